@@ -1,0 +1,28 @@
+#include "app/CHFMApp.h"
+#include "framework/CWindowBase.h"
+#include "widgets/CBackdrop.h"
+
+CHFMApp::CHFMApp() {
+    SetMacType(0x50565447); // 'PVTG'
+    gCString folder;
+    folder = u"Resources";
+    SetResourceFolderName(folder);
+}
+
+CHFMApp::~CHFMApp() = default;
+
+// Builds the main window around its backdrop and starts the heartbeat.
+int CHFMApp::Initialize(gCString commandLine) {
+    auto* backdrop = new CBackdrop;
+    gCString name;
+    name = u"Pictova";
+    backdrop->SetName(name);
+    int r = MakeWindow(backdrop, 0, 0x20, gCRPoint{kStartWidth, kStartHeight}, gCRPoint{0, 0}, nullptr, 1);
+    if (r != 0) {
+        if (!m_pMainWnd || m_pMainWnd->Backdrop() != backdrop)
+            delete backdrop;
+        return r;
+    }
+    StartHeartbeat();
+    return 0;
+}

@@ -1,0 +1,255 @@
+#include "framework/CAppBase.h"
+#include "framework/CMacWindow.h"
+#include "widgets/CBackdrop.h"
+#include "text/CTextRenderer.h"
+#include "text/gCFont.h"
+#include "platform/PlatformSystem.h"
+
+CAppBase* CAppBase::m_pApp = nullptr;
+CWindowBase* CAppBase::m_pMainWnd = nullptr;
+gCArray<CWindowBase*> CAppBase::m_awndWindows;
+int32_t CAppBase::m_nProcessorCount = 1;
+int32_t CAppBase::m_fMultiThreadEnabled = 1;
+
+CAppBase::CAppBase() {
+    m_pApp = this;
+    gCFont::InitializeManager();
+    CTextRenderer::BuildGammaLUT(1.3f);
+    gCString version;
+    version.CopyString(PICTOVA_VERSION);
+    SetVersionFromText(version);
+    SetRootsFromFolder(platform::ProgramFolder());
+    m_sResourceFolderName = u"Resources";
+    m_sSystemResourceFileName = u"system.trf";
+    m_sSystemStringFileName = u"system.tsf";
+}
+
+CAppBase::~CAppBase() {
+    gCFont::ShutDownManager();
+    if (m_pApp == this)
+        m_pApp = nullptr;
+}
+
+void CAppBase::SetVersionFromText(const gCString& version) {
+    m_nVersionMajor = 1;
+    m_nVersionMinor = 0;
+    m_nVersionBuild = 0;
+    gCArray<gCString> parts;
+    int count = version.SplitString(parts, '.');
+    if (count >= 1)
+        m_nVersionMajor = parts[0].Int32();
+    if (count >= 2)
+        m_nVersionMinor = parts[1].Int32();
+    if (count >= 3)
+        m_nVersionBuild = parts[2].Int32();
+}
+
+void CAppBase::SetRootsFromFolder(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    size_t slash = path.find_last_of('/');
+    std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    m_sApplicationRoot.CopyStringUtf8(path + "/");
+    m_sSupportRoot.CopyStringUtf8(parent);
+}
+
+gCString CAppBase::AppVersionString() const {
+    gCString text;
+    text.Format(u"%u.%u", unsigned(m_nVersionMajor), unsigned(m_nVersionMinor));
+    return text;
+}
+
+gCString CAppBase::AppVersionStringBuild() const {
+    gCString text;
+    text.Format(u"%u.%u.%u", unsigned(m_nVersionMajor), unsigned(m_nVersionMinor), unsigned(m_nVersionBuild));
+    return text;
+}
+
+int CAppBase::InitServices() {
+    m_nProcessorCount = CalculateProcessorCount();
+    if (m_nProcessorCount < 1)
+        m_nProcessorCount = 1;
+    return 0;
+}
+
+// --- The run model -------------------------------------------------------
+
+int CAppBase::OnIdle(uint32_t) {
+    CursorHeartbeat();
+    ++m_nTickCount;
+    if (m_fAppClosing)
+        return 0;
+    if (!m_fBeating)
+        return 2;
+    if (int r = Heartbeat())
+        return r;
+    if (!m_pMainWnd)
+        return 0;
+    // Windows may close during a call, so the count is read again each time.
+    for (int i = 0; i < m_awndWindows.GetSize(); ++i)
+        if (int r = m_awndWindows[i]->OnRolloverTest())
+            return r;
+    for (int i = 0; i < m_awndWindows.GetSize(); ++i)
+        if (int r = m_awndWindows[i]->Heartbeat())
+            return r;
+    return 0;
+}
+
+int CAppBase::AppHeartbeat() {
+    int r = OnIdle(0);
+    return (r == 0 || r == 2) ? 0 : r;
+}
+
+int CAppBase::LoopHeart(int beatFirst) {
+    if (beatFirst) {
+        if (int r = AppHeartbeat())
+            return r;
+        KeepAlive();
+        return 0;
+    }
+    KeepAlive();
+    return AppHeartbeat();
+}
+
+int CAppBase::PassMessage(uint32_t id, void* data, uint64_t size) {
+    if (int r = Message(id, data, size))
+        return r;
+    if (CBackdrop* backdrop = MainBackdrop())
+        return backdrop->PassMessage(id, data, size);
+    return 0;
+}
+
+// --- Cursors ---------------------------------------------------------------
+
+CBackdrop* CAppBase::MainBackdrop() const {
+    return (m_pMainWnd && CWindowBase::AppWindow()) ? m_pMainWnd->Backdrop() : nullptr;
+}
+
+void CAppBase::HideCursor() {
+    HideSystemCursor();
+    HideTrevikCursor();
+}
+
+void CAppBase::HideTrevikCursor() {
+    if (CBackdrop* backdrop = MainBackdrop())
+        backdrop->HideCursor();
+}
+
+void CAppBase::ShowTrevikCursor() {
+    CBackdrop* backdrop = MainBackdrop();
+    if (!backdrop)
+        return;
+    if (IsSystemCursorVisible())
+        HideSystemCursor();
+    backdrop->ShowCursor();
+}
+
+int CAppBase::IsTrevikCursorVisible() const {
+    CBackdrop* backdrop = MainBackdrop();
+    return backdrop && backdrop->IsCursorVisible() && !IsSystemCursorVisible();
+}
+
+void CAppBase::DoSystemCursorTemp() {
+    if (m_fTempCursor)
+        return;
+    m_fSavedSystemCursor = IsSystemCursorVisible();
+    m_fSavedTrevikCursor = IsTrevikCursorVisible();
+    m_fTempCursor = 1;
+    if (!m_fSavedSystemCursor)
+        ShowSystemCursor();
+}
+
+void CAppBase::EndSystemCursorTemp() {
+    if (!m_fTempCursor)
+        return;
+    m_fTempCursor = 0;
+    if (m_fSavedSystemCursor)
+        ShowSystemCursor();
+    else if (m_fSavedTrevikCursor)
+        ShowTrevikCursor();
+    else
+        HideSystemCursor();
+}
+
+void CAppBase::CursorHeartbeat() {
+    if (!m_pMainWnd || !m_fCursorHeart)
+        return;
+    if (CBackdrop* backdrop = m_pMainWnd->Backdrop())
+        backdrop->UpdateCursorPos();
+}
+
+// --- Windows ---------------------------------------------------------------
+
+int CAppBase::WndChangeState(CWindowBase* window, int registered) {
+    if (registered)
+        return m_awndWindows.Add(window);
+    for (int i = m_awndWindows.GetSize() - 1; i >= 0; --i)
+        if (m_awndWindows[i] == window)
+            m_awndWindows.RemoveAt(i, 1);
+    return 0;
+}
+
+void CAppBase::HidePalettes(int hide) {
+    for (int i = 0; i < m_awndWindows.GetSize(); ++i)
+        if (m_awndWindows[i] != m_pMainWnd)
+            m_awndWindows[i]->ShowWindow(hide == 0);
+}
+
+CWindowBase* CAppBase::NewWindow() {
+    return new CAppWindow;
+}
+
+int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int width, int height, const char* title,
+                         int showMenuBar) {
+    CWindowBase* window = NewWindow();
+    if (!window)
+        return 5;
+    m_pMainWnd = window;
+    if (width == 0 && height == 0) {
+        width = int(backdrop->Positioner().m_rWidth);
+        height = int(backdrop->Positioner().m_rHeight);
+    }
+    gCString name = WindowTitle(backdrop, title);
+    if (!showMenuBar)
+        window->SetOSMenuHiddenFlag(1);
+    window->AttachBackdrop(backdrop, 1);
+    if (window->MakeWindow(width, height, name, extra) == 0) {
+        window->AttachBackdrop(nullptr, 0);
+        return 1;
+    }
+    return ShowNewWindow(window, backdrop);
+}
+
+int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int flags, gCRPoint size, gCRPoint position,
+                         const char* title, int showMenuBar) {
+    CWindowBase* window = NewWindow();
+    if (!window)
+        return 5;
+    m_pMainWnd = window;
+    gCString name = WindowTitle(backdrop, title);
+    if (!showMenuBar)
+        window->SetOSMenuHiddenFlag(1);
+    window->AttachBackdrop(backdrop, 1);
+    if (window->MakeWindow(flags, size, position, name, extra) == 0)
+        return 1;
+    return ShowNewWindow(window, backdrop);
+}
+
+// A window without a title of its own takes the backdrop's name as 8-bit text.
+gCString CAppBase::WindowTitle(CBackdrop* backdrop, const char* title) {
+    gCString name;
+    name.CopyString(title ? title : backdrop->Name().Ascii());
+    return name;
+}
+
+int CAppBase::ShowNewWindow(CWindowBase* window, CBackdrop* backdrop) {
+    int r = backdrop->SetupInterface();
+    if (r == 0) {
+        backdrop->CreationComplete();
+        r = window->ShowWindow(1);
+        if (r == 0)
+            return 0;
+    }
+    window->AttachBackdrop(nullptr, 0);
+    return r;
+}

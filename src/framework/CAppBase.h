@@ -1,0 +1,147 @@
+#pragma once
+#include "base/gCArray.h"
+#include "base/gCGeometry.h"
+#include "base/gCString.h"
+#include "framework/gCCmdTarget.h"
+#include <cstdint>
+#include <string>
+
+class CWindowBase;
+class CBackdrop;
+
+// The one application object: root of the run model. It holds the windows and
+// the main window, the heartbeat that the 10 ms tick drives, and the message
+// path. Every part reaches it through CAppBase::m_pApp.
+class CAppBase : public gCCmdTarget {
+public:
+    CAppBase();
+    ~CAppBase() override;
+
+    // --- Virtual operations, in the order the framework defines them.
+    virtual void AppClosing() = 0;
+    virtual int IsAppClosing() const { return m_fAppClosing; }
+    virtual void SetExclusive(gCString name) {}
+    virtual void DoSystemQuit() { m_fAppClosing = 1; }
+    virtual int ExitApp() { return 2; }
+    virtual int DoOSShutDown() { return 0; }
+    virtual int AppWindowWillHide() { return 0; }
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
+    virtual int MacType() const { return m_nMacType; }
+    virtual void SetMacType(int type) { m_nMacType = uint32_t(type); }
+    virtual void BringModalWindowsToFront() {}
+    virtual int LButtonDown() const = 0;
+    virtual int RButtonDown() const = 0;
+    virtual int MButtonDown() const = 0;
+    virtual int LButtonStillDown() const = 0;
+    virtual int RButtonStillDown() const = 0;
+    virtual int MButtonStillDown() const = 0;
+    virtual int AnyButtonDown() const = 0;
+    virtual int AnyButtonStillDown() const = 0;
+    virtual int ButtonDownsInQueue() const = 0;
+    virtual int IsKeyDown(uint32_t key) const = 0;
+    virtual int IsShiftKeyDown() const = 0;
+    virtual int IsCtrlKeyDown() const = 0;
+    virtual int IsAltKeyDown() const = 0;
+    virtual int IsMenuKeyDown() const = 0;
+    virtual gCPoint CursorLoc() const = 0;
+    virtual void DoSystemCursorTemp();
+    virtual void EndSystemCursorTemp();
+    virtual void HideCursor();
+    virtual void HideSystemCursor() = 0;
+    virtual void ShowSystemCursor() = 0;
+    virtual int IsSystemCursorVisible() const { return m_nSystemCursorHides == 0; }
+    virtual void HideTrevikCursor();
+    virtual void ShowTrevikCursor();
+    virtual int IsTrevikCursorVisible() const;
+    virtual void DoCustomCursor() {}
+    virtual void CursorHeartbeat();
+    virtual int AppHeartbeat();
+    virtual int IsBeating() const { return m_fBeating; }
+    virtual void StartHeartbeat() { m_fBeating = 1; }
+    virtual void StopHeartbeat() { m_fBeating = 0; }
+    virtual void StopCursorHeart() { m_fCursorHeart = 0; }
+    virtual void StartCursorHeart() { m_fCursorHeart = 1; }
+    virtual int PumpMessage() = 0;
+    virtual void KeepAlive() {}
+    virtual int OnIdle(uint32_t);
+    virtual int LoopHeart(int beatFirst);
+    virtual int OSFilesDropped(gCArray<gCString> names) { return 0; }
+    virtual int PassMessage(uint32_t id, void* data, uint64_t size);
+    virtual int InitResFile() { return 0; }
+    virtual gCString GetCurrentUserName() { return gCString(); }
+    virtual void FlushKeyboard() {}
+    virtual void PopupMenuClosed() {}
+    virtual int ShowErrorMessage(int code, gCString detail) { return 0; }
+    virtual int GetOSLanguageID() const { return -1; }
+    virtual void StylusIDChanged(uint64_t id) {}
+    virtual void StylusFingerWheelChanged(float wheel) {}
+    virtual int Run() = 0;
+    virtual int CalculateProcessorCount() = 0;
+    virtual int Initialize(gCString commandLine) { return 0; }
+    virtual int ExitInstance() { return 0; }
+    virtual int Heartbeat() { return 0; }
+    virtual int MakeWindow(CBackdrop* backdrop, int extra, int width, int height, const char* title, int showMenuBar);
+    virtual int MakeWindow(CBackdrop* backdrop, int extra, int flags, gCRPoint size, gCRPoint position,
+                           const char* title, int showMenuBar);
+    virtual CWindowBase* NewWindow();
+    virtual int PaintMessageQueued() { return 0; }
+    virtual int InitServices();
+    virtual int ForceShutdown(int) { return 0; }
+    virtual int RecoverFromShutdown(int) { return 0; }
+
+    // --- Plain operations.
+    int WndChangeState(CWindowBase* window, int registered);
+    void HidePalettes(int hide);
+    gCString AppVersionString() const;
+    gCString AppVersionStringBuild() const;
+    void FlushRTS() {}
+    int IsRTSButtonDown() const { return 0; }
+    int Is64Bit() const { return 1; }
+    int StartState() const { return m_nStartState; }
+    float BackingScale() const { return m_rBackingScale; }
+    int PerScreenScale() const { return m_fPerScreenScale; }
+    const gCString& ApplicationRoot() const { return m_sApplicationRoot; }
+    const gCString& SupportRoot() const { return m_sSupportRoot; }
+    const gCString& ResourceFolderName() const { return m_sResourceFolderName; }
+    void SetResourceFolderName(const gCString& name) { m_sResourceFolderName = name; }
+    uint32_t TickCount() const { return m_nTickCount; }
+
+    // Takes a "major.minor.build" text; missing parts leave the defaults.
+    void SetVersionFromText(const gCString& version);
+    // Sets the application root (a folder ending with "/") and the support
+    // root (the folder that holds it) from the folder of the program.
+    void SetRootsFromFolder(std::string folder);
+
+    static CAppBase* m_pApp;
+    static CWindowBase* m_pMainWnd;
+    static gCArray<CWindowBase*> m_awndWindows;
+    static int32_t m_nProcessorCount;
+    static int32_t m_fMultiThreadEnabled;
+
+protected:
+    CBackdrop* MainBackdrop() const;
+    int ShowNewWindow(CWindowBase* window, CBackdrop* backdrop);
+    static gCString WindowTitle(CBackdrop* backdrop, const char* title);
+
+    uint32_t m_nMacType = 0x3F3F3F3F; // '????'
+    int32_t m_fBeating = 0;
+    int32_t m_fAppClosing = 0;
+    int32_t m_nStartState = 0;
+    int32_t m_nVersionMajor = 1, m_nVersionMinor = 0, m_nVersionBuild = 0;
+    float m_rBackingScale = 1.0f;
+    int32_t m_fPerScreenScale = 1;
+    int32_t m_fSavedSystemCursor = 1;
+    int32_t m_fSavedTrevikCursor = 0;
+    int32_t m_nSystemCursorHides = 0;
+    int32_t m_fTempCursor = 0;
+    int32_t m_fCursorHeart = 1;
+    gCString m_sApplicationRoot;
+    gCString m_sSupportRoot;
+    gCString m_sResourceFolderName;
+    gCString m_sSystemResourceFileName;
+    gCString m_sSystemStringFileName;
+    gCString m_sAppResourceFileName;
+    uint32_t m_nTickCount = 0;
+    int32_t m_fNumericPad = 0;
+};

@@ -1,0 +1,85 @@
+#include "framework/PictovaAppDelegate.h"
+#include "framework/CAppMac.h"
+#include "platform/PlatformBackend.h"
+
+PictovaAppDelegate::PictovaAppDelegate(platform::PlatformBackend& backend) : m_Backend(backend) {}
+
+PictovaAppDelegate::~PictovaAppDelegate() {
+    ApplicationWillTerminate();
+}
+
+CAppMac* PictovaAppDelegate::App() {
+    return dynamic_cast<CAppMac*>(CAppBase::m_pApp);
+}
+
+int PictovaAppDelegate::RunApplication(int argc, char** argv) {
+    m_Backend.SetQuitRequestHandler([this] { return ApplicationShouldTerminate() == 1; });
+    m_Backend.Run(argc, argv, [this](const std::vector<std::string>& files) {
+        if (!files.empty())
+            ApplicationOpenFiles(files);
+        ApplicationDidFinishLaunching();
+    });
+    m_Backend.SetQuitRequestHandler({});
+    ApplicationWillTerminate();
+    if (CAppBase::m_pApp)
+        CAppBase::m_pApp->DoSystemQuit();
+    return 0;
+}
+
+void PictovaAppDelegate::ApplicationDidFinishLaunching() {
+    CAppMac* app = App();
+    if (!app)
+        return;
+    if (!app->TimerOn())
+        InstallEventTimer();
+    if (app->StartState() <= 1)
+        app->MacMain(gCString());
+}
+
+void PictovaAppDelegate::ApplicationOpenFiles(const std::vector<std::string>& files) {
+    CAppMac* app = App();
+    if (!app || files.empty())
+        return;
+    std::string joined = files[0];
+    for (size_t i = 1; i < files.size(); ++i)
+        joined += "%" + files[i];
+    gCString commandLine;
+    commandLine.CopyStringUtf8(joined);
+    if (!app->TimerOn())
+        InstallEventTimer();
+    if (app->StartState() == 0)
+        app->MacMain(commandLine);
+    else
+        app->PassMessage(0xF1000304, app, reinterpret_cast<uint64_t>(&commandLine));
+}
+
+int PictovaAppDelegate::ApplicationShouldTerminate() {
+    CAppMac* app = App();
+    return (app && app->DoOSShutDown() == 4) ? 0 : 1;
+}
+
+void PictovaAppDelegate::ApplicationWillTerminate() {
+    if (m_nTimer)
+        m_Backend.StopTimer(m_nTimer);
+    m_nTimer = 0;
+}
+
+void PictovaAppDelegate::InstallEventTimer() {
+    CAppMac* app = App();
+    if (!app)
+        return;
+    app->SetTimerOn(1);
+    if (!m_nTimer)
+        m_nTimer = m_Backend.StartTimer(10, [this] { TimerFire(); });
+}
+
+// A tick that arrives while the previous one still runs (inside a modal loop
+// it started) is dropped.
+void PictovaAppDelegate::TimerFire() {
+    CAppMac* app = App();
+    if (!app || !app->TimerOn() || app->InTick())
+        return;
+    app->SetInTick(1);
+    app->OnIdle(0);
+    app->SetInTick(0);
+}

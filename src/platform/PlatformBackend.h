@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/PlatformWindow.h"
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The services of the desktop that the framework runs on: the application
+// loop, its repeating timers and its windows. `gtk` drives a real desktop;
+// `headless` serves tests and machines without a display.
+class PlatformBackend {
+public:
+    using LaunchHandler = std::function<void(const std::vector<std::string>& files)>;
+    using TimerHandler = std::function<void()>;
+
+    virtual ~PlatformBackend() = default;
+    virtual const char* Name() const = 0;
+
+    // Runs the application loop: calls onLaunch once (with the files named on
+    // the command line) as soon as the loop runs, and returns when Quit is called.
+    virtual int Run(int argc, char** argv, const LaunchHandler& onLaunch) = 0;
+    virtual void Quit() = 0;
+
+    // The desktop or the user asks the application to quit (main window
+    // closed, session ending, SIGTERM): the handler decides, true quits.
+    using QuitRequestHandler = std::function<bool()>;
+    void SetQuitRequestHandler(QuitRequestHandler handler) { m_QuitRequest = std::move(handler); }
+    void RequestQuit() {
+        if (!m_QuitRequest || m_QuitRequest())
+            Quit();
+    }
+
+    // A repeating timer on the application loop; returns its id (> 0).
+    virtual unsigned StartTimer(unsigned intervalMs, TimerHandler tick) = 0;
+    virtual void StopTimer(unsigned id) = 0;
+
+    // Dispatches at most one pending mouse-up or mouse-drag event; 0 when there was none.
+    virtual int PumpOneMouseEvent() = 0;
+
+    virtual std::unique_ptr<PlatformWindow> CreateWindow(const WindowSpec& spec, WindowEvents* events) = 0;
+
+    // A modal alert with the message shown as it stands (never read as a
+    // format). Returns the index of the chosen button; buttons[0] is the default.
+    virtual int Alert(const std::string& title, const std::string& message,
+                      const std::vector<std::string>& buttons) = 0;
+
+    // The backend of this process; chosen on first use (gtk when a display is
+    // present and PICTOVA_BACKEND is not "headless"), or set beforehand by Select.
+    static PlatformBackend& Get();
+    static void Select(std::unique_ptr<PlatformBackend> backend);
+
+private:
+    QuitRequestHandler m_QuitRequest;
+};
+
+std::unique_ptr<PlatformBackend> MakeHeadlessBackend();
+// Null when GTK cannot open a display.
+std::unique_ptr<PlatformBackend> MakeGtkBackend();
+
+} // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/PlatformClock.h"
+#include <algorithm>
+#include <thread>
+
+namespace platform {
+
+HeadlessWindow::HeadlessWindow(const WindowSpec& spec, WindowEvents* events)
+    : m_sTitle(spec.title), m_pEvents(events),
+      m_rContent{spec.x, spec.y, spec.x + spec.width, spec.y + spec.height} {}
+
+void HeadlessWindow::SetContentRect(int x, int y, int width, int height) {
+    bool resized = width != m_rContent.right - m_rContent.left || height != m_rContent.bottom - m_rContent.top;
+    m_rContent = {x, y, x + width, y + height};
+    if (resized && m_pEvents)
+        m_pEvents->OnPlatformResize(width, height);
+}
+
+void HeadlessWindow::Present(const uint32_t* pixels, int width, int height, int stridePixels,
+                             const PixelRect* rects, int rectCount, float) {
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    if (m_nScreenWidth != width || m_aScreen.size() != size_t(width) * size_t(height)) {
+        m_nScreenWidth = width;
+        m_aScreen.assign(size_t(width) * size_t(height), 0);
+    }
+    for (int i = 0; i < rectCount; ++i) {
+        int left = std::max(rects[i].left, 0), right = std::min(rects[i].right, width);
+        int top = std::max(rects[i].top, 0), bottom = std::min(rects[i].bottom, height);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                m_aScreen[size_t(y) * width + x] = pixels[size_t(y) * stridePixels + x];
+    }
+}
+
+int HeadlessBackend::Run(int argc, char** argv, const LaunchHandler& onLaunch) {
+    std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
+    m_fQuit = false;
+    onLaunch(files);
+    while (!m_fQuit && !m_aTimers.empty()) {
+        int64_t now = PlatformClock::Get().MonotonicMicros();
+        int64_t next = now + 10000;
+        for (const Timer& t : m_aTimers)
+            next = std::min(next, t.dueMicros);
+        if (next > now)
+            std::this_thread::sleep_for(std::chrono::microseconds(next - now));
+        FireDue(PlatformClock::Get().MonotonicMicros());
+    }
+    return 0;
+}
+
+unsigned HeadlessBackend::StartTimer(unsigned intervalMs, TimerHandler tick) {
+    unsigned id = m_nNextTimerId++;
+    int64_t due = PlatformClock::Get().MonotonicMicros() + int64_t(intervalMs) * 1000;
+    m_aTimers.push_back({id, intervalMs, due, std::move(tick)});
+    return id;
+}
+
+void HeadlessBackend::StopTimer(unsigned id) {
+    std::erase_if(m_aTimers, [id](const Timer& t) { return t.id == id; });
+}
+
+// Timers may start or stop timers from their tick, so each is looked up by id
+// again before it fires.
+void HeadlessBackend::FireDue(int64_t nowMicros) {
+    std::vector<unsigned> due;
+    for (const Timer& t : m_aTimers)
+        if (t.dueMicros <= nowMicros)
+            due.push_back(t.id);
+    for (unsigned id : due) {
+        auto it = std::find_if(m_aTimers.begin(), m_aTimers.end(), [id](const Timer& t) { return t.id == id; });
+        if (it == m_aTimers.end())
+            continue;
+        it->dueMicros = nowMicros + int64_t(it->intervalMs) * 1000;
+        TimerHandler tick = it->tick;
+        tick();
+    }
+}
+
+void HeadlessBackend::FireTimers() {
+    for (Timer& t : m_aTimers)
+        t.dueMicros = 0;
+    FireDue(PlatformClock::Get().MonotonicMicros());
+}
+
+std::unique_ptr<PlatformWindow> HeadlessBackend::CreateWindow(const WindowSpec& spec, WindowEvents* events) {
+    auto window = std::make_unique<HeadlessWindow>(spec, events);
+    m_pLastWindow = window.get();
+    return window;
+}
+
+int HeadlessBackend::Alert(const std::string& title, const std::string& message,
+                           const std::vector<std::string>& buttons) {
+    m_aAlerts.push_back({title, message, buttons});
+    if (m_aAnswers.empty())
+        return 0;
+    auto [button, whileOpen] = std::move(m_aAnswers.front());
+    m_aAnswers.erase(m_aAnswers.begin());
+    if (whileOpen)
+        whileOpen();
+    return button;
+}
+
+void HeadlessBackend::QueueAnswer(int button, std::function<void()> whileOpen) {
+    m_aAnswers.emplace_back(button, std::move(whileOpen));
+}
+
+std::unique_ptr<PlatformBackend> MakeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
+
+} // namespace platform

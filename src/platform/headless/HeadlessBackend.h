@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/PlatformBackend.h"
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// A window that exists only in memory: it keeps a copy of everything presented.
+class HeadlessWindow : public PlatformWindow {
+public:
+    HeadlessWindow(const WindowSpec& spec, WindowEvents* events);
+    void SetTitle(const std::string& title) override { m_sTitle = title; }
+    void Show(bool show) override { m_fVisible = show; }
+    bool IsVisible() const override { return m_fVisible; }
+    void Raise() override { ++m_nRaises; }
+    void SetContentRect(int x, int y, int width, int height) override;
+    PixelRect ContentRect() const override { return m_rContent; }
+    void Present(const uint32_t* pixels, int width, int height, int stridePixels,
+                 const PixelRect* rects, int rectCount, float scale) override;
+
+    // For tests: what the window shows and a simulated close request.
+    const std::string& Title() const { return m_sTitle; }
+    const std::vector<uint32_t>& Screen() const { return m_aScreen; }
+    int ScreenWidth() const { return m_nScreenWidth; }
+    int Raises() const { return m_nRaises; }
+    void SimulateClose() { if (m_pEvents) m_pEvents->OnPlatformClose(); }
+
+private:
+    std::string m_sTitle;
+    WindowEvents* m_pEvents;
+    PixelRect m_rContent;
+    bool m_fVisible = false;
+    int m_nRaises = 0;
+    std::vector<uint32_t> m_aScreen;
+    int m_nScreenWidth = 0;
+};
+
+class HeadlessBackend : public PlatformBackend {
+public:
+    const char* Name() const override { return "headless"; }
+    int Run(int argc, char** argv, const LaunchHandler& onLaunch) override;
+    void Quit() override { m_fQuit = true; }
+    unsigned StartTimer(unsigned intervalMs, TimerHandler tick) override;
+    void StopTimer(unsigned id) override;
+    int PumpOneMouseEvent() override { return 0; }
+    std::unique_ptr<PlatformWindow> CreateWindow(const WindowSpec& spec, WindowEvents* events) override;
+    int Alert(const std::string& title, const std::string& message,
+              const std::vector<std::string>& buttons) override;
+
+    struct ShownAlert {
+        std::string title, message;
+        std::vector<std::string> buttons;
+    };
+    // For tests: the alerts shown so far, and the answers the next alerts
+    // give (the default button when none is queued). An answer may run a
+    // callback while the alert is "open", to test re-entry.
+    const std::vector<ShownAlert>& Alerts() const { return m_aAlerts; }
+    void QueueAnswer(int button, std::function<void()> whileOpen = {});
+
+    // For tests: fires every running timer once, as if its interval had passed.
+    void FireTimers();
+    size_t TimerCount() const { return m_aTimers.size(); }
+    HeadlessWindow* LastWindow() const { return m_pLastWindow; }
+
+private:
+    struct Timer {
+        unsigned id;
+        unsigned intervalMs;
+        int64_t dueMicros;
+        TimerHandler tick;
+    };
+    void FireDue(int64_t nowMicros);
+
+    std::vector<Timer> m_aTimers;
+    unsigned m_nNextTimerId = 1;
+    std::atomic<bool> m_fQuit{false};
+    HeadlessWindow* m_pLastWindow = nullptr;
+    std::vector<ShownAlert> m_aAlerts;
+    std::vector<std::pair<int, std::function<void()>>> m_aAnswers;
+};
+
+} // namespace platform

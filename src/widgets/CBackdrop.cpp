@@ -1,0 +1,42 @@
+#include "widgets/CBackdrop.h"
+#include "framework/CWindowBase.h"
+#include <new>
+
+namespace {
+int RoundHalfAway(float v) {
+    return int(v > 0 ? v + 0.5f : v - 0.5f);
+}
+} // namespace
+
+int CBackdrop::SetSize(int width, int height, int) {
+    int bw = RoundHalfAway(width * m_rUIScale), bh = RoundHalfAway(height * m_rUIScale);
+    if (bw <= 0 || bh <= 0)
+        return 6;
+    bool created = m_aBuffer.empty();
+    std::vector<uint32_t> buffer;
+    try {
+        buffer.assign(size_t(bw) * size_t(bh), kBackground);
+    } catch (const std::bad_alloc&) {
+        return 5;
+    }
+    m_aBuffer.swap(buffer);
+    m_nBufferWidth = bw;
+    m_nBufferHeight = bh;
+    if (created)
+        m_fVisible = 1;
+    Resize(width, height);
+    InvalidateAll();
+    return 0;
+}
+
+void CBackdrop::InvalidateAll() {
+    m_fDirty = true;
+}
+
+int CBackdrop::PassHeartbeat() {
+    if (!m_fDirty || !m_pWindow || m_aBuffer.empty())
+        return 0;
+    m_fDirty = false;
+    m_pWindow->PresentBackBuffer(gCRect{0, 0, m_nBufferWidth, m_nBufferHeight});
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "base/gCArray.h"
+#include "base/gCString.h"
+#include "widgets/CWidget.h"
+#include <cstdint>
+#include <vector>
+
+class CWindowBase;
+
+// The root widget of a window: it owns the window's back buffer and its dirty
+// area, receives the window's events and draws the framework's own cursor.
+class CBackdrop : public CWidget {
+public:
+    CBackdrop() = default;
+    ~CBackdrop() override = default;
+
+    // Makes or resizes the back buffer to (width x scale) by (height x scale).
+    virtual int SetSize(int width, int height, int);
+    virtual int SetupInterface() { return 0; }
+    virtual void CreationComplete() {}
+    virtual void BackdropClosing() {}
+    virtual int PassMessage(uint32_t id, void* data, uint64_t size) { return 0; }
+    // Composites what changed into the back buffer and shows it.
+    virtual int PassHeartbeat();
+    virtual void PassRolloverTest() {}
+    void ClearRollover() { m_pRollover = nullptr; m_pPaletteRollover = nullptr; }
+
+    void HideCursor() { m_fCursorVisible = 0; }
+    void ShowCursor() { m_fCursorVisible = 1; }
+    int IsCursorVisible() const { return m_fCursorVisible; }
+    void UpdateCursorPos() {}
+
+    void InvalidateAll();
+    void SetWindow(CWindowBase* window) { m_pWindow = window; }
+    CWindowBase* Window() const { return m_pWindow; }
+    float UIScale() const { return m_rUIScale; }
+    void SetUIScale(float scale) { m_rUIScale = scale; }
+    const gCString& Name() const { return m_sName; }
+    void SetName(const gCString& name) { m_sName = name; }
+    CWidget* Rollover() const { return m_pRollover; }
+    gCArray<CWidget*>& GuardedWidgets() { return m_aGuarded; }
+
+    const uint32_t* BackBuffer() const { return m_aBuffer.empty() ? nullptr : m_aBuffer.data(); }
+    int BufferWidth() const { return m_nBufferWidth; }
+    int BufferHeight() const { return m_nBufferHeight; }
+
+    // The colour of the empty backdrop.
+    static constexpr uint32_t kBackground = 0xFF3A3A3A;
+
+private:
+    CWindowBase* m_pWindow = nullptr;
+    float m_rUIScale = 1.0f;
+    std::vector<uint32_t> m_aBuffer;
+    int m_nBufferWidth = 0, m_nBufferHeight = 0;
+    bool m_fDirty = false;
+    CWidget* m_pRollover = nullptr;
+    CWidget* m_pPaletteRollover = nullptr;
+    gCArray<CWidget*> m_aGuarded;
+    gCString m_sName;
+    int m_fCursorVisible = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include "base/gCGeometry.h"
+#include "framework/gCCmdTarget.h"
+
+// A node of the widget tree: for now its rectangle, its visibility and the
+// positioner record that gives a window its size.
+class CWidget : public gCCmdTarget {
+public:
+    struct SPositioner {
+        float m_rWidth = 0;
+        float m_rHeight = 0;
+    };
+
+    int Width() const { return m_rRect.right - m_rRect.left; }
+    int Height() const { return m_rRect.bottom - m_rRect.top; }
+    const gCRect& Rect() const { return m_rRect; }
+    int Visible() const { return m_fVisible; }
+    void SetVisibility(int visible, int) { m_fVisible = visible; }
+    SPositioner& Positioner() { return m_Positioner; }
+
+protected:
+    void Resize(int width, int height) { m_rRect.right = m_rRect.left + width; m_rRect.bottom = m_rRect.top + height; }
+
+    gCRect m_rRect{};
+    int m_fVisible = 0;
+    SPositioner m_Positioner;
+};

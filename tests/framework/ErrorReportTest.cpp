@@ -1,0 +1,70 @@
+#include "TestApp.h"
+#include "framework/ErrorReport.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ErrorReportTest, MessageText) {
+    struct Case { int code; const char16_t* detail; const char* message; };
+    const Case cases[] = {
+        {5, u"", "Not enough memory to perform action."},
+        {40, u"x", "Generic Failure.\nx"},
+        {-3, u"x", "Generic Failure.\nx"},
+        {9, u"", "A file could not be located."},
+        {6, u"100% sure", "Bad parameter has been passed.\n100% sure"},
+    };
+    platform::HeadlessBackend& backend = UseHeadlessBackend();
+    for (const Case& c : cases) {
+        gCString detail;
+        detail = c.detail;
+        ReportError(c.code, detail);
+        EXPECT_EQ(backend.Alerts().back().message, c.message);
+        EXPECT_EQ(backend.Alerts().back().title, "Error.");
+    }
+}
+
+TEST(ErrorReportTest, ReportInsideAReportIsDroppedAndHeartbeatRestored) {
+    platform::HeadlessBackend& backend = UseHeadlessBackend();
+    TestApp app;
+    app.StartHeartbeat();
+    bool beatingWhileOpen = true;
+    backend.QueueAnswer(0, [&] {
+        beatingWhileOpen = app.IsBeating();
+        ReportError(7);
+    });
+    ReportError(5);
+    EXPECT_FALSE(beatingWhileOpen);
+    EXPECT_TRUE(app.IsBeating());
+    EXPECT_EQ(backend.Alerts().size(), 1u);
+    EXPECT_TRUE(app.IsSystemCursorVisible());
+}
+
+TEST(ErrorReportTest, YesNoAnswers) {
+    platform::HeadlessBackend& backend = UseHeadlessBackend();
+    gCString message, title;
+    message = u"Save?";
+    title = u"Question";
+    backend.QueueAnswer(0);
+    EXPECT_EQ(GetYesNoBox(message, title), 1);
+    backend.QueueAnswer(1);
+    EXPECT_EQ(GetYesNoBox(message, title), 0);
+    EXPECT_EQ(backend.Alerts()[0].buttons, (std::vector<std::string>{"Yes", "No"}));
+}
+
+TEST(ErrorReportTest, StopHeartbeatRestoresWhatItFound) {
+    UseHeadlessBackend();
+    TestApp app;
+    {
+        CStopHeartbeat outer;
+        CStopHeartbeat inner;
+    }
+    EXPECT_FALSE(app.IsBeating());
+    app.StartHeartbeat();
+    {
+        CStopHeartbeat stop;
+        EXPECT_FALSE(app.IsBeating());
+    }
+    EXPECT_TRUE(app.IsBeating());
+}
+
+} // namespace
