@@ -1,9 +1,10 @@
 #include "app/CHFMApp.h"
+#include "base/gFourCC.h"
 #include "framework/CWindowBase.h"
 #include "widgets/CBackdrop.h"
 
 CHFMApp::CHFMApp() {
-    SetMacType(0x50565447); // 'PVTG'
+    SetMacType(int(gFourCC("PVTG")));
     gCString folder;
     folder = u"Resources";
     SetResourceFolderName(folder);

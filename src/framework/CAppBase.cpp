@@ -4,6 +4,7 @@
 #include "text/CTextRenderer.h"
 #include "text/gCFont.h"
 #include "platform/PlatformSystem.h"
+#include <new>
 
 CAppBase* CAppBase::m_pApp = nullptr;
 CWindowBase* CAppBase::m_pMainWnd = nullptr;
@@ -26,6 +27,9 @@ CAppBase::CAppBase() {
 
 CAppBase::~CAppBase() {
     gCFont::ShutDownManager();
+    for (int i = 0; i < m_aHubs.GetSize(); ++i)
+        delete m_aHubs[i];
+    m_aHubs.RemoveAll();
     if (m_pApp == this)
         m_pApp = nullptr;
 }
@@ -114,9 +118,62 @@ int CAppBase::LoopHeart(int beatFirst) {
 int CAppBase::PassMessage(uint32_t id, void* data, uint64_t size) {
     if (int r = Message(id, data, size))
         return r;
+    if (int r = HubMessage(id, data, size))
+        return r;
     if (CBackdrop* backdrop = MainBackdrop())
         return backdrop->PassMessage(id, data, size);
     return 0;
+}
+
+// --- Keyed hubs -----------------------------------------------------------
+
+CMessageHub* CAppBase::FindHub(uint32_t key) const {
+    for (int i = 0; i < m_aHubs.GetSize(); ++i)
+        if (m_aHubs[i]->Key() == key)
+            return m_aHubs[i];
+    return nullptr;
+}
+
+int CAppBase::CreateHub(uint32_t key) {
+    if (FindHub(key))
+        return 0;
+    auto* hub = new (std::nothrow) CMessageHub(key);
+    if (!hub || m_aHubs.Add(hub) != 0) {
+        delete hub;
+        return 5;
+    }
+    return 0;
+}
+
+void CAppBase::RemoveHub(uint32_t key) {
+    for (int i = 0; i < m_aHubs.GetSize(); ++i) {
+        if (m_aHubs[i]->Key() == key) {
+            delete m_aHubs[i];
+            m_aHubs.RemoveAt(i, 1);
+            return;
+        }
+    }
+}
+
+int CAppBase::AddHubTarget(uint32_t key, gCCmdTarget* target) {
+    if (int r = CreateHub(key))
+        return r;
+    return FindHub(key)->AddTarget(target);
+}
+
+int CAppBase::RemoveHubTarget(uint32_t key, gCCmdTarget* target) {
+    CMessageHub* hub = FindHub(key);
+    return hub ? hub->RemoveTarget(target) : 0;
+}
+
+int CAppBase::SetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, int64_t extra) {
+    CMessageHub* hub = FindHub(key);
+    return hub ? hub->SetData(id, data, size, extra) : 0;
+}
+
+int CAppBase::GetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, int64_t extra) {
+    CMessageHub* hub = FindHub(key);
+    return hub ? hub->GetData(id, data, size, extra) : 0;
 }
 
 // --- Cursors ---------------------------------------------------------------

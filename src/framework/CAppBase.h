@@ -2,6 +2,7 @@
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
+#include "framework/CMessageHub.h"
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 #include <string>
@@ -68,6 +69,15 @@ public:
     virtual int LoopHeart(int beatFirst);
     virtual int OSFilesDropped(gCArray<gCString> names) { return 0; }
     virtual int PassMessage(uint32_t id, void* data, uint64_t size);
+    virtual int CreateHub(uint32_t key);
+    virtual void RemoveHub(uint32_t key);
+    virtual int AddHubTarget(uint32_t key, gCCmdTarget* target);
+    virtual int RemoveHubTarget(uint32_t key, gCCmdTarget* target);
+    virtual int SetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, int64_t extra);
+    virtual int GetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, int64_t extra);
+    virtual int AddMessageTarget(gCCmdTarget* target) { return m_MainHub.AddTarget(target); }
+    virtual int RemoveMessageTarget(gCCmdTarget* target) { return m_MainHub.RemoveTarget(target); }
+    virtual int HubMessage(uint32_t id, void* data, uint64_t size) { return m_MainHub.Message(id, data, size); }
     virtual int InitResFile() { return 0; }
     virtual gCString GetCurrentUserName() { return gCString(); }
     virtual void FlushKeyboard() {}
@@ -121,6 +131,7 @@ public:
 
 protected:
     CBackdrop* MainBackdrop() const;
+    CMessageHub* FindHub(uint32_t key) const;
     int ShowNewWindow(CWindowBase* window, CBackdrop* backdrop);
     static gCString WindowTitle(CBackdrop* backdrop, const char* title);
 
@@ -142,6 +153,8 @@ protected:
     gCString m_sSystemResourceFileName;
     gCString m_sSystemStringFileName;
     gCString m_sAppResourceFileName;
+    gCArray<CMessageHub*> m_aHubs; // owned
+    CMessageHub m_MainHub;
     uint32_t m_nTickCount = 0;
     int32_t m_fNumericPad = 0;
 };

@@ -1,4 +1,46 @@
 #include "framework/gCCmdTarget.h"
+#include "framework/CAppBase.h"
 
 gCCmdTarget* gCCmdTarget::m_pBackboneModule = nullptr;
 gCCmdTarget* gCCmdTarget::m_pUIModule = nullptr;
+
+int gCCmdTarget::SetBackboneData(int id, const void* data, int64_t size) {
+    return m_pBackboneModule ? m_pBackboneModule->ProcessData(id, data, size, 1) : 0;
+}
+
+int gCCmdTarget::GetBackboneData(int id, const void* data, int64_t size) {
+    return m_pBackboneModule ? m_pBackboneModule->ProcessData(id, data, size, 0) : 0;
+}
+
+int gCCmdTarget::SetUIData(int id, const void* data, int64_t size) {
+    return m_pUIModule ? m_pUIModule->ProcessData(id, data, size, 1) : 0;
+}
+
+int gCCmdTarget::GetUIData(int id, const void* data, int64_t size) {
+    return m_pUIModule ? m_pUIModule->ProcessData(id, data, size, 0) : 0;
+}
+
+int gCCmdTarget::CreateHub(uint32_t key) {
+    return CAppBase::m_pApp ? CAppBase::m_pApp->CreateHub(key) : 0;
+}
+
+void gCCmdTarget::RemoveHub(uint32_t key) {
+    if (CAppBase::m_pApp)
+        CAppBase::m_pApp->RemoveHub(key);
+}
+
+int gCCmdTarget::SetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, int64_t extra) {
+    return CAppBase::m_pApp ? CAppBase::m_pApp->SetHubData(key, id, data, size, extra) : 0;
+}
+
+int gCCmdTarget::GetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, int64_t extra) {
+    return CAppBase::m_pApp ? CAppBase::m_pApp->GetHubData(key, id, data, size, extra) : 0;
+}
+
+int gCCmdTarget::AddHubTarget(uint32_t key) {
+    return CAppBase::m_pApp ? CAppBase::m_pApp->AddHubTarget(key, this) : 0;
+}
+
+int gCCmdTarget::RemoveHubTarget(uint32_t key) {
+    return CAppBase::m_pApp ? CAppBase::m_pApp->RemoveHubTarget(key, this) : 0;
+}
