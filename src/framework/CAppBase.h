@@ -111,6 +111,7 @@ public:
     int StartState() const { return m_nStartState; }
     float BackingScale() const { return m_rBackingScale; }
     int PerScreenScale() const { return m_fPerScreenScale; }
+    void SetPerScreenScale(int perScreen) { m_fPerScreenScale = perScreen; }
     const gCString& ApplicationRoot() const { return m_sApplicationRoot; }
     const gCString& SupportRoot() const { return m_sSupportRoot; }
     const gCString& ResourceFolderName() const { return m_sResourceFolderName; }

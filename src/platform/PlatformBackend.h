@@ -45,6 +45,16 @@ public:
     // format). Returns the index of the chosen button; buttons[0] is the default.
     virtual int Alert(const std::string& title, const std::string& message,
                       const std::vector<std::string>& buttons) = 0;
+    virtual void Beep() = 0;
+
+    // The screens in the desktop's order, in desktop points with y growing
+    // downwards, and the screen that shows a window (-1 when unknown).
+    struct Screen {
+        PixelRect frame;
+        float scale = 1.0f;
+    };
+    virtual std::vector<Screen> Screens() = 0;
+    virtual int ScreenOfWindow(const PlatformWindow* window) = 0;
 
     // The backend of this process; chosen on first use (gtk when a display is
     // present and PICTOVA_BACKEND is not "headless"), or set beforehand by Select.

@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "framework/DesktopRects.h"
 #include "framework/ErrorReport.h"
 #include <gtest/gtest.h>
 
@@ -65,6 +66,45 @@ TEST(ErrorReportTest, StopHeartbeatRestoresWhatItFound) {
         EXPECT_FALSE(app.IsBeating());
     }
     EXPECT_TRUE(app.IsBeating());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesktopTest, ScreensAndScale) {
+    platform::HeadlessBackend& backend = UseHeadlessBackend();
+    backend.SetScreens({{{0, 0, 1920, 1080}, 1.0f}, {{1920, 0, 3840, 1080}, 2.0f}});
+    TestApp app;
+    gCRect rect;
+    gDesktopRectForPoint(rect, gCPoint{1920, 500}, 0);
+    EXPECT_EQ(rect.left, 0) << "a point on a shared edge belongs to the first screen";
+    gDesktopRectForPoint(rect, gCPoint{2500, 500}, 0);
+    EXPECT_EQ(rect.left, 1920);
+    gDesktopRectForPoint(rect, gCPoint{-50, -50}, 0);
+    EXPECT_EQ(rect.right, 1920) << "outside every screen: the first one";
+    gVirtualDesktopRect(rect);
+    EXPECT_EQ(rect.right, 3840);
+    gDesktopRect(rect, nullptr);
+    EXPECT_EQ(rect.right, 1920) << "no window: the main display";
+    EXPECT_EQ(ScaleFactorForWindowAtPoint(gCPoint{2500, 10}), 2.0f);
+    EXPECT_EQ(ScaleFactorForWindowAtPoint(gCPoint{-9000, 10}), 1.0f);
+    app.SetPerScreenScale(0);
+    EXPECT_EQ(ScaleFactorForWindowAtPoint(gCPoint{2500, 10}), 1.0f);
+    backend.SetScreens({});
+    gDesktopRect(rect, nullptr);
+    EXPECT_EQ(rect.right, 0);
+}
+
+TEST(DesktopTest, Roots) {
+    UseHeadlessBackend();
+    TestApp app;
+    app.SetRootsFromFolder("/opt/pictova");
+    gCString text;
+    gGetApplicationRoot(text);
+    EXPECT_EQ(text.Utf8(), "/opt/pictova/");
+    gGetSupportRoot(text);
+    EXPECT_EQ(text.Utf8(), "/opt/");
 }
 
 } // namespace

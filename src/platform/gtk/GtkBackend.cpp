@@ -81,6 +81,38 @@ int GtkBackend::Alert(const std::string& title, const std::string& message,
     return answer < 0 ? int(buttons.size() > 1 ? 1 : 0) : answer;
 }
 
+void GtkBackend::Beep() {
+    gdk_display_beep(gdk_display_get_default());
+}
+
+std::vector<PlatformBackend::Screen> GtkBackend::Screens() {
+    std::vector<Screen> screens;
+    GdkDisplay* display = gdk_display_get_default();
+    int count = display ? gdk_display_get_n_monitors(display) : 0;
+    for (int i = 0; i < count; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        GdkRectangle r;
+        gdk_monitor_get_geometry(monitor, &r);
+        screens.push_back({{r.x, r.y, r.x + r.width, r.y + r.height}, float(gdk_monitor_get_scale_factor(monitor))});
+    }
+    return screens;
+}
+
+int GtkBackend::ScreenOfWindow(const PlatformWindow* window) {
+    auto* gtkWindow = dynamic_cast<const GtkPlatformWindow*>(window);
+    GdkDisplay* display = gdk_display_get_default();
+    if (!gtkWindow || !display)
+        return -1;
+    GdkWindow* gdkWindow = gtk_widget_get_window(gtkWindow->m_pWindow);
+    if (!gdkWindow)
+        return -1;
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, gdkWindow);
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+        if (gdk_display_get_monitor(display, i) == monitor)
+            return i;
+    return -1;
+}
+
 std::unique_ptr<PlatformBackend> MakeGtkBackend() {
     // Files, scripts and peers exchange numbers in the C locale; GTK must not switch it.
     gtk_disable_setlocale();

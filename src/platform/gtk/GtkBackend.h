@@ -22,6 +22,7 @@ public:
 private:
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
+    friend class GtkBackend;
     static void OnSizeAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
     void EnsureSurface(int width, int height);
 
@@ -45,6 +46,9 @@ public:
     std::unique_ptr<PlatformWindow> CreateWindow(const WindowSpec& spec, WindowEvents* events) override;
     int Alert(const std::string& title, const std::string& message,
               const std::vector<std::string>& buttons) override;
+    void Beep() override;
+    std::vector<Screen> Screens() override;
+    int ScreenOfWindow(const PlatformWindow* window) override;
 
 private:
     static gboolean OnTimer(gpointer data);

@@ -47,6 +47,13 @@ public:
     std::unique_ptr<PlatformWindow> CreateWindow(const WindowSpec& spec, WindowEvents* events) override;
     int Alert(const std::string& title, const std::string& message,
               const std::vector<std::string>& buttons) override;
+    void Beep() override { ++m_nBeeps; }
+    std::vector<Screen> Screens() override { return m_aScreens; }
+    int ScreenOfWindow(const PlatformWindow*) override { return m_aScreens.empty() ? -1 : 0; }
+
+    // For tests: the desktop's screens (one 1920 x 1080 screen at first).
+    void SetScreens(std::vector<Screen> screens) { m_aScreens = std::move(screens); }
+    int Beeps() const { return m_nBeeps; }
 
     struct ShownAlert {
         std::string title, message;
@@ -77,6 +84,8 @@ private:
     std::atomic<bool> m_fQuit{false};
     HeadlessWindow* m_pLastWindow = nullptr;
     std::vector<ShownAlert> m_aAlerts;
+    std::vector<Screen> m_aScreens{Screen{{0, 0, 1920, 1080}, 1.0f}};
+    int m_nBeeps = 0;
     std::vector<std::pair<int, std::function<void()>>> m_aAnswers;
 };
 
