@@ -1,5 +1,6 @@
 #include "framework/CAppBase.h"
 #include "framework/CMacWindow.h"
+#include "framework/CThreadPool.h"
 #include "widgets/CBackdrop.h"
 #include "text/CTextRenderer.h"
 #include "text/gCFont.h"
@@ -20,12 +21,15 @@ CAppBase::CAppBase() {
     version.CopyString(PICTOVA_VERSION);
     SetVersionFromText(version);
     SetRootsFromFolder(platform::ProgramFolder());
+    m_pThreadPool = new CThreadPool(20);
     m_sResourceFolderName = u"Resources";
     m_sSystemResourceFileName = u"system.trf";
     m_sSystemStringFileName = u"system.tsf";
 }
 
 CAppBase::~CAppBase() {
+    delete m_pThreadPool;
+    m_pThreadPool = nullptr;
     gCFont::ShutDownManager();
     for (int i = 0; i < m_aHubs.GetSize(); ++i)
         delete m_aHubs[i];
@@ -67,6 +71,34 @@ gCString CAppBase::AppVersionStringBuild() const {
     gCString text;
     text.Format(u"%u.%u.%u", unsigned(m_nVersionMajor), unsigned(m_nVersionMinor), unsigned(m_nVersionBuild));
     return text;
+}
+
+int CAppBase::RunThread(void (*proc)(void*), void* data) {
+    if (!m_fMultiThreadEnabled) {
+        proc(data);
+        return 0;
+    }
+    if (!m_pThreadPool)
+        return 22;
+    auto* job = new (std::nothrow) CThreadPool::CSimpleJob(proc, nullptr);
+    if (!job)
+        return 5;
+    m_pThreadPool->Run(job, data, 1);
+    return 0;
+}
+
+int CAppBase::RunThread(void (*proc)(void*, void*), void* user, void* data) {
+    if (!m_fMultiThreadEnabled) {
+        proc(user, data);
+        return 0;
+    }
+    if (!m_pThreadPool)
+        return 22;
+    auto* job = new (std::nothrow) CThreadPool::CHandlerJob(proc, user, nullptr);
+    if (!job)
+        return 5;
+    m_pThreadPool->Run(job, data, 1);
+    return 0;
 }
 
 int CAppBase::InitServices() {

@@ -9,6 +9,7 @@
 
 class CWindowBase;
 class CBackdrop;
+class CThreadPool;
 
 // The one application object: root of the run model. It holds the windows and
 // the main window, the heartbeat that the 10 ms tick drives, and the message
@@ -26,6 +27,9 @@ public:
     virtual int ExitApp() { return 2; }
     virtual int DoOSShutDown() { return 0; }
     virtual int AppWindowWillHide() { return 0; }
+    // Hands one job to the thread pool; nobody learns when it ends.
+    virtual int RunThread(void (*proc)(void*), void* data);
+    virtual int RunThread(void (*proc)(void*, void*), void* user, void* data);
     virtual void Hide() = 0;
     virtual void Show() = 0;
     virtual int MacType() const { return m_nMacType; }
@@ -117,6 +121,7 @@ public:
     const gCString& ResourceFolderName() const { return m_sResourceFolderName; }
     void SetResourceFolderName(const gCString& name) { m_sResourceFolderName = name; }
     uint32_t TickCount() const { return m_nTickCount; }
+    CThreadPool* ThreadPool() const { return m_pThreadPool; }
 
     // Takes a "major.minor.build" text; missing parts leave the defaults.
     void SetVersionFromText(const gCString& version);
@@ -158,4 +163,5 @@ protected:
     CMessageHub m_MainHub;
     uint32_t m_nTickCount = 0;
     int32_t m_fNumericPad = 0;
+    CThreadPool* m_pThreadPool = nullptr; // owned
 };

@@ -1,4 +1,6 @@
 #include "TestApp.h"
+#include "framework/CThreadPool.h"
+#include <atomic>
 #include "widgets/CBackdrop.h"
 #include <gtest/gtest.h>
 
@@ -226,6 +228,24 @@ TEST_F(RunModelTest, MakeWindowShowsTheBackdrop) {
     EXPECT_EQ(m_App.OnIdle(0), 0);
     ASSERT_EQ(shown->Screen().size(), size_t(320 * 200));
     EXPECT_EQ(shown->Screen()[0], CBackdrop::kBackground);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunThreadTest, JobsRunInlineOrOnThePool) {
+    UseHeadlessBackend();
+    TestApp app;
+    std::atomic<int> sum{0};
+    auto add = [](void* data) { static_cast<std::atomic<int>*>(data)->fetch_add(1); };
+    CAppBase::m_fMultiThreadEnabled = 0;
+    EXPECT_EQ(app.RunThread(add, &sum), 0);
+    EXPECT_EQ(sum.load(), 1) << "with multi-threading off the job runs at once";
+    CAppBase::m_fMultiThreadEnabled = 1;
+    EXPECT_EQ(app.RunThread(add, &sum), 0);
+    app.ThreadPool()->SyncAll();
+    EXPECT_EQ(sum.load(), 2);
 }
 
 } // namespace

@@ -1,0 +1,5 @@
+#pragma once
+
+// Fills 16 bytes with a new random (version 4, RFC 4122 variant) UUID from
+// the operating system's random source.
+void GenerateUUID(unsigned char* pUUID);
