@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CTimer.h"
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
@@ -122,6 +123,8 @@ public:
     void SetResourceFolderName(const gCString& name) { m_sResourceFolderName = name; }
     uint32_t TickCount() const { return m_nTickCount; }
     CThreadPool* ThreadPool() const { return m_pThreadPool; }
+    // The application's stopwatch; push-button clicks restart it.
+    CTimer& Timer() { return m_Timer; }
 
     // Takes a "major.minor.build" text; missing parts leave the defaults.
     void SetVersionFromText(const gCString& version);
@@ -145,6 +148,7 @@ protected:
     int32_t m_fBeating = 0;
     int32_t m_fAppClosing = 0;
     int32_t m_nStartState = 0;
+    CTimer m_Timer;
     int32_t m_nVersionMajor = 1, m_nVersionMinor = 0, m_nVersionBuild = 0;
     float m_rBackingScale = 1.0f;
     int32_t m_fPerScreenScale = 1;

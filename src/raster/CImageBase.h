@@ -1,13 +1,90 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 
-// The base of all images. Only what the lower subsystems need of it so far:
-// whether the image is held in its run-length (compressed) form.
-class CImageBase {
+#include "base/gCGeometry.h"
+#include "framework/gCCmdTarget.h"
+
+// The base of every raster image: one owned block of pixel rows (the
+// surface), its size and depth, and the drawing-origin offset that navigators
+// add to drawing positions. Pixels are reached only through navigators, which
+// get the address of a rectangle's first pixel from Lock.
+//
+// Surfaces are taken and returned through gCMemory's allocation procedures.
+// Images are not copyable: a copy is a blit into another image.
+class CImageBase : public gCCmdTarget {
 public:
-    CImageBase() = default;
+    // The longest side an image may have: the largest source side the 16.16
+    // steps of the stretches can address. Larger or negative sizes are refused
+    // before anything is allocated.
+    static constexpr int32_t kMaxSide = 32766;
+
     CImageBase(const CImageBase&) = delete;
     CImageBase& operator=(const CImageBase&) = delete;
-    virtual ~CImageBase() = default;
+    ~CImageBase() override;
 
-    virtual int IsCompressed() const { return 0; }
+    // Frees the surface; the image is then empty (not valid).
+    virtual void DestroySurface();
+    // Create (w, h) unless the image is valid and already that size, in which
+    // case its pixels are cleared and the surface kept. 0, or 5.
+    virtual int SetSize(int32_t nWidth, int32_t nHeight);
+    virtual int SetSize(gCPoint size);
+    // Bytes from one row to the next: bytes per pixel times the width, padded
+    // to a multiple of 4 for platform images.
+    virtual int32_t SW() const;
+    // Lock computes the address of the first pixel of the image, or of r (in
+    // pixel coordinates, not clipped), and the row fields. There is no lock
+    // count and no exclusion. 1 with a null pointer for an invalid image; a
+    // valid image without a surface (run-length form) gives a null pointer.
+    virtual int Lock(void*& p);
+    virtual int Unlock();
+    // Sets every byte of the surface to 0.
+    virtual void Zero();
+    // The run-length form; images of this kind have none: 0.
+    virtual int Compress();
+    virtual int IsCompressed() const;
+    virtual int Decompress();
+    virtual int Lock(void*& p, const gCRect* pRect);
+    virtual int Unlock(const gCRect* pRect);
+    // A new zeroed surface of w x h (rows not padded): 0, or 5 when memory
+    // runs out (size recorded, image not valid) or the size is negative or
+    // above kMaxSide (nothing allocated, image empty with size 0 x 0).
+    virtual int Create(int32_t nWidth, int32_t nHeight);
+    // As Create, with rows padded to a multiple of 4 bytes.
+    virtual int CreatePlatformImage(int32_t nWidth, int32_t nHeight);
+
+    int32_t Width() const { return m_nWidth; }
+    int32_t Height() const { return m_nHeight; }
+    int32_t BitsPerPixel() const { return m_nBitsPerPixel; }
+    int32_t BytesPerPixel() const { return m_nBytesPerPixel; }
+    int IsValid() const { return m_fValid; }
+    int IsPlatform() const { return m_fPlatform; }
+    gCPoint Origin() const { return m_ptOrigin; }
+    void SetOrigin(gCPoint origin) { m_ptOrigin = origin; }
+    // The row fields as the last Lock set them.
+    int32_t RowBytes() const { return m_nRowBytes.load(std::memory_order_relaxed); }
+    int32_t RowPixels() const { return m_nRowPixels.load(std::memory_order_relaxed); }
+
+protected:
+    explicit CImageBase(int32_t nBitsPerPixel = 32, int fPlatform = 0);
+
+    // Frees the surface memory only; the destructor's part of DestroySurface.
+    void FreeSurface();
+
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int32_t m_nBitsPerPixel;
+    int32_t m_fValid = 0;
+    int32_t m_fPlatform;
+    gCPoint m_ptOrigin;
+    uint8_t* m_pSurface = nullptr;
+    // Worker threads lock bands of one image at once; each Lock stores the
+    // same values, so the stores are atomic to keep them race-free.
+    std::atomic<int32_t> m_nRowBytes{0};
+    std::atomic<int32_t> m_nRowPixels{0};
+    int32_t m_nBytesPerPixel;
+
+private:
+    int Allocate(int32_t nWidth, int32_t nHeight, int fPlatform);
+    int64_t SurfaceBytes() const;
 };

@@ -1,0 +1,15 @@
+#include "raster/CImage24.h"
+
+CImage24::CImage24(int fPlatform) : CImageBase(8 * sizeof(Pixel), fPlatform)
+{
+}
+
+CImage24::CImage24(int32_t nWidth, int32_t nHeight, int fPlatform) : CImage24(fPlatform)
+{
+    Create(nWidth, nHeight);
+}
+
+int32_t CImage24::SW() const
+{
+    return int32_t((int64_t(m_nBitsPerPixel >> 3) * m_nWidth + 3) & ~int64_t(3));
+}
