@@ -12,6 +12,12 @@ CHFMApp::CHFMApp() {
 
 CHFMApp::~CHFMApp() = default;
 
+int CHFMApp::Message(uint32_t id, void*, uint64_t) {
+    if (id == kMsgStartupFinished)
+        SetBackboneData(int(kMsgStartupFinished), nullptr, 0);
+    return 0;
+}
+
 // Builds the main window around its backdrop and starts the heartbeat.
 int CHFMApp::Initialize(gCString commandLine) {
     auto* backdrop = new CBackdrop;

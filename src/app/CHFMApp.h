@@ -8,6 +8,9 @@ public:
     ~CHFMApp() override;
 
     int Initialize(gCString commandLine) override;
+    // Tells the backbone when start-up has finished; leaves every message
+    // unhandled so that it goes on to the hubs and the widget tree.
+    int Message(uint32_t id, void* data, uint64_t size) override;
 
     // The size of the main window when the application starts.
     static constexpr float kStartWidth = 1280;

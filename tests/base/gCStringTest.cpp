@@ -10,10 +10,7 @@
 #include "base/gCArray.h"
 #include "base/ScopedMemoryFailure.h"
 
-void PrintTo(const gCString& s, std::ostream* os)
-{
-    *os << '"' << s.Utf8() << '"';
-}
+#include "support/gCStringPrinter.h"
 
 namespace {
 
