@@ -2,6 +2,8 @@
 #include "framework/CWindowBase.h"
 #include <new>
 
+gCArray<CWidget*> CBackdrop::m_aModality;
+
 namespace {
 int RoundHalfAway(float v) {
     return int(v > 0 ? v + 0.5f : v - 0.5f);

@@ -44,6 +44,9 @@ public:
     int BufferWidth() const { return m_nBufferWidth; }
     int BufferHeight() const { return m_nBufferHeight; }
 
+    // The stack of modal widgets shared by all backdrops; the top is the last element.
+    static gCArray<CWidget*> m_aModality;
+
     // The colour of the empty backdrop.
     static constexpr uint32_t kBackground = 0xFF3A3A3A;
 

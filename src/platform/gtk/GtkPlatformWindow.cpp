@@ -1,4 +1,4 @@
-#include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkPlatformWindow.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,0 +1,84 @@
+#include "framework/CShortcutManagerBase.h"
+#include "framework/CAppBase.h"
+#include "widgets/CBackdrop.h"
+
+namespace {
+
+constexpr CShortcutManagerBase::SKeyPair Pair(uint32_t platformKey, uint32_t frameworkKey) {
+    return {platformKey, frameworkKey};
+}
+
+// F1 + n on the platform (0xF704 + n) is kKeyF1 + n in the framework.
+constexpr CShortcutManagerBase::SKeyPair FunctionKey(uint32_t n) {
+    return {0xF704 + n, kKeyF1 + n};
+}
+
+// The modal stack and the application's key-map field are reached through
+// these two, which compile to nothing until the backdrop and the application
+// object offer them (CBackdrop::m_aModality, CAppBase::KeyMap/SetKeyMap).
+template <class Backdrop>
+int ModalWidgetUp() {
+    if constexpr (requires { Backdrop::m_aModality.GetSize(); }) {
+        const auto& stack = Backdrop::m_aModality;
+        int count = stack.GetSize();
+        return count > 0 && stack[count - 1] != nullptr;
+    } else {
+        return 0;
+    }
+}
+
+template <class App>
+void ForgetKeyMap(App* app, CShortcutManagerBase* map) {
+    if constexpr (requires { app->KeyMap(); app->SetKeyMap(map); }) {
+        if (app && app->KeyMap() == map)
+            app->SetKeyMap(nullptr);
+    }
+}
+
+int IsDown(int (CAppBase::*query)() const) {
+    CAppBase* app = CAppBase::m_pApp;
+    return app && (app->*query)() ? 1 : 0;
+}
+
+} // namespace
+
+// Searched in this order both ways: the first match wins, so 8 goes back to
+// 0x7F and kKeyF1 goes back to help.
+const CShortcutManagerBase::SKeyPair CShortcutManagerBase::m_nKeyMap[kKeyPairCount] = {
+    Pair(0x7F, kKeyBackspace),   Pair(0xF702, kKeyLeft),    Pair(0xF703, kKeyRight),
+    Pair(0xF700, kKeyUp),        Pair(0xF701, kKeyDown),    Pair(0xF746, kKeyF1),
+    Pair(0xF729, kKeyHome),      Pair(0xF72B, kKeyEnd),     Pair(0xF72C, kKeyPageUp),
+    Pair(0xF72D, kKeyPageDown),  Pair(0xF728, kKeyBackspace), Pair(0xF73E, kKeyBackspace),
+    FunctionKey(0),  FunctionKey(1),  FunctionKey(2),  FunctionKey(3),  FunctionKey(4),
+    FunctionKey(5),  FunctionKey(6),  FunctionKey(7),  FunctionKey(8),  FunctionKey(9),
+    FunctionKey(10), FunctionKey(11), FunctionKey(12), FunctionKey(13), FunctionKey(14),
+    FunctionKey(15), FunctionKey(16), FunctionKey(17), FunctionKey(18), FunctionKey(19),
+};
+
+CShortcutManagerBase::~CShortcutManagerBase() {
+    ForgetKeyMap(CAppBase::m_pApp, this);
+}
+
+uint32_t CShortcutManagerBase::OSKeyToTrevikKey(uint32_t platformKey) {
+    for (const SKeyPair& pair : m_nKeyMap)
+        if (pair.m_nPlatformKey == platformKey)
+            return pair.m_nFrameworkKey;
+    return platformKey;
+}
+
+uint32_t CShortcutManagerBase::TrevikKeyToOSKey(uint32_t frameworkKey) {
+    for (const SKeyPair& pair : m_nKeyMap)
+        if (pair.m_nFrameworkKey == frameworkKey)
+            return pair.m_nPlatformKey;
+    return frameworkKey;
+}
+
+int CShortcutManagerBase::OSEntry(unsigned platformKey) {
+    uint32_t key = OSKeyToTrevikKey(platformKey);
+    if (!m_fActiveUnderModal && ModalWidgetUp<CBackdrop>())
+        return 0;
+    int result = ProcessShortcut(key, IsDown(&CAppBase::IsShiftKeyDown), IsDown(&CAppBase::IsCtrlKeyDown),
+                                 IsDown(&CAppBase::IsAltKeyDown));
+    m_fHandled = result == 2;
+    return result;
+}
