@@ -11,11 +11,13 @@
 #include "base/gCFRef.h"
 #include "base/gCFRelative.h"
 #include "base/gCFTypeList.h"
+#include "base/gCFileDlg.h"
 #include "base/gCFile.h"
 #include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCVolumeRef.h"
 #include "framework/ErrorReport.h"
+#include "platform/PlatformDialogs.h"
 #include "platform/PlatformFileOps.h"
 #include "platform/PlatformFiles.h"
 
@@ -103,11 +105,25 @@ int AddOwned(gCArray<T*>* pArray, T* pItem)
 
 // --- Opening for loading and saving ---
 
-int gCFileIO::InitLoadFile(gCFile& file, gCFRef& ref, gCFTypeList*, int nMode)
+int gCFileIO::InitLoadFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, int nMode)
 {
-    // Without a valid reference the caller would be asked with the open
-    // dialog; until that dialog exists here, the reference is refused.
+    if (!ref.IsValid()) {
+        if (const int rc = InitLoadFRef(ref, pTypes))
+            return rc;
+    }
     return ref.IsValid() ? file.Open(&ref, nMode) : kErrBadParam;
+}
+
+int gCFileIO::InitLoadFRef(gCFRef& ref, gCFTypeList* pTypes)
+{
+    gCString path = ref.FileReference();
+    gCFileDlg dialog;
+    if (const int rc = dialog.ShowLoadFile(path, pTypes))
+        return rc;
+    if (path.IsEmpty())
+        return kErrBadParam;
+    ref.SetFileReference(path);
+    return ref.IsValid() ? kErrNone : kErrBadParam;
 }
 
 int gCFileIO::InitLoadFile(gCFile& file, gCFRelative& ref, int nMode)
@@ -134,10 +150,21 @@ int gCFileIO::InitSave(gCFile& file, gCFPath& ref, int nMode)
     return file.Open(ref.FileReference(), nMode);
 }
 
-int gCFileIO::InitSaveFile(gCFile& file, gCFRef& ref, gCFTypeList*, int nMode)
+int gCFileIO::InitSaveFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, int nMode)
 {
-    // As for loading, the save dialog for an invalid reference is not offered here yet.
+    if (!ref.IsValid()) {
+        if (const int rc = InitSaveFRef(&ref, pTypes))
+            return rc;
+    }
     return InitSave(file, ref, nMode);
+}
+
+int gCFileIO::InitSaveFRef(gCFRef* pRef, gCFTypeList* pTypes)
+{
+    gCFileDlg dialog;
+    if (const int rc = dialog.ShowSaveFile(pRef, pTypes))
+        return rc;
+    return pRef->IsValid() ? kErrNone : kErrBadParam;
 }
 
 int gCFileIO::InitSaveFile(gCFile& file, gCFRelative& ref, int nMode)
@@ -609,6 +636,18 @@ int gCFileIO::GetVolumeList(gCArray<gCVolumeRef*>& volumes)
             return rc;
     }
     return 0;
+}
+
+int gCFileIO::InitFolderRef(gCFolderRef& folder)
+{
+    const platform::FolderResult result = platform::PlatformDialogs::Get().ChooseFolder(std::string());
+    if (!result.ok || result.path.empty())
+        return kErrHandled;
+    gCString text;
+    if (text.CopyStringUtf8(result.path) != kErrNone)
+        return kErrBadParam;
+    folder.SetFolderReference(text);
+    return kErrNone;
 }
 
 // --- Standard folders ---

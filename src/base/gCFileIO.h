@@ -26,13 +26,23 @@ class gCVolumeRef;
 class gCFileIO {
 public:
     // --- Opening for loading and saving: 0, 6 for an invalid reference, or the Open code ---
+    // An invalid file reference is first chosen by the user with the open
+    // (save) dialog for the type list; the dialog's code (2 when cancelled)
+    // is returned when it fails.
     static int InitLoadFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, int nMode);
+    // The open dialog, starting at the reference's text; the chosen file
+    // becomes the reference: 0, 6 when it gives no valid reference, or the
+    // dialog's code.
+    static int InitLoadFRef(gCFRef& ref, gCFTypeList* pTypes);
     static int InitLoadFile(gCFile& file, gCFRelative& ref, int nMode);
     // The text below the application root (nRoot 0) or the support root.
     static int InitLoadFile(gCFile& file, gCString text, int nMode, int nRoot);
     // Opens in the mode; a missing file that the mode does not create is
     // created empty and opened once more.
     static int InitSaveFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, int nMode);
+    // The save dialog proposing the reference: 0, 6 when it gives no valid
+    // reference, or the dialog's code.
+    static int InitSaveFRef(gCFRef* pRef, gCFTypeList* pTypes);
     static int InitSaveFile(gCFile& file, gCFRelative& ref, int nMode);
     static int InitSaveFile(gCFile& file, gCString text, int nMode);
 
@@ -107,6 +117,9 @@ public:
     // Removes the folder and everything in it; links are removed, not followed. 0 or 16.
     static int FolderDelete(gCFolderRef folder);
     static int GetVolumeList(gCArray<gCVolumeRef*>& volumes);
+    // Lets the user choose one folder: 0, 2 when cancelled, 6 for a name
+    // that is not valid UTF-8.
+    static int InitFolderRef(gCFolderRef& folder);
 
     // --- The user's standard folders: 0, or 24 when there is none ---
     static int GetOSUserDocumentsFolder(gCFolderRef* pFolder);

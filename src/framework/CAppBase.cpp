@@ -1,10 +1,19 @@
 #include "framework/CAppBase.h"
 #include "framework/CMacWindow.h"
+#include "framework/CTabletServices.h"
+#include "framework/CScaledImageHandler.h"
 #include "framework/CThreadPool.h"
+#include "framework/gCResourceObject.h"
+#include "base/gCFileIO.h"
+#include "base/gCFolderRef.h"
+#include "base/gCFRef.h"
+#include "base/gCFTypeList.h"
 #include "widgets/CBackdrop.h"
 #include "text/CTextRenderer.h"
 #include "text/gCFont.h"
 #include "platform/PlatformSystem.h"
+#include <algorithm>
+#include <charconv>
 #include <new>
 
 CAppBase* CAppBase::m_pApp = nullptr;
@@ -28,12 +37,25 @@ CAppBase::CAppBase() {
 }
 
 CAppBase::~CAppBase() {
+    m_AudioManager.AbortAll();
+    for (CResourcePool& pool : m_aResourcePools)
+        pool.Empty();
+    for (int i = 0; i < m_aScaledImageHandlers.GetSize(); ++i)
+        delete m_aScaledImageHandlers[i];
+    m_aScaledImageHandlers.RemoveAll();
     delete m_pThreadPool;
     m_pThreadPool = nullptr;
     gCFont::ShutDownManager();
+    m_StringTable.ClearContents();
+    m_SystemResIndex.ClearContents();
+    m_AppResIndex.ClearContents();
+    m_ImageIndex.ClearContents();
+    delete m_pTabletServices;
+    m_pTabletServices = nullptr;
     for (int i = 0; i < m_aHubs.GetSize(); ++i)
         delete m_aHubs[i];
     m_aHubs.RemoveAll();
+    gCFTypeList::ClearOSImageTypeList();
     if (m_pApp == this)
         m_pApp = nullptr;
 }
@@ -105,14 +127,19 @@ int CAppBase::InitServices() {
     m_nProcessorCount = CalculateProcessorCount();
     if (m_nProcessorCount < 1)
         m_nProcessorCount = 1;
-    return 0;
+    if (m_pTabletServices)
+        return 0;
+    m_pTabletServices = new (std::nothrow) CTabletServices;
+    return m_pTabletServices ? m_pTabletServices->SetupServices() : 5;
 }
 
 // --- The run model -------------------------------------------------------
 
 int CAppBase::OnIdle(uint32_t) {
     CursorHeartbeat();
-    ++m_nTickCount;
+    // Finished sounds are cleaned up on every 256th tick, even while closing.
+    if ((++m_nTickCount & 0xFF) == 0)
+        m_AudioManager.GarbageCollection();
     if (m_fAppClosing)
         return 0;
     if (!m_fBeating)
@@ -341,4 +368,130 @@ int CAppBase::ShowNewWindow(CWindowBase* window, CBackdrop* backdrop) {
     }
     window->AttachBackdrop(nullptr, 0);
     return r;
+}
+
+// --- Resource files ------------------------------------------------------
+
+namespace {
+
+// "folder:name", the form of a name below the application root.
+gCString RelativeName(const gCString& folder, const gCString& name) {
+    return folder + (u":" + name);
+}
+
+// The scale that follows "images_x" in a file name, read as far as it makes
+// a number (C locale); 0 when it makes none.
+float ScaleFromName(const gCString& rest) {
+    const std::string text = rest.Utf8();
+    double scale = 0;
+    std::from_chars(text.data(), text.data() + text.size(), scale);
+    return float(scale);
+}
+
+} // namespace
+
+int CAppBase::InitResFile() {
+    const gCString folder = m_sResourceFolderName;
+    gCFTypeList::InitOSImageTypeList();
+    gCFileIO::InitLoadFile(m_SystemResFile, RelativeName(folder, m_sSystemResourceFileName), 1, 0);
+    if (!m_SystemResFile.IsOpen())
+        return 0;
+    if (int rc = m_SystemResIndex.SetupIndex(&m_SystemResFile))
+        return rc;
+    const gCString strings = RelativeName(folder, m_sSystemStringFileName);
+    if (gCFileIO::VerifyRelativeName(strings, 0)) {
+        if (int rc = m_StringTable.AppendFromRes(strings, 1))
+            return rc;
+    }
+    if (int rc = LoadImageFiles())
+        return rc;
+    if (m_sAppResourceFileName.IsEmpty())
+        m_sAppResourceFileName = m_sSystemResourceFileName;
+    gCFileIO::InitLoadFile(m_AppResFile, RelativeName(folder, m_sAppResourceFileName), 1, 0);
+    return m_AppResFile.IsOpen() ? m_AppResIndex.SetupIndex(&m_AppResFile) : 0;
+}
+
+int CAppBase::LoadImageFiles() {
+    gCFolderRef folder;
+    gCArray<gCFRef*> files;
+    int rc = kErrCreateObject;
+    if (folder.SetRelativeReference(m_sResourceFolderName, 0) == 0 && gCFileIO::Verify(folder) &&
+        gCFileIO::GetDirectoryContents(folder, &files, nullptr) == 0) {
+        rc = kErrNone;
+        for (int i = 0; i < files.GetSize() && !rc; ++i)
+            rc = AddImageFile(*files[i]);
+    }
+    for (int i = 0; i < files.GetSize(); ++i)
+        delete files[i];
+    return rc;
+}
+
+int CAppBase::AddImageFile(gCFRef& file) {
+    const gCString name = file.FileName();
+    gCString prefix;
+    prefix = u"images_x";
+    if (name.Length() < 8 || gCString::CompareStringsNoCase(name.GetLeft(8), prefix) != 0)
+        return kErrNone;
+    const float scale = ScaleFromName(name.GetMid(8, name.Length() - 8));
+    if (scale == 1.0f) {
+        gCFileIO::InitLoadFile(m_ImageFile, file, nullptr, 1);
+        if (!m_ImageFile.IsOpen())
+            return kErrCreateObject;
+        if (int rc = m_ImageIndex.SetupIndex(&m_ImageFile))
+            return rc;
+    }
+    return AddScaledImageHandler(scale, file);
+}
+
+int CAppBase::AddScaledImageHandler(float scale, gCFRef& file) {
+    auto* handler = new (std::nothrow) CScaledImageHandler;
+    if (!handler || handler->InitHandler(scale, &file) != 0) {
+        delete handler;
+        return kErrCreateObject;
+    }
+    if (int rc = m_aScaledImageHandlers.Add(handler)) {
+        delete handler;
+        return rc;
+    }
+    return kErrNone;
+}
+
+CScaledImageHandler* CAppBase::ImageHandlerForScale(float scale) const {
+    for (int i = 0; i < m_aScaledImageHandlers.GetSize(); ++i)
+        if (m_aScaledImageHandlers[i]->Scale() == scale)
+            return m_aScaledImageHandlers[i];
+    return nullptr;
+}
+
+CResourcePool& CAppBase::ResourcePool(int pool) {
+    return m_aResourcePools[std::clamp(pool, 0, int(kResourcePoolCount) - 1)];
+}
+
+void CAppBase::PoolRange(EResourcePoolType pool, int& first, int& last) {
+    if (pool == kResourcePoolAll) {
+        first = kResourcePoolTextLists;
+        last = kResourcePoolSpare4;
+    } else {
+        first = last = pool;
+        if (pool < 0 || pool >= kResourcePoolCount)
+            last = first - 1;
+    }
+}
+
+gCResourceObject* CAppBase::FindResourceByID(EResourcePoolType pool, uint32_t id) const {
+    int first = 0, last = 0;
+    PoolRange(pool, first, last);
+    gCResourceObject* found = nullptr;
+    for (int i = first; i <= last && !found; ++i)
+        found = m_aResourcePools[i].FindByID(id);
+    return found;
+}
+
+gCResourceObject* CAppBase::FindResourceByName(EResourcePoolType pool, const gCString& name) const {
+    int first = 0, last = 0;
+    PoolRange(pool, first, last);
+    gCResourceObject* found = nullptr;
+    for (int i = first; i <= last && !found; ++i)
+        found = m_aResourcePools[i].FindByName(name);
+    return found;
 }

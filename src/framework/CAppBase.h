@@ -2,8 +2,13 @@
 #include "base/CTimer.h"
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
+#include "base/gCFile.h"
 #include "base/gCString.h"
 #include "framework/CMessageHub.h"
+#include "framework/CPlatformAudioManager.h"
+#include "framework/CResourcePool.h"
+#include "framework/gCResourceIndex.h"
+#include "framework/gCStringTable.h"
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 #include <string>
@@ -11,6 +16,11 @@
 class CWindowBase;
 class CBackdrop;
 class CThreadPool;
+class CTabletServices;
+class CShortcutManagerBase;
+class CScaledImageHandler;
+class gCResourceObject;
+class gCFRef;
 
 // The one application object: root of the run model. It holds the windows and
 // the main window, the heartbeat that the 10 ms tick drives, and the message
@@ -83,7 +93,10 @@ public:
     virtual int AddMessageTarget(gCCmdTarget* target) { return m_MainHub.AddTarget(target); }
     virtual int RemoveMessageTarget(gCCmdTarget* target) { return m_MainHub.RemoveTarget(target); }
     virtual int HubMessage(uint32_t id, void* data, uint64_t size) { return m_MainHub.Message(id, data, size); }
-    virtual int InitResFile() { return 0; }
+    // Opens the framework's files in the resources folder: the system
+    // resource file and its index, the system string file, the image file of
+    // every user-interface scale and the application's own resource file.
+    virtual int InitResFile();
     virtual gCString GetCurrentUserName() { return gCString(); }
     virtual void FlushKeyboard() {}
     virtual void PopupMenuClosed() {}
@@ -123,8 +136,30 @@ public:
     void SetResourceFolderName(const gCString& name) { m_sResourceFolderName = name; }
     uint32_t TickCount() const { return m_nTickCount; }
     CThreadPool* ThreadPool() const { return m_pThreadPool; }
+    CPlatformAudioManager* PlatformAudioManager() { return &m_AudioManager; }
+    CTabletServices* TabletServices() const { return m_pTabletServices; }
+    // The shortcut manager that the view's key handling asks first; it registers itself.
+    CShortcutManagerBase* KeyMap() const { return m_pKeyMap; }
+    void SetKeyMap(CShortcutManagerBase* keyMap) { m_pKeyMap = keyMap; }
     // The application's stopwatch; push-button clicks restart it.
     CTimer& Timer() { return m_Timer; }
+
+    // --- Resource files, string table and pools.
+    // The shared object of that id (name) in the pool; for kResourcePoolAll
+    // the first hit in pools 0 to 4, so fonts answer only to their own pool.
+    gCResourceObject* FindResourceByID(EResourcePoolType pool, uint32_t id) const;
+    gCResourceObject* FindResourceByName(EResourcePoolType pool, const gCString& name) const;
+    // The first handler of exactly that scale, or null.
+    CScaledImageHandler* ImageHandlerForScale(float scale) const;
+    // The pool of that type; a value outside 0 to 5 is clamped into them.
+    CResourcePool& ResourcePool(int pool);
+    gCStringTable& StringTable() { return m_StringTable; }
+    gCFile& MainResourceFile() { return m_SystemResFile; }
+    gCResourceIndex& MainResourceIndex() { return m_SystemResIndex; }
+    gCFile& ImageFile() { return m_ImageFile; }
+    gCResourceIndex& ImageIndex() { return m_ImageIndex; }
+    gCFile& AppResourceFile() { return m_AppResFile; }
+    gCResourceIndex& AppResourceIndex() { return m_AppResIndex; }
 
     // Takes a "major.minor.build" text; missing parts leave the defaults.
     void SetVersionFromText(const gCString& version);
@@ -143,6 +178,12 @@ protected:
     CMessageHub* FindHub(uint32_t key) const;
     int ShowNewWindow(CWindowBase* window, CBackdrop* backdrop);
     static gCString WindowTitle(CBackdrop* backdrop, const char* title);
+    // Steps of InitResFile.
+    int LoadImageFiles();
+    int AddImageFile(gCFRef& file);
+    int AddScaledImageHandler(float scale, gCFRef& file);
+    // The pools that a lookup in pool asks: [first, last], empty when first > last.
+    static void PoolRange(EResourcePoolType pool, int& first, int& last);
 
     uint32_t m_nMacType = 0x3F3F3F3F; // '????'
     int32_t m_fBeating = 0;
@@ -162,10 +203,22 @@ protected:
     gCString m_sResourceFolderName;
     gCString m_sSystemResourceFileName;
     gCString m_sSystemStringFileName;
+    gCFile m_SystemResFile;
+    gCStringTable m_StringTable;
+    gCResourceIndex m_SystemResIndex;
+    gCFile m_ImageFile;
+    gCResourceIndex m_ImageIndex;
+    gCArray<CScaledImageHandler*> m_aScaledImageHandlers; // owned
     gCString m_sAppResourceFileName;
+    gCFile m_AppResFile;
+    gCResourceIndex m_AppResIndex;
+    CResourcePool m_aResourcePools[kResourcePoolCount];
     gCArray<CMessageHub*> m_aHubs; // owned
     CMessageHub m_MainHub;
     uint32_t m_nTickCount = 0;
     int32_t m_fNumericPad = 0;
     CThreadPool* m_pThreadPool = nullptr; // owned
+    CPlatformAudioManager m_AudioManager;
+    CTabletServices* m_pTabletServices = nullptr; // owned
+    CShortcutManagerBase* m_pKeyMap = nullptr;
 };

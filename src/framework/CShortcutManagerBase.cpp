@@ -13,26 +13,11 @@ constexpr CShortcutManagerBase::SKeyPair FunctionKey(uint32_t n) {
     return {0xF704 + n, kKeyF1 + n};
 }
 
-// The modal stack and the application's key-map field are reached through
-// these two, which compile to nothing until the backdrop and the application
-// object offer them (CBackdrop::m_aModality, CAppBase::KeyMap/SetKeyMap).
-template <class Backdrop>
+// A modal widget is up when the shared modal stack's top is set.
 int ModalWidgetUp() {
-    if constexpr (requires { Backdrop::m_aModality.GetSize(); }) {
-        const auto& stack = Backdrop::m_aModality;
-        int count = stack.GetSize();
-        return count > 0 && stack[count - 1] != nullptr;
-    } else {
-        return 0;
-    }
-}
-
-template <class App>
-void ForgetKeyMap(App* app, CShortcutManagerBase* map) {
-    if constexpr (requires { app->KeyMap(); app->SetKeyMap(map); }) {
-        if (app && app->KeyMap() == map)
-            app->SetKeyMap(nullptr);
-    }
+    const gCArray<CWidget*>& stack = CBackdrop::m_aModality;
+    int count = stack.GetSize();
+    return count > 0 && stack[count - 1] != nullptr;
 }
 
 int IsDown(int (CAppBase::*query)() const) {
@@ -56,7 +41,9 @@ const CShortcutManagerBase::SKeyPair CShortcutManagerBase::m_nKeyMap[kKeyPairCou
 };
 
 CShortcutManagerBase::~CShortcutManagerBase() {
-    ForgetKeyMap(CAppBase::m_pApp, this);
+    CAppBase* app = CAppBase::m_pApp;
+    if (app && app->KeyMap() == this)
+        app->SetKeyMap(nullptr);
 }
 
 uint32_t CShortcutManagerBase::OSKeyToTrevikKey(uint32_t platformKey) {
@@ -75,7 +62,7 @@ uint32_t CShortcutManagerBase::TrevikKeyToOSKey(uint32_t frameworkKey) {
 
 int CShortcutManagerBase::OSEntry(unsigned platformKey) {
     uint32_t key = OSKeyToTrevikKey(platformKey);
-    if (!m_fActiveUnderModal && ModalWidgetUp<CBackdrop>())
+    if (!m_fActiveUnderModal && ModalWidgetUp())
         return 0;
     int result = ProcessShortcut(key, IsDown(&CAppBase::IsShiftKeyDown), IsDown(&CAppBase::IsCtrlKeyDown),
                                  IsDown(&CAppBase::IsAltKeyDown));

@@ -114,7 +114,7 @@ TEST_F(FileIOTest, InitSaveFileCreatesWhatTheModeCannot)
     EXPECT_TRUE(file.IsOpen());
     EXPECT_TRUE(Exists(Path("new")));
     gCFRef none;
-    EXPECT_EQ(gCFileIO::InitLoadFile(file, none, nullptr, 1), kErrBadParam);
+    EXPECT_EQ(gCFileIO::InitLoadFile(file, none, nullptr, 1), kErrHandled) << "no reference: the user was asked and cancelled";
 }
 
 TEST_F(FileIOTest, CopiesAndMovesNeverOverwrite)

@@ -107,56 +107,36 @@ TEST(KeyboardMap, HandledFlagFollowsTheLastAnswer) {
     EXPECT_EQ(CShortcutManagerBase().OSEntry('s'), 0); // the base class handles nothing
 }
 
-// Runs the modal-stack cases once the backdrops have their modal stack.
-template <class Backdrop>
-void CheckModalBlock() {
-    if constexpr (requires { Backdrop::m_aModality.Add(nullptr); }) {
-        ModifierApp app;
-        RecordingShortcuts shortcuts;
-        shortcuts.m_nAnswer = 2;
-        CBackdrop modal;
-        Backdrop::m_aModality.Add(&modal);
-        EXPECT_EQ(shortcuts.OSEntry('s'), 0);
-        EXPECT_TRUE(shortcuts.m_aCalls.empty());
-        EXPECT_EQ(shortcuts.Handled(), 0);
-        shortcuts.SetActiveUnderModal(1);
-        EXPECT_EQ(shortcuts.OSEntry('s'), 2);
-        shortcuts.SetActiveUnderModal(0);
-        Backdrop::m_aModality.Add(nullptr); // a null top entry blocks nothing
-        EXPECT_EQ(shortcuts.OSEntry('s'), 2);
-        Backdrop::m_aModality.RemoveAll();
-        EXPECT_EQ(shortcuts.OSEntry('s'), 2);
-        EXPECT_EQ(shortcuts.m_aCalls.size(), 3u);
-    } else {
-        GTEST_SKIP() << "the backdrops have no modal stack yet";
-    }
-}
-
 TEST(KeyboardMap, ModalWidgetBlocksShortcuts) {
-    CheckModalBlock<CBackdrop>();
-}
-
-// Runs once the application object has its key-map field.
-template <class App>
-void CheckKeyMapCleared() {
-    if constexpr (requires(App a) { a.SetKeyMap(nullptr); a.KeyMap(); }) {
-        App app;
-        auto* mine = new RecordingShortcuts;
-        app.SetKeyMap(mine);
-        delete mine;
-        EXPECT_EQ(app.KeyMap(), nullptr);
-        app.SetKeyMap(mine = new RecordingShortcuts);
-        { RecordingShortcuts unrelated; }
-        EXPECT_EQ(app.KeyMap(), mine);
-        app.SetKeyMap(nullptr);
-        delete mine;
-    } else {
-        GTEST_SKIP() << "the application object has no key-map field yet";
-    }
+    ModifierApp app;
+    RecordingShortcuts shortcuts;
+    shortcuts.m_nAnswer = 2;
+    CBackdrop modal;
+    CBackdrop::m_aModality.Add(&modal);
+    EXPECT_EQ(shortcuts.OSEntry('s'), 0);
+    EXPECT_TRUE(shortcuts.m_aCalls.empty());
+    EXPECT_EQ(shortcuts.Handled(), 0);
+    shortcuts.SetActiveUnderModal(1);
+    EXPECT_EQ(shortcuts.OSEntry('s'), 2);
+    shortcuts.SetActiveUnderModal(0);
+    CBackdrop::m_aModality.Add(nullptr); // a null top entry blocks nothing
+    EXPECT_EQ(shortcuts.OSEntry('s'), 2);
+    CBackdrop::m_aModality.RemoveAll();
+    EXPECT_EQ(shortcuts.OSEntry('s'), 2);
+    EXPECT_EQ(shortcuts.m_aCalls.size(), 3u);
 }
 
 TEST(KeyboardMap, DestructorClearsTheApplicationsKeyMap) {
-    CheckKeyMapCleared<ModifierApp>();
+    ModifierApp app;
+    auto* mine = new RecordingShortcuts;
+    app.SetKeyMap(mine);
+    delete mine;
+    EXPECT_EQ(app.KeyMap(), nullptr);
+    app.SetKeyMap(mine = new RecordingShortcuts);
+    { RecordingShortcuts unrelated; }
+    EXPECT_EQ(app.KeyMap(), mine);
+    app.SetKeyMap(nullptr);
+    delete mine;
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+
+#include "base/CMemBlock.h"
+#include "base/gFourCC.h"
+#include "framework/CMusic.h"
+#include "framework/gCCmdTarget.h"
+
+class gCStream;
+class CPlatformAudioManager;
+
+// A sound: its sample format and its frames, held in memory or played
+// straight from a stream. Frames are interleaved channels of little-endian
+// signed 16-bit or unsigned 8-bit samples, as a WAV file holds them.
+//
+// Every operation that changes the format or the data first stops each
+// playing instance of the sound.
+class CSound : public gCCmdTarget {
+public:
+    static constexpr uint32_t kResourceType = gFourCC("audi");
+
+    CSound();
+    ~CSound() override;
+    CSound(const CSound&) = delete;
+    CSound& operator=(const CSound&) = delete;
+
+    // Sets the format and a length of frames × frame size; the block is not
+    // resized. Any bit count other than 16 means 8-bit.
+    int Create(int bits, int stereo, int rate, int frames);
+    // Keeps the frame count; 0 or 5.
+    int SetBitDepth(int bits);
+    // Keeps the byte length; 0 or 5.
+    int SetStereo(int stereo);
+    int SetRate(int rate);
+    // 0, 5, or 1 without an application.
+    int SetSampleCount(int frames);
+    int SetSampleTime(int milliseconds);
+    // The duration in milliseconds.
+    uint32_t SampleTime();
+    // Silences every sample.
+    void Zero();
+
+    // A playback id, or -1 when the sound cannot be played.
+    int Play(CMusic::ENote note = CMusic::kOwnPitch);
+    // count passes; -1 plays until aborted.
+    int Loop(int count, CMusic::ENote note = CMusic::kOwnPitch);
+    void Abort();
+    void Abort(int id);
+    int Busy();
+
+    // Reads a WAV file from the stream's position into memory.
+    int ReadSound(gCStream* stream);
+    // Plays from the WAV file at the stream's position, which the caller
+    // keeps open for as long as the sound lives.
+    int SetSoundFile(gCStream* stream);
+    // Loads an 'audi' resource record from a stream positioned at its data:
+    // a 32-bit size, then the WAV file. A failing size read is reported.
+    int ReadRecord(gCStream* stream);
+
+    int Is16Bit() const { return m_f16Bit; }
+    int IsStereo() const { return m_fStereo; }
+    int Rate() const { return m_nRate; }
+    int FrameSize() const { return m_nFrameSize; }
+    int Length() const { return m_nLength; }
+    int ID() const { return m_nID; }
+    gCStream* SoundFile() const { return m_pSoundFile; }
+    int64_t DataOffset() const { return m_nDataOffset; }
+    CMemBlockT<char>& Samples() { return m_Samples; }
+
+    // Plays from stream from offset on, length bytes; null plays from memory.
+    void SetStreamSource(gCStream* stream, int64_t offset, int length);
+
+    static int32_t m_nIDGen;
+
+private:
+    // The application's audio manager; null without one.
+    static CPlatformAudioManager* Manager();
+    void StopPlayback();
+    void SetFormat(int bits, int stereo);
+    // Resizes the block to nLength; 0 or 5.
+    int ResizeSamples(int64_t nLength);
+    int Channels() const { return m_fStereo ? 2 : 1; }
+
+    CMemBlockT<char> m_Samples;
+    int32_t m_f16Bit = 0;
+    int32_t m_fStereo = 0;
+    int32_t m_nRate = 22000;
+    int32_t m_nFrameSize = 1;
+    gCStream* m_pSoundFile = nullptr; // not owned
+    int64_t m_nDataOffset = 0;
+    int32_t m_nLength = 0;
+    int32_t m_nID;
+};
+
+// The frames of a sound for the length of a block: null when the sound plays
+// from a file on disk.
+class CSoundLock {
+public:
+    explicit CSoundLock(CSound* sound);
+    ~CSoundLock() { Unlock(); }
+    CSoundLock(const CSoundLock&) = delete;
+    CSoundLock& operator=(const CSoundLock&) = delete;
+    char* Data() const { return m_pData; }
+    void Unlock();
+
+private:
+    char* m_pData = nullptr;
+    CSound* m_pSound = nullptr;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// Pixel conversions and checks shared by the blits and the stretches. Pixels
+// are handled as raw words: uint8_t, uint16_t, uint32_t (0xAARRGGBB) and
+// uint64_t (16 bits per channel, alpha on top).
+#include <cstdint>
+
+#include "raster/CImNavBase.h"
+#include "raster/CPixel.h"
+
+namespace StretcherKernels {
+
+// CommonChecks answers this when the operation has work to do.
+constexpr int kGoOn = -1;
+
+// 6 for a missing or unlocked navigator, 0 for an empty destination, else kGoOn.
+inline int CommonChecks(const CImNavBase* pDest, const CImNavBase* pSource)
+{
+    if (!pDest || !pSource || !pDest->m_fLocked || !pSource->m_fLocked)
+        return 6;
+    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? 0 : kGoOn;
+}
+
+inline bool SameSize(const CImNavBase* pDest, const CImNavBase* pSource)
+{
+    return pDest->m_nWidth == pSource->m_nWidth && pDest->m_nHeight == pSource->m_nHeight;
+}
+
+// The 16.16 step from destination to source pixels.
+inline int32_t StepOf(int32_t nSource, int32_t nDest)
+{
+    return int32_t((int64_t(nSource) << 16) / nDest);
+}
+
+// --- Channel arithmetic ----------------------------------------------------
+
+inline uint32_t SumRGB(uint32_t px)
+{
+    return (px & 0xFF) + ((px >> 8) & 0xFF) + ((px >> 16) & 0xFF);
+}
+inline uint64_t SumRGB64(uint64_t px)
+{
+    return (px & 0xFFFF) + ((px >> 16) & 0xFFFF) + ((px >> 32) & 0xFFFF);
+}
+inline uint32_t OpaqueGrey(uint32_t v) { return v * 0x010101u + 0xFF000000u; }
+inline uint64_t OpaqueGrey64(uint64_t v) { return v * 0x000100010001ull + 0xFFFF000000000000ull; }
+// The rounding lerp of 8-bit values (exact on 16-bit values too).
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t t) { return CPixel::Step(a, b, t); }
+
+// --- Pixel conversions, named Source-to-Destination by depth ----------------
+
+inline uint8_t Copy8(uint8_t v) { return v; }
+inline uint16_t Copy16(uint16_t v) { return v; }
+inline uint32_t Copy32(uint32_t v) { return v; }
+inline uint16_t Widen8To16(uint8_t v) { return uint16_t(v * 257); }
+inline uint32_t Grey8To32(uint8_t v) { return OpaqueGrey(v); }
+inline uint64_t Grey8To64(uint8_t v) { return OpaqueGrey64(v * 257u); }
+inline uint8_t Narrow16To8(uint16_t v) { return uint8_t(v / 257); }
+inline uint32_t Grey16To32(uint16_t v) { return OpaqueGrey(v / 257u); }
+inline uint64_t Grey16To64(uint16_t v) { return OpaqueGrey64(v); }
+inline uint8_t Grey32To8(uint32_t px) { return uint8_t(SumRGB(px) / 3); }
+inline uint16_t Grey32To16(uint32_t px) { return uint16_t((SumRGB(px) * 0x55AB00u) >> 16); }
+inline uint64_t Widen32To64(uint32_t px)
+{
+    uint64_t nResult = 0;
+    for (int nShift = 0; nShift < 32; nShift += 8)
+        nResult |= uint64_t(CPixel::ChannelAt(px, nShift) * 257u) << (2 * nShift);
+    return nResult;
+}
+inline uint8_t Grey64To8(uint64_t px) { return uint8_t(SumRGB64(px) / 768); }
+inline uint16_t Grey64To16(uint64_t px) { return uint16_t(SumRGB64(px) / 3); }
+inline uint32_t Narrow64To32(uint64_t px)
+{
+    uint32_t nResult = 0;
+    for (int nShift = 0; nShift < 32; nShift += 8)
+        nResult |= uint32_t((px >> (2 * nShift + 8)) & 0xFF) << nShift;
+    return nResult;
+}
+
+// One row of n pixels converted with F.
+template <class D, class S, D (*F)(S)>
+void ConvertRow(void* pDest, const void* pSource, int32_t n)
+{
+    D* pD = static_cast<D*>(pDest);
+    const S* pS = static_cast<const S*>(pSource);
+    for (int32_t i = 0; i < n; ++i)
+        pD[i] = F(pS[i]);
+}
+
+using RowProc = void (*)(void* pDest, const void* pSource, int32_t n);
+
+// The row conversion between two different depths (bytes per pixel), or null
+// for a pair that has none.
+RowProc ConvertProc(int32_t nDestBytes, int32_t nSourceBytes);
+
+// Every row of the source converted into the destination (same sizes).
+void ConvertRows(CImNavBase* pDest, const CImNavBase* pSource, RowProc pProc);
+
+} // namespace StretcherKernels

@@ -1,0 +1,95 @@
+// pictova-tsfc SCRIPT OUTPUT.tsf [ID-LIST]
+// Compiles a string script into a string file. Scripts and id lists may be
+// UTF-8 (so that they can be edited and reviewed as plain text) or UTF-16
+// with a byte-order mark; UTF-8 is turned into UTF-16 in a temporary file
+// beside the output first. Exits 1 with a message when compiling fails, and
+// then leaves no output behind.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "base/gCFile.h"
+#include "framework/CStringFileParser.h"
+
+namespace {
+
+gCString Utf8Text(const std::string& s)
+{
+    gCString text;
+    text.CopyStringUtf8(s);
+    return text;
+}
+
+// A UTF-16 copy of a text file, removed again when it goes out of scope.
+class CUtf16Copy {
+public:
+    int Make(const std::string& source, const std::string& besidePath)
+    {
+        std::string name = besidePath + ".XXXXXX";
+        const int fd = mkstemp(name.data());
+        if (fd < 0)
+            return 14;
+        close(fd);
+        m_path = name;
+        gCFile in;
+        int rc = in.Open(Utf8Text(source), 1);
+        if (!rc)
+            rc = file.Open(Utf8Text(m_path), 0);
+        if (!rc)
+            rc = CStringFileParser::ScriptFromUtf8(in, file);
+        return rc ? rc : file.Rewind();
+    }
+    ~CUtf16Copy()
+    {
+        file.Close();
+        if (!m_path.empty())
+            unlink(m_path.c_str());
+    }
+    gCFile file;
+
+private:
+    std::string m_path;
+};
+
+const char* Explain(int rc)
+{
+    switch (rc) {
+    case 6: return "a source is not valid UTF-8 text";
+    case 14: return "a file cannot be opened";
+    case 16: return "the script ends before its \"+strings\" line, or a file cannot be read or written";
+    case 24: return "no output file";
+    default: return "compiling failed";
+    }
+}
+
+int Compile(const char* pszScript, const std::string& output, const char* pszList)
+{
+    CUtf16Copy script, list;
+    int rc = script.Make(pszScript, output);
+    if (!rc && pszList)
+        rc = list.Make(pszList, output);
+    if (rc)
+        return rc;
+    CStringFileParser parser;
+    rc = parser.ParseOutput(Utf8Text(output));
+    return rc ? rc : parser.ParseFile(&script.file, pszList ? &list.file : nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: pictova-tsfc SCRIPT OUTPUT.tsf [ID-LIST]\n");
+        return 2;
+    }
+    const std::string output = argv[2];
+    const int rc = Compile(argv[1], output, argc == 4 ? argv[3] : nullptr);
+    if (rc) {
+        unlink(output.c_str()); // a failed compile may have replaced it with a partial file
+        std::fprintf(stderr, "%s: %s (error %d)\n", argv[1], Explain(rc), rc);
+        return 1;
+    }
+    return 0;
+}
