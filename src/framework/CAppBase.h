@@ -135,6 +135,9 @@ public:
     const gCString& ResourceFolderName() const { return m_sResourceFolderName; }
     void SetResourceFolderName(const gCString& name) { m_sResourceFolderName = name; }
     uint32_t TickCount() const { return m_nTickCount; }
+    // Set by the view for the key event being handled.
+    int NumericPad() const { return m_fNumericPad; }
+    void SetNumericPad(int on) { m_fNumericPad = on; }
     CThreadPool* ThreadPool() const { return m_pThreadPool; }
     CPlatformAudioManager* PlatformAudioManager() { return &m_AudioManager; }
     CTabletServices* TabletServices() const { return m_pTabletServices; }

@@ -1,35 +1,96 @@
 #include "framework/CMacWindow.h"
+#include "framework/AppHooks.h"
 #include "framework/CAppBase.h"
+#include "framework/DesktopRects.h"
+#include "framework/ErrorReport.h"
+#include "framework/WindowGeometry.h"
 #include "platform/PlatformBackend.h"
 #include "widgets/CBackdrop.h"
+#include <algorithm>
+
+// Desktop coordinates grow downwards like the framework's, so rectangles pass
+// between the two unchanged. The desktop draws the frame around the content,
+// so every size here is the content's.
+
+namespace {
+
+gCRect MainScreen() {
+    gCRect screen;
+    gDesktopRect(screen, nullptr);
+    return screen;
+}
+
+} // namespace
 
 CMacWindow::~CMacWindow() {
-    // Release the backdrop while the platform window it draws into still exists.
+    // Release the backdrop while the platform window it draws into still
+    // exists, and the platform window while the view it reports to does.
     ReleaseSystem();
+    m_pPlatform.reset();
 }
 
 int CMacWindow::MakeWindow(int, int, gCString, int) {
     return 1;
 }
 
-// Window flag 0x20 makes the window resizable; the other placement flags are
-// the desktop's business on Linux, which places top-level windows itself.
 int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString title, int) {
+    if (CAppBase::m_pApp)
+        CAppBase::m_pApp->StopHeartbeat(); // the application restarts it when start-up is complete
+    int menuHidden = m_fOSMenuHidden;
+    gCRect target = GetWindowTargetSizeAndPosition(flags, size, &position, menuHidden);
+    gCRect screen;
+    gDesktopRectForPoint(screen, gCPoint{RoundHalfAway(position.x), RoundHalfAway(position.y)}, 0);
+    PlatformSetOSMenuHidden(menuHidden, 1);
+    m_fMade = 0;
+    m_pPlatform.reset();
     platform::WindowSpec spec;
     spec.title = title.Utf8();
-    spec.width = size.x > 0 ? int(size.x) : 640;
-    spec.height = size.y > 0 ? int(size.y) : 480;
-    spec.x = int(position.x);
-    spec.y = int(position.y);
-    spec.resizable = (flags & 0x20) != 0;
-    spec.borderless = (flags & 0x01) != 0;
-    m_fFullScreen = flags & 0x01;
+    spec.x = target.left;
+    spec.y = target.top;
+    spec.width = std::min(RectWidth(target), RectWidth(screen));
+    spec.height = std::min(RectHeight(target), RectHeight(screen));
+    spec.resizable = (flags & kWindowResizable) != 0;
     m_pPlatform = platform::PlatformBackend::Get().CreateWindow(spec, this);
-    if (!m_pPlatform)
+    if (!m_pPlatform) {
+        gCString detail;
+        detail = u"CMacWindow MakeWindow failed.";
+        ReportError(24, detail);
         return 0;
+    }
+    if (flags & kWindowFullScreen)
+        m_pPlatform->SetFullscreen(true);
+    if (!m_pBackdrop)
+        AttachBackdrop(new CBackdrop, 0);
     m_fMade = 1;
-    SetViewBackbufferSize(spec.width, spec.height);
+    m_View.FrameChanged(spec.width, spec.height);
     return 1;
+}
+
+int CMacWindow::SetDisplayMode(int width, int height, int) {
+    if (width < 1 || height < 1)
+        return 6;
+    gCRect screen = MainScreen();
+    int w = std::min(width, RectWidth(screen)), h = std::min(height, RectHeight(screen));
+    if (width >= RectWidth(screen) && height >= RectHeight(screen)) {
+        app_hooks::HideMenuBar();
+        if (m_pPlatform) {
+            platform::PixelRect content = m_pPlatform->ContentRect();
+            PlaceContent(gCRect{content.left, content.top, content.left + w, content.top + h});
+        }
+    } else if (m_pPlatform) {
+        // Centred on the screen's size; the screen's origin is not added.
+        int x = (RectWidth(screen) - w) / 2, y = (RectHeight(screen) - h) / 2;
+        PlaceContent(gCRect{x, y, x + w, y + h});
+    }
+    m_nClientWidth = w;
+    m_nClientHeight = h;
+    OnSize(w, h);
+    return 0;
+}
+
+int CMacWindow::SetDisplayModeR(float fx, float fy, int flag) {
+    gCRect screen = MainScreen();
+    return SetDisplayMode(int(RectWidth(screen) * fx), int(RectHeight(screen) * fy), flag);
 }
 
 int CMacWindow::ShowWindow(int show) {
@@ -58,7 +119,109 @@ int CMacWindow::SetWindowTitle(gCString title) {
 }
 
 gCString CMacWindow::WindowTitle() {
-    return gCString();
+    gCString title;
+    if (m_pPlatform)
+        title.CopyStringUtf8(m_pPlatform->Title());
+    return title;
+}
+
+void CMacWindow::PlaceContent(const gCRect& content) {
+    m_pPlatform->SetContentRect(content.left, content.top, RectWidth(content), RectHeight(content));
+}
+
+// The content keeps its size; its top left moves to (x, y).
+int CMacWindow::SetPosition(int x, int y, int) {
+    if (m_pPlatform) {
+        platform::PixelRect content = m_pPlatform->ContentRect();
+        PlaceContent(gCRect{x, y, x + content.right - content.left, y + content.bottom - content.top});
+    }
+    return 0;
+}
+
+int CMacWindow::SetPosition(float fx, float fy, int flag) {
+    gCRect screen = MainScreen();
+    return SetPosition(RoundHalfAway(RectWidth(screen) * fx), RoundHalfAway(RectHeight(screen) * fy), flag);
+}
+
+gCPoint CMacWindow::Position() {
+    if (!m_pPlatform)
+        return gCPoint{};
+    platform::PixelRect frame = m_pPlatform->FrameRect();
+    return gCPoint{frame.left, frame.top};
+}
+
+gCRect CMacWindow::ClientArea() {
+    if (!m_pPlatform)
+        return gCRect{};
+    platform::PixelRect content = m_pPlatform->ContentRect();
+    return gCRect{content.left, content.top, content.right, content.bottom};
+}
+
+void CMacWindow::CentreWindow(int flag) {
+    gCRect screen = MainScreen();
+    SetPosition(RectWidth(screen) / 2 - m_nClientWidth / 2, RectHeight(screen) / 2 - m_nClientHeight / 2, flag);
+}
+
+int CMacWindow::SetSizeAndPosition(int x, int y, int width, int height, int) {
+    if (!m_pPlatform)
+        return 10;
+    PlaceContent(gCRect{x, y, x + width, y + height});
+    return 0;
+}
+
+// The client size follows when the view reports its new size.
+int CMacWindow::SetSize(int width, int height, int) {
+    if (width < 1 || height < 1)
+        return 6;
+    if (m_pPlatform) {
+        gCRect screen = MainScreen();
+        platform::PixelRect content = m_pPlatform->ContentRect();
+        PlaceContent(gCRect{content.left, content.top, content.left + std::min(width, RectWidth(screen)),
+                            content.top + std::min(height, RectHeight(screen))});
+    }
+    return 0;
+}
+
+// Full screen is the desktop's own: it takes the frame away and covers the
+// panels, and gives both back when it ends.
+int CMacWindow::SetWindowSizeAndPosition(int flags, gCRPoint size, gCRPoint* position, int) {
+    int menuHidden = m_fOSMenuHidden;
+    gCRect target = GetWindowTargetSizeAndPosition(flags, size, position, menuHidden);
+    SetOSMenuHidden(menuHidden, 1);
+    if (m_pPlatform) {
+        bool fullScreen = (flags & kWindowFullScreen) != 0;
+        if (!fullScreen && m_pPlatform->IsFullscreen())
+            m_pPlatform->SetFullscreen(false);
+        PlaceContent(target);
+        if (fullScreen)
+            m_pPlatform->SetFullscreen(true);
+    }
+    if (m_pBackdrop)
+        m_pBackdrop->InvalidateClient(0);
+    return 0;
+}
+
+void CMacWindow::BringToFront() {
+    if (m_pPlatform)
+        m_pPlatform->Raise();
+}
+
+void CMacWindow::SendToBack() {
+    if (m_pPlatform)
+        m_pPlatform->Lower();
+}
+
+void CMacWindow::SetOpacity(float opacity) {
+    if (m_pPlatform)
+        m_pPlatform->SetOpacity(opacity);
+}
+
+float CMacWindow::Opacity() {
+    return m_pPlatform ? m_pPlatform->Opacity() : 1.0f;
+}
+
+int CMacWindow::IsMouseInWindow() {
+    return m_pPlatform && m_pPlatform->PointerInside();
 }
 
 void CMacWindow::SetViewBackbufferSize(int width, int height) {
@@ -76,6 +239,8 @@ void CMacWindow::PresentBackBuffer(const gCRect& r) {
                          backdrop->BufferWidth(), &rect, 1, backdrop->UIScale());
 }
 
+// --- What the desktop tells the window's controller.
+
 // Closing the main window quits the application, through the quit request
 // so that unsaved paintings are asked about first.
 void CMacWindow::OnPlatformClose() {
@@ -87,5 +252,28 @@ void CMacWindow::OnPlatformClose() {
 }
 
 void CMacWindow::OnPlatformResize(int width, int height) {
-    SetViewBackbufferSize(width, height);
+    m_View.FrameChanged(width, height);
+}
+
+void CMacWindow::OnPlatformIconify(bool iconified) {
+    CAppBase* app = CAppBase::m_pApp;
+    if (!app)
+        return;
+    if (iconified)
+        app->AppWindowWillHide();
+    if (this == CWindowBase::AppWindow())
+        app->HidePalettes(iconified ? 1 : 0);
+}
+
+// The desktop's full screen marks the main window full screen; leaving it
+// recomputes the target of a 640 x 480 window centred both ways.
+void CMacWindow::OnPlatformFullscreen(bool fullscreen) {
+    if (this != CWindowBase::AppWindow())
+        return;
+    int menuHidden = fullscreen ? 1 : 0;
+    gCRPoint position{0, 0};
+    if (fullscreen)
+        GetWindowTargetSizeAndPosition(kWindowFullScreen, gCRPoint{0, 0}, &position, menuHidden);
+    else
+        GetWindowTargetSizeAndPosition(kWindowCentreH | kWindowCentreV, gCRPoint{640, 480}, &position, menuHidden);
 }

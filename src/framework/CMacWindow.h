@@ -1,23 +1,47 @@
 #pragma once
 #include "framework/CWindowBase.h"
+#include "framework/MainView.h"
 #include "platform/PlatformWindow.h"
 #include <memory>
 
-// A framework window shown by the desktop through the platform layer.
+// A framework window shown by the desktop through the platform layer. It is
+// the platform window's controller: window notifications (close, iconify,
+// full screen) go to the application, input goes through its view.
 class CMacWindow : public CWindowBase, private platform::WindowEvents {
 public:
     CMacWindow() = default;
     ~CMacWindow() override;
 
+    using CWindowBase::SetPosition;
+    using CWindowBase::SetSize;
+
     int MakeWindow(int width, int height, gCString title, int extra) override;
     int MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString title, int extra) override;
+    int SetDisplayMode(int width, int height, int) override;
+    int SetDisplayModeR(float fx, float fy, int flag) override;
     int ShowWindow(int show) override;
     int IsWindowVisible() override;
     void DestroyWindow() override;
     int SetWindowTitle(gCString title) override;
     gCString WindowTitle() override;
-    int IsMouseInWindow() override { return 0; }
+    int SetPosition(int x, int y, int) override;
+    int SetPosition(float fx, float fy, int flag) override;
+    gCPoint Position() override;
+    gCRect ClientArea() override;
+    void CentreWindow(int flag) override;
+    int SetSizeAndPosition(int x, int y, int width, int height, int) override;
+    int SetSize(int width, int height, int) override;
+    int SetWindowSizeAndPosition(int flags, gCRPoint size, gCRPoint* position, int) override;
+    // The desktop's panels are not the program's to hide: full screen covers them.
+    void PlatformSetOSMenuHidden(int hidden, int) override {}
+    void BringToFront() override;
+    void SetOpacity(float opacity) override;
+    float Opacity() override;
+    int IsMouseInWindow() override;
     void PresentBackBuffer(const gCRect& pixels) override;
+    virtual void SendToBack();
+    virtual void PostNcDestroy() { delete this; }
+    virtual void OnGetFocus() {}
 
     // Called whenever the view's size changes.
     void SetViewBackbufferSize(int width, int height);
@@ -26,8 +50,21 @@ public:
 private:
     void OnPlatformClose() override;
     void OnPlatformResize(int width, int height) override;
+    void OnPlatformButton(const platform::ButtonEvent& event) override { m_View.Button(event); }
+    void OnPlatformMotion(const platform::MotionEvent& event) override { m_View.Motion(event); }
+    void OnPlatformScroll(const platform::ScrollEvent& event) override { m_View.Scroll(event); }
+    void OnPlatformProximity(const platform::ProximityEvent& event) override { m_View.Proximity(event); }
+    void OnPlatformKey(const platform::KeyEvent& event) override { m_View.Key(event); }
+    void OnPlatformGesture(const platform::GestureEvent& event) override { m_View.Gesture(event); }
+    void OnPlatformDrop(const std::vector<std::string>& paths) override { m_View.FilesDropped(paths); }
+    void OnPlatformIconify(bool iconified) override;
+    void OnPlatformFullscreen(bool fullscreen) override;
+    void OnPlatformActivate() override { m_View.Activated(); }
+    // Moves and sizes the content to the rectangle (desktop coordinates).
+    void PlaceContent(const gCRect& content);
 
     std::unique_ptr<platform::PlatformWindow> m_pPlatform;
+    MainView m_View{this};
 };
 
 // The class of every top-level window the application object makes.

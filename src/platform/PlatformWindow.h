@@ -1,11 +1,91 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 struct PixelRect {
     int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Input events as plain records: the desktop's adapter fills them, the
+// framework's view translates them. Positions are view points: origin at the
+// top left of the window's content, y growing downwards.
+
+// What a pen adds to a pointer event. A missing axis (a mouse) leaves its flag false.
+struct PenAxes {
+    bool hasPressure = false;
+    double pressure = 0;     // 0..1
+    bool hasTilt = false;
+    double tiltX = 0;        // -1..1 each
+    double tiltY = 0;
+    double rotation = 0;     // barrel rotation in degrees
+    double wheel = 0;        // airbrush finger wheel, -1..1
+};
+
+enum ModifierBits : uint32_t {
+    kModShift = 1,
+    kModControl = 2,
+    kModAlt = 4,
+};
+
+enum MouseButton : int { kButtonLeft = 1, kButtonMiddle = 2, kButtonRight = 3 };
+
+struct ButtonEvent {
+    int button = kButtonLeft;
+    bool down = true;
+    double x = 0, y = 0;
+    uint32_t modifiers = 0;
+    PenAxes pen;
+};
+
+// Motion, with the buttons held (bit 0 left, bit 1 middle, bit 2 right).
+struct MotionEvent {
+    double x = 0, y = 0;
+    uint32_t buttons = 0;
+    PenAxes pen;
+};
+
+// One scroll event and the scroll events that were queued right behind it,
+// in order. Positive deltas scroll towards the right and the bottom of the
+// content, with the user's natural-scrolling choice already applied. Precise
+// deltas (touchpads) are in points, the others in wheel notches.
+struct ScrollEvent {
+    double x = 0, y = 0;
+    bool precise = false;
+    struct Delta {
+        double dx = 0, dy = 0;
+    };
+    std::vector<Delta> deltas;
+};
+
+// A pen coming near the tablet or leaving it: the tool's hardware id in bits
+// 32-47 and its serial in bits 0-31 of the unique id (0 when unknown).
+struct ProximityEvent {
+    uint64_t uniqueId = 0;
+    uint16_t deviceId = 0;
+    bool eraser = false;
+};
+
+// A key press or release. platformKey is what KeyvalToPlatformKey gives (0 for
+// a key without a character); character is the typed character (the same as
+// platformKey when the key types none).
+struct KeyEvent {
+    bool down = true;
+    uint32_t platformKey = 0;
+    uint32_t character = 0;
+    uint32_t modifiers = 0;
+    bool keypad = false;
+};
+
+// A touchpad pinch: the change of scale and of rotation (in turns,
+// anticlockwise positive) since the previous event of the same pinch.
+struct GestureEvent {
+    enum Phase { kBegin, kUpdate, kEnd, kCancel } phase = kBegin;
+    double x = 0, y = 0;
+    double magnification = 0;
+    double rotation = 0;
 };
 
 // What a platform window reports back to the framework window that owns it.
@@ -16,6 +96,19 @@ public:
     virtual void OnPlatformClose() {}
     // The content area changed to width x height points.
     virtual void OnPlatformResize(int width, int height) {}
+    virtual void OnPlatformButton(const ButtonEvent& event) {}
+    virtual void OnPlatformMotion(const MotionEvent& event) {}
+    virtual void OnPlatformScroll(const ScrollEvent& event) {}
+    virtual void OnPlatformProximity(const ProximityEvent& event) {}
+    virtual void OnPlatformKey(const KeyEvent& event) {}
+    virtual void OnPlatformGesture(const GestureEvent& event) {}
+    // Files dropped on the window, as local paths.
+    virtual void OnPlatformDrop(const std::vector<std::string>& paths) {}
+    virtual void OnPlatformIconify(bool iconified) {}
+    // The desktop put the window into full screen or took it out.
+    virtual void OnPlatformFullscreen(bool fullscreen) {}
+    // The window became the active one.
+    virtual void OnPlatformActivate() {}
 };
 
 struct WindowSpec {
@@ -31,11 +124,21 @@ class PlatformWindow {
 public:
     virtual ~PlatformWindow() = default;
     virtual void SetTitle(const std::string& title) = 0;
+    virtual std::string Title() const = 0;
     virtual void Show(bool show) = 0;
     virtual bool IsVisible() const = 0;
     virtual void Raise() = 0;
+    virtual void Lower() = 0;
     virtual void SetContentRect(int x, int y, int width, int height) = 0;
     virtual PixelRect ContentRect() const = 0;
+    // The window with its frame (title bar included), where the desktop tells.
+    virtual PixelRect FrameRect() const = 0;
+    virtual void SetFullscreen(bool fullscreen) = 0;
+    virtual bool IsFullscreen() const = 0;
+    virtual void SetOpacity(float opacity) = 0;
+    virtual float Opacity() const = 0;
+    // Whether the pointer is over this window's content (and no other window covers it there).
+    virtual bool PointerInside() const = 0;
     // Copies the given rectangles of a straight-alpha 0xAARRGGBB back buffer of
     // width x height pixels to the screen; the buffer holds `scale` pixels per point.
     virtual void Present(const uint32_t* pixels, int width, int height, int stridePixels,

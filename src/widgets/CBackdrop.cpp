@@ -1,14 +1,9 @@
 #include "widgets/CBackdrop.h"
 #include "framework/CWindowBase.h"
+#include "framework/WindowGeometry.h"
 #include <new>
 
 gCArray<CWidget*> CBackdrop::m_aModality;
-
-namespace {
-int RoundHalfAway(float v) {
-    return int(v > 0 ? v + 0.5f : v - 0.5f);
-}
-} // namespace
 
 int CBackdrop::SetSize(int width, int height, int) {
     int bw = RoundHalfAway(width * m_rUIScale), bh = RoundHalfAway(height * m_rUIScale);
@@ -41,4 +36,15 @@ int CBackdrop::PassHeartbeat() {
     m_fDirty = false;
     m_pWindow->PresentBackBuffer(gCRect{0, 0, m_nBufferWidth, m_nBufferHeight});
     return 0;
+}
+
+int CBackdrop::ScaleToBuffer(gCPoint& point) const {
+    point = {RoundHalfAway(point.x * m_rUIScale), RoundHalfAway(point.y * m_rUIScale)};
+    return 0;
+}
+
+void CBackdrop::LocalToDesktop(gCPoint& point) const {
+    gCRect content = m_pWindow ? m_pWindow->ClientArea() : gCRect{};
+    float scale = m_rUIScale > 0 ? m_rUIScale : 1.0f;
+    point = {RoundHalfAway(point.x / scale) + content.left, RoundHalfAway(point.y / scale) + content.top};
 }

@@ -25,6 +25,29 @@ public:
     virtual void PassRolloverTest() {}
     void ClearRollover() { m_pRollover = nullptr; m_pPaletteRollover = nullptr; }
 
+    // Routing of the window's input into the widget tree. Points arrive in
+    // view points and leave scaled to back-buffer pixels; the widget pointer
+    // receives the widget that took the event. Without child widgets nothing
+    // takes them yet.
+    virtual int PassKeyDown(CWidget*& widget, unsigned key) { return 0; }
+    virtual int PassKeyUp(CWidget*& widget, unsigned key) { return 0; }
+    virtual int PassTimer(CWidget*& widget, unsigned id) { return 0; }
+    virtual int PassMouseMove(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
+    virtual int PassButtonDownL(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
+    virtual int PassButtonUpL(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
+    virtual int PassButtonDownM(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
+    virtual int PassButtonUpM(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
+    virtual int PassButtonDownR(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
+    virtual int PassButtonUpR(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
+    virtual int PassMouseWheel(CWidget*& widget, gCPoint delta, gCPoint& point) { return ScaleToBuffer(point); }
+    virtual int PassGesture(CWidget*& widget, const gCPoint& point, const CGestureData& data, EGestureState state) {
+        return 0;
+    }
+    void InvalidateClient(int) override { InvalidateAll(); }
+    // Converts a point of the backdrop (back-buffer pixels) to desktop
+    // coordinates, through the window's content rectangle.
+    void LocalToDesktop(gCPoint& point) const;
+
     void HideCursor() { m_fCursorVisible = 0; }
     void ShowCursor() { m_fCursorVisible = 1; }
     int IsCursorVisible() const { return m_fCursorVisible; }
@@ -38,6 +61,9 @@ public:
     const gCString& Name() const { return m_sName; }
     void SetName(const gCString& name) { m_sName = name; }
     CWidget* Rollover() const { return m_pRollover; }
+    CWidget* PaletteRollover() const { return m_pPaletteRollover; }
+    void SetRollover(CWidget* widget) { m_pRollover = widget; }
+    void SetPaletteRollover(CWidget* widget) { m_pPaletteRollover = widget; }
     gCArray<CWidget*>& GuardedWidgets() { return m_aGuarded; }
 
     const uint32_t* BackBuffer() const { return m_aBuffer.empty() ? nullptr : m_aBuffer.data(); }
@@ -49,6 +75,10 @@ public:
 
     // The colour of the empty backdrop.
     static constexpr uint32_t kBackground = 0xFF3A3A3A;
+
+protected:
+    // Scales a view point by the interface scale, halves away from zero; 0.
+    int ScaleToBuffer(gCPoint& point) const;
 
 private:
     CWindowBase* m_pWindow = nullptr;

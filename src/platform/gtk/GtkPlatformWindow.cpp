@@ -1,4 +1,6 @@
 #include "platform/gtk/GtkPlatformWindow.h"
+#include "platform/PlatformTablet.h"
+#include "platform/gtk/GtkEventAdapter.h"
 #include <algorithm>
 #include <cmath>
 
@@ -27,11 +29,36 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSpec& spec, WindowEvents* event
     gtk_window_set_decorated(GTK_WINDOW(m_pWindow), !spec.borderless);
     m_pArea = gtk_drawing_area_new();
     gtk_widget_set_size_request(m_pArea, 8, 8);
+    gtk_widget_add_events(m_pArea, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                       GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_PROXIMITY_IN_MASK |
+                                       GDK_PROXIMITY_OUT_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
+                                       GDK_TOUCHPAD_GESTURE_MASK);
     gtk_container_add(GTK_CONTAINER(m_pWindow), m_pArea);
+    static GtkTargetEntry uriList = {const_cast<gchar*>("text/uri-list"), 0, 0};
+    gtk_drag_dest_set(m_pArea, GTK_DEST_DEFAULT_ALL, &uriList, 1, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
+    ConnectSignals();
+    gtk_widget_show(m_pArea);
+}
+
+void GtkPlatformWindow::ConnectSignals() {
     g_signal_connect(m_pArea, "draw", G_CALLBACK(OnDraw), this);
     g_signal_connect(m_pArea, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
+    g_signal_connect_after(m_pArea, "realize", G_CALLBACK(OnRealize), this);
+    g_signal_connect(m_pArea, "button-press-event", G_CALLBACK(OnButton), this);
+    g_signal_connect(m_pArea, "button-release-event", G_CALLBACK(OnButton), this);
+    g_signal_connect(m_pArea, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    g_signal_connect(m_pArea, "scroll-event", G_CALLBACK(OnScroll), this);
+    g_signal_connect(m_pArea, "proximity-in-event", G_CALLBACK(OnProximity), this);
+    g_signal_connect(m_pArea, "proximity-out-event", G_CALLBACK(OnProximity), this);
+    g_signal_connect(m_pArea, "enter-notify-event", G_CALLBACK(OnCrossing), this);
+    g_signal_connect(m_pArea, "leave-notify-event", G_CALLBACK(OnCrossing), this);
+    g_signal_connect(m_pArea, "event", G_CALLBACK(OnAnyEvent), this);
+    g_signal_connect(m_pArea, "drag-data-received", G_CALLBACK(OnDropReceived), this);
     g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnDelete), this);
-    gtk_widget_show(m_pArea);
+    g_signal_connect(m_pWindow, "key-press-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_pWindow, "key-release-event", G_CALLBACK(OnKey), this);
+    g_signal_connect(m_pWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
+    g_signal_connect(m_pWindow, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
 }
 
 GtkPlatformWindow::~GtkPlatformWindow() {
@@ -45,6 +72,11 @@ GtkPlatformWindow::~GtkPlatformWindow() {
 
 void GtkPlatformWindow::SetTitle(const std::string& title) {
     gtk_window_set_title(GTK_WINDOW(m_pWindow), title.c_str());
+}
+
+std::string GtkPlatformWindow::Title() const {
+    const gchar* title = gtk_window_get_title(GTK_WINDOW(m_pWindow));
+    return title ? title : "";
 }
 
 void GtkPlatformWindow::Show(bool show) {
@@ -62,6 +94,12 @@ void GtkPlatformWindow::Raise() {
     gtk_window_present(GTK_WINDOW(m_pWindow));
 }
 
+void GtkPlatformWindow::Lower() {
+    if (GdkWindow* window = gtk_widget_get_window(m_pWindow))
+        gdk_window_lower(window);
+}
+
+// Desktops that place windows themselves (Wayland) ignore the position.
 void GtkPlatformWindow::SetContentRect(int x, int y, int width, int height) {
     gtk_window_move(GTK_WINDOW(m_pWindow), x, y);
     gtk_window_resize(GTK_WINDOW(m_pWindow), std::max(width, 1), std::max(height, 1));
@@ -72,6 +110,31 @@ PixelRect GtkPlatformWindow::ContentRect() const {
     gtk_window_get_position(GTK_WINDOW(m_pWindow), &x, &y);
     gtk_window_get_size(GTK_WINDOW(m_pWindow), &width, &height);
     return {x, y, x + width, y + height};
+}
+
+PixelRect GtkPlatformWindow::FrameRect() const {
+    GdkWindow* window = gtk_widget_get_window(m_pWindow);
+    if (!window)
+        return ContentRect();
+    GdkRectangle r;
+    gdk_window_get_frame_extents(window, &r);
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+void GtkPlatformWindow::SetFullscreen(bool fullscreen) {
+    m_fFullscreen = fullscreen;
+    if (fullscreen)
+        gtk_window_fullscreen(GTK_WINDOW(m_pWindow));
+    else
+        gtk_window_unfullscreen(GTK_WINDOW(m_pWindow));
+}
+
+void GtkPlatformWindow::SetOpacity(float opacity) {
+    gtk_widget_set_opacity(m_pWindow, opacity);
+}
+
+float GtkPlatformWindow::Opacity() const {
+    return float(gtk_widget_get_opacity(m_pWindow));
 }
 
 void GtkPlatformWindow::EnsureSurface(int width, int height) {
@@ -132,6 +195,101 @@ void GtkPlatformWindow::OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpo
     auto* self = static_cast<GtkPlatformWindow*>(data);
     if (self->m_pEvents)
         self->m_pEvents->OnPlatformResize(allocation->width, allocation->height);
+}
+
+// Every pen sample counts: GDK must not merge motion events.
+void GtkPlatformWindow::OnRealize(GtkWidget* widget, gpointer) {
+    gdk_window_set_event_compression(gtk_widget_get_window(widget), FALSE);
+    gdk_window_set_event_compression(gtk_widget_get_window(gtk_widget_get_toplevel(widget)), FALSE);
+}
+
+// --- Input: each GDK event becomes a record for the framework's view.
+
+gboolean GtkPlatformWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    bool single = event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE;
+    if (!self->m_pEvents || !single || event->button < 1 || event->button > 3)
+        return FALSE;
+    auto* any = reinterpret_cast<GdkEvent*>(event);
+    if (event->type == GDK_BUTTON_PRESS && gtk_events::FromPen(any)) {
+        PenProximity pen = ReadPenProximity(any);
+        self->m_pEvents->OnPlatformProximity({pen.uniqueId, pen.deviceId, pen.eraser});
+    }
+    self->m_pEvents->OnPlatformButton(gtk_events::ReadButton(event));
+    return TRUE;
+}
+
+gboolean GtkPlatformWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (self->m_pEvents)
+        self->m_pEvents->OnPlatformMotion(gtk_events::ReadMotion(event));
+    return TRUE;
+}
+
+gboolean GtkPlatformWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (self->m_pEvents)
+        self->m_pEvents->OnPlatformScroll(gtk_events::ReadScroll(event));
+    return TRUE;
+}
+
+gboolean GtkPlatformWindow::OnProximity(GtkWidget*, GdkEventProximity* event, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (self->m_pEvents) {
+        PenProximity pen = ReadPenProximity(reinterpret_cast<GdkEvent*>(event));
+        self->m_pEvents->OnPlatformProximity({pen.uniqueId, pen.deviceId, pen.eraser});
+    }
+    return TRUE;
+}
+
+gboolean GtkPlatformWindow::OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (event->detail != GDK_NOTIFY_INFERIOR)
+        self->m_fPointerInside = event->type == GDK_ENTER_NOTIFY;
+    return FALSE;
+}
+
+// Touchpad pinches have no signal of their own.
+gboolean GtkPlatformWindow::OnAnyEvent(GtkWidget*, GdkEvent* event, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (event->type != GDK_TOUCHPAD_PINCH || !self->m_pEvents)
+        return FALSE;
+    self->m_pEvents->OnPlatformGesture(gtk_events::ReadPinch(&event->touchpad_pinch, self->m_rPinchScale));
+    return TRUE;
+}
+
+gboolean GtkPlatformWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (self->m_pEvents)
+        self->m_pEvents->OnPlatformKey(gtk_events::ReadKey(event));
+    return TRUE;
+}
+
+gboolean GtkPlatformWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (!self->m_pEvents)
+        return FALSE;
+    if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)
+        self->m_pEvents->OnPlatformIconify((event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+    if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) {
+        self->m_fFullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+        self->m_pEvents->OnPlatformFullscreen(self->m_fFullscreen);
+    }
+    return FALSE;
+}
+
+void GtkPlatformWindow::OnActiveChanged(GObject* window, GParamSpec*, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (self->m_pEvents && gtk_window_is_active(GTK_WINDOW(window)))
+        self->m_pEvents->OnPlatformActivate();
+}
+
+void GtkPlatformWindow::OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint,
+                                       guint, gpointer self) {
+    auto* window = static_cast<GtkPlatformWindow*>(self);
+    std::vector<std::string> paths = gtk_events::ReadDroppedFiles(data);
+    if (window->m_pEvents && !paths.empty())
+        window->m_pEvents->OnPlatformDrop(paths);
 }
 
 } // namespace platform

@@ -4,26 +4,48 @@
 
 namespace platform {
 
-// A GtkWindow whose only child is a drawing area showing the framework's back buffer.
+// A GtkWindow whose only child is a drawing area showing the framework's back
+// buffer. The drawing area's events reach the framework as plain records.
 class GtkPlatformWindow : public PlatformWindow {
 public:
     GtkPlatformWindow(const WindowSpec& spec, WindowEvents* events);
     ~GtkPlatformWindow() override;
     void SetTitle(const std::string& title) override;
+    std::string Title() const override;
     void Show(bool show) override;
     bool IsVisible() const override;
     void Raise() override;
+    void Lower() override;
     void SetContentRect(int x, int y, int width, int height) override;
     PixelRect ContentRect() const override;
+    PixelRect FrameRect() const override;
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return m_fFullscreen; }
+    void SetOpacity(float opacity) override;
+    float Opacity() const override;
+    bool PointerInside() const override { return m_fPointerInside; }
     void Present(const uint32_t* pixels, int width, int height, int stridePixels,
                  const PixelRect* rects, int rectCount, float scale) override;
 
 private:
+    friend class GtkBackend;
+    void ConnectSignals();
+    void EnsureSurface(int width, int height);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
-    friend class GtkBackend;
     static void OnSizeAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
-    void EnsureSurface(int width, int height);
+    static void OnRealize(GtkWidget* widget, gpointer self);
+    static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self);
+    static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+    static gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
+    static gboolean OnProximity(GtkWidget* widget, GdkEventProximity* event, gpointer self);
+    static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
+    static gboolean OnAnyEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
+    static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+    static void OnActiveChanged(GObject* window, GParamSpec* spec, gpointer self);
+    static void OnDropReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
+                               guint info, guint time, gpointer self);
 
     GtkWidget* m_pWindow = nullptr;
     GtkWidget* m_pArea = nullptr;
@@ -31,6 +53,9 @@ private:
     cairo_surface_t* m_pSurface = nullptr; // premultiplied copy of the back buffer
     float m_rScale = 1.0f;
     int m_nWidth = 0, m_nHeight = 0;
+    bool m_fFullscreen = false;
+    bool m_fPointerInside = false;
+    double m_rPinchScale = 1.0;
 };
 
 } // namespace platform

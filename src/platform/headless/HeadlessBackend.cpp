@@ -7,7 +7,15 @@ namespace platform {
 
 HeadlessWindow::HeadlessWindow(const WindowSpec& spec, WindowEvents* events)
     : m_sTitle(spec.title), m_pEvents(events),
-      m_rContent{spec.x, spec.y, spec.x + spec.width, spec.y + spec.height} {}
+      m_rContent{spec.x, spec.y, spec.x + spec.width, spec.y + spec.height}, m_fResizable(spec.resizable) {}
+
+void HeadlessWindow::SetFullscreen(bool fullscreen) {
+    if (fullscreen == m_fFullscreen)
+        return;
+    m_fFullscreen = fullscreen;
+    if (m_pEvents)
+        m_pEvents->OnPlatformFullscreen(fullscreen);
+}
 
 void HeadlessWindow::SetContentRect(int x, int y, int width, int height) {
     bool resized = width != m_rContent.right - m_rContent.left || height != m_rContent.bottom - m_rContent.top;

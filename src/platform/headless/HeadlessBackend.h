@@ -11,27 +11,45 @@ class HeadlessWindow : public PlatformWindow {
 public:
     HeadlessWindow(const WindowSpec& spec, WindowEvents* events);
     void SetTitle(const std::string& title) override { m_sTitle = title; }
+    std::string Title() const override { return m_sTitle; }
     void Show(bool show) override { m_fVisible = show; }
     bool IsVisible() const override { return m_fVisible; }
     void Raise() override { ++m_nRaises; }
+    void Lower() override { ++m_nLowers; }
     void SetContentRect(int x, int y, int width, int height) override;
     PixelRect ContentRect() const override { return m_rContent; }
+    PixelRect FrameRect() const override { return m_rContent; }
+    // Full screen changes at once here; a desktop reports it later.
+    void SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return m_fFullscreen; }
+    void SetOpacity(float opacity) override { m_rOpacity = opacity; }
+    float Opacity() const override { return m_rOpacity; }
+    bool PointerInside() const override { return m_fPointerInside; }
     void Present(const uint32_t* pixels, int width, int height, int stridePixels,
                  const PixelRect* rects, int rectCount, float scale) override;
 
-    // For tests: what the window shows and a simulated close request.
-    const std::string& Title() const { return m_sTitle; }
+    // For tests: what the window shows, and the way in for simulated input:
+    // Events() receives the same records that a desktop's adapter sends.
     const std::vector<uint32_t>& Screen() const { return m_aScreen; }
     int ScreenWidth() const { return m_nScreenWidth; }
     int Raises() const { return m_nRaises; }
+    int Lowers() const { return m_nLowers; }
+    bool IsResizable() const { return m_fResizable; }
     void SimulateClose() { if (m_pEvents) m_pEvents->OnPlatformClose(); }
+    WindowEvents* Events() const { return m_pEvents; }
+    void SetPointerInside(bool inside) { m_fPointerInside = inside; }
 
 private:
     std::string m_sTitle;
     WindowEvents* m_pEvents;
     PixelRect m_rContent;
     bool m_fVisible = false;
+    bool m_fResizable;
+    bool m_fFullscreen = false;
+    bool m_fPointerInside = false;
+    float m_rOpacity = 1.0f;
     int m_nRaises = 0;
+    int m_nLowers = 0;
     std::vector<uint32_t> m_aScreen;
     int m_nScreenWidth = 0;
 };

@@ -1,0 +1,182 @@
+#include "platform/gtk/GtkEventAdapter.h"
+#include "platform/PlatformKeys.h"
+#include <cmath>
+
+namespace platform::gtk_events {
+
+namespace {
+
+// A unit of smooth (touchpad) scrolling moves as far as one wheel notch,
+// which the view counts as 5 points.
+constexpr double kPointsPerScrollUnit = 5.0;
+
+GdkInputSource SourceOf(const GdkEvent* event) {
+    GdkDevice* device = gdk_event_get_source_device(event);
+    return device ? gdk_device_get_source(device) : GDK_SOURCE_MOUSE;
+}
+
+// GDK gives pressure 0..1, tilt -1..1 and rotation as a fraction of a turn.
+PenAxes ReadPen(const GdkEvent* event) {
+    PenAxes pen;
+    double x = 0, y = 0;
+    pen.hasPressure = gdk_event_get_axis(event, GDK_AXIS_PRESSURE, &pen.pressure);
+    if (gdk_event_get_axis(event, GDK_AXIS_XTILT, &x) && gdk_event_get_axis(event, GDK_AXIS_YTILT, &y)) {
+        pen.hasTilt = true;
+        pen.tiltX = x;
+        pen.tiltY = y;
+    }
+    if (gdk_event_get_axis(event, GDK_AXIS_ROTATION, &x))
+        pen.rotation = x * 360.0;
+    if (gdk_event_get_axis(event, GDK_AXIS_WHEEL, &x))
+        pen.wheel = x;
+    return pen;
+}
+
+uint32_t Modifiers(unsigned state) {
+    uint32_t modifiers = 0;
+    if (state & GDK_SHIFT_MASK)
+        modifiers |= kModShift;
+    if (state & GDK_CONTROL_MASK)
+        modifiers |= kModControl;
+    if (state & GDK_MOD1_MASK)
+        modifiers |= kModAlt;
+    return modifiers;
+}
+
+bool IsPrecise(const GdkEvent* event) {
+    return SourceOf(event) == GDK_SOURCE_TOUCHPAD;
+}
+
+ScrollEvent::Delta ReadDelta(const GdkEventScroll* event) {
+    switch (event->direction) {
+    case GDK_SCROLL_UP:
+        return {0, -1};
+    case GDK_SCROLL_DOWN:
+        return {0, 1};
+    case GDK_SCROLL_LEFT:
+        return {-1, 0};
+    case GDK_SCROLL_RIGHT:
+        return {1, 0};
+    default: {
+        ScrollEvent::Delta delta;
+        gdk_event_get_scroll_deltas(reinterpret_cast<const GdkEvent*>(event), &delta.dx, &delta.dy);
+        if (IsPrecise(reinterpret_cast<const GdkEvent*>(event))) {
+            delta.dx *= kPointsPerScrollUnit;
+            delta.dy *= kPointsPerScrollUnit;
+        }
+        return delta;
+    }
+    }
+}
+
+bool SameScrollKind(const GdkEvent* next, const GdkEventScroll* first) {
+    return next->type == GDK_SCROLL && next->scroll.window == first->window &&
+           IsPrecise(next) == IsPrecise(reinterpret_cast<const GdkEvent*>(first));
+}
+
+bool IsKeypad(unsigned keyval) {
+    return keyval >= GDK_KEY_KP_Space && keyval <= GDK_KEY_KP_9;
+}
+
+} // namespace
+
+bool FromPen(const GdkEvent* event) {
+    GdkInputSource source = SourceOf(event);
+    return source == GDK_SOURCE_PEN || source == GDK_SOURCE_ERASER;
+}
+
+ButtonEvent ReadButton(const GdkEventButton* event) {
+    ButtonEvent record;
+    record.button = event->button == 2 ? kButtonMiddle : event->button == 3 ? kButtonRight : kButtonLeft;
+    record.down = event->type == GDK_BUTTON_PRESS;
+    record.x = event->x;
+    record.y = event->y;
+    record.pen = ReadPen(reinterpret_cast<const GdkEvent*>(event));
+    return record;
+}
+
+MotionEvent ReadMotion(const GdkEventMotion* event) {
+    MotionEvent record;
+    record.x = event->x;
+    record.y = event->y;
+    record.buttons = ((event->state & GDK_BUTTON1_MASK) ? 1 : 0) | ((event->state & GDK_BUTTON2_MASK) ? 2 : 0) |
+                     ((event->state & GDK_BUTTON3_MASK) ? 4 : 0);
+    record.pen = ReadPen(reinterpret_cast<const GdkEvent*>(event));
+    return record;
+}
+
+ScrollEvent ReadScroll(const GdkEventScroll* event) {
+    ScrollEvent record;
+    record.x = event->x;
+    record.y = event->y;
+    record.precise = event->direction == GDK_SCROLL_SMOOTH && IsPrecise(reinterpret_cast<const GdkEvent*>(event));
+    record.deltas.push_back(ReadDelta(event));
+    GdkDisplay* display = gdk_window_get_display(event->window);
+    while (GdkEvent* next = gdk_display_peek_event(display)) {
+        bool same = SameScrollKind(next, event);
+        gdk_event_free(next);
+        if (!same)
+            break;
+        GdkEvent* taken = gdk_display_get_event(display);
+        record.deltas.push_back(ReadDelta(&taken->scroll));
+        gdk_event_free(taken);
+    }
+    return record;
+}
+
+KeyEvent ReadKey(const GdkEventKey* event) {
+    KeyEvent record;
+    record.down = event->type == GDK_KEY_PRESS;
+    record.platformKey = KeyvalToPlatformKey(event->keyval);
+    uint32_t character = gdk_keyval_to_unicode(event->keyval);
+    record.character = character ? character : record.platformKey;
+    record.modifiers = Modifiers(event->state);
+    record.keypad = IsKeypad(event->keyval);
+    return record;
+}
+
+// GDK counts the pinch's scale from its start and its angle in radians,
+// clockwise positive; the view wants changes, and turns anticlockwise.
+GestureEvent ReadPinch(const GdkEventTouchpadPinch* event, double& lastScale) {
+    GestureEvent record;
+    switch (event->phase) {
+    case GDK_TOUCHPAD_GESTURE_PHASE_BEGIN:
+        record.phase = GestureEvent::kBegin;
+        lastScale = 1.0;
+        break;
+    case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE:
+        record.phase = GestureEvent::kUpdate;
+        break;
+    case GDK_TOUCHPAD_GESTURE_PHASE_END:
+        record.phase = GestureEvent::kEnd;
+        break;
+    default:
+        record.phase = GestureEvent::kCancel;
+        break;
+    }
+    record.x = event->x;
+    record.y = event->y;
+    if (record.phase == GestureEvent::kUpdate) {
+        record.magnification = event->scale - lastScale;
+        lastScale = event->scale;
+        record.rotation = -event->angle_delta / (2 * M_PI);
+    }
+    return record;
+}
+
+std::vector<std::string> ReadDroppedFiles(GtkSelectionData* data) {
+    std::vector<std::string> paths;
+    gchar** uris = gtk_selection_data_get_uris(data);
+    for (gchar** uri = uris; uri && *uri; ++uri) {
+        gchar* host = nullptr;
+        gchar* path = g_filename_from_uri(*uri, &host, nullptr);
+        if (path && (!host || g_strcmp0(host, "localhost") == 0))
+            paths.emplace_back(path);
+        g_free(path);
+        g_free(host);
+    }
+    g_strfreev(uris);
+    return paths;
+}
+
+} // namespace platform::gtk_events

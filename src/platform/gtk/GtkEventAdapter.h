@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/PlatformWindow.h"
+#include <gtk/gtk.h>
+
+namespace platform::gtk_events {
+
+// Each turns one GDK event into the plain record the framework's view reads.
+ButtonEvent ReadButton(const GdkEventButton* event);
+MotionEvent ReadMotion(const GdkEventMotion* event);
+// Also takes the scroll events of the same kind for the same window that wait
+// right behind this one in the queue, so that a burst costs one wheel call.
+ScrollEvent ReadScroll(const GdkEventScroll* event);
+KeyEvent ReadKey(const GdkEventKey* event);
+// lastScale carries the pinch's scale from one event to the next.
+GestureEvent ReadPinch(const GdkEventTouchpadPinch* event, double& lastScale);
+// The local files among the URIs of a drop; other addresses are left out.
+std::vector<std::string> ReadDroppedFiles(GtkSelectionData* data);
+// Whether the event comes from a pen or its eraser.
+bool FromPen(const GdkEvent* event);
+
+} // namespace platform::gtk_events
