@@ -32,12 +32,8 @@ void BM_Blend32(benchmark::State& state)
     CImNav(&dest).Fill(CPixel(0xFF336699));
     for (auto _ : state) {
         CImNav navSource(&source), navDest(&dest);
-        for (int32_t y = 0; y < kSide; ++y) {
-            const CPixel* pSource = navSource.Row(y);
-            CPixel* pDest = navDest.Row(y);
-            for (int32_t x = 0; x < kSide; ++x)
-                CPixel::BlendProc(pDest + x, pSource[x]);
-        }
+        for (int32_t y = 0; y < kSide; ++y)
+            CPixel::BlendRow(navDest.Row(y), navSource.Row(y), kSide);
         benchmark::DoNotOptimize(navDest.m_pData);
         benchmark::ClobberMemory();
     }

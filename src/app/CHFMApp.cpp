@@ -1,5 +1,6 @@
 #include "app/CHFMApp.h"
 #include "base/gFourCC.h"
+#include "framework/gCStringTable.h"
 #include "framework/CWindowBase.h"
 #include "widgets/CBackdrop.h"
 
@@ -16,6 +17,14 @@ int CHFMApp::Message(uint32_t id, void*, uint64_t) {
     if (id == kMsgStartupFinished)
         SetBackboneData(int(kMsgStartupFinished), nullptr, 0);
     return 0;
+}
+
+int CHFMApp::InitResFile() {
+    gCString immutable;
+    immutable = u"Resources:Languages:ImmutableStrings.tsf";
+    if (int r = StringTable().AppendFromRes(immutable, 1))
+        return r;
+    return CApp::InitResFile();
 }
 
 // Builds the main window around its backdrop and starts the heartbeat.

@@ -8,6 +8,8 @@ public:
     ~CHFMApp() override;
 
     int Initialize(gCString commandLine) override;
+    // The language-independent strings first, then the framework's files.
+    int InitResFile() override;
     // Tells the backbone when start-up has finished; leaves every message
     // unhandled so that it goes on to the hubs and the widget tree.
     int Message(uint32_t id, void* data, uint64_t size) override;

@@ -5,9 +5,30 @@
 
 namespace {
 
-int Lerp8(int v, int w, int f)
+// The four bytes of a 32-bit pixel spread into 16-bit lanes, and back.
+constexpr uint64_t kLanes = 0x0001000100010001ull;
+uint64_t Spread(uint32_t px)
 {
-    return w >= v ? v + ((w - v) * f + 127) / 256 : v - ((v - w) * f + 127) / 256;
+    uint64_t x = px;
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+    return (x | (x << 8)) & (0xFF * kLanes);
+}
+uint32_t Gather(uint64_t x)
+{
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+    return uint32_t(x | (x >> 16));
+}
+
+// Each lane of v (0..255) toward w's by f of 0..255, rounding: v + d or
+// v - d with d = (|w - v| * f + 127) >> 8. t = w - v + 256 has bit 8 set
+// where w >= v; no lane borrows from or carries into its neighbour.
+uint64_t LerpLanes(uint64_t v, uint64_t w, uint32_t f)
+{
+    const uint64_t t = (w | (0x100 * kLanes)) - v;
+    const uint64_t fUp = ((t >> 8) & kLanes) * 0xFFFF;
+    const uint64_t nDistance = ((t & fUp) | (((0x200 * kLanes) - t) & ~fUp)) - 0x100 * kLanes;
+    const uint64_t nDelta = ((nDistance * f + 127 * kLanes) >> 8) & (0xFF * kLanes);
+    return v + (nDelta & fUp) - (nDelta & ~fUp);
 }
 
 // v + (w - v) * f / 65536, rounded down.
@@ -45,13 +66,9 @@ void BorrowColour(unsigned long long& px, unsigned long long partner)
 unsigned int Blerp(unsigned int tl, unsigned int tr, unsigned int bl, unsigned int br,
                    unsigned int fx, unsigned int fy)
 {
-    unsigned int result = 0;
-    for (int nShift = 0; nShift < 32; nShift += 8) {
-        int top = Lerp8(Channel(tl, nShift), Channel(tr, nShift), int(fx));
-        int bottom = Lerp8(Channel(bl, nShift), Channel(br, nShift), int(fx));
-        result |= unsigned(Lerp8(top, bottom, int(fy))) << nShift;
-    }
-    return result;
+    const uint64_t top = LerpLanes(Spread(tl), Spread(tr), fx);
+    const uint64_t bottom = LerpLanes(Spread(bl), Spread(br), fx);
+    return Gather(LerpLanes(top, bottom, fy));
 }
 
 unsigned int SafeBlerp(unsigned int tl, unsigned int tr, unsigned int bl, unsigned int br,

@@ -75,8 +75,6 @@ struct gCRRect {
     void Rotate(float rAngle, const gCRPoint& ptCentre, gCRPoint* out) const;
 };
 
-// A line of two float points.
-struct CLine {
-    gCRPoint m_ptStart;
-    gCRPoint m_ptEnd;
-};
+// The line value (two float points) and its operations live with the
+// raster code; included last so that it finds the types above.
+#include "raster/CLine.h"

@@ -1,20 +1,38 @@
 #pragma once
 
+class CImage;
+class CImage8;
 class CImageBase;
 class gCStream;
 class gCString;
 
-// Encoding images into streams in a named image format.
+// The image I/O module: every image file the system reads or writes goes
+// through here to its codec. PNG is read and written; other format names
+// known to the platform's type lists are not yet encoded.
 class gCImageIO {
 public:
+    struct CParamsForReadImage {
+    };
     struct CParamsForWriteImage {
     };
 
     static const CParamsForWriteImage m_sDefaultSaveParams;
 
-    // Encodes the image at the stream's position and leaves the position after
-    // the encoded bytes. 0; 6 for a missing image or an image in
-    // its compressed form; 10 while no encoder is available for the format.
+    // Decodes the image file at the stream's position into the image, giving
+    // it the file's size and pixels (params may be null). 0; 17 for data that
+    // is not a readable image file (damaged, truncated, or a side above
+    // CImageBase::kMaxSide); 5 when memory runs out. On failure the image is
+    // left empty.
+    static int ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* pParams);
+    // The same for an 8-bit image: grey values, colour reduced to luminance,
+    // laid over black by the file's alpha.
+    static int ReadImage(gCStream& stream, CImage8& image, CParamsForReadImage* pParams);
+
+    // Encodes the image at the stream's position in the named format ("PNG",
+    // ".png", "Portable Network Graphics image" ...) and leaves the position
+    // after the encoded bytes. 0; 6 for a missing image, one without a
+    // surface (or in its compressed form), or a name no format has; 10 for a
+    // format or depth that has no encoder yet; or the stream's write error.
     static int WriteImage(gCStream& stream, CImageBase* pImage, const gCString& formatName,
                           const CParamsForWriteImage& params);
 };

@@ -1,5 +1,5 @@
 #include "framework/CMacWindow.h"
-#include "framework/AppHooks.h"
+#include "framework/CAppMac.h"
 #include "framework/CAppBase.h"
 #include "framework/DesktopRects.h"
 #include "framework/ErrorReport.h"
@@ -72,7 +72,10 @@ int CMacWindow::SetDisplayMode(int width, int height, int) {
     gCRect screen = MainScreen();
     int w = std::min(width, RectWidth(screen)), h = std::min(height, RectHeight(screen));
     if (width >= RectWidth(screen) && height >= RectHeight(screen)) {
-        app_hooks::HideMenuBar();
+        if (auto* app = dynamic_cast<CAppMac*>(CAppBase::m_pApp)) {
+            app->SetMBarWasHidden(1);
+            app->HideMBar();
+        }
         if (m_pPlatform) {
             platform::PixelRect content = m_pPlatform->ContentRect();
             PlaceContent(gCRect{content.left, content.top, content.left + w, content.top + h});

@@ -3,24 +3,13 @@
 #include "framework/CAppBase.h"
 #include <new>
 
-namespace {
-
-// The application's pool, once the application object offers one.
-template <class App>
-CThreadPool* ApplicationPool(App* app) {
-    if constexpr (requires { app->ThreadPool(); })
-        return app ? app->ThreadPool() : nullptr;
-    else
-        return nullptr;
-}
-
-} // namespace
-
 CThreadGroup::CThreadGroup(uint32_t limit, CThreadPool* pool)
     : m_pPool(pool), m_nLimit(limit < 2 ? 1 : limit) {}
 
 CThreadPool* CThreadGroup::Pool() const {
-    return m_pPool ? m_pPool : ApplicationPool(CAppBase::m_pApp);
+    if (m_pPool)
+        return m_pPool;
+    return CAppBase::m_pApp ? CAppBase::m_pApp->ThreadPool() : nullptr;
 }
 
 int CThreadGroup::RunThread(void (*proc)(void*), void* data) {

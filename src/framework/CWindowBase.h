@@ -87,6 +87,8 @@ public:
     int OSMenuHidden() const { return m_fOSMenuHidden; }
     void SetOSMenuHiddenFlag(int hidden) { m_fOSMenuHidden = hidden; }
     int IsFullScreen() const { return m_fFullScreen; }
+    // No operation of the window sets it; the application hides the menu bar only while it is set.
+    int MenuBarCondition() const { return m_fMenuBarCondition; }
     int ClientWidth() const { return m_nClientWidth; }
     int ClientHeight() const { return m_nClientHeight; }
 

@@ -1,5 +1,5 @@
 #include "framework/MainView.h"
-#include "framework/AppHooks.h"
+#include "framework/CAppMac.h"
 #include "framework/CMacWindow.h"
 #include "framework/CShortcutManagerBase.h"
 #include "framework/CTabletServices.h"
@@ -191,10 +191,17 @@ void MainView::Key(const platform::KeyEvent& event) {
         map->ClearHandled();
 }
 
+// The flags of the key event being handled, which the application's key tests read.
+void MainView::SetKeyFlags(int commandKey, int numericPad) {
+    if (auto* app = dynamic_cast<CAppMac*>(CAppBase::m_pApp)) {
+        app->SetCommandKey(commandKey);
+        app->SetNumericPad(numericPad);
+    }
+}
+
 void MainView::KeyDown(const platform::KeyEvent& event) {
     // Control is this desktop's command key.
-    app_hooks::SetCommandKey((event.modifiers & platform::kModControl) ? 1 : 0);
-    app_hooks::SetNumericPad(event.keypad ? 1 : 0);
+    SetKeyFlags((event.modifiers & platform::kModControl) ? 1 : 0, event.keypad ? 1 : 0);
     uint32_t upper = UpperUnit(event.platformKey);
     CShortcutManagerBase* map = KeyMapOfApp();
     if (upper != 0 && map && map->OSEntry(upper) == 2) {
@@ -203,7 +210,7 @@ void MainView::KeyDown(const platform::KeyEvent& event) {
         uint32_t key = CShortcutManagerBase::OSKeyToTrevikKey(upper);
         m_pWindow->OnKeyDown(key == upper ? event.character : key);
     }
-    app_hooks::SetCommandKey(0);
+    SetKeyFlags(0, event.keypad ? 1 : 0);
 }
 
 // --- Touchpad pinches: one gesture at a time, from its start to its end.

@@ -43,6 +43,7 @@ private:
     void Moved(gCPoint point, const platform::PenAxes& pen, float pressureWithoutPen);
     CTabletPoint StoreTabletPoint(gCPoint point, const platform::PenAxes& pen, float pressureWithoutPen);
     void KeyDown(const platform::KeyEvent& event);
+    static void SetKeyFlags(int commandKey, int numericPad);
 
     // A window call may destroy the window and this view with it: handlers
     // that go on after one check that this token still lives.

@@ -2,6 +2,8 @@
 #include "framework/CAppMac.h"
 #include "platform/PlatformBackend.h"
 
+int32_t g_fCursorWasVisible = 1;
+
 PictovaAppDelegate::PictovaAppDelegate(platform::PlatformBackend& backend) : m_Backend(backend) {}
 
 PictovaAppDelegate::~PictovaAppDelegate() {
@@ -59,6 +61,7 @@ int PictovaAppDelegate::ApplicationShouldTerminate() {
 }
 
 void PictovaAppDelegate::ApplicationWillTerminate() {
+    m_Backend.SetMenuTrackingHandler({});
     if (m_nTimer)
         m_Backend.StopTimer(m_nTimer);
     m_nTimer = 0;
@@ -71,6 +74,34 @@ void PictovaAppDelegate::InstallEventTimer() {
     app->SetTimerOn(1);
     if (!m_nTimer)
         m_nTimer = m_Backend.StartTimer(10, [this] { TimerFire(); });
+    m_Backend.SetMenuTrackingHandler([this](bool began) { OnMenuTracking(began); });
+}
+
+void PictovaAppDelegate::OnMenuTracking(bool began) {
+    if (began)
+        HandleMenuStartTracking();
+    else
+        HandleMenuEndTracking();
+}
+
+void PictovaAppDelegate::HandleMenuStartTracking() {
+    CAppMac* app = App();
+    if (!app)
+        return;
+    g_fCursorWasVisible = app->IsSystemCursorVisible();
+    if (!g_fCursorWasVisible)
+        app->ShowSystemCursor();
+    app->SetMenuTrackingCount(app->MenuTrackingCount() + 1);
+}
+
+void PictovaAppDelegate::HandleMenuEndTracking() {
+    CAppMac* app = App();
+    if (!app)
+        return;
+    if (!g_fCursorWasVisible)
+        app->HideSystemCursor();
+    if (app->MenuTrackingCount() > 0)
+        app->SetMenuTrackingCount(app->MenuTrackingCount() - 1);
 }
 
 // A tick that arrives while the previous one still runs (inside a modal loop

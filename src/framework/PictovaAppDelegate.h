@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,18 @@ public:
     void ApplicationWillTerminate();
     void InstallEventTimer();
     void TimerFire();
+    // A menu opens and the last open menu closes: the platform cursor shows
+    // meanwhile, and the application counts the menus being tracked.
+    void HandleMenuStartTracking();
+    void HandleMenuEndTracking();
 
 private:
     static CAppMac* App();
+    void OnMenuTracking(bool began);
 
     platform::PlatformBackend& m_Backend;
     unsigned m_nTimer = 0;
 };
+
+// Whether the platform cursor was visible when a menu began tracking.
+extern int32_t g_fCursorWasVisible;

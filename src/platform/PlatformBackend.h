@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/PlatformClipboard.h"
 #include "platform/PlatformWindow.h"
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +58,32 @@ public:
     virtual std::vector<Screen> Screens() = 0;
     virtual int ScreenOfWindow(const PlatformWindow* window) = 0;
 
+    // Where the pointer is, in desktop points; false when unknown.
+    virtual bool PointerPosition(double& x, double& y) = 0;
+    // Moves the pointer to a desktop point; false where the desktop forbids it.
+    virtual bool WarpPointer(int x, int y) = 0;
+    // Discards pending key presses and releases, at most maxCount; returns how many.
+    virtual int FlushKeyEvents(int maxCount) = 0;
+    // The pointer is invisible over the application's windows while the hides
+    // outnumber the unhides.
+    virtual void HideCursor() = 0;
+    virtual void UnhideCursor() = 0;
+    virtual void SetArrowCursor() = 0;
+    // The colour shown at a desktop point as 0xFF000000 | RGB; 0 when it cannot be read.
+    virtual uint32_t ScreenPixelAt(int x, int y) = 0;
+    // Whether one of the application's windows has the keyboard focus.
+    virtual bool IsFrontProcess() = 0;
+    virtual PlatformClipboard& Clipboard() = 0;
+
+    // Menus: the handler hears true when the first menu opens and false when
+    // the last one closes.
+    using MenuTrackingHandler = std::function<void(bool began)>;
+    void SetMenuTrackingHandler(MenuTrackingHandler handler) { m_MenuTracking = std::move(handler); }
+    void NotifyMenuTracking(bool began) {
+        if (m_MenuTracking)
+            m_MenuTracking(began);
+    }
+
     // The backend of this process; chosen on first use (gtk when a display is
     // present and PICTOVA_BACKEND is not "headless"), or set beforehand by Select.
     static PlatformBackend& Get();
@@ -63,6 +91,7 @@ public:
 
 private:
     QuitRequestHandler m_QuitRequest;
+    MenuTrackingHandler m_MenuTracking;
 };
 
 std::unique_ptr<PlatformBackend> MakeHeadlessBackend();

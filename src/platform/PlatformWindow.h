@@ -129,6 +129,8 @@ public:
     virtual bool IsVisible() const = 0;
     virtual void Raise() = 0;
     virtual void Lower() = 0;
+    // Minimises the window to the desktop's task bar, or brings it back.
+    virtual void Iconify(bool iconify) = 0;
     virtual void SetContentRect(int x, int y, int width, int height) = 0;
     virtual PixelRect ContentRect() const = 0;
     // The window with its frame (title bar included), where the desktop tells.

@@ -17,4 +17,11 @@ public:
     CImage24(int32_t nWidth, int32_t nHeight, int fPlatform = 0);
 
     int32_t SW() const override;
+
+    // Not loaded from resources: error 10 is reported, the image stays as it
+    // was and 0 is returned; CreateFromRes reports the same and gives null.
+    int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;
+    int GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;
+    static CImage24* CreateFromRes(int nID, gCFile* pFile = nullptr, gCResourceIndex* pIndex = nullptr);
+    static CImage24* CreateFromRes(const gCString& name, gCFile* pFile = nullptr, gCResourceIndex* pIndex = nullptr);
 };

@@ -1,13 +1,20 @@
 #include "raster/CImageBase.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "base/ErrorCodes.h"
 #include "base/gCMemory.h"
+#include "base/gFourCC.h"
+#include "framework/CMacWindow.h"
+#include "platform/PlatformWindow.h"
+#include "raster/CPixel.h"
+#include "widgets/CBackdrop.h"
 
 CImageBase::CImageBase(int32_t nBitsPerPixel, int fPlatform)
-    : m_nBitsPerPixel(nBitsPerPixel), m_fPlatform(fPlatform), m_nBytesPerPixel(nBitsPerPixel >> 3)
+    : gCResourceObject(gFourCC("imag")), m_nBitsPerPixel(nBitsPerPixel), m_fPlatform(fPlatform), m_nBytesPerPixel(nBitsPerPixel >> 3)
 {
 }
 
@@ -53,6 +60,16 @@ int32_t CImageBase::SW() const
 int64_t CImageBase::SurfaceBytes() const
 {
     return int64_t(SW()) * m_nHeight;
+}
+
+int CImageBase::GetFromRes(int, gCFile*, gCResourceIndex*, float)
+{
+    return kErrNotImplemented;
+}
+
+int CImageBase::GetFromRes(const gCString&, gCFile*, gCResourceIndex*, float)
+{
+    return kErrNotImplemented;
 }
 
 int CImageBase::Lock(void*& p)
@@ -135,5 +152,71 @@ int CImageBase::Allocate(int32_t nWidth, int32_t nHeight, int fPlatform)
         return kErrOutOfMemory;
     Zero();
     m_fValid = 1;
+    return kErrNone;
+}
+
+namespace {
+
+// What BlitToWindow draws over: a copy of the window's back buffer, shown
+// again through the platform window once the image is laid over it.
+struct SWindowTarget {
+    platform::PlatformWindow* pPlatform = nullptr;
+    const CBackdrop* pBackdrop = nullptr;
+};
+
+bool FindTarget(CMacWindow* pWindow, SWindowTarget& target)
+{
+    if (!pWindow)
+        return false;
+    target.pPlatform = pWindow->PlatformWindow();
+    target.pBackdrop = pWindow->Backdrop();
+    return target.pPlatform && target.pBackdrop && target.pBackdrop->BackBuffer();
+}
+
+// One source pixel as a straight 0xAARRGGBB word: 32-bit images as they are,
+// 8-bit ones as opaque grey.
+CPixel SourcePixel(const uint8_t* pRow, int32_t x, int32_t nBitsPerPixel)
+{
+    if (nBitsPerPixel == 8)
+        return CPixel(0xFF000000u | pRow[x] * 0x010101u);
+    uint32_t nWord;
+    std::memcpy(&nWord, pRow + size_t(x) * 4, 4);
+    return CPixel(nWord);
+}
+
+} // namespace
+
+int CImageBase::BlitToWindow(CMacWindow* pWindow, const gCRect& r, gCPoint at, const gCRect& port)
+{
+    const gCRect clip{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, m_nWidth),
+                      std::min(r.bottom, m_nHeight)};
+    SWindowTarget target;
+    if (clip.right <= clip.left || clip.bottom <= clip.top || (m_nBitsPerPixel != 32 && m_nBitsPerPixel != 8) ||
+        !FindTarget(pWindow, target))
+        return kErrNone;
+    void* pFirst = nullptr;
+    if (Lock(pFirst, &clip) || !pFirst)
+        return kErrNone;
+    const CBackdrop& backdrop = *target.pBackdrop;
+    const int32_t nW = backdrop.BufferWidth(), nH = backdrop.BufferHeight();
+    const int32_t nWidth = clip.right - clip.left, nHeight = clip.bottom - clip.top;
+    // Rows run downwards with a port; without one, at is the lower left corner
+    // measured from the bottom.
+    const int32_t nTop = port.top < port.bottom ? at.y : nH - at.y - nHeight;
+    const gCRect dest{std::max(at.x, 0), std::max(nTop, 0), std::min(at.x + nWidth, nW), std::min(nTop + nHeight, nH)};
+    if (dest.left < dest.right && dest.top < dest.bottom) {
+        std::vector<uint32_t> aScreen(backdrop.BackBuffer(), backdrop.BackBuffer() + size_t(nW) * size_t(nH));
+        const int32_t nRowBytes = RowBytes();
+        for (int32_t y = dest.top; y < dest.bottom; ++y) {
+            const uint8_t* pRow = static_cast<const uint8_t*>(pFirst) + std::ptrdiff_t(y - nTop) * nRowBytes;
+            for (int32_t x = dest.left; x < dest.right; ++x) {
+                uint32_t& nPixel = aScreen[size_t(y) * size_t(nW) + size_t(x)];
+                nPixel = CPixel::Blend(CPixel(nPixel), SourcePixel(pRow, x - at.x, m_nBitsPerPixel)).m_nValue;
+            }
+        }
+        const platform::PixelRect shown{dest.left, dest.top, dest.right, dest.bottom};
+        target.pPlatform->Present(aScreen.data(), nW, nH, nW, &shown, 1, backdrop.UIScale());
+    }
+    Unlock(&clip);
     return kErrNone;
 }

@@ -3,7 +3,11 @@
 #include <cstdint>
 
 #include "base/gCGeometry.h"
-#include "framework/gCCmdTarget.h"
+#include "framework/gCResourceObject.h"
+
+class CMacWindow;
+class gCFile;
+class gCResourceIndex;
 
 // The base of every raster image: one owned block of pixel rows (the
 // surface), its size and depth, and the drawing-origin offset that navigators
@@ -11,8 +15,10 @@
 // get the address of a rectangle's first pixel from Lock.
 //
 // Surfaces are taken and returned through gCMemory's allocation procedures.
-// Images are not copyable: a copy is a blit into another image.
-class CImageBase : public gCCmdTarget {
+// Images are not copyable: a copy is a blit into another image. Every image
+// is a resource object of type 'imag', so interface images carry the id and
+// name of the resource record they were loaded from.
+class CImageBase : public gCResourceObject {
 public:
     // The longest side an image may have: the largest source side the 16.16
     // steps of the stretches can address. Larger or negative sizes are refused
@@ -32,6 +38,11 @@ public:
     // Bytes from one row to the next: bytes per pixel times the width, padded
     // to a multiple of 4 for platform images.
     virtual int32_t SW() const;
+    // Loads the image from the 'imag' record of that id (or name) for a
+    // user-interface scale; see CImageResources for the choice of file. Images
+    // that cannot be loaded from resources answer 10 and stay unchanged.
+    virtual int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale);
+    virtual int GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex, float rScale);
     // Lock computes the address of the first pixel of the image, or of r (in
     // pixel coordinates, not clipped), and the row fields. There is no lock
     // count and no exclusion. 1 with a null pointer for an invalid image; a
@@ -44,6 +55,13 @@ public:
     virtual int Compress();
     virtual int IsCompressed() const;
     virtual int Decompress();
+    // Draws the rectangle r of the image (clipped to it) into the window at
+    // the point at, over what the window shows, without touching its back
+    // buffer. With a non-empty port rectangle at is measured from the top of
+    // the window's back buffer, otherwise from its bottom (at.y is the
+    // image's lower edge). 32-bit images are drawn as they are, 8-bit ones
+    // as grey; other depths draw nothing. Always 0.
+    virtual int BlitToWindow(CMacWindow* pWindow, const gCRect& r, gCPoint at, const gCRect& port);
     virtual int Lock(void*& p, const gCRect* pRect);
     virtual int Unlock(const gCRect* pRect);
     // A new zeroed surface of w x h (rows not padded): 0, or 5 when memory

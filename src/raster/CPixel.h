@@ -54,6 +54,10 @@ struct CPixel {
     static void AlphaBlend255Proc(CPixel* pDest, int nCoverage, CPixel pxSource);
     // BlendProc as a function of two pixels.
     static CPixel Blend(CPixel pxDest, CPixel pxSource);
+    // BlendProc of each of n source pixels into the destination pixel at the
+    // same index (nothing when n <= 0), several pixels at a time. The two rows
+    // are the same row or do not overlap.
+    static void BlendRow(CPixel* pDest, const CPixel* pSource, int32_t n);
 
     // Source-over compositing of s at the coverage (coverage 255 copies s
     // whole, its alpha included).

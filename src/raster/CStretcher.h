@@ -31,4 +31,24 @@ public:
     // The 8-bit to 32-bit and 32-bit to 8-bit conversions.
     static int Blit(CImNav* pDest, CImNav8* pSource);
     static int Blit(CImNav8* pDest, CImNav* pSource);
+
+    // Whole images: the navigators are locked here, and either image may be
+    // compressed. A compressed destination is decompressed for the operation
+    // and compressed again; a compressed source is read in its run-length
+    // form. Blit copies the common top-left area (0 with nothing done for a
+    // null, invalid or empty image); the stretches map the whole source onto
+    // the whole destination. 5 when an image does not lock.
+    static int Blit(CImageBase* pDest, CImageBase* pSource);
+    static int StretchBlit(CImageBase* pDest, CImageBase* pSource, int fAllowSuperSample);
+    static int StretchPointSample(CImageBase* pDest, CImageBase* pSource);
+
+    // A compressed source (CRLE for 4 bytes per pixel, CRLE8 otherwise) into
+    // a locked navigator of 1 or 4 bytes per pixel, converting between the
+    // two depths; other destination depths are left as they are. 6 for a
+    // missing or unlocked navigator, a source that is not valid and
+    // compressed, or damaged run data.
+    static int BlitCompressed(CImNavBase* pDest, CImageBase* pSource);
+    static int StretchBlitCompressed(CImNavBase* pDest, CImageBase* pSource, int fAllowSuperSample);
+    static int SuperSampleCompressed(CImNavBase* pDest, CImageBase* pSource);
+    static int StretchPointSampleCompressed(CImNavBase* pDest, CImageBase* pSource);
 };

@@ -51,6 +51,9 @@ public:
     void HideCursor() { m_fCursorVisible = 0; }
     void ShowCursor() { m_fCursorVisible = 1; }
     int IsCursorVisible() const { return m_fCursorVisible; }
+    // The widget that draws the current cursor, or null; cursor widgets set it.
+    CWidget* CurrentCursor() const { return m_pCurrentCursor; }
+    void SetCurrentCursor(CWidget* cursor) { m_pCurrentCursor = cursor; }
     void UpdateCursorPos() {}
 
     void InvalidateAll();
@@ -91,4 +94,5 @@ private:
     gCArray<CWidget*> m_aGuarded;
     gCString m_sName;
     int m_fCursorVisible = 0;
+    CWidget* m_pCurrentCursor = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/CHFMApp.h"
 #include "framework/CWindowBase.h"
+#include "framework/gCStringTable.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "widgets/CBackdrop.h"
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
     gCCmdTarget::SetBackboneModule(&backbone);
     {
         CHFMApp app;
+        app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
         EXPECT_EQ(app.MacType(), 0x50565447);
         EXPECT_EQ(app.MacMain(gCString()), 0);
         EXPECT_EQ(app.StartState(), 2);
@@ -33,6 +35,9 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
         EXPECT_EQ(desktop.LastWindow()->Title(), "Pictova");
         EXPECT_TRUE(desktop.LastWindow()->IsVisible());
         EXPECT_EQ(backbone.m_aIds, (std::vector<std::pair<uint32_t, int>>{{kMsgStartupFinished, 1}}));
+        // The compiled resources are loaded: the texts of failing commands are there.
+        EXPECT_EQ(app.StringTable().GetString(1010000 + 5, 0).Utf8(), "Not enough memory to perform action.");
+        ASSERT_NE(app.ImageHandlerForScale(2.0f), nullptr);
         app.DoSystemQuit();
         EXPECT_EQ(CAppBase::m_pMainWnd, nullptr);
         EXPECT_EQ(CAppBase::m_awndWindows.GetSize(), 0);

@@ -1,10 +1,39 @@
 #include "platform/gtk/GtkBackend.h"
+#include "platform/PlatformInput.h"
+#include "platform/gtk/GtkInputTracker.h"
 #include <csignal>
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
 
 namespace platform {
 
-GtkBackend::GtkBackend() = default;
+// Every desktop event passes the input record before GTK dispatches it, and
+// every menu that opens or closes is seen, whoever made it.
+GtkBackend::GtkBackend() {
+    gdk_event_handler_set(OnEvent, this, nullptr);
+    g_type_class_ref(GTK_TYPE_MENU);
+    for (const char* signal : {"show", "hide"})
+        g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, OnMenuShown, this, nullptr);
+}
+
+void GtkBackend::OnEvent(GdkEvent* event, gpointer) {
+    TrackInputEvent(event);
+    gtk_main_do_event(event);
+}
+
+// Menus open inside one another; the tracking runs from the first to the last.
+gboolean GtkBackend::OnMenuShown(GSignalInvocationHint* hint, guint count, const GValue* values, gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
+    GObject* widget = count > 0 ? static_cast<GObject*>(g_value_get_object(&values[0])) : nullptr;
+    if (!widget || !GTK_IS_MENU(widget))
+        return TRUE;
+    bool shown = hint->signal_id == g_signal_lookup("show", GTK_TYPE_WIDGET);
+    if (shown && self->m_nMenusShown++ == 0)
+        self->NotifyMenuTracking(true);
+    else if (!shown && self->m_nMenusShown > 0 && --self->m_nMenusShown == 0)
+        self->NotifyMenuTracking(false);
+    return TRUE;
+}
 
 int GtkBackend::Run(int argc, char** argv, const LaunchHandler& onLaunch) {
     std::vector<std::string> files(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -37,16 +66,19 @@ void GtkBackend::Quit() {
         gtk_main_quit();
 }
 
+// Timers keep still while a menu is open, as the menu runs a loop of its own there.
 gboolean GtkBackend::OnTimer(gpointer data) {
-    (*static_cast<TimerHandler*>(data))();
+    auto* entry = static_cast<TimerEntry*>(data);
+    if (entry->backend->m_nMenusShown == 0)
+        entry->tick();
     return G_SOURCE_CONTINUE;
 }
 
 unsigned GtkBackend::StartTimer(unsigned intervalMs, TimerHandler tick) {
-    auto* handler = new TimerHandler(std::move(tick));
-    unsigned id = g_timeout_add_full(G_PRIORITY_DEFAULT, intervalMs, OnTimer, handler,
-                                     [](gpointer data) { delete static_cast<TimerHandler*>(data); });
-    m_aTimers[id] = handler;
+    auto* entry = new TimerEntry{this, std::move(tick)};
+    unsigned id = g_timeout_add_full(G_PRIORITY_DEFAULT, intervalMs, OnTimer, entry,
+                                     [](gpointer data) { delete static_cast<TimerEntry*>(data); });
+    m_aTimers[id] = entry;
     return id;
 }
 
@@ -111,6 +143,119 @@ int GtkBackend::ScreenOfWindow(const PlatformWindow* window) {
         if (gdk_display_get_monitor(display, i) == monitor)
             return i;
     return -1;
+}
+
+namespace {
+
+GdkDevice* Pointer() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    return seat ? gdk_seat_get_pointer(seat) : nullptr;
+}
+
+bool OnX11() {
+    GdkDisplay* display = gdk_display_get_default();
+    return display && GDK_IS_X11_DISPLAY(display);
+}
+
+} // namespace
+
+// Only X11 tells where the pointer is outside the windows; elsewhere the
+// last position that an event of ours carried stands.
+bool GtkBackend::PointerPosition(double& x, double& y) {
+    GdkDevice* pointer = Pointer();
+    if (pointer && OnX11()) {
+        gdk_device_get_position_double(pointer, nullptr, &x, &y);
+        return true;
+    }
+    x = Input().PointerX();
+    y = Input().PointerY();
+    return true;
+}
+
+bool GtkBackend::WarpPointer(int x, int y) {
+    GdkDevice* pointer = Pointer();
+    if (!pointer || !OnX11())
+        return false;
+    gdk_device_warp(pointer, gdk_display_get_default_screen(gdk_display_get_default()), x, y);
+    Input().SetPointer(x, y);
+    return true;
+}
+
+// The whole queue is taken first and what stays is put back in its order.
+int GtkBackend::FlushKeyEvents(int maxCount) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return 0;
+    int taken = 0;
+    GList* kept = nullptr;
+    while (GdkEvent* event = gdk_display_get_event(display)) {
+        if (taken < maxCount && IsKeyEvent(event)) {
+            ++taken;
+            gdk_event_free(event);
+        } else {
+            kept = g_list_prepend(kept, event);
+        }
+    }
+    kept = g_list_reverse(kept);
+    for (GList* item = kept; item; item = item->next) {
+        gdk_display_put_event(display, static_cast<GdkEvent*>(item->data));
+        gdk_event_free(static_cast<GdkEvent*>(item->data));
+    }
+    g_list_free(kept);
+    return taken;
+}
+
+void GtkBackend::HideCursor() {
+    if (m_nCursorHides++ == 0)
+        ApplyCursor();
+}
+
+void GtkBackend::UnhideCursor() {
+    if (m_nCursorHides > 0 && --m_nCursorHides == 0)
+        ApplyCursor();
+}
+
+void GtkBackend::SetArrowCursor() {
+    if (m_nCursorHides == 0)
+        ApplyCursor();
+}
+
+void GtkBackend::ApplyCursor() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return;
+    GdkCursor* cursor = m_nCursorHides > 0 ? gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR) : nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+        if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(item->data)))
+            gdk_window_set_cursor(window, cursor);
+    g_list_free(windows);
+    if (cursor)
+        g_object_unref(cursor);
+}
+
+// Only X11 lets a program read the screen.
+uint32_t GtkBackend::ScreenPixelAt(int x, int y) {
+    if (!OnX11())
+        return 0;
+    GdkWindow* root = gdk_get_default_root_window();
+    GdkPixbuf* pixel = root ? gdk_pixbuf_get_from_window(root, x, y, 1, 1) : nullptr;
+    if (!pixel)
+        return 0;
+    const guint8* p = gdk_pixbuf_read_pixels(pixel);
+    uint32_t colour = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    g_object_unref(pixel);
+    return colour;
+}
+
+bool GtkBackend::IsFrontProcess() {
+    GList* windows = gtk_window_list_toplevels();
+    bool front = false;
+    for (GList* item = windows; item && !front; item = item->next)
+        front = gtk_window_is_active(GTK_WINDOW(item->data));
+    g_list_free(windows);
+    return front;
 }
 
 std::unique_ptr<PlatformBackend> MakeGtkBackend() {

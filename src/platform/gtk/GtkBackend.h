@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/PlatformBackend.h"
+#include "platform/gtk/GtkDesktopClipboard.h"
 #include "platform/gtk/GtkPlatformWindow.h"
 #include <gtk/gtk.h>
 #include <map>
@@ -21,11 +22,32 @@ public:
     void Beep() override;
     std::vector<Screen> Screens() override;
     int ScreenOfWindow(const PlatformWindow* window) override;
+    bool PointerPosition(double& x, double& y) override;
+    bool WarpPointer(int x, int y) override;
+    int FlushKeyEvents(int maxCount) override;
+    void HideCursor() override;
+    void UnhideCursor() override;
+    void SetArrowCursor() override;
+    uint32_t ScreenPixelAt(int x, int y) override;
+    bool IsFrontProcess() override;
+    GtkDesktopClipboard& Clipboard() override { return m_Clipboard; }
 
 private:
+    struct TimerEntry {
+        GtkBackend* backend;
+        TimerHandler tick;
+    };
     static gboolean OnTimer(gpointer data);
-    std::map<unsigned, TimerHandler*> m_aTimers; // GLib source id -> handler
+    static void OnEvent(GdkEvent* event, gpointer self);
+    static gboolean OnMenuShown(GSignalInvocationHint* hint, guint count, const GValue* values, gpointer self);
+    // Puts the blank cursor (hidden) or the default arrow on every top-level window.
+    void ApplyCursor();
+
+    std::map<unsigned, TimerEntry*> m_aTimers; // GLib source id -> handler
     bool m_fRunning = false;
+    int m_nCursorHides = 0;
+    int m_nMenusShown = 0;
+    GtkDesktopClipboard m_Clipboard;
 };
 
 } // namespace platform

@@ -94,6 +94,13 @@ void GtkPlatformWindow::Raise() {
     gtk_window_present(GTK_WINDOW(m_pWindow));
 }
 
+void GtkPlatformWindow::Iconify(bool iconify) {
+    if (iconify)
+        gtk_window_iconify(GTK_WINDOW(m_pWindow));
+    else
+        gtk_window_deiconify(GTK_WINDOW(m_pWindow));
+}
+
 void GtkPlatformWindow::Lower() {
     if (GdkWindow* window = gtk_widget_get_window(m_pWindow))
         gdk_window_lower(window);

@@ -16,6 +16,7 @@ public:
     bool IsVisible() const override;
     void Raise() override;
     void Lower() override;
+    void Iconify(bool iconify) override;
     void SetContentRect(int x, int y, int width, int height) override;
     PixelRect ContentRect() const override;
     PixelRect FrameRect() const override;

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/PlatformClock.h"
+#include "platform/PlatformInput.h"
 #include <algorithm>
 #include <thread>
 
@@ -111,6 +112,28 @@ int HeadlessBackend::Alert(const std::string& title, const std::string& message,
 
 void HeadlessBackend::QueueAnswer(int button, std::function<void()> whileOpen) {
     m_aAnswers.emplace_back(button, std::move(whileOpen));
+}
+
+bool HeadlessBackend::PointerPosition(double& x, double& y) {
+    x = Input().PointerX();
+    y = Input().PointerY();
+    return true;
+}
+
+bool HeadlessBackend::WarpPointer(int x, int y) {
+    Input().SetPointer(x, y);
+    return true;
+}
+
+int HeadlessBackend::FlushKeyEvents(int maxCount) {
+    int taken = std::clamp(m_nPendingKeyEvents, 0, std::max(maxCount, 0));
+    m_nPendingKeyEvents -= taken;
+    return taken;
+}
+
+void HeadlessBackend::UnhideCursor() {
+    if (m_nCursorHides > 0)
+        --m_nCursorHides;
 }
 
 std::unique_ptr<PlatformBackend> MakeHeadlessBackend() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/PlatformBackend.h"
+#include "platform/headless/HeadlessClipboard.h"
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,8 @@ public:
     bool IsVisible() const override { return m_fVisible; }
     void Raise() override { ++m_nRaises; }
     void Lower() override { ++m_nLowers; }
+    void Iconify(bool iconify) override { m_fIconified = iconify; }
+    bool IsIconified() const { return m_fIconified; }
     void SetContentRect(int x, int y, int width, int height) override;
     PixelRect ContentRect() const override { return m_rContent; }
     PixelRect FrameRect() const override { return m_rContent; }
@@ -46,6 +49,7 @@ private:
     bool m_fVisible = false;
     bool m_fResizable;
     bool m_fFullscreen = false;
+    bool m_fIconified = false;
     bool m_fPointerInside = false;
     float m_rOpacity = 1.0f;
     int m_nRaises = 0;
@@ -68,6 +72,24 @@ public:
     void Beep() override { ++m_nBeeps; }
     std::vector<Screen> Screens() override { return m_aScreens; }
     int ScreenOfWindow(const PlatformWindow*) override { return m_aScreens.empty() ? -1 : 0; }
+    bool PointerPosition(double& x, double& y) override;
+    bool WarpPointer(int x, int y) override;
+    int FlushKeyEvents(int maxCount) override;
+    void HideCursor() override { ++m_nCursorHides; }
+    void UnhideCursor() override;
+    void SetArrowCursor() override { ++m_nArrowCursors; }
+    // No screen to read: the desktop shows nothing but what tests ask of the windows.
+    uint32_t ScreenPixelAt(int, int) override { return 0; }
+    bool IsFrontProcess() override { return m_fFront; }
+    HeadlessClipboard& Clipboard() override { return m_Clipboard; }
+
+    // For tests: key events waiting in the queue, the cursor's hide depth,
+    // the arrows set and whether the application is in front.
+    void SetPendingKeyEvents(int count) { m_nPendingKeyEvents = count; }
+    int PendingKeyEvents() const { return m_nPendingKeyEvents; }
+    int CursorHides() const { return m_nCursorHides; }
+    int ArrowCursors() const { return m_nArrowCursors; }
+    void SetFront(bool front) { m_fFront = front; }
 
     // For tests: the desktop's screens (one 1920 x 1080 screen at first).
     void SetScreens(std::vector<Screen> screens) { m_aScreens = std::move(screens); }
@@ -105,6 +127,11 @@ private:
     std::vector<Screen> m_aScreens{Screen{{0, 0, 1920, 1080}, 1.0f}};
     int m_nBeeps = 0;
     std::vector<std::pair<int, std::function<void()>>> m_aAnswers;
+    HeadlessClipboard m_Clipboard;
+    int m_nPendingKeyEvents = 0;
+    int m_nCursorHides = 0;
+    int m_nArrowCursors = 0;
+    bool m_fFront = true;
 };
 
 } // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// An image as it crosses the clipboard: straight-alpha 0xAARRGGBB words,
+// rows packed (width words each).
+struct ClipboardImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// What an image taken from another program may cost before it is decoded:
+// the encoded bytes, and the size that its header announces.
+constexpr size_t kClipboardMaxEncodedBytes = size_t(256) << 20;
+constexpr int kClipboardMaxSide = 32766;
+constexpr int64_t kClipboardMaxPixels = int64_t(1) << 26;
+
+// The desktop's clipboard. Text travels as UTF-8; images go out as PNG and
+// come in as TIFF, PNG, JPEG, GIF or BMP, the first of these offered that decodes.
+class PlatformClipboard {
+public:
+    virtual ~PlatformClipboard() = default;
+    // Each returns false when the clipboard cannot be taken.
+    virtual bool Clear() = 0;
+    virtual bool SetText(const std::string& utf8) = 0;
+    virtual bool SetImage(const ClipboardImage& image) = 0;
+    // 0 with the text (up to its first NUL); 1 when the clipboard holds no
+    // text, or an empty one; 2 when it cannot be read.
+    virtual int GetText(std::string& utf8) = 0;
+    // 0 with the image; 2 when no offered image decodes within the limits.
+    int GetImage(ClipboardImage& image);
+
+protected:
+    // The MIME types on offer; false when the clipboard cannot be read.
+    virtual bool Targets(std::vector<std::string>& mimeTypes) = 0;
+    // The data of one type; false when it cannot be had or is larger than maxBytes.
+    virtual bool Contents(const std::string& mimeType, size_t maxBytes, std::vector<uint8_t>& bytes) = 0;
+};
+
+// Decodes an encoded image (any format the image loaders know). A size
+// beyond the limits above is refused before any pixel memory is taken.
+// 0, or 2 when the data is no image or too large.
+int DecodeImage(const uint8_t* data, size_t size, ClipboardImage& image);
+// PNG bytes of the image; empty when it cannot be encoded.
+std::vector<uint8_t> EncodePng(const ClipboardImage& image);
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Buttons held, as the framework's button state: bit 0 the primary button,
+// bit 1 the secondary, bit 2 the middle one.
+enum InputButton : uint32_t { kInputPrimary = 1, kInputSecondary = 2, kInputMiddle = 4 };
+
+// Modifiers held. Ctrl is the framework's command key; there is no key that
+// turns a click into a right click.
+enum InputModifier : uint32_t { kInputShift = 1, kInputCommand = 2, kInputAlt = 4, kInputCapsLock = 8 };
+
+// The keys that the framework can ask about by number: Tab 9, keypad Enter 13,
+// Escape 27, the digits 48-57, the letters 65-90 (upper case), Return 136,
+// keypad Clear 140, forward delete 141, backspace 142, space 143, the arrows
+// 144-147 (right, left, up, down), Home 148, End 149, Page Up 150, Page Down
+// 151, F1-F12 152-163 and Help 164. 0 for any other key.
+uint32_t KeyNumberForKeyval(uint32_t keyval);
+
+// What the desktop has told about the buttons, modifiers and keys held and
+// where the pointer is. The desktop offers no query for these, so the
+// backend keeps this record up to date from the input events it sees; tests
+// set it directly. Main thread only.
+class InputState {
+public:
+    uint32_t Buttons() const { return m_nButtons; }
+    void SetButton(uint32_t button, bool down);
+    uint32_t Modifiers() const { return m_nModifiers; }
+    void SetModifiers(uint32_t modifiers) { m_nModifiers = modifiers; }
+    // keyCode names the physical key (the desktop's hardware code), so that
+    // a release finds its press whatever the modifiers did to the keyval.
+    void SetKey(uint32_t keyCode, uint32_t keyNumber, bool down);
+    bool IsKeyNumberDown(uint32_t keyNumber) const;
+    // Desktop points, y growing downwards.
+    void SetPointer(double x, double y) { m_rPointerX = x, m_rPointerY = y; }
+    double PointerX() const { return m_rPointerX; }
+    double PointerY() const { return m_rPointerY; }
+    // Focus left the application: the releases will not be seen.
+    void ReleaseAll();
+
+private:
+    uint32_t m_nButtons = 0;
+    uint32_t m_nModifiers = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> m_aKeys; // (key code, key number)
+    double m_rPointerX = 0, m_rPointerY = 0;
+};
+
+InputState& Input();
+
+} // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/gtk/GtkInputTracker.h"
+#include "platform/PlatformInput.h"
+#include <gdk/gdkkeysyms.h>
+
+namespace platform {
+
+namespace {
+
+uint32_t ModifiersOf(guint state) {
+    uint32_t modifiers = 0;
+    if (state & GDK_SHIFT_MASK)
+        modifiers |= kInputShift;
+    if (state & GDK_CONTROL_MASK)
+        modifiers |= kInputCommand;
+    if (state & GDK_MOD1_MASK)
+        modifiers |= kInputAlt;
+    if (state & GDK_LOCK_MASK)
+        modifiers |= kInputCapsLock;
+    return modifiers;
+}
+
+uint32_t ButtonsOf(guint state) {
+    uint32_t buttons = 0;
+    if (state & GDK_BUTTON1_MASK)
+        buttons |= kInputPrimary;
+    if (state & GDK_BUTTON3_MASK)
+        buttons |= kInputSecondary;
+    if (state & GDK_BUTTON2_MASK)
+        buttons |= kInputMiddle;
+    return buttons;
+}
+
+uint32_t ButtonBit(guint button) {
+    switch (button) {
+    case 1: return kInputPrimary;
+    case 3: return kInputSecondary;
+    case 2: return kInputMiddle;
+    default: return 0;
+    }
+}
+
+// The state of an event excludes the change that the event itself makes.
+uint32_t ModifierOfKey(guint keyval) {
+    switch (keyval) {
+    case GDK_KEY_Shift_L: case GDK_KEY_Shift_R: return kInputShift;
+    case GDK_KEY_Control_L: case GDK_KEY_Control_R: return kInputCommand;
+    case GDK_KEY_Alt_L: case GDK_KEY_Alt_R: case GDK_KEY_Meta_L: case GDK_KEY_Meta_R: return kInputAlt;
+    default: return 0;
+    }
+}
+
+// The key's keyval without modifiers, so that Shift+1 is still the 1 key.
+guint PlainKeyval(const GdkEventKey& key) {
+    guint keyval = 0;
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(key.window));
+    if (keymap && gdk_keymap_translate_keyboard_state(keymap, key.hardware_keycode, GdkModifierType(0), key.group,
+                                                      &keyval, nullptr, nullptr, nullptr))
+        return keyval;
+    return key.keyval;
+}
+
+void TrackKey(const GdkEventKey& key) {
+    bool down = key.type == GDK_KEY_PRESS;
+    uint32_t modifiers = ModifiersOf(key.state);
+    if (uint32_t own = ModifierOfKey(key.keyval))
+        modifiers = down ? modifiers | own : modifiers & ~own;
+    Input().SetModifiers(modifiers);
+    Input().SetKey(key.hardware_keycode, KeyNumberForKeyval(PlainKeyval(key)), down);
+}
+
+} // namespace
+
+bool IsKeyEvent(const GdkEvent* event) {
+    return event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE;
+}
+
+void TrackInputEvent(const GdkEvent* event) {
+    InputState& input = Input();
+    switch (event->type) {
+    case GDK_BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+        input.SetModifiers(ModifiersOf(event->button.state));
+        input.SetButton(ButtonBit(event->button.button), event->type == GDK_BUTTON_PRESS);
+        input.SetPointer(event->button.x_root, event->button.y_root);
+        break;
+    case GDK_MOTION_NOTIFY:
+        input.SetModifiers(ModifiersOf(event->motion.state));
+        input.SetPointer(event->motion.x_root, event->motion.y_root);
+        for (uint32_t bit : {kInputPrimary, kInputSecondary, kInputMiddle})
+            input.SetButton(bit, ButtonsOf(event->motion.state) & bit);
+        break;
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+        TrackKey(event->key);
+        break;
+    case GDK_FOCUS_CHANGE:
+        if (!event->focus_change.in)
+            input.ReleaseAll();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace platform
