@@ -4,14 +4,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
-// The one application object, built before main runs.
-CHFMApp theApp;
+namespace {
+
+// The one application object is built before main runs and torn down when
+// main returns, while the rest of the program's static state still exists;
+// a plain global would be destroyed after the statics its shutdown touches.
+alignas(CHFMApp) unsigned char g_AppStorage[sizeof(CHFMApp)];
+CHFMApp* const g_pApp = new (g_AppStorage) CHFMApp;
+
+struct CAppTeardown {
+    ~CAppTeardown() { g_pApp->~CHFMApp(); }
+};
+
+bool HeadlessChosenByUser() {
+    const char* requested = std::getenv("PICTOVA_BACKEND");
+    return requested && std::strcmp(requested, "headless") == 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    CAppTeardown teardown;
     platform::PlatformBackend& backend = platform::PlatformBackend::Get();
-    const char* requested = std::getenv("PICTOVA_BACKEND");
-    if (std::strcmp(backend.Name(), "headless") == 0 && !(requested && std::strcmp(requested, "headless") == 0)) {
+    if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {
         std::fprintf(stderr, "pictova: no display found; start it on a virtual display with  xvfb-run ./run\n");
         return 1;
     }
