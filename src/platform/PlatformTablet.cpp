@@ -1,4 +1,6 @@
 #include "platform/PlatformTablet.h"
+#include "platform/gtk/GtkEventQueue.h"
+#include <climits>
 #include <gdk/gdk.h>
 
 namespace platform {
@@ -43,24 +45,7 @@ bool TabletPresent() {
 }
 
 void FlushMouseEvents() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display)
-        return;
-    // Take the whole queue first, then put back what stays, so that the
-    // events put back are not taken again and keep their order.
-    GList* kept = nullptr;
-    while (GdkEvent* event = gdk_display_get_event(display)) {
-        if (IsMouseEvent(event))
-            gdk_event_free(event);
-        else
-            kept = g_list_prepend(kept, event);
-    }
-    kept = g_list_reverse(kept);
-    for (GList* item = kept; item; item = item->next) {
-        gdk_display_put_event(display, static_cast<GdkEvent*>(item->data));
-        gdk_event_free(static_cast<GdkEvent*>(item->data));
-    }
-    g_list_free(kept);
+    DropQueuedEvents(IsMouseEvent, INT_MAX);
 }
 
 PenProximity ReadPenProximity(const GdkEvent* event) {

@@ -8,7 +8,7 @@
 #include "base/gFourCC.h"
 #include "platform/PlatformImageTypes.h"
 
-#include "support/gCStringPrinter.h"
+#include "support/TestStrings.h"
 
 namespace {
 
@@ -17,12 +17,6 @@ constexpr int kRead = gCFTypeList::kOSImageReadBase;
 constexpr int kWrite = gCFTypeList::kOSImageWriteBase;
 constexpr int kBoth = gCFTypeList::kOSImageReadAndWriteBase;
 
-gCString S(const char16_t* psz)
-{
-    gCString s;
-    s = psz;
-    return s;
-}
 
 std::vector<int> Types(const gCFTypeList& list)
 {

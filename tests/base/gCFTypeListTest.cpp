@@ -8,19 +8,13 @@
 #include "base/gFourCC.h"
 #include "base/ScopedMemoryFailure.h"
 
-#include "support/gCStringPrinter.h"
+#include "support/TestStrings.h"
 
 namespace {
 
 using Desc = gCFTypeList::sCustomFileType;
 constexpr uint32_t kQQ = gFourCC("????");
 
-gCString S(const char16_t* psz)
-{
-    gCString s;
-    s = psz;
-    return s;
-}
 
 std::vector<int> Types(const gCFTypeList& list)
 {

@@ -8,6 +8,7 @@
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "raster/CImageBase.h"
+#include "support/TestStrings.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ Bytes Contents(gCMemFile& f)
     return Bytes(f.Data(), f.Data() + f.Length());
 }
 
-gCString Str(const char16_t* psz)
-{
-    gCString s;
-    s = psz;
-    return s;
-}
 
 // A memory stream that writes strings the way a file stream does (no closing 0).
 class FileKindStream : public gCMemFile {
@@ -173,21 +168,21 @@ TEST(gCPersistencyUtils, NestedGroupIsReadChildByChild)
 TEST(gCPersistencyUtils, StringRecordLengthIsTheBytesWritten)
 {
     gCMemFile mem;
-    ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&mem, 4, Str(u"ab")), 0);
+    ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&mem, 4, S(u"ab")), 0);
     EXPECT_EQ(Contents(mem), Cat({Header(4, 10), {0x61, 0, 0x62, 0, 0x0D, 0, 0x0A, 0, 0, 0}}));
 
     FileKindStream file;
-    ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&file, 4, Str(u"ab")), 0);
+    ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&file, 4, S(u"ab")), 0);
     EXPECT_EQ(Contents(file), Cat({Header(4, 8), {0x61, 0, 0x62, 0, 0x0D, 0, 0x0A, 0}}));
 
     gCMemFile ascii;
     ascii.SetReadWriteTextAsAscii(1);
-    ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&ascii, 4, Str(u"ab")), 0);
+    ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&ascii, 4, S(u"ab")), 0);
     EXPECT_EQ(Contents(ascii), Cat({Header(4, 5), {0x61, 0x62, 0x0D, 0x0A, 0}}));
 
     FileKindStream asciiFile;
     asciiFile.SetReadWriteTextAsAscii(1);
-    ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&asciiFile, 4, Str(u"ab")), 0);
+    ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&asciiFile, 4, S(u"ab")), 0);
     EXPECT_EQ(Contents(asciiFile), Cat({Header(4, 4), {0x61, 0x62, 0x0D, 0x0A}}));
 
     // The 8-bit form is cut at 2047 bytes: the length follows the bytes, so
@@ -196,7 +191,7 @@ TEST(gCPersistencyUtils, StringRecordLengthIsTheBytesWritten)
     longAscii.SetReadWriteTextAsAscii(1);
     const std::u16string text(3000, u'x');
     WriteGroup(longAscii, 2, [&] {
-        ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&longAscii, 4, Str(text.c_str())), 0);
+        ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&longAscii, 4, S(text.c_str())), 0);
         ASSERT_EQ(gCPersistencyUtils::WritePersistencyData(&longAscii, 1, 5), 0);
     });
     longAscii.Rewind();
@@ -210,7 +205,7 @@ TEST(gCPersistencyUtils, StringRecordLengthIsTheBytesWritten)
         ASSERT_EQ(p->SetFilePos(12), 0);
         gCString s;
         ASSERT_EQ(p->ReadString(s), 0);
-        EXPECT_EQ(s, Str(u"ab"));
+        EXPECT_EQ(s, S(u"ab"));
     }
 }
 
@@ -303,8 +298,8 @@ TEST(gCPersistencyUtils, ImageRecordKeepsAZeroLengthWhenEncodingFails)
     class Image : public CImageBase {
     } image;
     gCMemFile f;
-    const int rc = gCPersistencyUtils::WritePersistencyData(&f, 6, &image, Str(u"PNG"));
+    const int rc = gCPersistencyUtils::WritePersistencyData(&f, 6, &image, S(u"PNG"));
     EXPECT_NE(rc, 0);
     EXPECT_EQ(Contents(f), Header(6, 0));
-    EXPECT_EQ(gCPersistencyUtils::WritePersistencyData(nullptr, 6, &image, Str(u"PNG")), kErrBadParam);
+    EXPECT_EQ(gCPersistencyUtils::WritePersistencyData(nullptr, 6, &image, S(u"PNG")), kErrBadParam);
 }

@@ -10,6 +10,7 @@
 #include "base/ErrorCodes.h"
 #include "base/ScopedMemoryFailure.h"
 #include "base/gCMemFile.h"
+#include "support/TestStrings.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ std::u16string Text(const gCString& s)
     return std::u16string(reinterpret_cast<const char16_t*>(s.Units()), s.Length());
 }
 
-gCString Str(const char16_t* psz)
-{
-    gCString s;
-    s = psz;
-    return s;
-}
 
 } // namespace
 
@@ -363,7 +358,7 @@ TEST(gCMemFile, BorrowedAndMissingStorage)
 
 TEST(gCMemFile, StringWriters)
 {
-    const gCString ab = Str(u"ab");
+    const gCString ab = S(u"ab");
     struct Case {
         int fLine, fAscii;
         Bytes bytes;
@@ -388,7 +383,7 @@ TEST(gCMemFile, StringWriters)
     // Text as ASCII: WriteString writes 8 bits and ReadString reads them back.
     gCMemFile a;
     a.SetReadWriteTextAsAscii(1);
-    ASSERT_EQ(a.WriteString(Str(u"caf\u00E9"), 0), 0);
+    ASSERT_EQ(a.WriteString(S(u"caf\u00E9"), 0), 0);
     EXPECT_EQ(Contents(a), (Bytes{'c', 'a', 'f', 0x8E, 0}));
     a.Rewind();
     gCString back;
@@ -473,7 +468,7 @@ TEST(gCMemFile, Utf16LineReaderKeepsLongLinesWhole)
     line[0] = u'A';
     line[2999] = u'Z';
     gCMemFile f;
-    ASSERT_EQ(f.WriteString(Str((line + u"\r\nnext").c_str()), 0), 0);
+    ASSERT_EQ(f.WriteString(S((line + u"\r\nnext").c_str()), 0), 0);
     f.Rewind();
     gCString s;
     ASSERT_EQ(f.ReadString2(s), 0);

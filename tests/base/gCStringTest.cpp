@@ -10,16 +10,10 @@
 #include "base/gCArray.h"
 #include "base/ScopedMemoryFailure.h"
 
-#include "support/gCStringPrinter.h"
+#include "support/TestStrings.h"
 
 namespace {
 
-gCString S(const char16_t* psz)
-{
-    gCString s;
-    s = psz;
-    return s;
-}
 
 std::u16string U(const gCString& s)
 {

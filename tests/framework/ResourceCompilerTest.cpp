@@ -10,7 +10,7 @@
 #include "base/gCFile.h"
 #include "framework/CResourceCompiler.h"
 #include "framework/gCResourceIndex.h"
-#include "support/gCStringPrinter.h"
+#include "support/TestStrings.h"
 
 namespace {
 

@@ -10,16 +10,10 @@
 #include "base/gCFile.h"
 #include "framework/CStringFileParser.h"
 #include "framework/gCStringTable.h"
-#include "support/gCStringPrinter.h"
+#include "support/TestStrings.h"
 
 namespace {
 
-gCString S(const char16_t* psz)
-{
-    gCString s;
-    s = psz;
-    return s;
-}
 
 gCString PathText(const std::filesystem::path& path)
 {

@@ -7,16 +7,10 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
 #include "framework/gCStringTable.h"
-#include "support/gCStringPrinter.h"
+#include "support/TestStrings.h"
 
 namespace {
 
-gCString S(const char16_t* psz)
-{
-    gCString s;
-    s = psz;
-    return s;
-}
 
 const gCString kMarker = S(u"%%String Table Error");
 

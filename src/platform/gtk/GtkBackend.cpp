@@ -1,4 +1,5 @@
 #include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkEventQueue.h"
 #include "platform/PlatformInput.h"
 #include "platform/gtk/GtkInputTracker.h"
 #include <csignal>
@@ -182,28 +183,8 @@ bool GtkBackend::WarpPointer(int x, int y) {
     return true;
 }
 
-// The whole queue is taken first and what stays is put back in its order.
 int GtkBackend::FlushKeyEvents(int maxCount) {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display)
-        return 0;
-    int taken = 0;
-    GList* kept = nullptr;
-    while (GdkEvent* event = gdk_display_get_event(display)) {
-        if (taken < maxCount && IsKeyEvent(event)) {
-            ++taken;
-            gdk_event_free(event);
-        } else {
-            kept = g_list_prepend(kept, event);
-        }
-    }
-    kept = g_list_reverse(kept);
-    for (GList* item = kept; item; item = item->next) {
-        gdk_display_put_event(display, static_cast<GdkEvent*>(item->data));
-        gdk_event_free(static_cast<GdkEvent*>(item->data));
-    }
-    g_list_free(kept);
-    return taken;
+    return DropQueuedEvents(IsKeyEvent, maxCount);
 }
 
 void GtkBackend::HideCursor() {

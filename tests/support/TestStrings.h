@@ -4,3 +4,10 @@
 
 // Lets test failures show a string as its UTF-8 text.
 void PrintTo(const gCString& s, std::ostream* os);
+
+// A string holding a UTF-16 literal.
+inline gCString S(const char16_t* text) {
+    gCString s;
+    s = text;
+    return s;
+}

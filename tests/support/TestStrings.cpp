@@ -1,4 +1,4 @@
-#include "support/gCStringPrinter.h"
+#include "support/TestStrings.h"
 
 void PrintTo(const gCString& s, std::ostream* os) {
     *os << '"' << s.Utf8() << '"';
