@@ -21,6 +21,7 @@ CWindowBase* CAppBase::m_pMainWnd = nullptr;
 gCArray<CWindowBase*> CAppBase::m_awndWindows;
 int32_t CAppBase::m_nProcessorCount = 1;
 int32_t CAppBase::m_fMultiThreadEnabled = 1;
+gCArray<CAppBase::SFactoryEntry> CAppBase::m_aObjectFactoryList;
 
 CAppBase::CAppBase() {
     m_pApp = this;
@@ -52,6 +53,9 @@ CAppBase::~CAppBase() {
     m_ImageIndex.ClearContents();
     delete m_pTabletServices;
     m_pTabletServices = nullptr;
+    if (m_fNetworkingStarted)
+        ShutDownNetworking();
+    m_aObjectFactoryList.RemoveAll();
     for (int i = 0; i < m_aHubs.GetSize(); ++i)
         delete m_aHubs[i];
     m_aHubs.RemoveAll();
@@ -142,6 +146,8 @@ int CAppBase::OnIdle(uint32_t) {
         m_AudioManager.GarbageCollection();
     if (m_fAppClosing)
         return 0;
+    if (m_fNetworkingStarted)
+        AppNetworkingHeartbeat();
     if (!m_fBeating)
         return 2;
     if (int r = Heartbeat())

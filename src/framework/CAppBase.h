@@ -10,6 +10,7 @@
 #include "framework/gCResourceIndex.h"
 #include "framework/gCStringTable.h"
 #include "framework/gCCmdTarget.h"
+#include "net/CNetInfo.h"
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,8 @@ class CShortcutManagerBase;
 class CScaledImageHandler;
 class gCResourceObject;
 class gCFRef;
+class gCMemFile;
+class CTCPAppSocket;
 
 // The one application object: root of the run model. It holds the windows and
 // the main window, the heartbeat that the 10 ms tick drives, and the message
@@ -99,6 +102,11 @@ public:
     virtual int InitResFile();
     virtual gCString GetCurrentUserName() { return gCString(); }
     virtual void FlushKeyboard() {}
+    // Asked for every connection a listener accepts: 0 keeps it, anything
+    // else refuses it. Nothing is accepted unless the application checks.
+    virtual int IncomingConnection(CNetInfo* info) { return 1; }
+    // A complete message arrived on a connection; the payload is positioned at 0.
+    virtual int NetMessageReceived(CNetInfo* info, uint32_t type, gCMemFile* payload) { return 0; }
     virtual void PopupMenuClosed() {}
     virtual int ShowErrorMessage(int code, gCString detail) { return 0; }
     virtual int GetOSLanguageID() const { return -1; }
@@ -147,6 +155,37 @@ public:
     // The application's stopwatch; push-button clicks restart it.
     CTimer& Timer() { return m_Timer; }
 
+    // --- Factories of resource objects.
+    struct SFactoryEntry {
+        gCString m_sTypeName;
+        gCResourceObject* (*m_pCreate)() = nullptr;
+    };
+    static int RegisterFactory(const char* typeName, gCResourceObject* (*create)());
+
+    // --- Networking: TCP connections and listeners run from the heartbeat.
+    // Every entry point starts the networking heartbeat. Hosts are
+    // "name:port"; addresses are IPv4 in host byte order.
+    int CheckAppNetworkingStarted();
+    int NetConnect(int& id, const gCString& host);
+    int NetConnect(int& id, uint32_t address, uint16_t port);
+    int NetMulticastConnect(int& id, int& secondID, uint32_t address, uint16_t port);
+    int NetDisconnect(int id);
+    // Listens on the loopback address only, unless fAllInterfaces is set;
+    // IncomingConnection decides on each peer.
+    int NetListen(uint16_t port, int fAllInterfaces = 0);
+    int NetListenStop(uint16_t port);
+    int NetMessageSend(uint32_t id, uint32_t type, gCMemFile* payload);
+    int NetGetConns(gCArray<CNetInfo>& infos) const;
+    int NetGetInwardConns(gCArray<CNetInfo>& infos) const;
+    int NetGetOutwardConns(gCArray<CNetInfo>& infos) const;
+    // Gives the socket the next id and appends it to the connections: 0, or
+    // 5 with the socket still the caller's.
+    int GiveSocketUniqueID(CTCPAppSocket* socket);
+    // Takes over an accepted socket and asks IncomingConnection about it: 0 or 5.
+    int AddIncomingConnSocket(CTCPAppSocket* socket);
+    void AppNetworkingHeartbeat();
+    void ShutDownNetworking();
+
     // --- Resource files, string table and pools.
     // The shared object of that id (name) in the pool; for kResourcePoolAll
     // the first hit in pools 0 to 4, so fonts answer only to their own pool.
@@ -175,6 +214,7 @@ public:
     static gCArray<CWindowBase*> m_awndWindows;
     static int32_t m_nProcessorCount;
     static int32_t m_fMultiThreadEnabled;
+    static gCArray<SFactoryEntry> m_aObjectFactoryList;
 
 protected:
     CBackdrop* MainBackdrop() const;
@@ -187,6 +227,13 @@ protected:
     int AddScaledImageHandler(float scale, gCFRef& file);
     // The pools that a lookup in pool asks: [first, last], empty when first > last.
     static void PoolRange(EResourcePoolType pool, int& first, int& last);
+    // Networking steps.
+    CTCPAppSocket* NewSocket();
+    int OpenConnection(int& id, int mode, uint32_t address, uint16_t port, const gCString* host);
+    CTCPAppSocket* FindConnection(uint32_t id) const;
+    // incoming: -1 every connection, else only those whose incoming flag equals it.
+    int AppendConns(gCArray<CNetInfo>& infos, int incoming) const;
+    static void RemoveClosing(gCArray<CTCPAppSocket*>& sockets);
 
     uint32_t m_nMacType = 0x3F3F3F3F; // '????'
     int32_t m_fBeating = 0;
@@ -223,5 +270,9 @@ protected:
     CThreadPool* m_pThreadPool = nullptr; // owned
     CPlatformAudioManager m_AudioManager;
     CTabletServices* m_pTabletServices = nullptr; // owned
+    int32_t m_fNetworkingInitialised = 0;
+    int32_t m_fNetworkingStarted = 0;
+    gCArray<CTCPAppSocket*> m_aConnections; // owned
+    gCArray<CTCPAppSocket*> m_aListeners;   // owned
     CShortcutManagerBase* m_pKeyMap = nullptr;
 };

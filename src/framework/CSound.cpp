@@ -1,8 +1,11 @@
 #include "framework/CSound.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "base/ErrorCodes.h"
+#include "base/gCFile.h"
 #include "base/gCStream.h"
 #include "framework/CAppBase.h"
 #include "framework/CPlatformAudioManager.h"
@@ -11,7 +14,7 @@
 
 int32_t CSound::m_nIDGen = 0;
 
-CSound::CSound() : m_nID(m_nIDGen++) {}
+CSound::CSound() : gCResourceObject(kResourceType), m_nID(m_nIDGen++) {}
 
 CSound::~CSound() { StopPlayback(); }
 
@@ -138,6 +141,39 @@ int CSound::ReadRecord(gCStream* stream) {
         return r;
     }
     return ReadSound(stream);
+}
+
+int CSound::GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex) {
+    return LoadFromRes(SResKey{nID, nullptr}, pFile, pIndex);
+}
+
+int CSound::GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex) {
+    return LoadFromRes(SResKey{0, &name}, pFile, pIndex);
+}
+
+int CSound::LoadFromRes(SResKey key, gCFile* pFile, gCResourceIndex* pIndex) {
+    ChooseMainResourceFile(pFile, pIndex);
+    if (int rc = FindBlock(int(kResourceType), key, pFile, pIndex))
+        return rc;
+    return ReadRecord(pFile);
+}
+
+CSound* CSound::CreateFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex) {
+    return NewFromRes(SResKey{nID, nullptr}, pFile, pIndex);
+}
+
+CSound* CSound::CreateFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex) {
+    return NewFromRes(SResKey{0, &name}, pFile, pIndex);
+}
+
+// A sound cannot be read without an application, so neither form tries.
+CSound* CSound::NewFromRes(SResKey key, gCFile* pFile, gCResourceIndex* pIndex) {
+    if (!CAppBase::m_pApp)
+        return nullptr;
+    std::unique_ptr<CSound> sound(new (std::nothrow) CSound);
+    if (!sound || sound->LoadFromRes(key, pFile, pIndex))
+        return nullptr;
+    return sound.release();
 }
 
 void CSound::SetStreamSource(gCStream* stream, int64_t offset, int length) {

@@ -4,18 +4,21 @@
 #include "base/CMemBlock.h"
 #include "base/gFourCC.h"
 #include "framework/CMusic.h"
-#include "framework/gCCmdTarget.h"
+#include "framework/gCResourceObject.h"
 
+class gCFile;
+class gCResourceIndex;
 class gCStream;
 class CPlatformAudioManager;
 
 // A sound: its sample format and its frames, held in memory or played
-// straight from a stream. Frames are interleaved channels of little-endian
+// straight from a stream; interface sounds load from the 'audi' records of
+// the resource files. Frames are interleaved channels of little-endian
 // signed 16-bit or unsigned 8-bit samples, as a WAV file holds them.
 //
 // Every operation that changes the format or the data first stops each
 // playing instance of the sound.
-class CSound : public gCCmdTarget {
+class CSound : public gCResourceObject {
 public:
     static constexpr uint32_t kResourceType = gFourCC("audi");
 
@@ -54,8 +57,21 @@ public:
     // keeps open for as long as the sound lives.
     int SetSoundFile(gCStream* stream);
     // Loads an 'audi' resource record from a stream positioned at its data:
-    // a 32-bit size, then the WAV file. A failing size read is reported.
+    // a 32-bit size, then the WAV file. A failing size read is reported
+    // (error 23) and its code returned.
     int ReadRecord(gCStream* stream);
+
+    // Loads the sound from the 'audi' record of that id (or name). A null
+    // file, or the main resource file, means the main resource file with the
+    // application's index; an index with entries places the file at the
+    // record before the walk. 0; 22 when there is no such record, 17 without
+    // an open file; otherwise ReadRecord's code.
+    virtual int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex);
+    virtual int GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex);
+    // A new sound loaded by GetFromRes, owned by the caller; null without an
+    // application or when loading fails.
+    static CSound* CreateFromRes(int nID, gCFile* pFile = nullptr, gCResourceIndex* pIndex = nullptr);
+    static CSound* CreateFromRes(const gCString& name, gCFile* pFile = nullptr, gCResourceIndex* pIndex = nullptr);
 
     int Is16Bit() const { return m_f16Bit; }
     int IsStereo() const { return m_fStereo; }
@@ -75,6 +91,8 @@ public:
 private:
     // The application's audio manager; null without one.
     static CPlatformAudioManager* Manager();
+    int LoadFromRes(SResKey key, gCFile* pFile, gCResourceIndex* pIndex);
+    static CSound* NewFromRes(SResKey key, gCFile* pFile, gCResourceIndex* pIndex);
     void StopPlayback();
     void SetFormat(int bits, int stereo);
     // Resizes the block to nLength; 0 or 5.

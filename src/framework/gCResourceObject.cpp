@@ -14,6 +14,26 @@ int gCResourceObject::FindBlock(int nType, const gCString& name, gCFile* pFile)
     return WalkToRecord(SWanted{uint32_t(nType), 0, &name}, pFile);
 }
 
+int gCResourceObject::FindBlock(int nType, SResKey key, gCFile* pFile, gCResourceIndex* pIndex)
+{
+    if (pFile && pFile->IsOpen() && pIndex && pIndex->GetCount() > 0) {
+        const int nAt = key.pName ? pIndex->GetLocation(*key.pName) : pIndex->GetLocation(key.nID);
+        if (nAt != -1 && nAt != pFile->GetFilePos())
+            if (int rc = pFile->SetFilePos(nAt))
+                return rc;
+    }
+    return key.pName ? FindBlock(nType, *key.pName, pFile) : FindBlock(nType, key.nID, pFile);
+}
+
+void gCResourceObject::ChooseMainResourceFile(gCFile*& pFile, gCResourceIndex*& pIndex)
+{
+    CAppBase* pApp = CAppBase::m_pApp;
+    if (pApp && (!pFile || pFile == &pApp->MainResourceFile())) {
+        pFile = &pApp->MainResourceFile();
+        pIndex = &pApp->MainResourceIndex();
+    }
+}
+
 int gCResourceObject::WalkToRecord(const SWanted& wanted, gCFile* pFile)
 {
     if (!pFile && CAppBase::m_pApp)

@@ -5,6 +5,7 @@
 #include "framework/gCCmdTarget.h"
 
 class gCFile;
+class gCResourceIndex;
 
 // The base of every object that can be built from a record of a resource
 // file (images, image lists, sounds, texts, fonts, gradients, widgets), and
@@ -15,6 +16,12 @@ class gCFile;
 // the object) keeps it, the pooled flag is set and nobody else deletes it.
 class gCResourceObject : public gCCmdTarget {
 public:
+    // Which record a loader wants: by id, or by name when pName is set.
+    struct SResKey {
+        int32_t nID = 0;
+        const gCString* pName = nullptr;
+    };
+
     // nType: the four-character code of the records the class is loaded
     // from, 0 for classes that never are.
     explicit gCResourceObject(uint32_t nType = 0) : m_nResourceType(nType) {}
@@ -31,6 +38,14 @@ public:
     // object is unchanged.
     int FindBlock(int nType, int nID, gCFile* pFile);
     int FindBlock(int nType, const gCString& name, gCFile* pFile);
+    // FindBlock by key, after moving the file to the record's location when
+    // an index with entries knows it (otherwise the walk starts where the
+    // file stands). FindBlock's code, or that of a failed seek.
+    int FindBlock(int nType, SResKey key, gCFile* pFile, gCResourceIndex* pIndex);
+
+    // The loaders' choice of file: a null file, or the application's main
+    // resource file, stands for the main resource file with its index.
+    static void ChooseMainResourceFile(gCFile*& pFile, gCResourceIndex*& pIndex);
 
     uint32_t ResourceID() const { return m_nResourceID; }
     void SetResourceID(uint32_t nID) { m_nResourceID = nID; }

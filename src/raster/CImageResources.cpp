@@ -25,26 +25,13 @@ void CImageResources::ChooseFile(float rScale, gCFile*& pFile, gCResourceIndex*&
     pIndex = &pApp->ImageIndex();
 }
 
-// Moves the file to the record's location when an index with entries knows it.
-int CImageResources::SeekRecord(SKey key, gCFile& file, gCResourceIndex* pIndex)
-{
-    if (!pIndex || pIndex->GetCount() == 0)
-        return kErrNone;
-    const int nLocation = key.pName ? pIndex->GetLocation(*key.pName) : pIndex->GetLocation(key.nID);
-    if (nLocation == -1 || nLocation == file.GetFilePos())
-        return kErrNone;
-    return file.SetFilePos(nLocation);
-}
-
 int CImageResources::ReadRecordBytes(CImageBase& image, SKey key, gCFile* pFile, gCResourceIndex* pIndex,
                                      float rScale, const STexts& texts, gCMemFile& bytes)
 {
     ChooseFile(rScale, pFile, pIndex);
     if (!pFile || !pFile->IsOpen())
         return kErrInvalidFile;
-    int rc = SeekRecord(key, *pFile, pIndex);
-    if (!rc)
-        rc = key.pName ? image.FindBlock(int(kType), *key.pName, pFile) : image.FindBlock(int(kType), key.nID, pFile);
+    int rc = image.FindBlock(int(kType), key, pFile, pIndex);
     if (rc)
         return rc;
     int nBytes = 0;

@@ -30,10 +30,7 @@ public:
     static constexpr uint32_t kType = gFourCC("imag");
 
     // Which record: by id, or by name when pName is set.
-    struct SKey {
-        int32_t nID = 0;
-        const gCString* pName = nullptr;
-    };
+    using SKey = gCResourceObject::SResKey;
     // The detail texts of one image class's error reports (error 23).
     struct STexts {
         const char* pSizeFailed;
@@ -112,7 +109,6 @@ private:
     static int ReadRecordBytes(CImageBase& image, SKey key, gCFile* pFile, gCResourceIndex* pIndex, float rScale,
                                const STexts& texts, gCMemFile& bytes);
     static void ChooseFile(float rScale, gCFile*& pFile, gCResourceIndex*& pIndex);
-    static int SeekRecord(SKey key, gCFile& file, gCResourceIndex* pIndex);
     static bool FindSharedPlace(float rScale, gCFile* pFile, gCResourceIndex* pIndex, SSharedPlace& place);
     static bool Matches(const gCResourceObject& object, SKey key);
     static void ReportLoadError(const char* pText);

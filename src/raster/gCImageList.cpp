@@ -21,22 +21,6 @@ void ReportReadError(const char* pText)
     ReportError(kErrResourceRead, detail);
 }
 
-// Moves the file to the record through the index, when the index knows it.
-// A null file (or the system resource file) is the system resource file with
-// the application's index.
-void PositionFile(int32_t nID, const gCString* pName, gCFile*& pFile, gCResourceIndex* pIndex)
-{
-    if (CAppBase* app = CAppBase::m_pApp; app && (!pFile || pFile == &app->MainResourceFile())) {
-        pFile = &app->MainResourceFile();
-        pIndex = &app->MainResourceIndex();
-    }
-    if (!pFile || !pIndex || pIndex->GetCount() == 0)
-        return;
-    const int nAt = pName ? pIndex->GetLocation(*pName) : pIndex->GetLocation(nID);
-    if (nAt != -1 && nAt != pFile->GetFilePos())
-        pFile->SetFilePos(nAt);
-}
-
 } // namespace
 
 template <class TList, class TImage>
@@ -68,9 +52,8 @@ template <class TList, class TImage>
 int gCImageListT<TList, TImage>::Load(SKey key, gCFile* pFile, gCResourceIndex* pIndex, float rScale)
 {
     m_rScale = rScale;
-    PositionFile(key.nID, key.pName, pFile, pIndex);
-    const int nType = int(m_nResourceType);
-    int rc = key.pName ? FindBlock(nType, *key.pName, pFile) : FindBlock(nType, key.nID, pFile);
+    ChooseMainResourceFile(pFile, pIndex);
+    int rc = FindBlock(int(m_nResourceType), SResKey{key.nID, key.pName}, pFile, pIndex);
     if (rc != kErrNone)
         return rc;
     int nExclusive = 0;

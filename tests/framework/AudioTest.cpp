@@ -1,16 +1,20 @@
 #include "TestApp.h"
+#include "TrfTestFiles.h"
+#include "base/ErrorCodes.h"
 #include "base/CMemBlock.h"
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "framework/CPlatformAudioManager.h"
 #include "framework/CSound.h"
 #include "framework/CSoundIO.h"
+#include "framework/ErrorReport.h"
 #include "platform/PlatformAudio.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -508,6 +512,124 @@ TEST_F(AudioTest, ResourceRecordStartsWithItsSize) {
 
     gCMemFile empty;
     EXPECT_EQ(m_Sound.ReadRecord(&empty), 16);
+}
+
+// A main resource file with an 8-bit mono sound (id 10, "click") and a 16-bit
+// stereo one (id 20, "chime") after a layout of the same id 20, and last a
+// sound record cut off before its size.
+class SoundResourceTest : public AudioTest {
+protected:
+    SoundResourceTest() {
+        m_Click.nBits = 8;
+        m_Click.nAlign = 1;
+        m_Click.aData.clear();
+        for (int i = 0; i < 300; ++i)
+            m_Click.aData.push_back((unsigned char)(i * 3));
+        m_Chime.nChannels = 2;
+        m_Chime.nAlign = 4;
+        m_Chime.aData.clear();
+        for (int i = 0; i < 400; ++i) {
+            Put16(m_Chime.aData, unsigned(i));
+            Put16(m_Chime.aData, 0);
+        }
+        TrfBytes trf;
+        trf.Record("wdgt", 20, u"layout", "WWWW")
+            .Record("audi", 10, u"click", SoundData(m_Click.Build()))
+            .Record("audi", 20, u"chime", SoundData(m_Chime.Build()))
+            .Record("audi", 30, u"cut");
+        const std::filesystem::path path = m_Folder.Path() / "system.trf";
+        trf.WriteTo(path);
+        gCString name;
+        name.CopyStringUtf8(path.string());
+        EXPECT_EQ(m_pApp->MainResourceFile().Open(name, 1), 0);
+    }
+
+    // An 'audi' record's data: the byte count, then the WAV file.
+    static std::string SoundData(const Bytes& wav) {
+        const int32_t count = int32_t(wav.size());
+        return std::string(reinterpret_cast<const char*>(&count), 4) + std::string(wav.begin(), wav.end());
+    }
+    static gCString Name(const char* text) {
+        gCString name;
+        name.CopyString(text);
+        return name;
+    }
+    static const std::vector<platform::HeadlessBackend::ShownAlert>& Alerts() {
+        return static_cast<platform::HeadlessBackend&>(platform::PlatformBackend::Get()).Alerts();
+    }
+    // Plays the sound through the application's audio manager to its end.
+    Bytes PlayedBy(CSound& sound) {
+        const size_t outputs = m_Audio.m_apOutputs.size();
+        if (sound.Play() < 0 || m_Audio.m_apOutputs.size() != outputs + 1)
+            return {};
+        return m_Audio.PlayOut(m_Audio.m_apOutputs.back());
+    }
+
+    TempFolder m_Folder;
+    Wav m_Click, m_Chime;
+};
+
+TEST_F(SoundResourceTest, LoadsByIdAndByNameAndPlays) {
+    const Bytes clickPlayed(m_Click.aData.begin(), m_Click.aData.end() - 2);
+    for (bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "walked");
+        gCResourceIndex& index = m_pApp->MainResourceIndex();
+        index.ClearContents();
+        if (indexed) {
+            ASSERT_EQ(index.SetupIndex(&m_pApp->MainResourceFile()), 0);
+        }
+
+        std::unique_ptr<CSound> click(CSound::CreateFromRes(10));
+        ASSERT_TRUE(click);
+        EXPECT_EQ(click->ResourceType(), gFourCC("audi"));
+        EXPECT_EQ(click->ResourceName().Utf8(), "click");
+        EXPECT_EQ(click->Is16Bit(), 0);
+        EXPECT_EQ(click->IsStereo(), 0);
+        EXPECT_EQ(PlayedBy(*click), clickPlayed);
+        EXPECT_TRUE(m_Audio.m_apOutputs.back()->m_Format.fUnsigned);
+
+        // The layout of the same id comes first; the walk passes over it.
+        std::unique_ptr<CSound> chime(CSound::CreateFromRes(Name("chime"), &m_pApp->MainResourceFile()));
+        ASSERT_TRUE(chime);
+        EXPECT_EQ(chime->ResourceID(), 20u);
+        EXPECT_EQ(chime->Is16Bit(), 1);
+        EXPECT_EQ(chime->IsStereo(), 1);
+        EXPECT_EQ(LeftSamples(PlayedBy(*chime)), Span(0, 397));
+
+        // An existing sound takes another record; the walk wraps to the start.
+        ASSERT_EQ(chime->GetFromRes(Name("click"), nullptr, nullptr), 0);
+        EXPECT_EQ(chime->ResourceID(), 10u);
+        EXPECT_EQ(PlayedBy(*chime), clickPlayed);
+    }
+    // A file of the caller's own, without an index.
+    gCFile own;
+    ASSERT_EQ(own.Open(m_pApp->MainResourceFile().FileName(), 1), 0);
+    CSound sound;
+    ASSERT_EQ(sound.GetFromRes(20, &own, nullptr), 0);
+    EXPECT_EQ(sound.Length(), 1600);
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(SoundResourceTest, FailuresLeaveNoSound) {
+    ASSERT_EQ(m_pApp->MainResourceIndex().SetupIndex(&m_pApp->MainResourceFile()), 0);
+    CSound sound;
+    EXPECT_EQ(sound.GetFromRes(99, nullptr, nullptr), kErrResourceNotFound);
+    EXPECT_EQ(sound.GetFromRes(Name("nothing"), nullptr, nullptr), kErrResourceNotFound);
+    EXPECT_EQ(CSound::CreateFromRes(99), nullptr);
+    EXPECT_TRUE(Alerts().empty());
+
+    // The record ends where its size should be: reported, the read's code returned.
+    EXPECT_EQ(sound.GetFromRes(30, nullptr, nullptr), kErrFileReadWrite);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts().back().message, std::string(ErrorText(kErrResourceRead)) + "\nSound load size failed.");
+    EXPECT_EQ(CSound::CreateFromRes(Name("cut")), nullptr);
+    EXPECT_EQ(sound.Length(), 0);
+
+    gCFile closed;
+    EXPECT_EQ(sound.GetFromRes(10, &closed, nullptr), kErrInvalidFile);
+    delete m_pApp;
+    m_pApp = nullptr;
+    EXPECT_EQ(CSound::CreateFromRes(10), nullptr);
 }
 
 } // namespace
