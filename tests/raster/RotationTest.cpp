@@ -163,4 +163,119 @@ TEST(Rotation, BadArguments)
     EXPECT_EQ(CRotaterer::FastRotate(&dest, &source, 1.0f, 1e-30f, 0.5f, 0.5f, area, 0), 0);
 }
 
+// The texture object at angle 0 and scale 1 over a destination of the
+// image's size reads every pixel exactly.
+TEST(RotationTexture, AngleZeroScaleOneEqualsTheSource)
+{
+    CRotaterer rotater;
+    CImage* pImage = new CImage(8, 6);
+    Pattern(*pImage);
+    ASSERT_EQ(rotater.LoadImage(pImage), 0);
+    CImage dest(8, 6);
+    ASSERT_EQ(rotater.Render(&dest, 0, nullptr), 0);
+    EXPECT_EQ(Read(dest), Read(*pImage));
+    // A rectangle draws the same pixels there and nothing elsewhere.
+    CImage part(8, 6);
+    const gCRect rc{2, 1, 7, 5};
+    ASSERT_EQ(rotater.Render(&part, 0, &rc), 0);
+    const Pixels got = Read(part), full = Read(dest);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 8; ++x) {
+            const bool fInside = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+            EXPECT_EQ(got[size_t(y * 8 + x)], fInside ? full[size_t(y * 8 + x)] : 0u) << x << "," << y;
+        }
+    // The texture repeats: an offset of a whole image width shows the same.
+    CImage moved(8, 6);
+    ASSERT_EQ(rotater.RenderOffset(&moved, 0, 8, 6, 8, 0, nullptr), 0);
+    EXPECT_EQ(Read(moved), full);
+}
+
+// A quarter turn of a square texture: destination (x, y) reads texture
+// (y, (n - x) mod n).
+TEST(RotationTexture, QuarterTurn)
+{
+    constexpr int32_t n = 8;
+    CRotaterer rotater;
+    CImage* pImage = new CImage(n, n);
+    Pattern(*pImage);
+    ASSERT_EQ(rotater.LoadImage(pImage), 0);
+    rotater.SetAngle(0.25f, 0, n, n);
+    CImage dest(n, n);
+    ASSERT_EQ(rotater.Render(&dest, 0, nullptr), 0);
+    const Pixels source = Read(*pImage), got = Read(dest);
+    for (int32_t y = 0; y < n; ++y)
+        for (int32_t x = 0; x < n; ++x)
+            EXPECT_EQ(got[size_t(y * n + x)], source[size_t(((n - x) % n) * n + y)]) << x << "," << y;
+}
+
+TEST(RotationTexture, SmallScalesReadThePyramidAndInversion)
+{
+    CRotaterer rotater;
+    CImage* pImage = new CImage(16, 16);
+    FillWith(*pImage, 0xFF204060u);
+    ASSERT_EQ(rotater.LoadImage(pImage), 0);
+    rotater.m_rZoom = 0.25f; // scale 0.16875: a constant pyramid level
+    rotater.m_rInvert = 1.0f;
+    CImage dest(5, 5);
+    ASSERT_EQ(rotater.Render(&dest, 0, nullptr), 0);
+    for (uint32_t v : Read(dest))
+        ASSERT_EQ(v, 0xFFDFBF9Fu);
+    // A one-pixel image has no pyramid level to read at a small scale.
+    CRotaterer single;
+    ASSERT_EQ(single.LoadImage(new CImage(1, 1)), 0);
+    single.m_rZoom = 0.25f;
+    EXPECT_EQ(single.Render(&dest, 0, nullptr), 25);
+    EXPECT_EQ(single.PlaceOffsetSingle(&dest, 0, 1, 1, 0, 0), 0);
+    // The zoom factor applies only when asked for.
+    single.m_rZoom = 0.5f;
+    single.m_rZoomFactor = 0.1f;
+    EXPECT_EQ(single.Render(&dest, 0, nullptr), 0);
+    EXPECT_EQ(single.Render(&dest, 1, nullptr), 25);
+    CRotaterer empty;
+    EXPECT_EQ(empty.Render(&dest, 0, nullptr), 5);
+    EXPECT_EQ(empty.Render(nullptr, 0, nullptr), 0);
+}
+
+TEST(RotationTexture, PlaceOffsetSingleCentresOneCopy)
+{
+    CRotaterer rotater;
+    CImage* pImage = new CImage(4, 4);
+    FillWith(*pImage, 0xFF00FF00u);
+    ASSERT_EQ(rotater.LoadImage(pImage), 0);
+    rotater.m_rPhaseX = 0.5f;
+    rotater.m_rPhaseY = 0.5f;
+    CImage dest(20, 20);
+    FillWith(dest, 0xFF0000FFu);
+    // Centre (10, 10), half size 1.5 at scale 1.
+    ASSERT_EQ(rotater.PlaceOffsetSingle(&dest, 0, 20, 20, 0, 0), 0);
+    EXPECT_TRUE(rotater.m_rcPlaced == (gCRect{8, 8, 12, 12}));
+    const Pixels got = Read(dest);
+    EXPECT_EQ(got[size_t(10 * 20 + 10)], 0xFF00FF00u);
+    EXPECT_EQ(got[size_t(2 * 20 + 2)], 0xFF0000FFu);
+    // Entirely outside: nothing placed.
+    ASSERT_EQ(rotater.PlaceOffsetSingle(&dest, 0, 20, 20, 100, 100), 0);
+    EXPECT_TRUE(rotater.m_rcPlaced == (gCRect{0, 0, 0, 0}));
+}
+
+TEST(RotationTexture, SetAngleCarriesThePhase)
+{
+    CRotaterer rotater;
+    rotater.m_rPhaseX = 0.3f;
+    rotater.m_rPhaseY = 0.6f;
+    rotater.SetAngle(0.0f, 1, 10, 10); // unchanged angle keeps the phase
+    EXPECT_FLOAT_EQ(rotater.m_rPhaseX, 0.3f);
+    EXPECT_FLOAT_EQ(rotater.m_rPhaseY, 0.6f);
+    rotater.SetAngle(0.125f, 0, 10, 10); // without the flag only the angle changes
+    EXPECT_FLOAT_EQ(rotater.m_rAngle, 0.125f);
+    EXPECT_FLOAT_EQ(rotater.m_rPhaseX, 0.3f);
+    // A quarter turn takes (0.3, 0.6) to (-0.6, 0.3); one step along the
+    // lattice vector (-0.707, 0) brings it back: -0.6 + 0.707.
+    rotater.SetAngle(0.0f, 0, 10, 10);
+    rotater.SetAngle(0.25f, 1, 10, 10);
+    EXPECT_NEAR(rotater.m_rPhaseX, 0.10710677f, 1e-5f);
+    EXPECT_NEAR(rotater.m_rPhaseY, 0.3f, 1e-5f);
+    rotater.SetAngle(0.0f, 1, 0, 0); // no lattice: no division by zero
+    EXPECT_TRUE(std::isfinite(rotater.m_rPhaseX));
+}
+
 } // namespace

@@ -36,35 +36,58 @@ gboolean GtkBackend::OnMenuShown(GSignalInvocationHint* hint, guint count, const
     return TRUE;
 }
 
+namespace {
+
+using LaunchHandler = PlatformBackend::LaunchHandler;
+
+// Our windows are plain GtkWindows, unknown to the application: a hold keeps it running.
+void OnStartup(GApplication* app, gpointer) {
+    g_application_hold(app);
+}
+
+void OnActivate(GApplication*, gpointer data) {
+    (*static_cast<const LaunchHandler*>(data))({});
+}
+
+// Files without a local path cannot be opened by the document layer.
+void OnOpen(GApplication*, GFile** gfiles, gint count, const gchar*, gpointer data) {
+    std::vector<std::string> files;
+    for (gint i = 0; i < count; ++i) {
+        if (gchar* path = g_file_get_path(gfiles[i])) {
+            files.emplace_back(path);
+            g_free(path);
+        }
+    }
+    (*static_cast<const LaunchHandler*>(data))(files);
+}
+
+} // namespace
+
+// The desktop hands the files to open over through "open", a bare start through "activate".
 int GtkBackend::Run(int argc, char** argv, const LaunchHandler& onLaunch) {
-    std::vector<std::string> files(argv + (argc > 0 ? 1 : 0), argv + argc);
-    // Launch once the loop runs, as the desktop hands over the files to open.
-    struct Launch {
-        const LaunchHandler* handler;
-        std::vector<std::string> files;
-    } launch{&onLaunch, std::move(files)};
-    g_idle_add_full(G_PRIORITY_HIGH, [](gpointer data) -> gboolean {
-        auto* l = static_cast<Launch*>(data);
-        (*l->handler)(l->files);
-        return G_SOURCE_REMOVE;
-    }, &launch, nullptr);
+    auto* launch = const_cast<LaunchHandler*>(&onLaunch);
+    m_pApp = gtk_application_new("org.pictova.Pictova",
+                                 GApplicationFlags(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
+    g_signal_connect(m_pApp, "startup", G_CALLBACK(OnStartup), nullptr);
+    g_signal_connect(m_pApp, "activate", G_CALLBACK(OnActivate), launch);
+    g_signal_connect(m_pApp, "open", G_CALLBACK(OnOpen), launch);
     auto onSignal = [](gpointer self) -> gboolean {
         static_cast<GtkBackend*>(self)->RequestQuit();
         return G_SOURCE_CONTINUE;
     };
     unsigned sigint = g_unix_signal_add(SIGINT, onSignal, this);
     unsigned sigterm = g_unix_signal_add(SIGTERM, onSignal, this);
-    m_fRunning = true;
-    gtk_main();
+    int status = g_application_run(G_APPLICATION(m_pApp), argc, argv);
     g_source_remove(sigint);
     g_source_remove(sigterm);
-    m_fRunning = false;
-    return 0;
+    g_object_unref(m_pApp);
+    m_pApp = nullptr;
+    return status;
 }
 
 void GtkBackend::Quit() {
-    if (m_fRunning && gtk_main_level() > 0)
-        gtk_main_quit();
+    if (m_pApp)
+        g_application_quit(G_APPLICATION(m_pApp));
 }
 
 // Timers keep still while a menu is open, as the menu runs a loop of its own there.

@@ -44,7 +44,7 @@ private:
     void ApplyCursor();
 
     std::map<unsigned, TimerEntry*> m_aTimers; // GLib source id -> handler
-    bool m_fRunning = false;
+    GtkApplication* m_pApp = nullptr; // while Run runs
     int m_nCursorHides = 0;
     int m_nMenusShown = 0;
     GtkDesktopClipboard m_Clipboard;

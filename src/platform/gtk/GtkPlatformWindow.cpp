@@ -33,7 +33,13 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSpec& spec, WindowEvents* event
                                        GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_PROXIMITY_IN_MASK |
                                        GDK_PROXIMITY_OUT_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
                                        GDK_TOUCHPAD_GESTURE_MASK);
-    gtk_container_add(GTK_CONTAINER(m_pWindow), m_pArea);
+    gtk_widget_set_vexpand(m_pArea, TRUE);
+    m_pMenuBar = gtk_menu_bar_new();
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(box), m_pMenuBar, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), m_pArea, TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(m_pWindow), box);
+    gtk_widget_show(box);
     static GtkTargetEntry uriList = {const_cast<gchar*>("text/uri-list"), 0, 0};
     gtk_drag_dest_set(m_pArea, GTK_DEST_DEFAULT_ALL, &uriList, 1, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
     ConnectSignals();
@@ -54,6 +60,8 @@ void GtkPlatformWindow::ConnectSignals() {
     g_signal_connect(m_pArea, "leave-notify-event", G_CALLBACK(OnCrossing), this);
     g_signal_connect(m_pArea, "event", G_CALLBACK(OnAnyEvent), this);
     g_signal_connect(m_pArea, "drag-data-received", G_CALLBACK(OnDropReceived), this);
+    g_signal_connect_after(m_pMenuBar, "add", G_CALLBACK(OnMenuItemsChanged), this);
+    g_signal_connect_after(m_pMenuBar, "remove", G_CALLBACK(OnMenuItemsChanged), this);
     g_signal_connect(m_pWindow, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(m_pWindow, "key-press-event", G_CALLBACK(OnKey), this);
     g_signal_connect(m_pWindow, "key-release-event", G_CALLBACK(OnKey), this);
@@ -63,6 +71,7 @@ void GtkPlatformWindow::ConnectSignals() {
 
 GtkPlatformWindow::~GtkPlatformWindow() {
     g_signal_handlers_disconnect_by_data(m_pArea, this);
+    g_signal_handlers_disconnect_by_data(m_pMenuBar, this);
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
     gtk_widget_destroy(m_pWindow);
     g_object_unref(m_pWindow);
@@ -189,6 +198,13 @@ gboolean GtkPlatformWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_paint(cr);
     cairo_restore(cr);
     return TRUE;
+}
+
+// An empty bar would show as a blank strip above the content.
+void GtkPlatformWindow::OnMenuItemsChanged(GtkContainer* bar, GtkWidget*, gpointer) {
+    GList* items = gtk_container_get_children(bar);
+    gtk_widget_set_visible(GTK_WIDGET(bar), items != nullptr);
+    g_list_free(items);
 }
 
 gboolean GtkPlatformWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {

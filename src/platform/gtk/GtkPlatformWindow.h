@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// A GtkWindow whose only child is a drawing area showing the framework's back
-// buffer. The drawing area's events reach the framework as plain records.
+// A GtkWindow holding a menu bar above a drawing area that shows the
+// framework's back buffer. The drawing area's events reach the framework as plain records.
 class GtkPlatformWindow : public PlatformWindow {
 public:
     GtkPlatformWindow(const WindowSpec& spec, WindowEvents* events);
@@ -28,11 +28,15 @@ public:
     void Present(const uint32_t* pixels, int width, int height, int stridePixels,
                  const PixelRect* rects, int rectCount, float scale) override;
 
+    // The window's own drawable, for reading back what it shows.
+    GdkWindow* NativeWindow() const { return gtk_widget_get_window(m_pWindow); }
+
 private:
     friend class GtkBackend;
     void ConnectSignals();
     void EnsureSurface(int width, int height);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+    static void OnMenuItemsChanged(GtkContainer* bar, GtkWidget* item, gpointer self);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void OnSizeAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
     static void OnRealize(GtkWidget* widget, gpointer self);
@@ -50,6 +54,7 @@ private:
 
     GtkWidget* m_pWindow = nullptr;
     GtkWidget* m_pArea = nullptr;
+    GtkWidget* m_pMenuBar = nullptr; // shown once menus are put in it
     WindowEvents* m_pEvents;
     cairo_surface_t* m_pSurface = nullptr; // premultiplied copy of the back buffer
     float m_rScale = 1.0f;

@@ -1,0 +1,149 @@
+// A window of the desktop backend on a real X server: what the framework
+// presents must reach the screen. GTK starts once per process, so this
+// program holds this one test only.
+#include "platform/PlatformBackend.h"
+#include "platform/gtk/GtkPlatformWindow.h"
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string SocketOf(int display) {
+    return "/tmp/.X11-unix/X" + std::to_string(display);
+}
+
+// A display number that no server holds: neither its lock file nor its socket exists.
+int FreeDisplay() {
+    for (int n = 90 + getpid() % 100;; ++n)
+        if (!Exists("/tmp/.X" + std::to_string(n) + "-lock") && !Exists(SocketOf(n)))
+            return n;
+}
+
+// An X server of our own for the length of one test.
+class Xvfb {
+public:
+    Xvfb() : m_nDisplay(FreeDisplay()) {
+        std::string name = ":" + std::to_string(m_nDisplay);
+        std::vector<std::string> args = {"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_nPid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0)
+            m_nPid = -1;
+    }
+    ~Xvfb() {
+        if (m_nPid <= 0)
+            return;
+        kill(m_nPid, SIGTERM);
+        waitpid(m_nPid, nullptr, 0);
+    }
+    // Waits (boundedly) for the server's socket; false if it never came or the server died.
+    bool WaitReady() {
+        for (int i = 0; i < 100 && m_nPid > 0; ++i) {
+            if (Exists(SocketOf(m_nDisplay)))
+                return true;
+            if (waitpid(m_nPid, nullptr, WNOHANG) == m_nPid) {
+                m_nPid = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    std::string Display() const { return ":" + std::to_string(m_nDisplay); }
+
+private:
+    int m_nDisplay;
+    pid_t m_nPid = -1;
+};
+
+// Runs what the main context has ready, boundedly.
+void PumpPending() {
+    for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+}
+
+uint32_t PixelAt(GdkWindow* window, int x, int y) {
+    GdkPixbuf* pixel = window ? gdk_pixbuf_get_from_window(window, x, y, 1, 1) : nullptr;
+    if (!pixel)
+        return 0;
+    const guint8* p = gdk_pixbuf_read_pixels(pixel);
+    uint32_t colour = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    g_object_unref(pixel);
+    return colour;
+}
+
+TEST(RealWindow, PresentedBufferReachesTheScreen) {
+    if (!OnPath("Xvfb"))
+        GTEST_SKIP() << "no Xvfb on PATH";
+    Xvfb server;
+    ASSERT_TRUE(server.WaitReady());
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 1);
+    auto backend = platform::MakeGtkBackend();
+    ASSERT_NE(backend, nullptr);
+
+    platform::WindowSpec spec;
+    spec.title = "Real";
+    spec.width = 200;
+    spec.height = 100;
+    auto window = backend->CreateWindow(spec, nullptr);
+    ASSERT_NE(window, nullptr);
+    window->Show(true);
+    const uint32_t colour = 0xFF3366CC;
+    std::vector<uint32_t> pixels(200 * 100, colour);
+    platform::PixelRect all{0, 0, 200, 100};
+    window->Present(pixels.data(), 200, 100, 200, &all, 1, 1.0f);
+
+    auto* gtkWindow = dynamic_cast<platform::GtkPlatformWindow*>(window.get());
+    ASSERT_NE(gtkWindow, nullptr);
+    uint32_t shown = 0;
+    for (int i = 0; i < 500 && shown != colour; ++i) {
+        PumpPending();
+        GdkWindow* native = gtkWindow->NativeWindow();
+        if (native && gdk_window_is_viewable(native))
+            shown = PixelAt(native, 100, 50);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(shown, colour);
+    window.reset();
+    PumpPending();
+    gdk_display_close(gdk_display_get_default());
+}
+
+} // namespace
