@@ -3,30 +3,11 @@
 #include <vector>
 
 #include "raster/CAlphaStretcher.h"
+#include "PixelsKit.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
 namespace {
-
-using Pixels = std::vector<uint32_t>;
-
-void Fill(CImage& image, const Pixels& v)
-{
-    CImNav nav(&image);
-    for (int32_t y = 0; y < nav.m_nHeight; ++y)
-        for (int32_t x = 0; x < nav.m_nWidth; ++x)
-            nav.Row(y)[x] = CPixel(v[size_t(y * nav.m_nWidth + x)]);
-}
-
-Pixels Read(CImage& image)
-{
-    CImNav nav(&image);
-    Pixels v;
-    for (int32_t y = 0; y < nav.m_nHeight; ++y)
-        for (int32_t x = 0; x < nav.m_nWidth; ++x)
-            v.push_back(nav.Row(y)[x].m_nValue);
-    return v;
-}
 
 Pixels Uniform(size_t n, uint32_t px) { return Pixels(n, px); }
 

@@ -4,23 +4,12 @@
 #include <numbers>
 #include <vector>
 
+#include "PixelsKit.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CRotaterer.h"
 
 namespace {
-
-using Pixels = std::vector<uint32_t>;
-
-Pixels Read(CImage& image)
-{
-    CImNav nav(&image);
-    Pixels v;
-    for (int32_t y = 0; y < nav.m_nHeight; ++y)
-        for (int32_t x = 0; x < nav.m_nWidth; ++x)
-            v.push_back(nav.Row(y)[x].m_nValue);
-    return v;
-}
 
 // Opaque pixels that differ in every channel from their neighbours.
 void Pattern(CImage& image)
