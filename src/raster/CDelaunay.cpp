@@ -140,26 +140,32 @@ int CDelaunayT::MakeTri(CEdge* a, CEdge* b, CEdge* c)
     return kErrNone;
 }
 
-void CDelaunayT::RemoveEdge(CEdge* pEdge)
+namespace {
+
+// Takes an owned object out of its list, searching from the end where new
+// objects are, and deletes it.
+template <class T>
+void RemoveAndDelete(gCArray<T*>& list, T* pItem)
 {
-    for (int i = m_aEdges.GetSize() - 1; i >= 0; --i) {
-        if (m_aEdges[i] == pEdge) {
-            m_aEdges.RemoveAt(i);
+    for (int i = list.GetSize() - 1; i >= 0; --i) {
+        if (list[i] == pItem) {
+            list.RemoveAt(i);
             break;
         }
     }
-    delete pEdge;
+    delete pItem;
+}
+
+} // namespace
+
+void CDelaunayT::RemoveEdge(CEdge* pEdge)
+{
+    RemoveAndDelete(m_aEdges, pEdge);
 }
 
 void CDelaunayT::RemoveTriangle(CTri* pTri)
 {
-    for (int i = m_aTris.GetSize() - 1; i >= 0; --i) {
-        if (m_aTris[i] == pTri) {
-            m_aTris.RemoveAt(i);
-            break;
-        }
-    }
-    delete pTri;
+    RemoveAndDelete(m_aTris, pTri);
 }
 
 CDelaunayT::CEdge* CDelaunayT::HullPrev(CEdge* pEdge) const
