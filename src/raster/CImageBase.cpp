@@ -36,9 +36,11 @@ void CImageBase::DestroySurface()
     m_fValid = 0;
 }
 
+// A compressed image has no surface to clear: it is made anew, so its old
+// pixels do not survive a resize to the same size.
 int CImageBase::SetSize(int32_t nWidth, int32_t nHeight)
 {
-    if (!m_fValid || nWidth != m_nWidth || nHeight != m_nHeight)
+    if (!m_fValid || IsCompressed() || nWidth != m_nWidth || nHeight != m_nHeight)
         return Create(nWidth, nHeight);
     Zero();
     return kErrNone;

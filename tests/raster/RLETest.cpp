@@ -218,3 +218,16 @@ TEST(RLETest, DamagedRunsAreRefused)
     ASSERT_EQ(rle8.StartRLE(0, 19), 6);
     EXPECT_EQ(rle8.ReadError(), 1);
 }
+
+TEST(RLETest, ResizingACompressedImageToItsSizeClearsIt)
+{
+    CImage image(64, 64);
+    CImNav(&image).Fill(CPixel(0xFF123456));
+    ASSERT_EQ(image.Compress(), 0);
+    ASSERT_TRUE(image.IsCompressed());
+    ASSERT_EQ(image.SetSize(64, 64), 0);
+    EXPECT_FALSE(image.IsCompressed());
+    CImNav nav(&image);
+    ASSERT_TRUE(nav.m_fLocked);
+    EXPECT_EQ(nav.Row(10)[10].m_nValue, 0u);
+}
