@@ -34,7 +34,7 @@ private:
 
 // One conversion of the format, read from the units after a '%'.
 struct Conversion {
-    std::string spec; // the whole conversion as printf text, "%" included
+    std::string printfText; // the whole conversion as printf text, "%" included
     std::string length; // "", "hh", "h", "l", "ll" or "z"
     char type = 0;
     bool fLeft = false;
@@ -48,11 +48,11 @@ bool IsAsciiIn(uint16_t u, const char* pszSet)
     return u != 0 && u < 0x80 && std::strchr(pszSet, char(u)) != nullptr;
 }
 
-int ReadNumber(const char16_t* p, int64_t& i, std::string& spec)
+int ReadNumber(const char16_t* p, int64_t& i, std::string& printfText)
 {
     int n = 0;
     for (; p[i] >= '0' && p[i] <= '9'; ++i) {
-        spec += char(p[i]);
+        printfText += char(p[i]);
         n = n < 100000 ? n * 10 + (p[i] - '0') : n;
     }
     return n;
@@ -62,16 +62,16 @@ int ReadNumber(const char16_t* p, int64_t& i, std::string& spec)
 // formatter does not know.
 bool ParseConversion(const char16_t* p, int64_t i, Conversion& c)
 {
-    c.spec = "%";
+    c.printfText = "%";
     for (; IsAsciiIn(p[i], "-+ #0"); ++i) {
         c.fLeft = c.fLeft || p[i] == '-';
-        c.spec += char(p[i]);
+        c.printfText += char(p[i]);
     }
-    c.nWidth = ReadNumber(p, i, c.spec);
+    c.nWidth = ReadNumber(p, i, c.printfText);
     if (p[i] == '.') {
-        c.spec += '.';
+        c.printfText += '.';
         ++i;
-        c.nPrecision = ReadNumber(p, i, c.spec);
+        c.nPrecision = ReadNumber(p, i, c.printfText);
     }
     for (const char* pszLength : {"hh", "h", "ll", "l", "z"}) {
         size_t n = 0;
@@ -86,7 +86,7 @@ bool ParseConversion(const char16_t* p, int64_t i, Conversion& c)
     if (!IsAsciiIn(p[i], "diuxXocfFeEgGs%"))
         return false;
     c.type = char(p[i]);
-    c.spec += c.length + c.type;
+    c.printfText += c.length + c.type;
     c.nEnd = i + 1;
     return true;
 }
@@ -114,7 +114,7 @@ public:
             break;
         }
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-            Number(c.spec, va_arg(m_args, double), out);
+            Number(c.printfText, va_arg(m_args, double), out);
             break;
         case 'd': case 'i':
             Signed(c, out);
@@ -128,25 +128,25 @@ private:
     void Signed(const Conversion& c, std::u16string& out)
     {
         if (c.length == "ll")
-            Number(c.spec, va_arg(m_args, long long), out);
+            Number(c.printfText, va_arg(m_args, long long), out);
         else if (c.length == "l")
-            Number(c.spec, va_arg(m_args, long), out);
+            Number(c.printfText, va_arg(m_args, long), out);
         else if (c.length == "z")
-            Number(c.spec, va_arg(m_args, ssize_t), out);
+            Number(c.printfText, va_arg(m_args, ssize_t), out);
         else
-            Number(c.spec, va_arg(m_args, int), out);
+            Number(c.printfText, va_arg(m_args, int), out);
     }
 
     void Unsigned(const Conversion& c, std::u16string& out)
     {
         if (c.length == "ll")
-            Number(c.spec, va_arg(m_args, unsigned long long), out);
+            Number(c.printfText, va_arg(m_args, unsigned long long), out);
         else if (c.length == "l")
-            Number(c.spec, va_arg(m_args, unsigned long), out);
+            Number(c.printfText, va_arg(m_args, unsigned long), out);
         else if (c.length == "z")
-            Number(c.spec, va_arg(m_args, size_t), out);
+            Number(c.printfText, va_arg(m_args, size_t), out);
         else
-            Number(c.spec, va_arg(m_args, unsigned int), out);
+            Number(c.printfText, va_arg(m_args, unsigned int), out);
     }
 
     void String(const Conversion& c, std::u16string& out)
@@ -171,15 +171,15 @@ private:
     }
 
     template <class T>
-    static void Number(const std::string& spec, T value, std::u16string& out)
+    static void Number(const std::string& printfText, T value, std::u16string& out)
     {
         const CLocaleScope cLocale;
         char szDigits[128];
-        const int n = std::snprintf(szDigits, sizeof szDigits, spec.c_str(), value);
+        const int n = std::snprintf(szDigits, sizeof szDigits, printfText.c_str(), value);
         std::string digits(szDigits, size_t(std::clamp(n, 0, int(sizeof szDigits) - 1)));
         if (n >= int(sizeof szDigits)) {
             digits.resize(size_t(n) + 1);
-            std::snprintf(digits.data(), digits.size(), spec.c_str(), value);
+            std::snprintf(digits.data(), digits.size(), printfText.c_str(), value);
             digits.pop_back();
         }
         out.append(digits.begin(), digits.end());

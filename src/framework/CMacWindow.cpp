@@ -43,14 +43,14 @@ int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString
     PlatformSetOSMenuHidden(menuHidden, 1);
     m_fMade = 0;
     m_pPlatform.reset();
-    platform::WindowSpec spec;
-    spec.title = title.Utf8();
-    spec.x = target.left;
-    spec.y = target.top;
-    spec.width = std::min(RectWidth(target), RectWidth(screen));
-    spec.height = std::min(RectHeight(target), RectHeight(screen));
-    spec.resizable = (flags & kWindowResizable) != 0;
-    m_pPlatform = platform::PlatformBackend::Get().CreateWindow(spec, this);
+    platform::WindowOptions options;
+    options.title = title.Utf8();
+    options.x = target.left;
+    options.y = target.top;
+    options.width = std::min(RectWidth(target), RectWidth(screen));
+    options.height = std::min(RectHeight(target), RectHeight(screen));
+    options.resizable = (flags & kWindowResizable) != 0;
+    m_pPlatform = platform::PlatformBackend::Get().CreateWindow(options, this);
     if (!m_pPlatform) {
         gCString detail;
         detail = u"CMacWindow MakeWindow failed.";
@@ -62,7 +62,7 @@ int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString
     if (!m_pBackdrop)
         AttachBackdrop(new CBackdrop, 0);
     m_fMade = 1;
-    m_View.FrameChanged(spec.width, spec.height);
+    m_View.FrameChanged(options.width, options.height);
     return 1;
 }
 

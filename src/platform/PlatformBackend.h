@@ -41,7 +41,7 @@ public:
     // Dispatches at most one pending mouse-up or mouse-drag event; 0 when there was none.
     virtual int PumpOneMouseEvent() = 0;
 
-    virtual std::unique_ptr<PlatformWindow> CreateWindow(const WindowSpec& spec, WindowEvents* events) = 0;
+    virtual std::unique_ptr<PlatformWindow> CreateWindow(const WindowOptions& options, WindowEvents* events) = 0;
 
     // A modal alert with the message shown as it stands (never read as a
     // format). Returns the index of the chosen button; buttons[0] is the default.

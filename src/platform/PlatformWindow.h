@@ -111,7 +111,7 @@ public:
     virtual void OnPlatformActivate() {}
 };
 
-struct WindowSpec {
+struct WindowOptions {
     std::string title;       // UTF-8
     int x = 0, y = 0;        // content origin in desktop points; ignored where the desktop places windows
     int width = 640, height = 480;

@@ -274,17 +274,17 @@ CPixel CLight::LightPixel(const CLight* pLights, int nCount, C3Point n, CPixel p
         if (l.m_nPhongStrength != 0) {
             const int64_t dot = int64_t(l.m_anHalfway[0]) * n.x + int64_t(l.m_anHalfway[1]) * n.y +
                                 int64_t(l.m_anHalfway[2]) * n.z;
-            int64_t spec = 0;
+            int64_t specular = 0;
             if (dot >= 16384) {
                 // t is at most 1.0: rounding of unit vectors may reach past it.
                 const int64_t t = dot >> 14 > 65536 ? 65536 : dot >> 14;
-                spec = int64_t(uint64_t(uint32_t(l.m_nPhongStrength)) * uint64_t(t) /
+                specular = int64_t(uint64_t(uint32_t(l.m_nPhongStrength)) * uint64_t(t) /
                                uint64_t((65536 - t) * l.m_nPhongExponent + t));
             }
             if (l.m_fNegative)
-                spec = -spec;
-            for (int k = 0; spec != 0 && k < 3; ++k)
-                acc[k] += uint32_t(spec * (l.m_fMetallic ? m[k] : c[k]));
+                specular = -specular;
+            for (int k = 0; specular != 0 && k < 3; ++k)
+                acc[k] += uint32_t(specular * (l.m_fMetallic ? m[k] : c[k]));
         }
         int64_t dd = (int64_t(l.m_anDiffuse[0]) * n.x + int64_t(l.m_anDiffuse[1]) * n.y +
                       int64_t(l.m_anDiffuse[2]) * n.z) >> 14;

@@ -118,11 +118,11 @@ TEST(RealWindow, PresentedBufferReachesTheScreen) {
     auto backend = platform::MakeGtkBackend();
     ASSERT_NE(backend, nullptr);
 
-    platform::WindowSpec spec;
-    spec.title = "Real";
-    spec.width = 200;
-    spec.height = 100;
-    auto window = backend->CreateWindow(spec, nullptr);
+    platform::WindowOptions options;
+    options.title = "Real";
+    options.width = 200;
+    options.height = 100;
+    auto window = backend->CreateWindow(options, nullptr);
     ASSERT_NE(window, nullptr);
     window->Show(true);
     const uint32_t colour = 0xFF3366CC;

@@ -118,8 +118,8 @@ int GtkBackend::PumpOneMouseEvent() {
     return 0;
 }
 
-std::unique_ptr<PlatformWindow> GtkBackend::CreateWindow(const WindowSpec& spec, WindowEvents* events) {
-    return std::make_unique<GtkPlatformWindow>(spec, events);
+std::unique_ptr<PlatformWindow> GtkBackend::CreateWindow(const WindowOptions& options, WindowEvents* events) {
+    return std::make_unique<GtkPlatformWindow>(options, events);
 }
 
 int GtkBackend::Alert(const std::string& title, const std::string& message,

@@ -16,7 +16,7 @@ public:
     unsigned StartTimer(unsigned intervalMs, TimerHandler tick) override;
     void StopTimer(unsigned id) override;
     int PumpOneMouseEvent() override;
-    std::unique_ptr<PlatformWindow> CreateWindow(const WindowSpec& spec, WindowEvents* events) override;
+    std::unique_ptr<PlatformWindow> CreateWindow(const WindowOptions& options, WindowEvents* events) override;
     int Alert(const std::string& title, const std::string& message,
               const std::vector<std::string>& buttons) override;
     void Beep() override;

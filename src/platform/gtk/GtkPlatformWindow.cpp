@@ -19,14 +19,14 @@ uint32_t Premultiply(uint32_t p) {
 
 } // namespace
 
-GtkPlatformWindow::GtkPlatformWindow(const WindowSpec& spec, WindowEvents* events) : m_pEvents(events) {
+GtkPlatformWindow::GtkPlatformWindow(const WindowOptions& options, WindowEvents* events) : m_pEvents(events) {
     m_pWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(m_pWindow);
-    gtk_window_set_title(GTK_WINDOW(m_pWindow), spec.title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(m_pWindow), spec.width, spec.height);
-    gtk_window_move(GTK_WINDOW(m_pWindow), spec.x, spec.y);
-    gtk_window_set_resizable(GTK_WINDOW(m_pWindow), spec.resizable);
-    gtk_window_set_decorated(GTK_WINDOW(m_pWindow), !spec.borderless);
+    gtk_window_set_title(GTK_WINDOW(m_pWindow), options.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(m_pWindow), options.width, options.height);
+    gtk_window_move(GTK_WINDOW(m_pWindow), options.x, options.y);
+    gtk_window_set_resizable(GTK_WINDOW(m_pWindow), options.resizable);
+    gtk_window_set_decorated(GTK_WINDOW(m_pWindow), !options.borderless);
     m_pArea = gtk_drawing_area_new();
     gtk_widget_set_size_request(m_pArea, 8, 8);
     gtk_widget_add_events(m_pArea, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |

@@ -8,7 +8,7 @@ namespace platform {
 // framework's back buffer. The drawing area's events reach the framework as plain records.
 class GtkPlatformWindow : public PlatformWindow {
 public:
-    GtkPlatformWindow(const WindowSpec& spec, WindowEvents* events);
+    GtkPlatformWindow(const WindowOptions& options, WindowEvents* events);
     ~GtkPlatformWindow() override;
     void SetTitle(const std::string& title) override;
     std::string Title() const override;
@@ -48,7 +48,7 @@ private:
     static gboolean OnAnyEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
     static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
-    static void OnActiveChanged(GObject* window, GParamSpec* spec, gpointer self);
+    static void OnActiveChanged(GObject* window, GParamSpec* property, gpointer self);
     static void OnDropReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
                                guint info, guint time, gpointer self);
 

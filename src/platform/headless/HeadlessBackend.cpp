@@ -6,9 +6,9 @@
 
 namespace platform {
 
-HeadlessWindow::HeadlessWindow(const WindowSpec& spec, WindowEvents* events)
-    : m_sTitle(spec.title), m_pEvents(events),
-      m_rContent{spec.x, spec.y, spec.x + spec.width, spec.y + spec.height}, m_fResizable(spec.resizable) {}
+HeadlessWindow::HeadlessWindow(const WindowOptions& options, WindowEvents* events)
+    : m_sTitle(options.title), m_pEvents(events),
+      m_rContent{options.x, options.y, options.x + options.width, options.y + options.height}, m_fResizable(options.resizable) {}
 
 void HeadlessWindow::SetFullscreen(bool fullscreen) {
     if (fullscreen == m_fFullscreen)
@@ -92,8 +92,8 @@ void HeadlessBackend::FireTimers() {
     FireDue(PlatformClock::Get().MonotonicMicros());
 }
 
-std::unique_ptr<PlatformWindow> HeadlessBackend::CreateWindow(const WindowSpec& spec, WindowEvents* events) {
-    auto window = std::make_unique<HeadlessWindow>(spec, events);
+std::unique_ptr<PlatformWindow> HeadlessBackend::CreateWindow(const WindowOptions& options, WindowEvents* events) {
+    auto window = std::make_unique<HeadlessWindow>(options, events);
     m_pLastWindow = window.get();
     return window;
 }

@@ -10,7 +10,7 @@ namespace platform {
 // A window that exists only in memory: it keeps a copy of everything presented.
 class HeadlessWindow : public PlatformWindow {
 public:
-    HeadlessWindow(const WindowSpec& spec, WindowEvents* events);
+    HeadlessWindow(const WindowOptions& options, WindowEvents* events);
     void SetTitle(const std::string& title) override { m_sTitle = title; }
     std::string Title() const override { return m_sTitle; }
     void Show(bool show) override { m_fVisible = show; }
@@ -66,7 +66,7 @@ public:
     unsigned StartTimer(unsigned intervalMs, TimerHandler tick) override;
     void StopTimer(unsigned id) override;
     int PumpOneMouseEvent() override { return 0; }
-    std::unique_ptr<PlatformWindow> CreateWindow(const WindowSpec& spec, WindowEvents* events) override;
+    std::unique_ptr<PlatformWindow> CreateWindow(const WindowOptions& options, WindowEvents* events) override;
     int Alert(const std::string& title, const std::string& message,
               const std::vector<std::string>& buttons) override;
     void Beep() override { ++m_nBeeps; }
