@@ -262,24 +262,23 @@ int gCFile::ReadAscii(gCString& s)
 
 int gCFile::ReadString(gCString& s)
 {
-    if (m_fTextAsAscii)
-        return ReadAsciiString(s);
-    if (!IsOpen())
-        return kErrInvalidFile;
-    if (FileEnd())
-        return kErrFileReadWrite;
-    return ReadUtf16Line(s);
+    return ReadCheckedText(s, true);
 }
 
 int gCFile::ReadString2(gCString& s)
 {
-    if (m_fTextAsAscii)
-        return ReadAsciiString(s);
+    return ReadCheckedText(s, false);
+}
+
+int gCFile::ReadCheckedText(gCString& s, bool fLineReader)
+{
     if (!IsOpen())
         return kErrInvalidFile;
     if (FileEnd())
         return kErrFileReadWrite;
-    return ReadUtf16Text(s);
+    if (m_fTextAsAscii)
+        return ReadAscii(s);
+    return fLineReader ? ReadUtf16Line(s) : ReadUtf16Text(s);
 }
 
 int gCFile::ReadUtf16Text(gCString& s)

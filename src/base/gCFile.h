@@ -129,6 +129,9 @@ private:
     int OpenWholeFile(const std::string& path);
     int ReadAscii(gCString& s);
     int ReadUtf16Text(gCString& s);
+    // The open and end checks of ReadString and ReadString2, then the 8-bit
+    // reader or the chosen UTF-16 one.
+    int ReadCheckedText(gCString& s, bool fLineReader);
 
     int32_t m_nCreation;
     gCString m_strName;

@@ -198,7 +198,7 @@ int gCMemFile::CopyTo(gCMemFile& target, int fFromPos, int nCount)
     target.m_nLength = 0;
     target.m_nPosition = 0;
     const int64_t nFrom = fFromPos ? m_nPosition : 0;
-    const int64_t nRest = std::max<int64_t>(std::min<int64_t>(m_nLength, Capacity()) - nFrom, 0);
+    const int64_t nRest = ReadableFrom(nFrom);
     const int64_t n = nCount < 0 ? nRest : std::min<int64_t>(nCount, nRest);
     int rc = n > 0 ? target.WriteBlock(m_pBlock->m_pData + nFrom, n) : 0;
     if (!rc)
@@ -335,4 +335,9 @@ int gCMemFile::ReplaceBlock(unsigned long long nAt, unsigned long long nOld, con
     }
     m_nPosition = static_cast<int64_t>(nAt + nNew);
     return 0;
+}
+
+int64_t gCMemFile::ReadableFrom(int64_t nAt) const
+{
+    return std::max<int64_t>(std::min<int64_t>(m_nLength, Capacity()) - nAt, 0);
 }

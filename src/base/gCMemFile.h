@@ -106,6 +106,13 @@ private:
     template <class T> int ReadValue(T& v) { return ReadExact(&v, sizeof(T)); }
     template <class T> int WriteValue(T v) { return WriteBlock(&v, sizeof(T)); }
     int ReadAscii(gCString& s, bool fStopOnReturn);
+    // The storage and end checks of ReadString and ReadString2, then the 8-bit
+    // reader or the chosen UTF-16 one.
+    int ReadCheckedText(gCString& s, bool fLineReader);
+    // UTF-16 up to a 0 unit or a CR LF / LF CR pair (both dropped), no marks.
+    int ReadUtf16Text(gCString& s);
+    // Bytes stored from nAt to the end of the data (0 past it).
+    int64_t ReadableFrom(int64_t nAt) const;
     // Cuts the length and position to the block's capacity (the block must exist).
     void FitToBlock();
     // Resizes the block keeping its data; 0 or 5.

@@ -64,7 +64,7 @@ int gCMemFile::ReadAscii(gCString& s, bool fStopOnReturn)
     if (FileEnd())
         return kErrFileReadWrite;
     const unsigned char* p = m_pBlock->m_pData + m_nPosition;
-    const int64_t nAvail = std::max<int64_t>(std::min<int64_t>(m_nLength, Capacity()) - m_nPosition, 0);
+    const int64_t nAvail = ReadableFrom(m_nPosition);
     int64_t nText = nAvail;
     int64_t nConsumed = nAvail;
     for (int64_t i = 0; i < nAvail; ++i) {
@@ -88,14 +88,29 @@ int gCMemFile::ReadAscii(gCString& s, bool fStopOnReturn)
 
 int gCMemFile::ReadString(gCString& s)
 {
+    return ReadCheckedText(s, false);
+}
+
+int gCMemFile::ReadString2(gCString& s)
+{
+    return ReadCheckedText(s, true);
+}
+
+int gCMemFile::ReadCheckedText(gCString& s, bool fLineReader)
+{
     if (m_fTextAsAscii)
         return ReadAscii(s, false);
     if (!HasStorage())
         return kErrInvalidFile;
     if (FileEnd())
         return kErrFileReadWrite;
+    return fLineReader ? ReadUtf16Line(s) : ReadUtf16Text(s);
+}
+
+int gCMemFile::ReadUtf16Text(gCString& s)
+{
     const unsigned char* p = m_pBlock->m_pData + m_nPosition;
-    const int64_t nAvail = std::max<int64_t>(std::min<int64_t>(m_nLength, Capacity()) - m_nPosition, 0);
+    const int64_t nAvail = ReadableFrom(m_nPosition);
     const int64_t nUnits = nAvail / 2;
     int64_t nText = nUnits;
     int64_t nConsumed = nAvail; // at the end everything is taken, a lone odd byte too
@@ -125,15 +140,4 @@ int gCMemFile::ReadString(gCString& s)
         return rc;
     m_nPosition += nConsumed;
     return 0;
-}
-
-int gCMemFile::ReadString2(gCString& s)
-{
-    if (m_fTextAsAscii)
-        return ReadAscii(s, false);
-    if (!HasStorage())
-        return kErrInvalidFile;
-    if (FileEnd())
-        return kErrFileReadWrite;
-    return ReadUtf16Line(s);
 }
