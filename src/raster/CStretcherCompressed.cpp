@@ -87,60 +87,6 @@ void Put(D& d, CPixel s)
     Put(d, s.m_nValue);
 }
 
-// --- Box averages ---------------------------------------------------------------
-
-// 64-bit sums, so that no box of an image of the largest size overflows.
-struct CBoxSum {
-    uint64_t m_aChannel[4] = {};
-    uint64_t m_nCount = 0;
-};
-
-void Add(CBoxSum& sum, uint32_t px)
-{
-    for (int k = 0; k < 4; ++k)
-        sum.m_aChannel[k] += CPixel::ChannelAt(px, 8 * k);
-}
-void Add(CBoxSum& sum, uint8_t v) { sum.m_aChannel[0] += v; }
-
-// Averages as SuperSample forms them for each pair of depths.
-template <class S>
-void PutAverage(uint32_t& d, const CBoxSum& sum)
-{
-    const uint64_t n = sum.m_nCount;
-    if constexpr (std::is_same_v<S, uint32_t>) {
-        d = 0;
-        for (int k = 0; k < 4; ++k)
-            d |= uint32_t(sum.m_aChannel[k] / n) << (8 * k);
-    } else {
-        d = OpaqueGrey(uint32_t(sum.m_aChannel[0] / n));
-    }
-}
-template <class S>
-void PutAverage(uint8_t& d, const CBoxSum& sum)
-{
-    const uint64_t n = sum.m_nCount;
-    if constexpr (std::is_same_v<S, uint32_t>)
-        d = uint8_t((sum.m_aChannel[0] + sum.m_aChannel[1] + sum.m_aChannel[2]) / (3 * n));
-    else
-        d = uint8_t(sum.m_aChannel[0] / n);
-}
-
-struct CSpan {
-    int32_t m_nFirst;
-    int32_t m_nLast;
-};
-// The source span [first, last) of destination index k for a 16.16 step.
-CSpan SpanOf(int32_t k, int32_t nStep)
-{
-    return CSpan{int32_t((int64_t(k) * nStep) >> 16), int32_t((int64_t(k + 1) * nStep) >> 16)};
-}
-
-// The start offset of the bilinear grid for a step.
-int64_t GridOffset(int32_t nStep)
-{
-    return nStep < 0x8000 ? 0x8000 : 0x10000 - nStep;
-}
-
 // The interpolating reader of a form.
 template <class TRLE>
 using InterpOf = std::conditional_t<std::is_same_v<TRLE, CRLE>, CRLEInterp, CRLEInterp8>;
@@ -170,13 +116,13 @@ int CStretcher::StretchPointSampleCompressed(CImNavBase* pDest, CImageBase* pSou
         using D = std::remove_pointer_t<decltype(pTag)>;
         const int32_t fx = StepOf(rle.m_nWidth, pDest->m_nWidth);
         const int32_t fy = StepOf(rle.m_nHeight, pDest->m_nHeight);
-        for (int32_t i = 0; i < pDest->m_nHeight && rle.StartRLE(0, SpanOf(i, fy).m_nFirst) == 0; ++i) {
+        for (int32_t i = 0; i < pDest->m_nHeight && rle.StartRLE(0, SourceSpan(i, fy).m_nFirst) == 0; ++i) {
             D* pOut = DestRow<D>(pDest, i);
             int32_t nColumn = 0;
             int32_t nLastRead = -1;
             D value{};
             for (int32_t j = 0; j < pDest->m_nWidth; ++j) {
-                const int32_t s = SpanOf(j, fx).m_nFirst;
+                const int32_t s = SourceSpan(j, fx).m_nFirst;
                 if (s > nLastRead) {
                     for (; nColumn < s; ++nColumn)
                         rle.NextPixel();
@@ -198,23 +144,23 @@ int CStretcher::SuperSampleCompressed(CImNavBase* pDest, CImageBase* pSource)
         const int32_t fx = StepOf(rle.m_nWidth, pDest->m_nWidth);
         const int32_t fy = StepOf(rle.m_nHeight, pDest->m_nHeight);
         for (int32_t i = 0; i < pDest->m_nHeight; ++i) {
-            const CSpan rows = SpanOf(i, fy);
+            const CSourceSpan rows = SourceSpan(i, fy);
             D* pOut = DestRow<D>(pDest, i);
             for (int32_t j = 0; j < pDest->m_nWidth; ++j) {
-                const CSpan columns = SpanOf(j, fx);
-                CBoxSum sum;
-                sum.m_nCount = uint64_t(columns.m_nLast - columns.m_nFirst) * uint64_t(rows.m_nLast - rows.m_nFirst);
-                if (sum.m_nCount == 0)
+                const CSourceSpan columns = SourceSpan(j, fx);
+                const uint64_t n = uint64_t(columns.m_nLast - columns.m_nFirst) * uint64_t(rows.m_nLast - rows.m_nFirst);
+                if (n == 0)
                     continue;
+                CBoxSum sum;
                 for (int32_t r = rows.m_nFirst; r < rows.m_nLast; ++r) {
                     if (rle.StartRLE(columns.m_nFirst, r) != 0)
                         return 6;
                     for (int32_t x = columns.m_nFirst; x < columns.m_nLast; ++x) {
-                        Add(sum, S(*rle.m_pCur));
+                        AddToBox(sum, S(*rle.m_pCur));
                         rle.NextPixel();
                     }
                 }
-                PutAverage<S>(pOut[j], sum);
+                pOut[j] = BoxAverage<D, S>(sum, n);
             }
         }
         return 0;

@@ -3,6 +3,7 @@
 // are handled as raw words: uint8_t, uint16_t, uint32_t (0xAARRGGBB) and
 // uint64_t (16 bits per channel, alpha on top).
 #include <cstdint>
+#include <type_traits>
 
 #include "raster/CImNavBase.h"
 #include "raster/CPixel.h"
@@ -74,6 +75,65 @@ inline uint32_t Narrow64To32(uint64_t px)
     for (int nShift = 0; nShift < 32; nShift += 8)
         nResult |= uint32_t((px >> (2 * nShift + 8)) & 0xFF) << nShift;
     return nResult;
+}
+
+// --- Sampling grid -----------------------------------------------------------
+
+// The start offset of the bilinear grid for a 16.16 step.
+inline int64_t GridOffset(int32_t nStep)
+{
+    return nStep < 0x8000 ? 0x8000 : 0x10000 - nStep;
+}
+
+// The source pixels [first, last) of destination index k for a 16.16 step.
+struct CSourceSpan {
+    int32_t m_nFirst;
+    int32_t m_nLast;
+};
+inline CSourceSpan SourceSpan(int32_t k, int32_t nStep)
+{
+    return CSourceSpan{int32_t((int64_t(k) * nStep) >> 16), int32_t((int64_t(k + 1) * nStep) >> 16)};
+}
+
+// --- Box averages --------------------------------------------------------------
+
+// Box sums in 64 bits: a 32-bit sum of a channel overflows past about 16.8
+// million pixels per box, which a thumbnail of a large canvas reaches.
+struct CBoxSum {
+    uint64_t m_aChannel[4] = {};
+};
+
+// Adds a source pixel: every channel of a 32-bit pixel, or one byte value.
+template <class S>
+void AddToBox(CBoxSum& sum, S px)
+{
+    static_assert(std::is_same_v<S, uint32_t> || std::is_same_v<S, uint8_t>);
+    if constexpr (std::is_same_v<S, uint32_t>) {
+        for (int k = 0; k < 4; ++k)
+            sum.m_aChannel[k] += CPixel::ChannelAt(px, 8 * k);
+    } else {
+        sum.m_aChannel[0] += px;
+    }
+}
+
+// The average of n source pixels S as a destination pixel D: channel by
+// channel at equal depths, grey8 from 32-bit sums, opaque grey from bytes.
+template <class D, class S>
+D BoxAverage(const CBoxSum& sum, uint64_t n)
+{
+    static_assert(std::is_same_v<D, uint32_t> || std::is_same_v<D, uint8_t>);
+    if constexpr (std::is_same_v<S, uint32_t> && std::is_same_v<D, uint32_t>) {
+        uint32_t nResult = 0;
+        for (int k = 0; k < 4; ++k)
+            nResult |= uint32_t(sum.m_aChannel[k] / n) << (8 * k);
+        return nResult;
+    } else if constexpr (std::is_same_v<S, uint32_t>) {
+        return uint8_t((sum.m_aChannel[0] + sum.m_aChannel[1] + sum.m_aChannel[2]) / (3 * n));
+    } else if constexpr (std::is_same_v<D, uint8_t>) {
+        return uint8_t(sum.m_aChannel[0] / n);
+    } else {
+        return OpaqueGrey(uint32_t(sum.m_aChannel[0] / n));
+    }
 }
 
 // One row of n pixels converted with F.

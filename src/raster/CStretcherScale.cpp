@@ -23,12 +23,6 @@ int ScaleChecks(const CImNavBase* pDest, const CImNavBase* pSource)
     return pSource->m_nWidth == 0 || pSource->m_nHeight == 0 ? 0 : kGoOn;
 }
 
-// The start offset of the bilinear grid for a step.
-int64_t GridOffset(int32_t nStep)
-{
-    return nStep < 0x8000 ? 0x8000 : 0x10000 - nStep;
-}
-
 // --- Bilinear --------------------------------------------------------------------
 
 // Kernels for values filtered one number at a time: Load turns a source pixel
@@ -120,51 +114,14 @@ ScaleProc BilinearProc(int32_t nDestBytes, int32_t nSourceBytes)
 
 // --- Box averages ------------------------------------------------------------------
 
-// Box sums in 64 bits: a 32-bit sum of a channel overflows past about 16.8
-// million pixels per box, which a thumbnail of a large canvas reaches.
-struct CBoxSum {
-    uint64_t m_aChannel[4] = {};
-};
-
-void AddPixel(CBoxSum& sum, uint32_t px)
-{
-    for (int k = 0; k < 4; ++k)
-        sum.m_aChannel[k] += CPixel::ChannelAt(px, 8 * k);
-}
-void AddValue(CBoxSum& sum, uint8_t v) { sum.m_aChannel[0] += v; }
-
-uint32_t AveragePixel(const CBoxSum& sum, uint64_t n)
-{
-    uint32_t nResult = 0;
-    for (int k = 0; k < 4; ++k)
-        nResult |= uint32_t(sum.m_aChannel[k] / n) << (8 * k);
-    return nResult;
-}
-uint8_t AverageGrey8(const CBoxSum& sum, uint64_t n)
-{
-    return uint8_t((sum.m_aChannel[0] + sum.m_aChannel[1] + sum.m_aChannel[2]) / (3 * n));
-}
-uint8_t AverageValue(const CBoxSum& sum, uint64_t n) { return uint8_t(sum.m_aChannel[0] / n); }
-uint32_t AverageGrey32(const CBoxSum& sum, uint64_t n) { return OpaqueGrey(uint32_t(sum.m_aChannel[0] / n)); }
-
-// The source span of destination index k for a step: [first, last).
-struct CSpan {
-    int32_t m_nFirst;
-    int32_t m_nLast;
-};
-CSpan SpanOf(int32_t k, int32_t nStep)
-{
-    return CSpan{int32_t((int64_t(k) * nStep) >> 16), int32_t((int64_t(k + 1) * nStep) >> 16)};
-}
-
-template <class D, class S, void (*Add)(CBoxSum&, S), D (*Average)(const CBoxSum&, uint64_t)>
+template <class D, class S>
 void BoxRows(CImNavBase* pDest, const CImNavBase* pSource, int32_t fx, int32_t fy)
 {
     for (int32_t i = 0; i < pDest->m_nHeight; ++i) {
-        const CSpan rows = SpanOf(i, fy);
+        const CSourceSpan rows = SourceSpan(i, fy);
         D* pOut = reinterpret_cast<D*>(pDest->RowAddress(i));
         for (int32_t j = 0; j < pDest->m_nWidth; ++j) {
-            const CSpan columns = SpanOf(j, fx);
+            const CSourceSpan columns = SourceSpan(j, fx);
             const uint64_t n = uint64_t(columns.m_nLast - columns.m_nFirst) * uint64_t(rows.m_nLast - rows.m_nFirst);
             if (n == 0)
                 continue;
@@ -172,9 +129,9 @@ void BoxRows(CImNavBase* pDest, const CImNavBase* pSource, int32_t fx, int32_t f
             for (int32_t y = rows.m_nFirst; y < rows.m_nLast; ++y) {
                 const S* pRow = reinterpret_cast<const S*>(pSource->RowAddress(y));
                 for (int32_t x = columns.m_nFirst; x < columns.m_nLast; ++x)
-                    Add(sum, pRow[x]);
+                    AddToBox(sum, pRow[x]);
             }
-            pOut[j] = Average(sum, n);
+            pOut[j] = BoxAverage<D, S>(sum, n);
         }
     }
 }
@@ -182,10 +139,10 @@ void BoxRows(CImNavBase* pDest, const CImNavBase* pSource, int32_t fx, int32_t f
 ScaleProc BoxProc(int32_t nDestBytes, int32_t nSourceBytes)
 {
     switch (nDestBytes * 16 + nSourceBytes) {
-    case 0x44: return BoxRows<uint32_t, uint32_t, AddPixel, AveragePixel>;
-    case 0x14: return BoxRows<uint8_t, uint32_t, AddPixel, AverageGrey8>;
-    case 0x11: return BoxRows<uint8_t, uint8_t, AddValue, AverageValue>;
-    case 0x41: return BoxRows<uint32_t, uint8_t, AddValue, AverageGrey32>;
+    case 0x44: return BoxRows<uint32_t, uint32_t>;
+    case 0x14: return BoxRows<uint8_t, uint32_t>;
+    case 0x11: return BoxRows<uint8_t, uint8_t>;
+    case 0x41: return BoxRows<uint32_t, uint8_t>;
     default: return nullptr;
     }
 }
@@ -196,12 +153,12 @@ template <class D, class S, D (*F)(S)>
 void PointRows(CImNavBase* pDest, const CImNavBase* pSource, int32_t fx, int32_t fy)
 {
     for (int32_t i = 0; i < pDest->m_nHeight; ++i) {
-        const S* pRow = reinterpret_cast<const S*>(pSource->RowAddress(SpanOf(i, fy).m_nFirst));
+        const S* pRow = reinterpret_cast<const S*>(pSource->RowAddress(SourceSpan(i, fy).m_nFirst));
         D* pOut = reinterpret_cast<D*>(pDest->RowAddress(i));
         int32_t nColumn = -1;
         D value{};
         for (int32_t j = 0; j < pDest->m_nWidth; ++j) {
-            const int32_t c = SpanOf(j, fx).m_nFirst;
+            const int32_t c = SourceSpan(j, fx).m_nFirst;
             if (c != nColumn) {
                 nColumn = c;
                 value = F(pRow[c]);
