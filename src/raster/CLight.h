@@ -87,6 +87,8 @@ public:
     static CPixel m_pxBackgroundColour;
     static CPixel m_pxGeoColour;
     static int32_t m_nPreviewRenderFlags;
+    // 0: a smooth preview sphere; otherwise its surface is bumped by swirl noise.
+    static int32_t m_nAlgorithm;
 
 private:
     void UpdateDiffuse();

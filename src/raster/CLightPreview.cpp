@@ -5,6 +5,7 @@
 #include "raster/CImNav.h"
 #include "raster/CLight.h"
 #include "raster/CLine.h"
+#include "raster/CNoise.h"
 #include "raster/gRasterRound.h"
 
 float CLight::m_rSphereDiamter = 0.5f;
@@ -15,6 +16,7 @@ CPixel CLight::m_pxSphereColour{0xFFB0B0B0};
 CPixel CLight::m_pxBackgroundColour{0xFF909090};
 CPixel CLight::m_pxGeoColour{0xFF000000};
 int32_t CLight::m_nPreviewRenderFlags = int32_t(0xFFFFFFFF);
+int32_t CLight::m_nAlgorithm = 0;
 
 namespace {
 
@@ -76,6 +78,17 @@ void DrawGlow(CImNav& nav, float cx, float cy, float g, CPixel px)
             }
             v = nOut;
         }
+}
+
+// The sphere's unit normal tilted by the slopes of the swirl noise around
+// the pixel, renormalised.
+C3RPoint BumpedNormal(C3RPoint v, int32_t x, int32_t y)
+{
+    const float sx = 18.0f * float(x), sy = 18.0f * float(y);
+    v.x += float(int32_t(CNoise::Swirls(sx - 10, sy)) - CNoise::Swirls(sx + 10, sy)) / 28671.0f;
+    v.y += float(int32_t(CNoise::Swirls(sx, sy + 10)) - CNoise::Swirls(sx, sy - 10)) / 28671.0f;
+    const float rLength = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return {v.x / rLength, v.y / rLength, v.z / rLength};
 }
 
 } // namespace
@@ -143,7 +156,6 @@ void CLight::RenderSphere(CImNav& nav, const CLight* pLights, int nCount)
     const CLayout lay(nav.m_nWidth, nav.m_nHeight);
     if (lay.S <= 0)
         return;
-    const float k = 16384.0f / lay.S;
     for (int32_t y = 0; y < nav.m_nHeight; ++y)
         for (int32_t x = 0; x < nav.m_nWidth; ++x) {
             const float dx = x - lay.cx, dy = lay.cy - y;
@@ -151,7 +163,10 @@ void CLight::RenderSphere(CImNav& nav, const CLight* pLights, int nCount)
             if (d > lay.S + 1)
                 continue;
             const float z = d < lay.S ? std::sqrt(lay.S * lay.S - d * d) : 0.0f;
-            const C3Point n{RoundToInt(dx * k), RoundToInt(dy * k), RoundToInt(z * k)};
+            C3RPoint v{dx / lay.S, dy / lay.S, z / lay.S};
+            if (m_nAlgorithm != 0 && d < lay.S)
+                v = BumpedNormal(v, x, y);
+            const C3Point n{RoundToInt(v.x * 16384.0f), RoundToInt(v.y * 16384.0f), RoundToInt(v.z * 16384.0f)};
             const CPixel px = LightPixel(pLights, nCount, n, m_pxSphereColour);
             CPixel& dst = nav.Row(y)[x];
             if (d < lay.S)

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "raster/CNoise.h"
+#include "raster/CNoisePerlinCore.h"
 #include "raster/gRasterRound.h"
 
 CRandom CNoise::m_rndRand;
@@ -30,28 +31,20 @@ void FillTables()
     }
 }
 
-// The lattice cell of a coordinate: 17.15 fixed point, 204 units per input unit.
-struct CLatticePos {
-    uint32_t nCell;
-    int32_t nFrac;  // 0 .. 32767
-};
+// The plain lattice position of a coordinate: 17.15 fixed point, 204 units
+// per input unit.
+inline PerlinCore::CAxis PlainAxis(float v) { return PerlinCore::Axis(RoundToInt(v * 204.0f)); }
 
-inline CLatticePos LatticePos(float v)
-{
-    int32_t n = RoundToInt(v * 204.0f);
-    return {uint32_t(n >> 15), n & 0x7FFF};
-}
-
-// Gradient indices of the four corners (i, j), (i, j+1), (i+1, j), (i+1, j+1).
+// Gradient indices of the four corners (x0, y0), (x0, y1), (x1, y0), (x1, y1).
 struct CCorners {
     uint32_t n00, n01, n10, n11;
 };
 
-inline CCorners CornerIndices(uint32_t i, uint32_t j)
+inline CCorners CornerIndices(const PerlinCore::CAxis& ax, const PerlinCore::CAxis& ay)
 {
     const CRandom& rnd = CNoise::m_rndRand;
-    return {rnd.LatticeHash(i, j) & 0xFFF, rnd.LatticeHash(i, j + 1) & 0xFFF,
-            rnd.LatticeHash(i + 1, j) & 0xFFF, rnd.LatticeHash(i + 1, j + 1) & 0xFFF};
+    return {rnd.LatticeHash(ax.n0, ay.n0) & 0xFFF, rnd.LatticeHash(ax.n0, ay.n1) & 0xFFF,
+            rnd.LatticeHash(ax.n1, ay.n0) & 0xFFF, rnd.LatticeHash(ax.n1, ay.n1) & 0xFFF};
 }
 
 inline int32_t Dot(const gCPoint& g, int32_t dx, int32_t dy)
@@ -80,18 +73,18 @@ inline float DotR(const gCRPoint& g, float dx, float dy) { return g.x * dx + g.y
 
 void CNoise::BuildTables() { std::call_once(g_TablesBuilt, FillTables); }
 
-uint16_t CNoise::PerlinNoise(float x, float y)
+uint16_t PerlinCore::Noise(const CAxis& ax, const CAxis& ay)
 {
-    BuildTables();
-    CLatticePos px = LatticePos(x);
-    CLatticePos py = LatticePos(y);
-    CCorners c = CornerIndices(px.nCell, py.nCell);
-    int32_t fx = px.nFrac;
-    int32_t fy = py.nFrac;
-    int32_t d00 = Dot(m_ptPerlinVector[c.n00], fx, fy);
-    int32_t d01 = Dot(m_ptPerlinVector[c.n01], fx, fy - 32767);
-    int32_t d10 = Dot(m_ptPerlinVector[c.n10], fx - 32767, fy);
-    int32_t d11 = Dot(m_ptPerlinVector[c.n11], fx - 32767, fy - 32767);
+    CNoise::BuildTables();
+    const gCPoint* g = CNoise::m_ptPerlinVector;
+    CCorners c = CornerIndices(ax, ay);
+    int32_t fx = ax.nFrac;
+    int32_t fy = ay.nFrac;
+    // The far corner sits at 32767, not 32768.
+    int32_t d00 = Dot(g[c.n00], fx, fy);
+    int32_t d01 = Dot(g[c.n01], fx, fy - 32767);
+    int32_t d10 = Dot(g[c.n10], fx - 32767, fy);
+    int32_t d11 = Dot(g[c.n11], fx - 32767, fy - 32767);
     uint32_t sx = Fade15(fx);
     uint32_t sy = Fade15(fy);
     int32_t a0 = (LerpFixed(d00, d10, sx) + 32767) & 0xFFFF;
@@ -99,23 +92,32 @@ uint16_t CNoise::PerlinNoise(float x, float y)
     return uint16_t(LerpFixed(a0, a1, sy) & 0xFFFF);
 }
 
-float CNoise::PerlinNoiseR(float x, float y)
+float PerlinCore::NoiseR(const CAxis& ax, const CAxis& ay)
 {
-    BuildTables();
-    CLatticePos px = LatticePos(x);
-    CLatticePos py = LatticePos(y);
-    CCorners c = CornerIndices(px.nCell, py.nCell);
-    float fx = float(px.nFrac) / 32767.0f;
-    float fy = float(py.nFrac) / 32767.0f;
-    float d00 = DotR(m_ptPerlinVectorR[c.n00], fx, fy);
-    float d01 = DotR(m_ptPerlinVectorR[c.n01], fx, fy - 1.0f);
-    float d10 = DotR(m_ptPerlinVectorR[c.n10], fx - 1.0f, fy);
-    float d11 = DotR(m_ptPerlinVectorR[c.n11], fx - 1.0f, fy - 1.0f);
+    CNoise::BuildTables();
+    const gCRPoint* g = CNoise::m_ptPerlinVectorR;
+    CCorners c = CornerIndices(ax, ay);
+    float fx = float(ax.nFrac) / 32767.0f;
+    float fy = float(ay.nFrac) / 32767.0f;
+    float d00 = DotR(g[c.n00], fx, fy);
+    float d01 = DotR(g[c.n01], fx, fy - 1.0f);
+    float d10 = DotR(g[c.n10], fx - 1.0f, fy);
+    float d11 = DotR(g[c.n11], fx - 1.0f, fy - 1.0f);
     float sx = FadeReal(fx);
     float sy = FadeReal(fy);
     float a0 = d00 + sx * (d10 - d00);
     float a1 = d01 + sx * (d11 - d01);
     return a0 + sy * (a1 - a0);
+}
+
+uint16_t CNoise::PerlinNoise(float x, float y)
+{
+    return PerlinCore::Noise(PlainAxis(x), PlainAxis(y));
+}
+
+float CNoise::PerlinNoiseR(float x, float y)
+{
+    return PerlinCore::NoiseR(PlainAxis(x), PlainAxis(y));
 }
 
 float CNoise::PerlinTurbulenceR(float x, float y, float rScale)

@@ -63,6 +63,35 @@ public:
         return h ^ (h >> 16);
     }
 
+    // One octave of value noise at the 16.16 point (x, y), 0 .. 65535: the
+    // corners (i, j) and (i, j+1) blended by the y fraction, likewise
+    // (i+1, j) and (i+1, j+1), then the two by the x fraction. The smooth
+    // form fades the fractions and takes the full signed cell index; with
+    // fUnsignedCells (and always in the bilinear form) a cell index is the
+    // low 16 bits, so cell -1 is 65535 and its right neighbour 65536.
+    uint32_t SmoothNoise(int32_t x, int32_t y, bool fUnsignedCells = false) const
+    {
+        return Octave(x, y, true, fUnsignedCells);
+    }
+    uint32_t Octave(int32_t x, int32_t y, bool fSmooth, bool fUnsignedCells) const;
+
+    // Smoothstep of a 16-bit fraction, 3t^2 - 2t^3 in 16.16 (fits 32 bits).
+    static uint32_t Fade16(uint32_t f) { return ((0x30000u - 2 * f) * ((f * f) >> 16)) >> 16; }
+    // a + (((b - a) * w) >> 16) with an arithmetic shift, kept to 16 bits.
+    static uint32_t Lerp16(uint32_t a, uint32_t b, uint32_t w)
+    {
+        int64_t d = (int64_t(b) - int64_t(a)) * int64_t(w);
+        return uint32_t(int64_t(a) + (d >> 16)) & 0xFFFF;
+    }
+
+    // The two factors of the lattice hash: the seeded one of the first
+    // coordinate and the unseeded one of the others.
+    uint32_t HashX(uint32_t i) const
+    {
+        return ((i * 214013u + w0) * 0xD5B132B9u + 0x41C618B1u) * (i + 0x9E3779B9u);
+    }
+    static uint32_t HashYZ(uint32_t j) { return (j * 214013u + 0x9E3779B9u) * (j + 0x9E3779B9u); }
+
     // Textures. Coordinates are 16.16 fixed point: one lattice cell is 65536
     // units. Sums of five octaves weigh the coarsest (coordinates >> 4) 16
     // times and the finest once.
@@ -110,11 +139,4 @@ public:
         // (0, 0) is never visited.
         int GetPlace(gCPoint& place);
     };
-
-private:
-    uint32_t HashX(uint32_t i) const
-    {
-        return ((i * 214013u + w0) * 0xD5B132B9u + 0x41C618B1u) * (i + 0x9E3779B9u);
-    }
-    static uint32_t HashYZ(uint32_t j) { return (j * 214013u + 0x9E3779B9u) * (j + 0x9E3779B9u); }
 };

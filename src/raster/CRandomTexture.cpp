@@ -5,46 +5,12 @@
 
 namespace {
 
-// a + (((b - a) * w) >> 16), with an arithmetic shift; stays within a .. b.
-inline uint32_t Lerp16(uint32_t a, uint32_t b, uint32_t w)
-{
-    int64_t d = (int64_t(b) - int64_t(a)) * int64_t(w);
-    return uint32_t(int64_t(a) + (d >> 16)) & 0xFFFF;
-}
-
-// Smoothstep of a 16-bit fraction: 3t^2 - 2t^3 in 16.16 (fits 32 bits).
-inline uint32_t Fade16(uint32_t f)
-{
-    return ((0x30000u - 2 * f) * ((f * f) >> 16)) >> 16;
-}
-
-// One octave of two-dimensional value noise at the 16.16 point (x, y).
-// The bilinear form takes only the low 16 bits of the cell index (the right
-// neighbour of cell 65535 is 65536); the smooth form the full signed index.
-uint32_t Octave(const CRandom& rnd, int32_t x, int32_t y, bool fSmooth)
-{
-    uint32_t i = uint32_t(x >> 16);
-    uint32_t j = uint32_t(y >> 16);
-    uint32_t fx = uint32_t(x) & 0xFFFF;
-    uint32_t fy = uint32_t(y) & 0xFFFF;
-    if (fSmooth) {
-        fx = Fade16(fx);
-        fy = Fade16(fy);
-    } else {
-        i &= 0xFFFF;
-        j &= 0xFFFF;
-    }
-    uint32_t a = Lerp16(rnd.LatticeHash(i, j) & 0xFFFF, rnd.LatticeHash(i, j + 1) & 0xFFFF, fy);
-    uint32_t b = Lerp16(rnd.LatticeHash(i + 1, j) & 0xFFFF, rnd.LatticeHash(i + 1, j + 1) & 0xFFFF, fy);
-    return Lerp16(a, b, fx);
-}
-
 // Octaves at (x >> k, y >> k) for k = 0 .. 4, weighted 2^k.
 uint32_t OctaveSum(const CRandom& rnd, int32_t x, int32_t y, bool fSmooth)
 {
     uint32_t nSum = 0;
     for (int k = 0; k < 5; k++)
-        nSum += Octave(rnd, x >> k, y >> k, fSmooth) << k;
+        nSum += rnd.Octave(x >> k, y >> k, fSmooth, !fSmooth) << k;
     return nSum;
 }
 
@@ -62,11 +28,30 @@ uint32_t SumForSize(const CRandom& rnd, int32_t x, int32_t y, int32_t nSize, Add
     uint32_t py = uint32_t(int64_t(y) * 64 / nSize);
     uint32_t nSum = 0;
     for (int k = 1; (int64_t(1) << k) < nSize; k++)
-        nSum += add(Octave(rnd, int32_t(px << k), int32_t(py << k), true), k);
+        nSum += add(rnd.SmoothNoise(int32_t(px << k), int32_t(py << k)), k);
     return nSum;
 }
 
 }  // namespace
+
+uint32_t CRandom::Octave(int32_t x, int32_t y, bool fSmooth, bool fUnsignedCells) const
+{
+    uint32_t i = uint32_t(x >> 16);
+    uint32_t j = uint32_t(y >> 16);
+    uint32_t fx = uint32_t(x) & 0xFFFF;
+    uint32_t fy = uint32_t(y) & 0xFFFF;
+    if (fSmooth) {
+        fx = Fade16(fx);
+        fy = Fade16(fy);
+    }
+    if (fUnsignedCells) {
+        i &= 0xFFFF;
+        j &= 0xFFFF;
+    }
+    uint32_t a = Lerp16(LatticeHash(i, j) & 0xFFFF, LatticeHash(i, j + 1) & 0xFFFF, fy);
+    uint32_t b = Lerp16(LatticeHash(i + 1, j) & 0xFFFF, LatticeHash(i + 1, j + 1) & 0xFFFF, fy);
+    return Lerp16(a, b, fx);
+}
 
 uint32_t CRandom::Cloud16(int32_t x, int32_t y) const { return Scale16(OctaveSum(*this, x, y, false)); }
 
