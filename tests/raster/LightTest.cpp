@@ -227,4 +227,34 @@ TEST_F(LightTest, PreviewLightsSphereAndFindsGlobes)
     EXPECT_NEAR(lights[0].m_ptDirection.z, 1.0f, 1e-6f);
 }
 
+TEST_F(LightTest, BumpySphereTiltsNormalsOnlyInsideTheSphere)
+{
+    CLight lights[1] = {Overhead()};
+    CLight::m_nPreviewRenderFlags = 16; // the sphere layer alone
+    auto render = [&](int32_t nAlgorithm) {
+        CLight::m_nAlgorithm = nAlgorithm;
+        CImage image(64, 64);
+        CImNav(&image).Fill(CPixel(0xFF123456));
+        EXPECT_EQ(CLight::RenderPreview(&image, lights, 1, -1, -1), 0);
+        std::vector<uint32_t> pixels;
+        CImNav nav(&image);
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                pixels.push_back(nav.Row(y)[x].m_nValue);
+        return pixels;
+    };
+    const std::vector<uint32_t> smooth = render(0), bumpy = render(1), again = render(1);
+    CLight::m_nAlgorithm = 0;
+    CLight::m_nPreviewRenderFlags = int32_t(0xFFFFFFFF);
+    EXPECT_EQ(bumpy, again);
+    int nChanged = 0;
+    for (size_t i = 0; i < smooth.size(); ++i) {
+        const float dx = float(i % 64) - 32, dy = float(i / 64) - 32;
+        if (dx * dx + dy * dy > 17 * 17) // beyond the sphere's rim (radius 16)
+            EXPECT_EQ(smooth[i], bumpy[i]) << i;
+        nChanged += smooth[i] != bumpy[i];
+    }
+    EXPECT_GT(nChanged, 100);
+}
+
 } // namespace
