@@ -4,6 +4,7 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gCPersistencyUtils.h"
+#include "base/gCRecordFieldReader.h"
 #include "base/gCStream.h"
 #include "raster/gRasterRound.h"
 
@@ -73,21 +74,12 @@ uint32_t ChannelByte(uint32_t n) { return (n > kFull ? kFull : n) >> 16; }
 
 // The children of a light record. The first read error, or a field record
 // too short for its value, stops the handling of further children.
-class CLightRecordReader : public gCPersistencyUtils {
+class CLightRecordReader : public gCRecordFieldReader {
 public:
     explicit CLightRecordReader(CLight& light) : m_light(light) {}
 
-    int ParseLoadBlock(gCStream& s, int nTag, long long nLength) override
-    {
-        if (!m_rc)
-            m_rc = ParseField(s, nTag, nLength);
-        return m_rc;
-    }
-
-    int m_rc = 0;
-
 private:
-    int ParseField(gCStream& s, int nTag, long long nLength)
+    int ParseField(gCStream& s, int nTag, long long nLength) override
     {
         if (nTag == kTagDirection) {
             C3RPoint pt;
@@ -338,19 +330,6 @@ int CLight::Write(gCStream* pStream)
 
 int CLight::Read(gCStream* pStream)
 {
-    if (!pStream)
-        return kErrBadParam;
-    unsigned int nTag = 0;
-    int rc = pStream->ReadUint32(nTag);
-    if (rc)
-        return rc;
-    if (int(nTag) != kTagLight)
-        return kErrBadParam;
-    long long nLength = 0;
-    rc = pStream->ReadInt64(nLength);
-    if (rc)
-        return rc;
     CLightRecordReader reader(*this);
-    rc = reader.LoadPersistencyData(*pStream, nLength);
-    return reader.m_rc ? reader.m_rc : rc;
+    return reader.ReadGroup(pStream, kTagLight);
 }

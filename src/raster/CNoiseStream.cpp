@@ -1,6 +1,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "base/gCRecordFieldReader.h"
 #include "base/gCStream.h"
 #include "base/gFourCC.h"
 #include "raster/CNoise.h"
@@ -28,23 +29,14 @@ int ReadValue(gCStream& s, unsigned long long& v) { return s.ReadUint64(v); }
 // The children of a settings record. The first failure (a read error, a
 // child too short for its value, an unknown noise type) stops the handling
 // of further children; the group reader checks every child's length.
-class CNoiseRecordReader : public gCPersistencyUtils {
+class CNoiseRecordReader : public gCRecordFieldReader {
 public:
     explicit CNoiseRecordReader(CNoise& noise) : m_noise(noise) {}
-
-    int ParseLoadBlock(gCStream& s, int nTag, long long nLength) override
-    {
-        if (!m_rc)
-            m_rc = ParseField(s, nTag, nLength);
-        return m_rc;
-    }
-
-    int m_rc = 0;
 
 private:
     // Every value stored marks the settings changed; the gradient keeps
     // its own mark.
-    int ParseField(gCStream& s, int nTag, long long nLength)
+    int ParseField(gCStream& s, int nTag, long long nLength) override
     {
         CNoise& n = m_noise;
         gCRPoint pt;
@@ -162,19 +154,6 @@ int CNoise::Write(gCStream* pStream)
 
 int CNoise::Read(gCStream* pStream)
 {
-    if (!pStream)
-        return kErrBadParam;
-    unsigned int nTag = 0;
-    int rc = pStream->ReadUint32(nTag);
-    if (rc)
-        return rc;
-    if (int(nTag) != kTagNoise)
-        return kErrBadParam;
-    long long nLength = 0;
-    rc = pStream->ReadInt64(nLength);
-    if (rc)
-        return rc;
     CNoiseRecordReader reader(*this);
-    rc = reader.LoadPersistencyData(*pStream, nLength);
-    return reader.m_rc ? reader.m_rc : rc;
+    return reader.ReadGroup(pStream, kTagNoise);
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "NoiseFixture.h"
 #include "raster/CNoise.h"
 #include "raster/CNoiseCells.h"
 #include "raster/CNoiseKit.h"
@@ -88,19 +89,7 @@ CFrame Frame(TSample&& sample)
     return f;
 }
 
-// Every test chooses its seed and leaves the generator as it found it.
-class NoiseCellTypesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CNoise::BuildTables();
-        m_saved = CNoise::m_rndRand;
-    }
-    void TearDown() override { CNoise::m_rndRand = m_saved; }
-    static void Seed(uint32_t w0) { CNoise::m_rndRand.w0 = w0; }
-
-    CRandom m_saved;
-};
+class NoiseCellTypesTest : public NoiseFixture {};
 
 TEST_F(NoiseCellTypesTest, EveryTypeIsFixedBySeedAndVaries)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/gCMemory.h"
+#include "NoiseFixture.h"
 #include "raster/CNoise.h"
 
 namespace {
@@ -15,20 +16,12 @@ using EBlend = CNoise::EBlendType;
 
 // Mutation draws from m_rndMutate (and blend type 11 from m_rndRand): each
 // test starts from a fixed state and leaves both as it found them.
-class NoiseMutateTest : public ::testing::Test {
+class NoiseMutateTest : public NoiseFixture {
 protected:
     void SetUp() override
     {
-        m_rndRandSaved = CNoise::m_rndRand;
-        CNoise::BuildTables(); // the first build sets m_rndMutate itself
-        m_rndMutateSaved = CNoise::m_rndMutate;
+        NoiseFixture::SetUp();
         CNoise::m_rndMutate = {12345, 67890};
-    }
-    void TearDown() override
-    {
-        CNoise::m_rndRand = m_rndRandSaved;
-        CNoise::m_rndMutate = m_rndMutateSaved;
-        gCMemory::ResetProcs();
     }
 
     // A colour gradient of four points, two of them interior.
@@ -55,10 +48,6 @@ protected:
             r.Step();
         return r;
     }
-
-private:
-    CRandom m_rndRandSaved;
-    CRandom m_rndMutateSaved;
 };
 
 bool SameState(const CRandom& a, const CRandom& b) { return a.w0 == b.w0 && a.w1 == b.w1; }

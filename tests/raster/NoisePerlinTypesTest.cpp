@@ -6,22 +6,14 @@
 #include <limits>
 #include <vector>
 
+#include "NoiseFixture.h"
 #include "raster/CNoise.h"
 
 namespace {
 
 using Type = CNoise::ENoiseType;
 
-// The lattice seed is shared by every noise test of the program: each test
-// here sets its own and puts the old one back.
-class NoisePerlinTest : public testing::Test {
-protected:
-    void SetUp() override { m_saved = CNoise::m_rndRand; }
-    void TearDown() override { CNoise::m_rndRand = m_saved; }
-    static void Seed(uint32_t w0) { CNoise::m_rndRand.w0 = w0; }
-
-    CRandom m_saved;
-};
+class NoisePerlinTest : public NoiseFixture {};
 
 struct TypeCase {
     Type eType;
@@ -35,24 +27,7 @@ const TypeCase kTypes[] = {
     {Type::Fissures, 2},            {Type::Crackles, 2},
 };
 
-const char* NameOf(Type eType) { return CNoise::m_csName[uint32_t(eType) + 1]; }
-
 uint16_t Plain(Type eType, float x, float y) { return CNoise::NoiseProc(eType)(x, y); }
-
-// A tiled type without shear.
-uint16_t Tiled(Type eType, float u, float v, float rExtentU, float rExtentV)
-{
-    CNoise::TiledFn fn = CNoise::NoiseProcTiled(eType);
-    return fn(100.0f, 0, 0.0f, 10, 10, 1000, u, v, rExtentU, rExtentV, 0);
-}
-
-// The distance between two 16-bit values on the circle: the spirals wrap
-// from 65535 to 0 along their arms.
-int WrapDistance(int a, int b)
-{
-    int d = std::abs(a - b);
-    return d < 32768 ? d : 65536 - d;
-}
 
 // Samples of a type, plain and tiled, over a grid spanning negative and
 // positive coordinates.
@@ -137,24 +112,8 @@ TEST_F(NoisePerlinTest, TiledTypesRepeatWithTheFrame)
     Seed(0xC0FFEEu);
     // On a grid of sixteenths, so that the Perlin lattice positions of the
     // two samples differ by whole cells exactly.
-    const float kPoints[][2] = {{10.25f, 7.5f}, {-33.75f, 120.125f}, {117.5f, -50.0625f}};
-    const int kPeriods[][2] = {{1, 1}, {2, 3}};
-    for (const TypeCase& c : kTypes) {
-        const gCRPoint& period = CNoise::m_ptTileBasePeriod[uint32_t(c.eType)];
-        for (const auto& n : kPeriods) {
-            float eu = float(n[0]) * period.x;
-            float ev = float(n[1]) * period.y;
-            for (const auto& p : kPoints) {
-                SCOPED_TRACE(testing::Message() << NameOf(c.eType) << " extents " << n[0] << "x"
-                                                << n[1] << " at " << p[0] << ", " << p[1]);
-                auto at = [&](float u, float v) { return Tiled(c.eType, u, v, eu, ev); };
-                int nValue = at(p[0], p[1]);
-                EXPECT_LE(WrapDistance(at(p[0] + eu, p[1]), nValue), c.nSlack);
-                EXPECT_LE(WrapDistance(at(p[0], p[1] + ev), nValue), c.nSlack);
-                EXPECT_LE(WrapDistance(at(p[0] - eu, p[1] - ev), nValue), c.nSlack);
-            }
-        }
-    }
+    for (const TypeCase& c : kTypes)
+        ExpectTiledRepeats(c.eType, {{10.25f, 7.5f}, {-33.75f, 120.125f}, {117.5f, -50.0625f}}, c.nSlack);
 }
 
 TEST_F(NoisePerlinTest, DendriteEscapesOutsideRadiusTwoAndFillsTheSet)

@@ -9,17 +9,12 @@
 #include "raster/CImage16.h"
 #include "raster/CNoise.h"
 
-// Rendering reseeds the shared generator of the noise procedures; each test
-// puts it back, with the memory procedures, so that other tests of the
-// primitives still see the seed they expect.
-class NoiseRenderFixture : public testing::Test {
+#include "NoiseFixture.h"
+
+// Images for the render tests; rendering reseeds the shared generator,
+// which the base fixture puts back.
+class NoiseRenderFixture : public NoiseFixture {
 protected:
-    void SetUp() override { m_saved = CNoise::m_rndRand; }
-    void TearDown() override
-    {
-        CNoise::m_rndRand = m_saved;
-        gCMemory::ResetProcs();
-    }
 
     static std::vector<uint16_t> Pixels(CImage16& image)
     {
@@ -44,7 +39,4 @@ protected:
     {
         gCMemory::m_pAllocProc = [](uint64_t) -> void* { return nullptr; };
     }
-
-private:
-    CRandom m_saved;
 };

@@ -4,6 +4,7 @@
 
 #include "base/gCMemFile.h"
 #include "base/gFourCC.h"
+#include "NoiseFixture.h"
 #include "raster/CNoise.h"
 
 namespace {
@@ -13,19 +14,8 @@ using EBlend = CNoise::EBlendType;
 
 // Blend type 11 and copies draw from the shared generators: every test
 // leaves them as it found them, so the order of tests does not matter.
-class NoiseSettingsTest : public ::testing::Test {
+class NoiseSettingsTest : public NoiseFixture {
 protected:
-    void SetUp() override
-    {
-        CNoise::BuildTables(); // the first build sets m_rndMutate itself
-        m_rndRandSaved = CNoise::m_rndRand;
-        m_rndMutateSaved = CNoise::m_rndMutate;
-    }
-    void TearDown() override
-    {
-        CNoise::m_rndRand = m_rndRandSaved;
-        CNoise::m_rndMutate = m_rndMutateSaved;
-    }
 
     // The second type blend type 11 picks from the next state of m_rndRand.
     static EType NextSecondType()
@@ -34,10 +24,6 @@ protected:
         r.Step();
         return EType((((r.w0 ^ r.w1) & 0xFFFF) * 38) >> 16);
     }
-
-private:
-    CRandom m_rndRandSaved;
-    CRandom m_rndMutateSaved;
 };
 
 bool SameState(const CRandom& a, const CRandom& b) { return a.w0 == b.w0 && a.w1 == b.w1; }

@@ -6,44 +6,30 @@
 #include <limits>
 #include <vector>
 
+#include "NoiseFixture.h"
 #include "raster/CNoise.h"
 
 namespace {
 
 using Type = CNoise::ENoiseType;
 
-// The lattice seed is shared by every noise test of the program: each test
-// here sets its own and puts the old one back.
-class NoiseValueTest : public testing::Test {
-protected:
-    void SetUp() override { m_saved = CNoise::m_rndRand; }
-    void TearDown() override { CNoise::m_rndRand = m_saved; }
-    static void Seed(uint32_t w0) { CNoise::m_rndRand.w0 = w0; }
-
-    CRandom m_saved;
-};
+class NoiseValueTest : public NoiseFixture {};
 
 struct TypeCase {
     Type eType;
     bool fSeeded;  // draws on the lattice hash
-    int nSlack;     // largest difference a wrap may make: float rounding of the analytic waves
+    int nSlack;     // largest difference a wrap may make: float rounding of the sample position
 };
 
 const TypeCase kTypes[] = {
     {Type::Checkers, false, 0},     {Type::Pyramids, false, 1},       {Type::SimpleNoise, true, 0},
-    {Type::CloudNoise, true, 0},    {Type::TurbulenceNoise, true, 0}, {Type::MarbleNoise, true, 0},
+    // The cloud types sample at 5024 times the point: one float rounding
+    // of a position a frame away moves the value by a unit or two.
+    {Type::CloudNoise, true, 2},    {Type::TurbulenceNoise, true, 4}, {Type::MarbleNoise, true, 2},
     {Type::Swirls, true, 0},        {Type::Bunched, true, 0},         {Type::Circles, true, 0},
     {Type::Balls, true, 0},         {Type::Zebresque, true, 0},       {Type::Weave, true, 0},
     {Type::CircularWave, false, 1}, {Type::SineWave, false, 1},       {Type::Bricks, false, 0},
 };
-
-const char* NameOf(Type eType) { return CNoise::m_csName[uint32_t(eType) + 1]; }
-
-// A tiled type without shear, at a pixel well inside the frame.
-uint16_t Tiled(Type eType, float u, float v, float rExtentU, float rExtentV)
-{
-    return CNoise::NoiseProcTiled(eType)(100.0f, 0, 0.0f, 10, 10, 1000, u, v, rExtentU, rExtentV, 0);
-}
 
 // Samples of a type, plain and tiled, over a small grid that spans
 // negative and positive coordinates.
@@ -108,22 +94,8 @@ TEST_F(NoiseValueTest, SeedDrivesTheLatticeTypesOnly)
 TEST_F(NoiseValueTest, TiledTypesRepeatWithTheFrame)
 {
     Seed(0xC0FFEEu);
-    const float kPoints[][2] = {{10.25f, 7.5f}, {-33.75f, 120.125f}, {517.5f, -250.25f}};
-    const int kPeriods[][2] = {{1, 1}, {2, 3}};
-    for (const TypeCase& c : kTypes) {
-        const gCRPoint& period = CNoise::m_ptTileBasePeriod[uint32_t(c.eType)];
-        for (const auto& n : kPeriods) {
-            float eu = float(n[0]) * period.x;
-            float ev = float(n[1]) * period.y;
-            for (const auto& p : kPoints) {
-                SCOPED_TRACE(testing::Message() << NameOf(c.eType) << " extents " << n[0] << "x" << n[1]
-                                                << " at " << p[0] << ", " << p[1]);
-                int nValue = Tiled(c.eType, p[0], p[1], eu, ev);
-                EXPECT_NEAR(Tiled(c.eType, p[0] + eu, p[1], eu, ev), nValue, c.nSlack);
-                EXPECT_NEAR(Tiled(c.eType, p[0], p[1] + ev, eu, ev), nValue, c.nSlack);
-            }
-        }
-    }
+    for (const TypeCase& c : kTypes)
+        ExpectTiledRepeats(c.eType, {{10.25f, 7.5f}, {-33.75f, 120.125f}, {517.5f, -250.25f}}, c.nSlack);
 }
 
 TEST_F(NoiseValueTest, PeriodicNoiseWrapsAtItsPeriod)
