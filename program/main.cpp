@@ -27,7 +27,7 @@ bool HeadlessChosenByUser() {
 
 int main(int argc, char** argv) {
     CAppTeardown teardown;
-    platform::PlatformBackend& backend = platform::PlatformBackend::Get();
+    platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {
         std::fprintf(stderr, "pictova: no display found; start it on a virtual display with  xvfb-run ./run\n");
         return 1;

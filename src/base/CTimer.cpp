@@ -1,7 +1,12 @@
 #include "base/CTimer.h"
-#include "platform/PlatformClock.h"
+#include "platform/PlatformBackend.h"
 
 namespace {
+
+const platform::PlatformClock& Clock()
+{
+    return platform::PlatformBackend::Get().Clock();
+}
 
 // Calendar seconds are counted from 2001-01-01 00:00 UTC, which keeps them
 // within a signed 32-bit number for decades to come.
@@ -11,14 +16,14 @@ constexpr double kReferenceDateUnixSeconds = 978307200.0;
 
 void CTimer::StartTimer()
 {
-    m_nStartSeconds = int32_t(int64_t(PlatformClock::Get().WallSeconds() - kReferenceDateUnixSeconds));
+    m_nStartSeconds = int32_t(int64_t(Clock().WallSeconds() - kReferenceDateUnixSeconds));
     m_nStartMicros = MicroSeconds();
     m_nStartMillis = uint32_t(m_nStartMicros / 1000);
 }
 
 uint64_t CTimer::MicroSeconds()
 {
-    return uint64_t(PlatformClock::Get().MonotonicMicros());
+    return uint64_t(Clock().MonotonicMicros());
 }
 
 uint64_t CTimer::MilliSeconds()

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The stopwatch under every animation and progress report. It reads the
-// program's monotonic clock (PlatformClock), so tests can drive it by hand.
+// platform backend's monotonic clock, so tests can drive it by hand.
 // Elapsed milliseconds are the difference of the low 32 bits of the
 // millisecond clock, read as unsigned, which stays right across their wrap.
 class CTimer : public gCBaseObject {

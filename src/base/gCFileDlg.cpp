@@ -8,7 +8,7 @@
 #include "base/gCFTypeList.h"
 #include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
-#include "platform/PlatformDialogs.h"
+#include "platform/PlatformBackend.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ std::vector<platform::FileFilter> FiltersOf(const gCFTypeList& list)
     return filters;
 }
 
-// The chooser shows the platform's arrow; the framework's own cursor is
-// hidden while it is open.
+// Runs one of the desktop's choosers, which shows the platform's arrow; the
+// framework's own cursor is hidden while it is open.
 template <class Run>
 auto RunChooser(Run run)
 {
@@ -58,7 +58,7 @@ auto RunChooser(Run run)
         app->HideTrevikCursor();
     auto result = [&] {
         CShowSystemCursor showArrow;
-        return run();
+        return run(platform::PlatformBackend::Get().Dialogs());
     }();
     if (fTrevikVisible)
         app->ShowTrevikCursor();
@@ -87,7 +87,7 @@ int gCFileDlg::ShowLoadFile(gCString& path, gCFTypeList* pList)
     }
     if (!path.IsEmpty())
         request.startFolder = path.Utf8();
-    const platform::OpenResult result = RunChooser([&] { return platform::PlatformDialogs::Get().Open(request); });
+    const platform::OpenResult result = RunChooser([&](platform::PlatformDialogs& dialogs) { return dialogs.Open(request); });
     if (!result.ok || result.paths.empty())
         return kErrHandled;
     gCString chosen;
@@ -114,7 +114,7 @@ int gCFileDlg::ShowSaveFile(gCFRef* pRef, gCFTypeList* pList)
     request.suggestedName = pRef->IsValid() ? pRef->FullName().Utf8() : std::string("untitled");
     if (pRef->IsValid())
         request.startFolder = pRef->Path().Utf8();
-    const platform::SaveResult result = RunChooser([&] { return platform::PlatformDialogs::Get().Save(request); });
+    const platform::SaveResult result = RunChooser([&](platform::PlatformDialogs& dialogs) { return dialogs.Save(request); });
     if (!result.ok)
         return kErrHandled;
     gCString chosen;

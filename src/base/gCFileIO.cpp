@@ -17,7 +17,7 @@
 #include "base/gCMemFile.h"
 #include "base/gCVolumeRef.h"
 #include "framework/ErrorReport.h"
-#include "platform/PlatformDialogs.h"
+#include "platform/PlatformBackend.h"
 #include "platform/PlatformFileOps.h"
 #include "platform/PlatformFiles.h"
 
@@ -640,7 +640,7 @@ int gCFileIO::GetVolumeList(gCArray<gCVolumeRef*>& volumes)
 
 int gCFileIO::InitFolderRef(gCFolderRef& folder)
 {
-    const platform::FolderResult result = platform::PlatformDialogs::Get().ChooseFolder(std::string());
+    const platform::FolderResult result = platform::PlatformBackend::Get().Dialogs().ChooseFolder(std::string());
     if (!result.ok || result.path.empty())
         return kErrHandled;
     gCString text;

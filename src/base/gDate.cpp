@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "base/gCString.h"
-#include "platform/PlatformClock.h"
+#include "platform/PlatformBackend.h"
 
 namespace {
 
@@ -38,6 +38,6 @@ int DaysSince(const gCString& sDate)
     date.tm_hour = 12;
     date.tm_isdst = 0;
     const std::time_t moment = std::mktime(&date);
-    const std::time_t now = std::time_t(PlatformClock::Get().WallSeconds());
+    const std::time_t now = std::time_t(platform::PlatformBackend::Get().Clock().WallSeconds());
     return int(std::lround(std::difftime(now, moment) / 60 / 60 / 24));
 }

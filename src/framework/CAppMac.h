@@ -23,7 +23,7 @@ public:
     int AnyButtonDown() const override { return AnyButtonStillDown(); }
     int AnyButtonStillDown() const override;
     int ButtonDownsInQueue() const override { return 0; }
-    // Key numbers: see platform::KeyNumberForKeyval; 129 Shift, 130 the key
+    // Key numbers: see platform::InputState; 129 Shift, 130 the key
     // that makes a click a right click (none here), 131 and 132 Alt, 133 the
     // command key (Ctrl), 134 Caps Lock, 137 Return. Any number without a key
     // of its own tests the A key.

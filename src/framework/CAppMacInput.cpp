@@ -1,12 +1,13 @@
 #include "framework/CAppMac.h"
 #include "platform/PlatformBackend.h"
-#include "platform/PlatformInput.h"
 #include "widgets/CBackdrop.h"
 #include <cmath>
 
 namespace {
 
-using platform::Input;
+platform::InputState& Input() {
+    return platform::PlatformBackend::Get().Input();
+}
 
 bool ModifierDown(uint32_t modifier) {
     return (Input().Modifiers() & modifier) != 0;

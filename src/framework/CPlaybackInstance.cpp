@@ -5,6 +5,7 @@
 #include "base/gCStream.h"
 #include "framework/CPlatformAudioManager.h"
 #include "framework/CSound.h"
+#include "platform/PlatformBackend.h"
 
 namespace {
 // A fill stops when fewer frames than this would fit; the next one goes on.
@@ -25,7 +26,7 @@ CPlatformAudioManager::CPlaybackInstance::CPlaybackInstance(CSound* sound, int l
     format.nChannels = sound->IsStereo() ? 2 : 1;
     // 8-bit WAV samples are unsigned.
     format.fUnsigned = !sound->Is16Bit();
-    m_pQueue = platform::PlatformAudio::Get().OpenOutput(format,
+    m_pQueue = platform::PlatformBackend::Get().Audio().OpenOutput(format,
                                                          [this](platform::AudioBuffer& b) { WavePlayProc(b); });
     if (!m_pQueue) {
         Fail();

@@ -2,6 +2,7 @@
 #include "base/gCStream.h"
 #include "framework/CPlatformAudioManager.h"
 #include "framework/CSoundIO.h"
+#include "platform/PlatformBackend.h"
 
 CPlatformAudioManager::CRecordInstance::CRecordInstance(gCStream* stream, int rate, int f16Bit, int stereo)
     : m_pStream(stream) {
@@ -19,7 +20,7 @@ CPlatformAudioManager::CRecordInstance::CRecordInstance(gCStream* stream, int ra
     format.nBits = f16Bit ? 16 : 8;
     format.nChannels = stereo ? 2 : 1;
     format.fUnsigned = !f16Bit;
-    m_pQueue = platform::PlatformAudio::Get().OpenInput(format, kBufferBytes,
+    m_pQueue = platform::PlatformBackend::Get().Audio().OpenInput(format, kBufferBytes,
                                                         [this](const void* data, size_t n) { SaveBuffer(data, n); });
     lock.Unlock();
     if (!m_pQueue || m_pQueue->Start()) {

@@ -1,6 +1,6 @@
 #include "framework/CTabletServices.h"
 #include "framework/CAppBase.h"
-#include "platform/PlatformTablet.h"
+#include "platform/PlatformBackend.h"
 #include <algorithm>
 
 int32_t CTabletPoint::m_fInverted = 0;
@@ -51,11 +51,11 @@ int CTabletServices::ButtonDown() const {
 
 void CTabletServices::FlushQueue() {
     m_Sample.pressure = 2 * CTabletPoint::kNoPressure;
-    platform::FlushMouseEvents();
+    platform::PlatformBackend::Get().FlushMouseEvents();
 }
 
 int CTabletServices::IsWacomTablet() const {
-    return platform::TabletPresent() ? 1 : 0;
+    return platform::PlatformBackend::Get().TabletPresent() ? 1 : 0;
 }
 
 uint64_t CTabletServices::StylusIdentity(uint64_t uniqueId, uint16_t deviceId) {

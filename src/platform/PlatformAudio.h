@@ -49,19 +49,15 @@ public:
     virtual void StopNow() = 0;
 };
 
-// The sound device. Opening returns null when there is no device (a machine
-// without sound): playback is then dropped and recording fails.
+// The sound device, as the backend hands it out (PlatformBackend::Audio).
+// Opening returns null when there is no device (a machine without sound):
+// playback is then dropped and recording fails.
 class PlatformAudio {
 public:
     virtual ~PlatformAudio() = default;
     virtual std::unique_ptr<AudioOutput> OpenOutput(const AudioFormat& format, AudioOutput::Refill refill) = 0;
     virtual std::unique_ptr<AudioInput> OpenInput(const AudioFormat& format, size_t blockBytes,
                                                   AudioInput::Consume consume) = 0;
-
-    static PlatformAudio& Get();
-    // Installs a replacement device (null restores the system's); the caller
-    // keeps ownership. Main thread only, with no stream open.
-    static void Install(PlatformAudio* audio);
 };
 
 } // namespace platform

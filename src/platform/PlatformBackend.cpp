@@ -1,13 +1,22 @@
 #include "platform/PlatformBackend.h"
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 
 namespace {
 
-std::unique_ptr<PlatformBackend>& Current() {
-    static std::unique_ptr<PlatformBackend> backend;
+// The backend is set on the main thread; the clock is read from any thread
+// through Get, which therefore reads one atomic pointer.
+struct CurrentBackend {
+    std::mutex settingLock;
+    std::unique_ptr<PlatformBackend> owned;
+    std::atomic<PlatformBackend*> current{nullptr};
+};
+
+CurrentBackend& Current() {
+    static CurrentBackend backend;
     return backend;
 }
 
@@ -24,17 +33,39 @@ bool DisplayPresent() {
 
 } // namespace
 
+PlatformClock& PlatformBackend::Clock() const {
+    PlatformClock* clock = m_pClock.load(std::memory_order_acquire);
+    return clock ? *clock : SystemClock();
+}
+
 PlatformBackend& PlatformBackend::Get() {
-    std::unique_ptr<PlatformBackend>& backend = Current();
-    if (!backend && !HeadlessRequested() && DisplayPresent())
-        backend = MakeGtkBackend();
-    if (!backend)
-        backend = MakeHeadlessBackend();
-    return *backend;
+    CurrentBackend& backend = Current();
+    if (PlatformBackend* current = backend.current.load(std::memory_order_acquire))
+        return *current;
+    std::lock_guard<std::mutex> lock(backend.settingLock);
+    if (!backend.owned) {
+        backend.owned = MakeHeadlessBackend();
+        backend.current.store(backend.owned.get(), std::memory_order_release);
+    }
+    return *backend.owned;
+}
+
+PlatformBackend& PlatformBackend::Choose() {
+    std::unique_ptr<PlatformBackend> chosen;
+    if (!HeadlessRequested() && DisplayPresent())
+        chosen = MakeGtkBackend();
+    if (!chosen)
+        chosen = MakeHeadlessBackend();
+    PlatformBackend& backend = *chosen;
+    Select(std::move(chosen));
+    return backend;
 }
 
 void PlatformBackend::Select(std::unique_ptr<PlatformBackend> backend) {
-    Current() = std::move(backend);
+    CurrentBackend& current = Current();
+    std::lock_guard<std::mutex> lock(current.settingLock);
+    current.current.store(backend.get(), std::memory_order_release);
+    current.owned = std::move(backend);
 }
 
 } // namespace platform

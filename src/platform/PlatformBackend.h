@@ -1,6 +1,11 @@
 #pragma once
+#include "platform/PlatformAudio.h"
 #include "platform/PlatformClipboard.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformDialogs.h"
+#include "platform/PlatformInput.h"
 #include "platform/PlatformWindow.h"
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,9 +14,11 @@
 
 namespace platform {
 
-// The services of the desktop that the framework runs on: the application
-// loop, its repeating timers and its windows. `gtk` drives a real desktop;
-// `headless` serves tests and machines without a display.
+// Everything the program needs of the desktop: the application loop, its
+// repeating timers, windows, alerts, screens, pointer and keys, the
+// clipboard, the file choosers, the tablet, the clock and the sound device.
+// `gtk` drives a real desktop; `headless` serves tests and machines without
+// a display, and lets tests put in the events, answers, time and sound they need.
 class PlatformBackend {
 public:
     using LaunchHandler = std::function<void(const std::vector<std::string>& files)>;
@@ -74,6 +81,26 @@ public:
     // Whether one of the application's windows has the keyboard focus.
     virtual bool IsFrontProcess() = 0;
     virtual PlatformClipboard& Clipboard() = 0;
+    // The open, save and folder choosers.
+    virtual PlatformDialogs& Dialogs() = 0;
+
+    // Whether the desktop knows a pen or an eraser.
+    virtual bool TabletPresent() = 0;
+    // Drops the mouse events (motion, button presses and releases) waiting in
+    // the desktop's queue; every other event keeps its place.
+    virtual void FlushMouseEvents() = 0;
+    // The buttons, modifiers and keys held and where the pointer is, as this
+    // backend last saw them. Main thread only.
+    InputState& Input() { return m_Input; }
+
+    // The clock (any thread may read it) and the sound device. A test puts
+    // its own in place; null restores the backend's own. The caller keeps
+    // ownership; the sound device is replaced on the main thread with no
+    // stream open.
+    PlatformClock& Clock() const;
+    void UseClock(PlatformClock* clock) { m_pClock.store(clock, std::memory_order_release); }
+    PlatformAudio& Audio() { return m_pAudio ? *m_pAudio : OwnAudio(); }
+    void UseAudio(PlatformAudio* audio) { m_pAudio = audio; }
 
     // Menus: the handler hears true when the first menu opens and false when
     // the last one closes.
@@ -84,14 +111,25 @@ public:
             m_MenuTracking(began);
     }
 
-    // The backend of this process; chosen on first use (gtk when a display is
-    // present and PICTOVA_BACKEND is not "headless"), or set beforehand by Select.
+    // The backend of this process: the one chosen at start or set by Select.
+    // Before either, a headless one, so that tools and code that runs before
+    // main never open a display by asking the time.
     static PlatformBackend& Get();
+    // The choice at start: gtk when a display is present and PICTOVA_BACKEND
+    // is not "headless", else headless.
+    static PlatformBackend& Choose();
     static void Select(std::unique_ptr<PlatformBackend> backend);
+
+protected:
+    // The sound device of the desktop.
+    virtual PlatformAudio& OwnAudio() = 0;
 
 private:
     QuitRequestHandler m_QuitRequest;
     MenuTrackingHandler m_MenuTracking;
+    InputState m_Input;
+    std::atomic<PlatformClock*> m_pClock{nullptr};
+    PlatformAudio* m_pAudio = nullptr;
 };
 
 std::unique_ptr<PlatformBackend> MakeHeadlessBackend();

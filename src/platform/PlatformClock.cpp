@@ -1,10 +1,11 @@
 #include "platform/PlatformClock.h"
-#include <atomic>
 #include <ctime>
+
+namespace platform {
 
 namespace {
 
-class SystemClock : public PlatformClock {
+class SystemClocks : public PlatformClock {
 public:
     int64_t MonotonicMicros() const override {
         timespec ts{};
@@ -18,16 +19,11 @@ public:
     }
 };
 
-SystemClock g_systemClock;
-std::atomic<PlatformClock*> g_installed{nullptr};
-
 } // namespace
 
-PlatformClock& PlatformClock::Get() {
-    PlatformClock* clock = g_installed.load(std::memory_order_acquire);
-    return clock ? *clock : g_systemClock;
+PlatformClock& SystemClock() {
+    static SystemClocks clock;
+    return clock;
 }
 
-void PlatformClock::Install(PlatformClock* clock) {
-    g_installed.store(clock, std::memory_order_release);
-}
+} // namespace platform

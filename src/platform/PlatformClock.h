@@ -1,19 +1,21 @@
 #pragma once
 #include <cstdint>
 
+namespace platform {
+
 // The one source of time for the whole program: monotonic microseconds for
-// intervals and wall-clock seconds for dates. Tests install their own clock
-// so that timing rules are checked without sleeping.
+// intervals and wall-clock seconds for dates. The backend hands it out
+// (PlatformBackend::Clock); tests put in their own so that timing rules are
+// checked without sleeping.
 class PlatformClock {
 public:
     virtual ~PlatformClock() = default;
     virtual int64_t MonotonicMicros() const = 0;
     virtual double WallSeconds() const = 0;
-
-    static PlatformClock& Get();
-    // Installs a replacement clock (null restores the system clock); the caller keeps ownership.
-    static void Install(PlatformClock* clock);
 };
+
+// The system's clocks.
+PlatformClock& SystemClock();
 
 // A clock that only moves when told to; for tests.
 class ManualClock : public PlatformClock {
@@ -25,3 +27,5 @@ private:
     int64_t m_nMicros = 0;
     double m_rWall = 0;
 };
+
+} // namespace platform

@@ -1,12 +1,8 @@
 #include "platform/PlatformDialogs.h"
 
-#include <cstring>
 #include <fnmatch.h>
 
-#include "platform/PlatformBackend.h"
 #include "platform/PlatformFiles.h"
-#include "platform/gtk/GtkDialogs.h"
-#include "platform/headless/HeadlessDialogs.h"
 
 namespace platform {
 
@@ -72,13 +68,6 @@ SaveResult PlatformDialogs::Save(const SaveRequest& request)
         next.suggestedName = NameOf(full);
         next.preselected = result.filterIndex;
     }
-}
-
-PlatformDialogs& PlatformDialogs::Get()
-{
-    if (std::strcmp(PlatformBackend::Get().Name(), "gtk") == 0)
-        return GtkFileDialogs();
-    return HeadlessDialogs::Instance();
 }
 
 } // namespace platform

@@ -2,9 +2,8 @@
 #include <string>
 #include <vector>
 
-// The desktop's open, save and folder choosers. Paths are UTF-8. The
-// implementation follows the backend: a GtkFileChooserDialog under "gtk", a
-// scripted chooser under "headless" (see headless/HeadlessDialogs.h).
+// The desktop's open, save and folder choosers, as the backend hands them
+// out (PlatformBackend::Dialogs). Paths are UTF-8.
 namespace platform {
 
 // One entry of a chooser's type menu: its title and the glob patterns of the
@@ -60,9 +59,6 @@ public:
     // extension is appended to a name that has none of the filter's.
     SaveResult Save(const SaveRequest& request);
     virtual FolderResult ChooseFolder(const std::string& startFolder) = 0;
-
-    // The implementation for the current backend.
-    static PlatformDialogs& Get();
 
 protected:
     // One run of the save chooser; the desktop has already confirmed

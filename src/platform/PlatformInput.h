@@ -13,17 +13,16 @@ enum InputButton : uint32_t { kInputPrimary = 1, kInputSecondary = 2, kInputMidd
 // turns a click into a right click.
 enum InputModifier : uint32_t { kInputShift = 1, kInputCommand = 2, kInputAlt = 4, kInputCapsLock = 8 };
 
-// The keys that the framework can ask about by number: Tab 9, keypad Enter 13,
-// Escape 27, the digits 48-57, the letters 65-90 (upper case), Return 136,
-// keypad Clear 140, forward delete 141, backspace 142, space 143, the arrows
-// 144-147 (right, left, up, down), Home 148, End 149, Page Up 150, Page Down
-// 151, F1-F12 152-163 and Help 164. 0 for any other key.
-uint32_t KeyNumberForKeyval(uint32_t keyval);
-
 // What the desktop has told about the buttons, modifiers and keys held and
 // where the pointer is. The desktop offers no query for these, so the
-// backend keeps this record up to date from the input events it sees; tests
-// set it directly. Main thread only.
+// backend keeps this record up to date from the input events it sees
+// (PlatformBackend::Input); tests set it directly. Main thread only.
+//
+// Keys held are known by the numbers that the framework can ask about: Tab
+// 9, keypad Enter 13, Escape 27, the digits 48-57, the letters 65-90 (upper
+// case), Return 136, keypad Clear 140, forward delete 141, backspace 142,
+// space 143, the arrows 144-147 (right, left, up, down), Home 148, End 149,
+// Page Up 150, Page Down 151, F1-F12 152-163 and Help 164; 0 for any other key.
 class InputState {
 public:
     uint32_t Buttons() const { return m_nButtons; }
@@ -47,7 +46,5 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_aKeys; // (key code, key number)
     double m_rPointerX = 0, m_rPointerY = 0;
 };
-
-InputState& Input();
 
 } // namespace platform

@@ -1,27 +1,40 @@
 #pragma once
+#include "platform/PlatformWindow.h"
 #include <cstdint>
-
-union _GdkEvent;
+#include <optional>
 
 namespace platform {
 
-// True when the desktop reports a pen or eraser device. Without a GTK
-// display (headless, or before GTK starts) there is none.
-bool TabletPresent();
-
-// Drops the mouse events (motion, button presses and releases) waiting in the
-// desktop's event queue; every other event keeps its place.
-void FlushMouseEvents();
-
-// What a pen's proximity tells about it, in the form the view's proximity
-// handling expects: the tool's hardware id in bits 32-47 and its serial in
-// bits 0-31 of the unique id (0 when the tool is unknown), the tablet's
-// device number, and whether the eraser end is near.
-struct PenProximity {
-    uint64_t uniqueId = 0;
-    uint16_t deviceId = 0;
-    bool eraser = false;
+// What the tablet driver tells about the device behind one pointer event, in
+// the driver's own units. A backend reads it from its desktop (the headless
+// one takes it from a test) and hands it over with the event through the
+// Deliver functions below, so that the records of PlatformWindow.h come out
+// the same whichever backend runs.
+struct PenReading {
+    bool fromPen = false;   // a pen or its eraser, not a mouse
+    bool eraser = false;    // the eraser end, or an eraser tool
+    // The tool, when the driver names it: its type (16 bits used) and serial (32 bits used).
+    bool toolKnown = false;
+    uint64_t hardwareId = 0;
+    uint64_t serial = 0;
+    uint16_t deviceId = 0;  // the tablet's device number; 0 where the desktop names none
+    // The axes the device has: pressure 0..1, tilt -1..1 each way, barrel
+    // rotation in turns, finger wheel -1..1.
+    std::optional<double> pressure;
+    std::optional<double> tiltX, tiltY;
+    std::optional<double> rotation;
+    std::optional<double> wheel;
 };
-PenProximity ReadPenProximity(const _GdkEvent* event);
+
+// The pen part of a pointer record: tilt only with both of its axes, rotation in degrees.
+PenAxes AxesOf(const PenReading& pen);
+ProximityEvent ProximityOf(const PenReading& pen, bool entering);
+
+// A pen comes near the tablet or leaves it.
+void DeliverProximity(WindowEvents& events, const PenReading& pen, bool entering);
+// Not every desktop reports a pen's proximity before its first press, so a
+// pen's press tells who presses before the press itself arrives.
+void DeliverButton(WindowEvents& events, ButtonEvent event, const PenReading& pen);
+void DeliverMotion(WindowEvents& events, MotionEvent event, const PenReading& pen);
 
 } // namespace platform

@@ -61,16 +61,22 @@ struct ScrollEvent {
 };
 
 // A pen coming near the tablet or leaving it: the tool's hardware id in bits
-// 32-47 and its serial in bits 0-31 of the unique id (0 when unknown).
+// 32-47 and its serial in bits 0-31 of the unique id (0 when unknown), the
+// tablet's device number, and whether the eraser end is the one near.
 struct ProximityEvent {
     uint64_t uniqueId = 0;
     uint16_t deviceId = 0;
     bool eraser = false;
+    bool entering = true;
 };
 
-// A key press or release. platformKey is what KeyvalToPlatformKey gives (0 for
-// a key without a character); character is the typed character (the same as
-// platformKey when the key types none).
+// A key press or release. platformKey is the key as the framework's keyboard
+// map knows it: the original platform's function-key codes (0xF700 and up)
+// for the arrows, Home, End, the page keys, Help, F1-F20 and forward delete,
+// 0x7F for BackSpace, the control characters for Escape, Return, Enter and
+// Tab, the character itself for a printable key, 0 for a key without a
+// character. character is the typed character (the same as platformKey when
+// the key types none).
 struct KeyEvent {
     bool down = true;
     uint32_t platformKey = 0;

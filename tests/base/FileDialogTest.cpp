@@ -10,9 +10,7 @@
 #include "base/gCFileDlg.h"
 #include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
-#include "platform/PlatformBackend.h"
-#include "platform/PlatformDialogs.h"
-#include "platform/headless/HeadlessDialogs.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 
@@ -22,17 +20,17 @@ class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::string(platform::PlatformBackend::Get().Name()) != "headless")
-            platform::PlatformBackend::Select(platform::MakeHeadlessBackend());
-        Chooser().Reset();
+        auto desktop = std::make_unique<platform::HeadlessBackend>();
+        m_pDesktop = desktop.get();
+        platform::PlatformBackend::Select(std::move(desktop));
         m_List.AddListType(eFTPSD, eFTPainting);
         m_List.m_nDefaultEntry = eFTPSD;
     }
-    void TearDown() override { Chooser().Reset(); }
 
-    static HeadlessDialogs& Chooser() { return HeadlessDialogs::Instance(); }
+    HeadlessDialogs& Chooser() const { return m_pDesktop->Dialogs(); }
     const HeadlessDialogs::Asked& LastAsked() const { return Chooser().AskedDialogs().back(); }
 
+    platform::HeadlessBackend* m_pDesktop = nullptr;
     gCFTypeList m_List;
     ScratchFolder m_Scratch;
 };

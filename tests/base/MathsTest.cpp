@@ -18,7 +18,7 @@
 #include "base/gMaths.h"
 #include "base/gQuickSort.h"
 #include "base/gUUID.h"
-#include "platform/PlatformClock.h"
+#include "platform/PlatformBackend.h"
 
 namespace {
 
@@ -286,9 +286,9 @@ TEST(DaysSince, CountsWholeDaysFromLocalNoon)
     now.tm_mday = 10;
     now.tm_hour = 18; // a quarter day past noon rounds away
     now.tm_isdst = 0;
-    ManualClock clock;
+    platform::ManualClock clock;
     clock.Advance(int64_t(std::mktime(&now)) * 1000000);
-    PlatformClock::Install(&clock);
+    platform::PlatformBackend::Get().UseClock(&clock);
     struct Case {
         const char16_t* date;
         int nDays;
@@ -301,5 +301,5 @@ TEST(DaysSince, CountsWholeDaysFromLocalNoon)
         date = c.date;
         EXPECT_EQ(DaysSince(date), c.nDays) << date.Utf8();
     }
-    PlatformClock::Install(nullptr);
+    platform::PlatformBackend::Get().UseClock(nullptr);
 }

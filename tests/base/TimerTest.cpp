@@ -2,7 +2,7 @@
 #include "base/CTimeStep.h"
 #include "base/CTimeTrack.h"
 #include "base/CTimer.h"
-#include "platform/PlatformClock.h"
+#include "platform/PlatformBackend.h"
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -17,13 +17,13 @@ float Smooth(float t)
 // Every test runs on a clock that moves only when told to.
 class TimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { PlatformClock::Install(&m_Clock); }
-    void TearDown() override { PlatformClock::Install(nullptr); }
+    void SetUp() override { platform::PlatformBackend::Get().UseClock(&m_Clock); }
+    void TearDown() override { platform::PlatformBackend::Get().UseClock(nullptr); }
     void Wait(int64_t ms) { m_Clock.Advance(ms * 1000); }
     // Moves the clock to ms after the start of the test.
     void At(int64_t ms) { m_Clock.Advance(ms * 1000 - m_Clock.MonotonicMicros() + m_nOrigin); }
 
-    ManualClock m_Clock;
+    platform::ManualClock m_Clock;
     int64_t m_nOrigin = 0;
 };
 

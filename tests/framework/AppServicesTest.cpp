@@ -1,21 +1,16 @@
 #include "TestApp.h"
 #include "framework/PictovaAppDelegate.h"
-#include "platform/PlatformInput.h"
 #include "platform/PlatformLocale.h"
 #include "raster/CImage.h"
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
 namespace {
 
-using platform::Input;
-
 class AppServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input().ReleaseAll(); }
-    void TearDown() override { Input().ReleaseAll(); }
+    platform::InputState& Input() { return m_Backend.Input(); }
 
     platform::HeadlessBackend& m_Backend = UseHeadlessBackend();
     TestApp m_App;
@@ -51,23 +46,14 @@ TEST_F(AppServicesTest, CommandKeyIsCtrlOrTheKeyEventsFlag) {
 }
 
 TEST_F(AppServicesTest, KeyNumbersTestTheirKeys) {
-    struct Case {
-        uint32_t keyval, number;
-    } cases[] = {{GDK_KEY_a, 65}, {GDK_KEY_B, 66}, {GDK_KEY_7, 55}, {GDK_KEY_Tab, 9}, {GDK_KEY_KP_Enter, 13},
-                 {GDK_KEY_Return, 136}, {GDK_KEY_BackSpace, 142}, {GDK_KEY_Delete, 141}, {GDK_KEY_space, 143},
-                 {GDK_KEY_Left, 145}, {GDK_KEY_Page_Down, 151}, {GDK_KEY_F1, 152}, {GDK_KEY_F12, 163},
-                 {GDK_KEY_Help, 164}, {GDK_KEY_Shift_L, 0}, {GDK_KEY_F13, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(platform::KeyNumberForKeyval(c.keyval), c.number) << c.keyval;
-
-    Input().SetKey(38, platform::KeyNumberForKeyval(GDK_KEY_a), true);
+    Input().SetKey(38, 'A', true);
     // Either case of A, and any number without a key of its own, test the A key.
     for (uint32_t number : {65u, 97u, 200u, 135u})
         EXPECT_EQ(m_App.IsKeyDown(number), 1) << number;
     EXPECT_EQ(m_App.IsKeyDown(66), 0);
     Input().SetKey(36, 136, true);
     EXPECT_EQ(m_App.IsKeyDown(137), 1);
-    Input().SetKey(56, platform::KeyNumberForKeyval(GDK_KEY_b), true);
+    Input().SetKey(56, 'B', true);
     EXPECT_EQ(m_App.IsKeyDown('b'), 1);
     // A release finds its press by the physical key.
     Input().SetKey(38, 0, false);

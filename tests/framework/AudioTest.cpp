@@ -8,7 +8,7 @@
 #include "framework/CSound.h"
 #include "framework/CSoundIO.h"
 #include "framework/ErrorReport.h"
-#include "platform/PlatformAudio.h"
+#include "platform/PlatformBackend.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,8 +63,8 @@ public:
         Consume m_Consume;
     };
 
-    FakeAudio() { platform::PlatformAudio::Install(this); }
-    ~FakeAudio() override { platform::PlatformAudio::Install(nullptr); }
+    FakeAudio() { platform::PlatformBackend::Get().UseAudio(this); }
+    ~FakeAudio() override { platform::PlatformBackend::Get().UseAudio(nullptr); }
 
     std::unique_ptr<platform::AudioOutput> OpenOutput(const platform::AudioFormat& format,
                                                       platform::AudioOutput::Refill refill) override {
@@ -185,10 +185,8 @@ std::vector<int> Span(int first, int last) {
 
 class AudioTest : public ::testing::Test {
 protected:
-    AudioTest() {
-        UseHeadlessBackend();
-        m_pApp = new TestApp;
-    }
+    AudioTest() { m_pApp = new TestApp; }
+    platform::HeadlessBackend& m_Backend = UseHeadlessBackend(); // before the fake sound device goes in
     TestApp* m_pApp = nullptr;
     FakeAudio m_Audio;
     CSound m_Sound;

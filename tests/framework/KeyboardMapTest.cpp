@@ -1,8 +1,6 @@
 #include "framework/CShortcutManagerBase.h"
-#include "platform/PlatformKeys.h"
 #include "widgets/CBackdrop.h"
 #include "TestApp.h"
-#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -13,6 +11,7 @@ TEST(KeyboardMap, PlatformToFramework) {
         {'a', 'a'},           {0xF704, 0xFFFFFF08}, {0xF746, 0xFFFFFF08}, {0xF717, 0xFFFFFF1B},
         {0x7F, 8},            {0xF728, 8},          {0xF73E, 8},          {0xF702, 0xFFFFFF00},
         {0xF701, 0xFFFFFF03}, {0xF72D, 0xFFFFFF07}, {0xF718, 0xF718},     {8, 8},
+        {0xF706, 0xFFFFFF0A}, // F3
     };
     for (auto [platformKey, frameworkKey] : cases)
         EXPECT_EQ(CShortcutManagerBase::OSKeyToTrevikKey(platformKey), frameworkKey) << std::hex << platformKey;
@@ -32,25 +31,6 @@ TEST(KeyboardMap, EveryFrameworkKeyGoesBackToAKeyThatGivesIt) {
         uint32_t back = CShortcutManagerBase::TrevikKeyToOSKey(pair.m_nFrameworkKey);
         EXPECT_EQ(CShortcutManagerBase::OSKeyToTrevikKey(back), pair.m_nFrameworkKey) << std::hex << pair.m_nPlatformKey;
     }
-}
-
-TEST(KeyboardMap, GdkKeyvalsBecomePlatformKeys) {
-    const std::pair<uint32_t, uint32_t> cases[] = {
-        {GDK_KEY_Left, 0xF702},      {GDK_KEY_Right, 0xF703},    {GDK_KEY_Up, 0xF700},
-        {GDK_KEY_Down, 0xF701},      {GDK_KEY_KP_Left, 0xF702},  {GDK_KEY_Home, 0xF729},
-        {GDK_KEY_End, 0xF72B},       {GDK_KEY_Page_Up, 0xF72C},  {GDK_KEY_KP_Page_Down, 0xF72D},
-        {GDK_KEY_F1, 0xF704},        {GDK_KEY_F12, 0xF70F},      {GDK_KEY_F20, 0xF717},
-        {GDK_KEY_Help, 0xF746},      {GDK_KEY_BackSpace, 0x7F},  {GDK_KEY_Delete, 0xF728},
-        {GDK_KEY_KP_Delete, 0xF728}, {GDK_KEY_Escape, 0x1B},     {GDK_KEY_Return, 0x0D},
-        {GDK_KEY_KP_Enter, 0x03},    {GDK_KEY_Tab, 0x09},        {GDK_KEY_ISO_Left_Tab, 0x09},
-        {GDK_KEY_a, 'a'},            {GDK_KEY_A, 'A'},           {GDK_KEY_KP_5, '5'},
-        {GDK_KEY_eacute, 0xE9},      {GDK_KEY_Shift_L, 0},       {GDK_KEY_F21, 0},
-    };
-    for (auto [keyval, platformKey] : cases)
-        EXPECT_EQ(platform::KeyvalToPlatformKey(keyval), platformKey) << std::hex << keyval;
-    // End to end: F3 reaches the framework as F1 + 2, BackSpace as 8.
-    EXPECT_EQ(CShortcutManagerBase::OSKeyToTrevikKey(platform::KeyvalToPlatformKey(GDK_KEY_F3)), 0xFFFFFF0Au);
-    EXPECT_EQ(CShortcutManagerBase::OSKeyToTrevikKey(platform::KeyvalToPlatformKey(GDK_KEY_BackSpace)), 8u);
 }
 
 // An application whose modifier keys the test sets.

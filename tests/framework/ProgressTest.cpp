@@ -41,13 +41,13 @@ public:
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformClock::Install(&m_Clock);
         platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+        platform::PlatformBackend::Get().UseClock(&m_Clock);
         m_pApp = std::make_unique<ProgressApp>();
     }
     void TearDown() override {
         m_pApp.reset();
-        PlatformClock::Install(nullptr);
+        platform::PlatformBackend::Get().UseClock(nullptr);
     }
     void Wait(int64_t ms) { m_Clock.Advance(ms * 1000); }
     std::vector<uint32_t> Ids() const {
@@ -57,7 +57,7 @@ protected:
         return ids;
     }
 
-    ManualClock m_Clock;
+    platform::ManualClock m_Clock;
     std::unique_ptr<ProgressApp> m_pApp;
 };
 

@@ -1,5 +1,4 @@
 #include "framework/CTabletServices.h"
-#include "platform/PlatformTablet.h"
 #include "TestApp.h"
 #include <cmath>
 #include <gtest/gtest.h>
@@ -135,13 +134,16 @@ TEST_F(TabletTest, StylusIdentityAndAirbrush) {
         EXPECT_EQ(CTabletServices::IsAirbrush(t.id), t.airbrush) << std::hex << t.id;
 }
 
-TEST_F(TabletTest, HeadlessHasNoTabletAndNothingToFlush) {
-    EXPECT_FALSE(platform::TabletPresent());
-    EXPECT_EQ(m_Services.IsWacomTablet(), 0);
-    platform::FlushMouseEvents();
-    platform::PenProximity pen = platform::ReadPenProximity(nullptr);
-    EXPECT_EQ(pen.uniqueId, 0u);
-    EXPECT_FALSE(pen.eraser);
+TEST_F(TabletTest, TabletAndQueueAreTheDesktops) {
+    platform::HeadlessBackend& desktop = UseHeadlessBackend();
+    EXPECT_EQ(m_Services.IsWacomTablet(), 0); // no pen known yet
+    desktop.SetPendingMouseEvents(3);
+    desktop.SetPendingKeyEvents(2);
+    {
+        CTabletServices::CTabletQueueFlusher flusher(&m_Services);
+    }
+    EXPECT_EQ(desktop.PendingMouseEvents(), 0);
+    EXPECT_EQ(desktop.PendingKeyEvents(), 2); // only mouse events go
 }
 
 } // namespace

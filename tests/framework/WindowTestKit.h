@@ -1,7 +1,6 @@
 #pragma once
 #include "TestApp.h"
 #include "framework/CMacWindow.h"
-#include "platform/PlatformClock.h"
 #include "widgets/CBackdrop.h"
 #include <functional>
 #include <gtest/gtest.h>
@@ -110,15 +109,15 @@ public:
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlatformClock::Install(&m_Clock);
         m_pDesktop = &UseHeadlessBackend();
+        m_pDesktop->UseClock(&m_Clock);
         m_pApp = std::make_unique<WindowApp>();
     }
     void TearDown() override {
         while (CAppBase::m_awndWindows.GetSize() > 0)
             CAppBase::m_awndWindows[CAppBase::m_awndWindows.GetSize() - 1]->DestroyWindow();
         m_pApp.reset();
-        PlatformClock::Install(nullptr);
+        m_pDesktop->UseClock(nullptr);
     }
     // Makes the main window (320 x 200 at 100, 50) around a recording backdrop.
     CMacWindow* MakeMain(int flags = 0x20, gCRPoint size = {320, 200}) {
@@ -129,7 +128,7 @@ protected:
     }
     platform::HeadlessWindow* Shown() { return m_pDesktop->LastWindow(); }
 
-    ManualClock m_Clock;
+    platform::ManualClock m_Clock;
     platform::HeadlessBackend* m_pDesktop = nullptr;
     std::unique_ptr<WindowApp> m_pApp;
     RecordingBackdrop* m_pBackdrop = nullptr;

@@ -1,6 +1,6 @@
 // A window of the desktop backend on a real X server: what the framework
-// presents must reach the screen. GTK starts once per process, so this
-// program holds this one test only.
+// presents must reach the screen. GTK starts once per process, so this is
+// the one test of this program that opens a display.
 #include "platform/PlatformBackend.h"
 #include "platform/gtk/GtkPlatformWindow.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkDialogs.h"
 #include "platform/gtk/GtkEventQueue.h"
-#include "platform/PlatformInput.h"
 #include "platform/gtk/GtkInputTracker.h"
+#include <climits>
 #include <csignal>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
@@ -10,15 +11,15 @@ namespace platform {
 
 // Every desktop event passes the input record before GTK dispatches it, and
 // every menu that opens or closes is seen, whoever made it.
-GtkBackend::GtkBackend() {
+GtkBackend::GtkBackend() : m_pDialogs(MakeGtkDialogs()) {
     gdk_event_handler_set(OnEvent, this, nullptr);
     g_type_class_ref(GTK_TYPE_MENU);
     for (const char* signal : {"show", "hide"})
         g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, OnMenuShown, this, nullptr);
 }
 
-void GtkBackend::OnEvent(GdkEvent* event, gpointer) {
-    TrackInputEvent(event);
+void GtkBackend::OnEvent(GdkEvent* event, gpointer self) {
+    TrackInputEvent(event, static_cast<GtkBackend*>(self)->Input());
     gtk_main_do_event(event);
 }
 
@@ -210,6 +211,10 @@ int GtkBackend::FlushKeyEvents(int maxCount) {
     return DropQueuedEvents(IsKeyEvent, maxCount);
 }
 
+void GtkBackend::FlushMouseEvents() {
+    DropQueuedEvents(IsMouseEvent, INT_MAX);
+}
+
 void GtkBackend::HideCursor() {
     if (m_nCursorHides++ == 0)
         ApplyCursor();
@@ -251,6 +256,30 @@ uint32_t GtkBackend::ScreenPixelAt(int x, int y) {
     uint32_t colour = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     g_object_unref(pixel);
     return colour;
+}
+
+namespace {
+
+bool IsPenSource(GdkDevice* device) {
+    GdkInputSource source = gdk_device_get_source(device);
+    return source == GDK_SOURCE_PEN || source == GDK_SOURCE_ERASER;
+}
+
+} // namespace
+
+bool GtkBackend::TabletPresent() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    if (!seat)
+        return false;
+    if (gdk_seat_get_capabilities(seat) & GDK_SEAT_CAPABILITY_TABLET_STYLUS)
+        return true;
+    GList* devices = gdk_seat_get_slaves(seat, GDK_SEAT_CAPABILITY_ALL_POINTING);
+    bool found = false;
+    for (GList* item = devices; item && !found; item = item->next)
+        found = IsPenSource(GDK_DEVICE(item->data));
+    g_list_free(devices);
+    return found;
 }
 
 bool GtkBackend::IsFrontProcess() {

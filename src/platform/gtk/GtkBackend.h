@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/PlatformBackend.h"
+#include "platform/alsa/AlsaAudio.h"
 #include "platform/gtk/GtkDesktopClipboard.h"
 #include "platform/gtk/GtkPlatformWindow.h"
 #include <gtk/gtk.h>
@@ -31,6 +32,12 @@ public:
     uint32_t ScreenPixelAt(int x, int y) override;
     bool IsFrontProcess() override;
     GtkDesktopClipboard& Clipboard() override { return m_Clipboard; }
+    PlatformDialogs& Dialogs() override { return *m_pDialogs; }
+    bool TabletPresent() override;
+    void FlushMouseEvents() override;
+
+protected:
+    PlatformAudio& OwnAudio() override { return m_Audio; }
 
 private:
     struct TimerEntry {
@@ -48,6 +55,8 @@ private:
     int m_nCursorHides = 0;
     int m_nMenusShown = 0;
     GtkDesktopClipboard m_Clipboard;
+    std::unique_ptr<PlatformDialogs> m_pDialogs;
+    AlsaAudio m_Audio;
 };
 
 } // namespace platform

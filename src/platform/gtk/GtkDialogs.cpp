@@ -191,10 +191,9 @@ protected:
 
 } // namespace
 
-PlatformDialogs& GtkFileDialogs()
+std::unique_ptr<PlatformDialogs> MakeGtkDialogs()
 {
-    static GtkDialogs dialogs;
-    return dialogs;
+    return std::make_unique<GtkDialogs>();
 }
 
 } // namespace platform

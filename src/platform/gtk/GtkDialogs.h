@@ -1,9 +1,10 @@
 #pragma once
 #include "platform/PlatformDialogs.h"
+#include <memory>
 
 namespace platform {
 
-// The GtkFileChooserDialog implementation; needs the GTK backend running.
-PlatformDialogs& GtkFileDialogs();
+// The GtkFileChooserDialog choosers; they need the GTK backend running.
+std::unique_ptr<PlatformDialogs> MakeGtkDialogs();
 
 } // namespace platform

@@ -1,5 +1,5 @@
 #include "platform/gtk/GtkEventAdapter.h"
-#include "platform/PlatformKeys.h"
+#include "platform/gtk/GtkKeyTables.h"
 #include <cmath>
 
 namespace platform::gtk_events {
@@ -13,23 +13,6 @@ constexpr double kPointsPerScrollUnit = 5.0;
 GdkInputSource SourceOf(const GdkEvent* event) {
     GdkDevice* device = gdk_event_get_source_device(event);
     return device ? gdk_device_get_source(device) : GDK_SOURCE_MOUSE;
-}
-
-// GDK gives pressure 0..1, tilt -1..1 and rotation as a fraction of a turn.
-PenAxes ReadPen(const GdkEvent* event) {
-    PenAxes pen;
-    double x = 0, y = 0;
-    pen.hasPressure = gdk_event_get_axis(event, GDK_AXIS_PRESSURE, &pen.pressure);
-    if (gdk_event_get_axis(event, GDK_AXIS_XTILT, &x) && gdk_event_get_axis(event, GDK_AXIS_YTILT, &y)) {
-        pen.hasTilt = true;
-        pen.tiltX = x;
-        pen.tiltY = y;
-    }
-    if (gdk_event_get_axis(event, GDK_AXIS_ROTATION, &x))
-        pen.rotation = x * 360.0;
-    if (gdk_event_get_axis(event, GDK_AXIS_WHEEL, &x))
-        pen.wheel = x;
-    return pen;
 }
 
 uint32_t Modifiers(unsigned state) {
@@ -80,9 +63,34 @@ bool IsKeypad(unsigned keyval) {
 
 } // namespace
 
-bool FromPen(const GdkEvent* event) {
+// GDK gives pressure 0..1, tilt -1..1 and rotation as a fraction of a turn,
+// as the reading wants them. GDK names no tablet device number.
+PenReading ReadPen(const GdkEvent* event) {
+    PenReading pen;
     GdkInputSource source = SourceOf(event);
-    return source == GDK_SOURCE_PEN || source == GDK_SOURCE_ERASER;
+    pen.fromPen = source == GDK_SOURCE_PEN || source == GDK_SOURCE_ERASER;
+    pen.eraser = source == GDK_SOURCE_ERASER;
+    if (GdkDeviceTool* tool = gdk_event_get_device_tool(event)) {
+        pen.toolKnown = true;
+        pen.eraser = pen.eraser || gdk_device_tool_get_tool_type(tool) == GDK_DEVICE_TOOL_TYPE_ERASER;
+        pen.hardwareId = gdk_device_tool_get_hardware_id(tool);
+        pen.serial = gdk_device_tool_get_serial(tool);
+    }
+    // The axes are the device's: an event made up without one has none.
+    if (!gdk_event_get_device(event))
+        return pen;
+    double x = 0, y = 0;
+    if (gdk_event_get_axis(event, GDK_AXIS_PRESSURE, &x))
+        pen.pressure = x;
+    if (gdk_event_get_axis(event, GDK_AXIS_XTILT, &x) && gdk_event_get_axis(event, GDK_AXIS_YTILT, &y)) {
+        pen.tiltX = x;
+        pen.tiltY = y;
+    }
+    if (gdk_event_get_axis(event, GDK_AXIS_ROTATION, &x))
+        pen.rotation = x;
+    if (gdk_event_get_axis(event, GDK_AXIS_WHEEL, &x))
+        pen.wheel = x;
+    return pen;
 }
 
 ButtonEvent ReadButton(const GdkEventButton* event) {
@@ -91,7 +99,6 @@ ButtonEvent ReadButton(const GdkEventButton* event) {
     record.down = event->type == GDK_BUTTON_PRESS;
     record.x = event->x;
     record.y = event->y;
-    record.pen = ReadPen(reinterpret_cast<const GdkEvent*>(event));
     return record;
 }
 
@@ -101,7 +108,6 @@ MotionEvent ReadMotion(const GdkEventMotion* event) {
     record.y = event->y;
     record.buttons = ((event->state & GDK_BUTTON1_MASK) ? 1 : 0) | ((event->state & GDK_BUTTON2_MASK) ? 2 : 0) |
                      ((event->state & GDK_BUTTON3_MASK) ? 4 : 0);
-    record.pen = ReadPen(reinterpret_cast<const GdkEvent*>(event));
     return record;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
+#include "platform/PlatformTablet.h"
 #include "platform/PlatformWindow.h"
 #include <gtk/gtk.h>
 
 namespace platform::gtk_events {
 
-// Each turns one GDK event into the plain record the framework's view reads.
+// Each turns one GDK event into the plain record the framework's view reads;
+// the pen's part of a pointer event comes from ReadPen.
 ButtonEvent ReadButton(const GdkEventButton* event);
 MotionEvent ReadMotion(const GdkEventMotion* event);
+// The device behind a pointer or proximity event: its source, its tool and its axes.
+PenReading ReadPen(const GdkEvent* event);
 // Also takes the scroll events of the same kind for the same window that wait
 // right behind this one in the queue, so that a burst costs one wheel call.
 ScrollEvent ReadScroll(const GdkEventScroll* event);
@@ -15,7 +19,5 @@ KeyEvent ReadKey(const GdkEventKey* event);
 GestureEvent ReadPinch(const GdkEventTouchpadPinch* event, double& lastScale);
 // The local files among the URIs of a drop; other addresses are left out.
 std::vector<std::string> ReadDroppedFiles(GtkSelectionData* data);
-// Whether the event comes from a pen or its eraser.
-bool FromPen(const GdkEvent* event);
 
 } // namespace platform::gtk_events

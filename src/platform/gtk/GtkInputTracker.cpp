@@ -1,5 +1,5 @@
 #include "platform/gtk/GtkInputTracker.h"
-#include "platform/PlatformInput.h"
+#include "platform/gtk/GtkKeyTables.h"
 #include <gdk/gdkkeysyms.h>
 
 namespace platform {
@@ -59,13 +59,13 @@ guint PlainKeyval(const GdkEventKey& key) {
     return key.keyval;
 }
 
-void TrackKey(const GdkEventKey& key) {
+void TrackKey(const GdkEventKey& key, InputState& input) {
     bool down = key.type == GDK_KEY_PRESS;
     uint32_t modifiers = ModifiersOf(key.state);
     if (uint32_t own = ModifierOfKey(key.keyval))
         modifiers = down ? modifiers | own : modifiers & ~own;
-    Input().SetModifiers(modifiers);
-    Input().SetKey(key.hardware_keycode, KeyNumberForKeyval(PlainKeyval(key)), down);
+    input.SetModifiers(modifiers);
+    input.SetKey(key.hardware_keycode, KeyNumberForKeyval(PlainKeyval(key)), down);
 }
 
 } // namespace
@@ -74,8 +74,20 @@ bool IsKeyEvent(const GdkEvent* event) {
     return event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE;
 }
 
-void TrackInputEvent(const GdkEvent* event) {
-    InputState& input = Input();
+bool IsMouseEvent(const GdkEvent* event) {
+    switch (event->type) {
+    case GDK_MOTION_NOTIFY:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TrackInputEvent(const GdkEvent* event, InputState& input) {
     switch (event->type) {
     case GDK_BUTTON_PRESS:
     case GDK_BUTTON_RELEASE:
@@ -91,7 +103,7 @@ void TrackInputEvent(const GdkEvent* event) {
         break;
     case GDK_KEY_PRESS:
     case GDK_KEY_RELEASE:
-        TrackKey(event->key);
+        TrackKey(event->key, input);
         break;
     case GDK_FOCUS_CHANGE:
         if (!event->focus_change.in)

@@ -1,13 +1,16 @@
 #pragma once
+#include "platform/PlatformInput.h"
 #include <gdk/gdk.h>
 
 namespace platform {
 
-// Brings the platform's input record (PlatformInput.h) up to date from one
-// desktop event, before GTK dispatches it.
-void TrackInputEvent(const GdkEvent* event);
+// Brings the backend's input record up to date from one desktop event,
+// before GTK dispatches it.
+void TrackInputEvent(const GdkEvent* event, InputState& input);
 
 // True for key presses and releases.
 bool IsKeyEvent(const GdkEvent* event);
+// True for pointer motion and button presses and releases.
+bool IsMouseEvent(const GdkEvent* event);
 
 } // namespace platform

@@ -233,19 +233,16 @@ gboolean GtkPlatformWindow::OnButton(GtkWidget*, GdkEventButton* event, gpointer
     bool single = event->type == GDK_BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE;
     if (!self->m_pEvents || !single || event->button < 1 || event->button > 3)
         return FALSE;
-    auto* any = reinterpret_cast<GdkEvent*>(event);
-    if (event->type == GDK_BUTTON_PRESS && gtk_events::FromPen(any)) {
-        PenProximity pen = ReadPenProximity(any);
-        self->m_pEvents->OnPlatformProximity({pen.uniqueId, pen.deviceId, pen.eraser});
-    }
-    self->m_pEvents->OnPlatformButton(gtk_events::ReadButton(event));
+    const PenReading pen = gtk_events::ReadPen(reinterpret_cast<GdkEvent*>(event));
+    DeliverButton(*self->m_pEvents, gtk_events::ReadButton(event), pen);
     return TRUE;
 }
 
 gboolean GtkPlatformWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
     if (self->m_pEvents)
-        self->m_pEvents->OnPlatformMotion(gtk_events::ReadMotion(event));
+        DeliverMotion(*self->m_pEvents, gtk_events::ReadMotion(event),
+                      gtk_events::ReadPen(reinterpret_cast<GdkEvent*>(event)));
     return TRUE;
 }
 
@@ -258,10 +255,9 @@ gboolean GtkPlatformWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer
 
 gboolean GtkPlatformWindow::OnProximity(GtkWidget*, GdkEventProximity* event, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
-    if (self->m_pEvents) {
-        PenProximity pen = ReadPenProximity(reinterpret_cast<GdkEvent*>(event));
-        self->m_pEvents->OnPlatformProximity({pen.uniqueId, pen.deviceId, pen.eraser});
-    }
+    if (self->m_pEvents)
+        DeliverProximity(*self->m_pEvents, gtk_events::ReadPen(reinterpret_cast<GdkEvent*>(event)),
+                         event->type == GDK_PROXIMITY_IN);
     return TRUE;
 }
 

@@ -1,13 +1,11 @@
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/PlatformClock.h"
-#include "platform/PlatformInput.h"
 #include <algorithm>
 #include <thread>
 
 namespace platform {
 
-HeadlessWindow::HeadlessWindow(const WindowOptions& options, WindowEvents* events)
-    : m_sTitle(options.title), m_pEvents(events),
+HeadlessWindow::HeadlessWindow(const WindowOptions& options, WindowEvents* events, HeadlessBackend& desktop)
+    : m_Desktop(desktop), m_sTitle(options.title), m_pEvents(events),
       m_rContent{options.x, options.y, options.x + options.width, options.y + options.height}, m_fResizable(options.resizable) {}
 
 void HeadlessWindow::SetFullscreen(bool fullscreen) {
@@ -42,25 +40,69 @@ void HeadlessWindow::Present(const uint32_t* pixels, int width, int height, int 
     }
 }
 
+namespace {
+
+uint32_t InputButtonOf(int button) {
+    switch (button) {
+    case kButtonLeft: return kInputPrimary;
+    case kButtonRight: return kInputSecondary;
+    case kButtonMiddle: return kInputMiddle;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+// What the desktop learns from a pointer event before the window hears of it.
+void HeadlessWindow::Track(double x, double y, const PenReading& pen) {
+    m_Desktop.Input().SetPointer(m_rContent.left + x, m_rContent.top + y);
+    if (pen.fromPen)
+        m_Desktop.NotePen();
+}
+
+void HeadlessWindow::InjectProximity(const PenReading& pen, bool entering) {
+    m_Desktop.NotePen();
+    if (m_pEvents)
+        DeliverProximity(*m_pEvents, pen, entering);
+}
+
+void HeadlessWindow::InjectButton(const ButtonEvent& event, const PenReading& pen) {
+    m_Desktop.Input().SetButton(InputButtonOf(event.button), event.down);
+    Track(event.x, event.y, pen);
+    if (m_pEvents)
+        DeliverButton(*m_pEvents, event, pen);
+}
+
+// The record's buttons: bit 0 left, bit 1 middle, bit 2 right.
+void HeadlessWindow::InjectMotion(const MotionEvent& event, const PenReading& pen) {
+    InputState& input = m_Desktop.Input();
+    input.SetButton(kInputPrimary, event.buttons & 1);
+    input.SetButton(kInputMiddle, event.buttons & 2);
+    input.SetButton(kInputSecondary, event.buttons & 4);
+    Track(event.x, event.y, pen);
+    if (m_pEvents)
+        DeliverMotion(*m_pEvents, event, pen);
+}
+
 int HeadlessBackend::Run(int argc, char** argv, const LaunchHandler& onLaunch) {
     std::vector<std::string> files(argv + std::min(argc, 1), argv + argc);
     m_fQuit = false;
     onLaunch(files);
     while (!m_fQuit && !m_aTimers.empty()) {
-        int64_t now = PlatformClock::Get().MonotonicMicros();
+        int64_t now = Clock().MonotonicMicros();
         int64_t next = now + 10000;
         for (const Timer& t : m_aTimers)
             next = std::min(next, t.dueMicros);
         if (next > now)
             std::this_thread::sleep_for(std::chrono::microseconds(next - now));
-        FireDue(PlatformClock::Get().MonotonicMicros());
+        FireDue(Clock().MonotonicMicros());
     }
     return 0;
 }
 
 unsigned HeadlessBackend::StartTimer(unsigned intervalMs, TimerHandler tick) {
     unsigned id = m_nNextTimerId++;
-    int64_t due = PlatformClock::Get().MonotonicMicros() + int64_t(intervalMs) * 1000;
+    int64_t due = Clock().MonotonicMicros() + int64_t(intervalMs) * 1000;
     m_aTimers.push_back({id, intervalMs, due, std::move(tick)});
     return id;
 }
@@ -89,11 +131,11 @@ void HeadlessBackend::FireDue(int64_t nowMicros) {
 void HeadlessBackend::FireTimers() {
     for (Timer& t : m_aTimers)
         t.dueMicros = 0;
-    FireDue(PlatformClock::Get().MonotonicMicros());
+    FireDue(Clock().MonotonicMicros());
 }
 
 std::unique_ptr<PlatformWindow> HeadlessBackend::CreateWindow(const WindowOptions& options, WindowEvents* events) {
-    auto window = std::make_unique<HeadlessWindow>(options, events);
+    auto window = std::make_unique<HeadlessWindow>(options, events, *this);
     m_pLastWindow = window.get();
     return window;
 }

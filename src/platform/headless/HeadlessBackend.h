@@ -1,16 +1,21 @@
 #pragma once
 #include "platform/PlatformBackend.h"
+#include "platform/PlatformTablet.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessClipboard.h"
+#include "platform/headless/HeadlessDialogs.h"
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
 namespace platform {
 
+class HeadlessBackend;
+
 // A window that exists only in memory: it keeps a copy of everything presented.
 class HeadlessWindow : public PlatformWindow {
 public:
-    HeadlessWindow(const WindowOptions& options, WindowEvents* events);
+    HeadlessWindow(const WindowOptions& options, WindowEvents* events, HeadlessBackend& desktop);
     void SetTitle(const std::string& title) override { m_sTitle = title; }
     std::string Title() const override { return m_sTitle; }
     void Show(bool show) override { m_fVisible = show; }
@@ -42,7 +47,19 @@ public:
     WindowEvents* Events() const { return m_pEvents; }
     void SetPointerInside(bool inside) { m_fPointerInside = inside; }
 
+    // For tests: the pointer or a pen acting on the window, handed over the
+    // way the desktop's backend hands its events over (PlatformTablet.h): a
+    // reading with fromPen set is a pen, which the desktop then knows; the
+    // default reading is a mouse. The desktop's input record follows the
+    // buttons and the pointer.
+    void InjectProximity(const PenReading& pen, bool entering);
+    void InjectButton(const ButtonEvent& event, const PenReading& pen = {});
+    void InjectMotion(const MotionEvent& event, const PenReading& pen = {});
+
 private:
+    void Track(double x, double y, const PenReading& pen);
+
+    HeadlessBackend& m_Desktop;
     std::string m_sTitle;
     WindowEvents* m_pEvents;
     PixelRect m_rContent;
@@ -82,6 +99,10 @@ public:
     uint32_t ScreenPixelAt(int, int) override { return 0; }
     bool IsFrontProcess() override { return m_fFront; }
     HeadlessClipboard& Clipboard() override { return m_Clipboard; }
+    HeadlessDialogs& Dialogs() override { return m_Dialogs; }
+    // A pen is known from the first pen event that a window saw until ForgetPens.
+    bool TabletPresent() override { return m_fPenKnown; }
+    void FlushMouseEvents() override { m_nPendingMouseEvents = 0; }
 
     // For tests: key events waiting in the queue, the cursor's hide depth,
     // the arrows set and whether the application is in front.
@@ -90,6 +111,11 @@ public:
     int CursorHides() const { return m_nCursorHides; }
     int ArrowCursors() const { return m_nArrowCursors; }
     void SetFront(bool front) { m_fFront = front; }
+    // For tests: mouse events waiting in the queue; a tablet unplugged.
+    void SetPendingMouseEvents(int count) { m_nPendingMouseEvents = count; }
+    int PendingMouseEvents() const { return m_nPendingMouseEvents; }
+    void ForgetPens() { m_fPenKnown = false; }
+    void NotePen() { m_fPenKnown = true; }
 
     // For tests: the desktop's screens (one 1920 x 1080 screen at first).
     void SetScreens(std::vector<Screen> screens) { m_aScreens = std::move(screens); }
@@ -110,6 +136,9 @@ public:
     size_t TimerCount() const { return m_aTimers.size(); }
     HeadlessWindow* LastWindow() const { return m_pLastWindow; }
 
+protected:
+    HeadlessAudio& OwnAudio() override { return m_Audio; }
+
 private:
     struct Timer {
         unsigned id;
@@ -128,7 +157,11 @@ private:
     int m_nBeeps = 0;
     std::vector<std::pair<int, std::function<void()>>> m_aAnswers;
     HeadlessClipboard m_Clipboard;
+    HeadlessDialogs m_Dialogs;
+    HeadlessAudio m_Audio;
     int m_nPendingKeyEvents = 0;
+    int m_nPendingMouseEvents = 0;
+    bool m_fPenKnown = false;
     int m_nCursorHides = 0;
     int m_nArrowCursors = 0;
     bool m_fFront = true;

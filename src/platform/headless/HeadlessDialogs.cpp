@@ -2,12 +2,6 @@
 
 namespace platform {
 
-HeadlessDialogs& HeadlessDialogs::Instance()
-{
-    static HeadlessDialogs dialogs;
-    return dialogs;
-}
-
 void HeadlessDialogs::QueueChoice(std::string path, int filterIndex)
 {
     QueueChoices({std::move(path)}, filterIndex);
@@ -16,14 +10,6 @@ void HeadlessDialogs::QueueChoice(std::string path, int filterIndex)
 void HeadlessDialogs::QueueChoices(std::vector<std::string> paths, int filterIndex)
 {
     m_aAnswers.push_back(Answer{true, std::move(paths), filterIndex});
-}
-
-void HeadlessDialogs::Reset()
-{
-    m_aAnswers.clear();
-    m_aReplace.clear();
-    m_aAsked.clear();
-    m_aAskedReplace.clear();
 }
 
 HeadlessDialogs::Answer HeadlessDialogs::Next()

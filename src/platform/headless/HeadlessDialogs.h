@@ -11,8 +11,6 @@ namespace platform {
 // asked. A replace confirmation takes the next queued yes/no (no when none).
 class HeadlessDialogs : public PlatformDialogs {
 public:
-    static HeadlessDialogs& Instance();
-
     struct Answer {
         bool ok = false;
         std::vector<std::string> paths; // one for save and folder choosers
@@ -37,8 +35,6 @@ public:
     };
     const std::vector<Asked>& AskedDialogs() const { return m_aAsked; }
     const std::vector<std::string>& AskedReplacements() const { return m_aAskedReplace; }
-    // Forgets the queues and the records.
-    void Reset();
 
     OpenResult Open(const OpenRequest& request) override;
     FolderResult ChooseFolder(const std::string& startFolder) override;

@@ -11,4 +11,8 @@ namespace platform {
 // (modifiers, dead keys).
 uint32_t KeyvalToPlatformKey(uint32_t keyval);
 
+// The number by which the framework asks whether a key is held (see
+// PlatformInput.h); 0 for a key it cannot ask about.
+uint32_t KeyNumberForKeyval(uint32_t keyval);
+
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/PlatformAudio.h"
+#include "platform/alsa/AlsaAudio.h"
 
 #include <alsa/asoundlib.h>
 
@@ -162,34 +162,25 @@ private:
     Consume m_Consume;
 };
 
-class AlsaAudio : public PlatformAudio {
-public:
-    AlsaAudio() { snd_lib_error_set_handler(QuietAlsaErrors); }
-
-    std::unique_ptr<AudioOutput> OpenOutput(const AudioFormat& format, AudioOutput::Refill refill) override {
-        snd_pcm_t* pcm = OpenPcm(SND_PCM_STREAM_PLAYBACK, format);
-        if (!pcm)
-            return nullptr;
-        return std::make_unique<AlsaOutput>(pcm, format.FrameBytes(), std::move(refill));
-    }
-    std::unique_ptr<AudioInput> OpenInput(const AudioFormat& format, size_t blockBytes,
-                                          AudioInput::Consume consume) override {
-        snd_pcm_t* pcm = OpenPcm(SND_PCM_STREAM_CAPTURE, format);
-        if (!pcm)
-            return nullptr;
-        return std::make_unique<AlsaInput>(pcm, format.FrameBytes(), blockBytes, std::move(consume));
-    }
-};
-
-PlatformAudio* g_pInstalled = nullptr;
-
 } // namespace
 
-PlatformAudio& PlatformAudio::Get() {
-    static AlsaAudio system;
-    return g_pInstalled ? *g_pInstalled : system;
+AlsaAudio::AlsaAudio() {
+    snd_lib_error_set_handler(QuietAlsaErrors);
 }
 
-void PlatformAudio::Install(PlatformAudio* audio) { g_pInstalled = audio; }
+std::unique_ptr<AudioOutput> AlsaAudio::OpenOutput(const AudioFormat& format, AudioOutput::Refill refill) {
+    snd_pcm_t* pcm = OpenPcm(SND_PCM_STREAM_PLAYBACK, format);
+    if (!pcm)
+        return nullptr;
+    return std::make_unique<AlsaOutput>(pcm, format.FrameBytes(), std::move(refill));
+}
+
+std::unique_ptr<AudioInput> AlsaAudio::OpenInput(const AudioFormat& format, size_t blockBytes,
+                                                 AudioInput::Consume consume) {
+    snd_pcm_t* pcm = OpenPcm(SND_PCM_STREAM_CAPTURE, format);
+    if (!pcm)
+        return nullptr;
+    return std::make_unique<AlsaInput>(pcm, format.FrameBytes(), blockBytes, std::move(consume));
+}
 
 } // namespace platform

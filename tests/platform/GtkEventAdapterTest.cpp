@@ -1,0 +1,62 @@
+// The desktop's events as the GTK backend reads them. Events and tools are
+// made here without a display, as the desktop would hand them over.
+#include "platform/gtk/GtkEventAdapter.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct FreeEvent {
+    void operator()(GdkEvent* event) const { gdk_event_free(event); }
+};
+using Event = std::unique_ptr<GdkEvent, FreeEvent>;
+
+// A proximity event of the given tool.
+Event ProximityOfTool(GdkDeviceToolType type, guint64 serial, guint64 hardwareId) {
+    Event event(gdk_event_new(GDK_PROXIMITY_IN));
+    GObject* tool = static_cast<GObject*>(g_object_new(GDK_TYPE_DEVICE_TOOL, "tool-type", type, "serial", serial,
+                                                       "hardware-id", hardwareId, nullptr));
+    gdk_event_set_device_tool(event.get(), GDK_DEVICE_TOOL(tool));
+    g_object_unref(tool);
+    return event;
+}
+
+TEST(GtkEventAdapter, ToolOfAnEventNamesThePen) {
+    struct Case {
+        GdkDeviceToolType type;
+        guint64 serial, hardwareId;
+        bool eraser;
+        uint64_t uniqueId;
+    } cases[] = {
+        {GDK_DEVICE_TOOL_TYPE_PEN, 0x1234, 0x802, false, 0x0000080200001234ull},
+        {GDK_DEVICE_TOOL_TYPE_ERASER, 0x1234, 0x80A, true, 0x0000080A00001234ull},
+        {GDK_DEVICE_TOOL_TYPE_AIRBRUSH, 0xABCD, 0x100902, false, 0x000009020000ABCDull},
+    };
+    for (const Case& c : cases) {
+        Event event = ProximityOfTool(c.type, c.serial, c.hardwareId);
+        platform::PenReading pen = platform::gtk_events::ReadPen(event.get());
+        EXPECT_TRUE(pen.toolKnown);
+        EXPECT_EQ(pen.eraser, c.eraser) << c.type;
+        EXPECT_FALSE(pen.pressure.has_value()) << "a proximity event carries no axes";
+        platform::ProximityEvent record = platform::ProximityOf(pen, true);
+        EXPECT_EQ(record.uniqueId, c.uniqueId) << c.type;
+        EXPECT_EQ(record.deviceId, 0) << "GDK names no tablet device number";
+    }
+}
+
+TEST(GtkEventAdapter, MouseMotionHasNoPen) {
+    Event event(gdk_event_new(GDK_MOTION_NOTIFY));
+    event->motion.x = 12.5;
+    event->motion.y = 7.25;
+    event->motion.state = GDK_BUTTON1_MASK | GDK_BUTTON3_MASK;
+    platform::MotionEvent record = platform::gtk_events::ReadMotion(&event->motion);
+    EXPECT_EQ(record.x, 12.5);
+    EXPECT_EQ(record.y, 7.25);
+    EXPECT_EQ(record.buttons, 5u) << "left and right";
+    platform::PenReading pen = platform::gtk_events::ReadPen(event.get());
+    EXPECT_FALSE(pen.fromPen);
+    EXPECT_FALSE(pen.toolKnown);
+    EXPECT_FALSE(pen.pressure || pen.tiltX || pen.tiltY || pen.rotation || pen.wheel);
+}
+
+} // namespace
