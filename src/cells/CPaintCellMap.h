@@ -220,6 +220,14 @@ private:
     // Removes the slot's tile (or forgets its offset).
     void RemoveSlot(int32_t nSlot);
     int CopyTileLocked(int32_t nSlot, CPaintCellTile* pSource, bool fLock);
+    // Writes every cell of the present tiles to target(x, y) in the scratch
+    // map, freeing each band of tiles once it is copied.
+    template <class FTarget>
+    void TurnInto(CPaintCellMap& scratch, FTarget target);
+    // The exact bounds of the cells counts(x, y, cell) accepts, read from
+    // memory or the swap file; (0, 0, 0, 0) when the file cannot be read.
+    template <class F>
+    gCRect ScanCells(F counts) const;
 
     CMemBlockT<CPaintCellTile*> m_aTiles;
     CMemBlockT<CTransitTile*> m_aTransitTiles;

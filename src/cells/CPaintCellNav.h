@@ -138,6 +138,10 @@ private:
     bool Neighbours(int32_t x0, int32_t y0, CPaintCell q[4]);
     CPixel PixelAt(const SSamplePos& p);
     CPaintCell CellAt(const SSamplePos& p);
+    // Writes an image pixel as a cell with a zero second word and steps right.
+    void PutPixel(CPixel px);
+    // The colour of a cell of the rectangle, 0 where there is none.
+    uint32_t ColourAt(int32_t x, int32_t y);
 
     int32_t m_nLeft = 0;
     int32_t m_nTop = 0;
