@@ -5,43 +5,13 @@
 
 #include "base/ErrorCodes.h"
 #include "cells/CDynamicTransformInfo.h"
+#include "cells/CLoadedForOperation.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CPaintCellTile.h"
 #include "cells/SDocResize.h"
 
 namespace {
-
-// Loads a swapped-out map for an operation and, when the operation did not
-// swap it out again itself, swaps it back out at the end.
-class CLoadedForOperation {
-public:
-    explicit CLoadedForOperation(CPaintCellMap& map) : m_map(map), m_fWasOut(map.IsSwappedOut() != 0)
-    {
-        m_nLoad = m_fWasOut ? map.Load() : kErrNone;
-    }
-    ~CLoadedForOperation()
-    {
-        if (m_fWasOut && m_nLoad == kErrNone && !m_fDone)
-            m_map.Unload();
-    }
-    CLoadedForOperation(const CLoadedForOperation&) = delete;
-    CLoadedForOperation& operator=(const CLoadedForOperation&) = delete;
-
-    int LoadResult() const { return m_nLoad; }
-    // The operation succeeded: swap out again and return that code.
-    int Finish()
-    {
-        m_fDone = true;
-        return m_fWasOut ? m_map.Unload() : kErrNone;
-    }
-
-private:
-    CPaintCellMap& m_map;
-    bool m_fWasOut;
-    bool m_fDone = false;
-    int m_nLoad = kErrNone;
-};
 
 bool SaneSize(int64_t w, int64_t h) { return w >= 0 && h >= 0 && w <= CPaintCellMap::kMaxSide && h <= CPaintCellMap::kMaxSide; }
 
