@@ -3,7 +3,7 @@
 #include "base/gBlerp.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CPluginSamples.h"
-#include "cells/CScaleSteps.h"
+#include "cells/SScaleAxis.h"
 
 using namespace plugin_samples;
 

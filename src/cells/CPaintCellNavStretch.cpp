@@ -5,7 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gBlerp.h"
 #include "cells/CPaintCellNav.h"
-#include "cells/CScaleSteps.h"
+#include "cells/SScaleAxis.h"
 #include "raster/CImNav.h"
 
 namespace {

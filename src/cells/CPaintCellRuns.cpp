@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
@@ -15,23 +16,59 @@ namespace {
 constexpr uint32_t kWetPlain = 0x0FFF;
 constexpr uint32_t kWetRun = 0xFFFF;
 
-uint32_t FieldOf(const CPaintCell& c, EField eField)
+template <EField F>
+uint32_t FieldOf(const CPaintCell& c)
+{
+    if constexpr (F == EField::Colour)
+        return c.m_nColour;
+    else if constexpr (F == EField::Height)
+        return c.m_nHeight;
+    else if constexpr (F == EField::Wet)
+        return c.Wet();
+    else if constexpr (F == EField::Gloss)
+        return c.Gloss();
+    else if constexpr (F == EField::GlossAndWet)
+        return c.m_nGlossWet;
+    else
+        return c.m_nMetallic;
+}
+
+template <EField F>
+void SetField(CPaintCell& c, uint32_t v)
+{
+    if constexpr (F == EField::Colour)
+        c.m_nColour = v;
+    else if constexpr (F == EField::Height)
+        c.m_nHeight = uint16_t(v);
+    else if constexpr (F == EField::Wet)
+        c.m_nGlossWet = uint8_t((c.m_nGlossWet & 0xFE) | (v & 1));
+    else if constexpr (F == EField::Gloss)
+        c.m_nGlossWet = uint8_t((v & 0xFE) | c.Wet());
+    else if constexpr (F == EField::GlossAndWet)
+        c.m_nGlossWet = uint8_t(v);
+    else
+        c.m_nMetallic = uint8_t(v);
+}
+
+// Calls f with the field as a compile-time constant, so that the loops over
+// a row's cells choose the field once.
+template <class Fn>
+void WithField(EField eField, Fn f)
 {
     switch (eField) {
     case EField::Colour:
-        return c.m_nColour;
+        return f(std::integral_constant<EField, EField::Colour>{});
     case EField::Height:
-        return c.m_nHeight;
+        return f(std::integral_constant<EField, EField::Height>{});
     case EField::Wet:
-        return c.Wet();
+        return f(std::integral_constant<EField, EField::Wet>{});
     case EField::Gloss:
-        return c.Gloss();
+        return f(std::integral_constant<EField, EField::Gloss>{});
     case EField::GlossAndWet:
-        return c.m_nGlossWet;
+        return f(std::integral_constant<EField, EField::GlossAndWet>{});
     case EField::Metallic:
-        return c.m_nMetallic;
+        return f(std::integral_constant<EField, EField::Metallic>{});
     }
-    return 0;
 }
 
 // The runs of a row of keys: a repeat run of at least two equal cells, else
@@ -54,17 +91,21 @@ void ForEachRun(const uint32_t* pKeys, int32_t w, int32_t nMaxRun, F f)
     }
 }
 
+// Little-endian values of 1, 2 or 4 bytes, as the processor holds them.
 void PutLE(uint8_t* p, uint32_t v, int32_t nSize)
 {
-    for (int32_t i = 0; i < nSize; ++i)
-        p[i] = uint8_t(v >> (8 * i));
+    if (nSize == 4)
+        std::memcpy(p, &v, 4);
+    else if (nSize == 2)
+        std::memcpy(p, &v, 2);
+    else
+        p[0] = uint8_t(v);
 }
 
 uint32_t GetLE(const uint8_t* p, int32_t nSize)
 {
     uint32_t v = 0;
-    for (int32_t i = 0; i < nSize; ++i)
-        v |= uint32_t(p[i]) << (8 * i);
+    std::memcpy(&v, p, size_t(nSize));
     return v;
 }
 
@@ -76,33 +117,16 @@ uint32_t Stored(uint32_t v, const SComponent& c, bool fRunLength)
     return fRunLength ? kWetRun : kWetPlain;
 }
 
-// Writes a decoded value into the cursor cell and steps on; a cell of an
-// absent tile is made only for a value that is not 0 (a colour with alpha).
-void PutValue(CPaintCellNav& nav, const SComponent& c, uint32_t v)
+// Writes decoded values into the cursor cells of a row; a cell of an absent
+// tile is made only for a value that is not 0 (a colour with alpha).
+template <EField F>
+void PutValues(CPaintCellNav& nav, const uint32_t* pValues, int32_t n)
 {
-    const bool fCreate = c.eField == EField::Colour ? v >= 0x01000000 : v != 0;
-    CPaintCell* p = nav.StepForWrite(fCreate);
-    if (!p)
-        return;
-    switch (c.eField) {
-    case EField::Colour:
-        p->m_nColour = v;
-        break;
-    case EField::Height:
-        p->m_nHeight = uint16_t(v);
-        break;
-    case EField::Wet:
-        p->m_nGlossWet = uint8_t((p->m_nGlossWet & 0xFE) | (v & 1));
-        break;
-    case EField::Gloss:
-        p->m_nGlossWet = uint8_t((v & 0xFE) | p->Wet());
-        break;
-    case EField::GlossAndWet:
-        p->m_nGlossWet = uint8_t(v);
-        break;
-    case EField::Metallic:
-        p->m_nMetallic = uint8_t(v);
-        break;
+    for (int32_t x = 0; x < n; ++x) {
+        const uint32_t v = pValues[x];
+        const bool fCreate = F == EField::Colour ? v >= 0x01000000 : v != 0;
+        if (CPaintCell* p = nav.StepForWrite(fCreate))
+            SetField<F>(*p, v);
     }
 }
 
@@ -199,8 +223,7 @@ int ParseRow(const uint8_t* p, int64_t nBytes, int32_t w, const SForm& form, int
 void StoreRow(CPaintCellNav& nav, int32_t r, const SComponent& c, const uint32_t* pValues)
 {
     nav.StartAt(0, r);
-    for (int32_t x = 0; x < nav.Width(); ++x)
-        PutValue(nav, c, pValues[x]);
+    WithField(c.eField, [&](auto field) { PutValues<decltype(field)::value>(nav, pValues, nav.Width()); });
 }
 
 int ReadPlainRows(gCStream& stream, CPaintCellNav& nav, const SComponent& c, uint32_t* pValues)
@@ -299,13 +322,21 @@ void CRowSource::Row(int32_t r)
                 m_cells.m_pData[x - m_rect.left] = *p;
     }
     const uint16_t* pMaskRow = m_pMask && r < m_pMask->m_nHeight ? m_pMask->Row(r) : nullptr;
-    for (int32_t x = 0; x < w; ++x) {
-        uint32_t v = FieldOf(m_cells.m_pData[x], m_component.eField);
-        if (m_component.eField == EField::Colour && pMaskRow && x < m_pMask->m_nWidth)
-            v = (((v >> 8) * (256 - (pMaskRow[x] >> 8))) & 0xFF000000u) | (v & 0xFFFFFF);
-        m_values.m_pData[x] = v;
-        m_keys.m_pData[x] = m_component.eField == EField::Colour && v < 0x01000000 ? 0 : v;
-    }
+    const int32_t nMasked = pMaskRow ? std::min(w, m_pMask->m_nWidth) : 0;
+    WithField(m_component.eField, [&](auto field) {
+        constexpr EField F = decltype(field)::value;
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t v = FieldOf<F>(m_cells.m_pData[x]);
+            if constexpr (F == EField::Colour) {
+                if (x < nMasked)
+                    v = (((v >> 8) * (256 - (pMaskRow[x] >> 8))) & 0xFF000000u) | (v & 0xFFFFFF);
+                m_keys.m_pData[x] = v < 0x01000000 ? 0 : v;
+            } else {
+                m_keys.m_pData[x] = v;
+            }
+            m_values.m_pData[x] = v;
+        }
+    });
 }
 
 int64_t EstimateSize(CRowSource& rows, const SForm& form, int32_t nValueSize, int& fUseRunLength)

@@ -35,7 +35,6 @@ public:
     // Ends writing: 0 or the code of the last write.
     int Close();
 
-    int32_t SlotCount() const { return int32_t(m_aOffsets.m_nCount); }
     int64_t Offset(int32_t nSlot) const { return m_aOffsets.m_pData[nSlot]; }
     bool Used(int32_t nSlot) const { return Offset(nSlot) != 0; }
     void Forget(int32_t nSlot) { m_aOffsets.m_pData[nSlot] = 0; }

@@ -5,7 +5,7 @@
 #include "CellsKit.h"
 #include "base/ErrorCodes.h"
 #include "cells/CPluginFilterTargetImageData.h"
-#include "cells/CScaleSteps.h"
+#include "cells/SScaleAxis.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
