@@ -70,6 +70,10 @@ struct SFixture {
             }
         }
         map.Stream(stream, nullptr);
+        // Read back once, so that the timed reads find their tiles made.
+        stream.SetFilePos(0);
+        gCRect rect;
+        back.Unstream(stream, rect);
     }
     CPaintCellMap map, back;
     gCMemFile stream;
@@ -116,6 +120,7 @@ void BM_StreamOut(benchmark::State& state)
 }
 BENCHMARK(BM_StreamOut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Into a map that holds the same tiles already (a layer updated in place).
 void BM_StreamIn(benchmark::State& state)
 {
     SFixture& f = Fixture(int(state.range(0)));
@@ -127,6 +132,20 @@ void BM_StreamIn(benchmark::State& state)
     Bytes(state);
 }
 BENCHMARK(BM_StreamIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Into a new map, whose tiles are made and first touched as the rows arrive.
+void BM_StreamInFresh(benchmark::State& state)
+{
+    SFixture& f = Fixture(int(state.range(0)));
+    for (auto _ : state) {
+        CPaintCellMap fresh(kSide, kSide);
+        f.stream.SetFilePos(0);
+        gCRect rect;
+        benchmark::DoNotOptimize(fresh.Unstream(f.stream, rect));
+    }
+    Bytes(state);
+}
+BENCHMARK(BM_StreamInFresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy(benchmark::State& state)
 {
