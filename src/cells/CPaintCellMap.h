@@ -173,7 +173,8 @@ public:
     // Reads one component into the whole map, sizing it first when fResize is
     // set. 16 for a malformed or truncated stream.
     int RLEExpand(gCStream& stream, int nComponent, int fResize);
-    // The newer form: any rectangle, components 0, 1, 3 and 4 in records.
+    // The newer form: a rectangle (the whole map without one), clipped to the
+    // map, then components 0, 1, 3 and 4 in records; 6 when nothing is left.
     int Stream(gCStream& stream, gCRect* pRect);
     int StreamComponents(gCStream& stream, const gCRect& rect);
     int64_t CalcRLESizeNew(const gCRect& rect, int nComponent, int& fUseRunLength);
