@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "base/gCGeometry.h"
+
+// The pixel buffer a filter plug-in works on: interleaved samples of 8 or 16
+// bits (16-bit samples run from 0 to 32768), rows row bytes apart. The filter
+// host makes it; paint cells are copied into it and back.
+struct CPSFilterImageBuffer {
+    enum EMode : int32_t { eGrey8 = 0, eGrey16 = 1, eColour8 = 2, eColour16 = 3 };
+
+    uint8_t* m_pData = nullptr;
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int32_t m_nPlanes = 0;          // interleaved samples per pixel
+    int32_t m_nBytesPerSample = 1;  // 1 or 2
+    int32_t m_nRowBytes = 0;
+    int32_t m_nMode = eGrey8;
+    gCRect m_rcActive;              // the part to fill, inside the buffer
+
+    // Sets the active rectangle, clipped to the buffer.
+    void SetActiveArea(const gCRect& rc);
+    // Whether n samples per pixel from the first pixel of the active
+    // rectangle stay inside the buffer's memory.
+    bool Fits(int32_t nSamples) const;
+};
+
+// What a filter plug-in is run on: its buffer, the planes it wants, and the
+// rectangle of the layer in map coordinates.
+struct CPluginFilterTargetImageData {
+    CPSFilterImageBuffer* m_pBuffer = nullptr;
+    int32_t m_nFirstPlane = 0;  // 0 red, 1 green, 2 blue, 3 alpha; grey modes: 0 grey, else alpha
+    int32_t m_nLastPlane = 0;
+    int32_t m_fForceBilinear = 0;
+    gCRect m_rcTarget;
+};
