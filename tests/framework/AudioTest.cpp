@@ -205,6 +205,24 @@ TEST(MusicTest, SemitonesScaleTheSpeed) {
     EXPECT_NEAR(CMusic::FrequencyMultiplier(CMusic::ENote(-12)), 0.5, 1e-7);
 }
 
+// Sounds made on several threads at once still get ids of their own.
+TEST(SoundIdTest, SoundsMadeOnManyThreadsAtOnceGetDistinctIds) {
+    constexpr int kThreads = 8, kEach = 200;
+    std::vector<std::vector<int>> ids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&ids, t] {
+            for (int i = 0; i < kEach; ++i)
+                ids[t].push_back(CSound().ID());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<int> distinct;
+    for (const std::vector<int>& some : ids)
+        distinct.insert(some.begin(), some.end());
+    EXPECT_EQ(distinct.size(), size_t(kThreads * kEach));
+}
+
 TEST_F(AudioTest, WavHeaders) {
     struct Case {
         const char* name;
