@@ -11,12 +11,12 @@
 #include "platform/PlatformAudio.h"
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -484,11 +484,9 @@ TEST_F(AudioTest, WithoutADevicePlaybackIsDroppedAndRecordingFails) {
 }
 
 TEST_F(AudioTest, RecordingPatchesTheSizesAndReadsBack) {
-    char pattern[] = "/tmp/pictova-audio-XXXXXX";
-    const int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const std::string path = pattern;
+    const ScratchFolder scratch;
+    const std::string path = scratch / "recording.wav";
+    scratch.Touch("recording.wav");
     gCString name;
     name.CopyStringUtf8(path);
     {
@@ -516,7 +514,6 @@ TEST_F(AudioTest, RecordingPatchesTheSizesAndReadsBack) {
     EXPECT_EQ(m_Sound.Is16Bit(), 0);
     EXPECT_EQ(m_Sound.IsStereo(), 0);
     file.Close();
-    std::filesystem::remove(path);
 }
 
 TEST_F(AudioTest, ResourceRecordStartsWithItsSize) {
@@ -555,7 +552,7 @@ protected:
             .Record("audi", 10, u"click", SoundData(m_Click.Build()))
             .Record("audi", 20, u"chime", SoundData(m_Chime.Build()))
             .Record("audi", 30, u"cut");
-        const std::filesystem::path path = m_Folder.Path() / "system.trf";
+        const std::filesystem::path path = m_Folder / "system.trf";
         trf.WriteTo(path);
         gCString name;
         name.CopyStringUtf8(path.string());
@@ -583,7 +580,7 @@ protected:
         return m_Audio.PlayOut(m_Audio.m_apOutputs.back());
     }
 
-    TempFolder m_Folder;
+    ScratchFolder m_Folder;
     Wav m_Click, m_Chime;
 };
 
