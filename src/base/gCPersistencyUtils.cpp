@@ -43,11 +43,9 @@ int gCPersistencyUtils::LoadPersistencyData(gCStream& stream, long long nSize)
 {
     int rc = 0;
     if (nSize == kReadHeader) {
-        const long long nLeft = stream.Length() - stream.GetFilePos();
-        if (nLeft <= 0)
-            return 0; // an exhausted stream is not an error
-        if (nLeft < kHeaderBytes)
-            return kErrFileReadWrite;
+        // An exhausted stream, without a whole header left, is not an error.
+        if (stream.Length() - stream.GetFilePos() < kHeaderBytes)
+            return kErrNone;
         unsigned int nTag = 0;
         rc = stream.ReadUint32(nTag);
         if (!rc)

@@ -26,7 +26,8 @@ public:
     // the stream is at the group's header; otherwise it is at the payload and
     // nSize is the header's length (0 is an empty group). The payload must be
     // empty or at least 12 bytes and lie within the stream, and every child
-    // within the group; otherwise 16. At the end of the data (no header) 0.
+    // within the group; otherwise 16. With fewer than 12 bytes left (no whole
+    // header) 0, having read nothing.
     // Leaves the position after the group.
     virtual int LoadPersistencyData(gCStream& stream, long long nSize);
     // One child: the stream at its payload. The base ignores it.

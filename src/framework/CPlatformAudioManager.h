@@ -72,7 +72,8 @@ public:
     // Fills a buffer with the next frames; the bytes filled.
     size_t LoadBuffer(unsigned char* buffer);
 
-    static int32_t m_nInstanceIDGen;
+    // The next instance id; atomic, so ids stay unique whichever thread takes one.
+    static std::atomic<int32_t> m_nInstanceIDGen;
 
 private:
     // A buffer has played out: refill it and queue it again (device thread).

@@ -12,7 +12,7 @@ namespace {
 constexpr int64_t kMinRoomFrames = 256;
 } // namespace
 
-int32_t CPlatformAudioManager::CPlaybackInstance::m_nInstanceIDGen = 0;
+std::atomic<int32_t> CPlatformAudioManager::CPlaybackInstance::m_nInstanceIDGen{0};
 
 CPlatformAudioManager::CPlaybackInstance::CPlaybackInstance(CSound* sound, int loops, CMusic::ENote note)
     : m_nID(m_nInstanceIDGen++), m_rMultiplier(CMusic::FrequencyMultiplier(note)), m_nLoops(loops), m_pSound(sound) {

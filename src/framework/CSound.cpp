@@ -12,7 +12,7 @@
 #include "framework/CSoundIO.h"
 #include "framework/ErrorReport.h"
 
-int32_t CSound::m_nIDGen = 0;
+std::atomic<int32_t> CSound::m_nIDGen{0};
 
 CSound::CSound() : gCResourceObject(kResourceType), m_nID(m_nIDGen++) {}
 

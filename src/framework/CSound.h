@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "base/CMemBlock.h"
@@ -86,7 +87,8 @@ public:
     // Plays from stream from offset on, length bytes; null plays from memory.
     void SetStreamSource(gCStream* stream, int64_t offset, int length);
 
-    static int32_t m_nIDGen;
+    // The next sound id; atomic, so ids stay unique whichever thread takes one.
+    static std::atomic<int32_t> m_nIDGen;
 
 private:
     // The application's audio manager; null without one.

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-uint32_t CTCPAppSocket::m_snGenUniqueID = 1;
+std::atomic<uint32_t> CTCPAppSocket::m_snGenUniqueID{1};
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "base/gCString.h"
 #include "net/CNetInfo.h"
 #include "net/CTCPSocket.h"
+#include <atomic>
 #include <cstdint>
 
 class CAppBase;
@@ -47,7 +48,8 @@ public:
     void SetClosing() { m_fClosing = 1; }
     CNetInfo NetInfo() const { return CNetInfo{m_nID, m_nPeer}; }
 
-    static uint32_t m_snGenUniqueID;
+    // The next connection id; atomic, so ids stay unique whichever thread takes one.
+    static std::atomic<uint32_t> m_snGenUniqueID;
 
 private:
     int ListenerHeartbeat(CAppBase& app);

@@ -13,10 +13,25 @@ gCRPoint Finite(double x, double y)
     return std::isfinite(p.x) && std::isfinite(p.y) ? p : CDistortion::NoPoint();
 }
 
+// Single-precision rounding leaves a corner of the quadrilateral a few units
+// in the last place off the unit square (1.00000012, 0.99999994, -6e-9): a
+// coordinate within the slack of the square counts as inside, and one within
+// it of an edge is put on the edge, so that each corner lands exactly on its
+// rectangle corner.
+constexpr float kUnitSlack = 1e-5f;
+
 bool InUnit(double v)
 {
     const float f = float(v);
-    return f >= 0.0f && f <= 1.0f;
+    return f >= -kUnitSlack && f <= 1.0f + kUnitSlack;
+}
+
+template <class T>
+T OntoEdge(T v)
+{
+    if (v < T(kUnitSlack))
+        return T(0);
+    return v > T(1.0f - kUnitSlack) ? T(1) : v;
 }
 
 double Cross(double ax, double ay, double bx, double by)
@@ -75,7 +90,7 @@ gCRPoint CDistortion::CPerspective::Transform(gCRPoint q) const
     float a = 0, b = 0;
     if (!UnitCoords(q, a, b) || !InUnit(a) || !InUnit(b))
         return NoPoint();
-    return Finite(m_rLeft + a * m_rWidth, m_rTop + b * m_rHeight);
+    return Finite(m_rLeft + OntoEdge(a) * m_rWidth, m_rTop + OntoEdge(b) * m_rHeight);
 }
 
 gCRPoint CDistortion::CPerspective::TransformUnclipped(gCRPoint q) const
@@ -149,6 +164,10 @@ gCRPoint CDistortion::CBilinear::Solve(gCRPoint q, bool fClip) const
         b = bOf(a);
         if (fClip && !(InUnit(a) && InUnit(b)))
             return NoPoint();
+    }
+    if (fClip) {
+        a = OntoEdge(a);
+        b = OntoEdge(b);
     }
     return Finite(m_rLeft + a * m_rWidth, m_rTop + b * m_rHeight);
 }

@@ -18,7 +18,10 @@ public:
     class CDistortionBase {
     public:
         virtual ~CDistortionBase() = default;
-        // Quadrilateral point to rectangle point; NoPoint() outside.
+        // Quadrilateral point to rectangle point; NoPoint() outside. Each
+        // corner maps exactly onto its rectangle corner: the inside test
+        // allows for the rounding of single precision, and a point within
+        // that slack of an edge lands on the edge.
         virtual gCRPoint Transform(gCRPoint q) const = 0;
         // The same without the inside test.
         virtual gCRPoint TransformUnclipped(gCRPoint q) const = 0;

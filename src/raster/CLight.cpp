@@ -157,11 +157,11 @@ private:
 
 } // namespace
 
-CPixel CLight::m_pxCorvaneColour{0xFFFFFFFF};
-float CLight::m_rCorvaneStrength = 0.2f;
-int32_t CLight::m_nCorvaneR = 0x3300;
-int32_t CLight::m_nCorvaneG = 0x3300;
-int32_t CLight::m_nCorvaneB = 0x3300;
+constinit thread_local CPixel CLight::m_pxCorvaneColour{0xFFFFFFFF};
+constinit thread_local float CLight::m_rCorvaneStrength = 0.2f;
+constinit thread_local int32_t CLight::m_nCorvaneR = 0x3300;
+constinit thread_local int32_t CLight::m_nCorvaneG = 0x3300;
+constinit thread_local int32_t CLight::m_nCorvaneB = 0x3300;
 
 CLight::CLight()
 {

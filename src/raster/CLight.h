@@ -13,8 +13,11 @@ class CImNav;
 // global base light plus, per light, a Lambert diffuse term and a Blinn-Phong
 // highlight (Schlick's rational power), evaluated in integer fixed point.
 //
-// The base light and the preview settings are process-wide statics without a
-// lock: change them only while no other thread lights pixels.
+// The base light and the preview settings are per thread, each thread
+// starting with the defaults: a setter changes only its own thread's, and a
+// job that lights pixels on a worker first sets the base light it carries
+// (the one of the thread that handed it out, say) with SetCorvaneColour and
+// SetCorvaneStrength.
 class CLight : public gCBaseObject {
 public:
     CLight();
@@ -25,7 +28,7 @@ public:
     // The 'lght' group record. Read: 0, 6 when the record is not a light,
     // 16 for a malformed record (a child length that is negative, runs past
     // the group, or is too short for its field), or the stream's error.
-    // Reading also sets the global base light.
+    // Reading also sets the calling thread's base light.
     virtual int Read(gCStream* pStream);
     virtual int Write(gCStream* pStream);
 
@@ -74,21 +77,21 @@ public:
     int32_t m_nG = 255;
     int32_t m_nB = 255;
 
-    static CPixel m_pxCorvaneColour;
-    static float m_rCorvaneStrength;
-    static int32_t m_nCorvaneR;
-    static int32_t m_nCorvaneG;
-    static int32_t m_nCorvaneB;
-    static float m_rSphereDiamter;
-    static float m_rGlobeDiameter;
-    static float m_rGeoDiameter;
-    static float m_rGeoWireThickness;
-    static CPixel m_pxSphereColour;
-    static CPixel m_pxBackgroundColour;
-    static CPixel m_pxGeoColour;
-    static int32_t m_nPreviewRenderFlags;
+    static constinit thread_local CPixel m_pxCorvaneColour;
+    static constinit thread_local float m_rCorvaneStrength;
+    static constinit thread_local int32_t m_nCorvaneR;
+    static constinit thread_local int32_t m_nCorvaneG;
+    static constinit thread_local int32_t m_nCorvaneB;
+    static constinit thread_local float m_rSphereDiamter;
+    static constinit thread_local float m_rGlobeDiameter;
+    static constinit thread_local float m_rGeoDiameter;
+    static constinit thread_local float m_rGeoWireThickness;
+    static constinit thread_local CPixel m_pxSphereColour;
+    static constinit thread_local CPixel m_pxBackgroundColour;
+    static constinit thread_local CPixel m_pxGeoColour;
+    static constinit thread_local int32_t m_nPreviewRenderFlags;
     // 0: a smooth preview sphere; otherwise its surface is bumped by swirl noise.
-    static int32_t m_nAlgorithm;
+    static constinit thread_local int32_t m_nAlgorithm;
 
 private:
     void UpdateDiffuse();

@@ -8,15 +8,15 @@
 #include "raster/CNoise.h"
 #include "raster/gRasterRound.h"
 
-float CLight::m_rSphereDiamter = 0.5f;
-float CLight::m_rGlobeDiameter = 0.08f;
-float CLight::m_rGeoDiameter = 0.9f;
-float CLight::m_rGeoWireThickness = 0.025f;
-CPixel CLight::m_pxSphereColour{0xFFB0B0B0};
-CPixel CLight::m_pxBackgroundColour{0xFF909090};
-CPixel CLight::m_pxGeoColour{0xFF000000};
-int32_t CLight::m_nPreviewRenderFlags = int32_t(0xFFFFFFFF);
-int32_t CLight::m_nAlgorithm = 0;
+constinit thread_local float CLight::m_rSphereDiamter = 0.5f;
+constinit thread_local float CLight::m_rGlobeDiameter = 0.08f;
+constinit thread_local float CLight::m_rGeoDiameter = 0.9f;
+constinit thread_local float CLight::m_rGeoWireThickness = 0.025f;
+constinit thread_local CPixel CLight::m_pxSphereColour{0xFFB0B0B0};
+constinit thread_local CPixel CLight::m_pxBackgroundColour{0xFF909090};
+constinit thread_local CPixel CLight::m_pxGeoColour{0xFF000000};
+constinit thread_local int32_t CLight::m_nPreviewRenderFlags = int32_t(0xFFFFFFFF);
+constinit thread_local int32_t CLight::m_nAlgorithm = 0;
 
 namespace {
 

@@ -57,8 +57,9 @@ struct CLine {
     // Clips to -1..width, -1..height (edge pixels keep the partial coverage
     // of lines ending just outside) and draws with LineRaw.
     static void Line(float x1, float y1, float x2, float y2, CPixel px, CImNav* pNav);
-    // Draws through CPixel::m_pBlend255Proc at the colour's alpha; end points
-    // are not clipped, each pixel write is bounds-tested.
+    // Draws through the calling thread's CPixel::m_pBlend255Proc at the
+    // colour's alpha; end points are not clipped, each pixel write is
+    // bounds-tested.
     static void LineRaw(float x1, float y1, float x2, float y2, CPixel px, CImNav* pNav);
     // Coverage lines into 8-bit masks; rValue 1 is full coverage (values
     // are clamped to 0..1). The plain form unites coverages, the Max form
@@ -68,8 +69,8 @@ struct CLine {
     static void LineMax(float x1, float y1, float x2, float y2, float rValue, CImNav8* pNav);
     static void LineRawMax(float x1, float y1, float x2, float y2, float rValue, CImNav8* pNav);
     // The colour line composited over transparent pixels, clipped to the
-    // navigator (0..width-1). Switches the global blend procedures for its
-    // duration: main thread only.
+    // navigator (0..width-1): LineRaw through CPixel::AlphaBlend255Proc,
+    // whatever the thread's blend procedures are.
     static void AlphaLine(float x1, float y1, float x2, float y2, CPixel px, CImNav* pNav);
     // Eight-pixel dashes alternating between the two colours (the second
     // first), composited into the image within rc.

@@ -108,6 +108,13 @@ void StepLine(float x1, float y1, float x2, float y2, const CImNavT<T>& nav, uin
     }
 }
 
+// The colour line through a blend procedure, at the colour's alpha.
+void BlendLine(float x1, float y1, float x2, float y2, CPixel px, const CImNav& nav, CPixel::Blend255ProcPtr blend)
+{
+    const uint32_t nStrength = (px.Alpha() * 0x810101u) >> 23;
+    StepLine(x1, y1, x2, y2, nav, nStrength, [blend, px](CPixel& d, uint32_t w) { blend(&d, int(w), px); });
+}
+
 // The strength of an 8-bit line: its value, limited to 0..1, in 256ths.
 uint32_t MaskStrength(float rValue)
 {
@@ -172,11 +179,8 @@ int CLine::Clip(float& x1, float& y1, float& x2, float& y2, const gCRect& rc)
 
 void CLine::LineRaw(float x1, float y1, float x2, float y2, CPixel px, CImNav* pNav)
 {
-    if (!pNav)
-        return;
-    const uint32_t nStrength = (px.Alpha() * 0x810101u) >> 23;
-    const CPixel::Blend255ProcPtr blend = CPixel::m_pBlend255Proc;
-    StepLine(x1, y1, x2, y2, *pNav, nStrength, [blend, px](CPixel& d, uint32_t w) { blend(&d, int(w), px); });
+    if (pNav)
+        BlendLine(x1, y1, x2, y2, px, *pNav, CPixel::m_pBlend255Proc);
 }
 
 void CLine::Line(float x1, float y1, float x2, float y2, CPixel px, CImNav* pNav)
@@ -230,15 +234,8 @@ void CLine::LineMax(float x1, float y1, float x2, float y2, float rValue, CImNav
 
 void CLine::AlphaLine(float x1, float y1, float x2, float y2, CPixel px, CImNav* pNav)
 {
-    if (!pNav || Clip(x1, y1, x2, y2, gCRect{0, 0, pNav->m_nWidth, pNav->m_nHeight}) != 0)
-        return;
-    const CPixel::BlendProcPtr savedBlend = CPixel::m_pBlendProc;
-    const CPixel::Blend255ProcPtr savedBlend255 = CPixel::m_pBlend255Proc;
-    CPixel::m_pBlendProc = CPixel::AlphaBlendProc;
-    CPixel::m_pBlend255Proc = CPixel::AlphaBlend255Proc;
-    LineRaw(x1, y1, x2, y2, px, pNav);
-    CPixel::m_pBlendProc = savedBlend;
-    CPixel::m_pBlend255Proc = savedBlend255;
+    if (pNav && Clip(x1, y1, x2, y2, gCRect{0, 0, pNav->m_nWidth, pNav->m_nHeight}) == 0)
+        BlendLine(x1, y1, x2, y2, px, *pNav, &CPixel::AlphaBlend255Proc);
 }
 
 namespace {

@@ -13,14 +13,16 @@ class gCStream;
 // seed, blend type and amount, and a gradient that remaps the values) that
 // render one of 38 noise types into a 16-bit image, plain or so that the
 // frame repeats without a seam. The noise procedures are static and seeded
-// only by word 0 of m_rndRand; the Perlin primitives among them are called
-// directly by brushes, scripts and transitions.
+// only by word 0 of the calling thread's m_rndRand; the Perlin primitives
+// among them are called directly by brushes, scripts and transitions.
 //
 // Thread use: a CNoise object belongs to one thread. The gradient tables are
 // filled once (BuildTables, which every primitive calls itself) and only
-// read afterwards; the procedures keep no state of their own, so any number
-// of threads may call them at once while nothing renders or reseeds
-// m_rndRand.
+// read afterwards. The generators are per thread: a render seeds its own
+// thread's m_rndRand and no other, so any number of threads may render and
+// call the procedures at once. A job that calls the procedures on a worker
+// without rendering first sets that worker's m_rndRand from the seed it
+// carries (the seed of the thread that handed it out, say).
 class CNoise : public gCBaseObject {
 public:
     enum class ENoiseType : uint32_t {
@@ -132,10 +134,12 @@ public:
 
     // --- Static data ---
     static constexpr int kPerlinVectorCount = 4096;
-    // Word 0 seeds the lattice hash of every noise procedure.
-    static CRandom m_rndRand;
-    // Generator of the table build, left in its final state for mutation.
-    static CRandom m_rndMutate;
+    // Word 0 seeds the lattice hash of every noise procedure. One per
+    // thread, zeros when the thread starts.
+    static constinit thread_local CRandom m_rndRand;
+    // The generator of mutation. One per thread, starting in the state the
+    // table build leaves its own generator in.
+    static constinit thread_local CRandom m_rndMutate;
     // Unit gradients: scaled to 32767 and as floats.
     static gCPoint m_ptPerlinVector[kPerlinVectorCount];
     static gCRPoint m_ptPerlinVectorR[kPerlinVectorCount];

@@ -5,8 +5,23 @@
 #include "raster/CNoisePerlinCore.h"
 #include "raster/gRasterRound.h"
 
-CRandom CNoise::m_rndRand;
-CRandom CNoise::m_rndMutate;
+namespace {
+
+// The generator of the table build starts here and steps once per gradient.
+constexpr CRandom kTableSeed{0, 10000};
+
+constexpr CRandom TableBuildEnd()
+{
+    CRandom rnd = kTableSeed;
+    for (int i = 0; i < CNoise::kPerlinVectorCount; i++)
+        rnd.Step();
+    return rnd;
+}
+
+} // namespace
+
+constinit thread_local CRandom CNoise::m_rndRand;
+constinit thread_local CRandom CNoise::m_rndMutate = TableBuildEnd();
 gCPoint CNoise::m_ptPerlinVector[kPerlinVectorCount];
 gCRPoint CNoise::m_ptPerlinVectorR[kPerlinVectorCount];
 
@@ -16,9 +31,7 @@ std::once_flag g_TablesBuilt;
 
 void FillTables()
 {
-    CRandom& rnd = CNoise::m_rndMutate;
-    rnd.w0 = 0;
-    rnd.w1 = 10000;
+    CRandom rnd = kTableSeed;
     for (int i = 0; i < CNoise::kPerlinVectorCount; i++) {
         rnd.Step();
         uint32_t n = rnd.w0 ^ rnd.w1;

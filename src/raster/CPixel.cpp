@@ -1,15 +1,9 @@
 #include "raster/CPixel.h"
 
-#include <thread>
-
-CPixel::BlendProcPtr CPixel::m_pBlendProc = &CPixel::BlendProc;
-CPixel::Blend255ProcPtr CPixel::m_pBlend255Proc = &CPixel::Blend255Proc;
+constinit thread_local CPixel::BlendProcPtr CPixel::m_pBlendProc = &CPixel::BlendProc;
+constinit thread_local CPixel::Blend255ProcPtr CPixel::m_pBlend255Proc = &CPixel::Blend255Proc;
 
 namespace {
-
-// Static initialisation runs on the thread that loads the program: the main
-// thread, the only one allowed to switch the blend procedures.
-const std::thread::id s_idMainThread = std::this_thread::get_id();
 
 // Each colour channel of d stepped toward s's by the 8.8 weight; d's alpha kept.
 uint32_t StepColour(uint32_t d, uint32_t s, uint32_t nWeight)
@@ -151,8 +145,6 @@ CPixel CPixel::LerpPixel256(CPixel p, CPixel q, unsigned t)
 
 CPixel::CTmpBlendAlpha::CTmpBlendAlpha()
 {
-    if (std::this_thread::get_id() != s_idMainThread)
-        return;
     m_pSavedBlendProc = m_pBlendProc;
     m_pSavedBlend255Proc = m_pBlend255Proc;
     m_pBlendProc = &AlphaBlendProc;

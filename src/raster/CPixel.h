@@ -37,12 +37,12 @@ struct CPixel {
     // put pixels: BlendProc and Blend255Proc, or AlphaBlendProc and
     // AlphaBlend255Proc while a CTmpBlendAlpha is alive.
     //
-    // Process-wide and unlocked. Only window and widget rendering on the main
-    // thread may switch them (through CTmpBlendAlpha, or by saving, setting
-    // and restoring both before it returns). Code that may run on a worker
-    // thread never writes them and calls the blends by name, not through them.
-    static BlendProcPtr m_pBlendProc;
-    static Blend255ProcPtr m_pBlend255Proc;
+    // One pair per thread, each starting as BlendProc and Blend255Proc: a
+    // switch (through CTmpBlendAlpha, or by saving, setting and restoring
+    // both before returning) changes only the calling thread's pair, so a job
+    // on a worker never sees the main thread's window rendering.
+    static constinit thread_local BlendProcPtr m_pBlendProc;
+    static constinit thread_local Blend255ProcPtr m_pBlend255Proc;
 
     // Blends s's colour into *d by s's alpha; d keeps its alpha (s whole at 255).
     static void BlendProc(CPixel* pDest, CPixel pxSource);
@@ -127,9 +127,9 @@ struct CPixel {
         float Distance(CPixel px, const CGammaTable& gt) const;
     };
 
-    // Switches m_pBlendProc and m_pBlend255Proc to the alpha-compositing
-    // procedures for its lifetime and puts the values it found back when it
-    // ends. Main thread only: made on any other thread it switches nothing.
+    // Switches the calling thread's m_pBlendProc and m_pBlend255Proc to the
+    // alpha-compositing procedures for its lifetime and puts the values it
+    // found back when it ends.
     class CTmpBlendAlpha {
     public:
         CTmpBlendAlpha();

@@ -26,7 +26,7 @@ public:
                                                  115, 118, 0,   70,  160, 180, 245, 255};
 
     // Advances both words; every user of the generator relies on these steps.
-    void Step()
+    constexpr void Step()
     {
         w0 = 36969u * (w0 & 0xFFFF) + (w0 >> 16) + 214013u;
         w1 = 18000u * (w1 & 0xFFFF) + (w1 >> 16) + 0x9E3779B9u;

@@ -17,6 +17,7 @@
 #include "base/gCMemFile.h"
 #include "base/gFourCC.h"
 #include "platform/PlatformFileOps.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -39,19 +40,12 @@ class FileIOTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictova-fileio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         g_spawned.clear();
         m_pfnOldSpawn = platform::SetSpawnHook(RecordSpawn); // nothing is launched for real
     }
-    void TearDown() override
-    {
-        platform::SetSpawnHook(m_pfnOldSpawn);
-        platform::RemoveTree(m_dir);
-    }
+    void TearDown() override { platform::SetSpawnHook(m_pfnOldSpawn); }
 
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Path(const std::string& name) const { return m_scratch / name; }
     gCFRef Ref(const std::string& name) const { return gCFRef(Text(Path(name))); }
     gCFolderRef Folder(const std::string& name) const
     {
@@ -67,7 +61,7 @@ protected:
     }
     static bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-    std::string m_dir;
+    ScratchFolder m_scratch;
     platform::SpawnHook m_pfnOldSpawn = nullptr;
 };
 
@@ -92,7 +86,7 @@ TEST_F(FileIOTest, SaveAndLoadWholeFiles)
     EXPECT_EQ(gCFileIO::SaveMemFile(&mem, &ref), 0);
     EXPECT_EQ(Get(Path("doc")), "hello");
     std::vector<platform::FolderEntry> entries;
-    platform::ListFolder(m_dir, entries);
+    platform::ListFolder(m_scratch.Path(), entries);
     EXPECT_EQ(entries.size(), 1u); // no temporary file left behind
 
     gCMemFile loaded;
@@ -256,7 +250,7 @@ TEST_F(FileIOTest, StandardFoldersFollowXdg)
 {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = old ? old : "";
-    setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", m_scratch.Path().c_str(), 1);
     gCFolderRef prefs;
     const int rc = gCFileIO::GetOSUserPrefsFolder(&prefs);
     old ? setenv("XDG_CONFIG_HOME", saved.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");

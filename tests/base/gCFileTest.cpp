@@ -14,6 +14,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
 #include "platform/PlatformFileOps.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ using Bytes = std::vector<unsigned char>;
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pictova-file-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { platform::RemoveTree(m_dir); }
-
-    std::string Path(const char* name) const { return m_dir + "/" + name; }
+    std::string Path(const char* name) const { return m_scratch / name; }
     static gCString Text(const std::string& utf8)
     {
         gCString s;
@@ -52,7 +45,7 @@ protected:
         ASSERT_EQ(f.Open(Text(Path("data")), 0), 0);
     }
 
-    std::string m_dir;
+    ScratchFolder m_scratch;
 };
 
 TEST_F(FileTest, ModesCreateTruncateOrRefuse)
@@ -109,7 +102,7 @@ TEST_F(FileTest, FullDiskKeepsTheOldFileAndReportsTheFailure)
     EXPECT_EQ(rcClose, kErrFileReadWrite);
     EXPECT_EQ(Get(Path("doc")), Bytes(100, 9));
     std::vector<platform::FolderEntry> entries;
-    platform::ListFolder(m_dir, entries);
+    platform::ListFolder(m_scratch.Path(), entries);
     EXPECT_EQ(entries.size(), 1u); // the temporary file is gone
 }
 

@@ -256,6 +256,25 @@ TEST(gCPersistencyUtils, UnknownAndMisreadChildrenDoNotDesynchronise)
     EXPECT_EQ(value, 99);
 }
 
+// Fewer than 12 bytes cannot hold a group's header: the stream is exhausted,
+// which is no error, and nothing is read.
+TEST(gCPersistencyUtils, ShortRestBeforeAHeaderReadsNothing)
+{
+    const Bytes record = Cat({Header(2, 16), Header(1, 4), {7, 0, 0, 0}});
+    for (size_t nLeft = 0; nLeft < 12; ++nLeft) {
+        SCOPED_TRACE(nLeft);
+        for (long long nStart : {0LL, static_cast<long long>(record.size())}) {
+            gCMemFile f;
+            Load(f, Cat({Bytes(record.begin(), record.begin() + nStart), Bytes(nLeft, 0xEE)}));
+            ASSERT_EQ(f.SetFilePos(nStart), 0);
+            Recorder r;
+            EXPECT_EQ(r.LoadPersistencyData(f, gCPersistencyUtils::kReadHeader), kErrNone);
+            EXPECT_TRUE(r.m_calls.empty());
+            EXPECT_EQ(f.GetFilePos(), nStart);
+        }
+    }
+}
+
 TEST(gCPersistencyUtils, MalformedRecordsAreRefused)
 {
     const Bytes intChild = Cat({Header(1, 4), {7, 0, 0, 0}});
@@ -265,7 +284,6 @@ TEST(gCPersistencyUtils, MalformedRecordsAreRefused)
         std::vector<Call> calls; // children handed over before the refusal
         long long nEndPos;        // where the reader leaves the stream
     } cases[] = {
-        {"truncated group header", {2, 0, 0, 0, 4}, {}, 0},
         {"group longer than the data", Cat({Header(2, 40), intChild}), {}, 12},
         {"negative group length", Cat({Header(2, -16), intChild}), {}, 12},
         {"payload too short for a header", Cat({Header(2, 4), {7, 0, 0, 0}}), {}, 12},

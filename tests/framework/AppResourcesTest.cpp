@@ -13,10 +13,10 @@ namespace fs = std::filesystem;
 class AppResourcesTest : public ::testing::Test {
 protected:
     AppResourcesTest() {
-        m_app.SetRootsFromFolder(m_root.Path().string());
+        m_app.SetRootsFromFolder(m_root.Path());
         fs::create_directory(Resources());
     }
-    fs::path Resources() const { return m_root.Path() / "Resources"; }
+    fs::path Resources() const { return m_root / "Resources"; }
     void WriteSystemFiles() {
         TrfBytes system;
         system.Record("wdgt", 100, u"main", "WWWW");
@@ -34,7 +34,7 @@ protected:
     struct HeadlessFirst {
         HeadlessFirst() { UseHeadlessBackend(); }
     } m_headless;
-    TempFolder m_root;
+    ScratchFolder m_root;
     CApp m_app;
 };
 

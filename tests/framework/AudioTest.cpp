@@ -11,12 +11,12 @@
 #include "platform/PlatformBackend.h"
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,6 +201,24 @@ TEST(MusicTest, SemitonesScaleTheSpeed) {
     EXPECT_EQ(CMusic::FrequencyMultiplier(CMusic::kOwnPitch), 1.0f);
     EXPECT_NEAR(CMusic::FrequencyMultiplier(CMusic::ENote(12)), 2.0, 1e-7);
     EXPECT_NEAR(CMusic::FrequencyMultiplier(CMusic::ENote(-12)), 0.5, 1e-7);
+}
+
+// Sounds made on several threads at once still get ids of their own.
+TEST(SoundIdTest, SoundsMadeOnManyThreadsAtOnceGetDistinctIds) {
+    constexpr int kThreads = 8, kEach = 200;
+    std::vector<std::vector<int>> ids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&ids, t] {
+            for (int i = 0; i < kEach; ++i)
+                ids[t].push_back(CSound().ID());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<int> distinct;
+    for (const std::vector<int>& some : ids)
+        distinct.insert(some.begin(), some.end());
+    EXPECT_EQ(distinct.size(), size_t(kThreads * kEach));
 }
 
 TEST_F(AudioTest, WavHeaders) {
@@ -464,11 +482,9 @@ TEST_F(AudioTest, WithoutADevicePlaybackIsDroppedAndRecordingFails) {
 }
 
 TEST_F(AudioTest, RecordingPatchesTheSizesAndReadsBack) {
-    char pattern[] = "/tmp/pictova-audio-XXXXXX";
-    const int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const std::string path = pattern;
+    const ScratchFolder scratch;
+    const std::string path = scratch / "recording.wav";
+    scratch.Touch("recording.wav");
     gCString name;
     name.CopyStringUtf8(path);
     {
@@ -496,7 +512,6 @@ TEST_F(AudioTest, RecordingPatchesTheSizesAndReadsBack) {
     EXPECT_EQ(m_Sound.Is16Bit(), 0);
     EXPECT_EQ(m_Sound.IsStereo(), 0);
     file.Close();
-    std::filesystem::remove(path);
 }
 
 TEST_F(AudioTest, ResourceRecordStartsWithItsSize) {
@@ -535,7 +550,7 @@ protected:
             .Record("audi", 10, u"click", SoundData(m_Click.Build()))
             .Record("audi", 20, u"chime", SoundData(m_Chime.Build()))
             .Record("audi", 30, u"cut");
-        const std::filesystem::path path = m_Folder.Path() / "system.trf";
+        const std::filesystem::path path = m_Folder / "system.trf";
         trf.WriteTo(path);
         gCString name;
         name.CopyStringUtf8(path.string());
@@ -563,7 +578,7 @@ protected:
         return m_Audio.PlayOut(m_Audio.m_apOutputs.back());
     }
 
-    TempFolder m_Folder;
+    ScratchFolder m_Folder;
     Wav m_Click, m_Chime;
 };
 

@@ -36,23 +36,16 @@ public:
         (this->*list)(infos);
         return infos.GetSize();
     }
+    // The port of the listener opened last; 0 without one.
+    uint16_t ListenerPort() const {
+        const int n = m_aListeners.GetSize();
+        return n ? m_aListeners[n - 1]->Port() : 0;
+    }
 
     std::optional<int> m_nIncomingAnswer;
     std::vector<CNetInfo> m_aIncoming;
     std::vector<Received> m_aReceived;
 };
-
-// A loopback port that nothing listens on right now.
-uint16_t FreeLoopbackPort() {
-    int fd = -1;
-    uint32_t address = 0;
-    uint16_t port = 0;
-    platform::SocketCreate(fd);
-    platform::SocketBind(fd, platform::kLoopbackAddress, 0);
-    platform::SocketLocalAddress(fd, address, port);
-    platform::SocketClose(fd);
-    return port;
-}
 
 // Runs step until done answers true, for a bounded number of short passes.
 bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done) {
@@ -82,13 +75,20 @@ protected:
     bool Pump(const std::function<bool()>& done) {
         return PumpUntil([this] { EXPECT_EQ(m_App.OnIdle(0), 2); }, done);
     }
+    // Listens on a port that the system picks (asked for port 0), kept in
+    // m_nPort: no other program can take it between choosing and listening.
+    void Listen() {
+        ASSERT_EQ(m_App.NetListen(0), 0);
+        m_nPort = m_App.ListenerPort();
+        ASSERT_NE(m_nPort, 0);
+    }
     NetTestApp m_App;
-    uint16_t m_nPort = FreeLoopbackPort();
+    uint16_t m_nPort = 0;
 };
 
 TEST_F(NetworkingEntryTest, LoopbackMessagesBothWaysThenClose) {
     m_App.m_nIncomingAnswer = 0;
-    ASSERT_EQ(m_App.NetListen(m_nPort), 0);
+    ASSERT_NO_FATAL_FAILURE(Listen());
     int client = 0;
     ASSERT_EQ(m_App.NetConnect(client, Text("127.0.0.1:" + std::to_string(m_nPort))), 0);
     gCMemFile hello;
@@ -125,7 +125,7 @@ TEST_F(NetworkingEntryTest, ListenerRefusesWhatTheCheckRefuses) {
         SCOPED_TRACE(answer ? "refused by the application" : "the base's answer");
         m_App.m_nIncomingAnswer = answer;
         m_App.m_aIncoming.clear();
-        ASSERT_EQ(m_App.NetListen(m_nPort), 0);
+        ASSERT_NO_FATAL_FAILURE(Listen());
         int client = 0;
         ASSERT_EQ(m_App.NetConnect(client, platform::kLoopbackAddress, m_nPort), 0);
         gCMemFile hello;
@@ -140,7 +140,7 @@ TEST_F(NetworkingEntryTest, ListenerRefusesWhatTheCheckRefuses) {
 // A raw peer that the application's listener accepts.
 TEST_F(NetworkingEntryTest, OversizedIncomingLengthClosesTheConnection) {
     m_App.m_nIncomingAnswer = 0;
-    ASSERT_EQ(m_App.NetListen(m_nPort), 0);
+    ASSERT_NO_FATAL_FAILURE(Listen());
     int peer = -1;
     ASSERT_EQ(platform::SocketCreate(peer), 0);
     ASSERT_EQ(platform::SocketConnect(peer, platform::kLoopbackAddress, m_nPort), 0);
@@ -214,7 +214,7 @@ TEST_F(NetworkingEntryTest, BadRequestsGiveErrorCodes) {
     EXPECT_EQ(m_App.NetMessageSend(123456, 1, nullptr), 6);
 
     // Too large to send: refused before anything is queued.
-    ASSERT_EQ(m_App.NetListen(m_nPort), 0);
+    ASSERT_NO_FATAL_FAILURE(Listen());
     ASSERT_EQ(m_App.NetConnect(id, platform::kLoopbackAddress, m_nPort), 0);
     gCMemFile big;
     ASSERT_EQ(big.SetLength(CTCPAppSocket::kMaxMessageBytes + 1ull), 0);

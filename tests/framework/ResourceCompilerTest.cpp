@@ -56,9 +56,9 @@ protected:
         std::ofstream(Base() + "fake.png", std::ios::binary) << "GIF89a....";
         std::ofstream(Base() + "deep.wav", std::ios::binary) << Wav(1, 24, "abcdef");
     }
-    std::string Base() const { return m_folder.Path().string() + "/"; }
+    std::string Base() const { return m_folder.Path() + "/"; }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     CResourceCompiler m_compiler;
 };
 

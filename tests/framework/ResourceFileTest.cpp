@@ -18,11 +18,11 @@ gCString Text(const char16_t* text) {
 class ResourceFileTest : public ::testing::Test {
 protected:
     void Open(const TrfBytes& bytes) {
-        const auto path = m_folder.Path() / "test.trf";
+        const auto path = m_folder / "test.trf";
         bytes.WriteTo(path);
         m_file.Close();
         gCString name;
-        name.CopyStringUtf8(path.string());
+        name.CopyStringUtf8(path);
         ASSERT_EQ(m_file.Open(name, 1), 0);
     }
     // The four data bytes that follow the name of the record the file stands at.
@@ -32,7 +32,7 @@ protected:
         return data;
     }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     gCFile m_file;
     gCResourceObject m_object;
 };

@@ -38,7 +38,7 @@ std::string ReadAll(const std::filesystem::path& path)
 // folder's path.
 class StringFileParserTest : public ::testing::Test {
 protected:
-    std::filesystem::path At(const char* name) const { return m_folder.Path() / name; }
+    std::filesystem::path At(const char* name) const { return m_folder / name; }
 
     // A UTF-16 text file with a byte-order mark, one line per element.
     void WriteUtf16(const char* name, const std::vector<std::u16string>& lines) const
@@ -47,7 +47,7 @@ protected:
         bytes.Bytes("\xFF\xFE");
         for (std::u16string line : lines) {
             for (size_t at; (at = line.find(u'@')) != std::u16string::npos;)
-                line.replace(at, 1, Wide(m_folder.Path().string()));
+                line.replace(at, 1, Wide(m_folder.Path()));
             bytes.Line(line);
         }
         bytes.WriteTo(At(name));
@@ -73,7 +73,7 @@ protected:
         return rc ? rc : table.GetFromRes(&file);
     }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     CStringFileParser m_parser;
 };
 
@@ -163,7 +163,7 @@ TEST_F(StringFileParserTest, WritesATableBackWithItsIds)
 TEST_F(StringFileParserTest, Utf8SourcesBecomeScripts)
 {
     std::ofstream(At("u.strings"), std::ios::binary)
-        << "\xEF\xBB\xBFOUTPUT=" << m_folder.Path().string() << "/out.tsf\r\n+strings\nCafe=caf\xC3\xA9|x\n";
+        << "\xEF\xBB\xBFOUTPUT=" << m_folder.Path() << "/out.tsf\r\n+strings\nCafe=caf\xC3\xA9|x\n";
     gCFile source, script;
     ASSERT_EQ(source.Open(PathText(At("u.strings")), 1), 0);
     ASSERT_EQ(script.Open(PathText(At("u16.strings")), 0), 0);

@@ -19,16 +19,16 @@ class TsfFile {
 public:
     explicit TsfFile(const TrfBytes& bytes)
     {
-        bytes.WriteTo(m_folder.Path() / "t.tsf");
+        bytes.WriteTo(m_folder / "t.tsf");
         gCString path;
-        path.CopyStringUtf8((m_folder.Path() / "t.tsf").string());
+        path.CopyStringUtf8(m_folder / "t.tsf");
         m_rc = file.Open(path, 1);
     }
     gCFile file;
     int m_rc = -1;
 
 private:
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 
 int Load(gCStringTable& table, const TrfBytes& bytes, int fReplace)

@@ -45,10 +45,33 @@ public:
     std::atomic<int> m_nWorker{-1};
 };
 
-void WaitForIdle(CThreadPool& pool, int count) {
-    while (pool.GetIdleCount() < count)
+// Waits until count workers of the pool are idle; false when they are not
+// within ten seconds, so that a stuck pool fails the test instead of hanging it.
+[[nodiscard]] bool WaitForIdle(CThreadPool& pool, int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pool.GetIdleCount() < count) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::yield();
+    }
+    return true;
 }
+
+// Opens every gate when it ends. Made after the pool, it ends before it, so
+// a test that stops early still lets its jobs finish and the pool's
+// destruction, which waits for them, returns.
+class OpenAtExit {
+public:
+    OpenAtExit(Gate* gates, int count) : m_pGates(gates), m_nCount(count) {}
+    ~OpenAtExit() {
+        for (int i = 0; i < m_nCount; ++i)
+            m_pGates[i].Open();
+    }
+
+private:
+    Gate* m_pGates;
+    int m_nCount;
+};
 
 // Sets the multi-threading switch for one test and restores it afterwards.
 class MultiThreadSwitch {
@@ -135,6 +158,7 @@ TEST(ThreadPoolTest, IdleWorkersAreTakenInTheOrderTheyBecameIdle) {
     RecordingJob first[3], second[3];
     Gate gates[3];
     CThreadPool pool(3);
+    const OpenAtExit opener(gates, 3);
     for (int i = 0; i < 3; ++i) {
         first[i].m_pGate = &gates[i];
         pool.Run(&first[i], nullptr, 0);
@@ -142,7 +166,7 @@ TEST(ThreadPoolTest, IdleWorkersAreTakenInTheOrderTheyBecameIdle) {
     const int releaseOrder[3] = {2, 0, 1};
     for (int n = 0; n < 3; ++n) {
         gates[releaseOrder[n]].Open();
-        WaitForIdle(pool, n + 1);
+        ASSERT_TRUE(WaitForIdle(pool, n + 1)) << "released " << n + 1;
     }
     for (int n = 0; n < 3; ++n) {
         pool.Run(&second[n], nullptr, 0);

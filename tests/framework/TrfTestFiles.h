@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "base/gFourCC.h"
+#include "support/ScratchFolder.h"
 
 // Builds resource (".trf") and string (".tsf") files byte by byte, in the
 // frame the readers expect: little-endian integers, names as UTF-16LE units
@@ -42,23 +42,4 @@ private:
         return *this;
     }
     std::string m_data;
-};
-
-// A private temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pictova-res-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
 };

@@ -70,6 +70,31 @@ TEST(DistortionTest, CornersAndInsideRoundTrip)
     }
 }
 
+// Rounding leaves corners a hair off the unit square (a = 0.99999988 for
+// p2 of the first quad, -6e-9 for p3), some of them outside it; the clipped
+// mappings still take every corner exactly onto its rectangle corner.
+TEST(DistortionTest, EveryCornerMapsExactlyOntoItsRectangleCorner)
+{
+    const gCRPoint rectCorners[4] = {{100, 50}, {300, 50}, {300, 150}, {100, 150}};
+    const gCRPoint quads[][4] = {
+        {{10, 10}, {90, 20}, {110, 95}, {0, 70}},
+        {{-3.3f, 7.1f}, {250.7f, -12.9f}, {301.1f, 410.3f}, {12.5f, 333.3f}},
+        {{0.1f, 0.2f}, {0.9f, 0.3f}, {0.7f, 1.1f}, {0.2f, 0.8f}},
+        {{500, 500}, {1500, 620}, {1400, 1800}, {420, 1300}},
+    };
+    for (const auto& quad : quads) {
+        const SMappings m(quad, kRect);
+        for (int i = 0; i < 2; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                SCOPED_TRACE(testing::Message() << "mapping " << i << " corner " << k << " of " << quad[0].x);
+                const gCRPoint r = m.Each(i)->Transform(quad[k]);
+                EXPECT_EQ(r.x, rectCorners[k].x);
+                EXPECT_EQ(r.y, rectCorners[k].y);
+            }
+        }
+    }
+}
+
 TEST(DistortionTest, OutsidePointsHaveNoAnswer)
 {
     const SMappings m(kQuad, kRect);

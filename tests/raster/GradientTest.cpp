@@ -373,13 +373,13 @@ class GradientResourceTest : public ::testing::Test {
 protected:
     GradientResourceTest()
     {
-        m_app.SetRootsFromFolder(m_root.Path().string());
-        fs::create_directory(m_root.Path() / "Resources");
+        m_app.SetRootsFromFolder(m_root.Path());
+        fs::create_directory(m_root / "Resources");
         gCMemFile trf;
         AddRecord(trf, 300, "dusk", ResData(2, {{0.0f, 0xFF0000FF}, {0.5f, 0xFFFF8000}}));
         AddRecord(trf, 302, "past the end", ResData(1, {{2.5f, 0xFF00FF00}}));
         AddRecord(trf, 301, "too many", ResData(1000, {{0.5f, 0xFF00FF00}}));
-        std::ofstream(m_root.Path() / "Resources" / "system.trf", std::ios::binary)
+        std::ofstream(m_root / "Resources/system.trf", std::ios::binary)
             .write(reinterpret_cast<const char*>(trf.Data()), trf.Length());
         EXPECT_EQ(m_app.InitResFile(), 0);
     }
@@ -392,7 +392,7 @@ protected:
     std::string LastAlert() const { return m_backend.Alerts().empty() ? "" : m_backend.Alerts().back().message; }
 
     platform::HeadlessBackend& m_backend = UseHeadlessBackend();
-    TempFolder m_root;
+    ScratchFolder m_root;
     CApp m_app;
 };
 
@@ -418,7 +418,7 @@ TEST_F(GradientResourceTest, LoadsByIdAndByName)
 
     // The same file opened by the caller, without an index.
     gCFile file;
-    ASSERT_EQ(file.Open(Name((m_root.Path() / "Resources" / "system.trf").c_str()), 1), 0);
+    ASSERT_EQ(file.Open(Name((m_root / "Resources/system.trf").c_str()), 1), 0);
     std::unique_ptr<CGradient> fromFile(CGradient::CreateFromRes(Name("dusk"), &file, nullptr));
     ExpectDusk(fromFile.get());
 }

@@ -59,7 +59,7 @@ class ImageListTest : public ::testing::Test {
 protected:
     ImageListTest()
     {
-        m_app.SetRootsFromFolder(m_root.Path().string());
+        m_app.SetRootsFromFolder(m_root.Path());
         fs::create_directory(Resources());
         TrfBytes images;
         images.Record("imag", 1, u"red", ImageData(2, 10))
@@ -68,7 +68,7 @@ protected:
         images.WriteTo(Resources() / "IMAGES_X1.trf");
         images.WriteTo(Resources() / "images_x2.trf");
     }
-    fs::path Resources() const { return m_root.Path() / "Resources"; }
+    fs::path Resources() const { return m_root / "Resources"; }
     void WriteSystem(const TrfBytes& system)
     {
         system.WriteTo(Resources() / "system.trf");
@@ -91,7 +91,7 @@ protected:
         HeadlessFirst() : m_pBackend(&UseHeadlessBackend()) {}
         platform::HeadlessBackend* m_pBackend;
     } m_headless;
-    TempFolder m_root;
+    ScratchFolder m_root;
     CApp m_app;
 };
 
@@ -207,7 +207,7 @@ TEST_F(ImageListTest, RoundTripThroughAWrittenRecord)
 {
     WriteSystem(StandardLists());
     const std::string data = ListData(1, 2, {u"red", u"twin"});
-    const fs::path path = m_root.Path() / "lists.trf";
+    const fs::path path = m_root / "lists.trf";
     {
         gCMemFile out;
         ASSERT_EQ(CResourceCompiler::WriteRecord(out, gCImageList::kResourceType, 77, Text("pair"),

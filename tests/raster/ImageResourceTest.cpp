@@ -39,8 +39,8 @@ class ImageResourceTest : public ::testing::Test {
 protected:
     ImageResourceTest()
     {
-        m_app.SetRootsFromFolder(m_root.Path().string());
-        const fs::path resources = m_root.Path() / "Resources";
+        m_app.SetRootsFromFolder(m_root.Path());
+        const fs::path resources = m_root / "Resources";
         fs::create_directory(resources);
         TrfBytes().Record("wdgt", 100, u"main", "WWWW").WriteTo(resources / "system.trf");
         TrfBytes one;
@@ -58,7 +58,7 @@ protected:
     size_t AlertCount() const { return m_backend.Alerts().size(); }
 
     platform::HeadlessBackend& m_backend = UseHeadlessBackend();
-    TempFolder m_root;
+    ScratchFolder m_root;
     CApp m_app;
 };
 

@@ -250,8 +250,9 @@ TEST_F(LightTest, BumpySphereTiltsNormalsOnlyInsideTheSphere)
     int nChanged = 0;
     for (size_t i = 0; i < smooth.size(); ++i) {
         const float dx = float(i % 64) - 32, dy = float(i / 64) - 32;
-        if (dx * dx + dy * dy > 17 * 17) // beyond the sphere's rim (radius 16)
+        if (dx * dx + dy * dy > 17 * 17) { // beyond the sphere's rim (radius 16)
             EXPECT_EQ(smooth[i], bumpy[i]) << i;
+        }
         nChanged += smooth[i] != bumpy[i];
     }
     EXPECT_GT(nChanged, 100);

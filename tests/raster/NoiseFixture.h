@@ -16,7 +16,6 @@ class NoiseFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        CNoise::BuildTables();  // the first build sets m_rndMutate itself
         m_rndRandSaved = CNoise::m_rndRand;
         m_rndMutateSaved = CNoise::m_rndMutate;
     }

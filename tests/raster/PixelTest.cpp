@@ -305,17 +305,22 @@ TEST_F(BlendProcTest, ScopedSwitchRestores)
     EXPECT_EQ(&CPixel::Blend255Proc, CPixel::m_pBlend255Proc);
 }
 
-TEST_F(BlendProcTest, WorkerThreadCannotSwitch)
+TEST_F(BlendProcTest, EachThreadSwitchesItsOwnProcedures)
 {
+    CPixel::CTmpBlendAlpha mainSwitch;
+    CPixel::BlendProcPtr pAtStart = nullptr, pSwitched = nullptr;
     int fSet = -1;
-    CPixel::BlendProcPtr pSeen = nullptr;
     std::thread worker([&] {
+        pAtStart = CPixel::m_pBlendProc;
         CPixel::CTmpBlendAlpha tmp;
         fSet = tmp.m_fSet;
-        pSeen = CPixel::m_pBlendProc;
+        pSwitched = CPixel::m_pBlend255Proc == &CPixel::AlphaBlend255Proc ? CPixel::m_pBlendProc : nullptr;
     });
     worker.join();
-    EXPECT_EQ(0, fSet);
-    EXPECT_EQ(&CPixel::BlendProc, pSeen);
-    EXPECT_EQ(&CPixel::BlendProc, CPixel::m_pBlendProc);
+    EXPECT_EQ(&CPixel::BlendProc, pAtStart);  // not the main thread's switch
+    EXPECT_EQ(1, fSet);
+    EXPECT_EQ(&CPixel::AlphaBlendProc, pSwitched);
+    // The worker's switch ended without touching the main thread's.
+    EXPECT_EQ(&CPixel::AlphaBlendProc, CPixel::m_pBlendProc);
+    EXPECT_EQ(&CPixel::AlphaBlend255Proc, CPixel::m_pBlend255Proc);
 }

@@ -164,8 +164,9 @@ TEST(RegionTest, RandomOperationsMatchABitmap)
         for (int y = clip.top; y < clip.bottom; ++y)
             for (int x = clip.left; x < clip.right; ++x)
                 clipped[y * kGrid + x] = oracle[y * kGrid + x];
-        if (!CRegion::IsEmptyRect(clip))
+        if (!CRegion::IsEmptyRect(clip)) {
             ASSERT_EQ(Rasterise(region), clipped);
+        }
     }
 }
 

@@ -10,12 +10,12 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
-#include "platform/PlatformFileOps.h"
 #include "raster/CDrawCurve.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CImageLoader.h"
 #include "raster/CSpline.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -187,20 +187,16 @@ class ImageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/pictova-loader-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         m_png = MakePng(PNG_FORMAT_RGBA, 2, 1, {10, 20, 30, 255, 200, 100, 0, 128});
         ASSERT_FALSE(m_png.empty());
     }
-    void TearDown() override { platform::RemoveTree(m_dir); }
     std::string Put(const std::string& name, const std::string& bytes)
     {
-        const std::string path = m_dir + "/" + name;
+        const std::string path = m_scratch / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    std::string m_dir;
+    ScratchFolder m_scratch;
     std::string m_png;
 };
 
@@ -238,12 +234,12 @@ TEST_F(ImageLoaderTest, RefusesDamagedMissingAndEscapingFiles)
         EXPECT_EQ(image.IsValid(), 0) << bytes.size();
     }
     CImage image;
-    gCFRef missing(Text(m_dir + "/none.png"));
+    gCFRef missing(Text(m_scratch.Path() + "/none.png"));
     EXPECT_EQ(CImageLoader::LoadImage(&missing, &image), kErrFileOpen);
     gCFile closed;
     EXPECT_EQ(CImageLoader::LoadImage(&closed, &image), kErrFileOpen);
-    EXPECT_EQ(CImageLoader::LoadImage(Text("../" + m_dir + "/a.png"), &image, 1), kErrBadParam);
-    EXPECT_EQ(CImageLoader::SaveImage(Text(m_dir + "/out.png"), &image, 0, 0), kErrFileOpen);
+    EXPECT_EQ(CImageLoader::LoadImage(Text("../" + m_scratch.Path() + "/a.png"), &image, 1), kErrBadParam);
+    EXPECT_EQ(CImageLoader::SaveImage(Text(m_scratch.Path() + "/out.png"), &image, 0, 0), kErrFileOpen);
     EXPECT_EQ(CImageLoader::SaveImage(&closed, &image, 0), kErrFileOpen);
 }
 

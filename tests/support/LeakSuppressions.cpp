@@ -1,15 +1,16 @@
-// Caches that the desktop libraries keep for the life of the process are not
-// leaks of ours; every test program tells LeakSanitizer so.
+// The desktop libraries keep a few caches from their start-up for the life
+// of the process; those, and nothing else of theirs, are not leaks of ours.
+// Each suppression names the start-up function under which its cache is
+// made, so a string that our own code gets from GLib and forgets to free is
+// still reported. Every test program tells LeakSanitizer so.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n"
-           "leak:libgtk-3\n"
-           "leak:libgdk-3\n"
-           "leak:libglib-2.0\n"
-           "leak:libgobject-2.0\n"
-           "leak:libgio-2.0\n"
-           "leak:libpango\n"
-           "leak:libcairo\n"
-           "leak:libharfbuzz\n"
-           "leak:libdbus-1\n"
-           "leak:libatk\n";
+    return "leak:FcInitLoadConfigAndFonts\n"  // fontconfig's configuration and font lists
+           "leak:atk_bridge_adaptor_init\n";  // GTK's accessibility bridge, made by gtk_init
+}
+
+// Matching a function needs the whole stack of each allocation. The desktop
+// libraries are built without frame pointers, which stop the fast unwinder
+// at their first frame, so allocations are unwound with the complete one.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
 }
