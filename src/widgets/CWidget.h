@@ -480,6 +480,7 @@ private:
     // Middle and right buttons and the wheel.
     int RoutePointer(EEventSlot slot, CWidget*& taker, gCPoint& point, gCPoint delta);
     int PassPointer(EEventSlot slot, CWidget*& taker, gCPoint& point, gCPoint delta);
+    void AdoptTaker(CWidget*& taker, const std::weak_ptr<int>& childLife);
     bool OfferToChildren(EEventSlot slot, CWidget*& taker, const gCPoint& local, gCPoint delta,
                          const std::weak_ptr<int>& life, int& rc);
     int WalkArea(ETreeWalk walk, const gCRect& rect, CImage* image, uint32_t opacity);

@@ -130,8 +130,12 @@ int CWidget::RouteKey(EEventSlot slot, CWidget*& taker, uint32_t key)
         CWidget* child = m_aChildren[i];
         if (child != m_pChildWithFocus)
             continue;
+        const std::weak_ptr<int> childLife = child->m_pLife;
         const int rc = slot == kSlotKeyDown ? child->PassKeyDown(taker, key) : child->PassKeyUp(taker, key);
-        if (rc || life.expired())
+        if (life.expired())
+            return rc;
+        AdoptTaker(taker, childLife);
+        if (rc)
             return rc;
         if (taker)
             return 0;
@@ -156,8 +160,12 @@ int CWidget::PassTimer(CWidget*& taker, uint32_t id)
         return 0;
     const std::weak_ptr<int> life = m_pLife;
     for (int i = 0; i < m_aChildren.GetSize(); ++i) {
+        const std::weak_ptr<int> childLife = m_aChildren[i]->m_pLife;
         const int rc = m_aChildren[i]->PassTimer(taker, id);
-        if (rc || life.expired())
+        if (life.expired())
+            return rc;
+        AdoptTaker(taker, childLife);
+        if (rc)
             return rc;
         if (taker)
             return 0;
@@ -228,15 +236,33 @@ int CWidget::PassPointer(EEventSlot slot, CWidget*& taker, gCPoint& point, gCPoi
     }
 }
 
+// After a child's routine: when the child is gone, a taker that names no
+// live widget of this subtree becomes this widget, so that no caller is
+// left holding a deleted widget.
+void CWidget::AdoptTaker(CWidget*& taker, const std::weak_ptr<int>& childLife)
+{
+    if (childLife.expired() && taker && !FindByPointer(taker))
+        taker = this;
+}
+
 // Offers a pointer event to the children front to back. True when it ended
-// there: with rc non-zero, a taker named or this widget deleted.
+// there: with rc non-zero, a taker named, or this widget or the child
+// deleted. A child that its own event deleted has taken the event, and this
+// widget stands in for it as taker.
 bool CWidget::OfferToChildren(EEventSlot slot, CWidget*& taker, const gCPoint& local, gCPoint delta,
                               const std::weak_ptr<int>& life, int& rc)
 {
     for (int i = 0; i < m_aChildren.GetSize(); ++i) {
+        CWidget* child = m_aChildren[i];
+        const std::weak_ptr<int> childLife = child->m_pLife;
         gCPoint childPoint = local;
-        rc = m_aChildren[i]->PassPointer(slot, taker, childPoint, delta);
-        if (rc || life.expired() || taker)
+        rc = child->PassPointer(slot, taker, childPoint, delta);
+        if (life.expired())
+            return true;
+        if (childLife.expired() && !taker)
+            taker = this;
+        AdoptTaker(taker, childLife);
+        if (rc || taker)
             return true;
     }
     rc = 0;
@@ -311,11 +337,11 @@ int CWidget::PassButtonDownL(CWidget*& taker, gCPoint& point)
     } else {
         rc = CallPoint(kSlotLeftDown, taker, local);
     }
-    if (rc)
-        return rc;
-    if (tookFocus && !taker && !life.expired())
+    // Named even when the handler deleted this widget: the parent, which
+    // sees the child gone, stands in for it.
+    if (!rc && tookFocus && !taker)
         taker = this;
-    return 0;
+    return rc;
 }
 
 int CWidget::PassButtonDownM(CWidget*& taker, gCPoint& point)
@@ -356,8 +382,12 @@ int CWidget::PassGesture(CWidget*& taker, const gCPoint& point, const CGestureDa
         if (!(m_nEventMask & kEventGesture) || !Inside(point))
             return 0;
         for (int i = 0; i < m_aChildren.GetSize(); ++i) {
+            const std::weak_ptr<int> childLife = m_aChildren[i]->m_pLife;
             const int rc = m_aChildren[i]->PassGesture(taker, local, data, state);
-            if (rc || life.expired())
+            if (life.expired())
+                return rc;
+            AdoptTaker(taker, childLife);
+            if (rc)
                 return rc;
             s_pGestureTarget = taker;
             if (taker)
@@ -375,8 +405,12 @@ int CWidget::PassGesture(CWidget*& taker, const gCPoint& point, const CGestureDa
     if (!s_pGestureTarget)
         return 0;
     for (int i = 0; i < m_aChildren.GetSize(); ++i) {
+        const std::weak_ptr<int> childLife = m_aChildren[i]->m_pLife;
         const int rc = m_aChildren[i]->PassGesture(taker, local, data, state);
-        if (rc || life.expired())
+        if (life.expired())
+            return rc;
+        AdoptTaker(taker, childLife);
+        if (rc)
             return rc;
         if (taker)
             return 0;

@@ -74,12 +74,16 @@ int FailChunk(int rc, uint32_t code)
     return CWidgetRecord::Fail(rc, text + CWidgetRecord::CodeText(code) + stop);
 }
 
-// The size mode of 'xszr' and 'yszr': 1 a fraction, 2 the parent's size
-// less the value, anything else neither.
+// The size mode of 'xszr' and 'yszr': 0 clears the fraction flag, 1 sets
+// it, 2 sets the parent-less-the-value flag, anything else clears both.
 void SetSizeMode(int32_t mode, int32_t& fraction, int32_t& less)
 {
-    fraction = mode == 1;
-    less = mode == 2;
+    if (mode == 0 || mode == 1)
+        fraction = mode;
+    else if (mode == 2)
+        less = 1;
+    else
+        fraction = less = 0;
 }
 
 // atof of the text, as a 64-bit integer truncated toward zero; out-of-range

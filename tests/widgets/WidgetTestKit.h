@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
+#include "raster/gRasterRound.h"
 #include "support/TestStrings.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
@@ -97,8 +98,11 @@ public:
         CWidget* none = nullptr;
         return Note("message " + std::to_string(id), none);
     }
+    // A container has no pixels of its own.
     int RenderArea(const gCRect& r, CImage* image, uint32_t opacity) override
     {
+        if (m_nType == gFourCC("wdgt"))
+            return 0;
         if (m_pLog)
             m_pLog->push_back(m_sName + " render " + RectText(r) + " at " + std::to_string(opacity));
         CImNav nav(image, &r);
@@ -188,17 +192,29 @@ protected:
     std::unique_ptr<WidgetApp> m_pApp;
 };
 
-// A resource file compiled from source text into a private folder, open
-// for reading.
+// A private temporary folder, removed with what it holds.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    // Writes the bytes to a new file in the folder and returns its full path.
+    std::string Write(const std::string& bytes);
+
+private:
+    std::filesystem::path m_Path;
+    int m_nFiles = 0;
+};
+
+// A resource file compiled from source text, open for reading.
 class CompiledResources {
 public:
     explicit CompiledResources(const std::string& source);
-    ~CompiledResources();
+    ~CompiledResources() { m_File.Close(); }
     gCFile* File() { return &m_File; }
     bool Ok() const { return m_fOk; }
 
 private:
-    std::filesystem::path m_Folder;
+    ScratchFolder m_Folder;
     gCFile m_File;
     bool m_fOk = false;
 };
