@@ -187,10 +187,12 @@ private:
     // The window's content rectangle on the desktop (UI units): false when
     // there is no made window to ask.
     bool ContentOrigin(gCPoint& origin);
-    int ScalePoint(gCPoint& point) const;
+    // The point times the interface scale, halves away from zero.
+    void ScalePoint(gCPoint& point) const;
     // The point (backdrop pixels) in the pixels of the modal widget's parent.
     gCPoint ToModal(CWidget* modal, gCPoint point);
     int EndMouseGesture(CWidget*& taker, gCPoint point);
+    int ToTreeOrModal(CWidget::EEventSlot slot, CWidget*& taker, gCPoint& point, gCPoint delta);
     // The press of the top modal widget that it did not take, as a message.
     int PressToModal(CWidget* modal, CWidget*& taker, gCPoint& point, CWidget::EEventSlot slot, uint32_t message);
     void Show(const gCArray<gCRect>& rects);

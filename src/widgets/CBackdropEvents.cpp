@@ -65,10 +65,9 @@ int MessageTo(CWidget* w, uint32_t id, void* data, uint64_t value)
 
 } // namespace
 
-int CBackdrop::ScalePoint(gCPoint& p) const
+void CBackdrop::ScalePoint(gCPoint& p) const
 {
     p = gCPoint{RoundToInt(float(p.x) * m_rUIScale), RoundToInt(float(p.y) * m_rUIScale)};
-    return kErrNone;
 }
 
 gCPoint CBackdrop::ToModal(CWidget* modal, gCPoint p)
@@ -157,11 +156,7 @@ int CBackdrop::PassMouseMove(CWidget*& taker, gCPoint& point)
         const auto proc = capture->Callback<MouseGestureProc>(kSlotMouseGesture);
         return proc(capture->m_aCallbacks[kSlotMouseGesture].m_pUser, capture, taker, p, kGestureChanged);
     }
-    if (CWidget* modal = TopModal()) {
-        gCPoint p = ToModal(modal, point);
-        return PointerTo(modal, kSlotMouseMove, taker, p, gCPoint{});
-    }
-    return CWidget::PassMouseMove(taker, point);
+    return ToTreeOrModal(kSlotMouseMove, taker, point, gCPoint{});
 }
 
 int CBackdrop::PassButtonUpL(CWidget*& taker, gCPoint& point)
@@ -170,11 +165,7 @@ int CBackdrop::PassButtonUpL(CWidget*& taker, gCPoint& point)
     if (GestureHeld())
         return EndMouseGesture(taker, point);
     m_wgMouseGestureCaptureWidget = nullptr;
-    if (CWidget* modal = TopModal()) {
-        gCPoint p = ToModal(modal, point);
-        return PointerTo(modal, kSlotLeftUp, taker, p, gCPoint{});
-    }
-    return CWidget::PassButtonUpL(taker, point);
+    return ToTreeOrModal(kSlotLeftUp, taker, point, gCPoint{});
 }
 
 // A press while a gesture is held ends the gesture first, as a release at
@@ -227,31 +218,30 @@ int CBackdrop::PressToModal(CWidget* modal, CWidget*& taker, gCPoint& point, EEv
 int CBackdrop::PassButtonUpM(CWidget*& taker, gCPoint& point)
 {
     ScalePoint(point);
-    if (CWidget* modal = TopModal()) {
-        gCPoint p = ToModal(modal, point);
-        return PointerTo(modal, kSlotMiddleUp, taker, p, gCPoint{});
-    }
-    return CWidget::PassButtonUpM(taker, point);
+    return ToTreeOrModal(kSlotMiddleUp, taker, point, gCPoint{});
 }
 
 int CBackdrop::PassButtonUpR(CWidget*& taker, gCPoint& point)
 {
     ScalePoint(point);
-    if (CWidget* modal = TopModal()) {
-        gCPoint p = ToModal(modal, point);
-        return PointerTo(modal, kSlotRightUp, taker, p, gCPoint{});
-    }
-    return CWidget::PassButtonUpR(taker, point);
+    return ToTreeOrModal(kSlotRightUp, taker, point, gCPoint{});
 }
 
 int CBackdrop::PassMouseWheel(CWidget*& taker, gCPoint delta, gCPoint& point)
 {
     ScalePoint(point);
-    if (CWidget* modal = TopModal()) {
-        gCPoint p = ToModal(modal, point);
-        return PointerTo(modal, kSlotMouseWheel, taker, p, delta);
-    }
-    return CWidget::PassMouseWheel(taker, delta, point);
+    return ToTreeOrModal(kSlotMouseWheel, taker, point, delta);
+}
+
+// The event to the top modal widget, in the pixels of its parent, or else
+// to this backdrop's tree.
+int CBackdrop::ToTreeOrModal(EEventSlot slot, CWidget*& taker, gCPoint& point, gCPoint delta)
+{
+    CWidget* modal = TopModal();
+    if (!modal)
+        return PointerTo(this, slot, taker, point, delta);
+    gCPoint p = ToModal(modal, point);
+    return PointerTo(modal, slot, taker, p, delta);
 }
 
 int CBackdrop::PassGesture(CWidget*& taker, const gCPoint& point, const CGestureData& data, EGestureState state)

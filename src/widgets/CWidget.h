@@ -495,7 +495,6 @@ private:
     void MoveChild(int from, int to, int redraw);
     int RemoveAtIndex(int index, int redraw, bool destroy);
     void ForgetChild(CWidget* child);
-    int OpaquePass(const gCRect& clip, CImage* image, uint32_t opacity, gCRect& cover);
     int OpaqueAreasPass(const gCRect& clip, CImage* image, uint32_t opacity);
     int LayoutRect(gCRect& ui);
     int ApplySize(int redraw);
