@@ -119,7 +119,7 @@ public:
     virtual int AddChild(CWidget* child, int redraw);
     // As AddChild at the index clamped into 0..count (count appends).
     virtual int InsertChildAt(CWidget* child, int index, int redraw);
-    // Delete the child (an index outside the list only honours the flag). 0.
+    // Deletes the child (an index outside the list only honours the flag). 0.
     virtual int RemoveChild(int index, int redraw);
     virtual int RemoveChild(CWidget* child, int redraw);
     virtual int RemoveChildByName(const gCString& name, int redraw);
