@@ -1,8 +1,50 @@
 #include "app/CHFMApp.h"
+#include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
 #include "framework/gCStringTable.h"
 #include "framework/CWindowBase.h"
+#include "raster/CImNav.h"
 #include "widgets/CBackdrop.h"
+
+namespace {
+
+// The tile on the main backdrop: one colour, the other after each click.
+constexpr uint32_t kTileColours[2] = {0xFF4E79A7, 0xFFE0904A};
+
+int RenderTile(void*, CWidget* tile, const gCRect& area, CImage* target, uint32_t)
+{
+    CImNav nav(target, &area);
+    if (!nav.m_fLocked)
+        return kErrOutOfMemory;
+    nav.Fill(CPixel(kTileColours[tile->GetUserData(0) & 1]));
+    return kErrNone;
+}
+
+int ClickTile(void*, CWidget* tile, CWidget*& taker, gCPoint&)
+{
+    tile->SetUserData(0, tile->GetUserData(0) ^ 1);
+    tile->InvalidateClient(1);
+    taker = tile;
+    return kErrNone;
+}
+
+// The main backdrop as its resource record builds it.
+CBackdrop* MakeMainBackdrop()
+{
+    gCString name, tileName;
+    name = u"Main backdrop";
+    tileName = u"Start tile";
+    CBackdrop* backdrop = CBackdrop::CreateFromRes(name, nullptr, nullptr, 1.0f);
+    if (!backdrop)
+        return nullptr;
+    if (CWidget* tile = backdrop->FindByName(tileName)) {
+        tile->SetRenderProc(RenderTile, nullptr);
+        tile->SetButtonDownL(ClickTile, nullptr);
+    }
+    return backdrop;
+}
+
+} // namespace
 
 CHFMApp::CHFMApp() {
     SetMacType(int(gFourCC("PVTG")));
@@ -29,11 +71,10 @@ int CHFMApp::InitResFile() {
 
 // Builds the main window around its backdrop and starts the heartbeat.
 int CHFMApp::Initialize(gCString commandLine) {
-    auto* backdrop = new CBackdrop;
-    gCString name;
-    name = u"Pictova";
-    backdrop->SetName(name);
-    int r = MakeWindow(backdrop, 0, 0x20, gCRPoint{kStartWidth, kStartHeight}, gCRPoint{0, 0}, nullptr, 1);
+    CBackdrop* backdrop = MakeMainBackdrop();
+    if (!backdrop)
+        return kErrResourceRead;
+    int r = MakeWindow(backdrop, 0, 0x20, gCRPoint{kStartWidth, kStartHeight}, gCRPoint{0, 0}, "Pictova", 1);
     if (r != 0) {
         if (!m_pMainWnd || m_pMainWnd->Backdrop() != backdrop)
             delete backdrop;

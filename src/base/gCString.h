@@ -111,6 +111,10 @@ public:
     // digits after it; digits run while 0-9 or A-F; arithmetic wraps.
     int32_t Int32() const;
     int64_t Int64() const;
+    // The C library's atof of the text read in the C locale, whatever the
+    // user's locale: leading white space, an optional sign, the longest
+    // number form; 0 when there is none. As a float.
+    float Real() const;
 
     // --- Hexadecimal ("0x0" then upper-case digits) ---
     static gCString GetHex(unsigned char nValue);

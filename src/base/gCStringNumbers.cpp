@@ -311,6 +311,11 @@ int32_t gCString::Int32() const
     return int32_t(ParseInteger<uint32_t>(Units(), m_nLength));
 }
 
+float gCString::Real() const
+{
+    return ReadReal(*this);
+}
+
 int64_t gCString::Int64() const
 {
     return int64_t(ParseInteger<uint64_t>(Units(), m_nLength));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "base/ErrorCodes.h"
@@ -86,6 +88,46 @@ bool ParseType(const std::string& word, uint32_t& nType)
         return false;
     const char code[5] = {word[0], word[1], word[2], word[3], 0};
     nType = gFourCC(code);
+    return true;
+}
+
+// A 32-bit value: decimal (signed), or 0x and one to eight hex digits.
+bool ParseInt32Value(const std::string& word, uint32_t& n)
+{
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+        const char* pEnd = word.data() + word.size();
+        const auto result = std::from_chars(word.data() + 2, pEnd, n, 16);
+        return result.ec == std::errc() && result.ptr == pEnd && word.size() <= 10;
+    }
+    int32_t v = 0;
+    if (!ParseInt32(word, v))
+        return false;
+    n = static_cast<uint32_t>(v);
+    return true;
+}
+
+// A finite decimal number, the same in every locale.
+bool ParseReal(const std::string& word, float& r)
+{
+    const char* pFirst = word.data() + (!word.empty() && word[0] == '+' ? 1 : 0);
+    const char* pEnd = word.data() + word.size();
+    const auto result = std::from_chars(pFirst, pEnd, r);
+    return result.ec == std::errc() && result.ptr == pEnd && pFirst != pEnd && std::isfinite(r);
+}
+
+// A record text: its UTF-16 units, one extra final unit that readers drop,
+// and a 0 unit. False for text that is not UTF-8 or holds a 0 or a line end.
+bool PutText(std::vector<unsigned char>& b, const std::string& utf8)
+{
+    gCString text;
+    if (utf8.find_first_of(std::string("\r\n\0", 3)) != std::string::npos || text.CopyStringUtf8(utf8) != kErrNone)
+        return false;
+    const uint16_t* pUnits = text.Units();
+    for (int64_t i = 0; i <= text.Length() + 1; ++i) {
+        const uint16_t u = i < text.Length() ? pUnits[i] : (i == text.Length() ? u' ' : 0);
+        b.push_back(static_cast<unsigned char>(u & 0xFF));
+        b.push_back(static_cast<unsigned char>(u >> 8));
+    }
     return true;
 }
 
@@ -201,6 +243,7 @@ int CResourceCompiler::Compile(std::string_view source, const std::string& baseF
     m_strError.clear();
     m_fVersion = false;
     m_keys.clear();
+    m_record = SChunkedRecord();
     m_nLine = 0;
     while (!source.empty()) {
         ++m_nLine;
@@ -213,6 +256,10 @@ int CResourceCompiler::Compile(std::string_view source, const std::string& baseF
         if (rc)
             return rc;
     }
+    if (m_record.fOpen) {
+        m_nLine = m_record.nLine;
+        return Fail(kErrTextResource, "the record is not closed by end");
+    }
     return kErrNone;
 }
 
@@ -224,6 +271,10 @@ int CResourceCompiler::CompileLine(std::string_view line)
         return Fail(kErrTextResource, "unclosed quote");
     if (words.empty() || (!m_quoted[0] && words[0][0] == '#'))
         return kErrNone;
+    if (m_record.fOpen)
+        return CompileRecordLine(words);
+    if (words[0] == "record")
+        return BeginRecord(words);
     if (words[0] == "vers") {
         int32_t nVersion = 0;
         if (words.size() != 2 || !ParseInt32(words[1], nVersion))
@@ -243,7 +294,7 @@ int CResourceCompiler::CompileLine(std::string_view line)
         ParseType(words[0], nType);
         return CompileObject(nType, 0, words, 1);
     }
-    return Fail(kErrTextResource, "unknown statement '" + words[0] + "' (use vers, imag, audi or raw <type>)");
+    return Fail(kErrTextResource, "unknown statement '" + words[0] + "' (use vers, imag, audi, raw <type> or record)");
 }
 
 // <id> "<name>" file=<path>, from the word at nFirst.
@@ -253,21 +304,29 @@ int CResourceCompiler::CompileObject(uint32_t nType, int fRaw, const std::vector
     if (words.size() != nFirst + 3 || !ParseInt32(words[nFirst], nID) || !m_quoted[nFirst + 1] ||
         words[nFirst + 2].rfind("file=", 0) != 0 || words[nFirst + 2].size() == 5)
         return Fail(kErrTextResource, "expected: <id> \"<name>\" file=<path>");
-    const std::string& nameText = words[nFirst + 1];
     gCString name;
-    if (nameText.find_first_of("\r\n") != std::string::npos || name.CopyStringUtf8(nameText) != kErrNone)
-        return Fail(kErrTextResource, "the name is not valid UTF-8 text on one line");
-    for (const SRecordKey& key : m_keys)
-        if (key.nType == nType && key.nID == nID)
-            return Fail(kErrTextResource, "a second record of this type with id " + words[nFirst]);
+    int rc = CheckKey(nType, nID, words[nFirst], words[nFirst + 1], name);
+    if (rc)
+        return rc;
     std::vector<unsigned char> payload;
-    int rc = ReadPayload(nType, fRaw, words[nFirst + 2].substr(5), payload);
+    rc = ReadPayload(nType, fRaw, words[nFirst + 2].substr(5), payload);
     if (rc)
         return rc;
     rc = WriteRecord(m_out, nType, nID, name, payload.data(), static_cast<long long>(payload.size()));
     if (rc)
         return Fail(rc, "the record is too large for its 32-bit length");
     m_keys.push_back({nType, nID});
+    return kErrNone;
+}
+
+int CResourceCompiler::CheckKey(uint32_t nType, int32_t nID, const std::string& idText, const std::string& nameText,
+                                gCString& name)
+{
+    if (nameText.find_first_of("\r\n") != std::string::npos || name.CopyStringUtf8(nameText) != kErrNone)
+        return Fail(kErrTextResource, "the name is not valid UTF-8 text on one line");
+    for (const SRecordKey& key : m_keys)
+        if (key.nType == nType && key.nID == nID)
+            return Fail(kErrTextResource, "a second record of this type with id " + idText);
     return kErrNone;
 }
 
@@ -298,4 +357,93 @@ int CResourceCompiler::Fail(int nCode, const std::string& message)
 {
     m_strError = m_nLine > 0 ? "line " + std::to_string(m_nLine) + ": " + message : message;
     return nCode;
+}
+
+// --- Records of chunks ---
+
+// record <type> <id> "<name>"
+int CResourceCompiler::BeginRecord(const std::vector<std::string>& words)
+{
+    SChunkedRecord record;
+    if (words.size() != 4 || !ParseType(words[1], record.nType) || record.nType == kVers ||
+        !ParseInt32(words[2], record.nID) || !m_quoted[3])
+        return Fail(kErrTextResource, "expected: record <type> <id> \"<name>\"");
+    if (const int rc = CheckKey(record.nType, record.nID, words[2], words[3], record.name))
+        return rc;
+    record.fOpen = true;
+    record.nLine = m_nLine;
+    m_record = std::move(record);
+    return kErrNone;
+}
+
+int CResourceCompiler::CompileRecordLine(const std::vector<std::string>& words)
+{
+    if (words[0] == "end") {
+        if (words.size() != 1)
+            return Fail(kErrTextResource, "expected: end");
+        return EndRecord();
+    }
+    if (words[0] == "child") {
+        uint32_t nType = 0;
+        if (words.size() != 3 || !m_quoted[1] || words[1].empty() || !ParseType(words[2], nType))
+            return Fail(kErrTextResource, "expected: child \"<name>\" <type>");
+        if (!PutText(m_record.children, words[1]))
+            return Fail(kErrTextResource, "the child's name is not valid UTF-8 text on one line");
+        PutLe32(m_record.children, nType);
+        ++m_record.nChildren;
+        return kErrNone;
+    }
+    std::vector<unsigned char> chunk;
+    if (const int rc = CompileChunk(words, chunk))
+        return rc;
+    m_record.chunks.insert(m_record.chunks.end(), chunk.begin(), chunk.end());
+    return kErrNone;
+}
+
+// <code> then pairs of <form> <value>.
+int CResourceCompiler::CompileChunk(const std::vector<std::string>& words, std::vector<unsigned char>& chunk)
+{
+    uint32_t nCode = 0;
+    if (!ParseType(words[0], nCode) || words.size() % 2 != 1)
+        return Fail(kErrTextResource, "expected: <code> followed by pairs of int, real or text and a value");
+    PutLe32(chunk, nCode);
+    for (size_t i = 1; i < words.size(); i += 2) {
+        const std::string& form = words[i];
+        const std::string& value = words[i + 1];
+        uint32_t n = 0;
+        float r = 0;
+        if (form == "int" && ParseInt32Value(value, n)) {
+            PutLe32(chunk, n);
+        } else if (form == "real" && ParseReal(value, r)) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &r, sizeof bits);
+            PutLe32(chunk, bits);
+        } else if (form != "text" || !PutText(chunk, value)) {
+            return Fail(kErrTextResource, "'" + value + "' is not a value of the form '" + form +
+                                              "' (int, real or text on one line)");
+        }
+    }
+    return kErrNone;
+}
+
+int CResourceCompiler::EndRecord()
+{
+    std::vector<unsigned char> data = m_record.chunks;
+    if (m_record.nChildren > 0) {
+        PutLe32(data, gFourCC("hier"));
+        PutLe32(data, static_cast<uint32_t>(m_record.nChildren));
+        data.insert(data.end(), m_record.children.begin(), m_record.children.end());
+    }
+    if (data.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 4)
+        return Fail(kErrBadParam, "the record is too large for its 32-bit length");
+    std::vector<unsigned char> payload;
+    PutLe32(payload, static_cast<uint32_t>(data.size()));
+    payload.insert(payload.end(), data.begin(), data.end());
+    const int rc = WriteRecord(m_out, m_record.nType, m_record.nID, m_record.name, payload.data(),
+                               static_cast<long long>(payload.size()));
+    if (rc)
+        return Fail(rc, "the record is too large for its 32-bit length");
+    m_keys.push_back({m_record.nType, m_record.nID});
+    m_record = SChunkedRecord();
+    return kErrNone;
 }

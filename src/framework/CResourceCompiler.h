@@ -21,6 +21,23 @@ class gCStream;
 //   audi 2000 "click" file=sounds/click.wav     a PCM WAV sound (8 or 16 bits, 1 or 2 channels)
 //   raw wdgt 3000 "main" file=layouts/main.bin  any four-character type, the file's bytes as they are
 //
+// A record of chunks (widget, backdrop and effect records) is written out
+// line by line between "record" and "end":
+//
+//   record wdgt 3001 "Panel"
+//     xsiz real 200                 a chunk: its code, then typed values
+//     usrd text "0|int|7"
+//     shad int 0 int 0xFF000000 real 4.5 int 2 int 2 int 200 int 0 int 0
+//     child "Close button" imwg     one child of the 'hier' list
+//   end
+//
+// Value forms: int (decimal, or 0x and up to eight hex digits), real (a
+// decimal number, read the same in every locale) and text (written as
+// UTF-16 units, one extra final unit that readers drop, and a 0 unit). The
+// record's data is the byte count of its chunks, then the chunks in source
+// order, the 'hier' chunk (a count, then each child's text name and type)
+// last when there are child lines.
+//
 // Ids are decimal signed 32-bit numbers, unique per type; names are quoted
 // (may be empty, no line ends). Relative file paths are taken from the
 // folder of the source. Image and sound data are stored as a 32-bit byte
@@ -61,7 +78,26 @@ private:
         int32_t nID;
     };
 
+    // A record of chunks being written: open between "record" and "end".
+    struct SChunkedRecord {
+        bool fOpen = false;
+        int nLine = 0;
+        uint32_t nType = 0;
+        int32_t nID = 0;
+        gCString name;
+        std::vector<unsigned char> chunks;
+        std::vector<unsigned char> children;
+        int32_t nChildren = 0;
+    };
+
     int CompileLine(std::string_view line);
+    int BeginRecord(const std::vector<std::string>& words);
+    int CompileRecordLine(const std::vector<std::string>& words);
+    int CompileChunk(const std::vector<std::string>& words, std::vector<unsigned char>& chunk);
+    int EndRecord();
+    // The (type, id) key is new, and the name one line of valid text.
+    int CheckKey(uint32_t nType, int32_t nID, const std::string& idText, const std::string& nameText,
+                 gCString& name);
     int CompileObject(uint32_t nType, int fRaw, const std::vector<std::string>& words, size_t nFirst);
     int ReadPayload(uint32_t nType, int fRaw, const std::string& path, std::vector<unsigned char>& payload);
     int Fail(int nCode, const std::string& message);
@@ -73,4 +109,5 @@ private:
     bool m_fVersion = false;
     std::vector<SRecordKey> m_keys;
     std::vector<bool> m_quoted; // of the words of the current line
+    SChunkedRecord m_record;
 };

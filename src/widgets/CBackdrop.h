@@ -1,98 +1,225 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+
 #include "base/gCArray.h"
 #include "base/gCString.h"
+#include "raster/CPixel.h"
+#include "raster/CRegion.h"
 #include "widgets/CWidget.h"
-#include <cstdint>
-#include <vector>
 
+class CImage;
 class CWindowBase;
 
-// The root widget of a window: it owns the window's back buffer and its dirty
-// area, receives the window's events and draws the framework's own cursor.
+// The root widget of a window's tree ('bkdp'). It owns the window's back
+// buffer (as large as the window's client area in pixels), the dirty region
+// of back-buffer rectangles that changed since the last redraw, and the
+// cursor widgets; every event of the window enters the tree here, scaled
+// from user-interface units to pixels. The window object that shows it
+// stores itself in the backdrop and owns it.
 class CBackdrop : public CWidget {
 public:
-    CBackdrop() = default;
-    ~CBackdrop() override = default;
+    // A direct-blit request: the rectangle (backdrop pixels) and where its
+    // pixels move to.
+    struct CBlitDef {
+        gCRect m_rcSource;
+        gCPoint m_ptOffset;
+    };
+    // A stored cursor: its widget and the point of it that sits under the
+    // pointer (UI units).
+    struct StructCursorInfo {
+        CWidget* m_pWidget = nullptr;
+        gCPoint m_ptHotSpot;
+    };
 
-    // Makes or resizes the back buffer to (width x scale) by (height x scale).
-    virtual int SetSize(int width, int height, int);
+    // The background colour of a new backdrop.
+    static constexpr uint32_t kBackground = 0xFF303050;
+
+    CBackdrop();
+    ~CBackdrop() override;
+
+    uint32_t TypeID() const override;
+    static CBackdrop* CreateFromRes(int id, gCFile* file, gCResourceIndex* index, float scale);
+    static CBackdrop* CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index, float scale);
+
+    // --- Size and visibility ---
+    // The size in UI units: the back buffer becomes (width x scale) by
+    // (height x scale) pixels, rounded, and the dirty region is emptied.
+    // 5 when the buffer cannot be made (the old one stays).
+    int SetSize(int width, int height, int redraw) override;
+    int SetSize(gCPoint size, int redraw) override { return SetSize(size.x, size.y, redraw); }
+    int SetVisibility(int visible, int redraw) override;
+    int SetWindowHasBorder(int hasBorder, int redraw);
+    int WindowHasBorder() const { return m_fWindowHasBorder; }
+
+    // --- Redraw ---
+    void PassInvalidatedAreaToParent(const gCRect& rect, int redraw) override;
+    // Composites every dirty rectangle into the back buffer, the cursor last,
+    // and shows them; then the dirty region is empty.
+    void PassRedraw() override;
+    // Composites the dirty region without showing it or emptying it.
+    int RedrawNoShow();
+    using CWidget::CompositeArea;
+    int CompositeArea(const gCRect& rect);
+    void ResetInvalidationRegion() { m_rgnDirty.Reset(); }
+    const CRegion& DirtyRegion() const { return m_rgnDirty; }
+    int AddDirectBlitDef(const gCRect& rect, const gCPoint& offset);
+    // Nesting counts: n calls with 1 need n calls with 0.
+    void SetRedrawPrevented(int prevent);
+    int RedrawPrevented() const { return m_nRedrawPrevented > 0; }
+    void SetInvalidationPrevented(int prevent);
+    int InvalidationPrevented() const { return m_nInvalidationPrevented > 0; }
+    int RenderCycle() const { return m_nRenderCycle; }
+    // The background: the background colour, opaque unless the window is transparent.
+    int RenderArea(const gCRect& rect, CImage* image, uint32_t opacity) override;
+    CPixel BackgroundColour() const { return m_pxBackgroundColour; }
+    void SetBackgroundColour(CPixel colour) { m_pxBackgroundColour = colour; }
+    int TransparentWindow() const { return m_fTransparentWindow; }
+    void SetTransparentWindow(int transparent) { m_fTransparentWindow = transparent; }
+
+    // --- Pixels ---
+    // The back-buffer pixel, 0 outside the backdrop.
+    CPixel GetColourAtPoint(const gCPoint& point) const;
+    int OpaquePixel(gCPoint& point) override;
+    int GetAlpha(CImage8* mask) override;
+    CImage* BackBufferImage() const { return m_pBackBuffer.get(); }
+    // The back buffer's pixels for the window to show (null before the first SetSize).
+    const uint32_t* BackBuffer() const;
+    int BufferWidth() const;
+    int BufferHeight() const;
+
+    // --- Set-up ---
     virtual int SetupInterface() { return 0; }
-    virtual void CreationComplete() {}
+    virtual void CreationComplete() { m_fCreationComplete = 1; }
+    int IsCreationComplete() const { return m_fCreationComplete; }
+    virtual void OrientationChangeComplete() {}
     virtual void BackdropClosing() {}
-    virtual int PassMessage(uint32_t id, void* data, uint64_t size) { return 0; }
-    // Composites what changed into the back buffer and shows it.
-    virtual int PassHeartbeat();
-    virtual void PassRolloverTest() {}
-    void ClearRollover() { m_pRollover = nullptr; m_pPaletteRollover = nullptr; }
-
-    // Routing of the window's input into the widget tree. Points arrive in
-    // view points and leave scaled to back-buffer pixels; the widget pointer
-    // receives the widget that took the event. Without child widgets nothing
-    // takes them yet.
-    virtual int PassKeyDown(CWidget*& widget, unsigned key) { return 0; }
-    virtual int PassKeyUp(CWidget*& widget, unsigned key) { return 0; }
-    virtual int PassTimer(CWidget*& widget, unsigned id) { return 0; }
-    virtual int PassMouseMove(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
-    virtual int PassButtonDownL(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
-    virtual int PassButtonUpL(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
-    virtual int PassButtonDownM(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
-    virtual int PassButtonUpM(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
-    virtual int PassButtonDownR(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
-    virtual int PassButtonUpR(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
-    virtual int PassMouseWheel(CWidget*& widget, gCPoint delta, gCPoint& point) { return ScaleToBuffer(point); }
-    virtual int PassGesture(CWidget*& widget, const gCPoint& point, const CGestureData& data, EGestureState state) {
-        return 0;
-    }
-    void InvalidateClient(int) override { InvalidateAll(); }
-    // Converts a point of the backdrop (back-buffer pixels) to desktop
-    // coordinates, through the window's content rectangle.
-    void LocalToDesktop(gCPoint& point) const;
-
-    void HideCursor() { m_fCursorVisible = 0; }
-    void ShowCursor() { m_fCursorVisible = 1; }
-    int IsCursorVisible() const { return m_fCursorVisible; }
-    // The widget that draws the current cursor, or null; cursor widgets set it.
-    CWidget* CurrentCursor() const { return m_pCurrentCursor; }
-    void SetCurrentCursor(CWidget* cursor) { m_pCurrentCursor = cursor; }
-    void UpdateCursorPos() {}
-
-    void InvalidateAll();
+    int UIHeartbeat() { return PassHeartbeat(); }
+    void SetDisableRightClickHelper(int disable) { m_fDisableRightClickHelper = disable; }
+    int DisableRightClickHelper() const { return m_fDisableRightClickHelper; }
     void SetWindow(CWindowBase* window) { m_pWindow = window; }
     CWindowBase* Window() const { return m_pWindow; }
-    float UIScale() const { return m_rUIScale; }
-    void SetUIScale(float scale) { m_rUIScale = scale; }
-    const gCString& Name() const { return m_sName; }
-    void SetName(const gCString& name) { m_sName = name; }
-    CWidget* Rollover() const { return m_pRollover; }
-    CWidget* PaletteRollover() const { return m_pPaletteRollover; }
-    void SetRollover(CWidget* widget) { m_pRollover = widget; }
-    void SetPaletteRollover(CWidget* widget) { m_pPaletteRollover = widget; }
-    gCArray<CWidget*>& GuardedWidgets() { return m_aGuarded; }
+    // The window title of a backdrop that names none.
+    const gCString& Name() const { return ResourceName(); }
+    void SetName(const gCString& name) { SetResourceName(name); }
 
-    const uint32_t* BackBuffer() const { return m_aBuffer.empty() ? nullptr : m_aBuffer.data(); }
-    int BufferWidth() const { return m_nBufferWidth; }
-    int BufferHeight() const { return m_nBufferHeight; }
+    // --- Event entry (points in UI units, written back scaled) ---
+    int PassKeyDown(CWidget*& taker, uint32_t key) override;
+    int PassKeyUp(CWidget*& taker, uint32_t key) override;
+    int PassTimer(CWidget*& taker, uint32_t id) override;
+    // The heartbeat, then whatever is still dirty is redrawn.
+    int PassHeartbeat() override;
+    int PassMessage(uint32_t id, void* data, uint64_t value) override;
+    int PassMouseMove(CWidget*& taker, gCPoint& point) override;
+    int PassButtonDownL(CWidget*& taker, gCPoint& point) override;
+    int PassButtonUpL(CWidget*& taker, gCPoint& point) override;
+    int PassButtonDownM(CWidget*& taker, gCPoint& point) override;
+    int PassButtonUpM(CWidget*& taker, gCPoint& point) override;
+    int PassButtonDownR(CWidget*& taker, gCPoint& point) override;
+    int PassButtonUpR(CWidget*& taker, gCPoint& point) override;
+    int PassMouseWheel(CWidget*& taker, gCPoint delta, gCPoint& point) override;
+    int PassGesture(CWidget*& taker, const gCPoint& point, const CGestureData& data, EGestureState state) override;
 
-    // The stack of modal widgets shared by all backdrops; the top is the last element.
+    // --- Modality (one stack for all backdrops; the top is the last element) ---
+    // A null widget is ignored. 0, or 5 when the stack cannot grow.
+    int DoModal(CWidget* widget);
+    int DoSoftModal(CWidget* widget);
+    int EndModal();
+    // Takes every occurrence of the widget off the stack.
+    static void RemoveModal(const CWidget* widget);
+    // The top of the stack, or null.
+    static CWidget* TopModal();
     static gCArray<CWidget*> m_aModality;
 
-    // The colour of the empty backdrop.
-    static constexpr uint32_t kBackground = 0xFF3A3A3A;
+    // --- Focus ---
+    void PropagateSetFocus(CWidget* child, CWidget* focused, int redraw) override;
+    CWidget* FocusWidget() const { return m_pFocusWidget; }
 
-protected:
-    // Scales a view point by the interface scale, halves away from zero; 0.
-    int ScaleToBuffer(gCPoint& point) const;
+    // --- Rollover ---
+    // The widget under the pointer, found on every idle tick while enabled.
+    virtual void PassRolloverTest();
+    using CWidget::PassRolloverTest;
+    void SetWidgetRolloverEnabled(int enabled);
+    int WidgetRolloverEnabled() const { return m_fWidgetRolloverEnabled; }
+    CWidget* WidgetRollover() const { return m_pWidgetRollover; }
+    CWidget* PaletteWidgetRollover() const { return m_pPaletteWidgetRollover; }
+    CWidget* WidgetRolloverIfActive() const;
+    CWidget* PaletteWidgetRolloverIfActive() const;
+    // The names the window object uses for the two rollover pointers.
+    CWidget* Rollover() const { return m_pWidgetRollover; }
+    CWidget* PaletteRollover() const { return m_pPaletteWidgetRollover; }
+    void SetRollover(CWidget* widget) { m_pWidgetRollover = widget; }
+    void SetPaletteRollover(CWidget* widget) { m_pPaletteWidgetRollover = widget; }
+    void ClearRollover() { m_pWidgetRollover = m_pPaletteWidgetRollover = nullptr; }
+    // Widgets over which the window drops a too-early left press.
+    gCArray<CWidget*>& GuardedWidgets() { return m_aClickGuardWidgets; }
+
+    // --- Cursors ---
+    // Stores a cursor widget, which the backdrop then owns. 0 or 5.
+    int AddCursorToArray(CWidget* cursor, const gCPoint& hotSpot);
+    // Makes the widget (or none) the current cursor, drawn over everything.
+    void SetCursor(CWidget* cursor, const gCPoint& hotSpot);
+    // A stored cursor by index, resource id or name: 0, or 6 when none matches.
+    int SetCursorByIndex(int index);
+    int SetCursorByID(uint32_t id);
+    int SetCursorByName(const gCString& name);
+    void UpdateCursorPos();
+    void HideCursor();
+    void ShowCursor();
+    int IsCursorVisible() const;
+    CWidget* CurrentCursor() const { return m_pCursor; }
+    int CursorCount() const { return m_aCursors.GetSize(); }
+    CWidget* StoredCursorWidget(int index) const;
+
+    // --- Coordinates: backdrop pixels and the desktop ---
+    // Nothing while no made window shows the backdrop.
+    void DesktopToLocal(gCPoint& point) override;
+    void LocalToDesktop(gCPoint& point) override;
+    using CWidget::DesktopToLocal;
+    using CWidget::LocalToDesktop;
+
+    // Clears every pointer of every backdrop that names the widget (focus,
+    // rollover, click guard, current cursor) and takes it off the modal
+    // stack; the widget's destructor calls it.
+    static void ForgetWidget(const CWidget* widget);
 
 private:
+    // The window's content rectangle on the desktop (UI units): false when
+    // there is no made window to ask.
+    bool ContentOrigin(gCPoint& origin);
+    // The point times the interface scale, halves away from zero.
+    void ScalePoint(gCPoint& point) const;
+    // The point (backdrop pixels) in the pixels of the modal widget's parent.
+    gCPoint ToModal(CWidget* modal, gCPoint point);
+    int EndMouseGesture(CWidget*& taker, gCPoint point);
+    int ToTreeOrModal(CWidget::EEventSlot slot, CWidget*& taker, gCPoint& point, gCPoint delta);
+    // The press of the top modal widget that it did not take, as a message.
+    int PressToModal(CWidget* modal, CWidget*& taker, gCPoint& point, CWidget::EEventSlot slot, uint32_t message);
+    void Show(const gCArray<gCRect>& rects);
+    static void Premultiply(CImage* image, const gCRect& rect);
+    int RedrawRects(const gCArray<gCRect>& rects, bool full);
+
+    std::unique_ptr<CImage> m_pBackBuffer;
+    CRegion m_rgnDirty;
+    CWidget* m_pFocusWidget = nullptr;
+    int32_t m_fCreationComplete = 0;
+    int32_t m_nRedrawPrevented = 0;
+    int32_t m_nInvalidationPrevented = 0;
     CWindowBase* m_pWindow = nullptr;
-    float m_rUIScale = 1.0f;
-    std::vector<uint32_t> m_aBuffer;
-    int m_nBufferWidth = 0, m_nBufferHeight = 0;
-    bool m_fDirty = false;
-    CWidget* m_pRollover = nullptr;
-    CWidget* m_pPaletteRollover = nullptr;
-    gCArray<CWidget*> m_aGuarded;
-    gCString m_sName;
-    int m_fCursorVisible = 0;
-    CWidget* m_pCurrentCursor = nullptr;
+    int32_t m_fWindowHasBorder = 1;
+    int32_t m_fDisableRightClickHelper = 1;
+    CWidget* m_pCursor = nullptr;
+    gCPoint m_ptCursorHotSpot;
+    gCArray<StructCursorInfo> m_aCursors;
+    CPixel m_pxBackgroundColour{kBackground};
+    int32_t m_fWidgetRolloverEnabled = 0;
+    CWidget* m_pWidgetRollover = nullptr;
+    CWidget* m_pPaletteWidgetRollover = nullptr;
+    gCArray<CWidget*> m_aClickGuardWidgets;
+    int32_t m_nRenderCycle = 0;
+    int32_t m_fTransparentWindow = 0;
+    gCArray<CBlitDef> m_aBlitDefs;
+
+    // Every backdrop alive, so that a dying widget is forgotten by all.
+    static gCArray<CBackdrop*> s_aLiveBackdrops;
 };

@@ -133,6 +133,72 @@ TEST_F(ResourceCompilerTest, RejectsBadSourcesWithTheLine)
     }
 }
 
+// A record of chunks: its byte count, the chunks in source order, the
+// children's 'hier' chunk last; texts carry one extra final unit and a 0 unit.
+TEST_F(ResourceCompilerTest, CompilesRecordsOfChunks)
+{
+    const char* pszSource = "record wdgt 7 \"Panel\"\n"
+                            "  child \"A\" imwg\n"
+                            "  xsiz real 1.5\n"
+                            "  colr int 0xFF303050 int -2\n"
+                            "  usrd text \"0|int|1\"\n"
+                            "  flag\n"
+                            "  child \"B c\" wdgt\n"
+                            "end\n";
+    ASSERT_EQ(m_compiler.Compile(pszSource, Base()), 0) << m_compiler.Error();
+    const auto text = [](const std::u16string& t) {
+        TrfBytes b;
+        for (char16_t u : t + u" ")
+            b.Bytes(std::string(reinterpret_cast<const char*>(&u), 2));
+        return b.Bytes(std::string(2, '\0')).Data();
+    };
+    const float rWidth = 1.5f;
+    const std::string chunks = TrfBytes()
+                                   .Uint32(gFourCC("xsiz"))
+                                   .Bytes(std::string(reinterpret_cast<const char*>(&rWidth), 4))
+                                   .Uint32(gFourCC("colr"))
+                                   .Uint32(0xFF303050)
+                                   .Int32(-2)
+                                   .Uint32(gFourCC("usrd"))
+                                   .Bytes(text(u"0|int|1"))
+                                   .Uint32(gFourCC("flag"))
+                                   .Uint32(gFourCC("hier"))
+                                   .Int32(2)
+                                   .Bytes(text(u"A"))
+                                   .Uint32(gFourCC("imwg"))
+                                   .Bytes(text(u"B c"))
+                                   .Uint32(gFourCC("wdgt"))
+                                   .Data();
+    const gCMemFile& out = m_compiler.Output();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.Data()), size_t(out.GetSize())),
+              TrfBytes().Record("wdgt", 7, u"Panel", TrfBytes().Int32(int32_t(chunks.size())).Bytes(chunks).Data()).Data());
+}
+
+TEST_F(ResourceCompilerTest, RejectsBadRecordsOfChunks)
+{
+    struct Case {
+        const char* source;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"record wdgt 1 \"a\"\n  vsbl int 1\n", "line 1: the record is not closed by end"},
+        {"record wdgt 1 a\nend\n", "line 1: expected: record"},
+        {"record wdgt 1 \"a\"\nend\nrecord wdgt 1 \"b\"\nend\n", "line 3: a second record"},
+        {"record wdgt 1 \"a\"\n  xpos real 1,5\nend\n", "line 2: '1,5' is not a value of the form 'real'"},
+        {"record wdgt 1 \"a\"\n  xpos int 0x123456789\nend\n", "line 2: '0x123456789' is not"},
+        {"record wdgt 1 \"a\"\n  xpos byte 1\nend\n", "line 2: '1' is not a value of the form 'byte'"},
+        {"record wdgt 1 \"a\"\n  xpos real\nend\n", "line 2: expected: <code>"},
+        {"record wdgt 1 \"a\"\n  child A wdgt\nend\n", "line 2: expected: child"},
+        {"record wdgt 1 \"a\"\n  child \"A\" wd\nend\n", "line 2: expected: child"},
+        {"record wdgt 1 \"a\"\n  record wdgt 2 \"b\"\nend\n", "line 2: expected: <code>"},
+        {"record wdgt 1 \"a\"\n  end now\n", "line 2: expected: end"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_compiler.Compile(c.source, Base()), kErrTextResource) << c.source;
+        EXPECT_EQ(m_compiler.Error().rfind(c.message, 0), 0u) << m_compiler.Error();
+    }
+}
+
 TEST_F(ResourceCompilerTest, AFailedCompileLeavesTheTargetAlone)
 {
     std::ofstream(Base() + "old.trf", std::ios::binary) << "old";
