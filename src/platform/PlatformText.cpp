@@ -245,6 +245,11 @@ void PlatformTextLayout::SuggestSize(double& width, double& height) const
 
 int PlatformTextLayout::LineCount() const { return pango_layout_get_line_count(static_cast<PangoLayout*>(m_pLayout)); }
 
+double PlatformTextLayout::Baseline() const
+{
+    return double(pango_layout_get_baseline(static_cast<PangoLayout*>(m_pLayout))) / PANGO_SCALE;
+}
+
 double PlatformTextLayout::XForIndex(size_t i) const
 {
     const int byte = m_aByteOfUnit[std::min(i, m_aByteOfUnit.size() - 1)];

@@ -62,6 +62,8 @@ public:
     // The size of the laid-out text (the widest line, the lines' heights).
     void SuggestSize(double& width, double& height) const;
     int LineCount() const;
+    // The first line's baseline below the layout's top.
+    double Baseline() const;
     // The x of the boundary before unit i of a single line (i may be the count).
     double XForIndex(size_t i) const;
     // Adds the coverage of the lines to a grey buffer (0 none, 255 full).
