@@ -5,20 +5,13 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
 #include "framework/CAppBase.h"
-#include "framework/ErrorReport.h"
 #include "framework/gCResourceIndex.h"
+#include "text/TextResources.h"
 
 namespace {
 
 constexpr uint32_t kFontType = 0x666F6E74; // 'font'
 constexpr float kPlatformScale = 1.2f;
-
-void Report(int code, const char16_t* text)
-{
-    gCString detail;
-    detail = text;
-    ReportError(code, detail);
-}
 
 } // namespace
 
@@ -66,17 +59,17 @@ int gCFont::ReadRecord(SResKey key, gCFile* pFile, gCResourceIndex* pIndex)
         return err;
     int32_t size = 0;
     if ((err = pFile->ReadInt32(size)) != kErrNone) {
-        Report(kErrResourceRead, (u"Font load size failed."));
+        ReportTextResourceError(kErrResourceRead, (u"Font load size failed."));
         return err;
     }
     // The size comes from the file: it must fit in what is left of it.
     const int64_t left = pFile->GetFileLength() - pFile->GetFilePos();
     if (size < 0 || size > left || (size > 0 && !m_mbFontData.Resize(uint64_t(size), 0))) {
-        Report(kErrOutOfMemory, (u"Not enough memory to load font"));
+        ReportTextResourceError(kErrOutOfMemory, (u"Not enough memory to load font"));
         return kErrOutOfMemory;
     }
     if (size > 0 && (err = pFile->ReadBlock(m_mbFontData.m_pData, size)) != kErrNone) {
-        Report(kErrResourceRead, (u"Font failed to load from resources."));
+        ReportTextResourceError(kErrResourceRead, (u"Font failed to load from resources."));
         ResetFontData();
         return err;
     }
