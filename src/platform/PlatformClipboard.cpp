@@ -24,4 +24,14 @@ int PlatformClipboard::GetImage(ClipboardImage& image) {
     return 2;
 }
 
+int PlatformClipboard::GetFlavour(const std::string& mimeType, std::vector<uint8_t>& bytes) {
+    std::vector<std::string> offered;
+    if (!Targets(offered))
+        return 2;
+    if (std::find(offered.begin(), offered.end(), mimeType) == offered.end())
+        return 1;
+    bytes.clear();
+    return Contents(mimeType, kClipboardMaxTextBytes, bytes) && !bytes.empty() ? 0 : 1;
+}
+
 } // namespace platform

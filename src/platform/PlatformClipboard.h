@@ -20,6 +20,15 @@ constexpr size_t kClipboardMaxEncodedBytes = size_t(256) << 20;
 constexpr int kClipboardMaxSide = 32766;
 constexpr int64_t kClipboardMaxPixels = int64_t(1) << 26;
 
+// One form of what the clipboard holds: its MIME type and bytes.
+struct ClipboardFlavour {
+    std::string mimeType;
+    std::vector<uint8_t> bytes;
+};
+
+// What styled or plain text taken from another program may cost.
+constexpr size_t kClipboardMaxTextBytes = size_t(64) << 20;
+
 // The desktop's clipboard. Text travels as UTF-8; images go out as PNG and
 // come in as TIFF, PNG, JPEG, GIF or BMP, the first of these offered that decodes.
 class PlatformClipboard {
@@ -29,11 +38,16 @@ public:
     virtual bool Clear() = 0;
     virtual bool SetText(const std::string& utf8) = 0;
     virtual bool SetImage(const ClipboardImage& image) = 0;
+    // Offers several forms of one thing together, replacing what was there.
+    virtual bool SetFlavours(const std::vector<ClipboardFlavour>& flavours) = 0;
     // 0 with the text (up to its first NUL); 1 when the clipboard holds no
     // text, or an empty one; 2 when it cannot be read.
     virtual int GetText(std::string& utf8) = 0;
     // 0 with the image; 2 when no offered image decodes within the limits.
     int GetImage(ClipboardImage& image);
+    // The bytes of one offered type: 0; 1 when it is not offered, empty or
+    // too large; 2 when the clipboard cannot be read.
+    int GetFlavour(const std::string& mimeType, std::vector<uint8_t>& bytes);
 
 protected:
     // The MIME types on offer; false when the clipboard cannot be read.

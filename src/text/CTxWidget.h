@@ -3,12 +3,8 @@
 
 #include "base/gCString.h"
 #include "raster/CPixel.h"
+#include "text/CText.h"
 #include "widgets/CWidget.h"
-
-// The text a text widget shows.
-struct CText {
-    gCString m_strText;
-};
 
 // A widget that shows a text in one font. So far it keeps its settings; the
 // font list services clone it with another font.
@@ -18,7 +14,7 @@ public:
     ~CTxWidget() override = default;
 
     const CText& Text() const { return m_Text; }
-    int SetText(const CText& text, int, int) { m_Text.m_strText = text.m_strText; return 0; }
+    int SetText(const CText& text, int, int) { m_Text.m_csText = text.m_csText; return 0; }
     int AutoSizeImage() const { return m_fAutoSizeImage; }
     int SetAutoSizeImage(int fAuto) { m_fAutoSizeImage = fAuto; return 0; }
     CPixel GetClientColour() const { return m_ClientColour; }

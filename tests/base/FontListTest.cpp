@@ -46,7 +46,7 @@ TEST(FontServices, CloneCopiesEverySettingButTheFont)
 {
     CTxWidget tmpl;
     CText text;
-    text.m_strText = Str(u"Sample");
+    text.m_csText = Str(u"Sample");
     tmpl.SetText(text, 0, 0);
     tmpl.SetAutoSizeImage(1);
     tmpl.SetClientColour(CPixel(0xFF112233), 0);
@@ -72,7 +72,7 @@ TEST(FontServices, CloneCopiesEverySettingButTheFont)
 
     std::unique_ptr<CTxWidget> clone(CFontServices::CloneTxWidget(tmpl));
     ASSERT_TRUE(clone);
-    EXPECT_EQ(clone->Text().m_strText, Str(u"Sample"));
+    EXPECT_EQ(clone->Text().m_csText, Str(u"Sample"));
     EXPECT_EQ(clone->AutoSizeImage(), 1);
     EXPECT_EQ(clone->GetClientColour(), CPixel(0xFF112233));
     EXPECT_EQ(clone->FontPixelHeight(), 14);

@@ -42,6 +42,26 @@ bool GtkDesktopClipboard::SetImage(const ClipboardImage& image) {
     return false;
 }
 
+// The forms stay with the clipboard until another owner takes it.
+bool GtkDesktopClipboard::SetFlavours(const std::vector<ClipboardFlavour>& flavours) {
+    GtkClipboard* clipboard = Selection();
+    if (!clipboard || flavours.empty())
+        return false;
+    auto* held = new std::vector<ClipboardFlavour>(flavours);
+    std::vector<GtkTargetEntry> targets;
+    for (size_t i = 0; i < held->size(); ++i)
+        targets.push_back(GtkTargetEntry{const_cast<gchar*>((*held)[i].mimeType.c_str()), 0, guint(i)});
+    auto get = [](GtkClipboard*, GtkSelectionData* data, guint info, gpointer forms) {
+        const ClipboardFlavour& f = (*static_cast<std::vector<ClipboardFlavour>*>(forms))[info];
+        gtk_selection_data_set(data, gdk_atom_intern(f.mimeType.c_str(), FALSE), 8, f.bytes.data(), gint(f.bytes.size()));
+    };
+    auto clear = [](GtkClipboard*, gpointer forms) { delete static_cast<std::vector<ClipboardFlavour>*>(forms); };
+    if (gtk_clipboard_set_with_data(clipboard, targets.data(), guint(targets.size()), get, clear, held))
+        return true;
+    delete held;
+    return false;
+}
+
 int GtkDesktopClipboard::GetText(std::string& utf8) {
     GtkClipboard* clipboard = Selection();
     if (!clipboard)

@@ -11,6 +11,7 @@ public:
     bool Clear() override;
     bool SetText(const std::string& utf8) override;
     bool SetImage(const ClipboardImage& image) override;
+    bool SetFlavours(const std::vector<ClipboardFlavour>& flavours) override;
     int GetText(std::string& utf8) override;
 
 protected:

@@ -29,6 +29,14 @@ bool HeadlessClipboard::SetImage(const ClipboardImage& image) {
     return true;
 }
 
+bool HeadlessClipboard::SetFlavours(const std::vector<ClipboardFlavour>& flavours) {
+    if (!Clear())
+        return false;
+    for (const ClipboardFlavour& f : flavours)
+        Offer(f.mimeType, f.bytes);
+    return true;
+}
+
 int HeadlessClipboard::GetText(std::string& utf8) {
     if (m_fUnavailable)
         return 2;

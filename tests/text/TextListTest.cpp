@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/ErrorCodes.h"
+#include "base/gCFile.h"
+#include "framework/CAppMac.h"
+#include "framework/TrfTestFiles.h"
+#include "framework/gCResourceIndex.h"
+#include "support/TestStrings.h"
+#include "text/CText.h"
+#include "text/CTextList.h"
+#include "text/gCFont.h"
+
+namespace {
+
+std::string Utf16Line(const std::u16string& s)
+{
+    std::string out;
+    for (char16_t u : s + u"\r\n") {
+        out.push_back(char(u & 0xFF));
+        out.push_back(char(u >> 8));
+    }
+    return out;
+}
+
+std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+class TextResourceTest : public ::testing::Test {
+protected:
+    void Open(const TrfBytes& bytes)
+    {
+        const auto path = m_Folder.Path() / "texts.trf";
+        bytes.WriteTo(path);
+        gCString name;
+        name.CopyStringUtf8(path.string());
+        ASSERT_EQ(m_File.Open(name, 1), 0);
+        ASSERT_EQ(m_Index.SetupIndex(&m_File), 0);
+    }
+    CApp m_App;
+    TempFolder m_Folder;
+    gCFile m_File;
+    gCResourceIndex m_Index;
+};
+
+} // namespace
+
+TEST_F(TextResourceTest, EntryFormsFollowTheFileVersion)
+{
+    struct SCase {
+        int32_t version;
+        std::string entries;
+        int32_t count;
+        const char16_t* text;
+        int32_t id;
+    } cases[] = {
+        {1, Utf16Line(u"Open"), 1, u"Open", -1},
+        {2, Utf16Line(u"Open") + I32(7), 1, u"Open", 7},
+        {0, Utf16Line(u"Open"), 1, nullptr, 0},
+        {2, "", 0, nullptr, 0},
+        {2, "", -5, nullptr, 0},
+    };
+    for (const SCase& c : cases) {
+        m_File.Close();
+        TrfBytes b;
+        b.Version(c.version).Record("txlt", 3, u"list", I32(1) + I32(c.count) + c.entries);
+        Open(b);
+        CTextList list;
+        ASSERT_EQ(list.GetFromRes(3, &m_File, &m_Index, nullptr), kErrNone) << c.version;
+        if (!c.text) {
+            EXPECT_EQ(list.GetCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(list.GetTextByIndex(0), S(c.text));
+        EXPECT_EQ(list.ID(0), c.id);
+        ASSERT_EQ(list.GetFromRes(S(u"list"), &m_File, &m_Index, nullptr), kErrNone);
+        EXPECT_EQ(list.GetCount(), 2) << "reading again appends";
+    }
+}
+
+TEST_F(TextResourceTest, DamagedRecordsGiveErrors)
+{
+    TrfBytes b;
+    b.Version(1).Record("txlt", 4, u"short", I32(1) + I32(1000000)).Record("text", 5, u"t", Utf16Line(u"Hello"));
+    Open(b);
+    CTextList list;
+    EXPECT_NE(list.GetFromRes(4, &m_File, &m_Index, nullptr), kErrNone);
+    EXPECT_EQ(CTextList::CreateFromRes(99, &m_File, &m_Index, nullptr), nullptr);
+    CText* text = CText::CreateFromRes(5, &m_File, &m_Index);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_csText.GetLeft(5), S(u"Hello"));
+    delete text;
+}
+
+TEST_F(TextResourceTest, SharedListsAreReadOnce)
+{
+    TrfBytes b;
+    b.Version(2).Record("txlt", 8, u"shared", I32(1) + I32(1) + Utf16Line(u"A") + I32(1));
+    Open(b);
+    CTextList* a = CTextList::CreateSharedFromRes(8, &m_File, &m_Index);
+    CTextList* again = CTextList::CreateSharedFromRes(8, &m_File, &m_Index);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, again);
+    EXPECT_TRUE(a->IsPooled());
+    EXPECT_EQ(a->GetCount(), 1);
+}
+
+TEST_F(TextResourceTest, FontRecords)
+{
+    TrfBytes b;
+    b.Version(2).Record("font", 1, u"Empty", I32(0)).Record("font", 2, u"Huge", I32(0x7FFFFFF0));
+    Open(b);
+    gCFont font;
+    ASSERT_EQ(font.GetFromRes(S(u"Empty"), &m_File, &m_Index), kErrNone);
+    EXPECT_EQ(font.DataSize(), 0u);
+    EXPECT_EQ(font.GetFromRes(2, &m_File, &m_Index), kErrOutOfMemory);
+    EXPECT_EQ(font.GetFromRes(S(u"Missing"), &m_File, &m_Index), kErrResourceNotFound);
+}
+
+TEST(TextList, EditingAndLookups)
+{
+    CTextList list;
+    list.Add(S(u"a"), 5);
+    list.Add(S(u"b"), 9);
+    list.Add(S(u"c"), 5);
+    EXPECT_EQ(list.Index(5), 2);
+    EXPECT_EQ(list.IndexForItemWithID(5), 0);
+    EXPECT_EQ(list.GetTextByID(5), S(u"c"));
+    EXPECT_EQ(list.m_nCurrentIndex, 2);
+    EXPECT_EQ(list.Find(S(u"B"), 0, 1), 1);
+    EXPECT_EQ(list.Find(S(u"B"), 0, 0), -1);
+    EXPECT_EQ(list.Find(S(u"a"), 3, 0), -1);
+    EXPECT_EQ(list.Text(-1), gCString());
+    EXPECT_EQ(list.m_nCurrentIndex, 2);
+    EXPECT_EQ(list.ID(3), -1);
+    list.SetID(3, 4);
+    EXPECT_EQ(list.SetCurrentIndex(3), kErrNone);
+    EXPECT_EQ(list.Text(), gCString());
+    EXPECT_EQ(list.SetCurrentIndex(4), kErrBadParam);
+    EXPECT_EQ(list.SetText(3, S(u"x")), kErrBadParam);
+    list.RemoveItemByID(5);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetTextByIndex(0), S(u"b"));
+    EXPECT_EQ(list.Insert(3, S(u"z"), 1), kErrNone);
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.ID(3), 1);
+    EXPECT_EQ(list.Clear(), kErrNone);
+    EXPECT_EQ(list.Clear(), kErrNone);
+    EXPECT_EQ(list.GetCount(), 0);
+}
