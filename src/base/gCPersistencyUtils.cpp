@@ -45,7 +45,7 @@ int gCPersistencyUtils::LoadPersistencyData(gCStream& stream, long long nSize)
     if (nSize == kReadHeader) {
         const long long nLeft = stream.Length() - stream.GetFilePos();
         if (nLeft <= 0)
-            return 0; // an exhausted stream is not an error
+            return kErrNone; // an exhausted stream is not an error
         if (nLeft < kHeaderBytes)
             return kErrFileReadWrite;
         unsigned int nTag = 0;
@@ -90,7 +90,7 @@ int gCPersistencyUtils::LoadPersistencyData(gCStream& stream, long long nSize)
 
 int gCPersistencyUtils::ParseLoadBlock(gCStream&, int, long long)
 {
-    return 0;
+    return kErrNone;
 }
 
 // --- Writing ---

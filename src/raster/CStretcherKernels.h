@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/ErrorCodes.h"
 #include "raster/CImNavBase.h"
 #include "raster/CPixel.h"
 
@@ -17,8 +18,8 @@ constexpr int kGoOn = -1;
 inline int CommonChecks(const CImNavBase* pDest, const CImNavBase* pSource)
 {
     if (!pDest || !pSource || !pDest->m_fLocked || !pSource->m_fLocked)
-        return 6;
-    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? 0 : kGoOn;
+        return kErrBadParam;
+    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? kErrNone : kGoOn;
 }
 
 inline bool SameSize(const CImNavBase* pDest, const CImNavBase* pSource)

@@ -8,13 +8,13 @@ gCArray<CWidget*> CBackdrop::m_aModality;
 int CBackdrop::SetSize(int width, int height, int) {
     int bw = RoundHalfAway(width * m_rUIScale), bh = RoundHalfAway(height * m_rUIScale);
     if (bw <= 0 || bh <= 0)
-        return 6;
+        return kErrBadParam;
     bool created = m_aBuffer.empty();
     std::vector<uint32_t> buffer;
     try {
         buffer.assign(size_t(bw) * size_t(bh), kBackground);
     } catch (const std::bad_alloc&) {
-        return 5;
+        return kErrOutOfMemory;
     }
     m_aBuffer.swap(buffer);
     m_nBufferWidth = bw;
@@ -23,7 +23,7 @@ int CBackdrop::SetSize(int width, int height, int) {
         m_fVisible = 1;
     Resize(width, height);
     InvalidateAll();
-    return 0;
+    return kErrNone;
 }
 
 void CBackdrop::InvalidateAll() {
@@ -32,15 +32,15 @@ void CBackdrop::InvalidateAll() {
 
 int CBackdrop::PassHeartbeat() {
     if (!m_fDirty || !m_pWindow || m_aBuffer.empty())
-        return 0;
+        return kErrNone;
     m_fDirty = false;
     m_pWindow->PresentBackBuffer(gCRect{0, 0, m_nBufferWidth, m_nBufferHeight});
-    return 0;
+    return kErrNone;
 }
 
 int CBackdrop::ScaleToBuffer(gCPoint& point) const {
     point = {RoundHalfAway(point.x * m_rUIScale), RoundHalfAway(point.y * m_rUIScale)};
-    return 0;
+    return kErrNone;
 }
 
 void CBackdrop::LocalToDesktop(gCPoint& point) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "base/gCArray.h"
 #include "base/gCString.h"
 #include "widgets/CWidget.h"
@@ -16,10 +17,10 @@ public:
 
     // Makes or resizes the back buffer to (width x scale) by (height x scale).
     virtual int SetSize(int width, int height, int);
-    virtual int SetupInterface() { return 0; }
+    virtual int SetupInterface() { return kErrNone; }
     virtual void CreationComplete() {}
     virtual void BackdropClosing() {}
-    virtual int PassMessage(uint32_t id, void* data, uint64_t size) { return 0; }
+    virtual int PassMessage(uint32_t id, void* data, uint64_t size) { return kErrNone; }
     // Composites what changed into the back buffer and shows it.
     virtual int PassHeartbeat();
     virtual void PassRolloverTest() {}
@@ -29,9 +30,9 @@ public:
     // view points and leave scaled to back-buffer pixels; the widget pointer
     // receives the widget that took the event. Without child widgets nothing
     // takes them yet.
-    virtual int PassKeyDown(CWidget*& widget, unsigned key) { return 0; }
-    virtual int PassKeyUp(CWidget*& widget, unsigned key) { return 0; }
-    virtual int PassTimer(CWidget*& widget, unsigned id) { return 0; }
+    virtual int PassKeyDown(CWidget*& widget, unsigned key) { return kErrNone; }
+    virtual int PassKeyUp(CWidget*& widget, unsigned key) { return kErrNone; }
+    virtual int PassTimer(CWidget*& widget, unsigned id) { return kErrNone; }
     virtual int PassMouseMove(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
     virtual int PassButtonDownL(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
     virtual int PassButtonUpL(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
@@ -41,7 +42,7 @@ public:
     virtual int PassButtonUpR(CWidget*& widget, gCPoint& point) { return ScaleToBuffer(point); }
     virtual int PassMouseWheel(CWidget*& widget, gCPoint delta, gCPoint& point) { return ScaleToBuffer(point); }
     virtual int PassGesture(CWidget*& widget, const gCPoint& point, const CGestureData& data, EGestureState state) {
-        return 0;
+        return kErrNone;
     }
     void InvalidateClient(int) override { InvalidateAll(); }
     // Converts a point of the backdrop (back-buffer pixels) to desktop
