@@ -200,7 +200,7 @@ int gCFileIO::LoadMemFile(gCMemFile& mem, gCFile* pFile)
         rc = mem.SetFilePos(0);
     for (long long nDone = 0; !rc && nDone < nSize;) {
         const long long n = std::min<long long>(nSize - nDone, static_cast<long long>(piece.size()));
-        rc = pFile->ReadBlock(piece.data(), n); // 16 when the file is shorter than it was
+        rc = pFile->ReadBlock(piece.data(), n); // kErrFileReadWrite when the file is shorter than it was
         if (!rc)
             rc = mem.WriteBlock(piece.data(), n);
         nDone += n;

@@ -26,13 +26,13 @@ public:
     // the stream is at the group's header; otherwise it is at the payload and
     // nSize is the header's length (0 is an empty group). The payload must be
     // empty or at least 12 bytes and lie within the stream, and every child
-    // within the group; otherwise 16. At the end of the data (no header) 0.
+    // within the group; otherwise kErrFileReadWrite. At the end of the data (no header) kErrNone.
     // Leaves the position after the group.
     virtual int LoadPersistencyData(gCStream& stream, long long nSize);
     // One child: the stream at its payload. The base ignores it.
     virtual int ParseLoadBlock(gCStream& stream, int nTag, long long nLength);
 
-    // Writers of single-value records: 0, 6 for a null stream, or the first
+    // Writers of single-value records: kErrNone, kErrBadParam for a null stream, or the first
     // failing code of the stream.
     static int WritePersistencyData(gCStream* pStream, int nTag, float v);
     static int WritePersistencyData(gCStream* pStream, int nTag, double v);
@@ -54,7 +54,7 @@ public:
     // The image encoded in the named format; an encoder failure leaves the tag
     // and a zero length in the stream and returns the encoder's code.
     static int WritePersistencyData(gCStream* pStream, int nTag, CImageBase* pImage, const gCString& formatName);
-    // nCount raw bytes (6 for null data or a negative count).
+    // nCount raw bytes (kErrBadParam for null data or a negative count).
     static int WritePersistencyBlock(gCStream* pStream, int nTag, const void* pData, int nCount);
 
     // Writes the tag and a placeholder length; nPayload receives the position

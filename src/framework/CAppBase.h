@@ -179,10 +179,10 @@ public:
     int NetGetConns(gCArray<CNetInfo>& infos) const;
     int NetGetInwardConns(gCArray<CNetInfo>& infos) const;
     int NetGetOutwardConns(gCArray<CNetInfo>& infos) const;
-    // Gives the socket the next id and appends it to the connections: 0, or
-    // 5 with the socket still the caller's.
+    // Gives the socket the next id and appends it to the connections: kErrNone, or
+    // kErrOutOfMemory with the socket still the caller's.
     int GiveSocketUniqueID(CTCPAppSocket* socket);
-    // Takes over an accepted socket and asks IncomingConnection about it: 0 or 5.
+    // Takes over an accepted socket and asks IncomingConnection about it: kErrNone or kErrOutOfMemory.
     int AddIncomingConnSocket(CTCPAppSocket* socket);
     void AppNetworkingHeartbeat();
     void ShutDownNetworking();

@@ -48,17 +48,17 @@ public:
     int Run() override;
     int CalculateProcessorCount() override;
 
-    // The clipboard: 0 success, 2 failure.
+    // The clipboard: kErrNone success, kErrHandled failure.
     virtual int ClearClipboard();
     virtual int OSCopy(gCString text);
-    // Leaves the text unchanged when the clipboard holds none; 2 only when it cannot be read.
+    // Leaves the text unchanged when the clipboard holds none; kErrHandled only when it cannot be read.
     virtual int OSPaste(gCString& text);
     virtual int OSCopy(CImage* image);
     virtual int OSPaste(CImage* image);
     // The colour on the screen at a desktop point, 0 when it cannot be read.
     virtual CPixel GetScreenPixelAtPoint(int x, int y);
 
-    // Settings live in the application's own preferences file: each returns 10.
+    // Settings live in the application's own preferences file: each returns kErrNotImplemented.
     virtual int LocalMachineString(gCString key, gCString name, gCString& value) { return kErrNotImplemented; }
     virtual int LocalMachineUint32(gCString key, gCString name, uint32_t& value) { return kErrNotImplemented; }
     virtual int SetLocalMachineString(gCString key, gCString name, gCString value) { return kErrNotImplemented; }

@@ -33,7 +33,7 @@ public:
     CShortcutManagerBase() = default;
     ~CShortcutManagerBase() override;
 
-    // 2 when the key ran a shortcut; this class handles nothing.
+    // kErrHandled when the key ran a shortcut; this class handles nothing.
     virtual int ProcessShortcut(unsigned key, int shift, int control, int alt) { return kErrNone; }
 
     // A key press from the view: translates the key and hands it, with the

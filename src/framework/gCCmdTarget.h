@@ -21,7 +21,7 @@ public:
     static gCCmdTarget* BackboneModule() { return m_pBackboneModule; }
     static gCCmdTarget* UIModule() { return m_pUIModule; }
 
-    // The two data buses; without a module they do nothing and return 0.
+    // The two data buses; without a module they do nothing and return kErrNone.
     static int SetBackboneData(int id, const void* data, int64_t size);
     static int GetBackboneData(int id, const void* data, int64_t size);
     static int SetUIData(int id, const void* data, int64_t size);

@@ -201,7 +201,7 @@ int StretchImages(CImage* pDest, CImage* pSource, EPut put)
     return nResult == 0 && fWasCompressed ? pDest->Compress() : nResult;
 }
 
-// The checks of StretchR: 6 for a missing or unlocked navigator or a missing
+// The checks of StretchR: kErrBadParam for a missing or unlocked navigator or a missing
 // source, 0 for an empty navigator, else kGoOn.
 int RenderChecks(const CImNav* pDest, const CImage* pSource)
 {

@@ -30,7 +30,7 @@ public:
     int32_t m_fLiteral = 0;      // reader: inside a literal run
     int32_t m_nAvail = 0;        // reader: pixels left in the run, this one included
 
-    // Places the reader on pixel (x, y): 0, or 6 (reader parked, read error
+    // Places the reader on pixel (x, y): kErrNone, or kErrBadParam (reader parked, read error
     // raised) for a position outside the image or damaged data.
     int StartRLE(int32_t x, int32_t y)
     {
@@ -86,7 +86,7 @@ protected:
     }
 
     // Writes the run form into the block, which holds the counted elements:
-    // 0, or 6 when a run would pass the block's end (m_fCompressed unchanged).
+    // kErrNone, or kErrBadParam when a run would pass the block's end (m_fCompressed unchanged).
     template <class S, class FLoad>
     int WriteRuns(const CImNavBase& nav, FLoad fnLoad)
     {
@@ -118,7 +118,7 @@ protected:
     }
 
     // The form of the navigator's rectangle: runs when they save a fifth,
-    // else plain rows. 0, 5 (no surface, no memory) or 6.
+    // else plain rows. kErrNone, kErrOutOfMemory (no surface, no memory) or kErrBadParam.
     template <class S, class FLoad>
     int Build(const CImNavBase& nav, FLoad fnLoad)
     {

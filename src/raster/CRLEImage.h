@@ -40,7 +40,7 @@ struct CRLEImage {
         return nResult;
     }
 
-    // A plain surface again: 0, 5 when memory runs out or 6 for damaged run
+    // A plain surface again: kErrNone, kErrOutOfMemory when memory runs out or kErrBadParam for damaged run
     // data (the image then stays compressed).
     template <class TImage>
     static int Decompress(TImage& image)

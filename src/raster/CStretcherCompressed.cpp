@@ -16,7 +16,7 @@ namespace {
 // --- Source and destination -------------------------------------------------
 
 // Calls fn with the source's run-length form (CRLE for 4 bytes per pixel,
-// CRLE8 otherwise) and answers its result, or 6 when the source holds none or
+// CRLE8 otherwise) and answers its result, or kErrBadParam when the source holds none or
 // a read met damaged data.
 template <class F>
 int WithForm(CImageBase* pSource, F fn)
@@ -48,7 +48,7 @@ int WithDestination(CImNavBase* pDest, F fn)
     }
 }
 
-// 6 for a missing or unlocked navigator or an invalid source, 0 for an empty
+// kErrBadParam for a missing or unlocked navigator or an invalid source, kErrNone for an empty
 // destination, else kGoOn.
 int CompressedChecks(const CImNavBase* pDest, const CImageBase* pSource)
 {

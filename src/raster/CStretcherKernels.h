@@ -14,7 +14,7 @@ namespace StretcherKernels {
 // CommonChecks answers this when the operation has work to do.
 constexpr int kGoOn = -1;
 
-// 6 for a missing or unlocked navigator, 0 for an empty destination, else kGoOn.
+// kErrBadParam for a missing or unlocked navigator, kErrNone for an empty destination, else kGoOn.
 inline int CommonChecks(const CImNavBase* pDest, const CImNavBase* pSource)
 {
     if (!pDest || !pSource || !pDest->m_fLocked || !pSource->m_fLocked)

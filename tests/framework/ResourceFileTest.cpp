@@ -153,7 +153,7 @@ TEST_F(ResourceFileTest, UpToEightTrailingBytesAreNotARecord) {
     }
 }
 
-// Damaged files give 23 from the index and from the walk, and never stall.
+// Damaged files give kErrResourceRead from the index and from the walk, and never stall.
 // A damaged name leaves the record's frame intact: a walk for another type
 // passes over it and ends as usual.
 TEST_F(ResourceFileTest, DamagedRecordsGiveReadError) {
