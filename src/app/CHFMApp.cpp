@@ -81,5 +81,5 @@ int CHFMApp::Initialize(gCString commandLine) {
         return r;
     }
     StartHeartbeat();
-    return 0;
+    return kErrNone;
 }

@@ -17,7 +17,7 @@ public:
 
     CComplexTimeStep();
 
-    // Appends an event; 5 when memory runs out.
+    // Appends an event; kErrOutOfMemory when memory runs out.
     int AddEvent(uint32_t nID, float rFrom, float rTo, uint32_t nDuration, uint32_t nMsPerStep);
     void RemoveEvent(int nIndex);
     // Removes the first event with the id; nothing when there is none.

@@ -8,8 +8,8 @@ class CTxWidget;
 // showing its own name in its own face. Main thread only.
 class CFontServices {
 public:
-    // Appends the family name of every installed font: 0, 24 when the
-    // desktop's font set cannot be read, 5 when an append fails.
+    // Appends the family name of every installed font: kErrNone, kErrCreateObject when the
+    // desktop's font set cannot be read, kErrOutOfMemory when an append fails.
     static int EnumFonts(gCArray<gCString>& names);
     // Appends, for each font in order, a clone of the template set to that
     // font; stops at the first error and returns it (the clones made so far

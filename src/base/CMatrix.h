@@ -6,7 +6,7 @@ struct CMatrix2x2 {
     float m00 = 0, m01 = 0;
     float m10 = 0, m11 = 0;
 
-    // Replaces the matrix by its inverse and returns 0; returns kErrBadParam
+    // Replaces the matrix by its inverse and returns kErrNone; returns kErrBadParam
     // and leaves it unchanged when the determinant is exactly 0.
     int Invert();
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // The system's result codes. Every operation that can fail returns one of
-// these as an int; 0 means success. ReportError shows the text of 1 for any
+// these as an int; kErrNone means success. ReportError shows the text of kErrGeneric for any
 // code outside this range.
 enum EErrorCode : int {
     kErrNone = 0,             // "Success!"

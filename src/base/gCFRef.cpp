@@ -39,7 +39,7 @@ int gCFRef::SetRelativeRef(gCFRelative& rel, int nRoot) const
     root.Replace('\\', ':');
     gCString below;
     if (gTextBelowRoot(folder, root, below) != kErrNone)
-        return 1;
+        return kErrGeneric;
     gCFRelative made(below + FullName(), nRoot);
     if (!made.IsValid())
         return kErrBadParam;

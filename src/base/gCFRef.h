@@ -27,7 +27,7 @@ public:
     // Sets the folder reference to Path(); 0.
     int GetParentDirectory(gCFolderRef& folder) const;
     // Makes rel name this file below the root that nRoot selects (0 the
-    // application root, else the support root); 1 when the file's folder is
+    // application root, else the support root); kErrGeneric when the file's folder is
     // not below that root, leaving rel unchanged.
     int SetRelativeRef(gCFRelative& rel, int nRoot) const;
 };

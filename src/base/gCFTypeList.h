@@ -122,7 +122,7 @@ public:
     int GetIndexFromEntry(int nID) const;
 
     // --- Entries by list position ---
-    // 0, or kErrHandled when the position holds no describable type.
+    // kErrNone, or kErrHandled when the position holds no describable type.
     int GetImageFileDataFromListIndex(int nPos, sCustomFileType& desc) const;
     gCString GetNameFromIndex(int nPos) const;
     gCString GetPCTypeFromIndex(int nPos) const;
@@ -142,7 +142,7 @@ public:
 
     // --- Types by id ---
     // Framework types 1 to 24 (MIME field left as it was) and platform ids:
-    // 0, or kErrBadParam.
+    // kErrNone, or kErrBadParam.
     static int GetFileInfoByTrevikOrOSType(int nID, sCustomFileType& desc);
     // The same with kErrHandled for an unknown id.
     int GetImageFileDataFromTrevikType(eFileType nID, sCustomFileType& desc) const;

@@ -10,7 +10,7 @@ gCArray<gCFTypeList::sCustomFileType> gCFTypeList::m_aOSImageReadAndWriteList;
 
 // Builds the entry of one platform type: kErrBadParam when the type is
 // incomplete, not valid UTF-8 or excluded (PSD is the framework's own type; SGI is never
-// offered for writing), kErrOutOfMemory, or 0.
+// offered for writing), kErrOutOfMemory, or kErrNone.
 int gCFTypeList::MakeOSEntry(const platform::ImageType& type, int nID, bool fWrite, sCustomFileType& entry)
 {
     std::string_view ext = type.extension;

@@ -66,7 +66,7 @@ int gCFile::Open(const gCString& path, int nMode)
         return kErrFileOpen;
     m_fWritable = nMode != 1;
     m_strName = path;
-    return 0;
+    return kErrNone;
 }
 
 int gCFile::OpenWholeFile(const std::string& path)
@@ -103,13 +103,13 @@ int gCFile::CreateNew(const gCString& path)
     m_fd = fd;
     m_fWritable = true;
     m_strName = path;
-    return 0;
+    return kErrNone;
 }
 
 int gCFile::Close()
 {
     if (!IsOpen())
-        return 0;
+        return kErrNone;
     int rc = Flush();
     if (!m_strTempPath.empty()) {
         platform::TempFile tmp{m_fd, m_strTempPath};
@@ -164,13 +164,13 @@ int gCFile::WriteAt(const void* p, long long n, long long nAt)
         }
         nDone += w;
     }
-    return 0;
+    return kErrNone;
 }
 
 int gCFile::Flush()
 {
     if (m_buffer.empty())
-        return 0;
+        return kErrNone;
     const int rc = WriteAt(m_buffer.data(), static_cast<long long>(m_buffer.size()), m_nBufferAt);
     m_buffer.clear();
     return rc;
@@ -185,13 +185,13 @@ int gCFile::ReadBlock(void* p, long long n)
     if (n < 0)
         return kErrBadParam;
     if (n == 0)
-        return 0;
+        return kErrNone;
     if (FileEnd())
         return kErrFileReadWrite;
     if (ReadAt(p, n, m_nPos) != n)
         return kErrFileReadWrite; // a short value is damage, not data
     m_nPos += n;
-    return 0;
+    return kErrNone;
 }
 
 int gCFile::ReadBuffer(void* p, long long n)
@@ -199,12 +199,12 @@ int gCFile::ReadBuffer(void* p, long long n)
     if (!IsOpen())
         return kErrBadParam;
     if (n <= 0)
-        return 0;
+        return kErrNone;
     const long long nGot = ReadAt(p, n, m_nPos);
     if (nGot < 0)
         return kErrFileReadWrite;
     m_nPos += nGot;
-    return 0;
+    return kErrNone;
 }
 
 int gCFile::ReadBufferLen(void* p, long long n, long long& nGot)
@@ -325,7 +325,7 @@ int gCFile::WriteBlock(const void* p, long long n)
     if (n < 0 || (n > 0 && !p))
         return kErrBadParam;
     if (n == 0)
-        return 0;
+        return kErrNone;
     if (!m_fWritable)
         return kErrFileReadWrite;
     const bool fFollows = m_nPos == m_nBufferAt + static_cast<long long>(m_buffer.size());
@@ -357,7 +357,7 @@ int gCFile::WriteBlock(const void* p, long long n)
 
 int gCFile::WriteBuffer(const void* p, long long n)
 {
-    return IsOpen() ? WriteBlock(p, n) : 0;
+    return IsOpen() ? WriteBlock(p, n) : kErrNone;
 }
 
 int gCFile::WriteString(const gCString& s, int fLineEnd)
@@ -389,13 +389,13 @@ int gCFile::FastForward()
     if (!IsOpen())
         return kErrInvalidFile;
     m_nPos = GetFileLength();
-    return 0;
+    return kErrNone;
 }
 
 int gCFile::GetFilePos(long long& nPos)
 {
     nPos = GetFilePos();
-    return IsOpen() ? 0 : kErrInvalidFile;
+    return IsOpen() ? kErrNone : kErrInvalidFile;
 }
 
 int gCFile::GetFilePos(int& nPos)
@@ -413,7 +413,7 @@ int gCFile::SetFilePos(long long nPos)
     if (nPos < 0)
         return kErrFileReadWrite;
     m_nPos = nPos;
-    return 0;
+    return kErrNone;
 }
 
 long long gCFile::GetFileLength()
@@ -442,7 +442,7 @@ int gCFile::SetLength(unsigned long long nLength)
         return kErrFileReadWrite;
     }
     m_nPos = static_cast<long long>(nLength);
-    return 0;
+    return kErrNone;
 }
 
 // --- Editing in place ---
@@ -450,7 +450,7 @@ int gCFile::SetLength(unsigned long long nLength)
 int gCFile::BlockMove(unsigned long long nTo, unsigned long long nFrom, unsigned long long nCount)
 {
     if (nCount == 0)
-        return 0;
+        return kErrNone;
     if (!IsOpen())
         return kErrBadParam;
     const long long nSize = GetFileLength();
@@ -476,13 +476,13 @@ int gCFile::BlockMove(unsigned long long nTo, unsigned long long nFrom, unsigned
             return rc;
         nDone += static_cast<unsigned long long>(nGot);
     }
-    return 0;
+    return kErrNone;
 }
 
 int gCFile::DeleteBlock(unsigned long long nAt, unsigned long long nCount)
 {
     if (nCount == 0)
-        return 0;
+        return kErrNone;
     if (!IsOpen())
         return kErrBadParam;
     const long long nSize = GetFileLength();
@@ -497,7 +497,7 @@ int gCFile::DeleteBlock(unsigned long long nAt, unsigned long long nCount)
 int gCFile::InsertBlock(unsigned long long nAt, const unsigned char* pData, unsigned long long nCount)
 {
     if (nCount == 0)
-        return 0;
+        return kErrNone;
     if (!IsOpen())
         return kErrBadParam;
     const long long nSize = GetFileLength();
@@ -518,7 +518,7 @@ int gCFile::ReplaceBlock(unsigned long long nAt, unsigned long long nOld, const 
                          unsigned long long nNew)
 {
     if (nNew == 0)
-        return 0;
+        return kErrNone;
     if (nOld == 0)
         return InsertBlock(nAt, pData, nNew);
     if (!IsOpen())

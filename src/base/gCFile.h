@@ -13,18 +13,18 @@ class gCFRelative;
 // text lines with no closing 0 unit, and editing the file in place.
 //
 // Modes of Open: 0 read and write (a missing file is created), 1 read only
-// (a missing file gives 14), 2 and 3 write a whole new file. A whole-file
+// (a missing file gives kErrFileOpen), 2 and 3 write a whole new file. A whole-file
 // write goes to a temporary file beside the target, which replaces the
 // target only when Close (or the destructor) finds every write succeeded
 // and the data synced; until then, and after any failure, the old file
 // stays as it was. Devices and other special targets are written in place.
 //
-// Small writes are gathered in a buffer. A failed write is reported as 16
+// Small writes are gathered in a buffer. A failed write is reported as kErrFileReadWrite
 // by the call that hands the bytes to the system (that write, a later read,
-// seek-dependent operation or Close), and Close reports 16 whenever any
+// seek-dependent operation or Close), and Close reports kErrFileReadWrite whenever any
 // write since opening failed.
 //
-// Without an open file: 17 for reads, writes and positioning, 6 for
+// Without an open file: kErrInvalidFile for reads, writes and positioning, kErrBadParam for
 // SetLength, ReadBuffer and editing, Length() 0, GetFilePos() -1.
 class gCFile : public gCStream {
 public:
@@ -36,8 +36,8 @@ public:
     int Open(gCFRelative* pRef, int nMode);
     // The same for a full path.
     int Open(const gCString& path, int nMode);
-    // Creates a new file for reading and writing; fails with 18 when anything
-    // (a link included) is already at the path, else 14 when it cannot be made.
+    // Creates a new file for reading and writing; fails with kErrFileExists when anything
+    // (a link included) is already at the path, else kErrFileOpen when it cannot be made.
     int CreateNew(const gCString& path);
     bool IsOpen() const { return m_fd >= 0; }
     // The full path given to the last successful Open; kept after Close.
@@ -89,7 +89,7 @@ public:
     int GetFilePos(int& nPos) override;
     int GetFilePos(long long& nPos) override;
     long long GetFilePos() override { return IsOpen() ? m_nPos : -1; }
-    // A negative position gives 16; past the end is allowed.
+    // A negative position gives kErrFileReadWrite; past the end is allowed.
     int SetFilePos(long long nPos) override;
     // Cuts or extends (with zero bytes) the file, syncs it and moves to the new end.
     int SetLength(unsigned long long nLength) override;
@@ -105,7 +105,7 @@ public:
     // ranges move correctly.
     int BlockMove(unsigned long long nTo, unsigned long long nFrom, unsigned long long nCount);
 
-    // Up to n bytes from the position (fewer at the end); 0, 6 or 16.
+    // Up to n bytes from the position (fewer at the end); kErrNone, kErrBadParam or kErrFileReadWrite.
     int ReadBuffer(void* p, long long n);
     // ReadBuffer, and got = how far the position moved.
     int ReadBufferLen(void* p, long long n, long long& nGot);

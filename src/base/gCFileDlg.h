@@ -18,12 +18,12 @@ public:
     virtual ~gCFileDlg() = default;
 
     // path: in, the folder to start in (may be empty); out, the chosen file.
-    // 0 when a file was chosen; 2 when cancelled (path and list unchanged);
+    // kErrNone when a file was chosen; kErrHandled when cancelled (path and list unchanged);
     // kErrBadParam when the chosen name is not valid UTF-8.
     int ShowLoadFile(gCString& path, gCFTypeList* pList);
     // pRef: in, the proposed file (may be invalid); out, the chosen file,
     // with the chosen type's extension when it had none. An existing file is
-    // replaced only once the user has confirmed it. 0, 2 when cancelled
+    // replaced only once the user has confirmed it. kErrNone, kErrHandled when cancelled
     // (reference and list unchanged), kErrBadParam for no reference or a
     // name that is not valid UTF-8.
     int ShowSaveFile(gCFRef* pRef, gCFTypeList* pList);

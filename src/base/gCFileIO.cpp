@@ -54,7 +54,7 @@ int SetFolder(gCFolderRef* pFolder, const std::string& path)
 
 int Removed(const gCString& text)
 {
-    return platform::RemoveTree(SystemPath(text)) == 0 ? 0 : kErrFileReadWrite;
+    return platform::RemoveTree(SystemPath(text)) == 0 ? kErrNone : kErrFileReadWrite;
 }
 
 // The scheme of an address in lower case, empty when there is none.
@@ -200,7 +200,7 @@ int gCFileIO::LoadMemFile(gCMemFile& mem, gCFile* pFile)
         rc = mem.SetFilePos(0);
     for (long long nDone = 0; !rc && nDone < nSize;) {
         const long long n = std::min<long long>(nSize - nDone, static_cast<long long>(piece.size()));
-        rc = pFile->ReadBlock(piece.data(), n); // 16 when the file is shorter than it was
+        rc = pFile->ReadBlock(piece.data(), n); // kErrFileReadWrite when the file is shorter than it was
         if (!rc)
             rc = mem.WriteBlock(piece.data(), n);
         nDone += n;
@@ -338,17 +338,17 @@ uint32_t gCFileIO::GetMacTypeFromExtension(gCString text)
 
 int gCFileIO::FileDelete(gCFRef& ref)
 {
-    return Verify(ref) ? Removed(ref.FileReference()) : 0;
+    return Verify(ref) ? Removed(ref.FileReference()) : kErrNone;
 }
 
 int gCFileIO::FileDelete(gCFRelative& ref)
 {
-    return Verify(ref) ? Removed(ref.FileReference()) : 0;
+    return Verify(ref) ? Removed(ref.FileReference()) : kErrNone;
 }
 
 int gCFileIO::FileDelete(gCString path)
 {
-    return ExistsAt(path) ? Removed(path) : 0;
+    return ExistsAt(path) ? Removed(path) : kErrNone;
 }
 
 int gCFileIO::FileDelete(gCFolderRef& folder, gCString name)
@@ -369,7 +369,7 @@ int gCFileIO::FileCopy(gCString from, gCString to, int)
 {
     if (from.IsEmpty() || to.IsEmpty())
         return kErrBadParam;
-    return platform::CopyFileNoReplace(SystemPath(from), SystemPath(to)) == 0 ? 0 : kErrBadParam;
+    return platform::CopyFileNoReplace(SystemPath(from), SystemPath(to)) == 0 ? kErrNone : kErrBadParam;
 }
 
 int gCFileIO::FileCopy(gCBasePath& from, gCBasePath& to, int fNoReplace)
@@ -420,7 +420,7 @@ int gCFileIO::FileMove(gCString from, gCString to)
 {
     if (from.IsEmpty() || to.IsEmpty())
         return kErrBadParam;
-    return platform::MoveNoReplace(SystemPath(from), SystemPath(to)) == 0 ? 0 : kErrBadParam;
+    return platform::MoveNoReplace(SystemPath(from), SystemPath(to)) == 0 ? kErrNone : kErrBadParam;
 }
 
 int gCFileIO::FileMove(gCFRef& from, gCFRef& to)
@@ -464,7 +464,7 @@ int gCFileIO::URLExecute(gCString address)
     const bool fWeb = (scheme == "http" || scheme == "https") && text.compare(scheme.size(), 3, "://") == 0;
     if (!fWeb && scheme != "mailto")
         return kErrBadParam; // file:, smb: and custom handlers are never opened from here
-    return platform::Spawn({"xdg-open", Escaped(text)}) == 0 ? 0 : kErrFileNotFound;
+    return platform::Spawn({"xdg-open", Escaped(text)}) == 0 ? kErrNone : kErrFileNotFound;
 }
 
 int gCFileIO::Launch(const gCString& text)
@@ -476,7 +476,7 @@ int gCFileIO::Launch(const gCString& text)
         return kErrFileNotFound;
     if (platform::LooksExecutable(path))
         return kErrBadParam; // programs, downloaded or not, are never started this way
-    return platform::Spawn({"xdg-open", path}) == 0 ? 0 : kErrFileNotFound;
+    return platform::Spawn({"xdg-open", path}) == 0 ? kErrNone : kErrFileNotFound;
 }
 
 int gCFileIO::OSExecute(gCString path, gCString)
@@ -505,7 +505,7 @@ int gCFileIO::GetDirectoryContents(gCFolderRef& folder, gCArray<gCFRef*>* pFiles
 {
     gCString base = folder.Reference();
     if (base.IsEmpty())
-        return 0;
+        return kErrNone;
     base.Replace(':', '/');
     if (base.Units()[base.Length() - 1] != '/')
         base.Insert('/', base.Length());
@@ -528,7 +528,7 @@ int gCFileIO::GetDirectoryContents(gCFolderRef& folder, gCArray<gCFRef*>* pFiles
         if (rc)
             return rc;
     }
-    return 0;
+    return kErrNone;
 }
 
 int gCFileIO::IsFolderEmpty(gCFolderRef folder)
@@ -541,7 +541,7 @@ int gCFileIO::IsFolderEmpty(gCFolderRef folder)
 
 int gCFileIO::MakeFolder(gCFolderRef& folder)
 {
-    return Verify(folder) ? 0 : folder.Create();
+    return Verify(folder) ? kErrNone : folder.Create();
 }
 
 int gCFileIO::MakeRelativeFolder(gCString text, int nRoot)
@@ -581,7 +581,7 @@ int gCFileIO::FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse)
     if (!from.IsValid())
         return kErrGeneric;
     if (!Verify(from))
-        return 0;
+        return kErrNone;
     if (to.IsInside(&from))
         return kErrBadParam; // copying into itself would never end
     std::vector<platform::FolderEntry> entries;
@@ -610,7 +610,7 @@ int gCFileIO::FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse)
         if (rc)
             return rc;
     }
-    return 0;
+    return kErrNone;
 }
 
 int gCFileIO::FolderDelete(gCFolderRef folder)
@@ -618,7 +618,7 @@ int gCFileIO::FolderDelete(gCFolderRef folder)
     if (!folder.IsValid())
         return kErrBadParam;
     platform::RemoveTree(SystemPath(folder.Reference()));
-    return Verify(folder) ? kErrFileReadWrite : 0;
+    return Verify(folder) ? kErrFileReadWrite : kErrNone;
 }
 
 int gCFileIO::GetVolumeList(gCArray<gCVolumeRef*>& volumes)
@@ -635,7 +635,7 @@ int gCFileIO::GetVolumeList(gCArray<gCVolumeRef*>& volumes)
         if (rc)
             return rc;
     }
-    return 0;
+    return kErrNone;
 }
 
 int gCFileIO::InitFolderRef(gCFolderRef& folder)

@@ -25,13 +25,13 @@ class gCVolumeRef;
 // they are joined to a folder or root.
 class gCFileIO {
 public:
-    // --- Opening for loading and saving: 0, 6 for an invalid reference, or the Open code ---
+    // --- Opening for loading and saving: kErrNone, kErrBadParam for an invalid reference, or the Open code ---
     // An invalid file reference is first chosen by the user with the open
-    // (save) dialog for the type list; the dialog's code (2 when cancelled)
+    // (save) dialog for the type list; the dialog's code (kErrHandled when cancelled)
     // is returned when it fails.
     static int InitLoadFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, int nMode);
     // The open dialog, starting at the reference's text; the chosen file
-    // becomes the reference: 0, 6 when it gives no valid reference, or the
+    // becomes the reference: kErrNone, kErrBadParam when it gives no valid reference, or the
     // dialog's code.
     static int InitLoadFRef(gCFRef& ref, gCFTypeList* pTypes);
     static int InitLoadFile(gCFile& file, gCFRelative& ref, int nMode);
@@ -40,7 +40,7 @@ public:
     // Opens in the mode; a missing file that the mode does not create is
     // created empty and opened once more.
     static int InitSaveFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, int nMode);
-    // The save dialog proposing the reference: 0, 6 when it gives no valid
+    // The save dialog proposing the reference: kErrNone, kErrBadParam when it gives no valid
     // reference, or the dialog's code.
     static int InitSaveFRef(gCFRef* pRef, gCFTypeList* pTypes);
     static int InitSaveFile(gCFile& file, gCFRelative& ref, int nMode);
@@ -48,12 +48,12 @@ public:
 
     // --- Whole files and memory streams ---
     // Grows the memory stream by the file's size and fills its storage from
-    // offset 0 with every byte of the file (16 when fewer can be read); the
+    // offset 0 with every byte of the file (kErrFileReadWrite when fewer can be read); the
     // memory stream's position stays.
     static int LoadMemFile(gCMemFile& mem, gCFile* pFile);
     static int LoadMemFile(gCMemFile& mem, gCFRef* pRef);
     static int LoadMemFile(gCMemFile& mem, gCFRelative* pRef);
-    // The text below the application root; 24 when it names nothing.
+    // The text below the application root; kErrCreateObject when it names nothing.
     static int LoadMemFile(gCMemFile& mem, gCString text);
     // Writes the memory stream's data at the file's position.
     static int SaveMemFile(gCMemFile* pMem, gCFile* pFile);
@@ -73,7 +73,7 @@ public:
     // The four-letter type of an extension (with or without its "."), or "????".
     static uint32_t GetMacTypeFromExtension(gCString text);
 
-    // --- Deleting, copying and moving: 0, or 16 (delete) / 6 (copy, move) on failure ---
+    // --- Deleting, copying and moving: kErrNone, or kErrFileReadWrite (delete) / kErrBadParam (copy, move) on failure ---
     static int FileDelete(gCFRef& ref);
     static int FileDelete(gCFRelative& ref);
     static int FileDelete(gCString path);
@@ -93,8 +93,8 @@ public:
     static int FileMove(gCFRef& from, gCFolderRef& to, gCString name);
     static int FileMove(gCFRelative& from, gCFolderRef& to, gCString name);
 
-    // --- Launching: 0, 6 when refused, 9 when the system cannot open it ---
-    // Only http, https and mailto addresses; 24 for an empty text.
+    // --- Launching: kErrNone, kErrBadParam when refused, kErrFileNotFound when the system cannot open it ---
+    // Only http, https and mailto addresses; kErrCreateObject for an empty text.
     static int URLExecute(gCString address);
     // Only folders and documents that cannot run as programs.
     static int OSExecute(gCString path, gCString unused);
@@ -104,24 +104,24 @@ public:
 
     // --- Folders ---
     // Appends new references for the entries (subfolders to pFiles when
-    // pFolders is null); 0, or 5 when memory runs out.
+    // pFolders is null); kErrNone, or kErrOutOfMemory when memory runs out.
     static int GetDirectoryContents(gCFolderRef& folder, gCArray<gCFRef*>* pFiles, gCArray<gCFolderRef*>* pFolders);
     static int IsFolderEmpty(gCFolderRef folder);
     static int MakeFolder(gCFolderRef& folder);
     static int MakeRelativeFolder(gCString text, int nRoot);
-    // Not offered: 10.
+    // Not offered: kErrNotImplemented.
     static int RemoveRelativeFolder(gCString text);
     // Copies the files (and with fRecurse the subfolders) of one folder into
-    // another; links are skipped. 1 for an invalid source, 6 for a target inside the source.
+    // another; links are skipped. kErrGeneric for an invalid source, kErrBadParam for a target inside the source.
     static int FolderCopy(gCFolderRef& from, gCFolderRef& to, int fRecurse);
-    // Removes the folder and everything in it; links are removed, not followed. 0 or 16.
+    // Removes the folder and everything in it; links are removed, not followed. kErrNone or kErrFileReadWrite.
     static int FolderDelete(gCFolderRef folder);
     static int GetVolumeList(gCArray<gCVolumeRef*>& volumes);
-    // Lets the user choose one folder: 0, 2 when cancelled, 6 for a name
+    // Lets the user choose one folder: kErrNone, kErrHandled when cancelled, kErrBadParam for a name
     // that is not valid UTF-8.
     static int InitFolderRef(gCFolderRef& folder);
 
-    // --- The user's standard folders: 0, or 24 when there is none ---
+    // --- The user's standard folders: kErrNone, or kErrCreateObject when there is none ---
     static int GetOSUserDocumentsFolder(gCFolderRef* pFolder);
     static int GetOSUserPrefsFolder(gCFolderRef* pFolder);
     static int GetOSUserMusicFolder(gCFolderRef* pFolder);

@@ -21,7 +21,7 @@ public:
     gCFileIconManager& operator=(const gCFileIconManager&) = delete;
 
     // Makes each missing image list (owning its images) and adds it to the
-    // application's pool of shared image lists: 0, or 24 when an addition
+    // application's pool of shared image lists: kErrNone, or kErrCreateObject when an addition
     // fails (the second list is then not made).
     int Initialise();
     // Always null; sets the lists up first when one is missing.

@@ -19,7 +19,7 @@ public:
 
     // 1 when something exists at the folder's path, else 0.
     int Exists() const override;
-    // Creates the folder and any missing folders above it: 0, or
+    // Creates the folder and any missing folders above it: kErrNone, or
     // kErrCreateObject when it cannot be made or a file sits at its path.
     int Create() override;
     // Stores the text in folder form: ":" and backslash become "/", and a
@@ -36,12 +36,12 @@ public:
     gCString Name() const;   // the folder's own name without extension
     gCString Volume() const;
     gCString Path() const;   // the folder above, ending with "/"
-    // Replace one component: kErrInvalidObject, kErrBadParam or 0.
+    // Replace one component: kErrInvalidObject, kErrBadParam or kErrNone.
     int SetName(const gCString& name);
     int SetVolume(const gCString& volume);
     int SetPath(const gCString& folder);
 
-    // The folder above: 0, or kErrHandled (2) when there is none.
+    // The folder above: 0, or kErrHandled when there is none.
     int GetParentDirectory(gCFolderRef& parent) const;
     gCFolderRef* GetParentFolder() const;          // null when none
     void GetParentFolder(gCFolderRef& parent) const; // invalidates it when none
@@ -62,7 +62,7 @@ public:
     // comparison); an empty other folder holds every folder.
     int IsInside(const gCFolderRef* pOther) const;
     // Changes the file's name to one that no existing file has ("Pic" ->
-    // "Pic 1", "Pic 7" -> "Pic 8"): 0, kErrBadParam for null, or
+    // "Pic 1", "Pic 7" -> "Pic 8"): kErrNone, kErrBadParam for null, or
     // kErrCreateObject when every counter up to 999 is taken.
     int EnsureUniqueFileRef(gCFRef* pFile);
     // 1 when the user may create files in the folder; nothing is written.

@@ -35,7 +35,7 @@ gCMemFile::~gCMemFile()
 int gCMemFile::Copy(const gCMemFile& other)
 {
     if (&other == this)
-        return 0;
+        return kErrNone;
     const int64_t nLength = other.HasStorage() ? std::min<int64_t>(other.m_nLength, other.Capacity()) : 0;
     auto* pBlock = new (std::nothrow) CMemBlock;
     if (!pBlock || !pBlock->Resize(std::max<int64_t>(nLength, 1), 0)) {
@@ -51,7 +51,7 @@ int gCMemFile::Copy(const gCMemFile& other)
     m_nStreamKind = kKindMemory;
     m_nLength = nLength;
     m_nPosition = 0;
-    return 0;
+    return kErrNone;
 }
 
 const unsigned char* gCMemFile::Data() const
@@ -79,7 +79,7 @@ void gCMemFile::FitToBlock()
 
 int gCMemFile::ResizeBlock(uint64_t nCount)
 {
-    return m_pBlock && m_pBlock->Resize(nCount, 0) ? 0 : kErrOutOfMemory;
+    return m_pBlock && m_pBlock->Resize(nCount, 0) ? kErrNone : kErrOutOfMemory;
 }
 
 // --- Reads ---
@@ -91,7 +91,7 @@ int gCMemFile::ReadExact(void* p, long long n)
     if (n < 0 || (n > 0 && !p))
         return kErrBadParam;
     if (n == 0)
-        return 0;
+        return kErrNone;
     if (FileEnd())
         return kErrFileReadWrite;
     // A value cut off by the end of the data is not read at all.
@@ -100,7 +100,7 @@ int gCMemFile::ReadExact(void* p, long long n)
         return kErrFileReadWrite;
     std::memcpy(p, m_pBlock->m_pData + m_nPosition, n);
     m_nPosition += n;
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::ReadBlock(void* p, long long n) { return ReadExact(p, n); }
@@ -121,12 +121,12 @@ int gCMemFile::ReadBufferLen(void* p, long long n, long long& nGot)
 {
     nGot = 0;
     if (!HasStorage() || !p || n <= 0 || FileEnd())
-        return 0;
+        return kErrNone;
     const int64_t nEnd = std::min<int64_t>(m_nLength, Capacity());
     nGot = std::min<int64_t>(n, std::max<int64_t>(nEnd - m_nPosition, 0));
     std::memcpy(p, m_pBlock->m_pData + m_nPosition, nGot);
     m_nPosition += nGot;
-    return 0;
+    return kErrNone;
 }
 
 // --- Writes ---
@@ -134,7 +134,7 @@ int gCMemFile::ReadBufferLen(void* p, long long n, long long& nGot)
 int gCMemFile::WriteBlock(const void* p, long long n)
 {
     if (n <= 0)
-        return 0;
+        return kErrNone;
     if (!p)
         return kErrBadParam;
     if (n > kMaxLength - m_nPosition)
@@ -148,7 +148,7 @@ int gCMemFile::WriteBlock(const void* p, long long n)
         return kErrInvalidFile;
     std::memcpy(m_pBlock->m_pData + m_nPosition, p, n);
     m_nPosition += n;
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::WriteInt32(int v) { return WriteValue(v); }
@@ -186,7 +186,7 @@ int gCMemFile::GrowBy(long long n)
     if (!HasStorage())
         return kErrInvalidFile;
     m_nLength += n;
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::CopyTo(gCMemFile& target, int fFromPos, int nCount)
@@ -213,13 +213,13 @@ int gCMemFile::Rewind()
     if (!HasStorage())
         return kErrInvalidFile;
     m_nPosition = 0;
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::FastForward()
 {
     m_nPosition = m_nLength;
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::GetFilePos(int& nPos)
@@ -227,7 +227,7 @@ int gCMemFile::GetFilePos(int& nPos)
     if (!HasStorage())
         return kErrInvalidFile;
     nPos = static_cast<int>(m_nPosition);
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::GetFilePos(long long& nPos)
@@ -235,7 +235,7 @@ int gCMemFile::GetFilePos(long long& nPos)
     if (!HasStorage())
         return kErrInvalidFile;
     nPos = m_nPosition;
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::SetFilePos(long long nPos)
@@ -253,7 +253,7 @@ int gCMemFile::SetFilePos(long long nPos)
         std::memset(m_pBlock->m_pData + nOldLength, 0, nPos - nOldLength);
     }
     m_nPosition = nPos;
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::SetLength(unsigned long long nLength)
@@ -280,7 +280,7 @@ int gCMemFile::FileEnd()
 int gCMemFile::DeleteBlock(unsigned long long nAt, unsigned long long nCount)
 {
     if (nCount == 0)
-        return 0;
+        return kErrNone;
     const uint64_t nLength = m_nLength;
     if (nAt > nLength || nCount > nLength - nAt || !HasStorage())
         return kErrBadParam;
@@ -291,7 +291,7 @@ int gCMemFile::DeleteBlock(unsigned long long nAt, unsigned long long nCount)
 int gCMemFile::InsertBlock(unsigned long long nAt, const unsigned char* pData, unsigned long long nCount)
 {
     if (nCount == 0)
-        return 0;
+        return kErrNone;
     const uint64_t nLength = m_nLength;
     if (nAt > nLength || !pData || nCount > static_cast<uint64_t>(kMaxLength))
         return kErrBadParam;
@@ -303,14 +303,14 @@ int gCMemFile::InsertBlock(unsigned long long nAt, const unsigned char* pData, u
     std::memmove(m_pBlock->m_pData + nAt + nCount, m_pBlock->m_pData + nAt, nLength - nAt);
     std::memcpy(m_pBlock->m_pData + nAt, pData, nCount);
     m_nPosition = static_cast<int64_t>(nAt + nCount);
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::ReplaceBlock(unsigned long long nAt, unsigned long long nOld, const unsigned char* pData,
                             unsigned long long nNew)
 {
     if (nNew == 0)
-        return 0;
+        return kErrNone;
     if (nOld == 0)
         return InsertBlock(nAt, pData, nNew);
     const uint64_t nLength = m_nLength;
@@ -334,7 +334,7 @@ int gCMemFile::ReplaceBlock(unsigned long long nAt, unsigned long long nOld, con
         std::memcpy(m_pBlock->m_pData + nAt, pData, nNew);
     }
     m_nPosition = static_cast<int64_t>(nAt + nNew);
-    return 0;
+    return kErrNone;
 }
 
 int64_t gCMemFile::ReadableFrom(int64_t nAt) const

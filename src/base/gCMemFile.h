@@ -22,7 +22,7 @@ public:
     explicit gCMemFile(CMemBlock* pBlock);
     ~gCMemFile() override;
 
-    // Becomes an owned copy of other's data, positioned at 0. 0 or 5 (then unchanged).
+    // Becomes an owned copy of other's data, positioned at 0. kErrNone or kErrOutOfMemory (then unchanged).
     int Copy(const gCMemFile& other);
 
     // --- gCStream ---
@@ -82,7 +82,7 @@ public:
 
     // --- Memory file ---
     virtual long long GetSize() const { return m_nLength; }
-    // Makes room for n more bytes at the end (contents unspecified): 0, 5, 6 or 17.
+    // Makes room for n more bytes at the end (contents unspecified): kErrNone, kErrOutOfMemory, kErrBadParam or kErrInvalidFile.
     virtual int GrowBy(long long n);
     // Empties target, then writes count bytes of this stream into it, from the
     // position when fFromPos is set, else from 0; a negative count, or one
@@ -101,7 +101,7 @@ public:
 
 private:
     bool HasStorage() const;
-    // Exactly n bytes at the position, or 16 with nothing read.
+    // Exactly n bytes at the position, or kErrFileReadWrite with nothing read.
     int ReadExact(void* p, long long n);
     template <class T> int ReadValue(T& v) { return ReadExact(&v, sizeof(T)); }
     template <class T> int WriteValue(T v) { return WriteBlock(&v, sizeof(T)); }
@@ -115,7 +115,7 @@ private:
     int64_t ReadableFrom(int64_t nAt) const;
     // Cuts the length and position to the block's capacity (the block must exist).
     void FitToBlock();
-    // Resizes the block keeping its data; 0 or 5.
+    // Resizes the block keeping its data; kErrNone or kErrOutOfMemory.
     int ResizeBlock(uint64_t nCount);
 
     int64_t m_nLength = 0;

@@ -83,7 +83,7 @@ int gCMemFile::ReadAscii(gCString& s, bool fStopOnReturn)
         return rc;
     FoldFinalLineEnd(s);
     m_nPosition += nConsumed;
-    return 0;
+    return kErrNone;
 }
 
 int gCMemFile::ReadString(gCString& s)
@@ -139,5 +139,5 @@ int gCMemFile::ReadUtf16Text(gCString& s)
     if (rc)
         return rc;
     m_nPosition += nConsumed;
-    return 0;
+    return kErrNone;
 }

@@ -30,7 +30,7 @@ int gCProgress::Send(uint32_t nID, uint64_t nValue)
 {
     CAppBase* app = CAppBase::m_pApp;
     if (m_nKind == kSilent || !app)
-        return 0;
+        return kErrNone;
     return app->PassMessage(nID, this, nValue);
 }
 
@@ -81,13 +81,13 @@ int gCProgress::SetPos(float rPosition)
     // Once complete, a reporter ignores further positions.
     if (m_rPosition >= 1.0f) {
         m_rPosition = 1.0f;
-        return 0;
+        return kErrNone;
     }
     m_rPosition = rPosition;
     if (m_fNotShown || d <= m_nUpdateInterval)
-        return 0;
+        return kErrNone;
     if (int r = Send(kMsgProgressUpdate, ScaledPosition(rPosition)))
         return r;
     m_Timer.StartTimer();
-    return 0;
+    return kErrNone;
 }

@@ -10,7 +10,7 @@
 // announces itself as shown only 200 ms after construction, so that short
 // operations do not flash a window, and sends updates at most every 50 ms.
 // A non-zero reply to created or shown cancels it: every later SetPos
-// returns 4 until SetSteps resets it. While it exists the platform's cursor
+// returns kErrCancelled until SetSteps resets it. While it exists the platform's cursor
 // is shown in place of the drawn one. Without an application object it sends
 // nothing. Main thread only.
 class gCProgress : public gCBaseObject {
@@ -30,7 +30,7 @@ public:
     int Advance(int n);
     // A steps value of -1 keeps the total.
     int SetPos(int nStep, int nSteps);
-    // 4 when cancelled; a non-zero reply to shown or update is returned.
+    // kErrCancelled when cancelled; a non-zero reply to shown or update is returned.
     int SetPos(float rPosition);
 
     const gCString& Title() const { return m_sTitle; }

@@ -7,7 +7,7 @@
 // so the children read before a failure stay applied.
 class gCRecordFieldReader : public gCPersistencyUtils {
 public:
-    // The stream at the group's header. 6 for a null stream or another
+    // The stream at the group's header. kErrBadParam for a null stream or another
     // tag; the stream's code of a failed header read; the first failure of
     // ParseField; else the group reader's code.
     int ReadGroup(gCStream* pStream, int nTag);

@@ -250,7 +250,7 @@ int gCStream::ReadFlagClamp(int& v)
 int gCStream::WriteText(const gCString& s, int fLineEnd, int fAscii)
 {
     if (s.IsEmpty() && !fLineEnd)
-        return 0;
+        return kErrNone;
     const bool fClose = m_nStreamKind == kKindMemory;
     int rc;
     if (fAscii) {
@@ -323,7 +323,7 @@ int gCStream::ReadUtf16Line(gCString& s)
 int gCStream::AssignUnits(gCString& s, const std::u16string& text)
 {
     s = text.c_str();
-    return s.Length() == static_cast<int64_t>(text.size()) ? 0 : kErrOutOfMemory;
+    return s.Length() == static_cast<int64_t>(text.size()) ? kErrNone : kErrOutOfMemory;
 }
 
 // --- Copying between streams ---
@@ -336,7 +336,7 @@ int gCStream::CopyFromStream(gCStream* pSource, unsigned long long nFrom, unsign
     nFrom = std::min(nFrom, nLength);
     nCount = std::min(nCount, nLength - nFrom);
     if (nCount == 0)
-        return 0;
+        return kErrNone;
 
     auto* pMem = pSource->m_nStreamKind == kKindMemory ? dynamic_cast<gCMemFile*>(pSource) : nullptr;
     if (pMem) {

@@ -16,8 +16,8 @@
 // bytes) with an optional CR LF, closed by a 0 unit (or 0 byte) on memory
 // streams and by nothing on file streams.
 //
-// Results: 0 success, 5 out of memory, 6 bad parameter or position, 16 a read
-// at (or, for typed reads, across) the end of the data, 17 a stream without
+// Results: kErrNone success, kErrOutOfMemory out of memory, kErrBadParam bad parameter or position, kErrFileReadWrite a read
+// at (or, for typed reads, across) the end of the data, kErrInvalidFile a stream without
 // storage or open file. A typed read that fails leaves its destination and
 // the position as they were.
 class gCStream : public gCBaseObject {
@@ -45,7 +45,7 @@ public:
     virtual int ReadString(gCString& s) = 0;
     // The UTF-16 line reader: honours byte-order marks and the swap state.
     virtual int ReadString2(gCString& s) = 0;
-    // Exactly n bytes, or 16 with nothing read when fewer remain.
+    // Exactly n bytes, or kErrFileReadWrite with nothing read when fewer remain.
     virtual int ReadBlock(void* p, long long n) = 0;
 
     // --- Byte-swapping reads: the value is reversed only when the read succeeded ---
@@ -138,7 +138,7 @@ protected:
     // line after CR LF, LF CR, a lone CR or LF (a CR becomes LF in the text)
     // or a 0 unit, and keeps the whole line however long it is.
     int ReadUtf16Line(gCString& s);
-    // s becomes the units of text; 0, or 5 when memory runs out.
+    // s becomes the units of text; kErrNone, or kErrOutOfMemory when memory runs out.
     static int AssignUnits(gCString& s, const std::u16string& text);
     // Copies a byte range of source to the position (the WriteStream rule).
     int CopyFromStream(gCStream* pSource, unsigned long long nFrom, unsigned long long nCount);

@@ -406,7 +406,7 @@ gCString gCString::GetRepeatChar(int nUnit, int nCount)
 int gCString::PadString(int nWidth, int nUnit, int fAtEnd)
 {
     if (m_nLength > nWidth)
-        return 1;
+        return kErrGeneric;
     const int64_t nPad = nWidth - m_nLength;
     if (nPad == 0)
         return kErrNone;

@@ -57,9 +57,9 @@ public:
     bool operator==(const gCString& other) const;
 
     // --- 8-bit (Mac OS Roman) and UTF-8 text ---
-    // Null or empty empties the string. Returns 0 or kErrOutOfMemory.
+    // Null or empty empties the string. Returns kErrNone or kErrOutOfMemory.
     int CopyString(const char* pszText);
-    // Converts nBytes bytes (up to the first 0 byte). Returns 0 or kErrOutOfMemory.
+    // Converts nBytes bytes (up to the first 0 byte). Returns kErrNone or kErrOutOfMemory.
     int CopyStringFromBuffer(const char* pBuffer, long long nBytes);
     // A 0-terminated text whose 0 byte lies within its first 65535 bytes;
     // kErrBadParam (string unchanged) when there is none.

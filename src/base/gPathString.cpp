@@ -241,11 +241,11 @@ int gTextBelowRoot(const gCString& text, const gCString& root, gCString& rest)
 {
     const int64_t n = root.Length();
     if (text.Length() < n || !(text.GetLeft(n) == root))
-        return 1;
+        return kErrGeneric;
     if (n > 0 && !EndsWithSlash(root) && text.Length() > n && UnitAt(text, n) != kSlash)
-        return 1;
+        return kErrGeneric;
     rest = text.GetClipLeft(n);
-    return 0;
+    return kErrNone;
 }
 
 sPathParts sPathParts::Split(const gCString& text)

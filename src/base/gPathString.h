@@ -57,8 +57,8 @@ gCString gRootText(int nRoot);
 // text alone when the root is empty.
 gCString gJoinRootAndRelative(const gCString& root, gCString relative);
 // When text lies below root (the root followed by "/" or ending with it;
-// exact comparison), rest becomes what follows the root and the result is 0;
-// otherwise 1 and rest is unchanged. An empty root holds every text.
+// exact comparison), rest becomes what follows the root and the result is kErrNone;
+// otherwise kErrGeneric and rest is unchanged. An empty root holds every text.
 int gTextBelowRoot(const gCString& text, const gCString& root, gCString& rest);
 
 // The parts of a reference text from which the component setters rebuild it.

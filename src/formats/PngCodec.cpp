@@ -81,7 +81,7 @@ public:
     bool IsReady() const { return m_png && m_info; }
 
     // Reads up to the image data and sets the transformations to straight
-    // BGRA with 8 bits per channel. 0, or 17.
+    // BGRA with 8 bits per channel. kErrNone, or kErrInvalidFile.
     int ReadHeader(uint32_t& nWidth, uint32_t& nHeight)
     {
         if (setjmp(png_jmpbuf(m_png)))
@@ -104,7 +104,7 @@ public:
         return kErrNone;
     }
 
-    // Decodes every row and the rest of the file. 0, or 17.
+    // Decodes every row and the rest of the file. kErrNone, or kErrInvalidFile.
     int ReadRows(png_bytep* pRows)
     {
         if (setjmp(png_jmpbuf(m_png)))
@@ -136,7 +136,7 @@ public:
     bool IsReady() const { return m_png && m_info; }
 
     // Writes a whole 8-bit RGBA file from BGRA rows. 0, or the stream's
-    // write error (16 when libpng itself failed).
+    // write error (kErrFileReadWrite when libpng itself failed).
     int Write(uint32_t nWidth, uint32_t nHeight, png_bytep* pRows)
     {
         if (setjmp(png_jmpbuf(m_png)))

@@ -19,9 +19,9 @@ public:
     static const CParamsForWriteImage m_sDefaultSaveParams;
 
     // Decodes the image file at the stream's position into the image, giving
-    // it the file's size and pixels (params may be null). 0; 17 for data that
+    // it the file's size and pixels (params may be null). kErrNone; kErrInvalidFile for data that
     // is not a readable image file (damaged, truncated, or a side above
-    // CImageBase::kMaxSide); 5 when memory runs out. On failure the image is
+    // CImageBase::kMaxSide); kErrOutOfMemory when memory runs out. On failure the image is
     // left empty.
     static int ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* pParams);
     // The same for an 8-bit image: grey values, colour reduced to luminance,
@@ -30,8 +30,8 @@ public:
 
     // Encodes the image at the stream's position in the named format ("PNG",
     // ".png", "Portable Network Graphics image" ...) and leaves the position
-    // after the encoded bytes. 0; 6 for a missing image, one without a
-    // surface (or in its compressed form), or a name no format has; 10 for a
+    // after the encoded bytes. kErrNone; kErrBadParam for a missing image, one without a
+    // surface (or in its compressed form), or a name no format has; kErrNotImplemented for a
     // format or depth that has no encoder yet; or the stream's write error.
     static int WriteImage(gCStream& stream, CImageBase* pImage, const gCString& formatName,
                           const CParamsForWriteImage& params);

@@ -102,29 +102,29 @@ gCString CAppBase::AppVersionStringBuild() const {
 int CAppBase::RunThread(void (*proc)(void*), void* data) {
     if (!m_fMultiThreadEnabled) {
         proc(data);
-        return 0;
+        return kErrNone;
     }
     if (!m_pThreadPool)
-        return 22;
+        return kErrResourceNotFound;
     auto* job = new (std::nothrow) CThreadPool::CSimpleJob(proc, nullptr);
     if (!job)
-        return 5;
+        return kErrOutOfMemory;
     m_pThreadPool->Run(job, data, 1);
-    return 0;
+    return kErrNone;
 }
 
 int CAppBase::RunThread(void (*proc)(void*, void*), void* user, void* data) {
     if (!m_fMultiThreadEnabled) {
         proc(user, data);
-        return 0;
+        return kErrNone;
     }
     if (!m_pThreadPool)
-        return 22;
+        return kErrResourceNotFound;
     auto* job = new (std::nothrow) CThreadPool::CHandlerJob(proc, user, nullptr);
     if (!job)
-        return 5;
+        return kErrOutOfMemory;
     m_pThreadPool->Run(job, data, 1);
-    return 0;
+    return kErrNone;
 }
 
 int CAppBase::InitServices() {
@@ -132,9 +132,9 @@ int CAppBase::InitServices() {
     if (m_nProcessorCount < 1)
         m_nProcessorCount = 1;
     if (m_pTabletServices)
-        return 0;
+        return kErrNone;
     m_pTabletServices = new (std::nothrow) CTabletServices;
-    return m_pTabletServices ? m_pTabletServices->SetupServices() : 5;
+    return m_pTabletServices ? m_pTabletServices->SetupServices() : kErrOutOfMemory;
 }
 
 // --- The run model -------------------------------------------------------
@@ -145,15 +145,15 @@ int CAppBase::OnIdle(uint32_t) {
     if ((++m_nTickCount & 0xFF) == 0)
         m_AudioManager.GarbageCollection();
     if (m_fAppClosing)
-        return 0;
+        return kErrNone;
     if (m_fNetworkingStarted)
         AppNetworkingHeartbeat();
     if (!m_fBeating)
-        return 2;
+        return kErrHandled;
     if (int r = Heartbeat())
         return r;
     if (!m_pMainWnd)
-        return 0;
+        return kErrNone;
     // Windows may close during a call, so the count is read again each time.
     for (int i = 0; i < m_awndWindows.GetSize(); ++i)
         if (int r = m_awndWindows[i]->OnRolloverTest())
@@ -161,12 +161,12 @@ int CAppBase::OnIdle(uint32_t) {
     for (int i = 0; i < m_awndWindows.GetSize(); ++i)
         if (int r = m_awndWindows[i]->Heartbeat())
             return r;
-    return 0;
+    return kErrNone;
 }
 
 int CAppBase::AppHeartbeat() {
     int r = OnIdle(0);
-    return (r == 0 || r == 2) ? 0 : r;
+    return (r == kErrNone || r == kErrHandled) ? kErrNone : r;
 }
 
 int CAppBase::LoopHeart(int beatFirst) {
@@ -174,7 +174,7 @@ int CAppBase::LoopHeart(int beatFirst) {
         if (int r = AppHeartbeat())
             return r;
         KeepAlive();
-        return 0;
+        return kErrNone;
     }
     KeepAlive();
     return AppHeartbeat();
@@ -187,7 +187,7 @@ int CAppBase::PassMessage(uint32_t id, void* data, uint64_t size) {
         return r;
     if (CBackdrop* backdrop = MainBackdrop())
         return backdrop->PassMessage(id, data, size);
-    return 0;
+    return kErrNone;
 }
 
 // --- Keyed hubs -----------------------------------------------------------
@@ -201,13 +201,13 @@ CMessageHub* CAppBase::FindHub(uint32_t key) const {
 
 int CAppBase::CreateHub(uint32_t key) {
     if (FindHub(key))
-        return 0;
+        return kErrNone;
     auto* hub = new (std::nothrow) CMessageHub(key);
     if (!hub || m_aHubs.Add(hub) != 0) {
         delete hub;
-        return 5;
+        return kErrOutOfMemory;
     }
-    return 0;
+    return kErrNone;
 }
 
 void CAppBase::RemoveHub(uint32_t key) {
@@ -228,17 +228,17 @@ int CAppBase::AddHubTarget(uint32_t key, gCCmdTarget* target) {
 
 int CAppBase::RemoveHubTarget(uint32_t key, gCCmdTarget* target) {
     CMessageHub* hub = FindHub(key);
-    return hub ? hub->RemoveTarget(target) : 0;
+    return hub ? hub->RemoveTarget(target) : kErrNone;
 }
 
 int CAppBase::SetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, int64_t extra) {
     CMessageHub* hub = FindHub(key);
-    return hub ? hub->SetData(id, data, size, extra) : 0;
+    return hub ? hub->SetData(id, data, size, extra) : kErrNone;
 }
 
 int CAppBase::GetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, int64_t extra) {
     CMessageHub* hub = FindHub(key);
-    return hub ? hub->GetData(id, data, size, extra) : 0;
+    return hub ? hub->GetData(id, data, size, extra) : kErrNone;
 }
 
 // --- Cursors ---------------------------------------------------------------
@@ -308,7 +308,7 @@ int CAppBase::WndChangeState(CWindowBase* window, int registered) {
     for (int i = m_awndWindows.GetSize() - 1; i >= 0; --i)
         if (m_awndWindows[i] == window)
             m_awndWindows.RemoveAt(i, 1);
-    return 0;
+    return kErrNone;
 }
 
 void CAppBase::HidePalettes(int hide) {
@@ -325,7 +325,7 @@ int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int width, int height, 
                          int showMenuBar) {
     CWindowBase* window = NewWindow();
     if (!window)
-        return 5;
+        return kErrOutOfMemory;
     m_pMainWnd = window;
     if (width == 0 && height == 0) {
         width = int(backdrop->Positioner().m_rWidth);
@@ -337,7 +337,7 @@ int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int width, int height, 
     window->AttachBackdrop(backdrop, 1);
     if (window->MakeWindow(width, height, name, extra) == 0) {
         window->AttachBackdrop(nullptr, 0);
-        return 1;
+        return kErrGeneric;
     }
     return ShowNewWindow(window, backdrop);
 }
@@ -346,14 +346,14 @@ int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int flags, gCRPoint siz
                          const char* title, int showMenuBar) {
     CWindowBase* window = NewWindow();
     if (!window)
-        return 5;
+        return kErrOutOfMemory;
     m_pMainWnd = window;
     gCString name = WindowTitle(backdrop, title);
     if (!showMenuBar)
         window->SetOSMenuHiddenFlag(1);
     window->AttachBackdrop(backdrop, 1);
     if (window->MakeWindow(flags, size, position, name, extra) == 0)
-        return 1;
+        return kErrGeneric;
     return ShowNewWindow(window, backdrop);
 }
 
@@ -370,7 +370,7 @@ int CAppBase::ShowNewWindow(CWindowBase* window, CBackdrop* backdrop) {
         backdrop->CreationComplete();
         r = window->ShowWindow(1);
         if (r == 0)
-            return 0;
+            return kErrNone;
     }
     window->AttachBackdrop(nullptr, 0);
     return r;
@@ -401,7 +401,7 @@ int CAppBase::InitResFile() {
     gCFTypeList::InitOSImageTypeList();
     gCFileIO::InitLoadFile(m_SystemResFile, RelativeName(folder, m_sSystemResourceFileName), 1, 0);
     if (!m_SystemResFile.IsOpen())
-        return 0;
+        return kErrNone;
     if (int rc = m_SystemResIndex.SetupIndex(&m_SystemResFile))
         return rc;
     const gCString strings = RelativeName(folder, m_sSystemStringFileName);
@@ -414,7 +414,7 @@ int CAppBase::InitResFile() {
     if (m_sAppResourceFileName.IsEmpty())
         m_sAppResourceFileName = m_sSystemResourceFileName;
     gCFileIO::InitLoadFile(m_AppResFile, RelativeName(folder, m_sAppResourceFileName), 1, 0);
-    return m_AppResFile.IsOpen() ? m_AppResIndex.SetupIndex(&m_AppResFile) : 0;
+    return m_AppResFile.IsOpen() ? m_AppResIndex.SetupIndex(&m_AppResFile) : kErrNone;
 }
 
 int CAppBase::LoadImageFiles() {

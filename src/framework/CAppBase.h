@@ -1,5 +1,6 @@
 #pragma once
 #include "base/CTimer.h"
+#include "base/ErrorCodes.h"
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
 #include "base/gCFile.h"
@@ -38,9 +39,9 @@ public:
     virtual int IsAppClosing() const { return m_fAppClosing; }
     virtual void SetExclusive(gCString name) {}
     virtual void DoSystemQuit() { m_fAppClosing = 1; }
-    virtual int ExitApp() { return 2; }
-    virtual int DoOSShutDown() { return 0; }
-    virtual int AppWindowWillHide() { return 0; }
+    virtual int ExitApp() { return kErrHandled; }
+    virtual int DoOSShutDown() { return kErrNone; }
+    virtual int AppWindowWillHide() { return kErrNone; }
     // Hands one job to the thread pool; nobody learns when it ends.
     virtual int RunThread(void (*proc)(void*), void* data);
     virtual int RunThread(void (*proc)(void*, void*), void* user, void* data);
@@ -85,7 +86,7 @@ public:
     virtual void KeepAlive() {}
     virtual int OnIdle(uint32_t);
     virtual int LoopHeart(int beatFirst);
-    virtual int OSFilesDropped(gCArray<gCString> names) { return 0; }
+    virtual int OSFilesDropped(gCArray<gCString> names) { return kErrNone; }
     virtual int PassMessage(uint32_t id, void* data, uint64_t size);
     virtual int CreateHub(uint32_t key);
     virtual void RemoveHub(uint32_t key);
@@ -104,27 +105,27 @@ public:
     virtual void FlushKeyboard() {}
     // Asked for every connection a listener accepts: 0 keeps it, anything
     // else refuses it. Nothing is accepted unless the application checks.
-    virtual int IncomingConnection(CNetInfo* info) { return 1; }
+    virtual int IncomingConnection(CNetInfo* info) { return kErrGeneric; }
     // A complete message arrived on a connection; the payload is positioned at 0.
-    virtual int NetMessageReceived(CNetInfo* info, uint32_t type, gCMemFile* payload) { return 0; }
+    virtual int NetMessageReceived(CNetInfo* info, uint32_t type, gCMemFile* payload) { return kErrNone; }
     virtual void PopupMenuClosed() {}
-    virtual int ShowErrorMessage(int code, gCString detail) { return 0; }
+    virtual int ShowErrorMessage(int code, gCString detail) { return kErrNone; }
     virtual int GetOSLanguageID() const { return -1; }
     virtual void StylusIDChanged(uint64_t id) {}
     virtual void StylusFingerWheelChanged(float wheel) {}
     virtual int Run() = 0;
     virtual int CalculateProcessorCount() = 0;
-    virtual int Initialize(gCString commandLine) { return 0; }
-    virtual int ExitInstance() { return 0; }
-    virtual int Heartbeat() { return 0; }
+    virtual int Initialize(gCString commandLine) { return kErrNone; }
+    virtual int ExitInstance() { return kErrNone; }
+    virtual int Heartbeat() { return kErrNone; }
     virtual int MakeWindow(CBackdrop* backdrop, int extra, int width, int height, const char* title, int showMenuBar);
     virtual int MakeWindow(CBackdrop* backdrop, int extra, int flags, gCRPoint size, gCRPoint position,
                            const char* title, int showMenuBar);
     virtual CWindowBase* NewWindow();
-    virtual int PaintMessageQueued() { return 0; }
+    virtual int PaintMessageQueued() { return kErrNone; }
     virtual int InitServices();
-    virtual int ForceShutdown(int) { return 0; }
-    virtual int RecoverFromShutdown(int) { return 0; }
+    virtual int ForceShutdown(int) { return kErrNone; }
+    virtual int RecoverFromShutdown(int) { return kErrNone; }
 
     // --- Plain operations.
     int WndChangeState(CWindowBase* window, int registered);
@@ -178,10 +179,10 @@ public:
     int NetGetConns(gCArray<CNetInfo>& infos) const;
     int NetGetInwardConns(gCArray<CNetInfo>& infos) const;
     int NetGetOutwardConns(gCArray<CNetInfo>& infos) const;
-    // Gives the socket the next id and appends it to the connections: 0, or
-    // 5 with the socket still the caller's.
+    // Gives the socket the next id and appends it to the connections: kErrNone, or
+    // kErrOutOfMemory with the socket still the caller's.
     int GiveSocketUniqueID(CTCPAppSocket* socket);
-    // Takes over an accepted socket and asks IncomingConnection about it: 0 or 5.
+    // Takes over an accepted socket and asks IncomingConnection about it: kErrNone or kErrOutOfMemory.
     int AddIncomingConnSocket(CTCPAppSocket* socket);
     void AppNetworkingHeartbeat();
     void ShutDownNetworking();

@@ -48,7 +48,7 @@ int CAppMac::Run() {
     if (r != 0)
         return r;
     AppClosing();
-    return 0;
+    return kErrNone;
 }
 
 int CAppMac::CalculateProcessorCount() {
@@ -144,7 +144,7 @@ int CAppMac::MacMain(gCString commandLine) {
     if (r == 0) {
         m_nStartState = 2;
         PassMessage(0xF000000E, nullptr, 0);
-        return 0;
+        return kErrNone;
     }
     ReportError(r);
     m_fTimerOn = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "raster/CPixel.h"
 
@@ -47,25 +48,25 @@ public:
     int Run() override;
     int CalculateProcessorCount() override;
 
-    // The clipboard: 0 success, 2 failure.
+    // The clipboard: kErrNone success, kErrHandled failure.
     virtual int ClearClipboard();
     virtual int OSCopy(gCString text);
-    // Leaves the text unchanged when the clipboard holds none; 2 only when it cannot be read.
+    // Leaves the text unchanged when the clipboard holds none; kErrHandled only when it cannot be read.
     virtual int OSPaste(gCString& text);
     virtual int OSCopy(CImage* image);
     virtual int OSPaste(CImage* image);
     // The colour on the screen at a desktop point, 0 when it cannot be read.
     virtual CPixel GetScreenPixelAtPoint(int x, int y);
 
-    // Settings live in the application's own preferences file: each returns 10.
-    virtual int LocalMachineString(gCString key, gCString name, gCString& value) { return 10; }
-    virtual int LocalMachineUint32(gCString key, gCString name, uint32_t& value) { return 10; }
-    virtual int SetLocalMachineString(gCString key, gCString name, gCString value) { return 10; }
-    virtual int SetLocalMachineUint32(gCString key, gCString name, uint32_t value) { return 10; }
-    virtual int CurrentUserString(gCString key, gCString name, gCString& value) { return 10; }
-    virtual int CurrentUserUint32(gCString key, gCString name, uint32_t& value) { return 10; }
-    virtual int SetCurrentUserString(gCString key, gCString name, gCString value) { return 10; }
-    virtual int SetCurrentUserUint32(gCString key, gCString name, uint32_t value) { return 10; }
+    // Settings live in the application's own preferences file: each returns kErrNotImplemented.
+    virtual int LocalMachineString(gCString key, gCString name, gCString& value) { return kErrNotImplemented; }
+    virtual int LocalMachineUint32(gCString key, gCString name, uint32_t& value) { return kErrNotImplemented; }
+    virtual int SetLocalMachineString(gCString key, gCString name, gCString value) { return kErrNotImplemented; }
+    virtual int SetLocalMachineUint32(gCString key, gCString name, uint32_t value) { return kErrNotImplemented; }
+    virtual int CurrentUserString(gCString key, gCString name, gCString& value) { return kErrNotImplemented; }
+    virtual int CurrentUserUint32(gCString key, gCString name, uint32_t& value) { return kErrNotImplemented; }
+    virtual int SetCurrentUserString(gCString key, gCString name, gCString value) { return kErrNotImplemented; }
+    virtual int SetCurrentUserUint32(gCString key, gCString name, uint32_t value) { return kErrNotImplemented; }
 
     // --- The operations this layer adds.
     // show non-zero: undoes every counted hide and sets the arrow; 0: hides once more.
@@ -82,7 +83,7 @@ public:
     // 9 Japanese, 15 Korean, -1 any other or none.
     using CAppBase::GetOSLanguageID;
     virtual int GetOSLanguageID();
-    virtual int PlatformMessage() { return 0; }
+    virtual int PlatformMessage() { return kErrNone; }
 
     // The start-up sequence: resources, services, then Initialize.
     int MacMain(gCString commandLine);

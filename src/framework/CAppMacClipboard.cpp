@@ -20,27 +20,27 @@ uint32_t* LockedPixels(CImage& image) {
 } // namespace
 
 int CAppMac::ClearClipboard() {
-    return Clipboard().Clear() ? 0 : 2;
+    return Clipboard().Clear() ? kErrNone : kErrHandled;
 }
 
 int CAppMac::OSCopy(gCString text) {
-    return Clipboard().SetText(text.Utf8()) ? 0 : 2;
+    return Clipboard().SetText(text.Utf8()) ? kErrNone : kErrHandled;
 }
 
 int CAppMac::OSPaste(gCString& text) {
     std::string utf8;
     int found = Clipboard().GetText(utf8);
     if (found == 2)
-        return 2;
+        return kErrHandled;
     if (found == 1)
-        return 0;
-    return text.CopyStringUtf8(utf8) == 0 ? 0 : 2;
+        return kErrNone;
+    return text.CopyStringUtf8(utf8) == 0 ? kErrNone : kErrHandled;
 }
 
 int CAppMac::OSCopy(CImage* image) {
     uint32_t* pixels = image ? LockedPixels(*image) : nullptr;
     if (!pixels)
-        return 2;
+        return kErrHandled;
     platform::ClipboardImage copy;
     copy.width = image->Width();
     copy.height = image->Height();
@@ -49,7 +49,7 @@ int CAppMac::OSCopy(CImage* image) {
         std::memcpy(&copy.pixels[size_t(y) * copy.width], pixels + size_t(y) * image->RowPixels(),
                     size_t(copy.width) * 4);
     image->Unlock();
-    return Clipboard().SetImage(copy) ? 0 : 2;
+    return Clipboard().SetImage(copy) ? kErrNone : kErrHandled;
 }
 
 // The decoded image's size is checked against the clipboard's limits before
@@ -57,15 +57,15 @@ int CAppMac::OSCopy(CImage* image) {
 int CAppMac::OSPaste(CImage* image) {
     platform::ClipboardImage pasted;
     if (!image || Clipboard().GetImage(pasted) != 0)
-        return 2;
+        return kErrHandled;
     if (image->SetSize(pasted.width, pasted.height) != 0)
-        return 2;
+        return kErrHandled;
     uint32_t* pixels = LockedPixels(*image);
     if (!pixels)
-        return 2;
+        return kErrHandled;
     for (int y = 0; y < pasted.height; ++y)
         std::memcpy(pixels + size_t(y) * image->RowPixels(), &pasted.pixels[size_t(y) * pasted.width],
                     size_t(pasted.width) * 4);
     image->Unlock();
-    return 0;
+    return kErrNone;
 }

@@ -74,7 +74,7 @@ gCPoint CAppMac::CursorLoc() const {
 
 int CAppMac::SetCursorLoc(gCPoint point) {
     platform::PlatformBackend::Get().WarpPointer(point.x, point.y);
-    return 0;
+    return kErrNone;
 }
 
 void CAppMac::LowLevelCursorVisible(int show) {

@@ -54,7 +54,7 @@ int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString
     if (!m_pPlatform) {
         gCString detail;
         detail = u"CMacWindow MakeWindow failed.";
-        ReportError(24, detail);
+        ReportError(kErrCreateObject, detail);
         return 0;
     }
     if (flags & kWindowFullScreen)
@@ -68,7 +68,7 @@ int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString
 
 int CMacWindow::SetDisplayMode(int width, int height, int) {
     if (width < 1 || height < 1)
-        return 6;
+        return kErrBadParam;
     gCRect screen = MainScreen();
     int w = std::min(width, RectWidth(screen)), h = std::min(height, RectHeight(screen));
     if (width >= RectWidth(screen) && height >= RectHeight(screen)) {
@@ -88,7 +88,7 @@ int CMacWindow::SetDisplayMode(int width, int height, int) {
     m_nClientWidth = w;
     m_nClientHeight = h;
     OnSize(w, h);
-    return 0;
+    return kErrNone;
 }
 
 int CMacWindow::SetDisplayModeR(float fx, float fy, int flag) {
@@ -102,7 +102,7 @@ int CMacWindow::ShowWindow(int show) {
         if (show)
             m_pPlatform->Raise();
     }
-    return 0;
+    return kErrNone;
 }
 
 int CMacWindow::IsWindowVisible() {
@@ -118,7 +118,7 @@ void CMacWindow::DestroyWindow() {
 int CMacWindow::SetWindowTitle(gCString title) {
     if (m_pPlatform)
         m_pPlatform->SetTitle(title.Utf8());
-    return 0;
+    return kErrNone;
 }
 
 gCString CMacWindow::WindowTitle() {
@@ -138,7 +138,7 @@ int CMacWindow::SetPosition(int x, int y, int) {
         platform::PixelRect content = m_pPlatform->ContentRect();
         PlaceContent(gCRect{x, y, x + content.right - content.left, y + content.bottom - content.top});
     }
-    return 0;
+    return kErrNone;
 }
 
 int CMacWindow::SetPosition(float fx, float fy, int flag) {
@@ -167,22 +167,22 @@ void CMacWindow::CentreWindow(int flag) {
 
 int CMacWindow::SetSizeAndPosition(int x, int y, int width, int height, int) {
     if (!m_pPlatform)
-        return 10;
+        return kErrNotImplemented;
     PlaceContent(gCRect{x, y, x + width, y + height});
-    return 0;
+    return kErrNone;
 }
 
 // The client size follows when the view reports its new size.
 int CMacWindow::SetSize(int width, int height, int) {
     if (width < 1 || height < 1)
-        return 6;
+        return kErrBadParam;
     if (m_pPlatform) {
         gCRect screen = MainScreen();
         platform::PixelRect content = m_pPlatform->ContentRect();
         PlaceContent(gCRect{content.left, content.top, content.left + std::min(width, RectWidth(screen)),
                             content.top + std::min(height, RectHeight(screen))});
     }
-    return 0;
+    return kErrNone;
 }
 
 // Full screen is the desktop's own: it takes the frame away and covers the
@@ -201,7 +201,7 @@ int CMacWindow::SetWindowSizeAndPosition(int flags, gCRPoint size, gCRPoint* pos
     }
     if (m_pBackdrop)
         m_pBackdrop->InvalidateClient(0);
-    return 0;
+    return kErrNone;
 }
 
 void CMacWindow::BringToFront() {

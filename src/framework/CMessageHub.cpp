@@ -19,14 +19,14 @@ bool RemoveFirst(gCArray<gCCmdTarget*>& list, gCCmdTarget* target) {
 }
 
 int AddOnce(gCArray<gCCmdTarget*>& list, gCCmdTarget* target) {
-    return IndexOf(list, target) >= 0 ? 0 : list.Add(target);
+    return IndexOf(list, target) >= 0 ? kErrNone : list.Add(target);
 }
 
 } // namespace
 
 int CMessageHub::AddTarget(gCCmdTarget* target) {
     if (target == this)
-        return 6;
+        return kErrBadParam;
     std::lock_guard lock(m_mtxPending);
     RemoveFirst(m_aPendingRemove, target);
     return AddOnce(m_aPendingAdd, target);
@@ -45,7 +45,7 @@ int CMessageHub::ApplyPending() {
     m_aPendingRemove.RemoveAll();
     while (m_aPendingAdd.GetSize() > 0) {
         if (AddOnce(m_aTargets, m_aPendingAdd[0]) != 0)
-            return 5;
+            return kErrOutOfMemory;
         m_aPendingAdd.RemoveAt(0, 1);
     }
     return 0;
@@ -100,7 +100,7 @@ int CMessageHub::Message(uint32_t id, void* data, uint64_t size) {
 int CMessageHub::ProcessData(uint32_t id, const void* data, int64_t size, int64_t extra, int set) {
     return Broadcast([&](gCCmdTarget* target, int& result) {
         int answer = target->ProcessData(id, data, size, extra, set);
-        result = answer == 2 ? 0 : answer;
+        result = answer == kErrHandled ? kErrNone : answer;
         return answer != 0;
     });
 }
@@ -114,7 +114,7 @@ CHubSubscriber::~CHubSubscriber() {
 int CHubSubscriber::Subscribe(uint32_t key, gCCmdTarget* target) {
     m_pTarget = target;
     if (!CAppBase::m_pApp)
-        return 0;
+        return kErrNone;
     if (int r = CAppBase::m_pApp->AddHubTarget(key, target))
         return r;
     return m_aKeys.Add(key);

@@ -18,7 +18,7 @@ public:
 
     // The first non-zero answer ends the broadcast and is returned.
     int Message(uint32_t id, void* data, uint64_t size) override;
-    // 0 moves on, 2 ("handled") ends the broadcast with 0, others end it and are returned.
+    // kErrNone moves on, kErrHandled ends the broadcast with kErrNone, others end it and are returned.
     int ProcessData(uint32_t id, const void* data, int64_t size, int64_t extra, int set) override;
     using gCCmdTarget::ProcessData;
     int SetData(uint32_t id, void* data, uint64_t size, int64_t extra) { return ProcessData(id, data, int64_t(size), extra, 1); }

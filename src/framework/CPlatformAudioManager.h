@@ -40,7 +40,7 @@ public:
     void GarbageCollection();
     int InstanceCount() const { return m_aInstances.GetSize(); }
 
-    // Records into the stream as a WAV file, replacing any recording; 0, or
+    // Records into the stream as a WAV file, replacing any recording; kErrNone, or
     // non-zero when nothing can be recorded (no stream, no input device, or
     // the header could not be written).
     int StartRecording(gCStream* stream, int rate, int f16Bit, int stereo);

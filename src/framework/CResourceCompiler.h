@@ -58,18 +58,18 @@ public:
     const std::string& Error() const { return m_strError; }
 
     // --- The record frame ---
-    // type, length, id, name + CR LF, data: 0, 6 (a name with a line end or
+    // type, length, id, name + CR LF, data: kErrNone, kErrBadParam (a name with a line end or
     // a record too long for its 32-bit length) or the stream's write error.
     static int WriteRecord(gCStream& out, uint32_t nType, int32_t nID, const gCString& name,
                            const unsigned char* pData, long long nBytes);
     // 'vers', length 4, the version.
     static int WriteVersion(gCStream& out, int32_t nVersion);
 
-    // 0 when the bytes are a PNG file; 17 otherwise.
+    // kErrNone when the bytes are a PNG file; kErrInvalidFile otherwise.
     static int CheckPng(const std::vector<unsigned char>& bytes);
-    // 0 when the bytes are a RIFF WAVE file of PCM samples of 8 or 16 bits,
+    // kErrNone when the bytes are a RIFF WAVE file of PCM samples of 8 or 16 bits,
     // mono or stereo, with its format chunk first and a data chunk inside the
-    // file; 17 otherwise.
+    // file; kErrInvalidFile otherwise.
     static int CheckWav(const std::vector<unsigned char>& bytes);
 
 private:

@@ -30,7 +30,7 @@ public:
     CResourcePool(const CResourcePool&) = delete;
     CResourcePool& operator=(const CResourcePool&) = delete;
 
-    // Takes the object in and sets its pooled flag: 0, 6 for null, 5 when
+    // Takes the object in and sets its pooled flag: kErrNone, kErrBadParam for null, kErrOutOfMemory when
     // the pool cannot grow (the flag then stays as it was).
     int Add(gCResourceObject* pObject);
     // Takes the object out without deleting it and clears its pooled flag;

@@ -21,7 +21,7 @@ public:
     CScaledImageHandler& operator=(const CScaledImageHandler&) = delete;
 
     // Opens and indexes the scale's file (or, for 1.0, takes the
-    // application's). 0; 6 for a null file; 24 when the file cannot be
+    // application's). kErrNone; kErrBadParam for a null file; kErrCreateObject when the file cannot be
     // opened (or there is no application to share with); the error of
     // building the index.
     int InitHandler(float rScale, gCFRef* pFile);

@@ -63,9 +63,9 @@ uint32_t CShortcutManagerBase::TrevikKeyToOSKey(uint32_t frameworkKey) {
 int CShortcutManagerBase::OSEntry(unsigned platformKey) {
     uint32_t key = OSKeyToTrevikKey(platformKey);
     if (!m_fActiveUnderModal && ModalWidgetUp())
-        return 0;
+        return kErrNone;
     int result = ProcessShortcut(key, IsDown(&CAppBase::IsShiftKeyDown), IsDown(&CAppBase::IsCtrlKeyDown),
                                  IsDown(&CAppBase::IsAltKeyDown));
-    m_fHandled = result == 2;
+    m_fHandled = result == kErrHandled;
     return result;
 }

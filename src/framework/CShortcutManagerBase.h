@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 
@@ -32,8 +33,8 @@ public:
     CShortcutManagerBase() = default;
     ~CShortcutManagerBase() override;
 
-    // 2 when the key ran a shortcut; this class handles nothing.
-    virtual int ProcessShortcut(unsigned key, int shift, int control, int alt) { return 0; }
+    // kErrHandled when the key ran a shortcut; this class handles nothing.
+    virtual int ProcessShortcut(unsigned key, int shift, int control, int alt) { return kErrNone; }
 
     // A key press from the view: translates the key and hands it, with the
     // modifier state, to ProcessShortcut, unless a modal widget is up and

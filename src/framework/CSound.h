@@ -31,12 +31,12 @@ public:
     // Sets the format and a length of frames × frame size; the block is not
     // resized. Any bit count other than 16 means 8-bit.
     int Create(int bits, int stereo, int rate, int frames);
-    // Keeps the frame count; 0 or 5.
+    // Keeps the frame count; kErrNone or kErrOutOfMemory.
     int SetBitDepth(int bits);
-    // Keeps the byte length; 0 or 5.
+    // Keeps the byte length; kErrNone or kErrOutOfMemory.
     int SetStereo(int stereo);
     int SetRate(int rate);
-    // 0, 5, or 1 without an application.
+    // kErrNone, kErrOutOfMemory, or kErrGeneric without an application.
     int SetSampleCount(int frames);
     int SetSampleTime(int milliseconds);
     // The duration in milliseconds.
@@ -59,13 +59,13 @@ public:
     int SetSoundFile(gCStream* stream);
     // Loads an 'audi' resource record from a stream positioned at its data:
     // a 32-bit size, then the WAV file. A failing size read is reported
-    // (error 23) and its code returned.
+    // (error kErrResourceRead) and its code returned.
     int ReadRecord(gCStream* stream);
 
     // Loads the sound from the 'audi' record of that id (or name). A null
     // file, or the main resource file, means the main resource file with the
     // application's index; an index with entries places the file at the
-    // record before the walk. 0; 22 when there is no such record, 17 without
+    // record before the walk. kErrNone; kErrResourceNotFound when there is no such record, kErrInvalidFile without
     // an open file; otherwise ReadRecord's code.
     virtual int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex);
     virtual int GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex);
@@ -97,7 +97,7 @@ private:
     static CSound* NewFromRes(SResKey key, gCFile* pFile, gCResourceIndex* pIndex);
     void StopPlayback();
     void SetFormat(int bits, int stereo);
-    // Resizes the block to nLength; 0 or 5.
+    // Resizes the block to nLength; kErrNone or kErrOutOfMemory.
     int ResizeSamples(int64_t nLength);
     int Channels() const { return m_fStereo ? 2 : 1; }
 

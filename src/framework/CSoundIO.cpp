@@ -19,7 +19,7 @@ constexpr uint16_t kFormatPCM = 1;
 constexpr int64_t kMinFileBytes = 20;
 constexpr int64_t kHeaderBytes = 44;
 
-// Reads a big-endian tag; 17 when it is not the one expected.
+// Reads a big-endian tag; kErrInvalidFile when it is not the one expected.
 int ExpectTag(gCStream* stream, uint32_t expected) {
     uint32_t tag = 0;
     if (int r = stream->ReadUint32Flip(tag))

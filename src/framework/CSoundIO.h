@@ -6,11 +6,11 @@ class CSound;
 class gCStream;
 
 // Sounds as RIFF WAVE files (PCM, 8 or 16 bits, mono or stereo) and as raw
-// PCM data. Each operation returns 0 or an error code; a file that breaks
-// the rules is refused with 17 before the sound changes.
+// PCM data. Each operation returns kErrNone or an error code; a file that breaks
+// the rules is refused with kErrInvalidFile before the sound changes.
 class CSoundIO {
 public:
-    // A WAV file at the stream's position into memory; 10 for other kinds of file.
+    // A WAV file at the stream's position into memory; kErrNotImplemented for other kinds of file.
     static int ReadSound(gCStream* stream, CSound* sound);
     static int ReadSound(CMemBlock& block, CSound* sound);
     static int ReadWAV(gCStream* stream, CSound* sound);

@@ -26,15 +26,15 @@ public:
     CStringFileParser(const CStringFileParser&) = delete;
     CStringFileParser& operator=(const CStringFileParser&) = delete;
 
-    // Compiles the open script; the list may be null or closed. 6 without a
-    // script, 24 when no output is open at "+strings", 16 for a script that
+    // Compiles the open script; the list may be null or closed. kErrBadParam without a
+    // script, kErrCreateObject when no output is open at "+strings", kErrFileReadWrite for a script that
     // ends before "+strings", else the first error of reading or writing.
     int ParseFile(gCFile* pScript, gCFile* pResourceList);
     // Reads the resource-id list from the file's position to its end and
     // puts the position back. Entries are "+" marker lines ("+resources" and
     // "+header" excepted), each followed by a line "id-name".
     int ParseResFile(gCFile* pList);
-    // Opens a new string file for writing (mode 2): 0, its error, or 24.
+    // Opens a new string file for writing (mode 2): kErrNone, its error, or kErrCreateObject.
     int ParseOutput(gCString path);
     // Opens a new header for writing and writes its head; a header that
     // cannot be made is dropped. Always 0.
@@ -42,12 +42,12 @@ public:
     // Writes one string; an empty text writes nothing and uses no id.
     int ParseEntry(const gCString& name, const gCString& text);
     // Writes every entry of the table, with its own id, into the open file,
-    // which the parser takes over. 6 without a table or an open file.
+    // which the parser takes over. kErrBadParam without a table or an open file.
     int ParseFile(gCStringTable* pTable, gCFile* pOutput);
 
     // Copies a text file as a script: UTF-16 with a byte-order mark stays as
     // it is; anything else is read as UTF-8 (an optional UTF-8 mark dropped)
-    // and written as UTF-16LE with a mark. 6 for invalid UTF-8.
+    // and written as UTF-16LE with a mark. kErrBadParam for invalid UTF-8.
     static int ScriptFromUtf8(gCFile& source, gCFile& script);
 
     uint32_t Counter() const { return m_nCounter; }

@@ -18,7 +18,7 @@ public:
     // The byte count stored in the entry; -1 when it does not fit 32 bits.
     static long long LineBytes(const gCString& name, const gCString& text);
 
-    // Writes the entry at the stream's position: 0, 6 for a line that holds a
+    // Writes the entry at the stream's position: kErrNone, kErrBadParam for a line that holds a
     // line end or is too long for the format, or the stream's write error.
     int Write(gCStream& out) const;
 
@@ -26,9 +26,9 @@ public:
     // 8 bytes at the end that cannot make one.
     static bool MayStartAt(long long nPos, long long nLength) { return nPos < nLength - 8; }
     // Reads the entry at the offset of a whole string file held in memory and
-    // moves the offset past it. 16 when the data ends inside the entry, 23
+    // moves the offset past it. kErrFileReadWrite when the data ends inside the entry, kErrResourceRead
     // when the entry is damaged (a stray CR, LF or 0 unit, or a byte count
-    // that disagrees with its lines), 5 when memory runs out; the offset
+    // that disagrees with its lines), kErrOutOfMemory when memory runs out; the offset
     // stays on failure.
     int Parse(const unsigned char* pData, long long nLength, long long& nPos);
 };

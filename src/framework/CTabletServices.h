@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "framework/CTabletPoint.h"
 #include <cstdint>
 
@@ -23,7 +24,7 @@ public:
 
     CTabletServices();
 
-    int SetupServices() { return 0; }
+    int SetupServices() { return kErrNone; }
     void SetMacData(const CTabletPoint& point) { m_Sample = point; }
     void GetMacData(CTabletPoint& point) const { point = m_Sample; }
     // The sample with the pressure curve applied: 0 with a pressure reading,

@@ -17,7 +17,7 @@ public:
     CThreadGroup(const CThreadGroup&) = delete;
     CThreadGroup& operator=(const CThreadGroup&) = delete;
 
-    // Returns 0, or 22 when multi-threading is on and there is no pool.
+    // Returns kErrNone, or kErrResourceNotFound when multi-threading is on and there is no pool.
     int RunThread(void (*proc)(void*), void* data);
     int RunThread(void (*proc)(void*, void*), void* user, void* data);
 

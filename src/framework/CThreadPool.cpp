@@ -33,7 +33,7 @@ int CThreadPool::Run(CJob* job, void* data, int fDeleteAfterRun) {
         worker->Hand(job, data, fDeleteAfterRun);
     else
         RunInline(job, data, fDeleteAfterRun);
-    return 0;
+    return kErrNone;
 }
 
 void CThreadPool::RunInline(CJob* job, void* data, int fDeleteAfterRun) {

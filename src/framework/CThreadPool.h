@@ -63,7 +63,7 @@ public:
 
         virtual void Run() = 0;
         // Creates the platform thread once; a second Start does nothing.
-        // Returns 0, or 24 when the platform refuses the thread.
+        // Returns kErrNone, or kErrCreateObject when the platform refuses the thread.
         virtual int Start(int fDetached, int fSystemScope);
         // Waits for a started, joinable thread to end.
         void Join();
@@ -112,7 +112,7 @@ public:
     CThreadPool(const CThreadPool&) = delete;
     CThreadPool& operator=(const CThreadPool&) = delete;
 
-    // Hands the job to a worker; deletes it after its run when asked. Returns 0.
+    // Hands the job to a worker; deletes it after its run when asked. Returns kErrNone.
     int Run(CJob* job, void* data, int fDeleteAfterRun);
     // For a job handed out without deletion: waits until it has finished.
     void Sync(CJob* job);

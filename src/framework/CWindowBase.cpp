@@ -52,17 +52,17 @@ void CWindowBase::ReleaseSystem() {
 }
 
 int CWindowBase::Heartbeat() {
-    return m_pBackdrop ? m_pBackdrop->PassHeartbeat() : 0;
+    return m_pBackdrop ? m_pBackdrop->PassHeartbeat() : kErrNone;
 }
 
 int CWindowBase::OnRolloverTest() {
     if (!m_pBackdrop)
-        return 0;
+        return kErrNone;
     if (IsWindowVisible() && IsMouseInWindow())
         m_pBackdrop->PassRolloverTest();
     else
         m_pBackdrop->ClearRollover();
-    return 0;
+    return kErrNone;
 }
 
 void CWindowBase::OnSize(int width, int height) {

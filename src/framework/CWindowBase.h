@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "widgets/CWidget.h"
@@ -28,27 +29,27 @@ public:
 
     virtual int MakeWindow(int width, int height, gCString title, int extra) = 0;
     virtual int MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString title, int extra) = 0;
-    virtual int SetDisplayMode(int width, int height, int) { return 0; }
-    virtual int SetDisplayModeR(float fx, float fy, int) { return 0; }
+    virtual int SetDisplayMode(int width, int height, int) { return kErrNone; }
+    virtual int SetDisplayModeR(float fx, float fy, int) { return kErrNone; }
     virtual void AttachBackdrop(CBackdrop* backdrop, int resize);
     virtual int ShowWindow(int show) = 0;
-    virtual int SetWindowIcon(unsigned) { return 0; }
+    virtual int SetWindowIcon(unsigned) { return kErrNone; }
     virtual int IsWindowVisible() = 0;
     virtual void DestroyWindow() = 0;
-    virtual int SetWindowTitle(gCString title) { return 0; }
+    virtual int SetWindowTitle(gCString title) { return kErrNone; }
     virtual gCString WindowTitle() { return gCString(); }
-    virtual int SetPosition(int x, int y, int) { return 0; }
+    virtual int SetPosition(int x, int y, int) { return kErrNone; }
     int SetPosition(gCPoint point, int) { return SetPosition(point.x, point.y, 1); }
-    virtual int SetPosition(float fx, float fy, int) { return 0; }
+    virtual int SetPosition(float fx, float fy, int) { return kErrNone; }
     int SetPosition(gCRPoint point, int) { return SetPosition(point.x, point.y, 1); }
     virtual gCPoint Position() { return gCPoint{}; }
     virtual gCRect ClientArea() { return gCRect{}; }
     void CenterWindow(int) { CentreWindow(1); }
     virtual void CentreWindow(int) {}
-    virtual int SetSizeAndPosition(int x, int y, int width, int height, int) { return 0; }
+    virtual int SetSizeAndPosition(int x, int y, int width, int height, int) { return kErrNone; }
     virtual int SetSize(int width, int height, int flag) { return SetDisplayMode(width, height, flag); }
     int SetSize(float fx, float fy, int flag) { return SetDisplayModeR(fx, fy, flag); }
-    virtual int SetWindowSizeAndPosition(int flags, gCRPoint size, gCRPoint* position, int) { return 0; }
+    virtual int SetWindowSizeAndPosition(int flags, gCRPoint size, gCRPoint* position, int) { return kErrNone; }
     // Where the flags, the size and the position put the window, in desktop
     // coordinates; sets the full-screen flag and the menu-hidden answer and
     // changes nothing on screen.

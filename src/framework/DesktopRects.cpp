@@ -79,10 +79,10 @@ void SystemBeep() {
 
 int gGetApplicationRoot(gCString& text) {
     text = CAppBase::m_pApp ? CAppBase::m_pApp->ApplicationRoot() : gCString();
-    return 0;
+    return kErrNone;
 }
 
 int gGetSupportRoot(gCString& text) {
     text = CAppBase::m_pApp ? CAppBase::m_pApp->SupportRoot() : gCString();
-    return 0;
+    return kErrNone;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* const kErrorStrings[32] = {
+const char* const kErrorStrings[kErrCodeCount] = {
     "Success!",
     "Generic Failure.",
     "Handled result.",
@@ -44,7 +44,7 @@ int g_fReportingError = 0;
 } // namespace
 
 const char* ErrorText(int code) {
-    return kErrorStrings[(code >= 0 && code < 32) ? code : 1];
+    return kErrorStrings[(code >= 0 && code < kErrCodeCount) ? code : kErrGeneric];
 }
 
 void GetErrorString(int code, gCString* text) {

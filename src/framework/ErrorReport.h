@@ -6,7 +6,7 @@
 // arrow shown. A report made while another report's box is open is dropped.
 void ReportError(int code, gCString detail);
 void ReportError(int code);
-// The text of a code; the text of 1 for codes outside 0..31.
+// The text of a code; the text of kErrGeneric for codes outside kErrNone .. kErrCodeCount - 1.
 void GetErrorString(int code, gCString* text);
 const char* ErrorText(int code);
 // A modal box that shows the message unchanged; returns the platform's answer.

@@ -204,7 +204,7 @@ void MainView::KeyDown(const platform::KeyEvent& event) {
     SetKeyFlags((event.modifiers & platform::kModControl) ? 1 : 0, event.keypad ? 1 : 0);
     uint32_t upper = UpperUnit(event.platformKey);
     CShortcutManagerBase* map = KeyMapOfApp();
-    if (upper != 0 && map && map->OSEntry(upper) == 2) {
+    if (upper != 0 && map && map->OSEntry(upper) == kErrHandled) {
         map->ClearHandled();
     } else if (upper != 0) {
         uint32_t key = CShortcutManagerBase::OSKeyToTrevikKey(upper);

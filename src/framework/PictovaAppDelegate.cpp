@@ -57,7 +57,7 @@ void PictovaAppDelegate::ApplicationOpenFiles(const std::vector<std::string>& fi
 
 int PictovaAppDelegate::ApplicationShouldTerminate() {
     CAppMac* app = App();
-    return (app && app->DoOSShutDown() == 4) ? 0 : 1;
+    return (app && app->DoOSShutDown() == kErrCancelled) ? 0 : 1;
 }
 
 void PictovaAppDelegate::ApplicationWillTerminate() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "base/gCBaseObject.h"
 #include <cstdint>
 
@@ -10,17 +11,17 @@ public:
     virtual ~gCCmdTarget() = default;
 
     // 0 means "not handled".
-    virtual int Message(uint32_t id, void* data, uint64_t size) { return 0; }
+    virtual int Message(uint32_t id, void* data, uint64_t size) { return kErrNone; }
     // set is 1 when the caller hands data in, 0 when it asks for it.
-    virtual int ProcessData(int id, const void* data, int64_t size, int set) { return 0; }
-    virtual int ProcessData(uint32_t id, const void* data, int64_t size, int64_t extra, int set) { return 0; }
+    virtual int ProcessData(int id, const void* data, int64_t size, int set) { return kErrNone; }
+    virtual int ProcessData(uint32_t id, const void* data, int64_t size, int64_t extra, int set) { return kErrNone; }
 
     static void SetBackboneModule(gCCmdTarget* module) { m_pBackboneModule = module; }
     static void SetUIModule(gCCmdTarget* module) { m_pUIModule = module; }
     static gCCmdTarget* BackboneModule() { return m_pBackboneModule; }
     static gCCmdTarget* UIModule() { return m_pUIModule; }
 
-    // The two data buses; without a module they do nothing and return 0.
+    // The two data buses; without a module they do nothing and return kErrNone.
     static int SetBackboneData(int id, const void* data, int64_t size);
     static int GetBackboneData(int id, const void* data, int64_t size);
     static int SetUIData(int id, const void* data, int64_t size);

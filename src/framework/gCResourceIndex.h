@@ -17,7 +17,7 @@ class gCStream;
 // field), then either one int32 version ('vers' records, length 4) or an
 // int32 id, the name as UTF-16 units closed by CR LF, and the object's data.
 // Lengths are checked against the file: a record that claims less than its
-// own id and name or more than the file holds is damage (23), so a damaged
+// own id and name or more than the file holds is damage (kErrResourceRead), so a damaged
 // file can neither stall a walk nor send it past the end.
 class gCResourceIndex : public gCBaseObject {
 public:
@@ -42,7 +42,7 @@ public:
     gCResourceIndex& operator=(const gCResourceIndex&) = delete;
 
     // Builds the index of an open file from one read of the whole file; the
-    // entries read before a failure stay. 6 without an open file, 23 for a
+    // entries read before a failure stay. kErrBadParam without an open file, kErrResourceRead for a
     // damaged record, or the code of a failed read.
     int SetupIndex(gCFile* pFile);
     // The location of the first entry with the id (whatever its type), or -1.
@@ -62,10 +62,10 @@ public:
     // 8 bytes at the end of a file are not a record.
     static bool AtRecordsEnd(int64_t nPos, int64_t nFileLength) { return nFileLength - nPos <= 8; }
     // Reads the type and length at the stream's position and checks the
-    // length against the file: 0, 23 for an impossible length, or the read's code.
+    // length against the file: kErrNone, kErrResourceRead for an impossible length, or the read's code.
     static int ReadRecordHeader(gCStream& stream, int64_t nFileLength, SRecord& record);
     // Reads a name closed by CR LF that must end by nEnd (the record's end);
-    // the stream then stands after the CR LF. 23 when the record holds no line end.
+    // the stream then stands after the CR LF. kErrResourceRead when the record holds no line end.
     static int ReadRecordName(gCStream& stream, int64_t nEnd, gCString& name);
 
 private:

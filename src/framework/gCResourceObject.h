@@ -33,7 +33,7 @@ public:
     // id (or name), searching from the file's position to the end and then
     // from the start back to where it began; the object takes the record's
     // id and name. A null file means the application's main resource file.
-    // 0; 17 when the file is not open; 22 when there is no such record; 23
+    // kErrNone; kErrInvalidFile when the file is not open; kErrResourceNotFound when there is no such record; kErrResourceRead
     // for a damaged record; or the code of a failed read. On failure the
     // object is unchanged.
     int FindBlock(int nType, int nID, gCFile* pFile);

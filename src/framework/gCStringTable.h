@@ -43,18 +43,18 @@ public:
     int GetFromRes(gCString path);
     // Adds the entries of an open string file. An entry whose id (or, when
     // names are kept, whose name) is already present is dropped (replace 0)
-    // or replaces the old entry, which moves to the end (replace 1). 6 for
-    // no open file; a read error or 5 ends the walk, earlier entries stay.
-    // A damaged file (an entry whose lines overrun the data) gives 23.
+    // or replaces the old entry, which moves to the end (replace 1). kErrBadParam for
+    // no open file; a read error or kErrOutOfMemory ends the walk, earlier entries stay.
+    // A damaged file (an entry whose lines overrun the data) gives kErrResourceRead.
     int AppendFromRes(gCFile* pFile, int fReplace);
     int AppendFromRes(gCString path, int fReplace);
     // Empties all lists; 0.
     int ClearContents();
 
     // --- Editing ---
-    // 2 when the id is present (nothing changes), 5 when memory runs out.
+    // kErrHandled when the id is present (nothing changes), kErrOutOfMemory when memory runs out.
     int AddEntry(uint32_t nID, const gCString& text, const gCString& name);
-    // 6 when absent (by name also when the table keeps no names).
+    // kErrBadParam when absent (by name also when the table keeps no names).
     int ChangeEntry(uint32_t nID, const gCString& text);
     int ChangeEntry(const gCString& name, const gCString& text);
     int RemoveEntry(uint32_t nID);
@@ -73,7 +73,7 @@ public:
     gCString GetStringNameByIndex(int nIndex) const;
     // 0 outside 0 .. count-1.
     uint32_t GetIDByIndex(int nIndex) const;
-    // 0 and the id when found, else 2.
+    // kErrNone and the id when found, else kErrHandled.
     int GetIDByName(const gCString& name, uint32_t& nID) const;
     int GetCount() const { return m_ids.GetSize(); }
     int KeepsNames() const { return m_fKeepNames; }

@@ -25,7 +25,7 @@ uint32_t GetUint32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Splits "host:port"; 6 without a port of 1 to 65535 after the last ':'.
+// Splits "host:port"; kErrBadParam without a port of 1 to 65535 after the last ':'.
 int SplitHostPort(const std::string& text, std::string& host, uint16_t& port) {
     const size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0)

@@ -23,20 +23,20 @@ public:
     // A connection that a listener accepted from peer.
     CTCPAppSocket(int fd, uint32_t peer);
 
-    // Connects to "host:port" (a name or dotted IPv4 address): 0, 6 for a
-    // text without a valid port, 27 when the host is unknown or unreachable.
+    // Connects to "host:port" (a name or dotted IPv4 address): kErrNone, kErrBadParam for a
+    // text without a valid port, kErrNetworkNonFatal when the host is unknown or unreachable.
     int InitialiseNewSession(const gCString& host);
-    // Mode 0 connects to address:port; mode 2 (multicast) is not supported: 10.
+    // Mode 0 connects to address:port; mode 2 (multicast) is not supported: kErrNotImplemented.
     int InitialiseNewSession(uint32_t address, uint16_t port, int mode);
-    // Queues one message with payload's whole data (none for null): 0, 5,
-    // 12 when the payload is larger than kMaxMessageBytes, 27 when the
+    // Queues one message with payload's whole data (none for null): kErrNone, kErrOutOfMemory,
+    // kErrOutOfRange when the payload is larger than kMaxMessageBytes, kErrNetworkNonFatal when the
     // connection is closing.
     int SendMessage(uint32_t type, gCMemFile* payload);
     // Runs the socket once without blocking: a listener hands new connections
     // to app.AddIncomingConnSocket; a connection sends what is queued and
-    // hands every complete message to app.NetMessageReceived. Returns 0, or
-    // the error that made the socket close itself (12 for an oversized
-    // message, 5, 27); a peer's orderly close marks it closing with 0.
+    // hands every complete message to app.NetMessageReceived. Returns kErrNone, or
+    // the error that made the socket close itself (kErrOutOfRange for an oversized
+    // message, kErrOutOfMemory, kErrNetworkNonFatal); a peer's orderly close marks it closing with 0.
     int Heartbeat(CAppBase& app);
 
     uint32_t ID() const { return m_nID; }

@@ -7,7 +7,7 @@
 
 // An image of two-dimensional float vectors: each 64-bit pixel is a float x
 // followed by a float y. Sizes are checked by CImageBase::Create: a negative
-// or oversized map is refused (5) and stays empty.
+// or oversized map is refused (kErrOutOfMemory) and stays empty.
 class C2DVectorMap : public CImageBase {
 public:
     using Pixel = gCRPoint;
@@ -16,7 +16,7 @@ public:
     // Then Create (w, h): a cleared map, or an empty one when refused.
     C2DVectorMap(int32_t nWidth, int32_t nHeight);
 
-    // Vector maps are never stored as resources: 10, map unchanged.
+    // Vector maps are never stored as resources: kErrNotImplemented, map unchanged.
     int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;
     int GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;
 };

@@ -161,12 +161,12 @@ int StretchNav(CImNav* pDest, CImNav* pSource, EPut put)
     if (nResult != kGoOn)
         return nResult;
     if (pSource->m_nWidth == 0 || pSource->m_nHeight == 0)
-        return 0;
+        return kErrNone;
     if (SameSize(pDest, pSource)) {
         if (put == EPut::kReplace)
             return CStretcher::Blit(pDest, pSource);
         Render(*pDest, put, [pSource](int32_t j, int32_t i) { return pSource->Row(i)[j]; });
-        return 0;
+        return kErrNone;
     }
     const CGrid g{StepOf(pSource->m_nWidth, pDest->m_nWidth), StepOf(pSource->m_nHeight, pDest->m_nHeight)};
     // The plain copy boxes as soon as one axis shrinks by 2; the composites
@@ -178,20 +178,20 @@ int StretchNav(CImNav* pDest, CImNav* pSource, EPut put)
         Render(*pDest, put, BoxGrid(*pSource, g, put == EPut::kReplace));
     else
         Render(*pDest, put, BilinearGrid(*pSource, g));
-    return 0;
+    return kErrNone;
 }
 
 int StretchImages(CImage* pDest, CImage* pSource, EPut put)
 {
     if (!pDest || !pSource || pSource->IsCompressed())
-        return 6;
+        return kErrBadParam;
     const int fWasCompressed = pDest->IsCompressed();
     if (fWasCompressed) {
         const int nResult = pDest->Decompress();
         if (nResult != 0)
             return nResult;
     }
-    int nResult = 5;
+    int nResult = kErrOutOfMemory;
     {
         CImNav dest(pDest);
         CImNav source(pSource);
@@ -201,13 +201,13 @@ int StretchImages(CImage* pDest, CImage* pSource, EPut put)
     return nResult == 0 && fWasCompressed ? pDest->Compress() : nResult;
 }
 
-// The checks of StretchR: 6 for a missing or unlocked navigator or a missing
+// The checks of StretchR: kErrBadParam for a missing or unlocked navigator or a missing
 // source, 0 for an empty navigator, else kGoOn.
 int RenderChecks(const CImNav* pDest, const CImage* pSource)
 {
     if (!pDest || !pDest->m_fLocked || !pSource)
-        return 6;
-    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? 0 : kGoOn;
+        return kErrBadParam;
+    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? kErrNone : kGoOn;
 }
 
 // The span of a box with a float start and size: rounded bounds, at least
@@ -270,9 +270,9 @@ int CAlphaStretcher::StretchR(CImNav* pDest, CImage* pSource, const gCRRect& rcS
         return nResult;
     CImNav source(pSource);
     if (!source.m_fLocked)
-        return 5;
+        return kErrOutOfMemory;
     if (source.m_nWidth == 0 || source.m_nHeight == 0)
-        return 0;
+        return kErrNone;
     const float sx = (rcSource.right - rcSource.left) / float(pDest->m_nWidth);
     const float sy = (rcSource.bottom - rcSource.top) / float(pDest->m_nHeight);
     if (sx >= 2.0f || sy >= 2.0f) {
@@ -280,7 +280,7 @@ int CAlphaStretcher::StretchR(CImNav* pDest, CImage* pSource, const gCRRect& rcS
             return BoxAt(source, FloatSpan(float(i) * sx + rcSource.left, sx, source.m_nWidth),
                          FloatSpan(float(v) * sy + rcSource.top, sy, source.m_nHeight));
         });
-        return 0;
+        return kErrNone;
     }
     const float ox = FloatOffset(sx);
     const float oy = FloatOffset(sy);
@@ -288,7 +288,7 @@ int CAlphaStretcher::StretchR(CImNav* pDest, CImage* pSource, const gCRRect& rcS
         return BilinearAt(source, FloatPosition(float(i) * sx + rcSource.left - ox),
                           FloatPosition(float(v) * sy + rcSource.top - oy));
     });
-    return 0;
+    return kErrNone;
 }
 
 int CAlphaStretcher::StretchR(CImNav* pDest, CImage* pSource)
@@ -304,14 +304,14 @@ int CAlphaStretcher::StretchR(CImNav* pDest, CImage* pSource)
     }
     CImNav source(pSource);
     if (!source.m_fLocked)
-        return 5;
+        return kErrOutOfMemory;
     if (source.m_nWidth == 0 || source.m_nHeight == 0)
-        return 0;
+        return kErrNone;
     const CGrid g{RoundToInt(sx * 65536.0f), RoundToInt(sy * 65536.0f), pDest->m_rcLock.left,
                   pDest->m_rcLock.top};
     if (g.m_nStepX > 0x1FFFF || g.m_nStepY > 0x1FFFF)
         Render(*pDest, EPut::kReplace, BoxGrid(source, g, true));
     else
         Render(*pDest, EPut::kReplace, BilinearGrid(source, g));
-    return 0;
+    return kErrNone;
 }

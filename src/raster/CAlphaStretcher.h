@@ -6,9 +6,9 @@ class CImage;
 
 // Scaled copies of 32-bit images that weight colours by alpha, so that the
 // colour of transparent pixels does not bleed into visible ones (thumbnails
-// and previews). Destination first, source second. Results: 0 (also when
-// there is nothing to do), 5 when a navigator over a whole image does not
-// lock, 6 for a null or unlocked navigator or a compressed source image.
+// and previews). Destination first, source second. Results: kErrNone (also when
+// there is nothing to do), kErrOutOfMemory when a navigator over a whole image does not
+// lock, kErrBadParam for a null or unlocked navigator or a compressed source image.
 //
 // Enlarging, and shrinking by less than 2, samples bilinearly on the 16.16
 // grid of the plain stretches; shrinking by 2 or more averages boxes of

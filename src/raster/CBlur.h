@@ -126,7 +126,7 @@ public:
     static int GaussianBlurRGBAV(CImNav& nav, float rRadius);
     static int GaussianBlurRGBAV(CImage* pImage, float rRadius, const gCRect* pRect);
 
-    // --- Half copies (error codes: 0, or 5 for a null, compressed or
+    // --- Half copies (error codes: kErrNone, or kErrOutOfMemory for a null, compressed or
     // unlockable image) --------------------------------------------------------
     static int CopyFromHiToLow16(CImage* pImage);
     static int CopyFromLowToHi16(CImage* pImage);

@@ -147,12 +147,12 @@ int RenderRing(const gCRect& rcClip, CImage* pImage, int nOpacity, gCRPoint c, c
                const CPixel::CGammaTable& gt)
 {
     if (!pImage)
-        return 0;
+        return kErrNone;
     const uint32_t o = uint32_t(std::clamp(nOpacity, 0, 255));
     DrawInBox<CImNav>(pImage, box, Intersect(rcClip, ImageRect(*pImage)), c, [&](CImNav& nav, gCRPoint cc) {
         ForEachPixel<CPixel>(nav, cc, [&](CPixel& px, float t) { ApplyShade(px, shadeAt(std::sqrt(t)), o, gt); });
     });
-    return 0;
+    return kErrNone;
 }
 
 gCRPoint Middle(const CImageBase& image)
@@ -175,7 +175,7 @@ int CCircle::Circle(CImage* pImage, gCRPoint c, float r, CPixel px)
         return kErrBadParam;
     DrawInBox<CImNav>(pImage, CircleBox(c, r, 0), ImageRect(*pImage), c,
                       [&](CImNav& nav, gCRPoint cc) { CirclePreClipped(nav, cc, r, px); });
-    return 0;
+    return kErrNone;
 }
 
 int CCircle::Circle(CImNav& nav, gCRPoint c, float r, CPixel px)
@@ -183,7 +183,7 @@ int CCircle::Circle(CImNav& nav, gCRPoint c, float r, CPixel px)
     if (nav.m_fLocked)
         DrawInBox<CImNav>(static_cast<CImage*>(nav.m_pImage), CircleBox(c, r, 0), nav.m_rcLock, c,
                           [&](CImNav& sub, gCRPoint cc) { CirclePreClipped(sub, cc, r, px); });
-    return 0;
+    return kErrNone;
 }
 
 void CCircle::CirclePreClipped(CImNav& nav, gCRPoint c, float r, CPixel px)
@@ -220,7 +220,7 @@ int CCircle::AlphaCircle(CImageBase* pImage, gCRPoint c, float rOuter, float q)
     BlankOutside(pImage, box);
     DrawInBox<CImNavBase>(pImage, box, ImageRect(*pImage), c,
                           [&](CImNavBase& nav, gCRPoint cc) { AlphaCirclePreClipped(nav, cc, rOuter, q); });
-    return 0;
+    return kErrNone;
 }
 
 int CCircle::AlphaCircle(CImNavBase& nav, gCRPoint c, float rOuter, float q)
@@ -228,7 +228,7 @@ int CCircle::AlphaCircle(CImNavBase& nav, gCRPoint c, float rOuter, float q)
     if (nav.m_fLocked)
         DrawInBox<CImNavBase>(nav.m_pImage, CircleBox(c, rOuter, 0), nav.m_rcLock, c,
                               [&](CImNavBase& sub, gCRPoint cc) { AlphaCirclePreClipped(sub, cc, rOuter, q); });
-    return 0;
+    return kErrNone;
 }
 
 void CCircle::AlphaCirclePreClipped(CImNavBase& nav, gCRPoint c, float rOuter, float q)

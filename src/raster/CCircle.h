@@ -20,7 +20,7 @@ public:
 
     // A filled circle of radius r in the colour, composited at its alpha;
     // the image forms without a centre use the middle of the image.
-    // 0, or 6 for a null image or one without pixels.
+    // kErrNone, or kErrBadParam for a null image or one without pixels.
     static int Circle(CImage* pImage, float r, CPixel px);
     static int Circle(CImage* pImage, gCRPoint ptCentre, float r, CPixel px);
     static int Circle(CImNav& nav, gCRPoint ptCentre, float r, CPixel px);
@@ -30,7 +30,7 @@ public:
     // disk when q is below 0, -1 by convention): full value inside, soft
     // edges one pixel wide. 8-bit masks get 0..255, 16-bit ones 0..65535,
     // 32-bit images only their alpha byte. The image forms also clear every
-    // byte outside the circle's box. 0, or 6 for a null image or one
+    // byte outside the circle's box. kErrNone, or kErrBadParam for a null image or one
     // without pixels.
     static int AlphaCircle(CImageBase* pImage, float rOuter, float q);
     static int AlphaCircle(CImageBase* pImage, gCRPoint ptCentre, float rOuter, float q);

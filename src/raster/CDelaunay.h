@@ -14,7 +14,7 @@
 // A*x + B*y + C with A = y2-y1, B = x1-x2, C = y1*x2 - y2*x1; the inside of a
 // triangle is where the side values of its three edges are positive.
 //
-// Results are error codes: 0 success, 5 out of memory, 6 bad index. A
+// Results are error codes: kErrNone success, kErrOutOfMemory out of memory, kErrBadParam bad index. A
 // triangulation left half-split by running out of memory is not repaired.
 // Collinear first points and duplicate points are dropped silently.
 class CDelaunayT : public gCBaseObject {

@@ -103,28 +103,28 @@ int CGaussianPyramid::BuildPyramid(CImageBase* pImage)
 {
     DestroyPyramid();
     if (!pImage)
-        return 0;
+        return kErrNone;
     if (!HasSurface(pImage))
-        return 25;
+        return kErrDamagedObject;
     m_nWidth = pImage->Width();
     m_nHeight = pImage->Height();
     if (m_nWidth <= 0 || m_nHeight <= 0)
-        return 25;
+        return kErrDamagedObject;
     for (int32_t w = m_nWidth, h = m_nHeight; (w > 1 || h > 1) && m_nLevels < kMaxLevels;) {
         const bool fLast = w < 3 || h < 3;
         w = (w + 1) / 2;
         h = (h + 1) / 2;
         CImageBase* pLevel = NewImage(pImage->BitsPerPixel(), w, h);
         if (!pLevel)
-            return 5;
+            return kErrOutOfMemory;
         m_apLevels[m_nLevels++] = pLevel;
         if (!pLevel->IsValid())
-            return 5;
+            return kErrOutOfMemory;
         if (fLast)
             break;
     }
     if (m_nLevels == 0)
-        return 0;
+        return kErrNone;
     const int nResult = EnsureRowBuffer(pImage);
     if (nResult)
         return nResult;
@@ -132,7 +132,7 @@ int CGaussianPyramid::BuildPyramid(CImageBase* pImage)
     for (int i = 0; i < m_nLevels; pFrom = m_apLevels[i++])
         if (const int n = MakeLevel(pFrom, m_apLevels[i], m_pRowBuffer))
             return n;
-    return 0;
+    return kErrNone;
 }
 
 int CGaussianPyramid::EnsureRowBuffer(CImageBase* pImage)
@@ -141,20 +141,20 @@ int CGaussianPyramid::EnsureRowBuffer(CImageBase* pImage)
     const int32_t nBits = pImage->BitsPerPixel();
     if (m_pRowBuffer && m_pRowBuffer->IsValid() && m_pRowBuffer->Width() == w &&
         m_pRowBuffer->Height() == kBufferRows && m_pRowBuffer->BitsPerPixel() == nBits)
-        return 0;
+        return kErrNone;
     delete m_pRowBuffer;
     m_pRowBuffer = NewImage(nBits, w, kBufferRows);
-    return m_pRowBuffer && m_pRowBuffer->IsValid() ? 0 : 5;
+    return m_pRowBuffer && m_pRowBuffer->IsValid() ? kErrNone : kErrOutOfMemory;
 }
 
 int CGaussianPyramid::UpdatePyramid(CImageBase* pImage, gCRect rcChanged)
 {
     if (!pImage)
-        return 0;
+        return kErrNone;
     if (!HasSurface(pImage) || pImage->Width() < 1 || pImage->Height() < 1)
-        return 25;
+        return kErrDamagedObject;
     if (pImage->Width() == 1 && pImage->Height() == 1)
-        return 0;
+        return kErrNone;
     // The levels were made for the size of the last build; another size (or
     // depth) would address pixels outside them.
     if (pImage->Width() != m_nWidth || pImage->Height() != m_nHeight || m_nLevels == 0 ||
@@ -164,7 +164,7 @@ int CGaussianPyramid::UpdatePyramid(CImageBase* pImage, gCRect rcChanged)
         return n;
     gCRect rc = ClipTo(rcChanged, m_nWidth, m_nHeight);
     if (IsEmpty(rc))
-        return 0;
+        return kErrNone;
     CImageBase* pFrom = pImage;
     for (int i = 0; i < m_nLevels; pFrom = m_apLevels[i++]) {
         // A level pixel reads source pixels up to two away from its centre,
@@ -175,7 +175,7 @@ int CGaussianPyramid::UpdatePyramid(CImageBase* pImage, gCRect rcChanged)
             return n;
         rc = gCRect{rc.left / 2, rc.top / 2, (rc.right + 1) / 2, (rc.bottom + 1) / 2};
     }
-    return 0;
+    return kErrNone;
 }
 
 CImageBase* CGaussianPyramid::GetLevelImage(int nLevel) const
@@ -197,27 +197,27 @@ CImageBase* CGaussianPyramid::ChooseLevelImage(float rScale) const
 int CGaussianPyramid::MakeLevel(CImageBase* pSource, CImageBase* pLevel, CImageBase* pRowBuffer)
 {
     if (!pSource)
-        return 6;
+        return kErrBadParam;
     return MakeLevel(pSource, pLevel, pRowBuffer, gCRect{0, 0, pSource->Width(), pSource->Height()});
 }
 
 int CGaussianPyramid::MakeLevel(CImageBase* pSource, CImageBase* pLevel, CImageBase* pRowBuffer, gCRect rc)
 {
     if (!pSource || !pLevel || !pRowBuffer)
-        return 6;
+        return kErrBadParam;
     const int32_t nBits = pSource->BitsPerPixel();
     if (pLevel->BitsPerPixel() != nBits || pRowBuffer->BitsPerPixel() != nBits)
-        return 6;
+        return kErrBadParam;
     CImNavBase source(pSource, nullptr), level(pLevel, nullptr), buffer(pRowBuffer, nullptr);
     if (!source.m_fLocked || !level.m_fLocked || !buffer.m_fLocked)
-        return 5;
+        return kErrOutOfMemory;
     // A level and buffer of other sizes than the source's would be written
     // outside their rows.
     if (level.m_nWidth != (source.m_nWidth + 1) / 2 || level.m_nHeight != (source.m_nHeight + 1) / 2 ||
         buffer.m_nWidth < source.m_nWidth + 1 || buffer.m_nHeight < kBufferRows)
-        return 6;
+        return kErrBadParam;
     rc = ClipTo(rc, source.m_nWidth, source.m_nHeight);
-    return IsEmpty(rc) ? 0 : MakeRows(source, level, buffer, rc);
+    return IsEmpty(rc) ? kErrNone : MakeRows(source, level, buffer, rc);
 }
 
 int CGaussianPyramid::MakeRows(CImNavBase& source, CImNavBase& level, CImNavBase& buffer, const gCRect& rc)
@@ -241,7 +241,7 @@ int CGaussianPyramid::MakeRows(CImNavBase& source, CImNavBase& level, CImNavBase
         default: FilterRow<uint32_t>(pOut, nFrom, nTo, apRows); break;
         }
     }
-    return 0;
+    return kErrNone;
 }
 
 // The vertical filter of one output row from the five buffered rows

@@ -14,8 +14,8 @@ class CImNavBase;
 // second pixel; transparent 32-bit pixels take the colour of their visible
 // neighbours so that shape edges do not darken.
 //
-// Results: 0 success, 5 out of memory or an unsupported depth, 6 for images
-// that do not belong together, 25 for an image without surface.
+// Results: kErrNone success, kErrOutOfMemory out of memory or an unsupported depth, kErrBadParam for images
+// that do not belong together, kErrDamagedObject for an image without surface.
 class CGaussianPyramid : public gCBaseObject {
 public:
     static constexpr int kMaxLevels = 24;

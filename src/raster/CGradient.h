@@ -64,19 +64,19 @@ public:
     // --- Resources and streams ---
     // Loads the 'grad' record of that id or name from the file (null, or the
     // application's resource file: that file with its index), adding its
-    // points to the present ones. 0; 17 or 22 from the record search; else
+    // points to the present ones. kErrNone; kErrInvalidFile or kErrResourceNotFound from the record search; else
     // the codes of SetFromResData.
     virtual int GetFromRes(int nID, gCFile* pFile = nullptr, gCResourceIndex* pIndex = nullptr);
     virtual int GetFromRes(const gCString& name, gCFile* pFile = nullptr, gCResourceIndex* pIndex = nullptr);
     // The stream form: 'grad', version 1, grey flag, interpolation, point
-    // count, then (position, colour) pairs. 6 for another type or version
+    // count, then (position, colour) pairs. kErrBadParam for another type or version
     // and for a count that is negative or more than the remaining bytes
     // hold; else the stream's code of a failed read. What was read so far stays.
     virtual int Read(gCStream* pStream);
     virtual int Write(gCStream* pStream);
     // Reads a record's data at the file's position: a count, then (colour,
     // position) pairs, each added with AddPoint. Failures are reported with
-    // error 23: the read's code, or 23 for a count the file cannot hold or
+    // error kErrResourceRead: the read's code, or kErrResourceRead for a count the file cannot hold or
     // a point that cannot be added. Points added before a failure stay.
     virtual int SetFromResData(gCFile* pFile);
 
@@ -99,8 +99,8 @@ public:
 
     // Fills with the ramp, one colour per row (vertical) or per column; grey
     // gradients as opaque grey; with fChecker composited over a 4 x 4
-    // checkerboard of white and 0xFFCCCCCC. 0; 6 for an unlocked navigator;
-    // the image form 5 when the image cannot be locked.
+    // checkerboard of white and 0xFFCCCCCC. kErrNone; kErrBadParam for an unlocked navigator;
+    // the image form kErrOutOfMemory when the image cannot be locked.
     int FillGradientImage(CImNav& nav, int fVertical, int fChecker);
     int FillGradientImage(CImage* pImage, int fVertical, int fChecker);
 
@@ -124,12 +124,12 @@ public:
     int IsPointAtPos(float rPosition) const;
     int IsPointAtPos(int i, int n) const { return IsPointAtPos(StepPosition(i, n)); }
     int GetLastIndex() const { return m_aPoints.GetSize() - 1; }
-    // The colour of the point at the index (limited to the list). 0, or 6
+    // The colour of the point at the index (limited to the list). kErrNone, or kErrBadParam
     // when there are no points.
     int SetColourAtIndex(int nIndex, CPixel pxColour);
     // Removes the point when the index lies in the list.
     void RemovePoint(int nIndex);
-    // Removes the |last - first - 1| points after first. 0, or 6 when first
+    // Removes the |last - first - 1| points after first. kErrNone, or kErrBadParam when first
     // is negative or they do not all lie in the list.
     int ClearPointsBetweenIndices(int nFirst, int nLast);
 

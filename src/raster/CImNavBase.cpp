@@ -66,7 +66,7 @@ int CImNavBase::Unlock()
     m_fLocked = 0;
     m_pData = nullptr;
     m_pLockRect = nullptr;
-    return 0;
+    return kErrNone;
 }
 
 bool CImNavBase::CellAt(int32_t x, int32_t y, CCell& cell)

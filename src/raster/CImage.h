@@ -29,7 +29,7 @@ public:
 
     // The run-length form: Compress keeps it when it saves a fifth of the
     // words, frees the surface and leaves the image valid; Decompress gives a
-    // plain surface back (5 without memory, 6 for damaged run data).
+    // plain surface back (kErrOutOfMemory without memory, kErrBadParam for damaged run data).
     void DestroySurface() override;
     int Compress() override;
     int IsCompressed() const override;
@@ -37,7 +37,7 @@ public:
     // The run-length form while compressed, else null.
     CRLE* RLE() const { return m_pRLE.get(); }
 
-    // 0; 22 or 17 silently; otherwise error 23 is reported ("Image load size
+    // kErrNone; kErrResourceNotFound or kErrInvalidFile silently; otherwise error kErrResourceRead is reported ("Image load size
     // failed." or "Image failed to load from resources.") and the failing
     // code returned.
     int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;

@@ -14,13 +14,13 @@ CImage16::CImage16(int32_t nWidth, int32_t nHeight, int fPlatform) : CImage16(fP
 int CImage16::GetFromRes(int, gCFile*, gCResourceIndex*, float)
 {
     CImageResources::ReportNotWritten("CImage16::GetFromRes");
-    return 0;
+    return kErrNone;
 }
 
 int CImage16::GetFromRes(const gCString&, gCFile*, gCResourceIndex*, float)
 {
     CImageResources::ReportNotWritten("CImage16::GetFromRes");
-    return 0;
+    return kErrNone;
 }
 
 CImage16* CImage16::CreateFromRes(int, gCFile*, gCResourceIndex*)

@@ -14,7 +14,7 @@ public:
     // leaves an invalid image.
     CImage16(int32_t nWidth, int32_t nHeight, int fPlatform = 0);
 
-    // Not loaded from resources: error 10 is reported, the image stays as it
+    // Not loaded from resources: error kErrNotImplemented is reported, the image stays as it
     // was and 0 is returned; CreateFromRes reports the same and gives null.
     int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;
     int GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;

@@ -19,13 +19,13 @@ int32_t CImage24::SW() const
 int CImage24::GetFromRes(int, gCFile*, gCResourceIndex*, float)
 {
     CImageResources::ReportNotWritten("CImage24::GetFromRes");
-    return 0;
+    return kErrNone;
 }
 
 int CImage24::GetFromRes(const gCString&, gCFile*, gCResourceIndex*, float)
 {
     CImageResources::ReportNotWritten("CImage24::GetFromRes");
-    return 0;
+    return kErrNone;
 }
 
 CImage24* CImage24::CreateFromRes(int, gCFile*, gCResourceIndex*)

@@ -18,7 +18,7 @@ public:
 
     int32_t SW() const override;
 
-    // Not loaded from resources: error 10 is reported, the image stays as it
+    // Not loaded from resources: error kErrNotImplemented is reported, the image stays as it
     // was and 0 is returned; CreateFromRes reports the same and gives null.
     int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;
     int GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;

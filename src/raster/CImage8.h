@@ -25,7 +25,7 @@ public:
     // The run-length form while compressed, else null.
     CRLE8* RLE() const { return m_pRLE.get(); }
 
-    // 0; 22 or 17 silently; otherwise error 23 is reported ("Image8 load
+    // kErrNone; kErrResourceNotFound or kErrInvalidFile silently; otherwise error kErrResourceRead is reported ("Image8 load
     // size failed." or "Image8 failed to load from resources.") and the failing
     // code returned.
     int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale) override;

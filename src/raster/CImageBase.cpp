@@ -88,7 +88,7 @@ int CImageBase::Lock(void*& p, const gCRect* pRect)
 {
     p = nullptr;
     if (!m_fValid)
-        return 1;
+        return kErrGeneric;
     const int32_t nRowBytes = SW();
     m_nRowBytes.store(nRowBytes, std::memory_order_relaxed);
     m_nRowPixels.store(m_nBytesPerPixel ? nRowBytes / m_nBytesPerPixel : 0, std::memory_order_relaxed);

@@ -32,7 +32,7 @@ public:
     // Frees the surface; the image is then empty (not valid).
     virtual void DestroySurface();
     // Create (w, h) unless the image is valid and already that size, in which
-    // case its pixels are cleared and the surface kept. 0, or 5.
+    // case its pixels are cleared and the surface kept. kErrNone, or kErrOutOfMemory.
     virtual int SetSize(int32_t nWidth, int32_t nHeight);
     virtual int SetSize(gCPoint size);
     // Bytes from one row to the next: bytes per pixel times the width, padded
@@ -40,7 +40,7 @@ public:
     virtual int32_t SW() const;
     // Loads the image from the 'imag' record of that id (or name) for a
     // user-interface scale; see CImageResources for the choice of file. Images
-    // that cannot be loaded from resources answer 10 and stay unchanged.
+    // that cannot be loaded from resources answer kErrNotImplemented and stay unchanged.
     virtual int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale);
     virtual int GetFromRes(const gCString& name, gCFile* pFile, gCResourceIndex* pIndex, float rScale);
     // Lock computes the address of the first pixel of the image, or of r (in
@@ -64,7 +64,7 @@ public:
     virtual int BlitToWindow(CMacWindow* pWindow, const gCRect& r, gCPoint at, const gCRect& port);
     virtual int Lock(void*& p, const gCRect* pRect);
     virtual int Unlock(const gCRect* pRect);
-    // A new zeroed surface of w x h (rows not padded): 0, or 5 when memory
+    // A new zeroed surface of w x h (rows not padded): kErrNone, or kErrOutOfMemory when memory
     // runs out (size recorded, image not valid) or the size is negative or
     // above kMaxSide (nothing allocated, image empty with size 0 x 0).
     virtual int Create(int32_t nWidth, int32_t nHeight);

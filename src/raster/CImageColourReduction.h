@@ -8,8 +8,8 @@
 // Colour reductions of a 32-bit image into a second image of the same size:
 // median-cut palettes (in RGB or in packed LAB, mapped plainly or with error
 // diffusion), per-channel and HLS posterisation, and island cleaning. The
-// destination comes first and the source second. Results: 0, 5 when a
-// navigator does not lock or scratch memory runs out, 6 for bad arguments
+// destination comes first and the source second. Results: kErrNone, kErrOutOfMemory when a
+// navigator does not lock or scratch memory runs out, kErrBadParam for bad arguments
 // (null, invalid or equal images, sizes that differ, counts out of range).
 // Static operations only; no state, so any thread may call them on images
 // of its own.
@@ -117,7 +117,7 @@ public:
     };
 
 private:
-    // 6 for a null, invalid or repeated image or sizes that differ, else 0.
+    // kErrBadParam for a null, invalid or repeated image or sizes that differ, else kErrNone.
     static int CheckImages(CImage* pDest, CImage* pSource);
     template <class TLayout>
     static int MedianCut(CImage* pDest, CImage* pSource, int nColours, int fDither);

@@ -12,10 +12,10 @@ int CImage::Copy(CImageBase* pSource)
 {
     // Copying onto itself would free the source before reading it.
     if (pSource == this)
-        return 0;
+        return kErrNone;
     DestroySurface();
     if (!pSource || !pSource->IsValid())
-        return 0;
+        return kErrNone;
     const int nResult = Create(pSource->Width(), pSource->Height());
     return nResult != 0 ? nResult : CStretcher::Blit(this, pSource);
 }

@@ -27,7 +27,7 @@ gCRect PixelArea(const CImage& image, int32_t w, int32_t h)
 } // namespace
 
 // The opening's own code counts only for a path that is not valid; any other
-// failure to open is 14.
+// failure to open is kErrFileOpen.
 int CImageLoader::ReadOpened(gCFile& file, int rcOpen, CImage* pImage)
 {
     if (rcOpen == kErrBadParam)
@@ -102,7 +102,7 @@ int CImageLoader::SetAlphaFromFile(const gCString& path, CImage* pImage, int rel
     if (!pImage)
         return kErrBadParam;
     CImage loaded;
-    LoadImage(path, &loaded, relative); // a failed load leaves nothing to lock: 5 below
+    LoadImage(path, &loaded, relative); // a failed load leaves nothing to lock: kErrOutOfMemory below
     const int32_t w = std::min(loaded.Width(), pImage->Width());
     const int32_t h = std::min(loaded.Height(), pImage->Height());
     const gCRect targetArea = PixelArea(*pImage, w, h);

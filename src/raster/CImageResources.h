@@ -31,7 +31,7 @@ public:
 
     // Which record: by id, or by name when pName is set.
     using SKey = gCResourceObject::SResKey;
-    // The detail texts of one image class's error reports (error 23).
+    // The detail texts of one image class's error reports (error kErrResourceRead).
     struct STexts {
         const char* pSizeFailed;
         const char* pLoadFailed;
@@ -43,9 +43,9 @@ public:
         gCResourceIndex* pIndex = nullptr;
     };
 
-    // Fills the image from its record. 0; 22 (no such record) or 17 (no
-    // file) without a message; otherwise error 23 is reported with one of the
-    // texts and the failing read's or decoder's code returned (23 for a byte
+    // Fills the image from its record. kErrNone; kErrResourceNotFound (no such record) or kErrInvalidFile (no
+    // file) without a message; otherwise error kErrResourceRead is reported with one of the
+    // texts and the failing read's or decoder's code returned (kErrResourceRead for a byte
     // count that is negative or runs past the end of the file).
     template <class TImage>
     static int Load(TImage& image, SKey key, gCFile* pFile, gCResourceIndex* pIndex, float rScale,
@@ -101,7 +101,7 @@ public:
         return nullptr;
     }
 
-    // Reports error 10 ("The function has not been written yet.") with the
+    // Reports error kErrNotImplemented ("The function has not been written yet.") with the
     // operation's name, for the images that do not load from resources.
     static void ReportNotWritten(const char* pOperation);
 

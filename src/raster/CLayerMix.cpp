@@ -8,7 +8,7 @@ namespace {
 
 // Runs walk with the pixel procedure of the mode. Dissolve gets a random
 // source of this call's own, so concurrent calls share nothing and each
-// call's result is reproducible; an unknown mode gives 6.
+// call's result is reproducible; an unknown mode gives kErrBadParam.
 template <class T, class TGet, class TDissolve, class TWalk>
 int WithMode(int nMode, TGet fnGet, TDissolve fnDissolve, TWalk walk)
 {

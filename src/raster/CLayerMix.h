@@ -17,9 +17,9 @@
 //
 // Every Mix form takes the destination first, then the top, then the bottom.
 // The destination may be the top or the bottom itself: each pixel is read
-// before its result is stored. Results: 0 done (also for an empty area);
-// 6 for a missing or unlocked navigator, a missing or empty image, or a
-// mode outside 0..27; 5 when an image form cannot lock an image.
+// before its result is stored. Results: kErrNone done (also for an empty area);
+// kErrBadParam for a missing or unlocked navigator, a missing or empty image, or a
+// mode outside 0..27; kErrOutOfMemory when an image form cannot lock an image.
 class CLayerMix {
 public:
     CLayerMix() = delete;

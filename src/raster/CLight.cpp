@@ -93,7 +93,7 @@ private:
             return rc;
         }
         if (!IsScalarTag(nTag))
-            return 0; // another tag: skipped by its length
+            return kErrNone; // another tag: skipped by its length
         if (nLength < 4)
             return kErrFileReadWrite;
         return ParseScalar(s, nTag);

@@ -25,8 +25,8 @@ public:
     virtual ~CLight() = default;
     CLight& operator=(const CLight& other);
 
-    // The 'lght' group record. Read: 0, 6 when the record is not a light,
-    // 16 for a malformed record (a child length that is negative, runs past
+    // The 'lght' group record. Read: kErrNone, kErrBadParam when the record is not a light,
+    // kErrFileReadWrite for a malformed record (a child length that is negative, runs past
     // the group, or is too short for its field), or the stream's error.
     // Reading also sets the calling thread's base light.
     virtual int Read(gCStream* pStream);
@@ -45,7 +45,7 @@ public:
     static CPixel LightPixel(const CLight* pLights, int nCount, C3Point ptNormal, CPixel px);
 
     // --- The light editor's preview (lit sphere, globes on an orbit ring) ---
-    // 0, or 5 when the image cannot be locked.
+    // kErrNone, or kErrOutOfMemory when the image cannot be locked.
     static int RenderPreview(CImage* pImage, const CLight* pLights, int nCount, int nGlow, int nRing);
     static void DrawGlobes(CImNav& nav, const CLight* pLights, int nCount, int nGlow, int nRing, int fBehind);
     static void DrawWires(CImNav& nav, const CLight* pLights, int nCount, int fBehind);

@@ -117,7 +117,7 @@ int CLight::RenderPreview(CImage* pImage, const CLight* pLights, int nCount, int
         DrawWires(nav, pLights, nCount, 0);
     if (f & 8)
         DrawGlobes(nav, pLights, nCount, nGlow, nRing, 0);
-    return 0;
+    return kErrNone;
 }
 
 void CLight::DrawGlobes(CImNav& nav, const CLight* pLights, int nCount, int nGlow, int nRing, int fBehind)

@@ -52,7 +52,7 @@ int MixWalk(TNav* pDest, const STop& top, const SBottom& bottom, F fn)
     return kErrNone;
 }
 
-// The image form: 6 for a missing or empty image, 5 when one of the
+// The image form: kErrBadParam for a missing or empty image, kErrOutOfMemory when one of the
 // whole-image navigators cannot lock, else the navigator form's result.
 template <class TNav, class TImage, class F>
 int MixImages(TImage* pDest, TImage* pTop, TImage* pBottom, F fnNavForm)

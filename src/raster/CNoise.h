@@ -90,8 +90,8 @@ public:
     // then taken from the source.
     CNoise& operator=(const CNoise& other);
 
-    // The settings record: a 'nois' group. Read returns 6 for another tag
-    // or an unknown noise type, 16 for a length that does not fit the group
+    // The settings record: a 'nois' group. Read returns kErrBadParam for another tag
+    // or an unknown noise type, kErrFileReadWrite for a length that does not fit the group
     // or a child too short for its value, else the first failing stream
     // code; children read before a failure stay.
     virtual int Read(gCStream* pStream);
@@ -103,23 +103,23 @@ public:
     // The angle in turns; with fRotatePan the pan turns with it.
     void SetAngle(float rAngle, int fRotatePan, int, int);
 
-    // A mouse drag (dx, dy) changes scale, angle or pan. Returns 0.
+    // A mouse drag (dx, dy) changes scale, angle or pan. Returns kErrNone.
     int DynamicParam(unsigned nFlags, const gCPoint& ptDelta);
     // Random variation by an amount from 0 (none) to 1 (a new setting),
-    // drawn from m_rndMutate. 0, or 5 when the gradient's points cannot be
+    // drawn from m_rndMutate. kErrNone, or kErrOutOfMemory when the gradient's points cannot be
     // copied (the flags before the gradient are then already applied).
     int Mutate(unsigned nFlags, float rAmount);
 
     // Renders into the navigator's rectangle. zoom scales the texture, the
     // area (width, height, origin) places it. With fRaw the remapped values
-    // are stored unweighted whatever the blend type. 0; 5 when a row buffer
-    // cannot be had; 6 for a noise type without a procedure.
+    // are stored unweighted whatever the blend type. kErrNone; kErrOutOfMemory when a row buffer
+    // cannot be had; kErrBadParam for a noise type without a procedure.
     int Render(CImNav16* pNav, float rZoom, float rAreaWidth, float rAreaHeight, float rOriginX,
                float rOriginY, int fRaw);
     // The same, so that the area repeats without a seam: the scale snaps to
     // whole periods of the type, a rotation becomes a quarter turn and a
-    // shear, and the random lattices wrap. 0; 6 when the type (or the mask
-    // type of blend 11) has no tiled procedure; 5 when blend type 10 cannot
+    // shear, and the random lattices wrap. kErrNone; kErrBadParam when the type (or the mask
+    // type of blend 11) has no tiled procedure; kErrOutOfMemory when blend type 10 cannot
     // have its row buffers or the frame is 0 pixels wide.
     int RenderTiled(CImNav16* pNav, float rZoom, float rAreaWidth, float rAreaHeight,
                     float rOriginX, float rOriginY, int fRaw);

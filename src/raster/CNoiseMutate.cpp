@@ -213,7 +213,7 @@ int CNoise::Mutate(unsigned nFlags, float rAmount)
             m_rBlendAmount = MutatedBlendAmount();
         m_fDirty = 1;
     }
-    return 0;
+    return kErrNone;
 }
 
 int CNoise::DynamicParam(unsigned nFlags, const gCPoint& ptDelta)
@@ -235,5 +235,5 @@ int CNoise::DynamicParam(unsigned nFlags, const gCPoint& ptDelta)
         m_ptPan.y -= float(ptDelta.y);
         m_fDirty = 1;
     }
-    return 0;
+    return kErrNone;
 }

@@ -74,7 +74,7 @@ public:
     // above), weighted by ptK: at most 16383 / 5000 units per weighted unit.
     static gCRPoint SlopeOffset(int32_t h, int32_t v, gCRPoint ptK);
 
-    // Paints every pixel of the navigator (none for null). 0, or 5 when the
+    // Paints every pixel of the navigator (none for null). kErrNone, or kErrOutOfMemory when the
     // slope rule cannot have its rows (also for a width of 0).
     template <class TSampler>
     int Paint(CImNav16* pNav, TSampler& sampler) const;
@@ -96,7 +96,7 @@ private:
         CRows(const CRows&) = delete;
         CRows& operator=(const CRows&) = delete;
 
-        // 0; 5 for a width of 0 or when the memory cannot be had.
+        // kErrNone; kErrOutOfMemory for a width of 0 or when the memory cannot be had.
         int Allocate(int32_t nWidth);
         // Before row b is painted (both rows are row 0 at the start).
         void Advance(const CImNav16& nav, int32_t b);

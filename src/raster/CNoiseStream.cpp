@@ -78,7 +78,7 @@ private:
                 n.SetBlendType(CNoise::EBlendType(nWord));
             break;
         default:
-            return 0; // another tag: skipped by its length
+            return kErrNone; // another tag: skipped by its length
         }
         if (!rc)
             n.m_fDirty = 1;

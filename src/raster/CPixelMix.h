@@ -11,9 +11,9 @@
 // written, so the destination may be the top or the bottom itself. The
 // area is the smallest width and height of the navigators taking part.
 //
-// Results: 0 done; 6 for a missing or unlocked navigator, or a missing or
-// empty image; 5 when an image form cannot lock an image. Mix with a mode
-// outside 0..6 does nothing and returns 0. Static operations only.
+// Results: kErrNone done; kErrBadParam for a missing or unlocked navigator, or a missing or
+// empty image; kErrOutOfMemory when an image form cannot lock an image. Mix with a mode
+// outside 0..6 does nothing and returns kErrNone. Static operations only.
 class CPixelMix {
 public:
     CPixelMix() = delete;
@@ -57,6 +57,6 @@ public:
     // Appends to pOut the hues (0..1) of the companion colours of hue h:
     // scheme 1 the complement, 2 a triad, 3 a tetrad, 4 the two analogous
     // hues, 5 the split complements. Other schemes, or a null array, add
-    // nothing. 0, or 5 when memory runs out.
+    // nothing. kErrNone, or kErrOutOfMemory when memory runs out.
     static int GetComplementaryColours(float h, int nScheme, gCArray<float>* pOut);
 };

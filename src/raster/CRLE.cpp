@@ -11,7 +11,7 @@ uint32_t Word(uint32_t px) { return px; }
 int CRLE::CreateFromImage(CImage* pImage)
 {
     CImNav nav(pImage);
-    return nav.m_fLocked ? CreateFromImage(nav) : 5;
+    return nav.m_fLocked ? CreateFromImage(nav) : kErrOutOfMemory;
 }
 
 int CRLE::CreateFromImage(CImNav& nav)

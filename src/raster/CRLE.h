@@ -27,8 +27,8 @@ struct CRLEWordTraits {
 // a time (the reader state lives in the object).
 class CRLE : public CRLEBase<uint32_t, CRLEWordTraits> {
 public:
-    // The form of the whole image: 0, 5 when the image has no surface to
-    // read or memory runs out, 6 when a run would not fit.
+    // The form of the whole image: kErrNone, kErrOutOfMemory when the image has no surface to
+    // read or memory runs out, kErrBadParam when a run would not fit.
     int CreateFromImage(CImage* pImage);
     int CreateFromImage(CImNav& nav);
     // The words the run form would take, or W x H when it does not pay.

@@ -25,7 +25,7 @@ int64_t PlainSize(const CImageBase* pImage)
 int CRLE8::CreateFromImage(CImage8* pImage)
 {
     CImNav8 nav(pImage);
-    return nav.m_fLocked ? CreateFromImage(nav) : 5;
+    return nav.m_fLocked ? CreateFromImage(nav) : kErrOutOfMemory;
 }
 
 int CRLE8::CreateFromImage(CImNav8& nav)
@@ -52,7 +52,7 @@ int CRLE8::DoCompress(CImNav8& nav)
 int CRLE8::CreateFromImage16(CImage* pImage, int fUseAlpha)
 {
     CImNav nav(pImage);
-    return nav.m_fLocked ? CreateFromImage16(nav, fUseAlpha) : 5;
+    return nav.m_fLocked ? CreateFromImage16(nav, fUseAlpha) : kErrOutOfMemory;
 }
 
 int CRLE8::CreateFromImage16(CImNav& nav, int fUseAlpha)
@@ -79,12 +79,12 @@ int CRLE8::DoCompress16(CImNav& nav, int fUseAlpha)
 int CRLE8::CreateUncompressedBlank(int32_t w, int32_t h)
 {
     if (w < 0 || h < 0)
-        return 6;
+        return kErrBadParam;
     m_fCompressed = 0;
     ResetReadError();
     if (!Resize(uint64_t(w) * uint64_t(h), 1))
-        return 5;
+        return kErrOutOfMemory;
     m_nWidth = w;
     m_nHeight = h;
-    return 0;
+    return kErrNone;
 }

@@ -43,7 +43,7 @@ public:
     int64_t TestCompression16(CImage* pImage, int fUseAlpha) const;
     int DoCompress16(CImNav& nav, int fUseAlpha);
 
-    // A plain form of w x h zero bytes: 0, 5 when memory runs out, 6 for a
+    // A plain form of w x h zero bytes: kErrNone, kErrOutOfMemory when memory runs out, kErrBadParam for a
     // negative size.
     int CreateUncompressedBlank(int32_t w, int32_t h);
 };

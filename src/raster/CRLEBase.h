@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/CMemBlock.h"
+#include "base/ErrorCodes.h"
 #include "raster/CImNavBase.h"
 
 // What the 32-bit and the 8-bit run-length forms share: the fields, the
@@ -29,7 +30,7 @@ public:
     int32_t m_fLiteral = 0;      // reader: inside a literal run
     int32_t m_nAvail = 0;        // reader: pixels left in the run, this one included
 
-    // Places the reader on pixel (x, y): 0, or 6 (reader parked, read error
+    // Places the reader on pixel (x, y): kErrNone, or kErrBadParam (reader parked, read error
     // raised) for a position outside the image or damaged data.
     int StartRLE(int32_t x, int32_t y)
     {
@@ -85,14 +86,14 @@ protected:
     }
 
     // Writes the run form into the block, which holds the counted elements:
-    // 0, or 6 when a run would pass the block's end (m_fCompressed unchanged).
+    // kErrNone, or kErrBadParam when a run would pass the block's end (m_fCompressed unchanged).
     template <class S, class FLoad>
     int WriteRuns(const CImNavBase& nav, FLoad fnLoad)
     {
         T* p = this->m_pData;
         uint64_t nPos = uint64_t(nav.m_nHeight) * TTraits::kTableUnits;
         if (!nav.m_pData || nPos > this->m_nCount)
-            return 6;
+            return kErrBadParam;
         for (int32_t y = 0; y < nav.m_nHeight; ++y) {
             const S* pRow = Row<S>(nav, y);
             TTraits::SetRowStart(p, y, uint32_t(nPos));
@@ -107,34 +108,34 @@ protected:
                 return true;
             });
             if (!fFits)
-                return 6;
+                return kErrBadParam;
         }
         if (nPos >= this->m_nCount)
-            return 6;
+            return kErrBadParam;
         p[nPos] = 0;
         m_fCompressed = 1;
-        return 0;
+        return kErrNone;
     }
 
     // The form of the navigator's rectangle: runs when they save a fifth,
-    // else plain rows. 0, 5 (no surface, no memory) or 6.
+    // else plain rows. kErrNone, kErrOutOfMemory (no surface, no memory) or kErrBadParam.
     template <class S, class FLoad>
     int Build(const CImNavBase& nav, FLoad fnLoad)
     {
         if (!nav.m_pData)
-            return 5;
+            return kErrOutOfMemory;
         const int64_t n = int64_t(nav.m_nWidth) * nav.m_nHeight;
         const int64_t nRuns = CountRuns<S>(nav, fnLoad);
         m_fReadError = 0;
         if (nRuns < FifthSavingLimit(n)) {
             if (!this->Resize(uint64_t(nRuns), 1))
-                return 5;
+                return kErrOutOfMemory;
             SetSize(nav);
             return WriteRuns<S>(nav, fnLoad);
         }
         m_fCompressed = 0;
         if (!this->Resize(uint64_t(n), 1))
-            return 5;
+            return kErrOutOfMemory;
         SetSize(nav);
         for (int32_t y = 0; y < nav.m_nHeight; ++y) {
             const S* pRow = Row<S>(nav, y);
@@ -142,7 +143,7 @@ protected:
             for (int32_t x = 0; x < nav.m_nWidth; ++x)
                 pOut[x] = fnLoad(pRow[x]);
         }
-        return 0;
+        return kErrNone;
     }
 
 private:
@@ -190,7 +191,7 @@ private:
         m_pCur = this->m_pData + i;
         m_fLiteral = 1;
         m_nAvail = int32_t(n - i);
-        return 0;
+        return kErrNone;
     }
 
     int StartInRuns(int32_t x, int32_t y)
@@ -210,7 +211,7 @@ private:
                 m_nAvail = int32_t(s + n - x);
                 m_fLiteral = fLiteral;
                 m_pCur = this->m_pData + i + 1 + (fLiteral ? x - s : 0);
-                return 0;
+                return kErrNone;
             }
             s += n;
             i += fLiteral ? uint64_t(n) + 1 : 2;
@@ -274,7 +275,7 @@ private:
     {
         Park();
         m_fReadError = 1;
-        return 6;
+        return kErrBadParam;
     }
 
     T m_nParked = 0;

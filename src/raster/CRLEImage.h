@@ -2,6 +2,7 @@
 #include <memory>
 #include <new>
 
+#include "base/ErrorCodes.h"
 #include "base/gCMemory.h"
 
 // Compress and Decompress of the images that have a run-length form (CImage
@@ -20,10 +21,10 @@ struct CRLEImage {
     static int Compress(TImage& image)
     {
         if (image.m_fPlatform || IsCompressed(image))
-            return 0;
+            return kErrNone;
         image.m_pRLE.reset(new (std::nothrow) typename TImage::RunLength);
         if (!image.m_pRLE)
-            return 5;
+            return kErrOutOfMemory;
         const int64_t nWords = image.m_pRLE->TestCompression(&image);
         const int64_t nLimit = TImage::RunLength::FifthSavingLimit(int64_t(image.m_nWidth) * image.m_nHeight);
         int nResult = 0;
@@ -32,27 +33,27 @@ struct CRLEImage {
             if (nResult == 0 && image.m_pRLE->m_fCompressed) {
                 image.CImageBase::DestroySurface();
                 image.m_fValid = 1;
-                return 0;
+                return kErrNone;
             }
         }
         image.m_pRLE.reset();
         return nResult;
     }
 
-    // A plain surface again: 0, 5 when memory runs out or 6 for damaged run
+    // A plain surface again: kErrNone, kErrOutOfMemory when memory runs out or kErrBadParam for damaged run
     // data (the image then stays compressed).
     template <class TImage>
     static int Decompress(TImage& image)
     {
         if (image.m_fPlatform || !IsCompressed(image))
-            return 0;
+            return kErrNone;
         auto& rle = *image.m_pRLE;
         if (rle.m_nWidth != image.m_nWidth || rle.m_nHeight != image.m_nHeight)
-            return 6;
+            return kErrBadParam;
         const int64_t nRowBytes = image.SW();
         auto* pSurface = static_cast<uint8_t*>(gCMemory::m_pAllocProc(uint64_t(nRowBytes * image.m_nHeight)));
         if (!pSurface)
-            return 5;
+            return kErrOutOfMemory;
         rle.ResetReadError();
         for (int32_t y = 0; y < image.m_nHeight && rle.StartRLE(0, y) == 0; ++y) {
             auto* pRow = reinterpret_cast<typename TImage::RunLength::Element*>(pSurface + y * nRowBytes);
@@ -63,11 +64,11 @@ struct CRLEImage {
         }
         if (rle.ReadError()) {
             gCMemory::m_pFreeProc(pSurface);
-            return 6;
+            return kErrBadParam;
         }
         image.FreeSurface();
         image.m_pSurface = pSurface;
         image.m_pRLE.reset();
-        return 0;
+        return kErrNone;
     }
 };

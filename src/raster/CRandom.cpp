@@ -1,4 +1,5 @@
 #include "raster/CRandom.h"
+#include "base/ErrorCodes.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -47,5 +48,5 @@ int CRandom::CRandomPlace::GetPlace(gCPoint& place)
     m_nState = nState;
     place.x = int32_t(x);
     place.y = int32_t(y);
-    return nState == 1 ? 3 : 0;
+    return nState == 1 ? kErrCompleted : kErrNone;
 }

@@ -134,7 +134,7 @@ public:
 
         // Restarts the cycle over an area of that size.
         void SetSize(uint32_t nWidth, uint32_t nHeight);
-        // Stores the next place; 0, or 3 when the cycle is complete (the
+        // Stores the next place; kErrNone, or kErrCompleted when the cycle is complete (the
         // place stored with it is (1, 0), or (0, 1) for width 0). Place
         // (0, 0) is never visited.
         int GetPlace(gCPoint& place);

@@ -13,7 +13,7 @@
 // rectangle keeps its place in the list for its first piece; its other
 // pieces go to the end.
 //
-// Changing operations return 0, or 5 when memory runs out.
+// Changing operations return kErrNone, or kErrOutOfMemory when memory runs out.
 class CRegion : public gCBaseObject {
 public:
     CRegion() = default;

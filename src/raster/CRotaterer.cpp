@@ -43,7 +43,7 @@ int DrawArea(CImage* pDest, CImage* pSource, const CTransform& t, const gCRect& 
     CImNav dest(pDest, &rcArea);
     CImNav source(pSource);
     if (!dest.m_fLocked || !source.m_fLocked)
-        return 5;
+        return kErrOutOfMemory;
     const float c = t.m_rCos / t.m_rScale;
     const float s = t.m_rSin / t.m_rScale;
     const int64_t nColumnX = Fixed(c), nColumnY = Fixed(s);
@@ -65,7 +65,7 @@ int DrawArea(CImage* pDest, CImage* pSource, const CTransform& t, const gCRect& 
                 pRow[j] = px;
         }
     }
-    return 0;
+    return kErrNone;
 }
 
 bool IsEmpty(const gCRect& r)
@@ -80,7 +80,7 @@ int CRotaterer::FastRotate(CImage* pDest, CImage* pSource, float rAngle, float r
 {
     // The mapping divides by the scale.
     if (!pDest || !pSource || !(rScale > 0.0f) || !std::isfinite(rScale))
-        return 6;
+        return kErrBadParam;
     const CTransform t{std::sin(rAngle), std::cos(rAngle), rScale, rCentreX * float(pDest->Width()),
                        rCentreY * float(pDest->Height())};
     const float hw = float(pSource->Width()) * 0.5f * rScale;
@@ -91,7 +91,7 @@ int CRotaterer::FastRotate(CImage* pDest, CImage* pSource, float rAngle, float r
     rcArea.top = RoundToInt(std::max(0.0f, t.m_rCentreY - ey - 2.0f));
     rcArea.right = RoundToInt(std::min(float(pDest->Width()), t.m_rCentreX + ex + 2.0f));
     rcArea.bottom = RoundToInt(std::min(float(pDest->Height()), t.m_rCentreY + ey + 2.0f));
-    return IsEmpty(rcArea) ? 0 : DrawArea(pDest, pSource, t, rcArea, fBlend);
+    return IsEmpty(rcArea) ? kErrNone : DrawArea(pDest, pSource, t, rcArea, fBlend);
 }
 
 int CRotaterer::FastRotateBlend(CImage* pDest, CImage* pSource, float rAngle, float rScale, float rCentreX,
@@ -104,7 +104,7 @@ int CRotaterer::FastRotate(CImage* pDest, CImage* pSource, float rAngle, const g
                            const gCRect& rcClip, int fBlend)
 {
     if (!pDest || !pSource)
-        return 6;
+        return kErrBadParam;
     const gCRRect rcBounds =
         gCRRect{0, 0, float(pSource->Width()), float(pSource->Height())}.GetBoundsRotate(rAngle);
     const float bw = (rcBounds.right - rcBounds.left) * 0.5f + 2.0f;
@@ -113,11 +113,11 @@ int CRotaterer::FastRotate(CImage* pDest, CImage* pSource, float rAngle, const g
                   std::min(pDest->Width(), RoundToInt(ptPin.x + bw)),
                   std::min(pDest->Height(), RoundToInt(ptPin.y + bh))};
     if (IsEmpty(rcArea))
-        return 0;
+        return kErrNone;
     rcArea = gCRect{std::max(rcArea.left, rcClip.left), std::max(rcArea.top, rcClip.top),
                     std::min(rcArea.right, rcClip.right), std::min(rcArea.bottom, rcClip.bottom)};
     if (IsEmpty(rcArea))
-        return 0;
+        return kErrNone;
     const CTransform t{std::sin(rAngle), std::cos(rAngle), 1.0f, ptPin.x, ptPin.y};
     return DrawArea(pDest, pSource, t, rcArea, fBlend);
 }

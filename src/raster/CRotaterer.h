@@ -12,8 +12,8 @@ struct CPixel;
 // count as transparent black. Without the blend flag the sample replaces the
 // destination pixel, with it the sample is composited over it.
 //
-// Results: 0 (also when the area is empty), 5 when a navigator does not lock,
-// 6 for a null image or a scale that is not a positive finite number. No
+// Results: kErrNone (also when the area is empty), kErrOutOfMemory when a navigator does not lock,
+// kErrBadParam for a null image or a scale that is not a positive finite number. No
 // state: any thread may call these for distinct destinations.
 //
 // An object is a rotating, zoomable texture that repeats without end, read
@@ -50,13 +50,13 @@ public:
     int Render(CImage* pDest, int fZoomFactor, const gCRect* pRect);
     // Fills the rectangle (null: the whole destination) with the rotated,
     // scaled, repeating texture of a view of rViewW x rViewH moved by
-    // (rOffsetX, rOffsetY). 0, 5 when a navigator does not lock, 25 when the
+    // (rOffsetX, rOffsetY). kErrNone, kErrOutOfMemory when a navigator does not lock, kErrDamagedObject when the
     // pyramid level needed does not exist.
     int RenderOffset(CImage* pDest, int fZoomFactor, float rViewW, float rViewH, float rOffsetX, float rOffsetY,
                      const gCRect* pRect);
     // Composites one unrotated copy of the texture, scaled, with its centre at
     // (rFactorX x phase x - rOffsetX, rFactorY x phase y - rOffsetY); the area
-    // goes to m_rcPlaced. 0 (also when nothing is drawn) or 5.
+    // goes to m_rcPlaced. kErrNone (also when nothing is drawn) or kErrOutOfMemory.
     int PlaceOffsetSingle(CImage* pDest, int fZoomFactor, float rFactorX, float rFactorY, float rOffsetX,
                           float rOffsetY);
 

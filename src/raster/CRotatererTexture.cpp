@@ -119,7 +119,7 @@ void CRotaterer::Invert(CPixel& px) const
 int CRotaterer::Render(CImage* pDest, int fZoomFactor, const gCRect* pRect)
 {
     if (!pDest)
-        return 0;
+        return kErrNone;
     return RenderOffset(pDest, fZoomFactor, float(pDest->Width()), float(pDest->Height()), 0.0f, 0.0f, pRect);
 }
 
@@ -129,11 +129,11 @@ int CRotaterer::RenderOffset(CImage* pDest, int fZoomFactor, float rViewW, float
     const float rScale = Scale(fZoomFactor);
     CImage* pTexture = Texture(rScale);
     if (!pTexture && m_pImage)
-        return 25;
+        return kErrDamagedObject;
     CImNav dest(pDest, pRect);
     CImNav texture(pTexture);
     if (!m_pImage || !dest.m_fLocked || !texture.m_fLocked)
-        return 5;
+        return kErrOutOfMemory;
     const float sw = float(m_pImage->Width()), sh = float(m_pImage->Height());
     const float rDiagonal = std::sqrt(sw * sw + sh * sh);
     const float beta = -m_rAngle * kTwoPi;
@@ -168,7 +168,7 @@ int CRotaterer::RenderOffset(CImage* pDest, int fZoomFactor, float rViewW, float
         nStartX = WrapFixed(nStartX + nRowX, nW);
         nStartY = WrapFixed(nStartY + nRowY, nH);
     }
-    return 0;
+    return kErrNone;
 }
 
 int CRotaterer::PlaceOffsetSingle(CImage* pDest, int fZoomFactor, float rFactorX, float rFactorY, float rOffsetX,
@@ -177,9 +177,9 @@ int CRotaterer::PlaceOffsetSingle(CImage* pDest, int fZoomFactor, float rFactorX
     const float rScale = Scale(fZoomFactor);
     CImage* pTexture = Texture(rScale);
     if (!m_pImage || !pDest)
-        return 5;
+        return kErrOutOfMemory;
     if (!pTexture)
-        return 0; // no pyramid level this small: nothing to place
+        return kErrNone; // no pyramid level this small: nothing to place
     const int32_t sw = m_pImage->Width(), sh = m_pImage->Height();
     const float cx = rFactorX * m_rPhaseX - rOffsetX, cy = rFactorY * m_rPhaseY - rOffsetY;
     const float hx = float(sw - 1) * 0.5f * rScale, hy = float(sh - 1) * 0.5f * rScale;
@@ -188,12 +188,12 @@ int CRotaterer::PlaceOffsetSingle(CImage* pDest, int fZoomFactor, float rFactorX
                         std::min(pDest->Height(), TruncToInt(cy + hy + 1.0f))};
     if (m_rcPlaced.left >= m_rcPlaced.right || m_rcPlaced.top >= m_rcPlaced.bottom) {
         m_rcPlaced = gCRect{0, 0, 0, 0};
-        return 0;
+        return kErrNone;
     }
     CImNav dest(pDest, &m_rcPlaced);
     CImNav texture(pTexture);
     if (!dest.m_fLocked || !texture.m_fLocked)
-        return 5;
+        return kErrOutOfMemory;
     const int32_t lw = texture.m_nWidth, lh = texture.m_nHeight;
     // A one-pixel side has no span to scale.
     const float rStepX = (sw > 1 ? float(lw - 1) / float(sw - 1) : 1.0f) / rScale;
@@ -213,5 +213,5 @@ int CRotaterer::PlaceOffsetSingle(CImage* pDest, int fZoomFactor, float rFactorX
             pRow[i].AlphaBlend255(px.Alpha(), px);
         }
     }
-    return 0;
+    return kErrNone;
 }

@@ -27,8 +27,8 @@ public:
 
     // Fills the shape with the colour (its alpha is the shape's full alpha;
     // outside the arcs pixels become 0). 4-byte navigators receive pixels,
-    // 1-byte ones alpha values, other depths nothing. 0; 6 for a null or
-    // invalid image or an unlocked navigator; 5 when the image does not lock.
+    // 1-byte ones alpha values, other depths nothing. kErrNone; kErrBadParam for a null or
+    // invalid image or an unlocked navigator; kErrOutOfMemory when the image does not lock.
     static int RoundedRect(CImageBase* pImage, float r, CPixel px, unsigned nFlags, float s);
     static int RoundedRect(CImNavBase* pNav, float r, CPixel px, unsigned nFlags, float s);
 

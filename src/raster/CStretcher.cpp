@@ -57,9 +57,9 @@ int ConvertBlit(CImNavBase* pDest, CImNavBase* pSource)
     if (nResult != kGoOn)
         return nResult;
     if (!SameSize(pDest, pSource))
-        return 6;
+        return kErrBadParam;
     ConvertRows(pDest, pSource, ConvertProc(pDest->m_nBytesPerPixel, pSource->m_nBytesPerPixel));
-    return 0;
+    return kErrNone;
 }
 
 } // namespace
@@ -73,34 +73,34 @@ int CStretcher::Blit(CImNavBase* pDest, CImNavBase* pSource)
     if (fSameDepth && (pDest->m_pImage != pSource->m_pImage || pDest->m_rcLock.top < pSource->m_rcLock.top))
         return FastBlit(pDest, pSource);
     if (!SameSize(pDest, pSource))
-        return 6;
+        return kErrBadParam;
     if (fSameDepth) {
         MoveWithinImage(pDest, pSource);
-        return 0;
+        return kErrNone;
     }
     if (const RowProc pProc = ConvertProc(pDest->m_nBytesPerPixel, pSource->m_nBytesPerPixel))
         ConvertRows(pDest, pSource, pProc);
-    return 0;
+    return kErrNone;
 }
 
 int CStretcher::FastBlit(CImNavBase* pDest, CImNavBase* pSource)
 {
     if (!pDest || !pSource || !pDest->m_fLocked || !pSource->m_fLocked)
-        return 6;
+        return kErrBadParam;
     // Compressed images are written through their run-length form only.
     if (pDest->m_pImage->IsCompressed())
-        return 6;
+        return kErrBadParam;
     // A row of one depth copied into a row of another would overrun it.
     if (pDest->m_nBytesPerPixel != pSource->m_nBytesPerPixel)
-        return 6;
+        return kErrBadParam;
     if (pDest->m_nWidth == 0 || pDest->m_nHeight == 0)
-        return 0;
+        return kErrNone;
     if (!SameSize(pDest, pSource))
-        return 6;
+        return kErrBadParam;
     const size_t nBytes = size_t(pDest->m_nWidth) * size_t(pSource->m_nBytesPerPixel);
     for (int32_t y = 0; y < pDest->m_nHeight; ++y)
         std::memmove(pDest->RowAddress(y), pSource->RowAddress(y), nBytes);
-    return 0;
+    return kErrNone;
 }
 
 int CStretcher::Blit(CImNav* pDest, CImNav8* pSource)

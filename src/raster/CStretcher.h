@@ -5,12 +5,12 @@
 
 // Copies one navigator's rectangle into another's: at the same size with
 // depth conversion, or scaled. Destination first, source second. Results:
-// 0 (also when there is nothing to do), 6 for a null or unlocked navigator,
+// kErrNone (also when there is nothing to do), kErrBadParam for a null or unlocked navigator,
 // sizes that differ where they must be equal, a source side above
 // CImageBase::kMaxSide, or a compressed destination. Depths are the bytes
 // per pixel: 1, 2, 4 (CPixel) and 8 (CPixel64) convert into each other; 3 and
 // the CMYK depths are only copied to their own depth. Pairs that are not
-// defined write nothing and return 0. No state: any thread may call these,
+// defined write nothing and return kErrNone. No state: any thread may call these,
 // writing disjoint destination pixels.
 class CStretcher {
 public:
@@ -37,14 +37,14 @@ public:
     // and compressed again; a compressed source is read in its run-length
     // form. Blit copies the common top-left area (0 with nothing done for a
     // null, invalid or empty image); the stretches map the whole source onto
-    // the whole destination. 5 when an image does not lock.
+    // the whole destination. kErrOutOfMemory when an image does not lock.
     static int Blit(CImageBase* pDest, CImageBase* pSource);
     static int StretchBlit(CImageBase* pDest, CImageBase* pSource, int fAllowSuperSample);
     static int StretchPointSample(CImageBase* pDest, CImageBase* pSource);
 
     // A compressed source (CRLE for 4 bytes per pixel, CRLE8 otherwise) into
     // a locked navigator of 1 or 4 bytes per pixel, converting between the
-    // two depths; other destination depths are left as they are. 6 for a
+    // two depths; other destination depths are left as they are. kErrBadParam for a
     // missing or unlocked navigator, a source that is not valid and
     // compressed, or damaged run data.
     static int BlitCompressed(CImNavBase* pDest, CImageBase* pSource);

@@ -16,17 +16,17 @@ namespace {
 // --- Source and destination -------------------------------------------------
 
 // Calls fn with the source's run-length form (CRLE for 4 bytes per pixel,
-// CRLE8 otherwise) and answers its result, or 6 when the source holds none or
+// CRLE8 otherwise) and answers its result, or kErrBadParam when the source holds none or
 // a read met damaged data.
 template <class F>
 int WithForm(CImageBase* pSource, F fn)
 {
-    auto run = [&](auto* pRLE) {
+    auto run = [&](auto* pRLE) -> int {
         if (!pRLE || !pRLE->m_fCompressed)
-            return 6;
+            return kErrBadParam;
         pRLE->ResetReadError();
         const int nResult = fn(*pRLE);
-        return pRLE->ReadError() ? 6 : nResult;
+        return pRLE->ReadError() ? kErrBadParam : nResult;
     };
     if (pSource->BytesPerPixel() == 4) {
         auto* pImage = dynamic_cast<CImage*>(pSource);
@@ -44,17 +44,17 @@ int WithDestination(CImNavBase* pDest, F fn)
     switch (pDest->m_nBytesPerPixel) {
     case 4: return fn(static_cast<uint32_t*>(nullptr));
     case 1: return fn(static_cast<uint8_t*>(nullptr));
-    default: return 0;
+    default: return kErrNone;
     }
 }
 
-// 6 for a missing or unlocked navigator or an invalid source, 0 for an empty
+// kErrBadParam for a missing or unlocked navigator or an invalid source, kErrNone for an empty
 // destination, else kGoOn.
 int CompressedChecks(const CImNavBase* pDest, const CImageBase* pSource)
 {
     if (!pDest || !pSource || !pDest->m_fLocked || !pSource->IsValid())
-        return 6;
-    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? 0 : kGoOn;
+        return kErrBadParam;
+    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? kErrNone : kGoOn;
 }
 
 // The checks, then fn (form, destination pixel pointer) for the pair.
@@ -106,7 +106,7 @@ int CStretcher::BlitCompressed(CImNavBase* pDest, CImageBase* pSource)
                 rle.NextPixel();
             }
         }
-        return 0;
+        return kErrNone;
     });
 }
 
@@ -132,7 +132,7 @@ int CStretcher::StretchPointSampleCompressed(CImNavBase* pDest, CImageBase* pSou
                 pOut[j] = value;
             }
         }
-        return 0;
+        return kErrNone;
     });
 }
 
@@ -154,7 +154,7 @@ int CStretcher::SuperSampleCompressed(CImNavBase* pDest, CImageBase* pSource)
                 CBoxSum sum;
                 for (int32_t r = rows.m_nFirst; r < rows.m_nLast; ++r) {
                     if (rle.StartRLE(columns.m_nFirst, r) != 0)
-                        return 6;
+                        return kErrBadParam;
                     for (int32_t x = columns.m_nFirst; x < columns.m_nLast; ++x) {
                         AddToBox(sum, S(*rle.m_pCur));
                         rle.NextPixel();
@@ -163,7 +163,7 @@ int CStretcher::SuperSampleCompressed(CImNavBase* pDest, CImageBase* pSource)
                 pOut[j] = BoxAverage<D, S>(sum, n);
             }
         }
-        return 0;
+        return kErrNone;
     });
 }
 
@@ -192,6 +192,6 @@ int CStretcher::StretchBlitCompressed(CImNavBase* pDest, CImageBase* pSource, in
                 Put(pOut[k], interp.Interp(int32_t(x >> 16), uint32_t(x >> 8) & 0xFF, ty));
             }
         }
-        return 0;
+        return kErrNone;
     });
 }

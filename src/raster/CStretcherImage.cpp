@@ -17,7 +17,7 @@ int OverImages(CImageBase* pDest, CImageBase* pSource, const gCRect* pRect, FCom
         if (const int nResult = pDest->Decompress())
             return nResult;
     }
-    int nResult = 5;
+    int nResult = kErrOutOfMemory;
     {
         CImNavBase dest(pDest, pRect);
         if (dest.m_fLocked) {
@@ -25,7 +25,7 @@ int OverImages(CImageBase* pDest, CImageBase* pSource, const gCRect* pRect, FCom
                 nResult = fnCompressed(&dest, pSource);
             } else {
                 CImNavBase source(pSource, pRect);
-                nResult = source.m_fLocked ? fnPlain(&dest, &source) : 5;
+                nResult = source.m_fLocked ? fnPlain(&dest, &source) : kErrOutOfMemory;
             }
         }
     }
@@ -42,7 +42,7 @@ bool IsEmpty(const CImageBase* pImage)
 int CStretcher::Blit(CImageBase* pDest, CImageBase* pSource)
 {
     if (IsEmpty(pDest) || IsEmpty(pSource))
-        return 0;
+        return kErrNone;
     const gCRect rc{0, 0, std::min(pDest->Width(), pSource->Width()), std::min(pDest->Height(), pSource->Height())};
     return OverImages(pDest, pSource, &rc, BlitCompressed,
                       [](CImNavBase* pD, CImNavBase* pS) { return Blit(pD, pS); });
@@ -51,7 +51,7 @@ int CStretcher::Blit(CImageBase* pDest, CImageBase* pSource)
 int CStretcher::StretchBlit(CImageBase* pDest, CImageBase* pSource, int fAllowSuperSample)
 {
     if (!pDest || !pSource)
-        return 6;
+        return kErrBadParam;
     return OverImages(
         pDest, pSource, nullptr,
         [=](CImNavBase* pD, CImageBase* pS) { return StretchBlitCompressed(pD, pS, fAllowSuperSample); },
@@ -61,7 +61,7 @@ int CStretcher::StretchBlit(CImageBase* pDest, CImageBase* pSource, int fAllowSu
 int CStretcher::StretchPointSample(CImageBase* pDest, CImageBase* pSource)
 {
     if (!pDest || !pSource)
-        return 6;
+        return kErrBadParam;
     return OverImages(pDest, pSource, nullptr, StretchPointSampleCompressed,
                       [](CImNavBase* pD, CImNavBase* pS) { return StretchPointSample(pD, pS); });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/ErrorCodes.h"
 #include "raster/CImNavBase.h"
 #include "raster/CPixel.h"
 
@@ -13,12 +14,12 @@ namespace StretcherKernels {
 // CommonChecks answers this when the operation has work to do.
 constexpr int kGoOn = -1;
 
-// 6 for a missing or unlocked navigator, 0 for an empty destination, else kGoOn.
+// kErrBadParam for a missing or unlocked navigator, kErrNone for an empty destination, else kGoOn.
 inline int CommonChecks(const CImNavBase* pDest, const CImNavBase* pSource)
 {
     if (!pDest || !pSource || !pDest->m_fLocked || !pSource->m_fLocked)
-        return 6;
-    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? 0 : kGoOn;
+        return kErrBadParam;
+    return pDest->m_nWidth == 0 || pDest->m_nHeight == 0 ? kErrNone : kGoOn;
 }
 
 inline bool SameSize(const CImNavBase* pDest, const CImNavBase* pSource)

@@ -19,8 +19,8 @@ int ScaleChecks(const CImNavBase* pDest, const CImNavBase* pSource)
     if (nResult != kGoOn)
         return nResult;
     if (pSource->m_nWidth > CImageBase::kMaxSide || pSource->m_nHeight > CImageBase::kMaxSide)
-        return 6;
-    return pSource->m_nWidth == 0 || pSource->m_nHeight == 0 ? 0 : kGoOn;
+        return kErrBadParam;
+    return pSource->m_nWidth == 0 || pSource->m_nHeight == 0 ? kErrNone : kGoOn;
 }
 
 // --- Bilinear --------------------------------------------------------------------
@@ -187,7 +187,7 @@ int Scale(CImNavBase* pDest, CImNavBase* pSource, ScaleProc (*pChoose)(int32_t, 
         return CStretcher::Blit(pDest, pSource);
     if (const ScaleProc pProc = pChoose(pDest->m_nBytesPerPixel, pSource->m_nBytesPerPixel))
         pProc(pDest, pSource, StepOf(pSource->m_nWidth, pDest->m_nWidth), StepOf(pSource->m_nHeight, pDest->m_nHeight));
-    return 0;
+    return kErrNone;
 }
 
 } // namespace

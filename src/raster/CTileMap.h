@@ -61,7 +61,7 @@ public:
     ~CTileMapBase() override { Zero(); }
 
     // Deletes all tiles; unless already sized w x h, makes the map (0, 0, w,
-    // h) with empty slots. 0, 5 when memory runs out, 6 for a side outside
+    // h) with empty slots. kErrNone, kErrOutOfMemory when memory runs out, kErrBadParam for a side outside
     // 0 .. kMaxSide (the map is then unsized).
     int SetSize(int32_t nWidth, int32_t nHeight)
     {
@@ -163,7 +163,7 @@ public:
     }
 
     // Reads the stream form. Every size is checked before anything is
-    // allocated: 6 for sides outside 8 .. 100000, a tile size other than
+    // allocated: kErrBadParam for sides outside 8 .. 100000, a tile size other than
     // 128, a slot count that does not match, or fewer tile bytes left than
     // the presence bytes promise (the map is unchanged up to there). A
     // failure while reading the tiles leaves those read so far.

@@ -58,7 +58,7 @@ int RotateRows(CImNavBase& nav, const CRowShift& s)
     const bool fBufferHead = s.m_nTailBytes > s.m_nHeadBytes;
     CScratch buffer(std::min(s.m_nTailBytes, s.m_nHeadBytes));
     if (!buffer.Get())
-        return 5;
+        return kErrOutOfMemory;
     for (int32_t y = 0; y < nav.m_nHeight; ++y) {
         uint8_t* p = nav.RowAddress(y);
         if (fBufferHead) {
@@ -71,7 +71,7 @@ int RotateRows(CImNavBase& nav, const CRowShift& s)
             std::memcpy(p, buffer.Get(), s.m_nTailBytes);
         }
     }
-    return 0;
+    return kErrNone;
 }
 
 // Row k receives old row (k + vs) mod H, rotated: the permutation is walked
@@ -81,7 +81,7 @@ int PermuteRows(CImNavBase& nav, const CRowShift& s, int32_t vs)
     CScratch row(s.m_nHeadBytes + s.m_nTailBytes);
     CScratch started{size_t(vs)};
     if (!row.Get() || !started.Get())
-        return 5;
+        return kErrOutOfMemory;
     std::memset(started.Get(), 0, size_t(vs));
     const int32_t h = nav.m_nHeight;
     for (int32_t nStart = 0; nStart < vs; ++nStart) {
@@ -98,7 +98,7 @@ int PermuteRows(CImNavBase& nav, const CRowShift& s, int32_t vs)
         }
         CopyRotated(nav.RowAddress(k), row.Get(), s);
     }
-    return 0;
+    return kErrNone;
 }
 
 // --- Tile --------------------------------------------------------------------------
@@ -174,7 +174,7 @@ int DrawPieces(TImage* pDest, TImage* pSkin, const CPiece* pPieces, size_t nCoun
         if (nResult != 0)
             return nResult;
     }
-    return 0;
+    return kErrNone;
 }
 
 bool SkinUsable(const CImageBase* pDest, const CImageBase* pSkin)
@@ -186,7 +186,7 @@ template <class TNav, class TImage>
 int Corners(TImage* pDest, TImage* pSkin, int fTileEdges)
 {
     if (!SkinUsable(pDest, pSkin))
-        return 6;
+        return kErrBadParam;
     const int32_t w = pDest->Width(), h = pDest->Height();
     const int32_t sw = pSkin->Width(), sh = pSkin->Height();
     const int32_t cw = std::min(w / 2, sw / 3), ch = std::min(h / 2, sh / 3);
@@ -209,7 +209,7 @@ template <class TNav, class TImage>
 int Edges(TImage* pDest, TImage* pSkin, int fHorizontal, int fTileEdges)
 {
     if (!SkinUsable(pDest, pSkin))
-        return 6;
+        return kErrBadParam;
     const int32_t w = pDest->Width(), h = pDest->Height();
     const int32_t sw = pSkin->Width(), sh = pSkin->Height();
     const PartOp pMiddle = fTileEdges ? TilePart : SuperStretchPart;
@@ -237,14 +237,14 @@ int CTiler::Pan(CImNavBase& nav, const gCPoint& ptOffset)
 {
     // An empty rectangle has nothing to wrap around (and no size to divide by).
     if (!nav.m_fLocked || nav.m_nWidth <= 0 || nav.m_nHeight <= 0)
-        return 6;
+        return kErrBadParam;
     const int32_t hs = PositiveMod(ptOffset.x, nav.m_nWidth);
     const int32_t vs = PositiveMod(-int64_t(ptOffset.y), nav.m_nHeight);
     const size_t nPixel = size_t(nav.m_nBytesPerPixel);
     const CRowShift s{size_t(hs) * nPixel, size_t(nav.m_nWidth - hs) * nPixel};
     if (vs != 0)
         return PermuteRows(nav, s, vs);
-    return hs == 0 ? 0 : RotateRows(nav, s);
+    return hs == 0 ? kErrNone : RotateRows(nav, s);
 }
 
 int CTiler::Tile(CImNavBase* pDest, CImNavBase* pTile, ETileStartPos start)
@@ -254,7 +254,7 @@ int CTiler::Tile(CImNavBase* pDest, CImNavBase* pTile, ETileStartPos start)
         return nResult;
     // The tile's size is the wrap of every row and column: it must have pixels.
     if (pTile->m_nWidth <= 0 || pTile->m_nHeight <= 0)
-        return 6;
+        return kErrBadParam;
     const bool fRight = start == eTileRight || start == eTileBottomRight;
     const bool fBottom = start == eTileBottom || start == eTileBottomRight;
     const bool fCentre = start == eTileCentre;
@@ -262,17 +262,17 @@ int CTiler::Tile(CImNavBase* pDest, CImNavBase* pTile, ETileStartPos start)
     const int32_t y0 = StartOf(fBottom, fCentre, pDest->m_nHeight, pTile->m_nHeight);
     if (const TileProc pProc = TileProcOf(pDest->m_nBytesPerPixel, pTile->m_nBytesPerPixel))
         pProc(pDest, pTile, x0, y0);
-    return 0;
+    return kErrNone;
 }
 
 int CTiler::Tile(CImageBase* pDest, CImageBase* pTile, ETileStartPos start)
 {
     if (!pDest || !pTile)
-        return 6;
+        return kErrBadParam;
     CImNavBase dest(pDest, nullptr);
     CImNavBase tile(pTile, nullptr);
     if (!dest.m_fLocked || !tile.m_fLocked)
-        return 5;
+        return kErrOutOfMemory;
     return Tile(&dest, &tile, start);
 }
 

@@ -8,10 +8,10 @@ class CImageBase;
 
 // Panning a navigator's pixels in place, tiling a destination with a repeated
 // image, and building frames of any size from small skin images. Destination
-// first. Results: 0 (also when there is nothing to do), 5 when memory runs
-// out or a navigator over a whole image does not lock, 6 for bad arguments
+// first. Results: kErrNone (also when there is nothing to do), kErrOutOfMemory when memory runs
+// out or a navigator over a whole image does not lock, kErrBadParam for bad arguments
 // (null or unlocked navigators, an empty navigator to pan, an empty tile or
-// skin), 24 when a frame's navigator does not lock. No state.
+// skin), kErrCreateObject when a frame's navigator does not lock. No state.
 class CTiler {
 public:
     CTiler() = delete;

@@ -60,7 +60,7 @@ public:
         uint32_t m_anNext[kMaxSide];
     };
 
-    // Whole-image passes. The Euclidean ones return 0, or 5 when their
+    // Whole-image passes. The Euclidean ones return kErrNone, or kErrOutOfMemory when their
     // scratch cannot be allocated (the image is then unchanged).
     static void ExtrudeContourV(CImNav& nav, uint32_t nThreshold);
     static void ExtrudeContourH(CImNav& nav, uint32_t nThreshold);
@@ -99,8 +99,8 @@ public:
 
     // Signed distance image of a 16-bit field: each pixel of dst becomes
     // 0x7FFF - d where the field is below the threshold, 0x8000 + d elsewhere
-    // (d the distance in 1/16 px). 0; 6 for a missing or invalid image or
-    // images of different sizes; 5 when a navigator cannot lock its image or
+    // (d the distance in 1/16 px). kErrNone; kErrBadParam for a missing or invalid image or
+    // images of different sizes; kErrOutOfMemory when a navigator cannot lock its image or
     // scratch runs out.
     static int ContourDistE(CImage* pDst, CImage16* pSrc, uint32_t nThreshold);
 

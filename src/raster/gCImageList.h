@@ -34,10 +34,10 @@ public:
     // Reads the list record (by id or name) into this list and loads its
     // images at the scale. A null file (or the application's system resource
     // file) means the system resource file, positioned through its index.
-    // 0; 22 (no record) or 17 (no file); a read error (reported as 23 for
-    // the exclusivity and the count; 23 also for a count the rest of the file
-    // cannot hold); 23 when an owning list's image cannot be made (reported
-    // as 22 with the name); 24 when a shared image cannot be made; or the
+    // kErrNone; kErrResourceNotFound (no record) or kErrInvalidFile (no file); a read error (reported as kErrResourceRead for
+    // the exclusivity and the count; kErrResourceRead also for a count the rest of the file
+    // cannot hold); kErrResourceRead when an owning list's image cannot be made (reported
+    // as kErrResourceNotFound with the name); kErrCreateObject when a shared image cannot be made; or the
     // error of Add. Images added before a failure stay in the list. A record
     // whose exclusivity differs from the list's empties the list first.
     virtual int GetFromRes(int nID, gCFile* pFile, gCResourceIndex* pIndex, float rScale);
@@ -58,11 +58,11 @@ public:
                                       gCResourceIndex* pIndex = nullptr, float rScale = 1.0f);
 
     // Appends the image and sets its pooled flag; a shared list first puts
-    // an image that is in no pool into the application's image pool. 0; 6
+    // an image that is in no pool into the application's image pool. kErrNone; kErrBadParam
     // for a null image (or no application to pool it in); or the error of
     // the pool or the array.
     int Add(TImage* pImage);
-    // Removes one entry; an owning list deletes its image. 6 for an index
+    // Removes one entry; an owning list deletes its image. kErrBadParam for an index
     // outside the list, else 0.
     int RemoveImage(int nIndex);
     // Empties the list; an owning list deletes every image. 0.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "base/ErrorCodes.h"
 #include "base/gCString.h"
 #include "raster/CPixel.h"
 #include "text/CText.h"
@@ -14,34 +15,34 @@ public:
     ~CTxWidget() override = default;
 
     const CText& Text() const { return m_Text; }
-    int SetText(const CText& text, int, int) { m_Text.m_csText = text.m_csText; return 0; }
+    int SetText(const CText& text, int, int) { m_Text.m_csText = text.m_csText; return kErrNone; }
     int AutoSizeImage() const { return m_fAutoSizeImage; }
-    int SetAutoSizeImage(int fAuto) { m_fAutoSizeImage = fAuto; return 0; }
+    int SetAutoSizeImage(int fAuto) { m_fAutoSizeImage = fAuto; return kErrNone; }
     CPixel GetClientColour() const { return m_ClientColour; }
-    int SetClientColour(CPixel colour, int) { m_ClientColour = colour; return 0; }
+    int SetClientColour(CPixel colour, int) { m_ClientColour = colour; return kErrNone; }
 
     // The font size in pixels or in points; 0 when not set.
     int FontPixelHeight() const { return m_nFontPixelHeight; }
-    int SetFontPixelHeight(int nHeight, int, int) { m_nFontPixelHeight = nHeight; return 0; }
+    int SetFontPixelHeight(int nHeight, int, int) { m_nFontPixelHeight = nHeight; return kErrNone; }
     float FontPointHeight() const { return m_rFontPointHeight; }
-    int SetFontPointHeight(float rHeight, int, int) { m_rFontPointHeight = rHeight; return 0; }
+    int SetFontPointHeight(float rHeight, int, int) { m_rFontPointHeight = rHeight; return kErrNone; }
 
     int Justify() const { return m_nJustify; }
-    int SetJustify(int nJustify, int, int) { m_nJustify = nJustify; return 0; }
+    int SetJustify(int nJustify, int, int) { m_nJustify = nJustify; return kErrNone; }
     int Bold() const { return m_fBold; }
     int Italic() const { return m_fItalic; }
     int Underline() const { return m_fUnderline; }
     int SetTextFace(int fBold, int fItalic, int fUnderline, int, int);
     int WordWrap() const { return m_fWordWrap; }
-    int SetWordWrap(int fWrap, int, int) { m_fWordWrap = fWrap; return 0; }
+    int SetWordWrap(int fWrap, int, int) { m_fWordWrap = fWrap; return kErrNone; }
     unsigned Orientation() const { return m_nOrientation; }
-    int SetOrientation(unsigned nOrientation, int, int) { m_nOrientation = nOrientation; return 0; }
+    int SetOrientation(unsigned nOrientation, int, int) { m_nOrientation = nOrientation; return kErrNone; }
     float KerningScale() const { return m_rKerningScale; }
-    int SetKerningScale(float rScale, int, int) { m_rKerningScale = rScale; return 0; }
+    int SetKerningScale(float rScale, int, int) { m_rKerningScale = rScale; return kErrNone; }
     float LineSpaceScale() const { return m_rLineSpaceScale; }
-    int SetLineSpaceScale(float rScale, int, int) { m_rLineSpaceScale = rScale; return 0; }
+    int SetLineSpaceScale(float rScale, int, int) { m_rLineSpaceScale = rScale; return kErrNone; }
     float Aspect() const { return m_rAspect; }
-    int SetAspect(float rAspect, int, int) { m_rAspect = rAspect; return 0; }
+    int SetAspect(float rAspect, int, int) { m_rAspect = rAspect; return kErrNone; }
 
     // Stores the font name and renders the text again: 0 or the render's code.
     const gCString& FontName() const { return m_strFontName; }

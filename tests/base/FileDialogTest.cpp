@@ -40,19 +40,19 @@ TEST_F(FileDialogTest, CancelGivesTwoAndChangesNothing)
     gCFileDlg dialog;
     gCString path = Str(m_Scratch.Path());
     Chooser().QueueCancel();
-    EXPECT_EQ(dialog.ShowLoadFile(path, &m_List), 2);
+    EXPECT_EQ(dialog.ShowLoadFile(path, &m_List), kErrHandled);
     EXPECT_EQ(path.Utf8(), m_Scratch.Path());
     EXPECT_EQ(m_List.m_nDefaultEntry, eFTPSD);
 
     gCFRef ref(Str(m_Scratch / "a.psd"));
     Chooser().QueueCancel();
-    EXPECT_EQ(dialog.ShowSaveFile(&ref, &m_List), 2);
+    EXPECT_EQ(dialog.ShowSaveFile(&ref, &m_List), kErrHandled);
     EXPECT_EQ(ref.Reference().Utf8(), m_Scratch / "a.psd");
     EXPECT_EQ(m_List.m_nDefaultEntry, eFTPSD);
 
     // An open chooser that answers OK without a file counts as cancelled.
     Chooser().QueueChoices({}, 1);
-    EXPECT_EQ(dialog.ShowLoadFile(path, &m_List), 2);
+    EXPECT_EQ(dialog.ShowLoadFile(path, &m_List), kErrHandled);
     EXPECT_EQ(m_List.m_nDefaultEntry, eFTPSD);
 }
 
@@ -99,7 +99,7 @@ TEST_F(FileDialogTest, PreselectionFollowsTheDefaultEntry)
         gCFileDlg dialog;
         gCFRef ref;
         Chooser().QueueCancel();
-        EXPECT_EQ(dialog.ShowSaveFile(&ref, &m_List), 2);
+        EXPECT_EQ(dialog.ShowSaveFile(&ref, &m_List), kErrHandled);
         EXPECT_EQ(LastAsked().preselected, c.nPreselected) << c.nDefault;
         EXPECT_EQ(m_List.m_nDefaultEntry, c.nDefault);
     }
@@ -143,7 +143,7 @@ TEST_F(FileDialogTest, WithoutAListEveryTypeIsAllowed)
     EXPECT_TRUE(LastAsked().allowOtherTypes);
     EXPECT_FALSE(LastAsked().canCreateFolders);
     EXPECT_EQ(ref.Reference().Utf8(), m_Scratch / "new.bin");
-    EXPECT_EQ(dialog.ShowSaveFile(nullptr, nullptr), 6);
+    EXPECT_EQ(dialog.ShowSaveFile(nullptr, nullptr), kErrBadParam);
 }
 
 TEST_F(FileDialogTest, SaveProposesTheReferenceAndAppendsTheExtension)
@@ -174,7 +174,7 @@ TEST_F(FileDialogTest, AnAppendedExtensionNamingAFileAsksBeforeReplacing)
     Chooser().QueueChoice(m_Scratch / "taken", 0);
     Chooser().QueueReplaceAnswer(false);
     Chooser().QueueCancel();
-    EXPECT_EQ(dialog.ShowSaveFile(&ref, &m_List), 2);
+    EXPECT_EQ(dialog.ShowSaveFile(&ref, &m_List), kErrHandled);
     ASSERT_EQ(Chooser().AskedReplacements().size(), 1u);
     EXPECT_EQ(Chooser().AskedReplacements()[0], m_Scratch / "taken.psd");
     EXPECT_EQ(LastAsked().suggestedName, "taken.psd");
@@ -193,7 +193,7 @@ TEST_F(FileDialogTest, FileOperationsAskWhenNoFileIsNamed)
     gCFile file;
     gCFRef ref;
     Chooser().QueueCancel();
-    EXPECT_EQ(gCFileIO::InitLoadFile(file, ref, &m_List, 1), 2);
+    EXPECT_EQ(gCFileIO::InitLoadFile(file, ref, &m_List, 1), kErrHandled);
     EXPECT_FALSE(ref.IsValid());
 
     Chooser().QueueChoice(m_Scratch / "in.ptg", 1);
@@ -204,7 +204,7 @@ TEST_F(FileDialogTest, FileOperationsAskWhenNoFileIsNamed)
 
     gCFRef out;
     Chooser().QueueCancel();
-    EXPECT_EQ(gCFileIO::InitSaveFile(file, out, &m_List, 2), 2);
+    EXPECT_EQ(gCFileIO::InitSaveFile(file, out, &m_List, 2), kErrHandled);
     Chooser().QueueChoice(m_Scratch / "out", 0);
     ASSERT_EQ(gCFileIO::InitSaveFile(file, out, &m_List, 2), 0);
     EXPECT_EQ(out.Reference().Utf8(), m_Scratch / "out.psd");
@@ -216,14 +216,14 @@ TEST_F(FileDialogTest, FileOperationsAskWhenNoFileIsNamed)
     ASSERT_EQ(gCFileIO::InitLoadFile(file, ref, nullptr, 1), 0);
     file.Close();
     EXPECT_EQ(Chooser().AskedDialogs().size(), asked);
-    EXPECT_EQ(gCFileIO::InitSaveFRef(nullptr, nullptr), 6);
+    EXPECT_EQ(gCFileIO::InitSaveFRef(nullptr, nullptr), kErrBadParam);
 }
 
 TEST_F(FileDialogTest, FolderChooser)
 {
     gCFolderRef folder;
     Chooser().QueueCancel();
-    EXPECT_EQ(gCFileIO::InitFolderRef(folder), 2);
+    EXPECT_EQ(gCFileIO::InitFolderRef(folder), kErrHandled);
     EXPECT_FALSE(folder.IsValid());
     Chooser().QueueChoice(m_Scratch.Path());
     ASSERT_EQ(gCFileIO::InitFolderRef(folder), 0);

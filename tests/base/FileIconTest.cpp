@@ -41,7 +41,7 @@ TEST(FileIconManager, WithoutAnApplicationNothingIsMade)
 {
     ASSERT_EQ(CAppBase::m_pApp, nullptr);
     gCFileIconManager manager;
-    EXPECT_EQ(manager.Initialise(), 24);
+    EXPECT_EQ(manager.Initialise(), kErrCreateObject);
     EXPECT_EQ(manager.FirstList(), nullptr);
     EXPECT_EQ(manager.SecondList(), nullptr);
 }

@@ -179,8 +179,8 @@ TEST_F(RelativeRefTest, RelativeFromAbsolute)
     EXPECT_EQ(rel.Reference().Utf8(), file.Reference().Utf8());
 
     gCFRelative untouched(Str(u"keep"), 1);
-    EXPECT_EQ(gCFRef(Str(u"/Users/me/x.ptg")).SetRelativeRef(untouched, 0), 1);
-    EXPECT_EQ(gCFRef(Str(u"/applications/Example.app/Contents/x.ptg")).SetRelativeRef(untouched, 0), 1);
+    EXPECT_EQ(gCFRef(Str(u"/Users/me/x.ptg")).SetRelativeRef(untouched, 0), kErrGeneric);
+    EXPECT_EQ(gCFRef(Str(u"/applications/Example.app/Contents/x.ptg")).SetRelativeRef(untouched, 0), kErrGeneric);
     EXPECT_EQ(untouched.RelativeText().Utf8(), "keep");
     EXPECT_EQ(untouched.RootSelector(), 1);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/CMatrix.h"
+#include "base/ErrorCodes.h"
 #include "base/gBlerp.h"
 #include "base/gCString.h"
 #include "base/gDate.h"
@@ -148,7 +149,7 @@ TEST(CMatrix, InvertRefusesOnlyAnExactZero)
     EXPECT_EQ(m.m11, 0.25f);
 
     CMatrix2x2 singular{1, 2, 2, 4};
-    EXPECT_EQ(singular.Invert(), 6);
+    EXPECT_EQ(singular.Invert(), kErrBadParam);
     EXPECT_EQ(singular.m01, 2);
     EXPECT_EQ(singular.m11, 4);
 
@@ -177,7 +178,7 @@ TEST(CMatrix, Invert3x3PivotsByRowSwap)
     EXPECT_EQ(swap.m[2][2], 0.5f);
 
     CMatrix3x3 singular{{{1, 2, 3}, {2, 4, 6}, {1, 0, 1}}};
-    EXPECT_EQ(singular.Invert(), 6);
+    EXPECT_EQ(singular.Invert(), kErrBadParam);
     EXPECT_EQ(singular.m[1][2], 6);
     EXPECT_EQ(singular.m[2][0], 1);
 }

@@ -103,8 +103,8 @@ TEST(PathStringTest, JoiningARootPutsOneSlashBetween)
     gCString rest;
     EXPECT_EQ(gTextBelowRoot(Str(u"/r/a/b"), Str(u"/r/"), rest), 0);
     EXPECT_EQ(rest.Utf8(), "a/b");
-    EXPECT_EQ(gTextBelowRoot(Str(u"/rx/a"), Str(u"/r"), rest), 1);
-    EXPECT_EQ(gTextBelowRoot(Str(u"/R/a"), Str(u"/r/"), rest), 1);
+    EXPECT_EQ(gTextBelowRoot(Str(u"/rx/a"), Str(u"/r"), rest), kErrGeneric);
+    EXPECT_EQ(gTextBelowRoot(Str(u"/R/a"), Str(u"/r/"), rest), kErrGeneric);
     EXPECT_EQ(rest.Utf8(), "a/b");
 }
 

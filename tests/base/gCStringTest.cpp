@@ -323,7 +323,7 @@ TEST(gCString, Editing)
     EXPECT_EQ(s.PadString(7, '.', 1), kErrNone);
     EXPECT_EQ(s, S(u"00042.."));
     s = u"123456";
-    EXPECT_EQ(s.PadString(5, '0', 0), 1);
+    EXPECT_EQ(s.PadString(5, '0', 0), kErrGeneric);
     EXPECT_EQ(s, S(u"123456"));
 }
 

@@ -123,7 +123,7 @@ TEST(PngCodec, WriteRefusesWhatItCannotEncode)
     EXPECT_EQ(gCImageIO::WriteImage(f, &image, Text("Portable Network Graphics image"), params), 0);
 }
 
-// Damaged, truncated, foreign and oversized files give 17 and leave the
+// Damaged, truncated, foreign and oversized files give kErrInvalidFile and leave the
 // image empty; nothing is read past what the sizes allow.
 TEST(PngCodec, BadFilesAreRefused)
 {

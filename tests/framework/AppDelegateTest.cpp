@@ -48,7 +48,7 @@ TEST(AppDelegateTest, NestedTickIsDropped) {
 TEST(AppDelegateTest, NoTicksAfterFailedStart) {
     platform::HeadlessBackend& backend = UseHeadlessBackend();
     TickingApp app;
-    app.m_nInitialize = 1;
+    app.m_nInitialize = kErrGeneric;
     PictovaAppDelegate delegate(backend);
     delegate.ApplicationDidFinishLaunching();
     backend.FireTimers();
@@ -63,9 +63,9 @@ TEST(AppDelegateTest, QuitIsCancelledOnlyByTheUser) {
     platform::HeadlessBackend& backend = UseHeadlessBackend();
     ShutDownApp app;
     PictovaAppDelegate delegate(backend);
-    app.m_nAnswer = 4;
+    app.m_nAnswer = kErrCancelled;
     EXPECT_EQ(delegate.ApplicationShouldTerminate(), 0);
-    app.m_nAnswer = 1;
+    app.m_nAnswer = kErrGeneric;
     EXPECT_EQ(delegate.ApplicationShouldTerminate(), 1);
 }
 

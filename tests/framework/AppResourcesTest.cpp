@@ -102,7 +102,7 @@ TEST_F(AppResourcesTest, DamagedScaleFileStopsStartUp) {
     TrfBytes damaged;
     damaged.Uint32(gFourCC("imag")).Int32(-8).Int32(1).Int32(0);
     damaged.WriteTo(Resources() / "images_x3.trf");
-    EXPECT_EQ(m_app.InitResFile(), 24);
+    EXPECT_EQ(m_app.InitResFile(), kErrCreateObject);
     EXPECT_EQ(m_app.ImageHandlerForScale(3.0f), nullptr);
 }
 
@@ -111,7 +111,7 @@ TEST_F(AppResourcesTest, DamagedSystemFileGivesReadError) {
     TrfBytes damaged;
     damaged.Record("wdgt", 1, u"ok").Uint32(gFourCC("wdgt")).Int32(1000).Int32(2);
     damaged.WriteTo(Resources() / "system.trf");
-    EXPECT_EQ(m_app.InitResFile(), 23);
+    EXPECT_EQ(m_app.InitResFile(), kErrResourceRead);
     EXPECT_EQ(m_app.MainResourceIndex().GetCount(), 1);
     EXPECT_EQ(m_app.StringTable().GetCount(), 0);
 }

@@ -199,9 +199,9 @@ TEST_F(AppServicesTest, PasteWithoutTextLeavesTheText) {
     EXPECT_EQ(m_App.OSPaste(text), 0);
     EXPECT_EQ(text.Utf8(), "kept");
     m_Backend.Clipboard().SetUnavailable(true);
-    EXPECT_EQ(m_App.OSPaste(text), 2);
-    EXPECT_EQ(m_App.OSCopy(text), 2);
-    EXPECT_EQ(m_App.ClearClipboard(), 2);
+    EXPECT_EQ(m_App.OSPaste(text), kErrHandled);
+    EXPECT_EQ(m_App.OSCopy(text), kErrHandled);
+    EXPECT_EQ(m_App.ClearClipboard(), kErrHandled);
     EXPECT_EQ(text.Utf8(), "kept");
 }
 
@@ -223,9 +223,9 @@ TEST_F(AppServicesTest, ImageRoundTripsThroughPng) {
 
 TEST_F(AppServicesTest, ImageCopyRefusesNothingToCopy) {
     CImage empty;
-    EXPECT_EQ(m_App.OSCopy(static_cast<CImage*>(nullptr)), 2);
-    EXPECT_EQ(m_App.OSCopy(&empty), 2);
-    EXPECT_EQ(m_App.OSPaste(static_cast<CImage*>(nullptr)), 2);
+    EXPECT_EQ(m_App.OSCopy(static_cast<CImage*>(nullptr)), kErrHandled);
+    EXPECT_EQ(m_App.OSCopy(&empty), kErrHandled);
+    EXPECT_EQ(m_App.OSPaste(static_cast<CImage*>(nullptr)), kErrHandled);
 }
 
 TEST_F(AppServicesTest, ImagePastePrefersTiffAndSkipsWhatDoesNotDecode) {
@@ -248,7 +248,7 @@ TEST_F(AppServicesTest, ImagePastePrefersTiffAndSkipsWhatDoesNotDecode) {
 TEST_F(AppServicesTest, OversizedImageIsRefusedBeforeDecoding) {
     m_Backend.Clipboard().Offer("image/png", HugePngHeader());
     CImage image(2, 2);
-    EXPECT_EQ(m_App.OSPaste(&image), 2);
+    EXPECT_EQ(m_App.OSPaste(&image), kErrHandled);
     EXPECT_EQ(image.Width(), 2);
     std::vector<uint8_t> huge(platform::kClipboardMaxEncodedBytes + 1);
     platform::ClipboardImage decoded;
@@ -266,8 +266,8 @@ TEST_F(AppServicesTest, MenuBarFlagsAndSettings) {
     EXPECT_EQ(m_App.MBarHidden(), 0);
     gCString value;
     value.CopyStringUtf8("v");
-    EXPECT_EQ(m_App.CurrentUserString(gCString(), gCString(), value), 10);
-    EXPECT_EQ(m_App.SetLocalMachineUint32(gCString(), gCString(), 1), 10);
+    EXPECT_EQ(m_App.CurrentUserString(gCString(), gCString(), value), kErrNotImplemented);
+    EXPECT_EQ(m_App.SetLocalMachineUint32(gCString(), gCString(), 1), kErrNotImplemented);
     EXPECT_EQ(value.Utf8(), "v");
     EXPECT_EQ(m_App.IsFrontProcess(), 1);
     m_Backend.SetFront(false);

@@ -236,18 +236,18 @@ TEST_F(AudioTest, WavHeaders) {
         {"fact chunk", with([](Wav& w) { w.pszExtraChunk = "fact"; }), 0, 1, 0, 4},
         {"format extension skipped", with([](Wav& w) { w.nFmtSize = 18; }), 0, 1, 0, 4},
         {"bits 0, align 1, mono", with([](Wav& w) { w.nBits = 0; w.nAlign = 1; }), 0, 0, 0, 8},
-        {"bits 0, align 1, stereo", with([](Wav& w) { w.nBits = 0; w.nAlign = 1; w.nChannels = 2; }), 17},
-        {"LIST chunk", with([](Wav& w) { w.pszExtraChunk = "LIST"; }), 17},
-        {"float format", with([](Wav& w) { w.nTag = 3; }), 17},
-        {"extensible format", with([](Wav& w) { w.nTag = 0xFFFE; }), 17},
-        {"24-bit", with([](Wav& w) { w.nBits = 24; w.nAlign = 3; w.aData.resize(9); }), 17},
-        {"six channels", with([](Wav& w) { w.nChannels = 6; w.nAlign = 12; w.aData.resize(12); }), 17},
-        {"odd block align", with([](Wav& w) { w.nAlign = 3; }), 17},
-        {"block align 0", with([](Wav& w) { w.nAlign = 0; }), 17},
-        {"rate 0", with([](Wav& w) { w.nRate = 0; }), 17},
-        {"format chunk too short", with([](Wav& w) { w.nFmtSize = 12; }), 17},
-        {"data larger than the file", with([](Wav& w) { w.nDataSize = 9; }), 17},
-        {"RIFF larger than the file", with([](Wav& w) { w.nRiffSize = 100; }), 17},
+        {"bits 0, align 1, stereo", with([](Wav& w) { w.nBits = 0; w.nAlign = 1; w.nChannels = 2; }), kErrInvalidFile},
+        {"LIST chunk", with([](Wav& w) { w.pszExtraChunk = "LIST"; }), kErrInvalidFile},
+        {"float format", with([](Wav& w) { w.nTag = 3; }), kErrInvalidFile},
+        {"extensible format", with([](Wav& w) { w.nTag = 0xFFFE; }), kErrInvalidFile},
+        {"24-bit", with([](Wav& w) { w.nBits = 24; w.nAlign = 3; w.aData.resize(9); }), kErrInvalidFile},
+        {"six channels", with([](Wav& w) { w.nChannels = 6; w.nAlign = 12; w.aData.resize(12); }), kErrInvalidFile},
+        {"odd block align", with([](Wav& w) { w.nAlign = 3; }), kErrInvalidFile},
+        {"block align 0", with([](Wav& w) { w.nAlign = 0; }), kErrInvalidFile},
+        {"rate 0", with([](Wav& w) { w.nRate = 0; }), kErrInvalidFile},
+        {"format chunk too short", with([](Wav& w) { w.nFmtSize = 12; }), kErrInvalidFile},
+        {"data larger than the file", with([](Wav& w) { w.nDataSize = 9; }), kErrInvalidFile},
+        {"RIFF larger than the file", with([](Wav& w) { w.nRiffSize = 100; }), kErrInvalidFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,10 +271,10 @@ TEST_F(AudioTest, ShortAndForeignFiles) {
     Bytes fact = [] { Wav w; w.pszExtraChunk = "fact"; return w.Build(); }();
     std::memcpy(&fact[40], "\xFF\xFF\x00\x00", 4); // the fact chunk claims more than the file
     const Case cases[] = {
-        {"under 20 bytes", Bytes(wav.begin(), wav.begin() + 19), 17},
-        {"cut short", Bytes(wav.begin(), wav.begin() + 30), 17},
-        {"fact chunk beyond the end", fact, 17},
-        {"not RIFF", [&] { Bytes b = wav; std::memcpy(b.data(), "FORM", 4); return b; }(), 10},
+        {"under 20 bytes", Bytes(wav.begin(), wav.begin() + 19), kErrInvalidFile},
+        {"cut short", Bytes(wav.begin(), wav.begin() + 30), kErrInvalidFile},
+        {"fact chunk beyond the end", fact, kErrInvalidFile},
+        {"not RIFF", [&] { Bytes b = wav; std::memcpy(b.data(), "FORM", 4); return b; }(), kErrNotImplemented},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,8 +290,8 @@ TEST_F(AudioTest, SoundOperationsNeedAnApplication) {
     m_pApp = nullptr;
     gCMemFile file;
     Fill(file, Wav{}.Build());
-    EXPECT_EQ(m_Sound.ReadSound(&file), 1);
-    EXPECT_EQ(m_Sound.SetSampleCount(10), 1);
+    EXPECT_EQ(m_Sound.ReadSound(&file), kErrGeneric);
+    EXPECT_EQ(m_Sound.SetSampleCount(10), kErrGeneric);
     EXPECT_EQ(m_Sound.Play(), -1);
     EXPECT_EQ(m_Sound.Busy(), 0);
 }
@@ -524,7 +524,7 @@ TEST_F(AudioTest, ResourceRecordStartsWithItsSize) {
     EXPECT_EQ(m_Sound.Length(), 8);
 
     gCMemFile empty;
-    EXPECT_EQ(m_Sound.ReadRecord(&empty), 16);
+    EXPECT_EQ(m_Sound.ReadRecord(&empty), kErrFileReadWrite);
 }
 
 // A main resource file with an 8-bit mono sound (id 10, "click") and a 16-bit

@@ -8,11 +8,11 @@ namespace {
 TEST(ErrorReportTest, MessageText) {
     struct Case { int code; const char16_t* detail; const char* message; };
     const Case cases[] = {
-        {5, u"", "Not enough memory to perform action."},
+        {kErrOutOfMemory, u"", "Not enough memory to perform action."},
         {40, u"x", "Generic Failure.\nx"},
         {-3, u"x", "Generic Failure.\nx"},
-        {9, u"", "A file could not be located."},
-        {6, u"100% sure", "Bad parameter has been passed.\n100% sure"},
+        {kErrFileNotFound, u"", "A file could not be located."},
+        {kErrBadParam, u"100% sure", "Bad parameter has been passed.\n100% sure"},
     };
     platform::HeadlessBackend& backend = UseHeadlessBackend();
     for (const Case& c : cases) {
@@ -31,9 +31,9 @@ TEST(ErrorReportTest, ReportInsideAReportIsDroppedAndHeartbeatRestored) {
     bool beatingWhileOpen = true;
     backend.QueueAnswer(0, [&] {
         beatingWhileOpen = app.IsBeating();
-        ReportError(7);
+        ReportError(kErrBusy);
     });
-    ReportError(5);
+    ReportError(kErrOutOfMemory);
     EXPECT_FALSE(beatingWhileOpen);
     EXPECT_TRUE(app.IsBeating());
     EXPECT_EQ(backend.Alerts().size(), 1u);

@@ -62,8 +62,8 @@ TEST(KeyboardMap, OSEntryTranslatesAndPassesModifiers) {
     app.m_nShift = 4; // any non-zero answer counts as down
     app.m_nAlt = 1;
     RecordingShortcuts shortcuts;
-    shortcuts.m_nAnswer = 1;
-    EXPECT_EQ(shortcuts.OSEntry(0xF700), 1);
+    shortcuts.m_nAnswer = kErrGeneric;
+    EXPECT_EQ(shortcuts.OSEntry(0xF700), kErrGeneric);
     ASSERT_EQ(shortcuts.m_aCalls.size(), 1u);
     const auto& call = shortcuts.m_aCalls[0];
     EXPECT_EQ(call.key, 0xFFFFFF02u);
@@ -76,7 +76,7 @@ TEST(KeyboardMap, OSEntryTranslatesAndPassesModifiers) {
 TEST(KeyboardMap, HandledFlagFollowsTheLastAnswer) {
     ModifierApp app;
     RecordingShortcuts shortcuts;
-    const std::pair<int, int> answers[] = {{2, 1}, {0, 0}, {2, 1}, {1, 0}};
+    const std::pair<int, int> answers[] = {{kErrHandled, 1}, {0, 0}, {kErrHandled, 1}, {kErrGeneric, 0}};
     for (auto [answer, handled] : answers) {
         shortcuts.m_nAnswer = answer;
         EXPECT_EQ(shortcuts.OSEntry('s'), answer);
@@ -90,19 +90,19 @@ TEST(KeyboardMap, HandledFlagFollowsTheLastAnswer) {
 TEST(KeyboardMap, ModalWidgetBlocksShortcuts) {
     ModifierApp app;
     RecordingShortcuts shortcuts;
-    shortcuts.m_nAnswer = 2;
+    shortcuts.m_nAnswer = kErrHandled;
     CBackdrop modal;
     CBackdrop::m_aModality.Add(&modal);
     EXPECT_EQ(shortcuts.OSEntry('s'), 0);
     EXPECT_TRUE(shortcuts.m_aCalls.empty());
     EXPECT_EQ(shortcuts.Handled(), 0);
     shortcuts.SetActiveUnderModal(1);
-    EXPECT_EQ(shortcuts.OSEntry('s'), 2);
+    EXPECT_EQ(shortcuts.OSEntry('s'), kErrHandled);
     shortcuts.SetActiveUnderModal(0);
     CBackdrop::m_aModality.Add(nullptr); // a null top entry blocks nothing
-    EXPECT_EQ(shortcuts.OSEntry('s'), 2);
+    EXPECT_EQ(shortcuts.OSEntry('s'), kErrHandled);
     CBackdrop::m_aModality.RemoveAll();
-    EXPECT_EQ(shortcuts.OSEntry('s'), 2);
+    EXPECT_EQ(shortcuts.OSEntry('s'), kErrHandled);
     EXPECT_EQ(shortcuts.m_aCalls.size(), 3u);
 }
 

@@ -66,16 +66,16 @@ TEST_F(MessageHubTest, PendingChangesCancelEachOther) {
     m_Hub.RemoveTarget(&a);
     m_Hub.AddTarget(&a);
     EXPECT_EQ(Broadcast(), (Names{"a"}));
-    EXPECT_EQ(m_Hub.AddTarget(&m_Hub), 6);
+    EXPECT_EQ(m_Hub.AddTarget(&m_Hub), kErrBadParam);
 }
 
 TEST_F(MessageHubTest, Answers) {
     struct Case { int first; bool data; int result; Names calls; };
     const Case cases[] = {
         {0, false, 0, {"a", "b"}},
-        {7, false, 7, {"a"}},
-        {2, true, 0, {"a"}},
-        {4, true, 4, {"a"}},
+        {kErrBusy, false, kErrBusy, {"a"}},
+        {kErrHandled, true, 0, {"a"}},
+        {kErrCancelled, true, kErrCancelled, {"a"}},
         {0, true, 0, {"a", "b"}},
     };
     m_Hub.AddTarget(&a);
@@ -106,7 +106,7 @@ TEST_F(MessageHubTest, BroadcastFromInsideABroadcastDoesNotDeadlock) {
 TEST(CommandTargetTest, BusesAndKeyedHubs) {
     UseHeadlessBackend();
     std::vector<std::string> log;
-    Target module(log, "ui", 9);
+    Target module(log, "ui", kErrFileNotFound);
     EXPECT_EQ(gCCmdTarget::SetUIData(0xFF001000, nullptr, 0), 0) << "no module yet";
     {
         TestApp app;
@@ -117,20 +117,20 @@ TEST(CommandTargetTest, BusesAndKeyedHubs) {
         EXPECT_EQ(log, (std::vector<std::string>{"yesno"}));
         {
             CHubSubscriber subscriber;
-            Target other(log, "other", 3);
+            Target other(log, "other", kErrCompleted);
             EXPECT_EQ(subscriber.Subscribe(kYesNo, &other), 0);
             listener.m_nAnswer = 0;
-            EXPECT_EQ(gCCmdTarget::GetHubData(kYesNo, 1, nullptr, 0, 0), 3);
+            EXPECT_EQ(gCCmdTarget::GetHubData(kYesNo, 1, nullptr, 0, 0), kErrCompleted);
         }
         log.clear();
         EXPECT_EQ(gCCmdTarget::GetHubData(kYesNo, 1, nullptr, 0, 0), 0);
         EXPECT_EQ(log, (std::vector<std::string>{"yesno"})) << "the subscriber left the hub";
         EXPECT_EQ(app.AddMessageTarget(&listener), 0);
-        listener.m_nAnswer = 12;
-        EXPECT_EQ(app.PassMessage(kMsgTextReturn, nullptr, 0), 12);
+        listener.m_nAnswer = kErrOutOfRange;
+        EXPECT_EQ(app.PassMessage(kMsgTextReturn, nullptr, 0), kErrOutOfRange);
     }
     gCCmdTarget::SetUIModule(&module);
-    EXPECT_EQ(gCCmdTarget::SetUIData(0xFF001000, nullptr, 0), 9);
+    EXPECT_EQ(gCCmdTarget::SetUIData(0xFF001000, nullptr, 0), kErrFileNotFound);
     gCCmdTarget::SetUIModule(nullptr);
 }
 

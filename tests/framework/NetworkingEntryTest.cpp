@@ -73,7 +73,7 @@ protected:
     void SetUp() override { UseHeadlessBackend(); }
     // The tick runs the sockets even though the heartbeat is stopped.
     bool Pump(const std::function<bool()>& done) {
-        return PumpUntil([this] { EXPECT_EQ(m_App.OnIdle(0), 2); }, done);
+        return PumpUntil([this] { EXPECT_EQ(m_App.OnIdle(0), kErrHandled); }, done);
     }
     // Listens on a port that the system picks (asked for port 0), kept in
     // m_nPort: no other program can take it between choosing and listening.
@@ -117,7 +117,7 @@ TEST_F(NetworkingEntryTest, LoopbackMessagesBothWaysThenClose) {
     ASSERT_EQ(m_App.NetDisconnect(client), 0);
     EXPECT_TRUE(Pump([&] { return m_App.Conns() == 0; }));
     EXPECT_EQ(m_App.NetListenStop(m_nPort), 0);
-    EXPECT_EQ(m_App.NetListenStop(m_nPort), 1);
+    EXPECT_EQ(m_App.NetListenStop(m_nPort), kErrGeneric);
 }
 
 TEST_F(NetworkingEntryTest, ListenerRefusesWhatTheCheckRefuses) {
@@ -206,19 +206,19 @@ TEST_F(NetworkingEntryTest, BadRequestsGiveErrorCodes) {
     int id = 0, second = 0;
     const char* badHosts[] = {"127.0.0.1", "127.0.0.1:0", "127.0.0.1:99999", "127.0.0.1:8x", ":80"};
     for (const char* host : badHosts) {
-        EXPECT_EQ(m_App.NetConnect(id, Text(host)), 6) << host;
+        EXPECT_EQ(m_App.NetConnect(id, Text(host)), kErrBadParam) << host;
     }
-    EXPECT_EQ(m_App.NetMulticastConnect(id, second, platform::kLoopbackAddress, m_nPort), 10);
-    EXPECT_EQ(m_App.NetDisconnect(123456), 1);
-    EXPECT_EQ(m_App.NetListenStop(m_nPort), 1);
-    EXPECT_EQ(m_App.NetMessageSend(123456, 1, nullptr), 6);
+    EXPECT_EQ(m_App.NetMulticastConnect(id, second, platform::kLoopbackAddress, m_nPort), kErrNotImplemented);
+    EXPECT_EQ(m_App.NetDisconnect(123456), kErrGeneric);
+    EXPECT_EQ(m_App.NetListenStop(m_nPort), kErrGeneric);
+    EXPECT_EQ(m_App.NetMessageSend(123456, 1, nullptr), kErrBadParam);
 
     // Too large to send: refused before anything is queued.
     ASSERT_NO_FATAL_FAILURE(Listen());
     ASSERT_EQ(m_App.NetConnect(id, platform::kLoopbackAddress, m_nPort), 0);
     gCMemFile big;
     ASSERT_EQ(big.SetLength(CTCPAppSocket::kMaxMessageBytes + 1ull), 0);
-    EXPECT_EQ(m_App.NetMessageSend(uint32_t(id), 1, &big), 12);
+    EXPECT_EQ(m_App.NetMessageSend(uint32_t(id), 1, &big), kErrOutOfRange);
 
     // The sockets of failed attempts go with the next tick; the good one stays.
     EXPECT_EQ(m_App.Conns(), 7);

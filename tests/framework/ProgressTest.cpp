@@ -111,8 +111,8 @@ TEST_F(ProgressTest, CompleteReporterIgnoresLaterPositions) {
 }
 
 TEST_F(ProgressTest, SilentReporterSendsNothingButSwitchesTheCursor) {
-    m_pApp->m_Replies[kMsgProgressCreated] = 1;
-    m_pApp->m_Replies[kMsgProgressShown] = 1;
+    m_pApp->m_Replies[kMsgProgressCreated] = kErrGeneric;
+    m_pApp->m_Replies[kMsgProgressShown] = kErrGeneric;
     {
         gCProgress progress(2, Title(u"Scan"), gCProgress::kSilent);
         EXPECT_EQ(m_pApp->m_nCursorTemps, 1);
@@ -126,12 +126,12 @@ TEST_F(ProgressTest, SilentReporterSendsNothingButSwitchesTheCursor) {
 }
 
 TEST_F(ProgressTest, ReplyToCreatedCancelsUntilReset) {
-    m_pApp->m_Replies[kMsgProgressCreated] = 1;
+    m_pApp->m_Replies[kMsgProgressCreated] = kErrGeneric;
     gCProgress progress(4, Title(u"Import"), gCProgress::kBar);
     Wait(300);
-    EXPECT_EQ(progress.SetPos(0.5f), 4);
-    EXPECT_EQ(progress.Advance(1), 4);
-    EXPECT_EQ(progress.SetPos(1, 4), 4);
+    EXPECT_EQ(progress.SetPos(0.5f), kErrCancelled);
+    EXPECT_EQ(progress.Advance(1), kErrCancelled);
+    EXPECT_EQ(progress.SetPos(1, 4), kErrCancelled);
     EXPECT_EQ(Ids(), (std::vector<uint32_t>{kMsgProgressCreated}));
     progress.SetSteps(8);
     EXPECT_EQ(progress.CurrentStep(), 0);
@@ -142,19 +142,19 @@ TEST_F(ProgressTest, ReplyToCreatedCancelsUntilReset) {
 
 TEST_F(ProgressTest, RepliesToShownAndUpdate) {
     {
-        m_pApp->m_Replies[kMsgProgressShown] = 7; // cancels, and is returned once
+        m_pApp->m_Replies[kMsgProgressShown] = kErrBusy; // cancels, and is returned once
         gCProgress progress(4, Title(u"Filter"), gCProgress::kBar);
         Wait(200);
-        EXPECT_EQ(progress.SetPos(0.5f), 7);
-        EXPECT_EQ(progress.SetPos(0.6f), 4);
+        EXPECT_EQ(progress.SetPos(0.5f), kErrBusy);
+        EXPECT_EQ(progress.SetPos(0.6f), kErrCancelled);
     }
     m_pApp->m_aSent.clear();
     m_pApp->m_Replies[kMsgProgressShown] = 0;
-    m_pApp->m_Replies[kMsgProgressUpdate] = 9; // returned, but nothing is cancelled
+    m_pApp->m_Replies[kMsgProgressUpdate] = kErrFileNotFound; // returned, but nothing is cancelled
     gCProgress progress(4, Title(u"Filter"), gCProgress::kBar);
     Wait(200);
-    EXPECT_EQ(progress.SetPos(0.5f), 9);
-    EXPECT_EQ(progress.SetPos(0.6f), 9); // the timer was not restarted: sent again
+    EXPECT_EQ(progress.SetPos(0.5f), kErrFileNotFound);
+    EXPECT_EQ(progress.SetPos(0.6f), kErrFileNotFound); // the timer was not restarted: sent again
     m_pApp->m_Replies[kMsgProgressUpdate] = 0;
     EXPECT_EQ(progress.SetPos(0.7f), 0);
     EXPECT_EQ(progress.SetPos(0.8f), 0); // now within 50 ms of the last update

@@ -77,8 +77,8 @@ TEST_F(ResourceFileTest, IndexWithoutVersionRecordIsVersionOne) {
     EXPECT_EQ(index.Version(), 1);
     EXPECT_EQ(index.GetLocation(1), 0);
     gCFile closed;
-    EXPECT_EQ(index.SetupIndex(&closed), 6);
-    EXPECT_EQ(index.SetupIndex(nullptr), 6);
+    EXPECT_EQ(index.SetupIndex(&closed), kErrBadParam);
+    EXPECT_EQ(index.SetupIndex(nullptr), kErrBadParam);
 }
 
 TEST_F(ResourceFileTest, FindBlockByIdWalksOnAndWrapsToTheStart) {
@@ -117,14 +117,14 @@ TEST_F(ResourceFileTest, FindBlockByName) {
     EXPECT_EQ(m_object.ResourceID(), 5u);
     // A named record never matches an empty name, nor another type.
     ASSERT_EQ(m_file.Rewind(), 0);
-    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), gCString(), &m_file), 22);
-    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), Text(u"five"), &m_file), 22);
+    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), gCString(), &m_file), kErrResourceNotFound);
+    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), Text(u"five"), &m_file), kErrResourceNotFound);
 }
 
 TEST_F(ResourceFileTest, MissingRecordFromTheMiddleGivesNotFoundAndKeepsObject) {
     Open(SampleFile());
     ASSERT_EQ(m_file.SetFilePos(kDup), 0);
-    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 6, &m_file), 22);
+    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 6, &m_file), kErrResourceNotFound);
     EXPECT_EQ(m_object.ResourceID(), 0u);
     EXPECT_EQ(m_object.ResourceName().Length(), 0);
     // A position at or past the end rewinds first.
@@ -134,9 +134,9 @@ TEST_F(ResourceFileTest, MissingRecordFromTheMiddleGivesNotFoundAndKeepsObject) 
 
 TEST_F(ResourceFileTest, FindBlockNeedsAnOpenFile) {
     gCFile closed;
-    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 1, &closed), 17);
+    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 1, &closed), kErrInvalidFile);
     // Without an application there is no main resource file either.
-    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 1, nullptr), 17);
+    EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 1, nullptr), kErrInvalidFile);
 }
 
 TEST_F(ResourceFileTest, UpToEightTrailingBytesAreNotARecord) {
@@ -148,12 +148,12 @@ TEST_F(ResourceFileTest, UpToEightTrailingBytesAreNotARecord) {
         EXPECT_EQ(index.SetupIndex(&m_file), 0) << extra;
         EXPECT_EQ(index.GetCount(), 4) << extra;
         ASSERT_EQ(m_file.SetFilePos(kFive), 0);
-        EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 6, &m_file), 22) << extra;
+        EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 6, &m_file), kErrResourceNotFound) << extra;
         EXPECT_EQ(m_object.FindBlock(gFourCC("text"), 7, &m_file), 0) << extra;
     }
 }
 
-// Damaged files give 23 from the index and from the walk, and never stall.
+// Damaged files give kErrResourceRead from the index and from the walk, and never stall.
 // A damaged name leaves the record's frame intact: a walk for another type
 // passes over it and ends as usual.
 TEST_F(ResourceFileTest, DamagedRecordsGiveReadError) {
@@ -168,28 +168,28 @@ TEST_F(ResourceFileTest, DamagedRecordsGiveReadError) {
         return b;
     };
     std::vector<Case> cases;
-    cases.push_back({"negative length back onto itself", header(-8).Int32(2).Line(u"x"), 23});
-    cases.push_back({"negative length", header(-100000).Int32(2).Line(u"x"), 23});
-    cases.push_back({"length past the end", header(1000).Int32(2).Line(u"x"), 23});
-    cases.push_back({"length smaller than id and line end", header(4).Int32(2).Int32(0), 23});
-    cases.push_back({"zero length", header(0).Int32(2).Int32(0), 23});
-    cases.push_back({"name without line end", header(10).Int32(2).Bytes("abcdef"), 22});
-    cases.push_back({"name running past its record", header(8).Int32(2).Bytes("ab").Line(u"rest"), 23}); // its rest lies where the next header belongs
-    cases.push_back({"record cut after its header", header(8).Bytes("x"), 23});
+    cases.push_back({"negative length back onto itself", header(-8).Int32(2).Line(u"x"), kErrResourceRead});
+    cases.push_back({"negative length", header(-100000).Int32(2).Line(u"x"), kErrResourceRead});
+    cases.push_back({"length past the end", header(1000).Int32(2).Line(u"x"), kErrResourceRead});
+    cases.push_back({"length smaller than id and line end", header(4).Int32(2).Int32(0), kErrResourceRead});
+    cases.push_back({"zero length", header(0).Int32(2).Int32(0), kErrResourceRead});
+    cases.push_back({"name without line end", header(10).Int32(2).Bytes("abcdef"), kErrResourceNotFound});
+    cases.push_back({"name running past its record", header(8).Int32(2).Bytes("ab").Line(u"rest"), kErrResourceRead}); // its rest lies where the next header belongs
+    cases.push_back({"record cut after its header", header(8).Bytes("x"), kErrResourceRead});
     TrfBytes vers;
     vers.Record("imag", 1, u"ok").Uint32(gFourCC("vers")).Int32(4).Bytes("v");
-    cases.push_back({"version record cut short", vers, 23});
+    cases.push_back({"version record cut short", vers, kErrResourceRead});
     TrfBytes versLength;
     versLength.Record("imag", 1, u"ok").Uint32(gFourCC("vers")).Int32(-12).Int32(2).Int32(0);
-    cases.push_back({"version record with negative length", versLength, 23});
+    cases.push_back({"version record with negative length", versLength, kErrResourceRead});
 
     for (const Case& c : cases) {
         Open(c.bytes);
         gCResourceIndex index;
-        EXPECT_EQ(index.SetupIndex(&m_file), 23) << c.what;
+        EXPECT_EQ(index.SetupIndex(&m_file), kErrResourceRead) << c.what;
         EXPECT_EQ(index.GetCount(), 1) << c.what; // the record before the damage stays
         ASSERT_EQ(m_file.Rewind(), 0);
-        EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 2, &m_file), 23) << c.what;
+        EXPECT_EQ(m_object.FindBlock(gFourCC("imag"), 2, &m_file), kErrResourceRead) << c.what;
         ASSERT_EQ(m_file.Rewind(), 0);
         EXPECT_EQ(m_object.FindBlock(gFourCC("text"), Text(u"x"), &m_file), c.nOtherType) << c.what;
         // The intact record before the damage is still found from the start.
@@ -219,7 +219,7 @@ TEST(ResourcePoolTest, PoolOwnsItsObjects) {
     {
         CResourcePool pool;
         EXPECT_EQ(pool.GetResourceAtIndex(0), nullptr);
-        EXPECT_EQ(pool.Add(nullptr), 6);
+        EXPECT_EQ(pool.Add(nullptr), kErrBadParam);
         ASSERT_EQ(pool.Add(a), 0);
         ASSERT_EQ(pool.Add(b), 0);
         ASSERT_EQ(pool.Add(c), 0);

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(RunModelTest, StoppedHeartbeatOnlyCountsTheTick) {
     AddWindow("w");
-    EXPECT_EQ(m_App.OnIdle(0), 2);
+    EXPECT_EQ(m_App.OnIdle(0), kErrHandled);
     EXPECT_EQ(m_App.AppHeartbeat(), 0);
     EXPECT_EQ(m_App.LoopHeart(1), 0);
     EXPECT_EQ(m_App.TickCount(), 3u);
@@ -54,9 +54,9 @@ TEST_F(RunModelTest, TickOrderAndEarlyEnds) {
     const Case cases[] = {
         {"all run", 0, 0, 0, true, 0,
          {"Heartbeat", "a.Rollover", "b.Rollover", "a.Heartbeat", "b.Heartbeat"}},
-        {"app heartbeat ends the tick", 7, 0, 0, true, 7, {"Heartbeat"}},
-        {"rollover ends the tick", 0, 3, 0, true, 3, {"Heartbeat", "a.Rollover"}},
-        {"window heartbeat ends the tick", 0, 0, 4, true, 4,
+        {"app heartbeat ends the tick", kErrBusy, 0, 0, true, kErrBusy, {"Heartbeat"}},
+        {"rollover ends the tick", 0, kErrCompleted, 0, true, kErrCompleted, {"Heartbeat", "a.Rollover"}},
+        {"window heartbeat ends the tick", 0, 0, kErrCancelled, true, kErrCancelled,
          {"Heartbeat", "a.Rollover", "b.Rollover", "a.Heartbeat"}},
         {"no main window: windows are left alone", 0, 0, 0, false, 0, {"Heartbeat"}},
     };
@@ -80,11 +80,11 @@ TEST_F(RunModelTest, TickOrderAndEarlyEnds) {
 
 TEST_F(RunModelTest, LoopHeartOrder) {
     m_App.StartHeartbeat();
-    m_App.m_nHeartbeat = 5;
-    EXPECT_EQ(m_App.LoopHeart(1), 5);
+    m_App.m_nHeartbeat = kErrOutOfMemory;
+    EXPECT_EQ(m_App.LoopHeart(1), kErrOutOfMemory);
     EXPECT_EQ(m_App.m_aCalls, (std::vector<std::string>{"Heartbeat"}));
     m_App.m_aCalls.clear();
-    EXPECT_EQ(m_App.LoopHeart(0), 5);
+    EXPECT_EQ(m_App.LoopHeart(0), kErrOutOfMemory);
     EXPECT_EQ(m_App.m_aCalls, (std::vector<std::string>{"KeepAlive", "Heartbeat"}));
 }
 
@@ -109,7 +109,7 @@ TEST_F(RunModelTest, SuccessfulStart) {
 
 TEST_F(RunModelTest, FailedInitializeStopsTheTimerAndClosesTheMainWindow) {
     m_App.SetTimerOn(1);
-    m_App.m_nInitialize = 24;
+    m_App.m_nInitialize = kErrCreateObject;
     AddWindow("main");
     EXPECT_EQ(m_App.MacMain(gCString()), 0);
     EXPECT_EQ(m_App.StartState(), 1);
@@ -124,17 +124,17 @@ TEST_F(RunModelTest, FailedInitializeStopsTheTimerAndClosesTheMainWindow) {
 
 TEST_F(RunModelTest, FailedResourcesSkipInitialize) {
     m_App.SetTimerOn(1);
-    m_App.m_nInitResFile = 22;
-    EXPECT_EQ(m_App.MacMain(gCString()), 22);
+    m_App.m_nInitResFile = kErrResourceNotFound;
+    EXPECT_EQ(m_App.MacMain(gCString()), kErrResourceNotFound);
     EXPECT_EQ(m_App.StartState(), 0);
     EXPECT_EQ(m_App.TimerOn(), 0);
     EXPECT_TRUE(m_App.m_aCalls.empty());
 }
 
 TEST_F(RunModelTest, FailedExitInstanceIsReportedToo) {
-    m_App.m_nInitialize = 1;
-    m_App.m_nExitInstance = 9;
-    EXPECT_EQ(m_App.MacMain(gCString()), 9);
+    m_App.m_nInitialize = kErrGeneric;
+    m_App.m_nExitInstance = kErrFileNotFound;
+    EXPECT_EQ(m_App.MacMain(gCString()), kErrFileNotFound);
     EXPECT_EQ(m_pBackend->Alerts().size(), 2u);
 }
 
@@ -142,8 +142,8 @@ TEST_F(RunModelTest, PassMessageStopsAtTheFirstAnswer) {
     auto* backdrop = new CBackdrop;
     FakeWindow* window = AddWindow("main");
     window->AttachBackdrop(backdrop, 0);
-    m_App.m_nMessageAnswer = 3;
-    EXPECT_EQ(m_App.PassMessage(0xF0000003, nullptr, 0), 3);
+    m_App.m_nMessageAnswer = kErrCompleted;
+    EXPECT_EQ(m_App.PassMessage(0xF0000003, nullptr, 0), kErrCompleted);
     m_App.m_nMessageAnswer = 0;
     EXPECT_EQ(m_App.PassMessage(0xF0000003, nullptr, 0), 0);
     EXPECT_EQ(m_App.m_aMessages.size(), 2u);

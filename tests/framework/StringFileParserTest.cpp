@@ -97,7 +97,7 @@ TEST_F(StringFileParserTest, CompilesAScriptWithListedAndCountedIds)
     EXPECT_EQ(table.GetIDByName(S(u"Second"), nID), 0);
     EXPECT_EQ(nID, 3000000006u); // neither the empty text nor the listed name used an id
     EXPECT_EQ(table.GetEntry(nID), S(u"x=y"));
-    EXPECT_EQ(table.GetIDByName(S(u"Empty"), nID), 2);
+    EXPECT_EQ(table.GetIDByName(S(u"Empty"), nID), kErrHandled);
     EXPECT_EQ(m_parser.Counter(), 3000000007u);
 }
 

@@ -297,7 +297,7 @@ TEST(ThreadGroupTest, NoPoolGives22AndRunsNothing) {
     MultiThreadSwitch on(1);
     CThreadGroup group;
     Band band{0, 10, 0};
-    EXPECT_EQ(group.RunThread(SumBand, &band), 22);
+    EXPECT_EQ(group.RunThread(SumBand, &band), kErrResourceNotFound);
     EXPECT_EQ(band.m_nSum, 0);
     EXPECT_EQ(group.GetCount(), 0u);
     group.WaitForThreads();

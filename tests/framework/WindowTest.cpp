@@ -23,10 +23,10 @@ TEST_F(WindowTest, EventsReachTheBackdropScaledAndFailuresAreReported) {
     EXPECT_EQ(m_pApp->m_aLog, (std::vector<std::string>{"Move 6,8", "KeyDown 97", "Timer 9"}));
     EXPECT_TRUE(m_pDesktop->Alerts().empty());
 
-    m_pBackdrop->m_nResult = 7;
+    m_pBackdrop->m_nResult = kErrBusy;
     window->OnKeyUp('a');
     ASSERT_EQ(m_pDesktop->Alerts().size(), 1u);
-    EXPECT_EQ(m_pDesktop->Alerts()[0].message, ErrorText(7));
+    EXPECT_EQ(m_pDesktop->Alerts()[0].message, ErrorText(kErrBusy));
 
     int handled = 0;
     m_pBackdrop->m_nResult = 0;
@@ -90,7 +90,7 @@ TEST_F(WindowTest, OnSizeIgnoresTinyAndUnchangedSizes) {
     EXPECT_EQ(m_pBackdrop->BufferWidth(), 8);
     // A back buffer that cannot be made keeps the old one, and the
     // application goes on (it must not quit without asking to save).
-    m_pBackdrop->m_nSetSizeResult = 5;
+    m_pBackdrop->m_nSetSizeResult = kErrOutOfMemory;
     window->OnSize(4000, 4000);
     EXPECT_EQ(m_pBackdrop->BufferWidth(), 8);
     ASSERT_EQ(m_pDesktop->Alerts().size(), 1u);
@@ -166,12 +166,12 @@ TEST_F(WindowTest, FullScreenComesAndGoes) {
 TEST_F(WindowTest, GeometryTitleAndOpacity) {
     CAppWindow bare;
     EXPECT_EQ(bare.Opacity(), 1.0f);
-    EXPECT_EQ(bare.SetSizeAndPosition(0, 0, 10, 10, 0), 10);
+    EXPECT_EQ(bare.SetSizeAndPosition(0, 0, 10, 10, 0), kErrNotImplemented);
     EXPECT_EQ(bare.WindowTitle().Utf8(), "");
 
     CMacWindow* window = MakeMain();
-    EXPECT_EQ(window->SetSize(0, 10, 0), 6);
-    EXPECT_EQ(window->SetDisplayMode(10, 0, 0), 6);
+    EXPECT_EQ(window->SetSize(0, 10, 0), kErrBadParam);
+    EXPECT_EQ(window->SetDisplayMode(10, 0, 0), kErrBadParam);
     window->SetOpacity(0.5f);
     EXPECT_EQ(window->Opacity(), 0.5f);
     gCString title;

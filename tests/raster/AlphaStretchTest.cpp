@@ -145,7 +145,7 @@ TEST(AlphaStretch, ImageFormsHandleCompression)
     ASSERT_TRUE(source.IsCompressed());
     for (ImageStretch f : {ImageStretch(CAlphaStretcher::StretchHiQ), ImageStretch(CAlphaStretcher::StretchHiQBlend),
                            ImageStretch(CAlphaStretcher::StretchHiQPreserveDestAlpha)})
-        EXPECT_EQ(f(&dest, &source), 6);
+        EXPECT_EQ(f(&dest, &source), kErrBadParam);
     ASSERT_EQ(source.Decompress(), 0);
     ASSERT_EQ(dest.Compress(), 0);
     ASSERT_TRUE(dest.IsCompressed());
@@ -153,22 +153,22 @@ TEST(AlphaStretch, ImageFormsHandleCompression)
     EXPECT_TRUE(dest.IsCompressed());
     ASSERT_EQ(dest.Decompress(), 0);
     EXPECT_EQ(Read(dest), Uniform(32 * 32, kRed));
-    EXPECT_EQ(CAlphaStretcher::StretchHiQ(nullptr, &source), 6);
+    EXPECT_EQ(CAlphaStretcher::StretchHiQ(nullptr, &source), kErrBadParam);
 }
 
 TEST(AlphaStretch, BadNavigatorsAndEmptyDestination)
 {
     CImage source(2, 2), dest(2, 2), invalid;
     CImNav s(&source), d(&dest), bad(&invalid);
-    EXPECT_EQ(CAlphaStretcher::StretchHiQ(&d, nullptr), 6);
-    EXPECT_EQ(CAlphaStretcher::StretchHiQBlend(&bad, &s), 6);
-    EXPECT_EQ(CAlphaStretcher::StretchR(&bad, &source), 6);
-    EXPECT_EQ(CAlphaStretcher::StretchR(&d, nullptr, gCRRect{0, 0, 1, 1}), 6);
+    EXPECT_EQ(CAlphaStretcher::StretchHiQ(&d, nullptr), kErrBadParam);
+    EXPECT_EQ(CAlphaStretcher::StretchHiQBlend(&bad, &s), kErrBadParam);
+    EXPECT_EQ(CAlphaStretcher::StretchR(&bad, &source), kErrBadParam);
+    EXPECT_EQ(CAlphaStretcher::StretchR(&d, nullptr, gCRRect{0, 0, 1, 1}), kErrBadParam);
     const gCRect none{1, 1, 1, 1};
     CImNav empty(&dest, &none);
     EXPECT_EQ(CAlphaStretcher::StretchHiQ(&empty, &s), 0);
     EXPECT_EQ(CAlphaStretcher::StretchR(&empty, &source), 0);
-    EXPECT_EQ(CAlphaStretcher::StretchHiQ(&dest, &invalid), 5);
+    EXPECT_EQ(CAlphaStretcher::StretchHiQ(&dest, &invalid), kErrOutOfMemory);
 }
 
 TEST(AlphaStretch, StretchRWithSourceRectangle)

@@ -384,8 +384,8 @@ TEST_F(BlurOps, InvalidNavigatorsAndImages)
     EXPECT_EQ(CBlur::GaussianBlurRGB(nullptr, 3.0f, nullptr), 0);
     CImage16 empty;
     EXPECT_EQ(CBlur::GaussianBlur(&empty, 3.0f), 0);
-    EXPECT_EQ(CBlur::CopyFromHiToLow16(static_cast<CImage*>(nullptr)), 5);
-    EXPECT_EQ(CBlur::CopyFromLowToHi16(static_cast<CImage*>(nullptr)), 5);
+    EXPECT_EQ(CBlur::CopyFromHiToLow16(static_cast<CImage*>(nullptr)), kErrOutOfMemory);
+    EXPECT_EQ(CBlur::CopyFromLowToHi16(static_cast<CImage*>(nullptr)), kErrOutOfMemory);
 }
 
 TEST_F(BlurOps, WholeBlurIsRowsThenColumnsWithinTheRectangle)

@@ -24,10 +24,10 @@ TEST(CircleTest, RadiusZeroTouchesOnlyTheNeighbours)
 
 TEST(CircleTest, BadImagesAndCirclesOutside)
 {
-    EXPECT_EQ(CCircle::Circle(nullptr, 3, CPixel(0xFFFFFFFFu)), 6);
+    EXPECT_EQ(CCircle::Circle(nullptr, 3, CPixel(0xFFFFFFFFu)), kErrBadParam);
     CImage empty;
-    EXPECT_EQ(CCircle::Circle(&empty, 3, CPixel(0xFFFFFFFFu)), 6);
-    EXPECT_EQ(CCircle::AlphaCircle(nullptr, 3, -1), 6);
+    EXPECT_EQ(CCircle::Circle(&empty, 3, CPixel(0xFFFFFFFFu)), kErrBadParam);
+    EXPECT_EQ(CCircle::AlphaCircle(nullptr, 3, -1), kErrBadParam);
 
     CImage image(6, 6);
     EXPECT_EQ(CCircle::Circle(&image, {50, 50}, 3, CPixel(0xFFFFFFFFu)), 0);

@@ -122,11 +122,11 @@ TEST(ColourReduction, ImageFormsRefuseBadImages)
                                            HlsBy(4, 4, 4), IslandBy(3)};
     CImage a(4, 4), b(4, 4), wider(5, 4), empty;
     for (const auto& fn : reducers) {
-        EXPECT_EQ(fn(nullptr, &b), 6);
-        EXPECT_EQ(fn(&a, nullptr), 6);
-        EXPECT_EQ(fn(&a, &a), 6);
-        EXPECT_EQ(fn(&a, &wider), 6);
-        EXPECT_EQ(fn(&empty, &b), 6);
+        EXPECT_EQ(fn(nullptr, &b), kErrBadParam);
+        EXPECT_EQ(fn(&a, nullptr), kErrBadParam);
+        EXPECT_EQ(fn(&a, &a), kErrBadParam);
+        EXPECT_EQ(fn(&a, &wider), kErrBadParam);
+        EXPECT_EQ(fn(&empty, &b), kErrBadParam);
         EXPECT_EQ(fn(&a, &b), 0);
     }
 }
@@ -135,13 +135,13 @@ TEST(ColourReduction, NavigatorFormsRefuseBadCounts)
 {
     CImage a(3, 3), b(3, 3), c(4, 3);
     CImNav na(&a), nb(&b), nc(&c);
-    EXPECT_EQ(CImageColourReduction::QuantizeChannels(na, nb, 255, 255, 0), 6);
-    EXPECT_EQ(CImageColourReduction::QuantizeChannels(na, nb, 0, 255, 255), 6);
-    EXPECT_EQ(CImageColourReduction::ReduceHLS(na, nb, 255, 0, 255), 6);
-    EXPECT_EQ(CImageColourReduction::QuantizeChannels(na, nc, 255, 255, 255), 6);
-    EXPECT_EQ(CImageColourReduction::Island(na, nb, 1), 6);
-    EXPECT_EQ(CImageColourReduction::Island(na, nb, 51), 6);
-    EXPECT_EQ(CImageColourReduction::Island(na, nc, 3), 6);
+    EXPECT_EQ(CImageColourReduction::QuantizeChannels(na, nb, 255, 255, 0), kErrBadParam);
+    EXPECT_EQ(CImageColourReduction::QuantizeChannels(na, nb, 0, 255, 255), kErrBadParam);
+    EXPECT_EQ(CImageColourReduction::ReduceHLS(na, nb, 255, 0, 255), kErrBadParam);
+    EXPECT_EQ(CImageColourReduction::QuantizeChannels(na, nc, 255, 255, 255), kErrBadParam);
+    EXPECT_EQ(CImageColourReduction::Island(na, nb, 1), kErrBadParam);
+    EXPECT_EQ(CImageColourReduction::Island(na, nb, 51), kErrBadParam);
+    EXPECT_EQ(CImageColourReduction::Island(na, nc, 3), kErrBadParam);
     EXPECT_EQ(CImageColourReduction::Island(na, nb, 50), 0);
 }
 
@@ -234,9 +234,9 @@ TEST(ColourReduction, OutOfMemoryLeavesACopy)
     const Words afterRGB = Pixels(&dest);
     const int nLAB = CImageColourReduction::QuantizeViaLAB(&dest, source.get(), 2, 0);
     gCMemory::ResetProcs();
-    EXPECT_EQ(nRGB, 5);
+    EXPECT_EQ(nRGB, kErrOutOfMemory);
     EXPECT_EQ(afterRGB, src);
-    EXPECT_EQ(nLAB, 5);
+    EXPECT_EQ(nLAB, kErrOutOfMemory);
     EXPECT_EQ(Pixels(&dest), src);
 }
 

@@ -148,8 +148,8 @@ TEST(Delaunay, NearestAndDeleteEdgeCases)
     EXPECT_EQ(d.Nearest(9, 1), 1);
     EXPECT_EQ(d.Delete(0), 0);
     EXPECT_EQ(d.m_aNodes.GetSize(), 3);
-    EXPECT_EQ(d.Delete(3), 6);
-    EXPECT_EQ(d.Delete(-1), 6);
+    EXPECT_EQ(d.Delete(3), kErrBadParam);
+    EXPECT_EQ(d.Delete(-1), kErrBadParam);
     ASSERT_EQ(d.Insert(3, 3, 7), 0);
     EXPECT_EQ(d.DeleteNearest(3.2f, 3.1f), 0);
     EXPECT_EQ(d.m_aNodes.GetSize(), 3);

@@ -212,8 +212,8 @@ TEST(DistortionTest, VectorMapRefusesBadSizes)
     ASSERT_TRUE(cleared.IsValid());
     C2DVectorMapNav nav(&cleared);
     ExpectPoint(nav.SubSample(1.5f, 0.5f), {0, 0}, 0);
-    EXPECT_EQ(cleared.GetFromRes(1, nullptr, nullptr, 1.0f), 10);
-    EXPECT_EQ(cleared.GetFromRes(gCString(), nullptr, nullptr, 1.0f), 10);
+    EXPECT_EQ(cleared.GetFromRes(1, nullptr, nullptr, 1.0f), kErrNotImplemented);
+    EXPECT_EQ(cleared.GetFromRes(gCString(), nullptr, nullptr, 1.0f), kErrNotImplemented);
     EXPECT_TRUE(cleared.IsValid());
 }
 

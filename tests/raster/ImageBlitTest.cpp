@@ -188,7 +188,7 @@ TEST(ImageBlitTest, ImageBlitCopiesTheCommonAreaAndRepacksADestination)
     navDeep.Fill(0x1234);
     EXPECT_EQ(CStretcher::BlitCompressed(&navDeep, &packed), 0);
     EXPECT_EQ(navDeep.Row(5)[5], 0x1234);
-    EXPECT_EQ(CStretcher::BlitCompressed(nullptr, &packed), 6);
+    EXPECT_EQ(CStretcher::BlitCompressed(nullptr, &packed), kErrBadParam);
 }
 
 // Stretching a compressed source gives what stretching the plain one gives,
@@ -238,13 +238,13 @@ TEST(ImageBlitTest, DamagedRunDataIsRefused)
     CRLE& rle = *packed.RLE();
     rle.m_pData[rle.m_pData[7]] = 0x8FFFFFFF;
     CImage dest(30, 20);
-    EXPECT_EQ(CStretcher::Blit(&dest, &packed), 6);
-    EXPECT_EQ(CStretcher::StretchBlit(&dest, &packed, 1), 6);
-    EXPECT_EQ(CStretcher::StretchPointSample(&dest, &packed), 6);
+    EXPECT_EQ(CStretcher::Blit(&dest, &packed), kErrBadParam);
+    EXPECT_EQ(CStretcher::StretchBlit(&dest, &packed, 1), kErrBadParam);
+    EXPECT_EQ(CStretcher::StretchPointSample(&dest, &packed), kErrBadParam);
     CImage small(10, 6);
-    EXPECT_EQ(CStretcher::StretchBlit(&small, &packed, 1), 6);
-    EXPECT_EQ(packed.Decompress(), 6);
+    EXPECT_EQ(CStretcher::StretchBlit(&small, &packed, 1), kErrBadParam);
+    EXPECT_EQ(packed.Decompress(), kErrBadParam);
     EXPECT_EQ(packed.IsCompressed(), 1);
     CImage copy;
-    EXPECT_EQ(copy.Copy(&packed), 6);
+    EXPECT_EQ(copy.Copy(&packed), kErrBadParam);
 }

@@ -167,16 +167,16 @@ TEST_F(ImageListTest, MissingImagesAndRecords)
 {
     WriteSystem(StandardLists());
     gCImageList list(1);
-    EXPECT_EQ(list.GetFromRes(503, nullptr, nullptr, 1.0f), 23);
+    EXPECT_EQ(list.GetFromRes(503, nullptr, nullptr, 1.0f), kErrResourceRead);
     ASSERT_FALSE(m_headless.m_pBackend->Alerts().empty());
     EXPECT_NE(m_headless.m_pBackend->Alerts().back().message.find("nothing"), std::string::npos);
     EXPECT_EQ(list.GetCount(), 1); // what was added before stays
     EXPECT_EQ(gCImageList::CreateFromRes(503), nullptr);
     // A shared record read into the owning list drops its private images first.
-    EXPECT_EQ(list.GetFromRes(504, nullptr, nullptr, 1.0f), 24);
+    EXPECT_EQ(list.GetFromRes(504, nullptr, nullptr, 1.0f), kErrCreateObject);
     EXPECT_EQ(list.IsExclusive(), 0);
     EXPECT_EQ(list.GetCount(), 0);
-    EXPECT_EQ(list.GetFromRes(999, nullptr, nullptr, 1.0f), 22);
+    EXPECT_EQ(list.GetFromRes(999, nullptr, nullptr, 1.0f), kErrResourceNotFound);
     EXPECT_EQ(gCImageList::CreateSharedFromRes(999), nullptr);
 }
 
@@ -191,7 +191,7 @@ TEST_F(ImageListTest, DamagedRecordsAreReported)
     WriteSystem(system);
     gCImageList list(1);
     const size_t nAlerts = m_headless.m_pBackend->Alerts().size();
-    EXPECT_EQ(list.GetFromRes(1, nullptr, nullptr, 1.0f), 23);
+    EXPECT_EQ(list.GetFromRes(1, nullptr, nullptr, 1.0f), kErrResourceRead);
     EXPECT_NE(list.GetFromRes(2, nullptr, nullptr, 1.0f), 0);
     EXPECT_NE(list.GetFromRes(3, nullptr, nullptr, 1.0f), 0); // the last record: the file ends
     EXPECT_EQ(list.GetCount(), 0);
@@ -236,9 +236,9 @@ TEST_F(ImageListTest, AddAndRemove)
     ASSERT_EQ(shared.Add(pImage), 0);
     EXPECT_TRUE(pImage->IsPooled());
     EXPECT_GE(m_app.ResourcePool(kResourcePoolImages).GetIndex(pImage), 0); // the pool owns it
-    EXPECT_EQ(shared.Add(nullptr), 6);
-    EXPECT_EQ(shared.RemoveImage(1), 6);
-    EXPECT_EQ(shared.RemoveImage(-1), 6);
+    EXPECT_EQ(shared.Add(nullptr), kErrBadParam);
+    EXPECT_EQ(shared.RemoveImage(1), kErrBadParam);
+    EXPECT_EQ(shared.RemoveImage(-1), kErrBadParam);
     EXPECT_EQ(shared.RemoveImage(0), 0);
     EXPECT_EQ(shared.GetCount(), 0);
 

@@ -98,7 +98,7 @@ TEST_P(ImageTest, EmptyImageHasNoPixelsAndRefusesToLock)
     EXPECT_EQ(image->Origin().x, 0);
     EXPECT_EQ(image->Origin().y, 0);
     void* p = reinterpret_cast<void*>(1);
-    EXPECT_EQ(image->Lock(p), 1);
+    EXPECT_EQ(image->Lock(p), kErrGeneric);
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(MemoryCounter::s_nAllocs, 0);
 }
@@ -206,15 +206,15 @@ TEST_P(ImageTest, AbsurdSizesAreRefusedWithoutAllocating)
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         auto image = GetParam().sized(2, 2);
         const int nAllocs = MemoryCounter::s_nAllocs;
-        EXPECT_EQ(image->Create(c.w, c.h), 5);
-        EXPECT_EQ(image->SetSize(c.w, c.h), 5);
-        EXPECT_EQ(image->CreatePlatformImage(c.w, c.h), 5);
+        EXPECT_EQ(image->Create(c.w, c.h), kErrOutOfMemory);
+        EXPECT_EQ(image->SetSize(c.w, c.h), kErrOutOfMemory);
+        EXPECT_EQ(image->CreatePlatformImage(c.w, c.h), kErrOutOfMemory);
         EXPECT_EQ(MemoryCounter::s_nAllocs, nAllocs);
         EXPECT_FALSE(image->IsValid());
         EXPECT_EQ(image->Width(), 0);
         EXPECT_EQ(image->Height(), 0);
         void* p = nullptr;
-        EXPECT_EQ(image->Lock(p), 1);
+        EXPECT_EQ(image->Lock(p), kErrGeneric);
         auto sized = GetParam().sized(c.w, c.h);
         EXPECT_FALSE(sized->IsValid());
         EXPECT_EQ(MemoryCounter::s_nAllocs, nAllocs);
@@ -225,7 +225,7 @@ TEST_P(ImageTest, FailedAllocationLeavesAnInvalidImageWithItsSize)
 {
     auto image = GetParam().sized(2, 2);
     MemoryCounter::s_fFail = true;
-    EXPECT_EQ(image->SetSize(9, 7), 5);
+    EXPECT_EQ(image->SetSize(9, 7), kErrOutOfMemory);
     EXPECT_FALSE(image->IsValid());
     EXPECT_EQ(image->Width(), 9);
     EXPECT_EQ(image->Height(), 7);
@@ -250,7 +250,7 @@ TEST_P(ImageTest, DestroySurfaceEmptiesAndTheRunLengthHooksDoNothing)
     EXPECT_FALSE(image->IsValid());
     EXPECT_EQ(MemoryCounter::s_nFrees, 1);
     void* p = nullptr;
-    EXPECT_EQ(image->Lock(p), 1);
+    EXPECT_EQ(image->Lock(p), kErrGeneric);
     image.reset();
     EXPECT_EQ(MemoryCounter::s_nFrees, 1);
 }

@@ -218,12 +218,12 @@ TEST(LayerMix, ProcedureTablesAndUnknownModes)
     CImNav nav(&im);
     CImNav64 nav64(&im64);
     for (int nMode : {28, -1}) {
-        EXPECT_EQ(CLayerMix::Mix(&nav, &nav, &nav, nMode), 6);
-        EXPECT_EQ(CLayerMix::Mix(&nav, &nav, CPixel(0), nMode), 6);
-        EXPECT_EQ(CLayerMix::Mix(&im, &im, &im, nMode), 6);
-        EXPECT_EQ(CLayerMix::Mix64(&nav64, CPixel64{}, &nav64, nMode), 6);
-        EXPECT_EQ(CLayerMix::Mix64(&im64, &im64, &im64, nMode), 6);
-        EXPECT_EQ(CLayerMix::MixMono(&nav, &nav, 0u, nMode), 6);
+        EXPECT_EQ(CLayerMix::Mix(&nav, &nav, &nav, nMode), kErrBadParam);
+        EXPECT_EQ(CLayerMix::Mix(&nav, &nav, CPixel(0), nMode), kErrBadParam);
+        EXPECT_EQ(CLayerMix::Mix(&im, &im, &im, nMode), kErrBadParam);
+        EXPECT_EQ(CLayerMix::Mix64(&nav64, CPixel64{}, &nav64, nMode), kErrBadParam);
+        EXPECT_EQ(CLayerMix::Mix64(&im64, &im64, &im64, nMode), kErrBadParam);
+        EXPECT_EQ(CLayerMix::MixMono(&nav, &nav, 0u, nMode), kErrBadParam);
     }
 }
 
@@ -231,15 +231,15 @@ TEST(LayerMix, MixArgumentChecks)
 {
     CImage im(2, 2), empty;
     CImNav nav(&im), unlocked(&empty);
-    EXPECT_EQ(CLayerMix::Mix(&nav, &nav, nullptr, 0), 6);
-    EXPECT_EQ(CLayerMix::Mix(&nav, &unlocked, &nav, 0), 6);
-    EXPECT_EQ(CLayerMix::Mix(nullptr, CPixel(0), &nav, 0), 6);
-    EXPECT_EQ(CLayerMix::Mix(&im, nullptr, &im, 0), 6);
-    EXPECT_EQ(CLayerMix::Mix(&im, &empty, &im, 0), 6);
-    EXPECT_EQ(CLayerMix::MixMono(&im, &im, nullptr, 0), 6);
+    EXPECT_EQ(CLayerMix::Mix(&nav, &nav, nullptr, 0), kErrBadParam);
+    EXPECT_EQ(CLayerMix::Mix(&nav, &unlocked, &nav, 0), kErrBadParam);
+    EXPECT_EQ(CLayerMix::Mix(nullptr, CPixel(0), &nav, 0), kErrBadParam);
+    EXPECT_EQ(CLayerMix::Mix(&im, nullptr, &im, 0), kErrBadParam);
+    EXPECT_EQ(CLayerMix::Mix(&im, &empty, &im, 0), kErrBadParam);
+    EXPECT_EQ(CLayerMix::MixMono(&im, &im, nullptr, 0), kErrBadParam);
     CImage64 im64(2, 2);
-    EXPECT_EQ(CLayerMix::Mix64(&im64, nullptr, &im64, 0), 6);
-    EXPECT_EQ(CLayerMix::Mix64(nullptr, CPixel64{}, nullptr, 0), 6);
+    EXPECT_EQ(CLayerMix::Mix64(&im64, nullptr, &im64, 0), kErrBadParam);
+    EXPECT_EQ(CLayerMix::Mix64(nullptr, CPixel64{}, nullptr, 0), kErrBadParam);
 }
 
 TEST(LayerMix, MixWalksTheCommonRectangleInPlace)

@@ -179,12 +179,12 @@ TEST_F(LightTest, MalformedRecordsAreRefused)
         std::vector<Child> children;
         int nExpected;
     } cases[] = {
-        {"not a light", 0x6772616E, 16, {{kActv, 4, kZero4}}, 6},
-        {"negative child length", kLght, 16, {{kActv, -4, kZero4}}, 16},
-        {"child past the group", kLght, 16, {{kActv, 40, kZero4}}, 16},
-        {"group past the stream", kLght, 400, {{kActv, 4, kZero4}}, 16},
-        {"negative group length", kLght, -1, {{kActv, 4, kZero4}}, 16},
-        {"field shorter than its value", kLght, 14, {{kColr, 2, {1, 2}}}, 16},
+        {"not a light", 0x6772616E, 16, {{kActv, 4, kZero4}}, kErrBadParam},
+        {"negative child length", kLght, 16, {{kActv, -4, kZero4}}, kErrFileReadWrite},
+        {"child past the group", kLght, 16, {{kActv, 40, kZero4}}, kErrFileReadWrite},
+        {"group past the stream", kLght, 400, {{kActv, 4, kZero4}}, kErrFileReadWrite},
+        {"negative group length", kLght, -1, {{kActv, 4, kZero4}}, kErrFileReadWrite},
+        {"field shorter than its value", kLght, 14, {{kColr, 2, {1, 2}}}, kErrFileReadWrite},
     };
     for (const Case& c : cases) {
         gCMemFile mem;
@@ -196,7 +196,7 @@ TEST_F(LightTest, MalformedRecordsAreRefused)
     gCMemFile empty;
     CLight l;
     EXPECT_NE(l.Read(&empty), 0);
-    EXPECT_EQ(l.Read(nullptr), 6);
+    EXPECT_EQ(l.Read(nullptr), kErrBadParam);
 }
 
 TEST_F(LightTest, PreviewLightsSphereAndFindsGlobes)
@@ -210,7 +210,7 @@ TEST_F(LightTest, PreviewLightsSphereAndFindsGlobes)
         EXPECT_EQ(nav.Row(32)[32], CLight::LightPixel(lights, 2, kFlat, CLight::m_pxSphereColour));
         EXPECT_EQ(nav.Row(1)[1].m_nValue & 0xFFFFFF, CLight::m_pxBackgroundColour.m_nValue & 0xFFFFFF);
     }
-    EXPECT_EQ(CLight::RenderPreview(nullptr, lights, 2, -1, -1), 5);
+    EXPECT_EQ(CLight::RenderPreview(nullptr, lights, 2, -1, -1), kErrOutOfMemory);
 
     const gCRect rc{10, 10, 74, 74};
     // The front globe sits on the sphere's centre and wins over it.

@@ -255,7 +255,7 @@ TEST_F(NoiseMutateTest, OutOfMemoryStopsAtTheGradient)
     CNoise n;
     gCMemory::m_pAllocProc = [](uint64_t) -> void* { return nullptr; };
     gCMemory::m_pReallocProc = [](void*, uint64_t) -> void* { return nullptr; };
-    EXPECT_EQ(n.Mutate(CNoise::kMutateScale | CNoise::kMutateGradient | CNoise::kMutateNoiseType, 1.0f), 5);
+    EXPECT_EQ(n.Mutate(CNoise::kMutateScale | CNoise::kMutateGradient | CNoise::kMutateNoiseType, 1.0f), kErrOutOfMemory);
     gCMemory::ResetProcs();
     EXPECT_NE(n.m_ptScale.x, 0.1f); // applied before the gradient
     EXPECT_EQ(n.m_eNoiseType, EType::TurbulenceNoise);

@@ -201,7 +201,7 @@ TEST_F(NoiseRenderTest, SlopeWithoutItsRowsGivesFiveAndLeavesTheImage)
     Fill(m_image, [](int x, int y) { return 1000 * x + 3000 * y; });
     const std::vector<uint16_t> before = Pixels(m_image);
     FailAllocations();
-    EXPECT_EQ(RenderGrid(), 5);
+    EXPECT_EQ(RenderGrid(), kErrOutOfMemory);
     EXPECT_EQ(Pixels(m_image), before);
     EXPECT_TRUE(g_samples.empty());
 }
@@ -280,12 +280,12 @@ TEST_F(NoiseRenderTest, MissingProcedureGivesSixAndLeavesTheImage)
     const std::vector<uint16_t> before = Pixels(m_image);
     m_noise.SetNoiseType(ENoiseType(38));
     EXPECT_EQ(m_noise.m_pNoiseProc, nullptr);
-    EXPECT_EQ(RenderGrid(), 6);
-    EXPECT_EQ(RenderGrid(1), 6);
+    EXPECT_EQ(RenderGrid(), kErrBadParam);
+    EXPECT_EQ(RenderGrid(1), kErrBadParam);
 
     m_noise.SetNoiseType(ENoiseType::PerlinNoise);
     SetBlend(EBlendType::BlendRandomMask, nullptr);
-    EXPECT_EQ(RenderGrid(), 6);
+    EXPECT_EQ(RenderGrid(), kErrBadParam);
     EXPECT_EQ(Pixels(m_image), before);
 }
 

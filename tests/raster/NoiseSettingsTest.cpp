@@ -410,15 +410,15 @@ TEST_F(NoiseSettingsTest, MalformedRecordsAreRefused)
         std::vector<Child> children;
         int nExpected;
     } cases[] = {
-        {"not a noise record", gFourCC("lght"), -1, {angle}, 6},
-        {"noise type 38", kTagNoise, -1, {Leaf("type", Word(38)), angle}, 6},
-        {"noise type 0xFFFFFFFF", kTagNoise, -1, {Leaf("type", Word(0xFFFFFFFFu)), angle}, 6},
-        {"child length -12", kTagNoise, -1, {{gFourCC("angl"), -12, Float(0.5f)}}, 16},
-        {"child past the group", kTagNoise, -1, {{gFourCC("angl"), 40, Float(0.5f)}}, 16},
-        {"group past the stream", kTagNoise, 400, {angle}, 16},
-        {"negative group length", kTagNoise, -12, {angle}, 16},
-        {"value shorter than its child", kTagNoise, -1, {{gFourCC("angl"), 2, {0, 0}}, angle}, 16},
-        {"short gradient", kTagNoise, -1, {{gFourCC("grad"), 16, shortGradient}, seed, angle}, 16},
+        {"not a noise record", gFourCC("lght"), -1, {angle}, kErrBadParam},
+        {"noise type 38", kTagNoise, -1, {Leaf("type", Word(38)), angle}, kErrBadParam},
+        {"noise type 0xFFFFFFFF", kTagNoise, -1, {Leaf("type", Word(0xFFFFFFFFu)), angle}, kErrBadParam},
+        {"child length -12", kTagNoise, -1, {{gFourCC("angl"), -12, Float(0.5f)}}, kErrFileReadWrite},
+        {"child past the group", kTagNoise, -1, {{gFourCC("angl"), 40, Float(0.5f)}}, kErrFileReadWrite},
+        {"group past the stream", kTagNoise, 400, {angle}, kErrFileReadWrite},
+        {"negative group length", kTagNoise, -12, {angle}, kErrFileReadWrite},
+        {"value shorter than its child", kTagNoise, -1, {{gFourCC("angl"), 2, {0, 0}}, angle}, kErrFileReadWrite},
+        {"short gradient", kTagNoise, -1, {{gFourCC("grad"), 16, shortGradient}, seed, angle}, kErrFileReadWrite},
     };
     for (const Case& c : cases) {
         gCMemFile mem;
@@ -430,8 +430,8 @@ TEST_F(NoiseSettingsTest, MalformedRecordsAreRefused)
         EXPECT_EQ(n.m_pNoiseProc, &CNoise::TurbulenceNoise) << c.name;
     }
     CNoise n;
-    EXPECT_EQ(n.Read(nullptr), 6);
-    EXPECT_EQ(n.Write(nullptr), 6);
+    EXPECT_EQ(n.Read(nullptr), kErrBadParam);
+    EXPECT_EQ(n.Write(nullptr), kErrBadParam);
 }
 
 TEST_F(NoiseSettingsTest, TruncatedRecordsFailWithoutHarm)

@@ -151,13 +151,13 @@ TEST_F(NoiseTiledRenderTest, TypeWithoutTiledProcedureGivesSixAndLeavesTheImage)
     CNoise noise;
     for (uint32_t t : {38u, 0xFFFFFFFFu}) {
         noise.SetNoiseType(ENoiseType(t));
-        EXPECT_EQ(RenderTiled(noise, image), 6) << t;
-        EXPECT_EQ(RenderTiled(noise, image, 1), 6) << t;
+        EXPECT_EQ(RenderTiled(noise, image), kErrBadParam) << t;
+        EXPECT_EQ(RenderTiled(noise, image, 1), kErrBadParam) << t;
     }
     noise.SetNoiseType(ENoiseType::PerlinNoise);
     noise.SetBlendType(EBlendType::BlendRandomMask);
     noise.m_eSecondType = ENoiseType(38);
-    EXPECT_EQ(RenderTiled(noise, image), 6);
+    EXPECT_EQ(RenderTiled(noise, image), kErrBadParam);
     EXPECT_EQ(Pixels(image), before);
 }
 
@@ -183,13 +183,13 @@ TEST_F(NoiseTiledRenderTest, SlopeDisplacesOnlyWhereTheImageSlopes)
     EXPECT_EQ(Pixels(raw), Pixels(replaced));
     Fill(ramp, [](int x, int) { return 4000 * x; });
     const std::vector<uint16_t> before = Pixels(ramp);
-    EXPECT_EQ(RenderTiled(noise, ramp), 5);
+    EXPECT_EQ(RenderTiled(noise, ramp), kErrOutOfMemory);
     EXPECT_EQ(Pixels(ramp), before);
     gCMemory::ResetProcs();
 
     CImage16 none;
     CImNav16 empty(&none);
-    EXPECT_EQ(noise.RenderTiled(&empty, 1, 16, 8, 0, 0, 0), 5);  // a frame 0 pixels wide
+    EXPECT_EQ(noise.RenderTiled(&empty, 1, 16, 8, 0, 0, 0), kErrOutOfMemory);  // a frame 0 pixels wide
 }
 
 // An area of kAreaW x kAreaH rendered into a navigator twice as large each

@@ -88,10 +88,10 @@ TEST(PhotoMix, FormsAreasAndErrors)
 
     CImage empty;
     CImNav unlocked(&empty);
-    EXPECT_EQ(CPixelMix::Mix(&nDest, &unlocked, &nBottom, 0), 6);
-    EXPECT_EQ(CPixelMix::Mix(&nDest, nullptr, Px(255, 0, 0, 0), 0), 6);
-    EXPECT_EQ(CPixelMix::Screen(&dest, &top, nullptr), 6);
-    EXPECT_EQ(CPixelMix::Screen(&dest, &empty, &bottom), 6);
+    EXPECT_EQ(CPixelMix::Mix(&nDest, &unlocked, &nBottom, 0), kErrBadParam);
+    EXPECT_EQ(CPixelMix::Mix(&nDest, nullptr, Px(255, 0, 0, 0), 0), kErrBadParam);
+    EXPECT_EQ(CPixelMix::Screen(&dest, &top, nullptr), kErrBadParam);
+    EXPECT_EQ(CPixelMix::Screen(&dest, &empty, &bottom), kErrBadParam);
 
     CImage d2(2, 2), t2(2, 2), b2(2, 2);
     CImNav(&t2).Fill(Px(255, 0, 0, 0));

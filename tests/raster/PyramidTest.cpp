@@ -77,10 +77,10 @@ TEST(Pyramid, LevelsHalveDownToOnePixel)
     CImage empty, compressed(40, 40);
     ASSERT_EQ(compressed.Compress(), 0);
     CGaussianPyramid pyramid;
-    EXPECT_EQ(pyramid.BuildPyramid(&empty), 25);
+    EXPECT_EQ(pyramid.BuildPyramid(&empty), kErrDamagedObject);
     ASSERT_TRUE(compressed.IsCompressed());
-    EXPECT_EQ(pyramid.BuildPyramid(&compressed), 25);
-    EXPECT_EQ(pyramid.UpdatePyramid(&compressed, gCRect{0, 0, 4, 4}), 25);
+    EXPECT_EQ(pyramid.BuildPyramid(&compressed), kErrDamagedObject);
+    EXPECT_EQ(pyramid.UpdatePyramid(&compressed, gCRect{0, 0, 4, 4}), kErrDamagedObject);
     EXPECT_EQ(pyramid.BuildPyramid(nullptr), 0);
 }
 
@@ -219,8 +219,8 @@ TEST(Pyramid, MakeLevelRejectsImagesThatDoNotBelongTogether)
     CImage8 level8(5, 5);
     CGaussianPyramid pyramid;
     EXPECT_EQ(pyramid.MakeLevel(&source, &level, &buffer), 0);
-    EXPECT_EQ(pyramid.MakeLevel(&source, &level8, &buffer), 6);
-    EXPECT_EQ(pyramid.MakeLevel(&source, &wrongSize, &buffer), 6);
+    EXPECT_EQ(pyramid.MakeLevel(&source, &level8, &buffer), kErrBadParam);
+    EXPECT_EQ(pyramid.MakeLevel(&source, &wrongSize, &buffer), kErrBadParam);
     CImage empty;
-    EXPECT_EQ(pyramid.MakeLevel(&source, &empty, &buffer), 5);
+    EXPECT_EQ(pyramid.MakeLevel(&source, &empty, &buffer), kErrOutOfMemory);
 }

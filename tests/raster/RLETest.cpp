@@ -122,8 +122,8 @@ TEST(RLETest, ReadersMatchThePlainImageEverywhere)
             ASSERT_EQ(*rle.m_pCur, nav.Row(y)[x].m_nValue);
         }
     }
-    EXPECT_EQ(rle.StartRLE(37, 0), 6);
-    EXPECT_EQ(rle.StartRLE(0, -1), 6);
+    EXPECT_EQ(rle.StartRLE(37, 0), kErrBadParam);
+    EXPECT_EQ(rle.StartRLE(0, -1), kErrBadParam);
 
     // The plain form reads the same way.
     CImage small(8, 8);
@@ -215,7 +215,7 @@ TEST(RLETest, DamagedRunsAreRefused)
     ASSERT_EQ(rle8.m_fCompressed, 1u);
     rle8.m_pData[CRLEByteTraits::RowStart(rle8.m_pData, 19)] = 0xFF;
     rle8.m_nCount = CRLEByteTraits::RowStart(rle8.m_pData, 19) + 20;
-    ASSERT_EQ(rle8.StartRLE(0, 19), 6);
+    ASSERT_EQ(rle8.StartRLE(0, 19), kErrBadParam);
     EXPECT_EQ(rle8.ReadError(), 1);
 }
 

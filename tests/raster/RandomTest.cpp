@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ErrorCodes.h"
 #include "raster/CRandom.h"
 
 namespace {
@@ -147,7 +148,7 @@ TEST(RandomTest, RandomPlaceVisitsEveryCellOnce)
             ASSERT_LT(pt.y, 3);
             EXPECT_TRUE(visited.insert({pt.x, pt.y}).second) << pt.x << ", " << pt.y;
         }
-        EXPECT_EQ(nResult, 3);
+        EXPECT_EQ(nResult, kErrCompleted);
         EXPECT_EQ(nCalls, 14);
         EXPECT_EQ(pt.x, 1);
         EXPECT_EQ(pt.y, 0);
@@ -159,14 +160,14 @@ TEST(RandomTest, RandomPlaceWithoutAreaEndsTheCycle)
 {
     CRandom::CRandomPlace place;  // never sized: behaves as 0 x 0
     gCPoint pt;
-    EXPECT_EQ(place.GetPlace(pt), 3);
+    EXPECT_EQ(place.GetPlace(pt), kErrCompleted);
     place.SetSize(0, 4);
     EXPECT_EQ(place.m_nBits, 0);
-    EXPECT_EQ(place.GetPlace(pt), 3);
+    EXPECT_EQ(place.GetPlace(pt), kErrCompleted);
     EXPECT_EQ(pt.x, 0);
     EXPECT_EQ(pt.y, 1);
     place.m_nState = 0;  // a stuck register restarts instead of spinning
-    EXPECT_EQ(place.GetPlace(pt), 3);
+    EXPECT_EQ(place.GetPlace(pt), kErrCompleted);
 }
 
 TEST(RandomTest, TexturesAgreeAcrossThreads)

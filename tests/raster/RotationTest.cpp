@@ -143,11 +143,11 @@ TEST(Rotation, BadArguments)
 {
     CImage source(4, 4), dest(4, 4), invalid;
     gCRect area;
-    EXPECT_EQ(CRotaterer::FastRotate(nullptr, &source, 0.0f, 1.0f, 0.5f, 0.5f, area, 0), 6);
-    EXPECT_EQ(CRotaterer::FastRotate(&dest, &source, 0.0f, 0.0f, 0.5f, 0.5f, area, 0), 6);
-    EXPECT_EQ(CRotaterer::FastRotate(&dest, &source, 0.0f, NAN, 0.5f, 0.5f, area, 0), 6);
-    EXPECT_EQ(CRotaterer::FastRotate(&dest, &invalid, 0.0f, 1.0f, 0.5f, 0.5f, area, 0), 5);
-    EXPECT_EQ(CRotaterer::FastRotate(&dest, nullptr, 0.0f, gCRPoint{2, 2}, gCRect{0, 0, 4, 4}, 0), 6);
+    EXPECT_EQ(CRotaterer::FastRotate(nullptr, &source, 0.0f, 1.0f, 0.5f, 0.5f, area, 0), kErrBadParam);
+    EXPECT_EQ(CRotaterer::FastRotate(&dest, &source, 0.0f, 0.0f, 0.5f, 0.5f, area, 0), kErrBadParam);
+    EXPECT_EQ(CRotaterer::FastRotate(&dest, &source, 0.0f, NAN, 0.5f, 0.5f, area, 0), kErrBadParam);
+    EXPECT_EQ(CRotaterer::FastRotate(&dest, &invalid, 0.0f, 1.0f, 0.5f, 0.5f, area, 0), kErrOutOfMemory);
+    EXPECT_EQ(CRotaterer::FastRotate(&dest, nullptr, 0.0f, gCRPoint{2, 2}, gCRect{0, 0, 4, 4}, 0), kErrBadParam);
     // A tiny scale makes huge steps, which land outside the source.
     EXPECT_EQ(CRotaterer::FastRotate(&dest, &source, 1.0f, 1e-30f, 0.5f, 0.5f, area, 0), 0);
 }
@@ -213,15 +213,15 @@ TEST(RotationTexture, SmallScalesReadThePyramidAndInversion)
     CRotaterer single;
     ASSERT_EQ(single.LoadImage(new CImage(1, 1)), 0);
     single.m_rZoom = 0.25f;
-    EXPECT_EQ(single.Render(&dest, 0, nullptr), 25);
+    EXPECT_EQ(single.Render(&dest, 0, nullptr), kErrDamagedObject);
     EXPECT_EQ(single.PlaceOffsetSingle(&dest, 0, 1, 1, 0, 0), 0);
     // The zoom factor applies only when asked for.
     single.m_rZoom = 0.5f;
     single.m_rZoomFactor = 0.1f;
     EXPECT_EQ(single.Render(&dest, 0, nullptr), 0);
-    EXPECT_EQ(single.Render(&dest, 1, nullptr), 25);
+    EXPECT_EQ(single.Render(&dest, 1, nullptr), kErrDamagedObject);
     CRotaterer empty;
-    EXPECT_EQ(empty.Render(&dest, 0, nullptr), 5);
+    EXPECT_EQ(empty.Render(&dest, 0, nullptr), kErrOutOfMemory);
     EXPECT_EQ(empty.Render(nullptr, 0, nullptr), 0);
 }
 

@@ -118,15 +118,15 @@ TEST(RoundRectTest, AlphaCutKeepsColoursAndMiddleRows)
 
 TEST(RoundRectTest, BadArgumentsAndOtherDepths)
 {
-    EXPECT_EQ(CRoundedRect::RoundedRect(static_cast<CImageBase*>(nullptr), 4, kWhite, 15, 0), 6);
-    EXPECT_EQ(CRoundedRect::RoundedRect(static_cast<CImNavBase*>(nullptr), 4, kWhite, 15, 0), 6);
-    EXPECT_EQ(CRoundedRect::RoundedRectAlpha(static_cast<CImage*>(nullptr), 4, 15, 0), 6);
-    EXPECT_EQ(CRoundedRect::RoundedRectAlpha(static_cast<CImNav*>(nullptr), 4, 15, 0), 6);
+    EXPECT_EQ(CRoundedRect::RoundedRect(static_cast<CImageBase*>(nullptr), 4, kWhite, 15, 0), kErrBadParam);
+    EXPECT_EQ(CRoundedRect::RoundedRect(static_cast<CImNavBase*>(nullptr), 4, kWhite, 15, 0), kErrBadParam);
+    EXPECT_EQ(CRoundedRect::RoundedRectAlpha(static_cast<CImage*>(nullptr), 4, 15, 0), kErrBadParam);
+    EXPECT_EQ(CRoundedRect::RoundedRectAlpha(static_cast<CImNav*>(nullptr), 4, 15, 0), kErrBadParam);
     CImage empty;
-    EXPECT_EQ(CRoundedRect::RoundedRect(&empty, 4, kWhite, 15, 0), 6);
-    EXPECT_EQ(CRoundedRect::RoundedRectAlpha(&empty, 4, 15, 0), 6);
+    EXPECT_EQ(CRoundedRect::RoundedRect(&empty, 4, kWhite, 15, 0), kErrBadParam);
+    EXPECT_EQ(CRoundedRect::RoundedRectAlpha(&empty, 4, 15, 0), kErrBadParam);
     CImNav unlocked(&empty);
-    EXPECT_EQ(CRoundedRect::RoundedRectAlpha(&unlocked, 4, 15, 0), 6);
+    EXPECT_EQ(CRoundedRect::RoundedRectAlpha(&unlocked, 4, 15, 0), kErrBadParam);
 
     CImage16 deep(6, 6);
     ASSERT_EQ(CRoundedRect::RoundedRect(&deep, 2, kWhite, 15, 0), 0);

@@ -69,19 +69,19 @@ TEST(StretchTest, CommonChecks)
     CImNavBase navEmpty(&a, &none);
     CImNav navFixed(&a);
     for (Operation op : kOperations) {
-        EXPECT_EQ(op(nullptr, &navA), 6);
-        EXPECT_EQ(op(&navA, nullptr), 6);
-        EXPECT_EQ(op(&navInvalid, &navA), 6);
-        EXPECT_EQ(op(&navA, &navInvalid), 6);
+        EXPECT_EQ(op(nullptr, &navA), kErrBadParam);
+        EXPECT_EQ(op(&navA, nullptr), kErrBadParam);
+        EXPECT_EQ(op(&navInvalid, &navA), kErrBadParam);
+        EXPECT_EQ(op(&navA, &navInvalid), kErrBadParam);
         EXPECT_EQ(op(&navEmpty, &navB), 0);
     }
-    EXPECT_EQ(CStretcher::Blit(&navFixed, static_cast<CImNav8*>(nullptr)), 6);
+    EXPECT_EQ(CStretcher::Blit(&navFixed, static_cast<CImNav8*>(nullptr)), kErrBadParam);
     CImage8 grey(2, 2);
     CImNav8 navGrey(&grey);
-    EXPECT_EQ(CStretcher::Blit(&navFixed, &navGrey), 6);  // sizes differ
-    EXPECT_EQ(CStretcher::Blit(&navGrey, &navFixed), 6);
-    EXPECT_EQ(CStretcher::Blit(&navA, &navB), 6);
-    EXPECT_EQ(CStretcher::FastBlit(&navA, &navB), 6);
+    EXPECT_EQ(CStretcher::Blit(&navFixed, &navGrey), kErrBadParam);  // sizes differ
+    EXPECT_EQ(CStretcher::Blit(&navGrey, &navFixed), kErrBadParam);
+    EXPECT_EQ(CStretcher::Blit(&navA, &navB), kErrBadParam);
+    EXPECT_EQ(CStretcher::FastBlit(&navA, &navB), kErrBadParam);
 }
 
 struct ConversionCase {
@@ -175,7 +175,7 @@ TEST(StretchTest, FastBlitRefusesDifferentDepths)
     CImage8 small(4, 1);
     CImage big(4, 1);
     CImNavBase s(&big, nullptr), d(&small, nullptr);
-    EXPECT_EQ(CStretcher::FastBlit(&d, &s), 6);
+    EXPECT_EQ(CStretcher::FastBlit(&d, &s), kErrBadParam);
 }
 
 // Source 2 x 2 of 0, 100 / 200, 40 enlarged to 4 x 4: positions -0.5, 0,
@@ -328,10 +328,10 @@ TEST(StretchTest, SourceSidesAboveTheLimitAreRefused)
     // before anything is read.
     s.m_nWidth = CImageBase::kMaxSide + 1;
     for (Operation op : {Stretch, CStretcher::SuperSample, CStretcher::StretchPointSample})
-        EXPECT_EQ(op(&d, &s), 6);
+        EXPECT_EQ(op(&d, &s), kErrBadParam);
     s.m_nWidth = 1;
     s.m_nHeight = 40000;
-    EXPECT_EQ(CStretcher::StretchBlit(&d, &s, 1), 6);
+    EXPECT_EQ(CStretcher::StretchBlit(&d, &s, 1), kErrBadParam);
 }
 
 } // namespace

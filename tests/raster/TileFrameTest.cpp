@@ -86,10 +86,10 @@ TEST(Pan, QuarterExampleAndBadNavigators)
     EXPECT_EQ(At(image, 1, 1), Mark(0, 0));
     CImage invalid;
     CImNav unlocked(&invalid);
-    EXPECT_EQ(CTiler::Pan(unlocked, gCPoint{1, 1}), 6);
+    EXPECT_EQ(CTiler::Pan(unlocked, gCPoint{1, 1}), kErrBadParam);
     const gCRect none{2, 2, 2, 3};
     CImNav empty(&image, &none);
-    EXPECT_EQ(CTiler::Pan(empty, gCPoint{1, 1}), 6);
+    EXPECT_EQ(CTiler::Pan(empty, gCPoint{1, 1}), kErrBadParam);
 }
 
 // Without memory for its buffers Pan moves nothing: 5.
@@ -101,7 +101,7 @@ TEST(Pan, OutOfMemoryMovesNothing)
     CImNav nav(&image);
     for (auto [dx, dy, nAllowed] : {std::array{2, 0, 0}, std::array{1, 1, 0}, std::array{1, 1, 1}}) {
         ScopedMemoryFailure failure(nAllowed);
-        EXPECT_EQ(CTiler::Pan(nav, gCPoint{dx, dy}), 5);
+        EXPECT_EQ(CTiler::Pan(nav, gCPoint{dx, dy}), kErrOutOfMemory);
     }
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 5; ++x)
@@ -148,14 +148,14 @@ TEST(Tile, DepthPairsAndBadTiles)
     EXPECT_EQ(At(colour, 1, 0), 0xFF030303u);
 
     CImage empty(0, 0), invalid;
-    EXPECT_EQ(CTiler::Tile(&colour, &empty, CTiler::eTileCentre), 6);
-    EXPECT_EQ(CTiler::Tile(&colour, nullptr, CTiler::eTileCentre), 6);
-    EXPECT_EQ(CTiler::Tile(&colour, &invalid, CTiler::eTileCentre), 5);
+    EXPECT_EQ(CTiler::Tile(&colour, &empty, CTiler::eTileCentre), kErrBadParam);
+    EXPECT_EQ(CTiler::Tile(&colour, nullptr, CTiler::eTileCentre), kErrBadParam);
+    EXPECT_EQ(CTiler::Tile(&colour, &invalid, CTiler::eTileCentre), kErrOutOfMemory);
     CImNav dest(&colour);
     const gCRect none{1, 0, 1, 1};
     CImNav emptyTile(&tile, &none);
-    EXPECT_EQ(CTiler::Tile(&dest, &emptyTile, CTiler::eTileTopLeft), 6);
-    EXPECT_EQ(CTiler::Tile(nullptr, &emptyTile, CTiler::eTileTopLeft), 6);
+    EXPECT_EQ(CTiler::Tile(&dest, &emptyTile, CTiler::eTileTopLeft), kErrBadParam);
+    EXPECT_EQ(CTiler::Tile(nullptr, &emptyTile, CTiler::eTileTopLeft), kErrBadParam);
 }
 
 // The skin pixel that a 9 x 9 skin's tiled frame shows at (x, y) of 30 x 20:
@@ -204,12 +204,12 @@ TEST(Frame, SmallDestinationsAndEightBits)
 TEST(Frame, BadImagesGiveErrors)
 {
     CImage skin(9, 9), invalid, empty(0, 3), dest(10, 10);
-    EXPECT_EQ(CTiler::ConstructFromCorners(&invalid, &skin, 1), 6);
-    EXPECT_EQ(CTiler::ConstructFromCorners(&dest, nullptr, 1), 6);
-    EXPECT_EQ(CTiler::ConstructFromCorners(&dest, &empty, 1), 6);
-    EXPECT_EQ(CTiler::ConstructFromEdges(&invalid, &skin, 1, 1), 24);
-    EXPECT_EQ(CTiler::ConstructFromEdges(&dest, &empty, 0, 1), 6);
-    EXPECT_EQ(CTiler::ConstructFromEdges(&dest, &invalid, 0, 1), 6);
+    EXPECT_EQ(CTiler::ConstructFromCorners(&invalid, &skin, 1), kErrBadParam);
+    EXPECT_EQ(CTiler::ConstructFromCorners(&dest, nullptr, 1), kErrBadParam);
+    EXPECT_EQ(CTiler::ConstructFromCorners(&dest, &empty, 1), kErrBadParam);
+    EXPECT_EQ(CTiler::ConstructFromEdges(&invalid, &skin, 1, 1), kErrCreateObject);
+    EXPECT_EQ(CTiler::ConstructFromEdges(&dest, &empty, 0, 1), kErrBadParam);
+    EXPECT_EQ(CTiler::ConstructFromEdges(&dest, &invalid, 0, 1), kErrBadParam);
 }
 
 TEST(Frame, EdgesFromEndsAndMiddle)

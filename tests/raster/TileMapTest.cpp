@@ -42,7 +42,7 @@ TEST(TileMapTest, SizeSlotsAndCreationOnFirstTouch)
     EXPECT_EQ(map.SetSize(256, 100), 0);
     EXPECT_EQ(map.SlotCount(), 3);
     EXPECT_EQ(map.GetTile(1, 1), nullptr);
-    EXPECT_EQ(map.SetSize(-1, 5), 6);
+    EXPECT_EQ(map.SetSize(-1, 5), kErrBadParam);
     EXPECT_EQ(map.m_fSized, 0);
 }
 
@@ -143,13 +143,13 @@ struct MalformedCase {
 TEST(TileMapTest, MalformedStreamsAreRefusedAndLeaveTheMap)
 {
     const MalformedCase cases[] = {
-        {"width 7", 7, 100, 128, 128, 1, 131072, 6},
-        {"height 100001", 100, 100001, 128, 128, 782, 131072, 6},
-        {"negative width", -200, 100, 128, 128, 1, 131072, 6},
-        {"tile 64", 200, 100, 64, 64, 2, 131072, 6},
-        {"slot count", 200, 100, 128, 128, 3, 131072, 6},
-        {"short tile data", 200, 100, 128, 128, 2, 131071, 6},
-        {"huge slot count", 100000, 100000, 128, 128, 0xFFFFFFFFu, 0, 6},
+        {"width 7", 7, 100, 128, 128, 1, 131072, kErrBadParam},
+        {"height 100001", 100, 100001, 128, 128, 782, 131072, kErrBadParam},
+        {"negative width", -200, 100, 128, 128, 1, 131072, kErrBadParam},
+        {"tile 64", 200, 100, 64, 64, 2, 131072, kErrBadParam},
+        {"slot count", 200, 100, 128, 128, 3, 131072, kErrBadParam},
+        {"short tile data", 200, 100, 128, 128, 2, 131071, kErrBadParam},
+        {"huge slot count", 100000, 100000, 128, 128, 0xFFFFFFFFu, 0, kErrBadParam},
     };
     for (const auto& c : cases) {
         gCMemFile file;
@@ -177,7 +177,7 @@ TEST(TileMapTest, MalformedStreamsAreRefusedAndLeaveTheMap)
     shortFile.WriteInt32(200);
     shortFile.SetFilePos(0);
     CWarpMap map;
-    EXPECT_EQ(map.ReadData(shortFile), 16);
+    EXPECT_EQ(map.ReadData(shortFile), kErrFileReadWrite);
 }
 
 } // namespace

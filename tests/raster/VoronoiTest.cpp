@@ -283,11 +283,11 @@ TEST(VoronoiTest, ContourDistRefusesBadImages)
 {
     CImage16 src(8, 8), wrongSize(8, 9), empty16;
     CImage dst(8, 8), empty;
-    EXPECT_EQ(CVoronoi::ContourDistE(nullptr, &src, 1), 6);
-    EXPECT_EQ(CVoronoi::ContourDistE(&dst, nullptr, 1), 6);
-    EXPECT_EQ(CVoronoi::ContourDistE(&empty, &src, 1), 6);
-    EXPECT_EQ(CVoronoi::ContourDistE(&dst, &empty16, 1), 6);
-    EXPECT_EQ(CVoronoi::ContourDistE(&dst, &wrongSize, 1), 6);
+    EXPECT_EQ(CVoronoi::ContourDistE(nullptr, &src, 1), kErrBadParam);
+    EXPECT_EQ(CVoronoi::ContourDistE(&dst, nullptr, 1), kErrBadParam);
+    EXPECT_EQ(CVoronoi::ContourDistE(&empty, &src, 1), kErrBadParam);
+    EXPECT_EQ(CVoronoi::ContourDistE(&dst, &empty16, 1), kErrBadParam);
+    EXPECT_EQ(CVoronoi::ContourDistE(&dst, &wrongSize, 1), kErrBadParam);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ public:
         std::string name = besidePath + ".XXXXXX";
         const int fd = mkstemp(name.data());
         if (fd < 0)
-            return 14;
+            return kErrFileOpen;
         close(fd);
         m_path = name;
         gCFile in;
@@ -55,10 +55,10 @@ private:
 const char* Explain(int rc)
 {
     switch (rc) {
-    case 6: return "a source is not valid UTF-8 text";
-    case 14: return "a file cannot be opened";
-    case 16: return "the script ends before its \"+strings\" line, or a file cannot be read or written";
-    case 24: return "no output file";
+    case kErrBadParam: return "a source is not valid UTF-8 text";
+    case kErrFileOpen: return "a file cannot be opened";
+    case kErrFileReadWrite: return "the script ends before its \"+strings\" line, or a file cannot be read or written";
+    case kErrCreateObject: return "no output file";
     default: return "compiling failed";
     }
 }
