@@ -21,20 +21,10 @@ constexpr float kScaleARange = 0.36887777f;
 constexpr float kScaleBOffset = 0.53931844f;
 constexpr float kScaleBRange = 1.0117309f;
 
-float ToLinear(float c)
-{
-    return c > 0.04045f ? std::pow((c + 0.055f) / 1.055f, 2.4f) : c / 12.92f;
-}
-
-float FromLinear(float c)
-{
-    return c > 0.0031308f ? 1.055f * std::pow(c, 0.41666666f) - 0.055f : 12.92f * c;
-}
-
 // Gamma-encoded and cut to 0..1.
 float EncodeClamped(float rLinear)
 {
-    const float c = FromLinear(rLinear);
+    const float c = CColourSpace::FromLinear(rLinear);
     return c > 1 ? 1.0f : (c <= 0 ? 0.0f : c);
 }
 
@@ -158,11 +148,23 @@ void CColourSpace::HSVtoRGB(float h, float s, float v, float& r, float& g, float
     }
 }
 
+float CColourSpace::ToLinear(float c)
+{
+    return c > 0.04045f ? std::pow((c + 0.055f) / 1.055f, 2.4f) : c / 12.92f;
+}
+
+float CColourSpace::FromLinear(float c)
+{
+    return c > 0.0031308f ? 1.055f * std::pow(c, 0.41666666f) - 0.055f : 12.92f * c;
+}
+
 C3RPoint CColourSpace::RGBtoXYZ(float r, float g, float b)
 {
-    r = ToLinear(r);
-    g = ToLinear(g);
-    b = ToLinear(b);
+    return LinearToXYZ(ToLinear(r), ToLinear(g), ToLinear(b));
+}
+
+C3RPoint CColourSpace::LinearToXYZ(float r, float g, float b)
+{
     return C3RPoint{0.4124f * r + 0.3576f * g + 0.1805f * b,
                     0.2126f * r + 0.7152f * g + 0.0722f * b,
                     0.0193f * r + 0.1192f * g + 0.9505f * b};
@@ -188,6 +190,11 @@ void CColourSpace::XYZtoLAB(const C3RPoint& xyz, float& L, float& a, float& b)
     L = 1.16f * fy - 0.16f;
     a = fx - fy;
     b = fy - fz;
+}
+
+float CColourSpace::Lightness(float y)
+{
+    return 1.16f * LabF(y) - 0.16f;
 }
 
 C3RPoint CColourSpace::LABtoXYZ(float L, float a, float b)

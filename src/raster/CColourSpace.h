@@ -37,6 +37,14 @@ public:
     static void RGBtoCMYK(float r, float g, float b, float& c, float& m, float& y, float& k);
     static void CMYKtoRGB(float c, float m, float y, float k, float& r, float& g, float& b);
 
+    // The parts of the conversions, for callers that need only some of them:
+    // the sRGB curve to linear and back (not clamped), linear RGB to XYZ,
+    // and the L of LAB from Y.
+    static float ToLinear(float c);
+    static float FromLinear(float c);
+    static C3RPoint LinearToXYZ(float r, float g, float b);
+    static float Lightness(float y);
+
     // The scaled LAB of a pixel word 0xAARRGGBB (alpha ignored).
     static void ScaledPixeltoLAB(uint32_t nPixel, float& L, float& a, float& b);
     // An opaque pixel from scaled LAB.

@@ -1,6 +1,9 @@
+#include <array>
+
 #include "raster/CColourSpace.h"
 #include "raster/CLayerMix.h"
 #include "raster/CLayerMixRules.h"
+#include "raster/CMixRow.h"
 
 namespace {
 
@@ -80,19 +83,51 @@ CPixel CLayerMix::Brightness(CPixel T, CPixel B)
     return Px(R::Channels(T.m_nValue, B.m_nValue, R::kMax, [f](I, I b) { return R::Clamp(b + f); }));
 }
 
-// B's lightness with T's colour, through L*a*b*.
-CPixel CLayerMix::Colour(CPixel T, CPixel B)
+namespace {
+
+constexpr float kByte = 0.003921569f;
+
+// The linear value of every channel value, as RGBtoXYZ finds it from the
+// channel times kByte.
+float LinearOf(uint32_t nChannel)
 {
-    const uint32_t a = T.Alpha();
-    if (a == 0)
-        return B;
-    constexpr float kByte = 0.003921569f;
-    float Lt, at, bt, Lb, ab, bb;
-    CColourSpace::RGBtoLAB(float(T.Red()) * kByte, float(T.Green()) * kByte, float(T.Blue()) * kByte, Lt, at, bt);
-    CColourSpace::RGBtoLAB(float(B.Red()) * kByte, float(B.Green()) * kByte, float(B.Blue()) * kByte, Lb, ab, bb);
+    static const auto s_aLinear = [] {
+        std::array<float, 256> a;
+        for (uint32_t i = 0; i < 256; ++i)
+            a[i] = CColourSpace::ToLinear(float(i) * kByte);
+        return a;
+    }();
+    return s_aLinear[nChannel];
+}
+
+C3RPoint XYZOf(CPixel px)
+{
+    return CColourSpace::LinearToXYZ(LinearOf(px.Red()), LinearOf(px.Green()), LinearOf(px.Blue()));
+}
+
+// The a and b of T's L*a*b*, and the L of B's.
+struct CColourParts {
+    float m_rA = 0;
+    float m_rB = 0;
+    float m_rL = 0;
+};
+
+void TopParts(CPixel T, CColourParts& parts)
+{
+    float L;
+    CColourSpace::XYZtoLAB(XYZOf(T), L, parts.m_rA, parts.m_rB);
+}
+
+void BottomParts(CPixel B, CColourParts& parts) { parts.m_rL = CColourSpace::Lightness(XYZOf(B).y); }
+
+// Colour once the parts are known: B's lightness with T's colour, stepped
+// onto B by T's alpha.
+CPixel ColourFrom(CPixel T, CPixel B, const CColourParts& parts)
+{
     float r, g, b;
-    CColourSpace::LABtoRGB(Lb, at, bt, r, g, b);
+    CColourSpace::LABtoRGB(parts.m_rL, parts.m_rA, parts.m_rB, r, g, b);
     const uint32_t nColour = ToChannel(r) << 16 | ToChannel(g) << 8 | ToChannel(b);
+    const uint32_t a = T.Alpha();
     if (a == 255)
         return Px(0xFF000000u | nColour);
     const CPixel pxMixed(nColour);
@@ -103,6 +138,43 @@ CPixel CLayerMix::Colour(CPixel T, CPixel B)
     for (int nShift = 0; nShift <= 16; nShift += 8)
         nResult |= CPixel::Step(CPixel::ChannelAt(B.m_nValue, nShift), CPixel::ChannelAt(nColour, nShift), h) << nShift;
     return Px(nResult);
+}
+
+} // namespace
+
+// B's lightness with T's colour, through L*a*b*.
+CPixel CLayerMix::Colour(CPixel T, CPixel B)
+{
+    if (T.Alpha() == 0)
+        return B;
+    CColourParts parts;
+    TopParts(T, parts);
+    BottomParts(B, parts);
+    return ColourFrom(T, B, parts);
+}
+
+// Neighbouring pixels often share a colour: the parts of the previous top
+// and bottom are kept and reused while the colours stay.
+void MixRow::ColourRow(CPixel* pDest, const CPixel* pTop, const CPixel* pBottom, int32_t n)
+{
+    CColourParts parts;
+    uint32_t nTopColour = 0xFFFFFFFF, nBottomColour = 0xFFFFFFFF;
+    for (int32_t i = 0; i < n; ++i) {
+        const CPixel T = pTop[i], B = pBottom[i];
+        if (T.Alpha() == 0) {
+            pDest[i] = B;
+            continue;
+        }
+        if ((T.m_nValue & 0xFFFFFF) != nTopColour) {
+            nTopColour = T.m_nValue & 0xFFFFFF;
+            TopParts(T, parts);
+        }
+        if ((B.m_nValue & 0xFFFFFF) != nBottomColour) {
+            nBottomColour = B.m_nValue & 0xFFFFFF;
+            BottomParts(B, parts);
+        }
+        pDest[i] = ColourFrom(T, B, parts);
+    }
 }
 
 CLayerMix::MixProc CLayerMix::GetMixFunction(int nMode)
