@@ -244,21 +244,20 @@ const std::vector<float>& LabColours()
     return s;
 }
 
-template <void (*Convert)(float, float, float, float&, float&, float&)>
+template <void (*Convert)(const float*, float*, int32_t)>
 void ConvertAll(benchmark::State& state, const std::vector<float>& in)
 {
     std::vector<float>& out = Colours().out;
     for (auto _ : state) {
-        for (size_t i = 0; i < kColours; ++i)
-            Convert(in[3 * i], in[3 * i + 1], in[3 * i + 2], out[3 * i], out[3 * i + 1], out[3 * i + 2]);
+        Convert(in.data(), out.data(), int32_t(kColours));
         benchmark::ClobberMemory();
     }
 }
 
-void BM_RGBtoHSV(benchmark::State& state) { ConvertAll<CColourSpace::RGBtoHSV>(state, Colours().in); }
-void BM_HSVtoRGB(benchmark::State& state) { ConvertAll<CColourSpace::HSVtoRGB>(state, Colours().in); }
-void BM_RGBtoLAB(benchmark::State& state) { ConvertAll<CColourSpace::RGBtoLAB>(state, Colours().in); }
-void BM_LABtoRGB(benchmark::State& state) { ConvertAll<CColourSpace::LABtoRGB>(state, LabColours()); }
+void BM_RGBtoHSV(benchmark::State& state) { ConvertAll<CColourSpace::RGBtoHSVRow>(state, Colours().in); }
+void BM_HSVtoRGB(benchmark::State& state) { ConvertAll<CColourSpace::HSVtoRGBRow>(state, Colours().in); }
+void BM_RGBtoLAB(benchmark::State& state) { ConvertAll<CColourSpace::RGBtoLABRow>(state, Colours().in); }
+void BM_LABtoRGB(benchmark::State& state) { ConvertAll<CColourSpace::LABtoRGBRow>(state, LabColours()); }
 BENCHMARK(BM_RGBtoHSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HSVtoRGB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RGBtoLAB)->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "raster/CColourSpace.h"
@@ -105,27 +106,17 @@ C3RPoint XYZOf(CPixel px)
     return CColourSpace::LinearToXYZ(LinearOf(px.Red()), LinearOf(px.Green()), LinearOf(px.Blue()));
 }
 
-// The a and b of T's L*a*b*, and the L of B's.
-struct CColourParts {
-    float m_rA = 0;
-    float m_rB = 0;
-    float m_rL = 0;
-};
-
-void TopParts(CPixel T, CColourParts& parts)
+void Store(const C3RPoint& xyz, float* p)
 {
-    float L;
-    CColourSpace::XYZtoLAB(XYZOf(T), L, parts.m_rA, parts.m_rB);
+    p[0] = xyz.x;
+    p[1] = xyz.y;
+    p[2] = xyz.z;
 }
 
-void BottomParts(CPixel B, CColourParts& parts) { parts.m_rL = CColourSpace::Lightness(XYZOf(B).y); }
-
-// Colour once the parts are known: B's lightness with T's colour, stepped
-// onto B by T's alpha.
-CPixel ColourFrom(CPixel T, CPixel B, const CColourParts& parts)
+// B's lightness with T's colour (the components of LABtoRGB), stepped onto
+// B by T's alpha.
+CPixel ColourFrom(CPixel T, CPixel B, float r, float g, float b)
 {
-    float r, g, b;
-    CColourSpace::LABtoRGB(parts.m_rL, parts.m_rA, parts.m_rB, r, g, b);
     const uint32_t nColour = ToChannel(r) << 16 | ToChannel(g) << 8 | ToChannel(b);
     const uint32_t a = T.Alpha();
     if (a == 255)
@@ -147,33 +138,35 @@ CPixel CLayerMix::Colour(CPixel T, CPixel B)
 {
     if (T.Alpha() == 0)
         return B;
-    CColourParts parts;
-    TopParts(T, parts);
-    BottomParts(B, parts);
-    return ColourFrom(T, B, parts);
+    float L, at, bt, Lb, ab, bb;
+    CColourSpace::XYZtoLAB(XYZOf(T), L, at, bt);
+    CColourSpace::XYZtoLAB(XYZOf(B), Lb, ab, bb);
+    float r, g, b;
+    CColourSpace::LABtoRGB(Lb, at, bt, r, g, b);
+    return ColourFrom(T, B, r, g, b);
 }
 
-// Neighbouring pixels often share a colour: the parts of the previous top
-// and bottom are kept and reused while the colours stay.
+// Colour a piece of the row at a time: the XYZ of every pixel, the LAB of
+// all tops and all bottoms, and the way back, each in vector rows.
 void MixRow::ColourRow(CPixel* pDest, const CPixel* pTop, const CPixel* pBottom, int32_t n)
 {
-    CColourParts parts;
-    uint32_t nTopColour = 0xFFFFFFFF, nBottomColour = 0xFFFFFFFF;
-    for (int32_t i = 0; i < n; ++i) {
-        const CPixel T = pTop[i], B = pBottom[i];
-        if (T.Alpha() == 0) {
-            pDest[i] = B;
-            continue;
+    constexpr int32_t kPiece = 256;
+    float aTop[3 * kPiece], aBottom[3 * kPiece];
+    for (int32_t x0 = 0; x0 < n; x0 += kPiece) {
+        const int32_t m = std::min(kPiece, n - x0);
+        for (int32_t i = 0; i < m; ++i) {
+            Store(XYZOf(pTop[x0 + i]), aTop + 3 * i);
+            Store(XYZOf(pBottom[x0 + i]), aBottom + 3 * i);
         }
-        if ((T.m_nValue & 0xFFFFFF) != nTopColour) {
-            nTopColour = T.m_nValue & 0xFFFFFF;
-            TopParts(T, parts);
+        CColourSpace::XYZtoLABRow(aTop, aTop, m);
+        CColourSpace::XYZtoLABRow(aBottom, aBottom, m);
+        for (int32_t i = 0; i < m; ++i)
+            aTop[3 * i] = aBottom[3 * i];
+        CColourSpace::LABtoRGBRow(aTop, aTop, m);
+        for (int32_t i = 0; i < m; ++i) {
+            const CPixel T = pTop[x0 + i], B = pBottom[x0 + i];
+            pDest[x0 + i] = T.Alpha() == 0 ? B : ColourFrom(T, B, aTop[3 * i], aTop[3 * i + 1], aTop[3 * i + 2]);
         }
-        if ((B.m_nValue & 0xFFFFFF) != nBottomColour) {
-            nBottomColour = B.m_nValue & 0xFFFFFF;
-            BottomParts(B, parts);
-        }
-        pDest[i] = ColourFrom(T, B, parts);
     }
 }
 

@@ -96,28 +96,43 @@ HWY_INLINE V StepColour(V d, V s, V w)
     });
 }
 
-// CPixel::AlphaBlend255 of s onto d at coverage a, every case computed and
-// the one of each lane selected in the order of the pixel procedure.
+// x * 257 (an 8-bit alpha as a 16-bit one).
+HWY_INLINE VU Wide(V x) { return U(hn::Add(hn::ShiftLeft<8>(x), x)); }
+
+// The colour channels of the partial composite at the 16-bit alphas D of
+// the destination and X of the coverage (their products reach
+// 65535 * 65535: unsigned lanes), the sum scaled back by 0x01010101 / R.
+HWY_INLINE V Blended(V s, V d, VU nD, VU nX, VU nInvX, V nAlphaR, VU R)
+{
+    const VU nDestWeight = hn::ShiftRight<16>(hn::Mul(nD, nInvX));
+    const VU q = U(Quotient(K(16843009), S(R)));
+    const V nMixed = Channels(s, d, K(0), [&](V sc, V dc) {
+        const VU nSum = hn::Add(hn::Mul(U(sc), nX), hn::Mul(U(dc), nDestWeight));
+        return S(hn::ShiftRight<24>(hn::Mul(nSum, q)));
+    });
+    return hn::Or(nAlphaR, Select(hn::Eq(ColourOf(s), ColourOf(d)), ColourOf(d), nMixed));
+}
+
+// CPixel::AlphaBlend255 of s onto d at coverage a. Each case is selected in
+// the order of the pixel procedure; the costly ones are computed only when a
+// lane of the vector takes them.
 HWY_INLINE V Composite(V s, V d, V a)
 {
     const V da = Alpha(d);
-    // CoverageWeight(a) = a + (a >> 7) for every a of 0..255.
-    const V nOpaque = StepColour(d, s, hn::Add(a, hn::ShiftRight<7>(a)));
-    // 16-bit alphas in unsigned lanes: the products reach 65535 * 65535.
-    const VU D = U(hn::Mul(da, K(257)));
-    const VU X = U(hn::Mul(a, K(257)));
-    const VU nInvX = hn::Sub(hn::Set(DU(), 65535u), X);
-    const VU R = hn::ShiftRight<16>(hn::Sub(hn::Set(DU(), 0xFFFFFFFFu), hn::Mul(hn::Sub(hn::Set(DU(), 65535u), D), nInvX)));
-    const VU nDestWeight = hn::ShiftRight<16>(hn::Mul(D, nInvX));
-    const VU q = U(Quotient(K(16843009), S(R)));
+    const auto fOpaque = hn::Eq(da, K(255));
+    const auto fPartial = hn::And(hn::Not(fOpaque), hn::Ne(da, K(0)));
+    // The 16-bit result alpha; its high byte is the new alpha.
+    const VU nD = Wide(da), nX = Wide(a);
+    const VU nInvX = hn::Sub(hn::Set(DU(), 65535u), nX);
+    const VU R = hn::ShiftRight<16>(hn::Sub(hn::Set(DU(), 0xFFFFFFFFu), hn::Mul(hn::Sub(hn::Set(DU(), 65535u), nD), nInvX)));
     const V nAlphaR = hn::ShiftLeft<24>(S(hn::ShiftRight<8>(R)));
-    const V nMixed = Channels(s, d, K(0), [&](V sc, V dc) {
-        const VU nSum = hn::Add(hn::Mul(U(sc), X), hn::Mul(U(dc), nDestWeight));
-        return S(hn::ShiftRight<24>(hn::Mul(nSum, q)));
-    });
-    const auto fSame = hn::Eq(ColourOf(s), ColourOf(d));
-    V r = hn::Or(nAlphaR, Select(fSame, ColourOf(d), nMixed));
-    r = Select(hn::Eq(da, K(255)), nOpaque, r);
+    V r = hn::Or(nAlphaR, ColourOf(d));
+    const auto fMixed = hn::AndNot(hn::Or(hn::Eq(a, K(0)), hn::Eq(a, K(255))), fPartial);
+    if (!hn::AllFalse(D(), fMixed))
+        r = Blended(s, d, nD, nX, nInvX, nAlphaR, R);
+    // CoverageWeight(a) = a + (a >> 7) for every a of 0..255.
+    if (!hn::AllFalse(D(), fOpaque))
+        r = Select(fOpaque, StepColour(d, s, hn::Add(a, hn::ShiftRight<7>(a))), r);
     r = Select(hn::Eq(da, K(0)), hn::Or(hn::ShiftLeft<24>(a), ColourOf(s)), r);
     r = Select(hn::Eq(a, K(255)), s, r);
     return Select(hn::Eq(a, K(0)), d, r);

@@ -150,7 +150,8 @@ void BilinearRows(CImNavBase* pDest, const CImNavBase* pSource, int32_t fx, int3
 // The horizontal lerps of one source row over a strip of destination
 // columns; two of them serve every destination row between those rows.
 struct CAcross {
-    static constexpr int32_t kStrip = 512;
+    // Wide enough that a destination row is written in long runs.
+    static constexpr int32_t kStrip = 4096;
     int32_t m_nRow = -1;
     uint32_t m_aPixel[kStrip];
 };
