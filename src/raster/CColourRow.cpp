@@ -75,10 +75,10 @@ HWY_INLINE hn::Vec<DFD> PowerOfDoubles(hn::Vec<DFD> x, const SPowerRange& range,
     const auto y0 = hn::PromoteTo(dd, y);
     const auto fAbove = hn::Gt(yd, y0);
     const auto nStep = hn::IfThenElse(fAbove, hn::Sub(yUp, y0), hn::Sub(y0, yDown));
-    const auto nOff = hn::Div(hn::Abs(hn::Sub(yd, y0)), nStep);
+    const auto fNearMidpoint = hn::Gt(hn::Abs(hn::Sub(yd, y0)), hn::Mul(nStep, hn::Set(dd, 0.49)));
     const auto fInside = hn::And(hn::Ge(xd, hn::Set(dd, double(range.m_rLowest))),
                                  hn::Le(xd, hn::Set(dd, double(range.m_rHighest))));
-    fOwn = hn::Or(hn::Not(fInside), hn::Gt(nOff, hn::Set(dd, 0.49)));
+    fOwn = hn::Or(hn::Not(fInside), fNearMidpoint);
     return y;
 }
 
@@ -88,6 +88,8 @@ HWY_INLINE V Power(V x, M fUsed, const SPowerRange& range)
     const DF df;
     const DD dd;
     const DFD dfd;
+    if (hn::AllFalse(df, fUsed))
+        return x;
     HWY_ALIGN float aBase[kMaxLanes], aPower[kMaxLanes];
     hn::Store(hn::IfThenElse(fUsed, x, K(1.0f)), df, aBase);
     for (size_t i = 0; i < hn::Lanes(df); i += hn::Lanes(dd)) {

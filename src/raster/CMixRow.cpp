@@ -101,14 +101,16 @@ HWY_INLINE VU Wide(V x) { return U(hn::Add(hn::ShiftLeft<8>(x), x)); }
 
 // The colour channels of the partial composite at the 16-bit alphas D of
 // the destination and X of the coverage (their products reach
-// 65535 * 65535: unsigned lanes), the sum scaled back by 0x01010101 / R.
+// 65535 * 65535: unsigned lanes), the sum scaled back by
+// q = 0x01010101 / R. (s X + d D') q is taken as s (X q) + d (D' q): the
+// same number modulo 2^32, with one product per channel fewer.
 HWY_INLINE V Blended(V s, V d, VU nD, VU nX, VU nInvX, V nAlphaR, VU R)
 {
-    const VU nDestWeight = hn::ShiftRight<16>(hn::Mul(nD, nInvX));
     const VU q = U(Quotient(K(16843009), S(R)));
+    const VU nSourceScale = hn::Mul(nX, q);
+    const VU nDestScale = hn::Mul(hn::ShiftRight<16>(hn::Mul(nD, nInvX)), q);
     const V nMixed = Channels(s, d, K(0), [&](V sc, V dc) {
-        const VU nSum = hn::Add(hn::Mul(U(sc), nX), hn::Mul(U(dc), nDestWeight));
-        return S(hn::ShiftRight<24>(hn::Mul(nSum, q)));
+        return S(hn::ShiftRight<24>(hn::Add(hn::Mul(U(sc), nSourceScale), hn::Mul(U(dc), nDestScale))));
     });
     return hn::Or(nAlphaR, Select(hn::Eq(ColourOf(s), ColourOf(d)), ColourOf(d), nMixed));
 }
