@@ -53,22 +53,23 @@ int MixWalk(TNav* pDest, const STop& top, const SBottom& bottom, F fn)
     return kErrNone;
 }
 
-// A piece of a source row for the row walk: the navigator's pixels from x,
-// or for a constant a run of its value.
+// A source's run of its constant value for the row walk (a navigator source
+// has rows of its own and leaves it unfilled).
 template <class T, class S, size_t N>
-const T* RowPiece(const S& source, const T* pRow, int32_t x, std::array<T, N>& aValue)
+void FillValue(const S& source, std::array<T, N>& aValue)
 {
-    if (pRow)
-        return pRow + x;
-    aValue.fill(source.At(nullptr, 0));
-    return aValue.data();
+    if (!source.Row(0))
+        aValue.fill(source.At(nullptr, 0));
 }
 
-// Whether n elements at p and at q overlap without being the same elements.
+// Whether n elements at p and at q overlap without being the same elements
+// (compared as addresses: the two may lie in different images).
 template <class T>
 bool PartlyOverlap(const T* p, const T* q, int32_t n)
 {
-    return p != q && p < q + n && q < p + n;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(q);
+    const uintptr_t nBytes = uintptr_t(n) * sizeof(T);
+    return a != b && a < b + nBytes && b < a + nBytes;
 }
 
 // MixWalk with the mode chosen once: fnRow (dest, top, bottom, n) mixes runs
@@ -84,13 +85,19 @@ int MixRowWalk(TNav* pDest, const STop& top, const SBottom& bottom, FRow fnRow, 
         return kErrBadParam;
     const int32_t nWidth = std::min({dest.Width(), top.Width(), bottom.Width()});
     const int32_t nHeight = std::min({dest.Height(), top.Height(), bottom.Height()});
+    if (nHeight <= 0)
+        return kErrNone;
     std::array<T, kPiece> aTopValue, aBottomValue;
+    FillValue(top, aTopValue);
+    FillValue(bottom, aBottomValue);
     for (int32_t y = 0; y < nHeight; ++y) {
         T* pOut = reinterpret_cast<T*>(pDest->RowAddress(y));
+        const T* pTopRow = top.Row(y);
+        const T* pBottomRow = bottom.Row(y);
         for (int32_t x = 0; x < nWidth; x += kPiece) {
             const int32_t n = std::min(kPiece, nWidth - x);
-            const T* pTop = RowPiece(top, top.Row(y), x, aTopValue);
-            const T* pBottom = RowPiece(bottom, bottom.Row(y), x, aBottomValue);
+            const T* pTop = pTopRow ? pTopRow + x : aTopValue.data();
+            const T* pBottom = pBottomRow ? pBottomRow + x : aBottomValue.data();
             if (!PartlyOverlap(pOut + x, pTop, n) && !PartlyOverlap(pOut + x, pBottom, n)) {
                 fnRow(pOut + x, pTop, pBottom, n);
                 continue;
