@@ -192,7 +192,11 @@ void BilinearRows32(CImNavBase* pDest, const CImNavBase* pSource, int32_t fx, in
             const uint32_t* pTop = across(rows.m_nTop, rows.m_nBottom);
             const uint32_t* pBottom = across(rows.m_nBottom, rows.m_nTop);
             auto* pOut = reinterpret_cast<uint32_t*>(pDest->RowAddress(i)) + j0;
-            StretchRow::LerpBetween(pOut, pTop, pBottom, rows.m_nFraction, n);
+            // A lerp by 0, or between equal rows, is the top row itself.
+            if (rows.m_nFraction == 0 || pTop == pBottom)
+                std::copy(pTop, pTop + n, pOut);
+            else
+                StretchRow::LerpBetween(pOut, pTop, pBottom, rows.m_nFraction, n);
         }
     }
 }
