@@ -1,6 +1,10 @@
 #include "raster/CBlur.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+
+#include "raster/CBlurVector.h"
 
 #include "base/ErrorCodes.h"
 #include "base/gCArray.h"
@@ -32,36 +36,54 @@ SFilter FilterFor(float rLogRadius)
 uint32_t FractionOf(const SFilter& s, uint32_t) { return s.m_nFraction; }
 float FractionOf(const SFilter& s, float) { return s.m_rFraction; }
 
-// The row, four-column and one-column routines of one layout.
+// The row, four-column and one-column routines of one layout, and its
+// vector routines for rows and for many columns where it has them.
 template <class T, class TFrac>
 struct SLines {
     void (*m_pRow)(T*, unsigned int, TFrac, unsigned int);
     void (*m_pColumns4)(T*, unsigned int, TFrac, unsigned int, unsigned int);
     void (*m_pColumn1)(T*, unsigned int, TFrac, unsigned int, unsigned int);
+    void (*m_pRowVector)(T*, unsigned int, TFrac, unsigned int, uint32_t*);
+    int32_t (*m_pColumnsVector)(T*, unsigned int, TFrac, unsigned int, unsigned int, int32_t);
 };
 
 using SWordLines = SLines<unsigned int, unsigned int>;
-constexpr SWordLines kLowLines{CBlur::BlurH, CBlur::BlurV4, CBlur::BlurV1};
-constexpr SWordLines kHighLines{CBlur::BlurHi16H, CBlur::BlurHi16V4, CBlur::BlurHi16V1};
-constexpr SWordLines kBothLines{CBlur::BlurH_16x2, CBlur::BlurV4_16x2, CBlur::BlurV1_16x2};
-constexpr SLines<unsigned int, float> kScalar24Lines{CBlur::Blur24H, CBlur::Blur24V4, CBlur::Blur24V1};
-constexpr SLines<unsigned short, unsigned int> kPixel16Lines{CBlur::BlurH, CBlur::BlurV4, CBlur::BlurV1};
+constexpr SWordLines kLowLines{CBlur::BlurH, CBlur::BlurV4, CBlur::BlurV1, BlurVector::Low16Row, BlurVector::Low16};
+constexpr SWordLines kHighLines{CBlur::BlurHi16H, CBlur::BlurHi16V4, CBlur::BlurHi16V1, BlurVector::High16Row,
+                                BlurVector::High16};
+constexpr SWordLines kBothLines{CBlur::BlurH_16x2, CBlur::BlurV4_16x2, CBlur::BlurV1_16x2, BlurVector::Both16Row,
+                                BlurVector::Both16};
+constexpr SLines<unsigned int, float> kScalar24Lines{CBlur::Blur24H, CBlur::Blur24V4, CBlur::Blur24V1, nullptr,
+                                                     nullptr};
+constexpr SLines<unsigned short, unsigned int> kPixel16Lines{CBlur::BlurH, CBlur::BlurV4, CBlur::BlurV1, nullptr,
+                                                             nullptr};
 
 const SWordLines& HalfLines(int fHigh) { return fHigh ? kHighLines : kLowLines; }
 
 // A radius this small (or not a number) blurs nothing.
 bool NoBlur(float rRadius) { return !(double(rRadius) >= 1e-6); }
 
-// Rows y0 to y1 - 1 of the rectangle.
+// Rows y0 to y1 - 1 of the rectangle: through the layout's vector routine
+// with a copy of this band's own, or one sample at a time when the layout
+// has none or the copy cannot be had.
 template <class T, class TFrac>
 void FilterRows(const CImNavBase& nav, const SLines<T, TFrac>& lines, const SFilter& s, int32_t y0, int32_t y1)
 {
-    for (int32_t y = y0; y < y1; ++y)
-        lines.m_pRow(reinterpret_cast<T*>(nav.RowAddress(y)), s.m_nStep, FractionOf(s, TFrac{}),
-                     uint32_t(nav.m_nWidth));
+    const uint32_t nWidth = uint32_t(nav.m_nWidth);
+    std::unique_ptr<uint32_t[]> pCopy;
+    if (lines.m_pRowVector)
+        pCopy.reset(new (std::nothrow) uint32_t[BlurVector::RowScratch(nWidth)]);
+    for (int32_t y = y0; y < y1; ++y) {
+        T* pRow = reinterpret_cast<T*>(nav.RowAddress(y));
+        if (pCopy)
+            lines.m_pRowVector(pRow, s.m_nStep, FractionOf(s, TFrac{}), nWidth, pCopy.get());
+        else
+            lines.m_pRow(pRow, s.m_nStep, FractionOf(s, TFrac{}), nWidth);
+    }
 }
 
-// nCount columns from x0, four at a time while four remain.
+// nCount columns from x0: whole vectors of them where the layout has a
+// vector routine, then four at a time while four remain.
 template <class T, class TFrac>
 void FilterColumns(const CImNavBase& nav, const SLines<T, TFrac>& lines, const SFilter& s, int32_t x0,
                    int32_t nCount)
@@ -70,8 +92,10 @@ void FilterColumns(const CImNavBase& nav, const SLines<T, TFrac>& lines, const S
     const TFrac fraction = FractionOf(s, TFrac{});
     const uint32_t nRows = uint32_t(nav.m_nHeight);
     const uint32_t nStride = uint32_t(nav.m_nRowPixels);
-    const int32_t nFours = nCount - nCount % 4;
-    for (int32_t x = 0; x < nFours; x += 4)
+    const int32_t nDone =
+        lines.m_pColumnsVector ? lines.m_pColumnsVector(pTop, s.m_nStep, fraction, nRows, nStride, nCount) : 0;
+    const int32_t nFours = nCount - (nCount - nDone) % 4;
+    for (int32_t x = nDone; x < nFours; x += 4)
         lines.m_pColumns4(pTop + x, s.m_nStep, fraction, nRows, nStride);
     for (int32_t x = nFours; x < nCount; ++x)
         lines.m_pColumn1(pTop + x, s.m_nStep, fraction, nRows, nStride);

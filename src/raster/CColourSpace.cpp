@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/CColourSpaceConstants.h"
+
+using namespace ColourConstants;
+
 namespace {
-
-// D65 reference white.
-constexpr float kWhiteX = 0.95047f;
-constexpr float kWhiteZ = 1.08883f;
-
-// The LAB function's linear segment below (6/29)^3 and its offset 4/29.
-constexpr float kLabEpsilon = 0.008856f;
-constexpr float kLabSlope = 7.787f;
-constexpr float kLabOffset = 0.13793103f;
-constexpr float kLabKnee = 0.20689304f;  // 6/29, where the cube takes over
 
 // Scaled LAB: the range of a and b over all sRGB colours mapped to 0..1.
 constexpr float kScaleAOffset = 0.17236932f;
@@ -21,14 +15,9 @@ constexpr float kScaleARange = 0.36887777f;
 constexpr float kScaleBOffset = 0.53931844f;
 constexpr float kScaleBRange = 1.0117309f;
 
-float ToLinear(float c)
-{
-    return c > 0.04045f ? std::pow((c + 0.055f) / 1.055f, 2.4f) : c / 12.92f;
-}
-
 float FromLinear(float c)
 {
-    return c > 0.0031308f ? 1.055f * std::pow(c, 0.41666666f) - 0.055f : 12.92f * c;
+    return c > kFromLinearKnee ? kCurveScale * std::pow(c, kFromLinearPower) - kCurveOffset : kCurveSlope * c;
 }
 
 // Gamma-encoded and cut to 0..1.
@@ -40,7 +29,7 @@ float EncodeClamped(float rLinear)
 
 float LabF(float t)
 {
-    return t > kLabEpsilon ? std::pow(t, 0.33333334f) : kLabSlope * t + kLabOffset;
+    return t > kLabEpsilon ? std::pow(t, kLabPower) : kLabSlope * t + kLabOffset;
 }
 
 float LabInverse(float t)
@@ -158,21 +147,28 @@ void CColourSpace::HSVtoRGB(float h, float s, float v, float& r, float& g, float
     }
 }
 
+float CColourSpace::ToLinear(float c)
+{
+    return c > kToLinearKnee ? std::pow((c + kCurveOffset) / kCurveScale, kToLinearPower) : c / kCurveSlope;
+}
+
 C3RPoint CColourSpace::RGBtoXYZ(float r, float g, float b)
 {
-    r = ToLinear(r);
-    g = ToLinear(g);
-    b = ToLinear(b);
-    return C3RPoint{0.4124f * r + 0.3576f * g + 0.1805f * b,
-                    0.2126f * r + 0.7152f * g + 0.0722f * b,
-                    0.0193f * r + 0.1192f * g + 0.9505f * b};
+    return LinearToXYZ(ToLinear(r), ToLinear(g), ToLinear(b));
+}
+
+C3RPoint CColourSpace::LinearToXYZ(float r, float g, float b)
+{
+    const auto row = [&](const float (&m)[3]) { return m[0] * r + m[1] * g + m[2] * b; };
+    return C3RPoint{row(kToXYZ[0]), row(kToXYZ[1]), row(kToXYZ[2])};
 }
 
 void CColourSpace::XYZtoRGB(const C3RPoint& xyz, float& r, float& g, float& b)
 {
-    r = EncodeClamped(3.2406f * xyz.x - 1.5372f * xyz.y - 0.4986f * xyz.z);
-    g = EncodeClamped(-0.9689f * xyz.x + 1.8758f * xyz.y + 0.0415f * xyz.z);
-    b = EncodeClamped(0.0557f * xyz.x - 0.2040f * xyz.y + 1.0570f * xyz.z);
+    const auto row = [&](const float (&m)[3]) { return EncodeClamped(m[0] * xyz.x + m[1] * xyz.y + m[2] * xyz.z); };
+    r = row(kFromXYZ[0]);
+    g = row(kFromXYZ[1]);
+    b = row(kFromXYZ[2]);
 }
 
 void CColourSpace::RGBtoLAB(float r, float g, float b, float& L, float& a, float& rB)
@@ -185,14 +181,14 @@ void CColourSpace::XYZtoLAB(const C3RPoint& xyz, float& L, float& a, float& b)
     const float fx = LabF(xyz.x / kWhiteX);
     const float fy = LabF(xyz.y);
     const float fz = LabF(xyz.z / kWhiteZ);
-    L = 1.16f * fy - 0.16f;
+    L = kLightnessScale * fy - kLightnessOffset;
     a = fx - fy;
     b = fy - fz;
 }
 
 C3RPoint CColourSpace::LABtoXYZ(float L, float a, float b)
 {
-    const float fy = (L + 0.16f) / 1.16f;
+    const float fy = (L + kLightnessOffset) / kLightnessScale;
     return C3RPoint{LabInverse(fy + a) * kWhiteX, LabInverse(fy), LabInverse(fy - b) * kWhiteZ};
 }
 

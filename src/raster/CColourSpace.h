@@ -37,6 +37,20 @@ public:
     static void RGBtoCMYK(float r, float g, float b, float& c, float& m, float& y, float& k);
     static void CMYKtoRGB(float c, float m, float y, float k, float& r, float& g, float& b);
 
+    // The parts of RGBtoXYZ, for callers that need them apart: the sRGB
+    // curve to linear, and linear RGB to XYZ.
+    static float ToLinear(float c);
+    static C3RPoint LinearToXYZ(float r, float g, float b);
+
+    // Row forms: n colours of three interleaved floats (r, g, b, r, g, b, ...
+    // or the other model's components), in vectors, bit for bit what the
+    // single conversions give. The output may be the input array.
+    static void RGBtoHSVRow(const float* pIn, float* pOut, int32_t n);
+    static void HSVtoRGBRow(const float* pIn, float* pOut, int32_t n);
+    static void RGBtoLABRow(const float* pIn, float* pOut, int32_t n);
+    static void LABtoRGBRow(const float* pIn, float* pOut, int32_t n);
+    static void XYZtoLABRow(const float* pIn, float* pOut, int32_t n);
+
     // The scaled LAB of a pixel word 0xAARRGGBB (alpha ignored).
     static void ScaledPixeltoLAB(uint32_t nPixel, float& L, float& a, float& b);
     // An opaque pixel from scaled LAB.

@@ -1,5 +1,6 @@
 #include "raster/CLayerMix.h"
 
+#include "raster/CMixRow.h"
 #include "raster/CMixWalk.h"
 
 thread_local CLayerMix::CMixRandom CLayerMix::m_rndRand;
@@ -22,10 +23,13 @@ int WithMode(int nMode, TGet fnGet, TDissolve fnDissolve, TWalk walk)
     return walk(fn);
 }
 
-// The 32-bit family over sources of CPixel.
+// The 32-bit family over sources of CPixel: rows through the mode's row
+// procedure where it has one.
 template <class STop, class SBottom>
 int RunMix32(CImNav* pDest, const STop& top, const SBottom& bottom, int nMode)
 {
+    if (const MixRow::RowProc pRow = MixRow::ForMode(nMode))
+        return MixRowWalk<CPixel>(pDest, top, bottom, pRow, CLayerMix::GetMixFunction(nMode));
     const auto fnDissolve = [](CPixel t, CPixel b, CLayerMix::CMixRandom& rnd) { return CLayerMix::Dissolve(t, b, rnd); };
     return WithMode<CPixel>(nMode, CLayerMix::GetMixFunction, fnDissolve,
                             [&](auto fn) { return MixWalk<CPixel>(pDest, top, bottom, fn); });

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <array>
+
 #include "raster/CColourSpace.h"
 #include "raster/CLayerMix.h"
 #include "raster/CLayerMixRules.h"
+#include "raster/CMixRow.h"
 
 namespace {
 
@@ -80,19 +84,41 @@ CPixel CLayerMix::Brightness(CPixel T, CPixel B)
     return Px(R::Channels(T.m_nValue, B.m_nValue, R::kMax, [f](I, I b) { return R::Clamp(b + f); }));
 }
 
-// B's lightness with T's colour, through L*a*b*.
-CPixel CLayerMix::Colour(CPixel T, CPixel B)
+namespace {
+
+constexpr float kByte = 0.003921569f;
+
+// The linear value of every channel value, as RGBtoXYZ finds it from the
+// channel times kByte.
+float LinearOf(uint32_t nChannel)
 {
-    const uint32_t a = T.Alpha();
-    if (a == 0)
-        return B;
-    constexpr float kByte = 0.003921569f;
-    float Lt, at, bt, Lb, ab, bb;
-    CColourSpace::RGBtoLAB(float(T.Red()) * kByte, float(T.Green()) * kByte, float(T.Blue()) * kByte, Lt, at, bt);
-    CColourSpace::RGBtoLAB(float(B.Red()) * kByte, float(B.Green()) * kByte, float(B.Blue()) * kByte, Lb, ab, bb);
-    float r, g, b;
-    CColourSpace::LABtoRGB(Lb, at, bt, r, g, b);
+    static const auto s_aLinear = [] {
+        std::array<float, 256> a;
+        for (uint32_t i = 0; i < 256; ++i)
+            a[i] = CColourSpace::ToLinear(float(i) * kByte);
+        return a;
+    }();
+    return s_aLinear[nChannel];
+}
+
+C3RPoint XYZOf(CPixel px)
+{
+    return CColourSpace::LinearToXYZ(LinearOf(px.Red()), LinearOf(px.Green()), LinearOf(px.Blue()));
+}
+
+void Store(const C3RPoint& xyz, float* p)
+{
+    p[0] = xyz.x;
+    p[1] = xyz.y;
+    p[2] = xyz.z;
+}
+
+// B's lightness with T's colour (the components of LABtoRGB), stepped onto
+// B by T's alpha.
+CPixel ColourFrom(CPixel T, CPixel B, float r, float g, float b)
+{
     const uint32_t nColour = ToChannel(r) << 16 | ToChannel(g) << 8 | ToChannel(b);
+    const uint32_t a = T.Alpha();
     if (a == 255)
         return Px(0xFF000000u | nColour);
     const CPixel pxMixed(nColour);
@@ -103,6 +129,45 @@ CPixel CLayerMix::Colour(CPixel T, CPixel B)
     for (int nShift = 0; nShift <= 16; nShift += 8)
         nResult |= CPixel::Step(CPixel::ChannelAt(B.m_nValue, nShift), CPixel::ChannelAt(nColour, nShift), h) << nShift;
     return Px(nResult);
+}
+
+} // namespace
+
+// B's lightness with T's colour, through L*a*b*.
+CPixel CLayerMix::Colour(CPixel T, CPixel B)
+{
+    if (T.Alpha() == 0)
+        return B;
+    float L, at, bt, Lb, ab, bb;
+    CColourSpace::XYZtoLAB(XYZOf(T), L, at, bt);
+    CColourSpace::XYZtoLAB(XYZOf(B), Lb, ab, bb);
+    float r, g, b;
+    CColourSpace::LABtoRGB(Lb, at, bt, r, g, b);
+    return ColourFrom(T, B, r, g, b);
+}
+
+// Colour a piece of the row at a time: the XYZ of every pixel, the LAB of
+// all tops and all bottoms, and the way back, each in vector rows.
+void MixRow::ColourRow(CPixel* pDest, const CPixel* pTop, const CPixel* pBottom, int32_t n)
+{
+    constexpr int32_t kPiece = 256;
+    float aTop[3 * kPiece], aBottom[3 * kPiece];
+    for (int32_t x0 = 0; x0 < n; x0 += kPiece) {
+        const int32_t m = std::min(kPiece, n - x0);
+        for (int32_t i = 0; i < m; ++i) {
+            Store(XYZOf(pTop[x0 + i]), aTop + 3 * i);
+            Store(XYZOf(pBottom[x0 + i]), aBottom + 3 * i);
+        }
+        CColourSpace::XYZtoLABRow(aTop, aTop, m);
+        CColourSpace::XYZtoLABRow(aBottom, aBottom, m);
+        for (int32_t i = 0; i < m; ++i)
+            aTop[3 * i] = aBottom[3 * i];
+        CColourSpace::LABtoRGBRow(aTop, aTop, m);
+        for (int32_t i = 0; i < m; ++i) {
+            const CPixel T = pTop[x0 + i], B = pBottom[x0 + i];
+            pDest[x0 + i] = T.Alpha() == 0 ? B : ColourFrom(T, B, aTop[3 * i], aTop[3 * i + 1], aTop[3 * i + 2]);
+        }
+    }
 }
 
 CLayerMix::MixProc CLayerMix::GetMixFunction(int nMode)

@@ -58,6 +58,9 @@ struct CPixel {
     // same index (nothing when n <= 0), several pixels at a time. The two rows
     // are the same row or do not overlap.
     static void BlendRow(CPixel* pDest, const CPixel* pSource, int32_t n);
+    // AlphaBlendProc of each of n source pixels into the destination pixel
+    // at the same index, in vectors; the rows are the same or do not overlap.
+    static void AlphaBlendRow(CPixel* pDest, const CPixel* pSource, int32_t n);
 
     // Source-over compositing of s at the coverage (coverage 255 copies s
     // whole, its alpha included).

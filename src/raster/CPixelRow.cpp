@@ -7,6 +7,9 @@
 // keeps the destination's.
 #include "raster/CPixelRow.h"
 
+#include "raster/CLayerMix.h"
+#include "raster/CMixRow.h"
+
 #include <cstring>
 
 namespace {
@@ -82,4 +85,10 @@ void CPixel::BlendRow(CPixel* pDest, const CPixel* pSource, int32_t n)
                                     : PixelRow::BlendVectorsSse2(pDest, pSource, n);
     for (; i < n; ++i)
         BlendProc(pDest + i, pSource[i]);
+}
+
+// Source-over of s onto d is the Over mode with d as the bottom.
+void CPixel::AlphaBlendRow(CPixel* pDest, const CPixel* pSource, int32_t n)
+{
+    MixRow::ForMode(CLayerMix::eOver)(pDest, pSource, pDest, n);
 }
