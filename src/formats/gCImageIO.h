@@ -20,9 +20,9 @@ public:
 
     // Decodes the image file at the stream's position into the image, giving
     // it the file's size and pixels (params may be null). 0; 17 for data that
-    // is not a readable image file (damaged, truncated, or a side above
-    // CImageBase::kMaxSide); 5 when memory runs out. On failure the image is
-    // left empty.
+    // is not a readable image file (damaged, truncated, a side above
+    // CImageBase::kMaxSide or more pixels than CImageBase::kMaxReadPixels); 5
+    // when memory runs out. On failure the image is left empty.
     static int ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* pParams);
     // The same for an 8-bit image: grey values, colour reduced to luminance,
     // laid over black by the file's alpha.

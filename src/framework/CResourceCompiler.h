@@ -50,9 +50,9 @@ public:
 
     // 0 when the bytes are a PNG file; 17 otherwise.
     static int CheckPng(const std::vector<unsigned char>& bytes);
-    // 0 when the bytes are a RIFF WAVE file of PCM samples of 8 or 16 bits,
-    // mono or stereo, with its format chunk first and a data chunk inside the
-    // file; 17 otherwise.
+    // 0 when the sound loader reads the bytes as a WAV file (PCM samples of 8
+    // or 16 bits, mono or stereo, its format chunk first and a data chunk
+    // inside the file); 17 otherwise.
     static int CheckWav(const std::vector<unsigned char>& bytes);
 
 private:

@@ -1,5 +1,6 @@
 #include "framework/gCStringTable.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/ErrorCodes.h"
@@ -76,23 +77,104 @@ int gCStringTable::AppendFromRes(gCFile* pFile, int fReplace)
     return rc ? rc : AppendFromMemory(mem, fReplace);
 }
 
+// Loading decides entry by entry, as AddEntry-like steps would, which
+// entries stay and in what order, but finds the entry an id or name matches
+// through hashed lists instead of a walk of the table, and moves the
+// entries only once at the end: a file of n entries loads in time linear in
+// n, not in n squared.
 int gCStringTable::AppendFromMemory(gCMemFile& mem, int fReplace)
 {
-    CStringFileRecord entry;
-    for (long long nPos = 0; CStringFileRecord::MayStartAt(nPos, mem.Length());) {
-        int rc = entry.Parse(mem.Data(), mem.Length(), nPos);
-        if (rc)
-            return rc;
-        const int nOld = IndexOfEither(entry.nID, entry.name);
-        if (nOld >= 0 && !fReplace)
-            continue;
-        if (nOld >= 0)
-            RemoveIndex(nOld);
-        rc = Append(entry.nID, entry.text, entry.name);
-        if (rc)
-            return rc;
+    CLoadPlan plan(*this);
+    int rc = kErrNone;
+    try {
+        CStringFileRecord entry;
+        for (long long nPos = 0; !rc && CStringFileRecord::MayStartAt(nPos, mem.Length());) {
+            rc = entry.Parse(mem.Data(), mem.Length(), nPos);
+            if (!rc)
+                plan.Add(entry, fReplace);
+        }
+    } catch (const std::bad_alloc&) {
+        rc = kErrOutOfMemory;
     }
-    return kErrNone;
+    const int rcApply = plan.Apply();
+    return rc ? rc : rcApply;
+}
+
+// --- Loading plan ---
+
+gCStringTable::CLoadPlan::CLoadPlan(gCStringTable& table) : m_table(table), m_nOld(table.GetCount())
+{
+    m_live.assign(size_t(m_nOld), true);
+    for (int i = 0; i < m_nOld; ++i)
+        Index(table.m_ids[i], table.m_fKeepNames ? &table.m_names[i] : nullptr, i);
+}
+
+void gCStringTable::CLoadPlan::Index(uint32_t nID, const gCString* pName, int nSlot)
+{
+    m_byID[nID].push_back(nSlot);
+    if (pName)
+        m_byName[NameKey(*pName)].push_back(nSlot);
+}
+
+std::u16string gCStringTable::CLoadPlan::NameKey(const gCString& name)
+{
+    const auto* pUnits = reinterpret_cast<const char16_t*>(name.Units());
+    return std::u16string(pUnits, pUnits + name.Length());
+}
+
+int gCStringTable::CLoadPlan::FirstLive(std::deque<int>* pSlots) const
+{
+    if (!pSlots)
+        return -1;
+    while (!pSlots->empty() && !m_live[size_t(pSlots->front())])
+        pSlots->pop_front();
+    return pSlots->empty() ? -1 : pSlots->front();
+}
+
+void gCStringTable::CLoadPlan::Add(const CStringFileRecord& entry, int fReplace)
+{
+    const bool fNames = m_table.m_fKeepNames != 0;
+    const auto itID = m_byID.find(entry.nID);
+    const auto itName = fNames ? m_byName.find(NameKey(entry.name)) : m_byName.end();
+    const int nByID = FirstLive(itID == m_byID.end() ? nullptr : &itID->second);
+    const int nByName = FirstLive(itName == m_byName.end() ? nullptr : &itName->second);
+    const int nOld = nByID < 0 ? nByName : nByName < 0 ? nByID : std::min(nByID, nByName);
+    if (nOld >= 0 && !fReplace)
+        return;
+    if (nOld >= 0)
+        m_live[size_t(nOld)] = false;
+    const int nSlot = int(m_live.size());
+    m_added.push_back(entry);
+    m_live.push_back(true);
+    Index(entry.nID, fNames ? &entry.name : nullptr, nSlot);
+}
+
+int gCStringTable::CLoadPlan::Apply()
+{
+    gCStringTable& t = m_table;
+    int nKept = 0;
+    int rc = kErrNone;
+    for (int i = 0; i < m_nOld && !rc; ++i) {
+        if (!m_live[size_t(i)])
+            continue;
+        if (i != nKept) {
+            t.m_ids[nKept] = t.m_ids[i];
+            rc = gAssignElement(t.m_texts[nKept], t.m_texts[i]);
+            if (!rc && t.m_fKeepNames)
+                rc = gAssignElement(t.m_names[nKept], t.m_names[i]);
+        }
+        ++nKept;
+    }
+    if (rc)
+        return rc;
+    t.m_ids.SetSize(nKept);
+    t.m_texts.SetSize(nKept);
+    if (t.m_fKeepNames)
+        t.m_names.SetSize(nKept);
+    for (size_t k = 0; k < m_added.size() && !rc; ++k)
+        if (m_live[size_t(m_nOld) + k])
+            rc = t.Append(m_added[k].nID, m_added[k].text, m_added[k].name);
+    return rc;
 }
 
 int gCStringTable::ClearContents()
@@ -271,14 +353,6 @@ int gCStringTable::IndexOfName(const gCString& name) const
         return -1;
     for (int i = 0; i < m_names.GetSize(); ++i)
         if (m_names[i] == name)
-            return i;
-    return -1;
-}
-
-int gCStringTable::IndexOfEither(uint32_t nID, const gCString& name) const
-{
-    for (int i = 0; i < m_ids.GetSize(); ++i)
-        if (m_ids[i] == nID || (m_fKeepNames && m_names[i] == name))
             return i;
     return -1;
 }

@@ -24,7 +24,8 @@ public:
 
     // The 'lght' group record. Read: 0, 6 when the record is not a light,
     // 16 for a malformed record (a child length that is negative, runs past
-    // the group, or is too short for its field), or the stream's error.
+    // the group, or is too short for its field, or a real that is not
+    // finite), or the stream's error.
     // Reading also sets the global base light.
     virtual int Read(gCStream* pStream);
     virtual int Write(gCStream* pStream);

@@ -229,6 +229,10 @@ TEST_F(AudioTest, WavHeaders) {
         {"odd block align", with([](Wav& w) { w.nAlign = 3; }), 17},
         {"block align 0", with([](Wav& w) { w.nAlign = 0; }), 17},
         {"rate 0", with([](Wav& w) { w.nRate = 0; }), 17},
+        {"rate above the largest int", with([](Wav& w) { w.nRate = 0x80000000u; }), 17},
+        // Bits times channels of the largest fields would overflow an int.
+        {"bits and channels at their largest",
+         with([](Wav& w) { w.nBits = 0xFFFF; w.nChannels = 0xFFFF; w.nAlign = 0xFFFF; }), 17},
         {"format chunk too short", with([](Wav& w) { w.nFmtSize = 12; }), 17},
         {"data larger than the file", with([](Wav& w) { w.nDataSize = 9; }), 17},
         {"RIFF larger than the file", with([](Wav& w) { w.nRiffSize = 100; }), 17},
