@@ -111,9 +111,9 @@ gCStringTable::CLoadPlan::CLoadPlan(gCStringTable& table) : m_table(table), m_nO
 
 void gCStringTable::CLoadPlan::Index(uint32_t nID, const gCString* pName, int nSlot)
 {
-    m_byID[nID].push_back(nSlot);
+    m_byID[nID].m_aSlots.push_back(nSlot);
     if (pName)
-        m_byName[NameKey(*pName)].push_back(nSlot);
+        m_byName[NameKey(*pName)].m_aSlots.push_back(nSlot);
 }
 
 std::u16string gCStringTable::CLoadPlan::NameKey(const gCString& name)
@@ -122,13 +122,15 @@ std::u16string gCStringTable::CLoadPlan::NameKey(const gCString& name)
     return std::u16string(pUnits, pUnits + name.Length());
 }
 
-int gCStringTable::CLoadPlan::FirstLive(std::deque<int>* pSlots) const
+int gCStringTable::CLoadPlan::FirstLive(SSlots* pSlots) const
 {
     if (!pSlots)
         return -1;
-    while (!pSlots->empty() && !m_live[size_t(pSlots->front())])
-        pSlots->pop_front();
-    return pSlots->empty() ? -1 : pSlots->front();
+    const std::vector<int>& slots = pSlots->m_aSlots;
+    size_t& i = pSlots->m_nFirst;
+    while (i < slots.size() && !m_live[size_t(slots[i])])
+        ++i;
+    return i < slots.size() ? slots[i] : -1;
 }
 
 void gCStringTable::CLoadPlan::Add(const CStringFileRecord& entry, int fReplace)
@@ -151,29 +153,54 @@ void gCStringTable::CLoadPlan::Add(const CStringFileRecord& entry, int fReplace)
 
 int gCStringTable::CLoadPlan::Apply()
 {
-    gCStringTable& t = m_table;
     int nKept = 0;
+    int rc = KeepOld(nKept);
+    if (!rc)
+        rc = AddNew(nKept);
+    return rc;
+}
+
+// Moves the table's entries that stay together at its front; nKept counts them.
+int gCStringTable::CLoadPlan::KeepOld(int& nKept)
+{
+    gCStringTable& t = m_table;
     int rc = kErrNone;
     for (int i = 0; i < m_nOld && !rc; ++i) {
         if (!m_live[size_t(i)])
             continue;
-        if (i != nKept) {
-            t.m_ids[nKept] = t.m_ids[i];
-            rc = gAssignElement(t.m_texts[nKept], t.m_texts[i]);
-            if (!rc && t.m_fKeepNames)
-                rc = gAssignElement(t.m_names[nKept], t.m_names[i]);
-        }
+        if (i != nKept)
+            rc = t.CopyEntry(i, nKept);
         ++nKept;
     }
     if (rc)
-        return rc;
-    t.m_ids.SetSize(nKept);
-    t.m_texts.SetSize(nKept);
-    if (t.m_fKeepNames)
-        t.m_names.SetSize(nKept);
-    for (size_t k = 0; k < m_added.size() && !rc; ++k)
-        if (m_live[size_t(m_nOld) + k])
-            rc = t.Append(m_added[k].nID, m_added[k].text, m_added[k].name);
+        t.Truncate(nKept);
+    return rc;
+}
+
+// Appends the file's entries that stay after the first nKept. The lists
+// take their final size at once: growing them entry by entry would copy
+// them over and over.
+int gCStringTable::CLoadPlan::AddNew(int nKept)
+{
+    gCStringTable& t = m_table;
+    const int nTotal = nKept + int(std::count(m_live.begin() + m_nOld, m_live.end(), true));
+    int rc = t.m_ids.SetSize(nTotal);
+    if (!rc)
+        rc = t.m_texts.SetSize(nTotal);
+    if (!rc && t.m_fKeepNames)
+        rc = t.m_names.SetSize(nTotal);
+    int i = nKept;
+    for (size_t k = 0; k < m_added.size() && !rc; ++k) {
+        if (!m_live[size_t(m_nOld) + k])
+            continue;
+        t.m_ids[i] = m_added[k].nID;
+        rc = gAssignElement(t.m_texts[i], m_added[k].text);
+        if (!rc && t.m_fKeepNames)
+            rc = gAssignElement(t.m_names[i], m_added[k].name);
+        ++i;
+    }
+    if (rc)
+        t.Truncate(i);
     return rc;
 }
 
@@ -373,6 +400,23 @@ int gCStringTable::Append(uint32_t nID, const gCString& text, const gCString& na
             m_texts.RemoveAt(n);
     }
     return rc;
+}
+
+int gCStringTable::CopyEntry(int nFrom, int nTo)
+{
+    m_ids[nTo] = m_ids[nFrom];
+    int rc = gAssignElement(m_texts[nTo], m_texts[nFrom]);
+    if (!rc && m_fKeepNames)
+        rc = gAssignElement(m_names[nTo], m_names[nFrom]);
+    return rc;
+}
+
+void gCStringTable::Truncate(int nCount)
+{
+    m_ids.SetSize(std::min(nCount, m_ids.GetSize()));
+    m_texts.SetSize(std::min(nCount, m_texts.GetSize()));
+    if (m_fKeepNames)
+        m_names.SetSize(std::min(nCount, m_names.GetSize()));
 }
 
 void gCStringTable::RemoveIndex(int nIndex)

@@ -6,7 +6,6 @@
 #include "base/gCString.h"
 #include "framework/CStringFileRecord.h"
 
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -107,17 +106,25 @@ private:
         int Apply();
 
     private:
+        int KeepOld(int& nKept);
+        int AddNew(int nKept);
         void Index(uint32_t nID, const gCString* pName, int nSlot);
         // The first slot of the list still kept, or -1.
-        int FirstLive(std::deque<int>* pSlots) const;
+        // The slots of one id or name in rising order, those before
+        // m_nFirst no longer kept.
+        struct SSlots {
+            std::vector<int> m_aSlots;
+            size_t m_nFirst = 0;
+        };
+        int FirstLive(SSlots* pSlots) const;
         static std::u16string NameKey(const gCString& name);
 
         gCStringTable& m_table;
         int m_nOld;
         std::vector<CStringFileRecord> m_added;
         std::vector<bool> m_live;
-        std::unordered_map<uint32_t, std::deque<int>> m_byID;
-        std::unordered_map<std::u16string, std::deque<int>> m_byName;
+        std::unordered_map<uint32_t, SSlots> m_byID;
+        std::unordered_map<std::u16string, SSlots> m_byName;
     };
 
     // Adds the entries of a whole string file held in memory, from offset 0.
@@ -126,6 +133,10 @@ private:
     int IndexOfName(const gCString& name) const;
     int Append(uint32_t nID, const gCString& text, const gCString& name);
     void RemoveIndex(int nIndex);
+    // Entry nFrom's values into entry nTo: 0, or 5.
+    int CopyEntry(int nFrom, int nTo);
+    // Keeps the first nCount entries of every list.
+    void Truncate(int nCount);
     int LoadRelative(const gCString& path, int fReplace, int fClearFirst);
 
     gCArray<uint32_t> m_ids;
