@@ -267,9 +267,9 @@ void NetworkFrames()
         sender.Heartbeat(fuzz::App());
     }
     Bytes bytes;
-    char piece[4096];
-    for (ssize_t n; (n = read(fds[1], piece, sizeof piece)) > 0;)
-        bytes.append(piece, size_t(n));
+    char chunk[4096];
+    for (ssize_t n; (n = read(fds[1], chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, size_t(n));
     close(fds[1]);
     Save("net_frames", "three-messages", bytes);
 }

@@ -77,16 +77,17 @@ int gCStringTable::AppendFromRes(gCFile* pFile, int fReplace)
     return rc ? rc : AppendFromMemory(mem, fReplace);
 }
 
-// Loading decides entry by entry, as AddEntry-like steps would, which
-// entries stay and in what order, but finds the entry an id or name matches
-// through hashed lists instead of a walk of the table, and moves the
-// entries only once at the end: a file of n entries loads in time linear in
-// n, not in n squared.
+// Loading decides entry by entry, in file order, which entries stay and in
+// what order, exactly as dropping or replacing one entry at a time would;
+// but it finds the entry an id or name matches through hashed lists instead
+// of a walk of the table, and moves the entries only once at the end, so a
+// file of n entries loads in time linear in n, not in n squared.
 int gCStringTable::AppendFromMemory(gCMemFile& mem, int fReplace)
 {
     CLoadPlan plan(*this);
     int rc = kErrNone;
     try {
+        plan.IndexTable();
         CStringFileRecord entry;
         for (long long nPos = 0; !rc && CStringFileRecord::MayStartAt(nPos, mem.Length());) {
             rc = entry.Parse(mem.Data(), mem.Length(), nPos);
@@ -102,11 +103,13 @@ int gCStringTable::AppendFromMemory(gCMemFile& mem, int fReplace)
 
 // --- Loading plan ---
 
-gCStringTable::CLoadPlan::CLoadPlan(gCStringTable& table) : m_table(table), m_nOld(table.GetCount())
+gCStringTable::CLoadPlan::CLoadPlan(gCStringTable& table) : m_table(table), m_nOld(table.GetCount()) {}
+
+void gCStringTable::CLoadPlan::IndexTable()
 {
     m_live.assign(size_t(m_nOld), true);
     for (int i = 0; i < m_nOld; ++i)
-        Index(table.m_ids[i], table.m_fKeepNames ? &table.m_names[i] : nullptr, i);
+        Index(m_table.m_ids[i], m_table.m_fKeepNames ? &m_table.m_names[i] : nullptr, i);
 }
 
 void gCStringTable::CLoadPlan::Index(uint32_t nID, const gCString* pName, int nSlot)
@@ -153,6 +156,9 @@ void gCStringTable::CLoadPlan::Add(const CStringFileRecord& entry, int fReplace)
 
 int gCStringTable::CLoadPlan::Apply()
 {
+    // Memory ran out before the table was listed: nothing was decided.
+    if (m_live.size() < size_t(m_nOld))
+        return kErrNone;
     int nKept = 0;
     int rc = KeepOld(nKept);
     if (!rc)

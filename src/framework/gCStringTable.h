@@ -99,6 +99,9 @@ private:
     class CLoadPlan {
     public:
         explicit CLoadPlan(gCStringTable& table);
+        // Lists the table's entries by id and name (may throw bad_alloc,
+        // as Add may).
+        void IndexTable();
         // One entry of the file: dropped when its id (or name) is present
         // and fReplace is 0, else it replaces the first entry that has it.
         void Add(const CStringFileRecord& entry, int fReplace);
