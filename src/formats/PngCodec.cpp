@@ -87,9 +87,14 @@ public:
         if (setjmp(png_jmpbuf(m_png)))
             return kErrInvalidFile;
         png_set_read_fn(m_png, &m_io, ReadFromStream);
-        png_set_user_limits(m_png, CImageBase::kMaxSide, CImageBase::kMaxSide);
+        LimitWhatIsRead();
         png_read_info(m_png, m_info);
-        png_set_expand(m_png);
+        // A colour key the bit depth cannot hold matches no pixel; libpng
+        // would mask it into range and make the wrong pixels transparent.
+        if (ColourKeyFits())
+            png_set_expand(m_png);
+        else
+            png_set_expand_gray_1_2_4_to_8(m_png);
         png_set_scale_16(m_png);
         png_set_gray_to_rgb(m_png);
         png_set_add_alpha(m_png, 0xFF, PNG_FILLER_AFTER);
@@ -115,6 +120,36 @@ public:
     }
 
 private:
+    // Only the chunks that make the pixels are read: every ancillary chunk
+    // but the transparency is skipped unread, so that no chunk can make
+    // libpng allocate what its length claims. The sides are limited as the
+    // images' are.
+    void LimitWhatIsRead()
+    {
+        png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+        png_set_chunk_malloc_max(m_png, kMaxChunkBytes);
+        png_set_chunk_cache_max(m_png, kMaxCachedChunks);
+        png_set_user_limits(m_png, CImageBase::kMaxSide, CImageBase::kMaxSide);
+    }
+
+    // Whether the file has no colour key (tRNS of a grey or colour image) or
+    // one whose values lie within the bit depth.
+    bool ColourKeyFits() const
+    {
+        png_color_16p pKey = nullptr;
+        const int nType = png_get_color_type(m_png, m_info);
+        if (nType == PNG_COLOR_TYPE_PALETTE ||
+            !png_get_tRNS(m_png, m_info, nullptr, nullptr, &pKey) || !pKey)
+            return true;
+        const uint32_t nMax = (uint32_t(1) << png_get_bit_depth(m_png, m_info)) - 1;
+        if (nType == PNG_COLOR_TYPE_GRAY)
+            return pKey->gray <= nMax;
+        return pKey->red <= nMax && pKey->green <= nMax && pKey->blue <= nMax;
+    }
+
+    static constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(1) << 20;
+    static constexpr png_uint_32 kMaxCachedChunks = 64;
+
     SStreamIO m_io;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
@@ -170,7 +205,8 @@ int DecodeInto(CPngReader& reader, CImage& image)
     int rc = reader.ReadHeader(nWidth, nHeight);
     if (rc)
         return rc;
-    if (nWidth > uint32_t(CImageBase::kMaxSide) || nHeight > uint32_t(CImageBase::kMaxSide))
+    if (nWidth > uint32_t(CImageBase::kMaxSide) || nHeight > uint32_t(CImageBase::kMaxSide) ||
+        int64_t(nWidth) * nHeight > CImageBase::kMaxReadPixels)
         return kErrInvalidFile;
     if ((rc = image.Create(int32_t(nWidth), int32_t(nHeight))) != kErrNone)
         return rc;

@@ -9,8 +9,10 @@ class gCStream;
 //
 // Every PNG colour type and bit depth is read (palette, grey and low-bit
 // images are expanded, 16-bit channels reduced to 8, interlacing undone);
-// sides above CImageBase::kMaxSide are refused before any pixel memory is
-// taken. Damaged or truncated data gives kErrInvalidFile and leaves the image empty.
+// sides above CImageBase::kMaxSide and more than CImageBase::kMaxReadPixels
+// pixels are refused before any pixel memory is taken. Ancillary chunks other
+// than the transparency are skipped. Damaged or truncated data gives
+// kErrInvalidFile and leaves the image empty.
 class PngCodec {
 public:
     // Reads a PNG file from the stream's position into the 32-bit image:

@@ -19,10 +19,10 @@ public:
     static const CParamsForWriteImage m_sDefaultSaveParams;
 
     // Decodes the image file at the stream's position into the image, giving
-    // it the file's size and pixels (params may be null). kErrNone; kErrInvalidFile for data that
-    // is not a readable image file (damaged, truncated, or a side above
-    // CImageBase::kMaxSide); kErrOutOfMemory when memory runs out. On failure the image is
-    // left empty.
+    // it the file's size and pixels (params may be null). kErrNone; kErrInvalidFile
+    // for data that is not a readable image file (damaged, truncated, a side
+    // above CImageBase::kMaxSide or more pixels than CImageBase::kMaxReadPixels);
+    // kErrOutOfMemory when memory runs out. On failure the image is left empty.
     static int ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* pParams);
     // The same for an 8-bit image: grey values, colour reduced to luminance,
     // laid over black by the file's alpha.

@@ -1,3 +1,7 @@
+#include "base/CMemBlock.h"
+#include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
+#include "formats/gCImageIO.h"
 #include "framework/CAppMac.h"
 #include "platform/PlatformBackend.h"
 #include "raster/CImage.h"
@@ -52,20 +56,29 @@ int CAppMac::OSCopy(CImage* image) {
     return Clipboard().SetImage(copy) ? kErrNone : kErrHandled;
 }
 
-// The decoded image's size is checked against the clipboard's limits before
-// this image is sized to it.
+// Another program's image is read by the image I/O module like any image
+// file, within the same limits; the image changes only when one is read.
 int CAppMac::OSPaste(CImage* image) {
-    platform::ClipboardImage pasted;
-    if (!image || Clipboard().GetImage(pasted) != 0)
+    CImage pasted;
+    auto decode = [&pasted](const uint8_t* data, size_t size) {
+        gCOSMemBlock bytes;
+        bytes.m_pData = const_cast<uint8_t*>(data);
+        bytes.m_nCount = size;
+        gCMemFile file(&bytes);
+        return gCImageIO::ReadImage(file, pasted, nullptr) == kErrNone;
+    };
+    if (!image || Clipboard().GetImage(decode) != 0)
         return kErrHandled;
-    if (image->SetSize(pasted.width, pasted.height) != 0)
+    const uint32_t* source = LockedPixels(pasted);
+    if (!source || image->SetSize(pasted.Width(), pasted.Height()) != 0)
         return kErrHandled;
     uint32_t* pixels = LockedPixels(*image);
     if (!pixels)
         return kErrHandled;
-    for (int y = 0; y < pasted.height; ++y)
-        std::memcpy(pixels + size_t(y) * image->RowPixels(), &pasted.pixels[size_t(y) * pasted.width],
-                    size_t(pasted.width) * 4);
+    for (int y = 0; y < pasted.Height(); ++y)
+        std::memcpy(pixels + size_t(y) * image->RowPixels(), source + size_t(y) * pasted.RowPixels(),
+                    size_t(pasted.Width()) * 4);
     image->Unlock();
+    pasted.Unlock();
     return kErrNone;
 }

@@ -11,27 +11,14 @@
 #include "base/gCFileIO.h"
 #include "base/gCStream.h"
 #include "base/gFourCC.h"
+#include "framework/CSound.h"
+#include "framework/CSoundIO.h"
 
 namespace {
 
 constexpr uint32_t kVers = gFourCC("vers");
 constexpr uint32_t kImag = gFourCC("imag");
 constexpr uint32_t kAudi = gFourCC("audi");
-
-uint32_t Le32(const std::vector<unsigned char>& b, size_t at)
-{
-    return b[at] | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-
-uint16_t Le16(const std::vector<unsigned char>& b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-bool TagAt(const std::vector<unsigned char>& b, size_t at, const char* pszTag)
-{
-    return at + 4 <= b.size() && std::equal(pszTag, pszTag + 4, b.begin() + static_cast<long>(at));
-}
 
 void PutLe32(std::vector<unsigned char>& b, uint32_t n)
 {
@@ -189,26 +176,19 @@ int CResourceCompiler::CheckPng(const std::vector<unsigned char>& bytes)
     return bytes.size() > 8 && std::equal(kSignature, kSignature + 8, bytes.begin()) ? kErrNone : kErrInvalidFile;
 }
 
-int CResourceCompiler::CheckWav(const std::vector<unsigned char>& b)
+// The loader's own header reader decides, so that the compiler accepts
+// exactly the sounds that the program can load.
+int CResourceCompiler::CheckWav(const std::vector<unsigned char>& bytes)
 {
-    const size_t n = b.size();
-    if (n < 44 || !TagAt(b, 0, "RIFF") || Le32(b, 4) > n - 8 || !TagAt(b, 8, "WAVE") || !TagAt(b, 12, "fmt "))
-        return kErrInvalidFile;
-    const size_t nFormat = Le32(b, 16);
-    const uint16_t nTag = Le16(b, 20), nChannels = Le16(b, 22), nAlign = Le16(b, 32), nBits = Le16(b, 34);
-    if (nFormat < 16 || nFormat > n - 20 || nTag != 1 || (nChannels != 1 && nChannels != 2) ||
-        (nBits != 8 && nBits != 16) || nAlign != nBits * nChannels / 8)
-        return kErrInvalidFile;
-    size_t at = 20 + nFormat;
-    if (TagAt(b, at, "fact") && at + 8 <= n) {
-        const size_t nFact = Le32(b, at + 4);
-        if (nFact > n - at - 8)
-            return kErrInvalidFile;
-        at += 8 + nFact;
-    }
-    if (!TagAt(b, at, "data") || at + 8 > n)
-        return kErrInvalidFile;
-    return Le32(b, at + 4) <= n - at - 8 ? kErrNone : kErrInvalidFile;
+    gCMemFile file;
+    CSound sound;
+    uint32_t nDataBytes = 0;
+    int rc = file.WriteBlock(bytes.data(), static_cast<long long>(bytes.size()));
+    if (!rc)
+        rc = file.Rewind();
+    if (!rc)
+        rc = CSoundIO::ReadWAVHeader(&file, &sound, nDataBytes);
+    return rc ? kErrInvalidFile : kErrNone;
 }
 
 // --- Compiling ---

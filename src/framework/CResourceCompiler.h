@@ -67,9 +67,9 @@ public:
 
     // kErrNone when the bytes are a PNG file; kErrInvalidFile otherwise.
     static int CheckPng(const std::vector<unsigned char>& bytes);
-    // kErrNone when the bytes are a RIFF WAVE file of PCM samples of 8 or 16 bits,
-    // mono or stereo, with its format chunk first and a data chunk inside the
-    // file; kErrInvalidFile otherwise.
+    // kErrNone when the sound loader reads the bytes as a WAV file (PCM samples
+    // of 8 or 16 bits, mono or stereo, its format chunk first and a data chunk
+    // inside the file); kErrInvalidFile otherwise.
     static int CheckWav(const std::vector<unsigned char>& bytes);
 
 private:

@@ -50,16 +50,15 @@ int ReadFormatFields(gCStream* stream, WaveFormat& f) {
 
 // Only what plays as written: PCM of 8 or 16 bits in one or two channels,
 // with a block align that matches. Old writers leave the bits of 8-bit mono
-// files at 0.
+// files at 0. The header's fields are checked against these limits before
+// any arithmetic is done with them.
 int CheckFormat(WaveFormat& f) {
     if (f.nBits == 0 && f.nAlign == 1)
         f.nBits = 8;
-    else if (f.nAlign == 0)
-        return kErrInvalidFile;
-    if (f.nBits * f.nChannels / 8 != f.nAlign)
-        return kErrInvalidFile;
     const bool pcm = f.nTag == kFormatPCM && (f.nBits == 8 || f.nBits == 16) && (f.nChannels == 1 || f.nChannels == 2);
-    return pcm && f.nRate > 0 && f.nRate <= INT32_MAX ? kErrNone : kErrInvalidFile;
+    if (!pcm || f.nRate == 0 || f.nRate > INT32_MAX)
+        return kErrInvalidFile;
+    return uint32_t(f.nBits) * f.nChannels / 8 == f.nAlign ? kErrNone : kErrInvalidFile;
 }
 
 // The format chunk, which must come first; the stream is left after it.

@@ -1,5 +1,6 @@
 #include "framework/gCStringTable.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/ErrorCodes.h"
@@ -76,23 +77,137 @@ int gCStringTable::AppendFromRes(gCFile* pFile, int fReplace)
     return rc ? rc : AppendFromMemory(mem, fReplace);
 }
 
+// Loading decides entry by entry, in file order, which entries stay and in
+// what order, exactly as dropping or replacing one entry at a time would;
+// but it finds the entry an id or name matches through hashed lists instead
+// of a walk of the table, and moves the entries only once at the end, so a
+// file of n entries loads in time linear in n, not in n squared.
 int gCStringTable::AppendFromMemory(gCMemFile& mem, int fReplace)
 {
-    CStringFileRecord entry;
-    for (long long nPos = 0; CStringFileRecord::MayStartAt(nPos, mem.Length());) {
-        int rc = entry.Parse(mem.Data(), mem.Length(), nPos);
-        if (rc)
-            return rc;
-        const int nOld = IndexOfEither(entry.nID, entry.name);
-        if (nOld >= 0 && !fReplace)
-            continue;
-        if (nOld >= 0)
-            RemoveIndex(nOld);
-        rc = Append(entry.nID, entry.text, entry.name);
-        if (rc)
-            return rc;
+    CLoadPlan plan(*this);
+    int rc = kErrNone;
+    try {
+        plan.IndexTable();
+        CStringFileRecord entry;
+        for (long long nPos = 0; !rc && CStringFileRecord::MayStartAt(nPos, mem.Length());) {
+            rc = entry.Parse(mem.Data(), mem.Length(), nPos);
+            if (!rc)
+                plan.Add(entry, fReplace);
+        }
+    } catch (const std::bad_alloc&) {
+        rc = kErrOutOfMemory;
     }
-    return kErrNone;
+    const int rcApply = plan.Apply();
+    return rc ? rc : rcApply;
+}
+
+// --- Loading plan ---
+
+gCStringTable::CLoadPlan::CLoadPlan(gCStringTable& table) : m_table(table), m_nOld(table.GetCount()) {}
+
+void gCStringTable::CLoadPlan::IndexTable()
+{
+    m_live.assign(size_t(m_nOld), true);
+    for (int i = 0; i < m_nOld; ++i)
+        Index(m_table.m_ids[i], m_table.m_fKeepNames ? &m_table.m_names[i] : nullptr, i);
+}
+
+void gCStringTable::CLoadPlan::Index(uint32_t nID, const gCString* pName, int nSlot)
+{
+    m_byID[nID].m_aSlots.push_back(nSlot);
+    if (pName)
+        m_byName[NameKey(*pName)].m_aSlots.push_back(nSlot);
+}
+
+std::u16string gCStringTable::CLoadPlan::NameKey(const gCString& name)
+{
+    const auto* pUnits = reinterpret_cast<const char16_t*>(name.Units());
+    return std::u16string(pUnits, pUnits + name.Length());
+}
+
+int gCStringTable::CLoadPlan::FirstLive(SSlots* pSlots) const
+{
+    if (!pSlots)
+        return -1;
+    const std::vector<int>& slots = pSlots->m_aSlots;
+    size_t& i = pSlots->m_nFirst;
+    while (i < slots.size() && !m_live[size_t(slots[i])])
+        ++i;
+    return i < slots.size() ? slots[i] : -1;
+}
+
+void gCStringTable::CLoadPlan::Add(const CStringFileRecord& entry, int fReplace)
+{
+    const bool fNames = m_table.m_fKeepNames != 0;
+    const auto itID = m_byID.find(entry.nID);
+    const auto itName = fNames ? m_byName.find(NameKey(entry.name)) : m_byName.end();
+    const int nByID = FirstLive(itID == m_byID.end() ? nullptr : &itID->second);
+    const int nByName = FirstLive(itName == m_byName.end() ? nullptr : &itName->second);
+    const int nOld = nByID < 0 ? nByName : nByName < 0 ? nByID : std::min(nByID, nByName);
+    if (nOld >= 0 && !fReplace)
+        return;
+    if (nOld >= 0)
+        m_live[size_t(nOld)] = false;
+    const int nSlot = int(m_live.size());
+    m_added.push_back(entry);
+    m_live.push_back(true);
+    Index(entry.nID, fNames ? &entry.name : nullptr, nSlot);
+}
+
+int gCStringTable::CLoadPlan::Apply()
+{
+    // Memory ran out before the table was listed: nothing was decided.
+    if (m_live.size() < size_t(m_nOld))
+        return kErrNone;
+    int nKept = 0;
+    int rc = KeepOld(nKept);
+    if (!rc)
+        rc = AddNew(nKept);
+    return rc;
+}
+
+// Moves the table's entries that stay together at its front; nKept counts them.
+int gCStringTable::CLoadPlan::KeepOld(int& nKept)
+{
+    gCStringTable& t = m_table;
+    int rc = kErrNone;
+    for (int i = 0; i < m_nOld && !rc; ++i) {
+        if (!m_live[size_t(i)])
+            continue;
+        if (i != nKept)
+            rc = t.CopyEntry(i, nKept);
+        ++nKept;
+    }
+    if (rc)
+        t.Truncate(nKept);
+    return rc;
+}
+
+// Appends the file's entries that stay after the first nKept. The lists
+// take their final size at once: growing them entry by entry would copy
+// them over and over.
+int gCStringTable::CLoadPlan::AddNew(int nKept)
+{
+    gCStringTable& t = m_table;
+    const int nTotal = nKept + int(std::count(m_live.begin() + m_nOld, m_live.end(), true));
+    int rc = t.m_ids.SetSize(nTotal);
+    if (!rc)
+        rc = t.m_texts.SetSize(nTotal);
+    if (!rc && t.m_fKeepNames)
+        rc = t.m_names.SetSize(nTotal);
+    int i = nKept;
+    for (size_t k = 0; k < m_added.size() && !rc; ++k) {
+        if (!m_live[size_t(m_nOld) + k])
+            continue;
+        t.m_ids[i] = m_added[k].nID;
+        rc = gAssignElement(t.m_texts[i], m_added[k].text);
+        if (!rc && t.m_fKeepNames)
+            rc = gAssignElement(t.m_names[i], m_added[k].name);
+        ++i;
+    }
+    if (rc)
+        t.Truncate(i);
+    return rc;
 }
 
 int gCStringTable::ClearContents()
@@ -275,14 +390,6 @@ int gCStringTable::IndexOfName(const gCString& name) const
     return -1;
 }
 
-int gCStringTable::IndexOfEither(uint32_t nID, const gCString& name) const
-{
-    for (int i = 0; i < m_ids.GetSize(); ++i)
-        if (m_ids[i] == nID || (m_fKeepNames && m_names[i] == name))
-            return i;
-    return -1;
-}
-
 // Appends to every list or, when memory runs out, to none.
 int gCStringTable::Append(uint32_t nID, const gCString& text, const gCString& name)
 {
@@ -299,6 +406,23 @@ int gCStringTable::Append(uint32_t nID, const gCString& text, const gCString& na
             m_texts.RemoveAt(n);
     }
     return rc;
+}
+
+int gCStringTable::CopyEntry(int nFrom, int nTo)
+{
+    m_ids[nTo] = m_ids[nFrom];
+    int rc = gAssignElement(m_texts[nTo], m_texts[nFrom]);
+    if (!rc && m_fKeepNames)
+        rc = gAssignElement(m_names[nTo], m_names[nFrom]);
+    return rc;
+}
+
+void gCStringTable::Truncate(int nCount)
+{
+    m_ids.SetSize(std::min(nCount, m_ids.GetSize()));
+    m_texts.SetSize(std::min(nCount, m_texts.GetSize()));
+    if (m_fKeepNames)
+        m_names.SetSize(std::min(nCount, m_names.GetSize()));
 }
 
 void gCStringTable::RemoveIndex(int nIndex)

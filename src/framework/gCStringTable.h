@@ -4,6 +4,11 @@
 #include "base/gCArray.h"
 #include "base/gCBaseObject.h"
 #include "base/gCString.h"
+#include "framework/CStringFileRecord.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class gCFile;
 class gCMemFile;
@@ -89,14 +94,52 @@ public:
     static gCString PickVariant(const gCString& text, int nPart);
 
 private:
+    // Which entries a load keeps, and in what order: the table's entries
+    // first, then the file's, each dropped when a later one replaced it.
+    class CLoadPlan {
+    public:
+        explicit CLoadPlan(gCStringTable& table);
+        // Lists the table's entries by id and name (may throw bad_alloc,
+        // as Add may).
+        void IndexTable();
+        // One entry of the file: dropped when its id (or name) is present
+        // and fReplace is 0, else it replaces the first entry that has it.
+        void Add(const CStringFileRecord& entry, int fReplace);
+        // Moves the kept entries into the table: 0, or 5.
+        int Apply();
+
+    private:
+        int KeepOld(int& nKept);
+        int AddNew(int nKept);
+        void Index(uint32_t nID, const gCString* pName, int nSlot);
+        // The first slot of the list still kept, or -1.
+        // The slots of one id or name in rising order, those before
+        // m_nFirst no longer kept.
+        struct SSlots {
+            std::vector<int> m_aSlots;
+            size_t m_nFirst = 0;
+        };
+        int FirstLive(SSlots* pSlots) const;
+        static std::u16string NameKey(const gCString& name);
+
+        gCStringTable& m_table;
+        int m_nOld;
+        std::vector<CStringFileRecord> m_added;
+        std::vector<bool> m_live;
+        std::unordered_map<uint32_t, SSlots> m_byID;
+        std::unordered_map<std::u16string, SSlots> m_byName;
+    };
+
     // Adds the entries of a whole string file held in memory, from offset 0.
     int AppendFromMemory(gCMemFile& mem, int fReplace);
     int IndexOfID(uint32_t nID) const;
     int IndexOfName(const gCString& name) const;
-    // The first entry with the id or, when names are kept, the name.
-    int IndexOfEither(uint32_t nID, const gCString& name) const;
     int Append(uint32_t nID, const gCString& text, const gCString& name);
     void RemoveIndex(int nIndex);
+    // Entry nFrom's values into entry nTo: 0, or 5.
+    int CopyEntry(int nFrom, int nTo);
+    // Keeps the first nCount entries of every list.
+    void Truncate(int nCount);
     int LoadRelative(const gCString& path, int fReplace, int fClearFirst);
 
     gCArray<uint32_t> m_ids;

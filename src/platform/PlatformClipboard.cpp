@@ -10,7 +10,7 @@ constexpr const char* kImageTypes[] = {"image/tiff", "image/png", "image/jpeg", 
 
 } // namespace
 
-int PlatformClipboard::GetImage(ClipboardImage& image) {
+int PlatformClipboard::GetImage(const ImageDecoder& decode) {
     std::vector<std::string> offered;
     if (!Targets(offered))
         return 2;
@@ -18,7 +18,7 @@ int PlatformClipboard::GetImage(ClipboardImage& image) {
         if (std::find(offered.begin(), offered.end(), type) == offered.end())
             continue;
         std::vector<uint8_t> bytes;
-        if (Contents(type, kClipboardMaxEncodedBytes, bytes) && DecodeImage(bytes.data(), bytes.size(), image) == 0)
+        if (Contents(type, kClipboardMaxEncodedBytes, bytes) && !bytes.empty() && decode(bytes.data(), bytes.size()))
             return 0;
     }
     return 2;

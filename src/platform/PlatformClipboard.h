@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,9 @@ struct ClipboardImage {
     std::vector<uint32_t> pixels;
 };
 
-// What an image taken from another program may cost before it is decoded:
-// the encoded bytes, and the size that its header announces.
+// The most encoded bytes an image taken from another program may have; the
+// size its header announces is the image reader's to limit.
 constexpr size_t kClipboardMaxEncodedBytes = size_t(256) << 20;
-constexpr int kClipboardMaxSide = 32766;
-constexpr int64_t kClipboardMaxPixels = int64_t(1) << 26;
 
 // One form of what the clipboard holds: its MIME type and bytes.
 struct ClipboardFlavour {
@@ -30,9 +29,13 @@ struct ClipboardFlavour {
 constexpr size_t kClipboardMaxTextBytes = size_t(64) << 20;
 
 // The desktop's clipboard. Text travels as UTF-8; images go out as PNG and
-// come in as TIFF, PNG, JPEG, GIF or BMP, the first of these offered that decodes.
+// come in as the encoded bytes of TIFF, PNG, JPEG, GIF or BMP, the first of
+// these offered that the caller's decoder reads.
 class PlatformClipboard {
 public:
+    // Reads one offered image's bytes; true when it made an image of them.
+    using ImageDecoder = std::function<bool(const uint8_t* data, size_t size)>;
+
     virtual ~PlatformClipboard() = default;
     // Each returns false when the clipboard cannot be taken.
     virtual bool Clear() = 0;
@@ -43,8 +46,9 @@ public:
     // 0 with the text (up to its first NUL); 1 when the clipboard holds no
     // text, or an empty one; 2 when it cannot be read.
     virtual int GetText(std::string& utf8) = 0;
-    // 0 with the image; 2 when no offered image decodes within the limits.
-    int GetImage(ClipboardImage& image);
+    // Hands the offered images to the decoder in the order of preference
+    // until it reads one: 0 then; 2 when none is read.
+    int GetImage(const ImageDecoder& decode);
     // The bytes of one offered type: 0; 1 when it is not offered, empty or
     // too large; 2 when the clipboard cannot be read.
     int GetFlavour(const std::string& mimeType, std::vector<uint8_t>& bytes);
@@ -56,10 +60,6 @@ protected:
     virtual bool Contents(const std::string& mimeType, size_t maxBytes, std::vector<uint8_t>& bytes) = 0;
 };
 
-// Decodes an encoded image (any format the image loaders know). A size
-// beyond the limits above is refused before any pixel memory is taken.
-// 0, or 2 when the data is no image or too large.
-int DecodeImage(const uint8_t* data, size_t size, ClipboardImage& image);
 // PNG bytes of the image; empty when it cannot be encoded.
 std::vector<uint8_t> EncodePng(const ClipboardImage& image);
 

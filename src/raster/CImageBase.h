@@ -24,6 +24,10 @@ public:
     // steps of the stretches can address. Larger or negative sizes are refused
     // before anything is allocated.
     static constexpr int32_t kMaxSide = 32766;
+    // The most pixels an image that comes from outside may have (files,
+    // resources, the clipboard, records, peers): 2^26, 256 MiB of 32-bit
+    // pixels. Every reader refuses a larger size before it allocates.
+    static constexpr int64_t kMaxReadPixels = int64_t(1) << 26;
 
     CImageBase(const CImageBase&) = delete;
     CImageBase& operator=(const CImageBase&) = delete;

@@ -72,8 +72,10 @@ void SpillOverflow(uint32_t& r, uint32_t& g, uint32_t& b)
 
 uint32_t ChannelByte(uint32_t n) { return (n > kFull ? kFull : n) >> 16; }
 
-// The children of a light record. The first read error, or a field record
-// too short for its value, stops the handling of further children.
+// The children of a light record. The first read error, a field record too
+// short for its value, or a real that is not a finite number (it would reach
+// the preview's float-to-int conversions), stops the handling of further
+// children.
 class CLightRecordReader : public gCRecordFieldReader {
 public:
     explicit CLightRecordReader(CLight& light) : m_light(light) {}
@@ -88,6 +90,8 @@ private:
                 rc = s.ReadReal(pt.y);
             if (!rc)
                 rc = s.ReadReal(pt.z);
+            if (!rc && !(std::isfinite(pt.x) && std::isfinite(pt.y) && std::isfinite(pt.z)))
+                rc = kErrFileReadWrite;
             if (!rc)
                 m_light.SetDirection(pt);
             return rc;
@@ -120,7 +124,9 @@ private:
             return rc;
         }
         float r = 0;
-        const int rc = s.ReadReal(r);
+        int rc = s.ReadReal(r);
+        if (!rc && !std::isfinite(r))
+            rc = kErrFileReadWrite;
         if (!rc)
             StoreReal(nTag, r);
         return rc;

@@ -27,7 +27,8 @@ public:
 
     // The 'lght' group record. Read: kErrNone, kErrBadParam when the record is not a light,
     // kErrFileReadWrite for a malformed record (a child length that is negative, runs past
-    // the group, or is too short for its field), or the stream's error.
+    // the group, or is too short for its field, or a real that is not finite),
+    // or the stream's error.
     // Reading also sets the calling thread's base light.
     virtual int Read(gCStream* pStream);
     virtual int Write(gCStream* pStream);

@@ -143,6 +143,8 @@ TEST(PngCodec, BadFilesAreRefused)
         {"empty", ""},
         {"not a PNG", "GIF89a not a png at all"},
         {"too wide", WithPngSize(good, CImageBase::kMaxSide + 1, 4)},
+        {"the largest sides", WithPngSize(good, CImageBase::kMaxSide, CImageBase::kMaxSide)},
+        {"more pixels than an image read may have", WithPngSize(good, 8193, 8193)},
         {"too high", WithPngSize(good, 4, 0x7FFFFFFF)},
         {"zero width", WithPngSize(good, 0, 4)},
     };
@@ -158,6 +160,56 @@ TEST(PngCodec, BadFilesAreRefused)
         EXPECT_EQ(gCImageIO::ReadImage(f8, mask, nullptr), kErrInvalidFile) << c.name;
         EXPECT_FALSE(image.IsValid()) << c.name;
         EXPECT_FALSE(mask.IsValid()) << c.name;
+    }
+}
+
+// Chunks the reader has no use for are skipped unread, however long they
+// claim to be: a 41-byte file whose sCAL chunk claims 2 GiB is simply cut
+// short, and a long comment in a sound file costs nothing.
+TEST(PngCodec, UnusedChunksAreSkippedUnread)
+{
+    const std::string good = MakePng(PNG_FORMAT_GRAY, 2, 1, {0, 200});
+    ASSERT_FALSE(good.empty());
+    const std::string header = good.substr(0, 33);
+    const std::string scal = header + PngChunk("sCAL", "", 0x7FFFFFFF).substr(0, 8);
+    ASSERT_EQ(scal.size(), 41u);
+    const std::string comment = WithChunkAfterHeader(good, PngChunk("tEXt", "Comment" + std::string(1, '\0') +
+                                                                             std::string(3 << 20, 'x')));
+    gCMemFile bad, commented;
+    Load(bad, scal);
+    Load(commented, comment);
+    CImage image;
+    EXPECT_EQ(gCImageIO::ReadImage(bad, image, nullptr), kErrInvalidFile);
+    ASSERT_EQ(gCImageIO::ReadImage(commented, image, nullptr), 0);
+    EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{0xFF000000, 0xFFC8C8C8}));
+}
+
+// A colour key (tRNS) makes the pixels that equal it transparent; a key
+// outside what the bit depth can hold equals no pixel.
+TEST(PngCodec, ColourKeyOutsideTheBitDepthMatchesNothing)
+{
+    const std::string grey = MakePng(PNG_FORMAT_GRAY, 2, 1, {0, 200});
+    const std::string rgb = MakePng(PNG_FORMAT_RGB, 2, 1, {10, 20, 30, 255, 255, 255});
+    struct Case {
+        const char* name;
+        std::string png;
+        std::vector<uint32_t> expect;
+    };
+    const Case cases[] = {
+        {"grey key", WithChunkAfterHeader(grey, PngChunk("tRNS", PngWords({200}))), {0xFF000000, 0x00C8C8C8}},
+        {"grey key above 255", WithChunkAfterHeader(grey, PngChunk("tRNS", PngWords({0x1C8}))),
+         {0xFF000000, 0xFFC8C8C8}},
+        {"colour key", WithChunkAfterHeader(rgb, PngChunk("tRNS", PngWords({10, 20, 30}))),
+         {0x000A141E, 0xFFFFFFFF}},
+        {"colour key with red above 255", WithChunkAfterHeader(rgb, PngChunk("tRNS", PngWords({0x10A, 20, 30}))),
+         {0xFF0A141E, 0xFFFFFFFF}},
+    };
+    for (const Case& c : cases) {
+        gCMemFile f;
+        Load(f, c.png);
+        CImage image;
+        ASSERT_EQ(gCImageIO::ReadImage(f, image, nullptr), 0) << c.name;
+        EXPECT_EQ(Pixels(image), c.expect) << c.name;
     }
 }
 

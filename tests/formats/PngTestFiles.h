@@ -53,3 +53,37 @@ inline std::string WithPngSize(std::string png, uint32_t width, uint32_t height)
     put(29, PngCrc(reinterpret_cast<const uint8_t*>(png.data()) + 12, 17));
     return png;
 }
+
+// A chunk: big-endian length, type, data, CRC (lengthOverride stands in
+// the length field when given, whatever the data).
+inline std::string PngChunk(const char* type, const std::string& data, int64_t lengthOverride = -1)
+{
+    const uint32_t length = lengthOverride < 0 ? uint32_t(data.size()) : uint32_t(lengthOverride);
+    std::string chunk;
+    for (int i = 0; i < 4; ++i)
+        chunk.push_back(char(length >> (24 - 8 * i)));
+    const std::string body = std::string(type, 4) + data;
+    const uint32_t crc = PngCrc(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    chunk += body;
+    for (int i = 0; i < 4; ++i)
+        chunk.push_back(char(crc >> (24 - 8 * i)));
+    return chunk;
+}
+
+// The file with a chunk inserted right after its header chunk.
+inline std::string WithChunkAfterHeader(std::string png, const std::string& chunk)
+{
+    // Signature (8) and the IHDR chunk (25).
+    return png.insert(33, chunk);
+}
+
+// Big-endian 16-bit values, as a tRNS colour key holds them.
+inline std::string PngWords(std::initializer_list<uint16_t> words)
+{
+    std::string out;
+    for (uint16_t w : words) {
+        out.push_back(char(w >> 8));
+        out.push_back(char(w & 0xFF));
+    }
+    return out;
+}

@@ -161,10 +161,14 @@ uint32_t Crc32(const uint8_t* p, size_t n) {
     return ~crc;
 }
 
-// A PNG whose header announces 60000 x 60000 pixels, followed by the start of its data.
-std::vector<uint8_t> HugePngHeader() {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                0, 0, 0xEA, 0x60, 0, 0, 0xEA, 0x60, 8, 6, 0, 0, 0};
+// A PNG whose header announces side x side pixels, followed by the start of its data.
+std::vector<uint8_t> HugePngHeader(uint32_t side) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (int repeat = 0; repeat < 2; ++repeat)
+        for (int shift : {24, 16, 8, 0})
+            png.push_back(uint8_t(side >> shift));
+    for (uint8_t b : {8, 6, 0, 0, 0})
+        png.push_back(b);
     uint32_t crc = Crc32(png.data() + 12, 17);
     for (int shift : {24, 16, 8, 0})
         png.push_back(uint8_t(crc >> shift));
@@ -228,31 +232,49 @@ TEST_F(AppServicesTest, ImageCopyRefusesNothingToCopy) {
     EXPECT_EQ(m_App.OSPaste(static_cast<CImage*>(nullptr)), kErrHandled);
 }
 
-TEST_F(AppServicesTest, ImagePastePrefersTiffAndSkipsWhatDoesNotDecode) {
+// Pasted images are read by the program's own image reader, which reads
+// PNG: offers in other formats are passed over, and a paste that reads
+// nothing leaves the image as it was.
+TEST_F(AppServicesTest, ImagePasteTakesTheFirstOfferTheImageReaderReads) {
     m_Backend.Clipboard().Offer("image/bmp", EncodedImage("bmp", 2, 2, 0x0000FF));
-    m_Backend.Clipboard().Offer("image/png", {1, 2, 3});
+    m_Backend.Clipboard().Offer("image/png", EncodedImage("png", 3, 3, 0x0000FF));
     m_Backend.Clipboard().Offer("image/tiff", EncodedImage("tiff", 4, 4, 0x00FF00));
     CImage image;
     EXPECT_EQ(m_App.OSPaste(&image), 0);
-    EXPECT_EQ(image.Width(), 4);
-    EXPECT_EQ(FirstPixel(image), 0xFF00FF00u);
+    EXPECT_EQ(image.Width(), 3);
+    EXPECT_EQ(FirstPixel(image), 0xFF0000FFu);
 
     m_Backend.Clipboard().Clear();
     m_Backend.Clipboard().Offer("image/png", {1, 2, 3});
-    m_Backend.Clipboard().Offer("image/bmp", EncodedImage("bmp", 2, 2, 0x0000FF));
-    EXPECT_EQ(m_App.OSPaste(&image), 0);
+    m_Backend.Clipboard().Offer("image/bmp", EncodedImage("bmp", 2, 2, 0x00FF00));
+    EXPECT_EQ(m_App.OSPaste(&image), 2);
+    EXPECT_EQ(image.Width(), 3);
     EXPECT_EQ(FirstPixel(image), 0xFF0000FFu);
 }
 
-// Another program's data must not make the paste allocate what its header claims.
+// Another program's data must not make the paste allocate what its header
+// claims: the clipboard shares the image reader's limits on sides and
+// pixels, and the encoded bytes are limited too.
 TEST_F(AppServicesTest, OversizedImageIsRefusedBeforeDecoding) {
-    m_Backend.Clipboard().Offer("image/png", HugePngHeader());
-    CImage image(2, 2);
+    // A 68-byte BMP whose header claims 32767 x 32767 pixels.
+    std::vector<uint8_t> bmp = {'B', 'M', 68, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                0xFF, 0x7F, 0, 0, 0xFF, 0x7F, 0, 0, 1, 0, 32, 0};
+    bmp.resize(68, 0);
+    for (const std::vector<uint8_t>& bytes : {HugePngHeader(60000), HugePngHeader(CImageBase::kMaxSide),
+                                              HugePngHeader(8193), bmp}) {
+        m_Backend.Clipboard().Clear();
+        m_Backend.Clipboard().Offer(bytes[0] == 'B' ? "image/bmp" : "image/png", bytes);
+        CImage image(2, 2);
+        EXPECT_EQ(m_App.OSPaste(&image), kErrHandled);
+        EXPECT_EQ(image.Width(), 2);
+    }
+    m_Backend.Clipboard().Clear();
+    std::vector<uint8_t> huge = EncodedImage("png", 2, 2, 0x0000FF);
+    huge.resize(platform::kClipboardMaxEncodedBytes + 1);
+    m_Backend.Clipboard().Offer("image/png", std::move(huge));
+    CImage image(1, 1);
     EXPECT_EQ(m_App.OSPaste(&image), kErrHandled);
-    EXPECT_EQ(image.Width(), 2);
-    std::vector<uint8_t> huge(platform::kClipboardMaxEncodedBytes + 1);
-    platform::ClipboardImage decoded;
-    EXPECT_EQ(platform::DecodeImage(huge.data(), huge.size(), decoded), 2);
+    EXPECT_EQ(image.Width(), 1);
 }
 
 TEST_F(AppServicesTest, MenuBarFlagsAndSettings) {

@@ -245,6 +245,10 @@ TEST_F(AudioTest, WavHeaders) {
         {"odd block align", with([](Wav& w) { w.nAlign = 3; }), kErrInvalidFile},
         {"block align 0", with([](Wav& w) { w.nAlign = 0; }), kErrInvalidFile},
         {"rate 0", with([](Wav& w) { w.nRate = 0; }), kErrInvalidFile},
+        {"rate above the largest int", with([](Wav& w) { w.nRate = 0x80000000u; }), kErrInvalidFile},
+        // Bits times channels of the largest fields would overflow an int.
+        {"bits and channels at their largest",
+         with([](Wav& w) { w.nBits = 0xFFFF; w.nChannels = 0xFFFF; w.nAlign = 0xFFFF; }), kErrInvalidFile},
         {"format chunk too short", with([](Wav& w) { w.nFmtSize = 12; }), kErrInvalidFile},
         {"data larger than the file", with([](Wav& w) { w.nDataSize = 9; }), kErrInvalidFile},
         {"RIFF larger than the file", with([](Wav& w) { w.nRiffSize = 100; }), kErrInvalidFile},

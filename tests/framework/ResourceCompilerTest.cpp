@@ -220,11 +220,17 @@ TEST(ResourceCompilerChecks, WavFiles)
     dataTooLong[40] = 9;
     std::string fmtSecond = Wav(1, 8, "ab");
     fmtSecond.replace(12, 4, "LIST");
+    // The compiler accepts exactly what the sound loader reads.
+    std::string rateTooHigh = Wav(1, 8, "ab");
+    rateTooHigh.replace(24, 4, std::string("\0\0\0\x80", 4));
+    std::string oldEightBit = Wav(1, 8, "ab");
+    oldEightBit[34] = 0;
     const Case cases[] = {
         {Wav(1, 8, "ab"), 0},        {Wav(2, 16, "abcd"), 0},     {Wav(1, 24, "abc"), kErrInvalidFile},
         {Wav(3, 16, "abcdef"), kErrInvalidFile}, {Wav(1, 16, "ab", 3), kErrInvalidFile},
         {riffTooLong, kErrInvalidFile}, {dataTooLong, kErrInvalidFile}, {fmtSecond, kErrInvalidFile},
         {Wav(1, 8, "ab").substr(0, 40), kErrInvalidFile}, {"", kErrInvalidFile},
+        {rateTooHigh, kErrInvalidFile}, {oldEightBit, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CResourceCompiler::CheckWav(Bytes(c.bytes)), c.expected) << c.bytes.size();

@@ -111,6 +111,43 @@ TEST(StringTable, ReplaceOverridesAndMovesToTheEnd)
     EXPECT_EQ(table.GetString(2, 0), kMarker);
 }
 
+// An entry whose id matches one entry and whose name matches an earlier one
+// replaces the earlier; entries of one file replace each other in file order.
+TEST(StringTable, ReplaceTakesTheFirstEntryThatMatchesEitherWay)
+{
+    TrfBytes first, second;
+    first.String(1, u"A", u"a").String(2, u"B", u"b").String(3, u"C", u"c");
+    second.String(2, u"A", u"x").String(4, u"D", u"d").String(4, u"E", u"e");
+    gCStringTable table(1);
+    ASSERT_EQ(Load(table, first, 1), 0);
+    ASSERT_EQ(Load(table, second, 1), 0);
+    const std::vector<uint32_t> ids{2, 3, 2, 4};
+    const std::vector<const char16_t*> texts{u"b", u"c", u"x", u"e"};
+    ASSERT_EQ(table.GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(table.GetIDByIndex(i), ids[size_t(i)]) << i;
+        EXPECT_EQ(table.GetStringByIndex(i), S(texts[size_t(i)])) << i;
+    }
+}
+
+// Loading takes time linear in the entries: a file of 300,000 entries, half
+// of them replacing others, loads well within the test's time limit.
+TEST(StringTable, LargeFilesLoadInLinearTime)
+{
+    constexpr uint32_t kEntries = 300000;
+    TrfBytes bytes;
+    for (uint32_t i = 0; i < kEntries; ++i) {
+        const std::string digits = std::to_string(i % (kEntries / 2));
+        bytes.String(i, u"n" + std::u16string(digits.begin(), digits.end()), u"text");
+    }
+    for (int fKeepNames : {0, 1}) {
+        gCStringTable table(fKeepNames);
+        ASSERT_EQ(Load(table, bytes, 1), 0);
+        EXPECT_EQ(table.GetCount(), int(fKeepNames ? kEntries / 2 : kEntries));
+        EXPECT_EQ(table.GetIDByIndex(table.GetCount() - 1), kEntries - 1);
+    }
+}
+
 TEST(StringTable, UpToEightTrailingBytesAreIgnored)
 {
     for (int nExtra = 1; nExtra <= 9; ++nExtra) {

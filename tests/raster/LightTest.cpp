@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "base/gCMemFile.h"
@@ -159,7 +161,16 @@ void WriteRecord(gCMemFile& mem, int nTag, long long nGroupLength, const std::ve
 constexpr int kLght = 0x6C676874;
 constexpr int kActv = 0x61637476;
 constexpr int kColr = 0x636F6C72;
+constexpr int kDrct = 0x64726374;
+constexpr int kDfst = 0x64667374;
 const std::vector<uint8_t> kZero4(4, 0);
+
+std::vector<uint8_t> Reals(std::initializer_list<float> values)
+{
+    std::vector<uint8_t> bytes(values.size() * 4);
+    std::memcpy(bytes.data(), values.begin(), bytes.size());
+    return bytes;
+}
 
 TEST_F(LightTest, UnknownChildIsSkippedByItsLength)
 {
@@ -185,6 +196,11 @@ TEST_F(LightTest, MalformedRecordsAreRefused)
         {"group past the stream", kLght, 400, {{kActv, 4, kZero4}}, kErrFileReadWrite},
         {"negative group length", kLght, -1, {{kActv, 4, kZero4}}, kErrFileReadWrite},
         {"field shorter than its value", kLght, 14, {{kColr, 2, {1, 2}}}, kErrFileReadWrite},
+        // A direction or strength that is not a number would reach the
+        // preview's float-to-int conversions.
+        {"direction not a number", kLght, 24, {{kDrct, 12, Reals({0, 0, NAN})}}, kErrFileReadWrite},
+        {"infinite direction", kLght, 24, {{kDrct, 12, Reals({INFINITY, 1, 1})}}, kErrFileReadWrite},
+        {"strength not a number", kLght, 16, {{kDfst, 4, Reals({NAN})}}, kErrFileReadWrite},
     };
     for (const Case& c : cases) {
         gCMemFile mem;

@@ -1,0 +1,92 @@
+#include "FuzzSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "framework/CAppMac.h"
+#include "platform/PlatformBackend.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace fuzz {
+
+namespace {
+
+// Selects the headless desktop before anything asks for the platform.
+const bool kHeadless = [] {
+    setenv("PICTOVA_BACKEND", "headless", 1);
+    return true;
+}();
+
+// The application of the fuzz targets: nothing of its own.
+class CFuzzApp : public CApp {
+};
+
+} // namespace
+
+CInputStream::CInputStream(const uint8_t* data, size_t size) : m_file(Wrap(m_block, data, size)) {}
+
+gCOSMemBlock* CInputStream::Wrap(gCOSMemBlock& block, const uint8_t* data, size_t size)
+{
+    block.m_pData = const_cast<uint8_t*>(data);
+    block.m_nCount = size;
+    return &block;
+}
+
+CInputFile::CInputFile(const char* name, const uint8_t* data, size_t size)
+    : m_path(WriteScratchFile(name, data, size))
+{
+    m_file.Open(PathText(m_path), 1);
+}
+
+const std::string& ScratchFolder()
+{
+    // Never destroyed, so that the removal at exit can still name it.
+    static const std::string* const folder = [] {
+        auto* made = new std::string((std::filesystem::temp_directory_path() / "pictova-fuzz-XXXXXX").string());
+        if (!mkdtemp(made->data()))
+            std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(ScratchFolder(), ec);
+        });
+        return made;
+    }();
+    return *folder;
+}
+
+std::string WriteScratchFile(const char* name, const uint8_t* data, size_t size)
+{
+    const std::string path = ScratchFolder() + "/" + name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                  std::streamsize(size));
+    return path;
+}
+
+gCString PathText(const std::string& path)
+{
+    gCString text;
+    text.CopyStringUtf8(path);
+    return text;
+}
+
+void FreshDesktop()
+{
+    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+}
+
+CApp& App()
+{
+    static CApp* const app = [] {
+        (void)kHeadless;
+        auto* made = new CFuzzApp;
+        std::error_code ec;
+        std::filesystem::create_directory(ScratchFolder() + "/app", ec);
+        made->SetRootsFromFolder(ScratchFolder() + "/app");
+        return made;
+    }();
+    return *app;
+}
+
+} // namespace fuzz

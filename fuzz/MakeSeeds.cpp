@@ -1,0 +1,298 @@
+// pictova-fuzz-seeds FOLDER
+// Writes the seed corpus of every fuzz target into FOLDER/<target>/, each
+// seed made by the project's own writer of that format, so that fuzzing
+// starts from files the program itself makes. fuzz/seeds/ holds its output.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "base/gCPersistencyUtils.h"
+#include "formats/gCImageIO.h"
+#include "framework/CAppMac.h"
+#include "framework/CResourceCompiler.h"
+#include "framework/CSound.h"
+#include "framework/CSoundIO.h"
+#include "framework/CStringFileRecord.h"
+#include "net/CTCPAppSocket.h"
+#include "raster/CGradient.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
+#include "raster/CLight.h"
+#include "raster/CNoise.h"
+#include "raster/CRLE.h"
+#include "raster/CRLE8.h"
+#include "raster/CImage8.h"
+#include "raster/CImNav8.h"
+#include "raster/CTileMap.h"
+#include "raster/gCImageList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::string;
+
+fs::path g_folder;
+
+void Save(const char* target, const char* name, const Bytes& bytes)
+{
+    const fs::path folder = g_folder / target;
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+Bytes BytesOf(gCMemFile& file)
+{
+    return Bytes(reinterpret_cast<const char*>(file.Data()), size_t(file.Length()));
+}
+
+gCString Text(const char* text)
+{
+    gCString s;
+    s.CopyStringUtf8(text);
+    return s;
+}
+
+// A w x h image of stripes and a soft alpha ramp.
+void Paint(CImage& image)
+{
+    CImNav nav(&image);
+    for (int32_t y = 0; y < nav.m_nHeight; ++y)
+        for (int32_t x = 0; x < nav.m_nWidth; ++x)
+            nav.Row(y)[x] = CPixel(uint32_t(255 - 8 * x) << 24 | uint32_t((x / 3) % 2 ? 0xC08040 : 0x2060A0));
+}
+
+Bytes Png(int32_t w, int32_t h)
+{
+    CImage image(w, h);
+    Paint(image);
+    gCMemFile file;
+    gCImageIO::WriteImage(file, &image, Text("png"), gCImageIO::m_sDefaultSaveParams);
+    return BytesOf(file);
+}
+
+Bytes Wav(int nBits, int fStereo, int nFrames)
+{
+    CSound sound;
+    sound.Create(nBits, fStereo, 22050, 0);
+    sound.SetSampleCount(nFrames);
+    CSoundLock lock(&sound);
+    for (int i = 0; i < sound.Length(); ++i)
+        lock.Data()[i] = char(i * 37);
+    gCMemFile file;
+    CSoundIO::WriteWAV(&file, &sound);
+    return BytesOf(file);
+}
+
+void AddRainbow(CGradient& gradient)
+{
+    gradient.AddPoint(CPixel(0xFFFF0000), 0.25f);
+    gradient.AddPoint(CPixel(0x8000FF00), 0.5f);
+    gradient.AddPoint(CPixel(0xFF0000FF), 0.75f);
+}
+
+void Images()
+{
+    Save("png", "stripes-12x5.png", Png(12, 5));
+    Save("png", "one-pixel.png", Png(1, 1));
+    Save("clipboard", "png-12x5", Bytes(1, '\0') + Png(12, 5));
+}
+
+void Sounds()
+{
+    Save("wav", "8-bit-mono.wav", Wav(8, 0, 16));
+    Save("wav", "16-bit-stereo.wav", Wav(16, 1, 8));
+}
+
+void Records()
+{
+    gCMemFile light;
+    CLight lamp;
+    lamp.SetDirection({1, 2, 3});
+    lamp.Write(&light);
+    Save("light", "lamp", BytesOf(light));
+
+    gCMemFile noise;
+    CNoise clouds;
+    AddRainbow(clouds.m_Gradient);
+    clouds.Write(&noise);
+    Save("noise", "clouds", BytesOf(noise));
+
+    gCMemFile gradient;
+    CGradient rainbow(CPixel(0xFF000000), CPixel(0xFFFFFFFF));
+    AddRainbow(rainbow);
+    rainbow.Write(&gradient);
+    Save("gradient", "rainbow", BytesOf(gradient));
+
+    // A group of each kind of value and a nested group, as the writers store
+    // them; the target reads a child by its tag's low two bits.
+    using P = gCPersistencyUtils;
+    gCMemFile group;
+    long long nPayload = 0;
+    P::BeginRecord(group, 0x67727570, nPayload);
+    P::WritePersistencyData(&group, 0x6E616D01, Text("A name"));
+    P::WritePersistencyData(&group, 0x72656302, gCRect{1, 2, 30, 40});
+    P::WritePersistencyData(&group, 0x7265616F, 0.5f);
+    P::WritePersistencyData(&group, 0x6C696E02, CLine());
+    lamp.Write(&group);
+    P::EndRecord(group, nPayload);
+    Save("records", "group", BytesOf(group));
+    Save("records", "light", BytesOf(light));
+}
+
+void Streams()
+{
+    gCMemFile data;
+    const Bytes ops = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x3D, 0x7E, 15};
+    data.WriteBlock(ops.data(), (long long)ops.size());
+    data.WriteInt32(-5);
+    data.WriteInt64(1LL << 40);
+    data.WriteReal(0.25f);
+    data.WriteReal(2.0f);
+    data.WriteInt32(12);
+    data.WriteString(Text("Line one"), 1);
+    data.WriteUnicodeEndianID();
+    data.WriteString(Text("Line two"), 1);
+    data.WriteAsciiString(Text("ascii"), 1);
+    data.WriteRect(gCRect{1, 2, 3, 4});
+    data.WriteRRect(gCRRect{1.5f, 2.5f, 3.5f, 4.5f});
+    data.WriteLine(CLine());
+    Save("streams", "values", BytesOf(data));
+}
+
+void ResourceFiles(const fs::path& scratch)
+{
+    std::ofstream(scratch / "image.png", std::ios::binary) << Png(3, 2);
+    std::ofstream(scratch / "sound.wav", std::ios::binary) << Wav(16, 0, 4);
+    gCMemFile grad;
+    grad.WriteInt32(2);
+    grad.WriteUint32(0xFF102030);
+    grad.WriteReal(0.0f);
+    grad.WriteUint32(0xFFF0E0D0);
+    grad.WriteReal(1.0f);
+    std::ofstream(scratch / "ramp.grad", std::ios::binary) << BytesOf(grad);
+    gCMemFile list;
+    list.WriteInt32(1);
+    list.WriteInt32(1);
+    list.WriteString(Text("image"), 1);
+    std::ofstream(scratch / "frames.list", std::ios::binary) << BytesOf(list);
+    const char* source = "vers 2\n"
+                         "imag 1 \"image\" file=image.png\n"
+                         "audi 1 \"sound\" file=sound.wav\n"
+                         "raw grad 1 \"ramp\" file=ramp.grad\n"
+                         "raw imlt 1 \"frames\" file=frames.list\n";
+    CResourceCompiler compiler;
+    if (compiler.Compile(source, scratch.string() + "/") == 0) {
+        gCMemFile out;
+        out.Copy(compiler.Output());
+        Save("trf", "every-kind.trf", BytesOf(out));
+    }
+}
+
+void StringFiles()
+{
+    gCMemFile file;
+    const char16_t* entries[][2] = {{u"Greeting", u"Hello|Hellos"}, {u"Name", u"Text"}, {u"", u""}};
+    uint32_t nID = 7;
+    for (const auto& entry : entries) {
+        CStringFileRecord record;
+        record.nID = nID++;
+        record.name = entry[0];
+        record.text = entry[1];
+        record.Write(file);
+    }
+    Save("tsf", "three.tsf", BytesOf(file));
+
+    const Bytes list = "+resources\n+greeting\n100-Greeting\n";
+    const Bytes script = "// settings\nOUTPUT=out.tsf\nHEADER=out.h\nOFFSET=5\n+strings\n"
+                         "Greeting=Hello|Hellos\nName=Text\n\nEmpty=\n";
+    Save("string_script", "with-id-list", Bytes(1, char(list.size())) + script + list);
+    Save("string_script", "script-only", Bytes(1, '\0') + script);
+}
+
+void RunLengthImages()
+{
+    CImage image(30, 20);
+    CImNav nav(&image);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 30; ++x)
+            nav.Row(y)[x] = CPixel(x < 12 ? 0xFF112233 : 0xFF000000 | uint32_t(x * y));
+    CRLE rle;
+    rle.CreateFromImage(&image);
+    const Bytes head = {char(29), char(19), char(rle.m_fCompressed)};
+    Save("rle", "32-bit", head + Bytes(reinterpret_cast<const char*>(rle.m_pData), rle.m_nCount * 4));
+
+    CImage8 grey(30, 20);
+    CImNav8 nav8(&grey);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 30; ++x)
+            nav8.Row(y)[x] = uint8_t(x < 12 ? 60 : x * y);
+    CRLE8 rle8;
+    rle8.CreateFromImage(&grey);
+    const Bytes head8 = {char(29), char(19), char(2 | rle8.m_fCompressed)};
+    Save("rle", "8-bit", head8 + Bytes(reinterpret_cast<const char*>(rle8.m_pData), rle8.m_nCount));
+}
+
+void WarpMaps()
+{
+    for (int32_t side : {8, 300}) {
+        CTileMapBase<gCRPoint> map(side, side / 2 + 8);
+        gCMemFile file;
+        map.WriteData(file);
+        Save("warp_map", side == 8 ? "small" : "several-slots", BytesOf(file));
+    }
+}
+
+// Messages as a connection's sender frames them, taken from the other end.
+void NetworkFrames()
+{
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds) != 0)
+        return;
+    {
+        CTCPAppSocket sender(fds[0], 0x7F000001);
+        gCMemFile hello, block;
+        hello.WriteBlock("hello", 5);
+        block.WriteBlock(Bytes(300, 'x').data(), 300);
+        sender.SendMessage(1, &hello);
+        sender.SendMessage(2, nullptr);
+        sender.SendMessage(0x70696374, &block);
+        sender.Heartbeat(fuzz::App());
+    }
+    Bytes bytes;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fds[1], chunk, sizeof chunk)) > 0;)
+        bytes.append(chunk, size_t(n));
+    close(fds[1]);
+    Save("net_frames", "three-messages", bytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pictova-fuzz-seeds FOLDER\n");
+        return 2;
+    }
+    g_folder = argv[1];
+    const fs::path scratch = fuzz::ScratchFolder();
+    fuzz::App();
+    Images();
+    Sounds();
+    Records();
+    Streams();
+    ResourceFiles(scratch);
+    StringFiles();
+    RunLengthImages();
+    WarpMaps();
+    NetworkFrames();
+    return 0;
+}
