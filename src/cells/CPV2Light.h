@@ -28,4 +28,8 @@ struct CPV2Light {
     // left and a weaker fill light from the upper right.
     static constexpr int32_t kStandardCount = 2;
     static void MakeStandard(CPV2Light aLights[kStandardCount]);
+
+    // Each light of aLights becomes its base light turned about the view axis
+    // by rTurns of a full turn, its half vector kept in step.
+    static void Rotate(const CPV2Light* pBase, CPV2Light* pLights, int32_t nCount, float rTurns);
 };
