@@ -6,6 +6,7 @@
 #include "base/CMemBlock.h"
 #include "base/gCBaseObject.h"
 #include "base/gCGeometry.h"
+#include "cells/STransitSettings.h"
 #include "framework/CMutex.h"
 #include "raster/CImageBase.h"
 #include "raster/CPixel.h"
@@ -20,6 +21,7 @@ struct CDynamicTransformInfo;
 struct CPaintCell;
 struct CPluginFilterTargetImageData;
 struct SDocResize;
+class CRenderRangeSink;
 
 // The paint of one layer: a width x height rectangle of paint cells kept in a
 // sparse grid of 128 x 128-cell tiles that exist only where something was
@@ -201,8 +203,26 @@ public:
     // The swap file while swapped out, else null.
     const CPaintCellSwapFile* SwapFile() const { return m_pSwapFile.get(); }
 
+    // --- The stroke's merge ---
+
+    // How the stroke's colour meets a cell's: (cell colour, stroke colour at
+    // its weighted alpha, gamma table) -> colour.
+    using TransitBlendProc = CPixel (*)(CPixel pxDest, CPixel pxSource, const CPixel::CGammaTable& gt);
+
+    // Lays the stroke's colour, gloss and metallic value over every cell the
+    // transit tiles cover, by the coverage's weight, reports the changed rows
+    // and columns to the sink (under the mutex; the sink may be null) and
+    // clears the transit. With fPreserveAlpha cells keep their alpha. 0, or
+    // Load's code with the transit kept. A strength of 0 only clears it.
+    int MergeTransit(CRenderRangeSink* pSink, const CPixel::CGammaTable& gt, CPixel pxColour, uint32_t nGloss,
+                     uint32_t nMetallic, int fPreserveAlpha);
+
     // Set once a transit tile was made for the current stroke; cleared by ZeroTransit.
     std::atomic<int32_t> m_fTransitUsed{0};
+    // Set by the tool when its stroke starts.
+    STransitSettings m_Transit;
+    // The colour blend of the merge; the gamma source-over blend by default.
+    TransitBlendProc m_pTransitBlend = &CPixel::GammaAlphaBlend;
 
 private:
     // The tile of a slot of either grid, made when missing unless fNoCreate

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "raster/CPixel.h"
+
+// The glitter glow: glints left in the half-size sparkle map by the lighting
+// are blurred and added to the lit image around them.
+class CSparkle {
+public:
+    // A block of pixels, nStride pixels from row to row.
+    struct SPixels {
+        CPixel* m_p;
+        int32_t m_nWidth;
+        int32_t m_nHeight;
+        int32_t m_nStride;
+
+        CPixel* Row(int32_t y) const { return m_p + int64_t(y) * m_nStride; }
+    };
+
+    // The 3-tap blur (1, 2, 1) of red, green and blue, rows then columns,
+    // from source into a destination of the same size (it may be the source);
+    // every output pixel is opaque. With the threshold only pixels beside a
+    // bright one (red + green + blue above 191) keep their blur, the others
+    // become black. Returns 1 when the threshold is off or some pixel passed
+    // it (0 skips the columns pass: nothing to glow).
+    static int TriFilter(const SPixels& dest, const SPixels& source, bool fThreshold);
+
+    // Adds the glow of the filtered map to pixels x0..x1 of image row y;
+    // pure white pixels stay, over-bright channels spill into the others.
+    static void Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered);
+};
