@@ -172,7 +172,8 @@ void CBackdrop::Show(const gCArray<gCRect>& rects)
 }
 
 // A failed composite is reported and nothing of this redraw is shown; the
-// dirty region is emptied whatever happened.
+// dirty region is emptied whatever happens. It is taken before compositing,
+// so that what the widgets invalidate meanwhile waits for the next redraw.
 void CBackdrop::PassRedraw()
 {
     if (m_nRedrawPrevented > 0 || !m_fCreationComplete)
@@ -188,15 +189,15 @@ void CBackdrop::PassRedraw()
     }
     gCArray<gCRect> rects;
     int rc = m_rgnDirty.GetRects(rects);
+    m_aBlitDefs.RemoveAll();
+    m_rgnDirty.Reset();
+    ++m_nRenderCycle;
     if (rc == kErrNone)
         rc = RedrawRects(rects, true);
     if (rc)
         ReportError(rc);
     else
         Show(rects);
-    m_aBlitDefs.RemoveAll();
-    m_rgnDirty.Reset();
-    ++m_nRenderCycle;
 }
 
 int CBackdrop::RedrawNoShow()

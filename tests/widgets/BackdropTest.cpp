@@ -172,6 +172,22 @@ TEST_F(BackdropTest, FailedCompositeIsReportedAndNotShown)
     EXPECT_TRUE(backdrop->DirtyRegion().IsEmpty()) << "not retried until invalidated again";
 }
 
+// What a widget invalidates while the backdrop composites waits for the
+// next redraw instead of being lost.
+TEST_F(BackdropTest, InvalidationsDuringARedrawWaitForTheNext)
+{
+    auto b = OpenBackdrop(50, 50);
+    auto* w = Place(new CWidget, 0, 0, 10, 10);
+    w->SetOpaqueBlit(1);
+    w->SetRenderProc([](void*, CWidget* self, const gCRect&, CImage*, uint32_t) {
+        self->Parent()->PassInvalidatedAreaToParent(gCRect{40, 40, 45, 45}, 0);
+        return 0;
+    }, nullptr);
+    b->AddChild(w, 0);
+    b->PassRedraw();
+    EXPECT_EQ(RectText(b->DirtyRegion().m_rcBounds), "40,40,45,45");
+}
+
 TEST_F(BackdropTest, HeartbeatShowsWhatIsStillDirty)
 {
     auto b = OpenBackdrop(10, 10);
