@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/CAppBase.h"
 #include "framework/CThreadGroup.h"
 #include "framework/CThreadPool.h"
 #include "raster/CImNav.h"
@@ -147,15 +148,22 @@ TEST(WorkerStateTest, JobsOnManyThreadsAtOnceMatchJobsRunAlone)
     CNoise::m_rndRand = {4242, 17};
     const SMainState before;
 
+    // The jobs wait for each other at the start, so they must go to the pool.
+    const int32_t fMultiThreadSaved = CAppBase::m_fMultiThreadEnabled;
+    CAppBase::m_fMultiThreadEnabled = 1;
     std::vector<SJob> together = MakeJobs();
     std::latch start(kJobs);
     CThreadPool pool(kJobs);
     CThreadGroup group(CThreadGroup::kNoLimit, &pool);
     for (SJob& job : together) {
         job.m_pStart = &start;
-        ASSERT_EQ(group.RunThread(&SJob::Run, &job), 0);
+        if (group.RunThread(&SJob::Run, &job) != 0) {
+            ADD_FAILURE() << "job " << job.m_nIndex << " not handed out";
+            start.count_down(); // the others need not wait for it
+        }
     }
     group.WaitForThreads();
+    CAppBase::m_fMultiThreadEnabled = fMultiThreadSaved;
 
     for (int i = 0; i < kJobs; ++i)
         EXPECT_EQ(together[i].m_aResult, alone[i].m_aResult) << "job " << i;
