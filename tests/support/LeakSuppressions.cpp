@@ -5,7 +5,11 @@
 // still reported. Every test program tells LeakSanitizer so.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:FcInitLoadConfigAndFonts\n"  // fontconfig's configuration and font lists
-           "leak:atk_bridge_adaptor_init\n";  // GTK's accessibility bridge, made by gtk_init
+           "leak:atk_bridge_adaptor_init\n"  // GTK's accessibility bridge, made by gtk_init
+           // Fontconfig and Pango keep their font maps, patterns and match
+           // caches for the life of the process, made deep inside their calls.
+           "leak:libfontconfig.so\n"
+           "leak:libpango\n";
 }
 
 // Matching a function needs the whole stack of each allocation. The desktop

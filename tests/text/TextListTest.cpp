@@ -30,7 +30,7 @@ class TextResourceTest : public ::testing::Test {
 protected:
     void Open(const TrfBytes& bytes)
     {
-        const auto path = m_Folder.Path() / "texts.trf";
+        const std::filesystem::path path = m_Folder / "texts.trf";
         bytes.WriteTo(path);
         gCString name;
         name.CopyStringUtf8(path.string());
@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(m_Index.SetupIndex(&m_File), 0);
     }
     CApp m_App;
-    TempFolder m_Folder;
+    ScratchFolder m_Folder;
     gCFile m_File;
     gCResourceIndex m_Index;
 };

@@ -1,3 +1,4 @@
+#include "platform/PlatformBackend.h"
 #include "WidgetTestKit.h"
 
 #include "base/ErrorCodes.h"
@@ -210,7 +211,7 @@ TEST_F(BackdropEventsTest, CursorIsDrawnLastUnderThePointer)
     auto* w = Place(new LogWidget("W", &m_Log, gFourCC("test")), 0, 0, 100, 100);
     backdrop->AddChild(w, 0);
     auto* cursor = Place(new LogWidget("cursor", &m_Log, gFourCC("test")), 0, 0, 4, 4);
-    platform::Input().SetPointer(130, 80);
+    platform::PlatformBackend::Get().Input().SetPointer(130, 80);
     backdrop->SetCursor(cursor, gCPoint{2, 2});
     EXPECT_EQ(RectText(cursor->Rect()), "28,28,32,32") << "the pointer less the hot spot";
     m_Log.clear();
@@ -222,7 +223,7 @@ TEST_F(BackdropEventsTest, CursorIsDrawnLastUnderThePointer)
 TEST_F(BackdropEventsTest, RolloverFindsTheWidgetUnderThePointer)
 {
     Build();
-    platform::Input().SetPointer(60, 10);
+    platform::PlatformBackend::Get().Input().SetPointer(60, 10);
     m_pBackdrop->PassRolloverTest();
     EXPECT_EQ(m_pBackdrop->WidgetRollover(), nullptr) << "rollover is off";
     m_pBackdrop->SetWidgetRolloverEnabled(1);

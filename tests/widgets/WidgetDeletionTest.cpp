@@ -1,3 +1,4 @@
+#include "platform/PlatformBackend.h"
 #include "WidgetTestKit.h"
 
 #include <new>
@@ -130,7 +131,7 @@ TEST_F(WidgetDeletionTest, CaptureAndRolloverAreForgotten)
     Press(gCPoint{15, 15});
     ASSERT_EQ(CWidget::m_wgMouseGestureCaptureWidget, m_pChild);
     m_pBackdrop->SetWidgetRolloverEnabled(1);
-    platform::Input().SetPointer(35, 35);
+    platform::PlatformBackend::Get().Input().SetPointer(35, 35);
     m_pBackdrop->PassRolloverTest();
     ASSERT_EQ(m_pBackdrop->WidgetRollover(), m_pSibling);
     m_pBackdrop->GuardedWidgets().Add(m_pSibling);

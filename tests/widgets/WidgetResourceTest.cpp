@@ -265,7 +265,7 @@ TEST_F(WidgetResourceTest, DamagedBlocksAreRefusedBeforeAllocating)
     };
     ScratchFolder folder;
     for (const Case& c : cases) {
-        const std::string path = folder.Write(c.bytes);
+        const std::string path = WriteScratchFile(folder, c.bytes);
         CompiledResources res("raw wdgt 1 \"W\" file=" + path + "\n");
         ASSERT_TRUE(res.Ok());
         const size_t before = m_pDesktop->Alerts().size();

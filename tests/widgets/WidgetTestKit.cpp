@@ -1,29 +1,17 @@
 #include "WidgetTestKit.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 
 #include "framework/CResourceCompiler.h"
 
-ScratchFolder::ScratchFolder()
+std::string WriteScratchFile(const ScratchFolder& folder, const std::string& bytes)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pictova-widgets-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-        m_Path = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ec;
-    if (!m_Path.empty())
-        std::filesystem::remove_all(m_Path, ec);
-}
-
-std::string ScratchFolder::Write(const std::string& bytes)
-{
-    const std::filesystem::path path = m_Path / ("file" + std::to_string(++m_nFiles));
+    static std::atomic<int> nFiles{0};
+    const std::string path = folder / ("file" + std::to_string(++nFiles));
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    return path.string();
+    return path;
 }
 
 CompiledResources::CompiledResources(const std::string& source)
@@ -34,7 +22,7 @@ CompiledResources::CompiledResources(const std::string& source)
         return;
     }
     const gCMemFile& out = compiler.Output();
-    const std::string path = m_Folder.Write(std::string(reinterpret_cast<const char*>(out.Data()), size_t(out.GetSize())));
+    const std::string path = WriteScratchFile(m_Folder, std::string(reinterpret_cast<const char*>(out.Data()), size_t(out.GetSize())));
     gCString name;
     name.CopyStringUtf8(path);
     m_fOk = m_File.Open(name, 1) == 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/ScratchFolder.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -192,18 +193,8 @@ protected:
     std::unique_ptr<WidgetApp> m_pApp;
 };
 
-// A private temporary folder, removed with what it holds.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    // Writes the bytes to a new file in the folder and returns its full path.
-    std::string Write(const std::string& bytes);
-
-private:
-    std::filesystem::path m_Path;
-    int m_nFiles = 0;
-};
+// Writes the bytes to a new file in the folder and returns its full path.
+std::string WriteScratchFile(const ScratchFolder& folder, const std::string& bytes);
 
 // A resource file compiled from source text, open for reading.
 class CompiledResources {
