@@ -3,7 +3,7 @@
 #include <new>
 
 #include "base/ErrorCodes.h"
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 
 // A doubly linked queue of owned objects, oldest at the head. The queue
 // deletes the objects of its items when an item is removed or replaced and

@@ -75,6 +75,6 @@ struct gCRRect {
     void Rotate(float rAngle, const gCRPoint& ptCentre, gCRPoint* out) const;
 };
 
-// The line value (two float points) and its operations live with the
-// raster code; included last so that it finds the types above.
-#include "raster/CLine.h"
+// The line value (two float points) and its geometry; included last so that
+// it finds the types above.
+#include "base/CLine.h"

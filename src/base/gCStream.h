@@ -5,7 +5,7 @@
 #include "base/gCBaseObject.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The one interface through which the system reads and writes binary data.
 //

@@ -3,7 +3,7 @@
 
 #include "base/gCGeometry.h"
 #include "cells/CPV2Light.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // An 8-bit grey environment map as the lighting reads it: rows of nRowBytes
 // bytes, at least 2 by 2 pixels (a smaller map counts as none).

@@ -4,7 +4,7 @@
 #include "base/CMemBlock.h"
 #include "base/gCBaseObject.h"
 #include "base/gCGeometry.h"
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CImage64.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "cells/CCellLighting.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The last steps of a composited canvas row: the checkerboard behind
 // transparency and the lighting of every pixel from the relief around it.

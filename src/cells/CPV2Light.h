@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "base/gCGeometry.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // One directional light of the lit renderer. Vectors use x to the right, y up
 // and z towards the viewer.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // One cell of wet paint, 8 bytes, the same in memory, in the swap file and in
 // every stream:

@@ -7,9 +7,9 @@
 #include "base/gCBaseObject.h"
 #include "base/gCGeometry.h"
 #include "cells/STransitSettings.h"
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 #include "raster/CImageBase.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImage16;
 class CImNav16;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The glitter glow: glints left in the half-size sparkle map by the lighting
 // are blurred and added to the lit image around them.

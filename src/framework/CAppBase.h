@@ -11,7 +11,7 @@
 #include "framework/gCResourceIndex.h"
 #include "framework/gCStringTable.h"
 #include "framework/gCCmdTarget.h"
-#include "net/CNetInfo.h"
+#include "framework/CNetInfo.h"
 #include <cstdint>
 #include <string>
 

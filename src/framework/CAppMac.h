@@ -1,7 +1,7 @@
 #pragma once
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImage;
 

@@ -5,7 +5,7 @@
 
 #include "base/gCArray.h"
 #include "framework/CMusic.h"
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 #include "platform/PlatformAudio.h"
 
 class CSound;

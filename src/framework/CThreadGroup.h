@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 #include "framework/CThreadPool.h"
 #include "framework/CThreadSignal.h"
 #include <cstdint>

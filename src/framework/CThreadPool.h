@@ -1,7 +1,7 @@
 #pragma once
 #include "base/gCArray.h"
 #include "base/gCBaseObject.h"
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 #include "framework/CThreadSignal.h"
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 #include <pthread.h>
 
 // A platform condition variable. Wait must be called with the mutex held and

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/CMemBlock.h"
 #include "base/gCString.h"
-#include "net/CNetInfo.h"
+#include "framework/CNetInfo.h"
 #include "net/CTCPSocket.h"
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "base/gCGeometry.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // Conversions between sRGB and the colour models HLS, HSV, CIE XYZ,
 // CIE L*a*b* and CMYK, in single precision. No state; static operations only.

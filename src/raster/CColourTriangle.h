@@ -1,6 +1,6 @@
 #pragma once
 #include "base/gCBaseObject.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImNav;
 class CImNav8;

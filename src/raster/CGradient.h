@@ -5,7 +5,7 @@
 #include "base/gCString.h"
 #include "base/gFourCC.h"
 #include "framework/gCResourceObject.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImage;
 class CImNav;

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "raster/CImageBase.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "raster/CRLE.h"
 
 // The 32-bit image: one native CPixel word per pixel. Interface images are

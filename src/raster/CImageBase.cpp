@@ -10,7 +10,7 @@
 #include "base/gFourCC.h"
 #include "framework/CMacWindow.h"
 #include "platform/PlatformWindow.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "widgets/CBackdrop.h"
 
 CImageBase::CImageBase(int32_t nBitsPerPixel, int fPlatform)

@@ -3,7 +3,7 @@
 
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // Colour reductions of a 32-bit image into a second image of the same size:
 // median-cut palettes (in RGB or in packed LAB, mapped plainly or with error

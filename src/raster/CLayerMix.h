@@ -5,7 +5,7 @@
 #include "raster/CImNav64.h"
 #include "raster/CImage.h"
 #include "raster/CImage64.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "raster/CPixel64.h"
 
 // The 28 layer mix modes: a top pixel combined with a bottom pixel, in three

@@ -3,7 +3,7 @@
 
 #include "base/gCBaseObject.h"
 #include "base/gCGeometry.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class gCStream;
 class CImage;

@@ -4,7 +4,7 @@
 #include "base/ErrorCodes.h"
 #include "raster/CImNav.h"
 #include "raster/CLight.h"
-#include "raster/CLine.h"
+#include "base/CLine.h"
 #include "raster/CNoise.h"
 #include "raster/gRasterRound.h"
 

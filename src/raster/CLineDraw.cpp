@@ -5,7 +5,7 @@
 
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
-#include "raster/CLine.h"
+#include "base/CLine.h"
 #include "raster/gRasterRound.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // Row forms of the 32-bit layer mix modes: dest[i] = mode (top[i], bottom[i])
 // for i in [0, n), bit for bit what the pixel procedures of CLayerMix give.

@@ -2,7 +2,7 @@
 #include "base/gCArray.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The photo mix modes: a top and a bottom (navigators, whole images, or a
 // constant colour on either side) combined into a destination, destination

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The vector bodies behind CPixel::BlendRow, one per instruction set. Each
 // blends the longest prefix of the row that fills whole vectors and returns

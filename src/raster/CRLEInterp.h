@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "raster/CRLE.h"
 #include "raster/CRLE8.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImage;
 class CImageBase;

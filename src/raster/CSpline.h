@@ -1,6 +1,6 @@
 #pragma once
 #include "base/gCGeometry.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImNav;
 

@@ -7,7 +7,7 @@
 
 #include "base/ErrorCodes.h"
 #include "raster/CImNavBase.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 namespace StretcherKernels {
 

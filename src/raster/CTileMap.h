@@ -10,7 +10,7 @@
 #include "base/gCBaseObject.h"
 #include "base/gCGeometry.h"
 #include "base/gCStream.h"
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CImageBase.h"
 

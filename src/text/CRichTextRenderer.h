@@ -6,7 +6,7 @@
 #include "base/gCBaseObject.h"
 #include "base/gCGeometry.h"
 #include "formats/CRichText.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImage;
 namespace platform {

@@ -6,7 +6,7 @@
 #include "base/gCBaseObject.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImageBase;
 class gCFont;

@@ -3,7 +3,7 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gCString.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "text/CText.h"
 #include "widgets/CWidget.h"
 

@@ -4,7 +4,7 @@
 
 #include "base/gCArray.h"
 #include "base/gCString.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "raster/CRegion.h"
 #include "widgets/CWidget.h"
 

@@ -3,7 +3,7 @@
 
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The settings of one effect record as read by CWidgetEffectConstructor;
 // each effect class takes the fields of its own record kind.

@@ -6,7 +6,7 @@
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // A cell from its fields.
 inline CPaintCell Cell(uint32_t nColour, uint16_t nHeight = 0, uint8_t nGloss = 0, uint8_t nWet = 0,

@@ -1,5 +1,5 @@
 #include "framework/CAppBase.h"
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 #include "framework/CThreadGroup.h"
 #include "framework/CThreadPool.h"
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
-#include "raster/CLine.h"
+#include "base/CLine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "raster/CPixelRow.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "raster/CPixel24.h"
 #include "raster/CPixel64.h"
 #include "raster/CPixelCMYK.h"

@@ -14,7 +14,7 @@
 #include "raster/CImage.h"
 #include "raster/CImage16.h"
 #include "raster/CLight.h"
-#include "raster/CLine.h"
+#include "base/CLine.h"
 #include "raster/CNoise.h"
 
 namespace {

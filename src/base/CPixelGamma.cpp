@@ -1,5 +1,5 @@
 // The gamma table, the blends in linear space and the colour matcher of CPixel.
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 #include <algorithm>
 #include <cmath>

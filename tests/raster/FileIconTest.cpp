@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "PathTestSupport.h"
+#include "base/PathTestSupport.h"
 #include "base/gCFRef.h"
-#include "base/gCFileIconManager.h"
-#include "framework/CAppBase.h"
+#include "framework/TestApp.h"
+#include "raster/gCFileIconManager.h"
 #include "raster/gCImageList.h"
 
 namespace {
 
 TEST(FileIconManager, ListsGoToThePoolAndIconsAreNull)
 {
-    RootsApp app;
+    TestApp app;
     CResourcePool& pool = app.ResourcePool(kResourcePoolImageLists);
     const int before = pool.GetCount();
     {

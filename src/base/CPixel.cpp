@@ -1,4 +1,4 @@
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 constinit thread_local CPixel::BlendProcPtr CPixel::m_pBlendProc = &CPixel::BlendProc;
 constinit thread_local CPixel::Blend255ProcPtr CPixel::m_pBlend255Proc = &CPixel::Blend255Proc;

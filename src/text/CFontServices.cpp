@@ -1,4 +1,4 @@
-#include "base/CFontServices.h"
+#include "text/CFontServices.h"
 
 #include <new>
 #include <string>

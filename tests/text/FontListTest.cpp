@@ -2,8 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "PathTestSupport.h"
-#include "base/CFontServices.h"
+#include "base/PathTestSupport.h"
+#include "text/CFontServices.h"
 #include "text/CTxWidget.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "base/gCFileIconManager.h"
+#include "raster/gCFileIconManager.h"
 
 #include <new>
 

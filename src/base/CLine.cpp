@@ -1,4 +1,4 @@
-#include "raster/CLine.h"
+#include "base/CLine.h"
 
 #include <algorithm>
 #include <cmath>

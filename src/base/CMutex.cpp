@@ -1,4 +1,4 @@
-#include "framework/CMutex.h"
+#include "base/CMutex.h"
 
 CMutex::CMutex() {
     pthread_mutexattr_init(&m_Attr);

@@ -9,7 +9,9 @@ class CImNav;
 class CImNav8;
 
 // A straight line: a plain value of two end points, and the home of the
-// static line operations (geometry and antialiased drawing).
+// static line operations (geometry and antialiased drawing). The value and
+// the geometry belong to the foundation; the drawing operations belong to
+// the raster images (CLineDraw.cpp) and link only where those are linked.
 //
 // The geometry helpers answer "no result" with kNoAnswer in every coordinate
 // of the result; callers compare against it.
