@@ -1,9 +1,13 @@
 #include "app/CHFMApp.h"
 #include "base/ErrorCodes.h"
+#include "base/gCImageCodec.h"
 #include "base/gFourCC.h"
+#include "formats/gCImageIO.h"
 #include "framework/gCStringTable.h"
 #include "framework/CWindowBase.h"
 #include "raster/CImNav.h"
+#include "text/CTextRenderer.h"
+#include "text/gCFont.h"
 #include "widgets/CBackdrop.h"
 
 namespace {
@@ -46,14 +50,22 @@ CBackdrop* MakeMainBackdrop()
 
 } // namespace
 
+// The framework's constructors have run. The image codec serves the layers
+// below the formats; the text services start with the application object
+// and end with it.
 CHFMApp::CHFMApp() {
+    gCImageCodec::Install(&gCImageIO::Codec());
+    gCFont::InitializeManager();
+    CTextRenderer::BuildGammaLUT(1.3f);
     SetMacType(int(gFourCC("PVTG")));
     gCString folder;
     folder = u"Resources";
     SetResourceFolderName(folder);
 }
 
-CHFMApp::~CHFMApp() = default;
+CHFMApp::~CHFMApp() {
+    gCFont::ShutDownManager();
+}
 
 int CHFMApp::Message(uint32_t id, void*, uint64_t) {
     if (id == kMsgStartupFinished)

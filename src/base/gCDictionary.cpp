@@ -1,6 +1,6 @@
 #include "base/gCDictionary.h"
 
-#include "framework/ErrorReport.h"
+#include "base/gCAppServices.h"
 
 void gReportMissingDictionaryCallback()
 {
@@ -8,5 +8,6 @@ void gReportMissingDictionaryCallback()
     gCString title;
     message.CopyString("gCDictionary::AddKey() called without a valid key return function set");
     title.CopyString("Message");
-    gMessageBox(message, title);
+    if (gCAppServices* pServices = gCAppServices::Installed())
+        pServices->ShowMessageBox(message, title);
 }

@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gCAppServices.h"
 #include "base/gCFRef.h"
 #include "base/gCFTypeList.h"
-#include "framework/CAppBase.h"
-#include "framework/ErrorReport.h"
 #include "platform/PlatformBackend.h"
 
 namespace {
@@ -52,16 +51,12 @@ std::vector<platform::FileFilter> FiltersOf(const gCFTypeList& list)
 template <class Run>
 auto RunChooser(Run run)
 {
-    CAppBase* app = CAppBase::m_pApp;
-    const bool fTrevikVisible = app && app->IsTrevikCursorVisible();
-    if (fTrevikVisible)
-        app->HideTrevikCursor();
-    auto result = [&] {
-        CShowSystemCursor showArrow;
-        return run(platform::PlatformBackend::Get().Dialogs());
-    }();
-    if (fTrevikVisible)
-        app->ShowTrevikCursor();
+    gCAppServices* pServices = gCAppServices::Installed();
+    if (pServices)
+        pServices->BeginChooser();
+    auto result = run(platform::PlatformBackend::Get().Dialogs());
+    if (pServices)
+        pServices->EndChooser();
     return result;
 }
 

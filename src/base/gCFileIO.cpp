@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gCAppServices.h"
 #include "base/gCFRef.h"
 #include "base/gCFRelative.h"
 #include "base/gCFTypeList.h"
@@ -16,7 +17,6 @@
 #include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCVolumeRef.h"
-#include "framework/ErrorReport.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformFileOps.h"
 #include "platform/PlatformFiles.h"
@@ -238,7 +238,7 @@ int gCFileIO::SaveMemFile(gCMemFile* pMem, gCFile* pFile)
     if (!pFile || !pFile->IsOpen()) {
         gCString detail;
         detail.CopyString("Invalid file passed to SaveMemFile.");
-        ReportError(kErrBadParam, detail);
+        gCAppServices::Report(kErrBadParam, detail);
         return kErrBadParam;
     }
     return pMem ? pFile->WriteBlock(pMem->Data(), pMem->Length()) : kErrBadParam;
@@ -273,7 +273,7 @@ int gCFileIO::SaveMemFile(gCMemFile* pMem, gCString text)
     if (rc) {
         gCString detail;
         detail.CopyString("Failed to set file reference:\n");
-        ReportError(rc, detail + text);
+        gCAppServices::Report(rc, detail + text);
         return rc;
     }
     return SaveWhole(pMem, &ref);

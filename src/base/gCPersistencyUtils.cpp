@@ -1,9 +1,9 @@
 #include "base/gCPersistencyUtils.h"
 
 #include "base/ErrorCodes.h"
+#include "base/gCImageCodec.h"
 #include "base/gCStream.h"
 #include "base/gCString.h"
-#include "formats/gCImageIO.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ int gCPersistencyUtils::WritePersistencyData(gCStream* p, int nTag, const CLine&
 int gCPersistencyUtils::WritePersistencyData(gCStream* p, int nTag, CImageBase* pImage, const gCString& formatName)
 {
     return WriteMeasuredRecord(p, nTag, [&](gCStream& s) {
-        return gCImageIO::WriteImage(s, pImage, formatName, gCImageIO::m_sDefaultSaveParams);
+        return gCImageCodec::Write(s, pImage, formatName);
     });
 }
 

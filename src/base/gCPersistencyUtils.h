@@ -52,8 +52,9 @@ public:
     static int WritePersistencyData(gCStream* pStream, int nTag, const gCRect& rc);
     static int WritePersistencyData(gCStream* pStream, int nTag, const gCRRect& rc);
     static int WritePersistencyData(gCStream* pStream, int nTag, const CLine& line);
-    // The image encoded in the named format; an encoder failure leaves the tag
-    // and a zero length in the stream and returns the encoder's code.
+    // The image encoded in the named format by the installed image codec; an
+    // encoder failure (10 without a codec) leaves the tag and a zero length in
+    // the stream and returns the encoder's code.
     static int WritePersistencyData(gCStream* pStream, int nTag, CImageBase* pImage, const gCString& formatName);
     // nCount raw bytes (6 for null data or a negative count).
     static int WritePersistencyBlock(gCStream* pStream, int nTag, const void* pData, int nCount);

@@ -1,6 +1,6 @@
 #include "base/gCProgress.h"
 #include "base/ErrorCodes.h"
-#include "framework/CAppBase.h"
+#include "base/gCAppServices.h"
 #include <cmath>
 
 namespace {
@@ -13,25 +13,25 @@ constexpr double kFullScale = 16777215.0; // 0xFFFFFF
 gCProgress::gCProgress(int nSteps, gCString sTitle, int nKind)
     : m_sTitle(sTitle), m_nKind(nKind), m_nSteps(nSteps)
 {
-    if (CAppBase* app = CAppBase::m_pApp)
-        app->DoSystemCursorTemp();
-    if (Send(kMsgProgressCreated, 0))
+    if (gCAppServices* pServices = gCAppServices::Installed())
+        pServices->DoSystemCursorTemp();
+    if (Send(gCAppServices::kProgressCreated, 0))
         m_rPosition = kCancelled;
 }
 
 gCProgress::~gCProgress()
 {
-    Send(kMsgProgressEnded, 0);
-    if (CAppBase* app = CAppBase::m_pApp)
-        app->EndSystemCursorTemp();
+    Send(gCAppServices::kProgressEnded, 0);
+    if (gCAppServices* pServices = gCAppServices::Installed())
+        pServices->EndSystemCursorTemp();
 }
 
-int gCProgress::Send(uint32_t nID, uint64_t nValue)
+int gCProgress::Send(int32_t nMessage, uint64_t nValue)
 {
-    CAppBase* app = CAppBase::m_pApp;
-    if (m_nKind == kSilent || !app)
+    gCAppServices* pServices = gCAppServices::Installed();
+    if (m_nKind == kSilent || !pServices)
         return kErrNone;
-    return app->PassMessage(nID, this, nValue);
+    return pServices->PassProgress(gCAppServices::EProgress(nMessage), this, nValue);
 }
 
 uint64_t gCProgress::ScaledPosition(float rPosition)
@@ -73,7 +73,7 @@ int gCProgress::SetPos(float rPosition)
     const uint32_t d = m_Timer.ElapsedMilliSeconds();
     if (m_fNotShown && d >= m_nShowDelay) {
         m_fNotShown = 0;
-        if (int r = Send(kMsgProgressShown, 0)) {
+        if (int r = Send(gCAppServices::kProgressShown, 0)) {
             m_rPosition = kCancelled;
             return r;
         }
@@ -86,7 +86,7 @@ int gCProgress::SetPos(float rPosition)
     m_rPosition = rPosition;
     if (m_fNotShown || d <= m_nUpdateInterval)
         return kErrNone;
-    if (int r = Send(kMsgProgressUpdate, ScaledPosition(rPosition)))
+    if (int r = Send(gCAppServices::kProgressUpdate, ScaledPosition(rPosition)))
         return r;
     m_Timer.StartTimer();
     return kErrNone;

@@ -6,7 +6,8 @@
 // The progress of a long operation, reported to whichever panes listen. It
 // lives on the operation's stack and draws nothing: it passes the messages
 // created, shown, update and ended through the application's message path
-// (CAppBase::PassMessage, data = this reporter, size = the value). It
+// (gCAppServices::PassProgress, which the framework turns into
+// CAppBase::PassMessage, data = this reporter, size = the value). It
 // announces itself as shown only 200 ms after construction, so that short
 // operations do not flash a window, and sends updates at most every 50 ms.
 // A non-zero reply to created or shown cancels it: every later SetPos
@@ -44,7 +45,7 @@ public:
     static uint64_t ScaledPosition(float rPosition);
 
 private:
-    int Send(uint32_t nID, uint64_t nValue);
+    int Send(int32_t nMessage, uint64_t nValue);
 
     gCString m_sTitle;
     int32_t m_nKind;

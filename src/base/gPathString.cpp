@@ -2,7 +2,7 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gCArray.h"
-#include "framework/DesktopRects.h"
+#include "base/gCAppServices.h"
 
 namespace {
 
@@ -218,12 +218,10 @@ int gCheckRelativeName(const gCString& name)
 
 gCString gRootText(int nRoot)
 {
-    gCString root;
-    if (nRoot == 0)
-        gGetApplicationRoot(root);
-    else
-        gGetSupportRoot(root);
-    return root;
+    gCAppServices* pServices = gCAppServices::Installed();
+    if (!pServices)
+        return gCString();
+    return nRoot == 0 ? pServices->ApplicationRoot() : pServices->SupportRoot();
 }
 
 gCString gJoinRootAndRelative(const gCString& root, gCString relative)

@@ -3,6 +3,7 @@
 class CImage;
 class CImage8;
 class CImageBase;
+class gCImageCodec;
 class gCStream;
 class gCString;
 
@@ -35,4 +36,8 @@ public:
     // format or depth that has no encoder yet; or the stream's write error.
     static int WriteImage(gCStream& stream, CImageBase* pImage, const gCString& formatName,
                           const CParamsForWriteImage& params);
+
+    // This module as the codec that the foundation, the images and the
+    // clipboard use once the application installs it (gCImageCodec::Install).
+    static gCImageCodec& Codec();
 };

@@ -8,7 +8,7 @@
 #include "base/gCFTypeList.h"
 #include "base/gCFile.h"
 #include "base/gCFileIO.h"
-#include "formats/gCImageIO.h"
+#include "base/gCImageCodec.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
@@ -59,7 +59,7 @@ int CImageLoader::LoadImage(gCFile* pFile, CImage* pImage)
         return kErrFileOpen;
     if (!pImage)
         return kErrBadParam;
-    return gCImageIO::ReadImage(*pFile, *pImage, nullptr);
+    return gCImageCodec::Read(*pFile, *pImage);
 }
 
 int CImageLoader::WriteOpened(gCFile& file, int rcOpen, CImage* pImage, uint32_t fileType)
@@ -94,7 +94,7 @@ int CImageLoader::SaveImage(gCFile* pFile, CImage* pImage, uint32_t fileType)
     gCFTypeList::sCustomFileType type;
     if (fileType > uint32_t(INT32_MAX) || gCFTypeList::GetFileInfoByTrevikOrOSType(int(fileType), type))
         return kErrBadParam;
-    return gCImageIO::WriteImage(*pFile, pImage, type.m_strName, gCImageIO::m_sDefaultSaveParams);
+    return gCImageCodec::Write(*pFile, pImage, type.m_strName);
 }
 
 int CImageLoader::SetAlphaFromFile(const gCString& path, CImage* pImage, int relative)

@@ -5,7 +5,7 @@
 #include "base/gCMemFile.h"
 #include "base/gCString.h"
 #include "base/gFourCC.h"
-#include "formats/gCImageIO.h"
+#include "base/gCImageCodec.h"
 #include "framework/CResourcePool.h"
 #include "raster/CImageBase.h"
 
@@ -53,7 +53,7 @@ public:
     {
         gCMemFile bytes;
         int rc = ReadRecordBytes(image, key, pFile, pIndex, rScale, texts, bytes);
-        if (!rc && (rc = gCImageIO::ReadImage(bytes, image, nullptr)) != 0)
+        if (!rc && (rc = gCImageCodec::Read(bytes, image)) != 0)
             ReportLoadError(texts.pLoadFailed);
         return rc;
     }

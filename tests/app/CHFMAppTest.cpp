@@ -1,4 +1,6 @@
 #include "app/CHFMApp.h"
+#include "base/gCImageCodec.h"
+#include "formats/gCImageIO.h"
 #include "framework/CWindowBase.h"
 #include "framework/gCStringTable.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -27,6 +29,7 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
         CHFMApp app;
         app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
         EXPECT_EQ(app.MacType(), 0x50565447);
+        EXPECT_EQ(gCImageCodec::Installed(), &gCImageIO::Codec()) << "images below the formats reach the codec";
         EXPECT_EQ(app.MacMain(gCString()), 0);
         EXPECT_EQ(app.StartState(), 2);
         EXPECT_TRUE(app.IsBeating());

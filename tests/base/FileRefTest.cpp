@@ -119,7 +119,7 @@ TEST(FileRefTest, WithinFolder)
 class RelativeRefTest : public ::testing::Test {
 protected:
     void SetUp() override { m_App.SetRoots(u"/Applications/Example.app/Contents/", u"/Applications/"); }
-    RootsApp m_App;
+    TestServices m_App;
 };
 
 TEST_F(RelativeRefTest, BothSeparatorsStoreTheSameText)

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "PathTestSupport.h"
+#include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "base/gCFolderRef.h"
 #include "base/gCVolumeRef.h"
@@ -96,7 +97,7 @@ TEST(FolderRefTest, NamesThatLeaveTheFolderAreRefused)
 
 TEST(FolderRefTest, RelativeFolder)
 {
-    RootsApp app;
+    TestServices app;
     app.SetRoots(u"/Applications/Example.app/Contents/", u"/Applications/");
     gCFolderRef folder;
     EXPECT_EQ(folder.SetRelativeReference(Str(u"Resources:Languages:"), 0), 0);

@@ -7,7 +7,7 @@
 
 #include "base/ScopedMemoryFailure.h"
 #include "base/gCDictionary.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "PathTestSupport.h"
 
 namespace {
 
@@ -181,20 +181,18 @@ TEST(gCDictionaryTest, RemoveElementTakesExactlyOne)
 
 TEST(gCDictionaryTest, WithoutACallbackNothingIsAddedAndTheCallerIsTold)
 {
-    auto owned = std::make_unique<platform::HeadlessBackend>();
-    platform::HeadlessBackend& backend = *owned;
-    platform::PlatformBackend::Select(std::move(owned));
+    TestServices services;
 
     gCDictionary<uint32_t> d;
     EXPECT_EQ(d.AddKey(1), kErrInvalidObject);
     EXPECT_EQ(d.GetSize(), 0);
-    ASSERT_EQ(backend.Alerts().size(), 1u);
-    EXPECT_EQ(backend.Alerts()[0].title, "Message");
-    EXPECT_EQ(backend.Alerts()[0].message,
+    ASSERT_EQ(services.m_aBoxes.size(), 1u);
+    EXPECT_EQ(services.m_aBoxes[0].title, "Message");
+    EXPECT_EQ(services.m_aBoxes[0].message,
               "gCDictionary::AddKey() called without a valid key return function set");
 
     EXPECT_EQ(d.AddKeyReturnIndex(1), -1);  // silently
-    EXPECT_EQ(backend.Alerts().size(), 1u);
+    EXPECT_EQ(services.m_aBoxes.size(), 1u);
     EXPECT_EQ(d.RemoveKey(1), kErrInvalidObject);
     EXPECT_EQ(d.GetIndexOfElement(1), -1);
 }

@@ -7,7 +7,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
-#include "raster/CImageBase.h"
+#include "base/gCImageCodec.h"
 #include "support/TestStrings.h"
 
 namespace {
@@ -311,13 +311,47 @@ TEST(gCPersistencyUtils, MalformedRecordsAreRefused)
     EXPECT_TRUE(r.m_calls.empty());
 }
 
-TEST(gCPersistencyUtils, ImageRecordKeepsAZeroLengthWhenEncodingFails)
+// An encoder that writes three bytes, or fails with a set code, and notes
+// what it was given. The foundation never looks inside an image.
+class RecordingCodec : public gCImageCodec {
+public:
+    RecordingCodec() { Install(this); }
+    ~RecordingCodec() override { Install(nullptr); }
+    int ReadImage(gCStream&, CImage&) override { return kErrNotImplemented; }
+    int ReadImage(gCStream&, CImage8&) override { return kErrNotImplemented; }
+    int WriteImage(gCStream& stream, CImageBase* pImage, const gCString& formatName) override
+    {
+        m_pImage = pImage;
+        m_sFormat = formatName.Utf8();
+        return m_nResult ? m_nResult : stream.WriteBlock("abc", 3);
+    }
+    int GetPixelRows(CImage&, int32_t&, int32_t&, std::vector<uint32_t>&) override { return kErrHandled; }
+    int ReadImageBytes(const uint8_t*, size_t, CImage&) override { return kErrHandled; }
+
+    int m_nResult = kErrNone;
+    CImageBase* m_pImage = nullptr;
+    std::string m_sFormat;
+};
+
+TEST(gCPersistencyUtils, ImageRecordHoldsWhatTheInstalledCodecWrote)
 {
-    class Image : public CImageBase {
-    } image;
+    int nImageSlot = 0;
+    auto* pImage = reinterpret_cast<CImageBase*>(&nImageSlot);
+    {
+        RecordingCodec codec;
+        gCMemFile f;
+        EXPECT_EQ(gCPersistencyUtils::WritePersistencyData(&f, 6, pImage, S(u"PNG")), kErrNone);
+        EXPECT_EQ(Contents(f), Cat({Header(6, 3), {'a', 'b', 'c'}}));
+        EXPECT_EQ(codec.m_pImage, pImage);
+        EXPECT_EQ(codec.m_sFormat, "PNG");
+
+        codec.m_nResult = kErrBadParam;
+        gCMemFile failed;
+        EXPECT_EQ(gCPersistencyUtils::WritePersistencyData(&failed, 6, pImage, S(u"PNG")), kErrBadParam);
+        EXPECT_EQ(Contents(failed), Header(6, 0)) << "a failed encoding keeps a zero length";
+        EXPECT_EQ(gCPersistencyUtils::WritePersistencyData(nullptr, 6, pImage, S(u"PNG")), kErrBadParam);
+    }
     gCMemFile f;
-    const int rc = gCPersistencyUtils::WritePersistencyData(&f, 6, &image, S(u"PNG"));
-    EXPECT_NE(rc, 0);
-    EXPECT_EQ(Contents(f), Header(6, 0));
-    EXPECT_EQ(gCPersistencyUtils::WritePersistencyData(nullptr, 6, &image, S(u"PNG")), kErrBadParam);
+    EXPECT_EQ(gCPersistencyUtils::WritePersistencyData(&f, 6, pImage, S(u"PNG")), kErrNotImplemented);
+    EXPECT_EQ(Contents(f), Header(6, 0)) << "no codec installed";
 }

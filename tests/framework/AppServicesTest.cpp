@@ -1,8 +1,8 @@
 #include "TestApp.h"
 #include "framework/PictovaAppDelegate.h"
 #include "platform/PlatformLocale.h"
-#include "raster/CImage.h"
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include "ClipboardFixtures.h"
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -138,54 +138,6 @@ TEST(AppLanguageTest, FirstSetLocaleVariableDecides) {
         setenv(name.c_str(), value.c_str(), 1);
 }
 
-// Encoded bytes of a w x h image of one opaque colour (0xRRGGBB).
-std::vector<uint8_t> EncodedImage(const char* type, int width, int height, uint32_t rgb) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
-    gdk_pixbuf_fill(pixbuf, rgb << 8 | 0xFF);
-    gchar* buffer = nullptr;
-    gsize length = 0;
-    EXPECT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &length, type, nullptr, nullptr));
-    std::vector<uint8_t> bytes(buffer, buffer + length);
-    g_free(buffer);
-    g_object_unref(pixbuf);
-    return bytes;
-}
-
-uint32_t Crc32(const uint8_t* p, size_t n) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// A PNG whose header announces side x side pixels, followed by the start of its data.
-std::vector<uint8_t> HugePngHeader(uint32_t side) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (int repeat = 0; repeat < 2; ++repeat)
-        for (int shift : {24, 16, 8, 0})
-            png.push_back(uint8_t(side >> shift));
-    for (uint8_t b : {8, 6, 0, 0, 0})
-        png.push_back(b);
-    uint32_t crc = Crc32(png.data() + 12, 17);
-    for (int shift : {24, 16, 8, 0})
-        png.push_back(uint8_t(crc >> shift));
-    for (uint8_t b : std::initializer_list<uint8_t>{0, 0, 0x10, 0, 'I', 'D', 'A', 'T'})
-        png.push_back(b);
-    png.resize(png.size() + 64, 0);
-    return png;
-}
-
-uint32_t FirstPixel(CImage& image) {
-    void* p = nullptr;
-    image.Lock(p);
-    uint32_t value = p ? *static_cast<uint32_t*>(p) : 0;
-    image.Unlock();
-    return value;
-}
-
 TEST_F(AppServicesTest, TextTravelsAsUnicode) {
     gCString text;
     text.CopyStringUtf8("Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD \xF0\x9F\x8E\xA8");
@@ -209,72 +161,13 @@ TEST_F(AppServicesTest, PasteWithoutTextLeavesTheText) {
     EXPECT_EQ(text.Utf8(), "kept");
 }
 
-TEST_F(AppServicesTest, ImageRoundTripsThroughPng) {
-    CImage image(3, 2);
-    void* p = nullptr;
-    image.Lock(p);
-    static_cast<uint32_t*>(p)[0] = 0x80FF0000;
-    image.Unlock();
-    EXPECT_EQ(m_App.OSCopy(&image), 0);
-    ASSERT_EQ(m_Backend.Clipboard().Offered().size(), 1u);
-    EXPECT_EQ(m_Backend.Clipboard().Offered()[0].first, "image/png");
-    CImage pasted;
-    EXPECT_EQ(m_App.OSPaste(&pasted), 0);
-    EXPECT_EQ(pasted.Width(), 3);
-    EXPECT_EQ(pasted.Height(), 2);
-    EXPECT_EQ(FirstPixel(pasted), 0x80FF0000u);
-}
-
-TEST_F(AppServicesTest, ImageCopyRefusesNothingToCopy) {
-    CImage empty;
-    EXPECT_EQ(m_App.OSCopy(static_cast<CImage*>(nullptr)), kErrHandled);
-    EXPECT_EQ(m_App.OSCopy(&empty), kErrHandled);
-    EXPECT_EQ(m_App.OSPaste(static_cast<CImage*>(nullptr)), kErrHandled);
-}
-
-// Pasted images are read by the program's own image reader, which reads
-// PNG: offers in other formats are passed over, and a paste that reads
-// nothing leaves the image as it was.
-TEST_F(AppServicesTest, ImagePasteTakesTheFirstOfferTheImageReaderReads) {
-    m_Backend.Clipboard().Offer("image/bmp", EncodedImage("bmp", 2, 2, 0x0000FF));
-    m_Backend.Clipboard().Offer("image/png", EncodedImage("png", 3, 3, 0x0000FF));
-    m_Backend.Clipboard().Offer("image/tiff", EncodedImage("tiff", 4, 4, 0x00FF00));
-    CImage image;
-    EXPECT_EQ(m_App.OSPaste(&image), 0);
-    EXPECT_EQ(image.Width(), 3);
-    EXPECT_EQ(FirstPixel(image), 0xFF0000FFu);
-
-    m_Backend.Clipboard().Clear();
-    m_Backend.Clipboard().Offer("image/png", {1, 2, 3});
-    m_Backend.Clipboard().Offer("image/bmp", EncodedImage("bmp", 2, 2, 0x00FF00));
-    EXPECT_EQ(m_App.OSPaste(&image), 2);
-    EXPECT_EQ(image.Width(), 3);
-    EXPECT_EQ(FirstPixel(image), 0xFF0000FFu);
-}
-
-// Another program's data must not make the paste allocate what its header
-// claims: the clipboard shares the image reader's limits on sides and
-// pixels, and the encoded bytes are limited too.
-TEST_F(AppServicesTest, OversizedImageIsRefusedBeforeDecoding) {
-    // A 68-byte BMP whose header claims 32767 x 32767 pixels.
-    std::vector<uint8_t> bmp = {'B', 'M', 68, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                                0xFF, 0x7F, 0, 0, 0xFF, 0x7F, 0, 0, 1, 0, 32, 0};
-    bmp.resize(68, 0);
-    for (const std::vector<uint8_t>& bytes : {HugePngHeader(60000), HugePngHeader(CImageBase::kMaxSide),
-                                              HugePngHeader(8193), bmp}) {
-        m_Backend.Clipboard().Clear();
-        m_Backend.Clipboard().Offer(bytes[0] == 'B' ? "image/bmp" : "image/png", bytes);
-        CImage image(2, 2);
-        EXPECT_EQ(m_App.OSPaste(&image), kErrHandled);
-        EXPECT_EQ(image.Width(), 2);
-    }
-    m_Backend.Clipboard().Clear();
-    std::vector<uint8_t> huge = EncodedImage("png", 2, 2, 0x0000FF);
-    huge.resize(platform::kClipboardMaxEncodedBytes + 1);
-    m_Backend.Clipboard().Offer("image/png", std::move(huge));
-    CImage image(1, 1);
-    EXPECT_EQ(m_App.OSPaste(&image), kErrHandled);
-    EXPECT_EQ(image.Width(), 1);
+// Without an installed image codec the clipboard has no way into images.
+TEST_F(AppServicesTest, ImageClipboardNeedsTheImageCodec) {
+    int nImageSlot = 0;
+    auto* image = reinterpret_cast<CImage*>(&nImageSlot);
+    m_Backend.Clipboard().Offer("image/png", EncodedImage("png", 2, 2, 0x102030));
+    EXPECT_EQ(m_App.OSCopy(image), 2);
+    EXPECT_EQ(m_App.OSPaste(image), 2);
 }
 
 TEST_F(AppServicesTest, MenuBarFlagsAndSettings) {

@@ -1,4 +1,10 @@
 #include "TestApp.h"
+#include "base/gCAppServices.h"
+#include "base/gCDictionary.h"
+#include "base/gCFile.h"
+#include "base/gCFileIO.h"
+#include "base/gCMemFile.h"
+#include "base/gPathString.h"
 #include "framework/DesktopRects.h"
 #include "framework/ErrorReport.h"
 #include <gtest/gtest.h>
@@ -105,6 +111,32 @@ TEST(DesktopTest, Roots) {
     EXPECT_EQ(text.Utf8(), "/opt/pictova/");
     gGetSupportRoot(text);
     EXPECT_EQ(text.Utf8(), "/opt/");
+}
+
+// The foundation's reports, boxes and roots reach the framework through the
+// services that the application object installs while it exists.
+TEST(ErrorReportTest, FoundationReportsReachTheBoxesWhileTheApplicationExists) {
+    platform::HeadlessBackend& backend = UseHeadlessBackend();
+    gCMemFile mem;
+    gCFile closed;
+    {
+        TestApp app;
+        app.SetRootsFromFolder("/opt/pictova/bin");
+        ASSERT_NE(gCAppServices::Installed(), nullptr);
+        EXPECT_EQ(gCFileIO::SaveMemFile(&mem, &closed), kErrBadParam);
+        ASSERT_EQ(backend.Alerts().size(), 1u);
+        EXPECT_EQ(backend.Alerts()[0].message, "Bad parameter has been passed.\nInvalid file passed to SaveMemFile.");
+        gCDictionary<uint32_t> dictionary;
+        EXPECT_EQ(dictionary.AddKey(1), kErrInvalidObject);
+        ASSERT_EQ(backend.Alerts().size(), 2u);
+        EXPECT_EQ(backend.Alerts()[1].title, "Message");
+        EXPECT_EQ(gRootText(0).Utf8(), "/opt/pictova/bin/");
+        EXPECT_EQ(gRootText(1).Utf8(), "/opt/pictova/");
+    }
+    EXPECT_EQ(gCAppServices::Installed(), nullptr);
+    EXPECT_EQ(gCFileIO::SaveMemFile(&mem, &closed), kErrBadParam);
+    EXPECT_EQ(backend.Alerts().size(), 2u) << "no application, no box";
+    EXPECT_TRUE(gRootText(0).IsEmpty());
 }
 
 } // namespace
