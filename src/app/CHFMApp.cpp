@@ -53,6 +53,10 @@ CBackdrop* MakeMainBackdrop()
 // The framework's constructors have run. The image codec serves the layers
 // below the formats; the text services start with the application object
 // and end with it.
+CBackdropBase* CHFMApp::NewBackdrop() {
+    return new CBackdrop;
+}
+
 CHFMApp::CHFMApp() {
     gCImageCodec::Install(&gCImageIO::Codec());
     gCFont::InitializeManager();

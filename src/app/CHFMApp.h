@@ -8,6 +8,7 @@ public:
     ~CHFMApp() override;
 
     int Initialize(gCString commandLine) override;
+    CBackdropBase* NewBackdrop() override;
     // The language-independent strings first, then the framework's files.
     int InitResFile() override;
     // Tells the backbone when start-up has finished; leaves every message

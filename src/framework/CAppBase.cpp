@@ -1,4 +1,5 @@
 #include "framework/CAppBase.h"
+#include "framework/CAppBaseServices.h"
 #include "framework/CMacWindow.h"
 #include "framework/CTabletServices.h"
 #include "framework/CScaledImageHandler.h"
@@ -8,13 +9,16 @@
 #include "base/gCFolderRef.h"
 #include "base/gCFRef.h"
 #include "base/gCFTypeList.h"
-#include "widgets/CBackdrop.h"
-#include "text/CTextRenderer.h"
-#include "text/gCFont.h"
+#include "framework/CBackdropBase.h"
 #include "platform/PlatformSystem.h"
 #include <algorithm>
 #include <charconv>
 #include <new>
+
+namespace {
+// What the foundation reaches of the application while it exists.
+CAppBaseServices g_Services;
+} // namespace
 
 CAppBase* CAppBase::m_pApp = nullptr;
 CWindowBase* CAppBase::m_pMainWnd = nullptr;
@@ -25,8 +29,7 @@ gCArray<CAppBase::SFactoryEntry> CAppBase::m_aObjectFactoryList;
 
 CAppBase::CAppBase() {
     m_pApp = this;
-    gCFont::InitializeManager();
-    CTextRenderer::BuildGammaLUT(1.3f);
+    gCAppServices::Install(&g_Services);
     gCString version;
     version.CopyString(PICTOVA_VERSION);
     SetVersionFromText(version);
@@ -46,7 +49,6 @@ CAppBase::~CAppBase() {
     m_aScaledImageHandlers.RemoveAll();
     delete m_pThreadPool;
     m_pThreadPool = nullptr;
-    gCFont::ShutDownManager();
     m_StringTable.ClearContents();
     m_SystemResIndex.ClearContents();
     m_AppResIndex.ClearContents();
@@ -60,8 +62,10 @@ CAppBase::~CAppBase() {
         delete m_aHubs[i];
     m_aHubs.RemoveAll();
     gCFTypeList::ClearOSImageTypeList();
-    if (m_pApp == this)
+    if (m_pApp == this) {
         m_pApp = nullptr;
+        gCAppServices::Install(nullptr);
+    }
 }
 
 void CAppBase::SetVersionFromText(const gCString& version) {
@@ -185,7 +189,7 @@ int CAppBase::PassMessage(uint32_t id, void* data, uint64_t size) {
         return r;
     if (int r = HubMessage(id, data, size))
         return r;
-    if (CBackdrop* backdrop = MainBackdrop())
+    if (CBackdropBase* backdrop = MainBackdrop())
         return backdrop->PassMessage(id, data, size);
     return kErrNone;
 }
@@ -243,7 +247,7 @@ int CAppBase::GetHubData(uint32_t key, uint32_t id, void* data, uint64_t size, i
 
 // --- Cursors ---------------------------------------------------------------
 
-CBackdrop* CAppBase::MainBackdrop() const {
+CBackdropBase* CAppBase::MainBackdrop() const {
     return (m_pMainWnd && CWindowBase::AppWindow()) ? m_pMainWnd->Backdrop() : nullptr;
 }
 
@@ -253,12 +257,12 @@ void CAppBase::HideCursor() {
 }
 
 void CAppBase::HideTrevikCursor() {
-    if (CBackdrop* backdrop = MainBackdrop())
+    if (CBackdropBase* backdrop = MainBackdrop())
         backdrop->HideCursor();
 }
 
 void CAppBase::ShowTrevikCursor() {
-    CBackdrop* backdrop = MainBackdrop();
+    CBackdropBase* backdrop = MainBackdrop();
     if (!backdrop)
         return;
     if (IsSystemCursorVisible())
@@ -267,7 +271,7 @@ void CAppBase::ShowTrevikCursor() {
 }
 
 int CAppBase::IsTrevikCursorVisible() const {
-    CBackdrop* backdrop = MainBackdrop();
+    CBackdropBase* backdrop = MainBackdrop();
     return backdrop && backdrop->IsCursorVisible() && !IsSystemCursorVisible();
 }
 
@@ -296,7 +300,7 @@ void CAppBase::EndSystemCursorTemp() {
 void CAppBase::CursorHeartbeat() {
     if (!m_pMainWnd || !m_fCursorHeart)
         return;
-    if (CBackdrop* backdrop = m_pMainWnd->Backdrop())
+    if (CBackdropBase* backdrop = m_pMainWnd->Backdrop())
         backdrop->UpdateCursorPos();
 }
 
@@ -321,15 +325,15 @@ CWindowBase* CAppBase::NewWindow() {
     return new CAppWindow;
 }
 
-int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int width, int height, const char* title,
+int CAppBase::MakeWindow(CBackdropBase* backdrop, int extra, int width, int height, const char* title,
                          int showMenuBar) {
     CWindowBase* window = NewWindow();
     if (!window)
         return kErrOutOfMemory;
     m_pMainWnd = window;
     if (width == 0 && height == 0) {
-        width = int(backdrop->Positioner().m_rWidth);
-        height = int(backdrop->Positioner().m_rHeight);
+        width = int(backdrop->PositionerSize().x);
+        height = int(backdrop->PositionerSize().y);
     }
     gCString name = WindowTitle(backdrop, title);
     if (!showMenuBar)
@@ -342,7 +346,7 @@ int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int width, int height, 
     return ShowNewWindow(window, backdrop);
 }
 
-int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int flags, gCRPoint size, gCRPoint position,
+int CAppBase::MakeWindow(CBackdropBase* backdrop, int extra, int flags, gCRPoint size, gCRPoint position,
                          const char* title, int showMenuBar) {
     CWindowBase* window = NewWindow();
     if (!window)
@@ -358,13 +362,13 @@ int CAppBase::MakeWindow(CBackdrop* backdrop, int extra, int flags, gCRPoint siz
 }
 
 // A window without a title of its own takes the backdrop's name as 8-bit text.
-gCString CAppBase::WindowTitle(CBackdrop* backdrop, const char* title) {
+gCString CAppBase::WindowTitle(CBackdropBase* backdrop, const char* title) {
     gCString name;
     name.CopyString(title ? title : backdrop->Name().Ascii());
     return name;
 }
 
-int CAppBase::ShowNewWindow(CWindowBase* window, CBackdrop* backdrop) {
+int CAppBase::ShowNewWindow(CWindowBase* window, CBackdropBase* backdrop) {
     int r = backdrop->SetupInterface();
     if (r == 0) {
         backdrop->CreationComplete();

@@ -16,7 +16,7 @@
 #include <string>
 
 class CWindowBase;
-class CBackdrop;
+class CBackdropBase;
 class CThreadPool;
 class CTabletServices;
 class CShortcutManagerBase;
@@ -118,10 +118,13 @@ public:
     virtual int Initialize(gCString commandLine) { return kErrNone; }
     virtual int ExitInstance() { return kErrNone; }
     virtual int Heartbeat() { return kErrNone; }
-    virtual int MakeWindow(CBackdrop* backdrop, int extra, int width, int height, const char* title, int showMenuBar);
-    virtual int MakeWindow(CBackdrop* backdrop, int extra, int flags, gCRPoint size, gCRPoint position,
+    virtual int MakeWindow(CBackdropBase* backdrop, int extra, int width, int height, const char* title, int showMenuBar);
+    virtual int MakeWindow(CBackdropBase* backdrop, int extra, int flags, gCRPoint size, gCRPoint position,
                            const char* title, int showMenuBar);
     virtual CWindowBase* NewWindow();
+    // The backdrop of a window made without one: the widget toolkit's root,
+    // which the application above the framework makes; none here.
+    virtual CBackdropBase* NewBackdrop() { return nullptr; }
     virtual int PaintMessageQueued() { return kErrNone; }
     virtual int InitServices();
     virtual int ForceShutdown(int) { return kErrNone; }
@@ -218,10 +221,10 @@ public:
     static gCArray<SFactoryEntry> m_aObjectFactoryList;
 
 protected:
-    CBackdrop* MainBackdrop() const;
+    CBackdropBase* MainBackdrop() const;
     CMessageHub* FindHub(uint32_t key) const;
-    int ShowNewWindow(CWindowBase* window, CBackdrop* backdrop);
-    static gCString WindowTitle(CBackdrop* backdrop, const char* title);
+    int ShowNewWindow(CWindowBase* window, CBackdropBase* backdrop);
+    static gCString WindowTitle(CBackdropBase* backdrop, const char* title);
     // Steps of InitResFile.
     int LoadImageFiles();
     int AddImageFile(gCFRef& file);

@@ -1,6 +1,6 @@
 #include "framework/CAppMac.h"
 #include "platform/PlatformBackend.h"
-#include "widgets/CBackdrop.h"
+#include "framework/CBackdropBase.h"
 #include <cmath>
 
 namespace {
@@ -94,11 +94,9 @@ void CAppMac::LowLevelCursorVisible(int show) {
 // then (an error report during start-up) must not outlive its show.
 void CAppMac::ShowSystemCursor() {
     // The platform's cursor and the one the backdrop draws never show together.
-    if (CBackdrop* backdrop = MainBackdrop()) {
-        CWidget* cursor = backdrop->CurrentCursor();
-        if (cursor && cursor->Visible())
-            backdrop->HideCursor();
-    }
+    CBackdropBase* backdrop = MainBackdrop();
+    if (backdrop && backdrop->CurrentCursorVisible())
+        backdrop->HideCursor();
     LowLevelCursorVisible(1);
 }
 

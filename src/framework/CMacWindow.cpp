@@ -5,7 +5,7 @@
 #include "framework/ErrorReport.h"
 #include "framework/WindowGeometry.h"
 #include "platform/PlatformBackend.h"
-#include "widgets/CBackdrop.h"
+#include "framework/CBackdropBase.h"
 #include <algorithm>
 
 // Desktop coordinates grow downwards like the framework's, so rectangles pass
@@ -59,8 +59,9 @@ int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString
     }
     if (flags & kWindowFullScreen)
         m_pPlatform->SetFullscreen(true);
-    if (!m_pBackdrop)
-        AttachBackdrop(new CBackdrop, 0);
+    if (!m_pBackdrop && CAppBase::m_pApp)
+        if (CBackdropBase* backdrop = CAppBase::m_pApp->NewBackdrop())
+            AttachBackdrop(backdrop, 0);
     m_fMade = 1;
     m_View.FrameChanged(options.width, options.height);
     return 1;
@@ -234,7 +235,7 @@ void CMacWindow::SetViewBackbufferSize(int width, int height) {
 }
 
 void CMacWindow::PresentBackBuffer(const gCRect& r) {
-    const CBackdrop* backdrop = Backdrop();
+    const CBackdropBase* backdrop = Backdrop();
     if (!m_pPlatform || !backdrop || !backdrop->BackBuffer())
         return;
     platform::PixelRect rect{r.left, r.top, r.right, r.bottom};

@@ -1,6 +1,6 @@
 #include "framework/CShortcutManagerBase.h"
 #include "framework/CAppBase.h"
-#include "widgets/CBackdrop.h"
+#include "framework/CBackdropBase.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr CShortcutManagerBase::SKeyPair FunctionKey(uint32_t n) {
 
 // A modal widget is up when the shared modal stack's top is set.
 int ModalWidgetUp() {
-    const gCArray<CWidget*>& stack = CBackdrop::m_aModality;
+    const gCArray<CWidget*>& stack = CBackdropBase::m_aModality;
     int count = stack.GetSize();
     return count > 0 && stack[count - 1] != nullptr;
 }

@@ -3,7 +3,7 @@
 #include "framework/DesktopRects.h"
 #include "framework/ErrorReport.h"
 #include "framework/WindowGeometry.h"
-#include "widgets/CBackdrop.h"
+#include "framework/CBackdropBase.h"
 #include <algorithm>
 
 CWindowBase::CWindowBase() {
@@ -22,9 +22,9 @@ CWindowBase* CWindowBase::AppWindow() {
     return CAppBase::m_pApp ? CAppBase::m_pMainWnd : nullptr;
 }
 
-void CWindowBase::AttachBackdrop(CBackdrop* backdrop, int resize) {
+void CWindowBase::AttachBackdrop(CBackdropBase* backdrop, int resize) {
     if (resize && m_pBackdrop) {
-        int width = m_pBackdrop->Width(), height = m_pBackdrop->Height();
+        int width = m_pBackdrop->BackdropWidth(), height = m_pBackdrop->BackdropHeight();
         delete m_pBackdrop;
         m_pBackdrop = backdrop;
         if (backdrop) {
@@ -42,7 +42,7 @@ void CWindowBase::ReleaseSystem() {
     m_fMade = 0;
     if (m_pBackdrop) {
         m_pBackdrop->BackdropClosing();
-        if (gCCmdTarget::UIModule() == m_pBackdrop)
+        if (gCCmdTarget::UIModule() == m_pBackdrop->CommandTarget())
             gCCmdTarget::SetUIModule(nullptr);
         delete m_pBackdrop;
         m_pBackdrop = nullptr;
@@ -72,7 +72,7 @@ void CWindowBase::OnSize(int width, int height) {
     int w = RoundHalfAway(width * scale), h = RoundHalfAway(height * scale);
     if (w < 8)
         return;
-    if (w == m_pBackdrop->Width() && h == m_pBackdrop->Height())
+    if (w == m_pBackdrop->BackdropWidth() && h == m_pBackdrop->BackdropHeight())
         return;
     // A back buffer that cannot be grown keeps the old one: quitting here
     // would lose unsaved paintings without asking.
@@ -201,7 +201,7 @@ void CWindowBase::OnMouseWheel(gCPoint delta, gCPoint point, int& handled) {
 void CWindowBase::OnGesture(const gCPoint& point, const CGestureData& data, unsigned state) {
     CWidget* widget = nullptr;
     if (m_pBackdrop)
-        Report(m_pBackdrop->PassGesture(widget, point, data, CWidget::EGestureState(state)));
+        Report(m_pBackdrop->PassGesture(widget, point, data, EGestureState(state)));
 }
 
 // --- Placement.

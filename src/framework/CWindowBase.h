@@ -2,10 +2,10 @@
 #include "base/ErrorCodes.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
-#include "widgets/CWidget.h"
+#include "framework/CGestureData.h"
 #include <cstdint>
 
-class CBackdrop;
+class CBackdropBase;
 
 // Flags that place a window (SetWindowSizeAndPosition, GetWindowTargetSizeAndPosition, MakeWindow).
 enum EWindowFlags : int {
@@ -31,7 +31,7 @@ public:
     virtual int MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString title, int extra) = 0;
     virtual int SetDisplayMode(int width, int height, int) { return kErrNone; }
     virtual int SetDisplayModeR(float fx, float fy, int) { return kErrNone; }
-    virtual void AttachBackdrop(CBackdrop* backdrop, int resize);
+    virtual void AttachBackdrop(CBackdropBase* backdrop, int resize);
     virtual int ShowWindow(int show) = 0;
     virtual int SetWindowIcon(unsigned) { return kErrNone; }
     virtual int IsWindowVisible() = 0;
@@ -83,7 +83,7 @@ public:
     // Copies the changed rectangle of the backdrop's back buffer to the screen.
     virtual void PresentBackBuffer(const gCRect& pixels) = 0;
 
-    CBackdrop* Backdrop() const { return m_pBackdrop; }
+    CBackdropBase* Backdrop() const { return m_pBackdrop; }
     int IsMade() const { return m_fMade; }
     int OSMenuHidden() const { return m_fOSMenuHidden; }
     void SetOSMenuHiddenFlag(int hidden) { m_fOSMenuHidden = hidden; }
@@ -106,7 +106,7 @@ protected:
     int32_t m_fMade = 0;
     int32_t m_nClientWidth = 0;
     int32_t m_nClientHeight = 0;
-    CBackdrop* m_pBackdrop = nullptr;
+    CBackdropBase* m_pBackdrop = nullptr;
     int32_t m_fMenuBarCondition = 0;
     int32_t m_fOSMenuHidden = 0;
     int32_t m_fFullScreen = 1;

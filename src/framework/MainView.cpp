@@ -4,7 +4,7 @@
 #include "framework/CShortcutManagerBase.h"
 #include "framework/CTabletServices.h"
 #include "framework/WindowGeometry.h"
-#include "widgets/CBackdrop.h"
+#include "framework/CBackdropBase.h"
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +19,7 @@ gCPoint ViewPoint(double x, double y) {
 }
 
 float UIScaleOf(const CMacWindow* window) {
-    const CBackdrop* backdrop = window->Backdrop();
+    const CBackdropBase* backdrop = window->Backdrop();
     return backdrop ? backdrop->UIScale() : 1.0f;
 }
 
@@ -223,21 +223,21 @@ void MainView::Gesture(const platform::GestureEvent& event) {
             return;
         m_fGestureCurrent = 1;
         m_cgGestureData = CGestureData{};
-        m_pWindow->OnGesture(point, m_cgGestureData, CWidget::kGestureBegan);
+        m_pWindow->OnGesture(point, m_cgGestureData, kGestureBegan);
         break;
     case platform::GestureEvent::kUpdate:
         if (!m_fGestureCurrent)
             return;
         m_cgGestureData.m_rScale = float(event.magnification) * 0.5f + m_cgGestureData.m_rScale;
         m_cgGestureData.m_rRotation = float(event.rotation) + m_cgGestureData.m_rRotation;
-        m_pWindow->OnGesture(point, m_cgGestureData, CWidget::kGestureChanged);
+        m_pWindow->OnGesture(point, m_cgGestureData, kGestureChanged);
         break;
     default: {
         if (!m_fGestureCurrent)
             return;
         m_fGestureCurrent = 0;
         std::weak_ptr<int> life = m_pLife;
-        m_pWindow->OnGesture(point, m_cgGestureData, CWidget::kGestureEnded);
+        m_pWindow->OnGesture(point, m_cgGestureData, kGestureEnded);
         if (!life.expired() && m_pWindow->Backdrop())
             m_pWindow->Backdrop()->InvalidateClient(1);
         break;

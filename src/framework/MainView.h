@@ -1,7 +1,7 @@
 #pragma once
 #include "framework/CTabletPoint.h"
 #include "platform/PlatformWindow.h"
-#include "widgets/CWidget.h"
+#include "framework/CGestureData.h"
 #include <cstdint>
 #include <memory>
 #include <string>

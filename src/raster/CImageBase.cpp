@@ -11,7 +11,7 @@
 #include "framework/CMacWindow.h"
 #include "platform/PlatformWindow.h"
 #include "base/CPixel.h"
-#include "widgets/CBackdrop.h"
+#include "framework/CBackdropBase.h"
 
 CImageBase::CImageBase(int32_t nBitsPerPixel, int fPlatform)
     : gCResourceObject(gFourCC("imag")), m_nBitsPerPixel(nBitsPerPixel), m_fPlatform(fPlatform), m_nBytesPerPixel(nBitsPerPixel >> 3)
@@ -163,7 +163,7 @@ namespace {
 // again through the platform window once the image is laid over it.
 struct SWindowTarget {
     platform::PlatformWindow* pPlatform = nullptr;
-    const CBackdrop* pBackdrop = nullptr;
+    const CBackdropBase* pBackdrop = nullptr;
 };
 
 bool FindTarget(CMacWindow* pWindow, SWindowTarget& target)
@@ -199,7 +199,7 @@ int CImageBase::BlitToWindow(CMacWindow* pWindow, const gCRect& r, gCPoint at, c
     void* pFirst = nullptr;
     if (Lock(pFirst, &clip) || !pFirst)
         return kErrNone;
-    const CBackdrop& backdrop = *target.pBackdrop;
+    const CBackdropBase& backdrop = *target.pBackdrop;
     const int32_t nW = backdrop.BufferWidth(), nH = backdrop.BufferHeight();
     const int32_t nWidth = clip.right - clip.left, nHeight = clip.bottom - clip.top;
     // Rows run downwards with a port; without one, at is the lower left corner

@@ -15,7 +15,6 @@
 #include "raster/gRasterRound.h"
 #include "widgets/WidgetRects.h"
 
-gCArray<CWidget*> CBackdrop::m_aModality;
 gCArray<CBackdrop*> CBackdrop::s_aLiveBackdrops;
 
 CBackdrop::CBackdrop()
@@ -314,4 +313,9 @@ int CBackdrop::GetAlpha(CImage8* mask)
         return kErrOutOfMemory;
     nav.Fill(255);
     return kErrNone;
+}
+
+gCRPoint CBackdrop::PositionerSize() const
+{
+    return gCRPoint{Positioner().m_rWidth, Positioner().m_rHeight};
 }

@@ -5,6 +5,7 @@
 #include "base/gCArray.h"
 #include "base/gCString.h"
 #include "base/CPixel.h"
+#include "framework/CBackdropBase.h"
 #include "raster/CRegion.h"
 #include "widgets/CWidget.h"
 
@@ -16,8 +17,9 @@ class CWindowBase;
 // of back-buffer rectangles that changed since the last redraw, and the
 // cursor widgets; every event of the window enters the tree here, scaled
 // from user-interface units to pixels. The window object that shows it
-// stores itself in the backdrop and owns it.
-class CBackdrop : public CWidget {
+// stores itself in the backdrop and owns it. The framework reaches it as
+// its window root (CBackdropBase).
+class CBackdrop : public CWidget, public CBackdropBase {
 public:
     // A direct-blit request: the rectangle (backdrop pixels) and where its
     // pixels move to.
@@ -84,23 +86,23 @@ public:
     int GetAlpha(CImage8* mask) override;
     CImage* BackBufferImage() const { return m_pBackBuffer.get(); }
     // The back buffer's pixels for the window to show (null before the first SetSize).
-    const uint32_t* BackBuffer() const;
-    int BufferWidth() const;
-    int BufferHeight() const;
+    const uint32_t* BackBuffer() const override;
+    int BufferWidth() const override;
+    int BufferHeight() const override;
 
     // --- Set-up ---
-    virtual int SetupInterface() { return 0; }
-    virtual void CreationComplete() { m_fCreationComplete = 1; }
+    int SetupInterface() override { return 0; }
+    void CreationComplete() override { m_fCreationComplete = 1; }
     int IsCreationComplete() const { return m_fCreationComplete; }
     virtual void OrientationChangeComplete() {}
-    virtual void BackdropClosing() {}
+    void BackdropClosing() override {}
     int UIHeartbeat() { return PassHeartbeat(); }
     void SetDisableRightClickHelper(int disable) { m_fDisableRightClickHelper = disable; }
     int DisableRightClickHelper() const { return m_fDisableRightClickHelper; }
-    void SetWindow(CWindowBase* window) { m_pWindow = window; }
-    CWindowBase* Window() const { return m_pWindow; }
+    void SetWindow(CWindowBase* window) override { m_pWindow = window; }
+    CWindowBase* Window() const override { return m_pWindow; }
     // The window title of a backdrop that names none.
-    const gCString& Name() const { return ResourceName(); }
+    const gCString& Name() const override { return ResourceName(); }
     void SetName(const gCString& name) { SetResourceName(name); }
 
     // --- Event entry (points in UI units, written back scaled) ---
@@ -129,7 +131,6 @@ public:
     static void RemoveModal(const CWidget* widget);
     // The top of the stack, or null.
     static CWidget* TopModal();
-    static gCArray<CWidget*> m_aModality;
 
     // --- Focus ---
     void PropagateSetFocus(CWidget* child, CWidget* focused, int redraw) override;
@@ -137,7 +138,7 @@ public:
 
     // --- Rollover ---
     // The widget under the pointer, found on every idle tick while enabled.
-    virtual void PassRolloverTest();
+    void PassRolloverTest() override;
     using CWidget::PassRolloverTest;
     void SetWidgetRolloverEnabled(int enabled);
     int WidgetRolloverEnabled() const { return m_fWidgetRolloverEnabled; }
@@ -146,13 +147,13 @@ public:
     CWidget* WidgetRolloverIfActive() const;
     CWidget* PaletteWidgetRolloverIfActive() const;
     // The names the window object uses for the two rollover pointers.
-    CWidget* Rollover() const { return m_pWidgetRollover; }
+    CWidget* Rollover() const override { return m_pWidgetRollover; }
     CWidget* PaletteRollover() const { return m_pPaletteWidgetRollover; }
     void SetRollover(CWidget* widget) { m_pWidgetRollover = widget; }
-    void SetPaletteRollover(CWidget* widget) { m_pPaletteWidgetRollover = widget; }
-    void ClearRollover() { m_pWidgetRollover = m_pPaletteWidgetRollover = nullptr; }
+    void SetPaletteRollover(CWidget* widget) override { m_pPaletteWidgetRollover = widget; }
+    void ClearRollover() override { m_pWidgetRollover = m_pPaletteWidgetRollover = nullptr; }
     // Widgets over which the window drops a too-early left press.
-    gCArray<CWidget*>& GuardedWidgets() { return m_aClickGuardWidgets; }
+    gCArray<CWidget*>& GuardedWidgets() override { return m_aClickGuardWidgets; }
 
     // --- Cursors ---
     // Stores a cursor widget, which the backdrop then owns. 0 or 5.
@@ -163,10 +164,11 @@ public:
     int SetCursorByIndex(int index);
     int SetCursorByID(uint32_t id);
     int SetCursorByName(const gCString& name);
-    void UpdateCursorPos();
-    void HideCursor();
-    void ShowCursor();
-    int IsCursorVisible() const;
+    void UpdateCursorPos() override;
+    void HideCursor() override;
+    void ShowCursor() override;
+    int IsCursorVisible() const override;
+    int CurrentCursorVisible() const override;
     CWidget* CurrentCursor() const { return m_pCursor; }
     int CursorCount() const { return m_aCursors.GetSize(); }
     CWidget* StoredCursorWidget(int index) const;
@@ -177,6 +179,14 @@ public:
     void LocalToDesktop(gCPoint& point) override;
     using CWidget::DesktopToLocal;
     using CWidget::LocalToDesktop;
+
+    // --- The framework's view of the root ---
+    int BackdropWidth() const override { return Width(); }
+    int BackdropHeight() const override { return Height(); }
+    gCRPoint PositionerSize() const override;
+    gCCmdTarget* CommandTarget() override { return this; }
+    float UIScale() const override { return CWidget::UIScale(); }
+    void InvalidateClient(int redraw) override { CWidget::InvalidateClient(redraw); }
 
     // Clears every pointer of every backdrop that names the widget (focus,
     // rollover, click guard, current cursor) and takes it off the modal

@@ -133,3 +133,8 @@ void CBackdrop::LocalToDesktop(gCPoint& p)
     if (ContentOrigin(o))
         p = gCPoint{RoundToInt(float(p.x) / m_rUIScale) + o.x, RoundToInt(float(p.y) / m_rUIScale) + o.y};
 }
+
+int CBackdrop::CurrentCursorVisible() const
+{
+    return m_pCursor && m_pCursor->Visible();
+}

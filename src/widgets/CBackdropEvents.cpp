@@ -337,7 +337,7 @@ void CBackdrop::PassRolloverTest()
     }
     CWindowBase* main = CWindowBase::AppWindow();
     if (m_pWidgetRollover && main && main->Backdrop() && main->Backdrop() != this)
-        main->Backdrop()->m_pPaletteWidgetRollover = m_pWidgetRollover;
+        main->Backdrop()->SetPaletteRollover(m_pWidgetRollover);
 }
 
 void CBackdrop::SetWidgetRolloverEnabled(int enabled)

@@ -6,6 +6,7 @@
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
+#include "framework/CGestureData.h"
 #include "framework/gCResourceObject.h"
 #include "raster/CRegion.h"
 
@@ -16,14 +17,6 @@ class CWidgetEffectBase;
 class gCFile;
 class gCMemFile;
 class gCResourceIndex;
-
-// The running state of a trackpad gesture: its scale (1 at the start), its
-// rotation in turns and its offset.
-struct CGestureData {
-    float m_rScale = 1.0f;
-    float m_rRotation = 0;
-    gCRPoint m_ptOffset;
-};
 
 // A node of a window's widget tree: a rectangle in its parent, owned
 // children (index 0 in front), visibility, activity and focus, an opacity,
@@ -36,7 +29,9 @@ struct CGestureData {
 // backdrop's dirty region.
 class CWidget : public gCResourceObject {
 public:
-    enum EGestureState { kGestureBegan = 0, kGestureChanged = 1, kGestureEnded = 2 };
+    // The gesture states, as CWidget::kGestureBegan and so on.
+    using EGestureState = ::EGestureState;
+    using enum ::EGestureState;
 
     // The bits of the event mask; a widget and all its ancestors need an
     // event's bit for the event to reach it.
@@ -219,6 +214,7 @@ public:
     // The rectangle grown by the effects' areas, in the parent's local pixels.
     const gCRect& TotalArea() const { return m_rTotalArea; }
     SPositioner& Positioner() { return m_Positioner; }
+    const SPositioner& Positioner() const { return m_Positioner; }
     virtual int SetSize(int width, int height, int redraw);
     virtual int SetSize(gCPoint size, int redraw) { return SetSize(size.x, size.y, redraw); }
     virtual int SetWidth(int width, int redraw);

@@ -9,7 +9,7 @@ namespace {
 class BlitToWindowTest : public WindowFixture {
 protected:
     // The back buffer's pixel (x, y) with the source pixel laid over it.
-    uint32_t Expected(const CBackdrop& backdrop, int x, int y, uint32_t source) const {
+    uint32_t Expected(const CBackdropBase& backdrop, int x, int y, uint32_t source) const {
         const uint32_t under = backdrop.BackBuffer()[size_t(y) * backdrop.BufferWidth() + x];
         return CPixel::Blend(CPixel(under), CPixel(source)).m_nValue;
     }
@@ -28,7 +28,7 @@ TEST_F(BlitToWindowTest, ClippedImageBlendsOverTheBackBufferAtThePoint) {
             for (int32_t x = 0; x < 4; ++x)
                 nav.Row(y)[x] = CPixel(x == 2 ? 0x80FF0000u : 0xFF000000u | uint32_t(x * 40 + y));
     }
-    const CBackdrop& backdrop = *window->Backdrop();
+    const CBackdropBase& backdrop = *window->Backdrop();
     ASSERT_NE(backdrop.BackBuffer(), nullptr);
     const gCRect port{0, 0, backdrop.BufferWidth(), backdrop.BufferHeight()};
     EXPECT_EQ(image.BlitToWindow(window, gCRect{1, 1, 4, 3}, gCPoint{10, 20}, port), 0);
@@ -50,7 +50,7 @@ TEST_F(BlitToWindowTest, GreyImageFromTheBottomWithoutAPort) {
         CImNav8 nav(&image);
         nav.Row(0)[0] = 10, nav.Row(0)[1] = 20, nav.Row(1)[0] = 30, nav.Row(1)[1] = 40;
     }
-    const CBackdrop& backdrop = *window->Backdrop();
+    const CBackdropBase& backdrop = *window->Backdrop();
     EXPECT_EQ(image.BlitToWindow(window, gCRect{0, 0, 2, 2}, gCPoint{5, 7}, gCRect{}), 0);
     const int top = backdrop.BufferHeight() - 7 - 2;
     EXPECT_EQ(ScreenAt(5, top), 0xFF0A0A0Au);

@@ -1,0 +1,3 @@
+#include "framework/CBackdropBase.h"
+
+gCArray<CWidget*> CBackdropBase::m_aModality;
