@@ -1,5 +1,6 @@
 #include "app/CHFMApp.h"
 #include "framework/PictovaAppDelegate.h"
+#include "net/CTCPAppSocket.h"
 #include "platform/PlatformBackend.h"
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,8 @@ bool HeadlessChosenByUser() {
 
 int main(int argc, char** argv) {
     CAppTeardown teardown;
+    // The application's networking runs on the framework's TCP sockets.
+    CTCPAppSocket::InstallLayer();
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {
         std::fprintf(stderr, "pictova: no display found; start it on a virtual display with  xvfb-run ./run\n");

@@ -1,13 +1,12 @@
 // The bridges to 8-bit text (Mac OS Roman) and to the platform's text
 // (UTF-8), and the Unicode rules that come from the platform: case mapping
 // and Normalization Form C.
-#include <glib.h>
-
 #include <cstring>
 
 #include "base/ErrorCodes.h"
 #include "base/MacRoman.h"
 #include "base/gCString.h"
+#include "platform/PlatformText.h"
 
 namespace {
 
@@ -19,11 +18,11 @@ bool IsLowSurrogate(uint16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // The character that starts at p[i] (a pair of surrogates counts as one);
 // advances i past it. An unpaired surrogate gives U+FFFD.
-gunichar NextCharacter(const uint16_t* p, int64_t nLength, int64_t& i)
+char32_t NextCharacter(const uint16_t* p, int64_t nLength, int64_t& i)
 {
     const uint16_t u = p[i++];
     if (IsHighSurrogate(u) && i < nLength && IsLowSurrogate(p[i]))
-        return 0x10000 + ((gunichar(u) - 0xD800) << 10) + (p[i++] - 0xDC00);
+        return 0x10000 + ((char32_t(u) - 0xD800) << 10) + (p[i++] - 0xDC00);
     return IsHighSurrogate(u) || IsLowSurrogate(u) ? 0xFFFD : u;
 }
 
@@ -68,24 +67,17 @@ int gCString::CopyStringUtf8(std::string_view utf8)
     utf8 = utf8.substr(0, utf8.find('\0'));
     if (utf8.empty())
         return Assign(nullptr, 0);
-    if (!g_utf8_validate(utf8.data(), gssize(utf8.size()), nullptr))
+    std::u16string units;
+    if (!platform::Utf8ToUtf16Nfc(utf8, units))
         return kErrBadParam;
-    gchar* pszNfc = g_utf8_normalize(utf8.data(), gssize(utf8.size()), G_NORMALIZE_NFC);
-    glong nUnits = 0;
-    gunichar2* pUnits = pszNfc ? g_utf8_to_utf16(pszNfc, -1, nullptr, &nUnits, nullptr) : nullptr;
-    const int nErr = pUnits ? Assign(pUnits, nUnits) : kErrBadParam;
-    g_free(pUnits);
-    g_free(pszNfc);
-    return nErr;
+    return Assign(units.data(), int64_t(units.size()));
 }
 
 std::string gCString::Utf8() const
 {
     std::string utf8;
-    for (int64_t i = 0; i < m_nLength;) {
-        char bytes[6];
-        utf8.append(bytes, g_unichar_to_utf8(NextCharacter(m_pUnits, m_nLength, i), bytes));
-    }
+    for (int64_t i = 0; i < m_nLength;)
+        platform::AppendUtf8(NextCharacter(m_pUnits, m_nLength, i), utf8);
     return utf8;
 }
 
@@ -96,7 +88,7 @@ const char* gCString::Ascii() const
     thread_local char szBuffer[kAsciiBufferSize];
     size_t nOut = 0;
     for (int64_t i = 0; i < m_nLength && nOut + 1 < kAsciiBufferSize;) {
-        const gunichar c = NextCharacter(m_pUnits, m_nLength, i);
+        const char32_t c = NextCharacter(m_pUnits, m_nLength, i);
         uint8_t byte = 0;
         if (c > 0xFFFF || !MacRoman::Encode(uint16_t(c), byte))
             byte = '?';
@@ -113,10 +105,7 @@ void gCString::MapCase(bool fUpper)
     if (m_nLength == 0)
         return;
     const std::string utf8 = Utf8();
-    gchar* pszMapped = fUpper ? g_utf8_strup(utf8.data(), gssize(utf8.size()))
-                              : g_utf8_strdown(utf8.data(), gssize(utf8.size()));
-    CopyStringUtf8(pszMapped);
-    g_free(pszMapped);
+    CopyStringUtf8(platform::MapCaseUtf8(utf8, fUpper));
 }
 
 void gCString::ToUpper()

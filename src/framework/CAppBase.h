@@ -24,7 +24,7 @@ class CScaledImageHandler;
 class gCResourceObject;
 class gCFRef;
 class gCMemFile;
-class CTCPAppSocket;
+class CAppSocket;
 
 // The one application object: root of the run model. It holds the windows and
 // the main window, the heartbeat that the 10 ms tick drives, and the message
@@ -184,9 +184,9 @@ public:
     int NetGetOutwardConns(gCArray<CNetInfo>& infos) const;
     // Gives the socket the next id and appends it to the connections: kErrNone, or
     // kErrOutOfMemory with the socket still the caller's.
-    int GiveSocketUniqueID(CTCPAppSocket* socket);
+    int GiveSocketUniqueID(CAppSocket* socket);
     // Takes over an accepted socket and asks IncomingConnection about it: kErrNone or kErrOutOfMemory.
-    int AddIncomingConnSocket(CTCPAppSocket* socket);
+    int AddIncomingConnSocket(CAppSocket* socket);
     void AppNetworkingHeartbeat();
     void ShutDownNetworking();
 
@@ -232,12 +232,12 @@ protected:
     // The pools that a lookup in pool asks: [first, last], empty when first > last.
     static void PoolRange(EResourcePoolType pool, int& first, int& last);
     // Networking steps.
-    CTCPAppSocket* NewSocket();
+    CAppSocket* NewSocket();
     int OpenConnection(int& id, int mode, uint32_t address, uint16_t port, const gCString* host);
-    CTCPAppSocket* FindConnection(uint32_t id) const;
+    CAppSocket* FindConnection(uint32_t id) const;
     // incoming: -1 every connection, else only those whose incoming flag equals it.
     int AppendConns(gCArray<CNetInfo>& infos, int incoming) const;
-    static void RemoveClosing(gCArray<CTCPAppSocket*>& sockets);
+    static void RemoveClosing(gCArray<CAppSocket*>& sockets);
 
     uint32_t m_nMacType = 0x3F3F3F3F; // '????'
     int32_t m_fBeating = 0;
@@ -276,7 +276,7 @@ protected:
     CTabletServices* m_pTabletServices = nullptr; // owned
     int32_t m_fNetworkingInitialised = 0;
     int32_t m_fNetworkingStarted = 0;
-    gCArray<CTCPAppSocket*> m_aConnections; // owned
-    gCArray<CTCPAppSocket*> m_aListeners;   // owned
+    gCArray<CAppSocket*> m_aConnections; // owned
+    gCArray<CAppSocket*> m_aListeners;   // owned
     CShortcutManagerBase* m_pKeyMap = nullptr;
 };

@@ -1,9 +1,7 @@
 // The application object's factory list and its networking entry points.
 #include "framework/CAppBase.h"
 #include "base/ErrorCodes.h"
-#include "net/CTCPAppSocket.h"
-#include "net/CTCPSocket.h"
-#include <new>
+#include "framework/CAppSocket.h"
 
 int CAppBase::RegisterFactory(const char* typeName, gCResourceObject* (*create)()) {
     SFactoryEntry entry;
@@ -17,14 +15,14 @@ int CAppBase::CheckAppNetworkingStarted() {
     m_fNetworkingStarted = 1;
     if (m_fNetworkingInitialised)
         return kErrNone;
-    if (int r = CTCPSocket::InitialiseNetworking())
+    if (int r = CAppSocket::InitialiseNetworking())
         return r;
     m_fNetworkingInitialised = 1;
     return kErrNone;
 }
 
-CTCPAppSocket* CAppBase::NewSocket() {
-    auto* socket = new (std::nothrow) CTCPAppSocket;
+CAppSocket* CAppBase::NewSocket() {
+    CAppSocket* socket = CAppSocket::NewSocket();
     if (socket && GiveSocketUniqueID(socket) != 0) {
         delete socket;
         return nullptr;
@@ -32,12 +30,12 @@ CTCPAppSocket* CAppBase::NewSocket() {
     return socket;
 }
 
-int CAppBase::GiveSocketUniqueID(CTCPAppSocket* socket) {
-    socket->SetID(CTCPAppSocket::m_snGenUniqueID++);
+int CAppBase::GiveSocketUniqueID(CAppSocket* socket) {
+    socket->SetID(CAppSocket::m_snGenUniqueID++);
     return m_aConnections.Add(socket);
 }
 
-int CAppBase::AddIncomingConnSocket(CTCPAppSocket* socket) {
+int CAppBase::AddIncomingConnSocket(CAppSocket* socket) {
     if (int r = GiveSocketUniqueID(socket)) {
         delete socket;
         return r;
@@ -53,7 +51,7 @@ int CAppBase::AddIncomingConnSocket(CTCPAppSocket* socket) {
 int CAppBase::OpenConnection(int& id, int mode, uint32_t address, uint16_t port, const gCString* host) {
     if (int r = CheckAppNetworkingStarted())
         return r;
-    CTCPAppSocket* socket = NewSocket();
+    CAppSocket* socket = NewSocket();
     if (!socket)
         return kErrOutOfMemory;
     const int r = host ? socket->InitialiseNewSession(*host) : socket->InitialiseNewSession(address, port, mode);
@@ -80,7 +78,7 @@ int CAppBase::NetMulticastConnect(int& id, int& secondID, uint32_t address, uint
     return kErrNone;
 }
 
-CTCPAppSocket* CAppBase::FindConnection(uint32_t id) const {
+CAppSocket* CAppBase::FindConnection(uint32_t id) const {
     for (int i = 0; i < m_aConnections.GetSize(); ++i)
         if (m_aConnections[i]->ID() == id)
             return m_aConnections[i];
@@ -89,7 +87,7 @@ CTCPAppSocket* CAppBase::FindConnection(uint32_t id) const {
 
 int CAppBase::NetDisconnect(int id) {
     CheckAppNetworkingStarted();
-    CTCPAppSocket* socket = FindConnection(uint32_t(id));
+    CAppSocket* socket = FindConnection(uint32_t(id));
     if (!socket)
         return kErrGeneric;
     socket->SetClosing();
@@ -100,14 +98,10 @@ int CAppBase::NetListen(uint16_t port, int fAllInterfaces) {
     if (int r = CheckAppNetworkingStarted())
         return r;
     NetListenStop(port);
-    auto* socket = new (std::nothrow) CTCPAppSocket;
+    CAppSocket* socket = CAppSocket::NewSocket();
     if (!socket)
         return kErrOutOfMemory;
-    int r = socket->Initialise(port, 1);
-    if (r == 0)
-        r = socket->BindSocket(port, fAllInterfaces);
-    if (r == 0)
-        r = socket->ListenToSocket();
+    int r = socket->Listen(port, fAllInterfaces);
     if (r == 0)
         r = m_aListeners.Add(socket);
     if (r != 0)
@@ -118,10 +112,9 @@ int CAppBase::NetListen(uint16_t port, int fAllInterfaces) {
 int CAppBase::NetListenStop(uint16_t port) {
     CheckAppNetworkingStarted();
     for (int i = 0; i < m_aListeners.GetSize(); ++i) {
-        CTCPAppSocket* socket = m_aListeners[i];
+        CAppSocket* socket = m_aListeners[i];
         if (socket->Port() == port && !socket->IsClosing()) {
-            socket->CloseSocket();
-            socket->SetPort(0);
+            socket->StopListening();
             socket->SetClosing();
             return kErrNone;
         }
@@ -132,13 +125,13 @@ int CAppBase::NetListenStop(uint16_t port) {
 int CAppBase::NetMessageSend(uint32_t id, uint32_t type, gCMemFile* payload) {
     if (int r = CheckAppNetworkingStarted())
         return r;
-    CTCPAppSocket* socket = FindConnection(id);
+    CAppSocket* socket = FindConnection(id);
     return socket ? socket->SendMessage(type, payload) : kErrBadParam;
 }
 
 int CAppBase::AppendConns(gCArray<CNetInfo>& infos, int incoming) const {
     for (int i = 0; i < m_aConnections.GetSize(); ++i) {
-        const CTCPAppSocket* socket = m_aConnections[i];
+        const CAppSocket* socket = m_aConnections[i];
         if (incoming >= 0 && socket->IsIncoming() != incoming)
             continue;
         if (int r = infos.Add(socket->NetInfo()))
@@ -170,7 +163,7 @@ void CAppBase::AppNetworkingHeartbeat() {
     RemoveClosing(m_aListeners);
 }
 
-void CAppBase::RemoveClosing(gCArray<CTCPAppSocket*>& sockets) {
+void CAppBase::RemoveClosing(gCArray<CAppSocket*>& sockets) {
     for (int i = sockets.GetSize() - 1; i >= 0; --i) {
         if (sockets[i]->IsClosing()) {
             delete sockets[i];

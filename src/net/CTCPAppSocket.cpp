@@ -8,8 +8,6 @@
 #include <new>
 #include <string>
 
-std::atomic<uint32_t> CTCPAppSocket::m_snGenUniqueID{1};
-
 namespace {
 
 // Bounds on the work of one heartbeat, so that a busy peer cannot stall the tick.
@@ -25,7 +23,7 @@ uint32_t GetUint32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Splits "host:port"; kErrBadParam without a port of 1 to 65535 after the last ':'.
+// Splits "host:port"; 6 without a port of 1 to 65535 after the last ':'.
 int SplitHostPort(const std::string& text, std::string& host, uint16_t& port) {
     const size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0)
@@ -43,7 +41,28 @@ int SplitHostPort(const std::string& text, std::string& host, uint16_t& port) {
 
 } // namespace
 
-CTCPAppSocket::CTCPAppSocket(int fd, uint32_t peer) : CTCPSocket(fd), m_nPeer(peer), m_fIncoming(1) {}
+CTCPAppSocket::CTCPAppSocket(int fd, uint32_t peer) : CTCPSocket(fd), CAppSocket(peer) {}
+
+void CTCPAppSocket::InstallLayer() {
+    CAppSocket::SLayer layer;
+    layer.m_pInitialiseNetworking = &CTCPSocket::InitialiseNetworking;
+    layer.m_pNewSocket = []() -> CAppSocket* { return new (std::nothrow) CTCPAppSocket; };
+    CAppSocket::InstallLayer(layer);
+}
+
+int CTCPAppSocket::Listen(uint16_t port, int fAllInterfaces) {
+    int r = Initialise(port, 1);
+    if (r == 0)
+        r = BindSocket(port, fAllInterfaces);
+    if (r == 0)
+        r = ListenToSocket();
+    return r;
+}
+
+void CTCPAppSocket::StopListening() {
+    CloseSocket();
+    SetPort(0);
+}
 
 int CTCPAppSocket::InitialiseNewSession(const gCString& host) {
     std::string name;
@@ -51,7 +70,7 @@ int CTCPAppSocket::InitialiseNewSession(const gCString& host) {
     if (int r = SplitHostPort(host.Utf8(), name, port))
         return r;
     uint32_t address = 0;
-    if (int r = platform::ResolveIPv4(name, address))
+    if (int r = NetResult(platform::ResolveIPv4(name, address)))
         return r;
     return InitialiseNewSession(address, port, 0);
 }
@@ -89,7 +108,7 @@ int CTCPAppSocket::ListenerHeartbeat(CAppBase& app) {
     for (int i = 0; i < kMaxAcceptsPerBeat; ++i) {
         int fd = -1;
         uint32_t peer = 0;
-        if (int r = platform::SocketAccept(m_nFD, fd, peer))
+        if (int r = NetResult(platform::SocketAccept(m_nFD, fd, peer)))
             return r;
         if (fd < 0)
             return kErrNone;
@@ -121,7 +140,8 @@ int CTCPAppSocket::ReceiveMessages(CAppBase& app) {
         unsigned char* target = ReceiveTarget(size);
         size_t got = 0;
         int closed = 0;
-        if (int r = platform::SocketReceive(m_nFD, target, std::min(size, budget), got, closed))
+        const int nSystemError = platform::SocketReceive(m_nFD, target, std::min(size, budget), got, closed);
+        if (int r = NetResult(nSystemError))
             return Fail(r);
         if (closed) {
             m_fClosing = 1;

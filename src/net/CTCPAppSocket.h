@@ -1,20 +1,16 @@
 #pragma once
 #include "base/CMemBlock.h"
 #include "base/gCString.h"
-#include "framework/CNetInfo.h"
+#include "framework/CAppSocket.h"
 #include "net/CTCPSocket.h"
-#include <atomic>
 #include <cstdint>
-
-class CAppBase;
-class gCMemFile;
 
 // A socket of the application: a listener, or a connection that carries
 // messages. On the wire a message is its type (uint32), the length of its
 // payload (uint32), both little-endian, then the payload; a peer that
 // announces more than kMaxMessageBytes is cut off before anything is
 // allocated for it.
-class CTCPAppSocket : public CTCPSocket {
+class CTCPAppSocket : public CTCPSocket, public CAppSocket {
 public:
     static constexpr uint32_t kHeaderBytes = 8;
     static constexpr uint32_t kMaxMessageBytes = 16u << 20;
@@ -23,33 +19,27 @@ public:
     // A connection that a listener accepted from peer.
     CTCPAppSocket(int fd, uint32_t peer);
 
-    // Connects to "host:port" (a name or dotted IPv4 address): kErrNone, kErrBadParam for a
-    // text without a valid port, kErrNetworkNonFatal when the host is unknown or unreachable.
-    int InitialiseNewSession(const gCString& host);
-    // Mode 0 connects to address:port; mode 2 (multicast) is not supported: kErrNotImplemented.
-    int InitialiseNewSession(uint32_t address, uint16_t port, int mode);
-    // Queues one message with payload's whole data (none for null): kErrNone, kErrOutOfMemory,
-    // kErrOutOfRange when the payload is larger than kMaxMessageBytes, kErrNetworkNonFatal when the
+    // Makes the application's sockets of this class from now on.
+    static void InstallLayer();
+
+    // Connects to "host:port" (a name or dotted IPv4 address): 0, 6 for a
+    // text without a valid port, 27 when the host is unknown or unreachable.
+    int InitialiseNewSession(const gCString& host) override;
+    // Mode 0 connects to address:port; mode 2 (multicast) is not supported: 10.
+    int InitialiseNewSession(uint32_t address, uint16_t port, int mode) override;
+    int Listen(uint16_t port, int fAllInterfaces) override;
+    void StopListening() override;
+    uint16_t Port() const override { return CTCPSocket::Port(); }
+    // Queues one message with payload's whole data (none for null): 0, 5,
+    // 12 when the payload is larger than kMaxMessageBytes, 27 when the
     // connection is closing.
-    int SendMessage(uint32_t type, gCMemFile* payload);
+    int SendMessage(uint32_t type, gCMemFile* payload) override;
     // Runs the socket once without blocking: a listener hands new connections
     // to app.AddIncomingConnSocket; a connection sends what is queued and
-    // hands every complete message to app.NetMessageReceived. Returns kErrNone, or
-    // the error that made the socket close itself (kErrOutOfRange for an oversized
-    // message, kErrOutOfMemory, kErrNetworkNonFatal); a peer's orderly close marks it closing with 0.
-    int Heartbeat(CAppBase& app);
-
-    uint32_t ID() const { return m_nID; }
-    void SetID(uint32_t id) { m_nID = id; }
-    uint32_t SecondID() const { return m_nSecondID; }
-    uint32_t Peer() const { return m_nPeer; }
-    int IsIncoming() const { return m_fIncoming; }
-    int IsClosing() const { return m_fClosing; }
-    void SetClosing() { m_fClosing = 1; }
-    CNetInfo NetInfo() const { return CNetInfo{m_nID, m_nPeer}; }
-
-    // The next connection id; atomic, so ids stay unique whichever thread takes one.
-    static std::atomic<uint32_t> m_snGenUniqueID;
+    // hands every complete message to app.NetMessageReceived. Returns 0, or
+    // the error that made the socket close itself (12 for an oversized
+    // message, 5, 27); a peer's orderly close marks it closing with 0.
+    int Heartbeat(CAppBase& app) override;
 
 private:
     int ListenerHeartbeat(CAppBase& app);
@@ -63,11 +53,6 @@ private:
     void DeliverMessage(CAppBase& app);
     int Fail(int error);
 
-    uint32_t m_nID = 0;
-    uint32_t m_nSecondID = 0;
-    uint32_t m_nPeer = 0;
-    int32_t m_fIncoming = 0;
-    int32_t m_fClosing = 0;
     // The message being received: header bytes, then its payload.
     unsigned char m_aHeader[kHeaderBytes] = {};
     uint32_t m_nGot = 0;

@@ -14,6 +14,14 @@ int CTCPSocket::InitialiseNetworking() {
     return kErrNone;
 }
 
+int CTCPSocket::NetResult(int nSystemError) {
+    return nSystemError ? kErrNetworkNonFatal : kErrNone;
+}
+
+int CTCPSocket::CreateDescriptor() {
+    return platform::SocketCreate(m_nFD) ? kErrNetworkFatal : kErrNone;
+}
+
 int CTCPSocket::Initialise(uint16_t port, int listening) {
     m_nPort = port;
     m_fListening = listening != 0;
@@ -22,26 +30,26 @@ int CTCPSocket::Initialise(uint16_t port, int listening) {
 
 int CTCPSocket::BindSocket(uint16_t port, int fAllInterfaces) {
     CloseSocket();
-    if (int r = platform::SocketCreate(m_nFD))
+    if (int r = CreateDescriptor())
         return r;
     const uint32_t address = fAllInterfaces ? 0 : platform::kLoopbackAddress;
-    if (int r = platform::SocketBind(m_nFD, address, port))
+    if (int r = NetResult(platform::SocketBind(m_nFD, address, port)))
         return r;
     uint32_t bound = 0;
-    return platform::SocketLocalAddress(m_nFD, bound, m_nPort);
+    return NetResult(platform::SocketLocalAddress(m_nFD, bound, m_nPort));
 }
 
 int CTCPSocket::ListenToSocket() {
-    return IsOpen() ? platform::SocketListen(m_nFD) : kErrInvalidObject;
+    return IsOpen() ? NetResult(platform::SocketListen(m_nFD)) : kErrInvalidObject;
 }
 
 int CTCPSocket::Connect(uint32_t address, uint16_t port) {
     CloseSocket();
-    if (int r = platform::SocketCreate(m_nFD))
+    if (int r = CreateDescriptor())
         return r;
     m_nPort = port;
     m_fConnecting = 1;
-    return platform::SocketConnect(m_nFD, address, port);
+    return NetResult(platform::SocketConnect(m_nFD, address, port));
 }
 
 void CTCPSocket::CloseSocket() {
@@ -55,7 +63,7 @@ int CTCPSocket::PollConnected(int& connected) {
     if (connected)
         return kErrNone;
     int done = 0;
-    if (int r = platform::SocketConnectResult(m_nFD, done))
+    if (int r = NetResult(platform::SocketConnectResult(m_nFD, done)))
         return r;
     m_fConnecting = !done;
     connected = done;
@@ -78,7 +86,8 @@ int CTCPSocket::FlushOutput() {
         return kErrNone;
     while (m_nOutSent < length) {
         size_t sent = 0;
-        if (int r = platform::SocketSend(m_nFD, m_Out.Data() + m_nOutSent, length - m_nOutSent, sent))
+        const int nSystemError = platform::SocketSend(m_nFD, m_Out.Data() + m_nOutSent, length - m_nOutSent, sent);
+        if (int r = NetResult(nSystemError))
             return r;
         if (sent == 0)
             return kErrNone;

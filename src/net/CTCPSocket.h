@@ -20,7 +20,7 @@ public:
     // Sets the port and whether the socket is to listen (1) or connect (0).
     int Initialise(uint16_t port, int listening);
     // Binds to the port: on the loopback address only, unless fAllInterfaces
-    // is set. kErrNone, kErrNetworkNonFatal or kErrNetworkFatal.
+    // is set. 0, 27 or 28.
     int BindSocket(uint16_t port, int fAllInterfaces);
     int ListenToSocket();
     // Starts a connection to address:port; it completes in a later heartbeat.
@@ -33,11 +33,17 @@ public:
     int IsOpen() const { return m_nFD >= 0; }
 
 protected:
-    // connected = 1 once an outgoing connection is up: kErrNone, or kErrNetworkNonFatal when it failed.
+    // The framework's code for what a platform socket call returned: 0, or
+    // 27 for any failure of the system's.
+    static int NetResult(int nSystemError);
+    // A new descriptor in m_nFD: 0, or 28 when the system gives none.
+    int CreateDescriptor();
+
+    // connected = 1 once an outgoing connection is up: 0, or 27 when it failed.
     int PollConnected(int& connected);
-    // Appends two runs of bytes to the send queue, both or neither: kErrNone or kErrOutOfMemory.
+    // Appends two runs of bytes to the send queue, both or neither: 0 or 5.
     int QueueBytes(const void* first, uint64_t firstSize, const void* second, uint64_t secondSize);
-    // Sends as much of the queue as the peer takes now: kErrNone or kErrNetworkNonFatal.
+    // Sends as much of the queue as the peer takes now: 0 or 27.
     int FlushOutput();
 
     int m_nFD = -1;

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+bool InitialiseFonts()
+{
+    return FcInit() == FcTrue;
+}
+
 bool ListFontFamilies(std::vector<std::string>& families)
 {
     FcConfig* config = FcConfigGetCurrent();

@@ -1,5 +1,4 @@
 #include "platform/PlatformSockets.h"
-#include "base/ErrorCodes.h"
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -25,6 +24,16 @@ bool WouldBlock() {
     return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
+// The error number of the call that just failed.
+int Failed() {
+    return errno ? errno : EIO;
+}
+
+// Waiting and interruption are not failures of a non-blocking socket.
+int FailedUnlessWaiting() {
+    return (WouldBlock() || errno == EINTR) ? 0 : Failed();
+}
+
 } // namespace
 
 int ResolveIPv4(const std::string& host, uint32_t& address) {
@@ -33,46 +42,46 @@ int ResolveIPv4(const std::string& host, uint32_t& address) {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (host.empty() || getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
-        return kErrNetworkNonFatal;
+        return EHOSTUNREACH;
     address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
     freeaddrinfo(found);
-    return kErrNone;
+    return 0;
 }
 
 int SocketCreate(int& fd) {
     fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    return fd >= 0 ? kErrNone : kErrNetworkFatal;
+    return fd >= 0 ? 0 : Failed();
 }
 
 int SocketBind(int fd, uint32_t address, uint16_t port) {
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const sockaddr_in sa = MakeAddress(address, port);
-    return bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0 ? kErrNone : kErrNetworkNonFatal;
+    return bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0 ? 0 : Failed();
 }
 
 int SocketListen(int fd) {
-    return listen(fd, SOMAXCONN) == 0 ? kErrNone : kErrNetworkNonFatal;
+    return listen(fd, SOMAXCONN) == 0 ? 0 : Failed();
 }
 
 int SocketConnect(int fd, uint32_t address, uint16_t port) {
     const sockaddr_in sa = MakeAddress(address, port);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0 || errno == EINPROGRESS)
-        return kErrNone;
-    return kErrNetworkNonFatal;
+        return 0;
+    return Failed();
 }
 
 int SocketConnectResult(int fd, int& done) {
     pollfd p{fd, POLLOUT, 0};
     done = 0;
     if (poll(&p, 1, 0) <= 0)
-        return kErrNone;
+        return 0;
     done = 1;
     int error = 0;
     socklen_t size = sizeof error;
-    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-        return kErrNetworkNonFatal;
-    return kErrNone;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        return Failed();
+    return error;
 }
 
 int SocketAccept(int fd, int& newFd, uint32_t& peerAddress) {
@@ -81,10 +90,10 @@ int SocketAccept(int fd, int& newFd, uint32_t& peerAddress) {
     newFd = accept4(fd, reinterpret_cast<sockaddr*>(&sa), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (newFd >= 0) {
         peerAddress = ntohl(sa.sin_addr.s_addr);
-        return kErrNone;
+        return 0;
     }
     // A peer that gave up before it was accepted is no error of the listener.
-    return (WouldBlock() || errno == ECONNABORTED || errno == EINTR) ? kErrNone : kErrNetworkNonFatal;
+    return errno == ECONNABORTED ? 0 : FailedUnlessWaiting();
 }
 
 int SocketSend(int fd, const void* data, size_t size, size_t& sent) {
@@ -92,9 +101,9 @@ int SocketSend(int fd, const void* data, size_t size, size_t& sent) {
     const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
     if (n >= 0) {
         sent = size_t(n);
-        return kErrNone;
+        return 0;
     }
-    return (WouldBlock() || errno == EINTR) ? kErrNone : kErrNetworkNonFatal;
+    return FailedUnlessWaiting();
 }
 
 int SocketReceive(int fd, void* data, size_t size, size_t& got, int& closed) {
@@ -103,23 +112,23 @@ int SocketReceive(int fd, void* data, size_t size, size_t& got, int& closed) {
     const ssize_t n = recv(fd, data, size, 0);
     if (n > 0) {
         got = size_t(n);
-        return kErrNone;
+        return 0;
     }
     if (n == 0) {
         closed = 1;
-        return kErrNone;
+        return 0;
     }
-    return (WouldBlock() || errno == EINTR) ? kErrNone : kErrNetworkNonFatal;
+    return FailedUnlessWaiting();
 }
 
 int SocketLocalAddress(int fd, uint32_t& address, uint16_t& port) {
     sockaddr_in sa{};
     socklen_t size = sizeof sa;
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &size) != 0)
-        return kErrNetworkNonFatal;
+        return Failed();
     address = ntohl(sa.sin_addr.s_addr);
     port = ntohs(sa.sin_port);
-    return kErrNone;
+    return 0;
 }
 
 void SocketClose(int fd) {

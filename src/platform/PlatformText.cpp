@@ -288,4 +288,33 @@ void PlatformTextLayout::Draw(uint8_t* grey, int width, int height, int stride, 
     pango_layout_iter_free(it);
 }
 
+bool Utf8ToUtf16Nfc(std::string_view utf8, std::u16string& units)
+{
+    if (!g_utf8_validate(utf8.data(), gssize(utf8.size()), nullptr))
+        return false;
+    gchar* pszNfc = g_utf8_normalize(utf8.data(), gssize(utf8.size()), G_NORMALIZE_NFC);
+    glong nUnits = 0;
+    gunichar2* pUnits = pszNfc ? g_utf8_to_utf16(pszNfc, -1, nullptr, &nUnits, nullptr) : nullptr;
+    if (pUnits)
+        units.assign(reinterpret_cast<const char16_t*>(pUnits), size_t(nUnits));
+    g_free(pUnits);
+    g_free(pszNfc);
+    return pUnits != nullptr;
+}
+
+void AppendUtf8(char32_t c, std::string& utf8)
+{
+    char bytes[6];
+    utf8.append(bytes, size_t(g_unichar_to_utf8(gunichar(c), bytes)));
+}
+
+std::string MapCaseUtf8(std::string_view utf8, bool fUpper)
+{
+    gchar* pszMapped = fUpper ? g_utf8_strup(utf8.data(), gssize(utf8.size()))
+                              : g_utf8_strdown(utf8.data(), gssize(utf8.size()));
+    std::string mapped = pszMapped ? pszMapped : "";
+    g_free(pszMapped);
+    return mapped;
+}
+
 } // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -76,5 +77,14 @@ private:
     void* m_pLayout = nullptr; // PangoLayout
     std::vector<int> m_aByteOfUnit; // UTF-8 offset of each unit, and of the end
 };
+
+// The Unicode rules the system takes from the desktop's text library.
+// The UTF-16 units of UTF-8 text in Normalization Form C; false, with the
+// units unchanged, when the text is not valid UTF-8.
+bool Utf8ToUtf16Nfc(std::string_view utf8, std::u16string& units);
+// Appends the UTF-8 bytes of one character.
+void AppendUtf8(char32_t c, std::string& utf8);
+// The text with every character mapped to upper case (fUpper) or lower case.
+std::string MapCaseUtf8(std::string_view utf8, bool fUpper);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "text/gCFont.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/PlatformFonts.h"
 
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
@@ -19,7 +19,7 @@ gCFont::gCFont() : gCResourceObject(kFontType) { m_aKerning.SetCompareCallback(C
 
 gCFont::~gCFont() = default;
 
-void gCFont::InitializeManager() { FcInit(); }
+void gCFont::InitializeManager() { platform::InitialiseFonts(); }
 
 void gCFont::ShutDownManager() {}
 

@@ -1,4 +1,4 @@
-#include "TestApp.h"
+#include "framework/TestApp.h"
 #include "base/gCMemFile.h"
 #include "net/CTCPAppSocket.h"
 #include "platform/PlatformSockets.h"
@@ -70,7 +70,11 @@ gCString Text(const std::string& text) {
 
 class NetworkingEntryTest : public ::testing::Test {
 protected:
-    void SetUp() override { UseHeadlessBackend(); }
+    void SetUp() override {
+        UseHeadlessBackend();
+        CTCPAppSocket::InstallLayer();
+    }
+    void TearDown() override { CAppSocket::InstallLayer({}); }
     // The tick runs the sockets even though the heartbeat is stopped.
     bool Pump(const std::function<bool()>& done) {
         return PumpUntil([this] { EXPECT_EQ(m_App.OnIdle(0), kErrHandled); }, done);
