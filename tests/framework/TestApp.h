@@ -3,7 +3,6 @@
 #include "framework/CWindowBase.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "widgets/CBackdrop.h"
 #include <string>
 #include <vector>
 
@@ -29,8 +28,6 @@ public:
         return m_nMessageAnswer;
     }
     void KeepAlive() override { m_aCalls.push_back("KeepAlive"); }
-    // Windows get the widget toolkit's root, as in the painting application.
-    CBackdropBase* NewBackdrop() override { return new CBackdrop; }
 
     int m_nInitResFile = 0, m_nInitialize = 0, m_nExitInstance = 0, m_nHeartbeat = 0, m_nMessageAnswer = 0;
     std::vector<std::string> m_aCalls;

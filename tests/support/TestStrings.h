@@ -3,7 +3,9 @@
 #include <ostream>
 
 // Lets test failures show a string as its UTF-8 text.
-void PrintTo(const gCString& s, std::ostream* os);
+inline void PrintTo(const gCString& s, std::ostream* os) {
+    *os << '"' << s.Utf8() << '"';
+}
 
 // A string holding a UTF-16 literal.
 inline gCString S(const char16_t* text) {

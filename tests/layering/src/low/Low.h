@@ -1,0 +1,5 @@
+#pragma once
+// A value of the bottom layer.
+struct Low {
+    int value = 0;
+};

@@ -1,0 +1,2 @@
+#pragma once
+// A folder that the list of layers does not name.
