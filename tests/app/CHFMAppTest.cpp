@@ -4,6 +4,7 @@
 #include "framework/CWindowBase.h"
 #include "framework/gCStringTable.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/BuildRoot.h"
 #include "widgets/CBackdrop.h"
 #include <gtest/gtest.h>
 

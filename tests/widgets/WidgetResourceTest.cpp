@@ -1,5 +1,7 @@
 #include "WidgetTestKit.h"
 
+#include "support/BuildRoot.h"
+
 #include <clocale>
 #include <fstream>
 #include <sstream>
