@@ -63,6 +63,14 @@ public:
     // resize's error, 5, or the first error of a job.
     int Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArgs& args);
 
+    // The rendered (fLit) or flat composite cell at a canvas point, of the
+    // whole stack or the active layer only; the image looks unchanged after.
+    // A zero cell when the image is not the canvas's size.
+    CPaintCell SamplePoint(CImage* pImage, CRenderCanvas& canvas, float x, float y, int fActiveOnly, int fLit);
+    // The alpha-weighted mean of SamplePoint over an n by n square.
+    CPaintCell SampleArea(CImage* pImage, CRenderCanvas& canvas, float x, float y, int fActiveOnly, int fLit,
+                          int32_t n);
+
     // Rows nFirst..nLast of the output: paper, layers, then the checkerboard
     // and the lighting or the flat composite. The job's index selects nothing
     // shared: everything the rows need is in the job's own scratch.

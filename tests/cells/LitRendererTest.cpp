@@ -301,3 +301,42 @@ TEST(LitRenderer, MultiThreadedEqualsSingleThreaded)
         nGlints += n != 0xFF000000u;
     EXPECT_GT(nGlints, 0u) << "the scene should sparkle";
 }
+
+// A sample renders over the image and puts back what was there, and the
+// lighting switch with it.
+TEST(LitRenderer, SamplePointLeavesTheImageAsItWas)
+{
+    SSelectorScene scene;
+    scene.canvas.m_fLighting = 1;
+    CImage image;
+    ASSERT_EQ(scene.renderer.Render(&image, scene.canvas, Args(CPV3Renderer::kAllWithChecker)), kErrNone);
+    const std::vector<uint32_t> before = Pixels(image);
+    const CPaintCell flat = scene.renderer.SamplePoint(&image, scene.canvas, 2.4f, 5.0f, 0, 0);
+    EXPECT_EQ(flat.m_nColour, kRed);
+    const CPaintCell lit = scene.renderer.SamplePoint(&image, scene.canvas, 12.0f, 5.0f, 0, 1);
+    EXPECT_EQ(lit.Alpha(), 255u);
+    EXPECT_EQ(lit.SecondWord(), 0u);
+    EXPECT_TRUE(Pixels(image) == before);
+    EXPECT_EQ(scene.canvas.m_fLighting, 1);
+    scene.canvas.m_nActive = 1;
+    EXPECT_EQ(scene.renderer.SamplePoint(&image, scene.canvas, 12.0f, 5.0f, 1, 0).m_nColour, kBlue);
+    CImage other(3, 3);
+    EXPECT_TRUE(scene.renderer.SamplePoint(&other, scene.canvas, 1.0f, 1.0f, 0, 0) == kEmptyCell);
+}
+
+// An area of size 1 is the point; a square wholly outside the canvas and
+// fully transparent samples give a zero cell; the mean weighs by alpha.
+TEST(LitRenderer, SampleAreaMeans)
+{
+    SSelectorScene scene;
+    CImage image;
+    ASSERT_EQ(scene.renderer.Render(&image, scene.canvas, Args(CPV3Renderer::kAll)), kErrNone);
+    EXPECT_TRUE(scene.renderer.SampleArea(&image, scene.canvas, 3, 3, 0, 0, 1) ==
+                scene.renderer.SamplePoint(&image, scene.canvas, 3, 3, 0, 0));
+    EXPECT_TRUE(scene.renderer.SampleArea(&image, scene.canvas, -40, -40, 0, 0, 4) == kEmptyCell);
+    scene.canvas.m_nActive = 1;
+    EXPECT_TRUE(scene.renderer.SampleArea(&image, scene.canvas, 2, 2, 1, 0, 3) == kEmptyCell);
+    // Columns 7 (red paper-covered) and 8 (white paper) side by side.
+    const CPaintCell mean = scene.renderer.SampleArea(&image, scene.canvas, 8, 4, 0, 0, 2);
+    EXPECT_EQ(mean.m_nColour, 0xFFFF7F7Fu);
+}
