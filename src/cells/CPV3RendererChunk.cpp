@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/ErrorCodes.h"
+#include "cells/CColouredPaper.h"
 #include "cells/CLayerWalk.h"
 #include "cells/CLitRow.h"
 #include "cells/CPV3Renderer.h"
@@ -44,10 +45,11 @@ private:
     bool m_fLighting;
     bool m_fPaper;
     bool m_fGrain;
-    int32_t m_nPaperAlpha;
     SRenderPaper m_Paper;
+    int32_t m_nPaperAlpha;
     CPixel m_pxPaper;
     uint32_t m_nPaperMaterial;
+    CColouredPaper m_ColouredPaper;
     STransitPaint m_Transit;
     CLitRow::SGeometry m_Geometry;
     // The columns whose heights the normals of the output need.
@@ -61,7 +63,9 @@ CChunkRows::CChunkRows(CRenderJob& job, CRenderCanvas& canvas, const CPV3Rendere
                        int32_t nSparkleStride, int32_t nLastRow)
     : m_Job(job), m_Canvas(canvas), m_Output(output), m_Args(args), m_Lighting(lighting), m_pSparkle(pSparkle),
       m_nSparkleStride(nSparkleStride), m_nWidth(canvas.Width()), m_nHeight(canvas.Height()),
-      m_nCount(canvas.LayerCount()), m_nLastRow(nLastRow)
+      m_nCount(canvas.LayerCount()), m_nLastRow(nLastRow), m_Paper(canvas.Paper()),
+      m_nPaperAlpha(StackRows::PaperAlpha(m_Paper, args.m_fOpaquePaper != 0)),
+      m_ColouredPaper(m_Paper, m_nWidth, m_nHeight, m_nPaperAlpha)
 {
     const int32_t nSelector = args.m_nSelector;
     m_fSingle = nSelector >= 1 && nSelector < m_nCount;
@@ -69,8 +73,6 @@ CChunkRows::CChunkRows(CRenderJob& job, CRenderCanvas& canvas, const CPV3Rendere
     m_nFirstLayer = m_fSingle && !args.m_fLayersBelow ? nSelector : 0;
     m_fLighting = canvas.LightingOn() != 0;
     m_fPaper = nSelector == CPV3Renderer::kAllWithChecker || nSelector == CPV3Renderer::kAll || args.m_fOpaquePaper;
-    m_Paper = canvas.Paper();
-    m_nPaperAlpha = StackRows::PaperAlpha(m_Paper, args.m_fOpaquePaper != 0);
     m_pxPaper = StackRows::PaperPixel(m_Paper, m_nPaperAlpha);
     m_nPaperMaterial = StackRows::PaperMaterial(m_Paper, m_nPaperAlpha, false);
     m_fGrain = m_nPaperAlpha > 0 && m_Paper.m_pGrain && !(nSelector >= m_nCount && !args.m_fOpaquePaper);
@@ -121,7 +123,10 @@ int CChunkRows::Row(int32_t r, bool fOutput)
     }
     const bool fColour = m_x0 <= m_x1;
     if (fColour && m_fPaper) {
-        std::fill(m_Output.Row(r) + m_x0, m_Output.Row(r) + m_x1 + 1, m_pxPaper);
+        if (m_ColouredPaper.IsShown())
+            m_ColouredPaper.Row(r, m_x0, m_x1, !m_Args.m_fOpaquePaper, m_Output.Row(r));
+        else
+            std::fill(m_Output.Row(r) + m_x0, m_Output.Row(r) + m_x1 + 1, m_pxPaper);
         std::fill(m_Job.Material() + m_x0, m_Job.Material() + m_x1 + 1, m_nPaperMaterial);
     }
     if (fNextRow && m_fGrain && m_hx0 <= m_hx1)

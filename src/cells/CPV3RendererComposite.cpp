@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "base/ErrorCodes.h"
+#include "cells/CColouredPaper.h"
 #include "cells/CLayerWalk.h"
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellMap.h"
@@ -60,7 +61,11 @@ int CPV3Renderer::CompositeRow(CRenderCanvas& canvas, int32_t nRow, CPaintCell* 
     if (fPaper) {
         const SRenderPaper paper = canvas.Paper();
         const int32_t nPaperAlpha = StackRows::PaperAlpha(paper, false);
-        std::fill(pColour + x0, pColour + x1 + 1, StackRows::PaperPixel(paper, nPaperAlpha));
+        const CColouredPaper coloured(paper, canvas.Width(), canvas.Height(), nPaperAlpha);
+        if (coloured.IsShown())
+            coloured.Row(nRow, x0, x1, true, pColour);
+        else
+            std::fill(pColour + x0, pColour + x1 + 1, StackRows::PaperPixel(paper, nPaperAlpha));
         std::fill(pMaterial + x0, pMaterial + x1 + 1, StackRows::PaperMaterial(paper, nPaperAlpha, true));
     }
     const int32_t nCount = canvas.LayerCount();

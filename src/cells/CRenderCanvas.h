@@ -57,6 +57,14 @@ struct SRenderPaper {
     float m_rGrainStrength = 0.0f;
     float m_rGrainOffsetX = 0.0f;
     float m_rGrainOffsetY = 0.0f;
+    // The coloured paper: an image repeated over the canvas (none without
+    // one), its half-size copy (may be null), scale 0..1, offset and opacity.
+    CImage* m_pColoured = nullptr;
+    CImage* m_pColouredHalf = nullptr;
+    float m_rColouredScale = 0.5f;
+    float m_rColouredOffsetX = 0.0f;
+    float m_rColouredOffsetY = 0.0f;
+    float m_rColouredOpacity = 1.0f;
 };
 
 // The colour, gloss and metallic value of the stroke in progress.

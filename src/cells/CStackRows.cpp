@@ -44,13 +44,12 @@ uint32_t MoveMaterial(uint32_t nWord, const CPaintCell& cell, uint32_t w)
     return Move(nWord & 0xFF, cell.m_nMetallic) | Move((nWord >> 16) & 0xFF, cell.Gloss()) << 16;
 }
 
-namespace {
-
-// A grain or paper scale of 0..1 as a magnification of 0.5..4 (1 at 0.5).
 float EffectiveScale(float s)
 {
     return s < 0.5f ? 2 * s * s + 0.5f : 4 * (s * s - 0.25f) + 1;
 }
+
+namespace {
 
 // n modulo m, never negative.
 int64_t Wrap(int64_t n, int64_t m)

@@ -33,6 +33,9 @@ int32_t Lerp(int32_t a, int32_t b, int32_t f);
 // value by w of 256, rounded down.
 uint32_t MoveMaterial(uint32_t nWord, const CPaintCell& cell, uint32_t w);
 
+// A paper scale of 0..1 as a magnification of 0.5..4 (1 at 0.5).
+float EffectiveScale(float s);
+
 // The paper grain heights of canvas row y, columns x0..x1, mixed into
 // pGrain by the paper alpha (P x 0x40807F) >> 22.
 void GrainRow(const SRenderPaper& paper, int32_t nWidth, int32_t nHeight, int32_t y, int32_t x0, int32_t x1,

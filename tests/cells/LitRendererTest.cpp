@@ -340,3 +340,37 @@ TEST(LitRenderer, SampleAreaMeans)
     const CPaintCell mean = scene.renderer.SampleArea(&image, scene.canvas, 8, 4, 0, 0, 2);
     EXPECT_EQ(mean.m_nColour, 0xFFFF7F7Fu);
 }
+
+// The coloured paper repeats its image around the canvas centre, moved by its
+// offset, over the paper colour.
+TEST(LitRenderer, ColouredPaperRepeatsItsImage)
+{
+    CImage paper(3, 2);
+    void* p = nullptr;
+    paper.Lock(p);
+    CPixel* pPaper = static_cast<CPixel*>(p);
+    for (int32_t i = 0; i < 6; ++i)
+        pPaper[(i / 3) * paper.RowPixels() + i % 3] = CPixel(0xFF000000 | uint32_t(i * 0x112233));
+    pPaper[0] = CPixel(0);
+    CKitCanvas canvas(5, 4);
+    canvas.m_Paper.m_pxColour = CPixel(kWhite);
+    canvas.m_Paper.m_rOpacity = 1.0f;
+    canvas.m_Paper.m_pColoured = &paper;
+    canvas.m_Paper.m_rColouredOffsetX = 1.0f;
+    CPV3Renderer renderer;
+    renderer.SetupRenderer();
+    CImage image;
+    ASSERT_EQ(renderer.Render(&image, canvas, Args(CPV3Renderer::kAll)), kErrNone);
+    // Image column of canvas x: (3 - 5) / 2 - 1 + x, wrapped; row: (2 - 4) / 2 + y.
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 5; ++x) {
+            const int32_t ix = ((x - 2) % 3 + 3) % 3, iy = ((y - 1) % 2 + 2) % 2;
+            const uint32_t nExpected = ix == 0 && iy == 0 ? kWhite : 0xFF000000 | uint32_t((iy * 3 + ix) * 0x112233);
+            EXPECT_EQ(At(image, x, y).m_nValue, nExpected) << x << "," << y;
+        }
+    }
+    std::vector<CPaintCell> cells(5);
+    CRenderJob job;
+    ASSERT_EQ(CPV3Renderer::CompositeRow(canvas, 2, cells.data(), 0, 4, 1, -1, job), kErrNone);
+    EXPECT_EQ(cells[3].m_nColour, At(image, 3, 2).m_nValue);
+}
