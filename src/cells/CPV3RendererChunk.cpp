@@ -8,10 +8,35 @@
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CStackRows.h"
+#include "raster/CImage16.h"
 
 namespace {
 
 using StackRows::Round;
+
+// The selection mask and the layer its soft edge shows, when a mask is on.
+struct SMaskView {
+    const uint16_t* m_p = nullptr;
+    int32_t m_nStride = 0;
+    CPaintCellMap* m_pTemporary = nullptr;
+};
+
+// Where the mask's soft edge (combined value c, neither 0 nor 255) lies over
+// the active layer, the shown cell fades toward the temporary mask layer's.
+void MixMaskEdge(CPaintCell& shown, const CPaintCell* pTemporary, uint32_t c)
+{
+    const CPaintCell temporary = pTemporary ? *pTemporary : CPaintCell{0, 0, 0, 0};
+    const uint32_t q = ((255 - c) * 0x810101u) >> 23;
+    const uint32_t nShownAlpha = shown.Alpha(), nTemporaryAlpha = temporary.Alpha();
+    if (nShownAlpha == 0 && nTemporaryAlpha != 0)
+        shown.m_nColour = (temporary.m_nColour & 0xFFFFFF) | ((q * nTemporaryAlpha) >> 8) << 24;
+    else if (nShownAlpha != 0 && nTemporaryAlpha == 0)
+        shown.m_nColour = (shown.m_nColour & 0xFFFFFF) | ((nShownAlpha * (256 - q)) >> 8) << 24;
+    else if (nShownAlpha != 0)
+        shown.m_nColour = CPixel::LerpPixel256(shown.Colour(), temporary.Colour(), q).m_nValue;
+    shown.m_nMetallic = uint8_t(CPaintCell::RoundLerp(shown.m_nMetallic, temporary.m_nMetallic, 256 - c));
+    shown.m_nGlossWet = uint8_t(CPaintCell::RoundLerp(shown.m_nGlossWet, temporary.m_nGlossWet, 256 - c));
+}
 
 // The rows of one render job: everything fixed for the job's band, then one
 // row after the other with the relief rings one row ahead of the colour.
@@ -19,7 +44,7 @@ class CChunkRows {
 public:
     CChunkRows(CRenderJob& job, CRenderCanvas& canvas, const CPV3Renderer::SPixels& output,
                const CPV3Renderer::SRenderArgs& args, const CCellLighting& lighting, CPixel* pSparkle,
-               int32_t nSparkleStride, int32_t nLastRow);
+               int32_t nSparkleStride, int32_t nLastRow, const SMaskView& mask);
 
     // Composites, lights and writes row r (when r is at least nFirst) and
     // takes the relief of row r + 1 into the rings. 0 or a layer's error.
@@ -50,6 +75,8 @@ private:
     CPixel m_pxPaper;
     uint32_t m_nPaperMaterial;
     CColouredPaper m_ColouredPaper;
+    SMaskView m_Mask;
+    int32_t m_nActive;
     STransitPaint m_Transit;
     CLitRow::SGeometry m_Geometry;
     // The columns whose heights the normals of the output need.
@@ -60,12 +87,13 @@ private:
 
 CChunkRows::CChunkRows(CRenderJob& job, CRenderCanvas& canvas, const CPV3Renderer::SPixels& output,
                        const CPV3Renderer::SRenderArgs& args, const CCellLighting& lighting, CPixel* pSparkle,
-                       int32_t nSparkleStride, int32_t nLastRow)
+                       int32_t nSparkleStride, int32_t nLastRow, const SMaskView& mask)
     : m_Job(job), m_Canvas(canvas), m_Output(output), m_Args(args), m_Lighting(lighting), m_pSparkle(pSparkle),
       m_nSparkleStride(nSparkleStride), m_nWidth(canvas.Width()), m_nHeight(canvas.Height()),
       m_nCount(canvas.LayerCount()), m_nLastRow(nLastRow), m_Paper(canvas.Paper()),
       m_nPaperAlpha(StackRows::PaperAlpha(m_Paper, args.m_fOpaquePaper != 0)),
-      m_ColouredPaper(m_Paper, m_nWidth, m_nHeight, m_nPaperAlpha)
+      m_ColouredPaper(m_Paper, m_nWidth, m_nHeight, m_nPaperAlpha), m_Mask(mask),
+      m_nActive(canvas.ActiveLayerIndex())
 {
     const int32_t nSelector = args.m_nSelector;
     m_fSingle = nSelector >= 1 && nSelector < m_nCount;
@@ -199,6 +227,7 @@ void CChunkRows::Colours(CRenderLayer& layer, int32_t nLayer, CPaintCellMap& map
         map.m_pTransitBlend ? map.m_pTransitBlend : CPaintCellMap::TransitBlendProc(&CPixel::GammaAlphaBlend);
     const bool fLockAlpha = layer.TransparencyLocked() != 0;
     const int32_t nLayerWidth = map.Width();
+    const uint16_t* pMask = nLayer == m_nActive && m_Mask.m_p ? m_Mask.m_p + int64_t(y) * m_Mask.m_nStride : nullptr;
     CPixel* pDest = walk.Dest();
     uint32_t* pMaterial = m_Job.Material();
     StackRows::ForEachPiece(map, y, m_x0, m_x1, fTransit,
@@ -223,6 +252,16 @@ void CChunkRows::Colours(CRenderLayer& layer, int32_t nLayer, CPaintCellMap& map
             }
             if (!pCell)
                 continue;
+            if (pMask) {
+                const uint32_t m = pMask[x];
+                const uint32_t c = ((255 - (m >> 8)) * (255 - (m & 0xFF)) * 0x8081u) >> 23;
+                if (c != 0 && c != 255) {
+                    if (pCell != &shown)
+                        shown = *pCell;
+                    MixMaskEdge(shown, StackRows::CellAt(*m_Mask.m_pTemporary, x, y), c);
+                    pCell = &shown;
+                }
+            }
             const uint32_t nAlpha = pCell->Alpha();
             const uint32_t w2 = ((nAlpha * 257 + nAlpha / 2) * uint32_t(o)) >> 16;
             pMaterial[x] = StackRows::MoveMaterial(pMaterial[x], *pCell, w2);
@@ -270,9 +309,20 @@ int CPV3Renderer::RenderChunk(CRenderJob& job, CRenderCanvas& canvas, const SPix
     SPixels sparkle{};
     if (canvas.LightingOn() && !LockSparkle(canvas.SparkleMap(), nWidth, nHeight, sparkle))
         return kErrOutOfMemory;
+    SMaskView mask;
+    if (CImage16* pMask = canvas.Mask()) {
+        void* p = nullptr;
+        CRenderLayer* pTemporary = canvas.TemporaryMaskLayer();
+        mask.m_pTemporary = pTemporary && pTemporary->HasCells() ? pTemporary->CellMap() : nullptr;
+        if (!mask.m_pTemporary || pTemporary->Load() != kErrNone || pMask->Width() < nWidth ||
+            pMask->Height() < nHeight || pMask->Lock(p) != kErrNone || !p)
+            return kErrOutOfMemory;
+        mask.m_p = static_cast<const uint16_t*>(p);
+        mask.m_nStride = pMask->RowPixels();
+    }
     const SEnvironmentMap env = EnvironmentView();
     const CCellLighting lighting(Lights(), LightCount(), &env);
-    CChunkRows rows(job, canvas, output, args, lighting, sparkle.m_p, sparkle.m_nStride, nLast);
+    CChunkRows rows(job, canvas, output, args, lighting, sparkle.m_p, sparkle.m_nStride, nLast, mask);
     for (int32_t r = std::max(nFirst - 2, -1); r <= nLast; ++r)
         if (const int nError = rows.Row(r, r >= nFirst); nError != kErrNone)
             return nError;

@@ -73,14 +73,8 @@ CPaintCell ActiveCell(CRenderCanvas& canvas, int32_t x, int32_t y)
     const int32_t nActive = canvas.ActiveLayerIndex();
     CRenderLayer* pLayer = nActive >= 0 && nActive < canvas.LayerCount() ? canvas.Layer(nActive) : nullptr;
     CPaintCellMap* pMap = pLayer && pLayer->HasCells() ? pLayer->CellMap() : nullptr;
-    if (!pMap || x >= pMap->Width() || y >= pMap->Height())
-        return kZeroCell;
-    CPaintCell cell = kZeroCell;
-    StackRows::ForEachPiece(*pMap, y, x, x, false, [&](int32_t, int32_t, const CPaintCell* pCells, const uint16_t*) {
-        if (pCells)
-            cell = *pCells;
-    });
-    return cell;
+    const CPaintCell* pCell = pMap ? StackRows::CellAt(*pMap, x, y) : nullptr;
+    return pCell ? *pCell : kZeroCell;
 }
 
 } // namespace

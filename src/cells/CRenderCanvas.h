@@ -5,6 +5,7 @@
 #include "raster/CPixel.h"
 
 class CImage;
+class CImage16;
 class CPaintCellMap;
 
 // One layer of a canvas's stack as the lit renderer reads it. The canvas's
@@ -107,7 +108,16 @@ public:
     virtual float ReliefDepth() const = 0;
     virtual float LightAngle() const = 0;
 
-    // The sparkle map and its filtered copy: half the canvas's size.
+    // The selection mask while one of the canvas's two mask flags is set,
+    // else null: 16 bits a pixel, the canvas's size; the high byte is the
+    // selection (255 outside, 0 fully inside), the low byte a second mask of
+    // the same form. Its soft edge on the active layer shows the layer
+    // manager's temporary mask layer.
+    virtual CImage16* Mask() = 0;
+    virtual CRenderLayer* TemporaryMaskLayer() = 0;
+
+    // The sparkle map and its filtered copy: (width + 1) / 2 by
+    // (height + 1) / 2, so that every canvas pixel has its sparkle pixel.
     virtual CImage* SparkleMap() = 0;
     virtual CImage* FilteredSparkleMap() = 0;
 

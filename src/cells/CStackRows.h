@@ -20,6 +20,9 @@ int32_t Round(double r);
 template <class F>
 void ForEachPiece(CPaintCellMap& map, int32_t y, int32_t x0, int32_t x1, bool fTransit, F fn);
 
+// The cell at map position (x, y), or null where no tile holds it.
+const CPaintCell* CellAt(CPaintCellMap& map, int32_t x, int32_t y);
+
 // The paper's pixel at paper alpha P (0..255), and its material word:
 // metallic value in bits 0-7, gloss in bits 16-23 (bit 0 cleared when asked).
 CPixel PaperPixel(const SRenderPaper& paper, int32_t nPaperAlpha);

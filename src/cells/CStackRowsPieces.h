@@ -24,3 +24,14 @@ void StackRows::ForEachPiece(CPaintCellMap& map, int32_t y, int32_t x0, int32_t 
         x = xEnd + 1;
     }
 }
+
+// The cell at map position (x, y), or null where no tile holds it.
+inline const CPaintCell* StackRows::CellAt(CPaintCellMap& map, int32_t x, int32_t y)
+{
+    if (x < 0 || y < 0 || x >= map.Width() || y >= map.Height())
+        return nullptr;
+    const CPaintCellMap::CPaintCellTile* pTile = map.PeekTile(map.SlotOf(x, y));
+    const CPaintCell* pCells = pTile ? pTile->Cells() : nullptr;
+    constexpr int32_t kMask = CPaintCellMap::kTileSide - 1;
+    return pCells ? pCells + (y & kMask) * CPaintCellMap::kTileSide + (x & kMask) : nullptr;
+}

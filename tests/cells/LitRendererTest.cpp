@@ -374,3 +374,31 @@ TEST(LitRenderer, ColouredPaperRepeatsItsImage)
     ASSERT_EQ(CPV3Renderer::CompositeRow(canvas, 2, cells.data(), 0, 4, 1, -1, job), kErrNone);
     EXPECT_EQ(cells[3].m_nColour, At(image, 3, 2).m_nValue);
 }
+
+// Only the soft edge of the selection mask mixes the active layer with the
+// temporary mask layer; inside and outside it stays as it is.
+TEST(LitRenderer, MaskEdgeShowsTheTemporaryLayer)
+{
+    CKitCanvas canvas(4, 1);
+    canvas.Add().Fill(0, 0, 3, 0, Cell(kRed));
+    canvas.m_pTemporary = std::make_unique<CKitLayer>(CRenderLayer::kPaint, 4, 1);
+    canvas.m_pTemporary->Fill(0, 0, 3, 0, Cell(kBlue));
+    CImage16 mask;
+    ASSERT_EQ(mask.SetSize(4, 1), kErrNone);
+    void* p = nullptr;
+    mask.Lock(p);
+    const uint16_t aMask[4] = {0x0000, 0xFF00, 0x8000, 0x00FF};
+    std::copy(aMask, aMask + 4, static_cast<uint16_t*>(p));
+    canvas.m_pMask = &mask;
+    CPV3Renderer renderer;
+    renderer.SetupRenderer();
+    CImage image;
+    ASSERT_EQ(renderer.Render(&image, canvas, Args(CPV3Renderer::kAll)), kErrNone);
+    EXPECT_EQ(At(image, 0, 0).m_nValue, kRed);
+    EXPECT_EQ(At(image, 1, 0).m_nValue, kRed);
+    EXPECT_EQ(At(image, 3, 0).m_nValue, kRed);
+    // Combined value 127 gives the temporary layer a weight of 129.
+    EXPECT_EQ(At(image, 2, 0), CPixel::LerpPixel256(CPixel(kRed), CPixel(kBlue), 129));
+    canvas.m_pTemporary.reset();
+    EXPECT_EQ(renderer.Render(&image, canvas, Args(CPV3Renderer::kAll)), kErrOutOfMemory);
+}

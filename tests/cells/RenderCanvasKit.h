@@ -10,6 +10,7 @@
 #include "cells/CRenderCanvas.h"
 #include "framework/CAppBase.h"
 #include "raster/CImage.h"
+#include "raster/CImage16.h"
 
 // A canvas and layer stack for the lit renderer, standing in for the real
 // canvas: layers with paint cell maps, groups, paper and settings, held as
@@ -89,6 +90,8 @@ public:
     void SetLightingOn(int32_t fOn) override { m_fLighting = fOn; }
     float ReliefDepth() const override { return m_rDepth; }
     float LightAngle() const override { return m_rAngle; }
+    CImage16* Mask() override { return m_pMask; }
+    CRenderLayer* TemporaryMaskLayer() override { return m_pTemporary.get(); }
     CImage* SparkleMap() override { return &m_Sparkle; }
     CImage* FilteredSparkleMap() override { return &m_Filtered; }
     int32_t FirstRow() const override { return m_nFirst; }
@@ -150,6 +153,8 @@ public:
     float m_rDepth = 0.33333334f;
     float m_rAngle = 0.875f;
     CImage m_Sparkle, m_Filtered;
+    CImage16* m_pMask = nullptr;
+    std::unique_ptr<CKitLayer> m_pTemporary;
     int32_t m_nFirst = 0, m_nLast = -1, m_nMinX = 0, m_nMaxX = -1;
     std::vector<std::pair<int32_t, int32_t>> m_aSpans;
 };
