@@ -119,7 +119,7 @@ struct SMemoryPass {
             for (int n = 0; n < kLayers; ++n)
                 StackRows::ForEachPiece(canvas.m_aLayers[size_t(n)]->m_Map, y, 0, kSide - 1, false,
                                         [&](int32_t x0, int32_t x1, const CPaintCell* pCells, const uint16_t*) {
-                                            for (int32_t i = 0; i <= x1 - x0; ++i)
+                                            for (int32_t i = 0; pCells && i <= x1 - x0; ++i)
                                                 nSum += pCells[i].m_nColour + pCells[i].SecondWord();
                                         });
             std::fill(pImage + int64_t(y) * kSide, pImage + int64_t(y + 1) * kSide, CPixel(uint32_t(nSum)));

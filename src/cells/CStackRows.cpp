@@ -36,14 +36,6 @@ int32_t Lerp(int32_t a, int32_t b, int32_t f)
     return a - int32_t((int64_t(a - b) * f + 127) >> 8);
 }
 
-uint32_t MoveMaterial(uint32_t nWord, const CPaintCell& cell, uint32_t w)
-{
-    const auto Move = [w](uint32_t nOld, uint32_t nNew) {
-        return uint32_t(int32_t(nOld) + ((int32_t(nNew) - int32_t(nOld)) * int32_t(w) >> 8)) & 0xFF;
-    };
-    return Move(nWord & 0xFF, cell.m_nMetallic) | Move((nWord >> 16) & 0xFF, cell.Gloss()) << 16;
-}
-
 float EffectiveScale(float s)
 {
     return s < 0.5f ? 2 * s * s + 0.5f : 4 * (s * s - 0.25f) + 1;

@@ -34,7 +34,13 @@ int32_t PaperAlpha(const SRenderPaper& paper, bool fOpaque);
 int32_t Lerp(int32_t a, int32_t b, int32_t f);
 // Each byte of the material word moves toward the cell's gloss and metallic
 // value by w of 256, rounded down.
-uint32_t MoveMaterial(uint32_t nWord, const CPaintCell& cell, uint32_t w);
+inline uint32_t MoveMaterial(uint32_t nWord, const CPaintCell& cell, uint32_t w)
+{
+    const auto Move = [w](uint32_t nOld, uint32_t nNew) {
+        return uint32_t(int32_t(nOld) + ((int32_t(nNew) - int32_t(nOld)) * int32_t(w) >> 8)) & 0xFF;
+    };
+    return Move(nWord & 0xFF, cell.m_nMetallic) | Move((nWord >> 16) & 0xFF, cell.Gloss()) << 16;
+}
 
 // A paper scale of 0..1 as a magnification of 0.5..4 (1 at 0.5).
 float EffectiveScale(float s);
