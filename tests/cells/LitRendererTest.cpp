@@ -6,6 +6,7 @@
 
 #include "base/ErrorCodes.h"
 #include "cells/CPV3Renderer.h"
+#include "cells/CStackRows.h"
 #include "cells/CellsKit.h"
 #include "cells/RenderCanvasKit.h"
 #include "framework/CThreadPool.h"
@@ -401,4 +402,36 @@ TEST(LitRenderer, MaskEdgeShowsTheTemporaryLayer)
     EXPECT_EQ(At(image, 2, 0), CPixel::LerpPixel256(CPixel(kRed), CPixel(kBlue), 129));
     canvas.m_pTemporary.reset();
     EXPECT_EQ(renderer.Render(&image, canvas, Args(CPV3Renderer::kAll)), kErrOutOfMemory);
+}
+
+// The paper grain at scale 0.5 reads its image one to one around the canvas
+// centre; a negative strength inverts it; a paper half transparent gives
+// half the grain.
+TEST(LitRenderer, PaperGrainRows)
+{
+    const uint8_t aGrain[4] = {0, 255, 100, 7};
+    SRenderPaper paper;
+    paper.m_pGrain = aGrain;
+    paper.m_nGrainWidth = 2;
+    paper.m_nGrainHeight = 2;
+    paper.m_nGrainRowBytes = 2;
+    struct SCase {
+        float m_rStrength;
+        int32_t m_nPaperAlpha;
+        int32_t m_nRow;
+        int32_t m_aExpected[2];
+    };
+    const SCase aCases[] = {
+        {1.0f, 255, 0, {0, 255 * 512}},
+        {1.0f, 255, 1, {100 * 512, 7 * 512}},
+        {-1.0f, 255, 0, {255 * 512, 0}},
+        {1.0f, 128, 1, {(100 * 512 * 129 + 127) >> 8, (7 * 512 * 129 + 127) >> 8}},
+    };
+    for (const SCase& c : aCases) {
+        paper.m_rGrainStrength = c.m_rStrength;
+        int32_t aRow[2] = {0, 0};
+        StackRows::GrainRow(paper, 2, 2, c.m_nRow, 0, 1, c.m_nPaperAlpha, aRow);
+        EXPECT_EQ(aRow[0], c.m_aExpected[0]) << c.m_rStrength << " " << c.m_nPaperAlpha << " " << c.m_nRow;
+        EXPECT_EQ(aRow[1], c.m_aExpected[1]) << c.m_rStrength << " " << c.m_nPaperAlpha << " " << c.m_nRow;
+    }
 }
