@@ -5,11 +5,6 @@
 
 namespace {
 
-// The depth of a flat surface in relief units: it sets how steep a given
-// height difference looks.
-constexpr double kFlatDepth = 112680.0;
-constexpr int64_t kSumLimit = 0xFFFFFF;
-
 // Rounded half away from zero, for the non-negative light terms.
 int64_t RoundUp(float r)
 {

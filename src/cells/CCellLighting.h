@@ -25,6 +25,12 @@ public:
     // Lights and map are borrowed and must outlive the calls; nLights may be 0.
     CCellLighting(const CPV2Light* pLights, int32_t nLights, const SEnvironmentMap* pEnvironment);
 
+    // The depth of a flat surface in relief units: it sets how steep a given
+    // height difference looks.
+    static constexpr double kFlatDepth = 112680.0;
+    // The largest 16.16 channel sum; more spills into the other channels.
+    static constexpr int64_t kSumLimit = 0xFFFFFF;
+
     // The unit normal of a relief slope (dx, dy), z away from the viewer;
     // (0, 0, -1) when the surface is flat.
     static C3RPoint Normal(double rDx, double rDy);
@@ -46,6 +52,17 @@ public:
     // without a map or for non-metallic paint.
     void EnvironmentTerm(float rEx, float rEy, const uint32_t aChannels[3], int32_t nMetalWeight,
                          int64_t aEnv[3]) const;
+    // The glint a light's specular term nSpecular leaves in the sparkle pixel
+    // on glitter of colour aChannels.
+    static void Glint(int64_t nSpecular, const uint32_t aChannels[3], CPixel& pxSparkle);
+
+    const CPV2Light* Lights() const { return m_pLights; }
+    int32_t LightCount() const { return m_nLights; }
+    // The map when there is a usable one, else null.
+    const SEnvironmentMap* Environment() const
+    {
+        return m_pEnvironment && m_pEnvironment->IsUsable() ? m_pEnvironment : nullptr;
+    }
 
 private:
     struct SLightSums {
@@ -54,7 +71,6 @@ private:
     };
     SLightSums LightSums(const C3RPoint& n, const uint32_t aChannels[3], int32_t nGloss, int32_t nMetalWeight,
                          CPixel* pSparkle) const;
-    static void Glint(int64_t nSpecular, const uint32_t aChannels[3], CPixel& pxSparkle);
     uint32_t EnvironmentLevel(float rEx, float rEy) const;
 
     const CPV2Light* m_pLights;

@@ -21,8 +21,8 @@ void CLitRow::Checkerboard(CPixel* pRow, int32_t x0, int32_t x1, int32_t r, int3
     }
 }
 
-void CLitRow::Light(const CCellLighting& lighting, const SRings& rings, const SGeometry& geo, CPixel* pRow, int32_t x0,
-                    int32_t x1, CPixel* pSparkle)
+void CLitRow::LightScalar(const CCellLighting& lighting, const SRings& rings, const SGeometry& geo, CPixel* pRow,
+                          int32_t x0, int32_t x1, CPixel* pSparkle)
 {
     const int32_t* hp = rings.m_pHeight[0];
     const int32_t* hc = rings.m_pHeight[1];

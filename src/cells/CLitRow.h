@@ -41,7 +41,11 @@ public:
     };
 
     // Lights pixels x0..x1 of the row in place; pSparkle is the row of the
-    // half-size sparkle map for this row (pixel x goes to x / 2).
+    // half-size sparkle map for this row (pixel x goes to x / 2). Several
+    // pixels at a time where the processor allows, bit for bit LightScalar.
     static void Light(const CCellLighting& lighting, const SRings& rings, const SGeometry& geo, CPixel* pRow,
                       int32_t x0, int32_t x1, CPixel* pSparkle);
+    // The pixel-by-pixel form of Light, the definition of its result.
+    static void LightScalar(const CCellLighting& lighting, const SRings& rings, const SGeometry& geo, CPixel* pRow,
+                            int32_t x0, int32_t x1, CPixel* pSparkle);
 };

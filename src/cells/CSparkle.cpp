@@ -25,20 +25,42 @@ CPixel Tap(CPixel a, CPixel b, CPixel c)
     return CPixel(n);
 }
 
-// One line of n pixels (a row or a column, nStep apart) blurred from a copy
-// in line into out. Returns whether some pixel passed the threshold.
-bool FilterLine(const std::vector<CPixel>& line, CPixel* pOut, int64_t nStep, bool fThreshold)
+// The blur of one pixel from its neighbours before and after it (along a row
+// or a column); with the threshold only beside a bright pixel, else black.
+CPixel FilterPixel(CPixel pxBefore, CPixel px, CPixel pxAfter, bool fThreshold, bool& fPassed)
+{
+    const bool fPass = !fThreshold || Brightness(pxBefore) > kBright || Brightness(pxAfter) > kBright;
+    fPassed = fPassed || fPass;
+    return fPass ? Tap(pxBefore, px, pxAfter) : CPixel(0xFF000000);
+}
+
+// One row of n pixels blurred from a copy in line into out. Returns whether
+// some pixel passed the threshold.
+bool FilterRow(const std::vector<CPixel>& line, CPixel* pOut, bool fThreshold)
 {
     const int32_t n = int32_t(line.size());
     bool fPassed = false;
-    for (int32_t i = 0; i < n; ++i) {
-        const CPixel pxBefore = line[std::max(i - 1, 0)];
-        const CPixel pxAfter = line[std::min(i + 1, n - 1)];
-        const bool fPass = !fThreshold || Brightness(pxBefore) > kBright || Brightness(pxAfter) > kBright;
-        pOut[i * nStep] = fPass ? Tap(pxBefore, line[i], pxAfter) : CPixel(0xFF000000);
-        fPassed = fPassed || fPass;
-    }
+    for (int32_t i = 0; i < n; ++i)
+        pOut[i] = FilterPixel(line[size_t(std::max(i - 1, 0))], line[size_t(i)],
+                              line[size_t(std::min(i + 1, n - 1))], fThreshold, fPassed);
     return fPassed;
+}
+
+// The columns pass in place, row after row: each row is blurred from copies
+// of itself and of the row above as they were, and the row below, not yet
+// changed.
+void FilterColumns(const CSparkle::SPixels& m, bool fThreshold)
+{
+    std::vector<CPixel> above(m.Row(0), m.Row(0) + m.m_nWidth), current(above.size());
+    bool fPassed = false;
+    for (int32_t y = 0; y < m.m_nHeight; ++y) {
+        CPixel* pRow = m.Row(y);
+        std::copy_n(pRow, m.m_nWidth, current.begin());
+        const CPixel* pBelow = y + 1 < m.m_nHeight ? m.Row(y + 1) : current.data();
+        for (int32_t x = 0; x < m.m_nWidth; ++x)
+            pRow[x] = FilterPixel(above[size_t(x)], current[size_t(x)], pBelow[x], fThreshold, fPassed);
+        std::swap(above, current);
+    }
 }
 
 // The mean of the filtered map around image pixel (x, y) at half size.
@@ -71,16 +93,11 @@ int CSparkle::TriFilter(const SPixels& dest, const SPixels& source, bool fThresh
     bool fPassed = false;
     for (int32_t y = 0; y < dest.m_nHeight; ++y) {
         std::copy_n(source.Row(y), dest.m_nWidth, line.begin());
-        fPassed = FilterLine(line, dest.Row(y), 1, fThreshold) || fPassed;
+        fPassed = FilterRow(line, dest.Row(y), fThreshold) || fPassed;
     }
     if (fThreshold && !fPassed)
         return 0;
-    line.resize(size_t(dest.m_nHeight));
-    for (int32_t x = 0; x < dest.m_nWidth; ++x) {
-        for (int32_t y = 0; y < dest.m_nHeight; ++y)
-            line[size_t(y)] = dest.Row(y)[x];
-        FilterLine(line, dest.Row(0) + x, dest.m_nStride, fThreshold);
-    }
+    FilterColumns(dest, fThreshold);
     return 1;
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+
+#include "cells/CRenderCanvas.h"
+#include "cells/CRenderJob.h"
+#include "raster/CPixel.h"
+
+// The group part of compositing one row of a layer stack, bottom up: where
+// the colour of each layer goes (the row itself, or the row of an open group)
+// and the opacity multiplier of pass-through groups. The lit rows and the
+// flat rows share it.
+class CLayerWalk {
+public:
+    // Columns x0..x1 of pRow; fCopyLast copies the last layer's pixels
+    // instead of blending them (one layer shown on its own).
+    CLayerWalk(CRenderCanvas& canvas, CRenderJob& job, CPixel* pRow, int32_t x0, int32_t x1, int32_t nRow,
+               int32_t nLast, bool fCopyLast);
+
+    // Where the layers' colour goes now; null once a group could not close
+    // onto its parent (nothing more is composited then).
+    CPixel* Dest() const { return m_pDest; }
+    // The opacity multiplier of the pass-through groups around the layer.
+    float Multiplier() const { return m_rMultiplier; }
+
+    // Opens or closes a group at a group marker; other layers are left alone.
+    void Marker(int32_t nLayer, CRenderLayer& layer);
+    // Closes the groups around layer nLayer from the inside out.
+    void CloseEnclosing(int32_t nLayer);
+
+    // Composites one pixel of layer nLayer at its alpha a (1..255): blended
+    // with the layer's procedure, or copied at the last layer when asked.
+    void Put(CPixel& pxDest, CPixel pxSource, uint32_t a, CRenderCanvas::BlendProc blend, int32_t nLayer,
+             uint32_t nSeed) const;
+    // The dissolve seed of pixel x of layer nLayer (nLayerWidth wide).
+    uint32_t Seed(int32_t nLayer, int32_t nLayerWidth, int32_t x) const
+    {
+        return uint32_t(nLayerWidth) * uint32_t(m_nRow) + uint32_t(nLayer) * 0x9E3779B9u + uint32_t(x);
+    }
+
+private:
+    // The header of a group marker's group, or -1 when the index names none.
+    int32_t Header(int32_t nIndex) const;
+    void Open(int32_t nHeader);
+    void Close(int32_t nHeader);
+
+    CRenderCanvas& m_Canvas;
+    CRenderJob& m_Job;
+    CPixel* m_pDest;
+    int32_t m_x0, m_x1, m_nRow, m_nLast;
+    bool m_fCopyLast;
+    float m_rMultiplier = 1.0f;
+};

@@ -1,0 +1,293 @@
+// The vector form of CLitRow::Light (see raster/VECTOR.md): one pixel per
+// double lane, the relief slope and the normal in double precision, the light
+// terms in single precision and the channel sums in 32-bit integers (every sum
+// stays below 2^27, the environment's product of three factors below 2^32),
+// with the same operations in the same order as CCellLighting. Edge columns,
+// whose neighbours are clamped, and the tail of a row go through the scalar
+// form; glints are laid into the sparkle map afterwards, pixel after pixel
+// and light after light, as the scalar form lays them.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "cells/CLitRowVector.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+
+#include "cells/CLitRow.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace LitRowVector {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_HAVE_FLOAT64
+
+// The most lights the vector form keeps glints for; more go pixel by pixel.
+constexpr int32_t kMaxLights = 4;
+// The widest environment map whose 16.16 positions fit 32-bit lanes.
+constexpr int32_t kMaxEnvironmentSide = 32767;
+constexpr double kFlatDepth = CCellLighting::kFlatDepth;
+constexpr int32_t kSumLimit = int32_t(CCellLighting::kSumLimit);
+
+using DD = hn::ScalableTag<double>;
+using DF = hn::Rebind<float, DD>;
+using DI = hn::Rebind<int32_t, DD>;
+using DU = hn::Rebind<uint32_t, DD>;
+using VD = hn::Vec<DD>;
+using VF = hn::Vec<DF>;
+using VI = hn::Vec<DI>;
+using VU = hn::Vec<DU>;
+
+constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(double);
+
+struct SNormal {
+    VF x, y, z;
+};
+
+// CCellLighting::Normal of each lane.
+HWY_INLINE SNormal Normal(VD dx, VD dy)
+{
+    const DD dd;
+    const DF df;
+    const auto fFlat = hn::And(hn::Eq(dx, hn::Zero(dd)), hn::Eq(dy, hn::Zero(dd)));
+    const VD rLength = hn::Sqrt(hn::Add(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), hn::Set(dd, kFlatDepth * kFlatDepth)));
+    const VD x = hn::IfThenZeroElse(fFlat, hn::Div(dx, rLength));
+    const VD y = hn::IfThenZeroElse(fFlat, hn::Div(dy, rLength));
+    const VD z = hn::IfThenElse(fFlat, hn::Set(dd, -1.0), hn::Div(hn::Set(dd, -kFlatDepth), rLength));
+    return SNormal{hn::DemoteTo(df, x), hn::DemoteTo(df, y), hn::DemoteTo(df, z)};
+}
+
+// CPV2Light::Dot of a light's vector with each lane's normal.
+HWY_INLINE VF Dot(const C3RPoint& v, const SNormal& n)
+{
+    const DF df;
+    return hn::Sub(hn::Sub(hn::Mul(hn::Set(df, v.x), n.x), hn::Mul(hn::Set(df, v.y), n.y)),
+                   hn::Mul(hn::Set(df, v.z), n.z));
+}
+
+// int64_t (r + 0.5f) for values that fit 32 bits.
+HWY_INLINE VI RoundUp(VF r)
+{
+    return hn::ConvertTo(DI(), hn::Add(r, hn::Set(DF(), 0.5f)));
+}
+
+// The map level (about 256 x the map byte) of each lane's environment vector.
+HWY_INLINE VI EnvironmentLevel(const SEnvironmentMap& m, VF ex, VF ey)
+{
+    const DF df;
+    const DI di;
+    const VI ix = hn::Max(RoundUp(hn::Mul(hn::Mul(hn::Set(df, float(m.m_nWidth - 1)), hn::Add(ex, hn::Set(df, 1.0f))),
+                                          hn::Set(df, 32768.0f))),
+                          hn::Zero(di));
+    const VI iy = hn::Max(RoundUp(hn::Mul(hn::Mul(hn::Set(df, float(m.m_nHeight - 1)), hn::Add(ey, hn::Set(df, 1.0f))),
+                                          hn::Set(df, 32768.0f))),
+                          hn::Zero(di));
+    const VI x0 = hn::Min(hn::ShiftRight<16>(ix), hn::Set(di, m.m_nWidth - 2));
+    const VI y0 = hn::Min(hn::ShiftRight<16>(iy), hn::Set(di, m.m_nHeight - 2));
+    const VI fx = hn::And(ix, hn::Set(di, 0xFFFF));
+    const VI fy = hn::And(iy, hn::Set(di, 0xFFFF));
+    HWY_ALIGN int32_t aOffset[kMaxLanes];
+    HWY_ALIGN int32_t aByte[4][kMaxLanes];
+    hn::Store(hn::Add(hn::Mul(y0, hn::Set(di, m.m_nRowBytes)), x0), di, aOffset);
+    for (size_t i = 0; i < hn::Lanes(di); ++i) {
+        const uint8_t* p = m.m_pBytes + aOffset[i];
+        aByte[0][i] = p[0];
+        aByte[1][i] = p[1];
+        aByte[2][i] = p[m.m_nRowBytes];
+        aByte[3][i] = p[m.m_nRowBytes + 1];
+    }
+    const auto Edge = [&](const int32_t* pLeft, const int32_t* pRight) {
+        const VI a = hn::Load(di, pLeft);
+        const VI b = hn::Load(di, pRight);
+        return hn::And(hn::Add(hn::ShiftLeft<16>(a), hn::Mul(hn::Sub(b, a), fx)), hn::Set(di, 0xFFFFFF));
+    };
+    const VI nTop = Edge(aByte[0], aByte[1]);
+    const VI nBottom = Edge(aByte[2], aByte[3]);
+    const VI v = hn::Add(hn::ShiftLeft<4>(nTop), hn::Mul(hn::ShiftRight<12>(hn::Sub(nBottom, nTop)), fy));
+    return hn::And(hn::ShiftRight<12>(v), hn::Set(di, 0xFFFF));
+}
+
+// CCellLighting::EnvironmentTerm of one channel c, for metal weight b.
+HWY_INLINE VI EnvironmentChannel(VI v, VI c, VI b)
+{
+    const DI di;
+    const DU du;
+    const VU cu = hn::BitCast(du, c);
+    const VU nDark = hn::ShiftRight<8>(hn::Mul(hn::Mul(cu, cu), hn::ShiftRight<7>(hn::Mul(hn::BitCast(du, v), hn::BitCast(du, b)))));
+    const VI k = hn::Sub(v, hn::Set(di, 32768));
+    const VI nBright = hn::Mul(hn::Mul(c, b), hn::Add(c, hn::ShiftRight<15>(hn::Mul(hn::Sub(hn::Set(di, 260), c), k))));
+    return hn::IfThenElse(hn::Lt(v, hn::Set(di, 32769)), hn::BitCast(di, nDark), nBright);
+}
+
+// CCellLighting::Spill with the 16.16 limit.
+HWY_INLINE void Spill(VI& r, VI& g, VI& b)
+{
+    const DI di;
+    const VI lim = hn::Set(di, kSumLimit);
+    auto fOver = hn::Gt(r, lim);
+    VI h = hn::ShiftRight<1>(hn::Sub(r, lim));
+    g = hn::IfThenElse(fOver, hn::Add(g, h), g);
+    b = hn::IfThenElse(fOver, hn::Add(b, h), b);
+    r = hn::IfThenElse(fOver, lim, r);
+
+    fOver = hn::Gt(g, lim);
+    h = hn::ShiftRight<1>(hn::Sub(g, lim));
+    VI r2 = hn::Add(r, h);
+    VI b2 = hn::Add(hn::Add(b, hn::IfThenElseZero(hn::Gt(r2, lim), hn::Sub(r2, lim))), h);
+    r = hn::IfThenElse(fOver, hn::Min(r2, lim), r);
+    b = hn::IfThenElse(fOver, b2, b);
+    g = hn::IfThenElse(fOver, lim, g);
+
+    fOver = hn::Gt(b, lim);
+    h = hn::ShiftRight<1>(hn::Sub(b, lim));
+    r2 = hn::Add(r, h);
+    VI g2 = hn::Add(hn::Add(g, h), hn::IfThenElseZero(hn::Gt(r2, lim), hn::Sub(r2, lim)));
+    r2 = hn::Min(r2, lim);
+    r2 = hn::IfThenElse(hn::Gt(g2, lim), hn::Min(hn::Add(r2, hn::Sub(g2, lim)), lim), r2);
+    g2 = hn::Min(g2, lim);
+    r = hn::IfThenElse(fOver, r2, r);
+    g = hn::IfThenElse(fOver, g2, g);
+    b = hn::IfThenElse(fOver, lim, b);
+}
+
+// Lights the pixels x .. x + lanes - 1, none of them an edge column.
+HWY_INLINE void Block(const CCellLighting& lighting, const CLitRow::SRings& rings, const CLitRow::SGeometry& geo,
+                      CPixel* pRow, int32_t x, CPixel* pSparkle)
+{
+    const DD dd;
+    const DF df;
+    const DI di;
+    const auto Load = [&](const int32_t* p) { return hn::PromoteTo(dd, hn::LoadU(di, p)); };
+    const auto Slope = [&](const int32_t* a, const int32_t* b, const int32_t* c, const int32_t* d) {
+        return hn::Mul(hn::Sub(hn::Add(hn::Sub(Load(a), Load(b)), Load(c)), Load(d)), hn::Set(dd, geo.m_rReliefScale));
+    };
+    const VD dx = Slope(rings.m_pHeight[1] + x - 1, rings.m_pHeight[1] + x + 1, rings.m_pGrain[1] + x - 1,
+                        rings.m_pGrain[1] + x + 1);
+    const VD dy = Slope(rings.m_pHeight[0] + x, rings.m_pHeight[2] + x, rings.m_pGrain[0] + x, rings.m_pGrain[2] + x);
+    const VI nMaterial = hn::LoadU(di, reinterpret_cast<const int32_t*>(rings.m_pMaterial) + x);
+    const VI nMetallic = hn::And(nMaterial, hn::Set(di, 0xFF));
+    const VI nGloss = hn::And(hn::ShiftRight<16>(nMaterial), hn::Set(di, 0xFF));
+    const VI b = hn::Add(nMetallic, hn::Set(di, 1));
+    const SNormal n = Normal(dx, dy);
+
+    const VI px = hn::LoadU(di, reinterpret_cast<const int32_t*>(pRow) + x);
+    const VI nAlpha = hn::And(hn::ShiftRight<24>(px), hn::Set(di, 0xFF));
+    const VI c[3] = {hn::And(hn::ShiftRight<16>(px), hn::Set(di, 0xFF)),
+                     hn::And(hn::ShiftRight<8>(px), hn::Set(di, 0xFF)), hn::And(px, hn::Set(di, 0xFF))};
+
+    VI aEnv[3] = {hn::Zero(di), hn::Zero(di), hn::Zero(di)};
+    if (const SEnvironmentMap* pEnvironment = lighting.Environment()) {
+        const VD rEnvX = hn::Mul(hn::PromoteTo(dd, hn::Sub(hn::Iota(di, x), hn::Set(di, geo.m_nWidth / 2))),
+                                 hn::Set(dd, geo.m_rEnvX));
+        const VD rEnvDy = hn::Set(dd, double(geo.m_nRow - geo.m_nHeight / 2) * geo.m_rEnvY);
+        // Only metallic paint reflects the map, along its own vector.
+        const SNormal e = Normal(hn::Sub(dx, rEnvX), hn::Sub(dy, rEnvDy));
+        const VI v = EnvironmentLevel(*pEnvironment, e.x, e.y);
+        const auto fMetal = hn::Gt(b, hn::Set(di, 1));
+        for (int i = 0; i < 3; ++i)
+            aEnv[i] = hn::IfThenElseZero(fMetal, EnvironmentChannel(v, c[i], b));
+    }
+
+    const int32_t nLights = lighting.LightCount();
+    const CPV2Light* pLights = lighting.Lights();
+    HWY_ALIGN int32_t aSpecular[kMaxLights][kMaxLanes];
+    VI nSpecular = hn::Zero(di);
+    VI nDiffuse = hn::Zero(di);
+    const auto fGlossy = hn::Ne(nGloss, hn::Zero(di));
+    const VF rGlossWeight = hn::ConvertTo(df, hn::Add(nGloss, hn::Set(di, 1)));
+    const VF rMatt = hn::ConvertTo(df, hn::Sub(hn::Set(di, 256), b));
+    for (int32_t i = 0; i < nLights; ++i) {
+        const CPV2Light& light = pLights[i];
+        VI l = hn::Zero(di);
+        if (light.m_fSpecular != 0) {
+            const VF k = Dot(light.m_ptHalf, n);
+            const VF rShininess = hn::Set(df, light.m_rShininess);
+            const VF s = hn::Mul(hn::Div(k, hn::Add(hn::Sub(rShininess, hn::Mul(k, rShininess)), k)),
+                                 hn::Set(df, light.m_rSpecularStrength));
+            const VF sLit = hn::IfThenElseZero(hn::Gt(k, hn::Zero(df)), s);
+            l = RoundUp(hn::Mul(sLit, rGlossWeight));
+            l = hn::IfThenElseZero(hn::And(fGlossy, hn::Gt(l, hn::Zero(di))), l);
+            nSpecular = hn::Add(nSpecular, l);
+        }
+        hn::Store(l, di, aSpecular[i]);
+        const VF d = Dot(light.m_ptDirection, n);
+        const VF dLit = hn::IfThenElse(hn::Lt(d, hn::Zero(df)), hn::Zero(df), d);
+        nDiffuse = hn::Add(nDiffuse,
+                           RoundUp(hn::Mul(hn::Mul(hn::Set(df, float(light.m_pxColour.Alpha())), dLit), rMatt)));
+    }
+
+    VI aSum[3];
+    for (int i = 0; i < 3; ++i)
+        aSum[i] = hn::Add(hn::Add(hn::Mul(hn::Add(c[i], hn::Set(di, 768)), nSpecular), hn::Mul(c[i], nDiffuse)), aEnv[i]);
+    Spill(aSum[0], aSum[1], aSum[2]);
+    VI nResult = hn::Or(hn::Or(hn::ShiftLeft<24>(nAlpha), hn::ShiftLeft<16>(hn::ShiftRight<16>(aSum[0]))),
+                        hn::Or(hn::ShiftLeft<8>(hn::ShiftRight<16>(aSum[1])), hn::ShiftRight<16>(aSum[2])));
+    const auto fShown = hn::Ne(nAlpha, hn::Zero(di));
+    hn::StoreU(hn::IfThenElseZero(fShown, nResult), di, reinterpret_cast<int32_t*>(pRow) + x);
+
+    // Glitter: gloss 254 or 255 and full metal, on a shown pixel.
+    const auto fGlitter = hn::And(fShown, hn::And(hn::Gt(nGloss, hn::Set(di, 253)), hn::Eq(b, hn::Set(di, 256))));
+    if (hn::AllFalse(di, hn::And(fGlitter, hn::Gt(nSpecular, hn::Zero(di)))))
+        return;
+    HWY_ALIGN int32_t aGlitter[kMaxLanes];
+    HWY_ALIGN int32_t aPixel[kMaxLanes];
+    hn::Store(hn::IfThenElseZero(fGlitter, hn::Set(di, 1)), di, aGlitter);
+    hn::Store(px, di, aPixel);
+    for (size_t k = 0; k < hn::Lanes(di); ++k) {
+        if (!aGlitter[k])
+            continue;
+        const CPixel pxLane(uint32_t(aPixel[k]));
+        const uint32_t aChannels[3] = {pxLane.Red(), pxLane.Green(), pxLane.Blue()};
+        for (int32_t i = 0; i < nLights; ++i)
+            if (aSpecular[i][k] > 0)
+                CCellLighting::Glint(aSpecular[i][k], aChannels, pSparkle[(x + int32_t(k)) / 2]);
+    }
+}
+
+void Light(const CCellLighting& lighting, const CLitRow::SRings& rings, const CLitRow::SGeometry& geo, CPixel* pRow,
+           int32_t x0, int32_t x1, CPixel* pSparkle)
+{
+    if (x1 < x0)
+        return;
+    const SEnvironmentMap* pEnvironment = lighting.Environment();
+    const bool fVector = lighting.LightCount() <= kMaxLights &&
+                         (!pEnvironment || (pEnvironment->m_nWidth <= kMaxEnvironmentSide &&
+                                            pEnvironment->m_nHeight <= kMaxEnvironmentSide));
+    const int32_t nLanes = int32_t(hn::Lanes(DD()));
+    // Columns 0 and width - 1 clamp their neighbours: the scalar form.
+    const int32_t xFirst = fVector ? std::clamp(x0, 1, x1 + 1) : x1 + 1;
+    const int32_t xEnd = std::min(x1, geo.m_nWidth - 2);
+    if (xFirst > x0)
+        CLitRow::LightScalar(lighting, rings, geo, pRow, x0, xFirst - 1, pSparkle);
+    int32_t x = xFirst;
+    for (; x + nLanes - 1 <= xEnd; x += nLanes)
+        Block(lighting, rings, geo, pRow, x, pSparkle);
+    if (x <= x1)
+        CLitRow::LightScalar(lighting, rings, geo, pRow, x, x1, pSparkle);
+}
+
+#else
+
+void Light(const CCellLighting& lighting, const CLitRow::SRings& rings, const CLitRow::SGeometry& geo, CPixel* pRow,
+           int32_t x0, int32_t x1, CPixel* pSparkle)
+{
+    CLitRow::LightScalar(lighting, rings, geo, pRow, x0, x1, pSparkle);
+}
+
+#endif
+
+}  // namespace HWY_NAMESPACE
+}  // namespace LitRowVector
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace LitRowVector {
+HWY_EXPORT(Light);
+}  // namespace LitRowVector
+
+void CLitRow::Light(const CCellLighting& lighting, const SRings& rings, const SGeometry& geo, CPixel* pRow, int32_t x0,
+                    int32_t x1, CPixel* pSparkle)
+{
+    HWY_DYNAMIC_DISPATCH(LitRowVector::Light)(lighting, rings, geo, pRow, x0, x1, pSparkle);
+}
+#endif

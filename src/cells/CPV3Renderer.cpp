@@ -1,0 +1,195 @@
+#include "cells/CPV3Renderer.h"
+
+#include <algorithm>
+
+#include "base/ErrorCodes.h"
+#include "framework/CAppBase.h"
+#include "raster/CImage.h"
+#include "raster/CImage8.h"
+
+namespace {
+
+// The resource of the environment map.
+constexpr int kEnvironmentResource = 10;
+constexpr float kDefaultLightAngle = 0.875f;
+// The fewest rows a render job or a sparkle job takes.
+constexpr int32_t kMinJobRows = 8;
+constexpr int32_t kMinSparkleRows = 4;
+
+// The rectangle r of a view, clipped to it.
+CSparkle::SPixels Part(const CSparkle::SPixels& view, const gCRect& r)
+{
+    return CSparkle::SPixels{view.Row(r.top) + r.left, r.right - r.left, r.bottom - r.top, view.m_nStride};
+}
+
+} // namespace
+
+CPV3Renderer::CPV3Renderer(CThreadPool* pPool) : m_aRenderJobs(1), m_pPool(pPool) {}
+
+CPV3Renderer::~CPV3Renderer()
+{
+    ReleaseEnvironment();
+}
+
+int CPV3Renderer::SetupRenderer()
+{
+    m_aLights.assign(CPV2Light::kStandardCount, CPV2Light{});
+    CPV2Light::MakeStandard(m_aLights.data());
+    m_aBaseLights = m_aLights;
+    RotateLights(kDefaultLightAngle);
+    AttachEnvironment(CImage8::CreateSharedFromRes(kEnvironmentResource), 0);
+    return kErrNone;
+}
+
+void CPV3Renderer::RotateLights(float rTurns)
+{
+    if (m_aLights.size() != m_aBaseLights.size() || m_aLights.empty())
+        return;
+    CPV2Light::Rotate(m_aBaseLights.data(), m_aLights.data(), int32_t(m_aLights.size()), rTurns);
+}
+
+void CPV3Renderer::ReleaseEnvironment()
+{
+    if (m_fOwnsEnvironment)
+        delete m_pEnvironment;
+    m_pEnvironment = nullptr;
+}
+
+void CPV3Renderer::AttachEnvironment(CImage8* pEnvironment, int fOwned)
+{
+    if (pEnvironment == m_pEnvironment)
+        return;
+    ReleaseEnvironment();
+    m_pEnvironment = pEnvironment;
+    m_fOwnsEnvironment = fOwned != 0;
+}
+
+SEnvironmentMap CPV3Renderer::EnvironmentView() const
+{
+    void* p = nullptr;
+    if (!m_pEnvironment || !m_pEnvironment->IsValid() || m_pEnvironment->Lock(p) != kErrNone || !p)
+        return SEnvironmentMap{};
+    return SEnvironmentMap{static_cast<const uint8_t*>(p), m_pEnvironment->Width(), m_pEnvironment->Height(),
+                           m_pEnvironment->RowBytes()};
+}
+
+bool CPV3Renderer::LockPixels(CImage* pImage, int32_t nWidth, int32_t nHeight, SPixels& view)
+{
+    void* p = nullptr;
+    if (!pImage || pImage->Width() < nWidth || pImage->Height() < nHeight || pImage->Lock(p) != kErrNone || !p)
+        return false;
+    view = SPixels{static_cast<CPixel*>(p), pImage->Width(), pImage->Height(), pImage->RowPixels()};
+    return true;
+}
+
+int CPV3Renderer::PrepareJob(CRenderJob& job, CRenderCanvas& canvas)
+{
+    const int32_t nCount = canvas.LayerCount();
+    if (const int nError = job.Prepare(canvas.Width(), nCount); nError != kErrNone)
+        return nError;
+    for (int32_t i = 0; i < nCount; ++i) {
+        const CRenderLayer* pLayer = canvas.Layer(i);
+        if (pLayer && pLayer->IsGroupHeader())
+            if (const int nError = job.PrepareGroup(i); nError != kErrNone)
+                return nError;
+    }
+    return kErrNone;
+}
+
+// What the jobs of one render share, read only.
+struct CPV3Renderer::SRenderPass {
+    CPV3Renderer* m_pRenderer;
+    CRenderCanvas* m_pCanvas;
+    const SPixels* m_pOutput;
+    const SRenderArgs* m_pArgs;
+    const SPixels* m_pFiltered;
+
+    static int Chunk(void* pUser, int32_t nBand, const CRenderBands::SBand& band)
+    {
+        const SRenderPass& pass = *static_cast<SRenderPass*>(pUser);
+        return pass.m_pRenderer->RenderChunk(pass.m_pRenderer->m_aRenderJobs[size_t(nBand)], *pass.m_pCanvas,
+                                             *pass.m_pOutput, band.m_nFirst, band.m_nLast, *pass.m_pArgs);
+    }
+
+    static int Glow(void* pUser, int32_t, const CRenderBands::SBand& band)
+    {
+        const SRenderPass& pass = *static_cast<SRenderPass*>(pUser);
+        for (int32_t y = band.m_nFirst; y <= band.m_nLast; ++y) {
+            int32_t x0 = 0, x1 = pass.m_pOutput->m_nWidth - 1;
+            if (!pass.m_pArgs->m_fFull)
+                pass.m_pCanvas->RowSpan(y, x0, x1);
+            CSparkle::Glow(pass.m_pOutput->Row(y), std::max(x0, 0), std::min(x1, pass.m_pCanvas->Width() - 1), y,
+                           *pass.m_pFiltered);
+        }
+        return kErrNone;
+    }
+};
+
+int CPV3Renderer::Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArgs& args)
+{
+    if (m_fRenderSuspended)
+        return kErrNone;
+    if (!pImage)
+        return kErrBadParam;
+    const int32_t nWidth = canvas.Width();
+    const int32_t nHeight = canvas.Height();
+    if (pImage->Width() != nWidth || pImage->Height() != nHeight || !pImage->IsValid())
+        if (const int nError = pImage->SetSize(nWidth, nHeight); nError != kErrNone)
+            return nError;
+    const bool fLighting = canvas.LightingOn() != 0;
+    RotateLights(canvas.LightAngle());
+    SPixels output{};
+    if (!LockPixels(pImage, nWidth, nHeight, output))
+        return kErrOutOfMemory;
+    int32_t nFirst = 0, nLast = nHeight - 1;
+    gCRect rcSparkle{-3, -3, nWidth / 2 + 4, nHeight / 2 + 4};
+    if (!args.m_fFull) {
+        nFirst = std::max(canvas.FirstRow(), 0);
+        nLast = std::min(canvas.LastRow(), nHeight - 1);
+        rcSparkle = gCRect{canvas.MinColumn() / 2 - 3, nFirst / 2 - 3, canvas.MaxColumn() / 2 + 4, nLast / 2 + 4};
+    }
+    if (nFirst > nLast)
+        return kErrNone;
+    SPixels sparkle{};
+    if (fLighting) {
+        if (!LockSparkle(canvas.SparkleMap(), nWidth, nHeight, sparkle))
+            return kErrOutOfMemory;
+        rcSparkle = gCRect{std::max(rcSparkle.left, 0), std::max(rcSparkle.top, 0),
+                           std::min(rcSparkle.right, sparkle.m_nWidth), std::min(rcSparkle.bottom, sparkle.m_nHeight)};
+        for (int32_t y = rcSparkle.top; y < rcSparkle.bottom; ++y)
+            std::fill(sparkle.Row(y) + rcSparkle.left, sparkle.Row(y) + std::max(rcSparkle.left, rcSparkle.right),
+                      CPixel(0xFF000000));
+    }
+    if (const int nError = RenderBands(canvas, output, nFirst, nLast, args); nError != kErrNone)
+        return nError;
+    if (!fLighting || rcSparkle.left >= rcSparkle.right || rcSparkle.top >= rcSparkle.bottom)
+        return kErrNone;
+    return Sparkle(canvas, output, nFirst, nLast, args, sparkle, rcSparkle);
+}
+
+int CPV3Renderer::RenderBands(CRenderCanvas& canvas, const SPixels& output, int32_t nFirst, int32_t nLast,
+                              const SRenderArgs& args)
+{
+    const std::vector<CRenderBands::SBand> bands = CRenderBands::Split(
+        nFirst, nLast, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinJobRows);
+    if (m_aRenderJobs.size() < bands.size())
+        m_aRenderJobs.resize(bands.size());
+    SRenderPass pass{this, &canvas, &output, &args, nullptr};
+    return CRenderBands::Run(bands, &SRenderPass::Chunk, &pass, m_pPool);
+}
+
+int CPV3Renderer::Sparkle(CRenderCanvas& canvas, const SPixels& output, int32_t nFirst, int32_t nLast,
+                          const SRenderArgs& args, const SPixels& sparkle, const gCRect& rcSparkle)
+{
+    SPixels filtered{};
+    if (!LockPixels(canvas.FilteredSparkleMap(), sparkle.m_nWidth, sparkle.m_nHeight, filtered))
+        return kErrOutOfMemory;
+    const SPixels filteredPart = Part(filtered, rcSparkle);
+    if (!CSparkle::TriFilter(filteredPart, Part(sparkle, rcSparkle), true))
+        return kErrNone;
+    CSparkle::TriFilter(filteredPart, filteredPart, false);
+    const std::vector<CRenderBands::SBand> bands = CRenderBands::Split(
+        nFirst, nLast, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinSparkleRows);
+    SRenderPass pass{this, &canvas, &output, &args, &filtered};
+    return CRenderBands::Run(bands, &SRenderPass::Glow, &pass, m_pPool);
+}

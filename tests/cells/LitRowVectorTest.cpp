@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "cells/CLitRow.h"
+#include "raster/TargetsKit.h"
+
+namespace {
+
+// Rings, materials and colours of a random canvas row: steep and flat relief,
+// glitter and plain paint, transparent and opaque pixels.
+struct SRandomRow {
+    int32_t m_nWidth;
+    std::vector<int32_t> m_aHeight[3], m_aGrain[3];
+    std::vector<uint32_t> m_aMaterial;
+    std::vector<CPixel> m_aColour;
+
+    SRandomRow(int32_t nWidth, std::mt19937& rng) : m_nWidth(nWidth)
+    {
+        for (int i = 0; i < 3; ++i) {
+            for (int32_t x = 0; x < nWidth; ++x) {
+                const bool fFlat = rng() % 4 == 0;
+                m_aHeight[i].push_back(fFlat ? 1000 : int32_t(rng() % 200000) - 100000);
+                m_aGrain[i].push_back(fFlat ? 0 : int32_t(rng() % 2000) - 1000);
+            }
+        }
+        static const uint32_t kMaterials[] = {0, 0x00FE00FF, 0x00FF00FF, 0x00FE0000, 0x00800040, 0x000000FF};
+        for (int32_t x = 0; x < nWidth; ++x) {
+            const uint32_t r = rng();
+            m_aMaterial.push_back(r % 3 == 0 ? (rng() & 0x00FF00FF) : kMaterials[r % 6]);
+            uint32_t nColour = rng();
+            if (r % 7 == 0)
+                nColour &= 0x00FFFFFF;
+            else if (r % 5 == 0)
+                nColour |= 0xFF000000;
+            m_aColour.push_back(CPixel(nColour));
+        }
+    }
+
+    CLitRow::SRings Rings() const
+    {
+        return CLitRow::SRings{{m_aHeight[0].data(), m_aHeight[1].data(), m_aHeight[2].data()},
+                               {m_aGrain[0].data(), m_aGrain[1].data(), m_aGrain[2].data()},
+                               m_aMaterial.data()};
+    }
+};
+
+// A smooth environment map with a bright and a dark side.
+std::vector<uint8_t> Environment(int32_t w, int32_t h)
+{
+    std::vector<uint8_t> bytes(size_t(w) * h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            bytes[size_t(y) * w + x] = uint8_t((x * 255 / (w - 1) + y * 3) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+// Every vector target lights random rows of odd widths exactly as the scalar
+// form, colours and glints alike, with and without an environment map.
+TEST(LitRowVector, EqualsScalarOnRandomRows)
+{
+    CPV2Light aLights[CPV2Light::kStandardCount];
+    CPV2Light aBase[CPV2Light::kStandardCount];
+    CPV2Light::MakeStandard(aBase);
+    CPV2Light::Rotate(aBase, aLights, CPV2Light::kStandardCount, 0.875f);
+    const std::vector<uint8_t> envBytes = Environment(61, 37);
+    const SEnvironmentMap env{envBytes.data(), 61, 37, 61};
+    int nGlints = 0;
+    ForEachVectorTarget([&](const char* pTarget) {
+        std::mt19937 rng(1234);
+        for (const SEnvironmentMap* pEnv : {static_cast<const SEnvironmentMap*>(nullptr), &env}) {
+            const CCellLighting lighting(aLights, CPV2Light::kStandardCount, pEnv);
+            for (const int nWidth : kRowWidths) {
+                for (const int nOffset : kRowOffsets) {
+                    if (nOffset >= nWidth)
+                        continue;
+                    const SRandomRow row(nWidth, rng);
+                    const double rScale = (rng() % 3) * 1.7;
+                    const CLitRow::SGeometry geo{nWidth, 41, int32_t(rng() % 41), rScale, pEnv ? -11.03 : 0,
+                                                 pEnv ? -9.7 : 0};
+                    std::vector<CPixel> scalar = row.m_aColour, vector = row.m_aColour;
+                    std::vector<CPixel> sparkleScalar(size_t(nWidth) / 2 + 1, CPixel(0xFF102030));
+                    std::vector<CPixel> sparkleVector = sparkleScalar;
+                    const CLitRow::SRings rings = row.Rings();
+                    CLitRow::LightScalar(lighting, rings, geo, scalar.data(), nOffset, nWidth - 1,
+                                         sparkleScalar.data());
+                    CLitRow::Light(lighting, rings, geo, vector.data(), nOffset, nWidth - 1, sparkleVector.data());
+                    ASSERT_EQ(scalar, vector) << pTarget << " width " << nWidth << " offset " << nOffset;
+                    ASSERT_EQ(sparkleScalar, sparkleVector) << pTarget << " width " << nWidth;
+                    for (const CPixel px : sparkleScalar)
+                        nGlints += px.m_nValue != 0xFF102030;
+                }
+            }
+        }
+    });
+    EXPECT_GT(nGlints, 0) << "the rows should make glitter sparkle";
+}
