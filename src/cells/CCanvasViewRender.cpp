@@ -1,0 +1,295 @@
+// The pixel work of the canvas view: the canvas image scaled (copied, box
+// filtered or bilinear), flipped and rotated into the window's back buffer,
+// with its drop shadow and the backdrop around it.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/ErrorCodes.h"
+#include "base/gBlerp.h"
+#include "cells/CCanvasDirtyRectUpdater.h"
+#include "cells/CCanvasViewHost.h"
+#include "cells/CCanvasViewPixels.h"
+#include "cells/CCanvasViewRows.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
+#include "widgets/WidgetRects.h"
+
+using namespace CanvasViewPixels;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// Positive remainder.
+int32_t Wrap(int64_t v, int32_t n) { return int32_t(((v % n) + n) % n); }
+
+// The backdrop: its colour, opaque, and its texture when it has one.
+class CBackdrop {
+public:
+    CBackdrop(const SCanvasView& view, bool fTexture)
+        : m_nColour(view.m_pxBackdrop.m_nValue | 0xFF000000),
+          m_Texture(fTexture ? view.m_pTexture : nullptr)
+    {
+    }
+    bool HasTexture() const { return m_Texture.m_pData && m_Texture.m_nWidth > 0 && m_Texture.m_nHeight > 0; }
+    uint32_t Colour() const { return m_nColour; }
+    // The texel at a texture position.
+    uint32_t Texel(int32_t tx, int32_t ty) const { return m_Texture.Row(ty)[tx].m_nValue; }
+    // The background at a widget position: the tinted texel, tiled from the
+    // widget's origin, or the colour.
+    uint32_t At(int32_t x, int32_t y) const
+    {
+        if (!HasTexture())
+            return m_nColour;
+        return TintedTexel(Texel(Wrap(x, m_Texture.m_nWidth), Wrap(y, m_Texture.m_nHeight)), m_nColour);
+    }
+    int32_t Width() const { return m_Texture.m_nWidth; }
+    int32_t Height() const { return m_Texture.m_nHeight; }
+
+private:
+    uint32_t m_nColour;
+    CImNav m_Texture;
+};
+
+uint32_t* TargetRow(CImNav& nav, int32_t y) { return reinterpret_cast<uint32_t*>(nav.RowAddress(y)); }
+
+// Every target pixel below opaque placed over the sample of its column.
+void PlaceRowUnder(uint32_t* pTarget, const uint32_t* pSample, int32_t n)
+{
+    for (int32_t j = 0; j < n; ++j)
+        pTarget[j] = PlaceUnder(pTarget[j], pSample[j]);
+}
+
+// The source rectangle mirrored by the flips within W x H, then clipped.
+gCRect MirrorAndClip(gCRect rc, const SCanvasView& view, int32_t w, int32_t h)
+{
+    if (view.m_fFlipH)
+        rc = gCRect{w - rc.right, rc.top, w - rc.left, rc.bottom};
+    if (view.m_fFlipV)
+        rc = gCRect{rc.left, h - rc.bottom, rc.right, h - rc.top};
+    return IntersectRects(rc, gCRect{0, 0, w, h});
+}
+
+int32_t Clamp(int64_t v, int32_t lo, int32_t hi) { return int32_t(std::min<int64_t>(std::max<int64_t>(v, lo), hi)); }
+
+// A 16.16 position as the first of two neighbours and its fraction, held
+// so that both neighbours lie within 0 .. n - 1.
+void SplitPosition(int64_t f, int32_t n, int64_t& nIndex, uint32_t& nFraction)
+{
+    if (f < 0) {
+        nIndex = 0;
+        nFraction = 0;
+        return;
+    }
+    nIndex = f >> 16;
+    nFraction = uint32_t(f & 0xFFFF);
+    if (nIndex >= n - 1) {
+        nIndex = n - 2;
+        nFraction = 0xFFFF;
+    }
+}
+
+void CopyPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav)
+{
+    CImage& image = *view.m_pCanvasImage;
+    const gCRect rcSource = MirrorAndClip(rcView, view, image.Width(), image.Height());
+    if (IsEmptyArea(rcSource))
+        return;
+    CImNav source(&image, &rcSource);
+    if (!source.m_pData)
+        return;
+    const int32_t w = std::min(nav.m_nWidth, source.m_nWidth);
+    const int32_t h = std::min(nav.m_nHeight, source.m_nHeight);
+    for (int32_t i = 0; i < h; ++i) {
+        const auto* pSource = reinterpret_cast<const uint32_t*>(
+            source.RowAddress(view.m_fFlipV ? source.m_nHeight - 1 - i : i));
+        uint32_t* pTarget = TargetRow(nav, i);
+        for (int32_t j = 0; j < w; ++j)
+            pTarget[j] = PlaceUnder(pTarget[j], pSource[view.m_fFlipH ? source.m_nWidth - 1 - j : j]);
+    }
+}
+
+void BoxPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, int64_t s)
+{
+    CImage& image = *view.m_pCanvasImage;
+    const gCRect rcScaled{int32_t((rcView.left * s) >> 16), int32_t((rcView.top * s) >> 16),
+                          int32_t(((rcView.right + 1) * s) >> 16), int32_t(((rcView.bottom + 1) * s) >> 16)};
+    const gCRect rcSource = MirrorAndClip(rcScaled, view, image.Width(), image.Height());
+    if (IsEmptyArea(rcSource))
+        return;
+    CImNav source(&image, &rcSource);
+    if (!source.m_pData)
+        return;
+    std::vector<uint32_t> aRow(size_t(nav.m_nWidth));
+    for (int32_t i = 0; i < nav.m_nHeight; ++i) {
+        const int64_t nStart = (i * s) >> 16;
+        const int64_t nEnd = std::min<int64_t>(((i + 1) * s) >> 16, source.m_nHeight);
+        if (nEnd <= nStart)
+            break;
+        const int64_t nFirst = view.m_fFlipV ? source.m_nHeight - nEnd : nStart;
+        const int32_t n = CanvasViewRows::BoxRow(aRow.data(), source.RowAddress(int32_t(nFirst)), source.m_nRowBytes,
+                                                 int32_t(nEnd - nStart), source.m_nWidth, s, nav.m_nWidth,
+                                                 view.m_fFlipH != 0);
+        PlaceRowUnder(TargetRow(nav, i), aRow.data(), n);
+    }
+}
+
+void BilinearPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, double z)
+{
+    CImage& image = *view.m_pCanvasImage;
+    const int32_t w = image.Width(), h = image.Height();
+    const gCRect rcScaled{int32_t(rcView.left / z) - 1, int32_t(rcView.top / z) - 1, int32_t(rcView.right / z) + 2,
+                          int32_t(rcView.bottom / z) + 2};
+    const gCRect rcSource = MirrorAndClip(rcScaled, view, w, h);
+    if (IsEmptyArea(rcSource))
+        return;
+    CImNav source(&image, &rcSource);
+    if (!source.m_pData)
+        return;
+    const int64_t s = std::llround(65536 / z) * (view.m_fFlipH ? -1 : 1);
+    const double x0 = view.m_fFlipH ? (w - 1) - rcView.left / z : rcView.left / z;
+    // The columns and their weights are the same on every row.
+    const int32_t n = nav.m_nWidth;
+    std::vector<int32_t> aLeft(static_cast<size_t>(n)), aRight(static_cast<size_t>(n));
+    std::vector<uint8_t> aWeight(static_cast<size_t>(n));
+    int64_t fx = std::llround(x0 * 65536);
+    for (int32_t j = 0; j < n; ++j, fx += s) {
+        int64_t nColumn;
+        uint32_t nFraction;
+        SplitPosition(fx, w, nColumn, nFraction);
+        aLeft[size_t(j)] = Clamp(nColumn - rcSource.left, 0, source.m_nWidth - 1);
+        aRight[size_t(j)] = Clamp(nColumn + 1 - rcSource.left, 0, source.m_nWidth - 1);
+        aWeight[size_t(j)] = uint8_t(Smooth(nFraction, 24));
+    }
+    std::vector<uint32_t> aRow(static_cast<size_t>(n));
+    for (int32_t i = 0; i < nav.m_nHeight; ++i) {
+        int64_t fy = std::llround((i / z + rcView.top / z) * 65536);
+        if (view.m_fFlipV)
+            fy = int64_t(h) * 65536 - fy - 65536;
+        int64_t nRow;
+        uint32_t nFraction;
+        SplitPosition(fy, h, nRow, nFraction);
+        const auto* pTop = reinterpret_cast<const uint32_t*>(
+            source.RowAddress(Clamp(nRow - rcSource.top, 0, source.m_nHeight - 1)));
+        const auto* pBottom = reinterpret_cast<const uint32_t*>(
+            source.RowAddress(Clamp(nRow + 1 - rcSource.top, 0, source.m_nHeight - 1)));
+        CanvasViewRows::BilinearRow(aRow.data(), pTop, pBottom, aLeft.data(), aRight.data(), aWeight.data(),
+                                    Smooth(nFraction, 24), n);
+        PlaceRowUnder(TargetRow(nav, i), aRow.data(), n);
+    }
+}
+
+// While a display-scale render is active the canvas image is the window's
+// size: its opaque pixels, and the backdrop colour elsewhere.
+void DisplayScalePart(const SCanvasView& view, const gCRect& rcPart, CImNav& nav)
+{
+    CImNav source(view.m_pCanvasImage, &rcPart);
+    const uint32_t nBackdrop = view.m_pxBackdrop.m_nValue | 0xFF000000;
+    for (int32_t i = 0; i < nav.m_nHeight; ++i) {
+        uint32_t* pTarget = TargetRow(nav, i);
+        const bool fRow = source.m_pData && i < source.m_nHeight;
+        const auto* pSource = fRow ? reinterpret_cast<const uint32_t*>(source.RowAddress(i)) : nullptr;
+        for (int32_t j = 0; j < nav.m_nWidth; ++j) {
+            const uint32_t px = pSource && j < source.m_nWidth ? pSource[j] : 0;
+            pTarget[j] = px >> 24 == 255 ? px : nBackdrop;
+        }
+    }
+}
+
+} // namespace
+
+void CCanvasDirtyRectUpdater::RenderSurround(const SCanvasView& view, const gCRect& rcPiece, CImNav& nav, int fFront,
+                                             int fBack) const
+{
+    if (fFront) {
+        const gCRect rc = IntersectRects(rcPiece, m_rcShadow);
+        const uint32_t nColour = m_pxShadowColour.m_nValue;
+        for (int32_t y = rc.top; y < rc.bottom; ++y) {
+            const uint64_t iy = uint64_t(y - m_rcShadow.top);
+            uint32_t* pRow = TargetRow(nav, y - rcPiece.top) - rcPiece.left;
+            for (int32_t x = rc.left; x < rc.right; ++x) {
+                const uint64_t ix = uint64_t(x - m_rcShadow.left);
+                // Tables that do not match the shadow rectangle give no shadow.
+                if (ix >= m_mbShadowX.m_nCount || iy >= m_mbShadowY.m_nCount)
+                    continue;
+                const uint32_t a = (m_mbShadowY.m_pData[iy] * m_mbShadowX.m_pData[ix]) >> 24;
+                pRow[x] = (nColour & 0xFFFFFF) | (((nColour >> 8) * a) & 0xFF000000);
+            }
+        }
+    }
+    if (fBack) {
+        const CBackdrop backdrop(view, true);
+        for (int32_t y = rcPiece.top; y < rcPiece.bottom; ++y) {
+            uint32_t* pRow = TargetRow(nav, y - rcPiece.top) - rcPiece.left;
+            for (int32_t x = rcPiece.left; x < rcPiece.right; ++x)
+                if (pRow[x] >> 24 != 255)
+                    pRow[x] = PlaceUnder(pRow[x], backdrop.At(x, y));
+        }
+    }
+}
+
+int CCanvasDirtyRectUpdater::RenderCanvasPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav) const
+{
+    const double z = view.m_rScale;
+    if (z == 1)
+        CopyPart(view, rcView, nav);
+    else if (z <= 0.5001)
+        BoxPart(view, rcView, nav, std::llround(65536 / z));
+    else
+        BilinearPart(view, rcView, nav, z);
+    return kErrNone;
+}
+
+int CCanvasDirtyRectUpdater::CanvasRenderNoRotation(const gCRect& rc, CImage* pTarget, int fFront, int fBack)
+{
+    if (!m_pCanvas)
+        return kErrNone;
+    const SCanvasView& view = m_pCanvas->View();
+    gCRect aPiece[4];
+    const int nPieces = gCRect::Difference(rc, view.m_rcCanvas, aPiece);
+    for (int k = 0; k < nPieces; ++k) {
+        CImNav nav(pTarget, &aPiece[k]);
+        if (!nav.m_pData)
+            return kErrOutOfMemory;
+        RenderSurround(view, aPiece[k], nav, fFront, fBack);
+    }
+    const gCRect rcPart = IntersectRects(rc, view.m_rcCanvas);
+    if (!IsEmptyArea(rcPart)) {
+        CImNav nav(pTarget, &rcPart);
+        if (!nav.m_pData || !view.m_pCanvasImage)
+            return kErrOutOfMemory;
+        const gCRect rcView = MovedRect(rcPart, -view.m_rcCanvas.left, -view.m_rcCanvas.top);
+        if (view.m_fDisplayScale)
+            DisplayScalePart(view, rcPart, nav);
+        else if (const int nResult = RenderCanvasPart(view, rcView, nav); nResult != kErrNone)
+            return nResult;
+        if (fFront) {
+            m_pCanvas->RenderTracingNoRotation(rcView, nav);
+            m_pCanvas->RenderGrid(view.m_fDisplayScale ? rcPart : rcView, nav);
+        }
+    }
+    if (fFront) {
+        CImNav nav(pTarget, &rc);
+        if (!nav.m_pData)
+            return kErrOutOfMemory;
+        m_pCanvas->RenderGuides(rc, nav);
+    }
+    return kErrNone;
+}
+
+int CCanvasDirtyRectUpdater::CanvasRenderFast(const gCRect& rc, CImage* pTarget)
+{
+    if (!m_pCanvas)
+        return kErrNone;
+    CImNav nav(pTarget, &rc);
+    if (!nav.m_pData)
+        return kErrOutOfMemory;
+    const CBackdrop backdrop(m_pCanvas->View(), true);
+    for (int32_t y = rc.top; y < rc.bottom; ++y) {
+        uint32_t* pRow = TargetRow(nav, y - rc.top) - rc.left;
+        for (int32_t x = rc.left; x < rc.right; ++x)
+            pRow[x] = backdrop.At(x, y);
+    }
+    return kErrNone;
+}

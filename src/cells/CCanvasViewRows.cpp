@@ -1,0 +1,81 @@
+#include "cells/CCanvasViewRows.h"
+
+#include <algorithm>
+
+#include "base/gBlerp.h"
+#include "raster/CStretchRow.h"
+
+namespace {
+
+// Boxes the vector form sums exactly (StretchRow::BoxAverages): below 65793
+// pixels, and column ends that a 32-bit lane holds.
+bool VectorBoxes(int32_t nRows, int64_t s, int32_t n)
+{
+    return ((s >> 16) + 1) * nRows < 65793 && (int64_t(n) + 1) * s < (int64_t(1) << 31);
+}
+
+// The number of leading columns whose boxes lie wholly inside the source.
+int32_t WholeBoxes(int32_t nSourceWidth, int64_t s, int32_t n)
+{
+    return int32_t(std::min<int64_t>(n, ((int64_t(nSourceWidth) << 16) / s)));
+}
+
+// The boxes of columns j0 .. n - 1 one by one; the count of columns up to
+// the first empty box.
+int32_t BoxColumns(uint32_t* pOut, const uint8_t* pFirstRow, ptrdiff_t nStride, int32_t nRows, int32_t nSourceWidth,
+                   int64_t s, int32_t j0, int32_t n, bool fMirror)
+{
+    for (int32_t j = j0; j < n; ++j) {
+        const int64_t nStart = (j * s) >> 16;
+        const int64_t nEnd = std::min<int64_t>(((j + 1) * s) >> 16, nSourceWidth);
+        if (nEnd <= nStart)
+            return j;
+        const int64_t c0 = fMirror ? nSourceWidth - nEnd : nStart;
+        const int64_t c1 = fMirror ? nSourceWidth - nStart : nEnd;
+        uint32_t aSum[3] = {0, 0, 0};
+        for (int32_t y = 0; y < nRows; ++y) {
+            const auto* pRow = reinterpret_cast<const uint32_t*>(pFirstRow + y * nStride);
+            for (int64_t c = c0; c < c1; ++c)
+                for (int k = 0; k < 3; ++k)
+                    aSum[k] += (pRow[c] >> (8 * k)) & 0xFF;
+        }
+        const uint32_t nCount = uint32_t((c1 - c0) * nRows);
+        pOut[j] = 0xFF000000 | (aSum[2] / nCount) << 16 | (aSum[1] / nCount) << 8 | aSum[0] / nCount;
+    }
+    return n;
+}
+
+} // namespace
+
+int32_t CanvasViewRows::BoxRowScalar(uint32_t* pOut, const uint8_t* pFirstRow, ptrdiff_t nStride, int32_t nRows,
+                                     int32_t nSourceWidth, int64_t s, int32_t n, bool fMirror)
+{
+    return BoxColumns(pOut, pFirstRow, nStride, nRows, nSourceWidth, s, 0, n, fMirror);
+}
+
+int32_t CanvasViewRows::BoxRow(uint32_t* pOut, const uint8_t* pFirstRow, ptrdiff_t nStride, int32_t nRows,
+                               int32_t nSourceWidth, int64_t s, int32_t n, bool fMirror)
+{
+    if (fMirror || !VectorBoxes(nRows, s, n))
+        return BoxRowScalar(pOut, pFirstRow, nStride, nRows, nSourceWidth, s, n, fMirror);
+    const int32_t nWhole = WholeBoxes(nSourceWidth, s, n);
+    StretchRow::BoxAverages(pOut, pFirstRow, nStride, nRows, 0, int32_t(s), nWhole);
+    for (int32_t j = 0; j < nWhole; ++j)
+        pOut[j] |= 0xFF000000;
+    // The boxes clipped at the source's right edge.
+    return BoxColumns(pOut, pFirstRow, nStride, nRows, nSourceWidth, s, nWhole, n, false);
+}
+
+void CanvasViewRows::BilinearRowScalar(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom,
+                                       const int32_t* pLeft, const int32_t* pRight, const uint8_t* pWeights,
+                                       uint32_t wy, int32_t n)
+{
+    for (int32_t k = 0; k < n; ++k)
+        pOut[k] = Blerp(pTop[pLeft[k]], pTop[pRight[k]], pBottom[pLeft[k]], pBottom[pRight[k]], pWeights[k], wy);
+}
+
+void CanvasViewRows::BilinearRow(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom, const int32_t* pLeft,
+                                 const int32_t* pRight, const uint8_t* pWeights, uint32_t wy, int32_t n)
+{
+    StretchRow::BlerpColumns(pOut, pTop, pBottom, pLeft, pRight, pWeights, wy, n);
+}
