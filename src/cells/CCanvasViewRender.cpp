@@ -205,18 +205,13 @@ void CCanvasDirtyRectUpdater::RenderSurround(const SCanvasView& view, const gCRe
     if (fFront) {
         const gCRect rc = IntersectRects(rcPiece, m_rcShadow);
         const uint32_t nColour = m_pxShadowColour.m_nValue;
-        for (int32_t y = rc.top; y < rc.bottom; ++y) {
-            const uint64_t iy = uint64_t(y - m_rcShadow.top);
-            uint32_t* pRow = TargetRow(nav, y - rcPiece.top) - rcPiece.left;
-            for (int32_t x = rc.left; x < rc.right; ++x) {
-                const uint64_t ix = uint64_t(x - m_rcShadow.left);
-                // Tables that do not match the shadow rectangle give no shadow.
-                if (ix >= m_mbShadowX.m_nCount || iy >= m_mbShadowY.m_nCount)
-                    continue;
-                const uint32_t a = (m_mbShadowY.m_pData[iy] * m_mbShadowX.m_pData[ix]) >> 24;
-                pRow[x] = (nColour & 0xFFFFFF) | (((nColour >> 8) * a) & 0xFF000000);
-            }
-        }
+        // Tables that do not match the shadow rectangle give no shadow.
+        const int32_t nRight = int32_t(std::min<int64_t>(rc.right, m_rcShadow.left + int64_t(m_mbShadowX.m_nCount)));
+        const int32_t nBottom = int32_t(std::min<int64_t>(rc.bottom, m_rcShadow.top + int64_t(m_mbShadowY.m_nCount)));
+        for (int32_t y = rc.top; y < nBottom; ++y)
+            CanvasViewRows::ShadowRow(TargetRow(nav, y - rcPiece.top) + (rc.left - rcPiece.left),
+                                      m_mbShadowX.m_pData + (rc.left - m_rcShadow.left),
+                                      m_mbShadowY.m_pData[y - m_rcShadow.top], nColour, nRight - rc.left);
     }
     if (fBack) {
         const CBackdrop backdrop(view, true);

@@ -3,12 +3,14 @@
 // canvas's edges antialiased over one pixel.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/ErrorCodes.h"
 #include "base/gBlerp.h"
 #include "cells/CCanvasDirtyRectUpdater.h"
 #include "cells/CCanvasViewHost.h"
 #include "cells/CCanvasViewPixels.h"
+#include "cells/CCanvasViewRows.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "widgets/WidgetRects.h"
@@ -172,6 +174,10 @@ int CCanvasDirtyRectUpdater::CanvasRenderWithRotation(const gCRect& rc, CImage* 
     const uint32_t nBackdrop = view.m_pxBackdrop.m_nValue | 0xFF000000;
     const CPixel pxShadow = m_pxShadowColour;
 
+    // The interior runs in vectors first where the walk fits 32-bit lanes;
+    // the pass below does the rest.
+    const bool fVector = !r.m_fDisplayScale && r.m_nBox == 0 && w >= 2 && h >= 2;
+    std::vector<uint32_t> aDone(static_cast<size_t>(target.m_nWidth), 0);
     int32_t ty = fTexture ? int32_t(((rc.top % texture.m_nHeight) + texture.m_nHeight) % texture.m_nHeight) : 0;
     const int32_t tx0 = fTexture ? int32_t(((rc.left % texture.m_nWidth) + texture.m_nWidth) % texture.m_nWidth) : 0;
     for (int32_t i = 0; i < target.m_nHeight; ++i) {
@@ -180,10 +186,18 @@ int CCanvasDirtyRectUpdater::CanvasRenderWithRotation(const gCRect& rc, CImage* 
         int64_t u = source.m_nStart[0] + i * source.m_nDown[0], v = source.m_nStart[1] + i * source.m_nDown[1];
         int64_t sx = shadow.m_nStart[0] + i * shadow.m_nDown[0], sy = shadow.m_nStart[1] + i * shadow.m_nDown[1];
         int32_t tx = tx0;
+        const bool fRowVector = fVector && CanvasViewRows::AffineWalkFits(u, source.m_nAcross[0], v,
+                                                                          source.m_nAcross[1], target.m_nWidth);
+        if (fRowVector)
+            CanvasViewRows::RotatedInteriorRow(pRow, aDone.data(), target.m_nWidth,
+                                               CanvasViewRows::SAffineWalk{int32_t(u), int32_t(source.m_nAcross[0]),
+                                                                           int32_t(v), int32_t(source.m_nAcross[1])},
+                                               static_cast<const uint32_t*>(canvas.m_pData), canvas.m_nRowPixels, w, h,
+                                               r.m_fSmooth);
         for (int32_t j = 0; j < target.m_nWidth; ++j) {
             const uint32_t p = pRow[j];
             uint32_t nSample = 0;
-            if (p >> 24 != 255) {
+            if (p >> 24 != 255 && !(fRowVector && aDone[size_t(j)])) {
                 const bool fSample = CanvasSample(r, u, v, rc.left + j, rc.top + i, nSample);
                 if (fSample && nSample >> 24 == 255) {
                     pRow[j] = PlaceUnder(p, nSample);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/gBlerp.h"
+#include "cells/CCanvasViewPixels.h"
 #include "raster/CStretchRow.h"
 
 namespace {
@@ -78,4 +79,46 @@ void CanvasViewRows::BilinearRow(uint32_t* pOut, const uint32_t* pTop, const uin
                                  const int32_t* pRight, const uint8_t* pWeights, uint32_t wy, int32_t n)
 {
     StretchRow::BlerpColumns(pOut, pTop, pBottom, pLeft, pRight, pWeights, wy, n);
+}
+
+void CanvasViewRows::ShadowRowScalar(uint32_t* pOut, const uint32_t* pProfile, uint32_t nVertical, uint32_t nColour,
+                                     int32_t n)
+{
+    for (int32_t k = 0; k < n; ++k) {
+        const uint32_t a = (nVertical * pProfile[k]) >> 24;
+        pOut[k] = (nColour & 0xFFFFFF) | (((nColour >> 8) * a) & 0xFF000000);
+    }
+}
+
+bool CanvasViewRows::AffineWalkFits(int64_t u, int64_t du, int64_t v, int64_t dv, int32_t n)
+{
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    auto fits = [&](int64_t p, int64_t dp) {
+        return p > -kLimit && p < kLimit && dp * n > -kLimit && dp * n < kLimit;
+    };
+    return fits(u, du) && fits(v, dv);
+}
+
+void CanvasViewRows::RotatedInteriorRowScalar(uint32_t* pRow, uint32_t* pDone, int32_t n, const SAffineWalk& walk,
+                                              const uint32_t* pImage, int32_t nStride, int32_t w, int32_t h,
+                                              bool fSmooth)
+{
+    for (int32_t k = 0; k < n; ++k) {
+        pDone[k] = 0;
+        const int32_t u = walk.m_nU + k * walk.m_nDU, v = walk.m_nV + k * walk.m_nDV;
+        const int32_t col = u >> 16, row = v >> 16;
+        if (pRow[k] >> 24 != 0 || col < 0 || col >= w - 1 || row < 0 || row >= h - 1)
+            continue;
+        uint32_t fu = uint32_t(u) & 0xFFFF, fv = uint32_t(v) & 0xFFFF;
+        if (fSmooth) {
+            fu = CanvasViewPixels::Smooth(fu, 16);
+            fv = CanvasViewPixels::Smooth(fv, 16);
+        }
+        const uint32_t* p = pImage + ptrdiff_t(row) * nStride + col;
+        const uint32_t s = Blerp(p[0], p[1], p[nStride], p[nStride + 1], fu >> 8, fv >> 8);
+        if (s >> 24 != 255)
+            continue;
+        pRow[k] = s;
+        pDone[k] = 1;
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "raster/CPixelLanes-inl.h"
 #include "raster/CStretchRow.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -35,27 +36,7 @@ HWY_INLINE void StoreFirst(V v, uint32_t* p, size_t n)
     std::memcpy(p, aOut, n * sizeof(uint32_t));
 }
 
-// Blerp's lerp on two channels per lane, in bits 0..7 and 16..23: each
-// moves from a's value toward b's by f, rounding. t = b + 256 - a in each
-// half has bit 8 set where b >= a; no half borrows from or carries into the
-// other, and the product of a distance and f stays within its half.
-HWY_INLINE V LerpPair(V a, V b, V f)
-{
-    const V t = hn::Sub(hn::Or(b, K(0x01000100)), a);
-    const V fUp = hn::Mul(hn::And(hn::ShiftRight<8>(t), K(0x00010001)), K(0xFFFF));
-    const V nDistance = hn::Sub(hn::Or(hn::And(t, fUp), hn::AndNot(fUp, hn::Sub(K(0x02000200), t))), K(0x01000100));
-    const V nDelta = hn::And(hn::ShiftRight<8>(hn::Add(hn::Mul(nDistance, f), K(0x007F007F))), K(0x00FF00FF));
-    return hn::Sub(hn::Add(a, hn::And(nDelta, fUp)), hn::AndNot(fUp, nDelta));
-}
-
-// CPixel::Step of every channel of v toward w's by f (0..255 per lane).
-HWY_INLINE V LerpPixels(V v, V w, V f)
-{
-    const V nPair = K(0x00FF00FF);
-    const V nLow = LerpPair(hn::And(v, nPair), hn::And(w, nPair), f);
-    const V nHigh = LerpPair(hn::And(hn::ShiftRight<8>(v), nPair), hn::And(hn::ShiftRight<8>(w), nPair), f);
-    return hn::Or(nLow, hn::ShiftLeft<8>(nHigh));
-}
+using PixelLanes::HWY_NAMESPACE::LerpPixels;
 
 // Lane k's index i + k, held at nLast for lanes past it.
 HWY_INLINE VI Indices(int32_t i, int32_t nLast) { return hn::Min(hn::Iota(DI(), i), hn::Set(DI(), nLast)); }

@@ -267,3 +267,44 @@ TEST(CanvasViewRows, VectorEqualsScalar)
         }
     });
 }
+
+// The shadow row and the rotated interior in vectors give the references' bits.
+TEST(CanvasViewRows, ShadowAndRotatedInteriorVectorEqualScalar)
+{
+    std::mt19937 rng(11);
+    constexpr int32_t kW = 37, kH = 23;
+    std::vector<uint32_t> aImage(size_t(kW * kH));
+    for (uint32_t& px : aImage)
+        px = rng() % 4 ? 0xFF000000 | rng() : rng();
+    ForEachVectorTarget([&](const char* pName) {
+        for (const int nWidth : kRowWidths) {
+            const size_t nCount = static_cast<size_t>(nWidth);
+            std::vector<uint32_t> aProfile(nCount);
+            for (uint32_t& v : aProfile)
+                v = rng() % 65537;
+            for (const uint32_t nVertical : {0u, 24672u, 65535u, 12345u}) {
+                std::vector<uint32_t> a(nCount), b(nCount);
+                CanvasViewRows::ShadowRow(a.data(), aProfile.data(), nVertical, 0x60123456, nWidth);
+                CanvasViewRows::ShadowRowScalar(b.data(), aProfile.data(), nVertical, 0x60123456, nWidth);
+                ASSERT_EQ(a, b) << pName << " shadow " << nWidth;
+            }
+            for (int nRound = 0; nRound < 8; ++nRound) {
+                const CanvasViewRows::SAffineWalk walk{int32_t(rng() % (50 << 16)) - (5 << 16),
+                                                       int32_t(rng() % 200000) - 100000,
+                                                       int32_t(rng() % (30 << 16)) - (4 << 16),
+                                                       int32_t(rng() % 200000) - 100000};
+                std::vector<uint32_t> aRow(nCount);
+                for (uint32_t& px : aRow)
+                    px = rng() % 3 ? 0 : (rng() % 2 ? 0xFF000000u : 0x40FFFFFFu);
+                std::vector<uint32_t> a = aRow, b = aRow, aDone(nCount, 9), bDone(nCount, 9);
+                const bool fSmooth = nRound % 2 != 0;
+                CanvasViewRows::RotatedInteriorRow(a.data(), aDone.data(), nWidth, walk, aImage.data(), kW, kW, kH,
+                                                   fSmooth);
+                CanvasViewRows::RotatedInteriorRowScalar(b.data(), bDone.data(), nWidth, walk, aImage.data(), kW, kW,
+                                                         kH, fSmooth);
+                ASSERT_EQ(a, b) << pName << " rotated " << nWidth;
+                ASSERT_EQ(aDone, bDone) << pName << " rotated " << nWidth;
+            }
+        }
+    });
+}
