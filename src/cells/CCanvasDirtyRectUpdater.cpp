@@ -5,6 +5,7 @@
 
 #include "base/ErrorCodes.h"
 #include "cells/CCanvasViewHost.h"
+#include "cells/CRectBands.h"
 #include "cells/CRenderBands.h"
 #include "framework/CAppBase.h"
 #include "raster/CImNav.h"
@@ -235,11 +236,7 @@ std::vector<gCRect> CCanvasDirtyRectUpdater::PaintBands(const gCRect& rc, int32_
     if (nProcessors < 2 || !fMultiThread || w < 80 || h < 80)
         return {rc};
     const int32_t nJobs = CRenderBands::JobCount(nProcessors);
-    const int32_t nRows = std::max(h / (nJobs - 1) + 1, 20);
-    std::vector<gCRect> bands;
-    for (int32_t y = rc.top; y < rc.bottom && int32_t(bands.size()) < nJobs; y += nRows)
-        bands.push_back(gCRect{rc.left, y, rc.right, std::min(y + nRows, rc.bottom)});
-    return bands;
+    return SplitRectIntoBands(rc, std::max(h / (nJobs - 1) + 1, 20), nJobs);
 }
 
 namespace {
