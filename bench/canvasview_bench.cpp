@@ -64,6 +64,7 @@ struct BenchCanvas : CCanvasViewHost {
     void InvalidateArea(const gCRect&) override {}
     void PassRedraw(int) override {}
     void DirectBlit(const CRegion&, gCPoint) override {}
+    void InvalidateCanvasSurroundings() override {}
     void RenderTracingNoRotation(const gCRect&, CImNav&) override {}
     void RenderGrid(const gCRect&, CImNav&) override {}
     void RenderTracingWithRotation(const gCRect&, CImNav&) override {}

@@ -43,6 +43,27 @@ void FillProfile(uint32_t* p, int32_t n, int32_t nRamp, double rStep, uint32_t n
     }
 }
 
+// Moves the image's pixels by delta in place, wrapping around.
+void PanImage(CImage& image, gCPoint delta)
+{
+    CImNav nav(&image);
+    const int32_t w = nav.m_nWidth, h = nav.m_nHeight;
+    if (!nav.m_pData || w == 0 || h == 0)
+        return;
+    const int32_t dx = ((delta.x % w) + w) % w, dy = ((delta.y % h) + h) % h;
+    for (int32_t y = 0; y < h && dx != 0; ++y) {
+        CPixel* pRow = nav.Row(y);
+        std::rotate(pRow, pRow + (w - dx), pRow + w);
+    }
+    if (dy == 0)
+        return;
+    std::vector<CPixel> aRows(size_t(w) * size_t(h));
+    for (int32_t y = 0; y < h; ++y)
+        std::copy(nav.Row(y), nav.Row(y) + w, aRows.begin() + ptrdiff_t((y + dy) % h) * w);
+    for (int32_t y = 0; y < h; ++y)
+        std::copy(aRows.begin() + ptrdiff_t(y) * w, aRows.begin() + ptrdiff_t(y + 1) * w, nav.Row(y));
+}
+
 } // namespace
 
 int32_t CCanvasDirtyRectUpdater::ShadowMargin() const { return TruncToInt(2.4f * m_rShadowSize); }
@@ -221,7 +242,10 @@ void CCanvasDirtyRectUpdater::InvalidateVCanvasClient(int fRedraw)
 
 void CCanvasDirtyRectUpdater::InvalidateVCanvasTotal(int fRedraw)
 {
-    if (!m_pCanvas || IsEmptyArea(m_pCanvas->View().m_rcCanvas))
+    if (!m_pCanvas)
+        return;
+    m_pCanvas->InvalidateCanvasSurroundings();
+    if (IsEmptyArea(m_pCanvas->View().m_rcCanvas))
         return;
     CalcCanvasEffectArea();
     RebuildShadowLUT();
@@ -316,6 +340,8 @@ void CCanvasDirtyRectUpdater::DirectBlitCanvasTo(gCPoint pt)
     const SCanvasView& view = m_pCanvas->View();
     const gCRect rcOld = view.m_rcCanvas;
     CalcShadowRect(rcOld);
+    if (view.m_fDisplayScale && view.m_pCanvasImage)
+        PanImage(*view.m_pCanvasImage, gCPoint{pt.x - rcOld.left, pt.y - rcOld.top});
     CRegion outer, inner;
     if (GetSlices(m_rcEffectArea, outer, 1) == kErrNone && GetSlices(rcOld, inner, 0) == kErrNone) {
         gCRect rc = MovedRect(rcOld, pt.x - rcOld.left, pt.y - rcOld.top);

@@ -51,8 +51,12 @@ public:
     // backdrop, else the canvas widget's.
     virtual void PassRedraw(int fWindow) = 0;
     // Copies the visible part of the region by delta and invalidates what
-    // cannot be copied.
+    // cannot be copied; the transform overlay's widget, when there is one,
+    // is hidden around the copy without invalidating.
     virtual void DirectBlit(const CRegion& region, gCPoint delta) = 0;
+    // Invalidates what is drawn around the whole canvas: the canvas
+    // highlight's circle while it shows, and the visible symmetry guides.
+    virtual void InvalidateCanvasSurroundings() = 0;
 
     // --- Overlays drawn per band, on the band's thread ---
     // Tracing image and grid of the unrotated render, the part in view

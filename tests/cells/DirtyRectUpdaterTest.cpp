@@ -162,3 +162,18 @@ TEST(DirtyRectUpdater, NoCanvas)
     updater.InvalidateVCanvasTotal(1);
     updater.DirectBlitCanvasTo(gCPoint{1, 1});
 }
+
+// While a display-scale render is active, dragging pans the canvas image
+// with it, wrapping around.
+TEST(DirtyRectUpdater, DirectBlitPansTheDisplayScaleImage)
+{
+    UpdaterScene scene;
+    CImage image;
+    FillImage(image, 5, 3, [](int32_t x, int32_t y) { return uint32_t(y * 10 + x); });
+    scene.m_Canvas.m_View.m_pCanvasImage = &image;
+    scene.m_Canvas.m_View.m_fDisplayScale = 1;
+    scene.m_Updater.DirectBlitCanvasTo(gCPoint{102, 79});
+    // Moved by (2, -1): pixel (x, y) now holds what was at (x - 2, y + 1).
+    EXPECT_EQ(PixelOf(image, 2, 0), 10u);
+    EXPECT_EQ(PixelOf(image, 0, 2), 3u);
+}
