@@ -106,8 +106,9 @@ private:
     void InvalidateSlices(const gCRect& rc);
     // The part of a rectangle outside the canvas: shadow and backdrop.
     void RenderSurround(const SCanvasView& view, const gCRect& rcPiece, CImNav& nav, int fFront, int fBack) const;
-    // The canvas part of the unrotated render, in view coordinates.
-    int RenderCanvasPart(const SCanvasView& view, const gCRect& rcPart, CImNav& nav) const;
+    // The canvas part of the unrotated render, in view coordinates; with
+    // fFront the part was just cleared.
+    int RenderCanvasPart(const SCanvasView& view, const gCRect& rcPart, CImNav& nav, int fFront) const;
 
     CCanvasViewHost* m_pCanvas = nullptr;
 };

@@ -54,12 +54,32 @@ private:
 
 uint32_t* TargetRow(CImNav& nav, int32_t y) { return reinterpret_cast<uint32_t*>(nav.RowAddress(y)); }
 
-// Every target pixel below opaque placed over the sample of its column.
-void PlaceRowUnder(uint32_t* pTarget, const uint32_t* pSample, int32_t n)
-{
-    for (int32_t j = 0; j < n; ++j)
-        pTarget[j] = PlaceUnder(pTarget[j], pSample[j]);
-}
+// Where the samples of a target row go: straight into a target that was
+// just cleared (a sample placed under a clear pixel is the sample), else
+// into a scratch row placed under what the target shows.
+class CRowSink {
+public:
+    CRowSink(CImNav& nav, bool fCleared) : m_Nav(nav), m_fCleared(fCleared)
+    {
+        if (!fCleared)
+            m_aRow.resize(size_t(nav.m_nWidth));
+    }
+    uint32_t* Row(int32_t i) { return m_fCleared ? TargetRow(m_Nav, i) : m_aRow.data(); }
+    // The first n samples of row i are written.
+    void Commit(int32_t i, int32_t n)
+    {
+        if (m_fCleared)
+            return;
+        uint32_t* pTarget = TargetRow(m_Nav, i);
+        for (int32_t j = 0; j < n; ++j)
+            pTarget[j] = PlaceUnder(pTarget[j], m_aRow[size_t(j)]);
+    }
+
+private:
+    CImNav& m_Nav;
+    bool m_fCleared;
+    std::vector<uint32_t> m_aRow;
+};
 
 // The source rectangle mirrored by the flips within W x H, then clipped.
 gCRect MirrorAndClip(gCRect rc, const SCanvasView& view, int32_t w, int32_t h)
@@ -90,6 +110,31 @@ void SplitPosition(int64_t f, int32_t n, int64_t& nIndex, uint32_t& nFraction)
     }
 }
 
+// Source rows lerped across, kept while following target rows use them:
+// Blerp lerps across first, so a source row's lerp serves every target row
+// that reads it.
+class CAcrossRows {
+public:
+    explicit CAcrossRows(int32_t n) : m_aRows{std::vector<uint32_t>(size_t(n)), std::vector<uint32_t>(size_t(n))} {}
+    // Row r lerped across, made by make(r, buffer) unless kept; the row
+    // nKeep, when kept, stays.
+    template <class F>
+    const uint32_t* Get(int32_t r, int32_t nKeep, F make)
+    {
+        for (int k = 0; k < 2; ++k)
+            if (m_aIndex[k] == r)
+                return m_aRows[k].data();
+        const int k = m_aIndex[0] == nKeep ? 1 : 0;
+        m_aIndex[k] = r;
+        make(r, m_aRows[k].data());
+        return m_aRows[k].data();
+    }
+
+private:
+    std::vector<uint32_t> m_aRows[2];
+    int32_t m_aIndex[2] = {-1, -1};
+};
+
 void CopyPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav)
 {
     CImage& image = *view.m_pCanvasImage;
@@ -110,7 +155,7 @@ void CopyPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav)
     }
 }
 
-void BoxPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, int64_t s)
+void BoxPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, int64_t s, bool fCleared)
 {
     CImage& image = *view.m_pCanvasImage;
     const gCRect rcScaled{int32_t((rcView.left * s) >> 16), int32_t((rcView.top * s) >> 16),
@@ -121,21 +166,21 @@ void BoxPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, int64_t
     CImNav source(&image, &rcSource);
     if (!source.m_pData)
         return;
-    std::vector<uint32_t> aRow(size_t(nav.m_nWidth));
+    CRowSink sink(nav, fCleared);
     for (int32_t i = 0; i < nav.m_nHeight; ++i) {
         const int64_t nStart = (i * s) >> 16;
         const int64_t nEnd = std::min<int64_t>(((i + 1) * s) >> 16, source.m_nHeight);
         if (nEnd <= nStart)
             break;
         const int64_t nFirst = view.m_fFlipV ? source.m_nHeight - nEnd : nStart;
-        const int32_t n = CanvasViewRows::BoxRow(aRow.data(), source.RowAddress(int32_t(nFirst)), source.m_nRowBytes,
+        const int32_t n = CanvasViewRows::BoxRow(sink.Row(i), source.RowAddress(int32_t(nFirst)), source.m_nRowBytes,
                                                  int32_t(nEnd - nStart), source.m_nWidth, s, nav.m_nWidth,
                                                  view.m_fFlipH != 0);
-        PlaceRowUnder(TargetRow(nav, i), aRow.data(), n);
+        sink.Commit(i, n);
     }
 }
 
-void BilinearPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, double z)
+void BilinearPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, double z, bool fCleared)
 {
     CImage& image = *view.m_pCanvasImage;
     const int32_t w = image.Width(), h = image.Height();
@@ -162,7 +207,8 @@ void BilinearPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, do
         aRight[size_t(j)] = Clamp(nColumn + 1 - rcSource.left, 0, source.m_nWidth - 1);
         aWeight[size_t(j)] = uint8_t(Smooth(nFraction, 24));
     }
-    std::vector<uint32_t> aRow(static_cast<size_t>(n));
+    CRowSink sink(nav, fCleared);
+    CAcrossRows across(n);
     for (int32_t i = 0; i < nav.m_nHeight; ++i) {
         int64_t fy = std::llround((i / z + rcView.top / z) * 65536);
         if (view.m_fFlipV)
@@ -170,13 +216,16 @@ void BilinearPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, do
         int64_t nRow;
         uint32_t nFraction;
         SplitPosition(fy, h, nRow, nFraction);
-        const auto* pTop = reinterpret_cast<const uint32_t*>(
-            source.RowAddress(Clamp(nRow - rcSource.top, 0, source.m_nHeight - 1)));
-        const auto* pBottom = reinterpret_cast<const uint32_t*>(
-            source.RowAddress(Clamp(nRow + 1 - rcSource.top, 0, source.m_nHeight - 1)));
-        CanvasViewRows::BilinearRow(aRow.data(), pTop, pBottom, aLeft.data(), aRight.data(), aWeight.data(),
-                                    Smooth(nFraction, 24), n);
-        PlaceRowUnder(TargetRow(nav, i), aRow.data(), n);
+        const int32_t r0 = Clamp(nRow - rcSource.top, 0, source.m_nHeight - 1);
+        const int32_t r1 = Clamp(nRow + 1 - rcSource.top, 0, source.m_nHeight - 1);
+        auto lerpAcross = [&](int32_t r, uint32_t* pOut) {
+            CanvasViewRows::LerpAcrossColumns(pOut, reinterpret_cast<const uint32_t*>(source.RowAddress(r)),
+                                              aLeft.data(), aRight.data(), aWeight.data(), n);
+        };
+        const uint32_t* pTop = across.Get(r0, -1, lerpAcross);
+        const uint32_t* pBottom = across.Get(r1, r0, lerpAcross);
+        CanvasViewRows::LerpDown(sink.Row(i), pTop, pBottom, Smooth(nFraction, 24), n);
+        sink.Commit(i, n);
     }
 }
 
@@ -224,15 +273,16 @@ void CCanvasDirtyRectUpdater::RenderSurround(const SCanvasView& view, const gCRe
     }
 }
 
-int CCanvasDirtyRectUpdater::RenderCanvasPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav) const
+int CCanvasDirtyRectUpdater::RenderCanvasPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav,
+                                              int fFront) const
 {
     const double z = view.m_rScale;
     if (z == 1)
         CopyPart(view, rcView, nav);
     else if (z <= 0.5001)
-        BoxPart(view, rcView, nav, std::llround(65536 / z));
+        BoxPart(view, rcView, nav, std::llround(65536 / z), fFront != 0);
     else
-        BilinearPart(view, rcView, nav, z);
+        BilinearPart(view, rcView, nav, z, fFront != 0);
     return kErrNone;
 }
 
@@ -257,7 +307,7 @@ int CCanvasDirtyRectUpdater::CanvasRenderNoRotation(const gCRect& rc, CImage* pT
         const gCRect rcView = MovedRect(rcPart, -view.m_rcCanvas.left, -view.m_rcCanvas.top);
         if (view.m_fDisplayScale)
             DisplayScalePart(view, rcPart, nav);
-        else if (const int nResult = RenderCanvasPart(view, rcView, nav); nResult != kErrNone)
+        else if (const int nResult = RenderCanvasPart(view, rcView, nav, fFront); nResult != kErrNone)
             return nResult;
         if (fFront) {
             m_pCanvas->RenderTracingNoRotation(rcView, nav);

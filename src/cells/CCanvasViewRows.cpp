@@ -1,6 +1,7 @@
 #include "cells/CCanvasViewRows.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/gBlerp.h"
 #include "cells/CCanvasViewPixels.h"
@@ -75,10 +76,24 @@ void CanvasViewRows::BilinearRowScalar(uint32_t* pOut, const uint32_t* pTop, con
         pOut[k] = Blerp(pTop[pLeft[k]], pTop[pRight[k]], pBottom[pLeft[k]], pBottom[pRight[k]], pWeights[k], wy);
 }
 
+void CanvasViewRows::LerpAcrossColumns(uint32_t* pOut, const uint32_t* pRow, const int32_t* pLeft,
+                                       const int32_t* pRight, const uint8_t* pWeights, int32_t n)
+{
+    StretchRow::LerpColumns(pOut, pRow, pLeft, pRight, pWeights, n);
+}
+
+void CanvasViewRows::LerpDown(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom, uint32_t wy, int32_t n)
+{
+    StretchRow::LerpBetween(pOut, pTop, pBottom, wy, n);
+}
+
 void CanvasViewRows::BilinearRow(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom, const int32_t* pLeft,
                                  const int32_t* pRight, const uint8_t* pWeights, uint32_t wy, int32_t n)
 {
-    StretchRow::BlerpColumns(pOut, pTop, pBottom, pLeft, pRight, pWeights, wy, n);
+    std::vector<uint32_t> aBottom(static_cast<size_t>(n));
+    LerpAcrossColumns(pOut, pTop, pLeft, pRight, pWeights, n);
+    LerpAcrossColumns(aBottom.data(), pBottom, pLeft, pRight, pWeights, n);
+    LerpDown(pOut, pOut, aBottom.data(), wy, n);
 }
 
 void CanvasViewRows::ShadowRowScalar(uint32_t* pOut, const uint32_t* pProfile, uint32_t nVertical, uint32_t nColour,

@@ -18,11 +18,17 @@ int32_t BoxRowScalar(uint32_t* pOut, const uint8_t* pFirstRow, ptrdiff_t nStride
                      int32_t nSourceWidth, int64_t s, int32_t n, bool fMirror);
 
 // Blerp of the columns pLeft[k] and pRight[k] of the two rows by the weight
-// pWeights[k] across and wy down (8-bit), for k in [0, n).
+// pWeights[k] across and wy down (8-bit), for k in [0, n). The vector form
+// lerps each row across (LerpAcrossColumns), then the two results down
+// (LerpDown), as Blerp does; a caller whose rows repeat keeps the rows
+// lerped across and calls the two steps itself.
 void BilinearRow(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom, const int32_t* pLeft,
                  const int32_t* pRight, const uint8_t* pWeights, uint32_t wy, int32_t n);
 void BilinearRowScalar(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom, const int32_t* pLeft,
                        const int32_t* pRight, const uint8_t* pWeights, uint32_t wy, int32_t n);
+void LerpAcrossColumns(uint32_t* pOut, const uint32_t* pRow, const int32_t* pLeft, const int32_t* pRight,
+                       const uint8_t* pWeights, int32_t n);
+void LerpDown(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom, uint32_t wy, int32_t n);
 
 // Shadow pixels of one row: the shadow colour with alpha the top byte of
 // (colour >> 8) x a, a = (vertical x profile[k]) >> 24.

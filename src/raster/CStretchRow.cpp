@@ -241,30 +241,30 @@ void BoxAverages(uint32_t* pOut, const uint8_t* pFirstRow, ptrdiff_t nStride, in
     }
 }
 
-void BlerpColumns(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom, const int32_t* pLeft,
-                  const int32_t* pRight, const uint8_t* pWeights, uint32_t wy, int32_t n)
+void LerpColumns(uint32_t* pOut, const uint32_t* pRow, const int32_t* pLeft, const int32_t* pRight,
+                 const uint8_t* pWeights, int32_t n)
 {
     const D d;
+    const DI di;
     const hn::Rebind<uint8_t, D> d8;
     const int32_t nLanes = int32_t(hn::Lanes(d));
-    const V fy = K(wy);
-    for (int32_t i = 0; i < n; i += nLanes) {
-        const bool fWhole = i + nLanes <= n;
-        // The last vector repeats the row's last column in its spare lanes.
-        const VI nLane = Indices(i, n - 1);
-        const VI nLeft = hn::GatherIndex(DI(), pLeft, nLane);
-        const VI nRight = hn::GatherIndex(DI(), pRight, nLane);
-        HWY_ALIGN uint8_t aWeights[HWY_MAX_BYTES] = {};
-        std::memcpy(aWeights, pWeights + i, size_t(fWhole ? nLanes : n - i));
-        const V fx = hn::PromoteTo(d, hn::LoadU(d8, aWeights));
-        const V nTop = LerpPixels(hn::GatherIndex(d, pTop, nLeft), hn::GatherIndex(d, pTop, nRight), fx);
-        const V nBottom = LerpPixels(hn::GatherIndex(d, pBottom, nLeft), hn::GatherIndex(d, pBottom, nRight), fx);
-        const V v = LerpPixels(nTop, nBottom, fy);
-        if (fWhole)
-            hn::StoreU(v, d, pOut + i);
-        else
-            StoreFirst(v, pOut + i, size_t(n - i));
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const V f = hn::PromoteTo(d, hn::LoadU(d8, pWeights + i));
+        const V v = LerpPixels(hn::GatherIndex(d, pRow, hn::LoadU(di, pLeft + i)),
+                               hn::GatherIndex(d, pRow, hn::LoadU(di, pRight + i)), f);
+        hn::StoreU(v, d, pOut + i);
     }
+    if (i >= n)
+        return;
+    // The tail repeats the row's last column in its spare lanes.
+    const VI nLane = Indices(i, n - 1);
+    HWY_ALIGN uint8_t aWeights[HWY_MAX_BYTES] = {};
+    std::memcpy(aWeights, pWeights + i, size_t(n - i));
+    const V f = hn::PromoteTo(d, hn::LoadU(d8, aWeights));
+    const V v = LerpPixels(hn::GatherIndex(d, pRow, hn::GatherIndex(di, pLeft, nLane)),
+                           hn::GatherIndex(d, pRow, hn::GatherIndex(di, pRight, nLane)), f);
+    StoreFirst(v, pOut + i, size_t(n - i));
 }
 
 }  // namespace HWY_NAMESPACE
@@ -277,12 +277,12 @@ namespace StretchRow {
 HWY_EXPORT(LerpAcross);
 HWY_EXPORT(LerpBetween);
 HWY_EXPORT(BoxAverages);
-HWY_EXPORT(BlerpColumns);
+HWY_EXPORT(LerpColumns);
 
-void BlerpColumns(uint32_t* pOut, const uint32_t* pTop, const uint32_t* pBottom, const int32_t* pLeft,
-                  const int32_t* pRight, const uint8_t* pWeights, uint32_t wy, int32_t n)
+void LerpColumns(uint32_t* pOut, const uint32_t* pRow, const int32_t* pLeft, const int32_t* pRight,
+                 const uint8_t* pWeights, int32_t n)
 {
-    HWY_DYNAMIC_DISPATCH(BlerpColumns)(pOut, pTop, pBottom, pLeft, pRight, pWeights, wy, n);
+    HWY_DYNAMIC_DISPATCH(LerpColumns)(pOut, pRow, pLeft, pRight, pWeights, n);
 }
 
 void LerpAcross(uint32_t* pOut, const uint32_t* pRow, int32_t x0, int32_t fx, int32_t n)
