@@ -60,16 +60,9 @@ struct BenchCanvas : CCanvasViewHost {
     const SCanvasView& View() const override { return m_View; }
     void SetCanvasRect(const gCRect& rc) override { m_View.m_rcCanvas = rc; }
     gCPoint ParentSize() const override { return gCPoint{kViewW, kViewH}; }
-    void RenderRoles(int& fFront, int& fBack) const override { fFront = fBack = 1; }
     void InvalidateArea(const gCRect&) override {}
     void PassRedraw(int) override {}
     void DirectBlit(const CRegion&, gCPoint) override {}
-    void InvalidateCanvasSurroundings() override {}
-    void RenderTracingNoRotation(const gCRect&, CImNav&) override {}
-    void RenderGrid(const gCRect&, CImNav&) override {}
-    void RenderTracingWithRotation(const gCRect&, CImNav&) override {}
-    void RenderGuides(const gCRect&, CImNav&) override {}
-    void RenderViewOverlays(const gCRect&, CImage*) override {}
 };
 
 // The whole window repainted; state.range(0) processors (1: on this thread).

@@ -201,7 +201,7 @@ int CCanvasDirtyRectUpdater::GetSlices(const gCRect& rc, CRegion& region, int fO
 void CCanvasDirtyRectUpdater::InvalidateSlices(const gCRect& rc)
 {
     CRegion region;
-    if (GetSlices(rc, region, 1) != kErrNone)
+    if (IsEmptyArea(rc) || GetSlices(rc, region, 1) != kErrNone)
         return;
     for (int32_t i = 0; i < region.m_aRects.GetSize(); ++i)
         m_pCanvas->InvalidateArea(region.m_aRects[i]);
@@ -233,11 +233,7 @@ void CCanvasDirtyRectUpdater::InvalidateVCanvasClient(int fRedraw)
     if (!m_pCanvas)
         return;
     RebuildShadowLUT();
-    const gCRect& rcCanvas = m_pCanvas->View().m_rcCanvas;
-    if (!IsEmptyArea(rcCanvas))
-        InvalidateSlices(rcCanvas);
-    if (fRedraw)
-        m_pCanvas->PassRedraw(1);
+    SliceInvalidationArea(m_pCanvas->View().m_rcCanvas, fRedraw);
 }
 
 void CCanvasDirtyRectUpdater::InvalidateVCanvasTotal(int fRedraw)
@@ -249,9 +245,7 @@ void CCanvasDirtyRectUpdater::InvalidateVCanvasTotal(int fRedraw)
         return;
     CalcCanvasEffectArea();
     RebuildShadowLUT();
-    InvalidateSlices(m_rcEffectArea);
-    if (fRedraw)
-        m_pCanvas->PassRedraw(1);
+    SliceInvalidationArea(m_rcEffectArea, fRedraw);
 }
 
 std::vector<gCRect> CCanvasDirtyRectUpdater::PaintBands(const gCRect& rc, int32_t nProcessors, bool fMultiThread)

@@ -43,7 +43,11 @@ public:
     // This canvas's role in painting the widget: the front flag (clear,
     // shadow, overlays) and the back flag (the backdrop under what remains
     // transparent); both 1 unless several documents share the widget.
-    virtual void RenderRoles(int& fFront, int& fBack) const = 0;
+    virtual void RenderRoles(int& fFront, int& fBack) const
+    {
+        fFront = 1;
+        fBack = 1;
+    }
 
     // --- The canvas widget ---
     virtual void InvalidateArea(const gCRect& rc) = 0;
@@ -56,17 +60,17 @@ public:
     virtual void DirectBlit(const CRegion& region, gCPoint delta) = 0;
     // Invalidates what is drawn around the whole canvas: the canvas
     // highlight's circle while it shows, and the visible symmetry guides.
-    virtual void InvalidateCanvasSurroundings() = 0;
+    virtual void InvalidateCanvasSurroundings() {}
 
-    // --- Overlays drawn per band, on the band's thread ---
+    // --- Overlays drawn per band, on the band's thread (none by default) ---
     // Tracing image and grid of the unrotated render, the part in view
     // coordinates (the grid in widget coordinates while display-scale).
-    virtual void RenderTracingNoRotation(const gCRect& rcPart, CImNav& nav) = 0;
-    virtual void RenderGrid(const gCRect& rc, CImNav& nav) = 0;
-    virtual void RenderTracingWithRotation(const gCRect& rc, CImNav& nav) = 0;
+    virtual void RenderTracingNoRotation(const gCRect& rcPart, CImNav& nav) {}
+    virtual void RenderGrid(const gCRect& rc, CImNav& nav) {}
+    virtual void RenderTracingWithRotation(const gCRect& rc, CImNav& nav) {}
     // Guides, the rectangle in widget coordinates.
-    virtual void RenderGuides(const gCRect& rc, CImNav& nav) = 0;
+    virtual void RenderGuides(const gCRect& rc, CImNav& nav) {}
     // The whole-view overlays (text selection, marquee, polygon proxy,
     // cursor), on the main thread after the bands.
-    virtual void RenderViewOverlays(const gCRect& rc, CImage* pTarget) = 0;
+    virtual void RenderViewOverlays(const gCRect& rc, CImage* pTarget) {}
 };

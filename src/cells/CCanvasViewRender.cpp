@@ -3,6 +3,7 @@
 // with its drop shadow and the backdrop around it.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "base/ErrorCodes.h"
@@ -91,6 +92,21 @@ gCRect MirrorAndClip(gCRect rc, const SCanvasView& view, int32_t w, int32_t h)
     return IntersectRects(rc, gCRect{0, 0, w, h});
 }
 
+// A navigator on the canvas image over a source rectangle, mirrored and
+// clipped; null when nothing of it is left (nothing to draw) and, through
+// fFailed, when it cannot be locked.
+std::unique_ptr<CImNav> SourceNav(const SCanvasView& view, const gCRect& rc, bool& fFailed)
+{
+    CImage& image = *view.m_pCanvasImage;
+    const gCRect rcSource = MirrorAndClip(rc, view, image.Width(), image.Height());
+    fFailed = false;
+    if (IsEmptyArea(rcSource))
+        return nullptr;
+    auto pNav = std::make_unique<CImNav>(&image, &rcSource);
+    fFailed = !pNav->m_pData;
+    return fFailed ? nullptr : std::move(pNav);
+}
+
 int32_t Clamp(int64_t v, int32_t lo, int32_t hi) { return int32_t(std::min<int64_t>(std::max<int64_t>(v, lo), hi)); }
 
 // A 16.16 position as the first of two neighbours and its fraction, held
@@ -135,15 +151,13 @@ private:
     int32_t m_aIndex[2] = {-1, -1};
 };
 
-void CopyPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav)
+int CopyPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav)
 {
-    CImage& image = *view.m_pCanvasImage;
-    const gCRect rcSource = MirrorAndClip(rcView, view, image.Width(), image.Height());
-    if (IsEmptyArea(rcSource))
-        return;
-    CImNav source(&image, &rcSource);
-    if (!source.m_pData)
-        return;
+    bool fFailed;
+    const std::unique_ptr<CImNav> pSource = SourceNav(view, rcView, fFailed);
+    if (!pSource)
+        return fFailed ? kErrOutOfMemory : kErrNone;
+    const CImNav& source = *pSource;
     const int32_t w = std::min(nav.m_nWidth, source.m_nWidth);
     const int32_t h = std::min(nav.m_nHeight, source.m_nHeight);
     for (int32_t i = 0; i < h; ++i) {
@@ -153,19 +167,18 @@ void CopyPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav)
         for (int32_t j = 0; j < w; ++j)
             pTarget[j] = PlaceUnder(pTarget[j], pSource[view.m_fFlipH ? source.m_nWidth - 1 - j : j]);
     }
+    return kErrNone;
 }
 
-void BoxPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, int64_t s, bool fCleared)
+int BoxPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, int64_t s, bool fCleared)
 {
-    CImage& image = *view.m_pCanvasImage;
     const gCRect rcScaled{int32_t((rcView.left * s) >> 16), int32_t((rcView.top * s) >> 16),
                           int32_t(((rcView.right + 1) * s) >> 16), int32_t(((rcView.bottom + 1) * s) >> 16)};
-    const gCRect rcSource = MirrorAndClip(rcScaled, view, image.Width(), image.Height());
-    if (IsEmptyArea(rcSource))
-        return;
-    CImNav source(&image, &rcSource);
-    if (!source.m_pData)
-        return;
+    bool fFailed;
+    const std::unique_ptr<CImNav> pSource = SourceNav(view, rcScaled, fFailed);
+    if (!pSource)
+        return fFailed ? kErrOutOfMemory : kErrNone;
+    const CImNav& source = *pSource;
     CRowSink sink(nav, fCleared);
     for (int32_t i = 0; i < nav.m_nHeight; ++i) {
         const int64_t nStart = (i * s) >> 16;
@@ -178,20 +191,20 @@ void BoxPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, int64_t
                                                  view.m_fFlipH != 0);
         sink.Commit(i, n);
     }
+    return kErrNone;
 }
 
-void BilinearPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, double z, bool fCleared)
+int BilinearPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, double z, bool fCleared)
 {
-    CImage& image = *view.m_pCanvasImage;
-    const int32_t w = image.Width(), h = image.Height();
+    const int32_t w = view.m_pCanvasImage->Width(), h = view.m_pCanvasImage->Height();
     const gCRect rcScaled{int32_t(rcView.left / z) - 1, int32_t(rcView.top / z) - 1, int32_t(rcView.right / z) + 2,
                           int32_t(rcView.bottom / z) + 2};
-    const gCRect rcSource = MirrorAndClip(rcScaled, view, w, h);
-    if (IsEmptyArea(rcSource))
-        return;
-    CImNav source(&image, &rcSource);
-    if (!source.m_pData)
-        return;
+    bool fFailed;
+    const std::unique_ptr<CImNav> pSource = SourceNav(view, rcScaled, fFailed);
+    if (!pSource)
+        return fFailed ? kErrOutOfMemory : kErrNone;
+    const CImNav& source = *pSource;
+    const gCRect& rcSource = source.m_rcLock;
     const int64_t s = std::llround(65536 / z) * (view.m_fFlipH ? -1 : 1);
     const double x0 = view.m_fFlipH ? (w - 1) - rcView.left / z : rcView.left / z;
     // The columns and their weights are the same on every row.
@@ -227,6 +240,7 @@ void BilinearPart(const SCanvasView& view, const gCRect& rcView, CImNav& nav, do
         CanvasViewRows::LerpDown(sink.Row(i), pTop, pBottom, Smooth(nFraction, 24), n);
         sink.Commit(i, n);
     }
+    return kErrNone;
 }
 
 // While a display-scale render is active the canvas image is the window's
@@ -278,12 +292,10 @@ int CCanvasDirtyRectUpdater::RenderCanvasPart(const SCanvasView& view, const gCR
 {
     const double z = view.m_rScale;
     if (z == 1)
-        CopyPart(view, rcView, nav);
-    else if (z <= 0.5001)
-        BoxPart(view, rcView, nav, std::llround(65536 / z), fFront != 0);
-    else
-        BilinearPart(view, rcView, nav, z, fFront != 0);
-    return kErrNone;
+        return CopyPart(view, rcView, nav);
+    if (z <= 0.5001)
+        return BoxPart(view, rcView, nav, std::llround(65536 / z), fFront != 0);
+    return BilinearPart(view, rcView, nav, z, fFront != 0);
 }
 
 int CCanvasDirtyRectUpdater::CanvasRenderNoRotation(const gCRect& rc, CImage* pTarget, int fFront, int fBack)

@@ -24,20 +24,8 @@ using VI = hn::Vec<DI>;
 
 HWY_INLINE V K(uint32_t n) { return hn::Set(D(), n); }
 
-// The first n lanes of v stored at p (n below the lane count), and loaded.
-HWY_INLINE void StoreFirst(V v, uint32_t* p, size_t n)
-{
-    HWY_ALIGN uint32_t aOut[HWY_MAX_BYTES / sizeof(uint32_t)];
-    hn::Store(v, D(), aOut);
-    std::memcpy(p, aOut, n * sizeof(uint32_t));
-}
-
-HWY_INLINE V LoadFirst(const uint32_t* p, size_t n)
-{
-    HWY_ALIGN uint32_t aIn[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
-    std::memcpy(aIn, p, n * sizeof(uint32_t));
-    return hn::Load(D(), aIn);
-}
+using PixelLanes::HWY_NAMESPACE::LoadFirst;
+using PixelLanes::HWY_NAMESPACE::StoreFirst;
 
 void ShadowRow(uint32_t* pOut, const uint32_t* pProfile, uint32_t nVertical, uint32_t nColour, int32_t n)
 {

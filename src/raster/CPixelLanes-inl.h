@@ -10,6 +10,8 @@
 
 #include <hwy/highway.h>
 
+#include <cstring>
+
 HWY_BEFORE_NAMESPACE();
 namespace PixelLanes {
 namespace HWY_NAMESPACE {
@@ -19,6 +21,22 @@ namespace hn = hwy::HWY_NAMESPACE;
 // runs past the top bit of the lane by design.
 using DPixel = hn::ScalableTag<uint32_t>;
 using VPixel = hn::Vec<DPixel>;
+
+// The first n lanes of v stored at p (n below the lane count), and the
+// first n loaded (the others 0): the tails of rows.
+HWY_INLINE void StoreFirst(VPixel v, uint32_t* p, size_t n)
+{
+    HWY_ALIGN uint32_t aOut[HWY_MAX_BYTES / sizeof(uint32_t)];
+    hn::Store(v, DPixel(), aOut);
+    std::memcpy(p, aOut, n * sizeof(uint32_t));
+}
+
+HWY_INLINE VPixel LoadFirst(const uint32_t* p, size_t n)
+{
+    HWY_ALIGN uint32_t aIn[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
+    std::memcpy(aIn, p, n * sizeof(uint32_t));
+    return hn::Load(DPixel(), aIn);
+}
 
 // Blerp's lerp on two channels per lane, in bits 0..7 and 16..23: each
 // moves from a's value toward b's by f, rounding. t = b + 256 - a in each

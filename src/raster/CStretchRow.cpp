@@ -28,13 +28,7 @@ using DF = hn::RebindToFloat<D>;
 
 HWY_INLINE V K(uint32_t n) { return hn::Set(D(), n); }
 
-// The first n lanes of v stored at p (n below the lane count).
-HWY_INLINE void StoreFirst(V v, uint32_t* p, size_t n)
-{
-    HWY_ALIGN uint32_t aOut[HWY_MAX_BYTES / sizeof(uint32_t)];
-    hn::Store(v, D(), aOut);
-    std::memcpy(p, aOut, n * sizeof(uint32_t));
-}
+using PixelLanes::HWY_NAMESPACE::StoreFirst;
 
 using PixelLanes::HWY_NAMESPACE::LerpPixels;
 

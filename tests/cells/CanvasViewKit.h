@@ -29,12 +29,6 @@ struct FakeCanvas : CCanvasViewHost {
     void InvalidateArea(const gCRect& rc) override { m_aInvalid.push_back(rc); }
     void PassRedraw(int) override { ++m_nRedraws; }
     void DirectBlit(const CRegion&, gCPoint) override {}
-    void InvalidateCanvasSurroundings() override {}
-    void RenderTracingNoRotation(const gCRect&, CImNav&) override {}
-    void RenderGrid(const gCRect&, CImNav&) override {}
-    void RenderTracingWithRotation(const gCRect&, CImNav&) override {}
-    void RenderGuides(const gCRect&, CImNav&) override {}
-    void RenderViewOverlays(const gCRect&, CImage*) override {}
 };
 
 // An image whose pixels come from a function of (x, y).
