@@ -1,6 +1,7 @@
-// The pixel lerp in vector lanes, shared by the vector files that include it
-// inside their per-target namespace (see VECTOR.md): CPixel::Step on each
-// channel of 32-bit pixels, one pixel a lane, as Blerp does.
+// Lane helpers shared by the vector files, compiled once per target with
+// each file that includes it (see VECTOR.md): the pixel lerp (CPixel::Step
+// on each channel of 32-bit pixels, one pixel a lane, as Blerp does) and the
+// loads and stores of a row's tail.
 #if defined(PICTOVA_RASTER_PIXEL_LANES_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef PICTOVA_RASTER_PIXEL_LANES_INL_H_
 #undef PICTOVA_RASTER_PIXEL_LANES_INL_H_
