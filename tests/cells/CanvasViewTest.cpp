@@ -162,7 +162,15 @@ TEST(CanvasView, RotatedZoomedOutAveragesBoxes)
 TEST(CanvasView, MultiThreadedEqualsSingleThreaded)
 {
     CThreadPool pool(4);
-    const int32_t nSavedCount = CAppBase::m_nProcessorCount, fSavedSwitch = CAppBase::m_fMultiThreadEnabled;
+    // The application's processor settings, put back however the test ends.
+    struct SSaved {
+        int32_t m_nCount = CAppBase::m_nProcessorCount, m_fSwitch = CAppBase::m_fMultiThreadEnabled;
+        ~SSaved()
+        {
+            CAppBase::m_nProcessorCount = m_nCount;
+            CAppBase::m_fMultiThreadEnabled = m_fSwitch;
+        }
+    } saved;
     for (const float rRotation : {0.0f, 0.1f}) {
         std::vector<uint32_t> aPixels[2];
         for (int fThreads = 0; fThreads < 2; ++fThreads) {
@@ -178,8 +186,6 @@ TEST(CanvasView, MultiThreadedEqualsSingleThreaded)
         }
         EXPECT_EQ(aPixels[0], aPixels[1]) << rRotation;
     }
-    CAppBase::m_nProcessorCount = nSavedCount;
-    CAppBase::m_fMultiThreadEnabled = fSavedSwitch;
 }
 
 // Tables of a shadow rectangle that grew without a scale change are rebuilt
