@@ -22,6 +22,7 @@ struct CPaintCell;
 struct CPluginFilterTargetImageData;
 struct SDocResize;
 class CRenderRangeSink;
+class CCloneSource;
 
 // The paint of one layer: a width x height rectangle of paint cells kept in a
 // sparse grid of 128 x 128-cell tiles that exist only where something was
@@ -216,6 +217,18 @@ public:
     // Load's code with the transit kept. A strength of 0 only clears it.
     int MergeTransit(CRenderRangeSink* pSink, const CPixel::CGammaTable& gt, CPixel pxColour, uint32_t nGloss,
                      uint32_t nMetallic, int fPreserveAlpha);
+
+    // The clone brush's form: copies the source's cells, offset by (dx, dy)
+    // (destination minus source), through the coverage at weight
+    // round(source alpha x strength x t / 65535.8984375); the source's
+    // material comes along, and its wet bit from weight 129 on. Rows run
+    // away from the source, so that cloning within one layer reads every
+    // source row before it is written. A null source only clears the
+    // transit. 0; Load's code, kErrOutOfMemory or the source's BeginRows
+    // code with the transit kept; 0 with nothing cleared when no transit
+    // tile exists.
+    int MergeTransit(CRenderRangeSink* pSink, const CPixel::CGammaTable& gt, CCloneSource* pSource, gCPoint offset,
+                     int fPreserveAlpha);
 
     // Set once a transit tile was made for the current stroke; cleared by ZeroTransit.
     std::atomic<int32_t> m_fTransitUsed{0};

@@ -19,13 +19,25 @@ float STransitSettings::CurveLevel(float f) const
     return m_rEndLevel;
 }
 
-int32_t STransitSettings::Weight(uint32_t nCoverage) const
+float STransitSettings::Strength() const
 {
     // Settings come from scripts and peers: a strength outside (0, 1] or not a
     // number gives no paint rather than an undefined conversion.
     if (!(m_rStrength > 0))
         return 0;
-    const float rStrength = m_rStrength < 1 ? m_rStrength : 1.0f;
+    return m_rStrength < 1 ? m_rStrength : 1.0f;
+}
+
+int32_t STransitSettings::CloneWeight(uint32_t nAlpha, uint32_t nCoverage) const
+{
+    return int32_t(std::lround(double(nAlpha) * Strength() * nCoverage / 65535.8984375));
+}
+
+int32_t STransitSettings::Weight(uint32_t nCoverage) const
+{
+    const float rStrength = Strength();
+    if (rStrength == 0)
+        return 0;
     const float rLevel = m_fCurve ? CurveLevel(float(nCoverage) / 65535.0f) * 256.0f : float(nCoverage) / 255.99609375f;
     const float rWeight = rLevel * rStrength;
     if (!(rWeight > 0))

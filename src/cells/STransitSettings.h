@@ -20,7 +20,13 @@ struct STransitSettings {
     // The weight of coverage t, rounded half away from zero; 0 skips the cell.
     int32_t Weight(uint32_t nCoverage) const;
 
+    // The clone merge's weight (0..255) of a source alpha under coverage t:
+    // round(alpha x strength x t / 65535.8984375), halves away from zero.
+    int32_t CloneWeight(uint32_t nAlpha, uint32_t nCoverage) const;
+
 private:
+    // The strength clamped to (0, 1]; 0 when not above 0 or not a number.
+    float Strength() const;
     // The curve's level 0..1 at coverage fraction f.
     float CurveLevel(float f) const;
 };

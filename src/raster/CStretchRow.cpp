@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "raster/CPixelLanes-inl.h"
 #include "raster/CStretchRow.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -27,35 +28,9 @@ using DF = hn::RebindToFloat<D>;
 
 HWY_INLINE V K(uint32_t n) { return hn::Set(D(), n); }
 
-// The first n lanes of v stored at p (n below the lane count).
-HWY_INLINE void StoreFirst(V v, uint32_t* p, size_t n)
-{
-    HWY_ALIGN uint32_t aOut[HWY_MAX_BYTES / sizeof(uint32_t)];
-    hn::Store(v, D(), aOut);
-    std::memcpy(p, aOut, n * sizeof(uint32_t));
-}
+using PixelLanes::HWY_NAMESPACE::StoreFirst;
 
-// Blerp's lerp on two channels per lane, in bits 0..7 and 16..23: each
-// moves from a's value toward b's by f, rounding. t = b + 256 - a in each
-// half has bit 8 set where b >= a; no half borrows from or carries into the
-// other, and the product of a distance and f stays within its half.
-HWY_INLINE V LerpPair(V a, V b, V f)
-{
-    const V t = hn::Sub(hn::Or(b, K(0x01000100)), a);
-    const V fUp = hn::Mul(hn::And(hn::ShiftRight<8>(t), K(0x00010001)), K(0xFFFF));
-    const V nDistance = hn::Sub(hn::Or(hn::And(t, fUp), hn::AndNot(fUp, hn::Sub(K(0x02000200), t))), K(0x01000100));
-    const V nDelta = hn::And(hn::ShiftRight<8>(hn::Add(hn::Mul(nDistance, f), K(0x007F007F))), K(0x00FF00FF));
-    return hn::Sub(hn::Add(a, hn::And(nDelta, fUp)), hn::AndNot(fUp, nDelta));
-}
-
-// CPixel::Step of every channel of v toward w's by f (0..255 per lane).
-HWY_INLINE V LerpPixels(V v, V w, V f)
-{
-    const V nPair = K(0x00FF00FF);
-    const V nLow = LerpPair(hn::And(v, nPair), hn::And(w, nPair), f);
-    const V nHigh = LerpPair(hn::And(hn::ShiftRight<8>(v), nPair), hn::And(hn::ShiftRight<8>(w), nPair), f);
-    return hn::Or(nLow, hn::ShiftLeft<8>(nHigh));
-}
+using PixelLanes::HWY_NAMESPACE::LerpPixels;
 
 // Lane k's index i + k, held at nLast for lanes past it.
 HWY_INLINE VI Indices(int32_t i, int32_t nLast) { return hn::Min(hn::Iota(DI(), i), hn::Set(DI(), nLast)); }
@@ -260,6 +235,32 @@ void BoxAverages(uint32_t* pOut, const uint8_t* pFirstRow, ptrdiff_t nStride, in
     }
 }
 
+void LerpColumns(uint32_t* pOut, const uint32_t* pRow, const int32_t* pLeft, const int32_t* pRight,
+                 const uint8_t* pWeights, int32_t n)
+{
+    const D d;
+    const DI di;
+    const hn::Rebind<uint8_t, D> d8;
+    const int32_t nLanes = int32_t(hn::Lanes(d));
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const V f = hn::PromoteTo(d, hn::LoadU(d8, pWeights + i));
+        const V v = LerpPixels(hn::GatherIndex(d, pRow, hn::LoadU(di, pLeft + i)),
+                               hn::GatherIndex(d, pRow, hn::LoadU(di, pRight + i)), f);
+        hn::StoreU(v, d, pOut + i);
+    }
+    if (i >= n)
+        return;
+    // The tail repeats the row's last column in its spare lanes.
+    const VI nLane = Indices(i, n - 1);
+    HWY_ALIGN uint8_t aWeights[HWY_MAX_BYTES] = {};
+    std::memcpy(aWeights, pWeights + i, size_t(n - i));
+    const V f = hn::PromoteTo(d, hn::LoadU(d8, aWeights));
+    const V v = LerpPixels(hn::GatherIndex(d, pRow, hn::GatherIndex(di, pLeft, nLane)),
+                           hn::GatherIndex(d, pRow, hn::GatherIndex(di, pRight, nLane)), f);
+    StoreFirst(v, pOut + i, size_t(n - i));
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace StretchRow
 HWY_AFTER_NAMESPACE();
@@ -270,6 +271,13 @@ namespace StretchRow {
 HWY_EXPORT(LerpAcross);
 HWY_EXPORT(LerpBetween);
 HWY_EXPORT(BoxAverages);
+HWY_EXPORT(LerpColumns);
+
+void LerpColumns(uint32_t* pOut, const uint32_t* pRow, const int32_t* pLeft, const int32_t* pRight,
+                 const uint8_t* pWeights, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(LerpColumns)(pOut, pRow, pLeft, pRight, pWeights, n);
+}
 
 void LerpAcross(uint32_t* pOut, const uint32_t* pRow, int32_t x0, int32_t fx, int32_t n)
 {

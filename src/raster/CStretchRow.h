@@ -24,4 +24,9 @@ void LerpBetween(uint32_t* pOut, const uint32_t* pA, const uint32_t* pB, uint32_
 void BoxAverages(uint32_t* pOut, const uint8_t* pFirstRow, ptrdiff_t nStride, int32_t nRows, int32_t j0,
                  int32_t fx, int32_t n);
 
+// out[k] = the lerp of row[left[k]] toward row[right[k]] by weights[k]
+// (0..255), for k in [0, n); every index a pixel of the row.
+void LerpColumns(uint32_t* pOut, const uint32_t* pRow, const int32_t* pLeft, const int32_t* pRight,
+                 const uint8_t* pWeights, int32_t n);
+
 }  // namespace StretchRow

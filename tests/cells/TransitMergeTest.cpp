@@ -5,10 +5,12 @@
 
 #include "CellsKit.h"
 #include "base/ErrorCodes.h"
+#include "cells/CCloneSource.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CPaintCellTile.h"
 #include "cells/CRenderRangeSink.h"
+#include "raster/CImage.h"
 
 namespace {
 
@@ -165,4 +167,157 @@ TEST(TransitMerge, EdgeTileStopsAtTheMapsEdge)
     s.m_map.MergeTransit(&sink, PaintGamma(), kStroke, 200, 100, 0);
     using SRow = RecordingSink::SRow;
     EXPECT_EQ(sink.m_aRows, (std::vector<SRow>{{199, 299, 299}}));
+}
+
+// The stroke's gloss is mixed whole and only the result loses bit 0: an odd
+// gloss reaches the cell one step higher than its even neighbour would.
+TEST(TransitMerge, OddStrokeGlossIsMixedBeforeBitZeroIsCleared)
+{
+    Stroke s;
+    s.SetCell(2, 2, ::Cell(0xFF808080, 0, 0, 0, 0));
+    s.Cover(2, 2, 51199); // weight 200
+    s.m_map.MergeTransit(nullptr, PaintGamma(), kStroke, 151, 0, 0);
+    EXPECT_EQ(s.Cell(2, 2).Gloss(), 118u); // (151 * 200 + 127) >> 8 = 118
+}
+
+namespace {
+
+// A clone source that reads a map's cells as they stand, so that cloning
+// within one layer sees what the merge already wrote.
+struct MapCloneSource : CCloneSource {
+    CPaintCellMap& m_map;
+    explicit MapCloneSource(CPaintCellMap& map) : m_map(map) {}
+    int32_t Width() const override { return m_map.Width(); }
+    int32_t Height() const override { return m_map.Height(); }
+    int BeginRows(int32_t) override { return kErrNone; }
+    void ReadRow(int32_t y, int32_t x0, int32_t n, CPaintCell* pCells) override
+    {
+        for (int32_t i = 0; i < n; ++i)
+            pCells[i] = CellAt(m_map, x0 + i, y);
+    }
+};
+
+struct FailingSource : MapCloneSource {
+    using MapCloneSource::MapCloneSource;
+    int BeginRows(int32_t) override { return kErrOutOfMemory; }
+};
+
+// Paints a gradient of opaque cells over a block and covers a larger block fully.
+void PaintBlock(Stroke& s, int32_t x0, int32_t y0, int32_t n)
+{
+    for (int32_t y = y0; y < y0 + n; ++y)
+        for (int32_t x = x0; x < x0 + n; ++x)
+            s.SetCell(x, y, ::Cell(0xFF000000 | uint32_t(x * 3 + y * 7) << 8, uint16_t(x + y), 0x20, 1, uint8_t(y)));
+}
+
+} // namespace
+
+// Within one layer the rows run away from the source, so the result equals
+// a copy of the source taken before the merge, whichever way dy points.
+TEST(TransitMerge, CloneWithinOneLayerEqualsACopyFirst)
+{
+    for (const gCPoint offset : {gCPoint{3, 5}, gCPoint{-4, -6}, gCPoint{2, 0}, gCPoint{0, 130}}) {
+        Stroke s, reference;
+        for (Stroke* p : {&s, &reference}) {
+            PaintBlock(*p, 0, 0, 160);
+            for (int32_t y = 0; y < 180; ++y)
+                for (int32_t x = 0; x < 170; ++x)
+                    p->Cover(x, y, uint16_t(40000 + x * 100));
+        }
+        CPaintCellMap frozen(300, 200);
+        ASSERT_EQ(frozen.Copy(reference.m_map), kErrNone);
+        MapCloneSource live(s.m_map), copy(frozen);
+        ASSERT_EQ(s.m_map.MergeTransit(nullptr, PaintGamma(), &live, offset, 0), kErrNone);
+        ASSERT_EQ(reference.m_map.MergeTransit(nullptr, PaintGamma(), &copy, offset, 0), kErrNone);
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 300; ++x)
+                ASSERT_EQ(s.Cell(x, y), reference.Cell(x, y)) << offset.x << "," << offset.y << " at " << x << "," << y;
+        EXPECT_EQ(s.m_map.m_fTransitUsed.load(), 0);
+    }
+}
+
+// Weight l from source alpha and coverage; the table shows the blend, the
+// material lerps and the wet bit taken from the source from l = 129 on.
+TEST(TransitMerge, CloneWeightsTheSourceByAlphaAndCoverage)
+{
+    struct Case {
+        uint32_t nSourceAlpha;
+        uint16_t nCoverage;
+        float rStrength;
+        uint32_t l;
+    };
+    const Case aCases[] = {
+        {255, 65535, 1.0f, 255}, {255, 32768, 1.0f, 128}, {255, 33154, 1.0f, 129},
+        {128, 65535, 1.0f, 128}, {255, 65535, 0.5f, 127}, {1, 100, 1.0f, 0},
+    };
+    for (const Case& c : aCases) {
+        Stroke s;
+        const CPaintCell before = ::Cell(0xFF808080, 1000, 0x40, 0, 10);
+        const CPaintCell src = ::Cell((c.nSourceAlpha << 24) | 0x2040C0, 3000, 0xC0, 1, 250);
+        s.SetCell(10, 10, before);
+        s.SetCell(20, 30, src);
+        s.Cover(10, 10, c.nCoverage);
+        s.m_map.m_Transit.m_rStrength = c.rStrength;
+        EXPECT_EQ(s.m_map.m_Transit.CloneWeight(c.nSourceAlpha, c.nCoverage), int32_t(c.l));
+        MapCloneSource source(s.m_map);
+        ASSERT_EQ(s.m_map.MergeTransit(nullptr, PaintGamma(), &source, gCPoint{-10, -20}, 0), kErrNone);
+        const CPaintCell after = s.Cell(10, 10);
+        if (c.l == 0) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_EQ(after.Colour(), CPixel::GammaAlphaBlend(before.Colour(), CPixel(0x2040C0 | c.l << 24), PaintGamma()));
+        EXPECT_EQ(after.m_nHeight, CPaintCell::RoundLerp(1000, 3000, c.l));
+        EXPECT_EQ(after.m_nMetallic, CPaintCell::RoundLerp(10, 250, c.l));
+        EXPECT_EQ(after.Gloss(), CPaintCell::RoundLerp(0x40, 0xC0, c.l) & 0xFE);
+        EXPECT_EQ(after.Wet(), c.l >= 129 ? 1u : 0u) << c.l;
+    }
+}
+
+// An image source smaller than the covered area: cells beyond it get zero
+// source cells and stay; preserve-alpha keeps the cell's alpha.
+TEST(TransitMerge, CloneFromAnImageStopsAtItsEdge)
+{
+    CImage image;
+    ASSERT_EQ(image.Create(4, 3), kErrNone);
+    void* p = nullptr;
+    image.Lock(p);
+    auto* pPixels = static_cast<uint32_t*>(p);
+    for (int32_t i = 0; i < 12; ++i)
+        pPixels[i] = 0xFF000000 | uint32_t(i * 0x111111);
+    Stroke s;
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 8; ++x) {
+            s.SetCell(x, y, ::Cell(0x80FFFFFF));
+            s.Cover(x, y, 65535);
+        }
+    CImageCloneSource source(image);
+    RecordingSink sink;
+    ASSERT_EQ(s.m_map.MergeTransit(&sink, PaintGamma(), &source, gCPoint{1, 1}, 1), kErrNone);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 8; ++x) {
+            const bool fInside = x >= 1 && x < 5 && y >= 1 && y < 4;
+            const uint32_t nExpected = fInside ? (0x80000000 | (pPixels[(y - 1) * 4 + x - 1] & 0xFFFFFF)) : 0x80FFFFFF;
+            EXPECT_EQ(s.Cell(x, y).m_nColour, nExpected) << x << "," << y;
+        }
+    using SRow = RecordingSink::SRow;
+    // dy > 0: the rows are reported bottom to top.
+    EXPECT_EQ(sink.m_aRows, (std::vector<SRow>{{3, 1, 4}, {2, 1, 4}, {1, 1, 4}}));
+    EXPECT_EQ(sink.m_nFirst, 1);
+    EXPECT_EQ(sink.m_nLast, 3);
+}
+
+// No source only clears; a source that cannot start keeps the transit.
+TEST(TransitMerge, CloneWithoutSourceOrMemory)
+{
+    Stroke s;
+    s.Cover(4, 4, 65535);
+    FailingSource failing(s.m_map);
+    EXPECT_EQ(s.m_map.MergeTransit(nullptr, PaintGamma(), &failing, gCPoint{1, 1}, 0), kErrOutOfMemory);
+    EXPECT_EQ(s.m_map.m_fTransitUsed.load(), 1);
+    EXPECT_EQ(s.m_map.MergeTransit(nullptr, PaintGamma(), nullptr, gCPoint{1, 1}, 0), kErrNone);
+    EXPECT_EQ(s.m_map.m_fTransitUsed.load(), 0);
+    // Nothing to merge: nothing cleared, nothing reported.
+    MapCloneSource source(s.m_map);
+    EXPECT_EQ(s.m_map.MergeTransit(nullptr, PaintGamma(), &source, gCPoint{1, 1}, 0), kErrNone);
 }
