@@ -10,7 +10,7 @@
 #include "framework/CAppBase.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/CLine.h"
+#include "base/CLine.h"
 #include "raster/CRegion.h"
 #include "raster/gRasterRound.h"
 #include "widgets/WidgetRects.h"

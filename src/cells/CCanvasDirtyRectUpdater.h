@@ -4,7 +4,7 @@
 
 #include "base/CMemBlock.h"
 #include "base/gCGeometry.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CCanvasViewHost;
 class CImage;

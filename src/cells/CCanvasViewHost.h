@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "base/gCGeometry.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImage;
 class CImNav;

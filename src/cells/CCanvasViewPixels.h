@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The pixel rules of the canvas view: placing under what the target already
 // shows, the tinted backdrop texel, and the smoothed fractions of the

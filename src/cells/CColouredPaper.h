@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cells/CRenderCanvas.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImNav;
 

@@ -3,7 +3,7 @@
 
 #include "cells/CRenderCanvas.h"
 #include "cells/CRenderJob.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The group part of compositing one row of a layer stack, bottom up: where
 // the colour of each layer goes (the row itself, or the row of an open group)

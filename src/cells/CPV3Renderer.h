@@ -10,7 +10,7 @@
 #include "cells/CRenderJob.h"
 #include "cells/CSparkle.h"
 #include "framework/gCCmdTarget.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImage;
 class CImage8;

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "cells/CRenderRangeSink.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CImage;
 class CImage16;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 // The scratch of one render job, kept between renders and grown (never
 // shrunk) with the widest canvas: the relief rings, the material row and the

@@ -3,7 +3,7 @@
 
 #include "cells/CPaintCell.h"
 #include "cells/CRenderCanvas.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 class CPaintCellMap;
 
