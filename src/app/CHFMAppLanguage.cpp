@@ -168,14 +168,16 @@ int CHFMApp::SetupLanguageCode() {
         ReportLanguagesFolder(rc);
         return rc;
     }
-    // The listing's order is the file system's; by name it is the same on every machine.
-    std::sort(&m_aLanguageFolders[0], &m_aLanguageFolders[0] + m_aLanguageFolders.GetSize(),
-              [](const gCFolderRef* a, const gCFolderRef* b) { return gCString::CompareStringsNoCase(a->Name(), b->Name()) < 0; });
     if (m_aLanguageFolders.GetSize() == 0) {
         ReportError(kErrCreateObject, Text(u"Pictova couldn't find any languages in your 'Languages' folder, you "
                                            u"may need to reinstall the application."));
         return kErrNone;
     }
+    // The listing's order is the file system's; by name it is the same on every machine.
+    std::sort(&m_aLanguageFolders[0], &m_aLanguageFolders[0] + m_aLanguageFolders.GetSize(),
+              [](const gCFolderRef* a, const gCFolderRef* b) {
+                  return gCString::CompareStringsNoCase(a->Name(), b->Name()) < 0;
+              });
     gCString code;
     StoredLanguageCode(code);
     if (code.IsEmpty() || IsSystemCode(code)) {
