@@ -11,6 +11,16 @@
 #include <string>
 #include <vector>
 
+// A file's whole bytes, written (with the folders above it) and read.
+inline void Write(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+inline std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // An application object on a headless desktop, with the user's folders and
 // the application's own folder ("app/", holding "Resources/") in a scratch
 // folder.
@@ -28,14 +38,6 @@ protected:
     std::string AppRoot() const { return m_folders / "app"; }
     void MakeFolder(const std::string& relative) const {
         std::filesystem::create_directories(m_folders / relative);
-    }
-    void Write(const std::string& path, const std::string& bytes) const {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     ScratchUserFolders m_folders;
