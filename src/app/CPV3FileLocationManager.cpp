@@ -351,8 +351,8 @@ int CPV3FileLocationManager::SetTypeListDefaultType(uint32_t id, gCFTypeList* pL
     if (!pList)
         return kErrCreateObject;
     if (const CPV3FileExportType* remembered = ExportTypeForID(id)) {
-        if (pList->GetIndexFromEntry(remembered->FileType()) >= 0 &&
-            pList->GetIndexFromEntry(remembered->FileType()) < pList->m_aTypes.GetSize() + pList->m_aCustomTypes.GetSize()) {
+        const int nAt = pList->GetIndexFromEntry(remembered->FileType());
+        if (nAt >= 0 && nAt < pList->m_aTypes.GetSize() + pList->m_aCustomTypes.GetSize()) {
             pList->SetDefaultEntry(remembered->FileType());
             return kErrNone;
         }
@@ -455,7 +455,7 @@ int CPV3FileLocationManager::GetFileReferenceForID(uint32_t id, int fOpen, gCFRe
     rc = fOpen ? gCFileIO::InitLoadFRef(*pRef, &list) : gCFileIO::InitSaveFRef(pRef, &list);
     if (rc == kErrNone && !fFresh) {
         if (!fOpen)
-            SetFileTypeForID(id, list.GetEntryFromIndex(list.m_nDefaultEntry));
+            SetFileTypeForID(id, list.m_nDefaultEntry);
         StoreFileLocation(id, pRef);
     }
     return rc;
