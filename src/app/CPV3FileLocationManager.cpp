@@ -513,7 +513,7 @@ int CPV3FileLocationManager::ReadPersistencyData(CPV3PersistencyManager* pPrefs)
     gCMemFile record;
     if (pPrefs->GetPersistedData(kRecordID, &record) != kErrNone)
         return kErrNone;
-    const int rc = ReadRecord(record);
+    const int rc = ReadStoredRecord(record);
     if (rc == kErrNone)
         return kErrNone;
     if (CAppBase::m_pApp)
@@ -521,7 +521,7 @@ int CPV3FileLocationManager::ReadPersistencyData(CPV3PersistencyManager* pPrefs)
     return kErrHandled;
 }
 
-int CPV3FileLocationManager::ReadRecord(gCStream& stream) {
+int CPV3FileLocationManager::ReadStoredRecord(gCStream& stream) {
     int rc = kErrNone;
     // A child whose length runs past the data ends the reading; what was read stays.
     CPV3PersistencyManager::WalkRecords(stream, [&](uint32_t nTag, int64_t nPayload, int64_t nLength) {

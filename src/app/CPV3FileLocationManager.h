@@ -64,13 +64,14 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     int WritePersistencyData(gCStream* pStream) const;
     int ReadPersistencyData(CPV3PersistencyManager* pPrefs);
+    // The payload of the stored record: its children appended to the lists.
+    int ReadStoredRecord(gCStream& stream);
 
     int LocationCount() const { return m_aLocations.GetSize(); }
     const CPV3FileLocation* LocationAt(int i) const { return m_aLocations[i]; }
 
 private:
     void SetupCustomTypes();
-    int ReadRecord(gCStream& stream);
     void AddCustomSlot(gCFTypeList& list, int nCustomID) const;
 
     gCArray<CPV3FileLocation*> m_aLocations;     // owned
