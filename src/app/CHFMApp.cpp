@@ -237,9 +237,11 @@ int CHFMApp::OSFilesDropped(gCArray<gCString> names) {
     return HandleDropFiles(names, 0);
 }
 
-int CHFMApp::Message(uint32_t id, void* data, uint64_t) {
-    if (id == kMsgOpenFiles && data) {
-        gCArray<gCString> files = SplitLaunchFiles(*static_cast<const gCString*>(data));
+// Files from the desktop arrive with the address of their "%"-joined paths
+// in the size argument (the delegate passes itself as the data).
+int CHFMApp::Message(uint32_t id, void*, uint64_t size) {
+    if (id == kMsgOpenFiles && size) {
+        gCArray<gCString> files = SplitLaunchFiles(*reinterpret_cast<const gCString*>(uintptr_t(size)));
         if (files.GetSize() > 0) {
             CBackdrop* backdrop = MainBackdrop();
             if (backdrop)

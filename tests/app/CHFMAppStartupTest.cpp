@@ -198,3 +198,18 @@ TEST(CHFMAppFailedStartTest, AMissingSharedStringFileEndsStartUpCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartupTest, FilesFromTheDesktopAfterStartUpAreOpened) {
+    m_backbone.m_aDocs = {{1, 0}};
+    ASSERT_EQ(m_app.MacMain(gCString()), kErrNone);
+    const gCString joined = S(u"/tmp/c.ptg% %/tmp/d.png");
+    m_app.PassMessage(kMsgOpenFiles, &m_app, reinterpret_cast<uint64_t>(&joined));
+    EXPECT_EQ(m_app.m_aOpened, (std::vector<std::string>{"/tmp/c.ptg", "/tmp/d.png"}));
+    // After start-up the first painting stays.
+    EXPECT_TRUE(std::any_of(m_backbone.m_aDocs.begin(), m_backbone.m_aDocs.end(),
+                            [](const DocumentsBackbone::SDoc& d) { return d.id == 1; }));
+}
+
+} // namespace
