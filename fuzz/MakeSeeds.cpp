@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "app/CPV3FileLocationManager.h"
+#include "base/gCFRef.h"
 #include "base/gCPersistencyUtils.h"
 #include "formats/gCImageIO.h"
 #include "framework/CAppMac.h"
@@ -145,6 +147,30 @@ void Records()
     P::EndRecord(group, nPayload);
     Save("records", "group", BytesOf(group));
     Save("records", "light", BytesOf(light));
+}
+
+// A preferences file with a record of each payload kind, and the
+// file-location table's record alone.
+void Preferences()
+{
+    using P = gCPersistencyUtils;
+    CPV3FileLocationManager locations;
+    gCFRef file(Text("/tmp/painting.ptg"));
+    locations.StoreFileLocation(0xFF004101, &file);
+    locations.SetFileTypeForID(0xFF004104, 27);
+    gCMemFile table;
+    locations.WritePersistencyData(&table);
+    Save("prefs", "locations", BytesOf(table));
+
+    gCMemFile prefs;
+    P::WritePersistencyData(&prefs, int(0xFF0030A1), -7);
+    P::WritePersistencyData(&prefs, int(0xFF003F9E), 1);
+    P::WritePersistencyData(&prefs, int(0xFF003280), 0x0123456789ABCDEFull);
+    P::WritePersistencyData(&prefs, int(0xFF003F98), 0.85f);
+    P::WritePersistencyData(&prefs, int(0xFF003F87), gCPoint{20, 40});
+    P::WritePersistencyData(&prefs, int(0xFF004201), Text("  /tmp/scratch\r\n"));
+    locations.WritePersistencyData(&prefs);
+    Save("prefs", "every-kind", BytesOf(prefs));
 }
 
 void Streams()
@@ -288,6 +314,7 @@ int main(int argc, char** argv)
     Images();
     Sounds();
     Records();
+    Preferences();
     Streams();
     ResourceFiles(scratch);
     StringFiles();

@@ -1,19 +1,34 @@
 #include "app/CHFMApp.h"
+#include "app/AppDataIDs.h"
+#include "app/AppStrings.h"
+#include "app/CAppWindowGeometry.h"
+#include "app/CPV3FileLocationManager.h"
+#include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCImageCodec.h"
+#include "base/gCMemFile.h"
+#include "base/gCPersistencyUtils.h"
 #include "base/gFourCC.h"
 #include "formats/gCImageIO.h"
 #include "framework/gCStringTable.h"
 #include "framework/CWindowBase.h"
+#include "framework/DesktopRects.h"
+#include "platform/PlatformFileOps.h"
 #include "raster/CImNav.h"
 #include "text/CTextRenderer.h"
 #include "text/gCFont.h"
 #include "widgets/CBackdrop.h"
+#include <algorithm>
+#include <string>
 
 namespace {
 
 // The tile on the main backdrop: one colour, the other after each click.
 constexpr uint32_t kTileColours[2] = {0xFF4E79A7, 0xFFE0904A};
+// The application's name (string 150167) and the painting's default name.
+constexpr uint32_t kAppNameString = 150167;
+constexpr uint32_t kFirstPaintingName = 3000000534u;
+constexpr int32_t kMaxKeptGenerations = 26;
 
 int RenderTile(void*, CWidget* tile, const gCRect& area, CImage* target, uint32_t)
 {
@@ -32,16 +47,20 @@ int ClickTile(void*, CWidget* tile, CWidget*& taker, gCPoint&)
     return kErrNone;
 }
 
-// The main backdrop as its resource record builds it.
-CBackdrop* MakeMainBackdrop()
+gCString Text(const char16_t* text)
 {
-    gCString name, tileName;
-    name = u"Main backdrop";
-    tileName = u"Start tile";
-    CBackdrop* backdrop = CBackdrop::CreateFromRes(name, nullptr, nullptr, 1.0f);
+    gCString s;
+    s = text;
+    return s;
+}
+
+// The main backdrop as its resource record builds it.
+CBackdrop* MakeMainBackdrop(float scale)
+{
+    CBackdrop* backdrop = CBackdrop::CreateFromRes(Text(u"Main backdrop"), nullptr, nullptr, scale);
     if (!backdrop)
         return nullptr;
-    if (CWidget* tile = backdrop->FindByName(tileName)) {
+    if (CWidget* tile = backdrop->FindByName(Text(u"Start tile"))) {
         tile->SetRenderProc(RenderTile, nullptr);
         tile->SetButtonDownL(ClickTile, nullptr);
     }
@@ -62,40 +81,209 @@ CHFMApp::CHFMApp() {
     gCFont::InitializeManager();
     CTextRenderer::BuildGammaLUT(1.3f);
     SetMacType(int(gFourCC("PVTG")));
-    gCString folder;
-    folder = u"Resources";
-    SetResourceFolderName(folder);
+    SetResourceFolderName(Text(u"Resources"));
 }
 
 CHFMApp::~CHFMApp() {
     gCFont::ShutDownManager();
+    ClearLanguageFolders();
 }
 
-int CHFMApp::Message(uint32_t id, void*, uint64_t) {
-    if (id == kMsgStartupFinished)
-        SetBackboneData(int(kMsgStartupFinished), nullptr, 0);
-    return 0;
-}
+// --- Start-up ------------------------------------------------------------------------
 
-int CHFMApp::InitResFile() {
-    gCString immutable;
-    immutable = u"Resources:Languages:ImmutableStrings.tsf";
-    if (int r = StringTable().AppendFromRes(immutable, 1))
-        return r;
-    return CApp::InitResFile();
-}
-
-// Builds the main window around its backdrop and starts the heartbeat.
 int CHFMApp::Initialize(gCString commandLine) {
-    CBackdrop* backdrop = MakeMainBackdrop();
-    if (!backdrop)
+    // Temporary files go to a folder of this run that only this user can enter.
+    const std::string scratch = platform::ScratchFolder();
+    if (scratch.empty())
+        return kErrFileReadWrite;
+    gCString scratchPath;
+    scratchPath.CopyStringUtf8(scratch);
+    m_cScratchFolder.SetReference(scratchPath);
+    if (int rc = InitPreferences())
+        return rc;
+    CBackdrop* backdrop = MakeMainBackdrop(m_rUIScale);
+    if (!backdrop) {
+        ShowErrorMessage(kErrResourceRead, Text(u"Error getting Pictova Backdrop from resources."));
         return kErrResourceRead;
-    int r = MakeWindow(backdrop, 0, 0x20, gCRPoint{kStartWidth, kStartHeight}, gCRPoint{0, 0}, "Pictova", 1);
-    if (r != 0) {
+    }
+    backdrop->SetName(AppEntry(kAppNameString) + Text(u" 3"));
+    if (int rc = CreateAppWindow(backdrop)) {
         if (!m_pMainWnd || m_pMainWnd->Backdrop() != backdrop)
             delete backdrop;
-        return r;
+        return rc;
     }
     StartHeartbeat();
+    HandlePostLaunchEvents();
+    OpenLaunchFiles(commandLine);
+    backdrop->InvalidateClient(1);
+    Show();
     return kErrNone;
+}
+
+int CHFMApp::InitPreferences() {
+    m_pPreferences = std::make_unique<CPV3PersistencyManager>();
+    m_pPreferences->SetupManager();
+    m_pPreferences->GetPersistedData(kPrefHighResDisplay, &m_fHighResDisplay);
+    gCPoint position{0, 0};
+    m_pPreferences->GetPersistedData(kPrefWindowPosition, &position);
+    m_rUIScale = ScaleFactorForWindowAtPoint(position);
+    m_pFileLocations = std::make_unique<CPV3FileLocationManager>();
+    return m_pFileLocations->SetupManager(m_pPreferences.get());
+}
+
+int CHFMApp::ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen, bool& fPositionStored) {
+    size = gCPoint{-1, -1};
+    position = gCPoint{-1, -1};
+    fFullScreen = 0;
+    fPositionStored = false;
+    if (!m_pPreferences)
+        return kErrNone;
+    m_pPreferences->GetPersistedData(kPrefWindowSize, &size);
+    m_pPreferences->GetPersistedData(kPrefFullScreen, &fFullScreen);
+    fPositionStored = m_pPreferences->GetPersistedData(kPrefWindowPosition, &position) == kErrNone;
+    gCString scratch;
+    if (m_pPreferences->GetPersistedData(kPrefScratchFolder, &scratch) == kErrNone && !scratch.IsEmpty()) {
+        gCFolderRef folder;
+        if (folder.SetReference(scratch) == kErrNone)
+            SetBackboneData(int(kDataScratchFolder), &folder, sizeof folder);
+    }
+    int32_t generations = -1;
+    m_pPreferences->GetPersistedData(kPrefKeptGenerations, &generations);
+    if (generations >= 0) {
+        generations = std::min(generations, kMaxKeptGenerations);
+        SetBackboneData(int(kDataKeptGenerations), &generations, sizeof generations);
+    }
+    return kErrNone;
+}
+
+int CHFMApp::CreateAppWindow(CBackdrop* backdrop) {
+    using namespace AppWindowGeometry;
+    if (!backdrop)
+        return kErrCreateObject;
+    gCPoint size, position;
+    int fFullScreen = 0;
+    bool fPositionStored = false;
+    ReadStoredWindow(size, position, fFullScreen, fPositionStored);
+    gCRect mainScreen;
+    gDesktopRect(mainScreen, nullptr);
+    size = StartSize(size, mainScreen);
+    m_ptUIWindowSize = size;
+    size = LimitSize(size);
+    gCRect screen;
+    gDesktopRectForPoint(screen, CentreOf(position, size), 0);
+    const SFitted fitted = FitToScreen(position, size, fPositionStored, screen);
+    const gCRect& r = fitted.rect;
+    const gCPoint windowSize{r.right - r.left, r.bottom - r.top};
+
+    gCRect paintingScreen;
+    gDesktopRectForPoint(paintingScreen, CentreOf(gCPoint{r.left, r.top}, windowSize), 0);
+    const gCPoint painting = FirstPaintingSize(m_rUIScale, windowSize, fFullScreen != 0, paintingScreen, 0);
+    const gCString name = AppEntry(kFirstPaintingName);
+    SFirstPaintingInfo info;
+    info.nWidth = painting.x;
+    info.nHeight = painting.y;
+    info.pszName = reinterpret_cast<const char16_t*>(name.Units());
+    SetBackboneData(int(kDataStartFirstPainting), &info, sizeof info);
+
+    const int rc = MakeWindow(backdrop, -1, WindowFlags(fFullScreen != 0, fitted.fUsePosition),
+                              gCRPoint{float(windowSize.x), float(windowSize.y)}, gCRPoint{float(r.left), float(r.top)},
+                              nullptr, 1);
+    if (rc != kErrNone) {
+        if (rc != kErrCancelled)
+            ShowErrorMessage(rc, Text(u"Error creating a new Pictova window."));
+        return rc;
+    }
+    RegisterDropTargetTypes();
+    if (!fFullScreen)
+        m_ptUIWindowSize = windowSize;
+    return kErrNone;
+}
+
+int CHFMApp::HandlePostLaunchEvents() {
+    if (!m_pPreferences)
+        return kErrNone;
+    m_pPreferences->GetPersistedData(kPrefExportQuality, &m_rExportQuality);
+    int32_t multiThreading = 1;
+    m_pPreferences->GetPersistedData(kPrefMultiThreading, &multiThreading);
+    m_fMultiThreadEnabled = multiThreading;
+    return kErrNone;
+}
+
+// The desktop window accepts dropped files and images on its own; they
+// arrive through OSFilesDropped.
+int CHFMApp::RegisterDropTargetTypes() {
+    return kErrNone;
+}
+
+// --- Files from the command line and the desktop --------------------------------------
+
+gCArray<gCString> CHFMApp::SplitLaunchFiles(const gCString& joined) {
+    gCArray<gCString> files;
+    joined.SplitString(files, unsigned('%'));
+    for (int i = files.GetSize() - 1; i >= 0; --i) {
+        TrimBlanks(files[i]);
+        if (files[i].IsEmpty())
+            files.RemoveAt(i, 1);
+    }
+    return files;
+}
+
+int CHFMApp::OpenLaunchFiles(const gCString& commandLine) {
+    m_aLaunchFiles = SplitLaunchFiles(commandLine);
+    if (m_aLaunchFiles.GetSize() == 0)
+        return kErrNone;
+    CBackdrop* backdrop = MainBackdrop();
+    if (backdrop)
+        backdrop->SetRedrawPrevented(1);
+    int32_t firstPainting = 0;
+    GetBackboneData(int(kDataActiveDocument), &firstPainting, sizeof firstPainting);
+    HandleDropFiles(m_aLaunchFiles, 1);
+    m_aLaunchFiles.RemoveAll();
+    int32_t documents = 0;
+    GetBackboneData(int(kDataDocumentCount), &documents, sizeof documents);
+    // The first, empty painting gives way to the files that opened.
+    if (documents > 1 && SetBackboneData(int(kDataActivateDocument), &firstPainting, sizeof firstPainting) == kErrNone)
+        SetBackboneData(int(kDataCloseActiveDocument), nullptr, 0);
+    if (backdrop)
+        backdrop->SetRedrawPrevented(0);
+    return kErrNone;
+}
+
+int CHFMApp::OSFilesDropped(gCArray<gCString> names) {
+    return HandleDropFiles(names, 0);
+}
+
+// Files from the desktop arrive with the address of their "%"-joined paths
+// in the size argument (the delegate passes itself as the data).
+int CHFMApp::Message(uint32_t id, void*, uint64_t size) {
+    if (id == kMsgOpenFiles && size) {
+        gCArray<gCString> files = SplitLaunchFiles(*reinterpret_cast<const gCString*>(uintptr_t(size)));
+        if (files.GetSize() > 0) {
+            CBackdrop* backdrop = MainBackdrop();
+            if (backdrop)
+                backdrop->SetRedrawPrevented(1);
+            HandleDropFiles(files, 0);
+            if (backdrop)
+                backdrop->SetRedrawPrevented(0);
+        }
+    } else if (id == kMsgStartupFinished) {
+        if (m_pPreferences)
+            m_pPreferences->ProcessData(int(kMsgStartupFinished), nullptr, 0, 1);
+        SetBackboneData(int(kMsgStartupFinished), nullptr, 0);
+    }
+    return kErrNone;
+}
+
+// --- Preferences ---------------------------------------------------------------------------
+
+int CHFMApp::WritePreferences() {
+    if (!m_pPreferences)
+        return kErrHandled;
+    gCMemFile records;
+    gCPersistencyUtils::WritePersistencyData(&records, int(kPrefWindowSize), m_ptUIWindowSize);
+    gCPersistencyUtils::WritePersistencyData(&records, int(kPrefExportQuality), m_rExportQuality);
+    gCPersistencyUtils::WritePersistencyData(&records, int(kPrefMultiThreading), int(m_fMultiThreadEnabled));
+    if (m_pFileLocations)
+        m_pFileLocations->ProcessData(int(CPV3FileLocationManager::kWritePreferences), &records, 0, 1);
+    return m_pPreferences->SavePreferences(records);
 }

@@ -1,21 +1,111 @@
 #pragma once
+#include "base/gCArray.h"
+#include "base/gCFolderRef.h"
+#include "base/gCGeometry.h"
+#include "base/gCString.h"
 #include "framework/CAppMac.h"
+#include <memory>
 
-// The painting application: the one global instance is the application object.
+class CBackdrop;
+class CPV3FileLocationManager;
+class CPV3PersistencyManager;
+class CTextList;
+
+// The painting application: the one global instance is the application
+// object. It loads the texts and chooses the interface language, then builds
+// the program in a fixed order, and leads the three ways out: the desktop's
+// quit, the program's own quit and the forced shutdown.
 class CHFMApp : public CApp {
 public:
+    // The id of the language menu entry that follows the system's language.
+    static constexpr int32_t kSystemLanguage = 3000000268;
+    // SetSelectedLanguage's answers for a bad choice and a file that cannot be written.
+    static constexpr int32_t kErrLanguageIndex = 3000000210;
+    static constexpr int32_t kErrLanguageWrite = 3000000211;
+
     CHFMApp();
     ~CHFMApp() override;
 
+    // --- Start-up (the framework calls these in order) ---
+    int InitResFile() override;
+    int InitServices() override;
     int Initialize(gCString commandLine) override;
     CBackdropBase* NewBackdrop() override;
-    // The language-independent strings first, then the framework's files.
-    int InitResFile() override;
-    // Tells the backbone when start-up has finished; leaves every message
-    // unhandled so that it goes on to the hubs and the widget tree.
-    int Message(uint32_t id, void* data, uint64_t size) override;
+    int CreateAppWindow(CBackdrop* backdrop);
+    int HandlePostLaunchEvents();
+    int RegisterDropTargetTypes();
 
-    // The size of the main window when the application starts.
-    static constexpr float kStartWidth = 1280;
-    static constexpr float kStartHeight = 800;
+    // --- Messages and the run model ---
+    int Message(uint32_t id, void* data, uint64_t size) override;
+    int OSFilesDropped(gCArray<gCString> names) override;
+    int ShowErrorMessage(int code, gCString detail) override;
+
+    // --- Quitting ---
+    int DoOSShutDown() override;
+    void DoSystemQuit() override;
+    int ExitApp() override;
+    void TriggerAppTermination();
+
+    // --- Languages ---
+    int SetupLanguageCode();
+    static int GetCurrentPictovaLanguageFolder(gCFolderRef* pFolder);
+    static int GetPictovaLanguageResourceFolder(gCFolderRef* pFolder);
+    int GetFormattedLanguageList(CTextList* pList);
+    int SetSelectedLanguage(int32_t language);
+    int SetSelectedLanguage(const gCString& code);
+    int UpdateLanguagePreferenceFile();
+    int ReplaceStringSubset(uint32_t id, const gCString& find, const gCString& replacement);
+    int SetupOEMRequirements();
+    int SetupBuildVariantRequirements();
+    // The code of an operating-system language id; empty for none.
+    static gCString LanguageCodeForOSID(int id);
+    // The position of the language folder whose name equals the code
+    // without regard to case; -1 when none does.
+    int FindLanguageFolder(const gCString& code) const;
+
+    // Splits a "%"-joined list of paths, trimming each and dropping empty ones.
+    static gCArray<gCString> SplitLaunchFiles(const gCString& joined);
+
+    const gCString& LanguageCode() const { return m_sLanguageCode; }
+    const gCArray<gCFolderRef*>& LanguageFolders() const { return m_aLanguageFolders; }
+    const gCFolderRef& ScratchFolder() const { return m_cScratchFolder; }
+    float ExportQuality() const { return m_rExportQuality; }
+    int ModalCount() const { return m_nModalCount; }
+    CPV3PersistencyManager* Preferences() const { return m_pPreferences.get(); }
+    CPV3FileLocationManager* FileLocations() const { return m_pFileLocations.get(); }
+    // The window size handed to the interface before it is limited.
+    gCPoint StoredWindowSize() const { return m_ptUIWindowSize; }
+    // Writes the settings this object keeps, and the file-location table's, to the preferences file.
+    int WritePreferences();
+
+protected:
+    // Opens the files as the drop manager does (fAtLaunch at start-up).
+    virtual int HandleDropFiles(gCArray<gCString>& files, int fAtLaunch) { return kErrNone; }
+    // Saves the active document as File Save does; until documents can be
+    // saved, the shutdown keeps every document that asks to be saved.
+    virtual int SaveActiveDocument() { return kErrNotImplemented; }
+
+private:
+    int InitPreferences();
+    int OpenLaunchFiles(const gCString& commandLine);
+    int ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen, bool& fPositionStored);
+    int AskAboutModifiedDocument(int32_t id);
+    int StoredLanguageCode(gCString& code);
+    int LoadBaseFont();
+    void ClearLanguageFolders();
+
+    gCString m_sLanguageCode;
+    gCArray<gCFolderRef*> m_aLanguageFolders; // owned
+    int32_t m_fInterfaceReady = 0;
+    int32_t m_nModalCount = 0;
+    gCFolderRef m_cScratchFolder;
+    float m_rExportQuality = 0.85f;
+    int32_t m_fMultiDocument = 1;
+    gCArray<gCString> m_aLaunchFiles;
+    // Held here until the interface manager that owns them exists.
+    std::unique_ptr<CPV3PersistencyManager> m_pPreferences;
+    std::unique_ptr<CPV3FileLocationManager> m_pFileLocations;
+    int32_t m_fHighResDisplay = 0;
+    float m_rUIScale = 1.0f;
+    gCPoint m_ptUIWindowSize{-1, -1};
 };

@@ -408,10 +408,12 @@ int CAppBase::InitResFile() {
         return kErrNone;
     if (int rc = m_SystemResIndex.SetupIndex(&m_SystemResFile))
         return rc;
-    const gCString strings = RelativeName(folder, m_sSystemStringFileName);
-    if (gCFileIO::VerifyRelativeName(strings, 0)) {
-        if (int rc = m_StringTable.AppendFromRes(strings, 1))
-            return rc;
+    for (const gCString* name : {&m_sSystemStringFileName, &m_sLanguageStringFileName}) {
+        const gCString strings = RelativeName(folder, *name);
+        if (!name->IsEmpty() && gCFileIO::VerifyRelativeName(strings, 0)) {
+            if (int rc = m_StringTable.AppendFromRes(strings, 1))
+                return rc;
+        }
     }
     if (int rc = LoadImageFiles())
         return rc;

@@ -146,6 +146,10 @@ public:
     const gCString& SupportRoot() const { return m_sSupportRoot; }
     const gCString& ResourceFolderName() const { return m_sResourceFolderName; }
     void SetResourceFolderName(const gCString& name) { m_sResourceFolderName = name; }
+    // The interface language's string file, below the resources folder
+    // ("Languages:EN:strings.tsf"); InitResFile appends it after the
+    // system strings.
+    void SetLanguageStringFile(const gCString& name) { m_sLanguageStringFileName = name; }
     uint32_t TickCount() const { return m_nTickCount; }
     // Set by the view for the key event being handled.
     int NumericPad() const { return m_fNumericPad; }
@@ -257,6 +261,7 @@ protected:
     gCString m_sResourceFolderName;
     gCString m_sSystemResourceFileName;
     gCString m_sSystemStringFileName;
+    gCString m_sLanguageStringFileName;
     gCFile m_SystemResFile;
     gCStringTable m_StringTable;
     gCResourceIndex m_SystemResIndex;

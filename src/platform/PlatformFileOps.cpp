@@ -331,6 +331,11 @@ std::string GetUserFolder(UserFolder kind)
     return base;
 }
 
+void ReloadUserFolders()
+{
+    g_reload_user_special_dirs_cache();
+}
+
 int CreateExclusive(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

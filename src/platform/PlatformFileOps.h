@@ -49,6 +49,9 @@ bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
 // the XDG user directories; empty when unknown.
 enum class UserFolder { Config, Data, Documents, Music, Pictures, Desktop };
 std::string GetUserFolder(UserFolder kind);
+// Reads the user's folder settings (user-dirs.dirs) again, after the
+// environment that names them changed.
+void ReloadUserFolders();
 
 // Creates a new file for reading and writing, failing when anything (a link
 // included) is already at path. Returns the descriptor or -errno.

@@ -5,6 +5,7 @@
 #include "framework/gCStringTable.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/BuildRoot.h"
+#include "support/ScratchFolder.h"
 #include "widgets/CBackdrop.h"
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ public:
 };
 
 TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
+    ScratchUserFolders folders;
     auto backend = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& desktop = *backend;
     platform::PlatformBackend::Select(std::move(backend));
@@ -36,9 +38,13 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
         EXPECT_TRUE(app.IsBeating());
         ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
         ASSERT_NE(desktop.LastWindow(), nullptr);
-        EXPECT_EQ(desktop.LastWindow()->Title(), "Pictova");
+        // The title is the application's name from the language's strings.
+        EXPECT_EQ(desktop.LastWindow()->Title(), "Pictova 3");
         EXPECT_TRUE(desktop.LastWindow()->IsVisible());
-        EXPECT_EQ(backbone.m_aIds, (std::vector<std::pair<uint32_t, int>>{{kMsgStartupFinished, 1}}));
+        // The first painting is started before the window exists; start-up then finishes.
+        EXPECT_EQ(backbone.m_aIds,
+                  (std::vector<std::pair<uint32_t, int>>{{0xFF000002, 1}, {kMsgStartupFinished, 1}}));
+        EXPECT_EQ(app.LanguageCode().Utf8(), "EN");
         // The compiled resources are loaded: the texts of failing commands are there.
         EXPECT_EQ(app.StringTable().GetString(1010000 + 5, 0).Utf8(), "Not enough memory to perform action.");
         ASSERT_NE(app.ImageHandlerForScale(2.0f), nullptr);

@@ -21,3 +21,22 @@ public:
 private:
     std::string m_sPath;
 };
+
+// A scratch folder that stands in for the user's folders while it lives:
+// XDG_CONFIG_HOME, XDG_DATA_HOME and the Documents, Pictures and Desktop
+// folders point into it (made there), so nothing touches the real home
+// folder. The old settings come back when it ends.
+class ScratchUserFolders : public ScratchFolder {
+public:
+    ScratchUserFolders();
+    ~ScratchUserFolders();
+
+    std::string Config() const { return *this / "config/pictova"; }
+    std::string Data() const { return *this / "data/pictova"; }
+    std::string Documents() const { return *this / "Documents"; }
+    std::string Pictures() const { return *this / "Pictures"; }
+
+private:
+    std::string m_sOldConfig, m_sOldData;
+    bool m_fHadConfig = false, m_fHadData = false;
+};
