@@ -78,7 +78,7 @@ int CShadWidget::RebuildLUT()
     const int32_t W = Width(), H = Height();
     if (W <= 0 || H <= 0)
         return kErrNone;
-    if (m_lutHorizontal.Resize(uint64_t(W), 1) != kErrNone || m_lutVertical.Resize(uint64_t(H), 1) != kErrNone)
+    if (!m_lutHorizontal.Resize(uint64_t(W), 1) || !m_lutVertical.Resize(uint64_t(H), 1))
         return kErrOutOfMemory;
     FillTable(m_lutHorizontal.m_pData, W, m_nShadowLocation & kLeft, m_nShadowLocation & kRight);
     FillTable(m_lutVertical.m_pData, H, m_nShadowLocation & kTop, m_nShadowLocation & kBottom);

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WidgetTestKit.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage8.h"
+#include "raster/CLayerMix.h"
+#include "widgets/CCoWidget.h"
+#include "widgets/CShadWidget.h"
+
+namespace {
+
+class PanelWidgetsTest : public WidgetFixture {
+protected:
+    // The alphas a widget lays on a transparent image, row y, through the
+    // compositing blend (which gives a transparent pixel the source's alpha).
+    static std::vector<int> Alphas(CWidget& w, uint32_t opacity, int y = 0)
+    {
+        CImage image(w.Width(), w.Height());
+        CPixel::CTmpBlendAlpha compositing;
+        EXPECT_EQ(w.RenderArea(gCRect{0, 0, w.Width(), w.Height()}, &image, opacity), 0);
+        std::vector<int> row;
+        CImNav nav(&image);
+        for (int x = 0; x < w.Width(); ++x)
+            row.push_back(int(nav.Row(y)[x].Alpha()));
+        return row;
+    }
+};
+
+} // namespace
+
+// --- Colour widget ---
+
+TEST_F(PanelWidgetsTest, NewColourWidget)
+{
+    CCoWidget w;
+    EXPECT_EQ(w.TypeID(), gFourCC("cowg"));
+    EXPECT_EQ(w.GetClientColour().m_nValue, 0xFFFFFFFFu);
+    EXPECT_EQ(w.BlendMode(), 0);
+    gCPoint p{0, 0};
+    EXPECT_EQ(w.OpaquePixel(p), 1);
+}
+
+TEST_F(PanelWidgetsTest, ColourAlphaIsScaledByTheOpacity)
+{
+    struct Case {
+        uint32_t colour, opacity;
+        int opaqueBlit;
+        int alpha;
+    };
+    const Case cases[] = {{0xFF102030, 127, 0, 127}, {0xFF102030, 128, 0, 128}, {0xFF102030, 255, 0, 255},
+                          {0x80102030, 255, 0, 128}, {0x00102030, 1, 1, 255},   {0x80102030, 0, 1, 0}};
+    for (const Case& c : cases) {
+        CCoWidget w;
+        w.SetSize(3, 2, 0);
+        w.SetClientColour(CPixel(c.colour), 0);
+        w.SetOpaqueBlit(c.opaqueBlit);
+        EXPECT_EQ(Alphas(w, c.opacity), std::vector<int>(3, c.alpha)) << std::hex << c.colour << " at " << std::dec
+                                                                      << c.opacity;
+    }
+}
+
+TEST_F(PanelWidgetsTest, OpaqueThresholdAgainstOpacity)
+{
+    CCoWidget w;
+    w.SetOpacity(200, 0);
+    gCPoint p{5, 5};
+    w.SetOpaqueThreshold(200);
+    EXPECT_EQ(w.OpaquePixel(p), 1);
+    w.SetOpaqueThreshold(201);
+    EXPECT_EQ(w.OpaquePixel(p), 0);
+}
+
+TEST_F(PanelWidgetsTest, AlphaFillsOnlyTheSharedCorner)
+{
+    CCoWidget w;
+    w.SetSize(4, 20, 0);
+    w.SetClientColour(CPixel(0x7F000000), 0);
+    for (int opaque : {0, 1}) {
+        w.SetOpaqueBlit(opaque);
+        CImage8 mask(10, 10);
+        ASSERT_EQ(w.GetAlpha(&mask), 0);
+        CImNav8 nav(&mask);
+        EXPECT_EQ(int(nav.Row(9)[3]), opaque ? 255 : 0x7F);
+        EXPECT_EQ(int(nav.Row(0)[4]), 0);
+    }
+}
+
+TEST_F(PanelWidgetsTest, BlendModesAboveTheLastAreRefused)
+{
+    CCoWidget w;
+    EXPECT_EQ(w.SetBlendMode(27, 0), 0);
+    EXPECT_EQ(w.SetBlendMode(28, 0), kErrBadParam);
+    EXPECT_EQ(w.SetBlendMode(-1, 0), kErrBadParam);
+    EXPECT_EQ(w.BlendMode(), 27);
+}
+
+TEST_F(PanelWidgetsTest, MixModeTakesTheColourAsTheTopPixel)
+{
+    CCoWidget w;
+    w.SetSize(2, 1, 0);
+    w.SetClientColour(CPixel(0xFF808080), 0);
+    ASSERT_EQ(w.SetBlendMode(CLayerMix::eMultiply, 0), 0);
+    CImage image(2, 1);
+    CImNav(&image).Fill(CPixel(0xFF4080FF));
+    ASSERT_EQ(w.RenderArea(gCRect{0, 0, 2, 1}, &image, 255), 0);
+    const auto multiply = CLayerMix::GetMixFunction(CLayerMix::eMultiply);
+    EXPECT_EQ(CImNav(&image).Row(0)[1], multiply(CPixel(0xFF808080), CPixel(0xFF4080FF)));
+}
+
+// --- Soft shadow widget ---
+
+TEST_F(PanelWidgetsTest, ShadowRowsFollowTheGaussian)
+{
+    using V = std::vector<int>;
+    struct Case {
+        int width;
+        uint32_t sides;
+        float radius;
+        uint32_t opacity;
+        V row;
+    };
+    const uint32_t L = CShadWidget::kLeft, R = CShadWidget::kRight;
+    const Case cases[] = {
+        {8, R, -1, 255, {255, 225, 155, 83, 35, 11, 3, 1}},
+        {8, L, -1, 255, {1, 3, 11, 35, 83, 155, 225, 255}},
+        {8, R, -1, 128, {128, 113, 78, 42, 17, 6, 1, 0}},
+        {8, L | R, -1, 255, {1, 11, 83, 225, 225, 83, 11, 1}},
+        {7, L | R, -1, 255, {1, 17, 129, 255, 129, 17, 1}},
+        {12, R, 2, 255, {255, 255, 255, 255, 255, 255, 225, 155, 83, 35, 11, 3}},
+        {20, L | R, 2, 255, {3, 11, 35, 83, 155, 225, 255, 255, 255, 255, 255, 255, 255, 255, 225, 155, 83, 35, 11, 3}},
+        {9, L | R, 2, 255, {35, 83, 155, 225, 255, 225, 155, 83, 35}},
+        {6, L, 1, 255, {3, 35, 155, 255, 255, 255}},
+        {5, L | R, 0, 200, {200, 200, 200, 200, 200}},
+    };
+    for (const Case& c : cases) {
+        CShadWidget w;
+        w.SetSize(c.width, 3, 0);
+        w.SetShadowLocation(c.sides, 0);
+        w.SetShadowRadius(c.radius, 0);
+        EXPECT_EQ(Alphas(w, c.opacity, 1), c.row) << c.width << " sides " << c.sides << " radius " << c.radius;
+    }
+}
+
+// One pixel high with a vertical side has no step to fall by: the table's
+// single entry is 0, never a NaN turned into an alpha.
+TEST_F(PanelWidgetsTest, OnePixelAxisDrawsNothing)
+{
+    for (uint32_t sides : {uint32_t(CShadWidget::kTop), uint32_t(CShadWidget::kBottom),
+                           uint32_t(CShadWidget::kTop | CShadWidget::kBottom)}) {
+        CShadWidget w;
+        w.SetSize(4, 1, 0);
+        w.SetShadowLocation(sides, 0);
+        EXPECT_EQ(Alphas(w, 255), std::vector<int>(4, 0)) << sides;
+        EXPECT_EQ(w.VerticalTable()[0], 0.0f);
+    }
+    CShadWidget rule;
+    rule.SetSize(1, 7, 0);
+    rule.SetShadowLocation(CShadWidget::kTop | CShadWidget::kBottom, 0);
+    ASSERT_EQ(rule.RebuildLUT(), 0);
+    EXPECT_EQ(rule.VerticalTable()[3], 1.0f) << "a vertical rule fades toward both ends";
+    EXPECT_LT(rule.VerticalTable()[0], 0.01f);
+}
+
+TEST_F(PanelWidgetsTest, ShadowColourAlphaIsNotUsedWhenDrawing)
+{
+    CShadWidget w;
+    w.SetSize(2, 2, 0);
+    w.SetShadowLocation(0, 0);
+    w.SetClientColour(CPixel(0x00000000), 0);
+    EXPECT_EQ(Alphas(w, 255), (std::vector<int>{255, 255}));
+}
+
+TEST_F(PanelWidgetsTest, ShadowRecordSetsSidesAndRadius)
+{
+    CompiledResources res("record shwg 1 \"S\"\n swsb int 0\n swsr int 1\n swrd real 2\n colr int 0xFF102030\nend\n"
+                          "record shwg 2 \"T\"\n swrd\nend\n");
+    ASSERT_TRUE(res.Ok());
+    std::unique_ptr<CShadWidget> w(CShadWidget::CreateFromRes(1, res.File(), nullptr, 1.0f));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetShadowLocation(), uint32_t(CShadWidget::kRight));
+    EXPECT_EQ(w->ShadowRadius(), 2.0f);
+    EXPECT_EQ(w->GetClientColour().m_nValue, 0xFF102030u);
+    EXPECT_EQ(CShadWidget::CreateFromRes(2, res.File(), nullptr, 1.0f), nullptr);
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"ShadWidget swrd.", "Error parsing widget data chunk type."}));
+}
