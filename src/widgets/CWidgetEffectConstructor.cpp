@@ -1,5 +1,7 @@
 #include "widgets/CWidgetEffectConstructor.h"
 
+#include <new>
+
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCString.h"
@@ -8,6 +10,7 @@
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetEffectBase.h"
 #include "widgets/CWidgetEffectRecord.h"
+#include "widgets/CWidgetEffectShadow.h"
 
 namespace {
 
@@ -16,8 +19,18 @@ struct SMaker {
     CWidgetEffectConstructor::CreateProc pCreate;
 };
 
-SMaker g_aMakers[] = {{gFourCC("brde"), nullptr}, {gFourCC("ctot"), nullptr}, {gFourCC("glow"), nullptr},
-                      {gFourCC("grdf"), nullptr}, {gFourCC("shad"), nullptr}, {gFourCC("txtr"), nullptr}};
+template <class TEffect>
+CWidgetEffectBase* Make()
+{
+    return new (std::nothrow) TEffect;
+}
+
+SMaker g_aMakers[] = {{gFourCC("brde"), nullptr},
+                      {gFourCC("ctot"), nullptr},
+                      {gFourCC("glow"), Make<CWidgetEffectGlow>},
+                      {gFourCC("grdf"), nullptr},
+                      {gFourCC("shad"), Make<CWidgetEffectShadow>},
+                      {gFourCC("txtr"), nullptr}};
 
 SMaker* FindMaker(uint32_t type)
 {
