@@ -8,6 +8,7 @@
 #include "framework/gCResourceIndex.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CShadWidget.h"
 #include "widgets/CWidget.h"
 
@@ -36,7 +37,7 @@ SClass g_aClasses[] = {
     {gFourCC("bkdp"), u"Widget Constructor backdrop create failed.", ByName<CBackdrop>, ByID<CBackdrop>},
     {gFourCC("cowg"), u"Widget Constructor cowidget create failed.", ByName<CCoWidget>, ByID<CCoWidget>},
     {gFourCC("fmwg"), u"Widget Constructor framewidget create failed.", nullptr, nullptr},
-    {gFourCC("imwg"), u"Widget Constructor imwidget create failed.", nullptr, nullptr},
+    {gFourCC("imwg"), u"Widget Constructor imwidget create failed.", ByName<CImWidget>, ByID<CImWidget>},
     {gFourCC("mkwg"), u"Widget Constructor maskwidget create failed.", nullptr, nullptr},
     {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", nullptr, nullptr},
     {gFourCC("shwg"), u"Widget Constructor shadwidget create failed.", ByName<CShadWidget>, ByID<CShadWidget>},
