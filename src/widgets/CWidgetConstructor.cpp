@@ -9,6 +9,7 @@
 #include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CRoRectWidget.h"
 #include "widgets/CShadWidget.h"
 #include "widgets/CWidget.h"
 
@@ -39,7 +40,7 @@ SClass g_aClasses[] = {
     {gFourCC("fmwg"), u"Widget Constructor framewidget create failed.", nullptr, nullptr},
     {gFourCC("imwg"), u"Widget Constructor imwidget create failed.", ByName<CImWidget>, ByID<CImWidget>},
     {gFourCC("mkwg"), u"Widget Constructor maskwidget create failed.", nullptr, nullptr},
-    {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", nullptr, nullptr},
+    {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", ByName<CRoRectWidget>, ByID<CRoRectWidget>},
     {gFourCC("shwg"), u"Widget Constructor shadwidget create failed.", ByName<CShadWidget>, ByID<CShadWidget>},
     {gFourCC("tewg"), u"Widget Constructor txedwidget create failed.", nullptr, nullptr},
     {gFourCC("txwg"), u"Widget Constructor txwidget create failed.", nullptr, nullptr},

@@ -9,6 +9,7 @@
 #include "raster/CImage8.h"
 #include "raster/CLayerMix.h"
 #include "widgets/CCoWidget.h"
+#include "widgets/CRoRectWidget.h"
 #include "widgets/CShadWidget.h"
 
 namespace {
@@ -186,4 +187,113 @@ TEST_F(PanelWidgetsTest, ShadowRecordSetsSidesAndRadius)
     EXPECT_EQ(w->GetClientColour().m_nValue, 0xFF102030u);
     EXPECT_EQ(CShadWidget::CreateFromRes(2, res.File(), nullptr, 1.0f), nullptr);
     EXPECT_EQ(Reports(), (std::vector<std::string>{"ShadWidget swrd.", "Error parsing widget data chunk type."}));
+}
+
+// --- Rounded rectangle ---
+
+namespace {
+
+std::unique_ptr<CRoRectWidget> Panel(int w, int h, float radius, float border, float title)
+{
+    auto p = std::make_unique<CRoRectWidget>();
+    p->SetRadius(radius, 0, 0);
+    p->SetBorderWidth(border, 0, 0);
+    p->SetTitleBarHeight(title, 0, 0);
+    p->SetClientColour(CPixel(0xFFFFFFFF), 0, 0);
+    p->SetBorderColour(CPixel(0xFF000000), 0, 0);
+    p->SetSize(w, h, 0);
+    return p;
+}
+
+// The shape's pixel, read through the run-length form when the image has one.
+uint32_t ShapeAt(CRoRectWidget& w, int x, int y)
+{
+    CImage copy(w.Image());
+    return CImNav(&copy).Row(y)[x].m_nValue;
+}
+
+} // namespace
+
+TEST_F(PanelWidgetsTest, RoundedPanelCornersAndBorder)
+{
+    auto p = Panel(10, 10, 3, 1, 0);
+    EXPECT_EQ(Panel(60, 40, 3, 1, 0)->Compressed(), 1) << "held in run-length form where that pays";
+    struct Case {
+        int x, y;
+        uint32_t colour;
+    };
+    const Case cases[] = {{0, 0, 0x00000000}, {9, 0, 0x00000000}, {0, 9, 0x00000000}, {9, 9, 0x00000000},
+                          {1, 0, 0x65000000}, {0, 1, 0x65000000}, {8, 9, 0x65000000}, {5, 0, 0xFF000000},
+                          {0, 5, 0xFF000000}, {9, 5, 0xFF000000}, {5, 9, 0xFF000000}, {5, 5, 0xFFFFFFFF},
+                          {4, 1, 0xFFFFFFFF}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ShapeAt(*p, c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST_F(PanelWidgetsTest, RoundedPanelWithoutBorderOnlyCutsFlaggedCorners)
+{
+    auto p = Panel(12, 12, 3, 0, 0);
+    p->SetCornerFlags(CRoRectWidget::kTopRight, 1, 0);
+    EXPECT_EQ(ShapeAt(*p, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(ShapeAt(*p, 11, 0), 0u);
+    EXPECT_EQ(ShapeAt(*p, 11, 11), 0xFFFFFFFFu);
+    auto square = Panel(12, 12, 0, 0, 0);
+    EXPECT_EQ(square->Compressed(), 0) << "no corners: the image stays plain";
+}
+
+TEST_F(PanelWidgetsTest, TitleBarBlendsItsFractionalRow)
+{
+    auto p = Panel(20, 40, 0, 2, 6.5f);
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(ShapeAt(*p, 10, y), 0xFF000000u) << y;
+    CPixel half(0xFFFFFFFF);
+    half.AlphaMasked(128, CPixel(0xFF000000));
+    EXPECT_EQ(ShapeAt(*p, 10, 6), half.m_nValue);
+    EXPECT_EQ(ShapeAt(*p, 10, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(ShapeAt(*p, 0, 20), 0xFF000000u);
+}
+
+// Borders and title bars larger than the widget stay inside its image.
+TEST_F(PanelWidgetsTest, OversizedBandsStayInsideTheImage)
+{
+    for (float border : {0.0f, 3.0f, 30.0f})
+        for (float title : {0.0f, 5.0f, 50.0f})
+            for (int size : {1, 2, 3, 6}) {
+                auto p = Panel(size, size, 4, border, title);
+                EXPECT_NE(p->Image(), nullptr);
+            }
+}
+
+TEST_F(PanelWidgetsTest, LengthsFollowTheScale)
+{
+    CRoRectWidget p;
+    p.SetUIScale(2.0f);
+    p.SetRadius(10, 0, 0);
+    EXPECT_EQ(p.Radius(), 10.0f);
+    p.SetBorderWidth(1.5f, 0, 0);
+    EXPECT_EQ(p.BorderWidth(), 1.5f);
+}
+
+TEST_F(PanelWidgetsTest, RoundedPanelRecord)
+{
+    CompiledResources res(R"(record rrwg 1 "P"
+  rrad real 6
+  rbwd real 1
+  rbcl int 0xFF204080
+  rctl int 0
+  colr int 0xFFEEEEEE
+  xsiz real 40
+  ysiz real 30
+end
+record rrwg 2 "Q"
+  imag text "button"
+end
+)");
+    ASSERT_TRUE(res.Ok());
+    std::unique_ptr<CRoRectWidget> p(CRoRectWidget::CreateFromRes(1, res.File(), nullptr, 1.0f));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Radius(), 6.0f);
+    EXPECT_EQ(p->BorderColour().m_nValue, 0xFF204080u);
+    EXPECT_EQ(p->CornerFlags(), 0xEu);
+    EXPECT_EQ(CRoRectWidget::CreateFromRes(2, res.File(), nullptr, 1.0f), nullptr) << "image chunks are not a panel's";
 }
