@@ -107,6 +107,8 @@ void CImWidget::ReleaseList()
 int CImWidget::SizeChanged()
 {
     const int32_t W = std::max(Width(), 0), H = std::max(Height(), 0);
+    if (int64_t(W) * int64_t(H) > CImageBase::kMaxReadPixels)
+        return kErrOutOfMemory;
     if (m_pImage) {
         if (m_pImage->Width() == W && m_pImage->Height() == H && m_pImage->IsValid())
             return kErrNone;

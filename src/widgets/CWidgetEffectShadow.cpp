@@ -145,6 +145,10 @@ int CWidgetEffectShadow::WidgetChanged(CImage* image)
     if (w <= 0 || h <= 0)
         return kErrNone;
     const int32_t e = Extent();
+    // A radius that would need a work image larger than any image the
+    // system reads from outside is refused rather than allocated.
+    if (int64_t(w + 2 * e) * int64_t(h + 2 * e) > CImageBase::kMaxReadPixels)
+        return kErrOutOfMemory;
     CImage work(w + 2 * e, h + 2 * e);
     if (!work.IsValid())
         return kErrOutOfMemory;
