@@ -8,6 +8,7 @@
 #include "framework/gCResourceIndex.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
+#include "widgets/CFrameWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include "widgets/CShadWidget.h"
@@ -37,7 +38,7 @@ CWidget* ByID(int id, gCFile* file, gCResourceIndex* index, float scale)
 SClass g_aClasses[] = {
     {gFourCC("bkdp"), u"Widget Constructor backdrop create failed.", ByName<CBackdrop>, ByID<CBackdrop>},
     {gFourCC("cowg"), u"Widget Constructor cowidget create failed.", ByName<CCoWidget>, ByID<CCoWidget>},
-    {gFourCC("fmwg"), u"Widget Constructor framewidget create failed.", nullptr, nullptr},
+    {gFourCC("fmwg"), u"Widget Constructor framewidget create failed.", ByName<CFrameWidget>, ByID<CFrameWidget>},
     {gFourCC("imwg"), u"Widget Constructor imwidget create failed.", ByName<CImWidget>, ByID<CImWidget>},
     {gFourCC("mkwg"), u"Widget Constructor maskwidget create failed.", nullptr, nullptr},
     {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", ByName<CRoRectWidget>, ByID<CRoRectWidget>},

@@ -9,6 +9,7 @@
 #include "raster/CImage8.h"
 #include "raster/CLayerMix.h"
 #include "widgets/CCoWidget.h"
+#include "widgets/CFrameWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include "widgets/CShadWidget.h"
 
@@ -296,4 +297,58 @@ end
     EXPECT_EQ(p->BorderColour().m_nValue, 0xFF204080u);
     EXPECT_EQ(p->CornerFlags(), 0xEu);
     EXPECT_EQ(CRoRectWidget::CreateFromRes(2, res.File(), nullptr, 1.0f), nullptr) << "image chunks are not a panel's";
+}
+
+// --- Frame widget ---
+
+namespace {
+
+uint32_t Painted(CWidget& w, int x, int y, uint32_t under = 0xFF808080)
+{
+    CImage image(w.Width(), w.Height());
+    CImNav(&image).Fill(CPixel(under));
+    EXPECT_EQ(w.RenderArea(gCRect{0, 0, w.Width(), w.Height()}, &image, 255), 0);
+    return CImNav(&image).Row(y)[x].m_nValue;
+}
+
+} // namespace
+
+TEST_F(PanelWidgetsTest, FrameWidgetPaintsRectanglesAndTheRest)
+{
+    CFrameWidget w;
+    EXPECT_EQ(w.TypeID(), gFourCC("fmwg"));
+    EXPECT_EQ(w.GetRegionColour().m_nValue, 0xFF000000u);
+    w.SetClientColour(CPixel(0xFFFF0000), 0);
+    w.SetSize(100, 100, 0);
+    EXPECT_EQ(Painted(w, 50, 50), 0xFFFF0000u);
+    ASSERT_EQ(w.AddRect(gCRect{10, 10, 20, 20}, 0), 0);
+    EXPECT_EQ(Painted(w, 15, 15), 0xFF000000u);
+    EXPECT_EQ(Painted(w, 25, 15), 0xFFFF0000u);
+    ASSERT_EQ(w.RemoveRect(gCRect{10, 10, 20, 20}, 0), 0);
+    EXPECT_EQ(Painted(w, 15, 15), 0xFFFF0000u);
+    ASSERT_EQ(w.RemoveRect(gCRect{40, 40, 50, 50}, 0), 0);
+    EXPECT_EQ(Painted(w, 45, 45), 0xFFFF0000u) << "removing what was never added changes nothing";
+}
+
+TEST_F(PanelWidgetsTest, FrameHolesAndSizeChanges)
+{
+    CFrameWidget w;
+    w.SetClientColour(CPixel(0xFFFF0000), 0);
+    w.SetRegionColour(CPixel(0x00000000), 0);
+    w.SetSize(50, 50, 0);
+    w.AddRect(gCRect{0, 0, 10, 10}, 0);
+    EXPECT_EQ(Painted(w, 5, 5), 0xFF808080u) << "a clear region shows what lies behind";
+    w.SetSize(60, 60, 0);
+    EXPECT_EQ(Painted(w, 5, 5), 0xFFFF0000u) << "auto-clear forgets the rectangles";
+    w.AddRect(gCRect{0, 0, 10, 10}, 0);
+    w.SetAutoClearOnSize(0);
+    w.SetSize(40, 40, 0);
+    EXPECT_EQ(Painted(w, 5, 5), 0xFF808080u);
+    w.SetOpaqueBlit(1);
+    w.SetRegionColour(CPixel(0x00FF0000), 0);
+    EXPECT_EQ(Painted(w, 5, 5), 0xFFFF0000u) << "opaque blit paints the region opaque";
+    CFrameWidget fresh;
+    CImage image(4, 4);
+    EXPECT_EQ(fresh.RenderArea(gCRect{0, 0, 4, 4}, &image, 255), 0);
+    EXPECT_EQ(CImNav(&image).Row(1)[1].m_nValue, 0u) << "nothing before the first size change";
 }
