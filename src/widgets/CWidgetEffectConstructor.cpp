@@ -10,6 +10,7 @@
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetEffectBase.h"
 #include "widgets/CWidgetEffectRecord.h"
+#include "widgets/CWidgetEffectFill.h"
 #include "widgets/CWidgetEffectShadow.h"
 
 namespace {
@@ -25,12 +26,12 @@ CWidgetEffectBase* Make()
     return new (std::nothrow) TEffect;
 }
 
-SMaker g_aMakers[] = {{gFourCC("brde"), nullptr},
-                      {gFourCC("ctot"), nullptr},
+SMaker g_aMakers[] = {{gFourCC("brde"), Make<CWidgetEffectBorder>},
+                      {gFourCC("ctot"), Make<CWidgetEffectCutout>},
                       {gFourCC("glow"), Make<CWidgetEffectGlow>},
-                      {gFourCC("grdf"), nullptr},
+                      {gFourCC("grdf"), Make<CWidgetEffectGradient>},
                       {gFourCC("shad"), Make<CWidgetEffectShadow>},
-                      {gFourCC("txtr"), nullptr}};
+                      {gFourCC("txtr"), Make<CWidgetEffectTexture>}};
 
 SMaker* FindMaker(uint32_t type)
 {
