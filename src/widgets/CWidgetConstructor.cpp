@@ -10,6 +10,7 @@
 #include "widgets/CCoWidget.h"
 #include "widgets/CFrameWidget.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CMaskWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include "widgets/CShadWidget.h"
 #include "widgets/CWidget.h"
@@ -40,7 +41,7 @@ SClass g_aClasses[] = {
     {gFourCC("cowg"), u"Widget Constructor cowidget create failed.", ByName<CCoWidget>, ByID<CCoWidget>},
     {gFourCC("fmwg"), u"Widget Constructor framewidget create failed.", ByName<CFrameWidget>, ByID<CFrameWidget>},
     {gFourCC("imwg"), u"Widget Constructor imwidget create failed.", ByName<CImWidget>, ByID<CImWidget>},
-    {gFourCC("mkwg"), u"Widget Constructor maskwidget create failed.", nullptr, nullptr},
+    {gFourCC("mkwg"), u"Widget Constructor maskwidget create failed.", ByName<CMaskWidget>, ByID<CMaskWidget>},
     {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", ByName<CRoRectWidget>, ByID<CRoRectWidget>},
     {gFourCC("shwg"), u"Widget Constructor shadwidget create failed.", ByName<CShadWidget>, ByID<CShadWidget>},
     {gFourCC("tewg"), u"Widget Constructor txedwidget create failed.", nullptr, nullptr},
