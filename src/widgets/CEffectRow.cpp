@@ -83,6 +83,29 @@ void Glow(uint32_t* pDest, const int32_t* pAmount, uint32_t colour, int32_t n)
     ScalarGlow(pDest + i, pAmount + i, colour, n - i);
 }
 
+void WideAlphas(uint32_t* pOut, const uint32_t* pIn, int32_t n)
+{
+    const hn::ScalableTag<uint32_t> d;
+    const int32_t N = int32_t(hn::Lanes(d));
+    int32_t i = 0;
+    for (; i + N <= n; i += N)
+        hn::StoreU(hn::Mul(hn::ShiftRight<24>(hn::LoadU(d, pIn + i)), hn::Set(d, 257u)), d, pOut + i);
+    ScalarWideAlphas(pOut + i, pIn + i, n - i);
+}
+
+void HighBytes(uint8_t* pOut, const uint32_t* pIn, int32_t n)
+{
+    const D d;
+    const hn::Rebind<uint8_t, D> d8;
+    const int32_t N = int32_t(hn::Lanes(d));
+    int32_t i = 0;
+    for (; i + N <= n; i += N) {
+        const V v = hn::And(hn::ShiftRight<8>(hn::LoadU(d, reinterpret_cast<const int32_t*>(pIn + i))), K(0xFF));
+        hn::StoreU(hn::DemoteTo(d8, v), d8, pOut + i);
+    }
+    ScalarHighBytes(pOut + i, pIn + i, n - i);
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace EffectRow
 HWY_AFTER_NAMESPACE();
@@ -91,6 +114,18 @@ HWY_AFTER_NAMESPACE();
 namespace EffectRow {
 HWY_EXPORT(Profile);
 HWY_EXPORT(Glow);
+HWY_EXPORT(HighBytes);
+HWY_EXPORT(WideAlphas);
+
+void WideAlphas(uint32_t* pOut, const uint32_t* pIn, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(WideAlphas)(pOut, pIn, n);
+}
+
+void HighBytes(uint8_t* pOut, const uint32_t* pIn, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(HighBytes)(pOut, pIn, n);
+}
 
 void Profile(int32_t* pOut, const float* pProfile, float k1, float k2, int32_t limit, int32_t n)
 {

@@ -17,4 +17,13 @@ void Glow(uint32_t* pDest, const int32_t* pAmount, uint32_t colour, int32_t n);
 void ScalarGlow(uint32_t* pDest, const int32_t* pAmount, uint32_t colour, int32_t n);
 uint32_t GlowPixel(uint32_t pixel, uint32_t colour, int32_t amount);
 
+// out[i] = the alpha of in[i] times 257: an 8-bit coverage as a 16-bit one.
+void WideAlphas(uint32_t* pOut, const uint32_t* pIn, int32_t n);
+void ScalarWideAlphas(uint32_t* pOut, const uint32_t* pIn, int32_t n);
+
+// out[i] = the high byte of the low 16 bits of in[i]: a blurred 16-bit
+// coverage as an 8-bit one.
+void HighBytes(uint8_t* pOut, const uint32_t* pIn, int32_t n);
+void ScalarHighBytes(uint8_t* pOut, const uint32_t* pIn, int32_t n);
+
 } // namespace EffectRow

@@ -54,4 +54,16 @@ void ScalarGlow(uint32_t* pDest, const int32_t* pAmount, uint32_t colour, int32_
         pDest[i] = GlowPixel(pDest[i], colour, pAmount[i]);
 }
 
+void ScalarWideAlphas(uint32_t* pOut, const uint32_t* pIn, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        pOut[i] = (pIn[i] >> 24) * 257;
+}
+
+void ScalarHighBytes(uint8_t* pOut, const uint32_t* pIn, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        pOut[i] = uint8_t(pIn[i] >> 8);
+}
+
 } // namespace EffectRow

@@ -149,20 +149,23 @@ int CWidgetEffectShadow::WidgetChanged(CImage* image)
     // system reads from outside is refused rather than allocated.
     if (int64_t(w + 2 * e) * int64_t(h + 2 * e) > CImageBase::kMaxReadPixels)
         return kErrOutOfMemory;
-    CImage work(w + 2 * e, h + 2 * e);
-    if (!work.IsValid())
+    // The work image is kept between rebuilds: a new one would cost a first
+    // touch of all its memory each time.
+    if (!m_pWork)
+        m_pWork.reset(new (std::nothrow) CImage);
+    if (!m_pWork || m_pWork->SetSize(w + 2 * e, h + 2 * e) != kErrNone || !m_pWork->IsValid())
         return kErrOutOfMemory;
-    work.Zero();
+    CImage& work = *m_pWork;
     const gCRect inner{e, e, w + e, h + e};
-    CImNav to(&work, &inner);
     CImNav from(image);
-    if (!to.m_fLocked || !from.m_fLocked)
-        return kErrOutOfMemory;
     // An image smaller than the widget leaves the rest of the shape clear.
     const int32_t cw = std::min(w, from.m_nWidth), ch = std::min(h, from.m_nHeight);
+    ClearAround(work, cw == w && ch == h ? inner : gCRect{});
+    CImNav to(&work, &inner);
+    if (!to.m_fLocked || !from.m_fLocked)
+        return kErrOutOfMemory;
     for (int32_t y = 0; y < ch; ++y)
-        for (int32_t x = 0; x < cw; ++x)
-            to.Row(y)[x] = CPixel(from.Row(y)[x].Alpha() * 257);
+        EffectRow::WideAlphas(reinterpret_cast<uint32_t*>(to.Row(y)), reinterpret_cast<const uint32_t*>(from.Row(y)), cw);
     to.Unlock();
     if (CBlur::GaussianBlur(&work, m_rShadowRadius, 0) == 0)
         return kErrOutOfMemory;
@@ -175,14 +178,40 @@ int CWidgetEffectShadow::WidgetChanged(CImage* image)
                 v.m_nValue = uint32_t((uint64_t(256 - from.Row(y - dy)[x - dx].Alpha()) * v.m_nValue) >> 8);
             }
     }
-    auto shape = std::unique_ptr<CRLE8>(new (std::nothrow) CRLE8);
-    if (!shape)
+    // The coverage is kept as plain rows: blurred edges run the whole way
+    // round, so runs would save little and cost a pass of their own.
+    if (!m_pShadow)
+        m_pShadow.reset(new (std::nothrow) CRLE8);
+    if (!m_pShadow)
         return kErrOutOfMemory;
-    if (const int rc = shape->CreateFromImage16(&work, 0))
+    if (const int rc = m_pShadow->CreateUncompressedBlank(work.Width(), work.Height()))
         return rc;
-    m_pShadow = std::move(shape);
+    CImNav blurred(&work);
+    if (!blurred.m_fLocked)
+        return kErrOutOfMemory;
+    for (int32_t y = 0; y < blurred.m_nHeight; ++y)
+        EffectRow::HighBytes(m_pShadow->m_pData + size_t(y) * size_t(blurred.m_nWidth),
+                             reinterpret_cast<const uint32_t*>(blurred.Row(y)), blurred.m_nWidth);
     MoveByOffset(w, h);
     return kErrNone;
+}
+
+// Zeroes the image outside the rectangle (all of it for an empty one),
+// which the caller fills.
+void CWidgetEffectShadow::ClearAround(CImage& image, const gCRect& keep)
+{
+    CImNav nav(&image);
+    if (!nav.m_fLocked)
+        return;
+    for (int32_t y = 0; y < nav.m_nHeight; ++y) {
+        CPixel* row = nav.Row(y);
+        if (y < keep.top || y >= keep.bottom) {
+            std::fill(row, row + nav.m_nWidth, CPixel(0));
+            continue;
+        }
+        std::fill(row, row + keep.left, CPixel(0));
+        std::fill(row + keep.right, row + nav.m_nWidth, CPixel(0));
+    }
 }
 
 int CWidgetEffectShadow::DrawnRects(const gCRect& rect, gCRect* out) const

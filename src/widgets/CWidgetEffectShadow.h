@@ -53,6 +53,7 @@ protected:
     // shape; 0 where the shape does not reach.
     void ShapeRow(int32_t* out, int32_t x0, int32_t y, int32_t n) const;
     void MoveByOffset(int32_t w, int32_t h);
+    static void ClearAround(CImage& image, const gCRect& keep);
     int Changed(int redraw);
 
     std::unique_ptr<CRLE8> m_pShadow;
@@ -63,6 +64,8 @@ protected:
     int32_t m_fExcludeWidget = 0;
     CMemBlockT<float> m_mbHProfile;
     CMemBlockT<float> m_mbVProfile;
+    // The blur's image, kept between rebuilds.
+    std::unique_ptr<CImage> m_pWork;
 };
 
 // Light instead of shade: the same blurred shape added to the pixels

@@ -117,6 +117,14 @@ TEST_F(ShadowEffectsTest, VectorRowsEqualTheReferenceOnOddWidths)
             EffectRow::Glow(va.data(), a.data(), colour, n);
             EffectRow::ScalarGlow(vs.data(), a.data(), colour, n);
             ASSERT_EQ(va, vs) << "n " << n;
+            std::vector<uint32_t> wa(static_cast<size_t>(n)), ws(static_cast<size_t>(n));
+            EffectRow::WideAlphas(wa.data(), pixels.data(), n);
+            EffectRow::ScalarWideAlphas(ws.data(), pixels.data(), n);
+            ASSERT_EQ(wa, ws);
+            std::vector<uint8_t> ba(static_cast<size_t>(n)), bs(static_cast<size_t>(n));
+            EffectRow::HighBytes(ba.data(), pixels.data(), n);
+            EffectRow::ScalarHighBytes(bs.data(), pixels.data(), n);
+            ASSERT_EQ(ba, bs);
         }
     }
 }
