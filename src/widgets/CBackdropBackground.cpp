@@ -16,30 +16,9 @@ struct CBackdrop::SGradientGeometry {
     enum EKind { kNone, kRows, kAngled, kRadial } m_eKind = kNone;
     const uint32_t* m_pTable = nullptr;
     int32_t m_nHeight = 0;
-    // Angled: 16.16 steps per pixel and per row, and the value at (0, 0).
-    int32_t m_nDX = 0, m_nDY = 0, m_nBase = 0;
-    // Radial: the rounded centre and the table steps per pixel of distance.
-    int32_t m_nCX = 0, m_nCY = 0;
-    float m_rK = 0;
+    GradientRow::SAngled m_Angled;
+    GradientRow::SRadial m_Radial;
 };
-
-namespace {
-
-// Half away from zero.
-int32_t Round(float v)
-{
-    return int32_t(v >= 0 ? v + 0.5f : v - 0.5f);
-}
-
-// The table steps per pixel of an angled gradient: 0 when the step is not
-// finite (a backdrop with no size).
-int32_t AngledStep(float v)
-{
-    const float scaled = v * 65535.0f * 4095.0f;
-    return std::isfinite(scaled) && std::fabs(scaled) < 2147483520.0f ? Round(scaled) : 0;
-}
-
-} // namespace
 
 void CBackdrop::SetBackgroundImage(CImage* image)
 {
@@ -70,21 +49,11 @@ int CBackdrop::RenderArea(const gCRect& rect, CImage* image, uint32_t)
         g.m_nHeight = H;
         if (m_fRadialGradient) {
             g.m_eKind = SGradientGeometry::kRadial;
-            g.m_nCX = Round(m_rGradientCentreX * float(W));
-            g.m_nCY = Round(m_rGradientCentreY * float(H));
-            const float ex = float(W) * (m_rGradientCentreX > 0.5f ? m_rGradientCentreX : 1 - m_rGradientCentreX);
-            const float ey = float(H) * (m_rGradientCentreY > 0.5f ? m_rGradientCentreY : 1 - m_rGradientCentreY);
-            const float reach = std::sqrt(ex * ex + ey * ey);
-            g.m_rK = reach > 0 ? 4095.0f / reach : 0.0f;
+            g.m_Radial = GradientRow::RadialSteps(m_rGradientCentreX, m_rGradientCentreY, W, H);
         } else if (m_rGradientAngle != 0 || m_rGradientAngle != m_rGradientAngle) {
             g.m_eKind = SGradientGeometry::kAngled;
-            const float t = 6.2831855f * m_rGradientAngle;
-            const float s = std::sin(t), c = std::cos(t);
-            const float f = std::fabs(float(W) * s) + std::fabs(float(H) * c);
-            g.m_nDX = AngledStep(-s / f);
-            g.m_nDY = AngledStep(c / f);
-            g.m_nBase = int32_t(134180865u - uint32_t(int32_t(int64_t(H) * g.m_nDY / 2)) -
-                                uint32_t(int32_t(int64_t(W) * g.m_nDX / 2)));
+            // The middle of the table, 4095 x 32767 in 16.16, at the centre.
+            g.m_Angled = GradientRow::AngledSteps(m_rGradientAngle, W, H, 134180865u);
         } else {
             g.m_eKind = SGradientGeometry::kRows;
         }
@@ -135,13 +104,14 @@ void CBackdrop::BackgroundRow(uint32_t* row, int32_t x0, int32_t y, int32_t n, c
         std::fill(scratch, scratch + n, m_pGradient->GetColourAtPoint(y, g.m_nHeight).m_nValue);
         break;
     case SGradientGeometry::kAngled: {
-        const uint32_t acc = uint32_t(x0) * uint32_t(g.m_nDX) + uint32_t(y) * uint32_t(g.m_nDY) + uint32_t(g.m_nBase);
-        GradientRow::Angled(scratch, g.m_pTable, int32_t(acc), g.m_nDX, n);
+        const GradientRow::SAngled& a = g.m_Angled;
+        const uint32_t acc = uint32_t(x0) * uint32_t(a.m_nDX) + uint32_t(y) * uint32_t(a.m_nDY) + a.m_nStart;
+        GradientRow::Angled(scratch, g.m_pTable, int32_t(acc), a.m_nDX, n);
         break;
     }
     case SGradientGeometry::kRadial: {
-        const int32_t dy = y - g.m_nCY;
-        GradientRow::Radial(scratch, g.m_pTable, x0 - g.m_nCX, dy * dy, g.m_rK, n);
+        const int32_t dy = y - g.m_Radial.m_nCY;
+        GradientRow::Radial(scratch, g.m_pTable, x0 - g.m_Radial.m_nCX, dy * dy, g.m_Radial.m_rK, n);
         break;
     }
     }

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <cstdint>
 
 #include "base/ErrorCodes.h"
@@ -6,6 +5,7 @@
 #include "framework/ErrorReport.h"
 #include "raster/CGradient.h"
 #include "raster/CImage.h"
+#include "raster/gRasterRound.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidgetConstructor.h"
 #include "widgets/CWidgetRecord.h"
@@ -35,15 +35,6 @@ int Fail(int rc, const char16_t* text)
     detail = text;
     ReportError(rc, detail);
     return kErrResourceRead;
-}
-
-// A hot-spot coordinate, truncated toward zero and held to the int range.
-int32_t Coordinate(const gCString& text)
-{
-    const float v = text.Real();
-    if (!(v == v))
-        return 0;
-    return int32_t(std::fmax(-2147483520.0f, std::fmin(2147483520.0f, v)));
 }
 
 } // namespace
@@ -164,7 +155,7 @@ int CBackdrop::ParseCursor(gCMemFile* stream, CBWidgetDataHolder* holder)
     if (const int rc = point.SplitString(xText, yText, comma, 0))
         return rc;
     if (holder->m_aCursorNames.Add(name) != kErrNone ||
-        holder->m_aCursorHotSpots.Add(gCPoint{Coordinate(xText), Coordinate(yText)}) != kErrNone)
+        holder->m_aCursorHotSpots.Add(gCPoint{TruncToInt(xText.Real()), TruncToInt(yText.Real())}) != kErrNone)
         return kErrOutOfMemory;
     return kErrNone;
 }

@@ -45,7 +45,10 @@ public:
     static int FillAlpha(CImage8* mask, int32_t w, int32_t h, uint8_t value);
 
 protected:
-    // Reads a whole record with the given chunk reader, then the children.
+    // Reads a whole record with the given chunk reader (into the holder),
+    // then the children.
+    template <class THolder, class TParse>
+    int ReadRecord(gCFile* file, THolder& holder, TParse parse);
     template <class TParse>
     int ReadRecord(gCFile* file, TParse parse);
 

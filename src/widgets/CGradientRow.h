@@ -9,6 +9,24 @@ namespace GradientRow {
 
 constexpr int32_t kLastIndex = 4095;
 
+// The geometry of an angled gradient over a w x h area: the 16.16 table
+// steps per pixel and per row along the direction (-sin, cos) of the angle
+// (in turns), and the value at (0, 0), which puts base at the centre.
+struct SAngled {
+    int32_t m_nDX = 0, m_nDY = 0;
+    uint32_t m_nStart = 0;
+};
+SAngled AngledSteps(float angle, int32_t w, int32_t h, uint32_t base);
+
+// The geometry of a radial gradient: the centre (fractions of the area,
+// rounded to pixels) and the table steps per pixel of distance, which reach
+// the last entry at the farthest corner.
+struct SRadial {
+    int32_t m_nCX = 0, m_nCY = 0;
+    float m_rK = 0;
+};
+SRadial RadialSteps(float cx, float cy, int32_t w, int32_t h);
+
 // Colours of an angled linear gradient: pixel i reads entry
 // (acc + i * step) >> 16 (arithmetic shift, 32-bit wrap-around).
 void Angled(uint32_t* pOut, const uint32_t* pTable, int32_t acc, int32_t step, int32_t n);

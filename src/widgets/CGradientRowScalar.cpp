@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "raster/CPixel.h"
+#include "raster/gRasterRound.h"
 #include "widgets/CGradientRow.h"
 
 namespace GradientRow {
@@ -13,7 +14,36 @@ uint32_t Entry(const uint32_t* pTable, int32_t index)
     return pTable[std::clamp(index, 0, kLastIndex)];
 }
 
+// A step of the table per pixel: 0 when it is not finite (an empty area).
+int32_t Step(float v)
+{
+    return std::isfinite(v) ? RoundToInt(v * 65535.0f * 4095.0f) : 0;
+}
+
 } // namespace
+
+SAngled AngledSteps(float angle, int32_t w, int32_t h, uint32_t base)
+{
+    const float t = angle * 6.2831855f;
+    const float s = std::sin(t), c = std::cos(t);
+    const float len = std::fabs(float(w) * s) + std::fabs(float(h) * c);
+    SAngled a;
+    a.m_nDX = Step(-s / len);
+    a.m_nDY = Step(c / len);
+    a.m_nStart = base - uint32_t(int32_t(int64_t(h) * a.m_nDY / 2)) - uint32_t(int32_t(int64_t(w) * a.m_nDX / 2));
+    return a;
+}
+
+SRadial RadialSteps(float cx, float cy, int32_t w, int32_t h)
+{
+    SRadial r;
+    r.m_nCX = RoundToInt(cx * float(w));
+    r.m_nCY = RoundToInt(cy * float(h));
+    const float ex = float(w) * std::max(cx, 1 - cx), ey = float(h) * std::max(cy, 1 - cy);
+    const float reach = std::sqrt(ex * ex + ey * ey);
+    r.m_rK = reach > 0 ? 4095.0f / reach : 0.0f;
+    return r;
+}
 
 void ScalarAngled(uint32_t* pOut, const uint32_t* pTable, int32_t acc, int32_t step, int32_t n)
 {

@@ -6,8 +6,6 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
-#include "framework/CAppBase.h"
-#include "framework/CScaledImageHandler.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
@@ -16,17 +14,13 @@
 #include "raster/CRLE.h"
 #include "raster/CStretcher.h"
 #include "raster/gCImageList.h"
+#include "raster/gRasterRound.h"
 #include "widgets/CCoWidgetRecord.h"
+#include "widgets/ImageRecord.h"
 #include "widgets/CWidgetEffectBase.h"
 #include "widgets/WidgetRects.h"
 
 namespace {
-
-// Half away from zero.
-int32_t Round(float v)
-{
-    return int32_t(v >= 0 ? v + 0.5f : v - 0.5f);
-}
 
 // Reads the pixels of row y of an image, plain or in run-length form, from
 // column x0 (both inside the image) into out.
@@ -199,7 +193,7 @@ int CImWidget::ResizeAroundImage(int redraw)
 {
     if (!m_pImage)
         return kErrNone;
-    return CWidget::SetSize(Round(float(m_pImage->Width()) / m_rUIScale), Round(float(m_pImage->Height()) / m_rUIScale),
+    return CWidget::SetSize(RoundToInt(float(m_pImage->Width()) / m_rUIScale), RoundToInt(float(m_pImage->Height()) / m_rUIScale),
                             redraw);
 }
 
@@ -207,7 +201,7 @@ int CImWidget::SetUISizeForImage(CImageBase* image, int redraw)
 {
     if (!image)
         return kErrBadParam;
-    return SetSize(Round(float(image->Width()) / m_rUIScale), Round(float(image->Height()) / m_rUIScale), redraw);
+    return SetSize(RoundToInt(float(image->Width()) / m_rUIScale), RoundToInt(float(image->Height()) / m_rUIScale), redraw);
 }
 
 int CImWidget::CompressImage()
@@ -237,7 +231,7 @@ int CImWidget::AlphaChanged(int redraw)
 
 int CImWidget::LerpImage(CImage* first, CImage* second, float amount, int updateEffects, int redraw)
 {
-    const uint32_t w = uint32_t(std::clamp(Round(amount * 255.0f), 0, 255));
+    const uint32_t w = uint32_t(std::clamp(RoundToInt(amount * 255.0f), 0, 255));
     if (first && second && m_pImage && first->IsValid() && second->IsValid() && m_pImage->IsValid() &&
         !m_pImage->IsCompressed()) {
         const gCRect r{0, 0, std::min({first->Width(), second->Width(), m_pImage->Width()}),
@@ -441,104 +435,19 @@ int CImWidget::AdjustForScaleChange(float oldScale, int recalc)
 
 int CImWidget::SetFromResData(gCFile* file)
 {
-    static const CWidgetRecord::STexts kTexts = {
-        u"Error reading widget data block size.", u"Error setting widget memfile size",
-        u"Error reading widget data block.",      u"Error rewinding widget data block.",
-        u"Error reading widget data chunk type.", u"Error parsing widget data chunk type."};
+    static const ImageRecord::STexts kTexts = {u"ImWidget image load failed!", u"ImWidget assign image failed.",
+                                               u"ImWidget image list load failed!", u"ImWidget assign image list failed.",
+                                               u"ImWidget change image idx failed."};
     CImWidgetDataHolder holder;
-    const int rc = CWidgetRecord::ReadChunks(
-        file, kTexts, [this, &holder](int code, gCMemFile* stream) { return ParseResData(code, stream, &holder); });
-    if (rc)
+    if (const int rc = ReadRecord(file, holder, [this](int code, gCMemFile* stream, CImWidgetDataHolder* h) {
+            return ParseResData(code, stream, h);
+        }))
         return rc;
-    if (const int built = ConstructHierarchy(&holder, file)) {
-        gCString text;
-        text = u"Error constructing widget hierarchy.";
-        ReportError(kErrCreateObject, text);
-        return built;
-    }
-    return LoadRecordImage(holder, file);
-}
-
-namespace {
-
-int Fail(int rc, const char16_t* text, int result)
-{
-    gCString detail;
-    detail = text;
-    ReportError(rc, detail);
-    return result;
-}
-
-} // namespace
-
-int CImWidget::LoadRecordImage(CImWidgetDataHolder& holder, gCFile* file)
-{
-    if (!holder.m_strImage.IsEmpty()) {
-        CImage* image = nullptr;
-        if (holder.m_fPooledImage) {
-            image = CImage::CreateSharedFromRes(holder.m_strImage, nullptr, nullptr, m_rUIScale);
-        } else {
-            CScaledImageHandler* handler = CAppBase::m_pApp ? CAppBase::m_pApp->ImageHandlerForScale(m_rUIScale) : nullptr;
-            image = handler && handler->File()
-                        ? CImage::CreateFromRes(holder.m_strImage, handler->File(), handler->Index(), 1.0f)
-                        : CImage::CreateFromRes(holder.m_strImage, file, nullptr, 1.0f);
-        }
-        if (!image)
-            return Fail(kErrCreateObject, u"ImWidget image load failed!", kErrResourceRead);
-        if (const int rc = SetImage(image, 0, 0)) {
-            if (!image->IsPooled())
-                delete image;
-            return Fail(kErrCreateObject, u"ImWidget assign image failed.", rc);
-        }
-        if (holder.m_fCompress)
-            if (const int rc = CompressImage())
-                return rc;
-        if (holder.m_fSizeToImage)
-            ResizeAroundImage(0);
-        return kErrNone;
-    }
-    if (holder.m_strList.IsEmpty())
-        return kErrNone;
-    gCImageList* list = gCImageList::CreateFromRes(holder.m_strList, file, nullptr, m_rUIScale);
-    if (!list)
-        return Fail(kErrCreateObject, u"ImWidget image list load failed!", kErrResourceRead);
-    if (const int rc = SetImageList(list)) {
-        delete list;
-        return Fail(kErrCreateObject, u"ImWidget assign image list failed.", rc);
-    }
-    if (const int rc = SetImage(holder.m_nListIndex, 0, 0))
-        return Fail(kErrCreateObject, u"ImWidget change image idx failed.", rc);
-    if (holder.m_fSizeToImage)
-        ResizeAroundImage(0);
-    return kErrNone;
+    return ImageRecord::Load<CImage, gCImageList>(*this, holder, file, kTexts);
 }
 
 int CImWidget::ParseResData(int code, gCMemFile* stream, CImWidgetDataHolder* holder)
 {
-    const uint32_t c = uint32_t(code);
-    int rc = kErrNone;
-    int32_t n = 0;
-    switch (c) {
-    case gFourCC("imag"): rc = CWidgetRecord::ReadString(stream, holder->m_strImage); break;
-    case gFourCC("imls"): rc = CWidgetRecord::ReadString(stream, holder->m_strList); break;
-    case gFourCC("imcm"):
-    case gFourCC("imlx"):
-    case gFourCC("imsh"):
-    case gFourCC("stim"): rc = stream->ReadInt32(n); break;
-    default: return CCoWidget::ParseResData(code, stream, holder);
-    }
-    if (rc) {
-        gCString text, stop;
-        text = u"ImWidget ";
-        stop = u".";
-        return CWidgetRecord::Fail(rc, text + CWidgetRecord::CodeText(c) + stop);
-    }
-    switch (c) {
-    case gFourCC("imcm"): holder->m_fCompress = n == 1; break;
-    case gFourCC("imlx"): holder->m_nListIndex = n; break;
-    case gFourCC("imsh"): holder->m_fPooledImage = n == 1; break;
-    case gFourCC("stim"): holder->m_fSizeToImage = n == 1; break;
-    default: break;
-    }
-    return kErrNone;
+    const int rc = ImageRecord::Parse(code, stream, holder, u"ImWidget ");
+    return rc == ImageRecord::kOtherChunk ? CCoWidget::ParseResData(code, stream, holder) : rc;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "widgets/CCoWidget.h"
+#include "widgets/ImageRecord.h"
 
 class CImage;
 class CImageBase;
@@ -16,15 +17,7 @@ class gCImageList;
 class CImWidget : public CCoWidget {
 public:
     // The chunks of an image widget record gathered before the image is loaded.
-    class CImWidgetDataHolder : public CWidgetDataHolder {
-    public:
-        int32_t m_nListIndex = 0;
-        gCString m_strImage;
-        gCString m_strList;
-        int32_t m_fPooledImage = 0;
-        int32_t m_fSizeToImage = 0;
-        int32_t m_fCompress = 0;
-    };
+    class CImWidgetDataHolder : public CImageRecordHolder {};
 
     CImWidget() = default;
     ~CImWidget() override;
@@ -75,7 +68,6 @@ protected:
     bool IsListFrame(const CImage* image) const;
     // The alpha of the image pixel (inside the image).
     uint32_t AlphaAt(int32_t x, int32_t y) const;
-    int LoadRecordImage(CImWidgetDataHolder& holder, gCFile* file);
 
     CImage* m_pImage = nullptr;
     gCImageList* m_pImageList = nullptr;

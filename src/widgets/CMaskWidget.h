@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "widgets/CCoWidget.h"
+#include "widgets/ImageRecord.h"
 
 class CImage8;
 class CImageBase;
@@ -13,15 +14,8 @@ class gCImageList8;
 // a mask smaller than the widget is read only where it has pixels.
 class CMaskWidget : public CCoWidget {
 public:
-    class CMaskWidgetDataHolder : public CWidgetDataHolder {
-    public:
-        int32_t m_nListIndex = 0;
-        gCString m_strImage;
-        gCString m_strList;
-        int32_t m_fPooledImage = 0;
-        int32_t m_fSizeToImage = 0;
-        int32_t m_fCompress = 0;
-    };
+    // The chunks of a mask widget record gathered before the mask is loaded.
+    class CMaskWidgetDataHolder : public CImageRecordHolder {};
 
     CMaskWidget() = default;
     ~CMaskWidget() override;
@@ -64,7 +58,6 @@ protected:
     bool IsListFrame(const CImage8* image) const;
     // Mask values of row y from column x0 (inside the mask).
     void ReadRow(int32_t x0, int32_t y, int32_t n, uint8_t* out) const;
-    int LoadRecordImage(CMaskWidgetDataHolder& holder, gCFile* file);
 
     CImage8* m_pImage = nullptr;
     gCImageList8* m_pImageList = nullptr;

@@ -7,19 +7,10 @@
 #include "base/gFourCC.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
+#include "raster/gRasterRound.h"
 #include "widgets/CCoWidgetRecord.h"
 
 namespace {
-
-int32_t Trunc(float v)
-{
-    return int32_t(std::clamp(v, -2147483520.0f, 2147483520.0f));
-}
-
-int32_t Round(float v)
-{
-    return Trunc(v > 0 ? v + 0.5f : v - 0.5f);
-}
 
 // p moved toward q by t / 255, colours weighted by alpha.
 CPixel Blend(CPixel p, int32_t t, CPixel q)
@@ -156,31 +147,31 @@ void CRoRectWidget::DrawBands(CImNav& nav) const
             std::fill(nav.Row(y), nav.Row(y) + W, p);
     };
     const float top = std::min(float(H - 2) - B, std::max(B, T));
-    const int32_t e = Trunc(top);
+    const int32_t e = TruncToInt(top);
     if (top > 0) {
         for (int32_t y = 0; y < std::min(e, H); ++y)
             fillRow(y, CB);
-        fillRow(e, Blend(CC, Round((top - float(e)) * 255), CB));
+        fillRow(e, Blend(CC, RoundToInt((top - float(e)) * 255), CB));
     }
     if (B <= 0)
         return;
-    const int32_t k = std::min(W - 2, Trunc(B));
+    const int32_t k = std::min(W - 2, TruncToInt(B));
     const float bot = std::max(float(H) - B, top);
-    const int32_t h = Trunc(bot);
+    const int32_t h = TruncToInt(bot);
     for (int32_t y = std::max(h + 1, 0); y < H; ++y)
         fillRow(y, CB);
-    fillRow(h, Blend(CC, Round((float(h + 1) - bot) * 255), CB));
+    fillRow(h, Blend(CC, RoundToInt((float(h + 1) - bot) * 255), CB));
     if (e > h)
         return;
     for (int32_t y = std::max(e, 0); y <= std::min(h, H - 1); ++y) {
         CPixel* row = nav.Row(y);
         if (k > 0) {
             std::fill(row, row + std::min(k, W), CB);
-            for (int32_t x = std::max(2, W - Trunc(B)); x < W; ++x)
+            for (int32_t x = std::max(2, W - TruncToInt(B)); x < W; ++x)
                 row[x] = CB;
         }
         if (float(W - 1) - B > B && k >= 0 && k < W) {
-            const CPixel p = Blend(row[k], Round((B - float(k)) * 255), CB);
+            const CPixel p = Blend(row[k], RoundToInt((B - float(k)) * 255), CB);
             row[k] = p;
             row[W - 1 - k] = p;
         }
@@ -192,14 +183,14 @@ void CRoRectWidget::DrawCorners(CImNav& nav) const
     const int32_t W = nav.m_nWidth, H = nav.m_nHeight;
     const float R = m_rRadius, B = m_rBorderWidth, T = m_rTitleBarHeight;
     const CPixel CC = m_pxClientColour, CB = m_pxBorderColour;
-    const int32_t n = std::min(Trunc(R) + 2, std::min(W, H) / 2);
+    const int32_t n = std::min(TruncToInt(R) + 2, std::min(W, H) / 2);
     const float q = std::max(0.0f, R - B + 1), q1 = std::max(0.0f, q - 1);
-    const int32_t iT = Trunc(T);
+    const int32_t iT = TruncToInt(T);
     const auto band = [&](int32_t r) {
         if (T > B && r < iT)
             return CB;
         if (T > B && r == iT)
-            return Blend(CC, Round((T - float(iT)) * 255), CB);
+            return Blend(CC, RoundToInt((T - float(iT)) * 255), CB);
         return CC;
     };
     for (int32_t r = 0; r <= n && r < H; ++r) {
@@ -230,12 +221,12 @@ void CRoRectWidget::DrawCorners(CImNav& nav) const
                     if (d2 < q1 * q1)
                         px = inner;
                     else if (d2 <= q * q)
-                        px = Blend(CB, 255 - Round((std::sqrt(d2) - q1) * 255), inner);
+                        px = Blend(CB, 255 - RoundToInt((std::sqrt(d2) - q1) * 255), inner);
                     else
                         px = CB;
                 }
                 if (d2 > R * R) {
-                    const uint32_t a = uint32_t(std::clamp(Round((R + 1 - std::sqrt(d2)) * 255), 0, 255));
+                    const uint32_t a = uint32_t(std::clamp(RoundToInt((R + 1 - std::sqrt(d2)) * 255), 0, 255));
                     px = CPixel((((a + 1) * (px.m_nValue >> 8)) & 0xFF000000u) | (px.m_nValue & 0xFFFFFF));
                 }
             }

@@ -15,16 +15,6 @@
 #include "widgets/CWidgetEffectFill.h"
 #include "widgets/CWidgetEffectRecord.h"
 
-namespace {
-
-int32_t ScaledCoordinate(float v)
-{
-    const float r = v > 0 ? v + 0.5f : v - 0.5f;
-    return r == r ? int32_t(std::clamp(r, -2147483520.0f, 2147483520.0f)) : 0;
-}
-
-} // namespace
-
 CWidgetEffectCutout::CWidgetEffectCutout() = default;
 CWidgetEffectCutout::~CWidgetEffectCutout() = default;
 
@@ -35,7 +25,7 @@ uint32_t CWidgetEffectCutout::TypeID() const
 
 int CWidgetEffectCutout::ShadowOffset(const gCPoint& offset, int redraw)
 {
-    m_ptCutoutOffset = gCPoint{ScaledCoordinate(float(offset.x) * m_rUIScale), ScaledCoordinate(float(offset.y) * m_rUIScale)};
+    m_ptCutoutOffset = gCPoint{RoundToInt(float(offset.x) * m_rUIScale), RoundToInt(float(offset.y) * m_rUIScale)};
     const int rc = RegenShadow();
     if (rc == kErrNone && m_pWidget)
         m_pWidget->InvalidateTotal(redraw);
@@ -60,8 +50,8 @@ void CWidgetEffectCutout::LocalAdjustForScaleChange(float oldScale)
 {
     const float factor = m_rUIScale / oldScale;
     m_rCutoutRadius *= factor;
-    m_ptCutoutOffset = gCPoint{ScaledCoordinate(float(m_ptCutoutOffset.x) * factor),
-                               ScaledCoordinate(float(m_ptCutoutOffset.y) * factor)};
+    m_ptCutoutOffset = gCPoint{RoundToInt(float(m_ptCutoutOffset.x) * factor),
+                               RoundToInt(float(m_ptCutoutOffset.y) * factor)};
 }
 
 void CWidgetEffectCutout::ApplyRecord(const CWidgetEffectRecord& record)
@@ -69,8 +59,8 @@ void CWidgetEffectCutout::ApplyRecord(const CWidgetEffectRecord& record)
     CWidgetEffectBase::ApplyRecord(record);
     m_pxCutoutColour = CPixel(0xFF000000u | (record.m_pxColour.m_nValue & 0xFFFFFF));
     m_rCutoutRadius = record.m_rRadius * m_rUIScale;
-    m_ptCutoutOffset = gCPoint{ScaledCoordinate(float(record.m_ptOffset.x) * m_rUIScale),
-                               ScaledCoordinate(float(record.m_ptOffset.y) * m_rUIScale)};
+    m_ptCutoutOffset = gCPoint{RoundToInt(float(record.m_ptOffset.x) * m_rUIScale),
+                               RoundToInt(float(record.m_ptOffset.y) * m_rUIScale)};
 }
 
 int CWidgetEffectCutout::WidgetChanged()

@@ -9,6 +9,7 @@
 #include "raster/CImage.h"
 #include "raster/CLayerMix.h"
 #include "raster/CMixRow.h"
+#include "raster/gRasterRound.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CGradientRow.h"
 #include "widgets/CWidget.h"
@@ -17,12 +18,6 @@
 #include "widgets/EffectMix.h"
 
 namespace {
-
-int32_t Round(float v)
-{
-    const float r = v >= 0 ? v + 0.5f : v - 0.5f;
-    return std::isfinite(r) && std::fabs(r) < 2147483520.0f ? int32_t(r) : 0;
-}
 
 constexpr float kTwoPi = 6.2831855f;
 
@@ -84,27 +79,22 @@ bool CWidgetEffectGradient::RowColours(uint32_t* out, int32_t x0, int32_t y, int
                                        bool predraw)
 {
     const uint32_t* table = reinterpret_cast<const uint32_t*>(m_grGradient.Table());
-    const int32_t cx = Round(m_rCentreX * float(w)), cy = Round(m_rCentreY * float(h));
+    const GradientRow::SRadial radial = GradientRow::RadialSteps(m_rCentreX, m_rCentreY, w, h);
+    const int32_t cx = radial.m_nCX, cy = radial.m_nCY;
     switch (m_nGradientType) {
     case kLinear: {
         if (m_rAngle == 0) {
             std::fill(out, out + n, m_grGradient.GetColourAtPoint(y, h).m_nValue);
             return true;
         }
-        const float t = m_rAngle * kTwoPi;
-        const float s = std::sin(t), c = std::cos(t);
-        const float len = std::fabs(float(w) * s) + std::fabs(float(h) * c);
-        const int32_t dx = Round(-s / len * 65535.0f * 4095.0f), dy = Round(c / len * 65535.0f * 4095.0f);
-        const uint32_t K = predraw ? 0x7FF7001u : 0x7FF8000u;
-        const uint32_t start = K - uint32_t(int32_t(int64_t(w) * dx / 2)) - uint32_t(int32_t(int64_t(h) * dy / 2));
-        GradientRow::Angled(out, table, int32_t(uint32_t(x0) * uint32_t(dx) + uint32_t(y) * uint32_t(dy) + start), dx, n);
+        const GradientRow::SAngled a = GradientRow::AngledSteps(m_rAngle, w, h, predraw ? 0x7FF7001u : 0x7FF8000u);
+        GradientRow::Angled(out, table, int32_t(uint32_t(x0) * uint32_t(a.m_nDX) + uint32_t(y) * uint32_t(a.m_nDY) + a.m_nStart),
+                            a.m_nDX, n);
         return true;
     }
     case kRadial: {
-        const float fx = std::max(m_rCentreX, 1 - m_rCentreX) * float(w), fy = std::max(m_rCentreY, 1 - m_rCentreY) * float(h);
-        const float reach = std::sqrt(fx * fx + fy * fy);
         const int32_t dy = y - cy;
-        GradientRow::Radial(out, table, x0 - cx, dy * dy, reach > 0 ? 4095.0f / reach : 0.0f, n);
+        GradientRow::Radial(out, table, x0 - cx, dy * dy, radial.m_rK, n);
         return true;
     }
     case kAngular: {
@@ -118,7 +108,7 @@ bool CWidgetEffectGradient::RowColours(uint32_t* out, int32_t x0, int32_t y, int
             float a = std::atan2(float(y - cy), float(x0 + i - cx)) + base;
             if (a > kTwoPi)
                 a -= kTwoPi;
-            out[i] = table[std::clamp(Round(a * 651.7395f), 0, GradientRow::kLastIndex)];
+            out[i] = table[std::clamp(RoundToInt(a * 651.7395f), 0, GradientRow::kLastIndex)];
         }
         return true;
     }

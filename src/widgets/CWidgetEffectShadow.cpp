@@ -17,19 +17,6 @@
 #include "widgets/GaussianProfile.h"
 #include "widgets/WidgetRects.h"
 
-namespace {
-
-// Half away from zero, held to the int range.
-int32_t ScaledCoordinate(float v)
-{
-    const float r = v > 0 ? v + 0.5f : v - 0.5f;
-    if (!(r == r))
-        return 0;
-    return int32_t(std::clamp(r, -2147483520.0f, 2147483520.0f));
-}
-
-} // namespace
-
 CWidgetEffectShadow::CWidgetEffectShadow()
 {
     m_nOpacity = 200;
@@ -68,7 +55,7 @@ void CWidgetEffectShadow::ShadowRadius(float radius, int redraw)
 
 int CWidgetEffectShadow::ShadowOffset(const gCPoint& offset, int redraw)
 {
-    m_ptShadowOffset = gCPoint{ScaledCoordinate(float(offset.x) * m_rUIScale), ScaledCoordinate(float(offset.y) * m_rUIScale)};
+    m_ptShadowOffset = gCPoint{RoundToInt(float(offset.x) * m_rUIScale), RoundToInt(float(offset.y) * m_rUIScale)};
     return Changed(redraw);
 }
 
@@ -88,8 +75,8 @@ void CWidgetEffectShadow::LocalAdjustForScaleChange(float oldScale)
 {
     const float factor = m_rUIScale / oldScale;
     m_rShadowRadius *= factor;
-    m_ptShadowOffset = gCPoint{ScaledCoordinate(float(m_ptShadowOffset.x) * factor),
-                               ScaledCoordinate(float(m_ptShadowOffset.y) * factor)};
+    m_ptShadowOffset = gCPoint{RoundToInt(float(m_ptShadowOffset.x) * factor),
+                               RoundToInt(float(m_ptShadowOffset.y) * factor)};
 }
 
 void CWidgetEffectShadow::ApplyRecord(const CWidgetEffectRecord& record)

@@ -196,7 +196,7 @@ TEST_F(BackgroundTest, CursorChunkSplitsNameAndTruncatedHotSpot)
         std::string hotSpot;
     };
     const Case cases[] = {{u"n|3.9,-2.7", 0, "3,-2"}, {u"arrow|0,15", 0, "0,15"}, {u"n|3.9", 2, ""},
-                          {u"n|", 1, ""},             {u"n", 2, ""},              {u"n|1e30,-1e30", 0, "2147483520,-2147483520"}};
+                          {u"n|", 1, ""},             {u"n", 2, ""},              {u"n|1e30,-1e30", 0, "2147483647,-2147483648"}};
     for (const Case& c : cases) {
         CBackdrop b;
         CBackdrop::CBWidgetDataHolder holder;
