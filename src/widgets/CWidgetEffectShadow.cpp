@@ -227,12 +227,9 @@ void CWidgetEffectShadow::ShapeRow(int32_t* out, int32_t x0, int32_t y, int32_t 
     }
 }
 
-int CWidgetEffectShadow::RenderEffect(const gCRect& rect, CImage* image, uint32_t opacity)
+template <class F>
+int CWidgetEffectShadow::ForEachRow(const gCRect& rect, CImage* image, F f) const
 {
-    if (opacity == 0)
-        return kErrNone;
-    const int32_t op = int32_t(std::min(opacity, 255u)) + 1;
-    const int32_t e = Extent();
     gCRect rects[4];
     const int count = DrawnRects(rect, rects);
     for (int k = 0; k < count; ++k) {
@@ -240,27 +237,41 @@ int CWidgetEffectShadow::RenderEffect(const gCRect& rect, CImage* image, uint32_
         if (!nav.m_fLocked)
             return kErrOutOfMemory;
         const int32_t x0 = nav.m_rcLock.left - image->Origin().x, y0 = nav.m_rcLock.top - image->Origin().y;
-        std::vector<int32_t> values(size_t(nav.m_nWidth));
-        for (int32_t row = 0; row < nav.m_nHeight; ++row) {
-            CPixel* p = nav.Row(row);
-            if (m_pShadow) {
-                ShapeRow(values.data(), x0, y0 + row, nav.m_nWidth);
-                for (int32_t x = 0; x < nav.m_nWidth; ++x)
-                    CPixel::m_pBlend255Proc(p + x, (values[size_t(x)] * op) >> 8, m_pxShadowColour);
-                continue;
-            }
-            const int32_t py = y0 + row + e - m_ptShadowOffset.y, px = x0 + e - m_ptShadowOffset.x;
-            if (py < 0 || py >= int32_t(m_mbVProfile.m_nCount) || px < 0 ||
-                px + nav.m_nWidth > int32_t(m_mbHProfile.m_nCount))
-                continue;
-            EffectRow::Profile(values.data(), m_mbHProfile.m_pData + px, m_mbVProfile.m_pData[py], float(op), 255,
-                               nav.m_nWidth);
-            const uint32_t rgb = m_pxShadowColour.m_nValue & 0xFFFFFF;
-            for (int32_t x = 0; x < nav.m_nWidth; ++x)
-                CPixel::m_pBlendProc(p + x, CPixel((uint32_t(values[size_t(x)]) << 24) | rgb));
-        }
+        std::vector<int32_t> values(static_cast<size_t>(nav.m_nWidth));
+        for (int32_t row = 0; row < nav.m_nHeight; ++row)
+            f(nav.Row(row), values.data(), x0, y0 + row, nav.m_nWidth);
     }
     return kErrNone;
+}
+
+bool CWidgetEffectShadow::ProfileRow(int32_t* out, int32_t x0, int32_t y, int32_t n, float amount, int32_t limit,
+                                     bool scaleRow) const
+{
+    const int32_t e = Extent();
+    const int32_t py = y + e - m_ptShadowOffset.y, px = x0 + e - m_ptShadowOffset.x;
+    if (py < 0 || py >= int32_t(m_mbVProfile.m_nCount) || px < 0 || px + n > int32_t(m_mbHProfile.m_nCount))
+        return false;
+    const float v = m_mbVProfile.m_pData[py];
+    EffectRow::Profile(out, m_mbHProfile.m_pData + px, scaleRow ? v * amount : v, scaleRow ? 1.0f : amount, limit, n);
+    return true;
+}
+
+int CWidgetEffectShadow::RenderEffect(const gCRect& rect, CImage* image, uint32_t opacity)
+{
+    if (opacity == 0)
+        return kErrNone;
+    const int32_t op = int32_t(std::min(opacity, 255u)) + 1;
+    const uint32_t rgb = m_pxShadowColour.m_nValue & 0xFFFFFF;
+    return ForEachRow(rect, image, [&](CPixel* p, int32_t* values, int32_t x0, int32_t y, int32_t n) {
+        if (m_pShadow) {
+            ShapeRow(values, x0, y, n);
+            for (int32_t x = 0; x < n; ++x)
+                CPixel::m_pBlend255Proc(p + x, (values[x] * op) >> 8, m_pxShadowColour);
+        } else if (ProfileRow(values, x0, y, n, float(op), 255, false)) {
+            for (int32_t x = 0; x < n; ++x)
+                CPixel::m_pBlendProc(p + x, CPixel((uint32_t(values[x]) << 24) | rgb));
+        }
+    });
 }
 
 // --- Glow ---
@@ -288,31 +299,14 @@ int CWidgetEffectGlow::RenderEffect(const gCRect& rect, CImage* image, uint32_t 
     if (opacity == 0)
         return kErrNone;
     const int32_t amt = 2 * (int32_t(std::min(opacity, 255u)) + 1);
-    const int32_t e = Extent();
-    gCRect rects[4];
-    const int count = DrawnRects(rect, rects);
-    for (int k = 0; k < count; ++k) {
-        CImNav nav(image, &rects[k]);
-        if (!nav.m_fLocked)
-            return kErrOutOfMemory;
-        const int32_t x0 = nav.m_rcLock.left - image->Origin().x, y0 = nav.m_rcLock.top - image->Origin().y;
-        std::vector<int32_t> amounts(size_t(nav.m_nWidth));
-        for (int32_t row = 0; row < nav.m_nHeight; ++row) {
-            if (m_pShadow) {
-                ShapeRow(amounts.data(), x0, y0 + row, nav.m_nWidth);
-                for (int32_t& a : amounts)
-                    a = (a * amt) >> 8;
-            } else {
-                const int32_t py = y0 + row + e - m_ptShadowOffset.y, px = x0 + e - m_ptShadowOffset.x;
-                if (py < 0 || py >= int32_t(m_mbVProfile.m_nCount) || px < 0 ||
-                    px + nav.m_nWidth > int32_t(m_mbHProfile.m_nCount))
-                    continue;
-                EffectRow::Profile(amounts.data(), m_mbHProfile.m_pData + px, m_mbVProfile.m_pData[py] * float(amt),
-                                   1.0f, 512, nav.m_nWidth);
-            }
-            EffectRow::Glow(reinterpret_cast<uint32_t*>(nav.Row(row)), amounts.data(), m_pxShadowColour.m_nValue,
-                            nav.m_nWidth);
+    return ForEachRow(rect, image, [&](CPixel* p, int32_t* amounts, int32_t x0, int32_t y, int32_t n) {
+        if (m_pShadow) {
+            ShapeRow(amounts, x0, y, n);
+            for (int32_t x = 0; x < n; ++x)
+                amounts[x] = (amounts[x] * amt) >> 8;
+        } else if (!ProfileRow(amounts, x0, y, n, float(amt), 512, true)) {
+            return;
         }
-    }
-    return kErrNone;
+        EffectRow::Glow(reinterpret_cast<uint32_t*>(p), amounts, m_pxShadowColour.m_nValue, n);
+    });
 }

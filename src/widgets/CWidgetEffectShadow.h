@@ -52,6 +52,13 @@ protected:
     // The shadow values (0..255) of a row of owner-local pixels from the
     // shape; 0 where the shape does not reach.
     void ShapeRow(int32_t* out, int32_t x0, int32_t y, int32_t n) const;
+    // The coverage of a row from the profiles, (H x V) x amount, or
+    // H x (V x amount) with scaleRow; false where the profiles do not reach.
+    bool ProfileRow(int32_t* out, int32_t x0, int32_t y, int32_t n, float amount, int32_t limit, bool scaleRow) const;
+    // f(pixels, scratch values, x0, y, n) for every row of the drawn
+    // rectangles, in owner-local coordinates. 0, or 5 when a lock fails.
+    template <class F>
+    int ForEachRow(const gCRect& rect, CImage* image, F f) const;
     void MoveByOffset(int32_t w, int32_t h);
     static void ClearAround(CImage& image, const gCRect& keep);
     int Changed(int redraw);
