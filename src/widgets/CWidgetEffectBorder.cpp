@@ -82,8 +82,7 @@ void CWidgetEffectBorder::ApplyRecord(const CWidgetEffectRecord& record)
 
 int CWidgetEffectBorder::WidgetChanged()
 {
-    if (m_pWidget && m_pWidget->Width() > 0 && m_pWidget->Height() > 0)
-        m_rcEffect = gCRect{0, 0, m_pWidget->Width(), m_pWidget->Height()};
+    CoverOwner();
     return kErrNone;
 }
 

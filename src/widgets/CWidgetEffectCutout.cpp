@@ -25,7 +25,7 @@ uint32_t CWidgetEffectCutout::TypeID() const
 
 int CWidgetEffectCutout::ShadowOffset(const gCPoint& offset, int redraw)
 {
-    m_ptCutoutOffset = gCPoint{RoundToInt(float(offset.x) * m_rUIScale), RoundToInt(float(offset.y) * m_rUIScale)};
+    m_ptCutoutOffset = ScaledPoint(offset, m_rUIScale);
     const int rc = RegenShadow();
     if (rc == kErrNone && m_pWidget)
         m_pWidget->InvalidateTotal(redraw);
@@ -50,8 +50,7 @@ void CWidgetEffectCutout::LocalAdjustForScaleChange(float oldScale)
 {
     const float factor = m_rUIScale / oldScale;
     m_rCutoutRadius *= factor;
-    m_ptCutoutOffset = gCPoint{RoundToInt(float(m_ptCutoutOffset.x) * factor),
-                               RoundToInt(float(m_ptCutoutOffset.y) * factor)};
+    m_ptCutoutOffset = ScaledPoint(m_ptCutoutOffset, factor);
 }
 
 void CWidgetEffectCutout::ApplyRecord(const CWidgetEffectRecord& record)
@@ -59,16 +58,14 @@ void CWidgetEffectCutout::ApplyRecord(const CWidgetEffectRecord& record)
     CWidgetEffectBase::ApplyRecord(record);
     m_pxCutoutColour = CPixel(0xFF000000u | (record.m_pxColour.m_nValue & 0xFFFFFF));
     m_rCutoutRadius = record.m_rRadius * m_rUIScale;
-    m_ptCutoutOffset = gCPoint{RoundToInt(float(record.m_ptOffset.x) * m_rUIScale),
-                               RoundToInt(float(record.m_ptOffset.y) * m_rUIScale)};
+    m_ptCutoutOffset = ScaledPoint(record.m_ptOffset, m_rUIScale);
 }
 
 int CWidgetEffectCutout::WidgetChanged()
 {
-    if (!m_pWidget || m_pWidget->Width() <= 0 || m_pWidget->Height() <= 0)
+    if (!CoverOwner())
         return kErrNone;
-    const int32_t w = m_pWidget->Width(), h = m_pWidget->Height();
-    m_rcEffect = gCRect{0, 0, w, h};
+    const int32_t w = m_rcEffect.right, h = m_rcEffect.bottom;
     CImage8 full(w, h);
     if (!full.IsValid())
         return kErrOutOfMemory;
@@ -84,12 +81,11 @@ int CWidgetEffectCutout::WidgetChanged()
 
 int CWidgetEffectCutout::WidgetChanged(CImage* image)
 {
-    if (!image || !m_pWidget || m_pWidget->OpaqueBlit())
+    if (RectangleForm(image))
         return WidgetChanged();
-    const int32_t w = m_pWidget->Width(), h = m_pWidget->Height();
-    if (w <= 0 || h <= 0)
+    if (!CoverOwner())
         return kErrNone;
-    m_rcEffect = gCRect{0, 0, w, h};
+    const int32_t w = m_rcEffect.right, h = m_rcEffect.bottom;
     // The shape covers the widget's rectangle: where the image is smaller it is clear.
     CImage alpha(w, h);
     if (!alpha.IsValid())

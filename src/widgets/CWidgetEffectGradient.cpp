@@ -119,21 +119,19 @@ bool CWidgetEffectGradient::RowColours(uint32_t* out, int32_t x0, int32_t y, int
 
 int CWidgetEffectGradient::WidgetChanged()
 {
-    if (!m_pWidget || m_pWidget->Width() <= 0 || m_pWidget->Height() <= 0)
+    if (!CoverOwner())
         return kErrNone;
     m_pGradientImage.reset();
-    m_rcEffect = gCRect{0, 0, m_pWidget->Width(), m_pWidget->Height()};
     return kErrNone;
 }
 
 int CWidgetEffectGradient::WidgetChanged(CImage* image)
 {
-    if (!image || !m_pWidget || m_pWidget->OpaqueBlit())
+    if (RectangleForm(image))
         return WidgetChanged();
-    const int32_t w = m_pWidget->Width(), h = m_pWidget->Height();
-    if (w <= 0 || h <= 0)
+    if (!CoverOwner())
         return kErrNone;
-    m_rcEffect = gCRect{0, 0, w, h};
+    const int32_t w = m_rcEffect.right, h = m_rcEffect.bottom;
     if (!m_pGradientImage)
         m_pGradientImage.reset(new (std::nothrow) CImage);
     if (!m_pGradientImage)

@@ -55,7 +55,7 @@ void CWidgetEffectShadow::ShadowRadius(float radius, int redraw)
 
 int CWidgetEffectShadow::ShadowOffset(const gCPoint& offset, int redraw)
 {
-    m_ptShadowOffset = gCPoint{RoundToInt(float(offset.x) * m_rUIScale), RoundToInt(float(offset.y) * m_rUIScale)};
+    m_ptShadowOffset = ScaledPoint(offset, m_rUIScale);
     return Changed(redraw);
 }
 
@@ -75,8 +75,7 @@ void CWidgetEffectShadow::LocalAdjustForScaleChange(float oldScale)
 {
     const float factor = m_rUIScale / oldScale;
     m_rShadowRadius *= factor;
-    m_ptShadowOffset = gCPoint{RoundToInt(float(m_ptShadowOffset.x) * factor),
-                               RoundToInt(float(m_ptShadowOffset.y) * factor)};
+    m_ptShadowOffset = ScaledPoint(m_ptShadowOffset, factor);
 }
 
 void CWidgetEffectShadow::ApplyRecord(const CWidgetEffectRecord& record)
@@ -126,7 +125,7 @@ int CWidgetEffectShadow::WidgetChanged()
 
 int CWidgetEffectShadow::WidgetChanged(CImage* image)
 {
-    if (!image || !m_pWidget || m_pWidget->OpaqueBlit())
+    if (RectangleForm(image))
         return WidgetChanged();
     const int32_t w = m_pWidget->Width(), h = m_pWidget->Height();
     if (w <= 0 || h <= 0)

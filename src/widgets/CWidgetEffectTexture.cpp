@@ -49,21 +49,19 @@ void CWidgetEffectTexture::SetColour(CPixel tint, int redraw)
 
 int CWidgetEffectTexture::WidgetChanged()
 {
-    if (!m_pWidget || m_pWidget->Width() <= 0 || m_pWidget->Height() <= 0)
+    if (!CoverOwner())
         return kErrNone;
     m_pMatte.reset();
-    m_rcEffect = gCRect{0, 0, m_pWidget->Width(), m_pWidget->Height()};
     return kErrNone;
 }
 
 int CWidgetEffectTexture::WidgetChanged(CImage* image)
 {
-    if (!image || !m_pWidget || m_pWidget->OpaqueBlit())
+    if (RectangleForm(image))
         return WidgetChanged();
-    const int32_t w = m_pWidget->Width(), h = m_pWidget->Height();
-    if (w <= 0 || h <= 0)
+    if (!CoverOwner())
         return kErrNone;
-    m_rcEffect = gCRect{0, 0, w, h};
+    const int32_t w = m_rcEffect.right, h = m_rcEffect.bottom;
     if (!m_pMatte)
         m_pMatte.reset(new (std::nothrow) CImage8(w, h));
     if (!m_pMatte)
