@@ -62,6 +62,7 @@ public:
     int SetCentre(float x, float y, int redraw);
     // 6 for a mode outside 0..27, which has no mix procedure.
     int SetBlendMode(int32_t mode, int redraw);
+    int32_t BlendMode() const { return m_nBlendMode; }
     CGradient& Gradient() { return m_grGradient; }
 
     // The gradient's colours of row y (widget-local), columns x0 to x0 + n - 1

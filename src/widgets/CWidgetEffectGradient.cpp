@@ -67,7 +67,9 @@ void CWidgetEffectGradient::ApplyRecord(const CWidgetEffectRecord& record)
 {
     CWidgetEffectBase::ApplyRecord(record);
     m_rAngle = record.m_rAngle;
-    m_nBlendMode = record.m_nBlend;
+    // A mode without a mix procedure is refused: the fill stays in Over.
+    if (record.m_nBlend >= 0 && uint32_t(record.m_nBlend) <= CCoWidget::kLastBlendMode)
+        m_nBlendMode = record.m_nBlend;
     m_nGradientType = record.m_nGradientType;
     m_rCentreX = record.m_ptCentre.x;
     m_rCentreY = record.m_ptCentre.y;

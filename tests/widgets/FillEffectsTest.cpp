@@ -146,6 +146,9 @@ TEST_F(FillEffectsTest, RecordsBuildBorderGradientAndCutout)
   grdf int 1 real 0.5 int 5 int 1 real 0.25 real 0.75 int 1 int 0xFF00FF00 real 0.5 int 150 int 2
   ctot int 2 int 0x00FF0000 real 2 int 1 int 1 int 120 int 0
 end
+record cowg 2 "Q"
+  grdf int 0 real 0 int 99 int 0 real 0.5 real 0.5 int 0 int 255 int 0
+end
 )");
     ASSERT_TRUE(res.Ok());
     std::unique_ptr<CCoWidget> w(CCoWidget::CreateFromRes(1, res.File(), nullptr, 1.0f));
@@ -161,5 +164,11 @@ end
     ASSERT_NE(gradient, nullptr);
     EXPECT_EQ(gradient->Gradient().GetPointCount(), 3);
     EXPECT_EQ(gradient->Opacity(), 150);
+    EXPECT_EQ(gradient->BlendMode(), 5);
     EXPECT_NE(dynamic_cast<CWidgetEffectCutout*>(w->EffectUnder(2)), nullptr);
+    std::unique_ptr<CCoWidget> q(CCoWidget::CreateFromRes(2, res.File(), nullptr, 1.0f));
+    ASSERT_NE(q, nullptr);
+    auto* refused = dynamic_cast<CWidgetEffectGradient*>(q->EffectUnder(0));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->BlendMode(), 0) << "a mode above 27 is refused";
 }
