@@ -222,6 +222,40 @@ void ResourceFiles(const fs::path& scratch)
     }
 }
 
+// Widget records of every class, with the effect chunks of the colour
+// widget and the backdrop's own chunks, by id 1 and by the name "w".
+void WidgetRecords(const fs::path& scratch)
+{
+    std::ofstream(scratch / "image.png", std::ios::binary) << Png(3, 2);
+    const char* source = "vers 2\n"
+                         "imag 7 \"tile\" file=image.png\n"
+                         "record bkdp 1 \"w\"\n colr int 0xFF304050\n grop int 200\n gran real 0.125\n"
+                         " grac int 1\n grcx real 0.3\n grcy real 0.6\n imag text \"tile\"\n whsb int 1\n fscr int 1\n"
+                         " curs text \"arrow|3.5,-2\"\nend\n"
+                         "record cowg 1 \"w\"\n colr int 0x80FF0000\n vsbl int 1\n"
+                         " shad int 0 int 0xFF000000 real 3 int 4 int 4 int 180 int 0 int 0\n"
+                         " glow int 1 int 0xFFFFFF00 real 2 int 0 int 0 int 100 int 1 int 2\n"
+                         " brde int 0 int -1 int -1 int 0 int 0 int 1 int 1 int 1 int 1 int 0 real 1 int 255 int 1\n"
+                         " grdf int 2 real 0.25 int 5 int 1 real 0.5 real 0.5 int 2 int 0xFF000000 real 0"
+                         " int 0xFFFFFFFF real 1 int 200 int 1\n"
+                         " ctot int 3 int 0xFF000000 real 1 int 1 int 1 int 160 int 1\nend\n"
+                         "record imwg 1 \"w\"\n imag text \"tile\"\n imcm int 1\n stim int 1\n vsbl int 1\nend\n"
+                         "record rrwg 1 \"w\"\n rrad real 6\n rbwd real 1.5\n rtbh real 4\n rbcl int 0xFF102030\n"
+                         " rctl int 0\n vsbl int 1\n shad int 0 int 0 real 7 int 8 int 8 int 200 int 1 int 0\nend\n"
+                         "record shwg 1 \"w\"\n swsb int 0\n swsr int 1\n swst int 1\n swrd real 2\n vsbl int 1\nend\n"
+                         "record fmwg 1 \"w\"\n frcl int 0\n vsbl int 1\nend\n"
+                         "record mkwg 1 \"w\"\n colr int 0x80FFFFFF\n vsbl int 1\nend\n"
+                         "record wdgt 1 \"w\"\n vsbl int 1\n child \"w\" cowg\nend\n";
+    CResourceCompiler compiler;
+    if (compiler.Compile(source, scratch.string() + "/") == 0) {
+        gCMemFile out;
+        out.Copy(compiler.Output());
+        Save("widget_record", "every-class.trf", BytesOf(out));
+    } else {
+        std::fprintf(stderr, "widget records: %s\n", compiler.Error().c_str());
+    }
+}
+
 void StringFiles()
 {
     gCMemFile file;
@@ -317,6 +351,7 @@ int main(int argc, char** argv)
     Preferences();
     Streams();
     ResourceFiles(scratch);
+    WidgetRecords(scratch);
     StringFiles();
     RunLengthImages();
     WarpMaps();

@@ -36,6 +36,7 @@ CBackdrop::~CBackdrop()
     m_pCursor = nullptr;
     if (cursor && !cursor->IsPooled())
         delete cursor;
+    ReleaseBackground();
     for (int i = 0; i < m_aCursors.GetSize(); ++i)
         delete m_aCursors[i].m_pWidget;
     m_aCursors.RemoveAll();
@@ -248,18 +249,6 @@ void CBackdrop::SetInvalidationPrevented(int prevent)
         ++m_nInvalidationPrevented;
     else if (m_nInvalidationPrevented > 0)
         --m_nInvalidationPrevented;
-}
-
-int CBackdrop::RenderArea(const gCRect& rect, CImage* image, uint32_t)
-{
-    CImNav nav(image, &rect);
-    if (!nav.m_fLocked)
-        return kErrOutOfMemory;
-    CPixel colour = m_pxBackgroundColour;
-    if (!m_fTransparentWindow)
-        colour.m_nValue |= 0xFF000000;
-    nav.Fill(colour);
-    return kErrNone;
 }
 
 // --- Pixels ---

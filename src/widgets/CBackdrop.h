@@ -9,8 +9,10 @@
 #include "raster/CRegion.h"
 #include "widgets/CWidget.h"
 
+class CGradient;
 class CImage;
 class CWindowBase;
+class gCMemFile;
 
 // The root widget of a window's tree ('bkdp'). It owns the window's back
 // buffer (as large as the window's client area in pixels), the dirty region
@@ -34,8 +36,21 @@ public:
         gCPoint m_ptHotSpot;
     };
 
+    // The chunks of a backdrop record gathered before the children are built.
+    class CBWidgetDataHolder : public CWidgetDataHolder {
+    public:
+        gCArray<gCString> m_aCursorNames;
+        gCArray<gCPoint> m_aCursorHotSpots; // UI units
+        gCString m_strDefaultCursor;
+        gCString m_strImage;
+        int32_t m_fFullScreen = 0;
+        gCString m_strGradient;
+    };
+
     // The background colour of a new backdrop.
     static constexpr uint32_t kBackground = 0xFF303050;
+    // The layout width and height of a full-screen backdrop (UI units).
+    static constexpr float kFullScreenSize = 10000.0f;
 
     CBackdrop();
     ~CBackdrop() override;
@@ -72,10 +87,29 @@ public:
     void SetInvalidationPrevented(int prevent);
     int InvalidationPrevented() const { return m_nInvalidationPrevented > 0; }
     int RenderCycle() const { return m_nRenderCycle; }
-    // The background: the background colour, opaque unless the window is transparent.
+    // The background: the background colour (opaque unless the window is
+    // transparent) or the tiled background image, with the gradient blended
+    // over it. The opacity is not used.
     int RenderArea(const gCRect& rect, CImage* image, uint32_t opacity) override;
     CPixel BackgroundColour() const { return m_pxBackgroundColour; }
     void SetBackgroundColour(CPixel colour) { m_pxBackgroundColour = colour; }
+    // The backdrop owns what it is given unless it carries the pooled mark.
+    void SetBackgroundImage(CImage* image);
+    CImage* BackgroundImage() const { return m_pBackgroundImage; }
+    void SetGradient(CGradient* gradient);
+    CGradient* Gradient() const { return m_pGradient; }
+    int32_t GradientOpacity() const { return m_nGradientOpacity; }
+    void SetGradientOpacity(int32_t opacity) { m_nGradientOpacity = opacity; }
+    float GradientAngle() const { return m_rGradientAngle; }
+    void SetGradientAngle(float angle) { m_rGradientAngle = angle; }
+    int RadialGradient() const { return m_fRadialGradient; }
+    void SetRadialGradient(int radial) { m_fRadialGradient = radial; }
+    gCRPoint GradientCentre() const { return gCRPoint{m_rGradientCentreX, m_rGradientCentreY}; }
+    void SetGradientCentre(float x, float y) { m_rGradientCentreX = x, m_rGradientCentreY = y; }
+
+    // --- The backdrop record ---
+    int SetFromResData(gCFile* file) override;
+    int ParseResData(int code, gCMemFile* stream, CBWidgetDataHolder* holder);
     int TransparentWindow() const { return m_fTransparentWindow; }
     void SetTransparentWindow(int transparent) { m_fTransparentWindow = transparent; }
 
@@ -208,6 +242,15 @@ private:
     void Show(const gCArray<gCRect>& rects);
     static void Premultiply(CImage* image, const gCRect& rect);
     int RedrawRects(const gCArray<gCRect>& rects, bool full);
+    // The background of one row of a locked area: base colour or image tile,
+    // then the gradient; scratch holds a row of gradient colours.
+    struct SGradientGeometry;
+    void BackgroundRow(uint32_t* row, int32_t x0, int32_t y, int32_t n, const SGradientGeometry& geometry,
+                       uint32_t* scratch);
+    // The gradient, the background image and the cursors that a record named.
+    int LoadRecordResources(CBWidgetDataHolder& holder, gCFile* file);
+    int ParseCursor(gCMemFile* stream, CBWidgetDataHolder* holder);
+    void ReleaseBackground();
 
     std::unique_ptr<CImage> m_pBackBuffer;
     CRegion m_rgnDirty;
@@ -229,6 +272,13 @@ private:
     int32_t m_nRenderCycle = 0;
     int32_t m_fTransparentWindow = 0;
     gCArray<CBlitDef> m_aBlitDefs;
+    CImage* m_pBackgroundImage = nullptr;
+    CGradient* m_pGradient = nullptr;
+    int32_t m_nGradientOpacity = 200;
+    float m_rGradientAngle = 0;
+    int32_t m_fRadialGradient = 0;
+    float m_rGradientCentreX = 0.5f;
+    float m_rGradientCentreY = 0.5f;
 
     // Every backdrop alive, so that a dying widget is forgotten by all.
     static gCArray<CBackdrop*> s_aLiveBackdrops;

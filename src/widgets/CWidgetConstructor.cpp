@@ -7,6 +7,12 @@
 #include "framework/ErrorReport.h"
 #include "framework/gCResourceIndex.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/CCoWidget.h"
+#include "widgets/CFrameWidget.h"
+#include "widgets/CImWidget.h"
+#include "widgets/CMaskWidget.h"
+#include "widgets/CRoRectWidget.h"
+#include "widgets/CShadWidget.h"
 #include "widgets/CWidget.h"
 
 namespace {
@@ -32,12 +38,12 @@ CWidget* ByID(int id, gCFile* file, gCResourceIndex* index, float scale)
 
 SClass g_aClasses[] = {
     {gFourCC("bkdp"), u"Widget Constructor backdrop create failed.", ByName<CBackdrop>, ByID<CBackdrop>},
-    {gFourCC("cowg"), u"Widget Constructor cowidget create failed.", nullptr, nullptr},
-    {gFourCC("fmwg"), u"Widget Constructor framewidget create failed.", nullptr, nullptr},
-    {gFourCC("imwg"), u"Widget Constructor imwidget create failed.", nullptr, nullptr},
-    {gFourCC("mkwg"), u"Widget Constructor maskwidget create failed.", nullptr, nullptr},
-    {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", nullptr, nullptr},
-    {gFourCC("shwg"), u"Widget Constructor shadwidget create failed.", nullptr, nullptr},
+    {gFourCC("cowg"), u"Widget Constructor cowidget create failed.", ByName<CCoWidget>, ByID<CCoWidget>},
+    {gFourCC("fmwg"), u"Widget Constructor framewidget create failed.", ByName<CFrameWidget>, ByID<CFrameWidget>},
+    {gFourCC("imwg"), u"Widget Constructor imwidget create failed.", ByName<CImWidget>, ByID<CImWidget>},
+    {gFourCC("mkwg"), u"Widget Constructor maskwidget create failed.", ByName<CMaskWidget>, ByID<CMaskWidget>},
+    {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", ByName<CRoRectWidget>, ByID<CRoRectWidget>},
+    {gFourCC("shwg"), u"Widget Constructor shadwidget create failed.", ByName<CShadWidget>, ByID<CShadWidget>},
     {gFourCC("tewg"), u"Widget Constructor txedwidget create failed.", nullptr, nullptr},
     {gFourCC("txwg"), u"Widget Constructor txwidget create failed.", nullptr, nullptr},
     {gFourCC("wdgt"), u"Widget Constructor widget create failed.", ByName<CWidget>, ByID<CWidget>},

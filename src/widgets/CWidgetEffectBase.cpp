@@ -95,3 +95,21 @@ void CWidgetEffectBase::ResetExclusion(int redraw)
     if (m_pWidget)
         m_pWidget->InvalidateTotal(redraw);
 }
+
+bool CWidgetEffectBase::CoverOwner()
+{
+    if (!m_pWidget || m_pWidget->Width() <= 0 || m_pWidget->Height() <= 0)
+        return false;
+    m_rcEffect = gCRect{0, 0, m_pWidget->Width(), m_pWidget->Height()};
+    return true;
+}
+
+bool CWidgetEffectBase::RectangleForm(const CImage* image) const
+{
+    return !image || !m_pWidget || m_pWidget->OpaqueBlit();
+}
+
+gCPoint CWidgetEffectBase::ScaledPoint(const gCPoint& point, float k)
+{
+    return gCPoint{RoundToInt(float(point.x) * k), RoundToInt(float(point.y) * k)};
+}

@@ -61,6 +61,15 @@ public:
     void SetWidget(CWidget* widget) { m_pWidget = widget; }
 
 protected:
+    // The area becomes the owner's rectangle (0, 0, width, height); false,
+    // the area unchanged, without an owner or with an empty one.
+    bool CoverOwner();
+    // Whether WidgetChanged(image) takes the rectangle form: no image, or an
+    // owner that is an opaque rectangle.
+    bool RectangleForm(const CImage* image) const;
+    // Each coordinate times k, half away from zero.
+    static gCPoint ScaledPoint(const gCPoint& point, float k);
+
     CWidget* m_pWidget = nullptr;
     gCRect m_rcEffect;
     int32_t m_nOpacity = 255;

@@ -1,5 +1,7 @@
 #include "widgets/CWidgetEffectConstructor.h"
 
+#include <new>
+
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCString.h"
@@ -8,6 +10,8 @@
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetEffectBase.h"
 #include "widgets/CWidgetEffectRecord.h"
+#include "widgets/CWidgetEffectFill.h"
+#include "widgets/CWidgetEffectShadow.h"
 
 namespace {
 
@@ -16,8 +20,18 @@ struct SMaker {
     CWidgetEffectConstructor::CreateProc pCreate;
 };
 
-SMaker g_aMakers[] = {{gFourCC("brde"), nullptr}, {gFourCC("ctot"), nullptr}, {gFourCC("glow"), nullptr},
-                      {gFourCC("grdf"), nullptr}, {gFourCC("shad"), nullptr}, {gFourCC("txtr"), nullptr}};
+template <class TEffect>
+CWidgetEffectBase* Make()
+{
+    return new (std::nothrow) TEffect;
+}
+
+SMaker g_aMakers[] = {{gFourCC("brde"), Make<CWidgetEffectBorder>},
+                      {gFourCC("ctot"), Make<CWidgetEffectCutout>},
+                      {gFourCC("glow"), Make<CWidgetEffectGlow>},
+                      {gFourCC("grdf"), Make<CWidgetEffectGradient>},
+                      {gFourCC("shad"), Make<CWidgetEffectShadow>},
+                      {gFourCC("txtr"), Make<CWidgetEffectTexture>}};
 
 SMaker* FindMaker(uint32_t type)
 {

@@ -4,6 +4,11 @@
 #include "base/gCFile.h"
 #include "framework/ErrorReport.h"
 
+const CWidgetRecord::STexts CWidgetRecord::kWidgetTexts = {
+    u"Error reading widget data block size.", u"Error setting widget memfile size",
+    u"Error reading widget data block.",      u"Error rewinding widget data block.",
+    u"Error reading widget data chunk type.", u"Error parsing widget data chunk type."};
+
 int CWidgetRecord::Fail(int rc, const char16_t* text)
 {
     gCString detail;

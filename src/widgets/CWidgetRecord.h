@@ -24,6 +24,9 @@ public:
         const char16_t* m_pszChunk;     // a chunk's parser failed
     };
 
+    // What every widget record's reader reports.
+    static const STexts kWidgetTexts;
+
     // Reads the record's block at the file's position and hands every chunk
     // to parse(code, stream), which reads the payload; the first failure is
     // returned. A count that is negative or more than the file holds is

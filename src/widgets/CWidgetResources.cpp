@@ -18,11 +18,6 @@
 
 namespace {
 
-const CWidgetRecord::STexts kWidgetTexts = {
-    u"Error reading widget data block size.", u"Error setting widget memfile size",
-    u"Error reading widget data block.",      u"Error rewinding widget data block.",
-    u"Error reading widget data chunk type.", u"Error parsing widget data chunk type."};
-
 // Flags and values of the positioner.
 struct SPositionerFlag {
     uint32_t nCode;
@@ -136,7 +131,7 @@ int CWidget::SetFromResData(gCFile* file)
 {
     CWidgetDataHolder holder;
     const int rc = CWidgetRecord::ReadChunks(
-        file, kWidgetTexts, [this, &holder](int code, gCMemFile* stream) { return ParseResData(code, stream, &holder); });
+        file, CWidgetRecord::kWidgetTexts, [this, &holder](int code, gCMemFile* stream) { return ParseResData(code, stream, &holder); });
     if (rc)
         return rc;
     if (const int built = ConstructHierarchy(&holder, file)) {

@@ -194,13 +194,13 @@ TEST_F(WidgetResourceTest, NumbersReadTheSameInAnyLocale)
     EXPECT_EQ(w->Positioner().m_rX, 1.5f);
 }
 
-// A test class for a code whose class lives in a higher layer.
-class FakeImageWidget : public CWidget {
+// A test class for a code whose class lives in a higher layer (the text editor).
+class FakeEditWidget : public CWidget {
 public:
-    uint32_t TypeID() const override { return gFourCC("imwg"); }
+    uint32_t TypeID() const override { return gFourCC("tewg"); }
     static CWidget* Make(const gCString& name, gCFile* file, gCResourceIndex* index, float scale)
     {
-        return NewFromRes<FakeImageWidget>(name, file, index, scale);
+        return NewFromRes<FakeEditWidget>(name, file, index, scale);
     }
 };
 
@@ -209,25 +209,25 @@ TEST_F(WidgetResourceTest, HierarchyFollowsTheRecordAndRegisteredClasses)
     CompiledResources res(R"(
 record wdgt 1 "Parent"
   child "A" wdgt
-  child "B" imwg
+  child "B" tewg
 end
 record wdgt 2 "A"
   vsbl int 1
 end
-record imwg 3 "B"
+record tewg 3 "B"
   vsbl int 1
 end
 )");
     std::unique_ptr<CWidget> parent(CWidget::CreateFromRes(S(u"Parent"), res.File(), nullptr, 2.0f));
-    EXPECT_EQ(parent, nullptr) << "the image widget's class is not linked in";
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"Widget Constructor imwidget create failed.", "B",
+    EXPECT_EQ(parent, nullptr) << "the text editor's class is not linked in";
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"Widget Constructor txedwidget create failed.", "B",
                                                    "Error constructing widget hierarchy."}));
-    ASSERT_EQ(CWidgetConstructor::RegisterClass(gFourCC("imwg"), FakeImageWidget::Make, nullptr), 0);
+    ASSERT_EQ(CWidgetConstructor::RegisterClass(gFourCC("tewg"), FakeEditWidget::Make, nullptr), 0);
     parent.reset(CWidget::CreateFromRes(S(u"Parent"), res.File(), nullptr, 2.0f));
-    CWidgetConstructor::RegisterClass(gFourCC("imwg"), nullptr, nullptr);
+    CWidgetConstructor::RegisterClass(gFourCC("tewg"), nullptr, nullptr);
     ASSERT_NE(parent, nullptr);
     ASSERT_EQ(parent->ChildCount(), 2);
-    EXPECT_EQ(parent->Child(0)->TypeID(), gFourCC("imwg")) << "B, listed last, in front";
+    EXPECT_EQ(parent->Child(0)->TypeID(), gFourCC("tewg")) << "B, listed last, in front";
     EXPECT_EQ(parent->Child(1)->ResourceName().Utf8(), "A");
     EXPECT_EQ(parent->Child(1)->UIScale(), 2.0f);
     EXPECT_EQ(CWidgetConstructor::RegisterClass(gFourCC("abcd"), nullptr, nullptr), kErrBadParam);

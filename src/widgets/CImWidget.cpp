@@ -1,0 +1,453 @@
+#include "widgets/CImWidget.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "base/ErrorCodes.h"
+#include "base/gFourCC.h"
+#include "framework/ErrorReport.h"
+#include "raster/CImNav.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage.h"
+#include "raster/CImage8.h"
+#include "raster/CRLE.h"
+#include "raster/CStretcher.h"
+#include "raster/gCImageList.h"
+#include "raster/gRasterRound.h"
+#include "widgets/CCoWidgetRecord.h"
+#include "widgets/ImageRecord.h"
+#include "widgets/CWidgetEffectBase.h"
+#include "widgets/WidgetRects.h"
+
+namespace {
+
+// Reads the pixels of row y of an image, plain or in run-length form, from
+// column x0 (both inside the image) into out.
+void ReadRow(CImage& image, int32_t x0, int32_t y, int32_t n, CPixel* out)
+{
+    if (CRLE* rle = image.IsCompressed() ? image.RLE() : nullptr) {
+        if (rle->StartRLE(x0, y) != kErrNone) {
+            std::fill(out, out + n, CPixel(0));
+            return;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            out[i] = CPixel(*rle->m_pCur);
+            rle->NextPixel();
+        }
+        return;
+    }
+    const gCRect r{x0, y, x0 + n, y + 1};
+    const gCPoint origin = image.Origin();
+    image.SetOrigin(gCPoint{0, 0});
+    CImNav nav(&image, &r);
+    image.SetOrigin(origin);
+    if (!nav.m_fLocked) {
+        std::fill(out, out + n, CPixel(0));
+        return;
+    }
+    std::copy(nav.Row(0), nav.Row(0) + n, out);
+}
+
+} // namespace
+
+CImWidget::~CImWidget()
+{
+    ReleaseImage();
+    ReleaseList();
+}
+
+uint32_t CImWidget::TypeID() const
+{
+    return gFourCC("imwg");
+}
+
+CImWidget* CImWidget::CreateFromRes(int id, gCFile* file, gCResourceIndex* index, float scale)
+{
+    return NewFromRes<CImWidget>(id, file, index, scale);
+}
+
+CImWidget* CImWidget::CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index, float scale)
+{
+    return NewFromRes<CImWidget>(name, file, index, scale);
+}
+
+// Frames belong to their list: showing another never deletes one.
+void CImWidget::ReleaseImage()
+{
+    CImage* image = m_pImage;
+    m_pImage = nullptr;
+    if (image && !image->IsPooled() && !IsListFrame(image))
+        delete image;
+}
+
+bool CImWidget::IsListFrame(const CImage* image) const
+{
+    if (m_pImageList)
+        for (int i = 0; i < m_pImageList->GetCount(); ++i)
+            if (m_pImageList->GetImage(i) == image)
+                return true;
+    return false;
+}
+
+void CImWidget::ReleaseList()
+{
+    gCImageList* list = m_pImageList;
+    m_pImageList = nullptr;
+    if (list && !list->IsPooled())
+        delete list;
+}
+
+int CImWidget::SizeChanged()
+{
+    const int32_t W = std::max(Width(), 0), H = std::max(Height(), 0);
+    if (int64_t(W) * int64_t(H) > CImageBase::kMaxReadPixels)
+        return kErrOutOfMemory;
+    if (m_pImage) {
+        if (m_pImage->Width() == W && m_pImage->Height() == H && m_pImage->IsValid())
+            return kErrNone;
+        if (m_pImage->IsPooled() || IsListFrame(m_pImage)) {
+            // A private image replaces the shared one or the frame.
+            auto* own = new (std::nothrow) CImage;
+            if (!own)
+                return kErrOutOfMemory;
+            m_pImage = own;
+        }
+        if (const int rc = m_pImage->SetSize(W, H))
+            return rc;
+    } else {
+        m_pImage = new (std::nothrow) CImage(W, H);
+        if (!m_pImage || !m_pImage->IsValid())
+            return kErrOutOfMemory;
+    }
+    return W > 0 && H > 0 ? MakeContents() : kErrNone;
+}
+
+int CImWidget::MakeContents()
+{
+    if (!m_pImage)
+        return kErrNone;
+    CImNav nav(m_pImage);
+    if (!nav.m_fLocked)
+        return kErrOutOfMemory;
+    nav.Fill(CPixel(m_pxClientColour.m_nValue | 0xFF000000u));
+    return kErrNone;
+}
+
+int CImWidget::SetImage(CImage* image, int resize, int redraw)
+{
+    if (!image || !image->IsValid())
+        return kErrBadParam;
+    ReleaseImage();
+    if (m_fStretchImageOnSet) {
+        std::unique_ptr<CImage> stretched(new (std::nothrow) CImage(Width(), Height()));
+        if (!stretched || !stretched->IsValid())
+            return kErrOutOfMemory;
+        if (const int rc = CStretcher::StretchBlit(stretched.get(), image, 0))
+            return rc;
+        m_pImage = image;
+        ReleaseImage();
+        m_pImage = stretched.release();
+    } else {
+        m_pImage = image;
+        if (resize)
+            return ResizeAroundImage(redraw);
+    }
+    if (Visible())
+        InvalidateClient(0);
+    if (redraw)
+        PassRedraw();
+    return kErrNone;
+}
+
+int CImWidget::SetImageList(gCImageList* list)
+{
+    if (!list)
+        return kErrBadParam;
+    // The frame shown must not outlive the list it belongs to.
+    if (IsListFrame(m_pImage))
+        m_pImage = nullptr;
+    ReleaseList();
+    m_pImageList = list;
+    return kErrNone;
+}
+
+int CImWidget::SetImage(int index, int resize, int redraw)
+{
+    if (!m_pImageList || index >= m_pImageList->GetCount())
+        return kErrBadParam;
+    m_nImageIndex = index;
+    m_pImageList->m_nCurrentImage = index;
+    return SetImage(m_pImageList->GetImage(std::max(index, 0)), resize, redraw);
+}
+
+int CImWidget::AdvanceFrame(int resize, int redraw)
+{
+    if (!m_pImageList || m_pImageList->GetCount() < 2)
+        return kErrBadParam;
+    const int next = m_pImageList->m_nCurrentImage + 1;
+    return SetImage(next >= m_pImageList->GetCount() || next < 0 ? 0 : next, resize, redraw);
+}
+
+int CImWidget::ResizeAroundImage(int redraw)
+{
+    if (!m_pImage)
+        return kErrNone;
+    return CWidget::SetSize(RoundToInt(float(m_pImage->Width()) / m_rUIScale), RoundToInt(float(m_pImage->Height()) / m_rUIScale),
+                            redraw);
+}
+
+int CImWidget::SetUISizeForImage(CImageBase* image, int redraw)
+{
+    if (!image)
+        return kErrBadParam;
+    return SetSize(RoundToInt(float(image->Width()) / m_rUIScale), RoundToInt(float(image->Height()) / m_rUIScale), redraw);
+}
+
+int CImWidget::CompressImage()
+{
+    if (!m_pImage || m_pImage->IsCompressed())
+        return kErrNone;
+    return m_pImage->Compress();
+}
+
+int CImWidget::DecompressImage()
+{
+    return m_pImage && m_pImage->IsCompressed() ? m_pImage->Decompress() : kErrNone;
+}
+
+int CImWidget::Compressed() const
+{
+    return m_pImage && m_pImage->IsCompressed();
+}
+
+int CImWidget::AlphaChanged(int redraw)
+{
+    const int rc = UpdateAllEffects();
+    if (rc == kErrNone)
+        InvalidateTotal(redraw);
+    return rc;
+}
+
+int CImWidget::LerpImage(CImage* first, CImage* second, float amount, int updateEffects, int redraw)
+{
+    const uint32_t w = uint32_t(std::clamp(RoundToInt(amount * 255.0f), 0, 255));
+    if (first && second && m_pImage && first->IsValid() && second->IsValid() && m_pImage->IsValid() &&
+        !m_pImage->IsCompressed()) {
+        const gCRect r{0, 0, std::min({first->Width(), second->Width(), m_pImage->Width()}),
+                       std::min({first->Height(), second->Height(), m_pImage->Height()})};
+        CImNav a(first, &r), b(second, &r), out(m_pImage, &r);
+        if (!a.m_fLocked || !b.m_fLocked || !out.m_fLocked)
+            return kErrOutOfMemory;
+        for (int32_t y = 0; y < out.m_nHeight; ++y)
+            for (int32_t x = 0; x < out.m_nWidth; ++x) {
+                CPixel p = a.Row(y)[x];
+                p.AlphaMasked(w, b.Row(y)[x]);
+                out.Row(y)[x] = p;
+            }
+        if (updateEffects)
+            if (const int rc = UpdateAllEffects())
+                return rc;
+        InvalidateTotal(0);
+    }
+    if (redraw)
+        PassRedraw();
+    return kErrNone;
+}
+
+int CImWidget::LerpImage(int first, int second, float amount, int updateEffects, int redraw)
+{
+    if (!m_pImageList || first >= m_pImageList->GetCount() || second >= m_pImageList->GetCount()) {
+        if (redraw)
+            PassRedraw();
+        return kErrNone;
+    }
+    m_pImageList->m_nCurrentImage = first;
+    m_pImageList->m_nCurrentImage = second;
+    return LerpImage(m_pImageList->GetImage(std::max(first, 0)), m_pImageList->GetImage(std::max(second, 0)), amount,
+                     updateEffects, redraw);
+}
+
+int CImWidget::RenderArea(const gCRect& rect, CImage* image, uint32_t opacity)
+{
+    if (opacity == 0)
+        return kErrNone;
+    if (!m_pImage)
+        return CCoWidget::RenderArea(rect, image, opacity);
+    // Only the part of the area that the image covers is read.
+    const gCRect inside = IntersectRects(rect, gCRect{0, 0, m_pImage->Width(), m_pImage->Height()});
+    if (IsEmptyArea(inside))
+        return kErrNone;
+    CImNav nav(image, &inside);
+    if (!nav.m_fLocked)
+        return kErrOutOfMemory;
+    const int32_t x0 = nav.m_rcLock.left - image->Origin().x, y0 = nav.m_rcLock.top - image->Origin().y;
+    const uint32_t op = std::min(opacity, 255u) + 1;
+    std::unique_ptr<CPixel[]> row(new (std::nothrow) CPixel[size_t(std::max(nav.m_nWidth, 1))]);
+    if (!row)
+        return kErrOutOfMemory;
+    for (int32_t y = 0; y < nav.m_nHeight; ++y) {
+        CPixel* p = nav.Row(y);
+        ReadRow(*m_pImage, x0, y0 + y, nav.m_nWidth, row.get());
+        if (OpaqueBlit()) {
+            std::copy(row.get(), row.get() + nav.m_nWidth, p);
+            continue;
+        }
+        for (int32_t x = 0; x < nav.m_nWidth; ++x) {
+            const CPixel s = row[size_t(x)];
+            const uint32_t e = s.Alpha() * op * 65536u;
+            if (e <= 0xFFFFFFu)
+                continue;
+            if (e >= 0xFF000000u)
+                p[x] = s;
+            else
+                CPixel::m_pBlend255Proc(p + x, int(e >> 24), s);
+        }
+    }
+    return kErrNone;
+}
+
+uint32_t CImWidget::AlphaAt(int32_t x, int32_t y) const
+{
+    CPixel p;
+    ReadRow(*m_pImage, x, y, 1, &p);
+    return p.Alpha();
+}
+
+int CImWidget::OpaquePixel(gCPoint& point)
+{
+    if (OpaqueThreshold() == 0)
+        return 1;
+    if (!m_pImage || point.x < 0 || point.y < 0 || point.x >= m_pImage->Width() || point.y >= m_pImage->Height())
+        return 0;
+    return AlphaAt(point.x, point.y) >= OpaqueThreshold();
+}
+
+int CImWidget::OpaquePixelArea(gCPoint& point)
+{
+    const int32_t x = point.x, y = point.y, W = Width(), H = Height();
+    const auto op = [this](int32_t px, int32_t py) {
+        gCPoint p{px, py};
+        return OpaquePixel(p) != 0;
+    };
+    // The first hit along (dx, dy) from the point, k from 1 below the limit.
+    const auto hitAlong = [&](int32_t dx, int32_t dy, int32_t limit) {
+        for (int32_t k = 1; k < limit; ++k)
+            if (op(x + k * dx, y + k * dy))
+                return true;
+        return false;
+    };
+    if (op(x, y))
+        return 1;
+    if (hitAlong(1, 0, W - x) && hitAlong(-1, 0, x + 1))
+        return 1;
+    if (hitAlong(0, 1, H - y) && hitAlong(0, -1, y + 1))
+        return 1;
+    if (hitAlong(1, 1, std::min(W - x, H - y)) && hitAlong(-1, -1, std::min(x, y)))
+        return 1;
+    if (hitAlong(-1, 1, std::min(x, H - y)) && hitAlong(1, -1, std::min(W - x, y)))
+        return 1;
+    return 0;
+}
+
+int CImWidget::GetAlpha(CImage8* mask)
+{
+    if (!mask || !mask->IsValid() || mask->IsCompressed())
+        return kErrNone;
+    if (OpaqueBlit())
+        return FillAlpha(mask, Width(), Height(), 255);
+    if (!m_pImage || !m_pImage->IsValid())
+        return CCoWidget::GetAlpha(mask);
+    const gCRect r{0, 0, std::min(m_pImage->Width(), mask->Width()), std::min(m_pImage->Height(), mask->Height())};
+    if (IsEmptyArea(r))
+        return CCoWidget::GetAlpha(mask);
+    const gCPoint origin = mask->Origin();
+    mask->SetOrigin(gCPoint{0, 0});
+    CImNav8 nav(mask, &r);
+    mask->SetOrigin(origin);
+    std::unique_ptr<CPixel[]> row(new (std::nothrow) CPixel[size_t(r.right)]);
+    if (!nav.m_fLocked || !row)
+        return kErrOutOfMemory;
+    for (int32_t y = 0; y < r.bottom; ++y) {
+        ReadRow(*m_pImage, 0, y, r.right, row.get());
+        for (int32_t x = 0; x < r.right; ++x)
+            nav.Row(y)[x] = uint8_t(row[size_t(x)].Alpha());
+    }
+    return kErrNone;
+}
+
+int CImWidget::EffectChanged(CWidgetEffectBase* effect, int redraw)
+{
+    if (!effect)
+        return kErrNone;
+    InvalidateTotal(0);
+    if (m_pImage) {
+        std::unique_ptr<CImage> expanded;
+        CImage* image = m_pImage;
+        if (m_pImage->IsCompressed()) {
+            expanded.reset(new (std::nothrow) CImage(m_pImage));
+            if (!expanded || !expanded->IsValid())
+                return kErrOutOfMemory;
+            image = expanded.get();
+        }
+        if (const int rc = effect->WidgetChanged(image))
+            return rc;
+    }
+    RebuildTotalAreaRect();
+    InvalidateTotal(redraw);
+    return kErrNone;
+}
+
+int CImWidget::AdjustForScaleChange(float oldScale, int recalc)
+{
+    if (oldScale == m_rUIScale)
+        return kErrNone;
+    if (m_pImage && m_pImage->ResourceID() != 0) {
+        const int id = int(m_pImage->ResourceID());
+        CImage* image = m_pImage->IsPooled() ? CImage::CreateSharedFromRes(id, nullptr, nullptr, m_rUIScale)
+                                             : CImage::CreateFromRes(id, nullptr, nullptr, m_rUIScale);
+        if (image && image != m_pImage && SetImage(image, 1, 0) != kErrNone && !image->IsPooled())
+            delete image;
+    }
+    if (m_pImageList && m_pImageList->ResourceID() != 0) {
+        const int id = int(m_pImageList->ResourceID());
+        gCImageList* list = m_pImageList->IsPooled() ? gCImageList::CreateSharedFromRes(id, nullptr, nullptr, m_rUIScale)
+                                                     : gCImageList::CreateFromRes(id, nullptr, nullptr, m_rUIScale);
+        if (list && list != m_pImageList) {
+            const bool showsFrame = m_pImage == nullptr || IsListFrame(m_pImage);
+            if (SetImageList(list) != kErrNone) {
+                if (!list->IsPooled())
+                    delete list;
+            } else if (showsFrame && list->GetCount() > 0) {
+                // The frame of the released list is shown again from the new one.
+                SetImage(std::clamp(m_nImageIndex, 0, list->GetCount() - 1), 1, 0);
+            }
+        }
+    }
+    if (recalc) {
+        AlphaChanged(0);
+        return RecalcSizePosition(0);
+    }
+    return kErrNone;
+}
+
+// --- The record ---
+
+int CImWidget::SetFromResData(gCFile* file)
+{
+    static const ImageRecord::STexts kTexts = {u"ImWidget image load failed!", u"ImWidget assign image failed.",
+                                               u"ImWidget image list load failed!", u"ImWidget assign image list failed.",
+                                               u"ImWidget change image idx failed."};
+    CImWidgetDataHolder holder;
+    if (const int rc = ReadRecord(file, holder, [this](int code, gCMemFile* stream, CImWidgetDataHolder* h) {
+            return ParseResData(code, stream, h);
+        }))
+        return rc;
+    return ImageRecord::Load<CImage, gCImageList>(*this, holder, file, kTexts);
+}
+
+int CImWidget::ParseResData(int code, gCMemFile* stream, CImWidgetDataHolder* holder)
+{
+    const int rc = ImageRecord::Parse(code, stream, holder, u"ImWidget ");
+    return rc == ImageRecord::kOtherChunk ? CCoWidget::ParseResData(code, stream, holder) : rc;
+}
