@@ -232,7 +232,7 @@ int CHFMApp::OpenLaunchFiles(const gCString& commandLine) {
     m_aLaunchFiles = SplitLaunchFiles(commandLine);
     if (m_aLaunchFiles.GetSize() == 0)
         return kErrNone;
-    CBackdrop* backdrop = MainBackdrop();
+    CBackdrop* backdrop = dynamic_cast<CBackdrop*>(MainBackdrop());
     if (backdrop)
         backdrop->SetRedrawPrevented(1);
     int32_t firstPainting = 0;
@@ -259,7 +259,7 @@ int CHFMApp::Message(uint32_t id, void*, uint64_t size) {
     if (id == kMsgOpenFiles && size) {
         gCArray<gCString> files = SplitLaunchFiles(*reinterpret_cast<const gCString*>(uintptr_t(size)));
         if (files.GetSize() > 0) {
-            CBackdrop* backdrop = MainBackdrop();
+            CBackdrop* backdrop = dynamic_cast<CBackdrop*>(MainBackdrop());
             if (backdrop)
                 backdrop->SetRedrawPrevented(1);
             HandleDropFiles(files, 0);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "widgets/CWidget.h"
 
 // A widget that fills its rectangle with one colour, the client colour,

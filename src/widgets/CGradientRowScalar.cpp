@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "raster/gRasterRound.h"
 #include "widgets/CGradientRow.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/CMemBlock.h"
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 #include "widgets/CWidgetEffectBase.h"
 
 class CRLE8;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "raster/CPixel.h"
+#include "base/CPixel.h"
 
 namespace EffectMix {
 

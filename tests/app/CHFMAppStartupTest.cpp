@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "app/AppDataIDs.h"
 #include "framework/CWindowBase.h"
+#include "support/BuildRoot.h"
 #include <algorithm>
 
 namespace {
