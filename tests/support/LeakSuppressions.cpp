@@ -1,15 +1,18 @@
-// The desktop libraries keep a few caches from their start-up for the life
-// of the process; those, and nothing else of theirs, are not leaks of ours.
+// The desktop libraries keep a few caches for the life of the process;
+// those, and nothing else of theirs, are not leaks of ours.
 // Each suppression names the start-up function under which its cache is
 // made, so a string that our own code gets from GLib and forgets to free is
 // still reported. Every test program tells LeakSanitizer so.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:FcInitLoadConfigAndFonts\n"  // fontconfig's configuration and font lists
            "leak:atk_bridge_adaptor_init\n"  // GTK's accessibility bridge, made by gtk_init
-           // Fontconfig and Pango keep their font maps, patterns and match
-           // caches for the life of the process, made deep inside their calls.
-           "leak:libfontconfig.so\n"
-           "leak:libpango\n";
+           // Pango's font map keeps the fontconfig patterns and font sets of
+           // every font it loaded for the life of the process; our code calls
+           // none of these functions, so what is made under them is Pango's.
+           "leak:FcDefaultSubstitute\n"
+           "leak:FcPatternDuplicate\n"
+           "leak:FcFontRenderPrepare\n"
+           "leak:FcFontSetList\n";
 }
 
 // Matching a function needs the whole stack of each allocation. The desktop
