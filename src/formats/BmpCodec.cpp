@@ -181,11 +181,8 @@ private:
         if (m_nStart + m_h.nDataOffset + nData > uint64_t(m_stream.Length()))
             return kErrInvalidFile;
         std::vector<uint8_t> row;
-        try {
-            row.resize(size_t(nStride));
-        } catch (const std::bad_alloc&) {
+        if (!Allocate(row, size_t(nStride)))
             return kErrOutOfMemory;
-        }
         for (int32_t nFileRow = 0; nFileRow < target.Height(); ++nFileRow) {
             if (ReadAt(int64_t(m_h.nDataOffset + nStride * uint64_t(nFileRow)), row.data(), uint32_t(nStride)))
                 return kErrInvalidFile;

@@ -48,17 +48,6 @@ struct SMapFreer {
 using GifReader = std::unique_ptr<GifFileType, SReaderCloser>;
 using GifMap = std::unique_ptr<ColorMapObject, SMapFreer>;
 
-template <class T>
-bool Allocate(std::vector<T>& v, size_t n)
-{
-    try {
-        v.assign(n, T{});
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
 // --- Reading ---
 
 // Rows of an interlaced image arrive in four passes.

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "formats/gCImageIO.h"
 #include "raster/CPixel.h"
@@ -75,5 +77,17 @@ int ReduceToGrey(CImage& source, CImage8& image);
 // Colour channels of premultiplied pixels of alpha 1..254 become c * 255 / a
 // (truncated); alpha 0 and 255 stay as they are.
 void Unpremultiply(const CDecodeTarget& target);
+// Gives the vector n cleared elements: false when memory ran out.
+template <class T>
+bool Allocate(std::vector<T>& v, size_t n)
+{
+    try {
+        v.assign(n, T{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // A resolution of the parameters as whole dots per inch from 1 to 65535.
 uint16_t ClampedDPI(int32_t nDPI);

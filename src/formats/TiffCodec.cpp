@@ -147,11 +147,8 @@ int ReadRows(TIFF* tif, const CDecodeTarget& target, uint16_t nSamples)
     if (nLineBytes < tmsize_t(target.Width()) * nSamples)
         return kErrInvalidFile;
     std::vector<uint8_t> line;
-    try {
-        line.resize(size_t(nLineBytes));
-    } catch (const std::bad_alloc&) {
+    if (!Allocate(line, size_t(nLineBytes)))
         return kErrOutOfMemory;
-    }
     const bool fAlpha = nSamples == 2 || nSamples == 4;
     const int nColours = fAlpha ? nSamples - 1 : nSamples;
     for (int32_t y = 0; y < target.Height(); ++y) {
@@ -231,11 +228,8 @@ bool SetTags(TIFF* tif, const SEncodeSource& source, const gCImageIO::CParamsFor
 int Encode(TIFF* tif, const SEncodeSource& source)
 {
     std::vector<uint8_t> line;
-    try {
-        line.resize(size_t(source.nWidth) * (source.fGrey ? 1 : 4));
-    } catch (const std::bad_alloc&) {
+    if (!Allocate(line, size_t(source.nWidth) * (source.fGrey ? 1 : 4)))
         return kErrOutOfMemory;
-    }
     for (uint32_t y = 0; y < source.nHeight; ++y) {
         if (source.fGrey) {
             std::memcpy(line.data(), source.Row(y), line.size());

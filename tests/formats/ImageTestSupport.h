@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/gCMemFile.h"
@@ -25,27 +26,19 @@ inline std::string BytesOf(const gCMemFile& f)
     return f.Data() ? std::string(reinterpret_cast<const char*>(f.Data()), size_t(f.GetSize())) : std::string();
 }
 
-inline std::vector<uint32_t> Pixels(CImage& image)
+// The pixels row by row, without the rows' padding: 32-bit words or bytes.
+template <class Image>
+auto Pixels(Image& image)
 {
+    using Value = std::conditional_t<sizeof(typename Image::Pixel) == 4, uint32_t, uint8_t>;
     void* p = nullptr;
-    std::vector<uint32_t> out;
+    std::vector<Value> out;
     if (image.Lock(p) || !p)
         return out;
+    out.resize(size_t(image.Width()) * size_t(image.Height()));
     for (int32_t y = 0; y < image.Height(); ++y)
-        for (int32_t x = 0; x < image.Width(); ++x)
-            out.push_back(static_cast<const uint32_t*>(p)[size_t(y) * image.RowPixels() + x]);
-    return out;
-}
-
-inline std::vector<uint8_t> Pixels(CImage8& image)
-{
-    void* p = nullptr;
-    std::vector<uint8_t> out;
-    if (image.Lock(p) || !p)
-        return out;
-    for (int32_t y = 0; y < image.Height(); ++y)
-        for (int32_t x = 0; x < image.Width(); ++x)
-            out.push_back(static_cast<const uint8_t*>(p)[size_t(y) * image.RowBytes() + x]);
+        std::memcpy(&out[size_t(y) * size_t(image.Width())], static_cast<const uint8_t*>(p) + size_t(y) * image.RowBytes(),
+                    size_t(image.Width()) * sizeof(Value));
     return out;
 }
 
