@@ -1,9 +1,8 @@
 // Decoding and encoding a 4096 x 4096 PNG and JPEG through the image I/O
 // module against the libraries' own minimal loops over the same bytes
 // (libpng's simplified API, libjpeg with its memory source and
-// destination), and a memcpy of the decoded pixels as the floor. The
-// module's reads include giving the image its surface; the libraries' loops
-// decode into a buffer made once.
+// destination), and a memcpy of the decoded pixels as the floor. Both
+// decode into pixels that exist before the loop.
 #include <benchmark/benchmark.h>
 
 #include <jpeglib.h>
@@ -72,10 +71,15 @@ void Decode(benchmark::State& state, const char* format)
     const std::string& bytes = Encoded(format);
     gCMemFile file;
     file.WriteBlock(bytes.data(), (long long)bytes.size());
-    CImage image;
+    // The image has its surface before the loop, as the libraries' loops
+    // have their buffer.
+    CImage image(kSide, kSide);
     for (auto _ : state) {
         file.Rewind();
-        benchmark::DoNotOptimize(gCImageIO::ReadImage(file, image, nullptr));
+        if (gCImageIO::ReadImage(file, image, nullptr) != 0) {
+            state.SkipWithError("decoding failed");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kPixelBytes);
@@ -87,7 +91,10 @@ void Encode(benchmark::State& state, const char* format)
     const gCString name = Name(format);
     for (auto _ : state) {
         file.Rewind();
-        benchmark::DoNotOptimize(gCImageIO::WriteImage(file, &Source(), name, gCImageIO::m_sDefaultSaveParams));
+        if (gCImageIO::WriteImage(file, &Source(), name, gCImageIO::m_sDefaultSaveParams) != 0) {
+            state.SkipWithError("encoding failed");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kPixelBytes);

@@ -25,8 +25,10 @@ int CheckReadSize(uint64_t nWidth, uint64_t nHeight)
 
 int CDecodeTarget::Create(CImage& image, uint64_t nWidth, uint64_t nHeight)
 {
+    // An image of that size keeps its surface: a new one costs a first
+    // touch of its memory that can exceed the decoding.
     int rc = CheckReadSize(nWidth, nHeight);
-    if (rc || (rc = image.Create(int32_t(nWidth), int32_t(nHeight))) != kErrNone)
+    if (rc || (rc = image.SetSize(int32_t(nWidth), int32_t(nHeight))) != kErrNone)
         return rc;
     void* pFirst = nullptr;
     if (image.Lock(pFirst) || !pFirst)
@@ -46,7 +48,7 @@ uint8_t GreyOverBlack(CPixel px)
 
 int ReduceToGrey(CImage& source, CImage8& image)
 {
-    if (const int rc = image.Create(source.Width(), source.Height()))
+    if (const int rc = image.SetSize(source.Width(), source.Height()))
         return rc;
     void* pSource = nullptr;
     void* pDest = nullptr;

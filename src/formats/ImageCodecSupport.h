@@ -34,7 +34,8 @@ int CheckReadSize(uint64_t nWidth, uint64_t nHeight);
 // The pixel rows of a 32-bit image being decoded into.
 class CDecodeTarget {
 public:
-    // Checks the size, then gives the image a cleared surface of that size.
+    // Checks the size, then gives the image a cleared surface of that size
+    // (SetSize: an image already of that size keeps its surface).
     // kErrNone, kErrInvalidFile for a refused size, or kErrOutOfMemory.
     int Create(CImage& image, uint64_t nWidth, uint64_t nHeight);
     CPixel* Row(int32_t y) const { return m_pFirst + size_t(y) * m_nRowPixels; }
