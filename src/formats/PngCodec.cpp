@@ -123,9 +123,9 @@ public:
 
 private:
     // Only the chunks that make the pixels are read: every ancillary chunk
-    // but the transparency and the fixed-size pHYs is skipped unread, so that no chunk can make
-    // libpng allocate what its length claims. The sides are limited as the
-    // images' are.
+    // but the transparency and the fixed-size pHYs is skipped unread, so
+    // that no chunk can make libpng allocate what its length claims. The
+    // sides are limited as the images' are.
     void LimitWhatIsRead()
     {
         static constexpr png_byte kPhysicalSize[] = "pHYs";
