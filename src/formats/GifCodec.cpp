@@ -98,18 +98,23 @@ int ReadFrame(GifFileType* pGif, const CDecodeTarget& target, int nTransparent)
     return kErrNone;
 }
 
+// The canvas is made once the first image's descriptor has been read, so
+// that a file cut short costs no canvas.
 int Decode(GifFileType* pGif, CImage& image)
 {
-    CDecodeTarget target;
-    if (const int rc = target.Create(image, uint32_t(std::max(pGif->SWidth, 0)), uint32_t(std::max(pGif->SHeight, 0))))
-        return rc;
     int nTransparent = NO_TRANSPARENT_COLOR;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(pGif, &type) == GIF_ERROR)
             return kErrInvalidFile;
-        if (type == IMAGE_DESC_RECORD_TYPE)
-            return DGifGetImageDesc(pGif) == GIF_ERROR ? kErrInvalidFile : ReadFrame(pGif, target, nTransparent);
+        if (type == IMAGE_DESC_RECORD_TYPE) {
+            CDecodeTarget target;
+            if (DGifGetImageDesc(pGif) == GIF_ERROR)
+                return kErrInvalidFile;
+            const int rc =
+                target.Create(image, uint32_t(std::max(pGif->SWidth, 0)), uint32_t(std::max(pGif->SHeight, 0)));
+            return rc ? rc : ReadFrame(pGif, target, nTransparent);
+        }
         if (type != EXTENSION_RECORD_TYPE)
             return kErrInvalidFile;
         int nCode = 0;
