@@ -17,6 +17,7 @@
 #include "base/gCFRef.h"
 #include "base/gCPersistencyUtils.h"
 #include "formats/gCImageIO.h"
+#include "formats/gCPVPtgIO.h"
 #include "framework/CAppMac.h"
 #include "framework/CResourceCompiler.h"
 #include "framework/CSound.h"
@@ -30,6 +31,7 @@
 #include "raster/CNoise.h"
 #include "raster/CRLE.h"
 #include "raster/CRLE8.h"
+#include "raster/CStretcher.h"
 #include "raster/CImage8.h"
 #include "raster/CImNav8.h"
 #include "raster/CTileMap.h"
@@ -71,12 +73,27 @@ void Paint(CImage& image)
             nav.Row(y)[x] = CPixel(uint32_t(255 - 8 * x) << 24 | uint32_t((x / 3) % 2 ? 0xC08040 : 0x2060A0));
 }
 
-Bytes Png(int32_t w, int32_t h)
+// A w x h painted image in the named format, 32-bit or grey.
+Bytes ImageFile(const char* format, int32_t w, int32_t h, bool fGrey = false)
+{
+    CImage image(w, h);
+    Paint(image);
+    CImage8 grey(w, h);
+    CStretcher::Blit(&grey, &image);
+    gCMemFile file;
+    gCImageIO::WriteImage(file, fGrey ? static_cast<CImageBase*>(&grey) : &image, Text(format),
+                          gCImageIO::m_sDefaultSaveParams);
+    return BytesOf(file);
+}
+
+Bytes Png(int32_t w, int32_t h) { return ImageFile("png", w, h); }
+
+Bytes PaintingFile(int32_t w, int32_t h)
 {
     CImage image(w, h);
     Paint(image);
     gCMemFile file;
-    gCImageIO::WriteImage(file, &image, Text("png"), gCImageIO::m_sDefaultSaveParams);
+    gCPVPtgIO().WriteImage(file, &image);
     return BytesOf(file);
 }
 
@@ -104,6 +121,11 @@ void Images()
 {
     Save("png", "stripes-12x5.png", Png(12, 5));
     Save("png", "one-pixel.png", Png(1, 1));
+    for (const char* format : {"jpeg", "tiff", "gif", "bmp"}) {
+        Save(format, (std::string("stripes-12x5.") + format).c_str(), ImageFile(format, 12, 5));
+        Save(format, (std::string("grey-9x4.") + format).c_str(), ImageFile(format, 9, 4, true));
+    }
+    Save("ptg", "stripes-12x5.ptg", PaintingFile(12, 5));
     Save("clipboard", "png-12x5", Bytes(1, '\0') + Png(12, 5));
 }
 

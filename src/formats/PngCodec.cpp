@@ -10,7 +10,6 @@
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
 #include "raster/CImage.h"
-#include "raster/CImage8.h"
 
 // libpng reports errors by longjmp back into the function that called
 // setjmp. Only the small Read/Write steps below call setjmp, and they hold
@@ -52,16 +51,14 @@ void WriteToStream(png_structp png, png_bytep pData, size_t nBytes)
 
 void FlushStream(png_structp) {}
 
-// A table of row addresses into a locked image; null when memory ran out.
-std::unique_ptr<png_bytep[]> RowTable(CImageBase& image, void* pFirst)
+// A table of the addresses of rows of a given stride; null when memory ran out.
+std::unique_ptr<png_bytep[]> RowTable(const uint8_t* pFirst, size_t nRowBytes, uint32_t nHeight)
 {
-    std::unique_ptr<png_bytep[]> rows(new (std::nothrow) png_bytep[size_t(image.Height())]);
+    std::unique_ptr<png_bytep[]> rows(new (std::nothrow) png_bytep[nHeight]);
     if (!rows)
         return rows;
-    auto* pRow = static_cast<png_bytep>(pFirst);
-    const size_t nRowBytes = size_t(image.RowBytes());
-    for (int32_t y = 0; y < image.Height(); ++y)
-        rows[size_t(y)] = pRow + size_t(y) * nRowBytes;
+    for (uint32_t y = 0; y < nHeight; ++y)
+        rows[y] = const_cast<png_bytep>(pFirst + size_t(y) * nRowBytes);
     return rows;
 }
 
@@ -79,6 +76,7 @@ public:
     CPngReader& operator=(const CPngReader&) = delete;
 
     bool IsReady() const { return m_png && m_info; }
+    const SImageResolution& Resolution() const { return m_resolution; }
 
     // Reads up to the image data and sets the transformations to straight
     // BGRA with 8 bits per channel. kErrNone, or kErrInvalidFile.
@@ -103,6 +101,10 @@ public:
         png_read_update_info(m_png, m_info);
         nWidth = png_get_image_width(m_png, m_info);
         nHeight = png_get_image_height(m_png, m_info);
+        png_uint_32 nX = 0, nY = 0;
+        int nUnit = 0;
+        if (png_get_pHYs(m_png, m_info, &nX, &nY, &nUnit) && nUnit == PNG_RESOLUTION_METER)
+            m_resolution.SetPerMetre(nX, nY);
         // The transformations must give exactly one CPixel word per pixel.
         if (png_get_rowbytes(m_png, m_info) != uint64_t(nWidth) * 4)
             return kErrInvalidFile;
@@ -121,12 +123,14 @@ public:
 
 private:
     // Only the chunks that make the pixels are read: every ancillary chunk
-    // but the transparency is skipped unread, so that no chunk can make
-    // libpng allocate what its length claims. The sides are limited as the
-    // images' are.
+    // but the transparency and the fixed-size pHYs is skipped unread, so
+    // that no chunk can make libpng allocate what its length claims. The
+    // sides are limited as the images' are.
     void LimitWhatIsRead()
     {
+        static constexpr png_byte kPhysicalSize[] = "pHYs";
         png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+        png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_AS_DEFAULT, kPhysicalSize, 1);
         png_set_chunk_malloc_max(m_png, kMaxChunkBytes);
         png_set_chunk_cache_max(m_png, kMaxCachedChunks);
         png_set_user_limits(m_png, CImageBase::kMaxSide, CImageBase::kMaxSide);
@@ -153,6 +157,7 @@ private:
     SStreamIO m_io;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
+    SImageResolution m_resolution;
 };
 
 // The libpng write structures of one file.
@@ -170,107 +175,67 @@ public:
 
     bool IsReady() const { return m_png && m_info; }
 
-    // Writes a whole 8-bit RGBA file from BGRA rows. 0, or the stream's
-    // write error (kErrFileReadWrite when libpng itself failed).
-    int Write(uint32_t nWidth, uint32_t nHeight, png_bytep* pRows)
+    // Writes a whole 8-bit RGBA file from BGRA rows, or a grey file from
+    // grey rows. 0, or the stream's write error (kErrFileReadWrite when
+    // libpng itself failed).
+    int Write(const SEncodeSource& source, png_bytep* pRows, const gCImageIO::CParamsForWriteImage& params)
     {
         if (setjmp(png_jmpbuf(m_png)))
             return m_io.nStreamError ? m_io.nStreamError : kErrFileReadWrite;
         png_set_write_fn(m_png, &m_io, WriteToStream, FlushStream);
-        png_set_IHDR(m_png, m_info, nWidth, nHeight, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+        png_set_IHDR(m_png, m_info, source.nWidth, source.nHeight, 8,
+                     source.fGrey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_pHYs(m_png, m_info, PerMetre(params.m_nXDPI), PerMetre(params.m_nYDPI), PNG_RESOLUTION_METER);
         png_write_info(m_png, m_info);
-        png_set_bgr(m_png);
+        if (!source.fGrey)
+            png_set_bgr(m_png);
         png_write_image(m_png, pRows);
         png_write_end(m_png, nullptr);
         return kErrNone;
     }
 
 private:
+    static png_uint_32 PerMetre(int32_t nDPI) { return png_uint_32(ClampedDPI(nDPI) / 0.0254 + 0.5); }
+
     SStreamIO m_io;
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
 };
 
-// Luminance laid over black by the alpha; grey pixels keep their value.
-uint8_t GreyOverBlack(CPixel px)
-{
-    const uint32_t nLuma = (77 * px.Red() + 150 * px.Green() + 29 * px.Blue() + 128) >> 8;
-    return uint8_t((nLuma * px.Alpha() + 127) / 255);
-}
-
 int DecodeInto(CPngReader& reader, CImage& image)
 {
     uint32_t nWidth = 0, nHeight = 0;
     int rc = reader.ReadHeader(nWidth, nHeight);
-    if (rc)
+    CDecodeTarget target;
+    if (rc || (rc = target.Create(image, nWidth, nHeight)) != kErrNone)
         return rc;
-    if (nWidth > uint32_t(CImageBase::kMaxSide) || nHeight > uint32_t(CImageBase::kMaxSide) ||
-        int64_t(nWidth) * nHeight > CImageBase::kMaxReadPixels)
-        return kErrInvalidFile;
-    if ((rc = image.Create(int32_t(nWidth), int32_t(nHeight))) != kErrNone)
-        return rc;
-    void* pFirst = nullptr;
-    if (image.Lock(pFirst) || !pFirst)
-        return kErrOutOfMemory;
-    const std::unique_ptr<png_bytep[]> rows = RowTable(image, pFirst);
-    rc = rows ? reader.ReadRows(rows.get()) : kErrOutOfMemory;
-    image.Unlock();
-    return rc;
-}
-
-// 8-bit copy of a decoded 32-bit image.
-int ReduceToGrey(CImage& source, CImage8& image)
-{
-    if (const int rc = image.Create(source.Width(), source.Height()))
-        return rc;
-    void* pSource = nullptr;
-    void* pDest = nullptr;
-    if (source.Lock(pSource) || image.Lock(pDest) || !pSource || !pDest)
-        return kErrOutOfMemory;
-    const auto* pPixels = static_cast<const CPixel*>(pSource);
-    auto* pBytes = static_cast<uint8_t*>(pDest);
-    for (int32_t y = 0; y < source.Height(); ++y)
-        for (int32_t x = 0; x < source.Width(); ++x)
-            pBytes[size_t(y) * size_t(image.RowBytes()) + size_t(x)] =
-                GreyOverBlack(pPixels[size_t(y) * size_t(source.RowPixels()) + size_t(x)]);
-    return kErrNone;
+    const std::unique_ptr<png_bytep[]> rows =
+        RowTable(reinterpret_cast<const uint8_t*>(target.Row(0)), size_t(image.RowBytes()), nHeight);
+    return rows ? reader.ReadRows(rows.get()) : kErrOutOfMemory;
 }
 
 } // namespace
 
-int PngCodec::Read(gCStream& stream, CImage& image)
+bool PngCodec::Sniff(const uint8_t* pHead, size_t nBytes)
+{
+    return nBytes >= 8 && png_sig_cmp(pHead, 0, 8) == 0;
+}
+
+int PngCodec::Read(gCStream& stream, CImage& image, SImageResolution& resolution)
 {
     CPngReader reader(stream);
     const int rc = reader.IsReady() ? DecodeInto(reader, image) : kErrOutOfMemory;
-    if (rc)
-        image.DestroySurface();
-    return rc;
-}
-
-int PngCodec::Read(gCStream& stream, CImage8& image)
-{
-    CImage decoded;
-    int rc = Read(stream, decoded);
     if (!rc)
-        rc = ReduceToGrey(decoded, image);
-    if (rc)
-        image.DestroySurface();
+        resolution = reader.Resolution();
     return rc;
 }
 
-int PngCodec::Write(gCStream& stream, CImageBase& image)
+int PngCodec::Write(gCStream& stream, const SEncodeSource& source, const gCImageIO::CParamsForWriteImage& params)
 {
-    if (image.BitsPerPixel() != 32)
-        return kErrNotImplemented;
-    void* pFirst = nullptr;
-    if (image.Lock(pFirst) || !pFirst || image.Width() <= 0 || image.Height() <= 0)
-        return kErrBadParam;
-    const std::unique_ptr<png_bytep[]> rows = RowTable(image, pFirst);
+    const std::unique_ptr<png_bytep[]> rows = RowTable(source.pFirst, source.nRowBytes, source.nHeight);
     CPngWriter writer(stream);
-    int rc = kErrOutOfMemory;
-    if (rows && writer.IsReady())
-        rc = writer.Write(uint32_t(image.Width()), uint32_t(image.Height()), rows.get());
-    image.Unlock();
-    return rc;
+    if (!rows || !writer.IsReady())
+        return kErrOutOfMemory;
+    return writer.Write(source, rows.get(), params);
 }

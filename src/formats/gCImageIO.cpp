@@ -1,50 +1,223 @@
 #include "formats/gCImageIO.h"
 
-#include "base/ErrorCodes.h"
-#include "base/gCFTypeList.h"
-#include "base/gCString.h"
-#include "formats/PngCodec.h"
-#include "platform/PlatformImageTypes.h"
-#include "raster/CImageBase.h"
+#include <algorithm>
+#include <cmath>
+#include <string_view>
 
-const gCImageIO::CParamsForWriteImage gCImageIO::m_sDefaultSaveParams{};
+#include "base/CMemBlock.h"
+#include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
+#include "base/gCString.h"
+#include "formats/BmpCodec.h"
+#include "formats/GifCodec.h"
+#include "formats/JpegCodec.h"
+#include "formats/PngCodec.h"
+#include "formats/TiffCodec.h"
+#include "formats/gCPVPtgIO.h"
+#include "raster/CImage.h"
+#include "raster/CImage8.h"
+
+const gCImageIO::CParamsForWriteImage gCImageIO::m_sDefaultSaveParams{85, 72, 72};
 
 namespace {
 
-// Whether the cleaned format name is one the platform's type lists offer for writing.
-bool IsKnownWriteFormat(const gCString& cleanName)
+// One codec of the module: the type code and MIME type of the platform's
+// type tables, how its files start, its reader and its writer.
+struct SCodec {
+    uint32_t nTypeCode;
+    std::string_view mimeType;
+    bool (*sniff)(const uint8_t* pHead, size_t nBytes);
+    ImageReadProc read;
+    ImageWriteProc write;
+};
+
+constexpr SCodec kCodecs[] = {
+    {0x504E4766 /* 'PNGf' */, "image/png", PngCodec::Sniff, PngCodec::Read, PngCodec::Write},
+    {0x4A504547 /* 'JPEG' */, "image/jpeg", JpegCodec::Sniff, JpegCodec::Read, JpegCodec::Write},
+    {0x54494646 /* 'TIFF' */, "image/tiff", TiffCodec::Sniff, TiffCodec::Read, TiffCodec::Write},
+    {0x47494666 /* 'GIFf' */, "image/gif", GifCodec::Sniff, GifCodec::Read, GifCodec::Write},
+    {0x424D5066 /* 'BMPf' */, "image/bmp", BmpCodec::Sniff, BmpCodec::Read, BmpCodec::Write},
+};
+
+// The codec whose files start like the data at the stream's position; the
+// position is left as it was.
+const SCodec* CodecOfData(gCStream& stream)
 {
-    for (const platform::ImageType& type : platform::WritableImageTypes()) {
-        gCString extension;
-        extension.CopyStringUtf8(type.extension);
-        if (extension == cleanName)
-            return true;
-    }
-    return false;
+    uint8_t head[8] = {};
+    const long long nAt = stream.GetFilePos();
+    const long long nBytes = std::clamp<long long>(stream.Length() - nAt, 0, sizeof head);
+    if (nBytes == 0 || stream.ReadBlock(head, nBytes))
+        return nullptr;
+    stream.SetFilePos(nAt);
+    for (const SCodec& codec : kCodecs)
+        if (codec.sniff(head, size_t(nBytes)))
+            return &codec;
+    return nullptr;
+}
+
+const SCodec* CodecOfType(uint32_t nTypeCode)
+{
+    for (const SCodec& codec : kCodecs)
+        if (codec.nTypeCode == nTypeCode)
+            return &codec;
+    return nullptr;
+}
+
+// The platform type lists are filled at start-up; a program that reads or
+// writes images before (or without) that fills them here.
+void EnsureTypeLists()
+{
+    if (gCFTypeList::m_aOSImageReadList.GetSize() == 0 && gCFTypeList::m_aOSImageWriteList.GetSize() == 0)
+        gCFTypeList::InitOSImageTypeList();
+}
+
+// Half away from zero, within the range of the field.
+int32_t RoundDPI(float rValue)
+{
+    const double v = std::clamp(double(rValue), -2147483647.0, 2147483647.0);
+    return int32_t(v > 0 ? v + 0.5 : v - 0.5);
+}
+
+int Decode(const SCodec& codec, gCStream& stream, CImageBase& image, SImageResolution& resolution)
+{
+    if (auto* pImage = dynamic_cast<CImage*>(&image))
+        return codec.read(stream, *pImage, resolution);
+    auto* pGrey = dynamic_cast<CImage8*>(&image);
+    if (!pGrey)
+        return kErrNotImplemented;
+    CImage decoded;
+    const int rc = codec.read(stream, decoded, resolution);
+    return rc ? rc : ReduceToGrey(decoded, *pGrey);
+}
+
+int Encode(const SCodec& codec, gCStream& stream, CImageBase& image, const gCImageIO::CParamsForWriteImage& params)
+{
+    void* pFirst = nullptr;
+    if (image.Lock(pFirst) || !pFirst)
+        return kErrBadParam;
+    const SEncodeSource source{static_cast<const uint8_t*>(pFirst), size_t(image.RowBytes()),
+                               uint32_t(image.Width()), uint32_t(image.Height()), image.BitsPerPixel() == 8};
+    const int rc = codec.write(stream, source, params);
+    image.Unlock();
+    return rc;
 }
 
 } // namespace
 
-int gCImageIO::ReadImage(gCStream& stream, CImage& image, CParamsForReadImage*)
+int gCImageIO::GetImageType(gCStream& stream)
 {
-    return PngCodec::Read(stream, image);
+    if (gCPVPtgIO::TypeOf(stream))
+        return kTypePainting;
+    const SCodec* pCodec = CodecOfData(stream);
+    if (!pCodec)
+        return kTypeNone;
+    EnsureTypeLists();
+    gCString mime;
+    gCFTypeList::sCustomFileType desc;
+    if (mime.CopyStringUtf8(pCodec->mimeType) || gCFTypeList::GetImageReadListByMimeType(mime, desc))
+        return kTypeNone;
+    return desc.m_nID;
 }
 
-int gCImageIO::ReadImage(gCStream& stream, CImage8& image, CParamsForReadImage*)
+int gCImageIO::IsImage(gCStream& stream) { return GetImageType(stream) != kTypeNone ? 1 : 0; }
+
+int gCImageIO::FileIsJPG(gCStream& stream)
 {
-    return PngCodec::Read(stream, image);
+    const long long nAt = stream.GetFilePos();
+    unsigned int nHead = 0;
+    if (stream.Length() - nAt < 4 || stream.ReadUint32(nHead))
+        return 0;
+    stream.SetFilePos(nAt);
+    return (nHead & 0xE0FFFFFF) == 0xE0FFD8FF ? 1 : 0;
+}
+
+int gCImageIO::ReadImage(gCStream& stream, CImageBase* pImage, CParamsForReadImage* pParams)
+{
+    if (!pImage)
+        return kErrBadParam;
+    if (gCPVPtgIO::TypeOf(stream)) {
+        gCPVPtgIO reader;
+        return reader.ReadImage(stream, pImage);
+    }
+    const SCodec* pCodec = CodecOfData(stream);
+    SImageResolution resolution;
+    const int rc = pCodec ? Decode(*pCodec, stream, *pImage, resolution) : kErrInvalidFile;
+    if (rc) {
+        pImage->DestroySurface();
+        return rc;
+    }
+    if (pParams && resolution.fKnown) {
+        pParams->m_nXDPI = RoundDPI(resolution.rX);
+        pParams->m_nYDPI = RoundDPI(resolution.rY);
+    }
+    return kErrNone;
+}
+
+int gCImageIO::ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* pParams)
+{
+    return ReadImage(stream, static_cast<CImageBase*>(&image), pParams);
+}
+
+int gCImageIO::ReadImage(gCStream& stream, CImage8& image, CParamsForReadImage* pParams)
+{
+    return ReadImage(stream, static_cast<CImageBase*>(&image), pParams);
+}
+
+int gCImageIO::ReadImage(CMemBlock& block, CImageBase* pImage, CParamsForReadImage* pParams)
+{
+    gCMemFile file(&block);
+    return ReadImage(file, pImage, pParams);
+}
+
+int gCImageIO::WriteImage(gCStream& stream, CImageBase* pImage, const gCFTypeList::sCustomFileType& type,
+                          const CParamsForWriteImage& params)
+{
+    void* pFirst = nullptr;
+    if (!pImage || pImage->Lock(pFirst) || !pFirst)
+        return kErrBadParam;
+    pImage->Unlock();
+    // An image without pixels would give a file that reads as nothing.
+    if (pImage->Width() < 1 || pImage->Height() < 1 || type.m_nID == eFTPainting)
+        return kErrBadParam;
+    if (type.m_nID == eFTPSD)
+        return kErrNotImplemented;
+    const SCodec* pCodec = CodecOfType(type.m_nMacType);
+    if (!pCodec)
+        return kErrBadParam;
+    if (pImage->BitsPerPixel() != 32 && pImage->BitsPerPixel() != 8)
+        return kErrNotImplemented;
+    return Encode(*pCodec, stream, *pImage, params);
 }
 
 int gCImageIO::WriteImage(gCStream& stream, CImageBase* pImage, const gCString& formatName,
-                          const CParamsForWriteImage&)
+                          const CParamsForWriteImage& params)
 {
     if (!pImage || pImage->IsCompressed())
         return kErrBadParam;
-    gCString cleanName(formatName);
-    gCFTypeList::CleanFormatName(cleanName);
-    gCString png;
-    png.CopyStringUtf8("png");
-    if (cleanName == png)
-        return PngCodec::Write(stream, *pImage);
-    return IsKnownWriteFormat(cleanName) ? kErrNotImplemented : kErrBadParam;
+    EnsureTypeLists();
+    gCFTypeList::sCustomFileType type;
+    if (const int rc = gCFTypeList::GetImageWriteListByName(formatName, type))
+        return rc;
+    return WriteImage(stream, pImage, type, params);
+}
+
+int gCImageIO::WriteImage(gCStream& stream, CImageBase* pImage, int32_t nFileType, const CParamsForWriteImage& params)
+{
+    if (!pImage || pImage->IsCompressed())
+        return kErrBadParam;
+    EnsureTypeLists();
+    gCFTypeList::sCustomFileType type;
+    if (gCFTypeList::GetFileInfoByTrevikOrOSType(nFileType, type))
+        return kErrBadParam;
+    return WriteImage(stream, pImage, type, params);
+}
+
+int gCImageIO::WriteImage(CMemBlock& block, CImageBase* pImage, const gCString& formatName,
+                          const CParamsForWriteImage& params)
+{
+    gCMemFile file(&block);
+    int rc = file.SetLength(0);
+    if (rc || (rc = WriteImage(file, pImage, formatName, params)) != kErrNone)
+        return rc;
+    return block.Resize(uint64_t(file.Length()), 0) ? kErrNone : kErrOutOfMemory;
 }

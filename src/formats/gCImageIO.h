@@ -1,40 +1,88 @@
 #pragma once
+#include <cstdint>
+
+#include "base/gCFTypeList.h"
 
 class CImage;
 class CImage8;
 class CImageBase;
+class CMemBlock;
 class gCImageCodec;
 class gCStream;
 class gCString;
 
 // The image I/O module: every image file the system reads or writes goes
-// through here to its codec. PNG is read and written; other format names
-// known to the platform's type lists are not yet encoded.
+// through here. Painting files are recognised and their preview read by
+// gCPVPtgIO; PNG, JPEG, TIFF, GIF and BMP go to their codecs. Images from
+// outside are refused before any pixel memory is taken when a side is above
+// CImageBase::kMaxSide or they have more than CImageBase::kMaxReadPixels
+// pixels. Static operations only; used on one thread at a time per stream.
 class gCImageIO {
 public:
+    // In and out: the resolution of a decoded file, set only when the file
+    // states both directions (rounded half away from zero).
     struct CParamsForReadImage {
+        int32_t m_nXDPI = 72;
+        int32_t m_nYDPI = 72;
     };
+    // The JPEG quality in percent (0..100, used by JPEG only) and the
+    // resolution written into the file.
     struct CParamsForWriteImage {
+        int32_t m_nQuality = 85;
+        int32_t m_nXDPI = 72;
+        int32_t m_nYDPI = 72;
     };
 
+    // Quality 85 at 72 by 72 dots per inch: what every writer without
+    // settings of its own passes.
     static const CParamsForWriteImage m_sDefaultSaveParams;
 
-    // Decodes the image file at the stream's position into the image, giving
-    // it the file's size and pixels (params may be null). kErrNone; kErrInvalidFile
-    // for data that is not a readable image file (damaged, truncated, a side
-    // above CImageBase::kMaxSide or more pixels than CImageBase::kMaxReadPixels);
-    // kErrOutOfMemory when memory runs out. On failure the image is left empty.
-    static int ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* pParams);
-    // The same for an 8-bit image: grey values, colour reduced to luminance,
-    // laid over black by the file's alpha.
-    static int ReadImage(gCStream& stream, CImage8& image, CParamsForReadImage* pParams);
+    // Image type numbers of GetImageType besides the platform type ids.
+    static constexpr int kTypeNone = 0;
+    static constexpr int kTypePainting = eFTPainting;
 
-    // Encodes the image at the stream's position in the named format ("PNG",
-    // ".png", "Portable Network Graphics image" ...) and leaves the position
-    // after the encoded bytes. kErrNone; kErrBadParam for a missing image, one without a
-    // surface (or in its compressed form), or a name no format has; kErrNotImplemented for a
-    // format or depth that has no encoder yet; or the stream's write error.
+    // The type of the data at the stream's position: kTypePainting for a
+    // painting file, the id of the platform read list entry of its MIME type
+    // (gCFTypeList::kOSImageReadBase + position), or kTypeNone. The position
+    // is left as it was.
+    static int GetImageType(gCStream& stream);
+    // 1 when GetImageType is not kTypeNone, else 0.
+    static int IsImage(gCStream& stream);
+    // 1 when the next four bytes are FF D8 FF and a byte of 0xE0 or more;
+    // the position is left as it was.
+    static int FileIsJPG(gCStream& stream);
+
+    // Decodes the image file at the stream's position into a 32-bit or 8-bit
+    // image (params may be null). 8-bit images receive the grey value of each
+    // pixel laid over black by its alpha. A painting file gives its preview
+    // (gCPVPtgIO). kErrNone; kErrBadParam for no image; kErrNotImplemented
+    // for other depths; kErrInvalidFile for data that is not a readable image
+    // file (unknown, damaged, truncated or of a refused size); kErrOutOfMemory,
+    // or the painting-file reader's codes. On failure the image is left
+    // empty.
+    static int ReadImage(gCStream& stream, CImageBase* pImage, CParamsForReadImage* pParams);
+    static int ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* pParams);
+    static int ReadImage(gCStream& stream, CImage8& image, CParamsForReadImage* pParams);
+    // The same from the bytes of a memory block.
+    static int ReadImage(CMemBlock& block, CImageBase* pImage, CParamsForReadImage* pParams);
+
+    // Encodes a 32-bit or 8-bit image at the stream's position in the file
+    // type's format and leaves the position after the encoded bytes.
+    // kErrNone; kErrBadParam for a missing image, one without a surface, one
+    // with a side below 1, the painting-file type or a type no codec has;
+    // kErrNotImplemented for PSD and for other depths; or the codec's or the
+    // stream's write error.
+    static int WriteImage(gCStream& stream, CImageBase* pImage, const gCFTypeList::sCustomFileType& type,
+                          const CParamsForWriteImage& params);
+    // The same by format name ("PNG", ".jpg", "JPEG image" ...) or by file
+    // type number; kErrBadParam also for an image in its compressed form and
+    // for a name or number no type has.
     static int WriteImage(gCStream& stream, CImageBase* pImage, const gCString& formatName,
+                          const CParamsForWriteImage& params);
+    static int WriteImage(gCStream& stream, CImageBase* pImage, int32_t nFileType,
+                          const CParamsForWriteImage& params);
+    // The same into a memory block, which receives exactly the encoded bytes.
+    static int WriteImage(CMemBlock& block, CImageBase* pImage, const gCString& formatName,
                           const CParamsForWriteImage& params);
 
     // This module as the codec that the foundation, the images and the

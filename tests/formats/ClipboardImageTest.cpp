@@ -45,21 +45,29 @@ TEST_F(ClipboardImageTest, ImageCopyRefusesNothingToCopy) {
     EXPECT_EQ(m_App.OSPaste(static_cast<CImage*>(nullptr)), kErrHandled);
 }
 
-// Pasted images are read by the program's own image reader, which reads
-// PNG: offers in other formats are passed over, and a paste that reads
-// nothing leaves the image as it was.
+// Pasted images are read by the program's own image reader: the first offer
+// in the clipboard's order of preference (TIFF, PNG, JPEG, GIF, BMP) that it
+// reads is taken, offers it cannot read are passed over, and a paste that
+// reads nothing leaves the image as it was.
 TEST_F(ClipboardImageTest, ImagePasteTakesTheFirstOfferTheImageReaderReads) {
     m_Backend.Clipboard().Offer("image/bmp", EncodedImage("bmp", 2, 2, 0x0000FF));
     m_Backend.Clipboard().Offer("image/png", EncodedImage("png", 3, 3, 0x0000FF));
     m_Backend.Clipboard().Offer("image/tiff", EncodedImage("tiff", 4, 4, 0x00FF00));
     CImage image;
     EXPECT_EQ(m_App.OSPaste(&image), 0);
+    EXPECT_EQ(image.Width(), 4);
+    EXPECT_EQ(FirstPixel(image), 0xFF00FF00u);
+
+    m_Backend.Clipboard().Clear();
+    m_Backend.Clipboard().Offer("image/tiff", {1, 2, 3});
+    m_Backend.Clipboard().Offer("image/bmp", EncodedImage("bmp", 3, 3, 0x0000FF));
+    EXPECT_EQ(m_App.OSPaste(&image), 0);
     EXPECT_EQ(image.Width(), 3);
     EXPECT_EQ(FirstPixel(image), 0xFF0000FFu);
 
     m_Backend.Clipboard().Clear();
     m_Backend.Clipboard().Offer("image/png", {1, 2, 3});
-    m_Backend.Clipboard().Offer("image/bmp", EncodedImage("bmp", 2, 2, 0x00FF00));
+    m_Backend.Clipboard().Offer("image/gif", {'G', 'I', 'F', '8', '9', 'a'});
     EXPECT_EQ(m_App.OSPaste(&image), 2);
     EXPECT_EQ(image.Width(), 3);
     EXPECT_EQ(FirstPixel(image), 0xFF0000FFu);

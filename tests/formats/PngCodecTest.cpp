@@ -1,3 +1,4 @@
+#include "formats/ImageTestSupport.h"
 #include "formats/PngTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -12,43 +13,6 @@
 #include "raster/CImage8.h"
 
 namespace {
-
-void Load(gCMemFile& f, const std::string& bytes)
-{
-    ASSERT_EQ(f.WriteBlock(bytes.data(), (long long)bytes.size()), 0);
-    ASSERT_EQ(f.Rewind(), 0);
-}
-
-std::vector<uint32_t> Pixels(CImage& image)
-{
-    void* p = nullptr;
-    std::vector<uint32_t> out;
-    if (image.Lock(p) || !p)
-        return out;
-    for (int32_t y = 0; y < image.Height(); ++y)
-        for (int32_t x = 0; x < image.Width(); ++x)
-            out.push_back(static_cast<const uint32_t*>(p)[size_t(y) * image.RowPixels() + x]);
-    return out;
-}
-
-std::vector<uint8_t> Pixels(CImage8& image)
-{
-    void* p = nullptr;
-    std::vector<uint8_t> out;
-    if (image.Lock(p) || !p)
-        return out;
-    for (int32_t y = 0; y < image.Height(); ++y)
-        for (int32_t x = 0; x < image.Width(); ++x)
-            out.push_back(static_cast<const uint8_t*>(p)[size_t(y) * image.RowBytes() + x]);
-    return out;
-}
-
-gCString Text(const char* s)
-{
-    gCString t;
-    t.CopyString(s);
-    return t;
-}
 
 // Every colour type, read into both depths: 32-bit words are straight
 // 0xAARRGGBB; 8-bit values are the luminance laid over black by the alpha.
@@ -116,10 +80,10 @@ TEST(PngCodec, WriteRefusesWhatItCannotEncode)
     const auto& params = gCImageIO::m_sDefaultSaveParams;
     EXPECT_EQ(gCImageIO::WriteImage(f, nullptr, Text("PNG"), params), kErrBadParam);
     EXPECT_EQ(gCImageIO::WriteImage(f, &empty, Text("PNG"), params), kErrBadParam);
-    EXPECT_EQ(gCImageIO::WriteImage(f, &mask, Text("png"), params), kErrNotImplemented);
-    EXPECT_EQ(gCImageIO::WriteImage(f, &image, Text("JPEG image"), params), kErrNotImplemented);
     EXPECT_EQ(gCImageIO::WriteImage(f, &image, Text("no such format"), params), kErrBadParam);
     EXPECT_EQ(f.Length(), 0);
+    EXPECT_EQ(gCImageIO::WriteImage(f, &mask, Text("png"), params), 0);
+    EXPECT_EQ(gCImageIO::WriteImage(f, &image, Text("JPEG image"), params), 0);
     EXPECT_EQ(gCImageIO::WriteImage(f, &image, Text("Portable Network Graphics image"), params), 0);
 }
 

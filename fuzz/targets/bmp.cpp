@@ -1,0 +1,8 @@
+// Windows bitmap files, as the image I/O module decodes them.
+#include "ImageDecoderFuzz.h"
+#include "formats/BmpCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return fuzz::DecodeImage(BmpCodec::Read, data, size);
+}
