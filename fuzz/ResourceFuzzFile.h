@@ -23,7 +23,7 @@ public:
         close(fd);
         gCString name;
         name.CopyStringUtf8(m_sPath);
-        m_fOpen = written && m_File.Open(name, 1) == 0;
+        m_fOpen = written && m_File.Open(name, kOpenReadOnly) == 0;
         if (m_fOpen)
             m_Index.SetupIndex(&m_File);
     }

@@ -16,7 +16,7 @@ bool MakeScript(const char* name, const uint8_t* data, size_t size, gCFile& scri
 {
     fuzz::CInputFile source(name, data, size);
     const std::string path = source.Path() + ".utf16";
-    return script.Open(fuzz::PathText(path), 0) == 0 && script.SetLength(0) == 0 &&
+    return script.Open(fuzz::PathText(path), kOpenReadWrite) == 0 && script.SetLength(0) == 0 &&
            CStringFileParser::ScriptFromUtf8(source.File(), script) == 0 && script.Rewind() == 0;
 }
 

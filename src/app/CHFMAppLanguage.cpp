@@ -39,12 +39,12 @@ gCString ResourcePath(const char16_t* rest) {
 
 // Opens a string file found at the path below the application root.
 bool OpenRelative(gCFile& file, const gCString& path) {
-    return gCFileIO::InitLoadFile(file, path, 1, 0) == kErrNone && file.IsOpen();
+    return gCFileIO::InitLoadFile(file, path, kOpenReadOnly, kOpenReadWrite) == kErrNone && file.IsOpen();
 }
 
 bool OpenInFolder(gCFile& file, const gCFolderRef& folder, const gCString& name) {
     gCFRef ref;
-    return folder.GetFileRef(name, ref) == kErrNone && ref.Exists() && file.Open(&ref, 1) == kErrNone;
+    return folder.GetFileRef(name, ref) == kErrNone && ref.Exists() && file.Open(&ref, kOpenReadOnly) == kErrNone;
 }
 
 // The language code's UTF-16 units as they lie in the preference file.
@@ -113,7 +113,7 @@ int CHFMApp::LoadBaseFont() {
         gCFRelative ref(ResourcePath(u":") + name, 0);
         if (!ref.IsValid() || !ref.Exists())
             return kErrNone;
-        if (int rc = file.Open(&ref, 1))
+        if (int rc = file.Open(&ref, kOpenReadOnly))
             return rc;
     }
     gCResourceIndex index;

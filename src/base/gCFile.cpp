@@ -50,21 +50,21 @@ gCFile::~gCFile()
 
 // --- Opening and closing ---
 
-int gCFile::Open(const gCString& path, int nMode)
+int gCFile::Open(const gCString& path, EFileOpenMode nMode)
 {
-    if (path.IsEmpty() || nMode < 0 || nMode > 3)
+    if (path.IsEmpty() || nMode < kOpenReadWrite || nMode > kOpenWriteNew)
         return kErrBadParam;
     Close();
     const std::string p = path.Utf8();
-    if (nMode == 0)
+    if (nMode == kOpenReadWrite)
         m_fd = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    else if (nMode == 1)
+    else if (nMode == kOpenReadOnly)
         m_fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
     else
         OpenWholeFile(p);
     if (m_fd < 0)
         return kErrFileOpen;
-    m_fWritable = nMode != 1;
+    m_fWritable = nMode != kOpenReadOnly;
     m_strName = path;
     return kErrNone;
 }

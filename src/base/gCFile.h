@@ -12,8 +12,8 @@ class gCFRelative;
 // The stream over one open file: typed values in the encodings of gCStream,
 // text lines with no closing 0 unit, and editing the file in place.
 //
-// Modes of Open: 0 read and write (a missing file is created), 1 read only
-// (a missing file gives kErrFileOpen), 2 and 3 write a whole new file. A whole-file
+// Modes of Open: read and write (a missing file is created), read only (a
+// missing file gives kErrFileOpen), or writing a whole new file. A whole-file
 // write goes to a temporary file beside the target, which replaces the
 // target only when Close (or the destructor) finds every write succeeded
 // and the data synced; until then, and after any failure, the old file
@@ -26,16 +26,23 @@ class gCFRelative;
 //
 // Without an open file: kErrInvalidFile for reads, writes and positioning, kErrBadParam for
 // SetLength, ReadBuffer and editing, Length() 0, GetFilePos() -1.
+// How gCFile::Open opens a file.
+enum EFileOpenMode : int32_t {
+    kOpenReadWrite = 0, // a missing file is created
+    kOpenReadOnly = 1,  // a missing file gives kErrFileOpen
+    kOpenWriteNew = 2,  // a whole new file, replacing the old one when complete
+};
+
 class gCFile : public gCStream {
 public:
     explicit gCFile(int nCreation = 0);
     ~gCFile() override;
 
     int Close();
-    int Open(gCFRef* pRef, int nMode);
-    int Open(gCFRelative* pRef, int nMode);
+    int Open(gCFRef* pRef, EFileOpenMode nMode);
+    int Open(gCFRelative* pRef, EFileOpenMode nMode);
     // The same for a full path.
-    int Open(const gCString& path, int nMode);
+    int Open(const gCString& path, EFileOpenMode nMode);
     // Creates a new file for reading and writing; fails with kErrFileExists when anything
     // (a link included) is already at the path, else kErrFileOpen when it cannot be made.
     int CreateNew(const gCString& path);

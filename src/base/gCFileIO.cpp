@@ -105,7 +105,7 @@ int AddOwned(gCArray<T*>* pArray, T* pItem)
 
 // --- Opening for loading and saving ---
 
-int gCFileIO::InitLoadFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, int nMode)
+int gCFileIO::InitLoadFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, EFileOpenMode nMode)
 {
     if (!ref.IsValid()) {
         if (const int rc = InitLoadFRef(ref, pTypes))
@@ -126,18 +126,18 @@ int gCFileIO::InitLoadFRef(gCFRef& ref, gCFTypeList* pTypes)
     return ref.IsValid() ? kErrNone : kErrBadParam;
 }
 
-int gCFileIO::InitLoadFile(gCFile& file, gCFRelative& ref, int nMode)
+int gCFileIO::InitLoadFile(gCFile& file, gCFRelative& ref, EFileOpenMode nMode)
 {
     return ref.IsValid() ? file.Open(&ref, nMode) : kErrBadParam;
 }
 
-int gCFileIO::InitLoadFile(gCFile& file, gCString text, int nMode, int nRoot)
+int gCFileIO::InitLoadFile(gCFile& file, gCString text, EFileOpenMode nMode, int nRoot)
 {
     gCFRelative ref(text, nRoot);
     return InitLoadFile(file, ref, nMode);
 }
 
-int gCFileIO::InitSave(gCFile& file, gCFPath& ref, int nMode)
+int gCFileIO::InitSave(gCFile& file, gCFPath& ref, EFileOpenMode nMode)
 {
     if (!ref.IsValid())
         return kErrBadParam;
@@ -150,7 +150,7 @@ int gCFileIO::InitSave(gCFile& file, gCFPath& ref, int nMode)
     return file.Open(ref.FileReference(), nMode);
 }
 
-int gCFileIO::InitSaveFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, int nMode)
+int gCFileIO::InitSaveFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, EFileOpenMode nMode)
 {
     if (!ref.IsValid()) {
         if (const int rc = InitSaveFRef(&ref, pTypes))
@@ -167,12 +167,12 @@ int gCFileIO::InitSaveFRef(gCFRef* pRef, gCFTypeList* pTypes)
     return pRef->IsValid() ? kErrNone : kErrBadParam;
 }
 
-int gCFileIO::InitSaveFile(gCFile& file, gCFRelative& ref, int nMode)
+int gCFileIO::InitSaveFile(gCFile& file, gCFRelative& ref, EFileOpenMode nMode)
 {
     return InitSave(file, ref, nMode);
 }
 
-int gCFileIO::InitSaveFile(gCFile& file, gCString text, int nMode)
+int gCFileIO::InitSaveFile(gCFile& file, gCString text, EFileOpenMode nMode)
 {
     gCFRelative ref(text, 0);
     return InitSave(file, ref, nMode);
@@ -214,7 +214,7 @@ int gCFileIO::LoadMemFile(gCMemFile& mem, gCFRef* pRef)
     if (!pRef || !pRef->IsValid())
         return kErrBadParam;
     gCFile file;
-    const int rc = file.Open(pRef, 1);
+    const int rc = file.Open(pRef, kOpenReadOnly);
     return rc ? rc : LoadMemFile(mem, &file);
 }
 
@@ -223,7 +223,7 @@ int gCFileIO::LoadMemFile(gCMemFile& mem, gCFRelative* pRef)
     if (!pRef || !pRef->IsValid())
         return kErrBadParam;
     gCFile file;
-    const int rc = file.Open(pRef, 1);
+    const int rc = file.Open(pRef, kOpenReadOnly);
     return rc ? rc : LoadMemFile(mem, &file);
 }
 
@@ -249,7 +249,7 @@ int gCFileIO::SaveWhole(gCMemFile* pMem, gCFPath* pRef)
     if (!pMem || !pRef || !pRef->IsValid())
         return kErrBadParam;
     gCFile file;
-    int rc = file.Open(pRef->FileReference(), 2);
+    int rc = file.Open(pRef->FileReference(), kOpenWriteNew);
     if (!rc)
         rc = file.WriteBlock(pMem->Data(), pMem->Length());
     const int rcClose = file.Close(); // only now does the new file replace the old one
@@ -564,9 +564,9 @@ int gCFileIO::CopyFolderFile(gCFolderRef& from, gCFolderRef& to, const gCString&
         return kErrBadParam;
     gCFile in;
     gCFile out;
-    int rc = in.Open(pSource.get(), 1);
+    int rc = in.Open(pSource.get(), kOpenReadOnly);
     if (!rc)
-        rc = InitSaveFile(out, *pTarget, nullptr, 2);
+        rc = InitSaveFile(out, *pTarget, nullptr, kOpenWriteNew);
     if (!rc)
         rc = ByteCopy(in, out);
     if (rc) {

@@ -4,12 +4,12 @@
 #include "base/gCFRelative.h"
 #include "base/gCFile.h"
 
-int gCFile::Open(gCFRef* pRef, int nMode)
+int gCFile::Open(gCFRef* pRef, EFileOpenMode nMode)
 {
     return pRef && pRef->IsValid() ? Open(pRef->FileReference(), nMode) : kErrBadParam;
 }
 
-int gCFile::Open(gCFRelative* pRef, int nMode)
+int gCFile::Open(gCFRelative* pRef, EFileOpenMode nMode)
 {
     return pRef && pRef->IsValid() ? Open(pRef->FileReference(), nMode) : kErrBadParam;
 }

@@ -67,7 +67,7 @@ int CPaintCellSwapFile::Append(int32_t nSlot, const void* pCells)
 
 int CPaintCellSwapFile::WriteAt(int32_t nSlot, const void* pCells)
 {
-    if (const int rc = m_file.Open(m_strPath, 0))
+    if (const int rc = m_file.Open(m_strPath, kOpenReadWrite))
         return rc;
     const int64_t nAt = Used(nSlot) ? Offset(nSlot) : m_file.GetFileLength();
     int rc = m_file.SetFilePos(nAt);

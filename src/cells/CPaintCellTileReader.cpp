@@ -13,7 +13,7 @@ CPaintCellTileReader::CPaintCellTileReader(const CPaintCellMap& map) : m_map(map
     if (!m_scratch.Resize(CPaintCellMap::kTileCells, 0))
         m_nStatus = kErrOutOfMemory;
     else
-        m_nStatus = m_file.Open(m_pSwapFile->Path(), 1);
+        m_nStatus = m_file.Open(m_pSwapFile->Path(), kOpenReadOnly);
 }
 
 int CPaintCellTileReader::ReadInto(int32_t nSlot, CPaintCell* pCells)

@@ -403,7 +403,7 @@ float ScaleFromName(const gCString& rest) {
 int CAppBase::InitResFile() {
     const gCString folder = m_sResourceFolderName;
     gCFTypeList::InitOSImageTypeList();
-    gCFileIO::InitLoadFile(m_SystemResFile, RelativeName(folder, m_sSystemResourceFileName), 1, 0);
+    gCFileIO::InitLoadFile(m_SystemResFile, RelativeName(folder, m_sSystemResourceFileName), kOpenReadOnly, kOpenReadWrite);
     if (!m_SystemResFile.IsOpen())
         return kErrNone;
     if (int rc = m_SystemResIndex.SetupIndex(&m_SystemResFile))
@@ -419,7 +419,7 @@ int CAppBase::InitResFile() {
         return rc;
     if (m_sAppResourceFileName.IsEmpty())
         m_sAppResourceFileName = m_sSystemResourceFileName;
-    gCFileIO::InitLoadFile(m_AppResFile, RelativeName(folder, m_sAppResourceFileName), 1, 0);
+    gCFileIO::InitLoadFile(m_AppResFile, RelativeName(folder, m_sAppResourceFileName), kOpenReadOnly, kOpenReadWrite);
     return m_AppResFile.IsOpen() ? m_AppResIndex.SetupIndex(&m_AppResFile) : kErrNone;
 }
 
@@ -446,7 +446,7 @@ int CAppBase::AddImageFile(gCFRef& file) {
         return kErrNone;
     const float scale = ScaleFromName(name.GetMid(8, name.Length() - 8));
     if (scale == 1.0f) {
-        gCFileIO::InitLoadFile(m_ImageFile, file, nullptr, 1);
+        gCFileIO::InitLoadFile(m_ImageFile, file, nullptr, kOpenReadOnly);
         if (!m_ImageFile.IsOpen())
             return kErrCreateObject;
         if (int rc = m_ImageIndex.SetupIndex(&m_ImageFile))

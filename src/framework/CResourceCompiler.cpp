@@ -121,7 +121,7 @@ bool PutText(std::vector<unsigned char>& b, const std::string& utf8)
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
     gCFile file;
-    int rc = file.Open(Utf8Text(path), 1);
+    int rc = file.Open(Utf8Text(path), kOpenReadOnly);
     if (rc)
         return rc;
     gCMemFile mem;
@@ -207,7 +207,7 @@ int CResourceCompiler::CompileFile(const std::string& sourcePath, const std::str
         return rc;
     m_nLine = 0;
     gCFile file;
-    rc = file.Open(Utf8Text(outputPath), 2); // a temporary beside the target until Close
+    rc = file.Open(Utf8Text(outputPath), kOpenWriteNew); // a temporary beside the target until Close
     if (!rc)
         rc = file.WriteBlock(m_out.Data(), m_out.Length());
     const int rcClose = file.Close();

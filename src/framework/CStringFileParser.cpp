@@ -176,7 +176,7 @@ int CStringFileParser::ParseOutput(gCString path)
         return kErrOutOfMemory;
     SetOutput(pFile);
     m_strOutputPath = path;
-    const int rc = gCFileIO::InitSaveFile(*pFile, path, 2);
+    const int rc = gCFileIO::InitSaveFile(*pFile, path, kOpenWriteNew);
     if (rc)
         return rc;
     return pFile->IsOpen() ? kErrNone : kErrCreateObject;
@@ -187,7 +187,7 @@ int CStringFileParser::ParseHeader(gCString path)
     gCFRelative ref(path, 0);
     DropHeader();
     m_pHeader = new (std::nothrow) gCFile();
-    if (!m_pHeader || gCFileIO::InitSaveFile(*m_pHeader, ref, 2) != kErrNone || !m_pHeader->IsOpen()) {
+    if (!m_pHeader || gCFileIO::InitSaveFile(*m_pHeader, ref, kOpenWriteNew) != kErrNone || !m_pHeader->IsOpen()) {
         DropHeader();
         return kErrNone;
     }

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kReadOnly = 1;
-constexpr int kWholeFile = 2; // written beside the target, replacing it when complete
-
 // The image's pixels (0, 0, w, h) in the drawing coordinates navigators take.
 gCRect PixelArea(const CImage& image, int32_t w, int32_t h)
 {
@@ -39,9 +36,9 @@ int CImageLoader::LoadImage(const gCString& path, CImage* pImage, int relative)
 {
     gCFile file;
     if (relative)
-        return ReadOpened(file, gCFileIO::InitLoadFile(file, path, kReadOnly, 0), pImage);
+        return ReadOpened(file, gCFileIO::InitLoadFile(file, path, kOpenReadOnly, kOpenReadWrite), pImage);
     gCFRef ref(path);
-    return ReadOpened(file, gCFileIO::InitLoadFile(file, ref, nullptr, kReadOnly), pImage);
+    return ReadOpened(file, gCFileIO::InitLoadFile(file, ref, nullptr, kOpenReadOnly), pImage);
 }
 
 int CImageLoader::LoadImage(gCFRef* pRef, CImage* pImage)
@@ -49,7 +46,7 @@ int CImageLoader::LoadImage(gCFRef* pRef, CImage* pImage)
     if (!pRef)
         return kErrBadParam;
     gCFile file;
-    file.Open(pRef, kReadOnly);
+    file.Open(pRef, kOpenReadOnly);
     return LoadImage(&file, pImage);
 }
 
@@ -76,7 +73,7 @@ int CImageLoader::SaveImage(const gCString& path, CImage* pImage, uint32_t fileT
     if (!relative)
         return kErrFileOpen;
     gCFile file;
-    return WriteOpened(file, gCFileIO::InitSaveFile(file, path, kWholeFile), pImage, fileType);
+    return WriteOpened(file, gCFileIO::InitSaveFile(file, path, kOpenWriteNew), pImage, fileType);
 }
 
 int CImageLoader::SaveImage(gCFRef* pRef, CImage* pImage, uint32_t fileType)
@@ -84,7 +81,7 @@ int CImageLoader::SaveImage(gCFRef* pRef, CImage* pImage, uint32_t fileType)
     if (!pRef)
         return kErrBadParam;
     gCFile file;
-    return WriteOpened(file, file.Open(pRef, kWholeFile), pImage, fileType);
+    return WriteOpened(file, file.Open(pRef, kOpenWriteNew), pImage, fileType);
 }
 
 int CImageLoader::SaveImage(gCFile* pFile, CImage* pImage, uint32_t fileType)

@@ -193,27 +193,27 @@ TEST_F(FileDialogTest, FileOperationsAskWhenNoFileIsNamed)
     gCFile file;
     gCFRef ref;
     Chooser().QueueCancel();
-    EXPECT_EQ(gCFileIO::InitLoadFile(file, ref, &m_List, 1), kErrHandled);
+    EXPECT_EQ(gCFileIO::InitLoadFile(file, ref, &m_List, kOpenReadOnly), kErrHandled);
     EXPECT_FALSE(ref.IsValid());
 
     Chooser().QueueChoice(m_Scratch / "in.ptg", 1);
-    ASSERT_EQ(gCFileIO::InitLoadFile(file, ref, &m_List, 1), 0);
+    ASSERT_EQ(gCFileIO::InitLoadFile(file, ref, &m_List, kOpenReadOnly), 0);
     EXPECT_EQ(ref.Reference().Utf8(), m_Scratch / "in.ptg");
     EXPECT_EQ(m_List.m_nDefaultEntry, eFTPainting);
     file.Close();
 
     gCFRef out;
     Chooser().QueueCancel();
-    EXPECT_EQ(gCFileIO::InitSaveFile(file, out, &m_List, 2), kErrHandled);
+    EXPECT_EQ(gCFileIO::InitSaveFile(file, out, &m_List, kOpenWriteNew), kErrHandled);
     Chooser().QueueChoice(m_Scratch / "out", 0);
-    ASSERT_EQ(gCFileIO::InitSaveFile(file, out, &m_List, 2), 0);
+    ASSERT_EQ(gCFileIO::InitSaveFile(file, out, &m_List, kOpenWriteNew), 0);
     EXPECT_EQ(out.Reference().Utf8(), m_Scratch / "out.psd");
     file.Close();
     EXPECT_TRUE(std::filesystem::exists(m_Scratch / "out.psd"));
 
     // A named file is opened without asking.
     const size_t asked = Chooser().AskedDialogs().size();
-    ASSERT_EQ(gCFileIO::InitLoadFile(file, ref, nullptr, 1), 0);
+    ASSERT_EQ(gCFileIO::InitLoadFile(file, ref, nullptr, kOpenReadOnly), 0);
     file.Close();
     EXPECT_EQ(Chooser().AskedDialogs().size(), asked);
     EXPECT_EQ(gCFileIO::InitSaveFRef(nullptr, nullptr), kErrBadParam);

@@ -104,11 +104,11 @@ TEST_F(FileIOTest, InitSaveFileCreatesWhatTheModeCannot)
 {
     gCFRef ref = Ref("new");
     gCFile file;
-    EXPECT_EQ(gCFileIO::InitSaveFile(file, ref, nullptr, 1), 0);
+    EXPECT_EQ(gCFileIO::InitSaveFile(file, ref, nullptr, kOpenReadOnly), 0);
     EXPECT_TRUE(file.IsOpen());
     EXPECT_TRUE(Exists(Path("new")));
     gCFRef none;
-    EXPECT_EQ(gCFileIO::InitLoadFile(file, none, nullptr, 1), kErrHandled) << "no reference: the user was asked and cancelled";
+    EXPECT_EQ(gCFileIO::InitLoadFile(file, none, nullptr, kOpenReadOnly), kErrHandled) << "no reference: the user was asked and cancelled";
 }
 
 TEST_F(FileIOTest, CopiesAndMovesNeverOverwrite)
@@ -143,7 +143,7 @@ TEST_F(FileIOTest, NamesFromOutsideCannotLeaveTheirRoot)
 {
     Put(Path("secret"), "s");
     gCFile file;
-    EXPECT_EQ(gCFileIO::InitLoadFile(file, Text("../" + Path("secret")), 1, 0), kErrBadParam);
+    EXPECT_EQ(gCFileIO::InitLoadFile(file, Text("../" + Path("secret")), kOpenReadOnly, 0), kErrBadParam);
     EXPECT_EQ(gCFileIO::VerifyRelativeName(Text("a/../../secret"), 0), 0);
     gCFolderRef folder = Folder("");
     EXPECT_EQ(gCFileIO::FileDelete(folder, Text("../x")), kErrFileReadWrite);
@@ -210,7 +210,7 @@ TEST_F(FileIOTest, ByteCopyCopiesEverythingOrNothing)
     std::string big(300000, 'x');
     ASSERT_EQ(source.WriteBlock(big.data(), static_cast<long long>(big.size())), 0);
     gCFile file;
-    ASSERT_EQ(file.Open(Text(Path("big")), 2), 0);
+    ASSERT_EQ(file.Open(Text(Path("big")), kOpenWriteNew), 0);
     EXPECT_EQ(gCFileIO::ByteCopy(source, file), 0);
     EXPECT_EQ(file.Close(), 0);
     EXPECT_EQ(Get(Path("big")), big);

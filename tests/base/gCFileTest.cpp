@@ -42,7 +42,7 @@ protected:
     void OpenWith(gCFile& f, const Bytes& bytes)
     {
         Put(Path("data"), bytes);
-        ASSERT_EQ(f.Open(Text(Path("data")), 0), 0);
+        ASSERT_EQ(f.Open(Text(Path("data")), kOpenReadWrite), 0);
     }
 
     ScratchFolder m_scratch;
@@ -52,18 +52,18 @@ TEST_F(FileTest, ModesCreateTruncateOrRefuse)
 {
     Put(Path("old"), Bytes(100, 7));
     gCFile f;
-    ASSERT_EQ(f.Open(Text(Path("old")), 0), 0);
+    ASSERT_EQ(f.Open(Text(Path("old")), kOpenReadWrite), 0);
     EXPECT_EQ(f.Length(), 100);
     EXPECT_EQ(f.GetFilePos(), 0);
-    ASSERT_EQ(f.Open(Text(Path("old")), 2), 0);
+    ASSERT_EQ(f.Open(Text(Path("old")), kOpenWriteNew), 0);
     EXPECT_EQ(f.Length(), 0);
     EXPECT_EQ(f.Close(), 0);
     EXPECT_TRUE(Get(Path("old")).empty());
 
-    EXPECT_EQ(f.Open(Text(Path("missing")), 1), kErrFileOpen);
+    EXPECT_EQ(f.Open(Text(Path("missing")), kOpenReadOnly), kErrFileOpen);
     EXPECT_NE(access(Path("missing").c_str(), F_OK), 0);
-    EXPECT_EQ(f.Open(Text(Path("x")), 4), kErrBadParam);
-    ASSERT_EQ(f.Open(Text(Path("new")), 0), 0);
+    EXPECT_EQ(f.Open(Text(Path("x")), EFileOpenMode(4)), kErrBadParam);
+    ASSERT_EQ(f.Open(Text(Path("new")), kOpenReadWrite), 0);
     EXPECT_EQ(access(Path("new").c_str(), F_OK), 0);
     EXPECT_EQ(f.FileName(), Text(Path("new")));
 }
@@ -73,7 +73,7 @@ TEST_F(FileTest, WholeFileWriteReplacesTheTargetOnlyOnClose)
     Put(Path("doc"), Bytes{1, 2, 3});
     ASSERT_EQ(symlink(Path("doc").c_str(), Path("link").c_str()), 0);
     gCFile f;
-    ASSERT_EQ(f.Open(Text(Path("link")), 2), 0);
+    ASSERT_EQ(f.Open(Text(Path("link")), kOpenWriteNew), 0);
     EXPECT_EQ(f.WriteBlock("new", 3), 0);
     EXPECT_EQ(Get(Path("doc")), (Bytes{1, 2, 3})); // an interrupted save leaves the old file
     EXPECT_EQ(f.Close(), 0);
@@ -92,7 +92,7 @@ TEST_F(FileTest, FullDiskKeepsTheOldFileAndReportsTheFailure)
     small.rlim_cur = 50;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     gCFile f;
-    int rcOpen = f.Open(Text(Path("doc")), 2);
+    int rcOpen = f.Open(Text(Path("doc")), kOpenWriteNew);
     int rcWrite = f.WriteBlock(Bytes(80, 1).data(), 80);
     int rcClose = f.Close();
     setrlimit(RLIMIT_FSIZE, &old);
@@ -109,18 +109,18 @@ TEST_F(FileTest, FullDiskKeepsTheOldFileAndReportsTheFailure)
 TEST_F(FileTest, WriteFailuresAreReported)
 {
     gCFile full;
-    ASSERT_EQ(full.Open(Text("/dev/full"), 2), 0);
+    ASSERT_EQ(full.Open(Text("/dev/full"), kOpenWriteNew), 0);
     EXPECT_EQ(full.WriteInt32(5), 0);
     EXPECT_EQ(full.WriteBlock(Bytes(1 << 17).data(), 1 << 17), kErrFileReadWrite);
     EXPECT_EQ(full.Close(), kErrFileReadWrite);
 
-    ASSERT_EQ(full.Open(Text("/dev/full"), 3), 0);
+    ASSERT_EQ(full.Open(Text("/dev/full"), kOpenWriteNew), 0);
     EXPECT_EQ(full.WriteInt32(5), 0);
     EXPECT_EQ(full.Close(), kErrFileReadWrite);
 
     Put(Path("ro"), Bytes{1});
     gCFile ro;
-    ASSERT_EQ(ro.Open(Text(Path("ro")), 1), 0);
+    ASSERT_EQ(ro.Open(Text(Path("ro")), kOpenReadOnly), 0);
     EXPECT_EQ(ro.WriteInt8(2), kErrFileReadWrite);
     EXPECT_EQ(ro.SetLength(0), kErrFileReadWrite);
 }
@@ -155,7 +155,7 @@ TEST_F(FileTest, TextWritersAddNoTerminator)
     };
     for (const Case& c : cases) {
         gCFile f;
-        ASSERT_EQ(f.Open(Text(Path("t")), 2), 0);
+        ASSERT_EQ(f.Open(Text(Path("t")), kOpenWriteNew), 0);
         EXPECT_EQ(c.fAscii ? f.WriteAsciiString(Text("ab"), c.fLine) : f.WriteString(Text("ab"), c.fLine), 0);
         EXPECT_EQ(f.Close(), 0);
         EXPECT_EQ(Get(Path("t")), c.want);
@@ -232,7 +232,7 @@ TEST_F(FileTest, PositionsAndShortReads)
 TEST_F(FileTest, BufferedWritesStayCorrectUnderSeeksReadsAndSetLength)
 {
     gCFile f;
-    ASSERT_EQ(f.Open(Text(Path("b")), 0), 0);
+    ASSERT_EQ(f.Open(Text(Path("b")), kOpenReadWrite), 0);
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(f.WriteInt32(i), 0);
     EXPECT_EQ(f.Length(), 40);

@@ -217,7 +217,7 @@ TEST_F(ImageListTest, RoundTripThroughAWrittenRecord)
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.Data()), out.Length());
     }
     gCFile file(0);
-    ASSERT_EQ(file.Open(Text(path.string().c_str()), 1), 0);
+    ASSERT_EQ(file.Open(Text(path.string().c_str()), kOpenReadOnly), 0);
     gCImageList* pList = gCImageList::CreateFromRes(Text("pair"), &file);
     ASSERT_NE(pList, nullptr);
     EXPECT_EQ(pList->ResourceID(), 77u);

@@ -55,7 +55,7 @@ TEST_F(ImageLoaderTest, ReadsAPngByPathReferenceAndOpenFile)
     EXPECT_EQ(CImageLoader::LoadImage(&ref, &byRef), kErrNone);
     EXPECT_EQ(byRef.Width(), 2);
     gCFile file;
-    ASSERT_EQ(file.Open(Text(path), 1), kErrNone);
+    ASSERT_EQ(file.Open(Text(path), kOpenReadOnly), kErrNone);
     CImage byFile;
     EXPECT_EQ(CImageLoader::LoadImage(&file, &byFile), kErrNone);
     EXPECT_EQ(byFile.Width(), 2);

@@ -493,7 +493,7 @@ TEST_F(AudioTest, RecordingPatchesTheSizesAndReadsBack) {
     name.CopyStringUtf8(path);
     {
         gCFile file;
-        ASSERT_EQ(file.Open(name, 0), 0);
+        ASSERT_EQ(file.Open(name, kOpenReadWrite), 0);
         ASSERT_EQ(m_Manager.StartRecording(&file, 8000, 0, 0), 0);
         EXPECT_TRUE(m_Audio.m_InputFormat.fUnsigned);
         EXPECT_EQ(m_Audio.m_InputFormat.nRate, 8000);
@@ -509,7 +509,7 @@ TEST_F(AudioTest, RecordingPatchesTheSizesAndReadsBack) {
         ASSERT_EQ(file.Close(), 0);
     }
     gCFile file;
-    ASSERT_EQ(file.Open(name, 1), 0);
+    ASSERT_EQ(file.Open(name, kOpenReadOnly), 0);
     ASSERT_EQ(m_Sound.ReadSound(&file), 0);
     EXPECT_EQ(m_Sound.Length(), 8000);
     EXPECT_EQ(m_Sound.Rate(), 8000);
@@ -558,7 +558,7 @@ protected:
         trf.WriteTo(path);
         gCString name;
         name.CopyStringUtf8(path.string());
-        EXPECT_EQ(m_pApp->MainResourceFile().Open(name, 1), 0);
+        EXPECT_EQ(m_pApp->MainResourceFile().Open(name, kOpenReadOnly), 0);
     }
 
     // An 'audi' record's data: the byte count, then the WAV file.
@@ -620,7 +620,7 @@ TEST_F(SoundResourceTest, LoadsByIdAndByNameAndPlays) {
     }
     // A file of the caller's own, without an index.
     gCFile own;
-    ASSERT_EQ(own.Open(m_pApp->MainResourceFile().FileName(), 1), 0);
+    ASSERT_EQ(own.Open(m_pApp->MainResourceFile().FileName(), kOpenReadOnly), 0);
     CSound sound;
     ASSERT_EQ(sound.GetFromRes(20, &own, nullptr), 0);
     EXPECT_EQ(sound.Length(), 1600);

@@ -90,7 +90,7 @@ TEST_F(ResourceCompilerTest, CompilesEveryKindOfRecord)
     ASSERT_EQ(m_compiler.CompileFile(Base() + "s.rc", Base() + "s.trf"), 0) << m_compiler.Error();
     EXPECT_EQ(ReadAll(Base() + "s.trf"), expected);
     gCFile file;
-    ASSERT_EQ(file.Open(Utf8(Base() + "s.trf"), 1), 0);
+    ASSERT_EQ(file.Open(Utf8(Base() + "s.trf"), kOpenReadOnly), 0);
     gCResourceIndex index;
     ASSERT_EQ(index.SetupIndex(&file), 0);
     EXPECT_EQ(index.Version(), 2);

@@ -23,7 +23,7 @@ protected:
         m_file.Close();
         gCString name;
         name.CopyStringUtf8(path);
-        ASSERT_EQ(m_file.Open(name, 1), 0);
+        ASSERT_EQ(m_file.Open(name, kOpenReadOnly), 0);
     }
     // The four data bytes that follow the name of the record the file stands at.
     std::string DataHere() {

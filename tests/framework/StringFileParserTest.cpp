@@ -57,10 +57,10 @@ protected:
     {
         WriteUtf16("s.strings", script);
         gCFile file, list;
-        EXPECT_EQ(file.Open(PathText(At("s.strings")), 1), 0);
+        EXPECT_EQ(file.Open(PathText(At("s.strings")), kOpenReadOnly), 0);
         if (pList) {
             WriteUtf16("s.ids", *pList);
-            EXPECT_EQ(list.Open(PathText(At("s.ids")), 1), 0);
+            EXPECT_EQ(list.Open(PathText(At("s.ids")), kOpenReadOnly), 0);
         }
         return m_parser.ParseFile(&file, &list);
     }
@@ -69,7 +69,7 @@ protected:
     int LoadOutput(gCStringTable& table) const
     {
         gCFile file;
-        const int rc = file.Open(PathText(At("out.tsf")), 1);
+        const int rc = file.Open(PathText(At("out.tsf")), kOpenReadOnly);
         return rc ? rc : table.GetFromRes(&file);
     }
 
@@ -117,7 +117,7 @@ TEST_F(StringFileParserTest, ScriptErrors)
     CStringFileParser other;
     WriteUtf16("t.strings", {u"OUT=@/x.tsf", u"+strings", u"A=a"});
     gCFile file;
-    ASSERT_EQ(file.Open(PathText(At("t.strings")), 1), 0);
+    ASSERT_EQ(file.Open(PathText(At("t.strings")), kOpenReadOnly), 0);
     EXPECT_EQ(other.ParseFile(&file, nullptr), kErrCreateObject);
     EXPECT_FALSE(std::filesystem::exists(At("x.tsf")));
 }
@@ -146,7 +146,7 @@ TEST_F(StringFileParserTest, WritesATableBackWithItsIds)
         table.AddEntry(3000000001u, S(u"big"), S(u"Big"));
         table.AddEntry(5, S(u""), S(u"Empty"));
         gCFile* pOut = new gCFile();
-        ASSERT_EQ(pOut->Open(PathText(At("out.tsf")), 2), 0);
+        ASSERT_EQ(pOut->Open(PathText(At("out.tsf")), kOpenWriteNew), 0);
         CStringFileParser writer;
         ASSERT_EQ(writer.ParseFile(&table, pOut), 0);
         gCStringTable back(fKeepNames);
@@ -165,8 +165,8 @@ TEST_F(StringFileParserTest, Utf8SourcesBecomeScripts)
     std::ofstream(At("u.strings"), std::ios::binary)
         << "\xEF\xBB\xBFOUTPUT=" << m_folder.Path() << "/out.tsf\r\n+strings\nCafe=caf\xC3\xA9|x\n";
     gCFile source, script;
-    ASSERT_EQ(source.Open(PathText(At("u.strings")), 1), 0);
-    ASSERT_EQ(script.Open(PathText(At("u16.strings")), 0), 0);
+    ASSERT_EQ(source.Open(PathText(At("u.strings")), kOpenReadOnly), 0);
+    ASSERT_EQ(script.Open(PathText(At("u16.strings")), kOpenReadWrite), 0);
     ASSERT_EQ(CStringFileParser::ScriptFromUtf8(source, script), 0);
     ASSERT_EQ(script.Rewind(), 0);
     ASSERT_EQ(m_parser.ParseFile(&script, nullptr), 0);
@@ -176,8 +176,8 @@ TEST_F(StringFileParserTest, Utf8SourcesBecomeScripts)
 
     std::ofstream(At("bad.strings"), std::ios::binary) << "+strings\nA=\xC3(\n";
     gCFile bad, target;
-    ASSERT_EQ(bad.Open(PathText(At("bad.strings")), 1), 0);
-    ASSERT_EQ(target.Open(PathText(At("bad16.strings")), 0), 0);
+    ASSERT_EQ(bad.Open(PathText(At("bad.strings")), kOpenReadOnly), 0);
+    ASSERT_EQ(target.Open(PathText(At("bad16.strings")), kOpenReadWrite), 0);
     EXPECT_EQ(CStringFileParser::ScriptFromUtf8(bad, target), kErrBadParam);
 }
 

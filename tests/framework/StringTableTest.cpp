@@ -22,7 +22,7 @@ public:
         bytes.WriteTo(m_folder / "t.tsf");
         gCString path;
         path.CopyStringUtf8(m_folder / "t.tsf");
-        m_rc = file.Open(path, 1);
+        m_rc = file.Open(path, kOpenReadOnly);
     }
     gCFile file;
     int m_rc = -1;

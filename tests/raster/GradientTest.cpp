@@ -418,7 +418,7 @@ TEST_F(GradientResourceTest, LoadsByIdAndByName)
 
     // The same file opened by the caller, without an index.
     gCFile file;
-    ASSERT_EQ(file.Open(Name((m_root / "Resources/system.trf").c_str()), 1), 0);
+    ASSERT_EQ(file.Open(Name((m_root / "Resources/system.trf").c_str()), kOpenReadOnly), 0);
     std::unique_ptr<CGradient> fromFile(CGradient::CreateFromRes(Name("dusk"), &file, nullptr));
     ExpectDusk(fromFile.get());
 }

@@ -34,7 +34,7 @@ protected:
         bytes.WriteTo(path);
         gCString name;
         name.CopyStringUtf8(path.string());
-        ASSERT_EQ(m_File.Open(name, 1), 0);
+        ASSERT_EQ(m_File.Open(name, kOpenReadOnly), 0);
         ASSERT_EQ(m_Index.SetupIndex(&m_File), 0);
     }
     CApp m_App;

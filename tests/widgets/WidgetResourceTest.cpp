@@ -299,7 +299,7 @@ TEST_F(WidgetResourceTest, ProgramsMainBackdropRecord)
     gCFile file;
     gCString path;
     path.CopyStringUtf8(std::string(PICTOVA_BUILD_ROOT) + "/Resources/system.trf");
-    ASSERT_EQ(file.Open(path, 1), 0);
+    ASSERT_EQ(file.Open(path, kOpenReadOnly), 0);
     std::unique_ptr<CBackdrop> backdrop(CBackdrop::CreateFromRes(S(u"Main backdrop"), &file, nullptr, 1.0f));
     ASSERT_NE(backdrop, nullptr);
     backdrop->SetSize(400, 300, 0);

@@ -25,5 +25,5 @@ CompiledResources::CompiledResources(const std::string& source)
     const std::string path = WriteScratchFile(m_Folder, std::string(reinterpret_cast<const char*>(out.Data()), size_t(out.GetSize())));
     gCString name;
     name.CopyStringUtf8(path);
-    m_fOk = m_File.Open(name, 1) == 0;
+    m_fOk = m_File.Open(name, kOpenReadOnly) == 0;
 }

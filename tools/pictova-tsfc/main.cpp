@@ -33,9 +33,9 @@ public:
         close(fd);
         m_path = name;
         gCFile in;
-        int rc = in.Open(Utf8Text(source), 1);
+        int rc = in.Open(Utf8Text(source), kOpenReadOnly);
         if (!rc)
-            rc = file.Open(Utf8Text(m_path), 0);
+            rc = file.Open(Utf8Text(m_path), kOpenReadWrite);
         if (!rc)
             rc = CStringFileParser::ScriptFromUtf8(in, file);
         return rc ? rc : file.Rewind();
