@@ -26,7 +26,10 @@ CSparkle::SPixels Part(const CSparkle::SPixels& view, const gCRect& r)
 
 } // namespace
 
-CPV3Renderer::CPV3Renderer(CThreadPool* pPool) : m_aRenderJobs(1), m_pPool(pPool) {}
+CPV3Renderer::CPV3Renderer(CThreadPool* pPool) : m_aRenderJobs(1), m_pPool(pPool)
+{
+    m_DynamicRenderer.m_pPool = pPool;
+}
 
 CPV3Renderer::~CPV3Renderer()
 {
@@ -176,6 +179,7 @@ int CPV3Renderer::Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArg
 {
     if (m_fRenderSuspended)
         return kErrNone;
+    m_DynamicRenderer.DeleteTempMaps(0);
     if (!pImage)
         return kErrBadParam;
     const int32_t nWidth = canvas.Width();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cells/CCellLighting.h"
+#include "cells/CDynamicRenderer.h"
 #include "cells/CPV2Light.h"
 #include "cells/CPaintCell.h"
 #include "cells/CRenderBands.h"
@@ -85,6 +86,9 @@ public:
     // Set while the file reader and the undo manager rebuild the canvas:
     // Render then does nothing.
     int32_t m_fRenderSuspended = 0;
+    // The one dynamic renderer, on the same pool; every render drops its
+    // background cache, which the render makes stale.
+    CDynamicRenderer m_DynamicRenderer;
 
 private:
     struct SRenderPass;
