@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "cells/CDynamicCanvasSource.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellTile.h"
 #include "cells/CRectBands.h"
@@ -278,6 +279,12 @@ int CDynamicRenderer::DynamicRenderFastNasty(CImage* pOutput, const CDynamicRend
     if (const int nResult = PrepareCache(pOutput, source, region, nLastLayer); nResult != kErrNone)
         return nResult;
     const int32_t nFirst = m_nCacheFirstMissing >= 0 ? m_nCacheFirstMissing : nFirstLayer;
+    return RenderThroughTransform(pOutput, source, region, nFirst, nLastLayer);
+}
+
+int CDynamicRenderer::RenderThroughTransform(CImage* pOutput, const CDynamicRenderSource& source,
+                                             const CRegion& region, int32_t nFirstLayer, int32_t nLastLayer)
+{
     if (m_Transform.m_eMode == CDynamicTransformInfo::eBilinear ||
         m_Transform.m_eMode == CDynamicTransformInfo::ePerspective) {
         gCRRect rc = m_Transform.m_rcSource;
@@ -295,8 +302,41 @@ int CDynamicRenderer::DynamicRenderFastNasty(CImage* pOutput, const CDynamicRend
             m_pDistortion = std::move(p);
         }
     }
-    const int nResult = RenderRegion(pOutput, source, region, nFirst, nLastLayer);
+    const int nResult = RenderRegion(pOutput, source, region, nFirstLayer, nLastLayer);
     m_pDistortion.reset();
+    return nResult;
+}
+
+int CDynamicRenderer::RenderDynamic(CImage* pOutput, CRenderCanvas& canvas, const gCRect& rc, int32_t nDynamicLayer,
+                                    int fWholeLayer)
+{
+    if (!pOutput || !m_Transform.IsUsable())
+        return kErrBadParam;
+    const int32_t nWidth = canvas.Width(), nHeight = canvas.Height();
+    if (pOutput->Width() != nWidth || pOutput->Height() != nHeight || !pOutput->IsValid())
+        if (const int nResult = pOutput->SetSize(nWidth, nHeight); nResult != kErrNone)
+            return nResult;
+    const gCRect rcClip{std::max(rc.left, 0), std::max(rc.top, 0), std::min(rc.right, nWidth),
+                        std::min(rc.bottom, nHeight)};
+    if (rcClip.left >= rcClip.right || rcClip.top >= rcClip.bottom)
+        return kErrNone;
+    void* p = nullptr;
+    if (pOutput->Lock(p) != kErrNone || !p)
+        return kErrOutOfMemory;
+    for (int32_t i = 0; i < canvas.LayerCount(); ++i) {
+        CRenderLayer* pLayer = canvas.Layer(i);
+        if (pLayer && pLayer->HasCells())
+            if (const int nResult = pLayer->Load(); nResult != kErrNone)
+                return nResult;
+    }
+    // The display render's state stays as it was: this render is not shown.
+    const int32_t nOldLayer = m_nDynamicLayer, fOldWhole = m_fWholeLayer;
+    m_nDynamicLayer = nDynamicLayer;
+    m_fWholeLayer = fWholeLayer;
+    const CDynamicCanvasSource source(canvas);
+    const int nResult = RenderThroughTransform(pOutput, source, CRegion(rcClip), -1, canvas.LayerCount() - 1);
+    m_nDynamicLayer = nOldLayer;
+    m_fWholeLayer = fOldWhole;
     return nResult;
 }
 

@@ -9,6 +9,7 @@
 
 class CImage;
 class CRegion;
+class CRenderCanvas;
 class CThreadPool;
 
 // Shows the picture while a layer (or a group, or every layer) is moved,
@@ -42,6 +43,16 @@ public:
     void DynamicRenderFastNastyChunk(CImage* pOutput, const CDynamicRenderSource& source, const gCRect& rc,
                                      int32_t nFirstLayer, int32_t nLastLayer) const;
 
+    // The same composition at canvas resolution: the paper and every layer of
+    // a lit renderer's canvas, the transformed layer read bilinearly through
+    // the transform, into a canvas-size image over rc (clipped to it), in
+    // bands on the pool. The display render's dynamic layer and cache stay as
+    // they were. 0 (also for an empty rectangle); kErrBadParam for no image or
+    // a transform that cannot be applied; the image's SetSize code;
+    // kErrOutOfMemory when it cannot be locked; a layer's load error.
+    int RenderDynamic(CImage* pOutput, CRenderCanvas& canvas, const gCRect& rc, int32_t nDynamicLayer,
+                      int fWholeLayer);
+
     // The bands of one rectangle for a processor count: one band with fewer
     // than 2 processors, multi-threading off or fewer than 8 rows; else bands
     // of max(8, height / (J - 1) + 1) rows, at most J = min(2n + 1, 16).
@@ -59,6 +70,9 @@ private:
     // Steps of the render that follow the cache: the region's rectangles in bands.
     int RenderRegion(CImage* pOutput, const CDynamicRenderSource& source, const CRegion& region, int32_t nFirstLayer,
                      int32_t nLastLayer);
+    // The quad mapping of modes 1 and 2 made for one render of the region.
+    int RenderThroughTransform(CImage* pOutput, const CDynamicRenderSource& source, const CRegion& region,
+                               int32_t nFirstLayer, int32_t nLastLayer);
     // Builds the cache when missing or of the wrong size.
     int PrepareCache(CImage* pOutput, const CDynamicRenderSource& source, const CRegion& region, int32_t nLastLayer);
 

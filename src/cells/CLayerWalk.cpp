@@ -77,13 +77,3 @@ void CLayerWalk::CloseEnclosing(int32_t nLayer)
         nHeader = Header(m_Canvas.Layer(nHeader)->GroupProperties().m_nGroup);
     }
 }
-
-void CLayerWalk::Put(CPixel& pxDest, CPixel pxSource, uint32_t a, CRenderCanvas::BlendProc blend, int32_t nLayer,
-                     uint32_t nSeed) const
-{
-    const CPixel pxTop((pxSource.m_nValue & 0xFFFFFF) | (std::min<uint32_t>(a, 255) << 24));
-    if (m_fCopyLast && nLayer == m_nLast)
-        pxDest = pxTop;
-    else
-        pxDest = blend(pxDest, pxTop, nSeed);
-}

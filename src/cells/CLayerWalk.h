@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "cells/CRenderCanvas.h"
@@ -29,8 +30,16 @@ public:
 
     // Composites one pixel of layer nLayer at its alpha a (1..255): blended
     // with the layer's procedure, or copied at the last layer when asked.
+    // Inline: it runs for every pixel of every layer.
     void Put(CPixel& pxDest, CPixel pxSource, uint32_t a, CRenderCanvas::BlendProc blend, int32_t nLayer,
-             uint32_t nSeed) const;
+             uint32_t nSeed) const
+    {
+        const CPixel pxTop((pxSource.m_nValue & 0xFFFFFF) | (std::min<uint32_t>(a, 255) << 24));
+        if (m_fCopyLast && nLayer == m_nLast)
+            pxDest = pxTop;
+        else
+            pxDest = blend(pxDest, pxTop, nSeed);
+    }
     // The dissolve seed of pixel x of layer nLayer (nLayerWidth wide).
     uint32_t Seed(int32_t nLayer, int32_t nLayerWidth, int32_t x) const
     {

@@ -1,6 +1,8 @@
 #include "cells/CPV3Renderer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
@@ -24,7 +26,10 @@ CSparkle::SPixels Part(const CSparkle::SPixels& view, const gCRect& r)
 
 } // namespace
 
-CPV3Renderer::CPV3Renderer(CThreadPool* pPool) : m_aRenderJobs(1), m_pPool(pPool) {}
+CPV3Renderer::CPV3Renderer(CThreadPool* pPool) : m_aRenderJobs(1), m_pPool(pPool)
+{
+    m_DynamicRenderer.m_pPool = pPool;
+}
 
 CPV3Renderer::~CPV3Renderer()
 {
@@ -125,10 +130,56 @@ struct CPV3Renderer::SRenderPass {
     }
 };
 
+// The sparkle map's part a render lights, the filtered map's part and scratch
+// of their size, in the bands of one pass of the glow filter.
+struct CPV3Renderer::SSparklePass {
+    SPixels m_Sparkle;
+    SPixels m_Filtered;
+    SPixels m_Scratch;
+    std::atomic<int32_t> m_fGlints{0};
+
+    static int Clear(void* pUser, int32_t, const CRenderBands::SBand& band)
+    {
+        const SSparklePass& pass = *static_cast<SSparklePass*>(pUser);
+        for (int32_t y = band.m_nFirst; y <= band.m_nLast; ++y)
+            std::fill_n(pass.m_Sparkle.Row(y), pass.m_Sparkle.m_nWidth, CPixel(0xFF000000));
+        return kErrNone;
+    }
+
+    static int Glints(void* pUser, int32_t, const CRenderBands::SBand& band)
+    {
+        SSparklePass& pass = *static_cast<SSparklePass*>(pUser);
+        if (CSparkle::GlintRows(pass.m_Sparkle, pass.m_Filtered, band.m_nFirst, band.m_nLast))
+            pass.m_fGlints.store(1, std::memory_order_relaxed);
+        return kErrNone;
+    }
+
+    static int Middle(void* pUser, int32_t, const CRenderBands::SBand& band)
+    {
+        const SSparklePass& pass = *static_cast<SSparklePass*>(pUser);
+        std::vector<CPixel> line;
+        try {
+            line.resize(size_t(pass.m_Filtered.m_nWidth));
+        } catch (const std::bad_alloc&) {
+            return kErrOutOfMemory;
+        }
+        CSparkle::GlintColumnsBlurRows(pass.m_Filtered, pass.m_Scratch, band.m_nFirst, band.m_nLast, line.data());
+        return kErrNone;
+    }
+
+    static int Columns(void* pUser, int32_t, const CRenderBands::SBand& band)
+    {
+        const SSparklePass& pass = *static_cast<SSparklePass*>(pUser);
+        CSparkle::BlurColumns(pass.m_Scratch, pass.m_Filtered, band.m_nFirst, band.m_nLast);
+        return kErrNone;
+    }
+};
+
 int CPV3Renderer::Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArgs& args)
 {
     if (m_fRenderSuspended)
         return kErrNone;
+    m_DynamicRenderer.DeleteTempMaps(0);
     if (!pImage)
         return kErrBadParam;
     const int32_t nWidth = canvas.Width();
@@ -156,9 +207,11 @@ int CPV3Renderer::Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArg
             return kErrOutOfMemory;
         rcSparkle = gCRect{std::max(rcSparkle.left, 0), std::max(rcSparkle.top, 0),
                            std::min(rcSparkle.right, sparkle.m_nWidth), std::min(rcSparkle.bottom, sparkle.m_nHeight)};
-        for (int32_t y = rcSparkle.top; y < rcSparkle.bottom; ++y)
-            std::fill(sparkle.Row(y) + rcSparkle.left, sparkle.Row(y) + std::max(rcSparkle.left, rcSparkle.right),
-                      CPixel(0xFF000000));
+        const SPixels sparklePart = Part(sparkle, rcSparkle);
+        if (rcSparkle.left < rcSparkle.right)
+            if (const int nError = SparkleBands(sparklePart, sparklePart, &SSparklePass::Clear, nullptr);
+                nError != kErrNone)
+                return nError;
     }
     if (const int nError = RenderBands(canvas, output, nFirst, nLast, args); nError != kErrNone)
         return nError;
@@ -178,16 +231,40 @@ int CPV3Renderer::RenderBands(CRenderCanvas& canvas, const SPixels& output, int3
     return CRenderBands::Run(bands, &SRenderPass::Chunk, &pass, m_pPool);
 }
 
+int CPV3Renderer::SparkleBands(const SPixels& sparkle, const SPixels& filtered, CRenderBands::BandProc proc,
+                               int32_t* pGlints)
+{
+    SSparklePass pass{sparkle, filtered, SPixels{m_aSparkleScratch.data(), sparkle.m_nWidth, sparkle.m_nHeight,
+                                                 sparkle.m_nWidth}};
+    const std::vector<CRenderBands::SBand> bands = CRenderBands::Split(
+        0, sparkle.m_nHeight - 1, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinSparkleRows);
+    const int nError = CRenderBands::Run(bands, proc, &pass, m_pPool);
+    if (pGlints)
+        *pGlints = pass.m_fGlints.load();
+    return nError;
+}
+
 int CPV3Renderer::Sparkle(CRenderCanvas& canvas, const SPixels& output, int32_t nFirst, int32_t nLast,
                           const SRenderArgs& args, const SPixels& sparkle, const gCRect& rcSparkle)
 {
     SPixels filtered{};
     if (!LockPixels(canvas.FilteredSparkleMap(), sparkle.m_nWidth, sparkle.m_nHeight, filtered))
         return kErrOutOfMemory;
-    const SPixels filteredPart = Part(filtered, rcSparkle);
-    if (!CSparkle::TriFilter(filteredPart, Part(sparkle, rcSparkle), true))
-        return kErrNone;
-    CSparkle::TriFilter(filteredPart, filteredPart, false);
+    const SPixels filteredPart = Part(filtered, rcSparkle), sparklePart = Part(sparkle, rcSparkle);
+    try {
+        m_aSparkleScratch.resize(size_t(sparklePart.m_nWidth) * size_t(sparklePart.m_nHeight));
+    } catch (const std::bad_alloc&) {
+        return kErrOutOfMemory;
+    }
+    int32_t fGlints = 0;
+    if (const int nError = SparkleBands(sparklePart, filteredPart, &SSparklePass::Glints, &fGlints);
+        nError != kErrNone || !fGlints)
+        return nError;
+    if (const int nError = SparkleBands(sparklePart, filteredPart, &SSparklePass::Middle, nullptr); nError != kErrNone)
+        return nError;
+    if (const int nError = SparkleBands(sparklePart, filteredPart, &SSparklePass::Columns, nullptr);
+        nError != kErrNone)
+        return nError;
     const std::vector<CRenderBands::SBand> bands = CRenderBands::Split(
         nFirst, nLast, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinSparkleRows);
     SRenderPass pass{this, &canvas, &output, &args, &filtered};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cells/CCellLighting.h"
+#include "cells/CDynamicRenderer.h"
 #include "cells/CPV2Light.h"
 #include "cells/CPaintCell.h"
 #include "cells/CRenderBands.h"
@@ -85,13 +86,20 @@ public:
     // Set while the file reader and the undo manager rebuild the canvas:
     // Render then does nothing.
     int32_t m_fRenderSuspended = 0;
+    // The one dynamic renderer, on the same pool; every render drops its
+    // background cache, which the render makes stale.
+    CDynamicRenderer m_DynamicRenderer;
 
 private:
     struct SRenderPass;
+    struct SSparklePass;
     int RenderBands(CRenderCanvas& canvas, const SPixels& output, int32_t nFirst, int32_t nLast,
                     const SRenderArgs& args);
     int Sparkle(CRenderCanvas& canvas, const SPixels& output, int32_t nFirst, int32_t nLast, const SRenderArgs& args,
                 const SPixels& sparkle, const gCRect& rcSparkle);
+    // Runs proc over bands of the rows of the sparkle and filtered parts;
+    // pGlints (when given) receives whether a band found a glint.
+    int SparkleBands(const SPixels& sparkle, const SPixels& filtered, CRenderBands::BandProc proc, int32_t* pGlints);
     SEnvironmentMap EnvironmentView() const;
     // Sizes the job's scratch for the canvas: 0 or 5.
     static int PrepareJob(CRenderJob& job, CRenderCanvas& canvas);
@@ -111,5 +119,7 @@ private:
     int32_t m_fOwnsEnvironment = 1;
     CImage8* m_pEnvironment = nullptr;
     std::vector<CRenderJob> m_aRenderJobs;
+    // The glow filter's middle pass, the size of the sparkle map's part.
+    std::vector<CPixel> m_aSparkleScratch;
     CThreadPool* m_pPool;
 };

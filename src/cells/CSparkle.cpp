@@ -34,54 +34,63 @@ CPixel FilterPixel(CPixel pxBefore, CPixel px, CPixel pxAfter, bool fThreshold, 
     return fPass ? Tap(pxBefore, px, pxAfter) : CPixel(0xFF000000);
 }
 
-// One row of n pixels blurred from a copy in line into out. Returns whether
-// some pixel passed the threshold.
-bool FilterRow(const std::vector<CPixel>& line, CPixel* pOut, bool fThreshold)
+// One row of n pixels blurred along itself from pIn into pOut (another row).
+// Returns whether some pixel passed the threshold.
+bool FilterRow(const CPixel* pIn, int32_t n, CPixel* pOut, bool fThreshold)
 {
-    const int32_t n = int32_t(line.size());
     bool fPassed = false;
     for (int32_t i = 0; i < n; ++i)
-        pOut[i] = FilterPixel(line[size_t(std::max(i - 1, 0))], line[size_t(i)],
-                              line[size_t(std::min(i + 1, n - 1))], fThreshold, fPassed);
+        pOut[i] = FilterPixel(pIn[std::max(i - 1, 0)], pIn[i], pIn[std::min(i + 1, n - 1)], fThreshold, fPassed);
     return fPassed;
 }
 
-// The columns pass in place, row after row: each row is blurred from copies
-// of itself and of the row above as they were, and the row below, not yet
-// changed.
-void FilterColumns(const CSparkle::SPixels& m, bool fThreshold)
+// Row y blurred down the columns of source, the rows above and below clamped
+// to the map, into pOut (not a row of source).
+void FilterColumnsRow(const CSparkle::SPixels& source, int32_t y, CPixel* pOut, bool fThreshold)
 {
-    std::vector<CPixel> above(m.Row(0), m.Row(0) + m.m_nWidth), current(above.size());
+    const CPixel* pAbove = source.Row(std::max(y - 1, 0));
+    const CPixel* pRow = source.Row(y);
+    const CPixel* pBelow = source.Row(std::min(y + 1, source.m_nHeight - 1));
     bool fPassed = false;
-    for (int32_t y = 0; y < m.m_nHeight; ++y) {
-        CPixel* pRow = m.Row(y);
-        std::copy_n(pRow, m.m_nWidth, current.begin());
-        const CPixel* pBelow = y + 1 < m.m_nHeight ? m.Row(y + 1) : current.data();
-        for (int32_t x = 0; x < m.m_nWidth; ++x)
-            pRow[x] = FilterPixel(above[size_t(x)], current[size_t(x)], pBelow[x], fThreshold, fPassed);
-        std::swap(above, current);
-    }
+    for (int32_t x = 0; x < source.m_nWidth; ++x)
+        pOut[x] = FilterPixel(pAbove[x], pRow[x], pBelow[x], fThreshold, fPassed);
 }
 
-// The mean of the filtered map around image pixel (x, y) at half size.
-uint32_t GlowSample(const CSparkle::SPixels& m, int32_t x, int32_t y, int nShift)
-{
-    const int32_t sx = std::min(x / 2, m.m_nWidth - 1);
-    const int32_t sy = std::min(y / 2, m.m_nHeight - 1);
-    const int32_t sx1 = (x & 1) ? std::min(sx + 1, m.m_nWidth - 1) : sx;
-    const int32_t sy1 = (y & 1) ? std::min(sy + 1, m.m_nHeight - 1) : sy;
-    const uint32_t a = CPixel::ChannelAt(m.Row(sy)[sx].m_nValue, nShift);
-    const uint32_t b = CPixel::ChannelAt(m.Row(sy)[sx1].m_nValue, nShift);
-    const uint32_t c = CPixel::ChannelAt(m.Row(sy1)[sx].m_nValue, nShift);
-    const uint32_t d = CPixel::ChannelAt(m.Row(sy1)[sx1].m_nValue, nShift);
-    if ((x & 1) && (y & 1))
-        return (a + b + c + d) / 4;
-    if (x & 1)
-        return (a + b) / 2;
-    if (y & 1)
-        return (a + c) / 2;
-    return a;
-}
+// The four pixels of the filtered map around image pixel (x, y) at half
+// size: the one under it, then right, below and below right of it where the
+// pixel lies between map pixels (else the one under it again).
+struct SGlowTaps {
+    CPixel m_a, m_b, m_c, m_d;
+
+    SGlowTaps(const CSparkle::SPixels& m, int32_t x, int32_t y)
+    {
+        const int32_t sx = std::min(x / 2, m.m_nWidth - 1);
+        const int32_t sy = std::min(y / 2, m.m_nHeight - 1);
+        const int32_t sx1 = (x & 1) ? std::min(sx + 1, m.m_nWidth - 1) : sx;
+        const int32_t sy1 = (y & 1) ? std::min(sy + 1, m.m_nHeight - 1) : sy;
+        m_a = m.Row(sy)[sx];
+        m_b = m.Row(sy)[sx1];
+        m_c = m.Row(sy1)[sx];
+        m_d = m.Row(sy1)[sx1];
+    }
+
+    // No channel above 1: a glow of at most 8, too faint to add anything.
+    bool Dark() const { return ((m_a.m_nValue | m_b.m_nValue | m_c.m_nValue | m_d.m_nValue) & 0xFEFEFE) == 0; }
+
+    // The mean of one channel over the taps pixel (x, y) uses.
+    uint32_t Mean(int32_t x, int32_t y, int nShift) const
+    {
+        const uint32_t a = CPixel::ChannelAt(m_a.m_nValue, nShift), b = CPixel::ChannelAt(m_b.m_nValue, nShift);
+        const uint32_t c = CPixel::ChannelAt(m_c.m_nValue, nShift), d = CPixel::ChannelAt(m_d.m_nValue, nShift);
+        if ((x & 1) && (y & 1))
+            return (a + b + c + d) / 4;
+        if (x & 1)
+            return (a + b) / 2;
+        if (y & 1)
+            return (a + c) / 2;
+        return a;
+    }
+};
 
 } // namespace
 
@@ -89,16 +98,39 @@ int CSparkle::TriFilter(const SPixels& dest, const SPixels& source, bool fThresh
 {
     if (dest.m_nWidth <= 0 || dest.m_nHeight <= 0)
         return fThreshold ? 0 : 1;
-    std::vector<CPixel> line(size_t(dest.m_nWidth));
+    std::vector<CPixel> rows(size_t(dest.m_nWidth) * size_t(dest.m_nHeight));
+    const SPixels across{rows.data(), dest.m_nWidth, dest.m_nHeight, dest.m_nWidth};
     bool fPassed = false;
-    for (int32_t y = 0; y < dest.m_nHeight; ++y) {
-        std::copy_n(source.Row(y), dest.m_nWidth, line.begin());
-        fPassed = FilterRow(line, dest.Row(y), fThreshold) || fPassed;
-    }
+    for (int32_t y = 0; y < dest.m_nHeight; ++y)
+        fPassed = FilterRow(source.Row(y), dest.m_nWidth, across.Row(y), fThreshold) || fPassed;
     if (fThreshold && !fPassed)
         return 0;
-    FilterColumns(dest, fThreshold);
+    for (int32_t y = 0; y < dest.m_nHeight; ++y)
+        FilterColumnsRow(across, y, dest.Row(y), fThreshold);
     return 1;
+}
+
+bool CSparkle::GlintRows(const SPixels& sparkle, const SPixels& filtered, int32_t nFirst, int32_t nLast)
+{
+    bool fPassed = false;
+    for (int32_t y = nFirst; y <= nLast; ++y)
+        fPassed = FilterRow(sparkle.Row(y), sparkle.m_nWidth, filtered.Row(y), true) || fPassed;
+    return fPassed;
+}
+
+void CSparkle::GlintColumnsBlurRows(const SPixels& filtered, const SPixels& scratch, int32_t nFirst, int32_t nLast,
+                                    CPixel* pLine)
+{
+    for (int32_t y = nFirst; y <= nLast; ++y) {
+        FilterColumnsRow(filtered, y, pLine, true);
+        FilterRow(pLine, filtered.m_nWidth, scratch.Row(y), false);
+    }
+}
+
+void CSparkle::BlurColumns(const SPixels& scratch, const SPixels& filtered, int32_t nFirst, int32_t nLast)
+{
+    for (int32_t y = nFirst; y <= nLast; ++y)
+        FilterColumnsRow(scratch, y, filtered.Row(y), false);
 }
 
 void CSparkle::Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered)
@@ -107,10 +139,13 @@ void CSparkle::Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixe
         CPixel& px = pRow[x];
         if ((px.m_nValue & 0xFFFFFF) == 0xFFFFFF)
             continue;
+        const SGlowTaps taps(filtered, x, y);
+        if (taps.Dark())
+            continue;
         int64_t aChannel[3];
         for (int i = 0; i < 3; ++i) {
             const int nShift = 16 - 8 * i;
-            const int64_t g = std::min<int64_t>((int64_t(GlowSample(filtered, x, y, nShift)) * 2200) >> 8, 270);
+            const int64_t g = std::min<int64_t>((int64_t(taps.Mean(x, y, nShift)) * 2200) >> 8, 270);
             aChannel[i] = CPixel::ChannelAt(px.m_nValue, nShift) + std::max<int64_t>(g - 15, 0);
         }
         CCellLighting::Spill(aChannel[0], aChannel[1], aChannel[2], 255);

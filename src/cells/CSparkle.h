@@ -25,6 +25,18 @@ public:
     // it (0 skips the columns pass: nothing to glow).
     static int TriFilter(const SPixels& dest, const SPixels& source, bool fThreshold);
 
+    // TriFilter's two runs (thresholded, then plain) of the sparkle map into
+    // the filtered map, as three passes over bands of rows nFirst..nLast, so
+    // that bands can run side by side: each pass reads only the map the one
+    // before it wrote (sparkle to filtered, filtered to scratch of the same
+    // size, scratch to filtered). All of one pass must finish before the next
+    // starts. GlintRows returns whether some pixel of its rows passed the
+    // threshold (none: nothing to glow); pLine is scratch of the map's width.
+    static bool GlintRows(const SPixels& sparkle, const SPixels& filtered, int32_t nFirst, int32_t nLast);
+    static void GlintColumnsBlurRows(const SPixels& filtered, const SPixels& scratch, int32_t nFirst, int32_t nLast,
+                                     CPixel* pLine);
+    static void BlurColumns(const SPixels& scratch, const SPixels& filtered, int32_t nFirst, int32_t nLast);
+
     // Adds the glow of the filtered map to pixels x0..x1 of image row y;
     // pure white pixels stay, over-bright channels spill into the others.
     static void Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered);

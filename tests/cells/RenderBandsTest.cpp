@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -228,4 +229,31 @@ TEST(Sparkle, GlowAddsAndSpills)
     std::vector<CPixel> dim = {CPixel(0xFF202020)};
     CSparkle::Glow(dim.data(), 0, 0, 0, filtered);
     EXPECT_EQ(dim[0].m_nValue, 0xFF202020u);
+}
+
+// The glow filter's three band passes give what the two whole-map runs give,
+// however the rows are cut into bands.
+TEST(Sparkle, BandPassesEqualTheWholeMapFilter)
+{
+    constexpr int32_t kW = 23, kH = 19;
+    std::vector<CPixel> sparkle(kW * kH, CPixel(0xFF000000));
+    for (int32_t i = 0; i < kW * kH; i += 7)
+        sparkle[size_t(i)] = CPixel(0xFF000000 | uint32_t(i * 0x9E3779B1u) | (i % 3 == 0 ? 0xF0F0F0 : 0));
+    std::vector<CPixel> expected(sparkle.size());
+    const CSparkle::SPixels src{sparkle.data(), kW, kH, kW}, want{expected.data(), kW, kH, kW};
+    ASSERT_EQ(CSparkle::TriFilter(want, src, true), 1);
+    CSparkle::TriFilter(want, want, false);
+    for (const int32_t nBand : {1, 2, 5, kH}) {
+        std::vector<CPixel> filtered(sparkle.size()), scratch(sparkle.size()), line(kW);
+        const CSparkle::SPixels out{filtered.data(), kW, kH, kW}, mid{scratch.data(), kW, kH, kW};
+        bool fGlints = false;
+        for (int32_t y = 0; y < kH; y += nBand)
+            fGlints = CSparkle::GlintRows(src, out, y, std::min(y + nBand, kH) - 1) || fGlints;
+        ASSERT_TRUE(fGlints);
+        for (int32_t y = 0; y < kH; y += nBand)
+            CSparkle::GlintColumnsBlurRows(out, mid, y, std::min(y + nBand, kH) - 1, line.data());
+        for (int32_t y = 0; y < kH; y += nBand)
+            CSparkle::BlurColumns(mid, out, y, std::min(y + nBand, kH) - 1);
+        EXPECT_TRUE(filtered == expected) << "bands of " << nBand;
+    }
 }
