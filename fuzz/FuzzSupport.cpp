@@ -37,7 +37,7 @@ gCOSMemBlock* CInputStream::Wrap(gCOSMemBlock& block, const uint8_t* data, size_
 CInputFile::CInputFile(const char* name, const uint8_t* data, size_t size)
     : m_path(WriteScratchFile(name, data, size))
 {
-    m_file.Open(PathText(m_path), kOpenReadOnly);
+    (void)m_file.Open(PathText(m_path), kOpenReadOnly); // an unopened file reads as nothing
 }
 
 const std::string& ScratchFolder()

@@ -29,7 +29,7 @@ public:
     }
     ~ResourceFuzzFile()
     {
-        m_File.Close();
+        (void)m_File.Close(); // the file is removed next
         if (!m_sPath.empty())
             std::remove(m_sPath.c_str());
     }

@@ -39,7 +39,7 @@ gCString ResourcePath(const char16_t* rest) {
 
 // Opens a string file found at the path below the application root.
 bool OpenRelative(gCFile& file, const gCString& path) {
-    return gCFileIO::InitLoadFile(file, path, kOpenReadOnly, kOpenReadWrite) == kErrNone && file.IsOpen();
+    return gCFileIO::InitLoadFile(file, path, kOpenReadOnly, 0) == kErrNone && file.IsOpen();
 }
 
 bool OpenInFolder(gCFile& file, const gCFolderRef& folder, const gCString& name) {
@@ -81,7 +81,7 @@ int CHFMApp::InitResFile() {
                                             u"may need to reinstall the application."));
         return kErrCreateObject;
     }
-    immutable.Close();
+    (void)immutable.Close(); // read only: nothing to flush
     if (SetupLanguageCode())
         return kErrCreateObject;
     if (int rc = CApp::InitResFile())

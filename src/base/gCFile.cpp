@@ -45,7 +45,8 @@ gCFile::gCFile(int nCreation) : gCStream(kKindFile), m_nCreation(nCreation) {}
 
 gCFile::~gCFile()
 {
-    Close();
+    // A failed whole-file write has kept the old file; nothing is left to report it to.
+    (void)Close();
 }
 
 // --- Opening and closing ---
@@ -54,7 +55,7 @@ int gCFile::Open(const gCString& path, EFileOpenMode nMode)
 {
     if (path.IsEmpty() || nMode < kOpenReadWrite || nMode > kOpenWriteNew)
         return kErrBadParam;
-    Close();
+    (void)Close(); // what was open before is done with
     const std::string p = path.Utf8();
     if (nMode == kOpenReadWrite)
         m_fd = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -96,7 +97,7 @@ int gCFile::CreateNew(const gCString& path)
 {
     if (path.IsEmpty())
         return kErrBadParam;
-    Close();
+    (void)Close(); // what was open before is done with
     const int fd = platform::CreateExclusive(path.Utf8());
     if (fd < 0)
         return fd == -EEXIST ? kErrFileExists : kErrFileOpen;

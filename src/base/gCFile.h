@@ -38,11 +38,11 @@ public:
     explicit gCFile(int nCreation = 0);
     ~gCFile() override;
 
-    int Close();
-    int Open(gCFRef* pRef, EFileOpenMode nMode);
-    int Open(gCFRelative* pRef, EFileOpenMode nMode);
+    [[nodiscard]] int Close();
+    [[nodiscard]] int Open(gCFRef* pRef, EFileOpenMode nMode);
+    [[nodiscard]] int Open(gCFRelative* pRef, EFileOpenMode nMode);
     // The same for a full path.
-    int Open(const gCString& path, EFileOpenMode nMode);
+    [[nodiscard]] int Open(const gCString& path, EFileOpenMode nMode);
     // Creates a new file for reading and writing; fails with kErrFileExists when anything
     // (a link included) is already at the path, else kErrFileOpen when it cannot be made.
     int CreateNew(const gCString& path);

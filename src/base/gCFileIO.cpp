@@ -146,7 +146,7 @@ int gCFileIO::InitSave(gCFile& file, gCFPath& ref, EFileOpenMode nMode)
         return rc;
     gCFile empty;
     empty.CreateNew(ref.FileReference()); // never truncates what is there
-    empty.Close();
+    (void)empty.Close();
     return file.Open(ref.FileReference(), nMode);
 }
 
@@ -570,7 +570,7 @@ int gCFileIO::CopyFolderFile(gCFolderRef& from, gCFolderRef& to, const gCString&
     if (!rc)
         rc = ByteCopy(in, out);
     if (rc) {
-        out.Close();
+        (void)out.Close(); // the copy has failed already
         return rc;
     }
     return out.Close(); // the copy replaces the old target only when complete

@@ -29,22 +29,22 @@ public:
     // An invalid file reference is first chosen by the user with the open
     // (save) dialog for the type list; the dialog's code (kErrHandled when cancelled)
     // is returned when it fails.
-    static int InitLoadFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, EFileOpenMode nMode);
+    [[nodiscard]] static int InitLoadFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, EFileOpenMode nMode);
     // The open dialog, starting at the reference's text; the chosen file
     // becomes the reference: kErrNone, kErrBadParam when it gives no valid reference, or the
     // dialog's code.
     static int InitLoadFRef(gCFRef& ref, gCFTypeList* pTypes);
-    static int InitLoadFile(gCFile& file, gCFRelative& ref, EFileOpenMode nMode);
+    [[nodiscard]] static int InitLoadFile(gCFile& file, gCFRelative& ref, EFileOpenMode nMode);
     // The text below the application root (nRoot 0) or the support root.
-    static int InitLoadFile(gCFile& file, gCString text, EFileOpenMode nMode, int nRoot);
+    [[nodiscard]] static int InitLoadFile(gCFile& file, gCString text, EFileOpenMode nMode, int nRoot);
     // Opens in the mode; a missing file that the mode does not create is
     // created empty and opened once more.
-    static int InitSaveFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, EFileOpenMode nMode);
+    [[nodiscard]] static int InitSaveFile(gCFile& file, gCFRef& ref, gCFTypeList* pTypes, EFileOpenMode nMode);
     // The save dialog proposing the reference: kErrNone, kErrBadParam when it gives no valid
     // reference, or the dialog's code.
     static int InitSaveFRef(gCFRef* pRef, gCFTypeList* pTypes);
-    static int InitSaveFile(gCFile& file, gCFRelative& ref, EFileOpenMode nMode);
-    static int InitSaveFile(gCFile& file, gCString text, EFileOpenMode nMode);
+    [[nodiscard]] static int InitSaveFile(gCFile& file, gCFRelative& ref, EFileOpenMode nMode);
+    [[nodiscard]] static int InitSaveFile(gCFile& file, gCString text, EFileOpenMode nMode);
 
     // --- Whole files and memory streams ---
     // Grows the memory stream by the file's size and fills its storage from
@@ -130,7 +130,7 @@ public:
     static int GetOSDesktopFolder(gCFolderRef* pFolder);
 
 private:
-    static int InitSave(gCFile& file, gCFPath& ref, EFileOpenMode nMode);
+    [[nodiscard]] static int InitSave(gCFile& file, gCFPath& ref, EFileOpenMode nMode);
     static int SaveWhole(gCMemFile* pMem, gCFPath* pRef);
     static int CopyInto(gCFPath& from, gCFolderRef& to);
     static int MoveInto(gCFPath& from, gCFolderRef& to, gCString name);

@@ -16,7 +16,7 @@ constexpr int64_t kTileBytes = CPaintCellMap::kTileBytes;
 
 CPaintCellSwapFile::~CPaintCellSwapFile()
 {
-    m_file.Close();
+    (void)m_file.Close(); // the swap file is removed next
     if (!m_strPath.IsEmpty())
         platform::RemoveTree(m_strPath.Utf8());
 }

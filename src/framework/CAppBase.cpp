@@ -403,8 +403,8 @@ float ScaleFromName(const gCString& rest) {
 int CAppBase::InitResFile() {
     const gCString folder = m_sResourceFolderName;
     gCFTypeList::InitOSImageTypeList();
-    gCFileIO::InitLoadFile(m_SystemResFile, RelativeName(folder, m_sSystemResourceFileName), kOpenReadOnly, kOpenReadWrite);
-    if (!m_SystemResFile.IsOpen())
+    const gCString system = RelativeName(folder, m_sSystemResourceFileName);
+    if (gCFileIO::InitLoadFile(m_SystemResFile, system, kOpenReadOnly, 0) != kErrNone || !m_SystemResFile.IsOpen())
         return kErrNone;
     if (int rc = m_SystemResIndex.SetupIndex(&m_SystemResFile))
         return rc;
@@ -419,8 +419,8 @@ int CAppBase::InitResFile() {
         return rc;
     if (m_sAppResourceFileName.IsEmpty())
         m_sAppResourceFileName = m_sSystemResourceFileName;
-    gCFileIO::InitLoadFile(m_AppResFile, RelativeName(folder, m_sAppResourceFileName), kOpenReadOnly, kOpenReadWrite);
-    return m_AppResFile.IsOpen() ? m_AppResIndex.SetupIndex(&m_AppResFile) : kErrNone;
+    const int rc = gCFileIO::InitLoadFile(m_AppResFile, RelativeName(folder, m_sAppResourceFileName), kOpenReadOnly, 0);
+    return rc == kErrNone && m_AppResFile.IsOpen() ? m_AppResIndex.SetupIndex(&m_AppResFile) : kErrNone;
 }
 
 int CAppBase::LoadImageFiles() {
@@ -446,8 +446,7 @@ int CAppBase::AddImageFile(gCFRef& file) {
         return kErrNone;
     const float scale = ScaleFromName(name.GetMid(8, name.Length() - 8));
     if (scale == 1.0f) {
-        gCFileIO::InitLoadFile(m_ImageFile, file, nullptr, kOpenReadOnly);
-        if (!m_ImageFile.IsOpen())
+        if (gCFileIO::InitLoadFile(m_ImageFile, file, nullptr, kOpenReadOnly) != kErrNone || !m_ImageFile.IsOpen())
             return kErrCreateObject;
         if (int rc = m_ImageIndex.SetupIndex(&m_ImageFile))
             return rc;

@@ -35,8 +35,7 @@ int CScaledImageHandler::OpenOwnFiles(gCFRef& file)
     m_pFile = new (std::nothrow) gCFile;
     if (!m_pFile)
         return kErrOutOfMemory;
-    gCFileIO::InitLoadFile(*m_pFile, file, nullptr, kOpenReadOnly);
-    if (!m_pFile->IsOpen()) {
+    if (gCFileIO::InitLoadFile(*m_pFile, file, nullptr, kOpenReadOnly) != kErrNone || !m_pFile->IsOpen()) {
         ReleaseOwnFiles();
         return kErrCreateObject;
     }

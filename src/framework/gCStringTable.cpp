@@ -60,7 +60,7 @@ int gCStringTable::AppendFromRes(gCString path, int fReplace)
 int gCStringTable::LoadRelative(const gCString& path, int fReplace, int fClearFirst)
 {
     gCFile file;
-    const int rc = gCFileIO::InitLoadFile(file, path, kOpenReadOnly, kOpenReadWrite);
+    const int rc = gCFileIO::InitLoadFile(file, path, kOpenReadOnly, 0);
     if (rc != kErrNone || !file.IsOpen())
         return rc;
     if (fClearFirst)

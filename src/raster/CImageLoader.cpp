@@ -36,7 +36,7 @@ int CImageLoader::LoadImage(const gCString& path, CImage* pImage, int relative)
 {
     gCFile file;
     if (relative)
-        return ReadOpened(file, gCFileIO::InitLoadFile(file, path, kOpenReadOnly, kOpenReadWrite), pImage);
+        return ReadOpened(file, gCFileIO::InitLoadFile(file, path, kOpenReadOnly, 0), pImage);
     gCFRef ref(path);
     return ReadOpened(file, gCFileIO::InitLoadFile(file, ref, nullptr, kOpenReadOnly), pImage);
 }
@@ -46,8 +46,7 @@ int CImageLoader::LoadImage(gCFRef* pRef, CImage* pImage)
     if (!pRef)
         return kErrBadParam;
     gCFile file;
-    file.Open(pRef, kOpenReadOnly);
-    return LoadImage(&file, pImage);
+    return ReadOpened(file, file.Open(pRef, kOpenReadOnly), pImage);
 }
 
 int CImageLoader::LoadImage(gCFile* pFile, CImage* pImage)

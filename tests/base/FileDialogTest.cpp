@@ -200,7 +200,7 @@ TEST_F(FileDialogTest, FileOperationsAskWhenNoFileIsNamed)
     ASSERT_EQ(gCFileIO::InitLoadFile(file, ref, &m_List, kOpenReadOnly), 0);
     EXPECT_EQ(ref.Reference().Utf8(), m_Scratch / "in.ptg");
     EXPECT_EQ(m_List.m_nDefaultEntry, eFTPainting);
-    file.Close();
+    EXPECT_EQ(file.Close(), kErrNone);
 
     gCFRef out;
     Chooser().QueueCancel();
@@ -208,13 +208,13 @@ TEST_F(FileDialogTest, FileOperationsAskWhenNoFileIsNamed)
     Chooser().QueueChoice(m_Scratch / "out", 0);
     ASSERT_EQ(gCFileIO::InitSaveFile(file, out, &m_List, kOpenWriteNew), 0);
     EXPECT_EQ(out.Reference().Utf8(), m_Scratch / "out.psd");
-    file.Close();
+    EXPECT_EQ(file.Close(), kErrNone);
     EXPECT_TRUE(std::filesystem::exists(m_Scratch / "out.psd"));
 
     // A named file is opened without asking.
     const size_t asked = Chooser().AskedDialogs().size();
     ASSERT_EQ(gCFileIO::InitLoadFile(file, ref, nullptr, kOpenReadOnly), 0);
-    file.Close();
+    EXPECT_EQ(file.Close(), kErrNone);
     EXPECT_EQ(Chooser().AskedDialogs().size(), asked);
     EXPECT_EQ(gCFileIO::InitSaveFRef(nullptr, nullptr), kErrBadParam);
 }

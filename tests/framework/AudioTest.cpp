@@ -515,7 +515,7 @@ TEST_F(AudioTest, RecordingPatchesTheSizesAndReadsBack) {
     EXPECT_EQ(m_Sound.Rate(), 8000);
     EXPECT_EQ(m_Sound.Is16Bit(), 0);
     EXPECT_EQ(m_Sound.IsStereo(), 0);
-    file.Close();
+    ASSERT_EQ(file.Close(), kErrNone);
 }
 
 TEST_F(AudioTest, ResourceRecordStartsWithItsSize) {

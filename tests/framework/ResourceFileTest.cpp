@@ -20,7 +20,7 @@ protected:
     void Open(const TrfBytes& bytes) {
         const auto path = m_folder / "test.trf";
         bytes.WriteTo(path);
-        m_file.Close();
+        (void)m_file.Close();
         gCString name;
         name.CopyStringUtf8(path);
         ASSERT_EQ(m_file.Open(name, kOpenReadOnly), 0);

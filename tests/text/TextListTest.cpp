@@ -61,7 +61,7 @@ TEST_F(TextResourceTest, EntryFormsFollowTheFileVersion)
         {2, "", -5, nullptr, 0},
     };
     for (const SCase& c : cases) {
-        m_File.Close();
+        (void)m_File.Close();
         TrfBytes b;
         b.Version(c.version).Record("txlt", 3, u"list", I32(1) + I32(c.count) + c.entries);
         Open(b);

@@ -200,7 +200,7 @@ std::string WriteScratchFile(const ScratchFolder& folder, const std::string& byt
 class CompiledResources {
 public:
     explicit CompiledResources(const std::string& source);
-    ~CompiledResources() { m_File.Close(); }
+    ~CompiledResources() { (void)m_File.Close(); }
     gCFile* File() { return &m_File; }
     bool Ok() const { return m_fOk; }
 

@@ -42,7 +42,7 @@ public:
     }
     ~CUtf16Copy()
     {
-        file.Close();
+        (void)file.Close(); // the copy is removed next
         if (!m_path.empty())
             unlink(m_path.c_str());
     }
