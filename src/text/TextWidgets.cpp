@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/gFourCC.h"
+#include "text/CTxImWidget.h"
 #include "text/CTxWidget.h"
 #include "widgets/CWidgetConstructor.h"
 
@@ -30,5 +31,7 @@ int Register(uint32_t type)
 
 int RegisterTextWidgets()
 {
-    return Register<CTxWidget>(gFourCC("txwg"));
+    if (const int rc = Register<CTxWidget>(gFourCC("txwg")))
+        return rc;
+    return Register<CTxImWidget>(gFourCC("tiwg"));
 }

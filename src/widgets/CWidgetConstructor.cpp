@@ -45,6 +45,7 @@ SClass g_aClasses[] = {
     {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", ByName<CRoRectWidget>, ByID<CRoRectWidget>},
     {gFourCC("shwg"), u"Widget Constructor shadwidget create failed.", ByName<CShadWidget>, ByID<CShadWidget>},
     {gFourCC("tewg"), u"Widget Constructor txedwidget create failed.", nullptr, nullptr},
+    {gFourCC("tiwg"), u"Widget Constructor tximwidget create failed.", nullptr, nullptr},
     {gFourCC("txwg"), u"Widget Constructor txwidget create failed.", nullptr, nullptr},
     {gFourCC("wdgt"), u"Widget Constructor widget create failed.", ByName<CWidget>, ByID<CWidget>},
 };

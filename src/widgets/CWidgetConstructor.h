@@ -10,7 +10,7 @@ class gCResourceIndex;
 // The widget factory: turns a four-character type code and a record's name
 // (or id) into a widget of the right class read from that record. The codes
 // it knows are 'bkdp', 'cowg', 'fmwg', 'imwg', 'mkwg', 'rrwg', 'shwg',
-// 'tewg', 'txwg' and 'wdgt'; the toolkit makes 'wdgt' and 'bkdp' itself,
+// 'tewg', 'tiwg', 'txwg' and 'wdgt'; the toolkit makes 'wdgt' and 'bkdp' itself,
 // and every other class registers its makers when it is linked in, so that
 // classes of higher layers (the text widgets) plug in from above.
 class CWidgetConstructor {
