@@ -42,6 +42,7 @@ public:
     virtual int SetAutoSizeImage(int autoSize) { m_fAutoSizeImage = autoSize; return kErrNone; }
     virtual int AutoSizeImage() const { return m_fAutoSizeImage; }
     virtual CTextRenderer& TextRenderer() { return m_Renderer; }
+    const CTextRenderer& TextRenderer() const { return m_Renderer; }
     // Takes ownership of the list; 6 for null. Nothing is rendered.
     virtual int SetTextList(CTextList* list);
     virtual int SetText(int index, int fit, int redraw);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/gFourCC.h"
+#include "text/CTxEdWidget.h"
 #include "text/CTxImWidget.h"
 #include "text/CTxWidget.h"
 #include "widgets/CWidgetConstructor.h"
@@ -33,5 +34,7 @@ int RegisterTextWidgets()
 {
     if (const int rc = Register<CTxWidget>(gFourCC("txwg")))
         return rc;
-    return Register<CTxImWidget>(gFourCC("tiwg"));
+    if (const int rc = Register<CTxImWidget>(gFourCC("tiwg")))
+        return rc;
+    return Register<CTxEdWidget>(gFourCC("tewg"));
 }
