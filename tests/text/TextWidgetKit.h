@@ -14,6 +14,17 @@
 #include "support/TestStrings.h"
 #include "text/TextWidgets.h"
 
+// An application that logs the messages passed to it.
+class MessageApp : public CApp {
+public:
+    int Message(uint32_t id, void* data, uint64_t) override
+    {
+        m_aMessages.push_back({id, data});
+        return 0;
+    }
+    std::vector<std::pair<uint32_t, void*>> m_aMessages;
+};
+
 // The text widgets' tests: a headless desktop, an application, the text
 // classes known to the widget factory and records compiled from source text.
 class TextWidgetTest : public ::testing::Test {
@@ -23,7 +34,7 @@ protected:
         auto backend = std::make_unique<platform::HeadlessBackend>();
         m_pDesktop = backend.get();
         platform::PlatformBackend::Select(std::move(backend));
-        m_pApp = std::make_unique<CApp>();
+        m_pApp = std::make_unique<MessageApp>();
         ASSERT_EQ(RegisterTextWidgets(), 0);
     }
     void TearDown() override { m_File.Close(); }
@@ -56,7 +67,7 @@ protected:
     }
 
     platform::HeadlessBackend* m_pDesktop = nullptr;
-    std::unique_ptr<CApp> m_pApp;
+    std::unique_ptr<MessageApp> m_pApp;
     ScratchFolder m_Folder;
     gCFile m_File;
 };
