@@ -1,0 +1,93 @@
+#include <memory>
+
+#include "base/ErrorCodes.h"
+#include "raster/CImage.h"
+#include "text/CRichTextWidget.h"
+#include "TextWidgetKit.h"
+
+namespace {
+
+class RichTextRowsTest : public TextWidgetTest {
+protected:
+    void SetUp() override
+    {
+        TextWidgetTest::SetUp();
+        m_Widget.Positioner().m_rWidth = 200;
+        m_Widget.Positioner().m_rHeight = 60;
+        m_Widget.SetVisibility(1, 0);
+        ASSERT_EQ(m_Widget.RecalcSizePosition(0), 0);
+    }
+    CRichTextWidget m_Widget;
+};
+
+} // namespace
+
+TEST_F(RichTextRowsTest, AFinalLineBreakMakesAnEmptyLastRow)
+{
+    ASSERT_EQ(m_Widget.SetText(S(u"ab\r"), 0), 0);
+    ASSERT_EQ(m_Widget.RowCount(), 2);
+    const auto& first = m_Widget.Row(0);
+    const auto& second = m_Widget.Row(1);
+    EXPECT_EQ(first.m_nFirstChar, 0);
+    EXPECT_EQ(second.m_nFirstChar, 3);
+    EXPECT_EQ(second.m_nTop, first.m_nHeight);
+    // The first row has the top border only, the second the bottom border only.
+    EXPECT_EQ(first.m_nHeight - 4, second.m_nHeight - 4);
+    EXPECT_EQ(m_Widget.ContentSize(), first.m_nHeight + second.m_nHeight);
+    ASSERT_NE(first.m_pImage, nullptr);
+    EXPECT_EQ(first.m_pImage->Width(), 200 + first.m_nHeight);
+}
+
+TEST_F(RichTextRowsTest, EmptyTextHasOnePretypeRow)
+{
+    ASSERT_EQ(m_Widget.SetText(gCString(), 0), 0);
+    ASSERT_EQ(m_Widget.RowCount(), 1);
+    EXPECT_EQ(m_Widget.Row(0).m_nHeight, m_Widget.MeasurePretypeHeight(0) + 8);
+    const gCPoint area = m_Widget.CalcTextArea(1000);
+    EXPECT_EQ(area.y, m_Widget.Row(0).m_nHeight);
+    EXPECT_EQ(area.x, std::max(4, area.y / 10));
+}
+
+TEST_F(RichTextRowsTest, PositionsAndCharacterIndices)
+{
+    ASSERT_EQ(m_Widget.SetText(S(u"one\rtwo\rthree"), 0), 0);
+    ASSERT_EQ(m_Widget.RowCount(), 3);
+    EXPECT_EQ(m_Widget.Row(2).m_nFirstChar, 8);
+    EXPECT_EQ(m_Widget.PosFromCharIndex(8).x, 0);
+    EXPECT_EQ(m_Widget.PosFromCharIndex(8).y, 2);
+    EXPECT_EQ(m_Widget.PosFromCharIndex(5).x, 1);
+    EXPECT_EQ(m_Widget.PosFromCharIndex(5).y, 1);
+    EXPECT_EQ(m_Widget.CharIndexFromRowPos(gCPoint{99, 1}), 8);
+    EXPECT_EQ(m_Widget.CharIndexFromRowPos(gCPoint{2, 9}), 10);
+    EXPECT_EQ(m_Widget.RowStringLength(0), 4);
+    EXPECT_EQ(m_Widget.RowStringLength(2), 5);
+    EXPECT_EQ(m_Widget.RowAtYPos(-1), -1);
+    EXPECT_EQ(m_Widget.RowAtYPos(0), 0);
+    EXPECT_EQ(m_Widget.RowAtYPos(10000), 2);
+}
+
+TEST_F(RichTextRowsTest, LongTextWrapsWithinTheWidth)
+{
+    ASSERT_EQ(m_Widget.SetText(S(u"many words that will not fit on a single row of two hundred pixels"), 0), 0);
+    ASSERT_GT(m_Widget.RowCount(), 1);
+    for (int i = 1; i < m_Widget.RowCount(); ++i)
+        EXPECT_EQ(m_Widget.Row(i).m_nTop, m_Widget.Row(i - 1).m_nTop + m_Widget.Row(i - 1).m_nHeight);
+}
+
+TEST_F(RichTextRowsTest, EnsureRowVisibleScrollsOnlyWhenNeeded)
+{
+    ASSERT_EQ(m_Widget.SetText(S(u"1\r2\r3\r4\r5\r6\r7\r8"), 0), 0);
+    ASSERT_GT(m_Widget.ContentSize(), 60);
+    EXPECT_EQ(m_Widget.AbsYOffset(), 0);
+    const int last = m_Widget.RowCount() - 1;
+    ASSERT_EQ(m_Widget.EnsureRowVisible(last, 0), 0);
+    EXPECT_EQ(m_Widget.AbsYOffset(), m_Widget.ContentSize() - 60);
+    EXPECT_TRUE(m_Widget.IsRowVisible(last));
+    // An already visible row leaves the view where it is.
+    const int offset = m_Widget.AbsYOffset();
+    ASSERT_TRUE(m_Widget.IsRowVisible(last - 1));
+    m_Widget.EnsureRowVisible(last - 1, 0);
+    EXPECT_EQ(m_Widget.AbsYOffset(), offset);
+    m_Widget.EnsureRowVisible(0, 0);
+    EXPECT_EQ(m_Widget.AbsYOffset(), 0);
+}
