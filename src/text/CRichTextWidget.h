@@ -68,6 +68,8 @@ public:
     virtual int EnsureRowVisible(int row, int redraw);
 
     int SizeChanged() override;
+    // The background, then every row image that meets the area.
+    int RenderArea(const gCRect& rect, CImage* image, uint32_t opacity) override;
 
 private:
     int Available() const;

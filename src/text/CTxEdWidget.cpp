@@ -8,6 +8,7 @@
 #include "framework/CAppMac.h"
 #include "framework/ErrorReport.h"
 #include "text/CText.h"
+#include "text/CTextList.h"
 #include "text/CTxImWidgetRecord.h"
 #include "text/TextRounding.h"
 #include "text/TxRecord.h"

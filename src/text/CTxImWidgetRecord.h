@@ -1,9 +1,8 @@
 #pragma once
-#include "framework/ErrorReport.h"
 #include "raster/CImage.h"
 #include "raster/gCImageList.h"
-#include "text/CTextList.h"
 #include "text/CTxImWidget.h"
+#include "text/TxRecord.h"
 #include "widgets/CWidgetRecord.h"
 #include "widgets/ImageRecord.h"
 
@@ -23,14 +22,9 @@ int CTxImWidget::ReadTextRecord(gCFile* file, THolder& holder, TParse parse)
         return rc;
     if (holder.m_strTextList.IsEmpty())
         return kErrNone;
-    CTextList* list = CTextList::CreateFromRes(holder.m_strTextList, file, nullptr, nullptr);
-    if (!list || SetTextList(list) != kErrNone) {
-        delete list;
-        gCString text;
-        text = u"TxImWidget text list failed.";
-        ReportError(kErrCreateObject, text);
+    const auto take = [](void* self, CTextList* list) { return static_cast<CTxImWidget*>(self)->SetTextList(list); };
+    if (TxRecord::TakeTextList(holder.m_strTextList, file, u"TxImWidget text list failed.", take, this) != kErrNone)
         return kErrNone;
-    }
     if (m_Label.GetTextIndex() >= 0)
         SetText(holder.m_nListIndex, 0, 0);
     return kErrNone;

@@ -313,14 +313,9 @@ int CTxWidget::ApplyTextList(const CTxWidgetDataHolder& holder, gCFile* file)
 {
     if (holder.m_strTextList.IsEmpty())
         return kErrNone;
-    CTextList* list = CTextList::CreateFromRes(holder.m_strTextList, file, nullptr, nullptr);
-    if (!list || SetTextList(list) != kErrNone) {
-        delete list;
-        gCString text;
-        text = u"TxWidget text list failed.";
-        ReportError(kErrCreateObject, text);
-        return kErrCreateObject;
-    }
+    const auto take = [](void* self, CTextList* list) { return static_cast<CTxWidget*>(self)->SetTextList(list); };
+    if (const int rc = TxRecord::TakeTextList(holder.m_strTextList, file, u"TxWidget text list failed.", take, this))
+        return rc;
     return SetText(holder.m_nListIndex, 0, 0);
 }
 

@@ -1,6 +1,8 @@
 #include "text/TxRecord.h"
 
+#include "framework/ErrorReport.h"
 #include "framework/gCStringTable.h"
+#include "text/CTextList.h"
 
 namespace TxRecord {
 
@@ -35,6 +37,17 @@ gCString TableString(int id, int entry)
     if (!CAppBase::m_pApp)
         return gCString();
     return CAppBase::m_pApp->StringTable().GetString(uint32_t(id), entry);
+}
+
+int TakeTextList(const gCString& name, gCFile* file, const char16_t* failure, int (*take)(void*, CTextList*),
+                 void* owner)
+{
+    CTextList* list = CTextList::CreateFromRes(name, file, nullptr, nullptr);
+    if (list && take(owner, list) == kErrNone)
+        return kErrNone;
+    delete list;
+    ReportError(kErrCreateObject, Str(failure));
+    return kErrCreateObject;
 }
 
 } // namespace TxRecord

@@ -12,6 +12,9 @@
 // The text chunks shared by the records of labels and of the widgets that
 // carry one ("fbld", "fita", "fudl", "font", "fpsz", "fsiz", "text",
 // "tex+", "txls", "txlx", "txsz"); the caller reads "fjst" and its own.
+class CTextList;
+class gCFile;
+
 namespace TxRecord {
 
 // Returned for a chunk that is not one of the shared text chunks.
@@ -25,6 +28,12 @@ int JustifyFromWord(const gCString& word);
 
 // The application's string-table entry, empty without an application.
 gCString TableString(int id, int entry);
+
+// Reads the named text list from the record's file and hands it to take
+// (which owns it from then on); a list that cannot be read or taken is
+// reported with the failure text and gives 24.
+int TakeTextList(const gCString& name, gCFile* file, const char16_t* failure, int (*take)(void*, CTextList*),
+                 void* owner);
 
 // Reads one shared chunk into target (the label or its owner), the list's
 // name and index into the holder's fields.

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "base/ErrorCodes.h"
+#include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "text/CRichTextWidget.h"
 #include "TextWidgetKit.h"
@@ -90,4 +91,24 @@ TEST_F(RichTextRowsTest, EnsureRowVisibleScrollsOnlyWhenNeeded)
     EXPECT_EQ(m_Widget.AbsYOffset(), offset);
     m_Widget.EnsureRowVisible(0, 0);
     EXPECT_EQ(m_Widget.AbsYOffset(), 0);
+}
+
+TEST_F(RichTextRowsTest, RowsAreDrawnOverTheBackground)
+{
+    ASSERT_EQ(m_Widget.SetText(S(u"Ink"), 0), 0);
+    CImage target(200, 60);
+    ASSERT_TRUE(target.IsValid());
+    {
+        CImNav nav(&target);
+        nav.Fill(CPixel(0xFFFFFFFF));
+    }
+    ASSERT_EQ(m_Widget.RenderArea(gCRect{0, 0, 200, 60}, &target, 255), 0);
+    CImNav nav(&target);
+    int dark = 0, below = 0;
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 200; ++x)
+            if ((nav.Row(y)[x].m_nValue & 0xFF) < 0x80)
+                (y < m_Widget.Row(0).m_nHeight ? dark : below) += 1;
+    EXPECT_GT(dark, 10);
+    EXPECT_EQ(below, 0);
 }
