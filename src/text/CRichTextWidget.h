@@ -67,6 +67,26 @@ public:
     // Scrolls the least that shows the row; a visible row leaves the view alone.
     virtual int EnsureRowVisible(int row, int redraw);
 
+    // Editing: each change lays the rows out again from the row before it,
+    // puts caret and selection end at the index given and shows its row.
+    virtual int AddChar(uint16_t unit);
+    virtual int Delete(int backspace);
+    virtual int InsertText(const uint16_t* units, int redraw);
+    virtual int DeleteSelectedText(int clearAll, int redraw);
+    gCString GetSelectedText(int wholeWhenEmpty) const;
+    virtual int SelectText(int redraw);
+    virtual int SelectTextRange(int from, int to, int redraw);
+    int64_t CaretPos() const { return CharIndexFromRowPos(m_ptCaret); }
+    virtual int MovementKey(uint32_t key);
+    // 1 when the selected runs (or, with no selection, the run before the
+    // caret) have the style, 0 when not, 2 when they differ.
+    virtual int IsSelectedInStyle(CRichText::EStyle style);
+    virtual int SetSelectedStyle(CRichText::EStyle style, int on, int redraw);
+    virtual int DoCopy();
+    virtual int DoCut();
+    virtual int DoPaste();
+    int KeyDown(CWidget*& taker, uint32_t key) override;
+
     int SizeChanged() override;
     // The background, then every row image that meets the area.
     int RenderArea(const gCRect& rect, CImage* image, uint32_t opacity) override;
@@ -77,6 +97,13 @@ private:
     int LayRow(int g, int start, int last, const CRichTextRenderer::CLineMeasure& line, bool bottomBorder);
     int AlignmentOffset(int para, float lineWidth) const;
     int RowCharCount(int i) const;
+    int64_t SelMin() const;
+    int64_t SelMax() const;
+    // Ends an edit: rows, caret and selection end at index, its row shown, redrawn.
+    int FinishEdit(int64_t index);
+    int RemoveSelection();
+    int StyleOf(const CRichText::CCharProp& run, CRichText::EStyle style) const;
+    int ControlKey(uint32_t key);
 
     CRichText m_RichText;
     CRichTextRenderer m_Renderer;

@@ -3,7 +3,9 @@
 #include "base/ErrorCodes.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
+#include "platform/PlatformInput.h"
 #include "text/CRichTextWidget.h"
+#include "widgets/CBackdrop.h"
 #include "TextWidgetKit.h"
 
 namespace {
@@ -111,4 +113,111 @@ TEST_F(RichTextRowsTest, RowsAreDrawnOverTheBackground)
                 (y < m_Widget.Row(0).m_nHeight ? dark : below) += 1;
     EXPECT_GT(dark, 10);
     EXPECT_EQ(below, 0);
+}
+
+namespace {
+
+// A rich-text editor holding the key focus in a backdrop.
+class RichTextEditTest : public TextWidgetTest {
+protected:
+    void SetUp() override
+    {
+        TextWidgetTest::SetUp();
+        m_Backdrop.SetSize(400, 200, 0);
+        m_Backdrop.CreationComplete();
+        m_pEditor = new CRichTextWidget;
+        m_pEditor->Positioner().m_rWidth = 300;
+        m_pEditor->Positioner().m_rHeight = 100;
+        m_pEditor->SetVisibility(1, 0);
+        m_pEditor->SetCanGetFocus(1);
+        ASSERT_EQ(m_Backdrop.AddChild(m_pEditor, 0), 0);
+        m_pEditor->SetFocus(0);
+    }
+    void TearDown() override
+    {
+        Hold(0);
+        TextWidgetTest::TearDown();
+    }
+    static void Hold(uint32_t modifiers) { platform::PlatformBackend::Get().Input().SetModifiers(modifiers); }
+    void Keys(std::initializer_list<uint32_t> keys)
+    {
+        for (uint32_t key : keys) {
+            CWidget* taker = nullptr;
+            EXPECT_EQ(m_pEditor->KeyDown(taker, key), 0);
+            EXPECT_EQ(taker, m_pEditor) << key;
+        }
+    }
+
+    CBackdrop m_Backdrop;
+    CRichTextWidget* m_pEditor = nullptr;
+};
+
+} // namespace
+
+TEST_F(RichTextEditTest, TypingAndLineBreaks)
+{
+    Keys({'a', 'b', 13});
+    EXPECT_EQ(m_pEditor->Text(), S(u"ab\r"));
+    EXPECT_EQ(m_pEditor->RowCount(), 2);
+    EXPECT_EQ(m_pEditor->CaretPt().x, 0);
+    EXPECT_EQ(m_pEditor->CaretPt().y, 1);
+    Keys({'c', 10, 'd', 8, 8});
+    EXPECT_EQ(m_pEditor->Text(), S(u"ab\rc"));
+    Keys({0xFFFFFF04, 127});
+    EXPECT_EQ(m_pEditor->Text(), S(u"ab\r"));
+}
+
+TEST_F(RichTextEditTest, LeftWithASelectionGoesToItsEarlierEnd)
+{
+    m_pEditor->SetText(S(u"hello"), 0);
+    m_pEditor->SelectTextRange(4, 1, 0);
+    Keys({0xFFFFFF00});
+    EXPECT_EQ(m_pEditor->CaretPos(), 1);
+    EXPECT_EQ(m_pEditor->GetSelectedText(0), gCString());
+    m_pEditor->SelectTextRange(1, 4, 0);
+    Keys({0xFFFFFF01});
+    EXPECT_EQ(m_pEditor->CaretPos(), 4);
+}
+
+TEST_F(RichTextEditTest, ControlBoldOnAPartlyBoldSelectionMakesAllBold)
+{
+    m_pEditor->SetText(S(u"plain bold"), 0);
+    m_pEditor->SelectTextRange(6, 10, 0);
+    ASSERT_EQ(m_pEditor->SetSelectedStyle(CRichText::eBold, 1, 0), 0);
+    EXPECT_EQ(m_pEditor->IsSelectedInStyle(CRichText::eBold), 1);
+    m_pEditor->SelectTextRange(0, 10, 0);
+    EXPECT_EQ(m_pEditor->IsSelectedInStyle(CRichText::eBold), 2);
+    Hold(platform::kInputCommand);
+    Keys({'b'});
+    EXPECT_EQ(m_pEditor->IsSelectedInStyle(CRichText::eBold), 1);
+    Keys({'B'});
+    EXPECT_EQ(m_pEditor->IsSelectedInStyle(CRichText::eBold), 0);
+    EXPECT_EQ(m_pEditor->IsSelectedInStyle(CRichText::ePlain), 1);
+    Keys({'a'});
+    EXPECT_EQ(m_pEditor->GetSelectedText(0), S(u"plain bold"));
+}
+
+TEST_F(RichTextEditTest, CutAndPasteKeepTheText)
+{
+    m_pEditor->SetText(S(u"one two"), 0);
+    m_pEditor->SelectTextRange(0, 4, 0);
+    Hold(platform::kInputCommand);
+    Keys({'x'});
+    EXPECT_EQ(m_pEditor->Text(), S(u"two"));
+    m_pEditor->SelectTextRange(3, 3, 0);
+    Keys({'v'});
+    EXPECT_EQ(m_pEditor->Text(), S(u"twoone "));
+    EXPECT_EQ(m_pEditor->CaretPos(), 7);
+}
+
+TEST_F(RichTextEditTest, EscapeAndControlJAreSent)
+{
+    const size_t before = m_pApp->m_aMessages.size();
+    Keys({27});
+    Hold(platform::kInputCommand);
+    Keys({'J'});
+    ASSERT_EQ(m_pApp->m_aMessages.size(), before + 2);
+    EXPECT_EQ(m_pApp->m_aMessages[before].first, 0xF0000004u);
+    EXPECT_EQ(m_pApp->m_aMessages[before + 1].first, 0xF0000003u);
+    EXPECT_EQ(m_pApp->m_aMessages[before + 1].second, m_pEditor);
 }
