@@ -284,11 +284,12 @@ int CTxEdWidget::SetBlinkRate(int ms)
     return kErrNone;
 }
 
-int CTxEdWidget::SetSecure(int secure, int redraw)
+template <class T, class TSet>
+int CTxEdWidget::ChangeLabel(T current, T value, TSet set, int redraw)
 {
     Caret(0);
-    if (secure != m_Label.Secure()) {
-        m_Label.SetSecure(secure, 0);
+    if (value != current) {
+        (m_Label.*set)(value, 0);
         m_nCaret = m_nAnchor = 0;
         RecalcSizePosition(0);
     }
@@ -296,16 +297,14 @@ int CTxEdWidget::SetSecure(int secure, int redraw)
     return Caret(redraw);
 }
 
+int CTxEdWidget::SetSecure(int secure, int redraw)
+{
+    return ChangeLabel(m_Label.Secure(), secure, &CTxWidget::SetSecure, redraw);
+}
+
 int CTxEdWidget::SetSecureChar(uint16_t unit, int redraw)
 {
-    Caret(0);
-    if (unit != m_Label.SecureChar()) {
-        m_Label.SetSecureChar(unit, 0);
-        m_nCaret = m_nAnchor = 0;
-        RecalcSizePosition(0);
-    }
-    Heartbeat();
-    return Caret(redraw);
+    return ChangeLabel(m_Label.SecureChar(), unit, &CTxWidget::SetSecureChar, redraw);
 }
 
 int CTxEdWidget::SetJustify(int justify, int fit, int redraw)

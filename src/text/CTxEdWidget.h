@@ -118,6 +118,9 @@ private:
     int WordMove(bool right);
     int Notify(uint32_t id, CWidget*& taker);
     int CopySelection(const char16_t* failure);
+    // Hands a changed secure setting to the label; caret and anchor go to 0.
+    template <class T, class TSet>
+    int ChangeLabel(T current, T value, TSet set, int redraw);
     int DragSelect();
     // Anchors the label at its offset from the left (0), from the right (1)
     // or centred (any other value); it takes effect at the next placement.

@@ -25,16 +25,9 @@ struct SClass {
 };
 
 template <class TWidget>
-CWidget* ByName(const gCString& name, gCFile* file, gCResourceIndex* index, float scale)
-{
-    return TWidget::CreateFromRes(name, file, index, scale);
-}
-
+constexpr CWidgetConstructor::CreateByName ByName = CWidgetConstructor::ByNameOf<TWidget>;
 template <class TWidget>
-CWidget* ByID(int id, gCFile* file, gCResourceIndex* index, float scale)
-{
-    return TWidget::CreateFromRes(id, file, index, scale);
-}
+constexpr CWidgetConstructor::CreateByID ByID = CWidgetConstructor::ByIDOf<TWidget>;
 
 SClass g_aClasses[] = {
     {gFourCC("bkdp"), u"Widget Constructor backdrop create failed.", ByName<CBackdrop>, ByID<CBackdrop>},
