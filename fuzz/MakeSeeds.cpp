@@ -278,6 +278,27 @@ void WidgetRecords(const fs::path& scratch)
     }
 }
 
+// The text widgets' records: a label, a text on an image, a text field.
+void TextWidgetRecords()
+{
+    const char* source = "vers 2\n"
+                         "record txwg 1 \"w\"\n text text \"Label\"\n fbld int 1\n fita int 0\n fudl int 1\n"
+                         " fjst text \"centre\"\n font text \"Sans\"\n fsiz real 13\n txsz int 1\n txwr int 0\n"
+                         " vctr int 1\n tex+ int 5 int 0\n colr int 0xFF204060\n vsbl int 1\nend\n"
+                         "record tiwg 1 \"w\"\n text text \"On image\"\n fjst text \"left\"\n fpsz real 11\n"
+                         " txls text \"list\"\n txlx int 1\n vsbl int 1\nend\n"
+                         "record tewg 1 \"w\"\n text text \"Field\"\n txcl int 0xFF000000\n fsiz real 12\n"
+                         " vsbl int 1\nend\n";
+    CResourceCompiler compiler;
+    if (compiler.Compile(source, "") == 0) {
+        gCMemFile out;
+        out.Copy(compiler.Output());
+        Save("widget_record", "text-widgets.trf", BytesOf(out));
+    } else {
+        std::fprintf(stderr, "text widget records: %s\n", compiler.Error().c_str());
+    }
+}
+
 void StringFiles()
 {
     gCMemFile file;
@@ -374,6 +395,7 @@ int main(int argc, char** argv)
     Streams();
     ResourceFiles(scratch);
     WidgetRecords(scratch);
+    TextWidgetRecords();
     StringFiles();
     RunLengthImages();
     WarpMaps();

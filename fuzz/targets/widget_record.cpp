@@ -1,10 +1,12 @@
-// Widget, backdrop and effect records of every class the toolkit builds,
+// Widget, backdrop and effect records of every class the toolkit builds (the
+// text widgets among them),
 // read from arbitrary resource files by id and by name; each widget that
 // could be read is then sized and drawn, so that what its record set
 // (effects, shapes, tables) is exercised too.
 #include "ResourceFuzzFile.h"
 #include "base/gFourCC.h"
 #include "raster/CImage.h"
+#include "text/TextWidgets.h"
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetConstructor.h"
 
@@ -31,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file.IsOpen())
         return 0;
     const uint32_t types[] = {gFourCC("wdgt"), gFourCC("bkdp"), gFourCC("cowg"), gFourCC("imwg"),
-                              gFourCC("fmwg"), gFourCC("mkwg"), gFourCC("rrwg"), gFourCC("shwg")};
+                              gFourCC("fmwg"), gFourCC("mkwg"), gFourCC("rrwg"), gFourCC("shwg"),
+                              gFourCC("txwg"), gFourCC("tiwg"), gFourCC("tewg")};
+    static const int registered = RegisterTextWidgets();
+    (void)registered;
     gCString name;
     name.CopyString("w");
     for (uint32_t type : types) {

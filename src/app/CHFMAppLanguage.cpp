@@ -11,6 +11,7 @@
 #include "framework/gCResourceIndex.h"
 #include "framework/gCStringTable.h"
 #include "text/CTextList.h"
+#include "text/TextWidgets.h"
 #include "text/gCFont.h"
 #include <algorithm>
 #include <vector>
@@ -99,6 +100,8 @@ int CHFMApp::InitResFile() {
 }
 
 int CHFMApp::InitServices() {
+    if (const int rc = RegisterTextWidgets())
+        return rc;
     return CApp::InitServices();
 }
 

@@ -32,10 +32,9 @@ int CFontServices::MakeFontDisplayWidgets(CTxWidget& tmpl, gCArray<CTxWidget*>& 
         CTxWidget* pClone = CloneTxWidget(tmpl);
         if (!pClone)
             return kErrOutOfMemory;
-        int rc = pClone->SetFontName(names[i], 1, 1);
-        if (rc == kErrNone)
-            rc = widgets.Add(pClone);
-        if (rc != kErrNone) {
+        // A family the font layer cannot draw still gets its widget, blank.
+        pClone->SetFontName(names[i], 1, 1);
+        if (const int rc = widgets.Add(pClone)) {
             delete pClone; // never handed to the caller
             return rc;
         }
@@ -48,7 +47,8 @@ CTxWidget* CFontServices::CloneTxWidget(CTxWidget& tmpl)
     auto* pClone = new (std::nothrow) CTxWidget;
     if (!pClone)
         return nullptr;
-    pClone->SetText(tmpl.Text(), 0, 0);
+    if (tmpl.Text())
+        pClone->SetText(tmpl.String(), 0, 0);
     pClone->SetAutoSizeImage(tmpl.AutoSizeImage());
     pClone->SetClientColour(tmpl.GetClientColour(), 0);
     if (tmpl.FontPixelHeight() != 0)

@@ -4,83 +4,133 @@
 #include "base/ErrorCodes.h"
 #include "base/gCString.h"
 #include "base/CPixel.h"
-#include "text/CText.h"
-#include "widgets/CWidget.h"
+#include "text/CTextRenderer.h"
+#include "widgets/CMaskWidget.h"
 
-// A widget that shows a text in one font. So far it keeps its settings; the
-// font list services clone it with another font.
-class CTxWidget : public CWidget {
+class CText;
+class CTextList;
+class gCMemFile;
+
+// The toolkit's label: a mask widget whose mask is the coverage of a
+// rendered text, drawn in the client colour with every effect a mask widget
+// has. The text is a string, a string-table entry or the current entry of a
+// text list. Most setters end with (fit, redraw), handed to RenderText: fit
+// fits the widget around the mask when auto size is on, redraw redraws at once.
+class CTxWidget : public CMaskWidget {
 public:
-    CTxWidget() = default;
-    ~CTxWidget() override = default;
+    static constexpr uint16_t kDefaultSecureChar = 0x25CF;
 
-    const CText& Text() const { return m_Text; }
-    int SetText(const CText& text, int, int) { m_Text.m_csText = text.m_csText; return kErrNone; }
-    int AutoSizeImage() const { return m_fAutoSizeImage; }
-    int SetAutoSizeImage(int fAuto) { m_fAutoSizeImage = fAuto; return kErrNone; }
-    CPixel GetClientColour() const { return m_ClientColour; }
-    int SetClientColour(CPixel colour, int) { m_ClientColour = colour; return kErrNone; }
+    // The label's record chunks beyond the mask widget's.
+    class CTxWidgetDataHolder : public CMaskWidgetDataHolder {
+    public:
+        gCString m_strTextList;
+        int32_t m_nListIndex = 0;
+    };
 
-    // The font size in pixels or in points; 0 when not set.
-    int FontPixelHeight() const { return m_nFontPixelHeight; }
-    int SetFontPixelHeight(int nHeight, int, int) { m_nFontPixelHeight = nHeight; return kErrNone; }
-    float FontPointHeight() const { return m_rFontPointHeight; }
-    int SetFontPointHeight(float rHeight, int, int) { m_rFontPointHeight = rHeight; return kErrNone; }
+    CTxWidget();
+    ~CTxWidget() override;
 
-    int Justify() const { return m_nJustify; }
-    int SetJustify(int nJustify, int, int) { m_nJustify = nJustify; return kErrNone; }
-    int Bold() const { return m_fBold; }
-    int Italic() const { return m_fItalic; }
-    int Underline() const { return m_fUnderline; }
-    int SetTextFace(int fBold, int fItalic, int fUnderline, int, int);
-    int WordWrap() const { return m_fWordWrap; }
-    int SetWordWrap(int fWrap, int, int) { m_fWordWrap = fWrap; return kErrNone; }
-    unsigned Orientation() const { return m_nOrientation; }
-    int SetOrientation(unsigned nOrientation, int, int) { m_nOrientation = nOrientation; return kErrNone; }
-    float KerningScale() const { return m_rKerningScale; }
-    int SetKerningScale(float rScale, int, int) { m_rKerningScale = rScale; return kErrNone; }
-    float LineSpaceScale() const { return m_rLineSpaceScale; }
-    int SetLineSpaceScale(float rScale, int, int) { m_rLineSpaceScale = rScale; return kErrNone; }
-    float Aspect() const { return m_rAspect; }
-    int SetAspect(float rAspect, int, int) { m_rAspect = rAspect; return kErrNone; }
+    uint32_t TypeID() const override;
+    static CTxWidget* CreateFromRes(int id, gCFile* file, gCResourceIndex* index, float scale);
+    static CTxWidget* CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index, float scale);
 
-    // Stores the font name and renders the text again: 0 or the render's code.
-    const gCString& FontName() const { return m_strFontName; }
-    int SetFontName(const gCString& name, int fResize, int fInvalidate);
-    int RenderText(int fResize, int fInvalidate);
+    virtual CText* Text() const { return m_pText; }
+    virtual gCString String() const;
+    virtual int SetText(const gCString& text, int fit, int redraw);
+    // Takes ownership of the text object.
+    virtual int SetText(CText* text, int fit, int redraw);
+    virtual int SetAutoSizeImage(int autoSize) { m_fAutoSizeImage = autoSize; return kErrNone; }
+    virtual int AutoSizeImage() const { return m_fAutoSizeImage; }
+    virtual CTextRenderer& TextRenderer() { return m_Renderer; }
+    const CTextRenderer& TextRenderer() const { return m_Renderer; }
+    // Takes ownership of the list; 6 for null. Nothing is rendered.
+    virtual int SetTextList(CTextList* list);
+    virtual int SetText(int index, int fit, int redraw);
+    virtual int AdvanceText(int fit, int redraw);
+    virtual int GetTextIndex() const;
 
-    // Widget settings that a text widget inherits.
-    int Active() const { return m_fActive; }
-    void SetActive(int fActive) { m_fActive = fActive; }
-    float Opacity() const { return m_rOpacity; }
-    void SetOpacity(float rOpacity, int) { m_rOpacity = rOpacity; }
-    int StayInParent() const { return m_fStayInParent; }
-    void SetStayInParent(int fStay) { m_fStayInParent = fStay; }
-    int OpaqueThreshold() const { return m_nOpaqueThreshold; }
-    void SetOpaqueThreshold(int nThreshold) { m_nOpaqueThreshold = nThreshold; }
-    int OpaqueBlit() const { return m_fOpaqueBlit; }
-    void SetOpaqueBlit(int fOpaque) { m_fOpaqueBlit = fOpaque; }
-    int CanGetFocus() const { return m_fCanGetFocus; }
-    void SetCanGetFocus(int fCan) { m_fCanGetFocus = fCan; }
+    virtual const gCString& FontName() const { return m_Renderer.m_csFace; }
+    virtual int SetFontName(const gCString& face, int fit, int redraw);
+    // Pixel heights are in interface units, stored in device pixels.
+    virtual int FontPixelHeight() const;
+    virtual int SetFontPixelHeight(int height, int fit, int redraw);
+    virtual float FontPointHeight() const { return m_Renderer.m_rPointHeight / m_rUIScale; }
+    virtual int SetFontPointHeight(float height, int fit, int redraw);
+    virtual int Justify() const { return m_Renderer.m_eJustify; }
+    virtual int SetJustify(int justify, int fit, int redraw);
+    virtual int SetTextFace(int bold, int italic, int underline, int fit, int redraw);
+    virtual int SetTextBold(int bold, int fit, int redraw) { return Store(m_Renderer.m_fBold, bold, fit, redraw); }
+    virtual int SetTextItalic(int italic, int fit, int redraw) { return Store(m_Renderer.m_fItalic, italic, fit, redraw); }
+    virtual int SetTextUnderline(int underline, int fit, int redraw)
+    {
+        return Store(m_Renderer.m_fUnderline, underline, fit, redraw);
+    }
+    virtual int Bold() const { return m_Renderer.m_fBold; }
+    virtual int Italic() const { return m_Renderer.m_fItalic; }
+    virtual int Underline() const { return m_Renderer.m_fUnderline; }
+    virtual int SetWordWrap(int wrap, int fit, int redraw) { return Store(m_Renderer.m_fWordWrap, wrap, fit, redraw); }
+    virtual int WordWrap() const { return m_Renderer.m_fWordWrap; }
+    // 0 upright, 1 a quarter turn counter-clockwise, 2 upside down, 3 a quarter turn clockwise.
+    virtual int SetOrientation(uint32_t orientation, int fit, int redraw);
+    virtual uint32_t Orientation() const { return m_nOrientation; }
+    virtual int SetCentreSingleLineVertically(int centre, int fit, int redraw)
+    {
+        return Store(m_Renderer.m_fCentreSingleLineVertically, centre, fit, redraw);
+    }
+    virtual int CentreSingleLineVertically() const { return m_Renderer.m_fCentreSingleLineVertically; }
+    virtual float KerningScale() const { return m_Renderer.m_rKerningScale; }
+    virtual int SetKerningScale(float scale, int fit, int redraw) { return Store(m_Renderer.m_rKerningScale, scale, fit, redraw); }
+    virtual float LineSpaceScale() const { return m_Renderer.m_rLineSpaceScale; }
+    virtual int SetLineSpaceScale(float scale, int fit, int redraw)
+    {
+        return Store(m_Renderer.m_rLineSpaceScale, scale, fit, redraw);
+    }
+    virtual float Aspect() const { return m_Renderer.m_rAspect; }
+    virtual int SetAspect(float aspect, int fit, int redraw) { return Store(m_Renderer.m_rAspect, aspect, fit, redraw); }
+    // One secure character is drawn for each character of the text.
+    virtual int SetSecure(int secure, int redraw) { return Store(m_fSecure, secure, 1, redraw); }
+    virtual int Secure() const { return m_fSecure; }
+    virtual int SetSecureChar(uint16_t unit, int redraw) { return Store(m_nSecureChar, unit, 1, redraw); }
+    virtual uint16_t SecureChar() const { return m_nSecureChar; }
+    // The string's height at that layout width, in interface units.
+    virtual int CalcUITextHeight(const gCString& text, int width);
+    // The string drawn: the text, or the secure character once per character.
+    gCString ShownString() const;
+    virtual int RenderText(int fit, int redraw);
+
+    int AdjustForScaleChange(float oldScale, int recalc) override;
+    int SizeChanged() override;
+    int SetFromResData(gCFile* file) override;
+    void SetClientColour(CPixel colour, int redraw) override;
+    // The mask is always the text: these do nothing.
+    int SetImage(CImage8*, int, int) override { return kErrNone; }
+    int SetImage(int, int, int) override { return kErrNone; }
+    int SetImageList(gCImageList8*) override { return kErrNone; }
+    int AdvanceFrame(int, int) override { return kErrNone; }
+    CImage8* Image() override { return m_pImage; }
+
+    int ParseResData(int code, gCMemFile* stream, CTxWidgetDataHolder* holder);
 
 private:
-    CText m_Text;
-    gCString m_strFontName;
-    int32_t m_fAutoSizeImage = 0;
-    CPixel m_ClientColour{0xFF000000};
-    int32_t m_nFontPixelHeight = 0;
-    float m_rFontPointHeight = 0;
-    int32_t m_nJustify = 0;
-    int32_t m_fBold = 0, m_fItalic = 0, m_fUnderline = 0;
-    int32_t m_fWordWrap = 0;
+    template <class T, class V>
+    int Store(T& field, V value, int fit, int redraw)
+    {
+        field = T(value);
+        return RenderText(fit, redraw);
+    }
+    void ReleaseText();
+    void ReleaseTextList();
+    int EnsureMask();
+    int RenderTurned(const gCString& text);
+    int FitToMask(int redraw);
+    int ApplyTextList(const CTxWidgetDataHolder& holder, gCFile* file);
+
+    CTextRenderer m_Renderer;
+    CText* m_pText = nullptr;
+    CTextList* m_pTextList = nullptr;
+    int32_t m_fAutoSizeImage = 1;
     uint32_t m_nOrientation = 0;
-    float m_rKerningScale = 1.0f;
-    float m_rLineSpaceScale = 1.0f;
-    float m_rAspect = 1.0f;
-    int32_t m_fActive = 1;
-    float m_rOpacity = 1.0f;
-    int32_t m_fStayInParent = 0;
-    int32_t m_nOpaqueThreshold = 0;
-    int32_t m_fOpaqueBlit = 0;
-    int32_t m_fCanGetFocus = 0;
+    int32_t m_fSecure = 0;
+    uint16_t m_nSecureChar = kDefaultSecureChar;
+    int32_t m_fLoading = 0;
 };

@@ -25,16 +25,9 @@ struct SClass {
 };
 
 template <class TWidget>
-CWidget* ByName(const gCString& name, gCFile* file, gCResourceIndex* index, float scale)
-{
-    return TWidget::CreateFromRes(name, file, index, scale);
-}
-
+constexpr CWidgetConstructor::CreateByName ByName = CWidgetConstructor::ByNameOf<TWidget>;
 template <class TWidget>
-CWidget* ByID(int id, gCFile* file, gCResourceIndex* index, float scale)
-{
-    return TWidget::CreateFromRes(id, file, index, scale);
-}
+constexpr CWidgetConstructor::CreateByID ByID = CWidgetConstructor::ByIDOf<TWidget>;
 
 SClass g_aClasses[] = {
     {gFourCC("bkdp"), u"Widget Constructor backdrop create failed.", ByName<CBackdrop>, ByID<CBackdrop>},
@@ -45,6 +38,7 @@ SClass g_aClasses[] = {
     {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", ByName<CRoRectWidget>, ByID<CRoRectWidget>},
     {gFourCC("shwg"), u"Widget Constructor shadwidget create failed.", ByName<CShadWidget>, ByID<CShadWidget>},
     {gFourCC("tewg"), u"Widget Constructor txedwidget create failed.", nullptr, nullptr},
+    {gFourCC("tiwg"), u"Widget Constructor tximwidget create failed.", nullptr, nullptr},
     {gFourCC("txwg"), u"Widget Constructor txwidget create failed.", nullptr, nullptr},
     {gFourCC("wdgt"), u"Widget Constructor widget create failed.", ByName<CWidget>, ByID<CWidget>},
 };

@@ -10,7 +10,7 @@ class gCResourceIndex;
 // The widget factory: turns a four-character type code and a record's name
 // (or id) into a widget of the right class read from that record. The codes
 // it knows are 'bkdp', 'cowg', 'fmwg', 'imwg', 'mkwg', 'rrwg', 'shwg',
-// 'tewg', 'txwg' and 'wdgt'; the toolkit makes 'wdgt' and 'bkdp' itself,
+// 'tewg', 'tiwg', 'txwg' and 'wdgt'; the toolkit makes 'wdgt' and 'bkdp' itself,
 // and every other class registers its makers when it is linked in, so that
 // classes of higher layers (the text widgets) plug in from above.
 class CWidgetConstructor {
@@ -20,6 +20,22 @@ public:
 
     // 0, or 6 for a code the factory does not know.
     static int RegisterClass(uint32_t type, CreateByName byName, CreateByID byID);
+    // Registers a class through its pair of CreateFromRes makers.
+    template <class TWidget>
+    static int RegisterClassOf(uint32_t type)
+    {
+        return RegisterClass(type, ByNameOf<TWidget>, ByIDOf<TWidget>);
+    }
+    template <class TWidget>
+    static CWidget* ByNameOf(const gCString& name, gCFile* file, gCResourceIndex* index, float scale)
+    {
+        return TWidget::CreateFromRes(name, file, index, scale);
+    }
+    template <class TWidget>
+    static CWidget* ByIDOf(int id, gCFile* file, gCResourceIndex* index, float scale)
+    {
+        return TWidget::CreateFromRes(id, file, index, scale);
+    }
 
     // Builds the widget and, with a parent, adds it there. Null after a
     // reported failure: an empty name, an unknown type, a class that could

@@ -45,13 +45,10 @@ TEST(FontServices, ListsTheInstalledFamiliesAfterWhatIsThere)
 TEST(FontServices, CloneCopiesEverySettingButTheFont)
 {
     CTxWidget tmpl;
-    CText text;
-    text.m_csText = Str(u"Sample");
-    tmpl.SetText(text, 0, 0);
+    tmpl.SetText(Str(u"Sample"), 0, 0);
     tmpl.SetAutoSizeImage(1);
     tmpl.SetClientColour(CPixel(0xFF112233), 0);
     tmpl.SetFontPixelHeight(14, 1, 1);
-    tmpl.SetFontPointHeight(10.5f, 1, 1);
     tmpl.SetJustify(2, 0, 0);
     tmpl.SetTextFace(1, 0, 1, 0, 0);
     tmpl.SetWordWrap(1, 0, 0);
@@ -61,7 +58,7 @@ TEST(FontServices, CloneCopiesEverySettingButTheFont)
     tmpl.SetAspect(2.0f, 0, 0);
     tmpl.SetVisibility(1, 0);
     tmpl.SetActive(0);
-    tmpl.SetOpacity(0.5f, 0);
+    tmpl.SetOpacity(128, 0);
     tmpl.SetStayInParent(1);
     tmpl.SetOpaqueThreshold(7);
     tmpl.SetOpaqueBlit(1);
@@ -72,11 +69,11 @@ TEST(FontServices, CloneCopiesEverySettingButTheFont)
 
     std::unique_ptr<CTxWidget> clone(CFontServices::CloneTxWidget(tmpl));
     ASSERT_TRUE(clone);
-    EXPECT_EQ(clone->Text().m_csText, Str(u"Sample"));
+    EXPECT_EQ(clone->String(), Str(u"Sample"));
     EXPECT_EQ(clone->AutoSizeImage(), 1);
     EXPECT_EQ(clone->GetClientColour(), CPixel(0xFF112233));
     EXPECT_EQ(clone->FontPixelHeight(), 14);
-    EXPECT_EQ(clone->FontPointHeight(), 10.5f);
+    EXPECT_EQ(clone->FontPointHeight(), 0.0f);
     EXPECT_EQ(clone->Justify(), 2);
     EXPECT_EQ(clone->Bold(), 1);
     EXPECT_EQ(clone->Italic(), 0);
@@ -88,14 +85,14 @@ TEST(FontServices, CloneCopiesEverySettingButTheFont)
     EXPECT_EQ(clone->Aspect(), 2.0f);
     EXPECT_EQ(clone->Visible(), 1);
     EXPECT_EQ(clone->Active(), 0);
-    EXPECT_EQ(clone->Opacity(), 0.5f);
+    EXPECT_EQ(clone->Opacity(), 128u);
     EXPECT_EQ(clone->StayInParent(), 1);
-    EXPECT_EQ(clone->OpaqueThreshold(), 7);
+    EXPECT_EQ(clone->OpaqueThreshold(), 7u);
     EXPECT_EQ(clone->OpaqueBlit(), 1);
     EXPECT_EQ(clone->CanGetFocus(), 1);
     EXPECT_EQ(clone->Positioner().m_rWidth, 120);
     EXPECT_EQ(clone->Positioner().m_rHeight, 24);
-    EXPECT_TRUE(clone->FontName().IsEmpty());
+    EXPECT_FALSE(clone->FontName() == tmpl.FontName());
 }
 
 TEST(FontServices, DisplayWidgetsOnePerFontInOrder)

@@ -1,0 +1,255 @@
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
+#include "text/CRichTextWidget.h"
+#include "text/TextRounding.h"
+
+namespace {
+
+bool IsLineBreak(uint16_t u)
+{
+    return u == 13 || u == 10;
+}
+
+// Makes or resizes the row's image; false when it cannot be had.
+bool SizeRowImage(CRichTextWidget::CRowData& row, int32_t w, int32_t h)
+{
+    if (!row.m_pImage)
+        row.m_pImage.reset(new (std::nothrow) CImage(std::max(w, 1), std::max(h, 1)));
+    else
+        row.m_pImage->SetSize(std::max(w, 1), std::max(h, 1));
+    if (!row.m_pImage || !row.m_pImage->IsValid())
+        return false;
+    row.m_pImage->Zero();
+    return true;
+}
+
+} // namespace
+
+const CRichTextWidget::CRowData& CRichTextWidget::Row(int i) const
+{
+    return m_aRows[size_t(std::clamp(i, 0, std::max(RowCount() - 1, 0)))];
+}
+
+int CRichTextWidget::RowTop(int i) const
+{
+    return i >= 0 && i < RowCount() ? m_aRows[size_t(i)].m_nTop - m_nScrollOffset : 0;
+}
+
+int CRichTextWidget::RowBottom(int i) const
+{
+    return i >= 0 && i < RowCount() ? m_aRows[size_t(i)].m_nTop + m_aRows[size_t(i)].m_nHeight - m_nScrollOffset - 1 : 0;
+}
+
+int CRichTextWidget::RowAtYPos(int y) const
+{
+    if (y < -m_nScrollOffset)
+        return -1;
+    for (int i = 0; i < RowCount(); ++i)
+        if (m_aRows[size_t(i)].m_nTop + m_aRows[size_t(i)].m_nHeight > y + m_nScrollOffset)
+            return i;
+    return RowCount() - 1;
+}
+
+int CRichTextWidget::RowCharCount(int i) const
+{
+    const int n = m_RichText.Length();
+    const int first = m_aRows[size_t(i)].m_nFirstChar;
+    const int next = i + 1 < RowCount() ? m_aRows[size_t(i + 1)].m_nFirstChar : n;
+    return std::max(0, std::min(next, n) - first);
+}
+
+int CRichTextWidget::RowStringLength(int i) const
+{
+    return i >= 0 && i < RowCount() ? RowCharCount(i) : 0;
+}
+
+int CRichTextWidget::ContentSize() const
+{
+    return m_aRows.empty() ? 0 : m_aRows.back().m_nTop + m_aRows.back().m_nHeight;
+}
+
+int64_t CRichTextWidget::CharIndexFromRowPos(const gCPoint& pos) const
+{
+    if (m_aRows.empty() || m_RichText.Length() == 0)
+        return 0;
+    const int row = std::clamp(pos.y, 0, RowCount() - 1);
+    return m_aRows[size_t(row)].m_nFirstChar + std::clamp(pos.x, 0, RowCharCount(row));
+}
+
+gCPoint CRichTextWidget::PosFromCharIndex(int64_t index) const
+{
+    if (m_aRows.empty())
+        return gCPoint{int32_t(index), 0};
+    int row = 0;
+    for (int i = 0; i < RowCount(); ++i)
+        if (m_aRows[size_t(i)].m_nFirstChar <= index)
+            row = i;
+    return gCPoint{int32_t(index - m_aRows[size_t(row)].m_nFirstChar), row};
+}
+
+// --- Layout ---
+
+int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer::CLineMeasure& line,
+                            bool bottomBorder)
+{
+    if (size_t(g) >= m_aRows.size())
+        m_aRows.resize(size_t(g) + 1);
+    CRowData& row = m_aRows[size_t(g)];
+    int height = std::abs(RoundHalfAway(line.m_rHeight));
+    if (g == 0) {
+        height += RoundHalfAway(m_rcBorders.top);
+        m_rFirstBaseline = float(RoundHalfAway(-line.m_rNegAscent)) + m_rcBorders.top;
+    }
+    if (bottomBorder)
+        height += RoundHalfAway(m_rcBorders.bottom);
+    row.m_nHeight = height;
+    row.m_nTop = g == 0 ? 0 : m_aRows[size_t(g - 1)].m_nTop + m_aRows[size_t(g - 1)].m_nHeight;
+    row.m_nFirstChar = start;
+    if (!SizeRowImage(row, Width() + height, height))
+        return kErrNone;
+    const uint16_t* u = m_RichText.Text().Units();
+    int drawnLast = std::min(last, m_RichText.Length() - 1);
+    while (drawnLast >= start && u[drawnLast] <= 31)
+        --drawnLast;
+    if (drawnLast < start)
+        return kErrNone;
+    const int top = g == 0 ? RoundHalfAway(m_rcBorders.top) : 0;
+    const int left = AlignmentOffset(row.m_nFirstPara, line.m_rWidth);
+    const int right = row.m_pImage->Width() - RoundHalfAway(m_rcBorders.right);
+    if (right <= left)
+        return kErrNone;
+    CImage target(right - left, height - top);
+    if (!target.IsValid())
+        return kErrOutOfMemory;
+    target.Zero();
+    CRichTextRenderer::CCursor cursor{row.m_nFirstPara, row.m_nFirstRun};
+    if (const int rc = m_Renderer.RenderTextSingleLine(m_RichText, target, start, drawnLast, cursor,
+                                                       RoundHalfAway(-line.m_rNegAscent), nullptr))
+        return rc;
+    const gCRect r{left, top, right, height};
+    CImNav from(&target);
+    CImNav to(row.m_pImage.get(), &r);
+    if (!from.m_fLocked || !to.m_fLocked)
+        return kErrOutOfMemory;
+    for (int32_t j = 0; j < to.m_nHeight; ++j)
+        std::copy(from.Row(j), from.Row(j) + to.m_nWidth, to.Row(j));
+    return kErrNone;
+}
+
+int CRichTextWidget::RecalcRows()
+{
+    const int n = m_RichText.Length();
+    const int oldBottom = m_aRows.empty() ? 0 : ContentSize() - m_nScrollOffset;
+    int r0 = std::max(0, std::min(m_ptCaret.y, m_ptSelEnd.y) - 1);
+    if (std::min(m_ptCaret.y, m_ptSelEnd.y) < 2 || size_t(r0) >= m_aRows.size())
+        r0 = 0;
+    CRichTextRenderer::CCursor cursor;
+    int d = 0;
+    if (r0 > 0) {
+        d = m_aRows[size_t(r0)].m_nFirstChar;
+        cursor = {m_aRows[size_t(r0)].m_nFirstPara, m_aRows[size_t(r0)].m_nFirstRun};
+    }
+    int g = r0;
+    if (n == 0) {
+        m_aRows.resize(1);
+        m_aRows[0] = CRowData{};
+        m_aRows[0].m_nHeight = MeasurePretypeHeight(1);
+        SizeRowImage(m_aRows[0], Width(), m_aRows[0].m_nHeight);
+        g = 1;
+    }
+    const bool finalBreak = n > 0 && IsLineBreak(m_RichText.Text().Units()[n - 1]);
+    while (d < n) {
+        if (size_t(g) >= m_aRows.size())
+            m_aRows.resize(size_t(g) + 1);
+        m_aRows[size_t(g)].m_nFirstPara = cursor.m_nPara;
+        m_aRows[size_t(g)].m_nFirstRun = cursor.m_nRun;
+        int last = n - 1;
+        const CRichTextRenderer::CLineMeasure line = m_Renderer.MeasureLineSize(float(Available()), m_RichText, d, last,
+                                                                               cursor);
+        last = std::clamp(last, d, n - 1);
+        const bool endsAtBreak = finalBreak && last == n - 1;
+        if (const int rc = LayRow(g, d, last, line, last == n - 1 && !endsAtBreak))
+            return rc;
+        ++g;
+        d = last + 1;
+        if (endsAtBreak) {
+            CRichTextRenderer::CLineMeasure breakLine = line;
+            breakLine.m_rWidth = 0;
+            if (const int rc = LayRow(g, n, n - 1, breakLine, true))
+                return rc;
+            ++g;
+        }
+    }
+    m_aRows.resize(size_t(std::max(g, 1)));
+    const int top = std::max(0, RowTop(r0));
+    const int bottom = std::min(Height(), std::max(oldBottom, ContentSize() - m_nScrollOffset));
+    if (bottom > top)
+        InvalidateArea(gCRect{0, top, Width(), bottom}, 0);
+    return kErrNone;
+}
+
+// --- Scrolling ---
+
+int CRichTextWidget::VScrollToPixelLocation(int offset, int redraw)
+{
+    const int most = std::max(0, ContentSize() - Height());
+    const int clamped = std::clamp(offset, 0, most);
+    if (clamped != m_nScrollOffset) {
+        m_nScrollOffset = clamped;
+        InvalidateClient(0);
+    }
+    if (redraw)
+        PassRedraw();
+    return kErrNone;
+}
+
+int CRichTextWidget::IsRowVisible(int row) const
+{
+    return row >= 0 && row < RowCount() && RowTop(row) >= 0 && RowBottom(row) < Height();
+}
+
+int CRichTextWidget::EnsureRowVisible(int row, int redraw)
+{
+    if (row < 0 || row >= RowCount() || IsRowVisible(row)) {
+        if (redraw)
+            PassRedraw();
+        return kErrNone;
+    }
+    const CRowData& r = m_aRows[size_t(row)];
+    const int offset = r.m_nTop < m_nScrollOffset ? r.m_nTop : r.m_nTop + r.m_nHeight - Height();
+    return VScrollToPixelLocation(offset, redraw);
+}
+
+// --- Drawing ---
+
+int CRichTextWidget::RenderArea(const gCRect& rect, CImage* image, uint32_t opacity)
+{
+    if (const int rc = CCoWidget::RenderArea(rect, image, opacity))
+        return rc;
+    const uint32_t op = std::min(opacity, 255u) + 1;
+    for (int i = 0; i < RowCount(); ++i) {
+        const CRowData& row = m_aRows[size_t(i)];
+        const int32_t top = RowTop(i);
+        const gCRect inRow{std::max(rect.left, 0), std::max(rect.top, top), std::min(rect.right, Width()),
+                           std::min(rect.bottom, top + row.m_nHeight)};
+        if (!row.m_pImage || inRow.right <= inRow.left || inRow.bottom <= inRow.top)
+            continue;
+        CImNav to(image, &inRow);
+        const gCRect source{inRow.left, inRow.top - top, inRow.right, inRow.bottom - top};
+        CImNav from(row.m_pImage.get(), &source);
+        if (!to.m_fLocked || !from.m_fLocked)
+            return kErrOutOfMemory;
+        for (int32_t y = 0; y < std::min(to.m_nHeight, from.m_nHeight); ++y)
+            for (int32_t x = 0; x < std::min(to.m_nWidth, from.m_nWidth); ++x) {
+                const CPixel p = from.Row(y)[x];
+                const uint32_t a = (p.Alpha() * op) >> 8;
+                if (a != 0)
+                    CPixel::m_pBlend255Proc(to.Row(y) + x, int(a), CPixel(p.m_nValue | 0xFF000000));
+            }
+    }
+    return kErrNone;
+}
