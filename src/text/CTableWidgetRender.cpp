@@ -293,7 +293,8 @@ int CTableWidget::DoShadow(int column, const gCRect& box, int x, int y)
             }
         }
     }
-    if (CBlur::GaussianBlur(shadow, m_rShadowRadius, 0) != kErrNone)
+    // The blur answers 1 when done (or nothing to do), 0 when it could not lock.
+    if (!CBlur::GaussianBlur(shadow, m_rShadowRadius, 0))
         return kErrOutOfMemory;
     const uint32_t shadowAlpha = ScaledAlpha(uint32_t(std::clamp(m_nShadowOpacity, 0, 255)) + 1, m_pxShadow.m_nValue);
     const CPixel tinted = WithAlpha(m_pxShadow, shadowAlpha);
