@@ -256,6 +256,26 @@ void WidgetRecords(const fs::path& scratch)
     }
 }
 
+// Table records with the client colour and the three effect chunks a table
+// reads, by id 1 and by the name "w".
+void TableRecords(const fs::path& scratch)
+{
+    const char* source = "vers 2\n"
+                         "record tbwg 1 \"w\"\n colr int 0xFFE0E0F0\n vsbl int 1\n"
+                         " shad int 0 int 0xFF000000 real 3 int 4 int 4 int 180 int 0 int 0\n"
+                         " grdf int 2 real 0.25 int 5 int 1 real 0.5 real 0.5 int 2 int 0xFF000000 real 0"
+                         " int 0xFFFFFFFF real 1 int 200 int 1\n"
+                         " ctot int 3 int 0xFF000000 real 1 int 1 int 1 int 160 int 1\nend\n";
+    CResourceCompiler compiler;
+    if (compiler.Compile(source, scratch.string() + "/") == 0) {
+        gCMemFile out;
+        out.Copy(compiler.Output());
+        Save("table_record", "colour-and-effects.trf", BytesOf(out));
+    } else {
+        std::fprintf(stderr, "table records: %s\n", compiler.Error().c_str());
+    }
+}
+
 void StringFiles()
 {
     gCMemFile file;
@@ -352,6 +372,7 @@ int main(int argc, char** argv)
     Streams();
     ResourceFiles(scratch);
     WidgetRecords(scratch);
+    TableRecords(scratch);
     StringFiles();
     RunLengthImages();
     WarpMaps();
