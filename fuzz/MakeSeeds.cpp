@@ -222,6 +222,19 @@ void ResourceFiles(const fs::path& scratch)
     }
 }
 
+// The compiled resource file of the source as a seed of the target.
+void SaveCompiled(const fs::path& scratch, const char* source, const char* target, const char* name)
+{
+    CResourceCompiler compiler;
+    if (compiler.Compile(source, scratch.string() + "/") != 0) {
+        std::fprintf(stderr, "%s: %s\n", target, compiler.Error().c_str());
+        return;
+    }
+    gCMemFile out;
+    out.Copy(compiler.Output());
+    Save(target, name, BytesOf(out));
+}
+
 // Widget records of every class, with the effect chunks of the colour
 // widget and the backdrop's own chunks, by id 1 and by the name "w".
 void WidgetRecords(const fs::path& scratch)
@@ -246,14 +259,7 @@ void WidgetRecords(const fs::path& scratch)
                          "record fmwg 1 \"w\"\n frcl int 0\n vsbl int 1\nend\n"
                          "record mkwg 1 \"w\"\n colr int 0x80FFFFFF\n vsbl int 1\nend\n"
                          "record wdgt 1 \"w\"\n vsbl int 1\n child \"w\" cowg\nend\n";
-    CResourceCompiler compiler;
-    if (compiler.Compile(source, scratch.string() + "/") == 0) {
-        gCMemFile out;
-        out.Copy(compiler.Output());
-        Save("widget_record", "every-class.trf", BytesOf(out));
-    } else {
-        std::fprintf(stderr, "widget records: %s\n", compiler.Error().c_str());
-    }
+    SaveCompiled(scratch, source, "widget_record", "every-class.trf");
 }
 
 // Table records with the client colour and the three effect chunks a table
@@ -266,14 +272,7 @@ void TableRecords(const fs::path& scratch)
                          " grdf int 2 real 0.25 int 5 int 1 real 0.5 real 0.5 int 2 int 0xFF000000 real 0"
                          " int 0xFFFFFFFF real 1 int 200 int 1\n"
                          " ctot int 3 int 0xFF000000 real 1 int 1 int 1 int 160 int 1\nend\n";
-    CResourceCompiler compiler;
-    if (compiler.Compile(source, scratch.string() + "/") == 0) {
-        gCMemFile out;
-        out.Copy(compiler.Output());
-        Save("table_record", "colour-and-effects.trf", BytesOf(out));
-    } else {
-        std::fprintf(stderr, "table records: %s\n", compiler.Error().c_str());
-    }
+    SaveCompiled(scratch, source, "table_record", "colour-and-effects.trf");
 }
 
 void StringFiles()

@@ -167,12 +167,7 @@ int CTableWidget::SelectRow(int row, int redraw)
     if (!GetRowCount())
         return kErrBadParam;
     if (!m_fMultiSelect)
-        for (int i = 0; i < GetRowCount(); ++i)
-            if (i != row && m_aRows[i]->m_fSelected) {
-                m_aRows[i]->m_fSelected = 0;
-                if (const int rc = RebuildRow(i, 0))
-                    return rc;
-            }
+        return SelectSingleRow(row, redraw);
     m_aRows[row]->m_fSelected = 1;
     return RebuildRow(row, redraw);
 }
@@ -181,14 +176,15 @@ int CTableWidget::SelectSingleRow(int row, int redraw)
 {
     if (!GetRowCount())
         return kErrBadParam;
+    const int chosen = std::clamp(row, 0, GetRowCount() - 1);
     for (int i = 0; i < GetRowCount(); ++i)
-        if (m_aRows[i]->m_fSelected) {
+        if (i != chosen && m_aRows[i]->m_fSelected) {
             m_aRows[i]->m_fSelected = 0;
             if (const int rc = RebuildRow(i, 0))
                 return rc;
         }
-    m_aRows[row]->m_fSelected = 1;
-    return RebuildRow(row, redraw);
+    m_aRows[chosen]->m_fSelected = 1;
+    return RebuildRow(chosen, redraw);
 }
 
 int CTableWidget::UnselectRow(int row, int redraw)
