@@ -241,8 +241,6 @@ public:
     CImage* CellScratch(int column) const { return m_apCellScratch[column]; }
     CImage* ShadowScratch(int column) const { return m_apShadowScratch[column]; }
 
-    // The colour of the content pixel over an opaque background.
-    static CPixel OverOpaque(CPixel background, CPixel content);
     // Ramps the alpha of a line of w pixels by the fades at its two ends.
     static void FadeLine(CPixel* line, int32_t w, int32_t fadeLeft, int32_t fadeRight);
 

@@ -8,6 +8,7 @@
 #include "raster/CBlur.h"
 #include "raster/CImNav.h"
 #include "raster/CStretcher.h"
+#include "text/CTableRow.h"
 #include "text/CTableWidget.h"
 #include "widgets/WidgetRects.h"
 
@@ -372,25 +373,6 @@ int CTableWidget::SetShadowRadius(float radius, int redraw)
 
 // --- Painting ---
 
-CPixel CTableWidget::OverOpaque(CPixel background, CPixel content)
-{
-    const uint32_t a = content.Alpha();
-    if (a == 0)
-        return background;
-    if (a == 255)
-        return CPixel(content.m_nValue | 0xFF000000u);
-    if ((content.m_nValue & 0xFFFFFF) == (background.m_nValue & 0xFFFFFF))
-        return background;
-    const uint32_t w = uint32_t((uint64_t(a) * 0x40807F) >> 22);
-    uint32_t out = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int b = int(background.m_nValue >> shift & 0xFF), c = int(content.m_nValue >> shift & 0xFF);
-        const int step = int((uint32_t(std::abs(c - b)) * w + 127) >> 8);
-        out |= uint32_t(c >= b ? b + step : b - step) << shift;
-    }
-    return CPixel(out);
-}
-
 int CTableWidget::RenderArea(const gCRect& area, CImage* backBuffer, uint32_t opacity)
 {
     if (opacity == 0)
@@ -422,14 +404,13 @@ int CTableWidget::RenderArea(const gCRect& area, CImage* backBuffer, uint32_t op
             bg = divider;
         CPixel* out = back.Row(line);
         const CPixel* in = content.Row(line);
+        if (bg.Alpha() == 255) {
+            TableRow::OverOpaque(&out->m_nValue, &in->m_nValue, bg.m_nValue, k, back.m_nWidth);
+            continue;
+        }
         for (int32_t i = 0; i < back.m_nWidth; ++i) {
-            const CPixel c = WithAlpha(in[i], ScaledAlpha(k, in[i].m_nValue));
-            if (bg.Alpha() < 255) {
-                CPixel::m_pBlendProc(out + i, bg);
-                CPixel::m_pBlendProc(out + i, c);
-            } else {
-                out[i] = OverOpaque(bg, c);
-            }
+            CPixel::m_pBlendProc(out + i, bg);
+            CPixel::m_pBlendProc(out + i, WithAlpha(in[i], ScaledAlpha(k, in[i].m_nValue)));
         }
     }
     return kErrNone;

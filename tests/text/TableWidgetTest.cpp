@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformBackend.h"
 #include "raster/CImNav.h"
+#include "text/CTableRow.h"
 #include "text/CTableWidget.h"
 #include "text/TextTestApp.h"
 
@@ -484,11 +486,38 @@ TEST_F(TableWidgetTest, FadesRampTheAlpha)
 
 TEST_F(TableWidgetTest, ContentOverOpaqueBackground)
 {
-    const CPixel white(0xFFFFFFFF);
-    EXPECT_EQ(CTableWidget::OverOpaque(white, CPixel(0x80000000)).m_nValue, 0xFF7F7F7Fu);
-    EXPECT_EQ(CTableWidget::OverOpaque(white, CPixel(0x00000000)).m_nValue, 0xFFFFFFFFu);
-    EXPECT_EQ(CTableWidget::OverOpaque(white, CPixel(0xFF123456)).m_nValue, 0xFF123456u);
-    EXPECT_EQ(CTableWidget::OverOpaque(white, CPixel(0x40FFFFFF)).m_nValue, 0xFFFFFFFFu);
+    const uint32_t white = 0xFFFFFFFF;
+    EXPECT_EQ(TableRow::OverOpaquePixel(white, 0x80000000), 0xFF7F7F7Fu);
+    EXPECT_EQ(TableRow::OverOpaquePixel(white, 0x00000000), 0xFFFFFFFFu);
+    EXPECT_EQ(TableRow::OverOpaquePixel(white, 0xFF123456), 0xFF123456u);
+    EXPECT_EQ(TableRow::OverOpaquePixel(white, 0x40FFFFFF), 0xFFFFFFFFu);
+    // Opacity 127 halves the alpha: a quarter of the way instead of half.
+    uint32_t in = 0x80000000, out = 0;
+    TableRow::OverOpaque(&out, &in, white, 128, 1);
+    EXPECT_EQ(out, 0xFFBFBFBFu);
+    TableRow::OverOpaque(&out, &in, white, 256, 1);
+    EXPECT_EQ(out, 0xFF7F7F7Fu);
+}
+
+TEST_F(TableWidgetTest, VectorLineEqualsTheReference)
+{
+    std::mt19937 random(5);
+    const uint32_t backgrounds[] = {0xFFFFFFFF, 0xFF000000, 0xFF336699};
+    for (int n : {1, 7, 31, 64, 133}) {
+        const size_t count = static_cast<size_t>(n);
+        std::vector<uint32_t> in(count), vec(count), ref(count);
+        for (uint32_t& p : in) {
+            p = random();
+            const uint32_t pick = random() % 4;
+            p = pick == 0 ? p & 0xFFFFFF : pick == 1 ? p | 0xFF000000 : pick == 2 ? (p & 0xFF000000) | 0x336699 : p;
+        }
+        for (uint32_t bg : backgrounds)
+            for (uint32_t k : {1u, 128u, 256u}) {
+                TableRow::OverOpaque(vec.data(), in.data(), bg, k, n);
+                TableRow::ScalarOverOpaque(ref.data(), in.data(), bg, k, n);
+                EXPECT_EQ(vec, ref) << n << " " << bg << " " << k;
+            }
+    }
 }
 
 TEST_F(TableWidgetTest, PaintingLaysRowBackgroundsSelectionAndDividers)
