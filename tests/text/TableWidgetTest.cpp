@@ -13,6 +13,7 @@
 #include "text/CTableRow.h"
 #include "text/CTableWidget.h"
 #include "text/TextTestApp.h"
+#include "widgets/CBackdrop.h"
 
 namespace {
 
@@ -575,4 +576,72 @@ TEST_F(TableWidgetTest, ScrollMovesTheContentPixels)
     CImNav nav(&const_cast<CImage&>(m_Table.ContentImage()));
     EXPECT_EQ(nav.Row(0)[0].m_nValue, 0xFF000002u);
     EXPECT_EQ(nav.Row(31)[0].m_nValue, 0xFF000003u);
+}
+
+// --- In a backdrop: key focus and rollover ---
+
+class TableInBackdropTest : public TableWidgetTest {
+protected:
+    void SetUp() override
+    {
+        TableWidgetTest::SetUp();
+        m_Backdrop.SetSize(200, 200, 0);
+        m_Backdrop.CreationComplete();
+        m_pTable = new CTableWidget;
+        m_pTable->Positioner().m_rWidth = 100;
+        m_pTable->Positioner().m_rHeight = 160;
+        m_pTable->SetVisibility(1, 0);
+        m_Backdrop.AddChild(m_pTable, 0);
+        m_pTable->SizeChanged();
+        m_pTable->SetRowCount(5, 0);
+        m_pTable->m_pMessageTarget = &m_Target;
+    }
+    void TearDown() override
+    {
+        m_pTable->m_pMessageTarget = nullptr;
+        TableWidgetTest::TearDown();
+    }
+    int Key(uint32_t key)
+    {
+        CWidget* taker = nullptr;
+        m_pTable->KeyDown(taker, key);
+        return taker == m_pTable;
+    }
+
+    CBackdrop m_Backdrop;
+    CTableWidget* m_pTable = nullptr;
+};
+
+TEST_F(TableInBackdropTest, KeysNeedTheKeyFocus)
+{
+    EXPECT_FALSE(Key(136));
+    m_pTable->SetFocus(0);
+    ASSERT_EQ(m_Backdrop.FocusWidget(), m_pTable);
+    m_App.SetCommandKey(1);
+    EXPECT_TRUE(Key('a'));
+    m_App.SetCommandKey(0);
+    EXPECT_EQ(m_pTable->GetSelectedRowCount(), 5);
+    m_pTable->SelectSingleRow(1, 0);
+    m_pTable->SelectRow(3, 0);
+    m_Target.m_aIDs.clear();
+    EXPECT_TRUE(Key(136));
+    const std::vector<std::pair<int32_t, int32_t>> cells{{0, 1}, {0, 1}, {0, 3}, {0, 3}};
+    EXPECT_EQ(m_Target.m_aCells, cells);
+    EXPECT_FALSE(Key(kKeyDown)) << "a movement key is not claimed";
+    EXPECT_EQ(m_pTable->GetSelectedRow(0), 2);
+}
+
+TEST_F(TableInBackdropTest, RolloverFollowsTheMouseThroughTheHeartbeat)
+{
+    m_pTable->SetAutoRollover(1, 0);
+    m_App.SetCursorLoc(gCPoint{5, 40});
+    gCPoint local{5, 40};
+    m_pTable->DesktopToLocal(local);
+    m_pTable->Heartbeat();
+    EXPECT_EQ(m_pTable->RolloverRow(), CTableWidget::kNoRollover) << "not the backdrop's rollover widget";
+    m_Backdrop.SetRollover(m_pTable);
+    m_pTable->Heartbeat();
+    EXPECT_EQ(m_pTable->RolloverRow(), m_pTable->RowAtYPos(local.y));
+    m_pTable->SetAutoRollover(0, 0);
+    EXPECT_EQ(m_pTable->RolloverRow(), CTableWidget::kNoRollover);
 }
