@@ -37,7 +37,7 @@ std::vector<gCString> Words()
         std::u16string s;
         for (int i = 0, n = 4 + int(random() % 8); i < n; ++i)
             s.push_back(char16_t((random() % 2 ? u'a' : u'A') + random() % 26));
-        w.Assign(s.data(), int64_t(s.size()));
+        w = reinterpret_cast<const uint16_t*>(s.c_str());
     }
     return words;
 }
