@@ -471,6 +471,30 @@ TEST_F(TableWidgetTest, LargeImageIsFittedAndCentredVertically)
     EXPECT_EQ(nav.Row(7)[107].Alpha(), 0u);
 }
 
+TEST_F(TableWidgetTest, ImageCellsCastABlurredShadow)
+{
+    Make(300, 160, 1);
+    m_Table.SetRowHeight(30, 0);
+    m_Table.SetColumnWidth(0, 100, 0);
+    m_Table.AddColumn(38, 0, 0);
+    auto* image = new CImage(10, 10);
+    {
+        CImNav nav(image);
+        nav.Fill(CPixel(0xFFFF0000));
+    }
+    m_Table.SetCellImage(0, 1, image, 0);
+    CImNav nav(&const_cast<CImage&>(m_Table.ContentImage()));
+    ASSERT_TRUE(nav.m_fLocked);
+    // The image covers x 108..117 and y 10..19; the shadow falls one pixel
+    // right and down, softened, in the shadow colour.
+    EXPECT_EQ(nav.Row(15)[112].m_nValue, 0xFFFF0000u);
+    const CPixel below = nav.Row(20)[113];
+    EXPECT_GT(below.Alpha(), 0u);
+    EXPECT_LT(below.Alpha(), 0x80u);
+    EXPECT_EQ(below.m_nValue & 0xFFFFFF, 0u);
+    EXPECT_EQ(nav.Row(2)[104].Alpha(), 0u) << "far from the image there is no shadow";
+}
+
 TEST_F(TableWidgetTest, FadesRampTheAlpha)
 {
     std::vector<CPixel> line(20, CPixel(0xFF102030));
