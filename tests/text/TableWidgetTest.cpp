@@ -85,6 +85,21 @@ protected:
         m_Table.ButtonDownL(taker, p);
         m_Table.ButtonUpL(taker, p);
     }
+    // A 300 x 160 table with one 30-pixel row: a 100-pixel text column and
+    // a 38-pixel image column holding a w x h image of one colour.
+    void ImageInNarrowColumn(int w, int h, CPixel colour)
+    {
+        Make(300, 160, 1);
+        m_Table.SetRowHeight(30, 0);
+        m_Table.SetColumnWidth(0, 100, 0);
+        m_Table.AddColumn(38, 0, 0);
+        auto* image = new CImage(w, h);
+        {
+            CImNav nav(image);
+            nav.Fill(colour);
+        }
+        m_Table.SetCellImage(0, 1, image, 0);
+    }
     std::vector<int> Selected() const
     {
         std::vector<int> rows;
@@ -449,17 +464,8 @@ TEST_F(TableWidgetTest, ScratchWidthsFollowTheColumns)
 
 TEST_F(TableWidgetTest, LargeImageIsFittedAndCentredVertically)
 {
-    Make(300, 160, 1);
     m_Table.SetUseImageShadow(0, 0);
-    m_Table.SetRowHeight(30, 0);
-    m_Table.SetColumnWidth(0, 100, 0);
-    m_Table.AddColumn(38, 0, 0);
-    auto* image = new CImage(64, 32);
-    {
-        CImNav nav(image);
-        nav.Fill(CPixel(0xFF00FF00));
-    }
-    m_Table.SetCellImage(0, 1, image, 0);
+    ImageInNarrowColumn(64, 32, CPixel(0xFF00FF00));
     // Column 1 starts at 100; left-justified content sits 8 pixels in.
     CImage& content = const_cast<CImage&>(m_Table.ContentImage());
     CImNav nav(&content);
@@ -473,16 +479,7 @@ TEST_F(TableWidgetTest, LargeImageIsFittedAndCentredVertically)
 
 TEST_F(TableWidgetTest, ImageCellsCastABlurredShadow)
 {
-    Make(300, 160, 1);
-    m_Table.SetRowHeight(30, 0);
-    m_Table.SetColumnWidth(0, 100, 0);
-    m_Table.AddColumn(38, 0, 0);
-    auto* image = new CImage(10, 10);
-    {
-        CImNav nav(image);
-        nav.Fill(CPixel(0xFFFF0000));
-    }
-    m_Table.SetCellImage(0, 1, image, 0);
+    ImageInNarrowColumn(10, 10, CPixel(0xFFFF0000));
     CImNav nav(&const_cast<CImage&>(m_Table.ContentImage()));
     ASSERT_TRUE(nav.m_fLocked);
     // The image covers x 108..117 and y 10..19; the shadow falls one pixel
