@@ -169,8 +169,14 @@ public:
     int Sort(int column, RowCompareProc compare, uint64_t context, int ascending, int redraw);
     int SortColumn() const { return m_nSortColumn; }
     int SortAscending() const { return m_fSortAscending; }
-    // The order of two rows' cells in a column as the built-in sort sees it.
-    static int CompareCells(const CRowData* a, const CRowData* b, int column, int image, int numeric);
+    // The order of two rows' cells in an image column or a numeric column as
+    // the built-in sort sees it (a missing text last).
+    static int CompareCells(const CRowData* a, const CRowData* b, int column, int image);
+    // A row and its text as a string (null when missing) while sorting by text.
+    struct SKeyedRow {
+        CRowData* m_pRow = nullptr;
+        const gCString* m_pKey = nullptr;
+    };
 
     // --- Geometry ---
     int RowTop(int row) const { return row * m_nRowHeight - m_nYOffset; }
@@ -259,6 +265,7 @@ private:
     int TotalHeight() const { return m_nRowHeight * GetRowCount(); }
     int PageStep() const { return m_nRowHeight * (Height() / m_nRowHeight - 1); }
     int ClampOffset(int offset) const;
+    int SortByText(int column, int direction);
     int ReRenderAll(int redraw);
     int RenderIfVisibleThenNote(int visible, int redraw);
     int KeepOffsetInRange();
