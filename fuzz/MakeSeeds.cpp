@@ -244,6 +244,19 @@ void ResourceFiles(const fs::path& scratch)
     }
 }
 
+// The compiled resource file of the source as a seed of the target.
+void SaveCompiled(const fs::path& scratch, const char* source, const char* target, const char* name)
+{
+    CResourceCompiler compiler;
+    if (compiler.Compile(source, scratch.string() + "/") != 0) {
+        std::fprintf(stderr, "%s: %s\n", target, compiler.Error().c_str());
+        return;
+    }
+    gCMemFile out;
+    out.Copy(compiler.Output());
+    Save(target, name, BytesOf(out));
+}
+
 // Widget records of every class, with the effect chunks of the colour
 // widget and the backdrop's own chunks, by id 1 and by the name "w".
 void WidgetRecords(const fs::path& scratch)
@@ -268,18 +281,24 @@ void WidgetRecords(const fs::path& scratch)
                          "record fmwg 1 \"w\"\n frcl int 0\n vsbl int 1\nend\n"
                          "record mkwg 1 \"w\"\n colr int 0x80FFFFFF\n vsbl int 1\nend\n"
                          "record wdgt 1 \"w\"\n vsbl int 1\n child \"w\" cowg\nend\n";
-    CResourceCompiler compiler;
-    if (compiler.Compile(source, scratch.string() + "/") == 0) {
-        gCMemFile out;
-        out.Copy(compiler.Output());
-        Save("widget_record", "every-class.trf", BytesOf(out));
-    } else {
-        std::fprintf(stderr, "widget records: %s\n", compiler.Error().c_str());
-    }
+    SaveCompiled(scratch, source, "widget_record", "every-class.trf");
+}
+
+// Table records with the client colour and the three effect chunks a table
+// reads, by id 1 and by the name "w".
+void TableRecords(const fs::path& scratch)
+{
+    const char* source = "vers 2\n"
+                         "record tbwg 1 \"w\"\n colr int 0xFFE0E0F0\n vsbl int 1\n"
+                         " shad int 0 int 0xFF000000 real 3 int 4 int 4 int 180 int 0 int 0\n"
+                         " grdf int 2 real 0.25 int 5 int 1 real 0.5 real 0.5 int 2 int 0xFF000000 real 0"
+                         " int 0xFFFFFFFF real 1 int 200 int 1\n"
+                         " ctot int 3 int 0xFF000000 real 1 int 1 int 1 int 160 int 1\nend\n";
+    SaveCompiled(scratch, source, "table_record", "colour-and-effects.trf");
 }
 
 // The text widgets' records: a label, a text on an image, a text field.
-void TextWidgetRecords()
+void TextWidgetRecords(const fs::path& scratch)
 {
     const char* source = "vers 2\n"
                          "record txwg 1 \"w\"\n text text \"Label\"\n fbld int 1\n fita int 0\n fudl int 1\n"
@@ -289,14 +308,7 @@ void TextWidgetRecords()
                          " txls text \"list\"\n txlx int 1\n vsbl int 1\nend\n"
                          "record tewg 1 \"w\"\n text text \"Field\"\n txcl int 0xFF000000\n fsiz real 12\n"
                          " vsbl int 1\nend\n";
-    CResourceCompiler compiler;
-    if (compiler.Compile(source, "") == 0) {
-        gCMemFile out;
-        out.Copy(compiler.Output());
-        Save("widget_record", "text-widgets.trf", BytesOf(out));
-    } else {
-        std::fprintf(stderr, "text widget records: %s\n", compiler.Error().c_str());
-    }
+    SaveCompiled(scratch, source, "widget_record", "text-widgets.trf");
 }
 
 void StringFiles()
@@ -395,7 +407,8 @@ int main(int argc, char** argv)
     Streams();
     ResourceFiles(scratch);
     WidgetRecords(scratch);
-    TextWidgetRecords();
+    TextWidgetRecords(scratch);
+    TableRecords(scratch);
     StringFiles();
     RunLengthImages();
     WarpMaps();

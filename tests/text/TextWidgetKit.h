@@ -37,7 +37,7 @@ protected:
         m_pApp = std::make_unique<MessageApp>();
         ASSERT_EQ(RegisterTextWidgets(), 0);
     }
-    void TearDown() override { m_File.Close(); }
+    void TearDown() override { (void)m_File.Close(); }
 
     // Compiles the source into a resource file and opens it.
     gCFile* Compile(const std::string& source)
@@ -45,13 +45,13 @@ protected:
         CResourceCompiler compiler;
         EXPECT_EQ(compiler.Compile(source, ""), 0) << compiler.Error();
         const std::string path = m_Folder / "records.trf";
-        m_File.Close();
+        (void)m_File.Close();
         FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(compiler.Output().Data(), 1, size_t(compiler.Output().GetSize()), f);
         std::fclose(f);
         gCString name;
         name.CopyStringUtf8(path);
-        EXPECT_EQ(m_File.Open(name, 1), 0);
+        EXPECT_EQ(m_File.Open(name, kOpenReadOnly), 0);
         return &m_File;
     }
 

@@ -1,0 +1,37 @@
+// Table widget records ('tbwg') read from arbitrary resource files by id and
+// by name; each table that could be read is sized, filled and drawn, so that
+// the colour and effects its record set are exercised too.
+#include "ResourceFuzzFile.h"
+#include "raster/CImage.h"
+#include "text/CTableWidget.h"
+
+namespace {
+
+void Exercise(CTableWidget* table)
+{
+    if (!table)
+        return;
+    table->SetVisibility(1, 0);
+    table->SetSize(40, 30, 0);
+    table->SizeChanged();
+    table->SetRowCount(3, 0);
+    table->SelectRow(1, 0);
+    CImage image(64, 48);
+    const gCRect total = table->TotalArea();
+    table->PassRenderAreaTransparent(total, &image, 255);
+    delete table;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ResourceFuzzFile file(data, size);
+    if (!file.IsOpen())
+        return 0;
+    Exercise(CTableWidget::CreateFromRes(1, file.File(), file.Index()));
+    gCString name;
+    name.CopyString("w");
+    Exercise(CTableWidget::CreateFromRes(name, file.File(), nullptr));
+    return 0;
+}
