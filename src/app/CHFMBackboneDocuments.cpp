@@ -1,0 +1,362 @@
+// The backbone's switch: documents, painting files, undo, size and
+// resolution, recent files and file generations.
+#include "app/AppStrings.h"
+#include "app/CBackboneTool.h"
+#include "app/CDocumentHost.h"
+#include "app/CHFMBackbone.h"
+#include "framework/CAppBase.h"
+#include "base/ErrorCodes.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum : int {
+    kIdNewPainting = int(0xFF000002),
+    kIdSave = int(0xFF000003),
+    kIdOpen = int(0xFF000004),
+    kIdInfo = int(0xFF000005),
+    kIdUndo = int(0xFF000007),
+    kIdRedo = int(0xFF000008),
+    kIdChanged = int(0xFF00000D),
+    kIdModified = int(0xFF00000E),
+    kIdReloadColour = int(0xFF000013),
+    kIdSelectTool = int(0xFF000039),
+    kIdResize = int(0xFF001083),
+    kIdResolution = int(0xFF001084),
+    kIdUnit = int(0xFF001085),
+    kIdCanUndo = int(0xFF001086),
+    kIdCanRedo = int(0xFF001087),
+    kIdSavedNotice = int(0xFF00109E),
+    kIdSizeFailedNotice = int(0xFF0010A2),
+    kIdResizedNotice = int(0xFF0010B3),
+    kIdResizeStartNotice = int(0xFF0010B6),
+    kIdResizeSenderNotice = int(0xFF00114E),
+    kIdRotate90 = int(0xFF0011A1),
+    kIdRotate180 = int(0xFF0011A2),
+    kIdScratchFolder = int(0xFF0011AE),
+    kIdPaintingNotice = int(0xFF0011C7),
+    kIdGenerations = int(0xFF0011C8),
+    kIdNewDocument = int(0xFF00120F),
+    kIdDocumentNotice = int(0xFF001215),
+    kIdRecentAdd = int(0xFF0010D0),
+    kIdRecentRemove = int(0xFF0010D1),
+    kIdRecentCount = int(0xFF0010D2),
+    kIdRecentAt = int(0xFF0010D3),
+    kIdRecentLimit = int(0xFF0010D4),
+    kIdRecentClear = int(0xFF0010D5),
+};
+
+template <class T> T* As(int64_t value)
+{
+    return reinterpret_cast<T*>(uintptr_t(value));
+}
+
+float ClampResolution(float resolution)
+{
+    return std::isnan(resolution) ? 10.0f : std::clamp(resolution, 10.0f, 6000.0f);
+}
+
+} // namespace
+
+// The record a get of 0xFF0010D3 fills.
+struct SRecentFileAt {
+    int32_t nIndex;
+    gCString sText;
+};
+
+bool CHFMBackbone::SwitchDocument(int id, int64_t value, int set, SOutcome& out)
+{
+    SProjectInfo* info = m_pDocumentManager->ActiveInfo();
+    switch (id) {
+    case kIdNewPainting:
+        if (value && (out.rc = NewPainting(*As<SProjectInfo>(value))))
+            out.eNext = ENext::kReturn;
+        return true;
+    case kIdSave:
+        if (!info || !value) {
+            out = {ENext::kReturn, int(kErrInvalidObject)};
+        } else if (int rc = m_pDocumentManager->SaveProject(*As<SProjectInfo>(value)); rc == kErrNone) {
+            int32_t clean = 0;
+            OwnSet(kIdModified, int64_t(uintptr_t(&clean)));
+            SetUIData(kIdSavedNotice, this, 0);
+        } else if (rc != kErrHandled) {
+            out = {ENext::kReturn, rc};
+        }
+        return true;
+    case kIdOpen:
+        if (value)
+            out.rc = OpenPainting(*As<SProjectInfo>(value));
+        if (out.rc == kErrHandled || (out.rc && out.rc != kErrNotImplemented))
+            out.eNext = ENext::kReturn;
+        return true;
+    case kIdInfo:
+        if (!set && value)
+            *As<SProjectInfo*>(value) = info;
+        if (set)
+            out.eNext = ENext::kReturn;
+        return true;
+    case kIdUndo:
+    case kIdRedo:
+        if (info) {
+            if (m_pDocumentManager->InputInProgress()) {
+                out.eNext = ENext::kReturn;
+                return true;
+            }
+            m_pDocumentManager->DoUndoRedo(id == kIdUndo ? 1 : 0);
+            OwnSet(kIdChanged, 0);
+        }
+        return true;
+    case kIdChanged:
+        if (int32_t* modified = ModifiedFlag())
+            *modified = 1;
+        out.eNext = ENext::kReturn;
+        return true;
+    case kIdModified:
+        if (int32_t* modified = ModifiedFlag(); modified && value) {
+            if (set)
+                *modified = *As<const int32_t>(value);
+            else
+                *As<int32_t>(value) = *modified;
+        }
+        out.eNext = ENext::kReturn;
+        return true;
+    case kIdCanUndo:
+    case kIdCanRedo:
+        if (value)
+            *As<int32_t>(value) = !info ? 0 : id == kIdCanUndo ? m_pDocumentManager->CanUndo()
+                                                               : m_pDocumentManager->CanRedo();
+        return true;
+    case kIdNewDocument:
+        out.rc = NewDocument(As<SProjectInfo>(value));
+        if (out.rc)
+            out.eNext = ENext::kReturn;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CHFMBackbone::SwitchPainting(int id, int64_t value, int set, SOutcome& out)
+{
+    SProjectInfo* info = m_pDocumentManager->ActiveInfo();
+    switch (id) {
+    case kIdResolution:
+    case kIdUnit:
+        if (info && value) {
+            if (!set) {
+                if (id == kIdResolution)
+                    *As<float>(value) = info->rResolution;
+                else
+                    *As<int32_t>(value) = info->nUnit;
+            } else {
+                SetBackboneData(kIdChanged, this, 0);
+                if (id == kIdResolution)
+                    info->rResolution = ClampResolution(*As<const float>(value));
+                else
+                    info->nUnit = *As<const int32_t>(value);
+            }
+        }
+        return true;
+    case kIdResize:
+        if (info && value) {
+            SDocResize& size = *As<SDocResize>(value);
+            out.rc = ChangePaintingSize(m_pDocumentManager->ResizeDocument(size), size, true);
+        }
+        break;
+    case kIdRotate90:
+    case kIdRotate180:
+        if (info) {
+            const SDocResize size{id == kIdRotate90 ? info->nHeight : info->nWidth,
+                                  id == kIdRotate90 ? info->nWidth : info->nHeight, info->rResolution, info->nUnit};
+            const int rc = id == kIdRotate90 ? m_pDocumentManager->RotateDocument90(value == 0 ? 1 : 0)
+                                             : m_pDocumentManager->RotateDocument180();
+            out.rc = ChangePaintingSize(rc, size, id == kIdRotate90);
+        }
+        break;
+    case kIdScratchFolder:
+        if (value) {
+            if (set)
+                SetScratchDirectoryReference(*As<const gCFolderRef>(value));
+            else
+                *As<gCFolderRef>(value) = m_cScratchFolder;
+        }
+        return true;
+    case kIdGenerations:
+        if (value) {
+            if (set) {
+                const int32_t generations = *As<const int32_t>(value);
+                m_nGenerations = generations < 0 || generations > kMaxGenerations ? kMaxGenerations : generations;
+            } else {
+                *As<int32_t>(value) = m_nGenerations;
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+    if (out.rc)
+        out.eNext = ENext::kReturn;
+    return true;
+}
+
+// After a resize or rotation of the canvas: the info follows, the undo
+// buffers grow with it, and a failure undoes the partial change.
+int CHFMBackbone::ChangePaintingSize(int rcChange, const SDocResize& size, bool fResizeBuffers)
+{
+    SProjectInfo& info = *m_pDocumentManager->ActiveInfo();
+    SetUIData(kIdResizeStartNotice, nullptr, 0);
+    SetUIData(kIdResizeSenderNotice, this, 0);
+    int rc = rcChange;
+    if (!rc) {
+        info.nWidth = size.nWidth;
+        info.nHeight = size.nHeight;
+        TakeResolutionAndUnit(info, ClampResolution(size.rResolution), size.nUnit);
+        if (fResizeBuffers)
+            rc = m_pDocumentManager->ResizeBuffers(size.nWidth, size.nHeight);
+    }
+    if (rc) {
+        if (CAppBase* app = CAppBase::m_pApp)
+            app->ShowErrorMessage(rc, AppString(3000000251u));
+        m_pDocumentManager->DoUndoRedo(1);
+        SetUIData(kIdNewPainting, this, int64_t(uintptr_t(&info)));
+        SetUIData(kIdSizeFailedNotice, this, 1);
+        return rc;
+    }
+    SetUIData(kIdNewPainting, this, int64_t(uintptr_t(&info)));
+    SetUIData(kIdResizedNotice, nullptr, 0);
+    SetBackboneData(kIdChanged, this, 0);
+    return kErrNone;
+}
+
+void CHFMBackbone::TakeResolutionAndUnit(SProjectInfo& info, float resolution, int32_t unit)
+{
+    if (!(info.rResolution == resolution)) {
+        SetBackboneData(kIdResolution, this, int64_t(uintptr_t(&resolution)));
+        info.rResolution = resolution;
+    }
+    if (info.nUnit != unit) {
+        SetBackboneData(kIdUnit, this, int64_t(uintptr_t(&unit)));
+        info.nUnit = unit;
+    }
+}
+
+int CHFMBackbone::NewPainting(SProjectInfo& record)
+{
+    record.nWidth = std::min(record.nWidth, kMaxPaintingSide);
+    record.nHeight = std::min(record.nHeight, kMaxPaintingSide);
+    record.rResolution = ClampResolution(record.rResolution);
+    SProjectInfo* info = m_pDocumentManager->ActiveInfo();
+    if (!info)
+        return kErrInvalidObject;
+    info->nWidth = record.nWidth;
+    info->nHeight = record.nHeight;
+    info->sName = record.sName;
+    info->sFile = record.sFile;
+    TakeResolutionAndUnit(*info, record.rResolution, record.nUnit);
+    for (const auto& tool : m_cToolStore) {
+        tool->ResetStrokeCount();
+        if (tool->Type() == kToolClone)
+            tool->ResetCloneSource();
+    }
+    if (int rc = m_pDocumentManager->InitialiseUndo(record.nWidth, record.nHeight))
+        return rc;
+    OwnSet(kIdReloadColour, 0);
+    SetUIData(kIdDocumentNotice, m_pDocumentManager.get(), 0);
+    SetUIData(kIdPaintingNotice, nullptr, 0);
+    int32_t clean = 0;
+    OwnSet(kIdModified, int64_t(uintptr_t(&clean)));
+    SetUIData(kIdSavedNotice, this, 0);
+    return kErrNone;
+}
+
+int CHFMBackbone::OpenPainting(SProjectInfo& record)
+{
+    if (m_pDocumentManager->TestForOpenAndMakeActive(record))
+        return kErrHandled;
+    if (int rc = m_pDocumentManager->CreateNewDocument())
+        return rc;
+    m_pDocumentManager->SetEraser(GetTool(kToolEraser, 0));
+    const int rc = m_pDocumentManager->ImportProject(record);
+    int32_t clean = 0;
+    OwnSet(kIdModified, int64_t(uintptr_t(&clean)));
+    SetUIData(kIdSavedNotice, this, 0);
+    return rc;
+}
+
+int CHFMBackbone::NewDocument(SProjectInfo* record)
+{
+    const int32_t type = m_pCurrentTool ? m_pCurrentTool->Type() : int32_t(kToolOil);
+    if (int rc = m_pDocumentManager->CreateNewDocument())
+        return rc;
+    m_pDocumentManager->SetEraser(GetTool(kToolEraser, 0));
+    if (record)
+        OwnSet(kIdNewPainting, int64_t(uintptr_t(record)));
+    m_pDocumentManager->SelectCanvasTool(type);
+    return kErrNone;
+}
+
+// --- Recent files ------------------------------------------------------------------
+
+bool CHFMBackbone::SwitchRecentFiles(int id, int64_t value, int set, SOutcome& out)
+{
+    if (id < kIdRecentAdd || id > kIdRecentClear)
+        return false;
+    if (!value && id != kIdRecentClear && id != kIdRecentCount) {
+        out.eNext = ENext::kChainWithoutValue;
+        return true;
+    }
+    switch (id) {
+    case kIdRecentAdd:
+        AddRecentFile(*As<const gCString>(value));
+        break;
+    case kIdRecentRemove:
+        RemoveRecentFile(*As<const gCString>(value));
+        break;
+    case kIdRecentCount:
+        if (value && !set)
+            *As<int32_t>(value) = m_aRecentFiles.GetSize();
+        break;
+    case kIdRecentAt: {
+        SRecentFileAt& at = *As<SRecentFileAt>(value);
+        at.sText = at.nIndex >= 0 && at.nIndex < m_aRecentFiles.GetSize() ? m_aRecentFiles[at.nIndex] : gCString();
+        break;
+    }
+    case kIdRecentLimit:
+        if (set) {
+            m_nMaxRecentFiles = std::clamp(*As<const int32_t>(value), 0, kMaxRecentFilesLimit);
+            CutRecentFiles();
+        } else {
+            *As<int32_t>(value) = m_nMaxRecentFiles;
+        }
+        break;
+    default:
+        m_aRecentFiles.RemoveAll();
+        break;
+    }
+    return true;
+}
+
+void CHFMBackbone::AddRecentFile(gCString path)
+{
+    TrimBlanks(path);
+    m_aRecentFiles.InsertAt(0, path);
+    for (int i = m_aRecentFiles.GetSize() - 1; i >= 1; --i)
+        if (gCString::CompareStringsNoCase(m_aRecentFiles[i], path) == 0)
+            m_aRecentFiles.RemoveAt(i, 1);
+    CutRecentFiles();
+}
+
+void CHFMBackbone::RemoveRecentFile(gCString path)
+{
+    TrimBlanks(path);
+    for (int i = m_aRecentFiles.GetSize() - 1; i >= 0; --i)
+        if (gCString::CompareStringsNoCase(m_aRecentFiles[i], path) == 0)
+            m_aRecentFiles.RemoveAt(i, 1);
+}
+
+void CHFMBackbone::CutRecentFiles()
+{
+    if (m_aRecentFiles.GetSize() > m_nMaxRecentFiles)
+        m_aRecentFiles.RemoveAt(m_nMaxRecentFiles, m_aRecentFiles.GetSize() - m_nMaxRecentFiles);
+}
