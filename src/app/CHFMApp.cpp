@@ -2,6 +2,7 @@
 #include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CAppWindowGeometry.h"
+#include "app/CHFMBackbone.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
@@ -85,6 +86,7 @@ CHFMApp::CHFMApp() {
 }
 
 CHFMApp::~CHFMApp() {
+    m_pBackbone.reset();
     gCFont::ShutDownManager();
     ClearLanguageFolders();
 }
@@ -100,6 +102,8 @@ int CHFMApp::Initialize(gCString commandLine) {
     scratchPath.CopyStringUtf8(scratch);
     m_cScratchFolder.SetReference(scratchPath);
     if (int rc = InitPreferences())
+        return rc;
+    if (int rc = InitBackbone())
         return rc;
     CBackdrop* backdrop = MakeMainBackdrop(m_rUIScale);
     if (!backdrop) {
@@ -129,6 +133,22 @@ int CHFMApp::InitPreferences() {
     m_rUIScale = ScaleFactorForWindowAtPoint(position);
     m_pFileLocations = std::make_unique<CPV3FileLocationManager>();
     return m_pFileLocations->SetupManager(m_pPreferences.get());
+}
+
+std::unique_ptr<CBackboneParts> CHFMApp::NewBackboneParts() {
+    return std::make_unique<CBackboneParts>();
+}
+
+// Without a backbone nothing can be painted, so its failure ends start-up.
+int CHFMApp::InitBackbone() {
+    m_pBackbone = std::make_unique<CHFMBackbone>(NewBackboneParts());
+    gCCmdTarget::SetBackboneModule(m_pBackbone.get());
+    if (int rc = m_pBackbone->InitBackbone()) {
+        gCCmdTarget::SetBackboneModule(nullptr);
+        m_pBackbone.reset();
+        return rc;
+    }
+    return kErrNone;
 }
 
 int CHFMApp::ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen, bool& fPositionStored) {
@@ -247,6 +267,20 @@ int CHFMApp::OpenLaunchFiles(const gCString& commandLine) {
     if (backdrop)
         backdrop->SetRedrawPrevented(0);
     return kErrNone;
+}
+
+void CHFMApp::StylusIDChanged(uint64_t id) {
+    if (m_pBackbone)
+        m_pBackbone->StylusIDChanged(&id);
+}
+
+void CHFMApp::StylusFingerWheelChanged(float wheel) {
+    if (m_pBackbone)
+        m_pBackbone->StylusFingerWheelChanged(wheel);
+}
+
+int CHFMApp::Heartbeat() {
+    return m_pBackbone ? m_pBackbone->Heartbeat() : int(kErrNone);
 }
 
 int CHFMApp::OSFilesDropped(gCArray<gCString> names) {

@@ -7,6 +7,8 @@
 #include <memory>
 
 class CBackdrop;
+class CBackboneParts;
+class CHFMBackbone;
 class CPV3FileLocationManager;
 class CPV3PersistencyManager;
 class CTextList;
@@ -39,6 +41,10 @@ public:
     int Message(uint32_t id, void* data, uint64_t size) override;
     int OSFilesDropped(gCArray<gCString> names) override;
     int ShowErrorMessage(int code, gCString detail) override;
+    // The pen and its finger wheel, and the heartbeat, go to the backbone.
+    void StylusIDChanged(uint64_t id) override;
+    void StylusFingerWheelChanged(float wheel) override;
+    int Heartbeat() override;
 
     // --- Quitting ---
     int DoOSShutDown() override;
@@ -71,6 +77,7 @@ public:
     const gCFolderRef& ScratchFolder() const { return m_cScratchFolder; }
     float ExportQuality() const { return m_rExportQuality; }
     int ModalCount() const { return m_nModalCount; }
+    CHFMBackbone* Backbone() const { return m_pBackbone.get(); }
     CPV3PersistencyManager* Preferences() const { return m_pPreferences.get(); }
     CPV3FileLocationManager* FileLocations() const { return m_pFileLocations.get(); }
     // The window size handed to the interface before it is limited.
@@ -79,6 +86,8 @@ public:
     int WritePreferences();
 
 protected:
+    // The parts the backbone owns that higher layers provide.
+    virtual std::unique_ptr<CBackboneParts> NewBackboneParts();
     // Opens the files as the drop manager does (fAtLaunch at start-up).
     virtual int HandleDropFiles(gCArray<gCString>& files, int fAtLaunch) { return kErrNone; }
     // Saves the active document as File Save does; until documents can be
@@ -87,6 +96,7 @@ protected:
 
 private:
     int InitPreferences();
+    int InitBackbone();
     int OpenLaunchFiles(const gCString& commandLine);
     int ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen, bool& fPositionStored);
     int AskAboutModifiedDocument(int32_t id);
@@ -103,6 +113,7 @@ private:
     int32_t m_fMultiDocument = 1;
     gCArray<gCString> m_aLaunchFiles;
     // Held here until the interface manager that owns them exists.
+    std::unique_ptr<CHFMBackbone> m_pBackbone;
     std::unique_ptr<CPV3PersistencyManager> m_pPreferences;
     std::unique_ptr<CPV3FileLocationManager> m_pFileLocations;
     int32_t m_fHighResDisplay = 0;

@@ -13,6 +13,8 @@
 
 class CBackboneTool;
 class CDocumentHost;
+struct SDocResize;
+struct SProjectInfo;
 class gCStream;
 
 // The application's central controller and the backbone module of the data

@@ -32,7 +32,7 @@ public:
     static constexpr uint32_t kKindNames[4] = {3000000782u, 3000000783u, 3000000784u, 3000000785u};
 
     CStylusState();
-    ~CStylusState() override;
+    ~CStylusState();
     CStylusState(const CStylusState&) = delete;
     CStylusState& operator=(const CStylusState&) = delete;
 
