@@ -1,5 +1,7 @@
 #pragma once
 #include "app/CBackboneParts.h"
+#include "app/CBackboneTool.h"
+#include "app/CDocumentHost.h"
 #include "app/CColourHi.h"
 #include "app/CStylusState.h"
 #include "base/CTimer.h"
@@ -11,10 +13,6 @@
 #include <memory>
 #include <vector>
 
-class CBackboneTool;
-class CDocumentHost;
-struct SDocResize;
-struct SProjectInfo;
 class gCStream;
 
 // The application's central controller and the backbone module of the data
