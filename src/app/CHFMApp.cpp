@@ -198,11 +198,10 @@ int CHFMApp::CreateAppWindow(CBackdrop* backdrop) {
     gCRect paintingScreen;
     gDesktopRectForPoint(paintingScreen, CentreOf(gCPoint{r.left, r.top}, windowSize), 0);
     const gCPoint painting = FirstPaintingSize(m_rUIScale, windowSize, fFullScreen != 0, paintingScreen, 0);
-    const gCString name = AppEntry(kFirstPaintingName);
-    SFirstPaintingInfo info;
+    SProjectInfo info;
     info.nWidth = painting.x;
     info.nHeight = painting.y;
-    info.pszName = reinterpret_cast<const char16_t*>(name.Units());
+    info.sName = AppEntry(kFirstPaintingName);
     SetBackboneData(int(kDataStartFirstPainting), &info, sizeof info);
 
     const int rc = MakeWindow(backdrop, -1, WindowFlags(fFullScreen != 0, fitted.fUsePosition),

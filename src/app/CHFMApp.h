@@ -88,6 +88,8 @@ public:
 protected:
     // The parts the backbone owns that higher layers provide.
     virtual std::unique_ptr<CBackboneParts> NewBackboneParts();
+    // Makes the backbone, registers it as the backbone module and sets it up.
+    virtual int InitBackbone();
     // Opens the files as the drop manager does (fAtLaunch at start-up).
     virtual int HandleDropFiles(gCArray<gCString>& files, int fAtLaunch) { return kErrNone; }
     // Saves the active document as File Save does; until documents can be
@@ -96,7 +98,6 @@ protected:
 
 private:
     int InitPreferences();
-    int InitBackbone();
     int OpenLaunchFiles(const gCString& commandLine);
     int ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen, bool& fPositionStored);
     int AskAboutModifiedDocument(int32_t id);

@@ -90,7 +90,7 @@ int CHFMBackbone::CreateRenderer()
     m_pRenderer = m_pParts->NewRenderer();
     int rc = m_pRenderer ? m_pRenderer->SetupRenderer() : int(kErrCreateObject);
     if (!rc)
-        rc = ProcessData(kIdRendererChanged, this, 0, 0);
+        rc = ProcessData(kIdRendererChanged, nullptr, 0, 0);
     if (rc)
         m_pRenderer.reset();
     return rc;
@@ -157,41 +157,35 @@ void CHFMBackbone::SetScratchDirectoryReference(const gCFolderRef& folder)
 
 // --- Dispatch -------------------------------------------------------------------------
 
-int CHFMBackbone::ProcessData(int id, const void* sender, int64_t value, int set)
+// The value is the address of a record and its size in bytes, as every
+// caller of the buses passes it; numbers travel as the address of one.
+int CHFMBackbone::ProcessData(int id, const void* data, int64_t size, int set)
 {
     if (IsOneOf(id, kCollabIds))
-        return AppClosing() ? int(kErrNone) : m_aModules[kCollab]->ProcessData(id, sender, value, set);
+        return AppClosing() ? int(kErrNone) : m_aModules[kCollab]->ProcessData(id, data, size, set);
     if (IsOneOf(id, kDocumentListIds) && AppClosing())
-        m_pDocumentManager->ProcessData(id, sender, value, set);
+        m_pDocumentManager->ProcessData(id, data, size, set);
+    const SArg arg{data, size};
     SOutcome out;
-    const bool handled = SwitchDocument(id, value, set, out) || SwitchRecentFiles(id, value, set, out) ||
-                         SwitchPainting(id, value, set, out) || SwitchTool(id, value, set, out) ||
-                         SwitchColour(id, sender, value, set, out) || SwitchSettings(id, value, set, out) ||
-                         SwitchStylus(id, value, set, out);
-    (void)handled;
-    if (out.eNext == ENext::kReturn)
+    SwitchDocument(id, arg, set, out) || SwitchRecentFiles(id, arg, set, out) || SwitchPainting(id, arg, set, out) ||
+        SwitchTool(id, arg, set, out) || SwitchColour(id, arg, set, out) || SwitchSettings(id, arg, set, out) ||
+        SwitchStylus(id, arg, set, out);
+    if (out.eNext == ENext::kReturn || AppClosing())
         return out.rc;
-    if (AppClosing())
-        return out.rc;
-    const int rc = PassDownChain(id, sender, out.eNext == ENext::kChainWithoutValue ? 0 : value, set);
+    const int rc = PassDownChain(id, out.eNext == ENext::kChainWithoutValue ? SArg{} : arg, set);
     return rc ? rc : out.rc;
 }
 
-int CHFMBackbone::PassDownChain(int id, const void* sender, int64_t value, int set)
+int CHFMBackbone::PassDownChain(int id, const SArg& arg, int set)
 {
     gCCmdTarget* chain[] = {m_aModules[kOverlay].get(), m_pDocumentManager.get(), m_pRenderer.get(),
                             m_aModules[kStickers].get(), m_pCurrentTool, m_aModules[kPlugins].get(),
                             m_aModules[kGradients].get(), m_aModules[kTextures].get(), m_aModules[kCollab].get()};
     for (gCCmdTarget* member : chain)
         if (member)
-            if (int rc = member->ProcessData(id, sender, value, set))
+            if (int rc = member->ProcessData(id, arg.pData, arg.nSize, set))
                 return rc;
-    return set ? SetUIData(id, sender, value) : int(kErrNone);
-}
-
-int CHFMBackbone::OwnSet(int id, int64_t value)
-{
-    return ProcessData(id, this, value, 1);
+    return set ? SetUIData(id, arg.pData, arg.nSize) : int(kErrNone);
 }
 
 int32_t* CHFMBackbone::ModifiedFlag()

@@ -49,7 +49,7 @@ public:
     int StylusFingerWheelChanged(float value);
     void SetScratchDirectoryReference(const gCFolderRef& folder);
 
-    int ProcessData(int id, const void* sender, int64_t value, int set) override;
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
 
     // --- Per-pen states ---
@@ -70,6 +70,31 @@ public:
     std::vector<std::unique_ptr<CStylusState>>& StylusStates() { return m_aStylusStates; }
     uint64_t CurrentStylusID() const { return m_nCurrentStylusID; }
 
+    // A bus value: the address of the record and its size in bytes. A
+    // record shorter than its type is treated as missing.
+    struct SArg {
+        const void* pData = nullptr;
+        int64_t nSize = 0;
+        template <class T> T* Record() const {
+            return pData && nSize >= int64_t(sizeof(T)) ? static_cast<T*>(const_cast<void*>(pData)) : nullptr;
+        }
+        template <class T> bool Read(T& v) const {
+            const T* p = Record<T>();
+            if (p)
+                v = *p;
+            return p != nullptr;
+        }
+        template <class T> bool Write(const T& v) const {
+            T* p = Record<T>();
+            if (p)
+                *p = v;
+            return p != nullptr;
+        }
+        // A get writes the member out; a set reads it in.
+        template <class T> bool Exchange(T& member, int set) const { return set ? Read(member) : Write(member); }
+    };
+    template <class T> static SArg ArgOf(T& v) { return SArg{&v, int64_t(sizeof(T))}; }
+
 private:
     // Where an id goes after the switch.
     enum class ENext { kChain, kChainWithoutValue, kReturn };
@@ -78,17 +103,18 @@ private:
         int rc = kErrNone;
     };
 
-    int PassDownChain(int id, const void* sender, int64_t value, int set);
-    int OwnSet(int id, int64_t value);
+    int PassDownChain(int id, const SArg& arg, int set);
+    template <class T> int OwnSet(int id, T& v) { return ProcessData(id, &v, sizeof(T), 1); }
+    int OwnSet(int id) { return ProcessData(id, nullptr, 0, 1); }
 
     // The switch, in parts (CHFMBackboneDocuments.cpp, CHFMBackboneTools.cpp).
-    bool SwitchDocument(int id, int64_t value, int set, SOutcome& out);
-    bool SwitchRecentFiles(int id, int64_t value, int set, SOutcome& out);
-    bool SwitchPainting(int id, int64_t value, int set, SOutcome& out);
-    bool SwitchTool(int id, int64_t value, int set, SOutcome& out);
-    bool SwitchColour(int id, const void* sender, int64_t value, int set, SOutcome& out);
-    bool SwitchSettings(int id, int64_t value, int set, SOutcome& out);
-    bool SwitchStylus(int id, int64_t value, int set, SOutcome& out);
+    bool SwitchDocument(int id, const SArg& arg, int set, SOutcome& out);
+    bool SwitchRecentFiles(int id, const SArg& arg, int set, SOutcome& out);
+    bool SwitchPainting(int id, const SArg& arg, int set, SOutcome& out);
+    bool SwitchTool(int id, const SArg& arg, int set, SOutcome& out);
+    bool SwitchColour(int id, const SArg& arg, int set, SOutcome& out);
+    bool SwitchSettings(int id, const SArg& arg, int set, SOutcome& out);
+    bool SwitchStylus(int id, const SArg& arg, int set, SOutcome& out);
 
     int NewPainting(SProjectInfo& record);
     int OpenPainting(SProjectInfo& record);

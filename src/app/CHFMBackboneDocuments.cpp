@@ -1,6 +1,7 @@
 // The backbone's switch: documents, painting files, undo, size and
 // resolution, recent files and file generations.
 #include "app/AppStrings.h"
+#include "app/BackboneRecords.h"
 #include "app/CBackboneTool.h"
 #include "app/CDocumentHost.h"
 #include "app/CHFMBackbone.h"
@@ -47,11 +48,6 @@ enum : int {
     kIdRecentClear = int(0xFF0010D5),
 };
 
-template <class T> T* As(int64_t value)
-{
-    return reinterpret_cast<T*>(uintptr_t(value));
-}
-
 float ClampResolution(float resolution)
 {
     return std::isnan(resolution) ? 10.0f : std::clamp(resolution, 10.0f, 6000.0f);
@@ -59,41 +55,36 @@ float ClampResolution(float resolution)
 
 } // namespace
 
-// The record a get of 0xFF0010D3 fills.
-struct SRecentFileAt {
-    int32_t nIndex;
-    gCString sText;
-};
-
-bool CHFMBackbone::SwitchDocument(int id, int64_t value, int set, SOutcome& out)
+bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& out)
 {
     SProjectInfo* info = m_pDocumentManager->ActiveInfo();
+    int32_t* modified = ModifiedFlag();
     switch (id) {
     case kIdNewPainting:
-        if (value && (out.rc = NewPainting(*As<SProjectInfo>(value))))
+        if (SProjectInfo* record = arg.Record<SProjectInfo>(); record && (out.rc = NewPainting(*record)))
             out.eNext = ENext::kReturn;
         return true;
     case kIdSave:
-        if (!info || !value) {
+        if (SProjectInfo* record = arg.Record<SProjectInfo>(); !info || !record) {
             out = {ENext::kReturn, int(kErrInvalidObject)};
-        } else if (int rc = m_pDocumentManager->SaveProject(*As<SProjectInfo>(value)); rc == kErrNone) {
+        } else if (int rc = m_pDocumentManager->SaveProject(*record); rc == kErrNone) {
             int32_t clean = 0;
-            OwnSet(kIdModified, int64_t(uintptr_t(&clean)));
-            SetUIData(kIdSavedNotice, this, 0);
+            OwnSet(kIdModified, clean);
+            SetUIData(kIdSavedNotice, nullptr, 0);
         } else if (rc != kErrHandled) {
             out = {ENext::kReturn, rc};
         }
         return true;
     case kIdOpen:
-        if (value)
-            out.rc = OpenPainting(*As<SProjectInfo>(value));
-        if (out.rc == kErrHandled || (out.rc && out.rc != kErrNotImplemented))
+        if (SProjectInfo* record = arg.Record<SProjectInfo>())
+            out.rc = OpenPainting(*record);
+        if (out.rc == kErrHandled)
             out.eNext = ENext::kReturn;
         return true;
     case kIdInfo:
-        if (!set && value)
-            *As<SProjectInfo*>(value) = info;
-        if (set)
+        if (!set)
+            arg.Write(info);
+        else
             out.eNext = ENext::kReturn;
         return true;
     case kIdUndo:
@@ -104,32 +95,25 @@ bool CHFMBackbone::SwitchDocument(int id, int64_t value, int set, SOutcome& out)
                 return true;
             }
             m_pDocumentManager->DoUndoRedo(id == kIdUndo ? 1 : 0);
-            OwnSet(kIdChanged, 0);
+            OwnSet(kIdChanged);
         }
         return true;
     case kIdChanged:
-        if (int32_t* modified = ModifiedFlag())
+        if (modified)
             *modified = 1;
         out.eNext = ENext::kReturn;
         return true;
     case kIdModified:
-        if (int32_t* modified = ModifiedFlag(); modified && value) {
-            if (set)
-                *modified = *As<const int32_t>(value);
-            else
-                *As<int32_t>(value) = *modified;
-        }
+        if (modified)
+            arg.Exchange(*modified, set);
         out.eNext = ENext::kReturn;
         return true;
     case kIdCanUndo:
     case kIdCanRedo:
-        if (value)
-            *As<int32_t>(value) = !info ? 0 : id == kIdCanUndo ? m_pDocumentManager->CanUndo()
-                                                               : m_pDocumentManager->CanRedo();
+        arg.Write(!info ? 0 : id == kIdCanUndo ? m_pDocumentManager->CanUndo() : m_pDocumentManager->CanRedo());
         return true;
     case kIdNewDocument:
-        out.rc = NewDocument(As<SProjectInfo>(value));
-        if (out.rc)
+        if ((out.rc = NewDocument(arg.Record<SProjectInfo>())))
             out.eNext = ENext::kReturn;
         return true;
     default:
@@ -137,60 +121,46 @@ bool CHFMBackbone::SwitchDocument(int id, int64_t value, int set, SOutcome& out)
     }
 }
 
-bool CHFMBackbone::SwitchPainting(int id, int64_t value, int set, SOutcome& out)
+bool CHFMBackbone::SwitchPainting(int id, const SArg& arg, int set, SOutcome& out)
 {
     SProjectInfo* info = m_pDocumentManager->ActiveInfo();
     switch (id) {
     case kIdResolution:
     case kIdUnit:
-        if (info && value) {
-            if (!set) {
-                if (id == kIdResolution)
-                    *As<float>(value) = info->rResolution;
-                else
-                    *As<int32_t>(value) = info->nUnit;
-            } else {
-                SetBackboneData(kIdChanged, this, 0);
-                if (id == kIdResolution)
-                    info->rResolution = ClampResolution(*As<const float>(value));
-                else
-                    info->nUnit = *As<const int32_t>(value);
-            }
-        }
+        if (!info)
+            return true;
+        if (set)
+            SetBackboneData(kIdChanged, nullptr, 0);
+        if (id == kIdUnit)
+            arg.Exchange(info->nUnit, set);
+        else if (arg.Exchange(info->rResolution, set))
+            info->rResolution = ClampResolution(info->rResolution);
         return true;
     case kIdResize:
-        if (info && value) {
-            SDocResize& size = *As<SDocResize>(value);
-            out.rc = ChangePaintingSize(m_pDocumentManager->ResizeDocument(size), size, true);
-        }
+        if (SDocResize* size = arg.Record<SDocResize>(); info && size)
+            out.rc = ChangePaintingSize(m_pDocumentManager->ResizeDocument(*size), *size, true);
         break;
     case kIdRotate90:
     case kIdRotate180:
         if (info) {
+            int32_t anticlockwise = 0;
+            arg.Read(anticlockwise);
             const SDocResize size{id == kIdRotate90 ? info->nHeight : info->nWidth,
                                   id == kIdRotate90 ? info->nWidth : info->nHeight, info->rResolution, info->nUnit};
-            const int rc = id == kIdRotate90 ? m_pDocumentManager->RotateDocument90(value == 0 ? 1 : 0)
+            const int rc = id == kIdRotate90 ? m_pDocumentManager->RotateDocument90(anticlockwise == 0 ? 1 : 0)
                                              : m_pDocumentManager->RotateDocument180();
             out.rc = ChangePaintingSize(rc, size, id == kIdRotate90);
         }
         break;
     case kIdScratchFolder:
-        if (value) {
-            if (set)
-                SetScratchDirectoryReference(*As<const gCFolderRef>(value));
-            else
-                *As<gCFolderRef>(value) = m_cScratchFolder;
-        }
+        if (gCFolderRef* folder = arg.Record<gCFolderRef>(); folder && set)
+            SetScratchDirectoryReference(*folder);
+        else if (folder)
+            *folder = m_cScratchFolder;
         return true;
     case kIdGenerations:
-        if (value) {
-            if (set) {
-                const int32_t generations = *As<const int32_t>(value);
-                m_nGenerations = generations < 0 || generations > kMaxGenerations ? kMaxGenerations : generations;
-            } else {
-                *As<int32_t>(value) = m_nGenerations;
-            }
-        }
+        if (arg.Exchange(m_nGenerations, set) && (m_nGenerations < 0 || m_nGenerations > kMaxGenerations))
+            m_nGenerations = kMaxGenerations;
         return true;
     default:
         return false;
@@ -206,7 +176,7 @@ int CHFMBackbone::ChangePaintingSize(int rcChange, const SDocResize& size, bool 
 {
     SProjectInfo& info = *m_pDocumentManager->ActiveInfo();
     SetUIData(kIdResizeStartNotice, nullptr, 0);
-    SetUIData(kIdResizeSenderNotice, this, 0);
+    SetUIData(kIdResizeSenderNotice, nullptr, 0);
     int rc = rcChange;
     if (!rc) {
         info.nWidth = size.nWidth;
@@ -219,24 +189,25 @@ int CHFMBackbone::ChangePaintingSize(int rcChange, const SDocResize& size, bool 
         if (CAppBase* app = CAppBase::m_pApp)
             app->ShowErrorMessage(rc, AppString(3000000251u));
         m_pDocumentManager->DoUndoRedo(1);
-        SetUIData(kIdNewPainting, this, int64_t(uintptr_t(&info)));
-        SetUIData(kIdSizeFailedNotice, this, 1);
+        SetUIData(kIdNewPainting, &info, sizeof info);
+        const int32_t failed = 1;
+        SetUIData(kIdSizeFailedNotice, &failed, sizeof failed);
         return rc;
     }
-    SetUIData(kIdNewPainting, this, int64_t(uintptr_t(&info)));
+    SetUIData(kIdNewPainting, &info, sizeof info);
     SetUIData(kIdResizedNotice, nullptr, 0);
-    SetBackboneData(kIdChanged, this, 0);
+    SetBackboneData(kIdChanged, nullptr, 0);
     return kErrNone;
 }
 
 void CHFMBackbone::TakeResolutionAndUnit(SProjectInfo& info, float resolution, int32_t unit)
 {
     if (!(info.rResolution == resolution)) {
-        SetBackboneData(kIdResolution, this, int64_t(uintptr_t(&resolution)));
+        SetBackboneData(kIdResolution, &resolution, sizeof resolution);
         info.rResolution = resolution;
     }
     if (info.nUnit != unit) {
-        SetBackboneData(kIdUnit, this, int64_t(uintptr_t(&unit)));
+        SetBackboneData(kIdUnit, &unit, sizeof unit);
         info.nUnit = unit;
     }
 }
@@ -261,12 +232,12 @@ int CHFMBackbone::NewPainting(SProjectInfo& record)
     }
     if (int rc = m_pDocumentManager->InitialiseUndo(record.nWidth, record.nHeight))
         return rc;
-    OwnSet(kIdReloadColour, 0);
-    SetUIData(kIdDocumentNotice, m_pDocumentManager.get(), 0);
+    OwnSet(kIdReloadColour);
+    SetUIData(kIdDocumentNotice, nullptr, 0);
     SetUIData(kIdPaintingNotice, nullptr, 0);
     int32_t clean = 0;
-    OwnSet(kIdModified, int64_t(uintptr_t(&clean)));
-    SetUIData(kIdSavedNotice, this, 0);
+    OwnSet(kIdModified, clean);
+    SetUIData(kIdSavedNotice, nullptr, 0);
     return kErrNone;
 }
 
@@ -279,8 +250,8 @@ int CHFMBackbone::OpenPainting(SProjectInfo& record)
     m_pDocumentManager->SetEraser(GetTool(kToolEraser, 0));
     const int rc = m_pDocumentManager->ImportProject(record);
     int32_t clean = 0;
-    OwnSet(kIdModified, int64_t(uintptr_t(&clean)));
-    SetUIData(kIdSavedNotice, this, 0);
+    OwnSet(kIdModified, clean);
+    SetUIData(kIdSavedNotice, nullptr, 0);
     return rc;
 }
 
@@ -291,43 +262,46 @@ int CHFMBackbone::NewDocument(SProjectInfo* record)
         return rc;
     m_pDocumentManager->SetEraser(GetTool(kToolEraser, 0));
     if (record)
-        OwnSet(kIdNewPainting, int64_t(uintptr_t(record)));
+        OwnSet(kIdNewPainting, *record);
     m_pDocumentManager->SelectCanvasTool(type);
     return kErrNone;
 }
 
 // --- Recent files ------------------------------------------------------------------
 
-bool CHFMBackbone::SwitchRecentFiles(int id, int64_t value, int set, SOutcome& out)
+bool CHFMBackbone::SwitchRecentFiles(int id, const SArg& arg, int set, SOutcome& out)
 {
     if (id < kIdRecentAdd || id > kIdRecentClear)
         return false;
-    if (!value && id != kIdRecentClear && id != kIdRecentCount) {
-        out.eNext = ENext::kChainWithoutValue;
-        return true;
-    }
+    const gCString* path = arg.Record<gCString>();
+    SRecentFileAt* at = arg.Record<SRecentFileAt>();
     switch (id) {
     case kIdRecentAdd:
-        AddRecentFile(*As<const gCString>(value));
-        break;
     case kIdRecentRemove:
-        RemoveRecentFile(*As<const gCString>(value));
+        if (!path)
+            out.eNext = ENext::kChainWithoutValue;
+        else if (id == kIdRecentAdd)
+            AddRecentFile(*path);
+        else
+            RemoveRecentFile(*path);
         break;
     case kIdRecentCount:
-        if (value && !set)
-            *As<int32_t>(value) = m_aRecentFiles.GetSize();
+        if (!set)
+            arg.Write(int32_t(m_aRecentFiles.GetSize()));
         break;
-    case kIdRecentAt: {
-        SRecentFileAt& at = *As<SRecentFileAt>(value);
-        at.sText = at.nIndex >= 0 && at.nIndex < m_aRecentFiles.GetSize() ? m_aRecentFiles[at.nIndex] : gCString();
+    case kIdRecentAt:
+        if (!at)
+            out.eNext = ENext::kChainWithoutValue;
+        else
+            at->sText = at->nIndex >= 0 && at->nIndex < m_aRecentFiles.GetSize() ? m_aRecentFiles[at->nIndex]
+                                                                                : gCString();
         break;
-    }
     case kIdRecentLimit:
-        if (set) {
-            m_nMaxRecentFiles = std::clamp(*As<const int32_t>(value), 0, kMaxRecentFilesLimit);
+        if (!arg.Exchange(m_nMaxRecentFiles, set)) {
+            out.eNext = ENext::kChainWithoutValue;
+        } else if (set) {
+            m_nMaxRecentFiles = std::clamp(m_nMaxRecentFiles, 0, kMaxRecentFilesLimit);
             CutRecentFiles();
-        } else {
-            *As<int32_t>(value) = m_nMaxRecentFiles;
         }
         break;
     default:

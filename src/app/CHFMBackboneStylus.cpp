@@ -54,24 +54,24 @@ int CHFMBackbone::StylusIDChanged(const void* pIdentity)
         if (!IsUnkeptTool(m_pCurrentTool->Type()))
             if (int rc = StoreToolInState(*state))
                 return rc;
-        SetUIData(kIdStylusChanged, this, int64_t(old));
+        SetUIData(kIdStylusChanged, &old, sizeof old);
     }
     if (!pen) {
         m_nCurrentStylusID = 0;
-        SetUIData(kIdStylusChanged, this, 0);
+        SetUIData(kIdStylusChanged, &pen, sizeof pen);
         return kErrNone;
     }
     if (CStylusState* state = FindStylusState(pen)) {
         if (int rc = RestoreStylus(*state))
             return rc;
         m_nCurrentStylusID = pen;
-        SetUIData(kIdStylusChanged, this, int64_t(pen));
+        SetUIData(kIdStylusChanged, &pen, sizeof pen);
         return kErrNone;
     }
     m_aStylusStates.push_back(std::make_unique<CStylusState>());
     m_aStylusStates.back()->m_nStylusID = pen;
     m_nCurrentStylusID = pen;
-    SetUIData(kIdNewStylus, this, int64_t(pen));
+    SetUIData(kIdNewStylus, &pen, sizeof pen);
     return kErrNone;
 }
 
@@ -79,14 +79,14 @@ int CHFMBackbone::RestoreStylus(CStylusState& state)
 {
     if (!state.m_fRememberSettings || state.m_nToolType <= 0 || IsUnkeptTool(state.m_nToolType))
         return kErrNone;
-    SetBackboneData(kIdSelectTool, this, state.m_nToolType);
+    SetBackboneData(kIdSelectTool, &state.m_nToolType, sizeof state.m_nToolType);
     if (!m_pCurrentTool || m_pCurrentTool->Type() != state.m_nToolType)
         return kErrNone;
     m_pCurrentTool->ResetTool();
     state.m_cToolData.SetFilePos(0);
     m_pCurrentTool->LoadToolData(state.m_cToolData, 1);
-    SetBackboneData(kIdToolSettingsChanged, this, 0);
-    return SetBackboneData(kIdColour, this, int64_t(uintptr_t(&state.m_cColour)));
+    SetBackboneData(kIdToolSettingsChanged, nullptr, 0);
+    return SetBackboneData(kIdColour, &state.m_cColour, sizeof state.m_cColour);
 }
 
 int CHFMBackbone::AssignSettingsToStylus(int64_t pen)

@@ -1,4 +1,5 @@
 // The backbone's switch: tools, colour, settings and per-pen states.
+#include "app/BackboneRecords.h"
 #include "app/CBackboneTool.h"
 #include "app/CDocumentHost.h"
 #include "app/CHFMBackbone.h"
@@ -49,71 +50,38 @@ enum : int {
 };
 constexpr uint32_t kPropSize = 3000000100u;
 
-template <class T> T* As(int64_t value)
-{
-    return reinterpret_cast<T*>(uintptr_t(value));
-}
-
-// A get writes the member out; a set stores the value in it.
-template <class T> void Exchange(T& member, int64_t value, int set)
-{
-    if (!value)
-        return;
-    if (set)
-        member = *As<const T>(value);
-    else
-        *As<T>(value) = member;
-}
-
 } // namespace
 
-// What 0xFF0011B5 fills in.
-struct SStylusStateFind {
-    uint64_t nStylusID;
-    CStylusState* pState;
-};
-// What 0xFF001117 fills in.
-struct SToolRequest {
-    int32_t nType;
-    int32_t fCreate;
-    CBackboneTool* pTool;
-};
-
-bool CHFMBackbone::SwitchTool(int id, int64_t value, int set, SOutcome& out)
+bool CHFMBackbone::SwitchTool(int id, const SArg& arg, int set, SOutcome& out)
 {
     CBackboneTool* tool = m_pCurrentTool;
+    uint32_t primary = m_cCurrentColour.m_cPrimary.Pixel();
     switch (id) {
     case kIdStrokeDone:
-        if (tool && tool->AutoClean())
-            tool->ProcessData(kIdReloadColour, this, m_cCurrentColour.m_cPrimary.Pixel(), 1);
-        OwnSet(kIdChanged, 0);
+    case kIdReloadColour:
+        if (tool && (id == kIdReloadColour || tool->AutoClean()))
+            tool->ProcessData(kIdReloadColour, &primary, sizeof primary, 1);
+        if (id == kIdStrokeDone)
+            OwnSet(kIdChanged);
         return true;
     case kIdAutoClean:
-        if (tool && value) {
-            if (set)
-                tool->SetAutoClean(*As<const int32_t>(value));
-            else
-                *As<int32_t>(value) = tool->AutoClean();
-        }
-        return true;
-    case kIdReloadColour:
-        if (tool)
-            tool->ProcessData(kIdReloadColour, this, m_cCurrentColour.m_cPrimary.Pixel(), 1);
+        if (int32_t v = 0; tool && set && arg.Read(v))
+            tool->SetAutoClean(v);
+        else if (tool && !set)
+            arg.Write(int32_t(tool->AutoClean()));
         return true;
     case kIdGlobalWeight:
-        Exchange(m_rGlobalWeight, value, set);
-        m_rGlobalWeight = ClampUnit(m_rGlobalWeight);
+        if (arg.Exchange(m_rGlobalWeight, set))
+            m_rGlobalWeight = ClampUnit(m_rGlobalWeight);
         return true;
     case kIdToolWeight:
-        if (tool && value) {
-            if (set)
-                tool->SetToolWeight(*As<const float>(value));
-            else
-                *As<float>(value) = tool->ToolWeight();
-        }
+        if (float v = 0; tool && set && arg.Read(v))
+            tool->SetToolWeight(v);
+        else if (tool && !set)
+            arg.Write(tool->ToolWeight());
         return true;
     case kIdSelectTool:
-        if ((out.rc = SelectTool(int32_t(value))))
+        if (int32_t type = 0; arg.Read(type) && (out.rc = SelectTool(type)))
             out.eNext = ENext::kReturn;
         return true;
     case kIdDropTool:
@@ -122,48 +90,45 @@ bool CHFMBackbone::SwitchTool(int id, int64_t value, int set, SOutcome& out)
     case kIdToolType:
     case kIdHasSize:
     case kIdAutoCleanable:
-        if (!set && value)
-            *As<int32_t>(value) = !tool ? 0 : id == kIdToolType ? tool->Type()
-                                          : id == kIdHasSize    ? tool->HasToolProp(kPropSize)
-                                                                : tool->AutoCleanable();
-        if (set && id != kIdToolType)
+        if (!set)
+            arg.Write(int32_t(!tool                ? 0
+                              : id == kIdToolType  ? tool->Type()
+                              : id == kIdHasSize   ? tool->HasToolProp(kPropSize)
+                                                   : tool->AutoCleanable()));
+        else if (id != kIdToolType)
             out.eNext = ENext::kReturn;
         return true;
     case kIdToolStore:
-        if (!set && value)
-            *As<const void*>(value) = &m_cToolStore;
-        if (set)
+        if (!set)
+            arg.Write(static_cast<const void*>(&m_cToolStore));
+        else
             out.eNext = ENext::kReturn;
         return true;
     case kIdToolNotice:
         if (tool)
-            tool->ProcessData(kIdToolNotice, this, 0, 1);
+            tool->ProcessData(kIdToolNotice, nullptr, 0, 1);
         return true;
     case kIdMouseMode:
-        Exchange(m_fTabletMouseMode, value, set);
+        arg.Exchange(m_fTabletMouseMode, set);
         return true;
     case kIdCurrentTool:
-        if (!set && value)
-            *As<CBackboneTool*>(value) = tool;
+        if (!set)
+            arg.Write(tool);
         return true;
     case kIdGetTool:
-        if (value && As<SToolRequest>(value)->nType != -1) {
-            SToolRequest& request = *As<SToolRequest>(value);
-            request.pTool = GetTool(request.nType, request.fCreate);
-        } else {
+        if (SToolRequest* request = arg.Record<SToolRequest>(); request && request->nType != -1)
+            request->pTool = GetTool(request->nType, request->fCreate);
+        else
             out.eNext = ENext::kReturn;
-        }
         return true;
-    case kIdTransformMode: {
-        CBackboneTool* move = GetTool(kToolMove, 0);
-        if (!move || !value)
+    case kIdTransformMode:
+        if (CBackboneTool* move = GetTool(kToolMove, 0); !move || !arg.Record<int32_t>())
             out = {ENext::kReturn, int(kErrBadParam)};
         else if (set)
-            move->SetTransformMode(*As<const int32_t>(value));
+            move->SetTransformMode(*arg.Record<int32_t>());
         else
-            move->TransformMode(*As<int32_t>(value));
+            move->TransformMode(*arg.Record<int32_t>());
         return true;
-    }
     default:
         return false;
     }
@@ -199,16 +164,18 @@ int CHFMBackbone::SelectTool(int32_t type)
 
 // --- Colour --------------------------------------------------------------------------
 
-bool CHFMBackbone::SwitchColour(int id, const void* sender, int64_t value, int set, SOutcome& out)
+// A colour id's target: the whole colour, a point, its RGB or HLS triple,
+// its alpha or its packed pixel.
+bool CHFMBackbone::SwitchColour(int id, const SArg& arg, int set, SOutcome& out)
 {
     if (id == kIdMetallic) {
-        Exchange(m_cCurrentColour.m_rMetallic, value, set);
-        m_cCurrentColour.m_rMetallic = ClampUnit(m_cCurrentColour.m_rMetallic);
+        if (arg.Exchange(m_cCurrentColour.m_rMetallic, set))
+            m_cCurrentColour.m_rMetallic = ClampUnit(m_cCurrentColour.m_rMetallic);
         return true;
     }
     if (id < kIdColour || id > kIdSecondaryPixel)
         return false;
-    if (!value) {
+    if (!arg.pData) {
         out.eNext = ENext::kChainWithoutValue;
         return true;
     }
@@ -216,37 +183,39 @@ bool CHFMBackbone::SwitchColour(int id, const void* sender, int64_t value, int s
     CColourHi::CColourPoint& point = fPrimary ? m_cCurrentColour.m_cPrimary : m_cCurrentColour.m_cSecondary;
     const int field = fPrimary ? id - kIdPrimaryPoint : id - kIdSecondaryPoint; // 0 point .. 4 pixel
     const float metallic = m_cCurrentColour.m_rMetallic;
-    float* floats = As<float>(value);
+    using STriple = float[3];
+    STriple* triple = arg.Record<STriple>();
     if (id == kIdColour) {
-        Exchange(m_cCurrentColour, value, set);
+        arg.Exchange(m_cCurrentColour, set);
     } else if (field == 4) {
         if (!set)
-            *As<uint32_t>(value) = point.Pixel() | 0xFF000000u;
+            arg.Write(point.Pixel() | 0xFF000000u);
         out.eNext = set ? ENext::kChain : ENext::kReturn;
         return true;
     } else if (field == 0) {
-        Exchange(point, value, set);
+        arg.Exchange(point, set);
     } else if (field == 3) {
-        Exchange(point.a, value, set);
-        point.a = ClampUnit(point.a);
-    } else if (set) {
-        field == 1 ? point.SetRGB(floats[0], floats[1], floats[2]) : point.SetHLS(floats[0], floats[1], floats[2]);
-    } else {
+        if (arg.Exchange(point.a, set))
+            point.a = ClampUnit(point.a);
+    } else if (triple && set) {
+        field == 1 ? point.SetRGB((*triple)[0], (*triple)[1], (*triple)[2])
+                   : point.SetHLS((*triple)[0], (*triple)[1], (*triple)[2]);
+    } else if (triple) {
         const float* from = field == 1 ? &point.r : &point.h;
-        std::copy(from, from + 3, floats);
+        std::copy(from, from + 3, *triple);
     }
     out.eNext = ENext::kReturn;
     if (set) {
-        out.rc = SetBackboneData(kIdColourChanged, sender, int64_t(uintptr_t(&m_cCurrentColour)));
+        out.rc = SetBackboneData(kIdColourChanged, &m_cCurrentColour, sizeof m_cCurrentColour);
         if (!out.rc && id == kIdColour && metallic != m_cCurrentColour.m_rMetallic)
-            SetUIData(kIdMetallic, this, int64_t(uintptr_t(&m_cCurrentColour.m_rMetallic)));
+            SetUIData(kIdMetallic, &m_cCurrentColour.m_rMetallic, sizeof m_cCurrentColour.m_rMetallic);
     }
     return true;
 }
 
 // --- Settings and pens ---------------------------------------------------------------
 
-bool CHFMBackbone::SwitchSettings(int id, int64_t value, int set, SOutcome& out)
+bool CHFMBackbone::SwitchSettings(int id, const SArg& arg, int set, SOutcome& out)
 {
     int32_t* flag = id == kIdAutoUpdate      ? &m_fAutoUpdateCheck
                     : id == kIdScaleGesture  ? &m_fScaleGesture
@@ -255,42 +224,39 @@ bool CHFMBackbone::SwitchSettings(int id, int64_t value, int set, SOutcome& out)
                                              : nullptr;
     if (!flag)
         return false;
-    Exchange(*flag, value, set);
-    if (!value && id != kIdAutoUpdate)
+    if (!arg.Exchange(*flag, set) && id != kIdAutoUpdate)
         out.eNext = ENext::kChainWithoutValue;
     return true;
 }
 
-bool CHFMBackbone::SwitchStylus(int id, int64_t value, int set, SOutcome& out)
+bool CHFMBackbone::SwitchStylus(int id, const SArg& arg, int set, SOutcome& out)
 {
+    uint64_t pen = 0;
     switch (id) {
     case kIdStylusStates:
-        if (!set && value)
-            *As<const void*>(value) = &m_aStylusStates;
+        if (!set)
+            arg.Write(static_cast<const void*>(&m_aStylusStates));
         return true;
     case kIdStylusRemove:
-        RemoveStylusState(value);
-        return true;
     case kIdStylusAssign:
-        AssignSettingsToStylus(value);
-        return true;
     case kIdStylusClear:
-        ClearStylusSettings(value);
+        arg.Read(pen);
+        id == kIdStylusRemove   ? RemoveStylusState(int64_t(pen))
+        : id == kIdStylusAssign ? AssignSettingsToStylus(int64_t(pen))
+                                : ClearStylusSettings(int64_t(pen));
         return true;
     case kIdStylusFind:
-        if (!value) {
+        if (SStylusStateFind* find = arg.Record<SStylusStateFind>(); !find)
             out.eNext = ENext::kReturn;
-        } else if (CStylusState* state = FindStylusState(As<SStylusStateFind>(value)->nStylusID)) {
-            As<SStylusStateFind>(value)->pState = state;
-        }
+        else if (CStylusState* state = FindStylusState(find->nStylusID))
+            find->pState = state;
         return true;
     case kIdStylusCurrent:
-        if (!set && value)
-            *As<uint64_t>(value) = m_nCurrentStylusID;
+        if (!set)
+            arg.Write(m_nCurrentStylusID);
         return true;
     case kIdStylusTrack:
-        Exchange(m_fTrackStylusIDs, value, set);
-        if (set && !m_fTrackStylusIDs)
+        if (arg.Exchange(m_fTrackStylusIDs, set) && set && !m_fTrackStylusIDs)
             m_nCurrentStylusID = 0;
         return true;
     default:

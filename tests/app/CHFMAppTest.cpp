@@ -21,6 +21,12 @@ public:
     std::vector<std::pair<uint32_t, int>> m_aIds;
 };
 
+// The application with the test's recording backbone in place of its own.
+class RecordedApp : public CHFMApp {
+protected:
+    int InitBackbone() override { return kErrNone; }
+};
+
 TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
     ScratchUserFolders folders;
     auto backend = std::make_unique<platform::HeadlessBackend>();
@@ -29,7 +35,7 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
     Backbone backbone;
     gCCmdTarget::SetBackboneModule(&backbone);
     {
-        CHFMApp app;
+        RecordedApp app;
         app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
         EXPECT_EQ(app.MacType(), 0x50565447);
         EXPECT_EQ(gCImageCodec::Installed(), &gCImageIO::Codec()) << "images below the formats reach the codec";

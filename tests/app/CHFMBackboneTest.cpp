@@ -19,6 +19,12 @@ public:
     void StylusFingerWheelChanged(float v) override { wheel.push_back(v); }
     int SaveToolData(gCStream& s) override { return s.WriteInt32(Type() * 10); }
     int LoadToolData(gCStream& s, int) override { return s.ReadInt32(loaded); }
+    int ProcessData(int id, const void* data, int64_t size, int set) override {
+        if (id == int(0xFF000013) && size == 4)
+            reloaded = *static_cast<const uint32_t*>(data);
+        return kErrNone;
+    }
+    uint32_t reloaded = 0;
     int selected = 0, unselected = 0, loaded = 0;
     std::vector<float> wheel;
 };
@@ -64,9 +70,9 @@ protected:
         rc = backbone->InitBackbone();
     }
     FakeDocuments& Docs() { return static_cast<FakeDocuments&>(backbone->Documents()); }
-    template <class T> int Set(uint32_t id, T& v) { return gCCmdTarget::SetBackboneData(int(id), nullptr, int64_t(uintptr_t(&v))); }
-    template <class T> int Get(uint32_t id, T& v) { return gCCmdTarget::GetBackboneData(int(id), nullptr, int64_t(uintptr_t(&v))); }
-    int Select(int32_t type) { return gCCmdTarget::SetBackboneData(int(0xFF000039), nullptr, type); }
+    template <class T> int Set(uint32_t id, T& v) { return gCCmdTarget::SetBackboneData(int(id), &v, sizeof v); }
+    template <class T> int Get(uint32_t id, T& v) { return gCCmdTarget::GetBackboneData(int(id), &v, sizeof v); }
+    int Select(int32_t type) { return Set(0xFF000039, type); }
     FakeTool* Current() { return static_cast<FakeTool*>(backbone->CurrentTool()); }
 
     platform::ManualClock clock;
