@@ -1,5 +1,8 @@
 #include "app/CHFMBackbone.h"
+#include "base/gCImageCodec.h"
 #include "base/gCMemFile.h"
+#include "formats/gCImageIO.h"
+#include "raster/CImage.h"
 #include "base/gCPersistencyUtils.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -284,4 +287,48 @@ TEST_F(BackboneTest, DamagedStateKeepsTheOnesBefore) {
     backbone->StylusIDChanged(&none);
     backbone->RemoveStylusState(0);
     EXPECT_TRUE(backbone->StylusStates().empty());
+}
+
+TEST(StylusStateTest, KindNamesByMaskedIdentity) {
+    struct { uint64_t id; uint32_t want; } cases[] = {
+        {0x902, 3000000783u}, {0xF0000902, 3000000783u}, {0x804, 3000000784u}, {0x802, 3000000782u},
+        {0x906, 3000000785u}, {0, 3000000785u}};
+    for (auto c : cases) {
+        CStylusState state;
+        state.m_nStylusID = c.id;
+        EXPECT_EQ(state.GetStylusTypeNameID(), c.want) << std::hex << c.id;
+    }
+}
+
+TEST(StylusStateTest, AnImageRoundTripsAndABadOneFailsTheState) {
+    gCImageCodec::Install(&gCImageIO::Codec());
+    CStylusState state;
+    state.m_pImage = std::make_unique<CImage>(4, 3);
+    state.m_sPresetName = S(u"  Soft \r\n");
+    gCMemFile records;
+    ASSERT_EQ(state.PersistStylusState(&records), kErrNone);
+    records.SetFilePos(0);
+    CStylusState back;
+    ASSERT_EQ(back.InitialiseFromStream(&records), kErrNone);
+    ASSERT_NE(back.m_pImage, nullptr);
+    EXPECT_TRUE(back.m_sPresetName == S(u"Soft"));
+
+    gCMemFile bad;
+    const char junk[5] = {1, 2, 3, 4, 5};
+    gCPersistencyUtils::WritePersistencyBlock(&bad, CStylusState::kTagImage, junk, 5);
+    bad.SetFilePos(0);
+    EXPECT_EQ(back.InitialiseFromStream(&bad), kErrCreateObject);
+    EXPECT_EQ(back.m_pImage, nullptr);
+}
+
+TEST(StylusStateTest, ALengthPastTheEndOrNegativeIsRefused) {
+    for (int64_t length : {int64_t(-12), int64_t(1) << 40}) {
+        gCMemFile file;
+        file.WriteInt32(CStylusState::kTagToolData);
+        file.WriteInt64(length);
+        file.WriteInt32(0);
+        file.SetFilePos(0);
+        CStylusState state;
+        EXPECT_EQ(state.InitialiseFromStream(&file), kErrFileReadWrite) << length;
+    }
 }
