@@ -77,6 +77,9 @@ public:
     const gCFolderRef& ScratchFolder() const { return m_cScratchFolder; }
     float ExportQuality() const { return m_rExportQuality; }
     int ModalCount() const { return m_nModalCount; }
+    // The main backdrop has connected the interface.
+    void SetInterfaceReady() { m_fInterfaceReady = 1; }
+    int InterfaceReady() const { return m_fInterfaceReady; }
     CHFMBackbone* Backbone() const { return m_pBackbone.get(); }
     CPV3PersistencyManager* Preferences() const { return m_pPreferences.get(); }
     CPV3FileLocationManager* FileLocations() const { return m_pFileLocations.get(); }
