@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/CAppWindowGeometry.h"
 #include "app/CHFMBackbone.h"
+#include "app/CHFMBackdrop.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
@@ -58,7 +59,7 @@ gCString Text(const char16_t* text)
 // The main backdrop as its resource record builds it.
 CBackdrop* MakeMainBackdrop(float scale)
 {
-    CBackdrop* backdrop = CBackdrop::CreateFromRes(Text(u"Main backdrop"), nullptr, nullptr, scale);
+    CBackdrop* backdrop = CHFMBackdrop::CreateFromRes(Text(u"Main backdrop"), scale);
     if (!backdrop)
         return nullptr;
     if (CWidget* tile = backdrop->FindByName(Text(u"Start tile"))) {

@@ -49,6 +49,11 @@ int32_t RoundedTenth(int32_t side, int32_t least)
 CHFMBackdrop::CHFMBackdrop() = default;
 CHFMBackdrop::~CHFMBackdrop() = default;
 
+CHFMBackdrop* CHFMBackdrop::CreateFromRes(const gCString& name, float scale)
+{
+    return NewFromRes<CHFMBackdrop>(name, nullptr, nullptr, scale);
+}
+
 int CHFMBackdrop::SetupInterface()
 {
     SetBackboneData(kIdInterfaceStart, nullptr, 0);

@@ -26,6 +26,8 @@ public:
     };
 
     CHFMBackdrop();
+    // The main backdrop built from its named record; null on failure.
+    static CHFMBackdrop* CreateFromRes(const gCString& name, float scale);
     ~CHFMBackdrop() override;
 
     int SetupInterface() override;
