@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "support/TestStrings.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -331,4 +332,62 @@ TEST(StylusStateTest, ALengthPastTheEndOrNegativeIsRefused) {
         CStylusState state;
         EXPECT_EQ(state.InitialiseFromStream(&file), kErrFileReadWrite) << length;
     }
+}
+
+namespace {
+
+// Records the ids that reach the panes.
+class PaneRecorder : public gCCmdTarget {
+public:
+    PaneRecorder() { SetUIModule(this); }
+    ~PaneRecorder() override { SetUIModule(nullptr); }
+    int ProcessData(int id, const void*, int64_t, int) override {
+        ids.push_back(uint32_t(id));
+        return 0;
+    }
+    int Count(uint32_t id) const { return int(std::count(ids.begin(), ids.end(), id)); }
+    std::vector<uint32_t> ids;
+};
+
+} // namespace
+
+TEST_F(BackboneTest, AColourSetTellsThePanesAndTheMetallicNoticeOnlyOnChange) {
+    Make();
+    PaneRecorder panes;
+    CColourHi colour = backbone->CurrentColour();
+    Set(0xFF001191, colour);
+    EXPECT_EQ(panes.Count(0xFF001190), 1);
+    EXPECT_EQ(panes.Count(0xFF001081), 0);
+    EXPECT_EQ(panes.Count(0xFF001191), 0) << "a colour set returns before the chain";
+    colour.m_rMetallic = 0.5f;
+    Set(0xFF001191, colour);
+    EXPECT_EQ(panes.Count(0xFF001190), 2);
+    EXPECT_EQ(panes.Count(0xFF001081), 1);
+    // An unhandled set reaches the panes at the end of the chain; a get does not.
+    int32_t v = 1;
+    Set(0x12345678, v);
+    Get(0x12345679, v);
+    EXPECT_EQ(panes.Count(0x12345678), 1);
+    EXPECT_EQ(panes.Count(0x12345679), 0);
+}
+
+TEST_F(BackboneTest, PerspectiveAndLockedStatesKeepTheirTools) {
+    Make();
+    const uint64_t pen = 7, other = 8;
+    Select(4901);
+    backbone->StylusIDChanged(&pen);
+    Select(4904);
+    backbone->StylusIDChanged(&other);
+    backbone->StylusIDChanged(&pen);
+    Select(4924);
+    backbone->StylusIDChanged(&other);
+    EXPECT_EQ(backbone->StylusStates()[0]->m_nToolType, 4904) << "the perspective tool is not kept";
+    backbone->StylusStates()[0]->m_fLocked = 1;
+    backbone->StylusIDChanged(&pen);
+    Select(4916);
+    backbone->StylusIDChanged(&other);
+    EXPECT_EQ(backbone->StylusStates()[0]->m_nToolType, 4904) << "a locked state keeps its tool";
+    int32_t off = 0;
+    Set(0xFF0011BA, off);
+    EXPECT_EQ(backbone->CurrentStylusID(), 0u);
 }
