@@ -50,6 +50,13 @@ public:
     virtual int RotateDocument90(int) { return kErrNotImplemented; }
     virtual int RotateDocument180() { return kErrNotImplemented; }
     virtual int ResizeBuffers(int32_t, int32_t) { return kErrNone; }
+    // The painting file's earlier generations: keep up to n of them, count
+    // them, load the chosen one.
+    virtual int GenerationalAdvance(SProjectInfo&, int32_t) { return kErrNotImplemented; }
+    virtual int GenerationalGetAvailableCount(SProjectInfo&) { return 0; }
+    virtual int GenerationalLoadGeneration(SProjectInfo&) { return kErrNotImplemented; }
+    // The document's pixel snap, null without a document.
+    virtual int32_t* PixelSnap() { return nullptr; }
     // Passes a tool selection to the active canvas.
     virtual int SelectCanvasTool(int32_t) { return kErrNone; }
 };

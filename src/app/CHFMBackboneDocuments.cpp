@@ -6,6 +6,8 @@
 #include "app/CDocumentHost.h"
 #include "app/CHFMBackbone.h"
 #include "framework/CAppBase.h"
+#include "framework/CWindowBase.h"
+#include "widgets/CBackdrop.h"
 #include "base/ErrorCodes.h"
 #include <algorithm>
 #include <cmath>
@@ -39,6 +41,13 @@ enum : int {
     kIdPaintingNotice = int(0xFF0011C7),
     kIdGenerations = int(0xFF0011C8),
     kIdNewDocument = int(0xFF00120F),
+    kIdTracingImage = int(0xFF00002D),
+    kIdTracingImageLoaded = int(0xFF000032),
+    kIdGenerationAdvance = int(0xFF0011C9),
+    kIdGenerationCount = int(0xFF0011CA),
+    kIdGenerationLoad = int(0xFF0011CB),
+    kIdPixelSnap = int(0xFF0011D7),
+    kIdRepaintBackdrop = int(0xFF001298),
     kIdDocumentNotice = int(0xFF001215),
     kIdRecentAdd = int(0xFF0010D0),
     kIdRecentRemove = int(0xFF0010D1),
@@ -161,6 +170,30 @@ bool CHFMBackbone::SwitchPainting(int id, const SArg& arg, int set, SOutcome& ou
     case kIdGenerations:
         if (arg.Exchange(m_nGenerations, set) && (m_nGenerations < 0 || m_nGenerations > kMaxGenerations))
             m_nGenerations = kMaxGenerations;
+        return true;
+    case kIdGenerationAdvance:
+    case kIdGenerationCount:
+    case kIdGenerationLoad:
+        out.eNext = ENext::kReturn;
+        if (SProjectInfo* record = arg.Record<SProjectInfo>())
+            out.rc = id == kIdGenerationAdvance ? m_pDocumentManager->GenerationalAdvance(*record, m_nGenerations)
+                     : id == kIdGenerationCount ? m_pDocumentManager->GenerationalGetAvailableCount(*record)
+                                                : m_pDocumentManager->GenerationalLoadGeneration(*record);
+        return true;
+    case kIdPixelSnap:
+        if (int32_t* snap = m_pDocumentManager->PixelSnap(); snap && arg.Exchange(*snap, set))
+            *snap = std::clamp(*snap, 1, 100);
+        return true;
+    case kIdTracingImage:
+    case kIdTracingImageLoaded:
+        if (set)
+            OwnSet(kIdChanged);
+        return true;
+    case kIdRepaintBackdrop:
+        if (CAppBase::m_pMainWnd)
+            if (CBackdrop* backdrop = dynamic_cast<CBackdrop*>(CAppBase::m_pMainWnd->Backdrop()))
+                backdrop->PassRedraw();
+        OwnSet(kIdChanged);
         return true;
     default:
         return false;

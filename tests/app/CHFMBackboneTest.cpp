@@ -43,6 +43,10 @@ public:
     int InputInProgress() override { return input; }
     int DoUndoRedo(int undo) override { undos += undo ? 1 : 0; return kErrNone; }
     int TestForOpenAndMakeActive(const SProjectInfo& r) override { return r.sFile == info.sFile; }
+    int GenerationalAdvance(SProjectInfo&, int32_t n) override { kept = n; return kErrNone; }
+    int GenerationalGetAvailableCount(SProjectInfo&) override { return 4; }
+    int32_t* PixelSnap() override { return fCanvas ? &snap : nullptr; }
+    int32_t kept = -1, snap = 1;
     bool fCanvas;
     SProjectInfo info;
     int32_t modified = 0;
@@ -390,4 +394,24 @@ TEST_F(BackboneTest, PerspectiveAndLockedStatesKeepTheirTools) {
     int32_t off = 0;
     Set(0xFF0011BA, off);
     EXPECT_EQ(backbone->CurrentStylusID(), 0u);
+}
+
+TEST_F(BackboneTest, GenerationsAndPixelSnap) {
+    Make();
+    int32_t generations = 5;
+    Set(0xFF0011C8, generations);
+    SProjectInfo record;
+    EXPECT_EQ(Set(0xFF0011C9, record), kErrNone);
+    EXPECT_EQ(Docs().kept, 5);
+    EXPECT_EQ(Get(0xFF0011CA, record), 4);
+    for (auto [in, want] : {std::pair{0, 1}, {50, 50}, {500, 100}}) {
+        int32_t snap = in, out = 0;
+        Set(0xFF0011D7, snap);
+        Get(0xFF0011D7, out);
+        EXPECT_EQ(out, want) << in;
+    }
+    Docs().modified = 0;
+    int32_t any = 0;
+    Set(0xFF00002D, any);
+    EXPECT_EQ(Docs().modified, 1);
 }
