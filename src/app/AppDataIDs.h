@@ -32,4 +32,5 @@ enum EAppPrefsRecord : uint32_t {
     kPrefMultiThreading = 0xFF004200,
     kPrefScratchFolder = 0xFF004201,
     kPrefKeptGenerations = 0xFF004202,
+    kPrefStylusSettings = 0xFF004501,  // the per-pen states
 };

@@ -149,6 +149,11 @@ int CHFMApp::InitBackbone() {
         m_pBackbone.reset();
         return rc;
     }
+    gCMemFile pens;
+    if (m_pPreferences && m_pPreferences->GetPersistedData(kPrefStylusSettings, &pens) == kErrNone) {
+        pens.SetFilePos(0);
+        m_pBackbone->ReadPersistedStylusSettings(&pens, 0);
+    }
     return kErrNone;
 }
 
@@ -319,5 +324,7 @@ int CHFMApp::WritePreferences() {
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefMultiThreading), int(m_fMultiThreadEnabled));
     if (m_pFileLocations)
         m_pFileLocations->ProcessData(int(CPV3FileLocationManager::kWritePreferences), &records, 0, 1);
+    if (m_pBackbone)
+        m_pBackbone->PersistStylusSettings(&records);
     return m_pPreferences->SavePreferences(records);
 }
