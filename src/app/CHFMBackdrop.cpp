@@ -20,6 +20,7 @@ enum : int {
     kIdLayerKey = int(0xFF0010EF),
     kIdGeometryChange = int(0xFF0010A2),
     kIdZoom = int(0xFF00106D),
+    kIdRotation = int(0xFF00106E),
     kIdCanvasView = int(0xFF003023),
     kIdStopScript = int(0xF000000D),
     kIdFeet = int(0xFF001091),
@@ -155,9 +156,17 @@ int CHFMBackdrop::AnswerKey(CWidget*& taker, int32_t key)
     case kKeyF11:
     case kKeyF12:
         return kErrNone;
+    case kKeyF13:
+    case kKeyF14:
     case kKeyF15:
     case kKeyF16:
-        return ZoomKey(key);
+        return ViewKey(key);
+    case kKeyF17:
+    case kKeyF17 + 1:
+    case kKeyF17 + 2:
+    case kKeyF20:
+        // The canvas scrolls itself once it takes the wheel; the key is taken.
+        return kErrNone;
     case kKeyEscape:
         SetBackboneData(kIdStopScript, nullptr, 0);
         return kErrNone;
@@ -167,23 +176,26 @@ int CHFMBackdrop::AnswerKey(CWidget*& taker, int32_t key)
     }
 }
 
-// Each press starts from the zoom it reads; the step is 0.04 and the zoom
-// stays within 0.05..8.
-int CHFMBackdrop::ZoomKey(int32_t key)
+// F13 and F14 turn the view by 1/72 of a turn, F15 and F16 zoom it by 0.04
+// within 0.05..8; each press starts from the value it reads.
+int CHFMBackdrop::ViewKey(int32_t key)
 {
-    float zoom = 1.0f;
-    GetBackboneData(kIdZoom, &zoom, sizeof zoom);
+    const bool fZoom = key == kKeyF15 || key == kKeyF16;
+    const int id = fZoom ? kIdZoom : kIdRotation;
+    float value = fZoom ? 1.0f : 0.0f;
+    GetBackboneData(id, &value, sizeof value);
     SetRedrawPrevented(1);
     int32_t phase = 0;
     SetBackboneData(kIdGeometryChange, &phase, sizeof phase);
-    m_nZoomSteps += key == kKeyF16 ? 1 : -1;
-    zoom = std::clamp(zoom + float(m_nZoomSteps) * kZoomStep, kMinZoom, kMaxZoom);
-    SetBackboneData(kIdZoom, &zoom, sizeof zoom);
+    int32_t& steps = fZoom ? m_nZoomSteps : m_nRotateSteps;
+    steps += key == kKeyF16 || key == kKeyF13 ? 1 : -1;
+    value = fZoom ? std::clamp(value + float(steps) * kZoomStep, kMinZoom, kMaxZoom) : value + float(steps) / 72.0f;
+    SetBackboneData(id, &value, sizeof value);
     phase = 1;
     SetBackboneData(kIdGeometryChange, &phase, sizeof phase);
     SetRedrawPrevented(0);
     PassRedraw();
-    m_nZoomSteps = 0;
+    steps = 0;
     return kErrNone;
 }
 

@@ -51,7 +51,7 @@ public:
     int32_t FeetState() const { return m_nFeetState; }
 
 private:
-    int ZoomKey(int32_t key);
+    int ViewKey(int32_t key);
     int AnswerKey(CWidget*& taker, int32_t key);
 
     CWidget* m_pCanvasArea = nullptr;
@@ -62,6 +62,7 @@ private:
     int32_t m_fMarqueeShown = 1;
     int32_t m_nFeetState = 0;
     int32_t m_nZoomSteps = 0;
+    int32_t m_nRotateSteps = 0;
     SNotice m_cLastNotice;
     int m_nNoticesShown = 0;
     gCPoint m_ptRememberedSize{-1, -1};

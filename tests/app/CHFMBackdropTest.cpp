@@ -16,13 +16,15 @@ public:
     ~ViewBackbone() override { SetBackboneModule(nullptr); }
     int ProcessData(int id, const void* data, int64_t size, int set) override {
         ids.push_back(uint32_t(id));
-        if (id == int(0xFF00106D) && size == sizeof(float)) {
+        if ((id == int(0xFF00106D) || id == int(0xFF00106E)) && size == sizeof(float)) {
+            float& held = id == int(0xFF00106D) ? zoom : rotation;
             float* p = static_cast<float*>(const_cast<void*>(data));
-            set ? void(zoom = *p) : void(*p = zoom);
+            set ? void(held = *p) : void(*p = held);
         }
         return 0;
     }
     float zoom = 1.0f;
+    float rotation = 0.0f;
     std::vector<uint32_t> ids;
 };
 
@@ -61,6 +63,11 @@ TEST_F(BackdropTest, ZoomKeysStepFromTheCurrentZoom) {
     backbone.zoom = 0.06f;
     Key(CHFMBackdrop::kKeyF15);
     EXPECT_EQ(backbone.zoom, 0.05f);
+    Key(CHFMBackdrop::kKeyF13);
+    EXPECT_FLOAT_EQ(backbone.rotation, 1.0f / 72);
+    Key(CHFMBackdrop::kKeyF14);
+    Key(CHFMBackdrop::kKeyF14);
+    EXPECT_FLOAT_EQ(backbone.rotation, -1.0f / 72);
 }
 
 TEST_F(BackdropTest, KeyTable) {
@@ -69,6 +76,8 @@ TEST_F(BackdropTest, KeyTable) {
         {CHFMBackdrop::kKeyF12, true, 0},
         {CHFMBackdrop::kKeyEscape, true, 0xF000000D},
         {CHFMBackdrop::kKeyF4, false, 0},
+        {CHFMBackdrop::kKeyF20, true, 0},
+        {CHFMBackdrop::kKeyPageUp, false, 0},
         {'a', false, 0},
     };
     for (auto c : cases) {
