@@ -65,6 +65,7 @@ public:
     CBackboneTool* CurrentTool() const { return m_pCurrentTool; }
     const std::vector<std::unique_ptr<CBackboneTool>>& ToolStore() const { return m_cToolStore; }
     CBackboneRenderer* Renderer() const { return m_pRenderer.get(); }
+    CBackboneModule* Module(EModule module) const { return m_aModules[module].get(); }
     CDocumentHost& Documents() const { return *m_pDocumentManager; }
     const gCArray<gCString>& RecentFiles() const { return m_aRecentFiles; }
     std::vector<std::unique_ptr<CStylusState>>& StylusStates() { return m_aStylusStates; }

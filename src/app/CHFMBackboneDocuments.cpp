@@ -41,6 +41,7 @@ enum : int {
     kIdPaintingNotice = int(0xFF0011C7),
     kIdGenerations = int(0xFF0011C8),
     kIdNewDocument = int(0xFF00120F),
+    kIdInterfaceStart = int(0xFF000001),
     kIdTracingImage = int(0xFF00002D),
     kIdTracingImageLoaded = int(0xFF000032),
     kIdGenerationAdvance = int(0xFF0011C9),
@@ -69,6 +70,11 @@ bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& ou
     SProjectInfo* info = m_pDocumentManager->ActiveInfo();
     int32_t* modified = ModifiedFlag();
     switch (id) {
+    case kIdInterfaceStart:
+        // The plug-in manager joins the chain when the interface starts.
+        if (!m_aModules[kPlugins])
+            m_aModules[kPlugins] = m_pParts->NewModule(kPlugins);
+        return true;
     case kIdNewPainting:
         if (SProjectInfo* record = arg.Record<SProjectInfo>(); record && (out.rc = NewPainting(*record)))
             out.eNext = ENext::kReturn;

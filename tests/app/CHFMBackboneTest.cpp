@@ -104,6 +104,16 @@ TEST_F(BackboneTest, MakesTwentyFiveToolsWithACanvasAndTheEraserOnDemandWithout)
     EXPECT_EQ(backbone->CreateTool(4907), nullptr);
 }
 
+TEST_F(BackboneTest, ThePlugInManagerComesWithTheInterface) {
+    Make();
+    EXPECT_EQ(backbone->Module(CHFMBackbone::kPlugins), nullptr);
+    gCCmdTarget::SetBackboneData(int(0xFF000001), nullptr, 0);
+    CBackboneModule* plugins = backbone->Module(CHFMBackbone::kPlugins);
+    ASSERT_NE(plugins, nullptr);
+    gCCmdTarget::SetBackboneData(int(0xFF000001), nullptr, 0);
+    EXPECT_EQ(backbone->Module(CHFMBackbone::kPlugins), plugins);
+}
+
 TEST_F(BackboneTest, ARendererThatFailsLeavesNoRendererAndNoTools) {
     Make(true, kErrOutOfMemory);
     EXPECT_EQ(rc, kErrCreateObject);
