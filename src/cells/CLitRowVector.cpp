@@ -236,7 +236,7 @@ HWY_INLINE void Block(const CCellLighting& lighting, const CLitRow::SRings& ring
     for (size_t k = 0; k < hn::Lanes(di); ++k) {
         if (!aGlitter[k])
             continue;
-        const CPixel pxLane(uint32_t(aPixel[k]));
+        const CPixel pxLane{uint32_t(aPixel[k])};
         const uint32_t aChannels[3] = {pxLane.Red(), pxLane.Green(), pxLane.Blue()};
         for (int32_t i = 0; i < nLights; ++i)
             if (aSpecular[i][k] > 0)
