@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "app/CHFMBackbone.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/gCFRef.h"
 #include "base/gCPersistencyUtils.h"
@@ -389,6 +390,28 @@ void NetworkFrames()
     Save("net_frames", "three-messages", bytes);
 }
 
+// A stylus settings block with two pens, the second with tool data, a name
+// and an image, and the inner records of one pen alone.
+void StylusSettings()
+{
+    CHFMBackbone backbone;
+    for (uint64_t pen : {uint64_t(0x902), uint64_t(0x804)}) {
+        backbone.StylusIDChanged(&pen);
+    }
+    CStylusState& second = *backbone.StylusStates()[1];
+    second.m_nToolType = 4904;
+    second.m_cToolData.WriteInt32(1234);
+    second.m_sStylusName = Text("Fine pen");
+    second.m_cColour.m_rMetallic = 0.5f;
+    second.m_pImage = std::make_unique<CImage>(4, 3);
+    gCMemFile block;
+    backbone.PersistStylusSettings(&block);
+    Save("stylus", "two-pens", BytesOf(block));
+    gCMemFile one;
+    second.PersistStylusState(&one);
+    Save("stylus", "one-pen", BytesOf(one));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -413,5 +436,6 @@ int main(int argc, char** argv)
     RunLengthImages();
     WarpMaps();
     NetworkFrames();
+    StylusSettings();
     return 0;
 }

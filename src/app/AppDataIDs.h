@@ -4,7 +4,7 @@
 // The backbone data ids and preferences records that the application
 // object sends and reads.
 enum EAppDataID : uint32_t {
-    kDataStartFirstPainting = 0xFF000002,
+    kDataStartFirstPainting = 0xFF000002, // set: SProjectInfo
     kDataScratchFolder = 0xFF0011AE,
     kDataKeptGenerations = 0xFF0011C8,
     kDataDocumentCount = 0xFF001210,     // get: int32
@@ -32,13 +32,5 @@ enum EAppPrefsRecord : uint32_t {
     kPrefMultiThreading = 0xFF004200,
     kPrefScratchFolder = 0xFF004201,
     kPrefKeptGenerations = 0xFF004202,
-};
-
-// What kDataStartFirstPainting hands the backbone: the first painting's size
-// in pixels, its name and the stored unit.
-struct SFirstPaintingInfo {
-    int32_t nWidth = 800;
-    int32_t nHeight = 600;
-    const char16_t* pszName = nullptr; // valid for the call only
-    int32_t nUnit = 0;
+    kPrefStylusSettings = 0xFF004501,  // the per-pen states
 };

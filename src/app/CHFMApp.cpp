@@ -2,6 +2,8 @@
 #include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CAppWindowGeometry.h"
+#include "app/CHFMBackbone.h"
+#include "app/CHFMBackdrop.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
@@ -57,7 +59,7 @@ gCString Text(const char16_t* text)
 // The main backdrop as its resource record builds it.
 CBackdrop* MakeMainBackdrop(float scale)
 {
-    CBackdrop* backdrop = CBackdrop::CreateFromRes(Text(u"Main backdrop"), nullptr, nullptr, scale);
+    CBackdrop* backdrop = CHFMBackdrop::CreateFromRes(Text(u"Main backdrop"), scale);
     if (!backdrop)
         return nullptr;
     if (CWidget* tile = backdrop->FindByName(Text(u"Start tile"))) {
@@ -85,6 +87,7 @@ CHFMApp::CHFMApp() {
 }
 
 CHFMApp::~CHFMApp() {
+    m_pBackbone.reset();
     gCFont::ShutDownManager();
     ClearLanguageFolders();
 }
@@ -100,6 +103,8 @@ int CHFMApp::Initialize(gCString commandLine) {
     scratchPath.CopyStringUtf8(scratch);
     m_cScratchFolder.SetReference(scratchPath);
     if (int rc = InitPreferences())
+        return rc;
+    if (int rc = InitBackbone())
         return rc;
     CBackdrop* backdrop = MakeMainBackdrop(m_rUIScale);
     if (!backdrop) {
@@ -129,6 +134,27 @@ int CHFMApp::InitPreferences() {
     m_rUIScale = ScaleFactorForWindowAtPoint(position);
     m_pFileLocations = std::make_unique<CPV3FileLocationManager>();
     return m_pFileLocations->SetupManager(m_pPreferences.get());
+}
+
+std::unique_ptr<CBackboneParts> CHFMApp::NewBackboneParts() {
+    return std::make_unique<CBackboneParts>();
+}
+
+// Without a backbone nothing can be painted, so its failure ends start-up.
+int CHFMApp::InitBackbone() {
+    m_pBackbone = std::make_unique<CHFMBackbone>(NewBackboneParts());
+    gCCmdTarget::SetBackboneModule(m_pBackbone.get());
+    if (int rc = m_pBackbone->InitBackbone()) {
+        gCCmdTarget::SetBackboneModule(nullptr);
+        m_pBackbone.reset();
+        return rc;
+    }
+    gCMemFile pens;
+    if (m_pPreferences && m_pPreferences->GetPersistedData(kPrefStylusSettings, &pens) == kErrNone) {
+        pens.SetFilePos(0);
+        m_pBackbone->ReadPersistedStylusSettings(&pens, 0);
+    }
+    return kErrNone;
 }
 
 int CHFMApp::ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen, bool& fPositionStored) {
@@ -178,11 +204,10 @@ int CHFMApp::CreateAppWindow(CBackdrop* backdrop) {
     gCRect paintingScreen;
     gDesktopRectForPoint(paintingScreen, CentreOf(gCPoint{r.left, r.top}, windowSize), 0);
     const gCPoint painting = FirstPaintingSize(m_rUIScale, windowSize, fFullScreen != 0, paintingScreen, 0);
-    const gCString name = AppEntry(kFirstPaintingName);
-    SFirstPaintingInfo info;
+    SProjectInfo info;
     info.nWidth = painting.x;
     info.nHeight = painting.y;
-    info.pszName = reinterpret_cast<const char16_t*>(name.Units());
+    info.sName = AppEntry(kFirstPaintingName);
     SetBackboneData(int(kDataStartFirstPainting), &info, sizeof info);
 
     const int rc = MakeWindow(backdrop, -1, WindowFlags(fFullScreen != 0, fitted.fUsePosition),
@@ -249,6 +274,20 @@ int CHFMApp::OpenLaunchFiles(const gCString& commandLine) {
     return kErrNone;
 }
 
+void CHFMApp::StylusIDChanged(uint64_t id) {
+    if (m_pBackbone)
+        m_pBackbone->StylusIDChanged(&id);
+}
+
+void CHFMApp::StylusFingerWheelChanged(float wheel) {
+    if (m_pBackbone)
+        m_pBackbone->StylusFingerWheelChanged(wheel);
+}
+
+int CHFMApp::Heartbeat() {
+    return m_pBackbone ? m_pBackbone->Heartbeat() : int(kErrNone);
+}
+
 int CHFMApp::OSFilesDropped(gCArray<gCString> names) {
     return HandleDropFiles(names, 0);
 }
@@ -285,5 +324,7 @@ int CHFMApp::WritePreferences() {
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefMultiThreading), int(m_fMultiThreadEnabled));
     if (m_pFileLocations)
         m_pFileLocations->ProcessData(int(CPV3FileLocationManager::kWritePreferences), &records, 0, 1);
+    if (m_pBackbone)
+        m_pBackbone->PersistStylusSettings(&records);
     return m_pPreferences->SavePreferences(records);
 }

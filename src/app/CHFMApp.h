@@ -7,6 +7,8 @@
 #include <memory>
 
 class CBackdrop;
+class CBackboneParts;
+class CHFMBackbone;
 class CPV3FileLocationManager;
 class CPV3PersistencyManager;
 class CTextList;
@@ -39,6 +41,10 @@ public:
     int Message(uint32_t id, void* data, uint64_t size) override;
     int OSFilesDropped(gCArray<gCString> names) override;
     int ShowErrorMessage(int code, gCString detail) override;
+    // The pen and its finger wheel, and the heartbeat, go to the backbone.
+    void StylusIDChanged(uint64_t id) override;
+    void StylusFingerWheelChanged(float wheel) override;
+    int Heartbeat() override;
 
     // --- Quitting ---
     int DoOSShutDown() override;
@@ -71,6 +77,10 @@ public:
     const gCFolderRef& ScratchFolder() const { return m_cScratchFolder; }
     float ExportQuality() const { return m_rExportQuality; }
     int ModalCount() const { return m_nModalCount; }
+    // The main backdrop has connected the interface.
+    void SetInterfaceReady() { m_fInterfaceReady = 1; }
+    int InterfaceReady() const { return m_fInterfaceReady; }
+    CHFMBackbone* Backbone() const { return m_pBackbone.get(); }
     CPV3PersistencyManager* Preferences() const { return m_pPreferences.get(); }
     CPV3FileLocationManager* FileLocations() const { return m_pFileLocations.get(); }
     // The window size handed to the interface before it is limited.
@@ -79,6 +89,10 @@ public:
     int WritePreferences();
 
 protected:
+    // The parts the backbone owns that higher layers provide.
+    virtual std::unique_ptr<CBackboneParts> NewBackboneParts();
+    // Makes the backbone, registers it as the backbone module and sets it up.
+    virtual int InitBackbone();
     // Opens the files as the drop manager does (fAtLaunch at start-up).
     virtual int HandleDropFiles(gCArray<gCString>& files, int fAtLaunch) { return kErrNone; }
     // Saves the active document as File Save does; until documents can be
@@ -103,6 +117,7 @@ private:
     int32_t m_fMultiDocument = 1;
     gCArray<gCString> m_aLaunchFiles;
     // Held here until the interface manager that owns them exists.
+    std::unique_ptr<CHFMBackbone> m_pBackbone;
     std::unique_ptr<CPV3PersistencyManager> m_pPreferences;
     std::unique_ptr<CPV3FileLocationManager> m_pFileLocations;
     int32_t m_fHighResDisplay = 0;

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "app/AppDataIDs.h"
+#include "app/CHFMBackbone.h"
 #include "framework/CWindowBase.h"
 #include "support/BuildRoot.h"
 #include <algorithm>
@@ -69,6 +70,8 @@ public:
         return kErrNone;
     }
     int SaveActiveDocument() override { return m_nSaveResult; }
+    // The test's own backbone stays the backbone module.
+    int InitBackbone() override { return kErrNone; }
 
     std::vector<std::string> m_aOpened;
     DocumentsBackbone* m_pBackbone = nullptr;
@@ -126,7 +129,7 @@ TEST_F(StartupTest, TheFirstPaintingStaysWhenNoFileOpens) {
 TEST_F(StartupTest, TheStoredWindowSizeIsUsedOnTheMainScreen) {
     m_pDesktop->SetScreens({{{0, 0, 1280, 800}, 1.0f}});
     std::string prefs = Record(kPrefWindowSize, Int32Bytes(50) + Int32Bytes(700));
-    Write(m_folders.Config() + "/Pictova0Prefs.prs", prefs);
+    Write(m_folders.Config() + "/Pictova0Studio.prs", prefs);
     ASSERT_EQ(m_app.MacMain(gCString()), kErrNone);
     EXPECT_EQ(m_app.StoredWindowSize().x, 1152);
     EXPECT_EQ(m_app.StoredWindowSize().y, 720);
@@ -161,7 +164,7 @@ TEST_F(StartupTest, ShuttingDownWritesThePreferences) {
     m_backbone.m_aDocs = {{1, 0}};
     EXPECT_EQ(m_app.DoOSShutDown(), kErrNone);
     EXPECT_EQ(m_app.IsAppClosing(), 1);
-    EXPECT_TRUE(std::filesystem::exists(m_folders.Config() + "/Pictova0Prefs.prs"));
+    EXPECT_TRUE(std::filesystem::exists(m_folders.Config() + "/Pictova0Studio.prs"));
 }
 
 TEST_F(StartupTest, QuittingWithUnsavedChangesStops) {
@@ -196,6 +199,86 @@ TEST(CHFMAppFailedStartTest, AMissingSharedStringFileEndsStartUpCleanly) {
     EXPECT_EQ(CAppBase::m_pMainWnd, nullptr);
     EXPECT_EQ(desktop.LastWindow(), nullptr);
     EXPECT_FALSE(desktop.Alerts().empty());
+}
+
+// Its own backbone, whose renderer may refuse to set up.
+class BackboneApp : public CHFMApp {
+public:
+    explicit BackboneApp(int rendererRc) : m_nRendererRc(rendererRc) {}
+
+protected:
+    std::unique_ptr<CBackboneParts> NewBackboneParts() override {
+        struct Renderer : CBackboneRenderer {
+            int rc = 0;
+            int SetupRenderer() override { return rc; }
+        };
+        struct Parts : CBackboneParts {
+            int rc = 0;
+            std::unique_ptr<CBackboneRenderer> NewRenderer() override {
+                auto renderer = std::make_unique<Renderer>();
+                renderer->rc = rc;
+                return renderer;
+            }
+        };
+        auto parts = std::make_unique<Parts>();
+        parts->rc = m_nRendererRc;
+        return parts;
+    }
+
+private:
+    int m_nRendererRc;
+};
+
+TEST(CHFMAppBackboneTest, TheBackboneIsTheBackboneModuleAndItsFailureEndsStartUp) {
+    ScratchUserFolders folders;
+    auto backend = std::make_unique<platform::HeadlessBackend>();
+    platform::PlatformBackend::Select(std::move(backend));
+    {
+        BackboneApp app(kErrNone);
+        app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+        ASSERT_EQ(app.MacMain(gCString()), kErrNone);
+        ASSERT_NE(app.Backbone(), nullptr);
+        EXPECT_EQ(gCCmdTarget::BackboneModule(), app.Backbone());
+        int32_t generations = 3;
+        gCCmdTarget::SetBackboneData(int(kDataKeptGenerations), &generations, sizeof generations);
+        generations = 0;
+        gCCmdTarget::GetBackboneData(int(kDataKeptGenerations), &generations, sizeof generations);
+        EXPECT_EQ(generations, 3);
+        app.DoSystemQuit();
+    }
+    EXPECT_EQ(gCCmdTarget::BackboneModule(), nullptr);
+    auto second = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend& secondDesktop = *second;
+    platform::PlatformBackend::Select(std::move(second));
+    BackboneApp failing(kErrOutOfMemory);
+    failing.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+    failing.MacMain(gCString());
+    EXPECT_NE(failing.StartState(), 2);
+    EXPECT_EQ(failing.Backbone(), nullptr);
+    EXPECT_EQ(gCCmdTarget::BackboneModule(), nullptr);
+    EXPECT_EQ(secondDesktop.LastWindow(), nullptr);
+}
+
+TEST(CHFMAppBackboneTest, PensAreKeptInThePreferences) {
+    ScratchUserFolders folders;
+    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+    const uint64_t pen = 0x804;
+    {
+        BackboneApp app(kErrNone);
+        app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+        ASSERT_EQ(app.MacMain(gCString()), kErrNone);
+        app.Backbone()->StylusIDChanged(&pen);
+        app.Backbone()->StylusStates()[0]->m_sStylusName = S(u"Broad");
+        ASSERT_EQ(app.WritePreferences(), kErrNone);
+        app.DoSystemQuit();
+    }
+    BackboneApp again(kErrNone);
+    again.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+    ASSERT_EQ(again.MacMain(gCString()), kErrNone);
+    ASSERT_EQ(again.Backbone()->StylusStates().size(), 1u);
+    EXPECT_EQ(again.Backbone()->StylusStates()[0]->m_nStylusID, pen);
+    EXPECT_EQ(again.Backbone()->StylusStates()[0]->m_sStylusName, S(u"Broad"));
+    again.DoSystemQuit();
 }
 
 } // namespace

@@ -21,6 +21,12 @@ public:
     std::vector<std::pair<uint32_t, int>> m_aIds;
 };
 
+// The application with the test's recording backbone in place of its own.
+class RecordedApp : public CHFMApp {
+protected:
+    int InitBackbone() override { return kErrNone; }
+};
+
 TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
     ScratchUserFolders folders;
     auto backend = std::make_unique<platform::HeadlessBackend>();
@@ -29,7 +35,7 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
     Backbone backbone;
     gCCmdTarget::SetBackboneModule(&backbone);
     {
-        CHFMApp app;
+        RecordedApp app;
         app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
         EXPECT_EQ(app.MacType(), 0x50565447);
         EXPECT_EQ(gCImageCodec::Installed(), &gCImageIO::Codec()) << "images below the formats reach the codec";
@@ -38,12 +44,16 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
         EXPECT_TRUE(app.IsBeating());
         ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
         ASSERT_NE(desktop.LastWindow(), nullptr);
-        // The title is the application's name from the language's strings.
-        EXPECT_EQ(desktop.LastWindow()->Title(), "Pictova 3");
+        // Without a painting the main backdrop titles the window with the
+        // application's name and the build type from the language's strings.
+        EXPECT_EQ(desktop.LastWindow()->Title(),
+                  app.StringTable().GetString(150167, 0).Utf8() + " " + app.StringTable().GetString(100, 0).Utf8());
         EXPECT_TRUE(desktop.LastWindow()->IsVisible());
-        // The first painting is started before the window exists; start-up then finishes.
-        EXPECT_EQ(backbone.m_aIds,
-                  (std::vector<std::pair<uint32_t, int>>{{0xFF000002, 1}, {kMsgStartupFinished, 1}}));
+        // The first painting is started before the window exists; the main
+        // backdrop starts the interface and asks for the painting's name;
+        // start-up then finishes.
+        EXPECT_EQ(backbone.m_aIds, (std::vector<std::pair<uint32_t, int>>{
+                                       {0xFF000002, 1}, {0xFF000001, 1}, {0xFF000005, 0}, {kMsgStartupFinished, 1}}));
         EXPECT_EQ(app.LanguageCode().Utf8(), "EN");
         // The compiled resources are loaded: the texts of failing commands are there.
         EXPECT_EQ(app.StringTable().GetString(1010000 + 5, 0).Utf8(), "Not enough memory to perform action.");

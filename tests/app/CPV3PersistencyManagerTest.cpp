@@ -105,8 +105,9 @@ TEST_F(PersistencyTest, DamagedFilesEndTheScanWithoutLooping) {
         auto prefs = Manager();
         int32_t value = 0;
         EXPECT_EQ(prefs->GetPersistedData(c.id, &value), c.expected);
-        if (c.expected == kErrNone)
+        if (c.expected == kErrNone) {
             EXPECT_EQ(value, c.value);
+        }
     }
 }
 

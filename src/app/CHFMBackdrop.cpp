@@ -1,0 +1,265 @@
+#include "app/CHFMBackdrop.h"
+#include "app/AppStrings.h"
+#include "app/CDocumentHost.h"
+#include "app/CHFMApp.h"
+#include "app/CPV3PersistencyManager.h"
+#include "base/ErrorCodes.h"
+#include "framework/CWindowBase.h"
+#include "framework/DesktopRects.h"
+#include "raster/CImage.h"
+#include "raster/CImage8.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum : int {
+    kIdInterfaceStart = int(0xFF000001),
+    kIdInfo = int(0xFF000005),
+    kIdCloseDocument = int(0xFF001219),
+    kIdLayerKey = int(0xFF0010EF),
+    kIdGeometryChange = int(0xFF0010A2),
+    kIdZoom = int(0xFF00106D),
+    kIdRotation = int(0xFF00106E),
+    kIdCanvasView = int(0xFF003023),
+    kIdStopScript = int(0xF000000D),
+    kIdFeet = int(0xFF001091),
+    kIdSaved = int(0xFF00109E),
+    kIdDocumentChanged = int(0xFF001215),
+    kIdRepaint = int(0xFF0010CD),
+    kIdFirstNotice = int(0xFF0010D6),
+    kIdLastNotice = int(0xFF0010E0),
+};
+constexpr uint32_t kCanvasArea = 5, kOverlayHost = 100912, kMaskBase = 100913;
+constexpr uint32_t kPrefBackground = 0xFF0030A1;
+constexpr uint32_t kAppNameString = 150167, kBuildTypeString = 100;
+constexpr float kZoomStep = 0.04f, kMinZoom = 0.05f, kMaxZoom = 8.0f;
+
+CHFMApp* App()
+{
+    return dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
+}
+
+int32_t RoundedTenth(int32_t side, int32_t least)
+{
+    return std::max(least, int32_t(std::lround(side * 0.9)));
+}
+
+} // namespace
+
+CHFMBackdrop::CHFMBackdrop() = default;
+CHFMBackdrop::~CHFMBackdrop() = default;
+
+CHFMBackdrop* CHFMBackdrop::CreateFromRes(const gCString& name, float scale)
+{
+    return NewFromRes<CHFMBackdrop>(name, nullptr, nullptr, scale);
+}
+
+int CHFMBackdrop::SetupInterface()
+{
+    SetBackboneData(kIdInterfaceStart, nullptr, 0);
+    m_pCanvasArea = FindByID(kCanvasArea);
+    CWidget* overlayHost = FindByID(kOverlayHost);
+    m_pMaskBase = FindByID(kMaskBase);
+    if (!m_pCanvasArea || !overlayHost || !m_pMaskBase)
+        return kErrResourceNotFound;
+    if (CHFMApp* app = App(); app && app->Preferences()) {
+        int32_t colour = -1;
+        app->Preferences()->GetPersistedData(kPrefBackground, &colour);
+        SetBackgroundColour(CPixel(colour == -1 ? kDefaultBackground : uint32_t(colour)));
+        SetBackgroundImage(nullptr);
+        InvalidateClient(0);
+        app->SetInterfaceReady();
+    }
+    return UpdateWindowTitle();
+}
+
+int CHFMBackdrop::UpdateWindowTitle()
+{
+    CWindowBase* window = CAppBase::m_pMainWnd;
+    if (!window)
+        return kErrNone;
+    SProjectInfo* info = nullptr;
+    GetBackboneData(kIdInfo, &info, sizeof info);
+    if (info)
+        return window->SetWindowTitle(info->sName), kErrNone;
+    gCString name = AppString(kAppNameString);
+    if (IsMissingText(name))
+        name = u"Pictova";
+    gCString space;
+    space = u" ";
+    window->SetWindowTitle(name + space + AppString(kBuildTypeString));
+    return kErrNone;
+}
+
+// The canvas keeps its place against the centre of the area that holds it.
+int CHFMBackdrop::SetSize(int width, int height, int repaint)
+{
+    const bool fKeepCanvas = Width() > 0 && m_pCanvasArea;
+    gCPoint kept{0, 0};
+    if (fKeepCanvas) {
+        gCPoint view{0, 0};
+        GetBackboneData(kIdCanvasView, &view, sizeof view);
+        kept = gCPoint{m_pCanvasArea->Width() / 2 - view.x, m_pCanvasArea->Height() / 2 - view.y};
+    }
+    width = std::max(width, kMinSide);
+    height = std::max(height, kMinSide);
+    if (int rc = CBackdrop::SetSize(width, height, 0))
+        return rc;
+    auto edges = std::make_unique<CImage8>(Width(), Height());
+    auto selection = std::make_unique<CImage>((Width() + 31) / 32, Height());
+    if (!edges->IsValid() || !selection->IsValid())
+        return kErrOutOfMemory;
+    m_pEdgeMap = std::move(edges);
+    m_pSelectionEdgeMap = std::move(selection);
+    m_rcMarquee = gCRect{};
+    SetRedrawPrevented(1);
+    if (fKeepCanvas) {
+        gCPoint view{m_pCanvasArea->Width() / 2 - kept.x, m_pCanvasArea->Height() / 2 - kept.y};
+        SetBackboneData(kIdCanvasView, &view, sizeof view);
+    }
+    SetRedrawPrevented(0);
+    if (repaint)
+        PassRedraw();
+    if (CAppBase::m_pMainWnd && !CAppBase::m_pMainWnd->IsFullScreen())
+        m_ptRememberedSize = gCPoint{Width(), Height()};
+    return kErrNone;
+}
+
+// --- Keys ------------------------------------------------------------------------------
+
+int CHFMBackdrop::KeyDown(CWidget*& taker, uint32_t key)
+{
+    taker = this;
+    if (m_nFeetState) {
+        m_nFeetState = 0;
+        InvalidateClient(1);
+        return kErrNone;
+    }
+    if (int rc = SetBackboneData(kIdLayerKey, &key, sizeof key))
+        return rc == kErrHandled ? int(kErrNone) : rc;
+    return AnswerKey(taker, int32_t(key));
+}
+
+int CHFMBackdrop::AnswerKey(CWidget*& taker, int32_t key)
+{
+    CAppBase* app = CAppBase::m_pApp;
+    switch (key) {
+    case kKeyF4:
+        if (app && app->IsAltKeyDown())
+            app->DoSystemQuit();
+        else if (app && app->IsCtrlKeyDown())
+            SetBackboneData(kIdCloseDocument, nullptr, 0);
+        else
+            taker = nullptr;
+        return kErrNone;
+    case kKeyF11:
+    case kKeyF12:
+        return kErrNone;
+    case kKeyF13:
+    case kKeyF14:
+    case kKeyF15:
+    case kKeyF16:
+        return ViewKey(key);
+    case kKeyF17:
+    case kKeyF17 + 1:
+    case kKeyF17 + 2:
+    case kKeyF20:
+        // The canvas scrolls itself once it takes the wheel; the key is taken.
+        return kErrNone;
+    case kKeyEscape:
+        SetBackboneData(kIdStopScript, nullptr, 0);
+        return kErrNone;
+    default:
+        taker = nullptr;
+        return kErrNone;
+    }
+}
+
+// F13 and F14 turn the view by 1/72 of a turn, F15 and F16 zoom it by 0.04
+// within 0.05..8; each press starts from the value it reads.
+int CHFMBackdrop::ViewKey(int32_t key)
+{
+    const bool fZoom = key == kKeyF15 || key == kKeyF16;
+    const int id = fZoom ? kIdZoom : kIdRotation;
+    float value = fZoom ? 1.0f : 0.0f;
+    GetBackboneData(id, &value, sizeof value);
+    SetRedrawPrevented(1);
+    int32_t phase = 0;
+    SetBackboneData(kIdGeometryChange, &phase, sizeof phase);
+    int32_t& steps = fZoom ? m_nZoomSteps : m_nRotateSteps;
+    steps += key == kKeyF16 || key == kKeyF13 ? 1 : -1;
+    value = fZoom ? std::clamp(value + float(steps) * kZoomStep, kMinZoom, kMaxZoom) : value + float(steps) / 72.0f;
+    SetBackboneData(id, &value, sizeof value);
+    phase = 1;
+    SetBackboneData(kIdGeometryChange, &phase, sizeof phase);
+    SetRedrawPrevented(0);
+    PassRedraw();
+    steps = 0;
+    return kErrNone;
+}
+
+// --- Notices and data ----------------------------------------------------------------------
+
+int CHFMBackdrop::ProcessData(int id, const void*, int64_t, int set)
+{
+    if (id == kIdSaved || id == kIdDocumentChanged)
+        return UpdateWindowTitle();
+    if (id == kIdFeet) {
+        m_nFeetState = m_nFeetState ? 0 : 1;
+        if (!m_nFeetState)
+            InvalidateClient(1);
+        return kErrNone;
+    }
+    if (id == kIdRepaint && set) {
+        PassRedraw();
+        return kErrNone;
+    }
+    // 0xFF0010D8 and 0xFF0010DA show nothing.
+    if (id >= kIdFirstNotice && id <= kIdLastNotice && id != int(0xFF0010D8) && id != int(0xFF0010DA))
+        ShowNoPaintIcon(id);
+    return kErrNone;
+}
+
+CHFMBackdrop::SNotice CHFMBackdrop::NoticeFor(int32_t id)
+{
+    static constexpr SNotice kTable[] = {{0, 0}, {1, 1}, {0, 0}, {5, 2}, {0, 0}, {2, 2},
+                                         {3, 3}, {4, 4}, {5, 2}, {6, 5}, {7, 5}};
+    const int64_t index = int64_t(uint32_t(id)) - int64_t(uint32_t(kIdFirstNotice));
+    return index >= 0 && index < int64_t(std::size(kTable)) ? kTable[index] : SNotice{};
+}
+
+int CHFMBackdrop::ShowNoPaintIcon(int32_t id)
+{
+    m_cLastNotice = NoticeFor(id);
+    ++m_nNoticesShown;
+    return kErrNone;
+}
+
+gCPoint CHFMBackdrop::SmallerWindowSize(gCPoint backdrop)
+{
+    return gCPoint{RoundedTenth(backdrop.x, 640), RoundedTenth(backdrop.y, 480)};
+}
+
+int CHFMBackdrop::ToggleWindowSize()
+{
+    CWindowBase* window = CAppBase::m_pMainWnd;
+    if (!window)
+        return kErrNone;
+    if (!window->IsFullScreen()) {
+        window->SetWindowSizeAndPosition(1, gCRPoint{-1, -1}, nullptr, 0);
+        return kErrNone;
+    }
+    gCPoint size = SmallerWindowSize(gCPoint{Width(), Height()});
+    if (Width() > 1024) {
+        gCRect desktop;
+        gDesktopRectForPoint(desktop, gCPoint{Width() / 2, Height() / 2}, 0);
+        const bool fTooLarge = m_ptRememberedSize.x < 0 || m_ptRememberedSize.x >= desktop.right - desktop.left ||
+                               m_ptRememberedSize.y >= desktop.bottom - desktop.top;
+        if (fTooLarge)
+            m_ptRememberedSize = size;
+        size = m_ptRememberedSize;
+    }
+    window->SetWindowSizeAndPosition(6, gCRPoint{float(size.x), float(size.y)}, nullptr, 0);
+    return UpdateWindowTitle();
+}
