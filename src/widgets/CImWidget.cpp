@@ -12,7 +12,6 @@
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include "raster/CRLE.h"
-#include "raster/CStretcher.h"
 #include "raster/gCImageList.h"
 #include "raster/gRasterRound.h"
 #include "widgets/CCoWidgetRecord.h"
@@ -51,12 +50,6 @@ void ReadRow(CImage& image, int32_t x0, int32_t y, int32_t n, CPixel* out)
 
 } // namespace
 
-CImWidget::~CImWidget()
-{
-    ReleaseImage();
-    ReleaseList();
-}
-
 uint32_t CImWidget::TypeID() const
 {
     return gFourCC("imwg");
@@ -70,32 +63,6 @@ CImWidget* CImWidget::CreateFromRes(int id, gCFile* file, gCResourceIndex* index
 CImWidget* CImWidget::CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index, float scale)
 {
     return NewFromRes<CImWidget>(name, file, index, scale);
-}
-
-// Frames belong to their list: showing another never deletes one.
-void CImWidget::ReleaseImage()
-{
-    CImage* image = m_pImage;
-    m_pImage = nullptr;
-    if (image && !image->IsPooled() && !IsListFrame(image))
-        delete image;
-}
-
-bool CImWidget::IsListFrame(const CImage* image) const
-{
-    if (m_pImageList)
-        for (int i = 0; i < m_pImageList->GetCount(); ++i)
-            if (m_pImageList->GetImage(i) == image)
-                return true;
-    return false;
-}
-
-void CImWidget::ReleaseList()
-{
-    gCImageList* list = m_pImageList;
-    m_pImageList = nullptr;
-    if (list && !list->IsPooled())
-        delete list;
 }
 
 int CImWidget::SizeChanged()
@@ -132,101 +99,6 @@ int CImWidget::MakeContents()
         return kErrOutOfMemory;
     nav.Fill(CPixel(m_pxClientColour.m_nValue | 0xFF000000u));
     return kErrNone;
-}
-
-int CImWidget::SetImage(CImage* image, int resize, int redraw)
-{
-    if (!image || !image->IsValid())
-        return kErrBadParam;
-    ReleaseImage();
-    if (m_fStretchImageOnSet) {
-        std::unique_ptr<CImage> stretched(new (std::nothrow) CImage(Width(), Height()));
-        if (!stretched || !stretched->IsValid())
-            return kErrOutOfMemory;
-        if (const int rc = CStretcher::StretchBlit(stretched.get(), image, 0))
-            return rc;
-        m_pImage = image;
-        ReleaseImage();
-        m_pImage = stretched.release();
-    } else {
-        m_pImage = image;
-        if (resize)
-            return ResizeAroundImage(redraw);
-    }
-    if (Visible())
-        InvalidateClient(0);
-    if (redraw)
-        PassRedraw();
-    return kErrNone;
-}
-
-int CImWidget::SetImageList(gCImageList* list)
-{
-    if (!list)
-        return kErrBadParam;
-    // The frame shown must not outlive the list it belongs to.
-    if (IsListFrame(m_pImage))
-        m_pImage = nullptr;
-    ReleaseList();
-    m_pImageList = list;
-    return kErrNone;
-}
-
-int CImWidget::SetImage(int index, int resize, int redraw)
-{
-    if (!m_pImageList || index >= m_pImageList->GetCount())
-        return kErrBadParam;
-    m_nImageIndex = index;
-    m_pImageList->m_nCurrentImage = index;
-    return SetImage(m_pImageList->GetImage(std::max(index, 0)), resize, redraw);
-}
-
-int CImWidget::AdvanceFrame(int resize, int redraw)
-{
-    if (!m_pImageList || m_pImageList->GetCount() < 2)
-        return kErrBadParam;
-    const int next = m_pImageList->m_nCurrentImage + 1;
-    return SetImage(next >= m_pImageList->GetCount() || next < 0 ? 0 : next, resize, redraw);
-}
-
-int CImWidget::ResizeAroundImage(int redraw)
-{
-    if (!m_pImage)
-        return kErrNone;
-    return CWidget::SetSize(RoundToInt(float(m_pImage->Width()) / m_rUIScale), RoundToInt(float(m_pImage->Height()) / m_rUIScale),
-                            redraw);
-}
-
-int CImWidget::SetUISizeForImage(CImageBase* image, int redraw)
-{
-    if (!image)
-        return kErrBadParam;
-    return SetSize(RoundToInt(float(image->Width()) / m_rUIScale), RoundToInt(float(image->Height()) / m_rUIScale), redraw);
-}
-
-int CImWidget::CompressImage()
-{
-    if (!m_pImage || m_pImage->IsCompressed())
-        return kErrNone;
-    return m_pImage->Compress();
-}
-
-int CImWidget::DecompressImage()
-{
-    return m_pImage && m_pImage->IsCompressed() ? m_pImage->Decompress() : kErrNone;
-}
-
-int CImWidget::Compressed() const
-{
-    return m_pImage && m_pImage->IsCompressed();
-}
-
-int CImWidget::AlphaChanged(int redraw)
-{
-    const int rc = UpdateAllEffects();
-    if (rc == kErrNone)
-        InvalidateTotal(redraw);
-    return rc;
 }
 
 int CImWidget::LerpImage(CImage* first, CImage* second, float amount, int updateEffects, int redraw)
@@ -400,35 +272,7 @@ int CImWidget::EffectChanged(CWidgetEffectBase* effect, int redraw)
 
 int CImWidget::AdjustForScaleChange(float oldScale, int recalc)
 {
-    if (oldScale == m_rUIScale)
-        return kErrNone;
-    if (m_pImage && m_pImage->ResourceID() != 0) {
-        const int id = int(m_pImage->ResourceID());
-        CImage* image = m_pImage->IsPooled() ? CImage::CreateSharedFromRes(id, nullptr, nullptr, m_rUIScale)
-                                             : CImage::CreateFromRes(id, nullptr, nullptr, m_rUIScale);
-        if (image && image != m_pImage && SetImage(image, 1, 0) != kErrNone && !image->IsPooled())
-            delete image;
-    }
-    if (m_pImageList && m_pImageList->ResourceID() != 0) {
-        const int id = int(m_pImageList->ResourceID());
-        gCImageList* list = m_pImageList->IsPooled() ? gCImageList::CreateSharedFromRes(id, nullptr, nullptr, m_rUIScale)
-                                                     : gCImageList::CreateFromRes(id, nullptr, nullptr, m_rUIScale);
-        if (list && list != m_pImageList) {
-            const bool showsFrame = m_pImage == nullptr || IsListFrame(m_pImage);
-            if (SetImageList(list) != kErrNone) {
-                if (!list->IsPooled())
-                    delete list;
-            } else if (showsFrame && list->GetCount() > 0) {
-                // The frame of the released list is shown again from the new one.
-                SetImage(std::clamp(m_nImageIndex, 0, list->GetCount() - 1), 1, 0);
-            }
-        }
-    }
-    if (recalc) {
-        AlphaChanged(0);
-        return RecalcSizePosition(0);
-    }
-    return kErrNone;
+    return ReloadAtScale(oldScale, recalc, SFrameReload{true, 1});
 }
 
 // --- The record ---

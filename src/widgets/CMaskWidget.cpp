@@ -14,7 +14,6 @@
 #include "raster/CImage8.h"
 #include "raster/CLayerMix.h"
 #include "raster/CRLE8.h"
-#include "raster/CStretcher.h"
 #include "raster/gCImageList.h"
 #include "raster/gRasterRound.h"
 #include "widgets/CCoWidgetRecord.h"
@@ -22,12 +21,6 @@
 #include "widgets/CWidgetEffectBase.h"
 #include "widgets/WidgetRects.h"
 
-
-CMaskWidget::~CMaskWidget()
-{
-    ReleaseImage();
-    ReleaseList();
-}
 
 uint32_t CMaskWidget::TypeID() const
 {
@@ -42,34 +35,6 @@ CMaskWidget* CMaskWidget::CreateFromRes(int id, gCFile* file, gCResourceIndex* i
 CMaskWidget* CMaskWidget::CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index, float scale)
 {
     return NewFromRes<CMaskWidget>(name, file, index, scale);
-}
-
-bool CMaskWidget::IsListFrame(const CImage8* image) const
-{
-    if (m_pImageList)
-        for (int i = 0; i < m_pImageList->GetCount(); ++i)
-            if (m_pImageList->GetImage(i) == image)
-                return true;
-    return false;
-}
-
-// Frames belong to their list: showing another frame never deletes one.
-void CMaskWidget::ReleaseImage()
-{
-    CImage8* image = m_pImage;
-    m_pImage = nullptr;
-    if (image && !image->IsPooled() && !IsListFrame(image))
-        delete image;
-}
-
-void CMaskWidget::ReleaseList()
-{
-    if (IsListFrame(m_pImage))
-        m_pImage = nullptr;
-    gCImageList8* list = m_pImageList;
-    m_pImageList = nullptr;
-    if (list && !list->IsPooled())
-        delete list;
 }
 
 int CMaskWidget::SizeChanged()
@@ -108,49 +73,6 @@ int CMaskWidget::MakeContents()
     return kErrNone;
 }
 
-int CMaskWidget::SetImage(CImage8* image, int resize, int redraw)
-{
-    if (!image || !image->IsValid())
-        return kErrBadParam;
-    ReleaseImage();
-    if (m_fStretchImageOnSet) {
-        std::unique_ptr<CImage8> stretched(new (std::nothrow) CImage8(Width(), Height()));
-        if (!stretched || !stretched->IsValid())
-            return kErrOutOfMemory;
-        if (const int rc = CStretcher::StretchBlit(stretched.get(), image, 0))
-            return rc;
-        m_pImage = image;
-        ReleaseImage();
-        m_pImage = stretched.release();
-    } else {
-        m_pImage = image;
-        if (resize)
-            return ResizeAroundImage(redraw);
-    }
-    if (Visible())
-        InvalidateClient(0);
-    if (redraw)
-        PassRedraw();
-    return kErrNone;
-}
-
-int CMaskWidget::SetImageList(gCImageList8* list)
-{
-    if (!list)
-        return kErrBadParam;
-    ReleaseList();
-    m_pImageList = list;
-    return kErrNone;
-}
-
-int CMaskWidget::SetImage(int index, int resize, int redraw)
-{
-    if (!m_pImageList || index >= m_pImageList->GetCount())
-        return kErrBadParam;
-    m_pImageList->m_nCurrentImage = index;
-    return SetImage(m_pImageList->GetImage(std::max(index, 0)), resize, redraw);
-}
-
 int CMaskWidget::SetImageByID(int id, int resize, int redraw)
 {
     if (!m_pImageList)
@@ -158,55 +80,9 @@ int CMaskWidget::SetImageByID(int id, int resize, int redraw)
     return SetImage(m_pImageList->IndexFromImageID(id), resize, redraw);
 }
 
-int CMaskWidget::AdvanceFrame(int resize, int redraw)
-{
-    if (!m_pImageList || m_pImageList->GetCount() < 2)
-        return kErrBadParam;
-    const int next = m_pImageList->m_nCurrentImage + 1;
-    return SetImage(next >= m_pImageList->GetCount() || next < 0 ? 0 : next, resize, redraw);
-}
-
 int CMaskWidget::ImageIndex() const
 {
     return m_pImageList ? m_pImageList->m_nCurrentImage : 0;
-}
-
-int CMaskWidget::ResizeAroundImage(int redraw)
-{
-    if (!m_pImage)
-        return kErrNone;
-    return CWidget::SetSize(RoundToInt(float(m_pImage->Width()) / m_rUIScale), RoundToInt(float(m_pImage->Height()) / m_rUIScale),
-                            redraw);
-}
-
-int CMaskWidget::SetUISizeForImage(CImageBase* image, int redraw)
-{
-    if (!image)
-        return kErrBadParam;
-    return SetSize(RoundToInt(float(image->Width()) / m_rUIScale), RoundToInt(float(image->Height()) / m_rUIScale), redraw);
-}
-
-int CMaskWidget::CompressImage()
-{
-    return m_pImage && !m_pImage->IsCompressed() ? m_pImage->Compress() : kErrNone;
-}
-
-int CMaskWidget::DecompressImage()
-{
-    return m_pImage && m_pImage->IsCompressed() ? m_pImage->Decompress() : kErrNone;
-}
-
-int CMaskWidget::Compressed() const
-{
-    return m_pImage && m_pImage->IsCompressed();
-}
-
-int CMaskWidget::AlphaChanged(int redraw)
-{
-    const int rc = UpdateAllEffects();
-    if (rc == kErrNone)
-        InvalidateTotal(redraw);
-    return rc;
 }
 
 void CMaskWidget::ReadRow(int32_t x0, int32_t y, int32_t n, uint8_t* out) const
@@ -332,36 +208,7 @@ int CMaskWidget::EffectChanged(CWidgetEffectBase* effect, int redraw)
 
 int CMaskWidget::AdjustForScaleChange(float oldScale, int recalc)
 {
-    if (oldScale == m_rUIScale)
-        return kErrNone;
-    if (m_pImage && m_pImage->ResourceID() != 0) {
-        const int id = int(m_pImage->ResourceID());
-        CImage8* image = m_pImage->IsPooled() ? CImage8::CreateSharedFromRes(id, nullptr, nullptr, m_rUIScale)
-                                              : CImage8::CreateFromRes(id, nullptr, nullptr, m_rUIScale);
-        if (image && image != m_pImage && SetImage(image, 1, 0) != kErrNone && !image->IsPooled())
-            delete image;
-    }
-    if (m_pImageList && m_pImageList->ResourceID() != 0) {
-        const int id = int(m_pImageList->ResourceID());
-        gCImageList8* list = m_pImageList->IsPooled()
-                                 ? gCImageList8::CreateSharedFromRes(id, nullptr, nullptr, m_rUIScale)
-                                 : gCImageList8::CreateFromRes(id, nullptr, nullptr, m_rUIScale);
-        const bool showsFrame = IsListFrame(m_pImage);
-        const int index = ImageIndex();
-        if (list && list != m_pImageList) {
-            if (SetImageList(list) != kErrNone) {
-                if (!list->IsPooled())
-                    delete list;
-            } else if (showsFrame && list->GetCount() > 0) {
-                // The frame of the released list is shown again from the new one.
-                SetImage(std::clamp(index, 0, list->GetCount() - 1), 0, 0);
-            }
-        }
-    }
-    if (!recalc)
-        return kErrNone;
-    AlphaChanged(0);
-    return RecalcSizePosition(0);
+    return ReloadAtScale(oldScale, recalc, SFrameReload{false, 0});
 }
 
 // --- The record ---
