@@ -153,8 +153,9 @@ TEST_F(ImageWidgetTest, AlphaComesFromTheSharedCornerInEitherForm)
                     nav.Row(y)[x] = CPixel(uint32_t(x * 30 + y) << 24);
         }
         ASSERT_EQ(w.SetImage(image, 0, 0), 0);
-        if (compress)
+        if (compress) {
             ASSERT_EQ(w.CompressImage(), 0);
+        }
         CImage8 mask(4, 16);
         ASSERT_EQ(w.GetAlpha(&mask), 0);
         CImNav8 nav(&mask);
