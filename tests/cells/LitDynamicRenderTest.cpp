@@ -92,8 +92,9 @@ TEST(LitDynamicRender, CanvasResolutionRenderFollowsTheTransform)
     EXPECT_NE(scene.Pixel(moved, 10, 6), kWhite);
     for (int32_t y = 0; y < 14; ++y) {
         for (int32_t x = 0; x < 20; ++x) {
-            if (y < 3 || y > 6 || x < 4 || x > 10)
+            if (y < 3 || y > 6 || x < 4 || x > 10) {
                 EXPECT_EQ(scene.Pixel(moved, x, y), scene.Pixel(still, x, y)) << x << "," << y;
+            }
         }
     }
 }

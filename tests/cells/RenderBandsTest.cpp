@@ -70,8 +70,9 @@ TEST(RenderBands, BandsStartOnEvenRows)
                 int32_t nNext = nFirst;
                 for (size_t i = 0; i < bands.size(); ++i) {
                     EXPECT_EQ(bands[i].m_nFirst, nNext);
-                    if (i > 0)
+                    if (i > 0) {
                         EXPECT_EQ(bands[i].m_nFirst % 2, 0);
+                    }
                     EXPECT_LE(bands[i].m_nFirst, bands[i].m_nLast);
                     nNext = bands[i].m_nLast + 1;
                 }

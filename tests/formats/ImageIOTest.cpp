@@ -280,8 +280,9 @@ TEST_F(ImageTypes, WritersRefuseWhatTheyCannotWrite)
     EXPECT_EQ(gCImageIO::WriteImage(f, &image, Text("PSD"), kParams), kErrNotImplemented);
     EXPECT_EQ(gCImageIO::WriteImage(f, &image, 0x7777, kParams), kErrBadParam);
     EXPECT_EQ(gCImageIO::WriteImage(f, &zeroWide, Text("PNG"), kParams), kErrBadParam);
-    if (compressed.IsCompressed())
+    if (compressed.IsCompressed()) {
         EXPECT_EQ(gCImageIO::WriteImage(f, &compressed, Text("PNG"), kParams), kErrBadParam);
+    }
     EXPECT_EQ(f.Length(), 0);
     gCFTypeList::sCustomFileType png;
     ASSERT_EQ(gCFTypeList::GetImageWriteListByName(Text("png"), png), 0);

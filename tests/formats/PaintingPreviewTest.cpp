@@ -71,8 +71,9 @@ TEST(PaintingPreview, FileVersionsFromTheHeader)
         EXPECT_EQ(f.GetFilePos(), 0) << c.name;
         EXPECT_EQ(gCPVPtgIO::ReadFileVersion(f), c.nVersion) << c.name;
         EXPECT_EQ(f.Length(), (long long)c.bytes.size()) << c.name;
-        if (c.nPosAfter >= 0)
+        if (c.nPosAfter >= 0) {
             EXPECT_EQ(f.GetFilePos(), c.nPosAfter) << c.name;
+        }
     }
 }
 
