@@ -1,4 +1,5 @@
 #include "widgets/CBackdrop.h"
+#include "widgets/CCoWidget.h"
 
 #include <algorithm>
 #include <new>
@@ -289,19 +290,7 @@ int CBackdrop::OpaquePixel(gCPoint& p)
 
 int CBackdrop::GetAlpha(CImage8* mask)
 {
-    if (!mask || !mask->IsValid() || mask->IsCompressed())
-        return kErrNone;
-    const gCRect r{0, 0, std::min(mask->Width(), Width()), std::min(mask->Height(), Height())};
-    if (IsEmptyArea(r))
-        return kErrNone;
-    const gCPoint origin = mask->Origin();
-    mask->SetOrigin(gCPoint{0, 0});
-    CImNav8 nav(mask, &r);
-    mask->SetOrigin(origin);
-    if (!nav.m_fLocked)
-        return kErrOutOfMemory;
-    nav.Fill(255);
-    return kErrNone;
+    return CCoWidget::FillAlpha(mask, Width(), Height(), 255);
 }
 
 gCRPoint CBackdrop::PositionerSize() const
