@@ -44,6 +44,92 @@ platform::PlatformTextLayout RangeLayout(const platform::PlatformFont& font, CRi
                                         underline);
 }
 
+// Where fitting a run into a width leaves it: the characters kept, the
+// break index and line-end flag, and the kept characters' width.
+struct SFit {
+    int m_nCount;
+    int m_nBreakIndex;
+    int m_nLineEnd;
+    float m_rWidth;
+};
+
+// A layout of a run's first characters is grown from this many.
+constexpr int kFirstPrefix = 64;
+// Characters next to a layout's cut may shape differently than in the
+// whole run; a line end decided from a prefix keeps this far from the cut.
+constexpr int kShapingMargin = 8;
+
+// Right-to-left text (or a character beyond the basic plane) may place a
+// later character left of an earlier one, so a prefix cannot stand for the run.
+bool HasRightToLeft(const uint16_t* units, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint16_t c = units[i];
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+            (c >= 0xFE70 && c <= 0xFEFF))
+            return true;
+    }
+    return false;
+}
+
+// Fits fit.m_nCount characters from start, the first laid of them laid out
+// in line, into width at a word boundary where one fits. When the layout
+// holds only part of the run, the fit stands only if the line must end
+// well inside that part; otherwise false and fit is left as it was.
+bool FitRun(const platform::PlatformTextLayout& line, const uint16_t* units, int start, int laid, float width,
+            SFit& fit)
+{
+    const bool whole = laid >= fit.m_nCount;
+    const double x0 = line.XForIndex(0);
+    const double full = line.XForIndex(size_t(laid)) - x0;
+    if (IsLineEnd(units[start])) {
+        if (!whole)
+            return false;
+        fit = SFit{fit.m_nCount, start, 1, float(full)};
+        return true;
+    }
+    int lastFit = -1, breakIndex = fit.m_nBreakIndex;
+    for (int i = laid; i >= 1; --i) {
+        if (RoundHalfAway(line.XForIndex(size_t(i)) - x0) > width)
+            continue;
+        if (lastFit < 0)
+            lastFit = i - 1;
+        if (IsBreakOpportunity(units[start + i - 1])) {
+            breakIndex = start + i - 1;
+            break;
+        }
+    }
+    int count = fit.m_nCount, lineEnd = 0;
+    if (full >= width && lastFit < laid - 1) {
+        if (!whole && lastFit + 1 + kShapingMargin > laid)
+            return false;
+        if (breakIndex == -1) {
+            count = std::max(lastFit + 1, 1);
+            breakIndex = start + count - 1;
+        } else {
+            count = breakIndex + 1 - start;
+        }
+        lineEnd = 1;
+    } else if (!whole) {
+        return false;
+    } else if (IsLineEnd(units[start + count - 1])) {
+        lineEnd = 1;
+        breakIndex = start + count - 1;
+    }
+    const float kept = count <= 0 ? 0 : float(RoundHalfAway(line.XForIndex(size_t(count)) - x0));
+    fit = SFit{count, breakIndex, lineEnd, kept};
+    return true;
+}
+
+// Hands a fit back through a measuring call's outputs; gives width and the font's height.
+gCRPoint TakeFit(const SFit& fit, const platform::PlatformFont& font, int& count, int& breakIndex, int& lineEnd)
+{
+    count = fit.m_nCount;
+    breakIndex = fit.m_nBreakIndex;
+    lineEnd = fit.m_nLineEnd;
+    return gCRPoint{fit.m_rWidth, font.Ascent() + font.Descent()};
+}
+
 // Locks an image's pixels for a scope.
 template <class T> struct SPixels {
     explicit SPixels(CImageBase& image) : m_Image(image)
@@ -111,43 +197,38 @@ gCRPoint CRichTextRenderer::MeasureSingleRunExt(const platform::PlatformFont* fo
 {
     if (!font || count <= 0)
         return gCRPoint{0, 0};
-    const float height = font->Ascent() + font->Descent();
     const platform::PlatformTextLayout line = RangeLayout(*font, text, start, count, false);
-    const double x0 = line.XForIndex(0);
-    const double full = line.XForIndex(size_t(count)) - x0;
-    const uint16_t* units = text.Text().Units();
-    if (IsLineEnd(units[start])) {
-        lineEnd = 1;
-        breakIndex = start;
-        return gCRPoint{float(full), height};
-    }
-    int lastFit = -1;
-    for (int i = count; i >= 1; --i) {
-        if (RoundHalfAway(line.XForIndex(size_t(i)) - x0) > width)
-            continue;
-        if (lastFit < 0)
-            lastFit = i - 1;
-        if (IsBreakOpportunity(units[start + i - 1])) {
-            breakIndex = start + i - 1;
-            break;
+    SFit fit{count, breakIndex, lineEnd, 0};
+    FitRun(line, text.Text().Units(), start, count, width, fit);
+    return TakeFit(fit, *font, count, breakIndex, lineEnd);
+}
+
+gCRPoint CRichTextRenderer::MeasureRunInLine(const platform::PlatformFont* font, CRichText& text, int start,
+                                             int& count, float width, int& breakIndex, int& lineEnd) const
+{
+    if (font && !HasRightToLeft(text.Text().Units() + start, count)) {
+        for (int laid = kFirstPrefix; laid < count; laid *= 2) {
+            const platform::PlatformTextLayout line = RangeLayout(*font, text, start, laid, false);
+            SFit fit{count, breakIndex, lineEnd, 0};
+            if (FitRun(line, text.Text().Units(), start, laid, width, fit))
+                return TakeFit(fit, *font, count, breakIndex, lineEnd);
         }
     }
-    lineEnd = 0;
-    if (full >= width && lastFit < count - 1) {
-        if (breakIndex == -1) {
-            count = std::max(lastFit + 1, 1);
-            breakIndex = start + count - 1;
-        } else {
-            count = breakIndex + 1 - start;
-        }
-        lineEnd = 1;
-    } else if (IsLineEnd(units[start + count - 1])) {
-        lineEnd = 1;
-        breakIndex = start + count - 1;
+    return MeasureSingleRunExt(font, text, start, count, width, breakIndex, lineEnd);
+}
+
+const platform::PlatformFont* CRichTextRenderer::CachedFont(const CRichText::CCharProp* run, CRichText& text) const
+{
+    std::string family = "Helvetica";
+    if (run) {
+        if (const CRichText::CFontTableItem* entry = text.GetFont(run->m_nFont))
+            family = entry->m_sName.Utf8();
     }
-    if (count <= 0)
-        return gCRPoint{0, height};
-    return gCRPoint{float(RoundHalfAway(line.XForIndex(size_t(count)) - x0)), height};
+    CFontKey key{family, run && run->m_fBold, run && run->m_fItalic, run ? run->m_rSize : 16.0f};
+    auto found = m_Fonts.find(key);
+    if (found == m_Fonts.end())
+        found = m_Fonts.emplace(std::move(key), std::shared_ptr<platform::PlatformFont>(CreateFont(run, text))).first;
+    return found->second.get();
 }
 
 CRichTextRenderer::CLineMeasure CRichTextRenderer::MeasureLineSize(float width, CRichText& text, int start,
@@ -159,12 +240,12 @@ CRichTextRenderer::CLineMeasure CRichTextRenderer::MeasureLineSize(float width, 
     while (pos < text.Length() && pos <= last && !lineEnd) {
         const int end = GetNextStyleRun(text, pos, last, cursor);
         int count = end - pos + 1;
-        const auto font = CreateFont(Run(text, cursor), text);
+        const platform::PlatformFont* font = CachedFont(Run(text, cursor), text);
         if (font && font->Ascent() + font->Descent() > m.m_rHeight) {
             m.m_rHeight = font->Ascent() + font->Descent();
             m.m_rNegAscent = -font->Ascent();
         }
-        used += MeasureSingleRunExt(font.get(), text, pos, count, width - used, breakIndex, lineEnd).x;
+        used += MeasureRunInLine(font, text, pos, count, width - used, breakIndex, lineEnd).x;
         pos += std::max(count, 1);
         if (lineEnd)
             last = breakIndex;
@@ -208,7 +289,7 @@ void CRichTextRenderer::GetCharacterPositions(CRichText& text, int start, gCArra
     for (int first = start; first <= start + n;) {
         const int end = std::min(GetNextStyleRun(text, first, start + n, cursor), start + n);
         const CRichText::CCharProp* run = Run(text, cursor);
-        const auto font = CreateFont(run, text);
+        const platform::PlatformFont* font = CachedFont(run, text);
         const int count = end - first + 1;
         const platform::PlatformTextLayout line =
             RangeLayout(*font, text, first, count, run && run->m_fUnderline);
@@ -236,7 +317,7 @@ int CRichTextRenderer::GetGlyphs(const CRichText::CCharProp* run, CRichText& tex
 {
     if (glyphs.SetSize(std::max(count, 0)) != kErrNone)
         return kErrOutOfMemory;
-    const auto font = CreateFont(run, text);
+    const platform::PlatformFont* font = CachedFont(run, text);
     if (font && count > 0)
         font->Glyphs(chars, size_t(count), glyphs.GetData());
     return kErrNone;
@@ -271,9 +352,9 @@ float CRichTextRenderer::DrawRange(CRichText& text, CImage& target, CImage* mask
 {
     const CRichText::CCharProp* run = Run(text, cursor);
     const CRichText::CCharProp& style = run ? *run : PlainDefault();
-    const auto font = CreateFont(run, text);
+    const platform::PlatformFont* font = CachedFont(run, text);
     int breakIndex = -1, lineEnd = 0;
-    const gCRPoint size = MeasureSingleRunExt(font.get(), text, first, count, available, breakIndex, lineEnd);
+    const gCRPoint size = MeasureSingleRunExt(font, text, first, count, available, breakIndex, lineEnd);
     if (count <= 0 || !font)
         return 0;
     const platform::PlatformTextLayout line = RangeLayout(*font, text, first, count, style.m_fUnderline != 0);

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "base/gCArray.h"
 #include "base/gCBaseObject.h"
@@ -70,4 +73,13 @@ private:
     float DrawRange(CRichText& text, CImage& target, CImage* mask, int first, int& count, float x, float baseline,
                     CCursor& cursor, float available) const;
     const CRichText::CCharProp* Run(CRichText& text, const CCursor& cursor) const;
+    // The run's font, made once per family, weight, slant and size.
+    const platform::PlatformFont* CachedFont(const CRichText::CCharProp* run, CRichText& text) const;
+    // MeasureSingleRunExt for a run inside a line: lays out a growing prefix
+    // and stops once the line's end is settled well inside it.
+    gCRPoint MeasureRunInLine(const platform::PlatformFont* font, CRichText& text, int start, int& count,
+                              float width, int& breakIndex, int& lineEnd) const;
+
+    using CFontKey = std::tuple<std::string, bool, bool, float>;
+    mutable std::map<CFontKey, std::shared_ptr<platform::PlatformFont>> m_Fonts;
 };

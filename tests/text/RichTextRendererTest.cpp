@@ -4,6 +4,7 @@
 
 #include "base/ErrorCodes.h"
 #include "formats/CRichText.h"
+#include "platform/PlatformText.h"
 #include "raster/CImage.h"
 #include "support/TestStrings.h"
 #include "text/CRichTextRenderer.h"
@@ -143,4 +144,27 @@ TEST(RichTextGlyphs, OnePerCharacter)
     ASSERT_EQ(glyphs.GetSize(), 2);
     EXPECT_NE(glyphs[0], 0);
     EXPECT_NE(glyphs[0], glyphs[1]);
+}
+
+TEST(RichTextLayout, LongRunBreaksWhereTheWholeRunLaidOutWouldBreakIt)
+{
+    std::u16string words;
+    for (int i = 0; i < 120; ++i)
+        words += i % 7 == 3 ? u"fi-ligatures, " : (i % 5 == 0 ? u"AVAWAY " : u"word ");
+    words += u"nowhitespacerunthatgoesonandonwithoutanybreakopportunityatallxxxxxxxxxxxxxxxxxxxx";
+    CRichText rt = Make(words.c_str());
+    CRichTextRenderer r;
+    const auto font = r.CreateFont(&rt.CharPropAt(0), rt);
+    ASSERT_NE(font, nullptr);
+    for (const float width : {1.0f, 23.0f, 97.5f, 240.0f, 511.0f, 1500.0f}) {
+        for (const int start : {0, 3, 200, rt.Length() - 90}) {
+            int count = rt.Length() - start, breakIndex = -1, lineEnd = 0;
+            const gCRPoint whole = r.MeasureSingleRunExt(font.get(), rt, start, count, width, breakIndex, lineEnd);
+            CRichTextRenderer::CCursor cursor;
+            int last = rt.Length() - 1;
+            const CRichTextRenderer::CLineMeasure line = r.MeasureLineSize(width, rt, start, last, cursor);
+            EXPECT_EQ(last, lineEnd ? breakIndex : rt.Length() - 1) << "width " << width << " start " << start;
+            EXPECT_EQ(line.m_rWidth, whole.x) << "width " << width << " start " << start;
+        }
+    }
 }
