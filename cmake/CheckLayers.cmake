@@ -21,8 +21,13 @@ set(HEADERS_PkgConfig::GTK3 "^(gtk|gdk|gdkx|gdk-pixbuf|gio|glib|gobject|cairo|pa
 set(HEADERS_PkgConfig::FONTCONFIG "^fontconfig/")
 set(HEADERS_PkgConfig::ALSA "^alsa/")
 set(HEADERS_PkgConfig::PNG "^(png|pngconf|pnglibconf)[.]h$")
+set(HEADERS_PkgConfig::JPEG "^(jpeglib|jerror|jconfig|jmorecfg)[.]h$")
+set(HEADERS_PkgConfig::TIFF "^tiff(io|conf)?[.]h$")
+set(HEADERS_PkgConfig::GIF "^gif_lib[.]h$")
+set(HEADERS_PkgConfig::FREETYPE "^(ft2build[.]h|freetype/)")
 set(HEADERS_ZLIB::ZLIB "^(zlib|zconf)[.]h$")
-set(OUTSIDE_LIBRARIES PkgConfig::GTK3 PkgConfig::FONTCONFIG PkgConfig::ALSA PkgConfig::PNG ZLIB::ZLIB)
+set(OUTSIDE_LIBRARIES PkgConfig::GTK3 PkgConfig::FONTCONFIG PkgConfig::ALSA PkgConfig::PNG PkgConfig::JPEG
+    PkgConfig::TIFF PkgConfig::GIF PkgConfig::FREETYPE ZLIB::ZLIB)
 
 if(NOT LAYER_ROOT OR NOT LAYER_LIST)
   message(FATAL_ERROR "usage: cmake -DLAYER_ROOT=<folder> -DLAYER_LIST=<file> -P CheckLayers.cmake")

@@ -20,6 +20,14 @@ uint32_t* LockedPixels(CImage& image)
     return static_cast<uint32_t*>(pFirst);
 }
 
+// Copies nHeight rows of nWidth pixels between two strides (in pixels).
+void CopyRows(uint32_t* pTo, size_t nToStride, const uint32_t* pFrom, size_t nFromStride, int32_t nWidth,
+              int32_t nHeight)
+{
+    for (int32_t y = 0; y < nHeight; ++y)
+        std::memcpy(pTo + size_t(y) * nToStride, pFrom + size_t(y) * nFromStride, size_t(nWidth) * 4);
+}
+
 class CImageIOCodec final : public gCImageCodec {
 public:
     int ReadImage(gCStream& stream, CImage& image) override { return gCImageIO::ReadImage(stream, image, nullptr); }
@@ -37,9 +45,7 @@ public:
         nWidth = image.Width();
         nHeight = image.Height();
         pixels.resize(size_t(nWidth) * size_t(nHeight));
-        for (int32_t y = 0; y < nHeight; ++y)
-            std::memcpy(&pixels[size_t(y) * size_t(nWidth)], pFirst + size_t(y) * size_t(image.RowPixels()),
-                        size_t(nWidth) * 4);
+        CopyRows(pixels.data(), size_t(nWidth), pFirst, size_t(image.RowPixels()), nWidth, nHeight);
         image.Unlock();
         return kErrNone;
     }
@@ -53,18 +59,16 @@ public:
         CImage read;
         if (gCImageIO::ReadImage(file, read, nullptr) != kErrNone)
             return kErrHandled;
-        int32_t nWidth = 0, nHeight = 0;
-        std::vector<uint32_t> pixels;
-        if (GetPixelRows(read, nWidth, nHeight, pixels) != kErrNone || image.SetSize(nWidth, nHeight) != kErrNone)
+        const uint32_t* pFrom = LockedPixels(read);
+        if (!pFrom)
             return kErrHandled;
-        uint32_t* pFirst = LockedPixels(image);
-        if (!pFirst)
-            return kErrHandled;
-        for (int32_t y = 0; y < nHeight; ++y)
-            std::memcpy(pFirst + size_t(y) * size_t(image.RowPixels()), &pixels[size_t(y) * size_t(nWidth)],
-                        size_t(nWidth) * 4);
-        image.Unlock();
-        return kErrNone;
+        uint32_t* pTo = image.SetSize(read.Width(), read.Height()) == kErrNone ? LockedPixels(image) : nullptr;
+        if (pTo) {
+            CopyRows(pTo, size_t(image.RowPixels()), pFrom, size_t(read.RowPixels()), read.Width(), read.Height());
+            image.Unlock();
+        }
+        read.Unlock();
+        return pTo ? kErrNone : kErrHandled;
     }
 };
 
