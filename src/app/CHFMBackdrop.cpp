@@ -3,6 +3,7 @@
 #include "app/CDocumentHost.h"
 #include "app/CHFMApp.h"
 #include "app/CPV3PersistencyManager.h"
+#include "base/gCStream.h"
 #include "base/ErrorCodes.h"
 #include "framework/CWindowBase.h"
 #include "framework/DesktopRects.h"
@@ -24,14 +25,14 @@ enum : int {
     kIdCanvasView = int(0xFF003023),
     kIdStopScript = int(0xF000000D),
     kIdFeet = int(0xFF001091),
+    kIdEdgeMapChanged = int(0xFF0010B3),
     kIdSaved = int(0xFF00109E),
     kIdDocumentChanged = int(0xFF001215),
     kIdRepaint = int(0xFF0010CD),
-    kIdFirstNotice = int(0xFF0010D6),
-    kIdLastNotice = int(0xFF0010E0),
 };
 constexpr uint32_t kCanvasArea = 5, kOverlayHost = 100912, kMaskBase = 100913;
 constexpr uint32_t kPrefBackground = 0xFF0030A1;
+constexpr int32_t kPrefMenuBar = int32_t(0xFF003022);
 constexpr uint32_t kAppNameString = 150167, kBuildTypeString = 100;
 constexpr float kZoomStep = 0.04f, kMinZoom = 0.05f, kMaxZoom = 8.0f;
 
@@ -216,23 +217,8 @@ int CHFMBackdrop::ProcessData(int id, const void*, int64_t, int set)
         return kErrNone;
     }
     // 0xFF0010D8 and 0xFF0010DA show nothing.
-    if (id >= kIdFirstNotice && id <= kIdLastNotice && id != int(0xFF0010D8) && id != int(0xFF0010DA))
+    if (id >= kFirstNoticeId && id <= kLastNoticeId && id != int(0xFF0010D8) && id != int(0xFF0010DA))
         ShowNoPaintIcon(id);
-    return kErrNone;
-}
-
-CHFMBackdrop::SNotice CHFMBackdrop::NoticeFor(int32_t id)
-{
-    static constexpr SNotice kTable[] = {{0, 0}, {1, 1}, {0, 0}, {5, 2}, {0, 0}, {2, 2},
-                                         {3, 3}, {4, 4}, {5, 2}, {6, 5}, {7, 5}};
-    const int64_t index = int64_t(uint32_t(id)) - int64_t(uint32_t(kIdFirstNotice));
-    return index >= 0 && index < int64_t(std::size(kTable)) ? kTable[index] : SNotice{};
-}
-
-int CHFMBackdrop::ShowNoPaintIcon(int32_t id)
-{
-    m_cLastNotice = NoticeFor(id);
-    ++m_nNoticesShown;
     return kErrNone;
 }
 
@@ -262,4 +248,36 @@ int CHFMBackdrop::ToggleWindowSize()
     }
     window->SetWindowSizeAndPosition(6, gCRPoint{float(size.x), float(size.y)}, nullptr, 0);
     return UpdateWindowTitle();
+}
+
+int CHFMBackdrop::ReadPersistency(int32_t record, gCStream* stream)
+{
+    int32_t state = 0;
+    if (record != kPrefMenuBar || !stream || stream->ReadInt32(state) != kErrNone)
+        return kErrNone;
+    if (CWindowBase* window = CAppBase::m_pMainWnd)
+        window->SetMenuBarCondition(state);
+    return kErrNone;
+}
+
+int CHFMBackdrop::ProcessScriptSetEdgeMapSize(int32_t width, int32_t height, int32_t allowShrink)
+{
+    width = std::max(width, Width());
+    height = std::max(height, Height());
+    if (m_pEdgeMap && !allowShrink) {
+        width = std::max(width, m_pEdgeMap->Width());
+        height = std::max(height, m_pEdgeMap->Height());
+    }
+    if (m_pEdgeMap && m_pEdgeMap->Width() == width && m_pEdgeMap->Height() == height)
+        return kErrNone;
+    if (!m_pEdgeMap) {
+        auto edges = std::make_unique<CImage8>(width, height);
+        if (!edges->IsValid())
+            return kErrOutOfMemory;
+        m_pEdgeMap = std::move(edges);
+    } else if (const int rc = m_pEdgeMap->SetSize(width, height)) {
+        return rc;
+    }
+    SetUIData(kIdEdgeMapChanged, nullptr, 0);
+    return kErrNone;
 }

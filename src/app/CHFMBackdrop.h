@@ -1,10 +1,12 @@
 #pragma once
+#include "base/CTimeStep.h"
 #include "base/gCGeometry.h"
 #include "widgets/CBackdrop.h"
 #include <cstdint>
 #include <memory>
 
 class CImage8;
+class gCStream;
 
 // The root widget of the main window: it connects the widget tree to the
 // backbone, keeps the window title, takes the keys no widget took, keeps
@@ -18,6 +20,8 @@ public:
         kKeyEscape = 27,
     };
     static constexpr int32_t kMinSide = 30;
+    // The ids of the refusal notices.
+    static constexpr int32_t kFirstNoticeId = int32_t(0xFF0010D6), kLastNoticeId = int32_t(0xFF0010E0);
     static constexpr uint32_t kDefaultBackground = 0xFF535353;
     // A refusal notice: the message and icon frame an id shows.
     struct SNotice {
@@ -36,7 +40,19 @@ public:
     int KeyDown(CWidget*& taker, uint32_t key) override;
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     int ToggleWindowSize();
+    // Shows the notice of an id (NoticeFor) for about a second and a half,
+    // then fades it out; a notice already showing is left alone. 0, or the
+    // error of making the notice from its resources.
     int ShowNoPaintIcon(int32_t id);
+    // The notice's opacity for its time step's value v: v itself while it
+    // fades (1..254), 0 once it has run out, else unchanged (-1).
+    static int32_t NoticeOpacity(float v);
+    // Preferences record 0xFF003022 holds the main window's menu-bar state;
+    // other records are not the backdrop's.
+    int ReadPersistency(int32_t record, gCStream* stream);
+    // Grows the edge map to at least the backdrop's size and the given one
+    // (and, unless shrinking is allowed, its own size): 0 or the failure.
+    int ProcessScriptSetEdgeMapSize(int32_t width, int32_t height, int32_t allowShrink);
 
     // The notice of an id; ids outside the table show message 0 with icon 0.
     static SNotice NoticeFor(int32_t id);
@@ -49,10 +65,14 @@ public:
     CImage8* EdgeMap() const { return m_pEdgeMap.get(); }
     CImage* SelectionEdgeMap() const { return m_pSelectionEdgeMap.get(); }
     int32_t FeetState() const { return m_nFeetState; }
+    CWidget* NoticeWidget() const { return m_pNoticeWidget; }
 
 private:
     int ViewKey(int32_t key);
     int AnswerKey(CWidget*& taker, int32_t key);
+    int MakeNoticeWidget();
+    int FillNotice(const SNotice& notice);
+    static int NoticeHeart(void* self, CWidget* notice);
 
     CWidget* m_pCanvasArea = nullptr;
     CWidget* m_pMaskBase = nullptr;
@@ -63,6 +83,8 @@ private:
     int32_t m_nFeetState = 0;
     int32_t m_nZoomSteps = 0;
     int32_t m_nRotateSteps = 0;
+    CWidget* m_pNoticeWidget = nullptr; // owned by the widget tree
+    CTimeStep m_cNoticeStep{1750, 1750, 1, 1, 1};
     SNotice m_cLastNotice;
     int m_nNoticesShown = 0;
     gCPoint m_ptRememberedSize{-1, -1};

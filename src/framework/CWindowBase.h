@@ -88,8 +88,10 @@ public:
     int OSMenuHidden() const { return m_fOSMenuHidden; }
     void SetOSMenuHiddenFlag(int hidden) { m_fOSMenuHidden = hidden; }
     int IsFullScreen() const { return m_fFullScreen; }
-    // No operation of the window sets it; the application hides the menu bar only while it is set.
+    // The application hides the menu bar only while it is set; the
+    // preferences keep it between runs.
     int MenuBarCondition() const { return m_fMenuBarCondition; }
+    void SetMenuBarCondition(int condition) { m_fMenuBarCondition = condition; }
     int ClientWidth() const { return m_nClientWidth; }
     int ClientHeight() const { return m_nClientHeight; }
 

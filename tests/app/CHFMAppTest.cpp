@@ -1,4 +1,9 @@
 #include "app/CHFMApp.h"
+#include "app/CHFMBackdrop.h"
+#include "base/gCMemFile.h"
+#include "text/CText.h"
+#include "text/CTxWidget.h"
+#include "widgets/CImWidget.h"
 #include "base/gCImageCodec.h"
 #include "formats/gCImageIO.h"
 #include "framework/CWindowBase.h"
@@ -61,6 +66,49 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
         app.DoSystemQuit();
         EXPECT_EQ(CAppBase::m_pMainWnd, nullptr);
         EXPECT_EQ(CAppBase::m_awndWindows.GetSize(), 0);
+    }
+    gCCmdTarget::SetBackboneModule(nullptr);
+}
+
+TEST(CHFMAppTest, RefusalNoticesAndTheMenuBarPreferenceOnTheMainBackdrop) {
+    ScratchUserFolders folders;
+    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+    Backbone backbone;
+    gCCmdTarget::SetBackboneModule(&backbone);
+    {
+        RecordedApp app;
+        app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+        ASSERT_EQ(app.MacMain(gCString()), 0);
+        auto* backdrop = dynamic_cast<CHFMBackdrop*>(CAppBase::m_pMainWnd->Backdrop());
+        ASSERT_NE(backdrop, nullptr);
+
+        ASSERT_EQ(backdrop->ShowNoPaintIcon(int32_t(0xFF0010DD)), kErrNone);
+        CWidget* notice = backdrop->NoticeWidget();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->Visible());
+        EXPECT_EQ(notice->Opacity(), 255u);
+        auto* icon = dynamic_cast<CImWidget*>(notice->FindByID(151302));
+        auto* message = dynamic_cast<CTxWidget*>(notice->FindByID(151303));
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(message, nullptr);
+        EXPECT_NE(icon->Image(), nullptr) << "the locked icon";
+        ASSERT_NE(message->Text(), nullptr);
+        EXPECT_EQ(message->Text()->m_csText.Utf8(), app.StringTable().GetString(151303, 4).Utf8());
+        EXPECT_FALSE(message->Text()->m_csText.IsEmpty());
+        EXPECT_EQ(message->Positioner().m_rX, float(icon->UIWidth() + 20));
+        EXPECT_EQ(notice->UIWidth(), int(message->Positioner().m_rX) + message->UIWidth() + 10);
+        // While it shows, another refusal leaves it as it is.
+        const int width = notice->UIWidth();
+        ASSERT_EQ(backdrop->ShowNoPaintIcon(int32_t(0xFF0010D7)), kErrNone);
+        EXPECT_EQ(notice->UIWidth(), width);
+        EXPECT_EQ(message->Text()->m_csText.Utf8(), app.StringTable().GetString(151303, 4).Utf8());
+
+        gCMemFile prefs;
+        ASSERT_EQ(prefs.WriteInt32(1), kErrNone);
+        prefs.SetFilePos(0);
+        backdrop->ReadPersistency(int32_t(0xFF003022), &prefs);
+        EXPECT_EQ(CAppBase::m_pMainWnd->MenuBarCondition(), 1);
+        app.DoSystemQuit();
     }
     gCCmdTarget::SetBackboneModule(nullptr);
 }

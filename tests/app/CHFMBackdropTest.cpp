@@ -126,3 +126,32 @@ TEST(BackdropSizeTest, LeavingTheDesktopGivesNinetyPercentAtLeast640By480) {
         EXPECT_EQ(got.y, c.want.y);
     }
 }
+
+TEST(BackdropNoticeTest, OpaqueUntilItsLastStepsThenFadesAndHides) {
+    struct { float v; int32_t opacity; } cases[] = {
+        {1750.0f, -1}, {255.0f, -1}, {254.4f, 254}, {100.0f, 100}, {0.6f, 1}, {0.4f, 0}, {0.0f, 0}};
+    for (auto c : cases)
+        EXPECT_EQ(CHFMBackdrop::NoticeOpacity(c.v), c.opacity) << c.v;
+}
+
+TEST_F(BackdropTest, ScriptsGrowTheEdgeMapAndShrinkItOnlyWhenAllowed) {
+    ViewBackbone ui;
+    gCCmdTarget::SetUIModule(&ui);
+    backdrop.SetSize(100, 40, 0);
+    ASSERT_EQ(backdrop.ProcessScriptSetEdgeMapSize(50, 60, 0), kErrNone);
+    EXPECT_EQ(backdrop.EdgeMap()->Width(), 100);
+    EXPECT_EQ(backdrop.EdgeMap()->Height(), 60);
+    EXPECT_EQ(ui.ids, std::vector<uint32_t>{0xFF0010B3});
+    ASSERT_EQ(backdrop.ProcessScriptSetEdgeMapSize(10, 10, 0), kErrNone);
+    EXPECT_EQ(backdrop.EdgeMap()->Height(), 60) << "kept without leave to shrink";
+    EXPECT_EQ(ui.ids.size(), 1u) << "an unchanged map tells nobody";
+    ASSERT_EQ(backdrop.ProcessScriptSetEdgeMapSize(10, 10, 1), kErrNone);
+    EXPECT_EQ(backdrop.EdgeMap()->Height(), 40) << "never smaller than the backdrop";
+    gCCmdTarget::SetUIModule(nullptr);
+}
+
+TEST_F(BackdropTest, WithoutItsResourcesANoticeFailsButIsStillCounted) {
+    EXPECT_EQ(backdrop.ShowNoPaintIcon(int32_t(0xFF0010DD)), kErrResourceNotFound);
+    EXPECT_EQ(backdrop.NoticeWidget(), nullptr);
+    EXPECT_EQ(backdrop.LastNotice().nMessage, 4);
+}
