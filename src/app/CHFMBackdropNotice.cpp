@@ -55,6 +55,7 @@ int CHFMBackdrop::MakeNoticeWidget()
         return rc;
     }
     notice->SetHeartbeat(NoticeHeart, this);
+    notice->EnableEvent(CWidget::kEventHeartbeat, 0);
     m_pNoticeWidget = notice;
     return kErrNone;
 }
