@@ -70,7 +70,7 @@ TEST(CHFMAppTest, StartsWithAMainWindowAndTellsTheBackbone) {
     gCCmdTarget::SetBackboneModule(nullptr);
 }
 
-TEST(CHFMAppTest, RefusalNoticesAndTheMenuBarPreferenceOnTheMainBackdrop) {
+TEST(CHFMAppTest, NoticesMenuBarPreferenceAndTheF4KeysOnTheMainBackdrop) {
     ScratchUserFolders folders;
     platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
     Backbone backbone;
@@ -108,7 +108,19 @@ TEST(CHFMAppTest, RefusalNoticesAndTheMenuBarPreferenceOnTheMainBackdrop) {
         prefs.SetFilePos(0);
         backdrop->ReadPersistency(int32_t(0xFF003022), &prefs);
         EXPECT_EQ(CAppBase::m_pMainWnd->MenuBarCondition(), 1);
-        app.DoSystemQuit();
+
+        // Ctrl+F4 closes the active painting; Alt+F4 quits.
+        platform::InputState& input = platform::PlatformBackend::Get().Input();
+        CWidget* taker = nullptr;
+        input.SetModifiers(platform::kInputCommand);
+        backdrop->KeyDown(taker, uint32_t(CHFMBackdrop::kKeyF4));
+        EXPECT_EQ(taker, backdrop);
+        EXPECT_EQ(backbone.m_aIds.back().first, 0xFF001219u);
+        ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
+        input.SetModifiers(platform::kInputAlt);
+        backdrop->KeyDown(taker, uint32_t(CHFMBackdrop::kKeyF4));
+        EXPECT_EQ(CAppBase::m_pMainWnd, nullptr);
+        input.SetModifiers(0);
     }
     gCCmdTarget::SetBackboneModule(nullptr);
 }
