@@ -5,8 +5,10 @@
 #include "app/CPV3PersistencyManager.h"
 #include "base/gCStream.h"
 #include "base/ErrorCodes.h"
+#include "framework/CShortcutManagerBase.h"
 #include "framework/CWindowBase.h"
 #include "framework/DesktopRects.h"
+#include "platform/PlatformBackend.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include <algorithm>
@@ -178,7 +180,11 @@ int CHFMBackdrop::AnswerKey(CWidget*& taker, int32_t key)
 }
 
 // F13 and F14 turn the view by 1/72 of a turn, F15 and F16 zoom it by 0.04
-// within 0.05..8; each press starts from the value it reads.
+// within 0.05..8; each press starts from the value it reads. Presses that
+// wait in the queue are taken at once, so that a held key does not leave
+// the view lagging behind: turning presses of the same key are taken from
+// the queue and counted in, and a zoom press followed by another zoom press
+// leaves its step to that one.
 int CHFMBackdrop::ViewKey(int32_t key)
 {
     const bool fZoom = key == kKeyF15 || key == kKeyF16;
@@ -190,7 +196,18 @@ int CHFMBackdrop::ViewKey(int32_t key)
     SetBackboneData(kIdGeometryChange, &phase, sizeof phase);
     int32_t& steps = fZoom ? m_nZoomSteps : m_nRotateSteps;
     steps += key == kKeyF16 || key == kKeyF13 ? 1 : -1;
-    value = fZoom ? std::clamp(value + float(steps) * kZoomStep, kMinZoom, kMaxZoom) : value + float(steps) / 72.0f;
+    platform::PlatformBackend& desktop = platform::PlatformBackend::Get();
+    if (fZoom) {
+        const uint32_t next = CShortcutManagerBase::OSKeyToTrevikKey(desktop.FirstQueuedKeyPress());
+        if (next == uint32_t(kKeyF15) || next == uint32_t(kKeyF16)) {
+            SetRedrawPrevented(0);
+            return kErrNone;
+        }
+        value = std::clamp(value + float(steps) * kZoomStep, kMinZoom, kMaxZoom);
+    } else {
+        const int queued = desktop.TakeQueuedKeyPresses(CShortcutManagerBase::TrevikKeyToOSKey(uint32_t(key)));
+        value += float(steps) / 72.0f * float(1 + queued);
+    }
     SetBackboneData(id, &value, sizeof value);
     phase = 1;
     SetBackboneData(kIdGeometryChange, &phase, sizeof phase);

@@ -71,6 +71,13 @@ public:
     virtual bool WarpPointer(int x, int y) = 0;
     // Discards pending key presses and releases, at most maxCount; returns how many.
     virtual int FlushKeyEvents(int maxCount) = 0;
+    // Key presses still waiting to be handled, by their platform key (the
+    // character, or 0xF700 and up for function keys): the first one's key
+    // (0 when none waits), and the removal of those of one key, returning
+    // how many were removed. Repeating keys that act on the whole view use
+    // them to catch up with the keyboard in one step.
+    virtual uint32_t FirstQueuedKeyPress() = 0;
+    virtual int TakeQueuedKeyPresses(uint32_t platformKey) = 0;
     // The pointer is invisible over the application's windows while the hides
     // outnumber the unhides.
     virtual void HideCursor() = 0;

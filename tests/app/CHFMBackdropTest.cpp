@@ -155,3 +155,25 @@ TEST_F(BackdropTest, WithoutItsResourcesANoticeFailsButIsStillCounted) {
     EXPECT_EQ(backdrop.NoticeWidget(), nullptr);
     EXPECT_EQ(backdrop.LastNotice().nMessage, 4);
 }
+
+TEST_F(BackdropTest, ViewKeysCatchUpWithPressesWaitingInTheQueue) {
+    auto& desktop = static_cast<platform::HeadlessBackend&>(platform::PlatformBackend::Get());
+    constexpr uint32_t kF13 = 0xF704 + 12, kF16 = 0xF704 + 15, kF17 = 0xF704 + 16;
+    backdrop.SetSize(100, 100, 0);
+    // Two more F13 presses wait: the view turns three steps at once and
+    // the other key stays queued.
+    desktop.QueueKeyPress(kF13);
+    desktop.QueueKeyPress(kF17);
+    desktop.QueueKeyPress(kF13);
+    Key(CHFMBackdrop::kKeyF13);
+    EXPECT_FLOAT_EQ(backbone.rotation, 3.0f / 72);
+    EXPECT_EQ(desktop.QueuedKeyPresses(), std::vector<uint32_t>{kF17});
+    // A zoom press followed by another leaves its step to the next one.
+    desktop.TakeQueuedKeyPresses(kF17);
+    desktop.QueueKeyPress(kF16);
+    Key(CHFMBackdrop::kKeyF16);
+    EXPECT_EQ(backbone.zoom, 1.0f);
+    desktop.TakeQueuedKeyPresses(kF16);
+    Key(CHFMBackdrop::kKeyF16);
+    EXPECT_NEAR(backbone.zoom, 1.08f, 1e-6f);
+}

@@ -108,7 +108,7 @@ uint32_t PixelAt(GdkWindow* window, int x, int y) {
     return colour;
 }
 
-TEST(RealWindow, PresentedBufferReachesTheScreen) {
+TEST(RealWindow, PresentedBufferReachesTheScreenAndQueuedKeysCanBeTaken) {
     if (!OnPath("Xvfb"))
         GTEST_SKIP() << "no Xvfb on PATH";
     Xvfb server;
@@ -141,6 +141,22 @@ TEST(RealWindow, PresentedBufferReachesTheScreen) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(shown, colour);
+
+    // Key presses waiting in the queue can be looked at and taken by key.
+    GdkDisplay* display = gdk_display_get_default();
+    for (guint keyval : {guint(GDK_KEY_F13), guint(GDK_KEY_a), guint(GDK_KEY_F13)}) {
+        GdkEvent* press = gdk_event_new(GDK_KEY_PRESS);
+        press->key.window = GDK_WINDOW(g_object_ref(gtkWindow->NativeWindow()));
+        press->key.keyval = keyval;
+        gdk_display_put_event(display, press);
+        gdk_event_free(press);
+    }
+    const uint32_t f13 = 0xF704 + 12;
+    EXPECT_EQ(backend->FirstQueuedKeyPress(), f13);
+    EXPECT_EQ(backend->TakeQueuedKeyPresses(f13), 2);
+    EXPECT_EQ(backend->FirstQueuedKeyPress(), uint32_t('a'));
+    EXPECT_EQ(backend->TakeQueuedKeyPresses(f13), 0);
+    backend->FlushKeyEvents(10);
     window.reset();
     PumpPending();
     gdk_display_close(gdk_display_get_default());

@@ -2,6 +2,7 @@
 #include "platform/gtk/GtkDialogs.h"
 #include "platform/gtk/GtkEventQueue.h"
 #include "platform/gtk/GtkInputTracker.h"
+#include "platform/gtk/GtkKeyTables.h"
 #include <climits>
 #include <csignal>
 #include <gdk/gdkx.h>
@@ -209,6 +210,31 @@ bool GtkBackend::WarpPointer(int x, int y) {
 
 int GtkBackend::FlushKeyEvents(int maxCount) {
     return DropQueuedEvents(IsKeyEvent, maxCount);
+}
+
+namespace {
+
+uint32_t PressedKey(const GdkEvent* event) {
+    return event->type == GDK_KEY_PRESS ? KeyvalToPlatformKey(event->key.keyval) : 0;
+}
+
+} // namespace
+
+uint32_t GtkBackend::FirstQueuedKeyPress() {
+    uint32_t first = 0;
+    DropQueuedEvents([&first](const GdkEvent* event) {
+        if (!first)
+            first = PressedKey(event);
+        return false;
+    }, INT_MAX);
+    return first;
+}
+
+int GtkBackend::TakeQueuedKeyPresses(uint32_t platformKey) {
+    if (!platformKey)
+        return 0;
+    return DropQueuedEvents([platformKey](const GdkEvent* event) { return PressedKey(event) == platformKey; },
+                            INT_MAX);
 }
 
 void GtkBackend::FlushMouseEvents() {

@@ -26,6 +26,8 @@ public:
     bool PointerPosition(double& x, double& y) override;
     bool WarpPointer(int x, int y) override;
     int FlushKeyEvents(int maxCount) override;
+    uint32_t FirstQueuedKeyPress() override;
+    int TakeQueuedKeyPresses(uint32_t platformKey) override;
     void HideCursor() override;
     void UnhideCursor() override;
     void SetArrowCursor() override;

@@ -173,6 +173,17 @@ int HeadlessBackend::FlushKeyEvents(int maxCount) {
     return taken;
 }
 
+uint32_t HeadlessBackend::FirstQueuedKeyPress() {
+    return m_aQueuedKeyPresses.empty() ? 0 : m_aQueuedKeyPresses.front();
+}
+
+int HeadlessBackend::TakeQueuedKeyPresses(uint32_t platformKey) {
+    const auto kept = std::remove(m_aQueuedKeyPresses.begin(), m_aQueuedKeyPresses.end(), platformKey);
+    const int taken = int(m_aQueuedKeyPresses.end() - kept);
+    m_aQueuedKeyPresses.erase(kept, m_aQueuedKeyPresses.end());
+    return taken;
+}
+
 void HeadlessBackend::UnhideCursor() {
     if (m_nCursorHides > 0)
         --m_nCursorHides;

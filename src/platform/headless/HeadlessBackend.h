@@ -92,6 +92,8 @@ public:
     bool PointerPosition(double& x, double& y) override;
     bool WarpPointer(int x, int y) override;
     int FlushKeyEvents(int maxCount) override;
+    uint32_t FirstQueuedKeyPress() override;
+    int TakeQueuedKeyPresses(uint32_t platformKey) override;
     void HideCursor() override { ++m_nCursorHides; }
     void UnhideCursor() override;
     void SetArrowCursor() override { ++m_nArrowCursors; }
@@ -107,6 +109,9 @@ public:
     // For tests: key events waiting in the queue, the cursor's hide depth,
     // the arrows set and whether the application is in front.
     void SetPendingKeyEvents(int count) { m_nPendingKeyEvents = count; }
+    // Key presses waiting in the queue, by platform key, oldest first.
+    void QueueKeyPress(uint32_t platformKey) { m_aQueuedKeyPresses.push_back(platformKey); }
+    const std::vector<uint32_t>& QueuedKeyPresses() const { return m_aQueuedKeyPresses; }
     int PendingKeyEvents() const { return m_nPendingKeyEvents; }
     int CursorHides() const { return m_nCursorHides; }
     int ArrowCursors() const { return m_nArrowCursors; }
@@ -160,6 +165,7 @@ private:
     HeadlessDialogs m_Dialogs;
     HeadlessAudio m_Audio;
     int m_nPendingKeyEvents = 0;
+    std::vector<uint32_t> m_aQueuedKeyPresses;
     int m_nPendingMouseEvents = 0;
     bool m_fPenKnown = false;
     int m_nCursorHides = 0;
