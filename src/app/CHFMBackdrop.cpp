@@ -50,7 +50,10 @@ int32_t RoundedTenth(int32_t side, int32_t least)
 
 } // namespace
 
-CHFMBackdrop::CHFMBackdrop() = default;
+CHFMBackdrop::CHFMBackdrop()
+{
+    m_cRandom.Randomize();
+}
 CHFMBackdrop::~CHFMBackdrop() = default;
 
 CHFMBackdrop* CHFMBackdrop::CreateFromRes(const gCString& name, float scale)
@@ -225,7 +228,9 @@ int CHFMBackdrop::ProcessData(int id, const void*, int64_t, int set)
         return UpdateWindowTitle();
     if (id == kIdFeet) {
         m_nFeetState = m_nFeetState ? 0 : 1;
-        if (!m_nFeetState)
+        if (m_nFeetState)
+            m_cFeetStartTimer.StartTimer();
+        else
             InvalidateClient(1);
         return kErrNone;
     }

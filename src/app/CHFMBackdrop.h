@@ -1,6 +1,8 @@
 #pragma once
 #include "base/CTimeStep.h"
+#include "base/CTimer.h"
 #include "base/gCGeometry.h"
+#include "raster/CRandom.h"
 #include "widgets/CBackdrop.h"
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,30 @@ public:
     int KeyDown(CWidget*& taker, uint32_t key) override;
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     int ToggleWindowSize();
+    // One tick of the footprint animation: while it is on, footprints
+    // walk across the backdrop in legs from edge to edge, one every 50
+    // pixels and at most one every 200 ms, in the primary colour tinted by
+    // a texture laid over the backdrop.
+    void DoFeet();
+    // The walk's first leg (DoFeet starts it in the second after the
+    // animation was switched on) and one footprint of it: 0, or the error
+    // that stopped the animation (an image that cannot be loaded).
+    void StartFeetWalk();
+    int FeetStep();
+    // The end of a new leg that starts at from: a random point on a random
+    // edge of a width x height backdrop, moved to the opposite edge when it
+    // would lie on the edge the leg starts on.
+    static gCRPoint NextFeetLegEnd(CRandom& random, gCRPoint from, float width, float height);
+    // Where footprint n of a leg lies at a progress (0..1) along it: 20
+    // pixels to the left of the line for even n, to the right for odd n.
+    static gCRPoint FootprintPlace(gCRPoint from, gCRPoint to, float progress);
+    // The footprint's colour where the texture (a sample of it) covers it.
+    static CPixel TintFootprint(CPixel colour, CPixel texture);
+    // Seeds the animation's random numbers (tests repeat a walk with it).
+    void SeedFeet(uint32_t w0, uint32_t w1) { m_cRandom.w0 = w0, m_cRandom.w1 = w1; }
+    int32_t FeetImageID() const { return m_nFeetImageID; }
+    float FeetProgress() const { return m_rFeetProgress; }
+
     // Shows the notice of an id (NoticeFor) for about a second and a half,
     // then fades it out; a notice already showing is left alone. 0, or the
     // error of making the notice from its resources.
@@ -71,6 +97,8 @@ private:
     int ViewKey(int32_t key);
     int AnswerKey(CWidget*& taker, int32_t key);
     int MakeNoticeWidget();
+    CPixel FootprintColour(gCRPoint place);
+    int StampFootprint(gCRPoint place, float angle, CPixel colour);
     int FillNotice(const SNotice& notice);
     static int NoticeHeart(void* self, CWidget* notice);
 
@@ -81,6 +109,13 @@ private:
     gCRect m_rcMarquee;
     int32_t m_fMarqueeShown = 1;
     int32_t m_nFeetState = 0;
+    CTimer m_cFeetStartTimer;
+    CTimer m_cFeetStepTimer;
+    gCRPoint m_ptFeetFrom{0, 0};
+    gCRPoint m_ptFeetTo{0, 0};
+    float m_rFeetProgress = 0;
+    CRandom m_cRandom;
+    int32_t m_nFeetImageID = 0;
     int32_t m_nZoomSteps = 0;
     int32_t m_nRotateSteps = 0;
     CWidget* m_pNoticeWidget = nullptr; // owned by the widget tree

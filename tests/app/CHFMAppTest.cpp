@@ -1,6 +1,7 @@
 #include "app/CHFMApp.h"
 #include "app/CHFMBackdrop.h"
 #include "base/gCMemFile.h"
+#include "raster/CImage.h"
 #include "text/CText.h"
 #include "text/CTxWidget.h"
 #include "widgets/CImWidget.h"
@@ -108,6 +109,26 @@ TEST(CHFMAppTest, NoticesMenuBarPreferenceAndTheF4KeysOnTheMainBackdrop) {
         prefs.SetFilePos(0);
         backdrop->ReadPersistency(int32_t(0xFF003022), &prefs);
         EXPECT_EQ(CAppBase::m_pMainWnd->MenuBarCondition(), 1);
+
+        // The footprints walk into the back buffer, one every 50 pixels.
+        backdrop->ProcessData(int32_t(0xFF001091), nullptr, 0, 1);
+        EXPECT_EQ(backdrop->FeetState(), 1);
+        backdrop->SeedFeet(4, 5);
+        backdrop->StartFeetWalk();
+        EXPECT_EQ(backdrop->FeetState(), 2);
+        EXPECT_GE(backdrop->FeetImageID(), 54302);
+        EXPECT_LE(backdrop->FeetImageID(), 54306);
+        const CImage* buffer = backdrop->BackBufferImage();
+        ASSERT_NE(buffer, nullptr);
+        const std::vector<uint32_t> before(backdrop->BackBuffer(), backdrop->BackBuffer() + buffer->Width() * buffer->Height());
+        ASSERT_EQ(backdrop->FeetStep(), kErrNone);
+        const float first = backdrop->FeetProgress();
+        ASSERT_EQ(backdrop->FeetStep(), kErrNone);
+        EXPECT_GT(backdrop->FeetProgress(), first);
+        EXPECT_NE(std::vector<uint32_t>(backdrop->BackBuffer(), backdrop->BackBuffer() + buffer->Width() * buffer->Height()),
+                  before);
+        backdrop->ProcessData(int32_t(0xFF001091), nullptr, 0, 1);
+        EXPECT_EQ(backdrop->FeetState(), 0);
 
         // Ctrl+F4 closes the active painting; Alt+F4 quits.
         platform::InputState& input = platform::PlatformBackend::Get().Input();

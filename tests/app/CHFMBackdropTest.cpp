@@ -177,3 +177,32 @@ TEST_F(BackdropTest, ViewKeysCatchUpWithPressesWaitingInTheQueue) {
     Key(CHFMBackdrop::kKeyF16);
     EXPECT_NEAR(backbone.zoom, 1.08f, 1e-6f);
 }
+
+TEST(BackdropFeetTest, LegsRunFromEdgeToAnotherEdge) {
+    CRandom random;
+    random.w0 = 12345, random.w1 = 678;
+    const float w = 200, h = 100;
+    const auto edge = [&](gCRPoint p) {
+        return p.x == 0 ? 0 : p.x == w ? 1 : p.y == 0 ? 2 : p.y == h ? 3 : -1;
+    };
+    gCRPoint from{0, 50};
+    for (int i = 0; i < 200; ++i) {
+        const gCRPoint to = CHFMBackdrop::NextFeetLegEnd(random, from, w, h);
+        ASSERT_NE(edge(to), -1) << i;
+        ASSERT_NE(edge(to), edge(from)) << i;
+        from = to;
+    }
+}
+
+TEST(BackdropFeetTest, FootprintsAlternateSidesAndTakeTheTexture) {
+    const gCRPoint left = CHFMBackdrop::FootprintPlace({0, 0}, {100, 0}, 0.0f);
+    EXPECT_FLOAT_EQ(left.x, 0);
+    EXPECT_FLOAT_EQ(left.y, -20);
+    const gCRPoint right = CHFMBackdrop::FootprintPlace({0, 0}, {100, 0}, 0.5f);
+    EXPECT_FLOAT_EQ(right.x, 50);
+    EXPECT_FLOAT_EQ(right.y, 20);
+    struct { uint32_t colour, texture, want; } cases[] = {
+        {0xFF102030, 0xFF405060, 0xFF405060}, {0xFF102030, 0x00405060, 0xFF102030}, {0xFF000000, 0x80FFFFFF, 0xFF808080}};
+    for (auto c : cases)
+        EXPECT_EQ(CHFMBackdrop::TintFootprint(CPixel(c.colour), CPixel(c.texture)).m_nValue, c.want) << std::hex << c.texture;
+}
