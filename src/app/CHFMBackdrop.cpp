@@ -11,6 +11,7 @@
 #include "platform/PlatformBackend.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
+#include "widgets/CMaskWidget.h"
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +70,15 @@ int CHFMBackdrop::SetupInterface()
     m_pMaskBase = FindByID(kMaskBase);
     if (!m_pCanvasArea || !overlayHost || !m_pMaskBase)
         return kErrResourceNotFound;
+    FillBackdrop(*m_pCanvasArea);
+    m_pCanvasArea->EnableEvent(~0u, 0);
+    m_pMaskBase->SetOpaqueThreshold(256);
+    // The perspective guides' mask lies directly above the mask base.
+    auto* guides = new CMaskWidget;
+    FillBackdrop(*guides);
+    if (const int rc = AddChild(guides, 0))
+        return rc;
+    MoveAbove(guides, m_pMaskBase, 0);
     if (CHFMApp* app = App(); app && app->Preferences()) {
         int32_t colour = -1;
         app->Preferences()->GetPersistedData(kPrefBackground, &colour);
@@ -78,6 +88,15 @@ int CHFMBackdrop::SetupInterface()
         app->SetInterfaceReady();
     }
     return UpdateWindowTitle();
+}
+
+void CHFMBackdrop::FillBackdrop(CWidget& widget)
+{
+    CWidget::SPositioner& place = widget.Positioner();
+    place.m_rX = place.m_rY = 0;
+    place.m_rWidth = place.m_rHeight = 1.0f;
+    place.m_fWidthFraction = place.m_fHeightFraction = 1;
+    widget.RecalcSizePosition(0);
 }
 
 int CHFMBackdrop::UpdateWindowTitle()

@@ -97,6 +97,8 @@ private:
     int ViewKey(int32_t key);
     int AnswerKey(CWidget*& taker, int32_t key);
     int MakeNoticeWidget();
+    // Sized to the whole backdrop, and kept so when it is resized.
+    static void FillBackdrop(CWidget& widget);
     CPixel FootprintColour(gCRPoint place);
     int StampFootprint(gCRPoint place, float angle, CPixel colour);
     int FillNotice(const SNotice& notice);

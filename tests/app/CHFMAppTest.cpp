@@ -5,6 +5,7 @@
 #include "text/CText.h"
 #include "text/CTxWidget.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CMaskWidget.h"
 #include "base/gCImageCodec.h"
 #include "formats/gCImageIO.h"
 #include "framework/CWindowBase.h"
@@ -82,6 +83,21 @@ TEST(CHFMAppTest, NoticesMenuBarPreferenceAndTheF4KeysOnTheMainBackdrop) {
         ASSERT_EQ(app.MacMain(gCString()), 0);
         auto* backdrop = dynamic_cast<CHFMBackdrop*>(CAppBase::m_pMainWnd->Backdrop());
         ASSERT_NE(backdrop, nullptr);
+
+        // The canvas area fills the backdrop, and follows it; the guides'
+        // mask lies directly above the mask base.
+        CWidget* area = backdrop->FindByID(5);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->Width(), backdrop->Width());
+        EXPECT_EQ(area->Height(), backdrop->Height());
+        ASSERT_EQ(backdrop->SetSize(700, 500, 0), kErrNone);
+        EXPECT_EQ(area->Width(), 700);
+        EXPECT_EQ(area->Height(), 500);
+        CWidget* maskBase = backdrop->FindByID(100913);
+        ASSERT_NE(maskBase, nullptr);
+        const int below = backdrop->GetChildIndex(maskBase);
+        ASSERT_GT(below, 0);
+        EXPECT_NE(dynamic_cast<CMaskWidget*>(backdrop->Child(below - 1)), nullptr);
 
         ASSERT_EQ(backdrop->ShowNoPaintIcon(int32_t(0xFF0010DD)), kErrNone);
         CWidget* notice = backdrop->NoticeWidget();
