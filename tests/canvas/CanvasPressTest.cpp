@@ -132,6 +132,19 @@ TEST_F(CanvasPressTest, APressRightAfterAClickOnlyCaptures)
     EXPECT_EQ(m_aLog.size(), 3u) << "100 ms on, the press paints";
 }
 
+TEST_F(CanvasPressTest, AReleaseCapturesTheWidget)
+{
+    gCPoint point{20, 20};
+    CWidget* capture = nullptr;
+    EXPECT_EQ(CCanvas::CanvasLUp(&m_Canvas, m_pWidget, capture, point), 0);
+    EXPECT_EQ(capture, m_pWidget);
+    m_pApp->Timer().StartTimer();
+    capture = nullptr;
+    EXPECT_EQ(CCanvas::CanvasLUp(&m_Canvas, m_pWidget, capture, point), 0);
+    EXPECT_EQ(capture, m_pWidget) << "right after a click too";
+    EXPECT_EQ(m_aLog, Log{});
+}
+
 TEST_F(CanvasPressTest, AHiddenLayerIsRefusedWithoutARecord)
 {
     ActiveLayer().m_fVisible = 0;
