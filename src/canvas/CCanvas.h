@@ -102,7 +102,7 @@ public:
     int EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoint& point);
     // What turns a pointer sample (back-buffer pixels of the window) into
     // the canvas widget's coordinates: the window's origin in the widget.
-    gCPoint WidgetDesktopOffset() const;
+    gCPoint WidgetSampleOffset() const;
 
     float CurrentPressure() const { return m_rCurrentPressure; }
     int32_t StrokeInProgress() const { return m_fStrokeInProgress; }

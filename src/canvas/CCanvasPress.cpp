@@ -210,7 +210,7 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
     m_fStrokeInProgress = 1;
     services.SetStrokeFlag(1);
     CTabletPoint point;
-    if (ReadSample(services, point, WidgetDesktopOffset()))
+    if (ReadSample(services, point, WidgetSampleOffset()))
         point.pressure = Pressure(type, 1);
     Translate(point);
     if (type == CStrokeTool::kTypePencil)
@@ -226,7 +226,7 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
     if ((rc = tool.ToolDown(this, &navs, point)))
         return EndStroke(rc);
 
-    const gCPoint offset = WidgetDesktopOffset();
+    const gCPoint offset = WidgetSampleOffset();
     do {
         if (ReadSample(services, point, offset))
             point.pressure = Pressure(type, 0);
@@ -238,7 +238,7 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
         CAppBase::m_pApp->LoopHeart(1);
     } while (services.ButtonDown() && !m_fStopStroke);
 
-    if (ReadSample(services, point, WidgetDesktopOffset()) || type == CStrokeTool::kTypePencil)
+    if (ReadSample(services, point, WidgetSampleOffset()) || type == CStrokeTool::kTypePencil)
         point.pressure = m_rCurrentPressure;
     Translate(point);
     m_rCurrentPressure = point.pressure;
@@ -274,7 +274,7 @@ int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*&, gCPoint&)
     return kErrNone;
 }
 
-gCPoint CCanvas::WidgetDesktopOffset() const
+gCPoint CCanvas::WidgetSampleOffset() const
 {
     gCPoint offset;
     if (m_pCanvasWidget)
