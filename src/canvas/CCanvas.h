@@ -62,6 +62,8 @@ public:
     int32_t MirrorV() const { return m_fMirrorV; }
     void SetMirrors(int32_t mirrorH, int32_t mirrorV) { m_fMirrorH = mirrorH, m_fMirrorV = mirrorV; }
     const gCRect& ViewRect() const { return m_rcView; }
+    // Set while an interactive gesture turns, drags or zooms the view.
+    void SetViewDragging(int32_t dragging) { m_fViewDragging = dragging; }
     void SetScale(float scale, int redraw);
     void SetRotation(float turns, int redraw);
     void SetVirtualCanvasPos(int32_t left, int32_t top, int redraw);

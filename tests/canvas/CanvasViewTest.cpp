@@ -174,6 +174,30 @@ TEST_F(CanvasZoomTest, ASmallCanvasCannotLeaveTheView)
     EXPECT_EQ(m_Canvas.ViewRect().top, 225);
 }
 
+TEST_F(CanvasZoomTest, TurningALargeCanvasByGestureTurnsItAboutTheParentsCentre)
+{
+    ASSERT_EQ(m_Canvas.CreateCanvas(400, 300), 0);
+    m_Canvas.SetVirtualCanvasPos(100, 0, 0); // its centre 100 right of the parent's
+    m_Canvas.SetViewDragging(1);
+    m_Canvas.SetRotation(0.25f, 0);
+    EXPECT_EQ(m_Canvas.ViewRect().left, 0) << "a quarter turn takes the centre 100 below the parent's";
+    EXPECT_EQ(m_Canvas.ViewRect().top, 100);
+    EXPECT_EQ(m_Canvas.ViewRect().right, 400);
+    EXPECT_EQ(m_Canvas.ViewRect().bottom, 400);
+    m_Canvas.SetViewDragging(0);
+    m_Canvas.SetRotation(0.5f, 0);
+    EXPECT_EQ(m_Canvas.ViewRect().top, 100) << "outside a gesture the canvas turns about its own centre";
+}
+
+TEST_F(CanvasZoomTest, TurningACanvasThatFitsWithAMarginKeepsItInPlace)
+{
+    m_Canvas.SetVirtualCanvasPos(150, 0, 0); // 200 x 100 in 400 x 300
+    m_Canvas.SetViewDragging(1);
+    m_Canvas.SetRotation(0.25f, 0);
+    EXPECT_EQ(m_Canvas.ViewRect().left, 150);
+    EXPECT_EQ(m_Canvas.ViewRect().top, 0);
+}
+
 TEST_F(CanvasZoomTest, ALaterSetupFitsTheWholeCanvasCentred)
 {
     m_Canvas.SetRotation(0.3f, 0);
