@@ -7,6 +7,7 @@
 #include "cells/CPaintCellNav.h"
 #include "platform/PlatformBackend.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 // Counts the stroke buffer restores the repaint after smoothing asks for.
@@ -69,6 +70,16 @@ protected:
     {
         CTabletPoint pt = Pt(x, y, pressure);
         return m_pTool->ToolUp(&m_Canvas, &m_Navs, pt);
+    }
+    // A stroke along y = 30 from x = 2 to 40 that wavers by a cell or two.
+    void PaintWavyStroke(std::function<void()> beforeUp = {})
+    {
+        ASSERT_EQ(Down(2, 30), kErrNone);
+        for (int x = 4; x <= 40; x += 2)
+            ASSERT_EQ(Move(float(x), 30 + float(x % 3)), kErrNone);
+        if (beforeUp)
+            beforeUp();
+        ASSERT_EQ(Up(40, 30), kErrNone);
     }
     // The kinds of the segments the tool was handed, in order.
     std::vector<int32_t> Kinds() const

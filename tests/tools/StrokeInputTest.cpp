@@ -158,10 +158,7 @@ TEST_F(StrokeInputTest, SmoothingBelowTheThresholdNeverRepaints)
         m_pTool = std::make_unique<CStrokeTestTool>();
         m_pTool->SetSmoothStroke(k.smoothing);
         m_Undo.m_nRestores = 0;
-        ASSERT_EQ(Down(2, 30), kErrNone);
-        for (int x = 4; x <= 40; x += 2)
-            ASSERT_EQ(Move(float(x), 30 + float(x % 3)), kErrNone);
-        ASSERT_EQ(Up(40, 30), kErrNone);
+        PaintWavyStroke();
         EXPECT_EQ(m_Undo.m_nRestores, k.repaints) << k.smoothing;
         EXPECT_EQ(MarkOnlySegments(*m_pTool) > 0, k.repaints == 1) << k.smoothing;
     }
@@ -177,11 +174,7 @@ TEST_F(StrokeInputTest, UnderSymmetryOnlyCopyOneRestoresAndCopiesNeverMerge)
         m_pTool->m_nSymmetryCopy = k.copy;
         m_pTool->SetSmoothStroke(0.3f);
         m_Undo.m_nRestores = 0;
-        ASSERT_EQ(Down(2, 30), kErrNone);
-        for (int x = 4; x <= 40; x += 2)
-            ASSERT_EQ(Move(float(x), 30 + float(x % 3)), kErrNone);
-        m_Layer.m_CellMap.m_fTransitUsed = 1;
-        ASSERT_EQ(Up(40, 30), kErrNone);
+        PaintWavyStroke([this] { m_Layer.m_CellMap.m_fTransitUsed = 1; });
         EXPECT_EQ(m_Undo.m_nRestores, k.restores) << k.count << " " << k.copy;
         // Copy 1 drops the transit before painting again; a merge clears it too.
         const int transitLeft = m_Layer.m_CellMap.m_fTransitUsed.load();
