@@ -1,0 +1,148 @@
+#pragma once
+#include "base/gCGeometry.h"
+#include "canvas/CLayerManager.h"
+#include "cells/CRenderRangeSink.h"
+#include "framework/CTabletPoint.h"
+#include "framework/gCCmdTarget.h"
+#include "raster/CImage8.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CCanvasUndo;
+class CImage;
+class CImage16;
+class CRegion;
+class CStrokeTool;
+class CTabletServices;
+class CWidget;
+struct CLayerNavs;
+
+// The painting surface of one document: its layers, the images the renderer
+// fills, the pending render range, and the view transform that maps the
+// canvas (pixels) into its widget: a scale, a rotation about the centre of
+// the scaled canvas, a position and two mirrors. A press on the widget runs
+// the current tool through a stroke in a modal loop.
+class CCanvas : public gCCmdTarget, public CRenderRangeSink {
+public:
+    // The kinds of canvas.
+    enum EType : int32_t { kDocument = 0, kPreviewFollowing = 1, kPreviewFixed = 2, kScratch = 3 };
+    // The scale limits of interactive view changes.
+    static constexpr float kMinScale = 0.01f;
+    static constexpr float kMaxScale = 8.0f;
+    // The largest side of a canvas.
+    static constexpr int32_t kMaxSide = 32000;
+
+    CCanvas();
+    ~CCanvas() override;
+    CCanvas(const CCanvas&) = delete;
+    CCanvas& operator=(const CCanvas&) = delete;
+
+    // Sizes the canvas, its row tables and its layer manager's mask layer: 0 or an error.
+    int CreateCanvas(int32_t width, int32_t height);
+    void SetEraserPointer(CStrokeTool* tool) { m_pEraserTool = tool; }
+    void SetCurrentTool(CStrokeTool* tool) { m_pCurrentTool = tool; }
+    // Where strokes record their undo; null records nothing.
+    void SetUndo(CCanvasUndo* undo) { m_pUndo = undo; }
+    int32_t Type() const { return m_nType; }
+    void SetType(int type) { m_nType = type; }
+
+    int32_t Width() const { return m_nWidth; }
+    int32_t Height() const { return m_nHeight; }
+    CLayerManager& LayerManager() { return m_LayerManager; }
+    CImage16* MaskImage() const { return m_pMaskImage.get(); }
+    CWidget* CanvasWidget() const { return m_pCanvasWidget; }
+
+    // --- The view ---
+    float Scale() const { return m_rScale; }
+    float Rotation() const { return m_rRotation; }
+    int32_t MirrorH() const { return m_fMirrorH; }
+    int32_t MirrorV() const { return m_fMirrorV; }
+    void SetMirrors(int32_t mirrorH, int32_t mirrorV) { m_fMirrorH = mirrorH, m_fMirrorV = mirrorV; }
+    const gCRect& ViewRect() const { return m_rcView; }
+    void SetScale(float scale, int redraw);
+    void SetRotation(float turns, int redraw);
+    void SetVirtualCanvasPos(int32_t left, int32_t top, int redraw);
+    void ConstrainCanvasToBackdrop(int redraw);
+    // View to canvas and back, in place, for x and y only.
+    void Translate(CTabletPoint& point) const;
+    void UnTranslate(CTabletPoint& point) const;
+
+    // --- Undo hooks ---
+    int StartProtect(int kind);
+    int EndProtect();
+    int ProtectArea(CLayerNavs* navs, const gCRect& area);
+    int RestoreLayerDataFromStrokeBuffer(CLayerNavs* navs, CRegion& region);
+
+    // --- The pending render range (columns and rows inclusive) ---
+    void ResetInvLut();
+    void SetStartEndRow(int32_t first, int32_t last) override;
+    void SetStartEndColumn(int32_t row, int32_t start, int32_t end) override;
+    void ForceStartEndColumn(int32_t row, int32_t start, int32_t end);
+    void AddMinMaxX(int32_t start, int32_t end) override;
+    // Right and bottom exclusive; the rectangle is clamped in place.
+    void AddRenderInvalidationArea(gCRect& area);
+    virtual int Render(gCRect& area, int flag);
+    int32_t FirstRow() const { return m_nFirstRow; }
+    int32_t LastRow() const { return m_nLastRow; }
+    int32_t MinColumn() const { return m_nMinColumn; }
+    int32_t MaxColumn() const { return m_nMaxColumn; }
+    void RowSpan(int32_t row, int32_t& start, int32_t& end) const;
+
+    // --- Stencils: none yet, so every point is free ---
+    int FirstUnmaskedPoint(CTabletPoint&, int32_t) const { return kErrNone; }
+
+    // --- The widget and the press ---
+    virtual int SetupCanvasWidget(CWidget* widget);
+    virtual void SetCanvasEventHandlers(CWidget* widget);
+    static int CanvasLDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
+    static int CanvasLUp(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
+    int EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoint& point);
+    // The widget's offset from desktop coordinates: (0, 0) converted to the widget.
+    gCPoint WidgetDesktopOffset() const;
+
+    float CurrentPressure() const { return m_rCurrentPressure; }
+    int32_t StrokeInProgress() const { return m_fStrokeInProgress; }
+    void StopStroke() { m_fStopStroke = 1; }
+    int32_t RightButtonEnabled() const { return m_fRightButtonEnabled; }
+    CStrokeTool* ToolInUse() const { return m_pToolInUse; }
+
+    int32_t m_fStencilMask = 0;
+    int32_t m_fHasSelectionMask = 0;
+    int32_t m_fStencilEdges = 0;
+    int32_t m_fSelectionEmpty = 0;
+
+private:
+    // Turns the view rectangle's centre about its parent's centre while a
+    // view gesture turns a canvas that does not fit the parent with a margin.
+    void TurnViewAboutBackdrop(float turns);
+    void RedrawView(int redraw);
+
+    int32_t m_nType = kDocument;
+    CWidget* m_pCanvasWidget = nullptr;
+    CStrokeTool* m_pCurrentTool = nullptr;
+    CStrokeTool* m_pEraserTool = nullptr;
+    CCanvasUndo* m_pUndo = nullptr;
+    float m_rCurrentPressure = 0.75f;
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    float m_rScale = 1.0f;
+    float m_rRotation = 0;
+    std::unique_ptr<CImage16> m_pMaskImage;
+    CStrokeTool* m_pToolInUse = nullptr;
+    int32_t m_fStrokeInProgress = 0;
+    int32_t m_fStopStroke = 0;
+    std::vector<int32_t> m_aRowStart;
+    std::vector<int32_t> m_aRowEnd;
+    int32_t m_nFirstRow = 0x7FFFFFFF;
+    int32_t m_nLastRow = -1;
+    int32_t m_nMinColumn = 0x7FFFFFFF;
+    int32_t m_nMaxColumn = -1;
+    int32_t m_fRightButtonEnabled = 1;
+    gCRect m_rcView;
+    int32_t m_fViewDragging = 0;
+    int32_t m_fMirrorH = 0;
+    int32_t m_fMirrorV = 0;
+    CImage8 m_PaperStub;
+    CLayerManager m_LayerManager;
+};

@@ -1,0 +1,3 @@
+#include "canvas/CLayerBase.h"
+
+int32_t CLayerBase::m_fOverrideOwned = 0;

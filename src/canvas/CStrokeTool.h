@@ -1,0 +1,29 @@
+#pragma once
+#include "app/CBackboneTool.h"
+#include "framework/CTabletPoint.h"
+#include <cstdint>
+
+class CCanvas;
+struct CLayerNavs;
+
+// What a press on the canvas asks of the tool it drives. The tools live in a
+// layer above the canvas and implement this; the backbone makes them.
+class CStrokeTool : public CBackboneTool {
+public:
+    using CBackboneTool::CBackboneTool;
+
+    // The stroke, with points in canvas coordinates and the navigators over
+    // the layer being painted: 0, or an error that ends the press. The tool
+    // may move the point (to where no stencil covers it).
+    virtual int ToolDown(CCanvas* canvas, CLayerNavs* navs, CTabletPoint& point) = 0;
+    // live is 1 when no paint-symmetry copies are in force, else 0.
+    virtual int ToolMove(CCanvas* canvas, CLayerNavs* navs, CTabletPoint& point, int live) = 0;
+    virtual int ToolUp(CCanvas* canvas, CLayerNavs* navs, CTabletPoint& point) = 0;
+
+    // The paint-symmetry segment the stroke's first point lies in (0 without symmetry).
+    virtual void SetSymmetrySegment(int32_t) {}
+    // The pencil draws forwards again at each stroke start.
+    virtual void SetReversed(int) {}
+    // The sticker spray places stickers rather than paint (its paint flag is 0).
+    virtual int32_t PlacesStickers() const { return 0; }
+};
