@@ -42,7 +42,7 @@ void GrainRowVector(const CPaperGrain& grain, int32_t fx, int32_t fy, int32_t n,
     const bool fVectors = nLastFast >= 0 && nStep >= 0 && int64_t(nStep) * nLanes < nWrap && nWrap <= (1 << 30);
     for (; fVectors && i + nLanes <= n; i += nLanes) {
         auto vx = hn::Add(hn::Set(di, fx), vSteps);
-        vx = hn::IfThenElse(hn::Ge(vx, vWrap), hn::Sub(vx, vWrap), vx);
+        vx = hn::IfThenElse(hn::Lt(vx, vWrap), vx, hn::Sub(vx, vWrap));
         const auto vColumn = hn::ShiftRight<16>(vx);
         if (!hn::AllFalse(di, hn::Gt(vColumn, vLastFast))) {
             grain.RowScalar(fx, fy, nLanes, pOut + i);

@@ -37,7 +37,7 @@ SPaperRange MeasurePaperRange(const CPaperGrain& grain, int32_t nDepth, const gC
     if (nDepth == 0 || nColumns <= 0 || nRowCount <= 0)
         return range;
     const float k = 100.0f / std::max(1.0f, rDiameter / 2);
-    std::vector<uint32_t> aGrain(size_t(nColumns));
+    std::vector<uint32_t> aGrain(static_cast<size_t>(nColumns));
     for (int32_t i = 0; i < nRowCount; ++i) {
         const int32_t y = rc.top + nFirstRow + i;
         grain.Row(grain.PositionX(rc.left), grain.PositionY(y), nColumns, aGrain.data());

@@ -12,7 +12,6 @@
 #include "cells/CPaintCellTile.h"
 #include "cells/CRenderRangeSink.h"
 #include "raster/CImNav16.h"
-#include "tools/CToolBands.h"
 
 namespace {
 
@@ -57,26 +56,6 @@ void CSegmentRaster::Rows(int32_t& nFirst, int32_t& nEnd) const
     nFirst = nEnd = 0;
     if (m_Target.m_pCells)
         m_Quad.Rows(m_Target.m_pCells->Height(), nFirst, nEnd);
-}
-
-namespace {
-
-int RunBand(void* pUser, int32_t, const CRenderBands::SBand& band)
-{
-    return static_cast<CSegmentRaster*>(pUser)->Band(band.m_nFirst, band.m_nLast + 1);
-}
-
-} // namespace
-
-int CSegmentRaster::Run(int32_t nProcessors, bool fMultiThread)
-{
-    int32_t nFirst = 0, nEnd = 0;
-    Rows(nFirst, nEnd);
-    // Segments of fewer than 12 rows are not worth a thread; bands have at least 4.
-    const std::vector<CRenderBands::SBand> bands = SplitToolRows(nFirst, nEnd, nProcessors, fMultiThread, 4, 12);
-    if (bands.empty())
-        return kErrNone;
-    return CRenderBands::Run(bands, RunBand, this, m_Target.m_pPool);
 }
 
 int CSegmentRaster::Band(int32_t nFirst, int32_t nEnd)

@@ -11,11 +11,10 @@ class CImNav16;
 class CMutex;
 class CPaintCellMap;
 class CRenderRangeSink;
-class CThreadPool;
 struct CPaintCell;
 
-// Fills one segment's quadrilateral row by row, in bands on the worker
-// threads: every covered cell of the layer goes to the tool's paint
+// Fills one segment's quadrilateral row by row, a band of rows per call,
+// several bands at once on worker threads: every covered cell of the layer goes to the tool's paint
 // procedure with its position in the segment, the local stroke width, the
 // paper grain under it and its coverage; masked cells are left out (a
 // partly masked tile is copied into the mask cell map once, before it is
@@ -45,16 +44,12 @@ public:
         CRenderRangeSink* m_pSink = nullptr;
         PutProc m_pPut = nullptr;
         void* m_pUser = nullptr;
-        CThreadPool* m_pPool = nullptr; // null: the application's pool
     };
 
     CSegmentRaster(const STarget& target, const CSegmentQuad& quad, int32_t nMode, gCRPoint ptCrossing);
 
     // The rows to visit, nFirst..nEnd - 1.
     void Rows(int32_t& nFirst, int32_t& nEnd) const;
-    // All rows, in bands as the processors and the switch allow: 0, or the
-    // first error of any band.
-    int Run(int32_t nProcessors, bool fMultiThread);
     // Rows nFirst..nEnd - 1 on the calling thread: 0; 5 when a tile could
     // not be had (its cells are left out, the rest is painted); or the
     // error of loading swapped-out paint.
