@@ -11,6 +11,7 @@
 
 class CCanvas;
 class CPaintCell;
+class CPaintCellMap;
 class CStrokeRecorder;
 struct CLayerNavs;
 
@@ -257,6 +258,43 @@ protected:
     int OilTaper();
     static int SegmentOK(int err);
     static void JoinRects(gCRect& into, const gCRect& r);
+
+    // Stroke input steps.
+    int EditRefused(CLayerNavs* pNavs);
+    static CPaintCellMap* CellMapOf(CLayerNavs* pNavs);
+    static int InTransit(CLayerNavs* pNavs);
+    static int PreserveTransparency(CLayerNavs* pNavs);
+    int Recording(const CCanvas* pCanvas) const;
+    static int StopRequested();
+    int UnregulatedFlow();
+    int RecordHeader();
+    int StartSamples(CCanvas* pCanvas, CTabletPoint& pt);
+    void RampPressure(CTabletPoint& pt);
+    int AppendSample(CCanvas* pCanvas, const CTabletPoint& pt, float d2, int fCornerTest);
+    int AppendScripted(const CTabletPoint& pt, float d2);
+    int PassesGate(CCanvas* pCanvas, float d2);
+    int RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int fScripted, int& fStopped);
+    void Beat(int fLoopBeat);
+    int FreshSample(CCanvas* pCanvas, CTabletPoint& pt, int fPressureCurve);
+    float MousePressure(float w) const;
+    int PollStylus(CCanvas* pCanvas, CLayerNavs* pNavs, int live, CTimer& timPoll);
+    void FollowWhileBehind(CCanvas* pCanvas, CLayerNavs* pNavs);
+    int ShowDirty(CCanvas* pCanvas, CLayerNavs* pNavs, gCRect& dirty);
+    void HoverSpray(CCanvas* pCanvas, const CTabletPoint& pt);
+    void HoverOther(CCanvas* pCanvas, const CTabletPoint& pt);
+
+    // Pen-up steps.
+    int FlushSegment(CLayerNavs* pNavs, gCRect& dirty);
+    void NextFlushPoint(const CStrokePoint& next, float f);
+    int FlushPending(CCanvas* pCanvas, CLayerNavs* pNavs, const CTabletPoint& pt, float& f, gCRect& dirty);
+    int MergeStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map);
+    int RepaintSmoothed(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);
+    int RepaintPoints(CCanvas* pCanvas, CLayerNavs* pNavs, int mode, const gCArray<CTabletPoint>& raw);
+    int TakeOffStroke(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);
+    bool PlaceKeptSegment(const gCArray<CTabletPoint>& A, int i);
+    int RepaintPoint(CCanvas* pCanvas, CLayerNavs* pNavs, int mode, const gCArray<CTabletPoint>& A, int i, int pass,
+                     gCRect& dirty);
+    int RestartAt(CCanvas* pCanvas, const CTabletPoint& first);
 
 public:
     // --- Fields ---
