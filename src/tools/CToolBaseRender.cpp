@@ -101,6 +101,8 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
     if (rHalfWidth == 0)
         return kErrNone;
 
+    // The first segment of a stroke finds no previous range (-1, -1).
+    const bool fFirstRange = m_aPrevPaperRange[0] == -1 && m_aPrevPaperRange[1] == -1;
     std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
     m_aPaperRange[0] = SPaperRange::kUnmeasured;
     m_aPaperRange[1] = 0;
@@ -115,7 +117,7 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
     }
     if (m_aPaperRange[0] == SPaperRange::kUnmeasured)
         m_aPaperRange[0] = m_aPaperRange[1] = 0;
-    if (m_aPrevPaperRange[0] == -1 && m_aPrevPaperRange[1] == -1)
+    if (fFirstRange)
         std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
 
     const bool fPrecise = NeedsPreciseUVAdvance() != 0;
