@@ -74,17 +74,6 @@ public:
         int nResult = 0;
     };
 
-    // The anti-aliasing state of one row's span.
-    struct CAACalcVar {
-        gCRPoint ptLeft;          // (v, u) at the span's left end
-        gCRPoint ptRight;         // (v, u) at the span's right end
-        float rLeftRamp = 0;
-        float rRightRamp = 0;
-        int32_t fLeftFromSide = 0;
-        int32_t fRightFromSide = 0;
-        float rSideSlope = 0;
-    };
-
     static constexpr int kHeadCells = 120;
     static constexpr int kGaussLutSize = 10000;
     static constexpr int kMaxPending = 40;
@@ -219,8 +208,6 @@ public:
     int TraverseSegmentChunk(CLayerNavs* pNavs, uint32_t mode, const gCRPoint& ptCross, int32_t firstRow,
                              int32_t endRow);
     static void TraverseSegmentChunkThreadEntry(CToolBase* pTool, SRenderSegThreadData* pJob);
-    void AATest(int& count, int fEnabled, float u, const gCRPoint& vu, float factor, CAACalcVar& var, float& xLeft,
-                float& xRight, float& leftFactor, float& rightFactor);
 
     // --- Stroke input ---
     int ToolDown(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt) override;
