@@ -192,8 +192,10 @@ void CToolBase::PushQueue(const CStrokePoint& point, int fStandStill)
     Q[1] = Q[2];
     Q[2] = point;
     Q[2].corner = fStandStill ? point.corner : 0;
-    const int fContinuous = ContinuousFlow() && !fStandStill;
-    if (fContinuous ? m_nSegmentIndex > 0 && IsCorner(Q[0], Q[1], Q[2], 0) : IsCorner(Q[0], Q[1], Q[2], 1))
+    // A standing-still point is judged as the spaced tools judge theirs.
+    const int fContinuous = ContinuousFlow();
+    if (fContinuous && !fStandStill ? m_nSegmentIndex > 0 && IsCorner(Q[0], Q[1], Q[2], 0)
+                                    : IsCorner(Q[0], Q[1], Q[2], 1))
         Q[2].corner = 1;
     if (fContinuous)
         DirectContinuous(point);

@@ -150,3 +150,42 @@ TEST(Smoothing, SmoothArrayPullsEachPointTowardsItsNeighbours)
     EXPECT_FLOAT_EQ(tool.m_aKept[2].x, 1.75f);
     EXPECT_FLOAT_EQ(tool.m_aKept[2].y, 0.25f);
 }
+
+namespace {
+
+// A continuous-flow tool held still at one spot.
+void HoldStill(CStrokeTestTool& tool)
+{
+    tool.m_fContinuous = 1;
+    Pend(tool, {At(5, 5), At(5, 5), At(5, 5), At(5, 5), At(5, 5), At(5, 5)});
+    tool.m_timEmit.StartTimer();
+}
+
+} // namespace
+
+TEST_F(SmoothingTest, HeldStillContinuousFlowGetsAPointAfterThreeMilliseconds)
+{
+    struct SCase { int64_t waitMs; int point; };
+    for (const SCase k : {SCase{3, 0}, SCase{4, 1}}) {
+        CStrokeTestTool tool;
+        HoldStill(tool);
+        m_Clock.Advance(k.waitMs * 1000);
+        EXPECT_EQ(tool.GenSmoothPoint(&m_Canvas), k.point) << k.waitMs;
+    }
+}
+
+TEST_F(SmoothingTest, SymmetryCopiesTakeTurnsAtStandingStillPoints)
+{
+    CToolBase::m_nMultiToolCount = 2;
+    CToolBase::m_nMultiToolDabSeqIndex = 0;
+    struct SCase { int32_t copy; int point; int32_t nextIndex; };
+    for (const SCase k : {SCase{1, 0, 0}, SCase{0, 1, 1}, SCase{1, 1, 0}}) {
+        CStrokeTestTool tool;
+        tool.m_nSymmetryCopy = k.copy;
+        HoldStill(tool);
+        m_Clock.Advance(5000);
+        EXPECT_EQ(tool.GenSmoothPoint(&m_Canvas), k.point) << "copy " << k.copy;
+        EXPECT_EQ(CToolBase::m_nMultiToolDabSeqIndex, k.nextIndex) << "copy " << k.copy;
+    }
+    CToolBase::m_nMultiToolDabSeqIndex = 0;
+}
