@@ -162,6 +162,9 @@ int CToolBase::ToolDown(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt)
     m_timSample.StartTimer();
     if (const int err = StartSamples(pCanvas, pt); err != kErrNone)
         return err;
+    // The stroke's opacity travels with the cells it paints into transit.
+    if (CPaintCellMap* pMap = CellMapOf(pNavs))
+        pMap->m_Transit.m_rStrength = m_aStrokeBlendParams[0];
     if (pCanvas)
         pCanvas->ResetInvLut();
     if (m_nStrokeCount == 0 || m_fCleanHead)

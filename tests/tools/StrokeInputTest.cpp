@@ -200,3 +200,10 @@ TEST_F(StrokeInputTest, EscapeStopsAScriptedMoveWithCancelled)
     input.SetKey(9, kEscapeKey, false);
     EXPECT_EQ(err, kErrCancelled);
 }
+
+TEST_F(StrokeInputTest, ToolDownGivesTheCellsTheStrokeOpacity)
+{
+    m_pTool->m_aStrokeBlendParams[0] = 0.4f;
+    ASSERT_EQ(Down(20, 20), kErrNone);
+    EXPECT_FLOAT_EQ(m_Layer.m_CellMap.m_Transit.m_rStrength, 0.4f);
+}
