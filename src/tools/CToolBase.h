@@ -108,6 +108,8 @@ public:
     static constexpr int32_t kToolCloneType = 4923;
     // The oil brush's setting that switches its end taper off.
     static constexpr int kPropOilNoTaper = int(3000000074u);
+    // Backbone data: the active paint layer was painted (for live peers).
+    static constexpr int kIdLayerPainted = int(0xFF001285);
     // Below this smoothing a stroke is never painted again after pen up.
     static constexpr float kSmoothingMin = 0.006f;
     // The x of an anchor that has not been placed in the stroke.

@@ -81,8 +81,10 @@ int CToolBase::BeginSegment(int fInvalidateOnly, int fFirst)
             m_rSegmentLength = Length(Sub(m_ptCurAnchor, m_ptPrevAnchor));
         }
     }
-    if (!m_fRepaint && m_aKept.Add(m_ptSegEnd.ToTablet()) != kErrNone)
+    if (!m_fRepaint && m_aKept.Add(m_ptSegEnd.ToTablet()) != kErrNone) {
+        m_fInvalidateOnly = 0;
         return kErrOutOfMemory;
+    }
     if (m_ptSegEnd.corner)
         m_fReversed = !m_fReversed;
     return kErrNone;
@@ -120,10 +122,8 @@ int CToolBase::EndSegment(int err, const gCRect& rect, uint32_t noiseStep)
 int CToolBase::StrokeStart(CLayerNavs* pNavs, gCRect& rect, int fInvalidateOnly, int)
 {
     int err = BeginSegment(fInvalidateOnly, 1);
-    if (err != kErrNone) {
-        m_fInvalidateOnly = 0;
+    if (err != kErrNone)
         return err;
-    }
     const float hE = HalfWidth(m_ptSegEnd), hS = HalfWidth(m_ptSegStart);
     const float m = (hE + hS) * 0.5f;
     EdgeAcross(m_aEndEdge, Pos(m_ptSegEnd), m_ptEndPerp, hE);
@@ -140,10 +140,8 @@ int CToolBase::StrokeStart(CLayerNavs* pNavs, gCRect& rect, int fInvalidateOnly,
 int CToolBase::StrokeMain(CLayerNavs* pNavs, gCRect& rect, int fInvalidateOnly, int)
 {
     int err = BeginSegment(fInvalidateOnly, 0);
-    if (err != kErrNone) {
-        m_fInvalidateOnly = 0;
+    if (err != kErrNone)
         return err;
-    }
     m_nSegmentKind = kSegMain;
     const float h = HalfWidth(m_ptSegEnd);
     rect = gCRect{};
@@ -230,10 +228,8 @@ int CToolBase::MainCorner(CLayerNavs* pNavs, gCRect& rect, float h)
 int CToolBase::StrokeEnd(CLayerNavs* pNavs, gCRect& rect, int fInvalidateOnly, int)
 {
     int err = BeginSegment(fInvalidateOnly, 0);
-    if (err != kErrNone) {
-        m_fInvalidateOnly = 0;
+    if (err != kErrNone)
         return err;
-    }
     if (m_nSegmentIndex == 0)
         PlaceSingleDab();
     else

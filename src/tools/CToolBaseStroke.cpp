@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kIdLayerLocked = int(0xFF0010DD);
-constexpr int kIdLayerPainted = int(0xFF001285);
 constexpr int kIdStylusSample = int(0xFF00000F);
 constexpr uint32_t kEscapeKey = 27;
 constexpr uint32_t kSampleIntervalMs = 18;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kIdLayerPainted = int(0xFF001285);
 constexpr int kIdToolSettingsChanged = int(0xFF00105C);
 constexpr uint32_t kFlushMs = 300;
 constexpr uint32_t kRepaintMs = 200;

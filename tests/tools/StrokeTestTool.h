@@ -17,6 +17,9 @@ public:
 
     explicit CStrokeTestTool(int32_t type = 4911) : CToolBase(type) { InitializeTool(); }
 
+    using CToolBase::IsCorner;
+    using CToolBase::MidPoint;
+
     void SetupDerivedTool() override {}
     float SizeLowLimit() override { return m_rLow; }
     float SizeHighLimit() override { return m_rHigh; }
