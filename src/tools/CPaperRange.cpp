@@ -40,8 +40,10 @@ SPaperRange MeasurePaperRange(const CPaperGrain& grain, int32_t nDepth, const gC
     std::vector<uint32_t> aGrain(static_cast<size_t>(nColumns));
     for (int32_t i = 0; i < nRowCount; ++i) {
         const int32_t y = rc.top + nFirstRow + i;
-        grain.Row(grain.PositionX(rc.left), grain.PositionY(y), nColumns, aGrain.data());
         const float dy = (float(y) - ptCentre.y) * k;
+        if (dy * dy >= float(kGaussLutSize))
+            continue; // the whole row lies outside the tool's circle
+        grain.Row(grain.PositionX(rc.left), grain.PositionY(y), nColumns, aGrain.data());
         for (int32_t j = 0; j < nColumns; ++j) {
             const float dx = (float(rc.left + j) - ptCentre.x) * k;
             const float rDistanceSq = dx * dx + dy * dy;

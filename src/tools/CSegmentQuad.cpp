@@ -84,8 +84,8 @@ void CSegmentQuad::Rows(int32_t nMapHeight, int32_t& nFirst, int32_t& nEnd) cons
 
 float CSegmentQuad::Width(float v) const
 {
-    const gCRPoint ptStart = Minus(m_ptStartRight, m_ptStartLeft);
-    const gCRPoint ptEnd = Minus(m_ptEndRight, m_ptEndLeft);
+    const gCRPoint ptStart = StartAcross();
+    const gCRPoint ptEnd = EndAcross();
     const float x = ptStart.x + v * (ptEnd.x - ptStart.x);
     const float y = ptStart.y + v * (ptEnd.y - ptStart.y);
     return std::sqrt(x * x + y * y);
@@ -253,9 +253,30 @@ uint32_t CSegmentQuad::SSpan::Coverage(int32_t x) const
     return 256;
 }
 
+void CSegmentQuad::SpanRowScalar(const SSpan& span, int32_t nFrom, int32_t n, float* pV, float* pU,
+                                 float* pWidth) const
+{
+    for (int32_t i = nFrom; i < n; ++i) {
+        const gCRPoint pt = span.Position(span.m_nFirst + i);
+        pV[i] = pt.x;
+        pU[i] = pt.y;
+        pWidth[i] = Width(pt.x);
+    }
+}
+
+namespace {
+
+// Into 0..1 by two selects, as the vector form does: -0 and NaN become 0.
+float UnitClamp(float r)
+{
+    const float rLow = r > 0 ? r : 0.0f;
+    return rLow < 1 ? rLow : 1.0f;
+}
+
+} // namespace
+
 gCRPoint CSegmentQuad::SSpan::Position(int32_t x) const
 {
     const float rOffset = float(x) - m_rLeft;
-    return gCRPoint{std::clamp(m_ptLeft.x + rOffset * m_ptDelta.x, 0.0f, 1.0f),
-                    std::clamp(m_ptLeft.y + rOffset * m_ptDelta.y, 0.0f, 1.0f)};
+    return gCRPoint{UnitClamp(m_ptLeft.x + rOffset * m_ptDelta.x), UnitClamp(m_ptLeft.y + rOffset * m_ptDelta.y)};
 }

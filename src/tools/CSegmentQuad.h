@@ -54,6 +54,17 @@ public:
     // The distance between the two sides at v, in cells.
     float Width(float v) const;
 
+    // The positions (v, u) and widths of the span's first n cells, several
+    // cells at a time where the processor allows; the same values as
+    // Position and Width, bit for bit.
+    void SpanRow(const SSpan& span, int32_t n, float* pV, float* pU, float* pWidth) const;
+    // The cell-by-cell form of SpanRow.
+    void SpanRowScalar(const SSpan& span, int32_t nFrom, int32_t n, float* pV, float* pU, float* pWidth) const;
+
+    // The side vectors of the start and end edges, from left to right.
+    gCRPoint StartAcross() const { return {m_ptStartRight.x - m_ptStartLeft.x, m_ptStartRight.y - m_ptStartLeft.y}; }
+    gCRPoint EndAcross() const { return {m_ptEndRight.x - m_ptEndLeft.x, m_ptEndRight.y - m_ptEndLeft.y}; }
+
 private:
     struct SRowEnds;
     void AddEdgeCrossing(SRowEnds& ends, gCRPoint a, gCRPoint b, float y, gCRPoint ptPosition) const;

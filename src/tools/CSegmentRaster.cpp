@@ -40,7 +40,9 @@ struct CSegmentRaster::SBandState {
     int32_t m_nFirst = 0;
     std::vector<SColumns> m_aRows;     // by row from m_nFirst
     std::vector<uint8_t> m_aCopied;    // by slot: the mask copy is known to exist
-    std::vector<uint32_t> m_aGrain;    // the grain under the current span
+    // The current span's grain, positions and widths.
+    std::vector<uint32_t> m_aGrain;
+    std::vector<float> m_aV, m_aU, m_aWidth;
     int32_t m_nLowRow = INT32_MAX;
     int32_t m_nHighRow = -1;
     int m_nError = kErrNone;
@@ -87,13 +89,18 @@ void CSegmentRaster::PaintRow(SBandState& band, int32_t y, const CSegmentQuad::S
 {
     const int32_t n = span.m_nEnd - span.m_nFirst;
     const bool fGrain = m_Target.m_nPaperDepth != 0 && m_Target.m_pGrain;
+    band.m_aGrain.resize(size_t(n));
+    band.m_aV.resize(size_t(n));
+    band.m_aU.resize(size_t(n));
+    band.m_aWidth.resize(size_t(n));
     if (fGrain) {
-        band.m_aGrain.resize(size_t(n));
         const CPaperGrain& grain = *m_Target.m_pGrain;
         grain.Row(grain.PositionX(span.m_nFirst), grain.PositionY(y), n, band.m_aGrain.data());
     }
+    m_Quad.SpanRow(span, n, band.m_aV.data(), band.m_aU.data(), band.m_aWidth.data());
     band.m_pNav->StartAt(span.m_nFirst, y);
     SColumns changed;
+    // Cell by cell: every covered cell goes through the tool's procedure.
     for (int32_t i = 0; i < n; ++i) {
         const int32_t x = span.m_nFirst + i;
         CPaintCell* pCell = band.m_pNav->StepForWrite(true);
@@ -103,10 +110,11 @@ void CSegmentRaster::PaintRow(SBandState& band, int32_t y, const CSegmentQuad::S
         }
         if (m_Target.m_pMaskCells && !MaskAllows(band, x, y))
             continue;
-        const gCRPoint ptPosition = span.Position(x);
-        const int32_t nPaper = fGrain ? CPaperGrain::Value(band.m_aGrain[size_t(i)], m_Target.m_nPaperDepth) : 0;
+        const size_t k = size_t(i);
+        const int32_t nPaper = fGrain ? CPaperGrain::Value(band.m_aGrain[k], m_Target.m_nPaperDepth) : 0;
         const CPaintCell old = *pCell;
-        m_Target.m_pPut(m_Target.m_pUser, *pCell, nPaper, ptPosition, m_Quad.Width(ptPosition.x), span.Coverage(x));
+        m_Target.m_pPut(m_Target.m_pUser, *pCell, nPaper, gCRPoint{band.m_aV[k], band.m_aU[k]}, band.m_aWidth[k],
+                        span.Coverage(x));
         if (m_Target.m_fPreserveTransparency)
             PreserveTransparency(old, *pCell);
         if (CellChanged(old, *pCell))

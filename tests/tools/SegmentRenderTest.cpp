@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -197,6 +198,27 @@ TEST(SegmentQuadTest, ASegmentOverTheBorderPaintsInsideTheMapOnly)
     const SPainted painted = run.Painted();
     EXPECT_EQ(painted.m_Coverage.size(), size_t(40 * 30)) << "every cell of the map, none beyond";
     EXPECT_EQ(run.m_Calls.size(), size_t(40 * 30));
+}
+
+TEST(SegmentQuadTest, VectorSpanRowsEqualCellByCell)
+{
+    const CSegmentQuad quads[] = {CSegmentQuad({10.3f, 5.1f}, {40.7f, 9.2f}, {20.2f, 140.9f}, {75.5f, 120.4f}),
+                                  CSegmentQuad({100, 3}, {3, 100}, {120, 30}, {30, 120}), kBox};
+    for (const CSegmentQuad& quad : quads) {
+        for (int32_t y = 0; y < 150; ++y) {
+            CSegmentQuad::SSpan span;
+            if (!quad.Span(y, CSegmentQuad::kModeWhole, {}, 200, span))
+                continue;
+            const int32_t n = span.m_nEnd - span.m_nFirst;
+            const size_t nCells = static_cast<size_t>(n);
+            std::vector<float> v(nCells), u(nCells), w(nCells), rv(nCells), ru(nCells), rw(nCells);
+            quad.SpanRow(span, n, v.data(), u.data(), w.data());
+            quad.SpanRowScalar(span, 0, n, rv.data(), ru.data(), rw.data());
+            ASSERT_EQ(std::memcmp(v.data(), rv.data(), v.size() * 4), 0) << y;
+            ASSERT_EQ(std::memcmp(u.data(), ru.data(), u.size() * 4), 0) << y;
+            ASSERT_EQ(std::memcmp(w.data(), rw.data(), w.size() * 4), 0) << y;
+        }
+    }
 }
 
 TEST(SegmentRasterTest, MaskedCellsAreSkippedAndAPartlyMaskedTileIsCopiedOnce)
