@@ -51,6 +51,8 @@ public:
     int32_t Height() const { return m_nHeight; }
     CLayerManager& LayerManager() { return m_LayerManager; }
     CImage16* MaskImage() const { return m_pMaskImage.get(); }
+    // The blank grain handed to tools when neither the layer nor the base paper has one.
+    CImage8& PaperStub() { return m_PaperStub; }
     CWidget* CanvasWidget() const { return m_pCanvasWidget; }
 
     // --- The view ---
@@ -98,8 +100,9 @@ public:
     static int CanvasLDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
     static int CanvasLUp(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
     int EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoint& point);
-    // The widget's offset from desktop coordinates: (0, 0) converted to the widget.
-    gCPoint WidgetDesktopOffset() const;
+    // What turns a pointer sample (back-buffer pixels of the window) into
+    // the canvas widget's coordinates: the window's origin in the widget.
+    gCPoint WidgetSampleOffset() const;
 
     float CurrentPressure() const { return m_rCurrentPressure; }
     int32_t StrokeInProgress() const { return m_fStrokeInProgress; }
@@ -117,6 +120,22 @@ private:
     // view gesture turns a canvas that does not fit the parent with a margin.
     void TurnViewAboutBackdrop(float turns);
     void RedrawView(int redraw);
+
+    // Scale and centre the view so that the whole canvas fits the widget.
+    void FitView(const CWidget& parent);
+
+    // The steps of a press: its checks, the tool and layer it uses, and the stroke.
+    int Press(CWidget* widget, CWidget*& capture, gCPoint& point);
+    int PressWithTool(CTabletServices& services, CStrokeTool& current, CLayerBase& startLayer);
+    // The layer the stroke paints (a paint layer added above one that takes
+    // no paint); null with rc set by a refusal, or 0 when nothing happens.
+    CLayer* LayerForStroke(const CStrokeTool& tool, int& rc);
+    int RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs& navs);
+    // A sample in widget coordinates with the view's rotation taken off its
+    // tilt direction: 1 when it came from a mouse (it then has no pressure).
+    int ReadSample(CTabletServices& services, CTabletPoint& point, gCPoint offset) const;
+    // Closes the stroke's undo record and clears its flag: rc, else the closing's error.
+    int EndStroke(int rc);
 
     int32_t m_nType = kDocument;
     CWidget* m_pCanvasWidget = nullptr;

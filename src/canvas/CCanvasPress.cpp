@@ -1,34 +1,283 @@
 // A press on the canvas widget: what it does, and the stroke's modal loop.
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasUndo.h"
+#include "canvas/CMousePressure.h"
+#include "canvas/CPressNavs.h"
+#include "canvas/CStrokeTool.h"
+#include "framework/CAppBase.h"
+#include "framework/CTabletServices.h"
 #include "widgets/CWidget.h"
+#include <algorithm>
 
-int CCanvas::SetupCanvasWidget(CWidget* widget)
+namespace {
+
+enum : int {
+    kIdStrokePoint = int(0xFF00000F),
+    kIdStrokeStart = int(0xFF000010),
+    kIdLayerChanged = int(0xFF000011),
+    kIdNoticeHidden = int(0xFF0010D6),
+    kIdNoticeBlocked = int(0xFF0010D7),
+    kIdNoticeWrongLayer = int(0xFF0010DB),
+    kIdNoticeLocked = int(0xFF0010DD),
+};
+// The space bar's key number.
+constexpr uint32_t kKeySpace = 143;
+// A press or release this soon after a push-button click belongs to the click.
+constexpr uint32_t kEarlyPressMs = 100;
+// The undo kinds of a stroke's record.
+constexpr int kUndoPaint = 0, kUndoSelection = 600, kUndoStickersPlaced = 700, kUndoStickersErased = 701;
+// The undo kinds of a layer's first use.
+constexpr int kLayerUndoPaint = 0, kLayerUndoText = 4, kLayerUndoStickers = 5;
+
+// One press at a time: a press that arrives while another runs is ignored.
+int32_t g_fPressBusy = 0;
+
+class CPressBusy {
+public:
+    CPressBusy() { g_fPressBusy = 1; }
+    ~CPressBusy() { g_fPressBusy = 0; }
+    CPressBusy(const CPressBusy&) = delete;
+    CPressBusy& operator=(const CPressBusy&) = delete;
+};
+
+CTabletServices* Services()
 {
-    m_pCanvasWidget = widget;
+    return CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
+}
+
+bool EarlyPress()
+{
+    return CAppBase::m_pApp && CAppBase::m_pApp->Timer().ElapsedMilliSeconds() < kEarlyPressMs;
+}
+
+int Notice(int id)
+{
+    return gCCmdTarget::SetUIData(id, nullptr, 0);
+}
+
+float Pressure(int32_t toolType, int firstPoint)
+{
+    return MousePressure(toolType, firstPoint, CTabletServices::m_rGlobalWeight, CTabletServices::m_rLocalWeight);
+}
+
+int UndoKind(const CStrokeTool& tool, const CLayerBase& layer)
+{
+    if (tool.Type() == CStrokeTool::kTypeSelection)
+        return kUndoSelection;
+    if (tool.Type() == CStrokeTool::kTypeStickerSpray && tool.PlacesStickers())
+        return kUndoStickersPlaced;
+    if (tool.Type() == CStrokeTool::kTypeEraser && layer.LayerType() == CLayerBase::kSticker)
+        return kUndoStickersErased;
+    return kUndoPaint;
+}
+
+} // namespace
+
+int CCanvas::CanvasLDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point)
+{
+    return static_cast<CCanvas*>(user)->Press(widget, capture, point);
+}
+
+int CCanvas::CanvasLUp(void*, CWidget* widget, CWidget*& capture, gCPoint&)
+{
+    if (EarlyPress() || Services())
+        capture = widget;
     return kErrNone;
 }
 
-void CCanvas::SetCanvasEventHandlers(CWidget*) {}
-
-int CCanvas::CanvasLDown(void*, CWidget*, CWidget*&, gCPoint&)
+int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
 {
+    if (EarlyPress()) {
+        capture = widget;
+        return kErrNone;
+    }
+    if (g_fPressBusy)
+        return kErrNone;
+    CPressBusy busy;
+    m_rCurrentPressure = 0.75f;
+    CStrokeTool* tool = m_pCurrentTool;
+    CTabletServices* services = Services();
+    if (!services)
+        return kErrNone;
+    m_fStopStroke = 0;
+    CTabletServices::CTabletQueueFlusher flusher(services);
+    if (int rc = EnsureLayerSafeForTool(tool, capture, point))
+        return rc == kErrHandled ? kErrNone : rc;
+    CLayerBase* startLayer = m_LayerManager.ActiveLayer();
+    capture = widget;
+    m_fRightButtonEnabled = 0;
+    // The view and colour gestures that the space bar and the Alt key start
+    // belong to the view navigation; the press itself does nothing more.
+    if (CAppBase::m_pApp->IsKeyDown(kKeySpace) ||
+        (CAppBase::m_pApp->IsAltKeyDown() && tool->Type() != CStrokeTool::kTypeSelection &&
+         tool->Type() != CStrokeTool::kTypeClone)) {
+        m_fRightButtonEnabled = 1;
+        return kErrNone;
+    }
+    const int rc = PressWithTool(*services, *tool, *startLayer);
+    m_pToolInUse = nullptr;
+    m_fRightButtonEnabled = 1;
+    return rc;
+}
+
+int CCanvas::PressWithTool(CTabletServices& services, CStrokeTool& current, CLayerBase& startLayer)
+{
+    switch (current.Type()) {
+    case CStrokeTool::kTypeSampler:
+    case CStrokeTool::kTypeMove:
+    case CStrokeTool::kTypeRotate:
+    case CStrokeTool::kTypeZoom:
+        // Their own loops sample, drag, turn or zoom; none paints a stroke.
+        return kErrNone;
+    default:
+        break;
+    }
+    CStrokeTool* tool = &current;
+    if (tool->Type() != CStrokeTool::kTypeSelection && tool->Type() != CStrokeTool::kTypeWarp) {
+        // The eraser end of the stylus erases, for this stroke only.
+        if (CTabletPoint::m_fInverted && m_pEraserTool)
+            tool = m_pEraserTool;
+        CTabletServices::m_rLocalWeight = std::clamp(tool->ToolWeight(), 0.0f, 1.0f);
+    }
+    m_pToolInUse = tool;
+    int rc = kErrNone;
+    CLayer* layer = LayerForStroke(*tool, rc);
+    if (!layer)
+        return rc;
+    if (!startLayer.CanBeChanged())
+        return Notice(kIdNoticeLocked);
+    // Control and Shift start the line and brush-size loops, which paint no stroke here.
+    if (CAppBase::m_pApp->IsCtrlKeyDown() || CAppBase::m_pApp->IsShiftKeyDown())
+        return kErrNone;
+    CPressNavs navs;
+    if ((rc = navs.Build(*this, *layer)))
+        return rc;
+    return RunStroke(services, *tool, *navs.Navs());
+}
+
+CLayer* CCanvas::LayerForStroke(const CStrokeTool& tool, int& rc)
+{
+    CLayerBase* active = m_LayerManager.ActiveLayer();
+    if (!active)
+        return nullptr;
+    const int32_t type = tool.Type(), kind = active->LayerType();
+    if ((kind == CLayerBase::kSticker && type == CStrokeTool::kTypePaletteKnife) ||
+        (kind == CLayerBase::kText && (type == CStrokeTool::kTypePaletteKnife || type == CStrokeTool::kTypeEraser))) {
+        rc = Notice(kIdNoticeWrongLayer);
+        return nullptr;
+    }
+    const bool usable = kind == CLayerBase::kPaint ||
+                        (kind == CLayerBase::kSticker && ((type == CStrokeTool::kTypeStickerSpray && tool.PlacesStickers()) ||
+                                                          type == CStrokeTool::kTypeEraser));
+    if (!usable) {
+        if ((rc = m_LayerManager.AddPaintLayerAboveActive()))
+            return nullptr;
+        active = m_LayerManager.ActiveLayer();
+    }
+    if (!active->IsEffectivelyVisible())
+        rc = Notice(kIdNoticeHidden);
+    else if (m_fSelectionEmpty)
+        rc = Notice(kIdNoticeBlocked);
+    else if (!active->CanBeChanged())
+        rc = Notice(kIdNoticeLocked);
+    else if (CLayer* layer = dynamic_cast<CLayer*>(active); layer && m_LayerManager.TemporaryMaskLayer() &&
+             layer->m_CellMap.Width() == m_nWidth && layer->m_CellMap.Height() == m_nHeight)
+        return layer;
+    return nullptr;
+}
+
+int CCanvas::ReadSample(CTabletServices& services, CTabletPoint& point, gCPoint offset) const
+{
+    point = CTabletPoint{};
+    point.pressure = 1.0f;
+    const int mouse = services.GetPoint(point);
+    point.direction -= m_rRotation;
+    point.x += float(offset.x);
+    point.y += float(offset.y);
+    return mouse;
+}
+
+int CCanvas::EndStroke(int rc)
+{
+    const int end = EndProtect();
+    m_fStrokeInProgress = 0;
+    return rc ? rc : end;
+}
+
+int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs& navs)
+{
+    const int32_t type = tool.Type();
+    m_fStrokeInProgress = 1;
+    services.SetStrokeFlag(1);
+    CTabletPoint point;
+    if (ReadSample(services, point, WidgetSampleOffset()))
+        point.pressure = Pressure(type, 1);
+    Translate(point);
+    if (type == CStrokeTool::kTypePencil)
+        tool.SetReversed(0);
+    int rc = SetUIData(kIdStrokeStart, this, 0);
+    if (!rc)
+        rc = StartProtect(UndoKind(tool, *navs.m_pLayer));
+    if (rc) {
+        m_fStrokeInProgress = 0;
+        return rc;
+    }
+    tool.SetSymmetrySegment(0);
+    if ((rc = tool.ToolDown(this, &navs, point)))
+        return EndStroke(rc);
+
+    const gCPoint offset = WidgetSampleOffset();
+    do {
+        if (ReadSample(services, point, offset))
+            point.pressure = Pressure(type, 0);
+        SetUIData(kIdStrokePoint, &point, sizeof point);
+        Translate(point);
+        m_rCurrentPressure = point.pressure;
+        if ((rc = tool.ToolMove(this, &navs, point, 1)))
+            return EndStroke(rc);
+        CAppBase::m_pApp->LoopHeart(1);
+    } while (services.ButtonDown() && !m_fStopStroke);
+
+    if (ReadSample(services, point, WidgetSampleOffset()) || type == CStrokeTool::kTypePencil)
+        point.pressure = m_rCurrentPressure;
+    Translate(point);
+    m_rCurrentPressure = point.pressure;
+    rc = tool.ToolUp(this, &navs, point);
+    const int end = EndProtect();
+    SetBackboneData(kIdLayerChanged, nullptr, -1);
+    m_fStrokeInProgress = 0;
+    return rc ? rc : end;
+}
+
+int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*&, gCPoint&)
+{
+    CLayerBase* layer = m_LayerManager.ActiveLayer();
+    if (!tool || !layer)
+        return kErrHandled;
+    if (!layer->m_fNewLayer)
+        return kErrNone;
+    if (!layer->CanBeChanged()) {
+        Notice(kIdNoticeLocked);
+        return kErrHandled;
+    }
+    const int32_t type = tool->Type();
+    if (type == CStrokeTool::kTypeMove || type == CStrokeTool::kTypeSelection || type == CStrokeTool::kTypeSampler ||
+        type == CStrokeTool::kTypeEraser)
+        return kErrNone;
+    const int kind = type == CStrokeTool::kTypeStickerSpray && tool->PlacesStickers() ? kLayerUndoStickers
+                     : type == CStrokeTool::kTypeText                                 ? kLayerUndoText
+                                                                                      : kLayerUndoPaint;
+    if (m_pUndo)
+        if (int rc = m_pUndo->ProtectLayer(m_LayerManager.ClampedActiveIndex(), kind))
+            return rc;
+    layer->m_fNewLayer = 0;
     return kErrNone;
 }
 
-int CCanvas::CanvasLUp(void*, CWidget*, CWidget*&, gCPoint&)
-{
-    return kErrNone;
-}
-
-int CCanvas::EnsureLayerSafeForTool(CStrokeTool*, CWidget*&, gCPoint&)
-{
-    return kErrNone;
-}
-
-gCPoint CCanvas::WidgetDesktopOffset() const
+gCPoint CCanvas::WidgetSampleOffset() const
 {
     gCPoint offset;
     if (m_pCanvasWidget)
-        m_pCanvasWidget->DesktopToLocal(offset);
+        m_pCanvasWidget->BackdropToLocal(offset);
     return offset;
 }

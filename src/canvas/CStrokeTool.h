@@ -10,6 +10,13 @@ struct CLayerNavs;
 // layer above the canvas and implement this; the backbone makes them.
 class CStrokeTool : public CBackboneTool {
 public:
+    // The tool types that a press treats apart.
+    enum EStrokeToolType : int32_t {
+        kTypeOil = 4900, kTypePencil = 4901, kTypePaletteKnife = 4905, kTypeEraser = 4906,
+        kTypeSampler = 4909, kTypeMove = 4910, kTypeRotate = 4911, kTypeZoom = 4912, kTypeAirbrush = 4914,
+        kTypeText = 4919, kTypeStickerSpray = 4920, kTypeSelection = 4922, kTypeClone = 4923, kTypeWarp = 4926,
+    };
+
     using CBackboneTool::CBackboneTool;
 
     // The stroke, with points in canvas coordinates and the navigators over

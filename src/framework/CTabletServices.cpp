@@ -35,7 +35,7 @@ int CTabletServices::GetPoint(CTabletPoint& point) const {
     float p = m_Sample.pressure;
     point = m_Sample;
     point.spare = 0;
-    if (p > CTabletPoint::kNoPressure) {
+    if (m_fSampleFromPen && p > CTabletPoint::kNoPressure) {
         float c = a < 0.5f ? (a * 1.5f + 0.25f) * p : std::min(1.0f, 2.0f * a * p);
         point.pressure = c > 0 ? c : 0;
         return 0;

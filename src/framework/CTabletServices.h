@@ -25,10 +25,14 @@ public:
     CTabletServices();
 
     int SetupServices() { return kErrNone; }
-    void SetMacData(const CTabletPoint& point) { m_Sample = point; }
+    // fromPen 0: a mouse's sample, whose pressure is only its button state.
+    void SetMacData(const CTabletPoint& point, int fromPen = 1) {
+        m_Sample = point;
+        m_fSampleFromPen = fromPen;
+    }
     void GetMacData(CTabletPoint& point) const { point = m_Sample; }
-    // The sample with the pressure curve applied: 0 with a pressure reading,
-    // 1 without one (the pressure then is the effective weight itself).
+    // The sample with the pressure curve applied: 0 with a pen's pressure
+    // reading, 1 without one (the pressure then is the effective weight itself).
     int GetPoint(CTabletPoint& point) const;
     // Whether the pen tip (left button) is down now.
     int ButtonDown() const;
@@ -59,6 +63,7 @@ private:
     uint64_t m_aWords[2] = {0, 0};
     float m_aPairA[2] = {1.0f, 1.0f};
     CTabletPoint m_Sample;
+    int32_t m_fSampleFromPen = 1;
     uint64_t m_nWord = 0;
     int32_t m_fStroke = 0;
     int32_t m_nNumericInput = 0;

@@ -59,7 +59,7 @@ CTabletPoint MainView::StoreTabletPoint(gCPoint point, const platform::PenAxes& 
     CTabletPoint sample = MakeTabletPoint(point, UIScaleOf(m_pWindow), pen, pressureWithoutPen, m_nStylusID);
     m_rPreviousPressure = sample.pressure;
     if (CTabletServices* services = CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr)
-        services->SetMacData(sample);
+        services->SetMacData(sample, pen.hasPressure ? 1 : 0);
     return sample;
 }
 

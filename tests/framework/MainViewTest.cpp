@@ -114,6 +114,7 @@ TEST_F(MainViewTest, PressesAndDragsStoreTabletPoints) {
     services->GetMacData(stored);
     EXPECT_EQ(stored.x, 8.0f);
     EXPECT_EQ(stored.pressure, 0.0f) << "a mouse moving with no button pressed";
+    EXPECT_EQ(services->GetPoint(out), 1) << "a mouse's button state is no pressure reading";
 }
 
 struct PointCase {

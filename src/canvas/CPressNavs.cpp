@@ -1,0 +1,56 @@
+#include "canvas/CPressNavs.h"
+#include "canvas/CCanvas.h"
+#include <cmath>
+
+namespace {
+
+int32_t RoundToInt(float v)
+{
+    return std::isfinite(v) ? int32_t(std::lround(v)) : 0;
+}
+
+// Paper pixels per canvas cell, 16.16, of a grain scale in slider form:
+// 65536 / F(u), F(u) = 2u^2 + 0.5 below 0.5, else 4u^2.
+int32_t PaperScaleStep(float u)
+{
+    const float f = u < 0.5f ? 2.0f * u * u + 0.5f : 4.0f * u * u;
+    return std::isfinite(f) && f > 0 ? RoundToInt(65536.0f / f) : 65536;
+}
+
+} // namespace
+
+int CPressNavs::Build(CCanvas& canvas, CLayer& layer)
+{
+    m_Navs = CLayerNavs{};
+    m_Navs.m_pLayer = &layer;
+    m_pCellNav = std::make_unique<CPaintCellNav>(layer.CellMap(), nullptr);
+    if (int rc = m_pCellNav->LoadResult())
+        return rc;
+    m_Navs.m_pCellNav = m_pCellNav.get();
+
+    CLayerManager& manager = canvas.LayerManager();
+    CImage8* grain = layer.m_pGrainImage ? layer.m_pGrainImage.get() : manager.m_pGrainImage.get();
+    m_pPaperNav = std::make_unique<CImNav8>(grain ? grain : &canvas.PaperStub());
+    if (!m_pPaperNav->m_fLocked)
+        return kErrOutOfMemory;
+    m_Navs.m_pPaperNav = m_pPaperNav.get();
+    // The layer's own paper settings go with its own grain, else the base paper's.
+    const bool own = layer.m_pGrainImage != nullptr;
+    m_Navs.m_nPaperDepth = grain ? RoundToInt((own ? layer.m_rPaperDepth : manager.m_rPaperDepth) * 512.0f) : 0;
+    m_Navs.m_nPaperScaleStep = PaperScaleStep(own ? layer.m_rPaperScale : manager.m_rPaperScale);
+    const gCRPoint offset = own ? layer.m_PaperOffset : manager.m_PaperOffset;
+    m_Navs.m_nPaperOffsetX = RoundToInt(offset.x);
+    m_Navs.m_nPaperOffsetY = RoundToInt(offset.y);
+
+    if (!canvas.m_fStencilMask && !canvas.m_fHasSelectionMask)
+        return kErrNone;
+    m_pMaskCellNav = std::make_unique<CPaintCellNav>(manager.TemporaryMaskLayer()->CellMap(), nullptr);
+    if (int rc = m_pMaskCellNav->LoadResult())
+        return rc;
+    m_Navs.m_pMaskCellNav = m_pMaskCellNav.get();
+    m_pMaskNav = std::make_unique<CImNav16>(canvas.MaskImage());
+    if (!m_pMaskNav->m_fLocked)
+        return kErrOutOfMemory;
+    m_Navs.m_pMaskNav = m_pMaskNav.get();
+    return kErrNone;
+}

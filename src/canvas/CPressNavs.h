@@ -1,0 +1,24 @@
+#pragma once
+#include "canvas/CLayerNavs.h"
+#include "cells/CPaintCellNav.h"
+#include "raster/CImNav16.h"
+#include "raster/CImNav8.h"
+#include <memory>
+
+class CCanvas;
+
+// The navigators of one press over the layer it paints, released when the
+// press ends.
+class CPressNavs {
+public:
+    // 0, or 5 when an image or the layer's cells cannot be locked.
+    int Build(CCanvas& canvas, CLayer& layer);
+    CLayerNavs* Navs() { return &m_Navs; }
+
+private:
+    std::unique_ptr<CPaintCellNav> m_pCellNav;
+    std::unique_ptr<CPaintCellNav> m_pMaskCellNav;
+    std::unique_ptr<CImNav8> m_pPaperNav;
+    std::unique_ptr<CImNav16> m_pMaskNav;
+    CLayerNavs m_Navs;
+};
