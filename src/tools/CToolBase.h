@@ -97,15 +97,9 @@ public:
 
     // Where strokes are recorded as script events; null while nothing records.
     static CStrokeRecorder* m_pRecorder;
-    // The tool types the stroke code treats apart.
-    static constexpr int32_t kToolOilType = 4900;
-    static constexpr int32_t kToolPencilType = 4901;
-    static constexpr int32_t kToolKnifeType = 4905;
-    static constexpr int32_t kToolSamplerType = 4909;
-    static constexpr int32_t kToolGlitterType = 4913;
-    static constexpr int32_t kToolAirbrushType = 4914;
-    static constexpr int32_t kToolFillType = 4921;
-    static constexpr int32_t kToolCloneType = 4923;
+    // The tool types the stroke code treats apart, besides those of a press.
+    static constexpr int32_t kTypeGlitter = 4913;
+    static constexpr int32_t kTypeFill = 4921;
     // The oil brush's setting that switches its end taper off.
     static constexpr int kPropOilNoTaper = int(3000000074u);
     // Backbone data: the active paint layer was painted (for live peers).
@@ -278,7 +272,6 @@ protected:
     int RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int fScripted, int& fStopped);
     void Beat(int fLoopBeat);
     int FreshSample(CCanvas* pCanvas, CTabletPoint& pt, int fPressureCurve);
-    float MousePressure(float w) const;
     int PollStylus(CCanvas* pCanvas, CLayerNavs* pNavs, int live, CTimer& timPoll);
     void FollowWhileBehind(CCanvas* pCanvas, CLayerNavs* pNavs);
     int ShowDirty(CCanvas* pCanvas, CLayerNavs* pNavs, gCRect& dirty);

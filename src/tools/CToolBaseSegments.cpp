@@ -283,7 +283,7 @@ void CToolBase::PlaceEndCap()
 
 int CToolBase::OilTaper()
 {
-    return Type() == kToolOilType && GetLocalToolProperty(kPropOilNoTaper) == 0;
+    return Type() == kTypeOil && GetLocalToolProperty(kPropOilNoTaper) == 0;
 }
 
 int CToolBase::SmoothArray(float amount)

@@ -101,7 +101,7 @@ int CToolBase::WalkSpaced(const CSpan& span, int i, float frac, float advance, f
 {
     if (zoom > 1.0f) {
         const int t = Type();
-        const float floor = (t == kToolOilType || t == kToolKnifeType) ? kOilSpacingFloor : kSpacingFloor;
+        const float floor = (t == kTypeOil || t == kTypePaletteKnife) ? kOilSpacingFloor : kSpacingFloor;
         advance = std::max(floor, advance / zoom);
     }
     const float d12 = span.d12;

@@ -4,6 +4,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
+#include "canvas/CMousePressure.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletServices.h"
@@ -345,45 +346,27 @@ void CToolBase::Beat(int fLoopBeat)
         pApp->AppHeartbeat();
 }
 
-// A fresh stylus sample in canvas coordinates: 1 when there is one. Without
-// a stylus reading the mouse's pressure comes from the weight settings.
+// A fresh stylus sample in canvas coordinates: 1 when there is one. Samples
+// come in window pixels, as the canvas's own loop reads them; without a
+// stylus reading the mouse's pressure comes from the weight settings.
 int CToolBase::FreshSample(CCanvas* pCanvas, CTabletPoint& pt, int fPressureCurve)
 {
     CAppBase* pApp = CAppBase::m_pApp;
     CTabletServices* pServices = pApp ? pApp->TabletServices() : nullptr;
     if (!pServices || !pCanvas || !pServices->ButtonDown())
         return 0;
+    pt = CTabletPoint{};
+    pt.pressure = 1.0f;
     const int fMouse = pServices->GetPoint(pt);
     pt.direction -= pCanvas->Rotation();
-    if (fMouse) {
-        const gCPoint offset = pCanvas->WidgetDesktopOffset();
-        pt.x += float(offset.x);
-        pt.y += float(offset.y);
-        if (fPressureCurve)
-            pt.pressure = MousePressure(
-                CTabletServices::EffectiveWeight(CTabletServices::m_rGlobalWeight, CTabletServices::m_rLocalWeight));
-    }
+    const gCPoint offset = pCanvas->WidgetSampleOffset();
+    pt.x += float(offset.x);
+    pt.y += float(offset.y);
+    if (fMouse && fPressureCurve)
+        pt.pressure = MousePressure(Type(), 0, CTabletServices::m_rGlobalWeight, CTabletServices::m_rLocalWeight);
     SetUIData(kIdStylusSample, &pt, sizeof pt);
     pCanvas->Translate(pt);
     return 1;
-}
-
-// The pressure a mouse gives for the effective weight w, by the tool's curve.
-float CToolBase::MousePressure(float w) const
-{
-    struct SCurve { float lowSlope, lowBase, cap, highSlope, highBase; };
-    static constexpr SCurve kOil{1.4f, 0.05f, 1.0f, 0.25f, 0.75f};
-    static constexpr SCurve kPencil{1.8f, 0.075f, 1.224f, 0.274f, 0.975f};
-    static constexpr SCurve kSpray{1.2f, 0.05f, 1.0f, 0.35f, 0.65f};
-    static constexpr SCurve kOther{1.96f, 0.02f, 1.224f, 2.74f, 1.0f};
-    const int t = Type();
-    const SCurve& c = t == kToolOilType ? kOil
-                      : t == kToolPencilType ? kPencil
-                      : (t == kToolAirbrushType || t == kToolCloneType) ? kSpray
-                                                                          : kOther;
-    if (w < 0.5f)
-        return c.lowSlope * w + c.lowBase;
-    return std::min(c.cap, (2 * w - 1) * c.highSlope + c.highBase);
 }
 
 // While painting, the stylus is read again every 25 ms so that no sample of
@@ -450,7 +433,7 @@ int CToolBase::ShowDirty(CCanvas* pCanvas, CLayerNavs* pNavs, gCRect& dirty)
 int CToolBase::MouseMove(CCanvas* pCanvas, CTabletPoint& pt)
 {
     const int t = Type();
-    if (t == kToolAirbrushType || t == kToolCloneType || t == kToolGlitterType)
+    if (t == kTypeAirbrush || t == kTypeClone || t == kTypeGlitter)
         HoverSpray(pCanvas, pt);
     else
         HoverOther(pCanvas, pt);

@@ -60,7 +60,7 @@ int CToolBase::ToolUpCompleteStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CTablet
         if (const int err = ToolMove(pCanvas, pNavs, pt, 0); err != kErrNone)
             return err;
     }
-    if (Recording(pCanvas) && Type() != kToolFillType) {
+    if (Recording(pCanvas) && Type() != kTypeFill) {
         if (const int err = m_pRecorder->RecordStrokeEventEnd(CStrokePoint::From(pt), this); err != kErrNone)
             return err;
     }
@@ -84,7 +84,7 @@ int CToolBase::ToolUpCompleteStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CTablet
     else if (OilTaper())
         m_ptSegEnd.pressure *= f;
     CalcInputEffectsBeforeStrokeSegment();
-    if (Recording(pCanvas) && Type() == kToolFillType)
+    if (Recording(pCanvas) && Type() == kTypeFill)
         m_ptCurrent = CStrokePoint::From(pt);
     gCRect rect{};
     if (const int err = StrokeEnd(pNavs, rect); !SegmentOK(err))
@@ -94,7 +94,7 @@ int CToolBase::ToolUpCompleteStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CTablet
     if (const int err = ShowDirty(pCanvas, pNavs, dirty); err != kErrNone)
         return err;
     const int t = Type();
-    if (t != kToolAirbrushType && t != kToolCloneType && t != kToolGlitterType)
+    if (t != kTypeAirbrush && t != kTypeClone && t != kTypeGlitter)
         m_aPending.RemoveAll();
     return kErrNone;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include "app/CHFMApp.h"
+#include "canvas/CanvasPressFixture.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
@@ -22,7 +23,7 @@ namespace {
 // is handed as the alpha.
 class CDabTool : public CToolBase {
 public:
-    CDabTool() : CToolBase(4911) { InitializeTool(); }
+    CDabTool() : CToolBase(4903) { InitializeTool(); }
 
     void SetupDerivedTool() override {}
     float SizeLowLimit() override { return 24.0f; }
@@ -154,4 +155,52 @@ TEST_F(StrokeEndToEndTest, BandedEqualsSingleThreaded)
     }
     EXPECT_GT(painted, 300u);
     EXPECT_EQ(differ, 0u);
+}
+
+namespace {
+
+// A press on the canvas widget of a headless window, with the pen acted
+// through the desktop's delivery, paints with the tool.
+class StrokePressTest : public CanvasPressFixture {
+protected:
+    void SetUp() override
+    {
+        CanvasPressFixture::SetUp();
+        CToolBase::CreateGaussLut();
+        m_Canvas.SetCurrentTool(&m_Dab);
+    }
+    // A drag to the window point a little later, past the sampling interval.
+    void ThenDragLater(double x, double y)
+    {
+        Then([=, this] {
+            m_Clock.Advance(20000);
+            Drag(x, y, Pen(0.9));
+        });
+    }
+    CPaintCell CellAt(int32_t x, int32_t y)
+    {
+        CPaintCellNav read(ActiveLayer().CellMap(), nullptr);
+        const CPaintCell* p = read.PeekCell(x, y);
+        return p ? *p : CPaintCell{};
+    }
+
+    CDabTool m_Dab;
+};
+
+} // namespace
+
+TEST_F(StrokePressTest, APenStrokeOnTheWidgetPaintsTheActiveLayer)
+{
+    // At scale 1 widget point (x, y) is canvas point (x, y): the window point
+    // is the widget point plus the widget's place.
+    for (int x = 12; x <= 50; x += 2)
+        ThenDragLater(kWidgetLeft + x, kWidgetTop + 24);
+    Then([this] { m_Clock.Advance(20000); });
+    ThenRelease(kWidgetLeft + 50, kWidgetTop + 24, Pen(0.9));
+    ASSERT_EQ(Press(kWidgetLeft + 10, kWidgetTop + 24, Pen(0.9)), kErrNone);
+    ExpectPressOver();
+    for (int x : {12, 30, 48})
+        EXPECT_GT(CellAt(x, 24).m_nColour >> 24, 200u) << x;
+    for (const auto& [x, y] : {std::pair{30, 2}, std::pair{30, 46}, std::pair{62, 24}})
+        EXPECT_EQ(CellAt(x, y).m_nColour, 0u) << x << "," << y;
 }
