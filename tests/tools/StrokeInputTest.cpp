@@ -207,3 +207,23 @@ TEST_F(StrokeInputTest, ToolDownGivesTheCellsTheStrokeOpacity)
     ASSERT_EQ(Down(20, 20), kErrNone);
     EXPECT_FLOAT_EQ(m_Layer.m_CellMap.m_Transit.m_rStrength, 0.4f);
 }
+
+TEST_F(StrokeInputTest, OnlyTheOilBrushThinsOutAtTheEnd)
+{
+    for (const int32_t type : {4900, 4903}) {
+        m_pTool = std::make_unique<CStrokeTestTool>(type);
+        PaintWavyStroke();
+        const auto& seen = m_pTool->m_aSeen;
+        ASSERT_GE(seen.size(), 4u);
+        // The flush's taper: 0.95, then f (f + 0.04995) for each later point.
+        float least = 1.0f;
+        for (const auto& s : seen)
+            least = std::min(least, s.endPoint.pressure);
+        if (type == 4900) {
+            EXPECT_LT(least, 0.95f);
+            EXPECT_LT(seen.back().endPoint.pressure, seen[seen.size() - 2].endPoint.pressure);
+        } else {
+            EXPECT_FLOAT_EQ(least, 1.0f);
+        }
+    }
+}
