@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "base/gCGeometry.h"
+
+class CPaperGrain;
+
+// The soft range of paper grain values around a segment's end: the lowest
+// and highest paper values under the tool's circle, each new extreme pulled
+// in only as far as the Gaussian weight of its distance from the centre
+// allows.
+struct SPaperRange {
+    static constexpr int32_t kUnmeasured = 999999999;
+    int32_t m_nLow = kUnmeasured;
+    int32_t m_nHigh = 0;
+
+    // The smaller low and the larger high of the two.
+    void Merge(const SPaperRange& other);
+    bool operator==(const SPaperRange&) const = default;
+};
+
+// Measures rows nFirstRow.. nFirstRow + nRowCount - 1 of the rectangle (from
+// its top) around the tool centre ptCentre of the diameter. The paper value
+// is the grain (inverted for a negative depth) times the depth, in 256ths
+// when fScaled is set. pLut is the Gaussian table.
+SPaperRange MeasurePaperRange(const CPaperGrain& grain, int32_t nDepth, const gCRect& rc, int32_t nFirstRow,
+                              int32_t nRowCount, float rDiameter, gCRPoint ptCentre, bool fScaled, const float* pLut);

@@ -1,0 +1,210 @@
+#include "tools/CSegmentRaster.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "base/CMutex.h"
+#include "base/ErrorCodes.h"
+#include "cells/CPaintCell.h"
+#include "cells/CPaintCellMap.h"
+#include "cells/CPaintCellNav.h"
+#include "cells/CPaintCellTile.h"
+#include "cells/CRenderRangeSink.h"
+#include "raster/CImNav16.h"
+
+namespace {
+
+// The changed columns of one row, widened by one on each side.
+struct SColumns {
+    int32_t m_nLow = INT32_MAX;
+    int32_t m_nHigh = -1;
+    bool Empty() const { return m_nHigh < m_nLow; }
+    void Add(const SColumns& other)
+    {
+        m_nLow = std::min(m_nLow, other.m_nLow);
+        m_nHigh = std::max(m_nHigh, other.m_nHigh);
+    }
+};
+
+bool CellChanged(const CPaintCell& old, const CPaintCell& cell)
+{
+    return old.Alpha() != cell.Alpha() || (cell.Alpha() != 0 && old.m_nColour != cell.m_nColour) ||
+           old.SecondWord() != cell.SecondWord();
+}
+
+} // namespace
+
+struct CSegmentRaster::SBandState {
+    CPaintCellNav* m_pNav = nullptr;
+    int32_t m_nFirst = 0;
+    std::vector<SColumns> m_aRows;     // by row from m_nFirst
+    std::vector<uint8_t> m_aCopied;    // by slot: the mask copy is known to exist
+    // The current span's grain, positions and widths.
+    std::vector<uint32_t> m_aGrain;
+    std::vector<float> m_aV, m_aU, m_aWidth;
+    int32_t m_nLowRow = INT32_MAX;
+    int32_t m_nHighRow = -1;
+    int m_nError = kErrNone;
+};
+
+CSegmentRaster::CSegmentRaster(const STarget& target, const CSegmentQuad& quad, int32_t nMode, gCRPoint ptCrossing)
+    : m_Target(target), m_Quad(quad), m_nMode(nMode), m_ptCrossing(ptCrossing)
+{
+}
+
+void CSegmentRaster::Rows(int32_t& nFirst, int32_t& nEnd) const
+{
+    nFirst = nEnd = 0;
+    if (m_Target.m_pCells)
+        m_Quad.Rows(m_Target.m_pCells->Height(), nFirst, nEnd);
+}
+
+int CSegmentRaster::Band(int32_t nFirst, int32_t nEnd)
+{
+    if (!m_Target.m_pCells || !m_Target.m_pPut || !m_Target.m_pMutex)
+        return kErrBadParam;
+    if (nEnd <= nFirst)
+        return kErrNone;
+    CPaintCellNav nav(m_Target.m_pCells, nullptr);
+    if (nav.LoadResult() != kErrNone)
+        return nav.LoadResult();
+    SBandState band;
+    band.m_pNav = &nav;
+    band.m_nFirst = nFirst;
+    band.m_aRows.resize(size_t(nEnd - nFirst));
+    if (m_Target.m_pMaskCells)
+        band.m_aCopied.assign(size_t(m_Target.m_pCells->SlotCount()), 0);
+    const int32_t nWidth = m_Target.m_pCells->Width();
+    for (int32_t y = nFirst; y < nEnd; ++y) {
+        CSegmentQuad::SSpan span;
+        if (m_Quad.Span(y, m_nMode, m_ptCrossing, nWidth, span))
+            PaintRow(band, y, span);
+    }
+    MarkNeighbours(band);
+    return band.m_nError;
+}
+
+void CSegmentRaster::PaintRow(SBandState& band, int32_t y, const CSegmentQuad::SSpan& span)
+{
+    const int32_t n = span.m_nEnd - span.m_nFirst;
+    const bool fGrain = m_Target.m_nPaperDepth != 0 && m_Target.m_pGrain;
+    band.m_aGrain.resize(size_t(n));
+    band.m_aV.resize(size_t(n));
+    band.m_aU.resize(size_t(n));
+    band.m_aWidth.resize(size_t(n));
+    if (fGrain) {
+        const CPaperGrain& grain = *m_Target.m_pGrain;
+        grain.Row(grain.PositionX(span.m_nFirst), grain.PositionY(y), n, band.m_aGrain.data());
+    }
+    m_Quad.SpanRow(span, n, band.m_aV.data(), band.m_aU.data(), band.m_aWidth.data());
+    band.m_pNav->StartAt(span.m_nFirst, y);
+    SColumns changed;
+    // Cell by cell: every covered cell goes through the tool's procedure.
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t x = span.m_nFirst + i;
+        CPaintCell* pCell = band.m_pNav->StepForWrite(true);
+        if (!pCell) {
+            band.m_nError = kErrOutOfMemory;
+            continue;
+        }
+        if (m_Target.m_pMaskCells && !MaskAllows(band, x, y))
+            continue;
+        const size_t k = size_t(i);
+        const int32_t nPaper = fGrain ? CPaperGrain::Value(band.m_aGrain[k], m_Target.m_nPaperDepth) : 0;
+        const CPaintCell old = *pCell;
+        m_Target.m_pPut(m_Target.m_pUser, *pCell, nPaper, gCRPoint{band.m_aV[k], band.m_aU[k]}, band.m_aWidth[k],
+                        span.Coverage(x));
+        if (m_Target.m_fPreserveTransparency)
+            PreserveTransparency(old, *pCell);
+        if (CellChanged(old, *pCell))
+            changed.Add({x, x});
+    }
+    if (!changed.Empty())
+        MarkRow(band, y, changed.m_nLow, changed.m_nHigh);
+}
+
+bool CSegmentRaster::MaskAllows(SBandState& band, int32_t x, int32_t y)
+{
+    const CImNav16* pMask = m_Target.m_pMask;
+    if (!pMask || !pMask->m_pData || x >= pMask->m_nWidth || y >= pMask->m_nHeight)
+        return true;
+    const uint32_t m = reinterpret_cast<const uint16_t*>(pMask->RowAddress(y))[x];
+    const uint32_t c = (255 - (m & 0xFF)) * (255 - (m >> 8));
+    if (c <= 254)
+        return false;
+    if (c < 65025)
+        CopyTileForMask(band, m_Target.m_pCells->SlotOf(x, y));
+    return true;
+}
+
+void CSegmentRaster::CopyTileForMask(SBandState& band, int32_t nSlot)
+{
+    if (nSlot < 0 || size_t(nSlot) >= band.m_aCopied.size() || band.m_aCopied[size_t(nSlot)])
+        return;
+    // The copy is tested and made under the tool mutex only: a copy seen
+    // without it might still be being filled by another band.
+    CMutexLock lock(*m_Target.m_pMutex);
+    if (!m_Target.m_pMaskCells->PeekTile(nSlot)) {
+        const int nResult = m_Target.m_pMaskCells->CopyTile(nSlot, m_Target.m_pCells->GetTile(nSlot, 1));
+        if (nResult != kErrNone)
+            band.m_nError = nResult;
+    }
+    band.m_aCopied[size_t(nSlot)] = 1;
+}
+
+void CSegmentRaster::PreserveTransparency(const CPaintCell& old, CPaintCell& cell) const
+{
+    const uint32_t nOldAlpha = old.Alpha();
+    const uint32_t nNewAlpha = cell.Alpha();
+    const uint32_t a = (nOldAlpha * 0x810101u) >> 23;
+    const uint32_t nOldHeight = old.m_nHeight;
+    const uint32_t nNewHeight = cell.m_nHeight;
+    const uint32_t nMove = ((nNewHeight > nOldHeight ? nNewHeight - nOldHeight : nOldHeight - nNewHeight) * a + 127) >> 8;
+    cell.m_nHeight = uint16_t(nNewHeight > nOldHeight ? nOldHeight + nMove : nOldHeight - nMove);
+    CPixel px = cell.Colour();
+    if (nNewAlpha < nOldAlpha) {
+        // The opacity the paint took away shows the paper's colour.
+        const uint32_t nPaperAlpha = (nOldAlpha - nNewAlpha) * 255 / (255 - nNewAlpha);
+        px = CPixel((m_Target.m_pxPaper.m_nValue & 0xFFFFFFu) | (nPaperAlpha << 24));
+        px.AlphaBlend255(nNewAlpha, cell.Colour());
+    }
+    cell.m_nColour = (px.m_nValue & 0xFFFFFFu) | (nOldAlpha << 24);
+}
+
+void CSegmentRaster::MarkRow(SBandState& band, int32_t y, int32_t nLow, int32_t nHigh)
+{
+    const int32_t nWidth = m_Target.m_pCells->Width();
+    SColumns& row = band.m_aRows[size_t(y - band.m_nFirst)];
+    row.m_nLow = nLow > 0 ? nLow - 1 : nLow;
+    row.m_nHigh = nHigh < nWidth - 1 ? nHigh + 1 : nHigh;
+    band.m_nLowRow = std::min(band.m_nLowRow, y);
+    band.m_nHighRow = std::max(band.m_nHighRow, y);
+    if (!m_Target.m_pSink)
+        return;
+    CMutexLock lock(*m_Target.m_pMutex);
+    m_Target.m_pSink->SetStartEndColumn(y, row.m_nLow, row.m_nHigh);
+    m_Target.m_pSink->AddMinMaxX(row.m_nLow, row.m_nHigh);
+}
+
+void CSegmentRaster::MarkNeighbours(const SBandState& band)
+{
+    if (band.m_nHighRow < band.m_nLowRow || !m_Target.m_pSink)
+        return;
+    const int32_t nHeight = m_Target.m_pCells->Height();
+    const auto rowAt = [&](int32_t y) {
+        const int32_t i = y - band.m_nFirst;
+        return i >= 0 && size_t(i) < band.m_aRows.size() ? band.m_aRows[size_t(i)] : SColumns{};
+    };
+    CMutexLock lock(*m_Target.m_pMutex);
+    for (int32_t y = band.m_nLowRow - 1; y <= band.m_nHighRow + 1; ++y) {
+        if (y < 0 || y >= nHeight)
+            continue;
+        SColumns columns = rowAt(y);
+        columns.Add(rowAt(y - 1));
+        columns.Add(rowAt(y + 1));
+        if (!columns.Empty())
+            m_Target.m_pSink->SetStartEndColumn(y, columns.m_nLow, columns.m_nHigh);
+    }
+    m_Target.m_pSink->SetStartEndRow(std::max(0, band.m_nLowRow - 1), std::min(nHeight - 1, band.m_nHighRow + 1));
+}

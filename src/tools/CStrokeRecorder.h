@@ -1,0 +1,39 @@
+#pragma once
+#include "tools/CToolBase.h"
+
+// The stroke state that starts a recorded stroke, so that playback begins
+// from the same state.
+struct CStrokeHeaderInfo {
+    CToolBase::CStrokePoint ptPress;
+    int32_t fInverted = 0;
+    CToolBase::CStrokePoint aQueue[3];
+    CToolBase::CStrokePoint ptCurrent;
+    CToolBase::CStrokePoint ptPrevious;
+    CToolBase::CStrokePoint ptSegStart;
+    gCRPoint aStartEdge[2];
+    gCRPoint ptStartDir;
+    gCRPoint ptStartPerp;
+    CToolBase::CHeadCell aStartHead[CToolBase::kHeadCells];
+    int32_t aPrevPaperRange[2] = {0, 0};
+    CToolBase::CStrokePoint ptSegEnd;
+    gCRPoint aEndEdge[2];
+    gCRPoint ptEndDir;
+    gCRPoint ptEndPerp;
+    CToolBase::CHeadCell aEndHead[CToolBase::kHeadCells];
+    int32_t aPaperRange[2] = {0, 0};
+    uint32_t aRandom[2] = {0, 0};
+    CToolBase* pTool = nullptr;
+};
+
+// Where the strokes of the main canvas go while a script records, and what
+// the stroke code needs to know of a script that plays.
+class CStrokeRecorder {
+public:
+    virtual ~CStrokeRecorder() = default;
+    virtual int Recording() const = 0;
+    virtual int Playing() const = 0;
+    virtual int RecordStrokeEventStart(const CStrokeHeaderInfo& header) = 0;
+    virtual int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* pTool) = 0;
+    virtual int RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* pTool) = 0;
+    virtual void ScriptToolResetFirstUse(CToolBase* pTool) = 0;
+};

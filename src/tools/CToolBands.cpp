@@ -1,0 +1,21 @@
+#include "tools/CToolBands.h"
+
+#include <algorithm>
+
+std::vector<CRenderBands::SBand> SplitToolRows(int32_t nFirst, int32_t nEnd, int32_t nProcessors, bool fMultiThread,
+                                               int32_t nMinBandRows, int32_t nMinSplitRows)
+{
+    std::vector<CRenderBands::SBand> bands;
+    const int32_t nRows = nEnd - nFirst;
+    if (nRows <= 0)
+        return bands;
+    if (nProcessors < 2 || !fMultiThread || nRows < nMinSplitRows) {
+        bands.push_back({nFirst, nEnd - 1});
+        return bands;
+    }
+    const int32_t nJobs = CRenderBands::JobCount(nProcessors);
+    const int32_t nBandRows = std::max(nMinBandRows, nRows / (nJobs - 1) + 1);
+    for (int32_t y = nFirst; y < nEnd; y += nBandRows)
+        bands.push_back({y, std::min(y + nBandRows, nEnd) - 1});
+    return bands;
+}

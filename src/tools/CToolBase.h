@@ -1,0 +1,355 @@
+#pragma once
+#include "base/CMutex.h"
+#include "base/CPixel.h"
+#include "base/CTimer.h"
+#include "base/gCArray.h"
+#include "base/gCGeometry.h"
+#include "canvas/CStrokeTool.h"
+#include "framework/CTabletPoint.h"
+#include "tools/StrokeMaths.h"
+#include <cstdint>
+
+class CCanvas;
+class CPaintCell;
+class CPaintCellMap;
+class CStrokeRecorder;
+struct CLayerNavs;
+
+// The abstract base of every tool that acts on the canvas. It owns the whole
+// stroke pipeline the tools share: the stylus samples of a stroke become
+// evenly spaced smoothed points, consecutive points become quadrilateral
+// segments, and each segment is painted cell by cell, in bands on worker
+// threads, through the derived tool's PutToSurface. The tool head carries
+// paint across the tool's width.
+class CToolBase : public CStrokeTool {
+public:
+    // --- Nested types ---
+
+    // One point of a stroke. The first eight fields follow a tablet point's.
+    struct CStrokePoint {
+        float x = 0;
+        float y = 0;
+        float pressure = 1.0f;
+        float tilt = 1.0f;
+        float direction = 0;      // tilt direction in turns
+        int32_t flag = 0;         // the tablet point's point flag
+        float rotation = 0;       // barrel rotation in turns
+        float wheel = 1.0f;       // finger wheel
+        int32_t corner = 0;       // the stroke turns back sharply at the point before this one
+
+        static CStrokePoint From(const CTabletPoint& pt);
+        CTabletPoint ToTablet() const;
+    };
+
+    // One position of the tool head (five 32-bit words).
+    struct CHeadCell {
+        CPixel colour;            // straight alpha
+        uint32_t toolValue = 0;
+        uint32_t height = 0;
+        uint32_t materialA = 0;
+        uint32_t materialB = 0;
+
+        // Bilinear blend of a, b (one head, neighbouring positions) and c, d
+        // (the other head), weights 0..255.
+        void Blerp(const CHeadCell& a, const CHeadCell& b, const CHeadCell& c, const CHeadCell& d, int fx, int fy);
+    };
+
+    // A band of the paper range measurement.
+    struct SPaperExtentsThreadData {
+        CLayerNavs* pNavs = nullptr;
+        gCRect rect;
+        float rDiameter = 0;
+        int32_t nFirstRow = 0;    // relative to the rectangle's top
+        int32_t nRowCount = 0;
+        int32_t fScaled = 1;
+    };
+
+    // A band of a segment's rows.
+    struct SRenderSegThreadData {
+        CLayerNavs* pNavs = nullptr;
+        uint32_t nCrossMode = 0;
+        gCRPoint ptCross;
+        int32_t nFirstRow = 0;    // absolute
+        int32_t nEndRow = 0;      // exclusive
+        int nResult = 0;
+    };
+
+    static constexpr int kHeadCells = 120;
+    static constexpr int kGaussLutSize = 10000;
+    static constexpr int kMaxPending = 40;
+    static constexpr float kNoPressureYet = -10000.0f;
+
+    // Segment kinds, as derived tools read them while painting.
+    enum ESegmentKind : int32_t {
+        kSegStart = 0, kSegMain = -1, kSegEndCap = 1, kSegCornerFirst = 2, kSegCornerSecond = 3, kSegSingleDab = 4
+    };
+
+    // --- Statics ---
+    static float m_rGaussLut[kGaussLutSize];
+    static CPixel::CGammaTable m_gtGammaTable;
+    static CTimer m_timWatchdog;
+    static int32_t m_fUseWatchdog;
+    static int32_t m_nMultiToolCount;
+    static int32_t m_nMultiToolDabSeqIndex;
+
+    // Fills the Gaussian table; the backbone calls it once.
+    static void CreateGaussLut();
+
+    // Where strokes are recorded as script events; null while nothing records.
+    static CStrokeRecorder* m_pRecorder;
+    // The tool types the stroke code treats apart, besides those of a press.
+    static constexpr int32_t kTypeGlitter = 4913;
+    static constexpr int32_t kTypeFill = 4921;
+    // The oil brush's setting that switches its end taper off.
+    static constexpr int kPropOilNoTaper = int(3000000074u);
+    // Backbone data: the active paint layer was painted (for live peers).
+    static constexpr int kIdLayerPainted = int(0xFF001285);
+    // Below this smoothing a stroke is never painted again after pen up.
+    static constexpr float kSmoothingMin = 0.006f;
+    // The x of an anchor that has not been placed in the stroke.
+    static constexpr float kNoAnchor = -2e9f;
+
+    // --- Construction ---
+    explicit CToolBase(int32_t type);
+    ~CToolBase() override;
+    CToolBase(const CToolBase&) = delete;
+    CToolBase& operator=(const CToolBase&) = delete;
+
+    // --- Settings and set-up ---
+    void ResetTool() override;
+    void ResetStrokeCount() override { m_nStrokeCount = 0; }
+    virtual void InitializeTool();
+    virtual void SetupTool();
+    int ToolSelected() override { return kErrNone; }
+    int ToolUnselected() override { return kErrNone; }
+    virtual void SetupInputEffects() {}
+    virtual void CalcInputEffectsBeforeStrokeSegment() {}
+    virtual float CalcLockedRotation() { return 0; }
+    virtual void SetToolSize(float size) { m_rSize = size; }
+    virtual float ToolSize() const { return m_rSize; }
+    virtual float ToolPixelSize(const CTabletPoint& pt);
+    virtual float StandardToolPixelSize(const CTabletPoint& pt) { return ToolPixelSize(pt); }
+    float ToolWeight() const override { return m_rWeight; }
+    void SetToolWeight(float weight) override { m_rWeight = weight; }
+    int AutoClean() const override { return m_fAutoClean; }
+    void SetAutoClean(int on) override;
+    virtual float SingleDabAspect() { return 1.0f; }
+    virtual int CanCreatePresets() const { return m_fPresetsAllowed; }
+    virtual int NeedsPreciseUVAdvance() { return 0; }
+    virtual void SetStrokeNum(int32_t n) { m_nStrokeCount = n; }
+    virtual int32_t StrokeNum() const { return m_nStrokeCount; }
+    virtual int32_t StrokeSegmentIndex() const { return m_nSegmentIndex; }
+    virtual int32_t Reversed() const { return m_fReversed; }
+    void SetReversed(int on) override { m_fReversed = on; }
+    void SetSymmetrySegment(int32_t segment) override { m_nSymmetrySegment = segment; }
+    virtual int ProcessLocalData(int, const void*, int64_t, int) { return kErrNone; }
+    virtual float CursorSize(const CTabletPoint& pt) { return ToolPixelSize(pt); }
+    virtual float SingleDabSize(const CTabletPoint& pt) { return ToolPixelSize(pt); }
+    virtual float SingleDabRotation(const CTabletPoint&) { return 0; }
+    virtual void SetSmoothStroke(float amount) { m_rSmoothing = amount; }
+    virtual float SmoothStroke() const { return m_rSmoothing; }
+    virtual CPixel CurrentColour();
+    virtual float CurrentMetallicity();
+    virtual void SetSmoothNoiseX(uint32_t x) { m_nSmoothNoiseX = x; }
+    virtual uint32_t SmoothNoiseX() const { return m_nSmoothNoiseX; }
+
+    // --- What a derived tool supplies ---
+    virtual void SetupDerivedTool() = 0;
+    virtual float SizeLowLimit() = 0;
+    virtual float SizeHighLimit() = 0;
+    virtual int SetLocalToolProperty(int id, float value) = 0;
+    virtual float GetLocalToolProperty(int id) = 0;
+    // Distance between smoothed points for a head of the given pixel size.
+    virtual float ToolAdvance(float pixelSize) = 0;
+    virtual void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) = 0;
+
+    virtual int ContinuousFlow() { return 0; }
+    virtual int ContinuousFlowRegulation() { return 0; }
+    virtual float ExceptionSegmentAspect() { return 1.0f; }
+    virtual float EndSegmentAspect() { return 1.0f; }
+    virtual float StartSegmentAspect() { return 1.0f; }
+    virtual float DirectionSmoothing() { return 3.0f; }
+
+    // --- Tool head ---
+    virtual void LoadToolHead();
+    virtual void RebuildToolHead() {}
+    virtual void PrepareToolHead(CLayerNavs* pNavs);
+    virtual void BlurToolHead();
+    virtual int NeedsMixFromSurface() { return 0; }
+    virtual void MixFromSurface(CLayerNavs* pNavs);
+    virtual void MixCellFromSurface(const CPaintCell*, CHeadCell*, int) {}
+    void GetToolHeadCell(CPaintCell& cell, float& amount, float v, float u, float width) const;
+    void GetToolHeadCell(CPaintCell& cell, float v, float u, float width) const;
+    void GetToolHeadCell(float& first, float& second, float u, float width) const;
+    float GetToolHeadArrayVal(const float* pArray, float u, float width) const;
+
+    // --- Smoothing and segments ---
+    virtual int GenSmoothPoint(CCanvas* pCanvas);
+    int SmoothArray(float amount);
+    virtual int StrokeStart(CLayerNavs* pNavs, gCRect& rect);
+    virtual int StrokeMain(CLayerNavs* pNavs, gCRect& rect);
+    virtual int StrokeEnd(CLayerNavs* pNavs, gCRect& rect);
+    virtual int StrokeStart(CLayerNavs* pNavs, gCRect& rect, int fInvalidateOnly, int fFinal);
+    virtual int StrokeMain(CLayerNavs* pNavs, gCRect& rect, int fInvalidateOnly, int fFinal);
+    virtual int StrokeEnd(CLayerNavs* pNavs, gCRect& rect, int fInvalidateOnly, int fFinal);
+
+    // --- Segment rendering ---
+    virtual int RenderSegment(CLayerNavs* pNavs, gCRect& rect);
+    void CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float diameter, int32_t firstRow, int32_t rowCount,
+                          int32_t fScaled);
+    static void PaperExtentsThreadEntry(CToolBase* pTool, SPaperExtentsThreadData* pJob);
+    virtual int TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint& ptCross);
+    int TraverseSegmentChunk(CLayerNavs* pNavs, uint32_t mode, const gCRPoint& ptCross, int32_t firstRow,
+                             int32_t endRow);
+    static void TraverseSegmentChunkThreadEntry(CToolBase* pTool, SRenderSegThreadData* pJob);
+
+    // --- Stroke input ---
+    int ToolDown(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt) override;
+    int ToolMove(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live) override;
+    int ToolUp(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt) override;
+    virtual int MouseMove(CCanvas* pCanvas, CTabletPoint& pt);
+    virtual int ToolUpCompleteStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt);
+    virtual int ToolUpStrokeCompleted(CCanvas* pCanvas, CLayerNavs* pNavs);
+    virtual int ToolUpStrokeCompleted(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);
+    virtual int ToolMoveScripted(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live);
+
+    // The random generator derived tools use while painting (multiply with carry).
+    uint32_t Random();
+
+protected:
+    // One span of the spline through the pending samples.
+    struct CSpan {
+        CStrokePoint P1, P2;
+        float d12 = 0;
+        CCatmullRom curve;
+    };
+
+    // Smoothing steps.
+    CSpan SpanAt(int i) const;
+    float SpanAdvance(const CSpan& span, float frac);
+    CStrokePoint PointOnSpan(const CSpan& span, float u) const;
+    int WalkSpaced(const CSpan& span, int i, float frac, float advance, float zoom);
+    int WalkContinuous(const CSpan& span, int i, float frac, float advance, float zoom);
+    int StandStill(const CSpan& span);
+    void Emit(const CSpan& span, int i, float u);
+    void PushQueue(const CStrokePoint& point, int fStandStill);
+    void DirectContinuous(const CStrokePoint& point);
+    void DirectSpaced(const CStrokePoint& point);
+    void SmoothEndDirection();
+    void FormPerpendiculars();
+    static CStrokePoint MidPoint(const CStrokePoint& a, const CStrokePoint& b);
+    static CStrokePoint Between(const CStrokePoint& a, const CStrokePoint& b, float f);
+    static int IsCorner(const CStrokePoint& q0, const CStrokePoint& q1, const CStrokePoint& q2, int fNeedLengths);
+    template <class F> void SmoothPass(int stride, F replace);
+
+    // Segment steps.
+    float HalfWidth(const CStrokePoint& p);
+    int BeginSegment(int fInvalidateOnly, int fFirst);
+    int RenderPiece(CLayerNavs* pNavs, gCRect& rect);
+    int EndSegment(int err, const gCRect& rect, uint32_t noiseStep);
+    int MainPieces(CLayerNavs* pNavs, gCRect& rect, float h);
+    int MainCorner(CLayerNavs* pNavs, gCRect& rect, float h);
+    void PlaceSingleDab();
+    void PlaceEndCap();
+    int OilTaper();
+    static int SegmentOK(int err);
+    static void JoinRects(gCRect& into, const gCRect& r);
+
+    // Stroke input steps.
+    int EditRefused(CLayerNavs* pNavs);
+    static CPaintCellMap* CellMapOf(CLayerNavs* pNavs);
+    static int InTransit(CLayerNavs* pNavs);
+    static int PreserveTransparency(CLayerNavs* pNavs);
+    int Recording(const CCanvas* pCanvas) const;
+    static int StopRequested();
+    int UnregulatedFlow();
+    int RecordHeader();
+    int StartSamples(CCanvas* pCanvas, CTabletPoint& pt);
+    void RampPressure(CTabletPoint& pt);
+    int AppendSample(CCanvas* pCanvas, const CTabletPoint& pt, float d2, int fCornerTest);
+    int AppendScripted(const CTabletPoint& pt, float d2);
+    int PassesGate(CCanvas* pCanvas, float d2);
+    int RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int fScripted, int& fStopped);
+    void Beat(int fLoopBeat);
+    int FreshSample(CCanvas* pCanvas, CTabletPoint& pt, int fPressureCurve);
+    int PollStylus(CCanvas* pCanvas, CLayerNavs* pNavs, int live, CTimer& timPoll);
+    void FollowWhileBehind(CCanvas* pCanvas, CLayerNavs* pNavs);
+    int ShowDirty(CCanvas* pCanvas, CLayerNavs* pNavs, gCRect& dirty);
+    void HoverSpray(CCanvas* pCanvas, const CTabletPoint& pt);
+    void HoverOther(CCanvas* pCanvas, const CTabletPoint& pt);
+
+    // Pen-up steps.
+    int FlushSegment(CLayerNavs* pNavs, gCRect& dirty);
+    void NextFlushPoint(const CStrokePoint& next, float f);
+    int FlushPending(CCanvas* pCanvas, CLayerNavs* pNavs, const CTabletPoint& pt, float& f, gCRect& dirty);
+    int MergeStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map);
+    int RepaintSmoothed(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);
+    int RepaintPoints(CCanvas* pCanvas, CLayerNavs* pNavs, int mode, const gCArray<CTabletPoint>& raw);
+    int TakeOffStroke(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);
+    bool PlaceKeptSegment(const gCArray<CTabletPoint>& A, int i);
+    int RepaintPoint(CCanvas* pCanvas, CLayerNavs* pNavs, int mode, const gCArray<CTabletPoint>& A, int i, int pass,
+                     gCRect& dirty);
+    int RestartAt(CCanvas* pCanvas, const CTabletPoint& first);
+
+public:
+    // --- Fields ---
+    float m_rSize = 0.5f;
+    int32_t m_fReversed = 0;
+    float m_rWeight = 0.5f;
+    int32_t m_fAutoClean = 1;
+    int32_t m_fLockedRotation = 0;
+    float m_aHeadProfile[kHeadCells][2] = {};
+    int32_t m_nStrokeBlendMode = 0;
+    float m_aStrokeBlendParams[7] = {1, 0, 0, 0, 0, 0, 0};
+    int32_t m_nSegmentIndex = 0;
+    int32_t m_nStrokeCount = 0;
+    int32_t m_fHoverTracking = 0;
+    int32_t m_fCleanHead = 0;
+    float m_rMaxPressure = kNoPressureYet;
+    int32_t m_fStencilPath = 0;
+    CCanvas* m_pCanvas = nullptr;
+    int32_t m_fBusy = 0;
+    int32_t m_fNoStylusPoll = 0;
+    int32_t m_fWheelChanged = 0;
+    CStrokePoint m_ptSegStart;
+    gCRPoint m_aStartEdge[2];
+    gCRPoint m_ptStartDir;
+    gCRPoint m_ptStartPerp;
+    CHeadCell m_aStartHead[kHeadCells];
+    int32_t m_aPrevPaperRange[2] = {-1, -1};
+    CStrokePoint m_ptSegEnd;
+    gCRPoint m_aEndEdge[2];
+    gCRPoint m_ptEndDir;
+    gCRPoint m_ptEndPerp;
+    CHeadCell m_aEndHead[kHeadCells];
+    int32_t m_aPaperRange[2] = {0, 0};
+    CStrokePoint m_ptCurrent;
+    CStrokePoint m_ptPrevious;
+    int32_t m_nMoveCount = 0;
+    float m_rSplinePos = 0;
+    float m_rSpacing = 0;
+    float m_rStrokeLength = 0;
+    CTimer m_timSample;
+    CTimer m_timEmit;
+    CTimer m_timMove;
+    int32_t m_nSegmentKind = kSegStart;
+    gCArray<CStrokePoint> m_aPending;
+    CStrokePoint m_aQueue[3];
+    int32_t m_fPointEmitted = 0;
+    CTabletPoint m_ptPress;
+    uint32_t m_aRandom[2] = {0, 0};
+    uint32_t m_nSmoothNoiseX = 0;
+    float m_rSegmentLength = 0;
+    gCRPoint m_ptPrevAnchor{-2e9f, 0};
+    gCRPoint m_ptCurAnchor{-2e9f, 0};
+    int32_t m_fPresetsAllowed = 1;
+    CMutex m_ToolMutex;
+    gCArray<SPaperExtentsThreadData> m_aPaperJobs;
+    gCArray<SRenderSegThreadData> m_aBandJobs;
+    int32_t m_nSymmetryCopy = 0;
+    int32_t m_nSymmetrySegment = 0;
+    float m_rSmoothing = 0;
+    gCArray<CTabletPoint> m_aKept;
+    int32_t m_fRepaint = 0;
+    int32_t m_fInvalidateOnly = 0;
+};

@@ -1,0 +1,323 @@
+// The tool head: 120 cells of paint across the tool's width, loaded with the
+// current colour, picked up from the canvas under the end edge, blurred, and
+// read by the painting tools between the segment's start and end heads.
+#include <algorithm>
+#include <cmath>
+
+#include "base/gBlerp.h"
+#include "canvas/CLayerNavs.h"
+#include "cells/CPaintCell.h"
+#include "cells/CPaintCellNav.h"
+#include "raster/CImNav16.h"
+#include "tools/CToolBase.h"
+
+namespace {
+
+constexpr int kLast = CToolBase::kHeadCells - 1;
+
+// a toward b by w of 256, rounding; any 32-bit values.
+uint32_t HeadLerp(uint32_t a, uint32_t b, uint32_t w)
+{
+    return a > b ? uint32_t(a - ((uint64_t(a - b) * w + 127) >> 8)) : uint32_t(a + ((uint64_t(b - a) * w + 127) >> 8));
+}
+
+uint32_t HeadBlerp(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t fx, uint32_t fy)
+{
+    return HeadLerp(HeadLerp(a, b, fx), HeadLerp(c, d, fx), fy);
+}
+
+// The head index (fixed point 8.8, clamped to the head) of a position across it.
+int32_t HeadIndex256(float u)
+{
+    return std::clamp(int32_t(std::lround((u * kLast - 0.5f) * 256)), 0, (kLast - 1) * 256 + 255);
+}
+
+// Calls fn(index, weight) for every head cell under a canvas cell that
+// covers f head cells centred on position p, the end cells by the part of
+// them that it covers.
+template <class F>
+void ForEachCovered(float p, float f, F fn)
+{
+    const float rLow = std::max(0.0f, p - f / 2);
+    const float rHigh = std::min(float(CToolBase::kHeadCells), p + f / 2);
+    for (int32_t i = int32_t(rLow); i < CToolBase::kHeadCells && float(i) < rHigh; ++i) {
+        const float w = std::min(rHigh, float(i + 1)) - std::max(rLow, float(i));
+        if (w > 0)
+            fn(i, w);
+    }
+}
+
+// One value of a 120-entry array (entries nStride floats apart) at u for a
+// head of the width: interpolated while a canvas cell covers at most rLimit
+// head cells, else box-filtered.
+float ArrayValue(const float* pArray, int nStride, float u, float rWidth, float rLimit)
+{
+    const float p = u * kLast;
+    const float f = float(CToolBase::kHeadCells) / rWidth;
+    if (f <= rLimit) {
+        const int32_t t = HeadIndex256(u);
+        const int32_t i = t >> 8;
+        const float a = pArray[i * nStride], b = pArray[(i + 1) * nStride];
+        return a + (b - a) * float(t & 255) / 255.0f;
+    }
+    float rSum = 0;
+    ForEachCovered(p, f, [&](int32_t i, float w) { rSum += pArray[i * nStride] * w; });
+    return rSum / f;
+}
+
+// The box-filtered paint of one head under a canvas cell.
+struct SHeadAverage {
+    float m_rAlpha = 0;
+    float m_aColour[3] = {};
+    float m_rHeight = 0;
+    float m_rMaterialA = 0;
+    float m_rMaterialB = 0;
+
+    SHeadAverage(const CToolBase::CHeadCell* pHead, float p, float f)
+    {
+        float rAlphaSum = 0, rWeights = 0;
+        ForEachCovered(p, f, [&](int32_t i, float w) {
+            const CToolBase::CHeadCell& cell = pHead[i];
+            const float aw = float(cell.colour.Alpha()) * w;
+            rAlphaSum += aw;
+            m_aColour[0] += float(cell.colour.Red()) * aw;
+            m_aColour[1] += float(cell.colour.Green()) * aw;
+            m_aColour[2] += float(cell.colour.Blue()) * aw;
+            m_rHeight += float(cell.height) * aw;
+            m_rMaterialA += float(cell.materialA) * w;
+            m_rMaterialB += float(cell.materialB) * w;
+            rWeights += w;
+        });
+        if (rAlphaSum > 0) {
+            for (float& c : m_aColour)
+                c /= rAlphaSum;
+            m_rHeight /= rAlphaSum;
+        }
+        if (rWeights > 0) {
+            m_rAlpha = rAlphaSum / rWeights;
+            m_rMaterialA /= rWeights;
+            m_rMaterialB /= rWeights;
+        }
+    }
+
+    // Alpha, height and materials scaled (the colour stays).
+    void Scale(float s)
+    {
+        m_rAlpha *= s;
+        m_rHeight *= s;
+        m_rMaterialA *= s;
+        m_rMaterialB *= s;
+    }
+};
+
+uint32_t RoundByte(float r) { return uint32_t(std::clamp(std::lround(r), 0L, 255L)); }
+
+// The paint of a head cell into a canvas cell; the cell's wet bit stays.
+void PutHeadPaint(CPaintCell& cell, CPixel colour, uint32_t nHeight, uint32_t nMaterialA, uint32_t nMaterialB)
+{
+    cell.m_nColour = colour.m_nValue;
+    cell.m_nHeight = uint16_t(nHeight);
+    cell.m_nGlossWet = uint8_t((nMaterialA & 0xFE) | cell.Wet());
+    cell.m_nMetallic = uint8_t(nMaterialB);
+}
+
+// Head paint at (v, u) for a head of the width, with the profile's first
+// value there when pAmount is given.
+void ReadHead(const CToolBase& tool, CPaintCell& cell, float* pAmount, float v, float u, float rWidth)
+{
+    if (pAmount)
+        *pAmount = ArrayValue(&tool.m_aHeadProfile[0][0], 2, u, rWidth, 1.0f);
+    const float p = u * kLast;
+    const float f = float(CToolBase::kHeadCells) / rWidth;
+    if (f <= 1) {
+        const int32_t t = HeadIndex256(u);
+        const int32_t i = t >> 8;
+        CToolBase::CHeadCell head;
+        head.Blerp(tool.m_aStartHead[i], tool.m_aStartHead[i + 1], tool.m_aEndHead[i], tool.m_aEndHead[i + 1],
+                   t & 255, int(std::lround(v * 255)));
+        PutHeadPaint(cell, head.colour, head.height & 0xFFFF, head.materialA, head.materialB);
+        return;
+    }
+    SHeadAverage start(tool.m_aStartHead, p, f);
+    SHeadAverage end(tool.m_aEndHead, p, f);
+    SHeadAverage mix = end;
+    if (start.m_rAlpha > 0 && end.m_rAlpha > 0) {
+        const float s = 1 - v;
+        const auto toward = [s](float e, float b) { return e + (b - e) * s; };
+        mix.m_rAlpha = toward(end.m_rAlpha, start.m_rAlpha);
+        for (int c = 0; c < 3; ++c)
+            mix.m_aColour[c] = toward(end.m_aColour[c], start.m_aColour[c]);
+        mix.m_rHeight = toward(end.m_rHeight, start.m_rHeight);
+        mix.m_rMaterialA = toward(end.m_rMaterialA, start.m_rMaterialA);
+        mix.m_rMaterialB = toward(end.m_rMaterialB, start.m_rMaterialB);
+    } else if (end.m_rAlpha > 0) {
+        mix.Scale(v);
+    } else {
+        mix = start;
+        mix.Scale(1 - v);
+    }
+    const uint32_t nAlpha = RoundByte(mix.m_rAlpha);
+    const CPixel colour((nAlpha << 24) | (RoundByte(mix.m_aColour[0]) << 16) | (RoundByte(mix.m_aColour[1]) << 8) |
+                        RoundByte(mix.m_aColour[2]));
+    const uint32_t nHeight = nAlpha ? uint32_t(std::clamp(std::lround(mix.m_rHeight), 0L, 65535L)) : 0;
+    PutHeadPaint(cell, colour, nHeight, RoundByte(mix.m_rMaterialA), RoundByte(mix.m_rMaterialB));
+}
+
+// 16-bit colour channels weighted by alpha, for the blur's averages.
+struct SWeighted {
+    uint32_t m_nAlpha = 0;
+    uint32_t m_aChannel[3] = {};
+
+    static SWeighted Of(CPixel px)
+    {
+        return SWeighted{px.Alpha(), {px.Red() * 257, px.Green() * 257, px.Blue() * 257}};
+    }
+
+    // The alpha-weighted mean of two colours with the mean alpha; without
+    // alpha a colour drops out and the other counts with half its alpha.
+    static SWeighted Mean(const SWeighted& a, const SWeighted& b)
+    {
+        if (a.m_nAlpha == 0 || b.m_nAlpha == 0) {
+            SWeighted only = a.m_nAlpha == 0 ? b : a;
+            only.m_nAlpha /= 2;
+            return only;
+        }
+        SWeighted mean{(a.m_nAlpha + b.m_nAlpha) / 2, {}};
+        const uint32_t nAlphas = a.m_nAlpha + b.m_nAlpha;
+        for (int c = 0; c < 3; ++c)
+            mean.m_aChannel[c] = (a.m_aChannel[c] * a.m_nAlpha + b.m_aChannel[c] * b.m_nAlpha) / nAlphas;
+        return mean;
+    }
+};
+
+CPixel BlurColour(CPixel left, CPixel own, CPixel right)
+{
+    const SWeighted mean = SWeighted::Mean(SWeighted::Mean(SWeighted::Of(left), SWeighted::Of(right)), SWeighted::Of(own));
+    const uint32_t nAlpha = (left.Alpha() + 2 * own.Alpha() + right.Alpha()) / 4;
+    uint32_t nValue = nAlpha << 24;
+    for (int c = 0; c < 3; ++c)
+        nValue |= ((mean.m_aChannel[c] + 128) / 257) << (16 - 8 * c);
+    return CPixel(nValue);
+}
+
+// A covered cell keeps its value weighted double against its covered
+// neighbours; an uncovered one takes their mean.
+uint32_t BlurValue(const uint32_t* pLeft, uint32_t nOwn, bool fOwnCovered, const uint32_t* pRight)
+{
+    if (pLeft && pRight)
+        return fOwnCovered ? (*pLeft + 2 * nOwn + *pRight) / 4 : (*pLeft + *pRight) / 2;
+    const uint32_t* pOne = pLeft ? pLeft : pRight;
+    if (!pOne)
+        return nOwn;
+    return fOwnCovered ? (*pOne + 2 * nOwn) / 3 : *pOne;
+}
+
+} // namespace
+
+void CToolBase::CHeadCell::Blerp(const CHeadCell& a, const CHeadCell& b, const CHeadCell& c, const CHeadCell& d,
+                                 int fx, int fy)
+{
+    const uint32_t wx = uint32_t(std::clamp(fx, 0, 255));
+    const uint32_t wy = uint32_t(std::clamp(fy, 0, 255));
+    colour = CPixel(SafeBlerp(a.colour.m_nValue, b.colour.m_nValue, c.colour.m_nValue, d.colour.m_nValue, wx, wy));
+    height = colour.Alpha() > 0 ? HeadBlerp(a.height, b.height, c.height, d.height, wx, wy) : 0;
+    materialA = HeadBlerp(a.materialA, b.materialA, c.materialA, d.materialA, wx, wy);
+    materialB = HeadBlerp(a.materialB, b.materialB, c.materialB, d.materialB, wx, wy);
+}
+
+void CToolBase::LoadToolHead()
+{
+    const CPixel colour = CurrentColour();
+    std::fill(m_aEndHead, m_aEndHead + kHeadCells, CHeadCell{colour, 0, 5, 0, 0});
+}
+
+void CToolBase::PrepareToolHead(CLayerNavs* pNavs)
+{
+    RebuildToolHead();
+    if (NeedsMixFromSurface() == 1) {
+        MixFromSurface(pNavs);
+        BlurToolHead();
+    }
+}
+
+void CToolBase::MixFromSurface(CLayerNavs* pNavs)
+{
+    std::copy(m_aEndHead, m_aEndHead + kHeadCells, m_aStartHead);
+    const gCRPoint ptLeft = m_aEndEdge[0];
+    const gCRPoint ptAcross{m_aEndEdge[1].x - ptLeft.x, m_aEndEdge[1].y - ptLeft.y};
+    if (std::hypot(ptAcross.x, ptAcross.y) - 1 < 0.001f)
+        return;
+    CPaintCellNav* pCells = pNavs ? pNavs->m_pCellNav : nullptr;
+    const CImNav16* pMask = pNavs ? pNavs->m_pMaskNav : nullptr;
+    const int32_t nWidth = pCells ? pCells->Width() : 0;
+    const int32_t nHeight = pCells ? pCells->Height() : 0;
+    for (int k = 0; k < kHeadCells; ++k) {
+        const int nIndex = m_fReversed ? kLast - k : k;
+        CHeadCell* pHead = &m_aEndHead[nIndex];
+        const float x = ptLeft.x + ptAcross.x * float(k) / kHeadCells;
+        const float y = ptLeft.y + ptAcross.y * float(k) / kHeadCells;
+        bool fOff = !(x >= 0 && y >= 0 && x < float(nWidth - 1) && y < float(nHeight - 1));
+        if (!fOff && pMask && pMask->m_pData) {
+            const uint16_t m = pMask->SubSampleDual(int32_t(x * 65536), int32_t(y * 65536));
+            fOff = (m & 0xFF) == 0xFF || (m >> 8) == 0xFF;
+        }
+        if (fOff) {
+            MixCellFromSurface(nullptr, pHead, nIndex);
+            continue;
+        }
+        const int32_t ix = int32_t(x), iy = int32_t(y);
+        CPaintCell quad[4];
+        for (int q = 0; q < 4; ++q) {
+            const CPaintCell* pCell = pCells->PeekCell(ix + (q & 1), iy + (q >> 1));
+            quad[q] = pCell ? *pCell : kEmptyCell;
+        }
+        CPaintCell blended;
+        blended.Blerp(quad[0], quad[1], quad[2], quad[3], int32_t(x * 256) & 255, int32_t(y * 256) & 255);
+        MixCellFromSurface(&blended, pHead, nIndex);
+    }
+}
+
+void CToolBase::BlurToolHead()
+{
+    CHeadCell old[kHeadCells];
+    std::copy(m_aEndHead, m_aEndHead + kHeadCells, old);
+    const auto covered = [&](int i) { return i > 0 && old[i].colour.Alpha() > 0; };
+    for (int i = 0; i < kHeadCells; ++i) {
+        const int nLeft = std::max(i - 1, 0);
+        const int nRight = std::min(i + 1, kLast);
+        CHeadCell& cell = m_aEndHead[i];
+        cell.colour = BlurColour(old[nLeft].colour, old[i].colour, old[nRight].colour);
+        // The first cell has no left neighbour for the values.
+        const bool fLeft = i > 0 && covered(nLeft);
+        const bool fRight = covered(nRight);
+        const auto blur = [&](uint32_t CHeadCell::*pValue) {
+            return BlurValue(fLeft ? &(old[nLeft].*pValue) : nullptr, old[i].*pValue, covered(i),
+                             fRight ? &(old[nRight].*pValue) : nullptr);
+        };
+        cell.toolValue = blur(&CHeadCell::toolValue);
+        cell.materialA = blur(&CHeadCell::materialA);
+        cell.materialB = blur(&CHeadCell::materialB);
+    }
+}
+
+void CToolBase::GetToolHeadCell(CPaintCell& cell, float& amount, float v, float u, float width) const
+{
+    ReadHead(*this, cell, &amount, v, u, width);
+}
+
+void CToolBase::GetToolHeadCell(CPaintCell& cell, float v, float u, float width) const
+{
+    ReadHead(*this, cell, nullptr, v, u, width);
+}
+
+void CToolBase::GetToolHeadCell(float& first, float& second, float u, float width) const
+{
+    // Profile values interpolate up to 1.7 head cells per canvas cell.
+    first = ArrayValue(&m_aHeadProfile[0][0], 2, u, width, 1.7f);
+    second = ArrayValue(&m_aHeadProfile[0][1], 2, u, width, 1.7f);
+}
+
+float CToolBase::GetToolHeadArrayVal(const float* pArray, float u, float width) const
+{
+    return ArrayValue(pArray, 1, u, width, 1.7f);
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tools/CGaussLut.h"
+#include "tools/CPaperGrain.h"
+#include "tools/CPaperRange.h"
+#include "tools/CToolBands.h"
+#include "tools/CToolBase.h"
+
+TEST(GaussLutTest, FallsFromOneAtTheCentreToZeroAtTheRadius)
+{
+    CToolBase::CreateGaussLut();
+    const float* g = CToolBase::m_rGaussLut;
+    EXPECT_FLOAT_EQ(g[0], 1.0f);
+    EXPECT_NEAR(g[kGaussLutSize - 1], 0.0f, 1e-6f);
+    EXPECT_GT(g[kGaussLutSize - 1], -1e-6f);
+    for (int i = 1; i < kGaussLutSize; ++i)
+        ASSERT_LE(g[i], g[i - 1]) << i;
+    EXPECT_EQ(GaussWeight256(g, 0), 256);
+    EXPECT_EQ(GaussWeight256(g, kGaussLutSize - 1), 0);
+}
+
+TEST(ToolBandsTest, SplitsRowsIntoBandsOfAtLeastTheLeastRows)
+{
+    struct SCase {
+        int32_t nFirst, nEnd, nProcessors;
+        bool fMulti;
+        int32_t nMinSplit;
+        std::vector<std::pair<int32_t, int32_t>> bands; // first, last
+    };
+    const SCase cases[] = {
+        {0, 100, 4, true, 12, {{0, 12}, {13, 25}, {26, 38}, {39, 51}, {52, 64}, {65, 77}, {78, 90}, {91, 99}}},
+        {5, 16, 4, true, 12, {{5, 15}}},          // 11 rows: not split
+        {5, 17, 4, true, 12, {{5, 8}, {9, 12}, {13, 16}}}, // 12 rows in bands of 4
+        {0, 100, 1, true, 12, {{0, 99}}},         // one processor
+        {0, 100, 4, false, 12, {{0, 99}}},        // multi-threading off
+        {0, 3, 4, true, 0, {{0, 2}}},             // paper bands: never below 4 rows
+        {0, 0, 4, true, 0, {}},
+    };
+    for (const SCase& c : cases) {
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const CRenderBands::SBand& band : SplitToolRows(c.nFirst, c.nEnd, c.nProcessors, c.fMulti, 4, c.nMinSplit))
+            got.emplace_back(band.m_nFirst, band.m_nLast);
+        EXPECT_EQ(got, c.bands) << c.nFirst << ".." << c.nEnd << " P" << c.nProcessors;
+    }
+    // Sixteen jobs at most: 1000 rows on 16 processors in bands of 67.
+    EXPECT_EQ(SplitToolRows(0, 1000, 16, true, 4, 12).size(), 15u);
+    EXPECT_LE(SplitToolRows(0, 1000, 64, true, 4, 12).size(), 16u);
+}
+
+namespace {
+
+std::vector<uint8_t> VariedPixels(int32_t w, int32_t h, int32_t nRowBytes)
+{
+    std::vector<uint8_t> bits(size_t(nRowBytes * h), 0xEE);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            bits[size_t(y * nRowBytes + x)] = uint8_t((x * 73 + y * 151 + x * x * 7) & 0xFF);
+    return bits;
+}
+
+} // namespace
+
+TEST(PaperGrainTest, SamplesBilinearlyAndWrapsAtTheImageEdges)
+{
+    const uint8_t bits[] = {0, 100, 200, 50};
+    const CPaperGrain grain({bits, 2, 2, 2}, 2, 2, {}, 65536);
+    EXPECT_EQ(grain.Sample(0, 0), 0u);
+    EXPECT_EQ(grain.Sample(1 << 16, 0), 100u);
+    // Halfway between 0 and 100 on the top row, 200 and 50 below.
+    EXPECT_EQ(grain.Sample(0x8000, 0), 50u);
+    EXPECT_EQ(grain.Sample(0x8000, 0x8000), CPixel::Step(50, 125, 128));
+    // The column after the last is the first: 100 toward 0.
+    EXPECT_EQ(grain.Sample((1 << 16) + 0x8000, 0), 50u);
+    // Positions wrap and centre the grain on the canvas.
+    const CPaperGrain centred({bits, 2, 2, 2}, 6, 6, {}, 65536);
+    EXPECT_EQ(centred.PositionX(2), 0);
+    EXPECT_EQ(centred.PositionX(3), 1 << 16);
+    EXPECT_EQ(centred.PositionX(-1), 1 << 16);
+    const CPaperGrain shifted({bits, 2, 2, 2}, 6, 6, {1, 0}, 65536);
+    EXPECT_EQ(shifted.PositionX(3), 0);
+}
+
+TEST(PaperGrainTest, VectorRowsEqualSampleBySample)
+{
+    const int32_t w = 61, h = 37, nRowBytes = 64;
+    const std::vector<uint8_t> bits = VariedPixels(w, h, nRowBytes);
+    const int32_t steps[] = {65536, 40000, 123457, 3 << 16, 0, 1};
+    for (const int32_t nStep : steps) {
+        const CPaperGrain grain({bits.data(), w, h, nRowBytes}, 300, 200, {3.5f, -7.0f}, nStep);
+        for (int32_t y : {0, 1, 36, 99}) {
+            for (int32_t x : {0, 17, 55}) {
+                const int32_t n = 203;
+                std::vector<uint32_t> vec(n), ref(n);
+                grain.Row(grain.PositionX(x), grain.PositionY(y), n, vec.data());
+                grain.RowScalar(grain.PositionX(x), grain.PositionY(y), n, ref.data());
+                ASSERT_EQ(vec, ref) << "step " << nStep << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(PaperGrainTest, PaperValuesFollowTheDepthAndItsSign)
+{
+    EXPECT_EQ(CPaperGrain::Value(100, 0), 0);
+    EXPECT_EQ(CPaperGrain::Value(100, 256), 100);
+    EXPECT_EQ(CPaperGrain::Value(100, -256), 155);   // inverted grain
+    EXPECT_EQ(CPaperGrain::Value(255, -256), 0);
+    EXPECT_EQ(CPaperGrain::Value(100, 3, false), 300);
+}
+
+TEST(PaperRangeTest, PullsNewExtremesInByTheirGaussianWeight)
+{
+    CToolBase::CreateGaussLut();
+    // One column: 10 at the centre, 250 two cells away.
+    std::vector<uint8_t> bits(8, 10);
+    bits[2] = 250;
+    const CPaperGrain grain({bits.data(), 8, 1, 8}, 8, 1, {}, 65536);
+    const gCRect rc{0, 0, 8, 1};
+    const SPaperRange range = MeasurePaperRange(grain, 256, rc, 0, 1, 8.0f, {0, 0}, true, CToolBase::m_rGaussLut);
+    // r = 4, k = 25: cell 2 lies at d2 = 2500.
+    const int32_t w = GaussWeight256(CToolBase::m_rGaussLut, 2500);
+    EXPECT_EQ(range.m_nLow, 10);
+    EXPECT_EQ(range.m_nHigh, 10 + ((240 * w + 127) >> 8));
+    EXPECT_LT(range.m_nHigh, 250);
+    // Cells at the rim and beyond count not at all.
+    const SPaperRange far = MeasurePaperRange(grain, 256, rc, 0, 1, 8.0f, {6, 0}, true, CToolBase::m_rGaussLut);
+    EXPECT_EQ(far.m_nHigh, 10);
+    // No depth: unmeasured.
+    EXPECT_EQ(MeasurePaperRange(grain, 0, rc, 0, 1, 8.0f, {0, 0}, true, CToolBase::m_rGaussLut), SPaperRange{});
+}
