@@ -341,6 +341,31 @@ TEST_F(ToolRenderTest, BandsPaintTheSameBytesAsOneThread)
     EXPECT_TRUE(cells == banded.AllCells());
 }
 
+TEST_F(ToolRenderTest, MaskedBandsPaintTheSameBytesAsOneThread)
+{
+    // Partly masked everywhere but fully masked in a stripe: every band
+    // copies tiles it shares with its neighbours before painting them.
+    SRenderSurface single(256, 256), banded(256, 256);
+    for (SRenderSurface* pSurface : {&single, &banded}) {
+        pSurface->m_pCellNav->Fill(CPaintCell{0xFF445566u, 3, 0, 0});
+        pSurface->AddMask(0x4020, 256, 256);
+        pSurface->SetMaskRows(100, 110, 0xFFFF);
+    }
+    ASSERT_EQ(Paint(single, 1), kErrNone);
+    ASSERT_EQ(Paint(banded, 8), kErrNone);
+    EXPECT_TRUE(single.AllCells() == banded.AllCells());
+    EXPECT_EQ(single.Cell(80, 105), (CPaintCell{0xFF445566u, 3, 0, 0})) << "the fully masked stripe is untouched";
+    for (int32_t nSlot = 0; nSlot < single.m_Cells.SlotCount(); ++nSlot) {
+        const CPaintCellMap::CPaintCellTile* pOne = single.m_pMaskCells->PeekTile(nSlot);
+        const CPaintCellMap::CPaintCellTile* pMany = banded.m_pMaskCells->PeekTile(nSlot);
+        ASSERT_EQ(pOne != nullptr, pMany != nullptr) << "slot " << nSlot;
+        if (pOne) {
+            EXPECT_EQ(std::memcmp(pOne->Cells(), pMany->Cells(), CPaintCellMap::kTileBytes), 0)
+                << "the copies hold the cells from before painting, slot " << nSlot;
+        }
+    }
+}
+
 TEST_F(ToolRenderTest, ABandThatFailsFailsTheSegment)
 {
     for (const int32_t nProcessors : {1, 8}) {
