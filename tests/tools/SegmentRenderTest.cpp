@@ -127,6 +127,23 @@ TEST(SegmentQuadTest, FlatTopAndBottomSidesLeaveTheirRowsUnpainted)
     EXPECT_EQ(nEnd, 21);
 }
 
+TEST(SegmentQuadTest, ARowThroughACornerIsPaintedLikeItsNeighbours)
+{
+    // Corners on rows 30, 40, 60 and 70: rows 40 and 60 pass through a
+    // corner where an edge and a side meet; the span still runs to the
+    // other side.
+    SRenderSurface surface(300, 100);
+    SRasterRun run(surface);
+    ASSERT_EQ(run.Run(CSegmentQuad({160, 30}, {165, 40}, {280, 60}, {275, 70})), kErrNone);
+    const SPainted painted = run.Painted();
+    for (int32_t y = 31; y < 70; ++y) {
+        int32_t nCells = 0;
+        for (int32_t x = 0; x < 300; ++x)
+            nCells += painted.m_Coverage.count({x, y}) ? 1 : 0;
+        EXPECT_GT(nCells, 3) << "row " << y;
+    }
+}
+
 TEST(SegmentQuadTest, PositionsWidthAndCoverageAcrossAnUprightBox)
 {
     SRenderSurface surface(64, 64);
