@@ -77,10 +77,9 @@ struct SRasterRun {
 
     int Run(const CSegmentQuad& quad, int32_t nMode = CSegmentQuad::kModeWhole, gCRPoint ptCrossing = {})
     {
-        CSegmentRaster raster(m_Target, quad, nMode, ptCrossing);
         int32_t nFirst = 0, nEnd = 0;
-        raster.Rows(nFirst, nEnd);
-        return raster.Band(nFirst, nEnd);
+        quad.Rows(m_Surface.m_Cells.Height(), nFirst, nEnd);
+        return CSegmentRaster(m_Target, quad, nMode, ptCrossing).Band(nFirst, nEnd);
     }
 
     SPainted Painted() const
