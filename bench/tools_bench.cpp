@@ -80,7 +80,7 @@ void RenderSegment(benchmark::State& state, int32_t nProcessors)
     SLayer layer;
     CBenchTool tool;
     const float x0 = kSide / 2 - kWidth / 2, x1 = kSide / 2 + kWidth / 2;
-    for (auto _ : state) {
+    const auto render = [&] {
         tool.m_aStartEdge[0] = {x1, 0};
         tool.m_aStartEdge[1] = {x0, 0};
         tool.m_aEndEdge[0] = {x1, float(kSide)};
@@ -88,8 +88,12 @@ void RenderSegment(benchmark::State& state, int32_t nProcessors)
         tool.m_ptSegEnd.x = kSide / 2;
         tool.m_ptSegEnd.y = kSide;
         gCRect rect;
-        benchmark::DoNotOptimize(tool.RenderSegment(&layer.m_Navs, rect));
-    }
+        return tool.RenderSegment(&layer.m_Navs, rect);
+    };
+    // Once before timing, so that the tiles exist: the cost of painting, not of making tiles.
+    render();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(render());
     state.SetBytesProcessed(state.iterations() * kTouchedBytes);
 }
 

@@ -38,6 +38,10 @@ struct CSegmentQuad::SRowEnds {
     float m_rLeftLimit = 0, m_rRightLimit = 0;
     float m_rLeftFactor = 1, m_rRightFactor = 1;
     bool m_fLeftSide = false, m_fRightSide = false;
+
+    // A row through a corner meets both lines of the corner there; the
+    // second meeting is the same point, not the span's other end.
+    bool SameCorner(float x) const { return m_nCount == 1 && x == m_rLeft; }
 };
 
 CSegmentQuad::CSegmentQuad(gCRPoint ptStartLeft, gCRPoint ptStartRight, gCRPoint ptEndLeft, gCRPoint ptEndRight)
@@ -96,7 +100,7 @@ void CSegmentQuad::AddEdgeCrossing(SRowEnds& ends, gCRPoint a, gCRPoint b, float
     if (ends.m_nCount >= 2)
         return;
     const float x = CLine::YIntersection(a, b, y);
-    if (!Crosses(x))
+    if (!Crosses(x) || ends.SameCorner(x))
         return;
     if (ends.m_nCount == 0 || x >= ends.m_rLeft) {
         ends.m_rRight = x;
@@ -116,7 +120,7 @@ void CSegmentQuad::AddSideCrossing(SRowEnds& ends, bool fRight, float y) const
     const gCRPoint a = fRight ? m_ptStartRight : m_ptStartLeft;
     const gCRPoint b = fRight ? m_ptEndRight : m_ptEndLeft;
     const float x = CLine::YIntersection(a, b, y);
-    if (!Crosses(x))
+    if (!Crosses(x) || ends.SameCorner(x))
         return;
     const gCRPoint ptPosition{Fraction(y, a.y, b.y), fRight ? 1.0f : 0.0f};
     const float rFactor = fRight ? m_rRightFactor : m_rLeftFactor;

@@ -53,13 +53,6 @@ CSegmentRaster::CSegmentRaster(const STarget& target, const CSegmentQuad& quad, 
 {
 }
 
-void CSegmentRaster::Rows(int32_t& nFirst, int32_t& nEnd) const
-{
-    nFirst = nEnd = 0;
-    if (m_Target.m_pCells)
-        m_Quad.Rows(m_Target.m_pCells->Height(), nFirst, nEnd);
-}
-
 int CSegmentRaster::Band(int32_t nFirst, int32_t nEnd)
 {
     if (!m_Target.m_pCells || !m_Target.m_pPut || !m_Target.m_pMutex)

@@ -48,8 +48,6 @@ public:
 
     CSegmentRaster(const STarget& target, const CSegmentQuad& quad, int32_t nMode, gCRPoint ptCrossing);
 
-    // The rows to visit, nFirst..nEnd - 1.
-    void Rows(int32_t& nFirst, int32_t& nEnd) const;
     // Rows nFirst..nEnd - 1 on the calling thread: 0; 5 when a tile could
     // not be had (its cells are left out, the rest is painted); or the
     // error of loading swapped-out paint.

@@ -26,8 +26,6 @@ static_assert(CToolBase::kGaussLutSize == kGaussLutSize, "the tool's Gaussian ta
 
 namespace {
 
-CPaintCellMap* CellMapOf(const CLayerNavs* pNavs) { return pNavs && pNavs->m_pCellNav ? pNavs->m_pCellNav->Map() : nullptr; }
-
 // The grain under the layer's cells, placed by the navigators' paper values.
 CPaperGrain GrainOf(const CLayerNavs& navs, const CPaintCellMap& map)
 {

@@ -77,10 +77,9 @@ struct SRasterRun {
 
     int Run(const CSegmentQuad& quad, int32_t nMode = CSegmentQuad::kModeWhole, gCRPoint ptCrossing = {})
     {
-        CSegmentRaster raster(m_Target, quad, nMode, ptCrossing);
         int32_t nFirst = 0, nEnd = 0;
-        raster.Rows(nFirst, nEnd);
-        return raster.Band(nFirst, nEnd);
+        quad.Rows(m_Surface.m_Cells.Height(), nFirst, nEnd);
+        return CSegmentRaster(m_Target, quad, nMode, ptCrossing).Band(nFirst, nEnd);
     }
 
     SPainted Painted() const
@@ -125,6 +124,23 @@ TEST(SegmentQuadTest, FlatTopAndBottomSidesLeaveTheirRowsUnpainted)
     CSegmentQuad({10, 10.6f}, {10, 20.4f}, {30, 10.6f}, {30, 20.4f}).Rows(64, nFirst, nEnd);
     EXPECT_EQ(nFirst, 11);
     EXPECT_EQ(nEnd, 21);
+}
+
+TEST(SegmentQuadTest, ARowThroughACornerIsPaintedLikeItsNeighbours)
+{
+    // Corners on rows 30, 40, 60 and 70: rows 40 and 60 pass through a
+    // corner where an edge and a side meet; the span still runs to the
+    // other side.
+    SRenderSurface surface(300, 100);
+    SRasterRun run(surface);
+    ASSERT_EQ(run.Run(CSegmentQuad({160, 30}, {165, 40}, {280, 60}, {275, 70})), kErrNone);
+    const SPainted painted = run.Painted();
+    for (int32_t y = 31; y < 70; ++y) {
+        int32_t nCells = 0;
+        for (int32_t x = 0; x < 300; ++x)
+            nCells += painted.m_Coverage.count({x, y}) ? 1 : 0;
+        EXPECT_GT(nCells, 3) << "row " << y;
+    }
 }
 
 TEST(SegmentQuadTest, PositionsWidthAndCoverageAcrossAnUprightBox)
@@ -339,6 +355,31 @@ TEST_F(ToolRenderTest, BandsPaintTheSameBytesAsOneThread)
     const std::vector<CPaintCell> cells = single.AllCells();
     EXPECT_GT(std::count_if(cells.begin(), cells.end(), [](const CPaintCell& c) { return c.m_nHeight != 0; }), 5000);
     EXPECT_TRUE(cells == banded.AllCells());
+}
+
+TEST_F(ToolRenderTest, MaskedBandsPaintTheSameBytesAsOneThread)
+{
+    // Partly masked everywhere but fully masked in a stripe: every band
+    // copies tiles it shares with its neighbours before painting them.
+    SRenderSurface single(256, 256), banded(256, 256);
+    for (SRenderSurface* pSurface : {&single, &banded}) {
+        pSurface->m_pCellNav->Fill(CPaintCell{0xFF445566u, 3, 0, 0});
+        pSurface->AddMask(0x4020, 256, 256);
+        pSurface->SetMaskRows(100, 110, 0xFFFF);
+    }
+    ASSERT_EQ(Paint(single, 1), kErrNone);
+    ASSERT_EQ(Paint(banded, 8), kErrNone);
+    EXPECT_TRUE(single.AllCells() == banded.AllCells());
+    EXPECT_EQ(single.Cell(80, 105), (CPaintCell{0xFF445566u, 3, 0, 0})) << "the fully masked stripe is untouched";
+    for (int32_t nSlot = 0; nSlot < single.m_Cells.SlotCount(); ++nSlot) {
+        const CPaintCellMap::CPaintCellTile* pOne = single.m_pMaskCells->PeekTile(nSlot);
+        const CPaintCellMap::CPaintCellTile* pMany = banded.m_pMaskCells->PeekTile(nSlot);
+        ASSERT_EQ(pOne != nullptr, pMany != nullptr) << "slot " << nSlot;
+        if (pOne) {
+            EXPECT_EQ(std::memcmp(pOne->Cells(), pMany->Cells(), CPaintCellMap::kTileBytes), 0)
+                << "the copies hold the cells from before painting, slot " << nSlot;
+        }
+    }
 }
 
 TEST_F(ToolRenderTest, ABandThatFailsFailsTheSegment)

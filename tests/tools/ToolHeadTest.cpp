@@ -53,8 +53,9 @@ TEST(ToolHeadTest, PickUpSamplesTheCanvasUnderTheEndEdge)
             const CRenderTestTool::SMixed& mixed = tool.m_aMixed[size_t(k)];
             EXPECT_EQ(mixed.m_nIndex, fReversed ? 119 - k : k);
             EXPECT_EQ(mixed.m_fCell, 10 + k < 99) << k;
-            if (mixed.m_fCell)
+            if (mixed.m_fCell) {
                 EXPECT_EQ(mixed.m_nColour, 0xFF000000u | uint32_t(10 + k));
+            }
         }
         EXPECT_EQ(tool.m_aStartHead[0].height, 5u) << "the start head is the head before the pick-up";
     }
