@@ -5,6 +5,7 @@
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformWindow.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/WidgetRects.h"
 #include <new>
 
 // Desktop coordinates are the platform's screen coordinates here, so
@@ -23,10 +24,6 @@ void SetHeartbeat(int beating) {
 
 gCPoint Cursor() {
     return CAppBase::m_pApp ? CAppBase::m_pApp->CursorLoc() : gCPoint{};
-}
-
-gCRect Moved(const gCRect& r, gCPoint by) {
-    return gCRect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
 } // namespace
@@ -145,7 +142,7 @@ int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint
     while (!desktopMoves && CAppBase::m_pApp && CAppBase::m_pApp->AnyButtonStillDown()) {
         const gCPoint p = Cursor();
         if (p.x != last.x || p.y != last.y) {
-            if (int r = window->MoveTo(Moved(from, gCPoint{p.x - start.x, p.y - start.y})))
+            if (int r = window->MoveTo(MovedRect(from, p.x - start.x, p.y - start.y)))
                 return r;
             last = p;
         }
@@ -179,7 +176,7 @@ int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint
         backdrop->LocalToDesktop(p);
         if (p.x == ptRefPoint.x && p.y == ptRefPoint.y)
             break;
-        if (int r = window->MoveTo(Moved(rcWindowStartLoc, gCPoint{p.x - ptMouseDown.x, p.y - ptMouseDown.y})))
+        if (int r = window->MoveTo(MovedRect(rcWindowStartLoc, p.x - ptMouseDown.x, p.y - ptMouseDown.y)))
             return r;
         ptRefPoint = p;
         break;
