@@ -149,6 +149,15 @@ int CXFormWidget::SendFloat(int id, float& value)
 }
 
 // A width or height of 0 would make the scale infinite: refused.
+int CXFormWidget::RebuildOrRedraw(int rebuild, int redraw)
+{
+    if (rebuild)
+        return RebuildContents(redraw);
+    if (redraw)
+        PassRedraw();
+    return kErrNone;
+}
+
 int CXFormWidget::SetContainerSize(int width, int height, int redraw)
 {
     CRedrawer redrawer(this, redraw);
@@ -210,11 +219,7 @@ int CXFormWidget::SetRotation(float rotation, int keepPin, int rebuild, int redr
             return rc;
         m_rRotation = r;
     }
-    if (rebuild)
-        return RebuildContents(redraw);
-    if (redraw)
-        PassRedraw();
-    return kErrNone;
+    return RebuildOrRedraw(rebuild, redraw);
 }
 
 int CXFormWidget::SetScale(float scale, int keepPin, int rebuild, int redraw)
@@ -233,21 +238,13 @@ int CXFormWidget::SetScale(float scale, int keepPin, int rebuild, int redraw)
             return rc;
         m_rScale = scale;
     }
-    if (rebuild)
-        return RebuildContents(redraw);
-    if (redraw)
-        PassRedraw();
-    return kErrNone;
+    return RebuildOrRedraw(rebuild, redraw);
 }
 
 int CXFormWidget::SetOrigin(const gCRPoint& centre, int rebuild, int redraw)
 {
     m_ptCentre = centre;
-    if (rebuild)
-        return RebuildContents(redraw);
-    if (redraw)
-        PassRedraw();
-    return kErrNone;
+    return RebuildOrRedraw(rebuild, redraw);
 }
 
 int CXFormWidget::SetOriginRelative(const gCRPoint& delta, int rebuild, int redraw)

@@ -158,6 +158,8 @@ private:
     gCPoint ToContainer(const gCPoint& parentPoint) const;
     gCRPoint LocalCentre() const;
     int SendFloat(int id, float& value);
+    // RebuildContents with the redraw flag, or only the redraw.
+    int RebuildOrRedraw(int rebuild, int redraw);
     void Outline(gCRPoint* corners, gCRPoint centre) const;
     void MoveWindowBy(gCRPoint delta);
     void ApplyPendingBounds();

@@ -1,6 +1,8 @@
 #include "WidgetTestKit.h"
 #include "framework/gCCmdTarget.h"
+#include "widgets/CPaletteWindow.h"
 #include "widgets/CXFormWidget.h"
+#include "widgets/WidgetRects.h"
 #include "widgets/XFormRow.h"
 
 #include <cmath>
@@ -352,6 +354,60 @@ TEST(XFormRowTest, VectorSamplingEqualsTheReference)
         XFormRow::ScalarSample(plain.data(), src, x, y, dx, dy, n);
         ASSERT_EQ(fast, plain) << run;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A transform widget that drives the palette window holding it.
+class XFormPaletteTest : public XFormWidgetTest {
+protected:
+    void SetUp() override
+    {
+        XFormWidgetTest::SetUp();
+        m_pWindow = new CPaletteWindow;
+        ASSERT_EQ(m_pWindow->MakeWindow(gCRect{300, 200, 400, 300}, 0, 0), 1);
+        auto* backdrop = static_cast<CBackdrop*>(m_pWindow->Backdrop());
+        m_pXf = new CXFormWidget;
+        m_pXf->SetVisibility(1, 0);
+        backdrop->AddChild(m_pXf, 0);
+        m_pXf->AddChild(Place(new LogWidget("content", nullptr, gFourCC("xxxx")), 0, 0, 100, 50), 0);
+        ASSERT_EQ(m_pXf->SetManagePaletteWindow(1, 0), 0);
+        ASSERT_EQ(m_pXf->SetContainerSize(100, 50, 0), 0);
+        ASSERT_EQ(m_pXf->DoPostConstruction(0), 0);
+    }
+
+    CPaletteWindow* m_pWindow = nullptr;
+    CXFormWidget* m_pXf = nullptr;
+};
+
+TEST_F(XFormPaletteTest, WindowFitsTheTransformedContent)
+{
+    const gCRect client = m_pWindow->ClientArea();
+    EXPECT_EQ(m_pXf->Rect().left, 0);
+    EXPECT_EQ(m_pXf->Rect().top, 0);
+    EXPECT_EQ(client.right - client.left, m_pXf->Width());
+    EXPECT_EQ(client.bottom - client.top, m_pXf->Height());
+    EXPECT_TRUE(CRegion::IsEmptyRect(m_pXf->PendingWindowBounds()));
+}
+
+TEST_F(XFormPaletteTest, PanMovesTheWindowAndNeverPastTheScreen)
+{
+    const gCRect before = m_pWindow->ClientArea();
+    CWidget* taker = nullptr;
+    CGestureData data;
+    m_pXf->SetGestures(1, 0, 0);
+    m_pXf->Gesture(taker, gCPoint{}, data, kGestureBegan);
+    data.m_ptOffset = gCRPoint{15, -4};
+    m_pXf->Gesture(taker, gCPoint{}, data, kGestureChanged);
+    EXPECT_EQ(RectText(m_pWindow->ClientArea()), RectText(MovedRect(before, 15, -4)));
+    data.m_ptOffset = gCRPoint{5000, -5000};
+    m_pXf->Gesture(taker, gCPoint{}, data, kGestureChanged);
+    const gCRect after = m_pWindow->ClientArea();
+    EXPECT_EQ(after.right, 1920);
+    EXPECT_EQ(after.top, 0);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
 } // namespace
