@@ -186,19 +186,20 @@ int CTransitionWidget::NoiseBlendOut(void*, CTransitionWidget* w, float t)
             return kErrNone;
         CImNav in(one.image);
         const int32_t T = Rnd(tp * 65535);
-        // The field is read where the capture is read.
-        auto fieldAt = [&](int32_t x, int32_t y) {
-            return At(field, std::clamp(x - one.offset.x, 0, field.m_nWidth - 1),
-                      std::clamp(y - one.offset.y, 0, field.m_nHeight - 1));
-        };
-        for (int32_t y = r.top; y < r.bottom; ++y)
+        // The tint's weight for each edge amount, once per step.
+        uint32_t weights[256];
+        for (uint32_t g = 0; g < 256; ++g)
+            weights[g] = TintWeight((Ca * (256 - g)) >> 8);
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            const uint16_t* noise = field.Row(std::clamp(y - one.offset.y, 0, field.m_nHeight - 1));
+            const CPixel* source = in.Row(y - one.offset.y);
+            CPixel* target = out.Row(y);
             for (int32_t x = r.left; x < r.right; ++x) {
-                const int32_t n = fieldAt(x, y);
-                uint32_t p = 0;
-                Covered(in, one.offset, x, y, p);
+                const int32_t n = noise[std::clamp(x - one.offset.x, 0, field.m_nWidth - 1)];
                 const uint32_t a = clamp8(n - T), g = clamp8(n - 4096 - T);
-                out.Row(y)[x] = CPixel(ScaleAlpha(Tint(p, edge, (Ca * (256 - g)) >> 8), a + 1));
+                target[x] = CPixel(ScaleAlpha(TintBy(source[x - one.offset.x].m_nValue, edge, weights[g]), a + 1));
             }
+        }
         w->SetAreaOfEffect(r);
         return kErrNone;
     }

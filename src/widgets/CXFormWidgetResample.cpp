@@ -56,19 +56,6 @@ bool Lock(CImNav& nav, SFrame& frame)
     return true;
 }
 
-// The second sample mixed in by tt of 256, a clear sample taking the other's place.
-uint32_t Mix(uint32_t p1, uint32_t p2, uint32_t tt)
-{
-    const uint32_t a1 = p1 >> 24, a2 = p2 >> 24;
-    if (a1 == 0 && a2 == 0)
-        return p1;
-    if (a1 == 0)
-        return ((a2 * tt) >> 8) << 24 | (p2 & 0xFFFFFF);
-    if (a2 == 0)
-        return ((a1 * (256 - tt)) >> 8) << 24 | (p1 & 0xFFFFFF);
-    return CPixel::LerpPixel256(CPixel(p1), CPixel(p2), tt).m_nValue;
-}
-
 } // namespace
 
 int CXFormWidget::RebuildContainerSlices(const gCRect& rect, int redrawParent)
@@ -167,8 +154,7 @@ int CXFormWidget::RebuildContainerSlices(const gCRect& rect, int redrawParent)
             continue;
         second.resize(size_t(x1 - x0));
         sample(frames[1], second.data());
-        for (int32_t x = 0; x < x1 - x0; ++x)
-            row[x] = Mix(row[x], second[size_t(x)], tt);
+        XFormRow::Mix(row, second.data(), tt, x1 - x0);
     }
     for (gCRPoint& p : outline)
         p = gCRPoint{p.x + float(m_rRect.left), p.y + float(m_rRect.top)};

@@ -21,11 +21,18 @@ inline uint32_t ScaleAlpha(uint32_t p, uint32_t m)
     return (((p >> 8) * m) & 0xFF000000u) | (p & 0xFFFFFFu);
 }
 
-// Each of red, green and blue moved toward the edge colour's by g of 255,
-// rounded toward that colour; the alpha kept.
-inline uint32_t Tint(uint32_t p, uint32_t edge, uint32_t g)
+// The weight of a tint by g of 255, 0 to 256.
+inline uint32_t TintWeight(uint32_t g)
 {
-    const uint32_t k = uint32_t((uint64_t(g) * 0x810101u) >> 23);
+    return uint32_t((uint64_t(g) * 0x810101u) >> 23);
+}
+
+// Each of red, green and blue moved toward the edge colour's by the weight
+// k of 256, rounded toward that colour; the alpha kept.
+inline uint32_t TintBy(uint32_t p, uint32_t edge, uint32_t k)
+{
+    if (k == 0)
+        return p;
     uint32_t out = p & 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8) {
         const int32_t c = int32_t((p >> shift) & 0xFF), e = int32_t((edge >> shift) & 0xFF);
@@ -33,6 +40,12 @@ inline uint32_t Tint(uint32_t p, uint32_t edge, uint32_t g)
         out |= uint32_t(e >= c ? c + d : c - d) << shift;
     }
     return out;
+}
+
+// Tinted by g of 255.
+inline uint32_t Tint(uint32_t p, uint32_t edge, uint32_t g)
+{
+    return TintBy(p, edge, TintWeight(g));
 }
 
 // a moved toward b by the amount (0..255), as CPixel::AlphaMasked.

@@ -21,4 +21,11 @@ void Sample(uint32_t* pOut, const SSource& src, int32_t x, int32_t y, int32_t dx
 void ScalarSample(uint32_t* pOut, const SSource& src, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t n);
 uint32_t SamplePixel(const SSource& src, int32_t x, int32_t y);
 
+// first[i] = the second sample mixed into the first by tt of 256: a clear
+// sample gives way to the other (its alpha scaled by the weight), two
+// visible ones lerp (CPixel::LerpPixel256).
+void Mix(uint32_t* pFirst, const uint32_t* pSecond, uint32_t tt, int32_t n);
+void ScalarMix(uint32_t* pFirst, const uint32_t* pSecond, uint32_t tt, int32_t n);
+uint32_t MixPixel(uint32_t p1, uint32_t p2, uint32_t tt);
+
 } // namespace XFormRow

@@ -1,5 +1,6 @@
 #include "widgets/XFormRow.h"
 
+#include "base/CPixel.h"
 #include "base/gBlerp.h"
 
 namespace XFormRow {
@@ -32,6 +33,24 @@ void ScalarSample(uint32_t* pOut, const SSource& src, int32_t x, int32_t y, int3
         x = int32_t(uint32_t(x) + uint32_t(dx));
         y = int32_t(uint32_t(y) + uint32_t(dy));
     }
+}
+
+uint32_t MixPixel(uint32_t p1, uint32_t p2, uint32_t tt)
+{
+    const uint32_t a1 = p1 >> 24, a2 = p2 >> 24;
+    if (a1 == 0 && a2 == 0)
+        return p1;
+    if (a1 == 0)
+        return ((a2 * tt) >> 8) << 24 | (p2 & 0xFFFFFF);
+    if (a2 == 0)
+        return ((a1 * (256 - tt)) >> 8) << 24 | (p1 & 0xFFFFFF);
+    return CPixel::LerpPixel256(CPixel(p1), CPixel(p2), tt).m_nValue;
+}
+
+void ScalarMix(uint32_t* pFirst, const uint32_t* pSecond, uint32_t tt, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        pFirst[i] = MixPixel(pFirst[i], pSecond[i], tt);
 }
 
 } // namespace XFormRow

@@ -353,6 +353,13 @@ TEST(XFormRowTest, VectorSamplingEqualsTheReference)
         XFormRow::Sample(fast.data(), src, x, y, dx, dy, n);
         XFormRow::ScalarSample(plain.data(), src, x, y, dx, dy, n);
         ASSERT_EQ(fast, plain) << run;
+        // Mixed with a shifted copy of itself, so that colours meet colours,
+        // clear pixels and equal ones.
+        const uint32_t tt = uint32_t(run % 257);
+        std::vector<uint32_t> second(pixels.begin() + run % 5, pixels.begin() + run % 5 + n);
+        XFormRow::Mix(fast.data(), second.data(), tt, n);
+        XFormRow::ScalarMix(plain.data(), second.data(), tt, n);
+        ASSERT_EQ(fast, plain) << "mix " << run;
     }
 }
 
