@@ -77,6 +77,8 @@ void GtkPlatformWindow::MakePalette(const WindowOptions& options) {
         gtk_widget_set_visual(m_pWindow, rgba);
         gtk_widget_set_app_paintable(m_pWindow, TRUE);
     }
+    ApplyInputShape();
+    g_signal_connect(m_pWindow, "map-event", G_CALLBACK(OnMapped), this);
     Palettes().push_back(this);
 }
 
@@ -195,6 +197,8 @@ void GtkPlatformWindow::SetPassThrough(bool passThrough) {
 }
 
 // An empty input shape lets every click fall through to the window below.
+// GTK sets the toplevel's shape again when it maps the window, so the
+// shape is laid on after every map too.
 void GtkPlatformWindow::ApplyInputShape() {
     GdkWindow* window = gtk_widget_get_window(m_pWindow);
     if (!window)
@@ -206,6 +210,11 @@ void GtkPlatformWindow::ApplyInputShape() {
     cairo_region_t* empty = cairo_region_create();
     gdk_window_input_shape_combine_region(window, empty, 0, 0);
     cairo_region_destroy(empty);
+}
+
+gboolean GtkPlatformWindow::OnMapped(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<GtkPlatformWindow*>(data)->ApplyInputShape();
+    return FALSE;
 }
 
 // X11 places windows where the program asks; elsewhere the desktop moves
@@ -317,10 +326,9 @@ void GtkPlatformWindow::OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpo
 }
 
 // Every pen sample counts: GDK must not merge motion events.
-void GtkPlatformWindow::OnRealize(GtkWidget* widget, gpointer data) {
+void GtkPlatformWindow::OnRealize(GtkWidget* widget, gpointer) {
     gdk_window_set_event_compression(gtk_widget_get_window(widget), FALSE);
     gdk_window_set_event_compression(gtk_widget_get_window(gtk_widget_get_toplevel(widget)), FALSE);
-    static_cast<GtkPlatformWindow*>(data)->ApplyInputShape();
 }
 
 // --- Input: each GDK event becomes a record for the framework's view.

@@ -40,6 +40,7 @@ private:
     void MakePalette(const WindowOptions& options);
     void ApplyInputShape();
     static void FollowActivation();
+    static gboolean OnMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     void EnsureSurface(int width, int height);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static void OnMenuItemsChanged(GtkContainer* bar, GtkWidget* item, gpointer self);
