@@ -54,9 +54,8 @@ int CPaletteWindow::MakeWindow(const gCRect& client, int, int shadow) {
         return 0;
     }
     backdrop->SetUIScale(m_rUIScale, 0);
+    CWindowBase::ReleaseSystem(); // the window owns its backdrop; a new one replaces it
     m_fMade = 1;
-    delete m_pBackdrop; // the window owns its backdrop; a new one replaces it
-    m_pBackdrop = nullptr;
     AttachBackdrop(backdrop, 0);
     backdrop->SetTransparentWindow(1);
     SetViewBackbufferSize(options.width, options.height);

@@ -110,6 +110,17 @@ TEST_F(PaletteWindowTest, RefusedWindowIsReportedAndTheHeartbeatRestarts)
     EXPECT_EQ(Reports()[0], "CMacWindow MakeWindow failed.");
 }
 
+TEST_F(PaletteWindowTest, MakingAgainReplacesTheBackdrop)
+{
+    auto* window = new CPaletteWindow;
+    ASSERT_EQ(window->MakeWindow(gCRect{0, 0, 40, 40}, 0, 0), 1);
+    Root(window)->AddChild(Place(new CWidget, 0, 0, 10, 10), 0);
+    ASSERT_EQ(window->MakeWindow(gCRect{10, 10, 60, 60}, 0, 0), 1);
+    EXPECT_EQ(Root(window)->ChildCount(), 0);
+    EXPECT_EQ(Root(window)->Window(), window);
+    EXPECT_EQ(window->IsMade(), 1);
+}
+
 TEST_F(PaletteWindowTest, PassThroughTakesEffectBeforeAndAfterMaking)
 {
     auto* window = new CPaletteWindow;
