@@ -42,7 +42,6 @@ int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString
     gDesktopRectForPoint(screen, gCPoint{RoundHalfAway(position.x), RoundHalfAway(position.y)}, 0);
     PlatformSetOSMenuHidden(menuHidden, 1);
     m_fMade = 0;
-    m_pPlatform.reset();
     platform::WindowOptions options;
     options.title = title.Utf8();
     options.x = target.left;
@@ -50,8 +49,7 @@ int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString
     options.width = std::min(RectWidth(target), RectWidth(screen));
     options.height = std::min(RectHeight(target), RectHeight(screen));
     options.resizable = (flags & kWindowResizable) != 0;
-    m_pPlatform = platform::PlatformBackend::Get().CreateWindow(options, this);
-    if (!m_pPlatform) {
+    if (!CreatePlatformWindow(options)) {
         gCString detail;
         detail = u"CMacWindow MakeWindow failed.";
         ReportError(kErrCreateObject, detail);
@@ -65,6 +63,12 @@ int CMacWindow::MakeWindow(int flags, gCRPoint size, gCRPoint position, gCString
     m_fMade = 1;
     m_View.FrameChanged(options.width, options.height);
     return 1;
+}
+
+bool CMacWindow::CreatePlatformWindow(const platform::WindowOptions& options) {
+    m_pPlatform.reset();
+    m_pPlatform = platform::PlatformBackend::Get().CreateWindow(options, this);
+    return m_pPlatform != nullptr;
 }
 
 int CMacWindow::SetDisplayMode(int width, int height, int) {

@@ -47,6 +47,11 @@ public:
     void SetViewBackbufferSize(int width, int height);
     platform::PlatformWindow* PlatformWindow() const { return m_pPlatform.get(); }
 
+protected:
+    // Replaces the platform window with a new one made from the options
+    // (content rectangle in desktop coordinates); false when the desktop refuses.
+    bool CreatePlatformWindow(const platform::WindowOptions& options);
+
 private:
     void OnPlatformClose() override;
     void OnPlatformResize(int width, int height) override;

@@ -123,6 +123,13 @@ struct WindowOptions {
     int width = 640, height = 480;
     bool resizable = true;
     bool borderless = false;
+    // A palette: borderless, transparent where a compositor draws windows
+    // (opaque elsewhere), kept above `owner` and transient for it, out of the
+    // task bar, and hidden while none of the program's windows is active.
+    bool palette = false;
+    bool shadow = false;
+    bool passThrough = false;
+    const class PlatformWindow* owner = nullptr;
 };
 
 // A top-level window whose content is a back buffer that the framework paints.
@@ -147,6 +154,13 @@ public:
     virtual float Opacity() const = 0;
     // Whether the pointer is over this window's content (and no other window covers it there).
     virtual bool PointerInside() const = 0;
+    // Mouse events pass through the window to what lies below it.
+    virtual void SetPassThrough(bool passThrough) = 0;
+    virtual bool PassThrough() const = 0;
+    // Where only the desktop may move windows (Wayland), starts its own move
+    // of the window under the held button and returns true; false where
+    // SetContentRect places the window.
+    virtual bool BeginMoveDrag() = 0;
     // Copies the given rectangles of a straight-alpha 0xAARRGGBB back buffer of
     // width x height pixels to the screen; the buffer holds `scale` pixels per point.
     virtual void Present(const uint32_t* pixels, int width, int height, int stridePixels,

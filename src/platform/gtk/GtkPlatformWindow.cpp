@@ -3,6 +3,8 @@
 #include "platform/gtk/GtkEventAdapter.h"
 #include <algorithm>
 #include <cmath>
+#include <gdk/gdkx.h>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +17,12 @@ uint32_t Premultiply(uint32_t p) {
         return p;
     auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
     return (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) | mul(p & 255);
+}
+
+// The palettes alive, which hide while none of the program's windows is active.
+std::vector<GtkPlatformWindow*>& Palettes() {
+    static std::vector<GtkPlatformWindow*> palettes;
+    return palettes;
 }
 
 } // namespace
@@ -43,7 +51,35 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowOptions& options, WindowEvents*
     static GtkTargetEntry uriList = {const_cast<gchar*>("text/uri-list"), 0, 0};
     gtk_drag_dest_set(m_pArea, GTK_DEST_DEFAULT_ALL, &uriList, 1, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
     ConnectSignals();
+    if (options.palette)
+        MakePalette(options);
     gtk_widget_show(m_pArea);
+}
+
+// Kept above its owner as a utility window; with a compositor the window
+// gets an alpha channel so that the widgets draw its shape, without one it
+// stays opaque.
+void GtkPlatformWindow::MakePalette(const WindowOptions& options) {
+    m_fPalette = true;
+    m_fPassThrough = options.passThrough;
+    GtkWindow* window = GTK_WINDOW(m_pWindow);
+    gtk_window_set_decorated(window, FALSE);
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+    gtk_window_set_keep_above(window, TRUE);
+    gtk_window_set_skip_taskbar_hint(window, TRUE);
+    gtk_window_set_skip_pager_hint(window, TRUE);
+    gtk_window_set_focus_on_map(window, FALSE);
+    if (auto* owner = dynamic_cast<const GtkPlatformWindow*>(options.owner))
+        gtk_window_set_transient_for(window, GTK_WINDOW(owner->m_pWindow));
+    GdkScreen* screen = gtk_widget_get_screen(m_pWindow);
+    GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
+    if (rgba && gdk_screen_is_composited(screen)) {
+        gtk_widget_set_visual(m_pWindow, rgba);
+        gtk_widget_set_app_paintable(m_pWindow, TRUE);
+    }
+    ApplyInputShape();
+    g_signal_connect(m_pWindow, "map-event", G_CALLBACK(OnMapped), this);
+    Palettes().push_back(this);
 }
 
 void GtkPlatformWindow::ConnectSignals() {
@@ -70,6 +106,7 @@ void GtkPlatformWindow::ConnectSignals() {
 }
 
 GtkPlatformWindow::~GtkPlatformWindow() {
+    std::erase(Palettes(), this);
     g_signal_handlers_disconnect_by_data(m_pArea, this);
     g_signal_handlers_disconnect_by_data(m_pMenuBar, this);
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
@@ -89,6 +126,7 @@ std::string GtkPlatformWindow::Title() const {
 }
 
 void GtkPlatformWindow::Show(bool show) {
+    m_fHiddenWhileInactive = false;
     if (show)
         gtk_widget_show(m_pWindow);
     else
@@ -153,6 +191,71 @@ float GtkPlatformWindow::Opacity() const {
     return float(gtk_widget_get_opacity(m_pWindow));
 }
 
+void GtkPlatformWindow::SetPassThrough(bool passThrough) {
+    m_fPassThrough = passThrough;
+    ApplyInputShape();
+}
+
+// An empty input shape lets every click fall through to the window below.
+// GTK sets the toplevel's shape again when it maps the window, so the
+// shape is laid on after every map too.
+void GtkPlatformWindow::ApplyInputShape() {
+    GdkWindow* window = gtk_widget_get_window(m_pWindow);
+    if (!window)
+        return;
+    if (!m_fPassThrough) {
+        gdk_window_input_shape_combine_region(window, nullptr, 0, 0);
+        return;
+    }
+    cairo_region_t* empty = cairo_region_create();
+    gdk_window_input_shape_combine_region(window, empty, 0, 0);
+    cairo_region_destroy(empty);
+}
+
+gboolean GtkPlatformWindow::OnMapped(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<GtkPlatformWindow*>(data)->ApplyInputShape();
+    return FALSE;
+}
+
+// X11 places windows where the program asks; elsewhere the desktop moves
+// the window itself under the held button.
+bool GtkPlatformWindow::BeginMoveDrag() {
+    GdkDisplay* display = gtk_widget_get_display(m_pWindow);
+    if (GDK_IS_X11_DISPLAY(display))
+        return false;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    int x = 0, y = 0;
+    if (pointer)
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(GTK_WINDOW(m_pWindow), 1, x, y, GDK_CURRENT_TIME);
+    return true;
+}
+
+// When no window of the program is active the palettes hide, and they come
+// back with the next activation; checked once the focus has settled.
+void GtkPlatformWindow::FollowActivation() {
+    g_idle_add(
+        [](gpointer) -> gboolean {
+            bool active = false;
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* w = windows; w; w = w->next)
+                active = active || gtk_window_is_active(GTK_WINDOW(w->data));
+            g_list_free(windows);
+            for (GtkPlatformWindow* palette : Palettes()) {
+                if (!active && gtk_widget_get_visible(palette->m_pWindow)) {
+                    palette->m_fHiddenWhileInactive = true;
+                    gtk_widget_hide(palette->m_pWindow);
+                } else if (active && palette->m_fHiddenWhileInactive) {
+                    palette->m_fHiddenWhileInactive = false;
+                    gtk_widget_show(palette->m_pWindow);
+                }
+            }
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
+}
+
 void GtkPlatformWindow::EnsureSurface(int width, int height) {
     if (m_pSurface && m_nWidth == width && m_nHeight == height)
         return;
@@ -194,6 +297,8 @@ gboolean GtkPlatformWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
         return FALSE;
     cairo_save(cr);
     cairo_scale(cr, 1.0 / self->m_rScale, 1.0 / self->m_rScale);
+    if (self->m_fPalette)
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE); // the clear parts stay clear
     cairo_set_source_surface(cr, self->m_pSurface, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -299,6 +404,8 @@ gboolean GtkPlatformWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event
 
 void GtkPlatformWindow::OnActiveChanged(GObject* window, GParamSpec*, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
+    if (!Palettes().empty())
+        FollowActivation();
     if (self->m_pEvents && gtk_window_is_active(GTK_WINDOW(window)))
         self->m_pEvents->OnPlatformActivate();
 }

@@ -25,6 +25,9 @@ public:
     void SetOpacity(float opacity) override;
     float Opacity() const override;
     bool PointerInside() const override { return m_fPointerInside; }
+    void SetPassThrough(bool passThrough) override;
+    bool PassThrough() const override { return m_fPassThrough; }
+    bool BeginMoveDrag() override;
     void Present(const uint32_t* pixels, int width, int height, int stridePixels,
                  const PixelRect* rects, int rectCount, float scale) override;
 
@@ -34,6 +37,10 @@ public:
 private:
     friend class GtkBackend;
     void ConnectSignals();
+    void MakePalette(const WindowOptions& options);
+    void ApplyInputShape();
+    static void FollowActivation();
+    static gboolean OnMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     void EnsureSurface(int width, int height);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static void OnMenuItemsChanged(GtkContainer* bar, GtkWidget* item, gpointer self);
@@ -61,6 +68,9 @@ private:
     int m_nWidth = 0, m_nHeight = 0;
     bool m_fFullscreen = false;
     bool m_fPointerInside = false;
+    bool m_fPalette = false;
+    bool m_fPassThrough = false;
+    bool m_fHiddenWhileInactive = false; // a palette the program's deactivation hid
     double m_rPinchScale = 1.0;
 };
 

@@ -6,7 +6,8 @@ namespace platform {
 
 HeadlessWindow::HeadlessWindow(const WindowOptions& options, WindowEvents* events, HeadlessBackend& desktop)
     : m_Desktop(desktop), m_sTitle(options.title), m_pEvents(events),
-      m_rContent{options.x, options.y, options.x + options.width, options.y + options.height}, m_fResizable(options.resizable) {}
+      m_rContent{options.x, options.y, options.x + options.width, options.y + options.height}, m_fResizable(options.resizable),
+      m_fPassThrough(options.passThrough), m_Options(options) {}
 
 void HeadlessWindow::SetFullscreen(bool fullscreen) {
     if (fullscreen == m_fFullscreen)
@@ -135,6 +136,8 @@ void HeadlessBackend::FireTimers() {
 }
 
 std::unique_ptr<PlatformWindow> HeadlessBackend::CreateWindow(const WindowOptions& options, WindowEvents* events) {
+    if (m_fRefuseWindows)
+        return nullptr;
     auto window = std::make_unique<HeadlessWindow>(options, events, *this);
     m_pLastWindow = window.get();
     return window;

@@ -31,6 +31,9 @@ public:
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return m_fFullscreen; }
     void SetOpacity(float opacity) override { m_rOpacity = opacity; }
+    void SetPassThrough(bool passThrough) override { m_fPassThrough = passThrough; }
+    bool PassThrough() const override { return m_fPassThrough; }
+    bool BeginMoveDrag() override { return false; }
     float Opacity() const override { return m_rOpacity; }
     bool PointerInside() const override { return m_fPointerInside; }
     void Present(const uint32_t* pixels, int width, int height, int stridePixels,
@@ -43,6 +46,8 @@ public:
     int Raises() const { return m_nRaises; }
     int Lowers() const { return m_nLowers; }
     bool IsResizable() const { return m_fResizable; }
+    // The options the window was made with (palette, shadow, owner).
+    const WindowOptions& Options() const { return m_Options; }
     void SimulateClose() { if (m_pEvents) m_pEvents->OnPlatformClose(); }
     WindowEvents* Events() const { return m_pEvents; }
     void SetPointerInside(bool inside) { m_fPointerInside = inside; }
@@ -68,6 +73,8 @@ private:
     bool m_fFullscreen = false;
     bool m_fIconified = false;
     bool m_fPointerInside = false;
+    bool m_fPassThrough;
+    WindowOptions m_Options;
     float m_rOpacity = 1.0f;
     int m_nRaises = 0;
     int m_nLowers = 0;
@@ -140,6 +147,8 @@ public:
     void FireTimers();
     size_t TimerCount() const { return m_aTimers.size(); }
     HeadlessWindow* LastWindow() const { return m_pLastWindow; }
+    // For tests: the desktop refuses to make windows while set.
+    void SetRefuseWindows(bool refuse) { m_fRefuseWindows = refuse; }
 
 protected:
     HeadlessAudio& OwnAudio() override { return m_Audio; }
@@ -171,6 +180,7 @@ private:
     int m_nCursorHides = 0;
     int m_nArrowCursors = 0;
     bool m_fFront = true;
+    bool m_fRefuseWindows = false;
 };
 
 } // namespace platform
