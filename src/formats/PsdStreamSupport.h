@@ -22,34 +22,27 @@ inline int Skip(gCStream& stream, long long n)
     return n < 0 ? kErrFileReadWrite : MoveTo(stream, stream.GetFilePos() + n);
 }
 
-inline int Read16(gCStream& s, uint16_t& v)
+// A big-endian integer of 2 or 4 bytes into a value of that size.
+template <class T>
+int ReadBE(gCStream& s, T& v)
 {
-    unsigned short u = 0;
-    const int rc = s.ReadUint16Flip(u);
-    v = u;
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4);
+    int rc = kErrNone;
+    if constexpr (sizeof(T) == 2) {
+        unsigned short u = 0;
+        rc = s.ReadUint16Flip(u);
+        v = T(u);
+    } else {
+        unsigned int u = 0;
+        rc = s.ReadUint32Flip(u);
+        v = T(u);
+    }
     return rc;
 }
-inline int Read16(gCStream& s, int16_t& v)
-{
-    short u = 0;
-    const int rc = s.ReadInt16Flip(u);
-    v = u;
-    return rc;
-}
-inline int Read32(gCStream& s, uint32_t& v)
-{
-    unsigned int u = 0;
-    const int rc = s.ReadUint32Flip(u);
-    v = u;
-    return rc;
-}
-inline int Read32(gCStream& s, int32_t& v)
-{
-    int u = 0;
-    const int rc = s.ReadInt32Flip(u);
-    v = u;
-    return rc;
-}
+inline int Read16(gCStream& s, uint16_t& v) { return ReadBE(s, v); }
+inline int Read16(gCStream& s, int16_t& v) { return ReadBE(s, v); }
+inline int Read32(gCStream& s, uint32_t& v) { return ReadBE(s, v); }
+inline int Read32(gCStream& s, int32_t& v) { return ReadBE(s, v); }
 inline int ReadDouble(gCStream& s, double& v) { return s.ReadReal64Flip(v); }
 
 inline int Write16(gCStream& s, uint16_t v) { return s.WriteUint16(uint16_t(v >> 8 | v << 8)); }

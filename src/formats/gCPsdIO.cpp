@@ -162,12 +162,15 @@ private:
     size_t m_nRowBytes = 0;
 };
 
-// The high byte of each big-endian sample of a row, in place.
-void TakeHighBytes(uint8_t* p, int32_t nSamples, int nBytesPerSample)
+// The samples of a row as bytes: the row itself, or the high byte of each
+// big-endian 16-bit sample.
+const uint8_t* HighBytes(const uint8_t* pRow, uint8_t* pOut, int32_t nSamples, int nBytesPerSample)
 {
-    if (nBytesPerSample == 2)
-        for (int32_t x = 0; x < nSamples; ++x)
-            p[x] = p[2 * x];
+    if (nBytesPerSample == 1)
+        return pRow;
+    for (int32_t x = 0; x < nSamples; ++x)
+        pOut[x] = pRow[2 * x];
+    return pOut;
 }
 
 // PackBits into the row, every header and sample checked against the packed
@@ -446,28 +449,39 @@ int gCPsdIO::ReadFlatImage(gCStream& stream, CImageBase* pImage, int nColourMode
         return rc;
     const int32_t w = pImage->Width(), hgt = pImage->Height();
     const int nRead = nColourMode + (fTransparency ? 1 : 0);
-    std::vector<uint8_t> row, packed;
+    const size_t nRowBytes = size_t(w) * size_t(nBytesPerChannel);
+    std::vector<std::vector<uint8_t>> rows;
+    std::vector<uint8_t> packed, samples;
     std::vector<uint16_t> table;
     try {
-        row.resize(size_t(w) * nBytesPerChannel);
+        rows.assign(size_t(nRead), std::vector<uint8_t>(nRowBytes));
+        samples.resize(size_t(w));
     } catch (const std::bad_alloc&) {
         return kErrOutOfMemory;
     }
     if (nCompression == 1 && (rc = ReadRowTable(stream, table, size_t(nHeaderChannels) * hgt)))
         return rc;
-    for (int c = 0; c < nRead; ++c) {
-        for (int32_t y = 0; y < hgt; ++y) {
-            if (nCompression == 0)
-                rc = stream.ReadBlock(row.data(), (long long)row.size());
-            else if ((rc = ReadPacked(stream, packed, table[size_t(c) * hgt + y])) == kErrNone)
-                rc = UnpackRow(packed.data(), packed.size(), row.data(), row.size(), unsigned(nBytesPerChannel));
+    // Where each row of each channel starts: the rows of one image row are
+    // read together, so that the pixels are written once while in cache.
+    const long long nBase = stream.GetFilePos();
+    std::vector<long long> at(size_t(nRead) * hgt + 1, nBase);
+    for (size_t i = 0; i + 1 < at.size(); ++i)
+        at[i + 1] = at[i] + (nCompression == 1 ? (long long)table[i] : (long long)nRowBytes);
+    for (int32_t y = 0; y < hgt; ++y) {
+        for (int c = 0; c < nRead; ++c) {
+            std::vector<uint8_t>& row = rows[size_t(c)];
+            const size_t i = size_t(c) * hgt + y;
+            if ((rc = MoveTo(stream, at[i])) == kErrNone)
+                rc = nCompression == 0 ? stream.ReadBlock(row.data(), (long long)nRowBytes)
+                                       : ReadPacked(stream, packed, table[i]);
+            if (rc == kErrNone && nCompression == 1)
+                rc = UnpackRow(packed.data(), packed.size(), row.data(), nRowBytes, unsigned(nBytesPerChannel));
             if (rc)
                 return rc;
-            TakeHighBytes(row.data(), w, nBytesPerChannel);
-            placer.Place(c, y, row.data());
+            placer.Place(c, y, HighBytes(row.data(), samples.data(), w, nBytesPerChannel));
         }
     }
-    return kErrNone;
+    return MoveTo(stream, at.back());
 }
 
 int gCPsdIO::DeRLE(gCStream& stream, CMemBlock& row, unsigned int nBytesPerSample, unsigned int nPacked)

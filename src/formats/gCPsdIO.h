@@ -13,7 +13,7 @@ class CImageBase;
 class CImNav;
 class CImNav8;
 class CMemBlock;
-class CPixel;
+struct CPixel;
 class gCMemFile;
 class gCStream;
 

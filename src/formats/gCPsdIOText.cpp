@@ -16,6 +16,7 @@ using namespace psd;
 namespace {
 
 constexpr uint32_t kTySh = 0x54795368;
+constexpr uint32_t kTyShOld = 0x74795368;
 constexpr uint32_t kTxLr = 0x54784C72;
 constexpr uint32_t kWarp = 0x77617270;
 constexpr uint32_t kMaxItems = 32000;
@@ -225,6 +226,19 @@ int WriteWarpDescriptor(gCStream& s)
     return WriteEnum(s, "warpRotate", "Ornt", "Hrzn");
 }
 
+// A whole type tool block: its header, version 1, the transform and the body.
+int WriteTypeToolBlock(gCStream& stream, uint32_t nKey, const gCPsdIO::CTextLayerData& data, gCMemFile& body)
+{
+    int rc = Write32(stream, k8BIM);
+    if (rc || (rc = Write32(stream, nKey)))
+        return rc;
+    const long long nLengthAt = stream.GetFilePos();
+    if ((rc = Write32(stream, 0)) || (rc = Write16(stream, 1)) || (rc = WriteTransform(stream, data)) ||
+        (rc = stream.WriteBlock(body.Data(), body.Length())))
+        return rc;
+    return PatchLength(stream, nLengthAt);
+}
+
 // The later block after its start: text and warp descriptors. fComplete
 // tells whether it was read to its end.
 int ReadTySh(gCStream& stream, gCPsdIO::CLayerRecord& record, uint16_t nTextVersion, bool& fComplete)
@@ -352,19 +366,15 @@ int gCPsdIO::WriteTextLayerInfo(gCStream& stream, CLayerRecord& record)
 {
     if (!record.m_pText)
         return kErrNone;
-    gCMemFile engine;
+    gCMemFile engine, body;
     int rc = gCPsdIOTextParser::WriteTextToPhotoshopEngineDataBlock(engine, record.m_pText->m_Text);
     if (rc || engine.Length() == 0)
         return rc;
-    if ((rc = Write32(stream, k8BIM)) || (rc = Write32(stream, kTySh)))
+    if ((rc = Write16(body, 50)) || (rc = Write32(body, 16)) ||
+        (rc = WriteTextDescriptor(body, record.m_pText->m_Text, engine)) || (rc = Write16(body, 1)) ||
+        (rc = Write32(body, 16)) || (rc = WriteWarpDescriptor(body)))
         return rc;
-    const long long nLengthAt = stream.GetFilePos();
-    if ((rc = Write32(stream, 0)) || (rc = Write16(stream, 1)) || (rc = WriteTransform(stream, *record.m_pText)) ||
-        (rc = Write16(stream, 50)) || (rc = Write32(stream, 16)) ||
-        (rc = WriteTextDescriptor(stream, record.m_pText->m_Text, engine)) || (rc = Write16(stream, 1)) ||
-        (rc = Write32(stream, 16)) || (rc = WriteWarpDescriptor(stream)))
-        return rc;
-    return PatchLength(stream, nLengthAt);
+    return WriteTypeToolBlock(stream, kTySh, *record.m_pText, body);
 }
 
 int gCPsdIO::WriteTextLayerInfoV5(gCStream& stream, CLayerRecord& record)
@@ -372,14 +382,8 @@ int gCPsdIO::WriteTextLayerInfoV5(gCStream& stream, CLayerRecord& record)
     if (!record.m_pText)
         return kErrNone;
     gCMemFile info;
-    int rc = gCPsdIOTextParser::WriteTextToPhotoshopV5(info, record.m_pText->m_Text);
+    const int rc = gCPsdIOTextParser::WriteTextToPhotoshopV5(info, record.m_pText->m_Text);
     if (rc || info.Length() == 0)
         return rc;
-    if ((rc = Write32(stream, k8BIM)) || (rc = Write32(stream, 0x74795368)))
-        return rc;
-    const long long nLengthAt = stream.GetFilePos();
-    if ((rc = Write32(stream, 0)) || (rc = Write16(stream, 1)) || (rc = WriteTransform(stream, *record.m_pText)) ||
-        (rc = stream.WriteBlock(info.Data(), info.Length())))
-        return rc;
-    return PatchLength(stream, nLengthAt);
+    return WriteTypeToolBlock(stream, kTyShOld, *record.m_pText, info);
 }

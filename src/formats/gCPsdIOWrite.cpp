@@ -33,17 +33,24 @@ CChannelRows ChannelOf(CImNavBase& nav, int nByte)
                         nav.m_nHeight, nav.m_nBytesPerPixel, nByte);
 }
 
-// The packed lengths of every row of the channels, channel-major, and their sum.
-uint64_t PackedLengths(std::vector<CChannelRows>& channels, std::vector<uint16_t>& table)
-{
-    uint64_t nSum = 0;
-    for (CChannelRows& c : channels)
-        for (int32_t y = 0; y < c.Height(); ++y) {
-            table.push_back(PackedRowLength(c.Row(y), c.Width()));
-            nSum += table.back();
+// One channel to write: its rows, their packed lengths and the sum of them.
+struct SChannelPlan {
+    CChannelRows rows;
+    std::vector<uint16_t> table;
+    uint64_t nPacked = 0;
+
+    explicit SChannelPlan(CChannelRows r) : rows(std::move(r))
+    {
+        table.reserve(size_t(rows.Height()));
+        for (int32_t y = 0; y < rows.Height(); ++y) {
+            table.push_back(PackedRowLength(rows.Row(y), rows.Width()));
+            nPacked += table.back();
         }
-    return nSum;
-}
+    }
+    uint64_t RawSize() const { return uint64_t(rows.Width()) * uint64_t(rows.Height()); }
+    // The packed form with its row table, as a layer channel stores it.
+    uint64_t PackedSize() const { return nPacked + 2 * table.size(); }
+};
 
 int WriteRowTable(gCStream& stream, const std::vector<uint16_t>& table)
 {
@@ -78,19 +85,38 @@ int WriteRows(gCStream& stream, CChannelRows& c, bool fPack)
 }
 
 // The merged image: PackBits when strictly smaller than raw, else raw.
-int WriteMerged(gCStream& stream, std::vector<CChannelRows>& channels)
+int WriteMerged(gCStream& stream, std::vector<SChannelPlan*>& plans)
 {
-    std::vector<uint16_t> table;
-    const uint64_t nPacked = PackedLengths(channels, table);
-    const CChannelRows& first = channels.front();
-    const uint64_t nRows = uint64_t(channels.size()) * uint64_t(first.Height());
-    const bool fPack = nPacked + nRows * 2 < nRows * uint64_t(first.Width());
+    uint64_t nPacked = 0, nRaw = 0, nRows = 0;
+    for (const SChannelPlan* p : plans) {
+        nPacked += p->nPacked;
+        nRaw += p->RawSize();
+        nRows += p->table.size();
+    }
+    const bool fPack = nPacked + nRows * 2 < nRaw;
     int rc = Write16(stream, fPack ? 1 : 0);
-    if (rc || (fPack && (rc = WriteRowTable(stream, table))))
-        return rc;
-    for (CChannelRows& c : channels)
-        if ((rc = WriteRows(stream, c, fPack)))
+    for (size_t i = 0; rc == kErrNone && fPack && i < plans.size(); ++i)
+        rc = WriteRowTable(stream, plans[i]->table);
+    for (size_t i = 0; rc == kErrNone && i < plans.size(); ++i)
+        rc = WriteRows(stream, plans[i]->rows, fPack);
+    return rc;
+}
+
+// The four channels of a layer (alpha, red, green, blue), each packed when
+// strictly smaller, their length fields patched.
+int WriteLayerChannels(gCStream& stream, gCPsdIO::CLayerRecord& record, SChannelPlan* const (&plans)[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        SChannelPlan& p = *plans[i];
+        const bool fPack = p.PackedSize() < p.RawSize();
+        const long long nEnd = stream.GetFilePos();
+        int rc = stream.SetFilePos(record.m_aChannels[i].m_nLengthPos);
+        record.m_aChannels[i].m_nLength = uint32_t(std::min(p.PackedSize(), p.RawSize()) + 2);
+        if (rc || (rc = Write32(stream, record.m_aChannels[i].m_nLength)) || (rc = stream.SetFilePos(nEnd)) ||
+            (rc = Write16(stream, fPack ? 1 : 0)) || (fPack && (rc = WriteRowTable(stream, p.table))) ||
+            (rc = WriteRows(stream, p.rows, fPack)))
             return rc;
+    }
     return kErrNone;
 }
 
@@ -193,7 +219,7 @@ int WriteResources(gCStream& stream, CImageBase* pImage, const gCPsdIO::CPSDReso
 }
 
 // The layer and mask section holding one "Background " layer with the alpha.
-int WriteLayerSection(gCStream& stream, CImage& image)
+int WriteLayerSection(gCStream& stream, CImage& image, SChannelPlan* const (&plans)[4])
 {
     const long long nSection = stream.GetFilePos();
     int rc = Write32(stream, 0);
@@ -201,7 +227,7 @@ int WriteLayerSection(gCStream& stream, CImage& image)
     gCPsdIO::CLayerRecord record;
     if (rc || (rc = Write32(stream, 0)) || (rc = Write16(stream, 0xFFFF)) ||
         (rc = gCPsdIO::WriteLayerInfo(stream, &image, record)) ||
-        (rc = gCPsdIO::WriteLayerPixelData(stream, &image, record)) || (rc = PatchLength(stream, nInfo)) ||
+        (rc = WriteLayerChannels(stream, record, plans)) || (rc = PatchLength(stream, nInfo)) ||
         (rc = Write32(stream, 0)))
         return rc;
     return PatchLength(stream, nSection);
@@ -227,17 +253,22 @@ int gCPsdIO::WriteImage(gCStream& stream, CImageBase* pImage, const CPSDResoluti
     int rc = WriteHeader(stream, uint16_t(fDeep ? (fAlpha ? 4 : 3) : 1), *pImage);
     if (rc || (rc = WriteResources(stream, pImage, resolution)))
         return rc;
-    rc = fAlpha ? WriteLayerSection(stream, *static_cast<CImage*>(pImage)) : Write32(stream, 0);
-    if (rc)
-        return rc;
-    std::vector<CChannelRows> channels;
-    if (!fDeep)
-        channels.push_back(ChannelOf(*pNav, 0));
-    else
-        for (int nShift : {16, 8, 0, 24})
-            if (nShift != 24 || fAlpha)
-                channels.push_back(ChannelOf(*pNav, ByteOfShift(nShift)));
-    return WriteMerged(stream, channels);
+    // Each channel is measured once for both the layer and the merged image.
+    std::vector<SChannelPlan> channels;
+    channels.reserve(4);
+    for (int nByte : {2, 1, 0, 3})
+        if (fDeep ? nByte != 3 || fAlpha : nByte == 0)
+            channels.emplace_back(ChannelOf(*pNav, nByte));
+    std::vector<SChannelPlan*> merged;
+    for (SChannelPlan& c : channels)
+        merged.push_back(&c);
+    if (fAlpha) {
+        SChannelPlan* const layer[4] = {&channels[3], &channels[0], &channels[1], &channels[2]};
+        rc = WriteLayerSection(stream, *static_cast<CImage*>(pImage), layer);
+    } else {
+        rc = Write32(stream, 0);
+    }
+    return rc ? rc : WriteMerged(stream, merged);
 }
 
 int gCPsdIO::WriteImageResource(gCStream& stream, unsigned short nID, CImageBase* pImage,
@@ -286,47 +317,30 @@ int gCPsdIO::WriteLayerPixelData(gCStream& stream, CImage* pImage, CLayerRecord&
     CImNav nav(pImage);
     if (!nav.RowAddress(0))
         return kErrOutOfMemory;
-    const uint64_t nRaw = uint64_t(nav.m_nWidth) * uint64_t(nav.m_nHeight);
-    for (int i = 0; i < 4; ++i) {
-        const uint64_t nSize = CalcCompressedSize(nav, i);
-        const bool fPack = nSize < nRaw;
-        const long long nEnd = stream.GetFilePos();
-        int rc = stream.SetFilePos(record.m_aChannels[i].m_nLengthPos);
-        record.m_aChannels[i].m_nLength = uint32_t(std::min(nSize, nRaw) + 2);
-        if (rc || (rc = Write32(stream, record.m_aChannels[i].m_nLength)) || (rc = stream.SetFilePos(nEnd)) ||
-            (rc = Write16(stream, fPack ? 1 : 0)) || (rc = WriteChannel(stream, nav, unsigned(i), fPack)))
-            return rc;
-    }
-    return kErrNone;
+    SChannelPlan a(ChannelOf(nav, 3)), r(ChannelOf(nav, 2)), g(ChannelOf(nav, 1)), b(ChannelOf(nav, 0));
+    SChannelPlan* const plans[4] = {&a, &r, &g, &b};
+    return WriteLayerChannels(stream, record, plans);
 }
 
 uint64_t gCPsdIO::CalcCompressedSize(CImNav& nav, int nChannel)
 {
-    std::vector<CChannelRows> c{ChannelOf(nav, ByteOfShift(24 - 8 * nChannel))};
-    std::vector<uint16_t> table;
-    return PackedLengths(c, table) + 2 * table.size();
+    return SChannelPlan(ChannelOf(nav, ByteOfShift(24 - 8 * nChannel))).PackedSize();
 }
 
-uint64_t gCPsdIO::CalcCompressedSize(CImNav8& nav)
-{
-    std::vector<CChannelRows> c{ChannelOf(nav, 0)};
-    std::vector<uint16_t> table;
-    return PackedLengths(c, table) + 2 * table.size();
-}
+uint64_t gCPsdIO::CalcCompressedSize(CImNav8& nav) { return SChannelPlan(ChannelOf(nav, 0)).PackedSize(); }
 
 int gCPsdIO::WriteChannel(gCStream& stream, CImNav& nav, unsigned int nChannel, int fCompress)
 {
     if (nChannel > 3)
         return kErrBadParam;
-    std::vector<CChannelRows> c{ChannelOf(nav, ByteOfShift(24 - 8 * int(nChannel)))};
-    if (!fCompress)
-        return WriteRows(stream, c.front(), false);
-    if (nav.m_nHeight == 0)
+    if (fCompress && nav.m_nHeight == 0)
         return kErrOutOfMemory;
-    std::vector<uint16_t> table;
-    PackedLengths(c, table);
-    const int rc = WriteRowTable(stream, table);
-    return rc ? rc : WriteRows(stream, c.front(), true);
+    CChannelRows rows = ChannelOf(nav, ByteOfShift(24 - 8 * int(nChannel)));
+    if (!fCompress)
+        return WriteRows(stream, rows, false);
+    SChannelPlan p(std::move(rows));
+    const int rc = WriteRowTable(stream, p.table);
+    return rc ? rc : WriteRows(stream, p.rows, true);
 }
 
 unsigned short gCPsdIO::CalcRLERowLength(const unsigned char* pRow, int nWidth)
