@@ -53,9 +53,20 @@ const uint8_t* CChannelRows::Row(int32_t y)
     if (m_nStep == 1)
         return pRow;
     m_row.resize(size_t(m_nWidth));
+    uint8_t* pOut = m_row.data();
+    if (m_nStep == 4) {
+        // Whole pixel words shifted: the loop the compiler turns into vector code.
+        const unsigned nShift = unsigned(m_nByte) * 8;
+        for (int32_t x = 0; x < m_nWidth; ++x) {
+            uint32_t v;
+            __builtin_memcpy(&v, pRow + size_t(x) * 4, 4);
+            pOut[x] = uint8_t(v >> nShift);
+        }
+        return pOut;
+    }
     for (int32_t x = 0; x < m_nWidth; ++x)
-        m_row[size_t(x)] = pRow[size_t(x) * size_t(m_nStep) + size_t(m_nByte)];
-    return m_row.data();
+        pOut[x] = pRow[size_t(x) * size_t(m_nStep) + size_t(m_nByte)];
+    return pOut;
 }
 
 uint16_t PackedRowLength(const uint8_t* pRow, int nWidth)

@@ -2,6 +2,9 @@
 // pieces the document-level export builds its files from.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "base/CMemBlock.h"
@@ -63,22 +66,24 @@ int WriteRowTable(gCStream& stream, const std::vector<uint16_t>& table)
 // mebibyte before they are written.
 int WriteRows(gCStream& stream, CChannelRows& c, bool fPack)
 {
-    std::vector<uint8_t> piece;
+    constexpr size_t kPiece = size_t(1) << 20;
     const size_t nRowMost = size_t(c.Width()) + size_t(c.Width()) / 127 + 2;
-    piece.reserve((size_t(1) << 20) + nRowMost);
+    std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[kPiece + nRowMost]);
+    if (!piece)
+        return kErrOutOfMemory;
+    size_t n = 0;
     for (int32_t y = 0; y < c.Height(); ++y) {
         const uint8_t* pRow = c.Row(y);
-        const size_t nAt = piece.size();
         if (fPack) {
-            piece.resize(nAt + nRowMost);
-            piece.resize(nAt + size_t(PackRow(pRow, c.Width(), piece.data() + nAt, int(nRowMost))));
+            n += size_t(PackRow(pRow, c.Width(), piece.get() + n, int(nRowMost)));
         } else {
-            piece.insert(piece.end(), pRow, pRow + c.Width());
+            std::memcpy(piece.get() + n, pRow, size_t(c.Width()));
+            n += size_t(c.Width());
         }
-        if (piece.size() >= (size_t(1) << 20) || y + 1 == c.Height()) {
-            if (const int rc = stream.WriteBlock(piece.data(), (long long)piece.size()))
+        if (n >= kPiece || y + 1 == c.Height()) {
+            if (const int rc = stream.WriteBlock(piece.get(), (long long)n))
                 return rc;
-            piece.clear();
+            n = 0;
         }
     }
     return kErrNone;

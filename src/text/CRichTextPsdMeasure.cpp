@@ -7,7 +7,8 @@ namespace {
 // A line may be as wide as the layer allows.
 constexpr float kLineLimit = 10000.0f;
 
-CRichTextRenderer::CCursor CursorAt(int run) { return CRichTextRenderer::CCursor{0, std::max(run, 0)}; }
+// Paragraph 0 and the run (-1: the plain default).
+CRichTextRenderer::CCursor CursorAt(int run) { return CRichTextRenderer::CCursor{0, run}; }
 
 const CRichText::CCharProp* RunAt(CRichText& text, int run)
 {
