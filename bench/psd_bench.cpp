@@ -80,12 +80,12 @@ void BM_OurWrite(benchmark::State& state)
 {
     const EContent content = EContent(state.range(0));
     CImage& image = Source(content);
-    // The memory file grows once, outside the timing: the write is timed,
-    // not the stream's growth.
+    // The memory file grows once, outside the timing, and is written over
+    // from its start: the write is timed, not the stream's growth.
     gCMemFile f;
     gCPsdIO().WriteImage(f, &image, gCPsdIO::CPSDResolutionInfo());
     for (auto _ : state) {
-        f.SetLength(0);
+        f.SetFilePos(0);
         if (gCPsdIO().WriteImage(f, &image, gCPsdIO::CPSDResolutionInfo()) != 0)
             state.SkipWithError("the write failed");
         benchmark::DoNotOptimize(f.Data());
