@@ -17,6 +17,9 @@ public:
 
     int32_t Width() const { return m_nWidth; }
     int32_t Height() const { return m_nHeight; }
+    // The first sample of row y and the bytes from one sample to the next.
+    const uint8_t* Samples(int32_t y) const { return m_pFirst + size_t(y) * m_nRowBytes + size_t(m_nByte); }
+    int Step() const { return m_nStep; }
     // The samples of row y, valid until the next call.
     const uint8_t* Row(int32_t y);
 
@@ -35,3 +38,6 @@ uint16_t PackedRowLength(const uint8_t* pRow, int nWidth);
 // Packs a row into the buffer; a packet that would not fit ends the row.
 // The bytes written.
 int PackRow(const uint8_t* pRow, int nWidth, uint8_t* pOut, int nOutSize);
+// The same for row y of a channel, read in place.
+uint16_t PackedRowLength(CChannelRows& c, int32_t y);
+int PackRow(CChannelRows& c, int32_t y, uint8_t* pOut, int nOutSize);

@@ -46,7 +46,7 @@ struct SChannelPlan {
     {
         table.reserve(size_t(rows.Height()));
         for (int32_t y = 0; y < rows.Height(); ++y) {
-            table.push_back(PackedRowLength(rows.Row(y), rows.Width()));
+            table.push_back(PackedRowLength(rows, y));
             nPacked += table.back();
         }
     }
@@ -73,11 +73,10 @@ int WriteRows(gCStream& stream, CChannelRows& c, bool fPack)
         return kErrOutOfMemory;
     size_t n = 0;
     for (int32_t y = 0; y < c.Height(); ++y) {
-        const uint8_t* pRow = c.Row(y);
         if (fPack) {
-            n += size_t(PackRow(pRow, c.Width(), piece.get() + n, int(nRowMost)));
+            n += size_t(PackRow(c, y, piece.get() + n, int(nRowMost)));
         } else {
-            std::memcpy(piece.get() + n, pRow, size_t(c.Width()));
+            std::memcpy(piece.get() + n, c.Row(y), size_t(c.Width()));
             n += size_t(c.Width());
         }
         if (n >= kPiece || y + 1 == c.Height()) {
