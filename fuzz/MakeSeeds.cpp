@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "base/gCPersistencyUtils.h"
 #include "formats/gCImageIO.h"
 #include "formats/gCPVPtgIO.h"
+#include "formats/gCPsdIO.h"
+#include "formats/gCPsdIOTextParser.h"
 #include "framework/CAppMac.h"
 #include "framework/CResourceCompiler.h"
 #include "framework/CSound.h"
@@ -128,6 +131,54 @@ void Images()
     }
     Save("ptg", "stripes-12x5.ptg", PaintingFile(12, 5));
     Save("clipboard", "png-12x5", Bytes(1, '\0') + Png(12, 5));
+}
+
+// A styled two-line text in two fonts, with a bold and an underlined run.
+CRichText StyledText()
+{
+    CRichText text;
+    for (char16_t c : std::u16string(u"Caf\u00E9 \u5C0F(x)\rline"))
+        text.AddCharacter(uint16_t(c));
+    CRichText::CCharProp bold = CRichText::PlainRun(0);
+    bold.m_fBold = 1;
+    bold.m_rSize = 24.5f;
+    CRichText::CCharProp under = CRichText::PlainRun(6);
+    under.m_fUnderline = 1;
+    under.m_nFont = 1;
+    under.m_nColour = 0x80FF0000u;
+    text.AddCharacterProperty(bold, 0);
+    text.AddCharacterProperty(under, 0);
+    CRichText::CFontTableItem font;
+    font.m_sName = Text("DejaVu Sans");
+    text.AddFontTableEntry(font);
+    font.m_nNumber = 1;
+    font.m_sName = Text("DejaVu Serif");
+    text.AddFontTableEntry(font);
+    return text;
+}
+
+// PSD files of the container writer and the data of both type tool blocks.
+void PsdFiles()
+{
+    Save("psd", "stripes-12x5.psd", ImageFile("psd", 12, 5));
+    Save("psd", "grey-9x4.psd", ImageFile("psd", 9, 4, true));
+    CImage flat(16, 3);
+    CImNav(&flat).Fill(CPixel(0xFF336699u));
+    gCMemFile opaque;
+    gCImageIO::WriteImage(opaque, &flat, Text("psd"), gCImageIO::m_sDefaultSaveParams);
+    Save("psd", "flat-16x3.psd", BytesOf(opaque));
+    gCPsdIO::CLayerRecord record;
+    record.m_pText = std::make_unique<gCPsdIO::CTextLayerData>();
+    record.m_pText->m_Text = StyledText();
+    record.m_pText->m_rRotation = 0.125f;
+    gCMemFile later, older;
+    gCPsdIO::WriteTextLayerInfo(later, record);
+    gCPsdIO::WriteTextLayerInfoV5(older, record);
+    Save("psd", "TySh-block", BytesOf(later).substr(12));
+    Save("psd", "tySh-block", BytesOf(older).substr(12));
+    gCMemFile engine;
+    gCPsdIOTextParser::WriteTextToPhotoshopEngineDataBlock(engine, StyledText());
+    Save("psd_engine", "styled", BytesOf(engine));
 }
 
 void Sounds()
@@ -424,6 +475,7 @@ int main(int argc, char** argv)
     const fs::path scratch = fuzz::ScratchFolder();
     fuzz::App();
     Images();
+    PsdFiles();
     Sounds();
     Records();
     Preferences();

@@ -8,6 +8,7 @@
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCImageCodec.h"
+#include "text/CRichTextPsdMeasure.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "base/gFourCC.h"
@@ -80,6 +81,9 @@ CBackdropBase* CHFMApp::NewBackdrop() {
 
 CHFMApp::CHFMApp() {
     gCImageCodec::Install(&gCImageIO::Codec());
+    // Text layers written to PSD files describe their layout as measured here.
+    static CRichTextPsdMeasure s_PsdMeasure;
+    gCPsdTextMeasure::Install(&s_PsdMeasure);
     gCFont::InitializeManager();
     CTextRenderer::BuildGammaLUT(1.3f);
     SetMacType(int(gFourCC("PVTG")));

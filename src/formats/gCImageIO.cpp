@@ -14,6 +14,7 @@
 #include "formats/PngCodec.h"
 #include "formats/TiffCodec.h"
 #include "formats/gCPVPtgIO.h"
+#include "formats/gCPsdIO.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 
@@ -102,12 +103,24 @@ int Encode(const SCodec& codec, gCStream& stream, CImageBase& image, const gCIma
     return rc;
 }
 
+// The resolution as 16.16 fixed point, pixels per inch, as PSD files hold it.
+int WritePsd(gCStream& stream, CImageBase& image, const gCImageIO::CParamsForWriteImage& params)
+{
+    gCPsdIO::CPSDResolutionInfo resolution;
+    resolution.m_nHRes = uint32_t(params.m_nXDPI) << 16;
+    resolution.m_nVRes = uint32_t(params.m_nYDPI) << 16;
+    gCPsdIO writer;
+    return writer.WriteImage(stream, &image, resolution);
+}
+
 } // namespace
 
 int gCImageIO::GetImageType(gCStream& stream)
 {
     if (gCPVPtgIO::TypeOf(stream))
         return kTypePainting;
+    if (gCPsdIO::TypeOf(stream))
+        return kTypePSD;
     const SCodec* pCodec = CodecOfData(stream);
     if (!pCodec)
         return kTypeNone;
@@ -137,6 +150,10 @@ int gCImageIO::ReadImage(gCStream& stream, CImageBase* pImage, CParamsForReadIma
         return kErrBadParam;
     if (gCPVPtgIO::TypeOf(stream)) {
         gCPVPtgIO reader;
+        return reader.ReadImage(stream, pImage);
+    }
+    if (gCPsdIO::TypeOf(stream)) {
+        gCPsdIO reader;
         return reader.ReadImage(stream, pImage);
     }
     const SCodec* pCodec = CodecOfData(stream);
@@ -179,13 +196,13 @@ int gCImageIO::WriteImage(gCStream& stream, CImageBase* pImage, const gCFTypeLis
     // An image without pixels would give a file that reads as nothing.
     if (pImage->Width() < 1 || pImage->Height() < 1 || type.m_nID == eFTPainting)
         return kErrBadParam;
-    if (type.m_nID == eFTPSD)
+    if (pImage->BitsPerPixel() != 32 && pImage->BitsPerPixel() != 8)
         return kErrNotImplemented;
+    if (type.m_nID == eFTPSD)
+        return WritePsd(stream, *pImage, params);
     const SCodec* pCodec = CodecOfType(type.m_nMacType);
     if (!pCodec)
         return kErrBadParam;
-    if (pImage->BitsPerPixel() != 32 && pImage->BitsPerPixel() != 8)
-        return kErrNotImplemented;
     return Encode(*pCodec, stream, *pImage, params);
 }
 

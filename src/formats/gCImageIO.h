@@ -40,9 +40,10 @@ public:
     // Image type numbers of GetImageType besides the platform type ids.
     static constexpr int kTypeNone = 0;
     static constexpr int kTypePainting = eFTPainting;
+    static constexpr int kTypePSD = eFTPSD;
 
     // The type of the data at the stream's position: kTypePainting for a
-    // painting file, the id of the platform read list entry of its MIME type
+    // painting file, kTypePSD for a PSD file (gCPsdIO), the id of the platform read list entry of its MIME type
     // (gCFTypeList::kOSImageReadBase + position), or kTypeNone. The position
     // is left as it was.
     static int GetImageType(gCStream& stream);
@@ -55,11 +56,13 @@ public:
     // Decodes the image file at the stream's position into a 32-bit or 8-bit
     // image (params may be null). 8-bit images receive the grey value of each
     // pixel laid over black by its alpha. A painting file gives its preview
-    // (gCPVPtgIO). kErrNone; kErrBadParam for no image; kErrNotImplemented
-    // for other depths; kErrInvalidFile for data that is not a readable image
-    // file (unknown, damaged, truncated or of a refused size); kErrOutOfMemory,
-    // or the painting-file reader's codes. On failure the image is left
-    // empty.
+    // (gCPVPtgIO); a PSD file its merged image (gCPsdIO). kErrNone;
+    // kErrBadParam for no image; kErrNotImplemented for other depths;
+    // kErrInvalidFile for data that is not a readable image file (unknown,
+    // damaged, truncated or of a refused size); kErrOutOfMemory, or the
+    // painting-file and PSD readers' codes. On a codec's failure the image is
+    // left empty; the painting-file and PSD readers' failures leave it as
+    // they do.
     static int ReadImage(gCStream& stream, CImageBase* pImage, CParamsForReadImage* pParams);
     static int ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* pParams);
     static int ReadImage(gCStream& stream, CImage8& image, CParamsForReadImage* pParams);
@@ -70,8 +73,9 @@ public:
     // type's format and leaves the position after the encoded bytes.
     // kErrNone; kErrBadParam for a missing image, one without a surface, one
     // with a side below 1, the painting-file type or a type no codec has;
-    // kErrNotImplemented for PSD and for other depths; or the codec's or the
-    // stream's write error.
+    // kErrNotImplemented for other depths; or the codec's, the PSD writer's
+    // (gCPsdIO, the resolution as 16.16 fixed point) or the stream's write
+    // error.
     static int WriteImage(gCStream& stream, CImageBase* pImage, const gCFTypeList::sCustomFileType& type,
                           const CParamsForWriteImage& params);
     // The same by format name ("PNG", ".jpg", "JPEG image" ...) or by file

@@ -238,7 +238,13 @@ TEST_F(ImageTypes, TypesAreRecognisedWithoutMovingTheStream)
         EXPECT_EQ(gCImageIO::ReadImage(f, image, nullptr), 0) << c.format;
         EXPECT_LE(MaxDifference(Pixels(image), Smooth()), kJpegTolerance) << c.format;
     }
-    for (const char* bytes : {"8BPS layered", "", "not an image at all"}) {
+    {
+        gCMemFile f;
+        Load(f, "8BPS layered");
+        EXPECT_EQ(gCImageIO::GetImageType(f), gCImageIO::kTypePSD);
+        EXPECT_EQ(f.GetFilePos(), 0);
+    }
+    for (const char* bytes : {"", "not an image at all"}) {
         gCMemFile f;
         if (*bytes)
             Load(f, bytes);
@@ -276,8 +282,9 @@ TEST_F(ImageTypes, WritersRefuseWhatTheyCannotWrite)
     ASSERT_EQ(compressed.Compress(), 0);
     gCMemFile f;
     EXPECT_EQ(gCImageIO::WriteImage(f, &image, eFTPainting, kParams), kErrBadParam);
-    EXPECT_EQ(gCImageIO::WriteImage(f, &image, eFTPSD, kParams), kErrNotImplemented);
-    EXPECT_EQ(gCImageIO::WriteImage(f, &image, Text("PSD"), kParams), kErrNotImplemented);
+    gCMemFile psd;
+    EXPECT_EQ(gCImageIO::WriteImage(psd, &image, eFTPSD, kParams), kErrNone);
+    EXPECT_EQ(gCImageIO::WriteImage(psd, &image, Text("PSD"), kParams), kErrNone);
     EXPECT_EQ(gCImageIO::WriteImage(f, &image, 0x7777, kParams), kErrBadParam);
     EXPECT_EQ(gCImageIO::WriteImage(f, &zeroWide, Text("PNG"), kParams), kErrBadParam);
     if (compressed.IsCompressed()) {
