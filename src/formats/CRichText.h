@@ -113,6 +113,8 @@ public:
     int ApplyColourProperty(uint32_t colour, int first, int last);
     int ApplyFontProperty(const CRichTextFont& font, int first, int last);
     int ApplyAlignmentParagraphProperty(EAlignment alignment, int first, int last);
+    // Gives first..last every property of the run (its start aside).
+    int ApplyRunProperty(const CCharProp& run, int first, int last);
 
     void SetDefaultCharacterStyle(EStyle style, int set);
     int DefaultCharacterStyle(EStyle style) const;

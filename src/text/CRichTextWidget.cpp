@@ -38,6 +38,7 @@ int CRichTextWidget::SetText(const gCString& text, int redraw)
 
 int CRichTextWidget::SetText(const CRichText& text, int redraw)
 {
+    Caret(0, 0);
     if (&text != &m_RichText)
         m_RichText.SetText(text);
     m_ptCaret = m_ptSelEnd = gCPoint{0, 0};
@@ -52,11 +53,7 @@ int CRichTextWidget::SetText(const CRichText& text, int redraw)
 int CRichTextWidget::SetBorders(const gCRRect& borders, int redraw)
 {
     m_rcBorders = borders;
-    const gCPoint caret = m_ptCaret;
-    m_ptCaret.y = 0;
-    const int rc = RecalcRows();
-    m_ptCaret = caret;
-    EnsureRowVisible(m_ptCaret.y, 0);
+    const int rc = RelayoutFromTop();
     InvalidateClient(redraw);
     return rc;
 }
@@ -72,8 +69,12 @@ int CRichTextWidget::RebuildAllRows()
     m_ptCaret = m_ptSelEnd = gCPoint{0, 0};
     if (const int rc = RecalcRows())
         return rc;
+    if (const int rc = CalcCharacterPositions())
+        return rc;
     m_ptCaret = PosFromCharIndex(caret);
     m_ptSelEnd = PosFromCharIndex(selEnd);
+    if (const int rc = CalcCharacterPositions())
+        return rc;
     return EnsureRowVisible(m_ptCaret.y, 0);
 }
 

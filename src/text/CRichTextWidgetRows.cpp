@@ -187,69 +187,11 @@ int CRichTextWidget::RecalcRows()
     m_aRows.resize(size_t(std::max(g, 1)));
     const int top = std::max(0, RowTop(r0));
     const int bottom = std::min(Height(), std::max(oldBottom, ContentSize() - m_nScrollOffset));
+    for (int i = std::max(0, r0 - 1); i < RowCount(); ++i)
+        if (const int rc = RebuildShadowRow(i))
+            return rc;
     if (bottom > top)
         InvalidateArea(gCRect{0, top, Width(), bottom}, 0);
     return kErrNone;
 }
 
-// --- Scrolling ---
-
-int CRichTextWidget::VScrollToPixelLocation(int offset, int redraw)
-{
-    const int most = std::max(0, ContentSize() - Height());
-    const int clamped = std::clamp(offset, 0, most);
-    if (clamped != m_nScrollOffset) {
-        m_nScrollOffset = clamped;
-        InvalidateClient(0);
-    }
-    if (redraw)
-        PassRedraw();
-    return kErrNone;
-}
-
-int CRichTextWidget::IsRowVisible(int row) const
-{
-    return row >= 0 && row < RowCount() && RowTop(row) >= 0 && RowBottom(row) < Height();
-}
-
-int CRichTextWidget::EnsureRowVisible(int row, int redraw)
-{
-    if (row < 0 || row >= RowCount() || IsRowVisible(row)) {
-        if (redraw)
-            PassRedraw();
-        return kErrNone;
-    }
-    const CRowData& r = m_aRows[size_t(row)];
-    const int offset = r.m_nTop < m_nScrollOffset ? r.m_nTop : r.m_nTop + r.m_nHeight - Height();
-    return VScrollToPixelLocation(offset, redraw);
-}
-
-// --- Drawing ---
-
-int CRichTextWidget::RenderArea(const gCRect& rect, CImage* image, uint32_t opacity)
-{
-    if (const int rc = CCoWidget::RenderArea(rect, image, opacity))
-        return rc;
-    const uint32_t op = std::min(opacity, 255u) + 1;
-    for (int i = 0; i < RowCount(); ++i) {
-        const CRowData& row = m_aRows[size_t(i)];
-        const int32_t top = RowTop(i);
-        const gCRect inRow{std::max(rect.left, 0), std::max(rect.top, top), std::min(rect.right, Width()),
-                           std::min(rect.bottom, top + row.m_nHeight)};
-        if (!row.m_pImage || inRow.right <= inRow.left || inRow.bottom <= inRow.top)
-            continue;
-        CImNav to(image, &inRow);
-        const gCRect source{inRow.left, inRow.top - top, inRow.right, inRow.bottom - top};
-        CImNav from(row.m_pImage.get(), &source);
-        if (!to.m_fLocked || !from.m_fLocked)
-            return kErrOutOfMemory;
-        for (int32_t y = 0; y < std::min(to.m_nHeight, from.m_nHeight); ++y)
-            for (int32_t x = 0; x < std::min(to.m_nWidth, from.m_nWidth); ++x) {
-                const CPixel p = from.Row(y)[x];
-                const uint32_t a = (p.Alpha() * op) >> 8;
-                if (a != 0)
-                    CPixel::m_pBlend255Proc(to.Row(y) + x, int(a), CPixel(p.m_nValue | 0xFF000000));
-            }
-    }
-    return kErrNone;
-}

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "base/ErrorCodes.h"
+#include "platform/PlatformClock.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "platform/PlatformInput.h"
@@ -123,6 +124,7 @@ protected:
     void SetUp() override
     {
         TextWidgetTest::SetUp();
+        platform::PlatformBackend::Get().UseClock(&m_Clock);
         m_Backdrop.SetSize(400, 200, 0);
         m_Backdrop.CreationComplete();
         m_pEditor = new CRichTextWidget;
@@ -136,9 +138,34 @@ protected:
     void TearDown() override
     {
         Hold(0);
+        platform::PlatformBackend::Get().UseClock(nullptr);
         TextWidgetTest::TearDown();
     }
     static void Hold(uint32_t modifiers) { platform::PlatformBackend::Get().Input().SetModifiers(modifiers); }
+    // A left click at the x of the boundary before column col of the row, a little right.
+    void ClickAt(int row, int col, int dx = 1)
+    {
+        m_pEditor->SelectTextRange(int(m_pEditor->CharIndexFromRowPos(gCPoint{col, row})),
+                                   int(m_pEditor->CharIndexFromRowPos(gCPoint{col, row})), 0);
+        gCPoint point{m_pEditor->CaretRowPositions()[col] + dx, m_pEditor->RowTop(row) + 2};
+        m_Clock.Advance(1000000);
+        Click(point);
+    }
+    void Click(gCPoint point)
+    {
+        CWidget* taker = nullptr;
+        EXPECT_EQ(m_pEditor->ButtonDownL(taker, point), 0);
+        EXPECT_EQ(taker, m_pEditor);
+    }
+    int64_t SelStart() const { return std::min(m_pEditor->CaretPos(), m_pEditor->CharIndexFromRowPos(m_pEditor->SelEndPt())); }
+    int64_t SelEnd() const { return std::max(m_pEditor->CaretPos(), m_pEditor->CharIndexFromRowPos(m_pEditor->SelEndPt())); }
+    void Beats(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            m_pEditor->Heartbeat();
+    }
+
+    platform::ManualClock m_Clock;
     void Keys(std::initializer_list<uint32_t> keys)
     {
         for (uint32_t key : keys) {
@@ -220,4 +247,284 @@ TEST_F(RichTextEditTest, EscapeAndControlJAreSent)
     EXPECT_EQ(m_pApp->m_aMessages[before].first, 0xF0000004u);
     EXPECT_EQ(m_pApp->m_aMessages[before + 1].first, 0xF0000003u);
     EXPECT_EQ(m_pApp->m_aMessages[before + 1].second, m_pEditor);
+}
+
+TEST_F(RichTextEditTest, ATypingStyleServesOneInsertion)
+{
+    m_pEditor->SetText(S(u"ab"), 0);
+    m_pEditor->SetCaretPos(2, 0);
+    ASSERT_EQ(m_pEditor->SetSelectedBold(1, 0), 0);
+    EXPECT_EQ(m_pEditor->TypingCharStyleSet(), 1);
+    EXPECT_EQ(m_pEditor->IsSelectedBold(), 1);
+    EXPECT_EQ(m_pEditor->RichText().Text(), S(u"ab"));
+    Keys({'c'});
+    EXPECT_EQ(m_pEditor->TypingCharStyleSet(), 0);
+    m_pEditor->SelectTextRange(2, 3, 0);
+    EXPECT_EQ(m_pEditor->IsSelectedBold(), 1);
+    m_pEditor->SelectTextRange(0, 2, 0);
+    EXPECT_EQ(m_pEditor->IsSelectedBold(), 0);
+    m_pEditor->SelectTextRange(1, 3, 0);
+    EXPECT_EQ(m_pEditor->IsSelectedBold(), 2);
+}
+
+TEST_F(RichTextEditTest, EmptiedTextKeepsItsLookForTheNextTyping)
+{
+    m_pEditor->SetText(S(u"ab"), 0);
+    m_pEditor->SelectText(0);
+    ASSERT_EQ(m_pEditor->SetSelectedColour(CPixel(0xFF00FF00), 0), 0);
+    ASSERT_EQ(m_pEditor->SetSelectedFontSize(30, 0), 0);
+    m_pEditor->SetCaretPos(2, 0);
+    Keys({8, 8});
+    EXPECT_EQ(m_pEditor->Text().Length(), 0);
+    Keys({'z'});
+    CPixel colour;
+    EXPECT_EQ(m_pEditor->GetSelectedColour(colour), 0);
+    EXPECT_EQ(colour.m_nValue, 0xFF00FF00u);
+    EXPECT_FLOAT_EQ(m_pEditor->GetSelectedFontSize(), 30.0f);
+}
+
+TEST_F(RichTextEditTest, GettersAnswerTwoOnMixedSelections)
+{
+    m_pEditor->SetText(S(u"one two"), 0);
+    m_pEditor->SelectTextRange(4, 7, 0);
+    ASSERT_EQ(m_pEditor->SetSelectedColour(CPixel(0xFFFF0000), 0), 0);
+    ASSERT_EQ(m_pEditor->SetSelectedFontSize(24, 0), 0);
+    ASSERT_EQ(m_pEditor->SetSelectedCustomData(5, 9, 0), 0);
+    CRichTextFont serif;
+    serif.m_csFamilyName = S(u"Serif");
+    ASSERT_EQ(m_pEditor->SetSelectedFont(serif, 0), 0);
+
+    CPixel colour;
+    uint8_t custom = 0;
+    CRichTextFont font;
+    EXPECT_EQ(m_pEditor->GetSelectedColour(colour), 0);
+    EXPECT_EQ(colour.m_nValue, 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(m_pEditor->GetSelectedFontSize(), 24.0f);
+    EXPECT_EQ(m_pEditor->GetSelectedCustomData(1, custom), 0);
+    EXPECT_EQ(custom, 9);
+    EXPECT_EQ(m_pEditor->GetSelectedFont(font), 0);
+    EXPECT_EQ(font.m_csFamilyName, serif.m_csFamilyName);
+
+    m_pEditor->SelectTextRange(2, 6, 0);
+    EXPECT_EQ(m_pEditor->GetSelectedColour(colour), 2);
+    EXPECT_FLOAT_EQ(m_pEditor->GetSelectedFontSize(), 0.0f);
+    EXPECT_EQ(m_pEditor->GetSelectedCustomData(1, custom), 2);
+    EXPECT_EQ(m_pEditor->GetSelectedFont(font), 2);
+    // Nothing selected: the run before the caret answers.
+    m_pEditor->SetCaretPos(6, 0);
+    EXPECT_FLOAT_EQ(m_pEditor->GetSelectedFontSize(), 24.0f);
+    m_pEditor->SetCaretPos(2, 0);
+    EXPECT_FLOAT_EQ(m_pEditor->GetSelectedFontSize(), 16.0f);
+}
+
+TEST_F(RichTextEditTest, ParagraphAlignmentOfSelectionAndWhole)
+{
+    m_pEditor->SetText(S(u"left\nright"), 0);
+    m_pEditor->SelectTextRange(6, 8, 0);
+    ASSERT_EQ(m_pEditor->SetSelectedParagraphAlignment(CRichText::eRight, 0), 0);
+    CRichText::EAlignment alignment = CRichText::eLeft;
+    EXPECT_EQ(m_pEditor->GetSelectedParagraphAlignment(alignment), 0);
+    EXPECT_EQ(alignment, CRichText::eRight);
+    EXPECT_EQ(m_pEditor->GetGlobalParagraphAlignment(alignment), 2);
+    ASSERT_EQ(m_pEditor->SetGlobalParagraphAlignment(CRichText::eCentre, 0), 0);
+    EXPECT_EQ(m_pEditor->GetGlobalParagraphAlignment(alignment), 0);
+    EXPECT_EQ(alignment, CRichText::eCentre);
+    // A centred row puts its first boundary right of the left border.
+    m_pEditor->SetCaretPos(0, 0);
+    EXPECT_GT(m_pEditor->CaretRowPositions()[0], 4);
+}
+
+TEST_F(RichTextEditTest, MovementKeyTable)
+{
+    m_pEditor->SetText(S(u"abc def\rabc\rab"), 0);
+    ASSERT_EQ(m_pEditor->RowCount(), 3);
+    const uint32_t kLeft = 0xFFFFFF00, kRight = 0xFFFFFF01, kUp = 0xFFFFFF02, kDown = 0xFFFFFF03,
+                   kHome = 0xFFFFFF04, kEnd = 0xFFFFFF05, kPageDown = 0xFFFFFF07;
+    struct Case {
+        int from;
+        uint32_t key;
+        uint32_t modifiers;
+        int caret;
+        int selEnd;
+    } cases[] = {
+        {0, kLeft, 0, 0, 0},
+        {0, kLeft, platform::kInputShift, 0, 0},
+        {14, kRight, platform::kInputShift, 14, 14},
+        {9, kUp, 0, 1, 1},
+        {1, kDown, 0, 9, 9},
+        {13, kDown, 0, 13, 13},
+        {5, kHome, 0, 0, 0},
+        {9, kHome, platform::kInputCommand, 0, 0},
+        {1, kEnd, 0, 7, 7},
+        {13, kEnd, 0, 14, 14},
+        {1, kEnd, platform::kInputCommand, 14, 14},
+        {1, kPageDown, 0, 13, 13},
+        {7, kLeft, platform::kInputCommand, 4, 4},
+        {2, kRight, platform::kInputCommand, 4, 4},
+        {5, kRight, platform::kInputCommand, 8, 8},
+        {1, kRight, platform::kInputShift, 2, 1},
+    };
+    for (const Case& c : cases) {
+        Hold(0);
+        m_pEditor->SetCaretPos(uint64_t(c.from), 0);
+        Hold(c.modifiers);
+        Keys({c.key});
+        EXPECT_EQ(m_pEditor->CaretPos(), c.caret) << c.from << " " << std::hex << c.key;
+        EXPECT_EQ(m_pEditor->CharIndexFromRowPos(m_pEditor->SelEndPt()), c.selEnd) << c.from << " " << std::hex << c.key;
+    }
+}
+
+TEST_F(RichTextEditTest, ClickSeriesSelectWordRowAndAll)
+{
+    m_pEditor->SetText(S(u"abc def\rghi"), 0);
+    ClickAt(0, 5);
+    EXPECT_EQ(m_pEditor->ClickCount(), 0);
+    EXPECT_EQ(m_pEditor->CaretPos(), 5);
+    EXPECT_EQ(SelStart(), SelEnd());
+    const gCPoint again{m_pEditor->CaretRowPositions()[5] + 1, m_pEditor->RowTop(0) + 2};
+    Click(again);
+    EXPECT_EQ(m_pEditor->ClickCount(), 1);
+    EXPECT_EQ(SelStart(), 4);
+    EXPECT_EQ(SelEnd(), 7);
+    Click(again);
+    EXPECT_EQ(m_pEditor->ClickCount(), 2);
+    EXPECT_EQ(SelStart(), 0);
+    EXPECT_EQ(SelEnd(), 7);
+    Click(again);
+    EXPECT_EQ(m_pEditor->ClickCount(), 3);
+    EXPECT_EQ(SelStart(), 0);
+    EXPECT_EQ(SelEnd(), 11);
+    // A click after the series' time starts a new one.
+    m_Clock.Advance(300000);
+    Click(again);
+    EXPECT_EQ(m_pEditor->ClickCount(), 0);
+}
+
+TEST_F(RichTextEditTest, DoubleClickBeforeASpaceSelectsTheSpace)
+{
+    m_pEditor->SetText(S(u"abc def"), 0);
+    ClickAt(0, 3);
+    const gCPoint again{m_pEditor->CaretRowPositions()[3] + 1, m_pEditor->RowTop(0) + 2};
+    Click(again);
+    EXPECT_EQ(SelStart(), 3);
+    EXPECT_EQ(SelEnd(), 4);
+    // A second click on another character starts a new series.
+    ClickAt(0, 1);
+    Click(gCPoint{m_pEditor->CaretRowPositions()[5] + 1, m_pEditor->RowTop(0) + 2});
+    EXPECT_EQ(m_pEditor->ClickCount(), 0);
+}
+
+TEST_F(RichTextEditTest, ShiftClickExtendsTheSelection)
+{
+    m_pEditor->SetText(S(u"abcdef"), 0);
+    ClickAt(0, 1);
+    Hold(platform::kInputShift);
+    m_Clock.Advance(1000000);
+    Click(gCPoint{m_pEditor->CaretRowPositions()[4] + 1, m_pEditor->RowTop(0) + 2});
+    EXPECT_EQ(SelStart(), 1);
+    EXPECT_EQ(SelEnd(), 4);
+}
+
+TEST_F(RichTextEditTest, SelectedRowsAreDrawnOnTheSelectionColour)
+{
+    m_pEditor->SetText(S(u"a\rb\rc"), 0);
+    m_pEditor->SetUseShadow(0, 0);
+    m_pEditor->SetSelectionBackgroundColour(CPixel(0xFF0000FF), 0);
+    m_pEditor->SelectTextRange(1, 5, 0);
+    CImage target(300, 100);
+    {
+        CImNav nav(&target);
+        nav.Fill(CPixel(0xFFFFFFFF));
+    }
+    ASSERT_EQ(m_pEditor->RenderArea(gCRect{0, 0, 300, 100}, &target, 255), 0);
+    CImNav nav(&target);
+    const auto at = [&](int row) { return nav.Row(m_pEditor->RowTop(row) + m_pEditor->Row(row).m_nHeight / 2)[250].m_nValue; };
+    EXPECT_EQ(at(0), 0xFF0000FFu);
+    EXPECT_EQ(at(1), 0xFF0000FFu);
+    EXPECT_EQ(at(2) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(RichTextEditTest, CaretIsTwoPixelsPlusOneFortiethOfTheRow)
+{
+    for (int border : {4, 20}) {
+        m_pEditor->SetBorders(gCRRect{4, float(border), 4, float(border)}, 0);
+        m_pEditor->SetText(S(u"x"), 0);
+        gCRect caret;
+        m_pEditor->CaretRect(caret);
+        const int h = m_pEditor->Row(0).m_nHeight;
+        EXPECT_EQ(caret.right - caret.left + 1, 2 + h / 40) << h;
+        EXPECT_EQ(caret.top, border);
+        EXPECT_EQ(caret.bottom, h - border);
+    }
+}
+
+TEST_F(RichTextEditTest, CaretBlinksOnEverySixteenthHeartbeat)
+{
+    m_pEditor->SetText(S(u"x"), 0);
+    m_pEditor->Caret(0, 0);
+    EXPECT_EQ(m_pEditor->CaretPhase(), 50);
+    m_pEditor->Caret(1, 0);
+    Beats(1);
+    EXPECT_EQ(m_pEditor->CaretPhase(), 0);
+    m_Clock.Advance(300000);
+    Beats(15);
+    EXPECT_EQ(m_pEditor->CaretPhase(), 0);
+    Beats(1);
+    EXPECT_NE(m_pEditor->CaretPhase(), 0);
+    m_Clock.Advance(500000);
+    Beats(16);
+    EXPECT_EQ(m_pEditor->CaretPhase(), 0);
+    // Losing the key focus hides it.
+    m_pEditor->PassMessage(0xF0000001, m_pEditor, 0);
+    EXPECT_EQ(m_pEditor->CaretPhase(), 50);
+}
+
+TEST_F(RichTextEditTest, WheelAndScrollBarValues)
+{
+    m_pEditor->SetText(S(u"short"), 0);
+    CWidget* taker = nullptr;
+    gCPoint point{10, 10};
+    EXPECT_EQ(m_pEditor->MouseWheel(taker, point, gCPoint{0, -1}), 0);
+    EXPECT_EQ(taker, m_pEditor);
+    EXPECT_EQ(m_pEditor->AbsYOffset(), 0);
+    m_pEditor->VScrollToPixelLocation(30, 0);
+    EXPECT_EQ(m_pEditor->AbsYOffset(), 0);
+
+    std::u16string lines;
+    for (int i = 0; i < 30; ++i)
+        lines += u"line\r";
+    m_pEditor->SetText(S(lines.c_str()), 0);
+    const int content = m_pEditor->ContentSize();
+    ASSERT_GT(content, 300);
+    m_pEditor->VScrollToTop(0);
+    EXPECT_EQ(m_pEditor->MouseWheel(taker, point, gCPoint{0, -1}), 0);
+    EXPECT_EQ(m_pEditor->AbsYOffset(), 96);
+    EXPECT_EQ(m_pEditor->MouseWheel(taker, point, gCPoint{0, 1}), 0);
+    EXPECT_EQ(m_pEditor->AbsYOffset(), 0);
+    m_pEditor->VScrollToBottom(0);
+    EXPECT_EQ(m_pEditor->AbsYOffset(), content - 100);
+    m_pEditor->VScrollToPixelLocation(100, 0);
+    EXPECT_FLOAT_EQ(m_pEditor->GetVScrollPos(), 1.0f);
+    EXPECT_EQ(m_pEditor->CalcGripYPos(100, 20), 100 * 80 / (content - 100));
+    EXPECT_EQ(m_pEditor->CalcGripHeight(100), 100 * 100 / content);
+    m_pEditor->VScroll(1.0f, 0);
+    EXPECT_EQ(m_pEditor->AbsYOffset(), content - 100);
+    // An already visible row leaves the scrolled view alone.
+    const int last = m_pEditor->RowCount() - 1;
+    EXPECT_EQ(m_pEditor->EnsureRowVisible(last - 1, 0), 0);
+    EXPECT_EQ(m_pEditor->AbsYOffset(), content - 100);
+    EXPECT_EQ(m_pEditor->EnsureRowVisible(last + 1, 0), kErrBadParam);
+}
+
+TEST_F(RichTextEditTest, ShadowMasksFollowTheSetting)
+{
+    m_pEditor->SetText(S(u"shade"), 0);
+    CImage target(300, 100);
+    ASSERT_EQ(m_pEditor->RenderArea(gCRect{0, 0, 300, 100}, &target, 255), 0);
+    ASSERT_NE(m_pEditor->Row(0).m_pShadow, nullptr);
+    EXPECT_EQ(m_pEditor->Row(0).m_pShadow->Width(), 300);
+    EXPECT_EQ(m_pEditor->Row(0).m_pShadow->Height(), m_pEditor->Row(0).m_nHeight);
+    m_pEditor->SetUseShadow(0, 0);
+    ASSERT_EQ(m_pEditor->RenderArea(gCRect{0, 0, 300, 100}, &target, 255), 0);
+    EXPECT_EQ(m_pEditor->Row(0).m_pShadow, nullptr);
 }
