@@ -28,6 +28,17 @@ uint32_t CRichTextWidget::TypeID() const
     return gFourCC("riwg");
 }
 
+CRichTextWidget* CRichTextWidget::CreateFromRes(int id, gCFile* file, gCResourceIndex* index, float scale)
+{
+    return NewFromRes<CRichTextWidget>(id, file, index, scale);
+}
+
+CRichTextWidget* CRichTextWidget::CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                                                float scale)
+{
+    return NewFromRes<CRichTextWidget>(name, file, index, scale);
+}
+
 int CRichTextWidget::SetText(const gCString& text, int redraw)
 {
     m_RichText.Reset();

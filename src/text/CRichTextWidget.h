@@ -35,6 +35,9 @@ public:
     ~CRichTextWidget() override;
 
     uint32_t TypeID() const override;
+    // A new editor read from its 'riwg' record (the colour widget's chunks); null on failure.
+    static CRichTextWidget* CreateFromRes(int id, gCFile* file, gCResourceIndex* index, float scale);
+    static CRichTextWidget* CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index, float scale);
 
     virtual int SetText(const gCString& text, int redraw);
     virtual int SetText(const CRichText& text, int redraw);

@@ -1,12 +1,16 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gFourCC.h"
 #include "platform/PlatformClock.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "platform/PlatformInput.h"
 #include "text/CRichTextWidget.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/CWidgetConstructor.h"
 #include "TextWidgetKit.h"
 
 namespace {
@@ -527,4 +531,48 @@ TEST_F(RichTextEditTest, ShadowMasksFollowTheSetting)
     m_pEditor->SetUseShadow(0, 0);
     ASSERT_EQ(m_pEditor->RenderArea(gCRect{0, 0, 300, 100}, &target, 255), 0);
     EXPECT_EQ(m_pEditor->Row(0).m_pShadow, nullptr);
+}
+
+namespace {
+
+class RichTextRecordTest : public TextWidgetTest {
+protected:
+    CWidget* Build(gCFile* file) { return CWidgetConstructor::Construct(1, gFourCC("riwg"), nullptr, file, 1.0f); }
+};
+
+} // namespace
+
+TEST_F(RichTextRecordTest, RecordReadsBack)
+{
+    gCFile* file = Compile("record riwg 1 \"R\"\n colr int 0xFFF0F0E0\n vsbl int 1\n"
+                           " shad int 0 int 0xFF000000 real 3 int 4 int 4 int 180 int 0 int 0\nend\n");
+    std::unique_ptr<CWidget> made(Build(file));
+    ASSERT_NE(made, nullptr);
+    auto* editor = dynamic_cast<CRichTextWidget*>(made.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->TypeID(), gFourCC("riwg"));
+    EXPECT_EQ(editor->GetClientColour().m_nValue, 0xFFF0F0E0u);
+}
+
+TEST_F(RichTextRecordTest, DamagedRecordsFailCleanly)
+{
+    // Every cut of a good record is read without harm.
+    CResourceCompiler compiler;
+    ASSERT_EQ(compiler.Compile("record riwg 1 \"R\"\n colr int 0xFFF0F0E0\n vsbl int 1\nend\n", ""), 0);
+    const std::vector<uint8_t> bytes(compiler.Output().Data(), compiler.Output().Data() + compiler.Output().GetSize());
+    const std::string path = m_Folder / "cut.trf";
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, cut, f);
+        std::fclose(f);
+        gCFile file;
+        gCString name;
+        name.CopyStringUtf8(path);
+        if (file.Open(name, kOpenReadOnly) != 0)
+            continue;
+        std::unique_ptr<CWidget> made(Build(&file));
+        if (made)
+            EXPECT_EQ(made->TypeID(), gFourCC("riwg"));
+        (void)file.Close();
+    }
 }
