@@ -185,8 +185,9 @@ public:
 
 private:
     int Available() const;
-    // Lays out row g: characters start..last measured as line, drawn into its image.
-    int LayRow(int g, int start, int last, const CRichTextRenderer::CLineMeasure& line, bool bottomBorder);
+    // Lays out row g: characters start..last, from the cursor first on, measured as line, drawn into its image.
+    int LayRow(int g, int start, int last, const CRichTextRenderer::CCursor& first,
+               const CRichTextRenderer::CLineMeasure& line, bool bottomBorder);
     int AlignmentOffset(int para, float lineWidth) const;
     int RowCharCount(int i) const;
     int64_t SelMin() const;
@@ -221,6 +222,12 @@ private:
     // Keeps the look of the text a deletion emptied for what is typed next.
     void KeepLookOfEmptiedText(const CRichText::CCharProp& run, const gCString& font, const CRichText::CParagraphProp& para);
     int RelayoutFromTop();
+    // The old row (index into old) that a row starting at d with the cursor
+    // would repeat, the text from there on being unchanged; -1 for none.
+    int MatchingOldRow(const std::vector<CRowData>& old, int r0, int d, const CRichTextRenderer::CCursor& cursor,
+                       int64_t stableFrom) const;
+    // Appends the old rows from j on, shifted to the new text; the change in height above them.
+    int KeepOldRows(std::vector<CRowData>& old, size_t j);
     int WordMove(bool right);
     int VerticalMove(int rows);
     int SelectWordAtCaret();
@@ -240,6 +247,14 @@ private:
     gCPoint m_ptCaret{0, 0};
     gCPoint m_ptSelEnd{0, 0};
     float m_rFirstBaseline = 0;
+    // What the last layout laid out, and where an edit since then ends: the
+    // text and its styles from there on are the laid ones, shifted.
+    struct CLaidText {
+        int32_t m_nLength = 0;
+        int32_t m_nRuns = 0;
+        int32_t m_nParas = 0;
+    } m_Laid;
+    int64_t m_nStableFrom = -1;
     CRichText::CCharProp m_TypingChar;
     CRichText::CParagraphProp m_TypingPara;
     CRichTextFont m_TypingFont;

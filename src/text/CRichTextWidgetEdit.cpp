@@ -29,6 +29,7 @@ int64_t CRichTextWidget::SelMax() const
 
 int CRichTextWidget::FinishEdit(int64_t index)
 {
+    m_nStableFrom = index;
     if (const int rc = RecalcRows())
         return rc;
     m_ptCaret = m_ptSelEnd = PosFromCharIndex(index);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "raster/CImNav.h"
@@ -93,12 +94,14 @@ gCPoint CRichTextWidget::PosFromCharIndex(int64_t index) const
 
 // --- Layout ---
 
-int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer::CLineMeasure& line,
-                            bool bottomBorder)
+int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer::CCursor& first,
+                            const CRichTextRenderer::CLineMeasure& line, bool bottomBorder)
 {
     if (size_t(g) >= m_aRows.size())
         m_aRows.resize(size_t(g) + 1);
     CRowData& row = m_aRows[size_t(g)];
+    row.m_nFirstPara = first.m_nPara;
+    row.m_nFirstRun = first.m_nRun;
     int height = std::abs(RoundHalfAway(line.m_rHeight));
     if (g == 0) {
         height += RoundHalfAway(m_rcBorders.top);
@@ -140,6 +143,45 @@ int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer:
     return kErrNone;
 }
 
+int CRichTextWidget::MatchingOldRow(const std::vector<CRowData>& old, int r0, int d,
+                                    const CRichTextRenderer::CCursor& cursor, int64_t stableFrom) const
+{
+    if (stableFrom < 0 || d <= stableFrom)
+        return -1;
+    const int delta = m_RichText.Length() - m_Laid.m_nLength;
+    const int runs = m_RichText.CharPropCount() - m_Laid.m_nRuns;
+    const int paras = m_RichText.ParaPropCount() - m_Laid.m_nParas;
+    for (size_t j = 0; j < old.size(); ++j) {
+        const CRowData& row = old[j];
+        if (row.m_nFirstChar + delta < d || r0 + int(j) == 0)
+            continue;
+        if (row.m_nFirstChar + delta > d)
+            return -1;
+        const bool same = row.m_pImage && row.m_nFirstRun + runs == cursor.m_nRun &&
+                          row.m_nFirstPara + paras == cursor.m_nPara;
+        return same ? int(j) : -1;
+    }
+    return -1;
+}
+
+int CRichTextWidget::KeepOldRows(std::vector<CRowData>& old, size_t j)
+{
+    const int delta = m_RichText.Length() - m_Laid.m_nLength;
+    const int runs = m_RichText.CharPropCount() - m_Laid.m_nRuns;
+    const int paras = m_RichText.ParaPropCount() - m_Laid.m_nParas;
+    const int top = m_aRows.empty() ? 0 : m_aRows.back().m_nTop + m_aRows.back().m_nHeight;
+    const int shift = top - old[j].m_nTop;
+    for (; j < old.size(); ++j) {
+        CRowData& row = old[j];
+        row.m_nFirstChar += delta;
+        row.m_nFirstRun += runs;
+        row.m_nFirstPara += paras;
+        row.m_nTop += shift;
+        m_aRows.push_back(std::move(row));
+    }
+    return shift;
+}
+
 int CRichTextWidget::RecalcRows()
 {
     const int n = m_RichText.Length();
@@ -153,45 +195,58 @@ int CRichTextWidget::RecalcRows()
         d = m_aRows[size_t(r0)].m_nFirstChar;
         cursor = {m_aRows[size_t(r0)].m_nFirstPara, m_aRows[size_t(r0)].m_nFirstRun};
     }
-    int g = r0;
+    // The rows from r0 on are laid out again until one comes out as an old
+    // one (same start in the unchanged text, same style): from there on the
+    // old rows hold, shifted, so an edit costs the rows around it.
+    std::vector<CRowData> old(std::make_move_iterator(m_aRows.begin() + r0), std::make_move_iterator(m_aRows.end()));
+    m_aRows.resize(size_t(r0));
+    const int64_t stableFrom = m_nStableFrom;
+    m_nStableFrom = -1;
+    int g = r0, kept = -1, shift = 0;
     if (n == 0) {
         m_aRows.resize(1);
-        m_aRows[0] = CRowData{};
         m_aRows[0].m_nHeight = MeasurePretypeHeight(1);
         SizeRowImage(m_aRows[0], Width(), m_aRows[0].m_nHeight);
         g = 1;
     }
     const bool finalBreak = n > 0 && IsLineBreak(m_RichText.Text().Units()[n - 1]);
     while (d < n) {
-        if (size_t(g) >= m_aRows.size())
-            m_aRows.resize(size_t(g) + 1);
-        m_aRows[size_t(g)].m_nFirstPara = cursor.m_nPara;
-        m_aRows[size_t(g)].m_nFirstRun = cursor.m_nRun;
+        if (const int j = MatchingOldRow(old, r0, d, cursor, stableFrom); j >= 0) {
+            kept = g;
+            shift = KeepOldRows(old, size_t(j));
+            break;
+        }
         int last = n - 1;
+        const CRichTextRenderer::CCursor first = cursor;
         const CRichTextRenderer::CLineMeasure line = m_Renderer.MeasureLineSize(float(Available()), m_RichText, d, last,
                                                                                cursor);
         last = std::clamp(last, d, n - 1);
         const bool endsAtBreak = finalBreak && last == n - 1;
-        if (const int rc = LayRow(g, d, last, line, last == n - 1 && !endsAtBreak))
+        if (const int rc = LayRow(g, d, last, first, line, last == n - 1 && !endsAtBreak))
             return rc;
         ++g;
         d = last + 1;
         if (endsAtBreak) {
             CRichTextRenderer::CLineMeasure breakLine = line;
             breakLine.m_rWidth = 0;
-            if (const int rc = LayRow(g, n, n - 1, breakLine, true))
+            if (const int rc = LayRow(g, n, n - 1, cursor, breakLine, true))
                 return rc;
             ++g;
         }
     }
-    m_aRows.resize(size_t(std::max(g, 1)));
+    if (kept < 0)
+        m_aRows.resize(size_t(std::max(g, 1)));
+    m_Laid = CLaidText{n, m_RichText.CharPropCount(), m_RichText.ParaPropCount()};
     const int top = std::max(0, RowTop(r0));
-    const int bottom = std::min(Height(), std::max(oldBottom, ContentSize() - m_nScrollOffset));
-    for (int i = std::max(0, r0 - 1); i < RowCount(); ++i)
+    int bottom = std::min(Height(), std::max(oldBottom, ContentSize() - m_nScrollOffset));
+    if (kept >= 0 && shift == 0)
+        bottom = std::min(bottom, RowTop(kept));
+    // A kept row's mask changes only when the row above it was laid out again.
+    const int lastShadow = kept >= 0 ? kept : RowCount() - 1;
+    for (int i = std::max(0, r0 - 1); i <= lastShadow; ++i)
         if (const int rc = RebuildShadowRow(i))
             return rc;
     if (bottom > top)
         InvalidateArea(gCRect{0, top, Width(), bottom}, 0);
     return kErrNone;
 }
-

@@ -66,8 +66,10 @@ int CRichTextWidget::ApplyToSelection(TApply apply, TTyping typing, int redraw)
         typing();
         return kErrNone;
     }
+    const int64_t end = StyledRangeEnd() + 1;
     if (const int rc = apply(int(SelMin())))
         return rc;
+    m_nStableFrom = end;
     if (const int rc = RecalcRows())
         return rc;
     if (const int rc = CalcCharacterPositions())

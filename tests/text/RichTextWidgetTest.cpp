@@ -576,3 +576,72 @@ TEST_F(RichTextRecordTest, DamagedRecordsFailCleanly)
         (void)file.Close();
     }
 }
+
+namespace {
+
+// The rows of the editor against those of a fresh layout of the same text.
+void ExpectRowsOfAFreshLayout(CRichTextWidget& editor, int line)
+{
+    SCOPED_TRACE(line);
+    CRichTextWidget fresh;
+    fresh.Positioner().m_rWidth = float(editor.Width());
+    fresh.Positioner().m_rHeight = float(editor.Height());
+    fresh.SetVisibility(1, 0);
+    ASSERT_EQ(fresh.RecalcSizePosition(0), 0);
+    ASSERT_EQ(fresh.SetText(editor.RichText(), 0), 0);
+    ASSERT_EQ(editor.RowCount(), fresh.RowCount());
+    for (int i = 0; i < fresh.RowCount(); ++i) {
+        EXPECT_EQ(editor.Row(i).m_nFirstChar, fresh.Row(i).m_nFirstChar) << i;
+        EXPECT_EQ(editor.Row(i).m_nTop, fresh.Row(i).m_nTop) << i;
+        EXPECT_EQ(editor.Row(i).m_nHeight, fresh.Row(i).m_nHeight) << i;
+        EXPECT_EQ(editor.Row(i).m_nFirstRun, fresh.Row(i).m_nFirstRun) << i;
+        EXPECT_EQ(editor.Row(i).m_nFirstPara, fresh.Row(i).m_nFirstPara) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(RichTextEditTest, AKeystrokeLaysOutOnlyTheRowsAroundIt)
+{
+    std::u16string text;
+    for (int i = 0; i < 40; ++i)
+        text += u"words on a row that wraps at the edge of the editor\r";
+    m_pEditor->SetText(S(text.c_str()), 0);
+    ASSERT_GT(m_pEditor->RowCount(), 20);
+    const int row = m_pEditor->RowCount() / 2;
+    const int64_t at = m_pEditor->CharIndexFromRowPos(gCPoint{3, row});
+    std::vector<const CImage*> before;
+    for (int i = 0; i < m_pEditor->RowCount(); ++i)
+        before.push_back(m_pEditor->Row(i).m_pImage.get());
+    m_pEditor->SetCaretPos(uint64_t(at), 0);
+    Keys({'x'});
+    ExpectRowsOfAFreshLayout(*m_pEditor, __LINE__);
+    int relaid = 0;
+    for (int i = 0; i < m_pEditor->RowCount(); ++i)
+        relaid += m_pEditor->Row(i).m_pImage.get() != before[size_t(i)];
+    EXPECT_LE(relaid, 3);
+    Keys({8});
+    ExpectRowsOfAFreshLayout(*m_pEditor, __LINE__);
+}
+
+TEST_F(RichTextEditTest, EditsThatMoveLineBreaksMatchAFreshLayout)
+{
+    std::u16string text;
+    for (int i = 0; i < 30; ++i)
+        text += u"short words wrap here\r";
+    m_pEditor->SetText(S(text.c_str()), 0);
+    const int64_t at = m_pEditor->CharIndexFromRowPos(gCPoint{5, 10});
+    m_pEditor->SetCaretPos(uint64_t(at), 0);
+    m_pEditor->InsertText(S(u"averyveryverylongwordthatcannotfitintherowatall and more\r").Units(), 0);
+    ExpectRowsOfAFreshLayout(*m_pEditor, __LINE__);
+    m_pEditor->SelectTextRange(int(at), int(at) + 40, 0);
+    Keys({127});
+    ExpectRowsOfAFreshLayout(*m_pEditor, __LINE__);
+    m_pEditor->SelectTextRange(int(at) - 30, int(at) + 30, 0);
+    ASSERT_EQ(m_pEditor->SetSelectedFontSize(30, 0), 0);
+    ExpectRowsOfAFreshLayout(*m_pEditor, __LINE__);
+    m_pEditor->SetCaretPos(uint64_t(at), 0);
+    ASSERT_EQ(m_pEditor->SetSelectedBold(1, 0), 0);
+    Keys({'B', 'o', 'l', 'd'});
+    ExpectRowsOfAFreshLayout(*m_pEditor, __LINE__);
+}
