@@ -136,6 +136,8 @@ public:
     virtual int DoPaste();
     int KeyDown(CWidget*& taker, uint32_t key) override;
     int ButtonDownL(CWidget*& taker, gCPoint& point) override;
+    // Composed text: each unit typed as a key without control would type it.
+    int CommitText(CWidget*& taker, const gCString& text) override;
 
     int SizeChanged() override;
     // Composes the rows that meet the area over the background, with the
@@ -197,6 +199,12 @@ private:
     int RemoveSelection();
     int StyleOf(const CRichText::CCharProp& run, CRichText::EStyle style) const;
     int ControlKey(uint32_t key);
+    int PlainKey(uint32_t key);
+    // Whether the key events go to this editor now.
+    bool TakesKeys(CWidget* taker);
+    // Ends a handled key: errors are returned unclaimed; on success the
+    // event is claimed and the caret shown. -1 means not handled.
+    int KeyHandled(CWidget*& taker, int rc);
     // Fills positions with the boundaries of the row; its character count.
     int FillRowPositions(int row, gCArray<int32_t>& positions);
     int EmptyLineX() const;

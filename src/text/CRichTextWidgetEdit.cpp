@@ -410,29 +410,53 @@ int CRichTextWidget::ControlKey(uint32_t key)
     }
 }
 
-int CRichTextWidget::KeyDown(CWidget*& taker, uint32_t key)
+int CRichTextWidget::PlainKey(uint32_t key)
+{
+    if (key == 13 || key == 10)
+        return AddChar(13);
+    if ((key >= 32 && key <= 126) || (key >= 128 && key <= 0xFFFEFFFF))
+        return AddChar(uint16_t(key));
+    if (key == 8 || key == 127)
+        return Delete(key == 8);
+    if (key >= kKeyLeft && key <= kKeyPageDown)
+        return MovementKey(key);
+    if (key == 27 && CAppBase::m_pApp)
+        return (CAppBase::m_pApp->PassMessage(kEscapeID, this, 0), kErrNone);
+    return -1;
+}
+
+bool CRichTextWidget::TakesKeys(CWidget* taker)
 {
     CBackdrop* backdrop = Parent() ? Backdrop() : nullptr;
-    if (taker || !backdrop || backdrop->FocusWidget() != this || Parent()->ChildWithFocus() != this)
-        return kErrNone;
-    Caret(0, 0);
-    int rc = -1;
-    if (Held(&CAppBase::IsCtrlKeyDown))
-        rc = ControlKey(key);
-    else if (key == 13 || key == 10)
-        rc = AddChar(13);
-    else if ((key >= 32 && key <= 126) || (key >= 128 && key <= 0xFFFEFFFF))
-        rc = AddChar(uint16_t(key));
-    else if (key == 8 || key == 127)
-        rc = Delete(key == 8);
-    else if (key >= kKeyLeft && key <= kKeyPageDown)
-        rc = MovementKey(key);
-    else if (key == 27 && CAppBase::m_pApp)
-        rc = (CAppBase::m_pApp->PassMessage(kEscapeID, this, 0), kErrNone);
+    return !taker && backdrop && backdrop->FocusWidget() == this && Parent()->ChildWithFocus() == this;
+}
+
+int CRichTextWidget::KeyHandled(CWidget*& taker, int rc)
+{
     if (rc < 0)
         return kErrNone;
     if (rc != kErrNone)
         return rc;
     taker = this;
     return Caret(1, 1);
+}
+
+int CRichTextWidget::KeyDown(CWidget*& taker, uint32_t key)
+{
+    if (!TakesKeys(taker))
+        return kErrNone;
+    Caret(0, 0);
+    return KeyHandled(taker, Held(&CAppBase::IsCtrlKeyDown) ? ControlKey(key) : PlainKey(key));
+}
+
+int CRichTextWidget::CommitText(CWidget*& taker, const gCString& text)
+{
+    if (!TakesKeys(taker))
+        return kErrNone;
+    Caret(0, 0);
+    int rc = kErrNone;
+    for (int64_t i = 0; i < text.Length() && rc == kErrNone; ++i)
+        rc = PlainKey(text.Units()[i]);
+    taker = this;
+    return KeyHandled(taker, std::max(rc, 0));
 }

@@ -81,6 +81,17 @@ int CTxEdWidget::CommitText(const gCString& text)
     return kErrNone;
 }
 
+int CTxEdWidget::CommitText(CWidget*& taker, const gCString& text)
+{
+    if (taker || !Parent() || Parent()->ChildWithFocus() != this || !HasKeyFocus())
+        return kErrNone;
+    taker = this;
+    Caret(0);
+    const int rc = CommitText(text);
+    Caret(1);
+    return rc;
+}
+
 int CTxEdWidget::MovementKey(uint32_t key)
 {
     if (!Text() || m_anPositions.GetSize() == 0)

@@ -645,3 +645,39 @@ TEST_F(RichTextEditTest, EditsThatMoveLineBreaksMatchAFreshLayout)
     Keys({'B', 'o', 'l', 'd'});
     ExpectRowsOfAFreshLayout(*m_pEditor, __LINE__);
 }
+
+TEST_F(RichTextRecordTest, InputMethodCommitsTypeIntoTheFocusedEditor)
+{
+    auto* backdrop = new CBackdrop;
+    auto* editor = new CRichTextWidget;
+    editor->Positioner().m_rWidth = 200;
+    editor->Positioner().m_rHeight = 50;
+    editor->SetVisibility(1, 0);
+    editor->SetCanGetFocus(1);
+    ASSERT_EQ(backdrop->AddChild(editor, 0), 0);
+    ASSERT_EQ(m_pApp->MakeWindow(backdrop, 0, 0x20, gCRPoint{320, 200}, gCRPoint{0, 0}, nullptr, 1), 0);
+    platform::HeadlessWindow* window = m_pDesktop->LastWindow();
+    ASSERT_NE(window, nullptr);
+    editor->SetFocus(0);
+    editor->SetText(S(u"cafe"), 0);
+    editor->SetCaretPos(3, 0);
+    window->InjectCommit("\xC3\xA9");  // a dead acute and e, composed
+    EXPECT_EQ(editor->Text(), S(u"caf\u00E9e"));
+    EXPECT_EQ(editor->CaretPos(), 4);
+    // A selection is replaced, a line break typed as a carriage return.
+    editor->SelectTextRange(0, 3, 0);
+    window->InjectCommit("\xE2\x82\xAC\n");
+    EXPECT_EQ(editor->Text(), S(u"\u20AC\r\u00E9e"));
+    EXPECT_EQ(editor->CaretPos(), 2);
+    // The text goes to the widget that holds the key focus.
+    auto* other = new CRichTextWidget;
+    other->Positioner().m_rWidth = 100;
+    other->Positioner().m_rHeight = 30;
+    other->SetVisibility(1, 0);
+    other->SetCanGetFocus(1);
+    ASSERT_EQ(backdrop->AddChild(other, 0), 0);
+    other->SetFocus(0);
+    window->InjectCommit("x");
+    EXPECT_EQ(editor->Text(), S(u"\u20AC\r\u00E9e"));
+    EXPECT_EQ(other->Text(), S(u"x"));
+}
