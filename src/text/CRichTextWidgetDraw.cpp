@@ -59,6 +59,8 @@ CPixel Recoloured(CPixel text, uint32_t background)
 // over composited onto under at over's alpha.
 CPixel Over(CPixel under, CPixel over)
 {
+    if (over.Alpha() == 0)
+        return under;
     under.AlphaBlend255(over.Alpha(), over);
     return under;
 }
@@ -300,7 +302,7 @@ int CRichTextWidget::RenderArea(const gCRect& rect, CImage* image, uint32_t opac
             for (int32_t y = 0; y < to.m_nHeight; ++y)
                 for (int32_t x = 0; x < to.m_nWidth; ++x) {
                     CPixel t = from.Row(y)[x];
-                    if (mask.m_fLocked) {
+                    if (mask.m_fLocked && mask.Row(y)[x] != 0) {
                         const CPixel s = WithScaledAlpha(shadow, mask.Row(y)[x]);
                         if (s.Alpha() > 0)
                             t = Over(s, t);
@@ -308,7 +310,9 @@ int CRichTextWidget::RenderArea(const gCRect& rect, CImage* image, uint32_t opac
                     const int32_t wx = clip.left + x;
                     const bool inSelection = wx >= from0 && wx < to0;
                     const CPixel p = inSelection ? Over(selected, Recoloured(t, background)) : Over(m_pxClientColour, t);
-                    CPixel::m_pBlendProc(to.Row(y) + x, p);
+                    // A transparent pixel leaves the target as it is.
+                    if (p.Alpha() != 0)
+                        CPixel::m_pBlendProc(to.Row(y) + x, p);
                 }
         }
     }
