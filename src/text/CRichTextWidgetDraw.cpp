@@ -241,8 +241,9 @@ int CRichTextWidget::RenderAreaOutsideRows(const gCRect& rect, CImage* image, ui
     CImNav to(image, &rect);
     if (!to.m_fLocked)
         return kErrOutOfMemory;
-    const CPixel fill((m_pxClientColour.m_nValue & 0xFFFFFF) |
-                      (((m_pxClientColour.m_nValue >> 8) * (opacity / 2 + 1)) & 0xFF000000));
+    // The same background as behind the rows, so that an opaque one does not
+    // change where the text ends.
+    const CPixel fill = WithScaledAlpha(m_pxClientColour, std::min(opacity, 255u));
     for (int32_t y = 0; y < to.m_nHeight; ++y)
         for (int32_t x = 0; x < to.m_nWidth; ++x)
             CPixel::m_pBlendProc(to.Row(y) + x, fill);

@@ -293,23 +293,26 @@ int CRichTextWidget::SelectWordAtCaret()
 int CRichTextWidget::DragCaret()
 {
     CAppBase* app = CAppBase::m_pApp;
-    gCPoint last{INT32_MIN, INT32_MIN};
-    while (app && app->LButtonStillDown()) {
+    if (!app)
+        return kErrNone;
+    gCPoint last = app->CursorLoc();
+    while (app->LButtonStillDown()) {
+        if (const int rc = app->LoopHeart(1))
+            return rc;
         gCPoint p = app->CursorLoc();
+        if (p.x == last.x && p.y == last.y)
+            continue;
+        last = p;
         DesktopToLocal(p);
-        if (p.x != last.x || p.y != last.y) {
-            last = p;
-            Caret(0, 0);
-            const int before = m_ptCaret.y;
-            m_ptCaret.y = std::max(RowAtYPos(p.y), 0);
-            if (const int rc = CalcNewCaretXLoc(p.x))
-                return rc;
-            EnsureRowVisible(m_ptCaret.y, 0);
-            const int upper = std::min(before, m_ptCaret.y), lower = std::max(before, m_ptCaret.y);
-            InvalidateArea(gCRect{0, RowTop(upper), Width(), RowTop(lower) + Row(lower).m_nHeight + 1}, 0);
-            Caret(1, 1);
-        }
-        app->LoopHeart(1);
+        Caret(0, 0);
+        const int before = m_ptCaret.y;
+        m_ptCaret.y = std::max(RowAtYPos(p.y), 0);
+        if (const int rc = CalcNewCaretXLoc(p.x))
+            return rc;
+        EnsureRowVisible(m_ptCaret.y, 0);
+        const int upper = std::min(before, m_ptCaret.y), lower = std::max(before, m_ptCaret.y);
+        InvalidateArea(gCRect{0, RowTop(upper), Width(), RowTop(lower) + Row(lower).m_nHeight + 1}, 0);
+        Caret(1, 1);
     }
     return kErrNone;
 }

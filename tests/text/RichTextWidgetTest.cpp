@@ -681,3 +681,18 @@ TEST_F(RichTextRecordTest, InputMethodCommitsTypeIntoTheFocusedEditor)
     EXPECT_EQ(editor->Text(), S(u"\u20AC\r\u00E9e"));
     EXPECT_EQ(other->Text(), S(u"x"));
 }
+
+TEST_F(RichTextEditTest, BackgroundBelowTheRowsMatchesTheOneBehindThem)
+{
+    m_pEditor->SetText(S(u"top"), 0);
+    m_pEditor->SetClientColour(CPixel(0xFFF0F0E0), 0);
+    CImage target(300, 100);
+    {
+        CImNav nav(&target);
+        nav.Fill(CPixel(0xFF000000));
+    }
+    ASSERT_EQ(m_pEditor->RenderArea(gCRect{0, 0, 300, 100}, &target, 255), 0);
+    CImNav nav(&target);
+    EXPECT_EQ(nav.Row(m_pEditor->Row(0).m_nHeight / 2)[290].m_nValue, 0xFFF0F0E0u);
+    EXPECT_EQ(nav.Row(90)[290].m_nValue, 0xFFF0F0E0u);
+}
