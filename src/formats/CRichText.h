@@ -117,6 +117,8 @@ public:
     int ApplyRunProperty(const CCharProp& run, int first, int last);
 
     void SetDefaultCharacterStyle(EStyle style, int set);
+    void SetDefaultColour(uint32_t colour) { m_sDefaultCharProp.m_nColour = colour; }
+    void SetDefaultSize(float size) { m_sDefaultCharProp.m_rSize = size; }
     int DefaultCharacterStyle(EStyle style) const;
     int SetDefaultFontProperty(const CRichTextFont& font);
     gCString DefaultFont() const;

@@ -28,6 +28,7 @@ public:
         int32_t m_nFirstRun = 0;
         int32_t m_nFirstPara = 0;
         std::unique_ptr<CImage> m_pImage;
+        std::unique_ptr<CImage> m_pCustom;
         std::unique_ptr<CImage8> m_pShadow;
     };
 
@@ -44,6 +45,19 @@ public:
     virtual const gCString& Text() const { return m_RichText.Text(); }
     virtual CRichText& RichText() { return m_RichText; }
     virtual int SetBorders(const gCRRect& borders, int redraw);
+    // Every run's size times factor; laid out again as after SetText.
+    virtual int RescaleText(float factor, int redraw);
+    // The default character style, which text without runs shows in.
+    int SetDefaultTextColour(CPixel colour, int redraw);
+    int SetDefaultFontSize(float size, int redraw);
+    int SetDefaultFontProperty(const CRichTextFont& font, int redraw);
+    int SetDefaultCharacterStyle(CRichText::EStyle style, int on, int redraw);
+    // Gives every row a second image with the runs' custom bytes by coverage.
+    virtual int SetUseCustomRenderData(int on, int redraw);
+    int UseCustomRenderData() const { return m_fCustomRenderData; }
+    int AdjustForScaleChange(float previousScale, int refresh) override;
+    // Sizes the widget to its text (the text layer's editors).
+    virtual int AutoSize();
     const gCRRect& Borders() const { return m_rcBorders; }
 
     // Rows.
@@ -60,6 +74,10 @@ public:
     gCPoint PosFromCharIndex(int64_t index) const;
     // (w, h) of the text laid out at that width, borders included.
     virtual gCPoint CalcTextArea(int width);
+    // The same in interface units.
+    gCPoint CalcUITextArea(int width);
+    // The row's characters in the text; null past the end.
+    const uint16_t* RowString(int i) const;
     virtual int MeasurePretypeHeight(int withBorders);
     float FirstBaseline() const { return m_rFirstBaseline; }
 
@@ -134,6 +152,10 @@ public:
     virtual int DoCopy();
     virtual int DoCut();
     virtual int DoPaste();
+    virtual int CanPaste() { return m_RichText.CanPaste(); }
+    // The framework's cut, copy and paste requests.
+    using CCoWidget::ProcessData;
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
     int KeyDown(CWidget*& taker, uint32_t key) override;
     int ButtonDownL(CWidget*& taker, gCPoint& point) override;
     // Composed text: each unit typed as a key without control would type it.
@@ -185,8 +207,14 @@ public:
     int CalcGripYPos(int barLength, int gripLength) const;
     int MouseWheel(CWidget*& taker, gCPoint& point, gCPoint delta) override;
 
+protected:
+    // Lay out by sizing the widget to the text (AutoSize).
+    int32_t m_fFitToText = 0;
+
 private:
     int Available() const;
+    // Hides the caret and lays the text out again after a default-style change.
+    int DefaultRebuild(int redraw);
     // Lays out row g: characters start..last, from the cursor first on, measured as line, drawn into its image.
     int LayRow(int g, int start, int last, const CRichTextRenderer::CCursor& first,
                const CRichTextRenderer::CLineMeasure& line, bool bottomBorder);
@@ -281,6 +309,7 @@ private:
     int32_t m_nHeartbeatCount = 0;
     int32_t m_fShowCaret = 1;
     int32_t m_nWheelLines = 4;
+    int32_t m_fCustomRenderData = 0;
     int32_t m_fUseShadow = 1;
     int32_t m_nShadowOpacity = 225;
     gCPoint m_ptShadowOffset{1, 1};

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "raster/CImNav.h"
@@ -15,17 +16,29 @@ bool IsLineBreak(uint16_t u)
     return u == 13 || u == 10;
 }
 
-// Makes or resizes the row's image; false when it cannot be had.
-bool SizeRowImage(CRichTextWidget::CRowData& row, int32_t w, int32_t h)
+// Makes or resizes an image of the row, cleared; false when it cannot be had.
+bool SizeRowImage(std::unique_ptr<CImage>& image, int32_t w, int32_t h)
 {
-    if (!row.m_pImage)
-        row.m_pImage.reset(new (std::nothrow) CImage(std::max(w, 1), std::max(h, 1)));
+    if (!image)
+        image.reset(new (std::nothrow) CImage(std::max(w, 1), std::max(h, 1)));
     else
-        row.m_pImage->SetSize(std::max(w, 1), std::max(h, 1));
-    if (!row.m_pImage || !row.m_pImage->IsValid())
+        image->SetSize(std::max(w, 1), std::max(h, 1));
+    if (!image || !image->IsValid())
         return false;
-    row.m_pImage->Zero();
+    image->Zero();
     return true;
+}
+
+// Copies the whole of from into the rectangle r of to.
+int CopyInto(CImage& from, CImage& to, const gCRect& r)
+{
+    CImNav source(&from);
+    CImNav target(&to, &r);
+    if (!source.m_fLocked || !target.m_fLocked)
+        return kErrOutOfMemory;
+    for (int32_t j = 0; j < std::min(target.m_nHeight, source.m_nHeight); ++j)
+        std::copy(source.Row(j), source.Row(j) + std::min(target.m_nWidth, source.m_nWidth), target.Row(j));
+    return kErrNone;
 }
 
 } // namespace
@@ -61,6 +74,13 @@ int CRichTextWidget::RowCharCount(int i) const
     const int first = m_aRows[size_t(i)].m_nFirstChar;
     const int next = i + 1 < RowCount() ? m_aRows[size_t(i + 1)].m_nFirstChar : n;
     return std::max(0, std::min(next, n) - first);
+}
+
+const uint16_t* CRichTextWidget::RowString(int i) const
+{
+    if (i < 0 || i >= RowCount() || m_aRows[size_t(i)].m_nFirstChar >= m_RichText.Length())
+        return nullptr;
+    return m_RichText.Text().Units() + m_aRows[size_t(i)].m_nFirstChar;
 }
 
 int CRichTextWidget::RowStringLength(int i) const
@@ -112,7 +132,11 @@ int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer:
     row.m_nHeight = height;
     row.m_nTop = g == 0 ? 0 : m_aRows[size_t(g - 1)].m_nTop + m_aRows[size_t(g - 1)].m_nHeight;
     row.m_nFirstChar = start;
-    if (!SizeRowImage(row, Width() + height, height))
+    if (!SizeRowImage(row.m_pImage, Width() + height, height))
+        return kErrNone;
+    if (!m_fCustomRenderData)
+        row.m_pCustom.reset();
+    else if (!SizeRowImage(row.m_pCustom, Width() + height, height))
         return kErrNone;
     const uint16_t* u = m_RichText.Text().Units();
     int drawnLast = std::min(last, m_RichText.Length() - 1);
@@ -126,21 +150,20 @@ int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer:
     if (right <= left)
         return kErrNone;
     CImage target(right - left, height - top);
-    if (!target.IsValid())
+    CImage custom(row.m_pCustom ? right - left : 1, row.m_pCustom ? height - top : 1);
+    if (!target.IsValid() || !custom.IsValid())
         return kErrOutOfMemory;
     target.Zero();
+    custom.Zero();
     CRichTextRenderer::CCursor cursor{row.m_nFirstPara, row.m_nFirstRun};
     if (const int rc = m_Renderer.RenderTextSingleLine(m_RichText, target, start, drawnLast, cursor,
-                                                       RoundHalfAway(-line.m_rNegAscent), nullptr))
+                                                       RoundHalfAway(-line.m_rNegAscent),
+                                                       row.m_pCustom ? &custom : nullptr))
         return rc;
     const gCRect r{left, top, right, height};
-    CImNav from(&target);
-    CImNav to(row.m_pImage.get(), &r);
-    if (!from.m_fLocked || !to.m_fLocked)
-        return kErrOutOfMemory;
-    for (int32_t j = 0; j < to.m_nHeight; ++j)
-        std::copy(from.Row(j), from.Row(j) + to.m_nWidth, to.Row(j));
-    return kErrNone;
+    if (const int rc = CopyInto(target, *row.m_pImage, r))
+        return rc;
+    return row.m_pCustom ? CopyInto(custom, *row.m_pCustom, r) : kErrNone;
 }
 
 int CRichTextWidget::MatchingOldRow(const std::vector<CRowData>& old, int r0, int d,
@@ -184,6 +207,12 @@ int CRichTextWidget::KeepOldRows(std::vector<CRowData>& old, size_t j)
 
 int CRichTextWidget::RecalcRows()
 {
+    if (m_fFitToText) {
+        m_fFitToText = 0;
+        const int rc = AutoSize();
+        m_fFitToText = 1;
+        return rc;
+    }
     const int n = m_RichText.Length();
     const int oldBottom = m_aRows.empty() ? 0 : ContentSize() - m_nScrollOffset;
     int r0 = std::max(0, std::min(m_ptCaret.y, m_ptSelEnd.y) - 1);
@@ -206,7 +235,11 @@ int CRichTextWidget::RecalcRows()
     if (n == 0) {
         m_aRows.resize(1);
         m_aRows[0].m_nHeight = MeasurePretypeHeight(1);
-        SizeRowImage(m_aRows[0], Width(), m_aRows[0].m_nHeight);
+        SizeRowImage(m_aRows[0].m_pImage, Width(), m_aRows[0].m_nHeight);
+        if (m_fCustomRenderData)
+            SizeRowImage(m_aRows[0].m_pCustom, Width(), m_aRows[0].m_nHeight);
+        else
+            m_aRows[0].m_pCustom.reset();
         g = 1;
     }
     const bool finalBreak = n > 0 && IsLineBreak(m_RichText.Text().Units()[n - 1]);

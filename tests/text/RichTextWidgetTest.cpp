@@ -696,3 +696,91 @@ TEST_F(RichTextEditTest, BackgroundBelowTheRowsMatchesTheOneBehindThem)
     EXPECT_EQ(nav.Row(m_pEditor->Row(0).m_nHeight / 2)[290].m_nValue, 0xFFF0F0E0u);
     EXPECT_EQ(nav.Row(90)[290].m_nValue, 0xFFF0F0E0u);
 }
+
+TEST_F(RichTextEditTest, DefaultStyleAndPretypeHeight)
+{
+    m_pEditor->SetText(S(u"plain"), 0);
+    const int before = m_pEditor->Row(0).m_nHeight;
+    ASSERT_EQ(m_pEditor->SetDefaultFontSize(32, 0), 0);
+    EXPECT_GT(m_pEditor->Row(0).m_nHeight, before);
+    ASSERT_EQ(m_pEditor->SetDefaultTextColour(CPixel(0x00123456), 0), 0);
+    EXPECT_EQ(m_pEditor->RichText().DefaultCharProp().m_nColour, 0xFF123456u);
+    // An empty text is as tall as an "M" in the typing style.
+    m_pEditor->SetText(gCString(), 0);
+    const int plain = m_pEditor->MeasurePretypeHeight(0);
+    ASSERT_EQ(m_pEditor->SetSelectedFontSize(40, 0), 0);
+    const int typing = m_pEditor->MeasurePretypeHeight(0);
+    EXPECT_GT(typing, plain);
+    EXPECT_EQ(m_pEditor->Row(0).m_nHeight, typing + 8);
+    const gCPoint area = m_pEditor->CalcTextArea(100);
+    EXPECT_EQ(area.y, typing + 8);
+    EXPECT_EQ(area.x, std::max(4, area.y / 10));
+}
+
+TEST_F(RichTextEditTest, ScaleChangeDoublesBordersAndSelectedSize)
+{
+    m_pEditor->SetText(S(u"ab cd"), 0);
+    m_pEditor->SelectTextRange(0, 2, 0);
+    ASSERT_EQ(m_pEditor->SetSelectedFontSize(20, 0), 0);
+    m_pEditor->SetUIScale(2.0f, 0);
+    EXPECT_FLOAT_EQ(m_pEditor->Borders().left, 8.0f);
+    EXPECT_FLOAT_EQ(m_pEditor->Borders().bottom, 8.0f);
+    EXPECT_FLOAT_EQ(m_pEditor->RichText().DefaultCharProp().m_rSize, 32.0f);
+    EXPECT_FLOAT_EQ(m_pEditor->RichText().CharPropAt(m_pEditor->RichText().GetCharPropIndexForChar(0)).m_rSize, 40.0f);
+    // A selection of mixed sizes keeps its sizes.
+    m_pEditor->SelectTextRange(0, 5, 0);
+    const float first = m_pEditor->RichText().CharPropAt(m_pEditor->RichText().GetCharPropIndexForChar(0)).m_rSize;
+    m_pEditor->SetUIScale(4.0f, 0);
+    EXPECT_FLOAT_EQ(m_pEditor->RichText().CharPropAt(m_pEditor->RichText().GetCharPropIndexForChar(0)).m_rSize, first);
+}
+
+TEST_F(RichTextEditTest, CustomRenderDataGivesRowsASecondImage)
+{
+    m_pEditor->SetText(S(u"mask"), 0);
+    EXPECT_EQ(m_pEditor->Row(0).m_pCustom, nullptr);
+    m_pEditor->SelectText(0);
+    ASSERT_EQ(m_pEditor->SetSelectedCustomData(2, 200, 0), 0);
+    ASSERT_EQ(m_pEditor->SetUseCustomRenderData(1, 0), 0);
+    {
+        const auto& row = m_pEditor->Row(0);
+        ASSERT_NE(row.m_pCustom, nullptr);
+        EXPECT_EQ(row.m_pCustom->Width(), row.m_pImage->Width());
+        EXPECT_EQ(row.m_pCustom->Height(), row.m_pImage->Height());
+        CImNav nav(row.m_pCustom.get());
+        uint32_t most = 0;
+        for (int32_t y = 0; y < nav.m_nHeight; ++y)
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                most = std::max(most, nav.Row(y)[x].m_nValue);
+        EXPECT_NE(most, 0u);
+    }
+    ASSERT_EQ(m_pEditor->SetUseCustomRenderData(0, 0), 0);
+    EXPECT_EQ(m_pEditor->Row(0).m_pCustom, nullptr);
+}
+
+TEST_F(RichTextEditTest, FrameworkCutCopyPasteAndRowStrings)
+{
+    m_pEditor->SetText(S(u"one\rtwo"), 0);
+    ASSERT_NE(m_pEditor->RowString(1), nullptr);
+    EXPECT_EQ(m_pEditor->RowString(1)[0], u't');
+    EXPECT_EQ(m_pEditor->RowString(2), nullptr);
+    m_pEditor->SelectTextRange(4, 7, 0);
+    EXPECT_EQ(m_pEditor->ProcessData(int(0xF000000A), nullptr, 0, 1), 0);
+    EXPECT_EQ(m_pEditor->Text(), S(u"one\r"));
+    EXPECT_EQ(m_pEditor->CanPaste(), 1);
+    m_pEditor->SetCaretPos(0, 0);
+    EXPECT_EQ(m_pEditor->ProcessData(int(0xF000000C), nullptr, 0, 1), 0);
+    EXPECT_EQ(m_pEditor->Text(), S(u"twoone\r"));
+}
+
+TEST_F(RichTextEditTest, ANewSizeKeepsTheSelectedCharacters)
+{
+    std::u16string text;
+    for (int i = 0; i < 6; ++i)
+        text += u"several words that wrap ";
+    m_pEditor->SetText(S(text.c_str()), 0);
+    m_pEditor->SelectTextRange(10, 60, 0);
+    m_pEditor->SetSize(150, 100, 0);
+    EXPECT_EQ(m_pEditor->CaretPos(), 60);
+    EXPECT_EQ(m_pEditor->CharIndexFromRowPos(m_pEditor->SelEndPt()), 10);
+    EXPECT_EQ(m_pEditor->GetSelectedText(0).Length(), 50);
+}
