@@ -123,18 +123,9 @@ int CRichTextWidget::SetUseCustomRenderData(int on, int redraw)
     if ((on != 0) == (m_fCustomRenderData != 0))
         return kErrNone;
     m_fCustomRenderData = on ? 1 : 0;
-    const gCPoint caret = m_ptCaret, selEnd = m_ptSelEnd;
-    m_ptCaret = m_ptSelEnd = gCPoint{0, 0};
-    const int rc = RecalcRows();
-    m_ptCaret = caret;
-    m_ptSelEnd = selEnd;
-    if (rc != kErrNone)
-        return rc;
-    if (const int calc = CalcCharacterPositions())
-        return calc;
-    const int ensure = EnsureRowVisible(m_ptCaret.y, 0);
+    const int rc = RelayoutFromTop();
     InvalidateClient(redraw);
-    return ensure;
+    return rc;
 }
 
 // The borders, the default size and the size of the selected text follow

@@ -238,6 +238,12 @@ private:
     int EmptyLineX() const;
     // Boundary of positions nearest to x (a tie goes to the later one).
     static int NearestBoundary(const gCArray<int32_t>& positions, int x);
+    // Puts end (the caret or the selection end) on its row's boundary nearest to x.
+    int NewXLoc(gCPoint& end, const gCArray<int32_t>& positions, int x);
+    // Positions again, the caret's row in view, the widget invalidated.
+    int ShowCaretRow(int redraw);
+    // The row a search for the character's style starts from: startRow, or the first row for an earlier character.
+    int SearchRowFor(int charIndex, int startRow) const;
     // Runs selected (or, with none, in force before the caret): the one
     // value they agree on through get, or 2 when they differ.
     template <class T, class TGet>

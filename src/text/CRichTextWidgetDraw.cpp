@@ -11,6 +11,7 @@
 #include "raster/CImage16.h"
 #include "raster/CImage8.h"
 #include "text/CRichTextWidget.h"
+#include "text/TextEditing.h"
 #include "text/TextRounding.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/WidgetRects.h"
@@ -324,14 +325,5 @@ int CRichTextWidget::RenderArea(const gCRect& rect, CImage* image, uint32_t opac
     CaretRect(caret);
     if (SelMax() > SelMin() || !m_fShowCaret || m_nCaretPhase != 0 || !Active() || m_aRows.empty())
         return kErrNone;
-    const gCRect box = IntersectRects(gCRect{caret.left, caret.top, caret.right + 1, caret.bottom + 1}, rect);
-    if (IsEmptyArea(box))
-        return kErrNone;
-    CImNav nav(image, &box);
-    if (!nav.m_fLocked)
-        return kErrOutOfMemory;
-    for (int32_t y = 0; y < nav.m_nHeight; ++y)
-        for (int32_t x = 0; x < nav.m_nWidth; ++x)
-            nav.Row(y)[x].m_nValue ^= 0xFFFFFF;
-    return kErrNone;
+    return InvertArea(image, IntersectRects(gCRect{caret.left, caret.top, caret.right + 1, caret.bottom + 1}, rect));
 }

@@ -2,6 +2,7 @@
 
 #include "framework/CAppBase.h"
 #include "text/CRichTextWidget.h"
+#include "text/TextEditing.h"
 #include "widgets/CBackdrop.h"
 
 namespace {
@@ -126,6 +127,11 @@ int CRichTextWidget::SelectText(int redraw)
 {
     m_ptCaret = gCPoint{0, 0};
     m_ptSelEnd = PosFromCharIndex(m_RichText.Length());
+    return ShowCaretRow(redraw);
+}
+
+int CRichTextWidget::ShowCaretRow(int redraw)
+{
     if (const int rc = CalcCharacterPositions())
         return rc;
     const int rc = EnsureRowVisible(m_ptCaret.y, 0);
@@ -154,11 +160,7 @@ int CRichTextWidget::UnselectText(int redraw)
     if (SelMax() == SelMin())
         return kErrNone;
     m_ptSelEnd = m_ptCaret;
-    if (const int rc = CalcCharacterPositions())
-        return rc;
-    const int rc = EnsureRowVisible(m_ptCaret.y, 0);
-    InvalidateClient(redraw);
-    return rc;
+    return ShowCaretRow(redraw);
 }
 
 int CRichTextWidget::SetCaretPos(uint64_t index, int keepSelection)
@@ -292,18 +294,7 @@ int CRichTextWidget::SelectWordAtCaret()
 
 int CRichTextWidget::DragCaret()
 {
-    CAppBase* app = CAppBase::m_pApp;
-    if (!app)
-        return kErrNone;
-    gCPoint last = app->CursorLoc();
-    while (app->LButtonStillDown()) {
-        if (const int rc = app->LoopHeart(1))
-            return rc;
-        gCPoint p = app->CursorLoc();
-        if (p.x == last.x && p.y == last.y)
-            continue;
-        last = p;
-        DesktopToLocal(p);
+    return TrackLeftDrag(*this, [this](gCPoint p) {
         Caret(0, 0);
         const int before = m_ptCaret.y;
         m_ptCaret.y = std::max(RowAtYPos(p.y), 0);
@@ -312,9 +303,8 @@ int CRichTextWidget::DragCaret()
         EnsureRowVisible(m_ptCaret.y, 0);
         const int upper = std::min(before, m_ptCaret.y), lower = std::max(before, m_ptCaret.y);
         InvalidateArea(gCRect{0, RowTop(upper), Width(), RowTop(lower) + Row(lower).m_nHeight + 1}, 0);
-        Caret(1, 1);
-    }
-    return kErrNone;
+        return Caret(1, 1);
+    });
 }
 
 int CRichTextWidget::ButtonDownL(CWidget*& taker, gCPoint& point)

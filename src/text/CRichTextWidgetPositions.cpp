@@ -85,26 +85,24 @@ int CRichTextWidget::NearestBoundary(const gCArray<int32_t>& positions, int x)
     return last;
 }
 
-int CRichTextWidget::CalcNewCaretXLoc(int x)
+int CRichTextWidget::NewXLoc(gCPoint& end, const gCArray<int32_t>& positions, int x)
 {
-    m_ptCaret.x = 0;
+    end.x = 0;
     if (const int rc = CalcCharacterPositions())
         return rc;
-    if (m_anCaretPositions.GetSize() >= 2)
-        m_ptCaret.x = NearestBoundary(m_anCaretPositions, x);
-    if (m_ptSelEnd.y == m_ptCaret.y)
-        m_ptSelEnd.x = std::min(m_ptSelEnd.x, m_anCaretPositions.GetSize() - 1);
+    if (positions.GetSize() >= 2)
+        end.x = NearestBoundary(positions, x);
     return kErrNone;
+}
+
+int CRichTextWidget::CalcNewCaretXLoc(int x)
+{
+    return NewXLoc(m_ptCaret, m_anCaretPositions, x);
 }
 
 int CRichTextWidget::CalcNewSelEndXLoc(int x)
 {
-    m_ptSelEnd.x = 0;
-    if (const int rc = CalcCharacterPositions())
-        return rc;
-    if (m_anSelEndPositions.GetSize() >= 2)
-        m_ptSelEnd.x = NearestBoundary(m_anSelEndPositions, x);
-    return kErrNone;
+    return NewXLoc(m_ptSelEnd, m_anSelEndPositions, x);
 }
 
 namespace {
@@ -123,12 +121,17 @@ int LastStartingAtOrBefore(int first, int count, int64_t character, TStart start
 
 } // namespace
 
+int CRichTextWidget::SearchRowFor(int charIndex, int startRow) const
+{
+    return PosFromCharIndex(charIndex).y < startRow ? 0 : std::clamp(startRow, 0, RowCount() - 1);
+}
+
 int CRichTextWidget::GetCharPropForChar(int charIndex, int startRow) const
 {
     if (m_aRows.empty())
         return -1;
-    const int row = PosFromCharIndex(charIndex).y < startRow ? 0 : std::clamp(startRow, 0, RowCount() - 1);
-    return LastStartingAtOrBefore(m_aRows[size_t(row)].m_nFirstRun, m_RichText.CharPropCount(), charIndex,
+    return LastStartingAtOrBefore(m_aRows[size_t(SearchRowFor(charIndex, startRow))].m_nFirstRun,
+                                  m_RichText.CharPropCount(), charIndex,
                                   [this](int r) { return m_RichText.CharPropAt(r).m_nStart; });
 }
 
@@ -136,7 +139,7 @@ int CRichTextWidget::GetParagraphPropForChar(int charIndex, int startRow) const
 {
     if (m_aRows.empty())
         return -1;
-    const int row = PosFromCharIndex(charIndex).y < startRow ? 0 : std::clamp(startRow, 0, RowCount() - 1);
-    return LastStartingAtOrBefore(m_aRows[size_t(row)].m_nFirstPara, m_RichText.ParaPropCount(), charIndex,
+    return LastStartingAtOrBefore(m_aRows[size_t(SearchRowFor(charIndex, startRow))].m_nFirstPara,
+                                  m_RichText.ParaPropCount(), charIndex,
                                   [this](int p) { return m_RichText.ParaPropAt(p).m_nStart; });
 }

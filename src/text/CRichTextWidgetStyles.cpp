@@ -72,11 +72,7 @@ int CRichTextWidget::ApplyToSelection(TApply apply, TTyping typing, int redraw)
     m_nStableFrom = end;
     if (const int rc = RecalcRows())
         return rc;
-    if (const int rc = CalcCharacterPositions())
-        return rc;
-    const int rc = EnsureRowVisible(m_ptCaret.y, 0);
-    InvalidateClient(redraw);
-    return rc;
+    return ShowCaretRow(redraw);
 }
 
 int CRichTextWidget::ApplyTypingStyles(int64_t b, int64_t n)

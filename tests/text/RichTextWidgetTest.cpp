@@ -571,8 +571,9 @@ TEST_F(RichTextRecordTest, DamagedRecordsFailCleanly)
         if (file.Open(name, kOpenReadOnly) != 0)
             continue;
         std::unique_ptr<CWidget> made(Build(&file));
-        if (made)
+        if (made) {
             EXPECT_EQ(made->TypeID(), gFourCC("riwg"));
+        }
         (void)file.Close();
     }
 }
@@ -783,4 +784,17 @@ TEST_F(RichTextEditTest, ANewSizeKeepsTheSelectedCharacters)
     EXPECT_EQ(m_pEditor->CaretPos(), 60);
     EXPECT_EQ(m_pEditor->CharIndexFromRowPos(m_pEditor->SelEndPt()), 10);
     EXPECT_EQ(m_pEditor->GetSelectedText(0).Length(), 50);
+}
+
+TEST_F(RichTextEditTest, StyleRunAndParagraphOfACharacter)
+{
+    m_pEditor->SetText(S(u"ab\ncd"), 0);
+    m_pEditor->SelectTextRange(1, 2, 0);
+    ASSERT_EQ(m_pEditor->SetSelectedBold(1, 0), 0);
+    const int bold = m_pEditor->GetCharPropForChar(1, 0);
+    ASSERT_GE(bold, 0);
+    EXPECT_EQ(m_pEditor->RichText().CharPropAt(bold).m_fBold, 1);
+    EXPECT_NE(m_pEditor->GetCharPropForChar(0, 0), bold);
+    // A character before the row asked for is looked for from the first row.
+    EXPECT_EQ(m_pEditor->GetCharPropForChar(1, m_pEditor->RowCount() - 1), bold);
 }
