@@ -125,6 +125,7 @@ gCString CRichTextWidget::GetSelectedText(int wholeWhenEmpty) const
 
 int CRichTextWidget::SelectText(int redraw)
 {
+    Caret(0, 0);
     m_ptCaret = gCPoint{0, 0};
     m_ptSelEnd = PosFromCharIndex(m_RichText.Length());
     return ShowCaretRow(redraw);
@@ -159,6 +160,7 @@ int CRichTextWidget::UnselectText(int redraw)
 {
     if (SelMax() == SelMin())
         return kErrNone;
+    Caret(0, 0);
     m_ptSelEnd = m_ptCaret;
     return ShowCaretRow(redraw);
 }
