@@ -1,6 +1,9 @@
 // A keystroke in the middle of a 5,000-character rich text, from the key up
 // to the redraw of the editor's area, against one layout and render of the
-// same text by the platform's text layer in one pass.
+// same text by the platform's text layer in one pass. The text is one long
+// paragraph, where a keystroke that moves a line break moves every break
+// after it, or paragraphs of a few lines, where it cannot move more than
+// the rest of its paragraph.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,9 +22,8 @@ namespace {
 
 constexpr int kWidth = 600, kHeight = 400, kChars = 5000;
 
-std::u16string SampleText()
+std::u16string SampleText(const std::u16string& words = u"Paint flows across the paper in wet layers of colour. ")
 {
-    const std::u16string words = u"Paint flows across the paper in wet layers of colour. ";
     std::u16string text;
     while (text.size() < size_t(kChars))
         text += words;
@@ -45,7 +47,7 @@ struct Desktop {
     std::unique_ptr<CApp> app;
 };
 
-void KeystrokeToRedraw(benchmark::State& state)
+void Keystrokes(benchmark::State& state, const std::u16string& text)
 {
     static Desktop desktop;
     CBackdrop backdrop;
@@ -58,7 +60,7 @@ void KeystrokeToRedraw(benchmark::State& state)
     editor->SetCanGetFocus(1);
     backdrop.AddChild(editor, 0);
     editor->SetFocus(0);
-    editor->SetText(AsString(SampleText()), 0);
+    editor->SetText(AsString(text), 0);
     CImage target(kWidth, kHeight);
     bool typed = false;
     for (auto _ : state) {
@@ -69,6 +71,18 @@ void KeystrokeToRedraw(benchmark::State& state)
         editor->RenderArea(gCRect{0, 0, kWidth, kHeight}, &target, 255);
         benchmark::DoNotOptimize(target.IsValid());
     }
+}
+
+void KeystrokeToRedraw(benchmark::State& state)
+{
+    Keystrokes(state, SampleText());
+}
+
+void KeystrokeInParagraphsToRedraw(benchmark::State& state)
+{
+    Keystrokes(state, SampleText(u"Paint flows across the paper in wet layers of colour, pooling where the grain "
+                                 u"holds it and thinning where the brush drags it dry; the pigment settles into "
+                                 u"the hollows and the water carries the rest towards the edge of the wash.\r"));
 }
 
 void PlatformLayoutAndRender(benchmark::State& state)
@@ -88,4 +102,5 @@ void PlatformLayoutAndRender(benchmark::State& state)
 } // namespace
 
 BENCHMARK(KeystrokeToRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeystrokeInParagraphsToRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlatformLayoutAndRender)->Unit(benchmark::kMicrosecond);

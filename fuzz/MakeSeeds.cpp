@@ -349,7 +349,7 @@ void TableRecords(const fs::path& scratch)
     SaveCompiled(scratch, source, "table_record", "colour-and-effects.trf");
 }
 
-// The text widgets' records: a label, a text on an image, a text field.
+// The text widgets' records: a label, a text on an image, a text field, a rich-text editor.
 void TextWidgetRecords(const fs::path& scratch)
 {
     const char* source = "vers 2\n"
@@ -359,7 +359,9 @@ void TextWidgetRecords(const fs::path& scratch)
                          "record tiwg 1 \"w\"\n text text \"On image\"\n fjst text \"left\"\n fpsz real 11\n"
                          " txls text \"list\"\n txlx int 1\n vsbl int 1\nend\n"
                          "record tewg 1 \"w\"\n text text \"Field\"\n txcl int 0xFF000000\n fsiz real 12\n"
-                         " vsbl int 1\nend\n";
+                         " vsbl int 1\nend\n"
+                         "record riwg 1 \"w\"\n colr int 0xFFF0F0E0\n vsbl int 1\n"
+                         " shad int 0 int 0xFF000000 real 3 int 4 int 4 int 180 int 0 int 0\nend\n";
     SaveCompiled(scratch, source, "widget_record", "text-widgets.trf");
 }
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint32_t types[] = {gFourCC("wdgt"), gFourCC("bkdp"), gFourCC("cowg"), gFourCC("imwg"),
                               gFourCC("fmwg"), gFourCC("mkwg"), gFourCC("rrwg"), gFourCC("shwg"),
-                              gFourCC("txwg"), gFourCC("tiwg"), gFourCC("tewg")};
+                              gFourCC("txwg"), gFourCC("tiwg"), gFourCC("tewg"), gFourCC("riwg")};
     static const int registered = RegisterTextWidgets();
     (void)registered;
     gCString name;

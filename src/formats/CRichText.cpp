@@ -292,6 +292,18 @@ int CRichText::ApplyFontSizeProperty(float points, int first, int last)
         first, last);
 }
 
+int CRichText::ApplyRunProperty(const CCharProp& run, int first, int last)
+{
+    return ApplyToRuns(
+        run,
+        [](CCharProp& to, const void* v) {
+            const int32_t start = to.m_nStart;
+            to = *static_cast<const CCharProp*>(v);
+            to.m_nStart = start;
+        },
+        &run, first, last);
+}
+
 int CRichText::ApplyColourProperty(uint32_t colour, int first, int last)
 {
     return ApplyToRuns(

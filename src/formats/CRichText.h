@@ -113,8 +113,12 @@ public:
     int ApplyColourProperty(uint32_t colour, int first, int last);
     int ApplyFontProperty(const CRichTextFont& font, int first, int last);
     int ApplyAlignmentParagraphProperty(EAlignment alignment, int first, int last);
+    // Gives first..last every property of the run (its start aside).
+    int ApplyRunProperty(const CCharProp& run, int first, int last);
 
     void SetDefaultCharacterStyle(EStyle style, int set);
+    void SetDefaultColour(uint32_t colour) { m_sDefaultCharProp.m_nColour = colour; }
+    void SetDefaultSize(float size) { m_sDefaultCharProp.m_rSize = size; }
     int DefaultCharacterStyle(EStyle style) const;
     int SetDefaultFontProperty(const CRichTextFont& font);
     gCString DefaultFont() const;

@@ -48,6 +48,8 @@ public:
     // the widget pointer receives the widget that took the event ---
     virtual int PassKeyDown(CWidget*& taker, uint32_t key) = 0;
     virtual int PassKeyUp(CWidget*& taker, uint32_t key) = 0;
+    // Composed text for the widget with the key focus, which sets taker when it takes it.
+    virtual int PassCommitText(CWidget*& taker, const gCString& text) { return 0; }
     virtual int PassTimer(CWidget*& taker, uint32_t id) = 0;
     virtual int PassHeartbeat() = 0;
     virtual int PassMessage(uint32_t id, void* data, uint64_t value) = 0;

@@ -60,6 +60,7 @@ private:
     void OnPlatformScroll(const platform::ScrollEvent& event) override { m_View.Scroll(event); }
     void OnPlatformProximity(const platform::ProximityEvent& event) override { m_View.Proximity(event); }
     void OnPlatformKey(const platform::KeyEvent& event) override { m_View.Key(event); }
+    void OnPlatformCommit(const std::string& text) override { m_View.Commit(text); }
     void OnPlatformGesture(const platform::GestureEvent& event) override { m_View.Gesture(event); }
     void OnPlatformDrop(const std::vector<std::string>& paths) override { m_View.FilesDropped(paths); }
     void OnPlatformIconify(bool iconified) override;

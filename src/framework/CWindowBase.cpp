@@ -119,6 +119,13 @@ void CWindowBase::OnKeyDown(unsigned key) {
         Report(m_pBackdrop->PassKeyDown(widget, key));
 }
 
+bool CWindowBase::OnTextCommit(const gCString& text) {
+    CWidget* widget = nullptr;
+    if (m_pBackdrop)
+        Report(m_pBackdrop->PassCommitText(widget, text));
+    return widget != nullptr;
+}
+
 void CWindowBase::OnKeyUp(unsigned key) {
     CWidget* widget = nullptr;
     if (m_pBackdrop)

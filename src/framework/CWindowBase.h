@@ -63,6 +63,8 @@ public:
     virtual int Heartbeat();
     virtual int OnRolloverTest();
     virtual void OnKeyDown(unsigned key);
+    // Composed text for the widget with the key focus; whether one took it.
+    virtual bool OnTextCommit(const gCString& text);
     virtual void OnKeyUp(unsigned key);
     virtual void OnTimer(unsigned id);
     virtual void OnLButtonDown(gCPoint point);

@@ -213,6 +213,19 @@ void MainView::KeyDown(const platform::KeyEvent& event) {
     SetKeyFlags(0, event.keypad ? 1 : 0);
 }
 
+void MainView::Commit(const std::string& text) {
+    gCString units;
+    units.CopyStringUtf8(text);
+    std::weak_ptr<int> life = m_pLife;
+    if (units.IsEmpty() || m_pWindow->OnTextCommit(units))
+        return;
+    for (int64_t i = 0; i < units.Length() && !life.expired(); ++i) {
+        platform::KeyEvent key;
+        key.platformKey = key.character = units.Units()[i];
+        KeyDown(key);
+    }
+}
+
 // --- Touchpad pinches: one gesture at a time, from its start to its end.
 
 void MainView::Gesture(const platform::GestureEvent& event) {

@@ -21,6 +21,9 @@ public:
     void Scroll(const platform::ScrollEvent& event);
     void Proximity(const platform::ProximityEvent& event);
     void Key(const platform::KeyEvent& event);
+    // Composed text goes to the widget with the key focus; when none takes
+    // it, each of its units is pressed as a key.
+    void Commit(const std::string& text);
     void Gesture(const platform::GestureEvent& event);
     void FilesDropped(const std::vector<std::string>& paths);
     // The view's size changed: a drag that goes on begins again with a press.

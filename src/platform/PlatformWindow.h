@@ -107,6 +107,9 @@ public:
     virtual void OnPlatformScroll(const ScrollEvent& event) {}
     virtual void OnPlatformProximity(const ProximityEvent& event) {}
     virtual void OnPlatformKey(const KeyEvent& event) {}
+    // Text an input method composed (dead keys, compose sequences, input
+    // methods), UTF-8; the key presses that made it are not reported.
+    virtual void OnPlatformCommit(const std::string& text) {}
     virtual void OnPlatformGesture(const GestureEvent& event) {}
     // Files dropped on the window, as local paths.
     virtual void OnPlatformDrop(const std::vector<std::string>& paths) {}

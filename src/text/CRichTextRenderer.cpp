@@ -152,6 +152,9 @@ template <class T> struct SPixels {
 
 const CRichText::CCharProp* CRichTextRenderer::Run(CRichText& text, const CCursor& cursor) const
 {
+    // A text without runs shows in its default character style.
+    if (text.CharPropCount() == 0)
+        return &text.DefaultCharProp();
     return cursor.m_nRun >= 0 && cursor.m_nRun < text.CharPropCount() ? &text.CharPropAt(cursor.m_nRun) : nullptr;
 }
 

@@ -2,13 +2,14 @@
 
 #include "framework/CAppBase.h"
 #include "text/CRichTextWidget.h"
+#include "text/TextEditing.h"
 #include "widgets/CBackdrop.h"
 
 namespace {
 
 constexpr uint32_t kEnterID = 0xF0000003, kEscapeID = 0xF0000004;
-constexpr uint32_t kKeyLeft = 0xFFFFFF00, kKeyRight = 0xFFFFFF01, kKeyHome = 0xFFFFFF04, kKeyEnd = 0xFFFFFF05,
-                   kKeyPageDown = 0xFFFFFF07;
+constexpr uint32_t kKeyLeft = 0xFFFFFF00, kKeyRight = 0xFFFFFF01, kKeyUp = 0xFFFFFF02, kKeyDown = 0xFFFFFF03,
+                   kKeyHome = 0xFFFFFF04, kKeyEnd = 0xFFFFFF05, kKeyPageUp = 0xFFFFFF06, kKeyPageDown = 0xFFFFFF07;
 
 int Held(int (CAppBase::*query)() const)
 {
@@ -29,9 +30,12 @@ int64_t CRichTextWidget::SelMax() const
 
 int CRichTextWidget::FinishEdit(int64_t index)
 {
+    m_nStableFrom = index;
     if (const int rc = RecalcRows())
         return rc;
     m_ptCaret = m_ptSelEnd = PosFromCharIndex(index);
+    if (const int rc = CalcCharacterPositions())
+        return rc;
     const int rc = EnsureRowVisible(m_ptCaret.y, 0);
     InvalidateClient(1);
     return rc;
@@ -40,7 +44,7 @@ int CRichTextWidget::FinishEdit(int64_t index)
 int CRichTextWidget::RemoveSelection()
 {
     const int64_t lo = SelMin(), hi = SelMax();
-    return hi > lo ? m_RichText.DeleteRange(int(lo), int(hi - 1)) : kErrNone;
+    return hi > lo ? DeleteChars(lo, hi - 1) : kErrNone;
 }
 
 int CRichTextWidget::AddChar(uint16_t unit)
@@ -49,6 +53,8 @@ int CRichTextWidget::AddChar(uint16_t unit)
     if (const int rc = RemoveSelection())
         return rc;
     if (const int rc = m_RichText.InsertCharacter(unit, int(at)))
+        return rc;
+    if (const int rc = ApplyTypingStyles(at, 1))
         return rc;
     return FinishEdit(at + 1);
 }
@@ -64,11 +70,11 @@ int CRichTextWidget::Delete(int backspace)
     } else if (backspace) {
         if (at == 0)
             return kErrNone;
-        if (const int rc = m_RichText.DeleteRange(int(at - 1), int(at - 1)))
+        if (const int rc = DeleteChars(at - 1, at - 1))
             return rc;
         --at;
     } else if (at < m_RichText.Length()) {
-        if (const int rc = m_RichText.DeleteRange(int(at), int(at)))
+        if (const int rc = DeleteChars(at, at))
             return rc;
     }
     return FinishEdit(at);
@@ -83,6 +89,8 @@ int CRichTextWidget::InsertText(const uint16_t* units, int redraw)
         return rc;
     const int before = m_RichText.Length();
     if (const int rc = m_RichText.Insert(units, int(at)))
+        return rc;
+    if (const int rc = ApplyTypingStyles(at, m_RichText.Length() - before))
         return rc;
     return FinishEdit(at + m_RichText.Length() - before);
 }
@@ -117,98 +125,237 @@ gCString CRichTextWidget::GetSelectedText(int wholeWhenEmpty) const
 
 int CRichTextWidget::SelectText(int redraw)
 {
+    Caret(0, 0);
     m_ptCaret = gCPoint{0, 0};
     m_ptSelEnd = PosFromCharIndex(m_RichText.Length());
-    EnsureRowVisible(0, 0);
+    return ShowCaretRow(redraw);
+}
+
+int CRichTextWidget::ShowCaretRow(int redraw)
+{
+    if (const int rc = CalcCharacterPositions())
+        return rc;
+    const int rc = EnsureRowVisible(m_ptCaret.y, 0);
     InvalidateClient(redraw);
-    return kErrNone;
+    return rc;
 }
 
 int CRichTextWidget::SelectTextRange(int from, int to, int redraw)
 {
     if (m_aRows.empty())
         return kErrNone;
+    const bool before = SelMax() > SelMin();
     const int n = m_RichText.Length();
     m_ptCaret = PosFromCharIndex(std::clamp(from, 0, n));
     m_ptSelEnd = PosFromCharIndex(std::clamp(to, 0, n));
-    EnsureRowVisible(m_ptCaret.y, 0);
-    InvalidateClient(redraw);
+    if (const int rc = CalcCharacterPositions())
+        return rc;
+    const int rc = EnsureRowVisible(m_ptCaret.y, 0);
+    if (before || SelMax() > SelMin())
+        InvalidateClient(redraw);
+    return rc;
+}
+
+int CRichTextWidget::UnselectText(int redraw)
+{
+    if (SelMax() == SelMin())
+        return kErrNone;
+    Caret(0, 0);
+    m_ptSelEnd = m_ptCaret;
+    return ShowCaretRow(redraw);
+}
+
+int CRichTextWidget::SetCaretPos(uint64_t index, int keepSelection)
+{
+    const bool before = SelMax() > SelMin();
+    m_ptCaret = PosFromCharIndex(int64_t(std::min<uint64_t>(index, uint64_t(m_RichText.Length()))));
+    if (!keepSelection)
+        m_ptSelEnd = m_ptCaret;
+    if (const int rc = CalcCharacterPositions())
+        return rc;
+    const int rc = EnsureRowVisible(m_ptCaret.y, 0);
+    InvalidateClient(before || SelMax() > SelMin() ? 1 : 0);
+    PassRedraw();
+    return rc;
+}
+
+int CRichTextWidget::SetSelectionBackgroundColour(CPixel colour, int redraw)
+{
+    m_pxSelection = CPixel(colour.m_nValue | 0xFF000000);
+    if (SelMax() > SelMin())
+        InvalidateClient(redraw);
     return kErrNone;
+}
+
+// --- Moving the caret ---
+
+int CRichTextWidget::WordMove(bool right)
+{
+    const int n = RowCharCount(m_ptCaret.y);
+    const uint16_t* u = m_RichText.Text().Units();
+    if (m_aRows[size_t(m_ptCaret.y)].m_nFirstChar >= m_RichText.Length())
+        return kErrDamagedObject;
+    if (right) {
+        const int first = m_aRows[size_t(m_ptCaret.y)].m_nFirstChar;
+        const bool lastRow = m_ptCaret.y + 1 >= RowCount();
+        if (m_ptCaret.x < n) {
+            int s = m_ptCaret.x + 1;
+            while (s < n && u[first + s] != ' ')
+                ++s;
+            if (s < n)
+                m_ptCaret.x = s + 1;
+            else
+                m_ptCaret = lastRow ? gCPoint{n, m_ptCaret.y} : gCPoint{0, m_ptCaret.y + 1};
+        } else if (!lastRow) {
+            m_ptCaret = gCPoint{0, m_ptCaret.y + 1};
+        }
+    } else {
+        if (m_ptCaret.x <= 1) {
+            if (m_ptCaret.y == 0)
+                return kErrNone;
+            --m_ptCaret.y;
+            m_ptCaret.x = RowCharCount(m_ptCaret.y);
+        }
+        const int first = m_aRows[size_t(m_ptCaret.y)].m_nFirstChar;
+        int s = m_ptCaret.x - 2;
+        while (s >= 0 && u[first + s] != ' ')
+            --s;
+        m_ptCaret.x = s + 1;
+    }
+    m_ptCaret = PosFromCharIndex(CharIndexFromRowPos(m_ptCaret));
+    return kErrNone;
+}
+
+int CRichTextWidget::VerticalMove(int rows)
+{
+    const int x = m_anCaretPositions.GetSize() > 0
+                      ? m_anCaretPositions[std::clamp(m_ptCaret.x, 0, m_anCaretPositions.GetSize() - 1)]
+                      : 0;
+    m_ptCaret.y = std::clamp(m_ptCaret.y + rows, 0, RowCount() - 1);
+    return CalcNewCaretXLoc(x);
 }
 
 int CRichTextWidget::MovementKey(uint32_t key)
 {
     if (m_aRows.empty())
         return kErrNone;
-    const bool shift = Held(&CAppBase::IsShiftKeyDown);
+    const bool shift = Held(&CAppBase::IsShiftKeyDown), control = Held(&CAppBase::IsCtrlKeyDown);
     const int64_t i = CharIndexFromRowPos(m_ptCaret), n = m_RichText.Length();
     const bool selected = SelMax() > SelMin();
-    if (key == kKeyLeft)
+    const int page = std::max(1, RowAtYPos(Height() - 1) - RowAtYPos(0));
+    const int last = RowCount() - 1;
+    int rc = kErrNone;
+    if ((key == kKeyLeft || key == kKeyRight) && control) {
+        const gCPoint before = m_ptCaret;
+        rc = WordMove(key == kKeyRight);
+        if (rc == kErrNone && m_ptCaret.x == before.x && m_ptCaret.y == before.y)
+            return kErrNone;
+    } else if (key == kKeyLeft) {
         m_ptCaret = PosFromCharIndex(shift || !selected ? std::max<int64_t>(i - 1, 0) : SelMin());
-    else if (key == kKeyRight)
+    } else if (key == kKeyRight) {
         m_ptCaret = PosFromCharIndex(shift || !selected ? std::min(i + 1, n) : SelMax());
-    else if (key == kKeyHome)
-        m_ptCaret.x = 0;
-    else if (key == kKeyEnd)
-        m_ptCaret.x = m_ptCaret.y + 1 < RowCount() ? std::max(RowCharCount(m_ptCaret.y) - 1, 0) : RowCharCount(m_ptCaret.y);
+    } else if (key == kKeyUp || key == kKeyDown) {
+        rc = VerticalMove(key == kKeyUp ? -1 : 1);
+    } else if (key == kKeyPageUp || key == kKeyPageDown) {
+        rc = VerticalMove(key == kKeyPageUp ? -page : page);
+    } else if (key == kKeyHome) {
+        m_ptCaret = control ? gCPoint{0, 0} : gCPoint{0, m_ptCaret.y};
+    } else if (key == kKeyEnd) {
+        m_ptCaret = control ? gCPoint{RowCharCount(last), last}
+                            : gCPoint{m_ptCaret.y < last ? std::max(RowCharCount(m_ptCaret.y) - 1, 0)
+                                                         : RowCharCount(m_ptCaret.y),
+                                      m_ptCaret.y};
+    }
+    if (rc != kErrNone)
+        return rc;
+    if (shift || selected)
+        InvalidateClient(0);
     if (!shift)
         m_ptSelEnd = m_ptCaret;
-    InvalidateClient(0);
+    if (const int calc = CalcCharacterPositions())
+        return calc;
     return EnsureRowVisible(m_ptCaret.y, 1);
 }
 
-// --- Styles ---
+// --- The mouse ---
 
-int CRichTextWidget::StyleOf(const CRichText::CCharProp& run, CRichText::EStyle style) const
+int CRichTextWidget::SelectWordAtCaret()
 {
-    switch (style) {
-    case CRichText::eBold: return run.m_fBold != 0;
-    case CRichText::eItalic: return run.m_fItalic != 0;
-    case CRichText::eUnderline: return run.m_fUnderline != 0;
-    default: return !run.m_fBold && !run.m_fItalic && !run.m_fUnderline;
-    }
-}
-
-int CRichTextWidget::IsSelectedInStyle(CRichText::EStyle style)
-{
-    if (m_aRows.empty())
-        return 0;
-    const int64_t lo = SelMin(), hi = SelMax();
-    const int64_t first = hi > lo ? lo : std::max<int64_t>(lo - 1, 0);
-    const int64_t end = hi > lo ? hi : first + 1;
-    int seen = -1;
-    const int runs = m_RichText.CharPropCount();
-    for (int r = 0; r < std::max(runs, 1); ++r) {
-        const CRichText::CCharProp& run = runs > 0 ? m_RichText.CharPropAt(r) : m_RichText.DefaultCharProp();
-        const int64_t start = runs > 0 && r > 0 ? run.m_nStart : 0;
-        const int64_t stop = r + 1 < runs ? m_RichText.CharPropAt(r + 1).m_nStart : INT64_MAX;
-        if (stop <= first || start >= end)
-            continue;
-        const int has = StyleOf(run, style);
-        if (seen >= 0 && has != seen)
-            return 2;
-        seen = has;
-    }
-    return std::max(seen, 0);
-}
-
-int CRichTextWidget::SetSelectedStyle(CRichText::EStyle style, int on, int redraw)
-{
-    const int64_t lo = SelMin(), hi = SelMax();
-    if (hi == lo)
-        return kErrNone;
-    // A selected line's break takes the style too.
-    int64_t last = hi - 1;
-    const uint16_t* u = m_RichText.Text().Units();
-    while (last + 1 < m_RichText.Length() && u[last + 1] <= 31)
-        ++last;
-    if (const int rc = m_RichText.ApplyCharacterProperty(style, on, int(lo), int(last)))
-        return rc;
-    if (const int rc = RecalcRows())
-        return rc;
-    EnsureRowVisible(m_ptCaret.y, 0);
-    InvalidateClient(redraw);
+    const int n = RowCharCount(m_ptCaret.y);
+    const uint16_t* u = m_RichText.Text().Units() + m_aRows[size_t(m_ptCaret.y)].m_nFirstChar;
+    int start = std::min(m_ptCaret.x, n - 1);
+    while (start >= 0 && u[start] >= 33)
+        --start;
+    int end = m_ptCaret.x;
+    while (end < n && u[end] >= 33)
+        ++end;
+    m_ptSelEnd = gCPoint{start + 1, m_ptCaret.y};
+    m_ptCaret.x = end;
     return kErrNone;
+}
+
+int CRichTextWidget::DragCaret()
+{
+    return TrackLeftDrag(*this, [this](gCPoint p) {
+        Caret(0, 0);
+        const int before = m_ptCaret.y;
+        m_ptCaret.y = std::max(RowAtYPos(p.y), 0);
+        if (const int rc = CalcNewCaretXLoc(p.x))
+            return rc;
+        EnsureRowVisible(m_ptCaret.y, 0);
+        const int upper = std::min(before, m_ptCaret.y), lower = std::max(before, m_ptCaret.y);
+        InvalidateArea(gCRect{0, RowTop(upper), Width(), RowTop(lower) + Row(lower).m_nHeight + 1}, 0);
+        return Caret(1, 1);
+    });
+}
+
+int CRichTextWidget::ButtonDownL(CWidget*& taker, gCPoint& point)
+{
+    taker = this;
+    if (m_aRows.empty())
+        return kErrNone;
+    const bool shift = Held(&CAppBase::IsShiftKeyDown);
+    const bool selected = SelMax() > SelMin();
+    const int row = RowAtYPos(point.y);
+    const bool series = m_ClickTimer.ElapsedMilliSeconds() < uint32_t(m_nMultiClickMs) && row == m_nLastClickRow &&
+                        CharIndexAtXPosOnCurrentRow(point.x) == m_nLastClickCol;
+    m_nClickCount = series ? (m_nClickCount + 1) % 4 : 0;
+    m_ClickTimer.StartTimer();
+    Caret(0, 0);
+    m_ptCaret.y = std::max(row, 0);
+    if (const int rc = CalcNewCaretXLoc(point.x))
+        return rc;
+    m_nLastClickCol = CharIndexAtXPosOnCurrentRow(point.x);
+    m_nLastClickRow = row;
+    const gCRect band{0, RowTop(m_ptCaret.y), Width(), RowTop(m_ptCaret.y) + Row(m_ptCaret.y).m_nHeight};
+    if (m_nClickCount == 0) {
+        if (shift || selected)
+            InvalidateClient(0);
+        if (!shift)
+            m_ptSelEnd = m_ptCaret;
+        if (const int rc = CalcCharacterPositions())
+            return rc;
+        EnsureRowVisible(m_ptCaret.y, 0);
+        if (const int rc = DragCaret())
+            return rc;
+    } else {
+        if (m_nClickCount == 1) {
+            SelectWordAtCaret();
+        } else if (m_nClickCount == 2) {
+            m_ptSelEnd = gCPoint{0, m_ptCaret.y};
+            m_ptCaret.x = RowCharCount(m_ptCaret.y);
+        } else {
+            m_ptSelEnd = gCPoint{0, 0};
+            m_ptCaret = gCPoint{RowCharCount(RowCount() - 1), RowCount() - 1};
+        }
+        if (const int rc = CalcCharacterPositions())
+            return rc;
+        if (m_nClickCount == 3)
+            InvalidateClient(0);
+        else
+            InvalidateArea(band, 0);
+    }
+    return Caret(1, 1);
 }
 
 // --- The clipboard ---
@@ -247,9 +394,9 @@ int CRichTextWidget::ControlKey(uint32_t key)
         return MovementKey(key);
     switch (key == 'J' ? 'J' : key | 0x20u) {
     case 'a': return SelectText(1);
-    case 'b': return SetSelectedStyle(CRichText::eBold, IsSelectedInStyle(CRichText::eBold) != 1, 1);
-    case 'i': return SetSelectedStyle(CRichText::eItalic, IsSelectedInStyle(CRichText::eItalic) != 1, 1);
-    case 'u': return SetSelectedStyle(CRichText::eUnderline, IsSelectedInStyle(CRichText::eUnderline) != 1, 1);
+    case 'b': return SetSelectedBold(IsSelectedBold() != 1, 1);
+    case 'i': return SetSelectedItalics(IsSelectedItalics() != 1, 1);
+    case 'u': return SetSelectedUnderline(IsSelectedUnderline() != 1, 1);
     case 'c': return DoCopy();
     case 'x': return DoCut();
     case 'v': return DoPaste();
@@ -258,27 +405,53 @@ int CRichTextWidget::ControlKey(uint32_t key)
     }
 }
 
-int CRichTextWidget::KeyDown(CWidget*& taker, uint32_t key)
+int CRichTextWidget::PlainKey(uint32_t key)
+{
+    if (key == 13 || key == 10)
+        return AddChar(13);
+    if ((key >= 32 && key <= 126) || (key >= 128 && key <= 0xFFFEFFFF))
+        return AddChar(uint16_t(key));
+    if (key == 8 || key == 127)
+        return Delete(key == 8);
+    if (key >= kKeyLeft && key <= kKeyPageDown)
+        return MovementKey(key);
+    if (key == 27 && CAppBase::m_pApp)
+        return (CAppBase::m_pApp->PassMessage(kEscapeID, this, 0), kErrNone);
+    return -1;
+}
+
+bool CRichTextWidget::TakesKeys(CWidget* taker)
 {
     CBackdrop* backdrop = Parent() ? Backdrop() : nullptr;
-    if (taker || !backdrop || backdrop->FocusWidget() != this || Parent()->ChildWithFocus() != this)
-        return kErrNone;
-    int rc = -1;
-    if (Held(&CAppBase::IsCtrlKeyDown))
-        rc = ControlKey(key);
-    else if (key == 13 || key == 10)
-        rc = AddChar(13);
-    else if ((key >= 32 && key <= 126) || (key >= 128 && key <= 0xFFFEFFFF))
-        rc = AddChar(uint16_t(key));
-    else if (key == 8 || key == 127)
-        rc = Delete(key == 8);
-    else if (key >= kKeyLeft && key <= kKeyPageDown)
-        rc = MovementKey(key);
-    else if (key == 27 && CAppBase::m_pApp)
-        rc = (CAppBase::m_pApp->PassMessage(kEscapeID, this, 0), kErrNone);
+    return !taker && backdrop && backdrop->FocusWidget() == this && Parent()->ChildWithFocus() == this;
+}
+
+int CRichTextWidget::KeyHandled(CWidget*& taker, int rc)
+{
     if (rc < 0)
         return kErrNone;
-    if (rc == kErrNone)
-        taker = this;
-    return rc;
+    if (rc != kErrNone)
+        return rc;
+    taker = this;
+    return Caret(1, 1);
+}
+
+int CRichTextWidget::KeyDown(CWidget*& taker, uint32_t key)
+{
+    if (!TakesKeys(taker))
+        return kErrNone;
+    Caret(0, 0);
+    return KeyHandled(taker, Held(&CAppBase::IsCtrlKeyDown) ? ControlKey(key) : PlainKey(key));
+}
+
+int CRichTextWidget::CommitText(CWidget*& taker, const gCString& text)
+{
+    if (!TakesKeys(taker))
+        return kErrNone;
+    Caret(0, 0);
+    int rc = kErrNone;
+    for (int64_t i = 0; i < text.Length() && rc == kErrNone; ++i)
+        rc = PlainKey(text.Units()[i]);
+    taker = this;
+    return KeyHandled(taker, std::max(rc, 0));
 }

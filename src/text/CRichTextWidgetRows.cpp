@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <new>
 
 #include "raster/CImNav.h"
@@ -14,17 +16,29 @@ bool IsLineBreak(uint16_t u)
     return u == 13 || u == 10;
 }
 
-// Makes or resizes the row's image; false when it cannot be had.
-bool SizeRowImage(CRichTextWidget::CRowData& row, int32_t w, int32_t h)
+// Makes or resizes an image of the row, cleared; false when it cannot be had.
+bool SizeRowImage(std::unique_ptr<CImage>& image, int32_t w, int32_t h)
 {
-    if (!row.m_pImage)
-        row.m_pImage.reset(new (std::nothrow) CImage(std::max(w, 1), std::max(h, 1)));
+    if (!image)
+        image.reset(new (std::nothrow) CImage(std::max(w, 1), std::max(h, 1)));
     else
-        row.m_pImage->SetSize(std::max(w, 1), std::max(h, 1));
-    if (!row.m_pImage || !row.m_pImage->IsValid())
+        image->SetSize(std::max(w, 1), std::max(h, 1));
+    if (!image || !image->IsValid())
         return false;
-    row.m_pImage->Zero();
+    image->Zero();
     return true;
+}
+
+// Copies the whole of from into the rectangle r of to.
+int CopyInto(CImage& from, CImage& to, const gCRect& r)
+{
+    CImNav source(&from);
+    CImNav target(&to, &r);
+    if (!source.m_fLocked || !target.m_fLocked)
+        return kErrOutOfMemory;
+    for (int32_t j = 0; j < std::min(target.m_nHeight, source.m_nHeight); ++j)
+        std::copy(source.Row(j), source.Row(j) + std::min(target.m_nWidth, source.m_nWidth), target.Row(j));
+    return kErrNone;
 }
 
 } // namespace
@@ -62,6 +76,13 @@ int CRichTextWidget::RowCharCount(int i) const
     return std::max(0, std::min(next, n) - first);
 }
 
+const uint16_t* CRichTextWidget::RowString(int i) const
+{
+    if (i < 0 || i >= RowCount() || m_aRows[size_t(i)].m_nFirstChar >= m_RichText.Length())
+        return nullptr;
+    return m_RichText.Text().Units() + m_aRows[size_t(i)].m_nFirstChar;
+}
+
 int CRichTextWidget::RowStringLength(int i) const
 {
     return i >= 0 && i < RowCount() ? RowCharCount(i) : 0;
@@ -93,12 +114,14 @@ gCPoint CRichTextWidget::PosFromCharIndex(int64_t index) const
 
 // --- Layout ---
 
-int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer::CLineMeasure& line,
-                            bool bottomBorder)
+int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer::CCursor& first,
+                            const CRichTextRenderer::CLineMeasure& line, bool bottomBorder)
 {
     if (size_t(g) >= m_aRows.size())
         m_aRows.resize(size_t(g) + 1);
     CRowData& row = m_aRows[size_t(g)];
+    row.m_nFirstPara = first.m_nPara;
+    row.m_nFirstRun = first.m_nRun;
     int height = std::abs(RoundHalfAway(line.m_rHeight));
     if (g == 0) {
         height += RoundHalfAway(m_rcBorders.top);
@@ -109,7 +132,11 @@ int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer:
     row.m_nHeight = height;
     row.m_nTop = g == 0 ? 0 : m_aRows[size_t(g - 1)].m_nTop + m_aRows[size_t(g - 1)].m_nHeight;
     row.m_nFirstChar = start;
-    if (!SizeRowImage(row, Width() + height, height))
+    if (!SizeRowImage(row.m_pImage, Width() + height, height))
+        return kErrNone;
+    if (!m_fCustomRenderData)
+        row.m_pCustom.reset();
+    else if (!SizeRowImage(row.m_pCustom, Width() + height, height))
         return kErrNone;
     const uint16_t* u = m_RichText.Text().Units();
     int drawnLast = std::min(last, m_RichText.Length() - 1);
@@ -123,25 +150,69 @@ int CRichTextWidget::LayRow(int g, int start, int last, const CRichTextRenderer:
     if (right <= left)
         return kErrNone;
     CImage target(right - left, height - top);
-    if (!target.IsValid())
+    CImage custom(row.m_pCustom ? right - left : 1, row.m_pCustom ? height - top : 1);
+    if (!target.IsValid() || !custom.IsValid())
         return kErrOutOfMemory;
     target.Zero();
+    custom.Zero();
     CRichTextRenderer::CCursor cursor{row.m_nFirstPara, row.m_nFirstRun};
     if (const int rc = m_Renderer.RenderTextSingleLine(m_RichText, target, start, drawnLast, cursor,
-                                                       RoundHalfAway(-line.m_rNegAscent), nullptr))
+                                                       RoundHalfAway(-line.m_rNegAscent),
+                                                       row.m_pCustom ? &custom : nullptr))
         return rc;
     const gCRect r{left, top, right, height};
-    CImNav from(&target);
-    CImNav to(row.m_pImage.get(), &r);
-    if (!from.m_fLocked || !to.m_fLocked)
-        return kErrOutOfMemory;
-    for (int32_t j = 0; j < to.m_nHeight; ++j)
-        std::copy(from.Row(j), from.Row(j) + to.m_nWidth, to.Row(j));
-    return kErrNone;
+    if (const int rc = CopyInto(target, *row.m_pImage, r))
+        return rc;
+    return row.m_pCustom ? CopyInto(custom, *row.m_pCustom, r) : kErrNone;
+}
+
+int CRichTextWidget::MatchingOldRow(const std::vector<CRowData>& old, int r0, int d,
+                                    const CRichTextRenderer::CCursor& cursor, int64_t stableFrom) const
+{
+    if (stableFrom < 0 || d <= stableFrom)
+        return -1;
+    const int delta = m_RichText.Length() - m_Laid.m_nLength;
+    const int runs = m_RichText.CharPropCount() - m_Laid.m_nRuns;
+    const int paras = m_RichText.ParaPropCount() - m_Laid.m_nParas;
+    for (size_t j = 0; j < old.size(); ++j) {
+        const CRowData& row = old[j];
+        if (row.m_nFirstChar + delta < d || r0 + int(j) == 0)
+            continue;
+        if (row.m_nFirstChar + delta > d)
+            return -1;
+        const bool same = row.m_pImage && row.m_nFirstRun + runs == cursor.m_nRun &&
+                          row.m_nFirstPara + paras == cursor.m_nPara;
+        return same ? int(j) : -1;
+    }
+    return -1;
+}
+
+int CRichTextWidget::KeepOldRows(std::vector<CRowData>& old, size_t j)
+{
+    const int delta = m_RichText.Length() - m_Laid.m_nLength;
+    const int runs = m_RichText.CharPropCount() - m_Laid.m_nRuns;
+    const int paras = m_RichText.ParaPropCount() - m_Laid.m_nParas;
+    const int top = m_aRows.empty() ? 0 : m_aRows.back().m_nTop + m_aRows.back().m_nHeight;
+    const int shift = top - old[j].m_nTop;
+    for (; j < old.size(); ++j) {
+        CRowData& row = old[j];
+        row.m_nFirstChar += delta;
+        row.m_nFirstRun += runs;
+        row.m_nFirstPara += paras;
+        row.m_nTop += shift;
+        m_aRows.push_back(std::move(row));
+    }
+    return shift;
 }
 
 int CRichTextWidget::RecalcRows()
 {
+    if (m_fFitToText) {
+        m_fFitToText = 0;
+        const int rc = AutoSize();
+        m_fFitToText = 1;
+        return rc;
+    }
     const int n = m_RichText.Length();
     const int oldBottom = m_aRows.empty() ? 0 : ContentSize() - m_nScrollOffset;
     int r0 = std::max(0, std::min(m_ptCaret.y, m_ptSelEnd.y) - 1);
@@ -153,103 +224,62 @@ int CRichTextWidget::RecalcRows()
         d = m_aRows[size_t(r0)].m_nFirstChar;
         cursor = {m_aRows[size_t(r0)].m_nFirstPara, m_aRows[size_t(r0)].m_nFirstRun};
     }
-    int g = r0;
+    // The rows from r0 on are laid out again until one comes out as an old
+    // one (same start in the unchanged text, same style): from there on the
+    // old rows hold, shifted, so an edit costs the rows around it.
+    std::vector<CRowData> old(std::make_move_iterator(m_aRows.begin() + r0), std::make_move_iterator(m_aRows.end()));
+    m_aRows.resize(size_t(r0));
+    const int64_t stableFrom = m_nStableFrom;
+    m_nStableFrom = -1;
+    int g = r0, kept = -1, shift = 0;
     if (n == 0) {
         m_aRows.resize(1);
-        m_aRows[0] = CRowData{};
         m_aRows[0].m_nHeight = MeasurePretypeHeight(1);
-        SizeRowImage(m_aRows[0], Width(), m_aRows[0].m_nHeight);
+        SizeRowImage(m_aRows[0].m_pImage, Width(), m_aRows[0].m_nHeight);
+        if (m_fCustomRenderData)
+            SizeRowImage(m_aRows[0].m_pCustom, Width(), m_aRows[0].m_nHeight);
+        else
+            m_aRows[0].m_pCustom.reset();
         g = 1;
     }
     const bool finalBreak = n > 0 && IsLineBreak(m_RichText.Text().Units()[n - 1]);
     while (d < n) {
-        if (size_t(g) >= m_aRows.size())
-            m_aRows.resize(size_t(g) + 1);
-        m_aRows[size_t(g)].m_nFirstPara = cursor.m_nPara;
-        m_aRows[size_t(g)].m_nFirstRun = cursor.m_nRun;
+        if (const int j = MatchingOldRow(old, r0, d, cursor, stableFrom); j >= 0) {
+            kept = g;
+            shift = KeepOldRows(old, size_t(j));
+            break;
+        }
         int last = n - 1;
+        const CRichTextRenderer::CCursor first = cursor;
         const CRichTextRenderer::CLineMeasure line = m_Renderer.MeasureLineSize(float(Available()), m_RichText, d, last,
                                                                                cursor);
         last = std::clamp(last, d, n - 1);
         const bool endsAtBreak = finalBreak && last == n - 1;
-        if (const int rc = LayRow(g, d, last, line, last == n - 1 && !endsAtBreak))
+        if (const int rc = LayRow(g, d, last, first, line, last == n - 1 && !endsAtBreak))
             return rc;
         ++g;
         d = last + 1;
         if (endsAtBreak) {
             CRichTextRenderer::CLineMeasure breakLine = line;
             breakLine.m_rWidth = 0;
-            if (const int rc = LayRow(g, n, n - 1, breakLine, true))
+            if (const int rc = LayRow(g, n, n - 1, cursor, breakLine, true))
                 return rc;
             ++g;
         }
     }
-    m_aRows.resize(size_t(std::max(g, 1)));
+    if (kept < 0)
+        m_aRows.resize(size_t(std::max(g, 1)));
+    m_Laid = CLaidText{n, m_RichText.CharPropCount(), m_RichText.ParaPropCount()};
     const int top = std::max(0, RowTop(r0));
-    const int bottom = std::min(Height(), std::max(oldBottom, ContentSize() - m_nScrollOffset));
+    int bottom = std::min(Height(), std::max(oldBottom, ContentSize() - m_nScrollOffset));
+    if (kept >= 0 && shift == 0)
+        bottom = std::min(bottom, RowTop(kept));
+    // A kept row's mask changes only when the row above it was laid out again.
+    const int lastShadow = kept >= 0 ? kept : RowCount() - 1;
+    for (int i = std::max(0, r0 - 1); i <= lastShadow; ++i)
+        if (const int rc = RebuildShadowRow(i))
+            return rc;
     if (bottom > top)
         InvalidateArea(gCRect{0, top, Width(), bottom}, 0);
-    return kErrNone;
-}
-
-// --- Scrolling ---
-
-int CRichTextWidget::VScrollToPixelLocation(int offset, int redraw)
-{
-    const int most = std::max(0, ContentSize() - Height());
-    const int clamped = std::clamp(offset, 0, most);
-    if (clamped != m_nScrollOffset) {
-        m_nScrollOffset = clamped;
-        InvalidateClient(0);
-    }
-    if (redraw)
-        PassRedraw();
-    return kErrNone;
-}
-
-int CRichTextWidget::IsRowVisible(int row) const
-{
-    return row >= 0 && row < RowCount() && RowTop(row) >= 0 && RowBottom(row) < Height();
-}
-
-int CRichTextWidget::EnsureRowVisible(int row, int redraw)
-{
-    if (row < 0 || row >= RowCount() || IsRowVisible(row)) {
-        if (redraw)
-            PassRedraw();
-        return kErrNone;
-    }
-    const CRowData& r = m_aRows[size_t(row)];
-    const int offset = r.m_nTop < m_nScrollOffset ? r.m_nTop : r.m_nTop + r.m_nHeight - Height();
-    return VScrollToPixelLocation(offset, redraw);
-}
-
-// --- Drawing ---
-
-int CRichTextWidget::RenderArea(const gCRect& rect, CImage* image, uint32_t opacity)
-{
-    if (const int rc = CCoWidget::RenderArea(rect, image, opacity))
-        return rc;
-    const uint32_t op = std::min(opacity, 255u) + 1;
-    for (int i = 0; i < RowCount(); ++i) {
-        const CRowData& row = m_aRows[size_t(i)];
-        const int32_t top = RowTop(i);
-        const gCRect inRow{std::max(rect.left, 0), std::max(rect.top, top), std::min(rect.right, Width()),
-                           std::min(rect.bottom, top + row.m_nHeight)};
-        if (!row.m_pImage || inRow.right <= inRow.left || inRow.bottom <= inRow.top)
-            continue;
-        CImNav to(image, &inRow);
-        const gCRect source{inRow.left, inRow.top - top, inRow.right, inRow.bottom - top};
-        CImNav from(row.m_pImage.get(), &source);
-        if (!to.m_fLocked || !from.m_fLocked)
-            return kErrOutOfMemory;
-        for (int32_t y = 0; y < std::min(to.m_nHeight, from.m_nHeight); ++y)
-            for (int32_t x = 0; x < std::min(to.m_nWidth, from.m_nWidth); ++x) {
-                const CPixel p = from.Row(y)[x];
-                const uint32_t a = (p.Alpha() * op) >> 8;
-                if (a != 0)
-                    CPixel::m_pBlend255Proc(to.Row(y) + x, int(a), CPixel(p.m_nValue | 0xFF000000));
-            }
-    }
     return kErrNone;
 }

@@ -89,6 +89,7 @@ public:
 
     int ProcessData(int id, const void* data, int64_t size, int set);
     int KeyDown(CWidget*& taker, uint32_t key) override;
+    int CommitText(CWidget*& taker, const gCString& text) override;
     int Heartbeat() override;
     int ButtonDownL(CWidget*& taker, gCPoint& point) override;
     int PassMessage(uint32_t id, void* data, uint64_t value) override;

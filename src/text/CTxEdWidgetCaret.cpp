@@ -3,6 +3,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "text/CTxEdWidget.h"
+#include "text/TextEditing.h"
 #include "text/TextRounding.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/WidgetRects.h"
@@ -57,16 +58,7 @@ int CTxEdWidget::RenderSelectionAndCaret(const gCRect& area, CImage* backBuffer)
     if (!HasSelection() && m_nBlinkValue != 0)
         return kErrNone;
     const gCRect box = CaretBox(HasSelection());
-    const gCRect inParent = IntersectRects(MovedRect(box, m_rRect.left, m_rRect.top), area);
-    if (IsEmptyArea(inParent))
-        return kErrNone;
-    CImNav nav(backBuffer, &inParent);
-    if (!nav.m_fLocked)
-        return kErrOutOfMemory;
-    for (int32_t y = 0; y < nav.m_nHeight; ++y)
-        for (int32_t x = 0; x < nav.m_nWidth; ++x)
-            nav.Row(y)[x].m_nValue ^= 0xFFFFFF;
-    return kErrNone;
+    return InvertArea(backBuffer, IntersectRects(MovedRect(box, m_rRect.left, m_rRect.top), area));
 }
 
 int CTxEdWidget::PassRenderAreaOpaque(const gCRect& rect, CImage* image, uint32_t opacity, gCRect& cover)

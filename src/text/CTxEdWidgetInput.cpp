@@ -3,6 +3,7 @@
 #include "framework/CAppBase.h"
 #include "framework/gCCmdTarget.h"
 #include "text/CTxEdWidget.h"
+#include "text/TextEditing.h"
 #include "widgets/CBackdrop.h"
 
 namespace {
@@ -79,6 +80,17 @@ int CTxEdWidget::CommitText(const gCString& text)
         if (const int rc = TypeChar(text.Units()[i]))
             return rc;
     return kErrNone;
+}
+
+int CTxEdWidget::CommitText(CWidget*& taker, const gCString& text)
+{
+    if (taker || !Parent() || Parent()->ChildWithFocus() != this || !HasKeyFocus())
+        return kErrNone;
+    taker = this;
+    Caret(0);
+    const int rc = CommitText(text);
+    Caret(1);
+    return rc;
 }
 
 int CTxEdWidget::MovementKey(uint32_t key)
@@ -196,25 +208,12 @@ int CTxEdWidget::ButtonDownL(CWidget*& taker, gCPoint& point)
 int CTxEdWidget::DragSelect()
 {
     EnsureCharVisible(m_nCaret);
-    CAppBase* app = CAppBase::m_pApp;
-    if (!app)
-        return kErrNone;
-    gCPoint last = app->CursorLoc();
-    while (app->LButtonStillDown()) {
-        if (const int rc = app->LoopHeart(1))
-            return rc;
-        gCPoint now = app->CursorLoc();
-        if (now.x == last.x && now.y == last.y)
-            continue;
-        last = now;
-        DesktopToLocal(now);
+    return TrackLeftDrag(*this, [this](gCPoint now) {
         m_Label.ParentToLocal(now);
         if (const int rc = Caret(0))
             return rc;
         m_nCaret = HitTest(now.x);
         EnsureCharVisible(m_nCaret);
-        if (const int rc = Caret(1))
-            return rc;
-    }
-    return kErrNone;
+        return Caret(1);
+    });
 }

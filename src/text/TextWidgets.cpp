@@ -1,6 +1,7 @@
 #include "text/TextWidgets.h"
 
 #include "base/gFourCC.h"
+#include "text/CRichTextWidget.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxImWidget.h"
 #include "text/CTxWidget.h"
@@ -12,5 +13,7 @@ int RegisterTextWidgets()
         return rc;
     if (const int rc = CWidgetConstructor::RegisterClassOf<CTxImWidget>(gFourCC("tiwg")))
         return rc;
-    return CWidgetConstructor::RegisterClassOf<CTxEdWidget>(gFourCC("tewg"));
+    if (const int rc = CWidgetConstructor::RegisterClassOf<CTxEdWidget>(gFourCC("tewg")))
+        return rc;
+    return CWidgetConstructor::RegisterClassOf<CRichTextWidget>(gFourCC("riwg"));
 }

@@ -141,6 +141,7 @@ public:
 
     // --- Event entry (points in UI units, written back scaled) ---
     int PassKeyDown(CWidget*& taker, uint32_t key) override;
+    int PassCommitText(CWidget*& taker, const gCString& text) override;
     int PassKeyUp(CWidget*& taker, uint32_t key) override;
     int PassTimer(CWidget*& taker, uint32_t id) override;
     // The heartbeat, then whatever is still dirty is redrawn.

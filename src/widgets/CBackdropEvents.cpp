@@ -88,6 +88,11 @@ int CBackdrop::PassKeyDown(CWidget*& taker, uint32_t key)
     return KeyTo(modal ? modal : this, kSlotKeyDown, taker, key);
 }
 
+int CBackdrop::PassCommitText(CWidget*& taker, const gCString& text)
+{
+    return m_pFocusWidget ? m_pFocusWidget->CommitText(taker, text) : kErrNone;
+}
+
 int CBackdrop::PassKeyUp(CWidget*& taker, uint32_t key)
 {
     CWidget* modal = TopModal();

@@ -311,6 +311,9 @@ public:
     // --- Events: handlers for derived classes (the base does nothing: 0) ---
     virtual int KeyDown(CWidget*& taker, uint32_t key) { return 0; }
     virtual int KeyUp(CWidget*& taker, uint32_t key) { return 0; }
+    // Text an input method composed; a widget that types text takes it
+    // (setting taker) as it takes typed characters.
+    virtual int CommitText(CWidget*& taker, const gCString& text) { return 0; }
     virtual int Timer(CWidget*& taker, uint32_t id) { return 0; }
     virtual int Heartbeat() { return 0; }
     virtual int MouseMove(CWidget*& taker, gCPoint& point) { return 0; }

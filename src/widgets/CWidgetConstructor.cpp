@@ -35,6 +35,7 @@ SClass g_aClasses[] = {
     {gFourCC("fmwg"), u"Widget Constructor framewidget create failed.", ByName<CFrameWidget>, ByID<CFrameWidget>},
     {gFourCC("imwg"), u"Widget Constructor imwidget create failed.", ByName<CImWidget>, ByID<CImWidget>},
     {gFourCC("mkwg"), u"Widget Constructor maskwidget create failed.", ByName<CMaskWidget>, ByID<CMaskWidget>},
+    {gFourCC("riwg"), u"Widget Constructor richtextwidget create failed.", nullptr, nullptr},
     {gFourCC("rrwg"), u"Widget Constructor rorectwidget create failed.", ByName<CRoRectWidget>, ByID<CRoRectWidget>},
     {gFourCC("shwg"), u"Widget Constructor shadwidget create failed.", ByName<CShadWidget>, ByID<CShadWidget>},
     {gFourCC("tewg"), u"Widget Constructor txedwidget create failed.", nullptr, nullptr},

@@ -209,6 +209,12 @@ TEST_F(MainViewTest, KeysReachTheWindowAsFrameworkKeys) {
                             "Key " + std::to_string(kKeyF1 + 2)}));
 }
 
+TEST_F(MainViewTest, ComposedTextNoWidgetTakesArrivesAsKeys) {
+    m_pEvents->OnPlatformCommit("\xC3\xA9!");
+    m_pEvents->OnPlatformCommit("");
+    EXPECT_EQ(Calls(), (Log{"Key 233", "Key 33"}));
+}
+
 // Takes Shift-free "a" as its shortcut.
 class ShortcutA : public CShortcutManagerBase {
 public:

@@ -50,6 +50,7 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowOptions& options, WindowEvents*
     gtk_widget_show(box);
     static GtkTargetEntry uriList = {const_cast<gchar*>("text/uri-list"), 0, 0};
     gtk_drag_dest_set(m_pArea, GTK_DEST_DEFAULT_ALL, &uriList, 1, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
+    m_pInputMethod = gtk_im_multicontext_new();
     ConnectSignals();
     if (options.palette)
         MakePalette(options);
@@ -103,6 +104,7 @@ void GtkPlatformWindow::ConnectSignals() {
     g_signal_connect(m_pWindow, "key-release-event", G_CALLBACK(OnKey), this);
     g_signal_connect(m_pWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
     g_signal_connect(m_pWindow, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
+    g_signal_connect(m_pInputMethod, "commit", G_CALLBACK(OnCommit), this);
 }
 
 GtkPlatformWindow::~GtkPlatformWindow() {
@@ -110,6 +112,9 @@ GtkPlatformWindow::~GtkPlatformWindow() {
     g_signal_handlers_disconnect_by_data(m_pArea, this);
     g_signal_handlers_disconnect_by_data(m_pMenuBar, this);
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
+    g_signal_handlers_disconnect_by_data(m_pInputMethod, this);
+    gtk_im_context_set_client_window(m_pInputMethod, nullptr);
+    g_object_unref(m_pInputMethod);
     gtk_widget_destroy(m_pWindow);
     g_object_unref(m_pWindow);
     if (m_pSurface)
@@ -326,7 +331,9 @@ void GtkPlatformWindow::OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpo
 }
 
 // Every pen sample counts: GDK must not merge motion events.
-void GtkPlatformWindow::OnRealize(GtkWidget* widget, gpointer) {
+void GtkPlatformWindow::OnRealize(GtkWidget* widget, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    gtk_im_context_set_client_window(self->m_pInputMethod, gtk_widget_get_window(widget));
     gdk_window_set_event_compression(gtk_widget_get_window(widget), FALSE);
     gdk_window_set_event_compression(gtk_widget_get_window(gtk_widget_get_toplevel(widget)), FALSE);
 }
@@ -382,11 +389,29 @@ gboolean GtkPlatformWindow::OnAnyEvent(GtkWidget*, GdkEvent* event, gpointer dat
     return TRUE;
 }
 
+// A key press the input method takes reaches the framework as a key only
+// when the input method committed exactly the key's own character; the
+// presses of a dead key or a compose sequence end in the text they made.
 gboolean GtkPlatformWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
-    if (self->m_pEvents)
+    self->m_nKeyCharacter = gdk_keyval_to_unicode(event->keyval);
+    self->m_fKeyCommittedAsIs = false;
+    self->m_fInKey = true;
+    const bool composing = gtk_im_context_filter_keypress(self->m_pInputMethod, event);
+    self->m_fInKey = false;
+    if (self->m_pEvents && (!composing || self->m_fKeyCommittedAsIs))
         self->m_pEvents->OnPlatformKey(gtk_events::ReadKey(event));
     return TRUE;
+}
+
+void GtkPlatformWindow::OnCommit(GtkIMContext*, const gchar* text, gpointer data) {
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    const bool asIs = self->m_fInKey && self->m_nKeyCharacter != 0 && g_utf8_get_char(text) == self->m_nKeyCharacter &&
+                      *g_utf8_next_char(text) == 0;
+    if (asIs)
+        self->m_fKeyCommittedAsIs = true;
+    else if (self->m_pEvents && *text)
+        self->m_pEvents->OnPlatformCommit(text);
 }
 
 gboolean GtkPlatformWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
@@ -406,7 +431,12 @@ void GtkPlatformWindow::OnActiveChanged(GObject* window, GParamSpec*, gpointer d
     auto* self = static_cast<GtkPlatformWindow*>(data);
     if (!Palettes().empty())
         FollowActivation();
-    if (self->m_pEvents && gtk_window_is_active(GTK_WINDOW(window)))
+    const bool active = gtk_window_is_active(GTK_WINDOW(window));
+    if (active)
+        gtk_im_context_focus_in(self->m_pInputMethod);
+    else
+        gtk_im_context_focus_out(self->m_pInputMethod);
+    if (self->m_pEvents && active)
         self->m_pEvents->OnPlatformActivate();
 }
 

@@ -54,6 +54,7 @@ private:
     static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
     static gboolean OnAnyEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
+    static void OnCommit(GtkIMContext* context, const gchar* text, gpointer self);
     static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
     static void OnActiveChanged(GObject* window, GParamSpec* property, gpointer self);
     static void OnDropReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
@@ -72,6 +73,14 @@ private:
     bool m_fPassThrough = false;
     bool m_fHiddenWhileInactive = false; // a palette the program's deactivation hid
     double m_rPinchScale = 1.0;
+    // Dead keys, compose sequences and input methods: key presses go
+    // through it first, and what it composes reaches the framework as text.
+    GtkIMContext* m_pInputMethod = nullptr;
+    // While a key press is in the input method: its character, and whether
+    // the input method committed just that character.
+    gunichar m_nKeyCharacter = 0;
+    bool m_fInKey = false;
+    bool m_fKeyCommittedAsIs = false;
 };
 
 } // namespace platform

@@ -75,6 +75,11 @@ void HeadlessWindow::InjectButton(const ButtonEvent& event, const PenReading& pe
 }
 
 // The record's buttons: bit 0 left, bit 1 middle, bit 2 right.
+void HeadlessWindow::InjectCommit(const std::string& text) {
+    if (m_pEvents)
+        m_pEvents->OnPlatformCommit(text);
+}
+
 void HeadlessWindow::InjectMotion(const MotionEvent& event, const PenReading& pen) {
     InputState& input = m_Desktop.Input();
     input.SetButton(kInputPrimary, event.buttons & 1);

@@ -60,6 +60,8 @@ public:
     void InjectProximity(const PenReading& pen, bool entering);
     void InjectButton(const ButtonEvent& event, const PenReading& pen = {});
     void InjectMotion(const MotionEvent& event, const PenReading& pen = {});
+    // Text as an input method would commit it (UTF-8).
+    void InjectCommit(const std::string& text);
 
 private:
     void Track(double x, double y, const PenReading& pen);
