@@ -230,6 +230,10 @@ public:
     static int32_t m_fBackChanged;
 
 protected:
+    // Bytes of a block's head: the tag and the payload's length.
+    static constexpr int64_t kHeadBytes = 12;
+    // A tag as the record writers take it.
+    static int Tag(uint32_t tag) { return static_cast<int>(tag); }
     // The end of the run or container that the block being read lies in:
     // readers that consume following blocks stay inside it.
     int64_t m_nBlockLimit = 0;

@@ -11,13 +11,6 @@ namespace {
 
 using PU = gCPersistencyUtils;
 
-constexpr int64_t kHeadBytes = 12;
-
-int Tag(uint32_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 bool IsContainer(uint32_t id)
 {
     switch (id) {

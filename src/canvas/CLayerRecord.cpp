@@ -28,11 +28,6 @@ constexpr uint16_t kMaskedOut = 0xff00;
 // Progress steps of the five cell passes.
 constexpr int kPassSteps[CLayer::kCellPasses] = {4, 2, 2, 1, 1};
 
-int Tag(uint32_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 float ClearSign(float v, int fClear)
 {
     return fClear ? std::fabs(v) : v;
