@@ -1,22 +1,149 @@
 #pragma once
+#include <cmath>
+#include <memory>
+
+#include "base/CPixel.h"
 #include "base/gCGeometry.h"
 #include "canvas/CLayerBase.h"
 #include "cells/CPaintCellMap.h"
 #include "raster/CImage8.h"
-#include <memory>
 
-// A layer that holds paint cells, with its own paper grain when it has one.
+class CCanvasInfo;
+class CRegion;
+struct CPluginFilterTargetImageData;
+
+// The paper values that older files kept in a layer's parameter block.
+struct SLegacyPaper {
+    float m_rPaperOpacity = 0;
+    float m_rShine = 0;
+    float m_rReflect = 0;
+    float m_rDepth = 0;
+    float m_rScale = 0;
+    CPixel m_pxColour{0};
+};
+
+// The paint layer: paint cells, its own paper grain and the paint layer
+// block in which it travels in files, undo records and peer messages.
+// Text and sticker layers derive from it.
 class CLayer : public CLayerBase {
 public:
-    CLayer(int32_t width, int32_t height, int32_t type = kPaint) : CLayerBase(type), m_CellMap(width, height) {}
+    enum EPaintTag : uint32_t {
+        kTagParams = 0xff003087,
+        kTagPaperTexture = 0xff003088,
+        kTagCellPasses = 0xff003089,
+        kTagCellPass = 0xff00308a,
+        kTagContentOffset = 0xff00330d,
+        kTagDepthInverted = 0xff003200,
+        kTagPerspective = 0xff004803,
+        kTagEffects = 0xff004a00,
+        kTagRedundantPaint = 0xff003480,
+        kTagTextureAddress = 0xff00330a,
+        kTagOwnPaperTexture = 0xff003e09,
+    };
+    static constexpr int32_t kCellPasses = 5;
+    static constexpr int64_t kParamsSize = 56;
+    // Backbone data: the canvas's settings record, and the test whether an
+    // address names a paper texture the backbone holds.
+    static constexpr int kDataCanvasInfo = static_cast<int>(0xff001006);
+    static constexpr int kDataIsPaperTexture = static_cast<int>(0xff001028);
+    static constexpr int kDataLayerChanged = static_cast<int>(0xff001001);
+    // Paint height that a flat image is given after it is loaded.
+    static constexpr int kFlatPaintBump = 60;
 
-    CPaintCellMap* CellMap() override { return &m_CellMap; }
+    CLayer();
+    // A layer of the size (SetSize).
+    CLayer(int32_t width, int32_t height);
+    ~CLayer() override;
 
-    CPaintCellMap m_CellMap;
-    // The layer's own grain, or null; its depth (negative inverts), scale
-    // in slider form and offset in canvas pixels.
-    std::unique_ptr<CImage8> m_pGrainImage;
-    float m_rPaperDepth = 0;
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using CLayerBase::ProcessData;
+    int Resize(const SDocResize& resize) override;
+    int RotateDocument90(int direction) override;
+    int RotateDocument180() override;
+    int IsEmptyLayer() override { return m_Cells.IsBlank(); }
+    int32_t Width() const override { return m_Cells.Bounds().right - m_Cells.Bounds().left; }
+    int32_t Height() const override { return m_Cells.Bounds().bottom - m_Cells.Bounds().top; }
+    int SetSize(uint32_t width, uint32_t height) override;
+    // 6 unless both are paint layers; the permission test; then the paint,
+    // paper and properties of the other layer.
+    int Copy(CLayerBase* pOther) override;
+    void UpdatePaperOffset(const SDocResize& resize, const gCPoint& oldSize) override;
+    // The paint layer block followed by the layer record.
+    int SaveLayerData(gCStream& stream, int nUnused, int fWithCanvasPaper, CImage16* pMask, int fShort,
+                      gCProgress* pProgress) override;
+    int SaveLayerParamsForCollab(gCStream& stream, int fWithExtra) override;
+    int PersistLayerPropertyUndoData(gCStream& stream) override;
+    int SaveRedundantLayerDataForVU2(gCStream& stream, int nUnused, int fWithCanvasPaper,
+                                     gCProgress* pProgress) override;
+    int Unload() override;
+    int Load() override;
+    int IsLoaded() override { return !m_Cells.IsSwappedOut(); }
+    int ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& nLength, gCProgress* pProgress) override;
+
+    virtual uint32_t FileBlockHeaderID() const { return kTagPaintLayerBlock; }
+    int GetLayerActiveBlocks(CRegion& region) const { return m_Cells.GetActiveBlocks(region); }
+    gCRect GetLayerActiveArea(CImage16* pMask) { return m_Cells.GetLayerActiveArea(pMask); }
+    int GetSetPluginChannelData(CPluginFilterTargetImageData* pData, int fSet)
+    {
+        return m_Cells.GetSetPluginChannelData(pData, fSet);
+    }
+    virtual int Clear();
+    virtual int Dry();
+    virtual int ReWet();
+    virtual int AddBumpToFlatPaint(int height);
+    // The alpha of the painted cells with a border around them, or null
+    // when nothing is painted; origin receives the image's canvas position.
+    virtual std::unique_ptr<CImage8> CreateAlphaMapFromLayer(int border, gCPoint& origin);
+    virtual int MoveToPaintLayer(CLayer* pDest);
+    // The 56-byte parameter payload.
+    virtual int SaveLayerParams(gCStream& stream, int fClearSign, int fWithCanvasPaper);
+    virtual void SetFromCanvasInfo(const CCanvasInfo& info);
+    virtual int HandleLayerInfoRequest(CCanvasInfo* pInfo, int fSet);
+
+    // Keeps a copy of the image as the layer's paper (null removes it).
+    int SetPaperTexture(const CImage8* pImage);
+    void SetPV3PaperTextureOffset();
+    // The part of the layer waiting to be redrawn into the thumbnail.
+    void MarkThumbnailChanged(const gCRect& rect);
+    void MarkWholeThumbnailChanged();
+    int RebuildThumbnail();
+    int32_t PaperDepthInverted() const { return std::signbit(m_rPaperDepth); }
+
+    // The texture scale factor of a scale setting, and its inverse.
+    static float PaperScaleFactor(float setting);
+    static float PaperScaleSetting(float factor);
+
+    CPaintCellMap m_Cells;
+    float m_rPaperDepth = 0.5f;
     float m_rPaperScale = 0.5f;
-    gCRPoint m_PaperOffset;
+    std::unique_ptr<CImage8> m_pPaperTexture;
+    gCRPoint m_ptPaperOffset;
+    gCRect m_rcThumbnailChange;
+    SLegacyPaper m_LegacyPaper;
+    CMutex m_LoadMutex;
+
+protected:
+    // The permission test of the operations that change paint: 0, or the
+    // layer-locked notice's result.
+    bool IsRefused() const { return !CanBeChanged(); }
+    int RecalcCollabHashes();
+    // Every cell of every existing tile inside the map: visit(x, y, cell).
+    template <class F>
+    void ForEachCell(F visit);
+    // Every tile exists and every cell's alpha is at least 253.
+    bool IsFlatAndOpaque();
+
+    // Pieces of the paint layer block.
+    int SaveParamsBlock(gCStream& stream, int fClearSign, int fWithCanvasPaper);
+    int SaveTexture(gCStream& stream, uint32_t tag, CImage8* pImage);
+    int SaveCellPasses(gCStream& stream, CImNav16* pMaskNav, gCProgress* pProgress);
+    int SaveDepthSign(gCStream& stream);
+    // The paper texture of the canvas, from the backbone; null without one.
+    static CImage8* CanvasPaperTexture();
+    int LoadParams(gCStream& stream, int64_t nLength);
+    // Decodes the image; a file that does not decode leaves the layer as it was.
+    int LoadTexture(gCStream& stream, int64_t nLength);
+    // The pass count, then exactly that many passes inside the enclosing run.
+    int LoadCellPasses(gCStream& stream, int64_t& nLength, gCProgress* pProgress);
+    int LoadTextureAddress(gCStream& stream, int64_t nLength);
 };

@@ -79,7 +79,7 @@ protected:
         for (int32_t y = 0; y < 16; ++y)
             for (int32_t x = 0; x < 16; ++x)
                 paper.Row(y)[x] = uint8_t((x * 29 + y * 83) & 0xFF);
-        CPaintCellNav cells(&layer.m_CellMap, nullptr);
+        CPaintCellNav cells(&layer.m_Cells, nullptr);
         CLayerNavs navs;
         navs.m_pLayer = &layer;
         navs.m_pCellNav = &cells;
@@ -95,7 +95,7 @@ protected:
         EXPECT_EQ(tool.ToolUp(&canvas, &navs, points.back()), kErrNone);
         m_nMostBands = tool.m_nMostBands;
         std::vector<CPaintCell> out;
-        CPaintCellNav read(&layer.m_CellMap, nullptr);
+        CPaintCellNav read(&layer.m_Cells, nullptr);
         for (int32_t y = 0; y < kSide; ++y)
             for (int32_t x = 0; x < kSide; ++x) {
                 const CPaintCell* p = read.PeekCell(x, y);

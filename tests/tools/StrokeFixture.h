@@ -36,7 +36,7 @@ protected:
         platform::PlatformBackend::Get().UseClock(&m_Clock);
         ASSERT_EQ(m_Canvas.CreateCanvas(kSide, kSide), kErrNone);
         m_Canvas.SetUndo(&m_Undo);
-        m_pCellNav = std::make_unique<CPaintCellNav>(&m_Layer.m_CellMap, nullptr);
+        m_pCellNav = std::make_unique<CPaintCellNav>(&m_Layer.m_Cells, nullptr);
         m_Navs.m_pLayer = &m_Layer;
         m_Navs.m_pCellNav = m_pCellNav.get();
         m_pTool = std::make_unique<CStrokeTestTool>();

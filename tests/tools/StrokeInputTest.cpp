@@ -174,12 +174,12 @@ TEST_F(StrokeInputTest, UnderSymmetryOnlyCopyOneRestoresAndCopiesNeverMerge)
         m_pTool->m_nSymmetryCopy = k.copy;
         m_pTool->SetSmoothStroke(0.3f);
         m_Undo.m_nRestores = 0;
-        PaintWavyStroke([this] { m_Layer.m_CellMap.m_fTransitUsed = 1; });
+        PaintWavyStroke([this] { m_Layer.m_Cells.m_fTransitUsed = 1; });
         EXPECT_EQ(m_Undo.m_nRestores, k.restores) << k.count << " " << k.copy;
         // Copy 1 drops the transit before painting again; a merge clears it too.
-        const int transitLeft = m_Layer.m_CellMap.m_fTransitUsed.load();
+        const int transitLeft = m_Layer.m_Cells.m_fTransitUsed.load();
         EXPECT_EQ(transitLeft, !k.merged && k.restores == 0) << k.count << " " << k.copy;
-        m_Layer.m_CellMap.ZeroTransit();
+        m_Layer.m_Cells.ZeroTransit();
     }
 }
 

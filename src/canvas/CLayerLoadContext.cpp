@@ -1,0 +1,5 @@
+#include "canvas/CLayerLoadContext.h"
+
+float CLayerLoadContext::m_rScriptLoadScale = 1.0f;
+int32_t CLayerLoadContext::m_nLoadingLayer = -1;
+uint32_t CLayerLoadContext::m_nUnpersistFileVersion = 0;

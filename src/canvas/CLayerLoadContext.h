@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+// What the painting file reader tells the layers it loads: the scale that
+// the document is loaded at, the index of the layer being read and the
+// version of the file.
+struct CLayerLoadContext {
+    static float m_rScriptLoadScale;
+    // -1 outside the painting file reader.
+    static int32_t m_nLoadingLayer;
+    static uint32_t m_nUnpersistFileVersion;
+    // Versions above this keep the canvas paper in the first layer's block.
+    static constexpr uint32_t kCanvasPaperVersion = 0x2ffff;
+
+    // The block's paper texture is the canvas's, not the layer's.
+    static bool FirstBlockHoldsCanvasPaper()
+    {
+        return m_nLoadingLayer == 0 && m_nUnpersistFileVersion > kCanvasPaperVersion;
+    }
+};
