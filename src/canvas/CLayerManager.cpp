@@ -84,14 +84,18 @@ void CLayerManager::SetActiveLayerByUID(uint32_t uid)
 
 CLayerBase* CLayerManager::FindClosestPaintLayer(int32_t index, int acceptOther)
 {
-    return FindClosestLayerOfType(index, acceptOther ? -1 : CLayerBase::kPaint);
+    return FindClosestWhere(index, [acceptOther](const CLayerBase* layer) {
+        return acceptOther ? IsContent(layer) : layer && layer->m_nLayerType == CLayerBase::kPaint;
+    });
 }
 
 CLayerBase* CLayerManager::FindClosestLayerOfType(int32_t index, int32_t type)
 {
-    auto qualifies = [type](const CLayerBase* layer) {
-        return type < 0 ? IsContent(layer) : layer && layer->m_nLayerType == type;
-    };
+    return FindClosestWhere(index, [type](const CLayerBase* layer) { return layer && layer->m_nLayerType == type; });
+}
+
+CLayerBase* CLayerManager::FindClosestWhere(int32_t index, const std::function<bool(const CLayerBase*)>& qualifies)
+{
     const int32_t start = ClampIndex(index);
     if (start < 0)
         return nullptr;

@@ -4,6 +4,7 @@
 #include "canvas/CBasePaper.h"
 #include "canvas/CLayer.h"
 #include "framework/gCCmdTarget.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,10 @@ private:
     // The entry to make active when the active one went with a group whose
     // entries began at firstAbove.
     int32_t ActiveAfterGroupDeletion(int32_t firstAbove) const;
+    // The paper settings of the record (not its texture).
+    void TakePaperSettings(const CCanvasInfo& info);
+    // The search of the two above for any kind of entry.
+    CLayerBase* FindClosestWhere(int32_t index, const std::function<bool(const CLayerBase*)>& qualifies);
     // Removes the entry (the object is deleted).
     void RemoveEntry(int32_t index);
     // The layer turned or resized by the callback, then the mask layer.

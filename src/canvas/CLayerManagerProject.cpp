@@ -19,18 +19,23 @@ constexpr int kDefaultGrainResource = 80;
 CCanvasInfo CLayerManager::m_ciDefaultCanvasInfo;
 CColouredPaperInfo CLayerManager::m_cpDefaultColouredPaper;
 
+void CLayerManager::TakePaperSettings(const CCanvasInfo& info)
+{
+    m_PaperColour = info.m_pxPaperColour;
+    m_rPaperShine = info.m_rShine;
+    m_rPaperDepth = info.m_rGrainDepth;
+    m_rPaperReflect = info.m_rReflect;
+    m_rPaperScale = info.m_rGrainScale;
+    m_rPaperOpacity = float(info.m_nPaperOpacity) / 255.0f;
+    m_PresetName = info.PresetName();
+}
+
 void CLayerManager::HandleCanvasInfoRequest(CCanvasInfo* info, int set)
 {
     if (!info)
         return;
     if (set) {
-        m_PaperColour = info->m_pxPaperColour;
-        m_rPaperShine = info->m_rShine;
-        m_rPaperDepth = info->m_rGrainDepth;
-        m_rPaperReflect = info->m_rReflect;
-        m_rPaperScale = info->m_rGrainScale;
-        m_rPaperOpacity = float(info->m_nPaperOpacity) / 255.0f;
-        m_PresetName = info->PresetName();
+        TakePaperSettings(*info);
         if (info->m_pPaperTexture)
             SetPaperTexture(info->m_pPaperTexture);
     } else {
@@ -66,13 +71,8 @@ int CLayerManager::CreateProject(CProjectInfo* project)
     m_nActiveLayer = 0;
     if (int rc = ResizeTempMaskLayer(project->m_nWidth, project->m_nHeight))
         return rc;
-    m_PresetName = info->PresetName();
-    m_PaperColour = CPixel(info->m_pxPaperColour.m_nValue | 0xFF000000u);
-    m_rPaperShine = info->m_rShine;
-    m_rPaperDepth = info->m_rGrainDepth;
-    m_rPaperReflect = info->m_rReflect;
-    m_rPaperScale = info->m_rGrainScale;
-    m_rPaperOpacity = float(info->m_nPaperOpacity) / 255.0f;
+    TakePaperSettings(*info);
+    m_PaperColour.m_nValue |= 0xFF000000u;
     if (info->m_pPaperTexture) {
         SetPaperTexture(info->m_pPaperTexture);
     } else {
