@@ -219,12 +219,9 @@ int CBasePaper::LoadColouredPaper(gCStream& stream, long long nLength)
 int CBasePaper::ParseLoadBlock(gCStream& stream, int nTag, long long nLength)
 {
     switch (uint32_t(nTag)) {
-    case kTexture: {
-        m_pPaperTexture = std::make_unique<CImage8>();
-        if (ReadChildImage(stream, nLength, *m_pPaperTexture) != kErrNone || !m_pPaperTexture->IsValid())
-            m_pPaperTexture.reset();
+    case kTexture:
+        m_pPaperTexture = ReadChildImage8(stream, nLength);
         return kErrNone;
-    }
     case kColour: {
         unsigned int colour = 0;
         const int rc = stream.ReadUint32(colour);

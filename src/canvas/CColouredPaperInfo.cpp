@@ -16,19 +16,17 @@ namespace {
 constexpr long long kMaxImageBytes = 256ll << 20;
 
 template <class TImage>
-int ReadChildImageT(gCStream& stream, long long nLength, TImage& image)
+std::unique_ptr<TImage> ReadChildImageT(gCStream& stream, long long nLength)
 {
     if (nLength <= 0 || nLength > kMaxImageBytes || nLength > stream.Length() - stream.GetFilePos())
-        return kErrInvalidFile;
+        return nullptr;
     std::vector<unsigned char> bytes(static_cast<size_t>(nLength));
-    if (int rc = stream.ReadBlock(bytes.data(), nLength))
-        return rc;
     gCMemFile file;
-    if (int rc = file.WriteBlock(bytes.data(), nLength))
-        return rc;
-    if (int rc = file.SetFilePos(0))
-        return rc;
-    return gCImageCodec::Read(file, image);
+    auto image = std::make_unique<TImage>();
+    if (stream.ReadBlock(bytes.data(), nLength) || file.WriteBlock(bytes.data(), nLength) || file.SetFilePos(0) ||
+        gCImageCodec::Read(file, *image) || !image->IsValid())
+        return nullptr;
+    return image;
 }
 
 } // namespace
@@ -49,14 +47,14 @@ float ScaledPaperSlider(float slider, float multiplier)
     return CLayer::PaperScaleSetting(std::isfinite(factor) ? std::max(0.5f, factor) : 0.5f);
 }
 
-int ReadChildImage(gCStream& stream, long long nLength, CImage& image)
+std::unique_ptr<CImage> ReadChildImage(gCStream& stream, long long nLength)
 {
-    return ReadChildImageT(stream, nLength, image);
+    return ReadChildImageT<CImage>(stream, nLength);
 }
 
-int ReadChildImage(gCStream& stream, long long nLength, CImage8& image)
+std::unique_ptr<CImage8> ReadChildImage8(gCStream& stream, long long nLength)
 {
-    return ReadChildImageT(stream, nLength, image);
+    return ReadChildImageT<CImage8>(stream, nLength);
 }
 
 int CColouredPaperInfo::SaveData(gCStream& stream, int withImage) const
@@ -85,12 +83,9 @@ int CColouredPaperInfo::LoadData(gCStream& stream, long long nLength)
 int CColouredPaperInfo::ParseLoadBlock(gCStream& stream, int nTag, long long nLength)
 {
     switch (uint32_t(nTag)) {
-    case kImage: {
-        m_pLoadedImage = std::make_unique<CImage>();
-        if (ReadChildImage(stream, nLength, *m_pLoadedImage) != kErrNone || !m_pLoadedImage->IsValid())
-            m_pLoadedImage.reset();
+    case kImage:
+        m_pLoadedImage = ReadChildImage(stream, nLength);
         return kErrNone;
-    }
     case kScale:
         return stream.ReadReal(m_rScale);
     case kOffset: {

@@ -45,7 +45,7 @@ private:
 float ScaledPaperSlider(float slider, float multiplier);
 // The image file format of paper images in records.
 const gCString& PaperImageFormat();
-// Reads an image file held in a child record of nLength bytes: the stream
-// must hold them all. The image is resized to what was decoded.
-int ReadChildImage(gCStream& stream, long long nLength, CImage& image);
-int ReadChildImage(gCStream& stream, long long nLength, CImage8& image);
+// The image file held in a child record of nLength bytes (the stream must
+// hold them all), decoded; null when it cannot be had or decoded.
+std::unique_ptr<CImage> ReadChildImage(gCStream& stream, long long nLength);
+std::unique_ptr<CImage8> ReadChildImage8(gCStream& stream, long long nLength);
