@@ -108,6 +108,7 @@ int CCanvas::CreateProject(CProjectInfo* project)
     SCanvasImages images;
     if (images.Create(w, h))
         return kErrCreateObject;
+    m_LayerManager.SetCanvas(this);
     if (int rc = m_LayerManager.CreateProject(project))
         return rc;
     m_rScale = 1.0f;

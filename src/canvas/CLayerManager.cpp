@@ -45,12 +45,6 @@ void Store(CLayerBase& layer, const SGroupState& state)
     layer.SetLayerGroupProperties(props);
 }
 
-void RaiseUIDGenerator(uint32_t uid)
-{
-    if (uid != 0xFFFFFFFFu)
-        CLayerBase::m_nNextLayerUID = std::max(CLayerBase::m_nNextLayerUID, uid + 1);
-}
-
 } // namespace
 
 CLayerManager::~CLayerManager() = default;
@@ -141,24 +135,27 @@ void CLayerManager::SetLayerUID(int32_t index, uint32_t uid)
     if (index >= LayerCount() || !ClampedLayer(index))
         return;
     ClampedLayer(index)->m_nUID = uid;
-    RaiseUIDGenerator(uid);
+    CLayerBase::NoteLoadedUID(uid);
 }
 
 void CLayerManager::VerifyLayerUIDIntegrity()
 {
     std::erase_if(m_aLayers, [](const auto& layer) { return !layer; });
     uint32_t next = 1;
-    for (const auto& layer : m_aLayers)
-        next = std::max(next, layer->m_nUID + 1);
+    for (const auto& layer : m_aLayers) {
+        if (CLayerBase::IsLoadableUID(layer->m_nUID))
+            next = std::max(next, layer->m_nUID + 1);
+    }
     // Every repeated UID below its twin and every missing one (the topmost
-    // included, since 0 means "no layer") gets a fresh one.
+    // included, since 0 means "no layer") gets a fresh one; so does one so
+    // near the top that the counter would wrap into UIDs in use.
     for (size_t b = 0; b < m_aLayers.size(); ++b) {
         CLayerBase& layer = *m_aLayers[b];
         const bool repeated = std::any_of(m_aLayers.begin() + ptrdiff_t(b) + 1, m_aLayers.end(),
                                           [&](const auto& above) { return above->m_nUID == layer.m_nUID; });
-        if (layer.m_nUID == 0 || repeated) {
+        if (!CLayerBase::IsLoadableUID(layer.m_nUID) || repeated) {
             layer.m_nUID = next++;
-            RaiseUIDGenerator(layer.m_nUID);
+            CLayerBase::NoteLoadedUID(layer.m_nUID);
         }
     }
 }
@@ -245,6 +242,7 @@ int CLayerManager::AddLayerNoUndo(int32_t index, int32_t type)
     std::unique_ptr<CLayerBase> layer = MakeLayer(type);
     if (int rc = layer->SetSize(uint32_t(PaperCanvasSize().x), uint32_t(PaperCanvasSize().y)))
         return rc;
+    layer->SetLayerEffectCanvas(m_pCanvas);
     if (type == CLayerBase::kGroupEnd)
         layer->m_sName.CopyString("</Layer group>");
     else if (type == CLayerBase::kGroupOpen || type == CLayerBase::kGroupClosed)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CCanvasUndo;
+class CCanvas;
 class CCanvasInfo;
 struct CProjectInfo;
 struct SDocResize;
@@ -40,6 +41,8 @@ public:
     // The coloured-paper messages; every other id is left to the canvas.
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
+    // The owning canvas, which new layers get for their effects.
+    void SetCanvas(CCanvas* canvas) { m_pCanvas = canvas; }
     // Where paper changes are recorded for undo; null records nothing.
     void SetUndo(CCanvasUndo* undo) { m_pUndo = undo; }
 
@@ -127,5 +130,6 @@ private:
     std::vector<std::unique_ptr<CLayerBase>> m_aLayers;
     std::unique_ptr<CLayer> m_pTempMaskLayer;
     int32_t m_nActiveLayer = 0;
+    CCanvas* m_pCanvas = nullptr;
     CCanvasUndo* m_pUndo = nullptr;
 };

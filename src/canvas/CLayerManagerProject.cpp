@@ -61,6 +61,7 @@ int CLayerManager::CreateProject(CProjectInfo* project)
     ColourPaperBitmapInfo(info->m_pColouredPaper, 1, 1);
     SetPaperCanvasSize({project->m_nWidth, project->m_nHeight});
     auto layer = std::make_unique<CLayer>();
+    layer->SetLayerEffectCanvas(m_pCanvas);
     if (int rc = layer->SetSize(uint32_t(project->m_nWidth), uint32_t(project->m_nHeight)))
         return rc;
     if (m_fNameNewLayers)
@@ -145,5 +146,6 @@ int CLayerManager::ResizeTempMaskLayer(int32_t width, int32_t height)
         return kErrNone;
     }
     m_pTempMaskLayer = std::make_unique<CLayer>();
+    m_pTempMaskLayer->SetLayerEffectCanvas(m_pCanvas);
     return m_pTempMaskLayer->SetSize(uint32_t(width), uint32_t(height));
 }

@@ -181,6 +181,9 @@ TEST_F(LayerList, UIDRepairRenumbersRepeatsAndMissingOnes)
     EXPECT_GE(CLayerBase::m_nNextLayerUID, 12u);
     EXPECT_EQ(m_Manager.LayerIndexByUID(11), 3);
     EXPECT_EQ(m_Manager.LayerUID(9), 0u);
+    m_Manager.Layer(1)->m_nUID = 0xFFFFFFFEu;
+    m_Manager.VerifyLayerUIDIntegrity();
+    EXPECT_EQ(m_Manager.LayerUID(1), 12u) << "a UID that would wrap the counter is renumbered";
 }
 
 TEST_F(LayerList, SetLayerUIDRaisesTheGenerator)
