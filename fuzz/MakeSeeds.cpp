@@ -18,7 +18,11 @@
 #include "base/gCImageCodec.h"
 #include "canvas/CBasePaper.h"
 #include "base/gCFRef.h"
+#include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
+#include "canvas/CLayer.h"
+#include "cells/CPaintCell.h"
+#include "cells/CPaintCellTile.h"
 #include "formats/gCImageIO.h"
 #include "formats/gCPVPtgIO.h"
 #include "framework/CAppMac.h"
@@ -335,6 +339,40 @@ void StringFiles()
     Save("string_script", "script-only", Bytes(1, '\0') + script);
 }
 
+void LayerRecords()
+{
+    CLayerBase group;
+    group.m_nLayerType = CLayerBase::kGroupClosed;
+    group.m_sName = Text("Trees");
+    group.m_nBlendMode = 26;
+    gCMemFile padded, plain;
+    group.PersistLayerPropertyUndoData(padded);
+    group.SaveLayerData(plain, 0, 0, nullptr, 1, nullptr);
+    Save("layer_record", "padded", std::string(1, '\0') + BytesOf(padded));
+    Save("layer_record", "short-from-peer", std::string(1, '\1') + BytesOf(plain));
+
+    gCImageCodec::Install(&gCImageIO::Codec());
+    CLayer layer(140, 64);
+    CPaintCellMap& map = layer.m_Cells;
+    for (int32_t x = 0; x < 140; x += 3)
+        map.GetTile(map.SlotOf(x, 5), 0)->Cells()[5 * CPaintCellMap::kTileSide + x % CPaintCellMap::kTileSide] =
+            CPaintCell{0xFF336699u, uint16_t(x), 1, 0};
+    CImage8 grain(6, 4);
+    CImNav8 nav(&grain);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            nav.Row(y)[x] = uint8_t(x * 40 + y);
+    layer.SetPaperTexture(&grain);
+    layer.m_rPaperDepth = -0.25f;
+    layer.m_sName = Text("Wash");
+    gCMemFile block, undo;
+    layer.SaveLayerData(block, 0, 0, nullptr, 0, nullptr);
+    layer.PersistLayerPropertyUndoData(undo);
+    Save("paint_layer", "painted", std::string(1, '\0') + BytesOf(block));
+    Save("paint_layer", "painted-first-of-newer-file", std::string(1, '\1') + BytesOf(block));
+    Save("paint_layer", "undo-properties", std::string(1, '\0') + BytesOf(undo));
+}
+
 void RunLengthImages()
 {
     CImage image(30, 20);
@@ -458,6 +496,7 @@ int main(int argc, char** argv)
     TableRecords(scratch);
     StringFiles();
     RunLengthImages();
+    LayerRecords();
     WarpMaps();
     NetworkFrames();
     StylusSettings();

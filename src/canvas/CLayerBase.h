@@ -230,9 +230,16 @@ public:
     static int32_t m_fBackChanged;
 
 protected:
-    // The end of the run or container that the block being read lies in:
-    // readers that consume following blocks stay inside it.
+    // Bytes of a block's head: the tag and the payload's length.
+    static constexpr int64_t kHeadBytes = 12;
+    // A tag as the record writers take it.
+    static int Tag(uint32_t tag) { return static_cast<int>(tag); }
+    // The end of the run or container that the block being read lies in,
+    // 0 outside LoadLayerData: readers that consume following blocks stay
+    // inside it.
     int64_t m_nBlockLimit = 0;
+    // The blocks from the stream's position up to the run's end.
+    int LoadRun(gCStream& stream, int64_t nRunEnd, gCProgress* pProgress);
     // The record id that goes with the layer type.
     uint32_t RecordID() const;
     // Writes the fields of a record after its head.

@@ -11,13 +11,6 @@ namespace {
 
 using PU = gCPersistencyUtils;
 
-constexpr int64_t kHeadBytes = 12;
-
-int Tag(uint32_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 bool IsContainer(uint32_t id)
 {
     switch (id) {
@@ -134,9 +127,17 @@ int CLayerBase::LoadLayerData(gCStream& stream, int64_t nLength, gCProgress* pPr
     int64_t nPos = stream.GetFilePos();
     if (nLength < 1 || nPos >= nTotal)
         return kErrNone;
+    const int rc = LoadRun(stream, std::min(nTotal, nPos + nLength), pProgress);
+    m_nBlockLimit = 0;
+    return rc;
+}
+
+int CLayerBase::LoadRun(gCStream& stream, int64_t nRunEnd, gCProgress* pProgress)
+{
     // Every block must lie inside the run and inside each container it was
     // found in; containers are read as runs of siblings.
-    const int64_t nRunEnd = std::min(nTotal, nPos + nLength);
+    const int64_t nTotal = stream.Length();
+    int64_t nPos = stream.GetFilePos();
     std::vector<int64_t> aEnds{nRunEnd};
     while (nPos < nRunEnd) {
         while (nPos >= aEnds.back() && aEnds.size() > 1)

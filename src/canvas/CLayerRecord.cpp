@@ -28,11 +28,6 @@ constexpr uint16_t kMaskedOut = 0xff00;
 // Progress steps of the five cell passes.
 constexpr int kPassSteps[CLayer::kCellPasses] = {4, 2, 2, 1, 1};
 
-int Tag(uint32_t tag)
-{
-    return static_cast<int>(tag);
-}
-
 float ClearSign(float v, int fClear)
 {
     return fClear ? std::fabs(v) : v;
@@ -274,18 +269,19 @@ int CLayer::LoadCellPasses(gCStream& stream, int64_t& nLength, gCProgress* pProg
     if (nPasses != kCellPasses)
         return kErrInvalidFile;
     MarkWholeThumbnailChanged();
+    const int64_t nLimit = m_nBlockLimit > 0 ? m_nBlockLimit : stream.Length();
     int64_t nPos = nStart + nLength;
     for (int nPass = 0; nPass < kCellPasses; ++nPass) {
         unsigned int id = 0;
         long long nPassLength = 0;
-        if (nPos + kHeadBytes > m_nBlockLimit)
+        if (nPos + kHeadBytes > nLimit)
             return kErrInvalidFile;
         rc = stream.SetFilePos(nPos);
         rc = rc ? rc : stream.ReadUint32(id);
         rc = rc ? rc : stream.ReadInt64(nPassLength);
         if (rc)
             return rc;
-        if (id != kTagCellPass || nPassLength < 0 || nPassLength > m_nBlockLimit - nPos - kHeadBytes)
+        if (id != kTagCellPass || nPassLength < 0 || nPassLength > nLimit - nPos - kHeadBytes)
             return kErrInvalidFile;
         gCMemFile pass;
         rc = ReadBlockStream(stream, nPassLength, pass);

@@ -142,41 +142,46 @@ inline int LoadBytes(CLayerBase& layer, const std::string& bytes)
     return LoadAll(layer, file);
 }
 
-// The tags of the blocks at the top level of a run and inside containers,
-// in order; containers are stepped into.
+// Walks the blocks of a run, stepping into containers: visit(tag, position
+// of the payload, length) until it returns true.
+template <class F>
+void WalkBlocks(const std::string& bytes, F visit)
+{
+    size_t p = 0;
+    while (p + 12 <= bytes.size()) {
+        uint32_t tag;
+        int64_t length;
+        std::memcpy(&tag, bytes.data() + p, 4);
+        std::memcpy(&length, bytes.data() + p + 4, 8);
+        if (visit(tag, p + 12, length))
+            return;
+        const bool fContainer = tag == CLayerBase::kTagPaintLayerBlock || tag == CLayerBase::kTagLayerRecord ||
+                                tag == CLayerBase::kTagGroupRecord || tag == CLayerBase::kTagExtraRecord;
+        p += 12 + (fContainer ? 0 : size_t(length));
+    }
+}
+
+// The tags of the blocks in order.
 inline std::vector<uint32_t> TagsOf(const std::string& bytes)
 {
     std::vector<uint32_t> tags;
-    size_t p = 0;
-    while (p + 12 <= bytes.size()) {
-        uint32_t tag;
-        int64_t length;
-        std::memcpy(&tag, bytes.data() + p, 4);
-        std::memcpy(&length, bytes.data() + p + 4, 8);
+    WalkBlocks(bytes, [&](uint32_t tag, size_t, int64_t) {
         tags.push_back(tag);
-        const bool fContainer = tag == CLayerBase::kTagPaintLayerBlock || tag == CLayerBase::kTagLayerRecord ||
-                                tag == CLayerBase::kTagGroupRecord || tag == CLayerBase::kTagExtraRecord;
-        p += 12 + (fContainer ? 0 : size_t(length));
-    }
+        return false;
+    });
     return tags;
 }
 
-// The payload of the first block with the tag (stepping into containers).
+// The payload of the first block with the tag.
 inline std::string PayloadOf(const std::string& bytes, uint32_t wanted)
 {
-    size_t p = 0;
-    while (p + 12 <= bytes.size()) {
-        uint32_t tag;
-        int64_t length;
-        std::memcpy(&tag, bytes.data() + p, 4);
-        std::memcpy(&length, bytes.data() + p + 4, 8);
+    std::string payload;
+    WalkBlocks(bytes, [&](uint32_t tag, size_t at, int64_t length) {
         if (tag == wanted)
-            return bytes.substr(p + 12, size_t(length));
-        const bool fContainer = tag == CLayerBase::kTagPaintLayerBlock || tag == CLayerBase::kTagLayerRecord ||
-                                tag == CLayerBase::kTagGroupRecord || tag == CLayerBase::kTagExtraRecord;
-        p += 12 + (fContainer ? 0 : size_t(length));
-    }
-    return std::string();
+            payload = bytes.substr(at, size_t(length));
+        return tag == wanted;
+    });
+    return payload;
 }
 
 } // namespace layertest

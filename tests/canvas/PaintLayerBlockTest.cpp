@@ -6,6 +6,7 @@
 
 #include "LayerFixture.h"
 #include "base/gCImageCodec.h"
+#include "canvas/CCanvas.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImNav16.h"
 #include "raster/CImNav8.h"
@@ -186,6 +187,23 @@ TEST_F(PaintLayerBlock, OlderParameterBlocksLeaveThePaperValues)
     EXPECT_EQ(target.m_LegacyPaper.m_pxColour.m_nValue, 0xFFEEDDCCu);
     EXPECT_EQ(target.m_LegacyPaper.m_rShine, 0.1f);
     EXPECT_EQ(target.m_LegacyPaper.m_rPaperOpacity, 0.5f);
+}
+
+TEST_F(PaintLayerBlock, OlderParameterBlocksCentreTheTextureOnTheCanvas)
+{
+    CCanvas canvas;
+    ASSERT_EQ(canvas.CreateCanvas(8, 2), kErrNone);
+    CLayer layer(8, 2);
+    layer.SetLayerEffectCanvas(&canvas);
+    auto grain = Grain();
+    ASSERT_EQ(layer.SetPaperTexture(grain.get()), kErrNone);
+    CBytes params;
+    params.U32(0).F32(0).F32(0).F32(0).F32(0).F32(0).F32(1).F32(1).I32(1).I32(0);
+    ASSERT_EQ(LoadBytes(layer, CBytes().Block(CLayer::kTagParams, params).Text()), kErrNone);
+    // (5 - 8) / 2 = -1.5 rounds away from zero to -2, wrapped into 5: 3;
+    // (3 - 2) / 2 = 0.5 rounds to 1.
+    EXPECT_EQ(layer.m_ptPaperOffset.x, 3.0f);
+    EXPECT_EQ(layer.m_ptPaperOffset.y, 1.0f);
 }
 
 TEST_F(PaintLayerBlock, TheLoadScaleScalesPaperAndOffset)
