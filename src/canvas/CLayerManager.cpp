@@ -364,3 +364,27 @@ int CLayerManager::AddPaintLayerAboveActive()
     SetActiveLayer(at);
     return kErrNone;
 }
+
+int CLayerManager::ConvertOtherToPaintLayer(int32_t index)
+{
+    CLayerBase* old = ClampedLayer(index);
+    if (!old || old->m_nLayerType <= CLayerBase::kGroupEnd)
+        return kErrNone;
+    if (!old->CanBeChanged())
+        return CLayerBase::SendLayerLockedNotice();
+    auto paint = std::make_unique<CLayer>();
+    paint->SetLayerEffectCanvas(m_pCanvas);
+    if (int rc = static_cast<CLayer*>(old)->MoveToPaintLayer(paint.get()))
+        return rc;
+    paint->m_nLayerType = CLayerBase::kPaint;
+    paint->m_nUID = old->m_nUID;
+    CLayerBase::NoteLoadedUID(paint->m_nUID);
+    m_aLayers[size_t(ClampIndex(index))] = std::move(paint);
+    return kErrNone;
+}
+
+std::unique_ptr<CImage8> CLayerManager::CreateAlphaMapFromLayer(int32_t index, int border, gCPoint& origin) const
+{
+    CLayerBase* layer = Layer(index);
+    return IsContent(layer) ? static_cast<CLayer*>(layer)->CreateAlphaMapFromLayer(border, origin) : nullptr;
+}

@@ -84,7 +84,11 @@ public:
     void DeleteLayerNoUndo(int32_t index);
     void DeleteGroupNoUndo(int32_t start);
     int ReplaceLayerWithType(int32_t index, int32_t type);
+    // A text or sticker layer becomes a paint layer in place, keeping its UID.
+    int ConvertOtherToPaintLayer(int32_t index);
     int32_t LayerCanBeDeleted(int32_t index) const;
+    // A content layer's own 8-bit alpha map; null for anything else.
+    std::unique_ptr<CImage8> CreateAlphaMapFromLayer(int32_t index, int border, gCPoint& origin) const;
     gCString CreateUniqueLayerName(const gCString& base, int copyMode) const;
 
     // Copies the paper settings between the record and the base paper.

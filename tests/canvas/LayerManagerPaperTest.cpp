@@ -98,4 +98,23 @@ TEST(ManagerPaper, ReplacingALayerKeepsItsUIDAndPlace)
     EXPECT_EQ(manager.ReplaceLayerWithType(5, 0), kErrBadParam);
 }
 
+TEST(ManagerPaper, ConvertingATextLayerKeepsItsUIDAndName)
+{
+    CLayerManager manager;
+    ASSERT_EQ(manager.Create(8, 8), kErrNone);
+    ASSERT_EQ(manager.AddLayerNoUndo(0, 4), kErrNone);
+    ASSERT_EQ(manager.AddLayerNoUndo(1, 1), kErrNone);
+    manager.Layer(0)->m_sName.CopyString("Title");
+    const uint32_t uid = manager.LayerUID(0);
+    EXPECT_EQ(manager.ConvertOtherToPaintLayer(0), kErrNone);
+    EXPECT_EQ(manager.Layer(0)->m_nLayerType, CLayerBase::kPaint);
+    EXPECT_EQ(manager.LayerUID(0), uid);
+    EXPECT_EQ(manager.Layer(0)->m_sName.Utf8(), "Title");
+    EXPECT_EQ(manager.ConvertOtherToPaintLayer(1), kErrNone);
+    EXPECT_EQ(manager.Layer(1)->m_nLayerType, CLayerBase::kGroupOpen) << "a marker stays";
+    gCPoint origin;
+    EXPECT_EQ(manager.CreateAlphaMapFromLayer(1, 0, origin), nullptr);
+    EXPECT_EQ(manager.CreateAlphaMapFromLayer(7, 0, origin), nullptr);
+}
+
 } // namespace
