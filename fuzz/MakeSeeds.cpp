@@ -16,6 +16,8 @@
 #include "FuzzSupport.h"
 #include "app/CHFMBackbone.h"
 #include "app/CPV3FileLocationManager.h"
+#include "base/gCImageCodec.h"
+#include "canvas/CBasePaper.h"
 #include "base/gCFRef.h"
 #include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
@@ -503,6 +505,28 @@ void StylusSettings()
     Save("stylus", "one-pen", BytesOf(one));
 }
 
+// The base paper record: with texture and coloured paper, and the bare settings.
+void BasePaper()
+{
+    gCImageCodec::Install(&gCImageIO::Codec());
+    CBasePaper paper;
+    paper.m_PresetName = Text("Rough");
+    paper.m_PaperOffset = {3, 4};
+    CImage8 grain(6, 5);
+    paper.SetPaperTexture(&grain);
+    CImage colour(7, 3);
+    CColouredPaperInfo info;
+    info.m_pImage = &colour;
+    info.m_rScale = 0.2f;
+    paper.ColourPaperBitmapInfo(&info, 1, 1);
+    gCMemFile full;
+    paper.SaveBasePaperInfo(full, 1);
+    Save("base_paper", "with-images", BytesOf(full));
+    gCMemFile bare;
+    paper.SaveBasePaperInfo(bare, 0);
+    Save("base_paper", "settings", BytesOf(bare));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -530,5 +554,6 @@ int main(int argc, char** argv)
     WarpMaps();
     NetworkFrames();
     StylusSettings();
+    BasePaper();
     return 0;
 }

@@ -4,12 +4,17 @@
 #include "cells/CRenderRangeSink.h"
 #include "framework/CTabletPoint.h"
 #include "framework/gCCmdTarget.h"
+#include "raster/CImage.h"
+#include "raster/CImage16.h"
 #include "raster/CImage8.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CCanvasUndo;
+struct CProjectInfo;
+struct SDocResize;
 class CImage;
 class CImage16;
 class CRegion;
@@ -166,4 +171,40 @@ private:
     int32_t m_fMirrorV = 0;
     CImage8 m_PaperStub;
     CLayerManager m_LayerManager;
+
+    // --- New paintings and document geometry ---
+public:
+    // The canvas, its images and the layer stack for a new painting: 0, 6
+    // for a size outside 1..kMaxSide, 24 when the images cannot be made (the
+    // old painting stays), or a code of the layer manager or the tracing image.
+    int CreateProject(CProjectInfo* project);
+    int ResizeDocument(const SDocResize* resize, int32_t protect);
+    // The canvas's own images and row tables for a new size: 0, 6, or 5 with
+    // the old ones kept.
+    int ResizeBase(int32_t width, int32_t height);
+    int RotateDocument90(int32_t direction, int32_t protect);
+    int RotateDocument180(int32_t protect);
+    static int32_t GetPixelsFromOtherUnit(float value, float resolution, int32_t unit);
+    static float GetUnitValueFromPixels(int32_t pixels, float resolution, int32_t unit);
+    static bool IsAcceptedSize(int32_t width, int32_t height);
+    CImage* CanvasImage() const { return m_pCanvasImage.get(); }
+    CImage* SparkleImageA() const { return m_pSparkleImageA.get(); }
+    CImage* SparkleImageB() const { return m_pSparkleImageB.get(); }
+
+private:
+    // The images a size needs, made together so that none is missing.
+    struct SCanvasImages {
+        std::unique_ptr<CImage> m_pCanvas;
+        std::unique_ptr<CImage16> m_pMask;
+        std::unique_ptr<CImage> m_pSparkleA;
+        std::unique_ptr<CImage> m_pSparkleB;
+        int Create(int32_t width, int32_t height);
+    };
+    int AdoptCanvasImages(SCanvasImages& images, int32_t width, int32_t height);
+    int TurnDocument(int32_t width, int32_t height, const std::function<int()>& turnLayers);
+    int OpenTracingImage(CProjectInfo& project);
+    void ClearSelectionFlags();
+    std::unique_ptr<CImage> m_pCanvasImage;
+    std::unique_ptr<CImage> m_pSparkleImageA;
+    std::unique_ptr<CImage> m_pSparkleImageB;
 };

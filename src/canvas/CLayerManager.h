@@ -1,41 +1,139 @@
 #pragma once
 #include "base/gCGeometry.h"
+#include "base/gCString.h"
+#include "canvas/CBasePaper.h"
 #include "canvas/CLayer.h"
-#include "raster/CImage8.h"
+#include "framework/gCCmdTarget.h"
+#include <functional>
 #include <memory>
 #include <vector>
 
-// The canvas's list of layers (index 0 at the bottom), the active entry, the
-// temporary mask layer that masked painting keeps its copies in, and the
-// base paper.
-class CLayerManager {
-public:
-    // Sizes the temporary mask layer to the canvas: 0 or an error.
-    int Create(int32_t width, int32_t height);
+class CCanvasUndo;
+class CCanvas;
+class CCanvasInfo;
+struct CProjectInfo;
+struct SDocResize;
 
+// The query of GetLayerCountInGroup: a group's start index (-1 the whole
+// painting), whether to count content layers only and direct members only;
+// the count is the answer.
+struct CLayerGroupCountInfo {
+    int32_t m_nGroupIndex = -1;
+    int32_t m_fContentOnly = 0;
+    int32_t m_fDirectOnly = 0;
+    int32_t m_nCount = 0;
+};
+
+// The name followed by a space and the number.
+gCString WithNumber(const gCString& name, int32_t number);
+
+// The canvas's layers in one flat list, index 0 at the bottom. A group is a
+// contiguous run: its start marker at the top of the run, its members below,
+// its end marker at the bottom. The manager knows the active entry, keeps
+// every entry's group properties current, and holds the base paper.
+class CLayerManager : public gCCmdTarget, public CBasePaper {
+public:
+    CLayerManager() = default;
+    ~CLayerManager() override;
+    CLayerManager(const CLayerManager&) = delete;
+    CLayerManager& operator=(const CLayerManager&) = delete;
+
+    // The coloured-paper messages; every other id is left to the canvas.
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using gCCmdTarget::ProcessData;
+    // The owning canvas, which new layers get for their effects.
+    void SetCanvas(CCanvas* canvas) { m_pCanvas = canvas; }
+    // Where paper changes are recorded for undo; null records nothing.
+    void SetUndo(CCanvasUndo* undo) { m_pUndo = undo; }
+
+    // --- The list ---
     int32_t LayerCount() const { return int32_t(m_aLayers.size()); }
+    // The entry at the index, or null outside the list.
     CLayerBase* Layer(int32_t index) const;
-    CLayerBase* ActiveLayer() const { return Layer(m_nActiveLayer); }
+    // The entry at the index clamped into the list; null for an empty list.
+    CLayerBase* ClampedLayer(int32_t index) const;
+    int32_t ClampIndex(int32_t index) const;
+
+    // --- The active entry ---
+    CLayerBase* ActiveLayer() const { return ClampedLayer(m_nActiveLayer); }
     int32_t ActiveIndex() const { return m_nActiveLayer; }
-    // The active index clamped into the list.
-    int32_t ClampedActiveIndex() const;
-    void SetActiveIndex(int32_t index) { m_nActiveLayer = index; }
-    // Inserts the layer at the index (clamped into the list) and makes it active.
-    void InsertLayer(std::unique_ptr<CLayerBase> layer, int32_t index);
+    int32_t ClampedActiveIndex() const { return ClampIndex(m_nActiveLayer); }
+    void SetActiveLayer(int32_t index);
+    void SetActiveLayerByUID(uint32_t uid);
+    // The nearest paint layer (any content layer with the flag) to the
+    // index: the index itself, then below, then above; made active when it
+    // is another entry. Null when none.
+    CLayerBase* FindClosestPaintLayer(int32_t index, int acceptOther);
+    CLayerBase* FindClosestLayerOfType(int32_t index, int32_t type);
+
+    // --- UIDs ---
+    CLayerBase* LayerByUID(uint32_t uid) const;
+    int32_t LayerIndexByUID(uint32_t uid) const;
+    uint32_t LayerUID(int32_t index) const;
+    void SetLayerUID(int32_t index, uint32_t uid);
+    // Drops null entries and gives fresh UIDs to missing and repeated ones.
+    void VerifyLayerUIDIntegrity();
+
+    // --- Groups ---
+    void RebuildLayerGroupInfo();
+    int32_t GroupEndIndex(int32_t index) const;
+    void GetLayerCountInGroup(CLayerGroupCountInfo& query) const;
+
+    // --- Changes without undo ---
+    int AddLayerNoUndo(int32_t index, int32_t type);
+    void DeleteLayerNoUndo(int32_t index);
+    void DeleteGroupNoUndo(int32_t start);
+    int ReplaceLayerWithType(int32_t index, int32_t type);
+    // A text or sticker layer becomes a paint layer in place, keeping its UID.
+    int ConvertOtherToPaintLayer(int32_t index);
+    int32_t LayerCanBeDeleted(int32_t index) const;
+    // A content layer's own 8-bit alpha map; null for anything else.
+    std::unique_ptr<CImage8> CreateAlphaMapFromLayer(int32_t index, int border, gCPoint& origin) const;
+    gCString CreateUniqueLayerName(const gCString& base, int copyMode) const;
+
+    // Copies the paper settings between the record and the base paper.
+    void HandleCanvasInfoRequest(CCanvasInfo* info, int set);
+
+    // --- New paintings and document geometry ---
+    int CreateProject(CProjectInfo* project);
+    int ResizeDocument(const SDocResize* resize, gCPoint oldSize);
+    int RotateDocument90(int direction);
+    int RotateDocument180();
+    int ResizeTempMaskLayer(int32_t width, int32_t height);
+    CLayer* TemporaryMaskLayer() const { return m_pTempMaskLayer.get(); }
+
+    // Sizes the temporary mask layer to the canvas: 0 or an error.
+    int Create(int32_t width, int32_t height) { return ResizeTempMaskLayer(width, height); }
     // A new empty paint layer above the active entry, made active: 0 or an error.
     int AddPaintLayerAboveActive();
-    CLayer* TemporaryMaskLayer() const { return m_pTmpMaskLayer.get(); }
 
-    // The base paper.
-    std::unique_ptr<CImage8> m_pGrainImage;
-    float m_rPaperDepth = 0;
-    float m_rPaperScale = 0.5f;
-    gCRPoint m_PaperOffset;
+    // New layers get a unique name while set.
+    int32_t m_fNameNewLayers = 1;
+    // Set while a painting file is read: adding layers leaves the group table alone.
+    static int32_t m_fProjectFileIOActive;
+    // The canvas settings of paintings made without any, and their coloured paper.
+    static CCanvasInfo m_ciDefaultCanvasInfo;
+    static CColouredPaperInfo m_cpDefaultColouredPaper;
+    // Group start markers pass their members through unblended.
+    static constexpr int32_t kPassThroughBlend = 26;
 
 private:
+    // The entry to make active when the active one went with a group whose
+    // entries began at firstAbove.
+    int32_t ActiveAfterGroupDeletion(int32_t firstAbove) const;
+    // The paper settings of the record (not its texture).
+    void TakePaperSettings(const CCanvasInfo& info);
+    // The search of the two above for any kind of entry.
+    CLayerBase* FindClosestWhere(int32_t index, const std::function<bool(const CLayerBase*)>& qualifies);
+    // Removes the entry (the object is deleted).
+    void RemoveEntry(int32_t index);
+    // The layer turned or resized by the callback, then the mask layer.
+    template <class F> int ForEachLayer(F&& step);
+    std::unique_ptr<CLayerBase> MakeLayer(int32_t type) const;
+
     std::vector<std::unique_ptr<CLayerBase>> m_aLayers;
-    int32_t m_nActiveLayer = -1;
-    std::unique_ptr<CLayer> m_pTmpMaskLayer;
-    int32_t m_nWidth = 0;
-    int32_t m_nHeight = 0;
+    std::unique_ptr<CLayer> m_pTempMaskLayer;
+    int32_t m_nActiveLayer = 0;
+    CCanvas* m_pCanvas = nullptr;
+    CCanvasUndo* m_pUndo = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/PlatformFiles.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <mntent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +54,19 @@ uint64_t FileSize(const std::string& path)
     if (!Usable(path) || stat(path.c_str(), &st) != 0)
         return 0;
     return uint64_t(st.st_size);
+}
+
+bool IsReadableRegularFile(const std::string& path, uint64_t maxBytes)
+{
+    if (!Usable(path))
+        return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= maxBytes;
+    close(fd);
+    return regular;
 }
 
 std::vector<std::string> MountPoints()

@@ -18,6 +18,9 @@ bool MakeFolders(const std::string& path);
 bool CanWriteInFolder(const std::string& path);
 // The size of the file in bytes; 0 when nothing is there.
 uint64_t FileSize(const std::string& path);
+// A regular file of at most maxBytes is at the path and opens for reading.
+// Opening does not wait: a pipe or device at the path answers no at once.
+bool IsReadableRegularFile(const std::string& path, uint64_t maxBytes);
 // The mount folders of the mounted file systems, in the system's order.
 std::vector<std::string> MountPoints();
 
