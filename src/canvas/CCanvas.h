@@ -43,8 +43,6 @@ public:
     CCanvas(const CCanvas&) = delete;
     CCanvas& operator=(const CCanvas&) = delete;
 
-    // Sizes the canvas, its row tables and its layer manager's mask layer: 0 or an error.
-    int CreateCanvas(int32_t width, int32_t height);
     void SetEraserPointer(CStrokeTool* tool) { m_pEraserTool = tool; }
     void SetCurrentTool(CStrokeTool* tool) { m_pCurrentTool = tool; }
     // Where strokes record their undo; null records nothing.

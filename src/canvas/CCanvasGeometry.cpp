@@ -20,6 +20,9 @@ enum ECanvasData : int {
     kDataSelectionCleared = int(0xff001135),
 };
 
+// The blank grain handed to tools when no layer has one.
+constexpr int32_t kPaperStubSide = 4;
+
 // The largest tracing image file that is opened.
 constexpr uint64_t kMaxTracingBytes = 512ull << 20;
 
@@ -108,6 +111,9 @@ int CCanvas::CreateProject(CProjectInfo* project)
     SCanvasImages images;
     if (images.Create(w, h))
         return kErrCreateObject;
+    if (!m_PaperStub.IsValid())
+        if (int rc = m_PaperStub.Create(kPaperStubSide, kPaperStubSide))
+            return rc;
     m_LayerManager.SetCanvas(this);
     if (int rc = m_LayerManager.CreateProject(project))
         return rc;

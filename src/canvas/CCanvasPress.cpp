@@ -174,14 +174,14 @@ CLayer* CCanvas::LayerForStroke(const CStrokeTool& tool, int& rc)
             return nullptr;
         active = m_LayerManager.ActiveLayer();
     }
-    if (!active->IsEffectivelyVisible())
+    if (!active->m_fEffectivelyVisible)
         rc = Notice(kIdNoticeHidden);
     else if (m_fSelectionEmpty)
         rc = Notice(kIdNoticeBlocked);
     else if (!active->CanBeChanged())
         rc = Notice(kIdNoticeLocked);
     else if (CLayer* layer = dynamic_cast<CLayer*>(active); layer && m_LayerManager.TemporaryMaskLayer() &&
-             layer->m_CellMap.Width() == m_nWidth && layer->m_CellMap.Height() == m_nHeight)
+             layer->m_Cells.Width() == m_nWidth && layer->m_Cells.Height() == m_nHeight)
         return layer;
     return nullptr;
 }
@@ -254,7 +254,7 @@ int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*&, gCPoint&)
     CLayerBase* layer = m_LayerManager.ActiveLayer();
     if (!tool || !layer)
         return kErrHandled;
-    if (!layer->m_fNewLayer)
+    if (!layer->m_fFreshLayer)
         return kErrNone;
     if (!layer->CanBeChanged()) {
         Notice(kIdNoticeLocked);
@@ -270,7 +270,7 @@ int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*&, gCPoint&)
     if (m_pUndo)
         if (int rc = m_pUndo->ProtectLayer(m_LayerManager.ClampedActiveIndex(), kind))
             return rc;
-    layer->m_fNewLayer = 0;
+    layer->m_fFreshLayer = 0;
     return kErrNone;
 }
 

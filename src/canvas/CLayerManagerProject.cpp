@@ -57,13 +57,15 @@ int CLayerManager::CreateProject(CProjectInfo* project)
     CCanvasInfo* info = project->m_pCanvasInfo ? project->m_pCanvasInfo : &m_ciDefaultCanvasInfo;
     if (!info->m_pColouredPaper)
         info->m_pColouredPaper = &m_cpDefaultColouredPaper;
-    m_aLayers.clear();
-    ColourPaperBitmapInfo(info->m_pColouredPaper, 1, 1);
-    SetPaperCanvasSize({project->m_nWidth, project->m_nHeight});
+    // The first layer gets its cells before the old stack goes, so that a
+    // painting too large for memory leaves the old one whole.
     auto layer = std::make_unique<CLayer>();
     layer->SetLayerEffectCanvas(m_pCanvas);
     if (int rc = layer->SetSize(uint32_t(project->m_nWidth), uint32_t(project->m_nHeight)))
         return rc;
+    m_aLayers.clear();
+    ColourPaperBitmapInfo(info->m_pColouredPaper, 1, 1);
+    SetPaperCanvasSize({project->m_nWidth, project->m_nHeight});
     if (m_fNameNewLayers)
         layer->m_sName = WithNumber(AppString(kNewLayerWordID), 1);
     layer->m_nLayerType = CLayerBase::kPaint;

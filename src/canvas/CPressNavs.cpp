@@ -23,28 +23,28 @@ int CPressNavs::Build(CCanvas& canvas, CLayer& layer)
 {
     m_Navs = CLayerNavs{};
     m_Navs.m_pLayer = &layer;
-    m_pCellNav = std::make_unique<CPaintCellNav>(layer.CellMap(), nullptr);
+    m_pCellNav = std::make_unique<CPaintCellNav>(&layer.m_Cells, nullptr);
     if (int rc = m_pCellNav->LoadResult())
         return rc;
     m_Navs.m_pCellNav = m_pCellNav.get();
 
     CLayerManager& manager = canvas.LayerManager();
-    CImage8* grain = layer.m_pGrainImage ? layer.m_pGrainImage.get() : manager.m_pGrainImage.get();
+    CImage8* grain = layer.m_pPaperTexture ? layer.m_pPaperTexture.get() : manager.m_pPaperTexture.get();
     m_pPaperNav = std::make_unique<CImNav8>(grain ? grain : &canvas.PaperStub());
     if (!m_pPaperNav->m_fLocked)
         return kErrOutOfMemory;
     m_Navs.m_pPaperNav = m_pPaperNav.get();
     // The layer's own paper settings go with its own grain, else the base paper's.
-    const bool own = layer.m_pGrainImage != nullptr;
+    const bool own = layer.m_pPaperTexture != nullptr;
     m_Navs.m_nPaperDepth = grain ? RoundToInt((own ? layer.m_rPaperDepth : manager.m_rPaperDepth) * 512.0f) : 0;
     m_Navs.m_nPaperScaleStep = PaperScaleStep(own ? layer.m_rPaperScale : manager.m_rPaperScale);
-    const gCRPoint offset = own ? layer.m_PaperOffset : manager.m_PaperOffset;
+    const gCRPoint offset = own ? layer.m_ptPaperOffset : manager.m_PaperOffset;
     m_Navs.m_nPaperOffsetX = RoundToInt(offset.x);
     m_Navs.m_nPaperOffsetY = RoundToInt(offset.y);
 
     if (!canvas.m_fStencilMask && !canvas.m_fHasSelectionMask)
         return kErrNone;
-    m_pMaskCellNav = std::make_unique<CPaintCellNav>(manager.TemporaryMaskLayer()->CellMap(), nullptr);
+    m_pMaskCellNav = std::make_unique<CPaintCellNav>(&manager.TemporaryMaskLayer()->m_Cells, nullptr);
     if (int rc = m_pMaskCellNav->LoadResult())
         return rc;
     m_Navs.m_pMaskCellNav = m_pMaskCellNav.get();

@@ -3,6 +3,7 @@
 // mouse acted by the test: the samples pass the desktop's delivery, the view
 // and the tablet services as a real pen's do. Each beat of a stroke's loop
 // lets the "user" act once, from a script.
+#include "canvas/NewPainting.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CLayerNavs.h"
@@ -157,9 +158,8 @@ protected:
         m_pWidget->SetOpaqueThreshold(1);
         ASSERT_EQ(m_pBackdrop->AddChild(m_pWidget, 0), 0);
 
-        ASSERT_EQ(m_Canvas.CreateCanvas(kCanvasWidth, kCanvasHeight), 0);
+        ASSERT_EQ(NewPainting(m_Canvas, kCanvasWidth, kCanvasHeight), 0);
         ASSERT_EQ(m_Canvas.SetupCanvasWidget(nullptr), 0);
-        m_Canvas.LayerManager().InsertLayer(std::make_unique<CLayer>(kCanvasWidth, kCanvasHeight), 0);
         m_Canvas.SetUndo(&m_Undo);
         m_Canvas.SetCurrentTool(&m_Brush);
         m_Canvas.SetEraserPointer(&m_Eraser);
@@ -168,6 +168,13 @@ protected:
         CTabletServices::m_rGlobalWeight = 0.5f;
         // Long enough after the last push-button click.
         m_Clock.Advance(200000);
+    }
+    // A new layer of the type at the index, made active.
+    void AddActiveLayer(int32_t index, int32_t type)
+    {
+        CLayerManager& manager = m_Canvas.LayerManager();
+        ASSERT_EQ(manager.AddLayerNoUndo(index, type), 0);
+        manager.SetActiveLayer(index);
     }
     void TearDown() override
     {

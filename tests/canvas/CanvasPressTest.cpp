@@ -1,5 +1,6 @@
 // A press on the canvas: the stroke's loop driven by a pen or a mouse
 // through the headless desktop, and the presses that paint nothing.
+#include "canvas/NewPainting.h"
 #include "CanvasPressFixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(CanvasPressTest, TheToolGetsTheLayersNavigators)
     ASSERT_EQ(Press(60, 50, Pen(0.5)), 0);
     const SNavsSeen& navs = m_Brush.m_LastNavs;
     EXPECT_EQ(navs.pLayer, &ActiveLayer());
-    EXPECT_EQ(navs.pCells, &ActiveLayer().m_CellMap);
+    EXPECT_EQ(navs.pCells, &ActiveLayer().m_Cells);
     EXPECT_EQ(navs.pPaper, &m_Canvas.PaperStub()) << "no grain anywhere: the blank stand-in";
     EXPECT_EQ(navs.nPaperDepth, 0);
     EXPECT_EQ(navs.nPaperScaleStep, 65536) << "scale 0.5 is one paper pixel a cell";
@@ -57,16 +58,16 @@ TEST_F(CanvasPressTest, TheToolGetsTheLayersNavigators)
 TEST_F(CanvasPressTest, AMaskInForceBringsItsNavigators)
 {
     m_Canvas.m_fHasSelectionMask = 1;
-    ActiveLayer().m_pGrainImage = std::make_unique<CImage8>(16, 16);
+    ActiveLayer().m_pPaperTexture = std::make_unique<CImage8>(16, 16);
     ActiveLayer().m_rPaperDepth = -0.5f;
     ActiveLayer().m_rPaperScale = 1.0f;
-    ActiveLayer().m_PaperOffset = gCRPoint{2.5f, -3.5f};
+    ActiveLayer().m_ptPaperOffset = gCRPoint{2.5f, -3.5f};
     ThenRelease(60, 50, Pen(0.5));
     ASSERT_EQ(Press(60, 50, Pen(0.5)), 0);
     const SNavsSeen& navs = m_Brush.m_LastNavs;
-    EXPECT_EQ(navs.pMaskCells, m_Canvas.LayerManager().TemporaryMaskLayer()->CellMap());
+    EXPECT_EQ(navs.pMaskCells, &m_Canvas.LayerManager().TemporaryMaskLayer()->m_Cells);
     EXPECT_EQ(navs.pMask, m_Canvas.MaskImage());
-    EXPECT_EQ(navs.pPaper, ActiveLayer().m_pGrainImage.get());
+    EXPECT_EQ(navs.pPaper, ActiveLayer().m_pPaperTexture.get());
     EXPECT_EQ(navs.nPaperDepth, -256);
     EXPECT_EQ(navs.nPaperScaleStep, 16384) << "scale 1 is four paper pixels a cell";
     EXPECT_EQ(navs.nPaperOffsetX, 3) << "halves round away from zero";
@@ -107,12 +108,12 @@ TEST_F(CanvasPressTest, AToolThatRefusesTheStartClosesTheRecord)
 
 TEST_F(CanvasPressTest, NavigatorsThatCannotBeMadeLeaveNothingOpen)
 {
-    ActiveLayer().m_pGrainImage = std::make_unique<CImage8>(); // no pixels to lock
+    ActiveLayer().m_pPaperTexture = std::make_unique<CImage8>(); // no pixels to lock
     EXPECT_EQ(Press(60, 50, Pen(0.5)), kErrOutOfMemory);
     EXPECT_EQ(m_aLog, Log{});
     EXPECT_EQ(m_Undo.m_aLog, Log{});
     ExpectPressOver();
-    ActiveLayer().m_pGrainImage.reset();
+    ActiveLayer().m_pPaperTexture.reset();
     ThenRelease(60, 50, Pen(0.5));
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     EXPECT_EQ(m_Undo.m_aLog, (Log{"start 0", "end"})) << "the next press paints";
@@ -148,6 +149,7 @@ TEST_F(CanvasPressTest, AReleaseCapturesTheWidget)
 TEST_F(CanvasPressTest, AHiddenLayerIsRefusedWithoutARecord)
 {
     ActiveLayer().m_fVisible = 0;
+    m_Canvas.LayerManager().RebuildLayerGroupInfo();
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     EXPECT_EQ(m_UI.m_aIds, std::vector<uint32_t>{0xff0010d6});
     EXPECT_EQ(m_Undo.m_aLog, Log{});
@@ -169,7 +171,7 @@ TEST_F(CanvasPressTest, RefusedLayersSendTheirNotices)
     };
     for (const SCase& c : cases) {
         auto& manager = m_Canvas.LayerManager();
-        manager.InsertLayer(std::make_unique<CLayer>(kCanvasWidth, kCanvasHeight), manager.LayerCount());
+        AddActiveLayer(manager.LayerCount(), CLayerBase::kPaint);
         m_Canvas.m_fSelectionEmpty = 0;
         c.change(m_Canvas, ActiveLayer());
         m_UI.m_aIds.clear();
@@ -205,7 +207,7 @@ TEST_P(CanvasUndoKindTest, TheStrokesRecordHasItsKind)
     CRecordingTool tool(c.toolType, m_aLog);
     tool.m_fPlacesStickers = c.placesStickers;
     m_Canvas.SetCurrentTool(&tool);
-    m_Canvas.LayerManager().InsertLayer(std::make_unique<CLayer>(kCanvasWidth, kCanvasHeight, c.layerType), 1);
+    AddActiveLayer(1, c.layerType);
     ThenRelease(60, 50, Pen(0.5));
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     EXPECT_EQ(m_Undo.m_aLog, (Log{"start " + std::to_string(c.kind), "end"}));
@@ -257,7 +259,7 @@ TEST_F(CanvasPressTest, AMouseStrokeTakesItsPressureFromTheWeights)
 
 TEST_F(CanvasPressTest, ABrushOnATextLayerPaintsOnANewLayerAbove)
 {
-    m_Canvas.LayerManager().InsertLayer(std::make_unique<CLayer>(kCanvasWidth, kCanvasHeight, CLayerBase::kText), 1);
+    AddActiveLayer(1, CLayerBase::kText);
     ThenRelease(60, 50, Pen(0.5));
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     ASSERT_EQ(m_Canvas.LayerManager().LayerCount(), 3);
@@ -269,7 +271,7 @@ TEST_F(CanvasPressTest, ABrushOnATextLayerPaintsOnANewLayerAbove)
 TEST_F(CanvasPressTest, TheEraserOnATextLayerIsTheWrongTool)
 {
     m_Canvas.SetCurrentTool(&m_Eraser);
-    m_Canvas.LayerManager().InsertLayer(std::make_unique<CLayer>(kCanvasWidth, kCanvasHeight, CLayerBase::kText), 1);
+    AddActiveLayer(1, CLayerBase::kText);
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     EXPECT_EQ(m_UI.m_aIds, std::vector<uint32_t>{0xff0010db});
     EXPECT_EQ(m_Canvas.LayerManager().LayerCount(), 2);
@@ -278,16 +280,16 @@ TEST_F(CanvasPressTest, TheEraserOnATextLayerIsTheWrongTool)
 
 TEST_F(CanvasPressTest, ANewLayersFirstStrokeKeepsTheWholeLayer)
 {
-    ActiveLayer().m_fNewLayer = 1;
+    ActiveLayer().m_fFreshLayer = 1;
     ThenRelease(60, 50, Pen(0.5));
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     EXPECT_EQ(m_Undo.m_aLog, (Log{"layer 0 0", "start 0", "end"}));
-    EXPECT_EQ(ActiveLayer().m_fNewLayer, 0);
+    EXPECT_EQ(ActiveLayer().m_fFreshLayer, 0);
 }
 
 TEST_F(CanvasPressTest, ALockedNewLayerEndsThePressQuietly)
 {
-    ActiveLayer().m_fNewLayer = 1;
+    ActiveLayer().m_fFreshLayer = 1;
     ActiveLayer().m_fLockAll = 1;
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     EXPECT_EQ(m_UI.m_aIds, std::vector<uint32_t>{0xff0010dd});
@@ -299,7 +301,8 @@ TEST_F(CanvasPressTest, NoToolOrNoLayerPaintsNothing)
     m_Canvas.SetCurrentTool(nullptr);
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     CCanvas bare;
-    ASSERT_EQ(bare.CreateCanvas(kCanvasWidth, kCanvasHeight), 0);
+    ASSERT_EQ(NewPainting(bare, kCanvasWidth, kCanvasHeight), 0);
+    bare.LayerManager().DeleteLayerNoUndo(0);
     bare.SetCurrentTool(&m_Brush);
     gCPoint point{20, 20};
     EXPECT_EQ(CCanvas::CanvasLDown(&bare, m_pWidget, m_pCapture, point), 0);
@@ -337,7 +340,7 @@ TEST_F(CanvasPressTest, APressDuringAStrokeIsIgnored)
 TEST_F(CanvasPressTest, TheWidgetIsFoundByItsIdAndTakesThePresses)
 {
     CCanvas canvas;
-    ASSERT_EQ(canvas.CreateCanvas(kCanvasWidth, kCanvasHeight), 0);
+    ASSERT_EQ(NewPainting(canvas, kCanvasWidth, kCanvasHeight), 0);
     EXPECT_EQ(canvas.SetupCanvasWidget(nullptr), 0);
     EXPECT_EQ(canvas.CanvasWidget(), m_pWidget);
     EXPECT_EQ(m_pWidget->Visible(), 1);

@@ -1,4 +1,5 @@
 // The canvas's pending render range, which the tools widen as they paint.
+#include "canvas/NewPainting.h"
 #include "canvas/CCanvas.h"
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@ namespace {
 
 class CanvasRangeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(m_Canvas.CreateCanvas(10, 8), 0); }
+    void SetUp() override { ASSERT_EQ(NewPainting(m_Canvas, 10, 8), 0); }
     void ExpectRow(int32_t row, int32_t start, int32_t end)
     {
         int32_t s = 0, e = 0;

@@ -1,4 +1,5 @@
 // The canvas's view transform.
+#include "canvas/NewPainting.h"
 #include "canvas/CCanvas.h"
 #include "widgets/CWidget.h"
 #include <cmath>
@@ -45,7 +46,7 @@ class CanvasTransformTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(m_Canvas.CreateCanvas(100, 50), 0);
+        ASSERT_EQ(NewPainting(m_Canvas, 100, 50), 0);
         m_Canvas.SetScale(2.0f, 0);
         m_Canvas.SetVirtualCanvasPos(10, 20, 0);
     }
@@ -118,7 +119,7 @@ protected:
         m_pWidget = new CWidget();
         m_pWidget->SetSize(400, 300, 0);
         ASSERT_EQ(m_pParent->AddChild(m_pWidget, 0), 0);
-        ASSERT_EQ(m_Canvas.CreateCanvas(200, 100), 0);
+        ASSERT_EQ(NewPainting(m_Canvas, 200, 100), 0);
         ASSERT_EQ(m_Canvas.SetupCanvasWidget(m_pWidget), 0);
     }
     CTabletPoint CanvasPointAtCentre() const
@@ -176,7 +177,7 @@ TEST_F(CanvasZoomTest, ASmallCanvasCannotLeaveTheView)
 
 TEST_F(CanvasZoomTest, TurningALargeCanvasByGestureTurnsItAboutTheParentsCentre)
 {
-    ASSERT_EQ(m_Canvas.CreateCanvas(400, 300), 0);
+    ASSERT_EQ(NewPainting(m_Canvas, 400, 300), 0);
     m_Canvas.SetVirtualCanvasPos(100, 0, 0); // its centre 100 right of the parent's
     m_Canvas.SetViewDragging(1);
     m_Canvas.SetRotation(0.25f, 0);

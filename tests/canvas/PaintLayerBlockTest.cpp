@@ -1,6 +1,7 @@
 // The paint layer block: round trips of paint and paper, the parameter
 // payload, the first-layer rule of newer files, masked saves, the texture
 // address of undo records and malformed cell passes.
+#include "canvas/NewPainting.h"
 #include <cmath>
 #include <memory>
 
@@ -192,7 +193,7 @@ TEST_F(PaintLayerBlock, OlderParameterBlocksLeaveThePaperValues)
 TEST_F(PaintLayerBlock, OlderParameterBlocksCentreTheTextureOnTheCanvas)
 {
     CCanvas canvas;
-    ASSERT_EQ(canvas.CreateCanvas(8, 2), kErrNone);
+    ASSERT_EQ(NewPainting(canvas, 8, 2), kErrNone);
     CLayer layer(8, 2);
     layer.SetLayerEffectCanvas(&canvas);
     auto grain = Grain();

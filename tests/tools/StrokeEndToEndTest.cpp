@@ -1,3 +1,4 @@
+#include "canvas/NewPainting.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -72,7 +73,7 @@ protected:
         CAppBase::m_nProcessorCount = processors;
         CAppBase::m_fMultiThreadEnabled = 1;
         CCanvas canvas;
-        EXPECT_EQ(canvas.CreateCanvas(kSide, kSide), kErrNone);
+        EXPECT_EQ(NewPainting(canvas, kSide, kSide), kErrNone);
         canvas.SetScale(2.0f, 0);
         CLayer layer(kSide, kSide);
         CImage8 grain(16, 16);
@@ -179,7 +180,7 @@ protected:
     }
     CPaintCell CellAt(int32_t x, int32_t y)
     {
-        CPaintCellNav read(ActiveLayer().CellMap(), nullptr);
+        CPaintCellNav read(&ActiveLayer().m_Cells, nullptr);
         const CPaintCell* p = read.PeekCell(x, y);
         return p ? *p : CPaintCell{};
     }

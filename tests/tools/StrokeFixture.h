@@ -1,4 +1,5 @@
 #pragma once
+#include "canvas/NewPainting.h"
 #include "StrokeTestTool.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         platform::PlatformBackend::Get().UseClock(&m_Clock);
-        ASSERT_EQ(m_Canvas.CreateCanvas(kSide, kSide), kErrNone);
+        ASSERT_EQ(NewPainting(m_Canvas, kSide, kSide), kErrNone);
         m_Canvas.SetUndo(&m_Undo);
         m_pCellNav = std::make_unique<CPaintCellNav>(&m_Layer.m_Cells, nullptr);
         m_Navs.m_pLayer = &m_Layer;

@@ -205,7 +205,7 @@ TEST_F(StrokeInputTest, ToolDownGivesTheCellsTheStrokeOpacity)
 {
     m_pTool->m_aStrokeBlendParams[0] = 0.4f;
     ASSERT_EQ(Down(20, 20), kErrNone);
-    EXPECT_FLOAT_EQ(m_Layer.m_CellMap.m_Transit.m_rStrength, 0.4f);
+    EXPECT_FLOAT_EQ(m_Layer.m_Cells.m_Transit.m_rStrength, 0.4f);
 }
 
 TEST_F(StrokeInputTest, OnlyTheOilBrushThinsOutAtTheEnd)
