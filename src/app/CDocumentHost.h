@@ -1,5 +1,6 @@
 #pragma once
 #include "base/gCString.h"
+#include "framework/SDocResize.h"
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 
@@ -15,13 +16,6 @@ struct SProjectInfo {
     int32_t nUnit = 0;
 };
 
-// The painting's new size as the resize dialog asks for it.
-struct SDocResize {
-    int32_t nWidth = 0;
-    int32_t nHeight = 0;
-    float rResolution = 72.0f;
-    int32_t nUnit = 0;
-};
 
 // The open documents as the backbone reaches them. The document manager
 // lives in a higher layer and implements this; until it does, this default

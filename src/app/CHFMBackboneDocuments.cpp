@@ -160,8 +160,11 @@ bool CHFMBackbone::SwitchPainting(int id, const SArg& arg, int set, SOutcome& ou
         if (info) {
             int32_t anticlockwise = 0;
             arg.Read(anticlockwise);
-            const SDocResize size{id == kIdRotate90 ? info->nHeight : info->nWidth,
-                                  id == kIdRotate90 ? info->nWidth : info->nHeight, info->rResolution, info->nUnit};
+            SDocResize size;
+            size.m_nWidth = id == kIdRotate90 ? info->nHeight : info->nWidth;
+            size.m_nHeight = id == kIdRotate90 ? info->nWidth : info->nHeight;
+            size.m_rResolution = info->rResolution;
+            size.m_nUnit = info->nUnit;
             const int rc = id == kIdRotate90 ? m_pDocumentManager->RotateDocument90(anticlockwise == 0 ? 1 : 0)
                                              : m_pDocumentManager->RotateDocument180();
             out.rc = ChangePaintingSize(rc, size, id == kIdRotate90);
@@ -218,11 +221,11 @@ int CHFMBackbone::ChangePaintingSize(int rcChange, const SDocResize& size, bool 
     SetUIData(kIdResizeSenderNotice, nullptr, 0);
     int rc = rcChange;
     if (!rc) {
-        info.nWidth = size.nWidth;
-        info.nHeight = size.nHeight;
-        TakeResolutionAndUnit(info, ClampResolution(size.rResolution), size.nUnit);
+        info.nWidth = size.m_nWidth;
+        info.nHeight = size.m_nHeight;
+        TakeResolutionAndUnit(info, ClampResolution(size.m_rResolution), size.m_nUnit);
         if (fResizeBuffers)
-            rc = m_pDocumentManager->ResizeBuffers(size.nWidth, size.nHeight);
+            rc = m_pDocumentManager->ResizeBuffers(size.m_nWidth, size.m_nHeight);
     }
     if (rc) {
         if (CAppBase* app = CAppBase::m_pApp)

@@ -3,7 +3,7 @@
 #include "base/gCFile.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CProjectInfo.h"
-#include "cells/SDocResize.h"
+#include "framework/SDocResize.h"
 #include "platform/PlatformFiles.h"
 #include "raster/CImage.h"
 #include "raster/CImage16.h"

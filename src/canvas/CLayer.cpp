@@ -8,7 +8,7 @@
 #include "canvas/CCanvasInfo.h"
 #include "canvas/CCollabLayerData.h"
 #include "cells/CPaintCellTile.h"
-#include "cells/SDocResize.h"
+#include "framework/SDocResize.h"
 #include "raster/CImNav8.h"
 #include "raster/gRasterRound.h"
 

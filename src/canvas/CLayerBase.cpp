@@ -1,7 +1,7 @@
 #include "canvas/CLayerBase.h"
 
 #include "canvas/CCollabLayerData.h"
-#include "cells/SDocResize.h"
+#include "framework/SDocResize.h"
 
 uint32_t CLayerBase::m_nNextLayerUID = 1;
 int32_t CLayerBase::m_fGenEvenUID = 0;

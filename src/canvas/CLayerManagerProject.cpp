@@ -3,7 +3,7 @@
 #include "canvas/CCanvasInfo.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/CProjectInfo.h"
-#include "cells/SDocResize.h"
+#include "framework/SDocResize.h"
 #include <algorithm>
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CPaintCellTile.h"
-#include "cells/SDocResize.h"
+#include "framework/SDocResize.h"
 
 namespace {
 

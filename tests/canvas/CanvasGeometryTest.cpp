@@ -6,7 +6,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasInfo.h"
 #include "canvas/CProjectInfo.h"
-#include "cells/SDocResize.h"
+#include "framework/SDocResize.h"
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "LayerFixture.h"
 #include "canvas/CCanvasInfo.h"
-#include "cells/SDocResize.h"
+#include "framework/SDocResize.h"
 #include "raster/CImNav8.h"
 
 namespace {

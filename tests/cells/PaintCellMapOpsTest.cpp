@@ -7,7 +7,7 @@
 #include "base/ScopedMemoryFailure.h"
 #include "cells/CDynamicTransformInfo.h"
 #include "cells/CPluginFilterTargetImageData.h"
-#include "cells/SDocResize.h"
+#include "framework/SDocResize.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
 
