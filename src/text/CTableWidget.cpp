@@ -89,7 +89,7 @@ CTableWidget::CRowData* CTableWidget::Row(int row) const
 
 int CTableWidget::NewRow(int index, CPixel colour, CRowData*& made)
 {
-    made = new (std::nothrow) CRowData(colour);
+    made = MakeRow(colour);
     if (!made)
         return kErrOutOfMemory;
     int rc = kErrNone;
@@ -100,8 +100,10 @@ int CTableWidget::NewRow(int index, CPixel colour, CRowData*& made)
     if (rc != kErrNone) {
         delete made;
         made = nullptr;
+        return rc;
     }
-    return rc;
+    RowsChanged();
+    return kErrNone;
 }
 
 int CTableWidget::AddRow(int redraw)
@@ -149,7 +151,7 @@ void CTableWidget::KillRow(CRowData* row)
 
 int CTableWidget::KeepOffsetInRange()
 {
-    const int limit = TotalHeight() - Height();
+    const int limit = ContentHeight() - Height();
     if (m_nYOffset > limit && limit > 0)
         return VScrollToPixelLocation(limit, 0);
     if (limit <= 0 && m_nYOffset != 0)
@@ -164,6 +166,7 @@ int CTableWidget::RemoveRow(int index, int redraw)
     const int visible = IsRowVisible(index);
     KillRow(m_aRows[index]);
     m_aRows.RemoveAt(index);
+    RowsChanged();
     if (const int rc = KeepOffsetInRange())
         return rc;
     return RenderIfVisibleThenNote(visible, redraw);
@@ -183,6 +186,7 @@ int CTableWidget::SetRowCount(uint32_t count, int redraw)
         visible |= IsRowVisible(last);
         KillRow(m_aRows[last]);
         m_aRows.RemoveAt(last);
+        RowsChanged();
     }
     while (GetRowCount() < n) {
         CRowData* row = nullptr;
@@ -203,6 +207,7 @@ int CTableWidget::Clear(int redraw)
     for (int i = 0; i < GetRowCount(); ++i)
         KillRow(m_aRows[i]);
     m_aRows.RemoveAll();
+    RowsChanged();
     m_nYOffset = m_nXOffset = 0;
     if (const int rc = ReRenderAll(redraw))
         return rc;
@@ -271,6 +276,13 @@ int CTableWidget::SetCellText(int row, int column, const gCString& text, int red
 {
     if (!GetRowCount() || m_aColumns[column].m_fImage)
         return kErrBadParam;
+    if (const int rc = StoreCellText(row, column, text))
+        return rc;
+    return RebuildCell(row, column, redraw);
+}
+
+int CTableWidget::StoreCellText(int row, int column, const gCString& text)
+{
     // The new buffer is made first, so a failure leaves the old text in place.
     const uint64_t bytes = uint64_t(text.Length() + 1) * sizeof(uint16_t);
     auto* copy = static_cast<uint16_t*>(gCMemory::m_pAllocProc(bytes));
@@ -281,7 +293,7 @@ int CTableWidget::SetCellText(int row, int column, const gCString& text, int red
     void*& cell = m_aRows[row]->m_aCells[column];
     FreeText(cell);
     cell = copy;
-    return RebuildCell(row, column, redraw);
+    return kErrNone;
 }
 
 const uint16_t* CTableWidget::GetCellText(int row, int column) const

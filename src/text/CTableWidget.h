@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "base/CPixel.h"
 #include "base/gCArray.h"
@@ -52,7 +54,7 @@ public:
     class CRowData {
     public:
         explicit CRowData(CPixel defaultColour) : m_pxDefault(defaultColour) {}
-        ~CRowData();
+        virtual ~CRowData();
         CRowData(const CRowData&) = delete;
         CRowData& operator=(const CRowData&) = delete;
 
@@ -94,7 +96,7 @@ public:
     int UsingDividers() const { return m_fUsingDividers; }
     void SetDividerColour(CPixel colour, int redraw);
     CPixel DividerColour() const { return m_pxDivider; }
-    int SetTextAttributes(const CTextRenderer& attributes, int redraw);
+    virtual int SetTextAttributes(const CTextRenderer& attributes, int redraw);
     void GetTextAttributes(CTextRenderer& attributes) const { attributes = m_TextAttributes; }
     int SetSelectedTextAttributes(const CTextRenderer& attributes, int redraw);
     void GetSelectedTextAttributes(CTextRenderer& attributes) const { attributes = m_SelectedAttributes; }
@@ -117,14 +119,14 @@ public:
     float ShadowRadius() const { return m_rShadowRadius; }
 
     // --- Rows ---
-    int SetRowTextColour(int row, CPixel colour, int redraw);
+    virtual int SetRowTextColour(int row, CPixel colour, int redraw);
     int RowTextColour(int row, CPixel& colour) const;
-    int SetRowHeight(int height, int redraw);
+    virtual int SetRowHeight(int height, int redraw);
     int GetRowHeight() const { return m_nRowHeight; }
     int GetRowCount() const { return m_aRows.GetSize(); }
-    int AddRow(int redraw);
-    int SetRowCount(uint32_t count, int redraw);
-    int InsertRow(int index, int redraw);
+    virtual int AddRow(int redraw);
+    virtual int SetRowCount(uint32_t count, int redraw);
+    virtual int InsertRow(int index, int redraw);
     int RemoveRow(int index, int redraw);
     int Clear(int redraw);
     int SetRowTopBufferHeight(int height, int redraw);
@@ -137,7 +139,7 @@ public:
     CRowData* Row(int row) const;
 
     // --- Cells ---
-    int SetCellText(int row, int column, const gCString& text, int redraw);
+    virtual int SetCellText(int row, int column, const gCString& text, int redraw);
     const uint16_t* GetCellText(int row, int column) const;
     int SetCellImage(int row, int column, CImage* image, int redraw);
     CImage* GetCellImage(int row, int column) const;
@@ -149,9 +151,9 @@ public:
     // --- Columns ---
     int GetColumnCount() const { return m_aColumns.GetSize(); }
     int AddColumn(int width, int text, int redraw);
-    int SetColumnWidth(int column, int width, int redraw);
+    virtual int SetColumnWidth(int column, int width, int redraw);
     int GetColumnWidth(int column) const;
-    int SetColumnIsImage(int column, int image, int redraw);
+    virtual int SetColumnIsImage(int column, int image, int redraw);
     int GetColumnIsImage(int column) const { return m_aColumns[column].m_fImage; }
     int SetColumnFadeLeft(int column, int width, int redraw);
     int SetColumnFadeRight(int column, int width, int redraw);
@@ -179,9 +181,15 @@ public:
     };
 
     // --- Geometry ---
-    int RowTop(int row) const { return row * m_nRowHeight - m_nYOffset; }
-    int RowBottom(int row) const { return (row + 1) * m_nRowHeight - m_nYOffset - 1; }
-    int RowAtYPos(int y) const { return (y + m_nYOffset) / m_nRowHeight; }
+    // Rows of their own heights override these four; everything else in the
+    // table reaches the row geometry through them.
+    virtual int RowTotalHeight(int) const { return m_nRowHeight; }
+    // The heights of the first n rows; n below 0 or above the count means all.
+    virtual int RowHeightSum(int n) const;
+    virtual int RowTop(int row) const { return row * m_nRowHeight - m_nYOffset; }
+    virtual int RowAtYPos(int y) const { return (y + m_nYOffset) / m_nRowHeight; }
+    int RowBottom(int row) const { return RowTop(row + 1) - 1; }
+    int ContentHeight() const { return RowHeightSum(-1); }
     int IsRowVisible(int row) const;
     int ColumnLeft(int column) const { return m_aColumns[column].m_nLeft - m_nXOffset; }
     int ColumnAtXPos(int x) const;
@@ -240,7 +248,7 @@ public:
     int InvalidateOverlay(const gCRect& area);
     void DiscardRenderImages();
     int CreateRenderImages();
-    int RenderCell(int row, int column, const gCRect* clip);
+    virtual int RenderCell(int row, int column, const gCRect* clip);
     int ContentScroll(int top, int height, int delta, int rerender, int redraw);
     int DoShadow(int column, const gCRect& box, int x, int y);
     const CImage& ContentImage() const { return m_imContent; }
@@ -255,6 +263,36 @@ public:
     CTextRenderer m_TextAttributes;
     CTextRenderer m_SelectedAttributes;
 
+protected:
+    // The painting colours of one paint, each already scaled by the opacity.
+    struct SLineColours {
+        CPixel m_pxClient, m_pxAlt, m_pxRollover, m_pxSelect, m_pxDivider;
+        uint32_t m_nOpacity;
+        int m_fOpaque;
+    };
+    // The background of pixel row y of the view, which lies in the row.
+    virtual CPixel LineColour(int row, int y, const SLineColours& colours) const;
+    // A new, empty row record; a table with its own rows makes its own kind.
+    virtual CRowData* MakeRow(CPixel defaultColour) const { return new (std::nothrow) CRowData(defaultColour); }
+    // Rows were added, removed or reordered.
+    virtual void RowsChanged() {}
+    int NewRow(int index, CPixel colour, CRowData*& made);
+    // Replaces a text cell's buffer with a copy of the text (5 when memory
+    // runs out, the old text kept).
+    int StoreCellText(int row, int column, const gCString& text);
+    void KillRow(CRowData* row);
+    int ReRenderAll(int redraw);
+    gCRect RowStrip(int row) const;
+    gCRect ClientRect() const { return gCRect{0, 0, Width(), Height()}; }
+    int RenderImageCell(CImage* image, CImage* scratch, int justify);
+    // Fades the column's cell image and copies it, or its shadow, into the content.
+    int FinishCell(int column, const gCRect& box, int x, int y, int shadow);
+    int HasCellBuildProc() const { return m_pCellBuild != nullptr; }
+    CPixel DefaultTextColour() const { return m_pxDefaultText; }
+    void StoreRowHeight(int height) { m_nRowHeight = height; }
+    void StoreYOffset(int offset) { m_nYOffset = offset; }
+    int ResizeContent() { return m_imContent.SetSize(std::max(Width(), 1), std::max(Height(), 1)); }
+
 private:
     template <class T>
     void StoreAndInvalidate(T& field, T value, int redraw)
@@ -262,22 +300,15 @@ private:
         field = value;
         InvalidateClient(redraw);
     }
-    int TotalHeight() const { return m_nRowHeight * GetRowCount(); }
     int PageStep() const { return m_nRowHeight * (Height() / m_nRowHeight - 1); }
     int ClampOffset(int offset) const;
     int SortByText(int column, int direction);
-    int ReRenderAll(int redraw);
     int RenderIfVisibleThenNote(int visible, int redraw);
     int KeepOffsetInRange();
-    void KillRow(CRowData* row);
     void FreeCell(CRowData* row, int column);
-    int NewRow(int index, CPixel colour, CRowData*& made);
     void RecomputeLefts();
     int Justified(int column) const;
-    gCRect RowStrip(int row) const;
-    gCRect ClientRect() const { return gCRect{0, 0, Width(), Height()}; }
     int RenderCellContents(int row, int column, int& shadow);
-    int RenderImageCell(CImage* image, CImage* scratch, int justify);
     int BlitScratch(int column, const gCRect& box, int x, int y);
     int AfterShadowChange(int redraw);
     int ToggleOrSelect(int row);

@@ -20,7 +20,13 @@ constexpr uint32_t kKeySelectRows = 136;
 int CTableWidget::IsRowVisible(int row) const
 {
     const int top = RowTop(row);
-    return top < Height() && top > 1 - m_nRowHeight;
+    return top < Height() && top > 1 - RowTotalHeight(row);
+}
+
+int CTableWidget::RowHeightSum(int n) const
+{
+    const int rows = n < 0 || n > GetRowCount() ? GetRowCount() : n;
+    return rows * m_nRowHeight;
 }
 
 int CTableWidget::ColumnAtXPos(int x) const
@@ -41,24 +47,24 @@ int CTableWidget::ColumnAtXPos(int x) const
 int CTableWidget::EnsureRowVisible(int row, int redraw)
 {
     const int h = Height();
-    if (TotalHeight() <= h)
+    if (ContentHeight() <= h)
         return VScrollToPixelLocation(0, redraw);
     const int top = RowTop(row);
     if (top < 0)
-        return VScrollToPixelLocation(row * m_nRowHeight, redraw);
-    if (top + m_nRowHeight < h) {
+        return VScrollToPixelLocation(RowHeightSum(row), redraw);
+    if (top + RowTotalHeight(row) < h) {
         if (RowTop(GetRowCount()) < h)
-            return VScrollToPixelLocation(TotalHeight() - h, redraw);
+            return VScrollToPixelLocation(ContentHeight() - h, redraw);
         return kErrNone;
     }
-    return VScrollToPixelLocation((row + 1) * m_nRowHeight - h, redraw);
+    return VScrollToPixelLocation(RowHeightSum(row + 1) - h, redraw);
 }
 
 // --- Scrolling ---
 
 int CTableWidget::ClampOffset(int offset) const
 {
-    return std::max(std::min(offset, TotalHeight() - Height()), 0);
+    return std::max(std::min(offset, ContentHeight() - Height()), 0);
 }
 
 int CTableWidget::VScrollToPixelLocation(int offset, int redraw)
@@ -75,7 +81,7 @@ int CTableWidget::VScroll(float fraction, int rows, int redraw)
 {
     const int n = rows == -1 ? GetRowCount() : rows;
     const float f = std::clamp(fraction, 0.0f, 1.0f);
-    const int content = n * m_nRowHeight;
+    const int content = RowHeightSum(n);
     int offset = 0;
     if (f != 0.0f && content > Height())
         offset = int(std::lround(double(f) * double(content - Height())));
@@ -85,7 +91,7 @@ int CTableWidget::VScroll(float fraction, int rows, int redraw)
 int CTableWidget::VScroll(int trackLength, int gripLength, gCPoint& gripPosition, int redraw)
 {
     const int span = trackLength - gripLength;
-    if (TotalHeight() > Height() && gripPosition.y > 0 && span > 0)
+    if (ContentHeight() > Height() && gripPosition.y > 0 && span > 0)
         return VScroll(std::clamp(float(gripPosition.y) / float(span), 0.0f, 1.0f), -1, redraw);
     return VScrollToPixelLocation(0, redraw);
 }
@@ -109,12 +115,12 @@ float CTableWidget::GetVScrollGripSize(int rows) const
 
 int CTableWidget::CalcGripHeight(int track) const
 {
-    return TotalHeight() > Height() ? int(int64_t(track) * Height() / TotalHeight()) : track;
+    return ContentHeight() > Height() ? int(int64_t(track) * Height() / ContentHeight()) : track;
 }
 
 int CTableWidget::CalcGripYPos(int track, int grip) const
 {
-    const int range = TotalHeight() - Height();
+    const int range = ContentHeight() - Height();
     if (range <= 0)
         return 0;
     return int(std::min<int64_t>(int64_t(track - grip) * m_nYOffset / range, track - grip));
@@ -255,7 +261,7 @@ void CTableWidget::SetRolloverColour(CPixel colour, int redraw)
 gCRect CTableWidget::RowStrip(int row) const
 {
     const int top = RowTop(row);
-    return gCRect{0, std::clamp(top, 0, Height()), Width(), std::clamp(top + m_nRowHeight, 0, Height())};
+    return gCRect{0, std::clamp(top, 0, Height()), Width(), std::clamp(top + RowTotalHeight(row), 0, Height())};
 }
 
 // --- Mouse ---

@@ -101,7 +101,7 @@ int CTableWidget::RebuildCell(int row, int column, int redraw)
 {
     if (row >= 0 && row < GetRowCount() && column >= 0 && column < GetColumnCount()) {
         const gCRect box = IntersectRects(gCRect{ColumnLeft(column), RowTop(row), ColumnLeft(column) + GetColumnWidth(column),
-                                                 RowTop(row) + m_nRowHeight},
+                                                 RowTop(row) + RowTotalHeight(row)},
                                           ClientRect());
         if (!IsEmptyArea(box)) {
             if (const int rc = ClearArea(m_imContent, box))
@@ -240,6 +240,11 @@ int CTableWidget::RenderCell(int row, int column, const gCRect* clip)
     int shadow = 0;
     if (const int rc = RenderCellContents(row, column, shadow))
         return rc;
+    return FinishCell(column, box, x, y, shadow);
+}
+
+int CTableWidget::FinishCell(int column, const gCRect& box, int x, int y, int shadow)
+{
     const CColumnInfo& info = m_aColumns[column];
     CImage* scratch = m_apCellScratch[column];
     if (info.m_nFadeLeft > 0 || info.m_nFadeRight > 0) {
@@ -373,6 +378,19 @@ int CTableWidget::SetShadowRadius(float radius, int redraw)
 
 // --- Painting ---
 
+CPixel CTableWidget::LineColour(int row, int y, const SLineColours& colours) const
+{
+    const int exists = row >= 0 && row < GetRowCount();
+    CPixel bg = (row & 1) ? colours.m_pxClient : colours.m_pxAlt;
+    if (exists && m_aRows[row]->m_fSelected)
+        bg = colours.m_pxSelect;
+    else if (exists && m_fAutoRollover && row == m_nRolloverRow)
+        bg = colours.m_pxRollover;
+    if (exists && m_fUsingDividers && RowTop(row + 1) == y + 1)
+        bg = colours.m_pxDivider;
+    return bg;
+}
+
 int CTableWidget::RenderArea(const gCRect& area, CImage* backBuffer, uint32_t opacity)
 {
     if (opacity == 0)
@@ -383,7 +401,7 @@ int CTableWidget::RenderArea(const gCRect& area, CImage* backBuffer, uint32_t op
     const CPixel alt = DrawingColour(m_pxAltRow, opacity, opaque);
     const CPixel rollover = DrawingColour(m_pxRollover, opacity, opaque);
     const CPixel select = DrawingColour(m_pxSelectBack, opacity, opaque);
-    const CPixel divider = DrawingColour(m_pxDivider, opacity, 0);
+    const SLineColours colours{client, alt, rollover, select, DrawingColour(m_pxDivider, opacity, 0), opacity, opaque};
     const gCRect r = IntersectRects(area, gCRect{0, 0, m_imContent.Width(), m_imContent.Height()});
     if (IsEmptyArea(r))
         return kErrNone;
@@ -393,15 +411,7 @@ int CTableWidget::RenderArea(const gCRect& area, CImage* backBuffer, uint32_t op
         return kErrOutOfMemory;
     for (int32_t line = 0; line < back.m_nHeight; ++line) {
         const int y = r.top + line;
-        const int row = (m_nYOffset + y) / m_nRowHeight;
-        const int exists = row >= 0 && row < GetRowCount();
-        CPixel bg = (row & 1) ? client : alt;
-        if (exists && m_aRows[row]->m_fSelected)
-            bg = select;
-        else if (exists && m_fAutoRollover && row == m_nRolloverRow)
-            bg = rollover;
-        if (exists && m_fUsingDividers && RowTop(row + 1) == y + 1)
-            bg = divider;
+        const CPixel bg = LineColour(RowAtYPos(y), y, colours);
         CPixel* out = back.Row(line);
         const CPixel* in = content.Row(line);
         if (bg.Alpha() == 255) {

@@ -97,6 +97,7 @@ int CTableWidget::Sort(int column, int numeric, int ascending, int redraw)
     }
     const SBuiltInOrder order{column, image, ascending ? 1 : -1};
     QuickSort(m_aRows.GetData(), GetRowCount(), CompareBuiltIn, reinterpret_cast<unsigned long long>(&order));
+    RowsChanged();
     return ReRenderAll(redraw);
 }
 
@@ -130,5 +131,6 @@ int CTableWidget::Sort(int column, RowCompareProc compare, uint64_t context, int
         return kErrNone;
     const SCallerOrder order{compare, context};
     QuickSort(m_aRows.GetData(), GetRowCount(), CompareByCaller, reinterpret_cast<unsigned long long>(&order));
+    RowsChanged();
     return ReRenderAll(redraw);
 }
