@@ -131,9 +131,12 @@ int CMLTableWidget::SetTextAttributes(const CTextRenderer& attributes, int redra
 
 int CMLTableWidget::ShiftRowsBelow(int row, int oldTotal)
 {
-    const int from = RowTop(row) + oldTotal;
-    // Rows that come into view from below are rendered at once.
-    return ContentScroll(from, Height() - from, RowTotalHeight(row) - oldTotal, 1, 0);
+    // The band starts at the higher of the old and new bottoms, so that a
+    // shrinking row pulls the rows below up to its new bottom; rows that come
+    // into view from below are rendered at once.
+    const int total = RowTotalHeight(row);
+    const int from = RowTop(row) + std::min(oldTotal, total);
+    return ContentScroll(from, Height() - from, total - oldTotal, 1, 0);
 }
 
 int CMLTableWidget::ForceRowHeight(int row, int height, int redraw)
