@@ -343,10 +343,11 @@ void WidgetRecords(const fs::path& scratch)
 }
 
 // Table records with the client colour and the three effect chunks a table
-// reads, by id 1 and by the name "w".
+// reads, by id 1 and by the name "w"; the multi-line table reads the same codes.
 void TableRecords(const fs::path& scratch)
 {
     const char* source = "vers 2\n"
+                         "record mltb 1 \"w\"\n colr int 0xFF203040\n vsbl int 1\nend\n"
                          "record tbwg 1 \"w\"\n colr int 0xFFE0E0F0\n vsbl int 1\n"
                          " shad int 0 int 0xFF000000 real 3 int 4 int 4 int 180 int 0 int 0\n"
                          " grdf int 2 real 0.25 int 5 int 1 real 0.5 real 0.5 int 2 int 0xFF000000 real 0"

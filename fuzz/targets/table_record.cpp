@@ -1,8 +1,10 @@
-// Table widget records ('tbwg') read from arbitrary resource files by id and
-// by name; each table that could be read is sized, filled and drawn, so that
-// the colour and effects its record set are exercised too.
+// Table widget records ('tbwg', and 'mltb' for the multi-line table) read from
+// arbitrary resource files by id and by name; each table that could be read is
+// sized, filled and drawn, so that the colour and effects its record set are
+// exercised too.
 #include "ResourceFuzzFile.h"
 #include "raster/CImage.h"
+#include "text/CMLTableWidget.h"
 #include "text/CTableWidget.h"
 
 namespace {
@@ -15,11 +17,24 @@ void Exercise(CTableWidget* table)
     table->SetSize(40, 30, 0);
     table->SizeChanged();
     table->SetRowCount(3, 0);
+    gCString text;
+    text.CopyString("a few words that wrap");
+    table->SetCellText(0, 0, text, 0);
     table->SelectRow(1, 0);
     CImage image(64, 48);
     const gCRect total = table->TotalArea();
     table->PassRenderAreaTransparent(total, &image, 255);
     delete table;
+}
+
+template <class TKey>
+CMLTableWidget* MultiLineFromRes(const TKey& key, gCFile* file, gCResourceIndex* index)
+{
+    auto* table = new CMLTableWidget;
+    if (table->GetFromRes(key, file, index, 1.0f) == 0)
+        return table;
+    delete table;
+    return nullptr;
 }
 
 } // namespace
@@ -33,5 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gCString name;
     name.CopyString("w");
     Exercise(CTableWidget::CreateFromRes(name, file.File(), nullptr));
+    Exercise(MultiLineFromRes(1, file.File(), file.Index()));
+    Exercise(MultiLineFromRes(name, file.File(), nullptr));
     return 0;
 }
