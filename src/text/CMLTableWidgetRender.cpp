@@ -87,9 +87,5 @@ int CMLTableWidget::SizeChanged()
         if (const int rc = SetRowHeight(GetRowHeight(), 0))
             return rc;
     }
-    if (const int rc = ReRenderAll(0))
-        return rc;
-    if (const int rc = SendMessage(kNoteRowsChanged, 0))
-        return rc;
-    return SendMessage(kNoteColumnsChanged, 0);
+    return ReRenderAfterResize();
 }

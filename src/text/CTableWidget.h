@@ -282,6 +282,8 @@ protected:
     int StoreCellText(int row, int column, const gCString& text);
     void KillRow(CRowData* row);
     int ReRenderAll(int redraw);
+    // Re-renders the whole view and notes the change of rows and of size.
+    int ReRenderAfterResize();
     gCRect RowStrip(int row) const;
     gCRect ClientRect() const { return gCRect{0, 0, Width(), Height()}; }
     int RenderImageCell(CImage* image, CImage* scratch, int justify);

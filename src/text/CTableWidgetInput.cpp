@@ -154,11 +154,16 @@ int CTableWidget::SetRowBottomBufferHeight(int height, int redraw)
 int CTableWidget::SizeChanged()
 {
     m_nYOffset = ClampOffset(m_nYOffset / m_nRowHeight * m_nRowHeight);
-    if (const int rc = m_imContent.SetSize(std::max(Width(), 1), std::max(Height(), 1)))
+    if (const int rc = ResizeContent())
         return rc;
     if (GetColumnCount() == 1)
         if (const int rc = CreateRenderImages())
             return rc;
+    return ReRenderAfterResize();
+}
+
+int CTableWidget::ReRenderAfterResize()
+{
     if (const int rc = ReRenderAll(0))
         return rc;
     if (const int rc = SendMessage(kNoteRowsChanged, 0))

@@ -357,14 +357,7 @@ class MLTableInBackdropTest : public TextTest {
 protected:
     void SetUp() override
     {
-        m_Backdrop.SetSize(200, 200, 0);
-        m_Backdrop.CreationComplete();
-        m_pTable = new CMLTableWidget;
-        m_pTable->Positioner().m_rWidth = 100;
-        m_pTable->Positioner().m_rHeight = 160;
-        m_pTable->SetVisibility(1, 0);
-        m_Backdrop.AddChild(m_pTable, 0);
-        m_pTable->SizeChanged();
+        m_pTable = PlaceInBackdrop<CMLTableWidget>(m_Backdrop, 100, 160);
         m_pTable->SetRowCount(5, 0);
         m_pTable->ForceRowHeight(0, 40, 0);
     }

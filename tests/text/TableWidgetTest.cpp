@@ -606,14 +606,7 @@ protected:
     void SetUp() override
     {
         TableWidgetTest::SetUp();
-        m_Backdrop.SetSize(200, 200, 0);
-        m_Backdrop.CreationComplete();
-        m_pTable = new CTableWidget;
-        m_pTable->Positioner().m_rWidth = 100;
-        m_pTable->Positioner().m_rHeight = 160;
-        m_pTable->SetVisibility(1, 0);
-        m_Backdrop.AddChild(m_pTable, 0);
-        m_pTable->SizeChanged();
+        m_pTable = PlaceInBackdrop<CTableWidget>(m_Backdrop, 100, 160);
         m_pTable->SetRowCount(5, 0);
         m_pTable->m_pMessageTarget = &m_Target;
     }

@@ -2,9 +2,26 @@
 #include <gtest/gtest.h>
 
 #include "framework/CAppMac.h"
+#include "widgets/CBackdrop.h"
 
 // The application object the font pool belongs to.
 class TextTest : public ::testing::Test {
 protected:
     CApp m_App;
 };
+
+// A new widget of the class, w x h and visible, in a 200 x 200 backdrop
+// that owns it.
+template <class TWidget>
+TWidget* PlaceInBackdrop(CBackdrop& backdrop, float width, float height)
+{
+    backdrop.SetSize(200, 200, 0);
+    backdrop.CreationComplete();
+    auto* widget = new TWidget;
+    widget->Positioner().m_rWidth = width;
+    widget->Positioner().m_rHeight = height;
+    widget->SetVisibility(1, 0);
+    backdrop.AddChild(widget, 0);
+    widget->SizeChanged();
+    return widget;
+}
