@@ -83,7 +83,7 @@ void PangoLayoutSameTexts(benchmark::State& state)
     }
     PangoFontMap* map = pango_cairo_font_map_get_default();
     PangoContext* context = pango_font_map_create_context(map);
-    PangoFontDescription* font = pango_font_description_from_string("Helvetica 12px");
+    PangoFontDescription* font = pango_font_description_from_string("Helvetica 12");
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_font_description(layout, font);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
