@@ -5,11 +5,6 @@
 #include "text/CMLTableWidget.h"
 #include "widgets/WidgetRects.h"
 
-namespace {
-// Light text is drawn with inverted coverage so it stays crisp on dark rows.
-constexpr int kLightTextSum = 380;
-} // namespace
-
 int CMLTableWidget::RenderTextCell(int row, int column, CImage* scratch, int& shadow)
 {
     const CRowData* r = MLRow(row);
@@ -19,10 +14,10 @@ int CMLTableWidget::RenderTextCell(int row, int column, CImage* scratch, int& sh
     if (!units)
         return kErrNone;
     CTextRenderer& renderer = r->m_fSelected ? m_SelectedAttributes : m_TextAttributes;
-    const CPixel colour = r->m_pxTextColour;
+    // The coverage is never inverted here: an inverted cell would paint its
+    // whole background in the text colour and leave the glyphs transparent.
     renderer.m_eJustify = Justification(column);
-    renderer.m_pxColour = colour;
-    renderer.m_fInvertCoverage = colour.Red() + colour.Green() + colour.Blue() > kLightTextSum;
+    renderer.m_pxColour = r->m_pxTextColour;
     gCString text;
     text = units;
     return renderer.RenderText(text, scratch, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -349,6 +350,20 @@ TEST_F(MLTablePaintTest, FadingOneSideOnlyRendersTheCell)
     EXPECT_EQ(m_Table.SetColumnFadeRight(0, 0, 0), kErrNone);
     EXPECT_EQ(m_Table.SetColumnFadeLeft(0, 0, 0), kErrNone);
     EXPECT_EQ(m_Table.SetColumnFadeRight(0, 5, 0), kErrNone);
+}
+
+TEST_F(MLTablePaintTest, LightTextLeavesTheCellClearAroundItsGlyphs)
+{
+    m_Table.SetSize(200, 100, 0);
+    m_Table.SizeChanged();
+    m_Table.SetUseTextShadow(0, 0);
+    m_Table.SetRowTextColour(0, CPixel(0xFFFFFFFF), 0);
+    m_Table.SetCellText(0, 0, Text(u"x"), 0);
+    CImNav nav(&const_cast<CImage&>(m_Table.ContentImage()));
+    uint32_t most = 0;
+    for (int y = 4; y < 20; ++y)
+        most = std::max(most, nav.Row(y)[190].Alpha());
+    EXPECT_EQ(most, 0u) << "right of the glyph";
 }
 
 // --- Rollover ---
