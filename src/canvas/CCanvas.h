@@ -246,6 +246,11 @@ public:
     int ExportLayer(SLayerExport* request, gCRect rect);
     // The scale that fits a canvas into an area without enlarging it.
     static float FitScale(int32_t areaWidth, int32_t areaHeight, int32_t width, int32_t height);
+    // Stores the flag; a change is told to the backbone with the new value.
+    void SetHasSelectionMask(int32_t has);
+    // Copies the paper settings between the record and the layer stack (set 1) or back (0).
+    void HandleCanvasInfoRequest(CCanvasInfo* info, int set) { m_LayerManager.HandleCanvasInfoRequest(info, set); }
+    CStrokeTool* CurrentTool() const { return m_pCurrentTool; }
     int32_t Lighting() const { return m_fLighting; }
     float LightParameter() const { return m_rLightParameter; }
     float LightAngle() const { return m_rLightAngle; }

@@ -1,8 +1,10 @@
 // The canvas's data messages: the ids it answers itself, and the order in
 // which every message then reaches the tracing manager and the layer manager.
 #include "app/AppStrings.h"
+#include "app/CHFMBackbone.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CProjectInfo.h"
+#include "canvas/CStrokeTool.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/SLayerExport.h"
 #include "framework/CAppBase.h"
@@ -54,6 +56,11 @@ int CCanvas::ProcessData(int id, const void* data, int64_t size, int set)
     case kCanvasNewPainting: {
         CProjectInfo* project = Record<CProjectInfo>(data, size);
         return project ? NewPainting(project) : kErrBadParam;
+    }
+    case kCanvasToolChanged: {
+        auto* backbone = dynamic_cast<CHFMBackbone*>(BackboneModule());
+        m_pCurrentTool = backbone ? dynamic_cast<CStrokeTool*>(backbone->CurrentTool()) : nullptr;
+        break;
     }
     case kCanvasToolCleared:
         m_pCurrentTool = nullptr;
@@ -246,4 +253,12 @@ int CCanvas::FitViewMessage()
     RedrawView(1);
     (void)SetBackboneData(int(kCanvasViewChange), this, 1);
     return kErrNone;
+}
+
+void CCanvas::SetHasSelectionMask(int32_t has)
+{
+    if (m_fHasSelectionMask == has)
+        return;
+    m_fHasSelectionMask = has;
+    (void)SetBackboneData(int(kCanvasSelectionChanged), this, has);
 }

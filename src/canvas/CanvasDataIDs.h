@@ -6,6 +6,7 @@ enum ECanvasDataID : uint32_t {
     kCanvasNewPainting = 0xFF000002,      // set: CProjectInfo
     kCanvasProjectInfo = 0xFF000005,      // backbone, get: SProjectInfo*
     kCanvasAboutToChange = 0xFF00000D,    // backbone: the document is about to change
+    kCanvasToolChanged = 0xFF000039,      // the backbone's current tool changed
     kCanvasToolCleared = 0xFF00003A,
     kCanvasFullRender = 0xFF001001,
     kCanvasRenderRect = 0xFF00100C,       // set: gCRect
@@ -26,6 +27,7 @@ enum ECanvasDataID : uint32_t {
     kCanvasLightAngle = 0xFF0010CF,       // float, 0 .. 1
     kCanvasCropToSelection = 0xFF001133,
     kCanvasHasSelection = 0xFF001134,     // get: int32
+    kCanvasSelectionChanged = 0xFF001135, // backbone: the canvas, direct: the new flag
     kCanvasCancelEdit = 0xFF001136,       // backbone: an interactive edit is dropped
     kCanvasItself = 0xFF00114C,           // get: CCanvas*
     kCanvasHoverOnce = 0xFF00115D,        // direct: 1

@@ -1,6 +1,7 @@
 // The canvas's data messages: which it answers, the order it hands them on,
 // the view, the selection's export and crop, new paintings and undo hooks.
 #include "app/CDocumentHost.h"
+#include "app/CHFMBackbone.h"
 #include "base/gCMemory.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
@@ -8,6 +9,7 @@
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/NewPainting.h"
 #include "canvas/SLayerExport.h"
+#include "canvas/CStrokeTool.h"
 #include "framework/CAppMac.h"
 #include "framework/SDocResize.h"
 #include "platform/PlatformBackend.h"
@@ -173,6 +175,61 @@ TEST_F(CanvasMessages, ARecordShorterThanItsTypeIsRefusedAndNotHandedOn)
         EXPECT_EQ(m_Canvas.ProcessData(int(id), bytes, sizeof(bytes), 1), kErrBadParam) << std::hex << id;
     EXPECT_TRUE(m_Tracing.m_aIds.empty());
     EXPECT_EQ(m_Canvas.Width(), 40);
+}
+
+// A selection's coming and going is told once per change, with the canvas and the flag.
+class CSelectionBus : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int) override
+    {
+        if (uint32_t(id) == kCanvasSelectionChanged)
+            m_aTold.push_back({data, size});
+        return kErrNone;
+    }
+    std::vector<std::pair<const void*, int64_t>> m_aTold;
+};
+
+TEST_F(CanvasMessages, ASelectionChangeIsToldOnceWithTheCanvas)
+{
+    CSelectionBus bus;
+    gCCmdTarget::SetBackboneModule(&bus);
+    m_Canvas.SetHasSelectionMask(1);
+    m_Canvas.SetHasSelectionMask(1);
+    EXPECT_EQ(Get<int32_t>(kCanvasHasSelection), 1);
+    ASSERT_EQ(NewPainting(m_Canvas, 20, 10), 0);
+    EXPECT_EQ(Get<int32_t>(kCanvasHasSelection), 0);
+    const std::vector<std::pair<const void*, int64_t>> expected = {{&m_Canvas, 1}, {&m_Canvas, 0}};
+    EXPECT_EQ(bus.m_aTold, expected);
+}
+
+// --- The current tool ---
+
+class CStillTool : public CStrokeTool {
+public:
+    using CStrokeTool::CStrokeTool;
+    int ToolDown(CCanvas*, CLayerNavs*, CTabletPoint&) override { return kErrNone; }
+    int ToolMove(CCanvas*, CLayerNavs*, CTabletPoint&, int) override { return kErrNone; }
+    int ToolUp(CCanvas*, CLayerNavs*, CTabletPoint&) override { return kErrNone; }
+};
+
+class CStillToolParts : public CBackboneParts {
+public:
+    std::unique_ptr<CBackboneTool> NewTool(int32_t type) override { return std::make_unique<CStillTool>(type); }
+};
+
+TEST_F(CanvasMessages, TheCanvasTakesTheBackbonesCurrentToolAndDropsItWhenCleared)
+{
+    CHFMBackbone backbone(std::make_unique<CStillToolParts>());
+    gCCmdTarget::SetBackboneModule(&backbone);
+    ASSERT_EQ(backbone.InitBackbone(), kErrNone);
+    int32_t type = CStrokeTool::kTypePencil;
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kCanvasToolChanged), &type, sizeof(type)), kErrNone);
+    ASSERT_NE(backbone.CurrentTool(), nullptr);
+    ASSERT_EQ(m_Canvas.ProcessData(int(kCanvasToolChanged), &type, sizeof(type), 1), kErrNone);
+    EXPECT_EQ(m_Canvas.CurrentTool(), backbone.CurrentTool());
+    ASSERT_EQ(m_Canvas.ProcessData(int(kCanvasToolCleared), nullptr, 0, 1), kErrNone);
+    EXPECT_EQ(m_Canvas.CurrentTool(), nullptr);
+    gCCmdTarget::SetBackboneModule(nullptr);
 }
 
 // --- The view ---
