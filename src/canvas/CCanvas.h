@@ -259,6 +259,7 @@ private:
     int HandOn(int id, const void* data, int64_t size, int set);
     // The ids whose answer changes the view; false for any other id.
     bool AnswerViewData(int id, const void* data, int64_t size, int set, int& rc);
+    // The lighting ids, likewise.
     bool AnswerLightData(int id, const void* data, int64_t size, int set, int& rc);
     int NewPainting(CProjectInfo* project);
     int RenderWholeOrPart(gCRect area);

@@ -2,6 +2,7 @@
 // as an image cut to the selection, and cropping the painting to it.
 #include "app/CDocumentHost.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CSelectionCutRow.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/SLayerExport.h"
 #include "framework/SDocResize.h"
@@ -18,14 +19,6 @@ constexpr uint16_t kLeastSelected = 0xFEFF;
 
 // A selection this narrow or low (or less) is not cropped to.
 constexpr int32_t kSmallestCropSide = 4;
-
-// The canvas pixel with its alpha weighted by how much the mask selects it.
-CPixel MaskedPixel(CPixel canvas, uint16_t mask)
-{
-    const uint32_t m = uint32_t(mask >> 8);
-    const uint32_t alpha = ((canvas.m_nValue >> 8) * (256u - m)) & 0xFF000000u;
-    return CPixel((canvas.m_nValue & 0x00FFFFFFu) | alpha);
-}
 
 } // namespace
 
@@ -89,13 +82,8 @@ int CCanvas::CutToSelection(CImage& result, const gCRect& rect)
     if (!canvas.m_pData || !out.m_pData || !mask.m_pData || canvas.m_nWidth != out.m_nWidth ||
         canvas.m_nHeight != out.m_nHeight || mask.m_nWidth != out.m_nWidth || mask.m_nHeight != out.m_nHeight)
         return kErrOutOfMemory;
-    for (int32_t y = 0; y < out.m_nHeight; ++y) {
-        const CPixel* from = canvas.Row(y);
-        const uint16_t* weight = mask.Row(y);
-        CPixel* to = out.Row(y);
-        for (int32_t x = 0; x < out.m_nWidth; ++x)
-            to[x] = MaskedPixel(from[x], weight[x]);
-    }
+    for (int32_t y = 0; y < out.m_nHeight; ++y)
+        CutRowToSelection(canvas.Row(y), mask.Row(y), out.Row(y), out.m_nWidth);
     return kErrNone;
 }
 

@@ -9,6 +9,7 @@
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/NewPainting.h"
 #include "canvas/SLayerExport.h"
+#include "canvas/CSelectionCutRow.h"
 #include "canvas/CStrokeTool.h"
 #include "framework/CAppMac.h"
 #include "framework/SDocResize.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,13 @@ protected:
         CImNav16 part(m_Canvas.MaskImage(), &rect);
         part.Fill(value);
         m_Canvas.m_fHasSelectionMask = 1;
+    }
+    // The image a layer export makes; null when it made none.
+    std::unique_ptr<CImage> Export()
+    {
+        SLayerExport request;
+        EXPECT_EQ(m_Canvas.ProcessData(int(kCanvasExportLayer), &request, sizeof(request), 1), kErrNone);
+        return std::unique_ptr<CImage>(request.m_pImage);
     }
     bool Reached(uint32_t id) const
     {
@@ -358,9 +367,7 @@ TEST_P(SinglePixelExport, GivesOnePixelWithItsAlphaWeightedByTheMask)
 {
     PaintCanvasPixel(m_Canvas, 3, 4, 0x80112233u);
     Select(gCRect{3, 4, 4, 5}, GetParam().mask);
-    SLayerExport request;
-    ASSERT_EQ(m_Canvas.ProcessData(int(kCanvasExportLayer), &request, sizeof(request), 1), kErrNone);
-    std::unique_ptr<CImage> image(request.m_pImage);
+    std::unique_ptr<CImage> image = Export();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Width(), 1);
     EXPECT_EQ(image->Height(), 1);
@@ -374,13 +381,30 @@ INSTANTIATE_TEST_SUITE_P(Masks, SinglePixelExport,
                          ::testing::Values(SExportCase{0x0000, 0x80112233u}, SExportCase{0x8000, 0x40112233u},
                                            SExportCase{0xFEFF, 0x01112233u}));
 
+TEST(SelectionCutRow, TheVectorFormEqualsThePixelByPixelForm)
+{
+    std::mt19937 random(7);
+    for (int32_t n = 0; n <= 67; ++n) {
+        std::vector<CPixel> from(size_t(n) + 1), vector(size_t(n) + 1), scalar(size_t(n) + 1);
+        std::vector<uint16_t> mask(size_t(n) + 1);
+        for (int32_t x = 0; x < n; ++x) {
+            from[size_t(x)] = CPixel(uint32_t(random()));
+            // Mostly any value, sometimes the ends of the range.
+            const uint32_t r = uint32_t(random());
+            mask[size_t(x)] = r % 5 == 0 ? 0 : r % 5 == 1 ? 0xFFFF : uint16_t(r >> 8);
+        }
+        CutRowToSelection(from.data(), mask.data(), vector.data(), n);
+        CutRowToSelectionScalar(from.data(), mask.data(), scalar.data(), n);
+        for (int32_t x = 0; x <= n; ++x)
+            ASSERT_EQ(vector[size_t(x)].m_nValue, scalar[size_t(x)].m_nValue) << "n " << n << " x " << x;
+    }
+}
+
 TEST_F(CanvasMessages, ASelectionOfNothingExportsTheWholeCanvasTransparent)
 {
     PaintCanvasPixel(m_Canvas, 0, 0, 0xFF445566u);
     Select(gCRect{});
-    SLayerExport request;
-    ASSERT_EQ(m_Canvas.ProcessData(int(kCanvasExportLayer), &request, sizeof(request), 1), kErrNone);
-    std::unique_ptr<CImage> image(request.m_pImage);
+    std::unique_ptr<CImage> image = Export();
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->Width(), 40);
     ASSERT_EQ(image->Height(), 30);
@@ -393,9 +417,7 @@ TEST_F(CanvasMessages, ASelectionOfNothingExportsTheWholeCanvasTransparent)
 
 TEST_F(CanvasMessages, WithoutASelectionTheExportCoversTheCanvasAndKeepsItsRange)
 {
-    SLayerExport request;
-    ASSERT_EQ(m_Canvas.ProcessData(int(kCanvasExportLayer), &request, sizeof(request), 1), kErrNone);
-    std::unique_ptr<CImage> image(request.m_pImage);
+    std::unique_ptr<CImage> image = Export();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Width(), 40);
     EXPECT_EQ(image->Height(), 30);
