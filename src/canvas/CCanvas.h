@@ -22,6 +22,8 @@ class CStrokeTool;
 class CTabletServices;
 class CWidget;
 struct CLayerNavs;
+class CStickerInstance;
+struct SLayerExport;
 
 // The painting surface of one document: its layers, the images the renderer
 // fills, the pending render range, and the view transform that maps the
@@ -205,4 +207,76 @@ private:
     std::unique_ptr<CImage> m_pCanvasImage;
     std::unique_ptr<CImage> m_pSparkleImageA;
     std::unique_ptr<CImage> m_pSparkleImageB;
+
+    // --- Data messages and undo hooks ---
+public:
+    // The canvas's answer to a data message (data: the value record, size:
+    // its bytes, or the value itself for the ids that carry it directly),
+    // then the tracing manager's and the layer manager's.
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using gCCmdTarget::ProcessData;
+    // The tracing image's keeper, which hears every message first; null: none.
+    void SetTracingManager(gCCmdTarget* manager) { m_pTracingManager = manager; }
+    // Keeps the record that StartProtect opened open while it lives; End
+    // closes it at once and gives the closing's result.
+    class CCanvasUndoProtector {
+    public:
+        explicit CCanvasUndoProtector(CCanvas* canvas) : m_pCanvas(canvas) {}
+        ~CCanvasUndoProtector() { (void)End(); }
+        CCanvasUndoProtector(const CCanvasUndoProtector&) = delete;
+        CCanvasUndoProtector& operator=(const CCanvasUndoProtector&) = delete;
+        int End()
+        {
+            CCanvas* canvas = m_pCanvas;
+            m_pCanvas = nullptr;
+            return canvas ? canvas->EndProtect() : kErrNone;
+        }
+
+    private:
+        CCanvas* m_pCanvas;
+    };
+    int ProtectAreaSafe(CLayerNavs* navs, const gCRect& area);
+    int ProtectLayerParamData(int32_t index);
+    int ProtectStickerAdded(CLayerBase* layer, int32_t value, CStickerInstance* sticker);
+    int ProtectStickerDeleted(CLayerBase* layer, int32_t value, CStickerInstance* sticker);
+    int ProtectStickerChanged(CLayerBase* layer, int32_t value, CStickerInstance* sticker);
+    int ProtectStickerZOrderChanged(CLayerBase* layer, int32_t from, int32_t to, CStickerInstance* sticker);
+    // Renders the layer of the request into its image over the rectangle
+    // and leaves the render range exactly the rectangle.
+    int ExportLayer(SLayerExport* request, gCRect rect);
+    // The scale that fits a canvas into an area without enlarging it.
+    static float FitScale(int32_t areaWidth, int32_t areaHeight, int32_t width, int32_t height);
+    // Stores the flag; a change is told to the backbone with the new value.
+    void SetHasSelectionMask(int32_t has);
+    // Copies the paper settings between the record and the layer stack (set 1) or back (0).
+    void HandleCanvasInfoRequest(CCanvasInfo* info, int set) { m_LayerManager.HandleCanvasInfoRequest(info, set); }
+    CStrokeTool* CurrentTool() const { return m_pCurrentTool; }
+    int32_t Lighting() const { return m_fLighting; }
+    float LightParameter() const { return m_rLightParameter; }
+    float LightAngle() const { return m_rLightAngle; }
+
+private:
+    int HandOn(int id, const void* data, int64_t size, int set);
+    // The ids whose answer changes the view; false for any other id.
+    bool AnswerViewData(int id, const void* data, int64_t size, int set, int& rc);
+    // The lighting ids, likewise.
+    bool AnswerLightData(int id, const void* data, int64_t size, int set, int& rc);
+    int NewPainting(CProjectInfo* project);
+    int RenderWholeOrPart(gCRect area);
+    int TurnViewHalf();
+    int FitViewMessage();
+    int ExportLayerThroughSelection(SLayerExport& request);
+    int CropToSelection();
+    // The bounding box of the pixels the selection mask selects at least
+    // slightly (right and bottom exclusive; empty when none is): 0, or 5
+    // when the mask cannot be read.
+    int SelectionBounds(gCRect& bounds);
+    // The canvas image over the rectangle into the result, each alpha
+    // weighted by how much the mask selects the pixel: 0, or 5.
+    int CutToSelection(CImage& result, const gCRect& rect);
+    int32_t IndexOfLayer(const CLayerBase* layer) const;
+    gCCmdTarget* m_pTracingManager = nullptr;
+    int32_t m_fLighting = 0;
+    float m_rLightParameter = 0;
+    float m_rLightAngle = 0;
 };

@@ -17,7 +17,6 @@ enum ECanvasData : int {
     kDataLoadTracing = int(0xff00002c),
     kDataShowTracing = int(0xff00002e),
     kDataClearTracing = int(0xff000031),
-    kDataSelectionCleared = int(0xff001135),
 };
 
 // The blank grain handed to tools when no layer has one.
@@ -92,10 +91,7 @@ int CCanvas::AdoptCanvasImages(SCanvasImages& images, int32_t width, int32_t hei
 void CCanvas::ClearSelectionFlags()
 {
     m_fStencilMask = 0;
-    if (m_fHasSelectionMask) {
-        m_fHasSelectionMask = 0;
-        SetBackboneData(kDataSelectionCleared, nullptr, 0);
-    }
+    SetHasSelectionMask(0);
 }
 
 int CCanvas::CreateProject(CProjectInfo* project)

@@ -1,8 +1,11 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "base/gCGeometry.h"
+#include <cstdint>
 
 struct CLayerNavs;
 class CRegion;
+class CStickerInstance;
 
 // Where a canvas records the undo of its strokes: the document's undo
 // manager for a document's canvas, a scratch canvas's own one. The canvas
@@ -20,4 +23,18 @@ public:
     virtual int ProtectLayer(int32_t index, int kind) = 0;
     // Puts back the cells that the stroke's buffer kept over the region.
     virtual int RestoreLayerDataFromStrokeBuffer(CLayerNavs* navs, CRegion& region) = 0;
+
+    // The hooks below have no record behind them until the recorder
+    // implements them: they report that, never a success.
+    // As ProtectArea, for callers that may reach it while a record is being
+    // written (the recorder then keeps the area once it can).
+    virtual int ProtectAreaSafe(CLayerNavs*, const gCRect&) { return kErrNotImplemented; }
+    // Keeps the settings of the layer at the index (not its pixels).
+    virtual int ProtectLayerParamData(int32_t) { return kErrNotImplemented; }
+    // A sticker of the layer at the index (-1: not in the list) was added,
+    // deleted, changed, or moved in the stacking order.
+    virtual int ProtectStickerAdded(int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
+    virtual int ProtectStickerDeleted(int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
+    virtual int ProtectStickerChanged(int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
+    virtual int ProtectStickerZOrderChanged(int32_t, int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
 };

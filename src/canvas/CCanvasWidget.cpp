@@ -4,7 +4,6 @@
 #include "framework/CBackdropBase.h"
 #include "framework/CWindowBase.h"
 #include "widgets/CWidget.h"
-#include <algorithm>
 
 namespace {
 
@@ -40,8 +39,7 @@ int CCanvas::SetupCanvasWidget(CWidget* widget)
 
 void CCanvas::FitView(const CWidget& parent)
 {
-    const float fit = std::min({float(m_pCanvasWidget->Width()) / float(m_nWidth),
-                                float(m_pCanvasWidget->Height()) / float(m_nHeight), 1.0f});
+    const float fit = FitScale(m_pCanvasWidget->Width(), m_pCanvasWidget->Height(), m_nWidth, m_nHeight);
     SetRotation(0, 0);
     // The unscaled canvas centred in the parent's area; the scale then keeps
     // the point under the area's centre, so the scaled canvas stays centred.

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+// The data ids a canvas answers, and those it sends while answering them.
+enum ECanvasDataID : uint32_t {
+    kCanvasNewPainting = 0xFF000002,      // set: CProjectInfo
+    kCanvasProjectInfo = 0xFF000005,      // backbone, get: SProjectInfo*
+    kCanvasAboutToChange = 0xFF00000D,    // backbone: the document is about to change
+    kCanvasToolChanged = 0xFF000039,      // the backbone's current tool changed
+    kCanvasToolCleared = 0xFF00003A,
+    kCanvasFullRender = 0xFF001001,
+    kCanvasRenderRect = 0xFF00100C,       // set: gCRect
+    kCanvasExportLayer = 0xFF001019,      // set: SLayerExport
+    kCanvasStretchCopy = 0xFF00105B,      // object: CImageBase
+    kCanvasScale = 0xFF00106D,            // float
+    kCanvasRotation = 0xFF00106E,         // float, turns
+    kCanvasViewToCanvas = 0xFF001070,     // gCRPoint, in place
+    kCanvasCanvasToView = 0xFF001071,     // gCRPoint, in place
+    kCanvasMirrorH = 0xFF001072,          // int32
+    kCanvasMirrorV = 0xFF001073,          // int32
+    kCanvasHalfTurn = 0xFF001074,         // set only
+    kCanvasFitView = 0xFF001075,          // set only
+    kCanvasResize = 0xFF001083,           // backbone, set: SDocResize
+    kCanvasViewChange = 0xFF0010A2,       // direct: 0 begins, 1 ends
+    kCanvasLighting = 0xFF0010CD,         // int32
+    kCanvasLightParameter = 0xFF0010CE,   // float, 0 .. 1
+    kCanvasLightAngle = 0xFF0010CF,       // float, 0 .. 1
+    kCanvasCropToSelection = 0xFF001133,
+    kCanvasHasSelection = 0xFF001134,     // get: int32
+    kCanvasSelectionChanged = 0xFF001135, // backbone: the canvas, direct: the new flag
+    kCanvasCancelEdit = 0xFF001136,       // backbone: an interactive edit is dropped
+    kCanvasItself = 0xFF00114C,           // get: CCanvas*
+    kCanvasHoverOnce = 0xFF00115D,        // direct: 1
+    kCanvasViewPosition = 0xFF003023,     // gCPoint
+};
