@@ -77,6 +77,7 @@ public:
                                      gCProgress* pProgress) override;
     int Unload() override;
     int Load() override;
+    CPaintCellMap* CellMap() override { return &m_Cells; }
     int IsLoaded() override { return !m_Cells.IsSwappedOut(); }
     int ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& nLength, gCProgress* pProgress) override;
 

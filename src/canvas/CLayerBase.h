@@ -4,6 +4,7 @@
 #include "base/CMutex.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
+#include "cells/CRenderCanvas.h"
 #include "framework/gCCmdTarget.h"
 
 class CCanvas;
@@ -37,8 +38,8 @@ struct SPerspectiveDistortedDescription {
 // An entry of a document's layer list: a paint layer (CLayer and the layers
 // derived from it) or one of the group markers, with the properties every
 // entry has and the layer record that carries them in files, undo records
-// and peer messages.
-class CLayerBase : public gCCmdTarget {
+// and peer messages. The lit renderer reads it as one layer of the stack.
+class CLayerBase : public gCCmdTarget, public CRenderLayer {
 public:
     enum EType : int32_t {
         kUnset = -1,
@@ -145,7 +146,7 @@ public:
     virtual int SetXFormOverlay() { return kErrNone; }
     virtual void CalculatePerspectiveDistortionBuffer() {}
     virtual int Unload() { return kErrNone; }
-    virtual int Load() { return kErrNone; }
+    int Load() override { return kErrNone; }
     virtual int IsLoaded() { return 1; }
     virtual int UpdateLayerEffects(const gCRect& rect, CStrokeTool* pTool) { return kErrNone; }
     virtual void SetLayerEffectCanvas(CCanvas* pCanvas) { m_pCanvas = pCanvas; }
@@ -174,6 +175,15 @@ public:
     static int SendLayerLockedNotice();
 
     int32_t LayerType() const { return m_nLayerType; }
+
+    // The layer as the renderer reads it.
+    int32_t Type() const override { return m_nLayerType; }
+    int32_t BlendMode() const override { return m_nBlendMode; }
+    int32_t BumpMode() const override { return m_nBumpBlendMode; }
+    float Opacity() const override { return m_rOpacity; }
+    SGroupProperties GroupProperties() const override;
+    int32_t TransparencyLocked() const override { return m_fPreserveTransparency; }
+    CPaintCellMap* CellMap() override { return nullptr; }
     bool IsGroupMarker() const { return m_nLayerType >= kGroupOpen && m_nLayerType <= kGroupEnd; }
     uint32_t UID() const { return m_nUID; }
     // The UID that the next new layer is given, from the counter and parity.
