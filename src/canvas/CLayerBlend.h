@@ -49,6 +49,11 @@ public:
 
     static CPixel FinalCompositeNone(CPixel pxDest, CPixel pxBlended, const CPixel::CGammaTable& gt);
     static CPixel FinalCompositeNoneLow(CPixel pxDest, CPixel pxSource, uint32_t nSeed);
+    // The dissolve seed of column x of row y of list entry nIndex, nWidth wide.
+    static uint32_t Seed(int32_t x, int32_t y, int32_t nWidth, int32_t nIndex)
+    {
+        return uint32_t(x) + uint32_t(y) * uint32_t(nWidth) + uint32_t(nIndex) * 0x9E3779B9u;
+    }
     // The dissolve draw n (0..255) of a seed.
     static uint32_t DissolveNoise(uint32_t nSeed);
     // The transparency adjustment weight t (2..256) over a destination alpha.

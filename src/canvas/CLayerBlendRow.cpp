@@ -125,12 +125,6 @@ HWY_EXPORT(ScreenRow);
 
 namespace {
 
-uint32_t Source(uint32_t c, uint32_t o)
-{
-    const uint32_t a = (c >> 8) * o;
-    return a < 0x1000000u ? 0 : (a & 0xFF000000u) | (c & 0xFFFFFFu);
-}
-
 template <CLayerBlend::LowBlendProc L>
 void Reference(uint32_t* pOut, uint32_t* pSource, const uint32_t* pDest, const uint32_t* pCells, int32_t nCellWords,
                int32_t n, uint32_t o)

@@ -14,6 +14,14 @@ namespace LayerBlendRow {
 using RowProc = void (*)(uint32_t* pOut, uint32_t* pSource, const uint32_t* pDest, const uint32_t* pCells,
                          int32_t nCellWords, int32_t n, uint32_t o);
 
+// The source pixel of a cell's colour word c at opacity o (0..256): its
+// alpha scaled, 0 (transparent) where it adds nothing.
+inline uint32_t Source(uint32_t c, uint32_t o)
+{
+    const uint32_t a = (c >> 8) * o;
+    return a < 0x1000000u ? 0 : (a & 0xFF000000u) | (c & 0xFFFFFFu);
+}
+
 // The vector row of a mode, or null for a mode it does not serve.
 RowProc ForMode(int32_t nMode);
 // The scalar reference of the same modes (null likewise).
