@@ -77,6 +77,13 @@ public:
                                      gCProgress* pProgress) override;
     int Unload() override;
     int Load() override;
+    CPaintCellMap* CellMap() override { return &m_Cells; }
+    // Lays columns x0..x1 - 1 of row y of this content layer, entry nIndex
+    // of the list, over the destination row (pDest at column x0) with the
+    // layer's mode and opacity times the multiplier of the pass-through
+    // groups around it.
+    void CompositeColourPaintLayer(int32_t nIndex, int32_t x0, int32_t x1, int32_t y, CPixel* pDest,
+                                   float rMultiplier, const CPixel::CGammaTable& gt, int32_t nQuality = 2);
     int IsLoaded() override { return !m_Cells.IsSwappedOut(); }
     int ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& nLength, gCProgress* pProgress) override;
 

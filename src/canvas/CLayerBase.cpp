@@ -91,6 +91,15 @@ int CLayerBase::Copy(CLayerBase* pOther)
     return kErrNone;
 }
 
+CRenderLayer::SGroupProperties CLayerBase::GroupProperties() const
+{
+    SGroupProperties props;
+    props.m_fVisible = m_fEffectivelyVisible;
+    props.m_rOpacity = m_rEffectiveOpacity;
+    props.m_nGroup = m_nGroupStartIndex;
+    return props;
+}
+
 void CLayerBase::GetLayerGroupProperties(CLayerGroupProperties& props) const
 {
     props.m_nLayerType = m_nLayerType;

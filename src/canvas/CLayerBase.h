@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/CMutex.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
+#include "cells/CRenderCanvas.h"
 #include "framework/gCCmdTarget.h"
 
 class CCanvas;
@@ -37,8 +40,8 @@ struct SPerspectiveDistortedDescription {
 // An entry of a document's layer list: a paint layer (CLayer and the layers
 // derived from it) or one of the group markers, with the properties every
 // entry has and the layer record that carries them in files, undo records
-// and peer messages.
-class CLayerBase : public gCCmdTarget {
+// and peer messages. The lit renderer reads it as one layer of the stack.
+class CLayerBase : public gCCmdTarget, public CRenderLayer {
 public:
     enum EType : int32_t {
         kUnset = -1,
@@ -145,7 +148,7 @@ public:
     virtual int SetXFormOverlay() { return kErrNone; }
     virtual void CalculatePerspectiveDistortionBuffer() {}
     virtual int Unload() { return kErrNone; }
-    virtual int Load() { return kErrNone; }
+    int Load() override { return kErrNone; }
     virtual int IsLoaded() { return 1; }
     virtual int UpdateLayerEffects(const gCRect& rect, CStrokeTool* pTool) { return kErrNone; }
     virtual void SetLayerEffectCanvas(CCanvas* pCanvas) { m_pCanvas = pCanvas; }
@@ -174,6 +177,42 @@ public:
     static int SendLayerLockedNotice();
 
     int32_t LayerType() const { return m_nLayerType; }
+
+    // The layer as the renderer reads it.
+    int32_t Type() const override { return m_nLayerType; }
+    int32_t BlendMode() const override { return m_nBlendMode; }
+    int32_t BumpMode() const override { return m_nBumpBlendMode; }
+    float Opacity() const override { return m_rOpacity; }
+    SGroupProperties GroupProperties() const override;
+    int32_t TransparencyLocked() const override { return m_fPreserveTransparency; }
+    CPaintCellMap* CellMap() override { return nullptr; }
+
+    // One render pipe of a group start marker: the row the group's members
+    // composite into, the row it goes to at the start marker, and the
+    // multiplier a pass-through group put aside at its end marker. Each
+    // compositing job uses its own pipe index; a merge uses 0.
+    struct CRenderLayerInfo {
+        std::vector<CPixel> m_aRow;
+        CPixel* m_pParentDest = nullptr;
+        float m_rSavedMultiplier = 1.0f;
+    };
+    // The group marker step of compositing row y, columns x0..x1 - 1 of
+    // the list's entry nIndex (this marker): an end marker turns the
+    // destination to its group's row buffer (or folds a pass-through
+    // group's opacity into the multiplier), a start marker blends the
+    // buffer back into the parent row with its mode and opacity (or puts the
+    // multiplier back). pDest points at column x0.
+    void CompositeColourNonPaintLayer(int32_t nPipe, const std::vector<CLayerBase*>& list, int32_t nIndex,
+                                      int32_t x0, int32_t x1, int32_t y, CPixel*& pDest, float& rMultiplier,
+                                      const CPixel::CGammaTable& gt, int32_t nQuality = 2);
+    // The pipe's row buffer, at least nColumns and Width() wide.
+    CPixel* GetRenderPipeLocalDest(int32_t nPipe, int32_t nColumns = 0);
+    CPixel* GetRenderPipeParentDest(int32_t nPipe);
+    void SetRenderPipeParentDest(CPixel* pRow, int32_t nPipe);
+    // The pipe of an index (negative ones are 0), made on first use.
+    CRenderLayerInfo& RenderPipe(int32_t nPipe);
+    // The opacity factor 0..256 of an opacity under a multiplier.
+    static uint32_t ScaledOpacity(float rOpacity, float rMultiplier);
     bool IsGroupMarker() const { return m_nLayerType >= kGroupOpen && m_nLayerType <= kGroupEnd; }
     uint32_t UID() const { return m_nUID; }
     // The UID that the next new layer is given, from the counter and parity.
@@ -212,6 +251,9 @@ public:
     int32_t m_nWidth = 0;
     float m_rPipeOpacity = 1.0f;
     CMutex m_Mutex;
+    // Made on first use of an index, under m_Mutex, and kept until the
+    // marker goes; entries never move.
+    std::vector<std::unique_ptr<CRenderLayerInfo>> m_aRenderPipes;
     uint32_t m_nUID = 0;
     SPerspectiveDistortedDescription m_PerspectiveDistortion;
     int32_t m_fHasPerspectiveDistortion = 0;

@@ -74,6 +74,12 @@ public:
     // Drops null entries and gives fresh UIDs to missing and repeated ones.
     void VerifyLayerUIDIntegrity();
 
+    // Composites columns x0..x1 - 1 of row y of the whole list, bottom up,
+    // over pRow (at column x0), with the render pipe index of the calling
+    // job, the gamma table and the quality of the final composite.
+    void CompositeRow(int32_t nPipe, int32_t x0, int32_t x1, int32_t y, CPixel* pRow, const CPixel::CGammaTable& gt,
+                      int32_t nQuality = 2) const;
+
     // --- Groups ---
     void RebuildLayerGroupInfo();
     int32_t GroupEndIndex(int32_t index) const;

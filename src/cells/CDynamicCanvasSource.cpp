@@ -71,13 +71,14 @@ void CDynamicCanvasSource::CompositeLayerPixel(int32_t nLayer, int32_t x, int32_
     if (a < 1)
         return;
     const uint32_t nSeed = uint32_t(pMap->Width()) * uint32_t(y) + uint32_t(nLayer) * 0x9E3779B9u + uint32_t(x);
-    px = m_pCanvas->LayerBlend(pLayer->BlendMode())(px, CPixel((pCell->m_nColour & 0xFFFFFF) | a << 24), nSeed);
+    px = m_pCanvas->LayerBlend(pLayer->BlendMode())(px, CPixel((pCell->m_nColour & 0xFFFFFF) | a << 24), m_pCanvas->Gamma(),
+                                                     nSeed);
 }
 
 void CDynamicCanvasSource::BlendLayerSample(int32_t nLayer, CPixel sample, CPixel& px) const
 {
     if (CRenderLayer* pLayer = At(nLayer))
-        px = m_pCanvas->LayerBlend(pLayer->BlendMode())(px, sample, 0);
+        px = m_pCanvas->LayerBlend(pLayer->BlendMode())(px, sample, m_pCanvas->Gamma(), 0);
 }
 
 int CDynamicCanvasSource::SelectionMasked() const

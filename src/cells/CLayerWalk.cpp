@@ -5,7 +5,7 @@
 
 CLayerWalk::CLayerWalk(CRenderCanvas& canvas, CRenderJob& job, CPixel* pRow, int32_t x0, int32_t x1, int32_t nRow,
                        int32_t nLast, bool fCopyLast)
-    : m_Canvas(canvas), m_Job(job), m_pDest(pRow), m_x0(x0), m_x1(x1), m_nRow(nRow), m_nLast(nLast),
+    : m_Canvas(canvas), m_Job(job), m_Gamma(canvas.Gamma()), m_pDest(pRow), m_x0(x0), m_x1(x1), m_nRow(nRow), m_nLast(nLast),
       m_fCopyLast(fCopyLast)
 {
 }

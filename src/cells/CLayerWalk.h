@@ -38,7 +38,7 @@ public:
         if (m_fCopyLast && nLayer == m_nLast)
             pxDest = pxTop;
         else
-            pxDest = blend(pxDest, pxTop, nSeed);
+            pxDest = blend(pxDest, pxTop, m_Gamma, nSeed);
     }
     // The dissolve seed of pixel x of layer nLayer (nLayerWidth wide).
     uint32_t Seed(int32_t nLayer, int32_t nLayerWidth, int32_t x) const
@@ -54,6 +54,7 @@ private:
 
     CRenderCanvas& m_Canvas;
     CRenderJob& m_Job;
+    const CPixel::CGammaTable& m_Gamma;
     CPixel* m_pDest;
     int32_t m_x0, m_x1, m_nRow, m_nLast;
     bool m_fCopyLast;

@@ -81,10 +81,10 @@ struct STransitPaint {
 // when it samples.
 class CRenderCanvas : public CRenderRangeSink {
 public:
-    // How a layer's colour meets what lies below it (the seed drives the
-    // dissolve mode), and how its paint heights combine with the heights
+    // How a layer's colour meets what lies below it, in the canvas's gamma
+    // (the seed drives the dissolve mode), and how its paint heights combine with the heights
     // below: (destination, source height x alpha, alpha) -> height.
-    using BlendProc = CPixel (*)(CPixel pxDest, CPixel pxSource, uint32_t nSeed);
+    using BlendProc = CPixel (*)(CPixel pxDest, CPixel pxSource, const CPixel::CGammaTable& gt, uint32_t nSeed);
     using BumpProc = int32_t (*)(int32_t nDest, int32_t nSource, int32_t nAlpha);
 
     virtual int32_t Width() const = 0;

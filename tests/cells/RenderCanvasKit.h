@@ -132,12 +132,12 @@ public:
         SetStartEndRow(y0, y1);
     }
 
-    static CPixel Normal(CPixel d, CPixel s, uint32_t)
+    static CPixel Normal(CPixel d, CPixel s, const CPixel::CGammaTable&, uint32_t)
     {
         CPixel::AlphaBlendProc(&d, s);
         return d;
     }
-    static CPixel Dissolve(CPixel d, CPixel s, uint32_t nSeed)
+    static CPixel Dissolve(CPixel d, CPixel s, const CPixel::CGammaTable&, uint32_t nSeed)
     {
         const uint32_t h = nSeed * 2654435761u;
         return (h >> 24) < s.Alpha() ? CPixel(s.m_nValue | 0xFF000000) : d;
