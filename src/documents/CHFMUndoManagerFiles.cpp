@@ -60,6 +60,7 @@ void CHFMUndoManager::DeleteFilesAfter(int32_t nIndex)
 int CHFMUndoManager::SetFile(int32_t nIndex)
 {
     (void)m_UndoFile.Close(); // every write was checked when it was made
+    const int64_t nOldPosition = m_nPosition;
     m_nPosition = 0;
     int rc;
     if (nIndex >= FileCount()) {
@@ -74,6 +75,9 @@ int CHFMUndoManager::SetFile(int32_t nIndex)
     if (rc == kErrNone) {
         m_nCurrentFile = nIndex;
         m_nPosition = FileEnd(nIndex);
+    } else if (m_nCurrentFile >= 0 && m_UndoFile.Open(FileName(m_nCurrentFile), kOpenReadWrite) == kErrNone) {
+        // The history stays where it was.
+        m_nPosition = nOldPosition;
     }
     return rc;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/ErrorCodes.h"
@@ -88,6 +89,23 @@ TEST_F(UndoManagerTest, EachBlockIsSavedOncePerStroke)
     // The next stroke saves the same blocks again.
     ASSERT_EQ(Stroke({{0, 0, 20, 20}}, 0xFF405060), kErrNone);
     EXPECT_EQ(m_Undo.FileEnd(0), 8 * CStrokeUnits::kUnitBytes + 80);
+}
+
+TEST_F(UndoManagerTest, BandsOnSeveralThreadsSaveEachBlockOnce)
+{
+    ASSERT_EQ(m_Undo.StartProtect(0), kErrNone);
+    std::vector<std::thread> bands;
+    for (int i = 0; i < 4; ++i)
+        bands.emplace_back([this, i] {
+            CPaintCellNav nav(&m_pLayer->m_Cells, nullptr);
+            CLayerNavs navs;
+            navs.m_pCellNav = &nav;
+            EXPECT_EQ(m_Undo.ProtectAreaSafe(&navs, {0, i * 4, kSide, i * 4 + 24}), kErrNone);
+        });
+    for (std::thread& band : bands)
+        band.join();
+    ASSERT_EQ(m_Undo.EndProtect(), kErrNone);
+    EXPECT_EQ(m_Undo.CurrentHeader().m_nSize, 9);
 }
 
 TEST_F(UndoManagerTest, AStrokeThatSavedNoBlockMakesNoRecord)
