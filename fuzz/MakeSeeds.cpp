@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,12 @@
 #include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
 #include "canvas/CLayer.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CLayerNavs.h"
+#include "canvas/CProjectInfo.h"
 #include "cells/CPaintCell.h"
+#include "cells/CPaintCellNav.h"
+#include "documents/CHFMUndoManager.h"
 #include "cells/CPaintCellTile.h"
 #include "formats/gCImageIO.h"
 #include "formats/gCPVPtgIO.h"
@@ -393,6 +399,38 @@ void StringFiles()
     Save("string_script", "script-only", Bytes(1, '\0') + script);
 }
 
+// Two paint strokes on a 40 x 40 canvas, the second undone so that the file
+// holds one record as painted and one exchanged.
+void UndoFiles()
+{
+    CCanvas canvas;
+    CProjectInfo project;
+    project.m_nWidth = project.m_nHeight = 40;
+    if (canvas.CreateProject(&project) != 0)
+        return;
+    CHFMUndoManager undo;
+    if (undo.Initialise(40, 40, &canvas) != 0)
+        return;
+    auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().Layer(canvas.LayerManager().ClampedActiveIndex()));
+    const gCRect strokes[] = {{0, 0, 40, 10}, {30, 20, 40, 40}};
+    for (const gCRect& area : strokes) {
+        CPaintCellNav nav(&layer->m_Cells, nullptr);
+        CLayerNavs navs;
+        navs.m_pCellNav = &nav;
+        (void)undo.StartProtect(0);
+        (void)undo.ProtectArea(&navs, area);
+        const CPaintCell cell{0xFF336699u + uint32_t(area.top), 300, 1, 4};
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x)
+                nav.SetRandomCell(x, y, &cell);
+        nav.Unlock();
+        (void)undo.EndProtect();
+    }
+    (void)undo.DoUndoRedo(1);
+    std::ifstream in(undo.FileName(0).Utf8(), std::ios::binary);
+    Save("undo_file", "two-strokes", Bytes(std::istreambuf_iterator<char>(in), {}));
+}
+
 void LayerRecords()
 {
     CLayerBase group;
@@ -552,6 +590,7 @@ int main(int argc, char** argv)
     StringFiles();
     RunLengthImages();
     LayerRecords();
+    UndoFiles();
     WarpMaps();
     NetworkFrames();
     StylusSettings();

@@ -1,0 +1,47 @@
+// Undo files, which lie on disk between being written and being read back:
+// the records are walked forward and then backward as undo and redo do, each
+// paint stroke record exchanged with a layer's cells on the way.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "base/gCFile.h"
+#include "cells/CPaintCellMap.h"
+#include "cells/CPaintCellNav.h"
+#include "documents/CStrokeUnits.h"
+#include "documents/CUndoRecordReader.h"
+#include "raster/CRegion.h"
+
+namespace {
+
+void SwapStroke(gCFile& file, int64_t nStart, const CUndoBlockHeader& header, CPaintCellMap& cells)
+{
+    if (header.m_nKind != CUndoBlockHeader::kKindPaint)
+        return;
+    CPaintCellNav nav(&cells, nullptr);
+    CRegion region;
+    (void)CStrokeUnits::Swap(file, nStart + CUndoBlockHeader::kBytes, header.m_nSize, nav, region);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    gCString path;
+    path.CopyStringUtf8(fuzz::WriteScratchFile("undo.tmp", data, size));
+    gCFile file;
+    if (file.Open(path, kOpenReadWrite) != 0)
+        return 0;
+    CPaintCellMap cells(40, 40);
+    const int64_t nEnd = int64_t(size);
+    CUndoBlockHeader header;
+    int64_t nAt = 0;
+    while (CUndoRecordReader::ReadAt(file, nAt, nEnd, header) == 0) {
+        SwapStroke(file, nAt, header, cells);
+        nAt += header.RecordBytes();
+    }
+    while (CUndoRecordReader::ReadBefore(file, nAt, header, nAt) == 0)
+        SwapStroke(file, nAt, header, cells);
+    (void)file.Close();
+    return 0;
+}
