@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CBackboneParts.h"
+#include "app/CBackboneTool.h"
 #include <memory>
 
 // The backbone's parts that the brushes provide: the brush tools by type,

@@ -55,7 +55,7 @@ public:
     float CalcLockedRotation() override { return m_rHeadAngle; }
     void CalcInputEffectsBeforeStrokeSegment() override;
     float ToolPixelSize(const CTabletPoint& pt) override;
-    float StandardToolPixelSize(const CTabletPoint&) override { return 1.6f + 118.4f * 0.8f * UnitSize(); }
+    float StandardToolPixelSize(const CTabletPoint&) override { return 1.6f + 118.4f * 0.8f * m_rSize; }
     float CursorSize(const CTabletPoint& pt) override { return PressureSize(pt); }
     float SingleDabSize(const CTabletPoint& pt) override { return PressureSize(pt); }
 

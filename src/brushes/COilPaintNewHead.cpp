@@ -70,14 +70,14 @@ void COilPaintNew::CalcInputEffectsBeforeStrokeSegment()
 float COilPaintNew::PressureSize(const CTabletPoint& pt) const
 {
     const float f = 0.8f * std::clamp(pt.pressure, 0.0f, 1.0f);
-    return 1.6f + 118.4f * f * UnitSize();
+    return 1.6f + 118.4f * f * m_rSize;
 }
 
 float COilPaintNew::ToolPixelSize(const CTabletPoint& pt)
 {
     float size = PressureSize(pt);
     if (m_rStrokeLength < 50 && m_rPaintLoad > 0 && !m_fFullSizeStart)
-        size = std::max(1.5f, size * std::log(1.1f - UnitSize() / 50 + m_rStrokeLength / 2.5f) / kLn20);
+        size = std::max(1.5f, size * std::log(1.1f - m_rSize / 50 + m_rStrokeLength / 2.5f) / kLn20);
     m_rSegAspect = m_rHeadAspect;
     if (m_rSegAspect >= 1)
         return size;
