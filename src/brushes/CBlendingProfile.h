@@ -1,8 +1,7 @@
 #pragma once
 #include "base/CPixel.h"
+#include "cells/CPaintCell.h"
 #include <cstdint>
-
-struct CPaintCell;
 
 // The one model of what colour results when wet paint meets paint that is
 // already there. Plain mode averages the colours by their alpha shares in
