@@ -22,6 +22,7 @@
 #include "base/gCFRef.h"
 #include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
+#include "brushes/COilPaintNew.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
@@ -544,6 +545,27 @@ void StylusSettings()
     Save("stylus", "one-pen", BytesOf(one));
 }
 
+// The oil brush's local data: the default settings, others, and the two
+// fields of the oldest blocks.
+void OilData()
+{
+    COilPaintNew brush;
+    gCMemFile defaults;
+    brush.SaveLocalToolData(defaults);
+    Save("oil_data", "defaults", BytesOf(defaults));
+    brush.m_rThinning = 0.9f;
+    brush.m_rPaintLoad = 1.0f;
+    brush.m_fDryPaint = 1;
+    brush.m_fFullSizeStart = 1;
+    brush.m_rHeadAspect = 0.2f;
+    brush.m_rBristleTexture = 1.0f;
+    brush.m_rPaintBody = 1.0f;
+    gCMemFile thinned;
+    brush.SaveLocalToolData(thinned);
+    Save("oil_data", "thinned-flat-dry", BytesOf(thinned));
+    Save("oil_data", "two-fields", BytesOf(thinned).substr(0, 8));
+}
+
 // The base paper record: with texture and coloured paper, and the bare settings.
 void BasePaper()
 {
@@ -595,5 +617,6 @@ int main(int argc, char** argv)
     NetworkFrames();
     StylusSettings();
     BasePaper();
+    OilData();
     return 0;
 }

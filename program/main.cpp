@@ -1,4 +1,5 @@
 #include "app/CHFMApp.h"
+#include "brushes/CBrushParts.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
 #include "platform/PlatformBackend.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     CAppTeardown teardown;
     // The application's networking runs on the framework's TCP sockets.
     CTCPAppSocket::InstallLayer();
+    // The backbone's tools and the other parts of the higher layers.
+    CHFMApp::SetPartsMaker(&CBrushParts::Make);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {
         std::fprintf(stderr, "pictova: no display found; start it on a virtual display with  xvfb-run ./run\n");

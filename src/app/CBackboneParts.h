@@ -5,6 +5,8 @@
 
 class CBackboneTool;
 class CDocumentHost;
+class CPV3PersistencyManager;
+class gCStream;
 
 // The lit renderer as the backbone owns it.
 class CBackboneRenderer : public gCCmdTarget {
@@ -34,4 +36,8 @@ public:
     // transform overlay, stickers, plug-ins, gradients, textures,
     // collaboration).
     virtual std::unique_ptr<CBackboneModule> NewModule(int) { return std::make_unique<CBackboneModule>(); }
+    // The parts' own preferences: read once the backbone is set up, and
+    // written with the application's records.
+    virtual void ReadPreferences(CPV3PersistencyManager&) {}
+    virtual void WritePreferences(gCStream&) {}
 };

@@ -141,7 +141,7 @@ int CHFMApp::InitPreferences() {
 }
 
 std::unique_ptr<CBackboneParts> CHFMApp::NewBackboneParts() {
-    return std::make_unique<CBackboneParts>();
+    return m_pfnPartsMaker ? m_pfnPartsMaker() : std::make_unique<CBackboneParts>();
 }
 
 // Without a backbone nothing can be painted, so its failure ends start-up.
@@ -153,6 +153,8 @@ int CHFMApp::InitBackbone() {
         m_pBackbone.reset();
         return rc;
     }
+    if (m_pPreferences)
+        m_pBackbone->Parts().ReadPreferences(*m_pPreferences);
     gCMemFile pens;
     if (m_pPreferences && m_pPreferences->GetPersistedData(kPrefStylusSettings, &pens) == kErrNone) {
         pens.SetFilePos(0);
@@ -328,7 +330,9 @@ int CHFMApp::WritePreferences() {
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefMultiThreading), int(m_fMultiThreadEnabled));
     if (m_pFileLocations)
         m_pFileLocations->ProcessData(int(CPV3FileLocationManager::kWritePreferences), &records, 0, 1);
-    if (m_pBackbone)
+    if (m_pBackbone) {
         m_pBackbone->PersistStylusSettings(&records);
+        m_pBackbone->Parts().WritePreferences(records);
+    }
     return m_pPreferences->SavePreferences(records);
 }

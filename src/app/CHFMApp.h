@@ -91,6 +91,14 @@ public:
 protected:
     // The parts the backbone owns that higher layers provide.
     virtual std::unique_ptr<CBackboneParts> NewBackboneParts();
+
+public:
+    // What NewBackboneParts makes when set: the program hands in the maker of
+    // the higher layers' parts, which this layer cannot name.
+    using PartsMaker = std::unique_ptr<CBackboneParts> (*)();
+    static void SetPartsMaker(PartsMaker maker) { m_pfnPartsMaker = maker; }
+
+protected:
     // Makes the backbone, registers it as the backbone module and sets it up.
     virtual int InitBackbone();
     // Opens the files as the drop manager does (fAtLaunch at start-up).
@@ -119,6 +127,7 @@ private:
     // Held here until the interface manager that owns them exists.
     std::unique_ptr<CHFMBackbone> m_pBackbone;
     std::unique_ptr<CPV3PersistencyManager> m_pPreferences;
+    static inline PartsMaker m_pfnPartsMaker = nullptr;
     std::unique_ptr<CPV3FileLocationManager> m_pFileLocations;
     int32_t m_fHighResDisplay = 0;
     float m_rUIScale = 1.0f;

@@ -58,6 +58,7 @@ public:
     int ClearStylusSettings(int64_t pen);
     int RemoveStylusState(int64_t pen);
     int PersistStylusSettings(gCStream* pStream);
+    CBackboneParts& Parts() { return *m_pParts; }
     int ReadPersistedStylusSettings(gCStream* pStream, int fNotify);
 
     // --- State the panes and tests read ---

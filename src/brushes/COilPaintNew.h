@@ -1,0 +1,106 @@
+#pragma once
+#include "brushes/CBlendingProfile.h"
+#include "tools/CToolBase.h"
+
+class gCStream;
+
+// The oil brush: a loaded bristle head that lays thick wet paint, piles it
+// in ridges along the stroke's edges, streaks it with bristle noise, runs
+// out along the stroke and picks up wet paint from the canvas. A cell
+// painter: the framework drives the stroke and calls PutToSurface per
+// covered cell on worker bands, which only reads the brush and its head.
+class COilPaintNew : public CToolBase {
+public:
+    static constexpr int32_t kType = 4900;
+    // Setting ids (also the string ids of their labels).
+    enum : int {
+        kPropThinning = int(3000000053u),
+        kPropPaintLoad = int(3000000054u),
+        kPropAutoClean = int(3000000063u),
+        kPropDryPaint = int(3000000064u),
+        kPropHeadAspect = int(3000000072u),
+        kPropHeadAngle = int(3000000073u),
+        kPropFullSizeStart = int(3000000074u),
+        kPropBristleTexture = 150158,
+        kPropShine = 155591,
+        kPropPaintBody = 155976,
+    };
+    // Data ids of the mixing model that the brush answers for the framework.
+    static constexpr int kIdMixingTable = int(0xFF00114A);
+    static constexpr int kIdMixingMode = int(0xFF00114B);
+    // Bytes of a complete local data block.
+    static constexpr int64_t kLocalDataBytes = 36;
+
+    COilPaintNew();
+
+    // --- Settings ---
+    void ResetTool() override;
+    int AutoCleanable() const override { return 1; }
+    int SetLocalToolProperty(int id, float value) override;
+    float GetLocalToolProperty(int id) override;
+    int SaveLocalToolData(gCStream& stream);
+    // Reads a block of nLength bytes: later fields only while bytes remain.
+    int LoadLocalToolData(gCStream& stream, int64_t nLength);
+    int SaveToolData(gCStream& stream) override { return SaveLocalToolData(stream); }
+    int LoadToolData(gCStream& stream, int) override;
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+
+    // --- Geometry ---
+    void SetupDerivedTool() override;
+    float SizeLowLimit() override { return 1.6f; }
+    float SizeHighLimit() override { return 120.0f; }
+    float ToolAdvance(float pixelSize) override { return pixelSize / 10 + 0.6f; }
+    float SingleDabAspect() override { return m_rHeadAspect; }
+    float EndSegmentAspect() override { return 2 * m_rHeadAspect + (m_fFullSizeStart ? 0.3f : 0.0f); }
+    float CalcLockedRotation() override { return m_rHeadAngle; }
+    void CalcInputEffectsBeforeStrokeSegment() override;
+    float ToolPixelSize(const CTabletPoint& pt) override;
+    float StandardToolPixelSize(const CTabletPoint&) override { return 1.6f + 118.4f * 0.8f * m_rSize; }
+    float CursorSize(const CTabletPoint& pt) override { return PressureSize(pt); }
+    float SingleDabSize(const CTabletPoint& pt) override { return PressureSize(pt); }
+
+    // --- Painting ---
+    void LoadToolHead() override;
+    int NeedsMixFromSurface() override { return 1; }
+    void MixFromSurface(CLayerNavs* pNavs) override;
+    void MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k) override;
+    void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) override;
+
+    // --- Settings (see the setting ids) ---
+    float m_rThinning = 0.25f;
+    float m_rPaintLoad = 0.5f;
+    int32_t m_fDryPaint = 0;
+    int32_t m_fFullSizeStart = 0;
+    float m_rHeadAspect = 1.0f;
+    float m_rHeadAngle = 0;
+    float m_rBristleTexture = 0.5f;
+    float m_rPaintBody = 0;
+    float m_rShine = 0.98f;
+    float m_rBristleScale = 28400 + 7100 * 0.5f;
+
+    // --- Per-segment state ---
+    float m_rSegAspect = 1.0f;
+    float m_rSegAngle = 0;
+    float m_rSegThinning = 0.25f;
+    float m_rPrevAngle = 0;
+    float m_rPrevThinning = -2.0f;
+    float m_rSizeAngle = 0;
+    float m_rAcross = 0;
+    int32_t m_nAcrossSegment = -1;
+
+private:
+    float UnitSize() const { return m_rSize < 1 ? m_rSize : 1.0f; }
+    float PressureSize(const CTabletPoint& pt) const;
+    float InputAngle(const CStrokePoint& pt) const;
+    float SmoothAngle(float angle, float previous) const;
+    // The loaded colour, faded by thinning above one half (fade 0.95 or 0.9).
+    CPixel ThinnedColour(float fade);
+    uint32_t Noise(int32_t x, int32_t y) const;
+    // The ragged edges of starts, ends and single dabs: the amount, and
+    // the paint height for a single dab.
+    float RaggedAmount(float u, float v, float width, float amount, uint32_t& height) const;
+    float DabAmount(float u, float v, float width, float amount, uint32_t& height) const;
+    void PickUpColour(const CPaintCell& s, CHeadCell& h, int32_t wet, int32_t ld, int32_t eA, float rThin) const;
+    void SettleHeadAlpha(const CPaintCell& s, CHeadCell& h, uint32_t ao, int32_t rel, int32_t n, int32_t eA,
+                         int32_t eB, float f, float d0, bool fDryBrush);
+};

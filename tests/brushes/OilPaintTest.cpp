@@ -1,0 +1,359 @@
+#include "canvas/NewPainting.h"
+#include "app/CHFMApp.h"
+#include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
+#include "brushes/COilPaintNew.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CLayer.h"
+#include "canvas/CLayerNavs.h"
+#include "cells/CPaintCell.h"
+#include "cells/CPaintCellNav.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage8.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSide = 64;
+
+CTabletPoint Pt(float x, float y, float pressure = 1.0f)
+{
+    CTabletPoint pt;
+    pt.x = x;
+    pt.y = y;
+    pt.pressure = pressure;
+    return pt;
+}
+
+// A brush whose head is filled by hand, for the per-cell rules.
+struct SHeadBrush : COilPaintNew {
+    SHeadBrush()
+    {
+        m_rSegThinning = 0; // W = 1: the laid thickness is the head's height
+        m_nSegmentKind = kSegMain;
+    }
+    void FillHead(CPixel colour, uint32_t height)
+    {
+        for (int k = 0; k < kHeadCells; ++k)
+            m_aStartHead[k] = m_aEndHead[k] = CHeadCell{colour, 1000, height, 200, 0};
+    }
+    CPaintCell Paint(CPaintCell cell, uint32_t coverage = 256)
+    {
+        PutToSurface(cell, 0, gCRPoint{0.5f, 0.5f}, 10.0f, coverage);
+        return cell;
+    }
+};
+
+TEST(OilPaint, LoadingFillsTheHeadWithTheSquaredLoad)
+{
+    COilPaintNew brush;
+    brush.m_rPaintLoad = 0.5f;
+    brush.LoadToolHead();
+    EXPECT_EQ(brush.m_aEndHead[0].toolValue, 13750u);
+    EXPECT_EQ(brush.m_aEndHead[60].materialA, 250u);
+    EXPECT_EQ(brush.m_aEndHead[60].height, 0u);
+}
+
+TEST(OilPaint, FullLoadNeverDrains)
+{
+    for (float load : {1.0f, 0.5f}) {
+        COilPaintNew brush;
+        brush.m_rPaintLoad = load;
+        brush.m_ptSegEnd.pressure = 1.0f;
+        brush.LoadToolHead();
+        const uint32_t before = brush.m_aEndHead[60].toolValue;
+        const CPaintCell dry{0xFF808080u, 0, 0, 0};
+        for (int i = 0; i < 5; ++i) {
+            brush.MixCellFromSurface(&dry, &brush.m_aEndHead[60], 60);
+            brush.MixCellFromSurface(nullptr, &brush.m_aEndHead[60], 60);
+        }
+        if (load == 1.0f)
+            EXPECT_EQ(brush.m_aEndHead[60].toolValue, before);
+        else
+            EXPECT_LT(brush.m_aEndHead[60].toolValue, before);
+    }
+}
+
+TEST(OilPaint, WetPaintOnTheCanvasRefillsTheHead)
+{
+    COilPaintNew brush;
+    brush.m_rPaintLoad = 0.1f;
+    brush.m_ptSegEnd.pressure = 0.5f;
+    brush.LoadToolHead();
+    const uint32_t before = brush.m_aEndHead[60].toolValue;
+    const CPaintCell wet{0xFF2040C0u, 4000, 0x01, 0};
+    brush.MixCellFromSurface(&wet, &brush.m_aEndHead[60], 60);
+    EXPECT_GT(brush.m_aEndHead[60].toolValue, before);
+    // The picked-up blue shows in the head's colour.
+    EXPECT_GT(brush.m_aEndHead[60].colour.Blue(), brush.m_aEndHead[60].colour.Red());
+    // Dry painting picks nothing wet up.
+    COilPaintNew dry;
+    dry.m_rPaintLoad = 0.1f;
+    dry.m_fDryPaint = 1;
+    dry.m_ptSegEnd.pressure = 0.5f;
+    dry.LoadToolHead();
+    dry.MixCellFromSurface(&wet, &dry.m_aEndHead[60], 60);
+    EXPECT_LE(dry.m_aEndHead[60].toolValue, before);
+}
+
+TEST(OilPaint, ThicknessFromElevenSetsTheWetFlag)
+{
+    struct SCase {
+        uint32_t height;
+        uint8_t glossWetBefore;
+        uint32_t wetAfter;
+    };
+    const SCase cases[] = {{10, 0x00, 0}, {10, 0x01, 1}, {11, 0x00, 1}, {200, 0x00, 1}};
+    for (const SCase& c : cases) {
+        SHeadBrush brush;
+        brush.FillHead(CPixel(0xFFC03010), c.height);
+        const CPaintCell cell = brush.Paint(CPaintCell{0xFF808080u, 0, c.glossWetBefore, 0});
+        EXPECT_EQ(cell.Wet(), c.wetAfter) << c.height << " " << int(c.glossWetBefore);
+    }
+    SHeadBrush dry;
+    dry.m_fDryPaint = 1;
+    dry.FillHead(CPixel(0xFFC03010), 200);
+    EXPECT_EQ(dry.Paint(CPaintCell{0xFF808080u, 0, 0x01, 0}).Wet(), 0u);
+}
+
+TEST(OilPaint, ThickPaintRaisesTheCellAndTakesTheColour)
+{
+    SHeadBrush brush;
+    brush.FillHead(CPixel(0xFFC03010), 400);
+    const CPaintCell cell = brush.Paint(CPaintCell{0xFF808080u, 0, 0, 0});
+    EXPECT_GT(cell.m_nHeight, 0);
+    EXPECT_GT(cell.Colour().Red(), 0x80u);
+    EXPECT_EQ(cell.Gloss(), 200u);
+    // Zero coverage lays nothing.
+    EXPECT_EQ(brush.Paint(CPaintCell{0xFF808080u, 0, 0, 0}, 0).m_nColour, 0xFF808080u);
+}
+
+TEST(OilPaint, TheHeadGrowsOverTheFirstFiftyPixels)
+{
+    COilPaintNew brush;
+    brush.m_rSize = 0.5f;
+    const float full = 1.6f + 118.4f * 0.8f * 0.5f;
+    brush.m_rStrokeLength = 60;
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0)), full);
+    brush.m_rStrokeLength = 5;
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0)), full * std::log(1.1f - 0.01f + 2.0f) / 2.9957323f);
+    brush.m_rStrokeLength = 0;
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0)), 1.5f) << "from a point";
+    brush.m_fFullSizeStart = 1;
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0)), full);
+    brush.m_fFullSizeStart = 0;
+    brush.m_rPaintLoad = 0;
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0)), full);
+}
+
+TEST(OilPaint, BodyAlsoSetsShine)
+{
+    COilPaintNew brush;
+    brush.SetLocalToolProperty(COilPaintNew::kPropPaintBody, 0.3f);
+    EXPECT_FLOAT_EQ(brush.m_rShine, 0.3f);
+    brush.SetLocalToolProperty(COilPaintNew::kPropShine, 0.7f);
+    EXPECT_FLOAT_EQ(brush.GetLocalToolProperty(COilPaintNew::kPropPaintBody), 0.3f);
+    brush.SetLocalToolProperty(COilPaintNew::kPropDryPaint, 0.2f);
+    EXPECT_EQ(brush.GetLocalToolProperty(COilPaintNew::kPropDryPaint), 1.0f);
+    EXPECT_EQ(brush.GetLocalToolProperty(12345), 0.0f);
+}
+
+void Fill(gCMemFile& block, const std::vector<uint32_t>& words)
+{
+    for (uint32_t w : words)
+        block.WriteUint32(w);
+    block.SetFilePos(0);
+}
+
+uint32_t Bits(float f)
+{
+    uint32_t n;
+    std::memcpy(&n, &f, sizeof n);
+    return n;
+}
+
+TEST(OilPaint, LocalDataRoundTrip)
+{
+    COilPaintNew a;
+    a.m_rThinning = 0.7f;
+    a.m_rPaintLoad = 0.2f;
+    a.m_fFullSizeStart = 1;
+    a.m_rHeadAspect = 0.4f;
+    a.m_rHeadAngle = 0.125f;
+    a.m_rBristleTexture = 0.9f;
+    a.m_rPaintBody = 0.6f;
+    a.m_rShine = 0.1f;
+    gCMemFile block;
+    ASSERT_EQ(a.SaveLocalToolData(block), kErrNone);
+    EXPECT_EQ(block.Length(), COilPaintNew::kLocalDataBytes);
+    block.SetFilePos(0);
+    COilPaintNew b;
+    ASSERT_EQ(b.LoadLocalToolData(block, block.Length()), kErrNone);
+    gCMemFile again;
+    ASSERT_EQ(b.SaveLocalToolData(again), kErrNone);
+    ASSERT_EQ(again.Length(), block.Length());
+    std::vector<uint8_t> x(size_t(block.Length())), y(x.size());
+    block.SetFilePos(0);
+    again.SetFilePos(0);
+    block.ReadBlock(x.data(), block.Length());
+    again.ReadBlock(y.data(), again.Length());
+    EXPECT_EQ(x, y);
+}
+
+TEST(OilPaint, AnEightByteBlockSetsOnlyThinningAndLoad)
+{
+    COilPaintNew brush;
+    brush.m_rShine = 0.3f;
+    brush.m_fDryPaint = 1;
+    gCMemFile block;
+    Fill(block, {Bits(0.75f), Bits(0.125f), 1, 0});
+    ASSERT_EQ(brush.LoadLocalToolData(block, 8), kErrNone);
+    EXPECT_FLOAT_EQ(brush.m_rThinning, 0.75f);
+    EXPECT_FLOAT_EQ(brush.m_rPaintLoad, 0.125f);
+    EXPECT_EQ(brush.m_fFullSizeStart, 0);
+    EXPECT_EQ(brush.m_fDryPaint, 1);
+    EXPECT_FLOAT_EQ(brush.m_rShine, 0.3f);
+}
+
+TEST(OilPaint, DamagedBlocks)
+{
+    // Out of range and not-a-number floats are clamped, flags made 0 or 1.
+    COilPaintNew brush;
+    gCMemFile wild;
+    Fill(wild, {Bits(7.0f), Bits(NAN), 9, 0xFFFFFFFF, Bits(-3.0f), Bits(INFINITY), Bits(0.5f),
+                              Bits(-0.0f), Bits(2.0f)});
+    ASSERT_EQ(brush.LoadLocalToolData(wild, wild.Length()), kErrNone);
+    EXPECT_EQ(brush.m_rThinning, 1.0f);
+    EXPECT_EQ(brush.m_rPaintLoad, 0.0f);
+    EXPECT_EQ(brush.m_fFullSizeStart, 1);
+    EXPECT_EQ(brush.m_fDryPaint, 1);
+    EXPECT_EQ(brush.m_rHeadAspect, 0.0f);
+    EXPECT_EQ(brush.m_rHeadAngle, 1.0f);
+    EXPECT_EQ(brush.m_rShine, 1.0f);
+    // A block that claims more than the stream holds ends with the read's
+    // error; one shorter than its two first fields likewise.
+    COilPaintNew shortBrush;
+    gCMemFile cut;
+    Fill(cut, {Bits(0.5f), Bits(0.5f), 1});
+    EXPECT_NE(shortBrush.LoadLocalToolData(cut, 36), kErrNone);
+    gCMemFile tiny;
+    Fill(tiny, {Bits(0.5f)});
+    EXPECT_NE(shortBrush.LoadLocalToolData(tiny, 4), kErrNone);
+}
+
+TEST(OilPaint, MixingDataIds)
+{
+    COilPaintNew brush;
+    CBlendingProfile& profile = CBlendingProfile::Shared();
+    int32_t mode = 1;
+    ASSERT_EQ(brush.ProcessData(COilPaintNew::kIdMixingMode, &mode, sizeof mode, 1), kErrNone);
+    EXPECT_EQ(profile.m_fProfileMixing, 1);
+    mode = 0;
+    ASSERT_EQ(brush.ProcessData(COilPaintNew::kIdMixingMode, &mode, sizeof mode, 0), kErrNone);
+    EXPECT_EQ(mode, 1);
+    profile.m_fProfileMixing = 0;
+    CBlendingProfile::CBlendingProfileTable table{};
+    ASSERT_EQ(brush.ProcessData(COilPaintNew::kIdMixingTable, &table, sizeof table, 0), kErrNone);
+    EXPECT_EQ(table.aColours[8], CPixel(0xFF00F020));
+    EXPECT_EQ(brush.ProcessData(COilPaintNew::kIdMixingTable, &table, 8, 1), kErrBadParam);
+}
+
+// A canvas with one paint layer for whole strokes.
+class OilStrokeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The application sets up what painting cells needs.
+        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+        m_pApp = std::make_unique<CHFMApp>();
+        CToolBase::CreateGaussLut();
+        ASSERT_EQ(NewPainting(m_Canvas, kSide, kSide), kErrNone);
+    }
+
+    // A stroke along y = 30 from x = 6 to 50 on a fresh layer; its cells.
+    std::vector<CPaintCell> Stroke(COilPaintNew& brush)
+    {
+        CLayer layer(kSide, kSide);
+        CPaintCellNav nav(&layer.m_Cells, nullptr);
+        CImage8 grain(16, 16);
+        CImNav8 paper(&grain);
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x)
+                paper.Row(y)[x] = uint8_t((x * 29 + y * 83) & 0xFF);
+        CLayerNavs navs;
+        navs.m_pLayer = &layer;
+        navs.m_pCellNav = &nav;
+        navs.m_pPaperNav = &paper;
+        navs.m_nPaperDepth = 200;
+        CTabletPoint pt = Pt(6, 30, 0.9f);
+        EXPECT_EQ(brush.ToolDown(&m_Canvas, &navs, pt), kErrNone);
+        for (int x = 8; x <= 50; x += 2) {
+            pt = Pt(float(x), 30 + float(x % 3) * 0.5f, 0.9f);
+            EXPECT_EQ(brush.ToolMove(&m_Canvas, &navs, pt, 0), kErrNone);
+        }
+        pt = Pt(50, 30, 0.9f);
+        EXPECT_EQ(brush.ToolUp(&m_Canvas, &navs, pt), kErrNone);
+        std::vector<CPaintCell> cells;
+        CPaintCellNav read(&layer.m_Cells, nullptr);
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x) {
+                const CPaintCell* p = read.PeekCell(x, y);
+                cells.push_back(p ? *p : CPaintCell{});
+            }
+        return cells;
+    }
+    static const CPaintCell& At(const std::vector<CPaintCell>& cells, int32_t x, int32_t y)
+    {
+        return cells[size_t(y * kSide + x)];
+    }
+
+    std::unique_ptr<CHFMApp> m_pApp;
+    CCanvas m_Canvas;
+};
+
+TEST_F(OilStrokeTest, AStrokePaintsWetOilWithHeightWhereItWent)
+{
+    COilPaintNew brush;
+    brush.m_rSize = 0.1f;
+    const std::vector<CPaintCell> cells = Stroke(brush);
+    int painted = 0, raised = 0, wet = 0;
+    for (int32_t x = 20; x <= 44; ++x) {
+        const CPaintCell& c = At(cells, x, 30);
+        painted += c.Alpha() > 0;
+        raised += c.m_nHeight > 0;
+        wet += int(c.Wet());
+    }
+    EXPECT_GT(painted, 20);
+    EXPECT_GT(raised, 10);
+    EXPECT_GT(wet, 10);
+    for (const auto& [x, y] : {std::pair{30, 4}, std::pair{30, 60}, std::pair{2, 2}, std::pair{62, 62}})
+        EXPECT_TRUE(At(cells, x, y).IsEmpty()) << x << "," << y;
+}
+
+TEST_F(OilStrokeTest, AReplayedStrokeRepaintsIdentically)
+{
+    COilPaintNew brush;
+    brush.m_rSize = 0.1f;
+    const uint32_t random[2] = {brush.m_aRandom[0], brush.m_aRandom[1]};
+    const uint32_t noiseX = brush.m_nSmoothNoiseX;
+    const int32_t strokes = brush.m_nStrokeCount;
+    const std::vector<CPaintCell> first = Stroke(brush);
+    brush.m_aRandom[0] = random[0];
+    brush.m_aRandom[1] = random[1];
+    brush.m_nSmoothNoiseX = noiseX;
+    brush.m_nStrokeCount = strokes;
+    brush.m_fCleanHead = 1;
+    const std::vector<CPaintCell> replay = Stroke(brush);
+    ASSERT_EQ(first.size(), replay.size());
+    EXPECT_EQ(std::memcmp(first.data(), replay.data(), first.size() * sizeof(CPaintCell)), 0);
+    // The next stroke has its own noise: the generator moved on with the
+    // stroke number and the noise offset.
+    EXPECT_NE(brush.m_nSmoothNoiseX, noiseX);
+}
+
+} // namespace
