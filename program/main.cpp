@@ -1,4 +1,7 @@
+#include "app/CBackboneParts.h"
+#include "app/CBackboneTool.h"
 #include "app/CHFMApp.h"
+#include "documents/CDocumentManager.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
 #include "platform/PlatformBackend.h"
@@ -9,11 +12,23 @@
 
 namespace {
 
+// The parts of the backbone that live above the application layer.
+class CPictovaParts : public CBackboneParts {
+public:
+    std::unique_ptr<CDocumentHost> NewDocumentHost() override { return std::make_unique<CDocumentManager>(); }
+};
+
+// The application with the program's own backbone parts.
+class CPictovaApp : public CHFMApp {
+public:
+    std::unique_ptr<CBackboneParts> NewBackboneParts() override { return std::make_unique<CPictovaParts>(); }
+};
+
 // The one application object is built before main runs and torn down when
 // main returns, while the rest of the program's static state still exists;
 // a plain global would be destroyed after the statics its shutdown touches.
-alignas(CHFMApp) unsigned char g_AppStorage[sizeof(CHFMApp)];
-CHFMApp* const g_pApp = new (g_AppStorage) CHFMApp;
+alignas(CPictovaApp) unsigned char g_AppStorage[sizeof(CPictovaApp)];
+CHFMApp* const g_pApp = new (g_AppStorage) CPictovaApp;
 
 struct CAppTeardown {
     ~CAppTeardown() { g_pApp->~CHFMApp(); }

@@ -12,7 +12,11 @@
 #include <memory>
 #include <vector>
 
+class CCanvasRenderSource;
+class CCanvasRenderView;
 class CCanvasUndo;
+class CPV3Renderer;
+class gCStream;
 struct CProjectInfo;
 struct SDocResize;
 class CImage;
@@ -205,4 +209,44 @@ private:
     std::unique_ptr<CImage> m_pCanvasImage;
     std::unique_ptr<CImage> m_pSparkleImageA;
     std::unique_ptr<CImage> m_pSparkleImageB;
+
+    // --- Rendering, the canvas on screen and export ---
+public:
+    // A request to render one layer by itself into an image.
+    struct SLayerExport {
+        int32_t m_nLayer = 0;
+        CImage* m_pImage = nullptr;
+        // Handed to the renderer: 1 renders the layer over opaque paper.
+        int32_t m_nOpaquePaper = 0;
+    };
+    // The renderer that fills the canvas image; none leaves it as it is.
+    void SetRenderer(CPV3Renderer* renderer) { m_pRenderer = renderer; }
+    CPV3Renderer* Renderer() const { return m_pRenderer; }
+    // Replaces the pending range by the rectangle (right and bottom
+    // exclusive) and renders it; with redraw the widget redraws at once.
+    virtual int InvalidateAndRender(gCRect area, int redraw);
+    // Renders one layer alone into the canvas image (its lit look); a
+    // negative index renders the whole stack with that selector.
+    virtual int PrelightLayer(int32_t index, int32_t opaquePaper, int32_t layersBelow);
+    int ExportLayer(SLayerExport* request, gCRect area);
+    // Writes the painting as an image file of the type into the stream.
+    int CompositeForExport(gCStream& stream, int32_t fileType);
+    int CreateEffectWorking(int32_t width, int32_t height);
+    CImage* EffectWorkingImage() const { return m_pEffectWorkingImage.get(); }
+    // What the renderer reads of this canvas.
+    CCanvasRenderSource& RenderSource();
+    // The canvas on its widget: the screen updater's host.
+    CCanvasRenderView& RenderView();
+
+    int32_t m_fLighting = 1;
+    float m_rLightParameter = 1.0f / 3.0f;
+    float m_rLightAngle = 0.875f;
+
+private:
+    // The renderer's run over the canvas image: whole or the pending range.
+    int RenderIntoImage(CImage* image, int32_t whole, int32_t opaquePaper, int32_t selector, int32_t layersBelow);
+    CPV3Renderer* m_pRenderer = nullptr;
+    std::unique_ptr<CImage> m_pEffectWorkingImage;
+    std::unique_ptr<CCanvasRenderSource> m_pRenderSource;
+    std::unique_ptr<CCanvasRenderView> m_pRenderView;
 };
