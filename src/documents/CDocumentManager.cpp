@@ -18,11 +18,14 @@ int CDocumentManager::Initialise()
 
 int CDocumentManager::ProcessData(int id, const void*, int64_t, int)
 {
-    if (id == kIdInterfaceStart) {
-        m_fInterfaceStarted = 1;
-        if (m_pDocument && m_pDocument->Canvas().Width() > 0)
-            m_pDocument->ShowOnCanvasWidget();
-    }
+    if (!m_pDocument || m_pDocument->Canvas().Width() <= 0)
+        return kErrNone;
+    // The canvas widget exists once the interface starts, but it has its
+    // size only when the start-up has finished laying out the window.
+    if (id == kIdInterfaceStart)
+        m_pDocument->Canvas().SetupCanvasWidget(nullptr);
+    else if (id == int(kMsgStartupFinished))
+        m_pDocument->ShowOnCanvasWidget();
     return kErrNone;
 }
 

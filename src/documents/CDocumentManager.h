@@ -28,5 +28,4 @@ public:
 private:
     CPV3Renderer m_Renderer;
     std::unique_ptr<CDocument> m_pDocument;
-    int32_t m_fInterfaceStarted = 0;
 };
