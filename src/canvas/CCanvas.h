@@ -228,6 +228,9 @@ public:
     // Renders one layer alone into the canvas image (its lit look); a
     // negative index renders the whole stack with that selector.
     virtual int PrelightLayer(int32_t index, int32_t opaquePaper, int32_t layersBelow);
+    // Renders what the layer's cells occupy, block by block, and tells the
+    // interface that the canvas's contents changed.
+    int RenderOnlyActiveLayerBlocks(CLayer* layer);
     int ExportLayer(SLayerExport* request, gCRect area);
     // Writes the painting as an image file of the type into the stream.
     int CompositeForExport(gCStream& stream, int32_t fileType);

@@ -5,11 +5,15 @@
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CLayer.h"
 #include "cells/CPV3Renderer.h"
+#include "raster/CRegion.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The interface's notice that a canvas's contents changed.
+constexpr int kIdCanvasChanged = int(0xFF001001);
 
 // The largest side of the layer effects' working image.
 constexpr int32_t kMaxEffectSide = 2000;
@@ -84,6 +88,23 @@ int CCanvas::InvalidateAndRender(gCRect area, int redraw)
     }
     if (redraw && m_pCanvasWidget)
         m_pCanvasWidget->PassRedraw();
+    return kErrNone;
+}
+
+int CCanvas::RenderOnlyActiveLayerBlocks(CLayer* layer)
+{
+    if (!layer)
+        return kErrBadParam;
+    CRegion blocks;
+    if (const int rc = layer->GetLayerActiveBlocks(blocks))
+        return rc;
+    gCArray<gCRect> rects;
+    if (const int rc = blocks.GetRects(rects))
+        return rc;
+    for (int i = 0; i < rects.GetSize(); ++i)
+        if (const int rc = InvalidateAndRender(rects[i], 0))
+            return rc;
+    SetUIData(kIdCanvasChanged, this, 0);
     return kErrNone;
 }
 

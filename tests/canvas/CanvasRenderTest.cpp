@@ -7,9 +7,11 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "cells/CPV3Renderer.h"
+#include "cells/CPaintCellNav.h"
 #include "formats/gCImageIO.h"
 #include "widgets/CWidget.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -110,6 +112,38 @@ TEST_F(CanvasRenderTest, RenderInvalidatesTheScaledAreaOfTheWindow)
     }
 }
 
+TEST_F(CanvasRenderTest, ViewChangesRedrawTheWholeWidgetFromTheCanvasImage)
+{
+    CWidget parent;
+    auto* widget = new RecordingWidget;
+    widget->SetSize(400, 300, 0);
+    ASSERT_EQ(parent.AddChild(widget, 0), kErrNone);
+    ASSERT_EQ(m_Canvas.SetupCanvasWidget(widget), kErrNone);
+    EXPECT_EQ(widget->OpaqueBlit(), 1);
+    for (const auto& change : std::vector<std::function<void()>>{[&] { m_Canvas.SetScale(1.5f, 0); },
+                                                                 [&] { m_Canvas.SetRotation(0.25f, 0); },
+                                                                 [&] { m_Canvas.SetVirtualCanvasPos(7, 9, 0); }}) {
+        widget->m_aAreas.clear();
+        change();
+        ASSERT_FALSE(widget->m_aAreas.empty());
+        const gCRect& whole = widget->m_aAreas.back();
+        EXPECT_EQ(whole.right - whole.left, 400);
+        EXPECT_EQ(whole.bottom - whole.top, 300);
+    }
+    // The widget paints the canvas image: a pixel inside the canvas shows it.
+    m_Canvas.SetRotation(0, 0);
+    m_Canvas.SetScale(1.0f, 0);
+    m_Canvas.SetVirtualCanvasPos(0, 0, 0);
+    ASSERT_EQ(m_Canvas.PrelightLayer(-1, 0, 0), kErrNone);
+    CImage target;
+    ASSERT_EQ(target.SetSize(400, 300), kErrNone);
+    Fill(target, kUnrendered);
+    gCRect cover;
+    ASSERT_EQ(widget->PassRenderAreaOpaque(gCRect{0, 0, 400, 300}, &target, 255, cover), kErrNone);
+    EXPECT_EQ(PixelAt(target, 20, 15), kWhitePaper);
+    EXPECT_NE(PixelAt(target, 200, 200), kWhitePaper) << "the backdrop around the canvas";
+}
+
 TEST_F(CanvasRenderTest, InvalidateAndRenderReplacesTheRangeWithTheClampedRectangle)
 {
     gCRect old{0, 0, 3, 3};
@@ -143,6 +177,24 @@ TEST_F(CanvasRenderTest, PrelightRendersTheWholeStackOrOneLayerAlone)
     EXPECT_EQ(layer.m_rOpacity, 0.5f) << "opacity and visibility come back";
     EXPECT_EQ(layer.m_fVisible, 0);
     EXPECT_EQ(m_Canvas.PrelightLayer(7, 0, 0), kErrBadParam);
+}
+
+TEST_F(CanvasRenderTest, OnlyTheBlocksALayerOccupiesAreRendered)
+{
+    CImage& image = *m_Canvas.CanvasImage();
+    auto* layer = dynamic_cast<CLayer*>(m_Canvas.LayerManager().Layer(0));
+    ASSERT_NE(layer, nullptr);
+    Fill(image, kUnrendered);
+    ASSERT_EQ(m_Canvas.RenderOnlyActiveLayerBlocks(layer), kErrNone);
+    EXPECT_EQ(PixelAt(image, 5, 5), kUnrendered) << "a blank layer occupies nothing";
+    CPaintCell cell{};
+    cell.m_nColour = 0xFF0000FF;
+    CPaintCellNav(&layer->m_Cells, nullptr).SetRandomCell(5, 5, &cell);
+    ASSERT_EQ(m_Canvas.RenderOnlyActiveLayerBlocks(layer), kErrNone);
+    EXPECT_NE(PixelAt(image, 5, 5), kUnrendered);
+    EXPECT_LE(m_Canvas.FirstRow(), 5);
+    EXPECT_GE(m_Canvas.LastRow(), 5);
+    EXPECT_EQ(m_Canvas.RenderOnlyActiveLayerBlocks(nullptr), kErrBadParam);
 }
 
 TEST_F(CanvasRenderTest, ExportLayerRendersTheRectangleOfOneLayerIntoTheImage)
