@@ -248,6 +248,9 @@ public:
 private:
     // The renderer's run over the canvas image: whole or the pending range.
     int RenderIntoImage(CImage* image, int32_t whole, int32_t opaquePaper, int32_t selector, int32_t layersBelow);
+    // A flat layer's cells copied into the canvas image, laid over the paper
+    // when asked: 0, 5 when the image cannot be locked, or the copy's code.
+    int PrelightFlatLayer(CLayer& layer, bool onPaper);
     CPV3Renderer* m_pRenderer = nullptr;
     std::unique_ptr<CImage> m_pEffectWorkingImage;
     std::unique_ptr<CCanvasRenderSource> m_pRenderSource;

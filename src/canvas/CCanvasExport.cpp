@@ -1,6 +1,8 @@
 // Images out of the canvas: one layer by itself, and the whole painting as
 // an image file.
+#include "app/AppStrings.h"
 #include "app/CDocumentHost.h"
+#include "base/gCProgress.h"
 #include "app/CHFMApp.h"
 #include "canvas/CCanvas.h"
 #include "formats/gCImageIO.h"
@@ -10,6 +12,8 @@
 namespace {
 
 constexpr int kIdActiveInfo = int(0xFF000005);
+// The title of the export's progress.
+constexpr uint32_t kExportProgressTitle = 3000000205u;
 
 gCImageIO::CParamsForWriteImage ExportOptions()
 {
@@ -81,11 +85,15 @@ int CCanvas::ExportLayer(SLayerExport* request, gCRect area)
 int CCanvas::CompositeForExport(gCStream& stream, int32_t fileType)
 {
     const gCImageIO::CParamsForWriteImage options = ExportOptions();
-    const auto write = [&] { return gCImageIO::WriteImage(stream, m_pCanvasImage.get(), fileType, options); };
+    gCProgress progress(3, AppString(kExportProgressTitle), gCProgress::kBar);
     const auto writeAndRenderBack = [&] {
-        const int rc = write();
+        const int rc = gCImageIO::WriteImage(stream, m_pCanvasImage.get(), fileType, options);
+        if (rc)
+            return rc;
+        progress.Advance(1);
         const int rcBack = PrelightLayer(-1, 0, 1);
-        return rc ? rc : rcBack;
+        progress.Advance(1);
+        return rcBack;
     };
     if (m_LayerManager.m_rPaperOpacity == 1.0f)
         return writeAndRenderBack();
@@ -94,16 +102,18 @@ int CCanvas::CompositeForExport(gCStream& stream, int32_t fileType)
         return rc;
     gCFTypeList list;
     list.SetDefaultList(eFileType(gCFTypeList::kOSImageReadAndWriteBase));
+    int rc = kErrNone;
     if (list.SupportsWriteAlphaFromTrevikType(eFileType(fileType))) {
-        if (const int rc = PrelightLayer(-2, 0, 1))
-            return rc;
-        return writeAndRenderBack();
+        rc = PrelightLayer(-2, 0, 1);
+    } else {
+        // Without alpha the paper is written opaque, whatever it shows on screen.
+        const float opacity = m_LayerManager.m_rPaperOpacity;
+        m_LayerManager.m_rPaperOpacity = 1.0f;
+        rc = PrelightLayer(-1, 0, 1);
+        m_LayerManager.m_rPaperOpacity = opacity;
     }
-    const float opacity = m_LayerManager.m_rPaperOpacity;
-    m_LayerManager.m_rPaperOpacity = 1.0f;
-    const int rc = PrelightLayer(-1, 0, 1);
-    m_LayerManager.m_rPaperOpacity = opacity;
     if (rc)
         return rc;
+    progress.Advance(1);
     return writeAndRenderBack();
 }

@@ -5,6 +5,8 @@
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CLayer.h"
 #include "cells/CPV3Renderer.h"
+#include "cells/CPaintCellNav.h"
+#include "raster/CImNav.h"
 #include "raster/CRegion.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
@@ -118,6 +120,10 @@ int CCanvas::PrelightLayer(int32_t index, int32_t opaquePaper, int32_t layersBel
     CLayerBase::CTmpLayerLoader loaded(layer);
     if (!HasCells(*layer))
         return kErrNone;
+    // A flat layer has no relief to light: its cells are its look.
+    CLayer* paint = dynamic_cast<CLayer*>(layer);
+    if (paint && (index > 0 || m_LayerManager.m_rPaperDepth == 0) && paint->m_Cells.TestForFlatness())
+        return PrelightFlatLayer(*paint, index == 0);
     const float opacity = layer->m_rOpacity;
     const int32_t visible = layer->m_fVisible;
     layer->m_rOpacity = 1.0f;
@@ -128,6 +134,31 @@ int CCanvas::PrelightLayer(int32_t index, int32_t opaquePaper, int32_t layersBel
     layer->m_rOpacity = opacity;
     layer->m_fVisible = visible;
     return rc;
+}
+
+int CCanvas::PrelightFlatLayer(CLayer& layer, bool onPaper)
+{
+    CImNav image(m_pCanvasImage.get());
+    if (!image.m_fLocked)
+        return kErrOutOfMemory;
+    CPaintCellNav cells(&layer.m_Cells, nullptr);
+    if (const int rc = cells.BlitToImNav(&image))
+        return rc;
+    const float paperOpacity = m_LayerManager.m_rPaperOpacity;
+    if (!onPaper || !(paperOpacity > 0))
+        return kErrNone;
+    const uint32_t o = uint32_t(std::lround(paperOpacity * 255.0f));
+    const uint32_t colour = m_LayerManager.m_PaperColour.m_nValue;
+    const CPixel paper((colour & 0x00FFFFFFu) | (((colour >> 8) * (o + 1)) & 0xFF000000u));
+    for (int32_t y = 0; y < image.m_nHeight; ++y) {
+        CPixel* row = image.Row(y);
+        for (int32_t x = 0; x < image.m_nWidth; ++x) {
+            CPixel under = paper;
+            under.AlphaBlend255(row[x].Alpha(), row[x]);
+            row[x] = under;
+        }
+    }
+    return kErrNone;
 }
 
 int CCanvas::CreateEffectWorking(int32_t width, int32_t height)

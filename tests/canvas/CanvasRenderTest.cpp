@@ -9,6 +9,7 @@
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellNav.h"
 #include "formats/gCImageIO.h"
+#include "framework/CAppBase.h"
 #include "widgets/CWidget.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -46,6 +47,18 @@ public:
     std::vector<gCRect> m_aAreas;
 };
 
+// Renders on the calling thread: the tests have no thread pool.
+class SingleThreaded {
+public:
+    SingleThreaded() : m_fSaved(CAppBase::m_fMultiThreadEnabled) { CAppBase::m_fMultiThreadEnabled = 0; }
+    ~SingleThreaded() { CAppBase::m_fMultiThreadEnabled = m_fSaved; }
+    SingleThreaded(const SingleThreaded&) = delete;
+    SingleThreaded& operator=(const SingleThreaded&) = delete;
+
+private:
+    int32_t m_fSaved;
+};
+
 class CanvasRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,6 +68,7 @@ protected:
         ASSERT_EQ(NewPainting(m_Canvas, 40, 30), kErrNone);
         m_Canvas.m_fLighting = 0;
     }
+    SingleThreaded m_SingleThreaded;
     CPV3Renderer m_Renderer;
     CCanvas m_Canvas;
 };
@@ -177,6 +191,26 @@ TEST_F(CanvasRenderTest, PrelightRendersTheWholeStackOrOneLayerAlone)
     EXPECT_EQ(layer.m_rOpacity, 0.5f) << "opacity and visibility come back";
     EXPECT_EQ(layer.m_fVisible, 0);
     EXPECT_EQ(m_Canvas.PrelightLayer(7, 0, 0), kErrBadParam);
+}
+
+TEST_F(CanvasRenderTest, AFlatLayerIsCopiedAndTheBottomOneLaidOnThePaper)
+{
+    CImage& image = *m_Canvas.CanvasImage();
+    CLayerManager& manager = m_Canvas.LayerManager();
+    manager.m_rPaperDepth = 0;
+    manager.m_PaperColour = CPixel(0xFF204060);
+    auto* layer = dynamic_cast<CLayer*>(manager.Layer(0));
+    ASSERT_NE(layer, nullptr);
+    CPaintCell cell{};
+    cell.m_nColour = 0xFFFF0000;
+    CPaintCellNav(&layer->m_Cells, nullptr).SetRandomCell(3, 4, &cell);
+    Fill(image, kUnrendered);
+    ASSERT_EQ(m_Canvas.PrelightLayer(0, 0, 0), kErrNone);
+    EXPECT_EQ(PixelAt(image, 3, 4), 0xFFFF0000u) << "opaque paint covers the paper";
+    EXPECT_EQ(PixelAt(image, 10, 10), 0xFF204060u) << "the paper under empty cells";
+    manager.m_rPaperOpacity = 0;
+    ASSERT_EQ(m_Canvas.PrelightLayer(0, 0, 0), kErrNone);
+    EXPECT_EQ(PixelAt(image, 10, 10), 0u) << "no paper: the bare cells";
 }
 
 TEST_F(CanvasRenderTest, OnlyTheBlocksALayerOccupiesAreRendered)
