@@ -276,6 +276,7 @@ protected:
         ASSERT_EQ(gCFTypeList::InitOSImageTypeList(), kErrNone);
     }
     void TearDown() override { gCFTypeList::ClearOSImageTypeList(); }
+    gCImageIO::CParamsForReadImage m_ReadParams{0, 0};
 
     // The painting written as the type and read back.
     int Export(const char16_t* type, CImage& image)
@@ -284,7 +285,7 @@ protected:
         const int rc = m_Canvas.CompositeForExport(file, gCFTypeList::GetImageWriteTypeIDByName(S(type)));
         file.SetFilePos(0);
         if (!rc)
-            EXPECT_EQ(gCImageIO::ReadImage(file, image, nullptr), kErrNone) << S(type).Utf8();
+            EXPECT_EQ(gCImageIO::ReadImage(file, image, &m_ReadParams), kErrNone) << S(type).Utf8();
         return rc;
     }
 };
@@ -310,6 +311,8 @@ TEST_F(CanvasExportTest, OpaquePaperWritesTheCanvasImageAsItIsThenRendersItAgain
     CImage png;
     ASSERT_EQ(Export(u"PNG", png), kErrNone);
     EXPECT_EQ(PixelAt(png, 10, 10), 0xFF102030u);
+    EXPECT_EQ(m_ReadParams.m_nXDPI, 72) << "72 dots per inch without a document";
+    EXPECT_EQ(m_ReadParams.m_nYDPI, 72);
     EXPECT_EQ(PixelAt(*m_Canvas.CanvasImage(), 10, 10), kWhitePaper);
     m_Canvas.LayerManager().m_rPaperOpacity = 0.5f;
     gCMemFile file;
