@@ -1,5 +1,5 @@
 #include "app/CHFMApp.h"
-#include "brushes/CBrushParts.h"
+#include "documents/CDocumentParts.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
 #include "platform/PlatformBackend.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     // The application's networking runs on the framework's TCP sockets.
     CTCPAppSocket::InstallLayer();
     // The backbone's tools and the other parts of the higher layers.
-    CHFMApp::SetPartsMaker(&CBrushParts::Make);
+    CHFMApp::SetPartsMaker(&CDocumentParts::Make);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {
         std::fprintf(stderr, "pictova: no display found; start it on a virtual display with  xvfb-run ./run\n");

@@ -1,6 +1,8 @@
 // The canvas's life: construction and the undo hooks that reach
 // whoever records its strokes.
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasRenderSource.h"
+#include "canvas/CCanvasRenderView.h"
 #include "canvas/CCanvasUndo.h"
 #include "raster/CImage16.h"
 

@@ -12,7 +12,11 @@
 #include <memory>
 #include <vector>
 
+class CCanvasRenderSource;
+class CCanvasRenderView;
 class CCanvasUndo;
+class CPV3Renderer;
+class gCStream;
 struct CProjectInfo;
 struct SDocResize;
 class CImage;
@@ -241,9 +245,6 @@ public:
     int ProtectStickerDeleted(CLayerBase* layer, int32_t value, CStickerInstance* sticker);
     int ProtectStickerChanged(CLayerBase* layer, int32_t value, CStickerInstance* sticker);
     int ProtectStickerZOrderChanged(CLayerBase* layer, int32_t from, int32_t to, CStickerInstance* sticker);
-    // Renders the layer of the request into its image over the rectangle
-    // and leaves the render range exactly the rectangle.
-    int ExportLayer(SLayerExport* request, gCRect rect);
     // The scale that fits a canvas into an area without enlarging it.
     static float FitScale(int32_t areaWidth, int32_t areaHeight, int32_t width, int32_t height);
     // Stores the flag; a change is told to the backbone with the new value.
@@ -276,7 +277,44 @@ private:
     int CutToSelection(CImage& result, const gCRect& rect);
     int32_t IndexOfLayer(const CLayerBase* layer) const;
     gCCmdTarget* m_pTracingManager = nullptr;
-    int32_t m_fLighting = 0;
-    float m_rLightParameter = 0;
-    float m_rLightAngle = 0;
+    // --- Rendering, the canvas on screen and export ---
+public:
+    // The renderer that fills the canvas image; none leaves it as it is.
+    void SetRenderer(CPV3Renderer* renderer) { m_pRenderer = renderer; }
+    CPV3Renderer* Renderer() const { return m_pRenderer; }
+    // Replaces the pending range by the rectangle (right and bottom
+    // exclusive) and renders it; with redraw the widget redraws at once.
+    virtual int InvalidateAndRender(gCRect area, int redraw);
+    // Renders one layer alone into the canvas image (its lit look); a
+    // negative index renders the whole stack with that selector.
+    virtual int PrelightLayer(int32_t index, int32_t opaquePaper, int32_t layersBelow);
+    // Renders what the layer's cells occupy, block by block, and tells the
+    // interface that the canvas's contents changed.
+    int RenderOnlyActiveLayerBlocks(CLayer* layer);
+    // Renders the layer of the request into its image over the rectangle
+    // and leaves the render range exactly the rectangle.
+    int ExportLayer(SLayerExport* request, gCRect area);
+    // Writes the painting as an image file of the type into the stream.
+    int CompositeForExport(gCStream& stream, int32_t fileType);
+    int CreateEffectWorking(int32_t width, int32_t height);
+    CImage* EffectWorkingImage() const { return m_pEffectWorkingImage.get(); }
+    // What the renderer reads of this canvas.
+    CCanvasRenderSource& RenderSource();
+    // The canvas on its widget: the screen updater's host.
+    CCanvasRenderView& RenderView();
+
+    int32_t m_fLighting = 1;
+    float m_rLightParameter = 1.0f / 3.0f;
+    float m_rLightAngle = 0.875f;
+
+private:
+    // The renderer's run over the canvas image: whole or the pending range.
+    int RenderIntoImage(CImage* image, int32_t whole, int32_t opaquePaper, int32_t selector, int32_t layersBelow);
+    // A flat layer's cells copied into the canvas image, laid over the paper
+    // when asked: 0, 5 when the image cannot be locked, or the copy's code.
+    int PrelightFlatLayer(CLayer& layer, bool onPaper);
+    CPV3Renderer* m_pRenderer = nullptr;
+    std::unique_ptr<CImage> m_pEffectWorkingImage;
+    std::unique_ptr<CCanvasRenderSource> m_pRenderSource;
+    std::unique_ptr<CCanvasRenderView> m_pRenderView;
 };

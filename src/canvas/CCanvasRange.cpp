@@ -77,7 +77,3 @@ void CCanvas::RowSpan(int32_t row, int32_t& start, int32_t& end) const
     end = inside ? m_aRowEnd[size_t(row)] : kEmptyEnd;
 }
 
-int CCanvas::Render(gCRect&, int)
-{
-    return kErrNone;
-}

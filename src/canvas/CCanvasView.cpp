@@ -1,6 +1,7 @@
 // The view transform: scale, rotation about the scaled canvas's centre,
 // position and mirrors, and the conversions between view and canvas.
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasRenderView.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
 #include <cmath>
@@ -148,6 +149,5 @@ void CCanvas::ConstrainCanvasToBackdrop(int redraw)
 
 void CCanvas::RedrawView(int redraw)
 {
-    if (m_pCanvasWidget && redraw)
-        m_pCanvasWidget->PassRedraw();
+    RenderView().ViewChanged(redraw);
 }

@@ -1,5 +1,6 @@
 // The canvas's widget: finding it, its callbacks, and fitting the view to it.
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasRenderView.h"
 #include "framework/CAppBase.h"
 #include "framework/CBackdropBase.h"
 #include "framework/CWindowBase.h"
@@ -56,4 +57,5 @@ void CCanvas::SetCanvasEventHandlers(CWidget* widget)
 {
     widget->SetButtonDownL(CanvasLDown, this);
     widget->SetButtonUpL(CanvasLUp, this);
+    RenderView().Attach(*widget);
 }

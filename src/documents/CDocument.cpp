@@ -1,0 +1,32 @@
+// One open painting and its canvas.
+#include "documents/CDocument.h"
+#include "canvas/CProjectInfo.h"
+
+CDocument::CDocument(CPV3Renderer* renderer)
+{
+    m_Canvas.SetRenderer(renderer);
+}
+
+int CDocument::CreateProject()
+{
+    CProjectInfo project;
+    project.m_nWidth = m_Info.nWidth;
+    project.m_nHeight = m_Info.nHeight;
+    project.m_rResolution = m_Info.rResolution;
+    project.m_nUnit = m_Info.nUnit;
+    if (const int rc = m_Canvas.CreateProject(&project))
+        return rc;
+    return m_Canvas.CanvasWidget() ? ShowOnCanvasWidget() : m_Canvas.PrelightLayer(-1, 0, 0);
+}
+
+int CDocument::ShowOnCanvasWidget()
+{
+    // The first call attaches the widget, the second fits the view to it.
+    if (const int rc = m_Canvas.SetupCanvasWidget(nullptr))
+        return rc;
+    if (const int rc = m_Canvas.SetupCanvasWidget(nullptr))
+        return rc;
+    if (const int rc = m_Canvas.PrelightLayer(-1, 0, 0))
+        return rc;
+    return m_Canvas.InvalidateAndRender(gCRect{0, 0, m_Canvas.Width(), m_Canvas.Height()}, 1);
+}

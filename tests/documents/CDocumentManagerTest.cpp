@@ -1,0 +1,63 @@
+#include "app/CBackboneParts.h"
+#include "app/CBackboneTool.h"
+#include "app/CHFMApp.h"
+#include "app/CHFMBackbone.h"
+#include "documents/CDocumentManager.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "raster/CImNav.h"
+#include "support/BuildRoot.h"
+#include "support/ScratchFolder.h"
+#include "widgets/CWidget.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentsApp : public CHFMApp {
+protected:
+    std::unique_ptr<CBackboneParts> NewBackboneParts() override {
+        struct Parts : CBackboneParts {
+            std::unique_ptr<CDocumentHost> NewDocumentHost() override { return std::make_unique<CDocumentManager>(); }
+        };
+        return std::make_unique<Parts>();
+    }
+};
+
+uint32_t PixelAt(CImage& image, int32_t x, int32_t y) {
+    void* bits = nullptr;
+    image.Lock(bits);
+    const auto* row = static_cast<const uint8_t*>(bits) + size_t(y) * size_t(image.RowBytes());
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+} // namespace
+
+TEST(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperOnTheCanvasWidget) {
+    ScratchUserFolders folders;
+    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+    DocumentsApp app;
+    app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+    ASSERT_EQ(app.MacMain(gCString()), kErrNone);
+    auto& manager = dynamic_cast<CDocumentManager&>(app.Backbone()->Documents());
+    CDocument* document = manager.ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    CCanvas& canvas = document->Canvas();
+    const SProjectInfo& info = document->Info();
+    EXPECT_GT(info.nWidth, 0);
+    EXPECT_EQ(canvas.Width(), info.nWidth);
+    EXPECT_EQ(canvas.Height(), info.nHeight);
+    ASSERT_NE(canvas.CanvasWidget(), nullptr);
+    EXPECT_EQ(canvas.CanvasWidget()->ResourceID(), 5u);
+    EXPECT_EQ(canvas.CanvasWidget()->OpaqueBlit(), 1);
+    CImage* image = canvas.CanvasImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->Width(), canvas.Width());
+    // White paper, lit: near white everywhere, and opaque.
+    for (const auto& [x, y] : {std::pair{0, 0}, {canvas.Width() / 2, canvas.Height() / 2}}) {
+        const uint32_t px = PixelAt(*image, x, y);
+        EXPECT_EQ(px >> 24, 0xFFu) << std::hex << px;
+        EXPECT_GT((px >> 16) & 0xFF, 0xC0u) << std::hex << px;
+        EXPECT_GT((px >> 8) & 0xFF, 0xC0u) << std::hex << px;
+        EXPECT_GT(px & 0xFF, 0xC0u) << std::hex << px;
+    }
+    app.DoSystemQuit();
+}
