@@ -305,6 +305,11 @@ int CHFMBackbone::NewDocument(SProjectInfo* record)
     m_pDocumentManager->SetEraser(GetTool(kToolEraser, 0));
     if (record)
         OwnSet(kIdNewPainting, *record);
+    // Until a tool is chosen (the toolbox and the kept settings choose one
+    // later), a new painting is painted on with the oil brush.
+    if (!m_pCurrentTool)
+        if (int rc = SelectTool(type))
+            return rc;
     m_pDocumentManager->SelectCanvasTool(type);
     return kErrNone;
 }

@@ -70,7 +70,10 @@ int CHFMBackdrop::SetupInterface()
     m_pMaskBase = FindByID(kMaskBase);
     if (!m_pCanvasArea || !overlayHost || !m_pMaskBase)
         return kErrResourceNotFound;
+    // The canvas draws all of its area and takes the pointer over all of it.
     FillBackdrop(*m_pCanvasArea);
+    m_pCanvasArea->SetOpaqueBlit(1);
+    m_pCanvasArea->SetOpaqueThreshold(1);
     m_pCanvasArea->EnableEvent(~0u, 0);
     m_pMaskBase->SetOpaqueThreshold(256);
     // The perspective guides' mask lies directly above the mask base.

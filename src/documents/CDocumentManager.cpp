@@ -6,6 +6,8 @@ namespace {
 
 // The main window's interface has started: the canvas widget exists.
 constexpr int kIdInterfaceStart = int(0xFF000001);
+// The backbone's current tool changed: the canvas takes it for its strokes.
+constexpr int kIdToolChanged = int(0xFF000039);
 
 } // namespace
 
@@ -16,17 +18,25 @@ int CDocumentManager::Initialise()
     return CreateNewDocument();
 }
 
-int CDocumentManager::ProcessData(int id, const void*, int64_t, int)
+int CDocumentManager::ProcessData(int id, const void* data, int64_t size, int set)
 {
     if (!m_pDocument || m_pDocument->Canvas().Width() <= 0)
         return kErrNone;
     // The canvas widget exists once the interface starts, but it has its
     // size only when the start-up has finished laying out the window.
     if (id == kIdInterfaceStart)
-        m_pDocument->Canvas().SetupCanvasWidget(nullptr);
-    else if (id == int(kMsgStartupFinished))
-        m_pDocument->ShowOnCanvasWidget();
-    return kErrNone;
+        return m_pDocument->Canvas().SetupCanvasWidget(nullptr);
+    if (id == int(kMsgStartupFinished))
+        return m_pDocument->ShowOnCanvasWidget();
+    // Everything else is the active painting's to answer.
+    return m_pDocument->Canvas().ProcessData(id, data, size, set);
+}
+
+int CDocumentManager::SelectCanvasTool(int32_t type)
+{
+    if (!m_pDocument)
+        return kErrNone;
+    return m_pDocument->Canvas().ProcessData(kIdToolChanged, &type, sizeof type, 1);
 }
 
 int CDocumentManager::InputInProgress()

@@ -20,6 +20,7 @@ public:
     int CreateNewDocument() override;
     // The backbone takes a new painting's size into the info first.
     int InitialiseUndo(int32_t width, int32_t height) override;
+    int SelectCanvasTool(int32_t type) override;
     int32_t* PixelSnap() override { return m_pDocument ? m_pDocument->PixelSnap() : nullptr; }
 
     CDocument* ActiveDocument() const { return m_pDocument.get(); }
