@@ -17,7 +17,6 @@
 #include "framework/CWindowBase.h"
 #include "framework/DesktopRects.h"
 #include "platform/PlatformFileOps.h"
-#include "raster/CImNav.h"
 #include "text/CTextRenderer.h"
 #include "text/gCFont.h"
 #include "widgets/CBackdrop.h"
@@ -26,29 +25,10 @@
 
 namespace {
 
-// The tile on the main backdrop: one colour, the other after each click.
-constexpr uint32_t kTileColours[2] = {0xFF4E79A7, 0xFFE0904A};
 // The application's name (string 150167) and the painting's default name.
 constexpr uint32_t kAppNameString = 150167;
 constexpr uint32_t kFirstPaintingName = 3000000534u;
 constexpr int32_t kMaxKeptGenerations = 26;
-
-int RenderTile(void*, CWidget* tile, const gCRect& area, CImage* target, uint32_t)
-{
-    CImNav nav(target, &area);
-    if (!nav.m_fLocked)
-        return kErrOutOfMemory;
-    nav.Fill(CPixel(kTileColours[tile->GetUserData(0) & 1]));
-    return kErrNone;
-}
-
-int ClickTile(void*, CWidget* tile, CWidget*& taker, gCPoint&)
-{
-    tile->SetUserData(0, tile->GetUserData(0) ^ 1);
-    tile->InvalidateClient(1);
-    taker = tile;
-    return kErrNone;
-}
 
 gCString Text(const char16_t* text)
 {
@@ -60,14 +40,7 @@ gCString Text(const char16_t* text)
 // The main backdrop as its resource record builds it.
 CBackdrop* MakeMainBackdrop(float scale)
 {
-    CBackdrop* backdrop = CHFMBackdrop::CreateFromRes(Text(u"Main backdrop"), scale);
-    if (!backdrop)
-        return nullptr;
-    if (CWidget* tile = backdrop->FindByName(Text(u"Start tile"))) {
-        tile->SetRenderProc(RenderTile, nullptr);
-        tile->SetButtonDownL(ClickTile, nullptr);
-    }
-    return backdrop;
+    return CHFMBackdrop::CreateFromRes(Text(u"Main backdrop"), scale);
 }
 
 } // namespace

@@ -274,6 +274,13 @@ int CHFMBackbone::NewPainting(SProjectInfo& record)
     }
     if (int rc = m_pDocumentManager->InitialiseUndo(record.nWidth, record.nHeight))
         return rc;
+    // Until a tool is chosen (the toolbox and the kept settings choose one
+    // later), a new painting is painted on with the oil brush.
+    if (!m_pCurrentTool)
+        if (int rc = SelectTool(kToolOil))
+            return rc;
+    if (m_pCurrentTool)
+        m_pDocumentManager->SelectCanvasTool(m_pCurrentTool->Type());
     OwnSet(kIdReloadColour);
     SetUIData(kIdDocumentNotice, nullptr, 0);
     SetUIData(kIdPaintingNotice, nullptr, 0);
@@ -305,11 +312,6 @@ int CHFMBackbone::NewDocument(SProjectInfo* record)
     m_pDocumentManager->SetEraser(GetTool(kToolEraser, 0));
     if (record)
         OwnSet(kIdNewPainting, *record);
-    // Until a tool is chosen (the toolbox and the kept settings choose one
-    // later), a new painting is painted on with the oil brush.
-    if (!m_pCurrentTool)
-        if (int rc = SelectTool(type))
-            return rc;
     m_pDocumentManager->SelectCanvasTool(type);
     return kErrNone;
 }

@@ -2,7 +2,9 @@
 #include "app/CBackboneTool.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
+#include "canvas/CStrokeTool.h"
 #include "documents/CDocumentManager.h"
+#include "documents/CDocumentParts.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav.h"
 #include "support/BuildRoot.h"
@@ -12,14 +14,11 @@
 
 namespace {
 
+// The application with the program's own parts: the brushes and the
+// document manager.
 class DocumentsApp : public CHFMApp {
 protected:
-    std::unique_ptr<CBackboneParts> NewBackboneParts() override {
-        struct Parts : CBackboneParts {
-            std::unique_ptr<CDocumentHost> NewDocumentHost() override { return std::make_unique<CDocumentManager>(); }
-        };
-        return std::make_unique<Parts>();
-    }
+    std::unique_ptr<CBackboneParts> NewBackboneParts() override { return CDocumentParts::Make(); }
 };
 
 uint32_t PixelAt(CImage& image, int32_t x, int32_t y) {
@@ -31,7 +30,7 @@ uint32_t PixelAt(CImage& image, int32_t x, int32_t y) {
 
 } // namespace
 
-TEST(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperOnTheCanvasWidget) {
+TEST(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperWithTheOilBrushOnTheCanvasWidget) {
     ScratchUserFolders folders;
     platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
     DocumentsApp app;
@@ -48,6 +47,9 @@ TEST(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperOnTheCanvasW
     ASSERT_NE(canvas.CanvasWidget(), nullptr);
     EXPECT_EQ(canvas.CanvasWidget()->ResourceID(), 5u);
     EXPECT_EQ(canvas.CanvasWidget()->OpaqueBlit(), 1);
+    EXPECT_EQ(canvas.CanvasWidget()->OpaqueThreshold(), 1u) << "the painting takes the pointer";
+    ASSERT_NE(canvas.CurrentTool(), nullptr) << "a new painting starts with a brush";
+    EXPECT_EQ(canvas.CurrentTool()->Type(), 4900);
     CImage* image = canvas.CanvasImage();
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->Width(), canvas.Width());

@@ -302,12 +302,9 @@ TEST_F(WidgetResourceTest, ProgramsMainBackdropRecord)
     ASSERT_EQ(file.Open(path, kOpenReadOnly), 0);
     std::unique_ptr<CBackdrop> backdrop(CBackdrop::CreateFromRes(S(u"Main backdrop"), &file, nullptr, 1.0f));
     ASSERT_NE(backdrop, nullptr);
-    backdrop->SetSize(400, 300, 0);
-    CWidget* tile = backdrop->FindByName(S(u"Start tile"));
-    ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(RectText(tile->Rect()), "40,50,360,250");
-    EXPECT_EQ(tile->OpaqueBlit(), 1);
-    EXPECT_EQ(backdrop->WidgetAtPoint(gCPoint{200, 150}), tile);
+    // The places the painting's panes attach to.
+    for (uint32_t id : {5u, 100912u, 100913u})
+        EXPECT_NE(backdrop->FindByID(id), nullptr) << id;
 }
 
 } // namespace
