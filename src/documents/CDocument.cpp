@@ -16,6 +16,9 @@ int CDocument::CreateProject()
     project.m_nUnit = m_Info.nUnit;
     if (const int rc = m_Canvas.CreateProject(&project))
         return rc;
+    if (const int rc = m_Undo.Initialise(m_Info.nWidth, m_Info.nHeight, &m_Canvas))
+        return rc;
+    m_Canvas.SetUndo(&m_Undo);
     return m_Canvas.CanvasWidget() ? ShowOnCanvasWidget() : m_Canvas.PrelightLayer(-1, 0, 0);
 }
 
@@ -29,4 +32,11 @@ int CDocument::ShowOnCanvasWidget()
     if (const int rc = m_Canvas.PrelightLayer(-1, 0, 0))
         return rc;
     return m_Canvas.InvalidateAndRender(gCRect{0, 0, m_Canvas.Width(), m_Canvas.Height()}, 1);
+}
+
+int CDocument::DoUndoRedo(int fUndo)
+{
+    const int rc = m_Undo.DoUndoRedo(fUndo);
+    const int rcShow = m_Canvas.InvalidateAndRender(gCRect{0, 0, m_Canvas.Width(), m_Canvas.Height()}, 1);
+    return rc ? rc : rcShow;
 }

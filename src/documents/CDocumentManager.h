@@ -21,6 +21,9 @@ public:
     // The backbone takes a new painting's size into the info first.
     int InitialiseUndo(int32_t width, int32_t height) override;
     int SelectCanvasTool(int32_t type) override;
+    int DoUndoRedo(int fUndo) override { return m_pDocument ? m_pDocument->DoUndoRedo(fUndo) : int(kErrNone); }
+    int CanUndo() override { return m_pDocument ? m_pDocument->Undo().CanUndo() : 0; }
+    int CanRedo() override { return m_pDocument ? m_pDocument->Undo().CanRedo() : 0; }
     int32_t* PixelSnap() override { return m_pDocument ? m_pDocument->PixelSnap() : nullptr; }
 
     CDocument* ActiveDocument() const { return m_pDocument.get(); }

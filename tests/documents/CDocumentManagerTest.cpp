@@ -2,7 +2,10 @@
 #include "app/CBackboneTool.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
+#include "canvas/CLayer.h"
+#include "canvas/CLayerNavs.h"
 #include "canvas/CStrokeTool.h"
+#include "cells/CPaintCellNav.h"
 #include "documents/CDocumentManager.h"
 #include "documents/CDocumentParts.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -61,5 +64,45 @@ TEST(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperWithTheOilBr
         EXPECT_GT((px >> 8) & 0xFF, 0xC0u) << std::hex << px;
         EXPECT_GT(px & 0xFF, 0xC0u) << std::hex << px;
     }
+    app.DoSystemQuit();
+}
+
+TEST(CDocumentManagerTest, TheBackbonesUndoTakesBackAStrokeOfThePainting) {
+    ScratchUserFolders folders;
+    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+    DocumentsApp app;
+    app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+    ASSERT_EQ(app.MacMain(gCString()), kErrNone);
+    auto& manager = dynamic_cast<CDocumentManager&>(app.Backbone()->Documents());
+    CCanvas& canvas = manager.ActiveDocument()->Canvas();
+    auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().ActiveLayer());
+    ASSERT_NE(layer, nullptr);
+    const auto colourAt = [layer](int32_t x, int32_t y) {
+        CPaintCellNav nav(&layer->m_Cells, nullptr);
+        const CPaintCell* cell = nav.PeekCell(x, y);
+        return cell ? cell->m_nColour : 0u;
+    };
+    // A stroke as the tools record one: the area protected, then painted.
+    ASSERT_EQ(canvas.StartProtect(0), kErrNone);
+    {
+        CPaintCellNav nav(&layer->m_Cells, nullptr);
+        CLayerNavs navs;
+        navs.m_pLayer = layer;
+        navs.m_pCellNav = &nav;
+        const gCRect area{10, 10, 20, 20};
+        ASSERT_EQ(canvas.ProtectArea(&navs, area), kErrNone);
+        const CPaintCell paint{0xFF102030, 7, 1, 0};
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x)
+                nav.SetRandomCell(x, y, &paint);
+    }
+    ASSERT_EQ(canvas.EndProtect(), kErrNone);
+    ASSERT_EQ(colourAt(15, 15), 0xFF102030u);
+    EXPECT_EQ(manager.CanUndo(), 1);
+    gCCmdTarget::SetBackboneData(int(0xFF000007), nullptr, 0);
+    EXPECT_EQ(colourAt(15, 15), 0u) << "the stroke is taken back";
+    EXPECT_EQ(manager.CanRedo(), 1);
+    gCCmdTarget::SetBackboneData(int(0xFF000008), nullptr, 0);
+    EXPECT_EQ(colourAt(15, 15), 0xFF102030u) << "and made again";
     app.DoSystemQuit();
 }
