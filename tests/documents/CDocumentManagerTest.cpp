@@ -31,15 +31,27 @@ uint32_t PixelAt(CImage& image, int32_t x, int32_t y) {
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
+// The application started headless, with its first painting open.
+class CDocumentManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+        m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+        ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
+        m_pManager = &dynamic_cast<CDocumentManager&>(m_App.Backbone()->Documents());
+    }
+    void TearDown() override { m_App.DoSystemQuit(); }
+
+    ScratchUserFolders m_Folders;
+    DocumentsApp m_App;
+    CDocumentManager* m_pManager = nullptr;
+};
+
 } // namespace
 
-TEST(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperWithTheOilBrushOnTheCanvasWidget) {
-    ScratchUserFolders folders;
-    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-    DocumentsApp app;
-    app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-    ASSERT_EQ(app.MacMain(gCString()), kErrNone);
-    auto& manager = dynamic_cast<CDocumentManager&>(app.Backbone()->Documents());
+TEST_F(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperWithTheOilBrushOnTheCanvasWidget) {
+    CDocumentManager& manager = *m_pManager;
     CDocument* document = manager.ActiveDocument();
     ASSERT_NE(document, nullptr);
     CCanvas& canvas = document->Canvas();
@@ -64,16 +76,10 @@ TEST(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperWithTheOilBr
         EXPECT_GT((px >> 8) & 0xFF, 0xC0u) << std::hex << px;
         EXPECT_GT(px & 0xFF, 0xC0u) << std::hex << px;
     }
-    app.DoSystemQuit();
 }
 
-TEST(CDocumentManagerTest, TheBackbonesUndoTakesBackAStrokeOfThePainting) {
-    ScratchUserFolders folders;
-    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-    DocumentsApp app;
-    app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-    ASSERT_EQ(app.MacMain(gCString()), kErrNone);
-    auto& manager = dynamic_cast<CDocumentManager&>(app.Backbone()->Documents());
+TEST_F(CDocumentManagerTest, TheBackbonesUndoTakesBackAStrokeOfThePainting) {
+    CDocumentManager& manager = *m_pManager;
     CCanvas& canvas = manager.ActiveDocument()->Canvas();
     auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().ActiveLayer());
     ASSERT_NE(layer, nullptr);
@@ -104,5 +110,4 @@ TEST(CDocumentManagerTest, TheBackbonesUndoTakesBackAStrokeOfThePainting) {
     EXPECT_EQ(manager.CanRedo(), 1);
     gCCmdTarget::SetBackboneData(int(0xFF000008), nullptr, 0);
     EXPECT_EQ(colourAt(15, 15), 0xFF102030u) << "and made again";
-    app.DoSystemQuit();
 }
