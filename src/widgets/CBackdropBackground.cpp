@@ -110,8 +110,7 @@ void CBackdrop::BackgroundRow(uint32_t* row, int32_t x0, int32_t y, int32_t n, c
         break;
     }
     case SGradientGeometry::kRadial: {
-        const int32_t dy = y - g.m_Radial.m_nCY;
-        GradientRow::Radial(scratch, g.m_pTable, x0 - g.m_Radial.m_nCX, dy * dy, g.m_Radial.m_rK, n);
+        GradientRow::RadialRow(scratch, g.m_pTable, x0, y, g.m_Radial, n);
         break;
     }
     }

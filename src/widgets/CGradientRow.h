@@ -37,6 +37,10 @@ void ScalarAngled(uint32_t* pOut, const uint32_t* pTable, int32_t acc, int32_t s
 // round(sqrt(float(dx * dx + dy2)) * k).
 void Radial(uint32_t* pOut, const uint32_t* pTable, int32_t x0, int32_t dy2, float k, int32_t n);
 void ScalarRadial(uint32_t* pOut, const uint32_t* pTable, int32_t x0, int32_t dy2, float k, int32_t n);
+// The radial colours of pixels x0 .. x0 + n - 1 of row y. Distances are
+// squared in 32 bits, so a row that reaches further than 32767 pixels from
+// the centre (only in an area larger than any screen) takes the far colour.
+void RadialRow(uint32_t* pOut, const uint32_t* pTable, int32_t x0, int32_t y, const SRadial& radial, int32_t n);
 
 // Blends each gradient colour over the pixel beneath at the opacity
 // (0..255): the alpha scaled by the opacity, then the plain blend, which

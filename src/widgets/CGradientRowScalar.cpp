@@ -34,6 +34,17 @@ SAngled AngledSteps(float angle, int32_t w, int32_t h, uint32_t base)
     return a;
 }
 
+void RadialRow(uint32_t* pOut, const uint32_t* pTable, int32_t x0, int32_t y, const SRadial& radial, int32_t n)
+{
+    constexpr int64_t kMaxDistance = 32767;
+    const int64_t dy = int64_t(y) - radial.m_nCY, dx0 = int64_t(x0) - radial.m_nCX, dx1 = dx0 + n;
+    if (std::max({std::llabs(dy), std::llabs(dx0), std::llabs(dx1)}) > kMaxDistance) {
+        std::fill(pOut, pOut + n, pTable[kLastIndex]);
+        return;
+    }
+    Radial(pOut, pTable, int32_t(dx0), int32_t(dy * dy), radial.m_rK, n);
+}
+
 SRadial RadialSteps(float cx, float cy, int32_t w, int32_t h)
 {
     SRadial r;

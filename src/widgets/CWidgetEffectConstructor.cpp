@@ -1,5 +1,6 @@
 #include "widgets/CWidgetEffectConstructor.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/ErrorCodes.h"
@@ -112,6 +113,11 @@ int ReadShadowKind(CFieldReader& in, CWidgetEffectRecord& rec, bool clip)
     if (clip)
         in.Int(rec.m_nClipToWidget, u"Clip to Widget.");
     in.Int(rec.m_nOverlay, u"Overlay.");
+    // An offset is held to the layout's largest coordinate, so the effect's
+    // area around the widget stays within 32 bits.
+    constexpr int32_t kMaxOffset = 1 << 28;
+    rec.m_ptOffset.x = std::clamp(rec.m_ptOffset.x, -kMaxOffset, kMaxOffset);
+    rec.m_ptOffset.y = std::clamp(rec.m_ptOffset.y, -kMaxOffset, kMaxOffset);
     return in.Result();
 }
 

@@ -95,8 +95,7 @@ bool CWidgetEffectGradient::RowColours(uint32_t* out, int32_t x0, int32_t y, int
         return true;
     }
     case kRadial: {
-        const int32_t dy = y - cy;
-        GradientRow::Radial(out, table, x0 - cx, dy * dy, radial.m_rK, n);
+        GradientRow::RadialRow(out, table, x0, y, radial, n);
         return true;
     }
     case kAngular: {
@@ -107,7 +106,7 @@ bool CWidgetEffectGradient::RowColours(uint32_t* out, int32_t x0, int32_t y, int
             base += kTwoPi;
         base = float(double(base) + 3.14159265358979323846);
         for (int32_t i = 0; i < n; ++i) {
-            float a = std::atan2(float(y - cy), float(x0 + i - cx)) + base;
+            float a = std::atan2(float(y) - float(cy), float(x0 + i) - float(cx)) + base;
             if (a > kTwoPi)
                 a -= kTwoPi;
             out[i] = table[std::clamp(RoundToInt(a * 651.7395f), 0, GradientRow::kLastIndex)];
