@@ -37,6 +37,10 @@ int CDocument::ShowOnCanvasWidget()
 int CDocument::DoUndoRedo(int fUndo)
 {
     const int rc = m_Undo.DoUndoRedo(fUndo);
-    const int rcShow = m_Canvas.InvalidateAndRender(gCRect{0, 0, m_Canvas.Width(), m_Canvas.Height()}, 1);
+    // Only the cells the undo changed (the range it left pending) are shown again.
+    if (m_Canvas.FirstRow() > m_Canvas.LastRow() || m_Canvas.MinColumn() > m_Canvas.MaxColumn())
+        return rc;
+    const gCRect changed{m_Canvas.MinColumn(), m_Canvas.FirstRow(), m_Canvas.MaxColumn() + 1, m_Canvas.LastRow() + 1};
+    const int rcShow = m_Canvas.InvalidateAndRender(changed, 1);
     return rc ? rc : rcShow;
 }

@@ -1,4 +1,5 @@
 // New paintings, resizes and turns of a canvas and its layer stack.
+#include "canvas/NewPainting.h"
 #include "../support/ScratchFolder.h"
 #include "../support/TestStrings.h"
 #include "app/AppStrings.h"
@@ -48,14 +49,7 @@ class CanvasGeometry : public ::testing::Test {
 protected:
     void TearDown() override { gCMemory::ResetProcs(); }
 
-    int NewPainting(int32_t w, int32_t h, CCanvasInfo* info = nullptr)
-    {
-        CProjectInfo project;
-        project.m_nWidth = w;
-        project.m_nHeight = h;
-        project.m_pCanvasInfo = info;
-        return m_Canvas.CreateProject(&project);
-    }
+    int NewPainting(int32_t w, int32_t h, CCanvasInfo* info = nullptr) { return ::NewPainting(m_Canvas, w, h, info); }
 
     void ExpectSize(int32_t w, int32_t h)
     {

@@ -2,11 +2,15 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CProjectInfo.h"
 
-// A new painting of that size, with its first paint layer active.
-inline int NewPainting(CCanvas& canvas, int32_t width, int32_t height)
+class CCanvasInfo;
+
+// A new painting of that size (with those canvas settings, or the
+// defaults), with its first paint layer active.
+inline int NewPainting(CCanvas& canvas, int32_t width, int32_t height, CCanvasInfo* info = nullptr)
 {
     CProjectInfo project;
     project.m_nWidth = width;
     project.m_nHeight = height;
+    project.m_pCanvasInfo = info;
     return canvas.CreateProject(&project);
 }
