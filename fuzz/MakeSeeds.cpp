@@ -26,7 +26,7 @@
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CHFMUndoManager.h"

@@ -2,7 +2,7 @@
 // row tables and view; the layer stack's side is the layer manager's.
 #include "base/gCFile.h"
 #include "canvas/CCanvas.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "framework/SDocResize.h"
 #include "platform/PlatformFiles.h"
 #include "raster/CImage.h"
