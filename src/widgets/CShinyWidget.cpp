@@ -97,54 +97,6 @@ int CShinyWidget::SetEnvironmentMap(CImage* image, int redraw)
     return kErrNone;
 }
 
-void CShinyWidget::SetAngle(float angle, int redraw)
-{
-    m_rAngle = angle;
-    MarkContents(redraw);
-}
-
-void CShinyWidget::SetBevelRadius(float radius, int redraw)
-{
-    m_rBevelRadius = radius;
-    MarkBlurMap(redraw);
-}
-
-void CShinyWidget::SetScale(float scale, int redraw)
-{
-    m_rScale = scale;
-    MarkBlurMap(redraw);
-}
-
-void CShinyWidget::SetTilt(float tilt, int redraw)
-{
-    m_rTilt = tilt;
-    MarkContents(redraw);
-}
-
-void CShinyWidget::SetEnvironmentDivisor(float divisor, int redraw)
-{
-    m_rEnvironmentDivisor = divisor;
-    MarkContents(redraw);
-}
-
-void CShinyWidget::SetEnvironmentStrength(int32_t strength, int redraw)
-{
-    m_nEnvironmentStrength = strength;
-    MarkContents(redraw);
-}
-
-void CShinyWidget::SetHeightScale(float scale, int redraw)
-{
-    m_rHeightScale = scale;
-    MarkContents(redraw);
-}
-
-void CShinyWidget::SetNormalMode(int32_t mode, int redraw)
-{
-    m_nNormalMode = mode;
-    MarkContents(redraw);
-}
-
 // --- Lights ---
 
 // The sender marks itself too: it need not be in the main window's tree, and

@@ -41,15 +41,16 @@ public:
     CImage* SourceImage() const { return m_pSourceImage; }
     int SetEnvironmentMap(CImage* image, int redraw);
 
-    // The parameters (each marks the height field or the lit image).
-    void SetAngle(float angle, int redraw);
-    void SetBevelRadius(float radius, int redraw);
-    void SetScale(float scale, int redraw);
-    void SetTilt(float tilt, int redraw);
-    void SetEnvironmentDivisor(float divisor, int redraw);
-    void SetEnvironmentStrength(int32_t strength, int redraw);
-    void SetHeightScale(float scale, int redraw);
-    void SetNormalMode(int32_t mode, int redraw);
+    // The parameters: the bevel radius and the scale mark the height field,
+    // the others the lit image.
+    void SetAngle(float angle, int redraw) { m_rAngle = angle; MarkContents(redraw); }
+    void SetBevelRadius(float radius, int redraw) { m_rBevelRadius = radius; MarkBlurMap(redraw); }
+    void SetScale(float scale, int redraw) { m_rScale = scale; MarkBlurMap(redraw); }
+    void SetTilt(float tilt, int redraw) { m_rTilt = tilt; MarkContents(redraw); }
+    void SetEnvironmentDivisor(float divisor, int redraw) { m_rEnvironmentDivisor = divisor; MarkContents(redraw); }
+    void SetEnvironmentStrength(int32_t strength, int redraw) { m_nEnvironmentStrength = strength; MarkContents(redraw); }
+    void SetHeightScale(float scale, int redraw) { m_rHeightScale = scale; MarkContents(redraw); }
+    void SetNormalMode(int32_t mode, int redraw) { m_nNormalMode = mode; MarkContents(redraw); }
     float Angle() const { return m_rAngle; }
     int32_t ContentsDirty() const { return m_fContentsDirty; }
     int32_t BlurMapDirty() const { return m_fBlurMapDirty; }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/CLight.h"
 #include "raster/gRasterRound.h"
 #include "widgets/CShinyWidgetRow.h"
 
@@ -9,7 +10,6 @@ namespace ShinyRow {
 namespace {
 
 constexpr int32_t kAccLimit = 1 << 30;
-constexpr int32_t kFull = 0xFFFFFF;
 
 struct SVec {
     int32_t x, y, z;
@@ -94,47 +94,9 @@ int32_t Diffuse(const SLight& l, const SVec& a)
     return (l.negative ? -f : f) + 1;
 }
 
-// What is above 0xFFFFFF in one channel spreads to the others.
-void Spread(int32_t& r, int32_t& g, int32_t& b)
+uint32_t ChannelByte(uint32_t acc)
 {
-    if (r > kFull) {
-        const int32_t x = (r - kFull) >> 1;
-        g += x;
-        b += x;
-        r = kFull;
-    }
-    if (b > kFull) {
-        const int32_t x = (b - kFull) >> 1;
-        g += x;
-        if (r + x < kFull + 1) {
-            r += x;
-        } else {
-            g += r + x - kFull;
-            r = kFull;
-        }
-        b = kFull;
-    }
-    if (g > kFull) {
-        const int32_t x = (g - kFull) >> 1;
-        r += x;
-        if (r >= kFull + 1) {
-            b = b + x + r - kFull;
-            r = g = kFull;
-        } else {
-            g = kFull;
-            if (b + x < kFull + 1) {
-                b += x;
-            } else {
-                r += b + x - kFull;
-                g = b = kFull;
-            }
-        }
-    }
-}
-
-uint32_t ChannelByte(int32_t acc)
-{
-    return uint32_t(std::min(acc >> 16, 255));
+    return std::min(acc >> 16, 255u);
 }
 
 uint32_t RenderPixel(const SRow& row, const SVec& a, const SVec& b, uint32_t P)
@@ -155,13 +117,15 @@ uint32_t RenderPixel(const SRow& row, const SVec& a, const SVec& b, uint32_t P)
             acc[c] = Accumulate(acc[c], ((light[c] * f) >> 8) * colour[c]);
         }
     }
-    for (int32_t& v : acc)
-        v = std::max(v, 0);
+    // A negative sum gives 0 (tested by its sign: bright sums reach bit 28 too).
+    uint32_t sum[3];
+    for (int c = 0; c < 3; ++c)
+        sum[c] = uint32_t(std::max(acc[c], 0));
     const uint32_t alpha = P & 0xFF000000u;
-    if (uint32_t(acc[0]) + uint32_t(acc[1]) + uint32_t(acc[2]) >= 0x3000000u)
+    if (sum[0] + sum[1] + sum[2] >= 0x3000000u)
         return alpha | 0xFFFFFFu;
-    Spread(acc[0], acc[1], acc[2]);
-    return alpha | ChannelByte(acc[0]) << 16 | ChannelByte(acc[1]) << 8 | ChannelByte(acc[2]);
+    CLight::SpreadOverflow(sum[0], sum[1], sum[2]);
+    return alpha | ChannelByte(sum[0]) << 16 | ChannelByte(sum[1]) << 8 | ChannelByte(sum[2]);
 }
 
 } // namespace
