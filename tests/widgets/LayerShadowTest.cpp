@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WidgetTestKit.h"
 #include "raster/CImNav8.h"
@@ -235,4 +236,35 @@ TEST_F(LayerShadowTest, MaskAlphaTakesTheLargerValue)
     EXPECT_EQ(AlphaAt(&dest, 1, 0), 10);
     EXPECT_EQ(AlphaAt(&dest, 2, 0), 199);
     EXPECT_EQ(AlphaAt(&dest, 3, 0), 199);
+}
+
+// A coarser reduction blurs a smaller image and enlarges it again: the
+// shadow stays where it was, nearly unchanged.
+TEST_F(LayerShadowTest, ReducedShadowsFallWhereTheFullOneFalls)
+{
+    const auto shadowRow = [this](int speed) {
+        auto backdrop = OpenBackdrop(200, 200);
+        auto* container = Place(new CWidget, 20, 20, 100, 100);
+        EXPECT_EQ(backdrop->AddChild(container, 0), 0);
+        auto* layered = new CWidgetEffectLayerShadow;
+        EXPECT_EQ(container->AddEffectU(layered, 0, 0), 0);
+        layered->SetSpeed(speed);
+        layered->Opacity(255, 0);
+        auto* inner = new CWidgetEffectShadow;
+        EXPECT_EQ(Box(container, 10, 10, 30, 30)->AddEffectU(inner, 0, 0), 0);
+        EXPECT_EQ(inner->AddDestContainerID(999, 0), 0);
+        backdrop->InvalidateTotal(1);
+        std::vector<int> reds;
+        for (int p : {20, 28, 60, 66, 70, 76, 84})
+            reds.push_back(int(ScreenAt(*backdrop, p, p).Red()));
+        return reds;
+    };
+    const std::vector<int> full = shadowRow(0);
+    EXPECT_LT(full[2], full[0] / 2) << "dark just beyond the box";
+    EXPECT_EQ(full[6], full[0]) << "clear well beyond the shadow";
+    for (int speed : {1, 2, 3, 5, 10}) {
+        const std::vector<int> reduced = shadowRow(speed);
+        for (size_t i = 0; i < full.size(); ++i)
+            EXPECT_NEAR(reduced[i], full[i], 5) << "speed " << speed << " point " << i;
+    }
 }
