@@ -8,7 +8,9 @@
 #include "WidgetTestKit.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
+#include "raster/CRLE8.h"
 #include "widgets/CCoWidget.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CWidgetEffectLayerShadow.h"
 
 namespace {
@@ -267,4 +269,34 @@ TEST_F(LayerShadowTest, ReducedShadowsFallWhereTheFullOneFalls)
         for (size_t i = 0; i < full.size(); ++i)
             EXPECT_NEAR(reduced[i], full[i], 5) << "speed " << speed << " point " << i;
     }
+}
+
+TEST_F(LayerShadowTest, DestinationIdsKeepTheWidgetsAlphaAsAMatte)
+{
+    CImWidget w;
+    auto* image = new CImage(6, 4);
+    CImNav nav(image);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            nav.Row(y)[x] = CPixel(uint32_t(x * 40) << 24 | 0x102030);
+    nav.Unlock();
+    ASSERT_EQ(w.SetImage(image, 1, 0), 0);
+    auto* shadow = new CWidgetEffectShadow;
+    ASSERT_EQ(w.AddEffectU(shadow, 0, 0), 0);
+    EXPECT_EQ(shadow->ParentAlpha(), nullptr) << "kept only for destinations";
+    ASSERT_EQ(shadow->AddDestContainerID(5, 0), 0);
+    ASSERT_EQ(shadow->AddDestContainerID(6, 0), 0);
+    ASSERT_EQ(shadow->AddDestContainerID(5, 0), 0);
+    EXPECT_EQ(shadow->DestContainerCount(), 3);
+    CRLE8* matte = shadow->ParentAlpha();
+    ASSERT_NE(matte, nullptr);
+    EXPECT_EQ(matte->m_nWidth, 6);
+    ASSERT_EQ(matte->StartRLE(3, 2), 0);
+    EXPECT_EQ(*matte->m_pCur, 120);
+    shadow->RemoveDestContainerID(5, 0);
+    EXPECT_EQ(shadow->DestContainerCount(), 1);
+    EXPECT_EQ(shadow->DestContainerID(0), 6u);
+    shadow->RemoveDestContainerID(6, 0);
+    ASSERT_EQ(w.EffectChanged(shadow, 0), 0);
+    EXPECT_EQ(shadow->ParentAlpha(), nullptr) << "dropped at the next rebuild";
 }
