@@ -15,8 +15,6 @@
 
 namespace {
 
-class LayerShadowTest : public WidgetFixture {};
-
 // A shadow that notes each drawing and whether it went through a matte.
 class SpyShadow : public CWidgetEffectShadow {
 public:
@@ -57,6 +55,30 @@ CCoWidget* Box(CWidget* parent, int x, int y, int w, int h)
     EXPECT_EQ(parent->AddChild(box, 0), 0);
     return box;
 }
+
+// A container at (20, 20) in a 200 x 200 backdrop with a layered shadow in
+// its under list and a white box at (10, 10) inside. The box's shadow names
+// a destination that no container has: it draws nothing itself and keeps
+// the box's alpha as its matte.
+struct SUnderScene {
+    std::unique_ptr<CBackdrop> backdrop;
+    CWidgetEffectLayerShadow* layered = nullptr;
+};
+
+class LayerShadowTest : public WidgetFixture {
+protected:
+    static SUnderScene UnderScene()
+    {
+        SUnderScene scene{OpenBackdrop(200, 200), new CWidgetEffectLayerShadow};
+        auto* container = Place(new CWidget, 20, 20, 100, 100);
+        EXPECT_EQ(scene.backdrop->AddChild(container, 0), 0);
+        EXPECT_EQ(container->AddEffectU(scene.layered, 0, 0), 0);
+        auto* inner = new CWidgetEffectShadow;
+        EXPECT_EQ(Box(container, 10, 10, 30, 30)->AddEffectU(inner, 0, 0), 0);
+        EXPECT_EQ(inner->AddDestContainerID(999, 0), 0);
+        return scene;
+    }
+};
 
 // The count of lines in the log equal to line.
 long Count(const Log& log, const std::string& line)
@@ -120,17 +142,7 @@ TEST_F(LayerShadowTest, TheBetweenListDrawsNothingWhateverItsOpacity)
 
 TEST_F(LayerShadowTest, TheUnderListGathersTheSubtreesMattesIntoOneShadow)
 {
-    auto backdrop = OpenBackdrop(200, 200);
-    auto* container = Place(new CWidget, 20, 20, 100, 100);
-    ASSERT_EQ(backdrop->AddChild(container, 0), 0);
-    auto* layered = new CWidgetEffectLayerShadow;
-    ASSERT_EQ(container->AddEffectU(layered, 0, 0), 0);
-    CCoWidget* box = Box(container, 10, 10, 30, 30);
-    // A shadow naming a destination keeps its widget's alpha as a matte; no
-    // container has that id, so it draws nothing itself.
-    auto* inner = new CWidgetEffectShadow;
-    ASSERT_EQ(box->AddEffectU(inner, 0, 0), 0);
-    ASSERT_EQ(inner->AddDestContainerID(999, 0), 0);
+    auto [backdrop, layered] = UnderScene();
     EXPECT_FALSE(layered->ChangeRegion().IsEmpty());
 
     backdrop->InvalidateTotal(1);
@@ -215,14 +227,7 @@ TEST_F(LayerShadowTest, TheOverListDrawsShadowsInFrontAndStopsAtTheContainer)
 
 TEST_F(LayerShadowTest, MaskAlphaTakesTheLargerValue)
 {
-    auto backdrop = OpenBackdrop(200, 200);
-    auto* container = Place(new CWidget, 20, 20, 100, 100);
-    ASSERT_EQ(backdrop->AddChild(container, 0), 0);
-    auto* layered = new CWidgetEffectLayerShadow;
-    ASSERT_EQ(container->AddEffectU(layered, 0, 0), 0);
-    auto* inner = new CWidgetEffectShadow;
-    ASSERT_EQ(Box(container, 10, 10, 30, 30)->AddEffectU(inner, 0, 0), 0);
-    ASSERT_EQ(inner->AddDestContainerID(999, 0), 0);
+    auto [backdrop, layered] = UnderScene();
     backdrop->InvalidateTotal(1);
 
     CImage8 dest(4, 1);
@@ -244,17 +249,10 @@ TEST_F(LayerShadowTest, MaskAlphaTakesTheLargerValue)
 // shadow stays where it was, nearly unchanged.
 TEST_F(LayerShadowTest, ReducedShadowsFallWhereTheFullOneFalls)
 {
-    const auto shadowRow = [this](int speed) {
-        auto backdrop = OpenBackdrop(200, 200);
-        auto* container = Place(new CWidget, 20, 20, 100, 100);
-        EXPECT_EQ(backdrop->AddChild(container, 0), 0);
-        auto* layered = new CWidgetEffectLayerShadow;
-        EXPECT_EQ(container->AddEffectU(layered, 0, 0), 0);
+    const auto shadowRow = [](int speed) {
+        auto [backdrop, layered] = UnderScene();
         layered->SetSpeed(speed);
         layered->Opacity(255, 0);
-        auto* inner = new CWidgetEffectShadow;
-        EXPECT_EQ(Box(container, 10, 10, 30, 30)->AddEffectU(inner, 0, 0), 0);
-        EXPECT_EQ(inner->AddDestContainerID(999, 0), 0);
         backdrop->InvalidateTotal(1);
         std::vector<int> reds;
         for (int p : {20, 28, 60, 66, 70, 76, 84})
