@@ -114,6 +114,8 @@ HWY_INLINE VI Specular(const SLight& l, const SVecs& a)
     const DD dd;
     const VI dot = Dot(l.half, a);
     const MI lit = hn::Gt(dot, K(16383));
+    if (hn::AllFalse(DI(), lit))
+        return K(0);
     const VI d = hn::IfThenElse(lit, hn::Min(hn::ShiftRight<14>(dot), K(65536)), K(1));
     const VI divisor = hn::Add(hn::Mul(hn::Sub(K(65536), d), K(l.exponent)), d);
     const auto dividend = hn::Mul(hn::PromoteTo(dd, d), hn::Set(dd, double(l.specular)));
@@ -210,6 +212,11 @@ void LightRow(uint32_t* pOut, const SRow& row, int32_t from, int32_t to)
     const VI yc = K(row.y - row.height / 2);
     for (; x + N <= to; x += N) {
         const VI P = hn::BitCast(DI(), hn::LoadU(DU(), row.source + x));
+        const MI clear = hn::Eq(hn::BitCast(DI(), hn::ShiftRight<24>(hn::BitCast(DU(), P))), K(0));
+        if (hn::AllTrue(di, clear)) {
+            hn::StoreU(hn::Zero(DU()), DU(), pOut + x);
+            continue;
+        }
         const VI right = Height(row.mid + x + 1);
         const VI dx = hn::Sub(Height(row.mid + x - 1), right);
         const VI dy = hn::Sub(Height(row.down + x), Height(row.up + x));
@@ -225,7 +232,6 @@ void LightRow(uint32_t* pOut, const SRow& row, int32_t from, int32_t to)
                         : a;
         }
         const VI lit = RenderPixels(row, a, b, P);
-        const MI clear = hn::Eq(hn::BitCast(DI(), hn::ShiftRight<24>(hn::BitCast(DU(), P))), K(0));
         hn::StoreU(hn::BitCast(DU(), hn::IfThenZeroElse(clear, lit)), DU(), pOut + x);
     }
     ScalarLightRow(pOut, row, x, to);
