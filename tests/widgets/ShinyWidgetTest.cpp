@@ -189,8 +189,10 @@ TEST_F(ShinyWidgetTest, VectorRowsEqualTheReferenceOnEveryWidthUpTo257)
             std::vector<uint32_t> heights(static_cast<size_t>(w * h)), source(static_cast<size_t>(w));
             for (uint32_t& v : heights)
                 v = rng() % 4 == 0 ? 0 : (rng() % 4 == 0 ? 0xFFFF : rng() & 0xFFFF);
+            // Rows often clear for long runs, where whole blocks are skipped.
+            const uint32_t clearShare = rng() % 2 ? 5 : 40;
             for (uint32_t& p : source)
-                p = rng() % 5 == 0 ? (rng() & 0xFFFFFF) : rng();
+                p = rng() % 41 < clearShare ? rng() : (rng() & 0xFFFFFF);
             std::vector<ShinyRow::SLight> lights;
             for (int i = int(rng() % 4); i > 0; --i) {
                 const int32_t half[3] = {pick({0, 65536, -65536}, -65536, 65536), pick({0}, -65536, 65536),
