@@ -77,9 +77,10 @@ protected:
     // The shadow values (0..255) of a row of owner-local pixels from the
     // shape; 0 where the shape does not reach.
     void ShapeRow(int32_t* out, int32_t x0, int32_t y, int32_t n) const;
+    // Whether the profiles reach the n pixels of row y from x0.
+    bool ProfileReaches(int32_t x0, int32_t y, int32_t n) const;
     // The coverage of a row from the profiles, (H x V) x amount, or
     // H x (V x amount) with scaleRow; false where the profiles do not reach.
-    bool ProfileReaches(int32_t x0, int32_t y, int32_t n) const;
     bool ProfileRow(int32_t* out, int32_t x0, int32_t y, int32_t n, float amount, int32_t limit, bool scaleRow) const;
     // f(pixels, scratch values, x0, y, n) for every row of the drawn
     // rectangles, in owner-local coordinates. 0, or 5 when a lock fails.
