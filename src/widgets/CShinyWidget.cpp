@@ -1,7 +1,6 @@
 #include "widgets/CShinyWidget.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "base/ErrorCodes.h"
@@ -10,7 +9,6 @@
 #include "framework/gCCmdTarget.h"
 #include "raster/CBlur.h"
 #include "raster/CImNav.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CEffectRow.h"
 
 // The shared lights are filled before anything can draw.

@@ -38,7 +38,6 @@ public:
     // The widget owns the image unless it is pooled. A run-length image is
     // expanded. 0, or the height field's or the expansion's code.
     int SetSourceImage(CImage* image, int redraw);
-    CImage* SourceImage() const { return m_pSourceImage; }
     int SetEnvironmentMap(CImage* image, int redraw);
 
     // The parameters: the bevel radius and the scale mark the height field,
@@ -51,7 +50,6 @@ public:
     void SetEnvironmentStrength(int32_t strength, int redraw) { m_nEnvironmentStrength = strength; MarkContents(redraw); }
     void SetHeightScale(float scale, int redraw) { m_rHeightScale = scale; MarkContents(redraw); }
     void SetNormalMode(int32_t mode, int redraw) { m_nNormalMode = mode; MarkContents(redraw); }
-    float Angle() const { return m_rAngle; }
     int32_t ContentsDirty() const { return m_fContentsDirty; }
     int32_t BlurMapDirty() const { return m_fBlurMapDirty; }
 
