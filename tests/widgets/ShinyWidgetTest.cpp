@@ -305,3 +305,31 @@ TEST_F(ShinyWidgetTest, MissingImagesMakeNothing)
     EXPECT_EQ(w.MakeContents(), 0) << "no source";
     EXPECT_EQ(w.ContentsDirty(), 1);
 }
+
+// The lit picture is scaled by the widget's width over the source's (times
+// the extra scale) and centred; a run-length source is expanded first.
+TEST_F(ShinyWidgetTest, ThePictureIsScaledToTheWidgetAndCentred)
+{
+    // The rows of the source's disc sampled by the widget's middle row
+    // (9 and 10 of 20) are opaque from x 4 to 16 and clear below 3 and
+    // above 17; source x is seen at widget x 30 + S (x - 9.5).
+    struct Case {
+        float scale;
+        int inside[2], outside[2]; // x on the middle row of a 60 x 60 widget
+    };
+    const Case cases[] = {{1.0f, {14, 49}, {7, 56}}, {0.5f, {22, 39}, {18, 43}}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CShinyWidget> w(Place(new CShinyWidget, 0, 0, 60, 60));
+        w->SetSize(60, 60, 0);
+        CImage* source = Disc(20, 20, 0xFF4080C0);
+        ASSERT_EQ(source->Compress(), 0);
+        ASSERT_EQ(w->SetSourceImage(source, 0), 0);
+        EXPECT_FALSE(source->IsCompressed());
+        w->SetScale(c.scale, 0);
+        ASSERT_EQ(w->MakeContents(), 0);
+        for (int x : c.inside)
+            EXPECT_EQ(ImagePixel(*w, x, 30).Alpha(), 255u) << c.scale << " at " << x;
+        for (int x : c.outside)
+            EXPECT_EQ(ImagePixel(*w, x, 30).m_nValue, 0u) << c.scale << " at " << x;
+    }
+}
