@@ -5,20 +5,14 @@
 #include <limits>
 
 #include "base/gFourCC.h"
-#include "framework/CAppMac.h"
-#include "framework/ErrorReport.h"
 #include "text/CText.h"
 #include "text/CTextList.h"
 #include "text/CTxImWidgetRecord.h"
+#include "text/TextEditing.h"
 #include "text/TextRounding.h"
 #include "text/TxRecord.h"
 
 namespace {
-
-CAppMac* App()
-{
-    return dynamic_cast<CAppMac*>(CAppBase::m_pApp);
-}
 
 gCString Units(const uint16_t* units, int64_t count)
 {
@@ -328,14 +322,7 @@ int CTxEdWidget::CopySelection(const char16_t* failure)
     // A secret never leaves the field.
     if (text.IsEmpty() || Secure())
         return kErrHandled;
-    CAppMac* app = App();
-    const int rc = app ? app->OSCopy(text) : kErrBadParam;
-    if (rc != kErrNone) {
-        gCString detail;
-        detail = failure;
-        ReportError(rc, detail);
-    }
-    return rc;
+    return CopyTextOrReport(text, failure);
 }
 
 int CTxEdWidget::DoCopy()
@@ -354,17 +341,10 @@ int CTxEdWidget::DoCut()
 
 int CTxEdWidget::DoPaste()
 {
-    CAppMac* app = App();
     gCString text;
-    const int rc = app ? app->OSPaste(text) : kErrHandled;
-    if (rc == kErrHandled)
-        return kErrNone;
-    if (rc != kErrNone) {
-        gCString detail;
-        detail = u"Failed to paste clipboard text.";
-        ReportError(rc, detail);
-        return rc;
-    }
+    const int rc = PasteTextOrReport(text);
+    if (rc != kErrNone)
+        return rc == kErrHandled ? kErrNone : rc;
     if (m_fNumeric && !PassesNumberTest(text))
         return kErrNone;
     if (m_nMaxLength != -1 && text.Length() + String().Length() - (SelEnd() - SelStart()) > m_nMaxLength)
