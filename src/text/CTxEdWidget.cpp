@@ -327,16 +327,13 @@ int CTxEdWidget::CopySelection(const char16_t* failure)
 
 int CTxEdWidget::DoCopy()
 {
-    const int rc = CopySelection(u"Failed to copy the requested text.");
-    return rc == kErrHandled ? kErrNone : rc;
+    return CopyOrCutSelection(false, [this](const char16_t* failure) { return CopySelection(failure); }, [] { return 0; });
 }
 
 int CTxEdWidget::DoCut()
 {
-    const int rc = CopySelection(u"Failed to cut the requested text.");
-    if (rc != kErrNone)
-        return rc == kErrHandled ? kErrNone : rc;
-    return DeleteSelectedText(0, 1);
+    return CopyOrCutSelection(true, [this](const char16_t* failure) { return CopySelection(failure); },
+                              [this] { return DeleteSelectedText(0, 1); });
 }
 
 int CTxEdWidget::DoPaste()

@@ -61,6 +61,18 @@ int CopyTextOrReport(const gCString& text, const char16_t* failure);
 // the failure's code after reporting "Failed to paste clipboard text.".
 int PasteTextOrReport(gCString& text);
 
+// Copies (cut false) or cuts the selection: copy(failure) puts it on the
+// clipboard, 2 meaning there was nothing to put; after a cut remove()
+// deletes it. Nothing to copy is no failure.
+template <class TCopy, class TRemove>
+int CopyOrCutSelection(bool cut, TCopy copy, TRemove remove)
+{
+    const int rc = copy(cut ? u"Failed to cut the requested text." : u"Failed to copy the requested text.");
+    if (rc != kErrNone)
+        return rc == kErrHandled ? kErrNone : rc;
+    return cut ? remove() : kErrNone;
+}
+
 // Whether the widget is its backdrop's keyboard focus widget.
 bool HoldsKeyFocus(CWidget& widget);
 

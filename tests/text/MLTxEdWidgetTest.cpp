@@ -9,6 +9,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "text/CMLTxEdWidget.h"
+#include "TextTestApp.h"
 #include "TextWidgetKit.h"
 #include "widgets/CBackdrop.h"
 
@@ -32,16 +33,6 @@ std::vector<uint32_t> Starts(const CMLTxEdWidget& editor)
     for (int r = 0; r < editor.GetRowCount(); ++r)
         starts.push_back(editor.GetRowID(r));
     return starts;
-}
-
-std::vector<uint32_t> Pixels(const CImage& image)
-{
-    CImNav nav(&const_cast<CImage&>(image));
-    std::vector<uint32_t> out;
-    for (int32_t y = 0; y < nav.m_nHeight; ++y)
-        for (int32_t x = 0; x < nav.m_nWidth; ++x)
-            out.push_back(nav.Row(y)[x].m_nValue);
-    return out;
 }
 
 // An editor of 240 x 160 pixels holding the key focus in a backdrop.
