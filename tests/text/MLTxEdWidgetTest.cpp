@@ -109,6 +109,9 @@ protected:
         other.SetSize(400, 300, 0);
         other.CreationComplete();
         CMLTxEdWidget* fresh = Place(other, m_pEditor->Width(), m_pEditor->Height());
+        CTextRenderer attributes;
+        m_pEditor->GetTextAttributes(attributes);
+        fresh->SetTextAttributes(attributes, 0);
         ASSERT_EQ(fresh->SetText(m_pEditor->Text(), 0), 0);
         EXPECT_EQ(Starts(*m_pEditor), Starts(*fresh));
         const std::vector<uint32_t> before = Pixels(m_pEditor->ContentImage());
@@ -507,4 +510,23 @@ TEST_F(MLTxEdTest, SimulatedTypingAndSelectedText)
     EXPECT_EQ(m_pEditor->InsertText(nullptr, 0), 0);
     EXPECT_EQ(m_pEditor->DeleteSelectedText(1, 0), 0);
     EXPECT_EQ(Text(), "");
+}
+
+TEST_F(MLTxEdTest, AScaleChangeResizesTheTextAndWrapsAgain)
+{
+    m_pEditor->SetText(Str(kParagraphs).Units(), 0);
+    const size_t rows = Starts(*m_pEditor).size();
+    // From a scale of 2 to the editor's 1: the text's sizes halve.
+    ASSERT_EQ(m_pEditor->AdjustForScaleChange(2.0f, 1), 0);
+    CTextRenderer attributes;
+    m_pEditor->GetTextAttributes(attributes);
+    EXPECT_FLOAT_EQ(attributes.m_rPointHeight, 7.0f);
+    m_pEditor->GetSelectedTextAttributes(attributes);
+    EXPECT_FLOAT_EQ(attributes.m_rPointHeight, 7.0f);
+    EXPECT_LT(Starts(*m_pEditor).size(), rows);
+    ExpectAsLaidAfresh("smaller");
+    // The same scale changes nothing.
+    ASSERT_EQ(m_pEditor->AdjustForScaleChange(1.0f, 1), 0);
+    m_pEditor->GetTextAttributes(attributes);
+    EXPECT_FLOAT_EQ(attributes.m_rPointHeight, 7.0f);
 }
