@@ -1,3 +1,5 @@
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -529,4 +531,55 @@ TEST_F(MLTxEdTest, AScaleChangeResizesTheTextAndWrapsAgain)
     ASSERT_EQ(m_pEditor->AdjustForScaleChange(1.0f, 1), 0);
     m_pEditor->GetTextAttributes(attributes);
     EXPECT_FLOAT_EQ(attributes.m_rPointHeight, 7.0f);
+}
+
+namespace {
+
+// An application that runs one step of a script each time it is kept alive.
+class ScriptedApp : public MessageApp {
+public:
+    void KeepAlive() override
+    {
+        if (m_aScript.empty())
+            return;
+        auto step = std::move(m_aScript.front());
+        m_aScript.pop_front();
+        step();
+    }
+    std::deque<std::function<void()>> m_aScript;
+};
+
+} // namespace
+
+TEST_F(MLTxEdTest, DraggingExtendsTheSelectionFromTheClick)
+{
+    m_pApp.reset();
+    auto scripted = std::make_unique<ScriptedApp>();
+    ScriptedApp& app = *scripted;
+    m_pApp = std::move(scripted);
+    m_pEditor->SetText(Str(u"first row\rsecond row\rthird row").Units(), 0);
+    auto& input = platform::PlatformBackend::Get().Input();
+    const auto pointAt = [&](int row, int column) {
+        m_pEditor->SetCaretPos(uint64_t(m_pEditor->CharIndexFromRowPos(gCPoint{0, row})), 0);
+        return gCPoint{m_pEditor->CaretRowPositions()[column] + m_pEditor->ColumnEdgeBufferWidth(),
+                       m_pEditor->RowTop(row) + 3};
+    };
+    const gCPoint from = pointAt(0, 2), to = pointAt(2, 3), past = pointAt(1, 4);
+    const auto moveTo = [&](gCPoint local) {
+        return [&, local] {
+            gCPoint desktop = local;
+            m_pEditor->LocalToDesktop(desktop);
+            input.SetPointer(desktop.x, desktop.y);
+        };
+    };
+    moveTo(from)();
+    input.SetButton(platform::kInputPrimary, true);
+    app.m_aScript = {moveTo(past), moveTo(to), [&] { input.SetButton(platform::kInputPrimary, false); }};
+    gCPoint p = from;
+    CWidget* taker = nullptr;
+    m_Clock.Advance(1000000);
+    ASSERT_EQ(m_pEditor->ButtonDownL(taker, p), 0);
+    EXPECT_EQ(m_pEditor->CaretPos(), 21 + 3);
+    EXPECT_EQ(SelEnd(), 2);
+    EXPECT_EQ(m_pEditor->GetSelectedText(0).Utf8(), "rst row\rsecond row\rthi");
 }
