@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "base/CTimeTrack.h"
 #include "base/CTimer.h"
@@ -39,10 +38,13 @@ public:
     int Heartbeat() override;
     int ButtonDownL(CWidget*& taker, gCPoint& point) override;
     int PassMessage(uint32_t id, void* data, uint64_t value) override;
+    // Moves the caret through the text in place of the table's row moves.
     int MovementKey(uint32_t key);
 
     // --- Drawing and size ---
     int RenderArea(const gCRect& area, CImage* backBuffer, uint32_t opacity) override;
+    // From the scale given to the widget's: the text's point sizes follow,
+    // and with rebuild the rows are laid out again and the size recomputed.
     int AdjustForScaleChange(float scale, int rebuild) override;
     int SizeChanged() override;
 

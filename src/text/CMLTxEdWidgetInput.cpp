@@ -73,10 +73,11 @@ int CMLTxEdWidget::PlainKey(uint32_t key)
     }
 }
 
-// At the length limit a typed unit is swallowed.
+// At the length limit a typed unit is swallowed, as is a 0 unit, which
+// would end the text early for everything that reads it as units.
 int CMLTxEdWidget::TypeChar(uint16_t unit)
 {
-    if (m_nMaxLength >= 0 && m_csText.Length() - (SelMax() - SelMin()) + 1 > m_nMaxLength)
+    if (unit == 0 || (m_nMaxLength >= 0 && m_csText.Length() - (SelMax() - SelMin()) + 1 > m_nMaxLength))
         return kErrNone;
     return AddChar(unit);
 }

@@ -232,6 +232,7 @@ TEST_F(MLTxEdTest, KeySequences)
         {u"abcdef", 4, 1, {{8, 0}}, "aef", 1, 1},
         {u"ab", 1, 1, {{13, 0}}, "a\rb", 2, 2},
         {u"ab", 1, 1, {{10, 0}}, "a\rb", 2, 2},
+        {u"ab", 1, 1, {{0x10000, 0}, {0x4E2D, 0}}, "a\u4E2Db", 2, 2},
         {u"abcdef", 2, 4, {{CMLTxEdWidget::kKeyLeft, 0}}, "abcdef", 2, 2},
         {u"abcdef", 4, 2, {{CMLTxEdWidget::kKeyRight, 0}}, "abcdef", 4, 4},
         {u"abcdef", 2, 2, {{CMLTxEdWidget::kKeyRight, kShift}, {CMLTxEdWidget::kKeyRight, kShift}}, "abcdef", 4, 2},
