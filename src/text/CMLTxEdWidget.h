@@ -47,6 +47,8 @@ public:
     // and with rebuild the rows are laid out again and the size recomputed.
     int AdjustForScaleChange(float scale, int rebuild) override;
     int SizeChanged() override;
+    // New text attributes lay the rows out again.
+    int SetTextAttributes(const CTextRenderer& attributes, int redraw) override;
 
     // --- Caret and selection ---
     virtual int SetBlinkRate(int ms);

@@ -242,6 +242,17 @@ int CMLTxEdWidget::SizeChanged()
     return Width() > 0 ? RebuildAllRows() : kErrNone;
 }
 
+int CMLTxEdWidget::SetTextAttributes(const CTextRenderer& attributes, int redraw)
+{
+    if (const int rc = CMLTableWidget::SetTextAttributes(attributes, 0))
+        return rc;
+    if (Width() > 0)
+        if (const int rc = RebuildAllRows())
+            return rc;
+    InvalidateClient(redraw);
+    return kErrNone;
+}
+
 int CMLTxEdWidget::AdjustForScaleChange(float scale, int rebuild)
 {
     if (scale != m_rUIScale && scale > 0) {

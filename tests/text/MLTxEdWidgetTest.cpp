@@ -498,6 +498,14 @@ TEST_F(MLTxEdTest, NarrowingTheEditorWrapsAgainAndKeepsTheCaret)
     EXPECT_GT(Starts(*m_pEditor).size(), wide);
     EXPECT_EQ(m_pEditor->CaretPos(), 40);
     ExpectAsLaidAfresh("narrow");
+    // Larger text wraps again too.
+    CTextRenderer attributes;
+    m_pEditor->GetTextAttributes(attributes);
+    attributes.m_rPointHeight = 20.0f;
+    const size_t before = Starts(*m_pEditor).size();
+    ASSERT_EQ(m_pEditor->SetTextAttributes(attributes, 0), 0);
+    EXPECT_GT(Starts(*m_pEditor).size(), before);
+    ExpectAsLaidAfresh("larger");
 }
 
 TEST_F(MLTxEdTest, SimulatedTypingAndSelectedText)
