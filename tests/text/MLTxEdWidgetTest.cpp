@@ -1,5 +1,3 @@
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "platform/headless/HeadlessClipboard.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
+#include "support/ScriptedApp.h"
 #include "text/CMLTxEdWidget.h"
 #include "TextTestApp.h"
 #include "TextWidgetKit.h"
@@ -542,29 +541,11 @@ TEST_F(MLTxEdTest, AScaleChangeResizesTheTextAndWrapsAgain)
     EXPECT_FLOAT_EQ(attributes.m_rPointHeight, 7.0f);
 }
 
-namespace {
-
-// An application that runs one step of a script each time it is kept alive.
-class ScriptedApp : public MessageApp {
-public:
-    void KeepAlive() override
-    {
-        if (m_aScript.empty())
-            return;
-        auto step = std::move(m_aScript.front());
-        m_aScript.pop_front();
-        step();
-    }
-    std::deque<std::function<void()>> m_aScript;
-};
-
-} // namespace
-
 TEST_F(MLTxEdTest, DraggingExtendsTheSelectionFromTheClick)
 {
     m_pApp.reset();
-    auto scripted = std::make_unique<ScriptedApp>();
-    ScriptedApp& app = *scripted;
+    auto scripted = std::make_unique<ScriptedApp<MessageApp>>();
+    ScriptedApp<MessageApp>& app = *scripted;
     m_pApp = std::move(scripted);
     m_pEditor->SetText(Str(u"first row\rsecond row\rthird row").Units(), 0);
     auto& input = platform::PlatformBackend::Get().Input();
