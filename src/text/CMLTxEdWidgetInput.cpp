@@ -116,10 +116,8 @@ int CMLTxEdWidget::MovementKey(uint32_t key)
         m_ptCaret = PosFromCharIndex(collapse ? SelMin() : std::max<int64_t>(at - 1, 0));
     } else if (key == kKeyRight) {
         m_ptCaret = PosFromCharIndex(collapse ? SelMax() : std::min(at + 1, m_csText.Length()));
-    } else if (key == kKeyUp || key == kKeyDown) {
-        rc = VerticalMove(key == kKeyUp ? -1 : 1);
-    } else if (key == kKeyPageUp || key == kKeyPageDown) {
-        rc = VerticalMove(key == kKeyPageUp ? -page : page);
+    } else if (const int rows = VerticalKeyRows(key, page)) {
+        rc = VerticalMove(rows);
     } else if (key == kKeyHome) {
         m_ptCaret = control ? gCPoint{0, 0} : gCPoint{0, m_ptCaret.y};
     } else if (key == kKeyEnd) {

@@ -8,8 +8,8 @@
 namespace {
 
 constexpr uint32_t kEnterID = 0xF0000003, kEscapeID = 0xF0000004;
-constexpr uint32_t kKeyLeft = 0xFFFFFF00, kKeyRight = 0xFFFFFF01, kKeyUp = 0xFFFFFF02, kKeyDown = 0xFFFFFF03,
-                   kKeyHome = 0xFFFFFF04, kKeyEnd = 0xFFFFFF05, kKeyPageUp = 0xFFFFFF06, kKeyPageDown = 0xFFFFFF07;
+constexpr uint32_t kKeyLeft = 0xFFFFFF00, kKeyRight = 0xFFFFFF01, kKeyHome = 0xFFFFFF04, kKeyEnd = 0xFFFFFF05,
+                   kKeyPageDown = 0xFFFFFF07;
 
 int Held(int (CAppBase::*query)() const)
 {
@@ -228,10 +228,8 @@ int CRichTextWidget::MovementKey(uint32_t key)
         m_ptCaret = PosFromCharIndex(shift || !selected ? std::max<int64_t>(i - 1, 0) : SelMin());
     } else if (key == kKeyRight) {
         m_ptCaret = PosFromCharIndex(shift || !selected ? std::min(i + 1, n) : SelMax());
-    } else if (key == kKeyUp || key == kKeyDown) {
-        rc = VerticalMove(key == kKeyUp ? -1 : 1);
-    } else if (key == kKeyPageUp || key == kKeyPageDown) {
-        rc = VerticalMove(key == kKeyPageUp ? -page : page);
+    } else if (const int rows = VerticalKeyRows(key, page)) {
+        rc = VerticalMove(rows);
     } else if (key == kKeyHome) {
         m_ptCaret = control ? gCPoint{0, 0} : gCPoint{0, m_ptCaret.y};
     } else if (key == kKeyEnd) {

@@ -22,6 +22,17 @@ int InvertArea(CImage* image, const gCRect& area)
     return kErrNone;
 }
 
+int VerticalKeyRows(uint32_t key, int page)
+{
+    switch (key) {
+    case 0xFFFFFF02: return -1;
+    case 0xFFFFFF03: return 1;
+    case 0xFFFFFF06: return -page;
+    case 0xFFFFFF07: return page;
+    default: return 0;
+    }
+}
+
 int NearestBoundary(const gCArray<int32_t>& positions, int x)
 {
     const int last = positions.GetSize() - 1;

@@ -12,6 +12,10 @@ class CImage;
 
 // What the editable text widgets share in drawing and mouse tracking.
 
+// The rows the up (0xFFFFFF02), down (0xFFFFFF03), page-up (0xFFFFFF06) and
+// page-down (0xFFFFFF07) keys move, a page being page rows; 0 for any other key.
+int VerticalKeyRows(uint32_t key, int page);
+
 // The boundary of the positions nearest to x (a tie goes to the later one).
 int NearestBoundary(const gCArray<int32_t>& positions, int x);
 
