@@ -166,20 +166,19 @@ int CMLTxEdWidget::DeleteSelectedText(int all, int redraw)
 
 // --- The clipboard ---
 
-int CMLTxEdWidget::CopySelection(const char16_t* failure)
+int CMLTxEdWidget::CopySelection(bool cut)
 {
-    return HasSelection() ? CopyTextOrReport(GetSelectedText(0), failure) : kErrHandled;
+    return CopyOrCutSelection(cut, GetSelectedText(0), [this] { return DeleteSelectedText(0, 1); });
 }
 
 int CMLTxEdWidget::DoCopy()
 {
-    return CopyOrCutSelection(false, [this](const char16_t* failure) { return CopySelection(failure); }, [] { return 0; });
+    return CopySelection(false);
 }
 
 int CMLTxEdWidget::DoCut()
 {
-    return CopyOrCutSelection(true, [this](const char16_t* failure) { return CopySelection(failure); },
-                              [this] { return DeleteSelectedText(0, 1); });
+    return CopySelection(true);
 }
 
 int CMLTxEdWidget::DoPaste()
@@ -200,13 +199,7 @@ int CMLTxEdWidget::DoPaste()
 
 int CMLTxEdWidget::ProcessData(int id, const void*, int64_t, int)
 {
-    if (id == kCutID)
-        return DoCut();
-    if (id == kCopyID)
-        return DoCopy();
-    if (id == kPasteID)
-        return DoPaste();
-    return kErrNone;
+    return ClipboardRequest(*this, id);
 }
 
 // --- Caret and selection ---

@@ -144,7 +144,7 @@ private:
     int ControlKey(uint32_t key);
     int PlainKey(uint32_t key);
     int SendToApp(uint32_t id);
-    int CopySelection(const char16_t* failure);
+    int CopySelection(bool cut);
     int VerticalMove(int rows);
     int DragSelect();
     // Invalidates the rows between the two row indices (either order).

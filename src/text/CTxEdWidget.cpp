@@ -316,24 +316,21 @@ int CTxEdWidget::SetJustify(int justify, int fit, int redraw)
 
 // --- The clipboard ---
 
-int CTxEdWidget::CopySelection(const char16_t* failure)
+int CTxEdWidget::CopySelection(bool cut)
 {
-    const gCString text = GetSelectedText(0);
     // A secret never leaves the field.
-    if (text.IsEmpty() || Secure())
-        return kErrHandled;
-    return CopyTextOrReport(text, failure);
+    return CopyOrCutSelection(cut, Secure() ? gCString() : GetSelectedText(0),
+                              [this] { return DeleteSelectedText(0, 1); });
 }
 
 int CTxEdWidget::DoCopy()
 {
-    return CopyOrCutSelection(false, [this](const char16_t* failure) { return CopySelection(failure); }, [] { return 0; });
+    return CopySelection(false);
 }
 
 int CTxEdWidget::DoCut()
 {
-    return CopyOrCutSelection(true, [this](const char16_t* failure) { return CopySelection(failure); },
-                              [this] { return DeleteSelectedText(0, 1); });
+    return CopySelection(true);
 }
 
 int CTxEdWidget::DoPaste()
@@ -351,13 +348,7 @@ int CTxEdWidget::DoPaste()
 
 int CTxEdWidget::ProcessData(int id, const void*, int64_t, int)
 {
-    if (id == kCutID)
-        return DoCut();
-    if (id == kCopyID)
-        return DoCopy();
-    if (id == kPasteID)
-        return DoPaste();
-    return kErrNone;
+    return ClipboardRequest(*this, id);
 }
 
 // --- The record ---

@@ -65,16 +65,29 @@ int CopyTextOrReport(const gCString& text, const char16_t* failure);
 // the failure's code after reporting "Failed to paste clipboard text.".
 int PasteTextOrReport(gCString& text);
 
-// Copies (cut false) or cuts the selection: copy(failure) puts it on the
-// clipboard, 2 meaning there was nothing to put; after a cut remove()
-// deletes it. Nothing to copy is no failure.
-template <class TCopy, class TRemove>
-int CopyOrCutSelection(bool cut, TCopy copy, TRemove remove)
+// Copies (cut false) or cuts the selected text: nothing when it is empty;
+// after a cut remove() deletes the selection.
+template <class TRemove>
+int CopyOrCutSelection(bool cut, const gCString& selection, TRemove remove)
 {
-    const int rc = copy(cut ? u"Failed to cut the requested text." : u"Failed to copy the requested text.");
-    if (rc != kErrNone)
-        return rc == kErrHandled ? kErrNone : rc;
+    if (selection.IsEmpty())
+        return kErrNone;
+    if (const int rc = CopyTextOrReport(selection, cut ? u"Failed to cut the requested text." : u"Failed to copy the requested text."))
+        return rc;
     return cut ? remove() : kErrNone;
+}
+
+// The framework's cut (0xF000000A), copy (0xF000000B) and paste
+// (0xF000000C) requests to an editor; any other id answers 0.
+template <class TEditor>
+int ClipboardRequest(TEditor& editor, int id)
+{
+    switch (uint32_t(id)) {
+    case 0xF000000A: return editor.DoCut();
+    case 0xF000000B: return editor.DoCopy();
+    case 0xF000000C: return editor.DoPaste();
+    default: return kErrNone;
+    }
 }
 
 // Whether the widget is its backdrop's keyboard focus widget.
