@@ -25,6 +25,21 @@ std::vector<GtkPlatformWindow*>& Palettes() {
     return palettes;
 }
 
+// How far the content lies from the corner the window manager places: the
+// window's position is its frame's (title bar and border included), while
+// pointer positions and drawing are relative to the content.
+void FrameInset(GtkWidget* window, int& dx, int& dy) {
+    dx = dy = 0;
+    GdkWindow* gdk = gtk_widget_get_window(window);
+    if (!gdk)
+        return;
+    int fx = 0, fy = 0, cx = 0, cy = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &fx, &fy);
+    gdk_window_get_origin(gdk, &cx, &cy);
+    dx = cx - fx;
+    dy = cy - fy;
+}
+
 } // namespace
 
 GtkPlatformWindow::GtkPlatformWindow(const WindowOptions& options, WindowEvents* events) : m_pEvents(events) {
@@ -160,15 +175,18 @@ void GtkPlatformWindow::Lower() {
 
 // Desktops that place windows themselves (Wayland) ignore the position.
 void GtkPlatformWindow::SetContentRect(int x, int y, int width, int height) {
-    gtk_window_move(GTK_WINDOW(m_pWindow), x, y);
+    int dx = 0, dy = 0;
+    FrameInset(m_pWindow, dx, dy);
+    gtk_window_move(GTK_WINDOW(m_pWindow), x - dx, y - dy);
     gtk_window_resize(GTK_WINDOW(m_pWindow), std::max(width, 1), std::max(height, 1));
 }
 
 PixelRect GtkPlatformWindow::ContentRect() const {
-    int x = 0, y = 0, width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0, dx = 0, dy = 0;
     gtk_window_get_position(GTK_WINDOW(m_pWindow), &x, &y);
+    FrameInset(m_pWindow, dx, dy);
     gtk_window_get_size(GTK_WINDOW(m_pWindow), &width, &height);
-    return {x, y, x + width, y + height};
+    return {x + dx, y + dy, x + dx + width, y + dy + height};
 }
 
 PixelRect GtkPlatformWindow::FrameRect() const {
