@@ -4,8 +4,7 @@
 
 #include "base/ErrorCodes.h"
 #include "framework/ErrorReport.h"
-#include "framework/WindowGeometry.h"
-#include "platform/PlatformWindow.h"
+#include "widgets/BorderlessWindow.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CSplashScreen.h"
 
@@ -16,20 +15,12 @@ CSplashWindow::~CSplashWindow()
     CSplashWindow::ReleaseSystem();
 }
 
-// Desktop coordinates are the platform's screen coordinates here, so the
-// rectangle passes to the platform window unchanged.
 int CSplashWindow::MakeWindow(const gCRect& desktop, const gCString& title)
 {
     const CStopHeartbeat quiet;
     m_fMade = 0;
-    platform::WindowOptions options;
+    platform::WindowOptions options = BorderlessWindowAt(desktop);
     options.title = title.Utf8();
-    options.x = desktop.left;
-    options.y = desktop.top;
-    options.width = RectWidth(desktop);
-    options.height = RectHeight(desktop);
-    options.resizable = false;
-    options.borderless = true;
     options.splash = true;
     options.shadow = false;
     auto* backdrop = CreatePlatformWindow(options) ? new (std::nothrow) CBackdrop : nullptr;

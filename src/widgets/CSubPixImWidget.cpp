@@ -178,14 +178,13 @@ int CSubPixImWidget::SetImage(CImage* image, int resize, int redraw)
 {
     ReleaseSource();
     if (m_fStretchImageOnSet && image) {
-        std::unique_ptr<CImage> stretched(new (std::nothrow) CImage(Width(), Height()));
-        if (!stretched || !stretched->IsValid())
-            return kErrOutOfMemory;
-        if (const int rc = CStretcher::StretchBlit(stretched.get(), image, 1))
+        int rc = kErrNone;
+        CImage* stretched = StretchedToSize(image, 1, rc);
+        if (!stretched)
             return rc;
         if (!image->IsPooled() && !IsListFrame(image))
             delete image;
-        image = stretched.release();
+        image = stretched;
     }
     m_pSourceImage = image;
     if (resize)

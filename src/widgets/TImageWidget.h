@@ -38,14 +38,13 @@ public:
             return kErrBadParam;
         ReleaseImage();
         if (m_fStretchImageOnSet) {
-            std::unique_ptr<TImage> stretched(new (std::nothrow) TImage(Width(), Height()));
-            if (!stretched || !stretched->IsValid())
-                return kErrOutOfMemory;
-            if (const int rc = CStretcher::StretchBlit(stretched.get(), image, 0))
+            int rc = kErrNone;
+            TImage* stretched = StretchedToSize(image, 0, rc);
+            if (!stretched)
                 return rc;
             m_pImage = image;
             ReleaseImage();
-            m_pImage = stretched.release();
+            m_pImage = stretched;
         } else {
             m_pImage = image;
             if (resize)
@@ -117,6 +116,16 @@ protected:
         bool m_fWhenNoImage;    // also when no image is shown
         int m_fResize;          // resize around the frame
     };
+
+    // A new copy of the image stretched to the widget's size, or null with
+    // the failure in rc.
+    TImage* StretchedToSize(TImage* image, int allowSuperSample, int& rc)
+    {
+        std::unique_ptr<TImage> stretched(new (std::nothrow) TImage(Width(), Height()));
+        rc = !stretched || !stretched->IsValid() ? kErrOutOfMemory
+                                                  : CStretcher::StretchBlit(stretched.get(), image, allowSuperSample);
+        return rc == kErrNone ? stretched.release() : nullptr;
+    }
 
     // Frames belong to their list: showing another never deletes one.
     void ReleaseImage()
