@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/CAppMac.h"
 #include "raster/CBlur.h"
 #include "raster/CGradient.h"
 #include "raster/CImNav.h"
@@ -140,7 +141,7 @@ void FillFrame(CImage& frame)
 }
 
 // The widget's whole area blurred in place, as a redraw of the frame does.
-void BM_BlurWidgetFrame(benchmark::State& state)
+void BlurWidgetFrame(benchmark::State& state)
 {
     CBlurWidget widget;
     widget.SetBlurRadius(8.0f, 0);
@@ -151,7 +152,19 @@ void BM_BlurWidgetFrame(benchmark::State& state)
         benchmark::DoNotOptimize(widget.RenderArea(all, &frame, 255));
     state.SetBytesProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight * 4);
 }
+
+// On the caller's thread alone, as without an application.
+void BM_BlurWidgetFrame(benchmark::State& state) { BlurWidgetFrame(state); }
 BENCHMARK(BM_BlurWidgetFrame)->Unit(benchmark::kMillisecond);
+
+// In bands over the application's thread pool, as in the program.
+void BM_BlurWidgetFrameBanded(benchmark::State& state)
+{
+    CApp app;
+    app.InitServices();
+    BlurWidgetFrame(state);
+}
+BENCHMARK(BM_BlurWidgetFrameBanded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The limit: the frame's bytes copied once.
 void BM_MemcpyFrame(benchmark::State& state)

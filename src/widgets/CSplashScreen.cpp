@@ -56,16 +56,18 @@ CSplashScreen* CSplashScreen::CreateSplash(CWidget* content, const char* title,
     if (!splash)
         return nullptr;
     if (splash->SetSize(RectWidth(area), RectHeight(area), 0) != kErrNone ||
-        (opaqueBackground && splash->MakeOpaqueBackground(RectWidth(area), RectHeight(area)) != kErrNone)) {
+        (opaqueBackground && splash->MakeOpaqueBackground(RectWidth(area), RectHeight(area)) != kErrNone) ||
+        !splash->MakeSplashWindow(area, title)) {
         delete splash;
         return nullptr;
     }
-    if (!splash->MakeSplashWindow(area, title))
-        return nullptr;
-    if (!splash->AttachTo(content) || (show && splash->Show(1) != kErrNone)) {
-        splash->Abandon();
+    // From here the window owns the splash: destroying it ends both.
+    if (!splash->AttachTo(content)) {
+        splash->Destroy();
         return nullptr;
     }
+    if (show)
+        splash->Show(1);
     splash->PassRedraw();
     if (CAppBase::m_pApp)
         CAppBase::m_pApp->PumpMessage();
@@ -87,25 +89,20 @@ int CSplashScreen::MakeOpaqueBackground(int32_t width, int32_t height)
     return kErrNone;
 }
 
-// A window that cannot be made takes the splash with it: the splash is
-// deleted here, the window destroyed.
 bool CSplashScreen::MakeSplashWindow(const gCRect& area, const char* title)
 {
     auto* window = new (std::nothrow) CSplashWindow;
-    if (!window) {
-        delete this;
+    if (!window)
         return false;
-    }
     CSplashWindow::m_pwndSplashWind = window;
     m_pSplashWindow = window;
     gCString name;
     name.CopyStringUtf8(title ? title : "Splash Screen");
-    if (!window->MakeWindow(area, name)) {
-        window->DestroyWindow();
-        delete this;
-        return false;
-    }
-    return true;
+    if (window->MakeWindow(area, name))
+        return true;
+    window->DestroyWindow();
+    m_pSplashWindow = nullptr;
+    return false;
 }
 
 bool CSplashScreen::AttachTo(CWidget* content)
@@ -114,17 +111,11 @@ bool CSplashScreen::AttachTo(CWidget* content)
     CreationComplete();
     if (AddChild(content, 0) == kErrNone)
         return true;
-    if (GetChildIndex(content) >= 0)
+    if (GetChildIndex(content) >= 0) {
         RemoveChildNoDelete(content, 0);
+        content->SetParent(nullptr);
+    }
     return false;
-}
-
-void CSplashScreen::Abandon()
-{
-    if (m_pSplashWindow && m_pSplashWindow->Backdrop() == this)
-        m_pSplashWindow->DestroyWindow();
-    else
-        delete this;
 }
 
 int CSplashScreen::Show(int show)

@@ -47,15 +47,12 @@ public:
 private:
     // The background of an opaque splash, as large as the splash.
     int MakeOpaqueBackground(int32_t width, int32_t height);
-    // The window around the splash at the rectangle; false (the window
-    // gone) when it cannot be made.
+    // The window around the splash at the rectangle; false (no window
+    // left) when it cannot be made.
     bool MakeSplashWindow(const gCRect& area, const char* title);
     // Puts the splash into its window and the content into the splash;
     // false (the content left out) on failure.
     bool AttachTo(CWidget* content);
-    // Ends a splash that failed half made: its window when it has one,
-    // else the splash itself.
-    void Abandon();
 
     CSplashWindow* m_pSplashWindow = nullptr;
 };
