@@ -169,7 +169,7 @@ void CSubPixImWidget::ReleaseSource()
 {
     CImage* source = m_pSourceImage;
     m_pSourceImage = nullptr;
-    if (source && !source->IsPooled() && !IsListFrame(source))
+    if (OwnsImage(source))
         delete source;
 }
 
@@ -182,18 +182,12 @@ int CSubPixImWidget::SetImage(CImage* image, int resize, int redraw)
         CImage* stretched = StretchedToSize(image, 1, rc);
         if (!stretched)
             return rc;
-        if (!image->IsPooled() && !IsListFrame(image))
+        if (OwnsImage(image))
             delete image;
         image = stretched;
     }
     m_pSourceImage = image;
-    if (resize)
-        return ResizeAroundImage(redraw);
-    if (Visible())
-        InvalidateClient(0);
-    if (redraw)
-        PassRedraw();
-    return kErrNone;
+    return resize ? ResizeAroundImage(redraw) : ShowNewImage(redraw);
 }
 
 int CSubPixImWidget::SizeChanged()

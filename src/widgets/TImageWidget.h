@@ -50,11 +50,7 @@ public:
             if (resize)
                 return ResizeAroundImage(redraw);
         }
-        if (Visible())
-            InvalidateClient(0);
-        if (redraw)
-            PassRedraw();
-        return kErrNone;
+        return ShowNewImage(redraw);
     }
 
     virtual int SetImageList(TList* list)
@@ -127,12 +123,25 @@ protected:
         return rc == kErrNone ? stretched.release() : nullptr;
     }
 
+    // A new image is shown where the widget is visible; 0.
+    int ShowNewImage(int redraw)
+    {
+        if (Visible())
+            InvalidateClient(0);
+        if (redraw)
+            PassRedraw();
+        return kErrNone;
+    }
+
+    // Neither a pool nor the list holds the image: the widget deletes it.
+    bool OwnsImage(const TImage* image) const { return image && !image->IsPooled() && !IsListFrame(image); }
+
     // Frames belong to their list: showing another never deletes one.
     void ReleaseImage()
     {
         TImage* image = m_pImage;
         m_pImage = nullptr;
-        if (image && !image->IsPooled() && !IsListFrame(image))
+        if (OwnsImage(image))
             delete image;
     }
 
