@@ -2,8 +2,10 @@
 // peers, in the same run: a 2560 x 1600 radial and angled gradient
 // background against pixman's gradient composite of the same area, and the
 // shadow rebuild of a 1000 x 700 panel at radius 7 against one pass of the
-// Gaussian blur on the same mask, and the lit widget's lighting rows in
-// vectors and by the reference against a copy of the same bytes.
+// Gaussian blur on the same mask; the lit widget's lighting rows in vectors
+// and by the reference against a copy of the same bytes; and the blur widget
+// over a 1920 x 1080 frame at radius 8 against the 16.7 ms frame and a
+// memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -12,11 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include "framework/CAppMac.h"
 #include "raster/CBlur.h"
 #include "raster/CGradient.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/CBlurWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CShinyWidget.h"
 #include "widgets/CShinyWidgetRow.h"
@@ -216,5 +220,54 @@ void BM_GaussianBlurMask(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GaussianBlurMask)->Unit(benchmark::kMillisecond);
+
+constexpr int kFrameWidth = 1920, kFrameHeight = 1080;
+
+// A full frame of what lies under the blur widget, the same every run.
+void FillFrame(CImage& frame)
+{
+    CImNav nav(&frame);
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x)
+            nav.Row(y)[x] = CPixel(0xFF000000u | uint32_t(x * 2654435761u ^ y * 40503u) >> 8);
+}
+
+// The widget's whole area blurred in place, as a redraw of the frame does.
+void BlurWidgetFrame(benchmark::State& state)
+{
+    CBlurWidget widget;
+    widget.SetBlurRadius(8.0f, 0);
+    CImage frame(kFrameWidth, kFrameHeight);
+    FillFrame(frame);
+    const gCRect all{0, 0, kFrameWidth, kFrameHeight};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(widget.RenderArea(all, &frame, 255));
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight * 4);
+}
+
+// On the caller's thread alone, as without an application.
+void BM_BlurWidgetFrame(benchmark::State& state) { BlurWidgetFrame(state); }
+BENCHMARK(BM_BlurWidgetFrame)->Unit(benchmark::kMillisecond);
+
+// In bands over the application's thread pool, as in the program.
+void BM_BlurWidgetFrameBanded(benchmark::State& state)
+{
+    CApp app;
+    app.InitServices();
+    BlurWidgetFrame(state);
+}
+BENCHMARK(BM_BlurWidgetFrameBanded)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limit: the frame's bytes copied once.
+void BM_MemcpyFrame(benchmark::State& state)
+{
+    std::vector<uint32_t> source(size_t(kFrameWidth) * kFrameHeight, 0xFF102030u), dest(source.size());
+    for (auto _ : state) {
+        std::memcpy(dest.data(), source.data(), source.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(dest.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFrameWidth * kFrameHeight * 4);
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

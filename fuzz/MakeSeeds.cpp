@@ -368,6 +368,23 @@ void WidgetRecords(const fs::path& scratch)
     SaveCompiled(scratch, source, "widget_record", "every-class.trf");
 }
 
+// The small special widgets read their bases' records: an image on the
+// sub-pixel widget, effects on the blur and drag-rectangle widgets.
+void SmallWidgetRecords(const fs::path& scratch)
+{
+    std::ofstream(scratch / "image.png", std::ios::binary) << Png(3, 2);
+    const char* source = "vers 2\n"
+                         "imag 7 \"tile\" file=image.png\n"
+                         "record rtwg 1 \"w\"\n colr int 0xFF304050\n vsbl int 1\nend\n"
+                         "record sbwg 1 \"w\"\n imag text \"tile\"\n stim int 1\n vsbl int 1\nend\n"
+                         "record stwg 1 \"w\"\n vsbl int 1\nend\n"
+                         "record blwg 1 \"w\"\n colr int 0x80FFFFFF\n vsbl int 1\n"
+                         " shad int 0 int 0xFF000000 real 3 int 4 int 4 int 180 int 0 int 0\nend\n"
+                         "record drwg 1 \"w\"\n colr int 0xFF102030\n vsbl int 1\n"
+                         " brde int 0 int -1 int -1 int 0 int 0 int 1 int 1 int 1 int 1 int 0 real 1 int 255 int 1\nend\n";
+    SaveCompiled(scratch, source, "widget_record", "small-widgets.trf");
+}
+
 // Table records with the client colour and the three effect chunks a table
 // reads, by id 1 and by the name "w"; the multi-line table reads the same codes.
 void TableRecords(const fs::path& scratch)
@@ -627,6 +644,7 @@ int main(int argc, char** argv)
     ResourceFiles(scratch);
     WidgetRecords(scratch);
     TextWidgetRecords(scratch);
+    SmallWidgetRecords(scratch);
     TableRecords(scratch);
     EditorClipboardText();
     StringFiles();

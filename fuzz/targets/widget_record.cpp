@@ -1,5 +1,5 @@
 // Widget, backdrop and effect records of every class the toolkit builds (the
-// text widgets among them),
+// text widgets and the small special widgets among them),
 // read from arbitrary resource files by id and by name; each widget that
 // could be read is then sized and drawn, so that what its record set
 // (effects, shapes, tables) is exercised too.
@@ -7,6 +7,11 @@
 #include "base/gFourCC.h"
 #include "raster/CImage.h"
 #include "text/TextWidgets.h"
+#include "widgets/CBlurWidget.h"
+#include "widgets/CDragRectWidget.h"
+#include "widgets/CRotaterWidget.h"
+#include "widgets/CStaticWidget.h"
+#include "widgets/CSubPixImWidget.h"
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetConstructor.h"
 
@@ -23,6 +28,14 @@ void Exercise(CWidget* widget)
     const gCRect total = widget->TotalArea();
     widget->PassRenderAreaTransparent(gCRect{total.left, total.top, total.right, total.bottom}, &image, 255);
     delete widget;
+}
+
+// A class the factory does not build, read through its own makers.
+template <class TWidget>
+void ExerciseClass(ResourceFuzzFile& file, const gCString& name)
+{
+    Exercise(TWidget::CreateFromRes(1, file.File(), nullptr, 1.0f));
+    Exercise(TWidget::CreateFromRes(name, file.File(), nullptr, 1.5f));
 }
 
 } // namespace
@@ -43,5 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Exercise(CWidgetConstructor::Construct(1, type, nullptr, file.File(), 1.0f));
         Exercise(CWidgetConstructor::Construct(name, type, nullptr, file.File(), 1.5f));
     }
+    ExerciseClass<CRotaterWidget>(file, name);
+    ExerciseClass<CSubPixImWidget>(file, name);
+    ExerciseClass<CStaticWidget>(file, name);
+    ExerciseClass<CBlurWidget>(file, name);
+    ExerciseClass<CDragRectWidget>(file, name);
     return 0;
 }

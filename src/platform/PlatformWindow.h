@@ -130,6 +130,9 @@ struct WindowOptions {
     // (opaque elsewhere), kept above `owner` and transient for it, out of the
     // task bar, and hidden while none of the program's windows is active.
     bool palette = false;
+    // A start-up splash: borderless, placed where asked, above the other
+    // windows and out of the task bar.
+    bool splash = false;
     bool shadow = false;
     bool passThrough = false;
     const class PlatformWindow* owner = nullptr;

@@ -203,9 +203,17 @@ void ForPixels(const CImNavBase& nav, F f)
     }
 }
 
-uint32_t& WordAt(const CImNavBase& nav, int32_t x, int32_t y)
+// f(pixel word, work word) for every pixel of the rectangle and the word
+// at the same place of the work navigator, a row at a time.
+template <class F>
+void ForPixelPairs(const CImNavBase& nav, const CImNavBase& work, F f)
 {
-    return reinterpret_cast<uint32_t*>(nav.RowAddress(y))[x];
+    for (int32_t y = 0; y < nav.m_nHeight; ++y) {
+        uint32_t* pRow = reinterpret_cast<uint32_t*>(nav.RowAddress(y));
+        uint32_t* pWork = reinterpret_cast<uint32_t*>(work.RowAddress(y));
+        for (int32_t x = 0; x < nav.m_nWidth; ++x)
+            f(pRow[x], pWork[x]);
+    }
 }
 
 int BlurBothHalves(CImNav& nav, float rRadius, int nDirections)
@@ -237,14 +245,13 @@ int BlurColours(CImNav& nav, float rRadius, int nDirections, int fAlpha)
     CImNav wnav(&work);
     if (!wnav.m_fLocked)
         return 0;
-    ForPixels(nav, [&](uint32_t& s, int32_t x, int32_t y) {
+    ForPixelPairs(nav, wnav, [](uint32_t& s, uint32_t& w) {
         const uint32_t m = s & 0x00FF00FFu;
-        WordAt(wnav, x, y) = m | (m << 8);
+        w = m | (m << 8);
     });
     if (!BlurBothHalves(wnav, rRadius, nDirections))
         return 0;
-    ForPixels(nav, [&](uint32_t& s, int32_t x, int32_t y) {
-        uint32_t& w = WordAt(wnav, x, y);
+    ForPixelPairs(nav, wnav, [](uint32_t& s, uint32_t& w) {
         s = (s & 0xFF00FF00u) | ((w >> 8) & 0x00FF00FFu);
         const uint32_t a = s & 0xFF00FF00u;
         w = a | (a >> 8);
@@ -252,7 +259,7 @@ int BlurColours(CImNav& nav, float rRadius, int nDirections, int fAlpha)
     if (!(fAlpha ? BlurBothHalves(wnav, rRadius, nDirections) : BlurLowHalves(wnav, rRadius, nDirections)))
         return 0;
     const uint32_t nKeep = fAlpha ? 0x00FF00FFu : 0xFFFF00FFu;
-    ForPixels(nav, [&](uint32_t& s, int32_t x, int32_t y) { s = (s & nKeep) | (WordAt(wnav, x, y) & ~nKeep); });
+    ForPixelPairs(nav, wnav, [nKeep](uint32_t& s, uint32_t& w) { s = (s & nKeep) | (w & ~nKeep); });
     return 1;
 }
 

@@ -228,6 +228,10 @@ public:
     // stack; the widget's destructor calls it.
     static void ForgetWidget(const CWidget* widget);
 
+protected:
+    // For backdrops that redraw in their own way: one more redraw done.
+    void CountRenderCycle() { ++m_nRenderCycle; }
+
 private:
     // The window's content rectangle on the desktop (UI units): false when
     // there is no made window to ask.

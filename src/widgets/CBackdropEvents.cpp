@@ -1,7 +1,6 @@
 #include "widgets/CBackdrop.h"
 
 #include "base/ErrorCodes.h"
-#include "base/gFourCC.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
 #include "framework/gCCmdTarget.h"
@@ -19,7 +18,7 @@ namespace {
 // a node of the tree: its own entry step would scale the point again.
 bool AsNode(const CWidget* w)
 {
-    return w->TypeID() == gFourCC("bkdp");
+    return dynamic_cast<const CBackdrop*>(w) != nullptr;
 }
 
 int KeyTo(CWidget* w, CWidget::EEventSlot slot, CWidget*& taker, uint32_t key)

@@ -4,6 +4,7 @@
 #include "framework/WindowGeometry.h"
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformWindow.h"
+#include "widgets/BorderlessWindow.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/WidgetRects.h"
 #include <new>
@@ -33,13 +34,7 @@ gCPoint Cursor() {
 int CPaletteWindow::MakeWindow(const gCRect& client, int, int shadow) {
     SetHeartbeat(0);
     m_fMade = 0;
-    platform::WindowOptions options;
-    options.x = client.left;
-    options.y = client.top;
-    options.width = RectWidth(client);
-    options.height = RectHeight(client);
-    options.resizable = false;
-    options.borderless = true;
+    platform::WindowOptions options = BorderlessWindowAt(client);
     options.palette = true;
     options.shadow = shadow != 0;
     options.passThrough = m_fPassThroughMouse != 0;

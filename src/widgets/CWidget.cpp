@@ -280,7 +280,7 @@ CBackdrop* CWidget::Backdrop()
 {
     if (m_pParent)
         return m_pParent->Backdrop();
-    return TypeID() == gFourCC("bkdp") ? static_cast<CBackdrop*>(this) : nullptr;
+    return dynamic_cast<CBackdrop*>(this); // the splash is a backdrop of a type of its own
 }
 
 // --- Z-order ---

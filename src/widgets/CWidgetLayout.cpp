@@ -3,50 +3,10 @@
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
 #include "raster/gRasterRound.h"
+#include "widgets/PositionerAxis.h"
 #include "widgets/WidgetRects.h"
 
 namespace {
-
-// No widget reaches this far from its parent's origin; keeping rectangles
-// inside it keeps every sum of offsets and sizes inside 32 bits.
-constexpr int64_t kMaxCoordinate = int64_t(1) << 28;
-
-int32_t ClampCoordinate(int64_t v)
-{
-    return int32_t(v < -kMaxCoordinate ? -kMaxCoordinate : (v > kMaxCoordinate ? kMaxCoordinate : v));
-}
-
-// One axis of the positioner: position and size against the parent's span.
-struct SAxis {
-    float rPos;
-    int32_t fPosFraction, fFromFar;
-    float rSize;
-    int32_t fSizeFraction, fSizeLess, fPlacesFar, fCentre;
-};
-
-// Returns the near edge and sets the size, in the parent's UI units.
-int64_t LayoutAxis(const SAxis& a, bool hasParent, int64_t nFar, int64_t nSpan, int64_t& nSize)
-{
-    if (hasParent && a.fSizeLess) {
-        nSize = nSpan - RoundToInt(a.rSize);
-    } else {
-        const float v = a.fSizeFraction ? a.rSize * float(nSpan) : a.rSize;
-        nSize = RoundToInt(v);
-    }
-    int64_t nPos;
-    if (a.fCentre) {
-        nPos = RoundToInt(float(nSpan - nSize) * 0.5f);
-    } else {
-        nPos = RoundToInt(a.fPosFraction ? a.rPos * float(nSpan) : a.rPos);
-        if (a.fFromFar)
-            nPos = nFar - nPos;
-        if (a.fPlacesFar)
-            nPos -= nSize;
-    }
-    if (nSize < 0)
-        nSize = 0;
-    return nPos;
-}
 
 // Moves the span [near, near + size) inside [0, far) when it sticks out.
 int64_t KeepInside(int64_t nNear, int64_t nSize, int64_t nFar)
@@ -156,12 +116,8 @@ int CWidget::LayoutRect(gCRect& ui)
     }
     const bool hasParent = m_pParent != nullptr;
     int64_t w = 0, h = 0;
-    int64_t x = LayoutAxis({p.m_rX, p.m_fXFraction, p.m_fXFromRight, p.m_rWidth, p.m_fWidthFraction,
-                            p.m_fWidthLess, p.m_fXPlacesRight, p.m_fCentreH},
-                           hasParent, r, r - l, w);
-    int64_t y = LayoutAxis({p.m_rY, p.m_fYFraction, p.m_fYFromBottom, p.m_rHeight, p.m_fHeightFraction,
-                            p.m_fHeightLess, p.m_fYPlacesBottom, p.m_fCentreV},
-                           hasParent, b, b - t, h);
+    int64_t x = LayoutAxis(HorizontalAxis(p), hasParent, r, r - l, w);
+    int64_t y = LayoutAxis(VerticalAxis(p), hasParent, b, b - t, h);
     if (hasParent && m_fStayInParent) {
         if (!p.m_fCentreH)
             x = KeepInside(x, w, r);

@@ -38,24 +38,19 @@ public:
             return kErrBadParam;
         ReleaseImage();
         if (m_fStretchImageOnSet) {
-            std::unique_ptr<TImage> stretched(new (std::nothrow) TImage(Width(), Height()));
-            if (!stretched || !stretched->IsValid())
-                return kErrOutOfMemory;
-            if (const int rc = CStretcher::StretchBlit(stretched.get(), image, 0))
+            int rc = kErrNone;
+            TImage* stretched = StretchedToSize(image, 0, rc);
+            if (!stretched)
                 return rc;
             m_pImage = image;
             ReleaseImage();
-            m_pImage = stretched.release();
+            m_pImage = stretched;
         } else {
             m_pImage = image;
             if (resize)
                 return ResizeAroundImage(redraw);
         }
-        if (Visible())
-            InvalidateClient(0);
-        if (redraw)
-            PassRedraw();
-        return kErrNone;
+        return ShowNewImage(redraw);
     }
 
     virtual int SetImageList(TList* list)
@@ -118,12 +113,35 @@ protected:
         int m_fResize;          // resize around the frame
     };
 
+    // A new copy of the image stretched to the widget's size, or null with
+    // the failure in rc.
+    TImage* StretchedToSize(TImage* image, int allowSuperSample, int& rc)
+    {
+        std::unique_ptr<TImage> stretched(new (std::nothrow) TImage(Width(), Height()));
+        rc = !stretched || !stretched->IsValid() ? kErrOutOfMemory
+                                                  : CStretcher::StretchBlit(stretched.get(), image, allowSuperSample);
+        return rc == kErrNone ? stretched.release() : nullptr;
+    }
+
+    // A new image is shown where the widget is visible; 0.
+    int ShowNewImage(int redraw)
+    {
+        if (Visible())
+            InvalidateClient(0);
+        if (redraw)
+            PassRedraw();
+        return kErrNone;
+    }
+
+    // Neither a pool nor the list holds the image: the widget deletes it.
+    bool OwnsImage(const TImage* image) const { return image && !image->IsPooled() && !IsListFrame(image); }
+
     // Frames belong to their list: showing another never deletes one.
     void ReleaseImage()
     {
         TImage* image = m_pImage;
         m_pImage = nullptr;
-        if (image && !image->IsPooled() && !IsListFrame(image))
+        if (OwnsImage(image))
             delete image;
     }
 

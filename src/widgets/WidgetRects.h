@@ -32,3 +32,10 @@ inline bool SameRect(const gCRect& a, const gCRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
+
+// Where an image of w x h pixels whose origin is at `origin` lies in the
+// drawing coordinates of the navigators (which add the origin).
+inline gCRect DrawingArea(const gCPoint& origin, int32_t w, int32_t h)
+{
+    return gCRect{-origin.x, -origin.y, w - origin.x, h - origin.y};
+}

@@ -3,6 +3,7 @@
 // the one test of this program that opens a display.
 #include "platform/PlatformBackend.h"
 #include "platform/gtk/GtkPlatformWindow.h"
+#include "support/ProgramOnPath.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
@@ -24,22 +25,6 @@ using namespace std::chrono_literals;
 bool Exists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
-}
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 std::string SocketOf(int display) {

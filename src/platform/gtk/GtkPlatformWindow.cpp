@@ -69,6 +69,8 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowOptions& options, WindowEvents*
     ConnectSignals();
     if (options.palette)
         MakePalette(options);
+    else if (options.splash)
+        MakeSplash();
     gtk_widget_show(m_pArea);
 }
 
@@ -96,6 +98,17 @@ void GtkPlatformWindow::MakePalette(const WindowOptions& options) {
     ApplyInputShape();
     g_signal_connect(m_pWindow, "map-event", G_CALLBACK(OnMapped), this);
     Palettes().push_back(this);
+}
+
+// The desktop keeps a splash where the program put it, above the others.
+void GtkPlatformWindow::MakeSplash() {
+    GtkWindow* window = GTK_WINDOW(m_pWindow);
+    gtk_window_set_decorated(window, FALSE);
+    gtk_window_set_resizable(window, FALSE);
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_SPLASHSCREEN);
+    gtk_window_set_keep_above(window, TRUE);
+    gtk_window_set_skip_taskbar_hint(window, TRUE);
+    gtk_window_set_skip_pager_hint(window, TRUE);
 }
 
 void GtkPlatformWindow::ConnectSignals() {

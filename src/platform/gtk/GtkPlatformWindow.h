@@ -38,6 +38,7 @@ private:
     friend class GtkBackend;
     void ConnectSignals();
     void MakePalette(const WindowOptions& options);
+    void MakeSplash();
     void ApplyInputShape();
     static void FollowActivation();
     static gboolean OnMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
