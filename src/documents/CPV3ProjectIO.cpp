@@ -58,8 +58,7 @@ CDocument* CPV3ProjectIO::ActiveDocument()
 {
     auto* backbone = dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule());
     auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
-    CDocument* document = manager ? manager->ActiveDocument() : nullptr;
-    return document && document->Canvas().Width() > 0 ? document : nullptr;
+    return manager ? manager->ActiveDocument() : nullptr;
 }
 
 void CPV3ProjectIO::EndLoad()

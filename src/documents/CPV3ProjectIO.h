@@ -130,7 +130,7 @@ public:
     static int32_t m_fLoadDamaged;
 
 private:
-    // The active document with a canvas, or null.
+    // The active document, or null.
     static CDocument* ActiveDocument();
     // The head of a painting: 0, 17, or the version's read error.
     static int ReadHead(gCStream& stream);
