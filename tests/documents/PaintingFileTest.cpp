@@ -401,6 +401,62 @@ TEST_F(PaintingFileTest, APaintLayerAfterTheRedundantMarkIsSkippedAndTheNextFill
     EXPECT_EQ(CellsOf(layers.Layer(0))[5 * 120 + 5].m_nColour, 0xFF00FF00u);
 }
 
+TEST_F(PaintingFileTest, GroupsAndTheActiveLayerComeBackFromAStream)
+{
+    CLayerManager& layers = Canvas().LayerManager();
+    ASSERT_EQ(layers.AddLayerNoUndo(1, CLayerBase::kGroupEnd), kErrNone);
+    ASSERT_EQ(layers.AddLayerNoUndo(2, CLayerBase::kPaint), kErrNone);
+    ASSERT_EQ(layers.AddLayerNoUndo(3, CLayerBase::kGroupOpen), kErrNone);
+    layers.Layer(2)->m_sName = Text("Inside");
+    layers.Layer(3)->m_sName = Text("Group");
+    layers.Layer(3)->m_rOpacity = 0.25f;
+    layers.SetActiveLayer(2);
+    const Bytes bytes = Saved();
+    // Another painting first, so that the stream must rebuild the list.
+    ASSERT_EQ(layers.ReplaceEntryNoUndo(3, CLayerBase::kPaint), kErrNone);
+    layers.DeleteLayerNoUndo(2);
+    layers.SetActiveLayer(0);
+    CProjectInfo info;
+    ASSERT_EQ(LoadStream(bytes, info), kErrNone);
+    ASSERT_EQ(layers.LayerCount(), 4);
+    const int32_t types[] = {CLayerBase::kPaint, CLayerBase::kGroupEnd, CLayerBase::kPaint, CLayerBase::kGroupOpen};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(layers.Layer(i)->m_nLayerType, types[i]) << i;
+    EXPECT_TRUE(layers.Layer(2)->m_sName == Text("Inside"));
+    EXPECT_TRUE(layers.Layer(3)->m_sName == Text("Group"));
+    EXPECT_FLOAT_EQ(layers.Layer(3)->m_rOpacity, 0.25f);
+    EXPECT_EQ(layers.ActiveIndex(), 2);
+    EXPECT_EQ(info.m_nWidth, 120);
+}
+
+TEST_F(PaintingFileTest, AnOlderReleaseKeptThePaperInThePaintLayers)
+{
+    // Paint layers as an older release wrote them: parameters holding the
+    // paper (colour, shine, depth, reflect, scale, -, opacity, paper
+    // opacity, shown, -), and no base paper block.
+    Bytes params;
+    AppendValue(params, uint32_t(0xFFE0D0C0));
+    for (const float v : {0.5f, 0.25f, 0.75f, 0.5f, 0.0f, 1.0f, 0.8f})
+        AppendValue(params, v);
+    AppendValue(params, int32_t(1));
+    AppendValue(params, int32_t(1));
+    const Bytes layer = Block(CPV3ProjectIO::kTagPaintLayer, Block(CLayer::kTagParams, params));
+    CLayerManager& layers = Canvas().LayerManager();
+    CProjectInfo info;
+    ASSERT_EQ(LoadStream(Join({Head(0x20000), DocumentHead(120, 90), layer, layer}), info), kErrNone);
+    EXPECT_EQ(layers.m_PaperColour.m_nValue, 0xFFE0D0C0u) << "the first layer's paper is the canvas's";
+    ASSERT_EQ(layers.LayerCount(), 3) << "the second layer's paper became a layer below it";
+    const std::vector<CPaintCell> paper = CellsOf(layers.Layer(1));
+    ASSERT_FALSE(paper.empty());
+    EXPECT_EQ(paper[0].m_nColour, 0xFFE0D0C0u);
+    EXPECT_EQ(paper[paper.size() - 1].m_nColour, 0xFFE0D0C0u);
+    EXPECT_EQ(paper[0].m_nHeight, 0);
+    EXPECT_EQ(paper[0].Wet(), 0u);
+    EXPECT_EQ(paper[0].m_nMetallic, 191) << "the paper's reflect times 255";
+    EXPECT_FLOAT_EQ(layers.Layer(1)->m_rOpacity, 0.8f);
+    EXPECT_FLOAT_EQ(layers.m_rPaperOpacity, 0.8f);
+}
+
 TEST(PaintingFileTracing, OlderTracingScalesAreConverted)
 {
     const std::pair<float, float> cases[] = {{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 4.0f}};
