@@ -127,7 +127,8 @@ void CPV3ProjectIO::ReadBlocks(gCStream& stream, int64_t start, int64_t length, 
     const int64_t end = start + length;
     int64_t at = stream.GetFilePos();
     const gCString name = info->m_sName;
-    while (at < end) {
+    // The data may end before the length the caller gave, between blocks.
+    while (at < end && at < stream.Length()) {
         unsigned int tag = 0;
         long long blockLength = 0;
         // A block that cannot be framed inside the painting ends the loop:

@@ -504,7 +504,12 @@ TEST_F(PaintingFileTest, AStreamFromElsewhereSetsNoToolSettingsWhileAFileDoes)
     AppendValue(data, int32_t(4900));
     AppendValue(data, 0.75f);
     AppendValue(data, 0.5f);
-    const Bytes bytes = Join({Head(), Block(CPV3ProjectIO::kTagToolData, data)});
+    Bytes missing;
+    AppendValue(missing, int32_t(4925));
+    AppendValue(missing, 0.125f);
+    // Data of a tool the program lacks is skipped without an error.
+    const Bytes bytes = Join({Head(), Block(CPV3ProjectIO::kTagToolData, missing),
+                              Block(CPV3ProjectIO::kTagToolData, data)});
     CProjectInfo info;
     EXPECT_EQ(LoadStream(bytes, info), kErrNone);
     EXPECT_FLOAT_EQ(oil->m_rThinning, 0.25f) << "a peer's painting does not reach the tools";
