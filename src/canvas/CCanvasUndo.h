@@ -37,4 +37,9 @@ public:
     virtual int ProtectStickerDeleted(int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
     virtual int ProtectStickerChanged(int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
     virtual int ProtectStickerZOrderChanged(int32_t, int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
+
+    // Layer changes the canvas makes on its own: a layer of the kind was
+    // added at the index for a tool that had none to work on (recorded with
+    // the stroke that needed it, so that both go back in one step).
+    virtual int LayerAutoAdded(int32_t, int32_t) { return kErrNotImplemented; }
 };
