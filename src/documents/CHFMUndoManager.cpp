@@ -173,7 +173,8 @@ int CHFMUndoManager::ProtectStrokeBlock(int32_t nColumn, int32_t nRow, CLayerNav
 
 int CHFMUndoManager::EndProtect()
 {
-    if (m_fRecordingDisabled)
+    // A record is closed once: a second closing would write it again.
+    if (m_fRecordingDisabled || !m_fOpen)
         return kErrNone;
     m_fOpen = 0;
     if (!m_pStrokeBuffer)

@@ -117,6 +117,8 @@ public:
     // Before the layer at the index is deleted.
     int ProtectLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress);
     int ProtectMovedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer);
+    // Before the layer at the index (pSecond) is merged into pLayer, which
+    // takes the merged result and keeps its UID.
     int ProtectMergedLayer(int32_t nIndex, CLayerBase* pLayer, CLayerBase* pSecond, gCProgress* pProgress);
     int ProtectCopiedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer, uint32_t nCopyUID);
     int ProtectTransformedLayer(int32_t nIndex, const CDynamicTransformInfo& info, gCProgress* pProgress);

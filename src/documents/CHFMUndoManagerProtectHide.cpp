@@ -28,8 +28,13 @@ int CHFMUndoManager::ProtectLayerData(int32_t nIndex, CLayerManager& layers)
     if (!layers.Layer(nIndex))
         nIndex = kUndoAllLayers;
     const int32_t nKind = nIndex == kUndoAllLayers ? 0 : layers.Layer(nIndex)->LayerType();
+    // The bytes are made in memory, as undo and redo make the state they
+    // exchange them with, so that both have the same length.
+    gCMemFile bytes;
+    if (int rc = WriteProperties(bytes, layers, nIndex))
+        return rc;
     return WriteCustomRecord(kUndoLayerProperties, nIndex, nKind,
-                             [&](gCStream& s) { return WriteProperties(s, layers, nIndex); });
+                             [&](gCStream& s) { return s.WriteBlock(bytes.Data(), bytes.Length()); });
 }
 
 int CHFMUndoManager::ProtectLayerParamData(int32_t nIndex)

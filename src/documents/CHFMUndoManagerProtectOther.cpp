@@ -89,9 +89,13 @@ int CHFMUndoManager::ProtectStickerEvent(int32_t nKind, int32_t nLayerIndex, con
     // a reorder always has a record of its own.
     const bool fAppend = m_fOpen && nKind != kUndoStickerReordered &&
                          (m_Header.m_nKind == kUndoStickerAdded || m_Header.m_nKind == kUndoStickerDeleted);
-    if (!fAppend)
+    if (!fAppend) {
+        // A record left open is closed first, so that each keeps its events.
+        if (int rc = m_fOpen ? EndProtect() : kErrNone)
+            return rc;
         if (int rc = StartProtect(nKind, nLayerIndex, 0))
             return rc;
+    }
     const int64_t nBytes = CUndoBlockHeader::UnitSize(m_Header.m_nKind);
     int rc = m_pStrokeBuffer->SetFilePos(m_nStrokeBufferLength);
     rc = rc ? rc : m_pStrokeBuffer->WriteBlock(&unit, nBytes);

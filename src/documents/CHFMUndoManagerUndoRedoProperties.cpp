@@ -8,6 +8,7 @@
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "documents/CUndoRecordLayout.h"
+#include "documents/CUndoRecordReader.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ int CHFMUndoManager::ApplyProperties()
     if (!rc && current.Length() == m_nPayloadEnd - nPropsAt) {
         rc = m_UndoFile.SetFilePos(nPropsAt);
         rc = rc ? rc : m_UndoFile.WriteBlock(current.Data(), current.Length());
+        // Reading back hands the bytes to the system, so a failed write shows here.
+        CUndoBlockHeader check;
+        rc = rc ? rc : CUndoRecordReader::ReadHeader(m_UndoFile, m_nRecordStart, check);
     }
     layers.RebuildLayerGroupInfo();
     LayersChanged();
