@@ -42,4 +42,8 @@ public:
     // added at the index for a tool that had none to work on (recorded with
     // the stroke that needed it, so that both go back in one step).
     virtual int LayerAutoAdded(int32_t, int32_t) { return kErrNotImplemented; }
+    // The whole painting is about to turn by a quarter (direction 1
+    // clockwise) or by half.
+    virtual int ProtectRotatedDocument(int) { return kErrNotImplemented; }
+    virtual int ProtectRotatedDocument180() { return kErrNotImplemented; }
 };

@@ -133,8 +133,8 @@ public:
     int ProtectDeletedGroup(int32_t nFirst, int32_t nSecond, CLayerManager& layers, gCProgress* pProgress);
     int ProtectMergedDocument(CLayerManager& layers, gCProgress* pProgress);
     int ProtectTransformedDocument(CLayerManager& layers, const CDynamicTransformInfo& info, gCProgress* pProgress);
-    int ProtectRotatedDocument(int nDirection);
-    int ProtectRotatedDocument180();
+    int ProtectRotatedDocument(int nDirection) override;
+    int ProtectRotatedDocument180() override;
     // The paper goes to a temporary file of the history's own; the record
     // holds the flag and that file's index in the extra files (-1 none).
     int ProtectColouredPaperChange(gCMemFile& paper, int fFlag);
@@ -257,6 +257,10 @@ private:
     int ApplyGroupDeleted(int fUndo, int32_t nRef, SStep& step);
     int ApplyFlattened(int fUndo, SStep& step);
     int ApplyAdjusted(int fUndo, int32_t nRef);
+    int ApplyDocumentRecord(int fUndo);
+    // Reads the payload of a record whose owner does not keep its state
+    // yet: 0 when it is whole, else the read's code.
+    int ReadUnappliedPayload();
     // Inserts a layer of the next block's kind at the index and restores
     // the block into it.
     int InsertRestoredLayer(int32_t nIndex, int fSend);

@@ -6,13 +6,8 @@
 #include <string>
 
 #include "base/ErrorCodes.h"
-#include "canvas/CCanvas.h"
-#include "canvas/CLayer.h"
-#include "cells/CPaintCellNav.h"
-#include "documents/CStrokeUnits.h"
 #include "documents/CUndoRecordReader.h"
 #include "platform/PlatformFileOps.h"
-#include "raster/CRegion.h"
 
 namespace {
 

@@ -63,10 +63,10 @@ int CHFMUndoManager::ApplyRecord(int fUndo, SStep& step)
         return ApplyGroupRecord(fUndo, nRef, step);
     if (nKind >= kUndoAdjusted && nKind <= kUndoAdjustedWarp)
         return ApplyAdjusted(fUndo, nRef);
-    // Selections, stickers, stencils, the document's size, turns and paper,
-    // layer effects, guides and symmetry: the parts of the program that they
-    // act on do not keep such state yet.
-    return kErrNotImplemented;
+    // Selections are kept by the selection tools, which do not record yet.
+    if (nKind == kUndoSelection || nKind == kUndoSelectionNudge)
+        return kErrNotImplemented;
+    return ApplyDocumentRecord(fUndo);
 }
 
 int CHFMUndoManager::RedoNextRecord(SStep& step)

@@ -589,3 +589,49 @@ TEST_F(UndoEventRecordsTest, TheStepFlagIsSetOnlyWhileAStepRuns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(UndoDocumentRecords, UndoingATurnSwapsWidthAndHeightBack)
+{
+    CCanvas canvas;
+    ASSERT_EQ(NewPainting(canvas, 40, 24), kErrNone);
+    CHFMUndoManager undo;
+    ASSERT_EQ(undo.Initialise(40, 24, &canvas), kErrNone);
+    canvas.SetUndo(&undo);
+    ASSERT_EQ(canvas.RotateDocument90(1, 1), kErrNone);
+    ASSERT_EQ(canvas.RotateDocument180(1), kErrNone);
+    ASSERT_EQ(canvas.Width(), 24);
+    ASSERT_EQ(undo.DoUndoRedo(1), kErrNone);
+    ASSERT_EQ(undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(canvas.Width(), 40);
+    EXPECT_EQ(canvas.Height(), 24);
+    EXPECT_FALSE(undo.CanUndo());
+    ASSERT_EQ(undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(canvas.Width(), 24);
+    EXPECT_EQ(canvas.Height(), 40);
+}
+
+TEST(UndoDocumentRecords, AQuarterTurnIsUndoneTheOtherWay)
+{
+    CCanvas canvas;
+    ASSERT_EQ(NewPainting(canvas, 32, 32), kErrNone);
+    auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().Layer(0));
+    CPaintCellNav nav(&layer->m_Cells, nullptr);
+    const CPaintCell cell{0xFF0000FFu, 9, 1, 0};
+    nav.SetRandomCell(3, 1, &cell);
+    nav.Unlock();
+    CHFMUndoManager undo;
+    ASSERT_EQ(undo.Initialise(32, 32, &canvas), kErrNone);
+    canvas.SetUndo(&undo);
+    for (int direction : {0, 1}) {
+        ASSERT_EQ(canvas.RotateDocument90(direction, 1), kErrNone);
+        ASSERT_EQ(undo.DoUndoRedo(1), kErrNone);
+        CPaintCellNav back(&layer->m_Cells, nullptr);
+        const CPaintCell* p = back.PeekCell(3, 1);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_nColour, 0xFF0000FFu);
+    }
+}
+
+} // namespace
