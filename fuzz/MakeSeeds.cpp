@@ -401,17 +401,21 @@ void StringFiles()
     Save("string_script", "script-only", Bytes(1, '\0') + script);
 }
 
+// A 40 x 40 painting with its undo manager.
+bool NewUndoPainting(CCanvas& canvas, CHFMUndoManager& undo)
+{
+    CProjectInfo project;
+    project.m_nWidth = project.m_nHeight = 40;
+    return canvas.CreateProject(&project) == 0 && undo.Initialise(40, 40, &canvas) == 0;
+}
+
 // Two paint strokes on a 40 x 40 canvas, the second undone so that the file
 // holds one record as painted and one exchanged.
 void UndoFiles()
 {
     CCanvas canvas;
-    CProjectInfo project;
-    project.m_nWidth = project.m_nHeight = 40;
-    if (canvas.CreateProject(&project) != 0)
-        return;
     CHFMUndoManager undo;
-    if (undo.Initialise(40, 40, &canvas) != 0)
+    if (!NewUndoPainting(canvas, undo))
         return;
     auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().Layer(canvas.LayerManager().ClampedActiveIndex()));
     const gCRect strokes[] = {{0, 0, 40, 10}, {30, 20, 40, 40}};
@@ -460,14 +464,10 @@ Bytes RecordRun(CHFMUndoManager& undo, CLayerManager& layers)
 void UndoRecords()
 {
     CCanvas canvas;
-    CProjectInfo project;
-    project.m_nWidth = project.m_nHeight = 40;
-    if (canvas.CreateProject(&project) != 0)
+    CHFMUndoManager undo;
+    if (!NewUndoPainting(canvas, undo))
         return;
     CLayerManager& layers = canvas.LayerManager();
-    CHFMUndoManager undo;
-    if (undo.Initialise(40, 40, &canvas) != 0)
-        return;
     (void)layers.AddLayerNoUndo(1, CLayerBase::kPaint);
     (void)undo.LayerAdded(1, CLayerBase::kPaint);
     auto* paint = dynamic_cast<CLayer*>(layers.Layer(1));

@@ -57,7 +57,7 @@ public:
     int ProtectArea(CLayerNavs* pNavs, const gCRect& area) override;
     // The same for callers on several threads at once: each block's test
     // and save run under the shared mutex.
-    int ProtectAreaSafe(CLayerNavs* pNavs, const gCRect& area);
+    int ProtectAreaSafe(CLayerNavs* pNavs, const gCRect& area) override;
     // Appends the record (none for a stroke that saved no block) and clears
     // the block map whatever happens, so that the next stroke saves every
     // block it touches: 0, or the code of the failed write, which leaves the
@@ -252,6 +252,8 @@ private:
     int ApplyProperties();
     int ApplyToPaint(int fUndo, int32_t nRef);
     int ApplyVisibleMerged(int fUndo, int32_t nRef);
+    // The identifier and the count that open a group's record.
+    int ReadGroupHead(uint32_t& nUID, uint32_t& nCount, SStep& step);
     int ApplyGroupMerged(int fUndo, int32_t nRef, SStep& step);
     int ApplyGroupAdded(int fUndo, int32_t nRef, SStep& step);
     int ApplyGroupDeleted(int fUndo, int32_t nRef, SStep& step);

@@ -70,14 +70,20 @@ int CHFMUndoManager::ApplyGroupRecord(int fUndo, int32_t nRef, SStep& step)
     return rc;
 }
 
+int CHFMUndoManager::ReadGroupHead(uint32_t& nUID, uint32_t& nCount, SStep& step)
+{
+    int rc = ReadPayload(nUID);
+    rc = rc ? rc : ReadPayload(nCount);
+    step.m_nPeerUID = nUID;
+    return rc;
+}
+
 int CHFMUndoManager::ApplyGroupMerged(int fUndo, int32_t nRef, SStep& step)
 {
     uint32_t nUID = 0, nCount = 0;
-    int rc = ReadPayload(nUID);
-    rc = rc ? rc : ReadPayload(nCount);
+    int rc = ReadGroupHead(nUID, nCount, step);
     if (rc)
         return rc;
-    step.m_nPeerUID = nUID;
     if (!fUndo)
         return kErrNotImplemented; // groups cannot be merged yet
     CLayerManager& layers = m_pCanvas->LayerManager();
@@ -130,11 +136,9 @@ int CHFMUndoManager::ApplyGroupAdded(int fUndo, int32_t nRef, SStep& step)
 int CHFMUndoManager::ApplyGroupDeleted(int fUndo, int32_t nRef, SStep& step)
 {
     uint32_t nUID = 0, nCount = 0;
-    int rc = ReadPayload(nUID);
-    rc = rc ? rc : ReadPayload(nCount);
+    int rc = ReadGroupHead(nUID, nCount, step);
     if (rc)
         return rc;
-    step.m_nPeerUID = nUID;
     CLayerManager& layers = m_pCanvas->LayerManager();
     if (!fUndo) {
         const int32_t nGroup = layers.LayerIndexByUID(nUID);

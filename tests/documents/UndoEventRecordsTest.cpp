@@ -146,21 +146,12 @@ protected:
         return kinds;
     }
 
-    int UndoAll()
+    // Undoes (fUndo 1) or redoes every step there is: how many it took.
+    int WalkAll(int fUndo)
     {
         int steps = 0;
-        while (m_Undo.CanUndo() && steps < 100) {
-            EXPECT_NE(m_Undo.DoUndoRedo(1), kErrHandled);
-            ++steps;
-        }
-        return steps;
-    }
-
-    int RedoAll()
-    {
-        int steps = 0;
-        while (m_Undo.CanRedo() && steps < 100) {
-            EXPECT_NE(m_Undo.DoUndoRedo(0), kErrHandled);
+        while ((fUndo ? m_Undo.CanUndo() : m_Undo.CanRedo()) && steps < 100) {
+            EXPECT_NE(m_Undo.DoUndoRedo(fUndo), kErrHandled);
             ++steps;
         }
         return steps;
@@ -396,11 +387,11 @@ TEST_F(UndoEventRecordsTest, MixedStrokesAndLayerChangesUndoToTheStartAndRedoToT
     ASSERT_EQ(m_Undo.ProtectDeletedGroup(4, 3, Layers(), nullptr), kErrNone);
     Layers().DeleteLayerNoUndo(4);
     const auto end = State();
-    ASSERT_EQ(UndoAll(), 13);
+    ASSERT_EQ(WalkAll(1), 13);
     EXPECT_EQ(State(), start);
-    ASSERT_EQ(RedoAll(), 13);
+    ASSERT_EQ(WalkAll(0), 13);
     EXPECT_EQ(State(), end);
-    ASSERT_EQ(UndoAll(), 13);
+    ASSERT_EQ(WalkAll(1), 13);
     EXPECT_EQ(State(), start);
 }
 
