@@ -77,16 +77,27 @@ int CHFMUndoManager::WriteCustomRecord(int32_t nKind, int32_t nLayerIndex, int32
 {
     if (m_fRecordingDisabled)
         return kErrNone;
-    gCStream* pStream = StartCustomBlockProtect(nKind, nLayerIndex, nValue);
-    if (!pStream)
-        return kErrFileReadWrite;
-    // A record cut short would half-restore the change when undone, so a
-    // payload that fails part way leaves no record at all.
-    if (const int rc = write(*pStream)) {
-        AbandonCustomRecord();
-        return rc;
+    // A stroke in progress goes on around the record: its units stay in the
+    // stroke buffer and become the record after this one.
+    const bool fStroke = m_fOpen && CUndoBlockHeader::UnitSize(m_Header.m_nKind) != 1;
+    const CUndoBlockHeader stroke = m_Header;
+    const int64_t nStrokeLength = m_nStrokeBufferLength;
+    int rc = kErrFileReadWrite;
+    if (gCStream* pStream = StartCustomBlockProtect(nKind, nLayerIndex, nValue)) {
+        // A record cut short would half-restore the change when undone, so a
+        // payload that fails part way leaves no record at all.
+        rc = write(*pStream);
+        if (rc)
+            AbandonCustomRecord();
+        else
+            rc = EndCustomBlockProtect();
     }
-    return EndCustomBlockProtect();
+    if (fStroke) {
+        m_Header = stroke;
+        m_nStrokeBufferLength = nStrokeLength;
+        m_fOpen = 1;
+    }
+    return rc;
 }
 
 void CHFMUndoManager::RollBackUndo()

@@ -293,6 +293,27 @@ TEST_F(UndoEventRecordsTest, AToolDecidingALayersKindGoesBackWithItsStroke)
     EXPECT_EQ(State().front().m_aColours.front(), 0xFF123456u);
 }
 
+TEST_F(UndoEventRecordsTest, ARecordMadeDuringAStrokeLeavesTheStrokeToGoOn)
+{
+    const auto start = State();
+    ASSERT_EQ(m_Undo.StartProtect(0, 0, 0), kErrNone);
+    CPaintCellNav nav(&PaintLayer(0)->m_Cells, nullptr);
+    CLayerNavs navs;
+    navs.m_pCellNav = &nav;
+    ASSERT_EQ(m_Undo.ProtectArea(&navs, {0, 0, 16, 16}), kErrNone);
+    const CPaintCell cell{0xFF445566, 9, 1, 0};
+    nav.SetRandomCell(3, 3, &cell);
+    ASSERT_EQ(m_Undo.LayerAdded(0, CLayerBase::kPaint), kErrNone);
+    ASSERT_EQ(m_Undo.ProtectArea(&navs, {20, 20, 36, 36}), kErrNone);
+    nav.SetRandomCell(25, 25, &cell);
+    nav.Unlock();
+    ASSERT_EQ(m_Undo.EndProtect(), kErrNone);
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{kUndoLayerAdded, kUndoPaint}));
+    EXPECT_EQ(m_Undo.CurrentHeader().m_nSize, 5);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), start);
+}
+
 TEST_F(UndoEventRecordsTest, RedoingAnAdjustmentSendsItsParametersWithTheLayersIndex)
 {
     AddLayer(1, CLayerBase::kPaint);
