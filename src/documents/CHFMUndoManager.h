@@ -12,6 +12,7 @@
 #include "documents/CUndoBlockHeader.h"
 
 class CCanvas;
+class CColouredPaperInfo;
 class CLayerBase;
 class CLayerManager;
 class gCProgress;
@@ -137,7 +138,7 @@ public:
     int ProtectRotatedDocument180() override;
     // The paper goes to a temporary file of the history's own; the record
     // holds the flag and that file's index in the extra files (-1 none).
-    int ProtectColouredPaperChange(gCMemFile& paper, int fFlag);
+    int ProtectColouredPaperChange(const CColouredPaperInfo& paper, int fWithImage) override;
     int ProtectAdjustedLayer(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams, int32_t nLength);
     int ProtectAdjustedLayerNavierStokes(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
                                          const void* pExtra, int32_t nExtra);
@@ -260,6 +261,7 @@ private:
     int ApplyFlattened(int fUndo, SStep& step);
     int ApplyAdjusted(int fUndo, int32_t nRef);
     int ApplyDocumentRecord(int fUndo);
+    int ApplyColouredPaper();
     // Reads the payload of a record whose owner does not keep its state
     // yet: 0 when it is whole, else the read's code.
     int ReadUnappliedPayload();

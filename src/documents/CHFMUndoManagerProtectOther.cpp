@@ -5,6 +5,7 @@
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CColouredPaperInfo.h"
 #include "documents/CUndoRecordLayout.h"
 #include "platform/PlatformFileOps.h"
 
@@ -53,7 +54,7 @@ int CHFMUndoManager::ProtectSettingsBytes(int32_t nKind, int32_t nLayerIndex, in
                              [&](gCStream& s) { return s.WriteBlock(bytes.Data(), bytes.Length()); });
 }
 
-int CHFMUndoManager::ProtectColouredPaperChange(gCMemFile& paper, int fFlag)
+int CHFMUndoManager::ProtectColouredPaperChange(const CColouredPaperInfo& paper, int fWithImage)
 {
     if (m_fRecordingDisabled)
         return kErrNone;
@@ -64,7 +65,7 @@ int CHFMUndoManager::ProtectColouredPaperChange(gCMemFile& paper, int fFlag)
     gCFile file;
     gCString path;
     if (CreateUniqueUndoFileName(file, path) == kErrNone) {
-        const int rc = file.WriteBlock(paper.Data(), paper.Length());
+        const int rc = paper.SaveData(file, fWithImage);
         const int rcClose = file.Close();
         if (rc == kErrNone && rcClose == kErrNone) {
             m_aExtraFiles.push_back(path);
@@ -74,7 +75,7 @@ int CHFMUndoManager::ProtectColouredPaperChange(gCMemFile& paper, int fFlag)
         }
     }
     return WriteCustomRecord(kUndoColouredPaper, -1, 0, [&](gCStream& s) {
-        const int rc = s.WriteFlag(fFlag);
+        const int rc = s.WriteFlag(fWithImage);
         return rc ? rc : s.WriteInt32(nFile);
     });
 }

@@ -1,5 +1,6 @@
-// Undo and redo of the records of the whole document (its turns), and the
-// reading of the records whose owners do not keep their state yet.
+// Undo and redo of the records of the whole document (its turns and its
+// coloured paper), and the reading of the records whose owners do not keep
+// their state yet.
 #include "documents/CHFMUndoManager.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CColouredPaperInfo.h"
 #include "documents/CUndoRecordLayout.h"
 
 int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
@@ -18,6 +20,8 @@ int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
         rc = m_pCanvas->RotateDocument90(nDirection, 0);
     } else if (m_Header.m_nKind == kUndoRotated180) {
         rc = m_pCanvas->RotateDocument180(0);
+    } else if (m_Header.m_nKind == kUndoColouredPaper) {
+        return ApplyColouredPaper();
     } else {
         rc = ReadUnappliedPayload();
         return rc ? rc : kErrNotImplemented;
@@ -27,16 +31,49 @@ int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
     return rc ? rc : rcBuffers;
 }
 
+int CHFMUndoManager::ApplyColouredPaper()
+{
+    // The paper in the record's file and the current one change places, so
+    // that the file then holds the paper for the other direction.
+    int fWithImage = 0;
+    int32_t nFile = -1;
+    int rc = ReadPayload(fWithImage);
+    rc = rc ? rc : ReadPayload(nFile);
+    if (rc || nFile < -1 || nFile >= ExtraFileCount())
+        return kErrFileReadWrite;
+    if (nFile < 0)
+        return kErrNone; // the paper could not be kept when the record was made
+    CLayerManager& layers = m_pCanvas->LayerManager();
+    CColouredPaperInfo current;
+    layers.ColourPaperBitmapInfo(&current, 0, 1);
+    gCMemFile saved;
+    if ((rc = current.SaveData(saved, fWithImage)))
+        return rc;
+    gCFile file;
+    if ((rc = file.Open(m_aExtraFiles[size_t(nFile)], kOpenReadWrite)))
+        return rc;
+    CColouredPaperInfo stored;
+    unsigned int nTag = 0;
+    long long nLength = 0;
+    rc = file.ReadUint32(nTag);
+    rc = rc ? rc : file.ReadInt64(nLength);
+    if (!rc && (nTag != CColouredPaperInfo::kRecord || nLength < 0 || nLength > file.Length() - 12))
+        rc = kErrFileReadWrite;
+    rc = rc ? rc : stored.LoadData(file, nLength);
+    rc = rc ? rc : file.Rewind();
+    rc = rc ? rc : file.WriteBlock(saved.Data(), saved.Length());
+    rc = rc ? rc : file.SetLength(uint64_t(saved.Length()));
+    const int rcClose = file.Close();
+    if (rc || rcClose)
+        return rc ? rc : rcClose;
+    layers.ColourPaperBitmapInfo(&stored, 1, fWithImage);
+    LayersChanged();
+    return kErrNone;
+}
+
 int CHFMUndoManager::ReadUnappliedPayload()
 {
     const int32_t nKind = m_Header.m_nKind;
-    if (nKind == kUndoColouredPaper) {
-        int fFlag = 0;
-        int32_t nFile = -1;
-        int rc = ReadPayload(fFlag);
-        rc = rc ? rc : ReadPayload(nFile);
-        return rc || nFile < -1 || nFile >= ExtraFileCount() ? kErrFileReadWrite : kErrNone;
-    }
     if (nKind >= kUndoStickerAdded && nKind <= kUndoStickerReordered) {
         const int64_t nUnit = CUndoBlockHeader::UnitSize(nKind);
         SStickerEventUnit unit;

@@ -543,9 +543,8 @@ TEST_F(UndoEventRecordsTest, TheKindOfASavedLayerIsReadWithoutMovingTheStream)
 
 TEST_F(UndoEventRecordsTest, TheColouredPaperGoesToAFileOfTheHistoryNamedByIndex)
 {
-    gCMemFile paper;
-    ASSERT_EQ(paper.WriteUint32(0xC0FFEE), kErrNone);
-    ASSERT_EQ(m_Undo.ProtectColouredPaperChange(paper, 1), kErrNone);
+    float strength = 0.25f;
+    ASSERT_EQ(Layers().ProcessData(int(0xff0011a9), &strength, 0, 1), kErrNone);
     ASSERT_EQ(m_Undo.ExtraFileCount(), 1);
     const std::string record = FileBytes(m_Undo.FileName(0));
     ASSERT_EQ(record.size(), 20u + 8u + 20u);
@@ -553,6 +552,13 @@ TEST_F(UndoEventRecordsTest, TheColouredPaperGoesToAFileOfTheHistoryNamedByIndex
     std::memcpy(&index, record.data() + 24, 4);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(record.find("PVU_"), std::string::npos);
+    // The paper before and after the change take turns.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+        EXPECT_FLOAT_EQ(Layers().m_ColouredPaper.m_rStrength, 1.0f);
+        ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+        EXPECT_FLOAT_EQ(Layers().m_ColouredPaper.m_rStrength, 0.25f);
+    }
     m_Undo.ResetManager();
     EXPECT_EQ(m_Undo.ExtraFileCount(), 0);
 }
