@@ -23,6 +23,7 @@
 #include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
 #include "brushes/COilPaintNew.h"
+#include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
@@ -496,6 +497,13 @@ void UndoRecords()
     (void)undo.ProtectMergedDocument(layers, nullptr);
     (void)undo.ProtectLayer(1, paint, nullptr);
     Save("undo_records", "layer-and-group-records", RecordRun(undo, layers));
+    CColouredPaperInfo paper;
+    CImage colour(6, 4);
+    paper.m_pImage = &colour;
+    paper.m_rStrength = 0.75f;
+    gCMemFile saved;
+    (void)paper.SaveData(saved, 1);
+    Save("undo_paper", "with-image", BytesOf(saved));
 }
 
 void LayerRecords()

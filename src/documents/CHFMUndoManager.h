@@ -13,6 +13,7 @@
 
 class CCanvas;
 class CColouredPaperInfo;
+class CImageBase;
 class CLayerBase;
 class CLayerManager;
 class gCProgress;
@@ -139,6 +140,10 @@ public:
     // The paper goes to a temporary file of the history's own; the record
     // holds the flag and that file's index in the extra files (-1 none).
     int ProtectColouredPaperChange(const CColouredPaperInfo& paper, int fWithImage) override;
+    // The paper record that such a file holds, its image (if any) owned by
+    // image: 0, 16 for a record that is not one or does not fit, or the
+    // paper's own loading code.
+    static int ReadColouredPaper(gCStream& stream, CColouredPaperInfo& paper, std::unique_ptr<CImageBase>& image);
     int ProtectAdjustedLayer(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams, int32_t nLength);
     int ProtectAdjustedLayerNavierStokes(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
                                          const void* pExtra, int32_t nExtra);

@@ -31,6 +31,20 @@ int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
     return rc ? rc : rcBuffers;
 }
 
+int CHFMUndoManager::ReadColouredPaper(gCStream& stream, CColouredPaperInfo& paper,
+                                       std::unique_ptr<CImageBase>& image)
+{
+    unsigned int nTag = 0;
+    long long nLength = 0;
+    int rc = stream.ReadUint32(nTag);
+    rc = rc ? rc : stream.ReadInt64(nLength);
+    if (rc || nTag != CColouredPaperInfo::kRecord || nLength < 0 || nLength > stream.Length() - stream.GetFilePos())
+        return kErrFileReadWrite;
+    const int rcLoad = paper.LoadData(stream, nLength);
+    image.reset(paper.m_pImage);
+    return rcLoad;
+}
+
 int CHFMUndoManager::ApplyColouredPaper()
 {
     // The paper in the record's file and the current one change places, so
@@ -53,13 +67,8 @@ int CHFMUndoManager::ApplyColouredPaper()
     if ((rc = file.Open(m_aExtraFiles[size_t(nFile)], kOpenReadWrite)))
         return rc;
     CColouredPaperInfo stored;
-    unsigned int nTag = 0;
-    long long nLength = 0;
-    rc = file.ReadUint32(nTag);
-    rc = rc ? rc : file.ReadInt64(nLength);
-    if (!rc && (nTag != CColouredPaperInfo::kRecord || nLength < 0 || nLength > file.Length() - 12))
-        rc = kErrFileReadWrite;
-    rc = rc ? rc : stored.LoadData(file, nLength);
+    std::unique_ptr<CImageBase> storedImage;
+    rc = ReadColouredPaper(file, stored, storedImage);
     rc = rc ? rc : file.Rewind();
     rc = rc ? rc : file.WriteBlock(saved.Data(), saved.Length());
     rc = rc ? rc : file.SetLength(uint64_t(saved.Length()));
