@@ -12,6 +12,7 @@
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
 #include "canvas/NewPainting.h"
+#include "cells/CDynamicTransformInfo.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CHFMUndoManager.h"
 #include "documents/CUndoRecordLayout.h"
@@ -432,6 +433,23 @@ TEST_F(UndoEventRecordsTest, MergeAndFlattenRecordsPutTheLayersBack)
     Layers().DeleteLayerNoUndo(1);
     ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
     EXPECT_EQ(State(), before);
+}
+
+TEST_F(UndoEventRecordsTest, ATransformIsUndoneFromTheSavedLayerAndDoneAgainFromItsInfo)
+{
+    Stroke(0, {2, 2, 12, 30}, 0xFF204060);
+    const auto before = State();
+    CDynamicTransformInfo info;
+    info.m_rRotation = 0.25f;
+    info.m_rOffsetX = 3;
+    ASSERT_EQ(m_Undo.ProtectTransformedLayer(0, info, nullptr), kErrNone);
+    ASSERT_EQ(PaintLayer(0)->m_Cells.Transform(info, gCPoint{kSide, kSide}, nullptr), kErrNone);
+    const auto after = State();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(State(), after);
 }
 
 TEST_F(UndoEventRecordsTest, AFailedPayloadLeavesNoRecord)
