@@ -74,7 +74,8 @@ public:
 
     // --- Walking the history ---
     // Takes back the last done record (fUndo 1) or does the first undone
-    // one again (0): 0, 2 when there is none, or the code of a failed swap.
+    // one again (0): 0, 2 when there is none, or the code of a record that
+    // could not be applied (10 for a kind whose owner keeps no state yet).
     int DoUndoRedo(int fUndo);
     // Steps over one record: 0 with the header current and the undo file
     // after its leading header, or 2 with nothing to step over.
@@ -228,7 +229,6 @@ private:
     // --- Event records and their undo and redo ---
     // What applying one record leaves for the end of the step.
     struct SStep {
-        uint32_t m_nPeerUID = 0;
         bool m_fEnded = false; // the step is over (a chain went on, or nothing to act on)
     };
     struct CStepGuard;
@@ -247,23 +247,23 @@ private:
     int ApplyLayerRecord(int fUndo, int32_t nRef, SStep& step);
     int ApplyGroupRecord(int fUndo, int32_t nRef, SStep& step);
     int ApplyAdded(int fUndo, int32_t nRef, SStep& step);
-    int ApplyAddedComplex(int fUndo, int32_t nRef, SStep& step);
+    int ApplyAddedComplex(int fUndo, int32_t nRef);
     int ApplyCleared(int fUndo, int32_t nRef);
-    int ApplyDeleted(int fUndo, int32_t nRef, SStep& step);
+    int ApplyDeleted(int fUndo, int32_t nRef);
     int ApplyMoved(int fUndo, int32_t nRef);
-    int ApplyMerged(int fUndo, int32_t nRef, SStep& step);
-    int ApplyCopied(int fUndo, int32_t nRef, SStep& step);
+    int ApplyMerged(int fUndo, int32_t nRef);
+    int ApplyCopied(int fUndo, int32_t nRef);
     int ApplyTransformed(int fUndo, int32_t nRef);
     int ApplyKindChange(int fUndo, int32_t nRef, SStep& step);
     int ApplyProperties();
     int ApplyToPaint(int fUndo, int32_t nRef);
     int ApplyVisibleMerged(int fUndo, int32_t nRef);
     // The identifier and the count that open a group's record.
-    int ReadGroupHead(uint32_t& nUID, uint32_t& nCount, SStep& step);
+    int ReadGroupHead(uint32_t& nUID, uint32_t& nCount);
     int ApplyGroupMerged(int fUndo, int32_t nRef, SStep& step);
-    int ApplyGroupAdded(int fUndo, int32_t nRef, SStep& step);
-    int ApplyGroupDeleted(int fUndo, int32_t nRef, SStep& step);
-    int ApplyFlattened(int fUndo, SStep& step);
+    int ApplyGroupAdded(int fUndo, int32_t nRef);
+    int ApplyGroupDeleted(int fUndo, int32_t nRef);
+    int ApplyFlattened(int fUndo);
     int ApplyAdjusted(int fUndo, int32_t nRef);
     int ApplyDocumentRecord(int fUndo);
     int ApplyColouredPaper();
@@ -274,7 +274,7 @@ private:
     // the block into it.
     int InsertRestoredLayer(int32_t nIndex, int fSend);
     int RedoNextRecord(SStep& step);
-    void EndStep(int fUndo, uint32_t nPeerUID);
+    void EndStep(int fUndo);
     void LayersChanged();
     void ReadNextUID();
     // Reads exactly n payload bytes of the record being applied.

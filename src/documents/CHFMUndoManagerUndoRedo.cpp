@@ -46,7 +46,7 @@ int CHFMUndoManager::DoUndoRedo(int fUndo)
     const int rc = ApplyRecord(fUndo, step);
     if (step.m_fEnded)
         return rc;
-    EndStep(fUndo, step.m_nPeerUID);
+    EndStep(fUndo);
     return rc;
 }
 
@@ -80,10 +80,8 @@ int CHFMUndoManager::RedoNextRecord(SStep& step)
     return rc == kErrHandled ? kErrNone : rc;
 }
 
-void CHFMUndoManager::EndStep(int fUndo, uint32_t nPeerUID)
+void CHFMUndoManager::EndStep(int fUndo)
 {
-    // No live session runs in this program, so nobody is sent the step.
-    (void)nPeerUID;
     CLayerManager& layers = m_pCanvas->LayerManager();
     for (int32_t i = 0; i < layers.LayerCount(); ++i)
         CLayerBase::NoteLoadedUID(layers.LayerUID(i));

@@ -36,11 +36,11 @@ int CHFMUndoManager::ApplyGroupRecord(int fUndo, int32_t nRef, SStep& step)
     case kUndoGroupMerged:
         return ApplyGroupMerged(fUndo, nRef, step);
     case kUndoGroupAdded:
-        return ApplyGroupAdded(fUndo, nRef, step);
+        return ApplyGroupAdded(fUndo, nRef);
     case kUndoGroupDeleted:
-        return ApplyGroupDeleted(fUndo, nRef, step);
+        return ApplyGroupDeleted(fUndo, nRef);
     case kUndoFlattened:
-        return ApplyFlattened(fUndo, step);
+        return ApplyFlattened(fUndo);
     default:
         break;
     }
@@ -70,18 +70,17 @@ int CHFMUndoManager::ApplyGroupRecord(int fUndo, int32_t nRef, SStep& step)
     return rc;
 }
 
-int CHFMUndoManager::ReadGroupHead(uint32_t& nUID, uint32_t& nCount, SStep& step)
+int CHFMUndoManager::ReadGroupHead(uint32_t& nUID, uint32_t& nCount)
 {
     int rc = ReadPayload(nUID);
     rc = rc ? rc : ReadPayload(nCount);
-    step.m_nPeerUID = nUID;
     return rc;
 }
 
 int CHFMUndoManager::ApplyGroupMerged(int fUndo, int32_t nRef, SStep& step)
 {
     uint32_t nUID = 0, nCount = 0;
-    int rc = ReadGroupHead(nUID, nCount, step);
+    int rc = ReadGroupHead(nUID, nCount);
     if (rc)
         return rc;
     if (!fUndo)
@@ -103,14 +102,13 @@ int CHFMUndoManager::ApplyGroupMerged(int fUndo, int32_t nRef, SStep& step)
     return rc;
 }
 
-int CHFMUndoManager::ApplyGroupAdded(int fUndo, int32_t nRef, SStep& step)
+int CHFMUndoManager::ApplyGroupAdded(int fUndo, int32_t nRef)
 {
     SUndoGroupAdded added;
     if (int rc = ReadPayload(added))
         return rc;
     CLayerManager& layers = m_pCanvas->LayerManager();
     if (fUndo) {
-        step.m_nPeerUID = added.m_nUID;
         const int32_t nGroup = layers.LayerIndexByUID(added.m_nUID);
         if (nGroup < 0 || layers.LayerCount() <= 2)
             return kErrNone;
@@ -133,10 +131,10 @@ int CHFMUndoManager::ApplyGroupAdded(int fUndo, int32_t nRef, SStep& step)
     return kErrNone;
 }
 
-int CHFMUndoManager::ApplyGroupDeleted(int fUndo, int32_t nRef, SStep& step)
+int CHFMUndoManager::ApplyGroupDeleted(int fUndo, int32_t nRef)
 {
     uint32_t nUID = 0, nCount = 0;
-    int rc = ReadGroupHead(nUID, nCount, step);
+    int rc = ReadGroupHead(nUID, nCount);
     if (rc)
         return rc;
     CLayerManager& layers = m_pCanvas->LayerManager();
@@ -157,7 +155,7 @@ int CHFMUndoManager::ApplyGroupDeleted(int fUndo, int32_t nRef, SStep& step)
     return rc;
 }
 
-int CHFMUndoManager::ApplyFlattened(int fUndo, SStep& step)
+int CHFMUndoManager::ApplyFlattened(int fUndo)
 {
     uint32_t nCount = 0;
     if (int rc = ReadPayload(nCount))
@@ -165,7 +163,6 @@ int CHFMUndoManager::ApplyFlattened(int fUndo, SStep& step)
     if (!fUndo)
         return kErrNotImplemented; // the document cannot be flattened yet
     CLayerManager& layers = m_pCanvas->LayerManager();
-    step.m_nPeerUID = layers.LayerUID(0);
     const int32_t nKind = GetRestoreLayerType(m_UndoFile, 1);
     if (nCount < 1 || nKind < 0 || nKind == kUndoKindUnknown)
         return kErrFileReadWrite;

@@ -34,17 +34,17 @@ int CHFMUndoManager::ApplyLayerRecord(int fUndo, int32_t nRef, SStep& step)
     case kUndoLayerAutoAdded:
         return ApplyAdded(fUndo, nRef, step);
     case kUndoLayerAddedComplex:
-        return ApplyAddedComplex(fUndo, nRef, step);
+        return ApplyAddedComplex(fUndo, nRef);
     case kUndoLayerCleared:
         return ApplyCleared(fUndo, nRef);
     case kUndoLayerDeleted:
-        return ApplyDeleted(fUndo, nRef, step);
+        return ApplyDeleted(fUndo, nRef);
     case kUndoLayerMoved:
         return ApplyMoved(fUndo, nRef);
     case kUndoLayerMerged:
-        return ApplyMerged(fUndo, nRef, step);
+        return ApplyMerged(fUndo, nRef);
     case kUndoLayerCopied:
-        return ApplyCopied(fUndo, nRef, step);
+        return ApplyCopied(fUndo, nRef);
     case kUndoLayerTransformed:
         return ApplyTransformed(fUndo, nRef);
     case kUndoLayerKindChange:
@@ -95,7 +95,6 @@ int CHFMUndoManager::ApplyAdded(int fUndo, int32_t nRef, SStep& step)
     uint32_t nUID = 0;
     if (int rc = ReadPayload(nUID))
         return rc;
-    step.m_nPeerUID = nUID;
     CLayerManager& layers = m_pCanvas->LayerManager();
     bool fChanged = false;
     if (fUndo) {
@@ -119,12 +118,11 @@ int CHFMUndoManager::ApplyAdded(int fUndo, int32_t nRef, SStep& step)
     return m_Header.m_nKind == kUndoLayerAutoAdded ? RedoNextRecord(step) : kErrNone;
 }
 
-int CHFMUndoManager::ApplyAddedComplex(int fUndo, int32_t nRef, SStep& step)
+int CHFMUndoManager::ApplyAddedComplex(int fUndo, int32_t nRef)
 {
     uint32_t nUID = 0;
     if (int rc = ReadPayload(nUID))
         return rc;
-    step.m_nPeerUID = nUID;
     CLayerManager& layers = m_pCanvas->LayerManager();
     bool fChanged = true;
     int rc = kErrNone;
@@ -161,12 +159,11 @@ int CHFMUndoManager::ApplyCleared(int fUndo, int32_t nRef)
     return rc;
 }
 
-int CHFMUndoManager::ApplyDeleted(int fUndo, int32_t nRef, SStep& step)
+int CHFMUndoManager::ApplyDeleted(int fUndo, int32_t nRef)
 {
     uint32_t nUID = 0;
     if (int rc = ReadPayload(nUID))
         return rc;
-    step.m_nPeerUID = nUID;
     CLayerManager& layers = m_pCanvas->LayerManager();
     int rc = kErrNone;
     bool fChanged = true;
@@ -207,12 +204,11 @@ int CHFMUndoManager::ApplyMoved(int fUndo, int32_t nRef)
     return rc;
 }
 
-int CHFMUndoManager::ApplyMerged(int fUndo, int32_t nRef, SStep& step)
+int CHFMUndoManager::ApplyMerged(int fUndo, int32_t nRef)
 {
     uint32_t aUIDs[2] = {};
     if (int rc = ReadPayload(aUIDs))
         return rc;
-    step.m_nPeerUID = aUIDs[1];
     if (!fUndo)
         return kErrNotImplemented; // layers cannot be merged yet
     CLayerManager& layers = m_pCanvas->LayerManager();
@@ -230,7 +226,7 @@ int CHFMUndoManager::ApplyMerged(int fUndo, int32_t nRef, SStep& step)
     return rc;
 }
 
-int CHFMUndoManager::ApplyCopied(int fUndo, int32_t nRef, SStep& step)
+int CHFMUndoManager::ApplyCopied(int fUndo, int32_t nRef)
 {
     SUndoLayerPair pair;
     uint32_t nCopyUID = 0;
@@ -238,7 +234,6 @@ int CHFMUndoManager::ApplyCopied(int fUndo, int32_t nRef, SStep& step)
     rc = rc ? rc : ReadPayload(nCopyUID);
     if (rc)
         return rc;
-    step.m_nPeerUID = nCopyUID;
     CLayerManager& layers = m_pCanvas->LayerManager();
     if (fUndo) {
         const int32_t nCopy = layers.LayerIndexByUID(nCopyUID);

@@ -164,8 +164,9 @@ protected:
     {
         gCStream* stream = m_Undo.StartCustomBlockProtect(kind, index, value);
         ASSERT_NE(stream, nullptr);
-        if (!payload.empty())
+        if (!payload.empty()) {
             ASSERT_EQ(stream->WriteBlock(payload.data(), int64_t(payload.size())), kErrNone);
+        }
         ASSERT_EQ(m_Undo.EndCustomBlockProtect(), kErrNone);
     }
 
@@ -521,8 +522,9 @@ TEST_F(UndoEventRecordsTest, DamagedRecordsGiveAnErrorAndLeaveTheLayersAlone)
         EXPECT_GE(Layers().LayerCount(), 1);
         (void)m_Undo.DoUndoRedo(0);
         EXPECT_GE(Layers().LayerCount(), 1);
-        if (c.kind != kUndoLayerCleared && c.kind != kUndoLayerDeleted)
+        if (c.kind != kUndoLayerCleared && c.kind != kUndoLayerDeleted) {
             EXPECT_EQ(State(), before);
+        }
     }
 }
 
