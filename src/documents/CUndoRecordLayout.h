@@ -52,7 +52,6 @@ enum EUndoRecordKind : int32_t {
 // The tag that opens a layer block {uint32 tag, uint32 uid, int64 length,
 // the layer's own saved form}.
 constexpr uint32_t kUndoLayerBlockTag = 112;
-constexpr int64_t kUndoLayerBlockHead = 16;
 
 // The layer kinds that records carry in their value field; -1 is a paint
 // layer whose kind the first tool may still decide.
