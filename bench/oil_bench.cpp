@@ -14,7 +14,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
 #include "platform/headless/HeadlessBackend.h"

@@ -2,11 +2,15 @@
 // peers, in the same run: a 2560 x 1600 radial and angled gradient
 // background against pixman's gradient composite of the same area, and the
 // shadow rebuild of a 1000 x 700 panel at radius 7 against one pass of the
-// Gaussian blur on the same mask.
+// Gaussian blur on the same mask, and the lit widget's lighting rows in
+// vectors and by the reference against a copy of the same bytes.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "raster/CBlur.h"
 #include "raster/CGradient.h"
@@ -14,6 +18,8 @@
 #include "raster/CImage.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CShinyWidget.h"
+#include "widgets/CShinyWidgetRow.h"
 #include "widgets/CWidgetEffectShadow.h"
 
 namespace {
@@ -82,6 +88,93 @@ void BM_PixmanLinear(benchmark::State& state)
 }
 BENCHMARK(BM_PixmanRadial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanLinear)->Unit(benchmark::kMillisecond);
+
+// The lighting of a 1024 x 1024 picture (a disc, blurred into heights) by
+// the two default lights, row by row in vectors and by the reference, next
+// to a copy of the same bytes; and the whole rebuild of a lit widget.
+constexpr int kLitSide = 1024;
+
+struct SLitPicture {
+    std::vector<uint32_t> heights, source, out;
+    std::vector<ShinyRow::SLight> lights;
+
+    SLitPicture()
+        : heights(size_t(kLitSide) * kLitSide), source(heights.size()), out(heights.size())
+    {
+        for (int y = 0; y < kLitSide; ++y)
+            for (int x = 0; x < kLitSide; ++x) {
+                const int dx = x - kLitSide / 2, dy = y - kLitSide / 2, r2 = dx * dx + dy * dy;
+                const size_t i = size_t(y) * kLitSide + size_t(x);
+                heights[i] = uint32_t(std::max(0, 65535 - r2 / 4));
+                source[i] = r2 < 400 * 400 ? 0xFF3070C0u : 0u;
+            }
+        for (const CLight& l : {CShinyWidget::SharedLights()[0], CShinyWidget::SharedLights()[1]})
+            lights.push_back(ShinyRow::HoldLight(l.m_nR, l.m_nG, l.m_nB, l.m_anHalfway, l.m_anDiffuse,
+                                                 l.m_nPhongStrength, l.m_nPhongExponent, l.m_fNegative, l.m_fMetallic));
+    }
+
+    ShinyRow::SRow Row(int y) const
+    {
+        ShinyRow::SRow row;
+        const size_t w = kLitSide;
+        row.mid = heights.data() + size_t(y) * w;
+        row.up = y > 0 ? row.mid - w : row.mid;
+        row.down = y + 1 < kLitSide ? row.mid + w : row.mid;
+        row.source = source.data() + size_t(y) * w;
+        row.width = row.height = kLitSide;
+        row.y = y;
+        row.p6 = 65536;
+        row.baseR = row.baseG = row.baseB = 0x3300;
+        row.lights = lights.data();
+        row.lightCount = int32_t(lights.size());
+        return row;
+    }
+};
+
+void LitRows(benchmark::State& state, void (*light)(uint32_t*, const ShinyRow::SRow&, int32_t, int32_t))
+{
+    SLitPicture picture;
+    for (auto _ : state)
+        for (int y = 0; y < kLitSide; ++y)
+            light(picture.out.data() + size_t(y) * kLitSide, picture.Row(y), 0, kLitSide - 1);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kLitSide * kLitSide * 4);
+}
+
+void BM_ShinyLightRows(benchmark::State& state) { LitRows(state, ShinyRow::LightRow); }
+void BM_ShinyLightRowsScalar(benchmark::State& state) { LitRows(state, ShinyRow::ScalarLightRow); }
+BENCHMARK(BM_ShinyLightRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShinyLightRowsScalar)->Unit(benchmark::kMillisecond);
+
+void BM_ShinyLightRowsMemcpy(benchmark::State& state)
+{
+    SLitPicture picture;
+    for (auto _ : state) {
+        std::memcpy(picture.out.data(), picture.source.data(), picture.source.size() * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kLitSide * kLitSide * 4);
+}
+BENCHMARK(BM_ShinyLightRowsMemcpy)->Unit(benchmark::kMillisecond);
+
+void BM_ShinyRebuild(benchmark::State& state)
+{
+    CShinyWidget shiny;
+    shiny.SetSize(512, 512, 0);
+    auto* source = new CImage(512, 512);
+    {
+        CImNav nav(source);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                nav.Row(y)[x] = CPixel((x - 256) * (x - 256) + (y - 256) * (y - 256) < 200 * 200 ? 0xFF3070C0 : 0);
+    }
+    shiny.SetSourceImage(source, 0);
+    float angle = 0;
+    for (auto _ : state) {
+        shiny.SetAngle(angle += 0.01f, 0);
+        benchmark::DoNotOptimize(shiny.MakeContents());
+    }
+}
+BENCHMARK(BM_ShinyRebuild)->Unit(benchmark::kMillisecond);
 
 // A panel with rounded corners: its alpha is the shadow's mask.
 CImage* PanelImage()

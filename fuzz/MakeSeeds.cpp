@@ -27,7 +27,7 @@
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CHFMUndoManager.h"
@@ -43,6 +43,7 @@
 #include "framework/CSoundIO.h"
 #include "framework/CStringFileRecord.h"
 #include "net/CTCPAppSocket.h"
+#include "platform/PlatformBackend.h"
 #include "raster/CGradient.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
@@ -55,6 +56,7 @@
 #include "raster/CImNav8.h"
 #include "raster/CTileMap.h"
 #include "raster/gCImageList.h"
+#include "text/CMLTxEdWidget.h"
 
 namespace {
 
@@ -322,6 +324,23 @@ void SaveCompiled(const fs::path& scratch, const char* source, const char* targe
     gCMemFile out;
     out.Copy(compiler.Output());
     Save(target, name, BytesOf(out));
+}
+
+// Paragraphs the text editor copied to the clipboard, as another program
+// would find them there.
+void EditorClipboardText()
+{
+    CMLTxEdWidget editor;
+    editor.SetSize(200, 100, 0);
+    editor.SizeChanged();
+    gCString text;
+    text.CopyString("Two lines\rof text, then a paragraph\r\rand a long one that wraps over several rows");
+    editor.SetText(text.Units(), 0);
+    editor.SelectText(0);
+    editor.DoCopy();
+    std::string copied;
+    platform::PlatformBackend::Get().Clipboard().GetText(copied);
+    Save("text_paste", "editor-copy", Bytes(copied));
 }
 
 // Widget records of every class, with the effect chunks of the colour
@@ -683,6 +702,7 @@ int main(int argc, char** argv)
     WidgetRecords(scratch);
     TextWidgetRecords(scratch);
     TableRecords(scratch);
+    EditorClipboardText();
     StringFiles();
     RunLengthImages();
     LayerRecords();

@@ -1,10 +1,12 @@
-// Table widget records ('tbwg', and 'mltb' for the multi-line table) read from
-// arbitrary resource files by id and by name; each table that could be read is
+// Table widget records ('tbwg', and 'mltb' for the multi-line table, whose
+// reader the text editor also uses) read from arbitrary resource files by id
+// and by name; each table that could be read is
 // sized, filled and drawn, so that the colour and effects its record set are
 // exercised too.
 #include "ResourceFuzzFile.h"
 #include "raster/CImage.h"
 #include "text/CMLTableWidget.h"
+#include "text/CMLTxEdWidget.h"
 #include "text/CTableWidget.h"
 
 namespace {
@@ -27,10 +29,27 @@ void Exercise(CTableWidget* table)
     delete table;
 }
 
-template <class TKey>
-CMLTableWidget* MultiLineFromRes(const TKey& key, gCFile* file, gCResourceIndex* index)
+// An editor keeps its own rows: it is given a text instead of cells.
+void ExerciseEditor(CMLTxEdWidget* editor)
 {
-    auto* table = new CMLTableWidget;
+    if (!editor)
+        return;
+    editor->SetVisibility(1, 0);
+    editor->SetSize(40, 30, 0);
+    editor->SizeChanged();
+    gCString text;
+    text.CopyString("a few words\rthat wrap");
+    editor->SetText(text.Units(), 0);
+    editor->SelectText(0);
+    CImage image(64, 48);
+    editor->PassRenderAreaTransparent(editor->TotalArea(), &image, 255);
+    delete editor;
+}
+
+template <class TTable, class TKey>
+TTable* MultiLineFromRes(const TKey& key, gCFile* file, gCResourceIndex* index)
+{
+    auto* table = new TTable;
     if (table->GetFromRes(key, file, index, 1.0f) == 0)
         return table;
     delete table;
@@ -48,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gCString name;
     name.CopyString("w");
     Exercise(CTableWidget::CreateFromRes(name, file.File(), nullptr));
-    Exercise(MultiLineFromRes(1, file.File(), file.Index()));
-    Exercise(MultiLineFromRes(name, file.File(), nullptr));
+    Exercise(MultiLineFromRes<CMLTableWidget>(1, file.File(), file.Index()));
+    Exercise(MultiLineFromRes<CMLTableWidget>(name, file.File(), nullptr));
+    ExerciseEditor(MultiLineFromRes<CMLTxEdWidget>(1, file.File(), file.Index()));
+    ExerciseEditor(MultiLineFromRes<CMLTxEdWidget>(name, file.File(), nullptr));
     return 0;
 }

@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "documents/CHFMUndoManager.h"
 #include "documents/CUndoBlockHeader.h"
 

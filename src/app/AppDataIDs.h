@@ -4,7 +4,7 @@
 // The backbone data ids and preferences records that the application
 // object sends and reads.
 enum EAppDataID : uint32_t {
-    kDataStartFirstPainting = 0xFF000002, // set: SProjectInfo
+    kDataStartFirstPainting = 0xFF000002, // set: CProjectInfo
     kDataScratchFolder = 0xFF0011AE,
     kDataKeptGenerations = 0xFF0011C8,
     kDataDocumentCount = 0xFF001210,     // get: int32

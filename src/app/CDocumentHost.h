@@ -1,21 +1,11 @@
 #pragma once
+#include "app/CProjectInfo.h"
 #include "base/gCString.h"
 #include "framework/SDocResize.h"
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 
 class CBackboneTool;
-
-// A painting's facts as the backbone and the panes see them.
-struct SProjectInfo {
-    int32_t nWidth = 0;
-    int32_t nHeight = 0;
-    gCString sName;
-    gCString sFile;
-    float rResolution = 72.0f;
-    int32_t nUnit = 0;
-};
-
 
 // The open documents as the backbone reaches them. The document manager
 // lives in a higher layer and implements this; until it does, this default
@@ -24,7 +14,7 @@ class CDocumentHost : public gCCmdTarget {
 public:
     virtual int Initialise() { return kErrNone; }
     // The active document's info, null without one.
-    virtual SProjectInfo* ActiveInfo() { return nullptr; }
+    virtual CProjectInfo* ActiveInfo() { return nullptr; }
     virtual int HasActiveCanvas() { return 0; }
     virtual int32_t* ModifiedFlag() { return nullptr; }
     // 1 while the canvas is in the middle of an input action.
@@ -32,10 +22,10 @@ public:
     virtual int ScriptHeartbeat() { return kErrNone; }
     virtual void SetEraser(CBackboneTool*) {}
 
-    virtual int TestForOpenAndMakeActive(const SProjectInfo&) { return 0; }
+    virtual int TestForOpenAndMakeActive(const CProjectInfo&) { return 0; }
     virtual int CreateNewDocument() { return kErrCreateObject; }
-    virtual int ImportProject(SProjectInfo&) { return kErrNotImplemented; }
-    virtual int SaveProject(SProjectInfo&) { return kErrNotImplemented; }
+    virtual int ImportProject(CProjectInfo&) { return kErrNotImplemented; }
+    virtual int SaveProject(CProjectInfo&) { return kErrNotImplemented; }
     virtual int InitialiseUndo(int32_t, int32_t) { return kErrNone; }
     virtual int DoUndoRedo(int) { return kErrNone; }
     virtual int CanUndo() { return 0; }
@@ -46,9 +36,9 @@ public:
     virtual int ResizeBuffers(int32_t, int32_t) { return kErrNone; }
     // The painting file's earlier generations: keep up to n of them, count
     // them, load the chosen one.
-    virtual int GenerationalAdvance(SProjectInfo&, int32_t) { return kErrNotImplemented; }
-    virtual int GenerationalGetAvailableCount(SProjectInfo&) { return 0; }
-    virtual int GenerationalLoadGeneration(SProjectInfo&) { return kErrNotImplemented; }
+    virtual int GenerationalAdvance(CProjectInfo&, int32_t) { return kErrNotImplemented; }
+    virtual int GenerationalGetAvailableCount(CProjectInfo&) { return 0; }
+    virtual int GenerationalLoadGeneration(CProjectInfo&) { return kErrNotImplemented; }
     // The document's pixel snap, null without a document.
     virtual int32_t* PixelSnap() { return nullptr; }
     // Passes a tool selection to the active canvas.

@@ -183,10 +183,10 @@ int CHFMApp::CreateAppWindow(CBackdrop* backdrop) {
     gCRect paintingScreen;
     gDesktopRectForPoint(paintingScreen, CentreOf(gCPoint{r.left, r.top}, windowSize), 0);
     const gCPoint painting = FirstPaintingSize(m_rUIScale, windowSize, fFullScreen != 0, paintingScreen, 0);
-    SProjectInfo info;
-    info.nWidth = painting.x;
-    info.nHeight = painting.y;
-    info.sName = AppEntry(kFirstPaintingName);
+    CProjectInfo info;
+    info.m_nWidth = painting.x;
+    info.m_nHeight = painting.y;
+    info.m_sName = AppEntry(kFirstPaintingName);
     SetBackboneData(int(kDataStartFirstPainting), &info, sizeof info);
 
     const int rc = MakeWindow(backdrop, -1, WindowFlags(fFullScreen != 0, fitted.fUsePosition),

@@ -118,12 +118,12 @@ private:
     bool SwitchSettings(int id, const SArg& arg, int set, SOutcome& out);
     bool SwitchStylus(int id, const SArg& arg, int set, SOutcome& out);
 
-    int NewPainting(SProjectInfo& record);
-    int OpenPainting(SProjectInfo& record);
-    int NewDocument(SProjectInfo* record);
+    int NewPainting(CProjectInfo& record);
+    int OpenPainting(CProjectInfo& record);
+    int NewDocument(CProjectInfo* record);
     // Resize and rotations: the change, then what follows it.
     int ChangePaintingSize(int rcChange, const SDocResize& size, bool fResizeBuffers);
-    void TakeResolutionAndUnit(SProjectInfo& info, float resolution, int32_t unit);
+    void TakeResolutionAndUnit(CProjectInfo& info, float resolution, int32_t unit);
     void AddRecentFile(gCString path);
     void RemoveRecentFile(gCString path);
     void CutRecentFiles();

@@ -67,7 +67,7 @@ float ClampResolution(float resolution)
 
 bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& out)
 {
-    SProjectInfo* info = m_pDocumentManager->ActiveInfo();
+    CProjectInfo* info = m_pDocumentManager->ActiveInfo();
     int32_t* modified = ModifiedFlag();
     switch (id) {
     case kIdInterfaceStart:
@@ -76,11 +76,11 @@ bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& ou
             m_aModules[kPlugins] = m_pParts->NewModule(kPlugins);
         return true;
     case kIdNewPainting:
-        if (SProjectInfo* record = arg.Record<SProjectInfo>(); record && (out.rc = NewPainting(*record)))
+        if (CProjectInfo* record = arg.Record<CProjectInfo>(); record && (out.rc = NewPainting(*record)))
             out.eNext = ENext::kReturn;
         return true;
     case kIdSave:
-        if (SProjectInfo* record = arg.Record<SProjectInfo>(); !info || !record) {
+        if (CProjectInfo* record = arg.Record<CProjectInfo>(); !info || !record) {
             out = {ENext::kReturn, int(kErrInvalidObject)};
         } else if (int rc = m_pDocumentManager->SaveProject(*record); rc == kErrNone) {
             int32_t clean = 0;
@@ -91,7 +91,7 @@ bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& ou
         }
         return true;
     case kIdOpen:
-        if (SProjectInfo* record = arg.Record<SProjectInfo>())
+        if (CProjectInfo* record = arg.Record<CProjectInfo>())
             out.rc = OpenPainting(*record);
         if (out.rc == kErrHandled)
             out.eNext = ENext::kReturn;
@@ -128,7 +128,7 @@ bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& ou
         arg.Write(!info ? 0 : id == kIdCanUndo ? m_pDocumentManager->CanUndo() : m_pDocumentManager->CanRedo());
         return true;
     case kIdNewDocument:
-        if ((out.rc = NewDocument(arg.Record<SProjectInfo>())))
+        if ((out.rc = NewDocument(arg.Record<CProjectInfo>())))
             out.eNext = ENext::kReturn;
         return true;
     default:
@@ -138,7 +138,7 @@ bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& ou
 
 bool CHFMBackbone::SwitchPainting(int id, const SArg& arg, int set, SOutcome& out)
 {
-    SProjectInfo* info = m_pDocumentManager->ActiveInfo();
+    CProjectInfo* info = m_pDocumentManager->ActiveInfo();
     switch (id) {
     case kIdResolution:
     case kIdUnit:
@@ -147,9 +147,9 @@ bool CHFMBackbone::SwitchPainting(int id, const SArg& arg, int set, SOutcome& ou
         if (set)
             SetBackboneData(kIdChanged, nullptr, 0);
         if (id == kIdUnit)
-            arg.Exchange(info->nUnit, set);
-        else if (arg.Exchange(info->rResolution, set))
-            info->rResolution = ClampResolution(info->rResolution);
+            arg.Exchange(info->m_nUnit, set);
+        else if (arg.Exchange(info->m_rResolution, set))
+            info->m_rResolution = ClampResolution(info->m_rResolution);
         return true;
     case kIdResize:
         if (SDocResize* size = arg.Record<SDocResize>(); info && size)
@@ -161,10 +161,10 @@ bool CHFMBackbone::SwitchPainting(int id, const SArg& arg, int set, SOutcome& ou
             int32_t anticlockwise = 0;
             arg.Read(anticlockwise);
             SDocResize size;
-            size.m_nWidth = id == kIdRotate90 ? info->nHeight : info->nWidth;
-            size.m_nHeight = id == kIdRotate90 ? info->nWidth : info->nHeight;
-            size.m_rResolution = info->rResolution;
-            size.m_nUnit = info->nUnit;
+            size.m_nWidth = id == kIdRotate90 ? info->m_nHeight : info->m_nWidth;
+            size.m_nHeight = id == kIdRotate90 ? info->m_nWidth : info->m_nHeight;
+            size.m_rResolution = info->m_rResolution;
+            size.m_nUnit = info->m_nUnit;
             const int rc = id == kIdRotate90 ? m_pDocumentManager->RotateDocument90(anticlockwise == 0 ? 1 : 0)
                                              : m_pDocumentManager->RotateDocument180();
             out.rc = ChangePaintingSize(rc, size, id == kIdRotate90);
@@ -184,7 +184,7 @@ bool CHFMBackbone::SwitchPainting(int id, const SArg& arg, int set, SOutcome& ou
     case kIdGenerationCount:
     case kIdGenerationLoad:
         out.eNext = ENext::kReturn;
-        if (SProjectInfo* record = arg.Record<SProjectInfo>())
+        if (CProjectInfo* record = arg.Record<CProjectInfo>())
             out.rc = id == kIdGenerationAdvance ? m_pDocumentManager->GenerationalAdvance(*record, m_nGenerations)
                      : id == kIdGenerationCount ? m_pDocumentManager->GenerationalGetAvailableCount(*record)
                                                 : m_pDocumentManager->GenerationalLoadGeneration(*record);
@@ -216,13 +216,13 @@ bool CHFMBackbone::SwitchPainting(int id, const SArg& arg, int set, SOutcome& ou
 // buffers grow with it, and a failure undoes the partial change.
 int CHFMBackbone::ChangePaintingSize(int rcChange, const SDocResize& size, bool fResizeBuffers)
 {
-    SProjectInfo& info = *m_pDocumentManager->ActiveInfo();
+    CProjectInfo& info = *m_pDocumentManager->ActiveInfo();
     SetUIData(kIdResizeStartNotice, nullptr, 0);
     SetUIData(kIdResizeSenderNotice, nullptr, 0);
     int rc = rcChange;
     if (!rc) {
-        info.nWidth = size.m_nWidth;
-        info.nHeight = size.m_nHeight;
+        info.m_nWidth = size.m_nWidth;
+        info.m_nHeight = size.m_nHeight;
         TakeResolutionAndUnit(info, ClampResolution(size.m_rResolution), size.m_nUnit);
         if (fResizeBuffers)
             rc = m_pDocumentManager->ResizeBuffers(size.m_nWidth, size.m_nHeight);
@@ -242,37 +242,39 @@ int CHFMBackbone::ChangePaintingSize(int rcChange, const SDocResize& size, bool 
     return kErrNone;
 }
 
-void CHFMBackbone::TakeResolutionAndUnit(SProjectInfo& info, float resolution, int32_t unit)
+void CHFMBackbone::TakeResolutionAndUnit(CProjectInfo& info, float resolution, int32_t unit)
 {
-    if (!(info.rResolution == resolution)) {
+    if (!(info.m_rResolution == resolution)) {
         SetBackboneData(kIdResolution, &resolution, sizeof resolution);
-        info.rResolution = resolution;
+        info.m_rResolution = resolution;
     }
-    if (info.nUnit != unit) {
+    if (info.m_nUnit != unit) {
         SetBackboneData(kIdUnit, &unit, sizeof unit);
-        info.nUnit = unit;
+        info.m_nUnit = unit;
     }
 }
 
-int CHFMBackbone::NewPainting(SProjectInfo& record)
+int CHFMBackbone::NewPainting(CProjectInfo& record)
 {
-    record.nWidth = std::min(record.nWidth, kMaxPaintingSide);
-    record.nHeight = std::min(record.nHeight, kMaxPaintingSide);
-    record.rResolution = ClampResolution(record.rResolution);
-    SProjectInfo* info = m_pDocumentManager->ActiveInfo();
+    record.m_nWidth = std::min(record.m_nWidth, kMaxPaintingSide);
+    record.m_nHeight = std::min(record.m_nHeight, kMaxPaintingSide);
+    record.m_rResolution = ClampResolution(record.m_rResolution);
+    CProjectInfo* info = m_pDocumentManager->ActiveInfo();
     if (!info)
         return kErrInvalidObject;
-    info->nWidth = record.nWidth;
-    info->nHeight = record.nHeight;
-    info->sName = record.sName;
-    info->sFile = record.sFile;
-    TakeResolutionAndUnit(*info, record.rResolution, record.nUnit);
+    info->m_nWidth = record.m_nWidth;
+    info->m_nHeight = record.m_nHeight;
+    info->m_sName = record.m_sName;
+    info->m_FileRef = record.m_FileRef;
+    info->m_sTracingPath = record.m_sTracingPath;
+    info->m_pCanvasInfo = record.m_pCanvasInfo;
+    TakeResolutionAndUnit(*info, record.m_rResolution, record.m_nUnit);
     for (const auto& tool : m_cToolStore) {
         tool->ResetStrokeCount();
         if (tool->Type() == kToolClone)
             tool->ResetCloneSource();
     }
-    if (int rc = m_pDocumentManager->InitialiseUndo(record.nWidth, record.nHeight))
+    if (int rc = m_pDocumentManager->InitialiseUndo(record.m_nWidth, record.m_nHeight))
         return rc;
     // Until a tool is chosen (the toolbox and the kept settings choose one
     // later), a new painting is painted on with the oil brush.
@@ -290,7 +292,7 @@ int CHFMBackbone::NewPainting(SProjectInfo& record)
     return kErrNone;
 }
 
-int CHFMBackbone::OpenPainting(SProjectInfo& record)
+int CHFMBackbone::OpenPainting(CProjectInfo& record)
 {
     if (m_pDocumentManager->TestForOpenAndMakeActive(record))
         return kErrHandled;
@@ -304,7 +306,7 @@ int CHFMBackbone::OpenPainting(SProjectInfo& record)
     return rc;
 }
 
-int CHFMBackbone::NewDocument(SProjectInfo* record)
+int CHFMBackbone::NewDocument(CProjectInfo* record)
 {
     const int32_t type = m_pCurrentTool ? m_pCurrentTool->Type() : int32_t(kToolOil);
     if (int rc = m_pDocumentManager->CreateNewDocument())

@@ -107,10 +107,10 @@ int CHFMBackdrop::UpdateWindowTitle()
     CWindowBase* window = CAppBase::m_pMainWnd;
     if (!window)
         return kErrNone;
-    SProjectInfo* info = nullptr;
+    CProjectInfo* info = nullptr;
     GetBackboneData(kIdInfo, &info, sizeof info);
     if (info)
-        return window->SetWindowTitle(info->sName), kErrNone;
+        return window->SetWindowTitle(info->m_sName), kErrNone;
     gCString name = AppString(kAppNameString);
     if (IsMissingText(name))
         name = u"Pictova";

@@ -21,9 +21,9 @@ gCImageIO::CParamsForWriteImage ExportOptions()
     gCImageIO::CParamsForWriteImage options;
     if (const CHFMApp* app = dynamic_cast<const CHFMApp*>(CAppBase::m_pApp))
         options.m_nQuality = int32_t(std::lround(app->ExportQuality() * 100.0f));
-    SProjectInfo* info = nullptr;
+    CProjectInfo* info = nullptr;
     gCCmdTarget::GetBackboneData(kIdActiveInfo, &info, sizeof info);
-    const int32_t dpi = info ? int32_t(std::lround(info->rResolution)) : 72;
+    const int32_t dpi = info ? int32_t(std::lround(info->m_rResolution)) : 72;
     options.m_nXDPI = dpi;
     options.m_nYDPI = dpi;
     return options;

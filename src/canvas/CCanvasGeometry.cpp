@@ -3,7 +3,7 @@
 #include "base/gCFile.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "framework/SDocResize.h"
 #include "platform/PlatformFiles.h"
 #include "raster/CImage.h"

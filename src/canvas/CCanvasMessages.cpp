@@ -3,7 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/CHFMBackbone.h"
 #include "canvas/CCanvas.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "canvas/CStrokeTool.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/SLayerExport.h"

@@ -96,7 +96,7 @@ int CCanvas::CropToSelection()
         return rc;
     if (box.right - box.left <= kSmallestCropSide || box.bottom - box.top <= kSmallestCropSide)
         return kErrNone;
-    SProjectInfo* project = nullptr;
+    CProjectInfo* project = nullptr;
     if (int rc = GetBackboneData(int(kCanvasProjectInfo), &project, sizeof(project)))
         return rc;
     if (!project)
@@ -104,8 +104,8 @@ int CCanvas::CropToSelection()
     SDocResize resize;
     resize.m_nWidth = box.right - box.left;
     resize.m_nHeight = box.bottom - box.top;
-    resize.m_rResolution = project->rResolution;
-    resize.m_nUnit = project->nUnit;
+    resize.m_rResolution = project->m_rResolution;
+    resize.m_nUnit = project->m_nUnit;
     resize.m_fScale = 0;
     resize.m_nOffsetX = -box.left;
     resize.m_nOffsetY = -box.top;

@@ -2,7 +2,7 @@
 #include "app/AppStrings.h"
 #include "canvas/CCanvasInfo.h"
 #include "canvas/CLayerManager.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "framework/SDocResize.h"
 #include <algorithm>
 #include <cmath>

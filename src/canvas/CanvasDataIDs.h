@@ -4,7 +4,7 @@
 // The data ids a canvas answers, and those it sends while answering them.
 enum ECanvasDataID : uint32_t {
     kCanvasNewPainting = 0xFF000002,      // set: CProjectInfo
-    kCanvasProjectInfo = 0xFF000005,      // backbone, get: SProjectInfo*
+    kCanvasProjectInfo = 0xFF000005,      // backbone, get: CProjectInfo*
     kCanvasAboutToChange = 0xFF00000D,    // backbone: the document is about to change
     kCanvasToolChanged = 0xFF000039,      // the backbone's current tool changed
     kCanvasToolCleared = 0xFF00003A,

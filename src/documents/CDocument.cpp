@@ -1,6 +1,6 @@
 // One open painting and its canvas.
 #include "documents/CDocument.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 
 CDocument::CDocument(CPV3Renderer* renderer)
 {
@@ -9,14 +9,9 @@ CDocument::CDocument(CPV3Renderer* renderer)
 
 int CDocument::CreateProject()
 {
-    CProjectInfo project;
-    project.m_nWidth = m_Info.nWidth;
-    project.m_nHeight = m_Info.nHeight;
-    project.m_rResolution = m_Info.rResolution;
-    project.m_nUnit = m_Info.nUnit;
-    if (const int rc = m_Canvas.CreateProject(&project))
+    if (const int rc = m_Canvas.CreateProject(&m_Info))
         return rc;
-    if (const int rc = m_Undo.Initialise(m_Info.nWidth, m_Info.nHeight, &m_Canvas))
+    if (const int rc = m_Undo.Initialise(m_Info.m_nWidth, m_Info.m_nHeight, &m_Canvas))
         return rc;
     m_Canvas.SetUndo(&m_Undo);
     return m_Canvas.CanvasWidget() ? ShowOnCanvasWidget() : m_Canvas.PrelightLayer(-1, 0, 0);

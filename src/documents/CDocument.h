@@ -17,8 +17,8 @@ public:
     // Takes back (fUndo 1) or makes again (0) the last change and shows the
     // painting as it then is: 0 or the undo manager's code.
     int DoUndoRedo(int fUndo);
-    SProjectInfo& Info() { return m_Info; }
-    int32_t* ModifiedFlag() { return &m_fModified; }
+    CProjectInfo& Info() { return m_Info; }
+    int32_t* ModifiedFlag() { return &m_Info.m_fModified; }
     int32_t* PixelSnap() { return &m_nPixelSnap; }
     // A new painting of the info's size on a fresh canvas: 0 or the
     // canvas's code.
@@ -30,7 +30,6 @@ public:
 private:
     CCanvas m_Canvas;
     CHFMUndoManager m_Undo;
-    SProjectInfo m_Info;
-    int32_t m_fModified = 0;
+    CProjectInfo m_Info;
     int32_t m_nPixelSnap = 1;
 };

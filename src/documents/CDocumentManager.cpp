@@ -63,8 +63,8 @@ int CDocumentManager::InitialiseUndo(int32_t width, int32_t height)
 {
     if (!m_pDocument)
         return kErrInvalidObject;
-    SProjectInfo& info = m_pDocument->Info();
-    info.nWidth = width;
-    info.nHeight = height;
+    CProjectInfo& info = m_pDocument->Info();
+    info.m_nWidth = width;
+    info.m_nHeight = height;
     return m_pDocument->CreateProject();
 }

@@ -12,7 +12,7 @@ public:
     int Initialise() override;
     int ProcessData(int id, const void* data, int64_t size, int set) override;
 
-    SProjectInfo* ActiveInfo() override { return m_pDocument ? &m_pDocument->Info() : nullptr; }
+    CProjectInfo* ActiveInfo() override { return m_pDocument ? &m_pDocument->Info() : nullptr; }
     int HasActiveCanvas() override { return m_pDocument ? 1 : 0; }
     int32_t* ModifiedFlag() override { return m_pDocument ? m_pDocument->ModifiedFlag() : nullptr; }
     int InputInProgress() override;

@@ -34,8 +34,10 @@ C3RPoint Normalised(C3RPoint p)
 
 int32_t ScaledChannel(uint32_t nChannel, uint32_t nAlpha) { return int32_t((nChannel * (nAlpha + 1)) >> 8); }
 
+} // namespace
+
 // Spreads the excess of a saturated channel half into each of the other two.
-void SpillOverflow(uint32_t& r, uint32_t& g, uint32_t& b)
+void CLight::SpreadOverflow(uint32_t& r, uint32_t& g, uint32_t& b)
 {
     if (r > kFull) {
         const uint32_t e = (r - kFull) >> 1;
@@ -69,6 +71,8 @@ void SpillOverflow(uint32_t& r, uint32_t& g, uint32_t& b)
         }
     }
 }
+
+namespace {
 
 uint32_t ChannelByte(uint32_t n) { return (n > kFull ? kFull : n) >> 16; }
 
@@ -300,7 +304,7 @@ CPixel CLight::LightPixel(const CLight* pLights, int nCount, C3Point n, CPixel p
     const uint32_t nAlpha = px.m_nValue & 0xFF000000;
     if (uint64_t(acc[0]) + acc[1] + acc[2] >= 0x3000000)
         return CPixel(nAlpha | 0xFFFFFF);
-    SpillOverflow(acc[0], acc[1], acc[2]);
+    SpreadOverflow(acc[0], acc[1], acc[2]);
     return CPixel(nAlpha | ChannelByte(acc[0]) << 16 | ChannelByte(acc[1]) << 8 | ChannelByte(acc[2]));
 }
 

@@ -42,6 +42,9 @@ public:
     static void SetCorvaneColour(CPixel px);
     static void SetCorvaneStrength(float r);
 
+    // What a channel sum (0xFFFFFF is full) holds above full spreads to the
+    // other two, red first, then blue, then green.
+    static void SpreadOverflow(uint32_t& r, uint32_t& g, uint32_t& b);
     // The lit colour of a surface pixel; normal in 2.14 (16384 = 1.0).
     static CPixel LightPixel(const CLight* pLights, int nCount, C3Point ptNormal, CPixel px);
 

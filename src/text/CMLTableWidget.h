@@ -70,13 +70,15 @@ protected:
     CPixel LineColour(int row, int y, const SLineColours& colours) const override;
     CTableWidget::CRowData* MakeRow(CPixel defaultColour) const override;
     void RowsChanged() override { m_fSumsStale = true; }
+    // Renders a text cell into the column's cell image; shadow says whether
+    // the base's shadow draws it.
+    virtual int RenderTextCell(int row, int column, CImage* scratch, int& shadow);
 
 private:
     CRowData* MLRow(int row) const { return static_cast<CRowData*>(Row(row)); }
     int HasRow(int row) const { return row >= 0 && row < GetRowCount(); }
     int InitNewRow(int row);
     int MeasureRow(int row);
-    int RenderTextCell(int row, int column, CImage* scratch, int& shadow);
     // Moves the view below the row's old bottom by the change of its height.
     int ShiftRowsBelow(int row, int oldTotal);
 

@@ -6,6 +6,7 @@
 
 #include "base/gFourCC.h"
 #include "raster/CImage.h"
+#include "text/TextEditing.h"
 #include "text/TextRounding.h"
 
 namespace {
@@ -159,13 +160,7 @@ int CRichTextWidget::AutoSize()
 
 int CRichTextWidget::ProcessData(int id, const void*, int64_t, int)
 {
-    if (id == int(0xF000000A))
-        return DoCut();
-    if (id == int(0xF000000B))
-        return DoCopy();
-    if (id == int(0xF000000C))
-        return DoPaste();
-    return kErrNone;
+    return ClipboardRequest(*this, id);
 }
 
 // A new size lays everything out again; caret and selection end come back

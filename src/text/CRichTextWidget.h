@@ -236,8 +236,6 @@ private:
     // Fills positions with the boundaries of the row; its character count.
     int FillRowPositions(int row, gCArray<int32_t>& positions);
     int EmptyLineX() const;
-    // Boundary of positions nearest to x (a tie goes to the later one).
-    static int NearestBoundary(const gCArray<int32_t>& positions, int x);
     // Puts end (the caret or the selection end) on its row's boundary nearest to x.
     int NewXLoc(gCPoint& end, const gCArray<int32_t>& positions, int x);
     // Positions again, the caret's row in view, the widget invalidated.

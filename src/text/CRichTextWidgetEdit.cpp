@@ -8,8 +8,8 @@
 namespace {
 
 constexpr uint32_t kEnterID = 0xF0000003, kEscapeID = 0xF0000004;
-constexpr uint32_t kKeyLeft = 0xFFFFFF00, kKeyRight = 0xFFFFFF01, kKeyUp = 0xFFFFFF02, kKeyDown = 0xFFFFFF03,
-                   kKeyHome = 0xFFFFFF04, kKeyEnd = 0xFFFFFF05, kKeyPageUp = 0xFFFFFF06, kKeyPageDown = 0xFFFFFF07;
+constexpr uint32_t kKeyLeft = 0xFFFFFF00, kKeyRight = 0xFFFFFF01, kKeyHome = 0xFFFFFF04, kKeyEnd = 0xFFFFFF05,
+                   kKeyPageDown = 0xFFFFFF07;
 
 int Held(int (CAppBase::*query)() const)
 {
@@ -191,37 +191,11 @@ int CRichTextWidget::SetSelectionBackgroundColour(CPixel colour, int redraw)
 
 int CRichTextWidget::WordMove(bool right)
 {
-    const int n = RowCharCount(m_ptCaret.y);
-    const uint16_t* u = m_RichText.Text().Units();
     if (m_aRows[size_t(m_ptCaret.y)].m_nFirstChar >= m_RichText.Length())
         return kErrDamagedObject;
-    if (right) {
-        const int first = m_aRows[size_t(m_ptCaret.y)].m_nFirstChar;
-        const bool lastRow = m_ptCaret.y + 1 >= RowCount();
-        if (m_ptCaret.x < n) {
-            int s = m_ptCaret.x + 1;
-            while (s < n && u[first + s] != ' ')
-                ++s;
-            if (s < n)
-                m_ptCaret.x = s + 1;
-            else
-                m_ptCaret = lastRow ? gCPoint{n, m_ptCaret.y} : gCPoint{0, m_ptCaret.y + 1};
-        } else if (!lastRow) {
-            m_ptCaret = gCPoint{0, m_ptCaret.y + 1};
-        }
-    } else {
-        if (m_ptCaret.x <= 1) {
-            if (m_ptCaret.y == 0)
-                return kErrNone;
-            --m_ptCaret.y;
-            m_ptCaret.x = RowCharCount(m_ptCaret.y);
-        }
-        const int first = m_aRows[size_t(m_ptCaret.y)].m_nFirstChar;
-        int s = m_ptCaret.x - 2;
-        while (s >= 0 && u[first + s] != ' ')
-            --s;
-        m_ptCaret.x = s + 1;
-    }
+    m_ptCaret = RowWordMove(m_RichText.Text().Units(), m_ptCaret, RowCount(), right,
+                            [this](int row) { return m_aRows[size_t(row)].m_nFirstChar; },
+                            [this](int row) { return RowCharCount(row); });
     m_ptCaret = PosFromCharIndex(CharIndexFromRowPos(m_ptCaret));
     return kErrNone;
 }
@@ -254,10 +228,8 @@ int CRichTextWidget::MovementKey(uint32_t key)
         m_ptCaret = PosFromCharIndex(shift || !selected ? std::max<int64_t>(i - 1, 0) : SelMin());
     } else if (key == kKeyRight) {
         m_ptCaret = PosFromCharIndex(shift || !selected ? std::min(i + 1, n) : SelMax());
-    } else if (key == kKeyUp || key == kKeyDown) {
-        rc = VerticalMove(key == kKeyUp ? -1 : 1);
-    } else if (key == kKeyPageUp || key == kKeyPageDown) {
-        rc = VerticalMove(key == kKeyPageUp ? -page : page);
+    } else if (const int rows = VerticalKeyRows(key, page)) {
+        rc = VerticalMove(rows);
     } else if (key == kKeyHome) {
         m_ptCaret = control ? gCPoint{0, 0} : gCPoint{0, m_ptCaret.y};
     } else if (key == kKeyEnd) {
@@ -281,15 +253,10 @@ int CRichTextWidget::MovementKey(uint32_t key)
 
 int CRichTextWidget::SelectWordAtCaret()
 {
-    const int n = RowCharCount(m_ptCaret.y);
     const uint16_t* u = m_RichText.Text().Units() + m_aRows[size_t(m_ptCaret.y)].m_nFirstChar;
-    int start = std::min(m_ptCaret.x, n - 1);
-    while (start >= 0 && u[start] >= 33)
-        --start;
-    int end = m_ptCaret.x;
-    while (end < n && u[end] >= 33)
-        ++end;
-    m_ptSelEnd = gCPoint{start + 1, m_ptCaret.y};
+    int start = 0, end = 0;
+    WordAround(u, RowCharCount(m_ptCaret.y), m_ptCaret.x, start, end);
+    m_ptSelEnd = gCPoint{start, m_ptCaret.y};
     m_ptCaret.x = end;
     return kErrNone;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "text/CRichTextWidget.h"
+#include "text/TextEditing.h"
 #include "text/TextRounding.h"
 
 namespace {
@@ -74,15 +75,6 @@ int CRichTextWidget::CharIndexAtXPosOnCurrentRow(int x) const
     for (int i = 0; i < m_anCaretPositions.GetSize() && x >= m_anCaretPositions[i]; ++i)
         k = i;
     return k;
-}
-
-int CRichTextWidget::NearestBoundary(const gCArray<int32_t>& positions, int x)
-{
-    const int last = positions.GetSize() - 1;
-    for (int i = 0; i < last; ++i)
-        if (x < positions[i + 1])
-            return x - positions[i] < positions[i + 1] - x ? i : i + 1;
-    return last;
 }
 
 int CRichTextWidget::NewXLoc(gCPoint& end, const gCArray<int32_t>& positions, int x)

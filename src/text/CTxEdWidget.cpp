@@ -5,20 +5,14 @@
 #include <limits>
 
 #include "base/gFourCC.h"
-#include "framework/CAppMac.h"
-#include "framework/ErrorReport.h"
 #include "text/CText.h"
 #include "text/CTextList.h"
 #include "text/CTxImWidgetRecord.h"
+#include "text/TextEditing.h"
 #include "text/TextRounding.h"
 #include "text/TxRecord.h"
 
 namespace {
-
-CAppMac* App()
-{
-    return dynamic_cast<CAppMac*>(CAppBase::m_pApp);
-}
 
 gCString Units(const uint16_t* units, int64_t count)
 {
@@ -322,49 +316,29 @@ int CTxEdWidget::SetJustify(int justify, int fit, int redraw)
 
 // --- The clipboard ---
 
-int CTxEdWidget::CopySelection(const char16_t* failure)
+int CTxEdWidget::CopySelection(bool cut)
 {
-    const gCString text = GetSelectedText(0);
     // A secret never leaves the field.
-    if (text.IsEmpty() || Secure())
-        return kErrHandled;
-    CAppMac* app = App();
-    const int rc = app ? app->OSCopy(text) : kErrBadParam;
-    if (rc != kErrNone) {
-        gCString detail;
-        detail = failure;
-        ReportError(rc, detail);
-    }
-    return rc;
+    return CopyOrCutSelection(cut, Secure() ? gCString() : GetSelectedText(0),
+                              [this] { return DeleteSelectedText(0, 1); });
 }
 
 int CTxEdWidget::DoCopy()
 {
-    const int rc = CopySelection(u"Failed to copy the requested text.");
-    return rc == kErrHandled ? kErrNone : rc;
+    return CopySelection(false);
 }
 
 int CTxEdWidget::DoCut()
 {
-    const int rc = CopySelection(u"Failed to cut the requested text.");
-    if (rc != kErrNone)
-        return rc == kErrHandled ? kErrNone : rc;
-    return DeleteSelectedText(0, 1);
+    return CopySelection(true);
 }
 
 int CTxEdWidget::DoPaste()
 {
-    CAppMac* app = App();
     gCString text;
-    const int rc = app ? app->OSPaste(text) : kErrHandled;
-    if (rc == kErrHandled)
-        return kErrNone;
-    if (rc != kErrNone) {
-        gCString detail;
-        detail = u"Failed to paste clipboard text.";
-        ReportError(rc, detail);
-        return rc;
-    }
+    const int rc = PasteTextOrReport(text);
+    if (rc != kErrNone)
+        return rc == kErrHandled ? kErrNone : rc;
     if (m_fNumeric && !PassesNumberTest(text))
         return kErrNone;
     if (m_nMaxLength != -1 && text.Length() + String().Length() - (SelEnd() - SelStart()) > m_nMaxLength)
@@ -374,13 +348,7 @@ int CTxEdWidget::DoPaste()
 
 int CTxEdWidget::ProcessData(int id, const void*, int64_t, int)
 {
-    if (id == kCutID)
-        return DoCut();
-    if (id == kCopyID)
-        return DoCopy();
-    if (id == kPasteID)
-        return DoPaste();
-    return kErrNone;
+    return ClipboardRequest(*this, id);
 }
 
 // --- The record ---

@@ -118,7 +118,7 @@ private:
     int HitTest(int32_t x) const;
     int WordMove(bool right);
     int Notify(uint32_t id, CWidget*& taker);
-    int CopySelection(const char16_t* failure);
+    int CopySelection(bool cut);
     // Hands a changed secure setting to the label; caret and anchor go to 0.
     template <class T, class TSet>
     int ChangeLabel(T current, T value, TSet set, int redraw);

@@ -10,8 +10,7 @@
 
 bool CTxEdWidget::HasKeyFocus()
 {
-    CBackdrop* backdrop = Parent() ? Backdrop() : nullptr;
-    return backdrop && backdrop->FocusWidget() == this;
+    return HoldsKeyFocus(*this);
 }
 
 gCRect CTxEdWidget::CaretBox(bool selection) const

@@ -8,11 +8,15 @@
 #include "base/gFourCC.h"
 #include "raster/CBlur.h"
 #include "raster/CImNav.h"
+#include "raster/CImNav8.h"
 #include "raster/CImage.h"
+#include "raster/CImage8.h"
 #include "raster/CRLE8.h"
 #include "raster/gRasterRound.h"
+#include "widgets/CBackdrop.h"
 #include "widgets/CEffectRow.h"
 #include "widgets/CWidget.h"
+#include "widgets/CWidgetEffectLayerShadow.h"
 #include "widgets/CWidgetEffectRecord.h"
 #include "widgets/GaussianProfile.h"
 #include "widgets/WidgetRects.h"
@@ -116,6 +120,8 @@ int CWidgetEffectShadow::WidgetChanged()
     if (w <= 0 || h <= 0)
         return kErrNone;
     const int32_t e = Extent();
+    if (const int rc = KeepMatte(nullptr))
+        return rc;
     m_pShadow.reset();
     if (const int rc = RebuildLUT(w + 2 * e, h + 2 * e))
         return rc;
@@ -153,6 +159,8 @@ int CWidgetEffectShadow::WidgetChanged(CImage* image)
     for (int32_t y = 0; y < ch; ++y)
         EffectRow::WideAlphas(reinterpret_cast<uint32_t*>(to.Row(y)), reinterpret_cast<const uint32_t*>(from.Row(y)), cw);
     to.Unlock();
+    if (const int rc = KeepMatte(image))
+        return rc;
     if (CBlur::GaussianBlur(&work, m_rShadowRadius, 0) == 0)
         return kErrOutOfMemory;
     if (m_fExcludeWidget) {
@@ -209,49 +217,42 @@ int CWidgetEffectShadow::DrawnRects(const gCRect& rect, gCRect* out) const
     return gCRect::Difference(rect, gCRect{0, 0, m_pWidget->Width(), m_pWidget->Height()}, out);
 }
 
-void CWidgetEffectShadow::ShapeRow(int32_t* out, int32_t x0, int32_t y, int32_t n) const
+void CWidgetEffectShadow::ReadRLERow(CRLE8& rle, int32_t sx, int32_t sy, int32_t n, int32_t* out)
 {
-    CRLE8& shape = *m_pShadow;
-    const int32_t e = Extent();
-    const int32_t sy = y + e - m_ptShadowOffset.y, sx = x0 + e - m_ptShadowOffset.x;
     std::fill(out, out + n, 0);
-    if (sy < 0 || sy >= shape.m_nHeight)
+    if (sy < 0 || sy >= rle.m_nHeight)
         return;
-    const int32_t first = std::max(0, -sx), last = std::min(n, shape.m_nWidth - sx);
-    if (first >= last || shape.StartRLE(sx + first, sy) != kErrNone)
+    const int32_t first = std::max(0, -sx), last = std::min(n, rle.m_nWidth - sx);
+    if (first >= last || rle.StartRLE(sx + first, sy) != kErrNone)
         return;
     for (int32_t i = first; i < last; ++i) {
-        out[i] = *shape.m_pCur;
-        shape.NextPixel();
+        out[i] = *rle.m_pCur;
+        rle.NextPixel();
     }
 }
 
-template <class F>
-int CWidgetEffectShadow::ForEachRow(const gCRect& rect, CImage* image, F f) const
+void CWidgetEffectShadow::ShapeRow(int32_t* out, int32_t x0, int32_t y, int32_t n) const
 {
-    gCRect rects[4];
-    const int count = DrawnRects(rect, rects);
-    for (int k = 0; k < count; ++k) {
-        CImNav nav(image, &rects[k]);
-        if (!nav.m_fLocked)
-            return kErrOutOfMemory;
-        const int32_t x0 = nav.m_rcLock.left - image->Origin().x, y0 = nav.m_rcLock.top - image->Origin().y;
-        std::vector<int32_t> values(static_cast<size_t>(nav.m_nWidth));
-        for (int32_t row = 0; row < nav.m_nHeight; ++row)
-            f(nav.Row(row), values.data(), x0, y0 + row, nav.m_nWidth);
-    }
-    return kErrNone;
+    const int32_t e = Extent();
+    ReadRLERow(*m_pShadow, x0 + e - m_ptShadowOffset.x, y + e - m_ptShadowOffset.y, n, out);
+}
+
+bool CWidgetEffectShadow::ProfileReaches(int32_t x0, int32_t y, int32_t n) const
+{
+    const int32_t e = Extent();
+    const int32_t py = y + e - m_ptShadowOffset.y, px = x0 + e - m_ptShadowOffset.x;
+    return py >= 0 && py < int32_t(m_mbVProfile.m_nCount) && px >= 0 && px + n <= int32_t(m_mbHProfile.m_nCount);
 }
 
 bool CWidgetEffectShadow::ProfileRow(int32_t* out, int32_t x0, int32_t y, int32_t n, float amount, int32_t limit,
                                      bool scaleRow) const
 {
-    const int32_t e = Extent();
-    const int32_t py = y + e - m_ptShadowOffset.y, px = x0 + e - m_ptShadowOffset.x;
-    if (py < 0 || py >= int32_t(m_mbVProfile.m_nCount) || px < 0 || px + n > int32_t(m_mbHProfile.m_nCount))
+    if (!ProfileReaches(x0, y, n))
         return false;
-    const float v = m_mbVProfile.m_pData[py];
-    EffectRow::Profile(out, m_mbHProfile.m_pData + px, scaleRow ? v * amount : v, scaleRow ? 1.0f : amount, limit, n);
+    const int32_t e = Extent();
+    const float v = m_mbVProfile.m_pData[y + e - m_ptShadowOffset.y];
+    EffectRow::Profile(out, m_mbHProfile.m_pData + (x0 + e - m_ptShadowOffset.x), scaleRow ? v * amount : v,
+                       scaleRow ? 1.0f : amount, limit, n);
     return true;
 }
 
@@ -259,18 +260,152 @@ int CWidgetEffectShadow::RenderEffect(const gCRect& rect, CImage* image, uint32_
 {
     if (opacity == 0)
         return kErrNone;
+    if (m_anDestContainerID.GetSize() == 0)
+        return DoShadowRender(rect, image, opacity, nullptr);
+    return RenderIntoContainers(rect, image, opacity);
+}
+
+int CWidgetEffectShadow::RenderIntoContainers(const gCRect& rect, CImage* image, uint32_t opacity)
+{
+    CBackdrop* backdrop = m_pWidget ? m_pWidget->Backdrop() : nullptr;
+    if (!backdrop || m_nPendingCycle != uint32_t(backdrop->RenderCycle()))
+        return kErrNone;
+    for (int i = 0; i < m_anDestContainerID.GetSize(); ++i) {
+        CWidget* container = m_pWidget->FindInHierarchy(m_anDestContainerID[i]);
+        if (!container)
+            continue;
+        gCPoint corner{0, 0};
+        container->LocalToBackdrop(corner);
+        m_pWidget->BackdropToLocal(corner);
+        for (int slot = 0; slot < 4; ++slot) {
+            CWidgetEffectBase* effect = container->EffectBetween(slot);
+            if (!effect || effect->TypeID() != gFourCC("lsfx"))
+                continue;
+            CImage8* alpha = static_cast<CWidgetEffectLayerShadow*>(effect)->ContainerAlpha();
+            if (!alpha || !alpha->IsValid())
+                continue;
+            const gCPoint origin = alpha->Origin();
+            alpha->SetOrigin(gCPoint{-corner.x, -corner.y});
+            const int rc = DoShadowRender(rect, image, opacity, alpha);
+            alpha->SetOrigin(origin);
+            if (rc)
+                return rc;
+        }
+    }
+    return kErrNone;
+}
+
+namespace {
+
+// The part of rect (owner-local) that the matte covers, its origin
+// addressing owner-local pixels.
+gCRect InsideMatte(const gCRect& rect, const CImage8& matte)
+{
+    const gCPoint o = matte.Origin();
+    return IntersectRects(rect, gCRect{-o.x, -o.y, matte.Width() - o.x, matte.Height() - o.y});
+}
+
+bool HasPixels(const CImage8* image)
+{
+    return image && image->IsValid() && image->Width() > 0 && image->Height() > 0;
+}
+
+} // namespace
+
+int CWidgetEffectShadow::DoShadowRender(const gCRect& rect, CImage* image, uint32_t opacity, CImage8* matte)
+{
+    if (!HasPixels(matte))
+        matte = nullptr;
+    const gCRect area = matte ? InsideMatte(rect, *matte) : rect;
+    if (opacity == 0 || IsEmptyArea(area))
+        return kErrNone;
     const int32_t op = int32_t(std::min(opacity, 255u)) + 1;
     const uint32_t rgb = m_pxShadowColour.m_nValue & 0xFFFFFF;
-    return ForEachRow(rect, image, [&](CPixel* p, int32_t* values, int32_t x0, int32_t y, int32_t n) {
+    CImNav8 mask(matte, &area);
+    if (matte && !mask.m_fLocked)
+        return kErrOutOfMemory;
+    return ForEachRow(area, image, [&](CPixel* p, int32_t* values, int32_t x0, int32_t y, int32_t n) {
+        const uint8_t* m = matte ? mask.Row(y - area.top) + (x0 - area.left) : nullptr;
         if (m_pShadow) {
             ShapeRow(values, x0, y, n);
             for (int32_t x = 0; x < n; ++x)
-                CPixel::m_pBlend255Proc(p + x, (values[x] * op) >> 8, m_pxShadowColour);
-        } else if (ProfileRow(values, x0, y, n, float(op), 255, false)) {
-            for (int32_t x = 0; x < n; ++x)
-                CPixel::m_pBlendProc(p + x, CPixel((uint32_t(values[x]) << 24) | rgb));
+                CPixel::m_pBlend255Proc(p + x, m ? ((values[x] + 1) * op * m[x]) >> 16 : (values[x] * op) >> 8,
+                                        m_pxShadowColour);
+        } else if (!m) {
+            if (ProfileRow(values, x0, y, n, float(op), 255, false))
+                for (int32_t x = 0; x < n; ++x)
+                    CPixel::m_pBlendProc(p + x, CPixel((uint32_t(values[x]) << 24) | rgb));
+        } else if (ProfileReaches(x0, y, n)) {
+            // H x (V x op / 255), then times the matte, rounded and held to 255.
+            const int32_t e = Extent();
+            const float* h = m_mbHProfile.m_pData + (x0 + e - m_ptShadowOffset.x);
+            const float v = m_mbVProfile.m_pData[y + e - m_ptShadowOffset.y] * float(op) / 255.0f;
+            for (int32_t x = 0; x < n; ++x) {
+                const int32_t a = std::min(RoundToInt(h[x] * v * float(m[x])), 255);
+                CPixel::m_pBlendProc(p + x, CPixel((uint32_t(a) << 24) | rgb));
+            }
         }
     });
+}
+
+int CWidgetEffectShadow::AddDestContainerID(uint32_t id, int redraw)
+{
+    const int rc = m_anDestContainerID.Add(id);
+    if (rc == kErrNone && m_pWidget)
+        m_pWidget->InvalidateTotal(redraw);
+    return rc;
+}
+
+void CWidgetEffectShadow::RemoveDestContainerID(uint32_t id, int redraw)
+{
+    for (int i = m_anDestContainerID.GetSize() - 1; i >= 0; --i)
+        if (m_anDestContainerID[i] == id)
+            m_anDestContainerID.RemoveAt(i);
+    if (m_pWidget)
+        m_pWidget->InvalidateTotal(redraw);
+}
+
+int CWidgetEffectShadow::MatteFrom(CImage8& alpha)
+{
+    if (!m_pAlphaMatte)
+        m_pAlphaMatte.reset(new (std::nothrow) CRLE8);
+    if (!m_pAlphaMatte)
+        return kErrOutOfMemory;
+    return m_pAlphaMatte->CreateFromImage(&alpha);
+}
+
+int CWidgetEffectShadow::KeepMatte(const CImage* image)
+{
+    if (m_anDestContainerID.GetSize() == 0) {
+        m_pAlphaMatte.reset();
+        return kErrNone;
+    }
+    const int32_t w = m_pWidget->Width(), h = m_pWidget->Height();
+    CImage8 alpha(w, h);
+    CImNav8 to(&alpha);
+    if (!to.m_fLocked)
+        return kErrOutOfMemory;
+    to.Fill(uint8_t(image ? 0 : 255));
+    if (image) {
+        CImNav from(const_cast<CImage*>(image));
+        if (!from.m_fLocked)
+            return kErrOutOfMemory;
+        for (int32_t y = 0; y < std::min(h, from.m_nHeight); ++y)
+            for (int32_t x = 0; x < std::min(w, from.m_nWidth); ++x)
+                to.Row(y)[x] = uint8_t(from.Row(y)[x].Alpha());
+    }
+    to.Unlock();
+    return MatteFrom(alpha);
+}
+
+CRLE8* CWidgetEffectShadow::ParentAlpha()
+{
+    if (m_anDestContainerID.GetSize() == 0 || m_pAlphaMatte || !m_pWidget)
+        return m_pAlphaMatte.get();
+    CImage8 alpha(m_pWidget->Width(), m_pWidget->Height());
+    if (!alpha.IsValid() || m_pWidget->GetAlpha(&alpha) != kErrNone || MatteFrom(alpha) != kErrNone)
+        m_pAlphaMatte.reset();
+    return m_pAlphaMatte.get();
 }
 
 // --- Glow ---

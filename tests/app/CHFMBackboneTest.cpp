@@ -37,18 +37,18 @@ public:
 class FakeDocuments : public CDocumentHost {
 public:
     explicit FakeDocuments(bool canvas) : fCanvas(canvas) {}
-    SProjectInfo* ActiveInfo() override { return fCanvas ? &info : nullptr; }
+    CProjectInfo* ActiveInfo() override { return fCanvas ? &info : nullptr; }
     int HasActiveCanvas() override { return fCanvas; }
     int32_t* ModifiedFlag() override { return fCanvas ? &modified : nullptr; }
     int InputInProgress() override { return input; }
     int DoUndoRedo(int undo) override { undos += undo ? 1 : 0; return kErrNone; }
-    int TestForOpenAndMakeActive(const SProjectInfo& r) override { return r.sFile == info.sFile; }
-    int GenerationalAdvance(SProjectInfo&, int32_t n) override { kept = n; return kErrNone; }
-    int GenerationalGetAvailableCount(SProjectInfo&) override { return 4; }
+    int TestForOpenAndMakeActive(const CProjectInfo& r) override { return r.m_FileRef == info.m_FileRef; }
+    int GenerationalAdvance(CProjectInfo&, int32_t n) override { kept = n; return kErrNone; }
+    int GenerationalGetAvailableCount(CProjectInfo&) override { return 4; }
     int32_t* PixelSnap() override { return fCanvas ? &snap : nullptr; }
     int32_t kept = -1, snap = 1;
     bool fCanvas;
-    SProjectInfo info;
+    CProjectInfo info;
     int32_t modified = 0;
     int input = 0, undos = 0;
 };
@@ -157,15 +157,15 @@ TEST_F(BackboneTest, ClampsTable) {
         Get(0xFF001084, out);
         EXPECT_EQ(out, want);
     }
-    SProjectInfo record;
-    record.nWidth = 40000;
-    record.nHeight = 500;
-    record.rResolution = 9000;
+    CProjectInfo record;
+    record.m_nWidth = 40000;
+    record.m_nHeight = 500;
+    record.m_rResolution = 9000;
     EXPECT_EQ(Set(0xFF000002, record), kErrNone);
-    EXPECT_EQ(record.nWidth, 32000);
-    EXPECT_EQ(record.rResolution, 6000.0f);
-    EXPECT_EQ(Docs().info.nWidth, 32000);
-    EXPECT_EQ(Docs().info.rResolution, 6000.0f);
+    EXPECT_EQ(record.m_nWidth, 32000);
+    EXPECT_EQ(record.m_rResolution, 6000.0f);
+    EXPECT_EQ(Docs().info.m_nWidth, 32000);
+    EXPECT_EQ(Docs().info.m_rResolution, 6000.0f);
 }
 
 TEST_F(BackboneTest, RecentFilesIgnoreCaseAndKeepTheNewSpelling) {
@@ -187,11 +187,13 @@ TEST_F(BackboneTest, RecentFilesIgnoreCaseAndKeepTheNewSpelling) {
 
 TEST_F(BackboneTest, NoDocumentAnswersAndUndoDuringInput) {
     Make(false);
-    SProjectInfo record;
+    CProjectInfo record;
     EXPECT_EQ(Set(0xFF000002, record), kErrInvalidObject);
     Make(true);
-    Docs().info.sFile = u"/a.ptg";
-    record.sFile = u"/a.ptg";
+    gCString path;
+    path = u"/a.ptg";
+    Docs().info.m_FileRef = gCFRef(path);
+    record.m_FileRef = gCFRef(path);
     EXPECT_EQ(Set(0xFF000004, record), kErrHandled);
     Docs().input = 1;
     EXPECT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000007), nullptr, 0), kErrNone);
@@ -410,7 +412,7 @@ TEST_F(BackboneTest, GenerationsAndPixelSnap) {
     Make();
     int32_t generations = 5;
     Set(0xFF0011C8, generations);
-    SProjectInfo record;
+    CProjectInfo record;
     EXPECT_EQ(Set(0xFF0011C9, record), kErrNone);
     EXPECT_EQ(Docs().kept, 5);
     EXPECT_EQ(Get(0xFF0011CA, record), 4);

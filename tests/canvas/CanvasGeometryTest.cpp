@@ -6,7 +6,7 @@
 #include "base/gCMemory.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasInfo.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "framework/SDocResize.h"
 #include <cmath>
 #include <fstream>

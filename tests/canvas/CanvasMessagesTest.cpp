@@ -5,7 +5,7 @@
 #include "base/gCMemory.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/NewPainting.h"
 #include "canvas/SLayerExport.h"
@@ -48,13 +48,13 @@ class CCropBackbone : public gCCmdTarget {
 public:
     int ProcessData(int id, const void* data, int64_t size, int set) override
     {
-        if (uint32_t(id) == kCanvasProjectInfo && !set && size >= int64_t(sizeof(SProjectInfo*)))
-            *static_cast<SProjectInfo**>(const_cast<void*>(data)) = m_pProject;
+        if (uint32_t(id) == kCanvasProjectInfo && !set && size >= int64_t(sizeof(CProjectInfo*)))
+            *static_cast<CProjectInfo**>(const_cast<void*>(data)) = m_pProject;
         if (uint32_t(id) == kCanvasResize && set && size >= int64_t(sizeof(SDocResize)))
             m_aResizes.push_back(*static_cast<const SDocResize*>(data));
         return kErrNone;
     }
-    SProjectInfo* m_pProject = nullptr;
+    CProjectInfo* m_pProject = nullptr;
     std::vector<SDocResize> m_aResizes;
 };
 
@@ -445,9 +445,9 @@ class CropToSelection : public CanvasMessages, public ::testing::WithParamInterf
 
 TEST_P(CropToSelection, ResizesToTheSelectionOnlyWhenItIsWiderAndHigherThanFour)
 {
-    SProjectInfo project;
-    project.rResolution = 150.0f;
-    project.nUnit = 2;
+    CProjectInfo project;
+    project.m_rResolution = 150.0f;
+    project.m_nUnit = 2;
     CCropBackbone backbone;
     backbone.m_pProject = &project;
     gCCmdTarget::SetBackboneModule(&backbone);

@@ -1,6 +1,6 @@
 #pragma once
 #include "canvas/CCanvas.h"
-#include "canvas/CProjectInfo.h"
+#include "app/CProjectInfo.h"
 
 class CCanvasInfo;
 

@@ -55,10 +55,10 @@ TEST_F(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperWithTheOil
     CDocument* document = manager.ActiveDocument();
     ASSERT_NE(document, nullptr);
     CCanvas& canvas = document->Canvas();
-    const SProjectInfo& info = document->Info();
-    EXPECT_GT(info.nWidth, 0);
-    EXPECT_EQ(canvas.Width(), info.nWidth);
-    EXPECT_EQ(canvas.Height(), info.nHeight);
+    const CProjectInfo& info = document->Info();
+    EXPECT_GT(info.m_nWidth, 0);
+    EXPECT_EQ(canvas.Width(), info.m_nWidth);
+    EXPECT_EQ(canvas.Height(), info.m_nHeight);
     ASSERT_NE(canvas.CanvasWidget(), nullptr);
     EXPECT_EQ(canvas.CanvasWidget()->ResourceID(), 5u);
     EXPECT_EQ(canvas.CanvasWidget()->OpaqueBlit(), 1);

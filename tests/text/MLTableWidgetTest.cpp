@@ -33,17 +33,6 @@ gCString Text(const char16_t* s)
 
 const char16_t* const kLong = u"a sentence long enough to wrap over several lines in a narrow column of the table";
 
-// The content image's pixels, to compare one rendering with another.
-std::vector<uint32_t> Pixels(const CImage& image)
-{
-    CImNav nav(&const_cast<CImage&>(image));
-    std::vector<uint32_t> out;
-    for (int32_t y = 0; y < nav.m_nHeight; ++y)
-        for (int32_t x = 0; x < nav.m_nWidth; ++x)
-            out.push_back(nav.Row(y)[x].m_nValue);
-    return out;
-}
-
 } // namespace
 
 class MLTableWidgetTest : public TextTest {

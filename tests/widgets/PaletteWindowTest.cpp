@@ -1,9 +1,7 @@
 #include "WidgetTestKit.h"
+#include "support/ScriptedApp.h"
 #include "framework/gCCmdTarget.h"
 #include "widgets/CPaletteWindow.h"
-
-#include <deque>
-#include <functional>
 
 namespace {
 
@@ -23,20 +21,7 @@ public:
     int m_nAnswer = 0;
 };
 
-// An application whose every heartbeat inside a modal loop plays the next
-// step of a script (moving the pointer, releasing the button).
-class ScriptedApp : public WidgetApp {
-public:
-    void KeepAlive() override
-    {
-        if (m_aScript.empty())
-            return;
-        auto step = std::move(m_aScript.front());
-        m_aScript.pop_front();
-        step();
-    }
-    std::deque<std::function<void()>> m_aScript;
-};
+using ScriptedWidgetApp = ScriptedApp<WidgetApp>;
 
 CBackdrop* Root(CWindowBase* window)
 {
@@ -48,7 +33,7 @@ protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
-        m_pApp = std::make_unique<ScriptedApp>();
+        m_pApp = std::make_unique<ScriptedWidgetApp>();
         gCCmdTarget::SetUIModule(&m_Listener);
     }
     void TearDown() override
@@ -56,7 +41,7 @@ protected:
         gCCmdTarget::SetUIModule(nullptr);
         WidgetFixture::TearDown();
     }
-    ScriptedApp& App() { return static_cast<ScriptedApp&>(*m_pApp); }
+    ScriptedWidgetApp& App() { return static_cast<ScriptedWidgetApp&>(*m_pApp); }
     platform::InputState& Input() { return m_pDesktop->Input(); }
 
     // A palette at (200, 100), 120 x 80, with one widget filling it.
