@@ -1,10 +1,12 @@
 #include "FuzzSupport.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include "canvas/CLayer.h"
 #include "framework/CAppMac.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -87,6 +89,23 @@ CApp& App()
         return made;
     }();
     return *app;
+}
+
+bool CellPassSizesAllowed(const uint8_t* data, size_t size)
+{
+    constexpr int64_t kMostCells = int64_t(1) << 22;
+    for (size_t p = 0; p + 20 <= size; ++p) {
+        uint32_t tag;
+        std::memcpy(&tag, data + p, 4);
+        if (tag != CLayer::kTagCellPass)
+            continue;
+        int32_t w, h;
+        std::memcpy(&w, data + p + 12, 4);
+        std::memcpy(&h, data + p + 16, 4);
+        if (w > 0 && h > 0 && int64_t(w) * h > kMostCells)
+            return false;
+    }
+    return true;
 }
 
 } // namespace fuzz

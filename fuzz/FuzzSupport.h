@@ -48,6 +48,11 @@ private:
 const std::string& ScratchFolder();
 // Writes the bytes to the named file of the scratch folder; its full path.
 std::string WriteScratchFile(const char* name, const uint8_t* data, size_t size);
+
+// Whether every paint layer cell pass in the bytes is of a size that a
+// fuzzing run's memory allows: a pass may size the layer it is read into,
+// and every cell it paints is real.
+bool CellPassSizesAllowed(const uint8_t* data, size_t size);
 // A path as the system's file classes take it.
 gCString PathText(const std::string& path);
 // A new headless desktop, so that the alerts that error reports show do

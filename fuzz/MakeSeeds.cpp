@@ -23,6 +23,7 @@
 #include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
 #include "brushes/COilPaintNew.h"
+#include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
@@ -31,6 +32,7 @@
 #include "cells/CPaintCellNav.h"
 #include "documents/CHFMUndoManager.h"
 #include "documents/CPV3ProjectIO.h"
+#include "documents/CUndoRecordReader.h"
 #include "cells/CPaintCellTile.h"
 #include "formats/gCImageIO.h"
 #include "formats/gCPVPtgIO.h"
@@ -437,17 +439,21 @@ void StringFiles()
     Save("string_script", "script-only", Bytes(1, '\0') + script);
 }
 
+// A 40 x 40 painting with its undo manager.
+bool NewUndoPainting(CCanvas& canvas, CHFMUndoManager& undo)
+{
+    CProjectInfo project;
+    project.m_nWidth = project.m_nHeight = 40;
+    return canvas.CreateProject(&project) == 0 && undo.Initialise(40, 40, &canvas) == 0;
+}
+
 // Two paint strokes on a 40 x 40 canvas, the second undone so that the file
 // holds one record as painted and one exchanged.
 void UndoFiles()
 {
     CCanvas canvas;
-    CProjectInfo project;
-    project.m_nWidth = project.m_nHeight = 40;
-    if (canvas.CreateProject(&project) != 0)
-        return;
     CHFMUndoManager undo;
-    if (undo.Initialise(40, 40, &canvas) != 0)
+    if (!NewUndoPainting(canvas, undo))
         return;
     auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().Layer(canvas.LayerManager().ClampedActiveIndex()));
     const gCRect strokes[] = {{0, 0, 40, 10}, {30, 20, 40, 40}};
@@ -467,6 +473,74 @@ void UndoFiles()
     (void)undo.DoUndoRedo(1);
     std::ifstream in(undo.FileName(0).Utf8(), std::ios::binary);
     Save("undo_file", "two-strokes", Bytes(std::istreambuf_iterator<char>(in), {}));
+}
+
+// The records of a painting's history as the undo_records target reads
+// them: {uint16 kind, uint8 layer index + 1, int32 value, uint32 length,
+// payload} for each custom record of the undo file.
+Bytes RecordRun(CHFMUndoManager& undo, CLayerManager& layers)
+{
+    std::ifstream in(undo.FileName(0).Utf8(), std::ios::binary);
+    const Bytes file(std::istreambuf_iterator<char>(in), {});
+    Bytes run;
+    for (size_t at = 0; at + 40 <= file.size();) {
+        CUndoBlockHeader header;
+        std::memcpy(&header, file.data() + at, sizeof header);
+        const size_t n = size_t(header.PayloadBytes());
+        const uint16_t kind = uint16_t(header.m_nKind);
+        const uint8_t slot = uint8_t(layers.LayerIndexByUID(uint32_t(header.m_nLayer)) + 1);
+        const uint32_t length = uint32_t(n);
+        run += Bytes(reinterpret_cast<const char*>(&kind), 2) + Bytes(1, char(slot)) +
+               Bytes(reinterpret_cast<const char*>(&header.m_nValue), 4) +
+               Bytes(reinterpret_cast<const char*>(&length), 4) + file.substr(at + 20, n);
+        at += n + 40;
+    }
+    return run;
+}
+
+// Layer, group and document records from the manager's own writers.
+void UndoRecords()
+{
+    CCanvas canvas;
+    CHFMUndoManager undo;
+    if (!NewUndoPainting(canvas, undo))
+        return;
+    CLayerManager& layers = canvas.LayerManager();
+    (void)layers.AddLayerNoUndo(1, CLayerBase::kPaint);
+    (void)undo.LayerAdded(1, CLayerBase::kPaint);
+    auto* paint = dynamic_cast<CLayer*>(layers.Layer(1));
+    const CPaintCell cell{0xFF336699u, 300, 1, 4};
+    CPaintCellNav nav(&paint->m_Cells, nullptr);
+    for (int32_t i = 0; i < 40; ++i)
+        nav.SetRandomCell(i, i, &cell);
+    nav.Unlock();
+    (void)undo.ProtectClearedLayer(1, paint, nullptr);
+    (void)undo.ProtectLayerData(1, layers);
+    (void)undo.ProtectHideLayer(-1, layers);
+    (void)undo.CommitHideOperation();
+    (void)undo.ProtectMovedLayer(1, 0, paint);
+    (void)undo.ProtectCopiedLayer(1, 2, paint, 9999);
+    const int32_t params[3] = {1, 2, 3};
+    (void)undo.ProtectAdjustedLayer(1, paint, 0xFF00AB01, params, sizeof params);
+    (void)undo.ProtectAdjustedLayerWarp(1, paint, 0xFF00AB02, Bytes(48, '\1').data(), params, sizeof params);
+    (void)layers.AddLayerNoUndo(2, CLayerBase::kGroupEnd);
+    (void)layers.AddLayerNoUndo(3, CLayerBase::kGroupOpen);
+    (void)undo.LayerAdded(3, CLayerBase::kGroupOpen);
+    (void)undo.ProtectMergedLayer(1, layers.Layer(0), paint, nullptr);
+    (void)undo.ProtectMergedVisible(layers, 1, nullptr);
+    int32_t high = 3, low = 2;
+    (void)undo.ProtectMergedGroup(high, low, layers, nullptr);
+    (void)undo.ProtectDeletedGroup(3, 2, layers, nullptr);
+    (void)undo.ProtectMergedDocument(layers, nullptr);
+    (void)undo.ProtectLayer(1, paint, nullptr);
+    Save("undo_records", "layer-and-group-records", RecordRun(undo, layers));
+    CColouredPaperInfo paper;
+    CImage colour(6, 4);
+    paper.m_pImage = &colour;
+    paper.m_rStrength = 0.75f;
+    gCMemFile saved;
+    (void)paper.SaveData(saved, 1);
+    Save("undo_paper", "with-image", BytesOf(saved));
 }
 
 void LayerRecords()
@@ -691,6 +765,7 @@ int main(int argc, char** argv)
     RunLengthImages();
     LayerRecords();
     UndoFiles();
+    UndoRecords();
     WarpMaps();
     NetworkFrames();
     StylusSettings();

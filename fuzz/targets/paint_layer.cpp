@@ -13,33 +13,10 @@
 #include "canvas/CLayerLoadContext.h"
 #include "formats/gCImageIO.h"
 
-namespace {
-
-// A pass may size the layer; a fuzzing run keeps that to what its memory
-// allows, since every cell a pass paints is real.
-constexpr int64_t kMostCells = int64_t(1) << 22;
-
-bool SizesAllowed(const uint8_t* data, size_t size)
-{
-    for (size_t p = 0; p + 20 <= size; ++p) {
-        uint32_t tag;
-        std::memcpy(&tag, data + p, 4);
-        if (tag != CLayer::kTagCellPass)
-            continue;
-        int32_t w, h;
-        std::memcpy(&w, data + p + 12, 4);
-        std::memcpy(&h, data + p + 16, 4);
-        if (w > 0 && h > 0 && int64_t(w) * h > kMostCells)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || !SizesAllowed(data + 1, size - 1))
+    if (size < 1 || !fuzz::CellPassSizesAllowed(data + 1, size - 1))
         return 0;
     gCImageCodec::Install(&gCImageIO::Codec());
     fuzz::CInputStream input(data + 1, size - 1);

@@ -52,7 +52,7 @@ public:
     void SetEraserPointer(CStrokeTool* tool) { m_pEraserTool = tool; }
     void SetCurrentTool(CStrokeTool* tool) { m_pCurrentTool = tool; }
     // Where strokes record their undo; null records nothing.
-    void SetUndo(CCanvasUndo* undo) { m_pUndo = undo; }
+    void SetUndo(CCanvasUndo* undo) { m_pUndo = undo, m_LayerManager.SetUndo(undo); }
     int32_t Type() const { return m_nType; }
     void SetType(int type) { m_nType = type; }
 

@@ -2,6 +2,7 @@
 // row tables and view; the layer stack's side is the layer manager's.
 #include "base/gCFile.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasUndo.h"
 #include "app/CProjectInfo.h"
 #include "framework/SDocResize.h"
 #include "platform/PlatformFiles.h"
@@ -174,13 +175,17 @@ int CCanvas::TurnDocument(int32_t width, int32_t height, const std::function<int
 
 int CCanvas::RotateDocument90(int32_t direction, int32_t protect)
 {
-    (void)protect;
+    if (protect && m_pUndo && m_LayerManager.LayerCount() > 0)
+        if (int rc = m_pUndo->ProtectRotatedDocument(direction))
+            return rc;
     return TurnDocument(m_nHeight, m_nWidth, [this, direction] { return m_LayerManager.RotateDocument90(direction); });
 }
 
 int CCanvas::RotateDocument180(int32_t protect)
 {
-    (void)protect;
+    if (protect && m_pUndo && m_LayerManager.LayerCount() > 0)
+        if (int rc = m_pUndo->ProtectRotatedDocument180())
+            return rc;
     return TurnDocument(m_nWidth, m_nHeight, [this] { return m_LayerManager.RotateDocument180(); });
 }
 

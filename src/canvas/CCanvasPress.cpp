@@ -172,6 +172,8 @@ CLayer* CCanvas::LayerForStroke(const CStrokeTool& tool, int& rc)
     if (!usable) {
         if ((rc = m_LayerManager.AddPaintLayerAboveActive()))
             return nullptr;
+        if (m_pUndo && (rc = m_pUndo->LayerAutoAdded(m_LayerManager.ClampedActiveIndex(), CLayerBase::kPaint)))
+            return nullptr;
         active = m_LayerManager.ActiveLayer();
     }
     if (!active->m_fEffectivelyVisible)

@@ -6,6 +6,7 @@
 struct CLayerNavs;
 class CRegion;
 class CStickerInstance;
+class CColouredPaperInfo;
 
 // Where a canvas records the undo of its strokes: the document's undo
 // manager for a document's canvas, a scratch canvas's own one. The canvas
@@ -19,7 +20,8 @@ public:
     virtual int EndProtect() = 0;
     // Keeps the area of the layer as it is before a tool changes it.
     virtual int ProtectArea(CLayerNavs* navs, const gCRect& area) = 0;
-    // Keeps the whole active layer before its first use by a tool.
+    // The layer at the index, whose kind is not decided yet, takes the kind
+    // (0 paint, 4 text, 5 stickers) of the first tool that works on it.
     virtual int ProtectLayer(int32_t index, int kind) = 0;
     // Puts back the cells that the stroke's buffer kept over the region.
     virtual int RestoreLayerDataFromStrokeBuffer(CLayerNavs* navs, CRegion& region) = 0;
@@ -37,4 +39,16 @@ public:
     virtual int ProtectStickerDeleted(int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
     virtual int ProtectStickerChanged(int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
     virtual int ProtectStickerZOrderChanged(int32_t, int32_t, int32_t, CStickerInstance*) { return kErrNotImplemented; }
+
+    // Layer changes the canvas makes on its own: a layer of the kind was
+    // added at the index for a tool that had none to work on (recorded with
+    // the stroke that needed it, so that both go back in one step).
+    virtual int LayerAutoAdded(int32_t, int32_t) { return kErrNotImplemented; }
+    // The whole painting is about to turn by a quarter (direction 1
+    // clockwise) or by half.
+    virtual int ProtectRotatedDocument(int) { return kErrNotImplemented; }
+    virtual int ProtectRotatedDocument180() { return kErrNotImplemented; }
+    // The coloured paper as it is before a change (with its image when
+    // fWithImage is set).
+    virtual int ProtectColouredPaperChange(const CColouredPaperInfo&, int) { return kErrNotImplemented; }
 };

@@ -103,6 +103,12 @@ public:
     // list unchanged.
     int ReplaceEntryNoUndo(int32_t index, int32_t type);
 
+    // --- Rearranging without undo, for undo and redo to do a change again ---
+    // Moves the entry from one index to the other and makes it active: 0, or 6 outside the list.
+    int MoveLayerNoUndo(int32_t from, int32_t to);
+    // Inserts a copy of the entry at from at the index to, with a UID of its own, made active.
+    int CopyLayerNoUndo(int32_t from, int32_t to);
+
     // Copies the paper settings between the record and the base paper.
     void HandleCanvasInfoRequest(CCanvasInfo* info, int set);
 

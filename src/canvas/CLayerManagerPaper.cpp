@@ -14,9 +14,6 @@ enum EPaperMessage : int {
     kColouredPaperNoUndo = int(0xff0011aa),
 };
 
-// The undo kind of a coloured-paper change.
-constexpr int kUndoColouredPaper = 305;
-
 } // namespace
 
 int CLayerManager::ProcessData(int id, const void* data, int64_t size, int set)
@@ -52,9 +49,9 @@ int CLayerManager::ProcessData(int id, const void* data, int64_t size, int set)
         return kErrNone;
     }
     if (m_pUndo) {
-        if (int rc = m_pUndo->StartProtect(kUndoColouredPaper))
-            return rc;
-        if (int rc = m_pUndo->EndProtect())
+        CColouredPaperInfo before;
+        ColourPaperBitmapInfo(&before, 0, 1);
+        if (int rc = m_pUndo->ProtectColouredPaperChange(before, 1))
             return rc;
     }
     switch (id) {

@@ -62,6 +62,12 @@ void CHFMUndoManager::ResetManager()
     m_nPosition = 0;
     m_nCurrentFile = -1;
     m_nLastKind = -1;
+    m_nPendingHide = kNoPendingHide;
+    EmptyHideBuffer();
+    m_fKeptLayer = 0;
+    for (const gCString& path : m_aExtraFiles)
+        platform::RemoveTree(path.Utf8());
+    m_aExtraFiles.clear();
     if (m_pStrokeBuffer) {
         (void)m_pStrokeBuffer->Close();
         platform::RemoveTree(m_strStrokeBuffer.Utf8());
@@ -82,7 +88,9 @@ int CHFMUndoManager::StartProtect(int nKind, int32_t nLayerIndex, int32_t nValue
     if (m_fRecordingDisabled || !m_pStrokeBuffer)
         return kErrNone;
     // A unit record left open keeps its units as a record of their own.
-    const int rc = m_fOpen && m_Header.m_nSize > 0 ? EndProtect() : kErrNone;
+    int rc = m_fOpen && m_Header.m_nSize > 0 ? EndProtect() : kErrNone;
+    const int rcHide = CommitHideOperation();
+    rc = rc ? rc : rcHide;
     m_Header = CUndoBlockHeader{};
     m_Header.m_nKind = nKind;
     m_nLastKind = nKind;
@@ -165,7 +173,8 @@ int CHFMUndoManager::ProtectStrokeBlock(int32_t nColumn, int32_t nRow, CLayerNav
 
 int CHFMUndoManager::EndProtect()
 {
-    if (m_fRecordingDisabled)
+    // A record is closed once: a second closing would write it again.
+    if (m_fRecordingDisabled || !m_fOpen)
         return kErrNone;
     m_fOpen = 0;
     if (!m_pStrokeBuffer)
@@ -188,10 +197,10 @@ void CHFMUndoManager::ClearBlockMap()
     std::fill(m_aBlockMap.begin(), m_aBlockMap.end(), uint8_t(0));
 }
 
-int CHFMUndoManager::ProtectLayer(int32_t, int)
+int CHFMUndoManager::ProtectLayer(int32_t nIndex, int nKind)
 {
-    // Whole-layer records belong to the layer records, which are not kept yet.
-    return kErrNone;
+    // A tool decides the kind of a layer it is the first to work on.
+    return ProtectLayerExUndefined(nIndex, nKind);
 }
 
 int CHFMUndoManager::RestoreLayerDataFromStrokeBuffer(CLayerNavs* pNavs, CRegion& region)

@@ -1,15 +1,24 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/CMutex.h"
 #include "base/gCFile.h"
+#include "base/gCMemFile.h"
 #include "base/gCString.h"
 #include "canvas/CCanvasUndo.h"
 #include "documents/CUndoBlockHeader.h"
 
 class CCanvas;
+class CColouredPaperInfo;
+class CImageBase;
+class CLayerBase;
+class CLayerManager;
+class gCProgress;
+struct CDynamicTransformInfo;
+struct SStickerEventUnit;
 
 // The undo and redo history of one painting, kept on disk. Every undoable
 // change is a record in a chain of undo files in the session's private
@@ -50,7 +59,7 @@ public:
     int ProtectArea(CLayerNavs* pNavs, const gCRect& area) override;
     // The same for callers on several threads at once: each block's test
     // and save run under the shared mutex.
-    int ProtectAreaSafe(CLayerNavs* pNavs, const gCRect& area);
+    int ProtectAreaSafe(CLayerNavs* pNavs, const gCRect& area) override;
     // Appends the record (none for a stroke that saved no block) and clears
     // the block map whatever happens, so that the next stroke saves every
     // block it touches: 0, or the code of the failed write, which leaves the
@@ -65,13 +74,14 @@ public:
 
     // --- Walking the history ---
     // Takes back the last done record (fUndo 1) or does the first undone
-    // one again (0): 0, 2 when there is none, or the code of a failed swap.
+    // one again (0): 0, 2 when there is none, or the code of a record that
+    // could not be applied (10 for a kind whose owner keeps no state yet).
     int DoUndoRedo(int fUndo);
     // Steps over one record: 0 with the header current and the undo file
     // after its leading header, or 2 with nothing to step over.
     int GetBuffer(int fUndo);
     int CanRedo() const;
-    int CanUndo() const { return m_nPosition >= 1 || m_nCurrentFile >= 1; }
+    int CanUndo() const { return m_nPosition >= 1 || m_nCurrentFile >= 1 || m_nPendingHide != kNoPendingHide; }
 
     const CUndoBlockHeader& CurrentHeader() const { return m_Header; }
     int32_t LastRecordKind() const { return m_nLastKind; }
@@ -81,6 +91,88 @@ public:
     // Where new undo files start (tests lower it to walk several files).
     void SetFileSplit(int64_t nBytes) { m_nFileSplit = nBytes; }
     void SetRecordingDisabled(int fDisabled) { m_fRecordingDisabled = fDisabled; }
+
+    // --- Event records (layers, groups, the document and its settings) and
+    // their undo and redo ---
+    // A custom record: its payload goes to the returned stream between the
+    // two calls; null when nothing is recorded (recording disabled, no undo
+    // file). EndCustomBlockProtect closes it: 0 or the failed write's code,
+    // which leaves the history as it was before the record.
+    gCStream* StartCustomBlockProtect(int32_t nKind, int32_t nLayerIndex, int32_t nValue);
+    int EndCustomBlockProtect();
+    // Drops the record before the position and everything after it, for an
+    // operation that recorded and was then cancelled.
+    void RollBackUndo();
+    // The layer block {112, uid, int64 length, the layer's saved form}.
+    static int BlockProtectLayer(CLayerBase* pLayer, gCStream& stream, gCProgress* pProgress);
+    // Reads a layer block of the record being applied into the layer: 0, 16
+    // for a wrong tag or a length that does not match the data, or the
+    // layer's own loading code.
+    int BlockRestoreLayer(CLayerBase* pLayer, gCStream& stream, gCProgress* pProgress, int fSend);
+    // The kind of layer saved in the next layer block (255 unknown, -1 no
+    // block), read without moving the stream.
+    static int32_t GetRestoreLayerType(gCStream& stream, int fSkipHeader);
+
+    int LayerAdded(int32_t nIndex, int32_t nKind);
+    int LayerAutoAdded(int32_t nIndex, int32_t nKind) override;
+    int LayerAddedComplex(int32_t nIndex);
+    int ProtectClearedLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress);
+    // Before the layer at the index is deleted.
+    int ProtectLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress);
+    int ProtectMovedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer);
+    // Before the layer at the index (pSecond) is merged into pLayer, which
+    // takes the merged result and keeps its UID.
+    int ProtectMergedLayer(int32_t nIndex, CLayerBase* pLayer, CLayerBase* pSecond, gCProgress* pProgress);
+    int ProtectCopiedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer, uint32_t nCopyUID);
+    int ProtectTransformedLayer(int32_t nIndex, const CDynamicTransformInfo& info, gCProgress* pProgress);
+    int ProtectLayerExUndefined(int32_t nIndex, int32_t nKind);
+    int ProtectLayerData(int32_t nIndex, CLayerManager& layers);
+    int ProtectLayerParamData(int32_t nIndex) override;
+    int ProtectConvertLayerToPaint(int32_t nIndex);
+    int ProtectMergedVisible(CLayerManager& layers, int32_t nIndex, gCProgress* pProgress);
+    int ProtectMergedGroup(int32_t& nFirst, int32_t& nSecond, CLayerManager& layers, gCProgress* pProgress);
+    int ProtectTransformedGroup(CLayerManager& layers, int32_t nIndex, const CDynamicTransformInfo& info,
+                                gCProgress* pProgress);
+    int ProtectDeletedGroup(int32_t nFirst, int32_t nSecond, CLayerManager& layers, gCProgress* pProgress);
+    int ProtectMergedDocument(CLayerManager& layers, gCProgress* pProgress);
+    int ProtectTransformedDocument(CLayerManager& layers, const CDynamicTransformInfo& info, gCProgress* pProgress);
+    int ProtectRotatedDocument(int nDirection) override;
+    int ProtectRotatedDocument180() override;
+    // The paper goes to a temporary file of the history's own; the record
+    // holds the flag and that file's index in the extra files (-1 none).
+    int ProtectColouredPaperChange(const CColouredPaperInfo& paper, int fWithImage) override;
+    // The paper record that such a file holds, its image (if any) owned by
+    // image: 0, 16 for a record that is not one or does not fit, or the
+    // paper's own loading code.
+    static int ReadColouredPaper(gCStream& stream, CColouredPaperInfo& paper, std::unique_ptr<CImageBase>& image);
+    int ProtectAdjustedLayer(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams, int32_t nLength);
+    int ProtectAdjustedLayerNavierStokes(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
+                                         const void* pExtra, int32_t nExtra);
+    int ProtectAdjustedLayerWarp(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
+                                 const void* pExtra, int32_t nExtra);
+    // Records whose payload is the bytes their owner saved: stencils (400 to
+    // 403), layer effects (800), guides, perspective and symmetry (900 to 902).
+    int ProtectSettingsBytes(int32_t nKind, int32_t nLayerIndex, int32_t nValue, gCMemFile& bytes);
+    // A sticker event, appended to the open sticker record or to one of its own.
+    int ProtectStickerEvent(int32_t nKind, int32_t nLayerIndex, const SStickerEventUnit& unit);
+    // A visibility change, kept pending so that showing what was just
+    // hidden records nothing; the next record, undo or redo commits it.
+    int ProtectHideLayer(int32_t nIndex, CLayerManager& layers);
+    int CommitHideOperation();
+    int32_t PendingHideLayer() const { return m_nPendingHide; }
+    int32_t StepFlag() const { return m_fStepFlag; }
+    int32_t KeptLayer() const { return m_fKeptLayer; }
+    int32_t ExtraFileCount() const { return int32_t(m_aExtraFiles.size()); }
+    // After an undo, undoes the record before the position when it was made
+    // for the one just undone (an added layer, a layer's kind decided).
+    int CheckForAutoUndoEvents();
+
+    // The undo state changed: UI data 0xFF001088.
+    static constexpr int kIdUndoStateChanged = int(0xFF001088);
+    static constexpr int kIdUndoStepBegins = int(0xFF00108A);
+    static constexpr int kIdLayerListChanged = int(0xFF001001);
+    static constexpr int32_t kNoPendingHide = -2;
+    static constexpr int32_t kHideAllLayers = -3;
 
     // Makes a new empty file of an unpredictable name ("PVU_" six characters
     // ".tmp") in the private scratch folder, created exclusively, and leaves
@@ -133,4 +225,68 @@ private:
     int64_t m_nFileSplit = kFileSplit;
     gCFile m_UndoFile;
     std::vector<SUndoFile> m_aFiles;
+
+    // --- Event records and their undo and redo ---
+    // What applying one record leaves for the end of the step.
+    struct SStep {
+        bool m_fEnded = false; // the step is over (a chain went on, or nothing to act on)
+    };
+    struct CStepGuard;
+    // Opens, fills and closes one custom record; a payload that could not
+    // be written whole leaves no record.
+    int WriteCustomRecord(int32_t nKind, int32_t nLayerIndex, int32_t nValue,
+                          const std::function<int(gCStream&)>& write);
+    void AbandonCustomRecord();
+    void NotifyUndoState();
+    int32_t LayerKindOrUndecided(int32_t nIndex) const;
+    int WriteLayerBlocks(gCStream& stream, CLayerManager& layers, int32_t nFrom, int32_t nTo, gCProgress* pProgress);
+    int WriteAdjustment(int32_t nKind, int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
+                        int32_t nLength, const void* pExtra, int32_t nExtra);
+    void EmptyHideBuffer();
+    int ApplyRecord(int fUndo, SStep& step);
+    int ApplyLayerRecord(int fUndo, int32_t nRef, SStep& step);
+    int ApplyGroupRecord(int fUndo, int32_t nRef, SStep& step);
+    int ApplyAdded(int fUndo, int32_t nRef, SStep& step);
+    int ApplyAddedComplex(int fUndo, int32_t nRef);
+    int ApplyCleared(int fUndo, int32_t nRef);
+    int ApplyDeleted(int fUndo, int32_t nRef);
+    int ApplyMoved(int fUndo, int32_t nRef);
+    int ApplyMerged(int fUndo, int32_t nRef);
+    int ApplyCopied(int fUndo, int32_t nRef);
+    int ApplyTransformed(int fUndo, int32_t nRef);
+    int ApplyKindChange(int fUndo, int32_t nRef, SStep& step);
+    int ApplyProperties();
+    int ApplyToPaint(int fUndo, int32_t nRef);
+    int ApplyVisibleMerged(int fUndo, int32_t nRef);
+    // The identifier and the count that open a group's record.
+    int ReadGroupHead(uint32_t& nUID, uint32_t& nCount);
+    int ApplyGroupMerged(int fUndo, int32_t nRef, SStep& step);
+    int ApplyGroupAdded(int fUndo, int32_t nRef);
+    int ApplyGroupDeleted(int fUndo, int32_t nRef);
+    int ApplyFlattened(int fUndo);
+    int ApplyAdjusted(int fUndo, int32_t nRef);
+    int ApplyDocumentRecord(int fUndo);
+    int ApplyColouredPaper();
+    // Reads the payload of a record whose owner does not keep its state
+    // yet: 0 when it is whole, else the read's code.
+    int ReadUnappliedPayload();
+    // Inserts a layer of the next block's kind at the index and restores
+    // the block into it.
+    int InsertRestoredLayer(int32_t nIndex, int fSend);
+    int RedoNextRecord(SStep& step);
+    void EndStep(int fUndo);
+    void LayersChanged();
+    void ReadNextUID();
+    // Reads exactly n payload bytes of the record being applied.
+    int ReadPayload(void* p, int64_t n);
+    template <class T> int ReadPayload(T& v) { return ReadPayload(&v, int64_t(sizeof(T))); }
+    int64_t PayloadLeft();
+
+    int32_t m_fStepFlag = 0;
+    int32_t m_fKeptLayer = 0;
+    int32_t m_nPendingHide = kNoPendingHide;
+    gCMemFile m_HideBuffer;
+    std::vector<gCString> m_aExtraFiles;
+    // Where the payload of the record being applied ends.
+    int64_t m_nPayloadEnd = 0;
 };

@@ -6,13 +6,8 @@
 #include <string>
 
 #include "base/ErrorCodes.h"
-#include "canvas/CCanvas.h"
-#include "canvas/CLayer.h"
-#include "cells/CPaintCellNav.h"
-#include "documents/CStrokeUnits.h"
 #include "documents/CUndoRecordReader.h"
 #include "platform/PlatformFileOps.h"
-#include "raster/CRegion.h"
 
 namespace {
 
@@ -132,7 +127,7 @@ int CHFMUndoManager::WriteUnitRecord()
 
 int CHFMUndoManager::CanRedo() const
 {
-    if (m_nCurrentFile < 0)
+    if (m_nCurrentFile < 0 || m_nPendingHide != kNoPendingHide)
         return 0;
     if (m_nCurrentFile < FileCount() - 1)
         return 1;
@@ -197,30 +192,4 @@ int CHFMUndoManager::GetBuffer(int fUndo)
         return rc;
     m_nLastKind = -1;
     return m_UndoFile.SetFilePos(m_nRecordStart + CUndoBlockHeader::kBytes) ? kErrHandled : kErrNone;
-}
-
-int CHFMUndoManager::DoUndoRedo(int fUndo)
-{
-    if (int rc = GetBuffer(fUndo))
-        return rc;
-    return m_Header.m_nKind == CUndoBlockHeader::kKindPaint ? SwapStroke() : kErrNone;
-}
-
-int CHFMUndoManager::SwapStroke()
-{
-    if (!m_pCanvas)
-        return kErrNone;
-    CLayerManager& layers = m_pCanvas->LayerManager();
-    auto* pLayer = dynamic_cast<CLayer*>(layers.LayerByUID(uint32_t(m_Header.m_nLayer)));
-    if (!pLayer || pLayer->LayerType() != CLayerBase::kPaint || pLayer->Width() != m_pCanvas->Width() || pLayer->Height() != m_pCanvas->Height())
-        return kErrNone;
-    CPaintCellNav nav(&pLayer->m_Cells, nullptr);
-    CRegion region;
-    const int rc = CStrokeUnits::Swap(m_UndoFile, m_nRecordStart + CUndoBlockHeader::kBytes, m_Header.m_nSize, nav,
-                                      region);
-    if (!region.IsEmpty()) {
-        gCRect bounds = region.m_rcBounds;
-        m_pCanvas->AddRenderInvalidationArea(bounds);
-    }
-    return rc;
 }

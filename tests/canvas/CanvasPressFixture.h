@@ -95,6 +95,10 @@ public:
         return Note("layer " + std::to_string(index) + " " + std::to_string(kind));
     }
     int RestoreLayerDataFromStrokeBuffer(CLayerNavs*, CRegion&) override { return Note("restore"); }
+    int LayerAutoAdded(int32_t index, int32_t kind) override
+    {
+        return Note("added " + std::to_string(index) + " " + std::to_string(kind));
+    }
     std::vector<std::string> m_aLog;
 
 private:

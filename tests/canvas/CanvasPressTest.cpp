@@ -266,6 +266,9 @@ TEST_F(CanvasPressTest, ABrushOnATextLayerPaintsOnANewLayerAbove)
     EXPECT_EQ(m_Canvas.LayerManager().ActiveIndex(), 2);
     EXPECT_EQ(ActiveLayer().LayerType(), CLayerBase::kPaint);
     EXPECT_EQ(m_Brush.m_LastNavs.pLayer, &ActiveLayer());
+    // The new layer is recorded before the stroke, so that both go back together.
+    ASSERT_FALSE(m_Undo.m_aLog.empty());
+    EXPECT_EQ(m_Undo.m_aLog.front(), "added 2 0");
 }
 
 TEST_F(CanvasPressTest, TheEraserOnATextLayerIsTheWrongTool)

@@ -50,6 +50,11 @@ public:
     int ProtectArea(CLayerNavs*, const gCRect&) override { return kErrNone; }
     int ProtectLayer(int32_t, int) override { return kErrNone; }
     int RestoreLayerDataFromStrokeBuffer(CLayerNavs*, CRegion&) override { return kErrNone; }
+    int ProtectColouredPaperChange(const CColouredPaperInfo&, int) override
+    {
+        m_aKinds.push_back(305);
+        return kErrNone;
+    }
     std::vector<int> m_aKinds;
 };
 

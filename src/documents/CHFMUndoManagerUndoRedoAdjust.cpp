@@ -1,0 +1,54 @@
+// Undo and redo of adjustments: undo puts the layer's saved form back, redo
+// runs the adjustment again with the stored parameters on the layer at the
+// recorded place.
+#include "documents/CHFMUndoManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/ErrorCodes.h"
+#include "framework/gCCmdTarget.h"
+#include "canvas/CCanvas.h"
+#include "documents/CUndoRecordLayout.h"
+
+int CHFMUndoManager::ApplyAdjusted(int fUndo, int32_t nRef)
+{
+    uint32_t nId = 0;
+    int32_t nLength = 0;
+    int rc = ReadPayload(nId);
+    rc = rc ? rc : ReadPayload(nLength);
+    if (rc || nLength < 0 || nLength > PayloadLeft())
+        return kErrNone; // neither undone nor redone
+    const int32_t nKind = m_Header.m_nKind;
+    if ((nKind == kUndoAdjustedFluid && nLength != kUndoFluidParamBytes) ||
+        (nKind == kUndoAdjustedWarp && nLength != kUndoWarpParamBytes))
+        return kErrNone;
+    // The parameters begin with the layer's index; a block shorter than that
+    // still gets room for it.
+    std::vector<uint8_t> params(size_t(std::max(nLength, int32_t(sizeof(int32_t)))), 0);
+    if ((rc = ReadPayload(params.data(), nLength)))
+        return rc;
+    int32_t nExtra = 0;
+    if (nKind != kUndoAdjusted) {
+        rc = ReadPayload(nExtra);
+        if (rc || nExtra < 0 || nExtra > PayloadLeft())
+            return kErrNone;
+    }
+    if (!fUndo) {
+        if (nKind != kUndoAdjusted)
+            return kErrNotImplemented; // the fluid and warp adjustments do not exist yet
+        if (nLength == 0)
+            return kErrNone;
+        std::memcpy(params.data(), &nRef, sizeof nRef);
+        return gCCmdTarget::SetBackboneData(int(nId), params.data(), int64_t(params.size()));
+    }
+    if ((rc = m_UndoFile.SetFilePos(m_UndoFile.GetFilePos() + nExtra)))
+        return rc;
+    CLayerBase* pLayer = m_pCanvas->LayerManager().Layer(nRef);
+    if (!pLayer)
+        return kErrNone;
+    rc = BlockRestoreLayer(pLayer, m_UndoFile, nullptr, 1);
+    LayersChanged();
+    return rc;
+}

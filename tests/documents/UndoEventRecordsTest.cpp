@@ -1,0 +1,675 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CLayer.h"
+#include "canvas/CLayerNavs.h"
+#include "canvas/NewPainting.h"
+#include "cells/CDynamicTransformInfo.h"
+#include "cells/CPaintCellNav.h"
+#include "documents/CHFMUndoManager.h"
+#include "documents/CUndoRecordLayout.h"
+#include "documents/CUndoRecordReader.h"
+#include "framework/gCCmdTarget.h"
+
+namespace {
+
+std::string FileBytes(const gCString& path)
+{
+    std::ifstream in(path.Utf8(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a test compares of one layer: its identity, its properties and its
+// cells' colours.
+struct SLayerState {
+    uint32_t m_nUID = 0;
+    int32_t m_nType = 0;
+    int32_t m_fVisible = 0;
+    float m_rOpacity = 0;
+    int32_t m_fFresh = 0;
+    std::vector<uint32_t> m_aColours;
+    bool operator==(const SLayerState&) const = default;
+};
+
+// Takes what the buses carry, for the tests that look at what a step sends.
+class CBusProbe : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        const auto* p = static_cast<const uint8_t*>(data);
+        m_aSent.push_back({uint32_t(id), p && size > 0 ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>{}});
+        return kErrNone;
+    }
+    using gCCmdTarget::ProcessData;
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> m_aSent;
+};
+
+// A layer whose saved form cannot be written, as on a full disk.
+class CFailingLayer : public CLayer {
+public:
+    CFailingLayer() : CLayer(8, 8) {}
+    int SaveLayerData(gCStream& stream, int, int, CImage16*, int, gCProgress*) override
+    {
+        (void)stream.WriteUint32(0xFF003086u); // part of it reaches the record
+        return kErrFileReadWrite;
+    }
+};
+
+// A 40 x 40 painting with one paint layer and an undo manager over it.
+class UndoEventRecordsTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kSide = 40;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(NewPainting(m_Canvas, kSide, kSide), kErrNone);
+        ASSERT_EQ(m_Undo.Initialise(kSide, kSide, &m_Canvas), kErrNone);
+        m_Canvas.SetUndo(&m_Undo);
+    }
+
+    CLayerManager& Layers() { return m_Canvas.LayerManager(); }
+    CLayer* PaintLayer(int32_t index) { return dynamic_cast<CLayer*>(Layers().Layer(index)); }
+
+    // One stroke over the rectangle of the layer at the index.
+    void Stroke(int32_t index, const gCRect& area, uint32_t colour)
+    {
+        CLayer* layer = PaintLayer(index);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_EQ(m_Undo.StartProtect(0, index, 0), kErrNone);
+        CPaintCellNav nav(&layer->m_Cells, nullptr);
+        CLayerNavs navs;
+        navs.m_pLayer = layer;
+        navs.m_pCellNav = &nav;
+        ASSERT_EQ(m_Undo.ProtectArea(&navs, area), kErrNone);
+        const CPaintCell cell{colour, 9, 1, 0};
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x)
+                nav.SetRandomCell(x, y, &cell);
+        nav.Unlock();
+        ASSERT_EQ(m_Undo.EndProtect(), kErrNone);
+    }
+
+    // A layer of the kind added at the index, recorded as the user's.
+    void AddLayer(int32_t index, int32_t kind)
+    {
+        ASSERT_EQ(Layers().AddLayerNoUndo(index, kind), kErrNone);
+        ASSERT_EQ(m_Undo.LayerAdded(index, kind), kErrNone);
+    }
+
+    void DeleteLayer(int32_t index)
+    {
+        ASSERT_EQ(m_Undo.ProtectLayer(index, Layers().Layer(index), nullptr), kErrNone);
+        Layers().DeleteLayerNoUndo(index);
+    }
+
+    std::vector<SLayerState> State()
+    {
+        std::vector<SLayerState> state;
+        for (int32_t i = 0; i < Layers().LayerCount(); ++i) {
+            CLayerBase* layer = Layers().Layer(i);
+            SLayerState s{layer->UID(), layer->LayerType(), layer->m_fVisible, layer->m_rOpacity, layer->m_fFreshLayer,
+                          {}};
+            if (auto* paint = dynamic_cast<CLayer*>(layer)) {
+                CPaintCellNav nav(&paint->m_Cells, nullptr);
+                for (int32_t y = 0; y < kSide; ++y)
+                    for (int32_t x = 0; x < kSide; ++x) {
+                        const CPaintCell* cell = nav.PeekCell(x, y);
+                        s.m_aColours.push_back(cell ? cell->m_nColour : 0);
+                    }
+            }
+            state.push_back(s);
+        }
+        return state;
+    }
+
+    // The kinds of the records before the position, oldest first.
+    std::vector<int32_t> Kinds()
+    {
+        std::vector<int32_t> kinds;
+        for (int32_t f = 0; f < m_Undo.FileCount(); ++f) {
+            gCFile file;
+            if (file.Open(m_Undo.FileName(f), kOpenReadOnly) != kErrNone)
+                continue;
+            CUndoBlockHeader header;
+            for (int64_t at = 0; CUndoRecordReader::ReadAt(file, at, m_Undo.FileEnd(f), header) == kErrNone;
+                 at += header.RecordBytes())
+                kinds.push_back(header.m_nKind);
+            (void)file.Close();
+        }
+        return kinds;
+    }
+
+    // Undoes (fUndo 1) or redoes every step there is: how many it took.
+    int WalkAll(int fUndo)
+    {
+        int steps = 0;
+        while ((fUndo ? m_Undo.CanUndo() : m_Undo.CanRedo()) && steps < 100) {
+            EXPECT_NE(m_Undo.DoUndoRedo(fUndo), kErrHandled);
+            ++steps;
+        }
+        return steps;
+    }
+
+    // A custom record of the kind for the layer at the index with exactly
+    // these payload bytes, as a damaged undo file would hold it.
+    void RawRecord(int32_t kind, int32_t index, int32_t value, const std::string& payload)
+    {
+        gCStream* stream = m_Undo.StartCustomBlockProtect(kind, index, value);
+        ASSERT_NE(stream, nullptr);
+        if (!payload.empty()) {
+            ASSERT_EQ(stream->WriteBlock(payload.data(), int64_t(payload.size())), kErrNone);
+        }
+        ASSERT_EQ(m_Undo.EndCustomBlockProtect(), kErrNone);
+    }
+
+    CCanvas m_Canvas;
+    CHFMUndoManager m_Undo;
+};
+
+template <class T> std::string Bytes(const T& v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+TEST_F(UndoEventRecordsTest, AddingAGroupWritesOneGroupRecord)
+{
+    const auto before = State();
+    ASSERT_EQ(Layers().AddLayerNoUndo(1, CLayerBase::kGroupEnd), kErrNone);
+    AddLayer(2, CLayerBase::kGroupOpen);
+    const auto after = State();
+    EXPECT_EQ(Kinds(), std::vector<int32_t>{kUndoGroupAdded});
+    EXPECT_EQ(m_Undo.CurrentHeader().m_nLayer, int32_t(Layers().LayerUID(0)));
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    ASSERT_EQ(Layers().LayerCount(), 3);
+    EXPECT_EQ(Layers().Layer(1)->LayerType(), CLayerBase::kGroupEnd);
+    EXPECT_EQ(Layers().Layer(2)->LayerType(), CLayerBase::kGroupOpen);
+    EXPECT_EQ(Layers().LayerUID(2), after[2].m_nUID);
+}
+
+TEST_F(UndoEventRecordsTest, OnlyContentAndGroupKindsAreRecordedAsAdded)
+{
+    EXPECT_EQ(m_Undo.LayerAdded(0, CLayerBase::kGroupEnd), kErrNone);
+    EXPECT_EQ(m_Undo.LayerAutoAdded(0, CLayerBase::kGroupOpen), kErrNone);
+    EXPECT_TRUE(Kinds().empty());
+    EXPECT_EQ(m_Undo.LayerAdded(0, kUndoKindUndecided), kErrNone);
+    EXPECT_EQ(Kinds(), std::vector<int32_t>{kUndoLayerAdded});
+}
+
+TEST_F(UndoEventRecordsTest, HidingAndShowingTheSameLayerRecordsNothing)
+{
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_Undo.ProtectHideLayer(0, Layers()), kErrNone);
+        Layers().Layer(0)->m_fVisible ^= 1;
+    }
+    EXPECT_EQ(m_Undo.PendingHideLayer(), CHFMUndoManager::kNoPendingHide);
+    EXPECT_FALSE(m_Undo.CanUndo());
+    EXPECT_TRUE(Kinds().empty());
+}
+
+TEST_F(UndoEventRecordsTest, HidingAThenBCommitsAWhenBStarts)
+{
+    AddLayer(1, CLayerBase::kPaint);
+    const uint32_t a = Layers().LayerUID(0), b = Layers().LayerUID(1);
+    ASSERT_EQ(m_Undo.ProtectHideLayer(0, Layers()), kErrNone);
+    Layers().Layer(0)->m_fVisible = 0;
+    EXPECT_EQ(m_Undo.PendingHideLayer(), int32_t(a));
+    EXPECT_TRUE(m_Undo.CanUndo());
+    EXPECT_FALSE(m_Undo.CanRedo());
+    EXPECT_EQ(Kinds(), std::vector<int32_t>{kUndoLayerAdded});
+    ASSERT_EQ(m_Undo.ProtectHideLayer(1, Layers()), kErrNone);
+    Layers().Layer(1)->m_fVisible = 0;
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{kUndoLayerAdded, kUndoLayerProperties}));
+    EXPECT_EQ(m_Undo.PendingHideLayer(), int32_t(b));
+    // Undo commits B's change first and takes it back.
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Layers().Layer(1)->m_fVisible, 1);
+    EXPECT_EQ(Layers().Layer(0)->m_fVisible, 0);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Layers().Layer(0)->m_fVisible, 1);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(Layers().Layer(0)->m_fVisible, 0);
+    EXPECT_EQ(Layers().Layer(1)->m_fVisible, 0);
+}
+
+TEST_F(UndoEventRecordsTest, HidingAllLayersIsOneChange)
+{
+    AddLayer(1, CLayerBase::kPaint);
+    ASSERT_EQ(m_Undo.ProtectHideLayer(-1, Layers()), kErrNone);
+    EXPECT_EQ(m_Undo.PendingHideLayer(), CHFMUndoManager::kHideAllLayers);
+    Layers().Layer(0)->m_fVisible = Layers().Layer(1)->m_fVisible = 0;
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Layers().Layer(0)->m_fVisible + Layers().Layer(1)->m_fVisible, 2);
+}
+
+TEST_F(UndoEventRecordsTest, UndoingTheAddOfTheLastLayerKeepsItAndRedoAddsNoSecond)
+{
+    ASSERT_EQ(m_Undo.LayerAdded(0, CLayerBase::kPaint), kErrNone);
+    const auto before = State();
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Layers().LayerCount(), 1);
+    EXPECT_EQ(m_Undo.KeptLayer(), 1);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(m_Undo.KeptLayer(), 0);
+}
+
+TEST_F(UndoEventRecordsTest, AStrokeOnAnAutoAddedLayerGoesBackWithItsLayerInOneStep)
+{
+    Stroke(0, {0, 0, 10, 10}, 0xFF0000FF);
+    const auto start = State();
+    ASSERT_EQ(Layers().AddPaintLayerAboveActive(), kErrNone);
+    ASSERT_EQ(m_Undo.LayerAutoAdded(1, CLayerBase::kPaint), kErrNone);
+    Stroke(1, {5, 5, 30, 30}, 0xFF00FF00);
+    const auto painted = State();
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), start);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(State(), painted);
+    EXPECT_FALSE(m_Undo.CanRedo());
+}
+
+TEST_F(UndoEventRecordsTest, AToolDecidingALayersKindGoesBackWithItsStroke)
+{
+    Layers().Layer(0)->m_fFreshLayer = 1;
+    ASSERT_EQ(static_cast<CCanvasUndo&>(m_Undo).ProtectLayer(0, 0), kErrNone);
+    Layers().Layer(0)->m_fFreshLayer = 0;
+    Stroke(0, {0, 0, 16, 16}, 0xFF123456);
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{kUndoLayerKindChange, kUndoPaint}));
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_FALSE(m_Undo.CanUndo());
+    EXPECT_EQ(Layers().Layer(0)->m_fFreshLayer, 1);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_FALSE(m_Undo.CanRedo());
+    EXPECT_EQ(Layers().Layer(0)->m_fFreshLayer, 0);
+    EXPECT_EQ(State().front().m_aColours.front(), 0xFF123456u);
+}
+
+TEST_F(UndoEventRecordsTest, ARecordMadeDuringAStrokeLeavesTheStrokeToGoOn)
+{
+    const auto start = State();
+    ASSERT_EQ(m_Undo.StartProtect(0, 0, 0), kErrNone);
+    CPaintCellNav nav(&PaintLayer(0)->m_Cells, nullptr);
+    CLayerNavs navs;
+    navs.m_pCellNav = &nav;
+    ASSERT_EQ(m_Undo.ProtectArea(&navs, {0, 0, 16, 16}), kErrNone);
+    const CPaintCell cell{0xFF445566, 9, 1, 0};
+    nav.SetRandomCell(3, 3, &cell);
+    ASSERT_EQ(m_Undo.LayerAdded(0, CLayerBase::kPaint), kErrNone);
+    ASSERT_EQ(m_Undo.ProtectArea(&navs, {20, 20, 36, 36}), kErrNone);
+    nav.SetRandomCell(25, 25, &cell);
+    nav.Unlock();
+    ASSERT_EQ(m_Undo.EndProtect(), kErrNone);
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{kUndoLayerAdded, kUndoPaint}));
+    EXPECT_EQ(m_Undo.CurrentHeader().m_nSize, 5);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), start);
+}
+
+TEST_F(UndoEventRecordsTest, RedoingAnAdjustmentSendsItsParametersWithTheLayersIndex)
+{
+    AddLayer(1, CLayerBase::kPaint);
+    Stroke(1, {0, 0, 8, 8}, 0xFF010203);
+    const auto before = State();
+    struct {
+        int32_t nLayer = 99;
+        float rAmount = 0.25f;
+    } params;
+    constexpr uint32_t kId = 0xFF00AB01;
+    ASSERT_EQ(m_Undo.ProtectAdjustedLayer(1, Layers().Layer(1), kId, &params, sizeof params), kErrNone);
+    ASSERT_EQ(PaintLayer(1)->Clear(), kErrNone); // the adjustment's effect
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+    CBusProbe probe;
+    gCCmdTarget::SetBackboneModule(&probe);
+    const int rc = m_Undo.DoUndoRedo(0);
+    gCCmdTarget::SetBackboneModule(nullptr);
+    ASSERT_EQ(rc, kErrNone);
+    std::vector<uint8_t> sent;
+    for (const auto& [id, bytes] : probe.m_aSent)
+        if (id == kId)
+            sent = bytes;
+    ASSERT_EQ(sent.size(), sizeof params);
+    int32_t index = -1;
+    float amount = 0;
+    std::memcpy(&index, sent.data(), 4);
+    std::memcpy(&amount, sent.data() + 4, 4);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(amount, 0.25f);
+}
+
+TEST_F(UndoEventRecordsTest, AnAdjustmentWithParametersShorterThanTheIndexStillGetsIt)
+{
+    const uint16_t params = 0x7777;
+    constexpr uint32_t kId = 0xFF00AB02;
+    ASSERT_EQ(m_Undo.ProtectAdjustedLayer(0, Layers().Layer(0), kId, &params, sizeof params), kErrNone);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    CBusProbe probe;
+    gCCmdTarget::SetBackboneModule(&probe);
+    const int rc = m_Undo.DoUndoRedo(0);
+    gCCmdTarget::SetBackboneModule(nullptr);
+    ASSERT_EQ(rc, kErrNone);
+    bool seen = false;
+    for (const auto& [id, bytes] : probe.m_aSent)
+        if (id == kId) {
+            ASSERT_EQ(bytes.size(), 4u);
+            EXPECT_EQ(bytes, (std::vector<uint8_t>{0, 0, 0, 0}));
+            seen = true;
+        }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(UndoEventRecordsTest, APropertiesRecordAlternatesBetweenTheTwoStates)
+{
+    ASSERT_EQ(m_Undo.ProtectLayerData(0, Layers()), kErrNone);
+    const std::string recorded = FileBytes(m_Undo.FileName(0));
+    Layers().Layer(0)->m_rOpacity = 0.5f;
+    Layers().Layer(0)->m_fVisible = 0;
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(Layers().Layer(0)->m_rOpacity, 1.0f);
+    EXPECT_EQ(Layers().Layer(0)->m_fVisible, 1);
+    const std::string swapped = FileBytes(m_Undo.FileName(0));
+    EXPECT_EQ(swapped.size(), recorded.size());
+    EXPECT_NE(swapped, recorded);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(Layers().Layer(0)->m_rOpacity, 0.5f);
+    EXPECT_EQ(Layers().Layer(0)->m_fVisible, 0);
+    EXPECT_EQ(FileBytes(m_Undo.FileName(0)), recorded);
+}
+
+TEST_F(UndoEventRecordsTest, MixedStrokesAndLayerChangesUndoToTheStartAndRedoToTheEnd)
+{
+    const auto start = State();
+    Stroke(0, {0, 0, 20, 20}, 0xFF112233);
+    AddLayer(1, CLayerBase::kPaint);
+    Stroke(1, {10, 10, 40, 40}, 0xFF445566);
+    AddLayer(2, CLayerBase::kPaint);
+    Stroke(2, {0, 30, 40, 40}, 0xFF778899);
+    ASSERT_EQ(m_Undo.ProtectMovedLayer(2, 0, Layers().Layer(2)), kErrNone);
+    ASSERT_EQ(Layers().MoveLayerNoUndo(2, 0), kErrNone);
+    ASSERT_EQ(m_Undo.ProtectClearedLayer(1, Layers().Layer(1), nullptr), kErrNone);
+    ASSERT_EQ(PaintLayer(1)->Clear(), kErrNone);
+    ASSERT_EQ(Layers().CopyLayerNoUndo(2, 3), kErrNone);
+    ASSERT_EQ(m_Undo.ProtectCopiedLayer(2, 3, Layers().Layer(2), Layers().LayerUID(3)), kErrNone);
+    ASSERT_EQ(m_Undo.ProtectLayerData(3, Layers()), kErrNone);
+    Layers().Layer(3)->m_rOpacity = 0.25f;
+    DeleteLayer(0);
+    Stroke(0, {0, 0, 5, 5}, 0xFFABCDEF);
+    ASSERT_EQ(Layers().AddLayerNoUndo(3, CLayerBase::kGroupEnd), kErrNone);
+    AddLayer(4, CLayerBase::kGroupClosed);
+    ASSERT_EQ(m_Undo.ProtectDeletedGroup(4, 3, Layers(), nullptr), kErrNone);
+    Layers().DeleteLayerNoUndo(4);
+    const auto end = State();
+    ASSERT_EQ(WalkAll(1), 13);
+    EXPECT_EQ(State(), start);
+    ASSERT_EQ(WalkAll(0), 13);
+    EXPECT_EQ(State(), end);
+    ASSERT_EQ(WalkAll(1), 13);
+    EXPECT_EQ(State(), start);
+}
+
+TEST_F(UndoEventRecordsTest, MergeAndFlattenRecordsPutTheLayersBack)
+{
+    Stroke(0, {0, 0, 20, 20}, 0xFF010101);
+    AddLayer(1, CLayerBase::kPaint);
+    Stroke(1, {20, 20, 40, 40}, 0xFF020202);
+    const auto before = State();
+    // Merging layer 1 down: the result keeps the lower layer's UID.
+    ASSERT_EQ(m_Undo.ProtectMergedLayer(1, Layers().Layer(0), Layers().Layer(1), nullptr), kErrNone);
+    Layers().DeleteLayerNoUndo(1);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(m_Undo.DoUndoRedo(0), kErrNotImplemented);
+    ASSERT_EQ(m_Undo.ProtectMergedDocument(Layers(), nullptr), kErrNone);
+    Layers().DeleteLayerNoUndo(1);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(UndoEventRecordsTest, ATransformIsUndoneFromTheSavedLayerAndDoneAgainFromItsInfo)
+{
+    Stroke(0, {2, 2, 12, 30}, 0xFF204060);
+    const auto before = State();
+    CDynamicTransformInfo info;
+    info.m_rRotation = 0.25f;
+    info.m_rOffsetX = 3;
+    ASSERT_EQ(m_Undo.ProtectTransformedLayer(0, info, nullptr), kErrNone);
+    ASSERT_EQ(PaintLayer(0)->m_Cells.Transform(info, gCPoint{kSide, kSide}, nullptr), kErrNone);
+    const auto after = State();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(State(), after);
+}
+
+TEST_F(UndoEventRecordsTest, AFailedPayloadLeavesNoRecord)
+{
+    Stroke(0, {0, 0, 8, 8}, 0xFF0A0B0C);
+    const int64_t end = m_Undo.FileEnd(0);
+    CFailingLayer failing;
+    EXPECT_EQ(m_Undo.ProtectClearedLayer(0, &failing, nullptr), kErrFileReadWrite);
+    EXPECT_EQ(m_Undo.FileEnd(0), end);
+    EXPECT_EQ(Kinds(), std::vector<int32_t>{kUndoPaint});
+    // The next record goes where the failed one began.
+    ASSERT_EQ(m_Undo.ProtectRotatedDocument180(), kErrNone);
+    EXPECT_EQ(m_Undo.FileEnd(0), end + 40);
+}
+
+TEST_F(UndoEventRecordsTest, RollingBackDropsTheLastRecordAndWhatFollows)
+{
+    Stroke(0, {0, 0, 8, 8}, 0xFF0A0B0C);
+    const int64_t end = m_Undo.FileEnd(0);
+    ASSERT_EQ(m_Undo.ProtectRotatedDocument(0), kErrNone);
+    EXPECT_EQ(m_Undo.CurrentHeader().m_nValue, 1);
+    m_Undo.RollBackUndo();
+    EXPECT_EQ(m_Undo.FileEnd(0), end);
+    EXPECT_EQ(Kinds(), std::vector<int32_t>{kUndoPaint});
+    EXPECT_EQ(m_Undo.LastRecordKind(), -1);
+}
+
+TEST_F(UndoEventRecordsTest, DamagedRecordsGiveAnErrorAndLeaveTheLayersAlone)
+{
+    Stroke(0, {0, 0, 8, 8}, 0xFF0A0B0C);
+    const uint32_t uid = Layers().LayerUID(0);
+    struct SCase {
+        int32_t kind;
+        std::string payload;
+    };
+    const std::string wrongTag = Bytes(uid) + Bytes(uint32_t(113)) + Bytes(uid) + Bytes(int64_t(0));
+    const std::string tooLong = Bytes(uint32_t(112)) + Bytes(uid) + Bytes(int64_t(1) << 40);
+    const std::string negative = Bytes(uint32_t(112)) + Bytes(uid) + Bytes(int64_t(-5));
+    const std::string cutRecord = Bytes(uint32_t(112)) + Bytes(uid) + Bytes(int64_t(40)) + std::string(8, '\x86');
+    const SCase cases[] = {
+        {kUndoLayerAdded, "ab"},
+        {kUndoLayerDeleted, wrongTag},
+        {kUndoLayerCleared, tooLong.substr(4)},
+        {kUndoLayerCleared, tooLong},
+        {kUndoLayerCleared, negative},
+        {kUndoLayerCleared, cutRecord},
+        {kUndoLayerMoved, std::string(15, '\x7F')},
+        {kUndoLayerMoved, Bytes(SUndoLayerPair{0, 0, 1000, 0})},
+        {kUndoLayerCopied, Bytes(SUndoLayerPair{0, 0, -3, 0}) + Bytes(uint32_t(77))},
+        {kUndoLayerProperties, Bytes(SUndoPropertyHead{1000000, -1}) + std::string(30, '\xFF')},
+        {kUndoLayerProperties, Bytes(SUndoPropertyHead{1, int32_t(uid)}) + Bytes(uint32_t(0xFF003302)) +
+                                   Bytes(int64_t(1) << 50)},
+        {kUndoGroupDeleted, Bytes(uint32_t(5)) + Bytes(uint32_t(0xFFFFFFFF))},
+        {kUndoGroupMerged, Bytes(uid) + Bytes(uint32_t(3)) + cutRecord},
+        {kUndoVisibleMerged, Bytes(uint32_t(0xFFFFFFFF)) + Bytes(uint32_t(0xFFFFFFFF))},
+        {kUndoFlattened, Bytes(uint32_t(2))},
+        {kUndoAdjusted, Bytes(uint32_t(0xFF00AB03)) + Bytes(int32_t(-4))},
+        {kUndoAdjusted, Bytes(uint32_t(0xFF00AB03)) + Bytes(int32_t(1000))},
+        {kUndoAdjustedWarp, Bytes(uint32_t(0xFF00AB03)) + Bytes(int32_t(48)) + std::string(48, '\0') +
+                                Bytes(int32_t(1) << 30)},
+        {kUndoGroupTransformed, std::string(7, '\0')},
+        {kUndoGroupAdded, Bytes(SUndoGroupAdded{uid, 0, 9, 0})},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto before = State();
+        RawRecord(c.kind, 0, 0, c.payload);
+        (void)m_Undo.DoUndoRedo(1);
+        EXPECT_GE(Layers().LayerCount(), 1);
+        (void)m_Undo.DoUndoRedo(0);
+        EXPECT_GE(Layers().LayerCount(), 1);
+        if (c.kind != kUndoLayerCleared && c.kind != kUndoLayerDeleted) {
+            EXPECT_EQ(State(), before);
+        }
+    }
+}
+
+TEST_F(UndoEventRecordsTest, ALayerBlockWithAWrongTagGivesAnError)
+{
+    RawRecord(kUndoLayerCleared, 0, 0, Bytes(uint32_t(111)) + std::string(12, '\0'));
+    EXPECT_EQ(m_Undo.DoUndoRedo(1), kErrFileReadWrite);
+    EXPECT_TRUE(m_Undo.CanRedo());
+}
+
+TEST_F(UndoEventRecordsTest, TheKindOfASavedLayerIsReadWithoutMovingTheStream)
+{
+    struct SCase {
+        uint32_t tag;
+        int32_t kind;
+    };
+    const SCase cases[] = {{0xFF003086, 0}, {0xFF003302, 0}, {0xFF003481, 0}, {0xFF003301, 2},
+                           {0xFF003380, 4}, {0xFF003C80, 5}, {0x12345678, 255}};
+    for (const SCase& c : cases) {
+        gCMemFile stream;
+        ASSERT_EQ(stream.WriteUint32(kUndoLayerBlockTag), kErrNone);
+        ASSERT_EQ(stream.WriteUint32(7), kErrNone);
+        ASSERT_EQ(stream.WriteInt64(4), kErrNone);
+        ASSERT_EQ(stream.WriteUint32(c.tag), kErrNone);
+        ASSERT_EQ(stream.Rewind(), kErrNone);
+        EXPECT_EQ(CHFMUndoManager::GetRestoreLayerType(stream, 1), c.kind);
+        EXPECT_EQ(stream.GetFilePos(), 0);
+    }
+    gCMemFile other;
+    ASSERT_EQ(other.WriteUint32(113), kErrNone);
+    ASSERT_EQ(other.Rewind(), kErrNone);
+    EXPECT_EQ(CHFMUndoManager::GetRestoreLayerType(other, 1), -1);
+    gCMemFile empty;
+    EXPECT_EQ(CHFMUndoManager::GetRestoreLayerType(empty, 0), 255);
+}
+
+TEST_F(UndoEventRecordsTest, TheColouredPaperGoesToAFileOfTheHistoryNamedByIndex)
+{
+    float strength = 0.25f;
+    ASSERT_EQ(Layers().ProcessData(int(0xff0011a9), &strength, 0, 1), kErrNone);
+    ASSERT_EQ(m_Undo.ExtraFileCount(), 1);
+    const std::string record = FileBytes(m_Undo.FileName(0));
+    ASSERT_EQ(record.size(), 20u + 8u + 20u);
+    int32_t index = -1;
+    std::memcpy(&index, record.data() + 24, 4);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(record.find("PVU_"), std::string::npos);
+    // The paper before and after the change take turns.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+        EXPECT_FLOAT_EQ(Layers().m_ColouredPaper.m_rStrength, 1.0f);
+        ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+        EXPECT_FLOAT_EQ(Layers().m_ColouredPaper.m_rStrength, 0.25f);
+    }
+    m_Undo.ResetManager();
+    EXPECT_EQ(m_Undo.ExtraFileCount(), 0);
+}
+
+TEST_F(UndoEventRecordsTest, StickerEventsOfOneStrokeShareARecordButAReorderHasItsOwn)
+{
+    ASSERT_EQ(m_Undo.StartProtect(kUndoStickerAdded, 0, 0), kErrNone);
+    for (int32_t i = 0; i < 10; ++i) {
+        SStickerEventUnit unit;
+        unit.m_nIndex = i;
+        ASSERT_EQ(m_Undo.ProtectStickerEvent(kUndoStickerAdded, 0, unit), kErrNone);
+    }
+    ASSERT_EQ(m_Undo.EndProtect(), kErrNone);
+    EXPECT_EQ(m_Undo.CurrentHeader().m_nSize, 10);
+    EXPECT_EQ(m_Undo.FileEnd(0), 10 * SStickerEventUnit::kBytes + 40);
+    ASSERT_EQ(m_Undo.StartProtect(kUndoStickerAdded, 0, 0), kErrNone);
+    SStickerEventUnit unit;
+    unit.m_nTarget = 3;
+    ASSERT_EQ(m_Undo.ProtectStickerEvent(kUndoStickerReordered, 0, unit), kErrNone);
+    ASSERT_EQ(m_Undo.EndProtect(), kErrNone);
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{kUndoStickerAdded, kUndoStickerAdded, kUndoStickerReordered}));
+    // Sticker layers do not exist yet: their records change nothing.
+    EXPECT_EQ(m_Undo.DoUndoRedo(1), kErrNotImplemented);
+}
+
+TEST_F(UndoEventRecordsTest, TheStepFlagIsSetOnlyWhileAStepRuns)
+{
+    struct CFlagProbe : gCCmdTarget {
+        CHFMUndoManager* undo = nullptr;
+        int flagSeen = -1;
+        int ProcessData(int id, const void*, int64_t, int) override
+        {
+            if (uint32_t(id) == uint32_t(CHFMUndoManager::kIdUndoStepBegins))
+                flagSeen = undo->StepFlag();
+            return kErrNone;
+        }
+        using gCCmdTarget::ProcessData;
+    } probe;
+    probe.undo = &m_Undo;
+    ASSERT_EQ(m_Undo.ProtectRotatedDocument180(), kErrNone);
+    gCCmdTarget::SetBackboneModule(&probe);
+    (void)m_Undo.DoUndoRedo(1);
+    gCCmdTarget::SetBackboneModule(nullptr);
+    EXPECT_EQ(probe.flagSeen, 1);
+    EXPECT_EQ(m_Undo.StepFlag(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UndoDocumentRecords, UndoingATurnSwapsWidthAndHeightBack)
+{
+    CCanvas canvas;
+    ASSERT_EQ(NewPainting(canvas, 40, 24), kErrNone);
+    CHFMUndoManager undo;
+    ASSERT_EQ(undo.Initialise(40, 24, &canvas), kErrNone);
+    canvas.SetUndo(&undo);
+    ASSERT_EQ(canvas.RotateDocument90(1, 1), kErrNone);
+    ASSERT_EQ(canvas.RotateDocument180(1), kErrNone);
+    ASSERT_EQ(canvas.Width(), 24);
+    ASSERT_EQ(undo.DoUndoRedo(1), kErrNone);
+    ASSERT_EQ(undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(canvas.Width(), 40);
+    EXPECT_EQ(canvas.Height(), 24);
+    EXPECT_FALSE(undo.CanUndo());
+    ASSERT_EQ(undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(canvas.Width(), 24);
+    EXPECT_EQ(canvas.Height(), 40);
+}
+
+TEST(UndoDocumentRecords, AQuarterTurnIsUndoneTheOtherWay)
+{
+    CCanvas canvas;
+    ASSERT_EQ(NewPainting(canvas, 32, 32), kErrNone);
+    auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().Layer(0));
+    CPaintCellNav nav(&layer->m_Cells, nullptr);
+    const CPaintCell cell{0xFF0000FFu, 9, 1, 0};
+    nav.SetRandomCell(3, 1, &cell);
+    nav.Unlock();
+    CHFMUndoManager undo;
+    ASSERT_EQ(undo.Initialise(32, 32, &canvas), kErrNone);
+    canvas.SetUndo(&undo);
+    for (int direction : {0, 1}) {
+        ASSERT_EQ(canvas.RotateDocument90(direction, 1), kErrNone);
+        ASSERT_EQ(undo.DoUndoRedo(1), kErrNone);
+        CPaintCellNav back(&layer->m_Cells, nullptr);
+        const CPaintCell* p = back.PeekCell(3, 1);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_nColour, 0xFF0000FFu);
+    }
+}
+
+} // namespace
