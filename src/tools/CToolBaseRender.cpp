@@ -12,7 +12,7 @@
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
-#include "framework/CThreadGroup.h"
+#include "framework/CThreadPoolBands.h"
 #include "raster/CImNav8.h"
 #include "tools/CGaussLut.h"
 #include "tools/CPaperGrain.h"
@@ -40,20 +40,20 @@ gCRPoint EdgeMiddle(const gCRPoint edge[2]) { return gCRPoint{(edge[0].x + edge[
 
 float Distance(gCRPoint a, gCRPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-// Runs one job per band on the worker threads and waits for all; a job that
-// cannot be handed out runs on the calling thread.
+// Runs every band's job on the calling thread and the pool's idle workers
+// together, and returns when all have finished.
 template <class TJob, void (*Entry)(CToolBase*, TJob*)>
 void RunJobs(CToolBase* pTool, gCArray<TJob>& jobs)
 {
-    const auto trampoline = [](void* pUser, void* pData) {
-        Entry(static_cast<CToolBase*>(pUser), static_cast<TJob*>(pData));
+    struct SRun {
+        CToolBase* m_pTool;
+        gCArray<TJob>* m_pJobs;
+    } run{pTool, &jobs};
+    const auto band = [](void* pUser, int32_t nBand) {
+        SRun& r = *static_cast<SRun*>(pUser);
+        Entry(r.m_pTool, &(*r.m_pJobs)[nBand]);
     };
-    CThreadGroup group;
-    for (int i = 0; i < jobs.GetSize(); ++i) {
-        if (group.RunThread(trampoline, pTool, &jobs[i]) != kErrNone)
-            Entry(pTool, &jobs[i]);
-    }
-    group.WaitForThreads();
+    CThreadPoolBands::ForThisThread().Run(jobs.GetSize(), band, &run);
 }
 
 std::vector<CRenderBands::SBand> ToolBands(int32_t nFirst, int32_t nEnd, int32_t nMinSplitRows)

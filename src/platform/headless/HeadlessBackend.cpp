@@ -140,6 +140,40 @@ void HeadlessBackend::FireTimers() {
     FireDue(Clock().MonotonicMicros());
 }
 
+namespace {
+
+std::weak_ptr<void> LifetimeOf(const HeadlessWindow* window) {
+    return window ? window->Lifetime() : std::weak_ptr<void>();
+}
+
+} // namespace
+
+void HeadlessBackend::QueueButton(HeadlessWindow* window, int64_t dueMicros, const ButtonEvent& event,
+                                  const PenReading& pen) {
+    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, false, event, {}, pen});
+}
+
+void HeadlessBackend::QueueMotion(HeadlessWindow* window, int64_t dueMicros, const MotionEvent& event,
+                                  const PenReading& pen) {
+    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, true, {}, event, pen});
+}
+
+// The event leaves the queue before it is handed over: the window's handler
+// may pump again from a modal loop of its own.
+int HeadlessBackend::PumpOneMouseEvent() {
+    if (m_aPointerQueue.empty() || m_aPointerQueue.front().dueMicros > Clock().MonotonicMicros())
+        return 0;
+    const QueuedPointer event = m_aPointerQueue.front();
+    m_aPointerQueue.pop_front();
+    if (!event.window || event.lifetime.expired())
+        return 0;
+    if (event.isMotion)
+        event.window->InjectMotion(event.motion, event.pen);
+    else
+        event.window->InjectButton(event.button, event.pen);
+    return 0;
+}
+
 std::unique_ptr<PlatformWindow> HeadlessBackend::CreateWindow(const WindowOptions& options, WindowEvents* events) {
     if (m_fRefuseWindows)
         return nullptr;
