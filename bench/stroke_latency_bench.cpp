@@ -7,7 +7,10 @@
 //
 // For each event that changed pixels: the time from its arrival (its time in
 // the queue) to the first presentation of the window after the stroke loop
-// read it (p50, p99, max; counted as painted). Events that the tool's own
+// read it (p50, p99, max; counted as painted), and the part of it from the
+// reading to the presentation (work), also in the main thread's processor
+// time (work_cpu: what the figures would be on an idle machine when the main
+// thread paints alone). Events that the tool's own
 // gates on time and distance held back change no pixels of their own and are
 // counted as held; events that the view replaced with a newer one before the
 // loop read them are merged, and events never read are dropped. Also the
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -63,6 +67,14 @@ constexpr int kEvents = int(kStrokeLength / kStep);
 constexpr int kIdStrokePoint = int(0xFF00000F);
 
 int64_t Now() { return platform::PlatformBackend::Get().Clock().MonotonicMicros(); }
+
+// The processor time the calling thread has had.
+int64_t ThreadMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 double ResidentMB()
 {
@@ -215,6 +227,10 @@ platform::PenReading Pen(double pressure)
 struct SStrokeLog {
     std::vector<int64_t> aDue;      // by event
     std::vector<int64_t> aLatency;  // by event; -1 while it has changed no pixels
+    std::vector<int64_t> aWork;     // by event: from its reading to the presentation
+    std::vector<int64_t> aWorkCpu;  // the same, in the main thread's processor time
+    int64_t nReadAt = 0;            // the latest reading's time
+    int64_t nReadCpu = 0;
     std::vector<int64_t> aPresents; // times
     int nRead = 0;                  // events delivered by the latest reading
     int nMerged = 0;
@@ -240,13 +256,20 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
     program.m_pWatch->m_pOnReading = [&] {
         const int n = std::min(delivered(), kEvents);
         log.nMerged += std::max(0, n - log.nRead - 1);
+        if (n > log.nRead) {
+            log.nReadAt = Now();
+            log.nReadCpu = ThreadMicros();
+        }
         log.nRead = std::max(log.nRead, n);
     };
     // The pixels presented are those that the newest reading changed.
     program.m_pWindow->m_pOnPresent = [&](int64_t t) {
         log.aPresents.push_back(t);
-        if (log.nRead > 0 && log.aLatency[size_t(log.nRead - 1)] < 0)
+        if (log.nRead > 0 && log.aLatency[size_t(log.nRead - 1)] < 0) {
             log.aLatency[size_t(log.nRead - 1)] = t - log.aDue[size_t(log.nRead - 1)];
+            log.aWork.push_back(t - log.nReadAt);
+            log.aWorkCpu.push_back(ThreadMicros() - log.nReadCpu);
+        }
     };
     double x = 0, y = 0;
     const int64_t t0 = Now() + kEventMicros;
@@ -302,7 +325,7 @@ void StrokeLatency(benchmark::State& state)
     brush.SetToolSize((diameter - 1.6f) / (118.4f * 0.8f));
     brush.m_fFullSizeStart = 1;
     brush.m_rPaintLoad = 1.0f;
-    std::vector<int64_t> latencies, frames;
+    std::vector<int64_t> latencies, work, workCpu, frames;
     int64_t nMerged = 0, nHeld = 0, nDropped = 0, nEvents = 0;
     double rssFirst = 0, rssRepeat = 0;
     int strokes = 0;
@@ -322,6 +345,8 @@ void StrokeLatency(benchmark::State& state)
         }
         nHeld += log.nRead - log.nMerged - int64_t(std::count_if(log.aLatency.begin(), log.aLatency.end(),
                                                                  [](int64_t l) { return l >= 0; }));
+        work.insert(work.end(), log.aWork.begin(), log.aWork.end());
+        workCpu.insert(workCpu.end(), log.aWorkCpu.begin(), log.aWorkCpu.end());
         for (size_t i = 1; i < log.aPresents.size(); ++i)
             frames.push_back(log.aPresents[i] - log.aPresents[i - 1]);
     }
@@ -341,6 +366,10 @@ void StrokeLatency(benchmark::State& state)
     state.counters["p50_ms"] = Percentile(latencies, 0.5);
     state.counters["p99_ms"] = Percentile(latencies, 0.99);
     state.counters["max_ms"] = Percentile(latencies, 1.0);
+    state.counters["work_p50_ms"] = Percentile(work, 0.5);
+    state.counters["work_p99_ms"] = Percentile(work, 0.99);
+    state.counters["work_cpu_p50_ms"] = Percentile(workCpu, 0.5);
+    state.counters["work_cpu_p99_ms"] = Percentile(workCpu, 0.99);
     state.counters["frame_p50_ms"] = Percentile(frames, 0.5);
     state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
     state.counters["frame_max_ms"] = Percentile(frames, 1.0);

@@ -35,9 +35,8 @@ void HeadlessWindow::Present(const uint32_t* pixels, int width, int height, int 
     for (int i = 0; i < rectCount; ++i) {
         int left = std::max(rects[i].left, 0), right = std::min(rects[i].right, width);
         int top = std::max(rects[i].top, 0), bottom = std::min(rects[i].bottom, height);
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                m_aScreen[size_t(y) * width + x] = pixels[size_t(y) * stridePixels + x];
+        for (int y = top; y < bottom && left < right; ++y)
+            std::copy_n(pixels + size_t(y) * stridePixels + left, right - left, m_aScreen.begin() + ptrdiff_t(y) * width + left);
     }
 }
 
