@@ -10,7 +10,10 @@
 // read it (p50, p99, max; counted as painted), and the part of it from the
 // reading to the presentation (work), also in the main thread's processor
 // time (work_cpu: what the figures would be on an idle machine when the main
-// thread paints alone). Events that the tool's own
+// thread paints alone). Apart from them, reach: the time from an event's
+// arrival until paint shown on the screen reaches its place, which adds the
+// stroke's smoothing and the tool's gates (the real desktop script measures
+// the same). Events that the tool's own
 // gates on time and distance held back change no pixels of their own and are
 // counted as held; events that the view replaced with a newer one before the
 // loop read them are merged, and events never read are dropped. Also the
@@ -28,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -96,9 +100,10 @@ public:
     {
         HeadlessWindow::Present(pixels, width, height, stride, rects, count, scale);
         if (m_pOnPresent)
-            m_pOnPresent(Now());
+            for (int i = 0; i < count; ++i)
+                m_pOnPresent(Now(), rects[i]);
     }
-    std::function<void(int64_t)> m_pOnPresent;
+    std::function<void(int64_t, const platform::PixelRect&)> m_pOnPresent;
 };
 
 class CTimedDesktop : public platform::HeadlessBackend {
@@ -232,6 +237,10 @@ struct SStrokeLog {
     int64_t nReadAt = 0;            // the latest reading's time
     int64_t nReadCpu = 0;
     std::vector<int64_t> aPresents; // times
+    std::vector<double> aX;         // by event: its window position
+    double rY = 0;
+    std::vector<int64_t> aReach;    // by event: until paint reached its position
+    int nReached = 0;
     int nRead = 0;                  // events delivered by the latest reading
     int nMerged = 0;
 };
@@ -251,6 +260,8 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
     CTimedDesktop& desktop = *program.m_pDesktop;
     log.aDue.assign(size_t(kEvents), 0);
     log.aLatency.assign(size_t(kEvents), -1);
+    log.aReach.assign(size_t(kEvents), -1);
+    log.aX.assign(size_t(kEvents), 0);
     const size_t nQueuedBefore = desktop.QueuedPointerCount();
     const auto delivered = [&] { return int(nQueuedBefore + size_t(kEvents) + 1 - desktop.QueuedPointerCount()); };
     program.m_pWatch->m_pOnReading = [&] {
@@ -263,13 +274,19 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
         log.nRead = std::max(log.nRead, n);
     };
     // The pixels presented are those that the newest reading changed.
-    program.m_pWindow->m_pOnPresent = [&](int64_t t) {
-        log.aPresents.push_back(t);
+    program.m_pWindow->m_pOnPresent = [&](int64_t t, const platform::PixelRect& rect) {
+        if (log.aPresents.empty() || log.aPresents.back() != t)
+            log.aPresents.push_back(t);
         if (log.nRead > 0 && log.aLatency[size_t(log.nRead - 1)] < 0) {
             log.aLatency[size_t(log.nRead - 1)] = t - log.aDue[size_t(log.nRead - 1)];
             log.aWork.push_back(t - log.nReadAt);
             log.aWorkCpu.push_back(ThreadMicros() - log.nReadCpu);
         }
+        // The stroke runs right: paint shown across an event's place has reached it.
+        if (rect.top > log.rY || rect.bottom <= log.rY)
+            return;
+        for (; log.nReached < log.nRead && rect.right > log.aX[size_t(log.nReached)]; ++log.nReached)
+            log.aReach[size_t(log.nReached)] = t - log.aDue[size_t(log.nReached)];
     };
     double x = 0, y = 0;
     const int64_t t0 = Now() + kEventMicros;
@@ -281,6 +298,8 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
         e.y = y;
         e.buttons = 1;
         log.aDue[size_t(i)] = t0 + int64_t(i + 1) * kEventMicros;
+        log.aX[size_t(i)] = x;
+        log.rY = y;
         desktop.QueueMotion(program.m_pWindow, log.aDue[size_t(i)], e, Pen(0.9 + 0.1 * std::sin(d / 300.0)));
     }
     platform::ButtonEvent up;
@@ -325,7 +344,7 @@ void StrokeLatency(benchmark::State& state)
     brush.SetToolSize((diameter - 1.6f) / (118.4f * 0.8f));
     brush.m_fFullSizeStart = 1;
     brush.m_rPaintLoad = 1.0f;
-    std::vector<int64_t> latencies, work, workCpu, frames;
+    std::vector<int64_t> latencies, work, workCpu, reach, frames;
     int64_t nMerged = 0, nHeld = 0, nDropped = 0, nEvents = 0;
     double rssFirst = 0, rssRepeat = 0;
     int strokes = 0;
@@ -346,6 +365,7 @@ void StrokeLatency(benchmark::State& state)
         nHeld += log.nRead - log.nMerged - int64_t(std::count_if(log.aLatency.begin(), log.aLatency.end(),
                                                                  [](int64_t l) { return l >= 0; }));
         work.insert(work.end(), log.aWork.begin(), log.aWork.end());
+        std::copy_if(log.aReach.begin(), log.aReach.end(), std::back_inserter(reach), [](int64_t r) { return r >= 0; });
         workCpu.insert(workCpu.end(), log.aWorkCpu.begin(), log.aWorkCpu.end());
         for (size_t i = 1; i < log.aPresents.size(); ++i)
             frames.push_back(log.aPresents[i] - log.aPresents[i - 1]);
@@ -366,6 +386,8 @@ void StrokeLatency(benchmark::State& state)
     state.counters["p50_ms"] = Percentile(latencies, 0.5);
     state.counters["p99_ms"] = Percentile(latencies, 0.99);
     state.counters["max_ms"] = Percentile(latencies, 1.0);
+    state.counters["reach_p50_ms"] = Percentile(reach, 0.5);
+    state.counters["reach_p99_ms"] = Percentile(reach, 0.99);
     state.counters["work_p50_ms"] = Percentile(work, 0.5);
     state.counters["work_p99_ms"] = Percentile(work, 0.99);
     state.counters["work_cpu_p50_ms"] = Percentile(workCpu, 0.5);

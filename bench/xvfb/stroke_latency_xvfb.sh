@@ -2,8 +2,9 @@
 # The stroke latency benchmark's stroke through the real desktop: the program
 # runs on GTK under Xvfb with openbox, and a pen made of XTest events (the
 # same requests xdotool sends) presses in the middle of the painting and
-# drags right for 2000 window pixels at 1000 pixels a second, one event every
-# 5 ms (200 Hz), with the program's brush as it starts. For each event: the
+# drags right for 1000 window pixels (the painting as it starts, fitted to the
+# window, is wider than that) at 1000 pixels a second, one event every 5 ms
+# (200 Hz), with the program's brush as it starts. For each event: the
 # time from its sending to the first change of the window's contents after it
 # (the headless benchmark's latency) and to the first change that reaches its
 # position (what the eye sees), p50, p99 and max, in ms.
@@ -26,7 +27,7 @@ if [[ "${1:-}" == --inside ]]; then
     sleep 2
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # The probe's coordinates are the screen's; the window's changes are its own.
-    "$work/pen_probe" "$window" $((X + WIDTH / 2 - 1000)) $((Y + HEIGHT / 2)) 2000 5 5000 >"$work/probe.txt"
+    "$work/pen_probe" "$window" $((X + WIDTH / 2 - 500)) $((Y + HEIGHT / 2)) 1000 5 5000 >"$work/probe.txt"
     [[ -n "${KEEP_PROBE:-}" ]] && cp "$work/probe.txt" "$KEEP_PROBE"
     python3 - "$work/probe.txt" "$X" <<'PY'
 import bisect, sys
