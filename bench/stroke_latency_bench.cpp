@@ -254,6 +254,15 @@ double Percentile(std::vector<int64_t> v, double p)
     return double(v[k]) / 1000.0;
 }
 
+// The counters <prefix>p50_ms, <prefix>p99_ms and, with fMax, <prefix>max_ms.
+void Percentiles(benchmark::State& state, const std::string& prefix, const std::vector<int64_t>& values, bool fMax)
+{
+    state.counters[prefix + "p50_ms"] = Percentile(values, 0.5);
+    state.counters[prefix + "p99_ms"] = Percentile(values, 0.99);
+    if (fMax)
+        state.counters[prefix + "max_ms"] = Percentile(values, 1.0);
+}
+
 // One stroke through the desktop's queue; the press returns at the release.
 void PaintStroke(SProgram& program, SStrokeLog& log)
 {
@@ -370,31 +379,15 @@ void StrokeLatency(benchmark::State& state)
         for (size_t i = 1; i < log.aPresents.size(); ++i)
             frames.push_back(log.aPresents[i] - log.aPresents[i - 1]);
     }
-    if (std::getenv("LATENCY_DEBUG")) {
-        double x = 0, y = 0;
-        program.WindowPoint(kFirstX, kY, x, y);
-        const gCRect& w = program.Canvas().CanvasWidget()->Rect();
-        const gCRect& v = program.Canvas().ViewRect();
-        std::fprintf(stderr, "start at window %.1f,%.1f widget %d,%d-%d,%d view %d,%d-%d,%d latencies %zu frames %zu layers %d\n", x, y,
-                     w.left, w.top, w.right, w.bottom, v.left, v.top, v.right, v.bottom, latencies.size(), frames.size(),
-                     program.Canvas().LayerManager().LayerCount());
-    }
     if (!CellPainted(program, int32_t(kFirstX + kStrokeLength / 2), int32_t(kY))) {
         state.SkipWithError("the stroke painted nothing where it passed");
         return;
     }
-    state.counters["p50_ms"] = Percentile(latencies, 0.5);
-    state.counters["p99_ms"] = Percentile(latencies, 0.99);
-    state.counters["max_ms"] = Percentile(latencies, 1.0);
-    state.counters["reach_p50_ms"] = Percentile(reach, 0.5);
-    state.counters["reach_p99_ms"] = Percentile(reach, 0.99);
-    state.counters["work_p50_ms"] = Percentile(work, 0.5);
-    state.counters["work_p99_ms"] = Percentile(work, 0.99);
-    state.counters["work_cpu_p50_ms"] = Percentile(workCpu, 0.5);
-    state.counters["work_cpu_p99_ms"] = Percentile(workCpu, 0.99);
-    state.counters["frame_p50_ms"] = Percentile(frames, 0.5);
-    state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
-    state.counters["frame_max_ms"] = Percentile(frames, 1.0);
+    Percentiles(state, "", latencies, true);
+    Percentiles(state, "reach_", reach, false);
+    Percentiles(state, "work_", work, false);
+    Percentiles(state, "work_cpu_", workCpu, false);
+    Percentiles(state, "frame_", frames, true);
     state.counters["frames"] = double(frames.size() + size_t(strokes)) / std::max(strokes, 1);
     state.counters["events"] = double(nEvents);
     state.counters["painted"] = double(latencies.size());
