@@ -6,19 +6,19 @@
 // and the canvas's stroke loop, as a user's pen does.
 //
 // For each event that changed pixels: the time from its arrival (its time in
-// the queue) to the first presentation of the window after the stroke loop
-// read it (p50, p99, max; counted as painted), and the part of it from the
-// reading to the presentation (work), also in the main thread's processor
-// time (work_cpu: what the figures would be on an idle machine when the main
-// thread paints alone). Apart from them, reach: the time from an event's
-// arrival until paint shown on the screen reaches its place, which adds the
-// stroke's smoothing and the tool's gates (the real desktop script measures
-// the same). Events that the tool's own
-// gates on time and distance held back change no pixels of their own and are
-// counted as held; events that the view replaced with a newer one before the
-// loop read them are merged, and events never read are dropped. Also the
-// intervals between presentations (frames a stroke), and the resident memory
-// that the first stroke and a stroke repeated over the same path add, in MB.
+// the queue) to the first presentation of the window after the stroke loop read
+// it (p50, p99, max; counted as painted), and the part of it from the reading
+// to the presentation (work), also in the main thread's processor time
+// (work_cpu: what the figures would be on an idle machine when the main thread
+// paints alone). Apart from them, reach: the time from an event's arrival until
+// paint shown on the screen reaches its place, which adds the stroke's
+// smoothing and the tool's gates (the real desktop script measures the same).
+// Events that the tool's own gates on time and distance held back change no
+// pixels of their own and are counted as held; events that the view replaced
+// with a newer one before the loop read them are merged, and events never read
+// are dropped. Also the intervals between presentations (frames a stroke), and
+// the resident memory that the first stroke and a stroke repeated over the same
+// path add, in MB.
 //
 // The floor is a memcpy of the cells that one event's travel covers; the peer
 // is libmypaint's default brush painting one event's travel at the same
