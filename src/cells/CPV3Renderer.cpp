@@ -17,6 +17,15 @@ constexpr float kDefaultLightAngle = 0.875f;
 // The fewest rows a render job or a sparkle job takes.
 constexpr int32_t kMinJobRows = 8;
 constexpr int32_t kMinSparkleRows = 4;
+// Areas of fewer pixels than this render on the calling thread alone: waking
+// the pool's workers would cost more than it saves.
+constexpr int64_t kMinPixelsForWorkers = 16384;
+
+// Whether an area of rows x columns pixels is cut into bands for the workers.
+bool Threaded(int64_t nRows, int64_t nColumns)
+{
+    return CAppBase::m_fMultiThreadEnabled != 0 && nRows * nColumns >= kMinPixelsForWorkers;
+}
 
 // The rectangle r of a view, clipped to it.
 CSparkle::SPixels Part(const CSparkle::SPixels& view, const gCRect& r)
@@ -223,8 +232,9 @@ int CPV3Renderer::Render(CImage* pImage, CRenderCanvas& canvas, const SRenderArg
 int CPV3Renderer::RenderBands(CRenderCanvas& canvas, const SPixels& output, int32_t nFirst, int32_t nLast,
                               const SRenderArgs& args)
 {
+    const int64_t nColumns = args.m_fFull ? canvas.Width() : int64_t(canvas.MaxColumn()) - canvas.MinColumn() + 1;
     const std::vector<CRenderBands::SBand> bands = CRenderBands::Split(
-        nFirst, nLast, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinJobRows);
+        nFirst, nLast, CAppBase::m_nProcessorCount, Threaded(int64_t(nLast) - nFirst + 1, nColumns), kMinJobRows);
     if (m_aRenderJobs.size() < bands.size())
         m_aRenderJobs.resize(bands.size());
     SRenderPass pass{this, &canvas, &output, &args, nullptr};
@@ -236,8 +246,9 @@ int CPV3Renderer::SparkleBands(const SPixels& sparkle, const SPixels& filtered, 
 {
     SSparklePass pass{sparkle, filtered, SPixels{m_aSparkleScratch.data(), sparkle.m_nWidth, sparkle.m_nHeight,
                                                  sparkle.m_nWidth}};
-    const std::vector<CRenderBands::SBand> bands = CRenderBands::Split(
-        0, sparkle.m_nHeight - 1, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinSparkleRows);
+    const std::vector<CRenderBands::SBand> bands =
+        CRenderBands::Split(0, sparkle.m_nHeight - 1, CAppBase::m_nProcessorCount,
+                            Threaded(sparkle.m_nHeight, sparkle.m_nWidth), kMinSparkleRows);
     const int nError = CRenderBands::Run(bands, proc, &pass, m_pPool);
     if (pGlints)
         *pGlints = pass.m_fGlints.load();
@@ -265,8 +276,10 @@ int CPV3Renderer::Sparkle(CRenderCanvas& canvas, const SPixels& output, int32_t 
     if (const int nError = SparkleBands(sparklePart, filteredPart, &SSparklePass::Columns, nullptr);
         nError != kErrNone)
         return nError;
-    const std::vector<CRenderBands::SBand> bands = CRenderBands::Split(
-        nFirst, nLast, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinSparkleRows);
+    // The glow covers the image rows under the sparkle part, two columns a sparkle.
+    const std::vector<CRenderBands::SBand> bands =
+        CRenderBands::Split(nFirst, nLast, CAppBase::m_nProcessorCount,
+                            Threaded(int64_t(nLast) - nFirst + 1, 2 * int64_t(sparklePart.m_nWidth)), kMinSparkleRows);
     SRenderPass pass{this, &canvas, &output, &args, &filtered};
     return CRenderBands::Run(bands, &SRenderPass::Glow, &pass, m_pPool);
 }

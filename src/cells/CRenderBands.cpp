@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "base/ErrorCodes.h"
-#include "framework/CThreadGroup.h"
+#include "framework/CThreadPoolBands.h"
 
 int32_t CRenderBands::JobCount(int32_t nProcessors)
 {
@@ -43,16 +43,10 @@ struct SRun {
     std::atomic<int> m_nError{kErrNone};
 };
 
-struct SJob {
-    SRun* m_pRun;
-    int32_t m_nBand;
-};
-
-void RunBand(void* pData)
+void RunBand(void* pData, int32_t nBand)
 {
-    const SJob& job = *static_cast<SJob*>(pData);
-    SRun& run = *job.m_pRun;
-    const int nResult = run.m_pProc(run.m_pUser, job.m_nBand, run.m_pBands[job.m_nBand]);
+    SRun& run = *static_cast<SRun*>(pData);
+    const int nResult = run.m_pProc(run.m_pUser, nBand, run.m_pBands[nBand]);
     int nExpected = kErrNone;
     if (nResult != kErrNone)
         run.m_nError.compare_exchange_strong(nExpected, nResult);
@@ -65,16 +59,6 @@ int CRenderBands::Run(const std::vector<SBand>& bands, BandProc proc, void* pUse
     if (bands.size() == 1)
         return proc(pUser, 0, bands[0]);
     SRun run{proc, pUser, bands.data()};
-    std::vector<SJob> jobs(bands.size());
-    CThreadGroup group(CThreadGroup::kNoLimit, pPool);
-    int nError = kErrNone;
-    for (size_t i = 0; i < bands.size(); ++i) {
-        jobs[i] = SJob{&run, int32_t(i)};
-        const int nResult = group.RunThread(RunBand, &jobs[i]);
-        if (nResult != kErrNone && nError == kErrNone)
-            nError = nResult;
-    }
-    group.WaitForThreads();
-    const int nJobError = run.m_nError.load();
-    return nJobError != kErrNone ? nJobError : nError;
+    CThreadPoolBands::ForThisThread().Run(int32_t(bands.size()), RunBand, &run, pPool);
+    return run.m_nError.load();
 }

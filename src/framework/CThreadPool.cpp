@@ -1,4 +1,5 @@
 #include "framework/CThreadPool.h"
+#include "base/ErrorCodes.h"
 #include "framework/CThreadGroup.h"
 #include <algorithm>
 #include <new>
@@ -36,6 +37,14 @@ int CThreadPool::Run(CJob* job, void* data, int fDeleteAfterRun) {
     return kErrNone;
 }
 
+int CThreadPool::TryRun(CJob* job, void* data, int fDeleteAfterRun) {
+    CPoolThr* worker = GetIdle(0);
+    if (!worker)
+        return kErrBusy;
+    worker->Hand(job, data, fDeleteAfterRun);
+    return kErrNone;
+}
+
 void CThreadPool::RunInline(CJob* job, void* data, int fDeleteAfterRun) {
     job->Run(data);
     if (fDeleteAfterRun)
@@ -47,7 +56,7 @@ void CThreadPool::RunInline(CJob* job, void* data, int fDeleteAfterRun) {
 // Returns null when a new worker was needed but could not be started; the
 // caller then runs the job itself rather than wait for a worker that may
 // never come.
-CThreadPool::CPoolThr* CThreadPool::GetIdle() {
+CThreadPool::CPoolThr* CThreadPool::GetIdle(int fWait) {
     CMutexLock lock(m_PoolMutex);
     for (;;) {
         if (m_aIdle.GetSize() > 0) {
@@ -57,6 +66,8 @@ CThreadPool::CPoolThr* CThreadPool::GetIdle() {
         }
         if (m_aWorkers.GetSize() < m_nMaxThreads || m_aWorkers.GetSize() == 0)
             return AddWorker();
+        if (!fWait)
+            return nullptr;
         m_IdleSignal.Wait(m_PoolMutex);
     }
 }

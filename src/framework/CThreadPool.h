@@ -114,6 +114,9 @@ public:
 
     // Hands the job to a worker; deletes it after its run when asked. Returns kErrNone.
     int Run(CJob* job, void* data, int fDeleteAfterRun);
+    // Hands the job to a worker only when one is idle or can be started, and
+    // never waits: kErrBusy (the job is neither run nor deleted) otherwise.
+    int TryRun(CJob* job, void* data, int fDeleteAfterRun);
     // For a job handed out without deletion: waits until it has finished.
     void Sync(CJob* job);
     // Waits until no worker is running a job.
@@ -124,7 +127,8 @@ public:
     int GetIdleCount();
 
 private:
-    CPoolThr* GetIdle();
+    // With fWait 0 it returns null instead of waiting for a busy worker.
+    CPoolThr* GetIdle(int fWait = 1);
     CPoolThr* AddWorker();
     static void RunInline(CJob* job, void* data, int fDeleteAfterRun);
 

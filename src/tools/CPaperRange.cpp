@@ -37,7 +37,9 @@ SPaperRange MeasurePaperRange(const CPaperGrain& grain, int32_t nDepth, const gC
     if (nDepth == 0 || nColumns <= 0 || nRowCount <= 0)
         return range;
     const float k = 100.0f / std::max(1.0f, rDiameter / 2);
-    std::vector<uint32_t> aGrain(static_cast<size_t>(nColumns));
+    // Each thread keeps its row of grain from segment to segment.
+    static thread_local std::vector<uint32_t> aGrain;
+    aGrain.resize(static_cast<size_t>(nColumns));
     for (int32_t i = 0; i < nRowCount; ++i) {
         const int32_t y = rc.top + nFirstRow + i;
         const float dy = (float(y) - ptCentre.y) * k;

@@ -62,12 +62,16 @@ int CSegmentRaster::Band(int32_t nFirst, int32_t nEnd)
     CPaintCellNav nav(m_Target.m_pCells, nullptr);
     if (nav.LoadResult() != kErrNone)
         return nav.LoadResult();
-    SBandState band;
+    // Each thread keeps its band's buffers from segment to segment.
+    static thread_local SBandState s_Band;
+    SBandState& band = s_Band;
     band.m_pNav = &nav;
     band.m_nFirst = nFirst;
-    band.m_aRows.resize(size_t(nEnd - nFirst));
-    if (m_Target.m_pMaskCells)
-        band.m_aCopied.assign(size_t(m_Target.m_pCells->SlotCount()), 0);
+    band.m_nLowRow = INT32_MAX;
+    band.m_nHighRow = -1;
+    band.m_nError = kErrNone;
+    band.m_aRows.assign(size_t(nEnd - nFirst), SColumns{});
+    band.m_aCopied.assign(m_Target.m_pMaskCells ? size_t(m_Target.m_pCells->SlotCount()) : 0, 0);
     const int32_t nWidth = m_Target.m_pCells->Width();
     for (int32_t y = nFirst; y < nEnd; ++y) {
         CSegmentQuad::SSpan span;
@@ -75,6 +79,7 @@ int CSegmentRaster::Band(int32_t nFirst, int32_t nEnd)
             PaintRow(band, y, span);
     }
     MarkNeighbours(band);
+    band.m_pNav = nullptr;
     return band.m_nError;
 }
 

@@ -12,7 +12,7 @@
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
-#include "framework/CThreadGroup.h"
+#include "framework/CThreadPoolBands.h"
 #include "raster/CImNav8.h"
 #include "tools/CGaussLut.h"
 #include "tools/CPaperGrain.h"
@@ -40,20 +40,30 @@ gCRPoint EdgeMiddle(const gCRPoint edge[2]) { return gCRPoint{(edge[0].x + edge[
 
 float Distance(gCRPoint a, gCRPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-// Runs one job per band on the worker threads and waits for all; a job that
-// cannot be handed out runs on the calling thread.
+// Work of fewer cells than this stays on the calling thread: waking a
+// worker would cost more than it saves.
+constexpr int64_t kMinCellsForWorkers = 4096;
+
+// Runs every band's job on the calling thread and the pool's idle workers
+// together, and returns when all have finished; small work of nCells cells
+// runs band after band on the calling thread alone.
 template <class TJob, void (*Entry)(CToolBase*, TJob*)>
-void RunJobs(CToolBase* pTool, gCArray<TJob>& jobs)
+void RunJobs(CToolBase* pTool, gCArray<TJob>& jobs, int64_t nCells)
 {
-    const auto trampoline = [](void* pUser, void* pData) {
-        Entry(static_cast<CToolBase*>(pUser), static_cast<TJob*>(pData));
-    };
-    CThreadGroup group;
-    for (int i = 0; i < jobs.GetSize(); ++i) {
-        if (group.RunThread(trampoline, pTool, &jobs[i]) != kErrNone)
+    if (nCells < kMinCellsForWorkers) {
+        for (int i = 0; i < jobs.GetSize(); ++i)
             Entry(pTool, &jobs[i]);
+        return;
     }
-    group.WaitForThreads();
+    struct SRun {
+        CToolBase* m_pTool;
+        gCArray<TJob>* m_pJobs;
+    } run{pTool, &jobs};
+    const auto band = [](void* pUser, int32_t nBand) {
+        SRun& r = *static_cast<SRun*>(pUser);
+        Entry(r.m_pTool, &(*r.m_pJobs)[nBand]);
+    };
+    CThreadPoolBands::ForThisThread().Run(jobs.GetSize(), band, &run);
 }
 
 std::vector<CRenderBands::SBand> ToolBands(int32_t nFirst, int32_t nEnd, int32_t nMinSplitRows)
@@ -61,6 +71,16 @@ std::vector<CRenderBands::SBand> ToolBands(int32_t nFirst, int32_t nEnd, int32_t
     // Bands have at least 4 rows.
     return SplitToolRows(nFirst, nEnd, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, 4,
                          nMinSplitRows);
+}
+
+// The columns that the segment's quadrilateral spans, at most the canvas's
+// largest width.
+int64_t QuadColumns(const CToolBase& tool)
+{
+    const float rLeft = std::min({tool.m_aStartEdge[0].x, tool.m_aStartEdge[1].x, tool.m_aEndEdge[0].x, tool.m_aEndEdge[1].x});
+    const float rRight = std::max({tool.m_aStartEdge[0].x, tool.m_aStartEdge[1].x, tool.m_aEndEdge[0].x, tool.m_aEndEdge[1].x});
+    const double rColumns = double(rRight) - double(rLeft) + 1;
+    return rColumns > 0 ? int64_t(std::min(rColumns, 1e9)) : 0;
 }
 
 void PutCell(void* pUser, CPaintCell& cell, int32_t nPaper, const gCRPoint& ptPosition, float rWidth, uint32_t nCoverage)
@@ -111,7 +131,8 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
             if (m_aPaperJobs.Add(job) != kErrNone)
                 return kErrOutOfMemory;
         }
-        RunJobs<SPaperExtentsThreadData, PaperExtentsThreadEntry>(this, m_aPaperJobs);
+        RunJobs<SPaperExtentsThreadData, PaperExtentsThreadEntry>(
+            this, m_aPaperJobs, int64_t(rect.bottom - rect.top) * int64_t(rect.right - rect.left));
     }
     if (m_aPaperRange[0] == SPaperRange::kUnmeasured)
         m_aPaperRange[0] = m_aPaperRange[1] = 0;
@@ -191,7 +212,8 @@ int CToolBase::TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint&
         if (m_aBandJobs.Add(SRenderSegThreadData{pNavs, mode, ptCross, band.m_nFirst, band.m_nLast + 1, 0}) != kErrNone)
             return kErrOutOfMemory;
     }
-    RunJobs<SRenderSegThreadData, TraverseSegmentChunkThreadEntry>(this, m_aBandJobs);
+    RunJobs<SRenderSegThreadData, TraverseSegmentChunkThreadEntry>(this, m_aBandJobs,
+                                                                   int64_t(nEnd - nFirst) * QuadColumns(*this));
     // Every band's result counts: a band that failed fails the segment.
     for (int i = 0; i < m_aBandJobs.GetSize(); ++i) {
         if (m_aBandJobs[i].nResult != kErrNone)

@@ -355,3 +355,41 @@ TEST_F(CanvasPressTest, TheWidgetIsFoundByItsIdAndTakesThePresses)
 }
 
 } // namespace
+
+namespace {
+
+// Pen events queued on the desktop reach the tool one by one, in order, each
+// read by the stroke's loop before the next arrives: whether they come at
+// 200 Hz (each beat of the loop lets 5 ms pass) or all at once.
+TEST_F(CanvasPressTest, QueuedPenEventsAllReachTheToolInOrder)
+{
+    constexpr int kEvents = 12;
+    for (const int64_t spacing : {int64_t(5000), int64_t(0)}) {
+        m_aLog.clear();
+        m_Canvas.SetCanvasEventHandlers(m_pWidget);
+        const int64_t start = platform::PlatformBackend::Get().Clock().MonotonicMicros();
+        Log expected{"4902 down 20,20", "4902 move1 20,20"};
+        for (int i = 1; i <= kEvents; ++i) {
+            platform::MotionEvent e;
+            e.x = 60 + 3 * i;
+            e.y = 50 + i;
+            e.buttons = 1;
+            m_pDesktop->QueueMotion(m_pWindow, start + spacing * (i - 1), e, Pen(0.5));
+            expected.push_back("4902 move1 " + std::to_string(20 + 3 * i) + "," + std::to_string(20 + i));
+            Then([this] { m_Clock.Advance(5000); });
+        }
+        expected.push_back("4902 up " + std::to_string(20 + 3 * kEvents) + "," + std::to_string(20 + kEvents));
+        platform::ButtonEvent release;
+        release.down = false;
+        release.x = 60 + 3 * kEvents;
+        release.y = 50 + kEvents;
+        m_pDesktop->QueueButton(m_pWindow, start + spacing * kEvents, release, Pen(0.5));
+        Button(true, 60, 50, Pen(0.5));
+        EXPECT_EQ(m_aLog, expected) << "spacing " << spacing;
+        EXPECT_EQ(m_pDesktop->QueuedPointerCount(), 0u);
+        ExpectPressOver();
+        m_pApp->m_aScript.clear();
+    }
+}
+
+} // namespace

@@ -35,9 +35,8 @@ void HeadlessWindow::Present(const uint32_t* pixels, int width, int height, int 
     for (int i = 0; i < rectCount; ++i) {
         int left = std::max(rects[i].left, 0), right = std::min(rects[i].right, width);
         int top = std::max(rects[i].top, 0), bottom = std::min(rects[i].bottom, height);
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                m_aScreen[size_t(y) * width + x] = pixels[size_t(y) * stridePixels + x];
+        for (int y = top; y < bottom && left < right; ++y)
+            std::copy_n(pixels + size_t(y) * stridePixels + left, right - left, m_aScreen.begin() + ptrdiff_t(y) * width + left);
     }
 }
 
@@ -138,6 +137,40 @@ void HeadlessBackend::FireTimers() {
     for (Timer& t : m_aTimers)
         t.dueMicros = 0;
     FireDue(Clock().MonotonicMicros());
+}
+
+namespace {
+
+std::weak_ptr<void> LifetimeOf(const HeadlessWindow* window) {
+    return window ? window->Lifetime() : std::weak_ptr<void>();
+}
+
+} // namespace
+
+void HeadlessBackend::QueueButton(HeadlessWindow* window, int64_t dueMicros, const ButtonEvent& event,
+                                  const PenReading& pen) {
+    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, false, event, {}, pen});
+}
+
+void HeadlessBackend::QueueMotion(HeadlessWindow* window, int64_t dueMicros, const MotionEvent& event,
+                                  const PenReading& pen) {
+    m_aPointerQueue.push_back({window, LifetimeOf(window), dueMicros, true, {}, event, pen});
+}
+
+// The event leaves the queue before it is handed over: the window's handler
+// may pump again from a modal loop of its own.
+int HeadlessBackend::PumpOneMouseEvent() {
+    if (m_aPointerQueue.empty() || m_aPointerQueue.front().dueMicros > Clock().MonotonicMicros())
+        return 0;
+    const QueuedPointer event = m_aPointerQueue.front();
+    m_aPointerQueue.pop_front();
+    if (!event.window || event.lifetime.expired())
+        return 0;
+    if (event.isMotion)
+        event.window->InjectMotion(event.motion, event.pen);
+    else
+        event.window->InjectButton(event.button, event.pen);
+    return 0;
 }
 
 std::unique_ptr<PlatformWindow> HeadlessBackend::CreateWindow(const WindowOptions& options, WindowEvents* events) {

@@ -5,6 +5,8 @@
 #include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include <atomic>
+#include <deque>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +53,8 @@ public:
     void SimulateClose() { if (m_pEvents) m_pEvents->OnPlatformClose(); }
     WindowEvents* Events() const { return m_pEvents; }
     void SetPointerInside(bool inside) { m_fPointerInside = inside; }
+    // Expires with the window, so that events queued for it are dropped.
+    std::weak_ptr<void> Lifetime() const { return m_pLifetime; }
 
     // For tests: the pointer or a pen acting on the window, handed over the
     // way the desktop's backend hands its events over (PlatformTablet.h): a
@@ -82,6 +86,7 @@ private:
     int m_nLowers = 0;
     std::vector<uint32_t> m_aScreen;
     int m_nScreenWidth = 0;
+    std::shared_ptr<int> m_pLifetime = std::make_shared<int>(0);
 };
 
 class HeadlessBackend : public PlatformBackend {
@@ -91,7 +96,9 @@ public:
     void Quit() override { m_fQuit = true; }
     unsigned StartTimer(unsigned intervalMs, TimerHandler tick) override;
     void StopTimer(unsigned id) override;
-    int PumpOneMouseEvent() override { return 0; }
+    // Hands over the oldest queued pointer event that is due, if any (see
+    // QueuePointer); returns 0.
+    int PumpOneMouseEvent() override;
     std::unique_ptr<PlatformWindow> CreateWindow(const WindowOptions& options, WindowEvents* events) override;
     int Alert(const std::string& title, const std::string& message,
               const std::vector<std::string>& buttons) override;
@@ -131,6 +138,16 @@ public:
     void ForgetPens() { m_fPenKnown = false; }
     void NotePen() { m_fPenKnown = true; }
 
+    // For tests and benchmarks: pointer events that arrive on the window at a
+    // time of the desktop's clock. They wait in order in the desktop's queue,
+    // and each pass of the application's pump hands over at most one that is
+    // due, as a desktop's event loop does; the newest sample then stands in
+    // the view until the next one arrives.
+    void QueueButton(HeadlessWindow* window, int64_t dueMicros, const ButtonEvent& event, const PenReading& pen = {});
+    void QueueMotion(HeadlessWindow* window, int64_t dueMicros, const MotionEvent& event, const PenReading& pen = {});
+    // The queued events not yet handed over.
+    size_t QueuedPointerCount() const { return m_aPointerQueue.size(); }
+
     // For tests: the desktop's screens (one 1920 x 1080 screen at first).
     void SetScreens(std::vector<Screen> screens) { m_aScreens = std::move(screens); }
     int Beeps() const { return m_nBeeps; }
@@ -163,6 +180,17 @@ private:
         TimerHandler tick;
     };
     void FireDue(int64_t nowMicros);
+
+    struct QueuedPointer {
+        HeadlessWindow* window;
+        std::weak_ptr<void> lifetime;
+        int64_t dueMicros;
+        bool isMotion;
+        ButtonEvent button;
+        MotionEvent motion;
+        PenReading pen;
+    };
+    std::deque<QueuedPointer> m_aPointerQueue;
 
     std::vector<Timer> m_aTimers;
     unsigned m_nNextTimerId = 1;
