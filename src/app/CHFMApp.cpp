@@ -17,6 +17,7 @@
 #include "framework/CWindowBase.h"
 #include "framework/DesktopRects.h"
 #include "platform/PlatformFileOps.h"
+#include "platform/PlatformStartupTrace.h"
 #include "text/CTextRenderer.h"
 #include "text/gCFont.h"
 #include "widgets/CBackdrop.h"
@@ -53,6 +54,7 @@ CBackdropBase* CHFMApp::NewBackdrop() {
 }
 
 CHFMApp::CHFMApp() {
+    platform::TraceStartup("app-object");
     gCImageCodec::Install(&gCImageIO::Codec());
     // Text layers written to PSD files describe their layout as measured here.
     static CRichTextPsdMeasure s_PsdMeasure;
@@ -61,6 +63,7 @@ CHFMApp::CHFMApp() {
     CTextRenderer::BuildGammaLUT(1.3f);
     SetMacType(int(gFourCC("PVTG")));
     SetResourceFolderName(Text(u"Resources"));
+    platform::TraceStartup("app-object-ready");
 }
 
 CHFMApp::~CHFMApp() {
@@ -81,24 +84,29 @@ int CHFMApp::Initialize(gCString commandLine) {
     m_cScratchFolder.SetReference(scratchPath);
     if (int rc = InitPreferences())
         return rc;
+    platform::TraceStartup("preferences");
     if (int rc = InitBackbone())
         return rc;
+    platform::TraceStartup("backbone");
     CBackdrop* backdrop = MakeMainBackdrop(m_rUIScale);
     if (!backdrop) {
         ShowErrorMessage(kErrResourceRead, Text(u"Error getting Pictova Backdrop from resources."));
         return kErrResourceRead;
     }
     backdrop->SetName(AppEntry(kAppNameString) + Text(u" 3"));
+    platform::TraceStartup("backdrop");
     if (int rc = CreateAppWindow(backdrop)) {
         if (!m_pMainWnd || m_pMainWnd->Backdrop() != backdrop)
             delete backdrop;
         return rc;
     }
+    platform::TraceStartup("window");
     StartHeartbeat();
     HandlePostLaunchEvents();
     OpenLaunchFiles(commandLine);
     backdrop->InvalidateClient(1);
     Show();
+    platform::TraceStartup("shown");
     return kErrNone;
 }
 
@@ -287,6 +295,7 @@ int CHFMApp::Message(uint32_t id, void*, uint64_t size) {
     } else if (id == kMsgStartupFinished) {
         if (m_pPreferences)
             m_pPreferences->ProcessData(int(kMsgStartupFinished), nullptr, 0, 1);
+        platform::TraceStartupShowingPainting();
         SetBackboneData(int(kMsgStartupFinished), nullptr, 0);
     }
     return kErrNone;

@@ -1,4 +1,5 @@
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/PlatformStartupTrace.h"
 #include <algorithm>
 #include <thread>
 
@@ -39,6 +40,9 @@ void HeadlessWindow::Present(const uint32_t* pixels, int width, int height, int 
             for (int x = left; x < right; ++x)
                 m_aScreen[size_t(y) * width + x] = pixels[size_t(y) * stridePixels + x];
     }
+    // Off screen, the frame handed over is the frame shown.
+    TraceStartupPresented();
+    TraceStartupDrawn();
 }
 
 namespace {

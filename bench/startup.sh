@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Times Pictova's start: from the exec of the Release program to the first
+# frame that shows the new painting, on a virtual desktop (Xvfb with
+# openbox) and off screen (the headless backend), so that the desktop's
+# share can be told from ours.
+#
+#   bench/startup.sh [RUNS]        (5 runs by default)
+#
+# The program prints its start-up stages when PICTOVA_STARTUP_TRACE is set;
+# this script notes the exec time on the same clock, stops the program once
+# the painting is on screen and prints, per stage, the median and the
+# fastest time after exec over the runs. Preferences live in a scratch
+# folder for the measurement: the first run is a first launch, the others
+# read what the first wrote.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+RUNS="${1:-5}"
+
+if [ -z "${PICTOVA_STARTUP_INNER:-}" ]; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICTOVA_TESTS=OFF > /dev/null
+  cmake --build build/release --target pictova > /dev/null
+  PICTOVA_STARTUP_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$RUNS"
+fi
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" PICTOVA_STARTUP_TRACE=1
+
+# Runs the program once; its stages go to $1 as "stage microseconds-after-exec".
+run_once() {
+  local out="$1" log="$WORK/stderr" pid
+  : > "$log"
+  perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e \
+    'printf STDERR "pictova-startup exec %d\n", clock_gettime(CLOCK_MONOTONIC) * 1e6; exec @ARGV or die' \
+    build/release/pictova 2> "$log" > /dev/null &
+  pid=$!
+  for _ in $(seq 1 300); do
+    grep -q "pictova-startup painting-frame" "$log" && break
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.05
+  done
+  # The processor time the start took, all threads together, in clock ticks.
+  awk '{ print $14 + $15 }' "/proc/$pid/stat" > "$out.cpu" 2> /dev/null || echo 0 > "$out.cpu"
+  kill "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+  if ! grep -q "pictova-startup painting-frame" "$log"; then
+    echo "no painted frame within 15 s; the program said:" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+  awk '$1 == "pictova-startup" { if (!t0) t0 = $3; printf "%s %d\n", $2, $3 - t0 }' "$log" > "$out"
+}
+
+# Median and fastest of each stage, in the order the stages came.
+report() {
+  local title="$1"; shift
+  echo "$title (ms after exec, over $RUNS runs)"
+  printf "  %-20s %9s %9s\n" stage median fastest
+  awk '
+    FNR == 1 { run++ }
+    { if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } times[$1, run] = $2 / 1000 }
+    END {
+      for (i = 1; i <= n; i++) {
+        s = order[i]; m = 0
+        for (r = 1; r <= run; r++) if ((s, r) in times) v[++m] = times[s, r]
+        for (a = 1; a <= m; a++) for (b = a + 1; b <= m; b++) if (v[b] < v[a]) { t = v[a]; v[a] = v[b]; v[b] = t }
+        med = (m % 2) ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
+        printf "  %-20s %9.1f %9.1f\n", s, med, v[1]
+      }
+    }' "$@"
+}
+
+measure() {
+  local title="$1" id="$2" files=()
+  for i in $(seq 1 "$RUNS"); do
+    run_once "$WORK/$id.$i"
+    files+=("$WORK/$id.$i")
+  done
+  report "$title" "${files[@]}"
+  printf "  painting-frame of each run:"
+  for f in "${files[@]}"; do awk '$1 == "painting-frame" { printf " %.0f", $2 / 1000 }' "$f"; done
+  echo " ms"
+  printf "  processor time of each run:"
+  for f in "${files[@]}"; do awk -v hz="$(getconf CLK_TCK)" '{ printf " %.0f", $1 * 1000 / hz }' "$f.cpu"; done
+  echo " ms (user + system, all threads)"
+}
+
+openbox > /dev/null 2>&1 &
+OPENBOX=$!
+sleep 1
+measure "desktop (gtk, Xvfb + openbox)" gtk
+kill "$OPENBOX" 2> /dev/null || true
+export PICTOVA_BACKEND=headless
+measure "headless" headless
