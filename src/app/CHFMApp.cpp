@@ -14,6 +14,7 @@
 #include "base/gFourCC.h"
 #include "formats/gCImageIO.h"
 #include "framework/gCStringTable.h"
+#include "framework/CThreadGroup.h"
 #include "framework/CWindowBase.h"
 #include "framework/DesktopRects.h"
 #include "platform/PlatformFileOps.h"
@@ -48,7 +49,7 @@ CBackdrop* MakeMainBackdrop(float scale)
 
 // The framework's constructors have run. The image codec serves the layers
 // below the formats; the text services start with the application object
-// and end with it.
+// (the font configuration as the program starts) and end with it.
 CBackdropBase* CHFMApp::NewBackdrop() {
     return new CBackdrop;
 }
@@ -59,7 +60,6 @@ CHFMApp::CHFMApp() {
     // Text layers written to PSD files describe their layout as measured here.
     static CRichTextPsdMeasure s_PsdMeasure;
     gCPsdTextMeasure::Install(&s_PsdMeasure);
-    gCFont::InitializeManager();
     CTextRenderer::BuildGammaLUT(1.3f);
     SetMacType(int(gFourCC("PVTG")));
     SetResourceFolderName(Text(u"Resources"));
@@ -74,7 +74,18 @@ CHFMApp::~CHFMApp() {
 
 // --- Start-up ------------------------------------------------------------------------
 
+// The desktop's font configuration is first needed after the first frame:
+// it loads on the pool while the window and the first painting are made.
 int CHFMApp::Initialize(gCString commandLine) {
+    CThreadGroup fonts;
+    if (fonts.RunThread([](void*) { gCFont::InitializeManager(); }, nullptr) != kErrNone)
+        gCFont::InitializeManager();
+    const int rc = StartWithPainting(commandLine);
+    fonts.WaitForThreads();
+    return rc;
+}
+
+int CHFMApp::StartWithPainting(const gCString& commandLine) {
     // Temporary files go to a folder of this run that only this user can enter.
     const std::string scratch = platform::ScratchFolder();
     if (scratch.empty())
