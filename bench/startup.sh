@@ -16,6 +16,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS="${1:-5}"
 
+for need in openbox xvfb-run perl; do
+  command -v "$need" > /dev/null || { echo "bench/startup.sh needs $need" >&2; exit 1; }
+done
+perl -MTime::HiRes -e 1 2> /dev/null || { echo "bench/startup.sh needs perl's Time::HiRes" >&2; exit 1; }
+
 if [ -z "${PICTOVA_STARTUP_INNER:-}" ]; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPICTOVA_TESTS=OFF > /dev/null
@@ -27,12 +32,14 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" PICTOVA_STARTUP_TRACE=1
 
-# Runs the program once; its stages go to $1 as "stage microseconds-after-exec".
+# Runs the program once; its stages go to $1 as "stage microseconds-after-exec
+# page-faults-after-exec".
 run_once() {
   local out="$1" log="$WORK/stderr" pid
   : > "$log"
   perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e \
-    'printf STDERR "pictova-startup exec %d\n", clock_gettime(CLOCK_MONOTONIC) * 1e6; exec @ARGV or die' \
+    'open my $s, "<", "/proc/self/stat"; my @f = split " ", <$s>;
+     printf STDERR "pictova-startup exec %d %d\n", clock_gettime(CLOCK_MONOTONIC) * 1e6, $f[9]; exec @ARGV or die' \
     build/release/pictova 2> "$log" > /dev/null &
   pid=$!
   for _ in $(seq 1 300); do
@@ -49,24 +56,28 @@ run_once() {
     cat "$log" >&2
     exit 1
   fi
-  awk '$1 == "pictova-startup" { if (!t0) t0 = $3; printf "%s %d\n", $2, $3 - t0 }' "$log" > "$out"
+  awk '$1 == "pictova-startup" { if (!t0) { t0 = $3; f0 = $4 } printf "%s %d %d\n", $2, $3 - t0, $4 - f0 }' "$log" > "$out"
 }
 
-# Median and fastest of each stage, in the order the stages came.
+# Median and fastest of each stage, in the order the stages came, and the
+# median of the page faults (first touches of memory) since exec.
 report() {
   local title="$1"; shift
   echo "$title (ms after exec, over $RUNS runs)"
-  printf "  %-20s %9s %9s\n" stage median fastest
+  printf "  %-20s %9s %9s %9s\n" stage median fastest faults
   awk '
+    function median(a, m,    i, j, t) {
+      for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return (m % 2) ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
+    }
     FNR == 1 { run++ }
-    { if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } times[$1, run] = $2 / 1000 }
+    { if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } times[$1, run] = $2 / 1000; faults[$1, run] = $3 }
     END {
       for (i = 1; i <= n; i++) {
         s = order[i]; m = 0
-        for (r = 1; r <= run; r++) if ((s, r) in times) v[++m] = times[s, r]
-        for (a = 1; a <= m; a++) for (b = a + 1; b <= m; b++) if (v[b] < v[a]) { t = v[a]; v[a] = v[b]; v[b] = t }
-        med = (m % 2) ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
-        printf "  %-20s %9.1f %9.1f\n", s, med, v[1]
+        for (r = 1; r <= run; r++) if ((s, r) in times) { m++; v[m] = times[s, r]; f[m] = faults[s, r] }
+        med = median(v, m)
+        printf "  %-20s %9.1f %9.1f %9d\n", s, med, v[1], median(f, m)
       }
     }' "$@"
 }
