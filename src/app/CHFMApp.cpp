@@ -49,7 +49,7 @@ CBackdrop* MakeMainBackdrop(float scale)
 
 // The framework's constructors have run. The image codec serves the layers
 // below the formats; the text services start with the application object
-// (the font configuration as the program starts) and end with it.
+// (the font configuration a little later, in Initialize) and end with it.
 CBackdropBase* CHFMApp::NewBackdrop() {
     return new CBackdrop;
 }
