@@ -3,6 +3,7 @@
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
 #include "platform/PlatformBackend.h"
+#include "platform/PlatformStartupTrace.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,12 +29,14 @@ bool HeadlessChosenByUser() {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::TraceStartup("main");
     CAppTeardown teardown;
     // The application's networking runs on the framework's TCP sockets.
     CTCPAppSocket::InstallLayer();
     // The backbone's tools and the other parts of the higher layers.
     CHFMApp::SetPartsMaker(&CDocumentParts::Make);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
+    platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {
         std::fprintf(stderr, "pictova: no display found; start it on a virtual display with  xvfb-run ./run\n");
         return 1;

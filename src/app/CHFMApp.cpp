@@ -14,9 +14,11 @@
 #include "base/gFourCC.h"
 #include "formats/gCImageIO.h"
 #include "framework/gCStringTable.h"
+#include "framework/CThreadGroup.h"
 #include "framework/CWindowBase.h"
 #include "framework/DesktopRects.h"
 #include "platform/PlatformFileOps.h"
+#include "platform/PlatformStartupTrace.h"
 #include "text/CTextRenderer.h"
 #include "text/gCFont.h"
 #include "widgets/CBackdrop.h"
@@ -47,20 +49,21 @@ CBackdrop* MakeMainBackdrop(float scale)
 
 // The framework's constructors have run. The image codec serves the layers
 // below the formats; the text services start with the application object
-// and end with it.
+// (the font configuration a little later, in Initialize) and end with it.
 CBackdropBase* CHFMApp::NewBackdrop() {
     return new CBackdrop;
 }
 
 CHFMApp::CHFMApp() {
+    platform::TraceStartup("app-object");
     gCImageCodec::Install(&gCImageIO::Codec());
     // Text layers written to PSD files describe their layout as measured here.
     static CRichTextPsdMeasure s_PsdMeasure;
     gCPsdTextMeasure::Install(&s_PsdMeasure);
-    gCFont::InitializeManager();
     CTextRenderer::BuildGammaLUT(1.3f);
     SetMacType(int(gFourCC("PVTG")));
     SetResourceFolderName(Text(u"Resources"));
+    platform::TraceStartup("app-object-ready");
 }
 
 CHFMApp::~CHFMApp() {
@@ -71,7 +74,18 @@ CHFMApp::~CHFMApp() {
 
 // --- Start-up ------------------------------------------------------------------------
 
+// The desktop's font configuration is first needed after the first frame:
+// it loads on the pool while the window and the first painting are made.
 int CHFMApp::Initialize(gCString commandLine) {
+    CThreadGroup fonts;
+    if (fonts.RunThread([](void*) { gCFont::InitializeManager(); }, nullptr) != kErrNone)
+        gCFont::InitializeManager();
+    const int rc = StartWithPainting(commandLine);
+    fonts.WaitForThreads();
+    return rc;
+}
+
+int CHFMApp::StartWithPainting(const gCString& commandLine) {
     // Temporary files go to a folder of this run that only this user can enter.
     const std::string scratch = platform::ScratchFolder();
     if (scratch.empty())
@@ -81,24 +95,29 @@ int CHFMApp::Initialize(gCString commandLine) {
     m_cScratchFolder.SetReference(scratchPath);
     if (int rc = InitPreferences())
         return rc;
+    platform::TraceStartup("preferences");
     if (int rc = InitBackbone())
         return rc;
+    platform::TraceStartup("backbone");
     CBackdrop* backdrop = MakeMainBackdrop(m_rUIScale);
     if (!backdrop) {
         ShowErrorMessage(kErrResourceRead, Text(u"Error getting Pictova Backdrop from resources."));
         return kErrResourceRead;
     }
     backdrop->SetName(AppEntry(kAppNameString) + Text(u" 3"));
+    platform::TraceStartup("backdrop");
     if (int rc = CreateAppWindow(backdrop)) {
         if (!m_pMainWnd || m_pMainWnd->Backdrop() != backdrop)
             delete backdrop;
         return rc;
     }
+    platform::TraceStartup("window");
     StartHeartbeat();
     HandlePostLaunchEvents();
     OpenLaunchFiles(commandLine);
     backdrop->InvalidateClient(1);
     Show();
+    platform::TraceStartup("shown");
     return kErrNone;
 }
 
@@ -287,6 +306,7 @@ int CHFMApp::Message(uint32_t id, void*, uint64_t size) {
     } else if (id == kMsgStartupFinished) {
         if (m_pPreferences)
             m_pPreferences->ProcessData(int(kMsgStartupFinished), nullptr, 0, 1);
+        platform::TraceStartupShowingPainting();
         SetBackboneData(int(kMsgStartupFinished), nullptr, 0);
     }
     return kErrNone;

@@ -108,6 +108,7 @@ protected:
     virtual int SaveActiveDocument() { return kErrNotImplemented; }
 
 private:
+    int StartWithPainting(const gCString& commandLine);
     int InitPreferences();
     int OpenLaunchFiles(const gCString& commandLine);
     int ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen, bool& fPositionStored);

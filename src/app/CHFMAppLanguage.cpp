@@ -10,6 +10,7 @@
 #include "framework/ErrorReport.h"
 #include "framework/gCResourceIndex.h"
 #include "framework/gCStringTable.h"
+#include "platform/PlatformStartupTrace.h"
 #include "text/CTextList.h"
 #include "text/TextWidgets.h"
 #include "text/gCFont.h"
@@ -75,6 +76,7 @@ gCString CHFMApp::LanguageCodeForOSID(int id) {
 }
 
 int CHFMApp::InitResFile() {
+    platform::TraceStartup("launched");
     gCFile immutable;
     if (!OpenRelative(immutable, ResourcePath(u":Languages:ImmutableStrings.tsf")) ||
         StringTable().AppendFromRes(&immutable, 0)) {
@@ -96,13 +98,17 @@ int CHFMApp::InitResFile() {
         return kErrCreateObject;
     }
     SetupOEMRequirements();
-    return SetupBuildVariantRequirements();
+    const int rc = SetupBuildVariantRequirements();
+    platform::TraceStartup("resources");
+    return rc;
 }
 
 int CHFMApp::InitServices() {
     if (const int rc = RegisterTextWidgets())
         return rc;
-    return CApp::InitServices();
+    const int rc = CApp::InitServices();
+    platform::TraceStartup("services");
+    return rc;
 }
 
 int CHFMApp::LoadBaseFont() {

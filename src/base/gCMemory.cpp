@@ -1,6 +1,7 @@
 #include "base/gCMemory.h"
 
 #include <cstdlib>
+#include <cstring>
 
 // Constant-initialised, so they are valid before any static constructor runs.
 constinit gCMemory::AllocFn gCMemory::m_pAllocProc = &gCMemory::MallocProc;
@@ -21,6 +22,16 @@ void gCMemory::FreeProc(void* p)
 void* gCMemory::ReallocProc(void* p, uint64_t nBytes)
 {
     return std::realloc(p, nBytes ? nBytes : 1);
+}
+
+void* gCMemory::AllocZeroed(uint64_t nBytes)
+{
+    if (m_pAllocProc == &MallocProc)
+        return std::calloc(nBytes ? nBytes : 1, 1);
+    void* p = m_pAllocProc(nBytes);
+    if (p)
+        std::memset(p, 0, nBytes);
+    return p;
 }
 
 int64_t gCMemory::FreeSpaceProc()

@@ -18,6 +18,11 @@ public:
     // Always 2147483647: the largest amount reported to plug-ins.
     static int64_t FreeSpaceProc();
 
+    // Zeroed memory from the allocation procedure. With the C library's
+    // allocator a large block comes as fresh zero pages, which cost their
+    // first touch only where they are written, not all at once to clear them.
+    static void* AllocZeroed(uint64_t nBytes);
+
     static void ResetProcs();
     // Diagnostic hook; shows nothing.
     static void DisplayAllocationInfo(void* p, const char* pszSource, int nNumber);

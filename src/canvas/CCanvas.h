@@ -204,6 +204,9 @@ private:
         std::unique_ptr<CImage> m_pSparkleB;
         int Create(int32_t width, int32_t height);
     };
+    // A new painting of the present size keeps the present images, cleared.
+    bool HasImagesOfSize(int32_t width, int32_t height) const;
+    void TakeClearedImages(SCanvasImages& images);
     int AdoptCanvasImages(SCanvasImages& images, int32_t width, int32_t height);
     int TurnDocument(int32_t width, int32_t height, const std::function<int()>& turnLayers);
     int OpenTracingImage(CProjectInfo& project);

@@ -49,6 +49,31 @@ int CCanvas::SCanvasImages::Create(int32_t width, int32_t height)
     return kErrNone;
 }
 
+// Cleared, the images are what SCanvasImages::Create would make, without new memory.
+void CCanvas::TakeClearedImages(SCanvasImages& images)
+{
+    images.m_pCanvas = std::move(m_pCanvasImage);
+    images.m_pMask = std::move(m_pMaskImage);
+    images.m_pSparkleA = std::move(m_pSparkleImageA);
+    images.m_pSparkleB = std::move(m_pSparkleImageB);
+    for (CImageBase* image : {static_cast<CImageBase*>(images.m_pCanvas.get()),
+                              static_cast<CImageBase*>(images.m_pMask.get()),
+                              static_cast<CImageBase*>(images.m_pSparkleA.get()),
+                              static_cast<CImageBase*>(images.m_pSparkleB.get())})
+        image->Zero();
+}
+
+bool CCanvas::HasImagesOfSize(int32_t width, int32_t height) const
+{
+    const auto sized = [](const CImageBase* image, int32_t w, int32_t h) {
+        return image && image->IsValid() && image->Width() == w && image->Height() == h;
+    };
+    return m_nWidth == width && m_nHeight == height && sized(m_pCanvasImage.get(), width, height) &&
+           sized(m_pMaskImage.get(), width, height) &&
+           sized(m_pSparkleImageA.get(), SparkleSide(width), SparkleSide(height)) &&
+           sized(m_pSparkleImageB.get(), SparkleSide(width), SparkleSide(height));
+}
+
 bool CCanvas::IsAcceptedSize(int32_t width, int32_t height)
 {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide;
@@ -104,9 +129,13 @@ int CCanvas::CreateProject(CProjectInfo* project)
     if (!IsAcceptedSize(w, h))
         return kErrBadParam;
     // The images come first, so that a painting too large for memory
-    // leaves the old one whole.
+    // leaves the old one whole. A painting of the present size keeps the
+    // present images, cleared once the new layer stack stands: new ones
+    // would hold the same, and their memory would cost its first touch
+    // again (the first painting is made twice while the program starts).
+    const bool keepImages = HasImagesOfSize(w, h);
     SCanvasImages images;
-    if (images.Create(w, h))
+    if (!keepImages && images.Create(w, h))
         return kErrCreateObject;
     if (!m_PaperStub.IsValid())
         if (int rc = m_PaperStub.Create(kPaperStubSide, kPaperStubSide))
@@ -116,6 +145,8 @@ int CCanvas::CreateProject(CProjectInfo* project)
         return rc;
     m_rScale = 1.0f;
     m_rcView = gCRect{0, 0, w, h};
+    if (keepImages)
+        TakeClearedImages(images);
     if (int rc = AdoptCanvasImages(images, w, h))
         return rc;
     if (int rc = OpenTracingImage(*project))

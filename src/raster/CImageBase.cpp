@@ -149,10 +149,9 @@ int CImageBase::Allocate(int32_t nWidth, int32_t nHeight, int fPlatform)
     m_nBytesPerPixel = m_nBitsPerPixel >> 3;
     if (!fSane)
         return kErrOutOfMemory;
-    m_pSurface = static_cast<uint8_t*>(gCMemory::m_pAllocProc(uint64_t(SurfaceBytes())));
+    m_pSurface = static_cast<uint8_t*>(gCMemory::AllocZeroed(uint64_t(SurfaceBytes())));
     if (!m_pSurface)
         return kErrOutOfMemory;
-    Zero();
     m_fValid = 1;
     return kErrNone;
 }

@@ -8,10 +8,14 @@
 #include "canvas/CCanvasInfo.h"
 #include "app/CProjectInfo.h"
 #include "framework/SDocResize.h"
+#include "raster/CImage.h"
+#include "raster/CImage16.h"
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,58 @@ TEST_F(CanvasGeometry, AFailedImageAllocationKeepsTheOldPainting)
         gCMemory::ResetProcs();
         ExpectSize(40, 30);
     }
+}
+
+// Fills every byte of the image's pixels with the value.
+void Fill(CImageBase& image, uint8_t value)
+{
+    void* first = nullptr;
+    ASSERT_EQ(image.Lock(first), kErrNone);
+    ASSERT_NE(first, nullptr);
+    std::memset(first, value, size_t(image.RowBytes()) * size_t(image.Height()));
+    image.Unlock();
+}
+
+std::vector<uint8_t> Bytes(CImageBase& image)
+{
+    void* first = nullptr;
+    if (image.Lock(first) || !first)
+        return {};
+    const auto* p = static_cast<const uint8_t*>(first);
+    std::vector<uint8_t> bytes(p, p + size_t(image.RowBytes()) * size_t(image.Height()));
+    image.Unlock();
+    return bytes;
+}
+
+// The program makes its first painting twice while it starts: the second
+// keeps the first's images, and they hold what new images would.
+TEST_F(CanvasGeometry, ANewPaintingOfTheSameSizeKeepsItsImagesCleared)
+{
+    ASSERT_EQ(NewPainting(40, 30), kErrNone);
+    CImage* canvasImage = m_Canvas.CanvasImage();
+    CImage16* mask = m_Canvas.MaskImage();
+    for (CImageBase* image : std::initializer_list<CImageBase*>{canvasImage, mask, m_Canvas.SparkleImageA(),
+                                                                m_Canvas.SparkleImageB()})
+        Fill(*image, 0x5A);
+    ASSERT_EQ(NewPainting(40, 30), kErrNone);
+    EXPECT_EQ(m_Canvas.CanvasImage(), canvasImage);
+    EXPECT_EQ(m_Canvas.MaskImage(), mask);
+    ExpectSize(40, 30);
+    CCanvas fresh;
+    ASSERT_EQ(::NewPainting(fresh, 40, 30), kErrNone);
+    EXPECT_EQ(Bytes(*m_Canvas.CanvasImage()), Bytes(*fresh.CanvasImage()));
+    EXPECT_EQ(Bytes(*m_Canvas.MaskImage()), Bytes(*fresh.MaskImage()));
+    EXPECT_EQ(Bytes(*m_Canvas.SparkleImageA()), Bytes(*fresh.SparkleImageA()));
+    EXPECT_EQ(Bytes(*m_Canvas.SparkleImageB()), Bytes(*fresh.SparkleImageB()));
+}
+
+TEST_F(CanvasGeometry, ANewPaintingOfAnotherSizeGetsNewImages)
+{
+    ASSERT_EQ(NewPainting(40, 30), kErrNone);
+    ASSERT_EQ(NewPainting(40, 31), kErrNone);
+    ExpectSize(40, 31);
+    ASSERT_EQ(NewPainting(41, 31), kErrNone);
+    ExpectSize(41, 31);
 }
 
 TEST_F(CanvasGeometry, AQuarterTurnSwapsTheSidesAndResetsTheView)

@@ -28,7 +28,7 @@ void ForgetAGlibString()
     (void)pszCopy;
 }
 
-// What every application object does first: the font manager's start-up,
+// What every application does as it starts: the font manager's start-up,
 // which loads fontconfig's configuration and keeps it.
 void StartTheDesktopLibraries()
 {

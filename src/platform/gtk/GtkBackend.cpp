@@ -5,6 +5,7 @@
 #include "platform/gtk/GtkKeyTables.h"
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 
@@ -317,10 +318,30 @@ bool GtkBackend::IsFrontProcess() {
     return front;
 }
 
+namespace {
+
+// Our windows show their back buffers through cairo image surfaces and never
+// draw with OpenGL, yet GDK loads the desktop's GL driver while it opens the
+// display, only to choose visuals for GL; that is the largest part of
+// opening it. GDK reads GDK_GL once, there: it is set for that moment alone
+// (unless the user set it), so that programs we start do not inherit it.
+// Only the main thread runs this early.
+bool OpenDisplayWithoutGL() {
+    const bool userChose = std::getenv("GDK_GL") != nullptr;
+    if (!userChose)
+        setenv("GDK_GL", "disable", 1);
+    const bool opened = gtk_init_check(nullptr, nullptr);
+    if (!userChose)
+        unsetenv("GDK_GL");
+    return opened;
+}
+
+} // namespace
+
 std::unique_ptr<PlatformBackend> MakeGtkBackend() {
     // Files, scripts and peers exchange numbers in the C locale; GTK must not switch it.
     gtk_disable_setlocale();
-    if (!gtk_init_check(nullptr, nullptr))
+    if (!OpenDisplayWithoutGL())
         return nullptr;
     return std::make_unique<GtkBackend>();
 }

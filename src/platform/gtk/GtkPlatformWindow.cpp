@@ -1,4 +1,5 @@
 #include "platform/gtk/GtkPlatformWindow.h"
+#include "platform/PlatformStartupTrace.h"
 #include "platform/PlatformTablet.h"
 #include "platform/gtk/GtkEventAdapter.h"
 #include <algorithm>
@@ -325,6 +326,7 @@ void GtkPlatformWindow::Present(const uint32_t* pixels, int width, int height, i
             gtk_widget_queue_draw_area(m_pArea, px, py, pw, ph);
     }
     cairo_surface_mark_dirty(m_pSurface);
+    TraceStartupPresented();
 }
 
 gboolean GtkPlatformWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -338,6 +340,7 @@ gboolean GtkPlatformWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_set_source_surface(cr, self->m_pSurface, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
+    TraceStartupDrawn();
     return TRUE;
 }
 

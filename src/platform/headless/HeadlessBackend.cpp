@@ -1,4 +1,5 @@
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/PlatformStartupTrace.h"
 #include <algorithm>
 #include <thread>
 
@@ -38,6 +39,9 @@ void HeadlessWindow::Present(const uint32_t* pixels, int width, int height, int 
         for (int y = top; y < bottom && left < right; ++y)
             std::copy_n(pixels + size_t(y) * stridePixels + left, right - left, m_aScreen.begin() + ptrdiff_t(y) * width + left);
     }
+    // Off screen, the frame handed over is the frame shown.
+    TraceStartupPresented();
+    TraceStartupDrawn();
 }
 
 namespace {
