@@ -167,7 +167,8 @@ int CDocument::ProcessData(int id, const void* data, int64_t size, int set)
     int rc = kErrNone;
     if (AnswerDrawingAids(id, data, size, set, rc) || AnswerSetRecords(id, data, size, set, rc))
         return rc;
-    if (m_pCanvas)
+    // A canvas answers once it holds a painting.
+    if (m_pCanvas && m_pCanvas->Width() > 0)
         if ((rc = m_pCanvas->ProcessData(id, data, size, set)))
             return rc;
     return m_pScript ? m_pScript->ProcessData(id, data, size, set) : int(kErrNone);

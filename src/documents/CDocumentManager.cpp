@@ -117,9 +117,23 @@ int CDocumentManager::CycleDocuments(int fBackward)
 // the index its predecessor now has (or came from).
 void CDocumentManager::AnnounceActivation(int64_t value)
 {
-    Active()->ChangeMDIState(1);
+    ShowActiveDocument(m_aDocuments[size_t(value)]->Canvas());
     Notify(kIdDocumentChanged, Active(), value);
     InvalidateBackdrop(1);
+}
+
+// The widget the former active canvas drew on is the active document's now;
+// a document without a painting yet leaves it empty, so that nothing on it
+// refers to a canvas that may go.
+void CDocumentManager::ShowActiveDocument(const CCanvas* former)
+{
+    Active()->ChangeMDIState(1);
+    CWidget* widget = former ? former->CanvasWidget() : nullptr;
+    if (!widget || (ActiveCanvas() && ActiveCanvas()->CanvasWidget() == widget))
+        return;
+    widget->SetRenderProc(nullptr, nullptr);
+    widget->SetButtonDownL(nullptr, nullptr);
+    widget->SetButtonUpL(nullptr, nullptr);
 }
 
 int CDocumentManager::CloseActiveDocument()
@@ -131,7 +145,7 @@ int CDocumentManager::CloseActiveDocument()
     m_aDocuments.erase(m_aDocuments.begin());
     if (CCanvas* canvas = ActiveCanvas())
         canvas->RenderView().Updater().InvalidateVCanvasTotal(0);
-    Active()->ChangeMDIState(1);
+    ShowActiveDocument(closed->Canvas());
     Notify(kIdDocumentChanged, Active(), 1);
     Notify(kIdDocumentClosed, closed.get(), 0);
     closed.reset();
@@ -150,8 +164,9 @@ gCString CDocumentManager::CreateUniqueName(gCString base) const
 {
     if (base.IsEmpty())
         base = AppString(kDefaultNameText);
-    gCString prefix = base;
-    prefix += gCString(u"-");
+    gCString dash;
+    dash = u"-";
+    const gCString prefix = base + dash;
     int64_t n = 0;
     for (const auto& document : m_aDocuments) {
         const gCString& name = document->Info().m_sName;

@@ -43,6 +43,10 @@ public:
     // number one above the highest in use.
     gCString CreateUniqueName(gCString base) const;
     int ScriptHeartbeat() override;
+    // The painting file of the description into the active document, and
+    // the active document into it.
+    int ImportProject(CProjectInfo& info) override;
+    int SaveProject(CProjectInfo& info) override;
 
     CProjectInfo* ActiveInfo() override { return Active() ? &Active()->Info() : nullptr; }
     int HasActiveCanvas() override { return ActiveCanvas() ? 1 : 0; }
@@ -73,6 +77,7 @@ private:
     bool AnswerDocumentLookups(int id, const void* data, int64_t size, int set, int& rc);
     // The new active document takes the widget and is announced with the value.
     void AnnounceActivation(int64_t value);
+    void ShowActiveDocument(const CCanvas* former);
     int CycleDocuments(int fBackward);
     int CloseActiveDocument();
     bool StartStrokeAtStylus(int& rc);

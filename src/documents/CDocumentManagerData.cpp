@@ -44,15 +44,14 @@ int CDocumentManager::ProcessData(int id, const void* data, int64_t size, int se
     int rc = kErrNone;
     if (AnswerListIds(id, data, size, set, rc) || AnswerDocumentLookups(id, data, size, set, rc))
         return rc;
-    CCanvas* canvas = active->Canvas();
-    if (!canvas || canvas->Width() <= 0)
-        return kErrNone;
     // The canvas widget exists once the interface starts, but it has its
     // size only when the start-up has finished laying out the window.
+    CCanvas* canvas = active->Canvas();
+    const bool painting = canvas && canvas->Width() > 0;
     if (id == kIdInterfaceStart)
-        return canvas->SetupCanvasWidget(nullptr);
+        return painting ? canvas->SetupCanvasWidget(nullptr) : int(kErrNone);
     if (id == int(kMsgStartupFinished))
-        return active->ShowOnCanvasWidget();
+        return painting ? active->ShowOnCanvasWidget() : int(kErrNone);
     if (id == kIdToolChosen || id == kIdToolDropped)
         return PassToEveryDocument(id, data, size, set);
     if (id == kIdNewPainting) {
@@ -159,8 +158,6 @@ int CDocumentManager::PassToEveryDocument(int id, const void* data, int64_t size
 {
     for (int32_t i = 1; i <= DocumentCount(); ++i) {
         CDocument& document = *m_aDocuments[size_t(i % DocumentCount())];
-        if (!document.Canvas() || document.Canvas()->Width() <= 0)
-            continue;
         if (const int rc = document.ProcessData(id, data, size, set))
             return rc;
     }

@@ -1,5 +1,6 @@
 // Painting files and the documents that show them.
 #include "documents/CDocumentManager.h"
+#include "documents/CPV3ProjectIO.h"
 #include <filesystem>
 #include <string>
 
@@ -32,4 +33,14 @@ int CDocumentManager::TestForOpenAndMakeActive(const CProjectInfo& info)
             return 1;
         }
     return 0;
+}
+
+int CDocumentManager::ImportProject(CProjectInfo& info)
+{
+    return CPV3ProjectIO::ImportV1Project(&info);
+}
+
+int CDocumentManager::SaveProject(CProjectInfo& info)
+{
+    return CPV3ProjectIO::SaveProject(&info);
 }

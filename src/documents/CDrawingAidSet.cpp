@@ -26,7 +26,7 @@ int ReadNameRecord(gCStream& stream, long long nLength, gCString& name)
 {
     gCMemFile text;
     if (nLength > 0) {
-        std::vector<uint8_t> bytes(size_t(nLength));
+        std::vector<uint8_t> bytes(static_cast<size_t>(nLength));
         if (const int rc = stream.ReadBlock(bytes.data(), nLength))
             return rc;
         if (const int rc = text.WriteBlock(bytes.data(), nLength))
