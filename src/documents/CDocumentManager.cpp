@@ -64,8 +64,6 @@ int CDocumentManager::Initialise()
 int CDocumentManager::CreateNewDocument()
 {
     auto document = std::make_unique<CDocument>(&m_Renderer);
-    if (CDocument* previous = Active())
-        document->Info() = previous->Info();
     CDocument* made = document.get();
     m_aDocuments.insert(m_aDocuments.begin(), std::move(document));
     if (made->Initialize()) {
