@@ -20,8 +20,10 @@ CDocument::ScriptMaker CDocument::m_pfnScriptMaker = nullptr;
 uint64_t CDocument::m_nUniqueIDSeed = 1;
 int32_t CDocument::m_fPasteWithPerspective = 0;
 
-CDocument::CDocument(CPV3Renderer* renderer) : m_pRenderer(renderer), m_nID(m_nUniqueIDSeed++)
+CDocument::CDocument(CPV3Renderer* renderer)
+    : m_pRenderer(renderer), m_nID(m_nUniqueIDSeed++), m_pCanvas(std::make_unique<CCanvas>())
 {
+    m_pCanvas->SetRenderer(renderer);
     for (int kind = 0; kind < CDrawingAidSet::kKindCount; ++kind)
         m_aLive[kind] = std::make_unique<CDrawingAidSet>(CDrawingAidSet::EKind(kind));
 }
@@ -45,27 +47,27 @@ int CDocument::Initialize()
             return rc;
         }
     }
-    CWidget* widget = nullptr;
-    if (m_pCanvas) {
-        widget = m_pCanvas->CanvasWidget();
+    if (m_fInitialised) {
+        CWidget* widget = m_pCanvas->CanvasWidget();
         m_pCanvas.reset();
         SendCanvasReplaced(this, nullptr);
+        m_pCanvas = std::make_unique<CCanvas>();
+        m_pCanvas->SetRenderer(m_pRenderer);
+        // A canvas that replaces one on the widget takes its place there.
+        if (widget)
+            m_pCanvas->SetupCanvasWidget(widget);
     }
-    m_pCanvas = std::make_unique<CCanvas>();
-    m_pCanvas->SetRenderer(m_pRenderer);
+    m_fInitialised = true;
     for (auto& live : m_aLive)
         live->SetCanvas(m_pCanvas.get());
     std::fill(std::begin(m_aFirstBlockRead), std::end(m_aFirstBlockRead), false);
-    // A canvas that replaces one on the widget takes its place there.
-    if (widget)
-        m_pCanvas->SetupCanvasWidget(widget);
     SendCanvasReplaced(this, m_pCanvas.get());
     return kErrNone;
 }
 
 int CDocument::ChangeMDIState(int active)
 {
-    if (active != 1 || !m_pCanvas)
+    if (active != 1)
         return kErrNone;
     if (CWidget* widget = m_pCanvas->CanvasWidget())
         m_pCanvas->SetCanvasEventHandlers(widget);
@@ -76,8 +78,6 @@ int CDocument::ChangeMDIState(int active)
 
 int CDocument::CreateProject()
 {
-    if (!m_pCanvas)
-        return kErrInvalidObject;
     if (const int rc = m_pCanvas->CreateProject(&m_Info))
         return rc;
     if (const int rc = m_Undo.Initialise(m_Info.m_nWidth, m_Info.m_nHeight, m_pCanvas.get()))
@@ -101,8 +101,6 @@ int CDocument::ShowOnCanvasWidget()
 int CDocument::DoUndoRedo(int fUndo)
 {
     const int rc = m_Undo.DoUndoRedo(fUndo);
-    if (!m_pCanvas)
-        return rc;
     // Only the cells the undo changed (the range it left pending) are shown again.
     CCanvas& canvas = *m_pCanvas;
     if (canvas.FirstRow() > canvas.LastRow() || canvas.MinColumn() > canvas.MaxColumn())

@@ -52,15 +52,15 @@ public:
     explicit CDocument(CPV3Renderer* renderer);
     ~CDocument() override;
 
-    // A fresh script manager and a fresh canvas: 0, or 5 when the script
-    // manager's set-up fails.
+    // A fresh script manager, and a fresh canvas when this runs again: 0,
+    // or the script manager's set-up error.
     int Initialize();
     // With 1, the canvas takes the canvas widget's events and draws on it.
     int ChangeMDIState(int active);
 
     uint64_t ID() const { return m_nID; }
-    // Null before Initialize.
-    CCanvas* Canvas() const { return m_pCanvas.get(); }
+    // Always there; Initialize may replace it.
+    CCanvas& Canvas() const { return *m_pCanvas; }
     CHFMUndoManager& Undo() { return m_Undo; }
     CDocumentScript* ScriptManager() const { return m_pScript.get(); }
     void SetScriptManager(std::unique_ptr<CDocumentScript> script) { m_pScript = std::move(script); }
@@ -71,8 +71,7 @@ public:
     int32_t* ModifiedFlag() { return &m_Info.m_fModified; }
     int32_t* PixelSnap() { return &m_nPixelSnap; }
     std::array<uint8_t, 16>& CollabID() { return m_CollabID; }
-    // A new painting of the info's size on the canvas: 0, 8 before
-    // Initialize, or the canvas's code.
+    // A new painting of the info's size on the canvas: 0 or the canvas's code.
     int CreateProject();
     // Puts the canvas on the main window's canvas widget, fitted to it, and
     // shows it lit. 0, or 6 without a window.
@@ -131,6 +130,7 @@ private:
     CPV3Renderer* m_pRenderer;
     uint64_t m_nID;
     std::unique_ptr<CCanvas> m_pCanvas;
+    bool m_fInitialised = false;
     CHFMUndoManager m_Undo;
     CProjectInfo m_Info;
     int32_t m_nPixelSnap = 1;

@@ -87,7 +87,7 @@ void CDocument::SetActiveByID(EKind kind, int32_t id)
     if (&set == m_aLive[kind].get())
         return;
     m_aLive[kind]->Copy(set);
-    if (CWidget* widget = m_pCanvas ? m_pCanvas->CanvasWidget() : nullptr)
+    if (CWidget* widget = m_pCanvas->CanvasWidget())
         widget->InvalidateClient(1);
 }
 
@@ -168,7 +168,7 @@ int CDocument::ProcessData(int id, const void* data, int64_t size, int set)
     if (AnswerDrawingAids(id, data, size, set, rc) || AnswerSetRecords(id, data, size, set, rc))
         return rc;
     // A canvas answers once it holds a painting.
-    if (m_pCanvas && m_pCanvas->Width() > 0)
+    if (m_pCanvas->Width() > 0)
         if ((rc = m_pCanvas->ProcessData(id, data, size, set)))
             return rc;
     return m_pScript ? m_pScript->ProcessData(id, data, size, set) : int(kErrNone);
@@ -238,8 +238,6 @@ bool CDocument::AnswerSetRecords(int id, const void* data, int64_t size, int set
 
 int CDocument::AddGuides(int id, const void* data, int64_t size)
 {
-    if (!m_pCanvas)
-        return kErrNone;
     const int32_t width = m_pCanvas->Width();
     const int32_t height = m_pCanvas->Height();
     CDrawingAidSet& guides = *m_aLive[CDrawingAidSet::kGuides];

@@ -115,7 +115,7 @@ int CDocumentManager::CycleDocuments(int fBackward)
 // the index its predecessor now has (or came from).
 void CDocumentManager::AnnounceActivation(int64_t value)
 {
-    ShowActiveDocument(m_aDocuments[size_t(value)]->Canvas());
+    ShowActiveDocument(&m_aDocuments[size_t(value)]->Canvas());
     Notify(kIdDocumentChanged, Active(), value);
     InvalidateBackdrop(1);
 }
@@ -143,7 +143,7 @@ int CDocumentManager::CloseActiveDocument()
     m_aDocuments.erase(m_aDocuments.begin());
     if (CCanvas* canvas = ActiveCanvas())
         canvas->RenderView().Updater().InvalidateVCanvasTotal(0);
-    ShowActiveDocument(closed->Canvas());
+    ShowActiveDocument(&closed->Canvas());
     Notify(kIdDocumentChanged, Active(), 1);
     Notify(kIdDocumentClosed, closed.get(), 0);
     closed.reset();

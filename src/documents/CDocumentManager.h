@@ -71,7 +71,7 @@ public:
 
 private:
     CDocument* Active() const { return m_aDocuments.empty() ? nullptr : m_aDocuments.front().get(); }
-    CCanvas* ActiveCanvas() const { return Active() ? Active()->Canvas() : nullptr; }
+    CCanvas* ActiveCanvas() const { return Active() ? &Active()->Canvas() : nullptr; }
     // The list ids; false for any other.
     bool AnswerListIds(int id, const void* data, int64_t size, int set, int& rc);
     bool AnswerDocumentLookups(int id, const void* data, int64_t size, int set, int& rc);

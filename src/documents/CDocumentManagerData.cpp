@@ -46,10 +46,10 @@ int CDocumentManager::ProcessData(int id, const void* data, int64_t size, int se
         return rc;
     // The canvas widget exists once the interface starts, but it has its
     // size only when the start-up has finished laying out the window.
-    CCanvas* canvas = active->Canvas();
-    const bool painting = canvas && canvas->Width() > 0;
+    CCanvas& canvas = active->Canvas();
+    const bool painting = canvas.Width() > 0;
     if (id == kIdInterfaceStart)
-        return painting ? canvas->SetupCanvasWidget(nullptr) : int(kErrNone);
+        return painting ? canvas.SetupCanvasWidget(nullptr) : int(kErrNone);
     if (id == int(kMsgStartupFinished))
         return painting ? active->ShowOnCanvasWidget() : int(kErrNone);
     if (id == kIdToolChosen || id == kIdToolDropped)

@@ -24,7 +24,7 @@ TEST_F(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperWithTheOil
     CDocumentManager& manager = *m_pManager;
     CDocument* document = manager.ActiveDocument();
     ASSERT_NE(document, nullptr);
-    CCanvas& canvas = *document->Canvas();
+    CCanvas& canvas = document->Canvas();
     const CProjectInfo& info = document->Info();
     EXPECT_GT(info.m_nWidth, 0);
     EXPECT_EQ(canvas.Width(), info.m_nWidth);
@@ -50,7 +50,7 @@ TEST_F(CDocumentManagerTest, StartUpOpensTheFirstPaintingLitOnItsPaperWithTheOil
 
 TEST_F(CDocumentManagerTest, TheBackbonesUndoTakesBackAStrokeOfThePainting) {
     CDocumentManager& manager = *m_pManager;
-    CCanvas& canvas = *manager.ActiveDocument()->Canvas();
+    CCanvas& canvas = manager.ActiveDocument()->Canvas();
     auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().ActiveLayer());
     ASSERT_NE(layer, nullptr);
     const auto colourAt = [layer](int32_t x, int32_t y) {

@@ -249,7 +249,7 @@ TEST_F(DocumentListTest, OtherIdsReachTheActiveDocumentThenItsCanvas) {
     // ...and a canvas id is its canvas's.
     CCanvas* canvas = nullptr;
     gCCmdTarget::GetBackboneData(int(0xFF00114C), &canvas, sizeof canvas);
-    EXPECT_EQ(canvas, m_pManager->ActiveDocument()->Canvas());
+    EXPECT_EQ(canvas, &m_pManager->ActiveDocument()->Canvas());
 }
 
 TEST_F(DocumentListTest, EachDocumentOwnsItsCanvasAndUndoAndTheActiveOneIsOnTheWidget) {
@@ -260,12 +260,12 @@ TEST_F(DocumentListTest, EachDocumentOwnsItsCanvasAndUndoAndTheActiveOneIsOnTheW
     ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF00120F), &info, sizeof info), kErrNone);
     CDocument* second = m_pManager->ActiveDocument();
     ASSERT_NE(second, first);
-    EXPECT_NE(second->Canvas(), first->Canvas());
+    EXPECT_NE(&second->Canvas(), &first->Canvas());
     EXPECT_NE(&second->Undo(), &first->Undo());
-    EXPECT_EQ(second->Canvas()->Width(), 120);
-    ASSERT_NE(second->Canvas()->CanvasWidget(), nullptr);
-    EXPECT_EQ(second->Canvas()->CanvasWidget(), first->Canvas()->CanvasWidget()) << "one canvas widget";
-    EXPECT_EQ(second->Canvas()->Renderer(), first->Canvas()->Renderer()) << "one renderer";
+    EXPECT_EQ(second->Canvas().Width(), 120);
+    ASSERT_NE(second->Canvas().CanvasWidget(), nullptr);
+    EXPECT_EQ(second->Canvas().CanvasWidget(), first->Canvas().CanvasWidget()) << "one canvas widget";
+    EXPECT_EQ(second->Canvas().Renderer(), first->Canvas().Renderer()) << "one renderer";
     Set(int(0xFF001213), 1);
     EXPECT_EQ(m_pManager->ActiveDocument(), first);
 }

@@ -140,7 +140,7 @@ TEST(DrawingAidSetTest, TheFirstBlockOfEachKindBecomesLiveAndLaterOnesAreStored)
     EXPECT_EQ(document.Stored(CDrawingAidSet::kGuides)[0]->Name().Utf8(), "Second");
     EXPECT_EQ(document.Live(CDrawingAidSet::kGrid).Name().Utf8(), "Grid");
     EXPECT_TRUE(document.Stored(CDrawingAidSet::kGrid).empty());
-    EXPECT_EQ(document.Live(CDrawingAidSet::kPerspective).Canvas(), document.Canvas());
+    EXPECT_EQ(document.Live(CDrawingAidSet::kPerspective).Canvas(), &document.Canvas());
 
     // Loaded again without clearing the flags, every block is a stored set.
     CBytesStream again(Block(CDrawingAidSet::kGuides, "Third"));
@@ -248,8 +248,8 @@ class DocumentGuidesTest : public DocumentsAppTest {};
 
 TEST_F(DocumentGuidesTest, AGuideIsAddedOnlyWithinTheCanvasItsEdgeIncluded) {
     CDocument& document = *m_pManager->ActiveDocument();
-    const int32_t width = document.Canvas()->Width();
-    const int32_t height = document.Canvas()->Height();
+    const int32_t width = document.Canvas().Width();
+    const int32_t height = document.Canvas().Height();
     CDrawingAidSet& guides = document.Live(CDrawingAidSet::kGuides);
     struct SCase {
         int nID;
