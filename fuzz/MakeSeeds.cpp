@@ -31,6 +31,7 @@
 #include "cells/CPaintCellNav.h"
 #include "documents/CDocument.h"
 #include "documents/CHFMUndoManager.h"
+#include "documents/CPV3ProjectIO.h"
 #include "cells/CPaintCellTile.h"
 #include "formats/gCImageIO.h"
 #include "formats/gCPVPtgIO.h"
@@ -612,6 +613,45 @@ void DrawingAids()
 
 } // namespace
 
+// Painting files from the painting writer: paint, a group, a text layer
+// with its flattened copy, the base paper and the canvas settings; the
+// same painting as a file of an older release (its paper kept in the
+// layers) and with the zero bytes a stream may carry in its head.
+void PaintingFiles()
+{
+    gCImageCodec::Install(&gCImageIO::Codec());
+    CCanvas canvas;
+    canvas.SetType(CCanvas::kScratch);
+    CProjectInfo info;
+    info.m_nWidth = 64;
+    info.m_nHeight = 50;
+    canvas.CreateProject(&info);
+    CLayerManager& layers = canvas.LayerManager();
+    auto* paint = dynamic_cast<CLayer*>(layers.Layer(0));
+    CPaintCellNav nav(&paint->m_Cells, nullptr);
+    for (int32_t x = 0; x < 64; x += 3) {
+        const CPaintCell cell{0xFF336699u, uint16_t(x * 9), 1, 40};
+        nav.SetRandomCell(x, x % 50, &cell);
+    }
+    layers.AddLayerNoUndo(1, CLayerBase::kGroupEnd);
+    layers.AddLayerNoUndo(2, CLayerBase::kText);
+    layers.AddLayerNoUndo(3, CLayerBase::kGroupOpen);
+    layers.Layer(2)->m_sName = Text("Title");
+    layers.SetActiveLayer(2);
+    gCMemFile file;
+    CPV3ProjectIO::SaveProject(&canvas, &info, 0, file, CPV3ProjectIO::kSaveNoPreview, 0);
+    const Bytes painting = BytesOf(file);
+    Save("ptg_project", "layers.ptg", painting);
+    Save("ptg", "painting.ptg", painting);
+    Bytes older = painting;
+    older[44] = 2;
+    Save("ptg_project", "older-release.ptg", older);
+    Bytes zeros = painting;
+    zeros.insert(42, 1, '\0');
+    zeros.insert(31, 1, '\0');
+    Save("ptg_project", "zero-bytes-in-head.ptg", zeros);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -641,5 +681,6 @@ int main(int argc, char** argv)
     BasePaper();
     OilData();
     DrawingAids();
+    PaintingFiles();
     return 0;
 }

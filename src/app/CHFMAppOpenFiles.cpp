@@ -32,7 +32,9 @@ int CHFMApp::HandleDropFiles(gCArray<gCString>& files, int)
         int32_t before = 0;
         GetBackboneData(int(kDataDocumentCount), &before, sizeof before);
         const int rc = SetBackboneData(kIdOpenPainting, &info, sizeof info);
-        if (rc == kErrNone || rc == kErrHandled)
+        // A damaged painting shows what could be read of it, and its reader
+        // has said so.
+        if (rc == kErrNone || rc == kErrHandled || rc == kErrDamagedObject)
             continue;
         const bool damaged = rc == kErrInvalidFile;
         ShowErrorMessage(rc == kErrBadParam ? int(kErrFileReadWrite) : rc,

@@ -312,7 +312,9 @@ int CHFMBackbone::OpenPainting(CProjectInfo& record)
         return rc;
     m_pDocumentManager->SetEraser(GetTool(kToolEraser, 0));
     const int rc = m_pDocumentManager->ImportProject(record);
-    int32_t clean = 0;
+    // What was read of a damaged file is not the file: it stays marked as
+    // changed, so that it is not mistaken for the file when it is closed.
+    int32_t clean = rc == kErrDamagedObject ? 1 : 0;
     OwnSet(kIdModified, clean);
     SetUIData(kIdSavedNotice, nullptr, 0);
     return rc;

@@ -2,6 +2,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
 #include "canvas/CLayer.h"
+#include "canvas/CLayerLoadContext.h"
 #include "raster/CAlphaStretcher.h"
 #include "app/AppStrings.h"
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-float CBasePaper::m_rScriptLoadScale = 1.0f;
+float& CBasePaper::m_rScriptLoadScale = CLayerLoadContext::m_rScriptLoadScale;
 
 namespace {
 

@@ -70,8 +70,9 @@ public:
     int32_t m_fPaperOffsetSet = 0;
     CColouredPaperInfo m_ColouredPaper;
 
-    // The scale by which painting files opened by a script are loaded.
-    static float m_rScriptLoadScale;
+    // The scale by which painting files opened by a script are loaded: the
+    // painting reader's, which the layers read too.
+    static float& m_rScriptLoadScale;
 
 protected:
     // Moves both paper offsets by the amount.

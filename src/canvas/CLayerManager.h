@@ -97,6 +97,12 @@ public:
     std::unique_ptr<CImage8> CreateAlphaMapFromLayer(int32_t index, int border, gCPoint& origin) const;
     gCString CreateUniqueLayerName(const gCString& base, int copyMode) const;
 
+    // --- Painting file reading ---
+    // The entry at the index is replaced by a new entry of the type that
+    // keeps its UID, whatever kind of entry it was: 0, or an error with the
+    // list unchanged.
+    int ReplaceEntryNoUndo(int32_t index, int32_t type);
+
     // Copies the paper settings between the record and the base paper.
     void HandleCanvasInfoRequest(CCanvasInfo* info, int set);
 

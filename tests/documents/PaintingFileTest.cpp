@@ -1,0 +1,586 @@
+#include "app/CBackboneParts.h"
+#include "app/CHFMApp.h"
+#include "app/CHFMBackbone.h"
+#include "base/gCFile.h"
+#include "base/gCMemFile.h"
+#include "brushes/COilPaintNew.h"
+#include "canvas/CLayer.h"
+#include "canvas/CLayerNavs.h"
+#include "cells/CPaintCellNav.h"
+#include "documents/CDocumentManager.h"
+#include "documents/CDocumentParts.h"
+#include "documents/CPV3ProjectIO.h"
+#include "formats/gCPVPtgIO.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage.h"
+#include "raster/CImage8.h"
+#include "support/BuildRoot.h"
+#include "support/ScratchFolder.h"
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class DocumentsApp : public CHFMApp {
+protected:
+    std::unique_ptr<CBackboneParts> NewBackboneParts() override { return CDocumentParts::Make(); }
+};
+
+void Append(Bytes& to, const void* p, size_t n)
+{
+    const auto* b = static_cast<const uint8_t*>(p);
+    to.insert(to.end(), b, b + n);
+}
+
+template <class T> void AppendValue(Bytes& to, T v) { Append(to, &v, sizeof v); }
+
+// A painting head: the two lines and the version, with the zero bytes a
+// stream may carry after each line end.
+Bytes Head(uint32_t version = 0x30000, bool zeroAfterFirst = false, bool zeroAfterSecond = false,
+           const char* maker = "Corvane Studio Project file. ")
+{
+    Bytes head;
+    Append(head, maker, std::strlen(maker));
+    Append(head, "\r\n", 2);
+    if (zeroAfterFirst)
+        head.push_back(0);
+    Append(head, "Pictova 2\r\n", 11);
+    if (zeroAfterSecond)
+        head.push_back(0);
+    AppendValue(head, version);
+    return head;
+}
+
+Bytes Block(uint32_t tag, const Bytes& payload)
+{
+    Bytes block;
+    AppendValue(block, tag);
+    AppendValue(block, int64_t(payload.size()));
+    Append(block, payload.data(), payload.size());
+    return block;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        Append(all, part.data(), part.size());
+    return all;
+}
+
+// A document head of the size (its text "x", 0-terminated UTF-16).
+Bytes DocumentHead(int32_t width, int32_t height)
+{
+    Bytes payload = {'x', 0, 0, 0};
+    AppendValue(payload, width);
+    AppendValue(payload, height);
+    return Block(CPV3ProjectIO::kTagDocumentHead, payload);
+}
+
+Bytes BytesOf(gCMemFile& mem)
+{
+    return Bytes(mem.Data(), mem.Data() + mem.Length());
+}
+
+Bytes FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+gCString Text(const std::string& s)
+{
+    gCString text;
+    text.CopyStringUtf8(s);
+    return text;
+}
+
+std::vector<CPaintCell> CellsOf(CLayerBase* entry)
+{
+    auto* layer = dynamic_cast<CLayer*>(entry);
+    if (!layer)
+        return {};
+    CLayerBase::CTmpLayerLoader loader(layer);
+    std::vector<CPaintCell> cells;
+    CPaintCellNav nav(&layer->m_Cells, nullptr);
+    for (int32_t y = 0; y < layer->Height(); ++y)
+        for (int32_t x = 0; x < layer->Width(); ++x) {
+            const CPaintCell* p = nav.PeekCell(x, y);
+            cells.push_back(p ? *p : CPaintCell{});
+        }
+    return cells;
+}
+
+bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)) == 0;
+}
+
+// The application started headless with its first painting, small enough
+// for quick strokes.
+class PaintingFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+        m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+        ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
+        m_pManager = &dynamic_cast<CDocumentManager&>(m_App.Backbone()->Documents());
+        CProjectInfo info;
+        info.m_nWidth = 120;
+        info.m_nHeight = 90;
+        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info), kErrNone);
+        ASSERT_EQ(Canvas().Width(), 120);
+    }
+    void TearDown() override { m_App.DoSystemQuit(); }
+
+    CDocument& Document() { return *m_pManager->ActiveDocument(); }
+    CCanvas& Canvas() { return Document().Canvas(); }
+    static platform::HeadlessBackend& Backend()
+    {
+        return static_cast<platform::HeadlessBackend&>(platform::PlatformBackend::Get());
+    }
+
+    // Oil strokes through the tool's stroke loop, recorded for undo as the
+    // canvas records a press.
+    void PaintStroke(float y, uint32_t colour)
+    {
+        auto* brush = dynamic_cast<COilPaintNew*>(Canvas().CurrentTool());
+        ASSERT_NE(brush, nullptr);
+        brush->m_rSize = 0.1f;
+        const float rgb[3] = {float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                              float(colour & 0xFF) / 255.0f};
+        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF001193), rgb, sizeof rgb), kErrNone);
+        auto* layer = dynamic_cast<CLayer*>(Canvas().LayerManager().ActiveLayer());
+        ASSERT_NE(layer, nullptr);
+        CPaintCellNav nav(&layer->m_Cells, nullptr);
+        CImage8 grain(16, 16);
+        CImNav8 paper(&grain);
+        CLayerNavs navs;
+        navs.m_pLayer = layer;
+        navs.m_pCellNav = &nav;
+        navs.m_pPaperNav = &paper;
+        navs.m_nPaperDepth = 200;
+        ASSERT_EQ(Canvas().StartProtect(0), kErrNone);
+        ASSERT_EQ(Canvas().ProtectArea(&navs, gCRect{0, 0, Canvas().Width(), Canvas().Height()}), kErrNone);
+        CTabletPoint pt;
+        pt.x = 6, pt.y = y, pt.pressure = 0.9f;
+        ASSERT_EQ(brush->ToolDown(&Canvas(), &navs, pt), kErrNone);
+        for (int x = 8; x <= 100; x += 2) {
+            pt.x = float(x), pt.y = y + float(x % 3) * 0.5f;
+            ASSERT_EQ(brush->ToolMove(&Canvas(), &navs, pt, 0), kErrNone);
+        }
+        ASSERT_EQ(brush->ToolUp(&Canvas(), &navs, pt), kErrNone);
+        ASSERT_EQ(Canvas().EndProtect(), kErrNone);
+    }
+
+    Bytes Saved(uint32_t flags = CPV3ProjectIO::kSaveNoPreview)
+    {
+        gCMemFile mem;
+        EXPECT_EQ(CPV3ProjectIO::SaveProject(&Canvas(), &Document().Info(), 0, mem, flags, 0), kErrNone);
+        return BytesOf(mem);
+    }
+
+    int LoadStream(const Bytes& bytes, CProjectInfo& info, float scale = 1.0f)
+    {
+        gCMemFile mem;
+        EXPECT_EQ(mem.WriteBlock(bytes.data(), int64_t(bytes.size())), kErrNone);
+        EXPECT_EQ(mem.Rewind(), kErrNone);
+        return CPV3ProjectIO::LoadProject(mem, int64_t(bytes.size()), scale, &info, &Canvas());
+    }
+
+    // Opens the file into a new document, as the backbone's open request does.
+    int Open(const std::string& path)
+    {
+        EXPECT_EQ(m_pManager->CreateNewDocument(), kErrNone);
+        CProjectInfo info;
+        info.m_FileRef = gCFRef(Text(path));
+        info.m_sName = Text("Reopened");
+        return CPV3ProjectIO::ImportV1Project(&info);
+    }
+
+    int SaveTo(const std::string& path)
+    {
+        CProjectInfo info = Document().Info();
+        info.m_FileRef = gCFRef(Text(path));
+        return CPV3ProjectIO::SaveProject(&info);
+    }
+
+    ScratchUserFolders m_Folders;
+    DocumentsApp m_App;
+    CDocumentManager* m_pManager = nullptr;
+};
+
+TEST_F(PaintingFileTest, APaintingSavedAndOpenedIntoANewDocumentHasTheSameCells)
+{
+    PaintStroke(30, 0xFF2060A0);
+    CLayerManager& layers = Canvas().LayerManager();
+    ASSERT_EQ(layers.AddPaintLayerAboveActive(), kErrNone);
+    PaintStroke(50, 0xFFC04010);
+    layers.Layer(1)->m_sName = Text("Second coat");
+    layers.Layer(1)->m_rOpacity = 0.5f;
+    layers.SetActiveLayer(0);
+    std::vector<std::vector<CPaintCell>> before;
+    for (int32_t i = 0; i < layers.LayerCount(); ++i)
+        before.push_back(CellsOf(layers.Layer(i)));
+    ASSERT_GT(std::count_if(before[1].begin(), before[1].end(), [](const CPaintCell& c) { return c.Alpha() > 0; }),
+              50);
+    const std::string path = m_Folders / "Strokes.ptg";
+    ASSERT_EQ(SaveTo(path), kErrNone);
+
+    ASSERT_EQ(Open(path), kErrNone);
+    CCanvas& reopened = Canvas();
+    EXPECT_EQ(reopened.Width(), 120);
+    EXPECT_EQ(reopened.Height(), 90);
+    EXPECT_EQ(Document().Info().m_nWidth, 120);
+    CLayerManager& loaded = reopened.LayerManager();
+    ASSERT_EQ(loaded.LayerCount(), 2);
+    EXPECT_EQ(loaded.ActiveIndex(), 0);
+    EXPECT_TRUE(loaded.Layer(1)->m_sName == Text("Second coat"));
+    EXPECT_FLOAT_EQ(loaded.Layer(1)->m_rOpacity, 0.5f);
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(SameCells(CellsOf(loaded.Layer(i)), before[size_t(i)])) << "layer " << i;
+    EXPECT_TRUE(Backend().Alerts().empty());
+
+    // A reopened painting starts a fresh history: there is nothing to take
+    // back, and asking leaves the painting as the file had it.
+    EXPECT_EQ(m_pManager->CanUndo(), 0);
+    gCCmdTarget::SetBackboneData(int(0xFF000007), nullptr, 0);
+    EXPECT_TRUE(SameCells(CellsOf(loaded.Layer(1)), before[1]));
+}
+
+TEST_F(PaintingFileTest, TheSavedFileCarriesAPreviewThePreviewReaderReads)
+{
+    PaintStroke(40, 0xFF000000);
+    const std::string path = m_Folders / "Preview.ptg";
+    ASSERT_EQ(SaveTo(path), kErrNone);
+    gCFile file;
+    ASSERT_EQ(file.Open(Text(path), kOpenReadOnly), kErrNone);
+    EXPECT_EQ(gCPVPtgIO::ReadFileVersion(file), 2);
+    ASSERT_EQ(file.Rewind(), kErrNone);
+    CImage preview;
+    ASSERT_EQ(gCPVPtgIO().ReadImage(file, &preview), kErrNone);
+    EXPECT_EQ(preview.Width(), 120);
+    EXPECT_EQ(preview.Height(), 90);
+    (void)file.Close();
+}
+
+TEST_F(PaintingFileTest, HeadsAloneLeaveTheCanvasAsItWas)
+{
+    struct Case {
+        const char* what;
+        Bytes head;
+        int rc;
+    };
+    const Bytes head = Head();
+    const Case cases[] = {
+        {"plain head of 46 bytes", Head(), kErrNone},
+        {"zero byte after both line ends", Head(0x30000, true, true), kErrNone},
+        // The byte after the second line end is the version's first: not 0 here.
+        {"zero byte after the first line end only", Head(0x30001, true, false), kErrInvalidFile},
+        {"maker text without its trailing space", Head(0x30000, false, false, "Corvane Studio Project file."),
+         kErrInvalidFile},
+        {"head cut short", Bytes(head.begin(), head.begin() + 20), kErrInvalidFile},
+        {"version cut short", Bytes(head.begin(), head.begin() + 44), kErrFileReadWrite},
+    };
+    ASSERT_EQ(Head().size(), 46u);
+    for (const Case& c : cases) {
+        const std::vector<CPaintCell> cells = CellsOf(Canvas().LayerManager().Layer(0));
+        CProjectInfo info;
+        EXPECT_EQ(LoadStream(c.head, info), c.rc) << c.what;
+        EXPECT_EQ(Canvas().Width(), 120) << c.what;
+        EXPECT_EQ(Canvas().LayerManager().LayerCount(), 1) << c.what;
+        EXPECT_TRUE(SameCells(CellsOf(Canvas().LayerManager().Layer(0)), cells)) << c.what;
+        if (c.rc == kErrNone) {
+            EXPECT_EQ(info.m_nWidth, 120) << "a stream load gives the canvas's size";
+            EXPECT_EQ(info.m_fModified, 0) << c.what;
+        }
+    }
+}
+
+TEST_F(PaintingFileTest, AHeadAloneOpenedAsAFileLeavesTheSizeAtZero)
+{
+    const std::string path = m_Folders / "Empty.ptg";
+    WriteFile(path, Head());
+    EXPECT_EQ(m_pManager->CreateNewDocument(), kErrNone);
+    CProjectInfo info;
+    info.m_FileRef = gCFRef(Text(path));
+    EXPECT_EQ(CPV3ProjectIO::LoadProject(&info), kErrNone);
+    EXPECT_EQ(Document().Info().m_nWidth, 0);
+    EXPECT_EQ(Document().Info().m_nHeight, 0);
+}
+
+TEST_F(PaintingFileTest, DamagedPaintingsGiveAnErrorReportedAndMarkThePaintingChanged)
+{
+    PaintStroke(30, 0xFF2060A0);
+    const Bytes good = Saved();
+    Bytes pastEnd = Join({Head(), DocumentHead(100, 80), Block(CPV3ProjectIO::kTagUnits, {1, 0, 0, 0})});
+    const int64_t tooLong = 4000;
+    std::memcpy(pastEnd.data() + pastEnd.size() - 12, &tooLong, sizeof tooLong);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"painting cut short", Bytes(good.begin(), good.begin() + int64_t(good.size() * 2 / 3))},
+        {"block running past the end", pastEnd},
+        {"canvas wider than 32000", Join({Head(), DocumentHead(32001, 80)})},
+        {"canvas narrower than 50", Join({Head(), DocumentHead(49, 80)})},
+        {"zero-length paint layer block", Join({Head(), DocumentHead(100, 80), Block(CPV3ProjectIO::kTagPaintLayer, {})})},
+        {"zero-length text layer block", Join({Head(), DocumentHead(100, 80), Block(CPV3ProjectIO::kTagTextLayer, {})})},
+        {"document head without its sizes", Join({Head(), Block(CPV3ProjectIO::kTagDocumentHead, {'x', 0, 0, 0})})},
+        {"block header cut short", Join({Head(), DocumentHead(100, 80), Bytes{0x00, 0x30, 0x00}})},
+    };
+    for (const Case& c : cases) {
+        const size_t alerts = Backend().Alerts().size();
+        CProjectInfo info;
+        EXPECT_EQ(LoadStream(c.bytes, info), kErrDamagedObject) << c.what;
+        EXPECT_EQ(info.m_fModified, 1) << c.what;
+        EXPECT_GT(Backend().Alerts().size(), alerts) << c.what << ": the damage is shown";
+    }
+}
+
+TEST_F(PaintingFileTest, ACanvasSizeOutOfRangeIsShownAndLoadingGoesOn)
+{
+    const Bytes bytes = Join({Head(), DocumentHead(40000, 80), DocumentHead(64, 70)});
+    CProjectInfo info;
+    EXPECT_EQ(LoadStream(bytes, info), kErrDamagedObject);
+    EXPECT_EQ(Canvas().Width(), 64) << "the next block was read";
+    EXPECT_EQ(Canvas().Height(), 70);
+}
+
+TEST_F(PaintingFileTest, ALayerRecordBeforeAnyLayerIsIgnored)
+{
+    gCMemFile record;
+    CLayerBase named;
+    named.m_sName = Text("Stray record");
+    named.m_nLayerType = CLayerBase::kPaint;
+    ASSERT_EQ(named.SaveLayerData(record, 0, 0, nullptr, 0, nullptr), kErrNone);
+    const Bytes bytes = Join({Head(), BytesOf(record)});
+    const gCString before = Canvas().LayerManager().Layer(0)->m_sName;
+    CProjectInfo info;
+    EXPECT_EQ(LoadStream(bytes, info), kErrNone);
+    EXPECT_TRUE(Canvas().LayerManager().Layer(0)->m_sName == before);
+}
+
+TEST_F(PaintingFileTest, APaintLayerAfterTheRedundantMarkIsSkippedAndTheNextFillsTheSlot)
+{
+    CLayerManager& layers = Canvas().LayerManager();
+    const auto blockOf = [](const char* name, uint32_t colour) {
+        CLayer layer(120, 90);
+        layer.m_nLayerType = CLayerBase::kPaint;
+        layer.m_sName = Text(name);
+        CPaintCellNav nav(&layer.m_Cells, nullptr);
+        const CPaintCell cell{colour, 3, 0, 0};
+        nav.SetRandomCell(5, 5, &cell);
+        gCMemFile mem;
+        EXPECT_EQ(layer.SaveLayerData(mem, 0, 0, nullptr, 0, nullptr), kErrNone);
+        return BytesOf(mem);
+    };
+    const Bytes bytes = Join({Head(), DocumentHead(120, 90), Block(CPV3ProjectIO::kTagRedundantNext, {}),
+                              blockOf("Flattened copy", 0xFF0000FF), blockOf("Kept", 0xFF00FF00)});
+    CProjectInfo info;
+    EXPECT_EQ(LoadStream(bytes, info), kErrNone);
+    ASSERT_EQ(layers.LayerCount(), 1);
+    EXPECT_TRUE(layers.Layer(0)->m_sName == Text("Kept"));
+    EXPECT_EQ(CellsOf(layers.Layer(0))[5 * 120 + 5].m_nColour, 0xFF00FF00u);
+}
+
+TEST_F(PaintingFileTest, GroupsAndTheActiveLayerComeBackFromAStream)
+{
+    CLayerManager& layers = Canvas().LayerManager();
+    ASSERT_EQ(layers.AddLayerNoUndo(1, CLayerBase::kGroupEnd), kErrNone);
+    ASSERT_EQ(layers.AddLayerNoUndo(2, CLayerBase::kPaint), kErrNone);
+    ASSERT_EQ(layers.AddLayerNoUndo(3, CLayerBase::kGroupOpen), kErrNone);
+    layers.Layer(2)->m_sName = Text("Inside");
+    layers.Layer(3)->m_sName = Text("Group");
+    layers.Layer(3)->m_rOpacity = 0.25f;
+    layers.SetActiveLayer(2);
+    const Bytes bytes = Saved();
+    // Another painting first, so that the stream must rebuild the list.
+    ASSERT_EQ(layers.ReplaceEntryNoUndo(3, CLayerBase::kPaint), kErrNone);
+    layers.DeleteLayerNoUndo(2);
+    layers.SetActiveLayer(0);
+    CProjectInfo info;
+    ASSERT_EQ(LoadStream(bytes, info), kErrNone);
+    ASSERT_EQ(layers.LayerCount(), 4);
+    const int32_t types[] = {CLayerBase::kPaint, CLayerBase::kGroupEnd, CLayerBase::kPaint, CLayerBase::kGroupOpen};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(layers.Layer(i)->m_nLayerType, types[i]) << i;
+    EXPECT_TRUE(layers.Layer(2)->m_sName == Text("Inside"));
+    EXPECT_TRUE(layers.Layer(3)->m_sName == Text("Group"));
+    EXPECT_FLOAT_EQ(layers.Layer(3)->m_rOpacity, 0.25f);
+    EXPECT_EQ(layers.ActiveIndex(), 2);
+    EXPECT_EQ(info.m_nWidth, 120);
+}
+
+TEST_F(PaintingFileTest, AnOlderReleaseKeptThePaperInThePaintLayers)
+{
+    // Paint layers as an older release wrote them: parameters holding the
+    // paper (colour, shine, depth, reflect, scale, -, opacity, paper
+    // opacity, shown, -), and no base paper block.
+    Bytes params;
+    AppendValue(params, uint32_t(0xFFE0D0C0));
+    for (const float v : {0.5f, 0.25f, 0.75f, 0.5f, 0.0f, 1.0f, 0.8f})
+        AppendValue(params, v);
+    AppendValue(params, int32_t(1));
+    AppendValue(params, int32_t(1));
+    const Bytes layer = Block(CPV3ProjectIO::kTagPaintLayer, Block(CLayer::kTagParams, params));
+    CLayerManager& layers = Canvas().LayerManager();
+    CProjectInfo info;
+    ASSERT_EQ(LoadStream(Join({Head(0x20000), DocumentHead(120, 90), layer, layer}), info), kErrNone);
+    EXPECT_EQ(layers.m_PaperColour.m_nValue, 0xFFE0D0C0u) << "the first layer's paper is the canvas's";
+    ASSERT_EQ(layers.LayerCount(), 3) << "the second layer's paper became a layer below it";
+    const std::vector<CPaintCell> paper = CellsOf(layers.Layer(1));
+    ASSERT_FALSE(paper.empty());
+    EXPECT_EQ(paper[0].m_nColour, 0xFFE0D0C0u);
+    EXPECT_EQ(paper[paper.size() - 1].m_nColour, 0xFFE0D0C0u);
+    EXPECT_EQ(paper[0].m_nHeight, 0);
+    EXPECT_EQ(paper[0].Wet(), 0u);
+    EXPECT_EQ(paper[0].m_nMetallic, 191) << "the paper's reflect times 255";
+    EXPECT_FLOAT_EQ(layers.Layer(1)->m_rOpacity, 0.8f);
+    EXPECT_FLOAT_EQ(layers.m_rPaperOpacity, 0.8f);
+}
+
+TEST(PaintingFileTracing, OlderTracingScalesAreConverted)
+{
+    const std::pair<float, float> cases[] = {{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 4.0f}};
+    for (const auto& [old, now] : cases)
+        EXPECT_FLOAT_EQ(CPV3ProjectIO::ConvertOldTracingScale(old), now) << old;
+}
+
+// Records what the reader hands the backbone.
+struct SBackboneSpy : gCCmdTarget {
+    gCCmdTarget* m_pNext = nullptr;
+    std::vector<std::pair<int, float>> m_aFloats;
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        if (set && data && size == 4)
+            m_aFloats.emplace_back(id, *static_cast<const float*>(data));
+        return m_pNext ? m_pNext->ProcessData(id, data, size, set) : kErrNone;
+    }
+};
+
+TEST_F(PaintingFileTest, TheTracingScaleOfAnOlderFileIsConvertedAndScaled)
+{
+    SBackboneSpy spy;
+    spy.m_pNext = gCCmdTarget::BackboneModule();
+    gCCmdTarget::SetBackboneModule(&spy);
+    for (const auto& [version, expected] : {std::pair{0x20000u, 2.0f}, std::pair{0x30000u, 0.5f}}) {
+        spy.m_aFloats.clear();
+        Bytes scale;
+        AppendValue(scale, 0.5f);
+        CProjectInfo info;
+        EXPECT_EQ(LoadStream(Join({Head(version), Block(CPV3ProjectIO::kTagTracingScale, scale)}), info, 2.0f),
+                  kErrNone);
+        ASSERT_EQ(spy.m_aFloats.size(), 1u);
+        EXPECT_EQ(spy.m_aFloats[0].first, int(0xFF000034));
+        EXPECT_FLOAT_EQ(spy.m_aFloats[0].second, expected) << std::hex << version;
+    }
+    gCCmdTarget::SetBackboneModule(spy.m_pNext);
+}
+
+TEST_F(PaintingFileTest, AStreamFromElsewhereSetsNoToolSettingsWhileAFileDoes)
+{
+    auto* oil = dynamic_cast<COilPaintNew*>(m_App.Backbone()->GetTool(4900, 0));
+    ASSERT_NE(oil, nullptr);
+    oil->m_rThinning = 0.25f;
+    Bytes data;
+    AppendValue(data, int32_t(4900));
+    AppendValue(data, 0.75f);
+    AppendValue(data, 0.5f);
+    Bytes missing;
+    AppendValue(missing, int32_t(4925));
+    AppendValue(missing, 0.125f);
+    // Data of a tool the program lacks is skipped without an error.
+    const Bytes bytes = Join({Head(), Block(CPV3ProjectIO::kTagToolData, missing),
+                              Block(CPV3ProjectIO::kTagToolData, data)});
+    CProjectInfo info;
+    EXPECT_EQ(LoadStream(bytes, info), kErrNone);
+    EXPECT_FLOAT_EQ(oil->m_rThinning, 0.25f) << "a peer's painting does not reach the tools";
+    const std::string path = m_Folders / "Thinned.ptg";
+    WriteFile(path, bytes);
+    CProjectInfo file;
+    file.m_FileRef = gCFRef(Text(path));
+    EXPECT_EQ(CPV3ProjectIO::LoadProject(&file), kErrNone);
+    EXPECT_FLOAT_EQ(oil->m_rThinning, 0.75f) << "the user's own file does";
+}
+
+TEST_F(PaintingFileTest, OpeningTellsTheKindsOfFileApart)
+{
+    const Bytes current = Saved();
+    Bytes older = Head();
+    const std::string oldHead = "Corvane Studio Project file. \r\nHueframe   \r\n";
+    older = Bytes(oldHead.begin(), oldHead.end());
+    AppendValue(older, uint32_t(1));
+    Bytes wrongCase = current;
+    wrongCase[31] = 'p';
+    const Bytes psd = {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 64, 0, 0, 0, 64, 0, 8, 0, 3};
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int rc;
+    } cases[] = {
+        {"current painting", current, kErrNone},
+        {"second line in another case", wrongCase, kErrInvalidFile},
+        {"older painting, its line padded", older, kErrNotImplemented},
+        {"PSD file", psd, kErrNotImplemented},
+        {"text file", Bytes{'h', 'i', '\n'}, kErrInvalidFile},
+        {"empty file", Bytes{}, kErrGeneric},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_Folders / "Kind.ptg";
+        WriteFile(path, c.bytes);
+        EXPECT_EQ(Open(path), c.rc) << c.what;
+        EXPECT_EQ(CPV3ProjectIO::m_fProjectFileIOActive, 0) << c.what;
+        EXPECT_EQ(CPV3ProjectIO::m_fProjectLoading, 0) << c.what;
+        EXPECT_FLOAT_EQ(CPV3ProjectIO::m_rScriptLoadScale, 1.0f) << c.what;
+    }
+    EXPECT_EQ(Open(m_Folders / "Missing.ptg"), kErrGeneric);
+}
+
+TEST_F(PaintingFileTest, AFailedSaveLeavesTheOldFile)
+{
+    const std::string path = m_Folders / "Kept.ptg";
+    ASSERT_EQ(SaveTo(path), kErrNone);
+    const Bytes old = FileBytes(path);
+    PaintStroke(30, 0xFF2060A0);
+
+    // A full disk: the new file cannot grow past a few bytes.
+    struct rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int rc = SaveTo(path);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(rc, kErrNone);
+    EXPECT_EQ(FileBytes(path), old);
+
+    // A folder that takes no new files (a user for whom permissions hold).
+    ASSERT_EQ(chmod(m_Folders.Path().c_str(), 0500), 0);
+    if (access(m_Folders.Path().c_str(), W_OK) != 0) {
+        EXPECT_NE(SaveTo(path), kErrNone);
+        EXPECT_EQ(FileBytes(path), old);
+    }
+    chmod(m_Folders.Path().c_str(), 0700);
+}
+
+} // namespace
