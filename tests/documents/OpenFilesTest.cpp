@@ -103,6 +103,7 @@ TEST(OpenAtLaunchTest, ASecondRunShowsThePaintingNamedOnItsCommandLineInsteadOfA
     auto& manager = dynamic_cast<CDocumentManager&>(second.Backbone()->Documents());
     ASSERT_EQ(manager.DocumentCount(), 1) << "the new, empty painting gave way";
     EXPECT_EQ(manager.ActiveDocument()->Info().m_FileRef.Reference().Utf8(), path);
+    EXPECT_EQ(manager.ActiveDocument()->Info().m_sName.Utf8(), "Saved") << "named after its file";
     EXPECT_EQ(manager.ActiveDocument()->Canvas().Width(), width);
     EXPECT_NE(manager.ActiveDocument()->Canvas().CanvasWidget(), nullptr) << "on the window";
     second.DoSystemQuit();
