@@ -30,6 +30,7 @@
 #include "app/CProjectInfo.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
+#include "documents/CDocument.h"
 #include "documents/CHFMUndoManager.h"
 #include "documents/CPV3ProjectIO.h"
 #include "documents/CUndoRecordReader.h"
@@ -699,6 +700,27 @@ void BasePaper()
     Save("base_paper", "settings", BytesOf(bare));
 }
 
+// A document's drawing aids: a named guide set with lines live and stored,
+// a grid and a perspective.
+void DrawingAids()
+{
+    CDocument document(nullptr);
+    document.Initialize();
+    CDrawingAidSet& guides = document.Live(CDrawingAidSet::kGuides);
+    guides.SetName(Text("Thirds"));
+    guides.AddLine(1, 200);
+    guides.AddLine(0, 266);
+    SDrawingAidSetRecord stored;
+    stored.sName = Text("Stored");
+    document.ProcessData(int(0xFF001208), &stored, sizeof stored, 1);
+    gCMemFile all;
+    document.SaveGridsAndGuides(all);
+    Save("drawing_aids", "live-and-stored", BytesOf(all));
+    gCMemFile one;
+    guides.Save(one);
+    Save("drawing_aids", "guides", BytesOf(one));
+}
+
 } // namespace
 
 // Painting files from the painting writer: paint, a group, a text layer
@@ -771,6 +793,7 @@ int main(int argc, char** argv)
     StylusSettings();
     BasePaper();
     OilData();
+    DrawingAids();
     PaintingFiles();
     return 0;
 }

@@ -101,8 +101,9 @@ public:
 protected:
     // Makes the backbone, registers it as the backbone module and sets it up.
     virtual int InitBackbone();
-    // Opens the files as the drop manager does (fAtLaunch at start-up).
-    virtual int HandleDropFiles(gCArray<gCString>& files, int fAtLaunch) { return kErrNone; }
+    // Opens the files as the drop manager does (fAtLaunch at start-up):
+    // each painting file through the backbone's open request, in order.
+    virtual int HandleDropFiles(gCArray<gCString>& files, int fAtLaunch);
     // Saves the active document as File Save does; until documents can be
     // saved, the shutdown keeps every document that asks to be saved.
     virtual int SaveActiveDocument() { return kErrNotImplemented; }

@@ -121,6 +121,7 @@ private:
     int NewPainting(CProjectInfo& record);
     int OpenPainting(CProjectInfo& record);
     int NewDocument(CProjectInfo* record);
+    void ResetCloneSources();
     // Resize and rotations: the change, then what follows it.
     int ChangePaintingSize(int rcChange, const SDocResize& size, bool fResizeBuffers);
     void TakeResolutionAndUnit(CProjectInfo& info, float resolution, int32_t unit);

@@ -50,6 +50,8 @@ enum : int {
     kIdPixelSnap = int(0xFF0011D7),
     kIdRepaintBackdrop = int(0xFF001298),
     kIdDocumentNotice = int(0xFF001215),
+    kIdCanvasReplaced = int(0xFF001007),
+    kIdDocumentClosed = int(0xFF00121B),
     kIdRecentAdd = int(0xFF0010D0),
     kIdRecentRemove = int(0xFF0010D1),
     kIdRecentCount = int(0xFF0010D2),
@@ -130,6 +132,11 @@ bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& ou
     case kIdNewDocument:
         if ((out.rc = NewDocument(arg.Record<CProjectInfo>())))
             out.eNext = ENext::kReturn;
+        return true;
+    case kIdCanvasReplaced:
+    case kIdDocumentClosed:
+        // A clone source on a canvas that goes would be left dangling.
+        ResetCloneSources();
         return true;
     default:
         return false;
@@ -269,11 +276,9 @@ int CHFMBackbone::NewPainting(CProjectInfo& record)
     info->m_sTracingPath = record.m_sTracingPath;
     info->m_pCanvasInfo = record.m_pCanvasInfo;
     TakeResolutionAndUnit(*info, record.m_rResolution, record.m_nUnit);
-    for (const auto& tool : m_cToolStore) {
+    for (const auto& tool : m_cToolStore)
         tool->ResetStrokeCount();
-        if (tool->Type() == kToolClone)
-            tool->ResetCloneSource();
-    }
+    ResetCloneSources();
     if (int rc = m_pDocumentManager->InitialiseUndo(record.m_nWidth, record.m_nHeight))
         return rc;
     // Until a tool is chosen (the toolbox and the kept settings choose one
@@ -290,6 +295,13 @@ int CHFMBackbone::NewPainting(CProjectInfo& record)
     OwnSet(kIdModified, clean);
     SetUIData(kIdSavedNotice, nullptr, 0);
     return kErrNone;
+}
+
+void CHFMBackbone::ResetCloneSources()
+{
+    for (const auto& tool : m_cToolStore)
+        if (tool->Type() == kToolClone)
+            tool->ResetCloneSource();
 }
 
 int CHFMBackbone::OpenPainting(CProjectInfo& record)
@@ -367,6 +379,9 @@ bool CHFMBackbone::SwitchRecentFiles(int id, const SArg& arg, int set, SOutcome&
 void CHFMBackbone::AddRecentFile(gCString path)
 {
     TrimBlanks(path);
+    // An imported painting has no file; an empty entry would name nothing.
+    if (path.IsEmpty())
+        return;
     m_aRecentFiles.InsertAt(0, path);
     for (int i = m_aRecentFiles.GetSize() - 1; i >= 1; --i)
         if (gCString::CompareStringsNoCase(m_aRecentFiles[i], path) == 0)

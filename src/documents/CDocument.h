@@ -1,35 +1,143 @@
 #pragma once
-#include "app/CDocumentHost.h"
+#include "app/CProjectInfo.h"
 #include "canvas/CCanvas.h"
+#include "documents/CDocumentScript.h"
+#include "documents/CDrawingAidSet.h"
 #include "documents/CHFMUndoManager.h"
+#include "documents/CStickerSheet.h"
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class CPV3Renderer;
+class CDocument;
+class gCStream;
 
-// One open painting: its canvas, the undo manager that records its strokes,
-// and the facts the backbone shows of it.
-class CDocument {
+// The record of the documents' notices on the backbone bus: the document
+// the notice is about and its value.
+struct SDocumentNotice {
+    CDocument* pDocument = nullptr;
+    int64_t nValue = 0;
+};
+
+// A drawing-aid set as the data ids hand it out: the identifier (or index),
+// the set and its name.
+struct SDrawingAidSetRecord {
+    int32_t nID = -1;
+    CDrawingAidSet* pSet = nullptr;
+    gCString sName;
+};
+
+// A drawing-aid set's name by its identifier.
+struct SDrawingAidNameRecord {
+    int32_t nID = -1;
+    gCString sName;
+};
+
+// One open painting: its canvas, the undo manager that records its changes,
+// its description, its drawing aids (a live grid, guide set and perspective,
+// and stored sets of each to switch between), the sticker sheets its sticker
+// layers use, and its script manager.
+class CDocument : public gCCmdTarget {
 public:
-    explicit CDocument(CPV3Renderer* renderer);
+    // The most stored sets of one kind; the oldest makes room for a newer one.
+    static constexpr size_t kMaxStoredSets = 10000;
+    using ScriptMaker = std::unique_ptr<CDocumentScript> (*)();
+    // The script subsystem hands in the maker of each document's script manager.
+    static void SetScriptMaker(ScriptMaker maker) { m_pfnScriptMaker = maker; }
+    // 1 only while a paste into the active perspective plane runs.
+    static int32_t m_fPasteWithPerspective;
 
-    CCanvas& Canvas() { return m_Canvas; }
+    explicit CDocument(CPV3Renderer* renderer);
+    ~CDocument() override;
+
+    // A fresh script manager, and a fresh canvas when this runs again: 0,
+    // or the script manager's set-up error.
+    int Initialize();
+    // With 1, the canvas takes the canvas widget's events and draws on it.
+    int ChangeMDIState(int active);
+
+    uint64_t ID() const { return m_nID; }
+    // Always there; Initialize may replace it.
+    CCanvas& Canvas() const { return *m_pCanvas; }
     CHFMUndoManager& Undo() { return m_Undo; }
+    CDocumentScript* ScriptManager() const { return m_pScript.get(); }
+    void SetScriptManager(std::unique_ptr<CDocumentScript> script) { m_pScript = std::move(script); }
     // Takes back (fUndo 1) or makes again (0) the last change and shows the
     // painting as it then is: 0 or the undo manager's code.
     int DoUndoRedo(int fUndo);
     CProjectInfo& Info() { return m_Info; }
     int32_t* ModifiedFlag() { return &m_Info.m_fModified; }
     int32_t* PixelSnap() { return &m_nPixelSnap; }
-    // A new painting of the info's size on a fresh canvas: 0 or the
-    // canvas's code.
+    std::array<uint8_t, 16>& CollabID() { return m_CollabID; }
+    // A new painting of the info's size on the canvas: 0 or the canvas's code.
     int CreateProject();
     // Puts the canvas on the main window's canvas widget, fitted to it, and
     // shows it lit. 0, or 6 without a window.
     int ShowOnCanvasWidget();
 
+    // --- Drawing aids ---
+    CDrawingAidSet& Live(CDrawingAidSet::EKind kind) { return *m_aLive[kind]; }
+    const std::vector<std::unique_ptr<CDrawingAidSet>>& Stored(CDrawingAidSet::EKind kind) const
+    {
+        return m_aStored[kind];
+    }
+    // The stored set with the identifier; the live one for -1 or no match.
+    CDrawingAidSet& SetWithID(CDrawingAidSet::EKind kind, int32_t id);
+    // Copies the stored set with the identifier into the live one and shows it.
+    void SetActiveByID(CDrawingAidSet::EKind kind, int32_t id);
+    // Deletes the stored sets with the identifier, or all of them for -1.
+    void DeleteSet(CDrawingAidSet::EKind kind, int32_t id);
+    // The live grid, guides and perspective, then the stored grids, guide
+    // sets and perspectives: 0 or the first writer's code.
+    int SaveGridsAndGuides(gCStream& stream) const;
+    // The stream at a drawing-aid block: the first of its kind in a load
+    // becomes live, later ones are stored. Any other tag: 0, nothing read.
+    int LoadNewGridGuide(gCStream& stream, uint32_t tag);
+    // Every drawing-aid block within the length; the stream is left at the
+    // end of the length. 0, or the first block's error.
+    int LoadAllGridGuideSets(gCStream& stream, int64_t length);
+    // The block at the stream becomes the live set of its kind: 0, the
+    // set's error, or 16 for a block of another kind.
+    int SetActiveGridGuideFromFile(gCStream& stream);
+
+    // --- The sticker sheet pool (its sheets are not owned) ---
+    int AddStickerSheetToDocumentPool(CStickerSheet* sheet);
+    void RemoveStickerSheetFromDocumentArray(int32_t index, int32_t fDelete);
+    void ClearStickerSheetArray(int32_t fDelete);
+    // 6 for an index outside the pool or a null sheet, which changes nothing.
+    int SetStickerSheetInDocument(int32_t index, CStickerSheet* sheet, int32_t fDelete);
+    const std::vector<CStickerSheet*>& StickerSheets() const { return m_aStickerSheets; }
+
+    // The drawing-aid ids, then the canvas and the script manager.
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using gCCmdTarget::ProcessData;
+
 private:
-    CCanvas m_Canvas;
+    std::unique_ptr<CDrawingAidSet> NewSet(CDrawingAidSet::EKind kind) const;
+    // Appends a stored set, dropping the oldest when the list is full.
+    void Store(CDrawingAidSet::EKind kind, std::unique_ptr<CDrawingAidSet> set);
+    // The drawing-aid ids; false for any other.
+    bool AnswerDrawingAids(int id, const void* data, int64_t size, int set, int& rc);
+    bool AnswerSetRecords(int id, const void* data, int64_t size, int set, int& rc);
+    int AddGuides(int id, const void* data, int64_t size);
+    int NewStoredSet(CDrawingAidSet::EKind kind, SDrawingAidSetRecord& record, bool fCopyLive);
+
+    static ScriptMaker m_pfnScriptMaker;
+    static uint64_t m_nUniqueIDSeed;
+
+    CPV3Renderer* m_pRenderer;
+    uint64_t m_nID;
+    std::unique_ptr<CCanvas> m_pCanvas;
+    bool m_fInitialised = false;
     CHFMUndoManager m_Undo;
     CProjectInfo m_Info;
     int32_t m_nPixelSnap = 1;
+    std::unique_ptr<CDrawingAidSet> m_aLive[CDrawingAidSet::kKindCount];
+    std::vector<std::unique_ptr<CDrawingAidSet>> m_aStored[CDrawingAidSet::kKindCount];
+    bool m_aFirstBlockRead[CDrawingAidSet::kKindCount] = {};
+    std::vector<CStickerSheet*> m_aStickerSheets;
+    std::unique_ptr<CDocumentScript> m_pScript;
+    std::array<uint8_t, 16> m_CollabID = {};
 };

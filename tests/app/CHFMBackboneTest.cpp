@@ -21,6 +21,7 @@ public:
     int ToolSelected() override { ++selected; return kErrNone; }
     int ToolUnselected() override { ++unselected; return kErrNone; }
     void StylusFingerWheelChanged(float v) override { wheel.push_back(v); }
+    void ResetCloneSource() override { ++cloneResets; }
     int SaveToolData(gCStream& s) override { return s.WriteInt32(Type() * 10); }
     int LoadToolData(gCStream& s, int) override { return s.ReadInt32(loaded); }
     int ProcessData(int id, const void* data, int64_t size, int set) override {
@@ -29,7 +30,7 @@ public:
         return kErrNone;
     }
     uint32_t reloaded = 0;
-    int selected = 0, unselected = 0, loaded = 0;
+    int selected = 0, unselected = 0, loaded = 0, cloneResets = 0;
     std::vector<float> wheel;
 };
 
@@ -183,6 +184,27 @@ TEST_F(BackboneTest, RecentFilesIgnoreCaseAndKeepTheNewSpelling) {
     Set(0xFF0010D4, limit);
     Get(0xFF0010D2, count);
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(BackboneTest, AnEmptyPathNeverJoinsTheRecentFiles) {
+    Make();
+    gCString blank;
+    blank = u" \t\r\n";
+    Set(0xFF0010D0, blank);
+    gCString none;
+    Set(0xFF0010D0, none);
+    EXPECT_EQ(backbone->RecentFiles().GetSize(), 0);
+}
+
+TEST_F(BackboneTest, TheCloneSourceIsForgottenWhenADocumentClosesOrItsCanvasIsReplaced) {
+    Make();
+    auto* clone = static_cast<FakeTool*>(backbone->GetTool(4923, 0));
+    ASSERT_NE(clone, nullptr);
+    for (uint32_t id : {0xFF00121Bu, 0xFF001007u}) {
+        const int before = clone->cloneResets;
+        gCCmdTarget::SetBackboneData(int(id), nullptr, 0);
+        EXPECT_EQ(clone->cloneResets, before + 1) << std::hex << id;
+    }
 }
 
 TEST_F(BackboneTest, NoDocumentAnswersAndUndoDuringInput) {

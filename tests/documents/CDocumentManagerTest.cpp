@@ -1,28 +1,13 @@
-#include "app/CBackboneParts.h"
+#include "DocumentsAppTest.h"
 #include "app/CBackboneTool.h"
-#include "app/CHFMApp.h"
-#include "app/CHFMBackbone.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
 #include "canvas/CStrokeTool.h"
 #include "cells/CPaintCellNav.h"
-#include "documents/CDocumentManager.h"
-#include "documents/CDocumentParts.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav.h"
-#include "support/BuildRoot.h"
-#include "support/ScratchFolder.h"
 #include "widgets/CWidget.h"
-#include <gtest/gtest.h>
 
 namespace {
-
-// The application with the program's own parts: the brushes and the
-// document manager.
-class DocumentsApp : public CHFMApp {
-protected:
-    std::unique_ptr<CBackboneParts> NewBackboneParts() override { return CDocumentParts::Make(); }
-};
 
 uint32_t PixelAt(CImage& image, int32_t x, int32_t y) {
     void* bits = nullptr;
@@ -31,22 +16,7 @@ uint32_t PixelAt(CImage& image, int32_t x, int32_t y) {
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
-// The application started headless, with its first painting open.
-class CDocumentManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-        ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
-        m_pManager = &dynamic_cast<CDocumentManager&>(m_App.Backbone()->Documents());
-    }
-    void TearDown() override { m_App.DoSystemQuit(); }
-
-    ScratchUserFolders m_Folders;
-    DocumentsApp m_App;
-    CDocumentManager* m_pManager = nullptr;
-};
+class CDocumentManagerTest : public DocumentsAppTest {};
 
 } // namespace
 
