@@ -1,5 +1,3 @@
-#include "app/CBackboneParts.h"
-#include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
@@ -7,16 +5,13 @@
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellNav.h"
-#include "documents/CDocumentManager.h"
-#include "documents/CDocumentParts.h"
 #include "documents/CPV3ProjectIO.h"
+#include "DocumentsAppTest.h"
 #include "formats/gCPVPtgIO.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
-#include "support/BuildRoot.h"
-#include "support/ScratchFolder.h"
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstring>
@@ -30,11 +25,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-class DocumentsApp : public CHFMApp {
-protected:
-    std::unique_ptr<CBackboneParts> NewBackboneParts() override { return CDocumentParts::Make(); }
-};
 
 void Append(Bytes& to, const void* p, size_t n)
 {
@@ -134,22 +124,19 @@ bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& 
 
 // The application started headless with its first painting, small enough
 // for quick strokes.
-class PaintingFileTest : public ::testing::Test {
+class PaintingFileTest : public DocumentsAppTest {
 protected:
     void SetUp() override
     {
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-        ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
-        m_pManager = &dynamic_cast<CDocumentManager&>(m_App.Backbone()->Documents());
+        DocumentsAppTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CProjectInfo info;
         info.m_nWidth = 120;
         info.m_nHeight = 90;
         ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info), kErrNone);
         ASSERT_EQ(Canvas().Width(), 120);
     }
-    void TearDown() override { m_App.DoSystemQuit(); }
-
     CDocument& Document() { return *m_pManager->ActiveDocument(); }
     CCanvas& Canvas() { return Document().Canvas(); }
     static platform::HeadlessBackend& Backend()
@@ -221,10 +208,6 @@ protected:
         info.m_FileRef = gCFRef(Text(path));
         return CPV3ProjectIO::SaveProject(&info);
     }
-
-    ScratchUserFolders m_Folders;
-    DocumentsApp m_App;
-    CDocumentManager* m_pManager = nullptr;
 };
 
 TEST_F(PaintingFileTest, APaintingSavedAndOpenedIntoANewDocumentHasTheSameCells)
