@@ -93,6 +93,12 @@ uint32_t PixelAt(GdkWindow* window, int x, int y) {
     return colour;
 }
 
+// Counts the pointer motions that reach the window.
+struct MotionCount : platform::WindowEvents {
+    void OnPlatformMotion(const platform::MotionEvent&) override { ++count; }
+    int count = 0;
+};
+
 TEST(RealWindow, PresentedBufferReachesTheScreenAndQueuedKeysCanBeTaken) {
     if (!OnPath("Xvfb"))
         GTEST_SKIP() << "no Xvfb on PATH";
@@ -107,7 +113,8 @@ TEST(RealWindow, PresentedBufferReachesTheScreenAndQueuedKeysCanBeTaken) {
     options.title = "Real";
     options.width = 200;
     options.height = 100;
-    auto window = backend->CreateWindow(options, nullptr);
+    MotionCount motions;
+    auto window = backend->CreateWindow(options, &motions);
     ASSERT_NE(window, nullptr);
     window->Show(true);
     const uint32_t colour = 0xFF3366CC;
@@ -126,6 +133,22 @@ TEST(RealWindow, PresentedBufferReachesTheScreenAndQueuedKeysCanBeTaken) {
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_EQ(shown, colour);
+
+    // Pointer motion from the X server reaches the window, also a lone one
+    // with nothing queued behind it. The first move brings the pointer in
+    // (with crossing events); the second moves it within the window only.
+    const platform::PixelRect content = window->ContentRect();
+    const int x = (content.left + content.right) / 2, y = (content.top + content.bottom) / 2;
+    for (int dx : {0, 10}) {
+        const int before = motions.count;
+        PumpPending();
+        ASSERT_TRUE(backend->WarpPointer(x + dx, y));
+        for (int i = 0; i < 100 && motions.count == before; ++i) {
+            PumpPending();
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_GT(motions.count, before) << "a move of " << dx;
+    }
 
     // Key presses waiting in the queue can be looked at and taken by key.
     GdkDisplay* display = gdk_display_get_default();

@@ -15,12 +15,15 @@ namespace platform {
 // every menu that opens or closes is seen, whoever made it.
 GtkBackend::GtkBackend() : m_pDialogs(MakeGtkDialogs()) {
     gdk_event_handler_set(OnEvent, this, nullptr);
+    PassMotionAtOnce();
     g_type_class_ref(GTK_TYPE_MENU);
     for (const char* signal : {"show", "hide"})
         g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, OnMenuShown, this, nullptr);
 }
 
 void GtkBackend::OnEvent(GdkEvent* event, gpointer self) {
+    if (IsQueueMarker(event))
+        return;
     TrackInputEvent(event, static_cast<GtkBackend*>(self)->Input());
     gtk_main_do_event(event);
 }

@@ -9,4 +9,12 @@ namespace platform {
 // that events put back are not taken again. Returns how many were dropped.
 int DropQueuedEvents(const std::function<bool(const GdkEvent*)>& drop, int maxCount);
 
+// GDK holds the newest pointer motion back until another event follows it or
+// the next frame begins, unless it may merge motion events, which would lose
+// pen samples. Once this is called, an empty marker event follows every
+// motion from the X server into the queue, so that each motion is handled as
+// soon as it arrives; the event handler skips the markers.
+void PassMotionAtOnce();
+bool IsQueueMarker(const GdkEvent* event);
+
 } // namespace platform

@@ -312,6 +312,7 @@ void GtkPlatformWindow::Present(const uint32_t* pixels, int width, int height, i
     cairo_surface_flush(m_pSurface);
     auto* dst = reinterpret_cast<uint8_t*>(cairo_image_surface_get_data(m_pSurface));
     int dstStride = cairo_image_surface_get_stride(m_pSurface);
+    cairo_region_t* shown = cairo_region_create();
     for (int i = 0; i < rectCount; ++i) {
         int left = std::max(rects[i].left, 0), right = std::min(rects[i].right, width);
         int top = std::max(rects[i].top, 0), bottom = std::min(rects[i].bottom, height);
@@ -322,11 +323,32 @@ void GtkPlatformWindow::Present(const uint32_t* pixels, int width, int height, i
         }
         int px = int(std::floor(left / scale)), py = int(std::floor(top / scale));
         int pw = int(std::ceil(right / scale)) - px, ph = int(std::ceil(bottom / scale)) - py;
-        if (pw > 0 && ph > 0)
-            gtk_widget_queue_draw_area(m_pArea, px, py, pw, ph);
+        if (pw > 0 && ph > 0) {
+            const cairo_rectangle_int_t area{px, py, pw, ph};
+            cairo_region_union_rectangle(shown, &area);
+        }
     }
     cairo_surface_mark_dirty(m_pSurface);
+    ShowArea(shown);
+    cairo_region_destroy(shown);
     TraceStartupPresented();
+}
+
+// On X11 the rows reach the screen at once: a redraw left queued waits for
+// the window's next frame, up to a frame after the one before, while the
+// stroke goes on. Other desktops draw on their own frames.
+void GtkPlatformWindow::ShowArea(const cairo_region_t* region) {
+    if (cairo_region_is_empty(region))
+        return;
+    gtk_widget_queue_draw_region(m_pArea, region);
+    GdkWindow* window = gtk_widget_get_window(m_pArea);
+    GdkDisplay* display = gtk_widget_get_display(m_pArea);
+    if (!window || !gtk_widget_is_drawable(m_pArea) || !GDK_IS_X11_DISPLAY(display))
+        return;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(window, FALSE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_flush(display);
 }
 
 gboolean GtkPlatformWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {

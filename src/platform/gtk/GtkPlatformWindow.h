@@ -43,6 +43,7 @@ private:
     static void FollowActivation();
     static gboolean OnMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     void EnsureSurface(int width, int height);
+    void ShowArea(const cairo_region_t* region);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static void OnMenuItemsChanged(GtkContainer* bar, GtkWidget* item, gpointer self);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
