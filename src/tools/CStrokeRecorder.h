@@ -36,4 +36,9 @@ public:
     virtual int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* pTool) = 0;
     virtual int RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* pTool) = 0;
     virtual void ScriptToolResetFirstUse(CToolBase* pTool) = 0;
+    // A changed input-effect amount, recorded while a script records.
+    virtual void ScriptToolSettingEffect(int kind, int32_t toolType, uint32_t setting, float amount) {}
+    // While a script plays: the mean scale of its playback transform times
+    // the mean global playback scale, which recorded tool sizes are set by.
+    virtual float PlaybackSizeScale() const { return 1.0f; }
 };

@@ -80,13 +80,6 @@ void CToolBase::SetupTool()
     SetupDerivedTool();
 }
 
-void CToolBase::SetAutoClean(int on)
-{
-    m_fAutoClean = on;
-    if (on)
-        m_fCleanHead = 1;
-}
-
 float CToolBase::ToolPixelSize(const CTabletPoint&)
 {
     const float low = SizeLowLimit();

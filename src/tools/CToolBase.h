@@ -6,6 +6,7 @@
 #include "base/gCGeometry.h"
 #include "canvas/CStrokeTool.h"
 #include "framework/CTabletPoint.h"
+#include "tools/CToolProperty.h"
 #include "tools/StrokeMaths.h"
 #include <cstdint>
 
@@ -122,10 +123,10 @@ public:
     virtual void SetupTool();
     int ToolSelected() override { return kErrNone; }
     int ToolUnselected() override { return kErrNone; }
-    virtual void SetupInputEffects() {}
+    virtual void SetupInputEffects();
     virtual void CalcInputEffectsBeforeStrokeSegment() {}
     virtual float CalcLockedRotation() { return 0; }
-    virtual void SetToolSize(float size) { m_rSize = size; }
+    virtual void SetToolSize(float size);
     virtual float ToolSize() const { return m_rSize; }
     virtual float ToolPixelSize(const CTabletPoint& pt);
     virtual float StandardToolPixelSize(const CTabletPoint& pt) { return ToolPixelSize(pt); }
@@ -216,7 +217,59 @@ public:
     // The random generator derived tools use while painting (multiply with carry).
     uint32_t Random();
 
+    // --- Settings by id, property lists, stylus input effects and data messages ---
+    enum EInputType : int32_t {
+        kInputPressure = 0, kInputWheel = 1, kInputRotation = 2, kInputTilt = 3, kInputTiltDirection = 4
+    };
+    static constexpr int kInputKinds = 5;
+    // One setting that a stylus input drives, and by how much (-1 to 1).
+    struct CStylusInputEffect {
+        uint32_t nSetting = 0;
+        float rAmount = 0;
+    };
+    // What the effect queries answer for a setting the input does not drive.
+    static constexpr float kNotDriven = -2.0f;
+    // The base settings every tool serves itself.
+    static constexpr uint32_t kPropSize = 3000000100u;
+    static constexpr uint32_t kPropSmoothing = 3000000075u;
+    static constexpr uint32_t kPropWeight = 3000000052u;
+    // The data of the setting and input-effect messages.
+    struct CSettingRecord {
+        uint32_t nId = 0;
+        float rValue = 0;
+    };
+    struct CInputEffectRecord {
+        int32_t nToolType = 0;
+        uint32_t nKind = 0;
+        uint32_t nSetting = 0;
+        float rAmount = 0;
+    };
+    // The input effects a tool type starts with, in its table's order.
+    static const CStylusInputEffect* DefaultInputEffects(int32_t type, EInputType kind, unsigned& count);
+
+    int SetToolProperty(int id, float value);
+    float GetToolProperty(int id);
+    virtual int GetPropertyList(gCArray<CToolProperty*>*) const { return kErrNone; }
+    static CToolProperty* AddPropertyToList(gCArray<CToolProperty*>* list, int id, int type, int p1 = -1,
+                                            int p2 = -1, int p3 = -1);
+    int HasToolProp(uint32_t id) const override;
+    void SetToolSizeScripted(float size, float scale);
+    int SetSettingAffectedByInput(EInputType kind, const CStylusInputEffect* table, unsigned count);
+    float InputEffect(EInputType kind, unsigned id) const;
+    void SetInputEffect(EInputType kind, unsigned id, float amount);
+    void StylusFingerWheelChanged(float wheel) override;
+    float CursorRotation(const CTabletPoint& pt) const;
+    float CursorTilt(const CTabletPoint& pt) const { return pt.tilt; }
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using gCCmdTarget::ProcessData;
+    // A symmetry copy that leaves telling the user interface to the tool itself.
+    int SilentCopy() const { return m_nSymmetryCopy != 0 && m_nMultiToolCount >= 2; }
+    gCArray<CStylusInputEffect> m_aInputEffects[kInputKinds];
+
 protected:
+    int WriteSetting(const CSettingRecord& record);
+    int InputEffectMessage(const void* data, int64_t size, int set);
+
     // One span of the spline through the pending samples.
     struct CSpan {
         CStrokePoint P1, P2;
