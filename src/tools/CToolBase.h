@@ -14,6 +14,7 @@ class CCanvas;
 class CPaintCell;
 class CPaintCellMap;
 class CStrokeRecorder;
+struct CStrokeHeaderInfo;
 struct CLayerNavs;
 
 // The abstract base of every tool that acts on the canvas. It owns the whole
@@ -269,6 +270,10 @@ public:
 protected:
     int WriteSetting(const CSettingRecord& record);
     int InputEffectMessage(const void* data, int64_t size, int set);
+    // The state that continues a stroke, as a recorded stroke's header holds it.
+    void SaveStrokeState(CStrokeHeaderInfo& h) const;
+    void RestoreStrokeState(const CStrokeHeaderInfo& h);
+    void ScriptStateChanged(int64_t state);
 
     // One span of the spline through the pending samples.
     struct CSpan {

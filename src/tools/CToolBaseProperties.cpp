@@ -20,6 +20,7 @@ constexpr int kIdSettingAlias = int(3000000074u);
 constexpr int kIdReset = int(0xFF00107B);
 constexpr int kIdInputEffect = int(0xFF0011AF);
 constexpr int kIdPresetChanged = int(0xFF001128);
+constexpr int kIdScriptState = int(0xFF001183);
 
 constexpr float kSizeMin = 0.01f;
 constexpr float kSizeMax = 10.0f;
@@ -163,6 +164,7 @@ int CToolBase::ProcessData(int id, const void* data, int64_t size, int set)
             SetUIData(kIdPresetChanged, this, 0);
         ResetTool();
         break;
+    case kIdScriptState: ScriptStateChanged(size); break; // the state itself, not a record
     case kIdInputEffect:
         if (const int err = InputEffectMessage(data, size, set); err != kErrNone)
             return err;

@@ -364,3 +364,31 @@ TEST(ToolCursor, RotationFollowsTheSegmentPerpendicular)
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kIdScriptState = int(0xFF001183);
+
+TEST(ToolStrokeContinuation, PausedStrokeContinuesOnceWhenPlayingResumes)
+{
+    CStrokeTestTool paused, resumed;
+    paused.m_ptCurrent.x = 12;
+    paused.m_aEndHead[7].height = 99;
+    paused.m_aPaperRange[1] = 5;
+    paused.ProcessData(kIdScriptState, nullptr, 4, 1);
+    resumed.ProcessData(kIdScriptState, nullptr, 3, 1);
+    EXPECT_EQ(resumed.m_ptCurrent.x, 12);
+    EXPECT_EQ(resumed.m_aEndHead[7].height, 99u);
+    EXPECT_EQ(resumed.m_aPaperRange[1], 5);
+
+    CStrokeTestTool again; // the store was used up
+    again.ProcessData(kIdScriptState, nullptr, 3, 1);
+    EXPECT_EQ(again.m_ptCurrent.x, 0);
+
+    paused.ProcessData(kIdScriptState, nullptr, 4, 1);
+    paused.ProcessData(kIdScriptState, nullptr, 1, 1); // recording: the paused stroke is dropped
+    again.ProcessData(kIdScriptState, nullptr, 3, 1);
+    EXPECT_EQ(again.m_ptCurrent.x, 0);
+}
+
+} // namespace
