@@ -20,44 +20,40 @@ SContinuation& Store()
     return store;
 }
 
+template <class T> void Assign(T& to, const T& from) { to = from; }
+template <class T, size_t N> void Assign(T (&to)[N], const T (&from)[N]) { std::copy(from, from + N, to); }
+
+// Hands each field of a stroke's continuing state to f, the tool's own first
+// and the header's second, so that one list serves copying either way.
+template <class Tool, class Header, class F> void PairStrokeState(Tool& t, Header& h, F f)
+{
+    f(t.m_aQueue, h.aQueue);
+    f(t.m_ptCurrent, h.ptCurrent);
+    f(t.m_ptPrevious, h.ptPrevious);
+    f(t.m_ptSegStart, h.ptSegStart);
+    f(t.m_aStartEdge, h.aStartEdge);
+    f(t.m_ptStartDir, h.ptStartDir);
+    f(t.m_ptStartPerp, h.ptStartPerp);
+    f(t.m_aStartHead, h.aStartHead);
+    f(t.m_aPrevPaperRange, h.aPrevPaperRange);
+    f(t.m_ptSegEnd, h.ptSegEnd);
+    f(t.m_aEndEdge, h.aEndEdge);
+    f(t.m_ptEndDir, h.ptEndDir);
+    f(t.m_ptEndPerp, h.ptEndPerp);
+    f(t.m_aEndHead, h.aEndHead);
+    f(t.m_aPaperRange, h.aPaperRange);
+}
+
 } // namespace
 
 void CToolBase::SaveStrokeState(CStrokeHeaderInfo& h) const
 {
-    std::copy(m_aQueue, m_aQueue + 3, h.aQueue);
-    h.ptCurrent = m_ptCurrent;
-    h.ptPrevious = m_ptPrevious;
-    h.ptSegStart = m_ptSegStart;
-    std::copy(m_aStartEdge, m_aStartEdge + 2, h.aStartEdge);
-    h.ptStartDir = m_ptStartDir;
-    h.ptStartPerp = m_ptStartPerp;
-    std::copy(m_aStartHead, m_aStartHead + kHeadCells, h.aStartHead);
-    std::copy(m_aPrevPaperRange, m_aPrevPaperRange + 2, h.aPrevPaperRange);
-    h.ptSegEnd = m_ptSegEnd;
-    std::copy(m_aEndEdge, m_aEndEdge + 2, h.aEndEdge);
-    h.ptEndDir = m_ptEndDir;
-    h.ptEndPerp = m_ptEndPerp;
-    std::copy(m_aEndHead, m_aEndHead + kHeadCells, h.aEndHead);
-    std::copy(m_aPaperRange, m_aPaperRange + 2, h.aPaperRange);
+    PairStrokeState(*this, h, [](const auto& own, auto& kept) { Assign(kept, own); });
 }
 
 void CToolBase::RestoreStrokeState(const CStrokeHeaderInfo& h)
 {
-    std::copy(h.aQueue, h.aQueue + 3, m_aQueue);
-    m_ptCurrent = h.ptCurrent;
-    m_ptPrevious = h.ptPrevious;
-    m_ptSegStart = h.ptSegStart;
-    std::copy(h.aStartEdge, h.aStartEdge + 2, m_aStartEdge);
-    m_ptStartDir = h.ptStartDir;
-    m_ptStartPerp = h.ptStartPerp;
-    std::copy(h.aStartHead, h.aStartHead + kHeadCells, m_aStartHead);
-    std::copy(h.aPrevPaperRange, h.aPrevPaperRange + 2, m_aPrevPaperRange);
-    m_ptSegEnd = h.ptSegEnd;
-    std::copy(h.aEndEdge, h.aEndEdge + 2, m_aEndEdge);
-    m_ptEndDir = h.ptEndDir;
-    m_ptEndPerp = h.ptEndPerp;
-    std::copy(h.aEndHead, h.aEndHead + kHeadCells, m_aEndHead);
-    std::copy(h.aPaperRange, h.aPaperRange + 2, m_aPaperRange);
+    PairStrokeState(*this, h, [](auto& own, const auto& kept) { Assign(own, kept); });
 }
 
 // A pause keeps the receiving tool's stroke; playing on restores it once;

@@ -392,3 +392,30 @@ TEST(ToolStrokeContinuation, PausedStrokeContinuesOnceWhenPlayingResumes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ToolMessages, ColourChangesCleanTheHeadAndLimitsAreReadEitherWay)
+{
+    CStrokeTestTool tool;
+    tool.m_rLow = 2;
+    tool.m_rHigh = 40;
+    for (int id : {int(0xFF000013), int(0xFF001190)}) {
+        for (int set : {0, 1}) {
+            tool.m_fCleanHead = 0;
+            tool.ProcessData(id, nullptr, 0, set);
+            EXPECT_EQ(tool.m_fCleanHead, 1) << std::hex << id;
+        }
+    }
+    const std::pair<int, float> limits[] = {{int(0xFF000015), 2.0f}, {int(0xFF000016), 40.0f}};
+    for (const auto& [id, expected] : limits) {
+        for (int set : {0, 1}) {
+            float v = -1;
+            EXPECT_EQ(tool.ProcessData(id, &v, sizeof v, set), kErrNone);
+            EXPECT_EQ(v, expected);
+        }
+        EXPECT_EQ(tool.ProcessData(id, nullptr, 4, 0), kErrBadParam);
+    }
+}
+
+} // namespace
