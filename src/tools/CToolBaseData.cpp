@@ -18,15 +18,11 @@ template <class F> int WriteWithLength(gCStream& s, F write)
     const long long at = s.GetFilePos();
     int rc = s.WriteInt32(0);
     rc = rc ? rc : write();
-    if (rc)
-        return rc;
-    const long long end = s.GetFilePos();
-    rc = s.SetFilePos(at);
-    rc = rc ? rc : s.WriteInt32(int32_t(end - at - 4));
-    return rc ? rc : s.SetFilePos(end);
+    return rc ? rc : CToolDataEffects::FillLength(s, at, false);
 }
 
-// A length read from the block, refused when negative or past the stream's end.
+// A length read from the block, refused when below least or past the
+// stream's end.
 int ReadLength(gCStream& s, int32_t& length, int32_t least)
 {
     if (int rc = s.ReadInt32(length))

@@ -17,11 +17,15 @@ int CToolDataEffects::Write(gCStream& s, const gCArray<SToolDataEffect>& pairs)
         rc = rc ? rc : s.WriteUint32(pair.id);
         rc = rc ? rc : s.WriteReal(pair.amount);
     }
-    if (rc)
-        return rc;
+    return rc ? rc : FillLength(s, lengthAt, true);
+}
+
+int CToolDataEffects::FillLength(gCStream& s, long long at, bool wide)
+{
     const long long end = s.GetFilePos();
-    rc = s.SetFilePos(lengthAt);
-    rc = rc ? rc : s.WriteUint64(uint64_t(end - lengthAt - 8));
+    int rc = s.SetFilePos(at);
+    if (!rc)
+        rc = wide ? s.WriteUint64(uint64_t(end - at - 8)) : s.WriteInt32(int32_t(end - at - 4));
     return rc ? rc : s.SetFilePos(end);
 }
 

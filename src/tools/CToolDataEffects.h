@@ -21,6 +21,9 @@ public:
     static constexpr uint32_t kKinds = 5;
     static constexpr int64_t kPairBytes = 12;
 
+    // Fills the length placeholder at `at` (64-bit when wide, else 32-bit)
+    // with the number of bytes written behind it, and returns to the end.
+    static int FillLength(gCStream& s, long long at, bool wide);
     // Writes the record, or nothing when there are no pairs.
     static int Write(gCStream& s, const gCArray<SToolDataEffect>& pairs);
     // Reads the record if the stream holds one at its position. At the end
