@@ -678,6 +678,33 @@ void OilData()
     Save("oil_data", "two-fields", BytesOf(thinned).substr(0, 8));
 }
 
+// Tool data blocks: the oil brush's with its defaults, with other settings,
+// and with an input-effects record after it and a value of the caller's
+// behind that.
+void ToolData()
+{
+    COilPaintNew brush;
+    gCMemFile defaults;
+    brush.SaveToolData(defaults);
+    Save("tool_data", "oil-defaults", BytesOf(defaults));
+    brush.m_nStrokeCount = 40;
+    brush.m_rSize = 0.8f;
+    brush.m_fReversed = 1;
+    brush.m_rWeight = 0.9f;
+    brush.m_fAutoClean = 0;
+    brush.m_rSmoothing = 0.3f;
+    brush.m_rThinning = 0.6f;
+    gCMemFile changed;
+    brush.SaveToolData(changed);
+    Save("tool_data", "oil-changed", BytesOf(changed));
+    gCArray<SToolDataEffect> pairs;
+    for (SToolDataEffect pair : {SToolDataEffect{0, 3000000100u, 0.5f}, SToolDataEffect{4, 3000000101u, -1.0f}})
+        pairs.Add(pair);
+    CToolDataEffects::Write(changed, pairs);
+    changed.WriteInt32(1234);
+    Save("tool_data", "oil-effects-then-more", BytesOf(changed));
+}
+
 // The base paper record: with texture and coloured paper, and the bare settings.
 void BasePaper()
 {
@@ -793,6 +820,7 @@ int main(int argc, char** argv)
     StylusSettings();
     BasePaper();
     OilData();
+    ToolData();
     DrawingAids();
     PaintingFiles();
     return 0;

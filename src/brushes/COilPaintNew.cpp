@@ -110,11 +110,6 @@ int COilPaintNew::LoadLocalToolData(gCStream& stream, int64_t nLength)
     return kErrNone;
 }
 
-int COilPaintNew::LoadToolData(gCStream& stream, int)
-{
-    return LoadLocalToolData(stream, stream.Length() - stream.GetFilePos());
-}
-
 // The framework's answers for the mixing model: the nine table colours and
 // the mode flag, read with set 0 and replaced with set 1.
 int COilPaintNew::ProcessData(int id, const void* data, int64_t size, int set)

@@ -38,11 +38,9 @@ public:
     int AutoCleanable() const override { return 1; }
     int SetLocalToolProperty(int id, float value) override;
     float GetLocalToolProperty(int id) override;
-    int SaveLocalToolData(gCStream& stream);
+    int SaveLocalToolData(gCStream& stream) override;
     // Reads a block of nLength bytes: later fields only while bytes remain.
-    int LoadLocalToolData(gCStream& stream, int64_t nLength);
-    int SaveToolData(gCStream& stream) override { return SaveLocalToolData(stream); }
-    int LoadToolData(gCStream& stream, int) override;
+    int LoadLocalToolData(gCStream& stream, int64_t nLength) override;
     int ProcessData(int id, const void* data, int64_t size, int set) override;
 
     // --- Geometry ---

@@ -273,6 +273,7 @@ int CPV3ProjectIO::ParseToolData(gCStream& stream, int64_t length)
         return kErrInvalidFile;
     auto* backbone = dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule());
     CBackboneTool* tool = backbone ? backbone->GetTool(type, 0) : nullptr;
-    // Data of a tool this program lacks is skipped.
-    return tool ? tool->LoadToolData(data, 1) : kErrNone;
+    // Data of a tool this program lacks is skipped; the block begins with the type.
+    rc = tool ? data.SetFilePos(0) : kErrNone;
+    return tool && !rc ? tool->LoadToolData(data, 1) : rc;
 }

@@ -101,7 +101,6 @@ int WriteUserSettings(gCStream& stream)
     rc = PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagCurrentTool), int(tool->Type()));
     long long payload = 0;
     rc = rc ? rc : PU::BeginRecord(stream, int(CPV3ProjectIO::kTagToolData), payload);
-    rc = rc ? rc : stream.WriteInt32(tool->Type());
     rc = rc ? rc : tool->SaveToolData(stream);
     return rc ? rc : PU::EndRecord(stream, payload);
 }

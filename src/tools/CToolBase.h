@@ -6,6 +6,7 @@
 #include "base/gCGeometry.h"
 #include "canvas/CStrokeTool.h"
 #include "framework/CTabletPoint.h"
+#include "tools/CToolDataEffects.h"
 #include "tools/CToolProperty.h"
 #include "tools/StrokeMaths.h"
 #include <cstdint>
@@ -154,6 +155,17 @@ public:
     virtual float CurrentMetallicity();
     virtual void SetSmoothNoiseX(uint32_t x) { m_nSmoothNoiseX = x; }
     virtual uint32_t SmoothNoiseX() const { return m_nSmoothNoiseX; }
+
+    // --- Tool data block: the serialised settings that presets, scripts, stylus states and packages carry ---
+    int SaveToolData(gCStream& s) override;
+    // With fApplySize 0 the stored size is read but not applied.
+    int LoadToolData(gCStream& s, int fApplySize) override;
+    virtual int SaveLocalToolData(gCStream&) { return kErrNone; }
+    virtual int LoadLocalToolData(gCStream&, int64_t) { return kErrNone; }
+    // The input-effect pairs kind by kind in list order, and the amount of one
+    // loaded pair for the first matching setting of its list (none here).
+    virtual int InputEffectPairs(gCArray<SToolDataEffect>&) const { return kErrNone; }
+    virtual void LoadInputEffectAmount(const SToolDataEffect&) {}
 
     // --- What a derived tool supplies ---
     virtual void SetupDerivedTool() = 0;

@@ -205,6 +205,25 @@ TEST(OilPaint, LocalDataRoundTrip)
     EXPECT_EQ(x, y);
 }
 
+TEST(OilPaint, ToolDataBlockCarriesBaseAndLocalSettings)
+{
+    COilPaintNew a;
+    a.m_rSize = 0.4f;
+    a.m_rWeight = 0.8f;
+    a.m_rThinning = 0.6f;
+    a.m_fDryPaint = 1;
+    gCMemFile block;
+    ASSERT_EQ(a.SaveToolData(block), kErrNone);
+    EXPECT_EQ(block.Length(), 40 + COilPaintNew::kLocalDataBytes);
+    block.SetFilePos(0);
+    COilPaintNew b;
+    ASSERT_EQ(b.LoadToolData(block, 1), kErrNone);
+    EXPECT_FLOAT_EQ(b.m_rSize, 0.4f);
+    EXPECT_FLOAT_EQ(b.m_rWeight, 0.8f);
+    EXPECT_FLOAT_EQ(b.m_rThinning, 0.6f);
+    EXPECT_EQ(b.m_fDryPaint, 1);
+}
+
 TEST(OilPaint, AnEightByteBlockSetsOnlyThinningAndLoad)
 {
     COilPaintNew brush;

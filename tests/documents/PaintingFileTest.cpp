@@ -483,8 +483,10 @@ TEST_F(PaintingFileTest, AStreamFromElsewhereSetsNoToolSettingsWhileAFileDoes)
     auto* oil = dynamic_cast<COilPaintNew*>(m_App.Backbone()->GetTool(4900, 0));
     ASSERT_NE(oil, nullptr);
     oil->m_rThinning = 0.25f;
+    // The oil brush's block: type, the stroke count alone, then thinning and paint load.
     Bytes data;
-    AppendValue(data, int32_t(4900));
+    for (int32_t v : {4900, 4, 0, 8})
+        AppendValue(data, v);
     AppendValue(data, 0.75f);
     AppendValue(data, 0.5f);
     Bytes missing;
