@@ -163,9 +163,10 @@ public:
     virtual int SaveLocalToolData(gCStream&) { return kErrNone; }
     virtual int LoadLocalToolData(gCStream&, int64_t) { return kErrNone; }
     // The input-effect pairs kind by kind in list order, and the amount of one
-    // loaded pair for the first matching setting of its list (none here).
-    virtual int InputEffectPairs(gCArray<SToolDataEffect>&) const { return kErrNone; }
-    virtual void LoadInputEffectAmount(const SToolDataEffect&) {}
+    // loaded pair for the first matching setting of its list (not recorded
+    // by a running script: a loaded block is not the user's change).
+    int InputEffectPairs(gCArray<SToolDataEffect>& pairs) const;
+    void LoadInputEffectAmount(const SToolDataEffect& pair);
 
     // --- What a derived tool supplies ---
     virtual void SetupDerivedTool() = 0;

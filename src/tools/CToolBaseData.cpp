@@ -106,3 +106,26 @@ int CToolBase::LoadToolData(gCStream& s, int fApplySize)
         LoadInputEffectAmount(pairs[i]);
     return rc;
 }
+
+int CToolBase::InputEffectPairs(gCArray<SToolDataEffect>& pairs) const
+{
+    for (uint32_t kind = 0; kind < uint32_t(kInputKinds); ++kind) {
+        const gCArray<CStylusInputEffect>& list = m_aInputEffects[kind];
+        for (int i = 0; i < list.GetSize(); ++i)
+            if (const int rc = pairs.Add(SToolDataEffect{kind, list[i].nSetting, list[i].rAmount}))
+                return rc;
+    }
+    return kErrNone;
+}
+
+void CToolBase::LoadInputEffectAmount(const SToolDataEffect& pair)
+{
+    if (pair.kind >= uint32_t(kInputKinds))
+        return;
+    gCArray<CStylusInputEffect>& list = m_aInputEffects[pair.kind];
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (list[i].nSetting == pair.id) {
+            list[i].rAmount = pair.amount;
+            return;
+        }
+}

@@ -212,9 +212,14 @@ TEST(OilPaint, ToolDataBlockCarriesBaseAndLocalSettings)
     a.m_rWeight = 0.8f;
     a.m_rThinning = 0.6f;
     a.m_fDryPaint = 1;
+    ASSERT_GT(a.m_aInputEffects[CToolBase::kInputPressure].GetSize(), 0);
+    a.m_aInputEffects[CToolBase::kInputPressure][0].rAmount = -0.3f;
+    gCArray<SToolDataEffect> pairs;
+    ASSERT_EQ(a.InputEffectPairs(pairs), kErrNone);
     gCMemFile block;
     ASSERT_EQ(a.SaveToolData(block), kErrNone);
-    EXPECT_EQ(block.Length(), 40 + COilPaintNew::kLocalDataBytes);
+    // The base, the local data, then the effects record: tag, length, count and the pairs.
+    EXPECT_EQ(block.Length(), 40 + COilPaintNew::kLocalDataBytes + 16 + 12 * pairs.GetSize());
     block.SetFilePos(0);
     COilPaintNew b;
     ASSERT_EQ(b.LoadToolData(block, 1), kErrNone);
@@ -222,6 +227,7 @@ TEST(OilPaint, ToolDataBlockCarriesBaseAndLocalSettings)
     EXPECT_FLOAT_EQ(b.m_rWeight, 0.8f);
     EXPECT_FLOAT_EQ(b.m_rThinning, 0.6f);
     EXPECT_EQ(b.m_fDryPaint, 1);
+    EXPECT_FLOAT_EQ(b.m_aInputEffects[CToolBase::kInputPressure][0].rAmount, -0.3f);
 }
 
 TEST(OilPaint, AnEightByteBlockSetsOnlyThinningAndLoad)

@@ -11,7 +11,8 @@ namespace {
 constexpr int32_t kType = 4911;
 constexpr uint32_t kSettingA = 3000000100u;
 constexpr uint32_t kSettingB = 3000000101u;
-const std::vector<SToolDataEffect> kDefaultEffects = {{0, kSettingA, 0.5f}, {0, kSettingB, 0.25f}, {3, kSettingA, -0.5f}};
+const CToolBase::CStylusInputEffect kPressure[] = {{kSettingA, 0.5f}, {kSettingB, 0.25f}};
+const CToolBase::CStylusInputEffect kTilt[] = {{kSettingA, -0.5f}};
 
 // A tool with two input-effect lists and eight bytes of local data, of
 // which its loader reads only the first four.
@@ -19,22 +20,15 @@ class CDataTestTool : public CStrokeTestTool {
 public:
     CDataTestTool() { SetupInputEffects(); }
 
-    void SetupInputEffects() override { m_aEffects = kDefaultEffects; }
-    int InputEffectPairs(gCArray<SToolDataEffect>& pairs) const override
+    void SetupInputEffects() override
     {
-        for (const SToolDataEffect& pair : m_aEffects)
-            if (int rc = pairs.Add(pair))
-                return rc;
-        return kErrNone;
+        for (int kind = 0; kind < kInputKinds; ++kind)
+            SetSettingAffectedByInput(EInputType(kind), nullptr, 0);
+        SetSettingAffectedByInput(kInputPressure, kPressure, 2);
+        SetSettingAffectedByInput(kInputTilt, kTilt, 1);
     }
-    void LoadInputEffectAmount(const SToolDataEffect& pair) override
-    {
-        for (SToolDataEffect& own : m_aEffects)
-            if (own.kind == pair.kind && own.id == pair.id) {
-                own.amount = pair.amount;
-                return;
-            }
-    }
+    // The effects in block order: pressure A, pressure B, tilt A.
+    float& Effect(int i) { return i < 2 ? m_aInputEffects[kInputPressure][i].rAmount : m_aInputEffects[kInputTilt][0].rAmount; }
     int SaveLocalToolData(gCStream& s) override
     {
         int rc = s.WriteInt32(m_nLocal);
@@ -42,7 +36,6 @@ public:
     }
     int LoadLocalToolData(gCStream& s, int64_t) override { return s.ReadInt32(m_nLocal); }
 
-    std::vector<SToolDataEffect> m_aEffects;
     int32_t m_nLocal = 7;
 };
 
@@ -102,8 +95,8 @@ TEST(ToolData, RoundTripCarriesBaseLocalAndEffects)
     a.m_fAutoClean = 0;
     a.m_rSmoothing = 0.6f;
     a.m_nLocal = 31;
-    a.m_aEffects[1].amount = -1.0f;
-    a.m_aEffects[2].amount = 1.0f;
+    a.Effect(1) = -1.0f;
+    a.Effect(2) = 1.0f;
     gCMemFile f;
     ASSERT_EQ(a.SaveToolData(f), kErrNone);
     EXPECT_EQ(f.Length(), 40 + 8 + 16 + 3 * 12);
@@ -180,19 +173,19 @@ TEST(ToolData, LongerBaseSkipsFieldsItDoesNotKnow)
     EXPECT_EQ(tool.m_nSmoothNoiseX, 99u);
     EXPECT_FLOAT_EQ(tool.m_rSmoothing, 0.25f);
     EXPECT_EQ(tool.m_nLocal, 55);
-    EXPECT_FLOAT_EQ(tool.m_aEffects[1].amount, 0.75f);
+    EXPECT_FLOAT_EQ(tool.Effect(1), 0.75f);
 }
 
 TEST(ToolData, WithoutEffectsRecordTheNextFourBytesAreLeft)
 {
     CDataTestTool tool;
-    tool.m_aEffects[0].amount = 0.9f;
+    tool.Effect(0) = 0.9f;
     CBlock block;
     block.Base().I(0).U(0x12345678u);
     gCMemFile& f = block.Rewound();
     ASSERT_EQ(tool.LoadToolData(f, 1), kErrNone);
     EXPECT_EQ(f.GetFilePos(), 40);
-    EXPECT_FLOAT_EQ(tool.m_aEffects[0].amount, 0.5f);  // defaults restored
+    EXPECT_FLOAT_EQ(tool.Effect(0), 0.5f);  // defaults restored
 }
 
 TEST(ToolData, PartlyReadLocalDataDoesNotDisturbTheEffects)
@@ -203,7 +196,7 @@ TEST(ToolData, PartlyReadLocalDataDoesNotDisturbTheEffects)
     gCMemFile& f = block.Rewound();
     ASSERT_EQ(tool.LoadToolData(f, 1), kErrNone);
     EXPECT_EQ(tool.m_nLocal, 11);
-    EXPECT_FLOAT_EQ(tool.m_aEffects[2].amount, 1.0f);
+    EXPECT_FLOAT_EQ(tool.Effect(2), 1.0f);
     EXPECT_EQ(f.GetFilePos(), f.Length() - 4);
 }
 
@@ -242,8 +235,8 @@ TEST(ToolData, PairsBeforeAFailingOneAreApplied)
     CBlock block;
     block.Base().I(0).Effects(3).Pair(0, kSettingA, -0.2f).Pair(9, 1, 0.1f).Pair(0, kSettingB, 0.9f);
     EXPECT_EQ(tool.LoadToolData(block.Rewound(), 1), kErrFileReadWrite);
-    EXPECT_FLOAT_EQ(tool.m_aEffects[0].amount, -0.2f);
-    EXPECT_FLOAT_EQ(tool.m_aEffects[1].amount, 0.25f);
+    EXPECT_FLOAT_EQ(tool.Effect(0), -0.2f);
+    EXPECT_FLOAT_EQ(tool.Effect(1), 0.25f);
 }
 
 TEST(ToolData, EveryTruncationOfABlockFailsCleanly)
