@@ -221,6 +221,7 @@ TEST_F(DocumentListTest, TheListIdsDescribeEveryDocumentInOrder) {
     gCCmdTarget::GetBackboneData(int(kDataDocumentAt), &appRecord, sizeof appRecord);
     EXPECT_EQ(uint64_t(appRecord.nID), m_pManager->DocumentAt(2)->ID());
     EXPECT_EQ(appRecord.fModified, 1);
+    *m_pManager->DocumentAt(2)->ModifiedFlag() = 0;
 }
 
 TEST_F(DocumentListTest, UnsavedChangesInAnyDocumentAreFound) {
