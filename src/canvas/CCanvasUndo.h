@@ -50,12 +50,15 @@ public:
     // The list operations, recorded before they change anything: an entry
     // of the kind was added at the index; the layer at the index is about to
     // be deleted or cleared; the group from first to second is about to be
-    // deleted; the entry is about to move from source to dest.
+    // deleted; the entry is about to move from source to dest. A copy is
+    // recorded once it exists.
     virtual int LayerAdded(int32_t, int32_t) { return kErrNotImplemented; }
     virtual int ProtectLayer(int32_t, CLayerBase*, gCProgress*) { return kErrNotImplemented; }
     virtual int ProtectClearedLayer(int32_t, CLayerBase*, gCProgress*) { return kErrNotImplemented; }
     virtual int ProtectDeletedGroup(int32_t, int32_t, CLayerManager&, gCProgress*) { return kErrNotImplemented; }
     virtual int ProtectMovedLayer(int32_t, int32_t, CLayerBase*) { return kErrNotImplemented; }
+    // The entry at source was copied to dest; the copy has the UID.
+    virtual int ProtectCopiedLayer(int32_t, int32_t, CLayerBase*, uint32_t) { return kErrNotImplemented; }
     // The whole painting is about to turn by a quarter (direction 1
     // clockwise) or by half.
     virtual int ProtectRotatedDocument(int) { return kErrNotImplemented; }

@@ -115,6 +115,7 @@ public:
     int DeleteLayer(int32_t index);
     int ClearLayer(int32_t index, int32_t undo);
     void MoveLayer(SLayerProp* prop, int32_t undo);
+    void CopyLayer(SLayerProp* prop, int32_t undo);
 
     // Copies the paper settings between the record and the base paper.
     void HandleCanvasInfoRequest(CCanvasInfo* info, int set);

@@ -123,7 +123,7 @@ public:
     // Before the layer at the index (pSecond) is merged into pLayer, which
     // takes the merged result and keeps its UID.
     int ProtectMergedLayer(int32_t nIndex, CLayerBase* pLayer, CLayerBase* pSecond, gCProgress* pProgress);
-    int ProtectCopiedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer, uint32_t nCopyUID);
+    int ProtectCopiedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer, uint32_t nCopyUID) override;
     int ProtectTransformedLayer(int32_t nIndex, const CDynamicTransformInfo& info, gCProgress* pProgress);
     int ProtectLayerExUndefined(int32_t nIndex, int32_t nKind);
     int ProtectLayerData(int32_t nIndex, CLayerManager& layers);

@@ -749,6 +749,12 @@ void MoveEntry(CLayerManager& layers, int32_t from, int32_t to)
     layers.MoveLayer(&prop, 1);
 }
 
+void CopyEntry(CLayerManager& layers, int32_t from, int32_t to)
+{
+    SLayerProp prop{from, to};
+    layers.CopyLayer(&prop, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Operations, LayerOperationUndoTest,
     ::testing::Values(
@@ -760,7 +766,9 @@ INSTANTIATE_TEST_SUITE_P(
         SLayerOperation{"Clear", kUndoLayerCleared, [](CLayerManager& l) { EXPECT_EQ(l.ClearLayer(1, 1), 0); }},
         SLayerOperation{"MoveDown", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 1, 0); }},
         SLayerOperation{"MoveUp", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 0, 1); }},
-        SLayerOperation{"MoveGroupDown", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 4, 1); }}),
+        SLayerOperation{"MoveGroupDown", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 4, 1); }},
+        SLayerOperation{"CopyAbove", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 1, 2); }},
+        SLayerOperation{"CopyBelow", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 1, 0); }}),
     [](const ::testing::TestParamInfo<SLayerOperation>& info) { return std::string(info.param.m_pName); });
 
 TEST_F(LayerOperationsTest, AddingTheOnlyEntryRecordsNothing)
@@ -844,4 +852,20 @@ TEST_F(LayerOperationsTest, ClearingATextLayerMakesItAnEmptyPaintLayerAndUndoBri
     EXPECT_STREQ(Layers().Layer(5)->m_sName.Utf8().c_str(), "words");
     ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
     EXPECT_EQ(State(), after);
+}
+
+TEST_F(LayerOperationsTest, ACopyIsNamedAsACopyAndBecomesActive)
+{
+    Layers().Layer(1)->m_sName.CopyString("Sky");
+    SLayerProp prop{9, 99};
+    Layers().CopyLayer(&prop, 1);
+    EXPECT_EQ(prop.m_nLayerIndex, 4);
+    EXPECT_EQ(Layers().LayerCount(), 5); // a group start marker is not copied yet
+    prop = {1, 99};
+    Layers().CopyLayer(&prop, 1);
+    EXPECT_EQ(prop.m_nValue, 5);
+    EXPECT_EQ(Layers().ActiveIndex(), 5);
+    EXPECT_NE(Layers().LayerUID(5), Layers().LayerUID(1));
+    EXPECT_NE(Layers().Layer(5)->m_sName.Utf8(), "Sky");
+    EXPECT_EQ(Layers().Layer(5)->m_sName.Utf8().rfind("Sky", 0), 0u);
 }
