@@ -7,6 +7,9 @@ struct CLayerNavs;
 class CRegion;
 class CStickerInstance;
 class CColouredPaperInfo;
+class CLayerBase;
+class CLayerManager;
+class gCProgress;
 
 // Where a canvas records the undo of its strokes: the document's undo
 // manager for a document's canvas, a scratch canvas's own one. The canvas
@@ -44,6 +47,18 @@ public:
     // added at the index for a tool that had none to work on (recorded with
     // the stroke that needed it, so that both go back in one step).
     virtual int LayerAutoAdded(int32_t, int32_t) { return kErrNotImplemented; }
+    // The list operations, recorded before they change anything: an entry
+    // of the kind was added at the index; the layer at the index is about to
+    // be deleted or cleared; the group from first to second is about to be
+    // deleted; the entry is about to move from source to dest. A copy is
+    // recorded once it exists.
+    virtual int LayerAdded(int32_t, int32_t) { return kErrNotImplemented; }
+    virtual int ProtectLayer(int32_t, CLayerBase*, gCProgress*) { return kErrNotImplemented; }
+    virtual int ProtectClearedLayer(int32_t, CLayerBase*, gCProgress*) { return kErrNotImplemented; }
+    virtual int ProtectDeletedGroup(int32_t, int32_t, CLayerManager&, gCProgress*) { return kErrNotImplemented; }
+    virtual int ProtectMovedLayer(int32_t, int32_t, CLayerBase*) { return kErrNotImplemented; }
+    // The entry at source was copied to dest; the copy has the UID.
+    virtual int ProtectCopiedLayer(int32_t, int32_t, CLayerBase*, uint32_t) { return kErrNotImplemented; }
     // The whole painting is about to turn by a quarter (direction 1
     // clockwise) or by half.
     virtual int ProtectRotatedDocument(int) { return kErrNotImplemented; }

@@ -3,6 +3,7 @@
 #include "base/gCString.h"
 #include "canvas/CBasePaper.h"
 #include "canvas/CLayer.h"
+#include "canvas/SLayerProp.h"
 #include "framework/gCCmdTarget.h"
 #include <functional>
 #include <memory>
@@ -108,6 +109,13 @@ public:
     int MoveLayerNoUndo(int32_t from, int32_t to);
     // Inserts a copy of the entry at from at the index to, with a UID of its own, made active.
     int CopyLayerNoUndo(int32_t from, int32_t to);
+
+    // --- Changes on the user's behalf: with undo set each records its undo first ---
+    int AddNewLayer(int32_t makeActive, int32_t undo, int32_t type, int32_t index, int32_t automatic);
+    int DeleteLayer(int32_t index);
+    int ClearLayer(int32_t index, int32_t undo);
+    void MoveLayer(SLayerProp* prop, int32_t undo);
+    void CopyLayer(SLayerProp* prop, int32_t undo);
 
     // Copies the paper settings between the record and the base paper.
     void HandleCanvasInfoRequest(CCanvasInfo* info, int set);

@@ -113,17 +113,17 @@ public:
     // block), read without moving the stream.
     static int32_t GetRestoreLayerType(gCStream& stream, int fSkipHeader);
 
-    int LayerAdded(int32_t nIndex, int32_t nKind);
+    int LayerAdded(int32_t nIndex, int32_t nKind) override;
     int LayerAutoAdded(int32_t nIndex, int32_t nKind) override;
     int LayerAddedComplex(int32_t nIndex);
-    int ProtectClearedLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress);
+    int ProtectClearedLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress) override;
     // Before the layer at the index is deleted.
-    int ProtectLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress);
-    int ProtectMovedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer);
+    int ProtectLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress) override;
+    int ProtectMovedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer) override;
     // Before the layer at the index (pSecond) is merged into pLayer, which
     // takes the merged result and keeps its UID.
     int ProtectMergedLayer(int32_t nIndex, CLayerBase* pLayer, CLayerBase* pSecond, gCProgress* pProgress);
-    int ProtectCopiedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer, uint32_t nCopyUID);
+    int ProtectCopiedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer, uint32_t nCopyUID) override;
     int ProtectTransformedLayer(int32_t nIndex, const CDynamicTransformInfo& info, gCProgress* pProgress);
     int ProtectLayerExUndefined(int32_t nIndex, int32_t nKind);
     int ProtectLayerData(int32_t nIndex, CLayerManager& layers);
@@ -133,7 +133,7 @@ public:
     int ProtectMergedGroup(int32_t& nFirst, int32_t& nSecond, CLayerManager& layers, gCProgress* pProgress);
     int ProtectTransformedGroup(CLayerManager& layers, int32_t nIndex, const CDynamicTransformInfo& info,
                                 gCProgress* pProgress);
-    int ProtectDeletedGroup(int32_t nFirst, int32_t nSecond, CLayerManager& layers, gCProgress* pProgress);
+    int ProtectDeletedGroup(int32_t nFirst, int32_t nSecond, CLayerManager& layers, gCProgress* pProgress) override;
     int ProtectMergedDocument(CLayerManager& layers, gCProgress* pProgress);
     int ProtectTransformedDocument(CLayerManager& layers, const CDynamicTransformInfo& info, gCProgress* pProgress);
     int ProtectRotatedDocument(int nDirection) override;

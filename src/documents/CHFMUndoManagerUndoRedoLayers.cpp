@@ -18,6 +18,11 @@ bool IsContent(const CLayerBase* pLayer)
     return nKind == CLayerBase::kPaint || nKind == CLayerBase::kText || nKind == CLayerBase::kSticker;
 }
 
+bool IsGroupStart(const CLayerBase* pLayer)
+{
+    return pLayer && (pLayer->LayerType() == CLayerBase::kGroupOpen || pLayer->LayerType() == CLayerBase::kGroupClosed);
+}
+
 // The kind a new layer for a record's value takes: an undecided layer is a
 // paint layer until a tool decides.
 int32_t KindToAdd(int32_t nValue)
@@ -147,14 +152,32 @@ int CHFMUndoManager::ApplyAddedComplex(int fUndo, int32_t nRef)
 
 int CHFMUndoManager::ApplyCleared(int fUndo, int32_t nRef)
 {
-    CLayerBase* pLayer = m_pCanvas->LayerManager().Layer(nRef);
+    CLayerManager& layers = m_pCanvas->LayerManager();
+    CLayerBase* pLayer = layers.Layer(nRef);
     if (!IsContent(pLayer))
         return kErrNone;
+    // A cleared text or sticker layer became a paint layer: undo puts the
+    // saved layer back in its place, redo replaces it again.
+    const bool fReplaced = m_Header.m_nValue == CLayerBase::kText || m_Header.m_nValue == CLayerBase::kSticker;
     int rc = kErrNone;
-    if (fUndo)
+    if (fUndo && fReplaced) {
+        rc = InsertRestoredLayer(nRef, 1);
+        if (!rc) {
+            layers.DeleteLayerNoUndo(nRef + 1);
+            // Until they have classes of their own, text and sticker
+            // layers are saved as paint layers of that type.
+            layers.Layer(nRef)->m_nLayerType = m_Header.m_nValue;
+        }
+    } else if (fUndo) {
         rc = BlockRestoreLayer(pLayer, m_UndoFile, nullptr, 1);
-    else if (auto* pPaint = dynamic_cast<CLayer*>(pLayer))
+    } else if (fReplaced) {
+        rc = layers.ReplaceLayerWithType(nRef, CLayerBase::kPaint);
+    } else if (auto* pPaint = dynamic_cast<CLayer*>(pLayer)) {
         rc = pPaint->Clear();
+    }
+    // The clear left a fresh layer; undo gives back whether it was one.
+    if (CLayerBase* pNow = layers.Layer(nRef))
+        pNow->m_fFreshLayer = fUndo ? m_Header.m_nValue == kUndoKindUndecided : 1;
     LayersChanged();
     return rc;
 }
@@ -199,6 +222,14 @@ int CHFMUndoManager::ApplyMoved(int fUndo, int32_t nRef)
     const int32_t nTo = fUndo ? pair.m_nSource : pair.m_nDest;
     if (!layers.Layer(nRef) || !layers.Layer(nTo))
         return kErrNone;
+    if (IsGroupStart(layers.Layer(nRef))) {
+        // Redo moves the run as the user did; undo moves it back so that
+        // its start marker is where it was, with the same move.
+        SLayerProp prop{nRef, nTo};
+        layers.MoveLayer(&prop, 0);
+        LayersChanged();
+        return kErrNone;
+    }
     const int rc = layers.MoveLayerNoUndo(nRef, nTo);
     LayersChanged();
     return rc;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -38,6 +39,16 @@ struct SLayerState {
     std::vector<uint32_t> m_aColours;
     bool operator==(const SLayerState&) const = default;
 };
+
+// Failures show the fields rather than the bytes.
+void PrintTo(const SLayerState& s, std::ostream* os)
+{
+    size_t painted = 0;
+    for (uint32_t colour : s.m_aColours)
+        painted += colour != 0;
+    *os << "{uid " << s.m_nUID << ", type " << s.m_nType << ", visible " << s.m_fVisible << ", opacity " << s.m_rOpacity
+        << ", fresh " << s.m_fFresh << ", painted " << painted << "}";
+}
 
 // Takes what the buses carry, for the tests that look at what a step sends.
 class CBusProbe : public gCCmdTarget {
@@ -673,3 +684,188 @@ TEST(UndoDocumentRecords, AQuarterTurnIsUndoneTheOtherWay)
 }
 
 } // namespace
+
+// The list operations on the user's behalf: each writes its record before
+// it changes anything, and undo and redo give the states before and after.
+class LayerOperationsTest : public UndoEventRecordsTest {
+protected:
+    // Paint on layer 0, a second painted layer above it, and a group of one
+    // painted layer on top (entries 2 end, 3 member, 4 start).
+    void SetUp() override
+    {
+        UndoEventRecordsTest::SetUp();
+        Stroke(0, {0, 0, 10, 10}, 0xFF0000FF);
+        ASSERT_EQ(Layers().AddLayerNoUndo(1, CLayerBase::kPaint), kErrNone);
+        Stroke(1, {5, 5, 20, 20}, 0xFF00FF00);
+        ASSERT_EQ(Layers().AddLayerNoUndo(2, CLayerBase::kGroupEnd), kErrNone);
+        ASSERT_EQ(Layers().AddLayerNoUndo(3, CLayerBase::kPaint), kErrNone);
+        Stroke(3, {20, 20, 40, 40}, 0xFFFF0000);
+        ASSERT_EQ(Layers().AddLayerNoUndo(4, CLayerBase::kGroupOpen), kErrNone);
+    }
+
+    std::vector<int32_t> Types()
+    {
+        std::vector<int32_t> types;
+        for (int32_t i = 0; i < Layers().LayerCount(); ++i)
+            types.push_back(Layers().Layer(i)->LayerType());
+        return types;
+    }
+
+    std::vector<uint32_t> UIDs()
+    {
+        std::vector<uint32_t> uids;
+        for (int32_t i = 0; i < Layers().LayerCount(); ++i)
+            uids.push_back(Layers().LayerUID(i));
+        return uids;
+    }
+};
+
+// One operation of the table below: its name, the record it writes and
+// what it does.
+struct SLayerOperation {
+    const char* m_pName;
+    int32_t m_nKind;
+    std::function<void(CLayerManager&)> m_Do;
+};
+
+class LayerOperationUndoTest : public LayerOperationsTest, public ::testing::WithParamInterface<SLayerOperation> { };
+
+TEST_P(LayerOperationUndoTest, IsUndoneAndRedoneToTheStatesAroundIt)
+{
+    const auto before = State();
+    GetParam().m_Do(Layers());
+    const auto after = State();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(Kinds().back(), GetParam().m_nKind);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(State(), after);
+}
+
+void MoveEntry(CLayerManager& layers, int32_t from, int32_t to)
+{
+    SLayerProp prop{from, to};
+    layers.MoveLayer(&prop, 1);
+}
+
+void CopyEntry(CLayerManager& layers, int32_t from, int32_t to)
+{
+    SLayerProp prop{from, to};
+    layers.CopyLayer(&prop, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, LayerOperationUndoTest,
+    ::testing::Values(
+        SLayerOperation{"Add", kUndoLayerAdded, [](CLayerManager& l) { EXPECT_EQ(l.AddNewLayer(1, 1, -1, 2, 0), 0); }},
+        SLayerOperation{"AddAutomatically", kUndoLayerAutoAdded,
+                        [](CLayerManager& l) { EXPECT_EQ(l.AddNewLayer(1, 1, -1, 1, 1), 0); }},
+        SLayerOperation{"Delete", kUndoLayerDeleted, [](CLayerManager& l) { EXPECT_EQ(l.DeleteLayer(1), 0); }},
+        SLayerOperation{"DeleteGroup", kUndoGroupDeleted, [](CLayerManager& l) { EXPECT_EQ(l.DeleteLayer(4), 0); }},
+        SLayerOperation{"Clear", kUndoLayerCleared, [](CLayerManager& l) { EXPECT_EQ(l.ClearLayer(1, 1), 0); }},
+        SLayerOperation{"MoveDown", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 1, 0); }},
+        SLayerOperation{"MoveUp", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 0, 1); }},
+        SLayerOperation{"MoveGroupDown", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 4, 1); }},
+        SLayerOperation{"CopyAbove", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 1, 2); }},
+        SLayerOperation{"CopyBelow", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 1, 0); }}),
+    [](const ::testing::TestParamInfo<SLayerOperation>& info) { return std::string(info.param.m_pName); });
+
+TEST_F(LayerOperationsTest, AddingTheOnlyEntryRecordsNothing)
+{
+    while (Layers().LayerCount() > 0)
+        Layers().DeleteLayerNoUndo(0);
+    const size_t records = Kinds().size();
+    ASSERT_EQ(Layers().AddNewLayer(1, 1, -1, 5, 0), kErrNone);
+    EXPECT_EQ(Layers().LayerCount(), 1);
+    EXPECT_EQ(Kinds().size(), records);
+    ASSERT_EQ(Layers().AddNewLayer(1, 1, -1, 5, 0), kErrNone);
+    EXPECT_EQ(Kinds().size(), records + 1);
+    EXPECT_EQ(Layers().ActiveIndex(), 1);
+    EXPECT_EQ(Layers().Layer(1)->m_fFreshLayer, 1);
+}
+
+TEST_F(LayerOperationsTest, ClearingAnEmptyPaintLayerDoesNothingAndSendsNothing)
+{
+    ASSERT_EQ(Layers().AddLayerNoUndo(0, CLayerBase::kPaint), kErrNone);
+    const size_t records = Kinds().size();
+    CBusProbe probe;
+    gCCmdTarget::SetBackboneModule(&probe);
+    const int rc = Layers().ClearLayer(0, 1);
+    gCCmdTarget::SetBackboneModule(nullptr);
+    EXPECT_EQ(rc, kErrNone);
+    EXPECT_TRUE(probe.m_aSent.empty());
+    EXPECT_EQ(Kinds().size(), records);
+}
+
+TEST_F(LayerOperationsTest, ClearingAGroupMarkerIsRefused)
+{
+    EXPECT_EQ(Layers().ClearLayer(4, 1), kErrBadParam);
+    EXPECT_EQ(Layers().ClearLayer(2, 1), kErrBadParam);
+}
+
+TEST_F(LayerOperationsTest, RefusedDeletionsChangeNothingAndRecordNothing)
+{
+    Layers().Layer(1)->m_fLockAll = 1;
+    const auto before = State();
+    const size_t records = Kinds().size();
+    EXPECT_EQ(Layers().DeleteLayer(1), kErrBadParam);
+    EXPECT_EQ(Layers().DeleteLayer(2), kErrBadParam); // an end marker
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Kinds().size(), records);
+}
+
+TEST_F(LayerOperationsTest, TheLastContentLayerCannotBeDeleted)
+{
+    ASSERT_EQ(Layers().DeleteLayer(4), kErrNone);
+    ASSERT_EQ(Layers().DeleteLayer(1), kErrNone);
+    EXPECT_EQ(Layers().DeleteLayer(0), kErrBadParam);
+    EXPECT_EQ(Layers().LayerCount(), 1);
+}
+
+TEST_F(LayerOperationsTest, MovingAGroupMovesItsRunInOrder)
+{
+    const auto uids = UIDs();
+    SLayerProp down{4, 0};
+    Layers().MoveLayer(&down, 1);
+    EXPECT_EQ(down.m_nLayerIndex, 4);
+    EXPECT_EQ(UIDs(), (std::vector<uint32_t>{uids[2], uids[3], uids[4], uids[0], uids[1]}));
+    SLayerProp up{2, 4};
+    Layers().MoveLayer(&up, 1);
+    EXPECT_EQ(UIDs(), uids);
+    EXPECT_EQ(Types(),
+              (std::vector<int32_t>{CLayerBase::kPaint, CLayerBase::kPaint, CLayerBase::kGroupEnd, CLayerBase::kPaint,
+                                    CLayerBase::kGroupOpen}));
+}
+
+TEST_F(LayerOperationsTest, ClearingATextLayerMakesItAnEmptyPaintLayerAndUndoBringsTheTextBack)
+{
+    ASSERT_EQ(Layers().AddLayerNoUndo(5, CLayerBase::kText), kErrNone);
+    Layers().Layer(5)->m_sName.CopyString("words");
+    const auto before = State();
+    ASSERT_EQ(Layers().ClearLayer(5, 1), kErrNone);
+    const auto after = State();
+    EXPECT_EQ(Layers().Layer(5)->LayerType(), CLayerBase::kPaint);
+    EXPECT_EQ(after[5].m_nUID, before[5].m_nUID);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+    EXPECT_STREQ(Layers().Layer(5)->m_sName.Utf8().c_str(), "words");
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(State(), after);
+}
+
+TEST_F(LayerOperationsTest, ACopyIsNamedAsACopyAndBecomesActive)
+{
+    Layers().Layer(1)->m_sName.CopyString("Sky");
+    SLayerProp prop{9, 99};
+    Layers().CopyLayer(&prop, 1);
+    EXPECT_EQ(prop.m_nLayerIndex, 4);
+    EXPECT_EQ(Layers().LayerCount(), 5); // a group start marker is not copied yet
+    prop = {1, 99};
+    Layers().CopyLayer(&prop, 1);
+    EXPECT_EQ(prop.m_nValue, 5);
+    EXPECT_EQ(Layers().ActiveIndex(), 5);
+    EXPECT_NE(Layers().LayerUID(5), Layers().LayerUID(1));
+    EXPECT_NE(Layers().Layer(5)->m_sName.Utf8(), "Sky");
+    EXPECT_EQ(Layers().Layer(5)->m_sName.Utf8().rfind("Sky", 0), 0u);
+}
