@@ -22,8 +22,7 @@
 #include "raster/CImage8.h"
 
 #ifdef PICTOVA_HAVE_MYPAINT
-#include <mypaint-brush.h>
-#include <mypaint-fixed-tiled-surface.h>
+#include "PeerMyPaint.h"
 #endif
 
 namespace {
@@ -123,14 +122,12 @@ BENCHMARK(OilStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)
 void PeerMyPaintStroke(benchmark::State& state)
 {
     const float diameter = float(state.range(0));
-    MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
-    MyPaintBrush* brush = mypaint_brush_new();
-    mypaint_brush_from_defaults(brush);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_RADIUS_LOGARITHMIC, std::log(diameter / 2));
+    const CPeerMyPaint peer(diameter, kSide);
+    MyPaintBrush* brush = peer.Brush();
+    MyPaintSurface* s = peer.Surface();
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_H, 0.05f);
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_S, 0.8f);
     mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_V, 0.6f);
-    MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
     int64_t events = 0;
     for (auto _ : state) {
         mypaint_brush_reset(brush);
@@ -144,8 +141,6 @@ void PeerMyPaintStroke(benchmark::State& state)
         mypaint_surface_end_atomic(s, &roi);
     }
     state.counters["events"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate);
-    mypaint_brush_unref(brush);
-    mypaint_surface_unref(s);
 }
 BENCHMARK(PeerMyPaintStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

@@ -54,8 +54,7 @@
 #include "widgets/CWidget.h"
 
 #ifdef PICTOVA_HAVE_MYPAINT
-#include <mypaint-brush.h>
-#include <mypaint-fixed-tiled-surface.h>
+#include "PeerMyPaint.h"
 #endif
 
 namespace {
@@ -418,11 +417,9 @@ BENCHMARK(MemcpyEventCells)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMicro
 void PeerMyPaintEvent(benchmark::State& state)
 {
     const float diameter = float(state.range(0));
-    MyPaintFixedTiledSurface* surface = mypaint_fixed_tiled_surface_new(kSide, kSide);
-    MyPaintBrush* brush = mypaint_brush_new();
-    mypaint_brush_from_defaults(brush);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_RADIUS_LOGARITHMIC, std::log(diameter / 2));
-    MyPaintSurface* s = mypaint_fixed_tiled_surface_interface(surface);
+    const CPeerMyPaint peer(diameter, kSide);
+    MyPaintBrush* brush = peer.Brush();
+    MyPaintSurface* s = peer.Surface();
     mypaint_brush_new_stroke(brush);
     float d = 0;
     for (auto _ : state) {
@@ -437,8 +434,6 @@ void PeerMyPaintEvent(benchmark::State& state)
             mypaint_brush_new_stroke(brush);
         }
     }
-    mypaint_brush_unref(brush);
-    mypaint_surface_unref(s);
 }
 BENCHMARK(PeerMyPaintEvent)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 #endif
