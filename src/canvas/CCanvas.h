@@ -320,4 +320,13 @@ private:
     std::unique_ptr<CImage> m_pEffectWorkingImage;
     std::unique_ptr<CCanvasRenderSource> m_pRenderSource;
     std::unique_ptr<CCanvasRenderView> m_pRenderView;
+
+    // --- Snapping a stroke's points to the painting's drawing aids (canvas/CCanvasSnap.h) ---
+public:
+    // Where strokes snap their points; null snaps nothing.
+    void SetSnap(class CCanvasSnap* snap) { m_pSnap = snap; }
+    class CCanvasSnap* Snap() const { return m_pSnap; }
+
+private:
+    class CCanvasSnap* m_pSnap = nullptr;
 };

@@ -1,5 +1,6 @@
 // A press on the canvas widget: what it does, and the stroke's modal loop.
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasSnap.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CMousePressure.h"
 #include "canvas/CPressNavs.h"
@@ -225,6 +226,11 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
         return rc;
     }
     tool.SetSymmetrySegment(0);
+    // A new stroke forgets the last one's snap; its first point snaps too.
+    if (m_pSnap) {
+        m_pSnap->ResetCurrentSnapPoint();
+        m_pSnap->GridSnapPoint(point);
+    }
     if ((rc = tool.ToolDown(this, &navs, point)))
         return EndStroke(rc);
 

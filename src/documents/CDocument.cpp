@@ -24,6 +24,7 @@ CDocument::CDocument(CPV3Renderer* renderer)
     : m_pRenderer(renderer), m_nID(m_nUniqueIDSeed++), m_pCanvas(std::make_unique<CCanvas>())
 {
     m_pCanvas->SetRenderer(renderer);
+    m_pCanvas->SetSnap(&m_CanvasSnap);
     for (int kind = 0; kind < CDrawingAidSet::kKindCount; ++kind)
         m_aLive[kind] = std::make_unique<CDrawingAidSet>(CDrawingAidSet::EKind(kind));
 }
@@ -53,6 +54,7 @@ int CDocument::Initialize()
         SendCanvasReplaced(this, nullptr);
         m_pCanvas = std::make_unique<CCanvas>();
         m_pCanvas->SetRenderer(m_pRenderer);
+        m_pCanvas->SetSnap(&m_CanvasSnap);
         // A canvas that replaces one on the widget takes its place there.
         if (widget)
             m_pCanvas->SetupCanvasWidget(widget);

@@ -5,6 +5,9 @@
 #include "documents/CDrawingAidSet.h"
 #include "documents/CHFMUndoManager.h"
 #include "documents/CStickerSheet.h"
+// Snapping to the drawing aids.
+#include "documents/CDocumentCanvasSnap.h"
+#include "documents/CSnapAids.h"
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -140,4 +143,38 @@ private:
     std::vector<CStickerSheet*> m_aStickerSheets;
     std::unique_ptr<CDocumentScript> m_pScript;
     std::array<uint8_t, 16> m_CollabID = {};
+
+    // --- Snapping points and strokes to the drawing aids ---
+public:
+    // The aids' snapping geometry; their own subsystem puts in its version.
+    CSnapAids& SnapAids() { return *m_pSnapAids; }
+    void SetSnapAids(std::unique_ptr<CSnapAids> aids) { m_pSnapAids = std::move(aids); }
+    // 1 when the grid, the guides or the perspective are shown and snap.
+    int SnapActive() const;
+    // 1 when any aid is shown with an opacity above 0 (guides only with a line).
+    int HasAnyVisibleGuides() const;
+    // The point snapped; count: on how many axes (the perspective's own count).
+    gCRPoint GridSnap(const gCRPoint& point, int& count);
+    void GridSnap(gCRPoint& point);
+    // The shift that snaps a group of points moved as one; kind 0 none,
+    // 1 along axes, 2 onto a perspective point.
+    gCRPoint GridSnapDelta(const gCArray<gCRPoint>& points, int& kind);
+    // Clears the perspective's snap state and the sketch-snap direction.
+    void ResetCurrentSnapPoint();
+    // Straightens the stroke point along the stroke's first direction; the
+    // point at which that direction is set redraws the stroke so far along
+    // it. 0, or the first error of the tool's redraw.
+    int SketchSnap(CLayerNavs* navs, class CToolBase* tool, CTabletPoint& point);
+
+private:
+    bool SnapSourceActive(CDrawingAidSet::EKind kind) const;
+    // The grid's and the guides' snaps of the point, each only while active.
+    void AxisSnaps(const gCRPoint& point, SAxisSnap& grid, SAxisSnap& guides);
+    // The perspective's snap of the point while it is active (count 0 otherwise).
+    gCRPoint PerspectiveSnap(const gCRPoint& point, int32_t& count);
+    int RedrawAlongSketchDirection(CLayerNavs* navs, CToolBase& tool, const CTabletPoint& start,
+                                   CTabletPoint& point, int32_t steps);
+    int TakeBackStroke(CLayerNavs* navs);
+    std::unique_ptr<CSnapAids> m_pSnapAids = std::make_unique<CSnapAids>();
+    CDocumentCanvasSnap m_CanvasSnap{*this};
 };

@@ -48,6 +48,9 @@ public:
     uint32_t Colour() const { return m_Content.nColour; }
     CCanvas* Canvas() const { return m_pCanvas; }
     void SetCanvas(CCanvas* canvas) { m_pCanvas = canvas; }
+    // The snapping switch and the shown opacity, as the aid's controls set them.
+    void SetSnap(int32_t snap) { m_Content.fSnap = snap != 0; }
+    void SetOpacity(float opacity) { m_Content.rOpacity = opacity; }
 
     // Takes everything of another set of the same kind but its identifier
     // and canvas: 0, or 6 for a set of another kind.

@@ -227,6 +227,10 @@ public:
     virtual int ToolUpStrokeCompleted(CCanvas* pCanvas, CLayerNavs* pNavs);
     virtual int ToolUpStrokeCompleted(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);
     virtual int ToolMoveScripted(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live);
+    // Sketch snapping restarts the stroke straight along its direction: the
+    // kept samples are freed, the stroke's counters and distances go to 0,
+    // its last dab is forgotten and its segment index is -1.
+    void ResetStrokeForSketchSnap();
 
     // The random generator derived tools use while painting (multiply with carry).
     uint32_t Random();

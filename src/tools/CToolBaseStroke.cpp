@@ -2,6 +2,7 @@
 // render loop that keeps the application responsive, and hover tracking.
 #include "tools/CToolBase.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasSnap.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
 #include "canvas/CMousePressure.h"
@@ -54,6 +55,18 @@ void AverageWith(CTabletPoint& pt, const CToolBase::CStrokePoint& current)
     pt.pressure = (pt.pressure + current.pressure) * 0.5f;
     pt.tilt = (pt.tilt + current.tilt) * 0.5f;
     pt.wheel = (pt.wheel + current.wheel) * 0.5f;
+}
+
+// The point of the tool the user holds keeps to the painting's drawing aids
+// (symmetry copies follow the points it was given): 0, or the error of a
+// stroke redrawn along its sketch-snap direction.
+int SnapToAids(CCanvas* pCanvas, CLayerNavs* pNavs, CToolBase& tool, CTabletPoint& pt)
+{
+    CCanvasSnap* snap = pCanvas ? pCanvas->Snap() : nullptr;
+    if (!snap || tool.m_nSymmetryCopy != 0)
+        return kErrNone;
+    snap->GridSnapPoint(pt);
+    return snap->SketchSnap(pNavs, &tool, pt);
 }
 
 } // namespace
@@ -211,6 +224,8 @@ int CToolBase::PassesGate(CCanvas* pCanvas, float d2)
 int CToolBase::ToolMove(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live)
 {
     m_pCanvas = pCanvas;
+    if (const int err = SnapToAids(pCanvas, pNavs, *this, pt); err != kErrNone)
+        return err;
     CBusyScope busy(m_fBusy);
     RampPressure(pt);
     if (m_fStencilPath) {

@@ -1,0 +1,73 @@
+#pragma once
+#include "base/gCArray.h"
+#include "base/gCGeometry.h"
+#include "framework/CTabletPoint.h"
+#include <cstdint>
+
+class CCanvas;
+class CDrawingAidSet;
+struct CLayerNavs;
+
+// Where the canvas grid or the guides put a point, and whether they moved
+// it in x and in y.
+struct SAxisSnap {
+    gCRPoint pt;
+    int32_t fX = 0;
+    int32_t fY = 0;
+};
+
+// The perspective's state of the snap in progress: the object snapped to,
+// the sketch-snap direction (a set flag and the two points that define it)
+// and the best snap distance so far.
+struct SPerspectiveSnapState {
+    static constexpr double kNoDistance = 1e11;
+    int32_t aObject[2] = {-1, -1};
+    int32_t fDirectionSet = 0;
+    gCRPoint aDirection[2] = {{-1, -1}, {-1, -1}};
+    double rBestDistance = kNoDistance;
+
+    void Clear() { *this = SPerspectiveSnapState{}; }
+    // A direction to project onto: set, and its two points apart.
+    bool HasDirection() const
+    {
+        return fDirectionSet && (aDirection[0].x != aDirection[1].x || aDirection[0].y != aDirection[1].y);
+    }
+};
+
+// The geometry of a document's drawing aids that snapping asks of: where the
+// canvas grid, the guides and the perspective put a point, the sketch-snap
+// direction, and the paint symmetry's mirroring of a stroke. The document
+// decides which aids take part and which answer wins; the aids' own
+// subsystem supplies their geometry by overriding these. Until it does, the
+// aids snap nothing, the sketch-snap direction is the plain line it was set
+// from, and paint symmetry is off.
+class CSnapAids {
+public:
+    virtual ~CSnapAids() = default;
+
+    virtual SAxisSnap GridSnap(const gCRPoint& point);
+    virtual SAxisSnap GuideSnap(const gCRPoint& point);
+    // The perspective's snap, which may use the guides: count 0 none, 1 on
+    // a line, 2 on a point.
+    virtual gCRPoint PerspectiveSnap(const gCRPoint& point, const CDrawingAidSet& guides, int32_t& count);
+
+    // Sketch snapping straightens a stroke along its first direction.
+    virtual int32_t SketchSnapOn() const { return m_fSketchSnap; }
+    void SetSketchSnapOn(int32_t on) { m_fSketchSnap = on != 0; }
+    SPerspectiveSnapState& SnapState() { return m_State; }
+    // The direction through the point along the vector.
+    virtual void SetSketchSnapDirection(const gCRPoint& vector, const gCRPoint& point);
+    // The point projected onto the direction; unchanged without one.
+    virtual gCRPoint SnapToSketchSnapDirection(const gCRPoint& point) const;
+
+    // Paint symmetry: the copies of a stroke that mirror the tool's points.
+    virtual int32_t SymmetryOn() const { return 0; }
+    virtual int32_t InSegment(const gCRPoint&) const { return 0; }
+    virtual int SymmetryToolDown(CCanvas*, CLayerNavs*, const CTabletPoint&, int32_t) { return 0; }
+    virtual int SymmetryToolMove(CCanvas*, CLayerNavs*, const CTabletPoint&) { return 0; }
+    virtual int SymmetryMouseMove(CCanvas*, const CTabletPoint&) { return 0; }
+
+private:
+    SPerspectiveSnapState m_State;
+    int32_t m_fSketchSnap = 0;
+};
