@@ -87,6 +87,20 @@ gCString Text(const char* text)
     return s;
 }
 
+// Agreement texts as a language folder holds them: UTF-16 with a byte-order
+// mark and CR LF, and without either.
+void AgreementTexts()
+{
+    gCMemFile marked;
+    marked.WriteUnicodeEndianID();
+    for (const char* line : {"Pictova Licence", "  You may paint.\t", "x", "Thank you."})
+        marked.WriteString(Text(line), 1);
+    Save("agreement", "marked", BytesOf(marked));
+    gCMemFile plain;
+    plain.WriteString(Text("Licence\nOne term only."), 0);
+    Save("agreement", "plain", BytesOf(plain));
+}
+
 // A w x h image of stripes and a soft alpha ramp.
 void Paint(CImage& image)
 {
@@ -823,5 +837,7 @@ int main(int argc, char** argv)
     ToolData();
     DrawingAids();
     PaintingFiles();
+    // The agreement text.
+    AgreementTexts();
     return 0;
 }
