@@ -134,9 +134,10 @@ int CHFMApp::InstallDefaultContent()
 // a failed copy is told and installation goes on.
 int CHFMApp::CopyDocumentsContent(gCFolderRef& destination)
 {
+    // Many desktops have no documents folder: then it holds nothing to copy.
     gCFolderRef documents;
-    if (const int rc = gCFileIO::GetOSUserDocumentsFolder(&documents))
-        return rc;
+    if (gCFileIO::GetOSUserDocumentsFolder(&documents) != kErrNone)
+        return kErrNone;
     if (const int rc = documents.AddFolderToPath(AppString(kDocumentsFolderString)))
         return rc;
     if (const int rc = documents.AddFolderToPath(AppString(kDocumentsSubFolderString)))

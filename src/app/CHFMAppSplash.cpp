@@ -58,6 +58,7 @@ int CHFMApp::DoSplash()
     backdrop->InvalidateClient(0);
     m_pSplashWindow->CentreWindow(1);
     m_pSplashWindow->ShowWindow(1);
+    backdrop->InvalidateClient(1);
     PumpMessage();
     return kErrNone;
 }

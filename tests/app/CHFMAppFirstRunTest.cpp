@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "base/gCFolderRef.h"
+#include "platform/PlatformFileOps.h"
 
 namespace {
 
@@ -95,6 +96,15 @@ TEST_F(FirstRunTest, ContentKeptInTheDocumentsFolderIsCopiedToo) {
     Write(m_folders.Documents() + "/Pictova/Library/Stencils/Mine.txt", "mine");
     ASSERT_EQ(m_pApp->InstallDefaultContent(), kErrNone);
     EXPECT_EQ(Read(Content() + "/Stencils/Mine.txt"), "mine");
+    EXPECT_EQ(Read(Content() + "/Swatches/Basic.txt"), "swatch");
+    EXPECT_TRUE(m_pDesktop->Alerts().empty());
+}
+
+TEST_F(FirstRunTest, WithoutADocumentsFolderOnlyTheShippedContentIsCopied) {
+    Write(m_folders / "config/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + m_folders.Pictures() + "\"\n");
+    platform::ReloadUserFolders();
+    ASSERT_EQ(m_pApp->InstallDefaultContent(), kErrNone);
+    EXPECT_EQ(Read(Marker()), MarkerBytes());
     EXPECT_EQ(Read(Content() + "/Swatches/Basic.txt"), "swatch");
     EXPECT_TRUE(m_pDesktop->Alerts().empty());
 }

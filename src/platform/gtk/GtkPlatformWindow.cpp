@@ -151,9 +151,13 @@ std::string GtkPlatformWindow::Title() const {
     return title ? title : "";
 }
 
+// A palette is on the screen when Show returns, so that what it presents
+// next is drawn at once, also before the application loop runs (the splash).
 void GtkPlatformWindow::Show(bool show) {
     m_fHiddenWhileInactive = false;
-    if (show)
+    if (show && m_fPalette)
+        gtk_widget_show_now(m_pWindow);
+    else if (show)
         gtk_widget_show(m_pWindow);
     else
         gtk_widget_hide(m_pWindow);
