@@ -91,14 +91,11 @@ gCString Text(const char* text)
 // mark and CR LF, and without either.
 void AgreementTexts()
 {
-    gCMemFile marked;
-    marked.WriteUnicodeEndianID();
-    for (const char* line : {"Pictova Licence", "  You may paint.\t", "x", "Thank you."})
-        marked.WriteString(Text(line), 1);
-    Save("agreement", "marked", BytesOf(marked));
-    gCMemFile plain;
-    plain.WriteString(Text("Licence\nOne term only."), 0);
-    Save("agreement", "plain", BytesOf(plain));
+    const auto units = [](std::u16string_view text) {
+        return Bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    };
+    Save("agreement", "marked", units(u"\uFEFFPictova Licence\r\n  You may paint.\t\r\nx\r\nThank you.\r\n"));
+    Save("agreement", "plain", units(u"Licence\nOne term only."));
 }
 
 // A w x h image of stripes and a soft alpha ramp.
