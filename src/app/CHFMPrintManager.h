@@ -22,7 +22,8 @@ public:
     // Prints the image (32-bit straight-alpha colour or 8-bit grey); the name
     // and the flag are not used. kErrNone when printed or cancelled by the
     // user, kErrOutOfMemory when the image's pixels cannot be reached,
-    // kErrCreateObject when the desktop's printing failed.
+    // kErrBadParam for an image of another depth, kErrCreateObject when the
+    // desktop's printing failed.
     int Print(const gCString& name, CImageBase* image, int flag);
     // The desktop's page set-up, modal; kErrNone, or kErrCreateObject when it failed.
     int SetPrintSettings();
