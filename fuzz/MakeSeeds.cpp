@@ -87,6 +87,17 @@ gCString Text(const char* text)
     return s;
 }
 
+// Agreement texts as a language folder holds them: UTF-16 with a byte-order
+// mark and CR LF, and without either.
+void AgreementTexts()
+{
+    const auto units = [](std::u16string_view text) {
+        return Bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    };
+    Save("agreement", "marked", units(u"\uFEFFPictova Licence\r\n  You may paint.\t\r\nx\r\nThank you.\r\n"));
+    Save("agreement", "plain", units(u"Licence\nOne term only."));
+}
+
 // A w x h image of stripes and a soft alpha ramp.
 void Paint(CImage& image)
 {
@@ -823,5 +834,7 @@ int main(int argc, char** argv)
     ToolData();
     DrawingAids();
     PaintingFiles();
+    // The agreement text.
+    AgreementTexts();
     return 0;
 }

@@ -18,3 +18,10 @@ void TrimBlanks(gCString& text) {
     blanks = u"\t \n\r";
     text.Trim(blanks);
 }
+
+gCString TextOf(const char16_t* text)
+{
+    gCString s;
+    s = text;
+    return s;
+}

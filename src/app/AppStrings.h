@@ -13,3 +13,5 @@ gCString AppEntry(uint32_t id);
 bool IsMissingText(const gCString& text);
 // Removes tabs, spaces, line feeds and carriage returns at both ends.
 void TrimBlanks(gCString& text);
+// A string holding the literal text.
+gCString TextOf(const char16_t* text);

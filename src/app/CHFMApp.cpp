@@ -6,6 +6,7 @@
 #include "app/CHFMBackdrop.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
+#include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "base/gCImageCodec.h"
 #include "text/CRichTextPsdMeasure.h"
@@ -30,6 +31,8 @@ namespace {
 // The application's name (string 150167) and the painting's default name.
 constexpr uint32_t kAppNameString = 150167;
 constexpr uint32_t kFirstPaintingName = 3000000534u;
+// The splash's start-up step while the main window is made.
+constexpr uint32_t kCreatingWindowString = 3000000209u;
 constexpr int32_t kMaxKeptGenerations = 26;
 
 gCString Text(const char16_t* text)
@@ -67,6 +70,8 @@ CHFMApp::CHFMApp() {
 }
 
 CHFMApp::~CHFMApp() {
+    CloseSplash();
+    EndUIManager();
     m_pBackbone.reset();
     gCFont::ShutDownManager();
     ClearLanguageFolders();
@@ -82,6 +87,9 @@ int CHFMApp::Initialize(gCString commandLine) {
         gCFont::InitializeManager();
     const int rc = StartWithPainting(commandLine);
     fonts.WaitForThreads();
+    // A start that failed leaves no splash behind its report.
+    if (rc != kErrNone)
+        CloseSplash();
     return rc;
 }
 
@@ -93,12 +101,16 @@ int CHFMApp::StartWithPainting(const gCString& commandLine) {
     gCString scratchPath;
     scratchPath.CopyStringUtf8(scratch);
     m_cScratchFolder.SetReference(scratchPath);
+    DoSplash();
+    InstallDefaultContent();
     if (int rc = InitPreferences())
         return rc;
     platform::TraceStartup("preferences");
     if (int rc = InitBackbone())
         return rc;
     platform::TraceStartup("backbone");
+    if (int rc = InitUIManager())
+        return rc;
     CBackdrop* backdrop = MakeMainBackdrop(m_rUIScale);
     if (!backdrop) {
         ShowErrorMessage(kErrResourceRead, Text(u"Error getting Pictova Backdrop from resources."));
@@ -112,6 +124,7 @@ int CHFMApp::StartWithPainting(const gCString& commandLine) {
         return rc;
     }
     platform::TraceStartup("window");
+    EndSplash();
     StartHeartbeat();
     HandlePostLaunchEvents();
     OpenLaunchFiles(commandLine);
@@ -182,6 +195,7 @@ int CHFMApp::ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen
 
 int CHFMApp::CreateAppWindow(CBackdrop* backdrop) {
     using namespace AppWindowGeometry;
+    SetSplashString(int32_t(kCreatingWindowString));
     if (!backdrop)
         return kErrCreateObject;
     gCPoint size, position;
@@ -219,6 +233,7 @@ int CHFMApp::CreateAppWindow(CBackdrop* backdrop) {
     RegisterDropTargetTypes();
     if (!fFullScreen)
         m_ptUIWindowSize = windowSize;
+    SetSplashString(-1);
     return kErrNone;
 }
 
@@ -323,9 +338,30 @@ int CHFMApp::WritePreferences() {
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefMultiThreading), int(m_fMultiThreadEnabled));
     if (m_pFileLocations)
         m_pFileLocations->ProcessData(int(CPV3FileLocationManager::kWritePreferences), &records, 0, 1);
+    if (m_pUIManager)
+        m_pUIManager->WriteRecords(records);
     if (m_pBackbone) {
         m_pBackbone->PersistStylusSettings(&records);
         m_pBackbone->Parts().WritePreferences(records);
     }
     return m_pPreferences->SavePreferences(records);
+}
+
+// --- The user interface's manager --------------------------------------------------------
+
+// It becomes the module the user-interface bus reaches; a failed set-up ends start-up.
+int CHFMApp::InitUIManager() {
+    m_pUIManager = std::make_unique<ZER3AVAzoride>(m_pPreferences.get());
+    if (m_pUIManager->Setup() != kErrNone) {
+        m_pUIManager.reset();
+        return kErrCreateObject;
+    }
+    gCCmdTarget::SetUIModule(m_pUIManager.get());
+    return kErrNone;
+}
+
+void CHFMApp::EndUIManager() {
+    if (m_pUIManager && gCCmdTarget::UIModule() == m_pUIManager.get())
+        gCCmdTarget::SetUIModule(nullptr);
+    m_pUIManager.reset();
 }

@@ -12,6 +12,12 @@ class CHFMBackbone;
 class CPV3FileLocationManager;
 class CPV3PersistencyManager;
 class CTextList;
+// For the splash window, the first-run content and the user interface's manager.
+class CPaletteWindow;
+class CTxWidget;
+class CWidget;
+class gCFRef;
+class ZER3AVAzoride;
 
 // The painting application: the one global instance is the application
 // object. It loads the texts and chooses the interface language, then builds
@@ -134,4 +140,36 @@ private:
     int32_t m_fHighResDisplay = 0;
     float m_rUIScale = 1.0f;
     gCPoint m_ptUIWindowSize{-1, -1};
+
+    // The splash window shown during start-up, the first-run content copied
+    // into the application data folder once, and the user interface's manager.
+public:
+    // The marker that the first-run content was copied, in the content folder.
+    static constexpr const char16_t* kContentMarkerName = u"demoresources_installed.prs";
+    int DoSplash();
+    // The start-up step shown on the splash: a string id, or -1 to clear it.
+    int SetSplashString(int32_t id);
+    int EndSplash();
+    int InstallDefaultContent();
+    // 1 when the first-run content counts as copied.
+    int ResourcesInstalled();
+    void WriteResourceInstalledFile();
+    // The folder the first-run content is copied to (created only by the copy).
+    static int GetContentFolder(gCFolderRef* pFolder);
+    static int GetContentMarker(gCFRef* pRef);
+    CPaletteWindow* SplashWindow() const { return m_pSplashWindow; }
+    CTxWidget* SplashProgressLabel() const { return m_pSplashProgressLabel; }
+    ZER3AVAzoride* UIManager() const { return m_pUIManager.get(); }
+
+private:
+    int InitUIManager();
+    void EndUIManager();
+    int ShowSplashPicture(CWidget* picture, float scale);
+    void CloseSplash();
+    void AddSplashLogo(CWidget* picture);
+    int CopyDocumentsContent(gCFolderRef& destination);
+
+    CPaletteWindow* m_pSplashWindow = nullptr; // owned (destroyed by EndSplash)
+    CTxWidget* m_pSplashProgressLabel = nullptr;
+    std::unique_ptr<ZER3AVAzoride> m_pUIManager;
 };

@@ -43,6 +43,8 @@ public:
     int SavePreferences(gCMemFile& records);
 
     int IsEnabled() const { return m_fEnabled; }
+    // The stored preferences are neither read nor written from now on; the file stays.
+    void StopUsing() { m_fEnabled = 0; }
     int UsesCache() const { return m_fUseCache; }
     const gCFRef* PrefsFile() const { return m_pPrefsFile; }
 

@@ -4,6 +4,7 @@
 #include "platform/PlatformClock.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformInput.h"
+#include "platform/PlatformPrint.h"
 #include "platform/PlatformWindow.h"
 #include <atomic>
 #include <cstdint>
@@ -117,6 +118,9 @@ public:
         if (m_MenuTracking)
             m_MenuTracking(began);
     }
+
+    // Printing: the desktop's print panel and page set-up.
+    virtual PlatformPrinter& Printer() = 0;
 
     // The backend of this process: the one chosen at start or set by Select.
     // Before either, a headless one, so that tools and code that runs before

@@ -248,7 +248,6 @@ TEST(CHFMAppBackboneTest, TheBackboneIsTheBackboneModuleAndItsFailureEndsStartUp
     }
     EXPECT_EQ(gCCmdTarget::BackboneModule(), nullptr);
     auto second = std::make_unique<platform::HeadlessBackend>();
-    platform::HeadlessBackend& secondDesktop = *second;
     platform::PlatformBackend::Select(std::move(second));
     BackboneApp failing(kErrOutOfMemory);
     failing.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
@@ -256,7 +255,9 @@ TEST(CHFMAppBackboneTest, TheBackboneIsTheBackboneModuleAndItsFailureEndsStartUp
     EXPECT_NE(failing.StartState(), 2);
     EXPECT_EQ(failing.Backbone(), nullptr);
     EXPECT_EQ(gCCmdTarget::BackboneModule(), nullptr);
-    EXPECT_EQ(secondDesktop.LastWindow(), nullptr);
+    // No main window was made, and the splash is gone with the failed start.
+    EXPECT_EQ(CAppBase::m_pMainWnd, nullptr);
+    EXPECT_EQ(CAppBase::m_awndWindows.GetSize(), 0);
 }
 
 TEST(CHFMAppBackboneTest, PensAreKeptInThePreferences) {

@@ -3,6 +3,7 @@
 #include "platform/alsa/AlsaAudio.h"
 #include "platform/gtk/GtkDesktopClipboard.h"
 #include "platform/gtk/GtkPlatformWindow.h"
+#include "platform/gtk/GtkPrinter.h"
 #include <gtk/gtk.h>
 #include <map>
 
@@ -37,6 +38,8 @@ public:
     PlatformDialogs& Dialogs() override { return *m_pDialogs; }
     bool TabletPresent() override;
     void FlushMouseEvents() override;
+    // Printing through the desktop's print panel.
+    GtkPrinter& Printer() override { return m_Printer; }
 
 protected:
     PlatformAudio& OwnAudio() override { return m_Audio; }
@@ -59,6 +62,8 @@ private:
     GtkDesktopClipboard m_Clipboard;
     std::unique_ptr<PlatformDialogs> m_pDialogs;
     AlsaAudio m_Audio;
+    // Printing.
+    GtkPrinter m_Printer;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/gtk/GtkPlatformWindow.h"
 #include "platform/PlatformStartupTrace.h"
 #include "platform/PlatformTablet.h"
+#include "platform/gtk/CairoPixels.h"
 #include "platform/gtk/GtkEventAdapter.h"
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,6 @@
 namespace platform {
 
 namespace {
-
-// Cairo wants premultiplied alpha; the framework's pixels are straight.
-uint32_t Premultiply(uint32_t p) {
-    uint32_t a = p >> 24;
-    if (a == 255)
-        return p;
-    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) | mul(p & 255);
-}
 
 // The palettes alive, which hide while none of the program's windows is active.
 std::vector<GtkPlatformWindow*>& Palettes() {
@@ -159,9 +151,13 @@ std::string GtkPlatformWindow::Title() const {
     return title ? title : "";
 }
 
+// A palette is on the screen when Show returns, so that what it presents
+// next is drawn at once, also before the application loop runs (the splash).
 void GtkPlatformWindow::Show(bool show) {
     m_fHiddenWhileInactive = false;
-    if (show)
+    if (show && m_fPalette)
+        gtk_widget_show_now(m_pWindow);
+    else if (show)
         gtk_widget_show(m_pWindow);
     else
         gtk_widget_hide(m_pWindow);

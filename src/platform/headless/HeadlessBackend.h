@@ -4,6 +4,7 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "platform/headless/HeadlessPrinter.h"
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -168,6 +169,8 @@ public:
     HeadlessWindow* LastWindow() const { return m_pLastWindow; }
     // For tests: the desktop refuses to make windows while set.
     void SetRefuseWindows(bool refuse) { m_fRefuseWindows = refuse; }
+    // Printing: recorded, and answered as the test sets (see HeadlessPrinter).
+    HeadlessPrinter& Printer() override { return m_Printer; }
 
 protected:
     HeadlessAudio& OwnAudio() override { return m_Audio; }
@@ -211,6 +214,8 @@ private:
     int m_nArrowCursors = 0;
     bool m_fFront = true;
     bool m_fRefuseWindows = false;
+    // Printing.
+    HeadlessPrinter m_Printer;
 };
 
 } // namespace platform

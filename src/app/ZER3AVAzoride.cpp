@@ -1,0 +1,63 @@
+#include "app/ZER3AVAzoride.h"
+#include "app/AppStrings.h"
+#include "app/CHFMApp.h"
+#include "app/CHFMSound.h"
+#include "app/CPV3PersistencyManager.h"
+#include "base/gCFRef.h"
+#include "base/gCFolderRef.h"
+#include "base/gCMemFile.h"
+#include "base/gCPersistencyUtils.h"
+#include <new>
+
+namespace {
+
+bool FindIn(int lookup, const gCFolderRef& folder, gCFRef* pRef)
+{
+    return lookup == kErrNone && folder.GetFileRef(TextOf(u"eula.txt"), *pRef) == kErrNone && pRef->Exists();
+}
+
+} // namespace
+
+ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(prefs) {}
+
+ZER3AVAzoride::~ZER3AVAzoride() = default;
+
+int ZER3AVAzoride::Setup()
+{
+    if (m_pPreferences) {
+        m_pPreferences->GetPersistedData(kPrefInterfaceSounds, &m_fInterfaceSounds);
+        m_pPreferences->GetPersistedData(kPrefAgreementAccepted, &m_fAgreementAccepted);
+    }
+    m_pSounds.reset(new (std::nothrow) CHFMSound(m_fInterfaceSounds));
+    if (!m_pSounds)
+        return kErrCreateObject;
+    m_pSounds->SetupObject();
+    return kErrNone;
+}
+
+int ZER3AVAzoride::ProcessData(int id, const void* data, int64_t size, int set)
+{
+    if (id == CHFMSound::kIdPlaySound && m_pSounds)
+        return m_pSounds->ProcessData(id, data, size, set);
+    return kErrNone;
+}
+
+int ZER3AVAzoride::WriteRecords(gCMemFile& records) const
+{
+    if (const int rc = gCPersistencyUtils::WritePersistencyData(&records, int(kPrefInterfaceSounds), m_fInterfaceSounds))
+        return rc;
+    return gCPersistencyUtils::WritePersistencyData(&records, int(kPrefAgreementAccepted), m_fAgreementAccepted);
+}
+
+int ZER3AVAzoride::InitEULARef(gCFRef* pRef)
+{
+    if (!pRef)
+        return kErrBadParam;
+    gCFolderRef folder;
+    if (FindIn(CHFMApp::GetCurrentPictovaLanguageFolder(&folder), folder, pRef))
+        return kErrNone;
+    gCFolderRef languages;
+    if (FindIn(CHFMApp::GetPictovaLanguageResourceFolder(&languages), languages, pRef))
+        return kErrNone;
+    return kErrHandled;
+}
