@@ -4,6 +4,7 @@
 #include "documents/CDocumentScript.h"
 #include "documents/CDrawingAidSet.h"
 #include "documents/CHFMUndoManager.h"
+#include "documents/CPaintSymmetryManager.h"
 #include "documents/CStickerSheet.h"
 #include <array>
 #include <cstdint>
@@ -114,6 +115,12 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
 
+    // --- The paint symmetry settings, and the drawing-aid sets an undo puts back ---
+    CPaintSymmetryManager& Symmetry() { return m_Symmetry; }
+    // Every drawing-aid block within the length replaces the live and stored
+    // sets: the first of each kind becomes live. 0, or the first block's error.
+    int ReplaceAllGridGuideSets(gCStream& stream, int64_t length);
+
 private:
     std::unique_ptr<CDrawingAidSet> NewSet(CDrawingAidSet::EKind kind) const;
     // Appends a stored set, dropping the oldest when the list is full.
@@ -140,4 +147,6 @@ private:
     std::vector<CStickerSheet*> m_aStickerSheets;
     std::unique_ptr<CDocumentScript> m_pScript;
     std::array<uint8_t, 16> m_CollabID = {};
+    // The document's paint symmetry settings.
+    CPaintSymmetryManager m_Symmetry;
 };
