@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gCPersistencyUtils.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
 #include "documents/CDrawingAidSet.h"
@@ -41,20 +42,13 @@ int WriteFrisketData(gCStream& stream, CFrisketBase& frisket, int nMode)
     return stream.WriteBlock(bytes.Data(), bytes.Length());
 }
 
-// The document's grids and guides as a tagged block whose length is
-// patched in once they are written.
+// The document's grids and guides as a tagged block.
 int WriteDrawingAidBlock(gCStream& stream, const CDocument& document)
 {
-    int rc = stream.WriteUint32(CDrawingAidSet::kGuideBlock);
-    const long long nLengthAt = stream.GetFilePos();
-    rc = rc ? rc : stream.WriteInt64(0);
+    long long nPayload = 0;
+    int rc = gCPersistencyUtils::BeginRecord(stream, int(CDrawingAidSet::kGuideBlock), nPayload);
     rc = rc ? rc : document.SaveGridsAndGuides(stream);
-    if (rc)
-        return rc;
-    const long long nEnd = stream.GetFilePos();
-    rc = stream.SetFilePos(nLengthAt);
-    rc = rc ? rc : stream.WriteInt64(nEnd - nLengthAt - 8);
-    return rc ? rc : stream.SetFilePos(nEnd);
+    return rc ? rc : gCPersistencyUtils::EndRecord(stream, nPayload);
 }
 
 } // namespace

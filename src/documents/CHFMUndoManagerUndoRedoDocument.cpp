@@ -7,6 +7,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "documents/CUndoRecordLayout.h"
+#include "documents/CUndoRecordReader.h"
 
 int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
 {
@@ -39,12 +40,9 @@ int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
 int CHFMUndoManager::ReadColouredPaper(gCStream& stream, CColouredPaperInfo& paper,
                                        std::unique_ptr<CImageBase>& image)
 {
-    unsigned int nTag = 0;
-    long long nLength = 0;
-    int rc = stream.ReadUint32(nTag);
-    rc = rc ? rc : stream.ReadInt64(nLength);
-    if (rc || nTag != CColouredPaperInfo::kRecord || nLength < 0 || nLength > stream.Length() - stream.GetFilePos())
-        return kErrFileReadWrite;
+    int64_t nLength = 0;
+    if (int rc = CUndoRecordReader::ReadBlockHead(stream, CColouredPaperInfo::kRecord, nLength))
+        return rc;
     const int rcLoad = paper.LoadData(stream, nLength);
     image.reset(paper.m_pImage);
     return rcLoad;

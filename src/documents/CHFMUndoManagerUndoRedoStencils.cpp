@@ -11,6 +11,7 @@
 #include "documents/CFrisketBase.h"
 #include "documents/CRedrawHold.h"
 #include "documents/CUndoRecordLayout.h"
+#include "documents/CUndoRecordReader.h"
 #include "framework/gCCmdTarget.h"
 
 namespace {
@@ -38,14 +39,14 @@ void DeleteFrisket(uint32_t nID)
 // The head of a whole stencil's block, its length bounded by the stream.
 int ReadFrisketHead(gCStream& stream, int64_t& nLength)
 {
-    unsigned int nTag = 0;
-    long long nRead = 0;
-    int rc = stream.ReadUint32(nTag);
-    rc = rc ? rc : stream.ReadInt64(nRead);
-    if (rc || nTag != CFrisketBase::kStencilBlock || nRead < 0 || nRead > stream.Length() - stream.GetFilePos())
-        return kErrFileReadWrite;
-    nLength = nRead;
-    return kErrNone;
+    return CUndoRecordReader::ReadBlockHead(stream, CFrisketBase::kStencilBlock, nLength);
+}
+
+// The count and identifier that open a stencil record.
+int ReadStencilHead(gCStream& stream, int32_t& nCount, uint32_t& nID)
+{
+    int rc = stream.ReadInt32(nCount);
+    return rc ? rc : stream.ReadUint32(nID);
 }
 
 int SkipFrisket(gCStream& stream)
@@ -124,8 +125,7 @@ int CHFMUndoManager::ApplyStencilPlacement(gCMemFile& payload, int fUndo)
     // places, so that the record then holds the other direction's.
     int32_t nCount = 0;
     uint32_t nID = 0;
-    int rc = payload.ReadInt32(nCount);
-    rc = rc ? rc : payload.ReadUint32(nID);
+    int rc = ReadStencilHead(payload, nCount, nID);
     if (rc)
         return rc;
     gCMemFile current;
@@ -151,8 +151,7 @@ int CHFMUndoManager::ApplyStencilRemoved(int fUndo, gCMemFile& payload)
 {
     int32_t nCount = 0;
     uint32_t nID = 0;
-    int rc = payload.ReadInt32(nCount);
-    rc = rc ? rc : payload.ReadUint32(nID);
+    int rc = ReadStencilHead(payload, nCount, nID);
     if (rc)
         return rc;
     if (nID != kUndoAllStencils) {
@@ -192,8 +191,7 @@ int CHFMUndoManager::ApplyStencilLoaded(int fUndo, gCMemFile& payload)
 {
     int32_t nCount = 0;
     uint32_t nID = 0;
-    int rc = payload.ReadInt32(nCount);
-    rc = rc ? rc : payload.ReadUint32(nID);
+    int rc = ReadStencilHead(payload, nCount, nID);
     if (rc)
         return rc;
     if (fUndo)
