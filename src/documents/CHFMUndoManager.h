@@ -325,9 +325,8 @@ private:
     // buffers and the user interface follow it.
     int SizeChanged();
     int ApplyStencilRecord(int fUndo, int32_t nRef);
-    int ApplyStencilPlacement(gCMemFile& payload, int fUndo);
-    int ApplyStencilRemoved(int fUndo, gCMemFile& payload);
-    int ApplyStencilLoaded(int fUndo, gCMemFile& payload);
+    int ApplyStencilPlacement(gCMemFile& payload, int32_t nCount, uint32_t nID, int fUndo);
+    int ApplyAllStencilsRemoved(int fUndo, gCMemFile& payload, int32_t nCount);
     int ApplyStencilFromLayer(int fUndo, int32_t nRef, gCMemFile& payload);
     // Loads the placement at the stream into the stencil, its current one
     // going to the memory stream: false, with nothing read, when the stencil

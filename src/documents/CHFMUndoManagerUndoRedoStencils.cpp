@@ -107,27 +107,31 @@ int CHFMUndoManager::ApplyStencilRecord(int fUndo, int32_t nRef)
     gCMemFile payload;
     if (int rc = ReadPayloadRest(payload))
         return rc;
-    switch (m_Header.m_nKind) {
-    case kUndoStencilTransform:
-        return ApplyStencilPlacement(payload, fUndo);
-    case kUndoStencilRemoved:
-        return ApplyStencilRemoved(fUndo, payload);
-    case kUndoStencilLoaded:
-        return ApplyStencilLoaded(fUndo, payload);
-    default:
+    const int32_t nKind = m_Header.m_nKind;
+    if (nKind == kUndoStencilFromLayer)
         return ApplyStencilFromLayer(fUndo, nRef, payload);
-    }
+    int32_t nCount = 0;
+    uint32_t nID = 0;
+    if (int rc = ReadStencilHead(payload, nCount, nID))
+        return rc;
+    if (nKind == kUndoStencilTransform)
+        return ApplyStencilPlacement(payload, nCount, nID, fUndo);
+    if (nKind == kUndoStencilRemoved && nID == kUndoAllStencils)
+        return ApplyAllStencilsRemoved(fUndo, payload, nCount);
+    // One stencil: a removed one comes back on undo, a loaded one on redo.
+    int rc = kErrNone;
+    if ((nKind == kUndoStencilRemoved) == (fUndo != 0))
+        rc = MakeFrisket(payload, nID);
+    else
+        DeleteFrisket(nID);
+    ListChanged();
+    return rc;
 }
 
-int CHFMUndoManager::ApplyStencilPlacement(gCMemFile& payload, int fUndo)
+int CHFMUndoManager::ApplyStencilPlacement(gCMemFile& payload, int32_t nCount, uint32_t nID, int fUndo)
 {
     // The same both ways: the stored placements and the current ones change
     // places, so that the record then holds the other direction's.
-    int32_t nCount = 0;
-    uint32_t nID = 0;
-    int rc = ReadStencilHead(payload, nCount, nID);
-    if (rc)
-        return rc;
     gCMemFile current;
     (void)current.WriteInt32(nCount);
     (void)current.WriteUint32(nID);
@@ -147,21 +151,9 @@ int CHFMUndoManager::ApplyStencilPlacement(gCMemFile& payload, int fUndo)
     return ReplaceCustomUndoBlockData(current.Data(), current.Length(), fUndo);
 }
 
-int CHFMUndoManager::ApplyStencilRemoved(int fUndo, gCMemFile& payload)
+int CHFMUndoManager::ApplyAllStencilsRemoved(int fUndo, gCMemFile& payload, int32_t nCount)
 {
-    int32_t nCount = 0;
-    uint32_t nID = 0;
-    int rc = ReadStencilHead(payload, nCount, nID);
-    if (rc)
-        return rc;
-    if (nID != kUndoAllStencils) {
-        if (fUndo)
-            rc = MakeFrisket(payload, nID);
-        else
-            DeleteFrisket(nID);
-        ListChanged();
-        return rc;
-    }
+    int rc = kErrNone;
     if (fUndo) {
         // All of them come back only into an empty list, so that none is
         // there twice.
@@ -183,21 +175,6 @@ int CHFMUndoManager::ApplyStencilRemoved(int fUndo, gCMemFile& payload)
             rc = rc ? rc : SkipFrisket(payload);
         }
     }
-    ListChanged();
-    return rc;
-}
-
-int CHFMUndoManager::ApplyStencilLoaded(int fUndo, gCMemFile& payload)
-{
-    int32_t nCount = 0;
-    uint32_t nID = 0;
-    int rc = ReadStencilHead(payload, nCount, nID);
-    if (rc)
-        return rc;
-    if (fUndo)
-        DeleteFrisket(nID);
-    else
-        rc = MakeFrisket(payload, nID);
     ListChanged();
     return rc;
 }
