@@ -8,6 +8,7 @@
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "cells/CPV3Renderer.h"
 #include "documents/CDocument.h"
 #include "documents/CDrawingAidSet.h"
 #include "documents/CFrisketBase.h"
@@ -28,6 +29,28 @@ float CentreBefore(float rCentre, int32_t nSize, int32_t nOffset, int32_t nOldSi
 {
     return std::clamp((float(nSize) * rCentre - float(nOffset)) / float(nOldSize), 0.0f, 1.0f);
 }
+
+// Keeps the renderer from rendering while the layers are rebuilt.
+class CRenderHold {
+public:
+    explicit CRenderHold(CPV3Renderer* pRenderer)
+        : m_pRenderer(pRenderer), m_fWas(pRenderer ? pRenderer->m_fRenderSuspended : 0)
+    {
+        if (m_pRenderer)
+            m_pRenderer->m_fRenderSuspended = 1;
+    }
+    ~CRenderHold()
+    {
+        if (m_pRenderer)
+            m_pRenderer->m_fRenderSuspended = m_fWas;
+    }
+    CRenderHold(const CRenderHold&) = delete;
+    CRenderHold& operator=(const CRenderHold&) = delete;
+
+private:
+    CPV3Renderer* m_pRenderer;
+    int32_t m_fWas;
+};
 
 } // namespace
 
@@ -106,12 +129,15 @@ int CHFMUndoManager::UndoResize()
 int CHFMUndoManager::RestoreResizedLayers(int32_t nCount, gCPoint oldSize)
 {
     CLayerManager& layers = m_pCanvas->LayerManager();
-    for (int32_t i = 0; i < nCount; ++i) {
-        CLayerBase* pLayer = layers.Layer(i);
-        if (int rc = pLayer->SetSize(uint32_t(oldSize.x), uint32_t(oldSize.y)))
-            return rc;
-        if (int rc = BlockRestoreLayer(pLayer, m_UndoFile, nullptr, 1))
-            return rc;
+    {
+        CRenderHold hold(m_pCanvas->Renderer());
+        for (int32_t i = 0; i < nCount; ++i) {
+            CLayerBase* pLayer = layers.Layer(i);
+            if (int rc = pLayer->SetSize(uint32_t(oldSize.x), uint32_t(oldSize.y)))
+                return rc;
+            if (int rc = BlockRestoreLayer(pLayer, m_UndoFile, nullptr, 1))
+                return rc;
+        }
     }
     gCRPoint paperOffset, paperPoint;
     float rPaperScale = 0, rPaperReal = 0;
