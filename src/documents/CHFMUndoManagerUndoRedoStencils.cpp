@@ -90,8 +90,10 @@ bool CHFMUndoManager::RestoreFrisket(uint32_t nID, gCStream& stream, gCMemFile& 
         return false;
     pFrisket->ShowWidget(0);
     (void)gCCmdTarget::SetUIData(kIdFrisketChanged, nullptr, 0);
-    const int64_t nEnd = stream.GetFilePos() + placement.Length();
-    (void)pFrisket->LoadData(stream, placement.Length()); // a placement it refuses leaves the stencil as it was
+    // A placement cut short by the record's end is refused like any other,
+    // and leaves the stencil as it was.
+    const int64_t nEnd = std::min(stream.GetFilePos() + placement.Length(), stream.Length());
+    (void)pFrisket->LoadData(stream, placement.Length());
     (void)stream.SetFilePos(nEnd);
     (void)current.WriteBlock(placement.Data(), placement.Length());
     pFrisket->ShowWidget(pFrisket->IsShown());

@@ -13,6 +13,7 @@
 #include "base/gCMemory.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
+#include "canvas/NewPainting.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CDocument.h"
 #include "documents/CFrisketBase.h"
@@ -586,6 +587,53 @@ TEST_F(UndoDocumentRecordsTest, MalformedRecordsEndTheirKindsWorkButNotTheStep)
         }
     EXPECT_EQ(State().aLayers, before.aLayers);
     EXPECT_EQ(Canvas().Width(), 40);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UndoDocumentRecordsTest, AColouredPaperRecordWithoutAFileChangesNothing)
+{
+    const struct {
+        int32_t file;
+        int result;
+    } cases[] = {{-1, kErrNone}, {0, kErrFileReadWrite}, {-2, kErrFileReadWrite}};
+    for (const auto& c : cases) {
+        gCStream* stream = Undo().StartCustomBlockProtect(kUndoColouredPaper, -1, 0);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(stream->WriteFlag(1), kErrNone);
+        ASSERT_EQ(stream->WriteInt32(c.file), kErrNone);
+        ASSERT_EQ(Undo().EndCustomBlockProtect(), kErrNone);
+        const float strength = Layers().m_ColouredPaper.m_rStrength;
+        EXPECT_EQ(Undo().DoUndoRedo(1), c.result) << c.file;
+        EXPECT_EQ(Layers().m_ColouredPaper.m_rStrength, strength) << c.file;
+        EXPECT_EQ(Undo().ExtraFileCount(), 0);
+    }
+}
+
+TEST(UndoResizeWithoutDocument, AScratchCanvasResizeIsUndoneWithoutDrawingAids)
+{
+    CCanvas canvas;
+    ASSERT_EQ(NewPainting(canvas, 32, 32), kErrNone);
+    CHFMUndoManager undo;
+    ASSERT_EQ(undo.Initialise(32, 32, &canvas), kErrNone);
+    canvas.SetUndo(&undo);
+    auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().Layer(0));
+    CPaintCellNav nav(&layer->m_Cells, nullptr);
+    const CPaintCell cell{0xFF112233u, 3, 1, 0};
+    nav.SetRandomCell(31, 31, &cell);
+    nav.Unlock();
+    const SDocResize resize = Placed(16, 16, 0, 0, 0);
+    ASSERT_EQ(canvas.ResizeDocument(&resize, 1), kErrNone);
+    ASSERT_EQ(undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(canvas.Width(), 32);
+    CPaintCellNav back(&layer->m_Cells, nullptr);
+    const CPaintCell* restored = back.PeekCell(31, 31);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->m_nColour, 0xFF112233u);
+    ASSERT_EQ(undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(canvas.Width(), 16);
 }
 
 } // namespace
