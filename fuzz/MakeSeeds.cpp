@@ -34,6 +34,7 @@
 #include "documents/CHFMUndoManager.h"
 #include "documents/CPV3ProjectIO.h"
 #include "documents/CUndoRecordReader.h"
+#include "documents/CUndoRecordLayout.h"
 #include "cells/CPaintCellTile.h"
 #include "formats/gCImageIO.h"
 #include "formats/gCPVPtgIO.h"
@@ -44,6 +45,7 @@
 #include "framework/CSound.h"
 #include "framework/CSoundIO.h"
 #include "framework/CStringFileRecord.h"
+#include "framework/SDocResize.h"
 #include "net/CTCPAppSocket.h"
 #include "platform/PlatformBackend.h"
 #include "raster/CGradient.h"
@@ -555,6 +557,33 @@ void UndoRecords()
     Save("undo_paper", "with-image", BytesOf(saved));
 }
 
+// The records of a document's size and settings from the manager's own
+// writers, for the undo_document target.
+void UndoDocumentRecords()
+{
+    CDocument document(nullptr);
+    document.Info().m_nWidth = document.Info().m_nHeight = 40;
+    if (document.CreateProject() != 0)
+        return;
+    CCanvas& canvas = document.Canvas();
+    CHFMUndoManager& undo = document.Undo();
+    document.Live(CDrawingAidSet::kGuides).AddLine(1, 12);
+    SDocResize resize;
+    resize.m_nWidth = 24;
+    resize.m_nHeight = 32;
+    resize.m_nOffsetX = -4;
+    (void)canvas.ResizeDocument(&resize, 1);
+    (void)canvas.RotateDocument90(1, 1);
+    gCMemFile guides, perspective, symmetry;
+    (void)document.Live(CDrawingAidSet::kGuides).Save(guides);
+    (void)document.Live(CDrawingAidSet::kPerspective).Save(perspective);
+    (void)document.Symmetry().SaveData(symmetry, 1);
+    (void)undo.ProtectSettingsBytes(kUndoCustomGuides, -1, -1, guides);
+    (void)undo.ProtectSettingsBytes(kUndoPerspective, -1, -1, perspective);
+    (void)undo.ProtectSettingsBytes(kUndoSymmetry, -1, 0, symmetry);
+    Save("undo_document", "resize-turn-and-settings", RecordRun(undo, canvas.LayerManager()));
+}
+
 void LayerRecords()
 {
     CLayerBase group;
@@ -826,6 +855,8 @@ int main(int argc, char** argv)
     LayerRecords();
     UndoFiles();
     UndoRecords();
+    // The document's size and settings records.
+    UndoDocumentRecords();
     WarpMaps();
     NetworkFrames();
     StylusSettings();

@@ -178,9 +178,11 @@ int CCanvas::OpenTracingImage(CProjectInfo& project)
 
 int CCanvas::ResizeDocument(const SDocResize* resize, int32_t protect)
 {
-    (void)protect;
     if (!resize || m_LayerManager.LayerCount() == 0)
         return resize ? kErrNone : kErrBadParam;
+    if (protect && m_pUndo)
+        if (int rc = m_pUndo->ProtectResizedDocument(m_LayerManager, *resize, nullptr))
+            return rc;
     const gCPoint oldSize{m_nWidth, m_nHeight};
     if (int rc = ResizeBase(resize->m_nWidth, resize->m_nHeight))
         return rc;

@@ -10,6 +10,7 @@ class CColouredPaperInfo;
 class CLayerBase;
 class CLayerManager;
 class gCProgress;
+struct SDocResize;
 
 // Where a canvas records the undo of its strokes: the document's undo
 // manager for a document's canvas, a scratch canvas's own one. The canvas
@@ -66,4 +67,7 @@ public:
     // The coloured paper as it is before a change (with its image when
     // fWithImage is set).
     virtual int ProtectColouredPaperChange(const CColouredPaperInfo&, int) { return kErrNotImplemented; }
+    // The whole painting is about to be resized: its layers, paper placement,
+    // drawing aids, stencils and selection as they are before.
+    virtual int ProtectResizedDocument(CLayerManager&, const SDocResize&, gCProgress*) { return kErrNotImplemented; }
 };

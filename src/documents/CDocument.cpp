@@ -27,6 +27,7 @@ CDocument::CDocument(CPV3Renderer* renderer)
     m_pCanvas->SetSnap(&m_CanvasSnap);
     for (int kind = 0; kind < CDrawingAidSet::kKindCount; ++kind)
         m_aLive[kind] = std::make_unique<CDrawingAidSet>(CDrawingAidSet::EKind(kind));
+    m_Undo.SetDocument(this);
 }
 
 CDocument::~CDocument()

@@ -4,6 +4,7 @@
 #include "documents/CDocumentScript.h"
 #include "documents/CDrawingAidSet.h"
 #include "documents/CHFMUndoManager.h"
+#include "documents/CPaintSymmetryManager.h"
 #include "documents/CStickerSheet.h"
 // Snapping to the drawing aids.
 #include "documents/CDocumentCanvasSnap.h"
@@ -117,6 +118,12 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
 
+    // --- The paint symmetry settings, and the drawing-aid sets an undo puts back ---
+    CPaintSymmetryManager& Symmetry() { return m_Symmetry; }
+    // Every drawing-aid block within the length replaces the live and stored
+    // sets: the first of each kind becomes live. 0, or the first block's error.
+    int ReplaceAllGridGuideSets(gCStream& stream, int64_t length);
+
 private:
     std::unique_ptr<CDrawingAidSet> NewSet(CDrawingAidSet::EKind kind) const;
     // Appends a stored set, dropping the oldest when the list is full.
@@ -177,4 +184,6 @@ private:
     int TakeBackStroke(CLayerNavs* navs);
     std::unique_ptr<CSnapAids> m_pSnapAids = std::make_unique<CSnapAids>();
     CDocumentCanvasSnap m_CanvasSnap{*this};
+    // The document's paint symmetry settings.
+    CPaintSymmetryManager m_Symmetry;
 };

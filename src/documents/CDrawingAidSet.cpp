@@ -115,6 +115,8 @@ int CDrawingAidSet::Load(gCStream& stream)
     SContent before = m_Content;
     m_Content.aRecords.clear();
     m_Content.fHasLoadedID = false;
+    // An unnamed set is saved without a name record: none read means none.
+    m_Content.sName = gCString();
     if (const int rc = ReadGroup(&stream, int(BlockTag(m_eKind)))) {
         m_Content = std::move(before);
         return rc;

@@ -13,11 +13,15 @@
 
 class CCanvas;
 class CColouredPaperInfo;
+class CDocument;
+class CFrisketBase;
+class CLayerEffectHost;
 class CImageBase;
 class CLayerBase;
 class CLayerManager;
 class gCProgress;
 struct CDynamicTransformInfo;
+struct SDocResize;
 struct SStickerEventUnit;
 
 // The undo and redo history of one painting, kept on disk. Every undoable
@@ -180,6 +184,25 @@ public:
     // code of the creation.
     static int CreateUniqueUndoFileName(gCFile& file, gCString& path);
 
+    // --- The records of the document, its stencils and its settings (301,
+    // 400 to 403, 800, 900 to 902) and their undo and redo ---
+    // The document whose size, drawing aids and symmetry the records keep
+    // (none for a scratch canvas's history).
+    void SetDocument(CDocument* pDocument) { m_pDocument = pDocument; }
+    // Before a resize: the old size, the resize, every layer, the paper's
+    // placement, the drawing aids, the stencils' placements and the selection.
+    int ProtectResizedDocument(CLayerManager& layers, const SDocResize& resize, gCProgress* pProgress) override;
+    // The stencil's placement before a transform (mode 0) or the whole
+    // stencil before it is removed (else); all stencils for null.
+    int ProtectFrisketTransform(CFrisketBase* pFrisket, int nMode);
+    int ProtectFrisketLoaded(CFrisketBase& frisket);
+    int ProtectFrisketCreatedFromLayer(CFrisketBase& frisket, int32_t nIndex);
+    // Who keeps the layers' effects (null: nobody yet).
+    static void SetLayerEffectHost(CLayerEffectHost* pHost) { m_pLayerEffectHost = pHost; }
+    // Puts the bytes in place of the payload of the record just stepped over,
+    // moving what follows when the length differs: 0 or the file's code.
+    int ReplaceCustomUndoBlockData(const void* pData, int64_t nLength, int fUndo);
+
 private:
     struct SUndoFile {
         gCString m_strPath;
@@ -289,4 +312,35 @@ private:
     std::vector<gCString> m_aExtraFiles;
     // Where the payload of the record being applied ends.
     int64_t m_nPayloadEnd = 0;
+
+    // --- Undo and redo of the document, stencil and settings records ---
+    // The rest of the payload of the record being applied, positioned at 0.
+    int ReadPayloadRest(gCMemFile& bytes);
+    int ApplyResized(int fUndo);
+    int UndoResize();
+    int RedoResize();
+    int RestoreResizedLayers(int32_t nCount, gCPoint oldSize);
+    int RestoreResizedRest(gCMemFile& rest);
+    // The size of the painting has changed: the document's info, the
+    // buffers and the user interface follow it.
+    int SizeChanged();
+    int ApplyStencilRecord(int fUndo, int32_t nRef);
+    int ApplyStencilPlacement(gCMemFile& payload, int32_t nCount, uint32_t nID, int fUndo);
+    int ApplyAllStencilsRemoved(int fUndo, gCMemFile& payload, int32_t nCount);
+    int ApplyStencilFromLayer(int fUndo, int32_t nRef, gCMemFile& payload);
+    // Loads the placement at the stream into the stencil, its current one
+    // going to the memory stream: false, with nothing read, when the stencil
+    // is missing or its placement cannot be saved.
+    bool RestoreFrisket(uint32_t nID, gCStream& stream, gCMemFile& current);
+    int WriteStencils(gCStream& stream, CFrisketBase* pFrisket, int nMode);
+    // The count of selection blocks, then the blocks of the whole mask when
+    // the canvas has a selection.
+    int WriteSelectionBlocks(gCStream& stream);
+    int ApplyExchange(int fUndo, int32_t nRef);
+    int ProcessLayerEffectChange(gCMemFile& stored, int32_t nRef, int fUndo);
+    int ProcessDrawingAidChange(gCMemFile& stored, int32_t nKind, int fUndo);
+    int ProcessSymmetryChange(gCMemFile& stored, int fUndo);
+
+    CDocument* m_pDocument = nullptr;
+    static CLayerEffectHost* m_pLayerEffectHost;
 };

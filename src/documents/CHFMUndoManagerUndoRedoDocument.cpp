@@ -1,45 +1,48 @@
-// Undo and redo of the records of the whole document (its turns and its
-// coloured paper), and the reading of the records whose owners do not keep
-// their state yet.
+// Undo and redo of the turns and the coloured paper of the whole document,
+// and the reading of the records whose owners do not keep their state yet.
 #include "documents/CHFMUndoManager.h"
 
-#include <algorithm>
-#include <vector>
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "documents/CUndoRecordLayout.h"
+#include "documents/CUndoRecordReader.h"
 
 int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
 {
+    const int32_t nKind = m_Header.m_nKind;
+    const int32_t nRef = m_pCanvas->LayerManager().LayerIndexByUID(uint32_t(m_Header.m_nLayer));
+    if (nKind == kUndoResized)
+        return ApplyResized(fUndo);
+    if (nKind >= kUndoStencilTransform && nKind <= kUndoStencilFromLayer)
+        return ApplyStencilRecord(fUndo, nRef);
+    if (nKind == kUndoLayerEffects || (nKind >= kUndoCustomGuides && nKind <= kUndoSymmetry))
+        return ApplyExchange(fUndo, nRef);
+    if (nKind == kUndoColouredPaper)
+        return ApplyColouredPaper();
     int rc = kErrNone;
-    if (m_Header.m_nKind == kUndoRotated90) {
+    if (nKind == kUndoRotated90) {
         // The recorded turn, or the other way round to take it back.
         const int nDirection = (m_Header.m_nValue == 0) != (fUndo != 0) ? 1 : 0;
         rc = m_pCanvas->RotateDocument90(nDirection, 0);
-    } else if (m_Header.m_nKind == kUndoRotated180) {
+    } else if (nKind == kUndoRotated180) {
         rc = m_pCanvas->RotateDocument180(0);
-    } else if (m_Header.m_nKind == kUndoColouredPaper) {
-        return ApplyColouredPaper();
     } else {
         rc = ReadUnappliedPayload();
         return rc ? rc : kErrNotImplemented;
     }
-    const int rcBuffers = ResizeBuffers(m_pCanvas->Width(), m_pCanvas->Height());
+    const int rcSize = SizeChanged();
     LayersChanged();
-    return rc ? rc : rcBuffers;
+    return rc ? rc : rcSize;
 }
 
 int CHFMUndoManager::ReadColouredPaper(gCStream& stream, CColouredPaperInfo& paper,
                                        std::unique_ptr<CImageBase>& image)
 {
-    unsigned int nTag = 0;
-    long long nLength = 0;
-    int rc = stream.ReadUint32(nTag);
-    rc = rc ? rc : stream.ReadInt64(nLength);
-    if (rc || nTag != CColouredPaperInfo::kRecord || nLength < 0 || nLength > stream.Length() - stream.GetFilePos())
-        return kErrFileReadWrite;
+    int64_t nLength = 0;
+    if (int rc = CUndoRecordReader::ReadBlockHead(stream, CColouredPaperInfo::kRecord, nLength))
+        return rc;
     const int rcLoad = paper.LoadData(stream, nLength);
     image.reset(paper.m_pImage);
     return rcLoad;
@@ -91,8 +94,6 @@ int CHFMUndoManager::ReadUnappliedPayload()
                 return rc;
         return kErrNone;
     }
-    // Stencils, layer effects, guides, perspective and symmetry: their
-    // owners' bytes, read whole.
-    std::vector<uint8_t> bytes(size_t(std::max<int64_t>(PayloadLeft(), 0)));
-    return ReadPayload(bytes.data(), int64_t(bytes.size()));
+    gCMemFile bytes;
+    return ReadPayloadRest(bytes);
 }

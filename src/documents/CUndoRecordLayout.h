@@ -101,3 +101,8 @@ static_assert(sizeof(SStickerEventUnit) == SStickerEventUnit::kReorderBytes);
 // The fixed parameter lengths of the fluid and warp adjustments.
 constexpr int32_t kUndoFluidParamBytes = 32;
 constexpr int32_t kUndoWarpParamBytes = 48;
+
+// The identifier of a stencil record that holds all stencils:
+// {int32 count, uint32 identifier, then per stencil uint32 identifier and
+// its data} (a record of one stencil: count 1, its identifier, its data).
+constexpr uint32_t kUndoAllStencils = 0xFFFFFFFFu;

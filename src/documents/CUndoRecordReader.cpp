@@ -47,3 +47,15 @@ int CUndoRecordReader::ReadAt(gCFile& file, int64_t nStart, int64_t nLimit, CUnd
         return rc;
     return Agree(header, trail);
 }
+
+int CUndoRecordReader::ReadBlockHead(gCStream& stream, uint32_t nTag, int64_t& nLength)
+{
+    unsigned int nRead = 0;
+    long long nBytes = 0;
+    int rc = stream.ReadUint32(nRead);
+    rc = rc ? rc : stream.ReadInt64(nBytes);
+    if (rc || nRead != nTag || nBytes < 0 || nBytes > stream.Length() - stream.GetFilePos())
+        return kErrFileReadWrite;
+    nLength = nBytes;
+    return kErrNone;
+}

@@ -1,0 +1,51 @@
+// Selection units against the canvas's 16-bit selection mask.
+#include "documents/CSelectionUnits.h"
+
+#include <algorithm>
+
+#include "raster/CImNav16.h"
+#include "raster/CImage16.h"
+
+gCRect CSelectionUnits::ClipBlock(int32_t nColumn, int32_t nRow, const CImage16& mask)
+{
+    const int64_t x = int64_t(nColumn) * SSelectionUnit::kSide;
+    const int64_t y = int64_t(nRow) * SSelectionUnit::kSide;
+    const auto clip = [](int64_t v, int32_t limit) { return int32_t(std::clamp<int64_t>(v, 0, limit)); };
+    gCRect block{clip(x, mask.Width()), clip(y, mask.Height()), clip(x + SSelectionUnit::kSide, mask.Width()),
+                 clip(y + SSelectionUnit::kSide, mask.Height())};
+    if (block.right <= block.left || block.bottom <= block.top)
+        block = gCRect{};
+    return block;
+}
+
+void CSelectionUnits::Save(int32_t nColumn, int32_t nRow, CImage16& mask, SSelectionUnit& unit)
+{
+    unit.m_nColumn = nColumn;
+    unit.m_nRow = nRow;
+    const gCRect block = ClipBlock(nColumn, nRow, mask);
+    CImNav16 nav(&mask);
+    if (!nav.m_pData)
+        return;
+    const int32_t nWidth = block.right - block.left;
+    uint8_t* pOut = unit.m_aMask;
+    for (int32_t y = block.top; y < block.bottom; ++y, pOut += nWidth) {
+        const uint16_t* pRow = nav.Row(y) + block.left;
+        for (int32_t x = 0; x < nWidth; ++x)
+            pOut[x] = uint8_t(pRow[x] >> 8);
+    }
+}
+
+void CSelectionUnits::Restore(const SSelectionUnit& unit, CImage16& mask)
+{
+    const gCRect block = ClipBlock(unit.m_nColumn, unit.m_nRow, mask);
+    CImNav16 nav(&mask);
+    if (!nav.m_pData)
+        return;
+    const int32_t nWidth = block.right - block.left;
+    const uint8_t* pIn = unit.m_aMask;
+    for (int32_t y = block.top; y < block.bottom; ++y, pIn += nWidth) {
+        uint16_t* pRow = nav.Row(y) + block.left;
+        for (int32_t x = 0; x < nWidth; ++x)
+            pRow[x] = uint16_t((pIn[x] << 8) | (pRow[x] & 0xFF));
+    }
+}
