@@ -90,7 +90,8 @@ int CHFMApp::PopulatePluginList(CTextList* pList)
         return 0;
     pList->Clear();
     pList->GetFromRes(kFixedFilterEntries, &AppResourceFile(), &AppResourceIndex(), &StringTable());
-    if (!m_pBackbone || !m_pBackbone->Module(CHFMBackbone::kPlugins))
+    const CHFMBackbone* backbone = CHFMBackbone::Registered();
+    if (!backbone || !backbone->Module(CHFMBackbone::kPlugins))
         return 0;
     int32_t categories = 0, lastFilter = -1;
     GetBackboneData(kIdFilterCategoryCount, &categories, sizeof categories);

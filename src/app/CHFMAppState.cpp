@@ -70,8 +70,8 @@ gCString CHFMApp::StateFileName(int32_t state)
 int CHFMApp::WriteInterfaceState(gCFRef& file)
 {
     gCMemFile records;
-    if (m_pBackbone)
-        m_pBackbone->PersistStylusSettings(&records);
+    if (CHFMBackbone* backbone = CHFMBackbone::Registered())
+        backbone->PersistStylusSettings(&records);
     gCFolderRef folder;
     if (file.GetParentDirectory(folder) || folder.Create())
         return kErrCreateObject;
@@ -93,11 +93,12 @@ int CHFMApp::ReadInterfaceState(const gCString& name, int32_t& tool)
     const int rc = CPV3PersistencyManager::FindRecord(records, kPrefStylusSettings, &pens);
     if (rc != kErrNone && rc != kErrHandled)
         return rc;
-    if (rc == kErrNone && m_pBackbone) {
+    CHFMBackbone* backbone = CHFMBackbone::Registered();
+    if (rc == kErrNone && backbone) {
         pens.SetFilePos(0);
-        m_pBackbone->ReadPersistedStylusSettings(&pens, 1);
+        backbone->ReadPersistedStylusSettings(&pens, 1);
     }
-    tool = m_pBackbone && m_pBackbone->CurrentTool() ? m_pBackbone->CurrentTool()->Type() : 0;
+    tool = backbone && backbone->CurrentTool() ? backbone->CurrentTool()->Type() : 0;
     return kErrNone;
 }
 

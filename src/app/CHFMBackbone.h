@@ -183,6 +183,8 @@ public:
     // The pieces as the application's strings, language and version give them.
     static SVersionQuery VersionQueryOfApp();
     CTransferManagerBase& TransferManager() const { return *m_pTransferManager; }
+    // The backbone module of the data buses when it is a backbone of this class, else null.
+    static CHFMBackbone* Registered() { return dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule()); }
     int32_t TransfersActive() const { return m_fTransfersActive; }
 
 private:
