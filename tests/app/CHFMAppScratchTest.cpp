@@ -1,4 +1,5 @@
 #include "app/BackboneRecords.h"
+#include "AppTestSupport.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
 #include "base/gCFRef.h"
@@ -29,10 +30,6 @@ protected:
     }
     ~AppServicesTest() override { gCCmdTarget::SetBackboneModule(nullptr); }
 
-    static std::string Text(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::string ScratchPath(const gCString& name) const {
         return (m_app.ScratchFolder().Reference() + name).Utf8();
     }
@@ -96,7 +93,7 @@ TEST_F(AppServicesTest, TakenNamesAndLinksAreSkippedAndNeverReused) {
     gCFRef made;
     ASSERT_EQ(m_app.CreateTempFileRef(made, S(u"PVTx")), kErrNone);
     EXPECT_EQ(made.FullName(), CHFMApp::TempFileName(S(u"PVTx"), 1003));
-    EXPECT_EQ(Text(ScratchPath(CHFMApp::TempFileName(S(u"PVTx"), 1001))), "keep");
+    EXPECT_EQ(Read(ScratchPath(CHFMApp::TempFileName(S(u"PVTx"), 1001))), "keep");
     EXPECT_TRUE(fs::is_symlink(ScratchPath(CHFMApp::TempFileName(S(u"PVTx"), 1002))));
     m_app.DeleteTempFileReference(made);
 }
@@ -112,7 +109,7 @@ TEST_F(AppServicesTest, AfterAHundredTakenNamesTheCallFailsAndOverwritesNothing)
     EXPECT_EQ(m_app.CreateTempFileRef(result, S(u"PVTx")), kErrFileExists);
     EXPECT_FALSE(result.IsValid());
     for (uint32_t seed = 5001; seed < 5101; ++seed)
-        EXPECT_EQ(Text(ScratchPath(CHFMApp::TempFileName(S(u"PVTx"), seed))), std::to_string(seed));
+        EXPECT_EQ(Read(ScratchPath(CHFMApp::TempFileName(S(u"PVTx"), seed))), std::to_string(seed));
     // The seed moved past the taken names: the next call finds a free one.
     ASSERT_EQ(m_app.CreateTempFileRef(result, S(u"PVTx")), kErrNone);
     EXPECT_EQ(result.FullName(), CHFMApp::TempFileName(S(u"PVTx"), 5101));

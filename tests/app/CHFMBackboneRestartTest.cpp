@@ -1,4 +1,5 @@
 #include "app/CCollabAsset.h"
+#include "AppTestSupport.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -112,10 +113,6 @@ protected:
     Collab& Collaboration() { return static_cast<Collab&>(*m_pBackbone->Module(CHFMBackbone::kCollab)); }
     std::string Restart() const { return m_folders.Data() + "/PVRestart.ptg"; }
     std::string Old() const { return m_folders.Data() + "/PVRestart_Old.ptg"; }
-    static std::string Text(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     int32_t Offered() {
         int32_t exists = -1;
         gCCmdTarget::GetBackboneData(int(0xFF001175), &exists, sizeof exists);
@@ -150,7 +147,7 @@ TEST_F(RestartTest, ReopeningOpensTheRestartPaintingUntiedToItsFileAndKeepsTheOl
     EXPECT_FALSE(Docs().info.m_FileRef.IsValid());
     EXPECT_EQ(Docs().modified, 1);
     EXPECT_FALSE(fs::exists(Restart()));
-    EXPECT_EQ(Text(Old()), "restart");
+    EXPECT_EQ(Read(Old()), "restart");
     EXPECT_EQ(Offered(), 0);
 }
 
@@ -160,7 +157,7 @@ TEST_F(RestartTest, DecliningStillKeepsItAsTheOldCopyAndMarksThePaintingModified
     EXPECT_TRUE(Docs().opened.empty());
     EXPECT_EQ(Docs().modified, 1);
     EXPECT_FALSE(fs::exists(Restart()));
-    EXPECT_EQ(Text(Old()), "restart");
+    EXPECT_EQ(Read(Old()), "restart");
 }
 
 TEST_F(RestartTest, AFailedReopenKeepsTheRestartPaintingAndReportsTheError) {
@@ -168,8 +165,8 @@ TEST_F(RestartTest, AFailedReopenKeepsTheRestartPaintingAndReportsTheError) {
     std::ofstream(Old()) << "older";
     Docs().openResult = kErrInvalidFile;
     EXPECT_EQ(Process(1), kErrInvalidFile);
-    EXPECT_EQ(Text(Restart()), "restart");
-    EXPECT_EQ(Text(Old()), "older");
+    EXPECT_EQ(Read(Restart()), "restart");
+    EXPECT_EQ(Read(Old()), "older");
     EXPECT_EQ(Docs().modified, 0);
     ASSERT_EQ(m_pDesktop->Alerts().size(), 1u);
     EXPECT_NE(m_pDesktop->Alerts()[0].message.find(Restart()), std::string::npos);
@@ -182,7 +179,7 @@ TEST_F(RestartTest, AForcedShutdownSavesAModifiedPaintingAsTheRestartPaintingAnd
     ASSERT_EQ(Docs().saved.size(), 1u);
     EXPECT_EQ(Docs().saved[0].m_FileRef.FileReference().Utf8(), Restart());
     EXPECT_EQ(Docs().saved[0].m_sName.Utf8(), "PVRestart");
-    EXPECT_EQ(Text(Restart()), "painting");
+    EXPECT_EQ(Read(Restart()), "painting");
     EXPECT_EQ(m_app.IsAppClosing(), 1);
 }
 
