@@ -140,6 +140,11 @@ int HttpsRequest::ParseReply(const std::string& reply, std::string& body)
 
 int HttpsRequest::Start(const std::string& url)
 {
+    // GIO's TLS runs its handshakes on GLib's shared worker threads, which
+    // otherwise end on their own 15 s after their last job, whatever the
+    // process is doing then; kept, they stay put for the process's life.
+    static const bool s_fKeepWorkers = (g_thread_pool_set_max_idle_time(0), true);
+    (void)s_fKeepWorkers;
     if (Running())
         return EBUSY;
     SAddress address;
