@@ -218,8 +218,9 @@ void HttpsRequest::Run(SAddress address)
         Finish(result, std::string());
         return;
     }
-    const std::string request = "GET " + address.path + " HTTP/1.0\r\nHost: " + address.host +
-                                "\r\nUser-Agent: Pictova\r\nConnection: close\r\n\r\n";
+    const std::string host = address.port == 443 ? address.host : address.host + ":" + std::to_string(address.port);
+    const std::string request =
+        "GET " + address.path + " HTTP/1.0\r\nHost: " + host + "\r\nUser-Agent: Pictova\r\nConnection: close\r\n\r\n";
     GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
     GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
     std::string reply;
