@@ -2,6 +2,7 @@
 #include "documents/CDocumentParts.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
+#include "net/CPVUTransferManager.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformStartupTrace.h"
 #include <cstdio>
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     CTCPAppSocket::InstallLayer();
     // The backbone's tools and the other parts of the higher layers.
     CHFMApp::SetPartsMaker(&CDocumentParts::Make);
+    // The version check and downloads go through the networking library's transfer manager.
+    CPVUTransferManager::InstallLayer();
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

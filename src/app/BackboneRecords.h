@@ -26,3 +26,19 @@ struct SToolRequest {
     int32_t fCreate = 0;
     CBackboneTool* pTool = nullptr;
 };
+
+// The filter menu's records, answered by the filter plug-in manager.
+// 0xFF0010E7: the category at an index, its name and number of filters.
+struct SFilterCategoryAt {
+    int32_t nCategory = 0;
+    gCString sName;
+    int32_t nCount = 0;
+};
+// 0xFF0010E8: filter nEntry of category nCategory, its name, command id and hidden flag.
+struct SFilterAt {
+    int32_t nCategory = 0;
+    int32_t nEntry = 0;
+    gCString sName;
+    int32_t nID = 0;
+    int32_t fHidden = 0;
+};

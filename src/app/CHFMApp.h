@@ -172,4 +172,50 @@ private:
     CPaletteWindow* m_pSplashWindow = nullptr; // owned (destroyed by EndSplash)
     CTxWidget* m_pSplashProgressLabel = nullptr;
     std::unique_ptr<ZER3AVAzoride> m_pUIManager;
+    // Scratch files, menu lists, interface state files and the forced shutdown.
+public:
+    static constexpr int32_t kTempNameTries = 100;
+    // A new empty file "<prefix>_XXXXXX.tmp" in the scratch folder, made
+    // exclusively (readable by this user only, never through a link): 0 with
+    // the result naming it; 18 when all 100 names tried were taken, 6 for a
+    // prefix that holds "/", else the code of the failed create. A name that
+    // exists is never handed out.
+    int CreateTempFileRef(gCFRef& result, gCString prefix);
+    void DeleteTempFileReference(gCFRef& file);
+    // The candidate name of the prefix at the seed.
+    static gCString TempFileName(const gCString& prefix, uint32_t seed);
+    // The seed of the next name; the first name otherwise takes the clock's.
+    static void SetTempNameSeed(uint32_t seed);
+    int PopulateMRUList(CTextList* pList);
+    int PopulatePluginList(CTextList* pList);
+    // A filter's menu text: ">" becomes a space, "*" an "o", "+" a "-".
+    static gCString FilterMenuText(const gCString& name);
+    // "Pictova", the state number limited to 0 ... 99 in three digits, and the extension.
+    static gCString StateFileName(int32_t state);
+    int SaveState(int32_t state);
+    int RestoreState(int32_t state);
+    void WipeState(int32_t state);
+    int HasSavedState(int32_t state);
+    static int32_t PaintLinkEnabled() { return m_fPaintLinkEnabled; }
+    static void SetPaintLinkEnabled(int32_t fEnabled) { m_fPaintLinkEnabled = fEnabled; }
+    // Compare procedures of QuickSort's pointer form over file references,
+    // folder references and strings: by name, without regard to case.
+    static int FileAlphaSortProc(const void* pFirst, const void* pSecond, unsigned long long nContext);
+    static int FolderAlphaSortProc(const void* pFirst, const void* pSecond, unsigned long long nContext);
+    static int StringAlphaSortProc(const void* pFirst, const void* pSecond, unsigned long long nContext);
+    // Saves a modified painting as the restart painting, then quits.
+    int ForceShutdown(int) override;
+
+protected:
+    // The interface manager's records in a state file, and reading them back
+    // with the tool it stored. Until that manager exists: the per-pen
+    // states, and the tool in use.
+    virtual int WriteInterfaceState(gCFRef& file);
+    virtual int ReadInterfaceState(const gCString& name, int32_t& tool);
+
+private:
+    int EnsureScratchFolder();
+    static inline uint32_t m_snTempSeed = 0;
+    static inline bool m_sfTempSeeded = false;
+    static inline int32_t m_fPaintLinkEnabled = 0;
 };

@@ -82,7 +82,7 @@ int CHFMBackbone::InitBackbone()
         m_pDocumentManager->SetEraser(CreateTool(kToolEraser));
     for (int32_t type : kLaterTools)
         CreateTool(type);
-    return kErrNone;
+    return m_pTransferManager->Initialise();
 }
 
 int CHFMBackbone::CreateRenderer()
@@ -126,6 +126,8 @@ int CHFMBackbone::Heartbeat()
         return rc;
     if (int rc = m_pDocumentManager->ScriptHeartbeat())
         return rc;
+    if (m_fTransfersActive)
+        m_pTransferManager->Heartbeat();
     StylusFingerWheelChanged(m_rLastFingerWheel);
     if (m_pCurrentTool)
         m_pCurrentTool->Heartbeat();
@@ -169,7 +171,7 @@ int CHFMBackbone::ProcessData(int id, const void* data, int64_t size, int set)
     SOutcome out;
     SwitchDocument(id, arg, set, out) || SwitchRecentFiles(id, arg, set, out) || SwitchPainting(id, arg, set, out) ||
         SwitchTool(id, arg, set, out) || SwitchColour(id, arg, set, out) || SwitchSettings(id, arg, set, out) ||
-        SwitchStylus(id, arg, set, out);
+        SwitchStylus(id, arg, set, out) || SwitchOnline(id, arg, set, out);
     if (out.eNext == ENext::kReturn || AppClosing())
         return out.rc;
     const int rc = PassDownChain(id, out.eNext == ENext::kChainWithoutValue ? SArg{} : arg, set);

@@ -9,11 +9,13 @@
 #include "base/gCFolderRef.h"
 #include "base/gCString.h"
 #include "framework/gCCmdTarget.h"
+#include "framework/CTransferManagerBase.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class gCStream;
+class CImage;
 
 // The application's central controller and the backbone module of the data
 // buses. It owns the document manager, one tool per tool type, the renderer
@@ -157,4 +159,36 @@ private:
     uint64_t m_nCurrentStylusID = 0;
     int32_t m_fTrackStylusIDs = 1;
     int32_t m_nGenerations = 0;
+
+    // Restart painting, version check and colour sharing.
+public:
+    // The pieces of the version check's request, each value as it stands.
+    struct SVersionQuery {
+        gCString sServer, sPath, sLanguage, sVersion, sBuildType, sPlatform;
+    };
+    // 1 when the restart painting exists, else 0.
+    int TestForPVRestart();
+    // Reopens (fReopen 1) or declines the restart painting, then keeps it as
+    // the old copy: 17 without one, the open's code when it fails (the
+    // painting is then kept and the failure reported), else 0.
+    int ProcessPVRestart(int32_t fReopen);
+    // 0 while a check runs; else the transfer manager's start of the check.
+    int CheckVersion();
+    int DownloadNewVersion();
+    int SendColourToChatContact(const CColourHi& colour, uint32_t contact);
+    // A new 128 x 64 preview of the colour (the caller owns it), or null.
+    static CImage* CreateColourPreviewForAsset(const CColourHi& colour);
+    // The server, "|" and the query, every value percent-encoded.
+    static gCString VersionCheckRequest(const SVersionQuery& query);
+    // The pieces as the application's strings, language and version give them.
+    static SVersionQuery VersionQueryOfApp();
+    CTransferManagerBase& TransferManager() const { return *m_pTransferManager; }
+    // The backbone module of the data buses when it is a backbone of this class, else null.
+    static CHFMBackbone* Registered() { return dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule()); }
+    int32_t TransfersActive() const { return m_fTransfersActive; }
+
+private:
+    bool SwitchOnline(int id, const SArg& arg, int set, SOutcome& out);
+    std::unique_ptr<CTransferManagerBase> m_pTransferManager = CTransferManagerBase::Make();
+    int32_t m_fTransfersActive = 0;
 };
