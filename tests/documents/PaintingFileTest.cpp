@@ -523,7 +523,7 @@ TEST_F(PaintingFileTest, OpeningTellsTheKindsOfFileApart)
     } cases[] = {
         {"current painting", current, kErrNone},
         {"second line in another case", wrongCase, kErrInvalidFile},
-        {"older painting, its line padded", older, kErrNotImplemented},
+        {"older painting, its line padded", older, kErrNone},
         {"PSD file", psd, kErrNotImplemented},
         {"text file", Bytes{'h', 'i', '\n'}, kErrInvalidFile},
         {"empty file", Bytes{}, kErrGeneric},
