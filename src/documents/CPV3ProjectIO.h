@@ -134,6 +134,8 @@ public:
     // One block of an older painting file into the active document, the
     // stream after the block's 12-byte header: 0 or the block's error.
     static int ParseV1Block(gCStream& stream, uint32_t tag, uint64_t length);
+    // The tool type of a tool number of the older release.
+    static int32_t OlderToolType(int32_t number);
     // Shifts the generations of the info's file so that the file's own name
     // is free, keeping count of them (at most 26); a move that fails takes
     // back the earlier ones. 0, or kErrFileReadWrite.

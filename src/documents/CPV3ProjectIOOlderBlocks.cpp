@@ -35,26 +35,6 @@ enum : int {
     kIdStencilsRemoved = int(0xFF0010A6),
 };
 
-// The tool types of the older release's tool numbers.
-int32_t ToolTypeOf(int32_t number)
-{
-    switch (number) {
-    case 1:
-        return 4901; // pencil
-    case 3:
-    case 4:
-        return 4902; // crayon
-    case 5:
-        return 4906; // eraser
-    case 6:
-        return 4905; // palette knife
-    case 7:
-        return 4904; // felt pen
-    default:
-        return 4900; // oil brush
-    }
-}
-
 CToolBase* CurrentTool()
 {
     auto* backbone = dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule());
@@ -77,7 +57,7 @@ int ReadTool(gCStream& stream, int64_t length, uint32_t tag)
     if (const int rc = ReadValue(stream, length, v))
         return rc;
     if (tag == CPV3ProjectIO::kTagCurrentTool) {
-        const int32_t type = ToolTypeOf(v);
+        const int32_t type = CPV3ProjectIO::OlderToolType(v);
         return gCCmdTarget::SetBackboneData(kIdSelectTool, &type, sizeof type);
     }
     CToolBase* tool = CurrentTool();
@@ -136,6 +116,25 @@ int ReadPaper(gCStream& stream, int64_t length, uint32_t tag, CLayerManager& lay
 }
 
 } // namespace
+
+int32_t CPV3ProjectIO::OlderToolType(int32_t number)
+{
+    switch (number) {
+    case 1:
+        return 4901; // pencil
+    case 3:
+    case 4:
+        return 4902; // crayon
+    case 5:
+        return 4906; // eraser
+    case 6:
+        return 4905; // palette knife
+    case 7:
+        return 4904; // felt pen
+    default:
+        return 4900; // oil brush
+    }
+}
 
 int CPV3ProjectIO::ParseV1Block(gCStream& stream, uint32_t tag, uint64_t length)
 {

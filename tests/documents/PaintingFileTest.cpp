@@ -7,6 +7,7 @@
 #include "cells/CPaintCellNav.h"
 #include "documents/CPV3ProjectIO.h"
 #include "DocumentsAppTest.h"
+#include "PaintingFileBytes.h"
 #include "formats/gCPVPtgIO.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
@@ -24,15 +25,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Append(Bytes& to, const void* p, size_t n)
-{
-    const auto* b = static_cast<const uint8_t*>(p);
-    to.insert(to.end(), b, b + n);
-}
-
-template <class T> void AppendValue(Bytes& to, T v) { Append(to, &v, sizeof v); }
+using namespace paintingbytes;
 
 // A painting head: the two lines and the version, with the zero bytes a
 // stream may carry after each line end.
@@ -51,70 +44,9 @@ Bytes Head(uint32_t version = 0x30000, bool zeroAfterFirst = false, bool zeroAft
     return head;
 }
 
-Bytes Block(uint32_t tag, const Bytes& payload)
-{
-    Bytes block;
-    AppendValue(block, tag);
-    AppendValue(block, int64_t(payload.size()));
-    Append(block, payload.data(), payload.size());
-    return block;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        Append(all, part.data(), part.size());
-    return all;
-}
-
-// A document head of the size (its text "x", 0-terminated UTF-16).
-Bytes DocumentHead(int32_t width, int32_t height)
-{
-    Bytes payload = {'x', 0, 0, 0};
-    AppendValue(payload, width);
-    AppendValue(payload, height);
-    return Block(CPV3ProjectIO::kTagDocumentHead, payload);
-}
-
 Bytes BytesOf(gCMemFile& mem)
 {
     return Bytes(mem.Data(), mem.Data() + mem.Length());
-}
-
-Bytes FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-gCString Text(const std::string& s)
-{
-    gCString text;
-    text.CopyStringUtf8(s);
-    return text;
-}
-
-std::vector<CPaintCell> CellsOf(CLayerBase* entry)
-{
-    auto* layer = dynamic_cast<CLayer*>(entry);
-    if (!layer)
-        return {};
-    CLayerBase::CTmpLayerLoader loader(layer);
-    std::vector<CPaintCell> cells;
-    CPaintCellNav nav(&layer->m_Cells, nullptr);
-    for (int32_t y = 0; y < layer->Height(); ++y)
-        for (int32_t x = 0; x < layer->Width(); ++x) {
-            const CPaintCell* p = nav.PeekCell(x, y);
-            cells.push_back(p ? *p : CPaintCell{});
-        }
-    return cells;
 }
 
 bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
