@@ -62,4 +62,8 @@ void FreshDesktop();
 // on the headless desktop.
 CApp& App();
 
+// Whether every document head and cell pass of a painting in the bytes asks
+// for no more cells than a fuzzing run's memory allows.
+bool PaintingSizesAllowed(const uint8_t* data, size_t size);
+
 } // namespace fuzz
