@@ -6,8 +6,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "base/gCImageCodec.h"
 #include "canvas/CLayer.h"
 #include "documents/CPV3ProjectIO.h"
+#include "formats/gCImageIO.h"
 #include "framework/CAppMac.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -125,8 +127,6 @@ bool SizeAt(const uint8_t* data, size_t size, size_t at)
     return w <= 0 || h <= 0 || int64_t(w) * h <= kMostPaintingCells;
 }
 
-} // namespace
-
 bool PaintingSizesAllowed(const uint8_t* data, size_t size)
 {
     for (size_t p = 0; p + 12 <= size; ++p) {
@@ -143,6 +143,18 @@ bool PaintingSizesAllowed(const uint8_t* data, size_t size)
                     break;
                 }
     }
+    return true;
+}
+
+} // namespace
+
+bool StartPaintingInput(const uint8_t* data, size_t size)
+{
+    if (!PaintingSizesAllowed(data, size))
+        return false;
+    App();
+    FreshDesktop();
+    gCImageCodec::Install(&gCImageIO::Codec());
     return true;
 }
 

@@ -7,10 +7,8 @@
 
 #include "FuzzSupport.h"
 #include "app/CHFMBackbone.h"
-#include "base/gCImageCodec.h"
 #include "documents/CDocumentParts.h"
 #include "documents/CPV3ProjectIO.h"
-#include "formats/gCImageIO.h"
 
 namespace {
 
@@ -34,11 +32,8 @@ void StartBackbone()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!fuzz::PaintingSizesAllowed(data, size))
+    if (!fuzz::StartPaintingInput(data, size))
         return 0;
-    fuzz::App();
-    fuzz::FreshDesktop();
-    gCImageCodec::Install(&gCImageIO::Codec());
     StartBackbone();
     CProjectInfo info;
     info.m_FileRef = gCFRef(fuzz::PathText(fuzz::WriteScratchFile("older.ptg", data, size)));

@@ -5,18 +5,13 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "base/gCImageCodec.h"
 #include "canvas/CCanvas.h"
 #include "documents/CPV3ProjectIO.h"
-#include "formats/gCImageIO.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!fuzz::PaintingSizesAllowed(data, size))
+    if (!fuzz::StartPaintingInput(data, size))
         return 0;
-    fuzz::App();
-    fuzz::FreshDesktop();
-    gCImageCodec::Install(&gCImageIO::Codec());
     CCanvas canvas;
     canvas.SetType(CCanvas::kScratch);
     CProjectInfo info;

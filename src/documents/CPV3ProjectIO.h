@@ -131,6 +131,18 @@ public:
 
     // Older painting files, the generations kept beside a painting file, and
     // image export.
+    // The block tags only older painting files have.
+    enum EOlderTag : uint32_t {
+        kTagToolSize = 0xFF003005,
+        kTagStrokeNumber = 0xFF003006,
+        kTagPaperColour = 0xFF003007,
+        kTagLayerPaperDepth = 0xFF003008,
+        kTagPaperShine = 0xFF003009,
+        kTagPaperReflect = 0xFF00300A,
+        kTagCellColours = 0xFF00300B,
+        kTagCellHeights = 0xFF00300C,
+        kTagCellMaterial = 0xFF00300D,
+    };
     // One block of an older painting file into the active document, the
     // stream after the block's 12-byte header: 0 or the block's error.
     static int ParseV1Block(gCStream& stream, uint32_t tag, uint64_t length);

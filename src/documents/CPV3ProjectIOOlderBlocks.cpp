@@ -16,19 +16,6 @@ using namespace ptgblock;
 
 namespace {
 
-// The tags only older files have.
-enum : uint32_t {
-    kTagToolSize = 0xFF003005,
-    kTagStrokeNumber = 0xFF003006,
-    kTagPaperColour = 0xFF003007,
-    kTagLayerPaperDepth = 0xFF003008,
-    kTagPaperShine = 0xFF003009,
-    kTagPaperReflect = 0xFF00300A,
-    kTagCellColours = 0xFF00300B,
-    kTagCellHeights = 0xFF00300C,
-    kTagCellMaterial = 0xFF00300D,
-};
-
 enum : int {
     kIdTracingImage = int(0xFF00002D),
     kIdSelectTool = int(0xFF000039),
@@ -61,7 +48,7 @@ int ReadTool(gCStream& stream, int64_t length, uint32_t tag)
         return gCCmdTarget::SetBackboneData(kIdSelectTool, &type, sizeof type);
     }
     CToolBase* tool = CurrentTool();
-    if (tool && tag == kTagToolSize)
+    if (tool && tag == CPV3ProjectIO::kTagToolSize)
         tool->SetToolSize(float(v) / 100.0f);
     else if (tool)
         tool->SetStrokeNum(v);
@@ -92,24 +79,24 @@ int ReadTracingValue(gCStream& stream, int64_t length, uint32_t tag)
 int ReadCellImage(gCStream& stream, int64_t length, uint32_t tag, CLayerManager& layers)
 {
     using EKind = COlderCellImage::EKind;
-    const EKind kind = tag == kTagCellColours  ? EKind::kColour
-                       : tag == kTagCellHeights ? EKind::kHeight
-                                                : EKind::kMaterial;
+    const EKind kind = tag == CPV3ProjectIO::kTagCellColours   ? EKind::kColour
+                       : tag == CPV3ProjectIO::kTagCellHeights ? EKind::kHeight
+                                                               : EKind::kMaterial;
     return COlderCellImage::Apply(stream, length, kind, layers.ActiveLayer());
 }
 
 int ReadPaper(gCStream& stream, int64_t length, uint32_t tag, CLayerManager& layers)
 {
-    if (tag == kTagPaperColour) {
+    if (tag == CPV3ProjectIO::kTagPaperColour) {
         int32_t v = 0;
         const int rc = ReadValue(stream, length, v);
         if (!rc)
             layers.m_PaperColour = CPixel(uint32_t(v) | 0xFF000000u);
         return rc;
     }
-    if (tag == kTagPaperShine)
+    if (tag == CPV3ProjectIO::kTagPaperShine)
         return ReadPaperValue(stream, length, layers.m_rPaperShine);
-    if (tag == kTagPaperReflect)
+    if (tag == CPV3ProjectIO::kTagPaperReflect)
         return ReadPaperValue(stream, length, layers.m_rPaperReflect);
     CLayer* layer = COlderCellImage::CellLayer(layers.ActiveLayer());
     return layer ? ReadPaperValue(stream, length, layer->m_rPaperDepth) : int(kErrNone);

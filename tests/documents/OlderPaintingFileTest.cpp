@@ -5,9 +5,8 @@
 #include "canvas/CLayer.h"
 #include "documents/CGenerationFiles.h"
 #include "documents/CPV3ProjectIO.h"
-#include "DocumentsAppTest.h"
 #include "formats/gCImageIO.h"
-#include "PaintingFileBytes.h"
+#include "PaintingAppTest.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "tools/CToolBase.h"
@@ -25,17 +24,6 @@ namespace {
 
 using namespace paintingbytes;
 
-enum : uint32_t {
-    kTagToolSize = 0xFF003005,
-    kTagStrokeNumber = 0xFF003006,
-    kTagPaperColour = 0xFF003007,
-    kTagLayerPaperDepth = 0xFF003008,
-    kTagPaperShine = 0xFF003009,
-    kTagPaperReflect = 0xFF00300A,
-    kTagCellColours = 0xFF00300B,
-    kTagCellHeights = 0xFF00300C,
-    kTagCellMaterial = 0xFF00300D,
-};
 
 // The head of an older painting file: the maker line, the format line and
 // the file version.
@@ -71,44 +59,20 @@ int32_t TilesOf(CLayerBase* entry)
     return tiles;
 }
 
-class OlderPaintingFileTest : public DocumentsAppTest {
+class OlderPaintingFileTest : public PaintingAppTest {
 protected:
-    void SetUp() override
-    {
-        DocumentsAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        CProjectInfo info;
-        info.m_nWidth = 120;
-        info.m_nHeight = 90;
-        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info), kErrNone);
-    }
-    CDocument& Document() { return *m_pManager->ActiveDocument(); }
-    CCanvas& Canvas() { return Document().Canvas(); }
     CLayerManager& Layers() { return Canvas().LayerManager(); }
     CHFMBackbone& Backbone() { return *m_App.Backbone(); }
     CToolBase* Tool() { return dynamic_cast<CToolBase*>(Backbone().CurrentTool()); }
 
-    // Opens the bytes as a file into a new document, as the backbone's open
-    // request does.
-    int Open(const Bytes& bytes, const std::string& name = "Older.ptg")
+    // Opens the bytes as a file into a new document.
+    int Open(const Bytes& bytes)
     {
-        WriteFile(m_Folders / name, bytes);
-        EXPECT_EQ(m_pManager->CreateNewDocument(), kErrNone);
-        CProjectInfo info;
-        info.m_FileRef = gCFRef(Text(m_Folders / name));
-        info.m_sName = Text("Older");
-        return CPV3ProjectIO::ImportV1Project(&info);
+        WriteFile(m_Folders / "Older.ptg", bytes);
+        return PaintingAppTest::Open(m_Folders / "Older.ptg", "Older");
     }
     // An older painting of 200 x 150 with the blocks after its head.
     int OpenPainting(const Bytes& blocks) { return Open(Join({OlderHead(), DocumentHead(200, 150), blocks})); }
-
-    int SaveTo(const std::string& path)
-    {
-        CProjectInfo info = Document().Info();
-        info.m_FileRef = gCFRef(Text(path));
-        return CPV3ProjectIO::SaveProject(&info);
-    }
     void KeepGenerations(int32_t count)
     {
         ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF0011C8), &count, sizeof count), kErrNone);
@@ -120,13 +84,13 @@ TEST_F(OlderPaintingFileTest, CraftedOlderFilesOpenAsFarAsTheyCanBeRead)
     Bytes cutVersion = OlderHead();
     cutVersion.resize(cutVersion.size() - 2);
     Bytes pastTheEnd = DocumentHead(200, 150);
-    AppendValue(pastTheEnd, uint32_t(kTagPaperColour));
+    AppendValue(pastTheEnd, uint32_t(CPV3ProjectIO::kTagPaperColour));
     AppendValue(pastTheEnd, int64_t(1000));
     AppendValue(pastTheEnd, int32_t(0x123456));
     Bytes hugeLength;
-    AppendValue(hugeLength, uint32_t(kTagPaperColour));
+    AppendValue(hugeLength, uint32_t(CPV3ProjectIO::kTagPaperColour));
     AppendValue(hugeLength, std::numeric_limits<int64_t>::max());
-    const Bytes colour = ValueBlock(kTagPaperColour, int32_t(0x123456));
+    const Bytes colour = ValueBlock(CPV3ProjectIO::kTagPaperColour, int32_t(0x123456));
     struct Case {
         const char* what;
         Bytes bytes;
@@ -145,14 +109,14 @@ TEST_F(OlderPaintingFileTest, CraftedOlderFilesOpenAsFarAsTheyCanBeRead)
          false},
         {"a second document head", Join({OlderHead(), DocumentHead(200, 150), DocumentHead(300, 300), colour}),
          kErrDamagedObject, 200, 150, false},
-        {"a block of length 0", Join({OlderHead(), DocumentHead(200, 150), Block(kTagPaperShine, {}), colour}),
+        {"a block of length 0", Join({OlderHead(), DocumentHead(200, 150), Block(CPV3ProjectIO::kTagPaperShine, {}), colour}),
          kErrDamagedObject, 200, 150, false},
         {"a block running past the end", Join({OlderHead(), pastTheEnd}), kErrDamagedObject, 200, 150, false},
         {"a length beyond any file", Join({OlderHead(), hugeLength}), kErrDamagedObject, 0, 0, false},
-        {"a block too short for its value", Join({OlderHead(), Block(kTagPaperColour, {1, 2}), colour}),
+        {"a block too short for its value", Join({OlderHead(), Block(CPV3ProjectIO::kTagPaperColour, {1, 2}), colour}),
          kErrDamagedObject, 0, 0, false},
         {"a version cut short", cutVersion, kErrFileReadWrite, 0, 0, false},
-        {"a cell image that is no image", Join({OlderHead(), DocumentHead(200, 150), Block(kTagCellColours, {1, 2, 3})}),
+        {"a cell image that is no image", Join({OlderHead(), DocumentHead(200, 150), Block(CPV3ProjectIO::kTagCellColours, {1, 2, 3})}),
          kErrDamagedObject, 200, 150, false},
     };
     for (const Case& c : cases) {
@@ -193,8 +157,8 @@ TEST(OlderPaintingFile, ToolNumbersOfTheOlderReleaseNameTheirTools)
 TEST_F(OlderPaintingFileTest, TheToolBlocksSelectAToolAndSetItsSizeAndStrokeNumber)
 {
     // The oil brush stands in for the tools the program does not have yet.
-    ASSERT_EQ(OpenPainting(Join({ValueBlock(CPV3ProjectIO::kTagCurrentTool, 2), ValueBlock(kTagToolSize, 25),
-                                 ValueBlock(kTagStrokeNumber, 12)})),
+    ASSERT_EQ(OpenPainting(Join({ValueBlock(CPV3ProjectIO::kTagCurrentTool, 2), ValueBlock(CPV3ProjectIO::kTagToolSize, 25),
+                                 ValueBlock(CPV3ProjectIO::kTagStrokeNumber, 12)})),
               kErrNone);
     ASSERT_NE(Tool(), nullptr);
     EXPECT_EQ(Tool()->Type(), 4900);
@@ -209,8 +173,8 @@ TEST_F(OlderPaintingFileTest, PaperValuesAreClampedAndTheColourMadeOpaque)
         float want;
     } cases[] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.4f, 0.4f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (const Case& c : cases) {
-        ASSERT_EQ(OpenPainting(Join({ValueBlock(kTagPaperColour, int32_t(0x00336699)), ValueBlock(kTagPaperShine, c.value),
-                                     ValueBlock(kTagPaperReflect, c.value), ValueBlock(kTagLayerPaperDepth, c.value)})),
+        ASSERT_EQ(OpenPainting(Join({ValueBlock(CPV3ProjectIO::kTagPaperColour, int32_t(0x00336699)), ValueBlock(CPV3ProjectIO::kTagPaperShine, c.value),
+                                     ValueBlock(CPV3ProjectIO::kTagPaperReflect, c.value), ValueBlock(CPV3ProjectIO::kTagLayerPaperDepth, c.value)})),
                   kErrNone)
             << c.value;
         EXPECT_EQ(Layers().m_PaperColour.m_nValue, 0xFF336699u);
@@ -230,8 +194,8 @@ TEST_F(OlderPaintingFileTest, CellImagesSetTheCellsTheirPixelsQualify)
                                          {{0, 0}, 0xFF000000u}});
     const Bytes colours = Png(200, 150, {{{130, 20}, 0xFF112233u}, {{11, 10}, 0x80445566u}});
     const Bytes material = Png(200, 150, {{{11, 10}, 0x81FFFFFFu}});
-    ASSERT_EQ(OpenPainting(Join({Block(kTagCellHeights, heights), Block(kTagCellColours, colours),
-                                 Block(kTagCellMaterial, material)})),
+    ASSERT_EQ(OpenPainting(Join({Block(CPV3ProjectIO::kTagCellHeights, heights), Block(CPV3ProjectIO::kTagCellColours, colours),
+                                 Block(CPV3ProjectIO::kTagCellMaterial, material)})),
               kErrNone);
     const std::vector<CPaintCell> cells = CellsOf(Layers().ActiveLayer());
     ASSERT_EQ(cells.size(), size_t(200 * 150));
@@ -248,10 +212,10 @@ TEST_F(OlderPaintingFileTest, CellImagesSetTheCellsTheirPixelsQualify)
 
 TEST_F(OlderPaintingFileTest, ATransparentColourImageMakesNoTilesAndAWrongSizeEndsTheReading)
 {
-    ASSERT_EQ(OpenPainting(Block(kTagCellColours, Png(200, 150, {}))), kErrNone);
+    ASSERT_EQ(OpenPainting(Block(CPV3ProjectIO::kTagCellColours, Png(200, 150, {}))), kErrNone);
     EXPECT_EQ(TilesOf(Layers().ActiveLayer()), 0);
-    EXPECT_EQ(OpenPainting(Join({Block(kTagCellColours, Png(100, 150, {{{1, 1}, 0xFF000000u}})),
-                                 ValueBlock(kTagPaperColour, int32_t(0x123456))})),
+    EXPECT_EQ(OpenPainting(Join({Block(CPV3ProjectIO::kTagCellColours, Png(100, 150, {{{1, 1}, 0xFF000000u}})),
+                                 ValueBlock(CPV3ProjectIO::kTagPaperColour, int32_t(0x123456))})),
               kErrDamagedObject);
     EXPECT_EQ(TilesOf(Layers().ActiveLayer()), 0);
     EXPECT_NE(Layers().m_PaperColour.m_nValue, 0xFF123456u);

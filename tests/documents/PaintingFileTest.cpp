@@ -6,8 +6,7 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CPV3ProjectIO.h"
-#include "DocumentsAppTest.h"
-#include "PaintingFileBytes.h"
+#include "PaintingAppTest.h"
 #include "formats/gCPVPtgIO.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
@@ -54,23 +53,8 @@ bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& 
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)) == 0;
 }
 
-// The application started headless with its first painting, small enough
-// for quick strokes.
-class PaintingFileTest : public DocumentsAppTest {
+class PaintingFileTest : public PaintingAppTest {
 protected:
-    void SetUp() override
-    {
-        DocumentsAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        CProjectInfo info;
-        info.m_nWidth = 120;
-        info.m_nHeight = 90;
-        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info), kErrNone);
-        ASSERT_EQ(Canvas().Width(), 120);
-    }
-    CDocument& Document() { return *m_pManager->ActiveDocument(); }
-    CCanvas& Canvas() { return Document().Canvas(); }
     static platform::HeadlessBackend& Backend()
     {
         return static_cast<platform::HeadlessBackend&>(platform::PlatformBackend::Get());
@@ -122,23 +106,6 @@ protected:
         EXPECT_EQ(mem.WriteBlock(bytes.data(), int64_t(bytes.size())), kErrNone);
         EXPECT_EQ(mem.Rewind(), kErrNone);
         return CPV3ProjectIO::LoadProject(mem, int64_t(bytes.size()), scale, &info, &Canvas());
-    }
-
-    // Opens the file into a new document, as the backbone's open request does.
-    int Open(const std::string& path)
-    {
-        EXPECT_EQ(m_pManager->CreateNewDocument(), kErrNone);
-        CProjectInfo info;
-        info.m_FileRef = gCFRef(Text(path));
-        info.m_sName = Text("Reopened");
-        return CPV3ProjectIO::ImportV1Project(&info);
-    }
-
-    int SaveTo(const std::string& path)
-    {
-        CProjectInfo info = Document().Info();
-        info.m_FileRef = gCFRef(Text(path));
-        return CPV3ProjectIO::SaveProject(&info);
     }
 };
 
