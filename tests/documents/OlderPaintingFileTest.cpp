@@ -11,14 +11,9 @@
 #include "raster/CImage.h"
 #include "tools/CToolBase.h"
 #include <gtest/gtest.h>
-#include <csignal>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <map>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -359,26 +354,10 @@ TEST_F(OlderPaintingFileTest, AFailedSaveLeavesThePaintingAndItsGenerations)
     ASSERT_EQ(before.size(), 3u);
     Document().Info().m_rResolution = 150.0f;
 
-    // A full disk: the new file cannot grow past a few bytes.
-    struct rlimit limit {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = limit;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int rc = SaveTo(path);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(rc, kErrFileReadWrite);
-    EXPECT_EQ(snapshot(), before);
-
-    // A folder that takes no new files (for a user whom permissions bind).
-    ASSERT_EQ(chmod(m_Folders.Path().c_str(), 0500), 0);
-    if (access(m_Folders.Path().c_str(), W_OK) != 0) {
-        EXPECT_EQ(SaveTo(path), kErrFileOpen);
-        EXPECT_EQ(snapshot(), before);
-    }
-    chmod(m_Folders.Path().c_str(), 0700);
+    SaveFailing(path, [&](int rc, const char* how) {
+        EXPECT_EQ(rc, std::string(how) == "full disk" ? kErrFileReadWrite : kErrFileOpen) << how;
+        EXPECT_EQ(snapshot(), before) << how;
+    });
 }
 
 TEST_F(OlderPaintingFileTest, ThePaintingExportsAsTheImageTypeItsNameGives)

@@ -13,13 +13,9 @@
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include <gtest/gtest.h>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -445,26 +441,10 @@ TEST_F(PaintingFileTest, AFailedSaveLeavesTheOldFile)
     const Bytes old = FileBytes(path);
     PaintStroke(30, 0xFF2060A0);
 
-    // A full disk: the new file cannot grow past a few bytes.
-    struct rlimit limit {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = limit;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int rc = SaveTo(path);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(rc, kErrNone);
-    EXPECT_EQ(FileBytes(path), old);
-
-    // A folder that takes no new files (a user for whom permissions hold).
-    ASSERT_EQ(chmod(m_Folders.Path().c_str(), 0500), 0);
-    if (access(m_Folders.Path().c_str(), W_OK) != 0) {
-        EXPECT_NE(SaveTo(path), kErrNone);
-        EXPECT_EQ(FileBytes(path), old);
-    }
-    chmod(m_Folders.Path().c_str(), 0700);
+    SaveFailing(path, [&](int rc, const char* how) {
+        EXPECT_NE(rc, kErrNone) << how;
+        EXPECT_EQ(FileBytes(path), old) << how;
+    });
 }
 
 } // namespace
