@@ -6,7 +6,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "base/gCImageCodec.h"
 #include "canvas/CLayer.h"
+#include "documents/CPV3ProjectIO.h"
+#include "formats/gCImageIO.h"
 #include "framework/CAppMac.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -105,6 +108,53 @@ bool CellPassSizesAllowed(const uint8_t* data, size_t size)
         if (w > 0 && h > 0 && int64_t(w) * h > kMostCells)
             return false;
     }
+    return true;
+}
+
+namespace {
+
+// Every cell of a painting is real memory: a fuzzing run keeps the sizes
+// that document heads and cell passes ask for to what its memory allows.
+constexpr int64_t kMostPaintingCells = int64_t(1) << 20;
+
+bool SizeAt(const uint8_t* data, size_t size, size_t at)
+{
+    if (at + 8 > size)
+        return true;
+    int32_t w, h;
+    std::memcpy(&w, data + at, 4);
+    std::memcpy(&h, data + at + 4, 4);
+    return w <= 0 || h <= 0 || int64_t(w) * h <= kMostPaintingCells;
+}
+
+bool PaintingSizesAllowed(const uint8_t* data, size_t size)
+{
+    for (size_t p = 0; p + 12 <= size; ++p) {
+        uint32_t tag;
+        std::memcpy(&tag, data + p, 4);
+        if (tag == CLayer::kTagCellPass && !SizeAt(data, size, p + 12))
+            return false;
+        // A document head's text runs to its 0 unit; the sizes follow it.
+        if (tag == CPV3ProjectIO::kTagDocumentHead)
+            for (size_t q = p + 12; q + 1 < size; q += 2)
+                if (data[q] == 0 && data[q + 1] == 0) {
+                    if (!SizeAt(data, size, q + 2))
+                        return false;
+                    break;
+                }
+    }
+    return true;
+}
+
+} // namespace
+
+bool StartPaintingInput(const uint8_t* data, size_t size)
+{
+    if (!PaintingSizesAllowed(data, size))
+        return false;
+    App();
+    FreshDesktop();
+    gCImageCodec::Install(&gCImageIO::Codec());
     return true;
 }
 

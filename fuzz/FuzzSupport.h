@@ -62,4 +62,9 @@ void FreshDesktop();
 // on the headless desktop.
 CApp& App();
 
+// For a painting whose document heads and cell passes ask for no more cells
+// than a fuzzing run's memory allows: the application, a fresh desktop
+// and the image codecs, and true; else false, and the input is passed over.
+bool StartPaintingInput(const uint8_t* data, size_t size);
+
 } // namespace fuzz

@@ -829,6 +829,45 @@ void PaintingFiles()
     Save("ptg_project", "zero-bytes-in-head.ptg", zeros);
 }
 
+// Older painting files: their two head lines and version, a document head
+// as the painting writer writes it, the blocks of the older release and
+// cell and tracing images from the image writers.
+void OlderPaintingFiles()
+{
+    gCImageCodec::Install(&gCImageIO::Codec());
+    const auto block = [](uint32_t tag, const Bytes& payload) {
+        const int64_t length = int64_t(payload.size());
+        return Bytes(reinterpret_cast<const char*>(&tag), 4) + Bytes(reinterpret_cast<const char*>(&length), 8) +
+               payload;
+    };
+    const auto value = [&](uint32_t tag, auto v) { return block(tag, Bytes(reinterpret_cast<const char*>(&v), sizeof v)); };
+    const auto png = [](uint32_t pixel) {
+        CImage image(64, 50);
+        CImNav nav(&image);
+        nav.Fill(CPixel(0));
+        for (int32_t x = 0; x < 64; x += 5)
+            nav.Row(x % 50)[x] = CPixel(pixel);
+        nav.Unlock();
+        gCMemFile file;
+        gCImageIO::WriteImage(file, &image, Text("PNG"), gCImageIO::m_sDefaultSaveParams);
+        return BytesOf(file);
+    };
+    const int32_t size[2] = {64, 50};
+    const Bytes head = "Corvane Studio Project file. \r\nPictova\r\n" + Bytes("\x01\0\0\0", 4);
+    const Bytes document = block(CPV3ProjectIO::kTagDocumentHead,
+                                 Bytes("x\0\0\0", 4) + Bytes(reinterpret_cast<const char*>(size), sizeof size));
+    const Bytes blocks = value(0xFF003003, int32_t(0x336699)) + value(0xFF003004, int32_t(3)) +
+                         value(0xFF003005, int32_t(2500)) + value(0xFF003006, int32_t(7)) +
+                         value(0xFF003007, int32_t(0xEEDDCC)) + value(0xFF003008, 0.4f) + value(0xFF003009, 0.3f) +
+                         value(0xFF00300A, 0.2f) + block(0xFF00300B, png(0xFF2060A0u)) +
+                         block(0xFF00300C, png(0xFF00012Cu)) + block(0xFF00300D, png(0x80FFFFFFu)) +
+                         value(0xFF00300F, int32_t(1)) + block(0xFF003011, png(0xFF808080u));
+    Save("older_ptg", "older.ptg", head + document + blocks);
+    Bytes other = head + document + value(0xFF003007, int32_t(0x102030));
+    other.replace(other.find("Pictova"), 7, "Hueframe  ");
+    Save("older_ptg", "other-maker.ptg", other);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -867,5 +906,6 @@ int main(int argc, char** argv)
     PaintingFiles();
     // The agreement text.
     AgreementTexts();
+    OlderPaintingFiles();
     return 0;
 }

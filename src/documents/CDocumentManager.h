@@ -68,6 +68,11 @@ public:
         return index >= 0 && index < DocumentCount() ? m_aDocuments[size_t(index)].get() : nullptr;
     }
     CPV3Renderer& Renderer() { return m_Renderer; }
+    // The generations of a painting file, and the active painting exported
+    // as an image file (0xFF000006: 5 without a document).
+    int GenerationalAdvance(CProjectInfo& info, int32_t count) override;
+    int GenerationalGetAvailableCount(CProjectInfo& info) override;
+    int ExportActiveImage(const void* data, int64_t size);
 
 private:
     CDocument* Active() const { return m_aDocuments.empty() ? nullptr : m_aDocuments.front().get(); }

@@ -39,6 +39,8 @@ int32_t RoundHalfAway(float v)
 int CDocumentManager::ProcessData(int id, const void* data, int64_t size, int set)
 {
     CDocument* active = Active();
+    if (id == int(0xFF000006))
+        return ExportActiveImage(data, size);
     if (!active)
         return kErrNone;
     int rc = kErrNone;

@@ -129,6 +129,47 @@ public:
     // Set when a load met a damaged or failing block or ended early.
     static int32_t m_fLoadDamaged;
 
+    // Older painting files, the generations kept beside a painting file, and
+    // image export.
+    // The block tags only older painting files have.
+    enum EOlderTag : uint32_t {
+        kTagToolSize = 0xFF003005,
+        kTagStrokeNumber = 0xFF003006,
+        kTagPaperColour = 0xFF003007,
+        kTagLayerPaperDepth = 0xFF003008,
+        kTagPaperShine = 0xFF003009,
+        kTagPaperReflect = 0xFF00300A,
+        kTagCellColours = 0xFF00300B,
+        kTagCellHeights = 0xFF00300C,
+        kTagCellMaterial = 0xFF00300D,
+    };
+    // One block of an older painting file into the active document, the
+    // stream after the block's 12-byte header: 0 or the block's error.
+    static int ParseV1Block(gCStream& stream, uint32_t tag, uint64_t length);
+    // The tool type of a tool number of the older release.
+    static int32_t OlderToolType(int32_t number);
+    // Shifts the generations of the info's file so that the file's own name
+    // is free, keeping count of them (at most 26); a move that fails takes
+    // back the earlier ones. 0, or kErrFileReadWrite.
+    static int GenerationalAdvance(CProjectInfo* info, uint32_t count);
+    // Always 0; the number of generations found goes into the info's units.
+    static int GenerationalGetAvailableCount(CProjectInfo* info);
+    // Loading a generation is not offered: kErrNotImplemented.
+    static int GenerationalLoadGeneration(CProjectInfo* info);
+    // Writes the painting of the canvas as the image file the reference
+    // names, of the type its extension names; a file already there is
+    // replaced only by a complete image. 0, or kErrBadParam for a type no
+    // writer has, or the writer's or the file's error.
+    static int ExportImage(CCanvas* canvas, gCFRef* file);
+    // File browsers show a painting by the previews inside it (the
+    // thumbnailer reads them), so a file needs no icon of its own: nothing.
+    static void WritePaintFileIcon(const gCFRef& file, const void* bytes, int count);
+    // The end of opening a file the painting was read from: the colour and
+    // the layer groups are brought up to date, a file path that is not empty
+    // goes to the front of the recent files, and the whole painting is
+    // redrawn (that notice's result is returned).
+    static int FinishImport(CDocument& document);
+
 private:
     // The active document, or null.
     static CDocument* ActiveDocument();

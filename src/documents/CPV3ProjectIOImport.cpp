@@ -65,11 +65,6 @@ int CPV3ProjectIO::ImportPSDProject(gCFile&, CProjectInfo*)
     return kErrNotImplemented;
 }
 
-int CPV3ProjectIO::ImportOlderProject(gCFile&, CProjectInfo*)
-{
-    return kErrNotImplemented;
-}
-
 int CPV3ProjectIO::ImportV1Project(CProjectInfo* info)
 {
     m_fProjectFileIOActive = 1;
@@ -80,7 +75,7 @@ int CPV3ProjectIO::ImportV1Project(CProjectInfo* info)
         gCFile file;
         // A file that cannot be opened shows through the reads below.
         (void)file.Open(&info->m_FileRef, kOpenReadOnly);
-        const gCString path = info->m_FileRef.Path();
+        const gCString path = info->m_FileRef.FileReference();
         gCCmdTarget::SetBackboneData(kIdRecentRemove, &path, sizeof path);
         bool fCurrent = false;
         if (file.IsOpen() && gCPsdIO::TypeOf(file)) {

@@ -1,14 +1,15 @@
 // Painting files: the writer, in the order the reader rebuilds the
 // painting from, and saving to the user's file.
+#include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CColourHi.h"
 #include "app/CHFMBackbone.h"
-#include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "base/gCProgress.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
+#include "documents/CGenerationFiles.h"
 #include "documents/CPV3ProjectIO.h"
 #include "raster/CImage.h"
 #include <algorithm>
@@ -169,16 +170,17 @@ int CPV3ProjectIO::SaveProject(CProjectInfo* info)
     CDocument* document = ActiveDocument();
     if (!info || !document)
         return kErrInvalidObject;
-    // The painting is made whole in memory first: the file is opened only
-    // for a complete painting, and replaces the old file only once it is
-    // written and synced, so that a failed save leaves the old file.
+    // The painting is made whole in memory first: the file is written only
+    // for a complete painting, and replaces the old file (which becomes the
+    // newest generation) only once it is written and synced, so that a
+    // failed save leaves the old file and its generations.
     gCMemFile painting;
     if (const int rc = SaveProject(&document->Canvas(), &document->Info(), 0, painting, 0, 0))
         return rc;
-    gCFile file;
-    if (const int rc = file.Open(&info->m_FileRef, kOpenWriteNew))
-        return rc;
-    const int rc = file.WriteBlock(painting.Data(), painting.Length());
-    const int rcClose = file.Close();
-    return rc ? rc : rcClose;
+    int32_t kept = 0;
+    gCCmdTarget::GetBackboneData(int(kDataKeptGenerations), &kept, sizeof kept);
+    const std::string path = info->m_FileRef.FileReference().Utf8();
+    if (path.empty())
+        return kErrBadParam;
+    return CGenerationFiles::Replace(path, painting.Data(), size_t(painting.Length()), uint32_t(std::max(kept, 0)));
 }

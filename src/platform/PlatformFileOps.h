@@ -71,4 +71,9 @@ using SpawnHook = int (*)(const std::vector<std::string>& argv);
 SpawnHook SetSpawnHook(SpawnHook fn);
 int Spawn(const std::vector<std::string>& argv);
 
+// Saving a file beside its target: every byte is written into the
+// temporary file and synced, so that it is whole on disk before anything is
+// moved to make room for it. 0 or an errno value.
+int WriteTemp(TempFile& tmp, const void* bytes, size_t count);
+
 } // namespace platform

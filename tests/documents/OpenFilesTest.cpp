@@ -72,9 +72,9 @@ TEST_F(OpenFilesTest, APaintingFileOpensAsANewActiveDocumentAndOtherFilesAreLeft
 }
 
 TEST_F(OpenFilesTest, APaintingThatCannotBeOpenedLeavesNoDocumentBehind) {
-    // A painting of an older release, which cannot be read yet.
+    // A painting of an older release cut short inside its head.
     const std::string path = PathOf("Old.ptg");
-    std::ofstream(path, std::ios::binary) << "Corvane Studio Project file. \r\nPictova\r\n" << std::string(8, '\0');
+    std::ofstream(path, std::ios::binary) << "Corvane Studio Project file. \r\nPictova\r\n" << std::string(2, '\0');
     auto& desktop = static_cast<platform::HeadlessBackend&>(platform::PlatformBackend::Get());
     const size_t alerts = desktop.Alerts().size();
     OpenFromDesktop(path);

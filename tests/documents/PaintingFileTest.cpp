@@ -6,33 +6,21 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CPV3ProjectIO.h"
-#include "DocumentsAppTest.h"
+#include "PaintingAppTest.h"
 #include "formats/gCPVPtgIO.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include <gtest/gtest.h>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Append(Bytes& to, const void* p, size_t n)
-{
-    const auto* b = static_cast<const uint8_t*>(p);
-    to.insert(to.end(), b, b + n);
-}
-
-template <class T> void AppendValue(Bytes& to, T v) { Append(to, &v, sizeof v); }
+using namespace paintingbytes;
 
 // A painting head: the two lines and the version, with the zero bytes a
 // stream may carry after each line end.
@@ -51,70 +39,9 @@ Bytes Head(uint32_t version = 0x30000, bool zeroAfterFirst = false, bool zeroAft
     return head;
 }
 
-Bytes Block(uint32_t tag, const Bytes& payload)
-{
-    Bytes block;
-    AppendValue(block, tag);
-    AppendValue(block, int64_t(payload.size()));
-    Append(block, payload.data(), payload.size());
-    return block;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& part : parts)
-        Append(all, part.data(), part.size());
-    return all;
-}
-
-// A document head of the size (its text "x", 0-terminated UTF-16).
-Bytes DocumentHead(int32_t width, int32_t height)
-{
-    Bytes payload = {'x', 0, 0, 0};
-    AppendValue(payload, width);
-    AppendValue(payload, height);
-    return Block(CPV3ProjectIO::kTagDocumentHead, payload);
-}
-
 Bytes BytesOf(gCMemFile& mem)
 {
     return Bytes(mem.Data(), mem.Data() + mem.Length());
-}
-
-Bytes FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-gCString Text(const std::string& s)
-{
-    gCString text;
-    text.CopyStringUtf8(s);
-    return text;
-}
-
-std::vector<CPaintCell> CellsOf(CLayerBase* entry)
-{
-    auto* layer = dynamic_cast<CLayer*>(entry);
-    if (!layer)
-        return {};
-    CLayerBase::CTmpLayerLoader loader(layer);
-    std::vector<CPaintCell> cells;
-    CPaintCellNav nav(&layer->m_Cells, nullptr);
-    for (int32_t y = 0; y < layer->Height(); ++y)
-        for (int32_t x = 0; x < layer->Width(); ++x) {
-            const CPaintCell* p = nav.PeekCell(x, y);
-            cells.push_back(p ? *p : CPaintCell{});
-        }
-    return cells;
 }
 
 bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
@@ -122,23 +49,8 @@ bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& 
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)) == 0;
 }
 
-// The application started headless with its first painting, small enough
-// for quick strokes.
-class PaintingFileTest : public DocumentsAppTest {
+class PaintingFileTest : public PaintingAppTest {
 protected:
-    void SetUp() override
-    {
-        DocumentsAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        CProjectInfo info;
-        info.m_nWidth = 120;
-        info.m_nHeight = 90;
-        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info), kErrNone);
-        ASSERT_EQ(Canvas().Width(), 120);
-    }
-    CDocument& Document() { return *m_pManager->ActiveDocument(); }
-    CCanvas& Canvas() { return Document().Canvas(); }
     static platform::HeadlessBackend& Backend()
     {
         return static_cast<platform::HeadlessBackend&>(platform::PlatformBackend::Get());
@@ -190,23 +102,6 @@ protected:
         EXPECT_EQ(mem.WriteBlock(bytes.data(), int64_t(bytes.size())), kErrNone);
         EXPECT_EQ(mem.Rewind(), kErrNone);
         return CPV3ProjectIO::LoadProject(mem, int64_t(bytes.size()), scale, &info, &Canvas());
-    }
-
-    // Opens the file into a new document, as the backbone's open request does.
-    int Open(const std::string& path)
-    {
-        EXPECT_EQ(m_pManager->CreateNewDocument(), kErrNone);
-        CProjectInfo info;
-        info.m_FileRef = gCFRef(Text(path));
-        info.m_sName = Text("Reopened");
-        return CPV3ProjectIO::ImportV1Project(&info);
-    }
-
-    int SaveTo(const std::string& path)
-    {
-        CProjectInfo info = Document().Info();
-        info.m_FileRef = gCFRef(Text(path));
-        return CPV3ProjectIO::SaveProject(&info);
     }
 };
 
@@ -523,7 +418,7 @@ TEST_F(PaintingFileTest, OpeningTellsTheKindsOfFileApart)
     } cases[] = {
         {"current painting", current, kErrNone},
         {"second line in another case", wrongCase, kErrInvalidFile},
-        {"older painting, its line padded", older, kErrNotImplemented},
+        {"older painting, its line padded", older, kErrNone},
         {"PSD file", psd, kErrNotImplemented},
         {"text file", Bytes{'h', 'i', '\n'}, kErrInvalidFile},
         {"empty file", Bytes{}, kErrGeneric},
@@ -546,26 +441,10 @@ TEST_F(PaintingFileTest, AFailedSaveLeavesTheOldFile)
     const Bytes old = FileBytes(path);
     PaintStroke(30, 0xFF2060A0);
 
-    // A full disk: the new file cannot grow past a few bytes.
-    struct rlimit limit {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = limit;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int rc = SaveTo(path);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(rc, kErrNone);
-    EXPECT_EQ(FileBytes(path), old);
-
-    // A folder that takes no new files (a user for whom permissions hold).
-    ASSERT_EQ(chmod(m_Folders.Path().c_str(), 0500), 0);
-    if (access(m_Folders.Path().c_str(), W_OK) != 0) {
-        EXPECT_NE(SaveTo(path), kErrNone);
-        EXPECT_EQ(FileBytes(path), old);
-    }
-    chmod(m_Folders.Path().c_str(), 0700);
+    SaveFailing(path, [&](int rc, const char* how) {
+        EXPECT_NE(rc, kErrNone) << how;
+        EXPECT_EQ(FileBytes(path), old) << how;
+    });
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+// Painting files: the generations kept beside them, and image export.
+#include "base/gCFile.h"
+#include "base/gCMemFile.h"
+#include "canvas/CCanvas.h"
+#include "documents/CGenerationFiles.h"
+#include "documents/CPV3ProjectIO.h"
+#include "formats/gCImageIO.h"
+#include "raster/CImage.h"
+
+int CPV3ProjectIO::GenerationalAdvance(CProjectInfo* info, uint32_t count)
+{
+    if (!info)
+        return kErrBadParam;
+    CGenerationFiles generations(info->m_FileRef.FileReference().Utf8());
+    const int rc = generations.Advance(count);
+    if (!rc)
+        generations.Commit();
+    return rc;
+}
+
+int CPV3ProjectIO::GenerationalGetAvailableCount(CProjectInfo* info)
+{
+    if (!info)
+        return kErrBadParam;
+    info->m_nUnit = CGenerationFiles::Count(info->m_FileRef.FileReference().Utf8());
+    return kErrNone;
+}
+
+int CPV3ProjectIO::GenerationalLoadGeneration(CProjectInfo*)
+{
+    return kErrNotImplemented;
+}
+
+int CPV3ProjectIO::ExportImage(CCanvas* canvas, gCFRef* file)
+{
+    if (!canvas || !file || canvas->Width() <= 0)
+        return kErrBadParam;
+    if (const int rc = canvas->PrelightLayer(-1, 0, 0))
+        return rc;
+    // Encoded whole before the file is touched: a type no writer has, or a
+    // failing writer, leaves whatever is at the reference.
+    gCMemFile encoded;
+    int rc = gCImageIO::WriteImage(encoded, canvas->CanvasImage(), file->Suffix(), gCImageIO::m_sDefaultSaveParams);
+    gCFile out;
+    rc = rc ? rc : out.Open(file, kOpenWriteNew);
+    rc = rc ? rc : out.WriteBlock(encoded.Data(), encoded.Length());
+    const int rcClose = out.Close();
+    return rc ? rc : rcClose;
+}
+
+void CPV3ProjectIO::WritePaintFileIcon(const gCFRef&, const void*, int) {}

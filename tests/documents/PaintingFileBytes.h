@@ -1,0 +1,97 @@
+#pragma once
+// Painting files built byte by byte for the reader tests, and files on disk.
+#include "base/gCString.h"
+#include "canvas/CLayer.h"
+#include "cells/CPaintCellNav.h"
+#include "documents/CPV3ProjectIO.h"
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace paintingbytes {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void Append(Bytes& to, const void* p, size_t n)
+{
+    const auto* b = static_cast<const uint8_t*>(p);
+    to.insert(to.end(), b, b + n);
+}
+
+template <class T> void AppendValue(Bytes& to, T v) { Append(to, &v, sizeof v); }
+
+// A tagged block {uint32 tag, int64 length, payload}.
+inline Bytes Block(uint32_t tag, const Bytes& payload)
+{
+    Bytes block;
+    AppendValue(block, tag);
+    AppendValue(block, int64_t(payload.size()));
+    Append(block, payload.data(), payload.size());
+    return block;
+}
+
+template <class T> Bytes ValueBlock(uint32_t tag, T v)
+{
+    Bytes payload;
+    AppendValue(payload, v);
+    return Block(tag, payload);
+}
+
+inline Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        Append(all, part.data(), part.size());
+    return all;
+}
+
+inline Bytes FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline gCString Text(const std::string& s)
+{
+    gCString text;
+    text.CopyStringUtf8(s);
+    return text;
+}
+
+// A document head of the size (its text "x", 0-terminated UTF-16).
+inline Bytes DocumentHead(int32_t width, int32_t height)
+{
+    Bytes payload = {'x', 0, 0, 0};
+    AppendValue(payload, width);
+    AppendValue(payload, height);
+    return Block(CPV3ProjectIO::kTagDocumentHead, payload);
+}
+
+// Every cell of a paint layer, row by row; empty for other entries.
+inline std::vector<CPaintCell> CellsOf(CLayerBase* entry)
+{
+    auto* layer = dynamic_cast<CLayer*>(entry);
+    if (!layer)
+        return {};
+    CLayerBase::CTmpLayerLoader loader(layer);
+    std::vector<CPaintCell> cells;
+    CPaintCellNav nav(&layer->m_Cells, nullptr);
+    for (int32_t y = 0; y < layer->Height(); ++y)
+        for (int32_t x = 0; x < layer->Width(); ++x) {
+            const CPaintCell* p = nav.PeekCell(x, y);
+            cells.push_back(p ? *p : CPaintCell{});
+        }
+    return cells;
+}
+
+} // namespace paintingbytes
