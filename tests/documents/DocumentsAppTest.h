@@ -27,7 +27,14 @@ protected:
         ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
         m_pManager = &dynamic_cast<CDocumentManager&>(m_App.Backbone()->Documents());
     }
-    void TearDown() override { m_App.DoSystemQuit(); }
+    void TearDown() override
+    {
+        // Tests leave changes unsaved on purpose; a quit would keep the
+        // application and its window for them.
+        for (int32_t i = 0; m_pManager && i < m_pManager->DocumentCount(); ++i)
+            *m_pManager->DocumentAt(i)->ModifiedFlag() = 0;
+        m_App.DoSystemQuit();
+    }
 
     ScratchUserFolders m_Folders;
     DocumentsApp m_App;
