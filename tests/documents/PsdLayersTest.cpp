@@ -321,3 +321,197 @@ TEST_F(PsdLayersTest, DamagedFilesGiveACodeAndNeverReadPastTheirData)
               kErrInvalidFile)
         << "a merged image cut short";
 }
+
+namespace {
+
+uint32_t BigEndian32(const std::string& b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint32_t(uint8_t(b[at + 3]));
+}
+
+// The records of an exported file, read back by the container's reader.
+struct ExportedRecords {
+    gCArray<gCPsdIO::CLayerRecord*> records;
+    ~ExportedRecords()
+    {
+        for (int i = 0; i < records.GetSize(); ++i)
+            delete records[i];
+    }
+    int Read(const std::string& bytes)
+    {
+        size_t at = 26;
+        at += 4 + BigEndian32(bytes, at); // colour mode data
+        at += 4 + BigEndian32(bytes, at); // resources
+        at += 8;                          // the section's and the layer information's lengths
+        gCMemFile f;
+        Fill(f, bytes);
+        f.SetFilePos((long long)at);
+        int transparency = 0;
+        return gCPsdIO::ReadLayerRecords(f, records, 3, transparency);
+    }
+    const gCPsdIO::CLayerRecord& operator[](int i) const { return *records[i]; }
+};
+
+std::string KeyText(uint32_t key)
+{
+    return {char(key >> 24), char(key >> 16), char(key >> 8), char(key)};
+}
+
+class PsdExportTest : public PsdLayersTest {
+protected:
+    void SetUp() override
+    {
+        PsdLayersTest::SetUp();
+        CProjectInfo info;
+        info.m_nWidth = 60;
+        info.m_nHeight = 50;
+        ASSERT_EQ(m_Canvas.CreateProject(&info), kErrNone);
+    }
+
+    CLayerBase& Add(int32_t type, const char* name, int32_t mode = 0)
+    {
+        EXPECT_EQ(Layers().AddNewLayer(1, 0, type, Layers().LayerCount(), 0), kErrNone);
+        CLayerBase& layer = *Layers().Layer(Layers().LayerCount() - 1);
+        layer.m_sName.CopyStringUtf8(name);
+        layer.m_nBlendMode = mode;
+        return layer;
+    }
+
+    static void Paint(CLayerBase& layer, int32_t x, int32_t y, uint32_t colour)
+    {
+        auto& paint = dynamic_cast<CLayer&>(layer);
+        CPaintCellNav nav(&paint.m_Cells, nullptr);
+        const CPaintCell cell{colour, 0, 0, 0};
+        nav.SetRandomCell(x, y, &cell);
+    }
+
+    std::string Export()
+    {
+        gCMemFile f;
+        CProjectInfo info;
+        EXPECT_EQ(CPV2PSDIO::WriteImage(f, m_Canvas, info), kErrNone);
+        return BytesOf(f);
+    }
+};
+
+} // namespace
+
+TEST_F(PsdExportTest, EveryLayerIsARecordAboveThePaper)
+{
+    Layers().Layer(0)->m_sName = gCString();
+    Paint(*Layers().Layer(0), 3, 4, 0x80102030u);
+    CLayerBase& multiply = Add(CLayerBase::kPaint, "multiply", 7);
+    multiply.m_fVisible = 0;
+    multiply.m_rOpacity = 0.5f;
+    Add(CLayerBase::kGroupEnd, "end");
+    Add(CLayerBase::kPaint, "watercolour", 27);
+    Add(CLayerBase::kGroupOpen, "group", 26);
+    Add(CLayerBase::kPaint, std::string(300, 'n').c_str());
+    const std::string bytes = Export();
+    ASSERT_EQ(bytes.substr(0, 4), "8BPS");
+    ExportedRecords r;
+    ASSERT_EQ(r.Read(bytes), kErrNone);
+    ASSERT_EQ(r.records.GetSize(), 7) << "one more than the layers: the paper";
+    EXPECT_EQ(Utf8(r[0].m_sName), "Paper");
+    EXPECT_EQ(r[0].m_nSectionType, 0u);
+    EXPECT_EQ(Utf8(r[1].m_sName), " ") << "an empty name is one space";
+    EXPECT_EQ(KeyText(r[2].m_nBlendKey), "mul ");
+    EXPECT_EQ(r[2].m_nFlags, 10) << "hidden";
+    EXPECT_EQ(r[2].m_nOpacity, 128) << "0.5 rounds away from zero";
+    EXPECT_EQ(r[3].m_nSectionType, 3u);
+    EXPECT_EQ(KeyText(r[4].m_nBlendKey), "norm") << "watercolour";
+    EXPECT_EQ(r[5].m_nSectionType, 1u);
+    EXPECT_EQ(KeyText(r[5].m_nBlendKey), "pass");
+    EXPECT_EQ(r[6].m_sName.Length(), 300) << "the Unicode name is whole";
+    const std::string cut = char(255) + std::string(255, 'n');
+    const size_t at = bytes.find(cut);
+    ASSERT_NE(at, std::string::npos) << "the 8-bit name is cut to 255 bytes";
+    EXPECT_EQ(bytes.substr(at + cut.size(), 8), "8BIMluni");
+    for (int i = 0; i < r.records.GetSize(); ++i) {
+        EXPECT_EQ(r[i].m_rcBounds.right, 60);
+        EXPECT_EQ(r[i].m_rcBounds.bottom, 50);
+    }
+}
+
+TEST_F(PsdExportTest, WithoutPaperThereIsNoPaperRecord)
+{
+    Layers().m_rPaperOpacity = 0;
+    ExportedRecords r;
+    ASSERT_EQ(r.Read(Export()), kErrNone);
+    ASSERT_EQ(r.records.GetSize(), 1);
+    EXPECT_NE(Utf8(r[0].m_sName), "Paper");
+}
+
+TEST_F(PsdExportTest, AnExportedPaintingImportsWithTheSameLayersAndPixels)
+{
+    Paint(*Layers().Layer(0), 3, 4, 0x80102030u);
+    CLayerBase& top = Add(CLayerBase::kPaint, "top", 12);
+    top.m_rOpacity = 0.25f;
+    Paint(top, 59, 49, 0xFFFF8000u);
+    Paint(top, 20, 10, 0x01010101u);
+    const std::string bytes = Export();
+    CCanvas other;
+    other.SetType(CCanvas::kScratch);
+    gCMemFile f;
+    Fill(f, bytes);
+    CProjectInfo info;
+    ASSERT_EQ(CPV2PSDIO::ReadImage(f, other, info), kErrNone);
+    CLayerManager& back = other.LayerManager();
+    ASSERT_EQ(back.LayerCount(), 3);
+    EXPECT_EQ(Utf8(back.Layer(0)->m_sName), "Paper");
+    EXPECT_EQ(Utf8(back.Layer(2)->m_sName), "top");
+    EXPECT_EQ(back.Layer(2)->m_nBlendMode, 12);
+    EXPECT_FLOAT_EQ(back.Layer(2)->m_rOpacity, 64.0f / 255.0f);
+    auto colour = [&](int32_t index, int32_t x, int32_t y) {
+        CPaintCellNav nav(&dynamic_cast<CLayer*>(back.Layer(index))->m_Cells, nullptr);
+        const CPaintCell* p = nav.PeekCell(x, y);
+        return p ? p->m_nColour : 0u;
+    };
+    EXPECT_EQ(colour(1, 3, 4), 0x80102030u);
+    EXPECT_EQ(colour(1, 4, 4), 0u);
+    EXPECT_EQ(colour(2, 59, 49), 0xFFFF8000u);
+    EXPECT_EQ(colour(2, 20, 10), 0x01010101u);
+    EXPECT_EQ(colour(0, 30, 30) >> 24, 255u) << "the paper record holds the paper at full strength";
+}
+
+TEST_F(PsdLayersTest, AnImportedTextLayerWritesBackItsTextBlockByteForByte)
+{
+    gCPsdIO::CLayerRecord source;
+    source.m_pText = std::make_unique<gCPsdIO::CTextLayerData>();
+    for (char16_t c : std::u16string(u"Hello"))
+        source.m_pText->m_Text.AddCharacter(uint16_t(c));
+    source.m_pText->m_rRotation = 0.125f;
+    gCMemFile block;
+    ASSERT_EQ(gCPsdIO::WriteTextLayerInfo(block, source), kErrNone);
+    const std::string typeTool = BytesOf(block);
+    Record text = At(0, 0, 50, 60);
+    text.channels = Channels(text, {-1, 0, 1, 2}, 1, 8, Pattern);
+    text.name = "words";
+    text.blocks = typeTool;
+    ASSERT_EQ(Import(LayeredFile({text})), kErrNone);
+    ASSERT_EQ(Layers().Layer(0)->LayerType(), CLayerBase::kText);
+    auto* layer = dynamic_cast<CLayer*>(Layers().Layer(0));
+    ASSERT_TRUE(layer->m_pPSText && layer->m_pPSText->m_pData);
+    EXPECT_EQ(layer->m_pPSText->m_pData->m_Text.Length(), 5);
+    gCMemFile out;
+    CProjectInfo info;
+    ASSERT_EQ(CPV2PSDIO::WriteImage(out, m_Canvas, info), kErrNone);
+    EXPECT_NE(BytesOf(out).find(typeTool), std::string::npos);
+}
+
+TEST(PsdBlendKeys, KeysReadAndWrittenFollowTheTable)
+{
+    const std::pair<const char*, int32_t> read[] = {{"norm", 0}, {"mul ", 25}, {"scrn", 23}, {"lbrn", 24},
+                                                   {"pass", 26}, {"hMix", 22}, {"div ", 15}, {"zzzz", 0}};
+    for (const auto& [key, mode] : read)
+        EXPECT_EQ(CPV2PSDIO::BlendModeOfKey(BigEndian32(key, 0)), mode) << key;
+    const std::pair<int32_t, const char*> written[] = {{7, "mul "}, {8, "scrn"}, {17, "lbrn"}, {25, "mul "},
+                                                      {27, "norm"}, {-1, "norm"}, {99, "norm"}, {26, "pass"}};
+    for (const auto& [mode, key] : written)
+        EXPECT_EQ(KeyText(CPV2PSDIO::KeyOfBlendMode(mode)), key) << mode;
+    int read23 = 0;
+    for (int32_t mode = 1; mode <= 27; ++mode)
+        read23 += CPV2PSDIO::BlendModeOfKey(CPV2PSDIO::KeyOfBlendMode(mode)) == mode ? 1 : 0;
+    EXPECT_EQ(read23, 23) << "every mode but multiply, screen, linear burn and watercolour comes back";
+}
