@@ -60,6 +60,9 @@ public:
     static int WriteLayerPixelData(gCStream& stream, int nIndex, CCanvas& canvas, gCPsdIO::CLayerRecord& record,
                                    gCProgress& progress);
 
+    // The progress at the stream's position over its length.
+    static void ShowPosition(gCStream& stream, gCProgress& progress);
+
     // The layer blend mode of a PSD blend key (0 for any key not known),
     // and the key a blend mode is written as.
     static int32_t BlendModeOfKey(uint32_t nKey);

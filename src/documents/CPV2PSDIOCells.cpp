@@ -113,7 +113,7 @@ int ReadChannels(gCStream& stream, CLayer* pLayer, const gCPsdIO::CLayerRecord& 
         const long long nEnd = nAt + c.m_nLength;
         if (nEnd > stream.Length())
             return kErrInvalidFile;
-        (void)progress.SetPos(float(double(nAt) / double(std::max<long long>(stream.Length(), 1))));
+        CPV2PSDIO::ShowPosition(stream, progress);
         const bool fUsed = pNav && c.m_nChannelID >= kAlphaID && c.m_nChannelID <= kGreyID;
         if (fUsed)
             if (const int rc = FillChannel(stream, *pNav, record.m_rcBounds, c.m_nChannelID, nBytes, nEnd))
@@ -201,7 +201,7 @@ int CPV2PSDIO::ReadLayerPixels(gCStream& stream, CCanvas& canvas, int nBytesPerC
     for (int32_t i = 0; i < records.GetSize(); ++i)
         TakeProperties(*layers.Layer(i), *records[i]);
     layers.SetActiveLayer(layers.LayerCount() - 1);
-    (void)progress.SetPos(float(double(stream.GetFilePos()) / double(std::max<long long>(stream.Length(), 1))));
+    ShowPosition(stream, progress);
     return kErrNone;
 }
 
@@ -222,23 +222,26 @@ int CPV2PSDIO::ReadFlatImage(gCStream& stream, CCanvas& canvas, int nColourMode,
     CPsdRowReader rows;
     int rc = rows.Begin(stream, nCompression, w, nBytesPerChannel, int64_t(nRead) * h, int64_t(nChannels) * h,
                         stream.Length());
-    CPaintCellNav nav(&layer->m_Cells, nullptr);
-    rc = rc ? rc : nav.LoadResult();
-    for (int c = 0; c < nRead && rc == kErrNone; ++c) {
-        const SPlacement placement = FlatPlacement(nColourMode, c);
-        for (int32_t y = 0; y < h && rc == kErrNone; ++y) {
-            const uint8_t* pSamples = nullptr;
-            if ((rc = rows.NextRow(stream, pSamples)) == kErrNone) {
+    if (rc)
+        return rc;
+    {
+        CPaintCellNav nav(&layer->m_Cells, nullptr);
+        if ((rc = nav.LoadResult()))
+            return rc;
+        for (int c = 0; c < nRead; ++c) {
+            const SPlacement placement = FlatPlacement(nColourMode, c);
+            for (int32_t y = 0; y < h; ++y) {
+                const uint8_t* pSamples = nullptr;
+                if ((rc = rows.NextRow(stream, pSamples)))
+                    return rc;
                 nav.StartAt(0, y);
                 PlaceRow(nav, pSamples, std::min<int64_t>(w, nav.Width()), placement);
             }
+            ShowPosition(stream, progress);
         }
-        (void)progress.SetPos(float(c + 1) / float(nRead));
+        if (!fTransparency)
+            nav.SetAlpha(255);
     }
-    if (rc)
-        return rc;
-    if (!fTransparency)
-        nav.SetAlpha(255);
     if ((rc = layer->AddBumpToFlatPaint(kFlatPaintBump)))
         return rc;
     layer->m_Cells.CullEmptyBlocks();

@@ -28,31 +28,21 @@ enum : int {
     kIdResolution = int(0xFF001084),
 };
 
-struct SHeader {
-    uint16_t nChannels = 0;
-    int32_t nHeight = 0;
-    int32_t nWidth = 0;
-    uint16_t nDepth = 0;
-    uint16_t nMode = 0;
-};
+using SHeader = gCPsdIO::CFileHeader;
 
-// The header and its checks, in the order the import gives its codes.
+// The header and its checks, in the order the import gives its codes; a
+// header cut short is an invalid file.
 int ReadHeader(gCStream& stream, SHeader& h)
 {
-    uint32_t nSignature = 0;
-    uint16_t nVersion = 0;
-    if (Read32(stream, nSignature) || Read16(stream, nVersion) || nSignature != k8BPS || nVersion != 1)
+    if (gCPsdIO::ReadFileHeader(stream, h))
         return kErrInvalidFile;
-    if (Skip(stream, 6) || Read16(stream, h.nChannels) || Read32(stream, h.nHeight) || Read32(stream, h.nWidth) ||
-        Read16(stream, h.nDepth) || Read16(stream, h.nMode))
-        return kErrInvalidFile;
-    if ((h.nMode != kGrey && h.nMode != kRGB) || (h.nDepth != 8 && h.nDepth != 16))
+    if ((h.m_nMode != kGrey && h.m_nMode != kRGB) || (h.m_nDepth != 8 && h.m_nDepth != 16))
         return kErrNotImplemented;
-    if (h.nWidth > CPV2PSDIO::kMaxSide || h.nHeight > CPV2PSDIO::kMaxSide)
+    if (h.m_nWidth > CPV2PSDIO::kMaxSide || h.m_nHeight > CPV2PSDIO::kMaxSide)
         return kErrInvalidFile;
-    if (h.nWidth < CPV2PSDIO::kMinSide || h.nHeight < CPV2PSDIO::kMinSide)
+    if (h.m_nWidth < CPV2PSDIO::kMinSide || h.m_nHeight < CPV2PSDIO::kMinSide)
         return kErrBadParam;
-    return h.nChannels > gCPsdIO::kMaxChannels ? kErrInvalidFile : kErrNone;
+    return h.m_nChannels > gCPsdIO::kMaxChannels ? kErrInvalidFile : kErrNone;
 }
 
 // A 32-bit section length that the data left can hold.
@@ -60,13 +50,6 @@ int ReadSectionLength(gCStream& stream, uint32_t& n)
 {
     const int rc = Read32(stream, n);
     return rc ? kErrInvalidFile : (n > Remaining(stream) ? kErrInvalidFile : kErrNone);
-}
-
-void ShowPosition(gCStream& stream, gCProgress& progress)
-{
-    const long long nLength = stream.Length();
-    if (nLength > 0)
-        (void)progress.SetPos(float(double(stream.GetFilePos()) / double(nLength)));
 }
 
 // The new painting at the file's size: the active document's through the
@@ -123,7 +106,7 @@ int ReadResources(gCStream& stream, gCProgress& progress)
         return rc;
     const long long nEnd = stream.GetFilePos() + nSection;
     while (stream.GetFilePos() < nEnd) {
-        ShowPosition(stream, progress);
+        CPV2PSDIO::ShowPosition(stream, progress);
         if (const int rc = ReadResource(stream, nEnd))
             return rc;
     }
@@ -155,9 +138,9 @@ int ReadLayerSection(gCStream& stream, CCanvas& canvas, const SHeader& h, int& f
         gCArray<gCPsdIO::CLayerRecord*> records;
         // Records that cannot be read are no failure, and no records are no
         // layers: the merged image is used.
-        int rc = gCPsdIO::ReadLayerRecords(stream, records, h.nMode, fTransparency);
+        int rc = gCPsdIO::ReadLayerRecords(stream, records, h.m_nMode, fTransparency);
         fLayers = rc == kErrNone && records.GetSize() > 0;
-        rc = fLayers ? CPV2PSDIO::ReadLayerPixels(stream, canvas, h.nDepth / 8, records, progress) : kErrNone;
+        rc = fLayers ? CPV2PSDIO::ReadLayerPixels(stream, canvas, h.m_nDepth / 8, records, progress) : kErrNone;
         DeleteRecords(records);
         if (rc)
             return rc;
@@ -176,8 +159,8 @@ int CPV2PSDIO::ReadImage(gCStream& stream, CCanvas& canvas, CProjectInfo& info)
     int rc = stream.SetFilePos(0);
     if (rc || (rc = ReadHeader(stream, h)))
         return rc;
-    info.m_nWidth = h.nWidth;
-    info.m_nHeight = h.nHeight;
+    info.m_nWidth = h.m_nWidth;
+    info.m_nHeight = h.m_nHeight;
     uint32_t nColourData = 0;
     if ((rc = StartPainting(canvas, info)) || (rc = ReadSectionLength(stream, nColourData)) ||
         (rc = Skip(stream, nColourData)) || (rc = ReadResources(stream, progress)))
@@ -186,8 +169,15 @@ int CPV2PSDIO::ReadImage(gCStream& stream, CCanvas& canvas, CProjectInfo& info)
     bool fLayers = false;
     if ((rc = ReadLayerSection(stream, canvas, h, fTransparency, fLayers, progress)))
         return rc;
-    if (!fLayers && (rc = ReadFlatImage(stream, canvas, h.nMode, h.nDepth / 8, h.nChannels, fTransparency, progress)))
+    if (!fLayers && (rc = ReadFlatImage(stream, canvas, h.m_nMode, h.m_nDepth / 8, h.m_nChannels, fTransparency, progress)))
         return rc;
     ShowPosition(stream, progress);
     return kErrNone;
+}
+
+void CPV2PSDIO::ShowPosition(gCStream& stream, gCProgress& progress)
+{
+    const long long nLength = stream.Length();
+    if (nLength > 0)
+        (void)progress.SetPos(float(double(stream.GetFilePos()) / double(nLength)));
 }
