@@ -48,8 +48,9 @@ public:
                              int nChannels, int fTransparency, gCProgress& progress);
 
     // Writes the whole file of the canvas at the stream's position (the
-    // description is not used): kErrOutOfMemory without a canvas image, or
-    // the first failing write's code (the stream keeps what was written).
+    // description is not used): kErrOutOfMemory without a canvas image,
+    // kErrOutOfRange for more records than a file can count, or the first
+    // failing write's code (the stream keeps what was written).
     static int WriteImage(gCStream& stream, CCanvas& canvas, CProjectInfo& info);
     // The record of the canvas layer at the index; the record of the same
     // index keeps where each channel's length goes.

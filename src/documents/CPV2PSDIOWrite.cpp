@@ -239,6 +239,9 @@ int WriteLayers(gCStream& stream, CCanvas& canvas, gCProgress& progress)
 {
     const int32_t nCount = canvas.LayerManager().LayerCount();
     const bool fPaper = ShowsPaper(canvas);
+    // The file's layer count is a signed 16-bit number.
+    if (nCount + (fPaper ? 1 : 0) > INT16_MAX)
+        return kErrOutOfRange;
     SRecordOwner owner;
     gCPsdIO::CLayerRecord paper;
     if (owner.records.SetSize(nCount))
