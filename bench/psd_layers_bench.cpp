@@ -129,8 +129,12 @@ void BM_PsdLayersImport(benchmark::State& state)
         canvas.SetType(CCanvas::kScratch);
         SFileStream in(bytes);
         CProjectInfo info;
-        if (CPV2PSDIO::ReadImage(*in.file, canvas, info) != 0 || canvas.LayerManager().LayerCount() != kLayers + 1)
-            state.SkipWithError("the import failed");
+        const int rc = CPV2PSDIO::ReadImage(*in.file, canvas, info);
+        if (rc != 0 || canvas.LayerManager().LayerCount() != kLayers + 1) {
+            const std::string why = "the import failed: " + std::to_string(rc) + ", " +
+                                    std::to_string(canvas.LayerManager().LayerCount()) + " layers";
+            state.SkipWithError(why.c_str());
+        }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
