@@ -203,8 +203,9 @@ TEST_F(PsdLayersTest, RecordsBecomeLayersWithTheirPropertiesBottomUp)
     EXPECT_EQ(l0.m_nBlendMode, 25) << "\"mul \" is the system's own multiply";
     EXPECT_FLOAT_EQ(l0.m_rOpacity, 128.0f / 255.0f);
     EXPECT_TRUE(l0.m_fVisible);
-    const CLayerBase& l1 = *Layers().Layer(1);
+    CLayerBase& l1 = *Layers().Layer(1);
     EXPECT_FALSE(l1.m_fVisible);
+    EXPECT_FALSE(l1.IsLoaded()) << "a hidden layer's cells are paged out";
     EXPECT_TRUE(l1.m_sName.IsEmpty()) << "blanks only";
     EXPECT_EQ(l1.m_nBlendMode, 23);
     const CLayerBase& l2 = *Layers().Layer(2);
