@@ -18,10 +18,12 @@ bool SizeAllowed(const uint8_t* data, size_t size)
 {
     if (size < 22)
         return true;
-    auto at = [&](size_t i) {
-        return int64_t(data[i]) << 24 | int64_t(data[i + 1]) << 16 | int64_t(data[i + 2]) << 8 | data[i + 3];
+    // The sides as the header's signed 32-bit numbers: a negative one is refused by the reader.
+    auto side = [&](size_t i) {
+        return int32_t(uint32_t(data[i]) << 24 | uint32_t(data[i + 1]) << 16 | uint32_t(data[i + 2]) << 8 | data[i + 3]);
     };
-    return at(14) * at(18) <= kMostCells;
+    const int64_t h = side(14), w = side(18);
+    return h <= 0 || w <= 0 || h * w <= kMostCells;
 }
 
 } // namespace
