@@ -1,6 +1,7 @@
 // The PSD import's pixels: each layer record's channels, or the merged
 // image, into the paint cells of a canvas layer.
 #include <algorithm>
+#include <memory>
 
 #include "base/gCProgress.h"
 #include "canvas/CCanvas.h"
@@ -96,8 +97,8 @@ bool HasTransparency(const gCPsdIO::CLayerRecord& record)
 }
 
 // Every channel of the record in turn, the stream at the first one's data;
-// the stream ends after the record's last channel. With fFill the channels
-// fill the layer's cells, else they are only passed.
+// the stream ends after the record's last channel. With a layer the
+// channels fill its cells; without (a group marker) they are only passed.
 int ReadChannels(gCStream& stream, CLayer* pLayer, const gCPsdIO::CLayerRecord& record, int nBytes,
                  gCProgress& progress)
 {
@@ -125,10 +126,11 @@ int ReadChannels(gCStream& stream, CLayer* pLayer, const gCPsdIO::CLayerRecord& 
     if (!pLayer)
         return kErrNone;
     // Without transparency the layer covers the canvas, black outside the record.
-    if (!HasTransparency(record))
+    const bool fTransparency = HasTransparency(record);
+    if (!fTransparency)
         pNav->SetAlpha(255);
     pNav.reset();
-    if (HasTransparency(record))
+    if (fTransparency)
         pLayer->m_Cells.CullEmptyBlocks();
     return pLayer->AddBumpToFlatPaint(CPV2PSDIO::kFlatPaintBump);
 }
