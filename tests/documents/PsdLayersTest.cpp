@@ -1,6 +1,7 @@
 // Layered PSD files into a canvas and out of it: the header checks, the
 // records as layers, every channel compression, damaged files, and export.
 #include "PsdLayerFiles.h"
+#include "support/SingleThreaded.h"
 #include "app/CProjectInfo.h"
 #include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
@@ -26,18 +27,6 @@ void Fill(gCMemFile& f, const std::string& bytes)
 std::string BytesOf(gCMemFile& f) { return std::string(reinterpret_cast<const char*>(f.Data()), size_t(f.Length())); }
 
 std::string Utf8(const gCString& s) { return s.Utf8(); }
-
-// Renders on the calling thread: the tests have no thread pool.
-class SingleThreaded {
-public:
-    SingleThreaded() : m_fSaved(CAppBase::m_fMultiThreadEnabled) { CAppBase::m_fMultiThreadEnabled = 0; }
-    ~SingleThreaded() { CAppBase::m_fMultiThreadEnabled = m_fSaved; }
-    SingleThreaded(const SingleThreaded&) = delete;
-    SingleThreaded& operator=(const SingleThreaded&) = delete;
-
-private:
-    int32_t m_fSaved;
-};
 
 class PsdLayersTest : public ::testing::Test {
 protected:
