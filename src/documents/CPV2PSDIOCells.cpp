@@ -144,16 +144,23 @@ int32_t LayerTypeOf(const gCPsdIO::CLayerRecord& record)
 
 // The layer for record i: appended at the top when the canvas has no layer
 // i yet (a group marker leaves the active layer as it was, any other layer
-// is added above the top one, which it becomes).
+// is added above the top one, which it becomes). Every layer takes its
+// record's name afterwards, so none is given a name of its own on the way:
+// finding a unique name for each would grow with the square of the count.
 int AppendLayer(CLayerManager& layers, int32_t i, int32_t nType)
 {
     if (i < layers.LayerCount())
         return kErrNone;
     const int32_t nCount = layers.LayerCount();
-    const bool fMarker = nType >= CLayerBase::kGroupOpen && nType <= CLayerBase::kGroupEnd;
-    if (!fMarker && nCount > 0)
+    if (nType >= CLayerBase::kGroupOpen && nType <= CLayerBase::kGroupEnd)
+        return layers.AddLayerNoUndo(nCount, nType);
+    if (nCount > 0)
         layers.SetActiveLayer(nCount - 1);
-    return layers.AddNewLayer(fMarker ? 0 : 1, 0, nType, nCount, 0);
+    const int32_t fNaming = layers.m_fNameNewLayers;
+    layers.m_fNameNewLayers = 0;
+    const int rc = layers.AddNewLayer(1, 0, nType, nCount, 0);
+    layers.m_fNameNewLayers = fNaming;
+    return rc;
 }
 
 // Name, opacity, visibility and blend mode of the record.
