@@ -130,8 +130,9 @@ public:
     SLegacyPaper m_LegacyPaper;
     CMutex m_LoadMutex;
 
-    // The PSD text of a text layer (type 4) while text layers are paint layers of that type: what the PSD import
-    // hands over and the PSD export writes back; null for every other layer.
+    // The PSD text of a text layer (type 4), while text layers are paint
+    // layers of that type: what the PSD import hands over and the PSD export
+    // writes back; null for every other layer.
     std::shared_ptr<CLayerPSText> m_pPSText;
 
 protected:
