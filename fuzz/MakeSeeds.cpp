@@ -35,6 +35,9 @@
 #include "documents/CPV3ProjectIO.h"
 #include "documents/CUndoRecordReader.h"
 #include "documents/CUndoRecordLayout.h"
+// The PSD layer import and export.
+#include "canvas/CLayerPSText.h"
+#include "documents/CPV2PSDIO.h"
 #include "cells/CPaintCellTile.h"
 #include "formats/gCImageIO.h"
 #include "formats/gCPVPtgIO.h"
@@ -868,6 +871,38 @@ void OlderPaintingFiles()
     Save("older_ptg", "other-maker.ptg", other);
 }
 
+// Layered PSD files of the painting export, with and without the paper
+// record, one holding a group and a text layer with its kept text block.
+void PsdLayerFiles()
+{
+    CCanvas canvas;
+    canvas.SetType(CCanvas::kScratch);
+    CProjectInfo info;
+    info.m_nWidth = 52;
+    info.m_nHeight = 50;
+    canvas.CreateProject(&info);
+    CLayerManager& layers = canvas.LayerManager();
+    CPaintCellNav nav(&dynamic_cast<CLayer*>(layers.Layer(0))->m_Cells, nullptr);
+    for (int32_t x = 0; x < 52; x += 5) {
+        const CPaintCell cell{0x80336699u + uint32_t(x), 0, 0, 0};
+        nav.SetRandomCell(x, x % 50, &cell);
+    }
+    gCMemFile paper;
+    CPV2PSDIO::WriteImage(paper, canvas, info);
+    Save("psd_layers", "paper.psd", BytesOf(paper));
+    layers.AddLayerNoUndo(1, CLayerBase::kGroupEnd);
+    layers.AddLayerNoUndo(2, CLayerBase::kText);
+    layers.AddLayerNoUndo(3, CLayerBase::kGroupOpen);
+    auto* text = dynamic_cast<CLayer*>(layers.Layer(2));
+    text->m_pPSText = std::make_shared<CLayerPSText>();
+    text->m_pPSText->m_pData = std::make_unique<gCPsdIO::CTextLayerData>();
+    text->m_pPSText->m_pData->m_Text = StyledText();
+    layers.m_rPaperOpacity = 0;
+    gCMemFile group;
+    CPV2PSDIO::WriteImage(group, canvas, info);
+    Save("psd_layers", "group-and-text.psd", BytesOf(group));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -907,5 +942,7 @@ int main(int argc, char** argv)
     // The agreement text.
     AgreementTexts();
     OlderPaintingFiles();
+    // The PSD layer import's seeds.
+    PsdLayerFiles();
     return 0;
 }

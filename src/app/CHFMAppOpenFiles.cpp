@@ -7,6 +7,7 @@
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
 #include "formats/gCPVPtgIO.h"
+#include "formats/gCPsdIO.h"
 
 namespace {
 
@@ -16,7 +17,10 @@ constexpr uint32_t kOpenFailedText = 3000000243u, kDamagedFileText = 3000000242u
 bool IsPaintingFile(const gCString& path)
 {
     gCFile file;
-    return file.Open(path, kOpenReadOnly) == kErrNone && gCPVPtgIO::TypeOf(file) == 1;
+    if (file.Open(path, kOpenReadOnly) != kErrNone)
+        return false;
+    // Layered PSD files open as paintings too.
+    return gCPVPtgIO::TypeOf(file) == 1 || gCPsdIO::TypeOf(file) == 1;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "raster/CImage8.h"
 
 class CCanvasInfo;
+struct CLayerPSText;
 class CRegion;
 struct CPluginFilterTargetImageData;
 
@@ -128,6 +129,11 @@ public:
     gCRect m_rcThumbnailChange;
     SLegacyPaper m_LegacyPaper;
     CMutex m_LoadMutex;
+
+    // The PSD text of a text layer (type 4), while text layers are paint
+    // layers of that type: what the PSD import hands over and the PSD export
+    // writes back; null for every other layer.
+    std::shared_ptr<CLayerPSText> m_pPSText;
 
 protected:
     // The permission test of the operations that change paint: 0, or the

@@ -60,11 +60,6 @@ int PaintingKind(gCStream& stream, bool& fCurrent)
 
 } // namespace
 
-int CPV3ProjectIO::ImportPSDProject(gCFile&, CProjectInfo*)
-{
-    return kErrNotImplemented;
-}
-
 int CPV3ProjectIO::ImportV1Project(CProjectInfo* info)
 {
     m_fProjectFileIOActive = 1;

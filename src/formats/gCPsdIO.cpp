@@ -32,43 +32,20 @@ constexpr uint32_t kPass = 0x70617373;
 // the blend signature that ends the records when it is not "8BIM".
 constexpr long long kLeastRecordBytes = 22;
 
-struct SHeader {
-    uint16_t nChannels = 0;
-    int32_t nHeight = 0;
-    int32_t nWidth = 0;
-    uint16_t nDepth = 0;
-    uint16_t nMode = 0;
-};
-
-int ReadHeader(gCStream& stream, SHeader& h)
-{
-    uint32_t nSignature = 0;
-    uint16_t nVersion = 0;
-    int rc = Read32(stream, nSignature);
-    if (rc == kErrNone && nSignature != k8BPS)
-        return kErrInvalidFile;
-    if (rc || (rc = Read16(stream, nVersion)) != kErrNone)
-        return rc;
-    if (nVersion != 1)
-        return kErrInvalidFile;
-    if ((rc = Skip(stream, 6)) || (rc = Read16(stream, h.nChannels)) || (rc = Read32(stream, h.nHeight)) ||
-        (rc = Read32(stream, h.nWidth)) || (rc = Read16(stream, h.nDepth)))
-        return rc;
-    return Read16(stream, h.nMode);
-}
+using SHeader = gCPsdIO::CFileHeader;
 
 // The header checks in the order a caller can rely on.
 int CheckHeader(const SHeader& h)
 {
-    if (h.nMode != kGrey && h.nMode != kRGB)
+    if (h.m_nMode != kGrey && h.m_nMode != kRGB)
         return kErrNotImplemented;
-    if (h.nDepth != 8 && h.nDepth != 16)
+    if (h.m_nDepth != 8 && h.m_nDepth != 16)
         return kErrNotImplemented;
-    if (h.nHeight > gCPsdIO::kMaxSide || h.nWidth > gCPsdIO::kMaxSide)
+    if (h.m_nHeight > gCPsdIO::kMaxSide || h.m_nWidth > gCPsdIO::kMaxSide)
         return kErrInvalidFile;
-    if (h.nHeight < 1 || h.nWidth < 1)
+    if (h.m_nHeight < 1 || h.m_nWidth < 1)
         return kErrNotImplemented;
-    return h.nChannels > gCPsdIO::kMaxChannels ? kErrInvalidFile : kErrNone;
+    return h.m_nChannels > gCPsdIO::kMaxChannels ? kErrInvalidFile : kErrNone;
 }
 
 // The image is resized only when the rest of the file can back it: three
@@ -76,9 +53,9 @@ int CheckHeader(const SHeader& h)
 // least the merged image takes.
 int CheckBacking(gCStream& stream, const SHeader& h)
 {
-    if (int64_t(h.nWidth) * h.nHeight > CImageBase::kMaxReadPixels)
+    if (int64_t(h.m_nWidth) * h.m_nHeight > CImageBase::kMaxReadPixels)
         return kErrInvalidFile;
-    const long long nLeast = 12 + 2 + 2LL * std::max<int>(h.nChannels, 1) * h.nHeight;
+    const long long nLeast = 12 + 2 + 2LL * std::max<int>(h.m_nChannels, 1) * h.m_nHeight;
     return Remaining(stream) < nLeast ? kErrInvalidFile : kErrNone;
 }
 
@@ -366,6 +343,23 @@ int gCPsdIO::TypeOf(gCStream& stream)
     return nSignature == k8BPS ? 1 : 0;
 }
 
+int gCPsdIO::ReadFileHeader(gCStream& stream, CFileHeader& h)
+{
+    uint32_t nSignature = 0;
+    uint16_t nVersion = 0;
+    int rc = Read32(stream, nSignature);
+    if (rc == kErrNone && nSignature != k8BPS)
+        return kErrInvalidFile;
+    if (rc || (rc = Read16(stream, nVersion)) != kErrNone)
+        return rc;
+    if (nVersion != 1)
+        return kErrInvalidFile;
+    if ((rc = Skip(stream, 6)) || (rc = Read16(stream, h.m_nChannels)) || (rc = Read32(stream, h.m_nHeight)) ||
+        (rc = Read32(stream, h.m_nWidth)) || (rc = Read16(stream, h.m_nDepth)))
+        return rc;
+    return Read16(stream, h.m_nMode);
+}
+
 int gCPsdIO::ReadImage(gCStream& stream, CImageBase* pImage)
 {
     if (!pImage)
@@ -373,9 +367,9 @@ int gCPsdIO::ReadImage(gCStream& stream, CImageBase* pImage)
     if (pImage->BitsPerPixel() != 32 && pImage->BitsPerPixel() != 8)
         return kErrNotImplemented;
     SHeader h;
-    int rc = ReadHeader(stream, h);
+    int rc = ReadFileHeader(stream, h);
     if (rc || (rc = CheckHeader(h)) || (rc = CheckBacking(stream, h)) ||
-        (rc = pImage->SetSize(h.nWidth, h.nHeight)) || (rc = SkipSection(stream)) || (rc = SkipSection(stream)))
+        (rc = pImage->SetSize(h.m_nWidth, h.m_nHeight)) || (rc = SkipSection(stream)) || (rc = SkipSection(stream)))
         return rc;
     uint32_t nLayers = 0;
     if ((rc = ReadLength(stream, nLayers)))
@@ -385,13 +379,13 @@ int gCPsdIO::ReadImage(gCStream& stream, CImageBase* pImage)
     uint32_t nInfo = 0;
     if (nLayers != 0 && pImage->BitsPerPixel() == 32 && (rc = Read32(stream, nInfo)) == kErrNone && nInfo != 0) {
         gCArray<CLayerRecord*> records;
-        rc = nInfo > Remaining(stream) ? kErrInvalidFile : ReadLayerRecords(stream, records, h.nMode, fTransparency);
+        rc = nInfo > Remaining(stream) ? kErrInvalidFile : ReadLayerRecords(stream, records, h.m_nMode, fTransparency);
         for (int i = 0; i < records.GetSize(); ++i)
             delete records[i];
     }
     if (rc || (rc = MoveTo(stream, nAfter + nLayers)))
         return rc;
-    return ReadFlatImage(stream, pImage, h.nMode, h.nDepth / 8, h.nChannels, fTransparency);
+    return ReadFlatImage(stream, pImage, h.m_nMode, h.m_nDepth / 8, h.m_nChannels, fTransparency);
 }
 
 int gCPsdIO::ReadLayerRecords(gCStream& stream, gCArray<CLayerRecord*>& records, int nColourMode,

@@ -109,6 +109,18 @@ public:
     // 1 when the next four bytes are "8BPS", else 0; the position is kept.
     static int TypeOf(gCStream& stream);
 
+    // The fields of a file's header that the readers check.
+    struct CFileHeader {
+        uint16_t m_nChannels = 0;
+        int32_t m_nHeight = 0;
+        int32_t m_nWidth = 0;
+        uint16_t m_nDepth = 0;
+        uint16_t m_nMode = 0;
+    };
+    // The header from the stream's position: kErrInvalidFile for a wrong
+    // signature or version, else the stream's code.
+    static int ReadFileHeader(gCStream& stream, CFileHeader& header);
+
     // --- Reading, for the document-level import ---
     // From the 16-bit layer count on: the records in file order (the caller
     // owns them; on an error those made so far stay) and whether the merged

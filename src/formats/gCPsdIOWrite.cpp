@@ -67,7 +67,9 @@ int WriteRowTable(gCStream& stream, const std::vector<uint16_t>& table)
 int WriteRows(gCStream& stream, CChannelRows& c, bool fPack)
 {
     constexpr size_t kPiece = size_t(1) << 20;
-    const size_t nRowMost = size_t(c.Width()) + size_t(c.Width()) / 127 + 2;
+    // A packed row can be longer than the row: a sample between pairs takes
+    // a packet of its own. Two bytes a sample is the most a row takes.
+    const size_t nRowMost = 2 * size_t(c.Width()) + 2;
     std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[kPiece + nRowMost]);
     if (!piece)
         return kErrOutOfMemory;

@@ -2,6 +2,7 @@
 // itself, exports and the layer effects' working image.
 #include "canvas/NewPainting.h"
 #include "../support/TestStrings.h"
+#include "../support/SingleThreaded.h"
 #include "base/gCFTypeList.h"
 #include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
@@ -46,18 +47,6 @@ public:
         CWidget::InvalidateArea(rect, redraw);
     }
     std::vector<gCRect> m_aAreas;
-};
-
-// Renders on the calling thread: the tests have no thread pool.
-class SingleThreaded {
-public:
-    SingleThreaded() : m_fSaved(CAppBase::m_fMultiThreadEnabled) { CAppBase::m_fMultiThreadEnabled = 0; }
-    ~SingleThreaded() { CAppBase::m_fMultiThreadEnabled = m_fSaved; }
-    SingleThreaded(const SingleThreaded&) = delete;
-    SingleThreaded& operator=(const SingleThreaded&) = delete;
-
-private:
-    int32_t m_fSaved;
 };
 
 class CanvasRenderTest : public ::testing::Test {
