@@ -155,8 +155,8 @@ public:
     int MergeVisible(int32_t index, int32_t undo);
     void FlattenDocument(int32_t undo);
     void MergeGroup(int32_t start, int32_t undo);
-    // Text and sticker layers become paint layers, from the group's end
-    // marker (a start index) or from 0 to the top: 0 or the first failure.
+    // Text and sticker layers become paint layers: those of the group whose
+    // start index is given, else all: 0 or the first failure.
     int RasterizeLayers(int32_t index);
     // The entries a visible merge takes: content layers shown, not hidden
     // by a group around them.

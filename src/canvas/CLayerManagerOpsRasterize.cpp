@@ -10,10 +10,14 @@ constexpr int kDataLayersRasterized = static_cast<int>(0xff001031);
 
 int CLayerManager::RasterizeLayers(int32_t index)
 {
+    // A group's own entries only: the layers above it are not the group's
+    // and keep their text.
     const CLayerBase* group = Layer(index);
-    const int32_t from = group && group->IsGroupHeader() ? GroupEndIndex(index) : 0;
+    const bool inGroup = group && group->IsGroupHeader();
+    const int32_t from = inGroup ? GroupEndIndex(index) : 0;
+    const int32_t to = inGroup ? index : LayerCount() - 1;
     int first = kErrNone;
-    for (int32_t j = from; j < LayerCount(); ++j) {
+    for (int32_t j = from; j <= to; ++j) {
         const int rc = ConvertOtherToPaintLayer(j);
         first = first ? first : rc;
     }

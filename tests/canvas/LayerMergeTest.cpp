@@ -340,3 +340,34 @@ TEST_F(LayerMerge, CopyingTheVisiblePaintChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerMerge, RasterizingAGroupTurnsOnlyItsTextAndStickerLayersIntoPaint)
+{
+    constexpr int32_t T = CLayerBase::kText, K = CLayerBase::kSticker;
+    Build({T, E, T, K, S, T});
+    const uint32_t text = m_Layers.LayerUID(2);
+    EXPECT_EQ(m_Layers.RasterizeLayers(4), kErrNone);
+    EXPECT_EQ(m_Layers.Layer(2)->LayerType(), P);
+    EXPECT_EQ(m_Layers.Layer(3)->LayerType(), P);
+    EXPECT_EQ(m_Layers.LayerUID(2), text);
+    EXPECT_EQ(m_Layers.Layer(0)->LayerType(), T);
+    EXPECT_EQ(m_Layers.Layer(5)->LayerType(), T);
+    EXPECT_EQ(m_Layers.RasterizeLayers(-1), kErrNone);
+    for (int32_t i : {0, 5})
+        EXPECT_EQ(m_Layers.Layer(i)->LayerType(), P);
+    EXPECT_EQ(m_Layers.Layer(4)->LayerType(), S);
+}
+
+TEST_F(LayerMerge, ALockedTextLayerStaysAndTheOthersAreStillRasterized)
+{
+    constexpr int32_t T = CLayerBase::kText;
+    Build({T, T});
+    m_Layers.Layer(0)->m_fLockAll = 1;
+    (void)m_Layers.RasterizeLayers(-1);
+    EXPECT_EQ(m_Layers.Layer(0)->LayerType(), T);
+    EXPECT_EQ(m_Layers.Layer(1)->LayerType(), P);
+}
+
+} // namespace
