@@ -140,6 +140,10 @@ int CLayerManager::MergeVisible(int32_t index, int32_t undo)
         return bottom && bottom->m_fVisible && !bottom->IsGroupMarker() ? kErrNotImplemented : kErrBadParam;
     }
     const int32_t count = LayerCount();
+    // A single entry has nothing to merge with (and a merge would leave the
+    // new layer empty).
+    if (count < 2)
+        return kErrNone;
     int32_t target = std::clamp(index, 0, count);
     // The merged layer takes the place of the entry asked for when it is
     // merged, else of the lowest merged one, so that it is always inserted.

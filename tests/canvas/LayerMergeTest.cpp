@@ -330,6 +330,18 @@ TEST_F(LayerMerge, MergingVisibleFromAHiddenOrMarkerEntryStillKeepsThePaint)
     }
 }
 
+TEST_F(LayerMerge, MergingTheVisibleLayersOfAOneLayerPaintingKeepsItsPaint)
+{
+    Build({P});
+    Fill(0, 0xFF123456, 0, 3);
+    const uint32_t uid = m_Layers.LayerUID(0);
+    EXPECT_EQ(m_Layers.MergeVisible(0, 0), kErrNone);
+    ASSERT_EQ(m_Layers.LayerCount(), 1);
+    EXPECT_EQ(m_Layers.LayerUID(0), uid);
+    ASSERT_NE(Cell(0, 1, 1), nullptr);
+    EXPECT_EQ(Cell(0, 1, 1)->m_nColour, 0xFF123456u);
+}
+
 TEST_F(LayerMerge, CopyingTheVisiblePaintChangesNothing)
 {
     Build({P, P});
