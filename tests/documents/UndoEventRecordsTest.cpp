@@ -946,3 +946,21 @@ TEST_F(LayerOperationsTest, AFailedMergeLeavesNoRecord)
     EXPECT_EQ(Kinds().size(), records);
     EXPECT_EQ(Layers().LayerCount(), 5);
 }
+
+TEST_F(LayerOperationsTest, AMergeCommitsTheStencilEditFirstAndAnnouncesAStructuralChange)
+{
+    CBusProbe ui, backbone;
+    gCCmdTarget::SetUIModule(&ui);
+    gCCmdTarget::SetBackboneModule(&backbone);
+    SLayerProp prop{1, 0};
+    const int rc = Layers().MergeLayer(&prop, 1);
+    gCCmdTarget::SetUIModule(nullptr);
+    gCCmdTarget::SetBackboneModule(nullptr);
+    ASSERT_EQ(rc, kErrNone);
+    ASSERT_FALSE(ui.m_aSent.empty());
+    EXPECT_EQ(ui.m_aSent.front().first, 0xff0010b6u);
+    size_t structural = 0;
+    for (const auto& [id, bytes] : backbone.m_aSent)
+        structural += id == 0xff001001u && bytes.size() == 1;
+    EXPECT_EQ(structural, 1u);
+}
