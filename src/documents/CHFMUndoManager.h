@@ -16,10 +16,11 @@ class CColouredPaperInfo;
 class CImageBase;
 class CLayerBase;
 class CLayerManager;
-struct SUndoLayerPair;
 class gCProgress;
 struct CDynamicTransformInfo;
 struct SStickerEventUnit;
+// The layer operations' records.
+struct SUndoLayerPair;
 
 // The undo and redo history of one painting, kept on disk. Every undoable
 // change is a record in a chain of undo files in the session's private
