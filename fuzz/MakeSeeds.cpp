@@ -903,6 +903,36 @@ void PsdLayerFiles()
     Save("psd_layers", "group-and-text.psd", BytesOf(group));
 }
 
+// The records that the layer operations write on the user's behalf:
+// merges and a copied group, for the undo_records target to undo and redo.
+void LayerOperationRecords()
+{
+    CCanvas canvas;
+    CHFMUndoManager undo;
+    if (!NewUndoPainting(canvas, undo))
+        return;
+    canvas.SetUndo(&undo);
+    CLayerManager& layers = canvas.LayerManager();
+    (void)layers.AddLayerNoUndo(1, CLayerBase::kPaint);
+    (void)layers.AddLayerNoUndo(2, CLayerBase::kGroupEnd);
+    (void)layers.AddLayerNoUndo(3, CLayerBase::kGroupOpen);
+    (void)layers.AddLayerNoUndo(3, CLayerBase::kPaint);
+    for (int32_t i : {0, 1, 3}) {
+        CPaintCellNav nav(&dynamic_cast<CLayer*>(layers.Layer(i))->m_Cells, nullptr);
+        const CPaintCell cell{0xC0336699u + uint32_t(i), uint16_t(40 * i), 1, 4};
+        for (int32_t x = 0; x < 40; x += 3)
+            nav.SetRandomCell(x, (x + 7 * i) % 40, &cell);
+    }
+    SLayerProp group{4, 5};
+    layers.CopyLayer(&group, 1);
+    layers.MergeGroup(7, 1);
+    SLayerProp down{1, 0};
+    (void)layers.MergeLayer(&down, 1);
+    (void)layers.MergeVisible(2, 1);
+    layers.FlattenDocument(1);
+    Save("undo_records", "layer-operations", RecordRun(undo, layers));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -944,5 +974,7 @@ int main(int argc, char** argv)
     OlderPaintingFiles();
     // The PSD layer import's seeds.
     PsdLayerFiles();
+    // The layer operations' own records.
+    LayerOperationRecords();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCGeometry.h"
 #include <cstdint>
+#include <vector>
 
 struct CLayerNavs;
 class CRegion;
@@ -60,6 +61,23 @@ public:
     virtual int ProtectMovedLayer(int32_t, int32_t, CLayerBase*) { return kErrNotImplemented; }
     // The entry at source was copied to dest; the copy has the UID.
     virtual int ProtectCopiedLayer(int32_t, int32_t, CLayerBase*, uint32_t) { return kErrNotImplemented; }
+    // Merges, recorded before they change anything: the upper layer at the
+    // index is about to go into the lower one, which keeps its UID; the
+    // visible layers into a new layer with the UID of the entry at the
+    // index; the group from first to second into one layer with the start
+    // marker's UID; the whole list into one layer. RollBackUndo drops the
+    // record again when the merge then fails.
+    virtual int ProtectMergedLayer(int32_t, CLayerBase*, CLayerBase*, gCProgress*) { return kErrNotImplemented; }
+    virtual int ProtectMergedVisible(CLayerManager&, int32_t, gCProgress*) { return kErrNotImplemented; }
+    virtual int ProtectMergedGroup(int32_t&, int32_t&, CLayerManager&, gCProgress*) { return kErrNotImplemented; }
+    virtual int ProtectMergedDocument(CLayerManager&, gCProgress*) { return kErrNotImplemented; }
+    virtual void RollBackUndo() {}
+    // The group whose start marker is at source was copied with its start
+    // marker to dest; the copies' UIDs from the start marker down.
+    virtual int ProtectCopiedGroup(int32_t, int32_t, CLayerBase*, const std::vector<uint32_t>&)
+    {
+        return kErrNotImplemented;
+    }
     // The whole painting is about to turn by a quarter (direction 1
     // clockwise) or by half.
     virtual int ProtectRotatedDocument(int) { return kErrNotImplemented; }

@@ -117,6 +117,21 @@ public:
     int RebuildThumbnail();
     int32_t PaperDepthInverted() const { return std::signbit(m_rPaperDepth); }
 
+    // Merging: entries a..b of the list (either order, clamped) composited
+    // row by row into this layer, which then takes the run's paper, name and
+    // result mode and ends visible at full opacity: 0 (nothing done for a
+    // list of fewer than 2 or a single entry), 1 for a run that would cut a
+    // group, 5 without memory, or for a locked layer the layer-locked
+    // notice's result (6 when that is 0). Only
+    // this layer changes; the caller removes the merged entries.
+    int Merge(const std::vector<CLayerBase*>& list, int32_t a, int32_t b, gCProgress* pProgress,
+              const CPixel::CGammaTable& gt = MergeGamma());
+    // The gamma merges blend with, the tools' and the renderer's.
+    static const CPixel::CGammaTable& MergeGamma();
+    // The layer-locked notice for a merge that is refused: its result, or 6
+    // when that is 0.
+    static int MergeRefused();
+
     // The texture scale factor of a scale setting, and its inverse.
     static float PaperScaleFactor(float setting);
     static float PaperScaleSetting(float factor);
@@ -159,4 +174,6 @@ protected:
     // The pass count, then exactly that many passes inside the enclosing run.
     int LoadCellPasses(gCStream& stream, int64_t& nLength, gCProgress* pProgress);
     int LoadTextureAddress(gCStream& stream, int64_t nLength);
+    // The paper, name, mode, visibility and opacity a merged run leaves.
+    void TakeMergedRunSettings(const std::vector<CLayerBase*>& list, int32_t nLo, int32_t nHi, int32_t nMode);
 };

@@ -143,6 +143,42 @@ public:
     // Group start markers pass their members through unblended.
     static constexpr int32_t kPassThroughBlend = 26;
 
+    // --- Merging, copying groups and rasterizing on the user's behalf: with
+    // undo set each records its undo first and goes back in one step ---
+    // The two layers of the record (written back, upper first): 0, 6 when
+    // they lie in different groups, or the code of the record or merge.
+    int MergeLayer(SLayerProp* prop, int32_t undo);
+    // The visible layers into one that takes the place, name and UID of the
+    // entry at the index, or of the lowest visible layer when that entry is
+    // hidden or a group marker; a negative index copies them to the
+    // clipboard instead. 0, 6, or the code of the record or merge.
+    int MergeVisible(int32_t index, int32_t undo);
+    void FlattenDocument(int32_t undo);
+    void MergeGroup(int32_t start, int32_t undo);
+    // Text and sticker layers become paint layers: those of the group whose
+    // start index is given, else all: 0 or the first failure.
+    int RasterizeLayers(int32_t index);
+    // The entries a visible merge takes: content layers shown, not hidden
+    // by a group around them.
+    static bool IsMergedAsVisible(const CLayerBase* layer);
+    // The entries as the compositor and the merge read them.
+    std::vector<CLayerBase*> EntryList() const;
+
+private:
+    // A paint layer for merged paint, of the size (the canvas's when 0):
+    // null when it cannot be sized.
+    std::unique_ptr<CLayer> NewMergeLayer(gCPoint size) const;
+    // Entries lo..hi are replaced by the layer.
+    void ReplaceRun(int32_t lo, int32_t hi, std::unique_ptr<CLayerBase> layer);
+    // The group's copies, one per entry from its start marker down.
+    void CopyGroup(SLayerProp& prop, int32_t undo);
+    // Ends a failed merge: the record goes again.
+    void DropMergeRecord(int32_t undo);
+    // The group s..e merged into one layer with the UID in its place; content
+    // tells whether the group had any: 0 or the merge's code, the list
+    // unchanged.
+    int MergeGroupRun(int32_t s, int32_t e, uint32_t uid, gCProgress* progress, bool& content);
+
 private:
     // The entry to make active when the active one went with a group whose
     // entries began at firstAbove.

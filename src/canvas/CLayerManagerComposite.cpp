@@ -4,10 +4,7 @@
 void CLayerManager::CompositeRow(int32_t nPipe, int32_t x0, int32_t x1, int32_t y, CPixel* pRow,
                                  const CPixel::CGammaTable& gt, int32_t nQuality) const
 {
-    std::vector<CLayerBase*> list;
-    list.reserve(m_aLayers.size());
-    for (const std::unique_ptr<CLayerBase>& pLayer : m_aLayers)
-        list.push_back(pLayer.get());
+    const std::vector<CLayerBase*> list = EntryList();
     CPixel* pDest = pRow;
     float rMultiplier = 1.0f;
     for (int32_t i = 0; i < int32_t(list.size()); ++i) {

@@ -1,4 +1,4 @@
-// Duplicating a content layer on the user's behalf.
+// Duplicating a content layer, or a whole group, on the user's behalf.
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/CLayerManagerOps.h"
@@ -11,9 +11,14 @@ void CLayerManager::CopyLayer(SLayerProp* prop, int32_t undo)
     prop->m_nLayerIndex = ClampIndex(prop->m_nLayerIndex);
     CommitPendingStencilEdit();
     CLayerBase* source = Layer(prop->m_nLayerIndex);
-    // Groups are not duplicated yet; end markers never are.
-    if (source->IsGroupMarker())
+    // End markers are never copied on their own.
+    if (source->IsGroupMarker()) {
+        if (source->IsGroupHeader())
+            CopyGroup(*prop, undo);
+        RebuildLayerGroupInfo();
+        AnnounceLayersChanged(this, 1);
         return;
+    }
     if (CPaintCellMap* cells = source->CellMap())
         (void)cells->CullEmptyBlocks();
     prop->m_nValue = std::clamp(prop->m_nValue, 0, LayerCount());

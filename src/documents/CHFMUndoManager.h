@@ -23,6 +23,8 @@ class gCProgress;
 struct CDynamicTransformInfo;
 struct SDocResize;
 struct SStickerEventUnit;
+// The layer operations' records.
+struct SUndoLayerPair;
 
 // The undo and redo history of one painting, kept on disk. Every undoable
 // change is a record in a chain of undo files in the session's private
@@ -106,7 +108,7 @@ public:
     int EndCustomBlockProtect();
     // Drops the record before the position and everything after it, for an
     // operation that recorded and was then cancelled.
-    void RollBackUndo();
+    void RollBackUndo() override;
     // The layer block {112, uid, int64 length, the layer's saved form}.
     static int BlockProtectLayer(CLayerBase* pLayer, gCStream& stream, gCProgress* pProgress);
     // Reads a layer block of the record being applied into the layer: 0, 16
@@ -126,19 +128,23 @@ public:
     int ProtectMovedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer) override;
     // Before the layer at the index (pSecond) is merged into pLayer, which
     // takes the merged result and keeps its UID.
-    int ProtectMergedLayer(int32_t nIndex, CLayerBase* pLayer, CLayerBase* pSecond, gCProgress* pProgress);
+    int ProtectMergedLayer(int32_t nIndex, CLayerBase* pLayer, CLayerBase* pSecond, gCProgress* pProgress) override;
     int ProtectCopiedLayer(int32_t nSource, int32_t nDest, CLayerBase* pLayer, uint32_t nCopyUID) override;
+    // A copied group: the record of a copied layer followed by the UIDs of
+    // the copies below the start marker.
+    int ProtectCopiedGroup(int32_t nSource, int32_t nDest, CLayerBase* pLayer,
+                           const std::vector<uint32_t>& aCopyUIDs) override;
     int ProtectTransformedLayer(int32_t nIndex, const CDynamicTransformInfo& info, gCProgress* pProgress);
     int ProtectLayerExUndefined(int32_t nIndex, int32_t nKind);
     int ProtectLayerData(int32_t nIndex, CLayerManager& layers);
     int ProtectLayerParamData(int32_t nIndex) override;
     int ProtectConvertLayerToPaint(int32_t nIndex);
-    int ProtectMergedVisible(CLayerManager& layers, int32_t nIndex, gCProgress* pProgress);
-    int ProtectMergedGroup(int32_t& nFirst, int32_t& nSecond, CLayerManager& layers, gCProgress* pProgress);
+    int ProtectMergedVisible(CLayerManager& layers, int32_t nIndex, gCProgress* pProgress) override;
+    int ProtectMergedGroup(int32_t& nFirst, int32_t& nSecond, CLayerManager& layers, gCProgress* pProgress) override;
     int ProtectTransformedGroup(CLayerManager& layers, int32_t nIndex, const CDynamicTransformInfo& info,
                                 gCProgress* pProgress);
     int ProtectDeletedGroup(int32_t nFirst, int32_t nSecond, CLayerManager& layers, gCProgress* pProgress) override;
-    int ProtectMergedDocument(CLayerManager& layers, gCProgress* pProgress);
+    int ProtectMergedDocument(CLayerManager& layers, gCProgress* pProgress) override;
     int ProtectTransformedDocument(CLayerManager& layers, const CDynamicTransformInfo& info, gCProgress* pProgress);
     int ProtectRotatedDocument(int nDirection) override;
     int ProtectRotatedDocument180() override;
@@ -287,6 +293,12 @@ private:
     int ApplyGroupAdded(int fUndo, int32_t nRef);
     int ApplyGroupDeleted(int fUndo, int32_t nRef);
     int ApplyFlattened(int fUndo);
+    // The next payload bytes open a layer block of a known kind and the
+    // record saved at least one: 0, else 16.
+    int CheckSavedLayer(uint32_t nCount);
+    // Redoes the copy of the group at the index: the copies get the UIDs
+    // that follow the first one in the record.
+    int RedoCopiedGroup(int32_t nRef, const SUndoLayerPair& pair, uint32_t nCopyUID);
     int ApplyAdjusted(int fUndo, int32_t nRef);
     int ApplyDocumentRecord(int fUndo);
     int ApplyColouredPaper();

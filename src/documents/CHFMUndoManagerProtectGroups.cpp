@@ -33,7 +33,7 @@ int CHFMUndoManager::ProtectMergedVisible(CLayerManager& layers, int32_t nIndex,
         int rc = s.WriteUint32(0);
         for (int32_t i = 0; !rc && i < layers.LayerCount(); ++i) {
             CLayerBase* pLayer = layers.Layer(i);
-            if (!pLayer || !pLayer->m_fVisible || pLayer->IsGroupMarker())
+            if (!CLayerManager::IsMergedAsVisible(pLayer))
                 continue;
             rc = s.WriteUint32(uint32_t(i));
             rc = rc ? rc : BlockProtectLayer(pLayer, s, pProgress);

@@ -1,5 +1,5 @@
-// Undo and redo of the records of several layers: groups merged, added,
-// deleted or transformed, and the flattened or transformed document.
+// Undo and redo of the records of several layers: groups added, deleted or
+// transformed, and the transformed document (merges have a file of their own).
 #include "documents/CHFMUndoManager.h"
 
 #include <algorithm>
@@ -77,31 +77,6 @@ int CHFMUndoManager::ReadGroupHead(uint32_t& nUID, uint32_t& nCount)
     return rc;
 }
 
-int CHFMUndoManager::ApplyGroupMerged(int fUndo, int32_t nRef, SStep& step)
-{
-    uint32_t nUID = 0, nCount = 0;
-    int rc = ReadGroupHead(nUID, nCount);
-    if (rc)
-        return rc;
-    if (!fUndo)
-        return kErrNotImplemented; // groups cannot be merged yet
-    CLayerManager& layers = m_pCanvas->LayerManager();
-    const int32_t nMerged = layers.LayerIndexByUID(nUID);
-    if (nMerged < 0) {
-        step.m_fEnded = true;
-        return kErrNone;
-    }
-    const int32_t nKind = GetRestoreLayerType(m_UndoFile, 1);
-    if (nCount < 1 || nKind < 0 || nKind == kUndoKindUnknown)
-        return kErrFileReadWrite;
-    layers.DeleteLayerNoUndo(nMerged);
-    for (uint32_t i = 0; i < nCount && !rc; ++i)
-        rc = InsertRestoredLayer(nRef + 1 + int32_t(i), 1);
-    layers.RebuildLayerGroupInfo();
-    LayersChanged();
-    return rc;
-}
-
 int CHFMUndoManager::ApplyGroupAdded(int fUndo, int32_t nRef)
 {
     SUndoGroupAdded added;
@@ -155,22 +130,3 @@ int CHFMUndoManager::ApplyGroupDeleted(int fUndo, int32_t nRef)
     return rc;
 }
 
-int CHFMUndoManager::ApplyFlattened(int fUndo)
-{
-    uint32_t nCount = 0;
-    if (int rc = ReadPayload(nCount))
-        return rc;
-    if (!fUndo)
-        return kErrNotImplemented; // the document cannot be flattened yet
-    CLayerManager& layers = m_pCanvas->LayerManager();
-    const int32_t nKind = GetRestoreLayerType(m_UndoFile, 1);
-    if (nCount < 1 || nKind < 0 || nKind == kUndoKindUnknown)
-        return kErrFileReadWrite;
-    layers.DeleteLayerNoUndo(0);
-    int rc = kErrNone;
-    for (uint32_t i = 0; i < nCount && !rc; ++i)
-        rc = InsertRestoredLayer(int32_t(std::min<uint32_t>(i, uint32_t(layers.LayerCount()))), 0);
-    layers.RebuildLayerGroupInfo();
-    LayersChanged();
-    return rc;
-}

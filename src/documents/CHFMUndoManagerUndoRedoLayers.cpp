@@ -235,28 +235,6 @@ int CHFMUndoManager::ApplyMoved(int fUndo, int32_t nRef)
     return rc;
 }
 
-int CHFMUndoManager::ApplyMerged(int fUndo, int32_t nRef)
-{
-    uint32_t aUIDs[2] = {};
-    if (int rc = ReadPayload(aUIDs))
-        return rc;
-    if (!fUndo)
-        return kErrNotImplemented; // layers cannot be merged yet
-    CLayerManager& layers = m_pCanvas->LayerManager();
-    const int32_t nAt = layers.LayerIndexByUID(aUIDs[0]);
-    if (nAt < 0)
-        return kErrNone;
-    // The merged layer carries the first one's UID: the first block goes in
-    // its place, the second above the reference.
-    int rc = InsertRestoredLayer(nAt, 1);
-    layers.DeleteLayerNoUndo(nAt + 1);
-    rc = rc ? rc : InsertRestoredLayer(nRef + 1, 1);
-    layers.SetActiveLayer(nRef + 1);
-    layers.RebuildLayerGroupInfo();
-    LayersChanged();
-    return rc;
-}
-
 int CHFMUndoManager::ApplyCopied(int fUndo, int32_t nRef)
 {
     SUndoLayerPair pair;
@@ -271,6 +249,8 @@ int CHFMUndoManager::ApplyCopied(int fUndo, int32_t nRef)
         if (nCopy < 0 || layers.LayerCount() < 2)
             return kErrNone;
         layers.DeleteLayerNoUndo(nCopy);
+    } else if (IsGroupStart(layers.Layer(nRef))) {
+        return RedoCopiedGroup(nRef, pair, nCopyUID);
     } else {
         if (!layers.Layer(nRef) || pair.m_nDest < 0 || pair.m_nDest > layers.LayerCount())
             return kErrNone;
@@ -338,29 +318,3 @@ int CHFMUndoManager::ApplyToPaint(int fUndo, int32_t nRef)
     return rc;
 }
 
-int CHFMUndoManager::ApplyVisibleMerged(int fUndo, int32_t nRef)
-{
-    if (!fUndo)
-        return kErrNotImplemented; // visible layers cannot be merged yet
-    CLayerManager& layers = m_pCanvas->LayerManager();
-    uint32_t nCount = 0;
-    if (!layers.Layer(nRef) || ReadPayload(nCount))
-        return kErrNone;
-    // The merged layer goes only when a saved layer can take its place.
-    uint32_t nIndex = 0;
-    if (nCount < 1 || ReadPayload(nIndex))
-        return kErrNone;
-    const int32_t nFirstKind = GetRestoreLayerType(m_UndoFile, 1);
-    if (nFirstKind < 0 || nFirstKind == kUndoKindUnknown)
-        return kErrFileReadWrite;
-    layers.DeleteLayerNoUndo(nRef);
-    int rc = kErrNone;
-    for (uint32_t i = 0; i < nCount && !rc; ++i) {
-        if (i > 0)
-            rc = ReadPayload(nIndex);
-        rc = rc ? rc : InsertRestoredLayer(int32_t(std::min<uint32_t>(nIndex, uint32_t(layers.LayerCount()))), 0);
-    }
-    layers.RebuildLayerGroupInfo();
-    LayersChanged();
-    return rc;
-}

@@ -14,7 +14,7 @@ enum EUndoRecordKind : int32_t {
     kUndoLayerDeleted = 104,      // uint32 uid; the layer block
     kUndoLayerMoved = 105,        // SUndoLayerPair
     kUndoLayerMerged = 106,       // uint32 uid, uint32 second uid; both blocks
-    kUndoLayerCopied = 107,       // SUndoLayerPair; uint32 uid of the copy
+    kUndoLayerCopied = 107,       // SUndoLayerPair; uint32 uid of the copy; for a group the other copies' uids
     kUndoLayerTransformed = 108,  // CDynamicTransformInfo; the layer block
     kUndoLayerKindChange = 109,   // none
     kUndoLayerProperties = 110,   // SUndoPropertyHead; property records

@@ -440,7 +440,12 @@ TEST_F(UndoEventRecordsTest, MergeAndFlattenRecordsPutTheLayersBack)
     Layers().DeleteLayerNoUndo(1);
     ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
     EXPECT_EQ(State(), before);
-    EXPECT_EQ(m_Undo.DoUndoRedo(0), kErrNotImplemented);
+    // Redo merges again: one layer under the lower one's UID.
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    ASSERT_EQ(Layers().LayerCount(), 1);
+    EXPECT_EQ(Layers().LayerUID(0), before[0].m_nUID);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
     ASSERT_EQ(m_Undo.ProtectMergedDocument(Layers(), nullptr), kErrNone);
     Layers().DeleteLayerNoUndo(1);
     ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
@@ -755,6 +760,12 @@ void CopyEntry(CLayerManager& layers, int32_t from, int32_t to)
     layers.CopyLayer(&prop, 1);
 }
 
+void MergeEntries(CLayerManager& layers, int32_t from, int32_t to)
+{
+    SLayerProp prop{from, to};
+    EXPECT_EQ(layers.MergeLayer(&prop, 1), kErrNone);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Operations, LayerOperationUndoTest,
     ::testing::Values(
@@ -768,7 +779,17 @@ INSTANTIATE_TEST_SUITE_P(
         SLayerOperation{"MoveUp", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 0, 1); }},
         SLayerOperation{"MoveGroupDown", kUndoLayerMoved, [](CLayerManager& l) { MoveEntry(l, 4, 1); }},
         SLayerOperation{"CopyAbove", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 1, 2); }},
-        SLayerOperation{"CopyBelow", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 1, 0); }}),
+        SLayerOperation{"CopyBelow", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 1, 0); }},
+        SLayerOperation{"CopyGroupAbove", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 4, 5); }},
+        SLayerOperation{"CopyGroupBelow", kUndoLayerCopied, [](CLayerManager& l) { CopyEntry(l, 4, 0); }},
+        SLayerOperation{"MergeDown", kUndoLayerMerged, [](CLayerManager& l) { MergeEntries(l, 1, 0); }},
+        SLayerOperation{"MergeUpward", kUndoLayerMerged, [](CLayerManager& l) { MergeEntries(l, 0, 1); }},
+        SLayerOperation{"MergeVisible", kUndoVisibleMerged,
+                        [](CLayerManager& l) { EXPECT_EQ(l.MergeVisible(1, 1), 0); }},
+        SLayerOperation{"MergeVisibleFromAGroupMarker", kUndoVisibleMerged,
+                        [](CLayerManager& l) { EXPECT_EQ(l.MergeVisible(4, 1), 0); }},
+        SLayerOperation{"Flatten", kUndoFlattened, [](CLayerManager& l) { l.FlattenDocument(1); }},
+        SLayerOperation{"MergeGroup", kUndoGroupMerged, [](CLayerManager& l) { l.MergeGroup(4, 1); }}),
     [](const ::testing::TestParamInfo<SLayerOperation>& info) { return std::string(info.param.m_pName); });
 
 TEST_F(LayerOperationsTest, AddingTheOnlyEntryRecordsNothing)
@@ -860,12 +881,86 @@ TEST_F(LayerOperationsTest, ACopyIsNamedAsACopyAndBecomesActive)
     SLayerProp prop{9, 99};
     Layers().CopyLayer(&prop, 1);
     EXPECT_EQ(prop.m_nLayerIndex, 4);
-    EXPECT_EQ(Layers().LayerCount(), 5); // a group start marker is not copied yet
+    EXPECT_EQ(Layers().LayerCount(), 8); // the group start marker's whole group is copied
     prop = {1, 99};
     Layers().CopyLayer(&prop, 1);
-    EXPECT_EQ(prop.m_nValue, 5);
-    EXPECT_EQ(Layers().ActiveIndex(), 5);
-    EXPECT_NE(Layers().LayerUID(5), Layers().LayerUID(1));
-    EXPECT_NE(Layers().Layer(5)->m_sName.Utf8(), "Sky");
-    EXPECT_EQ(Layers().Layer(5)->m_sName.Utf8().rfind("Sky", 0), 0u);
+    EXPECT_EQ(prop.m_nValue, 8);
+    EXPECT_EQ(Layers().ActiveIndex(), 8);
+    EXPECT_NE(Layers().LayerUID(8), Layers().LayerUID(1));
+    EXPECT_NE(Layers().Layer(8)->m_sName.Utf8(), "Sky");
+    EXPECT_EQ(Layers().Layer(8)->m_sName.Utf8().rfind("Sky", 0), 0u);
+}
+
+TEST_F(LayerOperationsTest, MergingVisibleFromAHiddenLayerKeepsThePaintAndGoesBackInOneStep)
+{
+    Layers().Layer(1)->m_fVisible = 0;
+    Layers().RebuildLayerGroupInfo();
+    const auto before = State();
+    const uint32_t hidden = Layers().LayerUID(1);
+    ASSERT_EQ(Layers().MergeVisible(1, 1), kErrNone);
+    const auto after = State();
+    // The merged layer takes the lowest merged layer's place and UID; the
+    // hidden layer and the group's markers stay.
+    EXPECT_EQ(Types(), (std::vector<int32_t>{CLayerBase::kPaint, CLayerBase::kPaint, CLayerBase::kGroupEnd,
+                                             CLayerBase::kGroupOpen}));
+    EXPECT_EQ(after[0].m_nUID, before[0].m_nUID);
+    EXPECT_EQ(after[1].m_nUID, hidden);
+    EXPECT_EQ(after[0].m_aColours[0], before[0].m_aColours[0]);
+    EXPECT_EQ(after[0].m_aColours[size_t(30 * kSide + 30)], before[3].m_aColours[size_t(30 * kSide + 30)]);
+    EXPECT_EQ(Layers().ActiveIndex(), 0);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
+    EXPECT_EQ(State(), after);
+}
+
+TEST_F(LayerOperationsTest, ACopiedGroupKeepsItsOrderAndItsStartMarkerIsNamedAsACopy)
+{
+    Layers().Layer(4)->m_sName.CopyString("Hills");
+    Layers().Layer(3)->m_sName.CopyString("Grass");
+    const int32_t active = Layers().ActiveIndex();
+    SLayerProp prop{4, 0};
+    Layers().CopyLayer(&prop, 1);
+    EXPECT_EQ(prop.m_nLayerIndex, 7);
+    EXPECT_EQ(prop.m_nValue, 2);
+    EXPECT_EQ(Types(), (std::vector<int32_t>{CLayerBase::kGroupEnd, CLayerBase::kPaint, CLayerBase::kGroupOpen,
+                                             CLayerBase::kPaint, CLayerBase::kPaint, CLayerBase::kGroupEnd,
+                                             CLayerBase::kPaint, CLayerBase::kGroupOpen}));
+    EXPECT_EQ(Layers().Layer(2)->m_sName.Utf8().rfind("Hills", 0), 0u);
+    EXPECT_NE(Layers().Layer(2)->m_sName.Utf8(), "Hills");
+    EXPECT_NE(Layers().Layer(1)->m_sName.Utf8(), "Grass");
+    EXPECT_EQ(Layers().Layer(1)->m_sName.Utf8().rfind("Grass", 0), 0u);
+    EXPECT_EQ(Layers().Layer(0)->m_nGroupStartIndex, 2);
+    // The active layer stays the same layer.
+    EXPECT_EQ(Layers().ActiveIndex(), active + 3);
+}
+
+TEST_F(LayerOperationsTest, AFailedMergeLeavesNoRecord)
+{
+    Layers().Layer(0)->m_fLockAll = 1;
+    const size_t records = Kinds().size();
+    SLayerProp prop{1, 0};
+    EXPECT_NE(Layers().MergeLayer(&prop, 1), kErrNone);
+    Layers().Layer(3)->m_fLockAll = 1;
+    Layers().MergeGroup(4, 1);
+    EXPECT_EQ(Kinds().size(), records);
+    EXPECT_EQ(Layers().LayerCount(), 5);
+}
+
+TEST_F(LayerOperationsTest, AMergeCommitsTheStencilEditFirstAndAnnouncesAStructuralChange)
+{
+    CBusProbe ui, backbone;
+    gCCmdTarget::SetUIModule(&ui);
+    gCCmdTarget::SetBackboneModule(&backbone);
+    SLayerProp prop{1, 0};
+    const int rc = Layers().MergeLayer(&prop, 1);
+    gCCmdTarget::SetUIModule(nullptr);
+    gCCmdTarget::SetBackboneModule(nullptr);
+    ASSERT_EQ(rc, kErrNone);
+    ASSERT_FALSE(ui.m_aSent.empty());
+    EXPECT_EQ(ui.m_aSent.front().first, 0xff0010b6u);
+    size_t structural = 0;
+    for (const auto& [id, bytes] : backbone.m_aSent)
+        structural += id == 0xff001001u && bytes.size() == 1;
+    EXPECT_EQ(structural, 1u);
 }
