@@ -4,6 +4,7 @@
 #include "platform/PlatformClock.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformInput.h"
+#include "platform/PlatformPopupMenu.h"
 #include "platform/PlatformWindow.h"
 #include <atomic>
 #include <cstdint>
@@ -117,6 +118,10 @@ public:
         if (m_MenuTracking)
             m_MenuTracking(began);
     }
+
+    // Popup menus: shows the menu over the window and waits until the user
+    // chooses an item or dismisses the menu; the chosen item's id, 0 for none.
+    virtual uint32_t PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) = 0;
 
     // The backend of this process: the one chosen at start or set by Select.
     // Before either, a headless one, so that tools and code that runs before

@@ -37,6 +37,8 @@ public:
     PlatformDialogs& Dialogs() override { return *m_pDialogs; }
     bool TabletPresent() override;
     void FlushMouseEvents() override;
+    // A GtkMenu at the point, in a loop of its own.
+    uint32_t PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) override;
 
 protected:
     PlatformAudio& OwnAudio() override { return m_Audio; }

@@ -169,6 +169,14 @@ public:
     // For tests: the desktop refuses to make windows while set.
     void SetRefuseWindows(bool refuse) { m_fRefuseWindows = refuse; }
 
+    // Popup menus: none is shown; each request is kept for tests, and the
+    // choice comes from the queue (none when it is empty).
+    uint32_t PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) override;
+    const std::vector<PopupMenuRequest>& PopupMenus() const { return m_aPopupMenus; }
+    void QueuePopupChoice(uint32_t id) { m_aPopupChoices.push_back(id); }
+    // Touchpad gestures as a desktop's adapter reports them.
+    void InjectGesture(HeadlessWindow* window, const GestureEvent& event);
+
 protected:
     HeadlessAudio& OwnAudio() override { return m_Audio; }
 
@@ -211,6 +219,9 @@ private:
     int m_nArrowCursors = 0;
     bool m_fFront = true;
     bool m_fRefuseWindows = false;
+    // The popup menus asked for and the choices waiting for them.
+    std::vector<PopupMenuRequest> m_aPopupMenus;
+    std::deque<uint32_t> m_aPopupChoices;
 };
 
 } // namespace platform
