@@ -367,6 +367,9 @@ private:
     void TurnViewWithPointer(gCPoint pointer, gCPoint pivot, float startAngle, float startRotation);
     // The view zoomed by a drag of dx pixels to the right.
     void ZoomViewBy(int32_t dx);
+    // A view tool's loop while the left button is down: step sees where the
+    // pointer started and each new position. False without tablet services.
+    bool ToolViewLoop(bool hideCursor, const std::function<bool(gCPoint start, gCPoint pointer, gCPoint last)>& step);
     int WheelZoom(int32_t dy);
     void WheelPan(gCPoint delta);
     void Gesture(const CGestureData& data, EGestureState state);

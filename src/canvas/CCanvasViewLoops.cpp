@@ -6,69 +6,52 @@
 #include "framework/CAppBase.h"
 #include "framework/CTabletServices.h"
 
-namespace {
-
-CTabletServices* Services()
+bool CCanvas::ToolViewLoop(bool hideCursor, const std::function<bool(gCPoint start, gCPoint pointer, gCPoint last)>& step)
 {
-    return CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
+    CTabletServices* services = CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
+    if (!services)
+        return false;
+    CViewGesture gesture(*this, hideCursor);
+    gesture.Begin();
+    const gCPoint start = ViewPointer();
+    FollowPointer(start, [services] { return services->ButtonDown() != 0; },
+                  [&](gCPoint pointer, gCPoint last) { return step(start, pointer, last); });
+    return true;
 }
-
-} // namespace
 
 int CCanvas::DragCanvas(CStrokeTool*)
 {
-    CTabletServices* services = Services();
-    if (!services)
-        return kErrNone;
-    CViewGesture gesture(*this, true);
-    gesture.Begin();
-    const gCPoint start = ViewPointer();
-    const gCPoint startCorner{m_rcView.left, m_rcView.top};
+    const gCPoint corner{m_rcView.left, m_rcView.top};
     bool moved = false;
-    FollowPointer(start, [services] { return services->ButtonDown() != 0; },
-                  [&](gCPoint pointer, gCPoint) {
-                      if (!moved && !ViewNavigation::BeyondDragStart(start, pointer))
-                          return false;
-                      gCPoint delta{pointer.x - start.x, pointer.y - start.y};
-                      if (CAppBase::m_pApp->IsShiftKeyDown())
-                          delta = ViewNavigation::KeepLargerAxis(delta);
-                      ScrollViewBy(gCPoint{startCorner.x + delta.x - m_rcView.left, startCorner.y + delta.y - m_rcView.top});
-                      moved = true;
-                      return true;
-                  });
-    return moved ? kErrNone : kErrHandled;
+    const bool ran = ToolViewLoop(true, [&](gCPoint start, gCPoint pointer, gCPoint) {
+        if (!moved && !ViewNavigation::BeyondDragStart(start, pointer))
+            return false;
+        gCPoint delta{pointer.x - start.x, pointer.y - start.y};
+        if (CAppBase::m_pApp->IsShiftKeyDown())
+            delta = ViewNavigation::KeepLargerAxis(delta);
+        ScrollViewBy(gCPoint{corner.x + delta.x - m_rcView.left, corner.y + delta.y - m_rcView.top});
+        moved = true;
+        return true;
+    });
+    return !ran || moved ? kErrNone : kErrHandled;
 }
 
 int CCanvas::HandleCanvasRotationLoop(CStrokeTool*)
 {
-    CTabletServices* services = Services();
-    if (!services)
-        return kErrNone;
-    CViewGesture gesture(*this, false);
-    gesture.Begin();
-    const gCPoint start = ViewPointer();
     const gCPoint pivot = ViewPivot();
-    const float startAngle = ViewNavigation::AngleToPivot(pivot, start);
     const float startRotation = m_rRotation;
-    FollowPointer(start, [services] { return services->ButtonDown() != 0; },
-                  [&](gCPoint pointer, gCPoint) {
-                      TurnViewWithPointer(pointer, pivot, startAngle, startRotation);
-                      return true;
-                  });
+    ToolViewLoop(false, [&](gCPoint start, gCPoint pointer, gCPoint) {
+        TurnViewWithPointer(pointer, pivot, ViewNavigation::AngleToPivot(pivot, start), startRotation);
+        return true;
+    });
     return kErrNone;
 }
 
 int CCanvas::HandleCanvasZoomLoop(CStrokeTool*)
 {
-    CTabletServices* services = Services();
-    if (!services)
-        return kErrNone;
-    CViewGesture gesture(*this, false);
-    gesture.Begin();
-    FollowPointer(ViewPointer(), [services] { return services->ButtonDown() != 0; },
-                  [this](gCPoint pointer, gCPoint last) {
-                      ZoomViewBy(pointer.x - last.x);
-                      return true;
-                  });
+    ToolViewLoop(false, [this](gCPoint, gCPoint pointer, gCPoint last) {
+        ZoomViewBy(pointer.x - last.x);
+        return true;
+    });
     return kErrNone;
 }
