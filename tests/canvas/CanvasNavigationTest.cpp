@@ -460,6 +460,20 @@ TEST_F(CanvasNavigationTest, HoveringHandsTheToolTheCanvasPoint)
     EXPECT_EQ(m_Hover.m_aHovers[0].y, 110 - kWidgetTop - 60);
 }
 
+TEST_F(CanvasNavigationTest, TheHoverCanBeAskedForOnce)
+{
+    platform::MotionEvent e;
+    e.x = 150;
+    e.y = 100;
+    m_pWindow->InjectMotion(e);
+    EXPECT_EQ(m_Canvas.ProcessData(int(kCanvasHoverOnce), nullptr, 2, 1), 0);
+    EXPECT_EQ(m_Hover.m_aHovers.size(), 1u) << "only the value 1 asks";
+    EXPECT_EQ(m_Canvas.ProcessData(int(kCanvasHoverOnce), nullptr, 1, 1), 0);
+    ASSERT_EQ(m_Hover.m_aHovers.size(), 2u);
+    EXPECT_EQ(m_Hover.m_aHovers[1].x, m_Hover.m_aHovers[0].x);
+    EXPECT_EQ(m_Hover.m_aHovers[1].y, m_Hover.m_aHovers[0].y);
+}
+
 TEST_F(CanvasNavigationTest, TheMiddleButtonFitsTheView)
 {
     m_Canvas.SetScale(0.1f, 0);
