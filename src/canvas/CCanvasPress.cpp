@@ -131,6 +131,8 @@ int CCanvas::PressWithTool(CTabletServices& services, CStrokeTool& current, CLay
         // Its own loop samples; it paints no stroke.
         return kErrNone;
     case CStrokeTool::kTypeMove: {
+        if (startLayer.m_fPreservePosition || startLayer.m_fLockAll)
+            return Notice(kIdNoticeLocked);
         const int rc = DragCanvas(&current);
         return rc == kErrHandled ? kErrNone : rc;
     }

@@ -431,6 +431,19 @@ TEST_F(CanvasNavigationTest, TheMoveToolsPressDragsTheView)
     EXPECT_EQ(m_aLog, std::vector<std::string>{});
 }
 
+TEST_F(CanvasNavigationTest, TheMoveToolIsRefusedOnALayerThatKeepsItsPlace)
+{
+    CRecordingTool move{CStrokeTool::kTypeMove, m_aLog};
+    m_Canvas.SetCurrentTool(&move);
+    ActiveLayer().m_fPreservePosition = 1;
+    const gCPoint before = ViewCorner();
+    ThenDrag(130, 80, {});
+    ThenRelease(130, 80, {});
+    EXPECT_EQ(Press(150, 100, {}), 0);
+    EXPECT_EQ(ViewCorner().x, before.x);
+    EXPECT_EQ(m_UI.m_aIds, Ids{0xff0010dd});
+}
+
 TEST_F(CanvasNavigationTest, TheRotationLoopTurnsWithThePointer)
 {
     const auto [cx, cy] = ViewCentre();
