@@ -2,6 +2,7 @@
 #include "base/gCGeometry.h"
 #include "canvas/CLayerManager.h"
 #include "cells/CRenderRangeSink.h"
+#include "framework/CGestureData.h"
 #include "framework/CTabletPoint.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CImage.h"
@@ -329,4 +330,67 @@ public:
 
 private:
     class CCanvasSnap* m_pSnap = nullptr;
+    // --- View navigation and hover: the widget's other callbacks and the view loops ---
+public:
+    static int CanvasMouseMove(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
+    static int CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
+    static int CanvasMDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
+    static int MouseWheelProc(void* user, CWidget* widget, CWidget*& capture, gCPoint& point, gCPoint delta);
+    static int GestureProc(void* user, CWidget* widget, CWidget*& capture, const gCPoint& point,
+                           const CGestureData& data, EGestureState state);
+    // One zoom step in (1) or out (0): 0, or the scale message's error.
+    int DoZoom(int zoomIn);
+    // The move, rotate and zoom tools' loops over the view; DragCanvas gives
+    // 2 when the pointer never moved far enough to drag.
+    int DragCanvas(CStrokeTool* tool);
+    int HandleCanvasRotationLoop(CStrokeTool* tool);
+    int HandleCanvasZoomLoop(CStrokeTool* tool);
+    // A view replayed from a script, which may come from anyone: 6 and no
+    // change when a value is not a number.
+    int ScriptProcessXForm(float scale, float rotation, gCRPoint position);
+    // The scale limits of a view replayed from a script.
+    static constexpr float kMinScriptScale = 0.1f;
+    static constexpr float kMaxScriptScale = 10.0f;
+    // The overlays that follow the view learn that it changed.
+    void CanvasGeometryChanged();
+    int32_t ViewDragging() const { return m_fViewDragging; }
+    // Set: the wheel pans and zooms only with Control; clear: it always zooms.
+    static int32_t m_fMouseWheelZoomWithControlKey;
+    // The key number that makes a right-button drag turn the view (Alt by
+    // default; a window manager that takes Alt-drags wants another key).
+    static uint32_t m_nRotateViewKey;
+
+private:
+    int Hover(CWidget* widget);
+    int RightDown(CWidget* widget, CWidget*& capture);
+    // The right-button drag: true when the view moved.
+    bool RightDrag();
+    // Beats while held() says the button is down; each position of the
+    // pointer that differs from the last goes to step, which says whether
+    // it becomes the last. start is where the pointer was at first.
+    void FollowPointer(gCPoint start, const std::function<bool()>& held,
+                       const std::function<bool(gCPoint pointer, gCPoint last)>& step);
+    // The view turned so that the pointer's direction from the pivot turned
+    // as far as it did since the start.
+    void TurnViewWithPointer(gCPoint pointer, gCPoint pivot, float startAngle, float startRotation);
+    // The view zoomed by a drag of dx pixels to the right.
+    void ZoomViewBy(int32_t dx);
+    // A view tool's loop while the left button is down: step sees where the
+    // pointer started and each new position. False without tablet services.
+    bool ToolViewLoop(bool hideCursor, const std::function<bool(gCPoint start, gCPoint pointer, gCPoint last)>& step);
+    int WheelZoom(int32_t dy);
+    void WheelPan(gCPoint delta);
+    void Gesture(const CGestureData& data, EGestureState state);
+    // Where the pointer is, in the canvas widget's coordinates.
+    gCPoint ViewPointer() const;
+    // What the view turns about: the parent's centre when the canvas does
+    // not fit it with a margin, else the view's own centre.
+    gCPoint ViewPivot() const;
+    // Sends the scale on the backbone, as every view change of the user does.
+    int SendScale(float scale);
+    // Moves the view by scrolling what the window shows.
+    void ScrollViewBy(gCPoint delta);
+    // The canvas's context menu at the pointer, and what its choice does.
+    void ShowContextMenu(gCPoint pointer);
+    void SetScaleWithin(float scale, float lowest, float highest, int redraw);
 };

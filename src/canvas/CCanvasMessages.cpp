@@ -94,9 +94,10 @@ int CCanvas::ProcessData(int id, const void* data, int64_t size, int set)
             *out = this;
         return kErrNone;
     case kCanvasHoverOnce:
-        // Hovering follows the pointer on its own; only the value 1 asks for it.
+        // The tool's hover runs once where the pointer is; only the value 1 asks for it.
         if (size != 1)
             return kErrNone;
+        rc = Hover(m_pCanvasWidget);
         break;
     default:
         if (AnswerViewData(id, data, size, set, rc) || AnswerLightData(id, data, size, set, rc))

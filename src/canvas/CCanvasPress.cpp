@@ -107,11 +107,15 @@ int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
     CLayerBase* startLayer = m_LayerManager.ActiveLayer();
     capture = widget;
     m_fRightButtonEnabled = 0;
-    // The view and colour gestures that the space bar and the Alt key start
-    // belong to the view navigation; the press itself does nothing more.
-    if (CAppBase::m_pApp->IsKeyDown(kKeySpace) ||
-        (CAppBase::m_pApp->IsAltKeyDown() && tool->Type() != CStrokeTool::kTypeSelection &&
-         tool->Type() != CStrokeTool::kTypeClone)) {
+    // With the space bar the left button drags the view as the right one does.
+    if (CAppBase::m_pApp->IsKeyDown(kKeySpace)) {
+        m_fRightButtonEnabled = 1;
+        return RightDown(widget, capture);
+    }
+    // The colour gestures that the Alt key starts belong to the sampling
+    // loops; the press itself does nothing more.
+    if (CAppBase::m_pApp->IsAltKeyDown() && tool->Type() != CStrokeTool::kTypeSelection &&
+        tool->Type() != CStrokeTool::kTypeClone) {
         m_fRightButtonEnabled = 1;
         return kErrNone;
     }
@@ -125,11 +129,18 @@ int CCanvas::PressWithTool(CTabletServices& services, CStrokeTool& current, CLay
 {
     switch (current.Type()) {
     case CStrokeTool::kTypeSampler:
-    case CStrokeTool::kTypeMove:
-    case CStrokeTool::kTypeRotate:
-    case CStrokeTool::kTypeZoom:
-        // Their own loops sample, drag, turn or zoom; none paints a stroke.
+        // Its own loop samples; it paints no stroke.
         return kErrNone;
+    case CStrokeTool::kTypeMove: {
+        if (startLayer.m_fPreservePosition || startLayer.m_fLockAll)
+            return Notice(kIdNoticeLocked);
+        const int rc = DragCanvas(&current);
+        return rc == kErrHandled ? kErrNone : rc;
+    }
+    case CStrokeTool::kTypeRotate:
+        return HandleCanvasRotationLoop(&current);
+    case CStrokeTool::kTypeZoom:
+        return HandleCanvasZoomLoop(&current);
     default:
         break;
     }

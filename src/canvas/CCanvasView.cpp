@@ -55,10 +55,15 @@ void CCanvas::UnTranslate(CTabletPoint& point) const
 
 void CCanvas::SetScale(float scale, int redraw)
 {
+    SetScaleWithin(scale, kMinScale, kMaxScale, redraw);
+}
+
+void CCanvas::SetScaleWithin(float scale, float lowest, float highest, int redraw)
+{
     // A scale outside the view's limits (or none at all) would make the
     // conversions divide by zero or lose the canvas.
     if (std::isfinite(scale))
-        m_rScale = std::clamp(scale, kMinScale, kMaxScale);
+        m_rScale = std::clamp(scale, lowest, highest);
     if (m_pCanvasWidget) {
         const int32_t w = RoundToInt(float(m_nWidth) * m_rScale);
         const int32_t h = RoundToInt(float(m_nHeight) * m_rScale);

@@ -57,5 +57,12 @@ void CCanvas::SetCanvasEventHandlers(CWidget* widget)
 {
     widget->SetButtonDownL(CanvasLDown, this);
     widget->SetButtonUpL(CanvasLUp, this);
+    widget->SetMouseMove(CanvasMouseMove, this);
+    widget->SetButtonDownR(CanvasRDown, this);
+    widget->SetButtonDownM(CanvasMDown, this);
+    widget->SetMouseWheel(MouseWheelProc, this);
+    widget->SetGesture(GestureProc, this);
+    // Touchpad gestures reach only widgets that ask for them, up to the backdrop.
+    widget->EnableEvent(CWidget::kEventGesture, 1);
     RenderView().Attach(*widget);
 }

@@ -33,4 +33,7 @@ public:
     virtual void SetReversed(int) {}
     // The sticker spray places stickers rather than paint (its paint flag is 0).
     virtual int32_t PlacesStickers() const { return 0; }
+    // The pointer hovering over the canvas (a point in canvas coordinates):
+    // 0, or an error for the hover's caller.
+    virtual int MouseMove(CCanvas* canvas, CTabletPoint& point) { return 0; }
 };

@@ -32,4 +32,12 @@ enum ECanvasDataID : uint32_t {
     kCanvasItself = 0xFF00114C,           // get: CCanvas*
     kCanvasHoverOnce = 0xFF00115D,        // direct: 1
     kCanvasViewPosition = 0xFF003023,     // gCPoint
+    // The overlays that follow the view: the view or the geometry changed.
+    kCanvasPerspectiveFollow = 0xFF0011D8, // the canvas
+    kCanvasGuidesFollow = 0xFF0011E8,      // the canvas
+    // The backbone's touchpad gesture settings: whether a gesture zooms,
+    // turns and pans the view (get: int32, 1 when it does).
+    kCanvasGestureZooms = 0xFF001261,
+    kCanvasGestureTurns = 0xFF001262,
+    kCanvasGesturePans = 0xFF001263,
 };

@@ -226,7 +226,7 @@ void MainView::Commit(const std::string& text) {
     }
 }
 
-// --- Touchpad pinches: one gesture at a time, from its start to its end.
+// --- Touchpad pinches and swipes: one gesture at a time, from its start to its end.
 
 void MainView::Gesture(const platform::GestureEvent& event) {
     gCPoint point = ViewPoint(event.x, event.y);
@@ -243,6 +243,9 @@ void MainView::Gesture(const platform::GestureEvent& event) {
             return;
         m_cgGestureData.m_rScale = float(event.magnification) * 0.5f + m_cgGestureData.m_rScale;
         m_cgGestureData.m_rRotation = float(event.rotation) + m_cgGestureData.m_rRotation;
+        // The offset is in backdrop pixels, as every point the widgets see.
+        m_cgGestureData.m_ptOffset.x += float(event.dx) * UIScaleOf(m_pWindow);
+        m_cgGestureData.m_ptOffset.y += float(event.dy) * UIScaleOf(m_pWindow);
         m_pWindow->OnGesture(point, m_cgGestureData, kGestureChanged);
         break;
     default: {

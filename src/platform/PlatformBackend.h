@@ -5,6 +5,7 @@
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformInput.h"
 #include "platform/PlatformPrint.h"
+#include "platform/PlatformPopupMenu.h"
 #include "platform/PlatformWindow.h"
 #include <atomic>
 #include <cstdint>
@@ -121,6 +122,9 @@ public:
 
     // Printing: the desktop's print panel and page set-up.
     virtual PlatformPrinter& Printer() = 0;
+    // Popup menus: shows the menu over the window and waits until the user
+    // chooses an item or dismisses the menu; the chosen item's id, 0 for none.
+    virtual uint32_t PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) = 0;
 
     // The backend of this process: the one chosen at start or set by Select.
     // Before either, a headless one, so that tools and code that runs before

@@ -92,6 +92,9 @@ struct GestureEvent {
     double x = 0, y = 0;
     double magnification = 0;
     double rotation = 0;
+    // How far the fingers moved together since the previous event, in view
+    // points (a pinch's centre, or a swipe).
+    double dx = 0, dy = 0;
 };
 
 // What a platform window reports back to the framework window that owns it.

@@ -148,7 +148,9 @@ public:
     virtual int ProcessLocalData(int, const void*, int64_t, int) { return kErrNone; }
     virtual float CursorSize(const CTabletPoint& pt) { return ToolPixelSize(pt); }
     virtual float SingleDabSize(const CTabletPoint& pt) { return ToolPixelSize(pt); }
-    virtual float SingleDabRotation(const CTabletPoint&) { return 0; }
+    // A single dab's turn in radians: with the stylus's lean, or with the
+    // stroke's direction when the stylus stands nearly upright.
+    virtual float SingleDabRotation(const CTabletPoint& pt);
     virtual void SetSmoothStroke(float amount) { m_rSmoothing = amount; }
     virtual float SmoothStroke() const { return m_rSmoothing; }
     virtual CPixel CurrentColour();
@@ -427,4 +429,7 @@ public:
     gCArray<CTabletPoint> m_aKept;
     int32_t m_fRepaint = 0;
     int32_t m_fInvalidateOnly = 0;
+
+    // The backbone's tool store seen as tool objects (CToolStore.h).
+    class CToolStore;
 };

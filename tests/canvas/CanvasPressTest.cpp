@@ -322,6 +322,8 @@ TEST_F(CanvasPressTest, ViewGesturesAndSpecialLoopsPaintNoStroke)
     }
     m_pDesktop->Input().SetModifiers(0);
     m_pDesktop->Input().SetKey(65, 143, true);
+    // With the space bar the press drags the view until the button is up.
+    ThenRelease(60, 50, Pen(0.5));
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     EXPECT_EQ(m_aLog, Log{});
     EXPECT_EQ(m_Undo.m_aLog, Log{});

@@ -245,6 +245,23 @@ TEST_F(MainViewTest, PinchGesturesRunFromStartToEnd) {
     EXPECT_EQ(Calls(), (Log{"Gesture 0", "Gesture 1", "Gesture 2"}));
 }
 
+TEST_F(MainViewTest, GesturesMovingTogetherAddUpTheirOffsetInBackdropPixels) {
+    using G = platform::GestureEvent;
+    auto* window = static_cast<RecordingWindow*>(CAppBase::m_pMainWnd);
+    m_pBackdrop->SetUIScale(2.0f);
+    m_pEvents->OnPlatformGesture({G::kBegin, 1, 1, 0, 0});
+    m_pEvents->OnPlatformGesture({G::kUpdate, 1, 1, 0, 0, 3, -1.5});
+    m_pEvents->OnPlatformGesture({G::kUpdate, 1, 1, 0, 0, 2, 0.5});
+    EXPECT_FLOAT_EQ(window->m_LastGesture.m_ptOffset.x, 10.0f);
+    EXPECT_FLOAT_EQ(window->m_LastGesture.m_ptOffset.y, -2.0f);
+    EXPECT_FLOAT_EQ(window->m_LastGesture.m_rScale, 1.0f) << "a swipe only moves";
+    m_pEvents->OnPlatformGesture({G::kBegin, 1, 1, 0, 0});
+    m_pEvents->OnPlatformGesture({G::kEnd, 1, 1, 0, 0});
+    m_pEvents->OnPlatformGesture({G::kBegin, 1, 1, 0, 0});
+    m_pEvents->OnPlatformGesture({G::kUpdate, 1, 1, 0, 0, 1, 1});
+    EXPECT_FLOAT_EQ(window->m_LastGesture.m_ptOffset.x, 2.0f) << "each gesture starts from no offset";
+}
+
 TEST_F(MainViewTest, DroppedFilesBringTheMainWindowForward) {
     platform::HeadlessWindow* main = Shown();
     m_pApp->m_nRaisesNow = [main] { return main->Raises(); };

@@ -60,3 +60,35 @@ TEST(GtkEventAdapter, MouseMotionHasNoPen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GtkEventAdapter, PinchesAndSwipesCarryTheFingersMovement) {
+    Event pinch(gdk_event_new(GDK_TOUCHPAD_PINCH));
+    pinch->touchpad_pinch.phase = GDK_TOUCHPAD_GESTURE_PHASE_UPDATE;
+    pinch->touchpad_pinch.scale = 1.5;
+    pinch->touchpad_pinch.angle_delta = -G_PI / 2;
+    pinch->touchpad_pinch.dx = 4;
+    pinch->touchpad_pinch.dy = -2;
+    double lastScale = 1.25;
+    const platform::GestureEvent p = platform::gtk_events::ReadPinch(&pinch->touchpad_pinch, lastScale);
+    EXPECT_EQ(p.phase, platform::GestureEvent::kUpdate);
+    EXPECT_DOUBLE_EQ(p.magnification, 0.25);
+    EXPECT_DOUBLE_EQ(p.rotation, 0.25) << "a quarter turn anticlockwise";
+    EXPECT_DOUBLE_EQ(p.dx, 4);
+    EXPECT_DOUBLE_EQ(p.dy, -2);
+
+    Event swipe(gdk_event_new(GDK_TOUCHPAD_SWIPE));
+    swipe->touchpad_swipe.phase = GDK_TOUCHPAD_GESTURE_PHASE_UPDATE;
+    swipe->touchpad_swipe.dx = -7;
+    swipe->touchpad_swipe.dy = 3;
+    const platform::GestureEvent s = platform::gtk_events::ReadSwipe(&swipe->touchpad_swipe);
+    EXPECT_EQ(s.phase, platform::GestureEvent::kUpdate);
+    EXPECT_DOUBLE_EQ(s.dx, -7);
+    EXPECT_DOUBLE_EQ(s.dy, 3);
+    EXPECT_DOUBLE_EQ(s.magnification, 0);
+    swipe->touchpad_swipe.phase = GDK_TOUCHPAD_GESTURE_PHASE_CANCEL;
+    EXPECT_EQ(platform::gtk_events::ReadSwipe(&swipe->touchpad_swipe).phase, platform::GestureEvent::kCancel);
+}
+
+} // namespace

@@ -133,11 +133,14 @@ TEST_F(SegmentsTest, SingleDabIsASquareAtTheMaximumPressure)
     const auto& dab = tool.m_aSeen[0];
     EXPECT_EQ(dab.kind, CToolBase::kSegSingleDab);
     EXPECT_FLOAT_EQ(dab.endPoint.pressure, 0.8f);
-    // Rotation 0: the end edge runs across x at y + 5, the start edge at y - 5.
-    EXPECT_FLOAT_EQ(dab.end[0].x, -1.0f);
-    EXPECT_FLOAT_EQ(dab.end[1].x, 9.0f);
-    EXPECT_FLOAT_EQ(dab.end[0].y, 5.0f);
-    EXPECT_FLOAT_EQ(dab.start[0].y, -5.0f);
+    // An upright stylus stroking along x turns the dab with the stroke: the
+    // end edge runs across y at x + 5, the start edge at x - 5.
+    EXPECT_NEAR(dab.end[0].x, 9.0f, 1e-4f);
+    EXPECT_NEAR(dab.end[1].x, 9.0f, 1e-4f);
+    EXPECT_NEAR(dab.end[0].y, 5.0f, 1e-4f);
+    EXPECT_NEAR(dab.end[1].y, -5.0f, 1e-4f);
+    EXPECT_NEAR(dab.start[0].x, -1.0f, 1e-4f);
+    EXPECT_NEAR(dab.start[0].y, 5.0f, 1e-4f);
     EXPECT_FLOAT_EQ(tool.m_rStrokeLength, 10000.0f);
 }
 

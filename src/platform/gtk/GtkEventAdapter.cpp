@@ -143,29 +143,44 @@ KeyEvent ReadKey(const GdkEventKey* event) {
 
 // GDK counts the pinch's scale from its start and its angle in radians,
 // clockwise positive; the view wants changes, and turns anticlockwise.
+namespace {
+
+GestureEvent::Phase GesturePhase(int8_t phase) {
+    switch (phase) {
+    case GDK_TOUCHPAD_GESTURE_PHASE_BEGIN: return GestureEvent::kBegin;
+    case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE: return GestureEvent::kUpdate;
+    case GDK_TOUCHPAD_GESTURE_PHASE_END: return GestureEvent::kEnd;
+    default: return GestureEvent::kCancel;
+    }
+}
+
+} // namespace
+
 GestureEvent ReadPinch(const GdkEventTouchpadPinch* event, double& lastScale) {
     GestureEvent record;
-    switch (event->phase) {
-    case GDK_TOUCHPAD_GESTURE_PHASE_BEGIN:
-        record.phase = GestureEvent::kBegin;
+    record.phase = GesturePhase(event->phase);
+    if (record.phase == GestureEvent::kBegin)
         lastScale = 1.0;
-        break;
-    case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE:
-        record.phase = GestureEvent::kUpdate;
-        break;
-    case GDK_TOUCHPAD_GESTURE_PHASE_END:
-        record.phase = GestureEvent::kEnd;
-        break;
-    default:
-        record.phase = GestureEvent::kCancel;
-        break;
-    }
     record.x = event->x;
     record.y = event->y;
     if (record.phase == GestureEvent::kUpdate) {
         record.magnification = event->scale - lastScale;
         lastScale = event->scale;
         record.rotation = -event->angle_delta / (2 * M_PI);
+        record.dx = event->dx;
+        record.dy = event->dy;
+    }
+    return record;
+}
+
+GestureEvent ReadSwipe(const GdkEventTouchpadSwipe* event) {
+    GestureEvent record;
+    record.phase = GesturePhase(event->phase);
+    record.x = event->x;
+    record.y = event->y;
+    if (record.phase == GestureEvent::kUpdate) {
+        record.dx = event->dx;
+        record.dy = event->dy;
     }
     return record;
 }

@@ -17,6 +17,8 @@ ScrollEvent ReadScroll(const GdkEventScroll* event);
 KeyEvent ReadKey(const GdkEventKey* event);
 // lastScale carries the pinch's scale from one event to the next.
 GestureEvent ReadPinch(const GdkEventTouchpadPinch* event, double& lastScale);
+// A swipe only moves: its fingers' movement since the previous event.
+GestureEvent ReadSwipe(const GdkEventTouchpadSwipe* event);
 // The local files among the URIs of a drop; other addresses are left out.
 std::vector<std::string> ReadDroppedFiles(GtkSelectionData* data);
 

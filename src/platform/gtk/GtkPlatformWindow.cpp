@@ -432,12 +432,17 @@ gboolean GtkPlatformWindow::OnCrossing(GtkWidget*, GdkEventCrossing* event, gpoi
     return FALSE;
 }
 
-// Touchpad pinches have no signal of their own.
+// Touchpad pinches and swipes have no signal of their own.
 gboolean GtkPlatformWindow::OnAnyEvent(GtkWidget*, GdkEvent* event, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
-    if (event->type != GDK_TOUCHPAD_PINCH || !self->m_pEvents)
+    if (!self->m_pEvents)
         return FALSE;
-    self->m_pEvents->OnPlatformGesture(gtk_events::ReadPinch(&event->touchpad_pinch, self->m_rPinchScale));
+    if (event->type == GDK_TOUCHPAD_PINCH)
+        self->m_pEvents->OnPlatformGesture(gtk_events::ReadPinch(&event->touchpad_pinch, self->m_rPinchScale));
+    else if (event->type == GDK_TOUCHPAD_SWIPE)
+        self->m_pEvents->OnPlatformGesture(gtk_events::ReadSwipe(&event->touchpad_swipe));
+    else
+        return FALSE;
     return TRUE;
 }
 

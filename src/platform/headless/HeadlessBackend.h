@@ -172,6 +172,14 @@ public:
     // Printing: recorded, and answered as the test sets (see HeadlessPrinter).
     HeadlessPrinter& Printer() override { return m_Printer; }
 
+    // Popup menus: none is shown; each request is kept for tests, and the
+    // choice comes from the queue (none when it is empty).
+    uint32_t PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) override;
+    const std::vector<PopupMenuRequest>& PopupMenus() const { return m_aPopupMenus; }
+    void QueuePopupChoice(uint32_t id) { m_aPopupChoices.push_back(id); }
+    // Touchpad gestures as a desktop's adapter reports them.
+    void InjectGesture(HeadlessWindow* window, const GestureEvent& event);
+
 protected:
     HeadlessAudio& OwnAudio() override { return m_Audio; }
 
@@ -216,6 +224,9 @@ private:
     bool m_fRefuseWindows = false;
     // Printing.
     HeadlessPrinter m_Printer;
+    // The popup menus asked for and the choices waiting for them.
+    std::vector<PopupMenuRequest> m_aPopupMenus;
+    std::deque<uint32_t> m_aPopupChoices;
 };
 
 } // namespace platform

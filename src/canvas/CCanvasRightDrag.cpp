@@ -1,0 +1,132 @@
+// The right button on the canvas: a drag pans, turns or zooms the view; a
+// click opens the canvas's context menu.
+#include "canvas/CCanvas.h"
+#include "canvas/CViewGesture.h"
+#include "canvas/ViewNavigation.h"
+#include "canvas/CanvasDataIDs.h"
+#include "canvas/CCanvasRenderView.h"
+#include "framework/CAppBase.h"
+#include "framework/CTabletServices.h"
+#include "widgets/CBackdrop.h"
+#include "widgets/CWidget.h"
+#include <cmath>
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+// A right-button press becomes a drag once the pointer leaves this square.
+constexpr int32_t kRightDragSlop = 8;
+// The space bar's key number: with it the left button drags as the right does.
+constexpr uint32_t kKeySpace = 143;
+
+bool ViewDragButtonDown(const CAppBase& app)
+{
+    return app.RButtonStillDown() || (app.LButtonStillDown() && app.IsKeyDown(kKeySpace));
+}
+
+} // namespace
+
+uint32_t CCanvas::m_nRotateViewKey = 131;
+
+int CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoint&)
+{
+    return static_cast<CCanvas*>(user)->RightDown(widget, capture);
+}
+
+int CCanvas::RightDown(CWidget* widget, CWidget*& capture)
+{
+    if (!m_fRightButtonEnabled)
+        return kErrNone;
+    capture = widget;
+    CTabletServices* services = CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
+    if (!services || !m_pCanvasWidget)
+        return kErrNone;
+    if (RightDrag())
+        return kErrNone;
+    // A click: the menu opens when the pointer is still over the canvas widget.
+    gCPoint at = ViewPointer();
+    if (at.x >= 0 && at.y >= 0 && at.x < m_pCanvasWidget->Width() && at.y < m_pCanvasWidget->Height()) {
+        m_pCanvasWidget->LocalToBackdrop(at);
+        ShowContextMenu(at);
+    }
+    return kErrNone;
+}
+
+bool CCanvas::RightDrag()
+{
+    CViewGesture gesture(*this, true);
+    const gCPoint start = ViewPointer();
+    const gCPoint pivot = ViewPivot();
+    const float startAngle = ViewNavigation::AngleToPivot(pivot, start);
+    const float startRotation = m_rRotation;
+    const CAppBase& app = *CAppBase::m_pApp;
+    FollowPointer(start, [&app] { return ViewDragButtonDown(app); },
+                  [&](gCPoint pointer, gCPoint last) {
+                      if (!gesture.Begun()) {
+                          if (!ViewNavigation::BeyondSlop(start, pointer, kRightDragSlop))
+                              return false;
+                          gesture.Begin();
+                      }
+                      if (app.IsKeyDown(m_nRotateViewKey))
+                          TurnViewWithPointer(pointer, pivot, startAngle, startRotation);
+                      else if (app.IsCtrlKeyDown() || app.IsShiftKeyDown())
+                          ZoomViewBy(pointer.x - last.x);
+                      else
+                          ScrollViewBy(gCPoint{pointer.x - last.x, pointer.y - last.y});
+                      return true;
+                  });
+    return gesture.Begun();
+}
+
+void CCanvas::FollowPointer(gCPoint start, const std::function<bool()>& held,
+                            const std::function<bool(gCPoint pointer, gCPoint last)>& step)
+{
+    gCPoint last = start;
+    while (held()) {
+        CAppBase::m_pApp->LoopHeart(1);
+        const gCPoint pointer = ViewPointer();
+        if ((pointer.x != last.x || pointer.y != last.y) && step(pointer, last))
+            last = pointer;
+    }
+}
+
+void CCanvas::TurnViewWithPointer(gCPoint pointer, gCPoint pivot, float startAngle, float startRotation)
+{
+    SetRotation((ViewNavigation::AngleToPivot(pivot, pointer) - startAngle) / kTwoPi + startRotation, 0);
+    (void)SetBackboneData(int(kCanvasRotation), &m_rRotation, sizeof m_rRotation);
+    RedrawView(1);
+}
+
+void CCanvas::ZoomViewBy(int32_t dx)
+{
+    const float scale = ViewNavigation::DragZoomScale(m_rScale, dx);
+    if (scale != m_rScale)
+        (void)SendScale(scale);
+}
+
+void CCanvas::ScrollViewBy(gCPoint delta)
+{
+    const gCRect& canvas = RenderView().View().m_rcCanvas;
+    RenderView().Updater().DirectBlitCanvasTo(gCPoint{canvas.left + delta.x, canvas.top + delta.y});
+}
+
+gCPoint CCanvas::ViewPointer() const
+{
+    gCPoint p = CAppBase::m_pApp->CursorLoc();
+    if (CBackdrop* backdrop = m_pCanvasWidget ? m_pCanvasWidget->Backdrop() : nullptr) {
+        backdrop->DesktopToLocal(p);
+        m_pCanvasWidget->BackdropToLocal(p);
+    }
+    return p;
+}
+
+gCPoint CCanvas::ViewPivot() const
+{
+    const gCRect& v = m_rcView;
+    if (const CWidget* parent = m_pCanvasWidget ? m_pCanvasWidget->Parent() : nullptr) {
+        const int32_t vw = v.right - v.left, vh = v.bottom - v.top;
+        if (parent->Width() < vw * 10 / 9 || parent->Height() < vh * 10 / 9)
+            return gCPoint{parent->Width() >> 1, parent->Height() >> 1};
+    }
+    return gCPoint{(v.left + v.right) >> 1, (v.top + v.bottom) >> 1};
+}

@@ -1,0 +1,84 @@
+// The mouse wheel over the canvas: it pans the view, or zooms it with
+// Control (or always, when the wheel is set to zoom).
+#include "canvas/CCanvas.h"
+#include "canvas/CCanvasRenderView.h"
+#include "canvas/CanvasDataIDs.h"
+#include "canvas/ViewNavigation.h"
+#include "framework/CAppBase.h"
+#include "widgets/CBackdrop.h"
+#include "widgets/CWidget.h"
+
+namespace {
+
+// The backdrop draws nothing while the view changes in several steps.
+class CRedrawHold {
+public:
+    explicit CRedrawHold(CWidget* widget) : m_pBackdrop(widget ? widget->Backdrop() : nullptr)
+    {
+        if (m_pBackdrop)
+            m_pBackdrop->SetRedrawPrevented(1);
+    }
+    ~CRedrawHold()
+    {
+        if (m_pBackdrop)
+            m_pBackdrop->SetRedrawPrevented(0);
+    }
+    CRedrawHold(const CRedrawHold&) = delete;
+    CRedrawHold& operator=(const CRedrawHold&) = delete;
+
+private:
+    CBackdrop* m_pBackdrop;
+};
+
+} // namespace
+
+int CCanvas::MouseWheelProc(void* user, CWidget* widget, CWidget*& capture, gCPoint&, gCPoint delta)
+{
+    auto* canvas = static_cast<CCanvas*>(user);
+    (void)SetBackboneData(int(kCanvasCancelEdit), nullptr, 0);
+    canvas->RenderView().Updater().InvalidateVCanvasTotal(0);
+    const bool zoom = !m_fMouseWheelZoomWithControlKey || (CAppBase::m_pApp && CAppBase::m_pApp->IsCtrlKeyDown());
+    int rc = kErrNone;
+    if (zoom)
+        rc = canvas->WheelZoom(delta.y);
+    else
+        canvas->WheelPan(delta);
+    capture = widget;
+    return rc;
+}
+
+int CCanvas::WheelZoom(int32_t dy)
+{
+    const float scale = ViewNavigation::WheelZoomScale(m_rScale, dy);
+    if (scale == m_rScale)
+        return kErrNone;
+    int rc;
+    {
+        CRedrawHold hold(m_pCanvasWidget);
+        (void)SetBackboneData(int(kCanvasViewChange), this, 0);
+        rc = SendScale(scale);
+        (void)SetBackboneData(int(kCanvasViewChange), this, 1);
+        CanvasGeometryChanged();
+        RenderView().Updater().CalcCanvasEffectArea();
+    }
+    // The tool's hover follows the canvas point now under the pointer.
+    if (int hover = Hover(m_pCanvasWidget); hover && !rc)
+        rc = hover;
+    RenderView().PassRedraw(1);
+    return rc;
+}
+
+void CCanvas::WheelPan(gCPoint delta)
+{
+    {
+        CRedrawHold hold(m_pCanvasWidget);
+        (void)SetBackboneData(int(kCanvasViewChange), this, 0);
+        const gCPoint offset = ViewNavigation::WheelPanOffset(delta);
+        SetVirtualCanvasPos(m_rcView.left + offset.x, m_rcView.top + offset.y, 0);
+        ConstrainCanvasToBackdrop(0);
+        (void)SetBackboneData(int(kCanvasViewChange), this, 1);
+        CanvasGeometryChanged();
+        RenderView().Updater().CalcCanvasEffectArea();
+    }
+    RedrawView(1);
+}

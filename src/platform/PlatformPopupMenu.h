@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One entry of a popup menu: the id a choice of it gives back (never 0) and its text (UTF-8).
+struct PopupMenuItem {
+    uint32_t id = 0;
+    std::string label;
+};
+
+// A menu popped up over a window at a point of its content (view points),
+// which the framework knows by its id.
+struct PopupMenuRequest {
+    uint32_t menuID = 0;
+    int x = 0, y = 0;
+    std::vector<PopupMenuItem> items;
+};
+
+} // namespace platform

@@ -1,0 +1,55 @@
+// Popup menus over a window: a GtkMenu at the asked point, run in a loop of
+// its own until the user chooses an item or dismisses the menu.
+#include "platform/gtk/GtkBackend.h"
+
+namespace platform {
+
+namespace {
+
+struct PopupRun {
+    GMainLoop* loop = nullptr;
+    uint32_t chosen = 0;
+};
+
+const char* const kItemIdKey = "pictova-item-id";
+
+void OnItemActivated(GtkMenuItem* item, gpointer data) {
+    static_cast<PopupRun*>(data)->chosen = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), kItemIdKey));
+}
+
+// The menu goes just before its chosen item is activated, in the same
+// dispatch, so the loop ends with the choice known.
+void OnMenuDone(GtkMenuShell*, gpointer data) {
+    g_main_loop_quit(static_cast<PopupRun*>(data)->loop);
+}
+
+} // namespace
+
+uint32_t GtkBackend::PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) {
+    auto* owner = dynamic_cast<GtkPlatformWindow*>(window);
+    GdkWindow* target = owner && owner->m_pArea ? gtk_widget_get_window(owner->m_pArea) : nullptr;
+    if (!target || request.items.empty())
+        return 0;
+    PopupRun run;
+    GtkWidget* menu = gtk_menu_new();
+    g_object_ref_sink(menu);
+    for (const PopupMenuItem& entry : request.items) {
+        GtkWidget* item = gtk_menu_item_new_with_label(entry.label.c_str());
+        g_object_set_data(G_OBJECT(item), kItemIdKey, GUINT_TO_POINTER(entry.id));
+        g_signal_connect(item, "activate", G_CALLBACK(OnItemActivated), &run);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    }
+    gtk_widget_show_all(menu);
+    run.loop = g_main_loop_new(nullptr, FALSE);
+    g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuDone), &run);
+    const GdkRectangle at{request.x, request.y, 1, 1};
+    gtk_menu_popup_at_rect(GTK_MENU(menu), target, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    if (gtk_widget_get_visible(menu))
+        g_main_loop_run(run.loop);
+    g_main_loop_unref(run.loop);
+    gtk_widget_destroy(menu);
+    g_object_unref(menu);
+    return run.chosen;
+}
+
+} // namespace platform
