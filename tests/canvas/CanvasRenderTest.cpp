@@ -274,8 +274,9 @@ protected:
         gCMemFile file;
         const int rc = m_Canvas.CompositeForExport(file, gCFTypeList::GetImageWriteTypeIDByName(S(type)));
         file.SetFilePos(0);
-        if (!rc)
+        if (!rc) {
             EXPECT_EQ(gCImageIO::ReadImage(file, image, &m_ReadParams), kErrNone) << S(type).Utf8();
+        }
         return rc;
     }
 };

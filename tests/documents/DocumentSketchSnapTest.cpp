@@ -109,8 +109,9 @@ protected:
     }
     void TearDown() override
     {
-        if (m_fProtecting)
+        if (m_fProtecting) {
             EXPECT_EQ(m_Document.Undo().EndProtect(), kErrNone);
+        }
     }
 
     CCanvas* Canvas() { return &m_Document.Canvas(); }

@@ -119,8 +119,9 @@ TEST_F(OlderPaintingFileTest, CraftedOlderFilesOpenAsFarAsTheyCanBeRead)
         const CProjectInfo& info = Document().Info();
         EXPECT_EQ(info.m_nWidth, c.width) << c.what;
         EXPECT_EQ(info.m_nHeight, c.height) << c.what;
-        if (c.width > 0)
+        if (c.width > 0) {
             EXPECT_EQ(Canvas().Width(), c.width) << c.what;
+        }
         EXPECT_EQ(Layers().m_PaperColour.m_nValue == 0xFF123456u, c.fPaperSet) << c.what;
         // What was read of a damaged file is not the file: saving it must
         // be a choice.
