@@ -1,11 +1,31 @@
 // Painting files: the generations kept beside them, and image export.
+#include "app/CProjectInfo.h"
+#include "base/gCFTypeList.h"
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
 #include "documents/CGenerationFiles.h"
+#include "documents/CPV2PSDIO.h"
 #include "documents/CPV3ProjectIO.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImage.h"
+
+namespace {
+
+// A PSD file keeps the layers, so it goes through the layered writer; every
+// other type gets the flat painting through the image writers.
+int EncodeImage(gCStream& out, CCanvas& canvas, const gCFRef& file)
+{
+    gCString type = file.Suffix();
+    gCFTypeList::CleanFormatName(type);
+    if (type.Utf8() == "psd") {
+        CProjectInfo notRead;
+        return CPV2PSDIO::WriteImage(out, canvas, notRead);
+    }
+    return gCImageIO::WriteImage(out, canvas.CanvasImage(), file.Suffix(), gCImageIO::m_sDefaultSaveParams);
+}
+
+} // namespace
 
 int CPV3ProjectIO::GenerationalAdvance(CProjectInfo* info, uint32_t count)
 {
@@ -40,7 +60,7 @@ int CPV3ProjectIO::ExportImage(CCanvas* canvas, gCFRef* file)
     // Encoded whole before the file is touched: a type no writer has, or a
     // failing writer, leaves whatever is at the reference.
     gCMemFile encoded;
-    int rc = gCImageIO::WriteImage(encoded, canvas->CanvasImage(), file->Suffix(), gCImageIO::m_sDefaultSaveParams);
+    int rc = EncodeImage(encoded, *canvas, *file);
     gCFile out;
     rc = rc ? rc : out.Open(file, kOpenWriteNew);
     rc = rc ? rc : out.WriteBlock(encoded.Data(), encoded.Length());

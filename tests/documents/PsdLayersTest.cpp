@@ -1,5 +1,6 @@
 // Layered PSD files into a canvas and out of it: the header checks, the
 // records as layers, every channel compression, damaged files, and export.
+#include "PaintingFileBytes.h"
 #include "PsdLayerFiles.h"
 #include "support/SingleThreaded.h"
 #include "app/CProjectInfo.h"
@@ -10,9 +11,13 @@
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CPV2PSDIO.h"
+#include "documents/CPV3ProjectIO.h"
 #include "framework/CAppBase.h"
+#include "support/ScratchFolder.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 using namespace psdfiles;
 
@@ -463,6 +468,31 @@ TEST_F(PsdExportTest, AnExportedPaintingImportsWithTheSameLayersAndPixels)
     EXPECT_EQ(colour(2, 59, 49), 0xFFFF8000u);
     EXPECT_EQ(colour(2, 20, 10), 0x01010101u);
     EXPECT_EQ(colour(0, 30, 30) >> 24, 255u) << "the paper record holds the paper at full strength";
+}
+
+TEST_F(PsdExportTest, ExportingToAPsdNameKeepsTheLayers)
+{
+    CLayerBase& top = Add(CLayerBase::kPaint, "top");
+    Paint(top, 5, 6, 0xFF204060u);
+    struct Case {
+        float paper;
+        const char* name;
+        int records;
+    };
+    for (const Case& c : {Case{1.0f, "Out.psd", 3}, Case{0.0f, "Out.PSD", 2}}) {
+        SCOPED_TRACE(c.name);
+        Layers().m_rPaperOpacity = c.paper;
+        ScratchFolder folder;
+        gCFRef file(paintingbytes::Text(folder / c.name));
+        ASSERT_EQ(CPV3ProjectIO::ExportImage(&m_Canvas, &file), kErrNone);
+        std::ifstream in(folder / c.name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(bytes.substr(0, 4), "8BPS");
+        ExportedRecords r;
+        ASSERT_EQ(r.Read(bytes), kErrNone);
+        ASSERT_EQ(r.records.GetSize(), c.records);
+        EXPECT_EQ(Utf8(r[c.records - 1].m_sName), "top");
+    }
 }
 
 TEST_F(PsdLayersTest, AnImportedTextLayerWritesBackItsTextBlockByteForByte)
