@@ -16,12 +16,14 @@ CAppMac* PictovaAppDelegate::App() {
 
 int PictovaAppDelegate::RunApplication(int argc, char** argv) {
     m_Backend.SetQuitRequestHandler([this] { return ApplicationShouldTerminate() == 1; });
+    m_Backend.SetShutdownHandler([this] { ApplicationForceShutdown(); });
     m_Backend.Run(argc, argv, [this](const std::vector<std::string>& files) {
         if (!files.empty())
             ApplicationOpenFiles(files);
         ApplicationDidFinishLaunching();
     });
     m_Backend.SetQuitRequestHandler({});
+    m_Backend.SetShutdownHandler({});
     ApplicationWillTerminate();
     if (CAppBase::m_pApp)
         CAppBase::m_pApp->DoSystemQuit();
@@ -58,6 +60,11 @@ void PictovaAppDelegate::ApplicationOpenFiles(const std::vector<std::string>& fi
 int PictovaAppDelegate::ApplicationShouldTerminate() {
     CAppMac* app = App();
     return (app && app->DoOSShutDown() == kErrCancelled) ? 0 : 1;
+}
+
+void PictovaAppDelegate::ApplicationForceShutdown() {
+    if (CAppMac* app = App())
+        app->ForceShutdown(0);
 }
 
 void PictovaAppDelegate::ApplicationWillTerminate() {

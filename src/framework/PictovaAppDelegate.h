@@ -22,6 +22,8 @@ public:
     // 1 lets the application terminate, 0 cancels the request.
     int ApplicationShouldTerminate();
     void ApplicationWillTerminate();
+    // The session ends: the application keeps what it can and quits unasked.
+    void ApplicationForceShutdown();
     void InstallEventTimer();
     void TimerFire();
     // A menu opens and the last open menu closes: the platform cursor shows

@@ -43,6 +43,16 @@ public:
             Quit();
     }
 
+    // The session ends (SIGTERM, SIGHUP, caught on the application loop and
+    // handed to HandleSignal, where SIGINT asks to quit): the shutdown handler
+    // keeps what it can and the application quits without asking. Only the
+    // first request after SetShutdownHandler runs it; later ones, also those
+    // that arrive while it runs, only end the loop. Tests deliver signals here.
+    using ShutdownHandler = std::function<void()>;
+    void SetShutdownHandler(ShutdownHandler handler);
+    void RequestShutdown();
+    void HandleSignal(int signo);
+
     // A repeating timer on the application loop; returns its id (> 0).
     virtual unsigned StartTimer(unsigned intervalMs, TimerHandler tick) = 0;
     virtual void StopTimer(unsigned id) = 0;
@@ -141,6 +151,8 @@ protected:
 
 private:
     QuitRequestHandler m_QuitRequest;
+    ShutdownHandler m_Shutdown;
+    bool m_fShutdownBegun = false;
     MenuTrackingHandler m_MenuTracking;
     InputState m_Input;
     std::atomic<PlatformClock*> m_pClock{nullptr};

@@ -1,6 +1,7 @@
 #include "TestApp.h"
 #include "framework/PictovaAppDelegate.h"
 #include <gtest/gtest.h>
+#include <csignal>
 
 namespace {
 
@@ -86,6 +87,34 @@ TEST(AppDelegateTest, RunQuitsAndClosesEveryWindow) {
     EXPECT_TRUE(app.IsAppClosing());
     EXPECT_EQ(CAppBase::m_awndWindows.GetSize(), 0);
     EXPECT_EQ(app.TimerOn(), 0);
+}
+
+TEST(AppDelegateTest, TheSessionsEndForcesTheShutdownAndQuits) {
+    struct ForcedApp : TickingApp {
+        int ForceShutdown(int) override {
+            ++m_nForced;
+            DoSystemQuit();
+            return kErrNone;
+        }
+        int DoOSShutDown() override {
+            ++m_nAsked;
+            return kErrNone;
+        }
+        int m_nForced = 0, m_nAsked = 0;
+    };
+    platform::HeadlessBackend& backend = UseHeadlessBackend();
+    ForcedApp app;
+    app.StartHeartbeat();
+    PictovaAppDelegate delegate(backend);
+    backend.StartTimer(1, [&] { backend.HandleSignal(SIGTERM); });
+    char name[] = "pictova";
+    char* argv[] = {name};
+    EXPECT_EQ(delegate.RunApplication(1, argv), 0);
+    EXPECT_EQ(app.m_nForced, 1);
+    EXPECT_EQ(app.m_nAsked, 0) << "nobody is asked";
+    EXPECT_TRUE(app.IsAppClosing());
+    backend.HandleSignal(SIGTERM);
+    EXPECT_EQ(app.m_nForced, 1) << "the application that ran is gone from the loop";
 }
 
 } // namespace

@@ -77,15 +77,22 @@ int GtkBackend::Run(int argc, char** argv, const LaunchHandler& onLaunch) {
     g_signal_connect(m_pApp, "startup", G_CALLBACK(OnStartup), nullptr);
     g_signal_connect(m_pApp, "activate", G_CALLBACK(OnActivate), launch);
     g_signal_connect(m_pApp, "open", G_CALLBACK(OnOpen), launch);
-    auto onSignal = [](gpointer self) -> gboolean {
-        static_cast<GtkBackend*>(self)->RequestQuit();
+    struct CaughtSignal {
+        GtkBackend* self;
+        int signo;
+        unsigned source;
+    };
+    CaughtSignal caught[] = {{this, SIGINT, 0}, {this, SIGTERM, 0}, {this, SIGHUP, 0}};
+    auto onSignal = [](gpointer data) -> gboolean {
+        auto* signal = static_cast<CaughtSignal*>(data);
+        signal->self->HandleSignal(signal->signo);
         return G_SOURCE_CONTINUE;
     };
-    unsigned sigint = g_unix_signal_add(SIGINT, onSignal, this);
-    unsigned sigterm = g_unix_signal_add(SIGTERM, onSignal, this);
+    for (CaughtSignal& signal : caught)
+        signal.source = g_unix_signal_add(signal.signo, onSignal, &signal);
     int status = g_application_run(G_APPLICATION(m_pApp), argc, argv);
-    g_source_remove(sigint);
-    g_source_remove(sigterm);
+    for (const CaughtSignal& signal : caught)
+        g_source_remove(signal.source);
     g_object_unref(m_pApp);
     m_pApp = nullptr;
     return status;
