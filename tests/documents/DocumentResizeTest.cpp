@@ -125,6 +125,20 @@ TEST_F(DocumentResizeTest, AStrokeInTheAddedPartIsUndoneAfterAResize)
     EXPECT_TRUE(SameCells(Cells(), resized));
 }
 
+TEST_F(DocumentResizeTest, ARefusedSizeIsReportedAndLeavesThePaintingAsItWas)
+{
+    const int32_t sizes[][2] = {{0, 90}, {120, 0}, {-5, 50}, {120, int32_t(0x7FFFFFFF)}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+        SDocResize resize;
+        resize.m_nWidth = size[0];
+        resize.m_nHeight = size[1];
+        EXPECT_NE(gCCmdTarget::SetBackboneData(kIdResize, &resize, sizeof resize), kErrNone);
+        ExpectSize(120, 90);
+        EXPECT_TRUE(SameCells(Cells(), m_aBefore));
+    }
+}
+
 TEST_F(DocumentResizeTest, AScaledResizeUndoesAndRedoesCellForCell)
 {
     SDocResize resize;
