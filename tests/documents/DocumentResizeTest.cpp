@@ -1,17 +1,14 @@
 #include "canvas/CLayer.h"
-#include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/SDocResize.h"
 #include "PaintingAppTest.h"
-#include "raster/CImNav8.h"
-#include "raster/CImage8.h"
 #include <gtest/gtest.h>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 using paintingbytes::CellsOf;
+using paintingbytes::SameCells;
 
 enum : int {
     kIdUndo = int(0xFF000007),
@@ -60,11 +57,6 @@ protected:
         EXPECT_EQ(Canvas().LayerManager().Layer(0)->Width(), width);
     }
 
-    static bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
-    {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)) == 0;
-    }
-
     // Undo gives back the painting as it was before the change, redo the
     // painting as the change left it, cell for cell.
     void ExpectUndoRedo(int32_t width, int32_t height)
@@ -106,17 +98,11 @@ TEST_F(DocumentResizeTest, AStrokeInTheAddedPartIsUndoneAfterAResize)
     const std::vector<CPaintCell> resized = Cells();
     auto* layer = dynamic_cast<CLayer*>(Canvas().LayerManager().Layer(0));
     ASSERT_NE(layer, nullptr);
-    CPaintCellNav nav(&layer->m_Cells, nullptr);
-    CImage8 grain(16, 16);
-    CImNav8 paper(&grain);
-    CLayerNavs navs;
-    navs.m_pLayer = layer;
-    navs.m_pCellNav = &nav;
-    navs.m_pPaperNav = &paper;
+    SPaintLayerNavs navs(layer);
     ASSERT_EQ(Canvas().StartProtect(0), kErrNone);
-    ASSERT_EQ(Canvas().ProtectArea(&navs, gCRect{250, 150, 300, 200}), kErrNone);
+    ASSERT_EQ(Canvas().ProtectArea(&navs.navs, gCRect{250, 150, 300, 200}), kErrNone);
     const CPaintCell cell{0xFF00FF00, 3, 0, 0};
-    nav.SetRandomCell(280, 190, &cell);
+    navs.nav.SetRandomCell(280, 190, &cell);
     ASSERT_EQ(Canvas().EndProtect(), kErrNone);
     ASSERT_EQ(ColourAt(280, 190), 0xFF00FF00u);
 
