@@ -60,6 +60,12 @@ public:
     int CanUndo() override { return Active() ? Active()->Undo().CanUndo() : 0; }
     int CanRedo() override { return Active() ? Active()->Undo().CanRedo() : 0; }
     int32_t* PixelSnap() override { return Active() ? Active()->PixelSnap() : nullptr; }
+    // Resizing and turning the active painting, each one undo step; the
+    // undo buffers follow the new size (8 without a document).
+    int ResizeDocument(const SDocResize& resize) override;
+    int RotateDocument90(int fClockwise) override;
+    int RotateDocument180() override;
+    int ResizeBuffers(int32_t width, int32_t height) override;
 
     CDocument* ActiveDocument() const { return Active(); }
     int32_t DocumentCount() const { return int32_t(m_aDocuments.size()); }

@@ -1,11 +1,28 @@
 #pragma once
 #include "DocumentsAppTest.h"
 #include "PaintingFileBytes.h"
+#include "canvas/CLayerNavs.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage8.h"
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The navigators a stroke paints a layer through, over a small blank paper.
+struct SPaintLayerNavs {
+    explicit SPaintLayerNavs(CLayer* layer) : nav(&layer->m_Cells, nullptr), paper(&grain)
+    {
+        navs.m_pLayer = layer;
+        navs.m_pCellNav = &nav;
+        navs.m_pPaperNav = &paper;
+    }
+    CPaintCellNav nav;
+    CImage8 grain{16, 16};
+    CImNav8 paper;
+    CLayerNavs navs;
+};
 
 // The application started headless with its first painting, small enough
 // for quick strokes; painting files opened and saved as the backbone's

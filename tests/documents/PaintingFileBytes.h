@@ -78,6 +78,11 @@ inline Bytes DocumentHead(int32_t width, int32_t height)
 }
 
 // Every cell of a paint layer, row by row; empty for other entries.
+inline bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)) == 0;
+}
+
 inline std::vector<CPaintCell> CellsOf(CLayerBase* entry)
 {
     auto* layer = dynamic_cast<CLayer*>(entry);

@@ -9,9 +9,7 @@
 #include "PaintingAppTest.h"
 #include "formats/gCPVPtgIO.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "raster/CImNav8.h"
 #include "raster/CImage.h"
-#include "raster/CImage8.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>
@@ -44,11 +42,6 @@ Bytes BytesOf(gCMemFile& mem)
     return Bytes(mem.Data(), mem.Data() + mem.Length());
 }
 
-bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)) == 0;
-}
-
 class PaintingFileTest : public PaintingAppTest {
 protected:
     static platform::HeadlessBackend& Backend()
@@ -68,13 +61,8 @@ protected:
         ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF001193), rgb, sizeof rgb), kErrNone);
         auto* layer = dynamic_cast<CLayer*>(Canvas().LayerManager().ActiveLayer());
         ASSERT_NE(layer, nullptr);
-        CPaintCellNav nav(&layer->m_Cells, nullptr);
-        CImage8 grain(16, 16);
-        CImNav8 paper(&grain);
-        CLayerNavs navs;
-        navs.m_pLayer = layer;
-        navs.m_pCellNav = &nav;
-        navs.m_pPaperNav = &paper;
+        SPaintLayerNavs layerNavs(layer);
+        CLayerNavs& navs = layerNavs.navs;
         navs.m_nPaperDepth = 200;
         ASSERT_EQ(Canvas().StartProtect(0), kErrNone);
         ASSERT_EQ(Canvas().ProtectArea(&navs, gCRect{0, 0, Canvas().Width(), Canvas().Height()}), kErrNone);
