@@ -1,7 +1,6 @@
 #include "formats/CPsdRowReader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <zlib.h>
 
@@ -107,13 +106,11 @@ int CPsdRowReader::ReadPackedRow(gCStream& stream)
         return Skip(stream, nPacked);
     if (int64_t(nPacked) > m_nEnd - stream.GetFilePos())
         return kErrFileReadWrite;
-    CMemBlock row;
-    if (!row.Resize(m_row.size(), 1))
-        return kErrOutOfMemory;
-    const int rc = gCPsdIO::DeRLE(stream, row, unsigned(m_nBytes), nPacked);
-    if (rc == kErrNone)
-        std::memcpy(m_row.data(), row.m_pData, m_row.size());
-    return rc;
+    // Unpacked straight into the row buffer: no block of its own per row.
+    gCOSMemBlock row;
+    row.m_pData = m_row.data();
+    row.m_nCount = m_row.size();
+    return gCPsdIO::DeRLE(stream, row, unsigned(m_nBytes), nPacked);
 }
 
 int CPsdRowReader::InflateRow(gCStream& stream)
