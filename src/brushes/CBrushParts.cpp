@@ -3,11 +3,15 @@
 #include "base/gCPersistencyUtils.h"
 #include "brushes/CBlendingProfile.h"
 #include "brushes/COilPaintNew.h"
+#include "tools/CSelectionTool.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
     if (type == COilPaintNew::kType)
         return std::make_unique<COilPaintNew>();
+    // The selection tool.
+    if (type == CSelectionTool::kType)
+        return std::make_unique<CSelectionTool>();
     return nullptr;
 }
 
