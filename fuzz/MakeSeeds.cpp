@@ -23,6 +23,7 @@
 #include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
 #include "brushes/COilPaintNew.h"
+#include "tools/CSelectionTool.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
@@ -748,6 +749,29 @@ void ToolData()
     Save("tool_data", "oil-effects-then-more", BytesOf(changed));
 }
 
+// The selection tool's local data: the defaults, the wand's settings, and a
+// whole tool data block with the polygon shape.
+void SelectionData()
+{
+    CSelectionTool tool;
+    gCMemFile defaults;
+    tool.SaveLocalToolData(defaults);
+    Save("selection_data", "defaults", BytesOf(defaults));
+    tool.m_nShape = CSelectionTool::kWand;
+    tool.m_nAdditionMode = CSelectionTool::kIntersect;
+    tool.m_rFeather = 0.3f;
+    tool.m_rWandTolerance = 0.9f;
+    tool.m_fWandSoftEdge = 0;
+    tool.m_fWandActiveLayerOnly = 1;
+    gCMemFile wand;
+    tool.SaveLocalToolData(wand);
+    Save("selection_data", "wand-intersect", BytesOf(wand));
+    tool.m_nShape = CSelectionTool::kPolygon;
+    gCMemFile block;
+    tool.SaveToolData(block);
+    Save("selection_data", "tool-block-polygon", BytesOf(block));
+}
+
 // The base paper record: with texture and coloured paper, and the bare settings.
 void BasePaper()
 {
@@ -967,6 +991,8 @@ int main(int argc, char** argv)
     BasePaper();
     OilData();
     ToolData();
+    // The selection tool's settings.
+    SelectionData();
     DrawingAids();
     PaintingFiles();
     // The agreement text.
