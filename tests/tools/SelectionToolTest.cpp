@@ -641,3 +641,48 @@ TEST_F(SelectionToolTest, WandWithoutItsImageFailsAndLeavesTheMask)
     EXPECT_EQ(rc, kErrOutOfMemory);
     EXPECT_EQ(MaskValues(), before);
 }
+
+// With more than one layer the wand looks at all of them merged, unless it
+// keeps to the active one.
+TEST_F(SelectionToolTest, WandSamplesMergedLayersUnlessActiveOnly)
+{
+    for (int32_t x = 4; x < 12; ++x)
+        for (int32_t y = 4; y < 12; ++y)
+            PaintCell(x, y, 0xFF2040C0u);
+    ASSERT_EQ(m_Canvas.LayerManager().AddPaintLayerAboveActive(), kErrNone);
+    ASSERT_EQ(m_Canvas.LayerManager().LayerCount(), 2);
+    gCCmdTarget::SetBackboneModule(&m_Canvas);
+    m_Tool.m_fWandSoftEdge = 0;
+    ASSERT_EQ(m_Tool.ScriptDoSelectionWand(gCRPoint{6, 6}, 0), kErrNone);
+    EXPECT_EQ(Mask(6, 6) >> 8, 0);
+    EXPECT_EQ(Mask(11, 11) >> 8, 0);
+    EXPECT_EQ(Mask(12, 12) >> 8, 255);
+    m_Tool.m_fWandActiveLayerOnly = 1;
+    ASSERT_EQ(m_Tool.ScriptDoSelectionWand(gCRPoint{6, 6}, 0), kErrNone);
+    for (uint16_t v : MaskValues())
+        ASSERT_EQ(v >> 8, 0);
+}
+
+// Straight into the mask the bands protect and combine as one band does.
+TEST_F(SelectionToolTest, PolygonBandsEqualOneBandInTheMask)
+{
+    gCCmdTarget::SetBackboneModule(&m_Canvas);
+    ASSERT_EQ(ScriptRectangle(3, 3, 25, 28, 0), kErrNone);
+    const std::vector<uint16_t> start = MaskValues();
+    const auto run = [&](int32_t nProcessors, int32_t fMulti) {
+        CImNav16 mask(m_Canvas.MaskImage());
+        for (int32_t y = 0; y < kHeight; ++y)
+            std::copy(start.begin() + y * kWidth, start.begin() + (y + 1) * kWidth, mask.Row(y));
+        mask.Unlock();
+        CThreading threading(nProcessors, fMulti);
+        gCArray<gCRPoint> star = Star();
+        m_Undo.m_nProtected = 0;
+        EXPECT_EQ(m_Tool.ScriptDoSelectionPolygon(star, CSelectionTool::kDifference), kErrNone);
+        return std::pair{MaskValues(), m_Undo.m_nProtected};
+    };
+    const auto single = run(1, 0);
+    const auto banded = run(8, 1);
+    EXPECT_EQ(single.first, banded.first);
+    EXPECT_EQ(single.second, banded.second);
+    EXPECT_GT(single.second, 0);
+}
