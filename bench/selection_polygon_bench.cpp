@@ -135,7 +135,7 @@ void BM_AnalyticScanlineCoverage(benchmark::State& state)
             float sum = 0;
             for (int32_t x = 0; x < kSide; ++x) {
                 sum += acc[size_t(x)];
-                row[x] = uint16_t(std::lround(std::min(std::fabs(sum), 1.0f) * 65535.0f));
+                row[x] = uint16_t(std::min(std::fabs(sum), 1.0f) * 65535.0f + 0.5f);
             }
         }
         benchmark::ClobberMemory();
@@ -146,8 +146,8 @@ BENCHMARK(BM_AnalyticScanlineCoverage)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_MemcpyMask(benchmark::State& state)
 {
-    std::vector<uint8_t> from(size_t(kMaskBytes), 1);
-    std::vector<uint8_t> to(size_t(kMaskBytes));
+    std::vector<uint8_t> from(static_cast<size_t>(kMaskBytes), 1);
+    std::vector<uint8_t> to(static_cast<size_t>(kMaskBytes));
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size());
         benchmark::ClobberMemory();
