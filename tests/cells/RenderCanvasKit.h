@@ -11,6 +11,7 @@
 #include "framework/CAppBase.h"
 #include "raster/CImage.h"
 #include "raster/CImage16.h"
+#include "support/ThreadingSwitches.h"
 
 // A canvas and layer stack for the lit renderer, standing in for the real
 // canvas: layers with paint cell maps, groups, paper and settings, held as
@@ -160,20 +161,4 @@ public:
 };
 
 // Sets the processor count and the multi-threading switch for a scope.
-class CKitThreads {
-public:
-    CKitThreads(int32_t nProcessors, int32_t fOn)
-        : m_nSavedCount(CAppBase::m_nProcessorCount), m_fSavedOn(CAppBase::m_fMultiThreadEnabled)
-    {
-        CAppBase::m_nProcessorCount = nProcessors;
-        CAppBase::m_fMultiThreadEnabled = fOn;
-    }
-    ~CKitThreads()
-    {
-        CAppBase::m_nProcessorCount = m_nSavedCount;
-        CAppBase::m_fMultiThreadEnabled = m_fSavedOn;
-    }
-
-private:
-    int32_t m_nSavedCount, m_fSavedOn;
-};
+using CKitThreads = ThreadingSwitches;

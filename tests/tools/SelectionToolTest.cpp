@@ -20,6 +20,7 @@
 #include "framework/CAppBase.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
+#include "support/ThreadingSwitches.h"
 
 namespace {
 
@@ -49,25 +50,6 @@ public:
     std::vector<int> m_aKinds;
     int m_nClosed = 0;
     int64_t m_nProtected = 0;
-};
-
-// The application's threading switches for one test.
-class CThreading {
-public:
-    CThreading(int32_t nProcessors, int32_t fMulti)
-        : m_nProcessors(CAppBase::m_nProcessorCount), m_fMulti(CAppBase::m_fMultiThreadEnabled)
-    {
-        CAppBase::m_nProcessorCount = nProcessors;
-        CAppBase::m_fMultiThreadEnabled = fMulti;
-    }
-    ~CThreading()
-    {
-        CAppBase::m_nProcessorCount = m_nProcessors;
-        CAppBase::m_fMultiThreadEnabled = m_fMulti;
-    }
-
-private:
-    int32_t m_nProcessors, m_fMulti;
 };
 
 constexpr uint16_t kStencil = 0x2A;
@@ -566,11 +548,11 @@ TEST_F(SelectionToolTest, PolygonBandsEqualOneBand)
     outline.Add(outline[0]);
     std::vector<uint16_t> single, banded;
     {
-        CThreading threading(1, 0);
+        ThreadingSwitches threading(1, 0);
         single = RawPolygon(m_Tool, outline, w, h);
     }
     {
-        CThreading threading(8, 1);
+        ThreadingSwitches threading(8, 1);
         banded = RawPolygon(m_Tool, outline, w, h);
     }
     EXPECT_EQ(single, banded);
@@ -580,7 +562,7 @@ TEST_F(SelectionToolTest, PolygonWithoutStorageFailsWholeAndLeavesTheMask)
 {
     ASSERT_EQ(ScriptRectangle(10, 10, 20, 20, 0), kErrNone);
     const std::vector<uint16_t> before = MaskValues();
-    CThreading threading(8, 1);
+    ThreadingSwitches threading(8, 1);
     gCCmdTarget::SetBackboneModule(&m_Canvas);
     // Crossing storage of every band together is the one large request.
     gCMemory::m_pReallocProc = [](void* p, uint64_t n) -> void* { return n >= 4096 ? nullptr : realloc(p, n); };
@@ -674,7 +656,7 @@ TEST_F(SelectionToolTest, PolygonBandsEqualOneBandInTheMask)
         for (int32_t y = 0; y < kHeight; ++y)
             std::copy(start.begin() + y * kWidth, start.begin() + (y + 1) * kWidth, mask.Row(y));
         mask.Unlock();
-        CThreading threading(nProcessors, fMulti);
+        ThreadingSwitches threading(nProcessors, fMulti);
         gCArray<gCRPoint> star = Star();
         m_Undo.m_nProtected = 0;
         EXPECT_EQ(m_Tool.ScriptDoSelectionPolygon(star, CSelectionTool::kDifference), kErrNone);
