@@ -158,6 +158,7 @@ private:
     // step, the mode, the shape, feathering and the has-selection flag.
     int WriteShape(CCanvas* pCanvas, SShape& shape, int32_t mode, bool fTemporary);
     int DrawShape(SShape& shape, CImNav16& target, int raw, int& hasSelection);
+    int ScriptShape(SShape& shape, int mode);
     int SetShape(int32_t shape);
     int Nudge(const float* pDelta);
     // The canvas the scripts act on: the backbone's active one, or null.

@@ -156,21 +156,28 @@ int CSelectionTool::DoFeathering(CImage16* pImage, CImNav16& nav, int& hasSelect
     return writer.Error();
 }
 
-int CSelectionTool::ScriptDoSelectionRectangle(const gCRPoint* corners, int mode)
+// Script playback acts on the backbone's active canvas, not the tool's.
+int CSelectionTool::ScriptShape(SShape& shape, int mode)
 {
     m_pCanvas = ActiveCanvas();
-    if (!m_pCanvas || !corners || !std::all_of(corners, corners + 4, [](const gCRPoint& p) { return Sane(p); }))
+    const int rc = WriteShape(m_pCanvas, shape, mode, m_rFeather > kMinFeather || shape.nShape == kWand);
+    m_pCanvas = nullptr;
+    return rc;
+}
+
+int CSelectionTool::ScriptDoSelectionRectangle(const gCRPoint* corners, int mode)
+{
+    if (!ActiveCanvas() || !corners || !std::all_of(corners, corners + 4, [](const gCRPoint& p) { return Sane(p); }))
         return kErrBadParam;
     SShape shape;
     shape.nShape = kRectangle;
     std::copy(corners, corners + 4, shape.aCorners);
-    return WriteShape(m_pCanvas, shape, mode, m_rFeather > kMinFeather);
+    return ScriptShape(shape, mode);
 }
 
 int CSelectionTool::ScriptDoSelectionEllipse(const gCRPoint& centre, float r1, float r2, float angle, int mode)
 {
-    m_pCanvas = ActiveCanvas();
-    if (!m_pCanvas || !Sane(centre) || !Sane(r1) || !Sane(r2) || !Sane(angle))
+    if (!ActiveCanvas() || !Sane(centre) || !Sane(r1) || !Sane(r2) || !Sane(angle))
         return kErrBadParam;
     SShape shape;
     shape.nShape = kEllipse;
@@ -178,16 +185,16 @@ int CSelectionTool::ScriptDoSelectionEllipse(const gCRPoint& centre, float r1, f
     shape.r1 = r1;
     shape.r2 = r2;
     shape.rAngle = angle;
-    return WriteShape(m_pCanvas, shape, mode, m_rFeather > kMinFeather);
+    return ScriptShape(shape, mode);
 }
 
 // A shared script's outline is capped and checked, and closed when it is not.
 int CSelectionTool::ScriptDoSelectionPolygon(gCArray<gCRPoint>& outline, int mode)
 {
-    m_pCanvas = ActiveCanvas();
     const int32_t nCount = outline.GetSize();
     const gCRPoint* pPoints = outline.GetData();
-    if (!m_pCanvas || nCount > kMaxPolygonPoints || !std::all_of(pPoints, pPoints + nCount, [](const gCRPoint& p) { return Sane(p); }))
+    if (!ActiveCanvas() || nCount > kMaxPolygonPoints ||
+        !std::all_of(pPoints, pPoints + nCount, [](const gCRPoint& p) { return Sane(p); }))
         return kErrBadParam;
     SShape shape;
     shape.nShape = kPolygon;
@@ -197,16 +204,15 @@ int CSelectionTool::ScriptDoSelectionPolygon(gCArray<gCRPoint>& outline, int mod
     if (nCount > 0 && (pPoints[0].x != pPoints[nCount - 1].x || pPoints[0].y != pPoints[nCount - 1].y))
         if (int rc = shape.aOutline.Add(pPoints[0]))
             return rc;
-    return WriteShape(m_pCanvas, shape, mode, m_rFeather > kMinFeather);
+    return ScriptShape(shape, mode);
 }
 
 int CSelectionTool::ScriptDoSelectionWand(const gCRPoint& point, int mode)
 {
-    m_pCanvas = ActiveCanvas();
-    if (!m_pCanvas || !Sane(point))
+    if (!ActiveCanvas() || !Sane(point))
         return kErrBadParam;
     SShape shape;
     shape.nShape = kWand;
     shape.ptCentre = point;
-    return WriteShape(m_pCanvas, shape, mode, true);
+    return ScriptShape(shape, mode);
 }
