@@ -447,13 +447,41 @@ TEST_F(SelectionToolTest, ButtonsDeselectAndInvert)
     EXPECT_EQ(m_Undo.m_aKinds, (std::vector<int>{600, 600}));
 }
 
-TEST_F(SelectionToolTest, BrushNudgeNeverTouchesTheSelection)
+// The backbone's side of the brush nudge: the weight setting and the size.
+class CNudgeBackbone : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void* data, int64_t, int set) override
+    {
+        if (id == int(0xFF001078)) {
+            auto* record = static_cast<CToolBase::CSettingRecord*>(const_cast<void*>(data));
+            if (record->nId == CToolBase::kPropWeight)
+                set ? void(m_rWeight = record->rValue) : void(record->rValue = m_rWeight);
+        } else if (id == int(0xFF00002A)) {
+            auto* value = static_cast<float*>(const_cast<void*>(data));
+            set ? void(m_rSize = *value) : void(*value = m_rSize);
+        } else if (id == int(0xFF00105C)) {
+            ++m_nChanged;
+        }
+        return kErrNone;
+    }
+    using gCCmdTarget::ProcessData;
+    float m_rWeight = 0.5f;
+    float m_rSize = 0.995f;
+    int m_nChanged = 0;
+};
+
+TEST_F(SelectionToolTest, BrushNudgeChangesWeightAndSizeNeverTheSelection)
 {
     ASSERT_EQ(ScriptRectangle(10, 10, 20, 20, 0), kErrNone);
     const std::vector<uint16_t> before = MaskValues();
+    CNudgeBackbone backbone;
+    gCCmdTarget::SetBackboneModule(&backbone);
     m_Tool.m_nShape = CSelectionTool::kBrush;
     const float delta[2] = {1, -1};
     EXPECT_EQ(m_Tool.ProcessData(int(0xFF001137), delta, sizeof delta, 1), kErrNone);
+    EXPECT_FLOAT_EQ(backbone.m_rWeight, 0.51f);
+    EXPECT_FLOAT_EQ(backbone.m_rSize, 1.0f);
+    EXPECT_EQ(backbone.m_nChanged, 1);
     EXPECT_EQ(MaskValues(), before);
 }
 
@@ -667,4 +695,20 @@ TEST_F(SelectionToolTest, PolygonBandsEqualOneBandInTheMask)
     EXPECT_EQ(single.first, banded.first);
     EXPECT_EQ(single.second, banded.second);
     EXPECT_GT(single.second, 0);
+}
+
+// A group marker has no colour to match: the wand selects nothing, and in
+// replace mode the earlier selection goes.
+TEST_F(SelectionToolTest, WandOnGroupMarkerSelectsNothing)
+{
+    ASSERT_EQ(ScriptRectangle(10, 10, 20, 20, 0), kErrNone);
+    CLayerBase* pActive = m_Canvas.LayerManager().ActiveLayer();
+    pActive->m_nLayerType = CLayerBase::kGroupOpen;
+    m_Tool.m_fWandActiveLayerOnly = 1;
+    gCCmdTarget::SetBackboneModule(&m_Canvas);
+    const int rc = m_Tool.ScriptDoSelectionWand(gCRPoint{15, 15}, 0);
+    pActive->m_nLayerType = CLayerBase::kPaint;
+    ASSERT_EQ(rc, kErrNone);
+    for (uint16_t v : MaskValues())
+        ASSERT_EQ(v, 0xFF00 | kStencil);
 }
