@@ -393,4 +393,9 @@ private:
     // The canvas's context menu at the pointer, and what its choice does.
     void ShowContextMenu(gCPoint pointer);
     void SetScaleWithin(float scale, float lowest, float highest, int redraw);
+
+    // --- The selection's operations and its marquee (canvas/CCanvasSelectionHooks.cpp) ---
+public:
+    // The kind of the undo record last opened, -1 without one or without undo.
+    int32_t LastUndoKind() const;
 };
