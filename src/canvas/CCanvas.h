@@ -398,4 +398,12 @@ private:
 public:
     // The kind of the undo record last opened, -1 without one or without undo.
     int32_t LastUndoKind() const;
+    // Where the selection's messages, marquee and overlay are served; null: nowhere.
+    static void SetSelectionMarquee(class CSelectionMarqueeHost* host) { m_pSelectionMarquee = host; }
+    static class CSelectionMarqueeHost* SelectionMarquee() { return m_pSelectionMarquee; }
+    // The canvas widget's heartbeat: the marquee's ants move.
+    static int CanvasHeartbeat(void* user, CWidget* widget);
+
+private:
+    static class CSelectionMarqueeHost* m_pSelectionMarquee;
 };

@@ -5,6 +5,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "tools/CSelectionEdgeRow.h"
+#include "tools/CSelectionMarquee.h"
 #include <random>
 
 class SelectionMarqueeTest : public SelectionFixture {
@@ -263,4 +264,62 @@ TEST_F(SelectionMarqueeTest, InvalidationWalksOnlyWhenASelectionShows)
     m_Clock.Advance(40000);
     ASSERT_EQ(CSelectionUtils::InvalidateMarquee(&canvas, m_pBackdrop, 1, 0), kErrNone);
     EXPECT_NE(CSelectionUtils::m_nRenderCycle, cycle);
+}
+
+// --- The canvas's messages and view changes reach the selection ---
+
+class SelectionCanvasHooksTest : public SelectionMarqueeTest {
+protected:
+    void SetUp() override
+    {
+        SelectionMarqueeTest::SetUp();
+        CSelectionMarquee::InstallLayer();
+    }
+    void TearDown() override
+    {
+        CCanvas::SetSelectionMarquee(nullptr);
+        CSelectionUtils::m_rOverlayOpacity = 0.5f;
+        SelectionMarqueeTest::TearDown();
+    }
+};
+
+TEST_F(SelectionCanvasHooksTest, MessagesChangeTheMask)
+{
+    CCanvas canvas;
+    Paint(canvas, 6, 3);
+    FillMasking(canvas, 255);
+    EXPECT_EQ(canvas.ProcessData(int(CSelectionMarquee::kIdSelectAll), nullptr, 0, 1), kErrNone);
+    EXPECT_EQ(canvas.m_fHasSelectionMask, 1);
+    EXPECT_EQ(Masking(canvas)[1][3], 0);
+    EXPECT_EQ(canvas.ProcessData(int(CSelectionMarquee::kIdInvert), nullptr, 0, 1), kErrNone);
+    EXPECT_EQ(Masking(canvas)[1][3], 255);
+    EXPECT_EQ(canvas.ProcessData(int(CSelectionMarquee::kIdDeselect), nullptr, 0, 1), kErrNone);
+    EXPECT_EQ(canvas.m_fHasSelectionMask, 0);
+    EXPECT_TRUE(StencilKept(canvas));
+}
+
+TEST_F(SelectionCanvasHooksTest, OverlayOpacityIsKeptWithinRange)
+{
+    CCanvas canvas;
+    Paint(canvas, 6, 3);
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {7.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}};
+    for (const auto& [given, kept] : cases) {
+        float value = given;
+        EXPECT_EQ(canvas.ProcessData(int(CSelectionMarquee::kIdOverlayOpacity), &value, sizeof value, 1), kErrNone);
+        float read = -5.0f;
+        EXPECT_EQ(canvas.ProcessData(int(CSelectionMarquee::kIdOverlayOpacity), &read, sizeof read, 0), kErrNone);
+        EXPECT_EQ(read, kept) << given;
+    }
+    EXPECT_EQ(canvas.ProcessData(int(CSelectionMarquee::kIdOverlayOpacity), nullptr, 0, 1), kErrBadParam);
+}
+
+TEST_F(SelectionCanvasHooksTest, ViewChangeMovesTheOutline)
+{
+    CCanvas canvas;
+    SelectRectangle(canvas);
+    ASSERT_EQ(CSelectionUtils::UpdateBackdropSelectionEdgeMap(&canvas, m_pBackdrop), kErrNone);
+    canvas.SetVirtualCanvasPos(18, 4, 0);
+    EXPECT_EQ(m_pBackdrop->MarqueeBounds().left, 20);
+    EXPECT_TRUE(EdgeBit(20, 5));
+    EXPECT_FALSE(EdgeBit(10, 5));
 }
