@@ -71,7 +71,9 @@ int CSelectionMarquee::ProcessSelectionData(CCanvas& canvas, int id, const void*
 
 int CSelectionMarquee::ViewChanged(CCanvas& canvas)
 {
-    if (canvas.Type() != CCanvas::kDocument)
+    // Without a selection in force nothing is shown, and the next selection
+    // rebuilds the map itself.
+    if (canvas.Type() != CCanvas::kDocument || !canvas.m_fHasSelectionMask)
         return kErrNone;
     return CSelectionUtils::UpdateBackdropSelectionEdgeMap(&canvas, BackdropOf(canvas));
 }

@@ -34,10 +34,6 @@ public:
     static constexpr int32_t kSelectionToolType = 4922;
     static constexpr uint32_t kPropShape = 3000000107u;
     static constexpr int32_t kShapeBrush = 5;
-    // The masking byte above which a pixel is drawn as outside (m <= 127 is
-    // inside) and the mask value up to which a pixel counts for the bounds.
-    static constexpr uint16_t kInsideBelow = 0x8000;
-    static constexpr uint16_t kCountsUpTo = 0xFEFF;
     // The largest stored selection read: as for every image from outside.
     static constexpr int64_t kMaxStoredPixels = int64_t(1) << 26;
 
@@ -91,6 +87,8 @@ public:
     static int32_t AntsLevel(int32_t cycle);
     // Whether the ants are dark at a pixel for a stripe bit and phase.
     static bool AntsDark(int32_t x, int32_t y, int32_t phase, uint32_t stripeBit);
+    // The overlay's strength L (0..255) over a masking byte at an opacity.
+    static uint32_t OverlayLevel(uint32_t m, float opacity);
     // A channel moved toward the overlay colour's channel by L (1..254).
     static uint8_t OverlayChannel(uint32_t p, uint32_t o, uint32_t level);
 

@@ -113,6 +113,13 @@ bool CSelectionUtils::AntsDark(int32_t x, int32_t y, int32_t phase, uint32_t str
     return ((uint32_t(d) ^ (uint32_t(e) >> 2)) & stripeBit) != 0;
 }
 
+uint32_t CSelectionUtils::OverlayLevel(uint32_t m, float opacity)
+{
+    // The opacity may come from a script: not a number is none.
+    const float o = std::clamp(std::isfinite(opacity) ? opacity : 0.0f, 0.0f, 1.0f);
+    return m * uint32_t(std::lround(o * 256.0f)) / 256u;
+}
+
 uint8_t CSelectionUtils::OverlayChannel(uint32_t p, uint32_t o, uint32_t level)
 {
     const uint32_t w = uint32_t(uint64_t(level) * 4227199u / 4194304u);
@@ -223,8 +230,6 @@ int CSelectionUtils::DrawOverlay(CCanvas& canvas, const gCRect& wanted, CImage* 
     if (!mask.m_pData)
         return kErrNone;
     const SSelectionViewSteps steps = SSelectionViewSteps::ForBackdrop(canvas);
-    const float opacity = std::clamp(std::isfinite(m_rOverlayOpacity) ? m_rOverlayOpacity : 0.0f, 0.0f, 1.0f);
-    const uint32_t o = uint32_t(std::lround(opacity * 256.0f));
     const CPixel colour = m_pxOverlayColour;
     for (int32_t y = 0; y < nav.m_nHeight; ++y) {
         CPixel* row = nav.Row(y);
@@ -233,7 +238,7 @@ int CSelectionUtils::DrawOverlay(CCanvas& canvas, const gCRect& wanted, CImage* 
             const int32_t bx = area.left + x + origin.x, by = area.top + y + origin.y;
             if (!steps.CanvasPixel(bx, by, cx, cy))
                 continue;
-            const uint32_t level = uint32_t(mask.Row(cy)[cx] >> 8) * o / 256u;
+            const uint32_t level = OverlayLevel(uint32_t(mask.Row(cy)[cx] >> 8), m_rOverlayOpacity);
             if (level == 0)
                 continue;
             if (level >= 255) {

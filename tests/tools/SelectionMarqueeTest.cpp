@@ -231,6 +231,24 @@ TEST(SelectionAntsTest, StripesMoveWithThePhase)
     EXPECT_LT(dark, 48);
 }
 
+TEST(SelectionOverlayTest, LevelFromMaskingAndOpacity)
+{
+    struct {
+        uint32_t m;
+        float opacity;
+        uint32_t level;
+    } const cases[] = {
+        {255, 0.5f, 127}, // about half strength on a fully masked pixel
+        {255, 1.0f, 255}, // the pure colour
+        {0, 1.0f, 0},     // a selected pixel is not tinted
+        {128, 0.5f, 64},
+        {255, 3.0f, 255},
+        {255, -1.0f, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSelectionUtils::OverlayLevel(c.m, c.opacity), c.level) << c.m << " " << c.opacity;
+}
+
 TEST(SelectionOverlayTest, ChannelsMoveTowardTheColour)
 {
     struct {

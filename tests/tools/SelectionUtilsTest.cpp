@@ -28,7 +28,15 @@ struct SOperationCase {
 
 } // namespace
 
-class SelectionOperationTest : public SelectionFixture {};
+class SelectionOperationTest : public SelectionFixture {
+protected:
+    // A 4 x 3 painting and its first paint layer.
+    CLayer* PaintWithLayer(CCanvas& canvas)
+    {
+        Paint(canvas, 4, 3);
+        return dynamic_cast<CLayer*>(canvas.LayerManager().ActiveLayer());
+    }
+};
 
 TEST_F(SelectionOperationTest, WholeMaskOperationsTable)
 {
@@ -74,8 +82,7 @@ TEST_F(SelectionOperationTest, NullCanvasDoesNothing)
 TEST_F(SelectionOperationTest, LayerAlphaBecomesTheSelection)
 {
     CCanvas canvas;
-    Paint(canvas, 4, 3);
-    auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().ActiveLayer());
+    CLayer* layer = PaintWithLayer(canvas);
     ASSERT_NE(layer, nullptr);
     {
         CPaintCellNav cells(&layer->m_Cells, nullptr);
@@ -99,8 +106,7 @@ TEST_F(SelectionOperationTest, LayerAlphaBecomesTheSelection)
 TEST_F(SelectionOperationTest, FullyOpaqueLayerLeavesNoSelectionInForce)
 {
     CCanvas canvas;
-    Paint(canvas, 4, 3);
-    auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().ActiveLayer());
+    CLayer* layer = PaintWithLayer(canvas);
     ASSERT_NE(layer, nullptr);
     {
         CPaintCellNav cells(&layer->m_Cells, nullptr);
