@@ -7,6 +7,7 @@
 #include "app/CProjectInfo.h"
 #include "canvas/CCanvas.h"
 #include "framework/CAppBase.h"
+#include "framework/CAppMac.h"
 #include "raster/CImNav16.h"
 #include "tools/CSelectionEdgeRow.h"
 #include "tools/CSelectionUtils.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int32_t kViewWidth = 2560, kViewHeight = 1600, kSide = 4096;
 
 struct SScene {
+    // The application object brings the worker pool the bands run on.
+    CApp app;
     std::unique_ptr<CHFMBackdrop> backdrop = std::make_unique<CHFMBackdrop>();
     CWidget* widget = new CWidget();
     CCanvas canvas;
