@@ -957,6 +957,15 @@ void LayerOperationRecords()
     Save("undo_records", "layer-operations", RecordRun(undo, layers));
 }
 
+// Stored selections: grey images of masking bytes, smaller and larger than
+// the canvas the target reads them into.
+void StoredSelections()
+{
+    Save("stored_selection", "grey-9x4.png", ImageFile("png", 9, 4, true));
+    Save("stored_selection", "grey-40x20.png", ImageFile("png", 40, 20, true));
+    Save("stored_selection", "colour-12x5.png", Png(12, 5));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1002,5 +1011,7 @@ int main(int argc, char** argv)
     PsdLayerFiles();
     // The layer operations' own records.
     LayerOperationRecords();
+    // The selection mask's stored selections.
+    StoredSelections();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
 #include "net/CPVUTransferManager.h"
+#include "tools/CSelectionMarquee.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformStartupTrace.h"
 #include <cstdio>
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     CHFMApp::SetPartsMaker(&CDocumentParts::Make);
     // The version check and downloads go through the networking library's transfer manager.
     CPVUTransferManager::InstallLayer();
+    // The canvas's selection messages and marquee are served by the tools.
+    CSelectionMarquee::InstallLayer();
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

@@ -92,6 +92,12 @@ public:
     CImage* SelectionEdgeMap() const { return m_pSelectionEdgeMap.get(); }
     int32_t FeetState() const { return m_nFeetState; }
     CWidget* NoticeWidget() const { return m_pNoticeWidget; }
+    // The selection marquee: the view pixels its edge map covers, and
+    // whether the marquee may be shown.
+    const gCRect& MarqueeBounds() const { return m_rcMarquee; }
+    void SetMarqueeBounds(const gCRect& bounds) { m_rcMarquee = bounds; }
+    int32_t MarqueeShown() const { return m_fMarqueeShown; }
+    void SetMarqueeShown(int32_t shown) { m_fMarqueeShown = shown; }
 
 private:
     int ViewKey(int32_t key);

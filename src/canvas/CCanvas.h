@@ -393,4 +393,17 @@ private:
     // The canvas's context menu at the pointer, and what its choice does.
     void ShowContextMenu(gCPoint pointer);
     void SetScaleWithin(float scale, float lowest, float highest, int redraw);
+
+    // --- The selection's operations and its marquee (canvas/CCanvasSelectionHooks.cpp) ---
+public:
+    // The kind of the undo record last opened, -1 without one or without undo.
+    int32_t LastUndoKind() const;
+    // Where the selection's messages, marquee and overlay are served; null: nowhere.
+    static void SetSelectionMarquee(class CSelectionMarqueeHost* host) { m_pSelectionMarquee = host; }
+    static class CSelectionMarqueeHost* SelectionMarquee() { return m_pSelectionMarquee; }
+    // The canvas widget's heartbeat: the marquee's ants move.
+    static int CanvasHeartbeat(void* user, CWidget* widget);
+
+private:
+    static class CSelectionMarqueeHost* m_pSelectionMarquee;
 };

@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/CHFMBackbone.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CSelectionMarqueeHost.h"
 #include "app/CProjectInfo.h"
 #include "canvas/CStrokeTool.h"
 #include "canvas/CanvasDataIDs.h"
@@ -109,6 +110,9 @@ int CCanvas::ProcessData(int id, const void* data, int64_t size, int set)
 
 int CCanvas::HandOn(int id, const void* data, int64_t size, int set)
 {
+    if (m_pSelectionMarquee)
+        if (int rc = m_pSelectionMarquee->ProcessSelectionData(*this, id, data, size, set))
+            return rc;
     if (m_pTracingManager)
         if (int rc = m_pTracingManager->ProcessData(id, data, size, set))
             return rc;

@@ -1,6 +1,7 @@
 // The canvas on its widget, drawn by the screen updater from the canvas image.
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CSelectionMarqueeHost.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
 #include "widgets/CBackdrop.h"
@@ -33,6 +34,9 @@ void CCanvasRenderView::ViewChanged(int redraw)
     if (!widget)
         return;
     m_Updater.MarkShadowStale();
+    // The selection's outline follows the view.
+    if (CSelectionMarqueeHost* marquee = CCanvas::SelectionMarquee())
+        (void)marquee->ViewChanged(m_Canvas);
     widget->InvalidateArea(gCRect{0, 0, widget->Width(), widget->Height()}, 0);
     if (redraw)
         widget->PassRedraw();
@@ -88,6 +92,12 @@ void CCanvasRenderView::DirectBlit(const CRegion& region, gCPoint delta)
 {
     if (CWidget* widget = m_Canvas.CanvasWidget())
         widget->DirectBlit(region, delta);
+}
+
+void CCanvasRenderView::RenderViewOverlays(const gCRect& rc, CImage* pTarget)
+{
+    if (CSelectionMarqueeHost* marquee = CCanvas::SelectionMarquee())
+        (void)marquee->Render(m_Canvas, rc, pTarget);
 }
 
 int CCanvasRenderView::PaintProc(void* user, CWidget*, const gCRect& area, CImage* target, uint32_t)

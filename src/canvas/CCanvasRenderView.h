@@ -24,6 +24,8 @@ public:
     void InvalidateArea(const gCRect& rc) override;
     void PassRedraw(int window) override;
     void DirectBlit(const CRegion& region, gCPoint delta) override;
+    // The selection's marquee or overlay over the rendered area.
+    void RenderViewOverlays(const gCRect& rc, CImage* pTarget) override;
 
 private:
     static int PaintProc(void* user, CWidget* widget, const gCRect& area, CImage* target, uint32_t opacity);

@@ -88,4 +88,7 @@ public:
     // The whole painting is about to be resized: its layers, paper placement,
     // drawing aids, stencils and selection as they are before.
     virtual int ProtectResizedDocument(CLayerManager&, const SDocResize&, gCProgress*) { return kErrNotImplemented; }
+    // The kind of the record last opened while it is the current step, -1
+    // when there is none (a selection move joins the move before it).
+    virtual int32_t LastRecordKind() const { return -1; }
 };

@@ -64,5 +64,8 @@ void CCanvas::SetCanvasEventHandlers(CWidget* widget)
     widget->SetGesture(GestureProc, this);
     // Touchpad gestures reach only widgets that ask for them, up to the backdrop.
     widget->EnableEvent(CWidget::kEventGesture, 1);
+    // The heartbeat moves the selection's ants.
+    widget->SetHeartbeat(CanvasHeartbeat, this);
+    widget->EnableEvent(CWidget::kEventHeartbeat, 1);
     RenderView().Attach(*widget);
 }

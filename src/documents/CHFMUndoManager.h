@@ -90,7 +90,7 @@ public:
     int CanUndo() const { return m_nPosition >= 1 || m_nCurrentFile >= 1 || m_nPendingHide != kNoPendingHide; }
 
     const CUndoBlockHeader& CurrentHeader() const { return m_Header; }
-    int32_t LastRecordKind() const { return m_nLastKind; }
+    int32_t LastRecordKind() const override { return m_nLastKind; }
     int32_t FileCount() const { return int32_t(m_aFiles.size()); }
     const gCString& FileName(int32_t nIndex) const { return m_aFiles[size_t(nIndex)].m_strPath; }
     int64_t FileEnd(int32_t nIndex) const { return m_aFiles[size_t(nIndex)].m_nEnd; }

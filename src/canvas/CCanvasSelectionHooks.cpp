@@ -1,0 +1,23 @@
+// What the selection's operations ask of the canvas beyond its mask, and
+// where the canvas hands the selection's messages, view changes, heartbeats
+// and drawing to whoever serves them.
+#include "canvas/CCanvas.h"
+#include "canvas/CCanvasUndo.h"
+#include "canvas/CSelectionMarqueeHost.h"
+
+CSelectionMarqueeHost* CCanvas::m_pSelectionMarquee = nullptr;
+
+int32_t CCanvas::LastUndoKind() const
+{
+    return m_pUndo ? m_pUndo->LastRecordKind() : -1;
+}
+
+int CCanvas::CanvasHeartbeat(void* user, CWidget*)
+{
+    auto* canvas = static_cast<CCanvas*>(user);
+    if (!canvas || !m_pSelectionMarquee || canvas->m_fStrokeInProgress || canvas->m_fViewDragging)
+        return kErrNone;
+    // The ants' moving is no failure of the heartbeat.
+    (void)m_pSelectionMarquee->Heartbeat(*canvas);
+    return kErrNone;
+}
