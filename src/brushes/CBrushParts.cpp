@@ -3,11 +3,25 @@
 #include "base/gCPersistencyUtils.h"
 #include "brushes/CBlendingProfile.h"
 #include "brushes/COilPaintNew.h"
+// The crayon, eraser, paint tube and paint roller.
+#include "brushes/CCrayonNew.h"
+#include "brushes/CEraserNew.h"
+#include "brushes/CPaintRoller.h"
+#include "brushes/CTubeNew.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
     if (type == COilPaintNew::kType)
         return std::make_unique<COilPaintNew>();
+    // The crayon, eraser, paint tube and paint roller.
+    if (type == CCrayonNew::kType)
+        return std::make_unique<CCrayonNew>();
+    if (type == CEraserNew::kType)
+        return std::make_unique<CEraserNew>();
+    if (type == CTubeNew::kType)
+        return std::make_unique<CTubeNew>();
+    if (type == CPaintRoller::kType)
+        return std::make_unique<CPaintRoller>();
     return nullptr;
 }
 
