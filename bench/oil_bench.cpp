@@ -3,34 +3,12 @@
 // second. The peer is libmypaint's default brush over the same path at the
 // same diameters, pen events per second, when its development package is
 // installed (the benchmark alone links it).
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <memory>
-#include <thread>
-
-#include "app/CHFMApp.h"
+#include "BrushStrokeBench.h"
 #include "brushes/COilPaintNew.h"
-#include "canvas/CCanvas.h"
-#include "canvas/CLayer.h"
-#include "canvas/CLayerNavs.h"
-#include "app/CProjectInfo.h"
-#include "cells/CPaintCellNav.h"
-#include "framework/CAppBase.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "raster/CImNav8.h"
-#include "raster/CImage8.h"
-
-#ifdef PICTOVA_HAVE_MYPAINT
-#include "PeerMyPaint.h"
-#endif
 
 namespace {
 
-constexpr int32_t kSide = 4096;
-constexpr float kStrokeLength = 2000;
-constexpr float kStep = 2;
-constexpr float kFirstX = 1000, kY = 2048;
+using namespace brushbench;
 
 // The oil brush, counting the segments it renders.
 class CCountingOil : public COilPaintNew {
@@ -43,71 +21,26 @@ public:
     int64_t m_nSegments = 0;
 };
 
-struct SApp {
-    SApp()
-    {
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_pApp = std::make_unique<CHFMApp>();
-        CToolBase::CreateGaussLut();
-        CAppBase::m_nProcessorCount = int32_t(std::thread::hardware_concurrency());
-        CAppBase::m_fMultiThreadEnabled = 1;
-    }
-    std::unique_ptr<CHFMApp> m_pApp;
-};
-
-CTabletPoint At(float x)
-{
-    CTabletPoint pt;
-    pt.x = x;
-    pt.y = kY;
-    pt.pressure = 1.0f;
-    return pt;
-}
-
 void OilStroke(benchmark::State& state)
 {
-    static SApp s_App;
     const float diameter = float(state.range(0));
-    CCanvas canvas;
-    CProjectInfo project;
-    project.m_nWidth = project.m_nHeight = kSide;
-    if (canvas.CreateProject(&project) != kErrNone) {
+    CStrokeBench bench;
+    if (bench.Result() != kErrNone) {
         state.SkipWithError("no canvas");
         return;
     }
-    CImage8 grain(256, 256);
-    CImNav8 paper(&grain);
-    for (int32_t y = 0; y < 256; ++y)
-        for (int32_t x = 0; x < 256; ++x)
-            paper.Row(y)[x] = uint8_t(x * 31 + y * 17);
     CCountingOil brush;
     // Full pressure: 1.6 + 94.72 x size pixels; full size from the start.
     brush.SetToolSize((diameter - 1.6f) / (118.4f * 0.8f));
     brush.m_fFullSizeStart = 1;
     brush.m_rPaintLoad = 1.0f;
     int64_t strokes = 0;
-    std::unique_ptr<CLayer> layer;
-    std::unique_ptr<CPaintCellNav> nav;
-    CLayerNavs navs;
-    navs.m_pPaperNav = &paper;
-    navs.m_nPaperDepth = 300;
     for (auto _ : state) {
         // Each stroke on a fresh layer, made and freed outside the timing.
         state.PauseTiming();
-        nav.reset();
-        layer = std::make_unique<CLayer>(kSide, kSide);
-        nav = std::make_unique<CPaintCellNav>(&layer->m_Cells, nullptr);
-        navs.m_pLayer = layer.get();
-        navs.m_pCellNav = nav.get();
+        bench.NewLayer();
         state.ResumeTiming();
-        CTabletPoint pt = At(kFirstX);
-        brush.ToolDown(&canvas, &navs, pt);
-        for (float d = kStep; d < kStrokeLength; d += kStep) {
-            pt = At(kFirstX + d);
-            brush.ToolMove(&canvas, &navs, pt, 0);
-        }
-        pt = At(kFirstX + kStrokeLength);
-        brush.ToolUp(&canvas, &navs, pt);
+        bench.Stroke(brush);
         ++strokes;
     }
     state.counters["segments"] = benchmark::Counter(double(brush.m_nSegments), benchmark::Counter::kIsRate);
@@ -117,29 +50,10 @@ void OilStroke(benchmark::State& state)
 BENCHMARK(OilStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef PICTOVA_HAVE_MYPAINT
-// libmypaint's default brush along the same path at the same diameter, on a
-// fixed tiled surface of the same size.
 void PeerMyPaintStroke(benchmark::State& state)
 {
-    const float diameter = float(state.range(0));
-    const CPeerMyPaint peer(diameter, kSide);
-    MyPaintBrush* brush = peer.Brush();
-    MyPaintSurface* s = peer.Surface();
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_H, 0.05f);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_S, 0.8f);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_V, 0.6f);
     int64_t events = 0;
-    for (auto _ : state) {
-        mypaint_brush_reset(brush);
-        mypaint_brush_new_stroke(brush);
-        mypaint_surface_begin_atomic(s);
-        for (float d = 0; d <= kStrokeLength; d += kStep) {
-            mypaint_brush_stroke_to(brush, s, kFirstX + d, kY, 1.0f, 0, 0, 0.01);
-            ++events;
-        }
-        MyPaintRectangle roi;
-        mypaint_surface_end_atomic(s, &roi);
-    }
+    PeerStrokes(state, float(state.range(0)), events);
     state.counters["events"] = benchmark::Counter(double(events), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PeerMyPaintStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,6 +24,11 @@
 #include "base/gCPersistencyUtils.h"
 #include "brushes/COilPaintNew.h"
 #include "tools/CSelectionTool.h"
+// The crayon, eraser, paint tube and paint roller.
+#include "brushes/CCrayonNew.h"
+#include "brushes/CEraserNew.h"
+#include "brushes/CPaintRoller.h"
+#include "brushes/CTubeNew.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
@@ -772,6 +777,31 @@ void SelectionData()
     Save("selection_data", "tool-block-polygon", BytesOf(block));
 }
 
+// The local data of the crayon, eraser, paint tube and paint roller, each
+// with its defaults and with other settings.
+void BrushData()
+{
+    const auto save = [](CToolBase& brush, const char* name) {
+        gCMemFile block;
+        brush.SaveLocalToolData(block);
+        Save("brush_data", name, BytesOf(block));
+    };
+    CCrayonNew crayon;
+    save(crayon, "crayon-defaults");
+    crayon.m_fChalkMode = 1;
+    crayon.m_rNoiseAmount = 0.7f;
+    save(crayon, "crayon-chalk-textured");
+    CEraserNew eraser;
+    save(eraser, "eraser-defaults");
+    CTubeNew tube;
+    tube.m_rShine = 0.2f;
+    save(tube, "tube-dull");
+    CPaintRoller roller;
+    roller.m_rThinning = 0.9f;
+    roller.m_rPaintLoad = 0.1f;
+    save(roller, "roller-thin");
+}
+
 // The base paper record: with texture and coloured paper, and the bare settings.
 void BasePaper()
 {
@@ -1002,6 +1032,7 @@ int main(int argc, char** argv)
     ToolData();
     // The selection tool's settings.
     SelectionData();
+    BrushData();
     DrawingAids();
     PaintingFiles();
     // The agreement text.

@@ -4,6 +4,11 @@
 #include "brushes/CBlendingProfile.h"
 #include "brushes/COilPaintNew.h"
 #include "tools/CSelectionTool.h"
+// The crayon, eraser, paint tube and paint roller.
+#include "brushes/CCrayonNew.h"
+#include "brushes/CEraserNew.h"
+#include "brushes/CPaintRoller.h"
+#include "brushes/CTubeNew.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
@@ -12,6 +17,15 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
     // The selection tool.
     if (type == CSelectionTool::kType)
         return std::make_unique<CSelectionTool>();
+    // The crayon, eraser, paint tube and paint roller.
+    if (type == CCrayonNew::kType)
+        return std::make_unique<CCrayonNew>();
+    if (type == CEraserNew::kType)
+        return std::make_unique<CEraserNew>();
+    if (type == CTubeNew::kType)
+        return std::make_unique<CTubeNew>();
+    if (type == CPaintRoller::kType)
+        return std::make_unique<CPaintRoller>();
     return nullptr;
 }
 

@@ -222,8 +222,12 @@ bool CSegmentQuad::Span(int32_t y, int32_t nMode, gCRPoint ptCrossing, int32_t n
         if (fCorner)
             ExtendRightEnd(ends, ry, span);
     }
-    span.m_nFirst = std::max(0, span.m_nFirst);
-    span.m_nEnd = std::min(nMapWidth, span.m_nEnd);
+    // No cell beyond the quad's corners is covered, however far the line of
+    // a nearly level side runs out of it.
+    const float rMinX = std::min({m_ptStartLeft.x, m_ptStartRight.x, m_ptEndLeft.x, m_ptEndRight.x});
+    const float rMaxX = std::max({m_ptStartLeft.x, m_ptStartRight.x, m_ptEndLeft.x, m_ptEndRight.x});
+    span.m_nFirst = std::max({0, span.m_nFirst, RoundCell(rMinX) - 1});
+    span.m_nEnd = std::min({nMapWidth, span.m_nEnd, RoundCell(rMaxX) + 2});
     span.m_nLeftRampEnd = std::min(nMapWidth, span.m_nLeftRampEnd);
     span.m_nRightRampStart = std::min(nMapWidth, span.m_nRightRampStart);
     if (span.m_nEnd <= span.m_nFirst)

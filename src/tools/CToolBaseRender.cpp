@@ -125,12 +125,14 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
     m_aPaperRange[0] = SPaperRange::kUnmeasured;
     m_aPaperRange[1] = 0;
     if (pNavs && pNavs->m_nPaperDepth != 0) {
+        // One pass over all rows: each extreme is pulled in from the range
+        // found so far, so measuring in bands and merging them would make
+        // the range, and every cell painted with it, depend on the number
+        // of processors.
         m_aPaperJobs.RemoveAll();
-        for (const CRenderBands::SBand& band : ToolBands(0, rect.bottom - rect.top, 0)) {
-            SPaperExtentsThreadData job{pNavs, rect, 2 * rHalfWidth, band.m_nFirst, band.m_nLast - band.m_nFirst + 1, 1};
-            if (m_aPaperJobs.Add(job) != kErrNone)
-                return kErrOutOfMemory;
-        }
+        SPaperExtentsThreadData job{pNavs, rect, 2 * rHalfWidth, 0, rect.bottom - rect.top, 1};
+        if (m_aPaperJobs.Add(job) != kErrNone)
+            return kErrOutOfMemory;
         RunJobs<SPaperExtentsThreadData, PaperExtentsThreadEntry>(
             this, m_aPaperJobs, int64_t(rect.bottom - rect.top) * int64_t(rect.right - rect.left));
     }

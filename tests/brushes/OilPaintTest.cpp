@@ -1,34 +1,18 @@
-#include "canvas/NewPainting.h"
-#include "app/CHFMApp.h"
+#include "BrushStroke.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "brushes/COilPaintNew.h"
-#include "canvas/CCanvas.h"
-#include "canvas/CLayer.h"
-#include "canvas/CLayerNavs.h"
 #include "cells/CPaintCell.h"
-#include "cells/CPaintCellNav.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "raster/CImNav8.h"
-#include "raster/CImage8.h"
 #include <gtest/gtest.h>
 #include <cmath>
-#include <memory>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int32_t kSide = 64;
-
-CTabletPoint Pt(float x, float y, float pressure = 1.0f)
-{
-    CTabletPoint pt;
-    pt.x = x;
-    pt.y = y;
-    pt.pressure = pressure;
-    return pt;
-}
+using brushstroke::Bits;
+using brushstroke::Fill;
+using brushstroke::Pt;
 
 // A brush whose head is filled by hand, for the per-cell rules.
 struct SHeadBrush : COilPaintNew {
@@ -163,20 +147,6 @@ TEST(OilPaint, BodyAlsoSetsShine)
     EXPECT_EQ(brush.GetLocalToolProperty(12345), 0.0f);
 }
 
-void Fill(gCMemFile& block, const std::vector<uint32_t>& words)
-{
-    for (uint32_t w : words)
-        block.WriteUint32(w);
-    block.SetFilePos(0);
-}
-
-uint32_t Bits(float f)
-{
-    uint32_t n;
-    std::memcpy(&n, &f, sizeof n);
-    return n;
-}
-
 TEST(OilPaint, LocalDataRoundTrip)
 {
     COilPaintNew a;
@@ -288,57 +258,17 @@ TEST(OilPaint, MixingDataIds)
     EXPECT_EQ(brush.ProcessData(COilPaintNew::kIdMixingTable, &table, 8, 1), kErrBadParam);
 }
 
-// A canvas with one paint layer for whole strokes.
-class OilStrokeTest : public ::testing::Test {
+// Whole strokes along y = 30 from x = 6 to 50 on a fresh layer.
+class OilStrokeTest : public brushstroke::BrushStrokeTest {
 protected:
-    void SetUp() override
-    {
-        // The application sets up what painting cells needs.
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_pApp = std::make_unique<CHFMApp>();
-        CToolBase::CreateGaussLut();
-        ASSERT_EQ(NewPainting(m_Canvas, kSide, kSide), kErrNone);
-    }
-
-    // A stroke along y = 30 from x = 6 to 50 on a fresh layer; its cells.
     std::vector<CPaintCell> Stroke(COilPaintNew& brush)
     {
-        CLayer layer(kSide, kSide);
-        CPaintCellNav nav(&layer.m_Cells, nullptr);
-        CImage8 grain(16, 16);
-        CImNav8 paper(&grain);
-        for (int32_t y = 0; y < 16; ++y)
-            for (int32_t x = 0; x < 16; ++x)
-                paper.Row(y)[x] = uint8_t((x * 29 + y * 83) & 0xFF);
-        CLayerNavs navs;
-        navs.m_pLayer = &layer;
-        navs.m_pCellNav = &nav;
-        navs.m_pPaperNav = &paper;
-        navs.m_nPaperDepth = 200;
-        CTabletPoint pt = Pt(6, 30, 0.9f);
-        EXPECT_EQ(brush.ToolDown(&m_Canvas, &navs, pt), kErrNone);
-        for (int x = 8; x <= 50; x += 2) {
-            pt = Pt(float(x), 30 + float(x % 3) * 0.5f, 0.9f);
-            EXPECT_EQ(brush.ToolMove(&m_Canvas, &navs, pt, 0), kErrNone);
-        }
-        pt = Pt(50, 30, 0.9f);
-        EXPECT_EQ(brush.ToolUp(&m_Canvas, &navs, pt), kErrNone);
-        std::vector<CPaintCell> cells;
-        CPaintCellNav read(&layer.m_Cells, nullptr);
-        for (int32_t y = 0; y < kSide; ++y)
-            for (int32_t x = 0; x < kSide; ++x) {
-                const CPaintCell* p = read.PeekCell(x, y);
-                cells.push_back(p ? *p : CPaintCell{});
-            }
-        return cells;
+        std::vector<gCRPoint> points{{6, 30}};
+        for (int x = 8; x <= 50; x += 2)
+            points.push_back(gCRPoint{float(x), 30 + float(x % 3) * 0.5f});
+        points.push_back(gCRPoint{50, 30});
+        return BrushStrokeTest::Stroke(brush, points, 0.9f);
     }
-    static const CPaintCell& At(const std::vector<CPaintCell>& cells, int32_t x, int32_t y)
-    {
-        return cells[size_t(y * kSide + x)];
-    }
-
-    std::unique_ptr<CHFMApp> m_pApp;
-    CCanvas m_Canvas;
 };
 
 TEST_F(OilStrokeTest, AStrokePaintsWetOilWithHeightWhereItWent)
@@ -364,18 +294,8 @@ TEST_F(OilStrokeTest, AReplayedStrokeRepaintsIdentically)
 {
     COilPaintNew brush;
     brush.m_rSize = 0.1f;
-    const uint32_t random[2] = {brush.m_aRandom[0], brush.m_aRandom[1]};
     const uint32_t noiseX = brush.m_nSmoothNoiseX;
-    const int32_t strokes = brush.m_nStrokeCount;
-    const std::vector<CPaintCell> first = Stroke(brush);
-    brush.m_aRandom[0] = random[0];
-    brush.m_aRandom[1] = random[1];
-    brush.m_nSmoothNoiseX = noiseX;
-    brush.m_nStrokeCount = strokes;
-    brush.m_fCleanHead = 1;
-    const std::vector<CPaintCell> replay = Stroke(brush);
-    ASSERT_EQ(first.size(), replay.size());
-    EXPECT_EQ(std::memcmp(first.data(), replay.data(), first.size() * sizeof(CPaintCell)), 0);
+    ExpectReplayEqual(brush);
     // The next stroke has its own noise: the generator moved on with the
     // stroke number and the noise offset.
     EXPECT_NE(brush.m_nSmoothNoiseX, noiseX);
