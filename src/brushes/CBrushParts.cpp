@@ -3,11 +3,15 @@
 #include "base/gCPersistencyUtils.h"
 #include "brushes/CBlendingProfile.h"
 #include "brushes/COilPaintNew.h"
+#include "brushes/CPaletteKnifeNew.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
     if (type == COilPaintNew::kType)
         return std::make_unique<COilPaintNew>();
+    // The palette knife (its smudge engine is never made on its own).
+    if (type == CPaletteKnifeNew::kType)
+        return std::make_unique<CPaletteKnifeNew>();
     return nullptr;
 }
 
