@@ -1,11 +1,20 @@
 #include "SmudgeCanvas.h"
 #include "base/gCMemFile.h"
+#include "brushes/CBrushParts.h"
 #include "brushes/CPaletteKnifeNew.h"
 #include <string>
 
 namespace {
 
 using Knife = CPaletteKnifeNew;
+
+// The factory makes the knife; its engine is never made on its own.
+TEST(PaletteKnife, TheFactoryMakesTheKnifeButNeverTheEngine)
+{
+    CBrushParts parts;
+    EXPECT_NE(dynamic_cast<Knife*>(parts.NewTool(Knife::kType).get()), nullptr);
+    EXPECT_EQ(parts.NewTool(CSmudgeNew::kType), nullptr);
+}
 
 TEST(PaletteKnife, KnifeTypesSetByIdAreRoundedIntoRange)
 {

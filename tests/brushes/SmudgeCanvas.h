@@ -56,10 +56,21 @@ protected:
         CAppBase::m_fMultiThreadEnabled = n > 1;
     }
 
+    // Removes every tile, with a fresh navigator over the layer.
+    void ClearLayer()
+    {
+        m_pNav.reset();
+        m_pLayer->m_Cells.Zero();
+        m_pNav = std::make_unique<CPaintCellNav>(&m_pLayer->m_Cells, nullptr);
+        m_Navs.m_pCellNav = m_pNav.get();
+    }
     void Set(int32_t x, int32_t y, CPaintCell cell) { m_pNav->SetRandomCell(x, y, &cell); }
+    // Read through a fresh navigator: one kept over a stroke may remember
+    // a tile as missing that the stroke made.
     CPaintCell At(int32_t x, int32_t y)
     {
-        const CPaintCell* p = m_pNav->PeekCell(x, y);
+        CPaintCellNav nav(&m_pLayer->m_Cells, nullptr);
+        const CPaintCell* p = nav.PeekCell(x, y);
         return p ? *p : CPaintCell{};
     }
     // Wet paint: red on the left of x = split, blue from it on, in rows

@@ -287,6 +287,30 @@ TEST(SmudgeMask, ParticleShapes)
     EXPECT_EQ(mask.Row(0)[0], 0);
 }
 
+// The blade with a full load lays the current colour where it went, with
+// height; with paint load 0 on an empty layer it has nothing to lay.
+TEST_F(SmudgeCells, TheBladeLaysItsLoadAlongTheStroke)
+{
+    for (int32_t type : {0, 1}) {
+        for (float load : {1.0f, 0.0f}) {
+            ClearLayer();
+            CPaletteKnifeNew knife;
+            knife.SetLocalToolProperty(CPaletteKnifeNew::kPropKnifeType, float(type));
+            knife.SetLocalToolProperty(CPaletteKnifeNew::kPropPaintLoad, load);
+            knife.m_rSize = 0.1f;
+            Stroke(knife);
+            int painted = 0;
+            for (int32_t x = 16; x <= 44; ++x)
+                painted += At(x, 31).Alpha() > 0;
+            if (load > 0)
+                EXPECT_GT(painted, 10) << type;
+            else
+                EXPECT_EQ(painted, 0) << type;
+            EXPECT_TRUE(At(30, 4).IsEmpty()) << type;
+        }
+    }
+}
+
 // A stroke replayed with the same stroke state repaints the same cells:
 // whole strokes through the tool's input for the types whose points come
 // at even spacing, and the same segments for the blur and the mix master,
