@@ -7,6 +7,7 @@
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
 #include "brushes/CBlendingProfile.h"
+#include "brushes/CSmudgeBlurRow.h"
 #include "brushes/CSmudgeCells.h"
 #include "brushes/CSmudgeNew.h"
 #include "raster/CBlur.h"
@@ -31,6 +32,12 @@ struct SFirstValue {
         else if (m_nValue != v)
             m_fVaries = 1;
     }
+    // A run of cells: its first value, and whether the rest differ from it.
+    void SeeRun(uint32_t v, int32_t fRunVaries)
+    {
+        See(v);
+        m_fVaries |= fRunVaries;
+    }
     void MergeInto(uint32_t& shared, int32_t& fVaries) const
     {
         if (m_nValue != kNone) {
@@ -42,6 +49,12 @@ struct SFirstValue {
         fVaries |= m_fVaries;
     }
 };
+
+uint32_t* Words(CPixel* p)
+{
+    static_assert(sizeof(CPixel) == sizeof(uint32_t));
+    return reinterpret_cast<uint32_t*>(p);
+}
 
 // The working image sized for the rectangle (grown when smaller), its
 // rectangle cleared.
@@ -140,29 +153,33 @@ void CSmudgeNew::BlurBlendSampleChunk(SBlurBlendThreadData& job)
     }
     int32_t fTranslucent = 0, fAnyPaint = 0;
     SFirstValue height, valueA, valueB;
+    const int32_t nTileMask = CPaintCellMap::kTileSide - 1;
     for (int32_t j = job.nFirstRow; j < job.nEndRow; ++j) {
         const int32_t y = job.rcCanvas.top + j;
-        for (int32_t i = 0; i < job.rcWork.right; ++i) {
-            const int32_t x = job.rcCanvas.left + i;
-            const CPaintCell* pCell = cells.Readable(x, y) ? cells.Peek(x, y) : nullptr;
-            if (!pCell) {
+        int32_t x = job.rcCanvas.left;
+        while (x < job.rcCanvas.right) {
+            const CPaintCell* pCells = cells.Readable(x, y) ? cells.Peek(x, y) : nullptr;
+            if (!pCells) {
                 // A missing or unreadable cell counts as a hole in the paint.
                 fTranslucent = 1;
+                ++x;
                 continue;
             }
-            const uint32_t c = pCell->m_nColour;
-            const uint32_t a = c >> 24, r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-            fTranslucent |= a != 255;
-            fAnyPaint |= a != 0;
-            const uint32_t f = a * 0x10202u;
-            const uint32_t m = pCell->Gloss();
-            ar.Row(j)[i] = CPixel((a * 0x1010000u) | ((r * f) >> 16));
-            gb.Row(j)[i] = CPixel(((g * f) & 0xFFFF0000u) | ((b * f) >> 16));
-            bs.Row(j)[i] = CPixel((uint32_t(pCell->m_nHeight) << 16) | (m << 8) | m);
-            rf.Row(j)[i] = uint16_t((uint32_t(pCell->m_nMetallic) << 8) | pCell->m_nMetallic);
-            height.See(pCell->m_nHeight);
-            valueA.See(pCell->m_nGlossWet);
-            valueB.See(pCell->m_nMetallic);
+            // The run of readable cells up to the tile's edge.
+            const int32_t nEnd = std::min(job.rcCanvas.right, (x | nTileMask) + 1);
+            int32_t nRunEnd = x + 1;
+            while (nRunEnd < nEnd && cells.Readable(nRunEnd, y))
+                ++nRunEnd;
+            const int32_t i = x - job.rcCanvas.left;
+            SBlurRowFlags row;
+            PackBlurRow(pCells, nRunEnd - x, Words(ar.Row(j) + i), Words(gb.Row(j) + i), Words(bs.Row(j) + i),
+                        rf.Row(j) + i, row);
+            fTranslucent |= row.m_nMinAlpha != 255;
+            fAnyPaint |= row.m_nMaxAlpha != 0;
+            height.SeeRun(pCells->m_nHeight, row.m_fHeightVaries);
+            valueA.SeeRun(pCells->m_nGlossWet, row.m_fValueAVaries);
+            valueB.SeeRun(pCells->m_nMetallic, row.m_fValueBVaries);
+            x = nRunEnd;
         }
     }
     CMutexLock lock(m_ToolMutex);

@@ -1,6 +1,8 @@
 #include "SmudgeCanvas.h"
 #include "base/gMaths.h"
+#include "brushes/CSmudgeBlurRow.h"
 #include "brushes/CSmudgeNew.h"
+#include <random>
 #include <cmath>
 #include <cstring>
 
@@ -50,6 +52,48 @@ TEST(Smudge, TheSentinelCell)
     EXPECT_TRUE(CSmudgeNew::IsSentinel(s));
     EXPECT_FALSE(CSmudgeNew::IsSentinel(CPaintCell{}));
     EXPECT_FALSE(CSmudgeNew::IsSentinel(CPaintCell{0x013476EFu, 0xFFFF, 0x4F, 0x21}));
+}
+
+// The blur's row packing: the vector form equals the cell-by-cell form on
+// random rows of odd widths, flags included.
+TEST(Smudge, BlurRowPackingEqualsTheReference)
+{
+    std::mt19937 random(11);
+    for (int32_t n : {1, 3, 7, 17, 31, 33, 127}) {
+        for (int round = 0; round < 8; ++round) {
+            std::vector<CPaintCell> cells(size_t(n) + 1);
+            const bool fPlain = round % 2 == 0;
+            for (CPaintCell& c : cells) {
+                c.m_nColour = uint32_t(random());
+                c.m_nHeight = uint16_t(fPlain ? 300 : random());
+                c.m_nGlossWet = uint8_t(fPlain ? 0x41 : random());
+                c.m_nMetallic = uint8_t(fPlain ? 7 : random());
+                if (round == 2)
+                    c.m_nColour |= 0xFF000000u;
+            }
+            const CPaintCell* p = cells.data() + 1;
+            std::vector<uint32_t> a[2][3];
+            std::vector<uint16_t> rf[2];
+            SBlurRowFlags flags[2];
+            for (int k = 0; k < 2; ++k) {
+                for (auto& v : a[k])
+                    v.assign(size_t(n), 0);
+                rf[k].assign(size_t(n), 0);
+                if (k == 0)
+                    PackBlurRow(p, n, a[k][0].data(), a[k][1].data(), a[k][2].data(), rf[k].data(), flags[k]);
+                else
+                    PackBlurRowScalar(p, 0, n, a[k][0].data(), a[k][1].data(), a[k][2].data(), rf[k].data(), flags[k]);
+            }
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(a[0][c], a[1][c]) << n << " " << round;
+            EXPECT_EQ(rf[0], rf[1]);
+            EXPECT_EQ(flags[0].m_nMinAlpha, flags[1].m_nMinAlpha);
+            EXPECT_EQ(flags[0].m_nMaxAlpha, flags[1].m_nMaxAlpha);
+            EXPECT_EQ(flags[0].m_fHeightVaries, flags[1].m_fHeightVaries) << n << " " << round;
+            EXPECT_EQ(flags[0].m_fValueAVaries, flags[1].m_fValueAVaries);
+            EXPECT_EQ(flags[0].m_fValueBVaries, flags[1].m_fValueBVaries);
+        }
+    }
 }
 
 using SmudgeCells = SmudgeCanvas;
