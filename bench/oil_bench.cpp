@@ -5,19 +5,17 @@
 // installed (the benchmark alone links it).
 #include <benchmark/benchmark.h>
 
+#include "BrushBenchApp.h"
+
 #include <cmath>
 #include <memory>
-#include <thread>
 
-#include "app/CHFMApp.h"
 #include "brushes/COilPaintNew.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
 #include "app/CProjectInfo.h"
 #include "cells/CPaintCellNav.h"
-#include "framework/CAppBase.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 
@@ -43,30 +41,9 @@ public:
     int64_t m_nSegments = 0;
 };
 
-struct SApp {
-    SApp()
-    {
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_pApp = std::make_unique<CHFMApp>();
-        CToolBase::CreateGaussLut();
-        CAppBase::m_nProcessorCount = int32_t(std::thread::hardware_concurrency());
-        CAppBase::m_fMultiThreadEnabled = 1;
-    }
-    std::unique_ptr<CHFMApp> m_pApp;
-};
-
-CTabletPoint At(float x)
-{
-    CTabletPoint pt;
-    pt.x = x;
-    pt.y = kY;
-    pt.pressure = 1.0f;
-    return pt;
-}
-
 void OilStroke(benchmark::State& state)
 {
-    static SApp s_App;
+    static SBrushBenchApp s_App;
     const float diameter = float(state.range(0));
     CCanvas canvas;
     CProjectInfo project;
@@ -86,28 +63,16 @@ void OilStroke(benchmark::State& state)
     brush.m_fFullSizeStart = 1;
     brush.m_rPaintLoad = 1.0f;
     int64_t strokes = 0;
-    std::unique_ptr<CLayer> layer;
-    std::unique_ptr<CPaintCellNav> nav;
+    CBenchLayer layer;
     CLayerNavs navs;
     navs.m_pPaperNav = &paper;
     navs.m_nPaperDepth = 300;
     for (auto _ : state) {
         // Each stroke on a fresh layer, made and freed outside the timing.
         state.PauseTiming();
-        nav.reset();
-        layer = std::make_unique<CLayer>(kSide, kSide);
-        nav = std::make_unique<CPaintCellNav>(&layer->m_Cells, nullptr);
-        navs.m_pLayer = layer.get();
-        navs.m_pCellNav = nav.get();
+        layer.Renew(navs, kSide);
         state.ResumeTiming();
-        CTabletPoint pt = At(kFirstX);
-        brush.ToolDown(&canvas, &navs, pt);
-        for (float d = kStep; d < kStrokeLength; d += kStep) {
-            pt = At(kFirstX + d);
-            brush.ToolMove(&canvas, &navs, pt, 0);
-        }
-        pt = At(kFirstX + kStrokeLength);
-        brush.ToolUp(&canvas, &navs, pt);
+        StrokeAlong(brush, canvas, navs, kFirstX, kY, kStrokeLength, kStep);
         ++strokes;
     }
     state.counters["segments"] = benchmark::Counter(double(brush.m_nSegments), benchmark::Counter::kIsRate);

@@ -8,19 +8,17 @@
 // when its development package is installed (the benchmark alone links it).
 #include <benchmark/benchmark.h>
 
+#include "BrushBenchApp.h"
+
 #include <algorithm>
 #include <memory>
-#include <thread>
 
-#include "app/CHFMApp.h"
 #include "app/CProjectInfo.h"
 #include "brushes/CPaletteKnifeNew.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellNav.h"
-#include "framework/CAppBase.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 
@@ -36,27 +34,6 @@ constexpr float kStep = 2;
 constexpr float kFirstX = 1000, kY = 2048;
 constexpr int32_t kBand = 220;
 
-struct SApp {
-    SApp()
-    {
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_pApp = std::make_unique<CHFMApp>();
-        CToolBase::CreateGaussLut();
-        CAppBase::m_nProcessorCount = int32_t(std::thread::hardware_concurrency());
-        CAppBase::m_fMultiThreadEnabled = 1;
-    }
-    std::unique_ptr<CHFMApp> m_pApp;
-};
-
-CTabletPoint At(float x)
-{
-    CTabletPoint pt;
-    pt.x = x;
-    pt.y = kY;
-    pt.pressure = 1.0f;
-    return pt;
-}
-
 // Stripes of wet paint under the whole path, so that every blend has work.
 void PaintBand(CPaintCellNav& nav)
 {
@@ -70,7 +47,7 @@ void PaintBand(CPaintCellNav& nav)
 
 void KnifeStroke(benchmark::State& state)
 {
-    static SApp s_App;
+    static SBrushBenchApp s_App;
     const int32_t type = int32_t(state.range(0));
     const float diameter = float(state.range(1));
     CCanvas canvas;
@@ -89,28 +66,16 @@ void KnifeStroke(benchmark::State& state)
     const float used = std::clamp(diameter, low, high);
     knife.SetToolSize((used - low) / (high - low));
     int64_t strokes = 0;
-    std::unique_ptr<CLayer> layer;
-    std::unique_ptr<CPaintCellNav> nav;
+    CBenchLayer layer;
     CLayerNavs navs;
     navs.m_pPaperNav = &paper;
     for (auto _ : state) {
         // Each stroke on a fresh painted layer, made and freed outside the timing.
         state.PauseTiming();
-        nav.reset();
-        layer = std::make_unique<CLayer>(kSide, kSide);
-        nav = std::make_unique<CPaintCellNav>(&layer->m_Cells, nullptr);
-        PaintBand(*nav);
-        navs.m_pLayer = layer.get();
-        navs.m_pCellNav = nav.get();
+        layer.Renew(navs, kSide);
+        PaintBand(layer.Nav());
         state.ResumeTiming();
-        CTabletPoint pt = At(kFirstX);
-        knife.ToolDown(&canvas, &navs, pt);
-        for (float d = kStep; d < kStrokeLength; d += kStep) {
-            pt = At(kFirstX + d);
-            knife.ToolMove(&canvas, &navs, pt, 0);
-        }
-        pt = At(kFirstX + kStrokeLength);
-        knife.ToolUp(&canvas, &navs, pt);
+        StrokeAlong(knife, canvas, navs, kFirstX, kY, kStrokeLength, kStep);
         ++strokes;
     }
     state.counters["diameter"] = used;
