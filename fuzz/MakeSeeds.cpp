@@ -29,6 +29,7 @@
 #include "brushes/CEraserNew.h"
 #include "brushes/CPaintRoller.h"
 #include "brushes/CTubeNew.h"
+#include "brushes/CPaletteKnifeNew.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
@@ -727,6 +728,28 @@ void OilData()
     Save("oil_data", "two-fields", BytesOf(thinned).substr(0, 8));
 }
 
+// The palette knife's local data: the defaults, a mix master knife with
+// other settings, and the oldest blocks that end after the blur amount and
+// after the mix master settings.
+void KnifeData()
+{
+    CPaletteKnifeNew knife;
+    gCMemFile defaults;
+    knife.SaveLocalToolData(defaults);
+    Save("knife_data", "defaults", BytesOf(defaults));
+    knife.m_nBlendType = 4;
+    knife.m_rMixParticleShape = 1.0f;
+    knife.m_rMixParticleSize = 0.9f;
+    knife.m_rPaintLoad = 0.7f;
+    knife.m_fLockedRotation = 1;
+    knife.m_rLockedAngle = 0.25f;
+    gCMemFile changed;
+    knife.SaveLocalToolData(changed);
+    Save("knife_data", "mix-master", BytesOf(changed));
+    Save("knife_data", "to-blur-amount", BytesOf(changed).substr(0, 8));
+    Save("knife_data", "to-travel", BytesOf(changed).substr(0, 32));
+}
+
 // Tool data blocks: the oil brush's with its defaults, with other settings,
 // and with an input-effects record after it and a value of the caller's
 // behind that.
@@ -1033,6 +1056,8 @@ int main(int argc, char** argv)
     // The selection tool's settings.
     SelectionData();
     BrushData();
+    // The palette knife's local data.
+    KnifeData();
     DrawingAids();
     PaintingFiles();
     // The agreement text.

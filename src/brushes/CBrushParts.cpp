@@ -9,6 +9,7 @@
 #include "brushes/CEraserNew.h"
 #include "brushes/CPaintRoller.h"
 #include "brushes/CTubeNew.h"
+#include "brushes/CPaletteKnifeNew.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
@@ -26,6 +27,9 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
         return std::make_unique<CTubeNew>();
     if (type == CPaintRoller::kType)
         return std::make_unique<CPaintRoller>();
+    // The palette knife (its smudge engine is never made on its own).
+    if (type == CPaletteKnifeNew::kType)
+        return std::make_unique<CPaletteKnifeNew>();
     return nullptr;
 }
 

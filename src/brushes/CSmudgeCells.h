@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "base/CPixel.h"
+#include "cells/CPaintCell.h"
+#include "cells/CPaintCellMap.h"
+#include "cells/CPaintCellNav.h"
+
+class CCanvas;
+class CImNav16;
+class CMutex;
+class CRenderRangeSink;
+struct CLayerNavs;
+
+// The rules every smudge blend follows when it reads and writes the active
+// layer's cells: a cell under a masking byte of 255 is not read; a cell
+// whose two mask bytes leave less than 1/255 open is not written, and a
+// partly masked tile is copied into the saved-cells map before its first
+// change; with the transparency lock a written cell keeps its alpha and the
+// alpha the blend took shows the paper colour. Made once per segment on
+// the stroke's thread; the bands then share it read-only.
+class CSmudgeCells {
+public:
+    CSmudgeCells(CLayerNavs* pNavs, CCanvas* pCanvas, CMutex& mutex);
+
+    // 0, 5 without a layer map, or the code of loading swapped-out paint.
+    int Result() const { return m_nResult; }
+    int32_t Width() const { return m_nWidth; }
+    int32_t Height() const { return m_nHeight; }
+    bool Masked() const { return m_pMask != nullptr; }
+
+    // Whether the mask lets the cell be read.
+    bool Readable(int32_t x, int32_t y) const;
+    // The layer's cell; all zero bytes in a missing tile.
+    CPaintCell Read(int32_t x, int32_t y) const;
+    // The layer's cell, or null in a missing tile.
+    const CPaintCell* Peek(int32_t x, int32_t y) const;
+    // The layer's cell to change, its tile made when missing; null when the
+    // mask leaves it alone, or (with nError set to 5, or the copy's code)
+    // when its tile cannot be had.
+    CPaintCell* Writable(int32_t x, int32_t y, int& nError) const;
+    // With the transparency lock: the cell keeps the alpha a0 it had before.
+    void KeepAlpha(uint32_t a0, CPaintCell& cell) const;
+
+    // The changed columns of a band's rows, reported to the canvas as the
+    // band ends (under the tool mutex).
+    class CRanges {
+    public:
+        CRanges(const CSmudgeCells& cells, int32_t nFirstRow, int32_t nEndRow);
+        void Mark(int32_t x, int32_t y);
+        // Reports every changed row, then the rows' span.
+        void Flush();
+
+    private:
+        const CSmudgeCells& m_Cells;
+        int32_t m_nFirstRow;
+        std::vector<int32_t> m_aLow, m_aHigh;
+    };
+
+private:
+    uint16_t MaskAt(int32_t x, int32_t y) const;
+    int CopyForMask(int32_t nSlot) const;
+
+    CPaintCellMap* m_pMap = nullptr;
+    CPaintCellMap* m_pSaved = nullptr;
+    const CImNav16* m_pMask = nullptr;
+    CRenderRangeSink* m_pSink = nullptr;
+    CMutex& m_Mutex;
+    CPaintCellNav m_Loaded;
+    int32_t m_fKeepAlpha = 0;
+    CPixel m_pxPaper{0xFFFFFFFFu};
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int m_nResult = 0;
+};
