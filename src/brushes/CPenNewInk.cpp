@@ -164,10 +164,12 @@ void CPenNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, floa
     const uint32_t A = uint32_t(std::clamp(Round(X), 0, 255));
     const CBlendingProfile& profile = CBlendingProfile::Shared();
     const CPixel under = profile.Blend(CPixel(0xFFFFFFFFu), cell.Colour());
+    // Flat paint is dissolved slightly where the tip passes without laying
+    // ink; where it lays ink the crossing must never come out lighter.
     if (cell.m_nHeight == 0) {
         if (A != 0)
             cell.m_nGlossWet &= 0xFE;
-        if (!m_fOpaqueInk) {
+        else if (!m_fOpaqueInk) {
             const uint32_t f = uint32_t(256 - Round(D / (2 * (1 - D) + 1) * W * 70));
             cell.m_nColour = ScaledAlpha(cell.Colour(), f).m_nValue;
         }

@@ -44,6 +44,9 @@ float Distance(gCRPoint a, gCRPoint b) { return std::hypot(b.x - a.x, b.y - a.y)
 // worker would cost more than it saves.
 constexpr int64_t kMinCellsForWorkers = 4096;
 
+// The processor count the paper range bands are always cut for.
+constexpr int32_t kPaperBandProcessors = 8;
+
 // Runs every band's job on the calling thread and the pool's idle workers
 // together, and returns when all have finished; small work of nCells cells
 // runs band after band on the calling thread alone.
@@ -126,7 +129,10 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
     m_aPaperRange[1] = 0;
     if (pNavs && pNavs->m_nPaperDepth != 0) {
         m_aPaperJobs.RemoveAll();
-        for (const CRenderBands::SBand& band : ToolBands(0, rect.bottom - rect.top, 0)) {
+        // Each band's measure depends on its rows, so the bands are cut the
+        // same on every machine: the range never depends on the CPU count.
+        for (const CRenderBands::SBand& band :
+             SplitToolRows(0, rect.bottom - rect.top, kPaperBandProcessors, true, 4, 0)) {
             SPaperExtentsThreadData job{pNavs, rect, 2 * rHalfWidth, band.m_nFirst, band.m_nLast - band.m_nFirst + 1, 1};
             if (m_aPaperJobs.Add(job) != kErrNone)
                 return kErrOutOfMemory;

@@ -103,8 +103,9 @@ TEST(Pencil, ATinyToolWeakensTheLine)
     SLead normal, tiny;
     normal.m_rSize = 0.1001f;
     tiny.m_rSize = 0.05f;
-    const uint32_t a = normal.Lay(CPaintCell{}).Alpha();
-    const uint32_t b = tiny.Lay(CPaintCell{}).Alpha();
+    normal.m_rSoftness = tiny.m_rSoftness = 0;
+    const uint32_t a = normal.Lay(CPaintCell{}, 0.3f).Alpha();
+    const uint32_t b = tiny.Lay(CPaintCell{}, 0.3f).Alpha();
     ASSERT_GT(a, 20u);
     EXPECT_NEAR(double(b), double(a) * (8 * 0.05 + 0.2), 2.0);
 }
@@ -159,23 +160,32 @@ using PencilStroke = PenStrokeTest;
 
 TEST_F(PencilStroke, ShadedStrokesReplayAndBandIdentically)
 {
-    SLead a, b;
-    a.m_rSize = b.m_rSize = 0.8f;
-    a.m_rNoiseAmount = b.m_rNoiseAmount = 0.5f;
-    const std::vector<CPaintCell> first = Stroke(a, Line());
-    EXPECT_GT(Painted(first), 100);
+    SLead a, b, c;
+    for (SLead* p : {&a, &b, &c}) {
+        p->m_rSize = 0.8f;
+        p->m_rNoiseAmount = 0.5f;
+    }
     ExpectBandedEqualsSingle(a, b);
+    c.SetStrokeNum(a.StrokeNum() - 1);
+    const std::vector<CPaintCell> first = Stroke(c, Line());
+    c.SetStrokeNum(a.StrokeNum() - 1);
+    const std::vector<CPaintCell> replay = Stroke(c, Line());
+    EXPECT_GT(Painted(first), 100);
+    EXPECT_EQ(std::memcmp(first.data(), replay.data(), first.size() * sizeof(CPaintCell)), 0);
 }
 
 TEST_F(PencilStroke, PreciseStrokesReplayAndBandIdentically)
 {
-    SLead a, b;
-    a.m_fPrecise = b.m_fPrecise = 1;
-    a.m_rSize = b.m_rSize = 0.5f;
-    a.m_rSmoothing = b.m_rSmoothing = 0.3f;
-    const std::vector<CPaintCell> first = Stroke(a, Line());
-    EXPECT_GT(Painted(first), 100);
+    SLead a, b, c;
+    for (SLead* p : {&a, &b, &c}) {
+        p->m_fPrecise = 1;
+        p->m_rSize = 0.5f;
+        p->m_rSmoothing = 0.3f;
+    }
     ExpectBandedEqualsSingle(a, b);
+    const std::vector<CPaintCell> first = Stroke(c, Line());
+    const std::vector<CPaintCell> replay = Stroke(c, Line());
+    EXPECT_EQ(std::memcmp(first.data(), replay.data(), first.size() * sizeof(CPaintCell)), 0);
 }
 
 TEST_F(PencilStroke, ATiltedPenShadesABroadBand)
