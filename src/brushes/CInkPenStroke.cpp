@@ -23,6 +23,7 @@ constexpr float kHalfPi = kPi / 2;
 constexpr int32_t kDabDone = 2;
 constexpr float kFullOpacity = 65535.0f;
 constexpr float kWheelSnap = 0.01f;
+constexpr int64_t kMinCellsForWorkers = 4096;
 
 float Fraction(float a) { return a - std::floor(a); }
 int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
@@ -209,7 +210,14 @@ int CInkPen::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SThreadData& 
         CInkPen& pen = *static_cast<CInkPen*>(pUser);
         pen.m_aInkJobs[nBand].nResult = pen.StrokeMainChunk(pen.m_aInkJobs[nBand]);
     };
-    CThreadPoolBands::ForThisThread().Run(n, band, this);
+    // A small dab's bands run one after another on the calling thread:
+    // waking workers would cost more than they save.
+    if (int64_t(rect.right - rect.left) * (rect.bottom - rect.top) < kMinCellsForWorkers) {
+        for (int32_t i = 0; i < n; ++i)
+            band(this, i);
+    } else {
+        CThreadPoolBands::ForThisThread().Run(n, band, this);
+    }
     // A band that could not get its tiles fails the dab.
     for (int32_t i = 0; i < n; ++i) {
         if (m_aInkJobs[i].nResult != kErrNone)

@@ -7,7 +7,9 @@
 #include "canvas/CLayerNavs.h"
 #include "canvas/NewPainting.h"
 #include "cells/CPaintCell.h"
+#include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
+#include "cells/CPaintCellTile.h"
 #include "framework/CAppBase.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
@@ -47,6 +49,24 @@ inline void Fill(gCMemFile& file, std::initializer_list<uint32_t> words)
         file.WriteUint32(w);
     file.SetFilePos(0);
 }
+
+// A bare paint layer outside any canvas, for single dabs and stamps.
+struct SBareLayer {
+    SBareLayer() : layer(kSide, kSide), nav(&layer.m_Cells, nullptr)
+    {
+        navs.m_pLayer = &layer;
+        navs.m_pCellNav = &nav;
+    }
+    // The stroke's coverage at a cell; 0 where no transit tile was made.
+    uint16_t Transit(int32_t x, int32_t y)
+    {
+        CTransitTile* tile = layer.m_Cells.GetTransitTile(layer.m_Cells.SlotOf(x, y), 1);
+        return tile ? tile->Values()[(y & 127) * 128 + (x & 127)] : 0;
+    }
+    CLayer layer;
+    CPaintCellNav nav;
+    CLayerNavs navs;
+};
 
 // A canvas with a paint layer and a paper grain, for whole strokes.
 class PenStrokeTest : public ::testing::Test {

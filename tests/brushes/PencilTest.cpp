@@ -1,7 +1,5 @@
 #include "PenStrokeFixture.h"
 #include "brushes/CPencilNew.h"
-#include "cells/CPaintCellMap.h"
-#include "cells/CPaintCellTile.h"
 #include <algorithm>
 
 using namespace pens;
@@ -9,13 +7,8 @@ using namespace pens;
 namespace {
 
 // A pencil whose cells and stamps are tried one at a time.
-struct SLead : CPencilNew {
-    SLead() : layer(kSide, kSide), nav(&layer.m_Cells, nullptr)
-    {
-        navs.m_pLayer = &layer;
-        navs.m_pCellNav = &nav;
-        m_ptStartDir = m_ptEndDir = {1, 0};
-    }
+struct SLead : CPencilNew, SBareLayer {
+    SLead() { m_ptStartDir = m_ptEndDir = {1, 0}; }
     CPixel CurrentColour() override { return CPixel(0xFF303030u); }
     CPaintCell Lay(CPaintCell cell, float pressure = 1.0f)
     {
@@ -33,14 +26,6 @@ struct SLead : CPencilNew {
         gCRect rect{};
         return StrokeMain(&navs, rect, 0, 0);
     }
-    uint16_t Transit(int32_t x, int32_t y)
-    {
-        CTransitTile* tile = layer.m_Cells.GetTransitTile(layer.m_Cells.SlotOf(x, y), 1);
-        return tile ? tile->Values()[(y & 127) * 128 + (x & 127)] : 0;
-    }
-    CLayer layer;
-    CPaintCellNav nav;
-    CLayerNavs navs;
 };
 
 TEST(Pencil, ThePreciseToggleRebuildsTheSettingsList)
