@@ -30,6 +30,10 @@
 #include "brushes/CPaintRoller.h"
 #include "brushes/CTubeNew.h"
 #include "brushes/CPaletteKnifeNew.h"
+// The pens' local data seeds.
+#include "brushes/CInkPen.h"
+#include "brushes/CPenNew.h"
+#include "brushes/CPencilNew.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
@@ -750,6 +754,43 @@ void KnifeData()
     Save("knife_data", "to-travel", BytesOf(changed).substr(0, 32));
 }
 
+// The pens' local data: a byte naming the pen (0 ink pen, 1 felt pen,
+// 2 pencil), then its block with the defaults, with other settings, and
+// the oldest, shorter form.
+void PenData()
+{
+    const auto save = [](char pen, const char* name, gCMemFile& block, size_t cut) {
+        const std::string bytes = BytesOf(block);
+        Save("pens_data", name, std::string(1, pen) + bytes.substr(0, cut ? cut : bytes.size()));
+    };
+    CInkPen ink;
+    gCMemFile inkDefaults;
+    ink.SaveLocalToolData(inkDefaults);
+    save(0, "ink-defaults", inkDefaults, 0);
+    ink.m_fFlatNib = 1;
+    ink.m_rAspect = 0.2f;
+    ink.m_nStrokeBlendMode = 5;
+    ink.m_rTaper = 1;
+    gCMemFile inkFlat;
+    ink.SaveLocalToolData(inkFlat);
+    save(0, "ink-flat-tapered", inkFlat, 0);
+    save(0, "ink-four-fields", inkFlat, 16);
+    CPenNew felt;
+    felt.m_fOpaqueInk = 1;
+    felt.m_rWetness = 0.9f;
+    gCMemFile feltBlock;
+    felt.SaveLocalToolData(feltBlock);
+    save(1, "felt-opaque-wet", feltBlock, 0);
+    save(1, "felt-two-fields", feltBlock, 8);
+    CPencilNew pencil;
+    pencil.m_rTilt = 0.6f;
+    pencil.m_rNoiseAmount = 0.5f;
+    gCMemFile pencilBlock;
+    pencil.SaveLocalToolData(pencilBlock);
+    save(2, "pencil-tilted-noisy", pencilBlock, 0);
+    save(2, "pencil-six-fields", pencilBlock, 24);
+}
+
 // Tool data blocks: the oil brush's with its defaults, with other settings,
 // and with an input-effects record after it and a value of the caller's
 // behind that.
@@ -1059,6 +1100,8 @@ int main(int argc, char** argv)
     // The palette knife's local data.
     KnifeData();
     DrawingAids();
+    // The pens' local data.
+    PenData();
     PaintingFiles();
     // The agreement text.
     AgreementTexts();

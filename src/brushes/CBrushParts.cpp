@@ -10,6 +10,10 @@
 #include "brushes/CPaintRoller.h"
 #include "brushes/CTubeNew.h"
 #include "brushes/CPaletteKnifeNew.h"
+// The pens and the pencil.
+#include "brushes/CInkPen.h"
+#include "brushes/CPenNew.h"
+#include "brushes/CPencilNew.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
@@ -30,6 +34,13 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
     // The palette knife (its smudge engine is never made on its own).
     if (type == CPaletteKnifeNew::kType)
         return std::make_unique<CPaletteKnifeNew>();
+    // The pens and the pencil.
+    if (type == CInkPen::kType)
+        return std::make_unique<CInkPen>();
+    if (type == CPenNew::kType)
+        return std::make_unique<CPenNew>();
+    if (type == CPencilNew::kType)
+        return std::make_unique<CPencilNew>();
     return nullptr;
 }
 

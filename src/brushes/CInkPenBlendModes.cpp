@@ -1,0 +1,52 @@
+// The ink pen's blend-mode choice through the names of the text list: a
+// name is compared with the names of the layer blend modes.
+#include "brushes/CInkPenBlendModes.h"
+#include "app/AppStrings.h"
+#include "brushes/CInkPen.h"
+#include "canvas/CLayerBlend.h"
+#include "text/CTextList.h"
+
+namespace inkblend {
+
+namespace {
+
+gCString ModeName(int32_t k) { return AppString(uint32_t(CLayerBlend::m_anBlendModeTranslationTable[k][1])); }
+
+} // namespace
+
+bool ModeOfIndex(int32_t index, int32_t& mode)
+{
+    CTextList* list = CTextList::CreateSharedFromRes(CInkPen::kBlendNamesList);
+    if (!list) {
+        if (index < 0 || index >= CInkPen::kModeCount)
+            return false;
+        mode = CLayerBlend::m_anBlendModeTranslationTable[index][0];
+        return true;
+    }
+    if (index < 0 || index >= list->GetCount())
+        return false;
+    const gCString name = list->Text(index);
+    for (int32_t k = 0; k < CInkPen::kModeCount; ++k) {
+        if (ModeName(k) == name) {
+            mode = CLayerBlend::m_anBlendModeTranslationTable[k][0];
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t IndexOfMode(int32_t mode)
+{
+    CTextList* list = CTextList::CreateSharedFromRes(CInkPen::kBlendNamesList);
+    for (int32_t k = 0; k < CInkPen::kModeCount; ++k) {
+        if (CLayerBlend::m_anBlendModeTranslationTable[k][0] != mode)
+            continue;
+        if (!list)
+            return k;
+        const int32_t index = list->Find(ModeName(k), 0, 0);
+        return index >= 0 ? index : 0;
+    }
+    return 0;
+}
+
+} // namespace inkblend

@@ -1,0 +1,31 @@
+#pragma once
+#include "base/gCArray.h"
+#include <cstdint>
+
+class CMutex;
+struct CLayerNavs;
+
+// One row of a stroke's coverage kept at its largest in the transit tiles
+// of the navigators' cell map, for brushes that stamp coverage themselves.
+// Tiles are made only where coverage is above 0; under a mask a pixel masked
+// all but a little is left, and a partly masked one first saves its layer
+// tile once (under the tool mutex) for the mask merge.
+class CTransitRow {
+public:
+    CTransitRow(CLayerNavs* pNavs, CMutex& toolMutex) : m_pNavs(pNavs), m_Mutex(toolMutex) {}
+
+    // Clears the record of saved tiles: once per stamp. 0 or 5.
+    int Begin();
+    // Coverage row[0 .. right - left) at columns left.. of row y. With
+    // fSpanOnly nothing is written. first and last get the columns that grew
+    // (span only: that are covered); last < first when none. 0, or 5 when a
+    // tile could not be had.
+    int Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bool fSpanOnly, int32_t& first, int32_t& last);
+
+private:
+    bool MaskAllows(int32_t x, int32_t y);
+
+    CLayerNavs* m_pNavs;
+    CMutex& m_Mutex;
+    gCArray<uint8_t> m_aSaved;
+};
