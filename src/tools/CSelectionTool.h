@@ -96,7 +96,8 @@ public:
     uint16_t ApplyAdditionMode(uint16_t n, uint16_t e) const { return CombineCoverage(m_nAdditionMode, n, e); }
     static uint16_t CombineCoverage(int32_t mode, uint32_t n, uint32_t e);
 
-    // The canvas shows its changed mask: 0.
+    // The canvas shows its changed mask: the marquee's edge map is rebuilt
+    // and the view redrawn; the edge map's code.
     static int ShowSelection(CCanvas* pCanvas);
 
     // --- Writing a shape ---

@@ -2,6 +2,7 @@
 // mask, for the drag and for script playback: the addition modes, the
 // temporary coverage image, feathering and the has-selection flag.
 #include "tools/CSelectionTool.h"
+#include "tools/CSelectionUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +31,10 @@ bool Sane(const gCRPoint& p) { return Sane(p.x) && Sane(p.y); }
 // tool itself owes the screen is a redraw of the canvas.
 int CSelectionTool::ShowSelection(CCanvas* pCanvas)
 {
+    const int rc = CSelectionUtils::UpdateBackdropSelectionEdgeMap(pCanvas, CSelectionUtils::BackdropOf(pCanvas));
     if (CWidget* pWidget = pCanvas ? pCanvas->CanvasWidget() : nullptr)
         pWidget->InvalidateClient(1);
-    return kErrNone;
+    return rc;
 }
 
 uint16_t CSelectionTool::CombineCoverage(int32_t mode, uint32_t n, uint32_t e)

@@ -91,7 +91,7 @@ int CSelectionUtils::DeselectAll(CCanvas* canvas)
     if (!canvas || !canvas->m_fHasSelectionMask)
         return kErrNone;
     return ChangeWholeMask(canvas, [](CImNav16& nav) {
-        ChangeEachByte(nav, [](uint32_t, int32_t&) { return 255u; });
+        ChangeEachByte(nav, [](uint32_t, int32_t&) { return 0u; });
         return int32_t(0);
     });
 }

@@ -30,10 +30,6 @@ public:
     static constexpr int kUndoSelectionMove = 601;
     // Arrow-key moves closer together than this are undone as one step.
     static constexpr uint32_t kMoveGroupMs = 3000;
-    // The selection tool, whose brush shape replaces the marquee by the overlay.
-    static constexpr int32_t kSelectionToolType = 4922;
-    static constexpr uint32_t kPropShape = 3000000107u;
-    static constexpr int32_t kShapeBrush = 5;
     // The largest stored selection read: as for every image from outside.
     static constexpr int64_t kMaxStoredPixels = int64_t(1) << 26;
 
@@ -74,6 +70,8 @@ public:
     // pixels) for the canvas's mask and view: 0; 5 without memory; 6 when
     // the edge map is missing or does not fit the backdrop.
     static int UpdateBackdropSelectionEdgeMap(CCanvas* canvas, CHFMBackdrop* backdrop);
+    // The backdrop the canvas's widget lives in; null without one.
+    static CHFMBackdrop* BackdropOf(const CCanvas* canvas);
     // Invalidates the outline so that the ants move; with rateLimited, not
     // more often than the last redraw took.
     static int InvalidateMarquee(CCanvas* canvas, CHFMBackdrop* backdrop, int rateLimited, int redrawNow);
@@ -108,8 +106,6 @@ private:
     // undo step over the whole mask, the change (which gives the new
     // has-selection flag) and the edge map.
     static int ChangeWholeMask(CCanvas* canvas, const std::function<int32_t(CImNav16&)>& change);
-    // The backdrop the canvas's widget lives in; null without one.
-    static CHFMBackdrop* BackdropOf(const CCanvas* canvas);
     // Asks the stencils to merge their pending edit before the mask changes.
     static void MergeStencilEdit();
     // The resampling of a move by (dx, dy) canvas pixels.

@@ -9,7 +9,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
 #include "tools/CSelectionViewSteps.h"
-#include "tools/CToolBase.h"
+#include "tools/CSelectionTool.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
 #include <cmath>
@@ -95,8 +95,8 @@ bool CSelectionUtils::BrushShapeActive()
 {
     auto* backbone = dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule());
     CBackboneTool* current = backbone ? backbone->CurrentTool() : nullptr;
-    auto* tool = current && current->Type() == kSelectionToolType ? dynamic_cast<CToolBase*>(current) : nullptr;
-    return tool && std::lround(tool->GetToolProperty(int(kPropShape))) == kShapeBrush;
+    auto* tool = current && current->Type() == CSelectionTool::kType ? dynamic_cast<CSelectionTool*>(current) : nullptr;
+    return tool && tool->m_nShape == CSelectionTool::kBrush;
 }
 
 int32_t CSelectionUtils::AntsLevel(int32_t cycle)

@@ -98,8 +98,9 @@ TEST_F(SelectionMarqueeTest, EdgeMapAgreesWithTheViewTransform)
                 EXPECT_FALSE(EdgeBit(x, y)) << x << "," << y;
                 ++inside;
             }
-            if (p.x < 1.8f || p.x > 8.2f || p.y < 0.8f || p.y > 5.2f)
+            if (p.x < 1.8f || p.x > 8.2f || p.y < 0.8f || p.y > 5.2f) {
                 EXPECT_FALSE(EdgeBit(x, y)) << x << "," << y;
+            }
         }
     EXPECT_GT(inside, 0);
     const gCRect b = m_pBackdrop->MarqueeBounds();

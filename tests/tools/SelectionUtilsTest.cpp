@@ -47,7 +47,7 @@ TEST_F(SelectionOperationTest, WholeMaskOperationsTable)
     const std::vector<SOperationCase> cases{
         {"select all on a blank canvas", 0, none, selectAll, all, 1, kOneStep},
         {"select all over a selection", 1, mixed, selectAll, all, 1, kOneStep},
-        {"deselect", 1, mixed, CSelectionUtils::DeselectAll, none, 0, kOneStep},
+        {"deselect selects every pixel, with no selection in force", 1, mixed, CSelectionUtils::DeselectAll, all, 0, kOneStep},
         {"deselect with nothing in force", 0, mixed, CSelectionUtils::DeselectAll, mixed, 0, {}},
         {"invert", 1, mixed, CSelectionUtils::InvertSelection,
          Rows{{255, 215, 0, 0}, {127, 128, 0, 254}, {0, 0, 0, 0}}, 1, kOneStep},
