@@ -393,4 +393,13 @@ private:
     // The canvas's context menu at the pointer, and what its choice does.
     void ShowContextMenu(gCPoint pointer);
     void SetScaleWithin(float scale, float lowest, float highest, int redraw);
+
+    // --- The document's perspective guides, which the perspective tool edits (canvas/CPerspectiveManager.h) ---
+public:
+    // Null while the canvas belongs to no document.
+    void SetPerspectiveManager(class CPerspectiveManager* manager) { m_pPerspectiveManager = manager; }
+    class CPerspectiveManager* PerspectiveManager() const { return m_pPerspectiveManager; }
+
+private:
+    class CPerspectiveManager* m_pPerspectiveManager = nullptr;
 };
