@@ -227,6 +227,23 @@ TEST_F(TransTool, TheBackbonesTransformModeTakesTheSettingsPath)
     EXPECT_EQ(bus.backbone.Of(kAnnounce).size(), 1u);
 }
 
+// The transform pane sets the mode and the perspective flag as setting
+// records, and turns the flag off when it shows while the guides are hidden.
+TEST_F(TransTool, ThePanesSettingRecordsReachTheSettings)
+{
+    CMoveTool tool;
+    for (int id : {int(CTransToolBase::kPropTransformMode), int(CTransToolBase::kPropXformWithPerspective)}) {
+        CToolBase::CSettingRecord record{uint32_t(id), 1.0f};
+        ASSERT_EQ(tool.ProcessData(int(0xFF001078), &record, sizeof record, 1), kErrNone);
+    }
+    EXPECT_EQ(tool.m_nTransformMode, 1u);
+    EXPECT_EQ(CTransToolBase::m_fXformWithPerspective, 1);
+    EXPECT_EQ(bus.backbone.Of(kAnnounce).size(), 2u);
+    int32_t off = 0;
+    ASSERT_EQ(tool.ProcessData(CTransToolBase::kIdXformWithPerspective, &off, sizeof off, 1), kErrNone);
+    EXPECT_EQ(CTransToolBase::m_fXformWithPerspective, 0);
+}
+
 TEST_F(TransTool, StrokesDoNothing)
 {
     CRotateTool tool;
