@@ -154,12 +154,10 @@ TEST(SampleTool, LocalDataRoundTrips)
     tool.m_fActiveLayerOnly = 1;
     tool.m_fSampleLit = 0;
     tool.m_fTakeLightness = 0;
-    gCMemFile file;
-    ASSERT_EQ(tool.SaveLocalToolData(file), kErrNone);
-    EXPECT_EQ(file.Length(), 24);
-    file.SetFilePos(0);
     CSampleTool copy;
-    ASSERT_EQ(copy.LoadLocalToolData(file, file.Length()), kErrNone);
+    int64_t length = 0;
+    ASSERT_EQ(CopyLocalData(tool, copy, length), kErrNone);
+    EXPECT_EQ(length, 24);
     EXPECT_EQ(FlagsOf(copy), FlagsOf(tool));
 }
 

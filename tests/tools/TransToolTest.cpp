@@ -169,13 +169,11 @@ TEST_F(TransTool, LocalDataRoundTripsTheModeButNeverTheSearch)
     CMoveTool tool;
     tool.m_fSearchAllLayers = 1;
     tool.m_nTransformMode = 1;
-    gCMemFile file;
-    ASSERT_EQ(tool.SaveLocalToolData(file), kErrNone);
-    EXPECT_EQ(file.Length(), 8);
-    file.SetFilePos(0);
     CMoveTool copy;
     copy.m_fSearchAllLayers = 1;
-    ASSERT_EQ(copy.LoadLocalToolData(file, file.Length()), kErrNone);
+    int64_t length = 0;
+    ASSERT_EQ(CopyLocalData(tool, copy, length), kErrNone);
+    EXPECT_EQ(length, 8);
     EXPECT_EQ(copy.m_nTransformMode, 1u);
     EXPECT_EQ(copy.m_fSearchAllLayers, 0);
     const auto sent = bus.backbone.Of(kAnnounce);
