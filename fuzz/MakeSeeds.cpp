@@ -34,6 +34,9 @@
 #include "brushes/CInkPen.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
+// The tools that never paint.
+#include "tools/CMoveTool.h"
+#include "tools/CSampleTool.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
@@ -866,6 +869,32 @@ void BrushData()
     save(roller, "roller-thin");
 }
 
+// The tools that never paint: the colour sampler's and the move tool's
+// tool data blocks with their defaults and with other settings, and their
+// bare local blocks.
+void ViewToolData()
+{
+    const auto both = [](CToolBase& tool, const char* name) {
+        gCMemFile whole;
+        tool.SaveToolData(whole);
+        Save("view_tool_data", (std::string(name) + "-block").c_str(), BytesOf(whole));
+        gCMemFile local;
+        tool.SaveLocalToolData(local);
+        Save("view_tool_data", (std::string(name) + "-local").c_str(), BytesOf(local));
+    };
+    CSampleTool sampler;
+    both(sampler, "sampler-defaults");
+    sampler.m_fActiveLayerOnly = 1;
+    sampler.m_fSampleLit = 0;
+    sampler.m_fTakeMetal = 0;
+    sampler.SetToolSize(1.0f);
+    both(sampler, "sampler-changed");
+    CMoveTool move;
+    both(move, "move-defaults");
+    move.m_nTransformMode = 2;
+    both(move, "move-perspective");
+}
+
 // The base paper record: with texture and coloured paper, and the bare settings.
 void BasePaper()
 {
@@ -1112,5 +1141,7 @@ int main(int argc, char** argv)
     LayerOperationRecords();
     // The selection mask's stored selections.
     StoredSelections();
+    // The tool data of the tools that never paint.
+    ViewToolData();
     return 0;
 }

@@ -14,6 +14,12 @@
 #include "brushes/CInkPen.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
+// The tools that never paint.
+#include "tools/CMoveTool.h"
+#include "tools/CPerspectiveTool.h"
+#include "tools/CRotateTool.h"
+#include "tools/CSampleTool.h"
+#include "tools/CZoomTool.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
@@ -41,6 +47,17 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
         return std::make_unique<CPenNew>();
     if (type == CPencilNew::kType)
         return std::make_unique<CPencilNew>();
+    // The tools that never paint: the colour sampler, the view tools and the perspective tool.
+    if (type == CSampleTool::kType)
+        return std::make_unique<CSampleTool>();
+    if (type == CMoveTool::kType)
+        return std::make_unique<CMoveTool>();
+    if (type == CRotateTool::kType)
+        return std::make_unique<CRotateTool>();
+    if (type == CZoomTool::kType)
+        return std::make_unique<CZoomTool>();
+    if (type == CPerspectiveTool::kType)
+        return std::make_unique<CPerspectiveTool>();
     return nullptr;
 }
 

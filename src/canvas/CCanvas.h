@@ -406,4 +406,13 @@ public:
 
 private:
     static class CSelectionMarqueeHost* m_pSelectionMarquee;
+
+    // --- The document's perspective guides, which the perspective tool edits (canvas/CPerspectiveManager.h) ---
+public:
+    // Null while the canvas belongs to no document.
+    void SetPerspectiveManager(class CPerspectiveManager* manager) { m_pPerspectiveManager = manager; }
+    class CPerspectiveManager* PerspectiveManager() const { return m_pPerspectiveManager; }
+
+private:
+    class CPerspectiveManager* m_pPerspectiveManager = nullptr;
 };

@@ -1,6 +1,7 @@
 // One open painting: its canvas and script manager, and its sticker sheets.
 #include "documents/CDocument.h"
 #include "app/CProjectInfo.h"
+#include "tools/CTransToolBase.h"
 #include <algorithm>
 
 namespace {
@@ -25,6 +26,8 @@ CDocument::CDocument(CPV3Renderer* renderer)
 {
     m_pCanvas->SetRenderer(renderer);
     m_pCanvas->SetSnap(&m_CanvasSnap);
+    m_pCanvas->SetPerspectiveManager(&m_Perspective);
+    CTransToolBase::m_pPasteWithPerspective = &m_fPasteWithPerspective;
     for (int kind = 0; kind < CDrawingAidSet::kKindCount; ++kind)
         m_aLive[kind] = std::make_unique<CDrawingAidSet>(CDrawingAidSet::EKind(kind));
     m_Undo.SetDocument(this);
@@ -56,6 +59,7 @@ int CDocument::Initialize()
         m_pCanvas = std::make_unique<CCanvas>();
         m_pCanvas->SetRenderer(m_pRenderer);
         m_pCanvas->SetSnap(&m_CanvasSnap);
+        m_pCanvas->SetPerspectiveManager(&m_Perspective);
         // A canvas that replaces one on the widget takes its place there.
         if (widget)
             m_pCanvas->SetupCanvasWidget(widget);

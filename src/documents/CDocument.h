@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CProjectInfo.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CPerspectiveManager.h"
 #include "documents/CDocumentScript.h"
 #include "documents/CDrawingAidSet.h"
 #include "documents/CHFMUndoManager.h"
@@ -186,4 +187,11 @@ private:
     CDocumentCanvasSnap m_CanvasSnap{*this};
     // The document's paint symmetry settings.
     CPaintSymmetryManager m_Symmetry;
+
+    // --- The perspective guides' edit mode and walls, which the canvas hands the perspective tool ---
+public:
+    CPerspectiveManager& Perspective() { return m_Perspective; }
+
+private:
+    CPerspectiveManager m_Perspective;
 };

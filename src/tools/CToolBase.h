@@ -278,7 +278,7 @@ public:
     float InputEffect(EInputType kind, unsigned id) const;
     void SetInputEffect(EInputType kind, unsigned id, float amount);
     void StylusFingerWheelChanged(float wheel) override;
-    float CursorRotation(const CTabletPoint& pt) const;
+    virtual float CursorRotation(const CTabletPoint& pt) const;
     float CursorTilt(const CTabletPoint& pt) const { return pt.tilt; }
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
