@@ -23,6 +23,7 @@
 #include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
 #include "brushes/COilPaintNew.h"
+#include "tools/CTextTool.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
@@ -748,6 +749,28 @@ void ToolData()
     Save("tool_data", "oil-effects-then-more", BytesOf(changed));
 }
 
+// The text tool's local records: its defaults, and other settings with a
+// font name longer than the stored field.
+void TextToolData()
+{
+    CTextTool tool;
+    gCMemFile defaults;
+    tool.SaveLocalToolData(defaults);
+    Save("text_tool_data", "defaults", BytesOf(defaults));
+    tool.SetFontList({{Text(std::string(300, 'F').c_str()), -1}});
+    tool.SetToolProperty(CTextTool::kPropFont, 0);
+    for (int id : {CTextTool::kPropBold, CTextTool::kPropItalic, CTextTool::kPropUnderline})
+        tool.SetToolProperty(id, 1);
+    tool.SetToolProperty(CTextTool::kPropSize, 300);
+    tool.SetToolProperty(CTextTool::kPropAlignment, 2);
+    gCMemFile changed;
+    tool.SaveLocalToolData(changed);
+    Save("text_tool_data", "long-name-bold", BytesOf(changed));
+    gCMemFile block;
+    tool.SaveToolData(block);
+    Save("text_tool_data", "tool-data-block", BytesOf(block));
+}
+
 // The base paper record: with texture and coloured paper, and the bare settings.
 void BasePaper()
 {
@@ -967,6 +990,8 @@ int main(int argc, char** argv)
     BasePaper();
     OilData();
     ToolData();
+    // The text tool's records.
+    TextToolData();
     DrawingAids();
     PaintingFiles();
     // The agreement text.

@@ -3,11 +3,15 @@
 #include "base/gCPersistencyUtils.h"
 #include "brushes/CBlendingProfile.h"
 #include "brushes/COilPaintNew.h"
+#include "tools/CTextTool.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
     if (type == COilPaintNew::kType)
         return std::make_unique<COilPaintNew>();
+    // The text tool, which paints nothing itself.
+    if (type == CTextTool::kType)
+        return std::make_unique<CTextTool>();
     return nullptr;
 }
 
