@@ -20,7 +20,6 @@ enum : int {
     kIdToolSize = int(0xFF00002A),
     kIdSetting = int(0xFF001078),
     kIdSettingsChanged = int(0xFF00105C),
-    kIdPrimaryRGB = int(0xFF001193),
 };
 constexpr uint32_t kPropSize = 3000000100u;
 // The pointer must leave this many pixels each way before sizing starts.
@@ -108,9 +107,7 @@ void CCanvas::SampleAtViewPixel(const SSampler& sampler, gCPoint pixel)
     // Off the painting the colour on screen is taken as it is.
     if (!backdrop)
         return;
-    const CPixel colour = backdrop->GetColourAtPoint(inBackdrop);
-    float rgb[3] = {float(colour.Red()) / 255.0f, float(colour.Green()) / 255.0f, float(colour.Blue()) / 255.0f};
-    SetBackboneData(kIdPrimaryRGB, rgb, sizeof rgb);
+    SetCurrentColourRGB(backdrop->GetColourAtPoint(inBackdrop));
 }
 
 int CCanvas::HandleBrushScaleLoop()

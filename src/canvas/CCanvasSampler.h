@@ -15,3 +15,6 @@ struct CCanvas::SSampler {
     // The side of the sampled square, odd.
     int32_t nArea = 1;
 };
+
+// The colour becomes the application's current colour (red, green and blue as 0..1).
+void SetCurrentColourRGB(CPixel colour);

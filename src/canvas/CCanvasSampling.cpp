@@ -47,13 +47,13 @@ float Setting(CStrokeTool& tool, uint32_t id)
 
 int32_t Flag(CStrokeTool& tool, uint32_t id) { return Setting(tool, id) != 0 ? 1 : 0; }
 
-void SetCurrentColour(CPixel colour)
+} // namespace
+
+void SetCurrentColourRGB(CPixel colour)
 {
     float rgb[3] = {float(colour.Red()) / 255.0f, float(colour.Green()) / 255.0f, float(colour.Blue()) / 255.0f};
     gCCmdTarget::SetBackboneData(kIdPrimaryRGB, rgb, sizeof rgb);
 }
-
-} // namespace
 
 CCanvas::SSampler CCanvas::ReadSampler() const
 {
@@ -92,7 +92,7 @@ void CCanvas::TakeSample(const SSampler& sampler, const CPaintCell& cell)
     const CPixel colour = cell.Colour();
     const CSampledColour& parts = sampler.parts;
     if (parts.TakesWholeColour())
-        SetCurrentColour(colour);
+        SetCurrentColourRGB(colour);
     else {
         float sample[3] = {}, current[3] = {};
         CColourSpace::RGBtoHLS(float(colour.Red()) / 255.0f, float(colour.Green()) / 255.0f,

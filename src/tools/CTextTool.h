@@ -51,6 +51,8 @@ public:
 
     // --- Settings ---
     void ResetTool() override;
+    // The font list is read when the tool is first picked.
+    int ToolSelected() override;
     // The defaults of new text: size 24, opaque black, the default family.
     void SetTextDefaults();
     // The family new text starts in: "Helvetica", or the installed face the

@@ -45,3 +45,12 @@ int CTextTool::RebuildFontList()
     gCImageList::CreateSharedFromRes(kFontImageListID);
     return kErrNone;
 }
+
+int CTextTool::ToolSelected()
+{
+    // A missing list resource leaves the font control without names; the
+    // families are read all the same.
+    if (m_aFonts.empty())
+        (void)RebuildFontList();
+    return kErrNone;
+}
