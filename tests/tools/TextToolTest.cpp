@@ -65,6 +65,15 @@ public:
     float m_aRGB[3] = {};
 };
 
+// What was written to the file.
+std::vector<uint8_t> Bytes(gCMemFile& file)
+{
+    std::vector<uint8_t> bytes(size_t(file.Length()));
+    file.SetFilePos(0);
+    file.ReadBlock(bytes.data(), int64_t(bytes.size()));
+    return bytes;
+}
+
 class TextToolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,10 +92,7 @@ protected:
     {
         gCMemFile file;
         EXPECT_EQ(tool.SaveLocalToolData(file), 0);
-        std::vector<uint8_t> bytes(size_t(file.Length()));
-        file.SetFilePos(0);
-        file.ReadBlock(bytes.data(), int64_t(bytes.size()));
-        return bytes;
+        return Bytes(file);
     }
     static int Load(CTextTool& tool, const std::vector<uint8_t>& bytes, int64_t length, long long* endPos = nullptr)
     {
@@ -103,19 +109,14 @@ protected:
     {
         gCMemFile file;
         gCPersistencyUtils::WritePersistencyBlock(&file, int(tag), payload.data(), int(payload.size()));
-        std::vector<uint8_t> bytes(size_t(file.Length()));
-        file.SetFilePos(0);
-        file.ReadBlock(bytes.data(), int64_t(bytes.size()));
+        const std::vector<uint8_t> bytes = Bytes(file);
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
     static std::vector<uint8_t> NameRecord(const char* name)
     {
         gCMemFile file;
         gCPersistencyUtils::WritePersistencyData(&file, int(CTextTool::kTagFontName), Text(name));
-        std::vector<uint8_t> bytes(size_t(file.Length()));
-        file.SetFilePos(0);
-        file.ReadBlock(bytes.data(), int64_t(bytes.size()));
-        return bytes;
+        return Bytes(file);
     }
 
     CTextBus m_Bus;
