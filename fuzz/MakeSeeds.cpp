@@ -37,6 +37,7 @@
 // The tools that never paint.
 #include "tools/CMoveTool.h"
 #include "tools/CSampleTool.h"
+#include "tools/CTextTool.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
@@ -895,6 +896,28 @@ void ViewToolData()
     both(move, "move-perspective");
 }
 
+// The text tool's local records: its defaults, and other settings with a
+// font name longer than the stored field.
+void TextToolData()
+{
+    CTextTool tool;
+    gCMemFile defaults;
+    tool.SaveLocalToolData(defaults);
+    Save("text_tool_data", "defaults", BytesOf(defaults));
+    tool.SetFontList({{Text(std::string(300, 'F').c_str()), -1}});
+    tool.SetToolProperty(CTextTool::kPropFont, 0);
+    for (int id : {CTextTool::kPropBold, CTextTool::kPropItalic, CTextTool::kPropUnderline})
+        tool.SetToolProperty(id, 1);
+    tool.SetToolProperty(CTextTool::kPropSize, 300);
+    tool.SetToolProperty(CTextTool::kPropAlignment, 2);
+    gCMemFile changed;
+    tool.SaveLocalToolData(changed);
+    Save("text_tool_data", "long-name-bold", BytesOf(changed));
+    gCMemFile block;
+    tool.SaveToolData(block);
+    Save("text_tool_data", "tool-data-block", BytesOf(block));
+}
+
 // The base paper record: with texture and coloured paper, and the bare settings.
 void BasePaper()
 {
@@ -1128,6 +1151,8 @@ int main(int argc, char** argv)
     BrushData();
     // The palette knife's local data.
     KnifeData();
+    // The text tool's records.
+    TextToolData();
     DrawingAids();
     // The pens' local data.
     PenData();

@@ -20,6 +20,7 @@
 #include "tools/CRotateTool.h"
 #include "tools/CSampleTool.h"
 #include "tools/CZoomTool.h"
+#include "tools/CTextTool.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
@@ -58,6 +59,9 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
         return std::make_unique<CZoomTool>();
     if (type == CPerspectiveTool::kType)
         return std::make_unique<CPerspectiveTool>();
+    // The text tool, which paints nothing itself.
+    if (type == CTextTool::kType)
+        return std::make_unique<CTextTool>();
     return nullptr;
 }
 

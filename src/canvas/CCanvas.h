@@ -28,6 +28,7 @@ class CTabletServices;
 class CWidget;
 struct CLayerNavs;
 class CStickerInstance;
+struct CPaintCell;
 struct SLayerExport;
 
 // The painting surface of one document: its layers, the images the renderer
@@ -415,4 +416,50 @@ public:
 
 private:
     class CPerspectiveManager* m_pPerspectiveManager = nullptr;
+
+    // --- Special tool loops (a straight line, colour sampling, sizing the tool by dragging, the text tool's click) and colour sampling ---
+public:
+    // A straight stroke of the tool on the layer from the press to the
+    // release, painted after the release: 0, 6 for a layer it cannot paint,
+    // 5 when navigators cannot be made, or the first error of the tool.
+    int HandleLineDrawLoop(CStrokeTool* tool, CLayer* layer);
+    // Samples the colour under the pointer into the current colour until
+    // the button is up: 0.
+    int HandleCanvasSampleLoop();
+    // Sizes the current tool by dragging left and right: 0 or the first
+    // error of the size messages.
+    int HandleBrushScaleLoop();
+    // The press with a text layer active (or null) or the text tool: 2 when
+    // it made a text layer, 0 when the press goes on, or an error.
+    int HandleTextToolLoop(CLayerBase* layer, CWidget*& capture, gCPoint point);
+    // The colour shown at a canvas point, as the sampler's settings read it.
+    CPixel SampleCanvasAtPoint(gCPoint point);
+    // The colour at a canvas point becomes the current colour: 0.
+    int SampleColourAtCanvasPoint(gCRPoint point);
+    // The colour with its alpha at a point of the main backdrop (over the
+    // canvas widget only), of all layers or the active one; 0 when nothing is there.
+    CPixel SampleColourFromLayersWithAlpha(gCPoint point, int allLayers);
+    // The key number that makes a press sample colour (Alt by default; a
+    // window manager that takes Alt-drags wants another key).
+    static uint32_t m_nSampleKey;
+
+private:
+    struct SSampler;
+    // The colour sampler's settings (its defaults when there is none) and the tool itself.
+    SSampler ReadSampler() const;
+    // The composite cell at a canvas point or around it, as the settings ask.
+    CPaintCell SampleCell(const SSampler& sampler, gCRPoint point, int32_t area);
+    // A sample with alpha becomes the current colour as the settings ask.
+    void TakeSample(const SSampler& sampler, const CPaintCell& cell);
+    // One pass of the sample loop at a view pixel.
+    void SampleAtViewPixel(const SSampler& sampler, gCPoint pixel);
+    // The line loop's steps: its points while the button is down, and the painting after it.
+    int FollowLine(CTabletServices& services, CStrokeTool& tool, CLayerNavs& navs, CTabletPoint& start, CTabletPoint& last);
+    int PaintLine(CStrokeTool& tool, CLayerNavs& navs, const CTabletPoint& start, const CTabletPoint& end);
+    // The point turned about the start to the nearest 15 degrees.
+    static void SnapLineAngle(const CTabletPoint& start, CTabletPoint& point);
+    int AddTextLayerAt(gCPoint point);
+    // A layer's first use by a tool records the whole layer for undo: 0, 2
+    // when it is locked (with the notice), or the record's error.
+    int EnsureFreshLayerSafe(const CStrokeTool& tool, CLayerBase& layer);
 };

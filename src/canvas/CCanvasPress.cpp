@@ -2,7 +2,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasSnap.h"
 #include "canvas/CCanvasUndo.h"
-#include "canvas/CMousePressure.h"
+#include "canvas/CanvasPressSupport.h"
 #include "canvas/CPressNavs.h"
 #include "canvas/CStrokeTool.h"
 #include "framework/CAppBase.h"
@@ -12,15 +12,8 @@
 
 namespace {
 
-enum : int {
-    kIdStrokePoint = int(0xFF00000F),
-    kIdStrokeStart = int(0xFF000010),
-    kIdLayerChanged = int(0xFF000011),
-    kIdNoticeHidden = int(0xFF0010D6),
-    kIdNoticeBlocked = int(0xFF0010D7),
-    kIdNoticeWrongLayer = int(0xFF0010DB),
-    kIdNoticeLocked = int(0xFF0010DD),
-};
+using namespace canvaspress;
+
 // The space bar's key number.
 constexpr uint32_t kKeySpace = 143;
 // A press or release this soon after a push-button click belongs to the click.
@@ -41,24 +34,9 @@ public:
     CPressBusy& operator=(const CPressBusy&) = delete;
 };
 
-CTabletServices* Services()
-{
-    return CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
-}
-
 bool EarlyPress()
 {
     return CAppBase::m_pApp && CAppBase::m_pApp->Timer().ElapsedMilliSeconds() < kEarlyPressMs;
-}
-
-int Notice(int id)
-{
-    return gCCmdTarget::SetUIData(id, nullptr, 0);
-}
-
-float Pressure(int32_t toolType, int firstPoint)
-{
-    return MousePressure(toolType, firstPoint, CTabletServices::m_rGlobalWeight, CTabletServices::m_rLocalWeight);
 }
 
 int UndoKind(const CStrokeTool& tool, const CLayerBase& layer)
@@ -112,12 +90,13 @@ int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
         m_fRightButtonEnabled = 1;
         return RightDown(widget, capture);
     }
-    // The colour gestures that the Alt key starts belong to the sampling
-    // loops; the press itself does nothing more.
-    if (CAppBase::m_pApp->IsAltKeyDown() && tool->Type() != CStrokeTool::kTypeSelection &&
+    // The sampling key samples colour; with Control as well it would call up
+    // the floating colour picker, which this program does not have.
+    if (CAppBase::m_pApp->IsKeyDown(m_nSampleKey) && tool->Type() != CStrokeTool::kTypeSelection &&
         tool->Type() != CStrokeTool::kTypeClone) {
+        const int rc = CAppBase::m_pApp->IsCtrlKeyDown() ? kErrNone : HandleCanvasSampleLoop();
         m_fRightButtonEnabled = 1;
-        return kErrNone;
+        return rc;
     }
     const int rc = PressWithTool(*services, *tool, *startLayer);
     m_pToolInUse = nullptr;
@@ -129,8 +108,7 @@ int CCanvas::PressWithTool(CTabletServices& services, CStrokeTool& current, CLay
 {
     switch (current.Type()) {
     case CStrokeTool::kTypeSampler:
-        // Its own loop samples; it paints no stroke.
-        return kErrNone;
+        return HandleCanvasSampleLoop();
     case CStrokeTool::kTypeMove: {
         if (startLayer.m_fPreservePosition || startLayer.m_fLockAll)
             return Notice(kIdNoticeLocked);
@@ -158,9 +136,11 @@ int CCanvas::PressWithTool(CTabletServices& services, CStrokeTool& current, CLay
         return rc;
     if (!startLayer.CanBeChanged())
         return Notice(kIdNoticeLocked);
-    // Control and Shift start the line and brush-size loops, which paint no stroke here.
-    if (CAppBase::m_pApp->IsCtrlKeyDown() || CAppBase::m_pApp->IsShiftKeyDown())
-        return kErrNone;
+    // Control draws a straight line, Shift sizes the tool.
+    if (CAppBase::m_pApp->IsCtrlKeyDown())
+        return HandleLineDrawLoop(tool, layer);
+    if (CAppBase::m_pApp->IsShiftKeyDown())
+        return HandleBrushScaleLoop();
     CPressNavs navs;
     if ((rc = navs.Build(*this, *layer)))
         return rc;
@@ -268,28 +248,43 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
     return rc ? rc : end;
 }
 
-int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*&, gCPoint&)
+int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoint& point)
 {
     CLayerBase* layer = m_LayerManager.ActiveLayer();
     if (!tool || !layer)
         return kErrHandled;
-    if (!layer->m_fFreshLayer)
+    if (int rc = EnsureFreshLayerSafe(*tool, *layer))
+        return rc;
+    // A text layer takes the press first; the text tool makes one.
+    if (layer->LayerType() == CLayerBase::kText) {
+        if (!layer->CanBeChanged()) {
+            Notice(kIdNoticeLocked);
+            return kErrHandled;
+        }
+        return HandleTextToolLoop(layer, capture, point);
+    }
+    return tool->Type() == CStrokeTool::kTypeText ? HandleTextToolLoop(nullptr, capture, point) : kErrNone;
+}
+
+int CCanvas::EnsureFreshLayerSafe(const CStrokeTool& tool, CLayerBase& layer)
+{
+    if (!layer.m_fFreshLayer)
         return kErrNone;
-    if (!layer->CanBeChanged()) {
+    if (!layer.CanBeChanged()) {
         Notice(kIdNoticeLocked);
         return kErrHandled;
     }
-    const int32_t type = tool->Type();
+    const int32_t type = tool.Type();
     if (type == CStrokeTool::kTypeMove || type == CStrokeTool::kTypeSelection || type == CStrokeTool::kTypeSampler ||
         type == CStrokeTool::kTypeEraser)
         return kErrNone;
-    const int kind = type == CStrokeTool::kTypeStickerSpray && tool->PlacesStickers() ? kLayerUndoStickers
+    const int kind = type == CStrokeTool::kTypeStickerSpray && tool.PlacesStickers() ? kLayerUndoStickers
                      : type == CStrokeTool::kTypeText                                 ? kLayerUndoText
                                                                                       : kLayerUndoPaint;
     if (m_pUndo)
         if (int rc = m_pUndo->ProtectLayer(m_LayerManager.ClampedActiveIndex(), kind))
             return rc;
-    layer->m_fFreshLayer = 0;
+    layer.m_fFreshLayer = 0;
     return kErrNone;
 }
 

@@ -9,6 +9,8 @@ struct CLayerLoadContext {
     // -1 outside the painting file reader.
     static int32_t m_nLoadingLayer;
     static uint32_t m_nUnpersistFileVersion;
+    // Set while a painting file opened by the user loads.
+    static int32_t m_fProjectLoading;
     // Versions above this keep the canvas paper in the first layer's block.
     static constexpr uint32_t kCanvasPaperVersion = 0x2ffff;
 

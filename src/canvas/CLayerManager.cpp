@@ -2,6 +2,7 @@
 // the changes that record no undo.
 #include "canvas/CLayerManager.h"
 #include "base/ErrorCodes.h"
+#include "canvas/CTextLayer.h"
 #include <algorithm>
 
 int32_t CLayerManager::m_fProjectFileIOActive = 0;
@@ -228,9 +229,10 @@ void CLayerManager::GetLayerCountInGroup(CLayerGroupCountInfo& query) const
 
 std::unique_ptr<CLayerBase> CLayerManager::MakeLayer(int32_t type) const
 {
-    // Text and sticker layers are paint layers of that type until their
-    // own classes exist.
-    if (type == CLayerBase::kPaint || type == CLayerBase::kText || type == CLayerBase::kSticker)
+    // Sticker layers are paint layers of that type until their own class exists.
+    if (type == CLayerBase::kText)
+        return std::make_unique<CTextLayer>();
+    if (type == CLayerBase::kPaint || type == CLayerBase::kSticker)
         return std::make_unique<CLayer>();
     return std::make_unique<CLayerBase>();
 }

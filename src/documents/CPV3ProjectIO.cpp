@@ -15,7 +15,7 @@
 #include <cstring>
 
 int32_t& CPV3ProjectIO::m_fProjectFileIOActive = CLayerManager::m_fProjectFileIOActive;
-int32_t CPV3ProjectIO::m_fProjectLoading = 0;
+int32_t& CPV3ProjectIO::m_fProjectLoading = CLayerLoadContext::m_fProjectLoading;
 float& CPV3ProjectIO::m_rScriptLoadScale = CLayerLoadContext::m_rScriptLoadScale;
 uint32_t& CPV3ProjectIO::m_nUnpersistFileVersion = CLayerLoadContext::m_nUnpersistFileVersion;
 int32_t& CPV3ProjectIO::m_nLoadingLayer = CLayerLoadContext::m_nLoadingLayer;

@@ -113,8 +113,8 @@ public:
 
     // Set while any painting load runs (shared with the layer manager).
     static int32_t& m_fProjectFileIOActive;
-    // Set while a file opened by the user loads.
-    static int32_t m_fProjectLoading;
+    // Set while a file opened by the user loads (shared with the tools).
+    static int32_t& m_fProjectLoading;
     // What sizes read from the file are multiplied by (shared with the layers).
     static float& m_rScriptLoadScale;
     // The version of the file being read (shared with the layers).

@@ -35,4 +35,24 @@ bool ListFontFamilies(std::vector<std::string>& families)
     return set != nullptr;
 }
 
+bool ResolveFontFamily(const std::string& name, std::string& family)
+{
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* found = nullptr;
+    const bool ok = match && FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found;
+    if (ok)
+        family = reinterpret_cast<const char*>(found);
+    if (match)
+        FcPatternDestroy(match);
+    return ok;
+}
+
 } // namespace platform

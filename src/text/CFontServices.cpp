@@ -23,6 +23,16 @@ int CFontServices::EnumFonts(gCArray<gCString>& names)
     return kErrNone;
 }
 
+gCString CFontServices::ResolveFamily(const gCString& name)
+{
+    std::string family;
+    gCString resolved;
+    if (!platform::ResolveFontFamily(name.Utf8(), family) || resolved.CopyStringUtf8(family) != kErrNone ||
+        resolved.IsEmpty())
+        return name;
+    return resolved;
+}
+
 int CFontServices::MakeFontDisplayWidgets(CTxWidget& tmpl, gCArray<CTxWidget*>& widgets)
 {
     gCArray<gCString> names;

@@ -11,6 +11,9 @@ public:
     // Appends the family name of every installed font: kErrNone, kErrCreateObject when the
     // desktop's font set cannot be read, kErrOutOfMemory when an append fails.
     static int EnumFonts(gCArray<gCString>& names);
+    // The installed family the desktop gives for a family name (its aliases
+    // followed): the name itself when nothing matches.
+    static gCString ResolveFamily(const gCString& name);
     // Appends, for each font in order, a clone of the template set to that
     // font; stops at the first error and returns it (the clones made so far
     // stay in the array). The caller owns the clones.

@@ -314,9 +314,12 @@ TEST_F(CanvasPressTest, NoToolOrNoLayerPaintsNothing)
 
 TEST_F(CanvasPressTest, ViewGesturesAndSpecialLoopsPaintNoStroke)
 {
-    const uint32_t modifiers[] = {platform::kInputAlt, platform::kInputCommand, platform::kInputShift};
+    // Alt samples colour and Shift sizes the tool (the Control line has its own tests).
+    const uint32_t modifiers[] = {platform::kInputAlt, platform::kInputShift};
     for (uint32_t modifier : modifiers) {
         m_pDesktop->Input().SetModifiers(modifier);
+        if (modifier == platform::kInputShift)
+            ThenRelease(60, 50, Pen(0.5));
         EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
         EXPECT_EQ(m_Canvas.RightButtonEnabled(), 1);
     }

@@ -1,0 +1,39 @@
+#pragma once
+// What the press and the special tool loops share: the tablet services, the
+// refusal notices and the mouse's pressure curve.
+#include "canvas/CMousePressure.h"
+#include "framework/CAppBase.h"
+#include "framework/CTabletServices.h"
+#include "framework/gCCmdTarget.h"
+
+namespace canvaspress {
+
+enum : int {
+    kIdStrokePoint = int(0xFF00000F),
+    kIdStrokeStart = int(0xFF000010),
+    kIdLayerChanged = int(0xFF000011),
+    kIdNoticeHidden = int(0xFF0010D6),
+    kIdNoticeBlocked = int(0xFF0010D7),
+    kIdNoticeWrongLayer = int(0xFF0010DB),
+    kIdNoticeLocked = int(0xFF0010DD),
+};
+// The Escape key's number.
+constexpr uint32_t kKeyEscape = 27;
+
+inline CTabletServices* Services()
+{
+    return CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
+}
+
+inline int Notice(int id)
+{
+    return gCCmdTarget::SetUIData(id, nullptr, 0);
+}
+
+// A mouse sample's pressure, from the weights: the first point's curve or the loop's.
+inline float Pressure(int32_t toolType, int firstPoint)
+{
+    return MousePressure(toolType, firstPoint, CTabletServices::m_rGlobalWeight, CTabletServices::m_rLocalWeight);
+}
+
+} // namespace canvaspress
