@@ -88,4 +88,9 @@ public:
     // The whole painting is about to be resized: its layers, paper placement,
     // drawing aids, stencils and selection as they are before.
     virtual int ProtectResizedDocument(CLayerManager&, const SDocResize&, gCProgress*) { return kErrNotImplemented; }
+    // Layer messages: the visibility of the entry at the index (-1 every
+    // entry, for solo) is about to change; the text or sticker layer at the
+    // index is about to become a paint layer.
+    virtual int ProtectHideLayer(int32_t, CLayerManager&) { return kErrNotImplemented; }
+    virtual int ProtectConvertLayerToPaint(int32_t) { return kErrNotImplemented; }
 };
