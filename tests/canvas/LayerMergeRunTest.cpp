@@ -1,9 +1,13 @@
 // Merging a run of the list into a destination layer: where compositing
 // starts (the background below the run), the mode the result takes, the
-// paint heights by bump mode, hidden groups, and runs that would cut a group.
+// paint heights by bump mode, hidden groups, runs that would cut a group, and
+// bands on worker threads giving the single-threaded result.
 #include "canvas/CLayerBlend.h"
 #include "canvas/CLayerManager.h"
 #include "cells/CPaintCellNav.h"
+#include "framework/CAppBase.h"
+#include "framework/CThreadPool.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -166,6 +170,74 @@ TEST_F(MergeRun, ARunThatWouldCutAGroupIsRefusedAndChangesNothing)
     list[2] = nullptr;
     EXPECT_EQ(m_Dest.Merge(list, 0, 2, nullptr), kErrGeneric);
     EXPECT_TRUE(m_Dest.IsEmptyLayer());
+}
+
+} // namespace
+
+namespace {
+
+// A stack of every kind of run step: paint below the run, a normal group
+// with a multiply member, a pass-through group at half opacity with a
+// dissolve member, paint on top.
+void BuildMixedStack(CLayerManager& layers, int32_t side)
+{
+    ASSERT_EQ(layers.Create(side, side), kErrNone);
+    const std::vector<int32_t> types{P, E, P, P, S, E, P, S, P};
+    const std::vector<int32_t> modes{kNormal, kNormal, kNormal, kMultiply, kNormal, kNormal, CLayerBlend::kDissolve,
+                                     kPass, kScreen};
+    for (size_t i = 0; i < types.size(); ++i) {
+        ASSERT_EQ(layers.AddLayerNoUndo(int32_t(i), types[i]), kErrNone);
+        layers.Layer(int32_t(i))->m_nBlendMode = modes[i];
+    }
+    layers.Layer(7)->m_rOpacity = 0.5f;
+    layers.Layer(6)->m_rOpacity = 0.7f;
+    layers.RebuildLayerGroupInfo();
+    for (int32_t i : {0, 2, 3, 6, 8}) {
+        CPaintCellNav nav(&static_cast<CLayer*>(layers.Layer(i))->m_Cells, nullptr);
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = (y * 7 + i * 13) % 5; x < side; x += 2) {
+                const uint32_t alpha = (x * 3 + y + i) % 4 == 0 ? 0x60u : 0xFFu;
+                const CPaintCell cell{alpha << 24 | uint32_t((x * 0x10204 + y * 0x3011 + i * 0x450607) & 0xFFFFFF),
+                                      uint16_t((x + y * i) & 0x1FF), uint8_t(x & 0xFF), uint8_t(y & 0xFF)};
+                nav.SetRandomCell(x, y, &cell);
+            }
+    }
+}
+
+// Every cell of the layer, an absent one as an empty cell.
+std::vector<uint64_t> CellsOf(CLayer& layer, int32_t side)
+{
+    std::vector<uint64_t> cells;
+    CPaintCellNav nav(&layer.m_Cells, nullptr);
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            const CPaintCell* cell = nav.PeekCell(x, y);
+            cells.push_back(cell ? uint64_t(cell->m_nColour) << 32 | uint64_t(cell->m_nHeight) << 16 |
+                                       uint64_t(cell->m_nGlossWet) << 8 | cell->m_nMetallic
+                                 : 0);
+        }
+    return cells;
+}
+
+TEST(MergeBands, BandedAndSingleThreadedMergesAreByteEqual)
+{
+    constexpr int32_t kRows = 300; // more than one progress step, with a short last one
+    CLayerManager layers;
+    BuildMixedStack(layers, kRows);
+    const int32_t processors = CAppBase::m_nProcessorCount;
+    std::vector<std::vector<uint64_t>> results;
+    CThreadPool pool(4);
+    for (int32_t count : {1, 4, 8}) {
+        CAppBase::m_nProcessorCount = count;
+        CLayer dest(kRows, kRows);
+        ASSERT_EQ(dest.Merge(layers.EntryList(), 0, layers.LayerCount() - 1, nullptr, CLayer::MergeGamma(), &pool),
+                  kErrNone);
+        results.push_back(CellsOf(dest, kRows));
+    }
+    CAppBase::m_nProcessorCount = processors;
+    EXPECT_TRUE(results[0] == results[1]);
+    EXPECT_TRUE(results[0] == results[2]);
+    EXPECT_NE(std::count(results[0].begin(), results[0].end(), 0u), int64_t(results[0].size()));
 }
 
 } // namespace
