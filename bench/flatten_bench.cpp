@@ -14,6 +14,7 @@
 #include "cells/CPaintCellTile.h"
 #include "framework/CAppBase.h"
 #include "framework/CThreadPool.h"
+#include "PaintStack.h"
 
 namespace {
 
@@ -26,23 +27,7 @@ struct SStack {
 
     SStack()
     {
-        manager.Create(kSide, kSide);
-        for (int32_t n = 0; n < kLayers; ++n) {
-            manager.AddLayerNoUndo(n, CLayerBase::kPaint);
-            CLayer& layer = static_cast<CLayer&>(*manager.Layer(n));
-            CPaintCellNav nav(layer.CellMap(), nullptr);
-            for (int32_t y = 0; y < kSide; ++y) {
-                nav.StartAt(0, y);
-                for (int32_t x = 0; x < kSide; ++x) {
-                    // Mostly opaque strokes, a translucent edge now and then.
-                    const uint32_t nAlpha = (x + y * 3 + n * 17) % 23 == 0 ? 0x80u : 0xFFu;
-                    const CPaintCell cell{nAlpha << 24 | uint32_t((x * 5 + y + n * 0x1F3) & 0xFFFFFF),
-                                          uint16_t((x + n) & 0x3FF), 0, 0};
-                    nav.SetNext(&cell);
-                }
-            }
-        }
-        manager.RebuildLayerGroupInfo();
+        FillPaintStack(manager, kSide, kLayers, true);
     }
 };
 

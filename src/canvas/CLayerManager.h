@@ -208,7 +208,13 @@ private:
     void RevealLayer(int32_t index);
     // A new entry of the type above the active one (two for a group).
     int AddFromMessage(int32_t type, int32_t automatic);
-    // The property changes that pass the edit test and record kind 110 first.
+    // The entry at the clamped index when it passes the edit test; null with
+    // rc 0 without one, or with the layer-locked notice's result in rc.
+    CLayerBase* EditableEntry(int32_t index, int& rc);
+    // The edit test, undo kind 110, the announcement, the change, the group
+    // table rebuilt and the change shown.
+    int ChangeProperty(int32_t index, const std::function<void(CLayerBase&)>& change);
+    // The property changes that pass the edit test and record their undo first.
     int SetOpacity(int32_t index, float opacity);
     int SetBlendModeByStringID(int32_t index, int32_t stringID, bool bump);
     int SetVisibility(int32_t index, float value);

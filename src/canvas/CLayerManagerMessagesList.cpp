@@ -15,7 +15,7 @@ int32_t CLayerManager::IndexOfEntry(const CLayerBase* layer) const
 
 void CLayerManager::ActivateFromMessage(int32_t index)
 {
-    if (index == m_nActiveLayer)
+    if (ClampIndex(index) == m_nActiveLayer)
         return;
     CommitPendingStencilEdit();
     SetActiveLayer(index);

@@ -12,6 +12,7 @@
 #include "canvas/LayerMessageIDs.h"
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <span>
 
 namespace {
@@ -72,56 +73,61 @@ int CLayerManager::ShowChange(int32_t index)
     return paint && m_pCanvas ? m_pCanvas->RenderOnlyActiveLayerBlocks(paint) : kErrNone;
 }
 
+CLayerBase* CLayerManager::EditableEntry(int32_t index, int& rc)
+{
+    rc = kErrNone;
+    CLayerBase* layer = ClampedLayer(index);
+    if (layer && !layer->CanBeChanged()) {
+        rc = CLayerBase::SendLayerLockedNotice();
+        return nullptr;
+    }
+    return layer;
+}
+
+int CLayerManager::ChangeProperty(int32_t index, const std::function<void(CLayerBase&)>& change)
+{
+    int rc = kErrNone;
+    CLayerBase* layer = EditableEntry(index, rc);
+    if (!layer)
+        return rc;
+    const int32_t i = ClampIndex(index);
+    if ((rc = m_pUndo ? m_pUndo->ProtectLayerParamData(i) : kErrNone))
+        return rc;
+    AnnounceDocumentChange(this);
+    change(*layer);
+    RebuildLayerGroupInfo();
+    return ShowChange(i);
+}
+
 int CLayerManager::SetOpacity(int32_t index, float opacity)
 {
-    const int32_t i = ClampIndex(index);
-    CLayerBase* layer = Layer(i);
-    if (!layer)
-        return kErrNone;
     // A value from a script that is no number would spoil every later composite.
     if (!std::isfinite(opacity))
         return kErrBadParam;
-    if (!layer->CanBeChanged())
-        return CLayerBase::SendLayerLockedNotice();
-    if (int rc = m_pUndo ? m_pUndo->ProtectLayerParamData(i) : kErrNone)
-        return rc;
-    AnnounceDocumentChange(this);
-    layer->m_rOpacity = std::clamp(opacity, 0.0f, 1.0f);
-    RebuildLayerGroupInfo();
-    return ShowChange(i);
+    return ChangeProperty(index, [opacity](CLayerBase& layer) { layer.m_rOpacity = std::clamp(opacity, 0.0f, 1.0f); });
 }
 
 int CLayerManager::SetBlendModeByStringID(int32_t index, int32_t stringID, bool bump)
 {
-    const int32_t i = ClampIndex(index);
-    CLayerBase* layer = Layer(i);
-    if (!layer)
-        return kErrNone;
-    if (!layer->CanBeChanged())
-        return CLayerBase::SendLayerLockedNotice();
-    if (int rc = m_pUndo ? m_pUndo->ProtectLayerParamData(i) : kErrNone)
-        return rc;
-    AnnounceDocumentChange(this);
-    (bump ? layer->m_nBumpBlendMode : layer->m_nBlendMode) = ModeOfStringID(stringID, bump);
-    RebuildLayerGroupInfo();
-    return ShowChange(i);
+    return ChangeProperty(index, [stringID, bump](CLayerBase& layer) {
+        (bump ? layer.m_nBumpBlendMode : layer.m_nBlendMode) = ModeOfStringID(stringID, bump);
+    });
 }
 
 int CLayerManager::SetVisibility(int32_t index, float value)
 {
-    const int32_t i = ClampIndex(index);
-    CLayerBase* layer = Layer(i);
+    int rc = kErrNone;
+    CLayerBase* layer = EditableEntry(index, rc);
     if (!layer)
-        return kErrNone;
-    if (!layer->CanBeChanged())
-        return CLayerBase::SendLayerLockedNotice();
+        return rc;
+    const int32_t i = ClampIndex(index);
     AnnounceDocumentChange(this);
     if (value == -1.0f)
         return SoloVisibility(i);
-    if (int rc = m_pUndo ? m_pUndo->ProtectHideLayer(i, *this) : kErrNone)
+    if ((rc = m_pUndo ? m_pUndo->ProtectHideLayer(i, *this) : kErrNone))
         return rc;
     layer->m_fVisible = value != 0.0f;
-    const int rc = layer->m_fVisible ? layer->Load() : layer->Unload();
+    rc = layer->m_fVisible ? layer->Load() : layer->Unload();
     RebuildLayerGroupInfo();
     // A layer shown again is drawn as well as one hidden: the canvas would
     // otherwise keep showing the old picture.
