@@ -210,12 +210,16 @@ private:
             BlendSource(blend, x, pBuffer[x].m_nValue, o, CLayerBlend::Seed(x, y, m_nWidth, i));
     }
 
-    void BlendSource(const CLayerBlend& blend, int32_t x, uint32_t c, uint32_t o, uint32_t nSeed)
+    // fSourceOnly: the blend procedure returns the source as it is, so the
+    // visible pixel it would be handed is not worked out.
+    void BlendSource(const CLayerBlend& blend, int32_t x, uint32_t c, uint32_t o, uint32_t nSeed,
+                     bool fSourceOnly = false)
     {
         const uint32_t a = (c >> 8) * o;
         if (a < 0x1000000u)
             return;
-        LayOver(x, blend.Blend(Visible(x), CPixel((a & 0xFF000000u) | (c & 0xFFFFFFu)), m_Gamma, nSeed));
+        const CPixel px((a & 0xFF000000u) | (c & 0xFFFFFFu));
+        LayOver(x, fSourceOnly ? px : blend.Blend(Visible(x), px, m_Gamma, nSeed));
     }
 
     // The cells of row y of the layer, up to the narrower of both widths.
@@ -243,9 +247,12 @@ private:
         const int32_t n = ReadRow(layer, y);
         CLayerBlend blend;
         blend.SetBlendProc(layer.m_nBlendMode, 0);
+        const bool fSourceOnly =
+            CLayerBlend::SelectBlendProc(layer.m_nBlendMode, 0) == CLayerBlend::SelectBlendProc(CLayerBlend::kNormal, 0);
         for (int32_t x = 0; x < n; ++x)
             if (m_aHave[size_t(x)])
-                BlendSource(blend, x, m_aRead[size_t(x)].m_nColour, o, CLayerBlend::Seed(x, y, m_nWidth, i));
+                BlendSource(blend, x, m_aRead[size_t(x)].m_nColour, o, CLayerBlend::Seed(x, y, m_nWidth, i),
+                            fSourceOnly);
         const CLayerBlend::BumpBlendProc bump = CLayerBlend::SelectBumpBlendProc(layer.m_nBumpBlendMode);
         for (int32_t x = 0; x < n; ++x)
             if (m_aHave[size_t(x)])
