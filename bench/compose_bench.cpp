@@ -12,6 +12,7 @@
 #include "canvas/CLayerManager.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CPaintCellTile.h"
+#include "PaintStack.h"
 
 namespace {
 
@@ -25,22 +26,7 @@ struct SScene {
     SScene()
     {
         gamma.SetGamma(2.2);
-        manager.Create(kSide, kSide);
-        for (int32_t n = 0; n < kLayers; ++n) {
-            manager.AddLayerNoUndo(n, CLayerBase::kPaint);
-            CLayer& layer = static_cast<CLayer&>(*manager.Layer(n));
-            CPaintCellNav nav(layer.CellMap(), nullptr);
-            for (int32_t y = 0; y < kSide; ++y) {
-                nav.StartAt(0, y);
-                for (int32_t x = 0; x < kSide; ++x) {
-                    // Mostly opaque strokes, a translucent edge now and then.
-                    const uint32_t nAlpha = (x + y * 3 + n * 17) % 23 == 0 ? 0x80u : 0xFFu;
-                    const CPaintCell cell{nAlpha << 24 | uint32_t((x * 5 + y + n * 0x1F3) & 0xFFFFFF), 0, 0, 0};
-                    nav.SetNext(&cell);
-                }
-            }
-        }
-        manager.RebuildLayerGroupInfo();
+        FillPaintStack(manager, kSide, kLayers, false);
     }
 
     void SetMode(int32_t nMode)

@@ -91,4 +91,9 @@ public:
     // The kind of the record last opened while it is the current step, -1
     // when there is none (a selection move joins the move before it).
     virtual int32_t LastRecordKind() const { return -1; }
+    // Layer messages: the visibility of the entry at the index (-1 every
+    // entry, for solo) is about to change; the text or sticker layer at the
+    // index is about to become a paint layer.
+    virtual int ProtectHideLayer(int32_t, CLayerManager&) { return kErrNotImplemented; }
+    virtual int ProtectConvertLayerToPaint(int32_t) { return kErrNotImplemented; }
 };

@@ -11,6 +11,7 @@
 class CCanvasInfo;
 struct CLayerPSText;
 class CRegion;
+class CThreadPool;
 struct CPluginFilterTargetImageData;
 
 // The paper values that older files kept in a layer's parameter block.
@@ -123,9 +124,10 @@ public:
     // list of fewer than 2 or a single entry), 1 for a run that would cut a
     // group, 5 without memory, or for a locked layer the layer-locked
     // notice's result (6 when that is 0). Only
-    // this layer changes; the caller removes the merged entries.
+    // this layer changes; the caller removes the merged entries. Bands of
+    // rows run on the pool's workers (the application's without one).
     int Merge(const std::vector<CLayerBase*>& list, int32_t a, int32_t b, gCProgress* pProgress,
-              const CPixel::CGammaTable& gt = MergeGamma());
+              const CPixel::CGammaTable& gt = MergeGamma(), CThreadPool* pPool = nullptr);
     // The gamma merges blend with, the tools' and the renderer's.
     static const CPixel::CGammaTable& MergeGamma();
     // The layer-locked notice for a merge that is refused: its result, or 6

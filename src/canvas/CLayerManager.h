@@ -39,7 +39,7 @@ public:
     CLayerManager(const CLayerManager&) = delete;
     CLayerManager& operator=(const CLayerManager&) = delete;
 
-    // The coloured-paper messages; every other id is left to the canvas.
+    // Every layer message on the data bus: 0 for ids it does not answer.
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
     // The owning canvas, which new layers get for their effects.
@@ -192,6 +192,41 @@ private:
     // The layer turned or resized by the callback, then the mask layer.
     template <class F> int ForEachLayer(F&& step);
     std::unique_ptr<CLayerBase> MakeLayer(int32_t type) const;
+
+    // --- The data messages: each family's handler says whether the id is
+    // its own and leaves the answer in rc ---
+    bool AnswerForwardedData(int id, const void* data, int64_t size, int set, int& rc);
+    bool AnswerListData(int id, const void* data, int64_t size, int set, int& rc);
+    bool AnswerPropertyData(int id, const void* data, int64_t size, int set, int& rc);
+    bool AnswerOperationData(int id, const void* data, int64_t size, int set, int& rc);
+    int ProcessPaperData(int id, const void* data, int64_t size, int set);
+    // The index of the entry in the list, -1 when it is none of them.
+    int32_t IndexOfEntry(const CLayerBase* layer) const;
+    // The entry becomes active when it is another one, with the notices.
+    void ActivateFromMessage(int32_t index);
+    // Opens closed groups around the entry until it shows in the list.
+    void RevealLayer(int32_t index);
+    // A new entry of the type above the active one (two for a group).
+    int AddFromMessage(int32_t type, int32_t automatic);
+    // The entry at the clamped index when it passes the edit test; null with
+    // rc 0 without one, or with the layer-locked notice's result in rc.
+    CLayerBase* EditableEntry(int32_t index, int& rc);
+    // The edit test, undo kind 110, the announcement, the change, the group
+    // table rebuilt and the change shown.
+    int ChangeProperty(int32_t index, const std::function<void(CLayerBase&)>& change);
+    // The property changes that pass the edit test and record their undo first.
+    int SetOpacity(int32_t index, float opacity);
+    int SetBlendModeByStringID(int32_t index, int32_t stringID, bool bump);
+    int SetVisibility(int32_t index, float value);
+    int SoloVisibility(int32_t index);
+    // The entry's change on screen: a content layer's blocks are rendered
+    // again, a group marker announces the change.
+    int ShowChange(int32_t index);
+    int SetThumbnailSizes(gCPoint size);
+    int AnswerCanvasInfo(CCanvasInfo* info, int32_t index, int set);
+    int DryOrReWet(int32_t index, bool dry);
+    // The colour of the canvas preset the paper came from, opaque.
+    uint32_t m_PresetColour = 0xFF000000u;
 
     std::vector<std::unique_ptr<CLayerBase>> m_aLayers;
     std::unique_ptr<CLayer> m_pTempMaskLayer;

@@ -1,7 +1,8 @@
 // The coloured-paper messages: a read copies out; a write is recorded for
-// undo and then applied.
+// undo, applied and announced.
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CLayerManager.h"
+#include "canvas/CLayerManagerOps.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ enum EPaperMessage : int {
 
 } // namespace
 
-int CLayerManager::ProcessData(int id, const void* data, int64_t size, int set)
+int CLayerManager::ProcessPaperData(int id, const void* data, int64_t size, int set)
 {
     if (id < kColouredPaper || id > kColouredPaperNoUndo)
         return kErrNone;
@@ -25,6 +26,7 @@ int CLayerManager::ProcessData(int id, const void* data, int64_t size, int set)
     auto* info = static_cast<CColouredPaperInfo*>(const_cast<void*>(data));
     if (id == kColouredPaperNoUndo) {
         ColourPaperBitmapInfo(info, 1, int(size));
+        AnnounceLayersChanged(this, 0);
         return kErrNone;
     }
     auto* real = static_cast<float*>(const_cast<void*>(data));
@@ -71,5 +73,6 @@ int CLayerManager::ProcessData(int id, const void* data, int64_t size, int set)
         m_ColouredPaper.m_rStrength = *real;
         break;
     }
+    AnnounceLayersChanged(this, 0);
     return kErrNone;
 }

@@ -1,17 +1,21 @@
 // Merging a run of list entries into one paint layer: the run is composited
 // row by row with the renderer's rules, against the background it will sit
 // on, and the result (colours and merged paint heights) becomes the
-// destination's cells.
+// destination's cells. Rows are independent, so bands of them run on the
+// worker threads, each band with its own working rows and its own render
+// pipe of the group markers; the result is the same byte for byte.
 #include <algorithm>
 #include <memory>
 #include <new>
 
 #include "base/ErrorCodes.h"
 #include "base/gCProgress.h"
+#include "framework/CAppBase.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerBlend.h"
 #include "canvas/CLayerManagerOps.h"
 #include "cells/CPaintCellNav.h"
+#include "cells/CRenderBands.h"
 #include "cells/CStackRows.h"
 #include "cells/CStackRowsPieces.h"
 
@@ -96,12 +100,13 @@ template <class T> std::unique_ptr<T[]> TryRow(int32_t n)
     return std::unique_ptr<T[]>(new (std::nothrow) T[size_t(n)]());
 }
 
-// The working rows of one merge and the compositing of one row of the run.
+// The working rows of one band of a merge and the compositing of one row of
+// the run; nPipe selects the band's render pipe of the group markers.
 class CRunMerger {
 public:
     CRunMerger(const std::vector<CLayerBase*>& list, const SMergePlan& plan, int32_t nWidth,
-               const CPixel::CGammaTable& gt)
-        : m_List(list), m_Plan(plan), m_nWidth(nWidth), m_Gamma(gt)
+               const CPixel::CGammaTable& gt, int32_t nPipe)
+        : m_List(list), m_Plan(plan), m_nWidth(nWidth), m_Gamma(gt), m_nPipe(nPipe)
     {
     }
 
@@ -159,7 +164,8 @@ private:
         if (!entry.m_fEffectivelyVisible)
             return;
         if (entry.IsGroupMarker())
-            entry.CompositeColourNonPaintLayer(0, m_List, i, 0, m_nWidth, y, m_pBackground, m_rMultiplier, m_Gamma);
+            entry.CompositeColourNonPaintLayer(m_nPipe, m_List, i, 0, m_nWidth, y, m_pBackground, m_rMultiplier,
+                                               m_Gamma);
         else if (auto* pLayer = dynamic_cast<CLayer*>(&entry))
             pLayer->CompositeColourPaintLayer(i, 0, m_nWidth, y, m_pBackground, m_rMultiplier, m_Gamma);
     }
@@ -172,12 +178,12 @@ private:
         if (!pGroup || !pGroup->IsGroupHeader())
             return;
         if (pGroup->m_nBlendMode == CLayerBlend::kPassThrough) {
-            pGroup->m_rPipeOpacity = m_rMultiplier;
+            pGroup->RenderPipe(m_nPipe).m_rSavedMultiplier = m_rMultiplier;
             m_rMultiplier *= pGroup->m_fVisible ? pGroup->m_rOpacity : 0.0f;
             return;
         }
-        pGroup->SetRenderPipeParentDest(m_pOutput, 0);
-        m_pOutput = pGroup->GetRenderPipeLocalDest(0, m_nWidth);
+        pGroup->SetRenderPipeParentDest(m_pOutput, m_nPipe);
+        m_pOutput = pGroup->GetRenderPipeLocalDest(m_nPipe, m_nWidth);
         std::fill_n(m_pOutput, m_nWidth, CPixel(0));
     }
 
@@ -186,14 +192,14 @@ private:
     void CloseGroup(int32_t i, CLayerBase& group, int32_t y)
     {
         if (group.m_nBlendMode == CLayerBlend::kPassThrough) {
-            m_rMultiplier = group.m_rPipeOpacity;
+            m_rMultiplier = group.RenderPipe(m_nPipe).m_rSavedMultiplier;
             return;
         }
-        CPixel* pParent = group.GetRenderPipeParentDest(0);
+        CPixel* pParent = group.GetRenderPipeParentDest(m_nPipe);
         if (!pParent)
             return; // the group's end marker is not in the run
-        const CPixel* pBuffer = group.GetRenderPipeLocalDest(0, m_nWidth);
-        group.SetRenderPipeParentDest(nullptr, 0);
+        const CPixel* pBuffer = group.GetRenderPipeLocalDest(m_nPipe, m_nWidth);
+        group.SetRenderPipeParentDest(nullptr, m_nPipe);
         m_pOutput = pParent;
         const uint32_t o = CLayerBase::ScaledOpacity(group.m_rOpacity, m_rMultiplier);
         if (!group.m_fVisible || o == 0)
@@ -204,12 +210,16 @@ private:
             BlendSource(blend, x, pBuffer[x].m_nValue, o, CLayerBlend::Seed(x, y, m_nWidth, i));
     }
 
-    void BlendSource(const CLayerBlend& blend, int32_t x, uint32_t c, uint32_t o, uint32_t nSeed)
+    // fSourceOnly: the blend procedure returns the source as it is, so the
+    // visible pixel it would be handed is not worked out.
+    void BlendSource(const CLayerBlend& blend, int32_t x, uint32_t c, uint32_t o, uint32_t nSeed,
+                     bool fSourceOnly = false)
     {
         const uint32_t a = (c >> 8) * o;
         if (a < 0x1000000u)
             return;
-        LayOver(x, blend.Blend(Visible(x), CPixel((a & 0xFF000000u) | (c & 0xFFFFFFu)), m_Gamma, nSeed));
+        const CPixel px((a & 0xFF000000u) | (c & 0xFFFFFFu));
+        LayOver(x, fSourceOnly ? px : blend.Blend(Visible(x), px, m_Gamma, nSeed));
     }
 
     // The cells of row y of the layer, up to the narrower of both widths.
@@ -237,9 +247,12 @@ private:
         const int32_t n = ReadRow(layer, y);
         CLayerBlend blend;
         blend.SetBlendProc(layer.m_nBlendMode, 0);
+        const bool fSourceOnly =
+            CLayerBlend::SelectBlendProc(layer.m_nBlendMode, 0) == CLayerBlend::SelectBlendProc(CLayerBlend::kNormal, 0);
         for (int32_t x = 0; x < n; ++x)
             if (m_aHave[size_t(x)])
-                BlendSource(blend, x, m_aRead[size_t(x)].m_nColour, o, CLayerBlend::Seed(x, y, m_nWidth, i));
+                BlendSource(blend, x, m_aRead[size_t(x)].m_nColour, o, CLayerBlend::Seed(x, y, m_nWidth, i),
+                            fSourceOnly);
         const CLayerBlend::BumpBlendProc bump = CLayerBlend::SelectBumpBlendProc(layer.m_nBumpBlendMode);
         for (int32_t x = 0; x < n; ++x)
             if (m_aHave[size_t(x)])
@@ -266,10 +279,48 @@ private:
     std::unique_ptr<CPixel[]> m_aBackground, m_aOutput;
     std::unique_ptr<CPaintCell[]> m_aCells, m_aRead;
     std::unique_ptr<uint8_t[]> m_aHave;
+    const int32_t m_nPipe;
     CPixel* m_pBackground = nullptr;
     CPixel* m_pOutput = nullptr;
     float m_rMultiplier = 1.0f;
 };
+
+// The fewest rows of a band, and the rows between two steps of the progress.
+constexpr int32_t kMergeBandRows = 8;
+constexpr int32_t kProgressRows = 256;
+
+// One merger per band, each writing its own rows into the destination.
+struct SMergeBands {
+    std::vector<std::unique_ptr<CRunMerger>> m_aMergers;
+    CLayer* m_pDest = nullptr;
+
+    bool Allocate(const std::vector<CLayerBase*>& list, const SMergePlan& plan, int32_t nWidth,
+                  const CPixel::CGammaTable& gt, int32_t nBands)
+    {
+        for (int32_t n = 0; n < nBands; ++n) {
+            auto merger = std::unique_ptr<CRunMerger>(new (std::nothrow) CRunMerger(list, plan, nWidth, gt, n));
+            if (!merger || !merger->Allocate())
+                return false;
+            m_aMergers.push_back(std::move(merger));
+        }
+        return true;
+    }
+
+    static int Band(void* pUser, int32_t nBand, const CRenderBands::SBand& band)
+    {
+        auto& bands = *static_cast<SMergeBands*>(pUser);
+        for (int32_t y = band.m_nFirst; y <= band.m_nLast; ++y)
+            bands.m_aMergers[size_t(nBand)]->MergeRow(y, *bands.m_pDest);
+        return kErrNone;
+    }
+};
+
+// The bands of rows y0..y1 on the workers when they may be used.
+std::vector<CRenderBands::SBand> MergeBands(int32_t y0, int32_t y1)
+{
+    return CRenderBands::Split(y0, y1, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0,
+                               kMergeBandRows);
+}
 
 } // namespace
 
@@ -293,7 +344,7 @@ const CPixel::CGammaTable& CLayer::MergeGamma()
 }
 
 int CLayer::Merge(const std::vector<CLayerBase*>& list, int32_t a, int32_t b, gCProgress* pProgress,
-                  const CPixel::CGammaTable& gt)
+                  const CPixel::CGammaTable& gt, CThreadPool* pPool)
 {
     const int32_t nLast = int32_t(list.size()) - 1;
     if (nLast < 1)
@@ -310,13 +361,19 @@ int CLayer::Merge(const std::vector<CLayerBase*>& list, int32_t a, int32_t b, gC
         return rc;
     PlanResultMode(list, plan);
     const int32_t nWidth = Width();
-    CRunMerger merger(list, plan, nWidth, gt);
-    if (nWidth <= 0 || !merger.Allocate())
+    SMergeBands bands;
+    bands.m_pDest = this;
+    // Every working row is had before the first row is written.
+    size_t nBands = 1;
+    for (int32_t y0 = 0; y0 < Height(); y0 += kProgressRows)
+        nBands = std::max(nBands, MergeBands(y0, std::min(Height(), y0 + kProgressRows) - 1).size());
+    if (nWidth <= 0 || !bands.Allocate(list, plan, nWidth, gt, int32_t(nBands)))
         return kErrOutOfMemory;
-    for (int32_t y = 0; y < Height(); ++y) {
+    for (int32_t y0 = 0; y0 < Height(); y0 += kProgressRows) {
+        const int32_t y1 = std::min(Height(), y0 + kProgressRows) - 1;
+        (void)CRenderBands::Run(MergeBands(y0, y1), &SMergeBands::Band, &bands, pPool);
         if (pProgress)
-            (void)pProgress->Advance(1);
-        merger.MergeRow(y, *this);
+            (void)pProgress->Advance(y1 - y0 + 1);
     }
     TakeMergedRunSettings(list, plan.m_nLo, plan.m_nHi, plan.m_nMode);
     return kErrNone;
