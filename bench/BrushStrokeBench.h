@@ -1,7 +1,8 @@
 #pragma once
 // What the brush benchmarks share: the headless application on every core,
 // a 4096 x 4096 painting over a ridged paper, one 2000 pixel stroke along a
-// row at full pressure, and libmypaint's default brush along the same path.
+// row at full pressure, a band of wet paint under it for the tools that move
+// paint, and libmypaint's default brush along the same path.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,8 +14,10 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
+#include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
+#include "framework/CTabletPoint.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
@@ -30,6 +33,8 @@ constexpr int32_t kSide = 4096;
 constexpr float kStrokeLength = 2000;
 constexpr float kStep = 2;
 constexpr float kFirstX = 1000, kY = 2048;
+// How far the wet paint band reaches beyond the path on every side.
+constexpr int32_t kBand = 220;
 
 // The application, started once, with every core painting.
 inline void StartApp()
@@ -69,32 +74,57 @@ public:
         m_Navs.m_pPaperNav = &m_Paper;
         m_Navs.m_nPaperDepth = 300;
     }
-    int Result() const { return m_nResult; }
+    // Whether the painting was made; when not, the state is told so.
+    bool Ready(benchmark::State& state) const
+    {
+        if (m_nResult != kErrNone)
+            state.SkipWithError("no canvas");
+        return m_nResult == kErrNone;
+    }
 
-    // A fresh layer for the next stroke.
-    CLayer& NewLayer()
+    // What a benchmark paints on each fresh layer, through its navigator,
+    // before the stroke.
+    using FPrepare = void (*)(CLayer& layer, CPaintCellNav& nav);
+
+    // Strokes of the tool while the state runs, each on a fresh layer that
+    // prepare paints, made and freed outside the timing; the number painted.
+    int64_t Strokes(benchmark::State& state, CToolBase& tool, FPrepare prepare = nullptr)
+    {
+        int64_t strokes = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            NewLayer();
+            if (prepare)
+                prepare(*m_pLayer, *m_pNav);
+            state.ResumeTiming();
+            Stroke(tool);
+            ++strokes;
+        }
+        return strokes;
+    }
+
+private:
+    void NewLayer()
     {
         m_pNav.reset();
         m_pLayer = std::make_unique<CLayer>(kSide, kSide);
         m_pNav = std::make_unique<CPaintCellNav>(&m_pLayer->m_Cells, nullptr);
         m_Navs.m_pLayer = m_pLayer.get();
         m_Navs.m_pCellNav = m_pNav.get();
-        return *m_pLayer;
     }
 
-    void Stroke(CToolBase& brush)
+    void Stroke(CToolBase& tool)
     {
         CTabletPoint pt = At(kFirstX);
-        brush.ToolDown(&m_Canvas, &m_Navs, pt);
+        tool.ToolDown(&m_Canvas, &m_Navs, pt);
         for (float d = kStep; d < kStrokeLength; d += kStep) {
             pt = At(kFirstX + d);
-            brush.ToolMove(&m_Canvas, &m_Navs, pt, 0);
+            tool.ToolMove(&m_Canvas, &m_Navs, pt, 0);
         }
         pt = At(kFirstX + kStrokeLength);
-        brush.ToolUp(&m_Canvas, &m_Navs, pt);
+        tool.ToolUp(&m_Canvas, &m_Navs, pt);
     }
 
-private:
     CCanvas m_Canvas;
     CImage8 m_Grain;
     CImNav8 m_Paper;
@@ -104,17 +134,27 @@ private:
     int m_nResult = 0;
 };
 
-#ifdef PICTOVA_HAVE_MYPAINT
-// libmypaint's default brush along the same path at the diameter, on a
-// fixed tiled surface of the same size; the number of strokes painted.
-inline int64_t PeerStrokes(benchmark::State& state, float diameter, int64_t& events)
+// Whether the cell at (x, y) of the band lies on a dark stripe.
+inline bool DarkStripeAt(int32_t x, int32_t y) { return ((x / 24 + y / 24) & 1) != 0; }
+
+// Stripes of wet paint under the whole path, so that every blend has work.
+inline void PaintWetBand(CLayer&, CPaintCellNav& nav)
 {
-    const CPeerMyPaint peer(diameter, kSide);
+    for (int32_t y = int32_t(kY) - kBand; y < int32_t(kY) + kBand; ++y)
+        for (int32_t x = int32_t(kFirstX) - kBand; x < int32_t(kFirstX + kStrokeLength) + kBand; ++x) {
+            const uint32_t colour = DarkStripeAt(x, y) ? 0xFFD02010u : 0xFF1030C0u;
+            const CPaintCell cell{colour, uint16_t(300 + (x & 63)), 0x41, 0x20};
+            nav.SetRandomCell(x, y, &cell);
+        }
+}
+
+#ifdef PICTOVA_HAVE_MYPAINT
+// Strokes of the peer's brush along the path while the state runs; the
+// number of strokes painted, each pen event counted into events.
+inline int64_t PeerStrokesWith(benchmark::State& state, const CPeerMyPaint& peer, int64_t& events)
+{
     MyPaintBrush* brush = peer.Brush();
     MyPaintSurface* s = peer.Surface();
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_H, 0.05f);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_S, 0.8f);
-    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_V, 0.6f);
     int64_t strokes = 0;
     for (auto _ : state) {
         mypaint_brush_reset(brush);
@@ -129,6 +169,18 @@ inline int64_t PeerStrokes(benchmark::State& state, float diameter, int64_t& eve
         ++strokes;
     }
     return strokes;
+}
+
+// libmypaint's default brush in a warm colour along the same path at the
+// diameter, on a fixed tiled surface of the same size.
+inline int64_t PeerStrokes(benchmark::State& state, float diameter, int64_t& events)
+{
+    const CPeerMyPaint peer(diameter, kSide);
+    MyPaintBrush* brush = peer.Brush();
+    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_H, 0.05f);
+    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_S, 0.8f);
+    mypaint_brush_set_base_value(brush, MYPAINT_BRUSH_SETTING_COLOR_V, 0.6f);
+    return PeerStrokesWith(state, peer, events);
 }
 #endif
 

@@ -28,30 +28,23 @@ template <> void Setup(CEraserNew& b, float d) { b.SetToolSize(SizeFor(d, 1.99f,
 template <> void Setup(CTubeNew& b, float d) { b.SetToolSize(SizeFor(d, 4, 71)); }
 template <> void Setup(CPaintRoller& b, float d) { b.SetToolSize(SizeFor(d, 3, 397)); }
 
+// The paint the eraser takes away: a band over the whole path.
+void PaintUnderEraser(CLayer& layer, CPaintCellNav&)
+{
+    const gCRect band{int32_t(kFirstX) - 250, int32_t(kY) - 250, int32_t(kFirstX + kStrokeLength) + 250,
+                      int32_t(kY) + 250};
+    CPaintCellNav(&layer.m_Cells, &band).Fill(CPaintCell{0xFF406080u, 2000, 0x41, 0});
+}
+
 template <class TBrush> void BrushStroke(benchmark::State& state)
 {
     CStrokeBench bench;
-    if (bench.Result() != kErrNone) {
-        state.SkipWithError("no canvas");
+    if (!bench.Ready(state))
         return;
-    }
     TBrush brush;
     Setup(brush, float(state.range(0)));
-    int64_t strokes = 0;
-    for (auto _ : state) {
-        // Each stroke on a fresh layer (the eraser's over paint), made and
-        // freed outside the timing.
-        state.PauseTiming();
-        CLayer& layer = bench.NewLayer();
-        if constexpr (std::is_same_v<TBrush, CEraserNew>) {
-            const gCRect band{int32_t(kFirstX) - 250, int32_t(kY) - 250, int32_t(kFirstX + kStrokeLength) + 250,
-                              int32_t(kY) + 250};
-            CPaintCellNav(&layer.m_Cells, &band).Fill(CPaintCell{0xFF406080u, 2000, 0x41, 0});
-        }
-        state.ResumeTiming();
-        bench.Stroke(brush);
-        ++strokes;
-    }
+    const CStrokeBench::FPrepare prepare = std::is_same_v<TBrush, CEraserNew> ? PaintUnderEraser : nullptr;
+    const int64_t strokes = bench.Strokes(state, brush, prepare);
     state.counters["strokes"] = benchmark::Counter(double(strokes), benchmark::Counter::kIsRate);
     state.counters["diameter"] = brush.ToolPixelSize(At(0));
 }

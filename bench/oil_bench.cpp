@@ -25,24 +25,14 @@ void OilStroke(benchmark::State& state)
 {
     const float diameter = float(state.range(0));
     CStrokeBench bench;
-    if (bench.Result() != kErrNone) {
-        state.SkipWithError("no canvas");
+    if (!bench.Ready(state))
         return;
-    }
     CCountingOil brush;
     // Full pressure: 1.6 + 94.72 x size pixels; full size from the start.
     brush.SetToolSize((diameter - 1.6f) / (118.4f * 0.8f));
     brush.m_fFullSizeStart = 1;
     brush.m_rPaintLoad = 1.0f;
-    int64_t strokes = 0;
-    for (auto _ : state) {
-        // Each stroke on a fresh layer, made and freed outside the timing.
-        state.PauseTiming();
-        bench.NewLayer();
-        state.ResumeTiming();
-        bench.Stroke(brush);
-        ++strokes;
-    }
+    const int64_t strokes = bench.Strokes(state, brush);
     state.counters["segments"] = benchmark::Counter(double(brush.m_nSegments), benchmark::Counter::kIsRate);
     state.counters["cells"] =
         benchmark::Counter(double(strokes) * kStrokeLength * diameter, benchmark::Counter::kIsRate);

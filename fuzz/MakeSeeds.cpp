@@ -100,6 +100,14 @@ Bytes BytesOf(gCMemFile& file)
     return Bytes(reinterpret_cast<const char*>(file.Data()), size_t(file.Length()));
 }
 
+// The tool's local data block as its own writer makes it.
+Bytes LocalDataOf(CToolBase& tool)
+{
+    gCMemFile block;
+    tool.SaveLocalToolData(block);
+    return BytesOf(block);
+}
+
 gCString Text(const char* text)
 {
     gCString s;
@@ -720,9 +728,7 @@ void StylusSettings()
 void OilData()
 {
     COilPaintNew brush;
-    gCMemFile defaults;
-    brush.SaveLocalToolData(defaults);
-    Save("oil_data", "defaults", BytesOf(defaults));
+    Save("oil_data", "defaults", LocalDataOf(brush));
     brush.m_rThinning = 0.9f;
     brush.m_rPaintLoad = 1.0f;
     brush.m_fDryPaint = 1;
@@ -730,10 +736,9 @@ void OilData()
     brush.m_rHeadAspect = 0.2f;
     brush.m_rBristleTexture = 1.0f;
     brush.m_rPaintBody = 1.0f;
-    gCMemFile thinned;
-    brush.SaveLocalToolData(thinned);
-    Save("oil_data", "thinned-flat-dry", BytesOf(thinned));
-    Save("oil_data", "two-fields", BytesOf(thinned).substr(0, 8));
+    const Bytes thinned = LocalDataOf(brush);
+    Save("oil_data", "thinned-flat-dry", thinned);
+    Save("oil_data", "two-fields", thinned.substr(0, 8));
 }
 
 // The palette knife's local data: the defaults, a mix master knife with
@@ -742,20 +747,17 @@ void OilData()
 void KnifeData()
 {
     CPaletteKnifeNew knife;
-    gCMemFile defaults;
-    knife.SaveLocalToolData(defaults);
-    Save("knife_data", "defaults", BytesOf(defaults));
+    Save("knife_data", "defaults", LocalDataOf(knife));
     knife.m_nBlendType = 4;
     knife.m_rMixParticleShape = 1.0f;
     knife.m_rMixParticleSize = 0.9f;
     knife.m_rPaintLoad = 0.7f;
     knife.m_fLockedRotation = 1;
     knife.m_rLockedAngle = 0.25f;
-    gCMemFile changed;
-    knife.SaveLocalToolData(changed);
-    Save("knife_data", "mix-master", BytesOf(changed));
-    Save("knife_data", "to-blur-amount", BytesOf(changed).substr(0, 8));
-    Save("knife_data", "to-travel", BytesOf(changed).substr(0, 32));
+    const Bytes changed = LocalDataOf(knife);
+    Save("knife_data", "mix-master", changed);
+    Save("knife_data", "to-blur-amount", changed.substr(0, 8));
+    Save("knife_data", "to-travel", changed.substr(0, 32));
 }
 
 // The pens' local data: a byte naming the pen (0 ink pen, 1 felt pen,
@@ -763,36 +765,27 @@ void KnifeData()
 // the oldest, shorter form.
 void PenData()
 {
-    const auto save = [](char pen, const char* name, gCMemFile& block, size_t cut) {
-        const std::string bytes = BytesOf(block);
-        Save("pens_data", name, std::string(1, pen) + bytes.substr(0, cut ? cut : bytes.size()));
+    const auto save = [](char pen, const char* name, CToolBase& tool, size_t cut = Bytes::npos) {
+        Save("pens_data", name, std::string(1, pen) + LocalDataOf(tool).substr(0, cut));
     };
     CInkPen ink;
-    gCMemFile inkDefaults;
-    ink.SaveLocalToolData(inkDefaults);
-    save(0, "ink-defaults", inkDefaults, 0);
+    save(0, "ink-defaults", ink);
     ink.m_fFlatNib = 1;
     ink.m_rAspect = 0.2f;
     ink.m_nStrokeBlendMode = 5;
     ink.m_rTaper = 1;
-    gCMemFile inkFlat;
-    ink.SaveLocalToolData(inkFlat);
-    save(0, "ink-flat-tapered", inkFlat, 0);
-    save(0, "ink-four-fields", inkFlat, 16);
+    save(0, "ink-flat-tapered", ink);
+    save(0, "ink-four-fields", ink, 16);
     CPenNew felt;
     felt.m_fOpaqueInk = 1;
     felt.m_rWetness = 0.9f;
-    gCMemFile feltBlock;
-    felt.SaveLocalToolData(feltBlock);
-    save(1, "felt-opaque-wet", feltBlock, 0);
-    save(1, "felt-two-fields", feltBlock, 8);
+    save(1, "felt-opaque-wet", felt);
+    save(1, "felt-two-fields", felt, 8);
     CPencilNew pencil;
     pencil.m_rTilt = 0.6f;
     pencil.m_rNoiseAmount = 0.5f;
-    gCMemFile pencilBlock;
-    pencil.SaveLocalToolData(pencilBlock);
-    save(2, "pencil-tilted-noisy", pencilBlock, 0);
-    save(2, "pencil-six-fields", pencilBlock, 24);
+    save(2, "pencil-tilted-noisy", pencil);
+    save(2, "pencil-six-fields", pencil, 24);
 }
 
 // Tool data blocks: the oil brush's with its defaults, with other settings,
@@ -849,11 +842,7 @@ void SelectionData()
 // with its defaults and with other settings.
 void BrushData()
 {
-    const auto save = [](CToolBase& brush, const char* name) {
-        gCMemFile block;
-        brush.SaveLocalToolData(block);
-        Save("brush_data", name, BytesOf(block));
-    };
+    const auto save = [](CToolBase& brush, const char* name) { Save("brush_data", name, LocalDataOf(brush)); };
     CCrayonNew crayon;
     save(crayon, "crayon-defaults");
     crayon.m_fChalkMode = 1;

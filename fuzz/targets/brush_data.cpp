@@ -2,35 +2,23 @@
 // as a stylus state or a painting's tool data hands them over: each brush
 // reads the input with its length and with a claimed length longer than the
 // input, then paints a few cells of every segment kind with what it loaded.
+#include "BrushHead.h"
 #include "FuzzSupport.h"
 #include "brushes/CCrayonNew.h"
 #include "brushes/CEraserNew.h"
 #include "brushes/CPaintRoller.h"
 #include "brushes/CTubeNew.h"
 #include "base/gMaths.h"
-#include "cells/CPaintCell.h"
 
 namespace {
 
 template <class TBrush> void ReadAndPaint(gCStream& stream, size_t size)
 {
-    stream.SetFilePos(0);
-    TBrush claimed;
-    claimed.LoadLocalToolData(stream, 64);
-    stream.SetFilePos(0);
     TBrush brush;
-    brush.LoadLocalToolData(stream, int64_t(size));
+    fuzz::LoadBlock(brush, stream, 0, int64_t(size), 64);
     brush.m_aPrevPaperRange[0] = brush.m_aPrevPaperRange[1] = 0;
-    brush.CalcInputEffectsBeforeStrokeSegment();
-    brush.LoadToolHead();
-    CPaintCell cell{0xFF808080u, 3000, 0x01, 20};
-    for (int k = 0; k < CToolBase::kHeadCells; k += 17)
-        brush.MixCellFromSurface(&cell, &brush.m_aEndHead[k], k);
-    std::copy(brush.m_aEndHead, brush.m_aEndHead + CToolBase::kHeadCells, brush.m_aStartHead);
-    for (int32_t kind : {CToolBase::kSegStart, CToolBase::kSegMain, CToolBase::kSegEndCap, CToolBase::kSegSingleDab}) {
-        brush.m_nSegmentKind = kind;
-        brush.PutToSurface(cell, 100, gCRPoint{0.25f, 0.5f}, 12.0f, 256);
-    }
+    fuzz::PaintWithHead(brush, {CToolBase::kSegStart, CToolBase::kSegMain, CToolBase::kSegEndCap,
+                                CToolBase::kSegSingleDab});
 }
 
 } // namespace

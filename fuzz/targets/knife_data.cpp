@@ -13,10 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::CInputStream input(data, size);
     gCStream& stream = input.Stream();
     CPaletteKnifeNew knife;
-    knife.LoadLocalToolData(stream, int64_t(size));
-    stream.SetFilePos(0);
-    CPaletteKnifeNew claimed;
-    claimed.LoadLocalToolData(stream, CPaletteKnifeNew::kLocalDataBytes);
+    fuzz::LoadBlock(knife, stream, 0, int64_t(size), CPaletteKnifeNew::kLocalDataBytes);
     knife.CalcLockedRotation();
     fuzz::PaintWithHead(knife);
     CSmudgeNew::BuildSubParticle(knife.m_rMixParticleShape, knife.m_rMixParticleFalloff);

@@ -12,10 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::CInputStream input(data, size);
     gCStream& stream = input.Stream();
     COilPaintNew brush;
-    brush.LoadLocalToolData(stream, int64_t(size));
-    stream.SetFilePos(0);
-    COilPaintNew claimed;
-    claimed.LoadLocalToolData(stream, COilPaintNew::kLocalDataBytes);
+    fuzz::LoadBlock(brush, stream, 0, int64_t(size), COilPaintNew::kLocalDataBytes);
     fuzz::PaintWithHead(brush);
     return 0;
 }
