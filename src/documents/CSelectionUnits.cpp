@@ -5,6 +5,7 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
+#include "documents/CUnitRecordSwap.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
 
@@ -65,23 +66,12 @@ void CSelectionUnits::Restore(const SSelectionUnit& unit, CImage16& mask)
 
 int CSelectionUnits::Swap(gCFile& file, int64_t nAt, int64_t nUnits, CImage16& mask)
 {
-    SSelectionUnit unit;
-    int rc = kErrNone;
     int rcMissed = kErrNone;
-    for (int64_t i = 0; i < nUnits && rc == kErrNone; ++i) {
-        const int64_t nUnitAt = nAt + i * kUnitBytes;
-        rc = file.SetFilePos(nUnitAt);
-        if (rc == kErrNone)
-            rc = file.ReadBlock(&unit, kUnitBytes);
-        if (rc != kErrNone)
-            break;
-        if (!Apply(unit, mask, true)) {
-            rcMissed = kErrInvalidFile;
-            continue;
-        }
-        rc = file.SetFilePos(nUnitAt + 8);
-        if (rc == kErrNone)
-            rc = file.WriteBlock(unit.m_aMask, sizeof unit.m_aMask);
-    }
+    const int rc = UnitRecordSwap<SSelectionUnit>(file, nAt, nUnits, [&](SSelectionUnit& unit) {
+        if (Apply(unit, mask, true))
+            return true;
+        rcMissed = kErrInvalidFile;
+        return false;
+    });
     return rc ? rc : rcMissed;
 }
