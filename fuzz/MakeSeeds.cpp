@@ -68,6 +68,7 @@
 #include "platform/PlatformBackend.h"
 #include "raster/CGradient.h"
 #include "raster/CImNav.h"
+#include "raster/CImNav16.h"
 #include "raster/CImage.h"
 #include "raster/CLight.h"
 #include "raster/CNoise.h"
@@ -487,6 +488,12 @@ bool NewUndoPainting(CCanvas& canvas, CHFMUndoManager& undo)
     return canvas.CreateProject(&project) == 0 && undo.Initialise(40, 40, &canvas) == 0;
 }
 
+void SaveUndoFile(CHFMUndoManager& undo, const char* name)
+{
+    std::ifstream in(undo.FileName(0).Utf8(), std::ios::binary);
+    Save("undo_file", name, Bytes(std::istreambuf_iterator<char>(in), {}));
+}
+
 // Two paint strokes on a 40 x 40 canvas, the second undone so that the file
 // holds one record as painted and one exchanged.
 void UndoFiles()
@@ -511,8 +518,33 @@ void UndoFiles()
         (void)undo.EndProtect();
     }
     (void)undo.DoUndoRedo(1);
-    std::ifstream in(undo.FileName(0).Utf8(), std::ios::binary);
-    Save("undo_file", "two-strokes", Bytes(std::istreambuf_iterator<char>(in), {}));
+    SaveUndoFile(undo, "two-strokes");
+}
+
+// A rectangle selected on a 40 x 40 canvas, then a move of it undone, so
+// that the file holds one selection record as made and one exchanged.
+void SelectionUndoFile()
+{
+    CCanvas canvas;
+    CHFMUndoManager undo;
+    if (!NewUndoPainting(canvas, undo))
+        return;
+    const gCRect areas[] = {{4, 6, 30, 20}, {10, 12, 36, 26}};
+    for (const gCRect& area : areas) {
+        (void)undo.StartProtect(600);
+        (void)undo.ProtectArea(nullptr, gCRect{0, 0, 40, 40});
+        CImNav16 mask(canvas.MaskImage());
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 40; ++x) {
+                const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+                mask.Row(y)[x] = uint16_t((inside ? 0 : 0xFF00) | (mask.Row(y)[x] & 0xFF));
+            }
+        mask.Unlock();
+        canvas.SetHasSelectionMask(1);
+        (void)undo.EndProtect();
+    }
+    (void)undo.DoUndoRedo(1);
+    SaveUndoFile(undo, "selection");
 }
 
 // The records of a painting's history as the undo_records target reads
@@ -1126,6 +1158,7 @@ int main(int argc, char** argv)
     RunLengthImages();
     LayerRecords();
     UndoFiles();
+    SelectionUndoFile();
     UndoRecords();
     // The document's size and settings records.
     UndoDocumentRecords();

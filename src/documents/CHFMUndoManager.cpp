@@ -9,8 +9,10 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellNav.h"
+#include "documents/CSelectionUnits.h"
 #include "documents/CStrokeUnits.h"
 #include "platform/PlatformFileOps.h"
+#include "raster/CImage16.h"
 
 CMutex CHFMUndoManager::m_mtxMutex;
 
@@ -112,9 +114,12 @@ int CHFMUndoManager::StartProtect(int nKind, int32_t nLayerIndex, int32_t nValue
 
 bool CHFMUndoManager::CanSaveBlocks(const CLayerNavs* pNavs) const
 {
-    // Only paint blocks are saved here; selection masks are not kept yet.
-    return !m_fRecordingDisabled && m_pStrokeBuffer && m_fOpen && m_Header.m_nKind == CUndoBlockHeader::kKindPaint &&
-           pNavs && pNavs->m_pCellNav;
+    if (m_fRecordingDisabled || !m_pStrokeBuffer || !m_fOpen)
+        return false;
+    // Selection records save blocks of the canvas's mask, strokes the layer's cells.
+    if (m_Header.IsSelection())
+        return m_pCanvas && m_pCanvas->MaskImage() && m_pCanvas->MaskImage()->IsValid();
+    return m_Header.m_nKind == CUndoBlockHeader::kKindPaint && pNavs && pNavs->m_pCellNav;
 }
 
 bool CHFMUndoManager::BlockSpan(const gCRect& area, gCRect& span) const
@@ -158,16 +163,26 @@ int CHFMUndoManager::ProtectAreaSafe(CLayerNavs* pNavs, const gCRect& area)
 
 int CHFMUndoManager::ProtectStrokeBlock(int32_t nColumn, int32_t nRow, CLayerNavs* pNavs)
 {
+    if (m_Header.IsSelection()) {
+        SSelectionUnit unit;
+        CSelectionUnits::Save(nColumn, nRow, *m_pCanvas->MaskImage(), unit);
+        return AppendStrokeUnit(nColumn, nRow, &unit, CSelectionUnits::kUnitBytes);
+    }
     SStrokeUnit unit;
     CStrokeUnits::Save(nColumn, nRow, *pNavs->m_pCellNav, unit);
+    return AppendStrokeUnit(nColumn, nRow, &unit, CStrokeUnits::kUnitBytes);
+}
+
+int CHFMUndoManager::AppendStrokeUnit(int32_t nColumn, int32_t nRow, const void* pUnit, int64_t nBytes)
+{
     int rc = m_pStrokeBuffer->SetFilePos(m_nStrokeBufferLength);
     if (rc == kErrNone)
-        rc = m_pStrokeBuffer->WriteBlock(&unit, CStrokeUnits::kUnitBytes);
+        rc = m_pStrokeBuffer->WriteBlock(pUnit, nBytes);
     if (rc != kErrNone)
         return rc;
     MapByte(nColumn, nRow) = 1;
     ++m_Header.m_nSize;
-    m_nStrokeBufferLength += CStrokeUnits::kUnitBytes;
+    m_nStrokeBufferLength += nBytes;
     return kErrNone;
 }
 
@@ -205,7 +220,9 @@ int CHFMUndoManager::ProtectLayer(int32_t nIndex, int nKind)
 
 int CHFMUndoManager::RestoreLayerDataFromStrokeBuffer(CLayerNavs* pNavs, CRegion& region)
 {
-    if (!m_pStrokeBuffer || !pNavs || !pNavs->m_pCellNav || m_nStrokeBufferLength < CStrokeUnits::kUnitBytes)
+    // Only a paint stroke's buffer holds cells.
+    if (!m_pStrokeBuffer || m_Header.m_nKind != CUndoBlockHeader::kKindPaint || !pNavs || !pNavs->m_pCellNav ||
+        m_nStrokeBufferLength < CStrokeUnits::kUnitBytes)
         return kErrNone;
     CStrokeUnits::Restore(*m_pStrokeBuffer, m_nStrokeBufferLength / CStrokeUnits::kUnitBytes, *pNavs->m_pCellNav,
                           region);

@@ -220,6 +220,9 @@ private:
     bool BlockSpan(const gCRect& area, gCRect& span) const;
     uint8_t& MapByte(int32_t nColumn, int32_t nRow) { return m_aBlockMap[size_t(nRow) * m_nMapWidth + nColumn]; }
     bool CanSaveBlocks(const CLayerNavs* pNavs) const;
+    // Selection records: a unit into the stroke buffer, and the swap of a record with the mask.
+    int AppendStrokeUnit(int32_t nColumn, int32_t nRow, const void* pUnit, int64_t nBytes);
+    int SwapSelection(int fUndo);
     void ClearBlockMap();
     // Drops the redo part of the history and opens a new file when needed.
     int EnsureSafeUndoFile();

@@ -63,9 +63,8 @@ int CHFMUndoManager::ApplyRecord(int fUndo, SStep& step)
         return ApplyGroupRecord(fUndo, nRef, step);
     if (nKind >= kUndoAdjusted && nKind <= kUndoAdjustedWarp)
         return ApplyAdjusted(fUndo, nRef);
-    // Selections are kept by the selection tools, which do not record yet.
     if (nKind == kUndoSelection || nKind == kUndoSelectionNudge)
-        return kErrNotImplemented;
+        return SwapSelection(fUndo);
     return ApplyDocumentRecord(fUndo);
 }
 

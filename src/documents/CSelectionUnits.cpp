@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "base/ErrorCodes.h"
+#include "base/gCFile.h"
+#include "documents/CUnitRecordSwap.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
 
@@ -35,17 +38,40 @@ void CSelectionUnits::Save(int32_t nColumn, int32_t nRow, CImage16& mask, SSelec
     }
 }
 
-void CSelectionUnits::Restore(const SSelectionUnit& unit, CImage16& mask)
+bool CSelectionUnits::Apply(SSelectionUnit& unit, CImage16& mask, bool fExchange)
 {
     const gCRect block = ClipBlock(unit.m_nColumn, unit.m_nRow, mask);
     CImNav16 nav(&mask);
-    if (!nav.m_pData)
-        return;
+    if (!nav.m_pData || block.right <= block.left)
+        return false;
     const int32_t nWidth = block.right - block.left;
-    const uint8_t* pIn = unit.m_aMask;
-    for (int32_t y = block.top; y < block.bottom; ++y, pIn += nWidth) {
+    uint8_t* pBytes = unit.m_aMask;
+    for (int32_t y = block.top; y < block.bottom; ++y, pBytes += nWidth) {
         uint16_t* pRow = nav.Row(y) + block.left;
-        for (int32_t x = 0; x < nWidth; ++x)
-            pRow[x] = uint16_t((pIn[x] << 8) | (pRow[x] & 0xFF));
+        for (int32_t x = 0; x < nWidth; ++x) {
+            const uint8_t stored = pBytes[x];
+            if (fExchange)
+                pBytes[x] = uint8_t(pRow[x] >> 8);
+            pRow[x] = uint16_t((stored << 8) | (pRow[x] & 0xFF));
+        }
     }
+    return true;
+}
+
+void CSelectionUnits::Restore(const SSelectionUnit& unit, CImage16& mask)
+{
+    SSelectionUnit copy = unit;
+    (void)Apply(copy, mask, false);
+}
+
+int CSelectionUnits::Swap(gCFile& file, int64_t nAt, int64_t nUnits, CImage16& mask)
+{
+    int rcMissed = kErrNone;
+    const int rc = UnitRecordSwap<SSelectionUnit>(file, nAt, nUnits, [&](SSelectionUnit& unit) {
+        if (Apply(unit, mask, true))
+            return true;
+        rcMissed = kErrInvalidFile;
+        return false;
+    });
+    return rc ? rc : rcMissed;
 }

@@ -4,6 +4,7 @@
 #include "base/gCGeometry.h"
 
 class CImage16;
+class gCFile;
 
 // The 264-byte unit of the selection blocks of undo records: block column
 // and row (pixels divided by 16), then the high byte of each 16-bit
@@ -30,4 +31,16 @@ public:
     // Writes the unit's bytes back as the high bytes of the mask values; the
     // low bytes stay.
     static void Restore(const SSelectionUnit& unit, CImage16& mask);
+    // Exchanges nUnits units, stored from nAt in the file, with the mask's
+    // high bytes, writing each unit's bytes back in place so that the record
+    // then holds what the other direction needs. 0, the read or write code,
+    // or 17 when a unit's block misses the mask (that unit changes nothing,
+    // the others apply).
+    static int Swap(gCFile& file, int64_t nAt, int64_t nUnits, CImage16& mask);
+
+private:
+    // Puts the unit's bytes into the mask's high bytes over the clipped
+    // block, the mask's bytes going into the unit when fExchange is set;
+    // false when the block misses the mask.
+    static bool Apply(SSelectionUnit& unit, CImage16& mask, bool fExchange);
 };

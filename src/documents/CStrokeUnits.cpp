@@ -7,6 +7,7 @@
 #include "base/gCFile.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
+#include "documents/CUnitRecordSwap.h"
 #include "raster/CRegion.h"
 
 gCRect CStrokeUnits::ClipBlock(int32_t nColumn, int32_t nRow, const CPaintCellNav& nav)
@@ -65,22 +66,14 @@ int CStrokeUnits::Swap(gCFile& file, int64_t nAt, int64_t nUnits, CPaintCellNav&
     region.Reset();
     CPaintCellMap* pMap = nav.Map();
     std::vector<char> aTouched(size_t(std::max(pMap->SlotCount(), 0)), 0);
-    SStrokeUnit unit;
-    int rc = kErrNone;
-    for (int64_t i = 0; i < nUnits && rc == kErrNone; ++i) {
-        const int64_t nUnitAt = nAt + i * kUnitBytes;
-        rc = file.SetFilePos(nUnitAt);
-        if (rc == kErrNone)
-            rc = file.ReadBlock(&unit, kUnitBytes);
+    const int rc = UnitRecordSwap<SStrokeUnit>(file, nAt, nUnits, [&](SStrokeUnit& unit) {
         gCRect block;
-        if (rc != kErrNone || !Apply(unit, nav, true, block))
-            continue;
+        if (!Apply(unit, nav, true, block))
+            return false;
         aTouched[size_t(pMap->SlotOf(block.left, block.top))] = 1;
         region.AddRect(block);
-        rc = file.SetFilePos(nUnitAt + 8);
-        if (rc == kErrNone)
-            rc = file.WriteBlock(unit.m_aCells, sizeof unit.m_aCells);
-    }
+        return true;
+    });
     nav.Unlock();
     for (size_t slot = 0; slot < aTouched.size(); ++slot)
         if (aTouched[slot])
