@@ -23,6 +23,9 @@ constexpr int64_t kHeadBytes = 12;
 // scale, and the next step before the paper offset.
 constexpr int64_t kParamsOldSize = 40;
 constexpr int64_t kParamsNoOffsetSize = 48;
+// The canvas settings message asks for the canvas's own, not a layer's,
+// with this index.
+constexpr int64_t kCanvasItselfIndex = -1;
 // Mask values from this one up leave a cell out of a masked save.
 constexpr uint16_t kMaskedOut = 0xff00;
 // Progress steps of the five cell passes.
@@ -67,7 +70,7 @@ int CLayer::SaveLayerParams(gCStream& stream, int fClearSign, int fWithCanvasPap
 {
     CCanvasInfo canvas;
     if (fWithCanvasPaper)
-        GetBackboneData(kDataCanvasInfo, &canvas, sizeof canvas);
+        GetBackboneData(kDataCanvasInfo, &canvas, kCanvasItselfIndex);
     const bool fCanvas = fWithCanvasPaper != 0;
     int rc = stream.WriteUint32(fCanvas ? canvas.m_pxPaperColour.m_nValue : 0);
     const float head[] = {fCanvas ? canvas.m_rShine : 0.0f,
@@ -99,7 +102,7 @@ CImage8* CLayer::CanvasPaperTexture()
 {
     CCanvasInfo canvas;
     canvas.m_pPaperTexture = nullptr;
-    GetBackboneData(kDataCanvasInfo, &canvas, sizeof canvas);
+    GetBackboneData(kDataCanvasInfo, &canvas, kCanvasItselfIndex);
     return canvas.m_pPaperTexture;
 }
 

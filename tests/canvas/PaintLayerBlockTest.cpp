@@ -8,6 +8,7 @@
 #include "LayerFixture.h"
 #include "base/gCImageCodec.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasInfo.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImNav16.h"
 #include "raster/CImNav8.h"
@@ -134,6 +135,32 @@ TEST_F(PaintLayerBlock, TheParameterPayload)
         EXPECT_EQ(f(48), -2.0f);
         EXPECT_EQ(f(52), 9.0f);
     }
+}
+
+// With the canvas paper, the payload takes the canvas's own settings, also
+// in a painting with more layers than the settings record has bytes.
+TEST_F(PaintLayerBlock, TheParameterPayloadTakesTheCanvasPaper)
+{
+    CCanvasInfo info;
+    info.m_pxPaperColour = CPixel{0xFF102030};
+    info.m_rShine = 0.6f;
+    CCanvas canvas;
+    ASSERT_EQ(NewPainting(canvas, 32, 16, &info), kErrNone);
+    while (canvas.LayerManager().LayerCount() <= int32_t(sizeof(CCanvasInfo)))
+        ASSERT_EQ(canvas.LayerManager().AddNewLayer(1, 1, 0, 0, 0), kErrNone);
+    gCCmdTarget::SetBackboneModule(&canvas);
+    CLayer layer(20, 10);
+    gCMemFile file;
+    const int rc = layer.SaveLayerParams(file, 0, 1);
+    gCCmdTarget::SetBackboneModule(nullptr);
+    ASSERT_EQ(rc, kErrNone);
+    const std::string p = BytesOf(file);
+    uint32_t colour;
+    float shine;
+    std::memcpy(&colour, p.data(), 4);
+    std::memcpy(&shine, p.data() + 4, 4);
+    EXPECT_EQ(colour, 0xFF102030u);
+    EXPECT_EQ(shine, 0.6f);
 }
 
 TEST_F(PaintLayerBlock, AnEmptyMapWritesNoCellsButTheContentOffset)
