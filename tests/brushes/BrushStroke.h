@@ -7,11 +7,14 @@
 #include "canvas/CLayerNavs.h"
 #include "canvas/NewPainting.h"
 #include "cells/CPaintCell.h"
+#include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
+#include "cells/CPaintCellTile.h"
 #include "framework/CAppBase.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
+#include "support/ThreadingSwitches.h"
 #include "tools/CToolBase.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -20,12 +23,13 @@
 
 namespace brushstroke {
 
-inline CTabletPoint Pt(float x, float y, float pressure = 1.0f)
+inline CTabletPoint Pt(float x, float y, float pressure = 1.0f, float tilt = 1.0f)
 {
     CTabletPoint pt;
     pt.x = x;
     pt.y = y;
     pt.pressure = pressure;
+    pt.tilt = tilt;
     return pt;
 }
 
@@ -55,31 +59,32 @@ inline std::vector<uint8_t> LocalBytes(CToolBase& tool)
     return bytes;
 }
 
-// The multi-threading switch and processor count, restored afterwards.
-class CThreadsSwitch {
-public:
-    CThreadsSwitch(int32_t fMulti, int32_t nProcessors)
-        : m_fMulti(CAppBase::m_fMultiThreadEnabled), m_nProcessors(CAppBase::m_nProcessorCount)
-    {
-        CAppBase::m_fMultiThreadEnabled = fMulti;
-        CAppBase::m_nProcessorCount = nProcessors;
-    }
-    ~CThreadsSwitch()
-    {
-        CAppBase::m_fMultiThreadEnabled = m_fMulti;
-        CAppBase::m_nProcessorCount = m_nProcessors;
-    }
+// The side of the pens' canvas and of a bare layer.
+constexpr int32_t kPenSide = 96;
 
-private:
-    int32_t m_fMulti;
-    int32_t m_nProcessors;
+// A bare paint layer outside any canvas, for single dabs and stamps.
+struct SBareLayer {
+    SBareLayer() : layer(kPenSide, kPenSide), nav(&layer.m_Cells, nullptr)
+    {
+        navs.m_pLayer = &layer;
+        navs.m_pCellNav = &nav;
+    }
+    // The stroke's coverage at a cell; 0 where no transit tile was made.
+    uint16_t Transit(int32_t x, int32_t y)
+    {
+        CTransitTile* tile = layer.m_Cells.GetTransitTile(layer.m_Cells.SlotOf(x, y), 1);
+        return tile ? tile->Values()[(y & 127) * 128 + (x & 127)] : 0;
+    }
+    CLayer layer;
+    CPaintCellNav nav;
+    CLayerNavs navs;
 };
 
-// A headless application and a canvas with one paint layer for whole
-// strokes over a ridged paper.
-class BrushStrokeTest : public ::testing::Test {
+// A headless application and a square canvas for whole strokes, each on a
+// fresh paint layer over a ridged paper.
+template <int32_t TSide> class TStrokeTest : public ::testing::Test {
 protected:
-    static constexpr int32_t kSide = 160;
+    static constexpr int32_t kSide = TSide;
 
     void SetUp() override
     {
@@ -92,9 +97,15 @@ protected:
     // Every cell of the layer starts as this one.
     void Prefill(const CPaintCell& cell) { m_Prefill = cell; m_fPrefill = true; }
 
-    // A stroke through the points at one pressure on a fresh layer; its
-    // cells, row by row. One point makes a click.
-    std::vector<CPaintCell> Stroke(CToolBase& tool, const std::vector<gCRPoint>& points, float pressure = 0.9f)
+    // Where the pen lifts: at the point the last down or move left (a tool
+    // may smooth or ramp the point it is given), or at the last point afresh.
+    enum class ELift { kWhereLeft, kAtLastPoint };
+
+    // A stroke on a fresh layer: down at the first point, moves through the
+    // later ones (up to the last only when lifting where left), then the lift.
+    // The layer's cells, row by row.
+    std::vector<CPaintCell> Stroke(CToolBase& tool, const std::vector<CTabletPoint>& points,
+                                   ELift lift = ELift::kAtLastPoint)
     {
         CLayer layer(kSide, kSide);
         CPaintCellNav nav(&layer.m_Cells, nullptr);
@@ -110,12 +121,15 @@ protected:
         navs.m_pCellNav = &nav;
         navs.m_pPaperNav = &paper;
         navs.m_nPaperDepth = 200;
-        CTabletPoint pt = Pt(points[0].x, points[0].y, pressure);
+        CTabletPoint pt = points.front();
         EXPECT_EQ(tool.ToolDown(&m_Canvas, &navs, pt), kErrNone);
-        for (size_t i = 1; i < points.size(); ++i) {
-            pt = Pt(points[i].x, points[i].y, pressure);
+        const size_t moveEnd = lift == ELift::kWhereLeft ? points.size() : points.size() - 1;
+        for (size_t i = 1; i < moveEnd; ++i) {
+            pt = points[i];
             EXPECT_EQ(tool.ToolMove(&m_Canvas, &navs, pt, 0), kErrNone);
         }
+        if (lift == ELift::kAtLastPoint)
+            pt = points.back();
         EXPECT_EQ(tool.ToolUp(&m_Canvas, &navs, pt), kErrNone);
         std::vector<CPaintCell> cells;
         CPaintCellNav read(&layer.m_Cells, nullptr);
@@ -127,6 +141,62 @@ protected:
         return cells;
     }
 
+    // A stroke through the points at one pressure, lifting where the last
+    // move left the pen. One point makes a click.
+    std::vector<CPaintCell> Stroke(CToolBase& tool, const std::vector<gCRPoint>& points, float pressure = 0.9f)
+    {
+        std::vector<CTabletPoint> path;
+        for (const gCRPoint& p : points)
+            path.push_back(Pt(p.x, p.y, pressure));
+        return Stroke(tool, path, ELift::kWhereLeft);
+    }
+
+    static void ExpectSameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
+    {
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)), 0);
+    }
+
+    // The cells `paint` gives on one thread equal those it gives in bands on
+    // four processors; `paint` is told whether it runs banded. Returns the
+    // single-thread cells.
+    template <class TPaint> static std::vector<CPaintCell> ExpectBandsMatch(TPaint paint)
+    {
+        std::vector<CPaintCell> single, banded;
+        {
+            ThreadingSwitches one(1, 0);
+            single = paint(false);
+        }
+        {
+            ThreadingSwitches four(4, 1);
+            banded = paint(true);
+        }
+        ExpectSameCells(single, banded);
+        return single;
+    }
+
+    static int Painted(const std::vector<CPaintCell>& cells)
+    {
+        int n = 0;
+        for (const CPaintCell& c : cells)
+            n += c.Alpha() > 0;
+        return n;
+    }
+
+    static const CPaintCell& At(const std::vector<CPaintCell>& cells, int32_t x, int32_t y)
+    {
+        return cells[size_t(y * kSide + x)];
+    }
+
+    std::unique_ptr<CHFMApp> m_pApp;
+    CCanvas m_Canvas;
+    CPaintCell m_Prefill{};
+    bool m_fPrefill = false;
+};
+
+// Brush strokes along a wavy line on a large canvas.
+class BrushStrokeTest : public TStrokeTest<160> {
+protected:
     // A wavy stroke left to right across the middle.
     static std::vector<gCRPoint> Line()
     {
@@ -134,11 +204,6 @@ protected:
         for (int x = 20; x <= 140; x += 3)
             points.push_back(gCRPoint{float(x), 80 + float(x % 5)});
         return points;
-    }
-
-    static const CPaintCell& At(const std::vector<CPaintCell>& cells, int32_t x, int32_t y)
-    {
-        return cells[size_t(y * kSide + x)];
     }
 
     // The stroke painted twice from the same stroke state gives the same cells.
@@ -152,35 +217,39 @@ protected:
         tool.m_nSmoothNoiseX = noiseX;
         tool.m_nStrokeCount = strokes;
         tool.m_fCleanHead = 1;
-        const std::vector<CPaintCell> replay = Stroke(tool, Line(), pressure);
-        ASSERT_EQ(first.size(), replay.size());
-        EXPECT_EQ(std::memcmp(first.data(), replay.data(), first.size() * sizeof(CPaintCell)), 0);
+        ExpectSameCells(first, Stroke(tool, Line(), pressure));
     }
 
-    // The stroke on one thread equals the stroke in bands on four processors.
+    // The stroke on one thread equals the stroke in bands on four processors,
+    // each by a tool made and set up under its own thread settings.
     template <class TTool> void ExpectBandsEqual(void (*setup)(TTool&))
     {
-        std::vector<CPaintCell> single, banded;
-        {
-            CThreadsSwitch one(0, 1);
+        ExpectBandsMatch([&](bool) {
             TTool tool;
             setup(tool);
-            single = Stroke(tool, Line());
-        }
-        {
-            CThreadsSwitch four(1, 4);
-            TTool tool;
-            setup(tool);
-            banded = Stroke(tool, Line());
-        }
-        ASSERT_EQ(single.size(), banded.size());
-        EXPECT_EQ(std::memcmp(single.data(), banded.data(), single.size() * sizeof(CPaintCell)), 0);
+            return Stroke(tool, Line());
+        });
+    }
+};
+
+// Pen strokes with pressure and tilt along a gentle curve on a small canvas.
+class PenStrokeTest : public TStrokeTest<kPenSide> {
+protected:
+    // A gently curving line from (10, 40) to (80, 50).
+    static std::vector<CTabletPoint> Line(float pressure = 0.8f, float tilt = 1.0f)
+    {
+        std::vector<CTabletPoint> points;
+        for (int x = 10; x <= 80; x += 2)
+            points.push_back(Pt(float(x), 40 + float(x) / 7, pressure, tilt));
+        return points;
     }
 
-    std::unique_ptr<CHFMApp> m_pApp;
-    CCanvas m_Canvas;
-    CPaintCell m_Prefill{};
-    bool m_fPrefill = false;
+    // The same stroke single-threaded by one pen and in bands on four
+    // processors by its twin.
+    template <class TTool> void ExpectBandedEqualsSingle(TTool& a, TTool& b)
+    {
+        EXPECT_GT(Painted(ExpectBandsMatch([&](bool banded) { return Stroke(banded ? b : a, Line()); })), 50);
+    }
 };
 
 } // namespace brushstroke

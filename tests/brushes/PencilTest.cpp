@@ -1,8 +1,8 @@
-#include "PenStrokeFixture.h"
+#include "BrushStroke.h"
 #include "brushes/CPencilNew.h"
 #include <algorithm>
 
-using namespace pens;
+using namespace brushstroke;
 
 namespace {
 
