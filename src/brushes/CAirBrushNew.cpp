@@ -4,8 +4,6 @@
 #include "base/gCStream.h"
 #include "brushes/BrushShared.h"
 #include "brushes/CInkPenBlendModes.h"
-#include <algorithm>
-#include <cmath>
 
 using brushshared::SPropertyRow;
 
@@ -60,13 +58,7 @@ int CAirBrushNew::SetLocalToolProperty(int id, float value)
     case kPropOpacity: m_aStrokeBlendParams[0] = value; break;
     // The switch reads "regulate" the other way round from the flag.
     case kPropRegulation: m_fRegulation = value == 1.0f ? 0 : 1; break;
-    case kPropBlendMode:
-        if (std::isfinite(value)) {
-            int32_t mode = m_nStrokeBlendMode;
-            if (inkblend::ModeOfIndex(int32_t(std::lround(std::clamp(value, -1.0f, 1e6f))), mode))
-                m_nStrokeBlendMode = mode;
-        }
-        break;
+    case kPropBlendMode: inkblend::SetModeFromChoice(value, m_nStrokeBlendMode); break;
     default: break;
     }
     return kErrNone;
@@ -113,13 +105,8 @@ int CAirBrushNew::LoadLocalToolData(gCStream& stream, int64_t nLength)
     int rc = stream.ReadRealClampTo1(m_rTiltLimit);
     rc = rc ? rc : stream.ReadRealClampTo1(m_rTaper);
     rc = rc ? rc : stream.ReadFlagClamp(m_fRegulation);
-    if (!rc && more()) {
-        int32_t mode = 0;
-        rc = stream.ReadInt32(mode);
-        if (!rc)
-            m_nStrokeBlendMode = mode >= 0 && mode < kModeCount ? mode : 0;
-        rc = rc ? rc : stream.ReadRealClampTo1(m_aStrokeBlendParams[0]);
-    }
+    if (!rc && more())
+        rc = inkblend::ReadModeAndStrength(stream, m_nStrokeBlendMode, m_aStrokeBlendParams[0]);
     if (!rc && more()) {
         rc = stream.ReadRealClampTo1(m_rHardness);
         rc = rc ? rc : stream.ReadRealClampTo1(m_rSpatter);

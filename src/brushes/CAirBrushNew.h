@@ -21,7 +21,6 @@ public:
         kPropBlendMode = int(3000000071u),
         kPropOpacity = int(3000000101u),
     };
-    static constexpr int32_t kModeCount = 28;
     // Entries of the soft spray's falloff, indexed by squared scaled distance.
     static constexpr int32_t kGaussEntries = 40000;
     static constexpr int32_t kSpatterEntries = 200;
