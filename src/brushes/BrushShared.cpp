@@ -57,19 +57,4 @@ void GrainWindow(const int32_t prev[2], const int32_t cur[2], float u, int32_t& 
     hi = int32_t(mixmath::Step(uint32_t(std::max(0, prev[1])), uint32_t(std::max(0, cur[1])), i));
 }
 
-void AddCoverageRow(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last)
-{
-    first = n;
-    last = -1;
-    for (int32_t i = 0; i < n; ++i) {
-        const uint32_t c = dst[i];
-        const uint32_t grown = std::min(65535u, c + (((65535u - c) * std::min(src[i], 65536u)) >> 16));
-        if (grown == c)
-            continue;
-        dst[i] = uint16_t(grown);
-        first = std::min(first, i);
-        last = i;
-    }
-}
-
 } // namespace brushshared

@@ -1,9 +1,11 @@
 #include "PenStrokeFixture.h"
 #include "base/gMaths.h"
+#include "brushes/BrushShared.h"
 #include "brushes/CAirBrushNew.h"
 #include "brushes/CBrushParts.h"
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 
 using namespace pens;
@@ -262,6 +264,40 @@ TEST_F(AirBrushStroke, BandedEqualsSingleThreaded)
         brush->m_fRegulation = 1;
     }
     ExpectBandedEqualsSingle(a, b);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AirBrush, TheVectorSprayRowEqualsTheScalarOne)
+{
+    std::mt19937 draw(11);
+    const uint32_t amounts[] = {0, 1, 255, 65535, 65536, 70000};
+    for (int32_t n : {0, 1, 3, 4, 7, 8, 9, 16, 17, 33, 128}) {
+        std::vector<uint16_t> dst(size_t(n), 0);
+        std::vector<uint32_t> src(size_t(n), 0);
+        for (int32_t i = 0; i < n; ++i) {
+            dst[size_t(i)] = uint16_t(draw() % 4 == 0 ? 0 : draw() % 3 == 0 ? 65535 : draw());
+            src[size_t(i)] = draw() % 2 ? amounts[draw() % 6] : draw() % 65537;
+        }
+        std::vector<uint16_t> ref = dst;
+        int32_t f1 = 0, l1 = 0, f2 = 0, l2 = 0;
+        brushshared::AddCoverageRow(dst.data(), src.data(), n, f1, l1);
+        brushshared::AddCoverageRowScalar(ref.data(), src.data(), n, f2, l2);
+        EXPECT_EQ(dst, ref) << n;
+        EXPECT_EQ(f1, f2) << n;
+        EXPECT_EQ(l1, l2) << n;
+    }
+    // A full amount fills what is left; none leaves it.
+    uint16_t row[2] = {1000, 1000};
+    const uint32_t add[2] = {65536, 0};
+    int32_t first = 0, last = 0;
+    brushshared::AddCoverageRowScalar(row, add, 2, first, last);
+    EXPECT_EQ(row[0], 65535);
+    EXPECT_EQ(row[1], 1000);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
 }
 
 } // namespace
