@@ -32,6 +32,8 @@
 #include "brushes/CPaletteKnifeNew.h"
 // The pens' local data seeds.
 #include "brushes/CInkPen.h"
+// The airbrush.
+#include "brushes/CAirBrushNew.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
 // The tools that never paint.
@@ -818,6 +820,13 @@ void PenData()
     pencil.m_rNoiseAmount = 0.5f;
     save(2, "pencil-tilted-noisy", pencil);
     save(2, "pencil-six-fields", pencil, 24);
+    // The airbrush (3): all seven fields, and the oldest three.
+    CAirBrushNew air;
+    air.m_rSpatter = 0.5f;
+    air.m_rHardness = 1;
+    air.m_rTiltLimit = 0.4f;
+    save(3, "air-hard-spatter", air);
+    save(3, "air-three-fields", air, 12);
 }
 
 // Tool data blocks: the oil brush's with its defaults, with other settings,

@@ -1,10 +1,13 @@
-// The local data blocks of the ink pen, the felt pen and the pencil, as a
+// The local data blocks of the ink pen, the felt pen, the pencil and the
+// airbrush, as a
 // stylus state or a painting's tool data hands them over: the first byte
 // picks the pen, the rest is the block, read with its length and with a
 // claimed length longer than the input; then a dab or a cell is painted
 // with the loaded settings, as a stroke would use them.
 #include "BrushHead.h"
 #include "FuzzSupport.h"
+#include "base/gMaths.h"
+#include "brushes/CAirBrushNew.h"
 #include "brushes/CInkPen.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
@@ -33,6 +36,26 @@ void InkDab(gCStream& stream, int64_t size)
     pen.SmoothInkArray();
 }
 
+// Three sprays of the loaded airbrush on a small layer, droplets and all.
+void AirSpray(gCStream& stream, int64_t size)
+{
+    CToolBase::CreateGaussLut();
+    InitSinCosLut();
+    CAirBrushNew brush;
+    fuzz::LoadBlock(brush, stream, 1, size, 28);
+    CLayer layer(64, 64);
+    CPaintCellNav nav(&layer.m_Cells, nullptr);
+    CLayerNavs navs;
+    navs.m_pLayer = &layer;
+    navs.m_pCellNav = &nav;
+    for (int i = 0; i < 3; ++i) {
+        brush.m_ptSegStart = brush.m_ptSegEnd = CToolBase::CStrokePoint{float(20 + 10 * i), 32, 0.7f, 0.2f};
+        brush.CalcInputEffectsBeforeStrokeSegment();
+        gCRect rect{};
+        brush.StrokeMain(&navs, rect);
+    }
+}
+
 template <class TPen> void Cell(gCStream& stream, int64_t size)
 {
     TPen pen;
@@ -50,15 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::CInputStream input(data, size);
     gCStream& stream = input.Stream();
     const int64_t block = int64_t(size) - 1;
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         InkDab(stream, block);
         break;
     case 1:
         Cell<CPenNew>(stream, block);
         break;
-    default:
+    case 2:
         Cell<CPencilNew>(stream, block);
+        break;
+    default:
+        AirSpray(stream, block);
         break;
     }
     return 0;

@@ -14,6 +14,8 @@
 #include "brushes/CInkPen.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
+// The airbrush.
+#include "brushes/CAirBrushNew.h"
 // The tools that never paint.
 #include "tools/CMoveTool.h"
 #include "tools/CPerspectiveTool.h"
@@ -48,6 +50,9 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
         return std::make_unique<CPenNew>();
     if (type == CPencilNew::kType)
         return std::make_unique<CPencilNew>();
+    // The airbrush.
+    if (type == CAirBrushNew::kType)
+        return std::make_unique<CAirBrushNew>();
     // The tools that never paint: the colour sampler, the view tools and the perspective tool.
     if (type == CSampleTool::kType)
         return std::make_unique<CSampleTool>();

@@ -84,13 +84,7 @@ int CInkPen::SetLocalToolProperty(int id, float value)
     case kPropTaper: m_rTaper = value; break;
     case kPropTaperPosition: m_rTaperPosition = value; break;
     case kPropBlendStrength: m_aStrokeBlendParams[0] = value; break;
-    case kPropBlendMode:
-        if (std::isfinite(value)) {
-            int32_t mode = m_nStrokeBlendMode;
-            if (inkblend::ModeOfIndex(int32_t(std::lround(std::clamp(value, -1.0f, 1e6f))), mode))
-                m_nStrokeBlendMode = mode;
-        }
-        break;
+    case kPropBlendMode: inkblend::SetModeFromChoice(value, m_nStrokeBlendMode); break;
     default: break;
     }
     SetupDerivedTool();
@@ -141,13 +135,8 @@ int CInkPen::LoadLocalToolData(gCStream& stream, int64_t nLength)
     rc = rc ? rc : stream.ReadRealClampTo1(m_rAngle);
     rc = rc ? rc : stream.ReadFlagClamp(m_fFlatNib);
     rc = rc ? rc : ReadRealClamp(stream, m_rSmoothing, 2.0f);
-    if (!rc && more()) {
-        int32_t mode = 0;
-        rc = stream.ReadInt32(mode);
-        if (!rc)
-            m_nStrokeBlendMode = mode >= 0 && mode < kModeCount ? mode : 0;
-        rc = rc ? rc : stream.ReadRealClampTo1(m_aStrokeBlendParams[0]);
-    }
+    if (!rc && more())
+        rc = inkblend::ReadModeAndStrength(stream, m_nStrokeBlendMode, m_aStrokeBlendParams[0]);
     if (!rc && more())
         rc = stream.ReadFlagClamp(m_fSoftEdge);
     for (float* p : {&m_rTaper, &m_rTaperPosition})

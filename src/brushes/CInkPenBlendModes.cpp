@@ -4,7 +4,10 @@
 #include "app/AppStrings.h"
 #include "brushes/CInkPen.h"
 #include "canvas/CLayerBlend.h"
+#include "base/gCStream.h"
 #include "text/CTextList.h"
+#include <algorithm>
+#include <cmath>
 
 namespace inkblend {
 
@@ -47,6 +50,21 @@ int32_t IndexOfMode(int32_t mode)
         return index >= 0 ? index : 0;
     }
     return 0;
+}
+
+void SetModeFromChoice(float value, int32_t& mode)
+{
+    if (std::isfinite(value))
+        ModeOfIndex(int32_t(std::lround(std::clamp(value, -1.0f, 1e6f))), mode);
+}
+
+int ReadModeAndStrength(gCStream& stream, int32_t& mode, float& strength)
+{
+    int32_t stored = 0;
+    int rc = stream.ReadInt32(stored);
+    if (!rc)
+        mode = stored >= 0 && stored < CInkPen::kModeCount ? stored : 0;
+    return rc ? rc : stream.ReadRealClampTo1(strength);
 }
 
 } // namespace inkblend

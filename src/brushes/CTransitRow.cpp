@@ -50,8 +50,8 @@ bool CTransitRow::MaskAllows(int32_t x, int32_t y)
     return true;
 }
 
-int CTransitRow::Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bool fSpanOnly, int32_t& first,
-                       int32_t& last)
+template <class TValue, class TLay>
+int CTransitRow::Lay(TValue* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last, TLay lay)
 {
     CPaintCellMap* pMap = m_pNavs->m_pCellNav ? m_pNavs->m_pCellNav->Map() : nullptr;
     first = INT32_MAX;
@@ -63,16 +63,10 @@ int CTransitRow::Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bo
     int err = kErrNone;
     for (int32_t x0 = left; x0 < right;) {
         const int32_t x1 = std::min(right, (x0 | kEdge) + 1);
-        uint16_t* src = row + (x0 - left);
+        TValue* src = row + (x0 - left);
         const int32_t n = x1 - x0;
-        const int32_t lead = int32_t(std::find_if(src, src + n, [](uint16_t v) { return v > 0; }) - src);
-        if (lead < n && fSpanOnly) {
-            int32_t tail = n - 1;
-            while (src[tail] == 0)
-                --tail;
-            first = std::min(first, x0 + lead);
-            last = std::max(last, x0 + tail);
-        } else if (lead < n) {
+        const int32_t lead = int32_t(std::find_if(src, src + n, [](TValue v) { return v > 0; }) - src);
+        if (lead < n) {
             CTransitTile* pTile = pMap->GetTransitTile(pMap->SlotOf(x0, y), 0);
             uint16_t* values = pTile ? pTile->Values() : nullptr;
             if (!values) {
@@ -82,10 +76,10 @@ int CTransitRow::Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bo
             }
             uint16_t* dst = values + size_t(y & kEdge) * CPaintCellMap::kTileSide + (x0 & kEdge);
             for (int32_t i = 0; fMasked && i < n; ++i)
-                if (src[i] > dst[i] && !MaskAllows(x0 + i, y))
+                if (src[i] > 0 && !MaskAllows(x0 + i, y))
                     src[i] = 0;
             int32_t lo = 0, hi = -1;
-            brushshared::MaxCoverageRow(dst, src, n, lo, hi);
+            lay(dst, src, n, lo, hi);
             if (hi >= lo) {
                 first = std::min(first, x0 + lo);
                 last = std::max(last, x0 + hi);
@@ -94,4 +88,27 @@ int CTransitRow::Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bo
         x0 = x1;
     }
     return err;
+}
+
+int CTransitRow::Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bool fSpanOnly, int32_t& first,
+                       int32_t& last)
+{
+    if (!fSpanOnly)
+        return Lay(row, left, right, y, first, last, brushshared::MaxCoverageRow);
+    // Only the covered columns are marked; nothing is written.
+    first = INT32_MAX;
+    last = -1;
+    if (!m_pNavs->m_pCellNav || !m_pNavs->m_pCellNav->Map())
+        return kErrNone;
+    for (int32_t x = left; x < right; ++x)
+        if (row[x - left] > 0) {
+            first = std::min(first, x);
+            last = x;
+        }
+    return kErrNone;
+}
+
+int CTransitRow::Add(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last)
+{
+    return Lay(row, left, right, y, first, last, brushshared::AddCoverageRow);
 }

@@ -21,9 +21,17 @@ public:
     // (span only: that are covered); last < first when none. 0, or 5 when a
     // tile could not be had.
     int Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bool fSpanOnly, int32_t& first, int32_t& last);
+    // Amounts row[0 .. right - left) (0..65536) laid over row y's coverage:
+    // c grows by (65535 - c) x amount / 65536, so it nears 65535 and never
+    // passes it. first and last as for Write.
+    int Add(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last);
 
 private:
     bool MaskAllows(int32_t x, int32_t y);
+    // The tiles under row y from left to right: lay(src, dst, n, lo, hi)
+    // combines each tile's run, after the mask has zeroed what it holds back.
+    template <class TValue, class TLay>
+    int Lay(TValue* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last, TLay lay);
 
     CLayerNavs* m_pNavs;
     CMutex& m_Mutex;
