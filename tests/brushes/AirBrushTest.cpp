@@ -1,4 +1,4 @@
-#include "PenStrokeFixture.h"
+#include "BrushStroke.h"
 #include "base/gMaths.h"
 #include "brushes/BrushShared.h"
 #include "brushes/CAirBrushNew.h"
@@ -8,7 +8,7 @@
 #include <random>
 #include <set>
 
-using namespace pens;
+using namespace brushstroke;
 
 namespace {
 
@@ -160,7 +160,7 @@ TEST(AirBrush, AFlatPenStaysBounded)
     brush.CalcInputEffectsBeforeStrokeSegment();
     gCRect rect{};
     EXPECT_EQ(brush.StrokeMain(&brush.navs, rect), 2);
-    EXPECT_LE(rect.bottom - rect.top, kSide);
+    EXPECT_LE(rect.bottom - rect.top, kPenSide);
     EXPECT_GT(rect.right, rect.left);
 }
 
