@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../canvas/NewPainting.h"
+#include "MaskValues.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CLayerNavs.h"
@@ -89,14 +90,7 @@ protected:
         CImNav16 mask(m_Canvas.MaskImage());
         return mask.Row(y)[x] >> 8;
     }
-    std::vector<uint16_t> MaskValues() const
-    {
-        CImNav16 mask(m_Canvas.MaskImage());
-        std::vector<uint16_t> values;
-        for (int32_t y = 0; y < mask.m_nHeight; ++y)
-            values.insert(values.end(), mask.Row(y), mask.Row(y) + mask.m_nWidth);
-        return values;
-    }
+    std::vector<uint16_t> MaskValues() const { return AllMaskValues(m_Canvas.MaskImage()); }
     bool StencilKept() const
     {
         for (uint16_t v : MaskValues())
