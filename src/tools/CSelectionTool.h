@@ -86,10 +86,32 @@ public:
     float SizeLowLimit() override { return 2.5f; }
     float SizeHighLimit() override { return 75.0f; }
     float ToolAdvance(float pixelSize) override { return pixelSize / 16 + 1; }
-    float ToolPixelSize(const CTabletPoint&) override { return 0.1f; }
     int ContinuousFlow() override { return 1; }
     int ContinuousFlowRegulation() override { return m_fFlowRegulation; }
     float DirectionSmoothing() override { return 3.0f; }
+
+    // --- The brush shape: soft dabs into the stroke's transit tiles, merged into the mask at stroke end ---
+    float ToolPixelSize(const CTabletPoint& pt) override;
+    void CalcInputEffectsBeforeStrokeSegment() override;
+    using CToolBase::StrokeStart;
+    using CToolBase::StrokeMain;
+    using CToolBase::StrokeEnd;
+    int StrokeStart(CLayerNavs* pNavs, gCRect& rect) override;
+    int StrokeMain(CLayerNavs* pNavs, gCRect& rect) override;
+    int StrokeEnd(CLayerNavs* pNavs, gCRect& rect) override;
+    // The flat core's width k of the dab profile for a softness (0 pure Gaussian).
+    static float SoftnessShape(float softness);
+    // A transit value after a dab adds the amount a to it.
+    static uint16_t AddToTransit(uint32_t t, uint32_t a);
+    // The masking byte m after a stroke amount n under a mode.
+    static uint32_t MergeMasking(int32_t mode, uint32_t n, uint32_t m);
+    // One dab of radius r and peak amount at (x, y) into the transit tiles: 0 or the undo's code.
+    int Dab(CLayerNavs* pNavs, float x, float y, float r, float peak);
+    // The stroke's transit amounts into the mask's masking bytes.
+    void MergeTransit(CPaintCellMap& map);
+    float m_rEffectiveSoftness = 0.5f;
+    // The mode of the stroke in progress: the eraser end subtracts for its stroke.
+    int32_t m_nStrokeMode = kReplace;
 
     // --- Combining coverage with the mask ---
     // n new and e existing coverage (0..255) under the tool's addition mode.

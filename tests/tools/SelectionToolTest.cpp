@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../canvas/NewPainting.h"
+#include "MaskValues.h"
 #include "base/gCMemFile.h"
 #include "base/gCMemory.h"
 #include "canvas/CCanvas.h"
@@ -75,14 +76,7 @@ protected:
         CImNav16 mask(m_Canvas.MaskImage());
         return mask.Row(y)[x];
     }
-    std::vector<uint16_t> MaskValues() const
-    {
-        CImNav16 mask(m_Canvas.MaskImage());
-        std::vector<uint16_t> values;
-        for (int32_t y = 0; y < mask.m_nHeight; ++y)
-            values.insert(values.end(), mask.Row(y), mask.Row(y) + mask.m_nWidth);
-        return values;
-    }
+    std::vector<uint16_t> MaskValues() const { return AllMaskValues(m_Canvas.MaskImage()); }
     // A rectangle through the script entry, on the canvas the backbone names.
     int ScriptRectangle(float left, float top, float right, float bottom, int mode)
     {
