@@ -15,6 +15,9 @@ int CCanvas::Hover(CWidget*)
     CTabletServices* services = CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
     if (!services || !m_pCurrentTool || m_fStrokeInProgress)
         return kErrNone;
+    // A polygon in progress follows the pointer with its rubber band.
+    if (m_pCurrentTool->HandleCanvasMoveLoop(this) == kErrHandled)
+        return kErrNone;
     CTabletPoint point;
     if (ReadSample(*services, point, WidgetSampleOffset()))
         point.pressure = 0;

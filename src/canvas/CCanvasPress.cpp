@@ -119,6 +119,11 @@ int CCanvas::PressWithTool(CTabletServices& services, CStrokeTool& current, CLay
         return HandleCanvasRotationLoop(&current);
     case CStrokeTool::kTypeZoom:
         return HandleCanvasZoomLoop(&current);
+    case CStrokeTool::kTypeSelection:
+        // The selection's shapes run their own drag; its brush paints as a stroke.
+        if (const int rc = current.HandleCanvasDragLoop(this); rc != kErrNotImplemented)
+            return rc;
+        break;
     default:
         break;
     }

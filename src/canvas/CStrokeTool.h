@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CBackboneTool.h"
+#include "base/ErrorCodes.h"
 #include "framework/CTabletPoint.h"
 #include <cstdint>
 
@@ -36,4 +37,9 @@ public:
     // The pointer hovering over the canvas (a point in canvas coordinates):
     // 0, or an error for the hover's caller.
     virtual int MouseMove(CCanvas* canvas, CTabletPoint& point) { return 0; }
+    // A tool that runs its own modal loop for a press (the selection's
+    // shapes): the loop's result, or kErrNotImplemented when the press runs
+    // as a stroke. The hover form answers kErrHandled when it drew.
+    virtual int HandleCanvasDragLoop(CCanvas*) { return kErrNotImplemented; }
+    virtual int HandleCanvasMoveLoop(CCanvas*) { return kErrNone; }
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/CPixel.h"
+#include "base/CTimer.h"
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
 #include "tools/CToolBase.h"
@@ -117,6 +118,21 @@ public:
     // n new and e existing coverage (0..255) under the tool's addition mode.
     uint16_t ApplyAdditionMode(uint16_t n, uint16_t e) const { return CombineCoverage(m_nAdditionMode, n, e); }
     static uint16_t CombineCoverage(int32_t mode, uint32_t n, uint32_t e);
+
+    // --- The press and hover loops (CSelectionToolDragLoop.cpp) ---
+    // The modal drag of a press with every shape but the brush: 0, 6 without
+    // a canvas, or the error of writing the shape. The brush answers
+    // kErrNotImplemented and paints as a stroke.
+    int HandleCanvasDragLoop(CCanvas* pCanvas) override;
+    // Hovering: kErrHandled when the polygon's rubber band followed the pointer.
+    int HandleCanvasMoveLoop(CCanvas* pCanvas) override;
+    // The outline being drawn, in view coordinates; for a polygon the last
+    // point is the floating end that follows the pointer. Nothing draws it
+    // over the canvas yet.
+    gCArray<gCRPoint> m_aLineProxy;
+    // The view position and time of the last polygon corner click, for double clicks.
+    gCRPoint m_ptLastCornerClick{-1e23f, -1e23f};
+    CTimer m_timDoubleClick;
 
     // The canvas shows its changed mask: the marquee's edge map is rebuilt
     // and the view redrawn; the edge map's code.

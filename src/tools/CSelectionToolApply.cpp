@@ -86,7 +86,13 @@ int CSelectionTool::SetSelection(gCRPoint a, gCRPoint b)
         break;
     }
     case kWand: shape.ptCentre = ViewToCanvas(a); break;
-    default: break; // the outline on screen belongs to the drag loop, which hands none here
+    case kPolygon:
+    case kFreehand:
+        for (int i = 0; i < m_aLineProxy.GetSize(); ++i)
+            if (int rc = shape.aOutline.Add(ViewToCanvas(m_aLineProxy[i])))
+                return rc;
+        break;
+    default: break;
     }
     return WriteShape(m_pCanvas, shape, m_nAdditionMode, m_rFeather > kMinFeather || m_nShape == kWand);
 }
