@@ -2,6 +2,7 @@
 // an outline or a wand click, or moves the selection pressed inside; and the
 // polygon's rubber band while the pointer hovers between clicks.
 #include "tools/CSelectionTool.h"
+#include "tools/StrokeMaths.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasSnap.h"
 #include "framework/CAppBase.h"
@@ -22,11 +23,6 @@ constexpr uint32_t kDoubleClickMs = 500;
 // A mask value below this is selected enough for a press to grab the selection.
 constexpr uint32_t kGrabBelow = 0x7f00;
 constexpr int kIdStrokeStart = int(0xFF000010), kIdStrokeMoved = int(0xFF00000F), kIdStrokeEnded = int(0xFF000011);
-
-float Distance(gCRPoint a, gCRPoint b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 gCRPoint ToView(const CCanvas& canvas, gCRPoint p)
 {

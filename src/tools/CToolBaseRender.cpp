@@ -21,6 +21,7 @@
 #include "tools/CSegmentRaster.h"
 #include "tools/CToolBands.h"
 #include "tools/CToolBase.h"
+#include "tools/StrokeMaths.h"
 
 static_assert(CToolBase::kGaussLutSize == kGaussLutSize, "the tool's Gaussian table is the table's size");
 
@@ -37,8 +38,6 @@ CPaperGrain GrainOf(const CLayerNavs& navs, const CPaintCellMap& map)
 }
 
 gCRPoint EdgeMiddle(const gCRPoint edge[2]) { return gCRPoint{(edge[0].x + edge[1].x) / 2, (edge[0].y + edge[1].y) / 2}; }
-
-float Distance(gCRPoint a, gCRPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // Work of fewer cells than this stays on the calling thread: waking a
 // worker would cost more than it saves.

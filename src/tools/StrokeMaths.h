@@ -11,6 +11,8 @@ inline gCRPoint Sub(gCRPoint a, gCRPoint b) { return {a.x - b.x, a.y - b.y}; }
 inline gCRPoint Scale(gCRPoint a, float k) { return {a.x * k, a.y * k}; }
 inline float Dot(gCRPoint a, gCRPoint b) { return a.x * b.x + a.y * b.y; }
 inline float Length(gCRPoint a) { return std::sqrt(Dot(a, a)); }
+// The distance between two points.
+inline float Distance(gCRPoint a, gCRPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 // The vector across a direction: (-y, x).
 inline gCRPoint Perp(gCRPoint a) { return {-a.y, a.x}; }
 // The unit vector; a zero vector stays zero.
