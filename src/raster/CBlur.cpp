@@ -160,6 +160,9 @@ void RunStage(CImNavBase& nav, gCArray<CBlur::SThreadData>& aBands, float rLogRa
     group.WaitForThreads();
 }
 
+// Images of fewer pixels than this are blurred on the calling thread.
+constexpr int64_t kMinPixelsForBands = 128 * 128;
+
 // The whole blur of a valid navigator, in bands when it is large enough.
 template <class T, class TFrac>
 int Banded(CImNavBase& nav, const SLines<T, TFrac>& lines, float rRadius, void (*pJob)(void*), CThreadPool* pPool)
@@ -168,7 +171,9 @@ int Banded(CImNavBase& nav, const SLines<T, TFrac>& lines, float rRadius, void (
     const int32_t nBands = CAppBase::m_fMultiThreadEnabled
                                ? CBlur::BandCount(CAppBase::m_nProcessorCount, nav.m_nWidth, nav.m_nHeight)
                                : 0;
-    if (nBands == 0) {
+    // Handing a small image to the workers costs more than blurring it
+    // here: a brush blurs a dab-sized image at every step of a stroke.
+    if (nBands == 0 || int64_t(nav.m_nWidth) * nav.m_nHeight < kMinPixelsForBands) {
         BlurRect(nav, lines, rLogRadius, kBothDirections);
         return 1;
     }
