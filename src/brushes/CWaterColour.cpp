@@ -35,6 +35,9 @@ constexpr SPropertyRow kTail[] = {
 
 int32_t Flag(float value) { return value != 0 ? 1 : 0; }
 
+// v within 0..1, NaN as 0.
+float Unit(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
+
 } // namespace
 
 CWaterColour::CWaterColour() : CToolBase(kType)
@@ -130,8 +133,9 @@ void CWaterColour::CalcInputEffectsBeforeStrokeSegment()
     const float p = (m_ptSegStart.pressure + m_ptSegEnd.pressure) * 0.5f;
     m_rSegMeanPressure = p;
     const float P = std::clamp(p, 0.0f, 1.0f);
+    // Settings set by scripts are not clamped: the working values are.
     const auto effect = [&](float v, int id) {
-        return brushshared::PressureEffect(v, P, InputEffect(kInputPressure, unsigned(id)));
+        return Unit(brushshared::PressureEffect(v, P, InputEffect(kInputPressure, unsigned(id))));
     };
     m_rSegThinning = effect(m_rThinning, kPropThinning);
     m_rSegPaintLoad = effect(m_rPaintLoad, kPropPaintLoad);
@@ -140,7 +144,7 @@ void CWaterColour::CalcInputEffectsBeforeStrokeSegment()
 
 float CWaterColour::ToolPixelSize(const CTabletPoint& pt)
 {
-    float s = m_rSize;
+    float s = Unit(m_rSize);
     if (const float a = InputEffect(kInputPressure, unsigned(kPropSize)); a > kNotDriven) {
         const float c = pt.pressure * a;
         s = a > 0 ? s * c : s + s * c;

@@ -21,7 +21,7 @@ int CWaterColour::BuildDiffuseMap(CLayerNavs* pNavs)
     SeedDiffuseMap();
     SeepRings(pNavs);
     const float sigma =
-        (std::min(m_rSegMeanPressure * m_rSize * 20.0f, 6.0f) + (D.m / 2) / 9.0f) * float(D.t78) / float(D.t);
+        (std::min(m_rSegMeanPressure * std::clamp(m_rSize, 0.0f, 1.0f) * 20.0f, 6.0f) + (D.m / 2) / 9.0f) * float(D.t78) / float(D.t);
     if (!CBlur::GaussianBlur(seep, sigma))
         return kErrOutOfMemory;
     NormalizeDiffuseMap();

@@ -358,6 +358,22 @@ TEST(WaterColour, ADabOffTheCanvasOnlyLengthensTheStroke)
     EXPECT_EQ(Changed(brush.Cells(), CPaintCell{}), 0);
 }
 
+TEST(WaterColour, ScriptValuesOutOfRangeAreClampedAtUse)
+{
+    SDabBrush brush;
+    brush.m_rSize = 10;
+    for (int id : {CWaterColour::kPropThinning, CWaterColour::kPropPaintLoad, CWaterColour::kPropPickup})
+        brush.SetLocalToolProperty(id, 7.0f);
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0, 1)), 120.0f);
+    ASSERT_EQ(brush.DabAt(48, 48), kErrHandled);
+    EXPECT_LE(brush.m_rcLast.right - brush.m_rcLast.left, 122);
+    EXPECT_FLOAT_EQ(brush.m_rSegThinning, 1.0f);
+    EXPECT_FLOAT_EQ(brush.m_rSegQ, 0.0f);
+    brush.SetLocalToolProperty(CWaterColour::kPropThinning, std::numeric_limits<float>::quiet_NaN());
+    brush.CalcInputEffectsBeforeStrokeSegment();
+    EXPECT_FLOAT_EQ(brush.m_rSegThinning, 0.0f);
+}
+
 TEST_F(WaterColourStroke, StrokesPaintAndReplayTheSame)
 {
     for (float size : {0.2f, 1.0f}) {
