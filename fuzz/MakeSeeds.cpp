@@ -36,6 +36,8 @@
 #include "brushes/CAirBrushNew.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
+// The watercolour.
+#include "brushes/CWaterColour.h"
 // The tools that never paint.
 #include "tools/CMoveTool.h"
 #include "tools/CSampleTool.h"
@@ -829,6 +831,22 @@ void PenData()
     save(3, "air-three-fields", air, 12);
 }
 
+// The watercolour's local data: the defaults, other settings with transit
+// mode and plain dabs, and the older block that ends before the pick-up.
+void WaterColourData()
+{
+    CWaterColour brush;
+    Save("watercolour_data", "defaults", LocalDataOf(brush));
+    brush.m_rThinning = 0.1f;
+    brush.m_rPaintLoad = 0.3f;
+    brush.m_fTransit = 1;
+    brush.m_fPlainDab = 1;
+    brush.m_rPickupHeld = 0.8f;
+    const Bytes changed = LocalDataOf(brush);
+    Save("watercolour_data", "transit-plain", changed);
+    Save("watercolour_data", "four-fields", changed.substr(0, 16));
+}
+
 // Tool data blocks: the oil brush's with its defaults, with other settings,
 // and with an input-effects record after it and a value of the caller's
 // behind that.
@@ -1187,6 +1205,7 @@ int main(int argc, char** argv)
     DrawingAids();
     // The pens' local data.
     PenData();
+    WaterColourData();
     PaintingFiles();
     // The agreement text.
     AgreementTexts();

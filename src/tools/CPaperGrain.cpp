@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "base/CPixel.h"
+#include "canvas/CLayerNavs.h"
+#include "cells/CPaintCellMap.h"
+#include "raster/CImNav8.h"
 
 CPaperGrain::CPaperGrain(const SView& view, int32_t nCanvasWidth, int32_t nCanvasHeight, gCRPoint ptOffset,
                          int32_t nStep)
@@ -14,6 +17,15 @@ CPaperGrain::CPaperGrain(const SView& view, int32_t nCanvasWidth, int32_t nCanva
     m_nOriginY = int32_t(std::lround((view.m_nHeight - nCanvasHeight) / 2.0f - ptOffset.y));
     m_nWrapX = view.m_nWidth << 16;
     m_nWrapY = view.m_nHeight << 16;
+}
+
+CPaperGrain CPaperGrain::Of(const CLayerNavs& navs, const CPaintCellMap& map)
+{
+    SView view;
+    if (const CImNav8* pPaper = navs.m_pPaperNav; pPaper && pPaper->m_pData)
+        view = {static_cast<const uint8_t*>(pPaper->m_pData), pPaper->m_nWidth, pPaper->m_nHeight, pPaper->m_nRowBytes};
+    return CPaperGrain(view, map.Width(), map.Height(),
+                       gCRPoint{float(navs.m_nPaperOffsetX), float(navs.m_nPaperOffsetY)}, navs.m_nPaperScaleStep);
 }
 
 bool CPaperGrain::HasPixels() const

@@ -3,6 +3,9 @@
 
 #include "base/gCGeometry.h"
 
+class CPaintCellMap;
+struct CLayerNavs;
+
 // The paper grain under a canvas: an 8-bit image repeated over the canvas,
 // centred on it and shifted by the paper offset, read at 16.16 positions that
 // advance by the scale step (paper pixels per canvas cell) per cell and wrap
@@ -18,6 +21,8 @@ public:
 
     // A grain without pixels reads 0 everywhere.
     CPaperGrain(const SView& view, int32_t nCanvasWidth, int32_t nCanvasHeight, gCRPoint ptOffset, int32_t nStep);
+    // The grain under a layer's cells, placed by the navigators' paper values.
+    static CPaperGrain Of(const CLayerNavs& navs, const CPaintCellMap& map);
 
     bool HasPixels() const;
     int32_t Step() const { return m_nStep; }

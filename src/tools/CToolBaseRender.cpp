@@ -27,16 +27,6 @@ static_assert(CToolBase::kGaussLutSize == kGaussLutSize, "the tool's Gaussian ta
 
 namespace {
 
-// The grain under the layer's cells, placed by the navigators' paper values.
-CPaperGrain GrainOf(const CLayerNavs& navs, const CPaintCellMap& map)
-{
-    CPaperGrain::SView view;
-    if (const CImNav8* pPaper = navs.m_pPaperNav; pPaper && pPaper->m_pData)
-        view = {static_cast<const uint8_t*>(pPaper->m_pData), pPaper->m_nWidth, pPaper->m_nHeight, pPaper->m_nRowBytes};
-    return CPaperGrain(view, map.Width(), map.Height(),
-                       gCRPoint{float(navs.m_nPaperOffsetX), float(navs.m_nPaperOffsetY)}, navs.m_nPaperScaleStep);
-}
-
 gCRPoint EdgeMiddle(const gCRPoint edge[2]) { return gCRPoint{(edge[0].x + edge[1].x) / 2, (edge[0].y + edge[1].y) / 2}; }
 
 // Work of fewer cells than this stays on the calling thread: waking a
@@ -177,7 +167,7 @@ void CToolBase::CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float di
     const CPaintCellMap* pMap = CellMapOf(pNavs);
     if (!pMap || pNavs->m_nPaperDepth == 0)
         return;
-    const SPaperRange range = MeasurePaperRange(GrainOf(*pNavs, *pMap), pNavs->m_nPaperDepth, rect, firstRow, rowCount,
+    const SPaperRange range = MeasurePaperRange(CPaperGrain::Of(*pNavs, *pMap), pNavs->m_nPaperDepth, rect, firstRow, rowCount,
                                                 diameter, gCRPoint{m_ptSegEnd.x, m_ptSegEnd.y}, fScaled != 0,
                                                 m_rGaussLut);
     CMutexLock lock(m_ToolMutex);
@@ -229,7 +219,7 @@ int CToolBase::TraverseSegmentChunk(CLayerNavs* pNavs, uint32_t mode, const gCRP
     CPaintCellMap* pMap = CellMapOf(pNavs);
     if (!pMap || !pNavs->m_pPaperNav)
         return kErrOutOfMemory;
-    const CPaperGrain grain = GrainOf(*pNavs, *pMap);
+    const CPaperGrain grain = CPaperGrain::Of(*pNavs, *pMap);
     CSegmentRaster::STarget target;
     target.m_pCells = pMap;
     target.m_pMaskCells = pNavs->m_pMaskCellNav ? pNavs->m_pMaskCellNav->Map() : nullptr;

@@ -1,0 +1,111 @@
+// The watercolour brush. Strokes: one 2000 pixel stroke across a 4096 x 4096
+// painting at diameters of 20, 100 and 400 pixels (the brush's largest is
+// 120), on every core, strokes per second, beside libmypaint's default brush
+// along the same path when its development package is installed. Dabs: one
+// dab at 10, 78 and 120 pixels over wet paint, dabs per second, beside one
+// Gaussian blur of an 80 x 80 map of 16-bit values (the dab's workspace) and
+// a memcpy of the cells under the dab.
+#include "BrushStrokeBench.h"
+#include "brushes/CWaterColour.h"
+#include "raster/CBlur.h"
+#include "raster/CImNav16.h"
+#include "raster/CImage16.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace brushbench;
+
+float SizeFor(float diameter) { return std::clamp((diameter - 3.0f) / 117.0f, 0.0f, 1.0f); }
+
+void WaterColourStroke(benchmark::State& state)
+{
+    CStrokeBench bench;
+    if (!bench.Ready(state))
+        return;
+    CWaterColour brush;
+    brush.SetToolSize(SizeFor(float(state.range(0))));
+    const int64_t strokes = bench.Strokes(state, brush, PaintWetBand);
+    state.counters["strokes"] = benchmark::Counter(double(strokes), benchmark::Counter::kIsRate);
+    state.counters["diameter"] = brush.ToolPixelSize(At(0));
+}
+BENCHMARK(WaterColourStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef PICTOVA_HAVE_MYPAINT
+void PeerMyPaintStroke(benchmark::State& state)
+{
+    int64_t events = 0;
+    const int64_t strokes = PeerStrokes(state, float(std::min<int64_t>(state.range(0), 120)), events);
+    state.counters["strokes"] = benchmark::Counter(double(strokes), benchmark::Counter::kIsRate);
+    state.counters["diameter"] = float(std::min<int64_t>(state.range(0), 120));
+}
+BENCHMARK(PeerMyPaintStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+// One dab of the diameter over a small wet layer, moving along a row.
+struct SDabBench : CWaterColour {
+    SDabBench(float diameter) : layer(512, 512), nav(&layer.m_Cells, nullptr)
+    {
+        StartApp();
+        nav.Fill(CPaintCell{0xFF1030C0u, 300, 0x41, 0x20});
+        navs.m_pLayer = &layer;
+        navs.m_pCellNav = &nav;
+        SetToolSize(SizeFor(diameter));
+        m_ptSegStart = m_ptSegEnd = CStrokePoint{256, 256, 1.0f};
+        CalcInputEffectsBeforeStrokeSegment();
+        LoadToolHead();
+    }
+    void Once(int64_t i)
+    {
+        m_nSegmentIndex = int32_t(i & 63);
+        m_ptSegStart = m_ptSegEnd;
+        m_ptSegEnd = CStrokePoint{float(128 + (i & 255)), 256, 1.0f};
+        gCRect rect{};
+        Dab(&navs, rect);
+    }
+    CLayer layer;
+    CPaintCellNav nav;
+    CLayerNavs navs;
+};
+
+void WaterColourDab(benchmark::State& state)
+{
+    SDabBench brush(float(state.range(0)));
+    int64_t i = 0;
+    for (auto _ : state)
+        brush.Once(i++);
+    state.counters["dabs"] = benchmark::Counter(double(i), benchmark::Counter::kIsRate);
+}
+BENCHMARK(WaterColourDab)->Arg(10)->Arg(78)->Arg(120)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void GaussianBlur80(benchmark::State& state)
+{
+    StartApp();
+    CImage16 map(80, 80);
+    CImNav16 nav(&map);
+    int64_t i = 0;
+    for (auto _ : state) {
+        nav.Fill(0);
+        nav.Row(40)[40] = 65535;
+        benchmark::DoNotOptimize(CBlur::GaussianBlur(nav, 6.0f));
+        ++i;
+    }
+    state.counters["blurs"] = benchmark::Counter(double(i), benchmark::Counter::kIsRate);
+}
+BENCHMARK(GaussianBlur80)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void MemcpyDabCells(benchmark::State& state)
+{
+    const size_t n = size_t(state.range(0) + 2) * size_t(state.range(0) + 2);
+    std::vector<CPaintCell> from(n, CPaintCell{0xFF1030C0u, 300, 0x41, 0x20}), to(n);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), n * sizeof(CPaintCell));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n * sizeof(CPaintCell)));
+}
+BENCHMARK(MemcpyDabCells)->Arg(10)->Arg(78)->Arg(120)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
