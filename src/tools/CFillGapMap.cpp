@@ -28,6 +28,7 @@ constexpr uint32_t kEscapeKey = 27;
 // The contour of the coverage (between zero and nonzero) and of the cores.
 constexpr uint32_t kBoundaryContour = 1;
 constexpr uint32_t kCoreContour = 0x7fff;
+constexpr uint32_t kNoCoreDistance = 0xffffffffu;
 
 bool EscapeDown()
 {
@@ -227,12 +228,15 @@ int CFillGapMap::CBuild::Levels(const gCRect& tile, SGapThreadData& proto)
         bool fCore = false;
         if (int rc = RunStep(CullFirstVoronoiThreadEntry, proto, core.top, core.bottom, fCore, nullptr))
             return rc;
-        // Without a core every cell is far from the cores: the passes then
-        // give the largest distance everywhere, which culls the whole tile.
         CImNav cores(&m_Distance, &core);
         if (!cores.m_pData)
             return kErrOutOfMemory;
-        if (int rc = DistancePasses(cores, kCoreContour, 16, m_p.pPool))
+        // Without a core every cell is farther than any distance from the
+        // cores, which culls every fillable cell: the largest distance in
+        // both halves, as the passes would give without a contour.
+        if (!fCore)
+            cores.Fill(CPixel(kNoCoreDistance));
+        else if (int rc = DistancePasses(cores, kCoreContour, 16, m_p.pPool))
             return rc;
         proto.m_nFirstColumn = m_nMargin;
         proto.m_nEndColumn = m_nMargin + nTileWidth;

@@ -16,6 +16,7 @@
 #include "raster/CImNav16.h"
 #include "raster/CImage.h"
 #include "raster/CImage16.h"
+#include "raster/CVoronoi.h"
 #include "support/ThreadingSwitches.h"
 #include "tools/CFillGapMap.h"
 
@@ -143,6 +144,21 @@ TEST(FillGapRidge, RidgeIsWhereTheCoreDistanceStopsRising)
     }
 }
 
+// The build skips the core distance passes without a core and writes what
+// they give then: the largest distance in both halves.
+TEST(FillGapRidge, PassesWithoutCoresGiveTheLargestDistance)
+{
+    CImage image(20, 17);
+    CImNav nav(&image);
+    CVoronoi::ExtrudeContourV(nav, 0x7fff);
+    ASSERT_EQ(CVoronoi::EuclideanExtrudeH(nav), kErrNone);
+    CVoronoi::ExtrudeContourH(nav, 0x7fff);
+    ASSERT_EQ(CVoronoi::EuclideanExtrudeV(nav), kErrNone);
+    for (int32_t y = 0; y < 17; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            ASSERT_EQ(reinterpret_cast<uint32_t*>(nav.RowAddress(y))[x], 0xffffffffu) << x << "," << y;
+}
+
 TEST_F(FillGapMapTest, PassageNarrowerThanTheGapStopsTheFill)
 {
     TwoRoomsWithPassage();
@@ -196,6 +212,20 @@ TEST_F(FillGapMapTest, RidgeBetweenTwoCoresOfOneRegion)
             nRidges += Level(x, y) == CFillGapMap::kRidge;
     EXPECT_GT(nRidges, 0);
     EXPECT_EQ(Level(20, 30), 0);
+}
+
+TEST_F(FillGapMapTest, AreaWithoutCoresIsCulledAtEveryLevel)
+{
+    // Corridors two cells wide everywhere: no level has a core, so every
+    // fillable cell is farther than half a gap from all cores (there are
+    // none) and ends culled at the last level, never a ridge.
+    for (int32_t y = 0; y < 60; y += 3)
+        Wall(0, y, 120, y + 1);
+    ASSERT_EQ(Build(10), kErrNone);
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 120; ++x)
+            if (Fillable(x, y))
+                ASSERT_EQ(Level(x, y), CFillGapMap::CulledValue(2)) << x << "," << y;
 }
 
 TEST_F(FillGapMapTest, MaskedCellsAreNotFillable)
