@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+
+class CFillGradient;
+class CFillTexture;
+
+// Where the fill finds the current gradient and the current fill texture.
+// The gradient and collection services sit above the tools and implement
+// this; until one is installed, an in-memory default serves (CFillSources).
+class IFillSources {
+public:
+    virtual ~IFillSources() = default;
+
+    virtual const CFillGradient& CurrentGradient() const = 0;
+    virtual void SetCurrentGradient(const CFillGradient& gradient) = 0;
+    // The current gradient's smoothing amount (0..1).
+    virtual void SetGradientSmoothing(float rAmount) = 0;
+    // Null while there is no current fill texture.
+    virtual std::shared_ptr<const CFillTexture> CurrentTexture() const = 0;
+    virtual void SetCurrentTexture(std::shared_ptr<const CFillTexture> pTexture) = 0;
+
+    // The installed sources, or the in-memory default.
+    static IFillSources& Current();
+    // Installs the sources (null: the default again); the caller keeps them
+    // alive while installed.
+    static void Install(IFillSources* pSources);
+};
