@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "base/ErrorCodes.h"
+#include "base/gCStream.h"
 
 namespace {
+
+constexpr uint32_t kPayloadVersion = 1;
+constexpr int64_t kHeaderBytes = 12;
+constexpr int64_t kStopBytes = 20;
 
 float Unit(float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; }
 
@@ -48,6 +53,46 @@ CFillGradient::SColour CFillGradient::PointAt(float t, int fReverse) const
     f = Mix(f, f * f * (3 - 2 * f), m_rSmoothing);
     return SColour{Mix(a.m_rRed, b.m_rRed, f), Mix(a.m_rGreen, b.m_rGreen, f), Mix(a.m_rBlue, b.m_rBlue, f),
                    Mix(a.m_rAlpha, b.m_rAlpha, f)};
+}
+
+int CFillGradient::Save(gCStream& stream) const
+{
+    int nResult = stream.WriteUint32(kPayloadVersion);
+    if (nResult == kErrNone)
+        nResult = stream.WriteReal(m_rSmoothing);
+    if (nResult == kErrNone)
+        nResult = stream.WriteUint32(uint32_t(m_aStops.size()));
+    for (const SStop& s : m_aStops) {
+        for (float v : {s.m_rPosition, s.m_rRed, s.m_rGreen, s.m_rBlue, s.m_rAlpha})
+            if (nResult == kErrNone)
+                nResult = stream.WriteReal(v);
+    }
+    return nResult;
+}
+
+int CFillGradient::Load(gCStream& stream, int64_t nLength)
+{
+    const int64_t nStart = stream.GetFilePos();
+    if (nLength < kHeaderBytes || nStart < 0 || nLength > stream.Length() - nStart)
+        return kErrInvalidFile;
+    unsigned int nVersion = 0, nCount = 0;
+    float rSmoothing = 0;
+    if (stream.ReadUint32(nVersion) != kErrNone || stream.ReadReal(rSmoothing) != kErrNone ||
+        stream.ReadUint32(nCount) != kErrNone || nVersion != kPayloadVersion || nCount == 0 ||
+        nCount > uint32_t(kMaxStops) || kHeaderBytes + int64_t(nCount) * kStopBytes > nLength) {
+        stream.SetFilePos(nStart + nLength);
+        return kErrInvalidFile;
+    }
+    std::vector<SStop> stops(nCount);
+    for (SStop& s : stops) {
+        for (float* p : {&s.m_rPosition, &s.m_rRed, &s.m_rGreen, &s.m_rBlue, &s.m_rAlpha})
+            if (stream.ReadReal(*p) != kErrNone)
+                return kErrInvalidFile;
+    }
+    stream.SetFilePos(nStart + nLength);
+    SetStops(stops.data(), int32_t(nCount));
+    SetSmoothing(rSmoothing);
+    return kErrNone;
 }
 
 bool operator==(const CFillGradient& a, const CFillGradient& b)

@@ -36,6 +36,16 @@ public:
     float Smoothing() const { return m_rSmoothing; }
     void SetSmoothing(float rAmount);
 
+    // The gradient as a payload: version 1, the smoothing, the stop count
+    // and each stop's position, red, green, blue and alpha (floats).
+    int Save(gCStream& stream) const;
+    // Reads a payload of length bytes at the stream's position and leaves
+    // the position after it: 0, or kErrInvalidFile for a payload that runs
+    // past the stream, is of another version or holds no or too many stops
+    // (the gradient is then left as it was); values are clamped as
+    // SetStops does.
+    int Load(gCStream& stream, int64_t nLength);
+
     friend bool operator==(const CFillGradient& a, const CFillGradient& b);
 
 private:

@@ -164,22 +164,39 @@ void CGradientTextureFill::ChunkThreadEntry(CGradientTextureFill* pFill, SThread
     pData->m_nResult = pFill->GradientTextureFillChunk(pData->m_pNavs, pData->m_rcBand, pData->m_ptStart, pData->m_ptEnd);
 }
 
-float CGradientTextureFill::GradientPosition(int32_t nType, const gCRPoint& s, const gCRPoint& d, int32_t x, int32_t y)
+CGradientTextureFill::SLine CGradientTextureFill::SLine::Of(const gCRPoint& delta)
 {
-    const double px = double(x) - s.x, py = double(y) - s.y;
-    const double dx = d.x, dy = d.y;
-    const double rLength2 = dx * dx + dy * dy;
-    constexpr double kTurn = 6.283185307179586;
+    const float rLength2 = delta.x * delta.x + delta.y * delta.y;
+    return SLine{rLength2, std::sqrt(rLength2)};
+}
+
+float CGradientTextureFill::GradientPosition(int32_t nType, const gCRPoint& s, const gCRPoint& delta, int32_t x,
+                                             int32_t y)
+{
+    const SLine line = SLine::Of(delta);
+    const float px = float(x) - s.x, py = float(y) - s.y;
+    const float rDot = px * delta.x + py * delta.y;
     switch (nType) {
     case SGradientFillSettings::kRadial:
-        return float(std::sqrt(px * px + py * py) / std::sqrt(rLength2));
-    case SGradientFillSettings::kAngular:
-        return float(std::fmod(std::atan2(-py, -px) / kTurn + std::atan2(dx, dy) / kTurn + 1.25, 1.0));
-    case SGradientFillSettings::kReflected:
-        return float(std::fabs((px * dx + py * dy) / rLength2));
-    case SGradientFillSettings::kDiamond:
-        return float((std::fabs(px * dy - py * dx) + std::fabs(px * dx + py * dy)) / rLength2);
-    default:
-        return float((px * dx + py * dy) / rLength2);
+        return std::sqrt(px * px + py * py) / line.m_rLength;
+    case SGradientFillSettings::kAngular: {
+        constexpr double kTurn = 6.283185307179586;
+        return float(std::fmod(std::atan2(-double(py), -double(px)) / kTurn +
+                                   std::atan2(double(delta.x), double(delta.y)) / kTurn + 1.25,
+                               1.0));
     }
+    case SGradientFillSettings::kReflected:
+        return std::fabs(rDot / line.m_rLength2);
+    case SGradientFillSettings::kDiamond:
+        return (std::fabs(px * delta.y - py * delta.x) + std::fabs(rDot)) / line.m_rLength2;
+    default:
+        return rDot / line.m_rLength2;
+    }
+}
+
+void CGradientTextureFill::GradientPositionRowScalar(int32_t nType, const gCRPoint& s, const gCRPoint& delta,
+                                                     int32_t x0, int32_t y, int32_t n, float* pT)
+{
+    for (int32_t i = 0; i < n; ++i)
+        pT[i] = GradientPosition(nType, s, delta, x0 + i, y);
 }

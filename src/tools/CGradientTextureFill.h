@@ -74,9 +74,22 @@ public:
     // texture).
     void FillLine(const CTabletPoint& press, const CTabletPoint& release, const gCRect& target, gCRPoint& start,
                   gCRPoint& end) const;
+    // A line's squared length and length, as the positions divide by them.
+    struct SLine {
+        float m_rLength2 = 0;
+        float m_rLength = 0;
+        static SLine Of(const gCRPoint& delta);
+    };
     // The position along the gradient of cell (x, y) for a line from s with
-    // direction d (not of length 0), unclamped.
-    static float GradientPosition(int32_t nType, const gCRPoint& s, const gCRPoint& d, int32_t x, int32_t y);
+    // direction delta (not of length 0), unclamped.
+    static float GradientPosition(int32_t nType, const gCRPoint& s, const gCRPoint& delta, int32_t x, int32_t y);
+    // The positions of n cells of row y from column x0, several at a time
+    // where the processor allows; equal to GradientPosition bit for bit.
+    static void GradientPositionRow(int32_t nType, const gCRPoint& s, const gCRPoint& delta, int32_t x0, int32_t y,
+                                    int32_t n, float* pT);
+    // The cell-by-cell form of GradientPositionRow.
+    static void GradientPositionRowScalar(int32_t nType, const gCRPoint& s, const gCRPoint& delta, int32_t x0,
+                                          int32_t y, int32_t n, float* pT);
     // The texture's scale as its slider gives it, or from the drag length D.
     float TextureScale(float rLength) const;
     // The fill colour of cell (x, y) as the blend takes it.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
@@ -33,6 +34,7 @@ struct CGradientTextureFill::SSampler {
     // Texture mode only.
     std::unique_ptr<CImNav> m_pImage;
     double m_rFactor = 0;
+    std::vector<float> m_aPositions;
 
     SSampler(const SGradientFillSettings& settings, const gCRPoint& start, const gCRPoint& delta)
         : m_Settings(settings), m_ptStart(start), m_ptDelta(delta),
@@ -59,11 +61,22 @@ struct CGradientTextureFill::SSampler {
         return true;
     }
 
-    CPixel At(int32_t x, int32_t y) const { return m_pImage ? TextureAt(x, y) : GradientAt(x, y); }
-
-    CPixel GradientAt(int32_t x, int32_t y) const
+    // The colours of n cells of row y from column x0.
+    void Row(int32_t x0, int32_t y, int32_t n, CPixel* pOut)
     {
-        const float t = GradientPosition(m_Settings.m_nGradientType, m_ptStart, m_ptDelta, x, y);
+        if (m_pImage) {
+            for (int32_t i = 0; i < n; ++i)
+                pOut[i] = TextureAt(x0 + i, y);
+            return;
+        }
+        m_aPositions.resize(size_t(n));
+        GradientPositionRow(m_Settings.m_nGradientType, m_ptStart, m_ptDelta, x0, y, n, m_aPositions.data());
+        for (int32_t i = 0; i < n; ++i)
+            pOut[i] = GradientAt(m_aPositions[size_t(i)]);
+    }
+
+    CPixel GradientAt(float t) const
+    {
         const CFillGradient::SColour c = m_Settings.m_pGradient->PointAt(t, m_Settings.m_fReverseGradient);
         return Pack(RoundToInt(c.m_rAlpha * 255 * m_Settings.m_rOpacity), RoundToInt(c.m_rRed * 255),
                     RoundToInt(c.m_rGreen * 255), RoundToInt(c.m_rBlue * 255));
@@ -130,15 +143,19 @@ int CGradientTextureFill::GradientTextureFillChunk(CLayerNavs* navs, const gCRec
         return nav.LoadResult();
     const int32_t nLeft = std::max(0, band.left), nRight = std::min(band.right, pMap->Width());
     const int32_t nTop = std::max(0, band.top), nBottom = std::min(band.bottom, pMap->Height());
+    if (nRight <= nLeft || nBottom <= nTop)
+        return kErrNone;
     int nResult = kErrNone;
     int32_t nLowX = INT32_MAX, nHighX = -1, nLowY = INT32_MAX, nHighY = -1;
+    std::vector<CPixel> colours(size_t(nRight - nLeft));
     for (int32_t y = nTop; y < nBottom; ++y) {
         int32_t nRowLow = INT32_MAX, nRowHigh = -1;
+        sampler.Row(nLeft, y, nRight - nLeft, colours.data());
         nav.StartAt(nLeft, y);
         for (int32_t x = nLeft; x < nRight; ++x) {
             const uint32_t nOpen = pMask ? CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, x, y)) : 65025;
-            const CPixel H = nOpen >= 255 ? sampler.At(x, y) : CPixel(0);
-            const uint32_t h = H.Alpha();
+            const CPixel H = colours[size_t(x - nLeft)];
+            const uint32_t h = nOpen >= 255 ? H.Alpha() : 0;
             CPaintCell* pCell = nav.StepForWrite(h != 0 && !fPreserve);
             if (h == 0 || !pCell || (fPreserve && pCell->Alpha() == 0)) {
                 if (h != 0 && !pCell && !fPreserve)

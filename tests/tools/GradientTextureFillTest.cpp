@@ -3,6 +3,7 @@
 #include "support/ThreadingSwitches.h"
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/NewPainting.h"
@@ -14,6 +15,8 @@
 #include "tools/CGradientTextureFill.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -397,4 +400,108 @@ TEST_F(CanvasFill, ClickWithSelectionCoversItsExtent)
     EXPECT_EQ(Colour(7, 10), GreyAt(0));
     EXPECT_EQ(Colour(4, 15), 0u);
     EXPECT_EQ(Colour(7, 20), 0u);
+}
+
+TEST(FillGradientTest, PayloadRoundTripsAndBadOnesChangeNothing)
+{
+    CFillGradient g;
+    const CFillGradient::SStop stops[] = {{0, 1, 0, 0, 1}, {0.3f, 0, 1, 0, 0.5f}, {1, 0, 0, 1, 0}};
+    ASSERT_EQ(g.SetStops(stops, 3), kErrNone);
+    g.SetSmoothing(0.25f);
+    gCMemFile file;
+    ASSERT_EQ(g.Save(file), kErrNone);
+    const int64_t nLength = file.Length();
+    ASSERT_EQ(file.WriteUint32(0xDEADBEEFu), kErrNone);  // the next block
+    file.Rewind();
+    CFillGradient loaded;
+    ASSERT_EQ(loaded.Load(file, nLength), kErrNone);
+    EXPECT_TRUE(loaded == g);
+    EXPECT_EQ(file.GetFilePos(), nLength);
+
+    // Truncated, of another version, with no stops or a count past the payload.
+    const CFillGradient fresh;
+    for (int nCase = 0; nCase < 4; ++nCase) {
+        gCMemFile bad;
+        bad.WriteUint32(nCase == 1 ? 2 : 1);
+        bad.WriteReal(0);
+        bad.WriteUint32(nCase == 2 ? 0 : nCase == 3 ? 1000000 : 3);
+        const int64_t nBadLength = nCase == 0 ? nLength + 4 : bad.Length();
+        bad.Rewind();
+        CFillGradient target;
+        EXPECT_EQ(target.Load(bad, nBadLength), kErrInvalidFile) << nCase;
+        EXPECT_TRUE(target == fresh) << nCase;
+    }
+}
+
+TEST(FillTextureTest, PayloadRoundTripsThroughPng)
+{
+    const auto pTexture = MakeTexture(5, 3, Checker4);
+    gCMemFile file;
+    ASSERT_EQ(pTexture->Save(file), kErrNone);
+    const int64_t nLength = file.Length();
+    file.Rewind();
+    CFillTexture loaded;
+    ASSERT_EQ(loaded.Load(file, nLength), kErrNone);
+    ASSERT_EQ(loaded.Width(), 5);
+    ASSERT_EQ(loaded.Height(), 3);
+    CImNav nav(const_cast<CImage*>(loaded.Image()));
+    EXPECT_EQ(nav.Row(2)[4].m_nValue, Checker4(4, 2));
+    EXPECT_EQ(file.GetFilePos(), nLength);
+}
+
+TEST(FillTextureTest, NotAnImageIsRefused)
+{
+    gCMemFile file;
+    const char kText[] = "not an image at all";
+    file.WriteBlock(kText, sizeof kText);
+    file.Rewind();
+    CFillTexture texture;
+    EXPECT_EQ(texture.SetImageFile(file), kErrBadParam);
+    EXPECT_EQ(texture.Image(), nullptr);
+    file.Rewind();
+    EXPECT_EQ(texture.Load(file, file.Length()), kErrInvalidFile);
+    file.Rewind();
+    EXPECT_EQ(texture.Load(file, file.Length() + 1), kErrInvalidFile);
+    EXPECT_EQ(texture.Load(file, 0), kErrNone);
+    EXPECT_EQ(texture.Image(), nullptr);
+}
+
+TEST(FillSourcesTest, CurrentPayloadsLoadOnlyWhenWhole)
+{
+    CFillSources sources;
+    sources.SetCurrentTexture(MakeTexture(4, 4, Checker4));
+    CFillGradient g;
+    g.SetSmoothing(0.75f);
+    sources.SetCurrentGradient(g);
+    gCMemFile gradient, texture;
+    ASSERT_EQ(sources.SaveCurrentGradient(gradient), kErrNone);
+    ASSERT_EQ(sources.SaveCurrentTexture(texture), kErrNone);
+    CFillSources other;
+    gradient.Rewind();
+    texture.Rewind();
+    EXPECT_EQ(other.LoadCurrentTexture(texture, texture.Length() - 1), kErrInvalidFile);
+    EXPECT_EQ(other.CurrentTexture(), nullptr);
+    texture.Rewind();
+    ASSERT_EQ(other.LoadCurrentTexture(texture, texture.Length()), kErrNone);
+    ASSERT_NE(other.CurrentTexture(), nullptr);
+    EXPECT_EQ(other.CurrentTexture()->Width(), 4);
+    ASSERT_EQ(other.LoadCurrentGradient(gradient, gradient.Length()), kErrNone);
+    EXPECT_TRUE(other.CurrentGradient() == g);
+}
+
+TEST(GradientPositionRowTest, VectorEqualsScalar)
+{
+    const gCRPoint starts[] = {{3, 7}, {-40.5f, 1000}, {0, 0}};
+    const gCRPoint deltas[] = {{10, 0}, {-3, 77}, {0.5f, -1.25f}};
+    for (int32_t nType = 0; nType <= 4; ++nType)
+        for (const gCRPoint& s : starts)
+            for (const gCRPoint& d : deltas)
+                for (int32_t n : {1, 7, 33, 301}) {
+                    std::vector<float> vec(static_cast<size_t>(n)), ref(static_cast<size_t>(n));
+                    CGradientTextureFill::GradientPositionRow(nType, s, d, -13, 29, n, vec.data());
+                    CGradientTextureFill::GradientPositionRowScalar(nType, s, d, -13, 29, n, ref.data());
+                    for (size_t i = 0; i < vec.size(); ++i)
+                        ASSERT_EQ(std::memcmp(&vec[i], &ref[i], sizeof(float)), 0)
+                            << nType << " " << n << " " << i;
+                }
 }
