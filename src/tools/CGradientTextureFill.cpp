@@ -7,6 +7,7 @@
 
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
+#include "base/gCProgress.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
@@ -44,6 +45,15 @@ gCRPoint Rounded(const CTabletPoint& pt) { return gCRPoint{float(RoundToInt(pt.x
 CGradientTextureFill::CGradientTextureFill(CCanvas* pCanvas, CMutex& toolMutex)
     : m_pCanvas(pCanvas), m_ToolMutex(toolMutex)
 {
+}
+
+void CGradientTextureFill::SetSettings(const SGradientFillSettings& settings)
+{
+    const auto unit = [](float v) { return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f; };
+    m_Settings = settings;
+    m_Settings.m_rOpacity = unit(settings.m_rOpacity);
+    m_Settings.m_rTextureScale = unit(settings.m_rTextureScale);
+    m_Settings.m_rMetallicity = unit(settings.m_rMetallicity);
 }
 
 float CGradientTextureFill::TextureScale(float rLength) const
@@ -122,6 +132,8 @@ int CGradientTextureFill::GradientTextureFillCanvas(CLayerNavs* navs, const CTab
     const gCRect rcFill = Intersect(Intersect(rcTarget, rcCanvas), rcLayer);
     if (IsEmpty(rcFill))
         return kErrHandled;
+    // Saving a large area for undo and painting it can take a while.
+    gCProgress progress(100, gCString(), gCProgress::kBar);
     if (m_pCanvas) {
         if (const int nResult = m_pCanvas->ProtectArea(navs, rcFill); nResult != kErrNone)
             return nResult;
@@ -129,6 +141,7 @@ int CGradientTextureFill::GradientTextureFillCanvas(CLayerNavs* navs, const CTab
     area = rcFill;
     if (const int nResult = RunBands(navs, rcFill, start, end); nResult != kErrNone)
         return nResult;
+    progress.SetPos(100, 100);
     return kErrHandled;
 }
 

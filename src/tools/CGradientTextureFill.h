@@ -56,7 +56,8 @@ public:
     // for undo and no render range is kept.
     CGradientTextureFill(CCanvas* pCanvas, CMutex& toolMutex);
 
-    void SetSettings(const SGradientFillSettings& settings) { m_Settings = settings; }
+    // Opacity, texture scale and metallicity are kept within 0..1 (NaN: 0).
+    void SetSettings(const SGradientFillSettings& settings);
     const SGradientFillSettings& Settings() const { return m_Settings; }
 
     // The fill from the press to the release: 0 when there is nothing to do

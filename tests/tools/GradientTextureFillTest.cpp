@@ -505,3 +505,16 @@ TEST(GradientPositionRowTest, VectorEqualsScalar)
                             << nType << " " << n << " " << i;
                 }
 }
+
+TEST_F(LayerFill, SettingsOutOfRangeAreKeptInRange)
+{
+    m_Settings.m_rOpacity = -3;
+    m_Settings.m_rTextureScale = NAN;
+    m_Settings.m_rMetallicity = 9;
+    m_Fill.SetSettings(m_Settings);
+    EXPECT_EQ(m_Fill.Settings().m_rOpacity, 0.0f);
+    EXPECT_EQ(m_Fill.Settings().m_rTextureScale, 0.0f);
+    EXPECT_EQ(m_Fill.Settings().m_rMetallicity, 1.0f);
+    ASSERT_EQ(Fill(0, 0, 0, 40), kErrHandled);
+    EXPECT_TRUE(m_Surface.m_Cells.IsBlank());
+}
