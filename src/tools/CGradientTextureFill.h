@@ -93,14 +93,14 @@ public:
                                           int32_t y, int32_t n, float* pT);
     // The texture's scale as its slider gives it, or from the drag length D.
     float TextureScale(float rLength) const;
-    // The fill colour of cell (x, y) as the blend takes it.
-    struct SSampler;
-
     // The metallic value and gloss of a cell move towards the targets by
     // h / 256; the wet bit is cleared when h is above 128.
     static void MoveMaterial(CPaintCell& cell, uint32_t nMetallic, uint32_t nGloss, uint32_t h);
 
 private:
+    // The colours the cells of a band's rows take.
+    struct SSampler;
+
     gCRect TargetRect() const;
     int RunBands(CLayerNavs* navs, const gCRect& target, const gCRPoint& start, const gCRPoint& end);
 
