@@ -8,6 +8,8 @@
 #include "canvas/NewPainting.h"
 #include "canvas/CanvasDataIDs.h"
 #include "cells/CPaintCellNav.h"
+#include "raster/CImNav16.h"
+#include "raster/CImage16.h"
 #include "tools/CWarpAdjustInfo.h"
 #include "tools/CWarpRow.h"
 #include "tools/CWarpTool.h"
@@ -521,6 +523,37 @@ TEST_F(WarpTool, ThePanelKeepsTheWarpOnlyForItsConfirmResult)
         panel.Open();
     }
     EXPECT_EQ(Cells(), original);
+}
+
+} // namespace
+
+namespace {
+
+// Under a mask, closed cells keep their paint and offsets; a partly masked
+// cell's tile is first kept in the mask cell map.
+TEST_F(WarpTool, ClosedCellsOfTheMaskStayAndPartlyMaskedTilesAreKept)
+{
+    CImage16 mask(kSide, kSide);
+    CImNav16 maskNav(&mask);
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            maskNav.Row(y)[x] = uint16_t(x < 24 ? 0xFF00 : x < 26 ? 0x8000 : 0);
+    CPaintCellMap maskCells(kSide, kSide);
+    CPaintCellNav maskCellNav(&maskCells, nullptr);
+    navs.m_pMaskNav = &maskNav;
+    navs.m_pMaskCellNav = &maskCellNav;
+    ASSERT_EQ(tool.ToolSelected(), kErrNone);
+    ASSERT_EQ(Stroke(20, 20, 26, 20), kErrHandled);
+    const std::vector<CPaintCell> cells = Cells();
+    for (int32_t x = 14; x < 24; ++x) {
+        EXPECT_EQ(cells[size_t(20 * kSide + x)], original[size_t(20 * kSide + x)]) << x;
+        EXPECT_EQ(Vector(x, 20).x, 0.0f) << x;
+    }
+    EXPECT_NE(Vector(24, 20).x, 0.0f);
+    EXPECT_NE(Vector(28, 20).x, 0.0f);
+    ASSERT_TRUE(maskCells.PeekTile(0));
+    CPaintCellNav kept(&maskCells, nullptr);
+    EXPECT_EQ(*kept.PeekCell(25, 20), original[size_t(20 * kSide + 25)]);
 }
 
 } // namespace
