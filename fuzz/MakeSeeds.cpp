@@ -42,6 +42,8 @@
 #include "tools/CMoveTool.h"
 #include "tools/CSampleTool.h"
 #include "tools/CTextTool.h"
+#include "tools/CWarpAdjustInfo.h"
+#include "tools/CWarpTool.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
@@ -715,6 +717,28 @@ void WarpMaps()
     }
 }
 
+// The warp tool's local data and a recorded warp of one tile.
+void WarpData()
+{
+    CWarpTool tool;
+    gCMemFile local;
+    tool.SaveLocalToolData(local);
+    Save("warp_data", "local", Bytes(1, '\0') + BytesOf(local));
+    CTileMapBase<gCRPoint> map(40, 30);
+    CTileMapBase<gCRPoint>::CMapTile* pTile = map.GetTile(0, 0);
+    pTile->Elements()[5 * 128 + 7] = gCRPoint{0.05f, -0.02f};
+    pTile->Unlock();
+    gCMemFile file;
+    map.WriteData(file);
+    CWarpAdjustInfo record;
+    record.m_nMapWidth = 40;
+    record.m_nMapHeight = 30;
+    uint8_t params[CWarpAdjustInfo::kParamBytes];
+    record.PackParams(params);
+    Save("warp_data", "record", Bytes(1, '\1') + Bytes(reinterpret_cast<const char*>(params), sizeof params) +
+                                    BytesOf(file));
+}
+
 // Messages as a connection's sender frames them, taken from the other end.
 void NetworkFrames()
 {
@@ -1216,6 +1240,7 @@ int main(int argc, char** argv)
     // The document's size and settings records.
     UndoDocumentRecords();
     WarpMaps();
+    WarpData();
     NetworkFrames();
     StylusSettings();
     BasePaper();

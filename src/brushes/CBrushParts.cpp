@@ -25,6 +25,7 @@
 #include "tools/CSampleTool.h"
 #include "tools/CZoomTool.h"
 #include "tools/CTextTool.h"
+#include "tools/CWarpTool.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
@@ -72,6 +73,9 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
     // The text tool, which paints nothing itself.
     if (type == CTextTool::kType)
         return std::make_unique<CTextTool>();
+    // The warp tool.
+    if (type == CWarpTool::kType)
+        return std::make_unique<CWarpTool>();
     return nullptr;
 }
 

@@ -55,6 +55,7 @@ public:
     void SetCurrentTool(CStrokeTool* tool) { m_pCurrentTool = tool; }
     // Where strokes record their undo; null records nothing.
     void SetUndo(CCanvasUndo* undo) { m_pUndo = undo, m_LayerManager.SetUndo(undo); }
+    CCanvasUndo* Undo() const { return m_pUndo; }
     int32_t Type() const { return m_nType; }
     void SetType(int type) { m_nType = type; }
 

@@ -96,4 +96,11 @@ public:
     // index is about to become a paint layer.
     virtual int ProtectHideLayer(int32_t, CLayerManager&) { return kErrNotImplemented; }
     virtual int ProtectConvertLayerToPaint(int32_t) { return kErrNotImplemented; }
+    // A warp of the layer at the index is about to be kept: the layer's cells
+    // as they are, the message id that replays it, the record's fixed fields
+    // (params) and its vector map's stream (extra bytes).
+    virtual int ProtectAdjustedLayerWarp(int32_t, CLayerBase*, uint32_t, const void*, const void*, int32_t)
+    {
+        return kErrNotImplemented;
+    }
 };

@@ -16,7 +16,8 @@ SCurve CurveOf(int32_t toolType, int firstPoint)
     case CStrokeTool::kTypeOil: return {1.4f, 0.05f, 0.25f, 0.75f, 1.0f};
     case CStrokeTool::kTypePencil: return {1.8f, 0.075f, 0.274f, 0.975f, 1.224f};
     case CStrokeTool::kTypeAirbrush:
-    case CStrokeTool::kTypeClone: return {1.2f, 0.05f, 0.35f, 0.65f, 1.0f};
+    case CStrokeTool::kTypeClone:
+    case CStrokeTool::kTypeWarp: return {1.2f, 0.05f, 0.35f, 0.65f, 1.0f};
     default:
         return firstPoint ? SCurve{1.9f, 0.05f, 2.74f, 1.0f, 1.224f} : SCurve{1.96f, 0.02f, 2.74f, 1.0f, 1.224f};
     }

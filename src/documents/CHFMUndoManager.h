@@ -159,7 +159,7 @@ public:
     int ProtectAdjustedLayerNavierStokes(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
                                          const void* pExtra, int32_t nExtra);
     int ProtectAdjustedLayerWarp(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
-                                 const void* pExtra, int32_t nExtra);
+                                 const void* pExtra, int32_t nExtra) override;
     // Records whose payload is the bytes their owner saved: stencils (400 to
     // 403), layer effects (800), guides, perspective and symmetry (900 to 902).
     int ProtectSettingsBytes(int32_t nKind, int32_t nLayerIndex, int32_t nValue, gCMemFile& bytes);
@@ -331,6 +331,8 @@ private:
     // --- Undo and redo of the document, stencil and settings records ---
     // The rest of the payload of the record being applied, positioned at 0.
     int ReadPayloadRest(gCMemFile& bytes);
+    // Replays a kept warp with its vector map (the record's extra bytes).
+    int RedoWarp(uint32_t nId, const std::vector<uint8_t>& params, int32_t nExtra, int32_t nRef);
     int ApplyResized(int fUndo);
     int UndoResize();
     int RedoResize();

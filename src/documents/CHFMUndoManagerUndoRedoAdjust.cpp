@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/ErrorCodes.h"
 #include "framework/gCCmdTarget.h"
 #include "canvas/CCanvas.h"
 #include "documents/CUndoRecordLayout.h"
+#include "tools/CWarpAdjustInfo.h"
 
 int CHFMUndoManager::ApplyAdjusted(int fUndo, int32_t nRef)
 {
@@ -36,8 +38,10 @@ int CHFMUndoManager::ApplyAdjusted(int fUndo, int32_t nRef)
             return kErrNone;
     }
     if (!fUndo) {
+        if (nKind == kUndoAdjustedWarp)
+            return RedoWarp(nId, params, nExtra, nRef);
         if (nKind != kUndoAdjusted)
-            return kErrNotImplemented; // the fluid and warp adjustments do not exist yet
+            return kErrNotImplemented; // the fluid adjustment does not exist yet
         if (nLength == 0)
             return kErrNone;
         std::memcpy(params.data(), &nRef, sizeof nRef);
@@ -51,4 +55,30 @@ int CHFMUndoManager::ApplyAdjusted(int fUndo, int32_t nRef)
     rc = BlockRestoreLayer(pLayer, m_UndoFile, nullptr, 1);
     LayersChanged();
     return rc;
+}
+
+// The warp's vector map travels in the record's extra bytes; the tool
+// replays it on the recorded layer without recording it again. The block
+// stays this call's: the tool never frees it.
+int CHFMUndoManager::RedoWarp(uint32_t nId, const std::vector<uint8_t>& params, int32_t nExtra, int32_t nRef)
+{
+    std::vector<uint8_t> map;
+    try {
+        map.resize(size_t(nExtra));
+    } catch (const std::bad_alloc&) {
+        return kErrOutOfMemory;
+    }
+    gCMemFile block;
+    int rc = ReadPayload(map.data(), nExtra);
+    rc = rc || map.empty() ? rc : block.WriteBlock(map.data(), nExtra);
+    if (rc)
+        return rc;
+    uint8_t packed[CWarpAdjustInfo::kParamBytes] = {};
+    std::memcpy(packed, params.data(), std::min(params.size(), sizeof packed));
+    CWarpAdjustInfo info;
+    info.UnpackParams(packed);
+    info.m_nLayerIndex = nRef;
+    info.m_pData = &block;
+    info.m_fAlreadyRecorded = 1;
+    return gCCmdTarget::SetBackboneData(int(nId), &info, int64_t(sizeof info));
 }

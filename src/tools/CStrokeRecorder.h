@@ -1,6 +1,8 @@
 #pragma once
 #include "tools/CToolBase.h"
 
+struct CWarpAdjustInfo;
+
 // The stroke state that starts a recorded stroke, so that playback begins
 // from the same state.
 struct CStrokeHeaderInfo {
@@ -41,4 +43,7 @@ public:
     // While a script plays: the mean scale of its playback transform times
     // the mean global playback scale, which recorded tool sizes are set by.
     virtual float PlaybackSizeScale() const { return 1.0f; }
+    // A committed warp, recorded while a script records; its replay hands
+    // the record back to the warp tool.
+    virtual int ScriptWarp(const CWarpAdjustInfo&) { return kErrNotImplemented; }
 };

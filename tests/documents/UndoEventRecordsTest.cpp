@@ -19,6 +19,7 @@
 #include "documents/CUndoRecordLayout.h"
 #include "documents/CUndoRecordReader.h"
 #include "framework/gCCmdTarget.h"
+#include "tools/CWarpAdjustInfo.h"
 
 namespace {
 
@@ -378,6 +379,55 @@ TEST_F(UndoEventRecordsTest, AnAdjustmentWithParametersShorterThanTheIndexStillG
             seen = true;
         }
     EXPECT_TRUE(seen);
+}
+
+// Takes the warp record a redo hands over, with its block's bytes, which
+// live only for the call.
+class CWarpProbe : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        if (id != m_nId || !set || size != int64_t(sizeof(CWarpAdjustInfo)))
+            return kErrNone;
+        m_Info = *static_cast<const CWarpAdjustInfo*>(data);
+        if (m_Info.m_pData)
+            m_aBlock.assign(m_Info.m_pData->Data(), m_Info.m_pData->Data() + m_Info.m_pData->Length());
+        ++m_nCalls;
+        return kErrNone;
+    }
+    using gCCmdTarget::ProcessData;
+    int m_nId = 0;
+    int m_nCalls = 0;
+    CWarpAdjustInfo m_Info;
+    std::vector<uint8_t> m_aBlock;
+};
+
+TEST_F(UndoEventRecordsTest, AWarpRedoHandsItsRecordAndVectorMapBackAsAlreadyRecorded)
+{
+    AddLayer(1, CLayerBase::kPaint);
+    CWarpAdjustInfo info;
+    info.m_nLayerIndex = 7;
+    info.m_nMapWidth = 8;
+    info.m_nMapHeight = 9;
+    uint8_t params[CWarpAdjustInfo::kParamBytes];
+    info.PackParams(params);
+    const std::vector<uint8_t> map = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    constexpr uint32_t kId = 0xFF00111F;
+    ASSERT_EQ(m_Undo.ProtectAdjustedLayerWarp(1, Layers().Layer(1), kId, params, map.data(), int32_t(map.size())),
+              kErrNone);
+    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
+    CWarpProbe probe;
+    probe.m_nId = int(kId);
+    gCCmdTarget::SetBackboneModule(&probe);
+    const int rc = m_Undo.DoUndoRedo(0);
+    gCCmdTarget::SetBackboneModule(nullptr);
+    ASSERT_EQ(rc, kErrNone);
+    ASSERT_EQ(probe.m_nCalls, 1);
+    EXPECT_EQ(probe.m_Info.m_nLayerIndex, 1);
+    EXPECT_EQ(probe.m_Info.m_nMapWidth, 8);
+    EXPECT_EQ(probe.m_Info.m_nMapHeight, 9);
+    EXPECT_EQ(probe.m_Info.m_fAlreadyRecorded, 1);
+    EXPECT_EQ(probe.m_aBlock, map);
 }
 
 TEST_F(UndoEventRecordsTest, APropertiesRecordAlternatesBetweenTheTwoStates)
