@@ -16,6 +16,8 @@
 #include "brushes/CPencilNew.h"
 // The airbrush.
 #include "brushes/CAirBrushNew.h"
+// The clone brush.
+#include "brushes/CCloneBrush.h"
 // The tools that never paint.
 #include "tools/CMoveTool.h"
 #include "tools/CPerspectiveTool.h"
@@ -53,6 +55,9 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
     // The airbrush.
     if (type == CAirBrushNew::kType)
         return std::make_unique<CAirBrushNew>();
+    // The clone brush.
+    if (type == CCloneBrush::kType)
+        return std::make_unique<CCloneBrush>();
     // The tools that never paint: the colour sampler, the view tools and the perspective tool.
     if (type == CSampleTool::kType)
         return std::make_unique<CSampleTool>();

@@ -41,4 +41,11 @@ public:
     // While a script plays: the mean scale of its playback transform times
     // the mean global playback scale, which recorded tool sizes are set by.
     virtual float PlaybackSizeScale() const { return 1.0f; }
+    // The clone brush's source point and anchor changed (the source a canvas,
+    // or a reference window when fReference is set): 0 or the record's error.
+    virtual int ScriptCloneSourceChange(CToolBase* pTool, gCPoint source, gCPoint anchor, void* pSource,
+                                        int fReference)
+    {
+        return kErrNone;
+    }
 };
