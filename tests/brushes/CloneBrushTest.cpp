@@ -21,7 +21,7 @@ CPaintCell Pattern(int32_t x, int32_t y)
     return CPaintCell{0xFF000000u | uint32_t(x * 1543 + y * 73) % 0xFFFFFFu, uint16_t(x + y), 0x21, uint8_t(y)};
 }
 
-// A clone brush that copies cells with a hard tip at full pressure.
+// A clone brush that copies cells with a hard tip.
 struct SCloner : CCloneBrush {
     SCloner()
     {
@@ -29,6 +29,8 @@ struct SCloner : CCloneBrush {
         m_rSize = 0.1f;
         m_rHardness = 1;
         m_fClonePaintCells = 1;
+        // Held-still points come by the clock: regulated flow keeps strokes to the points given.
+        m_fRegulation = 1;
     }
 };
 
