@@ -3,6 +3,8 @@
 // "diameter" counter reports), on every core: strokes per second. The peer
 // is libmypaint's default brush over the same path at the same diameter,
 // when its development package is installed (the benchmark alone links it).
+// The airbrush and the clone brush, which lay transit coverage as the pens
+// do, are timed beside them (up to their largest size of 150 pixels).
 #include "BrushStrokeBench.h"
 #include "brushes/CAirBrushNew.h"
 #include "brushes/CCloneBrush.h"

@@ -1,4 +1,5 @@
 #include "BrushStroke.h"
+#include "app/CHFMBackbone.h"
 #include "base/gMaths.h"
 #include "brushes/CBrushParts.h"
 #include "brushes/CCloneBrush.h"
@@ -240,6 +241,32 @@ TEST(CloneBrush, ABrushFromTheFactoryIsTheCloneBrush)
     tool->ResetCloneSource();
     EXPECT_FALSE(brush->HasSourcePoint());
     EXPECT_FALSE(brush->Anchored());
+    // Without a main window there is no marker to place, and painting goes on.
+    EXPECT_EQ(tool->Heartbeat(), kErrNone);
+    EXPECT_EQ(brush->m_pSourceMarker, nullptr);
+    EXPECT_EQ(tool->ToolUnselected(), kErrNone);
+}
+
+// The backbone forgets every clone source when a document closes or its
+// canvas is made anew: either would leave the source dangling.
+TEST(CloneBrush, TheBackboneResetsTheSourceWhenADocumentClosesOrItsCanvasGoes)
+{
+    CHFMBackbone backbone(std::make_unique<CBrushParts>());
+    gCCmdTarget::SetBackboneModule(&backbone);
+    ASSERT_EQ(backbone.InitBackbone(), kErrNone);
+    auto* brush = dynamic_cast<CCloneBrush*>(backbone.GetTool(CCloneBrush::kType, 0));
+    ASSERT_NE(brush, nullptr);
+    CCanvas canvas;
+    for (const uint32_t id : {0xFF00121Bu, 0xFF001007u}) {
+        brush->m_pSource = &canvas;
+        brush->m_ptSource = gCPoint{1, 2};
+        brush->m_ptAnchor = gCPoint{3, 4};
+        gCCmdTarget::SetBackboneData(int(id), nullptr, 0);
+        EXPECT_EQ(brush->m_pSource, nullptr) << std::hex << id;
+        EXPECT_FALSE(brush->HasSourcePoint());
+        EXPECT_FALSE(brush->Anchored());
+    }
+    gCCmdTarget::SetBackboneModule(nullptr);
 }
 
 TEST_F(CloneBrushTest, TheFirstStrokeOnlyPicksTheSourceAndTheNextCopiesFromIt)
