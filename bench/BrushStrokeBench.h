@@ -82,6 +82,9 @@ public:
         return m_nResult == kErrNone;
     }
 
+    // The painting the strokes are made on (the clone brush copies from it).
+    CCanvas& Canvas() { return m_Canvas; }
+
     // What a benchmark paints on each fresh layer, through its navigator,
     // before the stroke.
     using FPrepare = void (*)(CLayer& layer, CPaintCellNav& nav);

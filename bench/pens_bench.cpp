@@ -3,7 +3,11 @@
 // "diameter" counter reports), on every core: strokes per second. The peer
 // is libmypaint's default brush over the same path at the same diameter,
 // when its development package is installed (the benchmark alone links it).
+// The airbrush and the clone brush, which lay transit coverage as the pens
+// do, are timed beside them (up to their largest size of 150 pixels).
 #include "BrushStrokeBench.h"
+#include "brushes/CAirBrushNew.h"
+#include "brushes/CCloneBrush.h"
 #include "brushes/CInkPen.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
@@ -15,14 +19,19 @@ using namespace brushbench;
 
 // Strokes of the tool, each on a fresh layer made outside the timing; the
 // tool's diameter at full pressure goes into the counters.
-void PenStrokes(benchmark::State& state, CToolBase& tool)
+void PenStrokes(benchmark::State& state, CToolBase& tool, CStrokeBench& bench)
 {
-    CStrokeBench bench;
     if (!bench.Ready(state))
         return;
     const int64_t strokes = bench.Strokes(state, tool);
     state.counters["strokes"] = benchmark::Counter(double(strokes), benchmark::Counter::kIsRate);
     state.counters["diameter"] = tool.ToolPixelSize(At(0));
+}
+
+void PenStrokes(benchmark::State& state, CToolBase& tool)
+{
+    CStrokeBench bench;
+    PenStrokes(state, tool, bench);
 }
 
 void InkPenStroke(benchmark::State& state)
@@ -58,6 +67,30 @@ void PrecisePencilStroke(benchmark::State& state)
     PenStrokes(state, pencil);
 }
 BENCHMARK(PrecisePencilStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The airbrush and the clone brush spray alike; the clone brush copies the
+// painting from 600 pixels above the stroke at pen-up.
+float SprayBrushSize(benchmark::State& state) { return std::min(1.0f, (float(state.range(0)) - 1) / 149); }
+
+void AirBrushStroke(benchmark::State& state)
+{
+    CAirBrushNew brush;
+    brush.m_rSize = SprayBrushSize(state);
+    PenStrokes(state, brush);
+}
+BENCHMARK(AirBrushStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void CloneBrushStroke(benchmark::State& state)
+{
+    CStrokeBench bench;
+    CCloneBrush brush;
+    brush.m_rSize = SprayBrushSize(state);
+    brush.m_pSource = &bench.Canvas();
+    brush.m_ptSource = gCPoint{int32_t(kFirstX), int32_t(kY) - 600};
+    brush.m_ptAnchor = gCPoint{int32_t(kFirstX), int32_t(kY)};
+    PenStrokes(state, brush, bench);
+}
+BENCHMARK(CloneBrushStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef PICTOVA_HAVE_MYPAINT
 void PeerMyPaintStroke(benchmark::State& state)

@@ -34,6 +34,7 @@
 #include "brushes/CInkPen.h"
 // The airbrush.
 #include "brushes/CAirBrushNew.h"
+#include "brushes/CCloneBrush.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
 // The watercolour.
@@ -822,6 +823,25 @@ void KnifeData()
     Save("knife_data", "to-travel", changed.substr(0, 32));
 }
 
+// The clone brush's local data: the defaults, every setting changed, and a
+// block that ends after the hardness.
+void CloneData()
+{
+    CCloneBrush brush;
+    Save("clone_data", "defaults", LocalDataOf(brush));
+    brush.m_fRegulation = 1;
+    brush.m_nStrokeBlendMode = 7;
+    brush.m_aStrokeBlendParams[0] = 0.5f;
+    brush.m_rHardness = 0.95f;
+    brush.m_fAligned = 0;
+    brush.m_fClonePaintCells = 1;
+    brush.m_fAllLayers = 0;
+    brush.m_fIncludePaper = 1;
+    const Bytes changed = LocalDataOf(brush);
+    Save("clone_data", "all-changed", changed);
+    Save("clone_data", "to-hardness", changed.substr(0, 16));
+}
+
 // The pens' local data: a byte naming the pen (0 ink pen, 1 felt pen,
 // 2 pencil), then its block with the defaults, with other settings, and
 // the oldest, shorter form.
@@ -1257,6 +1277,8 @@ int main(int argc, char** argv)
     // The pens' local data.
     PenData();
     WaterColourData();
+    // The clone brush's local data.
+    CloneData();
     PaintingFiles();
     // The agreement text.
     AgreementTexts();

@@ -32,7 +32,7 @@ constexpr SPropertyRow kProperties[] = {
 
 } // namespace
 
-CAirBrushNew::CAirBrushNew() : CToolBase(kType)
+CAirBrushNew::CAirBrushNew() : CAirBrushNew(kType)
 {
     ResetTool();
     InitializeTool();

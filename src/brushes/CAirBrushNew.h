@@ -23,6 +23,8 @@ public:
     };
     // Entries of the soft spray's falloff, indexed by squared scaled distance.
     static constexpr int32_t kGaussEntries = 40000;
+    // The falloff's distance per entry root: the rim lies at 3.5 standard deviations.
+    static constexpr float kGaussStep = 0.01750022f;
     static constexpr int32_t kSpatterEntries = 200;
     static constexpr int32_t kDroplets = 8;
     static constexpr int32_t kDropletSide = 18;
@@ -94,6 +96,10 @@ public:
     static float& AirGaussZeroPoint();
     static std::array<float, kSpatterEntries>& SpatterLut();
     static std::array<Droplet, kDroplets>& Particles();
+    // The tool type that built the shared tables last; a type set here makes
+    // the next airbrush build all of them afresh.
+    static int32_t LutBuiltBy();
+    static void SetLutBuiltBy(int32_t type);
 
     // --- Settings (see the setting ids) ---
     float m_rTaper = 0;
@@ -108,6 +114,11 @@ public:
     float m_rSegSpatter = 0;
     gCRPoint m_ptLastSpray;
     gCRPoint m_ptSpray;
+
+protected:
+    // For a tool that sprays as the airbrush does under a type of its own;
+    // it resets and initialises itself.
+    explicit CAirBrushNew(int32_t type) : CToolBase(type) {}
 
 private:
     float Flow(float pa) const;

@@ -24,6 +24,9 @@ constexpr int32_t kSprayed = 2;
 constexpr float kMinSpatter = 1.0f / 255;
 constexpr float kScale = 199.9975f;
 constexpr int32_t kRim = CAirBrushNew::kGaussEntries - 1;
+// The clone brush shows its transit in the source's colours: its segments
+// and changed row ranges reach this many cells further.
+constexpr int32_t kCloneMargin = 4;
 
 float Clamp01(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
 int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
@@ -50,6 +53,14 @@ uint32_t SampleDroplet(const CAirBrushNew::Droplet& image, int32_t fx, int32_t f
     const int64_t top = at(x, y) * (65536 - tx) + at(x + 1, y) * tx;
     const int64_t bottom = at(x, y + 1) * (65536 - tx) + at(x + 1, y + 1) * tx;
     return uint32_t((top * (65536 - ty) + bottom * ty) >> 32);
+}
+
+// The range first..last (empty when last < first) joined with lo..hi.
+void WidenRange(int32_t& first, int32_t& last, int32_t lo, int32_t hi)
+{
+    const bool fEmpty = last < first;
+    first = fEmpty ? lo : std::min(first, lo);
+    last = fEmpty ? hi : std::max(last, hi);
 }
 
 // Tells the canvas the columns that changed on a row.
@@ -177,6 +188,9 @@ int CAirBrushNew::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
     proto.rTilt = TiltFactor(ta);
     const CPaintCellMap* pMap = CellMapOf(pNavs);
     gCRect box = Footprint(proto.rRadius, proto.rSin, proto.rCos, proto.rTilt);
+    if (Type() == kTypeClone)
+        box = gCRect{box.left - kCloneMargin, box.top - kCloneMargin, box.right + kCloneMargin,
+                     box.bottom + kCloneMargin};
     box.left = std::max(0, box.left);
     box.top = std::max(0, box.top);
     box.right = std::min(pMap ? pMap->Width() : 0, box.right);
@@ -258,19 +272,28 @@ int CAirBrushNew::StrokeMainChunk(SThreadData& job)
     uint32_t* row = job.aRow.GetData();
     CTransitRow writer(job.pNavs, m_ToolMutex);
     int err = writer.Begin();
+    const bool fClone = Type() == kTypeClone;
+    const bool fWholeFalloff = fClone && (m_rHardness > 0.9f || (m_rHardness > 0.5f && m_rSize < 0.2f));
     int32_t low = INT32_MAX, high = -1;
     for (int32_t r = job.nFirstRow; r < job.nEndRow; ++r) {
         const float dy = (cy - float(r)) * k;
+        int32_t fallFirst = INT32_MAX, fallLast = -1;
         for (int32_t c = 0; c < rc.right - rc.left; ++c) {
             const float dx = (cx - float(c)) * k;
             const float u = dx * job.rSin + dy * job.rCos, v = dx * job.rCos - dy * job.rSin;
             const float idx = u * u * job.rTilt + v * v;
             const int32_t i = idx < float(kRim) + 0.5f ? RoundInt(idx) : kRim + 1;
             row[c] = i > kRim ? 0u : uint32_t(std::lround(Density(u, i, job.rTilt) * job.rFlow));
+            if (fWholeFalloff && i <= kRim)
+                fallFirst = std::min(fallFirst, c), fallLast = c;
         }
         int32_t first = 0, last = -1;
         if (const int rcw = writer.Add(row, rc.left, rc.right, rc.top + r, first, last); rcw != kErrNone)
             err = rcw;
+        if (fallLast >= 0)
+            WidenRange(first, last, rc.left + fallFirst, rc.left + fallLast);
+        if (fClone && last >= first)
+            first = std::max(rc.left, first - kCloneMargin), last = std::min(rc.right - 1, last + kCloneMargin);
         if (last < first)
             continue;
         low = std::min(low, rc.top + r);

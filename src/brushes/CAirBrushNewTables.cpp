@@ -8,8 +8,6 @@
 
 namespace {
 
-// The rim of the soft spray lies at 3.5 standard deviations.
-constexpr float kGaussStep = 0.01750022f;
 constexpr float kSpatterScale = 199.9975f;
 
 struct SBuildState {
@@ -35,7 +33,7 @@ void BuildGauss(float S)
     const float shape = 1 / (0.5f - 0.5f * S) - 2;
     float low = 1000;
     for (int32_t i = 0; i < CAirBrushNew::kGaussEntries; ++i) {
-        const float d = std::sqrt(float(i)) * kGaussStep;
+        const float d = std::sqrt(float(i)) * CAirBrushNew::kGaussStep;
         const float g = std::exp(-0.5f * d * d);
         gauss[size_t(i)] = (1 - 0.8f * S) * g / ((1 - g) * shape + 1);
         low = std::min(low, gauss[size_t(i)]);
@@ -102,6 +100,10 @@ std::array<CAirBrushNew::Droplet, CAirBrushNew::kDroplets>& CAirBrushNew::Partic
     static std::array<Droplet, kDroplets> s_Images{};
     return s_Images;
 }
+
+int32_t CAirBrushNew::LutBuiltBy() { return LastBuild().nType; }
+
+void CAirBrushNew::SetLutBuiltBy(int32_t type) { LastBuild() = SBuildState{-1000, -1000, type}; }
 
 float CAirBrushNew::Draw(uint32_t state[2])
 {

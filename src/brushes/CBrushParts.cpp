@@ -18,6 +18,8 @@
 #include "brushes/CAirBrushNew.h"
 // The watercolour.
 #include "brushes/CWaterColour.h"
+// The clone brush.
+#include "brushes/CCloneBrush.h"
 // The tools that never paint.
 #include "tools/CMoveTool.h"
 #include "tools/CPerspectiveTool.h"
@@ -59,6 +61,9 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
     // The watercolour.
     if (type == CWaterColour::kType)
         return std::make_unique<CWaterColour>();
+    // The clone brush.
+    if (type == CCloneBrush::kType)
+        return std::make_unique<CCloneBrush>();
     // The tools that never paint: the colour sampler, the view tools and the perspective tool.
     if (type == CSampleTool::kType)
         return std::make_unique<CSampleTool>();

@@ -46,4 +46,11 @@ public:
     // A committed warp, recorded while a script records; its replay hands
     // the record back to the warp tool.
     virtual int ScriptWarp(const CWarpAdjustInfo&) { return kErrNotImplemented; }
+    // The clone brush's source point and anchor changed (the source a canvas,
+    // or a reference window when fReference is set): 0 or the record's error.
+    virtual int ScriptCloneSourceChange(CToolBase* pTool, gCPoint source, gCPoint anchor, void* pSource,
+                                        int fReference)
+    {
+        return kErrNone;
+    }
 };

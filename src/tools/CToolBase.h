@@ -360,6 +360,9 @@ protected:
     void NextFlushPoint(const CStrokePoint& next, float f);
     int FlushPending(CCanvas* pCanvas, CLayerNavs* pNavs, const CTabletPoint& pt, float& f, gCRect& dirty);
     int MergeStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map);
+    // Lays the stroke's transit coverage into the layer's cells; the clone
+    // brush copies its source where others lay the current colour.
+    virtual int MergeTransitCells(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map);
     int RepaintSmoothed(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);
     int RepaintPoints(CCanvas* pCanvas, CLayerNavs* pNavs, int mode, const gCArray<CTabletPoint>& raw);
     int TakeOffStroke(CCanvas* pCanvas, CLayerNavs* pNavs, int mode);

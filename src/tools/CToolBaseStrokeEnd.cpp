@@ -175,20 +175,24 @@ int CToolBase::ToolUpStrokeCompleted(CCanvas* pCanvas, CLayerNavs* pNavs, int mo
     return kErrNone;
 }
 
-// The stroke's transit tiles go into the layer's cells with the current
-// colour; a failed merge is reported, never passed off as done.
+// The stroke's transit tiles go into the layer's cells; a failed merge is
+// reported, never passed off as done.
 int CToolBase::MergeStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map)
 {
-    const uint32_t metal = uint32_t(std::lround(CurrentMetallicity() * 254.0f));
-    const int err = map.MergeTransit(pCanvas, m_gtGammaTable, CurrentColour(), ((metal * 105) >> 8) + 150, metal,
-                                     PreserveTransparency(pNavs));
-    if (err != kErrNone)
+    if (const int err = MergeTransitCells(pCanvas, pNavs, map); err != kErrNone)
         return err;
     if (IsMainCanvas(pCanvas))
         SetBackboneData(kIdLayerPainted, nullptr, 0);
     if (pCanvas)
         pCanvas->ResetInvLut();
     return kErrNone;
+}
+
+int CToolBase::MergeTransitCells(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map)
+{
+    const uint32_t metal = uint32_t(std::lround(CurrentMetallicity() * 254.0f));
+    return map.MergeTransit(pCanvas, m_gtGammaTable, CurrentColour(), ((metal * 105) >> 8) + 150, metal,
+                            PreserveTransparency(pNavs));
 }
 
 // The stroke painted again from its smoothed kept points: the first painting
