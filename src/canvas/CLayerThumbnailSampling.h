@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+#include "base/CPixel.h"
+#include "base/gCGeometry.h"
+
+class CPaintCellMap;
+
+// Reads a cell map's colour words for the thumbnail: 0 outside the map or in
+// a tile that does not exist.
+class CThumbnailCellSource {
+public:
+    explicit CThumbnailCellSource(const CPaintCellMap& cells);
+    uint32_t ColourAt(int32_t x, int32_t y) const;
+    // Whether a position inside the map lies in an existing tile.
+    bool Exists(int32_t x, int32_t y) const;
+    const gCRect& Bounds() const { return m_rcBounds; }
+
+private:
+    const CPaintCellMap& m_Cells;
+    gCRect m_rcBounds;
+};
+
+// The two ways a thumbnail row is sampled. sx and sy are the layer's size
+// over the picture's; the rows are written before going over the checker.
+namespace ThumbnailSampling {
+// Thumbnail pixels x0..x1 - 1 of row y, bilinearly from 16.16 positions.
+void BilinearRow(const CThumbnailCellSource& cells, float sx, float sy, int32_t x0, int32_t x1, int32_t y, CPixel* pOut);
+// Thumbnail pixels x0..x1 - 1 of row y of the rectangle whose top-left is
+// (left, top): alpha-weighted averages of the covered cells; a pixel with
+// nothing to show gets alpha 0.
+void BoxRow(const CThumbnailCellSource& cells, float sx, float sy, gCPoint origin, const gCRect& rc, int32_t y,
+            CPixel* pOut);
+} // namespace ThumbnailSampling

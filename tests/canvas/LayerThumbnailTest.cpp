@@ -1,0 +1,138 @@
+// The layer thumbnail: its checkerboard, and box or bilinear sampling of the cells.
+#include "base/gBlerp.h"
+#include "canvas/CLayerThumbnail.h"
+#include "canvas/LayerFixture.h"
+#include "widgets/WidgetRects.h"
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+
+CPixel PixelAt(CLayerThumbnail& thumbnail, int32_t x, int32_t y)
+{
+    void* p = nullptr;
+    EXPECT_EQ(thumbnail.Image().Lock(p), kErrNone);
+    const CPixel px = static_cast<CPixel*>(p)[int64_t(y) * thumbnail.Image().RowPixels() + x];
+    thumbnail.Image().Unlock();
+    return px;
+}
+
+// A 100 x 100 paint layer and a thumbnail of the given size.
+class LayerThumbnailTest : public layertest::LayerTest {
+protected:
+    void Size(int32_t side) { ASSERT_EQ(m_Thumbnail.SetSize(side, side), kErrNone); }
+    int Draw() { return m_Thumbnail.Update(gCRect{0, 0, 1000, 1000}, m_Layer.m_Cells, gCRPoint{100, 100}); }
+    CPixel Checker(int32_t x, int32_t y)
+    {
+        return CLayerThumbnail::CheckerAt(x, y, m_Thumbnail.Image().Width(), m_Thumbnail.Image().Height());
+    }
+
+    CLayer m_Layer{100, 100};
+    CLayerThumbnail m_Thumbnail;
+};
+
+TEST(LayerThumbnailChecker, TheBoardIsAnchoredAtTheCentre)
+{
+    // 40 wide: column 0 has phase 20 mod 8 = 4, column 4 phase 0; row 0 has phase 4.
+    EXPECT_EQ(CLayerThumbnail::CheckerAt(0, 0, 40, 40).m_nValue, 0xFFE0E0E0u);
+    EXPECT_EQ(CLayerThumbnail::CheckerAt(4, 0, 40, 40).m_nValue, 0xFFF0F0F0u);
+    EXPECT_EQ(CLayerThumbnail::CheckerAt(4, 4, 40, 40).m_nValue, 0xFFE0E0E0u);
+    EXPECT_EQ(CLayerThumbnail::CheckerAt(3, 0, 40, 40).m_nValue, 0xFFE0E0E0u);
+    // 50 wide: column 0 has phase 25 mod 8 = 1.
+    EXPECT_EQ(CLayerThumbnail::CheckerAt(0, 0, 50, 50).m_nValue, 0xFFE0E0E0u);
+    EXPECT_EQ(CLayerThumbnail::CheckerAt(3, 0, 50, 50).m_nValue, 0xFFF0F0F0u);
+}
+
+TEST(LayerThumbnailChecker, PaintGoesOverTheBoardByItsAlpha)
+{
+    const CPixel k(0xFFE0E0E0u);
+    EXPECT_EQ(CLayerThumbnail::OverChecker(CPixel(0x00123456u), k).m_nValue, k.m_nValue);
+    EXPECT_EQ(CLayerThumbnail::OverChecker(CPixel(0xFF123456u), k).m_nValue, 0xFF123456u);
+    EXPECT_EQ(CLayerThumbnail::OverChecker(CPixel(0x3FFF0000u), k).m_nValue, CPixel::Blend(k, CPixel(0x3FFF0000u)).m_nValue);
+    EXPECT_EQ(CLayerThumbnail::OverChecker(CPixel(0x80E0E0E0u), k).m_nValue, k.m_nValue) << "same colour";
+}
+
+TEST_F(LayerThumbnailTest, HalvingAveragesBoxesOfFourCells)
+{
+    // One red cell among three transparent ones: alpha 255 / 4 = 63, pure red.
+    layertest::CellAt(m_Layer, 0, 0).m_nColour = kRed;
+    Size(50);
+    ASSERT_EQ(Draw(), kErrNone);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, CLayerThumbnail::OverChecker(CPixel(0x3FFF0000u), Checker(0, 0)).m_nValue);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 1, 0).m_nValue, Checker(1, 0).m_nValue);
+}
+
+TEST_F(LayerThumbnailTest, AnOpaqueLayerShowsItsColourEverywhereWhenBoxed)
+{
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 100; ++x)
+            layertest::CellAt(m_Layer, x, y).m_nColour = 0xFF204080u;
+    Size(30);  // 3.33 cells a pixel, the last boxes cut by the map's edge
+    ASSERT_EQ(Draw(), kErrNone);
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 30; ++x)
+            ASSERT_EQ(PixelAt(m_Thumbnail, x, y).m_nValue, 0xFF204080u) << x << " " << y;
+}
+
+TEST_F(LayerThumbnailTest, ASlightReductionSamplesBilinearly)
+{
+    // 100 -> 90 (1.11 cells a pixel): pixel 1 reads cells 1 and 2 with the
+    // fraction of 1.11, where a box would have shown cell 1 whole.
+    layertest::CellAt(m_Layer, 1, 0).m_nColour = kRed;
+    Size(90);
+    ASSERT_EQ(Draw(), kErrNone);
+    const int64_t xpos = std::llround(100.0f / 90.0f * 65536.0f);
+    const uint32_t fx = uint32_t(xpos >> 8) & 0xFF;
+    const CPixel sampled(SafeBlerp(kRed, 0, 0, 0, fx, 0));
+    ASSERT_LT(sampled.Alpha(), 255u);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 1, 0).m_nValue, CLayerThumbnail::OverChecker(sampled, Checker(1, 0)).m_nValue);
+}
+
+TEST_F(LayerThumbnailTest, ATransparentLayerShowsTheBoardOnly)
+{
+    layertest::CellAt(m_Layer, 50, 50).m_nColour = 0x00FF0000u;  // a tile, no paint
+    for (int32_t side : {50, 90}) {
+        Size(side);
+        ASSERT_EQ(Draw(), kErrNone);
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x)
+                ASSERT_EQ(PixelAt(m_Thumbnail, x, y).m_nValue, Checker(x, y).m_nValue) << side;
+    }
+}
+
+TEST_F(LayerThumbnailTest, OnlyTheRectangleIsRedrawn)
+{
+    layertest::CellAt(m_Layer, 0, 0).m_nColour = kRed;
+    Size(50);
+    ASSERT_EQ(Draw(), kErrNone);
+    layertest::CellAt(m_Layer, 98, 98).m_nColour = kRed;
+    ASSERT_EQ(m_Thumbnail.Update(gCRect{40, 40, 60, 60}, m_Layer.m_Cells, gCRPoint{100, 100}), kErrNone);
+    EXPECT_NE(PixelAt(m_Thumbnail, 49, 49).m_nValue, Checker(49, 49).m_nValue);
+    layertest::CellAt(m_Layer, 0, 0).m_nColour = 0;
+    ASSERT_EQ(m_Thumbnail.Update(gCRect{10, 10, 20, 20}, m_Layer.m_Cells, gCRPoint{100, 100}), kErrNone);
+    EXPECT_NE(PixelAt(m_Thumbnail, 0, 0).m_nValue, Checker(0, 0).m_nValue) << "outside the rectangle";
+}
+
+TEST_F(LayerThumbnailTest, NothingIsDrawnForTinyLayersOrAnUnsizedThumbnail)
+{
+    EXPECT_EQ(Draw(), kErrNone) << "no picture yet";
+    Size(10);
+    EXPECT_EQ(m_Thumbnail.SetSize(10, 10), kErrNone);
+    ASSERT_EQ(Draw(), kErrNone);
+    const uint32_t before = PixelAt(m_Thumbnail, 0, 0).m_nValue;
+    layertest::CellAt(m_Layer, 0, 0).m_nColour = kRed;
+    EXPECT_EQ(m_Thumbnail.Update(gCRect{0, 0, 10, 10}, m_Layer.m_Cells, gCRPoint{1, 100}), kErrNone);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, before);
+}
+
+TEST_F(LayerThumbnailTest, PendingChangesUnite)
+{
+    m_Layer.m_rcThumbnailChange = gCRect{};
+    m_Layer.MarkThumbnailChanged(gCRect{10, 10, 20, 20});
+    m_Layer.MarkThumbnailChanged(gCRect{30, 5, 40, 15});
+    EXPECT_TRUE(SameRect(m_Layer.m_rcThumbnailChange, gCRect{10, 5, 40, 20}));
+}
+
+} // namespace
