@@ -6,6 +6,7 @@
 #include "base/ErrorCodes.h"
 #include "canvas/CLayerBase.h"
 #include "canvas/CLayerThumbnailSampling.h"
+#include "canvas/CThumbnailRow.h"
 #include "cells/CPaintCellMap.h"
 #include "widgets/WidgetRects.h"
 
@@ -26,15 +27,6 @@ CPixel CLayerThumbnail::CheckerAt(int32_t x, int32_t y, int32_t width, int32_t h
     return CPixel(fRow != fColumn ? CLayerBase::m_pxCheckerA : CLayerBase::m_pxCheckerB);
 }
 
-CPixel CLayerThumbnail::OverChecker(CPixel px, CPixel checker)
-{
-    if (px.Alpha() == 0)
-        return checker;
-    if (px.Alpha() == 255)
-        return px;
-    return CPixel::Blend(checker, px);
-}
-
 int CLayerThumbnail::Update(const gCRect& rcArea, const CPaintCellMap& cells, gCRPoint layerSize)
 {
     const int32_t tw = m_Image.Width(), th = m_Image.Height();
@@ -53,16 +45,17 @@ int CLayerThumbnail::Update(const gCRect& rcArea, const CPaintCellMap& cells, gC
     const gCPoint origin{int32_t(std::lround(layerSize.x / 2 - float((map.left + map.right) / 2))),
                          int32_t(std::lround(layerSize.y / 2 - float((map.top + map.bottom) / 2)))};
     const CThumbnailCellSource source(cells);
-    std::vector<CPixel> row(size_t(rc.right - rc.left));
+    const int32_t n = rc.right - rc.left;
+    std::vector<CPixel> row(static_cast<size_t>(n)), board(static_cast<size_t>(n));
     auto* pixels = static_cast<CPixel*>(p);
     for (int32_t y = rc.top; y < rc.bottom; ++y) {
         if (fBilinear)
             ThumbnailSampling::BilinearRow(source, sx, sy, rc.left, rc.right, y, row.data());
         else
             ThumbnailSampling::BoxRow(source, sx, sy, origin, rc, y, row.data());
-        CPixel* out = pixels + int64_t(y) * m_Image.RowPixels();
         for (int32_t x = rc.left; x < rc.right; ++x)
-            out[x] = OverChecker(row[size_t(x - rc.left)], CheckerAt(x, y, tw, th));
+            board[size_t(x - rc.left)] = CheckerAt(x, y, tw, th);
+        ThumbnailOverCheckerRow(row.data(), board.data(), pixels + int64_t(y) * m_Image.RowPixels() + rc.left, n);
     }
     m_Image.Unlock();
     return kErrNone;

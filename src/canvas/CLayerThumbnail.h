@@ -30,8 +30,6 @@ public:
 
     // The board's colour at a pixel of a picture of that size.
     static CPixel CheckerAt(int32_t x, int32_t y, int32_t width, int32_t height);
-    // The pixel laid over the board's colour.
-    static CPixel OverChecker(CPixel px, CPixel checker);
 
 private:
     CImage m_Image;

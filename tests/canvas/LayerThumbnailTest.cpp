@@ -1,10 +1,13 @@
 // The layer thumbnail: its checkerboard, and box or bilinear sampling of the cells.
 #include "base/gBlerp.h"
 #include "canvas/CLayerThumbnail.h"
+#include "canvas/CThumbnailRow.h"
 #include "canvas/LayerFixture.h"
 #include "widgets/WidgetRects.h"
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -48,10 +51,30 @@ TEST(LayerThumbnailChecker, TheBoardIsAnchoredAtTheCentre)
 TEST(LayerThumbnailChecker, PaintGoesOverTheBoardByItsAlpha)
 {
     const CPixel k(0xFFE0E0E0u);
-    EXPECT_EQ(CLayerThumbnail::OverChecker(CPixel(0x00123456u), k).m_nValue, k.m_nValue);
-    EXPECT_EQ(CLayerThumbnail::OverChecker(CPixel(0xFF123456u), k).m_nValue, 0xFF123456u);
-    EXPECT_EQ(CLayerThumbnail::OverChecker(CPixel(0x3FFF0000u), k).m_nValue, CPixel::Blend(k, CPixel(0x3FFF0000u)).m_nValue);
-    EXPECT_EQ(CLayerThumbnail::OverChecker(CPixel(0x80E0E0E0u), k).m_nValue, k.m_nValue) << "same colour";
+    EXPECT_EQ(ThumbnailOverChecker(CPixel(0x00123456u), k).m_nValue, k.m_nValue);
+    EXPECT_EQ(ThumbnailOverChecker(CPixel(0xFF123456u), k).m_nValue, 0xFF123456u);
+    EXPECT_EQ(ThumbnailOverChecker(CPixel(0x3FFF0000u), k).m_nValue, CPixel::Blend(k, CPixel(0x3FFF0000u)).m_nValue);
+    EXPECT_EQ(ThumbnailOverChecker(CPixel(0x80E0E0E0u), k).m_nValue, k.m_nValue) << "same colour";
+}
+
+TEST(LayerThumbnailChecker, TheVectorRowEqualsThePixelByPixelRow)
+{
+    std::mt19937 random(7);
+    const uint32_t alphas[] = {0, 1, 63, 128, 254, 255};
+    for (int32_t n : {1, 3, 7, 8, 17, 33, 100}) {
+        const size_t count = static_cast<size_t>(n);
+        std::vector<CPixel> paint(count), board(count), vector(count), scalar(count);
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t alpha = i % 3 ? alphas[random() % 6] : random() >> 24;
+            paint[size_t(i)] = CPixel(alpha << 24 | (random() & 0xFFFFFFu));
+            // The board is opaque, but the rule holds for any alpha.
+            board[size_t(i)] = CPixel(i % 5 ? 0xFFE0E0E0u : uint32_t(random()));
+        }
+        ThumbnailOverCheckerRow(paint.data(), board.data(), vector.data(), n);
+        ThumbnailOverCheckerRowScalar(paint.data(), board.data(), scalar.data(), n);
+        for (int32_t i = 0; i < n; ++i)
+            ASSERT_EQ(vector[size_t(i)].m_nValue, scalar[size_t(i)].m_nValue) << n << " " << i;
+    }
 }
 
 TEST_F(LayerThumbnailTest, HalvingAveragesBoxesOfFourCells)
@@ -60,7 +83,7 @@ TEST_F(LayerThumbnailTest, HalvingAveragesBoxesOfFourCells)
     layertest::CellAt(m_Layer, 0, 0).m_nColour = kRed;
     Size(50);
     ASSERT_EQ(Draw(), kErrNone);
-    EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, CLayerThumbnail::OverChecker(CPixel(0x3FFF0000u), Checker(0, 0)).m_nValue);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, ThumbnailOverChecker(CPixel(0x3FFF0000u), Checker(0, 0)).m_nValue);
     EXPECT_EQ(PixelAt(m_Thumbnail, 1, 0).m_nValue, Checker(1, 0).m_nValue);
 }
 
@@ -87,7 +110,7 @@ TEST_F(LayerThumbnailTest, ASlightReductionSamplesBilinearly)
     const uint32_t fx = uint32_t(xpos >> 8) & 0xFF;
     const CPixel sampled(SafeBlerp(kRed, 0, 0, 0, fx, 0));
     ASSERT_LT(sampled.Alpha(), 255u);
-    EXPECT_EQ(PixelAt(m_Thumbnail, 1, 0).m_nValue, CLayerThumbnail::OverChecker(sampled, Checker(1, 0)).m_nValue);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 1, 0).m_nValue, ThumbnailOverChecker(sampled, Checker(1, 0)).m_nValue);
 }
 
 TEST_F(LayerThumbnailTest, ATransparentLayerShowsTheBoardOnly)
