@@ -5,6 +5,7 @@
 #include "base/gCGeometry.h"
 #include "raster/CImage.h"
 
+class CImage16;
 class CPaintCellMap;
 
 // The small picture of a layer's paint that the layer list shows: the paint
@@ -25,8 +26,11 @@ public:
     // Redraws the rectangle of the picture (clipped to it) from the cells of
     // a layer of that size: 0 without drawing when the picture, the cells or
     // the layer (below 2 in either axis) have nothing to draw; 5 when the
-    // picture cannot be locked.
-    int Update(const gCRect& rc, const CPaintCellMap& cells, gCRPoint layerSize);
+    // picture cannot be locked. With a selection mask and a mask layer both
+    // of the cells' size, the selected part shows the mask layer's paint;
+    // otherwise they are ignored.
+    int Update(const gCRect& rc, const CPaintCellMap& cells, gCRPoint layerSize, CImage16* mask = nullptr,
+               const CPaintCellMap* maskLayer = nullptr);
 
     // The board's colour at a pixel of a picture of that size.
     static CPixel CheckerAt(int32_t x, int32_t y, int32_t width, int32_t height);

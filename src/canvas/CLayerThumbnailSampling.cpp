@@ -30,7 +30,49 @@ uint32_t CThumbnailCellSource::ColourAt(int32_t x, int32_t y) const
     return cells[(y & mask) * CPaintCellMap::kTileSide + (x & mask)].m_nColour;
 }
 
+CThumbnailMask::CThumbnailMask(const uint16_t* pixels, int32_t rowPixels, const CPaintCellMap& maskLayer)
+    : m_pPixels(pixels), m_nRowPixels(rowPixels), m_Layer(maskLayer)
+{
+}
+
+uint32_t CThumbnailMask::CoverageAt(int32_t x, int32_t y) const
+{
+    const gCRect& map = m_Layer.Bounds();
+    if (x < map.left || y < map.top || x >= map.right || y >= map.bottom)
+        return 0;
+    const uint32_t v = m_pPixels[int64_t(y) * m_nRowPixels + x];
+    return 255 - (255 - (v >> 8)) * (255 - (v & 0xFF)) / 255;
+}
+
+CPixel CThumbnailMask::Apply(CPixel px, CPixel q, uint32_t m)
+{
+    if (m == 0)
+        return px;
+    const uint32_t u = (m * 0x810101u) >> 23;
+    if (px.Alpha()) {
+        if (q.IsTransparent())
+            return CPixel((px.Alpha() * (256 - u) >> 8) << 24 | (px.m_nValue & 0xFFFFFFu));
+        return CPixel::LerpPixel256(px, q, u);
+    }
+    if (q.IsTransparent())
+        return px;
+    return CPixel(((u * q.Alpha()) >> 8) << 24 | (q.m_nValue & 0xFFFFFFu));
+}
+
 namespace {
+
+// a moved toward b by the 8-bit fraction, rounding.
+uint32_t Toward(uint32_t a, uint32_t b, uint32_t f)
+{
+    return b >= a ? a + (((b - a) * f + 127) >> 8) : a - (((a - b) * f + 127) >> 8);
+}
+
+// The four-cell blend of a source at (cx, cy) with the fractions.
+uint32_t Blerp4(const CThumbnailCellSource& source, int32_t cx, int32_t cy, uint32_t fx, uint32_t fy)
+{
+    return SafeBlerp(source.ColourAt(cx, cy), source.ColourAt(cx + 1, cy), source.ColourAt(cx, cy + 1),
+                     source.ColourAt(cx + 1, cy + 1), fx, fy);
+}
 
 int32_t Round(float v)
 {
@@ -61,7 +103,8 @@ struct SBoxSums {
 
 namespace ThumbnailSampling {
 
-void BilinearRow(const CThumbnailCellSource& cells, float sx, float sy, int32_t x0, int32_t x1, int32_t y, CPixel* pOut)
+void BilinearRow(const CThumbnailCellSource& cells, const CThumbnailMask* mask, float sx, float sy, int32_t x0,
+                 int32_t x1, int32_t y, CPixel* pOut)
 {
     const int64_t step = std::llround(sx * 65536.0f);
     int64_t xpos = std::llround(float(x0) * sx * 65536.0f);
@@ -71,13 +114,20 @@ void BilinearRow(const CThumbnailCellSource& cells, float sx, float sy, int32_t 
     for (int32_t x = x0; x < x1; ++x, xpos += step) {
         const int32_t cx = int32_t(xpos >> 16);
         const uint32_t fx = uint32_t(xpos >> 8) & 0xFF;
-        pOut[x - x0] = CPixel(SafeBlerp(cells.ColourAt(cx, cy), cells.ColourAt(cx + 1, cy), cells.ColourAt(cx, cy + 1),
-                                        cells.ColourAt(cx + 1, cy + 1), fx, fy));
+        CPixel px(Blerp4(cells, cx, cy, fx, fy));
+        if (mask) {
+            const uint32_t top = Toward(mask->CoverageAt(cx, cy), mask->CoverageAt(cx + 1, cy), fx);
+            const uint32_t bottom = Toward(mask->CoverageAt(cx, cy + 1), mask->CoverageAt(cx + 1, cy + 1), fx);
+            const uint32_t m = Toward(top, bottom, fy);
+            if (m)
+                px = CThumbnailMask::Apply(px, CPixel(Blerp4(mask->Layer(), cx, cy, fx, fy)), m);
+        }
+        pOut[x - x0] = px;
     }
 }
 
-void BoxRow(const CThumbnailCellSource& cells, float sx, float sy, gCPoint origin, const gCRect& rc, int32_t y,
-            CPixel* pOut)
+void BoxRow(const CThumbnailCellSource& cells, const CThumbnailMask* mask, float sx, float sy, gCPoint origin,
+            const gCRect& rc, int32_t y, CPixel* pOut)
 {
     const gCRect& map = cells.Bounds();
     const int32_t bx = int32_t(float(rc.left) * sx) + origin.x, by = int32_t(float(rc.top) * sy) + origin.y;
@@ -92,7 +142,11 @@ void BoxRow(const CThumbnailCellSource& cells, float sx, float sy, gCPoint origi
         for (int32_t v = top; v < bottom; ++v)
             for (int32_t u = left; u < right; ++u) {
                 ++sums.n;
-                sums.Add(cells.ColourAt(u, v));
+                if (!mask)
+                    sums.Add(cells.ColourAt(u, v));
+                else if (cells.Exists(u, v))
+                    sums.Add(CThumbnailMask::Apply(CPixel(cells.ColourAt(u, v)), CPixel(mask->Layer().ColourAt(u, v)),
+                                                   mask->CoverageAt(u, v)).m_nValue);
             }
         pOut[i] = sums.n ? sums.Average() : CPixel(0);
     }

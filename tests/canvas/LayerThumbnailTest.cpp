@@ -1,6 +1,8 @@
 // The layer thumbnail: its checkerboard, and box or bilinear sampling of the cells.
 #include "base/gBlerp.h"
 #include "canvas/CLayerThumbnail.h"
+#include "canvas/CLayerThumbnailSampling.h"
+#include "raster/CImage16.h"
 #include "canvas/CThumbnailRow.h"
 #include "canvas/LayerFixture.h"
 #include "widgets/WidgetRects.h"
@@ -148,6 +150,76 @@ TEST_F(LayerThumbnailTest, NothingIsDrawnForTinyLayersOrAnUnsizedThumbnail)
     layertest::CellAt(m_Layer, 0, 0).m_nColour = kRed;
     EXPECT_EQ(m_Thumbnail.Update(gCRect{0, 0, 10, 10}, m_Layer.m_Cells, gCRPoint{1, 100}), kErrNone);
     EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, before);
+}
+
+// A blue layer, a selection mask of one value and a mask layer painted red in
+// the top-left 2 x 2 cells.
+class LayerThumbnailMaskTest : public LayerThumbnailTest {
+protected:
+    void SetUp() override
+    {
+        LayerThumbnailTest::SetUp();
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 100; ++x)
+                layertest::CellAt(m_Layer, x, y).m_nColour = kBlue;
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 2; ++x)
+                layertest::CellAt(m_MaskLayer, x, y).m_nColour = kRed;
+    }
+    void FillMask(uint16_t value)
+    {
+        void* p = nullptr;
+        ASSERT_EQ(m_Mask.Lock(p), kErrNone);
+        for (int32_t y = 0; y < m_Mask.Height(); ++y)
+            for (int32_t x = 0; x < m_Mask.Width(); ++x)
+                static_cast<uint16_t*>(p)[int64_t(y) * m_Mask.RowPixels() + x] = value;
+        m_Mask.Unlock();
+    }
+    int DrawMasked()
+    {
+        return m_Thumbnail.Update(gCRect{0, 0, 1000, 1000}, m_Layer.m_Cells, gCRPoint{100, 100}, &m_Mask,
+                                  &m_MaskLayer.m_Cells);
+    }
+
+    static constexpr uint32_t kBlue = 0xFF0000FFu;
+    CLayer m_MaskLayer{100, 100};
+    CImage16 m_Mask{100, 100};
+};
+
+TEST_F(LayerThumbnailMaskTest, AFullySelectedRegionShowsTheMaskLayer)
+{
+    FillMask(0xFFFF);
+    for (int32_t side : {50, 90}) {  // boxed and bilinear
+        Size(side);
+        ASSERT_EQ(DrawMasked(), kErrNone);
+        EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, kRed) << side;
+        EXPECT_EQ(PixelAt(m_Thumbnail, 20, 20).m_nValue, Checker(20, 20).m_nValue) << side << ": no mask paint there";
+    }
+}
+
+TEST_F(LayerThumbnailMaskTest, AnUnselectedRegionOrAMaskOfAnotherSizeShowsTheLayer)
+{
+    Size(50);
+    FillMask(0x0000);  // coverage 255 - 255 x 255 / 255 = 0
+    ASSERT_EQ(DrawMasked(), kErrNone);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, kBlue);
+    CImage16 other(99, 100);
+    ASSERT_EQ(m_Thumbnail.Update(gCRect{0, 0, 50, 50}, m_Layer.m_Cells, gCRPoint{100, 100}, &other,
+                                 &m_MaskLayer.m_Cells),
+              kErrNone);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, kBlue);
+}
+
+TEST(LayerThumbnailMask, CoverageBlendsTowardTheMaskLayer)
+{
+    // Coverage 128 is the weight u = 128 x 0x810101 >> 23 = 129 of 256: the
+    // layer's pixel moves that far toward the mask layer's, and over a
+    // transparent mask layer keeps 255 x 127 >> 8 = 126 of its alpha.
+    EXPECT_EQ(CThumbnailMask::Apply(CPixel(0xFF0000FFu), CPixel(kRed), 128).m_nValue,
+              CPixel::LerpPixel256(CPixel(0xFF0000FFu), CPixel(kRed), 129).m_nValue);
+    EXPECT_EQ(CThumbnailMask::Apply(CPixel(0xFF0000FFu), CPixel(0), 128).m_nValue, 0x7E0000FFu);
+    EXPECT_EQ(CThumbnailMask::Apply(CPixel(0), CPixel(kRed), 255).m_nValue, kRed);
+    EXPECT_EQ(CThumbnailMask::Apply(CPixel(0xFF0000FFu), CPixel(kRed), 0).m_nValue, 0xFF0000FFu);
 }
 
 TEST_F(LayerThumbnailTest, PendingChangesUnite)
