@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "canvas/CLayer.h"
 #include "canvas/CLayerBase.h"
 #include "canvas/CLayerThumbnailSampling.h"
+#include "canvas/CPreviewUpdate.h"
 #include "canvas/CThumbnailRow.h"
 #include "cells/CPaintCellMap.h"
+#include "raster/CImNav.h"
 #include "raster/CImage16.h"
+#include "raster/CStretcher.h"
+#include "widgets/CImWidget.h"
 #include "widgets/WidgetRects.h"
 
 int CLayerThumbnail::SetSize(int32_t width, int32_t height)
@@ -99,5 +104,53 @@ int CLayerThumbnail::Update(const gCRect& rcArea, const CPaintCellMap& cells, gC
         ThumbnailOverCheckerRow(row.data(), board.data(), pixels + int64_t(y) * m_Image.RowPixels() + rc.left, n);
     }
     m_Image.Unlock();
+    return kErrNone;
+}
+
+namespace {
+
+// The rectangle of layer cells p of a w x h map as the pixels of an image of
+// the size, a pixel wider on every side, clipped to the image.
+gCRect MappedWithMargin(const gCRect& p, int64_t w, int64_t h, int32_t width, int32_t height)
+{
+    const gCRect rc{int32_t(width * p.left / w) - 1, int32_t(height * p.top / h) - 1,
+                    int32_t(width * p.right / w) + 1, int32_t(height * p.bottom / h) + 1};
+    return IntersectRects(rc, gCRect{0, 0, width, height});
+}
+
+} // namespace
+
+int CLayerThumbnail::UpdateWidget(const CPreviewUpdate& request, gCRect& pending, const CPaintCellMap& cells,
+                                  gCRPoint layerSize)
+{
+    const gCRect& map = cells.Bounds();
+    bool fRedraw = true;
+    if (CLayerBase::m_fBackChanged) {
+        pending = map;
+    } else if (IsEmptyArea(pending) || request.m_fForce) {
+        pending = map;
+        fRedraw = request.m_fRedraw != 0;
+    }
+    CImage* image = request.m_pWidget ? request.m_pWidget->Image() : nullptr;
+    const int64_t mw = map.right - map.left, mh = map.bottom - map.top;
+    if (!image || image->Width() <= 0 || image->Height() <= 0 || mw < 2 || mh < 2)
+        return kErrNone;
+    const gCRect rcThumb = MappedWithMargin(pending, mw, mh, m_Image.Width(), m_Image.Height());
+    const gCRect rcWidget = MappedWithMargin(pending, mw, mh, image->Width(), image->Height());
+    pending = gCRect{};
+    if (IsEmptyArea(rcThumb) || IsEmptyArea(rcWidget))
+        return kErrNone;
+    if (fRedraw) {
+        const CPaintCellMap* maskLayer = request.m_pMaskLayer ? &request.m_pMaskLayer->m_Cells : nullptr;
+        if (const int rc = Update(rcThumb, cells, layerSize, request.m_pMask, maskLayer))
+            return rc;
+    }
+    CImNav thumb(&m_Image, &rcThumb);
+    CImNav shown(image, &rcWidget);
+    if (!thumb.m_fLocked || !shown.m_fLocked)
+        return kErrOutOfMemory;
+    if (const int rc = CStretcher::StretchBlit(&shown, &thumb, 0))
+        return rc;
+    request.m_pWidget->InvalidateArea(rcWidget, 1);
     return kErrNone;
 }

@@ -7,6 +7,7 @@
 
 class CImage16;
 class CPaintCellMap;
+struct CPreviewUpdate;
 
 // The small picture of a layer's paint that the layer list shows: the paint
 // over a light checkerboard anchored at the picture's centre, sampled from
@@ -31,6 +32,15 @@ public:
     // otherwise they are ignored.
     int Update(const gCRect& rc, const CPaintCellMap& cells, gCRPoint layerSize, CImage16* mask = nullptr,
                const CPaintCellMap* maskLayer = nullptr);
+
+    // Brings the request's widget up to date from the pending rectangle of
+    // the layer (its cells and size), which ends empty: the pending part is
+    // redrawn (the whole layer when the back changed; when nothing is
+    // pending or the request forces it, the whole layer, redrawn only with
+    // the request's redraw flag), then copied, with a pixel's margin, into
+    // the widget's image. 0 when there is nothing to draw or copy; 5 when a
+    // picture cannot be locked; else the redraw's or the copy's code.
+    int UpdateWidget(const CPreviewUpdate& request, gCRect& pending, const CPaintCellMap& cells, gCRPoint layerSize);
 
     // The board's colour at a pixel of a picture of that size.
     static CPixel CheckerAt(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -2,7 +2,10 @@
 #include "base/gBlerp.h"
 #include "canvas/CLayerThumbnail.h"
 #include "canvas/CLayerThumbnailSampling.h"
+#include "canvas/CPreviewUpdate.h"
+#include "raster/CImNav.h"
 #include "raster/CImage16.h"
+#include "widgets/CImWidget.h"
 #include "canvas/CThumbnailRow.h"
 #include "canvas/LayerFixture.h"
 #include "widgets/WidgetRects.h"
@@ -220,6 +223,57 @@ TEST(LayerThumbnailMask, CoverageBlendsTowardTheMaskLayer)
     EXPECT_EQ(CThumbnailMask::Apply(CPixel(0xFF0000FFu), CPixel(0), 128).m_nValue, 0x7E0000FFu);
     EXPECT_EQ(CThumbnailMask::Apply(CPixel(0), CPixel(kRed), 255).m_nValue, kRed);
     EXPECT_EQ(CThumbnailMask::Apply(CPixel(0xFF0000FFu), CPixel(kRed), 0).m_nValue, 0xFF0000FFu);
+}
+
+// The layer list's image widget, 50 x 50, in front of a 50 x 50 thumbnail.
+class LayerThumbnailWidgetTest : public LayerThumbnailTest {
+protected:
+    void SetUp() override
+    {
+        LayerThumbnailTest::SetUp();
+        ASSERT_EQ(m_Widget.SetImage(new CImage(50, 50), 0, 0), kErrNone);
+        m_Request.m_pWidget = &m_Widget;
+        Size(50);
+    }
+    int Update() { return m_Thumbnail.UpdateWidget(m_Request, m_Layer.m_rcThumbnailChange, m_Layer.m_Cells, {100, 100}); }
+    CPixel Shown(int32_t x, int32_t y)
+    {
+        CImNav nav(m_Widget.Image(), nullptr);
+        return static_cast<const CPixel*>(nav.m_pData)[int64_t(y) * nav.m_nRowPixels + x];
+    }
+
+    CImWidget m_Widget;
+    CPreviewUpdate m_Request;
+};
+
+TEST_F(LayerThumbnailWidgetTest, ThePendingPartIsRedrawnAndCopiedIntoTheWidget)
+{
+    layertest::CellAt(m_Layer, 0, 0).m_nColour = kRed;
+    m_Layer.m_rcThumbnailChange = gCRect{0, 0, 4, 4};
+    ASSERT_EQ(Update(), kErrNone);
+    EXPECT_TRUE(IsEmptyArea(m_Layer.m_rcThumbnailChange));
+    EXPECT_EQ(Shown(0, 0).m_nValue, PixelAt(m_Thumbnail, 0, 0).m_nValue);
+    EXPECT_EQ(PixelAt(m_Thumbnail, 0, 0).m_nValue, ThumbnailOverChecker(CPixel(0x3FFF0000u), Checker(0, 0)).m_nValue);
+    EXPECT_EQ(Shown(20, 20).m_nValue, 0u) << "outside the pending part and its margin";
+}
+
+TEST_F(LayerThumbnailWidgetTest, NothingPendingWithoutRedrawCopiesTheThumbnailAsItIs)
+{
+    m_Layer.m_rcThumbnailChange = gCRect{};
+    layertest::CellAt(m_Layer, 0, 0).m_nColour = kRed;  // not read
+    ASSERT_EQ(Update(), kErrNone);
+    EXPECT_EQ(Shown(0, 0).m_nValue, 0u) << "the thumbnail was never drawn";
+    m_Request.m_fRedraw = 1;
+    ASSERT_EQ(Update(), kErrNone);
+    EXPECT_EQ(Shown(0, 0).m_nValue, ThumbnailOverChecker(CPixel(0x3FFF0000u), Checker(0, 0)).m_nValue);
+    EXPECT_EQ(Shown(30, 30).m_nValue, Checker(30, 30).m_nValue) << "the whole layer";
+}
+
+TEST_F(LayerThumbnailWidgetTest, NoWidgetImageDrawsNothing)
+{
+    m_Request.m_pWidget = nullptr;
+    m_Layer.m_rcThumbnailChange = gCRect{0, 0, 10, 10};
+    EXPECT_EQ(Update(), kErrNone);
 }
 
 TEST_F(LayerThumbnailTest, PendingChangesUnite)
