@@ -463,4 +463,16 @@ private:
     // A layer's first use by a tool records the whole layer for undo: 0, 2
     // when it is locked (with the notice), or the record's error.
     int EnsureFreshLayerSafe(const CStrokeTool& tool, CLayerBase& layer);
+
+    // --- Dynamic tiles: the window areas layers shown through a live transform cover ---
+public:
+    // Adds to the region, in the canvas widget's coordinates, where the
+    // entry (-1 every layer, a group start marker its members, any other
+    // index clamped into the list that entry alone) falls on the visible
+    // canvas through the renderer's layer transform, cut into 256 x 256
+    // window tiles. Without a transform in force the whole visible canvas.
+    // Nothing is removed from the region. 0, 8 for a group start marker
+    // without its end marker, 5 when the tile grid cannot be allocated, or
+    // the region's code.
+    int GetDynamicTilesDisplayCoarse(CRegion& region, int layerIndex, CPV3Renderer* renderer);
 };
