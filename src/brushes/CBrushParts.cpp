@@ -23,6 +23,7 @@
 #include "tools/CSampleTool.h"
 #include "tools/CZoomTool.h"
 #include "tools/CTextTool.h"
+#include "tools/CFillTool.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
@@ -67,6 +68,9 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
     // The text tool, which paints nothing itself.
     if (type == CTextTool::kType)
         return std::make_unique<CTextTool>();
+    // The fill tool.
+    if (type == CFillTool::kType)
+        return std::make_unique<CFillTool>();
     return nullptr;
 }
 

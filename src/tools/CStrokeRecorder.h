@@ -41,4 +41,14 @@ public:
     // While a script plays: the mean scale of its playback transform times
     // the mean global playback scale, which recorded tool sizes are set by.
     virtual float PlaybackSizeScale() const { return 1.0f; }
+    // A flood fill stopped by the user while recording: the spans it filled
+    // and its slow-fill delay, so that playback stops at the same place.
+    virtual void ScriptFillSpanInterrupted(int32_t spans, float delay) {}
+    // While a script plays: the span count recorded for the flood now being
+    // played (0: none, the flood runs to its end), its recorded delay, and
+    // whether playback paces slow fills by that delay. Values come from a
+    // shared file; the fill tool bounds them before use.
+    virtual int32_t RecordedFillSpans() const { return 0; }
+    virtual float RecordedFillDelay() const { return 0; }
+    virtual int PacesSlowFill() const { return 0; }
 };
