@@ -54,6 +54,13 @@ public:
     int m_nPumps = 0;
 };
 
+// The fill tool with a current colour of the test's choosing.
+class CColourFill : public CFillTool {
+public:
+    CPixel CurrentColour() override { return m_nColour; }
+    CPixel m_nColour{kBlack};
+};
+
 class FillToolTest : public StrokeTest {
 protected:
     void SetUp() override
@@ -116,7 +123,7 @@ protected:
         return m_Fill.ToolUp(&m_Canvas, &m_Navs, pt);
     }
 
-    CFillTool m_Fill;
+    CColourFill m_Fill;
     gCRect m_rcLast{};
 };
 
@@ -378,21 +385,46 @@ TEST_F(FillToolTest, OutsideThePressDoesNothing)
     EXPECT_EQ(Covered(), 0);
 }
 
-// A wall across the canvas at x = 20 with a one-cell opening at y = 30.
+// A wall across the canvas at 20 with a one-cell opening at 30: upright
+// (the scan along a row meets the opening) and lying (the push from one row
+// to the next meets it).
 TEST_F(FillToolTest, OneCellGapRuleHoldsAtAnOpening)
 {
-    for (int32_t y = 0; y < kSide; ++y)
-        if (y != 30)
-            Paint(20, y, kBlack);
     m_Fill.m_fSoftEdges = 0;
     m_Fill.m_rTolerance = 0.5f;
-    for (const auto& [gap, leaks] : {std::pair{0, true}, {1, false}}) {
-        m_Fill.m_nGapSize = gap;
-        m_Layer.m_Cells.ZeroTransit();
-        ASSERT_EQ(FloodAt(5, 5), kErrHandled);
-        EXPECT_EQ(Coverage(40, 5) != 0, leaks) << gap;
-        EXPECT_NE(Coverage(19, 30), 0) << gap;
+    for (const bool upright : {true, false}) {
+        m_Layer.m_Cells.Zero();
+        for (int32_t i = 0; i < kSide; ++i)
+            if (i != 30)
+                upright ? Paint(20, i, kBlack) : Paint(i, 20, kBlack);
+        for (const auto& [gap, leaks] : {std::pair{0, true}, {1, false}}) {
+            m_Fill.m_nGapSize = gap;
+            m_Layer.m_Cells.ZeroTransit();
+            ASSERT_EQ(FloodAt(5, 5), kErrHandled);
+            EXPECT_EQ(Coverage(upright ? 40 : 5, upright ? 5 : 40) != 0, leaks) << gap << upright;
+            EXPECT_NE(Coverage(upright ? 19 : 30, upright ? 30 : 19), 0) << gap << upright;
+        }
     }
+}
+
+// An anti-aliased edge cell, half line colour and half seed colour, keeps
+// its line colour under the fill: it becomes a mix of the fill and black,
+// not a washed-out grey.
+TEST_F(FillToolTest, SoftFillKeepsAntiAliasedEdges)
+{
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            Paint(x, y, x < 20 ? kWhite : x == 20 ? 0xFFBABABAu : kBlack);
+    m_Fill.m_fSoftEdges = 1;
+    m_Fill.m_rTolerance = 0.99f;
+    m_Fill.m_nColour = CPixel(kRed);
+    ASSERT_EQ(FloodAt(5, 5), kErrHandled);
+    const CPixel inside(Colour(5, 5)), edge(Colour(20, 5));
+    EXPECT_EQ(inside.m_nValue, kRed) << "the current colour fills the inside";
+    EXPECT_EQ(edge.Alpha(), 255u);
+    EXPECT_GT(edge.Red(), edge.Green()) << "the fill reaches the edge";
+    EXPECT_LT(edge.Green(), 0x80u) << "the line's black stays in the edge";
+    EXPECT_EQ(Colour(21, 5), kBlack);
 }
 
 TEST_F(FillToolTest, OneLayerMakesNoMergedReference)
