@@ -87,8 +87,8 @@ void PlainFlood(const uint32_t* colours, uint16_t* out, int32_t seedX, int32_t s
 
 void BM_PlainScanlineFlood(benchmark::State& state)
 {
-    std::vector<uint32_t> colours(size_t(kCells), kColour);
-    std::vector<uint16_t> out(size_t(kCells));
+    std::vector<uint32_t> colours(static_cast<size_t>(kCells), kColour);
+    std::vector<uint16_t> out(static_cast<size_t>(kCells));
     for (auto _ : state) {
         PlainFlood(colours.data(), out.data(), kSide / 2, kSide / 2);
         benchmark::DoNotOptimize(out.data());
@@ -102,7 +102,8 @@ BENCHMARK(BM_PlainScanlineFlood)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemcpyCells(benchmark::State& state)
 {
-    std::vector<CPaintCell> from(size_t(kCells), CPaintCell{kColour, 0, 0, 0}), to(size_t(kCells));
+    std::vector<CPaintCell> from(static_cast<size_t>(kCells), CPaintCell{kColour, 0, 0, 0});
+    std::vector<CPaintCell> to(static_cast<size_t>(kCells));
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size() * sizeof(CPaintCell));
         benchmark::DoNotOptimize(to.data());

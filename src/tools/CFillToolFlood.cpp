@@ -150,7 +150,8 @@ int32_t CFillTool::CFlood::Scan(int32_t x, int32_t y, int32_t d, uint8_t level)
 {
     int32_t last = x;
     for (int32_t cx = x + d; cx >= 0 && cx < m_nWidth; cx += d) {
-        if (Filled(cx, y))
+        uint16_t* transit = Transit(cx, y, false);
+        if (transit && *transit != 0)
             break;
         const uint16_t coverage = Coverage(cx, y);
         if (coverage == 0)
@@ -163,7 +164,10 @@ int32_t CFillTool::CFlood::Scan(int32_t x, int32_t y, int32_t d, uint8_t level)
                 break;
             }
         }
-        Write(cx, y, coverage);
+        if (!transit)
+            transit = Transit(cx, y, true);
+        if (transit)
+            *transit = coverage;
         last = cx;
         if (m_nGapSize == 1 && !GapHorizontalOne(cx, y, d))
             break;
