@@ -1,6 +1,6 @@
 // The fill tool's flood over a 4096 x 4096 region of one colour (the whole
-// layer, painted), next to a plain scanline flood fill of the same colours
-// held flat in memory (exact match, 16-bit coverage out), and a memcpy of
+// layer, painted), next to a plain scanline flood fill of the same cells held
+// flat in memory (exact colour match, 16-bit coverage out), and a memcpy of
 // the layer's cell bytes.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
+#include "cells/CPaintCellTile.h"
 #include "tools/CFillTool.h"
 
 namespace {
@@ -51,14 +52,40 @@ void BM_FillToolFlood(benchmark::State& state)
 }
 BENCHMARK(BM_FillToolFlood)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The textbook scanline flood with an explicit stack: the peer.
-void PlainFlood(const uint32_t* colours, uint16_t* out, int32_t seedX, int32_t seedY)
+// The same with the transit tiles made once and cleared between floods: the
+// flood's own work without the allocation of its coverage.
+void BM_FillToolFloodWarm(benchmark::State& state)
 {
-    const uint32_t seed = colours[int64_t(seedY) * kSide + seedX];
+    SLayer layer;
+    CFillTool tool;
+    tool.m_fActiveLayerOnly = 1;
+    tool.m_fSoftEdges = 0;
+    tool.m_nGapSize = int32_t(state.range(0));
+    tool.m_ptCurrent.x = tool.m_ptCurrent.y = kSide / 2;
+    const auto clear = [&] {
+        for (int32_t slot = 0; slot < layer.map.SlotCount(); ++slot)
+            if (CTransitTile* tile = layer.map.GetTransitTile(slot, 1))
+                std::memset(tile->Values(), 0, size_t(CPaintCellMap::kTileCells) * sizeof(uint16_t));
+    };
+    for (auto _ : state) {
+        gCRect rect{};
+        benchmark::DoNotOptimize(tool.StrokeMain(&layer.navs, rect));
+        state.PauseTiming();
+        clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * kCells * int64_t(sizeof(CPaintCell)));
+}
+BENCHMARK(BM_FillToolFloodWarm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The textbook scanline flood with an explicit stack: the peer.
+void PlainFlood(const CPaintCell* cells, uint16_t* out, int32_t seedX, int32_t seedY)
+{
+    const uint32_t seed = cells[int64_t(seedY) * kSide + seedX].m_nColour;
     std::vector<std::pair<int32_t, int32_t>> stack{{seedX, seedY}};
     const auto open = [&](int32_t x, int32_t y) {
         const int64_t i = int64_t(y) * kSide + x;
-        return out[i] == 0 && colours[i] == seed;
+        return out[i] == 0 && cells[i].m_nColour == seed;
     };
     while (!stack.empty()) {
         auto [x, y] = stack.back();
@@ -87,10 +114,10 @@ void PlainFlood(const uint32_t* colours, uint16_t* out, int32_t seedX, int32_t s
 
 void BM_PlainScanlineFlood(benchmark::State& state)
 {
-    std::vector<uint32_t> colours(static_cast<size_t>(kCells), kColour);
+    std::vector<CPaintCell> cells(static_cast<size_t>(kCells), CPaintCell{kColour, 0, 0, 0});
     std::vector<uint16_t> out(static_cast<size_t>(kCells));
     for (auto _ : state) {
-        PlainFlood(colours.data(), out.data(), kSide / 2, kSide / 2);
+        PlainFlood(cells.data(), out.data(), kSide / 2, kSide / 2);
         benchmark::DoNotOptimize(out.data());
         state.PauseTiming();
         std::memset(out.data(), 0, out.size() * sizeof(uint16_t));

@@ -52,19 +52,6 @@ CPixel CFillTool::CFlood::Colour(int32_t x, int32_t y)
     return m_pRefCells ? m_pRefCells[((y & kMask) << CPaintCellMap::kTileShift) + (x & kMask)].Colour() : CPixel(0u);
 }
 
-uint8_t CFillTool::CFlood::Level(int32_t x, int32_t y)
-{
-    if (!m_pLevels)
-        return 0;
-    const int32_t slot = m_pLevels->SlotOf(x, y);
-    if (slot != m_nLevelSlot) {
-        m_nLevelSlot = slot;
-        auto* tile = m_pLevels->GetTile(slot, 1);
-        m_pLevelCells = tile ? tile->Elements() : nullptr;
-    }
-    return m_pLevelCells ? m_pLevelCells[((y & kMask) << CPaintCellMap::kTileShift) + (x & kMask)] : 0;
-}
-
 uint16_t* CFillTool::CFlood::Transit(int32_t x, int32_t y, bool fCreate)
 {
     const int32_t slot = m_Target.SlotOf(x, y);
@@ -96,12 +83,7 @@ uint16_t CFillTool::CFlood::Coverage(int32_t x, int32_t y)
         return 0;
     if (m_pMask && Closed(m_pMask->Row(y)[x]))
         return 0;
-    const uint32_t colour = Colour(x, y).m_nValue;
-    if (colour != m_nLastColour) {
-        m_nLastColour = colour;
-        m_nLastCoverage = m_Tool.m_ubMatch.GenAlpha(CPixel(colour), m_gtGammaTable);
-    }
-    return m_nLastCoverage;
+    return Match(Colour(x, y).m_nValue);
 }
 
 uint16_t CFillTool::GenAlpha(int32_t x, int32_t y, const CPaintCellMap& reference, CImNav16* pMask) const
@@ -146,31 +128,81 @@ int CFillTool::CFlood::GapVerticalOne(int32_t x, int32_t y, int32_t d)
     return CanAdvancePixelOne(x, y, d, false);
 }
 
+const CPaintCell* CFillTool::CFlood::RefRow(int32_t x, int32_t y) const
+{
+    const CPaintCellMap::CPaintCellTile* tile = m_Reference.PeekTile(m_Reference.SlotOf(x, y));
+    const CPaintCell* cells = tile ? tile->Cells() : nullptr;
+    return cells ? cells + ((y & kMask) << CPaintCellMap::kTileShift) : nullptr;
+}
+
+uint16_t* CFillTool::CFlood::TransitRow(int32_t x, int32_t y, bool fCreate)
+{
+    CTransitTile* tile = m_Target.GetTransitTile(m_Target.SlotOf(x, y), fCreate ? 0 : 1);
+    uint16_t* values = tile ? tile->Values() : nullptr;
+    return values ? values + ((y & kMask) << CPaintCellMap::kTileShift) : nullptr;
+}
+
+const unsigned char* CFillTool::CFlood::LevelRow(int32_t x, int32_t y)
+{
+    auto* tile = m_pLevels ? m_pLevels->GetTile(m_pLevels->SlotOf(x, y), 1) : nullptr;
+    const unsigned char* levels = tile ? tile->Elements() : nullptr;
+    return levels ? levels + ((y & kMask) << CPaintCellMap::kTileShift) : nullptr;
+}
+
+uint16_t CFillTool::CFlood::Match(uint32_t colour)
+{
+    if (colour != m_nLastColour) {
+        m_nLastColour = colour;
+        m_nLastCoverage = m_Tool.m_ubMatch.GenAlpha(CPixel(colour), m_gtGammaTable);
+    }
+    return m_nLastCoverage;
+}
+
+// The scan walks a tile at a time with the tile rows' addresses in hand.
 int32_t CFillTool::CFlood::Scan(int32_t x, int32_t y, int32_t d, uint8_t level)
 {
     int32_t last = x;
-    for (int32_t cx = x + d; cx >= 0 && cx < m_nWidth; cx += d) {
-        uint16_t* transit = Transit(cx, y, false);
-        if (transit && *transit != 0)
-            break;
-        const uint16_t coverage = Coverage(cx, y);
-        if (coverage == 0)
-            break;
-        if (m_pLevels) {
-            const uint8_t h = Level(cx, y);
-            if (h != level) {
-                if (h > level)
-                    m_aStack.push_back({cx, y, h});
+    const uint16_t* mask = m_pMask ? m_pMask->Row(y) : nullptr;
+    for (int32_t cx = x + d; cx >= 0 && cx < m_nWidth;) {
+        const int32_t x0 = cx & ~kMask;
+        const int32_t edge = d > 0 ? std::min(x0 + kMask, m_nWidth - 1) : x0;
+        uint16_t* transit = TransitRow(cx, y, false);
+        const CPaintCell* ref = RefRow(cx, y);
+        const unsigned char* levels = LevelRow(cx, y);
+        // The rows beside, for the gap rule's first question.
+        const CPaintCell* above = y > 0 ? RefRow(cx, y - 1) : nullptr;
+        const CPaintCell* below = y + 1 < m_nHeight ? RefRow(cx, y + 1) : nullptr;
+        const auto openBeside = [&](int32_t row, const CPaintCell* cells, int32_t i) {
+            return row >= 0 && row < m_nHeight && !(m_pMask && Closed(m_pMask->Row(row)[x0 + i])) &&
+                   Match(cells ? cells[i].m_nColour : 0) != 0;
+        };
+        for (;; cx += d) {
+            const int32_t i = cx - x0;
+            if (transit && transit[i] != 0)
+                return last;
+            const uint16_t coverage = mask && Closed(mask[cx]) ? 0 : Match(ref ? ref[i].m_nColour : 0);
+            if (coverage == 0)
+                return last;
+            if (m_pLevels) {
+                const uint8_t h = levels ? levels[i] : 0;
+                if (h != level) {
+                    if (h > level)
+                        m_aStack.push_back({cx, y, h});
+                    return last;
+                }
+            }
+            if (!transit && !(transit = TransitRow(cx, y, true)))
+                return last;
+            transit[i] = coverage;
+            last = cx;
+            if (m_nGapSize == 1 && !openBeside(y - 1, above, i) && !openBeside(y + 1, below, i) &&
+                !GapHorizontalOne(cx, y, d))
+                return last;
+            if (cx == edge) {
+                cx += d;
                 break;
             }
         }
-        if (!transit)
-            transit = Transit(cx, y, true);
-        if (transit)
-            *transit = coverage;
-        last = cx;
-        if (m_nGapSize == 1 && !GapHorizontalOne(cx, y, d))
-            break;
     }
     return last;
 }
@@ -183,15 +215,24 @@ void CFillTool::CFlood::PushRow(int32_t row, int32_t left, int32_t right, int32_
         return;
     if (m_nGapSize == 1 && left == right && !GapVerticalOne(left, y, row - y))
         return;
+    const uint16_t* mask = m_pMask ? m_pMask->Row(row) : nullptr;
     bool open = false;
     uint8_t runLevel = 0;
-    for (int32_t x = left; x <= right; ++x) {
-        const uint8_t g = Level(x, row);
-        const bool ok = g >= level && !Filled(x, row) && Coverage(x, row) != 0;
-        if (ok && (!open || g != runLevel))
-            m_aStack.push_back({x, row, g});
-        open = ok;
-        runLevel = g;
+    for (int32_t x0 = left & ~kMask; x0 <= right; x0 += CPaintCellMap::kTileSide) {
+        const uint16_t* transit = TransitRow(x0, row, false);
+        const CPaintCell* ref = RefRow(x0, row);
+        const unsigned char* levels = LevelRow(x0, row);
+        const int32_t last = std::min(right, x0 + kMask);
+        for (int32_t x = std::max(left, x0); x <= last; ++x) {
+            const int32_t i = x - x0;
+            const uint8_t g = levels ? levels[i] : 0;
+            const bool ok = g >= level && !(transit && transit[i] != 0) &&
+                            !(mask && Closed(mask[x])) && Match(ref ? ref[i].m_nColour : 0) != 0;
+            if (ok && (!open || g != runLevel))
+                m_aStack.push_back({x, row, g});
+            open = ok;
+            runLevel = g;
+        }
     }
 }
 

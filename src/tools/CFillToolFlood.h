@@ -36,7 +36,12 @@ private:
         int32_t x, y;
         uint8_t level;
     };
-    uint8_t Level(int32_t x, int32_t y);
+    // The addresses of row y of the tiles holding cell x (null where a tile
+    // is missing; the transit tile made first with fCreate).
+    const CPaintCell* RefRow(int32_t x, int32_t y) const;
+    uint16_t* TransitRow(int32_t x, int32_t y, bool fCreate);
+    const unsigned char* LevelRow(int32_t x, int32_t y);
+    uint16_t Match(uint32_t colour);
     // The transit value of a cell, null where no transit tile exists (made
     // first with fCreate).
     uint16_t* Transit(int32_t x, int32_t y, bool fCreate);
@@ -63,8 +68,6 @@ private:
     const CPaintCell* m_pRefCells = nullptr;
     int32_t m_nTransitSlot = -1;
     uint16_t* m_pTransit = nullptr;
-    int32_t m_nLevelSlot = -1;
-    const unsigned char* m_pLevelCells = nullptr;
     // The last colour matched and its coverage.
     uint32_t m_nLastColour = 0;
     uint16_t m_nLastCoverage;
