@@ -70,6 +70,8 @@
 #include "net/CTCPAppSocket.h"
 #include "platform/PlatformBackend.h"
 #include "raster/CGradient.h"
+#include "tools/CFillGradient.h"
+#include "tools/CFillTexture.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage.h"
@@ -1165,6 +1167,30 @@ void StoredSelections()
     Save("stored_selection", "colour-12x5.png", Png(12, 5));
 }
 
+// The fill's current gradient and texture payloads, behind their selector
+// bytes, and a texture image file.
+void FillSources()
+{
+    CFillGradient gradient;
+    const CFillGradient::SStop stops[] = {{0, 1, 0, 0, 1}, {0.4f, 0, 1, 0, 0.5f}, {1, 0, 0, 1, 0}};
+    gradient.SetStops(stops, 3);
+    gradient.SetSmoothing(0.5f);
+    gCMemFile gradientPayload;
+    gradient.Save(gradientPayload);
+    Save("fill_sources", "gradient", Bytes(1, '\0') + BytesOf(gradientPayload));
+    CFillTexture texture;
+    const Bytes image = Png(12, 5);
+    gCMemFile imageFile;
+    imageFile.WriteBlock(image.data(), int64_t(image.size()));
+    imageFile.Rewind();
+    if (texture.SetImageFile(imageFile) == 0) {
+        gCMemFile texturePayload;
+        texture.Save(texturePayload);
+        Save("fill_sources", "texture", Bytes(1, '\1') + BytesOf(texturePayload));
+    }
+    Save("fill_sources", "texture-file-scaled-by-drag", Bytes(1, '\2') + image);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1224,5 +1250,7 @@ int main(int argc, char** argv)
     ViewToolData();
     // The fill tool's settings.
     FillToolData();
+    // The fill's gradient and texture.
+    FillSources();
     return 0;
 }
