@@ -929,8 +929,8 @@ void ViewToolData()
     both(move, "move-perspective");
 }
 
-// The fill tool's tool data blocks and bare local blocks: its defaults, and
-// the drag modes with border mode and a large gap.
+// The fill tool's tool data blocks and bare local blocks: its defaults, the
+// drag modes with border mode and a large gap, and one carrying the gradient.
 void FillToolData()
 {
     const auto both = [](CFillTool& tool, const char* name) {
@@ -949,6 +949,9 @@ void FillToolData()
     tool.m_nBorderColour = CPixel(0x80204060u);
     tool.m_nGapSize = 30;
     both(tool, "texture-border");
+    tool.m_nFillMode = CFillTool::kModeGradient;
+    tool.m_fGradientUsed = 1;
+    both(tool, "gradient");
 }
 
 // The text tool's local records: its defaults, and other settings with a

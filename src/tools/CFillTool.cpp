@@ -2,6 +2,8 @@
 #include "tools/CFillTool.h"
 #include "base/ErrorCodes.h"
 #include "tools/BlendModeChoice.h"
+#include "tools/CFillGradient.h"
+#include "tools/IFillSources.h"
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -84,9 +86,11 @@ void CFillTool::RestoreDefaults()
     m_fGradientUsed = m_fTextureUsed = 0;
 }
 
+// The current gradient goes back to the default one with the settings.
 void CFillTool::ResetTool()
 {
     RestoreDefaults();
+    IFillSources::Current().SetCurrentGradient(CFillGradient());
     CToolBase::ResetTool();
 }
 
@@ -126,6 +130,7 @@ int CFillTool::SetLocalToolProperty(int id, float value)
     case kPropTolerance: m_rTolerance = Unit(value); break;
     case kPropOpacity: m_aStrokeBlendParams[0] = Unit(value); break;
     case kPropTextureScale: m_rTextureScale = Unit(value); break;
+    case kPropGradientSmoothing: IFillSources::Current().SetGradientSmoothing(Unit(value)); break;
     default: break;
     }
     return kErrNone;
@@ -144,6 +149,7 @@ float CFillTool::GetLocalToolProperty(int id)
     case kPropTolerance: return m_rTolerance;
     case kPropOpacity: return m_aStrokeBlendParams[0];
     case kPropTextureScale: return Unit(m_rTextureScale);
+    case kPropGradientSmoothing: return IFillSources::Current().CurrentGradient().Smoothing();
     default: return 0.0f;
     }
 }

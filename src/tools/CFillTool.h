@@ -7,6 +7,7 @@
 #include "tools/CToolBase.h"
 #include <cstdint>
 
+class CLayer;
 class CPaintCellMap;
 class CImNav16;
 class gCStream;
@@ -106,6 +107,14 @@ public:
     // tiles of the navigators' layer.
     void FillSpans(const gCPoint& seed, CLayerNavs* pNavs, const CPaintCellMap& reference,
                    CTileMapBase<unsigned char>* pLevels);
+    // The gap level map of the reference for a gap size of 2 or more: 0, 4
+    // when the user pressed Escape, or the error of building it.
+    int CreateFlagMap(CLayerNavs* pNavs, CLayer* reference, CTileMapBase<unsigned char>& levels);
+    // The gradient or texture fill along the line from press to release:
+    // 0 nothing to do, 2 done, or an error; rect receives the filled area.
+    int GradientTextureFillCanvas(CLayerNavs* pNavs, gCRect& rect);
+    // The colour of a cell of a map, 0 where its tile does not exist.
+    static CPixel CellColour(const CPaintCellMap& map, int32_t x, int32_t y);
     // The coverage of one cell of the reference under the match of the
     // current fill: 0 where the mask closes the cell.
     uint16_t GenAlpha(int32_t x, int32_t y, const CPaintCellMap& reference, CImNav16* pMask) const;
@@ -157,4 +166,7 @@ private:
     int32_t* FlagOf(int id);
     int LoadTaggedBlocks(gCStream& stream, long long end);
     int LoadTaggedBlock(gCStream& stream, uint32_t tag, int64_t length);
+    // The current gradient or texture as the payload of its block.
+    int SaveSourceBlock(gCStream& stream, uint32_t tag) const;
+    void LoadSourceBlock(gCStream& stream, uint32_t tag, int64_t length);
 };

@@ -53,6 +53,10 @@ int CFillTool::SaveLocalToolData(gCStream& s)
     rc = rc ? rc : s.WriteReal(m_rTextureScale);
     for (int32_t v : {m_fFlipTextureX, m_fFlipTextureY})
         rc = rc ? rc : s.WriteInt32(v);
+    if (m_fGradientUsed)
+        rc = rc ? rc : SaveSourceBlock(s, kTagGradient);
+    if (m_fTextureUsed)
+        rc = rc ? rc : SaveSourceBlock(s, kTagTexture);
     rc = rc ? rc : PU::WritePersistencyData(&s, int(kTagGapSize), static_cast<unsigned int>(m_nGapSize));
     rc = rc ? rc : PU::WritePersistencyData(&s, int(kTagBorderColour), static_cast<unsigned int>(m_nBorderColour.m_nValue));
     return rc ? rc : PU::WritePersistencyData(&s, int(kTagBorderMode), int(m_fFillToBorder));
@@ -142,6 +146,10 @@ int CFillTool::LoadTaggedBlocks(gCStream& s, long long end)
 
 int CFillTool::LoadTaggedBlock(gCStream& s, uint32_t tag, int64_t length)
 {
+    if (tag == kTagGradient || tag == kTagTexture) {
+        LoadSourceBlock(s, tag, length);
+        return kErrNone;
+    }
     if (length < 4 || (tag != kTagGapSize && tag != kTagBorderColour && tag != kTagBorderMode))
         return kErrNone;
     int32_t v = 0;

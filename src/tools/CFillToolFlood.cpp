@@ -7,6 +7,7 @@
 #include "cells/CPaintCellTile.h"
 #include "framework/CAppBase.h"
 #include "raster/CImNav16.h"
+#include "tools/CFillGapMap.h"
 #include "tools/CStrokeRecorder.h"
 #include <algorithm>
 #include <chrono>
@@ -92,10 +93,14 @@ uint16_t CFillTool::GenAlpha(int32_t x, int32_t y, const CPaintCellMap& referenc
         return 0;
     if (pMask && x < pMask->m_nWidth && y < pMask->m_nHeight && Closed(pMask->Row(y)[x]))
         return 0;
-    const CPaintCellMap::CPaintCellTile* tile = reference.PeekTile(reference.SlotOf(x, y));
+    return m_ubMatch.GenAlpha(CellColour(reference, x, y), m_gtGammaTable);
+}
+
+CPixel CFillTool::CellColour(const CPaintCellMap& map, int32_t x, int32_t y)
+{
+    const CPaintCellMap::CPaintCellTile* tile = map.PeekTile(map.SlotOf(x, y));
     const CPaintCell* cells = tile ? tile->Cells() : nullptr;
-    const CPixel colour = cells ? cells[((y & kMask) << CPaintCellMap::kTileShift) + (x & kMask)].Colour() : CPixel(0u);
-    return m_ubMatch.GenAlpha(colour, m_gtGammaTable);
+    return cells ? cells[((y & kMask) << CPaintCellMap::kTileShift) + (x & kMask)].Colour() : CPixel(0u);
 }
 
 // Looks one and two steps ahead on both sides of the scan line: an opening
@@ -226,7 +231,7 @@ void CFillTool::CFlood::PushRow(int32_t row, int32_t left, int32_t right, int32_
         for (int32_t x = std::max(left, x0); x <= last; ++x) {
             const int32_t i = x - x0;
             const uint8_t g = levels ? levels[i] : 0;
-            const bool ok = g >= level && !(transit && transit[i] != 0) &&
+            const bool ok = FillGapLevelAllows(level, g) && !(transit && transit[i] != 0) &&
                             !(mask && Closed(mask[x])) && Match(ref ? ref[i].m_nColour : 0) != 0;
             if (ok && (!open || g != runLevel))
                 m_aStack.push_back({x, row, g});

@@ -7,6 +7,7 @@
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav16.h"
+#include "tools/CFillGapMap.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/MergedReference.h"
 #include <algorithm>
@@ -66,7 +67,8 @@ int CFillTool::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
     const float distance = std::hypot(m_ptSegEnd.x - m_ptSegStart.x, m_ptSegEnd.y - m_ptSegStart.y);
     const auto position = [](float v) { return std::isfinite(v) ? int32_t(std::lround(std::clamp(v, -1e9f, 1e9f))) : -1; };
     const gCPoint cell{position(m_ptCurrent.x), position(m_ptCurrent.y)};
-    const int rc = FloodFill(pNavs, cell, rect);
+    const int rc = m_nFillMode == kModeGradient || m_nFillMode == kModeTexture ? GradientTextureFillCanvas(pNavs, rect)
+                                                                               : FloodFill(pNavs, cell, rect);
     if (rc == kErrHandled) {
         m_rStrokeLength += distance;
         m_ptSegStart = m_ptCurrent;
@@ -111,11 +113,17 @@ int CFillTool::FloodFill(CLayerNavs* pNavs, const gCPoint& cell, gCRect& rect)
             return rc;
     }
     const CPaintCellMap& reference = merged ? *merged->CellMap() : *map;
-    CFlood flood(*this, pNavs, reference, nullptr);
-    m_nSeedColour = flood.Colour(cell.x, cell.y);
+    m_nSeedColour = CellColour(reference, cell.x, cell.y);
     m_rcFillExtent = {cell.x, cell.y, cell.x, cell.y};
     m_ubMatch = MatchFor(m_nSeedColour);
-    flood.Run(cell);
+    CTileMapBase<unsigned char> levels;
+    const bool gaps = m_nGapSize >= 2;
+    if (gaps) {
+        // Escape while the levels are built ends the fill with nothing painted.
+        if (const int rc = CreateFlagMap(pNavs, merged ? merged.get() : pNavs->m_pLayer, levels))
+            return rc == kErrCancelled ? kErrNone : rc;
+    }
+    FillSpans(cell, pNavs, reference, gaps ? &levels : nullptr);
     rect = {m_rcFillExtent.left, m_rcFillExtent.top, m_rcFillExtent.right + 1, m_rcFillExtent.bottom + 1};
     if (m_pCanvas) {
         if (const int rc = m_pCanvas->ProtectArea(pNavs, rect))
@@ -132,4 +140,13 @@ int CFillTool::FloodFill(CLayerNavs* pNavs, const gCPoint& cell, gCRect& rect)
         m_pCanvas->AddMinMaxX(m_rcFillExtent.left, m_rcFillExtent.right);
     }
     return kErrHandled;
+}
+
+int CFillTool::CreateFlagMap(CLayerNavs* pNavs, CLayer* reference, CTileMapBase<unsigned char>& levels)
+{
+    SFillGapParams params;
+    params.nGapSize = m_nGapSize;
+    params.match = m_ubMatch;
+    params.pGamma = &m_gtGammaTable;
+    return CFillGapMap::Create(pNavs, reference, params, levels);
 }

@@ -527,3 +527,64 @@ TEST_F(FillToolTest, DragModesRunAsALine)
         EXPECT_EQ(m_Fill.DrawsLineOnPress(), line) << mode;
     }
 }
+
+// Two open areas joined by a passage 3 cells wide and 4 long: the level map
+// of gap 10 keeps the fill out of the far area, no gap closing lets it in.
+TEST_F(FillToolTest, GapClosingStopsAtANarrowPassage)
+{
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 30; x < 34; ++x)
+            if (y < 30 || y > 32)
+                Paint(x, y, kBlack);
+    m_Fill.m_fSoftEdges = 0;
+    m_Fill.m_rTolerance = 0.5f;
+    for (const auto& [gap, leaks] : {std::pair{0, true}, {10, false}}) {
+        m_Fill.m_nGapSize = gap;
+        m_Layer.m_Cells.ZeroTransit();
+        ASSERT_EQ(FloodAt(5, 5), kErrHandled) << gap;
+        EXPECT_NE(Coverage(10, 31), 0) << gap;
+        EXPECT_EQ(Coverage(50, 5) != 0, leaks) << gap;
+    }
+}
+
+TEST_F(FillToolTest, GapClosingEscapeEndsTheFillWithNothingPainted)
+{
+    CApp app;
+    platform::PlatformBackend::Get().Input().SetKey(9, 27, true);
+    m_Fill.m_nGapSize = 10;
+    m_Fill.m_fSoftEdges = 0;
+    Box(10, 10, 20, 20, kBlack);
+    EXPECT_EQ(FloodAt(15, 15), kErrNone);
+    EXPECT_EQ(Covered(), 0);
+}
+
+// A linear gradient fill through the tool: the press and release of the
+// drag lay the current gradient over the whole layer.
+TEST_F(FillToolTest, GradientModeFillsAlongTheDrag)
+{
+    m_Fill.m_nFillMode = CFillTool::kModeGradient;
+    m_Fill.m_tpPress = Pt(10, 0);
+    m_Fill.m_tpRelease = Pt(10, kSide - 1);
+    ASSERT_EQ(FloodAt(10, kSide - 1), kErrHandled);
+    EXPECT_NE(Colour(5, 1), 0u);
+    EXPECT_NE(Colour(5, 1), Colour(5, kSide - 2)) << "the gradient runs from top to bottom";
+    EXPECT_EQ(Colour(5, 1), Colour(40, 1)) << "rows are even";
+}
+
+// The current gradient travels in the tool's data once the gradient mode was used.
+TEST_F(FillToolTest, LocalDataCarriesTheCurrentGradient)
+{
+    m_Fill.SetLocalToolProperty(CFillTool::kPropFillMode, 1);
+    m_Fill.SetLocalToolProperty(CFillTool::kPropGradientSmoothing, 0.25f);
+    gCMemFile file;
+    ASSERT_EQ(m_Fill.SaveLocalToolData(file), kErrNone);
+    const long long length = file.GetFilePos();
+    m_Fill.ResetTool();
+    EXPECT_FLOAT_EQ(m_Fill.GetLocalToolProperty(CFillTool::kPropGradientSmoothing), 0.0f);
+    file.SetFilePos(0);
+    CFillTool copy;
+    ASSERT_EQ(copy.LoadLocalToolData(file, length), kErrNone);
+    EXPECT_EQ(copy.m_fGradientUsed, 1);
+    EXPECT_FLOAT_EQ(copy.GetLocalToolProperty(CFillTool::kPropGradientSmoothing), 0.25f);
+    m_Fill.ResetTool();
+}
