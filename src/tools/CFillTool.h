@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CLayer;
+class gCFRef;
 class CPaintCellMap;
 class CImNav16;
 class gCStream;
@@ -56,6 +57,8 @@ public:
     static constexpr int32_t kGradientTypes = 5;
     // Backbone and UI data the tool answers or sends.
     static constexpr int kIdSettingValue = int(0xFF001079);
+    // Data: a file reference to load as the current fill texture.
+    static constexpr int kIdLoadTexture = int(0xFF001161);
 
     // One band of the banded operations.
     struct SThreadData {
@@ -113,6 +116,9 @@ public:
     // The gradient or texture fill along the line from press to release:
     // 0 nothing to do, 2 done, or an error; rect receives the filled area.
     int GradientTextureFillCanvas(CLayerNavs* pNavs, gCRect& rect);
+    // The image file as the current fill texture: 0 (also when it is no
+    // image, which is reported), or the error of opening or reading it.
+    int LoadTextureFile(gCFRef* pRef);
     // The colour of a cell of a map, 0 where its tile does not exist.
     static CPixel CellColour(const CPaintCellMap& map, int32_t x, int32_t y);
     // The coverage of one cell of the reference under the match of the

@@ -30,7 +30,11 @@ struct SSettingValue {
 
 int CFillTool::ProcessLocalData(int id, const void*, int64_t data, int set)
 {
-    if (id != kIdSettingValue || data == 0)
+    if (data == 0)
+        return kErrNone;
+    if (id == kIdLoadTexture)
+        return m_nSymmetryCopy == 0 ? LoadTextureFile(reinterpret_cast<gCFRef*>(static_cast<intptr_t>(data))) : kErrNone;
+    if (id != kIdSettingValue)
         return kErrNone;
     auto* record = reinterpret_cast<SSettingValue*>(static_cast<intptr_t>(data));
     if (record->nId != uint32_t(kPropBorderColour))

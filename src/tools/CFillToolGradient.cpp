@@ -2,13 +2,25 @@
 // laid along the dragged line, and the current gradient and texture carried
 // in the tool's data.
 #include "tools/CFillTool.h"
+#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "framework/ErrorReport.h"
 #include "tools/CFillGradient.h"
+#include "tools/CFillTexture.h"
 #include "tools/CGradientTextureFill.h"
 #include "tools/IFillSources.h"
 #include <memory>
+
+namespace {
+
+// "The file is not an image the program can read."
+constexpr uint32_t kStrNotAnImage = 3000000239u;
+
+} // namespace
 
 int CFillTool::GradientTextureFillCanvas(CLayerNavs* pNavs, gCRect& rect)
 {
@@ -53,4 +65,23 @@ void CFillTool::LoadSourceBlock(gCStream& stream, uint32_t tag, int64_t length)
         m_fGradientUsed = 1;
     if (tag == kTagTexture && sources.LoadCurrentTexture(stream, length) == kErrNone)
         m_fTextureUsed = 1;
+}
+
+// A file that is not an image is refused with a notice, and the current
+// texture stays; a file that cannot be opened or read gives its error.
+int CFillTool::LoadTextureFile(gCFRef* pRef)
+{
+    gCFile file;
+    if (const int rc = file.Open(pRef, kOpenReadOnly))
+        return rc;
+    auto texture = std::make_shared<CFillTexture>();
+    const int rc = texture->SetImageFile(file);
+    if (rc == kErrBadParam) {
+        ReportError(kErrBadParam, AppString(kStrNotAnImage));
+        return kErrNone;
+    }
+    if (rc)
+        return rc;
+    IFillSources::Current().SetCurrentTexture(texture);
+    return kErrNone;
 }

@@ -1,6 +1,8 @@
 // The fill tool: settings, local data, colour match, the flood and its gap
 // rule, masking, slow fill with Escape and its replay, and the soft composite.
 #include "StrokeFixture.h"
+#include "support/ScratchFolder.h"
+#include "base/gCFRef.h"
 #include "base/gCMemFile.h"
 #include "cells/CPaintCellTile.h"
 #include "framework/CAppMac.h"
@@ -8,6 +10,8 @@
 #include "raster/CImage16.h"
 #include "tools/CFillTool.h"
 #include "tools/CStrokeRecorder.h"
+#include "tools/IFillSources.h"
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -587,4 +591,27 @@ TEST_F(FillToolTest, LocalDataCarriesTheCurrentGradient)
     EXPECT_EQ(copy.m_fGradientUsed, 1);
     EXPECT_FLOAT_EQ(copy.GetLocalToolProperty(CFillTool::kPropGradientSmoothing), 0.25f);
     m_Fill.ResetTool();
+}
+
+// A texture file that is not an image is refused with a notice and leaves
+// the current texture; a missing file gives the open error.
+TEST_F(FillToolTest, TextureFilesThatAreNoImagesAreRefused)
+{
+    ScratchFolder folder;
+    std::ofstream(folder / "notes.png") << "not an image at all";
+    const auto ref = [&](const std::string& name) {
+        gCString path;
+        path.CopyStringUtf8(folder / name);
+        return gCFRef(path);
+    };
+    gCFRef text = ref("notes.png"), missing = ref("missing.png");
+    const auto send = [&](gCFRef& ref) {
+        return m_Fill.ProcessLocalData(CFillTool::kIdLoadTexture, nullptr, int64_t(reinterpret_cast<intptr_t>(&ref)), 1);
+    };
+    EXPECT_EQ(send(text), kErrNone);
+    EXPECT_EQ(IFillSources::Current().CurrentTexture(), nullptr);
+    EXPECT_EQ(send(missing), kErrFileOpen);
+    m_Fill.m_nSymmetryCopy = 1;
+    EXPECT_EQ(send(missing), kErrNone) << "a symmetry copy leaves files to the tool itself";
+    m_Fill.m_nSymmetryCopy = 0;
 }
