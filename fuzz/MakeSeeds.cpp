@@ -40,6 +40,7 @@
 // The watercolour.
 #include "brushes/CWaterColour.h"
 // The tools that never paint.
+#include "tools/CFillTool.h"
 #include "tools/CMoveTool.h"
 #include "tools/CSampleTool.h"
 #include "tools/CTextTool.h"
@@ -990,6 +991,31 @@ void ViewToolData()
     both(move, "move-perspective");
 }
 
+// The fill tool's tool data blocks and bare local blocks: its defaults, the
+// drag modes with border mode and a large gap, and one carrying the gradient.
+void FillToolData()
+{
+    const auto both = [](CFillTool& tool, const char* name) {
+        gCMemFile whole;
+        tool.SaveToolData(whole);
+        Save("fill_tool_data", (std::string(name) + "-block").c_str(), BytesOf(whole));
+        gCMemFile local;
+        tool.SaveLocalToolData(local);
+        Save("fill_tool_data", (std::string(name) + "-local").c_str(), BytesOf(local));
+    };
+    CFillTool tool;
+    both(tool, "defaults");
+    tool.m_nFillMode = CFillTool::kModeTexture;
+    tool.m_nGradientType = 3;
+    tool.m_fFillToBorder = 1;
+    tool.m_nBorderColour = CPixel(0x80204060u);
+    tool.m_nGapSize = 30;
+    both(tool, "texture-border");
+    tool.m_nFillMode = CFillTool::kModeGradient;
+    tool.m_fGradientUsed = 1;
+    both(tool, "gradient");
+}
+
 // The text tool's local records: its defaults, and other settings with a
 // font name longer than the stored field.
 void TextToolData()
@@ -1291,6 +1317,8 @@ int main(int argc, char** argv)
     StoredSelections();
     // The tool data of the tools that never paint.
     ViewToolData();
+    // The fill tool's settings.
+    FillToolData();
     // The fill's gradient and texture.
     FillSources();
     return 0;

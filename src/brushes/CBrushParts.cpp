@@ -28,6 +28,7 @@
 #include "tools/CZoomTool.h"
 #include "tools/CTextTool.h"
 #include "tools/CWarpTool.h"
+#include "tools/CFillTool.h"
 
 std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
 {
@@ -81,6 +82,9 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
     // The warp tool.
     if (type == CWarpTool::kType)
         return std::make_unique<CWarpTool>();
+    // The fill tool.
+    if (type == CFillTool::kType)
+        return std::make_unique<CFillTool>();
     return nullptr;
 }
 

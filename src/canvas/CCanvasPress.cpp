@@ -141,8 +141,8 @@ int CCanvas::PressWithTool(CTabletServices& services, CStrokeTool& current, CLay
         return rc;
     if (!startLayer.CanBeChanged())
         return Notice(kIdNoticeLocked);
-    // Control draws a straight line, Shift sizes the tool.
-    if (CAppBase::m_pApp->IsCtrlKeyDown())
+    // Control (or a tool that always drags a line) draws a straight line, Shift sizes the tool.
+    if (CAppBase::m_pApp->IsCtrlKeyDown() || tool->DrawsLineOnPress())
         return HandleLineDrawLoop(tool, layer);
     if (CAppBase::m_pApp->IsShiftKeyDown())
         return HandleBrushScaleLoop();

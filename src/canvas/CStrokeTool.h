@@ -42,4 +42,7 @@ public:
     // as a stroke. The hover form answers kErrHandled when it drew.
     virtual int HandleCanvasDragLoop(CCanvas*) { return kErrNotImplemented; }
     virtual int HandleCanvasMoveLoop(CCanvas*) { return kErrNone; }
+    // A tool whose press is always a straight line from press to release
+    // (the fill tool's drag modes), as Control makes it for any tool.
+    virtual int DrawsLineOnPress() const { return 0; }
 };

@@ -11,6 +11,7 @@
 #include "canvas/CLayer.h"
 #include "cells/CPaintCellMap.h"
 #include "raster/CImNav16.h"
+#include "tools/MergedReference.h"
 
 namespace {
 
@@ -30,17 +31,12 @@ int CSelectionTool::SetMagicWandSelection(const gCRPoint& point, CImNav16& targe
     CLayerBase* pActive = layers.ActiveLayer();
     if (!pActive)
         return kErrNone;
-    CLayerBase* pSampled = pActive;
     std::unique_ptr<CLayer> pMerged;
-    if (!m_fWandActiveLayerOnly && layers.LayerCount() >= 2) {
-        pMerged = std::make_unique<CLayer>();
-        pMerged->SetLayerEffectCanvas(m_pCanvas);
-        if (int rc = pMerged->SetSize(uint32_t(pActive->Width()), uint32_t(pActive->Height())))
+    if (!m_fWandActiveLayerOnly) {
+        if (int rc = MergeAllLayers(*m_pCanvas, *pActive, pMerged))
             return rc;
-        if (int rc = pMerged->Merge(layers.EntryList(), 0, layers.LayerCount() - 1, nullptr))
-            return rc;
-        pSampled = pMerged.get();
     }
+    CLayerBase* pSampled = pMerged ? pMerged.get() : pActive;
     const int32_t nType = pSampled->LayerType();
     if (nType != CLayerBase::kPaint && nType != CLayerBase::kText && nType != CLayerBase::kSticker)
         return kErrNone;

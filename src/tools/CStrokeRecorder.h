@@ -53,4 +53,14 @@ public:
     {
         return kErrNone;
     }
+    // A flood fill stopped by the user while recording: the spans it filled
+    // and its slow-fill delay, so that playback stops at the same place.
+    virtual void ScriptFillSpanInterrupted(int32_t spans, float delay) {}
+    // While a script plays: the span count recorded for the flood now being
+    // played (0: none, the flood runs to its end), its recorded delay, and
+    // whether playback paces slow fills by that delay. Values come from a
+    // shared file; the fill tool bounds them before use.
+    virtual int32_t RecordedFillSpans() const { return 0; }
+    virtual float RecordedFillDelay() const { return 0; }
+    virtual int PacesSlowFill() const { return 0; }
 };

@@ -15,7 +15,7 @@ TEST(BrushTypes, TheFactoryMakesEachBrushOfItsType)
         int32_t type;
         float low, high;
     };
-    const SCase cases[] = {{4902, 2.5f, 75}, {4906, 1, 100}, {4908, 4, 75}, {4915, 3, 400}};
+    const SCase cases[] = {{4902, 2.5f, 75}, {4906, 1, 100}, {4908, 4, 75}, {4915, 3, 400}, {4921, 1, 1}};
     CBrushParts parts;
     for (const SCase& c : cases) {
         std::unique_ptr<CBackboneTool> tool = parts.NewTool(c.type);

@@ -72,6 +72,28 @@ TEST_F(CanvasToolLoopsTest, AControlDragPaintsAStraightLineAfterTheRelease)
     ExpectPressOver();
 }
 
+// A tool whose every press is a line, as the fill tool's drag modes are.
+class CLineTool : public CRecordingTool {
+public:
+    using CRecordingTool::CRecordingTool;
+    int DrawsLineOnPress() const override { return 1; }
+};
+
+TEST_F(CanvasToolLoopsTest, AToolThatDrawsLinesDragsALineWithoutControl)
+{
+    CLineTool tool(4921, m_aLog);
+    m_Canvas.SetCurrentTool(&tool);
+    ThenDrag(X(400), Y(10), Pen(0.5));
+    ThenDrag(X(1000), Y(10), Pen(0.9));
+    ThenRelease(X(1000), Y(10), Pen(0.9));
+    EXPECT_EQ(Press(X(0), Y(10), Pen(0.5)), 0);
+    ASSERT_EQ(m_aLog.size(), 32u);
+    EXPECT_EQ(m_aLog.front(), "4921 down 0,10");
+    EXPECT_EQ(m_aLog.back(), "4921 up 1000,10");
+    EXPECT_EQ(m_Undo.m_aLog, (Log{"start 0", "end"}));
+    m_Canvas.SetCurrentTool(&m_Brush);
+}
+
 TEST_F(CanvasToolLoopsTest, ShiftTurnsTheLineToTheNearestFifteenDegrees)
 {
     m_pDesktop->Input().SetModifiers(platform::kInputCommand | platform::kInputShift);

@@ -1,15 +1,14 @@
-// The ink pen's blend-mode choice through the names of the text list: a
-// name is compared with the names of the layer blend modes.
-#include "brushes/CInkPenBlendModes.h"
+// The blend-mode choice through the names of the text list: a name is
+// compared with the names of the layer blend modes.
+#include "tools/BlendModeChoice.h"
 #include "app/AppStrings.h"
-#include "brushes/CInkPen.h"
 #include "canvas/CLayerBlend.h"
 #include "base/gCStream.h"
 #include "text/CTextList.h"
 #include <algorithm>
 #include <cmath>
 
-namespace inkblend {
+namespace blendchoice {
 
 namespace {
 
@@ -19,9 +18,9 @@ gCString ModeName(int32_t k) { return AppString(uint32_t(CLayerBlend::m_anBlendM
 
 bool ModeOfIndex(int32_t index, int32_t& mode)
 {
-    CTextList* list = CTextList::CreateSharedFromRes(CInkPen::kBlendNamesList);
+    CTextList* list = CTextList::CreateSharedFromRes(kNamesList);
     if (!list) {
-        if (index < 0 || index >= CInkPen::kModeCount)
+        if (index < 0 || index >= kModeCount)
             return false;
         mode = CLayerBlend::m_anBlendModeTranslationTable[index][0];
         return true;
@@ -29,7 +28,7 @@ bool ModeOfIndex(int32_t index, int32_t& mode)
     if (index < 0 || index >= list->GetCount())
         return false;
     const gCString name = list->Text(index);
-    for (int32_t k = 0; k < CInkPen::kModeCount; ++k) {
+    for (int32_t k = 0; k < kModeCount; ++k) {
         if (ModeName(k) == name) {
             mode = CLayerBlend::m_anBlendModeTranslationTable[k][0];
             return true;
@@ -40,8 +39,8 @@ bool ModeOfIndex(int32_t index, int32_t& mode)
 
 int32_t IndexOfMode(int32_t mode)
 {
-    CTextList* list = CTextList::CreateSharedFromRes(CInkPen::kBlendNamesList);
-    for (int32_t k = 0; k < CInkPen::kModeCount; ++k) {
+    CTextList* list = CTextList::CreateSharedFromRes(kNamesList);
+    for (int32_t k = 0; k < kModeCount; ++k) {
         if (CLayerBlend::m_anBlendModeTranslationTable[k][0] != mode)
             continue;
         if (!list)
@@ -63,8 +62,8 @@ int ReadModeAndStrength(gCStream& stream, int32_t& mode, float& strength)
     int32_t stored = 0;
     int rc = stream.ReadInt32(stored);
     if (!rc)
-        mode = stored >= 0 && stored < CInkPen::kModeCount ? stored : 0;
+        mode = stored >= 0 && stored < kModeCount ? stored : 0;
     return rc ? rc : stream.ReadRealClampTo1(strength);
 }
 
-} // namespace inkblend
+} // namespace blendchoice
