@@ -1,4 +1,5 @@
 #include "app/CHFMApp.h"
+#include "canvas/CXFormOverlayBasic.h"
 #include "documents/CDocumentParts.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     CPVUTransferManager::InstallLayer();
     // The canvas's selection messages and marquee are served by the tools.
     CSelectionMarquee::InstallLayer();
+    // Layer transforms report to the least transform overlay until the
+    // overlay with drawn handles exists.
+    static CXFormOverlayBasic transformOverlay;
+    CXFormOverlayManager::Install(&transformOverlay);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

@@ -7,6 +7,7 @@
 #include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "platform/PlatformBackend.h"
 #include <new>
 
 namespace {
@@ -39,6 +40,22 @@ int ZER3AVAzoride::ProcessData(int id, const void* data, int64_t size, int set)
 {
     if (id == CHFMSound::kIdPlaySound && m_pSounds)
         return m_pSounds->ProcessData(id, data, size, set);
+    if (id == kDataAskRasterize)
+        return AskRasterize();
+    return kErrNone;
+}
+
+int ZER3AVAzoride::AskRasterize()
+{
+    gCString message = AppString(kStrRasterizeMessage);
+    (void)message.Replace(TextOf(u"@"), TextOf(u"\n"));
+    const std::vector<std::string> buttons{AppString(kStrRasterizeButton).Utf8(), AppString(kStrNoButton).Utf8(),
+                                           AppString(kStrCancelButton).Utf8()};
+    const int chosen = platform::PlatformBackend::Get().Dialogs().AskChoice(AppString(kStrRasterizeTitle).Utf8(),
+                                                                            message.Utf8(), buttons);
+    // The buttons in order: rasterize (1), leave them (2); closing cancels (0).
+    const int64_t answer = chosen == 0 ? 1 : chosen == 1 ? 2 : 0;
+    (void)gCCmdTarget::SetBackboneData(kDataRasterizeAnswer, nullptr, answer);
     return kErrNone;
 }
 

@@ -26,8 +26,20 @@ public:
     // Reads the stored switches and loads the interface sounds: kErrNone, or
     // kErrCreateObject when the sound holder cannot be made.
     int Setup();
-    // Interface sounds go to the sound holder; everything else is not handled.
+    // UI data: ask whether to rasterize text and sticker layers; the
+    // answer goes back as backbone data (0 cancel, 1 rasterize, 2 do not).
+    static constexpr int kDataAskRasterize = int(0xFF001152);
+    static constexpr int kDataRasterizeAnswer = int(0xFF001153);
+    // The question's texts: title, message ("@" a line break), buttons.
+    static constexpr uint32_t kStrRasterizeTitle = 3000000478u, kStrRasterizeMessage = 3000000479u,
+                              kStrRasterizeButton = 3000000480u, kStrNoButton = 3000000017u,
+                              kStrCancelButton = 3000000015u;
+
+    // Interface sounds go to the sound holder, the rasterize question to
+    // the desktop; everything else is not handled.
     int ProcessData(int id, const void* data, int64_t size, int set) override;
+    // Asks the rasterize question and sends the answer: 0.
+    static int AskRasterize();
     // Adds this manager's records to the preferences being written.
     int WriteRecords(gCMemFile& records) const;
 

@@ -253,6 +253,10 @@ public:
     int ProtectStickerZOrderChanged(CLayerBase* layer, int32_t from, int32_t to, CStickerInstance* sticker);
     // The scale that fits a canvas into an area without enlarging it.
     static float FitScale(int32_t areaWidth, int32_t areaHeight, int32_t width, int32_t height);
+    // The bounding box of the pixels the selection mask selects at least
+    // slightly (right and bottom exclusive; empty when none is): 0, or 5
+    // when the mask cannot be read.
+    int SelectionBounds(gCRect& bounds);
     // Stores the flag; a change is told to the backbone with the new value.
     void SetHasSelectionMask(int32_t has);
     // Copies the paper settings between the record and the layer stack (set 1) or back (0).
@@ -274,10 +278,6 @@ private:
     int FitViewMessage();
     int ExportLayerThroughSelection(SLayerExport& request);
     int CropToSelection();
-    // The bounding box of the pixels the selection mask selects at least
-    // slightly (right and bottom exclusive; empty when none is): 0, or 5
-    // when the mask cannot be read.
-    int SelectionBounds(gCRect& bounds);
     // The canvas image over the rectangle into the result, each alpha
     // weighted by how much the mask selects the pixel: 0, or 5.
     int CutToSelection(CImage& result, const gCRect& rect);
@@ -408,6 +408,20 @@ public:
 
 private:
     static class CSelectionMarqueeHost* m_pSelectionMarquee;
+
+    // --- The live preview of layer transforms (canvas/CCanvasXFormPreview.cpp) ---
+public:
+    // The renderer's dynamic transform changed by change for the entry at
+    // the index (-1 every layer): the display tiles the layers cover before
+    // and after are drawn again through it and invalidated on the widget.
+    // 0 (also without renderer or widget), or a tile collection's or the
+    // render's code.
+    int PreviewTransform(int32_t index, const std::function<void(struct CDynamicTransformInfo&)>& change);
+    // The widget-size image the preview draws into, while it is shown; null otherwise.
+    CImage* DynamicDisplayImage() const;
+
+private:
+    std::unique_ptr<CImage> m_pDynamicImage;
 
     // --- The document's perspective guides, which the perspective tool edits (canvas/CPerspectiveManager.h) ---
 public:

@@ -47,7 +47,10 @@ const SCanvasView& CCanvasRenderView::View() const
     const CWidget* widget = m_Canvas.CanvasWidget();
     const gCRect& view = m_Canvas.ViewRect();
     const gCPoint origin = widget ? gCPoint{widget->Rect().left, widget->Rect().top} : gCPoint{0, 0};
-    m_View.m_pCanvasImage = m_Canvas.CanvasImage();
+    // While a layer transform is previewed, the display-scale image is shown.
+    CImage* display = m_Canvas.DynamicDisplayImage();
+    m_View.m_fDisplayScale = display != nullptr;
+    m_View.m_pCanvasImage = display ? display : m_Canvas.CanvasImage();
     m_View.m_rScale = m_Canvas.Scale();
     m_View.m_rRotation = m_Canvas.Rotation();
     m_View.m_rcCanvas = gCRect{view.left - origin.x, view.top - origin.y, view.right - origin.x,

@@ -11,6 +11,7 @@ class CColouredPaperInfo;
 class CLayerBase;
 class CLayerManager;
 class gCProgress;
+struct CDynamicTransformInfo;
 struct SDocResize;
 
 // Where a canvas records the undo of its strokes: the document's undo
@@ -72,6 +73,23 @@ public:
     virtual int ProtectMergedGroup(int32_t&, int32_t&, CLayerManager&, gCProgress*) { return kErrNotImplemented; }
     virtual int ProtectMergedDocument(CLayerManager&, gCProgress*) { return kErrNotImplemented; }
     virtual void RollBackUndo() {}
+    // Transforms, recorded before they change anything: the layer at the
+    // index, the group whose start marker is at the index, or every layer is
+    // about to be transformed by the info. A layer pasted or imported at the
+    // index was placed by its first transform (recorded with its block).
+    virtual int ProtectTransformedLayer(int32_t, const CDynamicTransformInfo&, gCProgress*)
+    {
+        return kErrNotImplemented;
+    }
+    virtual int ProtectTransformedGroup(CLayerManager&, int32_t, const CDynamicTransformInfo&, gCProgress*)
+    {
+        return kErrNotImplemented;
+    }
+    virtual int ProtectTransformedDocument(CLayerManager&, const CDynamicTransformInfo&, gCProgress*)
+    {
+        return kErrNotImplemented;
+    }
+    virtual int LayerAddedComplex(int32_t) { return kErrNotImplemented; }
     // The group whose start marker is at source was copied with its start
     // marker to dest; the copies' UIDs from the start marker down.
     virtual int ProtectCopiedGroup(int32_t, int32_t, CLayerBase*, const std::vector<uint32_t>&)

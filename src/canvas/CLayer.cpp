@@ -55,7 +55,12 @@ CLayer::CLayer(int32_t width, int32_t height) : CLayer()
     SetSize(uint32_t(width), uint32_t(height));
 }
 
-CLayer::~CLayer() = default;
+CLayer::~CLayer()
+{
+    // The overlay must not call back into a layer that is gone.
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current())
+        overlay->DetachFrom(this, 0);
+}
 
 float CLayer::PaperScaleFactor(float setting)
 {

@@ -5,8 +5,11 @@
 #include "base/CPixel.h"
 #include "base/gCGeometry.h"
 #include "canvas/CLayerBase.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "cells/CPaintCellMap.h"
 #include "raster/CImage8.h"
+
+struct CDynamicTransformInfo;
 
 class CCanvasInfo;
 struct CLayerPSText;
@@ -134,6 +137,28 @@ public:
     // when that is 0.
     static int MergeRefused();
 
+    // --- Transforms through the overlay, and the move tool's hit test ---
+    // UI data: ask the user whether to rasterize (the answer comes back as
+    // layer data 0xff001153); backbone data: the transform ends (0 cancel,
+    // otherwise apply).
+    static constexpr int kDataAskRasterize = int(0xff001152);
+    static constexpr int kDataEndTransform = int(0xff001022);
+    // The cells resampled through the transform onto a map of the canvas's
+    // size, inside the selection unless the layer was just imported: 0, the
+    // layer-locked notice's result, or the cell map's code.
+    int Transform(const CDynamicTransformInfo& t, gCPoint canvasSize, int import);
+    // 0 when the point (layer pixels) lies on a painted cell or a dry cell
+    // with height, else 2; the second form then opens the transform pane.
+    int TestHitTransformObject(const gCRPoint& point) override;
+    int HitTransformObject(const gCRPoint& point) override;
+    // Attaches the overlay over the painted bounds: 0 (also when nothing is
+    // painted) or the layer-locked notice's result.
+    int SetXFormOverlay() override;
+    void CalculatePerspectiveDistortionBuffer() override;
+    // The overlay's callback: the preview follows every change without
+    // touching the cells; the end of the transform goes out once a drag.
+    static int XFormCallbackProc(void* object, int64_t value, CXFormOverlayManager::CXFormParams& p, int state);
+
     // The texture scale factor of a scale setting, and its inverse.
     static float PaperScaleFactor(float setting);
     static float PaperScaleSetting(float factor);
@@ -176,6 +201,9 @@ protected:
     // The pass count, then exactly that many passes inside the enclosing run.
     int LoadCellPasses(gCStream& stream, int64_t& nLength, gCProgress* pProgress);
     int LoadTextureAddress(gCStream& stream, int64_t nLength);
+    // The transform ends: the rasterize question for a text or sticker
+    // layer in corner mode, else apply.
+    void EndXForm(int32_t mode);
     // The paper, name, mode, visibility and opacity a merged run leaves.
     void TakeMergedRunSettings(const std::vector<CLayerBase*>& list, int32_t nLo, int32_t nHi, int32_t nMode);
 };

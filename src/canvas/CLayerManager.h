@@ -3,6 +3,7 @@
 #include "base/gCString.h"
 #include "canvas/CBasePaper.h"
 #include "canvas/CLayer.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "canvas/SLayerProp.h"
 #include "framework/gCCmdTarget.h"
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CCanvasUndo;
+class CDynamicRenderer;
 class CCanvas;
 class CCanvasInfo;
 struct CProjectInfo;
@@ -54,6 +56,9 @@ public:
     // The entry at the index clamped into the list; null for an empty list.
     CLayerBase* ClampedLayer(int32_t index) const;
     int32_t ClampIndex(int32_t index) const;
+
+    // The index of the entry in the list, -1 when it is none of them.
+    int32_t IndexOfEntry(const CLayerBase* layer) const;
 
     // --- The active entry ---
     CLayerBase* ActiveLayer() const { return ClampedLayer(m_nActiveLayer); }
@@ -164,6 +169,64 @@ public:
     // The entries as the compositor and the merge read them.
     std::vector<CLayerBase*> EntryList() const;
 
+    // --- Transforms of groups and of the whole painting, the end of every
+    // layer transform, and the move tool's hit test ---
+    // Backbone data: attach the overlay (the index as the value, -1 all),
+    // end the transform (0 cancel, else apply), apply a transform record
+    // (SLayerProp pointing at a CDynamicTransformInfo), the user's answer to
+    // the rasterize question.
+    static constexpr int kDataAttachOverlay = int(0xff001021);
+    static constexpr int kDataTransformAtIndex = int(0xff00103a);
+    static constexpr int kDataRasterizeAnswer = int(0xff001153);
+    // The entry at the index (a content layer attaches itself), the group
+    // of a start marker, or every layer (-1 or outside the list) attached
+    // to the overlay: 0 (also when nothing is painted) or the layer-locked
+    // notice's result.
+    int SetXFormOverlay(int32_t index);
+    static int XFormCallbackProc(void* object, int64_t value, CXFormOverlayManager::CXFormParams& p, int state);
+    // The previewed transform applied to the layers it covers, the preview
+    // ended: 0, a layer's code or the layer-locked notice's result.
+    int FixTransformedLayers();
+    // A transform record applied at once with undo (negative index: every
+    // layer): 0, 6 for no usable record, an index past the end or no
+    // content layer, the layer-locked notice's result, or a layer's code.
+    int TransformLayerAtIndex(int32_t index, const CDynamicTransformInfo* info);
+    // The end of a transform: 0 cancels, anything else applies.
+    int EndTransform(int64_t value);
+    // 1 when the previewed scale is not uniform and the group (or every
+    // layer for -1) holds a text or sticker layer that may move.
+    int TestForRequiresRasterization(int32_t index) const;
+    // The user's answer: 0 cancel, 1 rasterize and apply, 2 apply as they are.
+    int DoRasterization(int32_t answer);
+    // The topmost shown, unlocked entry whose paint the point hits: 0 with
+    // its index, 2 when none, or a layer's other code.
+    int TestHitTransformObject(const gCRPoint& point, int32_t& index) const;
+    // The move tool's press at the point: 0 when something was hit and
+    // handled, 2 when not.
+    int HitTransformObject(const gCRPoint& point, int searchAll);
+    // The entry to make active again when the transform of a just-pasted or
+    // imported layer is cancelled; -1 none.
+    int32_t m_nTransformReturnLayer = -1;
+
+private:
+    // The entries a transform of the index covers: a group's, else all.
+    void TransformRange(int32_t index, int32_t& first, int32_t& last) const;
+    // The union of the painted areas of the changeable content layers of the range.
+    gCRect TransformBounds(int32_t first, int32_t last) const;
+    void AskOrApply(int32_t index);
+    CDynamicRenderer* DynamicRenderer() const;
+    void InvalidateCanvasWidget() const;
+    int CancelTransform(CDynamicRenderer& dynamic);
+    int ApplyTransform(CDynamicRenderer& dynamic);
+    int ApplyImportTransform(int32_t n);
+    // The undo record of an applied transform of the entry (-1 every layer).
+    int ProtectTransformed(int32_t n, const CDynamicTransformInfo& info);
+    int TransformEntry(CLayerBase* entry, const CDynamicTransformInfo& info, int import);
+    int TransformEveryLayer(const CDynamicTransformInfo& info, int import);
+    static bool IsHitCandidate(const CLayerBase* entry);
+    int HitActiveLayer(const gCRPoint& point, bool fSelection);
+    bool AnswerTransformData(int id, const void* data, int64_t size, int set, int& rc);
+
 private:
     // A paint layer for merged paint, of the size (the canvas's when 0):
     // null when it cannot be sized.
@@ -200,8 +263,6 @@ private:
     bool AnswerPropertyData(int id, const void* data, int64_t size, int set, int& rc);
     bool AnswerOperationData(int id, const void* data, int64_t size, int set, int& rc);
     int ProcessPaperData(int id, const void* data, int64_t size, int set);
-    // The index of the entry in the list, -1 when it is none of them.
-    int32_t IndexOfEntry(const CLayerBase* layer) const;
     // The entry becomes active when it is another one, with the notices.
     void ActivateFromMessage(int32_t index);
     // Opens closed groups around the entry until it shows in the list.

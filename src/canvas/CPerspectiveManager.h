@@ -2,6 +2,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas/CLayerBase.h"
+
+class CLayer;
+class CImNav16;
+
 // A document's perspective guides as the canvas and the tools reach them:
 // the edit mode the perspective tool shows, and the walls of the guides with
 // the projection of each. The document owns one and hands its canvas the
@@ -36,6 +41,10 @@ public:
     // Presses pass through the overlay again, once the perspective tool is
     // no longer current: 0.
     virtual int ToolUnselected() { return 0; }
+    // Whether the layer's content (under the mask, when there is one) sits
+    // in the guides' perspective: 1 with the description filled (its last
+    // four floats a rectangle), else 0. Without guides nothing does.
+    virtual int GetLayerContentDistortion(CLayer*, CImNav16*, SPerspectiveDistortedDescription&) { return 0; }
 
 private:
     int32_t m_nEditMode = 0;

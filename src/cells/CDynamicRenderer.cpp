@@ -202,6 +202,7 @@ void CDynamicRenderer::ResetDynamicRenderer()
     std::copy(old.m_aQuad, old.m_aQuad + 4, m_Transform.m_aQuad);
     std::copy(old.m_aQuad2, old.m_aQuad2 + 4, m_Transform.m_aQuad2);
     m_fWholeLayer = 0;
+    m_fRasterize = 0;
     m_pPerspectiveSource.reset();
     DeleteTempMaps(1);
 }

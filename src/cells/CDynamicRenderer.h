@@ -25,7 +25,7 @@ public:
     CDynamicRenderer(const CDynamicRenderer&) = delete;
     CDynamicRenderer& operator=(const CDynamicRenderer&) = delete;
 
-    // The transform back to identity, the whole-layer flag 0, the perspective
+    // The transform back to identity, the whole-layer and rasterize flags 0, the perspective
     // source mapping and the cache gone, no dynamic display (-2); the quads stay.
     void ResetDynamicRenderer();
     // Drops the cache; with fEnd the dynamic display ends too.
@@ -60,7 +60,10 @@ public:
 
     CDynamicTransformInfo m_Transform;
     int32_t m_nDynamicLayer = -2;  // -1 every layer; -2 no dynamic display
-    int32_t m_fWholeLayer = 0;
+    int32_t m_fWholeLayer = 0;  // the import flag: a just-pasted or imported layer is shown
+    // The user chose to rasterize text and sticker layers when the previewed
+    // transform is applied.
+    int32_t m_fRasterize = 0;
     std::unique_ptr<CImage> m_pBackgroundCache;
     int32_t m_nCacheFirstMissing = -1;  // the first layer the cache lacks; -1 while empty
     // The pool the bands run on; the application's when null.

@@ -121,7 +121,7 @@ public:
 
     int LayerAdded(int32_t nIndex, int32_t nKind) override;
     int LayerAutoAdded(int32_t nIndex, int32_t nKind) override;
-    int LayerAddedComplex(int32_t nIndex);
+    int LayerAddedComplex(int32_t nIndex) override;
     int ProtectClearedLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress) override;
     // Before the layer at the index is deleted.
     int ProtectLayer(int32_t nIndex, CLayerBase* pLayer, gCProgress* pProgress) override;
@@ -134,7 +134,7 @@ public:
     // the copies below the start marker.
     int ProtectCopiedGroup(int32_t nSource, int32_t nDest, CLayerBase* pLayer,
                            const std::vector<uint32_t>& aCopyUIDs) override;
-    int ProtectTransformedLayer(int32_t nIndex, const CDynamicTransformInfo& info, gCProgress* pProgress);
+    int ProtectTransformedLayer(int32_t nIndex, const CDynamicTransformInfo& info, gCProgress* pProgress) override;
     int ProtectLayerExUndefined(int32_t nIndex, int32_t nKind);
     int ProtectLayerData(int32_t nIndex, CLayerManager& layers);
     int ProtectLayerParamData(int32_t nIndex) override;
@@ -142,10 +142,11 @@ public:
     int ProtectMergedVisible(CLayerManager& layers, int32_t nIndex, gCProgress* pProgress) override;
     int ProtectMergedGroup(int32_t& nFirst, int32_t& nSecond, CLayerManager& layers, gCProgress* pProgress) override;
     int ProtectTransformedGroup(CLayerManager& layers, int32_t nIndex, const CDynamicTransformInfo& info,
-                                gCProgress* pProgress);
+                                gCProgress* pProgress) override;
     int ProtectDeletedGroup(int32_t nFirst, int32_t nSecond, CLayerManager& layers, gCProgress* pProgress) override;
     int ProtectMergedDocument(CLayerManager& layers, gCProgress* pProgress) override;
-    int ProtectTransformedDocument(CLayerManager& layers, const CDynamicTransformInfo& info, gCProgress* pProgress);
+    int ProtectTransformedDocument(CLayerManager& layers, const CDynamicTransformInfo& info,
+                                   gCProgress* pProgress) override;
     int ProtectRotatedDocument(int nDirection) override;
     int ProtectRotatedDocument180() override;
     // The paper goes to a temporary file of the history's own; the record

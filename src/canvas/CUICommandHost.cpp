@@ -1,0 +1,3 @@
+#include "canvas/CUICommandHost.h"
+
+CUICommandHost* CUICommandHost::m_pCurrent = nullptr;

@@ -1,0 +1,3 @@
+#include "canvas/CXFormOverlayManager.h"
+
+CXFormOverlayManager* CXFormOverlayManager::m_pCurrent = nullptr;

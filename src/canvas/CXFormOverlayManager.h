@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+
+#include "base/gCGeometry.h"
+
+// The on-canvas transform overlay: the handles the user drags to move,
+// scale, turn, mirror or distort a layer, a group or the whole painting.
+// The overlay belongs to a layer above the canvas, which implements this and
+// installs it; the canvas's layers reach it only through this.
+class CXFormOverlayManager {
+public:
+    // The overlay's parameters, as the object that attaches writes them and
+    // as the overlay hands them back on every change.
+    struct CXFormParams {
+        // Capability bits (which handles the overlay offers).
+        enum : int32_t { kFlagPerspective = 0x08, kFlagCorners = 0x40, kFlagAllLayers = 0x80 };
+        int32_t m_nFlags = 0;
+        gCRRect m_rcBounds;             // what is transformed, canvas pixels
+        float m_rScaleX = 1;
+        float m_rScaleY = 1;
+        float m_rPerspective = 1;       // the perspective factor at the bounds' centre
+        float m_rRotation = 0;          // turns
+        gCRPoint m_ptOffset;            // canvas pixels
+        gCRPoint m_aCorners[4];         // the corner mode's corners
+        int32_t m_fMirrorX = 0;
+        int32_t m_fMirrorY = 0;
+        gCRRect m_rcClosing;            // the perspective distortion's rectangle
+    };
+
+    // The states a change is reported with.
+    enum EState : int {
+        kStateDragStart = 0,
+        kStateEnd = 1,
+        kStateCancel = 10,
+        kStateApply = 11,
+        kStateDragging = 2,
+    };
+
+    // Called on every change with the attached object and value, the
+    // current parameters and the state: 0 or a failure of the preview.
+    using XFormCallback = int (*)(void* object, int64_t value, CXFormParams& params, int state);
+
+    virtual ~CXFormOverlayManager() = default;
+
+    // Shows the overlay over the parameters' bounds for the object.
+    virtual int AttachToObject(const CXFormParams& params, XFormCallback callback, void* object, int64_t value) = 0;
+    // Hides the overlay when it is attached to the object.
+    virtual void DetachFrom(void* object, int redraw) = 0;
+    virtual void SetVisibility(int visible, int redraw) = 0;
+    virtual void InvalidateCurrentOverlayPosition(int redraw) = 0;
+    virtual bool IsAttached() const = 0;
+    virtual bool IsAttachedTo(const void* object) const = 0;
+
+    // The overlay the canvases use; null: none, and nothing attaches.
+    static CXFormOverlayManager* Current() { return m_pCurrent; }
+    static void Install(CXFormOverlayManager* overlay) { m_pCurrent = overlay; }
+
+private:
+    static CXFormOverlayManager* m_pCurrent;
+};
