@@ -139,10 +139,30 @@ void CLayer::MarkWholeThumbnailChanged()
     MarkThumbnailChanged(gCRect{0, 0, Width(), Height()});
 }
 
-int CLayer::RebuildThumbnail()
+int CLayer::SetThumbnailSize(int width, int height)
 {
+    const CImage& image = m_Thumbnail.Image();
+    if (image.Width() == width && image.Height() == height)
+        return kErrNone;
+    if (const int rc = m_Thumbnail.SetSize(width, height))
+        return rc;
     MarkWholeThumbnailChanged();
     return kErrNone;
+}
+
+int CLayer::RebuildThumbnail()
+{
+    const gCRPoint size = LayerSize();
+    if (!m_Thumbnail.CanDraw(m_Cells, size))
+        return kErrNone;
+    m_fFreshLayer = 0;
+    const CImage& image = m_Thumbnail.Image();
+    return m_Thumbnail.Update(gCRect{0, 0, image.Width(), image.Height()}, m_Cells, size);
+}
+
+int CLayer::UpdateThumbnailImWidget(const CPreviewUpdate& request)
+{
+    return m_Thumbnail.UpdateWidget(request, m_rcThumbnailChange, m_Cells, LayerSize());
 }
 
 int CLayer::Unload()

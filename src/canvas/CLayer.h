@@ -5,6 +5,7 @@
 #include "base/CPixel.h"
 #include "base/gCGeometry.h"
 #include "canvas/CLayerBase.h"
+#include "canvas/CLayerThumbnail.h"
 #include "canvas/CXFormOverlayManager.h"
 #include "cells/CPaintCellMap.h"
 #include "raster/CImage8.h"
@@ -118,7 +119,16 @@ public:
     // The part of the layer waiting to be redrawn into the thumbnail.
     void MarkThumbnailChanged(const gCRect& rect);
     void MarkWholeThumbnailChanged();
+    // Sizes the thumbnail and marks the whole layer pending, without drawing:
+    // 0 (also when the size is unchanged) or the sizing's code.
+    int SetThumbnailSize(int width, int height) override;
+    // Redraws the whole thumbnail from the paint at once; the pending part
+    // stays for the layer list's next request. 0 or 5.
     int RebuildThumbnail();
+    // The layer list's request: the pending part redrawn and copied into its
+    // widget, the pending part left empty. 0, 5 or a step's code.
+    int UpdateThumbnailImWidget(const CPreviewUpdate& request);
+    CLayerThumbnail& Thumbnail() { return m_Thumbnail; }
     int32_t PaperDepthInverted() const { return std::signbit(m_rPaperDepth); }
 
     // Merging: entries a..b of the list (either order, clamped) composited
@@ -169,6 +179,7 @@ public:
     std::unique_ptr<CImage8> m_pPaperTexture;
     gCRPoint m_ptPaperOffset;
     gCRect m_rcThumbnailChange;
+    CLayerThumbnail m_Thumbnail;
     SLegacyPaper m_LegacyPaper;
     CMutex m_LoadMutex;
 
@@ -181,6 +192,7 @@ protected:
     // The permission test of the operations that change paint: 0, or the
     // layer-locked notice's result.
     bool IsRefused() const { return !CanBeChanged(); }
+    gCRPoint LayerSize() const { return gCRPoint{float(Width()), float(Height())}; }
     int RecalcCollabHashes();
     // Every cell of every existing tile inside the map: visit(x, y, cell).
     template <class F>

@@ -284,6 +284,9 @@ private:
     // again, a group marker announces the change.
     int ShowChange(int32_t index);
     int SetThumbnailSizes(gCPoint size);
+    // The layer list's thumbnail request (the record's widget, layer index
+    // and flags; the mask fields are the manager's own).
+    int UpdateThumbnailWidget(const void* data, int64_t size);
     int AnswerCanvasInfo(CCanvasInfo* info, int32_t index, int set);
     int DryOrReWet(int32_t index, bool dry);
     // The colour of the canvas preset the paper came from, opaque.

@@ -9,9 +9,12 @@
 #include "canvas/CLayerManager.h"
 #include "canvas/CLayerManagerOps.h"
 #include "canvas/LayerMessageHelpers.h"
+#include "canvas/CPreviewUpdate.h"
 #include "canvas/LayerMessageIDs.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <span>
 
@@ -178,6 +181,30 @@ int CLayerManager::SetThumbnailSizes(gCPoint size)
     return kErrNone;
 }
 
+int CLayerManager::UpdateThumbnailWidget(const void* data, int64_t size)
+{
+    // Senders fill the record up to its redraw flag; mask pointers from
+    // outside are never read, the manager supplies its own.
+    constexpr int64_t kSent = int64_t(offsetof(CPreviewUpdate, m_pMaskLayer));
+    constexpr int64_t kLeast = int64_t(offsetof(CPreviewUpdate, m_fRedraw));
+    if (!data || size < kLeast)
+        return kErrBadParam;
+    CPreviewUpdate request;
+    std::memcpy(&request, data, size_t(std::min(size, kSent)));
+    CLayerBase* entry = request.m_nLayerIndex == -1 ? ActiveLayer() : Layer(request.m_nLayerIndex);
+    auto* paint = dynamic_cast<CLayer*>(entry);
+    if (!paint || !IsContentEntry(paint))
+        return kErrNone;
+    if (paint == ActiveLayer() && m_pCanvas && m_pCanvas->m_fHasSelectionMask) {
+        request.m_pMaskLayer = TemporaryMaskLayer();
+        request.m_pMask = m_pCanvas->MaskImage();
+    }
+    const int32_t fresh = paint->m_fFreshLayer;
+    const int rc = paint->UpdateThumbnailImWidget(request);
+    paint->m_fFreshLayer = fresh;
+    return rc;
+}
+
 int CLayerManager::AnswerCanvasInfo(CCanvasInfo* info, int32_t index, int set)
 {
     if (!info)
@@ -280,6 +307,9 @@ bool CLayerManager::AnswerPropertyData(int id, const void* data, int64_t size, i
             rc = SetThumbnailSizes(*sizes);
         else if (sizes)
             *sizes = CLayerBase::m_szDefaultThumbnailSize;
+        return true;
+    case kLayerMsgThumbnailUpdate:
+        rc = set ? UpdateThumbnailWidget(data, size) : kErrNone;
         return true;
     case kLayerMsgPaperTexture:
         if (auto* out = static_cast<CImage8**>(const_cast<void*>(data)); out && !set) {

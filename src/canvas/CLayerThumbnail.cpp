@@ -71,13 +71,19 @@ private:
 
 } // namespace
 
+bool CLayerThumbnail::CanDraw(const CPaintCellMap& cells, gCRPoint layerSize) const
+{
+    return m_Image.Width() > 0 && m_Image.Height() > 0 && !IsEmptyArea(cells.Bounds()) && layerSize.x >= 2 &&
+           layerSize.y >= 2;
+}
+
 int CLayerThumbnail::Update(const gCRect& rcArea, const CPaintCellMap& cells, gCRPoint layerSize, CImage16* mask,
                             const CPaintCellMap* maskLayer)
 {
+    if (!CanDraw(cells, layerSize))
+        return kErrNone;
     const int32_t tw = m_Image.Width(), th = m_Image.Height();
     const gCRect& map = cells.Bounds();
-    if (tw <= 0 || th <= 0 || IsEmptyArea(map) || !(layerSize.x >= 2) || !(layerSize.y >= 2))
-        return kErrNone;
     const gCRect rc = IntersectRects(rcArea, gCRect{0, 0, tw, th});
     if (IsEmptyArea(rc))
         return kErrNone;

@@ -24,6 +24,10 @@ public:
     CImage& Image() { return m_Image; }
     const CImage& Image() const { return m_Image; }
 
+    // The picture, the cells and the layer (2 or more in either axis) all
+    // have something to draw.
+    bool CanDraw(const CPaintCellMap& cells, gCRPoint layerSize) const;
+
     // Redraws the rectangle of the picture (clipped to it) from the cells of
     // a layer of that size: 0 without drawing when the picture, the cells or
     // the layer (below 2 in either axis) have nothing to draw; 5 when the

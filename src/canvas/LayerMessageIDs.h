@@ -52,6 +52,7 @@ enum ELayerMessageID : uint32_t {
     kLayerMsgLockAll = 0xFF00102D,
     kLayerMsgAnyLock = 0xFF00102E,        // get: prop, real
     kLayerMsgThumbnailSize = 0xFF001057,  // two int32
+    kLayerMsgThumbnailUpdate = 0xFF001058, // set: CPreviewUpdate up to its redraw flag
     kLayerMsgPaperTexture = 0xFF00100A,   // get: CImage8** out; index (negative: active)
     kLayerMsgCanvasInfo = 0xFF001006,     // CCanvasInfo; index, -1 the canvas
     kLayerMsgDry = 0xFF001008,            // index, -1 all
