@@ -26,6 +26,7 @@ class CRegion;
 class CStrokeTool;
 class CTabletServices;
 class CWidget;
+class CXFormOverlayManager;
 struct CLayerNavs;
 class CStickerInstance;
 struct CPaintCell;
@@ -114,6 +115,11 @@ public:
     static int CanvasLDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
     static int CanvasLUp(void* user, CWidget* widget, CWidget*& capture, gCPoint& point);
     int EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoint& point);
+    // The move tool's press at the widget point: a press on paint picks up
+    // the active layer (or group) and drags it through the transform
+    // overlay; elsewhere the press pans the view. 0 lets the press go on,
+    // 2 ends it quietly, other codes are errors.
+    int MoveToolPress(CStrokeTool& tool, gCPoint point);
     // What turns a pointer sample (back-buffer pixels of the window) into
     // the canvas widget's coordinates: the window's origin in the widget.
     gCPoint WidgetSampleOffset() const;
@@ -385,6 +391,11 @@ private:
     void Gesture(const CGestureData& data, EGestureState state);
     // Where the pointer is, in the canvas widget's coordinates.
     gCPoint ViewPointer() const;
+    // The widget point in canvas coordinates.
+    gCRPoint CanvasPointAt(gCPoint point) const;
+    // Drags the overlay attached at the press until the button comes up,
+    // then applies the move: 0 or the overlay's failure.
+    int DragTransformOverlay(CXFormOverlayManager& overlay, gCPoint start);
     // What the view turns about: the parent's centre when the canvas does
     // not fit it with a margin, else the view's own centre.
     gCPoint ViewPivot() const;

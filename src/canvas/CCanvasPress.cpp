@@ -260,6 +260,9 @@ int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoin
         return kErrHandled;
     if (int rc = EnsureFreshLayerSafe(*tool, *layer))
         return rc;
+    if (tool->Type() == CStrokeTool::kTypeMove)
+        if (int rc = MoveToolPress(*tool, point))
+            return rc;
     // A text layer takes the press first; the text tool makes one.
     if (layer->LayerType() == CLayerBase::kText) {
         if (!layer->CanBeChanged()) {

@@ -45,4 +45,7 @@ public:
     // A tool whose press is always a straight line from press to release
     // (the fill tool's drag modes), as Control makes it for any tool.
     virtual int DrawsLineOnPress() const { return 0; }
+    // The move tool's press looks for paint in every layer, top down,
+    // rather than in the active layer alone.
+    virtual int32_t SearchesAllLayers() const { return 0; }
 };

@@ -23,10 +23,8 @@ public:
     bool IsAttached() const override { return m_pObject != nullptr; }
     bool IsAttachedTo(const void* object) const override { return object && m_pObject == object; }
 
-    // The user changed the overlay: the new parameters with the state go to
-    // the attached object. 0 when nothing is attached, else its answer.
-    int Change(const CXFormParams& params, int state);
-    const CXFormParams& Params() const { return m_Params; }
+    int Change(const CXFormParams& params, int state) override;
+    const CXFormParams& Params() const override { return m_Params; }
     bool IsShown() const { return IsAttached() && m_fVisible; }
     // A full render is asked for when the overlay next detaches.
     void SetPendingRender() { m_fPendingRender = true; }

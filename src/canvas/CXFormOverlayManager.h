@@ -50,6 +50,11 @@ public:
     virtual void InvalidateCurrentOverlayPosition(int redraw) = 0;
     virtual bool IsAttached() const = 0;
     virtual bool IsAttachedTo(const void* object) const = 0;
+    // The parameters as last attached or changed.
+    virtual const CXFormParams& Params() const = 0;
+    // The user changed the overlay: the new parameters with the state go to
+    // the attached object. 0 when nothing is attached, else its answer.
+    virtual int Change(const CXFormParams& params, int state) = 0;
 
     // The overlay the canvases use; null: none, and nothing attaches.
     static CXFormOverlayManager* Current() { return m_pCurrent; }

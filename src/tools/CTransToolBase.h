@@ -55,6 +55,7 @@ public:
     // the path of every setting change.
     int TransformMode(int32_t& mode) const override;
     int SetTransformMode(int32_t mode) override;
+    int32_t SearchesAllLayers() const override { return m_fSearchAllLayers; }
 
     // --- Neither geometry nor paint ---
     void SetupDerivedTool() override {}
