@@ -35,8 +35,13 @@ int CCanvas::MoveToolPress(CStrokeTool& tool, gCPoint point)
     // Nothing to move (an empty group, a locked layer): the press pans.
     if (!overlay->IsAttached())
         return kErrNone;
-    rc = DragTransformOverlay(*overlay, point);
-    return rc ? rc : kErrHandled;
+    if ((rc = DragTransformOverlay(*overlay, point)))
+        return rc;
+    // The cells have moved: the overlay takes the layer's new bounds, so a
+    // later change does not apply the finished move's offset again.
+    if (overlay->IsAttached() && (rc = m_LayerManager.SetXFormOverlay(m_LayerManager.ClampedActiveIndex())))
+        return rc;
+    return kErrHandled;
 }
 
 int CCanvas::DragTransformOverlay(CXFormOverlayManager& overlay, gCPoint start)

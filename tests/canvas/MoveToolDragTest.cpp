@@ -71,6 +71,12 @@ TEST_F(MoveToolDragTest, ADragOnPaintMovesTheLayerWithOneUndoRecord)
     EXPECT_EQ(Dynamic().m_nDynamicLayer, -2) << "the preview is over";
     EXPECT_EQ(m_aLog, std::vector<std::string>{}) << "the tool itself paints nothing";
     ExpectPressOver();
+    // The overlay follows the moved cells with no offset left to apply.
+    const CXFormOverlayManager::CXFormParams params = CXFormOverlayManager::Current()->Params();
+    EXPECT_EQ(params.m_ptOffset.x, 0.0f);
+    EXPECT_EQ(params.m_ptOffset.y, 0.0f);
+    EXPECT_EQ(params.m_rcBounds.left, 15.0f);
+    EXPECT_EQ(params.m_rcBounds.top, 13.0f);
 }
 
 TEST_F(MoveToolDragTest, AClickOnPaintKeepsNoRecord)
