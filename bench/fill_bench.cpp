@@ -3,6 +3,7 @@
 // flat in memory (exact colour match, 16-bit coverage out), and a memcpy of
 // the layer's cell bytes.
 #include <benchmark/benchmark.h>
+#include "MemcpyBench.h"
 
 #include <cstring>
 #include <memory>
@@ -127,16 +128,7 @@ void BM_PlainScanlineFlood(benchmark::State& state)
 }
 BENCHMARK(BM_PlainScanlineFlood)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MemcpyCells(benchmark::State& state)
-{
-    std::vector<CPaintCell> from(static_cast<size_t>(kCells), CPaintCell{kColour, 0, 0, 0});
-    std::vector<CPaintCell> to(static_cast<size_t>(kCells));
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(CPaintCell));
-        benchmark::DoNotOptimize(to.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kCells * int64_t(sizeof(CPaintCell)));
-}
+void BM_MemcpyCells(benchmark::State& state) { benchlimit::MemcpyBytes(state, kCells * int64_t(sizeof(CPaintCell))); }
 BENCHMARK(BM_MemcpyCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -3,8 +3,8 @@
 // coverage, next to a memcpy of the cell bytes the segment touches (the
 // memory bound of the traversal). Also one core, for the scaling.
 #include <benchmark/benchmark.h>
+#include "MemcpyBench.h"
 
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -106,16 +106,7 @@ BENCHMARK(BM_RenderSegmentAllCores)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_RenderSegmentOneCore(benchmark::State& state) { RenderSegment(state, 1); }
 BENCHMARK(BM_RenderSegmentOneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MemcpyTouchedCells(benchmark::State& state)
-{
-    std::vector<uint8_t> from(static_cast<size_t>(kTouchedBytes), 1);
-    std::vector<uint8_t> to(static_cast<size_t>(kTouchedBytes));
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kTouchedBytes);
-}
+void BM_MemcpyTouchedCells(benchmark::State& state) { benchlimit::MemcpyBytes(state, kTouchedBytes); }
 BENCHMARK(BM_MemcpyTouchedCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

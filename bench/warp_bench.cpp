@@ -3,9 +3,9 @@
 // (the memory bound of resampling them). The goal is under 4 ms a dab, so
 // that the warp keeps up with continuous flow.
 #include <benchmark/benchmark.h>
+#include "MemcpyBench.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -80,16 +80,7 @@ BENCHMARK(BM_WarpDabAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_WarpDabOneCore(benchmark::State& state) { WarpDabs(state, 1); }
 BENCHMARK(BM_WarpDabOneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MemcpyDabCells(benchmark::State& state)
-{
-    std::vector<uint8_t> from(static_cast<size_t>(kDabBytes), 1);
-    std::vector<uint8_t> to(static_cast<size_t>(kDabBytes));
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kDabBytes);
-}
+void BM_MemcpyDabCells(benchmark::State& state) { benchlimit::MemcpyBytes(state, kDabBytes); }
 BENCHMARK(BM_MemcpyDabCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

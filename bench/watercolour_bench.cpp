@@ -6,12 +6,12 @@
 // Gaussian blur of an 80 x 80 map of 16-bit values (the dab's workspace) and
 // a memcpy of the cells under the dab.
 #include "BrushStrokeBench.h"
+#include "MemcpyBench.h"
 #include "brushes/CWaterColour.h"
 #include "raster/CBlur.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -98,13 +98,8 @@ BENCHMARK(GaussianBlur80)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void MemcpyDabCells(benchmark::State& state)
 {
-    const size_t n = size_t(state.range(0) + 2) * size_t(state.range(0) + 2);
-    std::vector<CPaintCell> from(n, CPaintCell{0xFF1030C0u, 300, 0x41, 0x20}), to(n);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), n * sizeof(CPaintCell));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n * sizeof(CPaintCell)));
+    const int64_t n = (state.range(0) + 2) * (state.range(0) + 2);
+    benchlimit::MemcpyBytes(state, n * int64_t(sizeof(CPaintCell)));
 }
 BENCHMARK(MemcpyDabCells)->Arg(10)->Arg(78)->Arg(120)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
