@@ -4,6 +4,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CCoarseTileGrid.h"
+#include "canvas/LayerMessageHelpers.h"
 #include "cells/CPV3Renderer.h"
 #include "raster/CRegion.h"
 #include "widgets/CWidget.h"
@@ -165,12 +166,6 @@ gCRect LayerFootprint(CLayerBase& layer, const CDisplayView& view, const CCanvas
     return view.ToWidget(Widened(box, EdgeMargin(canvas.Scale(), t.m_rScaleX), EdgeMargin(canvas.Scale(), t.m_rScaleY)));
 }
 
-bool IsContentLayer(const CLayerBase* layer)
-{
-    const int32_t type = layer->m_nLayerType;
-    return type == CLayerBase::kPaint || type == CLayerBase::kText || type == CLayerBase::kSticker;
-}
-
 } // namespace
 
 int CCanvas::GetDynamicTilesDisplayCoarse(CRegion& region, int layerIndex, CPV3Renderer* renderer)
@@ -198,7 +193,7 @@ int CCanvas::GetDynamicTilesDisplayCoarse(CRegion& region, int layerIndex, CPV3R
         return rc;
     for (int32_t i = lo; i <= hi; ++i) {
         CLayerBase* layer = m_LayerManager.Layer(i);
-        if (layer && IsContentLayer(layer))
+        if (layer && IsContentEntry(layer))
             grid.Add(LayerFootprint(*layer, view, *this, t));
     }
     return grid.AddTo(region);

@@ -7,6 +7,7 @@
 
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
+#include "canvas/CLayerManagerOps.h"
 #include "canvas/CPV5TransformPaneSetup.h"
 #include "canvas/CPerspectiveManager.h"
 #include "canvas/CUICommandHost.h"
@@ -17,23 +18,6 @@
 #include "raster/CImNav16.h"
 
 namespace {
-
-// UI data: the pending stencil edit is committed before anything attaches.
-constexpr int kDataCommitStencil = int(0xff0010b6);
-
-// The bounds of the mask's pixels that select at least a little (at most
-// 0xFEFF); empty when none does.
-gCRect SelectedBounds(const CImNav16& nav)
-{
-    gCRect r{nav.m_nWidth, nav.m_nHeight, 0, 0};
-    for (int32_t y = 0; y < nav.m_nHeight; ++y) {
-        const auto* row = reinterpret_cast<const uint16_t*>(nav.RowAddress(y));
-        for (int32_t x = 0; x < nav.m_nWidth; ++x)
-            if (row[x] <= 0xFEFF)
-                r = gCRect{std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
-    }
-    return r.left < r.right ? r : gCRect{0, 0, 0, 0};
-}
 
 // Rounded half away from zero.
 int32_t RoundAway(float v) { return int32_t(std::lround(v)); }
@@ -110,7 +94,7 @@ int CLayer::SetXFormOverlay()
         params.m_ptOffset = gCRPoint{renderer->m_DynamicRenderer.m_Transform.m_rOffsetX,
                                      renderer->m_DynamicRenderer.m_Transform.m_rOffsetY};
     std::memcpy(&params.m_rcClosing, m_PerspectiveDistortion.m_aBytes + 32, sizeof params.m_rcClosing);
-    (void)gCCmdTarget::SetUIData(kDataCommitStencil, nullptr, 0);
+    CommitPendingStencilEdit();
     return overlay->AttachToObject(params, &CLayer::XFormCallbackProc, this, index);
 }
 
@@ -120,10 +104,9 @@ void CLayer::CalculatePerspectiveDistortionBuffer()
         return;
     std::unique_ptr<CImNav16> mask;
     if (CImage16* image = m_pCanvas->MaskImage(); image && image->Width() > 0 && image->Height() > 0) {
-        CImNav16 whole(image, nullptr);
-        if (!whole.m_pData)
+        gCRect bounds;
+        if (m_pCanvas->SelectionBounds(bounds) != kErrNone)
             return;
-        const gCRect bounds = SelectedBounds(whole);
         if (bounds.left < bounds.right)
             mask = std::make_unique<CImNav16>(image, &bounds);
     }

@@ -9,6 +9,7 @@
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
 #include "framework/CThreadPoolBands.h"
+#include "tools/CGradientTextureFill.h"
 #include "tools/CToolBands.h"
 #include <algorithm>
 #include <cmath>
@@ -72,12 +73,6 @@ CPixel NewColour(const SComposite& c, CPixel p, uint32_t g)
     return WithAlpha(w, uint32_t(std::clamp<int64_t>(a, 0, 255)));
 }
 
-// Moves v toward the target by w/256, rounding.
-uint32_t Toward(uint32_t v, uint32_t target, uint32_t w)
-{
-    return v > target ? v - (((v - target) * w + 127) >> 8) : v + (((target - v) * w + 127) >> 8);
-}
-
 void CompositeCell(const SComposite& c, CPaintCell& cell, uint32_t g)
 {
     const CPixel p = cell.Colour();
@@ -86,10 +81,7 @@ void CompositeCell(const SComposite& c, CPaintCell& cell, uint32_t g)
         n = WithAlpha(n, p.Alpha());
     cell.m_nColour = n.m_nValue;
     const uint32_t w = uint32_t(std::clamp(Round(float(g) * c.rOpacity / 255.996f), 0, 256));
-    cell.m_nMetallic = uint8_t(Toward(cell.m_nMetallic, c.nMetal, w));
-    const uint32_t gloss = Toward(cell.m_nGlossWet & 0xFEu, c.nMetal * 105 / 256 + 150, w) & 0xFEu;
-    const uint32_t wet = w > 128 ? 0 : cell.m_nGlossWet & 1u;
-    cell.m_nGlossWet = uint8_t(gloss | wet);
+    CGradientTextureFill::MoveMaterial(cell, c.nMetal, c.nMetal * 105 / 256 + 150, w);
 }
 
 } // namespace

@@ -57,16 +57,6 @@ public:
         void Blerp(const CHeadCell& a, const CHeadCell& b, const CHeadCell& c, const CHeadCell& d, int fx, int fy);
     };
 
-    // A band of the paper range measurement.
-    struct SPaperExtentsThreadData {
-        CLayerNavs* pNavs = nullptr;
-        gCRect rect;
-        float rDiameter = 0;
-        int32_t nFirstRow = 0;    // relative to the rectangle's top
-        int32_t nRowCount = 0;
-        int32_t fScaled = 1;
-    };
-
     // A band of a segment's rows.
     struct SRenderSegThreadData {
         CLayerNavs* pNavs = nullptr;
@@ -214,7 +204,6 @@ public:
     virtual int RenderSegment(CLayerNavs* pNavs, gCRect& rect);
     void CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float diameter, int32_t firstRow, int32_t rowCount,
                           int32_t fScaled);
-    static void PaperExtentsThreadEntry(CToolBase* pTool, SPaperExtentsThreadData* pJob);
     virtual int TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint& ptCross);
     int TraverseSegmentChunk(CLayerNavs* pNavs, uint32_t mode, const gCRPoint& ptCross, int32_t firstRow,
                              int32_t endRow);
@@ -424,7 +413,6 @@ public:
     gCRPoint m_ptCurAnchor{-2e9f, 0};
     int32_t m_fPresetsAllowed = 1;
     CMutex m_ToolMutex;
-    gCArray<SPaperExtentsThreadData> m_aPaperJobs;
     gCArray<SRenderSegThreadData> m_aBandJobs;
     int32_t m_nSymmetryCopy = 0;
     int32_t m_nSymmetrySegment = 0;

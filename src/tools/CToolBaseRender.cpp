@@ -118,12 +118,7 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
         // found so far, so measuring in bands and merging them would make
         // the range, and every cell painted with it, depend on the number
         // of processors.
-        m_aPaperJobs.RemoveAll();
-        SPaperExtentsThreadData job{pNavs, rect, 2 * rHalfWidth, 0, rect.bottom - rect.top, 1};
-        if (m_aPaperJobs.Add(job) != kErrNone)
-            return kErrOutOfMemory;
-        RunJobs<SPaperExtentsThreadData, PaperExtentsThreadEntry>(
-            this, m_aPaperJobs, int64_t(rect.bottom - rect.top) * int64_t(rect.right - rect.left));
+        CalcPaperExtents(pNavs, rect, 2 * rHalfWidth, 0, rect.bottom - rect.top, 1);
     }
     if (m_aPaperRange[0] == SPaperRange::kUnmeasured)
         m_aPaperRange[0] = m_aPaperRange[1] = 0;
@@ -170,16 +165,10 @@ void CToolBase::CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float di
     const SPaperRange range = MeasurePaperRange(CPaperGrain::Of(*pNavs, *pMap), pNavs->m_nPaperDepth, rect, firstRow, rowCount,
                                                 diameter, gCRPoint{m_ptSegEnd.x, m_ptSegEnd.y}, fScaled != 0,
                                                 m_rGaussLut);
-    CMutexLock lock(m_ToolMutex);
     SPaperRange merged{m_aPaperRange[0], m_aPaperRange[1]};
     merged.Merge(range);
     m_aPaperRange[0] = merged.m_nLow;
     m_aPaperRange[1] = merged.m_nHigh;
-}
-
-void CToolBase::PaperExtentsThreadEntry(CToolBase* pTool, SPaperExtentsThreadData* pJob)
-{
-    pTool->CalcPaperExtents(pJob->pNavs, pJob->rect, pJob->rDiameter, pJob->nFirstRow, pJob->nRowCount, pJob->fScaled);
 }
 
 int CToolBase::TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint& ptCross)
