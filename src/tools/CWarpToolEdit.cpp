@@ -106,7 +106,7 @@ void CWarpTool::ProcessUndo()
         if (m_tmUndoVectorMap.m_aTiles.m_pData[s])
             std::swap(m_tmUndoVectorMap.m_aTiles.m_pData[s], m_tmVectorMap.m_aTiles.m_pData[s]);
     CLayerBase* pLayer = pCanvas->LayerManager().ActiveLayer();
-    if (pLayer && pLayer->LayerType() == 0)
+    if (Warpable(pLayer))
         (void)RenderArea(static_cast<CLayer*>(pLayer), m_tmVectorMap.GetActiveBlocksBounds());
     LayersChanged();
 }
@@ -119,7 +119,7 @@ int CWarpTool::ProcessOK(int fOK)
     CLayerManager& layers = pCanvas->LayerManager();
     const int32_t nIndex = layers.ClampedActiveIndex();
     CLayerBase* pLayer = layers.Layer(nIndex);
-    if (!pLayer || pLayer->LayerType() != 0)
+    if (!Warpable(pLayer))
         return kErrNone;
     auto* pPaint = static_cast<CLayer*>(pLayer);
     if (!m_pSourceCells) { // no edit is open: nothing to keep or undo

@@ -296,6 +296,24 @@ TEST_F(WarpTool, CancelPutsTheLayerBackExactly)
     EXPECT_TRUE(undo.m_aRecords.empty());
 }
 
+// Sticker layers hold paint cells too: a warp opened on one is cancelled
+// and kept like a paint layer's, never left holding its copy.
+TEST_F(WarpTool, AStickerLayerIsCancelledAndKeptLikeAPaintLayer)
+{
+    Layer().m_nLayerType = CLayerBase::kSticker;
+    ASSERT_EQ(tool.ToolSelected(), kErrNone);
+    ASSERT_EQ(Stroke(10, 10, 30, 35), kErrHandled);
+    ASSERT_NE(Cells(), original);
+    EXPECT_EQ(tool.ProcessOK(0), kErrNone);
+    EXPECT_EQ(Cells(), original);
+    EXPECT_FALSE(tool.m_pSourceCells);
+    ASSERT_EQ(tool.ToolSelected(), kErrNone);
+    ASSERT_EQ(Stroke(10, 10, 30, 35), kErrHandled);
+    EXPECT_EQ(tool.ProcessOK(1), kErrNone);
+    EXPECT_FALSE(tool.m_pSourceCells);
+    EXPECT_EQ(undo.m_aRecords.size(), 1u);
+}
+
 TEST_F(WarpTool, OkKeepsTheWarpWithOneUndoRecordOfTheUntouchedLayer)
 {
     ASSERT_EQ(tool.ToolSelected(), kErrNone);
