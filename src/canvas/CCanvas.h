@@ -197,6 +197,10 @@ public:
     int ResizeBase(int32_t width, int32_t height);
     int RotateDocument90(int32_t direction, int32_t protect);
     int RotateDocument180(int32_t protect);
+    // The image as a new layer above the active one, brought up in the
+    // transform overlay: 0 (also for an image without a visible pixel) or
+    // the layer manager's code. The image is taken: deleted unless pooled.
+    int ImportImageToLayer(CImage* image);
     static int32_t GetPixelsFromOtherUnit(float value, float resolution, int32_t unit);
     static float GetUnitValueFromPixels(int32_t pixels, float resolution, int32_t unit);
     static bool IsAcceptedSize(int32_t width, int32_t height);

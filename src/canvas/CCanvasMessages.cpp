@@ -78,6 +78,11 @@ int CCanvas::ProcessData(int id, const void* data, int64_t size, int set)
         rc = request ? ExportLayerThroughSelection(*request) : kErrBadParam;
         break;
     }
+    case kCanvasImportImage:
+        if (!set)
+            break;
+        (void)gCCmdTarget::SetBackboneData(int(kCanvasAboutToChange), this, 0);
+        return ImportImageToLayer(static_cast<CImage*>(const_cast<void*>(data)));
     case kCanvasStretchCopy: {
         auto* image = static_cast<CImageBase*>(const_cast<void*>(data));
         if (image && image->IsValid() && m_pCanvasImage)

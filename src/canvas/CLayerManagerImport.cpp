@@ -54,6 +54,9 @@ int ImportSize(const CImage& image, gCPoint& size)
     return fits ? kErrNone : kErrInvalidFile;
 }
 
+// GetLayerActiveArea's answer for a layer without paint.
+bool NothingPainted(const gCRect& area) { return area.left < 0 || area.left >= area.right || area.top >= area.bottom; }
+
 // Sets the foreign-record limits while a pasted record is read.
 class CForeignRecordScope {
 public:
@@ -127,17 +130,13 @@ int CLayerManager::ImportImageToLayer(CImage* image)
         dynamic->ResetDynamicRenderer();
     const bool scaled = size.x != image->Width() || size.y != image->Height();
     int rc = LoadPaintImage(image, scaled ? kPlaceStretch : kPlaceCentre, 0);
-    auto* added = static_cast<CLayer*>(Layer(at));
-    if (rc == kErrNone && (rc = added->RebuildThumbnail()) == kErrNone) {
-        const gCRect area = added->GetLayerActiveArea(nullptr);
-        if (area.left < 0 || area.left >= area.right || area.top >= area.bottom)
-            rc = kErrHandled;
-    }
+    if (rc == kErrNone && NothingPainted(static_cast<CLayer*>(Layer(at))->GetLayerActiveArea(nullptr)))
+        rc = kErrHandled;
     if (rc) {
         // No half-built or empty layer stays behind, and the active entry
         // is the one the user had.
         RemoveEntry(at);
-        m_nActiveLayer = active == at ? m_nTransformReturnLayer : active;
+        m_nActiveLayer = active;
         RebuildLayerGroupInfo();
     }
     return rc;
@@ -188,8 +187,7 @@ int CLayerManager::BuildNewLayerFromImportedData(const void* record, int64_t len
     if (!layer)
         return rc;
     auto* paint = dynamic_cast<CLayer*>(layer.get());
-    const gCRect area = paint ? paint->GetLayerActiveArea(nullptr) : gCRect{};
-    if (!paint || area.left < 0 || area.left >= area.right || area.top >= area.bottom)
+    if (!paint || NothingPainted(paint->GetLayerActiveArea(nullptr)))
         return kErrHandled;
     if (paint->Size().x == PaperCanvasSize().x && paint->Size().y == PaperCanvasSize().y)
         paint->m_ptContentOffset = gCRPoint{};

@@ -11,6 +11,7 @@ enum ECanvasDataID : uint32_t {
     kCanvasFullRender = 0xFF001001,
     kCanvasRenderRect = 0xFF00100C,       // set: gCRect
     kCanvasExportLayer = 0xFF001019,      // set: SLayerExport
+    kCanvasImportImage = 0xFF00101B,      // set: data the CImage* that becomes a new layer (taken)
     kCanvasStretchCopy = 0xFF00105B,      // object: CImageBase
     kCanvasScale = 0xFF00106D,            // float
     kCanvasRotation = 0xFF00106E,         // float, turns

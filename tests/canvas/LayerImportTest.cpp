@@ -194,10 +194,8 @@ TEST_F(LayerImport, RefusalsOfBothForms)
     ASSERT_EQ(m_Manager.AddLayerNoUndo(1, CLayerBase::kGroupEnd), kErrNone);
     ASSERT_EQ(m_Manager.AddLayerNoUndo(2, CLayerBase::kGroupOpen), kErrNone);
     m_Manager.SetActiveLayer(2);
-    if (m_Manager.ActiveIndex() == 2) {
-        EXPECT_EQ(m_Manager.LoadPaintImage(image.get(), 0, 0), kErrBadParam);
-        EXPECT_EQ(m_Manager.LoadPaintImage(image.get(), 0, 1.0f, gCPoint{}), kErrBadParam);
-    }
+    EXPECT_EQ(m_Manager.LoadPaintImage(image.get(), 0, 0), kErrBadParam);
+    EXPECT_EQ(m_Manager.LoadPaintImage(image.get(), 0, 1.0f, gCPoint{}), kErrBadParam);
 }
 
 TEST_F(LayerImport, TheLoadImageMessageStretchesTheImageWithRelief)
@@ -398,8 +396,9 @@ TEST_F(LayerPaste, MalformedRecordsLeaveTheListAsItWas)
     EXPECT_EQ(m_Manager.BuildNewLayerFromImportedData(good.data(), 0), kErrInvalidFile);
     EXPECT_EQ(UIDs(), before);
     // A type field never turns the pasted layer into a group marker.
-    if (Paste(asGroup) == kErrNone)
-        EXPECT_EQ(m_Manager.Layer(1)->m_nLayerType, CLayerBase::kPaint);
+    ASSERT_NE(asGroup, good);
+    ASSERT_EQ(Paste(asGroup), kErrNone);
+    EXPECT_EQ(m_Manager.Layer(1)->m_nLayerType, CLayerBase::kPaint);
 }
 
 TEST_F(LayerPaste, ALayerLargerThanTheCanvasIsRefusedBeforeItsCellsAreRead)
