@@ -17,8 +17,9 @@ struct CLayerNavs;
 // preview shows exactly what the tool paints.
 //
 // A pane typically makes one, SetType(kPreviewFixed) unless it follows the
-// current tool, then SetupPreview (or SetupCanvasWidget over its widget),
-// draws with RenderBrushProxy or RenderCrayonProxy and shows CanvasImage().
+// current tool, gives it the document manager's renderer (SetRenderer), then
+// SetupPreview (or SetupCanvasWidget over its widget), draws with
+// RenderBrushProxy or RenderCrayonProxy and shows CanvasImage().
 class CProxyCanvas : public CCanvas {
 public:
     // The stroke colour the previews start with.
@@ -56,7 +57,9 @@ public:
     int RenderBrushProxy(CStrokeTool* tool, const gCRPoint& origin, int redraw);
     // A crayon stroke from start that leaves the canvas below its bottom
     // edge, rendered in full; the second form stretches the composite image
-    // into target afterwards. 0 or the first error.
+    // into target afterwards. The crayon is made for the call by the
+    // registered backbone's tool maker. 0, 24 without a backbone that makes
+    // crayons, or the first error.
     int RenderCrayonProxy(const gCRPoint& start, CPixel colour);
     int RenderCrayonProxy(const gCRPoint& start, CImage* target, CPixel colour);
     // The stroke colour (alpha always 0xff), and the sample stroke again.
@@ -76,6 +79,9 @@ private:
     CLayer* FirstLayer();
     void FillForEraser(CLayer& layer);
     void FillForKnife(CLayer& layer, CStrokeTool& tool);
+    // The sample stroke with the tool's state, the colour and the time guard
+    // set for it and put back after: 0 or the tool's or renderer's error.
+    int DrawSample(CStrokeTool& tool, CLayerNavs& navs, const gCRPoint& origin, int32_t& timedOut);
     // The sample stroke's points after the press: 0 or the tool's error;
     // timedOut tells whether the time limit cut it short.
     int SamplePath(CStrokeTool& tool, CLayerNavs& navs, const gCRPoint& start, const gCRPoint& step, float pressure,

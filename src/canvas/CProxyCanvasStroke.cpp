@@ -126,6 +126,28 @@ void TellToolColour(CStrokeTool& tool, uint32_t pixel)
         (void)tool.ProcessData(CProxyCanvas::kIdToolColour, &pixel, sizeof pixel, 1);
 }
 
+// The sample path's start and its step per percent: down and to the left,
+// shorter for the ink pen, and from further left for the palette knife.
+struct SPathStart {
+    gCRPoint start;
+    gCRPoint step;
+};
+
+SPathStart SamplePathOf(int32_t type, const gCRPoint& origin, int32_t width)
+{
+    const bool knife = type == CStrokeTool::kTypePaletteKnife;
+    const float length = type == kTypeInkPen ? 120.0f : knife ? 180.0f : 240.0f;
+    const float offset = knife ? float(width) * 0.3f : 0.0f;
+    return SPathStart{gCRPoint{origin.x + float(width) * (knife ? 0.667f : 0.78f), origin.y + (knife ? 0.0f : 30.0f)},
+                      gCRPoint{(offset - length) / 100.0f, length / 100.0f}};
+}
+
+// The pressure curve follows the previewed tool's weight.
+void SetLocalWeight(float weight)
+{
+    CTabletServices::m_rLocalWeight = std::clamp(std::isfinite(weight) ? weight : 0.0f, 0.0f, 1.0f);
+}
+
 bool TimedOut()
 {
     return CStrokeTool::m_timWatchdog.ElapsedMilliSeconds() > CStrokeTool::kWatchdogMs;
@@ -158,36 +180,31 @@ int CProxyCanvas::RenderBrushProxy(CStrokeTool* tool, const gCRPoint& origin, in
     if (const int rc = navs.BuildPreview(*this, *layer, false))
         return rc;
     int32_t timedOut = 0;
-    int rc = kErrNone;
-    {
-        CWatchdogOn watchdog;
-        const float weight = tool->ToolWeight();
-        CTabletServices::m_rLocalWeight = std::clamp(std::isfinite(weight) ? weight : 0.0f, 0.0f, 1.0f);
-        CRedrawHold hold(MainBackdrop());
-        const int32_t type = tool->Type();
-        CSampleStrokeState state(*tool, type == CStrokeTool::kTypePencil);
-        {
-            const uint32_t pixel = type == CStrokeTool::kTypePencil ? kBlack : m_StrokeColour.m_nValue | kBlack;
-            CStrokeColour colour(pixel);
-            TellToolColour(*tool, pixel);
-            const bool knife = type == CStrokeTool::kTypePaletteKnife;
-            const float length = type == kTypeInkPen ? 120.0f : knife ? 180.0f : 240.0f;
-            const float offset = knife ? float(Width()) * 0.3f : 0.0f;
-            const gCRPoint start{origin.x + float(Width()) * (knife ? 0.667f : 0.78f), origin.y + (knife ? 0.0f : 30.0f)};
-            const gCRPoint step{(offset - length) / 100.0f, length / 100.0f};
-            const float pressure = std::min(1.0f, 1.5f * weight) + 0.2f;
-            rc = SamplePath(*tool, *navs.Navs(), start, step, pressure, timedOut);
-            if (rc == kErrNone)
-                rc = RenderPending();
-        }
-        if (rc == kErrNone && CanvasWidget())
-            CanvasWidget()->InvalidateClient(redraw);
-    }
+    int rc = DrawSample(*tool, *navs.Navs(), origin, timedOut);
+    // Redraws are allowed again by now, so the widget can redraw at once.
+    if (rc == kErrNone && CanvasWidget())
+        CanvasWidget()->InvalidateClient(redraw);
     TellToolColour(*tool, 0);
     if (rc != kErrNone)
         return rc;
     (void)SetUIData(kIdPreviewReady, this, timedOut);
     return kErrNone;
+}
+
+int CProxyCanvas::DrawSample(CStrokeTool& tool, CLayerNavs& navs, const gCRPoint& origin, int32_t& timedOut)
+{
+    CWatchdogOn watchdog;
+    const float weight = tool.ToolWeight();
+    SetLocalWeight(weight);
+    CRedrawHold hold(MainBackdrop());
+    const bool pencil = tool.Type() == CStrokeTool::kTypePencil;
+    CSampleStrokeState state(tool, pencil);
+    const uint32_t pixel = pencil ? kBlack : m_StrokeColour.m_nValue | kBlack;
+    CStrokeColour colour(pixel);
+    TellToolColour(tool, pixel);
+    const SPathStart path = SamplePathOf(tool.Type(), origin, Width());
+    const int rc = SamplePath(tool, navs, path.start, path.step, std::min(1.0f, 1.5f * weight) + 0.2f, timedOut);
+    return rc == kErrNone ? RenderPending() : rc;
 }
 
 int CProxyCanvas::SamplePath(CStrokeTool& tool, CLayerNavs& navs, const gCRPoint& start, const gCRPoint& step,
@@ -243,8 +260,7 @@ int CProxyCanvas::RenderCrayonProxy(const gCRPoint& start, CPixel colour)
     CPressNavs navs;
     if (const int rc = navs.BuildPreview(*this, *layer, true))
         return rc;
-    const float weight = crayon->ToolWeight();
-    CTabletServices::m_rLocalWeight = std::clamp(std::isfinite(weight) ? weight : 0.0f, 0.0f, 1.0f);
+    SetLocalWeight(crayon->ToolWeight());
     CRedrawHold hold(MainBackdrop());
     const uint32_t pixel = colour.m_nValue | kBlack;
     CStrokeColour saved(pixel);

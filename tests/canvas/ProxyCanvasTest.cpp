@@ -9,6 +9,7 @@
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
+#include "framework/CAppMac.h"
 #include "framework/CTabletServices.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -110,6 +111,19 @@ public:
     std::vector<SNotice> m_aNotices;
 };
 
+// An application that keeps the error it was asked to show.
+class CErrorNoteApp : public CApp {
+public:
+    int ShowErrorMessage(int code, gCString detail) override
+    {
+        m_nCode = code;
+        m_sText = detail.Utf8();
+        return kErrNone;
+    }
+    int m_nCode = 0;
+    std::string m_sText;
+};
+
 class ProxyCanvasTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -151,6 +165,30 @@ protected:
     CPV3Renderer m_Renderer;
     CProxyCanvas m_Proxy;
 };
+
+TEST_F(ProxyCanvasTest, AFailedProjectIsShownToTheUserWithItsCode)
+{
+    CErrorNoteApp app;
+    CProjectInfo project;
+    project.m_nWidth = 0;
+    EXPECT_EQ(m_Proxy.ProcessData(int(kCanvasNewPainting), &project, sizeof project, 1), kErrBadParam);
+    EXPECT_EQ(app.m_nCode, kErrBadParam);
+    EXPECT_EQ(app.m_sText, "CProxyCanvas Failed to set up a new project.");
+    // The preview it had stays.
+    EXPECT_EQ(m_Proxy.Width(), kPreviewWidth);
+    EXPECT_EQ(m_Proxy.SetupCanvasWidget(nullptr), kErrBadParam);
+}
+
+TEST_F(ProxyCanvasTest, APreviewOnAWidgetTakesTheWidgetsSize)
+{
+    CImWidget widget;
+    widget.SetSize(40, 30, 0);
+    ASSERT_EQ(m_Proxy.SetupCanvasWidget(&widget), kErrNone);
+    EXPECT_EQ(m_Proxy.Width(), 40);
+    EXPECT_EQ(m_Proxy.Height(), 30);
+    EXPECT_EQ(m_Proxy.CanvasWidget(), &widget);
+    EXPECT_EQ(m_Proxy.ProcessData(int(kCanvasFullRender), nullptr, 0, 1), kErrNone);
+}
 
 TEST_F(ProxyCanvasTest, TheEraserStartsFromDarkenedStrokeColourAtAlpha110)
 {
