@@ -2,7 +2,6 @@
 #include "canvas/CProxyCanvas.h"
 #include "app/CHFMBackbone.h"
 #include "app/CProjectInfo.h"
-#include "canvas/CLayer.h"
 #include "canvas/CanvasDataIDs.h"
 #include "cells/CPV3Renderer.h"
 #include "framework/CAppBase.h"
@@ -177,8 +176,10 @@ int CProxyCanvas::CanvasRenderProc(void* user, CWidget* widget, const gCRect& ar
         const CPixel* alpha = shape ? mask.Row(y) : nullptr;
         // The composite's colour weighed by the shape's alpha: the blend
         // keeps the target's alpha but where the shape is opaque.
-        for (int32_t x = 0; x < out.m_nWidth; ++x)
-            row[size_t(x)] = CPixel((from[x].m_nValue & 0xFFFFFFu) | (alpha ? alpha[x].m_nValue & 0xFF000000u : 0xFF000000u));
+        for (int32_t x = 0; x < out.m_nWidth; ++x) {
+            const uint32_t a = alpha ? alpha[x].m_nValue & 0xFF000000u : 0xFF000000u;
+            row[size_t(x)] = CPixel((from[x].m_nValue & 0xFFFFFFu) | a);
+        }
         CPixel::BlendRow(out.Row(y), row.data(), out.m_nWidth);
     }
     return kErrNone;

@@ -210,7 +210,9 @@ int CProxyCanvas::DrawSample(CStrokeTool& tool, CLayerNavs& navs, const gCRPoint
 int CProxyCanvas::SamplePath(CStrokeTool& tool, CLayerNavs& navs, const gCRPoint& start, const gCRPoint& step,
                              float pressure, int32_t& timedOut)
 {
-    auto at = [&](float t, float p) { return SampleAt(start.x + step.x * t, start.y + step.y * t, WeightedPressure(p)); };
+    auto at = [&](float t, float p) {
+        return SampleAt(start.x + step.x * t, start.y + step.y * t, WeightedPressure(p));
+    };
     CTabletPoint point = at(0, pressure);
     if (int rc = tool.ToolDown(this, &navs, point))
         return rc;
@@ -274,7 +276,9 @@ int CProxyCanvas::CrayonStroke(CStrokeTool& crayon, CLayerNavs& navs, const gCRP
 {
     const float pressure = std::min(1.0f, 1.5f * crayon.ToolWeight());
     const float dy = (float(Height()) + kCrayonExit - start.y) / 100.0f;
-    auto at = [&](float t, float p) { return SampleAt(start.x + kCrayonStepX * t, start.y + dy * t, WeightedPressure(p)); };
+    auto at = [&](float t, float p) {
+        return SampleAt(start.x + kCrayonStepX * t, start.y + dy * t, WeightedPressure(p));
+    };
     CTabletPoint point = at(0, pressure);
     if (int rc = crayon.ToolDown(this, &navs, point))
         return rc;

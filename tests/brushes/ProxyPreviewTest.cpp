@@ -64,8 +64,10 @@ TEST_F(ProxyPreviewTest, TheCrayonPaintsThePaperPreviewAndTheCompositeShowsIt)
     ASSERT_EQ(CStretcher::StretchBlit(&before, m_Proxy.CanvasImage(), 0), kErrNone);
     const uint32_t colour = 0xFF203040u;
     ASSERT_EQ(m_Proxy.RenderCrayonProxy(gCRPoint{120, 10}, CPixel(colour)), kErrNone);
-    EXPECT_GT(Count([&](const CPaintCell& c) { return c.Alpha() > 0 && (c.m_nColour & 0xFFFFFF) == (colour & 0xFFFFFF); }),
-              200);
+    const auto crayoned = [&](const CPaintCell& c) {
+        return c.Alpha() > 0 && (c.m_nColour & 0xFFFFFFu) == (colour & 0xFFFFFFu);
+    };
+    EXPECT_GT(Count(crayoned), 200);
     // Paint reached the bottom rows: the stroke leaves the canvas below.
     CPaintCellNav nav(&Layer().m_Cells, nullptr);
     int bottom = 0;
