@@ -1,8 +1,9 @@
 // The local data blocks of the ink pen, the felt pen, the pencil, the
-// airbrush, the glitter tool and the gloop pen, as a stylus state or a painting's tool data hands them over: the first byte
-// picks the pen, the rest is the block, read with its length and with a
-// claimed length longer than the input; then a dab or a cell is painted
-// with the loaded settings, as a stroke would use them.
+// airbrush, the glitter tool and the gloop pen, as a stylus state or a
+// painting's tool data hands them over: the first byte picks the pen, the
+// rest is the block, read with its length and with a claimed length longer
+// than the input; then a dab or a cell is painted with the loaded settings,
+// as a stroke would use them.
 #include "BrushHead.h"
 #include "FuzzSupport.h"
 #include "base/gMaths.h"

@@ -112,8 +112,10 @@ int CGlitterGun::PaintFlake(const SBurst& burst, const SFlake& flake)
             if (flake.nShape == kCrinkled) {
                 const uint32_t row = uint32_t(y - burst.rcWork.top), column = uint32_t(x - burst.rcWork.left);
                 // Wrapping arithmetic: the noise coordinates may pass 2^31.
-                const uint32_t na = noise.Cloud16(int32_t((flake.nR1 + row) * 200000u), int32_t((flake.nR2 + column) * 200000u));
-                const uint32_t nb = noise.Cloud16(int32_t((flake.nR2 + row) * 200000u), int32_t((flake.nR1 + column) * 200000u));
+                const uint32_t na =
+                    noise.Cloud16(int32_t((flake.nR1 + row) * 200000u), int32_t((flake.nR2 + column) * 200000u));
+                const uint32_t nb =
+                    noise.Cloud16(int32_t((flake.nR2 + row) * 200000u), int32_t((flake.nR1 + column) * 200000u));
                 dy += (32786.0f - float(na)) * 0.0002f;
                 dx += (32786.0f - float(nb)) * 0.0002f;
             }
