@@ -4,10 +4,14 @@
 // is libmypaint's default brush over the same path at the same diameter,
 // when its development package is installed (the benchmark alone links it).
 // The airbrush and the clone brush, which lay transit coverage as the pens
-// do, are timed beside them (up to their largest size of 150 pixels).
+// do, are timed beside them (up to their largest size of 150 pixels), and so
+// are the gloop pen's gel dabs (150 pixels at most) and the glitter tool's
+// flakes (140 pixels at most).
 #include "BrushStrokeBench.h"
 #include "brushes/CAirBrushNew.h"
 #include "brushes/CCloneBrush.h"
+#include "brushes/CGlitterGun.h"
+#include "brushes/CGloopPen.h"
 #include "brushes/CInkPen.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
@@ -91,6 +95,26 @@ void CloneBrushStroke(benchmark::State& state)
     PenStrokes(state, brush, bench);
 }
 BENCHMARK(CloneBrushStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GloopPenStroke(benchmark::State& state)
+{
+    CGloopPen pen;
+    pen.m_rSize = SprayBrushSize(state);
+    PenStrokes(state, pen);
+}
+BENCHMARK(GloopPenStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Full weight: the densest spray of flakes of the largest size.
+void GlitterStroke(benchmark::State& state)
+{
+    CGlitterGun gun;
+    gun.m_rSize = std::clamp((float(state.range(0)) - 5) / 135, 0.0f, 1.0f);
+    gun.m_rWeight = 1;
+    gun.m_rFlakeSize = 1;
+    gun.m_nFlakeShape = CGlitterGun::kMixed;
+    PenStrokes(state, gun);
+}
+BENCHMARK(GlitterStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef PICTOVA_HAVE_MYPAINT
 void PeerMyPaintStroke(benchmark::State& state)

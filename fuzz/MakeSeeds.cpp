@@ -34,6 +34,8 @@
 #include "brushes/CInkPen.h"
 // The airbrush.
 #include "brushes/CAirBrushNew.h"
+#include "brushes/CGlitterGun.h"
+#include "brushes/CGloopPen.h"
 #include "brushes/CCloneBrush.h"
 #include "brushes/CPenNew.h"
 #include "brushes/CPencilNew.h"
@@ -844,7 +846,7 @@ void CloneData()
 }
 
 // The pens' local data: a byte naming the pen (0 ink pen, 1 felt pen,
-// 2 pencil), then its block with the defaults, with other settings, and
+// 2 pencil, 3 airbrush, 4 glitter tool, 5 gloop pen), then its block with the defaults, with other settings, and
 // the oldest, shorter form.
 void PenData()
 {
@@ -876,6 +878,18 @@ void PenData()
     air.m_rTiltLimit = 0.4f;
     save(3, "air-hard-spatter", air);
     save(3, "air-three-fields", air, 12);
+    // The glitter tool (4): all four fields, and the older three.
+    CGlitterGun glitter;
+    glitter.m_nFlakeShape = CGlitterGun::kMixed;
+    glitter.m_rColourVariation = 0.6f;
+    glitter.m_rTiltLimit = 0.3f;
+    save(4, "glitter-mixed-varied", glitter);
+    save(4, "glitter-three-fields", glitter, 12);
+    // The gloop pen (5): its defaults and another mode.
+    CGloopPen gloop;
+    save(5, "gloop-defaults", gloop);
+    gloop.m_nStrokeBlendMode = 3;
+    save(5, "gloop-mode-3", gloop);
 }
 
 // The watercolour's local data: the defaults, other settings with transit

@@ -40,9 +40,12 @@ void MaxCoverageRow(uint16_t* dst, const uint16_t* src, int32_t n, int32_t& firs
 void MaxCoverageRowScalar(uint16_t* dst, const uint16_t* src, int32_t n, int32_t& first, int32_t& last);
 
 // Lays amounts (0..65536) over the coverage: dst[i] grows by
-// (65535 - dst[i]) x src[i] / 65536; first and last as for MaxCoverageRow.
-void AddCoverageRow(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last);
+// (65535 - dst[i]) x src[i] / 65536; first and last as for MaxCoverageRow,
+// counting only values that grew to nMark or more.
+void AddCoverageRow(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last,
+                    uint32_t nMark = 0);
 // The same a value at a time: the reference the vector form equals.
-void AddCoverageRowScalar(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last);
+void AddCoverageRowScalar(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last,
+                          uint32_t nMark = 0);
 
 } // namespace brushshared

@@ -20,6 +20,9 @@
 #include "brushes/CWaterColour.h"
 // The clone brush.
 #include "brushes/CCloneBrush.h"
+// The glitter tool and the gloop pen.
+#include "brushes/CGlitterGun.h"
+#include "brushes/CGloopPen.h"
 // The tools that never paint.
 #include "tools/CMoveTool.h"
 #include "tools/CPerspectiveTool.h"
@@ -65,6 +68,11 @@ std::unique_ptr<CBackboneTool> CBrushParts::NewTool(int32_t type)
     // The clone brush.
     if (type == CCloneBrush::kType)
         return std::make_unique<CCloneBrush>();
+    // The glitter tool and the gloop pen.
+    if (type == CGlitterGun::kType)
+        return std::make_unique<CGlitterGun>();
+    if (type == CGloopPen::kType)
+        return std::make_unique<CGloopPen>();
     // The tools that never paint: the colour sampler, the view tools and the perspective tool.
     if (type == CSampleTool::kType)
         return std::make_unique<CSampleTool>();

@@ -108,7 +108,11 @@ int CTransitRow::Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bo
     return kErrNone;
 }
 
-int CTransitRow::Add(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last)
+int CTransitRow::Add(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last,
+                     uint32_t nMark)
 {
-    return Lay(row, left, right, y, first, last, brushshared::AddCoverageRow);
+    return Lay(row, left, right, y, first, last,
+               [nMark](uint16_t* dst, const uint32_t* src, int32_t n, int32_t& lo, int32_t& hi) {
+                   brushshared::AddCoverageRow(dst, src, n, lo, hi, nMark);
+               });
 }

@@ -23,8 +23,9 @@ public:
     int Write(uint16_t* row, int32_t left, int32_t right, int32_t y, bool fSpanOnly, int32_t& first, int32_t& last);
     // Amounts row[0 .. right - left) (0..65536) laid over row y's coverage:
     // c grows by (65535 - c) x amount / 65536, so it nears 65535 and never
-    // passes it. first and last as for Write.
-    int Add(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last);
+    // passes it. first and last as for Write, counting only columns that
+    // grew to nMark or more.
+    int Add(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last, uint32_t nMark = 0);
 
 private:
     bool MaskAllows(int32_t x, int32_t y);

@@ -16,6 +16,7 @@ class CPaintCell;
 class CPaintCellMap;
 class CStrokeRecorder;
 struct CStrokeHeaderInfo;
+struct STransitSettings;
 struct CLayerNavs;
 
 // The abstract base of every tool that acts on the canvas. It owns the whole
@@ -272,6 +273,8 @@ public:
     float CursorTilt(const CTabletPoint& pt) const { return pt.tilt; }
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
+    // The layer-blend settings as the transit view and merge use them.
+    void InstallTransitSettings(STransitSettings& transit) const;
     // A symmetry copy that leaves telling the user interface to the tool itself.
     int SilentCopy() const { return m_nSymmetryCopy != 0 && m_nMultiToolCount >= 2; }
     gCArray<CStylusInputEffect> m_aInputEffects[kInputKinds];
@@ -370,6 +373,11 @@ public:
     int32_t m_fLockedRotation = 0;
     float m_aHeadProfile[kHeadCells][2] = {};
     int32_t m_nStrokeBlendMode = 0;
+    // The layer-blend settings after the mode, in this order.
+    enum EBlendParam : int {
+        kBlendOpacity = 0, kBlendCurveOn = 1, kBlendThreshold = 2, kBlendRamp = 3, kBlendPlateau = 4, kBlendFall = 5,
+        kBlendCore = 6
+    };
     float m_aStrokeBlendParams[7] = {1, 0, 0, 0, 0, 0, 0};
     int32_t m_nSegmentIndex = 0;
     int32_t m_nStrokeCount = 0;

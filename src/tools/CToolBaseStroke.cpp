@@ -161,9 +161,10 @@ int CToolBase::ToolDown(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt)
     m_timSample.StartTimer();
     if (const int err = StartSamples(pCanvas, pt); err != kErrNone)
         return err;
-    // The stroke's opacity travels with the cells it paints into transit.
+    // The stroke's opacity and threshold curve travel with the cells it
+    // paints into transit.
     if (CPaintCellMap* pMap = CellMapOf(pNavs))
-        pMap->m_Transit.m_rStrength = m_aStrokeBlendParams[0];
+        InstallTransitSettings(pMap->m_Transit);
     if (pCanvas)
         pCanvas->ResetInvLut();
     if (m_nStrokeCount == 0 || m_fCleanHead)
@@ -173,6 +174,18 @@ int CToolBase::ToolDown(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt)
     m_fCleanHead = 0;
     std::copy(m_aEndHead, m_aEndHead + kHeadCells, m_aStartHead);
     return kErrNone;
+}
+
+void CToolBase::InstallTransitSettings(STransitSettings& transit) const
+{
+    const float* p = m_aStrokeBlendParams;
+    transit.m_rStrength = p[kBlendOpacity];
+    transit.m_fCurve = p[kBlendCurveOn] != 0;
+    transit.m_rThreshold = p[kBlendThreshold];
+    transit.m_rRamp = p[kBlendRamp];
+    transit.m_rPlateau = p[kBlendPlateau];
+    transit.m_rFall = p[kBlendFall];
+    transit.m_rEndLevel = p[kBlendCore];
 }
 
 // Until the first segment, every sample of the stroke takes the strongest

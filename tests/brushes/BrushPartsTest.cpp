@@ -22,7 +22,7 @@ TEST(BrushParts, TheBackbonePaintsWithTheOilBrush)
     EXPECT_EQ(backbone.CurrentTool()->Type(), COilPaintNew::kType);
     EXPECT_EQ(backbone.CurrentTool()->AutoCleanable(), 1);
     // A type no brush answers yet falls back to the oil brush.
-    ASSERT_EQ(Select(4913), kErrNone);
+    ASSERT_EQ(Select(4925), kErrNone);
     EXPECT_EQ(backbone.CurrentTool()->Type(), COilPaintNew::kType);
     gCCmdTarget::SetBackboneModule(nullptr);
 }

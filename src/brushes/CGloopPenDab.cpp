@@ -1,0 +1,196 @@
+// The gloop pen's stroke: one gel dab at every generated point, laid into
+// the transit coverage in bands of rows on the worker threads.
+#include "brushes/CGloopPen.h"
+#include "base/CMutex.h"
+#include "base/ErrorCodes.h"
+#include "brushes/CTransitRow.h"
+#include "brushes/GelRow.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CLayerNavs.h"
+#include "cells/CPaintCellMap.h"
+#include "framework/CAppBase.h"
+#include "framework/CThreadPoolBands.h"
+#include "tools/CPaperGrain.h"
+#include "tools/CPaperRange.h"
+#include "tools/CToolBands.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kDabbed = 2;
+constexpr float kFullAmount = 20000;
+
+int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
+
+bool Empty(const gCRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+} // namespace
+
+int CGloopPen::StrokeStart(CLayerNavs*, gCRect& rect)
+{
+    rect = gCRect{};
+    m_ptLastDab = m_ptDab = Pos(m_ptSegEnd);
+    return kErrNone;
+}
+
+// The last point of the stroke gets its dab too.
+int CGloopPen::StrokeEnd(CLayerNavs* pNavs, gCRect& rect) { return StrokeMain(pNavs, rect); }
+
+gCRect CGloopPen::DabBox(float r, float sn, float cs, float T) const
+{
+    const float front = (0.1f + 0.9f * T * T / (1 - 0.7654321f * (1 - T * T))) * r;
+    const float back = -r / std::sqrt(T);
+    const gCRPoint corners[4] = {{-r, back}, {r, back}, {r, front}, {-r, front}};
+    float l = 1e30f, t = 1e30f, rt = -1e30f, b = -1e30f;
+    for (const gCRPoint& c : corners) {
+        const float x = m_ptDab.x + c.x * cs + c.y * sn, y = m_ptDab.y - c.x * sn + c.y * cs;
+        l = std::min(l, x), rt = std::max(rt, x), t = std::min(t, y), b = std::max(b, y);
+    }
+    return gCRect{RoundInt(l), RoundInt(t), RoundInt(rt), RoundInt(b)};
+}
+
+// The range is measured in one pass, as the segment renderer measures it:
+// each extreme is pulled in from the range found so far, so bands merged
+// afterwards would make the dab depend on the number of processors. It is
+// measured unscaled, in the units of the grain times the strength that the
+// dab compares with its middle.
+void CGloopPen::MeasurePaper(CLayerNavs* pNavs, const gCRect& rect, float diameter)
+{
+    const bool fUnset = m_aPrevPaperRange[0] == -1;
+    std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
+    m_aPaperRange[0] = SPaperRange::kUnmeasured;
+    m_aPaperRange[1] = 0;
+    if (pNavs->m_nPaperDepth != 0)
+        CalcPaperExtents(pNavs, rect, diameter, 0, rect.bottom - rect.top, 0);
+    if (m_aPaperRange[0] == SPaperRange::kUnmeasured)
+        m_aPaperRange[0] = m_aPaperRange[1] = 0;
+    if (fUnset)
+        std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
+}
+
+int CGloopPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
+{
+    rect = gCRect{};
+    m_ptDab = Pos(m_ptSegEnd);
+    m_rSegmentLength = Length(Sub(m_ptDab, m_ptLastDab));
+    m_nSegmentKind = kSegMain;
+    if (m_ptSegEnd.corner)
+        m_fReversed = !m_fReversed;
+    CTabletPoint probe = m_ptSegEnd.ToTablet();
+    probe.pressure = std::clamp((m_ptSegStart.pressure + m_ptSegEnd.pressure) / 2, 0.0f, 1.0f);
+    SThreadData proto;
+    proto.pNavs = pNavs;
+    proto.rRadius = ToolPixelSize(probe) / 2;
+    float T = (m_ptSegStart.tilt + m_ptSegEnd.tilt) / 2;
+    if (T == 0)
+        T = 1;
+    // A pen lying nearly flat would stretch the dab without bound.
+    proto.rTilt = T = std::clamp(T, kMinTilt, 1.0f);
+    float omega = m_ptSegEnd.rotation;
+    if (T > 0.95f)
+        omega = std::atan2(m_ptEndDir.y, m_ptEndDir.x) / kTwoPi + (m_fReversed ? 0.5f : 0.0f);
+    proto.rSin = std::sin((1.5f - omega) * kTwoPi);
+    proto.rCos = std::cos((1.5f - omega) * kTwoPi);
+    proto.rAmount = m_rFlow * kFullAmount;
+    if (m_rLastPixelSize < 3)
+        proto.rAmount *= std::max(0.0f, m_rLastPixelSize) / 3;
+    const CPaintCellMap* pMap = CellMapOf(pNavs);
+    gCRect box = DabBox(proto.rRadius, proto.rSin, proto.rCos, T);
+    box = gCRect{std::max(0, box.left), std::max(0, box.top), std::min(pMap ? pMap->Width() : 0, box.right),
+                 std::min(pMap ? pMap->Height() : 0, box.bottom)};
+    if (!Empty(box)) {
+        proto.rect = rect = box;
+        MeasurePaper(pNavs, box, 2 * proto.rRadius);
+        if (m_pCanvas) {
+            if (const int err = m_pCanvas->ProtectArea(pNavs, rect); err != kErrNone)
+                return err;
+        }
+        if (const int err = RunBands(proto); err != kErrNone)
+            return err;
+    }
+    m_rStrokeLength += m_rSegmentLength;
+    m_ptLastDab = m_ptDab;
+    return kDabbed;
+}
+
+int CGloopPen::RunBands(const SThreadData& proto)
+{
+    const gCRect& rect = proto.rect;
+    const std::vector<CRenderBands::SBand> bands = SplitToolRows(
+        0, rect.bottom - rect.top, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, 4, 12);
+    const int32_t n = int32_t(bands.size());
+    if (m_aThreadData.SetSize(n) != kErrNone)
+        return kErrOutOfMemory;
+    for (int32_t i = 0; i < n; ++i) {
+        m_aThreadData[i] = proto;
+        m_aThreadData[i].nFirstRow = bands[size_t(i)].m_nFirst;
+        m_aThreadData[i].nEndRow = bands[size_t(i)].m_nLast + 1;
+    }
+    const auto band = [](void* pUser, int32_t nBand) {
+        CGloopPen& pen = *static_cast<CGloopPen*>(pUser);
+        pen.m_aThreadData[nBand].nResult = pen.StrokeMainChunk(pen.m_aThreadData[nBand]);
+    };
+    if (n > 1)
+        CThreadPoolBands::ForThisThread().Run(n, band, this);
+    else if (n == 1)
+        band(this, 0);
+    for (int32_t i = 0; i < n; ++i)
+        if (m_aThreadData[i].nResult != kErrNone)
+            return m_aThreadData[i].nResult;
+    return kErrNone;
+}
+
+int CGloopPen::StrokeMainChunk(const SThreadData& job)
+{
+    const gCRect& rc = job.rect;
+    const int32_t width = rc.right - rc.left;
+    if (job.nEndRow <= job.nFirstRow || width <= 0)
+        return kErrNone;
+    const CPaintCellMap* pMap = CellMapOf(job.pNavs);
+    const CPaperGrain grain = CPaperGrain::Of(*job.pNavs, *pMap);
+    const int32_t depth = job.pNavs->m_nPaperDepth;
+    std::vector<uint32_t> amounts(static_cast<size_t>(width));
+    std::vector<uint32_t> grainRow(depth != 0 ? static_cast<size_t>(width) : 0);
+    gelrow::SGelRow row;
+    row.pLut = m_rGaussLut;
+    row.rCentreX = m_ptDab.x;
+    row.nLeft = rc.left;
+    row.rK = 100 / std::max(1.0f, job.rRadius);
+    row.rSin = job.rSin;
+    row.rCos = job.rCos;
+    row.rTilt = job.rTilt;
+    row.rAmount = job.rAmount;
+    row.pGrain = depth != 0 ? grainRow.data() : nullptr;
+    row.nDepth = depth;
+    row.nMid = m_aPaperRange[0] + (m_aPaperRange[1] - m_aPaperRange[0]) / 2;
+    const float threshold = std::clamp(m_aStrokeBlendParams[kBlendThreshold], 0.0f, 1.0f);
+    const uint32_t mark = uint32_t(RoundInt(threshold * 65535));
+    CTransitRow writer(job.pNavs, m_ToolMutex);
+    int err = writer.Begin();
+    int32_t low = INT32_MAX, high = -1;
+    for (int32_t r = job.nFirstRow; r < job.nEndRow && err == kErrNone; ++r) {
+        const int32_t y = rc.top + r;
+        row.rEy = (m_ptDab.y - float(y)) * row.rK;
+        if (depth != 0)
+            grain.Row(grain.PositionX(rc.left), grain.PositionY(y), width, grainRow.data());
+        gelrow::GelAmounts(row, width, amounts.data());
+        int32_t first = 0, last = -1;
+        err = writer.Add(amounts.data(), rc.left, rc.right, y, first, last, mark);
+        if (last < first)
+            continue;
+        low = std::min(low, y);
+        high = y;
+        if (m_pCanvas) {
+            CMutexLock lock(m_ToolMutex);
+            m_pCanvas->SetStartEndColumn(y, first, last);
+            m_pCanvas->AddMinMaxX(first, last);
+        }
+    }
+    if (high >= low && m_pCanvas) {
+        CMutexLock lock(m_ToolMutex);
+        m_pCanvas->SetStartEndRow(low, high);
+    }
+    return err;
+}
