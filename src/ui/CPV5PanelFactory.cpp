@@ -1,0 +1,24 @@
+#include "ui/CPV5PanelFactory.h"
+#include "base/ErrorCodes.h"
+#include "ui/CPV5Pane.h"
+#include <new>
+
+CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
+{
+    switch (panelID) {
+    default:
+        return nullptr;
+    }
+}
+
+CUIPanel* CPV5PanelFactory::NewPanel(int32_t panelID, gCCmdTarget* target, CWidget* parent)
+{
+    CPV5Pane* pane = NewPane(panelID);
+    if (!pane)
+        return nullptr;
+    if (pane->SetupRoot(target, parent, 0) != kErrNone) {
+        delete pane;
+        return nullptr;
+    }
+    return pane;
+}
