@@ -321,9 +321,15 @@ public:
     float m_rLightParameter = 1.0f / 3.0f;
     float m_rLightAngle = 0.875f;
 
-private:
+protected:
     // The renderer's run over the canvas image: whole or the pending range.
     int RenderIntoImage(CImage* image, int32_t whole, int32_t opaquePaper, int32_t selector, int32_t layersBelow);
+    // What a preview canvas builds on: the pressure a stroke starts from, and
+    // a widget that shows the canvas without taking its presses.
+    void SetCurrentPressure(float pressure) { m_rCurrentPressure = pressure; }
+    void AttachDisplayWidget(CWidget* widget) { m_pCanvasWidget = widget; }
+
+private:
     // A flat layer's cells copied into the canvas image, laid over the paper
     // when asked: 0, 5 when the image cannot be locked, or the copy's code.
     int PrelightFlatLayer(CLayer& layer, bool onPaper);

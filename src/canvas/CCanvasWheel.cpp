@@ -2,35 +2,12 @@
 // Control (or always, when the wheel is set to zoom).
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderView.h"
+#include "canvas/CRedrawHold.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/ViewNavigation.h"
 #include "framework/CAppBase.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
-
-namespace {
-
-// The backdrop draws nothing while the view changes in several steps.
-class CRedrawHold {
-public:
-    explicit CRedrawHold(CWidget* widget) : m_pBackdrop(widget ? widget->Backdrop() : nullptr)
-    {
-        if (m_pBackdrop)
-            m_pBackdrop->SetRedrawPrevented(1);
-    }
-    ~CRedrawHold()
-    {
-        if (m_pBackdrop)
-            m_pBackdrop->SetRedrawPrevented(0);
-    }
-    CRedrawHold(const CRedrawHold&) = delete;
-    CRedrawHold& operator=(const CRedrawHold&) = delete;
-
-private:
-    CBackdrop* m_pBackdrop;
-};
-
-} // namespace
 
 int CCanvas::MouseWheelProc(void* user, CWidget* widget, CWidget*& capture, gCPoint&, gCPoint delta)
 {
@@ -54,7 +31,7 @@ int CCanvas::WheelZoom(int32_t dy)
         return kErrNone;
     int rc;
     {
-        CRedrawHold hold(m_pCanvasWidget);
+        CRedrawHold hold(m_pCanvasWidget ? m_pCanvasWidget->Backdrop() : nullptr);
         (void)SetBackboneData(int(kCanvasViewChange), this, 0);
         rc = SendScale(scale);
         (void)SetBackboneData(int(kCanvasViewChange), this, 1);
@@ -71,7 +48,7 @@ int CCanvas::WheelZoom(int32_t dy)
 void CCanvas::WheelPan(gCPoint delta)
 {
     {
-        CRedrawHold hold(m_pCanvasWidget);
+        CRedrawHold hold(m_pCanvasWidget ? m_pCanvasWidget->Backdrop() : nullptr);
         (void)SetBackboneData(int(kCanvasViewChange), this, 0);
         const gCPoint offset = ViewNavigation::WheelPanOffset(delta);
         SetVirtualCanvasPos(m_rcView.left + offset.x, m_rcView.top + offset.y, 0);

@@ -19,7 +19,7 @@ int32_t PaperScaleStep(float u)
 
 } // namespace
 
-int CPressNavs::Build(CCanvas& canvas, CLayer& layer)
+int CPressNavs::BuildCellsAndPaper(CCanvas& canvas, CLayer& layer, CImage8*& grain)
 {
     m_Navs = CLayerNavs{};
     m_Navs.m_pLayer = &layer;
@@ -29,11 +29,32 @@ int CPressNavs::Build(CCanvas& canvas, CLayer& layer)
     m_Navs.m_pCellNav = m_pCellNav.get();
 
     CLayerManager& manager = canvas.LayerManager();
-    CImage8* grain = layer.m_pPaperTexture ? layer.m_pPaperTexture.get() : manager.m_pPaperTexture.get();
+    grain = layer.m_pPaperTexture ? layer.m_pPaperTexture.get() : manager.m_pPaperTexture.get();
     m_pPaperNav = std::make_unique<CImNav8>(grain ? grain : &canvas.PaperStub());
     if (!m_pPaperNav->m_fLocked)
         return kErrOutOfMemory;
     m_Navs.m_pPaperNav = m_pPaperNav.get();
+    return kErrNone;
+}
+
+int CPressNavs::BuildPreview(CCanvas& canvas, CLayer& layer, bool documentPaper)
+{
+    CImage8* grain = nullptr;
+    if (int rc = BuildCellsAndPaper(canvas, layer, grain))
+        return rc;
+    m_Navs.m_nPaperDepth = grain || !documentPaper ? RoundToInt(layer.m_rPaperDepth * 512.0f) : 0;
+    m_Navs.m_nPaperScaleStep = documentPaper ? PaperScaleStep(layer.m_rPaperScale) : 65536;
+    m_Navs.m_nPaperOffsetX = RoundToInt(layer.m_ptPaperOffset.x);
+    m_Navs.m_nPaperOffsetY = RoundToInt(layer.m_ptPaperOffset.y);
+    return kErrNone;
+}
+
+int CPressNavs::Build(CCanvas& canvas, CLayer& layer)
+{
+    CImage8* grain = nullptr;
+    if (int rc = BuildCellsAndPaper(canvas, layer, grain))
+        return rc;
+    CLayerManager& manager = canvas.LayerManager();
     // The layer's own paper settings go with its own grain, else the base paper's.
     const bool own = layer.m_pPaperTexture != nullptr;
     m_Navs.m_nPaperDepth = grain ? RoundToInt((own ? layer.m_rPaperDepth : manager.m_rPaperDepth) * 512.0f) : 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CBackboneTool.h"
+#include "base/CTimer.h"
 #include "base/ErrorCodes.h"
 #include "framework/CTabletPoint.h"
 #include <cstdint>
@@ -19,6 +20,12 @@ public:
     };
 
     using CBackboneTool::CBackboneTool;
+
+    // The time guard of preview strokes: while the flag is set, stroke
+    // loops stop once the timer has run kWatchdogMs.
+    static constexpr uint32_t kWatchdogMs = 1000;
+    static CTimer m_timWatchdog;
+    static int32_t m_fUseWatchdog;
 
     // The stroke, with points in canvas coordinates and the navigators over
     // the layer being painted: 0, or an error that ends the press. The tool
@@ -48,4 +55,13 @@ public:
     // The move tool's press looks for paint in every layer, top down,
     // rather than in the active layer alone.
     virtual int32_t SearchesAllLayers() const { return 0; }
+
+    // A preview's sample stroke sets aside the stroke state it changes (the
+    // segment end point, the reversed flag, the smoothing noise) and starts
+    // from a still tool drawing in the given direction; the end puts the
+    // state back.
+    virtual void BeginSampleStroke(int32_t reversed) { SetReversed(reversed); }
+    virtual void EndSampleStroke() {}
+    // The value of a setting, by its id; 0 for a setting the tool lacks.
+    virtual float ToolSetting(uint32_t) { return 0; }
 };

@@ -23,8 +23,6 @@ CPixel::CGammaTable MakeGammaTable()
 
 float CToolBase::m_rGaussLut[CToolBase::kGaussLutSize] = {};
 CPixel::CGammaTable CToolBase::m_gtGammaTable = MakeGammaTable();
-CTimer CToolBase::m_timWatchdog;
-int32_t CToolBase::m_fUseWatchdog = 0;
 int32_t CToolBase::m_nMultiToolCount = 1;
 int32_t CToolBase::m_nMultiToolDabSeqIndex = 0;
 CStrokeRecorder* CToolBase::m_pRecorder = nullptr;

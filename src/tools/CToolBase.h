@@ -80,8 +80,6 @@ public:
     // --- Statics ---
     static float m_rGaussLut[kGaussLutSize];
     static CPixel::CGammaTable m_gtGammaTable;
-    static CTimer m_timWatchdog;
-    static int32_t m_fUseWatchdog;
     static int32_t m_nMultiToolCount;
     static int32_t m_nMultiToolDabSeqIndex;
 
@@ -135,6 +133,9 @@ public:
     virtual int32_t Reversed() const { return m_fReversed; }
     void SetReversed(int on) override { m_fReversed = on; }
     void SetSymmetrySegment(int32_t segment) override { m_nSymmetrySegment = segment; }
+    void BeginSampleStroke(int32_t reversed) override;
+    void EndSampleStroke() override;
+    float ToolSetting(uint32_t id) override { return GetToolProperty(int(id)); }
     virtual int ProcessLocalData(int, const void*, int64_t, int) { return kErrNone; }
     virtual float CursorSize(const CTabletPoint& pt) { return ToolPixelSize(pt); }
     virtual float SingleDabSize(const CTabletPoint& pt) { return ToolPixelSize(pt); }
@@ -420,6 +421,13 @@ public:
     gCArray<CTabletPoint> m_aKept;
     int32_t m_fRepaint = 0;
     int32_t m_fInvalidateOnly = 0;
+    // What a preview's sample stroke set aside, put back at its end.
+    struct SSampleStrokeSaved {
+        CStrokePoint ptSegEnd;
+        int32_t fReversed = 0;
+        uint32_t nSmoothNoiseX = 0;
+    };
+    SSampleStrokeSaved m_SampleSaved;
 
     // The backbone's tool store seen as tool objects (CToolStore.h).
     class CToolStore;

@@ -25,7 +25,6 @@ constexpr uint32_t kSampleIntervalMs = 18;
 constexpr uint32_t kPollIntervalMs = 25;
 constexpr uint32_t kBudgetMs = 30;
 constexpr uint32_t kBehindBudgetMs = 60;
-constexpr uint32_t kWatchdogMs = 1000;
 constexpr int kBehindPending = 5;
 constexpr float kHoverStepPx = 0.901f;
 constexpr float kHoverNear = 1.42f;
