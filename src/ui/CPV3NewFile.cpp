@@ -5,22 +5,43 @@
 #include "app/CProjectInfo.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CColouredPaperInfo.h"
+#include "canvas/CProxyCanvas.h"
 #include "canvas/LayerMessageIDs.h"
 #include "documents/CDocumentManager.h"
 #include "documents/CRedrawHold.h"
 #include "framework/CAppBase.h"
 #include "framework/CAppMac.h"
 #include "text/CTextList.h"
+#include "ui/CPV3Control.h"
 #include "ui/DocumentBus.h"
+#include "widgets/CWidget.h"
 
 namespace {
+
+// A menu opens under its button, in backdrop pixels.
+gCPoint MenuPoint(CPV3Control* control)
+{
+    gCPoint at{0, 0};
+    if (CWidget* widget = control ? control->Widget() : nullptr) {
+        at.y = widget->Height();
+        widget->LocalToBackdrop(at);
+    }
+    return at;
+}
 
 constexpr int kDataNewDocument = int(0xFF00120F);
 constexpr uint32_t kStrNewPaintingFailed = 3000000248u;
 
 } // namespace
 
-CPV3NewFile::CPV3NewFile() = default;
+CPV3NewFile::CPV3NewFile()
+{
+    m_nPanelID = kPanelID;
+    m_fModal = 1;
+    m_fOKCancel = 1;
+    // Shown again and again: the pane stays made between showings.
+    m_fDestroyOnHide = 0;
+}
 
 CPV3NewFile::~CPV3NewFile() = default;
 
@@ -35,7 +56,7 @@ int CPV3NewFile::ClipboardImageSize(int32_t& width, int32_t& height)
     return kErrNone;
 }
 
-int CPV3NewFile::LocalSetup()
+int CPV3NewFile::LocalSetup(int64_t)
 {
     const CProjectInfo* info = DocumentBus::ActiveInfo();
     if (!info)
@@ -58,10 +79,10 @@ int CPV3NewFile::LocalSetup()
     }
     if (m_TracePreview.Create(kTraceImageWidth, kTraceImageHeight) != kErrNone)
         return kErrCreateObject;
-    return kErrNone;
+    return BuildContent();
 }
 
-int CPV3NewFile::PrepareForShow()
+int CPV3NewFile::PrepareForShow(int, int, int64_t)
 {
     DocumentBus::GetModified(m_fSavedModified);
     auto info = std::make_unique<CCanvasInfo>();
@@ -72,21 +93,38 @@ int CPV3NewFile::PrepareForShow()
     info->m_nPaperOpacity = 255;
     m_pWorkingInfo = std::move(info);
     m_pWorkingPaper = std::move(paper);
+    ShowSize();
+    // A preview that cannot be made leaves the pane usable without one.
+    if (MakePreviewCanvas() == kErrNone)
+        UpdateCanvasProxy(0);
     return ClearTracingPaper(0);
+}
+
+int CPV3NewFile::PrepareForHide(int, int, int64_t)
+{
+    TakeEnteredSize();
+    return kErrNone;
 }
 
 int CPV3NewFile::DoPostShowOperations()
 {
     if (m_pSizeEntry)
         m_pSizeEntry->SetInitialFocus();
+    if (CWidget* first = Content() ? Content()->FindByID(kWidthEdit) : nullptr)
+        first->SetFocus(0);
     return kErrNone;
 }
 
-int CPV3NewFile::LocalButtonClicked(uint32_t control)
+int CPV3NewFile::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
-    if (control == kTraceButton)
-        return PreloadTracingPaper();
-    return kErrNone;
+    const uint32_t id = control ? uint32_t(control->ControlID()) : 0;
+    if (id == kTraceButton)
+        PreloadTracingPaper();
+    else if (id == kTraceMenuButton)
+        ShowTraceMenu(MenuPoint(control));
+    else
+        return kErrNone;
+    return kErrHandled;
 }
 
 int CPV3NewFile::ShowTraceMenu(gCPoint at)
@@ -114,7 +152,7 @@ int CPV3NewFile::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
     return kErrHandled;
 }
 
-int CPV3NewFile::ProcessData(int id, const void* data, int64_t size, int set)
+int CPV3NewFile::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
     if (set || !data)
         return kErrNone;
@@ -124,8 +162,10 @@ int CPV3NewFile::ProcessData(int id, const void* data, int64_t size, int set)
         auto* out = static_cast<int32_t*>(const_cast<void*>(data));
         out[0] = m_pTracingFile ? m_nTraceWidth : 0;
         out[1] = m_pTracingFile ? m_nTraceHeight : 0;
+    } else {
+        return kErrNone;
     }
-    return kErrNone;
+    return kErrHandled;
 }
 
 int CPV3NewFile::BuildProjectInfo(CProjectInfo& info)
@@ -145,7 +185,7 @@ int CPV3NewFile::BuildProjectInfo(CProjectInfo& info)
     return kErrNone;
 }
 
-int CPV3NewFile::DoPostHideOperations(int32_t result)
+int CPV3NewFile::DoPostHideOperations(int64_t result)
 {
     if (result == kResultOK && m_pSizeEntry && m_pWorkingInfo) {
         CProjectInfo info;
@@ -162,6 +202,7 @@ int CPV3NewFile::DoPostHideOperations(int32_t result)
         if (const int rc = DocumentBus::SetModified(m_fSavedModified))
             return rc;
     }
+    m_pPreview.reset();
     ForgetTracingImage();
     return kErrNone;
 }

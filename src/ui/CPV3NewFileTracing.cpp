@@ -85,18 +85,21 @@ int CPV3NewFile::ClearTracingPaper(int redraw)
     return UpdateTracePreview(nullptr, redraw);
 }
 
-int CPV3NewFile::UpdateTracePreview(CImage* image, int)
+int CPV3NewFile::UpdateTracePreview(CImage* image, int redraw)
 {
     m_TracePreview.Zero();
     if (m_pSizeEntry)
         m_pSizeEntry->SetTraceButtonActive(image ? 1 : 0, 0);
-    if (!image || !m_TracePreview.IsValid())
-        return kErrNone;
-    const gCRect button{0, 0, m_TracePreview.Width(), m_TracePreview.Height()};
-    const gCRect place = LetterboxRect(image->Width(), image->Height(), button);
-    CImNav dest(&m_TracePreview, &place);
-    CImNav source(image);
-    if (!dest.m_fLocked || !source.m_fLocked)
-        return kErrOutOfMemory;
-    return CStretcher::StretchBlit(&dest, &source, 1);
+    int rc = kErrNone;
+    if (image && m_TracePreview.IsValid()) {
+        const gCRect button{0, 0, m_TracePreview.Width(), m_TracePreview.Height()};
+        const gCRect place = LetterboxRect(image->Width(), image->Height(), button);
+        CImNav dest(&m_TracePreview, &place);
+        CImNav source(image);
+        rc = dest.m_fLocked && source.m_fLocked ? CStretcher::StretchBlit(&dest, &source, 1) : int(kErrOutOfMemory);
+    }
+    ShowImageIn(kTraceButton, m_TracePreview);
+    if (redraw && Root())
+        Root()->InvalidateTotal(1);
+    return rc;
 }

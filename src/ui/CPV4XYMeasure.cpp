@@ -102,11 +102,16 @@ void CPV4XYMeasure::SetTraceButtonActive(int active, int)
 
 int CPV4XYMeasure::SizeToTracingImage()
 {
+    // The owner answers with kErrNone or, having handled the question, kErrHandled.
+    auto ask = [this](int id, int32_t* out, int64_t size) {
+        const int rc = m_pOwner->ProcessData(id, out, size, 0);
+        return rc == kErrNone || rc == kErrHandled;
+    };
     int32_t has = 0;
-    if (!m_fTraceActive || !m_pOwner || m_pOwner->ProcessData(kDataHasTracingImage, &has, sizeof has, 0) || !has)
+    if (!m_fTraceActive || !m_pOwner || !ask(kDataHasTracingImage, &has, sizeof has) || !has)
         return kErrHandled;
     int32_t size[2] = {0, 0};
-    if (m_pOwner->ProcessData(kDataTracingImageSize, size, sizeof size, 0) || size[0] <= 0 || size[1] <= 0)
+    if (!ask(kDataTracingImageSize, size, sizeof size) || size[0] <= 0 || size[1] <= 0)
         return kErrHandled;
     SetPixelSize(size[0], size[1]);
     return kErrNone;

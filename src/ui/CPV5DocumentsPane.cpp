@@ -6,6 +6,7 @@
 #include "documents/CDocument.h"
 #include "documents/CRedrawHold.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV3Control.h"
 #include "ui/CPV5Label.h"
 #include "ui/DocumentBus.h"
 #include "widgets/CWidget.h"
@@ -33,14 +34,43 @@ CTxWidget* NameLabel(CWidget* row)
 
 } // namespace
 
-CPV5DocumentsPane::CPV5DocumentsPane() = default;
+CPV5DocumentsPane::CPV5DocumentsPane()
+{
+    m_nPanelID = kPanelID;
+    m_fDestroyOnHide = 0;
+}
 
 CPV5DocumentsPane::~CPV5DocumentsPane()
 {
     DeleteRetiredRows();
 }
 
-int CPV5DocumentsPane::LocalSetup(CWidget* content)
+int CPV5DocumentsPane::LocalSetup(int64_t)
+{
+    CWidget* content = Content();
+    if (!content)
+        return kErrNone;
+    if (const int rc = BuildListWidgets(content))
+        return rc;
+    if (!AddButtonToRootControlArea(kAreaTitlebar, kMenuButton, kStrMenuButton, 0, 0, -1))
+        return kErrCreateObject;
+    return FindListWidgets(content);
+}
+
+int CPV5DocumentsPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
+{
+    if (!control || control->ControlID() != kMenuButton)
+        return kErrNone;
+    gCPoint at{0, 0};
+    if (CWidget* widget = control->Widget()) {
+        at.y = widget->Height();
+        widget->LocalToBackdrop(at);
+    }
+    LocalTitlebarMenuClicked(at);
+    return kErrHandled;
+}
+
+int CPV5DocumentsPane::FindListWidgets(CWidget* content)
 {
     m_pScrollBar = content ? content->FindByID(kScrollBar) : nullptr;
     m_pClip = content ? content->FindByID(kClip) : nullptr;
@@ -179,7 +209,7 @@ int CPV5DocumentsPane::LayoutDocumentList(int redraw)
     return kErrNone;
 }
 
-int CPV5DocumentsPane::LocalButtonClicked(uint32_t control, CWidget* widget)
+int CPV5DocumentsPane::RowButtonClicked(uint32_t control, CWidget* widget)
 {
     CWidget* row = widget ? widget->FindInHierarchy(kRow) : nullptr;
     if (!row || (control != kRowName && control != kRowClose))

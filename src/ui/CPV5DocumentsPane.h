@@ -3,6 +3,7 @@
 #include "base/gCArray.h"
 #include "base/gCString.h"
 #include "ui/CPV3MenuManager.h"
+#include "ui/CPV5Pane.h"
 #include <cstdint>
 #include <vector>
 
@@ -15,13 +16,16 @@ class CWidget;
 // button, the active one highlighted; a click on a name makes that painting
 // active, a row's close button closes it. Its title-bar menu offers the file
 // commands and, while the panel is collapsed, the paintings themselves.
-class CPV5DocumentsPane : public CPopupMenuTarget {
+class CPV5DocumentsPane : public CPV5Pane, public CPopupMenuTarget {
 public:
     static constexpr int32_t kPanelID = 155600;
     static constexpr uint32_t kPanelStateID = 0xFF003EAC;
     // The widgets of the panel and of a row.
     static constexpr uint32_t kScrollBar = 155610, kClip = 155611, kList = 155612;
     static constexpr uint32_t kRow = 155620, kRowName = 155621, kRowClose = 155622;
+    // The title bar's button that opens the menu, and its caption.
+    static constexpr int32_t kMenuButton = 155454;
+    static constexpr uint32_t kStrMenuButton = 155454;
     // The title-bar menu, its document items and its count item.
     static constexpr uint32_t kMenuID = 155453;
     static constexpr uint32_t kFirstDocumentItem = 100;
@@ -41,13 +45,17 @@ public:
     CPV5DocumentsPane(const CPV5DocumentsPane&) = delete;
     CPV5DocumentsPane& operator=(const CPV5DocumentsPane&) = delete;
 
-    // Finds the clip and list widgets in the panel's content: kErrNone, also
-    // when they are missing (the panel then lists nothing).
-    int LocalSetup(CWidget* content);
-    int PrepareForShow() { return UpdateDocumentList(0); }
-    int ProcessLocalData(int id, const void* data, int64_t size, int set);
+    // The pane's hooks: the list in the content, refreshed when shown and
+    // on the document manager's notices; the title bar's menu button.
+    int LocalSetup(int64_t value) override;
+    int PrepareForShow(int animate, int redraw, int64_t value) override { return UpdateDocumentList(0); }
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    // Finds the scroll bar, clip and list widgets under the widget: kErrNone,
+    // also when they are missing (the panel then lists nothing).
+    int FindListWidgets(CWidget* content);
     // A click on a row's name or close button (the control's widget).
-    int LocalButtonClicked(uint32_t control, CWidget* widget);
+    int RowButtonClicked(uint32_t control, CWidget* widget);
     // The title-bar menu at the point (backdrop pixels).
     int LocalTitlebarMenuClicked(gCPoint at);
     int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override { return LocalPopupMenuItemSelected(menuID, itemID); }
@@ -79,6 +87,7 @@ public:
     static SHighlight HighlightForPanelColour(CPixel panelColour);
 
 private:
+    int BuildListWidgets(CWidget* content);
     CWidget* NewRow(const gCString& name) const;
     // The row's insertion place among the rows for the name.
     size_t InsertionIndex(const gCString& name) const;

@@ -19,6 +19,8 @@ constexpr int kRowHeight = 24;
 constexpr int kMargin = 6;
 constexpr int kCloseSide = 16;
 constexpr float kNameSize = 13.0f;
+// The panel's content.
+constexpr int kListWidth = 240, kListHeight = 300;
 // Panel colours with less saturation or lightness count as grey.
 constexpr float kGreyLimit = 0.2f;
 
@@ -52,7 +54,7 @@ CTxWidget* NewText(uint32_t id, const gCString& text, float scale)
 
 void PassRowClick(void* user, CWidget* widget)
 {
-    static_cast<CPV5DocumentsPane*>(user)->LocalButtonClicked(widget->ResourceID(), widget);
+    static_cast<CPV5DocumentsPane*>(user)->RowButtonClicked(widget->ResourceID(), widget);
 }
 
 int OnButtonUp(void* user, CWidget* widget, CWidget*&, gCPoint& point)
@@ -68,6 +70,26 @@ int OnButtonDown(void*, CWidget*, CWidget*& taker, gCPoint&)
 }
 
 } // namespace
+
+// The list scrolls inside the clip, which fills the content.
+int CPV5DocumentsPane::BuildListWidgets(CWidget* content)
+{
+    SetContentSize(kListWidth, kListHeight, 0, 0);
+    const float scale = content->UIScale() > 0 ? content->UIScale() : 1.0f;
+    auto clip = std::make_unique<CWidget>();
+    clip->SetResourceID(kClip);
+    clip->SetUIScale(scale, 0);
+    clip->Positioner().m_fWidthFraction = clip->Positioner().m_fHeightFraction = 1;
+    clip->Positioner().m_rWidth = clip->Positioner().m_rHeight = 1.0f;
+    auto list = std::make_unique<CWidget>();
+    list->SetResourceID(kList);
+    list->SetUIScale(scale, 0);
+    list->SetSize(Scaled(*content, kListWidth), 0, 0);
+    if (clip->AddChild(list.release(), 0) != kErrNone || content->AddChild(clip.get(), 0) != kErrNone)
+        return kErrCreateObject;
+    clip.release()->RecalcSizePosition(0);
+    return kErrNone;
+}
 
 CWidget* CPV5DocumentsPane::NewRow(const gCString& name) const
 {

@@ -26,7 +26,7 @@ protected:
         list->SetSize(240, 0, 0);
         ASSERT_EQ(clip->AddChild(list.release(), 0), kErrNone);
         ASSERT_EQ(m_Content.AddChild(clip.release(), 0), kErrNone);
-        ASSERT_EQ(m_Pane.LocalSetup(&m_Content), kErrNone);
+        ASSERT_EQ(m_Pane.FindListWidgets(&m_Content), kErrNone);
     }
     void TearDown() override
     {
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(DocumentsPaneTest, OneRowPerDocumentWithTheCloseButtonHiddenForOne) {
     OpenDocuments({"Sea"});
-    ASSERT_EQ(m_Pane.PrepareForShow(), kErrNone);
+    ASSERT_EQ(m_Pane.PrepareForShow(0, 0, 0), kErrNone);
     ASSERT_EQ(RowNames(), std::vector<std::string>{"Sea"});
     EXPECT_EQ(m_Pane.Rows()[0]->FindByID(CPV5DocumentsPane::kRowClose)->Visible(), 0);
     EXPECT_EQ(m_Pane.Rows()[0]->GetUserData(0), m_pManager->ActiveDocument()->ID());
@@ -137,14 +137,14 @@ TEST_F(DocumentsPaneTest, ClicksActivateAndCloseTheirDocument) {
     CWidget* moon = RowNamed("Moon");
     ASSERT_NE(moon, nullptr);
     const uint64_t moonID = moon->GetUserData(0);
-    ASSERT_EQ(m_Pane.LocalButtonClicked(CPV5DocumentsPane::kRowName, moon->FindByID(CPV5DocumentsPane::kRowName)),
+    ASSERT_EQ(m_Pane.RowButtonClicked(CPV5DocumentsPane::kRowName, moon->FindByID(CPV5DocumentsPane::kRowName)),
               kErrNone);
     EXPECT_EQ(m_pManager->ActiveDocument()->ID(), moonID);
     EXPECT_TRUE(m_Commands.m_aCommands.empty());
 
     // The close button makes its painting active and closes it through "File Close".
     CWidget* sea = RowNamed("Sea");
-    ASSERT_EQ(m_Pane.LocalButtonClicked(CPV5DocumentsPane::kRowClose, sea->FindByID(CPV5DocumentsPane::kRowClose)),
+    ASSERT_EQ(m_Pane.RowButtonClicked(CPV5DocumentsPane::kRowClose, sea->FindByID(CPV5DocumentsPane::kRowClose)),
               kErrNone);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_sName.Utf8(), "Sea");
     EXPECT_EQ(m_Commands.m_aCommands, std::vector<uint32_t>{CPV5DocumentsPane::kCmdFileClose});
@@ -166,7 +166,7 @@ TEST_F(DocumentsPaneTest, ARowClosedDuringItsOwnClickOutlivesTheClick) {
     } host(m_Pane);
     CUICommandHost::Install(&host);
     CWidget* close = RowNamed("Sea")->FindByID(CPV5DocumentsPane::kRowClose);
-    EXPECT_EQ(m_Pane.LocalButtonClicked(CPV5DocumentsPane::kRowClose, close), kErrNone);
+    EXPECT_EQ(m_Pane.RowButtonClicked(CPV5DocumentsPane::kRowClose, close), kErrNone);
     // Still a widget here (the sanitizer would see a freed one).
     EXPECT_EQ(close->ResourceID(), CPV5DocumentsPane::kRowClose);
     EXPECT_EQ(RowNames(), std::vector<std::string>{"Moon"});

@@ -5,7 +5,10 @@
 #include "platform/PlatformClipboard.h"
 #include "platform/headless/HeadlessClipboard.h"
 #include "raster/CImNav.h"
+#include "text/CTxEdWidget.h"
 #include "ui/CPV3NewFile.h"
+#include "ui/CPV5DocumentsPane.h"
+#include "ui/CPV5PanelFactory.h"
 #include <sys/stat.h>
 #include <array>
 #include <fstream>
@@ -43,9 +46,19 @@ protected:
     // The pane set up and shown, as the interface does it.
     void Show(CPV3NewFile& pane)
     {
-        ASSERT_EQ(pane.LocalSetup(), kErrNone);
-        ASSERT_EQ(pane.PrepareForShow(), kErrNone);
-        ASSERT_EQ(pane.DoPostShowOperations(), kErrNone);
+        ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+        ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+    }
+    // Types the size into the pane's fields.
+    void Type(CPV3NewFile& pane, const char* width, const char* height)
+    {
+        for (auto [id, text] : {std::pair{CPV3NewFile::kWidthEdit, width}, std::pair{CPV3NewFile::kHeightEdit, height}}) {
+            auto* edit = dynamic_cast<CTxEdWidget*>(pane.Content()->FindByID(id));
+            ASSERT_NE(edit, nullptr);
+            gCString typed;
+            typed.CopyStringUtf8(text);
+            ASSERT_EQ(edit->SetText(typed, 0, 0), kErrNone);
+        }
     }
     // Chooses the file as tracing image through the open dialog.
     int ChooseTracing(CPV3NewFile& pane, const std::string& path)
@@ -90,9 +103,8 @@ TEST_F(NewFileTest, OKMakesAnActiveDocumentOfTheChosenSize) {
     const gCString oldName = m_pManager->ActiveDocument()->Info().m_sName;
     CPV3NewFile pane;
     Show(pane);
-    pane.SizeEntry()->EnterWidth(20);
-    pane.SizeEntry()->EnterHeight(640);
-    ASSERT_EQ(pane.DoPostHideOperations(CPV3NewFile::kResultOK), kErrNone);
+    Type(pane, "20", "640");
+    ASSERT_EQ(pane.CloseModalPane(CPV3NewFile::kResultOK), kErrNone);
     ASSERT_EQ(m_pManager->DocumentCount(), before + 1);
     const CProjectInfo& made = m_pManager->ActiveDocument()->Info();
     EXPECT_EQ(made.m_nWidth, 50);
@@ -116,12 +128,12 @@ TEST_F(NewFileTest, CancelRestoresTheModifiedFlagAndForgetsTheTracingImage) {
     EXPECT_EQ(pane.NoTraceWidgetShown(), 0);
     // Something marked the painting changed while the pane was open.
     *m_pManager->ActiveDocument()->ModifiedFlag() = 1;
-    ASSERT_EQ(pane.DoPostHideOperations(CPV3NewFile::kResultCancel), kErrNone);
+    ASSERT_EQ(pane.CloseModalPane(CPV3NewFile::kResultCancel), kErrNone);
     EXPECT_EQ(*m_pManager->ActiveDocument()->ModifiedFlag(), 0);
     EXPECT_EQ(m_pManager->DocumentCount(), before);
     EXPECT_EQ(pane.TracingFile(), nullptr);
     // The next showing starts without a tracing image.
-    ASSERT_EQ(pane.PrepareForShow(), kErrNone);
+    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
     EXPECT_EQ(pane.TracingFile(), nullptr);
     EXPECT_EQ(pane.NoTraceWidgetShown(), 1);
     EXPECT_EQ(pane.SizeEntry()->TraceButtonActive(), 0);
@@ -197,4 +209,32 @@ TEST_F(NewFileTest, TheRemoveItemIsOffWithoutATracingImage) {
     EXPECT_TRUE(Desktop().PopupMenus().back().items[1].enabled);
     EXPECT_EQ(pane.TracingFile(), nullptr);
     EXPECT_EQ(pane.NoTraceWidgetShown(), 1);
+}
+
+TEST_F(NewFileTest, ThePreviewShowsTheCanvasWithACrayonStroke) {
+    CPV3NewFile pane;
+    Show(pane);
+    ASSERT_NE(pane.PreviewCanvas(), nullptr);
+    CImage& preview = pane.CanvasPreview();
+    ASSERT_TRUE(preview.IsValid());
+    CImNav nav(&preview);
+    ASSERT_TRUE(nav.m_fLocked);
+    // The stroke stands out from the paper somewhere.
+    const uint32_t paper = nav.Row(0)[0].m_nValue;
+    bool stroke = false;
+    for (int y = 0; y < preview.Height() && !stroke; ++y)
+        for (int x = 0; x < preview.Width() && !stroke; ++x)
+            stroke = nav.Row(y)[x].m_nValue != paper;
+    EXPECT_TRUE(stroke);
+    ASSERT_EQ(pane.CloseModalPane(CPV3NewFile::kResultCancel), kErrNone);
+    EXPECT_EQ(pane.PreviewCanvas(), nullptr);
+}
+
+TEST_F(NewFileTest, TheFactoryMakesTheNewPaintingAndDocumentsPanes) {
+    for (int32_t id : {CPV3NewFile::kPanelID, CPV5DocumentsPane::kPanelID}) {
+        std::unique_ptr<CPV5Pane> pane(CPV5PanelFactory::NewPane(id));
+        ASSERT_NE(pane, nullptr) << id;
+        EXPECT_EQ(pane->PanelID(), id);
+    }
+    EXPECT_EQ(std::unique_ptr<CPV5Pane>(CPV5PanelFactory::NewPane(CPV3NewFile::kPanelID))->IsModal(), 1);
 }
