@@ -39,8 +39,6 @@ CPV3NewFile::CPV3NewFile()
     m_nPanelID = kPanelID;
     m_fModal = 1;
     m_fOKCancel = 1;
-    // Shown again and again: the pane stays made between showings.
-    m_fDestroyOnHide = 0;
 }
 
 CPV3NewFile::~CPV3NewFile() = default;
@@ -203,8 +201,7 @@ int CPV3NewFile::DoPostHideOperations(int64_t result)
             return rc;
     }
     m_pPreview.reset();
-    ForgetTracingImage();
-    return kErrNone;
+    return ClearTracingPaper(0);
 }
 
 void CPV3NewFile::ShowError(int code, uint32_t detail)

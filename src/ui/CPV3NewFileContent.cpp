@@ -11,6 +11,8 @@
 #include "ui/CPV3PushButton.h"
 #include "widgets/CImWidget.h"
 #include <charconv>
+#include <cmath>
+#include <string_view>
 #include <new>
 #include <string>
 
@@ -54,11 +56,26 @@ CTxWidget* PlaceLabel(CWidget* parent, uint32_t id, const gCString& text, float 
     return label;
 }
 
-gCString Number(int32_t value)
+// A size as the fields show it: whole pixels, other units to two decimals.
+gCString Number(float value, int32_t units)
 {
-    gCString text;
-    text.CopyStringUtf8(std::to_string(value));
-    return text;
+    char text[32];
+    const auto end = units == CPV4XYMeasure::kPixels
+                         ? std::to_chars(text, text + sizeof text, int64_t(std::lround(value)))
+                         : std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    gCString shown;
+    shown.CopyStringUtf8(std::string_view(text, size_t(end.ptr - text)));
+    return shown;
+}
+
+const char16_t* UnitsName(int32_t units)
+{
+    switch (units) {
+    case CPV4XYMeasure::kInches: return u"inches";
+    case CPV4XYMeasure::kMillimetres: return u"mm";
+    case CPV4XYMeasure::kCentimetres: return u"cm";
+    default: return u"pixels";
+    }
 }
 
 } // namespace
@@ -107,16 +124,19 @@ int CPV3NewFile::BuildContent()
     return SetContentSize(int(kWidth), int(areaTop + kAreaHeight + kBottomHeight), 0, 0);
 }
 
-// The fields show the size entry's size, in pixels.
+// The fields show the size entry's size in its units.
 void CPV3NewFile::ShowSize()
 {
     CWidget* content = Content();
     if (!content || !m_pSizeEntry)
         return;
+    const int32_t units = m_pSizeEntry->Units();
     if (auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(kWidthEdit)))
-        edit->SetText(Number(m_pSizeEntry->Width()), 0, 0);
+        edit->SetText(Number(m_pSizeEntry->WidthInUnits(), units), 0, 0);
     if (auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(kHeightEdit)))
-        edit->SetText(Number(m_pSizeEntry->Height()), 0, 0);
+        edit->SetText(Number(m_pSizeEntry->HeightInUnits(), units), 0, 0);
+    if (auto* label = dynamic_cast<CTxWidget*>(content->FindByID(kUnitsLabel)))
+        label->SetText(TextOf(UnitsName(units)), 0, 0);
 }
 
 // What the fields hold goes to the size entry, which keeps it in its limits.

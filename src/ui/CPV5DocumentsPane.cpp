@@ -37,7 +37,6 @@ CTxWidget* NameLabel(CWidget* row)
 CPV5DocumentsPane::CPV5DocumentsPane()
 {
     m_nPanelID = kPanelID;
-    m_fDestroyOnHide = 0;
 }
 
 CPV5DocumentsPane::~CPV5DocumentsPane()

@@ -57,16 +57,20 @@ void PassRowClick(void* user, CWidget* widget)
     static_cast<CPV5DocumentsPane*>(user)->RowButtonClicked(widget->ResourceID(), widget);
 }
 
-int OnButtonUp(void* user, CWidget* widget, CWidget*&, gCPoint& point)
+// A press takes the pointer, so that the release comes back to the same
+// widget; a release over it is the click.
+int OnButtonDown(void*, CWidget* widget, CWidget*& taker, gCPoint&)
 {
-    if (point.x >= 0 && point.y >= 0 && point.x < widget->Width() && point.y < widget->Height())
-        PassRowClick(user, widget);
-    return 1;
+    taker = widget;
+    return kErrHandled;
 }
 
-int OnButtonDown(void*, CWidget*, CWidget*& taker, gCPoint&)
+int OnButtonUp(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 {
-    return 1;
+    taker = widget;
+    if (point.x >= 0 && point.y >= 0 && point.x < widget->Width() && point.y < widget->Height())
+        PassRowClick(user, widget);
+    return kErrHandled;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "platform/headless/HeadlessClipboard.h"
 #include "raster/CImNav.h"
 #include "text/CTxEdWidget.h"
+#include "app/ZER3AVAzoride.h"
 #include "ui/CPV3NewFile.h"
+#include "ui/CPV5CommandHost.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5PanelFactory.h"
 #include <sys/stat.h>
@@ -132,11 +134,12 @@ TEST_F(NewFileTest, CancelRestoresTheModifiedFlagAndForgetsTheTracingImage) {
     EXPECT_EQ(*m_pManager->ActiveDocument()->ModifiedFlag(), 0);
     EXPECT_EQ(m_pManager->DocumentCount(), before);
     EXPECT_EQ(pane.TracingFile(), nullptr);
-    // The next showing starts without a tracing image.
-    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
-    EXPECT_EQ(pane.TracingFile(), nullptr);
     EXPECT_EQ(pane.NoTraceWidgetShown(), 1);
     EXPECT_EQ(pane.SizeEntry()->TraceButtonActive(), 0);
+    // The next opening starts without a tracing image.
+    CPV3NewFile next;
+    Show(next);
+    EXPECT_EQ(next.TracingFile(), nullptr);
 }
 
 TEST_F(NewFileTest, TheTracingImageIsLetterboxedAndSizesThePainting) {
@@ -237,4 +240,45 @@ TEST_F(NewFileTest, TheFactoryMakesTheNewPaintingAndDocumentsPanes) {
         EXPECT_EQ(pane->PanelID(), id);
     }
     EXPECT_EQ(std::unique_ptr<CPV5Pane>(CPV5PanelFactory::NewPane(CPV3NewFile::kPanelID))->IsModal(), 1);
+}
+
+TEST_F(NewFileTest, FileNewShowsThePaneAndItsOKMakesThePainting) {
+    CPV5PanelFactory factory;
+    ZER3AVAzoride::SetPanelFactory(&factory);
+    CPV5CommandHost host;
+    CUICommandHost::Install(&host);
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(CUICommandHost::Execute(CPV5DocumentsPane::kCmdFileNew, nullptr, nullptr), kErrNone);
+    auto* pane = dynamic_cast<CPV3NewFile*>(ui->GetPanel(CPV3NewFile::kPanelID, nullptr, 0, nullptr));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->Visible(), 1);
+    const int32_t before = m_pManager->DocumentCount();
+    Type(*pane, "300", "200");
+    ASSERT_EQ(pane->CloseModalPane(CPV3NewFile::kResultOK), kErrNone);
+    EXPECT_EQ(pane->Visible(), 0);
+    EXPECT_EQ(m_pManager->DocumentCount(), before + 1);
+    EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nWidth, 300);
+    EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nHeight, 200);
+    // The hidden pane goes while the desktop still has its window.
+    ui->DeleteRemovedPanels();
+    ZER3AVAzoride::SetPanelFactory(nullptr);
+}
+
+TEST_F(NewFileTest, TheFieldsShowAndTakeTheSizeInThePaintingsUnits) {
+    CProjectInfo& info = m_pManager->ActiveDocument()->Info();
+    info.m_nWidth = 800;
+    info.m_nHeight = 600;
+    info.m_rResolution = 100.0f;
+    info.m_nUnit = CPV4XYMeasure::kInches;
+    CPV3NewFile pane;
+    Show(pane);
+    auto* width = dynamic_cast<CTxEdWidget*>(pane.Content()->FindByID(CPV3NewFile::kWidthEdit));
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->String().Utf8(), "8.00");
+    Type(pane, "3", "2.5");
+    ASSERT_EQ(pane.CloseModalPane(CPV3NewFile::kResultOK), kErrNone);
+    EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nWidth, 300);
+    EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nHeight, 250);
+    EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nUnit, CPV4XYMeasure::kInches);
 }
