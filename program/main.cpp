@@ -1,10 +1,13 @@
 #include "app/CHFMApp.h"
+#include "app/ZER3AVAzoride.h"
 #include "canvas/CXFormOverlayBasic.h"
 #include "documents/CDocumentParts.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
 #include "net/CPVUTransferManager.h"
 #include "tools/CSelectionMarquee.h"
+#include "ui/CPV5CommandHost.h"
+#include "ui/CPV5PanelFactory.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformStartupTrace.h"
 #include <cstdio>
@@ -46,6 +49,12 @@ int main(int argc, char** argv) {
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;
     CXFormOverlayManager::Install(&transformOverlay);
+    // The user interface's panes are made by the pane framework's factory.
+    static CPV5PanelFactory panelFactory;
+    ZER3AVAzoride::SetPanelFactory(&panelFactory);
+    // Commands chosen in the panes' popup menus run as the manager's commands.
+    static CPV5CommandHost commandHost;
+    CUICommandHost::Install(&commandHost);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

@@ -298,6 +298,9 @@ void CHFMApp::StylusFingerWheelChanged(float wheel) {
 }
 
 int CHFMApp::Heartbeat() {
+    // Panes that closed during the last events are deleted between events.
+    if (m_pUIManager)
+        m_pUIManager->DeleteRemovedPanels();
     return m_pBackbone ? m_pBackbone->Heartbeat() : int(kErrNone);
 }
 

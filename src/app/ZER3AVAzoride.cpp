@@ -3,6 +3,7 @@
 #include "app/CHFMApp.h"
 #include "app/CHFMSound.h"
 #include "app/CPV3PersistencyManager.h"
+#include "app/CUIPanel.h"
 #include "base/gCFRef.h"
 #include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
@@ -19,9 +20,22 @@ bool FindIn(int lookup, const gCFolderRef& folder, gCFRef* pRef)
 
 } // namespace
 
-ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(prefs) {}
+ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(prefs)
+{
+    s_pCurrent = this;
+}
 
-ZER3AVAzoride::~ZER3AVAzoride() = default;
+ZER3AVAzoride::~ZER3AVAzoride()
+{
+    // A pane's destruction may ask this manager to remove it: take the list first.
+    std::vector<CUIPanel*> panels;
+    panels.swap(m_aPanels);
+    for (CUIPanel* panel : panels)
+        delete panel;
+    DeleteRemovedPanels();
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
 
 int ZER3AVAzoride::Setup()
 {
@@ -42,7 +56,9 @@ int ZER3AVAzoride::ProcessData(int id, const void* data, int64_t size, int set)
         return m_pSounds->ProcessData(id, data, size, set);
     if (id == kDataAskRasterize)
         return AskRasterize();
-    return kErrNone;
+    if (id == kDataSavedAll || id == kDataDiscardedLast || id == kDataSaveCancelled)
+        return HandleSavePromptResponse(id, int32_t(size));
+    return PassToTargets(id, data, size, set);
 }
 
 int ZER3AVAzoride::AskRasterize()

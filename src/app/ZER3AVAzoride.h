@@ -2,8 +2,12 @@
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CHFMSound;
+class CPanelFactory;
+class CUIPanel;
+class CWidget;
 class CPV3PersistencyManager;
 class gCFRef;
 class gCMemFile;
@@ -54,7 +58,79 @@ public:
     CPV3PersistencyManager* Preferences() const { return m_pPreferences; }
     CHFMSound* Sounds() const { return m_pSounds.get(); }
 
+    // --- Panes (made on demand by panel id, at most one live pane per id) ---
+    // The program installs the factory of the pane framework; without one no
+    // pane is made.
+    static void SetPanelFactory(CPanelFactory* factory) { s_pPanelFactory = factory; }
+    // The manager that exists now (the last one made), or null.
+    static ZER3AVAzoride* Current() { return s_pCurrent; }
+    // The live pane of the id, else a new one from the factory, or null.
+    CUIPanel* CreatePanel(int32_t panelID, gCCmdTarget* target, CWidget* parent);
+    // The first live pane of the id; with create, CreatePanel when none.
+    CUIPanel* GetPanel(int32_t panelID, gCCmdTarget* target, int create, CWidget* parent);
+    // Shows the pane of the id (made on first use) with the value; with
+    // toggle a visible pane hides. 0; failures are shown to the user.
+    int ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target, int toggle, int redraw, CWidget* parent);
+    // The pane leaves the live list; it is deleted later, once no call of
+    // its own is under way (DeleteRemovedPanels).
+    void RemovePanel(CUIPanel* panel);
+    void DeleteRemovedPanels();
+    int PanelCount() const { return int(m_aPanels.size()); }
+    // The interface objects that hear the user-interface data this manager
+    // does not answer itself.
+    int RegisterTarget(gCCmdTarget* target);
+    int RemoveTarget(gCCmdTarget* target);
+
+    // --- Commands ---
+    enum ECommand : uint32_t {
+        kCmdFileNew = 3001000002u,
+        kCmdFileOpen = 3001000003u,
+        kCmdFileSave = 3001000004u,
+        kCmdFileSaveAs = 3001000005u,
+        kCmdFileClose = 3001000012u,
+        kCmdQuit = 3001000241u,
+        kCmdDocumentsPanel = 3001000358u,
+        kCmdNextDocument = 3001000359u,
+        kCmdPreviousDocument = 3001000360u,
+        kCmdShowSavePrompt = 3001000418u,
+    };
+    static constexpr int32_t kPanelSavePrompt = 1000, kPanelNewFile = 2000, kPanelDocuments = 155600;
+    // The save prompt's replies (UI data, the follow-up code as value).
+    static constexpr int kDataSavedAll = int(0xFF000021), kDataDiscardedLast = int(0xFF000022),
+                         kDataSaveCancelled = int(0xFF000023);
+    // Follow-up codes of the save prompt.
+    enum EFollowUp : int32_t { kFollowQuit = 0, kFollowOpen = 1, kFollowNew = 2, kFollowImport = 3,
+                               kFollowScript = 5, kFollowClose = 6 };
+    // Error 24 is shown with these when a pane cannot be made or shown.
+    static constexpr uint32_t kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
+
+    // Runs a command with its argument: its result (0 for an unknown one).
+    int ExecuteCommand(uint32_t command, int64_t argument);
+    uint32_t CommandCount() const { return m_nCommandCount; }
+    // Closes the active document; unless forced, a modified one is asked
+    // about first (the save prompt with follow-up kFollowClose).
+    int DoFileClose(int force);
+    // The outcome of the save prompt, then the action that caused it.
+    int HandleSavePromptResponse(int reply, int32_t followUp);
+    // The quit asked for: the save prompt when any document is modified,
+    // else the application quits. 0.
+    int RequestQuit();
+    int PrefsWrittenForQuit() const { return m_fPrefsWrittenForQuit; }
+
 private:
+    // Hands UI data to the registered targets until one answers.
+    int PassToTargets(int id, const void* data, int64_t size, int set);
+    static int ActiveDocumentModified();
+    static void ShowPaneError(uint32_t stringID);
+
+    static inline CPanelFactory* s_pPanelFactory = nullptr;
+    static inline ZER3AVAzoride* s_pCurrent = nullptr;
+    std::vector<CUIPanel*> m_aPanels;        // owned
+    std::vector<CUIPanel*> m_aRemovedPanels; // owned, deleted later
+    std::vector<gCCmdTarget*> m_aTargets;    // not owned
+    uint32_t m_nCommandCount = 0;
+    int32_t m_fPrefsWrittenForQuit = 0;
+
     CPV3PersistencyManager* m_pPreferences; // not owned
     int32_t m_fInterfaceSounds = 1;
     int32_t m_fAgreementAccepted = 0;

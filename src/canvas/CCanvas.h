@@ -46,6 +46,8 @@ public:
     static constexpr float kMaxScale = 8.0f;
     // The largest side of a canvas.
     static constexpr int32_t kMaxSide = 32000;
+    // The largest tracing image file read (a regular file only).
+    static constexpr uint64_t kMaxTracingBytes = 512ull << 20;
 
     CCanvas();
     ~CCanvas() override;

@@ -23,9 +23,6 @@ enum ECanvasData : int {
 // The blank grain handed to tools when no layer has one.
 constexpr int32_t kPaperStubSide = 4;
 
-// The largest tracing image file that is opened.
-constexpr uint64_t kMaxTracingBytes = 512ull << 20;
-
 enum EUnit : int32_t { kPixels = 0, kInches = 1, kMillimetres = 2, kCentimetres = 3 };
 
 int32_t SparkleSide(int32_t side)

@@ -5,10 +5,15 @@
 
 namespace platform {
 
-// One entry of a popup menu: the id a choice of it gives back (never 0) and its text (UTF-8).
+// One entry of a popup menu: the id a choice of it gives back (never 0) and
+// its text (UTF-8); a disabled entry cannot be chosen, a ticked one shows a
+// check mark, and a separator is a line with neither text nor choice.
 struct PopupMenuItem {
     uint32_t id = 0;
     std::string label;
+    bool enabled = true;
+    bool ticked = false;
+    bool separator = false;
 };
 
 // A menu popped up over a window at a point of its content (view points),

@@ -23,6 +23,21 @@ void OnMenuDone(GtkMenuShell*, gpointer data) {
     g_main_loop_quit(static_cast<PopupRun*>(data)->loop);
 }
 
+// A tick is drawn by a check item; it is set before the signal is joined,
+// so setting it chooses nothing.
+GtkWidget* NewMenuItem(const PopupMenuItem& entry, PopupRun& run) {
+    if (entry.separator)
+        return gtk_separator_menu_item_new();
+    GtkWidget* item = entry.ticked ? gtk_check_menu_item_new_with_label(entry.label.c_str())
+                                   : gtk_menu_item_new_with_label(entry.label.c_str());
+    if (entry.ticked)
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), TRUE);
+    gtk_widget_set_sensitive(item, entry.enabled ? TRUE : FALSE);
+    g_object_set_data(G_OBJECT(item), kItemIdKey, GUINT_TO_POINTER(entry.id));
+    g_signal_connect(item, "activate", G_CALLBACK(OnItemActivated), &run);
+    return item;
+}
+
 } // namespace
 
 uint32_t GtkBackend::PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) {
@@ -33,12 +48,8 @@ uint32_t GtkBackend::PopupMenu(PlatformWindow* window, const PopupMenuRequest& r
     PopupRun run;
     GtkWidget* menu = gtk_menu_new();
     g_object_ref_sink(menu);
-    for (const PopupMenuItem& entry : request.items) {
-        GtkWidget* item = gtk_menu_item_new_with_label(entry.label.c_str());
-        g_object_set_data(G_OBJECT(item), kItemIdKey, GUINT_TO_POINTER(entry.id));
-        g_signal_connect(item, "activate", G_CALLBACK(OnItemActivated), &run);
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
-    }
+    for (const PopupMenuItem& entry : request.items)
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), NewMenuItem(entry, run));
     gtk_widget_show_all(menu);
     run.loop = g_main_loop_new(nullptr, FALSE);
     g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuDone), &run);

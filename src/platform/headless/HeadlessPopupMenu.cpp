@@ -9,7 +9,11 @@ uint32_t HeadlessBackend::PopupMenu(PlatformWindow*, const PopupMenuRequest& req
         return 0;
     const uint32_t id = m_aPopupChoices.front();
     m_aPopupChoices.pop_front();
-    return id;
+    // As on the desktop, only an enabled entry can be chosen.
+    for (const PopupMenuItem& item : request.items)
+        if (item.id == id && item.enabled && !item.separator)
+            return id;
+    return 0;
 }
 
 void HeadlessBackend::InjectGesture(HeadlessWindow* window, const GestureEvent& event) {

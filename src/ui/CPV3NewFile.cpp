@@ -1,0 +1,211 @@
+// The new painting pane: its set-up, showing, clicks and closing.
+#include "ui/CPV3NewFile.h"
+#include "app/AppStrings.h"
+#include "app/CHFMBackbone.h"
+#include "app/CProjectInfo.h"
+#include "base/ErrorCodes.h"
+#include "canvas/CColouredPaperInfo.h"
+#include "canvas/CProxyCanvas.h"
+#include "canvas/LayerMessageIDs.h"
+#include "documents/CDocumentManager.h"
+#include "documents/CRedrawHold.h"
+#include "framework/CAppBase.h"
+#include "framework/CAppMac.h"
+#include "text/CTextList.h"
+#include "ui/CPV3Control.h"
+#include "ui/DocumentBus.h"
+#include "widgets/CWidget.h"
+
+namespace {
+
+// A menu opens under its button, in backdrop pixels.
+gCPoint MenuPoint(CPV3Control* control)
+{
+    gCPoint at{0, 0};
+    if (CWidget* widget = control ? control->Widget() : nullptr) {
+        at.y = widget->Height();
+        widget->LocalToBackdrop(at);
+    }
+    return at;
+}
+
+constexpr int kDataNewDocument = int(0xFF00120F);
+constexpr uint32_t kStrNewPaintingFailed = 3000000248u;
+
+} // namespace
+
+CPV3NewFile::CPV3NewFile()
+{
+    m_nPanelID = kPanelID;
+    m_fModal = 1;
+    m_fOKCancel = 1;
+}
+
+CPV3NewFile::~CPV3NewFile() = default;
+
+int CPV3NewFile::ClipboardImageSize(int32_t& width, int32_t& height)
+{
+    auto* app = dynamic_cast<CAppMac*>(CAppBase::m_pApp);
+    CImage image;
+    if (!app || app->OSPaste(&image) != kErrNone || image.Width() <= 0 || image.Height() <= 0)
+        return kErrHandled;
+    width = image.Width();
+    height = image.Height();
+    return kErrNone;
+}
+
+int CPV3NewFile::LocalSetup(int64_t)
+{
+    const CProjectInfo* info = DocumentBus::ActiveInfo();
+    if (!info)
+        return kErrCreateObject;
+    CPV4XYMeasureSetup setup;
+    setup.m_nWidth = info->m_nWidth;
+    setup.m_nHeight = info->m_nHeight;
+    ClipboardImageSize(setup.m_nWidth, setup.m_nHeight);
+    setup.m_nMaxWidth = setup.m_nMaxHeight = kMaxSide;
+    setup.m_nMinWidth = setup.m_nMinHeight = kMinSide;
+    setup.m_rResolution = info->m_rResolution;
+    if (info->m_nUnit != 0)
+        setup.m_nUnits = info->m_nUnit;
+    const int32_t options[6] = {0, 0, 0, 1, 1, 1};
+    std::copy(std::begin(options), std::end(options), setup.m_anOptions);
+    m_pSizeEntry = std::make_unique<CPV4XYMeasure>();
+    if (m_pSizeEntry->Setup(setup, this) != kErrNone) {
+        m_pSizeEntry.reset();
+        return kErrCreateObject;
+    }
+    if (m_TracePreview.Create(kTraceImageWidth, kTraceImageHeight) != kErrNone)
+        return kErrCreateObject;
+    return BuildContent();
+}
+
+int CPV3NewFile::PrepareForShow(int, int, int64_t)
+{
+    DocumentBus::GetModified(m_fSavedModified);
+    auto info = std::make_unique<CCanvasInfo>();
+    auto paper = std::make_unique<CColouredPaperInfo>();
+    info->m_pColouredPaper = paper.get();
+    if (gCCmdTarget::GetBackboneData(int(kLayerMsgCanvasInfo), info.get(), -1) != kErrNone)
+        return kErrCreateObject;
+    info->m_nPaperOpacity = 255;
+    m_pWorkingInfo = std::move(info);
+    m_pWorkingPaper = std::move(paper);
+    ShowSize();
+    // A preview that cannot be made leaves the pane usable without one.
+    if (MakePreviewCanvas() == kErrNone)
+        UpdateCanvasProxy(0);
+    return ClearTracingPaper(0);
+}
+
+int CPV3NewFile::PrepareForHide(int, int, int64_t)
+{
+    TakeEnteredSize();
+    return kErrNone;
+}
+
+int CPV3NewFile::DoPostShowOperations()
+{
+    if (m_pSizeEntry)
+        m_pSizeEntry->SetInitialFocus();
+    if (CWidget* first = Content() ? Content()->FindByID(kWidthEdit) : nullptr)
+        first->SetFocus(0);
+    return kErrNone;
+}
+
+int CPV3NewFile::LocalButtonClicked(CPV3Control* control, gCPoint*)
+{
+    const uint32_t id = control ? uint32_t(control->ControlID()) : 0;
+    if (id == kTraceButton)
+        PreloadTracingPaper();
+    else if (id == kTraceMenuButton)
+        ShowTraceMenu(MenuPoint(control));
+    else
+        return kErrNone;
+    return kErrHandled;
+}
+
+int CPV3NewFile::ShowTraceMenu(gCPoint at)
+{
+    CTextList list;
+    list.Add(AppString(kItemChooseTrace), int32_t(kItemChooseTrace));
+    list.Add(AppString(kItemRemoveTrace), int32_t(kItemRemoveTrace));
+    CPV3MenuInfo info;
+    info.m_pTextList = &list;
+    info.m_nMenuID = kTraceMenu;
+    info.m_ptAt = at;
+    if (!m_pTracingFile)
+        info.m_aDisabled.push_back(int32_t(kItemRemoveTrace));
+    return CPV3MenuManager::DoPopupMenu(&info, this);
+}
+
+int CPV3NewFile::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
+{
+    if (menuID != kTraceMenu)
+        return kErrNone;
+    if (itemID == kItemRemoveTrace)
+        ClearTracingPaper(1);
+    else if (itemID == kItemChooseTrace)
+        PreloadTracingPaper();
+    return kErrHandled;
+}
+
+int CPV3NewFile::ProcessLocalData(int id, const void* data, int64_t size, int set)
+{
+    if (set || !data)
+        return kErrNone;
+    if (id == CPV4XYMeasure::kDataHasTracingImage && size >= int64_t(sizeof(int32_t))) {
+        *static_cast<int32_t*>(const_cast<void*>(data)) = m_pTracingFile ? 1 : 0;
+    } else if (id == CPV4XYMeasure::kDataTracingImageSize && size >= int64_t(2 * sizeof(int32_t))) {
+        auto* out = static_cast<int32_t*>(const_cast<void*>(data));
+        out[0] = m_pTracingFile ? m_nTraceWidth : 0;
+        out[1] = m_pTracingFile ? m_nTraceHeight : 0;
+    } else {
+        return kErrNone;
+    }
+    return kErrHandled;
+}
+
+int CPV3NewFile::BuildProjectInfo(CProjectInfo& info)
+{
+    if (!m_pSizeEntry || !m_pWorkingInfo)
+        return kErrInvalidObject;
+    info.m_nWidth = m_pSizeEntry->Width();
+    info.m_nHeight = m_pSizeEntry->Height();
+    CHFMBackbone* backbone = CHFMBackbone::Registered();
+    auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+    info.m_sName = manager ? manager->CreateUniqueName(gCString()) : AppString(3000000534u);
+    info.m_sTracingPath = m_pTracingFile ? m_pTracingFile->FileReference() : gCString();
+    m_pWorkingInfo->m_pColouredPaper = m_pWorkingPaper.get();
+    info.m_pCanvasInfo = m_pWorkingInfo.get();
+    info.m_rResolution = m_pSizeEntry->Resolution() > 0 ? m_pSizeEntry->Resolution() : info.m_rResolution;
+    info.m_nUnit = m_pSizeEntry->Units();
+    return kErrNone;
+}
+
+int CPV3NewFile::DoPostHideOperations(int64_t result)
+{
+    if (result == kResultOK && m_pSizeEntry && m_pWorkingInfo) {
+        CProjectInfo info;
+        int rc = BuildProjectInfo(info);
+        {
+            CRedrawHold hold;
+            rc = rc ? rc : gCCmdTarget::SetBackboneData(kDataNewDocument, &info, sizeof info);
+        }
+        if (rc != kErrNone) {
+            ShowError(rc, kStrNewPaintingFailed);
+            return rc;
+        }
+    } else if (result != kResultOK) {
+        if (const int rc = DocumentBus::SetModified(m_fSavedModified))
+            return rc;
+    }
+    m_pPreview.reset();
+    return ClearTracingPaper(0);
+}
+
+void CPV3NewFile::ShowError(int code, uint32_t detail)
+{
+    if (CAppBase::m_pApp)
+        CAppBase::m_pApp->ShowErrorMessage(code, AppString(detail));
+}

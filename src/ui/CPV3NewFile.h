@@ -1,0 +1,123 @@
+#pragma once
+#include "base/gCFRef.h"
+#include "base/gCGeometry.h"
+#include "canvas/CCanvasInfo.h"
+#include "raster/CImage.h"
+#include "ui/CPV3MenuManager.h"
+#include "ui/CPV4XYMeasure.h"
+#include "ui/CPV5Pane.h"
+#include <cstdint>
+#include <memory>
+
+class CColouredPaperInfo;
+class CProxyCanvas;
+struct CProjectInfo;
+
+// The new painting pane: the size of the new painting with its units and
+// resolution, its canvas settings (taken from the active painting) and an
+// optional tracing image. Closing it with OK makes the painting as a new
+// document, which becomes the active one; any other close puts the active
+// document's modified flag back as it was and forgets the tracing image.
+class CPV3NewFile : public CPV5Pane, public CPopupMenuTarget {
+public:
+    static constexpr int32_t kPanelID = 2000;
+    // Controls of the pane.
+    static constexpr uint32_t kSizeEntry = 102009, kUnderSize = 102010, kButtonArea = 2001;
+    // The size entry's fields.
+    static constexpr uint32_t kWidthEdit = 1020091, kHeightEdit = 1020092;
+    static constexpr uint32_t kCanvasButton = 2012, kTraceButton = 2013, kPresetMenuButton = 2014,
+                              kTraceMenuButton = 2015, kNoTraceWidget = 2016, kBottomWidget = 102035;
+    // The tracing image menu and its items.
+    static constexpr uint32_t kTraceMenu = 2017, kPresetMenu = 2018;
+    static constexpr uint32_t kItemChooseTrace = 3000000414u, kItemRemoveTrace = 3000000415u;
+    static constexpr uint32_t kItemCanvasSettings = 150850;
+    // The sizes a painting may have.
+    static constexpr int32_t kMinSide = 50, kMaxSide = 32000;
+    // The file location of tracing images.
+    static constexpr uint32_t kTraceLocation = 0xFF004102;
+    // The tracing button's and the canvas preview's size (interface units).
+    static constexpr int32_t kTraceImageWidth = 96, kTraceImageHeight = 72;
+    static constexpr int32_t kPreviewWidth = 120, kPreviewHeight = 90;
+    // The preview's sample crayon stroke.
+    static constexpr uint32_t kPreviewStrokeColour = 0xFF6060FF;
+
+    CPV3NewFile();
+    ~CPV3NewFile() override;
+    CPV3NewFile(const CPV3NewFile&) = delete;
+    CPV3NewFile& operator=(const CPV3NewFile&) = delete;
+
+    // The pane's hooks. Set-up builds the size entry from the active
+    // painting's size, or from the size of an image on the clipboard:
+    // kErrCreateObject without an active painting or when the size entry
+    // cannot be made.
+    int LocalSetup(int64_t value) override;
+    // Keeps the active document's modified flag, takes the active painting's
+    // canvas settings, makes the preview and forgets an earlier tracing
+    // image: kErrNone, or kErrCreateObject when the canvas settings cannot be had.
+    int PrepareForShow(int animate, int redraw, int64_t value) override;
+    int PrepareForHide(int animate, int redraw, int64_t value) override;
+    int DoPostShowOperations() override;
+    // OK makes the painting; anything else restores the modified flag.
+    int DoPostHideOperations(int64_t result) override;
+    int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    // The size entry's questions about the tracing image.
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override
+    {
+        return LocalPopupMenuItemSelected(menuID, itemID);
+    }
+    int LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID);
+
+    // The canvas settings shown on the preview canvas with a crayon stroke.
+    int UpdateCanvasProxy(int redraw);
+    // The tracing image: chosen in the open dialog, forgotten, and shown
+    // letterboxed in the tracing button's image.
+    int PreloadTracingPaper();
+    int ClearTracingPaper(int redraw);
+    int UpdateTracePreview(CImage* image, int redraw);
+    // The menu of the tracing button, at the point (backdrop pixels).
+    int ShowTraceMenu(gCPoint at);
+
+    // The width and height of an image on the clipboard: kErrNone, or
+    // kErrHandled when it holds none with pixels.
+    static int ClipboardImageSize(int32_t& width, int32_t& height);
+    // Where an image of that size is drawn inside an area: its proportions,
+    // centred, scaled down to fit.
+    static gCRect LetterboxRect(int32_t imageWidth, int32_t imageHeight, const gCRect& area);
+    // The new painting's description, its canvas settings pointing into this pane.
+    int BuildProjectInfo(CProjectInfo& info);
+
+    CPV4XYMeasure* SizeEntry() const { return m_pSizeEntry.get(); }
+    const gCFRef* TracingFile() const { return m_pTracingFile.get(); }
+    gCPoint TracingSize() const { return {m_nTraceWidth, m_nTraceHeight}; }
+    CImage& TracePreview() { return m_TracePreview; }
+    CImage& CanvasPreview() { return m_PreviewImage; }
+    CProxyCanvas* PreviewCanvas() const { return m_pPreview.get(); }
+    int NoTraceWidgetShown() const { return m_pTracingFile ? 0 : 1; }
+    int32_t SavedModifiedFlag() const { return m_fSavedModified; }
+    const CCanvasInfo* WorkingCanvasInfo() const { return m_pWorkingInfo.get(); }
+
+private:
+    // The content's widgets and what they show.
+    int BuildContent();
+    void ShowSize();
+    void TakeEnteredSize();
+    void ShowImageIn(uint32_t id, CImage& image);
+    int MakePreviewCanvas();
+    // The chosen file read as tracing image: kErrNone, or the failure shown
+    // with its detail text.
+    int ReadTracingImage(const gCFRef& file);
+    void ForgetTracingImage();
+    static void ShowError(int code, uint32_t detail);
+
+    std::unique_ptr<CPV4XYMeasure> m_pSizeEntry;
+    std::unique_ptr<CCanvasInfo> m_pWorkingInfo;
+    std::unique_ptr<CColouredPaperInfo> m_pWorkingPaper;
+    std::unique_ptr<gCFRef> m_pTracingFile;
+    int32_t m_nTraceWidth = -1;
+    int32_t m_nTraceHeight = -1;
+    int32_t m_fSavedModified = 0;
+    CImage m_TracePreview;
+    std::unique_ptr<CProxyCanvas> m_pPreview;
+    CImage m_PreviewImage;
+};

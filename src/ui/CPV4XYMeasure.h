@@ -1,0 +1,84 @@
+#pragma once
+#include "base/gCString.h"
+#include <cstdint>
+
+class gCCmdTarget;
+
+// What the size entry control starts from: the size in pixels, its limits,
+// the resolution (pixels per inch, -1 when none), the units the size is
+// shown in (-1 when none: pixels), two texts and six option fields.
+struct CPV4XYMeasureSetup {
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int32_t m_nMaxWidth = 32000;
+    int32_t m_nMaxHeight = 32000;
+    int32_t m_nMinWidth = 1;
+    int32_t m_nMinHeight = 1;
+    float m_rResolution = -1.0f;
+    int32_t m_nUnits = -1;
+    gCString m_sText1, m_sText2;
+    int32_t m_anOptions[6] = {1, 1, 1, 1, 0, 0};
+};
+
+// The size entry: a width and a height, entered in pixels, inches,
+// millimetres or centimetres at a resolution and held in pixels within the
+// setup's limits, and a trace button that sizes the painting to a tracing
+// image its owner knows of.
+class CPV4XYMeasure {
+public:
+    // Units as the painting keeps them.
+    enum EUnits : int32_t { kPixels = 0, kInches = 1, kMillimetres = 2, kCentimetres = 3 };
+    // Asked of the owner by the trace button: whether it has a tracing
+    // image (int32 flag), and its width and height (two int32).
+    static constexpr int kDataHasTracingImage = int(0xFF00104F);
+    static constexpr int kDataTracingImageSize = int(0xFF001050);
+
+    // kErrBadParam for limits that hold no size (a minimum below 1 or above
+    // its maximum); else kErrNone with the size clamped into them. The owner
+    // (may be null) answers the trace button.
+    int Setup(const CPV4XYMeasureSetup& setup, gCCmdTarget* owner);
+
+    int32_t Width() const { return m_nWidth; }
+    int32_t Height() const { return m_nHeight; }
+    int32_t Units() const { return m_nUnits; }
+    float Resolution() const { return m_rResolution; }
+    // The size as shown in the current units.
+    float WidthInUnits() const;
+    float HeightInUnits() const;
+
+    // A size entered in the current units: held in pixels, clamped into the
+    // limits (a value that is no number gives the minimum).
+    void EnterWidth(float value);
+    void EnterHeight(float value);
+    void SetPixelSize(int32_t width, int32_t height);
+    // Units other than pixels need a resolution: kErrBadParam for unknown
+    // units or when there is none; the size in pixels stays.
+    int SetUnits(int32_t units);
+    // Resolutions of 10 to 6000 pixels per inch; others are kErrOutOfRange.
+    int SetResolution(float resolution);
+
+    // The trace button is usable only while the owner has a tracing image.
+    void SetTraceButtonActive(int active, int redraw);
+    int TraceButtonActive() const { return m_fTraceActive; }
+    // The trace button's click: the owner's tracing image size, clamped;
+    // kErrHandled when the button is off or the owner has no image.
+    int SizeToTracingImage();
+    // The first edit takes the keyboard; 1 once asked.
+    void SetInitialFocus() { m_fFocused = 1; }
+    int HasInitialFocus() const { return m_fFocused; }
+    const CPV4XYMeasureSetup& SetupValues() const { return m_Setup; }
+
+private:
+    int32_t ClampWidth(int32_t width) const;
+    int32_t ClampHeight(int32_t height) const;
+    int32_t ToPixels(float value, int32_t minimum) const;
+
+    CPV4XYMeasureSetup m_Setup;
+    gCCmdTarget* m_pOwner = nullptr;
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int32_t m_nUnits = kPixels;
+    float m_rResolution = -1.0f;
+    int32_t m_fTraceActive = 0;
+    int32_t m_fFocused = 0;
+};

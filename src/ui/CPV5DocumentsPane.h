@@ -1,0 +1,111 @@
+#pragma once
+#include "base/CPixel.h"
+#include "base/gCArray.h"
+#include "base/gCString.h"
+#include "ui/CPV3MenuManager.h"
+#include "ui/CPV5Pane.h"
+#include <cstdint>
+#include <vector>
+
+class CDocument;
+class CTextList;
+class CTxWidget;
+class CWidget;
+
+// The documents panel: one row per open painting with its name and a close
+// button, the active one highlighted; a click on a name makes that painting
+// active, a row's close button closes it. Its title-bar menu offers the file
+// commands and, while the panel is collapsed, the paintings themselves.
+class CPV5DocumentsPane : public CPV5Pane, public CPopupMenuTarget {
+public:
+    static constexpr int32_t kPanelID = 155600;
+    static constexpr uint32_t kPanelStateID = 0xFF003EAC;
+    // The widgets of the panel and of a row.
+    static constexpr uint32_t kScrollBar = 155610, kClip = 155611, kList = 155612;
+    static constexpr uint32_t kRow = 155620, kRowName = 155621, kRowClose = 155622;
+    // The title bar's button that opens the menu, and its caption.
+    static constexpr int32_t kMenuButton = 155454;
+    static constexpr uint32_t kStrMenuButton = 155454;
+    // The title-bar menu, its document items and its count item.
+    static constexpr uint32_t kMenuID = 155453;
+    static constexpr uint32_t kFirstDocumentItem = 100;
+    static constexpr int32_t kMaxListedDocuments = 10;
+    static constexpr uint32_t kMoreDocumentsItem = 3000000892u;
+    static constexpr uint32_t kSeparatorItem = 3000000026u;
+    // The commands of the menu.
+    static constexpr uint32_t kCmdFileNew = 3001000002u, kCmdFileSave = 3001000004u, kCmdFileSaveAs = 3001000005u,
+                              kCmdFileClose = 3001000012u, kCmdNextDocument = 3001000359u,
+                              kCmdPreviousDocument = 3001000360u;
+    // The notices the panel follows.
+    static constexpr int kDataDocumentsChanged = int(0xFF001215);
+    static constexpr int kDataDetailsChanged = int(0xFF00109E);
+
+    CPV5DocumentsPane();
+    ~CPV5DocumentsPane() override;
+    CPV5DocumentsPane(const CPV5DocumentsPane&) = delete;
+    CPV5DocumentsPane& operator=(const CPV5DocumentsPane&) = delete;
+
+    // The pane's hooks: the list in the content, refreshed when shown and
+    // on the document manager's notices; the title bar's menu button.
+    int LocalSetup(int64_t value) override;
+    int PrepareForShow(int animate, int redraw, int64_t value) override { return UpdateDocumentList(0); }
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    // Finds the scroll bar, clip and list widgets under the widget: kErrNone,
+    // also when they are missing (the panel then lists nothing).
+    int FindListWidgets(CWidget* content);
+    // A click on a row's name or close button (the control's widget).
+    int RowButtonClicked(uint32_t control, CWidget* widget);
+    // The title-bar menu at the point (backdrop pixels).
+    int LocalTitlebarMenuClicked(gCPoint at);
+    int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override { return LocalPopupMenuItemSelected(menuID, itemID); }
+    int LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID);
+    int LocalUpdatePanelStyle(CPixel panelColour);
+    int LocalUpdatePanelForUILightingModeChange(int mode);
+
+    int UpdateDocumentList(int redraw);
+    // The new row's close button, or null when no row could be made.
+    CWidget* AddItemForDocumentWithID(int64_t id, CDocument* document);
+    int UpdateNameOfDocumentWithID(int64_t id, CDocument* document, int redraw);
+    int LayoutDocumentList(int redraw);
+    int UpdateListItemForLighting(CWidget* row, int mode);
+    // Fills the menu's texts and states for the documents' names (active
+    // first); the names appear only while the panel is collapsed.
+    int FillTitlebarMenu(CTextList& list, CPV3MenuInfo& info, const gCArray<gCString>& names) const;
+
+    const std::vector<CWidget*>& Rows() const { return m_aRows; }
+    CWidget* ListWidget() const { return m_pList; }
+    // Docked with its content hidden: the title-bar menu then lists the paintings.
+    void SetCollapsed(int collapsed) { m_fCollapsed = collapsed; }
+    int LightingMode() const { return m_nLightingMode; }
+
+    // The highlight of a row for the panel colour: its colour and mix mode.
+    struct SHighlight {
+        CPixel colour;
+        int32_t mode;
+    };
+    static SHighlight HighlightForPanelColour(CPixel panelColour);
+
+private:
+    int BuildListWidgets(CWidget* content);
+    CWidget* NewRow(const gCString& name) const;
+    // The row's insertion place among the rows for the name.
+    size_t InsertionIndex(const gCString& name) const;
+    CWidget* RowOfDocument(int64_t id) const;
+    int HookRowButtons(CWidget* row);
+    // A row goes at once, unless a click of its own is being handled: it
+    // is then taken out of the list and deleted after the click.
+    void DeleteRow(CWidget* row);
+    void DeleteRetiredRows();
+    int CloseDocument(int64_t id);
+
+    std::vector<CWidget*> m_aRows; // children of the list widget
+    std::vector<CWidget*> m_aRetired; // owned, out of the list
+    int32_t m_nClickDepth = 0;
+    CWidget* m_pClip = nullptr;    // not owned
+    CWidget* m_pList = nullptr;    // not owned
+    CWidget* m_pScrollBar = nullptr;
+    int32_t m_fCollapsed = 0;
+    int32_t m_nLightingMode = 0;
+    CPixel m_pxPanelColour{0xFFE0E0E0};
+};

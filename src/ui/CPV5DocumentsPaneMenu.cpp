@@ -1,0 +1,82 @@
+// The documents panel's title-bar menu: the paintings while the panel is
+// collapsed, then the file commands.
+#include "ui/CPV5DocumentsPane.h"
+#include "app/AppStrings.h"
+#include "base/ErrorCodes.h"
+#include "text/CTextList.h"
+#include "ui/DocumentBus.h"
+
+namespace {
+
+// The commands after the paintings; 0 stands for a separator.
+constexpr uint32_t kCommandItems[] = {
+    CPV5DocumentsPane::kCmdFileNew,   0, CPV5DocumentsPane::kCmdFileSave,      CPV5DocumentsPane::kCmdFileSaveAs, 0,
+    CPV5DocumentsPane::kCmdFileClose, 0, CPV5DocumentsPane::kCmdNextDocument, CPV5DocumentsPane::kCmdPreviousDocument,
+};
+
+void AddSeparator(CTextList& list)
+{
+    list.Add(TextOf(u"-"), int32_t(CPV5DocumentsPane::kSeparatorItem));
+}
+
+// "@" in the count item's text is the number of paintings not listed.
+gCString MoreDocumentsText(int32_t count)
+{
+    const int32_t unlisted = count - CPV5DocumentsPane::kMaxListedDocuments;
+    gCString text = AppString(CPV5DocumentsPane::kMoreDocumentsItem, unlisted == 1 ? 0 : 1);
+    text.Replace(TextOf(u"@"), gCString((long long)unlisted));
+    return text;
+}
+
+} // namespace
+
+int CPV5DocumentsPane::FillTitlebarMenu(CTextList& list, CPV3MenuInfo& info, const gCArray<gCString>& names) const
+{
+    list.Clear();
+    info.m_pTextList = &list;
+    info.m_nMenuID = kMenuID;
+    info.m_aTicked.clear();
+    info.m_aDisabled.clear();
+    const int32_t count = names.GetSize();
+    if (m_fCollapsed && count > 0) {
+        for (int32_t i = 0; i < count && i < kMaxListedDocuments; ++i) {
+            list.Add(names[i], int32_t(kFirstDocumentItem) + i);
+            if (i == 0 && count > 1)
+                AddSeparator(list);
+        }
+        if (count > kMaxListedDocuments) {
+            list.Add(MoreDocumentsText(count), int32_t(kMoreDocumentsItem));
+            info.m_aDisabled.push_back(int32_t(kMoreDocumentsItem));
+        }
+        info.m_aTicked.push_back(int32_t(kFirstDocumentItem));
+        AddSeparator(list);
+    }
+    for (uint32_t command : kCommandItems) {
+        if (command == 0)
+            AddSeparator(list);
+        else
+            list.Add(AppString(command), int32_t(command));
+    }
+    if (count <= 1)
+        for (uint32_t command : {kCmdNextDocument, kCmdPreviousDocument, kCmdFileClose})
+            info.m_aDisabled.push_back(int32_t(command));
+    return kErrNone;
+}
+
+int CPV5DocumentsPane::LocalTitlebarMenuClicked(gCPoint at)
+{
+    CTextList list;
+    CPV3MenuInfo info;
+    if (const int rc = FillTitlebarMenu(list, info, DocumentBus::Names()))
+        return rc;
+    info.m_ptAt = at;
+    return CPV3MenuManager::DoPopupMenu(&info, this);
+}
+
+int CPV5DocumentsPane::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
+{
+    if (menuID != kMenuID || itemID < kFirstDocumentItem || itemID > kFirstDocumentItem + kMaxListedDocuments)
+        return kErrNone;
+    DocumentBus::ActivateIndex(int64_t(itemID - kFirstDocumentItem));
+    return kErrHandled;
+}

@@ -1,0 +1,30 @@
+#include "ui/CPV5PanelFactory.h"
+#include "base/ErrorCodes.h"
+#include "ui/CPV3NewFile.h"
+#include "ui/CPV5DocumentsPane.h"
+#include "ui/CPV5Pane.h"
+#include <new>
+
+CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
+{
+    switch (panelID) {
+    case CPV3NewFile::kPanelID:
+        return new (std::nothrow) CPV3NewFile;
+    case CPV5DocumentsPane::kPanelID:
+        return new (std::nothrow) CPV5DocumentsPane;
+    default:
+        return nullptr;
+    }
+}
+
+CUIPanel* CPV5PanelFactory::NewPanel(int32_t panelID, gCCmdTarget* target, CWidget* parent)
+{
+    CPV5Pane* pane = NewPane(panelID);
+    if (!pane)
+        return nullptr;
+    if (pane->SetupRoot(target, parent, 0) != kErrNone) {
+        delete pane;
+        return nullptr;
+    }
+    return pane;
+}

@@ -1,0 +1,230 @@
+// The manager's panes by panel id, ShowPanel, the file and document
+// commands, closing a document and the save prompt's outcome.
+#include "UITestKit.h"
+
+namespace {
+
+// A pane as the manager sees it, recording what it is asked.
+class FakePanel : public CUIPanel {
+public:
+    FakePanel(int32_t id, std::vector<std::string>* log) : m_nID(id), m_pLog(log) {}
+    ~FakePanel() override { m_pLog->push_back("deleted " + std::to_string(m_nID)); }
+    int32_t PanelID() const override { return m_nID; }
+    int Visible() const override { return m_fVisible; }
+    int Showing() const override { return m_fShowing; }
+    int Show(int animate, int redraw, int64_t value, gCCmdTarget* target) override
+    {
+        m_pLog->push_back("show " + std::to_string(m_nID) + " " + std::to_string(value));
+        m_pTarget = target;
+        m_fVisible = 1;
+        return m_nAnswer;
+    }
+    int Hide(int, int, int64_t value) override
+    {
+        m_pLog->push_back("hide " + std::to_string(m_nID) + " " + std::to_string(value));
+        m_fVisible = 0;
+        return m_nAnswer;
+    }
+
+    int32_t m_nID;
+    std::vector<std::string>* m_pLog;
+    int m_fVisible = 0;
+    int m_fShowing = 0;
+    int m_nAnswer = 0;
+    gCCmdTarget* m_pTarget = nullptr;
+};
+
+// Makes a FakePanel for every id except 122123 and 160000.
+class FakeFactory : public CPanelFactory {
+public:
+    CUIPanel* NewPanel(int32_t id, gCCmdTarget*, CWidget*) override
+    {
+        if (id == 122123 || id == 160000)
+            return nullptr;
+        ++m_nMade;
+        return new FakePanel(id, &m_aLog);
+    }
+    std::vector<std::string> m_aLog;
+    int m_nMade = 0;
+};
+
+class ShowPanelTest : public UIFixture {
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        ZER3AVAzoride::SetPanelFactory(&m_Factory);
+    }
+    FakePanel* Panel(int32_t id) { return static_cast<FakePanel*>(m_pUI->GetPanel(id, nullptr, 0, nullptr)); }
+    std::vector<std::string>& Log() { return m_Factory.m_aLog; }
+    void Documents(std::initializer_list<DocumentsBackbone::SDoc> docs) { m_Backbone.m_aDocs = docs; }
+
+    FakeFactory m_Factory;
+};
+
+TEST_F(ShowPanelTest, GetPanelWithCreateMakesOnePanePerId)
+{
+    CUIPanel* first = m_pUI->GetPanel(2000, nullptr, 1, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(m_pUI->GetPanel(2000, nullptr, 1, nullptr), first);
+    EXPECT_EQ(m_pUI->CreatePanel(2000, nullptr, nullptr), first);
+    EXPECT_EQ(m_Factory.m_nMade, 1);
+    EXPECT_EQ(m_pUI->GetPanel(1000, nullptr, 0, nullptr), nullptr);
+}
+
+TEST_F(ShowPanelTest, AnIdWithoutAPaneIsReportedUnderCode24)
+{
+    for (int32_t id : {122123, 160000}) {
+        EXPECT_EQ(m_pUI->CreatePanel(id, nullptr, nullptr), nullptr);
+        EXPECT_EQ(m_pUI->ShowPanel(id, 0, nullptr, 0, 1, nullptr), kErrNone);
+    }
+    ASSERT_EQ(m_pApp->m_aErrors.size(), 2u);
+    EXPECT_EQ(m_pApp->m_aErrors[0].first, kErrCreateObject);
+    EXPECT_EQ(m_pUI->PanelCount(), 0);
+}
+
+TEST_F(ShowPanelTest, ShowPanelShowsWithTheValueAndTheManagerAsTarget)
+{
+    ASSERT_EQ(m_pUI->ShowPanel(2000, 77, nullptr, 0, 1, nullptr), kErrNone);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"show 2000 77"}));
+    EXPECT_EQ(Panel(2000)->m_pTarget, m_pUI.get());
+    // Shown again without toggle: nothing changes.
+    m_pUI->ShowPanel(2000, 78, nullptr, 0, 1, nullptr);
+    EXPECT_EQ(Log().size(), 1u);
+    // With toggle it hides.
+    m_pUI->ShowPanel(2000, 79, nullptr, 1, 1, nullptr);
+    EXPECT_EQ(Log().back(), "hide 2000 79");
+}
+
+TEST_F(ShowPanelTest, APaneWhoseShowIsUnderWayIsLeftAlone)
+{
+    m_pUI->GetPanel(2000, nullptr, 1, nullptr);
+    Panel(2000)->m_fShowing = 1;
+    m_pUI->ShowPanel(2000, 0, nullptr, 1, 1, nullptr);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(ShowPanelTest, AFailedShowIsReported)
+{
+    m_pUI->GetPanel(2000, nullptr, 1, nullptr);
+    Panel(2000)->m_nAnswer = kErrGeneric;
+    m_pUI->ShowPanel(2000, 0, nullptr, 0, 1, nullptr);
+    ASSERT_EQ(m_pApp->m_aErrors.size(), 1u);
+    EXPECT_EQ(m_pUI->PanelCount(), 1);
+}
+
+TEST_F(ShowPanelTest, WithoutAnApplicationWindowNothingIsShown)
+{
+    CAppBase::m_pMainWnd->DestroyWindow();
+    CAppBase::m_pMainWnd = nullptr;
+    m_pUI->ShowPanel(2000, 0, nullptr, 0, 1, nullptr);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(m_pUI->PanelCount(), 0);
+}
+
+TEST_F(ShowPanelTest, ARemovedPaneIsDeletedLaterAndMadeAfreshNextTime)
+{
+    m_pUI->ShowPanel(2000, 0, nullptr, 0, 1, nullptr);
+    CUIPanel* first = Panel(2000);
+    m_pUI->RemovePanel(first);
+    EXPECT_EQ(Panel(2000), nullptr);
+    EXPECT_EQ(Log().back(), "show 2000 0");
+    m_pUI->ShowPanel(2000, 1, nullptr, 0, 1, nullptr);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"show 2000 0", "deleted 2000", "show 2000 1"}));
+    EXPECT_EQ(m_Factory.m_nMade, 2);
+}
+
+struct SCommandCase {
+    uint32_t nCommand;
+    int64_t nArgument;
+    const char* pShown;
+};
+
+TEST_F(ShowPanelTest, CommandsShowTheirPanes)
+{
+    Documents({{1, 0}});
+    const SCommandCase cases[] = {{ZER3AVAzoride::kCmdFileNew, 0, "show 2000 0"},
+                                  {ZER3AVAzoride::kCmdShowSavePrompt, 3, "show 1000 3"},
+                                  {ZER3AVAzoride::kCmdDocumentsPanel, 0, "show 155600 0"},
+                                  {ZER3AVAzoride::kCmdDocumentsPanel, 0, "hide 155600 0"}};
+    uint32_t count = 0;
+    for (const SCommandCase& c : cases) {
+        m_pUI->ExecuteCommand(c.nCommand, c.nArgument);
+        EXPECT_EQ(Log().back(), c.pShown);
+        EXPECT_EQ(m_pUI->CommandCount(), ++count);
+    }
+}
+
+TEST_F(ShowPanelTest, NextAndPreviousDocumentCycleTheList)
+{
+    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdNextDocument, 0);
+    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdPreviousDocument, 0);
+    EXPECT_EQ(m_Backbone.m_aCycles, (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(ShowPanelTest, ClosingAModifiedDocumentAsksFirstUnlessForced)
+{
+    Documents({{1, 1}, {2, 0}});
+    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdFileClose, 0);
+    EXPECT_EQ(Log().back(), "show 1000 6");
+    EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{1, 2}));
+    m_pUI->DoFileClose(1);
+    EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{2}));
+    // Not modified: closed at once.
+    Documents({{1, 0}, {2, 0}});
+    m_pUI->DoFileClose(0);
+    EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{2}));
+}
+
+TEST_F(ShowPanelTest, QuitAsksWithFollowUpZeroWhenAnyDocumentIsModified)
+{
+    Documents({{1, 0}, {2, 1}});
+    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    EXPECT_EQ(Log().back(), "show 1000 0");
+    EXPECT_EQ(m_pApp->m_nQuits, 0);
+    Documents({{1, 0}, {2, 0}});
+    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    EXPECT_EQ(m_pApp->m_nQuits, 1);
+}
+
+struct SReplyCase {
+    int nReply;
+    int32_t nFollowUp;
+    int nQuits;
+    int32_t fModifiedAfter;
+    const char* pShown; // the last pane shown, "" for none
+};
+
+TEST_F(ShowPanelTest, SavePromptRepliesRunTheirFollowUp)
+{
+    const SReplyCase cases[] = {
+        {ZER3AVAzoride::kDataSavedAll, 0, 1, 1, ""},
+        {ZER3AVAzoride::kDataDiscardedLast, 0, 1, 0, ""},
+        {ZER3AVAzoride::kDataDiscardedLast, 2, 0, 1, "show 2000 0"},
+        {ZER3AVAzoride::kDataSavedAll, 2, 0, 1, "show 2000 0"},
+        {ZER3AVAzoride::kDataSavedAll, 6, 0, 1, ""},
+        {ZER3AVAzoride::kDataSaveCancelled, 0, 0, 1, ""},
+    };
+    for (const SReplyCase& c : cases) {
+        Documents({{1, 1}});
+        m_pApp->m_nQuits = 0;
+        Log().clear();
+        gCCmdTarget::SetUIData(c.nReply, nullptr, c.nFollowUp);
+        EXPECT_EQ(m_pApp->m_nQuits, c.nQuits) << c.nReply << " " << c.nFollowUp;
+        EXPECT_EQ(m_Backbone.Modified(1), c.fModifiedAfter) << c.nReply << " " << c.nFollowUp;
+        EXPECT_EQ(Log().empty() ? std::string() : Log().back(), c.pShown);
+        if (Panel(2000))
+            m_pUI->RemovePanel(Panel(2000));
+    }
+}
+
+TEST_F(ShowPanelTest, ACancelledPromptClearsThePreferencesMarkOfTheQuit)
+{
+    Documents({{1, 0}});
+    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    EXPECT_EQ(m_pUI->PrefsWrittenForQuit(), 1);
+    gCCmdTarget::SetUIData(ZER3AVAzoride::kDataSaveCancelled, nullptr, 0);
+    EXPECT_EQ(m_pUI->PrefsWrittenForQuit(), 0);
+}
+
+} // namespace

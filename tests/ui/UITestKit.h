@@ -1,0 +1,151 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDataIDs.h"
+#include "app/CUIPanel.h"
+#include "app/ZER3AVAzoride.h"
+#include "base/ErrorCodes.h"
+#include "framework/CAppMac.h"
+#include "framework/CMacWindow.h"
+#include "platform/PlatformBackend.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "widgets/CBackdrop.h"
+
+// What the user-interface tests share: a headless desktop with a main
+// window, an application that records its error messages and its quit, a
+// user-interface manager, and a backbone that keeps a list of documents
+// (ids and modified flags, the active one first) the way the document
+// manager answers for them.
+
+// The application: error messages and the quit are recorded, not acted on.
+class UIApp : public CApp {
+public:
+    int ShowErrorMessage(int code, gCString detail) override
+    {
+        m_aErrors.push_back({code, detail.Utf8()});
+        return kErrNone;
+    }
+    void DoSystemQuit() override { ++m_nQuits; }
+
+    std::vector<std::pair<int, std::string>> m_aErrors;
+    int m_nQuits = 0;
+};
+
+// The document list: index 0 is the active document.
+class DocumentsBackbone : public gCCmdTarget {
+public:
+    struct SDoc {
+        int32_t nID;
+        int32_t fModified;
+    };
+
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        m_aLog.push_back(unsigned(id));
+        switch (unsigned(id)) {
+        case kDataDocumentCount:
+            *static_cast<int32_t*>(const_cast<void*>(data)) = int32_t(m_aDocs.size());
+            return kErrNone;
+        case kDataDocumentAt: {
+            auto* at = static_cast<SDocumentAtIndex*>(const_cast<void*>(data));
+            if (at->nIndex < 0 || at->nIndex >= int32_t(m_aDocs.size()))
+                return kErrBadParam;
+            at->nID = m_aDocs[size_t(at->nIndex)].nID;
+            at->fModified = m_aDocs[size_t(at->nIndex)].fModified;
+            return kErrNone;
+        }
+        case kDataActiveDocument:
+            *static_cast<int32_t*>(const_cast<void*>(data)) = m_aDocs.empty() ? 0 : m_aDocs.front().nID;
+            return kErrNone;
+        case kDataActivateDocument:
+            return Activate(*static_cast<const int32_t*>(data));
+        case kDataCloseActiveDocument:
+            // The document manager keeps the last document open.
+            if (m_aDocs.size() >= 2)
+                m_aDocs.erase(m_aDocs.begin());
+            return kErrNone;
+        case kDataModifiedFlag:
+            if (set && !m_aDocs.empty())
+                m_aDocs.front().fModified = *static_cast<const int32_t*>(data);
+            return kErrNone;
+        case 0xFF00121Au:
+            m_aCycles.push_back(*static_cast<const int32_t*>(data));
+            return kErrNone;
+        default:
+            return kErrNone;
+        }
+    }
+    int Activate(int32_t docID)
+    {
+        const auto found =
+            std::find_if(m_aDocs.begin(), m_aDocs.end(), [docID](const SDoc& d) { return d.nID == docID; });
+        if (found == m_aDocs.end())
+            return kErrBadParam;
+        const SDoc doc = *found;
+        m_aDocs.erase(found);
+        m_aDocs.insert(m_aDocs.begin(), doc);
+        return kErrNone;
+    }
+    std::vector<int32_t> IDs() const
+    {
+        std::vector<int32_t> ids;
+        for (const SDoc& d : m_aDocs)
+            ids.push_back(d.nID);
+        return ids;
+    }
+    int Modified(int32_t docID) const
+    {
+        for (const SDoc& d : m_aDocs)
+            if (d.nID == docID)
+                return d.fModified;
+        return -1;
+    }
+
+    std::vector<SDoc> m_aDocs;
+    std::vector<unsigned> m_aLog;
+    std::vector<int32_t> m_aCycles;
+};
+
+// Each test has a headless desktop, the application with a 640 x 480 main
+// window, a manager and the document backbone as the two bus modules.
+class UIFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto backend = std::make_unique<platform::HeadlessBackend>();
+        m_pDesktop = backend.get();
+        platform::PlatformBackend::Select(std::move(backend));
+        m_pApp = std::make_unique<UIApp>();
+        m_pMainBackdrop = new CBackdrop;
+        ASSERT_EQ(m_pApp->MakeWindow(m_pMainBackdrop, 0, 0x20, gCRPoint{640, 480}, gCRPoint{100, 50}, "main", 1), 0);
+        m_pUI = std::make_unique<ZER3AVAzoride>(nullptr);
+        gCCmdTarget::SetUIModule(m_pUI.get());
+        gCCmdTarget::SetBackboneModule(&m_Backbone);
+    }
+    void TearDown() override
+    {
+        gCCmdTarget::SetBackboneModule(nullptr);
+        gCCmdTarget::SetUIModule(nullptr);
+        ZER3AVAzoride::SetPanelFactory(nullptr);
+        m_pUI.reset();
+        while (CAppBase::m_awndWindows.GetSize() > 0)
+            CAppBase::m_awndWindows[CAppBase::m_awndWindows.GetSize() - 1]->DestroyWindow();
+        m_pApp.reset();
+        CBackdrop::m_aModality.RemoveAll();
+    }
+    CMacWindow* MainWindow() const { return static_cast<CMacWindow*>(CAppBase::m_pMainWnd); }
+    // A key typed on the main window.
+    void Type(uint32_t key) { MainWindow()->OnKeyDown(key); }
+
+    platform::HeadlessBackend* m_pDesktop = nullptr;
+    std::unique_ptr<UIApp> m_pApp;
+    CBackdrop* m_pMainBackdrop = nullptr; // owned by the main window
+    DocumentsBackbone m_Backbone;
+    std::unique_ptr<ZER3AVAzoride> m_pUI;
+};
