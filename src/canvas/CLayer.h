@@ -213,6 +213,8 @@ protected:
     // The pass count, then exactly that many passes inside the enclosing run.
     int LoadCellPasses(gCStream& stream, int64_t& nLength, gCProgress* pProgress);
     int LoadTextureAddress(gCStream& stream, int64_t nLength);
+    // 17 for a cell pass of a foreign record larger than it may be.
+    static int CheckForeignPassSize(gCMemFile& pass);
     // The transform ends: the rasterize question for a text or sticker
     // layer in corner mode, else apply.
     void EndXForm(int32_t mode);

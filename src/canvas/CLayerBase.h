@@ -224,6 +224,10 @@ public:
     // Moves the counter past a loaded UID.
     static void NoteLoadedUID(uint32_t uid);
 
+    // The kind of entry a saved layer record makes, from its first tag:
+    // paint, closed group, text or sticker; -1 for any other tag.
+    static int32_t LayerTypeOfRecordTag(uint32_t tag);
+
     static int SaveLayerGlobalData(gCStream& stream);
     static int LoadLayerGlobalData(gCStream& stream);
 

@@ -250,6 +250,24 @@ int CLayerBase::ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& 
     }
 }
 
+int32_t CLayerBase::LayerTypeOfRecordTag(uint32_t tag)
+{
+    switch (tag) {
+    case kTagPaintLayerBlock:
+    case kTagLayerRecord:
+    case kTagExtraRecord:
+        return kPaint;
+    case kTagGroupRecord:
+        return kGroupClosed;
+    case kTagTextLayerBlock:
+        return kText;
+    case kTagStickerLayerBlock:
+        return kSticker;
+    default:
+        return kUnset;
+    }
+}
+
 int CLayerBase::SaveLayerGlobalData(gCStream& stream)
 {
     int rc = stream.WriteUint32(m_pxCheckerA);

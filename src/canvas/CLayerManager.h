@@ -12,6 +12,8 @@
 
 class CCanvasUndo;
 class CDynamicRenderer;
+class CImage;
+class gCStream;
 class CCanvas;
 class CCanvasInfo;
 struct CProjectInfo;
@@ -132,6 +134,35 @@ public:
     int RotateDocument180();
     int ResizeTempMaskLayer(int32_t width, int32_t height);
     CLayer* TemporaryMaskLayer() const { return m_pTempMaskLayer.get(); }
+
+    // --- Images and layer records into layers ---
+    // Placement modes of both LoadPaintImage forms: 0 stretch over the
+    // layer, 1 fit inside, 2 cover, 3 centred (own size, or the paint form's
+    // scale and offset), 4 tiled.
+    static constexpr unsigned kPlaceStretch = 0, kPlaceFit = 1, kPlaceCover = 2, kPlaceCentre = 3, kPlaceTile = 4;
+    // The active paint layer's cells replaced by the image placed by the
+    // mode, given a relief when addBump is set: 0 (also without an image or
+    // a sized layer), 6 for an entry that is no paint layer, 5 when the
+    // image cannot be locked, the layer-locked notice's result, or a code.
+    int LoadPaintImage(CImage* image, unsigned mode, int addBump);
+    // The image painted over the active paint layer as wet paint, with undo
+    // (scale 0.1..10 and offset in cells for modes 3 and 4); codes as above.
+    int LoadPaintImage(CImage* image, unsigned mode, float scale, gCPoint offset);
+    // A new paint layer above the active entry holding the image, made
+    // active: 0, 2 when the image has no visible pixel, 6 for a missing or
+    // empty image, 17 for a size (times a playing script's global scale)
+    // above the limits of images from outside, or a code; the list is as it
+    // was unless 0. The image is deleted unless it is a pooled resource.
+    int ImportImageToLayer(CImage* image);
+    // A new layer above the active entry read from a saved layer record (a
+    // paste: the bytes are anyone's), with a UID of its own, made active: 0,
+    // 2 when it holds nothing, 5 when it cannot be inserted, 17 for a record
+    // that does not read or a layer larger than the canvas, or a code; the
+    // list is as it was unless 0.
+    int BuildNewLayerFromImportedData(const void* record, int64_t length);
+    // The byte sink of image encoders: the bytes appended to the buffer;
+    // the count (0 for none or a negative count).
+    static int64_t PPutBytes(std::vector<uint8_t>& sink, const void* bytes, int64_t count);
 
     // Sizes the temporary mask layer to the canvas: 0 or an error.
     int Create(int32_t width, int32_t height) { return ResizeTempMaskLayer(width, height); }
@@ -293,6 +324,23 @@ private:
     // The layer turned or resized by the callback, then the mask layer.
     template <class F> int ForEachLayer(F&& step);
     std::unique_ptr<CLayerBase> MakeLayer(int32_t type) const;
+
+    // --- Images and layer records into layers ---
+    // The active paint layer an image may be loaded into; null with rc set
+    // (0 when there is nothing to do).
+    CLayer* PaintImageTarget(CImage* image, int& rc);
+    // The replace form's placement of the image (mode 1..4) over emptied cells.
+    void PlaceImage(CLayer& layer, CImage& image, unsigned mode) const;
+    // The paint form's cells, row by row.
+    void PaintImageRows(CLayer& layer, CImage& image, unsigned mode, float scale, gCPoint offset) const;
+    // The end of both forms: visible, loaded, thumbnail and group table.
+    int FinishImageLoad(CLayer& layer);
+    // The entry goes into the list at the index: 0 or 5.
+    int InsertEntry(int32_t index, std::unique_ptr<CLayerBase> entry);
+    // The layer a record makes, read from the stream: null with rc set.
+    std::unique_ptr<CLayerBase> ReadImportedLayer(gCStream& stream, int64_t length, int& rc);
+    // A pasted layer placed over the canvas and shown at once.
+    int ShowPastedLayer(CLayerBase& layer);
 
     // --- The data messages: each family's handler says whether the id is
     // its own and leaves the answer in rc ---

@@ -138,6 +138,12 @@ bool CLayerManager::AnswerOperationData(int id, const void* data, int64_t size, 
         AnnounceDocumentChange(this);
         rc = ConvertOtherToPaintLayer(index);
         return true;
+    case kLayerMsgLoadImage:
+        if (!set)
+            return true;
+        AnnounceDocumentChange(this);
+        rc = LoadPaintImage(static_cast<CImage*>(const_cast<void*>(data)), kPlaceStretch, 1);
+        return true;
     case kLayerMsgPresetColour:
         if (set)
             m_PresetColour = uint32_t(size) | 0xFF000000u;

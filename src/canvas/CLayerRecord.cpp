@@ -288,6 +288,7 @@ int CLayer::LoadCellPasses(gCStream& stream, int64_t& nLength, gCProgress* pProg
             return kErrInvalidFile;
         gCMemFile pass;
         rc = ReadBlockStream(stream, nPassLength, pass);
+        rc = rc ? rc : CheckForeignPassSize(pass);
         rc = rc ? rc : m_Cells.RLEExpand(pass, nPass, 1);
         if (rc)
             return rc == kErrOutOfMemory ? rc : kErrInvalidFile;
@@ -300,6 +301,19 @@ int CLayer::LoadCellPasses(gCStream& stream, int64_t& nLength, gCProgress* pProg
     return RebuildThumbnail();
 }
 
+int CLayer::CheckForeignPassSize(gCMemFile& pass)
+{
+    if (!CLayerLoadContext::ReadingForeignRecord())
+        return kErrNone;
+    int w = 0, h = 0;
+    int rc = pass.ReadInt32(w);
+    rc = rc ? rc : pass.ReadInt32(h);
+    rc = rc ? rc : pass.Rewind();
+    if (rc || w > CLayerLoadContext::m_nForeignMaxWidth || h > CLayerLoadContext::m_nForeignMaxHeight)
+        return kErrInvalidFile;
+    return kErrNone;
+}
+
 int CLayer::LoadTextureAddress(gCStream& stream, int64_t nLength)
 {
     SPaperTextureQuery query;
@@ -308,6 +322,9 @@ int CLayer::LoadTextureAddress(gCStream& stream, int64_t nLength)
     rc = rc ? rc : stream.ReadUint64(address);
     if (rc)
         return rc;
+    // An address means something only inside this program.
+    if (CLayerLoadContext::ReadingForeignRecord())
+        return kErrNone;
     query.m_nAddress = address;
     GetBackboneData(kDataIsPaperTexture, &query, sizeof query);
     if (query.m_fHeld)

@@ -70,6 +70,7 @@ enum ELayerMessageID : uint32_t {
     kLayerMsgMergeGroup = 0xFF001018,   // start index
     kLayerMsgMergeVisible = 0xFF00103C, // index, negative copies
     kLayerMsgToPaint = 0xFF001031,      // index in the list
+    kLayerMsgLoadImage = 0xFF00003C,    // set: data the CImage* that replaces the active layer's cells
 
     // The canvas preset the paper came from.
     kLayerMsgPresetColour = 0xFF001166, // set: colour; get: uint32

@@ -71,26 +71,8 @@ int32_t CHFMUndoManager::GetRestoreLayerType(gCStream& stream, int fSkipHeader)
             return kUndoKindUnknown;
         }
     }
-    if (stream.ReadUint32(nTag) == kErrNone) {
-        switch (nTag) {
-        case CLayerBase::kTagPaintLayerBlock:
-        case CLayerBase::kTagLayerRecord:
-        case CLayerBase::kTagExtraRecord:
-            nKind = CLayerBase::kPaint;
-            break;
-        case CLayerBase::kTagGroupRecord:
-            nKind = CLayerBase::kGroupClosed;
-            break;
-        case CLayerBase::kTagTextLayerBlock:
-            nKind = CLayerBase::kText;
-            break;
-        case CLayerBase::kTagStickerLayerBlock:
-            nKind = CLayerBase::kSticker;
-            break;
-        default:
-            break;
-        }
-    }
+    if (stream.ReadUint32(nTag) == kErrNone && CLayerBase::LayerTypeOfRecordTag(nTag) != CLayerBase::kUnset)
+        nKind = CLayerBase::LayerTypeOfRecordTag(nTag);
     (void)stream.SetFilePos(nAt);
     return nKind;
 }
