@@ -288,12 +288,23 @@ private:
     static bool IsHitCandidate(const CLayerBase* entry);
     int HitActiveLayer(const gCRPoint& point, bool fSelection);
     bool AnswerTransformData(int id, const void* data, int64_t size, int set, int& rc);
+    // The clipboard's messages: copy, cut, delete the selected part, paste
+    // and whether something can be pasted.
     bool AnswerClipboardData(int id, const void* data, int64_t size, int set, int& rc);
+    // The entry, which must pass the edit test, cut (copied first) or its
+    // selected part deleted.
     int CutFromMessage(int32_t index, bool fDeleteOnly);
     int PasteFromMessage();
+    // The clipboard's layer record into a new layer: the clipboard's answer
+    // (0 read, 1 none, 2 unreadable), and the build's result in rc when the
+    // record was long enough to hold a layer.
     int ImportLayerRecordFromClipboard(int& rc);
+    // The clipboard's image into a new layer: 0, 2 when none is read, or
+    // the import's code.
     int PasteImageFromClipboard();
+    // The just-pasted active layer comes up in the transform overlay.
     void ShowPastedLayerInOverlay();
+    // The selected part of the paint layer's paint taken away with undo.
     int CutSelectedPaint(int32_t index, CLayer& layer);
 
 private:

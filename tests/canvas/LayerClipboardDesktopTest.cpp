@@ -5,6 +5,7 @@
 #include "LayerFixture.h"
 #include "base/gCImageCodec.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CLayerClipboard.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/NewPainting.h"
 #include "cells/CPV3Renderer.h"
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtk/gtk.h>
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -117,10 +119,11 @@ protected:
         m_Canvas.SetRenderer(nullptr);
         m_pApp.reset();
         if (m_pServer) {
-            platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+            // The display goes while the backend that handles its events is there.
             PumpPending();
             if (GdkDisplay* display = gdk_display_get_default())
                 gdk_display_close(display);
+            platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
             unsetenv("DISPLAY");
         }
         LayerTest::TearDown();
@@ -136,7 +139,7 @@ protected:
     ScratchFolder m_Folder;
 };
 
-TEST_F(LayerClipboardDesktop, AnotherProgramReadsTheCopiedLayerAsPng)
+TEST_F(LayerClipboardDesktop, CopiedLayerGoesOutAsPngAndAnOfferedPngComesInAsALayer)
 {
     for (int32_t x = 5; x < 15; ++x)
         CellAt(Layer(0), x, 7) = Cell(kGreen, 30);
@@ -149,9 +152,9 @@ TEST_F(LayerClipboardDesktop, AnotherProgramReadsTheCopiedLayerAsPng)
     for (const char* type : {"application/x-pictova-layer", "image/png", "application/pdf"})
         EXPECT_NE(text.find(type), std::string::npos) << type;
 
-    const std::string png = m_Folder / "copied.png";
-    ASSERT_EQ(Finish(StartXclip({"-selection", "clipboard", "-t", "image/png", "-o"}, png)), 0);
-    const std::vector<uint8_t> bytes = FileBytes(png);
+    const std::string copied = m_Folder / "copied.png";
+    ASSERT_EQ(Finish(StartXclip({"-selection", "clipboard", "-t", "image/png", "-o"}, copied)), 0);
+    const std::vector<uint8_t> bytes = FileBytes(copied);
     CImage image;
     ASSERT_EQ(gCImageCodec::Installed()->ReadImageBytes(bytes.data(), bytes.size(), image), kErrNone);
     ASSERT_EQ(image.Width(), 40);
@@ -159,4 +162,39 @@ TEST_F(LayerClipboardDesktop, AnotherProgramReadsTheCopiedLayerAsPng)
     CImNav nav(&image);
     EXPECT_EQ(nav.Row(7)[5].m_nValue >> 24, 0xFFu);
     EXPECT_EQ(nav.Row(20)[30].m_nValue >> 24, 0u);
+
+    // A PNG that xclip offers pastes as a new layer.
+    platform::ClipboardImage picture;
+    picture.width = 8;
+    picture.height = 6;
+    picture.pixels.assign(48, kGreen);
+    const std::vector<uint8_t> png = platform::EncodePng(picture);
+    const std::string path = m_Folder / "offered.png";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    // xclip serves the clipboard in the foreground until it is stopped; the
+    // copy is no longer offered once it has taken the clipboard.
+    const pid_t xclip = StartXclip({"-quiet", "-selection", "clipboard", "-t", "image/png", "-i", path}, "/dev/null");
+    ASSERT_GT(xclip, 0);
+    bool offered = false;
+    for (int i = 0; i < 500 && !offered; ++i) {
+        std::vector<std::string> types;
+        PumpPending();
+        offered = platform::PlatformBackend::Get().Clipboard().GetOffered(types) == 0 &&
+                  std::find(types.begin(), types.end(), "image/png") != types.end() &&
+                  std::find(types.begin(), types.end(), CLayerClipboard::kLayerType) == types.end();
+        if (!offered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    CLayerManager& layers = m_Canvas.LayerManager();
+    const int can = offered ? layers.CanPasteFromClipboard() : -1;
+    const int rc = offered ? layers.ImportFromClipboardToNewLayer() : -1;
+    kill(xclip, SIGTERM);
+    waitpid(xclip, nullptr, 0);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(can, 1);
+    ASSERT_EQ(rc, kErrNone);
+    ASSERT_EQ(layers.LayerCount(), 2);
+    EXPECT_EQ(Layer(1).Width(), 8);
+    EXPECT_EQ(Layer(1).Height(), 6);
+    EXPECT_EQ(CellAt(Layer(1), 4, 3).Alpha(), 255u);
 }

@@ -18,10 +18,14 @@ public:
     {
         (void)CXFormBus::ProcessData(id, data, size, set);
         const uint32_t message = uint32_t(id);
+        if (set)
+            m_aSet.push_back(message);
         const bool forward = message == 0xff001019 || message == kLayerMsgClear || message == 0xff00101b;
         return forward && m_pCanvas ? m_pCanvas->ProcessData(id, data, size, set) : kErrNone;
     }
+    int SetCount(uint32_t id) const { return int(std::count(m_aSet.begin(), m_aSet.end(), id)); }
     CCanvas* m_pCanvas = nullptr;
+    std::vector<uint32_t> m_aSet;
 };
 
 // The canvas's undo records, with the clear's.
