@@ -688,6 +688,31 @@ void LayerRecords()
     Save("paint_layer", "undo-properties", std::string(1, '\0') + BytesOf(undo));
 }
 
+// Layer records as a copy puts them on the clipboard: a painted layer, the
+// same cut to a selection, and a record too short to be a layer.
+void LayerClipboardRecords()
+{
+    gCImageCodec::Install(&gCImageIO::Codec());
+    CLayer layer(64, 48);
+    CPaintCellMap& map = layer.m_Cells;
+    for (int32_t x = 4; x < 60; x += 2)
+        map.GetTile(map.SlotOf(x, 20), 0)->Cells()[20 * CPaintCellMap::kTileSide + x] =
+            CPaintCell{0xFF993366u, uint16_t(x * 10), 1, 0};
+    layer.m_sName = Text("Copied");
+    CImage16 mask(64, 48);
+    CImNav16 all(&mask);
+    all.Fill(0xFFFF);
+    const gCRect selected{10, 10, 30, 30};
+    CImNav16 part(&mask, &selected);
+    part.Fill(0);
+    gCMemFile whole, cut;
+    layer.SaveLayerData(whole, 1, 0, nullptr, 1, nullptr);
+    layer.SaveLayerData(cut, 1, 0, &mask, 1, nullptr);
+    Save("layer_clipboard", "copied-layer", BytesOf(whole));
+    Save("layer_clipboard", "copied-selection", BytesOf(cut));
+    Save("layer_clipboard", "too-short", BytesOf(whole).substr(0, 16));
+}
+
 void RunLengthImages()
 {
     CImage image(30, 20);
@@ -1294,6 +1319,8 @@ int main(int argc, char** argv)
     StringFiles();
     RunLengthImages();
     LayerRecords();
+    // The layer records a copy puts on the clipboard.
+    LayerClipboardRecords();
     UndoFiles();
     SelectionUndoFile();
     UndoRecords();

@@ -239,6 +239,37 @@ public:
     // imported layer is cancelled; -1 none.
     int32_t m_nTransformReturnLayer = -1;
 
+    // --- The layer clipboard ---
+    // Backbone data: copy, cut and delete the selected part of the entry at
+    // the index (the value), paste, and whether something can be pasted
+    // (get: int32).
+    static constexpr int kDataCopy = int(0xff00101f);
+    static constexpr int kDataCut = int(0xff00102f);
+    static constexpr int kDataDeleteSelected = int(0xff001030);
+    static constexpr int kDataPaste = int(0xff001020);
+    static constexpr int kDataCanPaste = int(0xff001024);
+    // UI data: there is nothing to copy or paste.
+    static constexpr int kDataEmptyLayerNotice = int(0xff0010d9);
+    // The content layer at the clamped index, cut to the selection when
+    // there is one, onto the clipboard as its record, a PNG image and a PDF
+    // page: 0 (also when there is nothing to copy, which the empty-layer
+    // notice says, and then the clipboard is left as it was), or 2 when the
+    // record or the clipboard fails.
+    int CopyLayerToClipboard(int32_t index);
+    // 1 when a layer record or an image the program reads is on the
+    // clipboard, 0 when not, 2 when the clipboard cannot be read.
+    int CanPasteFromClipboard();
+    // A new layer above the active entry from the clipboard's layer record,
+    // shown in the transform overlay, or else from its image: 0 (also when
+    // the clipboard's layer or image holds nothing, which the empty-layer
+    // notice says), 2 when the clipboard cannot be read, or a failure code.
+    int ImportFromClipboardToNewLayer();
+    // The whole entry cleared with undo without a selection, else the
+    // selected part of a paint layer's paint removed with undo: 0, 5 when
+    // the selection mask cannot be read, the layer-locked notice's result,
+    // or the clearing's or rendering's code.
+    int CutLayer(int32_t index);
+
 private:
     // The entries a transform of the index covers: a group's, else all.
     void TransformRange(int32_t index, int32_t& first, int32_t& last) const;
@@ -257,6 +288,24 @@ private:
     static bool IsHitCandidate(const CLayerBase* entry);
     int HitActiveLayer(const gCRPoint& point, bool fSelection);
     bool AnswerTransformData(int id, const void* data, int64_t size, int set, int& rc);
+    // The clipboard's messages: copy, cut, delete the selected part, paste
+    // and whether something can be pasted.
+    bool AnswerClipboardData(int id, const void* data, int64_t size, int set, int& rc);
+    // The entry, which must pass the edit test, cut (copied first) or its
+    // selected part deleted.
+    int CutFromMessage(int32_t index, bool fDeleteOnly);
+    int PasteFromMessage();
+    // The clipboard's layer record into a new layer: the clipboard's answer
+    // (0 read, 1 none, 2 unreadable), and the build's result in rc when the
+    // record was long enough to hold a layer.
+    int ImportLayerRecordFromClipboard(int& rc);
+    // The clipboard's image into a new layer: 0, 2 when none is read, or
+    // the import's code.
+    int PasteImageFromClipboard();
+    // The just-pasted active layer comes up in the transform overlay.
+    void ShowPastedLayerInOverlay();
+    // The selected part of the paint layer's paint taken away with undo.
+    int CutSelectedPaint(int32_t index, CLayer& layer);
 
 private:
     // A paint layer for merged paint, of the size (the canvas's when 0):

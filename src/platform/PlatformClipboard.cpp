@@ -24,14 +24,26 @@ int PlatformClipboard::GetImage(const ImageDecoder& decode) {
     return 2;
 }
 
-int PlatformClipboard::GetFlavour(const std::string& mimeType, std::vector<uint8_t>& bytes) {
+int PlatformClipboard::GetFlavour(const std::string& mimeType, std::vector<uint8_t>& bytes, size_t maxBytes) {
     std::vector<std::string> offered;
     if (!Targets(offered))
         return 2;
     if (std::find(offered.begin(), offered.end(), mimeType) == offered.end())
         return 1;
     bytes.clear();
-    return Contents(mimeType, kClipboardMaxTextBytes, bytes) && !bytes.empty() ? 0 : 1;
+    return Contents(mimeType, maxBytes, bytes) && !bytes.empty() ? 0 : 1;
+}
+
+int PlatformClipboard::GetOffered(std::vector<std::string>& mimeTypes) {
+    mimeTypes.clear();
+    return Targets(mimeTypes) ? 0 : 2;
+}
+
+bool PlatformClipboard::OffersReadableImage(const std::vector<std::string>& mimeTypes) {
+    for (const char* type : kImageTypes)
+        if (std::find(mimeTypes.begin(), mimeTypes.end(), type) != mimeTypes.end())
+            return true;
+    return false;
 }
 
 } // namespace platform

@@ -50,8 +50,13 @@ public:
     // until it reads one: 0 then; 2 when none is read.
     int GetImage(const ImageDecoder& decode);
     // The bytes of one offered type: 0; 1 when it is not offered, empty or
-    // too large; 2 when the clipboard cannot be read.
-    int GetFlavour(const std::string& mimeType, std::vector<uint8_t>& bytes);
+    // larger than maxBytes; 2 when the clipboard cannot be read.
+    int GetFlavour(const std::string& mimeType, std::vector<uint8_t>& bytes,
+                   size_t maxBytes = kClipboardMaxTextBytes);
+    // The MIME types on offer: 0, or 2 when the clipboard cannot be read.
+    int GetOffered(std::vector<std::string>& mimeTypes);
+    // Whether an image that GetImage reads is on offer among the types.
+    static bool OffersReadableImage(const std::vector<std::string>& mimeTypes);
 
 protected:
     // The MIME types on offer; false when the clipboard cannot be read.
@@ -62,5 +67,8 @@ protected:
 
 // PNG bytes of the image; empty when it cannot be encoded.
 std::vector<uint8_t> EncodePng(const ClipboardImage& image);
+// A one-page PDF of the image's size in points with the image drawn on it;
+// empty when it cannot be made.
+std::vector<uint8_t> EncodePdf(const ClipboardImage& image);
 
 } // namespace platform

@@ -1,34 +1,20 @@
 // Printing exported to a PDF document through the desktop's print
 // operation: no print panel and no display are needed.
+#include "PdfPages.h"
 #include "platform/PlatformPrint.h"
 #include "platform/gtk/GtkPrinter.h"
 #include "support/ScratchFolder.h"
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct SPdfPages {
-    int count = 0;
-    double width = 0, height = 0; // of the first page, points
-};
-
 SPdfPages ReadPages(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
-    SPdfPages pages;
-    std::smatch m;
-    if (std::regex_search(pdf, m, std::regex(R"(/MediaBox \[ *0 +0 +([0-9.]+) +([0-9.]+) *\])"))) {
-        pages.width = std::stod(m[1]);
-        pages.height = std::stod(m[2]);
-    }
-    if (std::regex_search(pdf, m, std::regex(R"(/Type /Pages[^>]*/Count (\d+))")))
-        pages.count = std::stoi(m[1]);
-    return pages;
+    return PagesOf(std::string((std::istreambuf_iterator<char>(in)), {}));
 }
 
 // The printable area of the default page in an orientation, points.
