@@ -1,6 +1,8 @@
 #include "app/CHFMApp.h"
+#include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
 #include "documents/CDocumentParts.h"
+#include "documents/CScrapDocumentSupport.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
 #include "net/CPVUTransferManager.h"
@@ -46,6 +48,9 @@ int main(int argc, char** argv) {
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;
     CXFormOverlayManager::Install(&transformOverlay);
+    // Scratch canvases keep their own undo history and are saved as painting streams.
+    static CScrapDocumentSupport scrapSupport;
+    CScrapCanvas::SetSupport(&scrapSupport);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

@@ -19,7 +19,7 @@ int32_t PaperScaleStep(float u)
 
 } // namespace
 
-int CPressNavs::Build(CCanvas& canvas, CLayer& layer)
+int CPressNavs::Build(CCanvas& canvas, CLayer& layer, bool layerGrain)
 {
     m_Navs = CLayerNavs{};
     m_Navs.m_pLayer = &layer;
@@ -29,13 +29,13 @@ int CPressNavs::Build(CCanvas& canvas, CLayer& layer)
     m_Navs.m_pCellNav = m_pCellNav.get();
 
     CLayerManager& manager = canvas.LayerManager();
-    CImage8* grain = layer.m_pPaperTexture ? layer.m_pPaperTexture.get() : manager.m_pPaperTexture.get();
+    const bool own = layerGrain && layer.m_pPaperTexture != nullptr;
+    CImage8* grain = own ? layer.m_pPaperTexture.get() : manager.m_pPaperTexture.get();
     m_pPaperNav = std::make_unique<CImNav8>(grain ? grain : &canvas.PaperStub());
     if (!m_pPaperNav->m_fLocked)
         return kErrOutOfMemory;
     m_Navs.m_pPaperNav = m_pPaperNav.get();
     // The layer's own paper settings go with its own grain, else the base paper's.
-    const bool own = layer.m_pPaperTexture != nullptr;
     m_Navs.m_nPaperDepth = grain ? RoundToInt((own ? layer.m_rPaperDepth : manager.m_rPaperDepth) * 512.0f) : 0;
     m_Navs.m_nPaperScaleStep = PaperScaleStep(own ? layer.m_rPaperScale : manager.m_rPaperScale);
     const gCRPoint offset = own ? layer.m_ptPaperOffset : manager.m_PaperOffset;

@@ -11,8 +11,9 @@ class CCanvas;
 // press ends.
 class CPressNavs {
 public:
-    // 0, or 5 when an image or the layer's cells cannot be locked.
-    int Build(CCanvas& canvas, CLayer& layer);
+    // 0, or 5 when an image or the layer's cells cannot be locked. Without
+    // layerGrain the layer's own grain is passed over for the base paper's.
+    int Build(CCanvas& canvas, CLayer& layer, bool layerGrain = true);
     CLayerNavs* Navs() { return &m_Navs; }
 
 private:
