@@ -43,11 +43,16 @@ int CScrapCanvas::Initialise()
 
 int CScrapCanvas::ProcessData(int id, const void* data, int64_t size, int set)
 {
-    const int rc = CCanvas::ProcessData(id, data, size, set);
-    // A new project (also one a painting stream sizes) starts the history afresh.
-    if (id == int(kCanvasNewPainting) && set && !rc && m_pHistory)
-        return m_pHistory->Initialise(Width(), Height(), this);
-    return rc;
+    if (id != int(kCanvasNewPainting) || !set)
+        return CCanvas::ProcessData(id, data, size, set);
+    // A new project (also one a painting stream sizes). A document's canvas
+    // would take the main window's canvas widget here; a scratch canvas
+    // shows on its host alone. Its history starts afresh.
+    if (!data || size < int64_t(sizeof(CProjectInfo)))
+        return kErrBadParam;
+    if (const int rc = CreateProject(static_cast<CProjectInfo*>(const_cast<void*>(data))))
+        return rc;
+    return m_pHistory ? m_pHistory->Initialise(Width(), Height(), this) : kErrNone;
 }
 
 int CScrapCanvas::CreateScrapProject()

@@ -28,6 +28,7 @@ TEST_F(ScrapCanvasTest, ANewScratchCanvasIs400SquareWithAFreshHistory)
     EXPECT_EQ(m_Scrap.Height(), 400);
     EXPECT_EQ(History(), (Log{"init 400x400"}));
     EXPECT_FALSE(m_Scrap.CanUndo());
+    EXPECT_EQ(m_Scrap.CanvasWidget(), nullptr) << "the window's canvas widget stays the document's";
 }
 
 TEST_F(ScrapCanvasTest, AStrokeGoesIntoTheScratchHistoryAlone)
