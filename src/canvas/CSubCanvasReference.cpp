@@ -3,6 +3,7 @@
 #include "canvas/CReferenceWindow.h"
 #include "canvas/CUICommandHost.h"
 #include "canvas/CanvasPressSupport.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,9 +19,30 @@ bool IsEmpty(const gCRect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 } // namespace
 
+std::vector<CSubCanvasReference*> CSubCanvasReference::m_aShown;
+
 CSubCanvasReference::CSubCanvasReference() : CScrapReference(kSubCanvasPanel, kTrayLayout) {}
 
-CSubCanvasReference::~CSubCanvasReference() = default;
+CSubCanvasReference::~CSubCanvasReference()
+{
+    m_aShown.erase(std::remove(m_aShown.begin(), m_aShown.end(), this), m_aShown.end());
+}
+
+int CSubCanvasReference::UpdateShownPanels(CCanvas* canvas, const gCRect& r, int flush)
+{
+    for (CSubCanvasReference* panel : m_aShown)
+        if (const int rc = panel->UpdateSubCanvasReferences(canvas, r, flush))
+            return rc;
+    return kErrNone;
+}
+
+int CSubCanvasReference::UpdateShownPanelsResize(CCanvas* canvas)
+{
+    for (CSubCanvasReference* panel : m_aShown)
+        if (const int rc = panel->UpdateSubCanvasResizeCanvas(canvas))
+            return rc;
+    return kErrNone;
+}
 
 gCPoint CSubCanvasReference::FittedSize(int32_t width, int32_t height)
 {
@@ -33,6 +55,8 @@ gCPoint CSubCanvasReference::FittedSize(int32_t width, int32_t height)
 int CSubCanvasReference::PrepareForShow(int, int, int64_t value)
 {
     m_pDocCanvas = reinterpret_cast<CCanvas*>(value);
+    if (std::find(m_aShown.begin(), m_aShown.end(), this) == m_aShown.end())
+        m_aShown.push_back(this);
     if (!m_pPicture && m_pDocCanvas) {
         SetPicture(m_pDocCanvas->CanvasImage(), kMaxSide);
         m_rContentZoom = 1.0f;

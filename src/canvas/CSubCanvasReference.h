@@ -35,6 +35,11 @@ public:
 
     // value: the document canvas (a CCanvas*) the panel shows.
     int PrepareForShow(int a, int b, int64_t value) override;
+    // Every panel shown hears what the canvas rendered (the reference
+    // windows' manager does this once it exists), stopping at the first
+    // error; and that the canvas changed its size.
+    static int UpdateShownPanels(CCanvas* canvas, const gCRect& r, int flush);
+    static int UpdateShownPanelsResize(CCanvas* canvas);
     int UpdateSubCanvasReferences(CCanvas* canvas, const gCRect& r, int flush) override;
     int UpdateSubCanvasResizeCanvas(CCanvas* canvas) override;
 
@@ -70,6 +75,8 @@ private:
     int ReadPoint(CTabletPoint& point, const gCRPoint& p);
     int EndStroke();
 
+    // The panels shown, in the order they were first shown; main thread only.
+    static std::vector<CSubCanvasReference*> m_aShown;
     CCanvas* m_pDocCanvas = nullptr;
     gCRect m_rcPending;
     std::unique_ptr<uint8_t> m_pStrokeToken;

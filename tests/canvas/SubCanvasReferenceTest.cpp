@@ -77,6 +77,24 @@ TEST_F(SubCanvasReferenceTest, RendersWithoutFlushGatherIntoOneRefresh)
     EXPECT_EQ(m_Panel.PendingArea(), gCRect{});
 }
 
+TEST_F(SubCanvasReferenceTest, TheDocumentCanvasRendersIntoThePanel)
+{
+    gCRect area{2, 3, 9, 7};
+    ASSERT_EQ(m_Canvas.Render(area, 0), kErrNone);
+    EXPECT_TRUE(m_Window.m_aAreas.empty());
+    gCRect more{20, 1, 24, 4};
+    ASSERT_EQ(m_Canvas.Render(more, 1), kErrNone);
+    EXPECT_EQ(m_Window.m_aAreas, (std::vector<gCRect>{{2, 1, 25, 8}})) << "the rendered areas grow by a pixel";
+}
+
+TEST_F(SubCanvasReferenceTest, AResizedCanvasGivesThePanelItsNewImage)
+{
+    ASSERT_EQ(m_Canvas.ResizeBase(3000, 1000), kErrNone);
+    EXPECT_EQ(m_Panel.Picture(), m_Canvas.CanvasImage());
+    EXPECT_EQ(m_Panel.ContentSize(), (gCPoint{320, 107}));
+    EXPECT_EQ(m_ToolBus.m_aSent.back(), (std::pair<uint32_t, const void*>{0xFF0010C4, &m_Panel}));
+}
+
 TEST_F(SubCanvasReferenceTest, ALayerChangeFlushesThePendingArea)
 {
     ASSERT_EQ(m_Panel.UpdateSubCanvasReferences(&m_Canvas, gCRect{1, 2, 5, 6}, 0), kErrNone);
