@@ -51,6 +51,9 @@
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CScrapCanvas.h"
+#include "canvas/CScrapReference.h"
+#include "documents/CScrapDocumentSupport.h"
 #include "canvas/CLayerNavs.h"
 #include "app/CProjectInfo.h"
 #include "cells/CPaintCell.h"
@@ -1161,6 +1164,31 @@ void PaintingFiles()
     Save("ptg_project", "zero-bytes-in-head.ptg", zeros);
 }
 
+// The scrap panel's canvas block: its declared length, then the painting
+// of a scratch canvas with a few cells of paint.
+void ScrapPictures()
+{
+    CScrapDocumentSupport support;
+    CScrapCanvas::SetSupport(&support);
+    CScrapReference panel;
+    if (panel.PrepareForShow(0, 0, 0) == 0) {
+        auto* paint = dynamic_cast<CLayer*>(panel.ScratchCanvas()->LayerManager().ActiveLayer());
+        CPaintCellNav nav(&paint->m_Cells, nullptr);
+        for (int32_t x = 0; x < 400; x += 7) {
+            const CPaintCell cell{0xFF996633u, uint16_t(x * 5), 1, 30};
+            nav.SetRandomCell(x, (x * 3) % 400, &cell);
+        }
+        nav.Unlock();
+        gCMemFile file;
+        if (panel.PersistReferenceSource(file) == 0) {
+            const Bytes block = BytesOf(file);
+            // The block's tag goes; its length stays in front of the painting.
+            Save("scrap_picture", "scrap.block", block.substr(4));
+        }
+    }
+    CScrapCanvas::SetSupport(nullptr);
+}
+
 // Older painting files: their two head lines and version, a document head
 // as the painting writer writes it, the blocks of the older release and
 // cell and tracing images from the image writers.
@@ -1347,6 +1375,8 @@ int main(int argc, char** argv)
     // The clone brush's local data.
     CloneData();
     PaintingFiles();
+    // The scrap panel's canvas block.
+    ScrapPictures();
     // The agreement text.
     AgreementTexts();
     OlderPaintingFiles();

@@ -1,7 +1,9 @@
 #include "app/CHFMApp.h"
 #include "app/ZER3AVAzoride.h"
+#include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
 #include "documents/CDocumentParts.h"
+#include "documents/CScrapDocumentSupport.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CTCPAppSocket.h"
 #include "net/CPVUTransferManager.h"
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);
+    // Scratch canvases keep their own undo history and are saved as painting streams.
+    static CScrapDocumentSupport scrapSupport;
+    CScrapCanvas::SetSupport(&scrapSupport);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

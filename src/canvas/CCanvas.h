@@ -149,9 +149,6 @@ private:
     // The steps of a press: its checks, the tool and layer it uses, and the stroke.
     int Press(CWidget* widget, CWidget*& capture, gCPoint& point);
     int PressWithTool(CTabletServices& services, CStrokeTool& current, CLayerBase& startLayer);
-    // The layer the stroke paints (a paint layer added above one that takes
-    // no paint); null with rc set by a refusal, or 0 when nothing happens.
-    CLayer* LayerForStroke(const CStrokeTool& tool, int& rc);
     int RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs& navs);
     // A sample in widget coordinates with the view's rotation taken off its
     // tilt direction: 1 when it came from a mouse (it then has no pressure).
@@ -512,4 +509,15 @@ public:
     // without its end marker, 5 when the tile grid cannot be allocated, or
     // the region's code.
     int GetDynamicTilesDisplayCoarse(CRegion& region, int layerIndex, CPV3Renderer* renderer);
+
+    // --- Strokes driven by another widget's events (the scratch canvas, the sub-canvas panel) ---
+public:
+    // The layer the stroke paints (a paint layer added above one that takes
+    // no paint); null with rc set by a refusal, or 0 when nothing happens.
+    CLayer* LayerForStroke(const CStrokeTool& tool, int& rc);
+    CStrokeTool* EraserTool() const { return m_pEraserTool; }
+    void SetStrokeInProgress(int32_t inProgress) { m_fStrokeInProgress = inProgress; }
+    void SetRightButtonEnabled(int32_t enabled) { m_fRightButtonEnabled = enabled; }
+    void SetCurrentPressure(float pressure) { m_rCurrentPressure = pressure; }
+    void SetToolInUse(CStrokeTool* tool) { m_pToolInUse = tool; }
 };

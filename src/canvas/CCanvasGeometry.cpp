@@ -2,6 +2,7 @@
 // row tables and view; the layer stack's side is the layer manager's.
 #include "base/gCFile.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CSubCanvasReference.h"
 #include "canvas/CCanvasUndo.h"
 #include "app/CProjectInfo.h"
 #include "framework/SDocResize.h"
@@ -108,7 +109,8 @@ int CCanvas::AdoptCanvasImages(SCanvasImages& images, int32_t width, int32_t hei
     ClearSelectionFlags();
     ResetInvLut();
     SetScale(m_rScale, 0);
-    return kErrNone;
+    // The panels that showed the old image take the new one.
+    return CSubCanvasReference::UpdateShownPanelsResize(this);
 }
 
 void CCanvas::ClearSelectionFlags()

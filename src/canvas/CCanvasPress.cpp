@@ -14,12 +14,6 @@ namespace {
 
 using namespace canvaspress;
 
-// The space bar's key number.
-constexpr uint32_t kKeySpace = 143;
-// A press or release this soon after a push-button click belongs to the click.
-constexpr uint32_t kEarlyPressMs = 100;
-// The undo kinds of a stroke's record.
-constexpr int kUndoPaint = 0, kUndoSelection = 600, kUndoStickersPlaced = 700, kUndoStickersErased = 701;
 // The undo kinds of a layer's first use.
 constexpr int kLayerUndoPaint = 0, kLayerUndoText = 4, kLayerUndoStickers = 5;
 
@@ -33,22 +27,6 @@ public:
     CPressBusy(const CPressBusy&) = delete;
     CPressBusy& operator=(const CPressBusy&) = delete;
 };
-
-bool EarlyPress()
-{
-    return CAppBase::m_pApp && CAppBase::m_pApp->Timer().ElapsedMilliSeconds() < kEarlyPressMs;
-}
-
-int UndoKind(const CStrokeTool& tool, const CLayerBase& layer)
-{
-    if (tool.Type() == CStrokeTool::kTypeSelection)
-        return kUndoSelection;
-    if (tool.Type() == CStrokeTool::kTypeStickerSpray && tool.PlacesStickers())
-        return kUndoStickersPlaced;
-    if (tool.Type() == CStrokeTool::kTypeEraser && layer.LayerType() == CLayerBase::kSticker)
-        return kUndoStickersErased;
-    return kUndoPaint;
-}
 
 } // namespace
 
@@ -216,7 +194,7 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
         tool.SetReversed(0);
     int rc = SetUIData(kIdStrokeStart, this, 0);
     if (!rc)
-        rc = StartProtect(UndoKind(tool, *navs.m_pLayer));
+        rc = StartProtect(StrokeUndoKind(tool, *navs.m_pLayer));
     if (rc) {
         m_fStrokeInProgress = 0;
         return rc;

@@ -4,6 +4,7 @@
 #include "canvas/CCanvasRenderSource.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CLayer.h"
+#include "canvas/CSubCanvasReference.h"
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav.h"
@@ -70,7 +71,8 @@ int CCanvas::Render(gCRect& area, int flag)
     const gCRect window{Scaled(area.left, m_rScale), Scaled(area.top, m_rScale), Scaled(area.right, m_rScale),
                         Scaled(area.bottom, m_rScale)};
     RenderView().Updater().InvalidateVCanvasArea(window, flag);
-    return kErrNone;
+    // The panels that show this painting follow what was rendered.
+    return m_nType == kDocument ? CSubCanvasReference::UpdateShownPanels(this, area, flag) : kErrNone;
 }
 
 int CCanvas::InvalidateAndRender(gCRect area, int redraw)

@@ -19,7 +19,7 @@ int32_t PaperScaleStep(float u)
 
 } // namespace
 
-int CPressNavs::BuildCellsAndPaper(CCanvas& canvas, CLayer& layer, CImage8*& grain)
+int CPressNavs::BuildCellsAndPaper(CCanvas& canvas, CLayer& layer, bool layerGrain, CImage8*& grain)
 {
     m_Navs = CLayerNavs{};
     m_Navs.m_pLayer = &layer;
@@ -29,7 +29,8 @@ int CPressNavs::BuildCellsAndPaper(CCanvas& canvas, CLayer& layer, CImage8*& gra
     m_Navs.m_pCellNav = m_pCellNav.get();
 
     CLayerManager& manager = canvas.LayerManager();
-    grain = layer.m_pPaperTexture ? layer.m_pPaperTexture.get() : manager.m_pPaperTexture.get();
+    const bool own = layerGrain && layer.m_pPaperTexture != nullptr;
+    grain = own ? layer.m_pPaperTexture.get() : manager.m_pPaperTexture.get();
     m_pPaperNav = std::make_unique<CImNav8>(grain ? grain : &canvas.PaperStub());
     if (!m_pPaperNav->m_fLocked)
         return kErrOutOfMemory;
@@ -40,7 +41,7 @@ int CPressNavs::BuildCellsAndPaper(CCanvas& canvas, CLayer& layer, CImage8*& gra
 int CPressNavs::BuildPreview(CCanvas& canvas, CLayer& layer, bool documentPaper)
 {
     CImage8* grain = nullptr;
-    if (int rc = BuildCellsAndPaper(canvas, layer, grain))
+    if (int rc = BuildCellsAndPaper(canvas, layer, true, grain))
         return rc;
     m_Navs.m_nPaperDepth = grain || !documentPaper ? RoundToInt(layer.m_rPaperDepth * 512.0f) : 0;
     m_Navs.m_nPaperScaleStep = documentPaper ? PaperScaleStep(layer.m_rPaperScale) : 65536;
@@ -49,14 +50,14 @@ int CPressNavs::BuildPreview(CCanvas& canvas, CLayer& layer, bool documentPaper)
     return kErrNone;
 }
 
-int CPressNavs::Build(CCanvas& canvas, CLayer& layer)
+int CPressNavs::Build(CCanvas& canvas, CLayer& layer, bool layerGrain)
 {
     CImage8* grain = nullptr;
-    if (int rc = BuildCellsAndPaper(canvas, layer, grain))
+    if (int rc = BuildCellsAndPaper(canvas, layer, layerGrain, grain))
         return rc;
     CLayerManager& manager = canvas.LayerManager();
     // The layer's own paper settings go with its own grain, else the base paper's.
-    const bool own = layer.m_pPaperTexture != nullptr;
+    const bool own = layerGrain && layer.m_pPaperTexture != nullptr;
     m_Navs.m_nPaperDepth = grain ? RoundToInt((own ? layer.m_rPaperDepth : manager.m_rPaperDepth) * 512.0f) : 0;
     m_Navs.m_nPaperScaleStep = PaperScaleStep(own ? layer.m_rPaperScale : manager.m_rPaperScale);
     const gCRPoint offset = own ? layer.m_ptPaperOffset : manager.m_PaperOffset;

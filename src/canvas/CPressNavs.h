@@ -11,8 +11,9 @@ class CCanvas;
 // press ends.
 class CPressNavs {
 public:
-    // 0, or 5 when an image or the layer's cells cannot be locked.
-    int Build(CCanvas& canvas, CLayer& layer);
+    // 0, or 5 when an image or the layer's cells cannot be locked. Without
+    // layerGrain the layer's own grain is passed over for the base paper's.
+    int Build(CCanvas& canvas, CLayer& layer, bool layerGrain = true);
     // A preview's navigators: the cells and the grain alone, with the
     // layer's own grain depth and offset. A document's stroke (documentPaper)
     // scales the grain by the layer's grain scale and has no depth over the
@@ -23,7 +24,7 @@ public:
 
 private:
     // The cell and paper navigators; grain is the image under the paper's.
-    int BuildCellsAndPaper(CCanvas& canvas, CLayer& layer, CImage8*& grain);
+    int BuildCellsAndPaper(CCanvas& canvas, CLayer& layer, bool layerGrain, CImage8*& grain);
     std::unique_ptr<CPaintCellNav> m_pCellNav;
     std::unique_ptr<CPaintCellNav> m_pMaskCellNav;
     std::unique_ptr<CImNav8> m_pPaperNav;

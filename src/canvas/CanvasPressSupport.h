@@ -1,7 +1,9 @@
 #pragma once
 // What the press and the special tool loops share: the tablet services, the
 // refusal notices and the mouse's pressure curve.
+#include "canvas/CLayerBase.h"
 #include "canvas/CMousePressure.h"
+#include "canvas/CStrokeTool.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletServices.h"
 #include "framework/gCCmdTarget.h"
@@ -19,6 +21,15 @@ enum : int {
 };
 // The Escape key's number.
 constexpr uint32_t kKeyEscape = 27;
+// The space bar's number: a press with it held drags the view.
+constexpr uint32_t kKeySpace = 143;
+// A press or release this soon after a push-button click belongs to the click.
+constexpr uint32_t kEarlyPressMs = 100;
+
+inline bool EarlyPress()
+{
+    return CAppBase::m_pApp && CAppBase::m_pApp->Timer().ElapsedMilliSeconds() < kEarlyPressMs;
+}
 
 inline CTabletServices* Services()
 {
@@ -34,6 +45,20 @@ inline int Notice(int id)
 inline float Pressure(int32_t toolType, int firstPoint)
 {
     return MousePressure(toolType, firstPoint, CTabletServices::m_rGlobalWeight, CTabletServices::m_rLocalWeight);
+}
+
+// The kind of a stroke's undo record: the selection's, stickers placed or
+// erased, or paint.
+inline int StrokeUndoKind(const CStrokeTool& tool, const CLayerBase& layer)
+{
+    constexpr int kUndoPaint = 0, kUndoSelection = 600, kUndoStickersPlaced = 700, kUndoStickersErased = 701;
+    if (tool.Type() == CStrokeTool::kTypeSelection)
+        return kUndoSelection;
+    if (tool.Type() == CStrokeTool::kTypeStickerSpray && tool.PlacesStickers())
+        return kUndoStickersPlaced;
+    if (tool.Type() == CStrokeTool::kTypeEraser && layer.LayerType() == CLayerBase::kSticker)
+        return kUndoStickersErased;
+    return kUndoPaint;
 }
 
 } // namespace canvaspress
