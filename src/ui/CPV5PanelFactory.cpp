@@ -1,11 +1,14 @@
 #include "ui/CPV5PanelFactory.h"
 #include "base/ErrorCodes.h"
 #include "ui/CPV5Pane.h"
+#include "ui/CPV5SavePrompt.h"
 #include <new>
 
 CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
 {
     switch (panelID) {
+    case CPV5SavePrompt::kPanelID:
+        return new (std::nothrow) CPV5SavePrompt;
     default:
         return nullptr;
     }
