@@ -69,7 +69,9 @@ int CPV5SavePrompt::LocalSetup(int64_t)
     const int textHeight = message->UIHeight();
     m_pDocumentLabel->Positioner().m_rY = 12.0f + float(textHeight) + 8.0f;
     m_pDocumentLabel->RecalcSizePosition(0);
-    return SetContentSize(kDefaultContentWidth, 12 + textHeight + kContentBelowText, 0, 0);
+    // The message is never cut: the pane is as wide as it needs.
+    const int width = std::max(int(kDefaultContentWidth), message->UIWidth() + 20);
+    return SetContentSize(width, 12 + textHeight + kContentBelowText, 0, 0);
 }
 
 CTxWidget* CPV5SavePrompt::AddLabel(int32_t id, float top)
