@@ -16,6 +16,7 @@
 #include "formats/gCImageIO.h"
 #include "framework/gCStringTable.h"
 #include "framework/CThreadGroup.h"
+#include "framework/CMacWindow.h"
 #include "framework/CWindowBase.h"
 #include "framework/DesktopRects.h"
 #include "platform/PlatformFileOps.h"
@@ -231,6 +232,8 @@ int CHFMApp::CreateAppWindow(CBackdrop* backdrop) {
         return rc;
     }
     RegisterDropTargetTypes();
+    if (m_pUIManager)
+        m_pUIManager->SetupMenuBar();
     if (!fFullScreen)
         m_ptUIWindowSize = windowSize;
     SetSplashString(-1);
@@ -321,6 +324,8 @@ int CHFMApp::Message(uint32_t id, void*, uint64_t size) {
             if (backdrop)
                 backdrop->SetRedrawPrevented(0);
         }
+    } else if (id == CMacWindow::kMsgMenuCommand && m_pUIManager) {
+        m_pUIManager->ExecuteCommand(uint32_t(size), 0);
     } else if (id == kMsgStartupFinished) {
         if (m_pPreferences)
             m_pPreferences->ProcessData(int(kMsgStartupFinished), nullptr, 0, 1);

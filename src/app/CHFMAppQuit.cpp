@@ -1,6 +1,7 @@
 #include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
+#include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/ErrorReport.h"
 #include "platform/PlatformBackend.h"
@@ -88,6 +89,12 @@ int CHFMApp::AskAboutModifiedDocument(int32_t id) {
 
 int CHFMApp::DoOSShutDown() {
     int rc = kErrNone;
+    if (AnyUnsaved(rc) && m_pUIManager && ZER3AVAzoride::CanAskToSave()) {
+        // The save prompt asks about each modified painting; its answer
+        // quits, or the quit is cancelled.
+        m_pUIManager->RequestQuit();
+        return kErrCancelled;
+    }
     if (AnyUnsaved(rc)) {
         for (int32_t id : ModifiedDocuments())
             if (AskAboutModifiedDocument(id) == kErrCancelled)

@@ -101,8 +101,17 @@ public:
     // Follow-up codes of the save prompt.
     enum EFollowUp : int32_t { kFollowQuit = 0, kFollowOpen = 1, kFollowNew = 2, kFollowImport = 3,
                                kFollowScript = 5, kFollowClose = 6 };
+    // The extension of painting files (".ptg").
+    static constexpr uint32_t kStrPaintingExtension = 210u;
     // Error 24 is shown with these when a pane cannot be made or shown.
     static constexpr uint32_t kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
+
+    // The main window's menu bar: File (New, Open…, Close, Save, Save As…,
+    // Quit) and Window (Documents); each item runs its command. 0, or 8
+    // without a main window.
+    int SetupMenuBar();
+    // The titles of the two menus.
+    static constexpr uint32_t kStrFileMenu = 3001000001u, kStrWindowMenu = 3001000357u;
 
     // Runs a command with its argument: its result (0 for an unknown one).
     int ExecuteCommand(uint32_t command, int64_t argument);
@@ -112,15 +121,23 @@ public:
     int DoFileClose(int force);
     // The outcome of the save prompt, then the action that caused it.
     int HandleSavePromptResponse(int reply, int32_t followUp);
+    // Saves the active painting to its file; a painting without one, or
+    // with saveAs, asks for a file first. 0 when saved, kErrCancelled when
+    // the user cancelled the chooser, else the failure (shown to the user).
+    int DoFileSave(int saveAs);
     // The quit asked for: the save prompt when any document is modified,
     // else the application quits. 0.
     int RequestQuit();
     int PrefsWrittenForQuit() const { return m_fPrefsWrittenForQuit; }
+    // Whether the save prompt can be shown (the pane framework is installed).
+    static int CanAskToSave() { return s_pPanelFactory ? 1 : 0; }
 
 private:
     // Hands UI data to the registered targets until one answers.
     int PassToTargets(int id, const void* data, int64_t size, int set);
     static int ActiveDocumentModified();
+    // Writes the preferences and ends the application loop.
+    int QuitApplication();
     static void ShowPaneError(uint32_t stringID);
 
     static inline CPanelFactory* s_pPanelFactory = nullptr;

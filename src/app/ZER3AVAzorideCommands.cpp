@@ -3,7 +3,9 @@
 #include "app/AppDataIDs.h"
 #include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
+#include "app/CHFMApp.h"
 #include "framework/CAppBase.h"
+#include "platform/PlatformBackend.h"
 
 namespace {
 
@@ -35,6 +37,9 @@ int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t argument)
     switch (command) {
     case kCmdFileNew:
         return ShowPanel(kPanelNewFile, 0, nullptr, 0, 1, nullptr);
+    case kCmdFileSave:
+    case kCmdFileSaveAs:
+        return DoFileSave(command == kCmdFileSaveAs);
     case kCmdFileClose:
         return DoFileClose(0);
     case kCmdShowSavePrompt:
@@ -70,9 +75,17 @@ int ZER3AVAzoride::RequestQuit()
 {
     if (AnyDocumentModified())
         return ExecuteCommand(kCmdShowSavePrompt, kFollowQuit);
+    return QuitApplication();
+}
+
+int ZER3AVAzoride::QuitApplication()
+{
+    // The loop ends after the current event; the windows go once it has,
+    // never from inside a handler of a pane that is still on the stack.
     m_fPrefsWrittenForQuit = 1;
-    if (CAppBase::m_pApp)
-        CAppBase::m_pApp->DoSystemQuit();
+    if (auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp))
+        app->WritePreferences();
+    platform::PlatformBackend::Get().Quit();
     return kErrNone;
 }
 
@@ -90,10 +103,7 @@ int ZER3AVAzoride::HandleSavePromptResponse(int reply, int32_t followUp)
             const int32_t clean = 0;
             SetBackboneData(int(kDataModifiedFlag), &clean, sizeof clean);
         }
-        m_fPrefsWrittenForQuit = 1;
-        if (CAppBase::m_pApp)
-            CAppBase::m_pApp->DoSystemQuit();
-        return kErrNone;
+        return QuitApplication();
     case kFollowOpen:
         return ExecuteCommand(kCmdFileOpen, 0);
     case kFollowNew:

@@ -214,6 +214,22 @@ void CMacWindow::BringToFront() {
         m_pPlatform->Raise();
 }
 
+void CMacWindow::FlashWindow() {
+    if (m_pPlatform)
+        m_pPlatform->RequestAttention(true);
+}
+
+void CMacWindow::OnPlatformActivate() {
+    if (m_pPlatform)
+        m_pPlatform->RequestAttention(false);
+    m_View.Activated();
+}
+
+void CMacWindow::OnPlatformMenuCommand(uint32_t command) {
+    if (CAppBase::m_pApp)
+        CAppBase::m_pApp->PassMessage(kMsgMenuCommand, nullptr, command);
+}
+
 void CMacWindow::SendToBack() {
     if (m_pPlatform)
         m_pPlatform->Lower();

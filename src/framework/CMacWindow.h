@@ -35,6 +35,8 @@ public:
     // The desktop's panels are not the program's to hide: full screen covers them.
     void PlatformSetOSMenuHidden(int hidden, int) override {}
     void BringToFront() override;
+    // Asks for the user's attention until the window is next activated.
+    void FlashWindow() override;
     void SetOpacity(float opacity) override;
     float Opacity() override;
     int IsMouseInWindow() override;
@@ -42,6 +44,9 @@ public:
     virtual void SendToBack();
     virtual void PostNcDestroy() { delete this; }
     virtual void OnGetFocus() {}
+
+    // The message that hands the application a menu bar item's command (the size).
+    static constexpr uint32_t kMsgMenuCommand = 0xF1000305;
 
     // Called whenever the view's size changes.
     void SetViewBackbufferSize(int width, int height);
@@ -65,7 +70,9 @@ private:
     void OnPlatformDrop(const std::vector<std::string>& paths) override { m_View.FilesDropped(paths); }
     void OnPlatformIconify(bool iconified) override;
     void OnPlatformFullscreen(bool fullscreen) override;
-    void OnPlatformActivate() override { m_View.Activated(); }
+    void OnPlatformActivate() override;
+    // A menu bar item's command goes to the application as kMsgMenuCommand.
+    void OnPlatformMenuCommand(uint32_t command) override;
     // Moves and sizes the content to the rectangle (desktop coordinates).
     void PlaceContent(const gCRect& content);
 

@@ -97,6 +97,20 @@ struct GestureEvent {
     double dx = 0, dy = 0;
 };
 
+// One item of a window's menu bar: the command a choice of it runs (never
+// 0), its text (UTF-8) and the letter that, with Ctrl, chooses it (0: none).
+struct MenuBarItem {
+    uint32_t command = 0;
+    std::string label;
+    char shortcut = 0;
+};
+
+// One menu of the menu bar: its title and items, top to bottom.
+struct MenuBarMenu {
+    std::string title;
+    std::vector<MenuBarItem> items;
+};
+
 // What a platform window reports back to the framework window that owns it.
 class WindowEvents {
 public:
@@ -121,6 +135,8 @@ public:
     virtual void OnPlatformFullscreen(bool fullscreen) {}
     // The window became the active one.
     virtual void OnPlatformActivate() {}
+    // An item of the window's menu bar was chosen.
+    virtual void OnPlatformMenuCommand(uint32_t command) {}
 };
 
 struct WindowOptions {
@@ -151,6 +167,10 @@ public:
     virtual bool IsVisible() const = 0;
     virtual void Raise() = 0;
     virtual void Lower() = 0;
+    // Replaces the window's menu bar (none for an empty list).
+    virtual void SetMenuBar(const std::vector<MenuBarMenu>& menus) = 0;
+    // Asks for the user's attention (the task bar marks the window) or takes the request back.
+    virtual void RequestAttention(bool urgent) = 0;
     // Minimises the window to the desktop's task bar, or brings it back.
     virtual void Iconify(bool iconify) = 0;
     virtual void SetContentRect(int x, int y, int width, int height) = 0;

@@ -74,6 +74,7 @@ int CPV5Pane::BuildRoot(CWidget* parent)
     m_pRoot = NewWidget<CRoRectWidget>(155000);
     if (!m_pRoot)
         return kErrCreateObject;
+    m_RootLife = m_pRoot->LifeToken();
     m_pRoot->SetUIScale(m_rUIScale, 0);
     m_pRoot->SetRadius(8.0f, 0, 0);
     m_pRoot->SetBorderWidth(1.0f, 0, 0);
@@ -374,8 +375,17 @@ int CPV5Pane::DestroyPane()
     return kErrNone;
 }
 
+void CPV5Pane::ForgetGoneRoot()
+{
+    if (!RootGone())
+        return;
+    m_pPaletteWindow = nullptr;
+    m_pRoot = nullptr;
+}
+
 void CPV5Pane::DeleteContents()
 {
+    ForgetGoneRoot();
     m_aControls.clear();
     if (m_pRoot)
         CBackdrop::RemoveModal(m_pRoot);

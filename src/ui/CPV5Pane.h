@@ -166,5 +166,11 @@ private:
     void DeleteContents();
     void LayoutArea(int area);
 
+    // The root goes with its window or parent when they are destroyed first
+    // (the program's windows at quit): the pane then forgets it.
+    bool RootGone() const { return m_pRoot && m_RootLife.expired(); }
+    void ForgetGoneRoot();
+
+    std::weak_ptr<int> m_RootLife;
     int32_t m_fDestroyed = 0;
 };

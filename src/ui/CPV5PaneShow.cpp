@@ -17,7 +17,7 @@ constexpr uint32_t kKeyReturn = 13, kKeyEscape = 27;
 
 int CPV5Pane::Visible() const
 {
-    if (!m_pRoot)
+    if (!m_pRoot || RootGone())
         return 0;
     if (m_pPaletteWindow)
         return m_pPaletteWindow->IsWindowVisible() && m_pRoot->Visible() ? 1 : 0;
@@ -28,6 +28,7 @@ int CPV5Pane::Show(int, int redraw, int64_t value, gCCmdTarget* target)
 {
     if (m_fShowing)
         return kErrNone;
+    ForgetGoneRoot();
     if (!m_pRoot || m_fDestroyed)
         return kErrHandled;
     if (target)
@@ -46,7 +47,8 @@ int CPV5Pane::Show(int, int redraw, int64_t value, gCCmdTarget* target)
 
 int CPV5Pane::Hide(int, int redraw, int64_t value)
 {
-    if (m_pContent)
+    ForgetGoneRoot();
+    if (m_pRoot && m_pContent)
         m_pContent->SetActive(0);
     // Only a pane in a window of its own may outlive its hide.
     if (!m_pPaletteWindow)

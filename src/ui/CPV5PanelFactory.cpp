@@ -3,6 +3,7 @@
 #include "ui/CPV3NewFile.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
+#include "ui/CPV5SavePrompt.h"
 #include <new>
 
 CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
@@ -12,6 +13,8 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3NewFile;
     case CPV5DocumentsPane::kPanelID:
         return new (std::nothrow) CPV5DocumentsPane;
+    case CPV5SavePrompt::kPanelID:
+        return new (std::nothrow) CPV5SavePrompt;
     default:
         return nullptr;
     }

@@ -267,6 +267,18 @@ TEST_F(PaneTest, AnOwnerDestroyedFirstIsForgotten)
     EXPECT_TRUE(m_Owner.m_aDestroyed.empty());
 }
 
+TEST_F(PaneTest, APaneWhoseWindowWasDestroyedFirstForgetsIt)
+{
+    // As the program's quit destroys every window before the panes go.
+    auto pane = Shown(1);
+    pane->PaletteWindow()->DestroyWindow();
+    EXPECT_EQ(pane->Visible(), 0);
+    EXPECT_EQ(pane->Show(1, 1, 0, nullptr), kErrHandled);
+    EXPECT_EQ(pane->Hide(1, 1, 0), kErrHandled);
+    EXPECT_EQ(CBackdrop::TopModal(), nullptr);
+    pane.reset();
+}
+
 TEST_F(PaneTest, ThePaneHearsTheManagersDataWhileItLives)
 {
     auto pane = std::make_unique<LogPane>(4242, 0, 0);

@@ -181,42 +181,39 @@ TEST_F(ShowPanelTest, QuitAsksWithFollowUpZeroWhenAnyDocumentIsModified)
     Documents({{1, 0}, {2, 1}});
     m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
     EXPECT_EQ(Log().back(), "show 1000 0");
-    EXPECT_EQ(m_pApp->m_nQuits, 0);
+    EXPECT_EQ(m_pDesktop->QuitCalled(), false);
     Documents({{1, 0}, {2, 0}});
     m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
-    EXPECT_EQ(m_pApp->m_nQuits, 1);
+    EXPECT_EQ(m_pDesktop->QuitCalled(), true);
 }
 
 struct SReplyCase {
     int nReply;
     int32_t nFollowUp;
-    int nQuits;
+    bool fQuits;
     int32_t fModifiedAfter;
     const char* pShown; // the last pane shown, "" for none
 };
 
-TEST_F(ShowPanelTest, SavePromptRepliesRunTheirFollowUp)
+class SavePromptReplyTest : public ShowPanelTest, public ::testing::WithParamInterface<SReplyCase> {};
+
+TEST_P(SavePromptReplyTest, RunsItsFollowUp)
 {
-    const SReplyCase cases[] = {
-        {ZER3AVAzoride::kDataSavedAll, 0, 1, 1, ""},
-        {ZER3AVAzoride::kDataDiscardedLast, 0, 1, 0, ""},
-        {ZER3AVAzoride::kDataDiscardedLast, 2, 0, 1, "show 2000 0"},
-        {ZER3AVAzoride::kDataSavedAll, 2, 0, 1, "show 2000 0"},
-        {ZER3AVAzoride::kDataSavedAll, 6, 0, 1, ""},
-        {ZER3AVAzoride::kDataSaveCancelled, 0, 0, 1, ""},
-    };
-    for (const SReplyCase& c : cases) {
-        Documents({{1, 1}});
-        m_pApp->m_nQuits = 0;
-        Log().clear();
-        gCCmdTarget::SetUIData(c.nReply, nullptr, c.nFollowUp);
-        EXPECT_EQ(m_pApp->m_nQuits, c.nQuits) << c.nReply << " " << c.nFollowUp;
-        EXPECT_EQ(m_Backbone.Modified(1), c.fModifiedAfter) << c.nReply << " " << c.nFollowUp;
-        EXPECT_EQ(Log().empty() ? std::string() : Log().back(), c.pShown);
-        if (Panel(2000))
-            m_pUI->RemovePanel(Panel(2000));
-    }
+    const SReplyCase& c = GetParam();
+    Documents({{1, 1}});
+    gCCmdTarget::SetUIData(c.nReply, nullptr, c.nFollowUp);
+    EXPECT_EQ(m_pDesktop->QuitCalled(), c.fQuits);
+    EXPECT_EQ(m_Backbone.Modified(1), c.fModifiedAfter);
+    EXPECT_EQ(Log().empty() ? std::string() : Log().back(), c.pShown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, SavePromptReplyTest,
+                         ::testing::Values(SReplyCase{ZER3AVAzoride::kDataSavedAll, 0, true, 1, ""},
+                                           SReplyCase{ZER3AVAzoride::kDataDiscardedLast, 0, true, 0, ""},
+                                           SReplyCase{ZER3AVAzoride::kDataDiscardedLast, 2, false, 1, "show 2000 0"},
+                                           SReplyCase{ZER3AVAzoride::kDataSavedAll, 2, false, 1, "show 2000 0"},
+                                           SReplyCase{ZER3AVAzoride::kDataSavedAll, 6, false, 1, ""},
+                                           SReplyCase{ZER3AVAzoride::kDataSaveCancelled, 0, false, 1, ""}));
 
 TEST_F(ShowPanelTest, ACancelledPromptClearsThePreferencesMarkOfTheQuit)
 {

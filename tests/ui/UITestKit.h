@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppDataIDs.h"
+#include "app/CProjectInfo.h"
 #include "app/CUIPanel.h"
 #include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
@@ -15,15 +16,16 @@
 #include "framework/CMacWindow.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/TestStrings.h"
 #include "widgets/CBackdrop.h"
 
 // What the user-interface tests share: a headless desktop with a main
-// window, an application that records its error messages and its quit, a
+// window, an application that records its error and other messages, a
 // user-interface manager, and a backbone that keeps a list of documents
 // (ids and modified flags, the active one first) the way the document
 // manager answers for them.
 
-// The application: error messages and the quit are recorded, not acted on.
+// The application: error messages and the messages passed to it are recorded.
 class UIApp : public CApp {
 public:
     int ShowErrorMessage(int code, gCString detail) override
@@ -31,10 +33,15 @@ public:
         m_aErrors.push_back({code, detail.Utf8()});
         return kErrNone;
     }
-    void DoSystemQuit() override { ++m_nQuits; }
+
+    int Message(uint32_t id, void*, uint64_t size) override
+    {
+        m_aMessages.push_back({id, size});
+        return kErrNone;
+    }
 
     std::vector<std::pair<int, std::string>> m_aErrors;
-    int m_nQuits = 0;
+    std::vector<std::pair<uint32_t, uint64_t>> m_aMessages;
 };
 
 // The document list: index 0 is the active document.
@@ -43,7 +50,9 @@ public:
     struct SDoc {
         int32_t nID;
         int32_t fModified;
+        std::shared_ptr<CProjectInfo> pInfo = std::make_shared<CProjectInfo>();
     };
+    static constexpr unsigned kIdSave = 0xFF000003u, kIdActiveInfo = 0xFF000005u;
 
     int ProcessData(int id, const void* data, int64_t size, int set) override
     {
@@ -73,6 +82,17 @@ public:
         case kDataModifiedFlag:
             if (set && !m_aDocs.empty())
                 m_aDocs.front().fModified = *static_cast<const int32_t*>(data);
+            return kErrNone;
+        case kIdActiveInfo:
+            *static_cast<CProjectInfo**>(const_cast<void*>(data)) =
+                m_aDocs.empty() ? nullptr : m_aDocs.front().pInfo.get();
+            return kErrNone;
+        case kIdSave:
+            // A save writes the active painting to the record's file.
+            if (m_nSaveAnswer != kErrNone)
+                return m_nSaveAnswer;
+            m_aSaved.push_back(static_cast<const CProjectInfo*>(data)->m_FileRef.FileReference().Utf8());
+            m_aDocs.front().fModified = 0;
             return kErrNone;
         case 0xFF00121Au:
             m_aCycles.push_back(*static_cast<const int32_t*>(data));
@@ -110,6 +130,8 @@ public:
     std::vector<SDoc> m_aDocs;
     std::vector<unsigned> m_aLog;
     std::vector<int32_t> m_aCycles;
+    std::vector<std::string> m_aSaved;
+    int m_nSaveAnswer = kErrNone;
 };
 
 // Each test has a headless desktop, the application with a 640 x 480 main
@@ -122,6 +144,8 @@ protected:
         m_pDesktop = backend.get();
         platform::PlatformBackend::Select(std::move(backend));
         m_pApp = std::make_unique<UIApp>();
+        m_pApp->StringTable().AddEntry(210, S(u".ptg"), S(u"PaintingExtension"));
+        m_pApp->StringTable().AddEntry(1010, S(u"Save"), S(u"SaveButton"));
         m_pMainBackdrop = new CBackdrop;
         ASSERT_EQ(m_pApp->MakeWindow(m_pMainBackdrop, 0, 0x20, gCRPoint{640, 480}, gCRPoint{100, 50}, "main", 1), 0);
         m_pUI = std::make_unique<ZER3AVAzoride>(nullptr);

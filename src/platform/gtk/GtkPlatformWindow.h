@@ -16,6 +16,8 @@ public:
     bool IsVisible() const override;
     void Raise() override;
     void Lower() override;
+    void RequestAttention(bool urgent) override;
+    void SetMenuBar(const std::vector<MenuBarMenu>& menus) override;
     void Iconify(bool iconify) override;
     void SetContentRect(int x, int y, int width, int height) override;
     PixelRect ContentRect() const override;
@@ -45,6 +47,7 @@ private:
     void EnsureSurface(int width, int height);
     void ShowArea(const cairo_region_t* region);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+    static void OnMenuItemActivated(GtkMenuItem* item, gpointer self);
     static void OnMenuItemsChanged(GtkContainer* bar, GtkWidget* item, gpointer self);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void OnSizeAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);
@@ -65,6 +68,7 @@ private:
     GtkWidget* m_pWindow = nullptr;
     GtkWidget* m_pArea = nullptr;
     GtkWidget* m_pMenuBar = nullptr; // shown once menus are put in it
+    GtkAccelGroup* m_pAccelGroup = nullptr; // the menu bar's shortcuts; owned by the window
     WindowEvents* m_pEvents;
     cairo_surface_t* m_pSurface = nullptr; // premultiplied copy of the back buffer
     float m_rScale = 1.0f;

@@ -10,6 +10,17 @@ HeadlessWindow::HeadlessWindow(const WindowOptions& options, WindowEvents* event
       m_rContent{options.x, options.y, options.x + options.width, options.y + options.height}, m_fResizable(options.resizable),
       m_fPassThrough(options.passThrough), m_Options(options) {}
 
+bool HeadlessWindow::ChooseMenuItem(uint32_t command) {
+    for (const MenuBarMenu& menu : m_aMenuBar)
+        for (const MenuBarItem& item : menu.items)
+            if (item.command == command) {
+                if (m_pEvents)
+                    m_pEvents->OnPlatformMenuCommand(command);
+                return true;
+            }
+    return false;
+}
+
 void HeadlessWindow::SetFullscreen(bool fullscreen) {
     if (fullscreen == m_fFullscreen)
         return;

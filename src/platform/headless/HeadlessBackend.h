@@ -25,6 +25,13 @@ public:
     bool IsVisible() const override { return m_fVisible; }
     void Raise() override { ++m_nRaises; }
     void Lower() override { ++m_nLowers; }
+    void RequestAttention(bool urgent) override { m_fUrgent = urgent; }
+    void SetMenuBar(const std::vector<MenuBarMenu>& menus) override { m_aMenuBar = menus; }
+    // For tests: the menu bar, and a choice of one of its items as the user
+    // makes it (false when no item runs the command).
+    const std::vector<MenuBarMenu>& MenuBar() const { return m_aMenuBar; }
+    bool ChooseMenuItem(uint32_t command);
+    bool Urgent() const { return m_fUrgent; }
     void Iconify(bool iconify) override { m_fIconified = iconify; }
     bool IsIconified() const { return m_fIconified; }
     void SetContentRect(int x, int y, int width, int height) override;
@@ -73,6 +80,8 @@ private:
 
     HeadlessBackend& m_Desktop;
     std::string m_sTitle;
+    bool m_fUrgent = false;
+    std::vector<MenuBarMenu> m_aMenuBar;
     WindowEvents* m_pEvents;
     PixelRect m_rContent;
     bool m_fVisible = false;
@@ -95,6 +104,8 @@ public:
     const char* Name() const override { return "headless"; }
     int Run(int argc, char** argv, const LaunchHandler& onLaunch) override;
     void Quit() override { m_fQuit = true; }
+    // For tests: whether Quit was called since the loop last started.
+    bool QuitCalled() const { return m_fQuit; }
     unsigned StartTimer(unsigned intervalMs, TimerHandler tick) override;
     void StopTimer(unsigned id) override;
     // Hands over the oldest queued pointer event that is due, if any (see
