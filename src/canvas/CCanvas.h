@@ -325,9 +325,8 @@ public:
 protected:
     // The renderer's run over the canvas image: whole or the pending range.
     int RenderIntoImage(CImage* image, int32_t whole, int32_t opaquePaper, int32_t selector, int32_t layersBelow);
-    // What a preview canvas builds on: the pressure a stroke starts from, and
-    // a widget that shows the canvas without taking its presses.
-    void SetCurrentPressure(float pressure) { m_rCurrentPressure = pressure; }
+    // What a preview canvas builds on: a widget that shows the canvas without
+    // taking its presses.
     void AttachDisplayWidget(CWidget* widget) { m_pCanvasWidget = widget; }
 
 private:
