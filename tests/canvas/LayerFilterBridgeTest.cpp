@@ -408,6 +408,95 @@ TEST_F(LayerFilterBridgeTest, ZapResultsAreCompositedOverTheirColour)
     EXPECT_EQ(CellAt(Layer0(), 1, 0).m_nColour, 0xFF000000u) << "transparent becomes black";
 }
 
+TEST_F(LayerFilterBridgeTest, PlanarResultsAreInterleavedBeforeTheMerge)
+{
+    for (int32_t colourOnly = 0; colourOnly < 2; ++colourOnly) {
+        const Info info = Prepare(Info::kNone, colourOnly);
+        uint8_t* bytes = LockedPixels(Manager().FilterImage());
+        constexpr int32_t n = kWidth * kHeight;
+        const uint8_t planes[4] = {0x11, 0x22, 0x33, 0x44};
+        for (int32_t k = 0; k < (colourOnly ? 3 : 4); ++k)
+            std::fill(bytes + k * n, bytes + (k + 1) * n, planes[k]);
+        bytes[n + 5] = 0x99; // green of pixel 5
+        ASSERT_EQ(Finish(info, Info::kNone, 0, 1), kErrNone);
+        EXPECT_EQ(CellAt(Layer0(), 0, 0).m_nColour, colourOnly ? 0xFF112233u : 0x44112233u) << colourOnly;
+        EXPECT_EQ(CellAt(Layer0(), 5, 0).m_nColour, colourOnly ? 0xFF119933u : 0x44119933u) << colourOnly;
+    }
+}
+
+TEST_F(LayerFilterBridgeTest, ScaledReadsSampleTheImageAndRefuseWrites)
+{
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            CellAt(Layer0(), x, y) = Cell(0xFF204060u, 0);
+    Prepare();
+    SBuffer half(3, 2, 4, CPSFilterImageBuffer::eColour8, gCRect{0, 0, kWidth, kHeight});
+    ASSERT_EQ(Manager().ProcessData(CLayerManager::kDataFilterPixels, &half.m_Request, sizeof half.m_Request, 0),
+              kErrNone);
+    EXPECT_EQ(half.Word(1, 1), Swapped(0xFF204060u)) << "an even colour stays even";
+    SBuffer write(3, 2, 4, CPSFilterImageBuffer::eColour8, gCRect{0, 0, kWidth, kHeight});
+    ASSERT_EQ(Manager().ProcessData(CLayerManager::kDataFilterPixels, &write.m_Request, sizeof write.m_Request, 1),
+              kErrNone);
+    EXPECT_EQ(Working()[0], Swapped(0xFF204060u)) << "a scaled write changes nothing";
+}
+
+TEST_F(LayerFilterBridgeTest, TheMaskReadsAsSelectionValues)
+{
+    Prepare();
+    auto* mask = reinterpret_cast<uint16_t*>(LockedPixels(m_Canvas.MaskImage()));
+    mask[0] = 0x0000;
+    mask[1] = 0xFF00;
+    mask[2] = 0x7F00;
+    SBuffer grey(3, 1, 1, CPSFilterImageBuffer::eGrey8, gCRect{0, 0, 3, 1}, 0, 0);
+    grey.m_Request.m_fMask = 1;
+    auto read = [this](SBuffer& b) {
+        return Manager().ProcessData(CLayerManager::kDataFilterPixels, &b.m_Request, sizeof b.m_Request, 0);
+    };
+    ASSERT_EQ(read(grey), kErrNone);
+    EXPECT_EQ(grey.m_aBytes[0], 0xEE) << "no selection: refused";
+    m_Canvas.m_fHasSelectionMask = 1;
+    ASSERT_EQ(read(grey), kErrNone);
+    EXPECT_EQ(grey.m_aBytes, (std::vector<uint8_t>{255, 0, 128}));
+    SBuffer grey16(3, 1, 1, CPSFilterImageBuffer::eGrey16, gCRect{0, 0, 3, 1}, 0, 0);
+    grey16.m_Request.m_fMask = 1;
+    ASSERT_EQ(read(grey16), kErrNone);
+    uint16_t first;
+    std::memcpy(&first, grey16.m_aBytes.data(), 2);
+    EXPECT_EQ(first, 32768);
+    SBuffer two(3, 1, 2, CPSFilterImageBuffer::eGrey8, gCRect{0, 0, 3, 1}, 0, 0);
+    two.m_Request.m_fMask = 1;
+    ASSERT_EQ(read(two), kErrNone);
+    EXPECT_EQ(two.m_aBytes[0], 0xEE) << "more than one channel: refused";
+}
+
+TEST_F(LayerFilterBridgeTest, OtherLayersAndTheCompositeAnswerThemselves)
+{
+    ASSERT_EQ(Manager().AddLayerNoUndo(1, CLayerBase::kPaint), kErrNone);
+    CellAt(*dynamic_cast<CLayer*>(Manager().Layer(1)), 0, 0) = Cell(0xFF0A0B0Cu, 0);
+    Prepare();
+    SBuffer other(1, 1, 4, CPSFilterImageBuffer::eColour8, gCRect{0, 0, 1, 1});
+    other.m_Request.m_nLayerIndex = 1;
+    ASSERT_EQ(Manager().ProcessData(CLayerManager::kDataFilterPixels, &other.m_Request, sizeof other.m_Request, 0),
+              kErrNone);
+    EXPECT_EQ(other.Word(0, 0), Swapped(0xFF0A0B0Cu));
+    EXPECT_EQ(other.m_Request.m_fServedByLayer, 1);
+
+    ASSERT_EQ(m_Canvas.PrelightLayer(-2, 0, 1), kErrNone);
+    const uint32_t shown = reinterpret_cast<const uint32_t*>(LockedPixels(m_Canvas.CanvasImage()))[0];
+    SBuffer composite(1, 1, 4, CPSFilterImageBuffer::eColour8, gCRect{0, 0, 1, 1});
+    composite.m_Request.m_nLayerIndex = -1;
+    ASSERT_EQ(Manager().ProcessData(CLayerManager::kDataFilterPixels, &composite.m_Request,
+                                    sizeof composite.m_Request, 0),
+              kErrNone);
+    EXPECT_EQ(composite.Word(0, 0), Swapped(shown));
+    EXPECT_EQ(composite.m_Request.m_fServedByLayer, 0);
+
+    ASSERT_EQ(Manager().AddLayerNoUndo(2, CLayerBase::kGroupOpen), kErrNone);
+    other.m_Request.m_nLayerIndex = 2;
+    EXPECT_EQ(Manager().ProcessData(CLayerManager::kDataFilterPixels, &other.m_Request, sizeof other.m_Request, 0),
+              kErrBadParam) << "a group marker";
+}
+
 TEST(FilterPixels, ReadyingTable)
 {
     using filterpixels::OverColour;
