@@ -130,8 +130,9 @@ int CLayerManager::CopyLitLayerForFilter(int32_t index, int32_t keepPixels)
     auto* source = reinterpret_cast<uint32_t*>(LockedPixels(m_pFilterSourceImage.get()));
     const int32_t width = std::min(layer->Width(), composite->Width());
     const int32_t height = std::min(layer->Height(), composite->Height());
+    const int64_t stride = composite->RowPixels();
     for (int32_t y = 0; y < height; ++y)
-        filterrow::SwapRedBlue(pixels + int64_t(y) * composite->Width(), source + int64_t(y) * layer->Width(), width);
+        filterrow::SwapRedBlue(pixels + y * stride, source + int64_t(y) * layer->Width(), width);
     if (keepPixels)
         std::memcpy(m_pFilterMemory->m_pData, source, size_t(layer->Width()) * size_t(layer->Height()) * 4);
     return kErrNone;
@@ -144,8 +145,13 @@ int CLayerManager::PackFilterImageTo24Bit()
     const int32_t width = m_pFilterImage->Width(), height = m_pFilterImage->Height();
     uint8_t* bytes = m_pFilterMemory->m_pData;
     const uint64_t n = uint64_t(width) * uint64_t(height);
-    for (uint64_t i = 0; i < n; ++i)
-        std::memmove(bytes + 3 * i, bytes + 4 * i, 3);
+    // Pixel i's bytes land at or before where they were read, never on a
+    // pixel not yet read.
+    for (uint64_t i = 0; i < n; ++i) {
+        bytes[3 * i] = bytes[4 * i];
+        bytes[3 * i + 1] = bytes[4 * i + 1];
+        bytes[3 * i + 2] = bytes[4 * i + 2];
+    }
     m_pFilterImage = std::make_unique<CIm24Wrapper>(width, height, 24, 3, bytes);
     return LockedPixels(m_pFilterImage.get()) ? kErrNone : kErrOutOfMemory;
 }
