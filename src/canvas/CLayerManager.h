@@ -337,9 +337,9 @@ private:
     // The refusals that guard painting: true with the notice's result in rc.
     bool FilterRefused(const CLayerBase& layer, int& rc) const;
     void DeleteFilterObjects();
-    int MakeFilterObjects(int32_t width, int32_t height);
-    int CopyFlatLayerForFilter(CLayer& layer, int32_t keepPixels);
-    int CopyLitLayerForFilter(int32_t index, int32_t keepPixels);
+    int MakeFilterObjects(int32_t width, int32_t height, bool zeroWorking);
+    int CopyFlatLayerForFilter(CLayer& layer);
+    int CopyLitLayerForFilter(int32_t index);
     int PackFilterImageTo24Bit();
     // The working memory, planar or 24-bit, as plain pixels in the composite: false when the sizes differ.
     bool FilterResultToComposite(CLayer& layer, int32_t planar, bool& colourOnly);

@@ -53,18 +53,20 @@ int CLayerManager::PrepareLayerForFilter(int32_t index, int32_t dataHandling, in
         return canvaspress::Notice(canvaspress::kIdNoticeLocked);
     CActiveForScope active(*this, index);
     DeleteFilterObjects();
-    if (const int rc = MakeFilterObjects(layer->Width(), layer->Height()))
+    if (const int rc = MakeFilterObjects(layer->Width(), layer->Height(), !keepPixels))
         return rc;
     int rc = kErrNone;
     {
         CLayerBase::CTmpLayerLoader loaded(layer);
         if (loaded.Result())
             return loaded.Result();
-        rc = layer->m_Cells.TestForFlatness() ? CopyFlatLayerForFilter(*layer, keepPixels)
-                                              : CopyLitLayerForFilter(index, keepPixels);
+        rc = layer->m_Cells.TestForFlatness() ? CopyFlatLayerForFilter(*layer) : CopyLitLayerForFilter(index);
     }
     if (rc == kErrOutOfMemory)
         return rc;
+    // The source copy is whole (transparent where nothing was copied).
+    if (keepPixels)
+        std::memcpy(m_pFilterMemory->m_pData, LockedPixels(m_pFilterSourceImage.get()), m_pFilterMemory->m_nCount);
     auto* pixels = reinterpret_cast<uint32_t*>(m_pFilterMemory->m_pData);
     filterpixels::ReadyWorkingPixels(pixels, layer->Width(), layer->Height(), dataHandling,
                                      OpaqueWorkingColour(m_PaperColour), OpaqueWorkingColour(FilterCurrentColour()));
@@ -74,12 +76,13 @@ int CLayerManager::PrepareLayerForFilter(int32_t index, int32_t dataHandling, in
     return rc;
 }
 
-// Sizes in 64 bits: a 32000 x 32000 layer takes 4 GB for each copy.
-int CLayerManager::MakeFilterObjects(int32_t width, int32_t height)
+// Sizes in 64 bits: a 32000 x 32000 layer takes 4 GB for each copy. The
+// working memory is cleared only when the layer's pixels will not fill it.
+int CLayerManager::MakeFilterObjects(int32_t width, int32_t height, bool zeroWorking)
 {
     const uint64_t bytes = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) * 4;
     auto memory = std::make_unique<CMemBlock>();
-    if (bytes == 0 || !memory->Resize(bytes, 1))
+    if (bytes == 0 || !memory->Resize(bytes, zeroWorking ? 1 : 0))
         return kErrOutOfMemory;
     m_pFilterMemory = std::move(memory);
     m_pFilterSourceImage = std::make_unique<CImage>(width, height);
@@ -89,13 +92,12 @@ int CLayerManager::MakeFilterObjects(int32_t width, int32_t height)
     return kErrNone;
 }
 
-// Flat paint is handed over as its cells' colours, tile row by tile row;
-// places without a tile stay transparent black.
-int CLayerManager::CopyFlatLayerForFilter(CLayer& layer, int32_t keepPixels)
+// Flat paint goes into the source copy as its cells' colours, tile row by
+// tile row; places without a tile stay transparent black.
+int CLayerManager::CopyFlatLayerForFilter(CLayer& layer)
 {
     CPaintCellMap& map = layer.m_Cells;
     auto* source = reinterpret_cast<uint32_t*>(LockedPixels(m_pFilterSourceImage.get()));
-    auto* working = reinterpret_cast<uint32_t*>(m_pFilterMemory->m_pData);
     const int32_t width = layer.Width(), height = layer.Height();
     for (int32_t slot = 0; slot < map.SlotCount(); ++slot) {
         CPaintCellMap::CPaintCellTile* tile = map.GetTile(slot, 1);
@@ -110,15 +112,13 @@ int CLayerManager::CopyFlatLayerForFilter(CLayer& layer, int32_t keepPixels)
             filterrow::CellsToRGBA(row, source + at, right - r.left);
         }
     }
-    if (keepPixels)
-        std::memcpy(working, source, size_t(width) * size_t(height) * 4);
     return kErrNone;
 }
 
-// Paint with relief is handed over as it looks lit, rendered alone into the
-// canvas image; a rendering error leaves both copies transparent and is
-// the preparation's result.
-int CLayerManager::CopyLitLayerForFilter(int32_t index, int32_t keepPixels)
+// Paint with relief goes into the source copy as it looks lit, rendered
+// alone into the canvas image; a rendering error leaves the copy
+// transparent and is the preparation's result.
+int CLayerManager::CopyLitLayerForFilter(int32_t index)
 {
     CLayerBase* layer = Layer(index);
     if (const int rc = m_pCanvas->PrelightLayer(index, 0, 0))
@@ -133,8 +133,6 @@ int CLayerManager::CopyLitLayerForFilter(int32_t index, int32_t keepPixels)
     const int64_t stride = composite->RowPixels();
     for (int32_t y = 0; y < height; ++y)
         filterrow::SwapRedBlue(pixels + y * stride, source + int64_t(y) * layer->Width(), width);
-    if (keepPixels)
-        std::memcpy(m_pFilterMemory->m_pData, source, size_t(layer->Width()) * size_t(layer->Height()) * 4);
     return kErrNone;
 }
 

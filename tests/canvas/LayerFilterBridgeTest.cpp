@@ -155,6 +155,17 @@ TEST_F(LayerFilterBridgeTest, FlatPaintIsHandedOverAsItsRawCellColours)
     EXPECT_EQ(std::memcmp(Source(), Working(), kWidth * kHeight * 4), 0);
 }
 
+TEST_F(LayerFilterBridgeTest, WithoutKeepPixelsTheWorkingMemoryStartsTransparent)
+{
+    PaintFlat();
+    Info info;
+    info.m_fKeepPixels = 0;
+    ASSERT_EQ(Manager().ProcessData(CLayerManager::kDataFilterPrepare, &info, sizeof info, 0), kErrNone);
+    EXPECT_EQ(Source()[4], Swapped(0xFF405060u));
+    EXPECT_EQ(std::vector<uint32_t>(Working(), Working() + kWidth * kHeight),
+              std::vector<uint32_t>(kWidth * kHeight, 0u));
+}
+
 TEST_F(LayerFilterBridgeTest, PaintWithReliefIsHandedOverAsItLooksLit)
 {
     m_Canvas.m_fLighting = 1;
