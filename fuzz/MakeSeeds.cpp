@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
 #include "app/CHFMBackbone.h"
 #include "app/CPV3FileLocationManager.h"
@@ -1323,6 +1324,29 @@ void FillSources()
     Save("fill_sources", "texture-file-scaled-by-drag", Bytes(1, '\2') + image);
 }
 
+// Filter plug-in pixel requests: the filtered layer read whole and written
+// in 16-bit grey, the composite read scaled and partly outside, the mask,
+// and another layer sampled.
+void FilterBridgeRequests()
+{
+    using R = fuzz::SFilterBridgeRequest;
+    const struct {
+        const char* name;
+        R request;
+    } seeds[] = {
+        {"layer-read", R{40, 30, 4, 1, 160, 2, 0, 3, 0, 0, 0, 40, 30, 0, 0, 0}},
+        {"layer-write-grey16", R{10, 10, 2, 2, 40, 1, 0, 0, 0, 5, 5, 15, 15, 0, 0, 1}},
+        {"composite-scaled", R{8, 6, 3, 1, 24, 2, 0, 2, 0, -10, -5, 50, 35, 0, 9, 0}},
+        {"mask-16", R{20, 10, 1, 2, 40, 1, 0, 0, 0, 0, 0, 20, 10, 3, 0, 0}},
+        {"other-layer-sampled", R{16, 12, 4, 2, 128, 3, 0, 3, 1, 0, 0, 40, 30, 0, 1, 0}},
+    };
+    for (const auto& seed : seeds) {
+        const R& r = seed.request;
+        Save("filter_bridge_geometry", seed.name,
+             fuzz::FilterBridgeInput(r, size_t(r.rowBytes) * size_t(r.height), 0x5A));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1388,6 +1412,8 @@ int main(int argc, char** argv)
     StoredSelections();
     // The tool data of the tools that never paint.
     ViewToolData();
+    // Filter plug-in pixel requests.
+    FilterBridgeRequests();
     // The fill tool's settings.
     FillToolData();
     // The fill's gradient and texture.

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CMemBlock.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "canvas/CBasePaper.h"
@@ -18,6 +19,8 @@ class CCanvas;
 class CCanvasInfo;
 struct CProjectInfo;
 struct SDocResize;
+struct CPluginFilterTargetInfo;
+struct CPluginFilterTargetImageData;
 
 // The query of GetLayerCountInGroup: a group's start index (-1 the whole
 // painting), whether to count content layers only and direct members only;
@@ -283,6 +286,9 @@ private:
     int ApplyImportTransform(int32_t n);
     // The undo record of an applied transform of the entry (-1 every layer).
     int ProtectTransformed(int32_t n, const CDynamicTransformInfo& info);
+    // One paint undo record of the paint or text layer at the index, made
+    // active meanwhile: 0, or the navigators' or the record's code.
+    int ProtectWholeLayer(int32_t n, CLayer& layer);
     int TransformEntry(CLayerBase* entry, const CDynamicTransformInfo& info, int import);
     int TransformEveryLayer(const CDynamicTransformInfo& info, int import);
     static bool IsHitCandidate(const CLayerBase* entry);
@@ -394,4 +400,53 @@ private:
     int32_t m_nActiveLayer = 0;
     CCanvas* m_pCanvas = nullptr;
     CCanvasUndo* m_pUndo = nullptr;
+
+    // --- Lending a paint layer to a filter plug-in: the host prepares a run
+    // (kDataFilterPrepare), moves pixels (kDataFilterPixels) and ends it
+    // (kDataFilterFinish), each with the address of its record ---
+public:
+    static constexpr int kDataFilterPrepare = int(0xff0010ea);
+    static constexpr int kDataFilterPixels = int(0xff0010eb);
+    static constexpr int kDataFilterFinish = int(0xff0010ec);
+    // A new run over the paint layer: its pixels copied (flat paint as its
+    // cells, paint with relief as it looks lit), the working memory made
+    // ready by the data handling, 24-bit when colour only. 0; 5 without
+    // memory or a lock; a renderer's code; the refusal notice's result.
+    int PrepareLayerForFilter(int32_t index, int32_t dataHandling, int32_t colourOnly, int32_t keepPixels);
+    // One pixel request of the plug-in: 0, 6 for a buffer whose geometry
+    // does not hold, a group or empty slot, or a write outside the filtered
+    // layer and the mask; or another layer's own code.
+    int ProcessPluginFilterImageData(CPluginFilterTargetImageData* data, int write);
+    // A request served from the mask (source 0), the composite (1) or the
+    // run's images (2): always 0, the buffer untouched when refused.
+    int GetSetPluginMaskCompChannelData(CPluginFilterTargetImageData* data, int source, int write);
+    // The result merged into the layer as one undo step: 0 (also when the
+    // sizes do not match and nothing is merged), 5, or a layer's load code.
+    int DoPostFilter(int32_t index, int32_t dataHandling, int32_t autoMask, int32_t planar);
+    CImage* FilterSourceImage() const { return m_pFilterSourceImage.get(); }
+    CImageBase* FilterImage() const { return m_pFilterImage.get(); }
+    int32_t FilterLayer() const { return m_nFilterLayer; }
+
+private:
+    bool AnswerFilterData(int id, const void* data, int64_t size, int set, int& rc);
+    int PrepareFilterMessage(CPluginFilterTargetInfo& info);
+    int FinishFilterMessage(const CPluginFilterTargetInfo& info);
+    // The refusals that guard painting: true with the notice's result in rc.
+    bool FilterRefused(const CLayerBase& layer, int& rc) const;
+    void DeleteFilterObjects();
+    int MakeFilterObjects(int32_t width, int32_t height, bool zeroWorking);
+    int CopyFlatLayerForFilter(CLayer& layer);
+    int CopyLitLayerForFilter(int32_t index);
+    int PackFilterImageTo24Bit();
+    // The working memory, planar or 24-bit, as plain pixels in the composite: false when the sizes differ.
+    bool FilterResultToComposite(CLayer& layer, int32_t planar, bool& colourOnly);
+    void OutputHandling(CLayer& layer, int32_t dataHandling, bool& colourOnly);
+    int MergeFilterResult(CLayer& layer, int32_t autoMask, bool colourOnly);
+    int EndFilterMerge(CLayer& layer, gCProgress& progress);
+    CPixel FilterCurrentColour() const;
+
+    std::unique_ptr<CImage> m_pFilterSourceImage;
+    std::unique_ptr<CMemBlock> m_pFilterMemory;
+    std::unique_ptr<CImageBase> m_pFilterImage;
+    int32_t m_nFilterLayer = -1;
 };

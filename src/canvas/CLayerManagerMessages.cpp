@@ -14,7 +14,8 @@ int CLayerManager::ProcessData(int id, const void* data, int64_t size, int set)
     int rc = kErrNone;
     if (AnswerForwardedData(id, data, size, set, rc) || AnswerListData(id, data, size, set, rc) ||
         AnswerPropertyData(id, data, size, set, rc) || AnswerOperationData(id, data, size, set, rc) ||
-        AnswerTransformData(id, data, size, set, rc) || AnswerClipboardData(id, data, size, set, rc))
+        AnswerTransformData(id, data, size, set, rc) || AnswerClipboardData(id, data, size, set, rc) ||
+        AnswerFilterData(id, data, size, set, rc))
         return rc;
     return ProcessPaperData(id, data, size, set);
 }

@@ -77,13 +77,18 @@ int CLayerManager::ProtectTransformed(int32_t n, const CDynamicTransformInfo& in
     auto* layer = dynamic_cast<CLayer*>(entry);
     if (!layer || !m_pCanvas)
         return kErrNone;
-    // A paint or text layer keeps its whole area as one paint record.
+    return ProtectWholeLayer(n, *layer);
+}
+
+// A paint or text layer keeps its whole area as one paint record.
+int CLayerManager::ProtectWholeLayer(int32_t n, CLayer& layer)
+{
     const int32_t active = m_nActiveLayer;
     SetActiveLayer(n);
     CPressNavs navs;
-    int rc = navs.Build(*m_pCanvas, *layer);
+    int rc = navs.Build(*m_pCanvas, layer);
     if (rc == kErrNone && (rc = m_pCanvas->StartProtect(0)) == kErrNone) {
-        rc = m_pCanvas->ProtectArea(navs.Navs(), gCRect{0, 0, layer->Width(), layer->Height()});
+        rc = m_pCanvas->ProtectArea(navs.Navs(), gCRect{0, 0, layer.Width(), layer.Height()});
         const int end = m_pCanvas->EndProtect();
         rc = rc ? rc : end;
     }

@@ -17,6 +17,7 @@ struct CPSFilterImageBuffer {
     int32_t m_nRowBytes = 0;
     int32_t m_nMode = eGrey8;
     gCRect m_rcActive;              // the part to fill, inside the buffer
+    uint64_t m_nBytes = 0;          // the bytes at m_pData, for the host's checks
 
     // Sets the active rectangle, clipped to the buffer.
     void SetActiveArea(const gCRect& rc);
@@ -25,12 +26,27 @@ struct CPSFilterImageBuffer {
     bool Fits(int32_t nSamples) const;
 };
 
-// What a filter plug-in is run on: its buffer, the planes it wants, and the
-// rectangle of the layer in map coordinates.
+// What a filter plug-in is run on: the layer (outside the list: the canvas
+// composite), its buffer, the planes it wants, the rectangle of the layer in
+// map coordinates, and whether the selection mask is asked for.
 struct CPluginFilterTargetImageData {
+    int32_t m_nLayerIndex = 0;
     CPSFilterImageBuffer* m_pBuffer = nullptr;
     int32_t m_nFirstPlane = 0;  // 0 red, 1 green, 2 blue, 3 alpha; grey modes: 0 grey, else alpha
     int32_t m_nLastPlane = 0;
     int32_t m_fForceBilinear = 0;
     gCRect m_rcTarget;
+    int32_t m_fMask = 0;
+    int32_t m_fServedByLayer = 0;  // out: 1 when another layer answered itself
 };
+
+// Where a plug-in request meets an image of w x h: the target rectangle
+// clipped to the image (clip) and the part of the buffer it fills (active).
+// Unscaled (buffer and rectangle of one size), each part cut off the
+// rectangle moves the matching buffer edge by as much; scaled, the cut parts
+// are mapped by the buffer-to-rectangle scale and rounded. False when
+// nothing is left to copy.
+bool PluginUnscaledArea(const gCRect& target, int32_t bw, int32_t bh, int32_t w, int32_t h, gCRect& clip,
+                        gCRect& active);
+bool PluginScaledArea(const gCRect& target, int32_t bw, int32_t bh, int32_t w, int32_t h, gCRect& clip,
+                      gCRect& active);
