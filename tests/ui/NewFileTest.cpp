@@ -260,8 +260,6 @@ TEST_F(NewFileTest, FileNewShowsThePaneAndItsOKMakesThePainting) {
     EXPECT_EQ(m_pManager->DocumentCount(), before + 1);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nWidth, 300);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nHeight, 200);
-    // The hidden pane goes while the desktop still has its window.
-    ui->DeleteRemovedPanels();
     ZER3AVAzoride::SetPanelFactory(nullptr);
 }
 
