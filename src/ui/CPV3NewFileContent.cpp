@@ -33,6 +33,7 @@ TWidget* Place(CWidget* parent, uint32_t id, float x, float y, float w, float h)
     if (!widget)
         return nullptr;
     widget->SetResourceID(id);
+    widget->SetVisibility(1, 0);
     widget->SetUIScale(parent->UIScale(), 0);
     CWidget::SPositioner& at = widget->Positioner();
     at.m_rX = x, at.m_rY = y, at.m_rWidth = w, at.m_rHeight = h;
@@ -95,6 +96,9 @@ int CPV3NewFile::BuildContent()
                                         kRowHeight);
         if (!edit)
             return kErrCreateObject;
+        edit->SetAutoSizeImage(0);
+        edit->SetFontPointHeight(kTextSize, 0, 0);
+        edit->SetClientColour(CPixel(0xFF000000), 0);
         edit->SetNumeric(1, 1);
         edit->m_nMaxLength = 8;
         edit->EnableEvent(CWidget::kEventKey | CWidget::kEventLeftButton, 1);

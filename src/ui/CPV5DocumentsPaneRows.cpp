@@ -43,6 +43,7 @@ CTxWidget* NewText(uint32_t id, const gCString& text, float scale)
 {
     auto label = std::make_unique<CTxWidget>();
     label->SetResourceID(id);
+    label->SetVisibility(1, 0);
     label->SetUIScale(scale, 0);
     label->SetAutoSizeImage(0);
     label->SetFontPointHeight(kNameSize, 0, 0);
@@ -82,11 +83,13 @@ int CPV5DocumentsPane::BuildListWidgets(CWidget* content)
     const float scale = content->UIScale() > 0 ? content->UIScale() : 1.0f;
     auto clip = std::make_unique<CWidget>();
     clip->SetResourceID(kClip);
+    clip->SetVisibility(1, 0);
     clip->SetUIScale(scale, 0);
     clip->Positioner().m_fWidthFraction = clip->Positioner().m_fHeightFraction = 1;
     clip->Positioner().m_rWidth = clip->Positioner().m_rHeight = 1.0f;
     auto list = std::make_unique<CWidget>();
     list->SetResourceID(kList);
+    list->SetVisibility(1, 0);
     list->SetUIScale(scale, 0);
     list->SetSize(Scaled(*content, kListWidth), 0, 0);
     if (clip->AddChild(list.release(), 0) != kErrNone || content->AddChild(clip.get(), 0) != kErrNone)
@@ -100,6 +103,7 @@ CWidget* CPV5DocumentsPane::NewRow(const gCString& name) const
     const float scale = m_pList->UIScale() > 0 ? m_pList->UIScale() : 1.0f;
     auto row = std::make_unique<CCoWidget>();
     row->SetResourceID(kRow);
+    row->SetVisibility(1, 0);
     row->SetUIScale(scale, 0);
     const int width = m_pList->Width() > 0 ? m_pList->Width() : Scaled(*m_pList, 200);
     row->SetSize(width, Scaled(*row, kRowHeight), 0);
@@ -115,6 +119,7 @@ CWidget* CPV5DocumentsPane::NewRow(const gCString& name) const
     label->SetSize(width - side - 3 * Scaled(*row, kMargin), row->Height(), 0);
     auto close = std::make_unique<CWidget>();
     close->SetResourceID(kRowClose);
+    close->SetVisibility(1, 0);
     close->SetSize(side, side, 0);
     close->SetPosition(width - side - Scaled(*row, kMargin), (row->Height() - side) / 2, 0);
     CTxWidget* glyph = NewText(0, TextOf(u"\u00D7"), scale);
