@@ -44,7 +44,8 @@ int CPV3PushButton::Down(void* user, CWidget*, CWidget*& taker, gCPoint& point)
     button->m_fPressed = true;
     taker = button->m_pWidget;
     button->SendPress(point);
-    return kErrHandled;
+    // The window reports any answer but 0 from a widget's handler as an error.
+    return kErrNone;
 }
 
 int CPV3PushButton::Up(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
@@ -56,5 +57,5 @@ int CPV3PushButton::Up(void* user, CWidget* widget, CWidget*& taker, gCPoint& po
     const bool inside = point.x >= 0 && point.y >= 0 && point.x < widget->Width() && point.y < widget->Height();
     if (pressed && inside)
         button->SendClick(point);
-    return kErrHandled;
+    return kErrNone;
 }

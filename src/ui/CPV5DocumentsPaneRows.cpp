@@ -63,7 +63,8 @@ void PassRowClick(void* user, CWidget* widget)
 int OnButtonDown(void*, CWidget* widget, CWidget*& taker, gCPoint&)
 {
     taker = widget;
-    return kErrHandled;
+    // The window reports any answer but 0 from a widget's handler as an error.
+    return kErrNone;
 }
 
 int OnButtonUp(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
@@ -71,7 +72,7 @@ int OnButtonUp(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
     taker = widget;
     if (point.x >= 0 && point.y >= 0 && point.x < widget->Width() && point.y < widget->Height())
         PassRowClick(user, widget);
-    return kErrHandled;
+    return kErrNone;
 }
 
 } // namespace

@@ -191,6 +191,8 @@ TEST_F(PaneTest, AClickOfTheMouseOnTheOKButtonReachesThePane)
     pane->PaletteWindow()->OnLButtonDown(inside);
     pane->PaletteWindow()->OnLButtonUp(inside);
     EXPECT_EQ(pane->m_nResult, 1000);
+    // The window shows a widget's non-zero answer as an error.
+    EXPECT_TRUE(m_pDesktop->Alerts().empty());
 }
 
 TEST_F(PaneTest, LocalCloseModalPaneCanKeepThePaneUp)
