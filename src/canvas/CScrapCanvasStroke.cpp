@@ -16,23 +16,6 @@ enum : int {
     kIdGetTool = int(0xFF001117),
 };
 
-// Flushes the tablet queue when the event ends, unless the stroke goes on.
-class CQueueFlush {
-public:
-    explicit CQueueFlush(CTabletServices* services) : m_pServices(services) {}
-    ~CQueueFlush()
-    {
-        if (m_pServices)
-            m_pServices->FlushQueue();
-    }
-    CQueueFlush(const CQueueFlush&) = delete;
-    CQueueFlush& operator=(const CQueueFlush&) = delete;
-    void Keep() { m_pServices = nullptr; }
-
-private:
-    CTabletServices* m_pServices;
-};
-
 CStrokeTool* BackboneCurrentTool()
 {
     CBackboneTool* tool = nullptr;

@@ -10,6 +10,23 @@
 
 namespace canvaspress {
 
+// Flushes the tablet queue when the event ends, unless the stroke goes on.
+class CQueueFlush {
+public:
+    explicit CQueueFlush(CTabletServices* services) : m_pServices(services) {}
+    ~CQueueFlush()
+    {
+        if (m_pServices)
+            m_pServices->FlushQueue();
+    }
+    CQueueFlush(const CQueueFlush&) = delete;
+    CQueueFlush& operator=(const CQueueFlush&) = delete;
+    void Keep() { m_pServices = nullptr; }
+
+private:
+    CTabletServices* m_pServices;
+};
+
 enum : int {
     kIdStrokePoint = int(0xFF00000F),
     kIdStrokeStart = int(0xFF000010),
