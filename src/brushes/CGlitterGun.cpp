@@ -1,5 +1,6 @@
 // The glitter tool's settings, its settings list, its local data block and
 // the sizes and squash it sprays with.
+#include "brushes/BrushMaths.h"
 #include "brushes/CGlitterGun.h"
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
@@ -120,7 +121,7 @@ int CGlitterGun::LoadLocalToolData(gCStream& stream, int64_t nLength)
 // Settings that scripts set are not clamped: they are here, at use.
 void CGlitterGun::CalcInputEffectsBeforeStrokeSegment()
 {
-    const float p = std::clamp((m_ptSegStart.pressure + m_ptSegEnd.pressure) / 2, 0.0f, 1.0f);
+    const float p = brushmaths::MeanPressure(*this);
     const auto effect = [&](float v, uint32_t id) {
         const float e = brushshared::PressureEffect(v, p, InputEffect(kInputPressure, id));
         return e > 0 ? std::min(e, 1.0f) : 0.0f;

@@ -1,5 +1,6 @@
 // The glitter tool's burst: candidates drawn over the spray box, accepted by
 // the squashed Gaussian, each built into a tilted flake with its own colour.
+#include "brushes/BrushMaths.h"
 #include "brushes/CGlitterGun.h"
 #include "base/ErrorCodes.h"
 #include "base/gMaths.h"
@@ -111,7 +112,7 @@ int CGlitterGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
     if (m_ptSegEnd.corner)
         m_fReversed = !m_fReversed;
     CTabletPoint probe = m_ptSegEnd.ToTablet();
-    probe.pressure = std::clamp((m_ptSegStart.pressure + m_ptSegEnd.pressure) / 2, 0.0f, 1.0f);
+    probe.pressure = brushmaths::MeanPressure(*this);
     const float r = ToolPixelSize(probe) / 2;
     float omega = m_ptSegEnd.rotation;
     const float T = (m_ptSegStart.tilt + m_ptSegEnd.tilt) / 2;

@@ -1,4 +1,5 @@
 // The gloop pen's settings, its settings list and its local data block.
+#include "brushes/BrushMaths.h"
 #include "brushes/CGloopPen.h"
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
@@ -136,7 +137,7 @@ void CGloopPen::CalcInputEffectsBeforeStrokeSegment()
     float f = ToolWeight();
     const float a = InputEffect(kInputPressure, kPropWeight);
     if (a > kNotDriven) {
-        const float p = std::clamp((m_ptSegStart.pressure + m_ptSegEnd.pressure) / 2, 0.0f, 1.0f);
+        const float p = brushmaths::MeanPressure(*this);
         f = a > 0 ? p * a : 1 + p * a;
     }
     // A weight set by a script is not clamped: it is here.

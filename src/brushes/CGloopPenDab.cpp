@@ -1,5 +1,6 @@
 // The gloop pen's stroke: one gel dab at every generated point, laid into
 // the transit coverage in bands of rows on the worker threads.
+#include "brushes/BrushMaths.h"
 #include "brushes/CGloopPen.h"
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
@@ -79,7 +80,7 @@ int CGloopPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
     if (m_ptSegEnd.corner)
         m_fReversed = !m_fReversed;
     CTabletPoint probe = m_ptSegEnd.ToTablet();
-    probe.pressure = std::clamp((m_ptSegStart.pressure + m_ptSegEnd.pressure) / 2, 0.0f, 1.0f);
+    probe.pressure = brushmaths::MeanPressure(*this);
     SThreadData proto;
     proto.pNavs = pNavs;
     proto.rRadius = ToolPixelSize(probe) / 2;

@@ -20,8 +20,6 @@ namespace {
 constexpr int kCopySteps = 12;
 
 // An empty area, or none at all.
-bool IsEmptyArea(const gCRect& area) { return area.left < 0 || area.left >= area.right || area.top >= area.bottom; }
-
 } // namespace
 
 int CLayerManager::CopyLayerToClipboard(int32_t index)
@@ -31,7 +29,7 @@ int CLayerManager::CopyLayerToClipboard(int32_t index)
     if (!layer || !IsContentEntry(layer))
         return kErrNone;
     CImage16* mask = m_pCanvas && m_pCanvas->m_fHasSelectionMask ? m_pCanvas->MaskImage() : nullptr;
-    if (IsEmptyArea(layer->GetLayerActiveArea(mask))) {
+    if (NothingPainted(layer->GetLayerActiveArea(mask))) {
         (void)SetUIData(kDataEmptyLayerNotice, nullptr, 0);
         return kErrNone;
     }

@@ -55,8 +55,6 @@ int ImportSize(const CImage& image, gCPoint& size)
 }
 
 // GetLayerActiveArea's answer for a layer without paint.
-bool NothingPainted(const gCRect& area) { return area.left < 0 || area.left >= area.right || area.top >= area.bottom; }
-
 // Sets the foreign-record limits while a pasted record is read.
 class CForeignRecordScope {
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/gCGeometry.h"
 #include <cstdint>
 
 // UI data id sent before a list operation changes anything: the stencil
@@ -10,3 +11,9 @@ constexpr int kDataCommitStencilEdit = static_cast<int>(0xff0010b6);
 void AnnounceLayersChanged(const void* sender, int32_t structural);
 // Sends kDataCommitStencilEdit.
 void CommitPendingStencilEdit();
+
+// Whether a layer's active area (GetLayerActiveArea) holds no painted cell.
+inline bool NothingPainted(const gCRect& area)
+{
+    return area.left < 0 || area.left >= area.right || area.top >= area.bottom;
+}

@@ -11,17 +11,7 @@ namespace {
 
 using namespace canvaspress;
 
-enum : int {
-    kIdCurrentTool = int(0xFF001113),
-    kIdGetTool = int(0xFF001117),
-};
-
-CStrokeTool* BackboneCurrentTool()
-{
-    CBackboneTool* tool = nullptr;
-    gCCmdTarget::GetBackboneData(kIdCurrentTool, &tool, sizeof tool);
-    return dynamic_cast<CStrokeTool*>(tool);
-}
+constexpr int kIdGetTool = int(0xFF001117);
 
 } // namespace
 

@@ -9,7 +9,6 @@
 namespace {
 
 enum : int {
-    kIdLayerChanged = int(0xFF000011),
     kIdPeerChangedLayer = int(0xFF001298),
     kIdFullRedraw = int(0xFF001001),
     kIdUndoChangedLayer = int(0xFF001089),
@@ -100,7 +99,7 @@ void CSubCanvasReference::FlushPending()
 int CSubCanvasReference::ProcessLocalData(int id, const void* sender, int64_t value, int set)
 {
     switch (id) {
-    case kIdLayerChanged:
+    case canvaspress::kIdLayerChanged:
     case kIdPeerChangedLayer:
         if (!m_pDocCanvas || sender != m_pDocCanvas)
             break;

@@ -17,15 +17,9 @@ namespace {
 
 using namespace canvaspress;
 
-constexpr int kIdCurrentTool = int(0xFF001113);
-
 CStrokeTool* CurrentToolOf(CCanvas& canvas)
 {
-    if (canvas.CurrentTool())
-        return canvas.CurrentTool();
-    CBackboneTool* tool = nullptr;
-    gCCmdTarget::GetBackboneData(kIdCurrentTool, &tool, sizeof tool);
-    return dynamic_cast<CStrokeTool*>(tool);
+    return canvas.CurrentTool() ? canvas.CurrentTool() : BackboneCurrentTool();
 }
 
 gCPoint Rounded(const gCRPoint& p)

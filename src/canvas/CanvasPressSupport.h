@@ -1,6 +1,7 @@
 #pragma once
 // What the press and the special tool loops share: the tablet services, the
 // refusal notices and the mouse's pressure curve.
+#include "app/CBackboneTool.h"
 #include "canvas/CLayerBase.h"
 #include "canvas/CMousePressure.h"
 #include "canvas/CStrokeTool.h"
@@ -9,6 +10,14 @@
 #include "framework/gCCmdTarget.h"
 
 namespace canvaspress {
+
+// The tool the backbone has chosen, when it is one that strokes.
+inline CStrokeTool* BackboneCurrentTool()
+{
+    CBackboneTool* tool = nullptr;
+    gCCmdTarget::GetBackboneData(int(0xFF001113), &tool, sizeof tool);
+    return dynamic_cast<CStrokeTool*>(tool);
+}
 
 // Flushes the tablet queue when the event ends, unless the stroke goes on.
 class CQueueFlush {

@@ -75,7 +75,7 @@ int CPV5DocumentsPane::LocalTitlebarMenuClicked(gCPoint at)
 
 int CPV5DocumentsPane::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
 {
-    if (menuID != kMenuID || itemID < kFirstDocumentItem || itemID > kFirstDocumentItem + kMaxListedDocuments)
+    if (menuID != kMenuID || itemID < kFirstDocumentItem || itemID >= kFirstDocumentItem + kMaxListedDocuments)
         return kErrNone;
     DocumentBus::ActivateIndex(int64_t(itemID - kFirstDocumentItem));
     return kErrHandled;

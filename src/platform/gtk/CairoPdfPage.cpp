@@ -1,4 +1,5 @@
 #include "platform/PlatformClipboard.h"
+#include "platform/gtk/CairoPixels.h"
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cstring>
@@ -8,17 +9,6 @@
 namespace platform {
 
 namespace {
-
-// Straight alpha to cairo's premultiplied form: each colour times the alpha
-// over 255 (truncated). A transparent pixel has no colour at all, or cairo
-// would add it to what lies below.
-uint32_t Premultiplied(uint32_t v) {
-    const uint32_t a = v >> 24;
-    if (a == 255)
-        return v;
-    auto scale = [a](uint32_t c) { return (c & 0xFF) * a / 255; };
-    return a << 24 | scale(v >> 16) << 16 | scale(v >> 8) << 8 | scale(v);
-}
 
 cairo_surface_t* NewImageSurface(const ClipboardImage& image) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
@@ -33,7 +23,7 @@ cairo_surface_t* NewImageSurface(const ClipboardImage& image) {
         auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(stride));
         const uint32_t* from = image.pixels.data() + size_t(y) * size_t(image.width);
         for (int x = 0; x < image.width; ++x)
-            row[x] = Premultiplied(from[x]);
+            row[x] = Premultiply(from[x]);
     }
     cairo_surface_mark_dirty(surface);
     return surface;
