@@ -5,13 +5,13 @@
 #include "documents/CDocumentParts.h"
 #include "documents/CScrapDocumentSupport.h"
 #include "framework/PictovaAppDelegate.h"
-#include "net/CTCPAppSocket.h"
 #include "net/CPVUTransferManager.h"
-#include "tools/CSelectionMarquee.h"
-#include "ui/CPV5CommandHost.h"
-#include "ui/CPV5PanelFactory.h"
+#include "net/CTCPAppSocket.h"
+#include "panels/CAllPanesFactory.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformStartupTrace.h"
+#include "tools/CSelectionMarquee.h"
+#include "ui/CPV5CommandHost.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     static CXFormOverlayBasic transformOverlay;
     CXFormOverlayManager::Install(&transformOverlay);
     // The user interface's panes are made by the pane framework's factory.
-    static CPV5PanelFactory panelFactory;
+    static CAllPanesFactory panelFactory;
     ZER3AVAzoride::SetPanelFactory(&panelFactory);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;

@@ -1,6 +1,5 @@
 #include "ui/CPV5PanelFactory.h"
 #include "base/ErrorCodes.h"
-#include "ui/CPV3NewFile.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
@@ -9,8 +8,6 @@
 CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
 {
     switch (panelID) {
-    case CPV3NewFile::kPanelID:
-        return new (std::nothrow) CPV3NewFile;
     case CPV5DocumentsPane::kPanelID:
         return new (std::nothrow) CPV5DocumentsPane;
     case CPV5SavePrompt::kPanelID:

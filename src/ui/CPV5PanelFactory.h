@@ -3,13 +3,14 @@
 
 class CPV5Pane;
 
-// The panes of the user interface by panel id: each id that has a pane is
-// one entry of NewPane. The program installs one factory in the manager.
+// The panes of this folder by panel id: each id that has a pane is one entry
+// of NewPane. Folders above derive from it to add their own panes; the
+// program installs the topmost factory in the manager.
 class CPV5PanelFactory : public CPanelFactory {
 public:
     // The pane of the id, set up, or null for an id without a pane or a
     // failed set-up (the half-made pane is deleted).
     CUIPanel* NewPanel(int32_t panelID, gCCmdTarget* target, CWidget* parent) override;
     // The pane of the id, not set up; null for an id without a pane.
-    static CPV5Pane* NewPane(int32_t panelID);
+    virtual CPV5Pane* NewPane(int32_t panelID);
 };

@@ -1,6 +1,6 @@
 // The new painting pane's widgets: the size entry's fields, the preview and
 // tracing buttons with their menus, laid out in interface units.
-#include "ui/CPV3NewFile.h"
+#include "panels/CPV3NewFile.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "app/CHFMBackbone.h"

@@ -1,6 +1,6 @@
 // The new painting pane's tracing image: chosen in the open dialog, read
 // within the limits of any image from outside, and shown letterboxed.
-#include "ui/CPV3NewFile.h"
+#include "panels/CPV3NewFile.h"
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"

@@ -1,5 +1,5 @@
 // The new painting pane: its set-up, showing, clicks and closing.
-#include "ui/CPV3NewFile.h"
+#include "panels/CPV3NewFile.h"
 #include "app/AppStrings.h"
 #include "app/CHFMBackbone.h"
 #include "app/CProjectInfo.h"

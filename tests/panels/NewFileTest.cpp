@@ -1,16 +1,16 @@
 // The new painting pane: its starting size, the size rules, the tracing
 // image, and what OK and Cancel leave behind.
-#include "UiAppTest.h"
 #include "app/CProjectInfo.h"
+#include "app/ZER3AVAzoride.h"
+#include "panels/CAllPanesFactory.h"
+#include "panels/CPV3NewFile.h"
 #include "platform/PlatformClipboard.h"
 #include "platform/headless/HeadlessClipboard.h"
 #include "raster/CImNav.h"
 #include "text/CTxEdWidget.h"
-#include "app/ZER3AVAzoride.h"
-#include "ui/CPV3NewFile.h"
 #include "ui/CPV5CommandHost.h"
 #include "ui/CPV5DocumentsPane.h"
-#include "ui/CPV5PanelFactory.h"
+#include "ui/UiAppTest.h"
 #include <sys/stat.h>
 #include <array>
 #include <fstream>
@@ -234,16 +234,17 @@ TEST_F(NewFileTest, ThePreviewShowsTheCanvasWithACrayonStroke) {
 }
 
 TEST_F(NewFileTest, TheFactoryMakesTheNewPaintingAndDocumentsPanes) {
+    CAllPanesFactory factory;
     for (int32_t id : {CPV3NewFile::kPanelID, CPV5DocumentsPane::kPanelID}) {
-        std::unique_ptr<CPV5Pane> pane(CPV5PanelFactory::NewPane(id));
+        std::unique_ptr<CPV5Pane> pane(factory.NewPane(id));
         ASSERT_NE(pane, nullptr) << id;
         EXPECT_EQ(pane->PanelID(), id);
     }
-    EXPECT_EQ(std::unique_ptr<CPV5Pane>(CPV5PanelFactory::NewPane(CPV3NewFile::kPanelID))->IsModal(), 1);
+    EXPECT_EQ(std::unique_ptr<CPV5Pane>(factory.NewPane(CPV3NewFile::kPanelID))->IsModal(), 1);
 }
 
 TEST_F(NewFileTest, FileNewShowsThePaneAndItsOKMakesThePainting) {
-    CPV5PanelFactory factory;
+    CAllPanesFactory factory;
     ZER3AVAzoride::SetPanelFactory(&factory);
     CPV5CommandHost host;
     CUICommandHost::Install(&host);
