@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CanvasPresetHeader.h"
 #include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
 #include "app/CHFMBackbone.h"
@@ -1347,6 +1348,28 @@ void FilterBridgeRequests()
     }
 }
 
+// A canvas preset with its grain and pattern, and one without images.
+void CanvasPresets()
+{
+    fuzz::EnsureCanvasPresetHeader();
+    CImage8 grain(6, 5);
+    CImage pattern(4, 3);
+    CColouredPaperInfo paper;
+    paper.m_pImage = &pattern;
+    CCanvasInfo info;
+    info.m_pPaperTexture = &grain;
+    info.m_pColouredPaper = &paper;
+    info.m_sPresetPath.CopyString("/presets/Basic/Rough.pvcp");
+    gCMemFile full;
+    CPV3CanvasPreset::WritePersistencyData(&full, &info, &paper);
+    Save("canvas_preset", "with-images", BytesOf(full));
+    CCanvasInfo bare;
+    CColouredPaperInfo barePaper;
+    gCMemFile settings;
+    CPV3CanvasPreset::WritePersistencyData(&settings, &bare, &barePaper);
+    Save("canvas_preset", "settings", BytesOf(settings));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1418,5 +1441,7 @@ int main(int argc, char** argv)
     FillToolData();
     // The fill's gradient and texture.
     FillSources();
+    // Canvas preset files.
+    CanvasPresets();
     return 0;
 }
