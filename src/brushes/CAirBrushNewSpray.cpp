@@ -147,15 +147,11 @@ gCRect CAirBrushNew::Footprint(float R, float sn, float cs, float T) const
 {
     const float E = (0.9f * T * T / (1 - 0.7654321f * (1 - T * T)) + 0.1f) * R;
     const float back = -R / std::sqrt(T);
-    const gCRPoint corners[4] = {{-R, back}, {R, back}, {R, E}, {-R, E}};
-    float l = 1e30f, t = 1e30f, r = -1e30f, b = -1e30f;
-    for (const gCRPoint& c : corners) {
-        const float x = m_ptSpray.x + cs * c.x + sn * c.y, y = m_ptSpray.y + cs * c.y - sn * c.x;
-        l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
-    }
-    gCRect rect;
-    rect.left = RoundInt(l), rect.top = RoundInt(t), rect.right = RoundInt(r), rect.bottom = RoundInt(b);
-    return rect;
+    const auto at = [&](float X, float Y) {
+        return gCRPoint{m_ptSpray.x + cs * X + sn * Y, m_ptSpray.y + cs * Y - sn * X};
+    };
+    const gCRPoint corners[4] = {at(-R, back), at(R, back), at(R, E), at(-R, E)};
+    return RoundedRect(BoundsOf(corners));
 }
 
 int CAirBrushNew::StrokeMain(CLayerNavs* pNavs, gCRect& rect)

@@ -68,10 +68,7 @@ gCRect SprayBox(const SFrame& frame, float r, float aspect)
 {
     const float back = -r / std::sqrt(aspect), front = r * aspect;
     const gCRPoint corners[4] = {frame.At(-r, back), frame.At(r, back), frame.At(r, front), frame.At(-r, front)};
-    float l = corners[0].x, t = corners[0].y, rt = l, b = t;
-    for (const gCRPoint& c : corners)
-        l = std::min(l, c.x), rt = std::max(rt, c.x), t = std::min(t, c.y), b = std::max(b, c.y);
-    return gCRect{RoundInt(l), RoundInt(t), RoundInt(rt), RoundInt(b)};
+    return RoundedRect(BoundsOf(corners));
 }
 
 // The chance (0..65535) that a candidate at scaled spray coordinate Yn and
@@ -248,13 +245,11 @@ void CGlitterGun::VaryColour(SFlake& flake)
 
 gCRect CGlitterGun::PixelBox(const SFlake& flake, const gCRect& rcWork)
 {
-    float l = flake.aCorners[0].x, t = flake.aCorners[0].y, r = l, b = t;
-    for (const gCRPoint& c : flake.aCorners)
-        l = std::min(l, c.x), r = std::max(r, c.x), t = std::min(t, c.y), b = std::max(b, c.y);
+    const gCRRect f = BoundsOf(flake.aCorners);
     // The last column and row are inside the box.
-    const gCRect box{RoundInt(l - 0.5f), RoundInt(t - 0.5f), RoundInt(r + 0.5f) + 1, RoundInt(b + 0.5f) + 1};
-    return gCRect{std::max(box.left, rcWork.left), std::max(box.top, rcWork.top), std::min(box.right, rcWork.right),
-                  std::min(box.bottom, rcWork.bottom)};
+    const gCRect box{RoundInt(f.left - 0.5f), RoundInt(f.top - 0.5f), RoundInt(f.right + 0.5f) + 1,
+                     RoundInt(f.bottom + 0.5f) + 1};
+    return IntersectRects(box, rcWork);
 }
 
 int CGlitterGun::Protect(CLayerNavs* pNavs, const gCRect& rcPixels, gCRect& rcBurst)

@@ -38,13 +38,11 @@ gCRect CGloopPen::DabBox(float r, float sn, float cs, float T) const
 {
     const float front = (0.1f + 0.9f * T * T / (1 - 0.7654321f * (1 - T * T))) * r;
     const float back = -r / std::sqrt(T);
-    const gCRPoint corners[4] = {{-r, back}, {r, back}, {r, front}, {-r, front}};
-    float l = 1e30f, t = 1e30f, rt = -1e30f, b = -1e30f;
-    for (const gCRPoint& c : corners) {
-        const float x = m_ptDab.x + c.x * cs + c.y * sn, y = m_ptDab.y - c.x * sn + c.y * cs;
-        l = std::min(l, x), rt = std::max(rt, x), t = std::min(t, y), b = std::max(b, y);
-    }
-    return gCRect{RoundInt(l), RoundInt(t), RoundInt(rt), RoundInt(b)};
+    const auto at = [&](float X, float Y) {
+        return gCRPoint{m_ptDab.x + X * cs + Y * sn, m_ptDab.y - X * sn + Y * cs};
+    };
+    const gCRPoint corners[4] = {at(-r, back), at(r, back), at(r, front), at(-r, front)};
+    return RoundedRect(BoundsOf(corners));
 }
 
 // The range is measured in one pass, as the segment renderer measures it:
