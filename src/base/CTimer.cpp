@@ -3,9 +3,13 @@
 
 namespace {
 
+// The chosen backend's clock. A timer started before main has chosen a
+// backend reads the system's clock and builds no backend of its own; from
+// the choice on it reads the chosen one's.
 const platform::PlatformClock& Clock()
 {
-    return platform::PlatformBackend::Get().Clock();
+    const platform::PlatformBackend* backend = platform::PlatformBackend::IfChosen();
+    return backend ? backend->Clock() : platform::SystemClock();
 }
 
 // Calendar seconds are counted from 2001-01-01 00:00 UTC, which keeps them

@@ -3,6 +3,7 @@
 #include "brushes/CBlendingProfile.h"
 #include "tools/CToolBase.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -77,6 +78,12 @@ inline int32_t ThinPaintAlpha(int32_t alpha, float s, float ratio)
 inline float GrainRatio(int32_t base, const SGrainRange& g)
 {
     return float(base - g.lo) / float(std::max(1, std::max(base, g.hi) - g.lo));
+}
+
+// A setting stored as a float's bits, read as 0..1; what is no number gives 0.
+inline float StoredUnit(int32_t bits)
+{
+    return Clamp01(std::bit_cast<float>(bits));
 }
 
 // A noise coordinate rounded from a value that may lie far outside 32 bits:

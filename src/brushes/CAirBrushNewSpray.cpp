@@ -10,9 +10,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
-#include "framework/CAppBase.h"
 #include "framework/CTabletServices.h"
-#include "framework/CThreadPoolBands.h"
 #include "tools/CToolBands.h"
 #include "tools/StrokeMaths.h"
 #include <algorithm>
@@ -27,9 +25,6 @@ constexpr int32_t kRim = CAirBrushNew::kGaussEntries - 1;
 // The clone brush shows its transit in the source's colours: its segments
 // and changed row ranges reach this many cells further.
 constexpr int32_t kCloneMargin = 4;
-
-float Clamp01(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
-int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
 
 // (sin, cos) of the turn fraction u through the shared table.
 void TableSinCos(float u, float& s, float& c)
@@ -152,15 +147,11 @@ gCRect CAirBrushNew::Footprint(float R, float sn, float cs, float T) const
 {
     const float E = (0.9f * T * T / (1 - 0.7654321f * (1 - T * T)) + 0.1f) * R;
     const float back = -R / std::sqrt(T);
-    const gCRPoint corners[4] = {{-R, back}, {R, back}, {R, E}, {-R, E}};
-    float l = 1e30f, t = 1e30f, r = -1e30f, b = -1e30f;
-    for (const gCRPoint& c : corners) {
-        const float x = m_ptSpray.x + cs * c.x + sn * c.y, y = m_ptSpray.y + cs * c.y - sn * c.x;
-        l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
-    }
-    gCRect rect;
-    rect.left = RoundInt(l), rect.top = RoundInt(t), rect.right = RoundInt(r), rect.bottom = RoundInt(b);
-    return rect;
+    const auto at = [&](float X, float Y) {
+        return gCRPoint{m_ptSpray.x + cs * X + sn * Y, m_ptSpray.y + cs * Y - sn * X};
+    };
+    const gCRPoint corners[4] = {at(-R, back), at(R, back), at(R, E), at(-R, E)};
+    return RoundedRect(BoundsOf(corners));
 }
 
 int CAirBrushNew::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
@@ -214,33 +205,19 @@ int CAirBrushNew::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
 int CAirBrushNew::RunBands(const SThreadData& proto)
 {
     const gCRect& rect = proto.rect;
-    const std::vector<CRenderBands::SBand> bands = SplitToolRows(
-        0, rect.bottom - rect.top, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, 4, 12);
-    const int32_t n = int32_t(bands.size());
-    if (m_aThreadData.GetSize() < n && m_aThreadData.SetSize(n) != kErrNone)
-        return kErrOutOfMemory;
-    for (int32_t i = 0; i < n; ++i) {
-        SThreadData& job = m_aThreadData[i];
+    const auto bands = SplitAppToolRows(0, rect.bottom - rect.top, 4, 12);
+    // Each job keeps its row buffer from dab to dab.
+    const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
         gCArray<uint32_t> row = std::move(job.aRow);
         job = proto;
         job.aRow = std::move(row);
         if (job.aRow.SetSize(rect.right - rect.left) != kErrNone)
             return kErrOutOfMemory;
-        job.nFirstRow = bands[size_t(i)].m_nFirst;
-        job.nEndRow = bands[size_t(i)].m_nLast + 1;
-    }
-    const auto band = [](void* pUser, int32_t nBand) {
-        CAirBrushNew& brush = *static_cast<CAirBrushNew*>(pUser);
-        brush.m_aThreadData[nBand].nResult = brush.StrokeMainChunk(brush.m_aThreadData[nBand]);
+        job.nFirstRow = band.m_nFirst;
+        job.nEndRow = band.m_nLast + 1;
+        return kErrNone;
     };
-    if (n > 1)
-        CThreadPoolBands::ForThisThread().Run(n, band, this);
-    else if (n == 1)
-        band(this, 0);
-    for (int32_t i = 0; i < n; ++i)
-        if (m_aThreadData[i].nResult != kErrNone)
-            return m_aThreadData[i].nResult;
-    return kErrNone;
+    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); });
 }
 
 // The soft spray's density at along-tilt u and squared distance index i.

@@ -8,8 +8,8 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerLoadContext.h"
 #include "tools/CLocalDataReader.h"
+#include "tools/StrokeMaths.h"
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 using brushshared::SPropertyRow;
@@ -28,15 +28,6 @@ constexpr SPropertyRow kProperties[] = {
     {CGlitterGun::kPropColourVariation, CToolProperty::kCtlSlider2},
     {int(CToolBase::kPropSize), CToolProperty::kCtlHidden},
 };
-
-// A stored float as a setting: 0..1, and 0 for what is no number.
-float Unit(int32_t bits)
-{
-    const float v = std::bit_cast<float>(bits);
-    return v > 0 ? std::min(v, 1.0f) : 0.0f;
-}
-
-int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
 
 } // namespace
 
@@ -104,10 +95,10 @@ int CGlitterGun::LoadLocalToolData(gCStream& stream, int64_t nLength)
     int32_t* const fields[] = {&tilt, &size, &variation};
     if (const int rc = reader.ReadItems(fields, 3))
         return rc;
-    m_rTiltLimit = Unit(tilt);
-    const float scaled = Unit(size) * CLayerLoadContext::m_rScriptLoadScale;
+    m_rTiltLimit = brushmaths::StoredUnit(tilt);
+    const float scaled = brushmaths::StoredUnit(size) * CLayerLoadContext::m_rScriptLoadScale;
     m_rFlakeSize = scaled > 0 ? std::min(scaled, 1.0f) : 0.0f;
-    m_rColourVariation = Unit(variation);
+    m_rColourVariation = brushmaths::StoredUnit(variation);
     int32_t* const shapeField[] = {&shape};
     if (reader.ItemsLeft() > 0) {
         if (const int rc = reader.ReadItems(shapeField, 1))

@@ -13,6 +13,7 @@
 #include "raster/CColourSpace.h"
 #include "tools/CMaskTileCopy.h"
 #include "tools/CPaperGrain.h"
+#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 
@@ -23,8 +24,6 @@ constexpr int32_t kProtectMargin = 6;
 // The highest a flake may stand above the grain it lies on.
 constexpr int32_t kMaxRise = 63535;
 constexpr float kUnit28 = 1.0f / 268435456.0f;
-
-int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
 
 uint32_t Unit16(uint32_t x) { return x & 0xFFFFu; }
 
@@ -47,13 +46,7 @@ void TableSinCos(uint32_t draw16, float& a, float& b)
 
 gCRect Grown(const gCRect& r, int32_t m) { return gCRect{r.left - m, r.top - m, r.right + m, r.bottom + m}; }
 
-gCRect Clipped(const gCRect& r, const CPaintCellMap& map)
-{
-    return gCRect{std::max(0, r.left), std::max(0, r.top), std::min(map.Width(), r.right),
-                  std::min(map.Height(), r.bottom)};
-}
-
-bool Empty(const gCRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+gCRect Clipped(const gCRect& r, const CPaintCellMap& map) { return ClippedTo(r, map.Width(), map.Height()); }
 
 // The spray's frame at P: a point of spray coordinates (X, Y) lies at
 // P + (X C + Y S, -X S + Y C).
@@ -75,10 +68,7 @@ gCRect SprayBox(const SFrame& frame, float r, float aspect)
 {
     const float back = -r / std::sqrt(aspect), front = r * aspect;
     const gCRPoint corners[4] = {frame.At(-r, back), frame.At(r, back), frame.At(r, front), frame.At(-r, front)};
-    float l = corners[0].x, t = corners[0].y, rt = l, b = t;
-    for (const gCRPoint& c : corners)
-        l = std::min(l, c.x), rt = std::max(rt, c.x), t = std::min(t, c.y), b = std::max(b, c.y);
-    return gCRect{RoundInt(l), RoundInt(t), RoundInt(rt), RoundInt(b)};
+    return RoundedRect(BoundsOf(corners));
 }
 
 // The chance (0..65535) that a candidate at scaled spray coordinate Yn and
@@ -129,7 +119,7 @@ int CGlitterGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
         const gCRect work = Clipped(Grown(box, RoundInt(1.5f * s + 3)), *pMap);
         const CPaperGrain grain = CPaperGrain::Of(*pNavs, *pMap);
         const int32_t W = box.right - box.left, H = box.bottom - box.top;
-        const int64_t n = Empty(work) ? 0 : std::llround(double(W) * double(H) * double(density));
+        const int64_t n = IsEmptyArea(work) ? 0 : std::llround(double(W) * double(H) * double(density));
         const float k = 100 / r;
         CMaskTileCopy maskCopy(pMap, pNavs->m_pMaskCellNav ? pNavs->m_pMaskCellNav->Map() : nullptr, m_ToolMutex);
         const SBurst burst{pNavs, work, &maskCopy, &grain, RoundInt(CurrentMetallicity() * 255),
@@ -152,7 +142,7 @@ int CGlitterGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
                 continue;
             const uint32_t kept[2] = {m_aRandom[0], m_aRandom[1]};
             flake.rcPixels = PixelBox(flake, work);
-            if (!Empty(flake.rcPixels)) {
+            if (!IsEmptyArea(flake.rcPixels)) {
                 VaryColour(flake);
                 err = Protect(pNavs, flake.rcPixels, rect);
                 err = err ? err : PaintFlake(burst, flake);
@@ -160,7 +150,7 @@ int CGlitterGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
             std::copy(kept, kept + 2, m_aRandom);
         }
         rect = Clipped(rect, *pMap);
-        if (!Empty(rect) && m_pCanvas)
+        if (!IsEmptyArea(rect) && m_pCanvas)
             m_pCanvas->AddRenderInvalidationArea(rect);
     }
     m_rStrokeLength += m_rSegmentLength;
@@ -255,19 +245,17 @@ void CGlitterGun::VaryColour(SFlake& flake)
 
 gCRect CGlitterGun::PixelBox(const SFlake& flake, const gCRect& rcWork)
 {
-    float l = flake.aCorners[0].x, t = flake.aCorners[0].y, r = l, b = t;
-    for (const gCRPoint& c : flake.aCorners)
-        l = std::min(l, c.x), r = std::max(r, c.x), t = std::min(t, c.y), b = std::max(b, c.y);
+    const gCRRect f = BoundsOf(flake.aCorners);
     // The last column and row are inside the box.
-    const gCRect box{RoundInt(l - 0.5f), RoundInt(t - 0.5f), RoundInt(r + 0.5f) + 1, RoundInt(b + 0.5f) + 1};
-    return gCRect{std::max(box.left, rcWork.left), std::max(box.top, rcWork.top), std::min(box.right, rcWork.right),
-                  std::min(box.bottom, rcWork.bottom)};
+    const gCRect box{RoundInt(f.left - 0.5f), RoundInt(f.top - 0.5f), RoundInt(f.right + 0.5f) + 1,
+                     RoundInt(f.bottom + 0.5f) + 1};
+    return IntersectRects(box, rcWork);
 }
 
 int CGlitterGun::Protect(CLayerNavs* pNavs, const gCRect& rcPixels, gCRect& rcBurst)
 {
     const gCRect grown = Clipped(Grown(rcPixels, kProtectMargin), *CellMapOf(pNavs));
-    if (Empty(rcBurst))
+    if (IsEmptyArea(rcBurst))
         rcBurst = grown;
     else
         rcBurst = gCRect{std::min(rcBurst.left, grown.left), std::min(rcBurst.top, grown.top),

@@ -11,6 +11,7 @@
 #include "raster/CRandom.h"
 #include "tools/CMaskTileCopy.h"
 #include "tools/CPaperGrain.h"
+#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 
@@ -19,8 +20,6 @@ namespace {
 constexpr int32_t kBeadRim = 40;
 constexpr int32_t kBeadBlend = 80;
 constexpr int32_t kFullGloss = 255;
-
-int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
 
 // a toward b by f of 256, rounded.
 int32_t Lerp(int32_t a, int32_t b, int32_t f) { return a + (((b - a) * f + 127) >> 8); }

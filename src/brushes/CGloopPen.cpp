@@ -7,7 +7,6 @@
 #include "tools/BlendModeChoice.h"
 #include "tools/CLocalDataReader.h"
 #include <algorithm>
-#include <bit>
 #include <iterator>
 
 using brushshared::SPropertyRow;
@@ -50,12 +49,6 @@ int ParamOf(int id)
     case CGloopPen::kPropCore: return CToolBase::kBlendCore;
     default: return -1;
     }
-}
-
-float Unit(int32_t bits)
-{
-    const float v = std::bit_cast<float>(bits);
-    return v > 0 ? std::min(v, 1.0f) : 0.0f;
 }
 
 } // namespace
@@ -127,7 +120,7 @@ int CGloopPen::LoadLocalToolData(gCStream& stream, int64_t nLength)
     if (count > 0)
         m_nStrokeBlendMode = uint32_t(words[0]) >= uint32_t(blendchoice::kModeCount) ? kGelBlendMode : words[0];
     for (int i = 1; i < count; ++i)
-        m_aStrokeBlendParams[kStoredParams[i - 1]] = Unit(words[i]);
+        m_aStrokeBlendParams[kStoredParams[i - 1]] = brushmaths::StoredUnit(words[i]);
     SetupDerivedTool();
     return kErrNone;
 }

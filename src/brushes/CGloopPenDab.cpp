@@ -9,11 +9,10 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
-#include "framework/CAppBase.h"
-#include "framework/CThreadPoolBands.h"
 #include "tools/CPaperGrain.h"
 #include "tools/CPaperRange.h"
 #include "tools/CToolBands.h"
+#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -22,10 +21,6 @@ namespace {
 
 constexpr int32_t kDabbed = 2;
 constexpr float kFullAmount = 20000;
-
-int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
-
-bool Empty(const gCRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 } // namespace
 
@@ -43,13 +38,11 @@ gCRect CGloopPen::DabBox(float r, float sn, float cs, float T) const
 {
     const float front = (0.1f + 0.9f * T * T / (1 - 0.7654321f * (1 - T * T))) * r;
     const float back = -r / std::sqrt(T);
-    const gCRPoint corners[4] = {{-r, back}, {r, back}, {r, front}, {-r, front}};
-    float l = 1e30f, t = 1e30f, rt = -1e30f, b = -1e30f;
-    for (const gCRPoint& c : corners) {
-        const float x = m_ptDab.x + c.x * cs + c.y * sn, y = m_ptDab.y - c.x * sn + c.y * cs;
-        l = std::min(l, x), rt = std::max(rt, x), t = std::min(t, y), b = std::max(b, y);
-    }
-    return gCRect{RoundInt(l), RoundInt(t), RoundInt(rt), RoundInt(b)};
+    const auto at = [&](float X, float Y) {
+        return gCRPoint{m_ptDab.x + X * cs + Y * sn, m_ptDab.y - X * sn + Y * cs};
+    };
+    const gCRPoint corners[4] = {at(-r, back), at(r, back), at(r, front), at(-r, front)};
+    return RoundedRect(BoundsOf(corners));
 }
 
 // The range is measured in one pass, as the segment renderer measures it:
@@ -101,7 +94,7 @@ int CGloopPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
     gCRect box = DabBox(proto.rRadius, proto.rSin, proto.rCos, T);
     box = gCRect{std::max(0, box.left), std::max(0, box.top), std::min(pMap ? pMap->Width() : 0, box.right),
                  std::min(pMap ? pMap->Height() : 0, box.bottom)};
-    if (!Empty(box)) {
+    if (!IsEmptyArea(box)) {
         proto.rect = rect = box;
         MeasurePaper(pNavs, box, 2 * proto.rRadius);
         if (m_pCanvas) {
@@ -118,29 +111,14 @@ int CGloopPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
 
 int CGloopPen::RunBands(const SThreadData& proto)
 {
-    const gCRect& rect = proto.rect;
-    const std::vector<CRenderBands::SBand> bands = SplitToolRows(
-        0, rect.bottom - rect.top, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, 4, 12);
-    const int32_t n = int32_t(bands.size());
-    if (m_aThreadData.SetSize(n) != kErrNone)
-        return kErrOutOfMemory;
-    for (int32_t i = 0; i < n; ++i) {
-        m_aThreadData[i] = proto;
-        m_aThreadData[i].nFirstRow = bands[size_t(i)].m_nFirst;
-        m_aThreadData[i].nEndRow = bands[size_t(i)].m_nLast + 1;
-    }
-    const auto band = [](void* pUser, int32_t nBand) {
-        CGloopPen& pen = *static_cast<CGloopPen*>(pUser);
-        pen.m_aThreadData[nBand].nResult = pen.StrokeMainChunk(pen.m_aThreadData[nBand]);
+    const auto bands = SplitAppToolRows(0, proto.rect.bottom - proto.rect.top, 4, 12);
+    const auto prepare = [&proto](SThreadData& job, const CRenderBands::SBand& band) {
+        job = proto;
+        job.nFirstRow = band.m_nFirst;
+        job.nEndRow = band.m_nLast + 1;
+        return kErrNone;
     };
-    if (n > 1)
-        CThreadPoolBands::ForThisThread().Run(n, band, this);
-    else if (n == 1)
-        band(this, 0);
-    for (int32_t i = 0; i < n; ++i)
-        if (m_aThreadData[i].nResult != kErrNone)
-            return m_aThreadData[i].nResult;
-    return kErrNone;
+    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); });
 }
 
 int CGloopPen::StrokeMainChunk(const SThreadData& job)

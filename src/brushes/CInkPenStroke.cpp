@@ -10,9 +10,8 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
-#include "framework/CAppBase.h"
-#include "framework/CThreadPoolBands.h"
 #include "tools/CToolBands.h"
+#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 
@@ -26,9 +25,6 @@ constexpr float kWheelSnap = 0.01f;
 constexpr int64_t kMinCellsForWorkers = 4096;
 
 float Fraction(float a) { return a - std::floor(a); }
-int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
-float Clamp01(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
-
 float WheelSetting(float a, float wheel)
 {
     const float v = std::clamp(a > 0 ? wheel * a : 1 - wheel * a, 0.0f, 1.0f);
@@ -186,44 +182,27 @@ int CInkPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect, int fSpanOnly, int fPro
 
 int CInkPen::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SThreadData& proto)
 {
-    const std::vector<CRenderBands::SBand> bands = SplitToolRows(
-        0, rect.bottom - rect.top, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, 4, 12);
-    const int32_t n = int32_t(bands.size());
-    if (m_aInkJobs.GetSize() < n && m_aInkJobs.SetSize(n) != kErrNone)
-        return kErrOutOfMemory;
-    for (int32_t i = 0; i < n; ++i) {
-        SThreadData& job = m_aInkJobs[i];
+    const auto bands = SplitAppToolRows(0, rect.bottom - rect.top, 4, 12);
+    const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
         if (job.aRow.SetSize(rect.right - rect.left) != kErrNone)
             return kErrOutOfMemory;
         job.pNavs = pNavs;
         job.rect = rect;
-        job.nFirstRow = bands[size_t(i)].m_nFirst;
-        job.nEndRow = bands[size_t(i)].m_nLast + 1;
+        job.nFirstRow = band.m_nFirst;
+        job.nEndRow = band.m_nLast + 1;
         job.rHalfLength = proto.rHalfLength;
         job.rSin = proto.rSin;
         job.rCos = proto.rCos;
         job.rOpacity = proto.rOpacity;
         job.rTheta = proto.rTheta;
         job.fSpanOnly = proto.fSpanOnly;
-    }
-    const auto band = [](void* pUser, int32_t nBand) {
-        CInkPen& pen = *static_cast<CInkPen*>(pUser);
-        pen.m_aInkJobs[nBand].nResult = pen.StrokeMainChunk(pen.m_aInkJobs[nBand]);
+        return kErrNone;
     };
     // A small dab's bands run one after another on the calling thread:
-    // waking workers would cost more than they save.
-    if (int64_t(rect.right - rect.left) * (rect.bottom - rect.top) < kMinCellsForWorkers) {
-        for (int32_t i = 0; i < n; ++i)
-            band(this, i);
-    } else {
-        CThreadPoolBands::ForThisThread().Run(n, band, this);
-    }
-    // A band that could not get its tiles fails the dab.
-    for (int32_t i = 0; i < n; ++i) {
-        if (m_aInkJobs[i].nResult != kErrNone)
-            return m_aInkJobs[i].nResult;
-    }
-    return kErrNone;
+    // waking workers would cost more than they save. A band that could not
+    // get its tiles fails the dab.
+    const bool fHere = int64_t(rect.right - rect.left) * (rect.bottom - rect.top) < kMinCellsForWorkers;
+    return RunBandJobs(m_aInkJobs, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); }, fHere);
 }
 
 // The coverage of one row of the dab into the job's row buffer.

@@ -6,14 +6,13 @@
 #include "brushes/CPenNew.h"
 #include "cells/CPaintCell.h"
 #include "raster/CColourSpace.h"
+#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 
 using namespace mixmath;
 
 namespace {
-
-float Clamp01(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
 
 // The colour with its alpha scaled by k of 256: the top byte of
 // (colour >> 8) x k.

@@ -8,6 +8,7 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
+#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 
@@ -16,9 +17,6 @@ namespace {
 constexpr int kStampDone = 2;
 constexpr float kShadeTilt = 0.1f;
 constexpr float kUprightTilt = 0.95f;
-
-float Clamp01(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
-int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
 
 } // namespace
 

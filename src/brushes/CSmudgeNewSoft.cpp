@@ -19,17 +19,6 @@ gCRect RoundedBox(gCRPoint c, float r)
     return gCRect{Round(c.x - r), Round(c.y - r), Round(c.x + r), Round(c.y + r)};
 }
 
-gCRect Clipped(gCRect r, int32_t nWidth, int32_t nHeight)
-{
-    r.left = std::max(r.left, 0);
-    r.top = std::max(r.top, 0);
-    r.right = std::min(r.right, nWidth);
-    r.bottom = std::min(r.bottom, nHeight);
-    return r;
-}
-
-bool Empty(const gCRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 } // namespace
 
 int CSmudgeNew::DoBlendTypeSoft(CLayerNavs* pNavs, gCRect& rect)
@@ -40,10 +29,10 @@ int CSmudgeNew::DoBlendTypeSoft(CLayerNavs* pNavs, gCRect& rect)
     const float r = DiscRadius();
     const gCRPoint P = Pos(m_ptSegEnd), Q = Pos(m_ptSmudgePrevious);
     const gCRect a = RoundedBox(P, r), b = RoundedBox(Q, r);
-    rect = Clipped(gCRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+    rect = ClippedTo(gCRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                           std::max(a.bottom, b.bottom)},
                    cells.Width(), cells.Height());
-    if (Empty(rect))
+    if (IsEmptyArea(rect))
         rect = gCRect{};
     if (const int err = ProtectArea(pNavs, rect); err != kErrNone)
         return err;
@@ -79,8 +68,8 @@ int CSmudgeNew::SoftStep(CLayerNavs* pNavs, gCRPoint ptStep, gCRPoint ptDir, flo
         fill.Fill(SentinelCell());
     }
     m_fResetCarryTile = 0;
-    const gCRect clip = Clipped(box, m_pCells->Width(), m_pCells->Height());
-    if (Empty(clip))
+    const gCRect clip = ClippedTo(box, m_pCells->Width(), m_pCells->Height());
+    if (IsEmptyArea(clip))
         return kErrNone;
     m_ptSoftDir = ptDir;
     m_pCarryNav = &carry;

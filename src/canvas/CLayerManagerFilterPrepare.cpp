@@ -7,13 +7,12 @@
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CFilterTransferRow.h"
-#include "canvas/CIm24Wrapper.h"
-#include "canvas/CImWrapper.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/CPluginFilterTargetInfo.h"
 #include "canvas/CanvasPressSupport.h"
 #include "canvas/FilterImages.h"
 #include "canvas/FilterPixels.h"
+#include "canvas/TImWrapper.h"
 #include "cells/CPaintCellTile.h"
 
 namespace {

@@ -76,14 +76,8 @@ public:
 private:
     CWidget* Host() const;
     void Invalidate(const gCRect& area, int redraw);
-    // The decisions of a press before the stroke: 0 to go on with the tool
-    // (maybe the eraser instead), or the code that ends the press.
-    int DecidePress(CStrokeTool*& tool);
     // The navigators over the stroke's layer, with the base paper's grain only.
     int BuildNavs(CPressNavs& navs, CLayer& layer);
-    // A sample placed at p with the view's rotation taken off its tilt
-    // direction: 1 when it came from a mouse (it then has no pressure).
-    int ReadPoint(CTabletPoint& point, const gCRPoint& p);
     int StartStroke(CStrokeTool& tool, CLayer& layer, const gCRPoint& p);
     // The stroke's end whatever happened: the record closed, the flags and
     // the stroke's tool and layer cleared.

@@ -2,7 +2,7 @@
 #include "app/BackboneRecords.h"
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CScrapReference.h"
-#include "canvas/CanvasPressSupport.h"
+#include "canvas/CanvasStrokeSteps.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
@@ -28,41 +28,10 @@ CStrokeTool* CScrapCanvas::EraserForStroke()
     return EraserTool();
 }
 
-int CScrapCanvas::DecidePress(CStrokeTool*& tool)
-{
-    CAppBase& app = *CAppBase::m_pApp;
-    if (app.IsKeyDown(kKeySpace))
-        return kPressPans;
-    const int32_t type = tool->Type();
-    if (app.IsKeyDown(m_nSampleKey) && type != CStrokeTool::kTypeSelection && type != CStrokeTool::kTypeClone)
-        return kPressClick;
-    if (type >= CStrokeTool::kTypeMove && type <= CStrokeTool::kTypeZoom)
-        return kPressPans;
-    if (type == CStrokeTool::kTypeSampler)
-        return kPressClick;
-    if (type != CStrokeTool::kTypeWarp) {
-        if (CTabletPoint::m_fInverted && EraserForStroke())
-            tool = EraserTool();
-        CTabletServices::m_rLocalWeight = std::clamp(tool->ToolWeight(), 0.0f, 1.0f);
-    }
-    return kPressStarted;
-}
-
 int CScrapCanvas::BuildNavs(CPressNavs& navs, CLayer& layer)
 {
     // The scratch canvas paints on the base paper's grain alone.
     return navs.Build(*this, layer, false) ? int(kPressNoLayer) : int(kErrNone);
-}
-
-int CScrapCanvas::ReadPoint(CTabletPoint& point, const gCRPoint& p)
-{
-    point = CTabletPoint{};
-    point.pressure = 1.0f;
-    const int mouse = Services()->GetPoint(point);
-    point.direction -= Rotation();
-    point.x = p.x;
-    point.y = p.y;
-    return mouse;
 }
 
 int CScrapCanvas::LButtonDown(const gCRPoint& p, CStrokeTool* tool)
@@ -75,7 +44,7 @@ int CScrapCanvas::LButtonDown(const gCRPoint& p, CStrokeTool* tool)
         return kPressStarted;
     CQueueFlush flush(Services());
     SetRightButtonEnabled(0);
-    if (const int rc = DecidePress(tool)) {
+    if (const int rc = DecideStrokePress(tool, false, [this] { return EraserForStroke(); })) {
         SetRightButtonEnabled(1);
         return rc;
     }
@@ -110,11 +79,7 @@ int CScrapCanvas::StartStroke(CStrokeTool& tool, CLayer& layer, const gCRPoint& 
     SetStrokeInProgress(1);
     Services()->SetStrokeFlag(1);
     m_pStrokeTool = &tool;
-    CTabletPoint point;
-    if (ReadPoint(point, p))
-        point.pressure = Pressure(tool.Type(), 1);
-    if (tool.Type() == CStrokeTool::kTypePencil)
-        tool.SetReversed(0);
+    CTabletPoint point = FirstStrokePoint(*this, tool, p);
     CWidget* host = Host();
     if (CBackdrop* backdrop = host->Backdrop())
         (void)backdrop->DoModal(host);
@@ -132,22 +97,12 @@ int CScrapCanvas::MouseMove(const gCRPoint& p)
     if (!Services())
         return kErrNone;
     CQueueFlush flush(Services());
-    CTabletPoint point;
-    if (!StrokeInProgress() || !m_pStrokeLayer || !m_pStrokeTool) {
-        if (!m_pStrokeTool)
-            return kErrNone;
-        if (ReadPoint(point, p))
-            point.pressure = 0;
-        return m_pStrokeTool->MouseMove(this, point);
-    }
+    if (!StrokeInProgress() || !m_pStrokeLayer || !m_pStrokeTool)
+        return m_pStrokeTool ? HoverStroke(*this, *m_pStrokeTool, p) : int(kErrNone);
     CPressNavs navs;
     int rc = BuildNavs(navs, *m_pStrokeLayer);
-    if (!rc) {
-        if (ReadPoint(point, p))
-            point.pressure = Pressure(m_pStrokeTool->Type(), 0);
-        SetCurrentPressure(point.pressure);
-        rc = m_pStrokeTool->ToolMove(this, navs.Navs(), point, 1);
-    }
+    if (!rc)
+        rc = MoveStroke(*this, *m_pStrokeTool, navs, p);
     if (rc)
         m_pStrokeToken.reset();
     else
@@ -165,13 +120,8 @@ int CScrapCanvas::LButtonUp(const gCRPoint& p)
         return kErrNone;
     CPressNavs navs;
     int rc = BuildNavs(navs, *m_pStrokeLayer);
-    if (!rc) {
-        CTabletPoint point;
-        if (ReadPoint(point, p) || m_pStrokeTool->Type() == CStrokeTool::kTypePencil)
-            point.pressure = CurrentPressure();
-        SetCurrentPressure(point.pressure);
-        (void)m_pStrokeTool->ToolUp(this, navs.Navs(), point);
-    }
+    if (!rc)
+        (void)ReleaseStroke(*this, *m_pStrokeTool, navs, p);
     // The stroke ends even when its last point cannot be painted: the
     // record is closed and the next press is free to start.
     const int end = EndStroke();

@@ -65,14 +65,9 @@ public:
 
 private:
     void FlushPending();
-    // The decisions of the press before the stroke: 0 to go on with the
-    // tool (maybe the eraser), or the code that ends it.
-    int DecidePress(CStrokeTool*& tool);
     int StartStroke(CStrokeTool& tool, CLayer& layer, const gCRPoint& p);
     // The navigators over the stroke's layer: 0 or 5.
     int BuildNavs(CPressNavs& navs, CLayer& layer);
-    // A sample placed at p, snapped to the grid: 1 for a mouse sample.
-    int ReadPoint(CTabletPoint& point, const gCRPoint& p);
     int EndStroke();
 
     // The panels shown, in the order they were first shown; main thread only.

@@ -6,7 +6,7 @@
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CStrokeTool.h"
 #include "canvas/CSubCanvasReference.h"
-#include "canvas/CanvasPressSupport.h"
+#include "canvas/CanvasStrokeSteps.h"
 #include "base/CTimer.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
@@ -29,42 +29,9 @@ gCPoint Rounded(const gCRPoint& p)
 
 } // namespace
 
-int CSubCanvasReference::DecidePress(CStrokeTool*& tool)
-{
-    CAppBase& app = *CAppBase::m_pApp;
-    if (app.IsKeyDown(kKeySpace))
-        return CScrapCanvas::kPressPans;
-    const int32_t type = tool->Type();
-    if (app.IsKeyDown(CCanvas::m_nSampleKey) && type != CStrokeTool::kTypeSelection &&
-        type != CStrokeTool::kTypeClone)
-        return CScrapCanvas::kPressClick;
-    if (type == CStrokeTool::kTypeSampler)
-        return CScrapCanvas::kPressClick;
-    // The view tools and the selection's shapes act on the panel's view.
-    if ((type >= CStrokeTool::kTypeMove && type <= CStrokeTool::kTypeZoom) || type == CStrokeTool::kTypeSelection)
-        return CScrapCanvas::kPressPans;
-    if (type != CStrokeTool::kTypeWarp) {
-        if (CTabletPoint::m_fInverted && m_pDocCanvas->EraserTool())
-            tool = m_pDocCanvas->EraserTool();
-        CTabletServices::m_rLocalWeight = std::clamp(tool->ToolWeight(), 0.0f, 1.0f);
-    }
-    return kErrNone;
-}
-
 int CSubCanvasReference::BuildNavs(CPressNavs& navs, CLayer& layer)
 {
     return navs.Build(*m_pDocCanvas, layer) ? int(CScrapCanvas::kPressNoLayer) : int(kErrNone);
-}
-
-int CSubCanvasReference::ReadPoint(CTabletPoint& point, const gCRPoint& p)
-{
-    point = CTabletPoint{};
-    point.pressure = 1.0f;
-    const int mouse = Services()->GetPoint(point);
-    point.direction -= m_pDocCanvas->Rotation();
-    point.x = p.x;
-    point.y = p.y;
-    return mouse;
 }
 
 int CSubCanvasReference::LButtonDown(const gCRPoint& p)
@@ -84,7 +51,7 @@ int CSubCanvasReference::LButtonDown(const gCRPoint& p)
     if (canvas.StrokeInProgress() || !tool)
         return kErrNone;
     canvas.SetRightButtonEnabled(0);
-    int rc = DecidePress(tool);
+    int rc = DecideStrokePress(tool, true, [&canvas] { return canvas.EraserTool(); });
     // A layer refused with its notice ends the press with the notice's answer.
     CLayer* layer = nullptr;
     if (!rc && !canvas.LayerManager().ActiveLayer())
@@ -110,13 +77,7 @@ int CSubCanvasReference::StartStroke(CStrokeTool& tool, CLayer& layer, const gCR
         return rc;
     canvas.SetStrokeInProgress(1);
     Services()->SetStrokeFlag(1);
-    CTabletPoint point;
-    if (ReadPoint(point, p))
-        point.pressure = Pressure(tool.Type(), 1);
-    if (canvas.Snap())
-        canvas.Snap()->GridSnapPoint(point);
-    if (tool.Type() == CStrokeTool::kTypePencil)
-        tool.SetReversed(0);
+    CTabletPoint point = FirstStrokePoint(canvas, tool, p);
     (void)gCCmdTarget::SetUIData(kIdStrokeStart, &canvas, 0);
     if (CWidget* frame = m_pWindow ? m_pWindow->FrameWidget() : nullptr; frame && frame->Backdrop())
         (void)frame->Backdrop()->DoModal(frame);
@@ -142,30 +103,18 @@ int CSubCanvasReference::MouseMove(const gCRPoint& p)
     if (!Services())
         return kErrNone;
     CQueueFlush flush(Services());
-    CTabletPoint point;
     int rc = kErrNone;
     if (m_pStrokeLayer && m_pStrokeTool && canvas.StrokeInProgress()) {
         CPressNavs navs;
         rc = BuildNavs(navs, *m_pStrokeLayer);
-        if (!rc) {
-            if (ReadPoint(point, p))
-                point.pressure = Pressure(m_pStrokeTool->Type(), 0);
-            if (canvas.Snap()) {
-                canvas.Snap()->ResetCurrentSnapPoint();
-                canvas.Snap()->GridSnapPoint(point);
-                canvas.Snap()->ResetCurrentSnapPoint();
-            }
-            canvas.SetCurrentPressure(point.pressure);
-            rc = m_pStrokeTool->ToolMove(&canvas, navs.Navs(), point, 1);
-        }
+        if (!rc)
+            rc = MoveStroke(canvas, *m_pStrokeTool, navs, p);
         if (!rc) {
             flush.Keep();
             return kErrNone;
         }
     } else if (m_pStrokeTool) {
-        if (ReadPoint(point, p))
-            point.pressure = 0;
-        rc = m_pStrokeTool->MouseMove(&canvas, point);
+        rc = HoverStroke(canvas, *m_pStrokeTool, p);
     }
     m_pStrokeToken.reset();
     return rc;
@@ -183,15 +132,8 @@ int CSubCanvasReference::LButtonUp(const gCRPoint& p)
     CCanvas& canvas = *m_pDocCanvas;
     CPressNavs navs;
     int rc = BuildNavs(navs, *m_pStrokeLayer);
-    if (!rc) {
-        CTabletPoint point;
-        if (ReadPoint(point, p) || m_pStrokeTool->Type() == CStrokeTool::kTypePencil)
-            point.pressure = canvas.CurrentPressure();
-        if (canvas.Snap())
-            canvas.Snap()->GridSnapPoint(point);
-        canvas.SetCurrentPressure(point.pressure);
-        rc = m_pStrokeTool->ToolUp(&canvas, navs.Navs(), point);
-    }
+    if (!rc)
+        rc = ReleaseStroke(canvas, *m_pStrokeTool, navs, p);
     // The stroke ends even when its last point cannot be painted: the
     // record is closed and the next press is free to start.
     const int end = EndStroke();

@@ -24,22 +24,30 @@ uint32_t StepColours(uint32_t c, uint32_t t, uint32_t w)
     return out;
 }
 
-// The defringe's backward pass over n alphas, stride apart: an opaque pixel
-// resets the counter, a larger alpha is cut to it, the counter grows to 254.
-void DistancePass(uint32_t* first, int64_t n, int64_t stride)
+// One step of the defringe's distance passes for n pixels with a counter
+// each: an opaque pixel resets its counter, a larger alpha is cut to it, the
+// counter grows to 254.
+void DistanceStep(uint32_t* px, uint32_t* counters, int32_t n)
 {
-    uint32_t counter = 255;
-    for (int64_t i = 0; i < n; ++i) {
-        uint32_t& px = first[i * stride];
-        const uint32_t a = px >> 24;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t a = px[i] >> 24;
+        uint32_t& counter = counters[i];
         if (a == 255) {
             counter = 0;
             continue;
         }
         if (a > counter)
-            px = (px & kColours) | counter << 24;
+            px[i] = (px[i] & kColours) | counter << 24;
         counter = std::min(counter + 1, 254u);
     }
+}
+
+// The defringe's pass over a row from its last pixel back to its first.
+void BackwardRowPass(uint32_t* row, int32_t w)
+{
+    uint32_t counter = 255;
+    for (int32_t x = w - 1; x >= 0; --x)
+        DistanceStep(row + x, &counter, 1);
 }
 
 // The straight channel c matted against k at alpha a (1..254), rounded and clamped.
@@ -129,11 +137,18 @@ void Defringe(uint32_t* pixels, int32_t w, int32_t h)
                 counter = std::min(counter + 1, 254u);
             }
         }
-        if (w > 0)
-            DistancePass(row + w - 1, w, -1);
+        BackwardRowPass(row, w);
     }
-    for (int32_t x = 0; x < w; ++x)
-        DistancePass(pixels + x, h, w);
+    // The columns' passes run down the rows side by side, a block of
+    // columns at a time, so that memory is read row by row.
+    constexpr int32_t kBlock = 256;
+    uint32_t counters[kBlock];
+    for (int32_t x0 = 0; x0 < w; x0 += kBlock) {
+        const int32_t n = std::min(kBlock, w - x0);
+        std::fill(counters, counters + n, 255u);
+        for (int32_t y = 0; y < h; ++y)
+            DistanceStep(pixels + int64_t(y) * w + x0, counters, n);
+    }
 }
 
 uint32_t UnMatte(uint32_t pixel, const CPaintCell* cell, uint32_t k)

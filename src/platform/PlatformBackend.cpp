@@ -50,6 +50,10 @@ PlatformBackend& PlatformBackend::Get() {
     return *backend.owned;
 }
 
+PlatformBackend* PlatformBackend::IfChosen() {
+    return Current().current.load(std::memory_order_acquire);
+}
+
 PlatformBackend& PlatformBackend::Choose() {
     std::unique_ptr<PlatformBackend> chosen;
     if (!HeadlessRequested() && DisplayPresent())

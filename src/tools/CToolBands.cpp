@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/CAppBase.h"
+
 std::vector<CRenderBands::SBand> SplitToolRows(int32_t nFirst, int32_t nEnd, int32_t nProcessors, bool fMultiThread,
                                                int32_t nMinBandRows, int32_t nMinSplitRows)
 {
@@ -18,4 +20,21 @@ std::vector<CRenderBands::SBand> SplitToolRows(int32_t nFirst, int32_t nEnd, int
     for (int32_t y = nFirst; y < nEnd; y += nBandRows)
         bands.push_back({y, std::min(y + nBandRows, nEnd) - 1});
     return bands;
+}
+
+std::vector<CRenderBands::SBand> SplitAppToolRows(int32_t nFirst, int32_t nEnd, int32_t nMinBandRows,
+                                                  int32_t nMinSplitRows)
+{
+    return SplitToolRows(nFirst, nEnd, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0,
+                         nMinBandRows, nMinSplitRows);
+}
+
+void RunToolBands(int32_t nCount, CThreadPoolBands::BandProc pProc, void* pUser, bool fHere)
+{
+    if (fHere || nCount == 1) {
+        for (int32_t i = 0; i < nCount; ++i)
+            pProc(pUser, i);
+    } else if (nCount > 1) {
+        CThreadPoolBands::ForThisThread().Run(nCount, pProc, pUser);
+    }
 }

@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/ErrorCodes.h"
+#include "base/gCArray.h"
 #include "cells/CRenderBands.h"
+#include "framework/CThreadPoolBands.h"
 
 // Rows nFirst..nEnd - 1 cut into the bands that a tool's workers share out:
 // one band on the calling thread with fewer than two processors, with
@@ -11,3 +14,59 @@
 // J = min(2 x processors + 1, 16) at most. No rows give no band.
 std::vector<CRenderBands::SBand> SplitToolRows(int32_t nFirst, int32_t nEnd, int32_t nProcessors, bool fMultiThread,
                                                int32_t nMinBandRows, int32_t nMinSplitRows);
+
+// SplitToolRows with the application's processor count and threading switch.
+std::vector<CRenderBands::SBand> SplitAppToolRows(int32_t nFirst, int32_t nEnd, int32_t nMinBandRows,
+                                                  int32_t nMinSplitRows);
+
+// proc(user, i) for the bands 0..nCount - 1: one after another on the calling
+// thread when fHere is set or there is a single band, else shared with the
+// thread pool's workers.
+void RunToolBands(int32_t nCount, CThreadPoolBands::BandProc pProc, void* pUser, bool fHere = false);
+
+// One job record a band: the array holds at least as many jobs as bands
+// (it never shrinks, so workers keep their buffers from dab to dab), and
+// prepare(job, band) fills each in order. kErrOutOfMemory when the array
+// cannot grow, else the first error prepare gives.
+template <class TJob, class TPrepare>
+int PrepareBandJobs(gCArray<TJob>& jobs, const std::vector<CRenderBands::SBand>& bands, TPrepare&& prepare)
+{
+    const int32_t n = int32_t(bands.size());
+    if (jobs.GetSize() < n && jobs.SetSize(n) != kErrNone)
+        return kErrOutOfMemory;
+    for (int32_t i = 0; i < n; ++i)
+        if (const int err = prepare(jobs[i], bands[size_t(i)]); err != kErrNone)
+            return err;
+    return kErrNone;
+}
+
+// job.nResult = chunk(job) for the first nCount jobs (see RunToolBands for
+// where they run); the first failure in band order, or kErrNone.
+template <class TJob, class TChunk>
+int RunPreparedBandJobs(gCArray<TJob>& jobs, int32_t nCount, TChunk chunk, bool fHere = false)
+{
+    struct SRun {
+        gCArray<TJob>* pJobs;
+        TChunk* pChunk;
+    } run{&jobs, &chunk};
+    const auto band = [](void* pUser, int32_t nBand) {
+        SRun& r = *static_cast<SRun*>(pUser);
+        TJob& job = (*r.pJobs)[nBand];
+        job.nResult = (*r.pChunk)(job);
+    };
+    RunToolBands(nCount, band, &run, fHere);
+    for (int32_t i = 0; i < nCount; ++i)
+        if (jobs[i].nResult != kErrNone)
+            return jobs[i].nResult;
+    return kErrNone;
+}
+
+// PrepareBandJobs, then RunPreparedBandJobs for the bands: the first error.
+template <class TJob, class TPrepare, class TChunk>
+int RunBandJobs(gCArray<TJob>& jobs, const std::vector<CRenderBands::SBand>& bands, TPrepare&& prepare, TChunk chunk,
+                bool fHere = false)
+{
+    if (const int err = PrepareBandJobs(jobs, bands, prepare))
+        return err;
+    return RunPreparedBandJobs(jobs, int32_t(bands.size()), chunk, fHere);
+}

@@ -48,6 +48,8 @@ CTabletPoint CToolBase::CStrokePoint::ToTablet() const
 
 CToolBase::CToolBase(int32_t type) : CStrokeTool(type)
 {
+    // The falloff table the dabs read is filled before the first tool paints.
+    CreateGaussLut();
     m_ptSegEnd = m_ptSegStart;
     m_ptCurrent = m_ptSegStart;
     m_ptPrevious = m_ptSegStart;

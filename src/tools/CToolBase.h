@@ -84,7 +84,7 @@ public:
     static int32_t m_nMultiToolCount;
     static int32_t m_nMultiToolDabSeqIndex;
 
-    // Fills the Gaussian table; the backbone calls it once.
+    // Fills the Gaussian table once; every tool's construction calls it.
     static void CreateGaussLut();
 
     // Where strokes are recorded as script events; null while nothing records.

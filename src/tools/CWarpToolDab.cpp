@@ -12,8 +12,6 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
-#include "framework/CAppBase.h"
-#include "framework/CThreadPoolBands.h"
 #include "raster/CImNav16.h"
 #include "tools/CToolBands.h"
 #include "tools/CWarpRow.h"
@@ -129,29 +127,14 @@ int CWarpTool::ProtectVectors(const gCRect& rect)
 
 int CWarpTool::RunDabBands(const SDabProcThreadData& proto)
 {
-    const std::vector<CRenderBands::SBand> bands =
-        SplitToolRows(proto.band.top, proto.band.bottom, CAppBase::m_nProcessorCount,
-                      CAppBase::m_fMultiThreadEnabled != 0, kMinBandRows, kMinBandRows);
-    const int32_t n = int32_t(bands.size());
-    if (m_aDabThreadData.GetSize() < n && m_aDabThreadData.SetSize(n) != kErrNone)
-        return kErrOutOfMemory;
-    for (int32_t i = 0; i < n; ++i) {
-        m_aDabThreadData[i] = proto;
-        m_aDabThreadData[i].band.top = bands[size_t(i)].m_nFirst;
-        m_aDabThreadData[i].band.bottom = bands[size_t(i)].m_nLast + 1;
-    }
-    const auto run = [](void* pUser, int32_t nBand) {
-        CWarpTool& tool = *static_cast<CWarpTool*>(pUser);
-        tool.m_aDabThreadData[nBand].nResult = tool.AddDabChunk(tool.m_aDabThreadData[nBand]);
+    const auto bands = SplitAppToolRows(proto.band.top, proto.band.bottom, kMinBandRows, kMinBandRows);
+    const auto prepare = [&proto](SDabProcThreadData& job, const CRenderBands::SBand& band) {
+        job = proto;
+        job.band.top = band.m_nFirst;
+        job.band.bottom = band.m_nLast + 1;
+        return kErrNone;
     };
-    if (n > 1)
-        CThreadPoolBands::ForThisThread().Run(n, run, this);
-    else if (n == 1)
-        run(this, 0);
-    for (int32_t i = 0; i < n; ++i)
-        if (m_aDabThreadData[i].nResult != kErrNone)
-            return m_aDabThreadData[i].nResult;
-    return kErrNone;
+    return RunBandJobs(m_aDabThreadData, bands, prepare, [this](SDabProcThreadData& job) { return AddDabChunk(job); });
 }
 
 int CWarpTool::AddDabChunk(const SDabProcThreadData& job)

@@ -10,8 +10,6 @@
 #include "canvas/CLayer.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
-#include "framework/CAppBase.h"
-#include "framework/CThreadPoolBands.h"
 #include "tools/CToolBands.h"
 #include "tools/CToolCanvas.h"
 #include "tools/CWarpRow.h"
@@ -56,32 +54,21 @@ int CWarpTool::RenderArea(CLayer* pLayer, const gCRect& rect)
                       std::min(rect.bottom, pLayer->m_Cells.Height())};
     if (area.right <= area.left || area.bottom <= area.top)
         return kErrNone;
-    const std::vector<CRenderBands::SBand> bands = SplitToolRows(
-        area.top, area.bottom, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, kMinBandRows,
-        kMinBandRows);
-    const int32_t n = int32_t(bands.size());
-    if (m_aDrawThreadData.GetSize() < n && m_aDrawThreadData.SetSize(n) != kErrNone)
-        return kErrOutOfMemory;
-    for (int32_t i = 0; i < n; ++i) {
-        SDrawProcThreadData& job = m_aDrawThreadData[i];
+    const auto bands = SplitAppToolRows(area.top, area.bottom, kMinBandRows, kMinBandRows);
+    const auto prepare = [&](SDrawProcThreadData& job, const CRenderBands::SBand& band) {
         job.pLayer = pLayer;
-        job.band = gCRect{area.left, bands[size_t(i)].m_nFirst, area.right, bands[size_t(i)].m_nLast + 1};
+        job.band = gCRect{area.left, band.m_nFirst, area.right, band.m_nLast + 1};
         job.nResult = kErrNone;
-    }
-    const auto run = [](void* pUser, int32_t nBand) {
-        CWarpTool& tool = *static_cast<CWarpTool*>(pUser);
-        SDrawProcThreadData& job = tool.m_aDrawThreadData[nBand];
-        job.nResult = tool.ApplyVectorChunk(job.pLayer, job.band);
+        return kErrNone;
     };
-    if (n > 1)
-        CThreadPoolBands::ForThisThread().Run(n, run, this);
-    else if (n == 1)
-        run(this, 0);
+    if (const int err = PrepareBandJobs(m_aDrawThreadData, bands, prepare))
+        return err;
+    // The area is shown again even when a band failed: the others changed it.
+    const int rc = RunPreparedBandJobs(m_aDrawThreadData, int32_t(bands.size()), [this](SDrawProcThreadData& job) {
+        return ApplyVectorChunk(job.pLayer, job.band);
+    });
     AddCanvasInvalidation(EditCanvas(), area);
-    for (int32_t i = 0; i < n; ++i)
-        if (m_aDrawThreadData[i].nResult != kErrNone)
-            return m_aDrawThreadData[i].nResult;
-    return kErrNone;
+    return rc;
 }
 
 int CWarpTool::ApplyVectorChunk(CLayer* pLayer, const gCRect& band)

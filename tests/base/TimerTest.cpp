@@ -4,6 +4,8 @@
 #include "base/CTimer.h"
 #include "platform/PlatformBackend.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,25 @@ TEST_F(TimerTest, ElapsedSurvivesTheWrapOfTheMillisecondStamp)
     EXPECT_EQ(CTimer::MilliSeconds(), (uint64_t(1) << 32) + 20);
     timer.StartTimer();
     EXPECT_EQ(timer.ElapsedMilliSeconds(), 0u);
+}
+
+TEST(TimerBeforeABackendTest, AnEarlyTimerBuildsNoBackendAndThenFollowsTheChosenOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh run of this program, where nothing has chosen a backend yet.
+    EXPECT_EXIT(
+        {
+            CTimer early;
+            const bool fNoneBuilt = platform::PlatformBackend::IfChosen() == nullptr;
+            platform::ManualClock clock;
+            clock.Advance(int64_t(5) << 40);
+            std::unique_ptr<platform::PlatformBackend> chosen = platform::MakeHeadlessBackend();
+            chosen->UseClock(&clock);
+            platform::PlatformBackend::Select(std::move(chosen));
+            const bool fFollows = CTimer::MicroSeconds() == uint64_t(5) << 40;
+            std::exit(fNoneBuilt && fFollows ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TimerTest, CurveShapes)

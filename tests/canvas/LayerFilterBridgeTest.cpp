@@ -2,6 +2,7 @@
 // raw, relief lit, refusals, colour only), the pixel requests and their
 // buffer checks, and the finish (merge, cancel, preserve transparency, auto
 // mask, output handling, one undo record).
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,12 +14,11 @@
 #include "LayerFixture.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CFilterTransferRow.h"
-#include "canvas/CIm24Wrapper.h"
-#include "canvas/CImWrapper.h"
 #include "canvas/CPluginFilterTargetInfo.h"
 #include "canvas/FilterImages.h"
 #include "canvas/FilterPixels.h"
 #include "canvas/NewPainting.h"
+#include "canvas/TImWrapper.h"
 #include "cells/CPV3Renderer.h"
 #include "cells/CPluginFilterTargetImageData.h"
 
@@ -534,6 +534,60 @@ TEST(FilterPixels, DefringeFillsAlphaByDistance)
         alphas.push_back(px >> 24);
     EXPECT_EQ(alphas, (std::vector<uint32_t>{255, 0, 1, 0, 255, 0}));
     EXPECT_EQ(row[5] & 0xFFFFFFu, 3u) << "colours stay";
+}
+
+// The defringe as it once walked each column from top to bottom.
+void ColumnOrderDefringe(uint32_t* pixels, int32_t w, int32_t h)
+{
+    const auto pass = [](uint32_t* first, int64_t n, int64_t stride) {
+        uint32_t counter = 255;
+        for (int64_t i = 0; i < n; ++i) {
+            uint32_t& px = first[i * stride];
+            const uint32_t a = px >> 24;
+            if (a == 255) {
+                counter = 0;
+                continue;
+            }
+            if (a > counter)
+                px = (px & 0xFFFFFFu) | counter << 24;
+            counter = std::min(counter + 1, 254u);
+        }
+    };
+    for (int32_t y = 0; y < h; ++y) {
+        uint32_t* row = pixels + int64_t(y) * w;
+        uint32_t counter = 0;
+        for (int32_t x = 0; x < w; ++x) {
+            if (row[x] >> 24) {
+                row[x] |= 0xFF000000u;
+                counter = 0;
+            } else {
+                row[x] = (row[x] & 0xFFFFFFu) | counter << 24;
+                counter = std::min(counter + 1, 254u);
+            }
+        }
+        if (w > 0)
+            pass(row + w - 1, w, -1);
+    }
+    for (int32_t x = 0; x < w; ++x)
+        pass(pixels + x, h, w);
+}
+
+TEST(FilterPixels, DefringeByRowsEqualsTheColumnOrder)
+{
+    uint32_t seed = 777;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const struct {
+        int32_t w, h, nOpaqueIn256;
+    } cases[] = {{1, 1, 128}, {5, 300, 8}, {300, 9, 2}, {513, 4, 40}, {260, 270, 1}};
+    for (const auto& c : cases) {
+        std::vector<uint32_t> a(size_t(c.w) * size_t(c.h));
+        for (uint32_t& px : a)
+            px = (next() >> 24) < uint32_t(c.nOpaqueIn256) ? next() | 0x01000000u : next() & 0x00FFFFFFu;
+        std::vector<uint32_t> b = a;
+        filterpixels::Defringe(a.data(), c.w, c.h);
+        ColumnOrderDefringe(b.data(), c.w, c.h);
+        EXPECT_EQ(a, b) << c.w << " x " << c.h;
+    }
 }
 
 TEST(FilterTransferRow, VectorFormsEqualThePixelByPixelForms)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "tools/CGaussLut.h"
 #include "tools/CPaperGrain.h"
 #include "tools/CPaperRange.h"
+#include "tools/CSelectionTool.h"
 #include "tools/CToolBands.h"
 #include "tools/CToolBase.h"
 
@@ -19,6 +21,19 @@ TEST(GaussLutTest, FallsFromOneAtTheCentreToZeroAtTheRadius)
         ASSERT_LE(g[i], g[i - 1]) << i;
     EXPECT_EQ(GaussWeight256(g, 0), 256);
     EXPECT_EQ(GaussWeight256(g, kGaussLutSize - 1), 0);
+}
+
+TEST(GaussLutTest, TheFirstToolMadeFillsTheTable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh run of this program, where no tool was made before.
+    EXPECT_EXIT(
+        {
+            const bool fEmptyBefore = CToolBase::m_rGaussLut[0] == 0;
+            CSelectionTool tool;
+            std::exit(fEmptyBefore && CToolBase::m_rGaussLut[0] == 1.0f ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ToolBandsTest, SplitsRowsIntoBandsOfAtLeastTheLeastRows)
