@@ -5,6 +5,7 @@
 // object sends and reads.
 enum EAppDataID : uint32_t {
     kDataStartFirstPainting = 0xFF000002, // set: CProjectInfo
+    kDataActiveInfo = 0xFF000005,        // get: CProjectInfo* of the active painting, null for none
     kDataScratchFolder = 0xFF0011AE,
     kDataKeptGenerations = 0xFF0011C8,
     kDataDocumentCount = 0xFF001210,     // get: int32

@@ -116,13 +116,17 @@ bool CHFMBackbone::SwitchDocument(int id, const SArg& arg, int set, SOutcome& ou
         }
         return true;
     case kIdChanged:
-        if (modified)
-            *modified = 1;
-        out.eNext = ENext::kReturn;
-        return true;
     case kIdModified:
-        if (modified)
-            arg.Exchange(*modified, set);
+        // The title and the documents panel show the flag: they hear when it changes.
+        if (modified) {
+            const int32_t before = *modified;
+            if (id == kIdChanged)
+                *modified = 1;
+            else
+                arg.Exchange(*modified, set);
+            if (*modified != before)
+                SetUIData(kIdSavedNotice, nullptr, 0);
+        }
         out.eNext = ENext::kReturn;
         return true;
     case kIdCanUndo:

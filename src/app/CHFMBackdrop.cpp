@@ -109,8 +109,13 @@ int CHFMBackdrop::UpdateWindowTitle()
         return kErrNone;
     CProjectInfo* info = nullptr;
     GetBackboneData(kIdInfo, &info, sizeof info);
-    if (info)
-        return window->SetWindowTitle(info->m_sName), kErrNone;
+    if (info) {
+        // A painting with unsaved changes is marked as the desktop's editors mark theirs.
+        gCString title;
+        if (info->m_fModified)
+            title = u"*";
+        return window->SetWindowTitle(title + info->m_sName), kErrNone;
+    }
     gCString name = AppString(kAppNameString);
     if (IsMissingText(name))
         name = u"Pictova";

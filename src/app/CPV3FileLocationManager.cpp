@@ -439,14 +439,18 @@ int CPV3FileLocationManager::GetFileReferenceForID(uint32_t id, int fOpen, gCFRe
         return rc;
     if (rc == kErrCreateObject) {
         gCFolderRef folder;
-        if (GetDefaultFolderForID(id, &folder) != kErrNone) {
-            if (!fOpen || gCFileIO::GetOSDesktopFolder(&folder))
+        const bool found = GetDefaultFolderForID(id, &folder) == kErrNone ||
+                           (fOpen && gCFileIO::GetOSDesktopFolder(&folder) == kErrNone);
+        if (found && folder.Exists()) {
+            if (folder.GetFileRef(name, *pRef))
                 return kErrCreateObject;
+        } else if (fOpen) {
+            // Without the user's usual folders (no desktop folder settings)
+            // an open chooser still opens, where the desktop starts it.
+            *pRef = gCFRef();
+        } else {
+            return found ? int(kErrFileReadWrite) : int(kErrCreateObject);
         }
-        if (!folder.Exists())
-            return kErrFileReadWrite;
-        if (folder.GetFileRef(name, *pRef))
-            return kErrCreateObject;
     }
     gCFTypeList list;
     if ((rc = SetupTypeListForID(id, &list, fOpen)))

@@ -72,6 +72,9 @@ int ZER3AVAzoride::ProcessData(int id, const void* data, int64_t size, int set)
         return AskRasterize();
     if (id == kDataSavedAll || id == kDataDiscardedLast || id == kDataSaveCancelled)
         return HandleSavePromptResponse(id, int32_t(size));
+    // The panes hear these too.
+    if (id == kDataDocumentDetails || id == kDataActiveDocumentChanged)
+        UpdateWindowTitle();
     return PassToTargets(id, data, size, set);
 }
 

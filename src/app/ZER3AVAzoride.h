@@ -97,6 +97,7 @@ public:
         kCmdFileSave = 3001000004u,
         kCmdFileSaveAs = 3001000005u,
         kCmdFileClose = 3001000012u,
+        kCmdImportImageToLayer = 3001000033u,
         kCmdQuit = 3001000241u,
         kCmdDocumentsPanel = 3001000358u,
         kCmdNextDocument = 3001000359u,
@@ -115,9 +116,9 @@ public:
     // Error 24 is shown with these when a pane cannot be made or shown.
     static constexpr uint32_t kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
 
-    // The main window's menu bar: File (New, Open…, Close, Save, Save As…,
-    // Quit) and Window (Documents); each item runs its command. 0, or 8
-    // without a main window.
+    // The main window's menu bar: File (New, Open…, Import Image to Layer…,
+    // Close, Save, Save As…, Quit) and Window (Documents); each item runs its
+    // command. 0, or 8 without a main window.
     int SetupMenuBar();
     // The titles of the two menus.
     static constexpr uint32_t kStrFileMenu = 3001000001u, kStrWindowMenu = 3001000357u;
@@ -141,10 +142,37 @@ public:
     // Whether the save prompt can be shown (the pane framework is installed).
     static int CanAskToSave() { return s_pPanelFactory ? 1 : 0; }
 
+    // --- Opening and importing files ---
+    // File-location ids of the choosers: painting files, images to import.
+    static constexpr uint32_t kLocationPaintings = 0xFF004101u, kLocationImports = 0xFF00410Cu;
+    // The texts of failures: no file from the chooser (paintings, imports),
+    // an invalid painting file (code 17), a file not opened or read, not an image.
+    static constexpr uint32_t kStrNoPaintingChosen = 3000000240u, kStrNoImportChosen = 3000000241u,
+                              kStrPaintingInvalid = 3000000242u, kStrNotOpened = 3000000243u,
+                              kStrNotAnImage = 3000000239u;
+    // Opens the painting file (with none, one the user chooses) as a new
+    // active document: 0; failures are shown to the user.
+    int DoLoadFile(const gCFRef* file, int);
+    // Opens the painting file as a new active document; a failure is shown
+    // and leaves no new document behind. The open request's result.
+    static int OpenPaintingFile(const gCFRef& file);
+    // Reads the image file (with none, one the user chooses) and adds it to
+    // the active painting as a new layer, ready to be placed: 0 (also when
+    // the chooser was cancelled or the image unreadable, which the user is
+    // shown), kErrInvalidObject without a painting, else the failure.
+    int DoLayerImport(const gCFRef* file);
+    // The main window's title follows the active painting: its name, its
+    // modified flag (UI data kDataDocumentDetails: saved, renamed, modified
+    // or clean again) and which painting is active.
+    static int UpdateWindowTitle();
+    static constexpr int kDataDocumentDetails = int(0xFF00109E), kDataActiveDocumentChanged = int(0xFF001215);
+
 private:
     // Hands UI data to the registered targets until one answers.
     int PassToTargets(int id, const void* data, int64_t size, int set);
-    static int ActiveDocumentModified();
+    // A file chosen under the location id: 0 with the file, kErrHandled
+    // when cancelled, else the failure, shown with the text.
+    static int ChooseFileAt(uint32_t location, uint32_t failureText, gCFRef& file);
     // Writes the preferences and ends the application loop.
     int QuitApplication();
     static void ShowPaneError(uint32_t stringID);

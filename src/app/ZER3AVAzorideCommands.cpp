@@ -1,6 +1,6 @@
 // The file and document commands of the user interface, closing the active
 // document and the outcome of the save prompt.
-#include "app/AppDataIDs.h"
+#include "app/DocumentBus.h"
 #include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "app/CHFMApp.h"
@@ -11,24 +11,6 @@ namespace {
 
 constexpr int kIdCycleDocuments = int(0xFF00121A);
 
-// 1 when the document at the index (or, for -1, the active one) has unsaved changes.
-int DocumentModified(int32_t index)
-{
-    SDocumentAtIndex doc;
-    doc.nIndex = index;
-    return gCCmdTarget::GetBackboneData(int(kDataDocumentAt), &doc, sizeof doc) == kErrNone && doc.fModified;
-}
-
-int AnyDocumentModified()
-{
-    int32_t count = 0;
-    gCCmdTarget::GetBackboneData(int(kDataDocumentCount), &count, sizeof count);
-    for (int32_t i = 0; i < count; ++i)
-        if (DocumentModified(i))
-            return 1;
-    return 0;
-}
-
 } // namespace
 
 int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t argument)
@@ -37,6 +19,10 @@ int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t argument)
     switch (command) {
     case kCmdFileNew:
         return ShowPanel(kPanelNewFile, 0, nullptr, 0, 1, nullptr);
+    case kCmdFileOpen:
+        return DoLoadFile(nullptr, 0);
+    case kCmdImportImageToLayer:
+        return DoLayerImport(nullptr);
     case kCmdFileSave:
     case kCmdFileSaveAs:
         return DoFileSave(command == kCmdFileSaveAs);
@@ -58,22 +44,16 @@ int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t argument)
     }
 }
 
-int ZER3AVAzoride::ActiveDocumentModified()
-{
-    // Index 0 of the document list is the active document.
-    return DocumentModified(0);
-}
-
 int ZER3AVAzoride::DoFileClose(int force)
 {
-    if (!force && ActiveDocumentModified())
+    if (!force && DocumentBus::ModifiedAt(0))
         return ShowPanel(kPanelSavePrompt, kFollowClose, nullptr, 0, 1, nullptr);
-    return SetBackboneData(int(kDataCloseActiveDocument), nullptr, 0);
+    return DocumentBus::CloseActive();
 }
 
 int ZER3AVAzoride::RequestQuit()
 {
-    if (AnyDocumentModified())
+    if (DocumentBus::AnyUnsaved())
         return ExecuteCommand(kCmdShowSavePrompt, kFollowQuit);
     return QuitApplication();
 }
@@ -99,17 +79,18 @@ int ZER3AVAzoride::HandleSavePromptResponse(int reply, int32_t followUp)
         return kErrNone;
     switch (followUp) {
     case kFollowQuit:
-        if (reply == kDataDiscardedLast) {
-            const int32_t clean = 0;
-            SetBackboneData(int(kDataModifiedFlag), &clean, sizeof clean);
-        }
+        if (reply == kDataDiscardedLast)
+            if (const int rc = DocumentBus::SetModified(0))
+                return rc;
         return QuitApplication();
     case kFollowOpen:
-        return ExecuteCommand(kCmdFileOpen, 0);
+        return DoLoadFile(nullptr, 0);
     case kFollowNew:
         return ShowPanel(kPanelNewFile, 0, nullptr, 0, 1, nullptr);
+    case kFollowImport:
+        return DoLayerImport(nullptr);
     default:
-        // Importing a file and loading a script have no command here yet.
+        // Loading a script waits for the script subsystem.
         return kErrNone;
     }
 }

@@ -1,7 +1,10 @@
-// The main window's menu bar: the file commands and the documents panel.
+// The main window's menu bar (the file commands and the documents panel)
+// and its title.
 #include "app/AppStrings.h"
+#include "app/CHFMBackdrop.h"
 #include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
+#include "framework/CAppBase.h"
 #include "framework/CMacWindow.h"
 #include "platform/PlatformWindow.h"
 
@@ -22,10 +25,17 @@ int ZER3AVAzoride::SetupMenuBar()
         return kErrInvalidObject;
     const std::vector<platform::MenuBarMenu> menus{
         {AppString(kStrFileMenu).Utf8(),
-         {Item(kCmdFileNew, 'n'), Item(kCmdFileOpen, 'o'), Item(kCmdFileClose, 'w'), Item(kCmdFileSave, 's'),
-          Item(kCmdFileSaveAs), Item(kCmdQuit, 'q')}},
+         {Item(kCmdFileNew, 'n'), Item(kCmdFileOpen, 'o'), Item(kCmdImportImageToLayer), Item(kCmdFileClose, 'w'),
+          Item(kCmdFileSave, 's'), Item(kCmdFileSaveAs), Item(kCmdQuit, 'q')}},
         {AppString(kStrWindowMenu).Utf8(), {Item(kCmdDocumentsPanel)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);
     return kErrNone;
+}
+
+int ZER3AVAzoride::UpdateWindowTitle()
+{
+    CWindowBase* window = CAppBase::m_pMainWnd;
+    auto* backdrop = window ? dynamic_cast<CHFMBackdrop*>(window->Backdrop()) : nullptr;
+    return backdrop ? backdrop->UpdateWindowTitle() : int(kErrNone);
 }

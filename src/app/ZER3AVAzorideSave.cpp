@@ -2,6 +2,7 @@
 // through the backbone's save request, the file chosen first when needed.
 #include "app/AppStrings.h"
 #include "app/CProjectInfo.h"
+#include "app/DocumentBus.h"
 #include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kIdSave = int(0xFF000003);
-constexpr int kIdActiveInfo = int(0xFF000005);
 
 // The file the user chose for the painting, or false when cancelled.
 bool ChooseFile(const CProjectInfo& info, std::string& path)
@@ -34,8 +34,7 @@ bool ChooseFile(const CProjectInfo& info, std::string& path)
 
 int ZER3AVAzoride::DoFileSave(int saveAs)
 {
-    CProjectInfo* active = nullptr;
-    GetBackboneData(kIdActiveInfo, &active, sizeof active);
+    CProjectInfo* active = DocumentBus::ActiveInfo();
     if (!active)
         return kErrInvalidObject;
     const gCFRef former = active->m_FileRef;

@@ -1,5 +1,4 @@
 #include "ui/CPV5SavePrompt.h"
-#include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CProjectInfo.h"
 #include "app/ZER3AVAzoride.h"
@@ -8,39 +7,17 @@
 #include "framework/CWindowBase.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
+#include "ui/DocumentBus.h"
 #include <algorithm>
 #include <new>
 
 namespace {
 
-constexpr int kIdActiveInfo = int(0xFF000005);
 constexpr int kContentBelowText = 49;
-
-int32_t ActiveDocument()
-{
-    int32_t id = 0;
-    gCCmdTarget::GetBackboneData(int(kDataActiveDocument), &id, sizeof id);
-    return id;
-}
-
-// The active document is index 0 of the document list.
-int DocumentModified(int32_t index)
-{
-    SDocumentAtIndex doc;
-    doc.nIndex = index;
-    return gCCmdTarget::GetBackboneData(int(kDataDocumentAt), &doc, sizeof doc) == kErrNone && doc.fModified;
-}
-
-void Activate(int64_t document)
-{
-    const int32_t id = int32_t(document);
-    gCCmdTarget::SetBackboneData(int(kDataActivateDocument), &id, sizeof id);
-}
 
 gCString ActiveName()
 {
-    CProjectInfo* info = nullptr;
-    gCCmdTarget::GetBackboneData(kIdActiveInfo, &info, sizeof info);
+    const CProjectInfo* info = DocumentBus::ActiveInfo();
     return info ? info->m_sName : gCString();
 }
 
@@ -97,17 +74,10 @@ int CPV5SavePrompt::PrepareForShow(int, int, int64_t value)
     m_aPending.clear();
     m_nCurrent = 0;
     m_nResult = 0;
-    int32_t count = 0;
-    if (m_nFollowUp != ZER3AVAzoride::kFollowQuit)
-        count = 1;
-    else
-        GetBackboneData(int(kDataDocumentCount), &count, sizeof count);
-    for (int32_t i = 0; i < count; ++i) {
-        SDocumentAtIndex doc;
-        doc.nIndex = i;
-        if (GetBackboneData(int(kDataDocumentAt), &doc, sizeof doc) == kErrNone && doc.fModified)
-            m_aPending.push_back(doc.nID);
-    }
+    const int32_t count = m_nFollowUp != ZER3AVAzoride::kFollowQuit ? 1 : DocumentBus::Count();
+    for (int32_t i = 0; i < count; ++i)
+        if (const int64_t id = DocumentBus::ModifiedIDAt(i))
+            m_aPending.push_back(id);
     if (m_aPending.empty()) {
         // Nothing needs an answer: the action goes ahead as after the last save.
         SetUIData(ZER3AVAzoride::kDataSavedAll, nullptr, m_nFollowUp);
@@ -130,13 +100,13 @@ int CPV5SavePrompt::DoPostShowOperations()
 
 int CPV5SavePrompt::ProcessNextDocument(int redraw)
 {
-    if (DocumentModified(0)) {
-        m_nCurrent = ActiveDocument();
+    if (DocumentBus::ModifiedAt(0)) {
+        m_nCurrent = DocumentBus::ActiveID();
     } else if (!m_aPending.empty()) {
         m_nCurrent = m_aPending.front();
-        Activate(m_nCurrent);
+        DocumentBus::ActivateID(m_nCurrent);
     }
-    if (ActiveDocument() == 0)
+    if (DocumentBus::ActiveID() == 0)
         return kErrBadParam;
     m_pDocumentLabel->SetText(ActiveName() + AppString(ZER3AVAzoride::kStrPaintingExtension), 1, 0);
     if (redraw && m_pRoot)
@@ -164,8 +134,8 @@ int CPV5SavePrompt::HandleOperation(int32_t control)
 
 int CPV5SavePrompt::Save()
 {
-    if (ActiveDocument() != m_nCurrent)
-        Activate(m_nCurrent);
+    if (DocumentBus::ActiveID() != m_nCurrent)
+        DocumentBus::ActivateID(m_nCurrent);
     // A save that failed or was cancelled in the chooser leaves the question
     // open on the same painting.
     if (!m_pUIManager || m_pUIManager->DoFileSave(0) != kErrNone)
@@ -175,9 +145,9 @@ int CPV5SavePrompt::Save()
 
 int CPV5SavePrompt::DontSave()
 {
-    if (ActiveDocument() == 0 || ActiveDocument() != m_nCurrent)
-        Activate(m_nCurrent);
-    SetBackboneData(int(kDataCloseActiveDocument), nullptr, 0);
+    if (DocumentBus::ActiveID() != m_nCurrent)
+        DocumentBus::ActivateID(m_nCurrent);
+    DocumentBus::CloseActive();
     return Answered(kResultDiscarded);
 }
 

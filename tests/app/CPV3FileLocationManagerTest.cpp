@@ -4,6 +4,7 @@
 #include "base/gCFRef.h"
 #include "base/gCFTypeList.h"
 #include "base/gCMemFile.h"
+#include <filesystem>
 
 namespace {
 
@@ -101,6 +102,18 @@ TEST_F(FileLocationTest, TheFirstSaveOfAPaintingRemembersItsFolder) {
     EXPECT_EQ(Dialogs().AskedDialogs()[2].startFolder, m_folders.Documents() + "/");
     ASSERT_EQ(m_manager.LocationCount(), 1);
     EXPECT_EQ(m_manager.LocationAt(0)->FolderRef()->Reference().Utf8(), m_folders / "Elsewhere/");
+}
+
+TEST_F(FileLocationTest, WithoutTheUsualFoldersTheOpenChooserStillOpensButSaveFails) {
+    std::filesystem::remove_all(m_folders.Documents());
+    std::filesystem::remove_all(m_folders / "Desktop");
+    Dialogs().QueueChoice(m_folders.Pictures() + "/Found.ptg");
+    gCFRef ref;
+    ASSERT_EQ(m_manager.GetFileReferenceForID(0xFF004101, 1, &ref, gCString(), 0), kErrNone);
+    ASSERT_EQ(Dialogs().AskedDialogs().size(), 1u);
+    EXPECT_EQ(Dialogs().AskedDialogs()[0].startFolder, "");
+    EXPECT_EQ(ref.Reference().Utf8(), m_folders.Pictures() + "/Found.ptg");
+    EXPECT_EQ(m_manager.GetFileReferenceForID(0xFF004101, 0, &ref, gCString(), 1), kErrFileReadWrite);
 }
 
 TEST_F(FileLocationTest, TheSaveTypeChosenIsPreselectedNextTime) {

@@ -23,7 +23,7 @@ TEST_F(MenuBarTest, FileAndWindowMenusHoldTheirCommands)
     for (const auto& item : menus[0].items)
         file.push_back(item.command);
     EXPECT_EQ(file, (std::vector<uint32_t>{ZER3AVAzoride::kCmdFileNew, ZER3AVAzoride::kCmdFileOpen,
-                                           ZER3AVAzoride::kCmdFileClose, ZER3AVAzoride::kCmdFileSave,
+                                           ZER3AVAzoride::kCmdImportImageToLayer, ZER3AVAzoride::kCmdFileClose, ZER3AVAzoride::kCmdFileSave,
                                            ZER3AVAzoride::kCmdFileSaveAs, ZER3AVAzoride::kCmdQuit}));
     EXPECT_EQ(menus[0].items.back().label, "Quit");
     EXPECT_EQ(menus[0].items.back().shortcut, 'q');

@@ -69,6 +69,10 @@ public:
             at->fModified = m_aDocs[size_t(at->nIndex)].fModified;
             return kErrNone;
         }
+        case kDataAnyUnsaved:
+            *static_cast<int32_t*>(const_cast<void*>(data)) =
+                std::any_of(m_aDocs.begin(), m_aDocs.end(), [](const SDoc& d) { return d.fModified != 0; });
+            return kErrNone;
         case kDataActiveDocument:
             *static_cast<int32_t*>(const_cast<void*>(data)) = m_aDocs.empty() ? 0 : m_aDocs.front().nID;
             return kErrNone;
