@@ -116,6 +116,8 @@ int CPV3NewFile::DoPostShowOperations()
 int CPV3NewFile::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
     const uint32_t id = control ? uint32_t(control->ControlID()) : 0;
+    if (const int rc = SizeEntryButtonClicked(id, MenuPoint(control)))
+        return rc;
     if (id == kTraceButton)
         PreloadTracingPaper();
     else if (id == kTraceMenuButton)
@@ -141,6 +143,8 @@ int CPV3NewFile::ShowTraceMenu(gCPoint at)
 
 int CPV3NewFile::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
 {
+    if (menuID == kUnitsMenu)
+        return UnitsMenuItemSelected(itemID);
     if (menuID != kTraceMenu)
         return kErrNone;
     if (itemID == kItemRemoveTrace)

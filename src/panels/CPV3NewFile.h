@@ -25,6 +25,7 @@ public:
     static constexpr uint32_t kSizeEntry = 102009, kUnderSize = 102010, kButtonArea = 2001;
     // The size entry's fields.
     static constexpr uint32_t kWidthEdit = 1020091, kHeightEdit = 1020092;
+    static constexpr uint32_t kResolutionEdit = 1020094, kUnitsButton = 150743, kTraceSizeButton = 150741, kUnitsMenu = 51500;
     static constexpr uint32_t kCanvasButton = 2012, kTraceButton = 2013, kPresetMenuButton = 2014,
                               kTraceMenuButton = 2015, kNoTraceWidget = 2016, kBottomWidget = 102035;
     // The tracing image menu and its items.
@@ -100,6 +101,10 @@ public:
 private:
     // The content's widgets and what they show.
     int BuildContent();
+    static int FieldKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key);
+    int ShowUnitsMenu(gCPoint at);
+    int UnitsMenuItemSelected(uint32_t itemID);
+    int SizeEntryButtonClicked(uint32_t id, gCPoint at);
     void ShowSize();
     void TakeEnteredSize();
     void ShowImageIn(uint32_t id, CImage& image);

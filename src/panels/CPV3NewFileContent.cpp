@@ -8,22 +8,31 @@
 #include "documents/CDocumentManager.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
+#include "text/CTextList.h"
 #include "ui/CPV3PushButton.h"
+#include "widgets/CRoRectWidget.h"
 #include "widgets/CImWidget.h"
+#include "framework/CAppBase.h"
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string_view>
+#include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
 // The content's layout, in interface units.
 constexpr float kWidth = 360, kMargin = 12, kRowHeight = 26, kLabelWidth = 70, kEditWidth = 110;
-constexpr float kAreaHeight = 100, kBottomHeight = 12;
+constexpr float kAreaHeight = 100, kBottomHeight = 12, kRowGap = 6, kSmallButton = 26;
 constexpr float kTextSize = 13;
-constexpr uint32_t kUnitsLabel = 1020093;
-constexpr uint32_t kStrTraceMenuButton = 3000000414u, kStrCanvasButton = 3000000416u;
+constexpr uint32_t kUnitsLabel = 1020093, kResolutionLabel = 1020095;
+constexpr uint32_t kStrTraceMenuButton = 3000000414u, kStrPopupButton = 130050u, kStrTraceSize = 3000000323u,
+                   kStrResolutionUnit = 3000000331u;
+constexpr uint32_t kKeyTab = 9;
+// The units in the order the units menu lists them, by their label strings.
+constexpr uint32_t kUnitStrings[] = {3000000272u, 3000000269u, 3000000271u, 3000000270u};
 
 // A new widget of the id placed in the parent; null when it cannot be made.
 template <class TWidget>
@@ -44,17 +53,54 @@ TWidget* Place(CWidget* parent, uint32_t id, float x, float y, float w, float h)
     return widget;
 }
 
-CTxWidget* PlaceLabel(CWidget* parent, uint32_t id, const gCString& text, float x, float y, float w)
+// A label of the given height (lines wrap when it holds more than one row).
+CTxWidget* PlaceLabel(CWidget* parent, uint32_t id, const gCString& text, float x, float y, float w,
+                      float h = kRowHeight)
 {
-    CTxWidget* label = Place<CTxWidget>(parent, id, x, y, w, kRowHeight);
+    CTxWidget* label = Place<CTxWidget>(parent, id, x, y, w, h);
     if (label) {
         label->SetAutoSizeImage(0);
         label->SetFontPointHeight(kTextSize, 0, 0);
-        label->SetCentreSingleLineVertically(1, 0, 0);
+        label->SetCentreSingleLineVertically(h <= kRowHeight, 0, 0);
+        label->SetWordWrap(h > kRowHeight, 0, 0);
         label->SetClientColour(CPixel(0xFF000000), 0);
         label->SetText(text, 0, 0);
     }
     return label;
+}
+
+// A rounded box of the id, filled and bordered (a border colour of 0: none).
+CRoRectWidget* PlaceBox(CWidget* parent, uint32_t id, float x, float y, float w, float h, uint32_t fill,
+                        uint32_t border)
+{
+    auto* box = Place<CRoRectWidget>(parent, id, x, y, w, h);
+    if (!box)
+        return nullptr;
+    box->SetRadius(5.0f, 0, 0);
+    box->SetBorderWidth(border ? 1.0f : 0.0f, 0, 0);
+    box->SetBorderColour(CPixel(border), 0, 0);
+    box->SetClientColour(CPixel(fill), 1, 0);
+    return box;
+}
+
+constexpr uint32_t kButtonFill = 0xFFE0E0E0, kFieldBorder = 0xFFA0A0A0;
+
+// A number field of the id in a white box with a grey border.
+CTxEdWidget* PlaceField(CWidget* parent, uint32_t id, float x, float y, int realAllowed)
+{
+    auto* box = PlaceBox(parent, 0, x, y, kEditWidth, kRowHeight, 0xFFFFFFFF, kFieldBorder);
+    if (!box)
+        return nullptr;
+    auto* edit = Place<CTxEdWidget>(box, id, 2, 1, kEditWidth - 4, kRowHeight - 2);
+    if (!edit)
+        return nullptr;
+    edit->SetFontPointHeight(kTextSize, 0, 0);
+    edit->Label().SetCentreSingleLineVertically(1, 0, 0);
+    edit->SetTextColour(CPixel(0xFF000000), 0);
+    edit->SetNumeric(1, realAllowed);
+    edit->m_nMaxLength = 8;
+    edit->EnableEvent(CWidget::kEventKey | CWidget::kEventLeftButton, 1);
+    return edit;
 }
 
 // A size as the fields show it: whole pixels, other units to two decimals.
@@ -69,15 +115,13 @@ gCString Number(float value, int32_t units)
     return shown;
 }
 
-const char16_t* UnitsName(int32_t units)
+uint32_t UnitString(int32_t units)
 {
-    switch (units) {
-    case CPV4XYMeasure::kInches: return u"inches";
-    case CPV4XYMeasure::kMillimetres: return u"mm";
-    case CPV4XYMeasure::kCentimetres: return u"cm";
-    default: return u"pixels";
-    }
+    return units > 0 && units < int32_t(std::size(kUnitStrings)) ? kUnitStrings[units] : kUnitStrings[0];
 }
+
+// The fields in the order Tab walks them.
+constexpr uint32_t kFieldOrder[] = {CPV3NewFile::kWidthEdit, CPV3NewFile::kHeightEdit, CPV3NewFile::kResolutionEdit};
 
 } // namespace
 
@@ -86,40 +130,49 @@ int CPV3NewFile::BuildContent()
     CWidget* content = Content();
     if (!content)
         return kErrNone;
-    CWidget* size = Place<CWidget>(content, kSizeEntry, kMargin, kMargin, kWidth - 2 * kMargin, 2 * kRowHeight + 6);
+    constexpr float row = kRowHeight + kRowGap, sizeHeight = 3 * kRowHeight + 2 * kRowGap;
+    CWidget* size = Place<CWidget>(content, kSizeEntry, kMargin, kMargin, kWidth - 2 * kMargin, sizeHeight);
     if (!size)
         return kErrCreateObject;
+    constexpr float right = kLabelWidth + kEditWidth + 8;
     PlaceLabel(size, 0, TextOf(u"Width"), 0, 0, kLabelWidth);
-    PlaceLabel(size, 0, TextOf(u"Height"), 0, kRowHeight + 6, kLabelWidth);
-    for (uint32_t id : {kWidthEdit, kHeightEdit}) {
-        auto* edit = Place<CTxEdWidget>(size, id, kLabelWidth, id == kWidthEdit ? 0 : kRowHeight + 6, kEditWidth,
-                                        kRowHeight);
+    PlaceLabel(size, 0, TextOf(u"Height"), 0, row, kLabelWidth);
+    PlaceLabel(size, 0, TextOf(u"Resolution"), 0, 2 * row, kLabelWidth);
+    for (size_t i = 0; i < std::size(kFieldOrder); ++i) {
+        const uint32_t id = kFieldOrder[i];
+        CTxEdWidget* edit = PlaceField(size, id, kLabelWidth, float(i) * row, id != kResolutionEdit);
         if (!edit)
             return kErrCreateObject;
-        edit->SetAutoSizeImage(0);
-        edit->SetFontPointHeight(kTextSize, 0, 0);
-        edit->SetClientColour(CPixel(0xFF000000), 0);
-        edit->SetNumeric(1, 1);
-        edit->m_nMaxLength = 8;
-        edit->EnableEvent(CWidget::kEventKey | CWidget::kEventLeftButton, 1);
+        edit->m_pNotifyTarget = this;
+        edit->SetKeyDown(&FieldKey, this);
     }
-    PlaceLabel(size, kUnitsLabel, TextOf(u"pixels"), kLabelWidth + kEditWidth + 8, 0, 120);
-    const float areaTop = kMargin + 2 * kRowHeight + 6 + 10;
+    PlaceLabel(size, kUnitsLabel, gCString(), right, 0, 60);
+    PlaceLabel(size, kResolutionLabel, AppString(kStrResolutionUnit), right, 2 * row, 120);
+    CWidget* units = PlaceBox(size, kUnitsButton, right + 62, 0, kSmallButton, kRowHeight, kButtonFill, 0);
+    CWidget* traceSize = PlaceBox(size, kTraceSizeButton, right, row, 140, kRowHeight, kButtonFill, 0);
+    if (!units || !traceSize || !AddPushButton(units, int32_t(kUnitsButton), kStrPopupButton, 0) ||
+        !AddPushButton(traceSize, int32_t(kTraceSizeButton), kStrTraceSize, 0))
+        return kErrCreateObject;
+    const float areaTop = kMargin + sizeHeight + 10;
     CWidget* under = Place<CWidget>(content, kUnderSize, kMargin, areaTop - 10, kWidth - 2 * kMargin, 10);
     CWidget* area = Place<CWidget>(content, kButtonArea, kMargin, areaTop, kWidth - 2 * kMargin, kAreaHeight);
     if (!under || !area)
         return kErrCreateObject;
     auto* preview = Place<CImWidget>(area, kCanvasButton, 0, 0, kPreviewWidth, kPreviewHeight);
-    auto* trace = Place<CImWidget>(area, kTraceButton, kPreviewWidth + 10, 0, kTraceImageWidth, kTraceImageHeight);
-    CTxWidget* none = PlaceLabel(area, kNoTraceWidget, AppString(kStrTraceMenuButton), kPreviewWidth + 10,
-                                 kTraceImageHeight / 2 - kRowHeight / 2, kTraceImageWidth);
-    CWidget* menu = Place<CWidget>(area, kTraceMenuButton, kPreviewWidth + kTraceImageWidth + 20, 0, 90, 28);
-    if (!preview || !trace || !none || !menu)
+    constexpr float traceLeft = kPreviewWidth + 10;
+    // The tracing button's frame lies behind it; its text fills it, wrapped, while it shows no image.
+    CWidget* frame = PlaceBox(area, 0, traceLeft, 0, kTraceImageWidth, kTraceImageHeight, 0xFFF4F4F4, kFieldBorder);
+    auto* trace = Place<CImWidget>(area, kTraceButton, traceLeft, 0, kTraceImageWidth, kTraceImageHeight);
+    CTxWidget* none = PlaceLabel(area, kNoTraceWidget, AppString(kStrTraceMenuButton), traceLeft + 8, 10,
+                                 kTraceImageWidth - 12, kTraceImageHeight - 14);
+    CWidget* menu = PlaceBox(area, kTraceMenuButton, traceLeft + kTraceImageWidth + 6, 0, kSmallButton, kRowHeight,
+                             kButtonFill, 0);
+    if (!preview || !frame || !trace || !none || !menu)
         return kErrCreateObject;
     for (CWidget* button : {static_cast<CWidget*>(preview), static_cast<CWidget*>(trace)})
         if (!AddPushButton(button, int32_t(button->ResourceID()), 0, 0))
             return kErrCreateObject;
-    if (!AddPushButton(menu, int32_t(kTraceMenuButton), kStrTraceMenuButton, 0))
+    if (!AddPushButton(menu, int32_t(kTraceMenuButton), kStrPopupButton, 0))
         return kErrCreateObject;
     m_aStyledWidgets.Add(none);
     if (!Place<CWidget>(content, kBottomWidget, 0, areaTop + kAreaHeight, kWidth, kBottomHeight))
@@ -128,7 +181,69 @@ int CPV3NewFile::BuildContent()
     return SetContentSize(int(kWidth), int(areaTop + kAreaHeight + kBottomHeight), 0, 0);
 }
 
-// The fields show the size entry's size in its units.
+// Tab walks the fields (Shift backwards), taking what the one left holds
+// first; other keys are the field's own.
+int CPV3NewFile::FieldKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key)
+{
+    auto* edit = static_cast<CTxEdWidget*>(widget);
+    if (key != kKeyTab)
+        return edit->KeyDown(taker, key);
+    auto* pane = static_cast<CPV3NewFile*>(user);
+    const auto at = std::find(std::begin(kFieldOrder), std::end(kFieldOrder), edit->ResourceID());
+    const int count = int(std::size(kFieldOrder));
+    const bool back = CAppBase::m_pApp && CAppBase::m_pApp->IsShiftKeyDown();
+    const int next = (int(at - kFieldOrder) + (back ? count - 1 : 1)) % count;
+    pane->TakeEnteredSize();
+    taker = edit;
+    if (CWidget* target = pane->Content()->FindByID(kFieldOrder[next]))
+        target->SetTabFocus(1);
+    return kErrNone;
+}
+
+// The units menu at the units button: the size in pixels stays, shown in the units chosen.
+int CPV3NewFile::ShowUnitsMenu(gCPoint at)
+{
+    CTextList list;
+    for (uint32_t id : kUnitStrings)
+        list.Add(AppString(id), int32_t(id));
+    CPV3MenuInfo info;
+    info.m_pTextList = &list;
+    info.m_nMenuID = kUnitsMenu;
+    info.m_ptAt = at;
+    if (m_pSizeEntry)
+        info.m_aTicked.push_back(int32_t(UnitString(m_pSizeEntry->Units())));
+    return CPV3MenuManager::DoPopupMenu(&info, this);
+}
+
+int CPV3NewFile::UnitsMenuItemSelected(uint32_t itemID)
+{
+    const auto at = std::find(std::begin(kUnitStrings), std::end(kUnitStrings), itemID);
+    if (at == std::end(kUnitStrings) || !m_pSizeEntry)
+        return kErrHandled;
+    TakeEnteredSize();
+    m_pSizeEntry->SetUnits(int32_t(at - kUnitStrings));
+    ShowSize();
+    if (Root())
+        Root()->InvalidateTotal(1);
+    return kErrHandled;
+}
+
+// The size entry's own buttons: the units menu and the tracing image's size.
+int CPV3NewFile::SizeEntryButtonClicked(uint32_t id, gCPoint at)
+{
+    if (id == kUnitsButton)
+        return ShowUnitsMenu(at) == kErrNone ? int(kErrHandled) : int(kErrNone);
+    if (id != kTraceSizeButton || !m_pSizeEntry)
+        return kErrNone;
+    if (m_pSizeEntry->SizeToTracingImage() == kErrNone) {
+        ShowSize();
+        if (Root())
+            Root()->InvalidateTotal(1);
+    }
+    return kErrHandled;
+}
+
+// The fields show the size entry's size in its units and its resolution.
 void CPV3NewFile::ShowSize()
 {
     CWidget* content = Content();
@@ -139,29 +254,34 @@ void CPV3NewFile::ShowSize()
         edit->SetText(Number(m_pSizeEntry->WidthInUnits(), units), 0, 0);
     if (auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(kHeightEdit)))
         edit->SetText(Number(m_pSizeEntry->HeightInUnits(), units), 0, 0);
+    if (auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(kResolutionEdit)))
+        edit->SetText(Number(std::max(m_pSizeEntry->Resolution(), 0.0f), CPV4XYMeasure::kPixels), 0, 0);
     if (auto* label = dynamic_cast<CTxWidget*>(content->FindByID(kUnitsLabel)))
-        label->SetText(TextOf(UnitsName(units)), 0, 0);
+        label->SetText(AppString(UnitString(units), 1), 0, 0);
 }
 
-// What the fields hold goes to the size entry, which keeps it in its limits.
+// A field's text as a number; false for text that is none.
+static bool FieldValue(CWidget* content, uint32_t id, float& value)
+{
+    auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(id));
+    const std::string text = edit ? edit->String().Utf8() : std::string();
+    return !text.empty() && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
+}
+
+// What the fields hold goes to the size entry, which keeps it in its limits:
+// the resolution first, so that a size in a unit is measured at it.
 void CPV3NewFile::TakeEnteredSize()
 {
     CWidget* content = Content();
     if (!content || !m_pSizeEntry)
         return;
-    for (uint32_t id : {kWidthEdit, kHeightEdit}) {
-        auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(id));
-        if (!edit)
-            continue;
-        const std::string text = edit->String().Utf8();
-        float value = 0;
-        if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
-            continue;
-        if (id == kWidthEdit)
-            m_pSizeEntry->EnterWidth(value);
-        else
-            m_pSizeEntry->EnterHeight(value);
-    }
+    float value = 0;
+    if (FieldValue(content, kResolutionEdit, value) && value != m_pSizeEntry->Resolution())
+        m_pSizeEntry->SetResolution(std::clamp(value, CPV4XYMeasure::kMinResolution, CPV4XYMeasure::kMaxResolution));
+    if (FieldValue(content, kWidthEdit, value))
+        m_pSizeEntry->EnterWidth(value);
+    if (FieldValue(content, kHeightEdit, value))
+        m_pSizeEntry->EnterHeight(value);
     ShowSize();
 }
 
@@ -177,6 +297,12 @@ void CPV3NewFile::ShowImageIn(uint32_t id, CImage& image)
     button->InvalidateTotal(0);
     if (CWidget* none = Content()->FindByID(kNoTraceWidget))
         none->SetVisibility(NoTraceWidgetShown(), 0);
+    // The size entry's trace button looks and acts usable only with an image.
+    if (CWidget* traceSize = Content()->FindByID(kTraceSizeButton)) {
+        const int active = m_pSizeEntry && m_pSizeEntry->TraceButtonActive();
+        traceSize->SetActive(active);
+        traceSize->SetOpacity(active ? 255 : 110, 0);
+    }
 }
 
 int CPV3NewFile::MakePreviewCanvas()

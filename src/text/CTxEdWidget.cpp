@@ -77,13 +77,15 @@ int CTxEdWidget::FilterText(const gCString& text, gCString& accepted) const
 
 // --- The text ---
 
-int CTxEdWidget::SetText(const gCString& text, int fit, int redraw)
+int CTxEdWidget::SetText(const gCString& text, int, int redraw)
 {
     Caret(0);
     gCString accepted;
     if (const int rc = FilterText(text, accepted))
         return rc;
-    if (const int rc = CTxImWidget::SetText(accepted, fit, 0))
+    // The label is always fitted to the new text: unfitted it keeps the size
+    // of the text before (none at first) and shows nothing of the new one.
+    if (const int rc = CTxImWidget::SetText(accepted, 1, 0))
         return rc;
     m_nCaret = m_nAnchor = 0;
     if (const int rc = SelectText(redraw))

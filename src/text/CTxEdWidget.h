@@ -39,9 +39,13 @@ public:
     static CTxEdWidget* CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index, float scale);
 
     // A new whole text, through the numeric and length filters (2 when
-    // refused); all of it ends selected.
+    // refused); all of it ends selected. The label is fitted to it whatever
+    // the fit flag says.
     using CTxImWidget::SetText;
     int SetText(const gCString& text, int fit, int redraw) override;
+    // The label always sizes itself to its text: caret, selection and
+    // drawing are measured on it, so a field refuses to turn this off.
+    int SetAutoSizeImage(int) override { return kErrNone; }
     // The field keeps no text list (the list is released).
     int SetTextList(CTextList* list) override;
     int Justify() const override { return m_nJustify; }

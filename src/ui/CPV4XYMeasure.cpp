@@ -7,12 +7,9 @@
 
 namespace {
 
-constexpr float kMinResolution = 10.0f;
-constexpr float kMaxResolution = 6000.0f;
-
 bool HasResolution(float resolution)
 {
-    return resolution >= kMinResolution && resolution <= kMaxResolution;
+    return resolution >= CPV4XYMeasure::kMinResolution && resolution <= CPV4XYMeasure::kMaxResolution;
 }
 
 } // namespace
@@ -91,7 +88,12 @@ int CPV4XYMeasure::SetResolution(float resolution)
 {
     if (!HasResolution(resolution))
         return kErrOutOfRange;
+    const float width = WidthInUnits(), height = HeightInUnits();
     m_rResolution = resolution;
+    if (m_nUnits != kPixels) {
+        EnterWidth(width);
+        EnterHeight(height);
+    }
     return kErrNone;
 }
 

@@ -32,6 +32,8 @@ public:
     // image (int32 flag), and its width and height (two int32).
     static constexpr int kDataHasTracingImage = int(0xFF00104F);
     static constexpr int kDataTracingImageSize = int(0xFF001050);
+    // The resolutions a size may be measured at, in pixels per inch.
+    static constexpr float kMinResolution = 10.0f, kMaxResolution = 6000.0f;
 
     // kErrBadParam for limits that hold no size (a minimum below 1 or above
     // its maximum); else kErrNone with the size clamped into them. The owner
@@ -55,6 +57,8 @@ public:
     // units or when there is none; the size in pixels stays.
     int SetUnits(int32_t units);
     // Resolutions of 10 to 6000 pixels per inch; others are kErrOutOfRange.
+    // In a unit other than pixels the size on paper stays and the size in
+    // pixels follows (within the limits); in pixels the pixels stay.
     int SetResolution(float resolution);
 
     // The trace button is usable only while the owner has a tracing image.

@@ -5,6 +5,7 @@
 #include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CWindowBase.h"
+#include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "widgets/CBackdrop.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr uint32_t kMessageFailed = 3000000216u;
+constexpr uint32_t kKeyReturn = 13, kKeyEscape = 27;
 constexpr CPixel kFrameBorder{0xFFF2F2F2};
 constexpr CPixel kFloatingClient{0xFEFFFFFF};
 constexpr CPixel kInWindowClient{0xFFFFFFFF};
@@ -323,6 +325,9 @@ int CPV5Pane::ProcessData(int id, const void* data, int64_t size, int set)
         return control ? ButtonMouseLDown(control, point) : int(kErrNone);
     case CPV3Control::kDataButtonClicked:
         return control ? ButtonClicked(control, point) : int(kErrNone);
+    case int(CTxEdWidget::kEnterID):
+    case int(CTxEdWidget::kEscapeID):
+        return FieldKey(id == int(CTxEdWidget::kEnterID) ? kKeyReturn : kKeyEscape);
     case kDataTargetDestroyed:
         if (data && data == m_pTarget)
             m_pTarget = nullptr;
@@ -330,6 +335,14 @@ int CPV5Pane::ProcessData(int id, const void* data, int64_t size, int set)
     default:
         return kErrNone;
     }
+}
+
+// A field takes Return and Escape for itself and hands them on to its
+// notify target: the pane then treats them as keys on its root.
+int CPV5Pane::FieldKey(uint32_t key)
+{
+    CWidget* taker = nullptr;
+    return RootKey(this, m_pRoot, taker, key);
 }
 
 int CPV5Pane::ButtonMouseLDown(CPV3Control* control, gCPoint* point)

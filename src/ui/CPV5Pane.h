@@ -90,6 +90,8 @@ public:
 
     // --- The root's handlers ---
     static int RootKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key);
+    // Return and Escape handed on by a field whose notify target is the pane.
+    int FieldKey(uint32_t key);
 
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using CPV3UIBaseObject::ProcessData;

@@ -5,6 +5,7 @@
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformInput.h"
+#include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "text/CTxEdWidget.h"
 #include "TextWidgetKit.h"
@@ -268,6 +269,31 @@ TEST_F(TextFieldTest, ReturnAndEscapeAreSent)
     taker = nullptr;
     EXPECT_EQ(m_pField->KeyDown(taker, 9), 0);
     EXPECT_EQ(taker, nullptr);
+}
+
+// A text given without fit is drawn too, also after a caller asked the
+// label not to size itself: the field on white, its ink counted by column.
+TEST_F(TextFieldTest, TheTextIsDrawnWhateverTheFitAndSizeFlags)
+{
+    for (int autoSize : {1, 0}) {
+        m_pField->SetAutoSizeImage(autoSize);
+        ASSERT_EQ(m_pField->SetText(S(u"1280"), 0, 0), 0);
+        m_pField->UnselectText(0);
+        m_Backdrop.SetBackgroundColour(CPixel(0xFFFFFFFF));
+        CImage image(400, 100);
+        ASSERT_EQ(m_Backdrop.CompositeArea(gCRect{0, 0, 400, 100}, &m_Backdrop, &image), 0);
+        CImNav nav(&image);
+        int inkedColumns = 0;
+        for (int x = 4; x < 300; ++x) {
+            bool inked = false;
+            for (int y = 0; y < 24; ++y)
+                inked = inked || (nav.Row(y)[x].m_nValue & 0xFF) < 100;
+            inkedColumns += inked;
+        }
+        EXPECT_GT(m_pField->Label().Width(), 20) << autoSize;
+        // Four digits leave ink in well over a dozen columns.
+        EXPECT_GT(inkedColumns, 15) << autoSize;
+    }
 }
 
 TEST_F(TextFieldTest, ClipboardShortcuts)

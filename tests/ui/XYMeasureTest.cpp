@@ -136,3 +136,18 @@ TEST(XYMeasureTest, TraceButtonSizesToTheOwnersTracingImage) {
     EXPECT_EQ(entry.SizeToTracingImage(), kErrHandled);
     EXPECT_EQ(entry.Width(), 100);
 }
+
+// In a unit the size on paper stays when the resolution changes (the pixels
+// follow, within the limits); in pixels the pixels stay.
+TEST(XYMeasureTest, ANewResolutionKeepsThePaperSizeInAUnit) {
+    CPV4XYMeasure entry;
+    ASSERT_EQ(entry.Setup(NewPaintingSetup(300, 300), nullptr), kErrNone);
+    ASSERT_EQ(entry.SetResolution(300.0f), kErrNone);
+    EXPECT_EQ(entry.Width(), 300);
+    ASSERT_EQ(entry.SetUnits(CPV4XYMeasure::kCentimetres), kErrNone);
+    ASSERT_EQ(entry.SetResolution(150.0f), kErrNone);
+    EXPECT_EQ(entry.Width(), 150);
+    EXPECT_FLOAT_EQ(entry.WidthInUnits(), 2.54f);
+    ASSERT_EQ(entry.SetResolution(10.0f), kErrNone);
+    EXPECT_EQ(entry.Width(), 50);
+}

@@ -1,0 +1,199 @@
+// The new painting pane as a user meets it: the title, the fields' digits,
+// Return and Escape, Tab, the units menu, the resolution and the trace button.
+#include "panels/CPV3NewFile.h"
+#include "platform/PlatformClipboard.h"
+#include "raster/CImNav.h"
+#include "text/CTxEdWidget.h"
+#include "ui/CPV3Control.h"
+#include "ui/UiAppTest.h"
+#include <fstream>
+#include <string>
+
+namespace {
+
+class NewFileEntryTest : public UiAppTest {
+protected:
+    void SetUp() override
+    {
+        UiAppTest::SetUp();
+        ASSERT_EQ(m_Pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+        ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+    }
+    void TearDown() override
+    {
+        Desktop().Input().SetModifiers(0);
+        UiAppTest::TearDown();
+    }
+    CTxEdWidget* Field(uint32_t id) { return dynamic_cast<CTxEdWidget*>(m_Pane.Content()->FindByID(id)); }
+    std::string Shown(uint32_t id) { return Field(id) ? Field(id)->String().Utf8() : "(none)"; }
+    void Type(uint32_t id, const char* text)
+    {
+        gCString typed;
+        typed.CopyStringUtf8(text);
+        ASSERT_EQ(Field(id)->SetText(typed, 0, 0), kErrNone);
+    }
+    // A key as the window hands it to the pane: down the focus chain from the root.
+    void Press(uint32_t key)
+    {
+        CWidget* taker = nullptr;
+        m_Pane.Root()->PassKeyDown(taker, key);
+    }
+    void Click(uint32_t id)
+    {
+        m_Pane.ProcessData(CPV3Control::kDataButtonClicked, m_Pane.GetControl(int32_t(id)), 0, 1);
+    }
+    void ChooseUnits(uint32_t labelString) { m_Pane.LocalPopupMenuItemSelected(CPV3NewFile::kUnitsMenu, labelString); }
+
+    CPV3NewFile m_Pane;
+};
+
+TEST_F(NewFileEntryTest, ThePaneIsTitled) {
+    auto* title = dynamic_cast<CTxWidget*>(m_Pane.Root()->FindByID(CPV5Pane::kTitleLabelID));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->String().Utf8(), "New Painting");
+    EXPECT_GT(title->Width(), 0);
+}
+
+// The width field, drawn on grey, holds dark ink across its digits.
+TEST_F(NewFileEntryTest, TheFieldsDrawTheirDigits) {
+    Field(CPV3NewFile::kWidthEdit)->UnselectText(0);
+    CWidget* root = m_Pane.Root();
+    CImage image(root->Width(), root->Height());
+    {
+        CImNav fill(&image);
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                fill.Row(y)[x] = CPixel(0xFF808080);
+    }
+    ASSERT_EQ(root->CompositeArea(gCRect{0, 0, root->Width(), root->Height()}, root, &image), kErrNone);
+    CWidget* field = Field(CPV3NewFile::kWidthEdit);
+    gCPoint at{0, 0};
+    field->LocalToBackdrop(at);
+    gCPoint rootAt{0, 0};
+    root->LocalToBackdrop(rootAt);
+    CImNav nav(&image);
+    int inked = 0;
+    for (int x = 0; x < field->Width(); ++x) {
+        bool dark = false;
+        for (int y = 0; y < field->Height(); ++y)
+            dark = dark || (nav.Row(at.y - rootAt.y + y)[at.x - rootAt.x + x].m_nValue & 0xFF) < 80;
+        inked += dark;
+    }
+    EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), std::to_string(m_pManager->ActiveDocument()->Info().m_nWidth));
+    EXPECT_GT(inked, 15);
+}
+
+TEST_F(NewFileEntryTest, ReturnInAFieldTakesItsValueAndConfirms) {
+    const int32_t before = m_pManager->DocumentCount();
+    Type(CPV3NewFile::kWidthEdit, "640");
+    ASSERT_EQ(m_Pane.Content()->FindByID(CPV3NewFile::kWidthEdit)->Parent()->ChildWithFocus(),
+              m_Pane.Content()->FindByID(CPV3NewFile::kWidthEdit));
+    Press(13);
+    EXPECT_EQ(m_pManager->DocumentCount(), before + 1);
+    EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nWidth, 640);
+    EXPECT_EQ(m_Pane.Visible(), 0);
+}
+
+TEST_F(NewFileEntryTest, EscapeInAFieldCancels) {
+    const int32_t before = m_pManager->DocumentCount();
+    Type(CPV3NewFile::kWidthEdit, "640");
+    Press(27);
+    EXPECT_EQ(m_pManager->DocumentCount(), before);
+    EXPECT_EQ(m_Pane.Visible(), 0);
+}
+
+TEST_F(NewFileEntryTest, TabWalksTheFieldsAndTakesWhatWasTyped) {
+    CWidget* width = m_Pane.Content()->FindByID(CPV3NewFile::kWidthEdit);
+    CWidget* height = m_Pane.Content()->FindByID(CPV3NewFile::kHeightEdit);
+    CWidget* resolution = m_Pane.Content()->FindByID(CPV3NewFile::kResolutionEdit);
+    auto focused = [&](CWidget* field) { return field->Parent()->ChildWithFocus() == field && field->Parent()->Parent()->ChildWithFocus() == field->Parent(); };
+    Type(CPV3NewFile::kWidthEdit, "20");
+    Press(9);
+    EXPECT_TRUE(focused(height));
+    EXPECT_EQ(m_Pane.SizeEntry()->Width(), 50);
+    EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), "50");
+    Press(9);
+    EXPECT_TRUE(focused(resolution));
+    Press(9);
+    EXPECT_TRUE(focused(width));
+    Desktop().Input().SetModifiers(platform::kInputShift);
+    Press(9);
+    EXPECT_TRUE(focused(resolution));
+}
+
+// 300 pixels at 150 pixels per inch in every unit, and typed back in each.
+TEST_F(NewFileEntryTest, TheUnitsMenuShowsTheSizeInEachUnit) {
+    Type(CPV3NewFile::kResolutionEdit, "150");
+    struct Case { uint32_t units; const char* shown; const char* typed; int32_t pixels; };
+    for (const Case& c : {Case{3000000269u, "2.00", "3", 450}, Case{3000000270u, "5.08", "2.54", 150},
+                          Case{3000000271u, "50.80", "25.4", 150}, Case{3000000272u, "300", "32001", 32000}}) {
+        ChooseUnits(3000000272u);
+        Type(CPV3NewFile::kWidthEdit, "300");
+        ChooseUnits(c.units);
+        EXPECT_EQ(m_Pane.SizeEntry()->Width(), 300) << c.units;
+        EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), c.shown) << c.units;
+        Type(CPV3NewFile::kWidthEdit, c.typed);
+        Press(9);
+        EXPECT_EQ(m_Pane.SizeEntry()->Width(), c.pixels) << c.units;
+    }
+}
+
+TEST_F(NewFileEntryTest, TheUnitsButtonPopsUpTheUnits) {
+    Desktop().QueuePopupChoice(3000000270u);
+    Click(CPV3NewFile::kUnitsButton);
+    EXPECT_EQ(m_Pane.SizeEntry()->Units(), CPV4XYMeasure::kCentimetres);
+    auto* units = dynamic_cast<CTxWidget*>(m_Pane.Content()->FindByID(1020093));
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->String().Utf8(), "cm");
+}
+
+TEST_F(NewFileEntryTest, SmallSizesInAUnitAreRaisedToFiftyPixels) {
+    Type(CPV3NewFile::kResolutionEdit, "72");
+    ChooseUnits(3000000270u);
+    Type(CPV3NewFile::kWidthEdit, "1");
+    Press(9);
+    EXPECT_EQ(m_Pane.SizeEntry()->Width(), 50);
+    EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), "1.76");
+}
+
+// In inches a new resolution keeps the size on paper; in pixels the pixels stay.
+TEST_F(NewFileEntryTest, TheResolutionKeepsThePaperSizeInAUnit) {
+    Type(CPV3NewFile::kResolutionEdit, "150");
+    Type(CPV3NewFile::kWidthEdit, "300");
+    Press(9);
+    Type(CPV3NewFile::kResolutionEdit, "300");
+    Press(9);
+    EXPECT_EQ(m_Pane.SizeEntry()->Width(), 300);
+    ChooseUnits(3000000269u);
+    Type(CPV3NewFile::kResolutionEdit, "600");
+    Press(9);
+    EXPECT_EQ(m_Pane.SizeEntry()->Width(), 600);
+    EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), "1.00");
+    // Out of range resolutions are brought to 10 and 6000.
+    Type(CPV3NewFile::kResolutionEdit, "5");
+    Press(9);
+    EXPECT_EQ(Shown(CPV3NewFile::kResolutionEdit), "10");
+}
+
+TEST_F(NewFileEntryTest, TheTraceButtonSizesToTheTracingImage) {
+    const std::string path = m_Folders / "trace.png";
+    platform::ClipboardImage png;
+    png.width = 321;
+    png.height = 123;
+    png.pixels.assign(size_t(321 * 123), 0xFF204060);
+    const std::vector<uint8_t> bytes = platform::EncodePng(png);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const int32_t width = m_Pane.SizeEntry()->Width();
+    Click(CPV3NewFile::kTraceSizeButton);
+    EXPECT_EQ(m_Pane.SizeEntry()->Width(), width);
+    EXPECT_EQ(m_Pane.Content()->FindByID(CPV3NewFile::kTraceSizeButton)->Active(), 0);
+    Desktop().Dialogs().QueueChoice(path);
+    ASSERT_EQ(m_Pane.PreloadTracingPaper(), kErrNone);
+    EXPECT_EQ(m_Pane.Content()->FindByID(CPV3NewFile::kTraceSizeButton)->Active(), 1);
+    Click(CPV3NewFile::kTraceSizeButton);
+    EXPECT_EQ(m_Pane.SizeEntry()->Width(), 321);
+    EXPECT_EQ(m_Pane.SizeEntry()->Height(), 123);
+    EXPECT_EQ(Shown(CPV3NewFile::kHeightEdit), "123");
+}
+
+} // namespace
