@@ -12,6 +12,7 @@
 #include "platform/PlatformStartupTrace.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV5CommandHost.h"
+#include "ui/CPV5Pane.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     // Scratch canvases keep their own undo history and are saved as painting streams.
     static CScrapDocumentSupport scrapSupport;
     CScrapCanvas::SetSupport(&scrapSupport);
+    // Panes that are not modal fade in and out.
+    CPV5Pane::SetAnimatePanes(1);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {
