@@ -6,8 +6,22 @@
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
+#include "widgets/CBackdrop.h"
 #include <algorithm>
 #include <new>
+
+namespace {
+
+// The documents panel is docked in the main window, beside the painting;
+// other panes float in windows of their own unless their caller names a parent.
+CWidget* DefaultParent(int32_t panelID, CWindowBase& window)
+{
+    if (panelID != ZER3AVAzoride::kPanelDocuments)
+        return nullptr;
+    return dynamic_cast<CBackdrop*>(window.Backdrop());
+}
+
+} // namespace
 
 CUIPanel* ZER3AVAzoride::CreatePanel(int32_t panelID, gCCmdTarget* target, CWidget* parent)
 {
@@ -42,7 +56,7 @@ int ZER3AVAzoride::ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target
     CWindowBase* window = CWindowBase::AppWindow();
     if (!window || !window->Backdrop())
         return kErrNone;
-    CUIPanel* panel = GetPanel(panelID, target, 1, parent);
+    CUIPanel* panel = GetPanel(panelID, target, 1, parent ? parent : DefaultParent(panelID, *window));
     if (!panel) {
         ShowPaneError(kStrNoPane);
         return kErrNone;

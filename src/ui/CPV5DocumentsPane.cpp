@@ -7,6 +7,7 @@
 #include "documents/CRedrawHold.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
+#include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5Label.h"
 #include "ui/DocumentBus.h"
 #include "widgets/CWidget.h"
@@ -53,11 +54,40 @@ int CPV5DocumentsPane::LocalSetup(int64_t)
         return rc;
     if (!AddButtonToRootControlArea(kAreaTitlebar, kMenuButton, kStrMenuButton, 0, 0, -1))
         return kErrCreateObject;
-    return FindListWidgets(content);
+    FindListWidgets(content);
+    if (m_pScrollBar && m_pClip && m_pList)
+        m_pScroller = AddScroller(m_pScrollBar, int32_t(kScrollBar), m_pClip, m_pList, 0);
+    return kErrNone;
+}
+
+int CPV5DocumentsPane::SetupComplete()
+{
+    TitleAtLeft();
+    if (PaletteWindow())
+        return kErrNone;
+    PlaceAtRightEdge();
+    return AddTrayExpander();
+}
+
+int CPV5DocumentsPane::ContentSizeChanged(gCPoint)
+{
+    if (m_pScroller)
+        m_pScroller->UpdateForSizeChange(0);
+    return kErrNone;
+}
+
+int CPV5DocumentsPane::LocalToggleDockTrayExpandedState(int collapsed)
+{
+    m_fCollapsed = collapsed;
+    return kErrNone;
 }
 
 int CPV5DocumentsPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
+    if (control && control->ControlID() == kTrayExpanderID) {
+        ToggleDockTrayExpandedState(control);
+        return kErrHandled;
+    }
     if (!control || control->ControlID() != kMenuButton)
         return kErrNone;
     gCPoint at{0, 0};
@@ -203,6 +233,8 @@ int CPV5DocumentsPane::LayoutDocumentList(int redraw)
             close->SetVisibility(m_aRows.size() > 1 ? 1 : 0, 0);
     }
     m_pList->SetHeight(y, 0);
+    if (m_pScroller)
+        m_pScroller->ContentSizeChanged(0);
     if (redraw)
         m_pList->InvalidateTotal(1);
     return kErrNone;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDocument;
+class CPV3ScrollBar;
 class CTextList;
 class CTxWidget;
 class CWidget;
@@ -48,6 +49,11 @@ public:
     // The pane's hooks: the list in the content, refreshed when shown and
     // on the document manager's notices; the title bar's menu button.
     int LocalSetup(int64_t value) override;
+    // Docked in the main window, the panel sits at its right edge and folds
+    // to its title bar.
+    int SetupComplete() override;
+    int ContentSizeChanged(gCPoint size) override;
+    int LocalToggleDockTrayExpandedState(int collapsed) override;
     int PrepareForShow(int animate, int redraw, int64_t value) override { return UpdateDocumentList(0); }
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
@@ -75,6 +81,8 @@ public:
 
     const std::vector<CWidget*>& Rows() const { return m_aRows; }
     CWidget* ListWidget() const { return m_pList; }
+    CWidget* ClipWidget() const { return m_pClip; }
+    CPV3ScrollBar* ScrollBar() const { return m_pScroller; }
     // Docked with its content hidden: the title-bar menu then lists the paintings.
     void SetCollapsed(int collapsed) { m_fCollapsed = collapsed; }
     int LightingMode() const { return m_nLightingMode; }
@@ -88,6 +96,8 @@ public:
 
 private:
     int BuildListWidgets(CWidget* content);
+    void PlaceAtRightEdge();
+    void TitleAtLeft();
     CWidget* NewRow(const gCString& name) const;
     // The row's insertion place among the rows for the name.
     size_t InsertionIndex(const gCString& name) const;
@@ -105,6 +115,7 @@ private:
     CWidget* m_pClip = nullptr;    // not owned
     CWidget* m_pList = nullptr;    // not owned
     CWidget* m_pScrollBar = nullptr;
+    CPV3ScrollBar* m_pScroller = nullptr; // owned by the pane's controls
     int32_t m_fCollapsed = 0;
     int32_t m_nLightingMode = 0;
     CPixel m_pxPanelColour{0xFFE0E0E0};

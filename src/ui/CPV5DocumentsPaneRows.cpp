@@ -19,14 +19,23 @@ constexpr int kRowHeight = 24;
 constexpr int kMargin = 6;
 constexpr int kCloseSide = 16;
 constexpr float kNameSize = 13.0f;
-// The panel's content.
-constexpr int kListWidth = 240, kListHeight = 300;
+// The panel's content, its scroll bar, and its gap to the main window's edges.
+constexpr int kListWidth = 240, kListHeight = 300, kScrollBarWidth = 10, kEdgeGap = 8;
 // Panel colours with less saturation or lightness count as grey.
 constexpr float kGreyLimit = 0.2f;
 
 int Scaled(const CWidget& widget, int units)
 {
     return int(float(units) * (widget.UIScale() > 0 ? widget.UIScale() : 1.0f) + 0.5f);
+}
+
+std::unique_ptr<CWidget> NewContainer(uint32_t id, float scale)
+{
+    auto widget = std::make_unique<CWidget>();
+    widget->SetResourceID(id);
+    widget->SetVisibility(1, 0);
+    widget->SetUIScale(scale, 0);
+    return widget;
 }
 
 std::unique_ptr<CWidgetEffectGradient> NewFill(CPixel colour, int32_t mode, int32_t opacity)
@@ -77,26 +86,49 @@ int OnButtonUp(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 
 } // namespace
 
-// The list scrolls inside the clip, which fills the content.
+// The list scrolls inside the clip, which fills the content but for the
+// scroll bar at its right.
 int CPV5DocumentsPane::BuildListWidgets(CWidget* content)
 {
     SetContentSize(kListWidth, kListHeight, 0, 0);
     const float scale = content->UIScale() > 0 ? content->UIScale() : 1.0f;
-    auto clip = std::make_unique<CWidget>();
-    clip->SetResourceID(kClip);
-    clip->SetVisibility(1, 0);
-    clip->SetUIScale(scale, 0);
-    clip->Positioner().m_fWidthFraction = clip->Positioner().m_fHeightFraction = 1;
-    clip->Positioner().m_rWidth = clip->Positioner().m_rHeight = 1.0f;
-    auto list = std::make_unique<CWidget>();
-    list->SetResourceID(kList);
-    list->SetVisibility(1, 0);
-    list->SetUIScale(scale, 0);
-    list->SetSize(Scaled(*content, kListWidth), 0, 0);
+    auto bar = NewContainer(kScrollBar, scale);
+    bar->Positioner().m_fXFromRight = bar->Positioner().m_fXPlacesRight = 1;
+    bar->Positioner().m_rWidth = float(kScrollBarWidth);
+    bar->Positioner().m_fHeightFraction = 1;
+    bar->Positioner().m_rHeight = 1.0f;
+    auto clip = NewContainer(kClip, scale);
+    clip->Positioner().m_fWidthLess = 1;
+    clip->Positioner().m_rWidth = float(kScrollBarWidth);
+    clip->Positioner().m_fHeightFraction = 1;
+    clip->Positioner().m_rHeight = 1.0f;
+    auto list = NewContainer(kList, scale);
+    list->SetSize(Scaled(*content, kListWidth - kScrollBarWidth), 0, 0);
     if (clip->AddChild(list.release(), 0) != kErrNone || content->AddChild(clip.get(), 0) != kErrNone)
         return kErrCreateObject;
     clip.release()->RecalcSizePosition(0);
+    if (content->AddChild(bar.get(), 0) != kErrNone)
+        return kErrCreateObject;
+    bar.release()->RecalcSizePosition(0);
     return kErrNone;
+}
+
+// The title bar's buttons take its right half: the title keeps to the left.
+void CPV5DocumentsPane::TitleAtLeft()
+{
+    if (!m_pTitleLabel)
+        return;
+    m_pTitleLabel->Positioner().m_fCentreH = 0;
+    m_pTitleLabel->Positioner().m_rX = float(kMargin + kMargin);
+    m_pTitleLabel->RecalcSizePosition(0);
+}
+
+void CPV5DocumentsPane::PlaceAtRightEdge()
+{
+    CWidget::SPositioner& place = m_pRoot->Positioner();
+    place.m_fXFromRight = place.m_fXPlacesRight = 1;
+    place.m_rX = place.m_rY = float(kEdgeGap);
+    m_pRoot->RecalcSizePosition(0);
 }
 
 CWidget* CPV5DocumentsPane::NewRow(const gCString& name) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CUIPanel.h"
+#include "base/CTimeTrack.h"
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
@@ -12,6 +13,7 @@
 class CPaletteWindow;
 class CPV3Control;
 class CPV3PushButton;
+class CPV3ScrollBar;
 class CTxWidget;
 class CWidget;
 
@@ -38,6 +40,7 @@ public:
         kCancelButtonID = 155027,
         kAltOKButtonID = 155028,
         kAltCancelButtonID = 155029,
+        kTrayExpanderID = 155018,
     };
     // Captions of the OK/Cancel pairs.
     static constexpr uint32_t kStrOK = 3000000016u, kStrCancel = 3000000015u, kStrAltOK = 130071u,
@@ -47,6 +50,8 @@ public:
     // Frame sizes in interface units.
     static constexpr int kTitlebarHeight = 30, kOKCancelHeight = 44, kButtonWidth = 96, kButtonHeight = 28,
                          kButtonGap = 10, kDefaultContentWidth = 320, kDefaultContentHeight = 100;
+    // How long a pane takes to fade in and out, in milliseconds.
+    static constexpr int kShowFadeMs = 250, kHideFadeMs = 200;
     // Which area AddButtonToRootControlArea fills.
     enum EControlArea : int { kAreaTitlebar = 0, kAreaOKCancel = 1 };
 
@@ -66,6 +71,17 @@ public:
     int Show(int animate, int redraw, int64_t value, gCCmdTarget* target) override;
     int Hide(int animate, int redraw, int64_t value) override;
 
+    // The panel animation setting: off, panes come and go at once. When on,
+    // a pane that is not modal fades in and out (see Show and Hide).
+    static void SetAnimatePanes(int animate) { s_fAnimatePanes = animate; }
+    static int AnimatePanes() { return s_fAnimatePanes; }
+    // The fade's end: a shown pane is up, a hidden one is gone (and, when
+    // destroyed on hide, destroyed). Called by the root's heartbeat.
+    int TargetOpacityReached();
+    // After a hide, at once or at the end of its fade: modality ends and
+    // HideAnimationComplete is told.
+    int BasePanelHideAnimationComplete();
+
     // Closes the pane with the result unless LocalCloseModalPane keeps it up.
     int CloseModalPane(int result);
     // Leaves the manager's live list (it deletes the pane later) and tells the owner.
@@ -82,6 +98,15 @@ public:
     // index -1 appends. Null on failure.
     CPV3PushButton* AddButtonToRootControlArea(int area, int32_t id, int64_t setupValue, int relayout, int,
                                                int index);
+    // A vertical scroll bar on the widget for the content inside the clip;
+    // the pane owns it. Null on failure (with the remove flag, the clip is
+    // then taken out of its parent).
+    CPV3ScrollBar* AddScroller(CWidget* widget, int32_t id, CWidget* clip, CWidget* content, int remove);
+    // A pane without a window of its own folds to its title bar and back
+    // (the expander in the title bar shows which): 0, or 2 for a floating pane.
+    int AddTrayExpander();
+    int ToggleDockTrayExpandedState(CPV3Control* expander);
+    int TrayCollapsed() const { return m_fTrayCollapsed; }
     // The content's size in interface units (-1 keeps a side); the frame follows.
     int SetContentSize(int width, int height, int redraw, int anchor);
     void SetTitle(const gCString& title, int);
@@ -92,6 +117,7 @@ public:
     static int RootKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key);
     // Return and Escape handed on by a field whose notify target is the pane.
     int FieldKey(uint32_t key);
+    static int RootHeart(void* user, CWidget* widget);
 
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using CPV3UIBaseObject::ProcessData;
@@ -122,6 +148,7 @@ protected:
     virtual int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) { return 0; }
     virtual int LocalButtonClicked(CPV3Control* control, gCPoint* point) { return 0; }
     virtual int ContentSizeChanged(gCPoint size) { return 0; }
+    virtual int LocalToggleDockTrayExpandedState(int collapsed) { return 0; }
 
     // The frame's own clicks: close, OK and Cancel.
     int ButtonClicked(CPV3Control* control, gCPoint* point);
@@ -153,6 +180,7 @@ protected:
     gCArray<CWidget*> m_aStyledWidgets;
     std::vector<std::unique_ptr<CPV3Control>> m_aControls;
     int32_t m_fShowing = 0;
+    int32_t m_fTrayCollapsed = 0;
     float m_rUIScale = 1.0f;
 
 private:
@@ -167,6 +195,13 @@ private:
     void HideRootNow(int redraw);
     void DeleteContents();
     void LayoutArea(int area);
+    // Fades the root from one opacity to another; the tag says what its
+    // arrival means (0 shown, 1 hidden).
+    void StartFade(float from, float to, int ms, int tag);
+    int AdvanceFade();
+    bool Animates(int animate) const;
+    // The end of a hide, at once or after the fade.
+    int FinishHide();
 
     // The root goes with its window or parent when they are destroyed first
     // (the program's windows at quit): the pane then forgets it.
@@ -175,4 +210,7 @@ private:
 
     std::weak_ptr<int> m_RootLife;
     int32_t m_fDestroyed = 0;
+    CTimeTrack m_Fade{1.0f, 1.0f, 0.0f, 0.0f, CTimeTrack::kOnce, 0};
+    int32_t m_nOpacityTag = -1; // -1: no fade under way
+    static inline int32_t s_fAnimatePanes = 0;
 };
