@@ -5,6 +5,7 @@
 #include "base/gCFRef.h"
 #include "canvas/LayerMessageIDs.h"
 #include "collections/CPV3CanvasPreset.h"
+#include "framework/ErrorReport.h"
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV4CanvasControls.h"
 
@@ -64,7 +65,7 @@ int CPV3NewFile::HandlePopupCanvasPresetSelection(gCFRef* file)
         return kErrNone;
     auto read = std::make_unique<CPV3CanvasPreset>();
     if (const int rc = read->InitialiseFromPresetFile(file)) {
-        ShowError(rc, kStrPresetReadFailed);
+        ReportError(rc, AppString(kStrPresetReadFailed));
         return rc;
     }
     m_pWorkingPreset = std::move(read);

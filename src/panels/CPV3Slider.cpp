@@ -67,6 +67,8 @@ int CPV3Slider::BuildParts(CWidget* widget)
                               kTextSize);
     if (!m_pTrack || !m_pFill || !m_pGrip || !m_pValue)
         return kErrCreateObject;
+    // The area has no image of its own: every point of it takes presses.
+    m_pPressArea->SetOpaqueThreshold(1);
     m_pPressArea->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventKey, 1);
     m_pPressArea->SetMouseGesture(&Gesture, this);
     m_pPressArea->SetKeyDown(&Key, this);

@@ -166,6 +166,37 @@ TEST_F(CanvasControlsTest, PressDragKeysAndReleaseMoveAndReport) {
     EXPECT_FLOAT_EQ(preset.CanvasInfo()->m_rShine, 0.3f);
 }
 
+TEST_F(CanvasControlsTest, TheWindowsPressDragAndKeysReachTheSlider) {
+    PanelOwner owner;
+    CPV4CanvasControls panel;
+    ASSERT_EQ(panel.SetupRoot(&owner, nullptr, 0), kErrNone);
+    CPV3CanvasPreset preset;
+    ASSERT_EQ(panel.SetLocalCanvasInfo(&preset), kErrNone);
+    ASSERT_EQ(panel.Show(0, 0, 0, &owner), kErrNone);
+    CWidget* area = panel.Content()->FindByID(CPV4CanvasControls::kReflect)->FindByID(CPV3Slider::kPressArea);
+    ASSERT_NE(area, nullptr);
+    CBackdrop* backdrop = area->Backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    gCPoint middle{area->Width() / 2, area->Height() / 2};
+    area->LocalToBackdrop(middle);
+    CWidget* taker = nullptr;
+    gCPoint at = middle;
+    ASSERT_EQ(backdrop->PassButtonDownL(taker, at), kErrNone);
+    CPV3Slider& slider = *panel.Slider(CPV4CanvasControls::kReflect);
+    EXPECT_NEAR(slider.Position(), 0.5f, 0.01f);
+    taker = nullptr;
+    at = gCPoint{middle.x + area->Width(), middle.y + 30};
+    ASSERT_EQ(backdrop->PassMouseMove(taker, at), kErrNone);
+    EXPECT_EQ(slider.Position(), 1.0f);
+    taker = nullptr;
+    ASSERT_EQ(backdrop->PassButtonUpL(taker, at), kErrNone);
+    EXPECT_EQ(slider.Dragging(), 0);
+    EXPECT_EQ(panel.LocalPreset()->CanvasInfo()->m_rReflect, 1.0f);
+    taker = nullptr;
+    ASSERT_EQ(backdrop->PassKeyDown(taker, kKeyLeft), kErrNone);
+    EXPECT_NEAR(panel.LocalPreset()->CanvasInfo()->m_rReflect, 0.99f, 1e-6f);
+}
+
 TEST_F(CanvasControlsTest, OKReportsTheEditedCopyThenTheClosing) {
     PanelOwner owner;
     auto* panel = new CPV4CanvasControls;
@@ -280,8 +311,11 @@ TEST_F(CanvasControlsTest, ABadPresetFileIsReportedAndChangesNothing) {
     Show(pane);
     const uint32_t colour = pane.WorkingCanvasInfo()->m_pxPaperColour.m_nValue;
     for (gCFRef* file : {&bad, &missing}) {
+        const size_t shown = Desktop().Alerts().size();
         EXPECT_NE(pane.HandlePopupCanvasPresetSelection(file), kErrNone);
         EXPECT_EQ(pane.WorkingCanvasInfo()->m_pxPaperColour.m_nValue, colour);
+        ASSERT_EQ(Desktop().Alerts().size(), shown + 1);
+        EXPECT_NE(Desktop().Alerts().back().message.find("The canvas preset could not be read."), std::string::npos);
     }
     EXPECT_EQ(pane.HandlePopupCanvasPresetSelection(nullptr), kErrNone);
     EXPECT_EQ(pane.HandleCanvasPickerSelection(nullptr), kErrNone);
