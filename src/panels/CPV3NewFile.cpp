@@ -6,15 +6,18 @@
 #include "base/ErrorCodes.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "canvas/CProxyCanvas.h"
+#include "canvas/CanvasDataIDs.h"
 #include "canvas/LayerMessageIDs.h"
 #include "documents/CDocumentManager.h"
 #include "documents/CRedrawHold.h"
 #include "framework/CAppBase.h"
 #include "framework/CAppMac.h"
+#include "framework/CWindowBase.h"
 #include "panels/CPV4CanvasControls.h"
 #include "text/CTextList.h"
 #include "ui/CPV3Control.h"
 #include "ui/DocumentBus.h"
+#include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
 
 namespace {
@@ -196,12 +199,22 @@ int CPV3NewFile::DoPostHideOperations(int64_t result)
             ShowError(rc, kStrNewPaintingFailed);
             return rc;
         }
+        RedrawMainWindow();
     } else if (result != kResultOK) {
         if (const int rc = DocumentBus::SetModified(m_fSavedModified))
             return rc;
     }
     m_pPreview.reset();
     return ClearTracingPaper(0);
+}
+
+// The new painting rendered while the redraw was held back shows at once, whole.
+void CPV3NewFile::RedrawMainWindow()
+{
+    gCCmdTarget::SetBackboneData(int(kCanvasFullRender), nullptr, 0);
+    CWindowBase* main = CAppBase::m_pMainWnd;
+    if (auto* backdrop = main ? dynamic_cast<CBackdrop*>(main->Backdrop()) : nullptr)
+        backdrop->PassRedraw();
 }
 
 void CPV3NewFile::ShowError(int code, uint32_t detail)

@@ -125,6 +125,7 @@ private:
     int ReadTracingImage(const gCFRef& file);
     void ForgetTracingImage();
     static void ShowError(int code, uint32_t detail);
+    static void RedrawMainWindow();
     // The working preset from the active painting's canvas settings, its paper fully shown.
     int TakeActiveCanvas();
     // The canvas settings panel's and the canvas preset menu's data ids:
