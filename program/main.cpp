@@ -2,6 +2,7 @@
 #include "app/ZER3AVAzoride.h"
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
+#include "collections/CPV3CanvasPresetManager.h"
 #include "documents/CDocumentParts.h"
 #include "documents/CScrapDocumentSupport.h"
 #include "framework/PictovaAppDelegate.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     // Scratch canvases keep their own undo history and are saved as painting streams.
     static CScrapDocumentSupport scrapSupport;
     CScrapCanvas::SetSupport(&scrapSupport);
+    // The user interface's manager makes the canvas preset manager in its set-up.
+    CPV3CanvasPresetManager::InstallLayer();
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

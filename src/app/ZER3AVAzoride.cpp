@@ -9,6 +9,7 @@
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "platform/PlatformBackend.h"
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -27,6 +28,7 @@ ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(pre
 
 ZER3AVAzoride::~ZER3AVAzoride()
 {
+    m_aManagers.clear();
     // A pane's destruction may ask this manager to remove it: take the list first.
     std::vector<CUIPanel*> panels;
     panels.swap(m_aPanels);
@@ -47,7 +49,19 @@ int ZER3AVAzoride::Setup()
     if (!m_pSounds)
         return kErrCreateObject;
     m_pSounds->SetupObject();
+    for (ManagerMaker maker : s_aManagerMakers) {
+        std::unique_ptr<gCCmdTarget> manager = maker(*this);
+        if (!manager)
+            return kErrCreateObject;
+        m_aManagers.push_back(std::move(manager));
+    }
     return kErrNone;
+}
+
+void ZER3AVAzoride::InstallManagerMaker(ManagerMaker maker)
+{
+    if (maker && std::find(s_aManagerMakers.begin(), s_aManagerMakers.end(), maker) == s_aManagerMakers.end())
+        s_aManagerMakers.push_back(maker);
 }
 
 int ZER3AVAzoride::ProcessData(int id, const void* data, int64_t size, int set)
@@ -79,7 +93,15 @@ int ZER3AVAzoride::WriteRecords(gCMemFile& records) const
 {
     if (const int rc = gCPersistencyUtils::WritePersistencyData(&records, int(kPrefInterfaceSounds), m_fInterfaceSounds))
         return rc;
-    return gCPersistencyUtils::WritePersistencyData(&records, int(kPrefAgreementAccepted), m_fAgreementAccepted);
+    if (const int rc = gCPersistencyUtils::WritePersistencyData(&records, int(kPrefAgreementAccepted), m_fAgreementAccepted))
+        return rc;
+    // Each manager writes its own records; one that fails keeps no other out.
+    int result = kErrNone;
+    for (const std::unique_ptr<gCCmdTarget>& manager : m_aManagers) {
+        const int rc = manager->ProcessData(kDataWritePreferences, &records, 0, 1);
+        result = result ? result : rc;
+    }
+    return result;
 }
 
 int ZER3AVAzoride::InitEULARef(gCFRef* pRef)

@@ -47,6 +47,15 @@ public:
     // Adds this manager's records to the preferences being written.
     int WriteRecords(gCMemFile& records) const;
 
+    // --- Managers of the higher layers ---
+    // Each installed maker makes one manager at the end of Setup, in the
+    // order installed (null when it fails, which ends Setup with
+    // kErrCreateObject); the manager owns them until it ends, and hands
+    // them the preferences being written with kDataWritePreferences.
+    using ManagerMaker = std::unique_ptr<gCCmdTarget> (*)(ZER3AVAzoride& manager);
+    static void InstallManagerMaker(ManagerMaker maker);
+    static constexpr int kDataWritePreferences = int(0xFF001118);
+
     // "eula.txt" in the current language folder, else in the Languages
     // folder: kErrNone with the reference set, kErrHandled when there is none.
     static int InitEULARef(gCFRef* pRef);
@@ -142,6 +151,8 @@ private:
 
     static inline CPanelFactory* s_pPanelFactory = nullptr;
     static inline ZER3AVAzoride* s_pCurrent = nullptr;
+    static inline std::vector<ManagerMaker> s_aManagerMakers;
+    std::vector<std::unique_ptr<gCCmdTarget>> m_aManagers;
     std::vector<CUIPanel*> m_aPanels;        // owned
     std::vector<CUIPanel*> m_aRemovedPanels; // owned, deleted later
     std::vector<gCCmdTarget*> m_aTargets;    // not owned

@@ -68,6 +68,9 @@ public:
     // 1 when the stream's first line is the header text exactly (blanks at
     // either end aside); the stream is rewound.
     static int FileIsCanvasPreset(gCStream* pStream);
+    // The stream's first line with blanks at both ends removed; the stream
+    // is left after it.
+    static int ReadHeaderLine(gCStream* pStream, gCString& line);
 
     int ReadPersistencyData(gCStream* pStream);
     int ParseBlock(gCStream* pStream, int nTag, long long nLength);

@@ -1,6 +1,7 @@
 // Reading the canvas preset file: the header line, then tagged records
 // whose lengths are checked against the stream before anything is read.
 #include "collections/CPV3CanvasPreset.h"
+#include "collections/CPV3CanvasPresetManager.h"
 
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
@@ -41,17 +42,6 @@ int ReadFinite(gCStream& stream, float& target)
     return rc;
 }
 
-// The stream's first line with blanks at both ends removed.
-int ReadFirstLine(gCStream& stream, gCString& line)
-{
-    int rc = stream.Rewind();
-    if (!rc)
-        rc = stream.ReadString(line);
-    if (!rc)
-        TrimBlanks(line);
-    return rc;
-}
-
 bool IsHeader(const gCString& line)
 {
     const gCString header = CPV3CanvasPreset::HeaderText();
@@ -60,12 +50,24 @@ bool IsHeader(const gCString& line)
 
 } // namespace
 
+int CPV3CanvasPreset::ReadHeaderLine(gCStream* pStream, gCString& line)
+{
+    if (!pStream)
+        return kErrBadParam;
+    int rc = pStream->Rewind();
+    if (!rc)
+        rc = pStream->ReadString(line);
+    if (!rc)
+        TrimBlanks(line);
+    return rc;
+}
+
 int CPV3CanvasPreset::FileIsCanvasPreset(gCStream* pStream)
 {
     if (!pStream)
         return 0;
     gCString line;
-    const bool matches = ReadFirstLine(*pStream, line) == kErrNone && IsHeader(line);
+    const bool matches = ReadHeaderLine(pStream, line) == kErrNone && IsHeader(line);
     pStream->Rewind();
     return matches ? 1 : 0;
 }
@@ -73,7 +75,7 @@ int CPV3CanvasPreset::FileIsCanvasPreset(gCStream* pStream)
 int CPV3CanvasPreset::ReadHeader(gCStream& stream)
 {
     gCString line;
-    const int rc = ReadFirstLine(stream, line);
+    const int rc = ReadHeaderLine(&stream, line);
     if (rc)
         return rc;
     return IsHeader(line) ? kErrNone : kErrBadParam;
@@ -204,10 +206,17 @@ int CPV3CanvasPreset::InitialiseGrainImageByName(gCString name)
     // Only a name is taken: presets arrive from peers and packages, and a
     // path would let one read any image on the disk into a preset that is
     // later saved or sent.
-    gCString fileName = gCFRef(name).FullName();
-    if (std::unique_ptr<CImage8> resource{CImage8::CreateFromRes(fileName)})
+    const gCFRef named(name);
+    if (std::unique_ptr<CImage8> resource{CImage8::CreateFromRes(named.FullName())}) {
         m_pGrainImage = std::move(resource);
-    m_CanvasInfo.m_pPaperTexture = m_pGrainImage.get();
+        m_CanvasInfo.m_pPaperTexture = m_pGrainImage.get();
+        return kErrNone;
+    }
+    gCFRef grainFile;
+    CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
+    if (manager && manager->FindGrainFile(named.FileName(), grainFile) == kErrNone &&
+        SetGrainImage(&grainFile) != kErrNone)
+        return kErrCreateObject;
     return kErrNone;
 }
 

@@ -7,9 +7,15 @@
 
 uint32_t ShowPopupMenu(uint32_t menuID, gCPoint backdropPoint, const std::vector<platform::PopupMenuItem>& items)
 {
+    return ShowPopupMenuTree(menuID, backdropPoint, items).id;
+}
+
+platform::PopupMenuChoice ShowPopupMenuTree(uint32_t menuID, gCPoint backdropPoint,
+                                            const std::vector<platform::PopupMenuItem>& items)
+{
     auto* window = dynamic_cast<CMacWindow*>(CAppBase::m_pMainWnd);
     if (!window || !window->PlatformWindow())
-        return 0;
+        return {};
     const float uiScale = window->Backdrop() ? window->Backdrop()->UIScale() : 1.0f;
     const float scale = uiScale > 0 ? uiScale : 1.0f;
     platform::PopupMenuRequest request;

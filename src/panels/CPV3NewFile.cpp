@@ -87,7 +87,7 @@ int CPV3NewFile::LocalSetup(int64_t)
 int CPV3NewFile::PrepareForShow(int, int, int64_t)
 {
     DocumentBus::GetModified(m_fSavedModified);
-    if (const int rc = TakeActiveCanvas())
+    if (const int rc = TakeStartingCanvas())
         return rc;
     ShowSize();
     // A preview that cannot be made leaves the pane usable without one.
@@ -118,6 +118,8 @@ int CPV3NewFile::LocalButtonClicked(CPV3Control* control, gCPoint*)
     const uint32_t id = control ? uint32_t(control->ControlID()) : 0;
     if (id == kCanvasButton)
         DoCanvasPicker();
+    else if (id == kPresetMenuButton)
+        ShowPresetMenu(control->Widget());
     else if (id == kTraceButton)
         PreloadTracingPaper();
     else if (id == kTraceMenuButton)
@@ -143,6 +145,10 @@ int CPV3NewFile::ShowTraceMenu(gCPoint at)
 
 int CPV3NewFile::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
 {
+    if (menuID == kPresetMenu && itemID == kItemCanvasSettings) {
+        DoCanvasPicker();
+        return kErrHandled;
+    }
     if (menuID != kTraceMenu)
         return kErrNone;
     if (itemID == kItemRemoveTrace)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CPV3CanvasPreset;
+class CPV3PushButton;
 class CPV4CanvasControls;
 class CProxyCanvas;
 struct CProjectInfo;
@@ -79,6 +80,8 @@ public:
     int UpdateCanvasProxy(int redraw);
     // Opens the canvas settings panel on a copy of the working preset.
     int DoCanvasPicker();
+    // The canvas preset manager's menu of presets (list 2018) at the widget.
+    int ShowPresetMenu(CWidget* at);
     // The working preset takes the preset's settings (null: no change).
     int HandleCanvasPickerSelection(CPV3CanvasPreset* preset);
     // The working preset is read from the canvas preset file (null: no
@@ -116,6 +119,8 @@ public:
 private:
     // The content's widgets and what they show.
     int BuildContent();
+    // The button of the canvas preset menu at the place in the area.
+    CPV3PushButton* AddPresetMenuButton(CWidget* area, float x, float y);
     void ShowSize();
     void TakeEnteredSize();
     void ShowImageIn(uint32_t id, CImage& image);
@@ -126,7 +131,9 @@ private:
     void ForgetTracingImage();
     static void ShowError(int code, uint32_t detail);
     static void RedrawMainWindow();
-    // The working preset from the active painting's canvas settings, its paper fully shown.
+    // The working preset from the canvas preset manager's current preset, or
+    // else from the active painting's canvas settings, its paper fully shown.
+    int TakeStartingCanvas();
     int TakeActiveCanvas();
     // The canvas settings panel's and the canvas preset menu's data ids:
     // kErrHandled when taken, else kErrNone.

@@ -122,6 +122,8 @@ int CPV3NewFile::BuildContent()
             return kErrCreateObject;
     if (!AddPushButton(menu, int32_t(kTraceMenuButton), kStrTraceMenuButton, 0))
         return kErrCreateObject;
+    if (!AddPresetMenuButton(area, kPreviewWidth + kTraceImageWidth + 20, 34))
+        return kErrCreateObject;
     m_aStyledWidgets.Add(none);
     if (!Place<CWidget>(content, kBottomWidget, 0, areaTop + kAreaHeight, kWidth, kBottomHeight))
         return kErrCreateObject;

@@ -5,13 +5,48 @@
 #include "base/gCFRef.h"
 #include "canvas/LayerMessageIDs.h"
 #include "collections/CPV3CanvasPreset.h"
+#include "collections/CPV3CanvasPresetManager.h"
 #include "framework/ErrorReport.h"
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV4CanvasControls.h"
+#include "panels/PanelLayout.h"
+#include "ui/CPV3PushButton.h"
+#include "widgets/CRoRectWidget.h"
 
 const CCanvasInfo* CPV3NewFile::WorkingCanvasInfo() const
 {
     return m_pWorkingPreset ? m_pWorkingPreset->CanvasInfo() : nullptr;
+}
+
+namespace {
+
+constexpr uint32_t kStrPresetMenuButton = 3000000536u;
+constexpr CPixel kButtonColour{0xFFE0E0E0};
+
+} // namespace
+
+CPV3PushButton* CPV3NewFile::AddPresetMenuButton(CWidget* area, float x, float y)
+{
+    auto* widget = PlaceWidget<CRoRectWidget>(area, kPresetMenuButton, x, y, 90, 28);
+    if (!widget)
+        return nullptr;
+    widget->SetRadius(6.0f, 0, 0);
+    widget->SetClientColour(kButtonColour, 1, 0);
+    return AddPushButton(widget, int32_t(kPresetMenuButton), kStrPresetMenuButton, 1);
+}
+
+// The manager's current preset, else the active painting's canvas.
+int CPV3NewFile::TakeStartingCanvas()
+{
+    CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
+    CPV3CanvasPreset* current = manager ? manager->CurrentPreset() : nullptr;
+    if (!current)
+        return TakeActiveCanvas();
+    auto preset = std::make_unique<CPV3CanvasPreset>();
+    if (const int rc = preset->InitialiseFromPreset(current))
+        return rc;
+    m_pWorkingPreset = std::move(preset);
+    return kErrNone;
 }
 
 int CPV3NewFile::TakeActiveCanvas()
@@ -70,6 +105,12 @@ int CPV3NewFile::HandlePopupCanvasPresetSelection(gCFRef* file)
     }
     m_pWorkingPreset = std::move(read);
     return UpdateCanvasProxy(1);
+}
+
+int CPV3NewFile::ShowPresetMenu(CWidget* at)
+{
+    CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
+    return manager ? manager->DoCanvasPresetPopupMenu(int(kPresetMenu), this, at) : int(kErrNone);
 }
 
 void CPV3NewFile::ForgetCanvasPanel()

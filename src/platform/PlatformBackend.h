@@ -133,8 +133,8 @@ public:
     // Printing: the desktop's print panel and page set-up.
     virtual PlatformPrinter& Printer() = 0;
     // Popup menus: shows the menu over the window and waits until the user
-    // chooses an item or dismisses the menu; the chosen item's id, 0 for none.
-    virtual uint32_t PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) = 0;
+    // chooses an item or dismisses the menu; the chosen item (0, 0 for none).
+    virtual PopupMenuChoice PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) = 0;
 
     // The backend of this process: the one chosen at start or set by Select.
     // Before either, a headless one, so that tools and code that runs before

@@ -14,6 +14,16 @@ struct PopupMenuItem {
     bool enabled = true;
     bool ticked = false;
     bool separator = false;
+    // The entries of the submenu this entry opens: the entry's id is then
+    // the submenu's menu id, and the entry itself is never chosen.
+    std::vector<PopupMenuItem> submenu;
+};
+
+// The entry chosen in a popup menu: the id of the menu (or submenu) that
+// holds it and its own id; 0, 0 when nothing was chosen.
+struct PopupMenuChoice {
+    uint32_t menuID = 0;
+    uint32_t id = 0;
 };
 
 // A menu popped up over a window at a point of its content (view points),

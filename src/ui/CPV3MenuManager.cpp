@@ -27,6 +27,15 @@ std::vector<platform::PopupMenuItem> CPV3MenuManager::Items(const CPV3MenuInfo& 
         item.ticked = Listed(info.m_aTicked, list->ID(i));
         items.push_back(std::move(item));
     }
+    for (const CPV3MenuInfo& submenu : info.m_aSubmenus) {
+        platform::PopupMenuItem item;
+        item.id = submenu.m_nMenuID;
+        item.label = submenu.m_sTitle.Utf8();
+        item.submenu = Items(submenu);
+        // An empty submenu would offer nothing to choose.
+        item.enabled = !item.submenu.empty();
+        items.push_back(std::move(item));
+    }
     return items;
 }
 
@@ -34,11 +43,12 @@ int CPV3MenuManager::DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* tar
 {
     if (!info || !info->m_pTextList)
         return kErrBadParam;
-    const uint32_t chosen = ShowPopupMenu(info->m_nMenuID, info->m_ptAt, Items(*info));
+    const platform::PopupMenuChoice choice = ShowPopupMenuTree(info->m_nMenuID, info->m_ptAt, Items(*info));
+    const uint32_t chosen = choice.id;
     if (chosen == 0)
         return kErrNone;
     if (target)
-        if (const int rc = target->PopupMenuItemSelected(info->m_nMenuID, chosen))
+        if (const int rc = target->PopupMenuItemSelected(choice.menuID, chosen))
             return rc == kErrHandled ? int(kErrNone) : rc;
     if (chosen >= kFirstCommandID && chosen <= kLastCommandID)
         return CUICommandHost::Execute(chosen, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/gCGeometry.h"
+#include "base/gCString.h"
 #include "platform/PlatformPopupMenu.h"
 #include <cstdint>
 #include <vector>
@@ -9,12 +10,16 @@ class CTextList;
 // What a popup menu is made of: its texts with their item ids (a "-" text
 // is a separator), the menu's id, the items shown ticked and those shown
 // disabled, and where it opens (a point of the main window's backdrop).
+// Submenus follow the list's items, each titled and with a menu id of its
+// own; a choice in one reaches the target with that id.
 struct CPV3MenuInfo {
     CTextList* m_pTextList = nullptr; // not owned
     uint32_t m_nMenuID = 0;
     std::vector<int32_t> m_aTicked;
     std::vector<int32_t> m_aDisabled;
     gCPoint m_ptAt;
+    gCString m_sTitle;                    // a submenu's title
+    std::vector<CPV3MenuInfo> m_aSubmenus;
 };
 
 // Whoever pops up a menu hears which item was chosen first.

@@ -41,7 +41,7 @@ public:
     // Printing through the desktop's print panel.
     GtkPrinter& Printer() override { return m_Printer; }
     // A GtkMenu at the point, in a loop of its own.
-    uint32_t PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) override;
+    PopupMenuChoice PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) override;
 
 protected:
     PlatformAudio& OwnAudio() override { return m_Audio; }

@@ -185,9 +185,11 @@ public:
 
     // Popup menus: none is shown; each request is kept for tests, and the
     // choice comes from the queue (none when it is empty).
-    uint32_t PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) override;
+    PopupMenuChoice PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) override;
     const std::vector<PopupMenuRequest>& PopupMenus() const { return m_aPopupMenus; }
-    void QueuePopupChoice(uint32_t id) { m_aPopupChoices.push_back(id); }
+    // The next choice: the entry of that id, in the menu or submenu of that
+    // id (any menu of the tree, the top one first, for 0).
+    void QueuePopupChoice(uint32_t id, uint32_t menuID = 0) { m_aPopupChoices.push_back({menuID, id}); }
     // Touchpad gestures as a desktop's adapter reports them.
     void InjectGesture(HeadlessWindow* window, const GestureEvent& event);
 
@@ -237,7 +239,7 @@ private:
     HeadlessPrinter m_Printer;
     // The popup menus asked for and the choices waiting for them.
     std::vector<PopupMenuRequest> m_aPopupMenus;
-    std::deque<uint32_t> m_aPopupChoices;
+    std::deque<PopupMenuChoice> m_aPopupChoices;
 };
 
 } // namespace platform

@@ -3,17 +3,32 @@
 
 namespace platform {
 
-uint32_t HeadlessBackend::PopupMenu(PlatformWindow*, const PopupMenuRequest& request) {
+namespace {
+
+// As on the desktop, only an enabled entry can be chosen; submenus are
+// searched after the menu's own entries.
+bool FindChoice(const std::vector<PopupMenuItem>& items, uint32_t menuID, PopupMenuChoice& wanted) {
+    if (wanted.menuID == 0 || wanted.menuID == menuID)
+        for (const PopupMenuItem& item : items)
+            if (item.id == wanted.id && item.enabled && !item.separator && item.submenu.empty()) {
+                wanted.menuID = menuID;
+                return true;
+            }
+    for (const PopupMenuItem& item : items)
+        if (!item.submenu.empty() && item.enabled && FindChoice(item.submenu, item.id, wanted))
+            return true;
+    return false;
+}
+
+} // namespace
+
+PopupMenuChoice HeadlessBackend::PopupMenu(PlatformWindow*, const PopupMenuRequest& request) {
     m_aPopupMenus.push_back(request);
     if (m_aPopupChoices.empty())
-        return 0;
-    const uint32_t id = m_aPopupChoices.front();
+        return {};
+    PopupMenuChoice wanted = m_aPopupChoices.front();
     m_aPopupChoices.pop_front();
-    // As on the desktop, only an enabled entry can be chosen.
-    for (const PopupMenuItem& item : request.items)
-        if (item.id == id && item.enabled && !item.separator)
-            return id;
-    return 0;
+    return FindChoice(request.items, request.menuID, wanted) ? wanted : PopupMenuChoice{};
 }
 
 void HeadlessBackend::InjectGesture(HeadlessWindow* window, const GestureEvent& event) {

@@ -1,0 +1,103 @@
+#include "collections/CPV3CanvasPresetManager.h"
+
+#include "app/AppStrings.h"
+#include "app/CPV3PersistencyManager.h"
+#include "app/ZER3AVAzoride.h"
+#include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
+#include "base/gCPersistencyUtils.h"
+#include "collections/CPV3CanvasPreset.h"
+#include "framework/CAppBase.h"
+#include <climits>
+
+CPV3CanvasPresetManager::CPV3CanvasPresetManager() = default;
+
+CPV3CanvasPresetManager::~CPV3CanvasPresetManager()
+{
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
+
+void CPV3CanvasPresetManager::InstallLayer()
+{
+    ZER3AVAzoride::InstallManagerMaker(&Make);
+}
+
+std::unique_ptr<gCCmdTarget> CPV3CanvasPresetManager::Make(ZER3AVAzoride& manager)
+{
+    auto made = std::make_unique<CPV3CanvasPresetManager>();
+    if (made->SetupManager(manager.Preferences()) != kErrNone)
+        return nullptr;
+    s_pCurrent = made.get();
+    return made;
+}
+
+int CPV3CanvasPresetManager::SetupManager(CPV3PersistencyManager* pPrefs)
+{
+    ListPresets();
+    ReadDefaultCanvas(pPrefs);
+    return kErrNone;
+}
+
+void CPV3CanvasPresetManager::ReadDefaultCanvas(CPV3PersistencyManager* pPrefs)
+{
+    // A record that cannot be read leaves no default canvas.
+    gCMemFile record;
+    if (!pPrefs || pPrefs->GetPersistedData(kPrefDefaultCanvas, &record) != kErrNone || record.Length() <= 0)
+        return;
+    auto preset = std::make_unique<CPV3CanvasPreset>();
+    if (preset->InitialiseFromPresetFile(&record, gCString()) == kErrNone)
+        m_pDefaultCanvas = std::move(preset);
+}
+
+int CPV3CanvasPresetManager::SetDefaultCanvas(CPV3CanvasPreset* pPreset)
+{
+    if (!pPreset) {
+        m_pDefaultCanvas.reset();
+        return kErrNone;
+    }
+    if (pPreset == m_pDefaultCanvas.get())
+        return kErrNone;
+    if (!m_pDefaultCanvas)
+        m_pDefaultCanvas = std::make_unique<CPV3CanvasPreset>();
+    return m_pDefaultCanvas->InitialiseFromPreset(pPreset);
+}
+
+int CPV3CanvasPresetManager::PersistCanvasPresetInfo(gCStream* pStream)
+{
+    if (!pStream || !m_pDefaultCanvas)
+        return kErrNone;
+    gCMemFile preset;
+    const int rc = CPV3CanvasPreset::WritePersistencyData(&preset, m_pDefaultCanvas->CanvasInfo(),
+                                                          m_pDefaultCanvas->ColouredPaperInfo());
+    if (rc || preset.Length() > INT_MAX)
+        return rc ? rc : kErrCreateObject;
+    return gCPersistencyUtils::WritePersistencyBlock(pStream, int(kPrefDefaultCanvas), preset.Data(),
+                                                     int(preset.Length()));
+}
+
+int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t, int)
+{
+    // Only the preferences: the popup's choices come through the menu
+    // manager, so that no other pane's data is taken here.
+    if (id == ZER3AVAzoride::kDataWritePreferences)
+        return PersistCanvasPresetInfo(static_cast<gCStream*>(const_cast<void*>(data)));
+    return kErrNone;
+}
+
+int CPV3CanvasPresetManager::ActivatePreset(gCFRef* pRef, int layer)
+{
+    // The settings reach the canvas only once the whole file was read.
+    CPV3CanvasPreset preset;
+    int rc = pRef ? preset.LoadPreset(pRef) : int(kErrBadParam);
+    if (!rc) {
+        CCanvasInfo* info = preset.CanvasInfo();
+        info->m_sPresetPath = pRef->FileReference();
+        rc = gCCmdTarget::SetBackboneData(kDataCanvasInfo, info, layer);
+    }
+    if (!rc)
+        return kErrNone;
+    if (CAppBase::m_pApp)
+        CAppBase::m_pApp->ShowErrorMessage(kErrBadParam, AppString(kStrNotApplied));
+    return kErrBadParam;
+}
