@@ -4,16 +4,20 @@
 #include "app/CHFMBackbone.h"
 #include "app/CProjectInfo.h"
 #include "base/ErrorCodes.h"
-#include "canvas/CColouredPaperInfo.h"
+#include "collections/CPV3CanvasPreset.h"
 #include "canvas/CProxyCanvas.h"
+#include "canvas/CanvasDataIDs.h"
 #include "canvas/LayerMessageIDs.h"
 #include "documents/CDocumentManager.h"
 #include "documents/CRedrawHold.h"
 #include "framework/CAppBase.h"
 #include "framework/CAppMac.h"
+#include "framework/CWindowBase.h"
+#include "panels/CPV4CanvasControls.h"
 #include "text/CTextList.h"
 #include "ui/CPV3Control.h"
 #include "ui/DocumentBus.h"
+#include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
 
 namespace {
@@ -83,14 +87,8 @@ int CPV3NewFile::LocalSetup(int64_t)
 int CPV3NewFile::PrepareForShow(int, int, int64_t)
 {
     DocumentBus::GetModified(m_fSavedModified);
-    auto info = std::make_unique<CCanvasInfo>();
-    auto paper = std::make_unique<CColouredPaperInfo>();
-    info->m_pColouredPaper = paper.get();
-    if (gCCmdTarget::GetBackboneData(int(kLayerMsgCanvasInfo), info.get(), -1) != kErrNone)
-        return kErrCreateObject;
-    info->m_nPaperOpacity = 255;
-    m_pWorkingInfo = std::move(info);
-    m_pWorkingPaper = std::move(paper);
+    if (const int rc = TakeStartingCanvas())
+        return rc;
     ShowSize();
     // A preview that cannot be made leaves the pane usable without one.
     if (MakePreviewCanvas() == kErrNone)
@@ -100,6 +98,8 @@ int CPV3NewFile::PrepareForShow(int, int, int64_t)
 
 int CPV3NewFile::PrepareForHide(int, int, int64_t)
 {
+    m_pCanvasPanel.reset();
+    m_pClosedPanel.reset();
     TakeEnteredSize();
     return kErrNone;
 }
@@ -118,7 +118,11 @@ int CPV3NewFile::LocalButtonClicked(CPV3Control* control, gCPoint*)
     const uint32_t id = control ? uint32_t(control->ControlID()) : 0;
     if (const int rc = SizeEntryButtonClicked(id, MenuPoint(control)))
         return rc;
-    if (id == kTraceButton)
+    if (id == kCanvasButton)
+        DoCanvasPicker();
+    else if (id == kPresetMenuButton)
+        ShowPresetMenu(control->Widget());
+    else if (id == kTraceButton)
         PreloadTracingPaper();
     else if (id == kTraceMenuButton)
         ShowTraceMenu(MenuPoint(control));
@@ -145,6 +149,10 @@ int CPV3NewFile::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
 {
     if (menuID == kUnitsMenu)
         return UnitsMenuItemSelected(itemID);
+    if (menuID == kPresetMenu && itemID == kItemCanvasSettings) {
+        DoCanvasPicker();
+        return kErrHandled;
+    }
     if (menuID != kTraceMenu)
         return kErrNone;
     if (itemID == kItemRemoveTrace)
@@ -156,6 +164,8 @@ int CPV3NewFile::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
 
 int CPV3NewFile::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
+    if (const int rc = ProcessCanvasData(id, data, size))
+        return rc;
     if (set || !data)
         return kErrNone;
     if (id == CPV4XYMeasure::kDataHasTracingImage && size >= int64_t(sizeof(int32_t))) {
@@ -172,7 +182,7 @@ int CPV3NewFile::ProcessLocalData(int id, const void* data, int64_t size, int se
 
 int CPV3NewFile::BuildProjectInfo(CProjectInfo& info)
 {
-    if (!m_pSizeEntry || !m_pWorkingInfo)
+    if (!m_pSizeEntry || !m_pWorkingPreset)
         return kErrInvalidObject;
     info.m_nWidth = m_pSizeEntry->Width();
     info.m_nHeight = m_pSizeEntry->Height();
@@ -180,8 +190,7 @@ int CPV3NewFile::BuildProjectInfo(CProjectInfo& info)
     auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
     info.m_sName = manager ? manager->CreateUniqueName(gCString()) : AppString(3000000534u);
     info.m_sTracingPath = m_pTracingFile ? m_pTracingFile->FileReference() : gCString();
-    m_pWorkingInfo->m_pColouredPaper = m_pWorkingPaper.get();
-    info.m_pCanvasInfo = m_pWorkingInfo.get();
+    info.m_pCanvasInfo = m_pWorkingPreset->CanvasInfo();
     info.m_rResolution = m_pSizeEntry->Resolution() > 0 ? m_pSizeEntry->Resolution() : info.m_rResolution;
     info.m_nUnit = m_pSizeEntry->Units();
     return kErrNone;
@@ -189,7 +198,7 @@ int CPV3NewFile::BuildProjectInfo(CProjectInfo& info)
 
 int CPV3NewFile::DoPostHideOperations(int64_t result)
 {
-    if (result == kResultOK && m_pSizeEntry && m_pWorkingInfo) {
+    if (result == kResultOK && m_pSizeEntry && m_pWorkingPreset) {
         CProjectInfo info;
         int rc = BuildProjectInfo(info);
         {
@@ -200,12 +209,22 @@ int CPV3NewFile::DoPostHideOperations(int64_t result)
             ShowError(rc, kStrNewPaintingFailed);
             return rc;
         }
+        RedrawMainWindow();
     } else if (result != kResultOK) {
         if (const int rc = DocumentBus::SetModified(m_fSavedModified))
             return rc;
     }
     m_pPreview.reset();
     return ClearTracingPaper(0);
+}
+
+// The new painting rendered while the redraw was held back shows at once, whole.
+void CPV3NewFile::RedrawMainWindow()
+{
+    gCCmdTarget::SetBackboneData(int(kCanvasFullRender), nullptr, 0);
+    CWindowBase* main = CAppBase::m_pMainWnd;
+    if (auto* backdrop = main ? dynamic_cast<CBackdrop*>(main->Backdrop()) : nullptr)
+        backdrop->PassRedraw();
 }
 
 void CPV3NewFile::ShowError(int code, uint32_t detail)

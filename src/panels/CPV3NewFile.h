@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <memory>
 
-class CColouredPaperInfo;
+class CPV3CanvasPreset;
+class CPV3PushButton;
+class CPV4CanvasControls;
 class CProxyCanvas;
 struct CProjectInfo;
 
 // The new painting pane: the size of the new painting with its units and
-// resolution, its canvas settings (taken from the active painting) and an
-// optional tracing image. Closing it with OK makes the painting as a new
+// resolution, its canvas settings (a working canvas preset taken from the
+// active painting, changed in the canvas settings panel or read from a
+// canvas preset file) and an optional tracing image. Closing it with OK makes the painting as a new
 // document, which becomes the active one; any other close puts the active
 // document's modified flag back as it was and forgets the tracing image.
 class CPV3NewFile : public CPV5Pane, public CPopupMenuTarget {
@@ -32,6 +35,10 @@ public:
     static constexpr uint32_t kTraceMenu = 2017, kPresetMenu = 2018;
     static constexpr uint32_t kItemChooseTrace = 3000000414u, kItemRemoveTrace = 3000000415u;
     static constexpr uint32_t kItemCanvasSettings = 150850;
+    // A canvas preset file chosen in the canvas preset menu (value: its gCFRef*).
+    static constexpr int kDataCanvasPresetFile = int(0xFF00113F);
+    // The detail of a canvas preset file that cannot be read.
+    static constexpr uint32_t kStrPresetReadFailed = 3000000237u;
     // The sizes a painting may have.
     static constexpr int32_t kMinSide = 50, kMaxSide = 32000;
     // The file location of tracing images.
@@ -61,7 +68,8 @@ public:
     // OK makes the painting; anything else restores the modified flag.
     int DoPostHideOperations(int64_t result) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
-    // The size entry's questions about the tracing image.
+    // The size entry's questions about the tracing image, and the canvas
+    // settings panel's and the canvas preset menu's answers.
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override
     {
@@ -71,6 +79,15 @@ public:
 
     // The canvas settings shown on the preview canvas with a crayon stroke.
     int UpdateCanvasProxy(int redraw);
+    // Opens the canvas settings panel on a copy of the working preset.
+    int DoCanvasPicker();
+    // The canvas preset manager's menu of presets (list 2018) at the widget.
+    int ShowPresetMenu(CWidget* at);
+    // The working preset takes the preset's settings (null: no change).
+    int HandleCanvasPickerSelection(CPV3CanvasPreset* preset);
+    // The working preset is read from the canvas preset file (null: no
+    // change); a file that cannot be read is reported and changes nothing.
+    int HandlePopupCanvasPresetSelection(gCFRef* file);
     // The tracing image: chosen in the open dialog, forgotten, and shown
     // letterboxed in the tracing button's image.
     int PreloadTracingPaper();
@@ -96,7 +113,9 @@ public:
     CProxyCanvas* PreviewCanvas() const { return m_pPreview.get(); }
     int NoTraceWidgetShown() const { return m_pTracingFile ? 0 : 1; }
     int32_t SavedModifiedFlag() const { return m_fSavedModified; }
-    const CCanvasInfo* WorkingCanvasInfo() const { return m_pWorkingInfo.get(); }
+    CPV3CanvasPreset* WorkingPreset() const { return m_pWorkingPreset.get(); }
+    const CCanvasInfo* WorkingCanvasInfo() const;
+    CPV4CanvasControls* CanvasPanel() const { return m_pCanvasPanel.get(); }
 
 private:
     // The content's widgets and what they show.
@@ -105,6 +124,8 @@ private:
     int ShowUnitsMenu(gCPoint at);
     int UnitsMenuItemSelected(uint32_t itemID);
     int SizeEntryButtonClicked(uint32_t id, gCPoint at);
+    // The button of the canvas preset menu at the place in the area.
+    CPV3PushButton* AddPresetMenuButton(CWidget* area, float x, float y);
     void ShowSize();
     void TakeEnteredSize();
     void ShowImageIn(uint32_t id, CImage& image);
@@ -114,10 +135,22 @@ private:
     int ReadTracingImage(const gCFRef& file);
     void ForgetTracingImage();
     static void ShowError(int code, uint32_t detail);
+    static void RedrawMainWindow();
+    // The working preset from the canvas preset manager's current preset, or
+    // else from the active painting's canvas settings, its paper fully shown.
+    int TakeStartingCanvas();
+    int TakeActiveCanvas();
+    // The canvas settings panel's and the canvas preset menu's data ids:
+    // kErrHandled when taken, else kErrNone.
+    int ProcessCanvasData(int id, const void* data, int64_t size);
+    // The canvas settings panel closes: it is deleted once its call has returned.
+    void ForgetCanvasPanel();
 
     std::unique_ptr<CPV4XYMeasure> m_pSizeEntry;
-    std::unique_ptr<CCanvasInfo> m_pWorkingInfo;
-    std::unique_ptr<CColouredPaperInfo> m_pWorkingPaper;
+    std::unique_ptr<CPV3CanvasPreset> m_pWorkingPreset;
+    std::unique_ptr<CPV4CanvasControls> m_pCanvasPanel;
+    // A closed panel waits here until no call of its own can be under way.
+    std::unique_ptr<CPV4CanvasControls> m_pClosedPanel;
     std::unique_ptr<gCFRef> m_pTracingFile;
     int32_t m_nTraceWidth = -1;
     int32_t m_nTraceHeight = -1;

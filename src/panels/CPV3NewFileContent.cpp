@@ -5,6 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "app/CHFMBackbone.h"
 #include "canvas/CProxyCanvas.h"
+#include "collections/CPV3CanvasPreset.h"
 #include "documents/CDocumentManager.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
@@ -174,6 +175,8 @@ int CPV3NewFile::BuildContent()
             return kErrCreateObject;
     if (!AddPushButton(menu, int32_t(kTraceMenuButton), kStrPopupButton, 0))
         return kErrCreateObject;
+    if (!AddPresetMenuButton(area, kPreviewWidth + kTraceImageWidth + 20, 34))
+        return kErrCreateObject;
     m_aStyledWidgets.Add(none);
     if (!Place<CWidget>(content, kBottomWidget, 0, areaTop + kAreaHeight, kWidth, kBottomHeight))
         return kErrCreateObject;
@@ -326,10 +329,9 @@ int CPV3NewFile::MakePreviewCanvas()
 
 int CPV3NewFile::UpdateCanvasProxy(int redraw)
 {
-    if (!m_pPreview || !m_pWorkingInfo)
+    if (!m_pPreview || !m_pWorkingPreset)
         return kErrNone;
-    CCanvasInfo settings = *m_pWorkingInfo;
-    settings.m_pColouredPaper = m_pWorkingPaper.get();
+    CCanvasInfo settings = *m_pWorkingPreset->CanvasInfo();
     m_pPreview->HandleCanvasInfoRequest(&settings, 1);
     const gCRPoint start{float(m_PreviewImage.Width()) / 2 + 20, 0};
     if (const int rc = m_pPreview->RenderCrayonProxy(start, &m_PreviewImage, CPixel(kPreviewStrokeColour)))
