@@ -92,6 +92,10 @@ public:
     static int RootKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key);
     // Return and Escape handed on by a field whose notify target is the pane.
     int FieldKey(uint32_t key);
+    // Where a popup menu opens under the widget: popup menus are placed on
+    // the main window's backdrop, so a pane in a palette window of its own
+    // moves the point by where that window lies on the main one.
+    static gCPoint MenuPointBelow(CWidget* widget);
 
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using CPV3UIBaseObject::ProcessData;
