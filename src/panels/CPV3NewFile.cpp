@@ -25,12 +25,8 @@ namespace {
 // A menu opens under its button, in backdrop pixels.
 gCPoint MenuPoint(CPV3Control* control)
 {
-    gCPoint at{0, 0};
-    if (CWidget* widget = control ? control->Widget() : nullptr) {
-        at.y = widget->Height();
-        widget->LocalToBackdrop(at);
-    }
-    return at;
+    CWidget* widget = control ? control->Widget() : nullptr;
+    return widget ? CPV5Pane::MenuPointBelow(widget) : gCPoint{0, 0};
 }
 
 constexpr int kDataNewDocument = int(0xFF00120F);

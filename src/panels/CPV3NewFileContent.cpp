@@ -7,13 +7,13 @@
 #include "canvas/CProxyCanvas.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "documents/CDocumentManager.h"
+#include "framework/CAppBase.h"
+#include "text/CTextList.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
-#include "text/CTextList.h"
 #include "ui/CPV3PushButton.h"
-#include "widgets/CRoRectWidget.h"
 #include "widgets/CImWidget.h"
-#include "framework/CAppBase.h"
+#include "widgets/CRoRectWidget.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -119,6 +119,14 @@ gCString Number(float value, int32_t units)
 uint32_t UnitString(int32_t units)
 {
     return units > 0 && units < int32_t(std::size(kUnitStrings)) ? kUnitStrings[units] : kUnitStrings[0];
+}
+
+// A field's text as a number; false for text that is none.
+bool FieldValue(CWidget* content, uint32_t id, float& value)
+{
+    auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(id));
+    const std::string text = edit ? edit->String().Utf8() : std::string();
+    return !text.empty() && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
 }
 
 // The fields in the order Tab walks them.
@@ -261,14 +269,6 @@ void CPV3NewFile::ShowSize()
         edit->SetText(Number(std::max(m_pSizeEntry->Resolution(), 0.0f), CPV4XYMeasure::kPixels), 0, 0);
     if (auto* label = dynamic_cast<CTxWidget*>(content->FindByID(kUnitsLabel)))
         label->SetText(AppString(UnitString(units), 1), 0, 0);
-}
-
-// A field's text as a number; false for text that is none.
-static bool FieldValue(CWidget* content, uint32_t id, float& value)
-{
-    auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(id));
-    const std::string text = edit ? edit->String().Utf8() : std::string();
-    return !text.empty() && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
 }
 
 // What the fields hold goes to the size entry, which keeps it in its limits:

@@ -11,6 +11,7 @@
 #include "widgets/CBackdrop.h"
 #include "widgets/CPaletteWindow.h"
 #include "widgets/CRoRectWidget.h"
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -335,6 +336,23 @@ int CPV5Pane::ProcessData(int id, const void* data, int64_t size, int set)
     default:
         return kErrNone;
     }
+}
+
+gCPoint CPV5Pane::MenuPointBelow(CWidget* widget)
+{
+    gCPoint at{0, widget->Height()};
+    widget->LocalToBackdrop(at);
+    CWindowBase* main = CWindowBase::AppWindow();
+    CBackdrop* backdrop = widget->Backdrop();
+    CWindowBase* own = backdrop ? backdrop->Window() : nullptr;
+    if (main && own && own != main) {
+        const gCRect from = own->ClientArea(), to = main->ClientArea();
+        // The main window's menu bar lies above its backdrop, inside its client area.
+        const int menuBar = main->Backdrop() ? std::max(0, (to.bottom - to.top) - main->Backdrop()->BufferHeight()) : 0;
+        at.x += from.left - to.left;
+        at.y += from.top - to.top - menuBar;
+    }
+    return at;
 }
 
 // A field takes Return and Escape for itself and hands them on to its

@@ -118,6 +118,10 @@ public:
     // Return and Escape handed on by a field whose notify target is the pane.
     int FieldKey(uint32_t key);
     static int RootHeart(void* user, CWidget* widget);
+    // Where a popup menu opens under the widget: popup menus are placed on
+    // the main window's backdrop, so a pane in a palette window of its own
+    // moves the point by where that window lies on the main one.
+    static gCPoint MenuPointBelow(CWidget* widget);
 
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using CPV3UIBaseObject::ProcessData;
