@@ -1,5 +1,6 @@
 #include "ui/CPV3ScrollBar.h"
 #include "base/ErrorCodes.h"
+#include "base/gFourCC.h"
 #include "framework/WindowGeometry.h"
 #include "framework/gCCmdTarget.h"
 #include "widgets/CCoWidget.h"
@@ -20,7 +21,7 @@ int Scaled(const CWidget& widget, int units)
     return int(float(units) * (widget.UIScale() > 0 ? widget.UIScale() : 1.0f) + 0.5f);
 }
 
-// A coloured widget that takes its parent's size, or its width and the given height.
+// A coloured widget as large as its parent.
 CWidget* NewPart(CWidget& parent, uint32_t id, CPixel colour)
 {
     auto part = std::make_unique<CCoWidget>();
@@ -70,7 +71,7 @@ int CPV3ScrollBar::SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, in
     if (const int rc = MakeTrackAndGrip())
         return rc;
     // A plain content has no pixels of its own: the wheel must find it all the same.
-    if (m_pContent->TypeID() == CWidget().TypeID())
+    if (m_pContent->TypeID() == gFourCC("wdgt"))
         m_pContent->SetOpaqueThreshold(1);
     for (CWidget* wheel : {m_pContent, m_pTrack}) {
         wheel->EnableEvent(CWidget::kEventMouseWheel, 1);

@@ -20,7 +20,7 @@ constexpr int kMargin = 6;
 constexpr int kCloseSide = 16;
 constexpr float kNameSize = 13.0f;
 // The panel's content, its scroll bar, and its gap to the main window's edges.
-constexpr int kListWidth = 240, kListHeight = 300, kScrollBarWidth = 10, kEdgeGap = 8;
+constexpr int kListWidth = 240, kListHeight = 250, kScrollBarWidth = 10, kEdgeGap = 8;
 // Panel colours with less saturation or lightness count as grey.
 constexpr float kGreyLimit = 0.2f;
 
