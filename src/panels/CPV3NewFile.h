@@ -16,11 +16,12 @@ class CProxyCanvas;
 struct CProjectInfo;
 
 // The new painting pane: the size of the new painting with its units and
-// resolution, its canvas settings (a working canvas preset taken from the
-// active painting, changed in the canvas settings panel or read from a
-// canvas preset file) and an optional tracing image. Closing it with OK makes the painting as a new
-// document, which becomes the active one; any other close puts the active
-// document's modified flag back as it was and forgets the tracing image.
+// resolution, its canvas settings (a working canvas preset: the default
+// canvas or the active painting's, changed in the canvas settings panel or
+// read from a canvas preset file) and an optional tracing image. Closing it
+// with OK makes the painting as a new document, which becomes the active
+// one; any other close puts the active document's modified flag back as it
+// was and forgets the tracing image.
 class CPV3NewFile : public CPV5Pane, public CPopupMenuTarget {
 public:
     static constexpr int32_t kPanelID = 2000;

@@ -20,7 +20,7 @@ const CCanvasInfo* CPV3NewFile::WorkingCanvasInfo() const
 
 namespace {
 
-constexpr uint32_t kStrPresetMenuButton = 3000000536u;
+constexpr uint32_t kStrPresetMenuButton = 150865;
 constexpr CPixel kButtonColour{0xFFE0E0E0};
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "panels/CPV4CanvasControls.h"
 #include "raster/CImage8.h"
 #include "ui/CPV3Control.h"
+#include "widgets/CBackdrop.h"
 #include "ui/UiAppTest.h"
 #include <filesystem>
 
@@ -69,7 +70,18 @@ TEST_F(NewFilePresetsTest, APresetChosenInTheMenuBecomesTheCanvas) {
     auto* button = pane.GetControl(CPV3NewFile::kPresetMenuButton);
     ASSERT_NE(button, nullptr);
     Desktop().QueuePopupChoice(CPV3CanvasPresetManager::kFirstMenuID + 1, CPV3CanvasPresetManager::kFirstMenuID);
-    ASSERT_EQ(button->SendClick({1, 1}), kErrHandled);
+    // A click of the window on the button.
+    CWidget* widget = button->Widget();
+    gCPoint at{widget->Width() / 2, widget->Height() / 2};
+    widget->LocalToBackdrop(at);
+    CBackdrop* backdrop = widget->Backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    CWidget* taker = nullptr;
+    gCPoint down = at, up = at;
+    ASSERT_EQ(backdrop->PassButtonDownL(taker, down), kErrNone);
+    taker = nullptr;
+    ASSERT_EQ(backdrop->PassButtonUpL(taker, up), kErrNone);
+    ASSERT_FALSE(Desktop().PopupMenus().empty());
     const platform::PopupMenuRequest& menu = Desktop().PopupMenus().back();
     EXPECT_EQ(menu.menuID, CPV3NewFile::kPresetMenu);
     EXPECT_EQ(WorkingColour(pane), 0xFF405060u);
