@@ -1,16 +1,7 @@
 #include "base/CTimer.h"
-#include "platform/PlatformBackend.h"
+#include "platform/ChosenClock.h"
 
 namespace {
-
-// The chosen backend's clock. A timer started before main has chosen a
-// backend reads the system's clock and builds no backend of its own; from
-// the choice on it reads the chosen one's.
-const platform::PlatformClock& Clock()
-{
-    const platform::PlatformBackend* backend = platform::PlatformBackend::IfChosen();
-    return backend ? backend->Clock() : platform::SystemClock();
-}
 
 // Calendar seconds are counted from 2001-01-01 00:00 UTC, which keeps them
 // within a signed 32-bit number for decades to come.
@@ -20,14 +11,14 @@ constexpr double kReferenceDateUnixSeconds = 978307200.0;
 
 void CTimer::StartTimer()
 {
-    m_nStartSeconds = int32_t(int64_t(Clock().WallSeconds() - kReferenceDateUnixSeconds));
+    m_nStartSeconds = int32_t(int64_t(platform::ChosenClock().WallSeconds() - kReferenceDateUnixSeconds));
     m_nStartMicros = MicroSeconds();
     m_nStartMillis = uint32_t(m_nStartMicros / 1000);
 }
 
 uint64_t CTimer::MicroSeconds()
 {
-    return uint64_t(Clock().MonotonicMicros());
+    return uint64_t(platform::ChosenClock().MonotonicMicros());
 }
 
 uint64_t CTimer::MilliSeconds()

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/ErrorCodes.h"
+#include "brushes/BrushGeometry.h"
 #include "brushes/CBlendingProfile.h"
 #include "tools/CToolBase.h"
 #include <algorithm>

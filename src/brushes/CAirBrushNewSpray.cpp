@@ -1,5 +1,6 @@
 // The airbrush's stroke: the spray size, flow and tilt per point, the soft
 // spray laid into the transit coverage in bands, and the spatter droplets.
+#include "brushes/BrushGeometry.h"
 #include "brushes/CAirBrushNew.h"
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"

@@ -1,5 +1,6 @@
 // The glitter tool's settings, its settings list, its local data block and
 // the sizes and squash it sprays with.
+#include "brushes/BrushGeometry.h"
 #include "brushes/BrushMaths.h"
 #include "brushes/CGlitterGun.h"
 #include "base/ErrorCodes.h"
@@ -8,7 +9,6 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerLoadContext.h"
 #include "tools/CLocalDataReader.h"
-#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 

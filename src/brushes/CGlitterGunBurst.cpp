@@ -1,5 +1,6 @@
 // The glitter tool's burst: candidates drawn over the spray box, accepted by
 // the squashed Gaussian, each built into a tilted flake with its own colour.
+#include "brushes/BrushGeometry.h"
 #include "brushes/BrushMaths.h"
 #include "brushes/CGlitterGun.h"
 #include "base/ErrorCodes.h"
@@ -13,7 +14,6 @@
 #include "raster/CColourSpace.h"
 #include "tools/CMaskTileCopy.h"
 #include "tools/CPaperGrain.h"
-#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 

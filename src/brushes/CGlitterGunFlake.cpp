@@ -1,6 +1,7 @@
 // One glitter flake laid into the layer's cells: its coverage and height by
 // shape, dry paint of the flake colour with full gloss and the current
 // metallic value.
+#include "brushes/BrushGeometry.h"
 #include "brushes/CGlitterGun.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CLayerNavs.h"
@@ -11,7 +12,6 @@
 #include "raster/CRandom.h"
 #include "tools/CMaskTileCopy.h"
 #include "tools/CPaperGrain.h"
-#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 

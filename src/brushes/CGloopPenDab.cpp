@@ -1,5 +1,6 @@
 // The gloop pen's stroke: one gel dab at every generated point, laid into
 // the transit coverage in bands of rows on the worker threads.
+#include "brushes/BrushGeometry.h"
 #include "brushes/BrushMaths.h"
 #include "brushes/CGloopPen.h"
 #include "base/CMutex.h"
@@ -12,7 +13,6 @@
 #include "tools/CPaperGrain.h"
 #include "tools/CPaperRange.h"
 #include "tools/CToolBands.h"
-#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -1,5 +1,6 @@
 // The ink pen's stroke: the nib's size and working angle per segment, and
 // one nib dab per sample rendered into the transit coverage in bands.
+#include "brushes/BrushGeometry.h"
 #include "brushes/CInkPen.h"
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
@@ -11,7 +12,6 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
 #include "tools/CToolBands.h"
-#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 

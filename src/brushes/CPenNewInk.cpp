@@ -1,12 +1,12 @@
 // The felt pen's ink: the head profile, inking the head, picking colour up
 // and re-inking, and laying ink into a cell (on worker bands; it only reads
 // the pen and its head).
+#include "brushes/BrushGeometry.h"
 #include "brushes/BrushShared.h"
 #include "brushes/CBlendingProfile.h"
 #include "brushes/CPenNew.h"
 #include "cells/CPaintCell.h"
 #include "raster/CColourSpace.h"
-#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,6 @@
 // The pencil's stroke: segment values, sizes, the tilt-shading segments of
 // the shaded pencil and the stamps of the precise pencil.
+#include "brushes/BrushGeometry.h"
 #include "brushes/BrushShared.h"
 #include "brushes/CBlendingProfile.h"
 #include "brushes/CPencilNew.h"
@@ -8,7 +9,6 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
-#include "tools/StrokeMaths.h"
 #include <algorithm>
 #include <cmath>
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/ErrorCodes.h"
+#include "brushes/BrushGeometry.h"
 #include "brushes/CBlendingProfile.h"
 #include "brushes/CSmudgeCells.h"
 #include "brushes/CSmudgeNew.h"

@@ -1,4 +1,5 @@
 #include "platform/PlatformBackend.h"
+#include "platform/ChosenClock.h"
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -50,8 +51,9 @@ PlatformBackend& PlatformBackend::Get() {
     return *backend.owned;
 }
 
-PlatformBackend* PlatformBackend::IfChosen() {
-    return Current().current.load(std::memory_order_acquire);
+const PlatformClock& ChosenClock() {
+    const PlatformBackend* backend = Current().current.load(std::memory_order_acquire);
+    return backend ? backend->Clock() : SystemClock();
 }
 
 PlatformBackend& PlatformBackend::Choose() {

@@ -140,9 +140,6 @@ public:
     // Before either, a headless one, so that tools and code that runs before
     // main never open a display by asking the time.
     static PlatformBackend& Get();
-    // The backend chosen, set or made by Get so far; null before any, and
-    // none is made.
-    static PlatformBackend* IfChosen();
     // The choice at start: gtk when a display is present and PICTOVA_BACKEND
     // is not "headless", else headless.
     static PlatformBackend& Choose();

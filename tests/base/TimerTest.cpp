@@ -2,6 +2,7 @@
 #include "base/CTimeStep.h"
 #include "base/CTimeTrack.h"
 #include "base/CTimer.h"
+#include "platform/ChosenClock.h"
 #include "platform/PlatformBackend.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -50,14 +51,14 @@ TEST(TimerBeforeABackendTest, AnEarlyTimerBuildsNoBackendAndThenFollowsTheChosen
     EXPECT_EXIT(
         {
             CTimer early;
-            const bool fNoneBuilt = platform::PlatformBackend::IfChosen() == nullptr;
+            const bool fOnTheSystemClock = &platform::ChosenClock() == &platform::SystemClock();
             platform::ManualClock clock;
             clock.Advance(int64_t(5) << 40);
             std::unique_ptr<platform::PlatformBackend> chosen = platform::MakeHeadlessBackend();
             chosen->UseClock(&clock);
             platform::PlatformBackend::Select(std::move(chosen));
             const bool fFollows = CTimer::MicroSeconds() == uint64_t(5) << 40;
-            std::exit(fNoneBuilt && fFollows ? 0 : 1);
+            std::exit(fOnTheSystemClock && fFollows ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
