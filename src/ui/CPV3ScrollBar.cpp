@@ -3,6 +3,7 @@
 #include "base/gFourCC.h"
 #include "framework/WindowGeometry.h"
 #include "framework/gCCmdTarget.h"
+#include "ui/UIUnits.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
@@ -15,11 +16,6 @@ constexpr CPixel kTrackColour{0xFFF0F0F0};
 constexpr CPixel kGripColour{0xFFC8C8C8};
 // A wheel notch arrives as a delta of 5.
 constexpr int kWheelNotch = 5;
-
-int Scaled(const CWidget& widget, int units)
-{
-    return int(float(units) * (widget.UIScale() > 0 ? widget.UIScale() : 1.0f) + 0.5f);
-}
 
 // A coloured widget as large as its parent.
 CWidget* NewPart(CWidget& parent, uint32_t id, CPixel colour)
@@ -80,7 +76,7 @@ int CPV3ScrollBar::SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, in
     m_pGrip->EnableEvent(CWidget::kEventLeftButton, 1);
     m_pGrip->SetMouseGesture(&OnGrip, this);
     m_pTrack->SetButtonDownL(&OnTrack, this);
-    RebuildContents(0);
+    ContentSizeChanged(0);
     return kErrNone;
 }
 
@@ -190,18 +186,11 @@ void CPV3ScrollBar::ContentSizeChanged(int redraw)
         m_pWidget->InvalidateTotal(1);
 }
 
-void CPV3ScrollBar::RebuildContents(int redraw)
-{
-    SetGripSize(0);
-    SetGripPos(redraw);
-}
-
 void CPV3ScrollBar::UpdateForSizeChange(int redraw)
 {
     if (m_pTrack && m_pWidget)
         m_pTrack->SetSize(m_pWidget->Width(), m_pWidget->Height(), 0);
-    ContentSizeChanged(0);
-    RebuildContents(redraw);
+    ContentSizeChanged(redraw);
 }
 
 int CPV3ScrollBar::DragGrip(int state, int y)

@@ -43,7 +43,6 @@ public:
     void SetGripPos(int redraw);
     // After the content's height changed: its top is kept within reach.
     void ContentSizeChanged(int redraw);
-    void RebuildContents(int redraw);
     // After the bar's or the clip's size changed.
     void UpdateForSizeChange(int redraw);
 

@@ -56,7 +56,7 @@ int CPV5DocumentsPane::LocalSetup(int64_t)
         return kErrCreateObject;
     FindListWidgets(content);
     if (m_pScrollBar && m_pClip && m_pList)
-        m_pScroller = AddScroller(m_pScrollBar, int32_t(kScrollBar), m_pClip, m_pList, 0);
+        m_pScroller = AddScroller(m_pScrollBar, int32_t(kScrollBar), m_pClip, m_pList);
     return kErrNone;
 }
 
@@ -76,26 +76,12 @@ int CPV5DocumentsPane::ContentSizeChanged(gCPoint)
     return kErrNone;
 }
 
-int CPV5DocumentsPane::LocalToggleDockTrayExpandedState(int collapsed)
-{
-    m_fCollapsed = collapsed;
-    return kErrNone;
-}
-
 int CPV5DocumentsPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
-    if (control && control->ControlID() == kTrayExpanderID) {
-        ToggleDockTrayExpandedState(control);
-        return kErrHandled;
-    }
     if (!control || control->ControlID() != kMenuButton)
         return kErrNone;
-    gCPoint at{0, 0};
-    if (CWidget* widget = control->Widget()) {
-        at.y = widget->Height();
-        widget->LocalToBackdrop(at);
-    }
-    LocalTitlebarMenuClicked(at);
+    CWidget* widget = control->Widget();
+    LocalTitlebarMenuClicked(widget ? MenuPointBelow(widget) : gCPoint{0, 0});
     return kErrHandled;
 }
 

@@ -53,7 +53,6 @@ public:
     // to its title bar.
     int SetupComplete() override;
     int ContentSizeChanged(gCPoint size) override;
-    int LocalToggleDockTrayExpandedState(int collapsed) override;
     int PrepareForShow(int animate, int redraw, int64_t value) override { return UpdateDocumentList(0); }
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
@@ -84,7 +83,7 @@ public:
     CWidget* ClipWidget() const { return m_pClip; }
     CPV3ScrollBar* ScrollBar() const { return m_pScroller; }
     // Docked with its content hidden: the title-bar menu then lists the paintings.
-    void SetCollapsed(int collapsed) { m_fCollapsed = collapsed; }
+    void SetCollapsed(int collapsed) { m_fTrayCollapsed = collapsed; }
     int LightingMode() const { return m_nLightingMode; }
 
     // The highlight of a row for the panel colour: its colour and mix mode.
@@ -116,7 +115,6 @@ private:
     CWidget* m_pList = nullptr;    // not owned
     CWidget* m_pScrollBar = nullptr;
     CPV3ScrollBar* m_pScroller = nullptr; // owned by the pane's controls
-    int32_t m_fCollapsed = 0;
     int32_t m_nLightingMode = 0;
     CPixel m_pxPanelColour{0xFFE0E0E0};
 };

@@ -38,7 +38,7 @@ int CPV5DocumentsPane::FillTitlebarMenu(CTextList& list, CPV3MenuInfo& info, con
     info.m_aTicked.clear();
     info.m_aDisabled.clear();
     const int32_t count = names.GetSize();
-    if (m_fCollapsed && count > 0) {
+    if (TrayCollapsed() && count > 0) {
         for (int32_t i = 0; i < count && i < kMaxListedDocuments; ++i) {
             list.Add(names[i], int32_t(kFirstDocumentItem) + i);
             if (i == 0 && count > 1)

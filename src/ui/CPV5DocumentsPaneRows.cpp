@@ -8,6 +8,7 @@
 #include "raster/CLayerMix.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV5Label.h"
+#include "ui/UIUnits.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidgetEffectFill.h"
 #include <memory>
@@ -23,11 +24,6 @@ constexpr float kNameSize = 13.0f;
 constexpr int kListWidth = 240, kListHeight = 250, kScrollBarWidth = 10, kEdgeGap = 8;
 // Panel colours with less saturation or lightness count as grey.
 constexpr float kGreyLimit = 0.2f;
-
-int Scaled(const CWidget& widget, int units)
-{
-    return int(float(units) * (widget.UIScale() > 0 ? widget.UIScale() : 1.0f) + 0.5f);
-}
 
 std::unique_ptr<CWidget> NewContainer(uint32_t id, float scale)
 {

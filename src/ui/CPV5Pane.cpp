@@ -388,6 +388,9 @@ int CPV5Pane::ButtonClicked(CPV3Control* control, gCPoint* point)
     case kAltCancelButtonID:
         CloseModalPane(kResultCancel);
         return kErrHandled;
+    case kTrayExpanderID:
+        ToggleDockTrayExpandedState(control);
+        return kErrHandled;
     default:
         return kErrNone;
     }

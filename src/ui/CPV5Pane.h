@@ -78,8 +78,8 @@ public:
     // The fade's end: a shown pane is up, a hidden one is gone (and, when
     // destroyed on hide, destroyed). Called by the root's heartbeat.
     int TargetOpacityReached();
-    // After a hide, at once or at the end of its fade: modality ends and
-    // HideAnimationComplete is told.
+    // After a hide, at once or at the end of its fade (the root, taken off
+    // screen, has left the modal stack): HideAnimationComplete is told.
     int BasePanelHideAnimationComplete();
 
     // Closes the pane with the result unless LocalCloseModalPane keeps it up.
@@ -99,9 +99,8 @@ public:
     CPV3PushButton* AddButtonToRootControlArea(int area, int32_t id, int64_t setupValue, int relayout, int,
                                                int index);
     // A vertical scroll bar on the widget for the content inside the clip;
-    // the pane owns it. Null on failure (with the remove flag, the clip is
-    // then taken out of its parent).
-    CPV3ScrollBar* AddScroller(CWidget* widget, int32_t id, CWidget* clip, CWidget* content, int remove);
+    // the pane owns it. Null on failure.
+    CPV3ScrollBar* AddScroller(CWidget* widget, int32_t id, CWidget* clip, CWidget* content);
     // A pane without a window of its own folds to its title bar and back
     // (the expander in the title bar shows which): 0, or 2 for a floating pane.
     int AddTrayExpander();
@@ -154,7 +153,7 @@ protected:
     virtual int ContentSizeChanged(gCPoint size) { return 0; }
     virtual int LocalToggleDockTrayExpandedState(int collapsed) { return 0; }
 
-    // The frame's own clicks: close, OK and Cancel.
+    // The frame's own clicks: close, OK, Cancel and the tray expander.
     int ButtonClicked(CPV3Control* control, gCPoint* point);
     int ButtonMouseLDown(CPV3Control* control, gCPoint* point);
 

@@ -9,7 +9,7 @@
 #include "widgets/CWidget.h"
 #include <new>
 
-CPV3ScrollBar* CPV5Pane::AddScroller(CWidget* widget, int32_t id, CWidget* clip, CWidget* content, int remove)
+CPV3ScrollBar* CPV5Pane::AddScroller(CWidget* widget, int32_t id, CWidget* clip, CWidget* content)
 {
     if (!widget || !clip || !content)
         return nullptr;
@@ -17,11 +17,8 @@ CPV3ScrollBar* CPV5Pane::AddScroller(CWidget* widget, int32_t id, CWidget* clip,
     construction.m_pClip = clip;
     construction.m_pContent = content;
     auto bar = std::unique_ptr<CPV3ScrollBar>(new (std::nothrow) CPV3ScrollBar);
-    if (!bar || bar->SetupRoot(widget, this, id, int64_t(intptr_t(&construction))) != kErrNone) {
-        if (remove && clip->Parent())
-            clip->Parent()->RemoveChild(clip, 0);
+    if (!bar || bar->SetupRoot(widget, this, id, int64_t(intptr_t(&construction))) != kErrNone)
         return nullptr;
-    }
     try {
         m_aControls.push_back(std::move(bar));
     } catch (const std::bad_alloc&) {

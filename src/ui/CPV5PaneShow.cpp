@@ -109,8 +109,6 @@ int CPV5Pane::FinishHide()
 
 int CPV5Pane::BasePanelHideAnimationComplete()
 {
-    if (m_pRoot)
-        CBackdrop::RemoveModal(m_pRoot);
     HideAnimationComplete();
     return kErrNone;
 }
@@ -151,6 +149,9 @@ int CPV5Pane::TargetOpacityReached()
 {
     const int32_t tag = m_nOpacityTag;
     m_nOpacityTag = -1;
+    // The fade is over: the root's heartbeat is wanted no longer.
+    if (m_pRoot)
+        m_pRoot->DisableEvent(CWidget::kEventHeartbeat);
     if (tag == 0) {
         m_fShowing = 0;
         return kErrNone;

@@ -134,6 +134,29 @@ TEST_F(DockedDocumentsTest, TheExpanderFoldsThePanelToItsTitleBarAndBack)
     EXPECT_EQ(pane.Content()->Visible(), 1);
 }
 
+TEST_F(DockedDocumentsTest, TheMenuOfAFloatingPanelOpensUnderItsButtonOnTheMainWindow)
+{
+    CPV5DocumentsPane floating;
+    ASSERT_EQ(floating.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(floating.Show(0, 0, 0, nullptr), kErrNone);
+    CPV3Control* button = floating.GetControl(CPV5DocumentsPane::kMenuButton);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->Widget(), nullptr);
+    const size_t before = Desktop().PopupMenus().size();
+
+    button->SendClick(gCPoint{2, 2});
+    ASSERT_EQ(Desktop().PopupMenus().size(), before + 1);
+    const platform::PopupMenuRequest& menu = Desktop().PopupMenus().back();
+    EXPECT_EQ(menu.menuID, CPV5DocumentsPane::kMenuID);
+    const gCPoint below = CPV5Pane::MenuPointBelow(button->Widget());
+    EXPECT_EQ(menu.x, below.x);
+    EXPECT_EQ(menu.y, below.y);
+    // The palette window is centred on the main window, not at its corner.
+    gCPoint own{0, button->Widget()->Height()};
+    button->Widget()->LocalToBackdrop(own);
+    EXPECT_NE(menu.x, own.x);
+}
+
 TEST_F(DockedDocumentsTest, AFloatingPanelDoesNotFold)
 {
     CPV5DocumentsPane floating;
@@ -214,6 +237,8 @@ TEST_F(DockedDocumentsTest, AnimatedPanelsFadeInAndOutAndEndTheirHideOnce)
     Beat(CPV5Pane::kShowFadeMs);
     EXPECT_EQ(pane.Root()->Opacity(), 255u);
     EXPECT_EQ(pane.Showing(), 0);
+    // The fade's end leaves the root's heartbeat off.
+    EXPECT_EQ(pane.Root()->EventsHandled() & CWidget::kEventHeartbeat, 0u);
 
     ASSERT_EQ(pane.Hide(1, 1, 0), kErrNone);
     EXPECT_EQ(pane.m_nPostHide, 1);
@@ -227,6 +252,7 @@ TEST_F(DockedDocumentsTest, AnimatedPanelsFadeInAndOutAndEndTheirHideOnce)
     EXPECT_EQ(pane.Visible(), 0);
     EXPECT_EQ(pane.m_nPostHide, 1);
     EXPECT_EQ(pane.m_nComplete, 1);
+    EXPECT_EQ(pane.Root()->EventsHandled() & CWidget::kEventHeartbeat, 0u);
     Beat(CPV5Pane::kHideFadeMs);
     EXPECT_EQ(pane.m_nComplete, 1);
     // The pane without a window of its own is gone for good.
