@@ -59,12 +59,14 @@ gCString CPV3CanvasPreset::HeaderText()
 
 void CPV3CanvasPreset::ResetPaper()
 {
-    m_PaperInfo.m_pImage = nullptr;
-    m_PaperInfo.m_rScale = 0.5f;
-    m_PaperInfo.m_rOffsetX = 0;
-    m_PaperInfo.m_rOffsetY = 0;
-    m_PaperInfo.m_rStrength = 1.0f;
+    m_PaperInfo = CColouredPaperInfo();
     m_pPatternImage.reset();
+}
+
+bool CPV3CanvasPreset::HeaderMissing()
+{
+    const gCString header = HeaderText();
+    return header.IsEmpty() || IsMissingText(header);
 }
 
 int CPV3CanvasPreset::InitialiseFromCanvasInfo(const CCanvasInfo* pInfo, const CColouredPaperInfo* pPaper)

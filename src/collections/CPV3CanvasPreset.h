@@ -99,6 +99,8 @@ public:
 
     // The header text; missing (starting with "%") when the strings lack it.
     static gCString HeaderText();
+    // True when the strings lack the header text (empty or marked missing).
+    static bool HeaderMissing();
 
 private:
     void ResetPaper();

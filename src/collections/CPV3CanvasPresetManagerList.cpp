@@ -66,12 +66,10 @@ void ForEachCategoryFile(uint32_t locationID, const Visit& visit)
 
 int CPV3CanvasPresetManager::IsObjectValid(gCFile* pFile, gCFRef*)
 {
-    const gCString header = CPV3CanvasPreset::HeaderText();
     gCString line;
-    if (!pFile || header.IsEmpty() || header.Units()[0] == u'%' ||
-        CPV3CanvasPreset::ReadHeaderLine(pFile, line) != kErrNone)
+    if (!pFile || CPV3CanvasPreset::HeaderMissing() || CPV3CanvasPreset::ReadHeaderLine(pFile, line) != kErrNone)
         return 0;
-    return SameName(line, header) ? 1 : 0;
+    return SameName(line, CPV3CanvasPreset::HeaderText()) ? 1 : 0;
 }
 
 void CPV3CanvasPresetManager::ListPresets()

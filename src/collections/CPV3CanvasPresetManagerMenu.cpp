@@ -5,6 +5,7 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "text/CTextList.h"
+#include "ui/CPV5Pane.h"
 #include "widgets/CWidget.h"
 #include <cstdint>
 
@@ -45,10 +46,9 @@ int CPV3CanvasPresetManager::DoCanvasPresetPopupMenu(int listID, gCCmdTarget* ta
         submenu.m_sTitle = m_aCategories[c].m_sName;
         info.m_aSubmenus.push_back(std::move(submenu));
     }
-    if (anchor) {
-        info.m_ptAt = {anchor->Width(), 0};
-        anchor->LocalToBackdrop(info.m_ptAt);
-    }
+    // Below the anchor, wherever the window holding it lies.
+    if (anchor)
+        info.m_ptAt = CPV5Pane::MenuPointBelow(anchor);
     m_pPopupTarget = target;
     m_nPopupMenuID = listID;
     return CPV3MenuManager::DoPopupMenu(&info, this);

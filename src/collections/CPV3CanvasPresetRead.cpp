@@ -44,8 +44,7 @@ int ReadFinite(gCStream& stream, float& target)
 
 bool IsHeader(const gCString& line)
 {
-    const gCString header = CPV3CanvasPreset::HeaderText();
-    return !IsMissingText(header) && line == header;
+    return !CPV3CanvasPreset::HeaderMissing() && line == CPV3CanvasPreset::HeaderText();
 }
 
 } // namespace
@@ -87,6 +86,7 @@ int CPV3CanvasPreset::ReadPersistencyData(gCStream* pStream)
         return kErrBadParam;
     m_CanvasInfo = CCanvasInfo();
     m_pGrainImage.reset();
+    ResetPaper();
     int rc = ReadHeader(*pStream);
     const long long nEnd = pStream->Length();
     while (!rc && pStream->GetFilePos() < nEnd) {
@@ -128,8 +128,6 @@ int CPV3CanvasPreset::ReadString(gCStream& stream, long long nLength, gCString& 
 
 int CPV3CanvasPreset::ReadImageBlock(gCStream& stream, int nTag, long long nLength)
 {
-    if (nLength > stream.Length() - stream.GetFilePos())
-        return kErrFileReadWrite;
     // An image that does not decode is left out: the reading goes on.
     if (nTag == kGrain) {
         if (auto grain = ReadChildImage8(stream, nLength))
@@ -148,9 +146,11 @@ int CPV3CanvasPreset::ParseBlock(gCStream* pStream, int nTag, long long nLength)
         return kErrBadParam;
     if (nLength <= 0 || nLength < ValueSize(nTag))
         return kErrInvalidFile;
+    // Nothing is read or allocated for more bytes than the stream holds.
+    if (nLength > pStream->Length() - pStream->GetFilePos())
+        return kErrFileReadWrite;
     gCStream& stream = *pStream;
     gCString text;
-    float ignored = 0;
     switch (nTag) {
     case kVersion:
         return stream.ReadInt32(m_nVersion);
@@ -171,8 +171,6 @@ int CPV3CanvasPreset::ParseBlock(gCStream* pStream, int nTag, long long nLength)
         return stream.ReadInt32Clamp(m_CanvasInfo.m_nPaperOpacity, 0, 255);
     case kGrainScale:
         return ReadFinite(stream, m_CanvasInfo.m_rGrainScale);
-    case kReserved:
-        return stream.ReadReal(ignored);
     case kDepth:
         return stream.ReadRealClamp(m_CanvasInfo.m_rGrainDepth, -1.0f, 1.0f);
     case kShine:
@@ -222,7 +220,6 @@ int CPV3CanvasPreset::InitialiseGrainImageByName(gCString name)
 
 int CPV3CanvasPreset::LoadPreset(gCStream* pStream)
 {
-    ResetPaper();
     return ReadPersistencyData(pStream);
 }
 
@@ -251,7 +248,6 @@ int CPV3CanvasPreset::InitialiseFromPresetFile(gCStream* pStream, const gCString
         return kErrBadParam;
     if (!FileIsCanvasPreset(pStream))
         return kErrFileReadWrite;
-    ResetPaper();
     // Lenient: what was read stays, whatever the result.
     (void)ReadPersistencyData(pStream);
     if (!reference.IsEmpty())

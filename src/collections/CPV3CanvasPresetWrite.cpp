@@ -81,10 +81,9 @@ int CPV3CanvasPreset::WritePersistencyData(gCStream* pStream, CCanvasInfo* pInfo
 {
     if (!pStream || !pInfo || !pPaper)
         return kErrBadParam;
-    const gCString header = HeaderText();
-    if (header.IsEmpty() || header.Units()[0] == u'%')
+    if (HeaderMissing())
         return kErrCreateObject;
-    const int rc = WriteHeader(pStream, header);
+    const int rc = WriteHeader(pStream, HeaderText());
     return rc ? rc : WriteRecords(pStream, *pInfo, *pPaper);
 }
 

@@ -7,13 +7,13 @@
 #include "canvas/CProxyCanvas.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "documents/CDocumentManager.h"
+#include "panels/PanelLayout.h"
 #include "framework/CAppBase.h"
 #include "text/CTextList.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "widgets/CImWidget.h"
-#include "widgets/CRoRectWidget.h"
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -35,64 +35,17 @@ constexpr uint32_t kKeyTab = 9;
 // The units in the order the units menu lists them, by their label strings.
 constexpr uint32_t kUnitStrings[] = {3000000272u, 3000000269u, 3000000271u, 3000000270u};
 
-// A new widget of the id placed in the parent; null when it cannot be made.
-template <class TWidget>
-TWidget* Place(CWidget* parent, uint32_t id, float x, float y, float w, float h)
-{
-    auto* widget = new (std::nothrow) TWidget;
-    if (!widget)
-        return nullptr;
-    widget->SetResourceID(id);
-    widget->SetVisibility(1, 0);
-    widget->SetUIScale(parent->UIScale(), 0);
-    CWidget::SPositioner& at = widget->Positioner();
-    at.m_rX = x, at.m_rY = y, at.m_rWidth = w, at.m_rHeight = h;
-    if (parent->AddChild(widget, 0) != kErrNone) {
-        delete widget;
-        return nullptr;
-    }
-    return widget;
-}
-
-// A label of the given height (lines wrap when it holds more than one row).
-CTxWidget* PlaceLabel(CWidget* parent, uint32_t id, const gCString& text, float x, float y, float w,
-                      float h = kRowHeight)
-{
-    CTxWidget* label = Place<CTxWidget>(parent, id, x, y, w, h);
-    if (label) {
-        label->SetAutoSizeImage(0);
-        label->SetFontPointHeight(kTextSize, 0, 0);
-        label->SetCentreSingleLineVertically(h <= kRowHeight, 0, 0);
-        label->SetWordWrap(h > kRowHeight, 0, 0);
-        label->SetClientColour(CPixel(0xFF000000), 0);
-        label->SetText(text, 0, 0);
-    }
-    return label;
-}
-
-// A rounded box of the id, filled and bordered (a border colour of 0: none).
-CRoRectWidget* PlaceBox(CWidget* parent, uint32_t id, float x, float y, float w, float h, uint32_t fill,
-                        uint32_t border)
-{
-    auto* box = Place<CRoRectWidget>(parent, id, x, y, w, h);
-    if (!box)
-        return nullptr;
-    box->SetRadius(5.0f, 0, 0);
-    box->SetBorderWidth(border ? 1.0f : 0.0f, 0, 0);
-    box->SetBorderColour(CPixel(border), 0, 0);
-    box->SetClientColour(CPixel(fill), 1, 0);
-    return box;
-}
-
-constexpr uint32_t kButtonFill = 0xFFE0E0E0, kFieldBorder = 0xFFA0A0A0;
+constexpr CPixel kButtonFill{0xFFE0E0E0}, kFieldBox{0xFFFFFFFF}, kTraceFrame{0xFFF4F4F4};
+constexpr uint32_t kFieldBorder = 0xFFA0A0A0;
+constexpr float kBoxRadius = 5;
 
 // A number field of the id in a white box with a grey border.
 CTxEdWidget* PlaceField(CWidget* parent, uint32_t id, float x, float y, int realAllowed)
 {
-    auto* box = PlaceBox(parent, 0, x, y, kEditWidth, kRowHeight, 0xFFFFFFFF, kFieldBorder);
+    auto* box = PlaceRoundedBox(parent, 0, x, y, kEditWidth, kRowHeight, kBoxRadius, kFieldBox, kFieldBorder);
     if (!box)
         return nullptr;
-    auto* edit = Place<CTxEdWidget>(box, id, 2, 1, kEditWidth - 4, kRowHeight - 2);
+    auto* edit = PlaceWidget<CTxEdWidget>(box, id, 2, 1, kEditWidth - 4, kRowHeight - 2);
     if (!edit)
         return nullptr;
     edit->SetFontPointHeight(kTextSize, 0, 0);
@@ -140,13 +93,13 @@ int CPV3NewFile::BuildContent()
     if (!content)
         return kErrNone;
     constexpr float row = kRowHeight + kRowGap, sizeHeight = 3 * kRowHeight + 2 * kRowGap;
-    CWidget* size = Place<CWidget>(content, kSizeEntry, kMargin, kMargin, kWidth - 2 * kMargin, sizeHeight);
+    CWidget* size = PlaceWidget<CWidget>(content, kSizeEntry, kMargin, kMargin, kWidth - 2 * kMargin, sizeHeight);
     if (!size)
         return kErrCreateObject;
     constexpr float right = kLabelWidth + kEditWidth + 8;
-    PlaceLabel(size, 0, TextOf(u"Width"), 0, 0, kLabelWidth);
-    PlaceLabel(size, 0, TextOf(u"Height"), 0, row, kLabelWidth);
-    PlaceLabel(size, 0, TextOf(u"Resolution"), 0, 2 * row, kLabelWidth);
+    PlaceTextLabel(size, 0, TextOf(u"Width"), 0, 0, kLabelWidth, kRowHeight, kTextSize);
+    PlaceTextLabel(size, 0, TextOf(u"Height"), 0, row, kLabelWidth, kRowHeight, kTextSize);
+    PlaceTextLabel(size, 0, TextOf(u"Resolution"), 0, 2 * row, kLabelWidth, kRowHeight, kTextSize);
     for (size_t i = 0; i < std::size(kFieldOrder); ++i) {
         const uint32_t id = kFieldOrder[i];
         CTxEdWidget* edit = PlaceField(size, id, kLabelWidth, float(i) * row, id != kResolutionEdit);
@@ -155,27 +108,28 @@ int CPV3NewFile::BuildContent()
         edit->m_pNotifyTarget = this;
         edit->SetKeyDown(&FieldKey, this);
     }
-    PlaceLabel(size, kUnitsLabel, gCString(), right, 0, 60);
-    PlaceLabel(size, kResolutionLabel, AppString(kStrResolutionUnit), right, 2 * row, 120);
-    CWidget* units = PlaceBox(size, kUnitsButton, right + 62, 0, kSmallButton, kRowHeight, kButtonFill, 0);
-    CWidget* traceSize = PlaceBox(size, kTraceSizeButton, right, row, 140, kRowHeight, kButtonFill, 0);
+    PlaceTextLabel(size, kUnitsLabel, gCString(), right, 0, 60, kRowHeight, kTextSize);
+    PlaceTextLabel(size, kResolutionLabel, AppString(kStrResolutionUnit), right, 2 * row, 120, kRowHeight, kTextSize);
+    CWidget* units = PlaceRoundedBox(size, kUnitsButton, right + 62, 0, kSmallButton, kRowHeight, kBoxRadius, kButtonFill);
+    CWidget* traceSize = PlaceRoundedBox(size, kTraceSizeButton, right, row, 140, kRowHeight, kBoxRadius, kButtonFill);
     if (!units || !traceSize || !AddPushButton(units, int32_t(kUnitsButton), kStrPopupButton, 0) ||
         !AddPushButton(traceSize, int32_t(kTraceSizeButton), kStrTraceSize, 0))
         return kErrCreateObject;
     const float areaTop = kMargin + sizeHeight + 10;
-    CWidget* under = Place<CWidget>(content, kUnderSize, kMargin, areaTop - 10, kWidth - 2 * kMargin, 10);
-    CWidget* area = Place<CWidget>(content, kButtonArea, kMargin, areaTop, kWidth - 2 * kMargin, kAreaHeight);
+    CWidget* under = PlaceWidget<CWidget>(content, kUnderSize, kMargin, areaTop - 10, kWidth - 2 * kMargin, 10);
+    CWidget* area = PlaceWidget<CWidget>(content, kButtonArea, kMargin, areaTop, kWidth - 2 * kMargin, kAreaHeight);
     if (!under || !area)
         return kErrCreateObject;
-    auto* preview = Place<CImWidget>(area, kCanvasButton, 0, 0, kPreviewWidth, kPreviewHeight);
+    auto* preview = PlaceWidget<CImWidget>(area, kCanvasButton, 0, 0, kPreviewWidth, kPreviewHeight);
     constexpr float traceLeft = kPreviewWidth + 10;
     // The tracing button's frame lies behind it; its text fills it, wrapped, while it shows no image.
-    CWidget* frame = PlaceBox(area, 0, traceLeft, 0, kTraceImageWidth, kTraceImageHeight, 0xFFF4F4F4, kFieldBorder);
-    auto* trace = Place<CImWidget>(area, kTraceButton, traceLeft, 0, kTraceImageWidth, kTraceImageHeight);
-    CTxWidget* none = PlaceLabel(area, kNoTraceWidget, AppString(kStrTraceMenuButton), traceLeft + 8, 10,
-                                 kTraceImageWidth - 12, kTraceImageHeight - 14);
-    CWidget* menu = PlaceBox(area, kTraceMenuButton, traceLeft + kTraceImageWidth + 6, 0, kSmallButton, kRowHeight,
-                             kButtonFill, 0);
+    CWidget* frame = PlaceRoundedBox(area, 0, traceLeft, 0, kTraceImageWidth, kTraceImageHeight, kBoxRadius,
+                                     kTraceFrame, kFieldBorder);
+    auto* trace = PlaceWidget<CImWidget>(area, kTraceButton, traceLeft, 0, kTraceImageWidth, kTraceImageHeight);
+    CTxWidget* none = PlaceTextLabel(area, kNoTraceWidget, AppString(kStrTraceMenuButton), traceLeft + 8, 10,
+                                     kTraceImageWidth - 12, kTraceImageHeight - 14, kTextSize, 1);
+    CWidget* menu = PlaceRoundedBox(area, kTraceMenuButton, traceLeft + kTraceImageWidth + 6, 0, kSmallButton,
+                                    kRowHeight, kBoxRadius, kButtonFill);
     if (!preview || !frame || !trace || !none || !menu)
         return kErrCreateObject;
     for (CWidget* button : {static_cast<CWidget*>(preview), static_cast<CWidget*>(trace)})
@@ -186,7 +140,7 @@ int CPV3NewFile::BuildContent()
     if (!AddPresetMenuButton(area, kPreviewWidth + kTraceImageWidth + 20, 34))
         return kErrCreateObject;
     m_aStyledWidgets.Add(none);
-    if (!Place<CWidget>(content, kBottomWidget, 0, areaTop + kAreaHeight, kWidth, kBottomHeight))
+    if (!PlaceWidget<CWidget>(content, kBottomWidget, 0, areaTop + kAreaHeight, kWidth, kBottomHeight))
         return kErrCreateObject;
     ShowSize();
     return SetContentSize(int(kWidth), int(areaTop + kAreaHeight + kBottomHeight), 0, 0);

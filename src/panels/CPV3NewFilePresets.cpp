@@ -27,12 +27,8 @@ constexpr CPixel kButtonColour{0xFFE0E0E0};
 
 CPV3PushButton* CPV3NewFile::AddPresetMenuButton(CWidget* area, float x, float y)
 {
-    auto* widget = PlaceWidget<CRoRectWidget>(area, kPresetMenuButton, x, y, 90, 28);
-    if (!widget)
-        return nullptr;
-    widget->SetRadius(6.0f, 0, 0);
-    widget->SetClientColour(kButtonColour, 1, 0);
-    return AddPushButton(widget, int32_t(kPresetMenuButton), kStrPresetMenuButton, 1);
+    auto* widget = PlaceRoundedBox(area, kPresetMenuButton, x, y, 90, 28, 6, kButtonColour);
+    return widget ? AddPushButton(widget, int32_t(kPresetMenuButton), kStrPresetMenuButton, 1) : nullptr;
 }
 
 // The manager's current preset, else the active painting's canvas.

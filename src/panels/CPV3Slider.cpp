@@ -1,9 +1,9 @@
 #include "panels/CPV3Slider.h"
 #include "app/AppStrings.h"
 #include "framework/CShortcutManagerBase.h"
+#include "framework/WindowGeometry.h"
 #include "framework/gCCmdTarget.h"
 #include "panels/PanelLayout.h"
-#include "widgets/CRoRectWidget.h"
 #include <algorithm>
 #include <cmath>
 
@@ -17,19 +17,10 @@ float Clamp01(float value)
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
 }
 
-int32_t RoundHalfAway(float value)
-{
-    return int32_t(value < 0 ? value - 0.5f : value + 0.5f);
-}
-
+// A bar with fully rounded ends.
 CRoRectWidget* PlaceBar(CWidget* parent, uint32_t id, float x, float y, float w, float h, CPixel colour)
 {
-    auto* bar = PlaceWidget<CRoRectWidget>(parent, id, x, y, w, h);
-    if (bar) {
-        bar->SetRadius(h / 2, 0, 0);
-        bar->SetClientColour(colour, 1, 0);
-    }
-    return bar;
+    return PlaceRoundedBox(parent, id, x, y, w, h, h / 2, colour);
 }
 
 } // namespace

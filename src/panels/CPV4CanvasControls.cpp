@@ -5,15 +5,15 @@
 #include "collections/CPV3CanvasPreset.h"
 #include "panels/CPV3Slider.h"
 #include "panels/PanelLayout.h"
-#include "widgets/CRoRectWidget.h"
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr float kWidth = 400, kMargin = 12, kRowHeight = 26, kRowGap = 4, kTextSize = 12;
-constexpr float kBoxSide = 18, kSwatchWidth = 60;
-constexpr CPixel kBoxOn{0xFF4A7FD0}, kBoxOff{0xFFFFFFFF}, kBoxBorder{0xFF505050};
+constexpr float kBoxSide = 18, kSwatchWidth = 60, kBoxRadius = 3;
+constexpr CPixel kBoxOn{0xFF4A7FD0}, kBoxOff{0xFFFFFFFF};
+constexpr uint32_t kBoxBorder = 0xFF505050;
 
 uint8_t Byte(float position)
 {
@@ -78,15 +78,10 @@ const SSliderField* FieldOf(int32_t id)
     return found == std::end(kSliders) ? nullptr : found;
 }
 
+// The swatch and the toggle box: white until the settings are shown.
 CRoRectWidget* PlaceBox(CWidget* parent, uint32_t id, float x, float y, float w, float h)
 {
-    auto* box = PlaceWidget<CRoRectWidget>(parent, id, x, y, w, h);
-    if (box) {
-        box->SetRadius(3.0f, 0, 0);
-        box->SetBorderWidth(1.0f, 0, 0);
-        box->SetBorderColour(kBoxBorder, 0, 0);
-    }
-    return box;
+    return PlaceRoundedBox(parent, id, x, y, w, h, kBoxRadius, kBoxOff, kBoxBorder);
 }
 
 } // namespace
@@ -174,8 +169,7 @@ void CPV4CanvasControls::ShowSettings()
     for (const SSliderField& field : kSliders)
         if (CPV3Slider* slider = Slider(field.m_nID))
             slider->UpdateValue(field.m_pGet(info), 0);
-    if (m_pSwatch)
-        m_pSwatch->SetClientColour(CPixel(info.m_pxPaperColour.m_nValue | 0xFF000000u), 1, 1);
+    ShowSwatch(info);
     ShowLighting();
 }
 
@@ -192,6 +186,12 @@ void CPV4CanvasControls::TakeSlider(const CPV3Slider& slider)
         return;
     CCanvasInfo& info = *m_pPreset->CanvasInfo();
     field->m_pSet(info, slider.Position());
+    ShowSwatch(info);
+}
+
+// The swatch shows the paper colour opaque, whatever the paper's opacity.
+void CPV4CanvasControls::ShowSwatch(const CCanvasInfo& info)
+{
     if (m_pSwatch)
         m_pSwatch->SetClientColour(CPixel(info.m_pxPaperColour.m_nValue | 0xFF000000u), 1, 1);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+class CCanvasInfo;
 class CPV3CanvasPreset;
 class CPV3Slider;
 class CRoRectWidget;
@@ -52,6 +53,7 @@ private:
     int BuildToggle(CWidget* content, float y);
     // A slider moved: its value goes into the preset.
     void TakeSlider(const CPV3Slider& slider);
+    void ShowSwatch(const CCanvasInfo& info);
     void ShowLighting();
 
     std::unique_ptr<CPV3CanvasPreset> m_pPreset;

@@ -84,6 +84,10 @@ TEST_F(NewFilePresetsTest, APresetChosenInTheMenuBecomesTheCanvas) {
     ASSERT_FALSE(Desktop().PopupMenus().empty());
     const platform::PopupMenuRequest& menu = Desktop().PopupMenus().back();
     EXPECT_EQ(menu.menuID, CPV3NewFile::kPresetMenu);
+    // The menu opens under the button, like the pane's other menus.
+    const gCPoint below = CPV5Pane::MenuPointBelow(widget);
+    EXPECT_EQ(menu.x, below.x);
+    EXPECT_EQ(menu.y, below.y);
     EXPECT_EQ(WorkingColour(pane), 0xFF405060u);
     const int32_t documents = m_pManager->DocumentCount();
     ASSERT_EQ(pane.CloseModalPane(CPV3NewFile::kResultOK), kErrNone);
