@@ -18,6 +18,7 @@
 #include "base/gFourCC.h"
 #include "platform/PlatformFileOps.h"
 #include "support/ScratchFolder.h"
+#include "support/TestStrings.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ int RecordSpawn(const std::vector<std::string>& argv)
 {
     g_spawned.push_back(argv);
     return 0;
-}
-
-gCString Text(const std::string& utf8)
-{
-    gCString s;
-    s.CopyStringUtf8(utf8);
-    return s;
 }
 
 class FileIOTest : public ::testing::Test {

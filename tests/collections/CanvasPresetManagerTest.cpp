@@ -11,6 +11,7 @@
 #include "collections/CPV3CanvasPreset.h"
 #include "collections/CPV3CanvasPresetManager.h"
 #include "raster/CImage8.h"
+#include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
 #include <filesystem>
 #include <fstream>
@@ -18,13 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-gCString Text(const std::string& utf8)
-{
-    gCString s;
-    s.CopyStringUtf8(utf8);
-    return s;
-}
 
 // Hears what the popup sends: its own items and chosen presets.
 class PopupTarget : public gCCmdTarget, public CPopupMenuTarget {

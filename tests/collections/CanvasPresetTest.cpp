@@ -2,14 +2,15 @@
 // and the preset's own copies of its images.
 #include "app/AppStrings.h"
 #include "base/gCFRef.h"
-#include "base/gCFileIO.h"
-#include "base/gCPersistencyUtils.h"
 #include "base/gCFile.h"
+#include "base/gCFileIO.h"
 #include "base/gCImageCodec.h"
 #include "base/gCMemFile.h"
+#include "base/gCPersistencyUtils.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
+#include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
 #include <cstring>
 #include <set>
@@ -18,13 +19,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-gCString Text(const std::string& utf8)
-{
-    gCString s;
-    s.CopyStringUtf8(utf8);
-    return s;
-}
 
 // An image whose pixels count up from seed.
 template <class TImage>

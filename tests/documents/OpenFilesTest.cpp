@@ -3,18 +3,12 @@
 #include "DocumentsAppTest.h"
 #include "app/AppDataIDs.h"
 #include "documents/CPV3ProjectIO.h"
+#include "support/TestStrings.h"
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
-
-gCString Text(const std::string& text)
-{
-    gCString s;
-    s.CopyStringUtf8(text);
-    return s;
-}
 
 // Saves the active painting to the file, as File Save does.
 int SaveActivePainting(CDocumentManager& manager, const std::string& path)

@@ -12,15 +12,9 @@
 #include "raster/CImage.h"
 #include "raster/CImageLoader.h"
 #include "support/ScratchFolder.h"
+#include "support/TestStrings.h"
 
 namespace {
-
-gCString Text(const std::string& utf8)
-{
-    gCString s;
-    s.CopyStringUtf8(utf8);
-    return s;
-}
 
 class ImageLoaderTest : public ::testing::Test {
 protected:

@@ -1,7 +1,8 @@
-#include "framework/TestApp.h"
 #include "base/gCMemFile.h"
+#include "framework/TestApp.h"
 #include "net/CTCPAppSocket.h"
 #include "platform/PlatformSockets.h"
+#include "support/TestStrings.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <functional>
@@ -60,12 +61,6 @@ bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& d
 
 void Fill(gCMemFile& file, const std::string& text) {
     file.WriteBlock(text.data(), (long long)text.size());
-}
-
-gCString Text(const std::string& text) {
-    gCString s;
-    s.CopyStringUtf8(text);
-    return s;
 }
 
 class NetworkingEntryTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "panels/CPV4CanvasControls.h"
 #include "raster/CImNav.h"
 #include "raster/CImage8.h"
+#include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CRoRectWidget.h"
@@ -16,13 +17,6 @@
 #include <vector>
 
 namespace {
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
 
 // Hears what a panel reports to its owner.
 class PanelOwner : public gCCmdTarget {

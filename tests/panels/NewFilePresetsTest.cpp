@@ -9,21 +9,15 @@
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV4CanvasControls.h"
 #include "raster/CImage8.h"
+#include "support/TestStrings.h"
 #include "ui/CPV3Control.h"
-#include "widgets/CBackdrop.h"
 #include "ui/UiAppTest.h"
+#include "widgets/CBackdrop.h"
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-gCString Text(const std::string& utf8)
-{
-    gCString text;
-    text.CopyStringUtf8(utf8);
-    return text;
-}
 
 class NewFilePresetsTest : public UiAppTest {
 protected:
