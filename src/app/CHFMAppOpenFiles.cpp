@@ -12,7 +12,7 @@ namespace {
 bool IsPaintingFile(const gCString& path)
 {
     gCFile file;
-    if (file.Open(path, kOpenReadOnly) != kErrNone)
+    if (!ZER3AVAzoride::IsOpenablePainting(path) || file.Open(path, kOpenReadOnly) != kErrNone)
         return false;
     // Layered PSD files open as paintings too.
     return gCPVPtgIO::TypeOf(file) == 1 || gCPsdIO::TypeOf(file) == 1;

@@ -10,6 +10,7 @@ class CUIPanel;
 class CWidget;
 class CPV3PersistencyManager;
 class gCFRef;
+class gCString;
 class gCMemFile;
 
 // The user interface's manager, in the form the application core needs of
@@ -156,6 +157,11 @@ public:
     // Opens the painting file as a new active document; a failure is shown
     // and leaves no new document behind. The open request's result.
     static int OpenPaintingFile(const gCFRef& file);
+    // Painting files are bounded by their reader's checks, not by size.
+    static constexpr uint64_t kMaxPaintingBytes = UINT64_MAX;
+    // A regular file (no pipe, device or folder) that opens for reading is
+    // at the path: only such a file is opened as a painting.
+    static bool IsOpenablePainting(const gCString& path);
     // Reads the image file (with none, one the user chooses) and adds it to
     // the active painting as a new layer, ready to be placed: 0 (also when
     // the chooser was cancelled or the image unreadable, which the user is

@@ -7,7 +7,6 @@
 #include "app/DocumentBus.h"
 #include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
-#include "base/gCFile.h"
 #include "formats/gCImageIO.h"
 #include "framework/CWindowBase.h"
 #include "platform/PlatformFiles.h"
@@ -22,10 +21,6 @@ constexpr int kIdOpenPainting = int(0xFF000004);
 constexpr int kIdPaintingOpened = int(0xFF00120E);
 constexpr int kIdImportImage = int(0xFF00101B);
 constexpr int kIdLayersChanged = int(0xFF001001);
-// An image from outside is read only from a regular file of bounded size: a
-// pipe or device would block or never end, and the image reader caps the
-// pixels before decoding.
-constexpr uint64_t kMaxImageFileBytes = 512ull << 20;
 
 void ShowError(int code, uint32_t text)
 {
@@ -48,27 +43,6 @@ void ShowOpenFailure(int rc)
         ShowError(kErrFileReadWrite, ZER3AVAzoride::kStrNotOpened);
     else
         ShowError(rc, rc == kErrInvalidFile ? ZER3AVAzoride::kStrPaintingInvalid : ZER3AVAzoride::kStrNotOpened);
-}
-
-// The image in the file, named after it: 0, or the failure.
-int ReadImageFile(const gCFRef& file, CImage& image)
-{
-    const gCString path = file.FileReference();
-    if (!platform::IsReadableRegularFile(path.Utf8(), kMaxImageFileBytes))
-        return kErrFileOpen;
-    gCFile stream;
-    if (const int rc = stream.Open(path, kOpenReadOnly))
-        return rc;
-    if (!gCImageIO::IsImage(stream))
-        return kErrInvalidFile;
-    if (const int rc = stream.Rewind())
-        return rc;
-    if (const int rc = gCImageIO::ReadImage(stream, image, nullptr))
-        return rc;
-    if (image.Width() <= 0 || image.Height() <= 0)
-        return kErrInvalidFile;
-    image.SetResourceName(file.FileName());
-    return kErrNone;
 }
 
 } // namespace
@@ -97,6 +71,12 @@ int ZER3AVAzoride::DoLoadFile(const gCFRef* file, int)
 
 int ZER3AVAzoride::OpenPaintingFile(const gCFRef& file)
 {
+    // Only a regular file is opened: a pipe would block in the open and a
+    // device would be read as a painting.
+    if (!IsOpenablePainting(file.FileReference())) {
+        ShowOpenFailure(kErrFileOpen);
+        return kErrFileOpen;
+    }
     CProjectInfo info;
     info.m_FileRef = file;
     info.m_sName = file.FileName();
@@ -118,6 +98,11 @@ int ZER3AVAzoride::OpenPaintingFile(const gCFRef& file)
     return rc;
 }
 
+bool ZER3AVAzoride::IsOpenablePainting(const gCString& path)
+{
+    return platform::IsReadableRegularFile(path.Utf8(), kMaxPaintingBytes);
+}
+
 int ZER3AVAzoride::DoLayerImport(const gCFRef* file)
 {
     if (DocumentBus::ActiveID() == 0)
@@ -130,10 +115,11 @@ int ZER3AVAzoride::DoLayerImport(const gCFRef* file)
     auto image = std::unique_ptr<CImage>(new (std::nothrow) CImage);
     if (!image)
         return kErrOutOfMemory;
-    if (ReadImageFile(chosen, *image) != kErrNone) {
+    if (gCImageIO::ReadImageFile(chosen.FileReference(), *image) != kErrNone) {
         ShowError(kErrFileReadWrite, kStrNotAnImage);
         return kErrNone;
     }
+    image->SetResourceName(chosen.FileName());
     // The active canvas takes the image, whatever becomes of it.
     const int rc = SetBackboneData(kIdImportImage, image.release(), 0);
     if (rc != kErrNone) {

@@ -2,13 +2,11 @@
 // The rounding, clamping and rectangle arithmetic of the brushes' dabs,
 // sprays and flakes.
 #include "base/gCGeometry.h"
+#include "raster/gRasterRound.h"
 #include "widgets/WidgetRects.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-// Rounded half away from zero.
-inline int32_t RoundInt(float v) { return int32_t(std::lround(v)); }
 
 // Clamped to 0..1; what is no number gives 0.
 inline float Clamp01(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
@@ -29,7 +27,7 @@ template <class TPoints> gCRRect BoundsOf(const TPoints& points)
 // Each edge rounded half away from zero.
 inline gCRect RoundedRect(const gCRRect& r)
 {
-    return gCRect{RoundInt(r.left), RoundInt(r.top), RoundInt(r.right), RoundInt(r.bottom)};
+    return gCRect{RoundToInt(r.left), RoundToInt(r.top), RoundToInt(r.right), RoundToInt(r.bottom)};
 }
 
 // The rectangle cut to 0..nWidth x 0..nHeight (empty when it lies outside).

@@ -260,7 +260,7 @@ int CAirBrushNew::StrokeMainChunk(SThreadData& job)
             const float dx = (cx - float(c)) * k;
             const float u = dx * job.rSin + dy * job.rCos, v = dx * job.rCos - dy * job.rSin;
             const float idx = u * u * job.rTilt + v * v;
-            const int32_t i = idx < float(kRim) + 0.5f ? RoundInt(idx) : kRim + 1;
+            const int32_t i = idx < float(kRim) + 0.5f ? RoundToInt(idx) : kRim + 1;
             row[c] = i > kRim ? 0u : uint32_t(std::lround(Density(u, i, job.rTilt) * job.rFlow));
             if (fWholeFalloff && i <= kRim)
                 fallFirst = std::min(fallFirst, c), fallLast = c;
@@ -293,7 +293,7 @@ int CAirBrushNew::StrokeSpatterChunk(const SThreadData& job)
     const int64_t N = std::llround(double(R) * double(R) / (double(pr) * double(pr)));
     const float k = 199 / R, Rin = R - pr, T = job.rTilt;
     for (int64_t i = 0; i < N; ++i) {
-        const int32_t image = std::min(kDroplets - 1, RoundInt(7 * Draw(m_aRandom)));
+        const int32_t image = std::min(kDroplets - 1, RoundToInt(7 * Draw(m_aRandom)));
         const float rr = std::sqrt(Draw(m_aRandom)) * Rin;
         float s = 0, c = 0;
         TableSinCos(Draw(m_aRandom), s, c);
@@ -304,7 +304,7 @@ int CAirBrushNew::StrokeSpatterChunk(const SThreadData& job)
         // A bias towards 0 of a near-0 shape would divide by 0.
         const float shape = std::max(1e-6f, 1 - std::max(bb, 0.0f));
         const float q2 = std::sqrt(39601 * std::max(0.0f, airmaths::Bias(q, shape)));
-        const int32_t at = std::min(kSpatterEntries - 1, RoundInt(q2));
+        const int32_t at = std::min(kSpatterEntries - 1, RoundToInt(q2));
         if (Draw(m_aRandom) <= SpatterLut()[size_t(at)])
             AddDroplet(job, image, m_ptSpray.x + dx, m_ptSpray.y + dy, pr);
     }
@@ -314,12 +314,12 @@ int CAirBrushNew::StrokeSpatterChunk(const SThreadData& job)
 void CAirBrushNew::AddDroplet(const SThreadData& job, int32_t image, float X, float Y, float pr)
 {
     const CPaintCellMap* pMap = CellMapOf(job.pNavs);
-    const int32_t n = RoundInt(pr + 1) - RoundInt(-1 - pr), half = n >> 1;
+    const int32_t n = RoundToInt(pr + 1) - RoundToInt(-1 - pr), half = n >> 1;
     gCRect box;
-    box.left = std::max(0, RoundInt(X) - half);
-    box.top = std::max(0, RoundInt(Y) - half);
-    box.right = std::min(pMap->Width(), RoundInt(X) - half + n);
-    box.bottom = std::min(pMap->Height(), RoundInt(Y) - half + n);
+    box.left = std::max(0, RoundToInt(X) - half);
+    box.top = std::max(0, RoundToInt(Y) - half);
+    box.right = std::min(pMap->Width(), RoundToInt(X) - half + n);
+    box.bottom = std::min(pMap->Height(), RoundToInt(Y) - half + n);
     const gCRect& seg = job.rect;
     if (box.right <= box.left || box.bottom <= box.top || box.left < seg.left || box.top < seg.top ||
         box.right > seg.right || box.bottom > seg.bottom)
@@ -340,8 +340,8 @@ void CAirBrushNew::AddDroplet(const SThreadData& job, int32_t image, float X, fl
             const float rx = (float(x) - X) / pr;
             uint32_t value = 0;
             if (rx * rx + ry * ry < 1)
-                value = SampleDroplet(drop, RoundInt(cp * C * rx + C - sp * C * ry),
-                                      RoundInt(sp * C * rx + C + cp * C * ry));
+                value = SampleDroplet(drop, RoundToInt(cp * C * rx + C - sp * C * ry),
+                                      RoundToInt(sp * C * rx + C + cp * C * ry));
             if (fHard)
                 value = (value & 0x8000u) ? 65536u : 0u;
             row[size_t(x - box.left)] = std::min(65536u, uint32_t(std::lround(float(value) * job.rFlow / 65535)));

@@ -54,7 +54,7 @@ int CGlitterGun::SetLocalToolProperty(int id, float value)
     // A shape beyond the list (from a script) is taken as the nearest one.
     case kPropFlakeShape:
         if (value == value)
-            m_nFlakeShape = RoundInt(std::clamp(value, 0.0f, float(kMixed)));
+            m_nFlakeShape = RoundToInt(std::clamp(value, 0.0f, float(kMixed)));
         break;
     default: break;
     }

@@ -80,7 +80,7 @@ int32_t Chance(float Yn, float aspect, float g)
     const float f = std::min(1.0f, (0.5f + Yn / 200) * aspect * aspect - Yn / 200);
     if (!(f > 0))
         return 0;
-    return std::max(0, RoundInt(65535 * g / ((1 - g) * (1 / f - 2) + 1)));
+    return std::max(0, RoundToInt(65535 * g / ((1 - g) * (1 / f - 2) + 1)));
 }
 
 } // namespace
@@ -116,13 +116,13 @@ int CGlitterGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
     int err = kErrNone;
     if (pMap && r > 0) {
         const gCRect box = SprayBox(frame, r, aspect);
-        const gCRect work = Clipped(Grown(box, RoundInt(1.5f * s + 3)), *pMap);
+        const gCRect work = Clipped(Grown(box, RoundToInt(1.5f * s + 3)), *pMap);
         const CPaperGrain grain = CPaperGrain::Of(*pNavs, *pMap);
         const int32_t W = box.right - box.left, H = box.bottom - box.top;
         const int64_t n = IsEmptyArea(work) ? 0 : std::llround(double(W) * double(H) * double(density));
         const float k = 100 / r;
         CMaskTileCopy maskCopy(pMap, pNavs->m_pMaskCellNav ? pNavs->m_pMaskCellNav->Map() : nullptr, m_ToolMutex);
-        const SBurst burst{pNavs, work, &maskCopy, &grain, RoundInt(CurrentMetallicity() * 255),
+        const SBurst burst{pNavs, work, &maskCopy, &grain, RoundToInt(CurrentMetallicity() * 255),
                            PreserveTransparency(pNavs) != 0};
         for (int64_t i = 0; i < n && err == kErrNone; ++i) {
             const float x0 = float(Unit16(Draw(m_aRandom))) * float(W - 1) / 65535;
@@ -133,7 +133,7 @@ int CGlitterGun::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
             const float qf = aspect * Yn * Yn + Xn * Xn;
             if (!(qf < float(kRim) - 0.5f))
                 continue;
-            const int32_t q = RoundInt(qf);
+            const int32_t q = RoundToInt(qf);
             const int32_t chance = Chance(Yn, aspect, m_rGaussLut[q]);
             if (int32_t(Unit16(Draw(m_aRandom))) >= chance)
                 continue;
@@ -172,14 +172,14 @@ bool CGlitterGun::BuildFlake(CLayerNavs* pNavs, const CPaperGrain& grain, gCRPoi
         const float p = frame[k].x, q = frame[k].y;
         const gCRPoint at{ptCentre.x + b * q - a * p, ptCentre.y + b * p + a * q};
         flake.aCorners[size_t(k)] = at;
-        const int32_t x = RoundInt(at.x), y = RoundInt(at.y);
+        const int32_t x = RoundToInt(at.x), y = RoundToInt(at.y);
         int32_t z = 0;
         if (OnMap(map, x, y)) {
             const int32_t H = HeightAt(map, x, y);
             const float u = Unit28(Draw(m_aRandom));
             const int32_t gr =
                 CPaperGrain::Value(grain.Sample(grain.PositionX(x), grain.PositionY(y)), pNavs->m_nPaperDepth);
-            z = RoundInt(u * s * 55 + float(H)) + gr;
+            z = RoundToInt(u * s * 55 + float(H)) + gr;
             grainMax = fAny ? std::max(grainMax, gr) : gr;
             fAny = true;
         }
@@ -204,7 +204,7 @@ void CGlitterGun::TiltFlake(SFlake& flake) const
     const size_t next = (i + 1) & 3, prev = (i + 3) & 3;
     const int32_t d1 = z[next] - mid, d2 = z[prev] - mid;
     const bool fFirst = std::abs(d1) >= std::abs(d2);
-    const int32_t d = std::min(fFirst ? d1 : d2, RoundInt(1.4f * flake.s) + 1);
+    const int32_t d = std::min(fFirst ? d1 : d2, RoundToInt(1.4f * flake.s) + 1);
     z[fFirst ? next : prev] = mid + d;
     z[fFirst ? prev : next] = mid - d;
 }
@@ -224,13 +224,13 @@ void CGlitterGun::VaryColour(SFlake& flake)
         l = std::clamp(l + (rl - 0.5f) * v, 0.0f, 1.0f);
         uint32_t R = 0, G = 0, B = 0;
         if (sat == 0) {
-            R = G = B = uint32_t(RoundInt(l * 255));
+            R = G = B = uint32_t(RoundToInt(l * 255));
         } else {
             float fr = 0, fg = 0, fb = 0;
             CColourSpace::HLStoRGB(h, l, sat, fr, fg, fb);
-            R = uint32_t(std::clamp(RoundInt(fr * 255), 0, 255));
-            G = uint32_t(std::clamp(RoundInt(fg * 255), 0, 255));
-            B = uint32_t(std::clamp(RoundInt(fb * 255), 0, 255));
+            R = uint32_t(std::clamp(RoundToInt(fr * 255), 0, 255));
+            G = uint32_t(std::clamp(RoundToInt(fg * 255), 0, 255));
+            B = uint32_t(std::clamp(RoundToInt(fb * 255), 0, 255));
         }
         flake.colour = CPixel((c.m_nValue & 0xFF000000u) | (R << 16) | (G << 8) | B);
     }
@@ -247,8 +247,8 @@ gCRect CGlitterGun::PixelBox(const SFlake& flake, const gCRect& rcWork)
 {
     const gCRRect f = BoundsOf(flake.aCorners);
     // The last column and row are inside the box.
-    const gCRect box{RoundInt(f.left - 0.5f), RoundInt(f.top - 0.5f), RoundInt(f.right + 0.5f) + 1,
-                     RoundInt(f.bottom + 0.5f) + 1};
+    const gCRect box{RoundToInt(f.left - 0.5f), RoundToInt(f.top - 0.5f), RoundToInt(f.right + 0.5f) + 1,
+                     RoundToInt(f.bottom + 0.5f) + 1};
     return IntersectRects(box, rcWork);
 }
 

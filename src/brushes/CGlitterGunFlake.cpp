@@ -50,8 +50,8 @@ int32_t RawGrain(const CPaperGrain& grain, int32_t x, int32_t y)
 int32_t PlaneHeight(const CGlitterGun::SFlake& flake, float p, float q)
 {
     const auto& z = flake.aZ;
-    const int32_t tq = std::clamp(RoundInt((q / flake.s + 1) * 127.5f), 0, 255);
-    const int32_t tp = std::clamp(RoundInt((p / flake.s + 1) * 127.5f), 0, 255);
+    const int32_t tq = std::clamp(RoundToInt((q / flake.s + 1) * 127.5f), 0, 255);
+    const int32_t tp = std::clamp(RoundToInt((p / flake.s + 1) * 127.5f), 0, 255);
     return Lerp(Lerp(z[0], z[1], tq), Lerp(z[3], z[2], tq), tp);
 }
 
@@ -90,7 +90,7 @@ int CGlitterGun::PaintFlake(const SBurst& burst, const SFlake& flake)
     int32_t base = 0;
     if (fBead) {
         const int32_t Hc = HeightAt(map, (box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2);
-        base = std::max(0, Hc + flake.nGrainMax - RoundInt(11 * s * s));
+        base = std::max(0, Hc + flake.nGrainMax - RoundToInt(11 * s * s));
     }
     CRandom noise;
     noise.w0 = m_aRandom[0];
@@ -132,7 +132,7 @@ int CGlitterGun::PaintFlake(const SBurst& burst, const SFlake& flake)
                     continue;
                 dep.c = d2 < (s - 1) * (s - 1) ? 1.0f : std::clamp(s - std::sqrt(d2), 0.0f, 1.0f);
                 const int32_t term = ((depth >= 0 ? g8 : 255 - g8) * depth) >> 8;
-                dep.h = fBead ? std::max(0, RoundInt((s * s - d2) * 15) + base - term)
+                dep.h = fBead ? std::max(0, RoundToInt((s * s - d2) * 15) + base - term)
                               : std::max(0, PlaneHeight(flake, p, q) - term);
             }
             CPaintCell* pCell = CellForWrite(map, x, y);
@@ -151,7 +151,7 @@ int CGlitterGun::PaintFlake(const SBurst& burst, const SFlake& flake)
             // A locked layer takes no paint where it has none.
             if (burst.fLocked && oldAlpha == 0)
                 continue;
-            const uint32_t a8 = uint32_t(RoundInt(dep.c * 255));
+            const uint32_t a8 = uint32_t(RoundToInt(dep.c * 255));
             const uint32_t alpha = ((colour.m_nValue >> 8) * (a8 + 1)) >> 24;
             pCell->GammaAlphaBlend(CPixel((colour.m_nValue & 0xFFFFFFu) | (alpha << 24)), kFullGloss,
                                    burst.nMetallic, m_gtGammaTable);

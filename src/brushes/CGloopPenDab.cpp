@@ -145,7 +145,7 @@ int CGloopPen::StrokeMainChunk(const SThreadData& job)
     row.nDepth = depth;
     row.nMid = m_aPaperRange[0] + (m_aPaperRange[1] - m_aPaperRange[0]) / 2;
     const float threshold = std::clamp(m_aStrokeBlendParams[kBlendThreshold], 0.0f, 1.0f);
-    const uint32_t mark = uint32_t(RoundInt(threshold * 65535));
+    const uint32_t mark = uint32_t(RoundToInt(threshold * 65535));
     CTransitRow writer(job.pNavs, m_ToolMutex);
     int err = writer.Begin();
     int32_t low = INT32_MAX, high = -1;

@@ -159,10 +159,10 @@ int CInkPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect, int fSpanOnly, int fPro
     const float hx = std::fabs(r * proto.rSin) + std::fabs(b * proto.rCos);
     const float hy = std::fabs(r * proto.rCos) + std::fabs(b * proto.rSin);
     const gCRPoint c = Pos(m_ptSegEnd);
-    rect.left = std::max(0, RoundInt(c.x - hx - 1));
-    rect.top = std::max(0, RoundInt(c.y - hy - 1));
-    rect.right = std::min(pMap->Width(), RoundInt(c.x + hx + 1) + 1);
-    rect.bottom = std::min(pMap->Height(), RoundInt(c.y + hy + 1) + 1);
+    rect.left = std::max(0, RoundToInt(c.x - hx - 1));
+    rect.top = std::max(0, RoundToInt(c.y - hy - 1));
+    rect.right = std::min(pMap->Width(), RoundToInt(c.x + hx + 1) + 1);
+    rect.bottom = std::min(pMap->Height(), RoundToInt(c.y + hy + 1) + 1);
     if (rect.right <= rect.left || rect.bottom <= rect.top) {
         rect = gCRect{};
         return kDabDone;

@@ -154,10 +154,10 @@ int CPencilNew::StampPrecise(CLayerNavs* pNavs, gCRect& rect, int fAreaOnly, int
     float F = pa * 65536;
     if (m_rPixelSize < 3)
         F *= m_rPixelSize / 3;
-    rect.left = std::max(0, RoundInt(c.x - R - 1));
-    rect.top = std::max(0, RoundInt(c.y - R - 1));
-    rect.right = std::min(pMap->Width(), RoundInt(c.x + R + 1) + 1);
-    rect.bottom = std::min(pMap->Height(), RoundInt(c.y + R + 1) + 1);
+    rect.left = std::max(0, RoundToInt(c.x - R - 1));
+    rect.top = std::max(0, RoundToInt(c.y - R - 1));
+    rect.right = std::min(pMap->Width(), RoundToInt(c.x + R + 1) + 1);
+    rect.bottom = std::min(pMap->Height(), RoundToInt(c.y + R + 1) + 1);
     if (rect.right <= rect.left || rect.bottom <= rect.top || !(R > 0)) {
         rect = gCRect{};
         return kStampDone;

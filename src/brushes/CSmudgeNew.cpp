@@ -10,7 +10,6 @@
 #include "base/gMaths.h"
 #include "canvas/CCanvas.h"
 #include "framework/CAppBase.h"
-#include "framework/CThreadPoolBands.h"
 #include "tools/CToolBands.h"
 
 CImage CSmudgeNew::m_imBlurAR;
@@ -148,38 +147,12 @@ int CSmudgeNew::SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows
     return kErrNone;
 }
 
-template <class TJob>
-void CSmudgeNew::RunBands(gCArray<TJob>& jobs, void (CSmudgeNew::*pEntry)(TJob&), bool fThreaded)
-{
-    if (!fThreaded) {
-        for (int i = 0; i < jobs.GetSize(); ++i)
-            (this->*pEntry)(jobs[i]);
-        return;
-    }
-    struct SRun {
-        CSmudgeNew* m_pTool;
-        gCArray<TJob>* m_pJobs;
-        void (CSmudgeNew::*m_pEntry)(TJob&);
-    } run{this, &jobs, pEntry};
-    const auto band = [](void* pUser, int32_t nBand) {
-        SRun& r = *static_cast<SRun*>(pUser);
-        (r.m_pTool->*r.m_pEntry)((*r.m_pJobs)[nBand]);
-    };
-    CThreadPoolBands::ForThisThread().Run(jobs.GetSize(), band, &run);
-}
-
 template int CSmudgeNew::SplitBands(gCArray<SSoftBlendThreadData>&, const SSoftBlendThreadData&, int32_t, int32_t,
                                     bool&);
 template int CSmudgeNew::SplitBands(gCArray<SBlurBlendThreadData>&, const SBlurBlendThreadData&, int32_t, int32_t,
                                     bool&);
 template int CSmudgeNew::SplitBands(gCArray<SMixMasterThreadData>&, const SMixMasterThreadData&, int32_t, int32_t,
                                     bool&);
-template void CSmudgeNew::RunBands(gCArray<SSoftBlendThreadData>&, void (CSmudgeNew::*)(SSoftBlendThreadData&),
-                                   bool);
-template void CSmudgeNew::RunBands(gCArray<SBlurBlendThreadData>&, void (CSmudgeNew::*)(SBlurBlendThreadData&),
-                                   bool);
-template void CSmudgeNew::RunBands(gCArray<SMixMasterThreadData>&, void (CSmudgeNew::*)(SMixMasterThreadData&),
-                                   bool);
 
 float CSmudgeNew::Gauss(float t)
 {

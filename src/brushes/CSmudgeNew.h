@@ -186,9 +186,6 @@ private:
     bool TakesPart(int32_t x, int32_t y, gCRPoint ptDest, float& u, float& v, float& d2) const;
     int MixMasterParticle(CLayerNavs* pNavs, const gCRect& rcSource, const gCRect& rcDest, gCRPoint ptDest,
                           float rTurn, bool fBanded);
-    // Runs the jobs' entry on the calling thread and the pool's workers.
-    template <class TJob>
-    void RunBands(gCArray<TJob>& jobs, void (CSmudgeNew::*pEntry)(TJob&), bool fThreaded);
     template <class TJob>
     int SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows, int32_t nMinBandRows, bool& fThreaded);
     // Per-segment values the bands read.

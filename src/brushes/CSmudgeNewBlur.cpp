@@ -13,6 +13,7 @@
 #include "raster/CBlur.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
+#include "tools/CToolBands.h"
 #include "tools/StrokeMaths.h"
 
 namespace {
@@ -129,12 +130,14 @@ int CSmudgeNew::DoBlendTypeBlur(CLayerNavs* pNavs, gCRect& rect)
     m_pCells = &cells;
     m_ptBlurCentre = P;
     m_rBlurInvRadius = 1.0f / r;
-    RunBands(m_aBlurBlendThreadData, &CSmudgeNew::BlurBlendSampleChunk, fThreaded);
+    RunBandEntries(m_aBlurBlendThreadData, m_aBlurBlendThreadData.GetSize(),
+                   [this](auto& job) { BlurBlendSampleChunk(job); }, !fThreaded);
     err = BandResult(m_aBlurBlendThreadData);
     if (err == kErrNone && flags.m_fAnyPaint) {
         err = BlurWorkImages(flags, work, rho);
         if (err == kErrNone) {
-            RunBands(m_aBlurBlendThreadData, &CSmudgeNew::BlurBlendApplyChunk, fThreaded);
+            RunBandEntries(m_aBlurBlendThreadData, m_aBlurBlendThreadData.GetSize(),
+                           [this](auto& job) { BlurBlendApplyChunk(job); }, !fThreaded);
             err = BandResult(m_aBlurBlendThreadData);
         }
     }

@@ -16,6 +16,7 @@
 #include "brushes/CSmudgeNew.h"
 #include "framework/CAppBase.h"
 #include "raster/CImNav16.h"
+#include "tools/CToolBands.h"
 #include "tools/StrokeMaths.h"
 
 namespace {
@@ -224,8 +225,10 @@ int CSmudgeNew::MixMasterParticle(CLayerNavs* pNavs, const gCRect& rcSource, con
         if (m_aMixMasterThreadData.Add(proto) != kErrNone)
             return kErrOutOfMemory;
     }
-    RunBands(m_aMixMasterThreadData, &CSmudgeNew::MixMasterSample, fThreaded);
-    RunBands(m_aMixMasterThreadData, &CSmudgeNew::MixMasterApply, fThreaded);
+    RunBandEntries(m_aMixMasterThreadData, m_aMixMasterThreadData.GetSize(),
+                   [this](auto& job) { MixMasterSample(job); }, !fThreaded);
+    RunBandEntries(m_aMixMasterThreadData, m_aMixMasterThreadData.GetSize(),
+                   [this](auto& job) { MixMasterApply(job); }, !fThreaded);
     return BandResult(m_aMixMasterThreadData);
 }
 

@@ -9,6 +9,7 @@
 #include "brushes/CBlendingProfile.h"
 #include "brushes/CSmudgeCells.h"
 #include "brushes/CSmudgeNew.h"
+#include "tools/CToolBands.h"
 #include "tools/StrokeMaths.h"
 
 namespace {
@@ -83,8 +84,10 @@ int CSmudgeNew::SoftStep(CLayerNavs* pNavs, gCRPoint ptStep, gCRPoint ptDir, flo
     bool fThreaded = false;
     int err = SplitBands(m_aSoftBlendThreadData, proto, clip.bottom - clip.top, 4, fThreaded);
     if (err == kErrNone) {
-        RunBands(m_aSoftBlendThreadData, &CSmudgeNew::SoftBlendAccumChunk, fThreaded);
-        RunBands(m_aSoftBlendThreadData, &CSmudgeNew::SoftBlendApplyChunk, fThreaded);
+        RunBandEntries(m_aSoftBlendThreadData, m_aSoftBlendThreadData.GetSize(),
+                       [this](auto& job) { SoftBlendAccumChunk(job); }, !fThreaded);
+        RunBandEntries(m_aSoftBlendThreadData, m_aSoftBlendThreadData.GetSize(),
+                       [this](auto& job) { SoftBlendApplyChunk(job); }, !fThreaded);
         err = BandResult(m_aSoftBlendThreadData);
     }
     m_pCarryNav = nullptr;

@@ -184,10 +184,6 @@ private:
     // The paper range of the dab over its rectangle.
     void MeasureGrain(CLayerNavs* pNavs);
     int RunBlobPass(CLayerNavs* pNavs, void (CWaterColour::*pEntry)(SBlobThreadData&), bool fByWellRows);
-    // Runs the entry for every job, on the pool's workers when there is
-    // more than one.
-    template <class TJob>
-    void RunBands(gCArray<TJob>& jobs, void (CWaterColour::*pEntry)(TJob&));
     void BlurPaintWellBand(SBlurWellThreadData& job) { job.fVertical ? BlurPaintWellV(job) : BlurPaintWellH(job); }
     int RunWellBlurPass(const gCRect& rcWell, bool fVertical);
 

@@ -11,7 +11,6 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerNavs.h"
 #include "framework/CAppBase.h"
-#include "framework/CThreadPoolBands.h"
 #include "raster/CImNav16.h"
 #include "tools/CPaperRange.h"
 #include "tools/CToolBands.h"
@@ -170,35 +169,13 @@ int CWaterColour::RunBlobPass(CLayerNavs* pNavs, void (CWaterColour::*pEntry)(SB
             return kErrOutOfMemory;
         nStart = nEnd;
     }
-    RunBands(m_aBlobThreadData, pEntry);
+    RunBandEntries(m_aBlobThreadData, m_aBlobThreadData.GetSize(),
+                   [this, pEntry](SBlobThreadData& job) { (this->*pEntry)(job); });
     for (int i = 0; i < m_aBlobThreadData.GetSize(); ++i)
         if (m_aBlobThreadData[i].nResult != kErrNone)
             return m_aBlobThreadData[i].nResult;
     return kErrNone;
 }
-
-template <class TJob>
-void CWaterColour::RunBands(gCArray<TJob>& jobs, void (CWaterColour::*pEntry)(TJob&))
-{
-    if (jobs.GetSize() <= 1) {
-        for (int i = 0; i < jobs.GetSize(); ++i)
-            (this->*pEntry)(jobs[i]);
-        return;
-    }
-    struct SRun {
-        CWaterColour* m_pTool;
-        gCArray<TJob>* m_pJobs;
-        void (CWaterColour::*m_pEntry)(TJob&);
-    } run{this, &jobs, pEntry};
-    const auto band = [](void* pUser, int32_t nBand) {
-        SRun& r = *static_cast<SRun*>(pUser);
-        (r.m_pTool->*r.m_pEntry)((*r.m_pJobs)[nBand]);
-    };
-    CThreadPoolBands::ForThisThread().Run(jobs.GetSize(), band, &run);
-}
-
-template void CWaterColour::RunBands(gCArray<SBlobThreadData>&, void (CWaterColour::*)(SBlobThreadData&));
-template void CWaterColour::RunBands(gCArray<SBlurWellThreadData>&, void (CWaterColour::*)(SBlurWellThreadData&));
 
 int32_t CWaterColour::WellIndexX(int32_t x) const
 {

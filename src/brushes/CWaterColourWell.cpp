@@ -61,7 +61,8 @@ int CWaterColour::RunWellBlurPass(const gCRect& rcWell, bool fVertical)
         if (m_aBlurWellThreadData.Add(job) != kErrNone)
             return kErrOutOfMemory;
     }
-    RunBands(m_aBlurWellThreadData, &CWaterColour::BlurPaintWellBand);
+    RunBandEntries(m_aBlurWellThreadData, m_aBlurWellThreadData.GetSize(),
+                   [this](SBlurWellThreadData& job) { BlurPaintWellBand(job); });
     for (int i = 0; i < m_aBlurWellThreadData.GetSize(); ++i)
         if (m_aBlurWellThreadData[i].nResult != kErrNone)
             return m_aBlurWellThreadData[i].nResult;

@@ -2,6 +2,7 @@
 #include "base/gCGeometry.h"
 #include "canvas/CLayerManager.h"
 #include "cells/CRenderRangeSink.h"
+#include "formats/gCImageIO.h"
 #include "framework/CGestureData.h"
 #include "framework/CTabletPoint.h"
 #include "framework/gCCmdTarget.h"
@@ -47,7 +48,7 @@ public:
     // The largest side of a canvas.
     static constexpr int32_t kMaxSide = 32000;
     // The largest tracing image file read (a regular file only).
-    static constexpr uint64_t kMaxTracingBytes = 512ull << 20;
+    static constexpr uint64_t kMaxTracingBytes = gCImageIO::kMaxFileBytes;
 
     CCanvas();
     ~CCanvas() override;

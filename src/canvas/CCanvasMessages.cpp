@@ -81,7 +81,6 @@ int CCanvas::ProcessData(int id, const void* data, int64_t size, int set)
     case kCanvasImportImage:
         if (!set)
             break;
-        (void)gCCmdTarget::SetBackboneData(int(kCanvasAboutToChange), this, 0);
         return ImportImageToLayer(static_cast<CImage*>(const_cast<void*>(data)));
     case kCanvasStretchCopy: {
         auto* image = static_cast<CImageBase*>(const_cast<void*>(data));

@@ -6,6 +6,7 @@
 
 #include "base/CMemBlock.h"
 #include "base/ErrorCodes.h"
+#include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "base/gCString.h"
 #include "formats/BmpCodec.h"
@@ -15,6 +16,7 @@
 #include "formats/TiffCodec.h"
 #include "formats/gCPVPtgIO.h"
 #include "formats/gCPsdIO.h"
+#include "platform/PlatformFiles.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 
@@ -178,6 +180,18 @@ int gCImageIO::ReadImage(gCStream& stream, CImage& image, CParamsForReadImage* p
 int gCImageIO::ReadImage(gCStream& stream, CImage8& image, CParamsForReadImage* pParams)
 {
     return ReadImage(stream, static_cast<CImageBase*>(&image), pParams);
+}
+
+int gCImageIO::ReadImageFile(const gCString& path, CImage& image)
+{
+    if (!platform::IsReadableRegularFile(path.Utf8(), kMaxFileBytes))
+        return kErrFileOpen;
+    gCFile stream;
+    if (const int rc = stream.Open(path, kOpenReadOnly))
+        return rc;
+    if (const int rc = ReadImage(stream, image, nullptr))
+        return rc;
+    return image.Width() > 0 && image.Height() > 0 ? int(kErrNone) : int(kErrInvalidFile);
 }
 
 int gCImageIO::ReadImage(CMemBlock& block, CImageBase* pImage, CParamsForReadImage* pParams)

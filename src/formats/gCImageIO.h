@@ -69,6 +69,15 @@ public:
     // The same from the bytes of a memory block.
     static int ReadImage(CMemBlock& block, CImageBase* pImage, CParamsForReadImage* pParams);
 
+    // The largest image file read from a path (see ReadImageFile).
+    static constexpr uint64_t kMaxFileBytes = 512ull << 20;
+    // Decodes the image file at the path into a 32-bit image of at least one
+    // pixel. Only a regular file of at most kMaxFileBytes is read: a pipe or
+    // device would block or never end. kErrNone; kErrFileOpen for anything
+    // else at the path, the file's open error, ReadImage's codes, or
+    // kErrInvalidFile for an empty image.
+    static int ReadImageFile(const gCString& path, CImage& image);
+
     // Encodes a 32-bit or 8-bit image at the stream's position in the file
     // type's format and leaves the position after the encoded bytes.
     // kErrNone; kErrBadParam for a missing image, one without a surface, one

@@ -5,10 +5,7 @@
 #include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
-#include "base/gCFile.h"
-#include "canvas/CCanvas.h"
 #include "formats/gCImageIO.h"
-#include "platform/PlatformFiles.h"
 #include "raster/CImNav.h"
 #include "raster/CStretcher.h"
 #include <algorithm>
@@ -49,21 +46,11 @@ int CPV3NewFile::PreloadTracingPaper()
     return ReadTracingImage(chosen);
 }
 
-// Only a regular file of bounded size is read: a pipe or device would
-// block or never end, and the image reader caps the pixels before decoding.
 int CPV3NewFile::ReadTracingImage(const gCFRef& file)
 {
     m_pTracingFile = std::make_unique<gCFRef>(file);
-    const gCString path = file.FileReference();
     CImage image;
-    gCFile stream;
-    int rc = kErrInvalidFile;
-    if (platform::IsReadableRegularFile(path.Utf8(), CCanvas::kMaxTracingBytes) &&
-        (rc = stream.Open(path, kOpenReadOnly)) == kErrNone)
-        rc = gCImageIO::ReadImage(stream, image, nullptr);
-    if (rc == kErrNone && (image.Width() <= 0 || image.Height() <= 0))
-        rc = kErrInvalidFile;
-    if (rc != kErrNone) {
+    if (const int rc = gCImageIO::ReadImageFile(file.FileReference(), image)) {
         ForgetTracingImage();
         ShowError(rc, kStrTraceFailed);
         return rc;

@@ -40,21 +40,28 @@ int PrepareBandJobs(gCArray<TJob>& jobs, const std::vector<CRenderBands::SBand>&
     return kErrNone;
 }
 
-// job.nResult = chunk(job) for the first nCount jobs (see RunToolBands for
-// where they run); the first failure in band order, or kErrNone.
-template <class TJob, class TChunk>
-int RunPreparedBandJobs(gCArray<TJob>& jobs, int32_t nCount, TChunk chunk, bool fHere = false)
+// entry(job) for the first nCount jobs, band i running job i (see
+// RunToolBands for where they run).
+template <class TJob, class TEntry>
+void RunBandEntries(gCArray<TJob>& jobs, int32_t nCount, TEntry entry, bool fHere = false)
 {
     struct SRun {
         gCArray<TJob>* pJobs;
-        TChunk* pChunk;
-    } run{&jobs, &chunk};
+        TEntry* pEntry;
+    } run{&jobs, &entry};
     const auto band = [](void* pUser, int32_t nBand) {
         SRun& r = *static_cast<SRun*>(pUser);
-        TJob& job = (*r.pJobs)[nBand];
-        job.nResult = (*r.pChunk)(job);
+        (*r.pEntry)((*r.pJobs)[nBand]);
     };
     RunToolBands(nCount, band, &run, fHere);
+}
+
+// job.nResult = chunk(job) for the first nCount jobs (see RunBandEntries);
+// the first failure in band order, or kErrNone.
+template <class TJob, class TChunk>
+int RunPreparedBandJobs(gCArray<TJob>& jobs, int32_t nCount, TChunk chunk, bool fHere = false)
+{
+    RunBandEntries(jobs, nCount, [&chunk](TJob& job) { job.nResult = chunk(job); }, fHere);
     for (int32_t i = 0; i < nCount; ++i)
         if (jobs[i].nResult != kErrNone)
             return jobs[i].nResult;

@@ -11,8 +11,6 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
-#include "framework/CAppBase.h"
-#include "framework/CThreadPoolBands.h"
 #include "raster/CImNav8.h"
 #include "tools/CGaussLut.h"
 #include "tools/CPaperGrain.h"
@@ -29,38 +27,8 @@ namespace {
 
 gCRPoint EdgeMiddle(const gCRPoint edge[2]) { return gCRPoint{(edge[0].x + edge[1].x) / 2, (edge[0].y + edge[1].y) / 2}; }
 
-// Work of fewer cells than this stays on the calling thread: waking a
-// worker would cost more than it saves.
+// Work of fewer cells than this stays on the calling thread.
 constexpr int64_t kMinCellsForWorkers = 4096;
-
-// Runs every band's job on the calling thread and the pool's idle workers
-// together, and returns when all have finished; small work of nCells cells
-// runs band after band on the calling thread alone.
-template <class TJob, void (*Entry)(CToolBase*, TJob*)>
-void RunJobs(CToolBase* pTool, gCArray<TJob>& jobs, int64_t nCells)
-{
-    if (nCells < kMinCellsForWorkers) {
-        for (int i = 0; i < jobs.GetSize(); ++i)
-            Entry(pTool, &jobs[i]);
-        return;
-    }
-    struct SRun {
-        CToolBase* m_pTool;
-        gCArray<TJob>* m_pJobs;
-    } run{pTool, &jobs};
-    const auto band = [](void* pUser, int32_t nBand) {
-        SRun& r = *static_cast<SRun*>(pUser);
-        Entry(r.m_pTool, &(*r.m_pJobs)[nBand]);
-    };
-    CThreadPoolBands::ForThisThread().Run(jobs.GetSize(), band, &run);
-}
-
-std::vector<CRenderBands::SBand> ToolBands(int32_t nFirst, int32_t nEnd, int32_t nMinSplitRows)
-{
-    // Bands have at least 4 rows.
-    return SplitToolRows(nFirst, nEnd, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, 4,
-                         nMinSplitRows);
-}
 
 // The columns that the segment's quadrilateral spans, at most the canvas's
 // largest width.
@@ -186,14 +154,17 @@ int CToolBase::TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint&
             m_ptPrevAnchor = EdgeMiddle(m_aStartEdge);
         m_rSegmentLength = Distance(m_ptPrevAnchor, m_ptCurAnchor);
     }
-    // Segments of fewer than 12 rows are not split.
+    // Segments of fewer than 12 rows are not split; bands have at least 4 rows.
     m_aBandJobs.RemoveAll();
-    for (const CRenderBands::SBand& band : ToolBands(nFirst, nEnd, 12)) {
+    for (const CRenderBands::SBand& band : SplitAppToolRows(nFirst, nEnd, 4, 12)) {
         if (m_aBandJobs.Add(SRenderSegThreadData{pNavs, mode, ptCross, band.m_nFirst, band.m_nLast + 1, 0}) != kErrNone)
             return kErrOutOfMemory;
     }
-    RunJobs<SRenderSegThreadData, TraverseSegmentChunkThreadEntry>(this, m_aBandJobs,
-                                                                   int64_t(nEnd - nFirst) * QuadColumns(*this));
+    // Small work stays on the calling thread: waking a worker would cost
+    // more than it saves.
+    const bool fHere = int64_t(nEnd - nFirst) * QuadColumns(*this) < kMinCellsForWorkers;
+    RunBandEntries(m_aBandJobs, m_aBandJobs.GetSize(),
+                   [this](SRenderSegThreadData& job) { TraverseSegmentChunkThreadEntry(this, &job); }, fHere);
     // Every band's result counts: a band that failed fails the segment.
     for (int i = 0; i < m_aBandJobs.GetSize(); ++i) {
         if (m_aBandJobs[i].nResult != kErrNone)
