@@ -16,6 +16,43 @@
 
 namespace {
 
+bool IsDigit(uint16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
+// The number of the digit run at i (saturating far beyond any name's
+// number); i ends after the run.
+uint64_t DigitRun(const uint16_t* text, int64_t& i)
+{
+    uint64_t value = 0;
+    for (; IsDigit(text[i]); ++i)
+        value = value > UINT64_MAX / 10 - 9 ? UINT64_MAX : value * 10 + (text[i] - u'0');
+    return value;
+}
+
+// Names compared case-blind, with runs of digits compared as numbers, so
+// that "Untitled-2" comes before "Untitled-10".
+int CompareNames(const gCString& a, const gCString& b)
+{
+    gCString lowerA(a), lowerB(b);
+    lowerA.ToLower();
+    lowerB.ToLower();
+    const uint16_t* pa = lowerA.Units();
+    const uint16_t* pb = lowerB.Units();
+    int64_t i = 0, j = 0;
+    while (pa[i] != 0 && pb[j] != 0) {
+        if (IsDigit(pa[i]) && IsDigit(pb[j])) {
+            const uint64_t na = DigitRun(pa, i), nb = DigitRun(pb, j);
+            if (na != nb)
+                return na < nb ? -1 : 1;
+        } else if (pa[i] != pb[j]) {
+            return pa[i] < pb[j] ? -1 : 1;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    return (pa[i] != 0) - (pb[j] != 0);
+}
+
 // The smallest text sizes of a new row's name and of a renamed one.
 constexpr float kMinNewNameSize = 10.0f;
 constexpr float kMinRenamedSize = 14.0f;
@@ -153,12 +190,12 @@ CWidget* CPV5DocumentsPane::AddItemForDocumentWithID(int64_t id, CDocument* docu
     return row->FindByID(kRowClose);
 }
 
-// Rows follow the names in case-blind alphabetical order, so that a painting
-// is found where the eye expects it.
+// Rows follow the names in case-blind order, numbers by their value, so that
+// a painting is found where the eye expects it.
 size_t CPV5DocumentsPane::InsertionIndex(const gCString& name) const
 {
     for (size_t i = 0; i < m_aRows.size(); ++i)
-        if (gCString::CompareStringsNoCase(name, m_aRows[i]->ResourceName()) < 0)
+        if (CompareNames(name, m_aRows[i]->ResourceName()) < 0)
             return i;
     return m_aRows.size();
 }

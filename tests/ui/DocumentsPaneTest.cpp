@@ -107,6 +107,13 @@ TEST_F(DocumentsPaneTest, OneRowPerDocumentWithTheCloseButtonHiddenForOne) {
     EXPECT_EQ(m_Pane.ListWidget()->Height(), y);
 }
 
+TEST_F(DocumentsPaneTest, NumbersInNamesOrderTheRowsByTheirValue) {
+    OpenDocuments({"Untitled-10", "untitled-2", "Untitled", "Untitled-2b", "Sketch 007", "Sketch 7a"});
+    ASSERT_EQ(m_Pane.UpdateDocumentList(0), kErrNone);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Sketch 007", "Sketch 7a", "Untitled", "untitled-2",
+                                                    "Untitled-2b", "Untitled-10"}));
+}
+
 TEST_F(DocumentsPaneTest, ClosedDocumentsLoseTheirRowsAndRenamedOnesKeepTheirPlace) {
     OpenDocuments({"Sea", "apple", "Moon"});
     ASSERT_EQ(m_Pane.UpdateDocumentList(0), kErrNone);
