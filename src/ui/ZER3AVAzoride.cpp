@@ -50,6 +50,12 @@ ZER3AVAzoride::~ZER3AVAzoride()
         s_pCurrent = nullptr;
 }
 
+void ZER3AVAzoride::SetBackdrop(CBackdrop* backdrop)
+{
+    m_pBackdrop = backdrop;
+    m_BackdropLife = backdrop ? backdrop->LifeToken() : std::weak_ptr<int>();
+}
+
 std::unique_ptr<CUIModule> ZER3AVAzoride::Make(CPV3PersistencyManager* prefs)
 {
     return std::make_unique<ZER3AVAzoride>(prefs);
@@ -63,8 +69,8 @@ int ZER3AVAzoride::SetUIMode(uint32_t mode, int redraw)
         return kErrNone;
     // The pods and the trays show and hide with their managers, once those exist.
     m_nUIMode = mode == kModeTray ? kModeTray : kModePods;
-    if (redraw && m_pBackdrop)
-        m_pBackdrop->PassRedraw();
+    if (CBackdrop* backdrop = redraw ? Backdrop() : nullptr)
+        backdrop->PassRedraw();
     return kErrNone;
 }
 

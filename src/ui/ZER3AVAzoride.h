@@ -46,7 +46,8 @@ public:
     static ZER3AVAzoride* Current() { return s_pCurrent; }
 
     // --- Start-up ---
-    void SetBackdrop(CBackdrop* backdrop) override { m_pBackdrop = backdrop; }
+    // The backdrop is forgotten when it goes with its window.
+    void SetBackdrop(CBackdrop* backdrop) override;
     void SetUseScreenScale(int useScreenScale) override { m_fUseScreenScale = useScreenScale; }
     int UseScreenScale() const { return m_fUseScreenScale; }
     // In order: the splash line, the online friends menu list, the yes/no
@@ -285,6 +286,8 @@ public:
     int DoLayerImport(const gCFRef* file);
 
 private:
+    // The main backdrop while it lives, else null.
+    CBackdrop* Backdrop() const { return m_BackdropLife.expired() ? nullptr : m_pBackdrop; }
     // The steps of Setup and DeletePanels.
     void ReadSwitches();
     void ReadStylusSettings();
@@ -320,7 +323,8 @@ private:
     static inline ZER3AVAzoride* s_pCurrent = nullptr;
     static inline std::array<ManagerMaker, kSubManagerCount> s_aManagerMakers{};
 
-    CBackdrop* m_pBackdrop = nullptr; // not owned
+    CBackdrop* m_pBackdrop = nullptr; // not owned; valid while m_BackdropLife is
+    std::weak_ptr<int> m_BackdropLife;
     float m_rUIScale = -1.0f;
     std::unique_ptr<gCStringTable> m_pCommandStringTable;
     gCFile m_fUIResFile;

@@ -78,8 +78,8 @@ int ZER3AVAzoride::ProcessData(int id, const void* data, int64_t size, int set)
 {
     if (GetGroupIDForBackboneEvent(id) == kToolGroup)
         SendToolGroupEvent(data, size);
-    if (m_pBackdrop)
-        m_pBackdrop->ProcessData(id, data, size, set);
+    if (CBackdrop* backdrop = Backdrop())
+        backdrop->ProcessData(id, data, size, set);
     int answer = kErrNone;
     if (HandleOwnData(id, data, size, set, answer))
         return answer;

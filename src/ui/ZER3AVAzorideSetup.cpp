@@ -221,8 +221,9 @@ int ZER3AVAzoride::DeletePanels()
 void ZER3AVAzoride::EndModalDisplays()
 {
     // Bounded: a top that never leaves the stack cannot hold the quit up.
-    for (int i = 0; i < kMaxModalEnds && m_pBackdrop && CBackdrop::TopModal(); ++i)
-        m_pBackdrop->EndModal();
+    CBackdrop* backdrop = Backdrop();
+    for (int i = 0; i < kMaxModalEnds && backdrop && CBackdrop::TopModal(); ++i)
+        backdrop->EndModal();
 }
 
 float ZER3AVAzoride::GlobalUIScale()

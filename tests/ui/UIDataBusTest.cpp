@@ -326,25 +326,32 @@ TEST_F(UIDataBusTest, AdjustmentIdsMakeTheirPaneExist)
     }
 }
 
-TEST_F(UIDataBusTest, TheMainBackdropSeesEveryIdFirst)
+// A backdrop of the test's that logs the ids it sees.
+class SeeingBackdrop : public CBackdrop {
+public:
+    explicit SeeingBackdrop(std::vector<std::string>* log) : m_pLog(log) {}
+    int ProcessData(int id, const void*, int64_t, int) override
+    {
+        m_pLog->push_back("backdrop " + Hex(id));
+        return kErrHandled;
+    }
+    std::vector<std::string>* m_pLog;
+};
+
+TEST_F(UIDataBusTest, TheMainBackdropSeesEveryIdFirstWhileItLives)
 {
-    // A backdrop of the test's that logs the ids it sees.
-    class SeeingBackdrop : public CBackdrop {
-    public:
-        int ProcessData(int id, const void*, int64_t, int) override
-        {
-            m_pLog->push_back("backdrop " + Hex(id));
-            return kErrHandled;
-        }
-        std::vector<std::string>* m_pLog = nullptr;
-    } backdrop;
-    backdrop.m_pLog = &m_aLog;
-    m_pUI->SetBackdrop(&backdrop);
     Make(1);
-    uint32_t colour = 0;
+    {
+        SeeingBackdrop backdrop(&m_aLog);
+        m_pUI->SetBackdrop(&backdrop);
+        uint32_t colour = 0;
+        gCCmdTarget::SetUIData(kIdSome, nullptr, 0);
+        gCCmdTarget::GetUIData(ZER3AVAzoride::kDataStyleColour, &colour, sizeof colour);
+        EXPECT_EQ(m_aLog, (std::vector<std::string>{"backdrop 1234", "a 1234", "backdrop 1138"}))
+            << "its answer stops nothing; ids the manager answers reach it too";
+    }
+    m_aLog.clear();
     gCCmdTarget::SetUIData(kIdSome, nullptr, 0);
-    gCCmdTarget::GetUIData(ZER3AVAzoride::kDataStyleColour, &colour, sizeof colour);
-    m_pUI->SetBackdrop(nullptr);
-    EXPECT_EQ(m_aLog, (std::vector<std::string>{"backdrop 1234", "a 1234", "backdrop 1138"}))
-        << "its answer stops nothing; ids the manager answers reach it too";
+    EXPECT_EQ(m_aLog, (std::vector<std::string>{"a 1234"})) << "a backdrop gone with its window is forgotten";
+    EXPECT_EQ(m_pUI->DeletePanels(), kErrNone);
 }
