@@ -51,7 +51,7 @@ TEST_F(UIManagerStartTest, StartUpReadsTheCommandNamesTheInterfaceResourcesAndTh
     Start();
     EXPECT_EQ(gCCmdTarget::UIModule(), &UI());
     ASSERT_NE(UI().CommandStringTable(), nullptr);
-    EXPECT_EQ(UI().CommandStringTable()->GetString(3001000002u, 0).Utf8(), "New…");
+    EXPECT_EQ(UI().CommandStringTable()->GetString(3001000002u, 0).Utf8(), "File New");
     EXPECT_EQ(UI().CommandStringTable()->GetString(3001000088u, 0).Utf8(), "Canvas Commands");
     EXPECT_TRUE(UI().UIResFile().IsOpen());
     EXPECT_NE(UI().UIResIndex(), nullptr);
