@@ -36,7 +36,6 @@ int CCanvas::WheelZoom(int32_t dy)
         rc = SendScale(scale);
         (void)SetBackboneData(int(kCanvasViewChange), this, 1);
         CanvasGeometryChanged();
-        RenderView().Updater().CalcCanvasEffectArea();
     }
     // The tool's hover follows the canvas point now under the pointer.
     if (int hover = Hover(m_pCanvasWidget); hover && !rc)
@@ -55,7 +54,6 @@ void CCanvas::WheelPan(gCPoint delta)
         ConstrainCanvasToBackdrop(0);
         (void)SetBackboneData(int(kCanvasViewChange), this, 1);
         CanvasGeometryChanged();
-        RenderView().Updater().CalcCanvasEffectArea();
     }
     RedrawView(1);
 }
