@@ -12,12 +12,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:FcDefaultSubstitute\n"
            "leak:FcPatternDuplicate\n"
            "leak:FcFontRenderPrepare\n"
-           "leak:FcFontSetList\n"
-           // GTK sizes its own widgets (the menu bar, the file chooser) by
-           // their text; the fonts Pango loads for that stay in the same
-           // font map, as cairo font faces. Our code sizes no GTK widget.
-           "leak:gtk_widget_get_preferred_width\n"
-           "leak:gtk_widget_get_preferred_height\n";
+           "leak:FcFontSetList\n";
 }
 
 // Matching a function needs the whole stack of each allocation. The desktop

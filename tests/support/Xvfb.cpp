@@ -21,6 +21,8 @@ Xvfb::Xvfb(int width, int height)
         return;
     ChildProcess::Options options;
     options.passAsFd3 = fds[1];
+    // It tells of each display it finds taken on its way to a free one.
+    options.outputPath = "/dev/null";
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     if (m_Server.Start({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, options))
         m_nDisplayFd = fds[0];

@@ -79,8 +79,7 @@ TEST(PaintingWindow, ASavedPaintingReopensFromTheCommandLineWithTheSamePixels)
     }
     WindowSession reopened;
     ASSERT_TRUE(reopened.Start({path}, "stroke"));
-    const Screenshot shown = reopened.ShootWhenStill(reopened.Canvas());
-    EXPECT_TRUE(shown.SamePixels(saved));
+    EXPECT_TRUE(reopened.ShootWhenStill(reopened.Canvas()).SamePixels(saved));
 }
 
 // A way to ask the program to quit.

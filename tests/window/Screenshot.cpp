@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 
 bool Screenshot::Load(const std::string& path)
 {
@@ -80,16 +79,6 @@ ScreenBox Screenshot::Difference(const Screenshot& other) const
 bool Screenshot::SamePixels(const Screenshot& other) const
 {
     return m_Box.width == other.m_Box.width && m_Box.height == other.m_Box.height && m_aPixels == other.m_aPixels;
-}
-
-uint32_t Screenshot::CommonColour() const
-{
-    std::unordered_map<uint32_t, size_t> counts;
-    for (uint32_t pixel : m_aPixels)
-        ++counts[pixel];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? 0 : most->first;
 }
 
 int ColourDistance(uint32_t a, uint32_t b)

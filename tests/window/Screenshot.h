@@ -38,8 +38,6 @@ public:
     // The smallest box holding every pixel where the two pictures differ:
     // empty when they are the same; the whole box when their boxes differ.
     ScreenBox Difference(const Screenshot& other) const;
-    // The colour that most pixels have.
-    uint32_t CommonColour() const;
     bool operator==(const Screenshot& other) const = default;
     // Whether the two show the same pixels, wherever on the screen they were.
     bool SamePixels(const Screenshot& other) const;

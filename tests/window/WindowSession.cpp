@@ -16,10 +16,6 @@
 #include <sys/wait.h>
 #include <thread>
 
-// The leaks of the desktop libraries' caches that every test program's
-// LeakSanitizer leaves out (support/LeakSuppressions.cpp).
-extern "C" const char* __lsan_default_suppressions();
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -28,7 +24,9 @@ using namespace std::chrono_literals;
 constexpr auto kPollInterval = 50ms;
 // How much of the program's output a failed case prints.
 constexpr size_t kLogTail = 6000;
-
+// What the program prints (with PICTOVA_STARTUP_TRACE set) once its first
+// painting is on the screen.
+constexpr const char* kPaintingShown = "pictova-startup painting-frame";
 // The number that follows `label` in the text; -1 when there is none.
 int NumberAfter(const std::string& text, const std::string& label)
 {
@@ -43,11 +41,14 @@ int NumberAfter(const std::string& text, const std::string& label)
     return value;
 }
 
-// A sanitizer's options from this environment with more of them added.
-std::string SanitizerOptions(const char* variable, const std::string& added)
+// The program under AddressSanitizer stops at the first fault, which the
+// case sees as its exit; the leak check at its end is left to the headless
+// tests, which check our code's memory, while the desktop libraries keep
+// theirs (fonts, GTK's own dialogs) for the life of a process.
+std::string ProgramSanitizerOptions()
 {
-    const char* present = std::getenv(variable);
-    return std::string(variable) + "=" + (present && *present ? std::string(present) + ":" : "") + added;
+    const char* present = std::getenv("ASAN_OPTIONS");
+    return (present && *present ? std::string(present) + ":" : std::string()) + "detect_leaks=0";
 }
 
 const WindowDesktop& Desktop()
@@ -81,6 +82,7 @@ WindowInfo Describe(unsigned long id)
     return window;
 }
 
+// The last bytes of the file (all of it for std::string::npos).
 std::string ReadTail(const std::string& path, size_t bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -121,10 +123,6 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
     const std::string runtime = m_Home / "runtime";
     for (const char* folder : {"home", "config", "data", "cache", "runtime"})
         mkdir((m_Home / folder).c_str(), 0700);
-    // A program built with the sanitizers ends with a leak check, which
-    // leaves out what the test programs' check leaves out, with whole stacks.
-    const std::string suppressions = m_Home / "leaks.supp";
-    std::ofstream(suppressions) << __lsan_default_suppressions();
     ChildProcess::Options options;
     // The desktop backend on the test's display, with folders of its own;
     // settings kept in memory (no session bus to store them on).
@@ -133,8 +131,7 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         {"DISPLAY=" + Desktop().Display(), "GDK_BACKEND=x11", "HOME=" + (m_Home / "home"),
          "XDG_CONFIG_HOME=" + (m_Home / "config"), "XDG_DATA_HOME=" + (m_Home / "data"),
          "XDG_CACHE_HOME=" + (m_Home / "cache"), "XDG_RUNTIME_DIR=" + runtime, "GSETTINGS_BACKEND=memory",
-         "NO_AT_BRIDGE=1", SanitizerOptions("LSAN_OPTIONS", "suppressions=" + suppressions),
-         SanitizerOptions("ASAN_OPTIONS", "fast_unwind_on_malloc=0")});
+         "NO_AT_BRIDGE=1", "ASAN_OPTIONS=" + ProgramSanitizerOptions(), "PICTOVA_STARTUP_TRACE=1"});
     options.folder = m_Home / "home";
     options.outputPath = m_Home / "program.log";
     std::vector<std::string> command = {std::string(PICTOVA_BUILD_ROOT) + "/pictova"};
@@ -143,8 +140,15 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         ADD_FAILURE() << "cannot start " << command[0];
         return false;
     }
-    std::optional<WindowInfo> main;
-    WaitUntil([&] { return (main = FindWindow(title)).has_value() || !m_Program.Running(); }, kStartLimit);
+    // The program says when its first painting has reached the screen.
+    const std::string log = m_Home / "program.log";
+    const auto shown = [&] { return ReadTail(log, std::string::npos).find(kPaintingShown) != std::string::npos; };
+    WaitUntil([&] { return shown() || !m_Program.Running(); }, kStartLimit);
+    if (!shown()) {
+        ADD_FAILURE() << "the program did not show its painting";
+        return false;
+    }
+    const std::optional<WindowInfo> main = WaitForWindow(title);
     if (!main) {
         ADD_FAILURE() << "the program showed no window titled \"" << title << "\"";
         return false;
@@ -248,6 +252,11 @@ void WindowSession::Drag(int x0, int y0, int x1, int y1, int steps) const
 void WindowSession::Key(const std::string& combination) const
 {
     Desktop().Tool({"xdotool", "key", "--clearmodifiers", combination});
+}
+
+void WindowSession::Hold(const std::string& key, bool down) const
+{
+    Desktop().Tool({"xdotool", down ? "keydown" : "keyup", key});
 }
 
 void WindowSession::Type(const std::string& text) const

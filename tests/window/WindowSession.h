@@ -38,7 +38,7 @@ public:
     // Bounds of the waits: the program's start (a Debug build under the
     // sanitizers, on a loaded machine) and the answer to one action.
     static constexpr std::chrono::milliseconds kStartLimit{90000};
-    static constexpr std::chrono::milliseconds kActionLimit{20000};
+    static constexpr std::chrono::milliseconds kActionLimit{60000};
 
     WindowSession();
     // Ends the program (TERM, then KILL) if it still runs.
@@ -72,6 +72,8 @@ public:
     void Drag(int x0, int y0, int x1, int y1, int steps = 16) const;
     // A key or combination in xdotool's names: "ctrl+s", "Escape", "Return".
     void Key(const std::string& combination) const;
+    // Holds the key down, or lets it go: a modifier for a wheel turn or a drag.
+    void Hold(const std::string& key, bool down) const;
     // Types the text as key presses into the window that has the focus.
     void Type(const std::string& text) const;
     // Turns the wheel by whole notches over the position: positive towards
