@@ -109,12 +109,13 @@ protected:
         ThenRelease(rx, ry, {});
         Drag(points.front().first, points.front().second, {});
     }
-    void Wheel(double dx, double dy)
+    // A scroll over the canvas: wheel notches, or a touchpad's points when precise.
+    void Wheel(double dx, double dy, bool precise = false)
     {
         platform::ScrollEvent e;
         e.x = 150;
         e.y = 100;
-        e.precise = true;
+        e.precise = precise;
         e.deltas.push_back({dx, dy});
         m_pWindow->Events()->OnPlatformScroll(e);
     }
@@ -245,35 +246,63 @@ TEST_F(CanvasNavigationTest, TheSpaceBarMakesTheLeftButtonDragTheView)
 
 // --- The wheel ---
 
-TEST_F(CanvasNavigationTest, TheWheelPansAThirdOfItsScrollAgainstIt)
+TEST_F(CanvasNavigationTest, TheWheelPansFiftyPixelsANotchAgainstIt)
 {
-    const gCPoint before = ViewCorner();
-    Wheel(5, -7);
-    EXPECT_EQ(ViewCorner().x - before.x, -1);
-    EXPECT_EQ(ViewCorner().y - before.y, 2);
-    EXPECT_EQ(m_Bus.Count(kCanvasCancelEdit), 1u);
-    EXPECT_EQ(m_Bus.Count(kCanvasViewChange), 2u);
+    struct Case {
+        const char* name;
+        double dx, dy;
+        bool precise;
+        gCPoint moved;
+    } cases[] = {
+        {"a notch down and one right", 1, 1, false, {-50, -50}},
+        {"a notch up", 0, -1, false, {0, 50}},
+        {"a touchpad's points, five a notch", 2, -3, true, {-20, 30}},
+    };
+    for (const Case& c : cases) {
+        m_Canvas.SetVirtualCanvasPos(100, 60, 0);
+        m_Bus.m_aIds.clear();
+        const gCPoint before = ViewCorner();
+        Wheel(c.dx, c.dy, c.precise);
+        EXPECT_EQ(ViewCorner().x - before.x, c.moved.x) << c.name;
+        EXPECT_EQ(ViewCorner().y - before.y, c.moved.y) << c.name;
+        EXPECT_EQ(m_Bus.Count(kCanvasCancelEdit), 1u) << c.name;
+        EXPECT_EQ(m_Bus.Count(kCanvasViewChange), 2u) << c.name;
+    }
 }
 
-TEST_F(CanvasNavigationTest, ControlWithTheWheelZooms)
+TEST_F(CanvasNavigationTest, ControlWithTheWheelZoomsAStepANotch)
 {
     m_pDesktop->Input().SetModifiers(platform::kInputCommand);
-    Wheel(0, 100);
-    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 0.9f);
-    Wheel(0, -100);
-    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 0.9f + 100 * 0.0009f);
-    EXPECT_EQ(m_Bus.Count(kCanvasScale), 2u);
+    struct Step {
+        double dy;
+        bool precise;
+        float scale;
+    } steps[] = {
+        {1, false, 0.75f},  // a notch down zooms out
+        {-2, false, 2.0f},  // two notches up
+        {2, true, 2.0f},    // a touchpad's points wait for a whole notch
+        {3, true, 1.0f},    // and make one with the next
+        {-4, true, 1.0f},
+        {-1, true, 2.0f},
+    };
+    for (const Step& step : steps) {
+        Wheel(0, step.dy, step.precise);
+        EXPECT_FLOAT_EQ(m_Canvas.Scale(), step.scale) << step.dy;
+    }
+    EXPECT_EQ(m_Bus.Count(kCanvasScale), 4u) << "only a change of scale is sent";
 }
 
 TEST_F(CanvasNavigationTest, AWheelSetToZoomZoomsWithoutControl)
 {
     CCanvas::m_fMouseWheelZoomWithControlKey = 0;
     const gCPoint before = ViewCorner();
-    Wheel(0, 500);
-    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 0.5f);
+    Wheel(0, 1);
+    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 0.75f);
+    EXPECT_NE(ViewCorner().x, before.x + 0) << "the zoom keeps the window's centre, so the corner moves";
     Wheel(0, 1000000);
     EXPECT_FLOAT_EQ(m_Canvas.Scale(), CCanvas::kMinScale);
-    EXPECT_NE(ViewCorner().x, before.x + 0) << "the zoom keeps the window's centre, so the corner moves";
+    Wheel(0, -1000000);
+    EXPECT_FLOAT_EQ(m_Canvas.Scale(), CCanvas::kMaxScale);
 }
 
 // --- Touchpad gestures ---
