@@ -2,6 +2,7 @@
 // button's drag and click, the wheel, touchpad gestures, the zoom steps,
 // the move, rotate and zoom tools' loops and replayed views.
 #include "CanvasPressFixture.h"
+#include "canvas/CCanvasRenderView.h"
 #include "canvas/CanvasDataIDs.h"
 #include <algorithm>
 #include <cmath>
@@ -304,6 +305,112 @@ TEST_F(CanvasNavigationTest, AWheelSetToZoomZoomsWithoutControl)
     Wheel(0, -1000000);
     EXPECT_FLOAT_EQ(m_Canvas.Scale(), CCanvas::kMaxScale);
 }
+
+// --- The drop shadow after each way of changing the view ---
+
+// The frame the window shows once everything waiting is drawn.
+std::vector<uint32_t> ShownFrame(CBackdrop& backdrop)
+{
+    backdrop.PassRedraw();
+    const uint32_t* pixels = backdrop.BackBuffer();
+    return pixels ? std::vector<uint32_t>(pixels, pixels + size_t(backdrop.BufferWidth()) * backdrop.BufferHeight())
+                  : std::vector<uint32_t>();
+}
+
+TEST_F(CanvasNavigationTest, APlacedViewShowsItsShadowBelowAndRightOfTheCanvas)
+{
+    const std::vector<uint32_t> frame = ShownFrame(*m_pBackdrop);
+    ASSERT_FALSE(frame.empty());
+    const int width = m_pBackdrop->BufferWidth();
+    // The view rectangle is in the window's pixels.
+    const gCRect& v = m_Canvas.ViewRect();
+    const auto red = [&](int x, int y) { return CPixel(frame[size_t(y) * width + x]).Red(); };
+    const int x = (v.left + v.right) / 2, y = (v.top + v.bottom) / 2;
+    const uint32_t backdrop = red(x, v.bottom + 20);
+    EXPECT_LT(red(x, v.bottom + 1), backdrop);
+    EXPECT_LT(red(v.right + 1, y), backdrop);
+    EXPECT_LT(red(v.right + 1, y), red(v.left - 2, y)) << "the shadow falls down and right";
+}
+
+class ShadowAfterViewChange;
+
+// A way the user changes the view.
+struct SViewPath {
+    const char* name;
+    void (*change)(ShadowAfterViewChange&);
+};
+
+class ShadowAfterViewChange : public CanvasNavigationTest, public ::testing::WithParamInterface<SViewPath> {
+public:
+    using CanvasNavigationTest::Gesture;
+    using CanvasNavigationTest::LeftDragThrough;
+    using CanvasNavigationTest::RightDragThrough;
+    using CanvasNavigationTest::ViewCentre;
+    using CanvasNavigationTest::Wheel;
+    void Modifiers(uint32_t modifiers) { m_pDesktop->Input().SetModifiers(modifiers); }
+    void Send(uint32_t id, float value) { (void)gCCmdTarget::SetBackboneData(int(id), &value, sizeof value); }
+    CCanvas& Canvas() { return m_Canvas; }
+    platform::HeadlessBackend& Desktop() { return *m_pDesktop; }
+};
+
+// Whatever way the view changed, the window shows what a fresh drawing of
+// the view as it now is shows: the shadow follows the canvas.
+TEST_P(ShadowAfterViewChange, IsWhereAFreshDrawingPutsIt)
+{
+    ASSERT_FALSE(ShownFrame(*m_pBackdrop).empty());
+    GetParam().change(*this);
+    const std::vector<uint32_t> shown = ShownFrame(*m_pBackdrop);
+    m_Canvas.RenderView().Updater().InvalidateVCanvasTotal(0);
+    m_pWidget->InvalidateClient(0);
+    EXPECT_TRUE(shown == ShownFrame(*m_pBackdrop));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ShadowAfterViewChange,
+    ::testing::Values(
+        SViewPath{
+            "ZoomByKey", [](ShadowAfterViewChange& t) { t.Send(kCanvasScale, 1.5f); }},
+        SViewPath{"ZoomByDrag",
+                                                                 [](ShadowAfterViewChange& t) {
+                                                                     t.Modifiers(platform::kInputCommand);
+                                                                     t.RightDragThrough(150, 100, {{180, 100}});
+                                                                 }},
+        SViewPath{"ZoomByMenu",
+                                                                 [](ShadowAfterViewChange& t) {
+                                                                     t.Desktop().QueuePopupChoice(1);
+                                                                     t.RightDragThrough(150, 100, {});
+                                                                 }},
+        SViewPath{"ZoomByWheel",
+                                                                 [](ShadowAfterViewChange& t) {
+                                                                     t.Modifiers(platform::kInputCommand);
+                                                                     t.Wheel(0, 1);
+                                                                 }},
+        SViewPath{
+            "TurnByKey", [](ShadowAfterViewChange& t) { t.Send(kCanvasRotation, 0.125f); }},
+        SViewPath{"TurnByDrag",
+                                                                 [](ShadowAfterViewChange& t) {
+                                                                     const auto [cx, cy] = t.ViewCentre();
+                                                                     t.Modifiers(platform::kInputAlt);
+                                                                     t.RightDragThrough(cx + 40, cy, {{cx + 30, cy + 30}});
+                                                                 }},
+        SViewPath{
+            "PanByDrag", [](ShadowAfterViewChange& t) { t.RightDragThrough(150, 100, {{170, 110}, {160, 120}}); }},
+        SViewPath{
+            "PanByWheel", [](ShadowAfterViewChange& t) { t.Wheel(0, 1); }},
+        SViewPath{
+            "PanByMoveTool",
+            [](ShadowAfterViewChange& t) {
+                t.LeftDragThrough({{150, 100}, {153, 100}, {170, 110}});
+                (void)t.Canvas().DragCanvas(nullptr);
+            }},
+        SViewPath{
+            "PanByGesture",
+            [](ShadowAfterViewChange& t) {
+                t.Gesture(platform::GestureEvent::kBegin);
+                t.Gesture(platform::GestureEvent::kUpdate, 0.2, 0, 12, -7);
+                t.Gesture(platform::GestureEvent::kEnd);
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Touchpad gestures ---
 
