@@ -27,6 +27,7 @@ constexpr size_t kLogTail = 6000;
 // What the program prints (with PICTOVA_STARTUP_TRACE set) once its first
 // painting is on the screen.
 constexpr const char* kPaintingShown = "pictova-startup painting-frame";
+
 // The number that follows `label` in the text; -1 when there is none.
 int NumberAfter(const std::string& text, const std::string& label)
 {
@@ -132,8 +133,9 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
          "XDG_CONFIG_HOME=" + (m_Home / "config"), "XDG_DATA_HOME=" + (m_Home / "data"),
          "XDG_CACHE_HOME=" + (m_Home / "cache"), "XDG_RUNTIME_DIR=" + runtime, "GSETTINGS_BACKEND=memory",
          "NO_AT_BRIDGE=1", "ASAN_OPTIONS=" + ProgramSanitizerOptions(), "PICTOVA_STARTUP_TRACE=1"});
+    const std::string log = m_Home / "program.log";
     options.folder = m_Home / "home";
-    options.outputPath = m_Home / "program.log";
+    options.outputPath = log;
     std::vector<std::string> command = {std::string(PICTOVA_BUILD_ROOT) + "/pictova"};
     command.insert(command.end(), args.begin(), args.end());
     if (!m_Program.Start(command, options)) {
@@ -141,7 +143,6 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         return false;
     }
     // The program says when its first painting has reached the screen.
-    const std::string log = m_Home / "program.log";
     const auto shown = [&] { return ReadTail(log, std::string::npos).find(kPaintingShown) != std::string::npos; };
     WaitUntil([&] { return shown() || !m_Program.Running(); }, kStartLimit);
     if (!shown()) {

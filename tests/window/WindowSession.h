@@ -8,6 +8,7 @@
 //   WindowSession session;
 //   ASSERT_TRUE(session.Start({}, "Untitled"));
 //   const ScreenBox canvas = session.Canvas();
+//   const Screenshot before = session.ShootWhenStill(canvas);
 //   session.Drag(canvas.CentreX() - 100, canvas.CentreY(), canvas.CentreX() + 100, canvas.CentreY());
 //   ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != before; }));
 //
@@ -47,8 +48,9 @@ public:
     WindowSession& operator=(const WindowSession&) = delete;
 
     // Starts the program with the arguments (files to open) and waits until
-    // its main window, titled exactly `title`, is shown, has the focus and
-    // has drawn its content. False, with a failure recorded, when not.
+    // it says that its first painting is on the screen and its main window,
+    // titled exactly `title`, has the focus and stays still. False, with a
+    // failure recorded, when not.
     bool Start(const std::vector<std::string>& args, const std::string& title);
     // The main window as it was found by Start.
     const WindowInfo& Main() const { return m_Main; }
