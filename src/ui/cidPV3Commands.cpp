@@ -1,6 +1,8 @@
 #include "ui/cidPV3Commands.h"
 #include "app/AppStrings.h"
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -12,6 +14,52 @@ constexpr uint16_t Fold(uint16_t unit)
 {
     return uint16_t(unit - u'A') < 26 ? uint16_t(unit + (u'a' - u'A')) : unit;
 }
+
+// A text's units up to its first 0 unit, case-folded and read four to a
+// word, with zeros after the last: the form in which the index keeps and
+// compares keys.
+struct SKey {
+    // Longer than every command string.
+    static constexpr size_t kMaxUnits = 48;
+    enum EKind { kAscii, kTooLong, kOther };
+
+    // Folds the units: kAscii, kOther when one lies outside ASCII, kTooLong
+    // for text longer than any key (lowering never makes text shorter and
+    // ASCII at once, so that holds whatever the units).
+    EKind Set(const uint16_t* text, size_t length)
+    {
+        uint16_t seen = 0;
+        for (count = 0; count < length && text[count]; ++count) {
+            if (count == kMaxUnits)
+                return kTooLong;
+            seen |= text[count];
+            units[count] = Fold(text[count]);
+        }
+        for (size_t pad = count; pad % 4; ++pad)
+            units[pad] = 0;
+        return seen < 0x80 ? kAscii : kOther;
+    }
+
+    size_t Words() const { return (count + 3) / 4; }
+    uint64_t Word(size_t i) const
+    {
+        uint64_t word;
+        std::memcpy(&word, units + 4 * i, sizeof word);
+        return word;
+    }
+
+    uint32_t Hash() const
+    {
+        uint64_t hash = count;
+        for (size_t i = 0; i < Words(); ++i)
+            hash = (hash ^ Word(i)) * 0x9E3779B97F4A7C15u;
+        return uint32_t(hash >> 32);
+    }
+
+    // Left unset: Set writes what the words read.
+    uint16_t units[kMaxUnits];
+    size_t count = 0;
+};
 
 // The rows by id and by case-folded command string, built once from the
 // rows up to the end row; where ids or strings repeat, the first row wins,
@@ -37,17 +85,17 @@ public:
         return at < m_aByID.size() ? m_aByID[at] : -1;
     }
 
-    // The first row whose command string folds to the same units, or -1.
-    int Find(const uint16_t* units, size_t count) const
+    // The first row whose command string folds to the key, or -1.
+    int Find(const SKey& key) const
     {
-        if (count == 0 || count > m_nLongest)
+        if (key.count == 0)
             return -1;
-        const uint32_t hash = Hash(units, count);
+        const uint32_t hash = key.Hash();
         for (size_t at = hash & kMask;; at = (at + 1) & kMask) {
             const SSlot& slot = m_aSlots[at];
             if (slot.row < 0)
                 return -1;
-            if (slot.hash == hash && slot.length == count && Equal(slot.row, units, count))
+            if (slot.hash == hash && slot.length == key.count && SameWords(key, &m_aKeyWords[slot.words]))
                 return slot.row;
         }
     }
@@ -59,57 +107,36 @@ private:
         uint32_t hash = 0;
         int16_t row = -1;
         uint16_t length = 0;
+        uint32_t words = 0; // where the key's words begin in m_aKeyWords
     };
 
-    static const uint16_t* Units(int row)
+    static bool SameWords(const SKey& key, const uint64_t* words)
     {
-        return reinterpret_cast<const uint16_t*>(cidPV3Commands::Rows()[size_t(row)].m_pszCommand);
-    }
-
-    static size_t Length(const uint16_t* units)
-    {
-        size_t n = 0;
-        while (units[n])
-            ++n;
-        return n;
-    }
-
-    // FNV-1a over the folded units.
-    static uint32_t Hash(const uint16_t* units, size_t count)
-    {
-        uint32_t hash = 2166136261u;
-        for (size_t i = 0; i < count; ++i)
-            hash = (hash ^ Fold(units[i])) * 16777619u;
-        return hash;
-    }
-
-    static bool Equal(int row, const uint16_t* units, size_t count)
-    {
-        const uint16_t* key = Units(row);
-        for (size_t i = 0; i < count; ++i)
-            if (Fold(key[i]) != Fold(units[i]))
+        for (size_t i = 0; i < key.Words(); ++i)
+            if (key.Word(i) != words[i])
                 return false;
         return true;
     }
 
     void AddString(int16_t row)
     {
-        const uint16_t* key = Units(row);
-        const size_t count = Length(key);
-        if (Find(key, count) >= 0)
+        SKey key;
+        if (key.Set(reinterpret_cast<const uint16_t*>(cidPV3Commands::Rows()[size_t(row)].m_pszCommand),
+                    SKey::kMaxUnits + 1) != SKey::kAscii ||
+            Find(key) >= 0)
             return;
-        const uint32_t hash = Hash(key, count);
+        const uint32_t hash = key.Hash();
         size_t at = hash & kMask;
         while (m_aSlots[at].row >= 0)
             at = (at + 1) & kMask;
-        m_aSlots[at] = {hash, row, uint16_t(count)};
-        if (count > m_nLongest)
-            m_nLongest = count;
+        m_aSlots[at] = {hash, row, uint16_t(key.count), uint32_t(m_aKeyWords.size())};
+        for (size_t i = 0; i < key.Words(); ++i)
+            m_aKeyWords.push_back(key.Word(i));
     }
 
     std::array<SSlot, kSlots> m_aSlots{};
+    std::vector<uint64_t> m_aKeyWords;
     std::array<int16_t, cidPV3Commands::kEndRowID - cidPV3Commands::kFirstCommandID> m_aByID{};
-    size_t m_nLongest = 0;
 };
 
 const CCommandIndex& Index()
@@ -139,20 +166,24 @@ gCString cidPV3Commands::GetCommandStringForCommandID(uint32_t id)
 
 uint32_t cidPV3Commands::GetCommandIDForCommandString(const gCString& text)
 {
-    // Case-blind comparison ends at the first 0 unit.
-    const uint16_t* units = text.Units();
-    size_t count = 0;
-    bool ascii = true;
-    for (const size_t length = size_t(text.Length()); count < length && units[count]; ++count)
-        ascii = ascii && units[count] < 0x80;
-    if (ascii)
-        return IDOfRow(Index().Find(units, count));
+    SKey key;
+    switch (key.Set(text.Units(), size_t(text.Length()))) {
+    case SKey::kAscii:
+        return IDOfRow(Index().Find(key));
+    case SKey::kTooLong:
+        return kNoCommand;
+    case SKey::kOther:
+        break;
+    }
     // Full case mapping can turn other letters into ASCII ones (the Kelvin
-    // sign becomes "k"), so such text is lowered the way comparison lowers it.
+    // sign becomes "k"), never more than one from one, so such text is
+    // lowered the way comparison lowers it and looked up when that leaves
+    // ASCII; comparison too ends at the first 0 unit.
     gCString lowered;
-    lowered = units;
+    lowered = text.Units();
     lowered.ToLower();
-    return IDOfRow(Index().Find(lowered.Units(), size_t(lowered.Length())));
+    return key.Set(lowered.Units(), size_t(lowered.Length())) == SKey::kAscii ? IDOfRow(Index().Find(key))
+                                                                                : kNoCommand;
 }
 
 int32_t cidPV3Commands::GetImageIDForCommand(uint32_t id)
