@@ -131,6 +131,7 @@ TEST(CommandTableTest, StringsFindTheFirstRowWithoutRegardToCase) {
         {u"CID_SetSymmetryUIVisiblity", Cmd(474)},
         {u"Coop And Friend", Cmd(365)},
         {u"Tool Size -10%", Cmd(82)},
+        {u"add current colour as global swatch", Cmd(173)},
         // Near misses.
         {u"", kNone},
         {u"File New ", kNone},
@@ -139,6 +140,8 @@ TEST(CommandTableTest, StringsFindTheFirstRowWithoutRegardToCase) {
         {u"FileNew", kNone},
         {u"Unknown Command", kNone},
         {u"CID_SetSpecificToolSizeAndMore", kNone},
+        {u"Add Current Colour As Global Swatch Add Current Colour As Global Swatch", kNone},
+        {u"\u212Anife \u212Anife \u212Anife \u212Anife \u212Anife \u212Anife \u212Anife \u212Anife \u212Anife", kNone},
         // Letters outside ASCII compare after full lower-casing: the Kelvin
         // sign lowers to "k"; an accented letter stays itself.
         {u"\u212Anife", Cmd(56)},
