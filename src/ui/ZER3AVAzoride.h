@@ -3,6 +3,7 @@
 #include "base/CPixel.h"
 #include "base/gCFile.h"
 #include "base/gFourCC.h"
+#include "ui/cidPV3Commands.h"
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -75,8 +76,8 @@ public:
     int DeletePanels() override;
     int PanelsDeleted() const { return m_fPanelsDeleted; }
 
-    static constexpr uint32_t kStrSettingUp = 3000000208u, kStrCommandNamesFile = 207u, kStrUIResourceFile = 208u,
-                              kStrNoCommandNames = 3000000212u, kStrNoUIResources = 3000000228u,
+    static constexpr uint32_t kStrSettingUp = 3000000208u, kStrCommandNamesFile = cidPV3Commands::kStrCommandNamesFile, kStrUIResourceFile = 208u,
+                              kStrNoCommandNames = cidPV3Commands::kStrCommandNamesFailed, kStrNoUIResources = 3000000228u,
                               kStrNoProgressPane = 3000000218u;
     static constexpr int32_t kFriendsMenuList = 160132;
     static constexpr uint32_t kYesNoHub = gFourCC("YsNo");
@@ -165,8 +166,6 @@ public:
     static int GetGroupIDForBackboneEvent(int id);
     // The tool command of the tool id (0: the current tool) for kToolGroup; -1 otherwise.
     static int GetActiveCommandIDForGroup(int group, int32_t toolID);
-    // The command that selects the tool, or -1.
-    static int GetToolCommandFromToolID(int32_t toolID);
     // Ids this manager answers (data and size as their senders pass them).
     static constexpr int kDataResetView = int(0xFF000002), kDataPaintingOpened = int(0xFF00120E),
                          kDataUseRTS = int(0xFF00107F), kDataUseWacom = int(0xFF001080),
@@ -292,7 +291,6 @@ private:
     void ReadSwitches();
     void ReadStylusSettings();
     int SetupSound();
-    int OpenCommandNames();
     int OpenUIResources();
     void MakeStartPanes();
     void EndModalDisplays();

@@ -4,6 +4,7 @@
 #include "app/CHFMSound.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "ui/ZER3AVAzoride.h"
+#include "ui/cidPV3Commands.h"
 #include "widgets/CBackdrop.h"
 #include <algorithm>
 #include <iterator>
@@ -18,12 +19,6 @@ constexpr int kDataCurrentTool = int(0xFF00003B);
 // Ids that make sure an adjustment pane exists.
 constexpr int kDataContrastPane = int(0xFF00111A), kDataBlurPane = int(0xFF00111C),
               kDataNoisePane = int(0xFF00111D), kDataNoPane = int(0xFF00111E), kDataUnmattePane = int(0xFF001121);
-
-// The tool commands of tools 4900 to 4926 (minus 3001000000); tool 4907 has none.
-constexpr int32_t kFirstTool = 4900;
-constexpr int32_t kToolCommands[] = {54, 55, 60, 63, 61, 56, 64, -1, 62,  75, 71, 72, 73, 59,
-                                     57, 58, 69, 70, 68, 65, 66, 67, 74, 76, 410, 77, 78};
-constexpr int32_t kFirstCommand = int32_t(3001000000u);
 
 // A layer adjustment's record: its second int32 is the adjustment's kind.
 struct SLayerAdjustment {
@@ -163,15 +158,7 @@ int ZER3AVAzoride::GetActiveCommandIDForGroup(int group, int32_t toolID)
         return -1;
     if (toolID == 0)
         GetBackboneData(kDataCurrentTool, &toolID, sizeof toolID);
-    return GetToolCommandFromToolID(toolID);
-}
-
-int ZER3AVAzoride::GetToolCommandFromToolID(int32_t toolID)
-{
-    const int64_t index = int64_t(toolID) - kFirstTool;
-    if (index < 0 || index >= int64_t(std::size(kToolCommands)) || kToolCommands[index] < 0)
-        return -1;
-    return kFirstCommand + kToolCommands[index];
+    return int(cidPV3Commands::GetToolCommandFromToolID(toolID));
 }
 
 void ZER3AVAzoride::SendToolGroupEvent(const void* data, int64_t size)

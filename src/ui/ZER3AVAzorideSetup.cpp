@@ -16,6 +16,7 @@
 #include "framework/gCStringTable.h"
 #include "text/CTextList.h"
 #include "ui/ZER3AVAzoride.h"
+#include "ui/cidPV3Commands.h"
 #include "widgets/CBackdrop.h"
 #include <cmath>
 #include <new>
@@ -110,25 +111,9 @@ int ZER3AVAzoride::SetupSound()
 
 int ZER3AVAzoride::SetupCommandIDStrings()
 {
-    if (const int rc = OpenCommandNames())
+    if (const int rc = cidPV3Commands::CreateCommandStringTable(m_pCommandStringTable))
         return rc;
     return OpenUIResources();
-}
-
-int ZER3AVAzoride::OpenCommandNames()
-{
-    const gCString name = AppString(kStrCommandNamesFile);
-    if (IsMissingText(name))
-        return Report(kStrNoCommandNames, kErrBadParam);
-    gCFolderRef folder;
-    if (CHFMApp::GetCurrentPictovaLanguageFolder(&folder) != kErrNone)
-        return Report(kStrNoCommandNames, kErrCreateObject);
-    gCFRef ref;
-    gCFile file;
-    if (folder.GetFileRef(name, ref) != kErrNone || !ref.Exists() || file.Open(&ref, kOpenReadOnly) != kErrNone)
-        return Report(kStrNoCommandNames, kErrFileReadWrite);
-    m_pCommandStringTable.reset(gCStringTable::CreateFromRes(&file, 0));
-    return m_pCommandStringTable ? int(kErrNone) : Report(kStrNoCommandNames, kErrCreateObject);
 }
 
 int ZER3AVAzoride::OpenUIResources()

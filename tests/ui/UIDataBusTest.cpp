@@ -222,12 +222,9 @@ TEST_F(UIDataBusTest, ToolCommandsAndGroups)
         int32_t tool;
         int command;
     } cases[] = {{4900, int(3001000054u)}, {4907, -1},           {4909, int(3001000075u)}, {4922, int(3001000074u)},
-                 {4924, int(3001000410u)}, {4926, int(3001000078u)}, {4899, -1}, {4927, -1}, {0, -1}};
-    for (const SCase& c : cases) {
-        EXPECT_EQ(ZER3AVAzoride::GetToolCommandFromToolID(c.tool), c.command) << c.tool;
-        if (c.tool != 0)
-            EXPECT_EQ(ZER3AVAzoride::GetActiveCommandIDForGroup(ZER3AVAzoride::kToolGroup, c.tool), c.command);
-    }
+                 {4924, int(3001000410u)}, {4926, int(3001000078u)}, {4899, -1}, {4927, -1}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(ZER3AVAzoride::GetActiveCommandIDForGroup(ZER3AVAzoride::kToolGroup, c.tool), c.command) << c.tool;
     EXPECT_EQ(ZER3AVAzoride::GetActiveCommandIDForGroup(int32_t(3001000155u), 4900), -1);
     EXPECT_EQ(ZER3AVAzoride::GetGroupIDForBackboneEvent(ZER3AVAzoride::kDataToolSelected), ZER3AVAzoride::kToolGroup);
     EXPECT_EQ(ZER3AVAzoride::GetGroupIDForBackboneEvent(int(0xFF00003A)), 0);
@@ -320,8 +317,9 @@ TEST_F(UIDataBusTest, AdjustmentIdsMakeTheirPaneExist)
         else
             gCCmdTarget::GetUIData(c.id, c.withData ? &record : nullptr, sizeof record);
         EXPECT_EQ(factory.m_nMade, c.panel ? 1 : 0) << std::hex << c.id << " kind " << c.kind;
-        if (c.panel)
+        if (c.panel) {
             EXPECT_NE(m_pUI->GetPanel(c.panel, nullptr, 0, nullptr), nullptr) << c.panel;
+        }
         EXPECT_EQ(Heard(c.id).size(), 1u) << "the id is still heard";
     }
 }
