@@ -4,7 +4,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CRotaterer.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 #include <cmath>
 #include <memory>
 #include <numbers>

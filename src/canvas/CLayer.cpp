@@ -10,7 +10,7 @@
 #include "cells/CPaintCellTile.h"
 #include "framework/SDocResize.h"
 #include "raster/CImNav8.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "canvas/CanvasPressSupport.h"
 #include "canvas/LayerMessageHelpers.h"
 #include "cells/CPluginFilterTargetImageData.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "cells/CDynamicRenderer.h"
 #include "cells/CPV3Renderer.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CWidget.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

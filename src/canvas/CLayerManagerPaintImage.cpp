@@ -11,7 +11,7 @@
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

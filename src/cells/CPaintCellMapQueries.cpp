@@ -11,7 +11,7 @@
 #include "cells/CPaintCellTile.h"
 #include "cells/CPaintCellTileReader.h"
 #include "raster/CRegion.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 int CPaintCellMap::GetActiveBlocks(CRegion& region) const
 {

@@ -5,7 +5,7 @@
 
 #include "base/gBlerp.h"
 #include "cells/CPaintCellTile.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "raster/CDistortion.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

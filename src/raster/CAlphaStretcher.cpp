@@ -6,7 +6,7 @@
 #include "raster/CImage.h"
 #include "raster/CStretcher.h"
 #include "raster/CStretcherKernels.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 using namespace StretcherKernels;
 

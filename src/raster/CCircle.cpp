@@ -5,7 +5,7 @@
 
 #include "base/ErrorCodes.h"
 #include "raster/CImNav.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

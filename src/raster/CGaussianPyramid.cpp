@@ -7,7 +7,7 @@
 #include "raster/CImage.h"
 #include "raster/CImage16.h"
 #include "raster/CImage8.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

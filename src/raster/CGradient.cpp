@@ -9,7 +9,7 @@
 #include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
 #include "framework/gCResourceIndex.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 // The colour table, its lookups and the fill of images with the ramp.
 

@@ -6,7 +6,7 @@
 #include "raster/CColourSpace.h"
 #include "raster/CImageColourReduction.h"
 #include "raster/CStretcher.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

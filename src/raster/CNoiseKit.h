@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "raster/CNoise.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 // Small shared steps of the noise procedures. Integer arithmetic is
 // unsigned 32-bit and wrapping unless a step says otherwise.

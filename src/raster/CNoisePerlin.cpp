@@ -3,7 +3,7 @@
 
 #include "raster/CNoise.h"
 #include "raster/CNoisePerlinCore.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

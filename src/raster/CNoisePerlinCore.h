@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "raster/CNoise.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 // Steps shared by the gradient-noise family of the noise generator, plain
 // and seamless: the Perlin lattice (unbounded or wrapped to a whole number

@@ -5,7 +5,7 @@
 #include "raster/CNoise.h"
 #include "raster/CNoisePaint.h"
 #include "raster/CNoiseTileFrame.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CRotaterer.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "base/ErrorCodes.h"
 #include "platform/PlatformText.h"
 #include "raster/CImage.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 
 namespace {
 

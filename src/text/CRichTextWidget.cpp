@@ -7,7 +7,7 @@
 #include "base/gFourCC.h"
 #include "raster/CImage.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 
 namespace {
 

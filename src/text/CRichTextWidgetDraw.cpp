@@ -12,7 +12,7 @@
 #include "raster/CImage8.h"
 #include "text/CRichTextWidget.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/WidgetRects.h"
 

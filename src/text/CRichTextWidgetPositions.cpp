@@ -2,7 +2,7 @@
 
 #include "text/CRichTextWidget.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "text/CRichTextWidget.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "text/CRichTextWidget.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 #include "widgets/CBackdrop.h"
 
 namespace {

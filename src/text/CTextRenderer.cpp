@@ -9,7 +9,7 @@
 #include "platform/PlatformText.h"
 #include "raster/CImageBase.h"
 #include "text/gCFont.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 
 std::array<uint8_t, 256> CTextRenderer::m_nGammaLUT{};
 std::array<uint8_t, 256> CTextRenderer::m_nGammaLUTInv{};

@@ -9,7 +9,7 @@
 #include "text/CTextList.h"
 #include "text/CTxImWidgetRecord.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 #include "text/TxRecord.h"
 
 namespace {

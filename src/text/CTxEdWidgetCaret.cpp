@@ -4,7 +4,7 @@
 #include "raster/CImage.h"
 #include "text/CTxEdWidget.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/WidgetRects.h"
 

@@ -9,7 +9,7 @@
 #include "raster/CImage8.h"
 #include "text/CText.h"
 #include "text/CTextList.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 #include "text/TxRecord.h"
 #include "widgets/CWidgetRecord.h"
 

@@ -6,7 +6,7 @@
 #include "base/gCString.h"
 #include "base/gFourCC.h"
 #include "framework/CAppBase.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 #include "widgets/CWidgetRecord.h"
 
 // The text chunks shared by the records of labels and of the widgets that

@@ -14,7 +14,7 @@
 #include "cells/CPaintCellNav.h"
 #include "framework/CAppBase.h"
 #include "framework/CThreadPoolBands.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "tools/CFillTexture.h"
 #include "tools/CSelectionUtils.h"
 #include "tools/CToolBands.h"

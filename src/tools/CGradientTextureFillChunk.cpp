@@ -16,7 +16,7 @@
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "tools/CFillGradient.h"
 #include "tools/CFillTexture.h"
 #include "tools/CGradientTextureFill.h"

@@ -13,7 +13,7 @@
 #include "raster/CImNav8.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/WidgetRects.h"
 
 gCArray<CBackdrop*> CBackdrop::s_aLiveBackdrops;

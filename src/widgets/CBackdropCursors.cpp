@@ -3,7 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 // The cursor widgets: the backdrop draws the current one over everything,
 // under the pointer. It is not a child, so it takes no part in routing or in

@@ -5,7 +5,7 @@
 #include "framework/CWindowBase.h"
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformBackend.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 // Every event of the window enters here with its point in user-interface
 // units: the point becomes backdrop pixels, a widget holding a mouse gesture

@@ -5,7 +5,7 @@
 #include "framework/ErrorReport.h"
 #include "raster/CGradient.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidgetConstructor.h"
 #include "widgets/CWidgetRecord.h"

@@ -7,7 +7,7 @@
 #include "base/gFourCC.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CCoWidgetRecord.h"
 
 namespace {

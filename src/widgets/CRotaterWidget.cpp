@@ -6,7 +6,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
 #include "raster/CImNav.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/WidgetRects.h"
 
 namespace {

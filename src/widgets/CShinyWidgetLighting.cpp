@@ -8,7 +8,7 @@
 
 #include "base/ErrorCodes.h"
 #include "raster/CImNav.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CShinyWidget.h"
 #include "widgets/CShinyWidgetRow.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "raster/CLight.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CShinyWidgetRow.h"
 
 namespace ShinyRow {

@@ -10,7 +10,7 @@
 #include "base/gFourCC.h"
 #include "raster/CImNav.h"
 #include "raster/CStretcher.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include "raster/CRLE8.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetEffectFill.h"
 #include "widgets/CWidgetEffectRecord.h"

@@ -9,7 +9,7 @@
 #include "raster/CImage.h"
 #include "raster/CLayerMix.h"
 #include "raster/CMixRow.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CGradientRow.h"
 #include "widgets/CWidget.h"

@@ -12,7 +12,7 @@
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include "raster/CRLE8.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CEffectRow.h"
 #include "widgets/CWidget.h"

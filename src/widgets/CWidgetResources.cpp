@@ -7,7 +7,7 @@
 #include "base/gCFile.h"
 #include "base/gFourCC.h"
 #include "framework/ErrorReport.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CWidgetConstructor.h"
 #include "widgets/CWidgetRecord.h"
 

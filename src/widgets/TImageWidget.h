@@ -7,7 +7,7 @@
 #include "base/ErrorCodes.h"
 #include "raster/CImageBase.h"
 #include "raster/CStretcher.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CCoWidget.h"
 
 // What the image widgets share: the image shown (standalone, or a frame of

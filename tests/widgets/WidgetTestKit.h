@@ -17,7 +17,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "support/TestStrings.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
