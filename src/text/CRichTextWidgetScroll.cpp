@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/CRichTextWidget.h"
 #include "base/gRound.h"
+#include "text/CRichTextWidget.h"
 #include "widgets/CBackdrop.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "raster/CLight.h"
 #include "base/gRound.h"
+#include "raster/CLight.h"
 #include "widgets/CShinyWidgetRow.h"
 
 namespace ShinyRow {
