@@ -39,7 +39,7 @@ pam('a.pam', 3, 'RGB', a); pam('b.pam', 3, 'RGB', b); pam('c.pam', 4, 'RGB_ALPHA
 pam('ga.pam', 1, 'GRAYSCALE', a); pam('gb.pam', 1, 'GRAYSCALE', b); pam('gc.pam', 2, 'GRAYSCALE_ALPHA', c)
 EOF
 
-magick=/usr/bin/convert
+magick=convert
 # ImageMagick writes the first image as the merged image and the others as layers.
 for kind in rgb grey; do
   g=""
