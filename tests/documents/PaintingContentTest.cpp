@@ -1,7 +1,7 @@
 // The painting content the program ships: a new painting's paper has a
 // grain that repeats without a seam, that dry media catch on and that the
 // lit paper shows; metallic paint reflects the environment map.
-#include "DocumentsAppTest.h"
+#include "PaintingAppTest.h"
 #include "brushes/CCrayonNew.h"
 #include "canvas/CLayer.h"
 #include "canvas/CPressNavs.h"
@@ -47,19 +47,8 @@ std::vector<double> Shown(CCanvas& canvas, const gCRect& r)
     return levels;
 }
 
-class PaintingContentTest : public DocumentsAppTest {
+class PaintingContentTest : public PaintingAppTest {
 protected:
-    void SetUp() override
-    {
-        DocumentsAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        CProjectInfo info;
-        info.m_nWidth = 200;
-        info.m_nHeight = 120;
-        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info), kErrNone);
-    }
-    CCanvas& Canvas() { return m_pManager->ActiveDocument()->Canvas(); }
     CLayer& Layer() { return *dynamic_cast<CLayer*>(Canvas().LayerManager().ActiveLayer()); }
 
     // A crayon stroke left to right along the row on a cleared layer, on
@@ -77,9 +66,9 @@ protected:
         crayon.m_rSize = 0.15f;
         EXPECT_EQ(Canvas().StartProtect(0), kErrNone);
         CTabletPoint pt;
-        pt.x = 20, pt.y = float(row), pt.pressure = 0.5f;
+        pt.x = 6, pt.y = float(row), pt.pressure = 0.5f;
         EXPECT_EQ(crayon.ToolDown(&Canvas(), &navs, pt), kErrNone);
-        for (int x = 24; x <= 180; x += 4) {
+        for (int x = 10; x <= 114; x += 4) {
             pt.x = float(x);
             EXPECT_EQ(crayon.ToolMove(&Canvas(), &navs, pt, 0), kErrNone);
         }
@@ -87,7 +76,7 @@ protected:
         EXPECT_EQ(Canvas().EndProtect(), kErrNone);
         std::vector<double> alphas;
         CPaintCellNav cells(&Layer().m_Cells, nullptr);
-        for (int32_t x = 40; x < 160; ++x)
+        for (int32_t x = 20; x < 100; ++x)
             for (int32_t y = row - 2; y <= row + 2; ++y) {
                 const CPaintCell* cell = cells.PeekCell(x, y);
                 alphas.push_back(cell ? cell->Alpha() : 0);
@@ -126,14 +115,14 @@ TEST_F(PaintingContentTest, TheDefaultPaperGrainIsEvenGreyAndRepeatsWithoutASeam
 
 TEST_F(PaintingContentTest, ACrayonCatchesOnThePaperGrainAndThePaperShowsItsRelief)
 {
-    const SSpread flat = SpreadOf(CrayonAlphas(60, false));
-    const SSpread grained = SpreadOf(CrayonAlphas(60, true));
+    const SSpread flat = SpreadOf(CrayonAlphas(45, false));
+    const SSpread grained = SpreadOf(CrayonAlphas(45, true));
     EXPECT_GT(grained.mean, 20);
     EXPECT_GT(grained.deviation, 2 * flat.deviation + 10);
 
     // Where nothing is painted the lit paper is no longer one flat colour.
     ASSERT_EQ(Layer().Clear(), kErrNone);
-    const SSpread paper = SpreadOf(Shown(Canvas(), gCRect{10, 10, 190, 110}));
+    const SSpread paper = SpreadOf(Shown(Canvas(), gCRect{5, 5, 115, 85}));
     EXPECT_GT(paper.deviation, 1.5);
     EXPECT_GT(paper.mean, 200);
 }
@@ -149,14 +138,14 @@ TEST_F(PaintingContentTest, ThickMetallicPaintReflectsTheEnvironment)
     EXPECT_EQ(environment->Height(), 256);
     // Ridges of thick grey metal across the middle of the painting.
     CPaintCellNav cells(&Layer().m_Cells, nullptr);
-    for (int32_t y = 30; y < 90; ++y)
-        for (int32_t x = 20; x < 180; ++x) {
+    for (int32_t y = 15; y < 75; ++y)
+        for (int32_t x = 10; x < 110; ++x) {
             const double ridge = std::sin(double(x) / 9) * std::sin(double(y) / 11);
             CPaintCell cell{0xFFA0A0A0u, uint16_t(12000 + 2500 * ridge), 0, 255};
             cells.SetRandomCell(x, y, &cell);
         }
     cells.Unlock();
-    const gCRect ridges{30, 40, 170, 80};
+    const gCRect ridges{15, 20, 105, 70};
     const SSpread lit = SpreadOf(Shown(Canvas(), ridges));
     EXPECT_GT(lit.deviation, 15);
     EXPECT_GT(lit.mean, 60);
