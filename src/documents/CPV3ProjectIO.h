@@ -194,7 +194,7 @@ private:
     // A drawing-aid block into the canvas's document, the stream after its header.
     static int ReadDrawingAids(gCStream& stream, uint32_t tag, CCanvas* canvas);
     // A block no reader takes, kept in the canvas's document to be written
-    // back (nothing without a document).
+    // back; nothing without a document or from a stream from elsewhere.
     static int KeepBlock(gCStream& stream, uint32_t tag, int64_t length, CCanvas* canvas);
     // The end of every load: the flags and the scale back to rest.
     static void EndLoad();

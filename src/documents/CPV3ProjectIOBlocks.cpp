@@ -184,8 +184,11 @@ int CPV3ProjectIO::ParseBlock(gCStream& stream, uint32_t tag, uint64_t length, C
 
 int CPV3ProjectIO::KeepBlock(gCStream& stream, uint32_t tag, int64_t length, CCanvas* canvas)
 {
+    // Only a file the user opened is kept whole: what a stream from
+    // elsewhere (a peer above all) carries beyond the painting's content is
+    // never written into the user's file.
     CDocument* document = DocumentOf(canvas);
-    if (!document)
+    if (!document || m_fContentBlocksOnly)
         return kErrNone;
     // Blocks before the first layer may be what the layers need (the sticker
     // sheets their stickers come from): they stay before the layers.

@@ -481,6 +481,12 @@ TEST_F(PaintingFileTest, BlocksNoReaderTakesAreWrittenBackUnchanged)
         }
         previous = saved;
     }
+    // A stream from elsewhere, a peer's painting say, leaves nothing behind
+    // that saving would write into the user's file.
+    ASSERT_FALSE(Document().KeptBlocks().Empty());
+    CProjectInfo info;
+    ASSERT_EQ(LoadStream(file, info), kErrNone);
+    EXPECT_TRUE(Document().KeptBlocks().Empty());
 }
 
 // The live guides and a stored guide set travel in the file: the first
