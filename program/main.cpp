@@ -5,6 +5,7 @@
 #include "collections/CPV3CanvasPresetManager.h"
 #include "documents/CDocumentParts.h"
 #include "documents/CScrapDocumentSupport.h"
+#include "menus/CPV2CursorManager.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CPVUTransferManager.h"
 #include "net/CTCPAppSocket.h"
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
     // Scratch canvases keep their own undo history and are saved as painting streams.
     static CScrapDocumentSupport scrapSupport;
     CScrapCanvas::SetSupport(&scrapSupport);
-    // The user interface's manager makes the canvas preset manager in its set-up.
+    // The user interface's manager makes the cursor manager and the canvas
+    // preset manager in its set-up.
+    CPV2CursorManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
     // Panes that are not modal fade in and out.
     CPV5Pane::SetAnimatePanes(1);

@@ -2,6 +2,7 @@
 #include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CAppWindowGeometry.h"
+#include "app/CCursorHost.h"
 #include "app/CHFMBackbone.h"
 #include "app/CHFMBackdrop.h"
 #include "app/CPV3FileLocationManager.h"
@@ -302,6 +303,10 @@ void CHFMApp::StylusIDChanged(uint64_t id) {
 void CHFMApp::StylusFingerWheelChanged(float wheel) {
     if (m_pBackbone)
         m_pBackbone->StylusFingerWheelChanged(wheel);
+}
+
+void CHFMApp::DoCustomCursor() {
+    CCursorHost::Get().DoCustomCursor();
 }
 
 int CHFMApp::Heartbeat() {

@@ -51,6 +51,8 @@ public:
     void StylusIDChanged(uint64_t id) override;
     void StylusFingerWheelChanged(float wheel) override;
     int Heartbeat() override;
+    // The custom cursor of a palette window's widget, through the cursor host.
+    void DoCustomCursor() override;
 
     // --- Quitting ---
     int DoOSShutDown() override;

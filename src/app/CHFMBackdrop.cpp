@@ -76,6 +76,8 @@ int CHFMBackdrop::SetupInterface()
     m_pCanvasArea->SetOpaqueThreshold(1);
     m_pCanvasArea->EnableEvent(~0u, 0);
     m_pMaskBase->SetOpaqueThreshold(256);
+    // The cursor follows the widget under the pointer.
+    SetWidgetRolloverEnabled(1);
     // The perspective guides' mask lies directly above the mask base.
     auto* guides = new CMaskWidget;
     FillBackdrop(*guides);

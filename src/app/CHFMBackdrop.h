@@ -40,6 +40,11 @@ public:
     int UpdateWindowTitle();
     int SetSize(int width, int height, int repaint) override;
     int KeyDown(CWidget*& taker, uint32_t key) override;
+    // The heartbeat, then, more than kRolloverMs after the last time, the
+    // cursor for the widget under the pointer (none while a palette
+    // window's widget is under it).
+    int PassHeartbeat() override;
+    static constexpr uint32_t kRolloverMs = 5;
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     int ToggleWindowSize();
     // One tick of the footprint animation: while it is on, footprints
@@ -131,4 +136,5 @@ private:
     SNotice m_cLastNotice;
     int m_nNoticesShown = 0;
     gCPoint m_ptRememberedSize{-1, -1};
+    CTimer m_cRolloverTimer;
 };

@@ -7,6 +7,7 @@ struct CPixel;
 class CImage;
 class CImNav;
 class CImNav8;
+class CWidget;
 
 // A straight line: a plain value of two end points, and the home of the
 // static line operations (geometry and antialiased drawing). The value and
@@ -78,4 +79,10 @@ struct CLine {
     // first), composited into the image within rc.
     static void DashedLine(CPixel pxFirst, CPixel pxSecond, gCRPoint pt1, gCRPoint pt2, const gCRect& rc,
                            CImage* pImage);
+
+    // --- Invalidation (the widgets' part, CLineInvalidate.cpp) ---------------
+    // Invalidates the widget where a line of the width covers it, in strips
+    // along the line that advance at most 20 pixels across it; with redraw
+    // the widget redraws afterwards, also when nothing was invalidated.
+    static void InvalidateLine(gCRPoint pt1, gCRPoint pt2, float rWidth, CWidget* pWidget, int fRedraw);
 };

@@ -22,6 +22,10 @@ int CCanvas::Hover(CWidget*)
     if (ReadSample(*services, point, WidgetSampleOffset()))
         point.pressure = 0;
     Translate(point);
+    // The outline cursor follows the pointer's last place over the canvas.
+    m_pCurrentTool->m_cTabletPoint = point;
+    if (m_pEraserTool)
+        m_pEraserTool->m_cTabletPoint = point;
     return m_pCurrentTool->MouseMove(this, point);
 }
 

@@ -2,6 +2,7 @@
 // only follows the pointer; the tool paints the line after the release, as
 // evenly spaced points with a denser run at the end.
 #include "canvas/CCanvas.h"
+#include "app/CCursorHost.h"
 #include "canvas/CCanvasSnap.h"
 #include "canvas/CPressNavs.h"
 #include "canvas/CStrokeTool.h"
@@ -82,7 +83,14 @@ int CCanvas::HandleLineDrawLoop(CStrokeTool* tool, CLayer* layer)
         return rc;
     }
     CTabletPoint last = start;
-    if ((rc = FollowLine(*services, *tool, *navs.Navs(), start, last)))
+    // The rubber band from the start follows the pointer until the release.
+    CTabletPoint startView = start;
+    UnTranslate(startView);
+    CCursorHost& cursor = CCursorHost::Get();
+    (void)cursor.PrepareForLineProxy(gCRPoint{startView.x, startView.y});
+    rc = FollowLine(*services, *tool, *navs.Navs(), start, last);
+    cursor.RemoveLineProxy(1);
+    if (rc)
         return EndStroke(rc);
     // The release keeps where the line ends; everything else is the start's.
     CTabletPoint end = start;
@@ -108,6 +116,7 @@ int CCanvas::FollowLine(CTabletServices& services, CStrokeTool& tool, CLayerNavs
         }
         CTabletPoint view = point;
         UnTranslate(view);
+        CCursorHost::Get().RenderLineProxy(gCRPoint{view.x, view.y}, 1);
         SetUIData(kIdStrokePoint, &view, sizeof view);
         m_rCurrentPressure = point.pressure;
         last = point;

@@ -1,5 +1,6 @@
 // The canvas on its widget, drawn by the screen updater from the canvas image.
 #include "canvas/CCanvasRenderView.h"
+#include "app/CCursorHost.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CSelectionMarqueeHost.h"
 #include "framework/CAppBase.h"
@@ -104,6 +105,8 @@ void CCanvasRenderView::RenderViewOverlays(const gCRect& rc, CImage* pTarget)
 {
     if (CSelectionMarqueeHost* marquee = CCanvas::SelectionMarquee())
         (void)marquee->Render(m_Canvas, rc, pTarget);
+    // The brush outline and the proxies lie over everything of the canvas.
+    (void)CCursorHost::Get().RenderArea(rc, pTarget);
 }
 
 int CCanvasRenderView::PaintProc(void* user, CWidget*, const gCRect& area, CImage* target, uint32_t)

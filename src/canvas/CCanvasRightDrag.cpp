@@ -1,6 +1,7 @@
 // The right button on the canvas: a drag pans, turns or zooms the view; a
 // click opens the canvas's context menu.
 #include "canvas/CCanvas.h"
+#include "app/CCursorHost.h"
 #include "canvas/CViewGesture.h"
 #include "canvas/ViewNavigation.h"
 #include "canvas/CanvasDataIDs.h"
@@ -47,6 +48,7 @@ int CCanvas::RightDown(CWidget* widget, CWidget*& capture)
     gCPoint at = ViewPointer();
     if (at.x >= 0 && at.y >= 0 && at.x < m_pCanvasWidget->Width() && at.y < m_pCanvasWidget->Height()) {
         m_pCanvasWidget->LocalToBackdrop(at);
+        CCursorHost::Get().Rollover(nullptr, nullptr, 1);
         ShowContextMenu(at);
     }
     return kErrNone;

@@ -1,6 +1,7 @@
 // The colour sample loop (the sampler's press, or the sampling key held)
 // and Shift-drag sizing of the current tool.
 #include "canvas/CCanvasSampler.h"
+#include "app/CCursorHost.h"
 #include "canvas/CStrokeTool.h"
 #include "canvas/CanvasPressSupport.h"
 #include "cells/CPaintCell.h"
@@ -75,6 +76,8 @@ int CCanvas::HandleCanvasSampleLoop()
             Translate(point);
             if (sampler.pTool)
                 sampler.pTool->MouseMove(this, point);
+            if (m_nType == kDocument)
+                CCursorHost::Get().Rollover(m_pCanvasWidget, &point, 0);
             CTabletPoint view = point;
             UnTranslate(view);
             const gCPoint pixel{int32_t(std::lround(view.x)), int32_t(std::lround(view.y))};

@@ -1,4 +1,5 @@
 #include "canvas/CViewGesture.h"
+#include "app/CCursorHost.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
 #include "widgets/CBackdrop.h"
@@ -8,6 +9,8 @@ CViewGesture::CViewGesture(CCanvas& canvas, bool hideCursor) : m_Canvas(canvas)
 {
     m_Canvas.SetViewDragging(1);
     CWidget* widget = m_Canvas.CanvasWidget();
+    // No outline is drawn while the view moves.
+    CCursorHost::Get().Rollover(widget, nullptr, 1);
     m_pBackdrop = widget ? widget->Backdrop() : nullptr;
     if (m_pBackdrop && m_pBackdrop->DoModal(widget) != kErrNone)
         m_pBackdrop = nullptr;

@@ -15,6 +15,7 @@ public:
     void GridSnap(gCRPoint& point) override;
     // A tool outside the tool framework's stroke pipeline is not straightened.
     int SketchSnap(CLayerNavs* navs, CStrokeTool* tool, CTabletPoint& point) override;
+    CDocument& Document() const { return m_rDocument; }
 
 private:
     CDocument& m_rDocument;

@@ -6,6 +6,7 @@
 
 class CCanvas;
 class CDrawingAidSet;
+class CWidget;
 struct CLayerNavs;
 
 // Where the canvas grid or the guides put a point, and whether they moved
@@ -66,6 +67,15 @@ public:
     virtual int SymmetryToolDown(CCanvas*, CLayerNavs*, const CTabletPoint&, int32_t) { return 0; }
     virtual int SymmetryToolMove(CCanvas*, CLayerNavs*, const CTabletPoint&) { return 0; }
     virtual int SymmetryMouseMove(CCanvas*, const CTabletPoint&) { return 0; }
+
+    // The aids' own cursors: the paint symmetry's and the perspective's
+    // overlay widgets with the cursor of the handle under the pointer (0 for
+    // none), and the cursor for moving the guide under it (-1 for none).
+    virtual CWidget* SymmetryOverlay() const { return nullptr; }
+    virtual int32_t SymmetryCursorID() const { return 0; }
+    virtual CWidget* PerspectiveOverlay() const { return nullptr; }
+    virtual int32_t PerspectiveCursorID() const { return 0; }
+    virtual int32_t GuideMovementCursor() const { return -1; }
 
 private:
     SPerspectiveSnapState m_State;

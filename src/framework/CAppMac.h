@@ -38,9 +38,10 @@ public:
     void ShowSystemCursor() override;
     // Moves the pointer where the desktop allows it; always 0.
     virtual int SetCursorLoc(gCPoint point);
-    // The platform cursor's shape is never chosen by type.
-    virtual uint32_t GetSystemCursorType() { return 0; }
-    virtual void SetSystemCursorType(uint32_t) {}
+    // The platform cursor's shape by type (platform::ECursorShape); a
+    // picture shown by the platform reads as kCursorPicture.
+    virtual uint32_t GetSystemCursorType();
+    virtual void SetSystemCursorType(uint32_t type);
     int PumpMessage() override;
     int AppHeartbeat() override;
     gCString GetCurrentUserName() override;

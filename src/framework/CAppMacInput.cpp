@@ -90,6 +90,14 @@ void CAppMac::LowLevelCursorVisible(int show) {
     backend.SetArrowCursor();
 }
 
+uint32_t CAppMac::GetSystemCursorType() {
+    return platform::PlatformBackend::Get().CursorShape();
+}
+
+void CAppMac::SetSystemCursorType(uint32_t type) {
+    platform::PlatformBackend::Get().SetCursorShape(type);
+}
+
 // The cursor comes back even before the main window exists: a hide made
 // then (an error report during start-up) must not outlive its show.
 void CAppMac::ShowSystemCursor() {

@@ -2,6 +2,7 @@
 #include "platform/PlatformAudio.h"
 #include "platform/PlatformClipboard.h"
 #include "platform/PlatformClock.h"
+#include "platform/PlatformCursor.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformInput.h"
 #include "platform/PlatformPrint.h"
@@ -94,7 +95,16 @@ public:
     // outnumber the unhides.
     virtual void HideCursor() = 0;
     virtual void UnhideCursor() = 0;
+    // The arrow becomes the pointer's look (a shape or picture is dropped).
     virtual void SetArrowCursor() = 0;
+    // The pointer's look while it shows: one of the desktop's shapes, or a
+    // picture of the program's (null: the arrow), which the backend holds
+    // until another look replaces it. The shape is kCursorPicture while a
+    // picture is the look.
+    void SetCursorShape(uint32_t shape);
+    void SetCursorPicture(std::shared_ptr<const CursorPicture> picture);
+    uint32_t CursorShape() const { return m_pCursorPicture ? uint32_t(kCursorPicture) : m_nCursorShape; }
+    const CursorPicture* CursorPictureShown() const { return m_pCursorPicture.get(); }
     // The colour shown at a desktop point as 0xFF000000 | RGB; 0 when it cannot be read.
     virtual uint32_t ScreenPixelAt(int x, int y) = 0;
     // Whether one of the application's windows has the keyboard focus.
@@ -148,6 +158,10 @@ public:
 protected:
     // The sound device of the desktop.
     virtual PlatformAudio& OwnAudio() = 0;
+    // The look changed: a desktop shows it where the pointer is not hidden.
+    virtual void CursorLookChanged() {}
+    // Back to the arrow, without telling the desktop.
+    void ForgetCursorLook();
 
 private:
     QuitRequestHandler m_QuitRequest;
@@ -157,6 +171,8 @@ private:
     InputState m_Input;
     std::atomic<PlatformClock*> m_pClock{nullptr};
     PlatformAudio* m_pAudio = nullptr;
+    uint32_t m_nCursorShape = kCursorArrow;
+    std::shared_ptr<const CursorPicture> m_pCursorPicture;
 };
 
 std::unique_ptr<PlatformBackend> MakeHeadlessBackend();

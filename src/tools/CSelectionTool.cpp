@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/CCursorHost.h"
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
 #include "canvas/CCanvas.h"
@@ -98,6 +99,9 @@ int CSelectionTool::SetShape(int32_t shape)
         return kErrNone;
     const int32_t nOld = m_nShape;
     m_nShape = shape;
+    // An outline in progress ends with its shape.
+    if (nOld == kPolygon || nOld == kFreehand)
+        CCursorHost::Get().RemoveLineProxy(1);
     (void)SetUIData(kIdPropertiesChanged, this, int64_t(kPropShape));
     if (nOld == kBrush || shape == kBrush)
         if (CCanvas* pCanvas = ActiveCanvas(); pCanvas && pCanvas->CanvasWidget())

@@ -126,10 +126,9 @@ public:
     int HandleCanvasDragLoop(CCanvas* pCanvas) override;
     // Hovering: kErrHandled when the polygon's rubber band followed the pointer.
     int HandleCanvasMoveLoop(CCanvas* pCanvas) override;
-    // The outline being drawn, in view coordinates; for a polygon the last
-    // point is the floating end that follows the pointer. Nothing draws it
-    // over the canvas yet.
-    gCArray<gCRPoint> m_aLineProxy;
+    // The outline being drawn lives in the cursor host (CCursorHost's line
+    // proxy, view coordinates), which draws it over the canvas; for a polygon
+    // the last point is the floating end that follows the pointer.
     // The view position and time of the last polygon corner click, for double clicks.
     gCRPoint m_ptLastCornerClick{-1e23f, -1e23f};
     CTimer m_timDoubleClick;

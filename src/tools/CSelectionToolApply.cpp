@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/CCursorHost.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "raster/CBlur.h"
@@ -88,8 +89,8 @@ int CSelectionTool::SetSelection(gCRPoint a, gCRPoint b)
     case kWand: shape.ptCentre = ViewToCanvas(a); break;
     case kPolygon:
     case kFreehand:
-        for (int i = 0; i < m_aLineProxy.GetSize(); ++i)
-            if (int rc = shape.aOutline.Add(ViewToCanvas(m_aLineProxy[i])))
+        for (int i = 0; i < CCursorHost::Get().LineProxy().GetSize(); ++i)
+            if (int rc = shape.aOutline.Add(ViewToCanvas(CCursorHost::Get().LineProxy()[i])))
                 return rc;
         break;
     default: break;

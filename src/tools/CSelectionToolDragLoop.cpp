@@ -2,6 +2,7 @@
 // an outline or a wand click, or moves the selection pressed inside; and the
 // polygon's rubber band while the pointer hovers between clicks.
 #include "tools/CSelectionTool.h"
+#include "app/CCursorHost.h"
 #include "tools/StrokeMaths.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasSnap.h"
@@ -72,14 +73,23 @@ bool PressInsideSelection(const CCanvas& canvas, gCRPoint canvasPoint)
     return mask.Row(int32_t(y))[x] < kGrabBelow;
 }
 
-// Moves the polygon's floating end to the pointer, making one from the only corner first.
-int RenderLineProxy(gCArray<gCRPoint>& proxy, gCRPoint pv)
+// The outline on the screen, which the cursor host keeps and draws.
+CCursorHost& Cursor()
 {
-    if (proxy.GetSize() == 1)
-        if (int rc = proxy.Add(proxy[0]))
-            return rc;
-    proxy[proxy.GetSize() - 1] = pv;
-    return kErrNone;
+    return CCursorHost::Get();
+}
+
+const gCArray<gCRPoint>& Proxy()
+{
+    return Cursor().LineProxy();
+}
+
+// Appends the point to the outline: 0, or 5 when it cannot be stored.
+int AddToOutline(gCRPoint point)
+{
+    const int count = Proxy().GetSize();
+    Cursor().AddLineProxyPoint(point, 1);
+    return Proxy().GetSize() > count ? kErrNone : kErrOutOfMemory;
 }
 
 bool Cancelled()
@@ -119,7 +129,6 @@ public:
     int Run();
 
 private:
-    gCArray<gCRPoint>& Proxy() { return m_Tool.m_aLineProxy; }
     void Prepare();
     int ClosePolygon(bool putLastOnFirst);
     void Loop();
@@ -153,11 +162,9 @@ int CDragLoop::Run()
     if (!m_fMoving && shape == CSelectionTool::kWand)
         return m_Tool.SetSelection(m_P0, m_P0);
     (void)m_Tool.SetUIData(kIdStrokeStart, &m_Tool, 0);
-    if (shape != CSelectionTool::kPolygon || Proxy().GetSize() == 0) {
-        Proxy().RemoveAll();
-        if (int rc = Proxy().Add(m_P0))
+    if (shape != CSelectionTool::kPolygon || Proxy().GetSize() == 0)
+        if (int rc = Cursor().PrepareForLineProxy(m_P0))
             return rc;
-    }
     m_fStarted = shape == CSelectionTool::kPolygon || shape == CSelectionTool::kWand;
     m_fDragged = shape == CSelectionTool::kPolygon && Proxy().GetSize() >= 2;
     Loop();
@@ -188,12 +195,12 @@ int CDragLoop::ClosePolygon(bool putLastOnFirst)
     const gCRPoint first = Proxy()[0];
     int rc = kErrNone;
     if (putLastOnFirst)
-        Proxy()[Proxy().GetSize() - 1] = first;
+        Cursor().ChangeLineProxyPoint(Proxy().GetSize() - 1, first, 1);
     else
-        rc = Proxy().Add(first);
+        rc = AddToOutline(first);
     if (!rc)
         rc = m_Tool.SetSelection(first, first);
-    Proxy().RemoveAll();
+    Cursor().RemoveLineProxy(1);
     return rc;
 }
 
@@ -233,8 +240,8 @@ bool CDragLoop::Step(gCRPoint pv, gCRPoint c)
     case -1: Pan(pan); break;
     case CSelectionTool::kRectangle:
     case CSelectionTool::kEllipse: DrawBox(pv); break;
-    case CSelectionTool::kPolygon: (void)RenderLineProxy(Proxy(), pv); break;
-    default: (void)Proxy().Add(pv); break;
+    case CSelectionTool::kPolygon: Cursor().RenderLineProxy(pv, 1); break;
+    default: (void)AddToOutline(pv); break;
     }
     m_Last = pv;
     (void)m_Tool.SetUIData(kIdStrokeMoved, &pv, sizeof pv);
@@ -268,6 +275,8 @@ void CDragLoop::DrawBox(gCRPoint pv)
     m_BoxB = gCRPoint{std::max(a.x, b.x), std::max(a.y, b.y)};
     if (m_Tool.m_nShape == CSelectionTool::kRectangle)
         DrawRectangle();
+    else
+        Cursor().RenderCircleProxy(m_BoxA, m_BoxB, 1);
 }
 
 void CDragLoop::DrawRectangle()
@@ -276,29 +285,31 @@ void CDragLoop::DrawRectangle()
         return;
     const gCRPoint corners[5] = {
         m_BoxA, {m_BoxA.x, m_BoxB.y}, m_BoxB, {m_BoxB.x, m_BoxA.y}, m_BoxA};
-    Proxy().RemoveAll();
-    for (const gCRPoint& corner : corners)
-        (void)Proxy().Add(corner);
+    Cursor().RemoveLineProxy(0);
+    for (int i = 0; i < 5; ++i)
+        Cursor().AddLineProxyPoint(corners[i], i == 4);
 }
 
 int CDragLoop::Finish()
 {
     const int32_t shape = m_Tool.m_nShape;
     if (m_fCancelled && m_fMoving && m_fDragged && m_fStarted) {
-        Proxy().RemoveAll();
+        Cursor().RemoveLineProxy(1);
         Pan(gCRPoint{0, 0});
         return kErrNone;
     }
     if (!m_fDragged || !m_fStarted || m_fCancelled) {
-        if (!m_fStarted || shape == CSelectionTool::kEllipse)
-            Proxy().RemoveAll();
+        if (shape == CSelectionTool::kEllipse)
+            Cursor().RemoveCircleProxy(m_BoxA, m_BoxB, 1);
+        else if (!m_fStarted)
+            Cursor().RemoveLineProxy(1);
         // A click without a drag in replace mode clears the selection.
         if (!m_fDragged && m_nMode == CSelectionTool::kReplace)
             return CSelectionUtils::DeselectAll(&m_Canvas);
         return kErrNone;
     }
     if (m_fMoving) {
-        Proxy().RemoveAll();
+        Cursor().RemoveLineProxy(1);
         const gCPoint pan = CSelectionUtils::m_ptPanSelection;
         return CSelectionUtils::PanSelection(&m_Canvas, m_pBackdrop, gCRPoint{float(pan.x), float(pan.y)}, 0, 1);
     }
@@ -306,9 +317,12 @@ int CDragLoop::Finish()
     switch (shape) {
     case CSelectionTool::kPolygon: return FinishPolygon();
     case CSelectionTool::kFreehand: return ClosePolygon(false);
+    case CSelectionTool::kEllipse:
+        Cursor().RemoveCircleProxy(m_BoxA, m_BoxB, 1);
+        return m_Tool.SetSelection(m_BoxA, m_BoxB);
     default: rc = m_Tool.SetSelection(m_BoxA, m_BoxB); break;
     }
-    Proxy().RemoveAll();
+    Cursor().RemoveLineProxy(1);
     return rc;
 }
 
@@ -318,7 +332,7 @@ int CDragLoop::FinishPolygon()
     m_Tool.m_ptLastCornerClick = gCRPoint{-1e23f, -1e23f};
     if (Proxy().GetSize() >= 3 && Distance(m_Last, Proxy()[0]) < kDragPixels)
         return ClosePolygon(true);
-    if (int rc = Proxy().Add(m_Last))
+    if (int rc = AddToOutline(m_Last))
         return rc;
     if (Distance(m_Last, m_Anchor) < kClickPixels) {
         m_Tool.m_ptLastCornerClick = m_Anchor;
@@ -347,11 +361,11 @@ int CSelectionTool::HandleCanvasDragLoop(CCanvas* pCanvas)
 
 int CSelectionTool::HandleCanvasMoveLoop(CCanvas* pCanvas)
 {
-    if (m_nShape != kPolygon || SilentCopy() || !pCanvas || m_aLineProxy.GetSize() == 0)
+    if (m_nShape != kPolygon || SilentCopy() || !pCanvas || Proxy().GetSize() == 0)
         return kErrNone;
     CTabletServices* services = CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
     if (CAppBase::m_pApp && CAppBase::m_pApp->RButtonDown()) {
-        m_aLineProxy.RemoveAll();
+        Cursor().RemoveLineProxy(1);
         return kErrNone;
     }
     if (!services)
@@ -360,5 +374,6 @@ int CSelectionTool::HandleCanvasMoveLoop(CCanvas* pCanvas)
     const gCRPoint pv = ReadPoint(*pCanvas, *services, canvasPoint);
     if (pCanvas->Snap())
         pCanvas->Snap()->ResetCurrentSnapPoint();
-    return RenderLineProxy(m_aLineProxy, pv) ? kErrNone : kErrHandled;
+    Cursor().RenderLineProxy(pv, 1);
+    return kErrHandled;
 }

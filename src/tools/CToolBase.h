@@ -350,6 +350,7 @@ protected:
     int PollStylus(CCanvas* pCanvas, CLayerNavs* pNavs, int live, CTimer& timPoll);
     void FollowWhileBehind(CCanvas* pCanvas, CLayerNavs* pNavs);
     int ShowDirty(CCanvas* pCanvas, CLayerNavs* pNavs, gCRect& dirty);
+    void ShowCursorAtSample(CCanvas* pCanvas, const gCRect& dirty);
     void HoverSpray(CCanvas* pCanvas, const CTabletPoint& pt);
     void HoverOther(CCanvas* pCanvas, const CTabletPoint& pt);
 

@@ -1,6 +1,7 @@
 // Stroke input: tool down, the samples of each move with their gates, the
 // render loop that keeps the application responsive, and hover tracking.
 #include "tools/CToolBase.h"
+#include "app/CCursorHost.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasSnap.h"
 #include "canvas/CLayer.h"
@@ -240,6 +241,7 @@ int CToolBase::ToolMove(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, i
         return err;
     CBusyScope busy(m_fBusy);
     RampPressure(pt);
+    m_cTabletPoint = pt;
     if (m_fStencilPath) {
         if (const int err = AppendSample(pCanvas, pt, 0, 0); err != kErrNone)
             return err;
@@ -341,7 +343,19 @@ int CToolBase::RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int 
             fEnd = true;
         }
     }
+    if (!fScripted)
+        ShowCursorAtSample(pCanvas, dirty);
     return ShowDirty(pCanvas, pNavs, dirty);
+}
+
+// The cursor follows the stylus on the main canvas; a move that painted
+// something shows it with the paint rather than at once.
+void CToolBase::ShowCursorAtSample(CCanvas* pCanvas, const gCRect& dirty)
+{
+    if (!IsMainCanvas(pCanvas) || m_fStencilPath || m_nSymmetryCopy != 0 || !pCanvas->CanvasWidget())
+        return;
+    const int painted = dirty.right > dirty.left && dirty.bottom > dirty.top;
+    CCursorHost::Get().Rollover(pCanvas->CanvasWidget(), &m_cTabletPoint, painted ? 0 : 1);
 }
 
 // Lets the application run: one loop beat while behind, else a heartbeat;

@@ -50,6 +50,8 @@ public:
     // The backdrop is forgotten when it goes with its window.
     void SetBackdrop(CBackdrop* backdrop) override;
     void SetUseScreenScale(int useScreenScale) override { m_fUseScreenScale = useScreenScale; }
+    // The main backdrop while it lives, else null.
+    CBackdrop* MainBackdrop() const { return Backdrop(); }
     int UseScreenScale() const { return m_fUseScreenScale; }
     // In order: the splash line, the online friends menu list, the yes/no
     // hub, the stored switches, the pens' stored settings, the sounds, the
@@ -110,6 +112,16 @@ public:
     gCCmdTarget* Workbench(int create) { return SubManager(kWorkbench, create); }
     // The sub-managers hear this with the preferences being written.
     static constexpr int kDataWritePreferences = int(0xFF001118);
+    // A command that a sub-manager carries out reaches it as this id with
+    // the record; the manager writes its result (kErrHandled: not its own).
+    static constexpr int kDataRunManagerCommand = int(0xFE000001);
+    struct SManagerCommand {
+        uint32_t nCommand = 0;
+        int64_t nArgument = 0;
+        int nResult = kErrHandled;
+    };
+    // The cursor settings' commands go to the cursor manager: their result.
+    int RunManagerCommand(ESubManager slot, uint32_t command, int64_t argument);
 
     // --- Modes ---
     // 'pods': pods around the canvas; 'tray': docked panels in the trays.

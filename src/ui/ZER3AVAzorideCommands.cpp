@@ -39,6 +39,8 @@ int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t argument)
     }
     case kCmdQuit:
         return RequestQuit();
+    case 3001000454u: case 3001000455u: case 3001000456u: case 3001000457u:
+        return RunManagerCommand(kCursorManager, command, argument);
     default:
         return kErrNone;
     }

@@ -159,6 +159,14 @@ int ZER3AVAzoride::MakeSubManager(ESubManager slot)
     return member ? int(kErrNone) : int(kErrCreateObject);
 }
 
+int ZER3AVAzoride::RunManagerCommand(ESubManager slot, uint32_t command, int64_t argument)
+{
+    SManagerCommand record{command, argument};
+    if (gCCmdTarget* manager = SubManager(slot))
+        manager->ProcessData(kDataRunManagerCommand, &record, sizeof record, 1);
+    return record.nResult == kErrHandled ? int(kErrNone) : record.nResult;
+}
+
 gCCmdTarget* ZER3AVAzoride::SubManager(ESubManager slot, int create)
 {
     if (slot < 0 || slot >= kSubManagerCount)

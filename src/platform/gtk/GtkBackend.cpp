@@ -263,6 +263,12 @@ void GtkBackend::UnhideCursor() {
 }
 
 void GtkBackend::SetArrowCursor() {
+    ForgetCursorLook();
+    if (m_nCursorHides == 0)
+        ApplyCursor();
+}
+
+void GtkBackend::CursorLookChanged() {
     if (m_nCursorHides == 0)
         ApplyCursor();
 }
@@ -271,7 +277,7 @@ void GtkBackend::ApplyCursor() {
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return;
-    GdkCursor* cursor = m_nCursorHides > 0 ? gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR) : nullptr;
+    GdkCursor* cursor = m_nCursorHides > 0 ? gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR) : LookCursor(display);
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next)
         if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(item->data)))

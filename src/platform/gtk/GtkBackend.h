@@ -54,8 +54,12 @@ private:
     static gboolean OnTimer(gpointer data);
     static void OnEvent(GdkEvent* event, gpointer self);
     static gboolean OnMenuShown(GSignalInvocationHint* hint, guint count, const GValue* values, gpointer self);
-    // Puts the blank cursor (hidden) or the default arrow on every top-level window.
+    // Puts the blank cursor (hidden) or the look (the default arrow, a named
+    // shape, the picture) on every top-level window.
     void ApplyCursor();
+    void CursorLookChanged() override;
+    // The desktop's cursor for the look, new (null for the default arrow).
+    GdkCursor* LookCursor(GdkDisplay* display) const;
 
     std::map<unsigned, TimerEntry*> m_aTimers; // GLib source id -> handler
     GtkApplication* m_pApp = nullptr; // while Run runs

@@ -124,7 +124,11 @@ public:
     int TakeQueuedKeyPresses(uint32_t platformKey) override;
     void HideCursor() override { ++m_nCursorHides; }
     void UnhideCursor() override;
-    void SetArrowCursor() override { ++m_nArrowCursors; }
+    void SetArrowCursor() override
+    {
+        ForgetCursorLook();
+        ++m_nArrowCursors;
+    }
     // No screen to read: the desktop shows nothing but what tests ask of the windows.
     uint32_t ScreenPixelAt(int, int) override { return 0; }
     bool IsFrontProcess() override { return m_fFront; }
