@@ -1,6 +1,7 @@
 // A press with the selection tool on the canvas: the drag that draws a box
 // or an outline, or moves the selection, driven through the headless desktop.
 #include "../canvas/CanvasPressFixture.h"
+#include "app/CCursorHost.h"
 #include "raster/CImNav16.h"
 #include "tools/CSelectionTool.h"
 #include "tools/CSelectionUtils.h"
@@ -44,6 +45,9 @@ protected:
         ASSERT_EQ(m_Canvas.m_fHasSelectionMask, 1);
     }
 
+    // The outline on the screen, which the cursor host keeps.
+    static const gCArray<gCRPoint>& Outline() { return CCursorHost::Get().LineProxy(); }
+
     CSelectionTool m_Tool;
 };
 
@@ -54,7 +58,7 @@ TEST_F(SelectionDragLoopTest, ADragSelectsTheBoxAndRestoresTheMode)
     EXPECT_EQ(Masking(15, 15), 0);
     EXPECT_EQ(Masking(25, 15), 255);
     EXPECT_EQ(Masking(15, 25), 255);
-    EXPECT_EQ(m_Tool.m_aLineProxy.GetSize(), 0);
+    EXPECT_EQ(Outline().GetSize(), 0);
     EXPECT_EQ(m_Tool.m_nAdditionMode, CSelectionTool::kReplace);
     EXPECT_EQ(m_UI.m_aIds.front(), 0xff000010u) << "the stroke starts";
     EXPECT_NE(std::find(m_Backbone.m_aIds.begin(), m_Backbone.m_aIds.end(), 0xff000011u), m_Backbone.m_aIds.end())
@@ -70,7 +74,7 @@ TEST_F(SelectionDragLoopTest, AShortDragInReplaceModeDeselects)
         m_Tool.m_nShape = shape;
         ASSERT_EQ(DragSelect({30, 30}, {{32, 31}}), 0);
         EXPECT_EQ(m_Canvas.m_fHasSelectionMask, 0) << shape;
-        EXPECT_EQ(m_Tool.m_aLineProxy.GetSize(), 0) << shape;
+        EXPECT_EQ(Outline().GetSize(), 0) << shape;
     }
 }
 
@@ -138,13 +142,13 @@ TEST_F(SelectionDragLoopTest, APolygonClosesExactlyOnItsFirstCorner)
 {
     m_Tool.m_nShape = CSelectionTool::kPolygon;
     ASSERT_EQ(DragSelect({10, 10}, {}), 0);
-    ASSERT_EQ(m_Tool.m_aLineProxy.GetSize(), 1) << "the first click keeps its corner";
+    ASSERT_EQ(Outline().GetSize(), 1) << "the first click keeps its corner";
     ASSERT_EQ(DragSelect({45, 10}, {{40, 10}}), 0);
     ASSERT_EQ(DragSelect({40, 45}, {{40, 40}}), 0);
-    ASSERT_EQ(m_Tool.m_aLineProxy.GetSize(), 4) << "three corners and the floating end";
+    ASSERT_EQ(Outline().GetSize(), 4) << "three corners and the floating end";
     // Released 2 px from the first corner: the outline ends on it exactly.
     ASSERT_EQ(DragSelect({18, 12}, {{12, 11}}), 0);
-    EXPECT_EQ(m_Tool.m_aLineProxy.GetSize(), 0);
+    EXPECT_EQ(Outline().GetSize(), 0);
     EXPECT_EQ(Masking(35, 20), 0) << "inside the triangle";
     EXPECT_EQ(Masking(15, 35), 255) << "outside";
 }
@@ -157,12 +161,12 @@ TEST_F(SelectionDragLoopTest, HoveringMovesThePolygonsRubberBandAndTheRightButto
     e.x = X(30), e.y = Y(25);
     m_pWindow->InjectMotion(e, Pen(0));
     EXPECT_EQ(m_Tool.HandleCanvasMoveLoop(&m_Canvas), kErrHandled);
-    ASSERT_EQ(m_Tool.m_aLineProxy.GetSize(), 2);
-    EXPECT_FLOAT_EQ(m_Tool.m_aLineProxy[1].x, 30);
-    EXPECT_FLOAT_EQ(m_Tool.m_aLineProxy[1].y, 25);
+    ASSERT_EQ(Outline().GetSize(), 2);
+    EXPECT_FLOAT_EQ(Outline()[1].x, 30);
+    EXPECT_FLOAT_EQ(Outline()[1].y, 25);
     m_pDesktop->Input().SetButton(platform::kInputSecondary, true);
     EXPECT_EQ(m_Tool.HandleCanvasMoveLoop(&m_Canvas), kErrNone);
-    EXPECT_EQ(m_Tool.m_aLineProxy.GetSize(), 0);
+    EXPECT_EQ(Outline().GetSize(), 0);
 }
 
 TEST_F(SelectionDragLoopTest, TheBrushRunsAsAStroke)
