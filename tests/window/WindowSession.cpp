@@ -236,6 +236,11 @@ void WindowSession::Click(int x, int y, int button) const
                     std::to_string(button)});
 }
 
+void WindowSession::MoveTo(int x, int y) const
+{
+    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+}
+
 void WindowSession::Drag(int x0, int y0, int x1, int y1, int steps) const
 {
     // One run of xdotool: each step is a separate motion that the program

@@ -70,6 +70,8 @@ public:
 
     // Input through the X server, at screen positions.
     void Click(int x, int y, int button = 1) const;
+    // Moves the pointer to the position without pressing anything.
+    void MoveTo(int x, int y) const;
     // Presses the left button at the start, moves in `steps` even steps and releases at the end.
     void Drag(int x0, int y0, int x1, int y1, int steps = 16) const;
     // A key or combination in xdotool's names: "ctrl+s", "Escape", "Return".
