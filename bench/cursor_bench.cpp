@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchHome.h"
 #include "app/CHFMApp.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
@@ -43,23 +44,11 @@ constexpr float kCentre = 320;
 constexpr int32_t kBoxSide = 2 * 273 + 2;
 constexpr int32_t kImageSide = 640;
 
-// The user's folders in a private temporary folder.
-void UseScratchHome()
-{
-    char folder[] = "/tmp/pictova-cursor-bench-XXXXXX";
-    if (!mkdtemp(folder))
-        return;
-    const std::string home = folder;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-}
-
 // The program started headless with its painting and its cursor manager.
 struct SProgram {
     SProgram()
     {
-        UseScratchHome();
+        benchhome::UseScratchHome("pictova-cursor-bench");
         platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
         CHFMApp::SetPartsMaker(&CDocumentParts::Make);
         CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);

@@ -13,13 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "base/gCMemFile.h"
-#include "base/gCString.h"
-#include "formats/gCImageIO.h"
+#include "common/PngFile.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "raster/CNoise.h"
@@ -180,17 +177,6 @@ void ToImage(CField& field, double scale, CImage8& image)
             nav.Row(y)[x] = uint8_t(std::clamp(std::lround(field.At(x, y) * scale), 0L, 255L));
 }
 
-bool WritePng(CImage8& image, const std::string& path)
-{
-    gCMemFile bytes;
-    gCString png;
-    png.CopyString("PNG");
-    if (gCImageIO::WriteImage(bytes, &image, png, gCImageIO::m_sDefaultSaveParams) != 0)
-        return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.Data()), std::streamsize(bytes.Length()));
-    return bool(out);
-}
 
 } // namespace
 
@@ -218,7 +204,8 @@ int main(int argc, char** argv)
     CImage8 environment(kEnvironmentSide, kEnvironmentSide);
     ToImage(room, 255, environment);
 
-    if (!WritePng(paper, folder + "/paper-grain.png") || !WritePng(environment, folder + "/environment.png")) {
+    if (!toolfiles::WritePng(paper, folder + "/paper-grain.png") ||
+        !toolfiles::WritePng(environment, folder + "/environment.png")) {
         std::fprintf(stderr, "pictova-content: cannot write into %s\n", folder.c_str());
         return 1;
     }

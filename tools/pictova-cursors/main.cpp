@@ -14,14 +14,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "base/gCMemFile.h"
-#include "base/gCString.h"
-#include "formats/gCImageIO.h"
+#include "common/PngFile.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
@@ -455,17 +452,6 @@ std::vector<SCursor> Cursors()
     };
 }
 
-bool WritePng(CImage& image, const std::string& path)
-{
-    gCMemFile bytes;
-    gCString png;
-    png.CopyString("PNG");
-    if (gCImageIO::WriteImage(bytes, &image, png, gCImageIO::m_sDefaultSaveParams) != 0)
-        return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.Data()), std::streamsize(bytes.Length()));
-    return bool(out);
-}
 
 } // namespace
 
@@ -481,7 +467,7 @@ int main(int argc, char** argv)
             CPicture picture(cursor.width, cursor.height, scale);
             cursor.draw(picture);
             const std::string path = folder + "/" + cursor.file + "-x" + std::to_string(scale) + ".png";
-            if (!WritePng(picture.Image(), path)) {
+            if (!toolfiles::WritePng(picture.Image(), path)) {
                 std::fprintf(stderr, "pictova-cursors: cannot write %s\n", path.c_str());
                 return 1;
             }
