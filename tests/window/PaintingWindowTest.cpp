@@ -16,13 +16,16 @@ constexpr int kBrushReach = 40;
 // A change of colour that no redraw of the same pixels makes.
 constexpr int kPaintedDistance = 40;
 
-// Paints one stroke across the middle of the canvas: the box that holds its path.
+// Paints one stroke across the middle of the canvas: the box that holds its
+// path. The pointer leaves the canvas afterwards, so that the brush's outline
+// is not in the pictures that are compared.
 ScreenBox PaintStroke(const WindowSession& session)
 {
     const ScreenBox canvas = session.Canvas();
     const int x0 = canvas.CentreX() - 150, y0 = canvas.CentreY() - 30;
     const int x1 = canvas.CentreX() + 150, y1 = canvas.CentreY() + 30;
     session.Drag(x0, y0, x1, y1);
+    session.ParkPointer();
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 

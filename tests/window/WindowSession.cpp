@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 constexpr auto kPollInterval = 50ms;
 // How much of the program's output a failed case prints.
 constexpr size_t kLogTail = 6000;
+// How far from the pointer the brush's outline reaches at the program's
+// first brush size, and how long it may take to go once the pointer leaves.
+constexpr int kOutlineReach = 60;
+constexpr auto kOutlineLimit = 10000ms;
 // What the program prints (with PICTOVA_STARTUP_TRACE set) once its first
 // painting is on the screen.
 constexpr const char* kPaintingShown = "pictova-startup painting-frame";
@@ -155,7 +159,12 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         return false;
     }
     m_Main = *main;
-    if (!WaitForFocus(m_Main.id) || ShootWhenStill(m_Main.box).Empty()) {
+    if (!WaitForFocus(m_Main.id)) {
+        ADD_FAILURE() << "the window \"" << title << "\" did not take the focus";
+        return false;
+    }
+    ParkPointer();
+    if (ShootWhenStill(m_Main.box).Empty()) {
         ADD_FAILURE() << "the window \"" << title << "\" did not take the focus and settle";
         return false;
     }
@@ -239,6 +248,23 @@ void WindowSession::Click(int x, int y, int button) const
 void WindowSession::MoveTo(int x, int y) const
 {
     Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+}
+
+void WindowSession::ParkPointer() const
+{
+    // Where the pointer is: "X=…" and "Y=…" lines.
+    std::string where;
+    Desktop().Tool({"xdotool", "getmouselocation", "--shell"}, &where);
+    int x = -1, y = -1;
+    std::sscanf(where.c_str(), "X=%d Y=%d", &x, &y);
+    const ScreenBox canvas = Canvas();
+    const ScreenBox around{x - kOutlineReach, y - kOutlineReach, 2 * kOutlineReach + 1, 2 * kOutlineReach + 1};
+    const Screenshot before = canvas.Contains(x, y) ? Shoot(around) : Screenshot{};
+    MoveTo(WindowDesktop::kWidth - 1, WindowDesktop::kHeight - 1);
+    // Over the canvas the brush's outline shows where the pointer was; it
+    // goes once the program sees the pointer leave.
+    if (!before.Empty())
+        WaitUntil([&] { return Shoot(around) != before; }, kOutlineLimit);
 }
 
 void WindowSession::Drag(int x0, int y0, int x1, int y1, int steps) const

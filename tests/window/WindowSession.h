@@ -72,6 +72,11 @@ public:
     void Click(int x, int y, int button = 1) const;
     // Moves the pointer to the position without pressing anything.
     void MoveTo(int x, int y) const;
+    // Moves the pointer off the main window, to a corner of the screen, and
+    // waits (bounded) until the outline of the brush that the canvas drew
+    // under it has gone, so that pictures of the canvas show only the
+    // painting. Start leaves the pointer there.
+    void ParkPointer() const;
     // Presses the left button at the start, moves in `steps` even steps and releases at the end.
     void Drag(int x0, int y0, int x1, int y1, int steps = 16) const;
     // A key or combination in xdotool's names: "ctrl+s", "Escape", "Return".
