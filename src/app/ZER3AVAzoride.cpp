@@ -119,3 +119,17 @@ int ZER3AVAzoride::InitEULARef(gCFRef* pRef)
         return kErrNone;
     return kErrHandled;
 }
+
+int ZER3AVAzoride::DoTooltipWithID(int32_t commandID)
+{
+    const gCString name = AppString(uint32_t(commandID));
+    return IsMissingText(name) ? int(kErrNone) : DoTooltip(name);
+}
+
+int ZER3AVAzoride::EndToolTip(int, int)
+{
+    m_sTooltip = gCString();
+    if (s_pTooltipEnded)
+        s_pTooltipEnded();
+    return kErrNone;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/CPixel.h"
+#include "base/gCString.h"
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 #include <memory>
@@ -10,7 +12,6 @@ class CUIPanel;
 class CWidget;
 class CPV3PersistencyManager;
 class gCFRef;
-class gCString;
 class gCMemFile;
 
 // The user interface's manager, in the form the application core needs of
@@ -90,6 +91,33 @@ public:
     // does not answer itself.
     int RegisterTarget(gCCmdTarget* target);
     int RemoveTarget(gCCmdTarget* target);
+
+    // --- What the panes and controls read of the interface ---
+    // The highlight colour of the interface, the lighting style (0 light,
+    // any other value dark), whether panes fade in and out, and how long
+    // the pointer rests on a control before its tooltip shows.
+    CPixel StyleColour() const { return m_nStyleColour; }
+    void SetStyleColour(CPixel colour) { m_nStyleColour = CPixel(colour.m_nValue | 0xFF000000u); }
+    int LightingMode() const { return m_nLightingMode; }
+    void SetLightingModeValue(int mode) { m_nLightingMode = mode; }
+    int AnimatePanes() const { return m_fAnimatePanes; }
+    void SetAnimatePanes(int animate) { m_fAnimatePanes = animate ? 1 : 0; }
+    int TooltipDelay() const { return m_nTooltipDelay; }
+    // The tooltip a control asks for: its text, or a command's name. The
+    // text stays up until EndToolTip, which tells the hook (the controls
+    // then look for a tooltip again).
+    int DoTooltip(const gCString& text)
+    {
+        m_sTooltip = text;
+        return kErrNone;
+    }
+    int DoTooltipWithID(int32_t commandID);
+    int EndToolTip(int, int);
+    const gCString& TooltipText() const { return m_sTooltip; }
+    static void SetTooltipEndHook(void (*hook)()) { s_pTooltipEnded = hook; }
+    // The panel states of the panes (made by the pane framework, owned here).
+    gCCmdTarget* PanelStateManager() const { return m_pPanelStateManager.get(); }
+    void SetPanelStateManager(std::unique_ptr<gCCmdTarget> manager) { m_pPanelStateManager = std::move(manager); }
 
     // --- Commands ---
     enum ECommand : uint32_t {
@@ -191,6 +219,13 @@ private:
     std::vector<CUIPanel*> m_aRemovedPanels; // owned, deleted later
     std::vector<gCCmdTarget*> m_aTargets;    // not owned
     uint32_t m_nCommandCount = 0;
+    CPixel m_nStyleColour{0xFFD3FF4C};
+    int32_t m_nLightingMode = 0;
+    int32_t m_fAnimatePanes = 1;
+    int32_t m_nTooltipDelay = 500;
+    gCString m_sTooltip;
+    static inline void (*s_pTooltipEnded)() = nullptr;
+    std::unique_ptr<gCCmdTarget> m_pPanelStateManager;
     int32_t m_fPrefsWrittenForQuit = 0;
 
     CPV3PersistencyManager* m_pPreferences; // not owned

@@ -118,6 +118,22 @@ bool PutText(std::vector<unsigned char>& b, const std::string& utf8)
     return true;
 }
 
+// A line of an image list: the name's UTF-16 units and CR LF, whose last
+// unit readers drop. False for text that is not UTF-8 or holds a line end.
+bool PutLine(std::vector<unsigned char>& b, const std::string& utf8)
+{
+    gCString text;
+    if (utf8.find_first_of("\r\n") != std::string::npos || text.CopyStringUtf8(utf8) != kErrNone)
+        return false;
+    const uint16_t* pUnits = text.Units();
+    for (int64_t i = 0; i < text.Length() + 2; ++i) {
+        const uint16_t u = i < text.Length() ? pUnits[i] : (i == text.Length() ? u'\r' : u'\n');
+        b.push_back(static_cast<unsigned char>(u & 0xFF));
+        b.push_back(static_cast<unsigned char>(u >> 8));
+    }
+    return true;
+}
+
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
     gCFile file;
@@ -274,7 +290,33 @@ int CResourceCompiler::CompileLine(std::string_view line)
         ParseType(words[0], nType);
         return CompileObject(nType, 0, words, 1);
     }
-    return Fail(kErrTextResource, "unknown statement '" + words[0] + "' (use vers, imag, audi, raw <type> or record)");
+    if (words[0] == "list")
+        return CompileList(words);
+    return Fail(kErrTextResource,
+                "unknown statement '" + words[0] + "' (use vers, imag, audi, list, raw <type> or record)");
+}
+
+// list <imlt|iml8> <id> "<name>" "<image name>"...: a shared image list.
+int CResourceCompiler::CompileList(const std::vector<std::string>& words)
+{
+    uint32_t nType = 0;
+    int32_t nID = 0;
+    if (words.size() < 4 || !ParseType(words[1], nType) || (nType != gFourCC("imlt") && nType != gFourCC("iml8")) ||
+        !ParseInt32(words[2], nID) || !m_quoted[3])
+        return Fail(kErrTextResource, "expected: list <imlt|iml8> <id> \"<name>\" \"<image name>\"...");
+    gCString name;
+    if (const int rc = CheckKey(nType, nID, words[2], words[3], name))
+        return rc;
+    std::vector<unsigned char> payload;
+    PutLe32(payload, 0);
+    PutLe32(payload, static_cast<uint32_t>(words.size() - 4));
+    for (size_t i = 4; i < words.size(); ++i)
+        if (!m_quoted[i] || !PutLine(payload, words[i]))
+            return Fail(kErrTextResource, "an image name must be quoted text on one line");
+    if (const int rc = WriteRecord(m_out, nType, nID, name, payload.data(), static_cast<long long>(payload.size())))
+        return Fail(rc, "the record is too large for its 32-bit length");
+    m_keys.push_back({nType, nID});
+    return kErrNone;
 }
 
 // <id> "<name>" file=<path>, from the word at nFirst.

@@ -1,37 +1,31 @@
 #pragma once
-#include "base/gCGeometry.h"
-#include <cstdint>
+#include "ui/CPV2Control.h"
 
-class CWidget;
-class gCCmdTarget;
+class CImage;
+class CImageBase;
 
-// A control bound to a widget of a pane's tree: it has a control id and an
-// owner target, which hears its presses and clicks on the user-interface
-// data ids below (data: the control; size: the address of the point in the
-// widget's pixels).
-class CPV3Control {
+// The control base of every control in use: CPV2Control with the typed
+// value edit, the interface colour message and the drawing helpers that
+// several controls share.
+class CPV3Control : public CPV2Control {
 public:
-    static constexpr int kDataButtonDown = int(0xFF00103E);
-    static constexpr int kDataButtonClicked = int(0xFF00103F);
+    using CPV2Control::CPV2Control;
 
-    CPV3Control() = default;
-    virtual ~CPV3Control() = default;
-    CPV3Control(const CPV3Control&) = delete;
-    CPV3Control& operator=(const CPV3Control&) = delete;
+    // ProcessLocalData first: an answer other than 0 or 2 is returned;
+    // otherwise kDataStyleColour (value: the address of a CPixel) gives the
+    // control the colour when the local answer was 0. 0.
+    int ProcessData(int id, const void* data, int64_t value, int set) override;
+    using CPV2Control::ProcessData;
+    virtual int DoValueEdit(int) { return 0; }
 
-    // Binds to the widget with the owner and the id (-1: the widget's own id):
-    // 0, or 6 for a null widget.
-    virtual int SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, int64_t setupValue);
-    int32_t ControlID() const { return m_nControlID; }
-    CWidget* Widget() const { return m_pWidget; }
-    gCCmdTarget* Owner() const { return m_pOwner; }
-    // Tells the owner of a press or a click at the point; the owner's answer.
-    // The owner may delete this control meanwhile: nothing of it is touched after.
-    int SendPress(gCPoint point);
-    int SendClick(gCPoint point);
+    // The curved cut-out frame (widget resource 130048) as the widget's
+    // front child, and its image rebuilt from a skin (null: image 130049)
+    // at the opacity. 0; nothing happens where a part is missing.
+    static int CreateCurvedCutoutOverlay(CWidget* widget, int32_t opacity);
+    static int UpdateCurvedCutoutOverlay(CWidget* widget, int32_t opacity, CImage* skin);
+    // The image's alpha made a ring whose radii are fractions of its size
+    // (d = the larger side less 1; radius = fraction x d / 2 - 1).
+    static int CreateAlphaCircle(CImageBase* image, float outer, float inner);
 
-protected:
-    CWidget* m_pWidget = nullptr; // not owned: the pane's tree owns it
-    gCCmdTarget* m_pOwner = nullptr;
-    int32_t m_nControlID = -1;
+    static constexpr uint32_t kCutoutOverlayID = 130048, kCutoutSkinID = 130049;
 };
