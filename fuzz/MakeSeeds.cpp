@@ -58,6 +58,7 @@
 #include "documents/CScrapDocumentSupport.h"
 #include "canvas/CLayerNavs.h"
 #include "app/CProjectInfo.h"
+#include "ui/cidPV3Commands.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CDocument.h"
@@ -142,6 +143,21 @@ void AgreementTexts()
     };
     Save("agreement", "marked", units(u"\uFEFFPictova Licence\r\n  You may paint.\t\r\nx\r\nThank you.\r\n"));
     Save("agreement", "plain", units(u"Licence\nOne term only."));
+}
+
+// Command strings as shortcut files and script lines name them: keys of
+// the command table in their own case, lowered and upper-cased, one with
+// the Kelvin sign for its "K", and one followed by a 0 unit and more text.
+void CommandStrings()
+{
+    const auto units = [](std::u16string_view text) {
+        return Bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    };
+    Save("command_lookup", "key", units(cidPV3Commands::Rows()[2].m_pszCommand));
+    Save("command_lookup", "lowered", units(u"manage guide set"));
+    Save("command_lookup", "upper", units(u"CID_REMOVEFRIEND"));
+    Save("command_lookup", "kelvin", units(u"\u212Anife"));
+    Save("command_lookup", "zero-inside", units(std::u16string_view(u"File New\0d", 10)));
 }
 
 // A w x h image of stripes and a soft alpha ramp.
@@ -1443,5 +1459,7 @@ int main(int argc, char** argv)
     FillSources();
     // Canvas preset files.
     CanvasPresets();
+    // Command strings.
+    CommandStrings();
     return 0;
 }
