@@ -12,6 +12,7 @@
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/CCoWidget.h"
 #include "widgets/CMaskWidget.h"
 #include "widgets/CPaletteWindow.h"
 #include "widgets/CRoRectWidget.h"
@@ -189,7 +190,7 @@ void CPV5Pane::LayoutTitlebar()
         if (!item->Visible())
             continue;
         if (placed) {
-            std::unique_ptr<CWidget> separator(CWidget::CreateFromRes(kSeparatorID, nullptr, nullptr, m_rUIScale));
+            std::unique_ptr<CCoWidget> separator(CCoWidget::CreateFromRes(kSeparatorID, nullptr, nullptr, m_rUIScale));
             if (separator) {
                 separator->Positioner().m_fXFromRight = separator->Positioner().m_fXPlacesRight = 1;
                 separator->Positioner().m_rX = float(x);

@@ -62,6 +62,7 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override
     {
         m_aLog.push_back(unsigned(id));
+        m_aValues.push_back(size);
         switch (unsigned(id)) {
         case kDataDocumentCount:
             *static_cast<int32_t*>(const_cast<void*>(data)) = int32_t(m_aDocs.size());
@@ -138,6 +139,16 @@ public:
 
     std::vector<SDoc> m_aDocs;
     std::vector<unsigned> m_aLog;
+    std::vector<int64_t> m_aValues; // beside m_aLog
+    // The values sent with the id, in order.
+    std::vector<int64_t> ValuesOf(unsigned id) const
+    {
+        std::vector<int64_t> values;
+        for (size_t i = 0; i < m_aLog.size(); ++i)
+            if (m_aLog[i] == id)
+                values.push_back(m_aValues[i]);
+        return values;
+    }
     std::vector<int32_t> m_aCycles;
     std::vector<std::string> m_aSaved;
     int m_nSaveAnswer = kErrNone;
