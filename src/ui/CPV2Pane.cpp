@@ -17,32 +17,12 @@ namespace {
 
 constexpr int kDataPanelShown = int(0xFF00115D);
 
+// An even step of one unit every 1.5 milliseconds, standing at the place.
 std::unique_ptr<CTimeStep> NewStep(float at)
 {
-    return std::make_unique<CTimeStep>(at, at, CPV2Pane::kSlideMsPerUnit, 1.0f, 0);
-}
-
-// Restarts the step from the value towards the target.
-void Aim(CTimeStep& step, float from, float target)
-{
-    step.m_rStart = step.m_rCurrent = from;
-    step.m_rEnd = target;
-    step.m_nCurveType = 0;
-    step.m_Timer.StartTimer();
-    step.m_fRunning = 1;
-}
-
-void Jump(CTimeStep& step, float value)
-{
-    step.m_rStart = step.m_rCurrent = step.m_rEnd = value;
-    step.m_fRunning = 0;
-}
-
-float Value(CTimeStep& step)
-{
-    if (step.m_fRunning)
-        step.CalcVal();
-    return step.m_rCurrent;
+    auto step = std::make_unique<CTimeStep>(at, at, CPV2Pane::kSlideMsPerUnit, 1.0f, 0);
+    step->m_nCurveType = 0;
+    return step;
 }
 
 CTransitionWidget::TransitionProc ProcFor(int32_t transition)
@@ -156,9 +136,9 @@ int CPV2Pane::SlidePane(int state, int animate)
     const gCRPoint target = StatePosition(state);
     const CWidget::SPositioner& place = m_pRoot->Positioner();
     if (m_pStepX)
-        animate ? Aim(*m_pStepX, place.m_rX, target.x) : Jump(*m_pStepX, target.x);
+        animate ? m_pStepX->Aim(place.m_rX, target.x) : m_pStepX->Jump(target.x);
     if (m_pStepY)
-        animate ? Aim(*m_pStepY, place.m_rY, target.y) : Jump(*m_pStepY, target.y);
+        animate ? m_pStepY->Aim(place.m_rY, target.y) : m_pStepY->Jump(target.y);
     if (!animate)
         PlaceRoot(target.x, target.y, 0);
     return kErrNone;
@@ -191,8 +171,12 @@ int CPV2Pane::SlideHeart(void* user, CWidget* widget)
 int CPV2Pane::AdvanceSlide()
 {
     const CWidget::SPositioner& place = m_pRoot->Positioner();
-    const float x = m_pStepX ? Value(*m_pStepX) : place.m_rX;
-    const float y = m_pStepY ? Value(*m_pStepY) : place.m_rY;
+    // The steps move evenly by whole units: their stepped values are the places.
+    for (CTimeStep* step : {m_pStepX.get(), m_pStepY.get()})
+        if (step)
+            step->Now();
+    const float x = m_pStepX ? m_pStepX->m_rCurrent : place.m_rX;
+    const float y = m_pStepY ? m_pStepY->m_rCurrent : place.m_rY;
     if (x == place.m_rX && y == place.m_rY)
         return kErrNone;
     PlaceRoot(x, y, 1);

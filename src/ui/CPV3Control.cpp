@@ -1,4 +1,5 @@
 #include "ui/CPV3Control.h"
+#include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "raster/CCircle.h"
 #include "raster/CImage.h"
@@ -52,4 +53,47 @@ int CPV3Control::CreateAlphaCircle(CImageBase* image, float outer, float inner)
         return kErrBadParam;
     const float d = float(std::max(image->Width(), image->Height()) - 1);
     return CCircle::AlphaCircle(image, outer * d * 0.5f - 1.0f, inner * d * 0.5f - 1.0f);
+}
+
+bool CPV3Control::AnnouncePress(int id, gCPoint point)
+{
+    const std::weak_ptr<int> life = LifeToken();
+    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+        ui->EndToolTip(1, 0);
+    return NotifyPoint(id, point) != kErrHandled && !life.expired();
+}
+
+bool CPV3Control::ReleasedOver(ETrackPump pump)
+{
+    const std::weak_ptr<int> life = LifeToken();
+    return TrackLeftButton(m_pRoot, pump) && !life.expired() && CursorOverWidget();
+}
+
+int CPV3Control::ClickOrCommand()
+{
+    if (m_nCommandID == -1)
+        return NotifyPoint(kDataClick, CursorInWidget());
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    return ui ? ui->ExecuteCommand(uint32_t(m_nCommandID), 0) : int(kErrNone);
+}
+
+int CPV3Control::ApplyActive(int active, int apply, int redraw, int look)
+{
+    if (!m_pRoot || WidgetActive() == (active ? 1 : 0))
+        return kErrNone;
+    m_pRoot->SetActive(active ? 1 : 0);
+    if (look & kLookDimmed)
+        m_pRoot->SetOpacity(active ? 255 : 128, 0);
+    if ((look & kLookLocked) && active)
+        UnlockState();
+    else if (look & kLookLocked)
+        LockState(0, apply, 0);
+    if (redraw)
+        m_pRoot->InvalidateTotal(1);
+    return kErrNone;
+}
+
+int CPV3Control::WidgetActive() const
+{
+    return m_pRoot ? m_pRoot->Active() : 0;
 }

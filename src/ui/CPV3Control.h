@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/CModalScope.h"
 #include "ui/CPV2Control.h"
 
 class CImage;
@@ -28,4 +29,22 @@ public:
     static int CreateAlphaCircle(CImageBase* image, float outer, float inner);
 
     static constexpr uint32_t kCutoutOverlayID = 130048, kCutoutSkinID = 130049;
+
+protected:
+    // How a control's SetActive treats its widget: dimmed to half opacity
+    // while inactive, and its lock (released when active, held plain when not).
+    enum EActiveLook : int { kLookPlain = 0, kLookDimmed = 1, kLookLocked = 2 };
+
+    // The start of a press: the tooltip goes and the owner hears of it (the
+    // id, the point). False when the owner took the press or the control went.
+    bool AnnouncePress(int id, gCPoint point);
+    // The press followed until the left button comes up; true when the
+    // control is still there and the pointer is over its widget then.
+    bool ReleasedOver(ETrackPump pump);
+    // A click: the control's command runs, or else the owner hears of it.
+    int ClickOrCommand();
+    // The widget's activity with the look: nothing without a widget or when
+    // it is already so.
+    int ApplyActive(int active, int apply, int redraw, int look);
+    int WidgetActive() const;
 };

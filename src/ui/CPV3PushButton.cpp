@@ -145,22 +145,10 @@ int CPV3PushButton::PressRight(void* user, CWidget* widget, CWidget*& taker, gCP
 
 int CPV3PushButton::HandlePress(gCPoint point)
 {
-    if (CBackdrop::TopModal() == m_pRoot)
+    if (CBackdrop::TopModal() == m_pRoot || !AnnouncePress(kDataPress, point) ||
+        !ReleasedOver(ETrackPump::kHeartbeat))
         return kErrNone;
-    const std::weak_ptr<int> life = LifeToken();
-    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-        ui->EndToolTip(1, 0);
-    if (NotifyPoint(kDataPress, point) == kErrHandled || life.expired())
-        return kErrNone;
-    if (!TrackLeftButton(m_pRoot, ETrackPump::kHeartbeat) || life.expired() || !CursorOverWidget())
-        return kErrNone;
-    int rc = kErrNone;
-    if (m_nCommandID != -1) {
-        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-            rc = ui->ExecuteCommand(uint32_t(m_nCommandID), 0);
-    } else {
-        rc = NotifyPoint(kDataClick, CursorInWidget());
-    }
+    const int rc = ClickOrCommand();
     if (CAppBase::m_pApp)
         CAppBase::m_pApp->Timer().StartTimer();
     return rc;
@@ -168,12 +156,7 @@ int CPV3PushButton::HandlePress(gCPoint point)
 
 int CPV3PushButton::HandleRightPress(gCPoint point)
 {
-    const std::weak_ptr<int> life = LifeToken();
-    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-        ui->EndToolTip(1, 0);
-    if (NotifyPoint(kDataRightPress, point) == kErrHandled || life.expired())
-        return kErrNone;
-    if (!TrackLeftButton(m_pRoot, ETrackPump::kHeartbeat) || life.expired() || !CursorOverWidget())
+    if (!AnnouncePress(kDataRightPress, point) || !ReleasedOver(ETrackPump::kHeartbeat))
         return kErrNone;
     return NotifyPoint(kDataRightClick, CursorInWidget());
 }
@@ -193,25 +176,19 @@ int CPV3PushButton::DoHeartbeat()
     if (life.expired() || !m_pAnimation || !m_pHighlight)
         return kErrNone;
     if (m_nLockState == 1 || m_nLockState == 2) {
-        if (m_pAnimation->m_fRunning)
-            m_pAnimation->CalcVal();
+        m_pAnimation->Now();
         ShowHighlight(0);
         return kErrNone;
     }
     const int over = CursorOverWidget();
     const float target = over ? kHighlightOn : 0.0f;
     if (m_pAnimation->m_rEnd != target) {
-        const float from = m_pAnimation->m_fRunning ? m_pAnimation->CalcVal() : m_pAnimation->m_rCurrent;
-        m_pAnimation->m_rStart = m_pAnimation->m_rCurrent = from;
-        m_pAnimation->m_rEnd = target;
-        m_pAnimation->m_Timer.StartTimer();
-        m_pAnimation->m_fRunning = 1;
+        m_pAnimation->Aim(m_pAnimation->Now(), target);
         Notify(over ? kDataRolloverIn : kDataRolloverOut, 0);
         if (life.expired())
             return kErrNone;
     }
-    if (m_pAnimation->m_fRunning)
-        m_pAnimation->CalcVal();
+    m_pAnimation->Now();
     ShowHighlight(1);
     return kErrNone;
 }
@@ -223,18 +200,12 @@ void CPV3PushButton::ShowHighlight(int redraw)
         m_pHighlight->SetOpacity(value, redraw);
 }
 
-void CPV3PushButton::JumpAnimation(float value)
-{
-    m_pAnimation->m_rStart = m_pAnimation->m_rCurrent = m_pAnimation->m_rEnd = value;
-    m_pAnimation->m_fRunning = 0;
-}
-
 int CPV3PushButton::LockState(int lock, int apply, int redraw)
 {
     if (!m_pAnimation)
         return kErrNone;
     m_nLockState = lock ? 1 : 2;
-    JumpAnimation(lock ? m_rLitHighlight : m_rRestHighlight);
+    m_pAnimation->Jump(lock ? m_rLitHighlight : m_rRestHighlight);
     if (apply && m_pHighlight)
         m_pHighlight->SetOpacity(RoundHalfAway(double(m_pAnimation->m_rCurrent)), redraw);
     return kErrNone;
@@ -252,7 +223,7 @@ int CPV3PushButton::ResetAnimations()
     if (!m_pAnimation)
         return kErrNone;
     m_nLockState = 0;
-    JumpAnimation(m_rRestHighlight);
+    m_pAnimation->Jump(m_rRestHighlight);
     if (m_pHighlight)
         m_pHighlight->SetOpacity(0, 0);
     return kErrNone;
@@ -260,22 +231,12 @@ int CPV3PushButton::ResetAnimations()
 
 int CPV3PushButton::SetActive(int active, int apply, int redraw)
 {
-    if (!m_pRoot || Active() == (active ? 1 : 0))
-        return kErrNone;
-    m_pRoot->SetActive(active ? 1 : 0);
-    m_pRoot->SetOpacity(active ? 255 : 128, 0);
-    if (active)
-        UnlockState();
-    else
-        LockState(0, apply, 0);
-    if (redraw)
-        m_pRoot->InvalidateTotal(1);
-    return kErrNone;
+    return ApplyActive(active, apply, redraw, kLookDimmed | kLookLocked);
 }
 
 int CPV3PushButton::Active()
 {
-    return m_pRoot ? m_pRoot->Active() : 0;
+    return WidgetActive();
 }
 
 // --- Colours ---

@@ -68,8 +68,6 @@ protected:
 private:
     void SetupCaption(int64_t data);
     void SetupIcon(int64_t data);
-    // The highlight jumps to the value and stays there.
-    void JumpAnimation(float value);
     void ShowHighlight(int redraw);
 
     CWidgetEffectGradient* m_pHighlight = nullptr; // the widget's

@@ -92,22 +92,12 @@ int CPV3TextEdit::HandleKey(CWidget*& taker, uint32_t key)
 
 int CPV3TextEdit::SetActive(int active, int apply, int redraw)
 {
-    if (!m_pRoot || Active() == (active ? 1 : 0))
-        return kErrNone;
-    m_pRoot->SetActive(active ? 1 : 0);
-    m_pRoot->SetOpacity(active ? 255 : 128, 0);
-    if (active)
-        UnlockState();
-    else
-        LockState(0, apply, 0);
-    if (redraw)
-        m_pRoot->InvalidateTotal(1);
-    return kErrNone;
+    return ApplyActive(active, apply, redraw, kLookDimmed | kLookLocked);
 }
 
 int CPV3TextEdit::Active()
 {
-    return m_pRoot ? m_pRoot->Active() : 0;
+    return WidgetActive();
 }
 
 void CPV3TextEdit::SetNumeric(int numeric, int integersOnly)

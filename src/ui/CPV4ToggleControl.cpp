@@ -64,10 +64,7 @@ int CPV4ToggleControl::Press(void* user, CWidget* widget, CWidget*& taker, gCPoi
 
 int CPV4ToggleControl::HandlePress()
 {
-    if (CBackdrop::TopModal() == m_pRoot)
-        return kErrNone;
-    const std::weak_ptr<int> life = LifeToken();
-    if (!TrackLeftButton(m_pRoot, ETrackPump::kHeartbeat) || life.expired() || !CursorOverWidget())
+    if (CBackdrop::TopModal() == m_pRoot || !ReleasedOver(ETrackPump::kHeartbeat))
         return kErrNone;
     return Flip();
 }
@@ -136,20 +133,14 @@ void CPV4ToggleControl::SetTextAlignment(int32_t alignment, int redraw)
         m_pRoot->InvalidateTotal(1);
 }
 
-int CPV4ToggleControl::SetActive(int active, int, int redraw)
+int CPV4ToggleControl::SetActive(int active, int apply, int redraw)
 {
-    if (!m_pRoot || Active() == (active ? 1 : 0))
-        return kErrNone;
-    m_pRoot->SetActive(active ? 1 : 0);
-    m_pRoot->SetOpacity(active ? 255 : 128, 0);
-    if (redraw)
-        m_pRoot->InvalidateTotal(1);
-    return kErrNone;
+    return ApplyActive(active, apply, redraw, kLookDimmed);
 }
 
 int CPV4ToggleControl::Active()
 {
-    return m_pRoot ? m_pRoot->Active() : 0;
+    return WidgetActive();
 }
 
 int CPV4ToggleControl::ResetAnimations()

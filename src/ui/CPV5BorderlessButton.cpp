@@ -1,5 +1,4 @@
 #include "ui/CPV5BorderlessButton.h"
-#include "app/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/WindowGeometry.h"
 #include "ui/CModalScope.h"
@@ -48,21 +47,11 @@ int CPV5BorderlessButton::PressRight(void* user, CWidget* widget, CWidget*& take
 
 int CPV5BorderlessButton::HandlePress(gCPoint point)
 {
-    if (CBackdrop::TopModal() == m_pRoot)
-        return kErrNone;
-    const std::weak_ptr<int> life = LifeToken();
-    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-        ui->EndToolTip(1, 0);
-    if (NotifyPoint(kDataPress, point) == kErrHandled || life.expired())
+    if (CBackdrop::TopModal() == m_pRoot || !AnnouncePress(kDataPress, point))
         return kErrNone;
     if (m_fDoubleClick)
         return HandleDoubleClickPress();
-    if (!TrackLeftButton(m_pRoot, ETrackPump::kPumpOnly) || life.expired() || !CursorOverWidget())
-        return kErrNone;
-    if (m_nCommandID == -1)
-        return NotifyPoint(kDataClick, CursorInWidget());
-    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    return ui ? ui->ExecuteCommand(uint32_t(m_nCommandID), 0) : int(kErrNone);
+    return ReleasedOver(ETrackPump::kPumpOnly) ? ClickOrCommand() : int(kErrNone);
 }
 
 // A second press in time is the double click; a later one first reports the
@@ -91,12 +80,7 @@ int CPV5BorderlessButton::HandleDoubleClickPress()
 
 int CPV5BorderlessButton::HandleRightPress(gCPoint point)
 {
-    const std::weak_ptr<int> life = LifeToken();
-    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-        ui->EndToolTip(1, 0);
-    if (NotifyPoint(kDataRightPress, point) == kErrHandled || life.expired())
-        return kErrNone;
-    if (!TrackLeftButton(m_pRoot, ETrackPump::kPumpOnly) || life.expired() || !CursorOverWidget())
+    if (!AnnouncePress(kDataRightPress, point) || !ReleasedOver(ETrackPump::kPumpOnly))
         return kErrNone;
     return NotifyPoint(kDataRightClick, CursorInWidget());
 }
@@ -129,8 +113,7 @@ int CPV5BorderlessButton::DoHeartbeat()
                 return kErrNone;
         }
     }
-    if (m_pFade->m_fRunning)
-        m_pFade->CalcVal();
+    m_pFade->Now();
     const uint32_t opacity = uint32_t(RoundHalfAway(double(m_pFade->m_rCurrent)));
     if (m_pRoot->Opacity() != opacity)
         m_pRoot->SetOpacity(opacity, 1);
@@ -141,18 +124,8 @@ bool CPV5BorderlessButton::FadeTowards(float target)
 {
     if (m_pFade->m_rEnd == target)
         return false;
-    const float from = m_pFade->m_fRunning ? m_pFade->CalcVal() : m_pFade->m_rCurrent;
-    m_pFade->m_rStart = m_pFade->m_rCurrent = from;
-    m_pFade->m_rEnd = target;
-    m_pFade->m_Timer.StartTimer();
-    m_pFade->m_fRunning = 1;
+    m_pFade->Aim(m_pFade->Now(), target);
     return true;
-}
-
-void CPV5BorderlessButton::JumpFade(float value)
-{
-    m_pFade->m_rStart = m_pFade->m_rCurrent = m_pFade->m_rEnd = value;
-    m_pFade->m_fRunning = 0;
 }
 
 int CPV5BorderlessButton::LockState(int lock, int apply, int redraw)
@@ -160,7 +133,7 @@ int CPV5BorderlessButton::LockState(int lock, int apply, int redraw)
     if (!m_pFade)
         return kErrNone;
     m_nLockState = lock ? 1 : 2;
-    JumpFade(lock ? m_rRolloverOpacity : m_rRestOpacity);
+    m_pFade->Jump(lock ? m_rRolloverOpacity : m_rRestOpacity);
     if (apply)
         m_pRoot->SetOpacity(uint32_t(RoundHalfAway(double(m_pFade->m_rCurrent))), redraw);
     return kErrNone;
@@ -178,28 +151,19 @@ int CPV5BorderlessButton::ResetAnimations()
     if (!m_pFade)
         return kErrNone;
     m_nLockState = 0;
-    JumpFade(m_rRestOpacity);
+    m_pFade->Jump(m_rRestOpacity);
     m_pRoot->SetOpacity(uint32_t(RoundHalfAway(double(m_rRestOpacity))), 0);
     return kErrNone;
 }
 
 int CPV5BorderlessButton::SetActive(int active, int apply, int redraw)
 {
-    if (!m_pRoot || Active() == (active ? 1 : 0))
-        return kErrNone;
-    m_pRoot->SetActive(active ? 1 : 0);
-    if (active)
-        UnlockState();
-    else
-        LockState(0, apply, 0);
-    if (redraw)
-        m_pRoot->InvalidateTotal(1);
-    return kErrNone;
+    return ApplyActive(active, apply, redraw, kLookLocked);
 }
 
 int CPV5BorderlessButton::Active()
 {
-    return m_pRoot ? m_pRoot->Active() : 0;
+    return WidgetActive();
 }
 
 int CPV5BorderlessButton::LocalUpdateControlForLightingStyle(int style)

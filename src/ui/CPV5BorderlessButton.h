@@ -46,7 +46,6 @@ private:
     int DoHeartbeat();
     // The fade heads for the target from where it stands, when it does not yet.
     bool FadeTowards(float target);
-    void JumpFade(float value);
 
     std::unique_ptr<CTimeStep> m_pFade;
     std::unique_ptr<CTimer> m_pClickTimer;

@@ -148,14 +148,17 @@ int CPV5Pane::SetupTitlebar()
     return LayoutRootControlArea(kAreaTitlebar, 0);
 }
 
+int CPV5Pane::AddOptionalPart(int32_t id, CWidget*& part)
+{
+    int failure = kErrNone;
+    part = m_pRoot ? AddFromResource<CWidget>(m_pRoot, id, m_rUIScale, failure) : nullptr;
+    return failure == kErrCreateObject ? int(kErrCreateObject) : int(kErrNone);
+}
+
 int CPV5Pane::SetupOKCancelArea()
 {
-    if (!m_pRoot)
-        return kErrNone;
-    int failure = kErrNone;
-    m_pOKCancelArea = AddFromResource<CWidget>(m_pRoot, kOKCancelAreaID, m_rUIScale, failure);
-    if (!m_pOKCancelArea)
-        return failure == kErrResourceNotFound ? int(kErrNone) : int(kErrCreateObject);
+    if (const int rc = AddOptionalPart(kOKCancelAreaID, m_pOKCancelArea); rc || !m_pOKCancelArea)
+        return rc;
     const bool alt = m_fAltOKCancel != 0;
     if (m_nOKCancelButtons & 1)
         AddButtonToRootControlArea(kAreaOKCancel, alt ? kAltOKButtonID : kOKButtonID, alt ? kStrAltOK : kStrOK, 0, 0,
@@ -168,12 +171,8 @@ int CPV5Pane::SetupOKCancelArea()
 
 int CPV5Pane::SetupResizer()
 {
-    if (!m_pRoot)
-        return kErrNone;
-    int failure = kErrNone;
-    m_pResizer = AddFromResource<CWidget>(m_pRoot, kResizerID, m_rUIScale, failure);
-    if (!m_pResizer)
-        return failure == kErrResourceNotFound ? int(kErrNone) : int(kErrCreateObject);
+    if (const int rc = AddOptionalPart(kResizerID, m_pResizer); rc || !m_pResizer)
+        return rc;
     AddBorderlessButton(m_pResizer, -1, 0, 0, -1);
     if (m_pOKCancelArea)
         m_pOKCancelArea->SetYPos(m_pResizer->UIHeight(), 0);

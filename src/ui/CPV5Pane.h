@@ -372,6 +372,14 @@ protected:
 
 private:
     // --- Building ---
+    // The control set up on the widget and listed; null when that fails,
+    // the widget given as removed then leaving its parent.
+    template <class TControl>
+    TControl* Bind(std::unique_ptr<TControl> control, CWidget* widget, int64_t setupValue, int32_t id,
+                   CWidget* removed);
+    // A part of the frame from its resource: 0 (the part null when the
+    // resource is missing), or 24 when it cannot be added to the root.
+    int AddOptionalPart(int32_t id, CWidget*& part);
     int BuildRoot(CWidget* parent);
     int SetupTitlebar();
     int SetupOKCancelArea();

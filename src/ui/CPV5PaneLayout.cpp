@@ -35,10 +35,10 @@ enum EAnchor : int {
 // The alignments of the OK/Cancel area's buttons.
 constexpr int32_t kAlignLeft = 4, kAlignRight = 8;
 
-// A failed control goes; with remove its widget leaves its parent too.
-void Discard(CWidget* widget, int remove)
+// The widget of a control that failed leaves its parent (when asked to).
+void Discard(CWidget* widget)
 {
-    if (remove && widget && widget->Parent())
+    if (widget && widget->Parent())
         widget->Parent()->RemoveChild(widget, 0);
 }
 
@@ -58,17 +58,24 @@ CPV3Control* CPV5Pane::GetControl(int32_t id) const
     return nullptr;
 }
 
+template <class TControl>
+TControl* CPV5Pane::Bind(std::unique_ptr<TControl> control, CWidget* widget, int64_t setupValue, int32_t id,
+                         CWidget* removed)
+{
+    if (!control || control->SetupRoot(widget, this, setupValue, id) != kErrNone) {
+        Discard(removed);
+        return nullptr;
+    }
+    return Adopt(std::move(control));
+}
+
 CPV3PushButton* CPV5Pane::AddPushButton(CWidget* widget, int32_t id, int64_t setupValue, int remove,
                                         int32_t commandID)
 {
     if (!widget)
         return nullptr;
-    std::unique_ptr<CPV3PushButton> button(new (std::nothrow) CPV3PushButton);
-    if (!button || button->SetupRoot(widget, this, setupValue, id) != kErrNone) {
-        Discard(widget, remove);
-        return nullptr;
-    }
-    CPV3PushButton* added = Adopt(std::move(button));
+    CPV3PushButton* added = Bind(std::unique_ptr<CPV3PushButton>(new (std::nothrow) CPV3PushButton), widget,
+                                 setupValue, id, remove ? widget : nullptr);
     if (added && commandID != -1)
         added->SetCommandID(commandID, 1);
     return added;
@@ -82,11 +89,7 @@ CPV5BorderlessButton* CPV5Pane::AddBorderlessButton(CWidget* widget, int32_t id,
     std::unique_ptr<CPV5BorderlessButton> button(new (std::nothrow) CPV5BorderlessButton);
     if (button)
         button->m_nLabelID = labelID;
-    if (!button || button->SetupRoot(widget, this, setupValue, id) != kErrNone) {
-        Discard(widget, remove);
-        return nullptr;
-    }
-    return Adopt(std::move(button));
+    return Bind(std::move(button), widget, setupValue, id, remove ? widget : nullptr);
 }
 
 CPV3ScrollBar* CPV5Pane::AddScroller(CWidget* widget, int32_t id, CWidget* clip, CWidget* content, int remove)
@@ -96,12 +99,8 @@ CPV3ScrollBar* CPV5Pane::AddScroller(CWidget* widget, int32_t id, CWidget* clip,
     CPV3ScrollBarConstruction construction;
     construction.m_pClip = clip;
     construction.m_pContent = content;
-    std::unique_ptr<CPV3ScrollBar> bar(new (std::nothrow) CPV3ScrollBar);
-    if (!bar || bar->SetupRoot(widget, this, int64_t(intptr_t(&construction)), id) != kErrNone) {
-        Discard(clip, remove);
-        return nullptr;
-    }
-    return Adopt(std::move(bar));
+    return Bind(std::unique_ptr<CPV3ScrollBar>(new (std::nothrow) CPV3ScrollBar), widget,
+                int64_t(intptr_t(&construction)), id, remove ? clip : nullptr);
 }
 
 // --- The frame's buttons ---

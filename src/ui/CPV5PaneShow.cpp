@@ -350,14 +350,9 @@ int CPV5Pane::SetTargetOpacity(float target, int32_t tag, int immediate, int)
     }
     m_nOpacityTag = tag;
     target = std::clamp(target, 0.0f, 1.0f);
-    const float from = m_pFade->m_fRunning ? m_pFade->CalcVal() : m_pFade->m_rCurrent;
-    m_pFade->m_rStart = m_pFade->m_rCurrent = from;
-    m_pFade->m_rEnd = target;
-    m_pFade->m_Timer.StartTimer();
-    m_pFade->m_fRunning = 1;
+    m_pFade->Aim(m_pFade->Now(), target);
     if (immediate) {
-        m_pFade->m_rStart = m_pFade->m_rCurrent = target;
-        m_pFade->m_fRunning = 0;
+        m_pFade->Jump(target);
         if (m_pPaletteWindow)
             m_pPaletteWindow->SetOpacity(target);
     }
@@ -375,8 +370,7 @@ int CPV5Pane::AdvanceFade()
 {
     if (!m_pPaletteWindow || m_nOpacityTag == kTagNone || !m_pFade)
         return kErrNone;
-    if (m_pFade->m_fRunning)
-        m_pFade->CalcVal();
+    m_pFade->Now();
     const float value = m_pFade->m_rCurrent;
     if (m_pPaletteWindow->Opacity() == value)
         return kErrNone;
