@@ -1,6 +1,7 @@
 #pragma once
 #include "UITestKit.h"
 #include "platform/PlatformClock.h"
+#include "support/HeadlessClicks.h"
 #include "ui/CPV2Control.h"
 #include "widgets/CWidget.h"
 #include <tuple>
@@ -85,8 +86,8 @@ protected:
     {
         auto* window = static_cast<platform::HeadlessWindow*>(MainWindow()->PlatformWindow());
         const gCPoint at = InWindow(widget, local);
-        platform::ButtonEvent down{button, true, double(at.x), double(at.y)};
-        platform::ButtonEvent up{button, false, double(releaseAt.x), double(releaseAt.y)};
+        const platform::ButtonEvent down = ButtonAt(button, true, at);
+        const platform::ButtonEvent up = ButtonAt(button, false, releaseAt);
         m_pDesktop->QueueButton(window, 0, up);
         window->InjectButton(down);
         while (m_pDesktop->QueuedPointerCount() > 0)

@@ -136,13 +136,13 @@ TEST_F(PaneLayoutTest, TheResizeGripKeepsTheSmallestHeight)
     ASSERT_EQ(pane.SetContentSize(-1, 150, 0, 0), kErrNone);
     const gCPoint at = MiddleOfWidget(pane.Resizer(), pane.PaletteWindow());
     auto* window = Shown(pane.PaletteWindow());
-    platform::MotionEvent up40{double(at.x), double(at.y - 40), 1};
-    platform::MotionEvent up200{double(at.x), double(at.y - 200), 1};
-    platform::ButtonEvent release{platform::kButtonLeft, false, double(at.x), double(at.y - 200)};
+    const platform::MotionEvent up40 = MotionAt(gCPoint{at.x, at.y - 40}, 1);
+    const platform::MotionEvent up200 = MotionAt(gCPoint{at.x, at.y - 200}, 1);
+    const platform::ButtonEvent release = ButtonAt(platform::kButtonLeft, false, gCPoint{at.x, at.y - 200});
     m_pDesktop->QueueMotion(window, 0, up40);
     m_pDesktop->QueueMotion(window, 0, up200);
     m_pDesktop->QueueButton(window, 0, release);
-    window->InjectButton(platform::ButtonEvent{platform::kButtonLeft, true, double(at.x), double(at.y)});
+    window->InjectButton(ButtonAt(platform::kButtonLeft, true, at));
     EXPECT_EQ(pane.Content()->UIHeight(), 80);
     EXPECT_EQ(CBackdrop::TopModal(), nullptr);
 }

@@ -1,5 +1,6 @@
 #include "PaneResources.h"
 #include "framework/CResourceCompiler.h"
+#include "support/BuildRoot.h"
 #include "support/SourceRoot.h"
 #include <filesystem>
 #include <fstream>
