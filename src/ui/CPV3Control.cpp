@@ -69,6 +69,13 @@ bool CPV3Control::ReleasedOver(ETrackPump pump)
     return TrackLeftButton(m_pRoot, pump) && !life.expired() && CursorOverWidget();
 }
 
+int CPV3Control::RightPressed(gCPoint point, ETrackPump pump)
+{
+    if (!AnnouncePress(kDataRightPress, point) || !ReleasedOver(pump))
+        return kErrNone;
+    return NotifyPoint(kDataRightClick, CursorInWidget());
+}
+
 int CPV3Control::ClickOrCommand()
 {
     if (m_nCommandID == -1)

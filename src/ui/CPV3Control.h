@@ -41,6 +41,9 @@ protected:
     // The press followed until the left button comes up; true when the
     // control is still there and the pointer is over its widget then.
     bool ReleasedOver(ETrackPump pump);
+    // A press with the right button: announced, followed, and a right click
+    // when it comes up over the widget.
+    int RightPressed(gCPoint point, ETrackPump pump);
     // A click: the control's command runs, or else the owner hears of it.
     int ClickOrCommand();
     // The widget's activity with the look: nothing without a widget or when

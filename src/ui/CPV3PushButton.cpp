@@ -139,7 +139,7 @@ int CPV3PushButton::PressLeft(void* user, CWidget* widget, CWidget*& taker, gCPo
 int CPV3PushButton::PressRight(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 {
     taker = widget;
-    static_cast<CPV3PushButton*>(user)->HandleRightPress(point);
+    static_cast<CPV3PushButton*>(user)->RightPressed(point, ETrackPump::kHeartbeat);
     return kErrNone;
 }
 
@@ -152,13 +152,6 @@ int CPV3PushButton::HandlePress(gCPoint point)
     if (CAppBase::m_pApp)
         CAppBase::m_pApp->Timer().StartTimer();
     return rc;
-}
-
-int CPV3PushButton::HandleRightPress(gCPoint point)
-{
-    if (!AnnouncePress(kDataRightPress, point) || !ReleasedOver(ETrackPump::kHeartbeat))
-        return kErrNone;
-    return NotifyPoint(kDataRightClick, CursorInWidget());
 }
 
 // --- The highlight ---

@@ -62,7 +62,6 @@ public:
 protected:
     // A press with the left button: tracked, then a click or the command.
     int HandlePress(gCPoint point);
-    int HandleRightPress(gCPoint point);
     int DoHeartbeat();
 
 private:

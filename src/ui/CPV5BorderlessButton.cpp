@@ -41,7 +41,7 @@ int CPV5BorderlessButton::PressLeft(void* user, CWidget* widget, CWidget*& taker
 int CPV5BorderlessButton::PressRight(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 {
     taker = widget;
-    static_cast<CPV5BorderlessButton*>(user)->HandleRightPress(point);
+    static_cast<CPV5BorderlessButton*>(user)->RightPressed(point, ETrackPump::kPumpOnly);
     return kErrNone;
 }
 
@@ -76,13 +76,6 @@ int CPV5BorderlessButton::HandleDoubleClickPress()
     m_ptClick = at;
     m_pClickTimer->StartTimer();
     return kErrNone;
-}
-
-int CPV5BorderlessButton::HandleRightPress(gCPoint point)
-{
-    if (!AnnouncePress(kDataRightPress, point) || !ReleasedOver(ETrackPump::kPumpOnly))
-        return kErrNone;
-    return NotifyPoint(kDataRightClick, CursorInWidget());
 }
 
 int CPV5BorderlessButton::Heart(void* user, CWidget*)

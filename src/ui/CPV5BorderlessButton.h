@@ -41,7 +41,6 @@ public:
 
 private:
     int HandlePress(gCPoint point);
-    int HandleRightPress(gCPoint point);
     int HandleDoubleClickPress();
     int DoHeartbeat();
     // The fade heads for the target from where it stands, when it does not yet.
