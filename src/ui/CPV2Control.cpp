@@ -1,5 +1,5 @@
 #include "ui/CPV2Control.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
 #include "framework/CAppBase.h"

@@ -1,7 +1,7 @@
 // The sliding pane: its root and grip, the slide between the in and out
 // positions, and showing and hiding.
 #include "ui/CPV2Pane.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
 #include "documents/CRedrawHold.h"

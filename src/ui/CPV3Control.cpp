@@ -1,5 +1,5 @@
 #include "ui/CPV3Control.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "raster/CCircle.h"
 #include "raster/CImage.h"

@@ -1,5 +1,5 @@
 #include "ui/CPV3PanelStateManager.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include <algorithm>
 #include <memory>
@@ -7,15 +7,13 @@
 
 CPV3PanelStateManager* CPV3PanelStateManager::Of(ZER3AVAzoride* manager)
 {
-    if (!manager)
-        return nullptr;
-    if (!manager->PanelStateManager()) {
-        std::unique_ptr<CPV3PanelStateManager> made(new (std::nothrow) CPV3PanelStateManager);
-        if (!made)
-            return nullptr;
-        manager->SetPanelStateManager(std::move(made));
-    }
-    return static_cast<CPV3PanelStateManager*>(manager->PanelStateManager());
+    return manager ? static_cast<CPV3PanelStateManager*>(manager->SubManager(ZER3AVAzoride::kPanelStateManager, 1))
+                   : nullptr;
+}
+
+std::unique_ptr<gCCmdTarget> CPV3PanelStateManager::Make(ZER3AVAzoride&)
+{
+    return std::unique_ptr<gCCmdTarget>(new (std::nothrow) CPV3PanelStateManager);
 }
 
 int CPV3PanelStateManager::AddModalPane(CPV5Pane* pane)

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/gCCmdTarget.h"
+#include <memory>
 #include <vector>
 
 class CPV5Pane;
@@ -12,6 +13,8 @@ class CPV3PanelStateManager : public gCCmdTarget {
 public:
     // The manager's panel states, made on first use; null without a manager.
     static CPV3PanelStateManager* Of(ZER3AVAzoride* manager);
+    // The manager's maker of its panel-state slot.
+    static std::unique_ptr<gCCmdTarget> Make(ZER3AVAzoride& manager);
 
     // A pane joins the list once, at its end; leaving takes it out wherever it is.
     int AddModalPane(CPV5Pane* pane);

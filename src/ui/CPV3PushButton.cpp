@@ -1,6 +1,6 @@
 #include "ui/CPV3PushButton.h"
 #include "app/AppStrings.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/WindowGeometry.h"

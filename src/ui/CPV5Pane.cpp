@@ -2,7 +2,7 @@
 // palette window or the parent it lives in; its end.
 #include "ui/CPV5Pane.h"
 #include "app/AppStrings.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CWindowBase.h"
 #include "framework/DesktopRects.h"
@@ -48,7 +48,7 @@ CPV5Pane::~CPV5Pane()
     DeleteContents();
     // A pane that goes while it is listed as modal leaves no trace there.
     if (m_pUIManager && m_pUIManager == ZER3AVAzoride::Current())
-        if (auto* states = static_cast<CPV3PanelStateManager*>(m_pUIManager->PanelStateManager()))
+        if (auto* states = static_cast<CPV3PanelStateManager*>(m_pUIManager->SubManager(ZER3AVAzoride::kPanelStateManager)))
             states->ForgetPane(this);
 }
 

@@ -2,7 +2,7 @@
 // the title bar's and the OK/Cancel area's buttons, the frame around the
 // content, the content's size and its custom data.
 #include "ui/CPV5Pane.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "documents/CRedrawHold.h"
 #include "framework/CWindowBase.h"

@@ -3,7 +3,7 @@
 // on the backdrops' modal stack, closing with a result, and the root's keys,
 // presses and messages.
 #include "ui/CPV5Pane.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"

@@ -53,7 +53,7 @@ TEST_F(ControlBaseTest, SetupBindsTheWidgetWithItsOwnIdOrTheOneGiven)
 TEST_F(ControlBaseTest, TheLightingStyleIsAppliedOnlyWhenItDiffers)
 {
     for (int mode : {0, 1}) {
-        m_pUI->SetLightingModeValue(mode);
+        m_pUI->SetLightingMode(mode, 0);
         ProbeControl control;
         ASSERT_EQ(control.SetupRoot(Place<CWidget>(1, 0, 0, 40, 20), &m_Owner, 0, -1), kErrNone);
         EXPECT_EQ(control.m_aStyles, mode ? std::vector<int>{1} : std::vector<int>{}) << mode;
