@@ -14,7 +14,6 @@
 #include "platform/PlatformStartupTrace.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV5CommandHost.h"
-#include "ui/CPV5Pane.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,8 +67,6 @@ int main(int argc, char** argv) {
     // preset manager in its set-up.
     CPV2CursorManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
-    // Panes that are not modal fade in and out.
-    CPV5Pane::SetAnimatePanes(1);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {
