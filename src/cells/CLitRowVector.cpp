@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "cells/CLitRow.h"
+#include "cells/CSpillLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace LitRowVector {
@@ -122,32 +123,7 @@ HWY_INLINE VI EnvironmentChannel(VI v, VI c, VI b)
 // CCellLighting::Spill with the 16.16 limit.
 HWY_INLINE void Spill(VI& r, VI& g, VI& b)
 {
-    const DI di;
-    const VI lim = hn::Set(di, kSumLimit);
-    auto fOver = hn::Gt(r, lim);
-    VI h = hn::ShiftRight<1>(hn::Sub(r, lim));
-    g = hn::IfThenElse(fOver, hn::Add(g, h), g);
-    b = hn::IfThenElse(fOver, hn::Add(b, h), b);
-    r = hn::IfThenElse(fOver, lim, r);
-
-    fOver = hn::Gt(g, lim);
-    h = hn::ShiftRight<1>(hn::Sub(g, lim));
-    VI r2 = hn::Add(r, h);
-    VI b2 = hn::Add(hn::Add(b, hn::IfThenElseZero(hn::Gt(r2, lim), hn::Sub(r2, lim))), h);
-    r = hn::IfThenElse(fOver, hn::Min(r2, lim), r);
-    b = hn::IfThenElse(fOver, b2, b);
-    g = hn::IfThenElse(fOver, lim, g);
-
-    fOver = hn::Gt(b, lim);
-    h = hn::ShiftRight<1>(hn::Sub(b, lim));
-    r2 = hn::Add(r, h);
-    VI g2 = hn::Add(hn::Add(g, h), hn::IfThenElseZero(hn::Gt(r2, lim), hn::Sub(r2, lim)));
-    r2 = hn::Min(r2, lim);
-    r2 = hn::IfThenElse(hn::Gt(g2, lim), hn::Min(hn::Add(r2, hn::Sub(g2, lim)), lim), r2);
-    g2 = hn::Min(g2, lim);
-    r = hn::IfThenElse(fOver, r2, r);
-    g = hn::IfThenElse(fOver, g2, g);
-    b = hn::IfThenElse(fOver, lim, b);
+    SpillLanes::HWY_NAMESPACE::Spill(r, g, b, hn::Set(DI(), kSumLimit));
 }
 
 // Lights the pixels x .. x + lanes - 1, none of them an edge column.

@@ -133,7 +133,7 @@ void CSparkle::BlurColumns(const SPixels& scratch, const SPixels& filtered, int3
         FilterColumnsRow(scratch, y, filtered.Row(y), false);
 }
 
-void CSparkle::Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered)
+void CSparkle::GlowScalar(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered)
 {
     for (int32_t x = x0; x <= x1; ++x) {
         CPixel& px = pRow[x];

@@ -39,5 +39,9 @@ public:
 
     // Adds the glow of the filtered map to pixels x0..x1 of image row y;
     // pure white pixels stay, over-bright channels spill into the others.
+    // Several pixels at a time where the processor allows, bit for bit
+    // GlowScalar.
     static void Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered);
+    // The pixel-by-pixel form of Glow, the definition of its result.
+    static void GlowScalar(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered);
 };

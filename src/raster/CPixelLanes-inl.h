@@ -64,6 +64,21 @@ HWY_INLINE VPixel LerpPixels(VPixel v, VPixel w, VPixel f)
     return hn::Or(nLow, hn::ShiftLeft<8>(nHigh));
 }
 
+// n / m truncated, for 0 <= n < 2^31 and 0 < m where n is at most 2^24 +
+// 2^17 or the quotient below 2^21: the single-precision quotient is then
+// within one of the exact one, so one correction each way makes it exact.
+// Signed 32-bit lanes.
+template <class VI>
+HWY_INLINE VI Quotient(VI n, VI m)
+{
+    const hn::DFromV<VI> di;
+    const hn::RebindToFloat<decltype(di)> df;
+    VI q = hn::ConvertTo(di, hn::Div(hn::ConvertTo(df, n), hn::ConvertTo(df, m)));
+    const VI r = hn::Sub(n, hn::Mul(q, m));
+    q = hn::IfThenElse(hn::Lt(r, hn::Zero(di)), hn::Sub(q, hn::Set(di, 1)), q);
+    return hn::IfThenElse(hn::Lt(r, m), q, hn::Add(q, hn::Set(di, 1)));
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace PixelLanes
 HWY_AFTER_NAMESPACE();
