@@ -81,6 +81,76 @@ HWY_INLINE void Block(int32_t* p, int32_t x, const SRow& row)
     hn::StoreU(hn::IfThenElse(fKeep, px, nGlowed), d, p);
 }
 
+// The 3-tap blur of each lane: red, green and blue of before + 2 x pixel +
+// after, quartered, two channels at a time; with the threshold only beside
+// a bright pixel (red + green + blue above 191), else black.
+HWY_INLINE V Tap(V nBefore, V n, V nAfter, bool fThreshold, V& nPassed)
+{
+    const V nPairs = K(0x00FF00FF);
+    const auto Quarter = [&](V a, V b, V c) {
+        return hn::And(hn::ShiftRight<2>(hn::Add(hn::Add(a, hn::Add(b, b)), c)), nPairs);
+    };
+    const V nLow = Quarter(hn::And(nBefore, nPairs), hn::And(n, nPairs), hn::And(nAfter, nPairs));
+    const V nHigh = Quarter(hn::And(hn::ShiftRight<8>(nBefore), nPairs), hn::And(hn::ShiftRight<8>(n), nPairs),
+                            hn::And(hn::ShiftRight<8>(nAfter), nPairs));
+    const V nTap = hn::Or(K(int32_t(0xFF000000u)), hn::Or(nLow, hn::ShiftLeft<8>(hn::And(nHigh, K(0xFF)))));
+    if (!fThreshold) {
+        nPassed = K(-1);
+        return nTap;
+    }
+    const auto Bright = [&](V px) {
+        return hn::Gt(hn::Add(hn::Add(Channel<0>(px), Channel<8>(px)), Channel<16>(px)), K(191));
+    };
+    const auto fPass = hn::Or(Bright(nBefore), Bright(nAfter));
+    nPassed = hn::Or(nPassed, hn::VecFromMask(D(), fPass));
+    return hn::IfThenElse(fPass, nTap, K(int32_t(0xFF000000u)));
+}
+
+// Pixels i .. i + lanes - 1 of a pass, from the three inputs at i.
+HWY_INLINE void FilterBlock(const int32_t* pBefore, const int32_t* pRow, const int32_t* pAfter, int32_t* pOut,
+                            bool fThreshold, V& nPassed)
+{
+    const D d;
+    hn::StoreU(Tap(hn::LoadU(d, pBefore), hn::LoadU(d, pRow), hn::LoadU(d, pAfter), fThreshold, nPassed), d, pOut);
+}
+
+bool FilterAcross(const CPixel* pBefore, const CPixel* pRow, const CPixel* pAfter, int32_t n, CPixel* pOut,
+                  bool fThreshold)
+{
+    const D d;
+    const int32_t nLanes = int32_t(hn::Lanes(d));
+    const auto I = [](const CPixel* p) { return reinterpret_cast<const int32_t*>(p); };
+    V nPassed = hn::Zero(d);
+    int32_t x = 0;
+    for (; x + nLanes <= n; x += nLanes)
+        FilterBlock(I(pBefore + x), I(pRow + x), I(pAfter + x), reinterpret_cast<int32_t*>(pOut + x), fThreshold,
+                    nPassed);
+    const bool fTail = x < n && CSparkle::FilterAcrossScalar(pBefore + x, pRow + x, pAfter + x, n - x, pOut + x,
+                                                             fThreshold);
+    return fTail || !hn::AllFalse(d, hn::Ne(nPassed, hn::Zero(d)));
+}
+
+bool FilterAlong(const CPixel* pIn, int32_t n, CPixel* pOut, bool fThreshold)
+{
+    const D d;
+    const int32_t nLanes = int32_t(hn::Lanes(d));
+    if (n < nLanes + 2)
+        return CSparkle::FilterAlongScalar(pIn, n, pOut, fThreshold);
+    // The first and last pixels clamp their neighbours to themselves.
+    bool fPassed = CSparkle::FilterAcrossScalar(pIn, pIn, pIn + 1, 1, pOut, fThreshold);
+    fPassed = CSparkle::FilterAcrossScalar(pIn + n - 2, pIn + n - 1, pIn + n - 1, 1, pOut + n - 1, fThreshold) ||
+              fPassed;
+    const int32_t* p = reinterpret_cast<const int32_t*>(pIn);
+    V nPassed = hn::Zero(d);
+    int32_t i = 1;
+    for (; i + nLanes <= n - 1; i += nLanes)
+        FilterBlock(p + i - 1, p + i, p + i + 1, reinterpret_cast<int32_t*>(pOut + i), fThreshold, nPassed);
+    if (i < n - 1)
+        fPassed = CSparkle::FilterAcrossScalar(pIn + i - 1, pIn + i, pIn + i + 1, n - 1 - i, pOut + i, fThreshold) ||
+                  fPassed;
+    return fPassed || !hn::AllFalse(d, hn::Ne(nPassed, hn::Zero(d)));
+}
+
 void Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const CSparkle::SPixels& filtered)
 {
     const D d;
@@ -109,7 +179,20 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace SparkleVector {
 HWY_EXPORT(Glow);
+HWY_EXPORT(FilterAcross);
+HWY_EXPORT(FilterAlong);
 }  // namespace SparkleVector
+
+bool CSparkle::FilterAlong(const CPixel* pIn, int32_t n, CPixel* pOut, bool fThreshold)
+{
+    return n > 0 && HWY_DYNAMIC_DISPATCH(SparkleVector::FilterAlong)(pIn, n, pOut, fThreshold);
+}
+
+bool CSparkle::FilterAcross(const CPixel* pBefore, const CPixel* pRow, const CPixel* pAfter, int32_t n, CPixel* pOut,
+                            bool fThreshold)
+{
+    return n > 0 && HWY_DYNAMIC_DISPATCH(SparkleVector::FilterAcross)(pBefore, pRow, pAfter, n, pOut, fThreshold);
+}
 
 void CSparkle::Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered)
 {

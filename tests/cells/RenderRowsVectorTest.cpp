@@ -125,3 +125,34 @@ TEST(RenderRowsVector, GlowEqualsGlowScalar)
         }
     });
 }
+
+// Both passes of the sparkle blur, with and without the threshold: bright
+// and dark neighbours, rows of every width; the pass flag as well.
+TEST(RenderRowsVector, SparkleFiltersEqualTheScalarForms)
+{
+    ForEachVectorTarget([&](const char* pTarget) {
+        std::mt19937 rng(23);
+        for (const bool fThreshold : {false, true}) {
+            for (const int nWidth : kRowWidths) {
+                std::vector<CPixel> rows[3];
+                for (std::vector<CPixel>& row : rows) {
+                    row = RandomPixels(rng, size_t(nWidth));
+                    for (CPixel& px : row)
+                        if (rng() % 3 == 0)
+                            px = CPixel(px.m_nValue & 0xFF1F1F3F);
+                }
+                const size_t n = static_cast<size_t>(nWidth);
+                std::vector<CPixel> along(n), alongScalar(n);
+                const bool fAlong = CSparkle::FilterAlong(rows[1].data(), nWidth, along.data(), fThreshold);
+                EXPECT_EQ(fAlong, CSparkle::FilterAlongScalar(rows[1].data(), nWidth, alongScalar.data(), fThreshold));
+                ASSERT_EQ(along, alongScalar) << pTarget << " width " << nWidth;
+                std::vector<CPixel> across(n), acrossScalar(n);
+                const bool fAcross = CSparkle::FilterAcross(rows[0].data(), rows[1].data(), rows[2].data(), nWidth,
+                                                            across.data(), fThreshold);
+                EXPECT_EQ(fAcross, CSparkle::FilterAcrossScalar(rows[0].data(), rows[1].data(), rows[2].data(), nWidth,
+                                                                acrossScalar.data(), fThreshold));
+                ASSERT_EQ(across, acrossScalar) << pTarget << " width " << nWidth;
+            }
+        }
+    });
+}
