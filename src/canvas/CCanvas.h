@@ -397,6 +397,8 @@ private:
     bool ToolViewLoop(bool hideCursor, const std::function<bool(gCPoint start, gCPoint pointer, gCPoint last)>& step);
     int WheelZoom(int32_t dy);
     void WheelPan(gCPoint delta);
+    // Wheel zoom units not yet making a whole notch.
+    int32_t m_nWheelZoomRest = 0;
     void Gesture(const CGestureData& data, EGestureState state);
     // Where the pointer is, in the canvas widget's coordinates.
     gCPoint ViewPointer() const;

@@ -33,7 +33,10 @@ void CCanvasRenderView::ViewChanged(int redraw)
     CWidget* widget = m_Canvas.CanvasWidget();
     if (!widget)
         return;
+    // The drop shadow follows the canvas rectangle wherever it went and at
+    // whatever size: the whole widget is repainted with it.
     m_Updater.MarkShadowStale();
+    m_Updater.CalcCanvasEffectArea();
     // The selection's outline follows the view.
     if (CSelectionMarqueeHost* marquee = CCanvas::SelectionMarquee())
         (void)marquee->ViewChanged(m_Canvas);

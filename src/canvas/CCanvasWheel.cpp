@@ -1,11 +1,13 @@
 // The mouse wheel over the canvas: it pans the view, or zooms it with
-// Control (or always, when the wheel is set to zoom).
+// Control (or always, when the wheel is set to zoom), a notch by the
+// desktop's usual step.
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CRedrawHold.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/ViewNavigation.h"
 #include "framework/CAppBase.h"
+#include "platform/PlatformWindow.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
 
@@ -26,7 +28,11 @@ int CCanvas::MouseWheelProc(void* user, CWidget* widget, CWidget*& capture, gCPo
 
 int CCanvas::WheelZoom(int32_t dy)
 {
-    const float scale = ViewNavigation::WheelZoomScale(m_rScale, dy);
+    // A touchpad scrolls in points: they add up to notches.
+    m_nWheelZoomRest += dy;
+    const int32_t notches = m_nWheelZoomRest / platform::kWheelUnitsPerNotch;
+    m_nWheelZoomRest -= notches * platform::kWheelUnitsPerNotch;
+    const float scale = ViewNavigation::WheelZoomScale(m_rScale, notches);
     if (scale == m_rScale)
         return kErrNone;
     int rc;
@@ -36,7 +42,6 @@ int CCanvas::WheelZoom(int32_t dy)
         rc = SendScale(scale);
         (void)SetBackboneData(int(kCanvasViewChange), this, 1);
         CanvasGeometryChanged();
-        RenderView().Updater().CalcCanvasEffectArea();
     }
     // The tool's hover follows the canvas point now under the pointer.
     if (int hover = Hover(m_pCanvasWidget); hover && !rc)
@@ -55,7 +60,6 @@ void CCanvas::WheelPan(gCPoint delta)
         ConstrainCanvasToBackdrop(0);
         (void)SetBackboneData(int(kCanvasViewChange), this, 1);
         CanvasGeometryChanged();
-        RenderView().Updater().CalcCanvasEffectArea();
     }
     RedrawView(1);
 }

@@ -1,5 +1,6 @@
 #include "canvas/ViewNavigation.h"
 #include "canvas/CCanvas.h"
+#include "platform/PlatformWindow.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -37,14 +38,19 @@ float DragZoomScale(float scale, int32_t dx)
     return ClampScale(scale + float(dx) * scale * 0.004f);
 }
 
-float WheelZoomScale(float scale, int32_t dy)
+float WheelZoomScale(float scale, int32_t notches)
 {
-    return ClampScale(scale + float(dy) * (-0.001f * scale));
+    // Beyond the last step a further notch changes nothing.
+    const int32_t steps = std::min(std::abs(notches), int32_t(std::size(kZoomSteps)));
+    for (int32_t i = 0; i < steps; ++i)
+        scale = ZoomStep(scale, notches < 0);
+    return scale;
 }
 
 gCPoint WheelPanOffset(gCPoint delta)
 {
-    return gCPoint{-delta.x / 3, -delta.y / 3};
+    constexpr int32_t perUnit = kWheelPanPerNotch / platform::kWheelUnitsPerNotch;
+    return gCPoint{-delta.x * perUnit, -delta.y * perUnit};
 }
 
 bool BeyondSlop(gCPoint start, gCPoint pointer, int32_t limit)

@@ -12,9 +12,12 @@ namespace ViewNavigation {
 float ZoomStep(float scale, int zoomIn);
 // A zoom by dragging: 0.4 % of the scale per pixel moved to the right.
 float DragZoomScale(float scale, int32_t dx);
-// A zoom by the wheel: 0.1 % of the scale per unit, scrolling up zooms in.
-float WheelZoomScale(float scale, int32_t dy);
-// How far the wheel moves the view: a third of the scroll, against it.
+// The wheel moves the view as far as the desktop's own views move: this
+// far a notch (platform::kWheelUnitsPerNotch units of wheel delta).
+constexpr int32_t kWheelPanPerNotch = 50;
+// A zoom by the wheel: one zoom step a notch, turning up (negative notches) zooms in.
+float WheelZoomScale(float scale, int32_t notches);
+// How far the wheel moves the view: kWheelPanPerNotch pixels a notch, against the scroll.
 gCPoint WheelPanOffset(gCPoint delta);
 // Whether the pointer went more than limit pixels from the start in x or in y.
 bool BeyondSlop(gCPoint start, gCPoint pointer, int32_t limit);

@@ -12,7 +12,7 @@
 #include "raster/CImage.h"
 #include "base/CLine.h"
 #include "raster/CRegion.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/WidgetRects.h"
 
 namespace {
@@ -353,9 +353,13 @@ void CCanvasDirtyRectUpdater::DirectBlitCanvasTo(gCPoint pt)
         };
         rc = MovedRect(rc, hold(rc.left, rc.right, parent.x, bw, ex), hold(rc.top, rc.bottom, parent.y, bh, ey));
         const gCPoint delta{rc.left - rcOld.left, rc.top - rcOld.top};
+        const gCRect rcEffectArea = MovedRect(m_rcEffectArea, delta.x, delta.y);
+        const gCRect rcShadow = MovedRect(m_rcShadow, delta.x, delta.y);
+        // The canvas may recompute the shadow for its new place meanwhile
+        // (the same rectangles): they are set, not moved a second time.
         m_pCanvas->SetCanvasRect(rc);
-        m_rcEffectArea = MovedRect(m_rcEffectArea, delta.x, delta.y);
-        m_rcShadow = MovedRect(m_rcShadow, delta.x, delta.y);
+        m_rcEffectArea = rcEffectArea;
+        m_rcShadow = rcShadow;
         m_pCanvas->DirectBlit(inner, delta);
         CRegion ring(outer);
         if (ring.Subtract(inner) == kErrNone)

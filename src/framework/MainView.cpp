@@ -151,11 +151,12 @@ void MainView::Scroll(const platform::ScrollEvent& event) {
             sy = event.deltas[i].dy + std::trunc(sy);
         }
     } else {
-        sx = 5.0 * RoundHalfAway(first.dx);
-        sy = 5.0 * RoundHalfAway(first.dy);
+        constexpr double notch = platform::kWheelUnitsPerNotch;
+        sx = notch * RoundHalfAway(first.dx);
+        sy = notch * RoundHalfAway(first.dy);
         for (size_t i = 1; i < event.deltas.size(); ++i) {
-            sx = std::trunc(sx + 5.0 * event.deltas[i].dx);
-            sy = std::trunc(sy + 5.0 * event.deltas[i].dy);
+            sx = std::trunc(sx + notch * event.deltas[i].dx);
+            sy = std::trunc(sy + notch * event.deltas[i].dy);
         }
     }
     gCPoint delta{int(sx), int(sy)};

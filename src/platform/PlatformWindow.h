@@ -47,6 +47,11 @@ struct MotionEvent {
     PenAxes pen;
 };
 
+// The framework's wheel delta counts this many units for one notch of a
+// mouse wheel; a touchpad's scroll unit, which the desktop moves as far as a
+// notch, arrives as as many points.
+constexpr int kWheelUnitsPerNotch = 5;
+
 // One scroll event and the scroll events that were queued right behind it,
 // in order. Positive deltas scroll towards the right and the bottom of the
 // content, with the user's natural-scrolling choice already applied. Precise

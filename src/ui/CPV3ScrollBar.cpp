@@ -3,6 +3,7 @@
 #include "base/gFourCC.h"
 #include "framework/WindowGeometry.h"
 #include "framework/gCCmdTarget.h"
+#include "platform/PlatformWindow.h"
 #include "ui/UIUnits.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidget.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr CPixel kTrackColour{0xFFF0F0F0};
 constexpr CPixel kGripColour{0xFFC8C8C8};
-// A wheel notch arrives as a delta of 5.
-constexpr int kWheelNotch = 5;
 
 // A coloured widget as large as its parent.
 CWidget* NewPart(CWidget& parent, uint32_t id, CPixel colour)
@@ -135,7 +134,7 @@ int CPV3ScrollBar::PageList(int up, int redraw)
 // A notch down (a positive delta) brings the lower rows into view.
 int CPV3ScrollBar::ScrollForWheel(int delta)
 {
-    const int lines = delta / kWheelNotch;
+    const int lines = delta / platform::kWheelUnitsPerNotch;
     if (lines == 0 || !m_pWidget)
         return kErrNone;
     return ScrollList(lines < 0, std::abs(lines) * Scaled(*m_pWidget, kWheelLine), 1);

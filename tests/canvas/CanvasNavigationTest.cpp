@@ -2,6 +2,7 @@
 // button's drag and click, the wheel, touchpad gestures, the zoom steps,
 // the move, rotate and zoom tools' loops and replayed views.
 #include "CanvasPressFixture.h"
+#include "canvas/CCanvasRenderView.h"
 #include "canvas/CanvasDataIDs.h"
 #include <algorithm>
 #include <cmath>
@@ -109,12 +110,13 @@ protected:
         ThenRelease(rx, ry, {});
         Drag(points.front().first, points.front().second, {});
     }
-    void Wheel(double dx, double dy)
+    // A scroll over the canvas: wheel notches, or a touchpad's points when precise.
+    void Wheel(double dx, double dy, bool precise = false)
     {
         platform::ScrollEvent e;
         e.x = 150;
         e.y = 100;
-        e.precise = true;
+        e.precise = precise;
         e.deltas.push_back({dx, dy});
         m_pWindow->Events()->OnPlatformScroll(e);
     }
@@ -245,36 +247,170 @@ TEST_F(CanvasNavigationTest, TheSpaceBarMakesTheLeftButtonDragTheView)
 
 // --- The wheel ---
 
-TEST_F(CanvasNavigationTest, TheWheelPansAThirdOfItsScrollAgainstIt)
+TEST_F(CanvasNavigationTest, TheWheelPansFiftyPixelsANotchAgainstIt)
 {
-    const gCPoint before = ViewCorner();
-    Wheel(5, -7);
-    EXPECT_EQ(ViewCorner().x - before.x, -1);
-    EXPECT_EQ(ViewCorner().y - before.y, 2);
-    EXPECT_EQ(m_Bus.Count(kCanvasCancelEdit), 1u);
-    EXPECT_EQ(m_Bus.Count(kCanvasViewChange), 2u);
+    struct Case {
+        const char* name;
+        double dx, dy;
+        bool precise;
+        gCPoint moved;
+    } cases[] = {
+        {"a notch down and one right", 1, 1, false, {-50, -50}},
+        {"a notch up", 0, -1, false, {0, 50}},
+        {"a touchpad's points, five a notch", 2, -3, true, {-20, 30}},
+    };
+    for (const Case& c : cases) {
+        m_Canvas.SetVirtualCanvasPos(100, 60, 0);
+        m_Bus.m_aIds.clear();
+        const gCPoint before = ViewCorner();
+        Wheel(c.dx, c.dy, c.precise);
+        EXPECT_EQ(ViewCorner().x - before.x, c.moved.x) << c.name;
+        EXPECT_EQ(ViewCorner().y - before.y, c.moved.y) << c.name;
+        EXPECT_EQ(m_Bus.Count(kCanvasCancelEdit), 1u) << c.name;
+        EXPECT_EQ(m_Bus.Count(kCanvasViewChange), 2u) << c.name;
+    }
 }
 
-TEST_F(CanvasNavigationTest, ControlWithTheWheelZooms)
+TEST_F(CanvasNavigationTest, ControlWithTheWheelZoomsAStepANotch)
 {
     m_pDesktop->Input().SetModifiers(platform::kInputCommand);
-    Wheel(0, 100);
-    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 0.9f);
-    Wheel(0, -100);
-    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 0.9f + 100 * 0.0009f);
-    EXPECT_EQ(m_Bus.Count(kCanvasScale), 2u);
+    struct Step {
+        double dy;
+        bool precise;
+        float scale;
+    } steps[] = {
+        {1, false, 0.75f},  // a notch down zooms out
+        {-2, false, 2.0f},  // two notches up
+        {2, true, 2.0f},    // a touchpad's points wait for a whole notch
+        {3, true, 1.0f},    // and make one with the next
+        {-4, true, 1.0f},
+        {-1, true, 2.0f},
+    };
+    for (const Step& step : steps) {
+        Wheel(0, step.dy, step.precise);
+        EXPECT_FLOAT_EQ(m_Canvas.Scale(), step.scale) << step.dy;
+    }
+    EXPECT_EQ(m_Bus.Count(kCanvasScale), 4u) << "only a change of scale is sent";
 }
 
 TEST_F(CanvasNavigationTest, AWheelSetToZoomZoomsWithoutControl)
 {
     CCanvas::m_fMouseWheelZoomWithControlKey = 0;
     const gCPoint before = ViewCorner();
-    Wheel(0, 500);
-    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 0.5f);
+    Wheel(0, 1);
+    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 0.75f);
+    EXPECT_NE(ViewCorner().x, before.x + 0) << "the zoom keeps the window's centre, so the corner moves";
     Wheel(0, 1000000);
     EXPECT_FLOAT_EQ(m_Canvas.Scale(), CCanvas::kMinScale);
-    EXPECT_NE(ViewCorner().x, before.x + 0) << "the zoom keeps the window's centre, so the corner moves";
+    Wheel(0, -1000000);
+    EXPECT_FLOAT_EQ(m_Canvas.Scale(), CCanvas::kMaxScale);
 }
+
+// --- The drop shadow after each way of changing the view ---
+
+// The frame the window shows once everything waiting is drawn.
+std::vector<uint32_t> ShownFrame(CBackdrop& backdrop)
+{
+    backdrop.PassRedraw();
+    const uint32_t* pixels = backdrop.BackBuffer();
+    return pixels ? std::vector<uint32_t>(pixels, pixels + size_t(backdrop.BufferWidth()) * backdrop.BufferHeight())
+                  : std::vector<uint32_t>();
+}
+
+TEST_F(CanvasNavigationTest, APlacedViewShowsItsShadowBelowAndRightOfTheCanvas)
+{
+    const std::vector<uint32_t> frame = ShownFrame(*m_pBackdrop);
+    ASSERT_FALSE(frame.empty());
+    const int width = m_pBackdrop->BufferWidth();
+    // The view rectangle is in the window's pixels.
+    const gCRect& v = m_Canvas.ViewRect();
+    const auto red = [&](int x, int y) { return CPixel(frame[size_t(y) * width + x]).Red(); };
+    const int x = (v.left + v.right) / 2, y = (v.top + v.bottom) / 2;
+    const uint32_t backdrop = red(x, v.bottom + 20);
+    EXPECT_LT(red(x, v.bottom + 1), backdrop);
+    EXPECT_LT(red(v.right + 1, y), backdrop);
+    EXPECT_LT(red(v.right + 1, y), red(v.left - 2, y)) << "the shadow falls down and right";
+}
+
+class ShadowAfterViewChange;
+
+// A way the user changes the view.
+struct SViewPath {
+    const char* name;
+    void (*change)(ShadowAfterViewChange&);
+};
+
+class ShadowAfterViewChange : public CanvasNavigationTest, public ::testing::WithParamInterface<SViewPath> {
+public:
+    using CanvasNavigationTest::Gesture;
+    using CanvasNavigationTest::LeftDragThrough;
+    using CanvasNavigationTest::RightDragThrough;
+    using CanvasNavigationTest::ViewCentre;
+    using CanvasNavigationTest::Wheel;
+    void Modifiers(uint32_t modifiers) { m_pDesktop->Input().SetModifiers(modifiers); }
+    void Send(uint32_t id, float value) { (void)gCCmdTarget::SetBackboneData(int(id), &value, sizeof value); }
+    CCanvas& Canvas() { return m_Canvas; }
+    platform::HeadlessBackend& Desktop() { return *m_pDesktop; }
+};
+
+// Whatever way the view changed, the window shows what a fresh drawing of
+// the view as it now is shows: the shadow follows the canvas.
+TEST_P(ShadowAfterViewChange, IsWhereAFreshDrawingPutsIt)
+{
+    ASSERT_FALSE(ShownFrame(*m_pBackdrop).empty());
+    GetParam().change(*this);
+    const std::vector<uint32_t> shown = ShownFrame(*m_pBackdrop);
+    m_Canvas.RenderView().Updater().InvalidateVCanvasTotal(0);
+    m_pWidget->InvalidateClient(0);
+    EXPECT_TRUE(shown == ShownFrame(*m_pBackdrop));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ShadowAfterViewChange,
+    ::testing::Values(
+        SViewPath{
+            "ZoomByKey", [](ShadowAfterViewChange& t) { t.Send(kCanvasScale, 1.5f); }},
+        SViewPath{"ZoomByDrag",
+                                                                 [](ShadowAfterViewChange& t) {
+                                                                     t.Modifiers(platform::kInputCommand);
+                                                                     t.RightDragThrough(150, 100, {{180, 100}});
+                                                                 }},
+        SViewPath{"ZoomByMenu",
+                                                                 [](ShadowAfterViewChange& t) {
+                                                                     t.Desktop().QueuePopupChoice(1);
+                                                                     t.RightDragThrough(150, 100, {});
+                                                                 }},
+        SViewPath{"ZoomByWheel",
+                                                                 [](ShadowAfterViewChange& t) {
+                                                                     t.Modifiers(platform::kInputCommand);
+                                                                     t.Wheel(0, 1);
+                                                                 }},
+        SViewPath{
+            "TurnByKey", [](ShadowAfterViewChange& t) { t.Send(kCanvasRotation, 0.125f); }},
+        SViewPath{"TurnByDrag",
+                                                                 [](ShadowAfterViewChange& t) {
+                                                                     const auto [cx, cy] = t.ViewCentre();
+                                                                     t.Modifiers(platform::kInputAlt);
+                                                                     t.RightDragThrough(cx + 40, cy, {{cx + 30, cy + 30}});
+                                                                 }},
+        SViewPath{
+            "PanByDrag", [](ShadowAfterViewChange& t) { t.RightDragThrough(150, 100, {{170, 110}, {160, 120}}); }},
+        SViewPath{
+            "PanByWheel", [](ShadowAfterViewChange& t) { t.Wheel(0, 1); }},
+        SViewPath{
+            "PanByMoveTool",
+            [](ShadowAfterViewChange& t) {
+                t.LeftDragThrough({{150, 100}, {153, 100}, {170, 110}});
+                (void)t.Canvas().DragCanvas(nullptr);
+            }},
+        SViewPath{
+            "PanByGesture",
+            [](ShadowAfterViewChange& t) {
+                t.Gesture(platform::GestureEvent::kBegin);
+                t.Gesture(platform::GestureEvent::kUpdate, 0.2, 0, 12, -7);
+                t.Gesture(platform::GestureEvent::kEnd);
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Touchpad gestures ---
 

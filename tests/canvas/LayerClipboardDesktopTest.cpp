@@ -15,15 +15,19 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
+#include "support/ChildProcess.h"
 #include "support/ProgramOnPath.h"
 #include "support/ScratchFolder.h"
 #include "support/SingleThreaded.h"
 #include "support/Xvfb.h"
+#include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <gtk/gtk.h>
 #include <algorithm>
 #include <iterator>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -48,39 +52,38 @@ void PumpPending()
     }
 }
 
-// Runs xclip with the arguments, its output into the file (when given),
-// serving the clipboard meanwhile; the process id, -1 when it did not start.
-pid_t StartXclip(std::vector<std::string> args, const std::string& output)
+// Starts xclip with the arguments, its output into the file (when given),
+// serving the clipboard meanwhile; false when it did not start.
+bool StartXclip(ChildProcess& xclip, std::vector<std::string> args, const std::string& output)
 {
     args.insert(args.begin(), "xclip");
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!output.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "xclip", &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    const int fd = output.empty() ? -1 : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ChildProcess::Options options;
+    options.outputFd = fd;
+    const bool started = xclip.Start(args, options);
+    if (fd >= 0)
+        close(fd);
+    return started;
 }
 
-// Serves the clipboard until the process ends (boundedly): its exit status.
-int Finish(pid_t pid)
+// Serves the clipboard until xclip ends (boundedly): its wait status, -1
+// when it did not end by itself.
+int Finish(ChildProcess& xclip)
 {
     int status = -1;
     for (int i = 0; i < 1000; ++i) {
         PumpPending();
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        if (xclip.WaitExit(std::chrono::milliseconds(10), &status))
             return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
     return -1;
+}
+
+// Runs xclip to its end, its output into the file: its wait status.
+int RunXclip(const std::vector<std::string>& args, const std::string& output)
+{
+    ChildProcess xclip;
+    return StartXclip(xclip, args, output) ? Finish(xclip) : -1;
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path)
@@ -96,10 +99,9 @@ protected:
     void SetUp() override
     {
         LayerTest::SetUp();
-        if (!OnPath("Xvfb") || !OnPath("xclip"))
-            GTEST_SKIP() << "no Xvfb or xclip on PATH";
+        ASSERT_TRUE(OnPath("xclip")) << "no xclip on PATH (scripts/setup installs it)";
         m_pServer = std::make_unique<Xvfb>();
-        ASSERT_TRUE(m_pServer->WaitReady());
+        ASSERT_TRUE(m_pServer->WaitReady()) << "no X server (Xvfb, installed by scripts/setup)";
         setenv("DISPLAY", m_pServer->Display().c_str(), 1);
         setenv("GDK_BACKEND", "x11", 1);
         std::unique_ptr<platform::PlatformBackend> backend = platform::MakeGtkBackend();
@@ -146,14 +148,14 @@ TEST_F(LayerClipboardDesktop, CopiedLayerGoesOutAsPngAndAnOfferedPngComesInAsALa
     ASSERT_EQ(m_Canvas.LayerManager().CopyLayerToClipboard(0), kErrNone);
 
     const std::string targets = m_Folder / "targets";
-    ASSERT_EQ(Finish(StartXclip({"-selection", "clipboard", "-t", "TARGETS", "-o"}, targets)), 0);
+    ASSERT_EQ(RunXclip({"-selection", "clipboard", "-t", "TARGETS", "-o"}, targets), 0);
     const std::vector<uint8_t> listed = FileBytes(targets);
     const std::string text(listed.begin(), listed.end());
     for (const char* type : {"application/x-pictova-layer", "image/png", "application/pdf"})
         EXPECT_NE(text.find(type), std::string::npos) << type;
 
     const std::string copied = m_Folder / "copied.png";
-    ASSERT_EQ(Finish(StartXclip({"-selection", "clipboard", "-t", "image/png", "-o"}, copied)), 0);
+    ASSERT_EQ(RunXclip({"-selection", "clipboard", "-t", "image/png", "-o"}, copied), 0);
     const std::vector<uint8_t> bytes = FileBytes(copied);
     CImage image;
     ASSERT_EQ(gCImageCodec::Installed()->ReadImageBytes(bytes.data(), bytes.size(), image), kErrNone);
@@ -173,8 +175,8 @@ TEST_F(LayerClipboardDesktop, CopiedLayerGoesOutAsPngAndAnOfferedPngComesInAsALa
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     // xclip serves the clipboard in the foreground until it is stopped; the
     // copy is no longer offered once it has taken the clipboard.
-    const pid_t xclip = StartXclip({"-quiet", "-selection", "clipboard", "-t", "image/png", "-i", path}, "/dev/null");
-    ASSERT_GT(xclip, 0);
+    ChildProcess xclip;
+    ASSERT_TRUE(StartXclip(xclip, {"-quiet", "-selection", "clipboard", "-t", "image/png", "-i", path}, ""));
     bool offered = false;
     for (int i = 0; i < 500 && !offered; ++i) {
         std::vector<std::string> types;
@@ -188,8 +190,7 @@ TEST_F(LayerClipboardDesktop, CopiedLayerGoesOutAsPngAndAnOfferedPngComesInAsALa
     CLayerManager& layers = m_Canvas.LayerManager();
     const int can = offered ? layers.CanPasteFromClipboard() : -1;
     const int rc = offered ? layers.ImportFromClipboardToNewLayer() : -1;
-    kill(xclip, SIGTERM);
-    waitpid(xclip, nullptr, 0);
+    xclip.Stop();
     ASSERT_TRUE(offered);
     EXPECT_EQ(can, 1);
     ASSERT_EQ(rc, kErrNone);

@@ -3,6 +3,7 @@
 #include "platform/gtk/GtkEventAdapter.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,39 @@ TEST(GtkEventAdapter, MouseMotionHasNoPen) {
 } // namespace
 
 namespace {
+
+// Smooth scrolling passes on whole notches (a wheel turning in fractions of
+// one) or whole points (a touchpad), and carries the rest to the next event.
+TEST(GtkEventAdapter, SmoothScrollingPassesOnlyWholeStepsAndKeepsTheRest) {
+    struct Step {
+        double dx, dy;
+        bool precise;
+        double takenX, takenY;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"quarter notches make a notch at the fourth",
+         {{0, 0.25, false, 0, 0}, {0, 0.25, false, 0, 0}, {0, 0.25, false, 0, 0}, {0, 0.25, false, 0, 1}}},
+        {"a tenth ten times is a whole point", {{0.1, 0, true, 0, 0}, {0.1, 0, true, 0, 0}, {0.1, 0, true, 0, 0},
+                                                {0.1, 0, true, 0, 0}, {0.1, 0, true, 0, 0}, {0.1, 0, true, 0, 0},
+                                                {0.1, 0, true, 0, 0}, {0.1, 0, true, 0, 0}, {0.1, 0, true, 0, 0},
+                                                {0.1, 0, true, 1, 0}}},
+        {"whole and fractional parts, both ways", {{-2.5, 1.75, true, -2, 1}, {-0.5, 0.25, true, -1, 1}}},
+        {"turning back takes from the rest", {{0, 0.75, false, 0, 0}, {0, -0.5, false, 0, 0}, {0, 0.75, false, 0, 1}}},
+        {"the other kind of scrolling starts afresh", {{0, 0.75, true, 0, 0}, {0, 0.5, false, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        platform::gtk_events::ScrollRemainder rest;
+        for (const Step& step : c.steps) {
+            const platform::ScrollEvent::Delta taken =
+                platform::gtk_events::TakeWholeScroll(rest, {step.dx, step.dy}, step.precise);
+            EXPECT_EQ(taken.dx, step.takenX) << c.name;
+            EXPECT_EQ(taken.dy, step.takenY) << c.name;
+        }
+    }
+}
 
 TEST(GtkEventAdapter, PinchesAndSwipesCarryTheFingersMovement) {
     Event pinch(gdk_event_new(GDK_TOUCHPAD_PINCH));

@@ -148,8 +148,7 @@ private:
 } // namespace
 
 TEST(HttpsRequestTest, AServerWhoseCertificateNoAuthoritySignedIsRefused) {
-    if (!OnPath("openssl"))
-        GTEST_SKIP() << "no openssl to play the server";
+    ASSERT_TRUE(OnPath("openssl")) << "no openssl to play the server (scripts/setup installs it)";
     SelfSignedServer server;
     ASSERT_TRUE(server.Ready());
     HttpsRequest request;

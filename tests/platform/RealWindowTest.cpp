@@ -3,20 +3,14 @@
 // the one test of this program that opens a display.
 #include "platform/PlatformBackend.h"
 #include "platform/gtk/GtkPlatformWindow.h"
-#include "support/ProgramOnPath.h"
 #include "support/Xvfb.h"
 #include <gtest/gtest.h>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,10 +39,8 @@ struct MotionCount : platform::WindowEvents {
 };
 
 TEST(RealWindow, PresentedBufferReachesTheScreenAndQueuedKeysCanBeTaken) {
-    if (!OnPath("Xvfb"))
-        GTEST_SKIP() << "no Xvfb on PATH";
     Xvfb server;
-    ASSERT_TRUE(server.WaitReady());
+    ASSERT_TRUE(server.WaitReady()) << "no X server (Xvfb, installed by scripts/setup)";
     setenv("DISPLAY", server.Display().c_str(), 1);
     setenv("GDK_BACKEND", "x11", 1);
     auto backend = platform::MakeGtkBackend();

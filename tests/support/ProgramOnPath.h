@@ -3,8 +3,9 @@
 #include <string>
 #include <unistd.h>
 
-// Whether an executable of that name lies in a folder of $PATH: tests that
-// need an outside program (an X server) skip themselves without it.
+// Whether an executable of that name lies in a folder of $PATH: a test that
+// needs an outside program fails with a clear message without it (the
+// packages come from scripts/setup).
 inline bool OnPath(const std::string& program)
 {
     const char* path = std::getenv("PATH");

@@ -3,16 +3,14 @@
 // program again under xvfb-run (a 1440 x 900 screen) and the second run
 // makes the splash and reads the screen back.
 #include "WidgetTestKit.h"
+#include "support/ChildProcess.h"
 #include "support/ProgramOnPath.h"
 #include "widgets/CSplashScreen.h"
 
 #include <chrono>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -21,44 +19,21 @@ using namespace std::chrono_literals;
 constexpr const char* kChildVariable = "PICTOVA_SPLASH_ON_DESKTOP";
 constexpr uint32_t kColour = 0xFF2040A0;
 
-// This environment without the headless choice and the shard split, with
-// the child's mark.
-std::vector<std::string> ChildEnvironment()
-{
-    std::vector<std::string> variables;
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        if (v.rfind("PICTOVA_BACKEND=", 0) != 0 && v.rfind("GTEST_", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
-            variables.push_back(v);
-    }
-    variables.push_back(std::string(kChildVariable) + "=1");
-    variables.push_back("GDK_BACKEND=x11");
-    return variables;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings)
-{
-    std::vector<char*> pointers;
-    for (std::string& s : strings)
-        pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 TEST(SplashOnDesktop, ShowsCentredOnTheScreen)
 {
-    if (!OnPath("xvfb-run"))
-        GTEST_SKIP() << "no xvfb-run on PATH";
+    ASSERT_TRUE(OnPath("xvfb-run")) << "no xvfb-run on PATH (scripts/setup installs the package xvfb)";
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1440x900x24", self,
-                                     "--gtest_filter=SplashOnDesktop.ChildRun"};
-    std::vector<std::string> variables = ChildEnvironment();
-    std::vector<char*> argv = Pointers(args), envp = Pointers(variables);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv.data(), envp.data()), 0);
+    // This environment without the headless choice and the shard split, with the child's mark.
+    ChildProcess::Options options;
+    options.environment = ChangedEnvironment({"PICTOVA_BACKEND=", "GTEST_", "DISPLAY="},
+                                             {std::string(kChildVariable) + "=1", "GDK_BACKEND=x11"});
+    ChildProcess run;
+    ASSERT_TRUE(run.Start({"xvfb-run", "-a", "-s", "-screen 0 1440x900x24", self,
+                           "--gtest_filter=SplashOnDesktop.ChildRun"},
+                          options));
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(run.WaitExit(120s, &status)) << "the run under xvfb-run did not end";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the run under xvfb-run failed";
 }

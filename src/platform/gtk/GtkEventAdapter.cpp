@@ -6,9 +6,10 @@ namespace platform::gtk_events {
 
 namespace {
 
-// A unit of smooth (touchpad) scrolling moves as far as one wheel notch,
-// which the view counts as 5 points.
-constexpr double kPointsPerScrollUnit = 5.0;
+// A unit of smooth (touchpad) scrolling moves as far as one wheel notch.
+constexpr double kPointsPerScrollUnit = kWheelUnitsPerNotch;
+// Sums of smooth deltas this close to a whole number are that number.
+constexpr double kWholeTolerance = 1e-9;
 
 GdkInputSource SourceOf(const GdkEvent* event) {
     GdkDevice* device = gdk_event_get_source_device(event);
@@ -50,6 +51,22 @@ ScrollEvent::Delta ReadDelta(const GdkEventScroll* event) {
         return delta;
     }
     }
+}
+
+// The whole part of a sum of smooth deltas, towards zero.
+double WholePart(double sum) {
+    const double nearest = std::round(sum);
+    return std::abs(sum - nearest) < kWholeTolerance ? nearest : std::trunc(sum);
+}
+
+// The delta of one event, with what smooth scrolling left over before.
+ScrollEvent::Delta TakeDelta(const GdkEventScroll* event, ScrollRemainder& rest) {
+    const GdkEvent* any = reinterpret_cast<const GdkEvent*>(event);
+    if (event->direction == GDK_SCROLL_SMOOTH && gdk_event_is_scroll_stop_event(any)) {
+        rest = ScrollRemainder();
+        return {};
+    }
+    return TakeWholeScroll(rest, ReadDelta(event), IsPrecise(any));
 }
 
 bool SameScrollKind(const GdkEvent* next, const GdkEventScroll* first) {
@@ -111,12 +128,23 @@ MotionEvent ReadMotion(const GdkEventMotion* event) {
     return record;
 }
 
-ScrollEvent ReadScroll(const GdkEventScroll* event) {
+ScrollEvent::Delta TakeWholeScroll(ScrollRemainder& rest, ScrollEvent::Delta delta, bool precise) {
+    if (rest.precise != precise)
+        rest = ScrollRemainder{0, 0, precise};
+    rest.dx += delta.dx;
+    rest.dy += delta.dy;
+    const ScrollEvent::Delta whole{WholePart(rest.dx), WholePart(rest.dy)};
+    rest.dx -= whole.dx;
+    rest.dy -= whole.dy;
+    return whole;
+}
+
+ScrollEvent ReadScroll(const GdkEventScroll* event, ScrollRemainder& rest) {
     ScrollEvent record;
     record.x = event->x;
     record.y = event->y;
     record.precise = event->direction == GDK_SCROLL_SMOOTH && IsPrecise(reinterpret_cast<const GdkEvent*>(event));
-    record.deltas.push_back(ReadDelta(event));
+    record.deltas.push_back(TakeDelta(event, rest));
     GdkDisplay* display = gdk_window_get_display(event->window);
     while (GdkEvent* next = gdk_display_peek_event(display)) {
         bool same = SameScrollKind(next, event);
@@ -124,7 +152,7 @@ ScrollEvent ReadScroll(const GdkEventScroll* event) {
         if (!same)
             break;
         GdkEvent* taken = gdk_display_get_event(display);
-        record.deltas.push_back(ReadDelta(&taken->scroll));
+        record.deltas.push_back(TakeDelta(&taken->scroll, rest));
         gdk_event_free(taken);
     }
     return record;

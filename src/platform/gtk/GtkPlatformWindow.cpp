@@ -452,7 +452,7 @@ gboolean GtkPlatformWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer
 gboolean GtkPlatformWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
     if (self->m_pEvents)
-        self->m_pEvents->OnPlatformScroll(gtk_events::ReadScroll(event));
+        self->m_pEvents->OnPlatformScroll(gtk_events::ReadScroll(event, self->m_ScrollRest));
     return TRUE;
 }
 

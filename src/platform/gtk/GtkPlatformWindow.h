@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/PlatformWindow.h"
+#include "platform/gtk/GtkEventAdapter.h"
 #include <gtk/gtk.h>
 
 namespace platform {
@@ -79,6 +80,8 @@ private:
     bool m_fPassThrough = false;
     bool m_fHiddenWhileInactive = false; // a palette the program's deactivation hid
     double m_rPinchScale = 1.0;
+    // The fractions of smooth scrolling not yet passed on.
+    gtk_events::ScrollRemainder m_ScrollRest;
     // Dead keys, compose sequences and input methods: key presses go
     // through it first, and what it composes reaches the framework as text.
     GtkIMContext* m_pInputMethod = nullptr;

@@ -1,0 +1,334 @@
+#include "window/WindowSession.h"
+
+#include "support/BuildRoot.h"
+#include "window/WindowDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How often a wait asks again.
+constexpr auto kPollInterval = 50ms;
+// How much of the program's output a failed case prints.
+constexpr size_t kLogTail = 6000;
+// What the program prints (with PICTOVA_STARTUP_TRACE set) once its first
+// painting is on the screen.
+constexpr const char* kPaintingShown = "pictova-startup painting-frame";
+
+// The number that follows `label` in the text; -1 when there is none.
+int NumberAfter(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label);
+    if (at == std::string::npos)
+        return -1;
+    const char* start = text.data() + at + label.size();
+    while (*start == ' ')
+        ++start;
+    int value = -1;
+    std::from_chars(start, text.data() + text.size(), value);
+    return value;
+}
+
+// The program under AddressSanitizer stops at the first fault, which the
+// case sees as its exit; the leak check at its end is left to the headless
+// tests, which check our code's memory, while the desktop libraries keep
+// theirs (fonts, GTK's own dialogs) for the life of a process.
+std::string ProgramSanitizerOptions()
+{
+    const char* present = std::getenv("ASAN_OPTIONS");
+    return (present && *present ? std::string(present) + ":" : std::string()) + "detect_leaks=0";
+}
+
+const WindowDesktop& Desktop()
+{
+    return *WindowDesktop::Shared();
+}
+
+// The output of an X tool without its final newline.
+std::string ToolLine(const std::vector<std::string>& args)
+{
+    std::string output;
+    if (Desktop().Tool(args, &output) != 0)
+        return std::string();
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    return output;
+}
+
+// The window's title and where its content lies on the screen; an empty
+// box when the window has gone meanwhile.
+WindowInfo Describe(unsigned long id)
+{
+    WindowInfo window;
+    window.id = id;
+    window.title = ToolLine({"xdotool", "getwindowname", std::to_string(id)});
+    // xwininfo gives the content's place on the screen; xdotool's
+    // geometry counts the window manager's frame twice.
+    const std::string geometry = ToolLine({"xwininfo", "-id", std::to_string(id)});
+    window.box = {NumberAfter(geometry, "Absolute upper-left X:"), NumberAfter(geometry, "Absolute upper-left Y:"),
+                  NumberAfter(geometry, "Width:"), NumberAfter(geometry, "Height:")};
+    return window;
+}
+
+// The last bytes of the file (all of it for std::string::npos).
+std::string ReadTail(const std::string& path, size_t bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    return all.size() > bytes ? all.substr(all.size() - bytes) : all;
+}
+
+// A name for files of the running case.
+std::string CaseName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "case";
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+} // namespace
+
+WindowSession::WindowSession() = default;
+
+WindowSession::~WindowSession()
+{
+    if (::testing::Test::HasFailure())
+        KeepFailureTraces();
+    m_Program.Stop();
+}
+
+bool WindowSession::Start(const std::vector<std::string>& args, const std::string& title)
+{
+    if (!WindowDesktop::Shared()) {
+        ADD_FAILURE() << WindowDesktop::Failure();
+        return false;
+    }
+    const std::string runtime = m_Home / "runtime";
+    for (const char* folder : {"home", "config", "data", "cache", "runtime"})
+        mkdir((m_Home / folder).c_str(), 0700);
+    ChildProcess::Options options;
+    // The desktop backend on the test's display, with folders of its own;
+    // settings kept in memory (no session bus to store them on).
+    options.environment = ChangedEnvironment(
+        {"PICTOVA_BACKEND=", "GTEST_", "XDG_", "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS="},
+        {"DISPLAY=" + Desktop().Display(), "GDK_BACKEND=x11", "HOME=" + (m_Home / "home"),
+         "XDG_CONFIG_HOME=" + (m_Home / "config"), "XDG_DATA_HOME=" + (m_Home / "data"),
+         "XDG_CACHE_HOME=" + (m_Home / "cache"), "XDG_RUNTIME_DIR=" + runtime, "GSETTINGS_BACKEND=memory",
+         "NO_AT_BRIDGE=1", "ASAN_OPTIONS=" + ProgramSanitizerOptions(), "PICTOVA_STARTUP_TRACE=1"});
+    const std::string log = m_Home / "program.log";
+    options.folder = m_Home / "home";
+    options.outputPath = log;
+    std::vector<std::string> command = {std::string(PICTOVA_BUILD_ROOT) + "/pictova"};
+    command.insert(command.end(), args.begin(), args.end());
+    if (!m_Program.Start(command, options)) {
+        ADD_FAILURE() << "cannot start " << command[0];
+        return false;
+    }
+    // The program says when its first painting has reached the screen.
+    const auto shown = [&] { return ReadTail(log, std::string::npos).find(kPaintingShown) != std::string::npos; };
+    WaitUntil([&] { return shown() || !m_Program.Running(); }, kStartLimit);
+    if (!shown()) {
+        ADD_FAILURE() << "the program did not show its painting";
+        return false;
+    }
+    const std::optional<WindowInfo> main = WaitForWindow(title);
+    if (!main) {
+        ADD_FAILURE() << "the program showed no window titled \"" << title << "\"";
+        return false;
+    }
+    m_Main = *main;
+    if (!WaitForFocus(m_Main.id) || ShootWhenStill(m_Main.box).Empty()) {
+        ADD_FAILURE() << "the window \"" << title << "\" did not take the focus and settle";
+        return false;
+    }
+    return true;
+}
+
+ScreenBox WindowSession::Canvas() const
+{
+    // The menu bar is the band at the window's top of the colour of its
+    // first row; a line divides it from the canvas.
+    const Screenshot column = Shoot({m_Main.box.CentreX(), m_Main.box.y, 1, m_Main.box.height});
+    const uint32_t bar = column.Pixel(m_Main.box.CentreX(), m_Main.box.y);
+    int top = m_Main.box.y;
+    while (top < m_Main.box.y + m_Main.box.height && column.Pixel(m_Main.box.CentreX(), top) == bar)
+        ++top;
+    return m_Main.box.Inset(0, top + 1 - m_Main.box.y, 0, 0);
+}
+
+std::vector<WindowInfo> WindowSession::Windows() const
+{
+    std::vector<WindowInfo> windows;
+    if (m_Program.Pid() <= 0)
+        return windows;
+    std::string output;
+    Desktop().Tool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_Program.Pid())}, &output);
+    std::istringstream ids(output);
+    for (unsigned long id = 0; ids >> id;) {
+        const WindowInfo window = Describe(id);
+        if (!window.box.Empty())
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+std::optional<WindowInfo> WindowSession::FindWindow(const std::string& title) const
+{
+    for (const WindowInfo& window : Windows())
+        if (window.title == title)
+            return window;
+    return std::nullopt;
+}
+
+std::optional<WindowInfo> WindowSession::WaitForWindow(const std::string& title) const
+{
+    std::optional<WindowInfo> found;
+    WaitUntil([&] { return (found = FindWindow(title)).has_value(); });
+    return found;
+}
+
+std::optional<WindowInfo> WindowSession::WaitForNewWindow(const std::vector<WindowInfo>& known) const
+{
+    std::optional<WindowInfo> found;
+    WaitUntil([&] {
+        for (const WindowInfo& window : Windows())
+            if (std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) { return k.id == window.id; }))
+                found = window;
+        return found.has_value();
+    });
+    return found;
+}
+
+bool WindowSession::WaitForWindowGone(unsigned long id) const
+{
+    return WaitUntil([&] {
+        const std::vector<WindowInfo> windows = Windows();
+        return std::none_of(windows.begin(), windows.end(), [&](const WindowInfo& w) { return w.id == id; });
+    });
+}
+
+bool WindowSession::WaitForFocus(unsigned long id) const
+{
+    return WaitUntil([&] { return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(id); });
+}
+
+void WindowSession::Click(int x, int y, int button) const
+{
+    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
+                    std::to_string(button)});
+}
+
+void WindowSession::Drag(int x0, int y0, int x1, int y1, int steps) const
+{
+    // One run of xdotool: each step is a separate motion that the program
+    // sees, a little apart in time as a hand's would be.
+    std::vector<std::string> args = {"xdotool", "mousemove", std::to_string(x0), std::to_string(y0),
+                                     "sleep", "0.05", "mousedown", "1"};
+    for (int i = 1; i <= steps; ++i) {
+        const int x = x0 + (x1 - x0) * i / steps, y = y0 + (y1 - y0) * i / steps;
+        args.insert(args.end(), {"sleep", "0.02", "mousemove", std::to_string(x), std::to_string(y)});
+    }
+    args.insert(args.end(), {"sleep", "0.05", "mouseup", "1"});
+    Desktop().Tool(args);
+}
+
+void WindowSession::Key(const std::string& combination) const
+{
+    Desktop().Tool({"xdotool", "key", "--clearmodifiers", combination});
+}
+
+void WindowSession::Hold(const std::string& key, bool down) const
+{
+    Desktop().Tool({"xdotool", down ? "keydown" : "keyup", key});
+}
+
+void WindowSession::Type(const std::string& text) const
+{
+    Desktop().Tool({"xdotool", "type", "--delay", "20", text});
+}
+
+void WindowSession::Wheel(int x, int y, int notches) const
+{
+    if (notches == 0)
+        return;
+    const std::string button = notches > 0 ? "5" : "4";
+    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
+                    "--repeat", std::to_string(std::abs(notches)), "--delay", "30", button});
+}
+
+void WindowSession::CloseByWindowManager(unsigned long id) const
+{
+    Desktop().Tool({"wmctrl", "-i", "-c", std::to_string(id)});
+}
+
+Screenshot WindowSession::Shoot() const
+{
+    return Desktop().Shoot();
+}
+
+Screenshot WindowSession::ShootWhenStill(const ScreenBox& box) const
+{
+    Screenshot last = Shoot(box), still;
+    WaitUntil([&] {
+        Screenshot next = Shoot(box);
+        const bool same = !next.Empty() && next == last;
+        last = std::move(next);
+        if (same)
+            still = last;
+        return same;
+    });
+    return still;
+}
+
+bool WindowSession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) const
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+bool WindowSession::WaitForExit(int* exitCode, std::chrono::milliseconds limit)
+{
+    int status = 0;
+    if (!m_Program.WaitExit(limit, &status))
+        return false;
+    if (exitCode)
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
+void WindowSession::KeepFailureTraces() const
+{
+    std::fprintf(stderr, "--- the end of the program's output ---\n%s\n---\n",
+                 ReadTail(m_Home / "program.log", kLogTail).c_str());
+    if (!WindowDesktop::Shared())
+        return;
+    const std::string folder = std::string(PICTOVA_BUILD_ROOT) + "/window-failures";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "/" + CaseName() + ".png";
+    if (Shoot().Save(path))
+        std::fprintf(stderr, "the screen at the failure: %s\n", path.c_str());
+}

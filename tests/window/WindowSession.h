@@ -1,0 +1,108 @@
+#pragma once
+// One run of the real program in a window test: the built `pictova` on the
+// shared desktop (WindowDesktop), with the GTK backend and a fresh home and
+// XDG folders of its own, driven the way a user drives it (the X server's
+// pointer and keyboard through xdotool, the window manager through wmctrl)
+// and checked by screenshots or the files it saves.
+//
+//   WindowSession session;
+//   ASSERT_TRUE(session.Start({}, "Untitled"));
+//   const ScreenBox canvas = session.Canvas();
+//   const Screenshot before = session.ShootWhenStill(canvas);
+//   session.Drag(canvas.CentreX() - 100, canvas.CentreY(), canvas.CentreX() + 100, canvas.CentreY());
+//   ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != before; }));
+//
+// Every wait is bounded: a program that hangs fails its case and is killed
+// when the session ends, never stalling the run. When the case has failed,
+// the end of the program's output is printed and the last screen is kept as
+// <build>/window-failures/<case>.png.
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
+#include "window/Screenshot.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A top-level window: its X id, title and where its content lies on the
+// screen (without the window manager's frame).
+struct WindowInfo {
+    unsigned long id = 0;
+    std::string title;
+    ScreenBox box;
+};
+
+class WindowSession {
+public:
+    // Bounds of the waits: the program's start (a Debug build under the
+    // sanitizers, on a loaded machine) and the answer to one action.
+    static constexpr std::chrono::milliseconds kStartLimit{90000};
+    static constexpr std::chrono::milliseconds kActionLimit{60000};
+
+    WindowSession();
+    // Ends the program (TERM, then KILL) if it still runs.
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // Starts the program with the arguments (files to open) and waits until
+    // it says that its first painting is on the screen and its main window,
+    // titled exactly `title`, has the focus and stays still. False, with a
+    // failure recorded, when not.
+    bool Start(const std::vector<std::string>& args, const std::string& title);
+    // The main window as it was found by Start.
+    const WindowInfo& Main() const { return m_Main; }
+    // The part of the main window below its menu bar where the canvas lies.
+    ScreenBox Canvas() const;
+
+    // The program's shown top-level windows, as the X server has them now.
+    std::vector<WindowInfo> Windows() const;
+    // Waits until the program shows a window titled exactly `title`.
+    std::optional<WindowInfo> WaitForWindow(const std::string& title) const;
+    // Waits until the program shows a window that is not among `known`.
+    std::optional<WindowInfo> WaitForNewWindow(const std::vector<WindowInfo>& known) const;
+    // Waits until the window is no longer shown.
+    bool WaitForWindowGone(unsigned long id) const;
+    // Waits until the window has the keyboard focus.
+    bool WaitForFocus(unsigned long id) const;
+
+    // Input through the X server, at screen positions.
+    void Click(int x, int y, int button = 1) const;
+    // Presses the left button at the start, moves in `steps` even steps and releases at the end.
+    void Drag(int x0, int y0, int x1, int y1, int steps = 16) const;
+    // A key or combination in xdotool's names: "ctrl+s", "Escape", "Return".
+    void Key(const std::string& combination) const;
+    // Holds the key down, or lets it go: a modifier for a wheel turn or a drag.
+    void Hold(const std::string& key, bool down) const;
+    // Types the text as key presses into the window that has the focus.
+    void Type(const std::string& text) const;
+    // Turns the wheel by whole notches over the position: positive towards
+    // the user (button 5, the view moves down), negative away (button 4).
+    void Wheel(int x, int y, int notches) const;
+    // Asks the window manager to close the window (as its close button does).
+    void CloseByWindowManager(unsigned long id) const;
+
+    // A picture of the screen, or of a box of it.
+    Screenshot Shoot() const;
+    Screenshot Shoot(const ScreenBox& box) const { return Shoot().Crop(box); }
+    // Shoots the box until two pictures in a row agree (the program has
+    // finished drawing); the last picture, or an empty one at the bound.
+    Screenshot ShootWhenStill(const ScreenBox& box) const;
+
+    // Asks until `done` is true or the limit passes; whether it came true.
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kActionLimit) const;
+    // Waits for the program to end: true with its exit code when it ended
+    // by itself within the limit (-1 for an end by a signal).
+    bool WaitForExit(int* exitCode, std::chrono::milliseconds limit = kActionLimit);
+    bool Running() { return m_Program.Running(); }
+
+private:
+    std::optional<WindowInfo> FindWindow(const std::string& title) const;
+    void KeepFailureTraces() const;
+
+    ScratchFolder m_Home;
+    ChildProcess m_Program;
+    WindowInfo m_Main;
+};
