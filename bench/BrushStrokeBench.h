@@ -38,6 +38,7 @@
 #ifdef PICTOVA_HAVE_MYPAINT
 #include "PeerMyPaint.h"
 #endif
+#include "BenchProgram.h"
 #include "StrokePath.h"
 
 namespace brushbench {
@@ -227,13 +228,7 @@ inline void RegisterTool(const STool& tool, std::set<int32_t>& diameters)
 inline int Main(int argc, char** argv, const std::function<void()>& registerRows)
 {
     StartApp();
-    registerRows();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchprogram::Main(argc, argv, registerRows);
 }
 
 #ifdef PICTOVA_HAVE_MYPAINT

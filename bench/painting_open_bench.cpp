@@ -9,11 +9,10 @@
 // (libmagickcore-dev) only our side and the memcpy run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
+#include "BenchProgram.h"
 #include "MemcpyBench.h"
 #include "StrokePainting.h"
 #include "app/CHFMApp.h"
@@ -45,18 +44,6 @@ std::string Bytes(gCMemFile& file)
     return std::string(reinterpret_cast<const char*>(file.Data()), size_t(file.Length()));
 }
 
-// The user's folders in a private temporary folder.
-void UseScratchHome()
-{
-    char folder[] = "/tmp/pictova-open-XXXXXX";
-    if (!mkdtemp(folder))
-        return;
-    const std::string home = folder;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-}
-
 // The program started headless with the painting as its document, and the
 // painting saved as a painting file and exported as a layered PSD.
 struct SProgram {
@@ -67,7 +54,7 @@ struct SProgram {
 
     SProgram()
     {
-        UseScratchHome();
+        benchprogram::UseScratchHome("pictova-open");
         platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
         CHFMApp::SetPartsMaker(&CDocumentParts::Make);
         app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);

@@ -59,6 +59,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "widgets/CWidget.h"
 
+#include "BenchProgram.h"
 #include "StrokePath.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
@@ -159,23 +160,11 @@ private:
     gCCmdTarget* m_pNext;
 };
 
-// The user's folders in a private temporary folder.
-void UseScratchHome()
-{
-    char folder[] = "/tmp/pictova-latency-XXXXXX";
-    if (!mkdtemp(folder))
-        return;
-    const std::string home = folder;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-}
-
 // The program, started once, with its painting.
 struct SProgram {
     SProgram()
     {
-        UseScratchHome();
+        benchprogram::UseScratchHome("pictova-latency");
         auto desktop = std::make_unique<CTimedDesktop>();
         m_pDesktop = desktop.get();
         platform::PlatformBackend::Select(std::move(desktop));
@@ -523,11 +512,5 @@ void RegisterRows()
 
 int main(int argc, char** argv)
 {
-    RegisterRows();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchprogram::Main(argc, argv, &RegisterRows);
 }

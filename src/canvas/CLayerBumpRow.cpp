@@ -1,6 +1,5 @@
 // The vector rows of the bump modes: one cell a 32-bit lane. A height
-// times an alpha stays below 2^24; the replace mode's step toward the
-// source is taken in two parts so that no product passes 2^32.
+// times an alpha stays below 2^24.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "canvas/CLayerBumpRow.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "canvas/CLayerBumpRow.h"
+#include "raster/CPixelLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace LayerBumpRow {
@@ -18,26 +18,17 @@ namespace hn = hwy::HWY_NAMESPACE;
 using D = hn::ScalableTag<int32_t>;
 using V = hn::Vec<D>;
 using DU = hn::RebindToUnsigned<D>;
-using VU = hn::Vec<DU>;
 
 enum class EKind { kMax, kReplace, kAdd };
 
 HWY_INLINE V K(int32_t n) { return hn::Set(D(), n); }
 
 // CLayerBlend::BumpBlendReplace: dest moved toward the source by the
-// weight's scale w (at most 256) of their distance, rounded. With the
-// distance t = 256 h + l, (t w + 127) >> 8 = h w + ((l w + 127) >> 8).
+// weight's scale w (at most 256) of their distance, rounded.
 HWY_INLINE V Replace(V nDest, V nSource, V a)
 {
-    const DU du;
     const V w = hn::Min(hn::ShiftRight<22>(hn::Mul(a, K(0x40807F))), K(256));
-    const auto fDown = hn::Lt(nSource, nDest);
-    const VU t = hn::BitCast(du, hn::IfThenElse(fDown, hn::Sub(nDest, nSource), hn::Sub(nSource, nDest)));
-    const VU wu = hn::BitCast(du, w);
-    const VU nStep = hn::Add(hn::Mul(hn::ShiftRight<8>(t), wu),
-                             hn::ShiftRight<8>(hn::Add(hn::Mul(hn::And(t, hn::Set(du, 0xFFu)), wu), hn::Set(du, 127u))));
-    const V s = hn::BitCast(D(), nStep);
-    return hn::IfThenElse(fDown, hn::Sub(nDest, s), hn::Add(nDest, s));
+    return PixelLanes::HWY_NAMESPACE::Lerp256(nDest, nSource, w);
 }
 
 template <EKind K>

@@ -1,6 +1,5 @@
 // The vector form of GrainRowVector::Row: one column a 32-bit lane, the
-// grain image's values gathered from its two widened rows. Every lerp moves
-// by the distance split into its high and low bytes, so that no product
+// grain image's values gathered from its two widened rows; no lerp's product
 // passes 2^32 whatever the values.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "cells/CGrainRowVector.cpp"
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "cells/CGrainRows.h"
+#include "raster/CPixelLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace GrainRowVector {
@@ -18,24 +18,13 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 using D = hn::ScalableTag<int32_t>;
 using V = hn::Vec<D>;
-using DU = hn::RebindToUnsigned<D>;
-using VU = hn::Vec<DU>;
 
 HWY_INLINE V K(int32_t n) { return hn::Set(D(), n); }
 
-// StackRows::Lerp: a toward b by f of 256 (f at most 256), rounded toward
-// each end. With the distance t = 256 h + l, (t f + 127) >> 8 is
-// h f + ((l f + 127) >> 8).
+// StackRows::Lerp.
 HWY_INLINE V Lerp(V a, V b, V f)
 {
-    const DU du;
-    const auto fDown = hn::Lt(b, a);
-    const VU t = hn::BitCast(du, hn::IfThenElse(fDown, hn::Sub(a, b), hn::Sub(b, a)));
-    const VU fu = hn::BitCast(du, f);
-    const VU nStep = hn::Add(hn::Mul(hn::ShiftRight<8>(t), fu),
-                             hn::ShiftRight<8>(hn::Add(hn::Mul(hn::And(t, hn::Set(du, 0xFFu)), fu), hn::Set(du, 127u))));
-    const V s = hn::BitCast(D(), nStep);
-    return hn::IfThenElse(fDown, hn::Sub(a, s), hn::Add(a, s));
+    return PixelLanes::HWY_NAMESPACE::Lerp256(a, b, f);
 }
 
 struct SArgs {

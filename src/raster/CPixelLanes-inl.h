@@ -64,6 +64,23 @@ HWY_INLINE VPixel LerpPixels(VPixel v, VPixel w, VPixel f)
     return hn::Or(nLow, hn::ShiftLeft<8>(nHigh));
 }
 
+// a moved toward b by f of 256 (0..256), rounded toward each end, on signed
+// 32-bit lanes for any two values: with their distance t = 256 h + l,
+// (t f + 127) >> 8 is h f + ((l f + 127) >> 8), so no product passes 2^32.
+template <class VI>
+HWY_INLINE VI Lerp256(VI a, VI b, VI f)
+{
+    const hn::DFromV<VI> di;
+    const hn::RebindToUnsigned<decltype(di)> du;
+    const auto fDown = hn::Lt(b, a);
+    const auto t = hn::BitCast(du, hn::IfThenElse(fDown, hn::Sub(a, b), hn::Sub(b, a)));
+    const auto fu = hn::BitCast(du, f);
+    const auto nStep = hn::Add(hn::Mul(hn::ShiftRight<8>(t), fu),
+                               hn::ShiftRight<8>(hn::Add(hn::Mul(hn::And(t, hn::Set(du, 0xFFu)), fu), hn::Set(du, 127u))));
+    const VI s = hn::BitCast(di, nStep);
+    return hn::IfThenElse(fDown, hn::Sub(a, s), hn::Add(a, s));
+}
+
 // n / m truncated, for 0 <= n < 2^31 and 0 < m where n is at most 2^24 +
 // 2^17 or the quotient below 2^21: the single-precision quotient is then
 // within one of the exact one, so one correction each way makes it exact.
