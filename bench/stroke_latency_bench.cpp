@@ -1,32 +1,28 @@
 // Stroke latency from the pen to the screen. The whole program starts
 // headless with its first painting, made 4096 x 4096 with three paint layers
-// and shown at full size; the oil brush, sized so that it paints 20, 100 and
-// 400 pixels across (measured across a straight stroke, as the brush
-// benchmarks size their tools; rows named by that diameter), then paints the
-// brush benchmarks' curved stroke from its 401 pen events with pressure that
-// arrive at 200 Hz on the main window, through the desktop's queue, the view,
-// the tablet services and the canvas's stroke loop, as a user's pen does.
+// and shown at full size; the oil brush then paints a 2000-pixel stroke at 20,
+// 100 and 400 pixels from pen events with pressure that arrive at 200 Hz on
+// the main window, through the desktop's queue, the view, the tablet services
+// and the canvas's stroke loop, as a user's pen does.
 //
 // For each event that changed pixels: the time from its arrival (its time in
 // the queue) to the first presentation of the window after the stroke loop read
 // it (p50, p99, max; counted as painted), and the part of it from the reading
 // to the presentation (work), also in the main thread's processor time
 // (work_cpu: what the figures would be on an idle machine when the main thread
-// paints alone). Apart from them, reach, for every event whether it painted,
-// was held, merged or dropped: the time from its arrival until a presentation
-// of the window covers its place on the stroke, which adds the stroke's
-// smoothing and the tool's gates (the real desktop script measures the same);
-// an event whose place no presentation covers counts from its arrival to the
-// stroke's last presentation (reach_late). Events that the tool's own gates on
-// time and distance held back change no pixels of their own and are counted as
-// held; events that the view replaced with a newer one before the loop read
-// them are merged, and events never read are dropped. Also the intervals
-// between presentations (frames a stroke), and the resident memory that the
-// first stroke and a stroke repeated over the same path add, in MB.
+// paints alone). Apart from them, reach: the time from an event's arrival until
+// paint shown on the screen reaches its place, which adds the stroke's
+// smoothing and the tool's gates (the real desktop script measures the same).
+// Events that the tool's own gates on time and distance held back change no
+// pixels of their own and are counted as held; events that the view replaced
+// with a newer one before the loop read them are merged, and events never read
+// are dropped. Also the intervals between presentations (frames a stroke), and
+// the resident memory that the first stroke and a stroke repeated over the same
+// path add, in MB.
 //
 // The floor is a memcpy of the cells that one event's travel covers; the peer
-// is libmypaint's default brush painting one event's travel of the same path
-// at the same painted diameter (when its development package is installed).
+// is libmypaint's default brush painting one event's travel at the same
+// diameter (when its development package is installed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,18 +33,17 @@
 #include <ctime>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
 #include "brushes/COilPaintNew.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
-#include "canvas/CLayerNavs.h"
 #include "canvas/CLayerManager.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
@@ -59,34 +54,21 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "widgets/CWidget.h"
 
-#include "BenchProgram.h"
-#include "StrokePath.h"
-#include "raster/CImNav8.h"
-#include "raster/CImage8.h"
-
 #ifdef PICTOVA_HAVE_MYPAINT
 #include "PeerMyPaint.h"
 #endif
 
 namespace {
 
-using brushbench::kFirstX;
-using brushbench::kPathEvents;
-using brushbench::kPathWidth;
-using brushbench::kY;
-using brushbench::PathPoint;
-
 constexpr int32_t kSide = 4096;
 constexpr int kPaintLayers = 3;
+constexpr float kStrokeLength = 2000;
+constexpr float kFirstX = 1000, kY = 2048;
 constexpr int64_t kEventMicros = 5000; // 200 Hz
-// The pen's travel from one event to the next along x.
-constexpr float kStep = kPathWidth / float(kPathEvents - 1);
-// The events after the press: the motions, then the release at the last point.
-constexpr int kMotions = kPathEvents - 2;
-constexpr int kQueued = kPathEvents - 1;
+constexpr float kSpeed = 1000;         // pixels a second
+constexpr float kStep = kSpeed * float(kEventMicros) / 1e6f;
+constexpr int kEvents = int(kStrokeLength / kStep);
 constexpr int kIdStrokePoint = int(0xFF00000F);
-// The diameters the rows aim at.
-constexpr float kTargetDiameters[] = {20, 100, 400};
 
 int64_t Now() { return platform::PlatformBackend::Get().Clock().MonotonicMicros(); }
 
@@ -190,7 +172,7 @@ struct SProgram {
         // Full size, the stroke's middle in the middle of the view.
         canvas.SetScale(1.0f, 0);
         const gCRect& widget = canvas.CanvasWidget()->Rect();
-        canvas.SetVirtualCanvasPos(widget.left + (widget.right - widget.left) / 2 - int32_t(kFirstX + kPathWidth / 2),
+        canvas.SetVirtualCanvasPos(widget.left + (widget.right - widget.left) / 2 - int32_t(kFirstX + kStrokeLength / 2),
                                    widget.top + (widget.bottom - widget.top) / 2 - int32_t(kY), 1);
         m_pBrush = dynamic_cast<COilPaintNew*>(canvas.CurrentTool());
         m_pWatch = std::make_unique<CReadingWatch>(gCCmdTarget::UIModule());
@@ -198,28 +180,6 @@ struct SProgram {
         m_fReady = m_pBrush != nullptr;
     }
     CCanvas& Canvas() { return m_pManager->ActiveDocument()->Canvas(); }
-
-    // The oil brush at a tool size: full size from the start, fully loaded.
-    void SizeBrush(float rSize)
-    {
-        m_pBrush->SetToolSize(rSize);
-        m_pBrush->m_fFullSizeStart = 1;
-        m_pBrush->m_rPaintLoad = 1.0f;
-    }
-    // The diameter the oil brush paints across a straight stroke on a
-    // scratch layer of the painting, over a ridged paper.
-    int32_t PaintedDiameter()
-    {
-        CImage8 grain(256, 256);
-        CImNav8 paper(&grain);
-        for (int32_t y = 0; y < 256; ++y)
-            for (int32_t x = 0; x < 256; ++x)
-                paper.Row(y)[x] = uint8_t(x * 31 + y * 17);
-        CLayerNavs navs;
-        navs.m_pPaperNav = &paper;
-        navs.m_nPaperDepth = 300;
-        return brushbench::PaintedDiameter(Canvas(), navs, *m_pBrush, nullptr);
-    }
 
     // The window point that shows the canvas point.
     void WindowPoint(float x, float y, double& wx, double& wy)
@@ -256,19 +216,20 @@ platform::PenReading Pen(double pressure)
     return pen;
 }
 
-// What one stroke's events went through; queued event k is the stroke's
-// pen event k + 1 (the press is event 0).
+// What one stroke's events went through.
 struct SStrokeLog {
     std::vector<int64_t> aDue;      // by event
-    std::vector<int64_t> aLatency;  // by motion; -1 while it has changed no pixels
-    std::vector<int64_t> aWork;     // by motion: from its reading to the presentation
+    std::vector<int64_t> aLatency;  // by event; -1 while it has changed no pixels
+    std::vector<int64_t> aWork;     // by event: from its reading to the presentation
     std::vector<int64_t> aWorkCpu;  // the same, in the main thread's processor time
     int64_t nReadAt = 0;            // the latest reading's time
     int64_t nReadCpu = 0;
     std::vector<int64_t> aPresents; // times
-    std::vector<double> aX, aY;     // by event: its window position
-    std::vector<int64_t> aReach;    // by event: until a presentation covered its position
-    int nRead = 0;                  // motions delivered by the latest reading
+    std::vector<double> aX;         // by event: its window position
+    double rY = 0;
+    std::vector<int64_t> aReach;    // by event: until paint reached its position
+    int nReached = 0;
+    int nRead = 0;                  // events delivered by the latest reading
     int nMerged = 0;
 };
 
@@ -294,15 +255,14 @@ void Percentiles(benchmark::State& state, const std::string& prefix, const std::
 void PaintStroke(SProgram& program, SStrokeLog& log)
 {
     CTimedDesktop& desktop = *program.m_pDesktop;
-    log.aDue.assign(size_t(kQueued), 0);
-    log.aLatency.assign(size_t(kMotions), -1);
-    log.aReach.assign(size_t(kQueued), -1);
-    log.aX.assign(size_t(kQueued), 0);
-    log.aY.assign(size_t(kQueued), 0);
+    log.aDue.assign(size_t(kEvents), 0);
+    log.aLatency.assign(size_t(kEvents), -1);
+    log.aReach.assign(size_t(kEvents), -1);
+    log.aX.assign(size_t(kEvents), 0);
     const size_t nQueuedBefore = desktop.QueuedPointerCount();
-    const auto delivered = [&] { return int(nQueuedBefore + size_t(kQueued) - desktop.QueuedPointerCount()); };
+    const auto delivered = [&] { return int(nQueuedBefore + size_t(kEvents) + 1 - desktop.QueuedPointerCount()); };
     program.m_pWatch->m_pOnReading = [&] {
-        const int n = std::min(delivered(), kMotions);
+        const int n = std::min(delivered(), kEvents);
         log.nMerged += std::max(0, n - log.nRead - 1);
         if (n > log.nRead) {
             log.nReadAt = Now();
@@ -310,9 +270,7 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
         }
         log.nRead = std::max(log.nRead, n);
     };
-    // The pixels presented are those that the newest reading changed; a
-    // presentation that covers an event's place (the event arrived) shows
-    // the paint reaching it.
+    // The pixels presented are those that the newest reading changed.
     program.m_pWindow->m_pOnPresent = [&](int64_t t, const platform::PixelRect& rect) {
         if (log.aPresents.empty() || log.aPresents.back() != t)
             log.aPresents.push_back(t);
@@ -321,34 +279,35 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
             log.aWork.push_back(t - log.nReadAt);
             log.aWorkCpu.push_back(ThreadMicros() - log.nReadCpu);
         }
-        for (size_t k = 0; k < log.aReach.size() && log.aDue[k] <= t; ++k)
-            if (log.aReach[k] < 0 && log.aX[k] >= rect.left && log.aX[k] < rect.right && log.aY[k] >= rect.top &&
-                log.aY[k] < rect.bottom)
-                log.aReach[k] = t - log.aDue[k];
+        // The stroke runs right: paint shown across an event's place has reached it.
+        if (rect.top > log.rY || rect.bottom <= log.rY)
+            return;
+        for (; log.nReached < log.nRead && rect.right > log.aX[size_t(log.nReached)]; ++log.nReached)
+            log.aReach[size_t(log.nReached)] = t - log.aDue[size_t(log.nReached)];
     };
+    double x = 0, y = 0;
     const int64_t t0 = Now() + kEventMicros;
-    for (int k = 0; k < kQueued; ++k) {
-        const CTabletPoint pt = PathPoint(k + 1);
-        program.WindowPoint(pt.x, pt.y, log.aX[size_t(k)], log.aY[size_t(k)]);
-        log.aDue[size_t(k)] = t0 + int64_t(k + 1) * kEventMicros;
-        const platform::PenReading pen = Pen(0.9 + 0.1 * std::sin(double(k) / 60.0));
-        if (k < kMotions) {
-            platform::MotionEvent e;
-            e.x = log.aX[size_t(k)];
-            e.y = log.aY[size_t(k)];
-            e.buttons = 1;
-            desktop.QueueMotion(program.m_pWindow, log.aDue[size_t(k)], e, pen);
-        } else {
-            platform::ButtonEvent up;
-            up.down = false;
-            up.x = log.aX[size_t(k)];
-            up.y = log.aY[size_t(k)];
-            desktop.QueueButton(program.m_pWindow, log.aDue[size_t(k)], up, pen);
-        }
+    for (int i = 0; i < kEvents; ++i) {
+        const float d = kStep * float(i + 1);
+        program.WindowPoint(kFirstX + d, kY, x, y);
+        platform::MotionEvent e;
+        e.x = x;
+        e.y = y;
+        e.buttons = 1;
+        log.aDue[size_t(i)] = t0 + int64_t(i + 1) * kEventMicros;
+        log.aX[size_t(i)] = x;
+        log.rY = y;
+        desktop.QueueMotion(program.m_pWindow, log.aDue[size_t(i)], e, Pen(0.9 + 0.1 * std::sin(d / 300.0)));
     }
-    const CTabletPoint first = PathPoint(0);
+    platform::ButtonEvent up;
+    up.down = false;
+    up.x = x;
+    up.y = y;
+    desktop.QueueButton(program.m_pWindow, t0 + int64_t(kEvents + 1) * kEventMicros, up, Pen(0.9));
+    program.WindowPoint(kFirstX, kY, x, y);
     platform::ButtonEvent down;
-    program.WindowPoint(first.x, first.y, down.x, down.y);
+    down.x = x;
+    down.y = y;
     while (Now() < t0)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     program.m_pWindow->InjectButton(down, Pen(0.9));
@@ -367,20 +326,7 @@ bool CellPainted(SProgram& program, int32_t x, int32_t y)
     return cell && cell->Alpha() != 0;
 }
 
-// The reach of every event: where no presentation covered an event's
-// place, the time from its arrival to the stroke's last presentation (the
-// count of them in nLate).
-void AddReach(const SStrokeLog& log, std::vector<int64_t>& reach, int64_t& nLate)
-{
-    const int64_t nLast = log.aPresents.empty() ? 0 : log.aPresents.back();
-    for (size_t k = 0; k < log.aReach.size(); ++k) {
-        nLate += log.aReach[k] < 0;
-        reach.push_back(log.aReach[k] >= 0 ? log.aReach[k] : std::max<int64_t>(nLast - log.aDue[k], 0));
-    }
-}
-
-// Strokes of the oil brush at the size that paints the diameter.
-void StrokeLatency(benchmark::State& state, brushbench::SSized sized)
+void StrokeLatency(benchmark::State& state)
 {
     SProgram& program = Program();
     if (!program.m_fReady) {
@@ -389,9 +335,14 @@ void StrokeLatency(benchmark::State& state, brushbench::SSized sized)
     }
     CAppBase::m_nProcessorCount = int32_t(std::thread::hardware_concurrency());
     CAppBase::m_fMultiThreadEnabled = 1;
-    program.SizeBrush(sized.rSize);
+    const float diameter = float(state.range(0));
+    COilPaintNew& brush = *program.m_pBrush;
+    // Full pressure: 1.6 + 94.72 x size pixels; full size from the start.
+    brush.SetToolSize((diameter - 1.6f) / (118.4f * 0.8f));
+    brush.m_fFullSizeStart = 1;
+    brush.m_rPaintLoad = 1.0f;
     std::vector<int64_t> latencies, work, workCpu, reach, frames;
-    int64_t nMerged = 0, nHeld = 0, nDropped = 0, nEvents = 0, nLate = 0;
+    int64_t nMerged = 0, nHeld = 0, nDropped = 0, nEvents = 0;
     double rssFirst = 0, rssRepeat = 0;
     int strokes = 0;
     for (auto _ : state) {
@@ -401,9 +352,9 @@ void StrokeLatency(benchmark::State& state, brushbench::SSized sized)
         double& rss = strokes == 0 ? rssFirst : rssRepeat;
         rss = std::max(rss, ResidentMB() - before);
         ++strokes;
-        nEvents += kPathEvents;
+        nEvents += kEvents;
         nMerged += log.nMerged;
-        nDropped += kMotions - log.nRead;
+        nDropped += kEvents - log.nRead;
         for (int i = 0; i < log.nRead; ++i) {
             if (log.aLatency[size_t(i)] >= 0)
                 latencies.push_back(log.aLatency[size_t(i)]);
@@ -411,37 +362,35 @@ void StrokeLatency(benchmark::State& state, brushbench::SSized sized)
         nHeld += log.nRead - log.nMerged - int64_t(std::count_if(log.aLatency.begin(), log.aLatency.end(),
                                                                  [](int64_t l) { return l >= 0; }));
         work.insert(work.end(), log.aWork.begin(), log.aWork.end());
-        AddReach(log, reach, nLate);
+        std::copy_if(log.aReach.begin(), log.aReach.end(), std::back_inserter(reach), [](int64_t r) { return r >= 0; });
         workCpu.insert(workCpu.end(), log.aWorkCpu.begin(), log.aWorkCpu.end());
         for (size_t i = 1; i < log.aPresents.size(); ++i)
             frames.push_back(log.aPresents[i] - log.aPresents[i - 1]);
     }
-    const CTabletPoint middle = PathPoint(kPathEvents / 2);
-    if (!CellPainted(program, int32_t(middle.x), int32_t(middle.y))) {
+    if (!CellPainted(program, int32_t(kFirstX + kStrokeLength / 2), int32_t(kY))) {
         state.SkipWithError("the stroke painted nothing where it passed");
         return;
     }
     Percentiles(state, "", latencies, true);
-    Percentiles(state, "reach_", reach, true);
+    Percentiles(state, "reach_", reach, false);
     Percentiles(state, "work_", work, false);
     Percentiles(state, "work_cpu_", workCpu, false);
     Percentiles(state, "frame_", frames, true);
-    state.counters["diameter"] = double(sized.nDiameter);
     state.counters["frames"] = double(frames.size() + size_t(strokes)) / std::max(strokes, 1);
     state.counters["events"] = double(nEvents);
     state.counters["painted"] = double(latencies.size());
     state.counters["held"] = double(nHeld);
     state.counters["merged"] = double(nMerged);
     state.counters["dropped"] = double(nDropped);
-    state.counters["reach_late"] = double(nLate);
     state.counters["rss_first_MB"] = rssFirst;
     state.counters["rss_repeat_MB"] = rssRepeat;
 }
+BENCHMARK(StrokeLatency)->Arg(20)->Arg(100)->Arg(400)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the cells that one event's travel covers, copied.
-void MemcpyEventCells(benchmark::State& state, int32_t nDiameter)
+void MemcpyEventCells(benchmark::State& state)
 {
-    const size_t bytes = size_t(kStep * float(nDiameter)) * sizeof(CPaintCell);
+    const size_t bytes = size_t(kStep * float(state.range(0))) * sizeof(CPaintCell);
     std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
@@ -449,68 +398,33 @@ void MemcpyEventCells(benchmark::State& state, int32_t nDiameter)
     }
     state.counters["bytes"] = double(bytes);
 }
+BENCHMARK(MemcpyEventCells)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 #ifdef PICTOVA_HAVE_MYPAINT
-// libmypaint's default brush, one event's travel of the same path per
-// iteration at 200 Hz, at the nominal diameter that paints as wide.
-void PeerMyPaintEvent(benchmark::State& state, brushbench::SSized sized)
+// libmypaint's default brush, one event's travel per iteration at 200 Hz,
+// along the same path at the same diameter.
+void PeerMyPaintEvent(benchmark::State& state)
 {
-    const CPeerMyPaint peer(sized.rSize, kSide);
+    const float diameter = float(state.range(0));
+    const CPeerMyPaint peer(diameter, kSide);
     MyPaintBrush* brush = peer.Brush();
     MyPaintSurface* s = peer.Surface();
     mypaint_brush_new_stroke(brush);
-    int i = 0;
+    float d = 0;
     for (auto _ : state) {
-        const CTabletPoint pt = PathPoint(i);
         mypaint_surface_begin_atomic(s);
-        mypaint_brush_stroke_to(brush, s, pt.x, pt.y, 1.0f, 0, 0, double(kEventMicros) / 1e6);
+        mypaint_brush_stroke_to(brush, s, kFirstX + d, kY, 1.0f, 0, 0, double(kEventMicros) / 1e6);
         MyPaintRectangle roi;
         mypaint_surface_end_atomic(s, &roi);
-        if (++i == kPathEvents) {
-            i = 0;
+        d += kStep;
+        if (d > kStrokeLength) {
+            d = 0;
             mypaint_brush_reset(brush);
             mypaint_brush_new_stroke(brush);
         }
     }
-    state.counters["diameter"] = double(sized.nDiameter);
 }
+BENCHMARK(PeerMyPaintEvent)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 #endif
-
-// The rows, for each target the oil brush sized to paint it on the program's
-// painting, named by the diameter it paints; the floor and the peer at the
-// same diameters.
-void RegisterRows()
-{
-    SProgram& program = Program();
-    if (!program.m_fReady)
-        return;
-    std::set<int32_t> diameters;
-    for (const float target : kTargetDiameters) {
-        const brushbench::SSized sized = brushbench::SizeForDiameter(target, 0.01f, 10.0f, [&](float rSize) {
-            program.SizeBrush(rSize);
-            return program.PaintedDiameter();
-        });
-        if (!diameters.insert(sized.nDiameter).second)
-            continue;
-        const std::string d = "/d:" + std::to_string(sized.nDiameter);
-        benchmark::RegisterBenchmark(("StrokeLatency" + d).c_str(), StrokeLatency, sized)
-            ->Iterations(3)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("MemcpyEventCells" + d).c_str(), MemcpyEventCells, sized.nDiameter)
-            ->Unit(benchmark::kMicrosecond);
-#ifdef PICTOVA_HAVE_MYPAINT
-        const brushbench::SSized peer = brushbench::PeerSizeFor(sized.nDiameter, kSide);
-        benchmark::RegisterBenchmark(("PeerMyPaintEvent/d:" + std::to_string(peer.nDiameter)).c_str(),
-                                     PeerMyPaintEvent, peer)
-            ->Unit(benchmark::kMicrosecond);
-#endif
-    }
-}
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    return benchprogram::Main(argc, argv, &RegisterRows);
-}
