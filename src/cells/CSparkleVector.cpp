@@ -12,22 +12,18 @@
 
 #include "cells/CSparkle.h"
 #include "cells/CSpillLanes-inl.h"
+#include "raster/CPixelLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace SparkleVector {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using PixelLanes::HWY_NAMESPACE::Channel;
 
 using D = hn::ScalableTag<int32_t>;
 using V = hn::Vec<D>;
 
 HWY_INLINE V K(int32_t n) { return hn::Set(D(), n); }
-
-template <int kShift>
-HWY_INLINE V Channel(V w)
-{
-    return hn::And(hn::ShiftRight<kShift>(w), K(255));
-}
 
 // What every lane of a row shares: the two map rows, which of them the
 // odd image row also reads, and the map's last column.

@@ -17,18 +17,13 @@ HWY_BEFORE_NAMESPACE();
 namespace GammaRow {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using PixelLanes::HWY_NAMESPACE::Channel;
 using PixelLanes::HWY_NAMESPACE::Quotient;
 
 using D = hn::ScalableTag<int32_t>;
 using V = hn::Vec<D>;
 
 HWY_INLINE V K(int32_t n) { return hn::Set(D(), n); }
-
-template <int kShift>
-HWY_INLINE V Channel(V w)
-{
-    return hn::And(hn::ShiftRight<kShift>(w), K(255));
-}
 
 // The linear value of each lane's channel value (0..255).
 HWY_INLINE V ToLinear(const CPixel::CGammaTable& gt, V c)

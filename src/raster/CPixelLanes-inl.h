@@ -64,6 +64,13 @@ HWY_INLINE VPixel LerpPixels(VPixel v, VPixel w, VPixel f)
     return hn::Or(nLow, hn::ShiftLeft<8>(nHigh));
 }
 
+// The byte of every lane kShift bits up (a pixel's channel).
+template <int kShift, class VI>
+HWY_INLINE VI Channel(VI w)
+{
+    return hn::And(hn::ShiftRight<kShift>(w), hn::Set(hn::DFromV<VI>(), hn::TFromV<VI>(255)));
+}
+
 // a moved toward b by f of 256 (0..256), rounded toward each end, on signed
 // 32-bit lanes for any two values: with their distance t = 256 h + l,
 // (t f + 127) >> 8 is h f + ((l f + 127) >> 8), so no product passes 2^32.
