@@ -5,6 +5,8 @@
 #include "collections/CPV3CanvasPreset.h"
 #include "panels/PanelLayout.h"
 #include "ui/CPV4Slider.h"
+#include "ui/CPV6AngleSlider.h"
+#include <memory>
 #include <algorithm>
 #include <cmath>
 
@@ -127,11 +129,22 @@ int CPV4CanvasControls::BuildSliders(CWidget* content, float& y)
         CPV4SliderCreator creator(-1, percent, 1, field.m_rMin, field.m_rMax, 1);
         if (!percent)
             creator.m_sUnit = TextOf(u"_");
-        if (!row || CPV4Slider::BuildWidgets(row) != kErrNone || !AddSlider(row, int32_t(field.m_nID), &creator, 0))
+        if (!row || !AddFieldSlider(row, field.m_nID, creator))
             return kErrCreateObject;
         y += kRowHeight + kRowGap;
     }
     return kErrNone;
+}
+
+// The light's direction is an angle; the other values are plain sliders.
+bool CPV4CanvasControls::AddFieldSlider(CWidget* row, uint32_t id, CPV4SliderCreator& creator)
+{
+    if (id != kLightAngle)
+        return CPV4Slider::BuildWidgets(row) == kErrNone && AddSlider(row, int32_t(id), &creator, 0);
+    auto angle = std::make_unique<CPV6AngleSlider>();
+    return CPV6AngleSlider::BuildWidgets(row) == kErrNone &&
+           angle->SetupRoot(row, this, int64_t(reinterpret_cast<intptr_t>(&creator)), int32_t(id)) == kErrNone &&
+           Adopt(std::move(angle));
 }
 
 int CPV4CanvasControls::BuildToggle(CWidget* content, float y)

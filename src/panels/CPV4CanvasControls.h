@@ -6,6 +6,7 @@
 class CCanvasInfo;
 class CPV3CanvasPreset;
 class CPV4Slider;
+class CPV4SliderCreator;
 class CRoRectWidget;
 
 // The canvas settings panel: a modal pane that its owner (the target it is
@@ -51,6 +52,7 @@ protected:
 private:
     int BuildSliders(CWidget* content, float& y);
     int BuildToggle(CWidget* content, float y);
+    bool AddFieldSlider(CWidget* row, uint32_t id, CPV4SliderCreator& creator);
     void ShowSwatch(const CCanvasInfo& info);
     void ShowLighting();
 

@@ -56,12 +56,17 @@ int CPV4Slider::LocalSetup(int64_t data)
     FindTrack();
     ChooseUnit();
     m_fLiveUpdate = m_pCreator->m_fLiveUpdate;
-    if (CWidget* area = FindPart(kPressArea))
-        area->SetButtonDownL(&RootClick, this);
+    InstallRootClick(kPressArea);
     SetupParts();
     RebuildContents(0);
     UpdateCustomColourItems(InterfaceColour(), 0);
     return kErrNone;
+}
+
+void CPV4Slider::InstallRootClick(uint32_t pressAreaID)
+{
+    if (CWidget* area = FindPart(pressAreaID))
+        area->SetButtonDownL(&RootClick, this);
 }
 
 void CPV4Slider::TakeCreator(int64_t data)
@@ -76,8 +81,8 @@ void CPV4Slider::TakeCreator(int64_t data)
         made.m_rMin = 0.0f, made.m_rMax = 1.0f;
 }
 
-// The grip moves inside the track's parent: its travel runs from the
-// track's left edge to its right edge less the grip's width.
+// The grip's travel, in the pixels of the widget it moves in, runs from
+// the track's left edge to its right edge less the grip's width.
 void CPV4Slider::FindTrack()
 {
     m_pTrack = FindPart(kTrack);
@@ -86,12 +91,15 @@ void CPV4Slider::FindTrack()
     if (m_pCreator->m_fCentred)
         if (CWidget* mark = m_pTrack->FindByID(kCentreMark))
             mark->SetVisibility(1, 0);
-    CWidget* area = m_pTrack->Parent();
-    const int offset = area && area->Parent() ? area->Rect().left : 0;
-    m_nTravelStart = m_pTrack->Rect().left + offset;
-    m_nTravelEnd = m_pTrack->Rect().right + offset;
-    if (CWidget* grip = FindPart(kGrip))
-        m_nTravelEnd -= grip->Width();
+    CWidget* grip = FindPart(kGrip);
+    CWidget* frame = grip ? grip->Parent() : nullptr;
+    gCRect edges{0, 0, m_pTrack->Width(), m_pTrack->Height()};
+    if (frame) {
+        m_pTrack->LocalToDesktop(edges);
+        frame->DesktopToLocal(edges);
+    }
+    m_nTravelStart = edges.left;
+    m_nTravelEnd = edges.right - (grip ? grip->Width() : 0);
 }
 
 void CPV4Slider::ChooseUnit()
@@ -128,6 +136,7 @@ void CPV4Slider::SetupParts()
         auto edit = std::make_unique<CPV3TextEdit>();
         if (edit->SetupRoot(field, this, 0, -1) == kErrNone && edit->TextEdit()) {
             CTxEdWidget* text = edit->TextEdit();
+            text->EnableEvent(CWidget::kEventMessage, 1);
             text->SetMessage(&TextEditMessage, this);
             text->SetKeyDown(&TextEditKey, this);
             text->SetFontPointHeight(kFieldPointSize, 0, 0);

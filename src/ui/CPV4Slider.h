@@ -51,9 +51,11 @@ public:
     ~CPV4Slider() override;
 
     // Lays the slider's parts out in the row, from left to right: label,
-    // press area (track, centre mark, grip), value field and its edit
-    // button: 0, or 24 when a part cannot be made.
-    static int BuildWidgets(CWidget* row, float labelWidth = kLabelWidth);
+    // press area (of the id: track, centre mark, grip), value field and its
+    // edit button, leaving `trailing` units free at the right: 0, or 24 when
+    // a part cannot be made.
+    static int BuildWidgets(CWidget* row, float labelWidth = kLabelWidth, uint32_t pressAreaID = kPressArea,
+                            float trailing = 0);
 
     // The data is the address of a CPV4SliderCreator, or 0 for a whole
     // 0 % to 100 % slider. Always 0: missing parts are skipped.
@@ -68,6 +70,8 @@ public:
     // Opens the value field for typing, its text selected or not.
     int DoValueEdit(int select) override;
     int EndValueEdit(int redraw);
+    // The press area's left-button handler goes on the widget of the id.
+    void InstallRootClick(uint32_t pressAreaID);
 
     // Stores the position unclamped and brings the text, fill and grip up to
     // date (the grip given, or looked up).

@@ -43,14 +43,14 @@ CRoRectWidget* PlaceTrack(CWidget* area, float width, float height)
 
 } // namespace
 
-int CPV4Slider::BuildWidgets(CWidget* row, float labelWidth)
+int CPV4Slider::BuildWidgets(CWidget* row, float labelWidth, uint32_t pressAreaID, float trailing)
 {
     if (!row)
         return kErrBadParam;
-    const float width = float(row->UIWidth()), height = float(row->UIHeight());
+    const float width = float(row->UIWidth()) - trailing, height = float(row->UIHeight());
     const float areaWidth = std::max(width - labelWidth - kValueWidth - kFieldGap, 2 * kGripWidth);
     const float fieldX = labelWidth + areaWidth + kFieldGap, fieldY = (height - kFieldHeight) / 2;
-    CWidget* area = Pressable(PlaceWidget<CWidget>(row, kPressArea, labelWidth, 0, areaWidth, height));
+    CWidget* area = Pressable(PlaceWidget<CWidget>(row, pressAreaID, labelWidth, 0, areaWidth, height));
     const bool made = PlaceTextLabel(row, kLabel, gCString(), 0, 0, labelWidth, height, kTextSize) && area &&
                       PlaceTrack(area, areaWidth, height) &&
                       Pressable(PlaceRoundedBox(area, kGrip, 0, (height - kGripHeight) / 2, kGripWidth, kGripHeight,

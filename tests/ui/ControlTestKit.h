@@ -93,6 +93,20 @@ protected:
         while (m_pDesktop->QueuedPointerCount() > 0)
             m_pDesktop->PumpOneMouseEvent();
     }
+    // A press on the widget's point, the pointer moved through the points
+    // (the main window's content) with the left button held, and the release
+    // at the last of them.
+    void DragThrough(CWidget* widget, gCPoint local, const std::vector<gCPoint>& moves)
+    {
+        auto* window = static_cast<platform::HeadlessWindow*>(MainWindow()->PlatformWindow());
+        for (const gCPoint& move : moves)
+            m_pDesktop->QueueMotion(window, 0, MotionAt(move, 1));
+        const gCPoint last = moves.empty() ? InWindow(widget, local) : moves.back();
+        m_pDesktop->QueueButton(window, 0, ButtonAt(platform::kButtonLeft, false, last));
+        window->InjectButton(ButtonAt(platform::kButtonLeft, true, InWindow(widget, local)));
+        while (m_pDesktop->QueuedPointerCount() > 0)
+            m_pDesktop->PumpOneMouseEvent();
+    }
     void Click(CWidget* widget, gCPoint local = gCPoint{5, 5})
     {
         PressAndRelease(widget, local, InWindow(widget, local));
