@@ -3,7 +3,7 @@
 #include "ui/CPV3ScrollBar.h"
 #include "base/ErrorCodes.h"
 #include "ui/CModalScope.h"
-#include "widgets/CWidget.h"
+#include "widgets/CCoWidget.h"
 #include <algorithm>
 #include <memory>
 
@@ -14,7 +14,7 @@ CWidget* CPV3ScrollBar::MakeArrow(const uint32_t (&holders)[2], uint32_t arrowID
         holder = m_pRoot->FindByID(holders[1]);
     if (!holder)
         return nullptr;
-    std::unique_ptr<CWidget> arrow(CWidget::CreateFromRes(int(arrowID), nullptr, nullptr, m_pRoot->UIScale()));
+    std::unique_ptr<CWidget> arrow(CCoWidget::CreateFromRes(int(arrowID), nullptr, nullptr, m_pRoot->UIScale()));
     if (!arrow || holder->AddChild(arrow.get(), 0) != kErrNone)
         return nullptr;
     CWidget* added = arrow.release();

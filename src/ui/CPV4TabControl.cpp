@@ -12,6 +12,7 @@
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CMaskWidget.h"
+#include "widgets/CRoRectWidget.h"
 #include <cmath>
 
 namespace {
@@ -105,17 +106,17 @@ int CPV4TabControl::CreateTabs(CTextList* texts)
 int CPV4TabControl::AddTab(CTextList& texts, int32_t index, int x, int width)
 {
     const float scale = 1.0f;
-    std::unique_ptr<CWidget> tab(CWidget::CreateFromRes(int(m_fImageTabs ? kImageTabID : kTextTabID), nullptr,
-                                                        nullptr, scale));
+    std::unique_ptr<CWidget> tab(CRoRectWidget::CreateFromRes(int(m_fImageTabs ? kImageTabID : kTextTabID), nullptr,
+                                                              nullptr, scale));
     if (!tab || m_pRoot->InsertChildAt(tab.get(), 0, 0) != kErrNone)
         return kErrCreateObject;
     CWidget* widget = tab.release();
     widget->SetUserData(kWordStringID, uint64_t(uint32_t(texts.ID(index))));
     widget->SetUserData(kWordIndex, uint64_t(index));
     widget->SetUserData(kWordState, 0);
+    widget->RecalcSizePosition(0);
     widget->SetWidth(width, 0);
     widget->SetXPos(x, 0);
-    widget->RecalcSizePosition(0);
     auto button = std::make_unique<CPV5BorderlessButton>();
     if (m_fImageTabs) {
         if (auto* image = dynamic_cast<CMaskWidget*>(widget->FindByID(kImageChildID))) {

@@ -21,7 +21,7 @@ public:
         SHeard heard{id, data, gCPoint{}, 0.0f};
         if (value && (id == CPV2Control::kDataValueChanged || id == CPV2Control::kDataValueChanging))
             heard.value = *reinterpret_cast<const float*>(intptr_t(value));
-        else if (value && id != CPV2Control::kDataKey)
+        else if (value && id >= CPV2Control::kDataPress && id <= CPV2Control::kDataDoubleClick)
             heard.point = *reinterpret_cast<const gCPoint*>(intptr_t(value));
         m_aHeard.push_back(heard);
         return id == m_nRefused ? int(kErrHandled) : int(kErrNone);
