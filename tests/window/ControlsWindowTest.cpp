@@ -54,9 +54,9 @@ TEST_F(ControlsWindow, ADraggedSliderTintsTheSwatchAndATypedValueMovesTheGrip)
     const ScreenBox red = Row(*panel, 1);
     const Screenshot swatchBefore = m_Session.ShootWhenStill(swatch);
     const Screenshot redBefore = m_Session.Shoot(red);
-    // The red slider dragged from its left end to its right end.
+    // The red slider (white paper: at its right end) dragged to its left end.
     const int areaLeft = red.x + kLabel, areaRight = red.x + kRowWidth - kField - 4;
-    m_Session.Drag(areaLeft + 2, red.CentreY(), areaRight + 20, red.CentreY());
+    m_Session.Drag(areaRight - 4, red.CentreY(), areaLeft - 20, red.CentreY());
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(swatch) != swatchBefore; }))
         << "dragging the red slider left the swatch as it was";
     EXPECT_TRUE(m_Session.ShootWhenStill(red) != redBefore) << "the red slider did not move";
@@ -66,14 +66,14 @@ TEST_F(ControlsWindow, ADraggedSliderTintsTheSwatchAndATypedValueMovesTheGrip)
     const ScreenBox green = Row(*panel, 2);
     const Screenshot greenBefore = m_Session.ShootWhenStill(green);
     m_Session.Click(green.x + kRowWidth - kField / 2, green.CentreY());
-    m_Session.Type("200");
+    m_Session.Type("20");
     m_Session.Key("Return");
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(green) != greenBefore; }))
         << "the typed value did not reach the green slider";
     const Screenshot typed = m_Session.ShootWhenStill(green);
     typed.Save("controls-window-green.png");
     m_Session.Click(green.x + kRowWidth - kField / 2, green.CentreY());
-    m_Session.Type("200");
+    m_Session.Type("20");
     m_Session.Key("Return");
     EXPECT_TRUE(m_Session.ShootWhenStill(green).SamePixels(typed));
     m_Session.Shoot(panel->box).Save("controls-window-panel.png");
