@@ -46,13 +46,13 @@ int OnGrip(void* user, CWidget* widget, CWidget*& taker, gCPoint& point, CWidget
     return kErrNone;
 }
 
-// A press that turned no page turns one when it is let go over the track.
+// A press that turned no page while held turns one when it is let go.
 int OnTrack(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 {
     taker = widget;
     auto* bar = static_cast<CPV3ScrollBar*>(user);
     const std::weak_ptr<int> life = bar->LifeToken();
-    if (!bar->HoldTrack(point.y) && !life.expired() && bar->CursorOverWidget())
+    if (!bar->HoldTrack(point.y) && !life.expired())
         bar->ClickTrack(point.y);
     return kErrNone;
 }

@@ -67,7 +67,7 @@ int CPV4TabControl::LocalSetup(int64_t data)
     // Without its image list a control shows its tabs' texts.
     if (m_nImageListID == -1 || !gCImageList8::CreateSharedFromRes(m_nImageListID, nullptr, nullptr, m_pRoot->UIScale()))
         m_fImageTabs = 0;
-    m_pRoot->EnableEvent(CWidget::kEventRightButton, 1);
+    m_pRoot->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton, 1);
     m_pRoot->SetButtonDownR(&RightPress, this);
     CreateTabs(texts);
     return kErrNone;

@@ -61,10 +61,12 @@ int CPV5Pane::ProcessData(int id, const void* data, int64_t size, int set)
         const auto* value = reinterpret_cast<const float*>(intptr_t(size));
         if (!control || !value)
             return kErrNone;
-        // A slider's report is final unless it comes while the slider follows a drag.
-        const auto* slider = control->ControlType() == CPV2Control::kTypeSlider
-                                 ? dynamic_cast<const CPV4Slider*>(control) : nullptr;
-        const bool dragging = slider && slider->Dragging();
+        // A slider's report is final unless it comes while the slider follows
+        // a drag (for a slider of another make: while the button is held).
+        const auto* slider = dynamic_cast<const CPV4Slider*>(control);
+        const bool held = slider ? slider->Dragging() != 0 : CAppBase::m_pApp && CAppBase::m_pApp->LButtonStillDown();
+        const bool dragging = control->ControlType() == CPV2Control::kTypeSlider &&
+                              (id == CPV2Control::kDataValueChanging || held);
         return LocalSliderAdjusted(control, *value, dragging ? 0 : 1);
     }
     case kDataTargetDestroyed:
