@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -56,10 +58,16 @@ TEST_F(ControlsWindow, ADraggedSliderTintsTheSwatchAndATypedValueMovesTheGrip)
     const Screenshot redBefore = m_Session.Shoot(red);
     // The red slider (white paper: at its right end) dragged to its left end.
     const int areaLeft = red.x + kLabel, areaRight = red.x + kRowWidth - kField - 4;
+    // A click on the grip first (it stays where it is) brings the pointer there.
+    m_Session.Click(areaRight - 4, red.CentreY());
+    ASSERT_TRUE(m_Session.ShootWhenStill(swatch).SamePixels(swatchBefore)) << "a click on the grip moved it";
     m_Session.Drag(areaRight - 4, red.CentreY(), areaLeft - 20, red.CentreY());
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(swatch) != swatchBefore; }))
         << "dragging the red slider left the swatch as it was";
     EXPECT_TRUE(m_Session.ShootWhenStill(red) != redBefore) << "the red slider did not move";
+    const std::vector<WindowInfo> shown = m_Session.Windows();
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const WindowInfo& w) { return w.id == panel->id; }))
+        << "the drag closed the canvas settings";
 
     // A value typed into the green slider's field: its row changes, and
     // typing the same value again changes nothing more.
