@@ -99,10 +99,10 @@ struct SCommandCase {
 TEST_F(ShowPanelTest, CommandsShowTheirPanes)
 {
     Documents({{1, 0}});
-    const SCommandCase cases[] = {{ZER3AVAzoride::kCmdFileNew, 0, "show 2000 0"},
-                                  {ZER3AVAzoride::kCmdShowSavePrompt, 3, "show 1000 3"},
-                                  {ZER3AVAzoride::kCmdDocumentsPanel, 0, "show 155600 0"},
-                                  {ZER3AVAzoride::kCmdDocumentsPanel, 0, "hide 155600 0"}};
+    const SCommandCase cases[] = {{cidPV3Commands::kCmdFileNew, 0, "show 2000 0"},
+                                  {cidPV3Commands::kCmdShowSavePrompt, 3, "show 1000 3"},
+                                  {cidPV3Commands::kCmdDocumentsPanel, 0, "show 155600 0"},
+                                  {cidPV3Commands::kCmdDocumentsPanel, 0, "hide 155600 0"}};
     uint32_t count = 0;
     for (const SCommandCase& c : cases) {
         m_pUI->ExecuteCommand(c.nCommand, c.nArgument);
@@ -113,15 +113,15 @@ TEST_F(ShowPanelTest, CommandsShowTheirPanes)
 
 TEST_F(ShowPanelTest, NextAndPreviousDocumentCycleTheList)
 {
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdNextDocument, 0);
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdPreviousDocument, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdNextDocument, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdPreviousDocument, 0);
     EXPECT_EQ(m_Backbone.m_aCycles, (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(ShowPanelTest, ClosingAModifiedDocumentAsksFirstUnlessForced)
 {
     Documents({{1, 1}, {2, 0}});
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdFileClose, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdFileClose, 0);
     EXPECT_EQ(Log().back(), "show 1000 6");
     EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{1, 2}));
     m_pUI->DoFileClose(1);
@@ -135,11 +135,11 @@ TEST_F(ShowPanelTest, ClosingAModifiedDocumentAsksFirstUnlessForced)
 TEST_F(ShowPanelTest, QuitAsksWithFollowUpZeroWhenAnyDocumentIsModified)
 {
     Documents({{1, 0}, {2, 1}});
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdQuit, 0);
     EXPECT_EQ(Log().back(), "show 1000 0");
     EXPECT_EQ(m_pDesktop->QuitCalled(), false);
     Documents({{1, 0}, {2, 0}});
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdQuit, 0);
     EXPECT_EQ(m_pDesktop->QuitCalled(), true);
 }
 
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, SavePromptReplyTest,
 TEST_F(ShowPanelTest, ACancelledPromptClearsThePreferencesMarkOfTheQuit)
 {
     Documents({{1, 0}});
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdQuit, 0);
     EXPECT_EQ(m_pUI->PrefsWrittenForQuit(), 1);
     gCCmdTarget::SetUIData(ZER3AVAzoride::kDataSaveCancelled, nullptr, 0);
     EXPECT_EQ(m_pUI->PrefsWrittenForQuit(), 0);
