@@ -104,7 +104,7 @@ bool ReadValue(EType type, std::string_view text, SCommandValue& value)
     case SCommandValue::kPixel:
         return ReadPixel(text, value.nFirst);
     case SCommandValue::kLayerTwoOp:
-        return Split(text, first, second) && ReadUInt32(first, value.nFirst) && ReadInt32(second, value.nSecond);
+        return Split(text, first, second) && ReadUInt32(first, value.nFirst) && ReadUInt32(second, value.nSecond);
     case SCommandValue::kLayerProp:
         return Split(text, first, second) && ReadUInt32(first, value.nFirst) && ReadReal(second, value.rValue);
     case SCommandValue::kToolID:

@@ -27,7 +27,7 @@ struct SCommandValue {
 
     EType eType = kNone;
     int64_t nFirst = 0;  // the number, the flag (0 or 1), the pixel, the pair's or the layer's first
-    int64_t nSecond = 0; // the pair's second
+    int64_t nSecond = 0; // the pair's second (a layer index or a mode's string id)
     float rValue = 0;    // the real, the layer property's value (always finite)
 
     // The type's name as events carry it ("uint32", "real", "LayerProp" ...).

@@ -211,7 +211,7 @@ bool Argument(EArg arg, const SCommandValue& value, ECommandOrigin origin, SReco
         argument = commands::AddressOf(records.prop);
         return true;
     case EArg::kLayerPair:
-        records.prop = SLayerProp(int32_t(value.nFirst), int32_t(value.nSecond));
+        records.prop = SLayerProp(int32_t(value.nFirst), int32_t(uint32_t(value.nSecond)));
         argument = commands::AddressOf(records.prop);
         return true;
     case EArg::kStream:

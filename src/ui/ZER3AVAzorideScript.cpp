@@ -58,7 +58,7 @@ void ZER3AVAzoride::Script(uint32_t command, CPixel value)
 
 void ZER3AVAzoride::Script(uint32_t command, uint32_t first, uint32_t second)
 {
-    SendCommandEvent(Value(SCommandValue::kLayerTwoOp, first, int32_t(second)).Event(command));
+    SendCommandEvent(Value(SCommandValue::kLayerTwoOp, first, second).Event(command));
 }
 
 void ZER3AVAzoride::ScriptF(uint32_t command, int flag)

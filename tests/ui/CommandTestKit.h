@@ -4,6 +4,7 @@
 #include "ui/CCommandEvent.h"
 #include "ui/CPV3UIBaseObject.h"
 #include <cstring>
+#include <functional>
 #include <map>
 
 // What the command tests share: a backbone that records every call of the
@@ -39,6 +40,8 @@ public:
         if (data && size >= int64_t(sizeof(SLayerProp)))
             std::memcpy(&call.prop, data, sizeof(SLayerProp));
         m_aCalls.push_back(call);
+        if (m_Inspect)
+            m_Inspect(call);
         if (const auto reply = m_aReplies.find(unsigned(id)); !set && data && size > 0 && reply != m_aReplies.end())
             std::memcpy(const_cast<void*>(data), reply->second.data(), std::min(size_t(size), reply->second.size()));
         const auto answer = m_aAnswers.find(unsigned(id));
@@ -73,6 +76,8 @@ public:
     }
 
     std::vector<SBusCall> m_aCalls;
+    // Sees each call while it is made, its records still alive.
+    std::function<void(const SBusCall&)> m_Inspect;
     std::map<unsigned, std::string> m_aReplies;
     std::map<unsigned, int> m_aAnswers;
 };
