@@ -368,8 +368,11 @@ public:
     // the chooser was cancelled, else the failure.
     int DoFileExport();
     int ExportLayerToFile(int32_t layer);
-    // File-location id of the exports' chooser.
-    static constexpr uint32_t kLocationExports = 0xFF00410Cu;
+    // File-location id of the exports' chooser: the image files' location,
+    // whose save chooser offers every image type the writers have with PNG
+    // first (that of imports offers JPEG alone, which loses the paper's
+    // detail and any transparency).
+    static constexpr uint32_t kLocationExports = 0xFF004102u;
 
 private:
     // --- The command tiers' families (ZER3AVAzorideCmd*.cpp) ---

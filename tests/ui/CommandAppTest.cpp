@@ -111,6 +111,11 @@ TEST_F(CommandAppTest, ExportWritesThePaintingAndALayerAsImagesOfTheirSize)
     for (const auto& [command, name] : exports) {
         Desktop().Dialogs().QueueChoice(PathOf(name));
         Run(command);
+        // The chooser offers PNG first, not only JPEG.
+        const auto& asked = Desktop().Dialogs().AskedDialogs().back();
+        ASSERT_GE(asked.preselected, 0);
+        ASSERT_LT(size_t(asked.preselected), asked.filters.size());
+        EXPECT_EQ(asked.filters[size_t(asked.preselected)].patterns, std::vector<std::string>{"*.png"}) << name;
         ASSERT_TRUE(std::filesystem::exists(PathOf(name))) << name;
         CImage image;
         ASSERT_EQ(gCImageIO::ReadImageFile(Text(PathOf(name)), image), kErrNone) << name;
