@@ -166,7 +166,7 @@ public:
         int32_t nGroup = 0;
         int32_t nActiveCommand = -1;
     };
-    static constexpr int32_t kToolGroup = int32_t(3001000054u);
+    static constexpr int32_t kToolGroup = int32_t(cidPV3Commands::kGroupTools);
     // The group of a backbone event: kToolGroup for kDataToolSelected, else 0.
     static int GetGroupIDForBackboneEvent(int id);
     // The tool command of the tool id (0: the current tool) for kToolGroup; -1 otherwise.

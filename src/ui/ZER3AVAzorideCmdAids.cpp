@@ -23,7 +23,7 @@ enum : uint32_t {
     kClearTracingImage = 3001000212u,
     kConvertTracingToPaint = 3001000213u,
     kResetTracingScale = 3001000214u,
-    kFirstTraceScaleMode = 3001000215u,
+    kFirstTraceScaleMode = cidPV3Commands::kGroupTracingScale,
     kLastTraceScaleMode = 3001000219u,
     kRemoveAllStencils = 3001000226u,
     kToggleSymmetry = 3001000305u,

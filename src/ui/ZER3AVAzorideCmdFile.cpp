@@ -14,16 +14,16 @@
 namespace {
 
 enum : uint32_t {
-    kFileNew = 3001000002u,
-    kFileOpen = 3001000003u,
-    kFileSave = 3001000004u,
-    kFileSaveAs = 3001000005u,
-    kFileImport = 3001000006u,
-    kFileExport = 3001000007u,
-    kFilePrint = 3001000008u,
+    kFileNew = cidPV3Commands::kCmdFileNew,
+    kFileOpen = cidPV3Commands::kCmdFileOpen,
+    kFileSave = cidPV3Commands::kCmdFileSave,
+    kFileSaveAs = cidPV3Commands::kCmdFileSaveAs,
+    kFileImport = cidPV3Commands::kCmdFileImport,
+    kFileExport = cidPV3Commands::kCmdFileExport,
+    kFilePrint = cidPV3Commands::kCmdFilePrint,
     kFilePrintPreferences = 3001000009u,
     kClearRecentFiles = 3001000010u,
-    kFileClose = 3001000012u,
+    kFileClose = cidPV3Commands::kCmdFileClose,
     kRemoveAllReferences = 3001000017u,
     kLoadSpecificFile = 3001000417u,
 };

@@ -17,14 +17,14 @@ namespace {
 
 enum : uint32_t {
     kCleanBrush = 3001000240u,
-    kCloseApplication = 3001000241u,
+    kCloseApplication = cidPV3Commands::kCmdQuit,
     kMerkoFeet = 3001000246u,
     kHideWindow = 3001000253u,
     kToggleWindowSize = 3001000254u,
     kAutoDetectLanguage = 3001000256u,
     kShowCustomContentFolder = 3001000266u,
-    kNextDocument = 3001000359u,
-    kPreviousDocument = 3001000360u,
+    kNextDocument = cidPV3Commands::kCmdNextDocument,
+    kPreviousDocument = cidPV3Commands::kCmdPreviousDocument,
     kCoopLogOut = 3001000363u,
     kAutoConnect = 3001000367u,
     kClearAccountDetails = 3001000368u,

@@ -20,7 +20,7 @@ enum : uint32_t {
     kPodsMode = 3001000151u,
     kTrayMode = 3001000152u,
     kLightsOut = 3001000153u,
-    kFirstPickerType = 3001000155u,
+    kFirstPickerType = cidPV3Commands::kGroupColourPickers,
     kLastPickerType = 3001000161u,
     kCreateCustomColourPicker = 3001000163u,
     kToggleRealBlending = 3001000164u,

@@ -10,9 +10,13 @@
 
 namespace {
 
-constexpr uint32_t kLastTier1 = 3001000376u, kLastTier2 = 3001000500u;
-constexpr uint32_t kFirstWithoutArgument = 3001000002u, kLastWithoutArgument = 3001000375u;
-constexpr uint32_t kFirstWithArgument = 3001000377u, kLastWithArgument = 3001000499u;
+using Cmd = cidPV3Commands;
+
+// The tiers by id: the separators after the plain and argument commands
+// belong to the tier before them.
+constexpr uint32_t kLastTier1 = Cmd::kLastPlainCommand + 1, kLastTier2 = Cmd::kLastArgumentCommand + 1;
+// The first row of the plain range is its group heading, no command.
+constexpr uint32_t kFirstWithoutArgument = Cmd::kFirstPlainCommand + 1;
 
 // Backbone data: end a transform in progress (the value: 1 applies it, 0 drops it).
 constexpr int kDataEndTransform = int(0xFF00114F);
@@ -27,7 +31,7 @@ constexpr int64_t kKeepsTransform[] = {
     3000000558, 3000000559, 3001000431,
 };
 // Commands that drop it: a new painting, another one opened or imported, quitting.
-constexpr int64_t kDropsTransform[] = {3001000002, 3001000003, 3001000006, 3001000241};
+constexpr int64_t kDropsTransform[] = {Cmd::kCmdFileNew, Cmd::kCmdFileOpen, Cmd::kCmdFileImport, Cmd::kCmdQuit};
 
 bool IsIn(const int64_t* first, const int64_t* last, int64_t command)
 {
@@ -61,7 +65,7 @@ int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t value, gCCmdTarget* 
 
 int ZER3AVAzoride::ExecuteTier1Command(uint32_t command, gCCmdTarget* target)
 {
-    if (command < kFirstWithoutArgument || command > kLastWithoutArgument)
+    if (command < kFirstWithoutArgument || command > Cmd::kLastPlainCommand)
         return kErrNone;
     static constexpr Family kFamilies[] = {&ZER3AVAzoride::RunFileCommand,    &ZER3AVAzoride::RunLayerCommand,
                                            &ZER3AVAzoride::RunToolCommand,    &ZER3AVAzoride::RunCanvasCommand,
@@ -73,7 +77,7 @@ int ZER3AVAzoride::ExecuteTier1Command(uint32_t command, gCCmdTarget* target)
 
 int ZER3AVAzoride::ExecuteTier2Command(uint32_t command, int64_t value, gCCmdTarget* target)
 {
-    if (command < kFirstWithArgument || command > kLastWithArgument)
+    if (command < Cmd::kFirstArgumentCommand || command > Cmd::kLastArgumentCommand)
         return kErrNone;
     static constexpr Family kFamilies[] = {&ZER3AVAzoride::RunLayerArgument,  &ZER3AVAzoride::RunToolArgument,
                                            &ZER3AVAzoride::RunCanvasArgument, &ZER3AVAzoride::RunPanelCommand,

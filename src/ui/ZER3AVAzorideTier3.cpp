@@ -10,11 +10,11 @@ namespace {
 using commands::Pointee;
 
 enum : uint32_t {
-    kCreateReferenceFromStream = 3001000501u,
+    kCreateReferenceFromStream = cidPV3Commands::kFirstStreamCommand,
     kLoadCustomPickerFromStream = 3001000503u,
     kLoadTraceImageFromStream = 3001000504u,
     kLayerImportFromStream = 3001000506u,
-    kFileImportFromStream = 3001000507u,
+    kFileImportFromStream = cidPV3Commands::kLastStreamCommand,
 };
 
 enum : int {

@@ -270,8 +270,9 @@ TEST_F(CommandTiersTest, SymmetryAxesGrowAndShrinkByTheirKind)
         Run(c.nCommand);
         const std::vector<SBusCall> sets = m_Bus.Sets(0xFF001189u);
         ASSERT_EQ(sets.size(), c.nWritten ? 1u : 0u) << c.nKind << " " << c.nAxes << " " << c.nCommand;
-        if (c.nWritten)
+        if (c.nWritten) {
             EXPECT_EQ(sets[0].nInt, c.nWritten);
+        }
     }
 }
 
