@@ -159,6 +159,16 @@ gCString ValueText(const SCommandValue& value)
 
 } // namespace
 
+SCommandValue SCommandValue::Of(EType type, int64_t first, int64_t second, float real)
+{
+    SCommandValue value;
+    value.eType = type;
+    value.nFirst = first;
+    value.nSecond = second;
+    value.rValue = real;
+    return value;
+}
+
 const char16_t* SCommandValue::TypeName(EType type)
 {
     return kTypeNames[size_t(type)];

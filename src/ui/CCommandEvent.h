@@ -30,6 +30,8 @@ struct SCommandValue {
     int64_t nSecond = 0; // the pair's second (a layer index or a mode's string id)
     float rValue = 0;    // the real, the layer property's value (always finite)
 
+    // The value of the type from its parts.
+    static SCommandValue Of(EType type, int64_t first, int64_t second = 0, float real = 0);
     // The type's name as events carry it ("uint32", "real", "LayerProp" ...).
     static const char16_t* TypeName(EType type);
     // 0 with the value; kErrBadParam for an unknown type name or a text

@@ -10,16 +10,6 @@ namespace {
 // View changes that peers follow but a recording leaves out.
 constexpr uint32_t kNotRecorded[] = {3001000089u, 3001000090u, 3001000103u, 3001000104u, 3001000105u};
 
-SCommandValue Value(SCommandValue::EType type, int64_t first, int64_t second = 0, float real = 0)
-{
-    SCommandValue value;
-    value.eType = type;
-    value.nFirst = first;
-    value.nSecond = second;
-    value.rValue = real;
-    return value;
-}
-
 } // namespace
 
 void ZER3AVAzoride::SendCommandEvent(const SCommandEvent& event)
@@ -38,42 +28,42 @@ void ZER3AVAzoride::Script(uint32_t command)
 
 void ZER3AVAzoride::Script(uint32_t command, uint32_t value)
 {
-    SendCommandEvent(Value(SCommandValue::kUInt32, value).Event(command));
+    SendCommandEvent(SCommandValue::Of(SCommandValue::kUInt32, value).Event(command));
 }
 
 void ZER3AVAzoride::Script(uint32_t command, int32_t value)
 {
-    SendCommandEvent(Value(SCommandValue::kInt32, value).Event(command));
+    SendCommandEvent(SCommandValue::Of(SCommandValue::kInt32, value).Event(command));
 }
 
 void ZER3AVAzoride::Script(uint32_t command, float value)
 {
-    SendCommandEvent(Value(SCommandValue::kReal, 0, 0, value).Event(command));
+    SendCommandEvent(SCommandValue::Of(SCommandValue::kReal, 0, 0, value).Event(command));
 }
 
 void ZER3AVAzoride::Script(uint32_t command, CPixel value)
 {
-    SendCommandEvent(Value(SCommandValue::kPixel, value.m_nValue).Event(command));
+    SendCommandEvent(SCommandValue::Of(SCommandValue::kPixel, value.m_nValue).Event(command));
 }
 
 void ZER3AVAzoride::Script(uint32_t command, uint32_t first, uint32_t second)
 {
-    SendCommandEvent(Value(SCommandValue::kLayerTwoOp, first, second).Event(command));
+    SendCommandEvent(SCommandValue::Of(SCommandValue::kLayerTwoOp, first, second).Event(command));
 }
 
 void ZER3AVAzoride::ScriptF(uint32_t command, int flag)
 {
-    SendCommandEvent(Value(SCommandValue::kFlag, flag ? 1 : 0).Event(command));
+    SendCommandEvent(SCommandValue::Of(SCommandValue::kFlag, flag ? 1 : 0).Event(command));
 }
 
 void ZER3AVAzoride::ScriptLayerProp(uint32_t command, uint32_t layer, float value)
 {
-    SendCommandEvent(Value(SCommandValue::kLayerProp, layer, 0, value).Event(command));
+    SendCommandEvent(SCommandValue::Of(SCommandValue::kLayerProp, layer, 0, value).Event(command));
 }
 
 void ZER3AVAzoride::ScriptWithUID(uint32_t command, uint32_t value, uint32_t uid)
 {
-    SCommandEvent event = Value(SCommandValue::kUInt32, value).Event(command);
-    event.sPeerValue = Value(SCommandValue::kUInt32, uid).Event(command).sValue;
+    SCommandEvent event = SCommandValue::Of(SCommandValue::kUInt32, value).Event(command);
+    event.sPeerValue = SCommandValue::Of(SCommandValue::kUInt32, uid).Event(command).sValue;
     SendCommandEvent(event);
 }

@@ -7,16 +7,6 @@
 
 namespace {
 
-SCommandValue Value(SCommandValue::EType type, int64_t first, int64_t second = 0, float real = 0)
-{
-    SCommandValue value;
-    value.eType = type;
-    value.nFirst = first;
-    value.nSecond = second;
-    value.rValue = real;
-    return value;
-}
-
 TEST(CommandEventTest, EachTypeIsWrittenByItsRuleAndReadBackAsItWas)
 {
     const struct {
@@ -24,17 +14,17 @@ TEST(CommandEventTest, EachTypeIsWrittenByItsRuleAndReadBackAsItWas)
         const char* pType;
         const char* pText;
     } cases[] = {
-        {Value(SCommandValue::kNone, 0), "", ""},
-        {Value(SCommandValue::kUInt32, 4294967295), "uint32", "4294967295"},
-        {Value(SCommandValue::kInt32, -2147483648LL), "int32", "-2147483648"},
-        {Value(SCommandValue::kReal, 0, 0, 0.5f), "real", "0.5"},
-        {Value(SCommandValue::kReal, 0, 0, 1.0e20f), "real", "1e+20"},
-        {Value(SCommandValue::kFlag, 1), "flag", "true"},
-        {Value(SCommandValue::kFlag, 0), "flag", "false"},
-        {Value(SCommandValue::kPixel, 0xFF102030), "Pixel", "0x0FF102030"},
-        {Value(SCommandValue::kLayerTwoOp, 3, 3000000061), "LayerTwoOp", "3, 3000000061"},
-        {Value(SCommandValue::kLayerProp, 2, 0, 0.25f), "LayerProp", "2, 0.25"},
-        {Value(SCommandValue::kToolID, 4900), "ToolID", "4900"},
+        {SCommandValue::Of(SCommandValue::kNone, 0), "", ""},
+        {SCommandValue::Of(SCommandValue::kUInt32, 4294967295), "uint32", "4294967295"},
+        {SCommandValue::Of(SCommandValue::kInt32, -2147483648LL), "int32", "-2147483648"},
+        {SCommandValue::Of(SCommandValue::kReal, 0, 0, 0.5f), "real", "0.5"},
+        {SCommandValue::Of(SCommandValue::kReal, 0, 0, 1.0e20f), "real", "1e+20"},
+        {SCommandValue::Of(SCommandValue::kFlag, 1), "flag", "true"},
+        {SCommandValue::Of(SCommandValue::kFlag, 0), "flag", "false"},
+        {SCommandValue::Of(SCommandValue::kPixel, 0xFF102030), "Pixel", "0x0FF102030"},
+        {SCommandValue::Of(SCommandValue::kLayerTwoOp, 3, 3000000061), "LayerTwoOp", "3, 3000000061"},
+        {SCommandValue::Of(SCommandValue::kLayerProp, 2, 0, 0.25f), "LayerProp", "2, 0.25"},
+        {SCommandValue::Of(SCommandValue::kToolID, 4900), "ToolID", "4900"},
     };
     for (const auto& c : cases) {
         const SCommandEvent event = c.value.Event(3001000393u);
@@ -64,7 +54,7 @@ TEST(CommandEventTest, ATextThatIsNotExactlyAValueOfItsTypeIsRefusedAndChangesNo
         {u"uint32 ", u"1"},        {u"UINT32", u"1"},
     };
     for (const auto& c : cases) {
-        SCommandValue value = Value(SCommandValue::kInt32, 77);
+        SCommandValue value = SCommandValue::Of(SCommandValue::kInt32, 77);
         EXPECT_EQ(value.Parse(S(c.pType), S(c.pText)), kErrBadParam) << S(c.pType).Utf8() << " " << S(c.pText).Utf8();
         EXPECT_EQ(value.eType, SCommandValue::kInt32);
         EXPECT_EQ(value.nFirst, 77);

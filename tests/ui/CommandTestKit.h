@@ -22,11 +22,10 @@ struct SBusCall {
     int32_t nInt = 0;
     float rReal = 0;
     SLayerProp prop;
-};
 
-class BusRecorder : public gCCmdTarget {
-public:
-    int ProcessData(int id, const void* data, int64_t size, int set) override
+    // The call as it came, its value read as an int32, a float and a layer
+    // property where it is long enough.
+    static SBusCall Of(int id, const void* data, int64_t size, int set)
     {
         SBusCall call;
         call.nID = unsigned(id);
@@ -39,6 +38,15 @@ public:
         }
         if (data && size >= int64_t(sizeof(SLayerProp)))
             std::memcpy(&call.prop, data, sizeof(SLayerProp));
+        return call;
+    }
+};
+
+class BusRecorder : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        const SBusCall call = SBusCall::Of(id, data, size, set);
         m_aCalls.push_back(call);
         if (m_Inspect)
             m_Inspect(call);
@@ -87,14 +95,7 @@ class BusListener : public CPV3UIBaseObject {
 public:
     int ProcessData(int id, const void* data, int64_t size, int set) override
     {
-        SBusCall call;
-        call.nID = unsigned(id);
-        call.fSet = set;
-        call.nSize = size;
-        call.pData = data;
-        if (data && size >= 4)
-            std::memcpy(&call.nInt, data, 4);
-        m_aCalls.push_back(call);
+        m_aCalls.push_back(SBusCall::Of(id, data, size, set));
         return kErrNone;
     }
     using CPV3UIBaseObject::ProcessData;

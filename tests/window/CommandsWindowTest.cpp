@@ -1,7 +1,6 @@
 // The commands as a user reaches them in the real program: a new painting
 // from Ctrl+N, a stroke on it taken back with Ctrl+Z and brought back with
 // Ctrl+Shift+Z, and the painting written as a PNG from File ▸ Export….
-#include "support/ScratchFolder.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +26,11 @@ std::string MainTitle(const WindowSession& session)
 
 TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
 {
-    ScratchFolder files;
-    const std::string path = files / "stroke.png";
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
+    // The export chooser opens in the home folder: a bare name is typed,
+    // which the chooser's completion of folder names cannot interrupt.
+    const std::string path = session.HomeFolder() + "/stroke.png";
 
     // Ctrl+N: the new painting pane; Return takes its OK.
     const std::vector<WindowInfo> known = session.Windows();
@@ -72,7 +72,7 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
     ASSERT_TRUE(chooser) << "File ▸ Export… showed no chooser";
     ASSERT_TRUE(session.WaitForFocus(chooser->id));
     session.Key("ctrl+a");
-    session.Type(path);
+    session.Type("stroke.png");
     session.Key("Return");
     ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(path); })) << "no PNG was written";
     ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
