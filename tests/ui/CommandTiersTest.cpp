@@ -2,6 +2,7 @@
 // transform in progress, and what each family of commands sets on the
 // backbone's bus, with the state it reads before.
 #include "CommandTestKit.h"
+#include "app/AppStrings.h"
 #include "app/CHFMApp.h"
 #include "canvas/CLayerBase.h"
 
@@ -29,7 +30,10 @@ constexpr uint32_t kFilePrint = 3001000008u;
 
 TEST_F(CommandTiersTest, AFailingResultIsShownOnceWithTheTextOfItsCodeOrOfItsMessage)
 {
-    m_pApp->StringTable().AddEntry(1010005u, S(u"Out of memory."), S(u"ErrOutOfMemory"));
+    // The text of code 5 is string 1010005, as the program's strings have it.
+    const std::string outOfMemory =
+        "Generic Failure.\n" + AppString(ZER3AVAzoride::kStrErrorCodes + uint32_t(kErrOutOfMemory)).Utf8();
+    ASSERT_FALSE(IsMissingText(AppString(ZER3AVAzoride::kStrErrorCodes + uint32_t(kErrOutOfMemory))));
     m_pApp->StringTable().AddEntry(32u, S(u"Thirty-two."), S(u"ThirtyTwo"));
     m_pApp->StringTable().AddEntry(3000000216u, S(u"No panel."), S(u"PaneNotMade"));
     const struct {
@@ -37,7 +41,7 @@ TEST_F(CommandTiersTest, AFailingResultIsShownOnceWithTheTextOfItsCodeOrOfItsMes
         const char* pShown; // null: nothing is shown
     } cases[] = {{kErrNone, nullptr},
                  {kErrHandled, nullptr},
-                 {kErrOutOfMemory, "Generic Failure.\nOut of memory."},
+                 {kErrOutOfMemory, outOfMemory.c_str()},
                  {32, "Generic Failure.\nThirty-two."},
                  {int(3000000216u), "Generic Failure.\nNo panel."}};
     uint32_t counted = 0;
