@@ -63,6 +63,7 @@ public:
     void MixFromSurface(CLayerNavs* pNavs) override;
     void MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k) override;
     void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) override;
+    void PutToSurfaceRun(const CSegmentRaster::SCellRun& run) override;
 
     // --- Settings (see the setting ids) ---
     float m_rThinning = 0.25f;
@@ -97,6 +98,11 @@ private:
     // The ragged edges of starts, ends and single dabs: the amount, and
     // the paint height for a single dab.
     float RaggedAmount(float u, float v, float width, float amount, uint32_t& height) const;
+    // Where across the head a cell at (u, v) reads its paint.
+    float HeadAcross(float u, float v) const;
+    // The head's paint hc, with the profile's amount, laid into the cell.
+    void LayPaint(CPaintCell& cell, const CPaintCell& hc, float amount, int paper, float u, float v, float width,
+                  uint32_t coverage) const;
     float DabAmount(float u, float v, float width, float amount, uint32_t& height) const;
     void PickUpColour(const CPaintCell& s, CHeadCell& h, int32_t wet, int32_t ld, int32_t eA, float rThin) const;
     void SettleHeadAlpha(const CPaintCell& s, CHeadCell& h, uint32_t ao, int32_t rel, int32_t n, int32_t eA,

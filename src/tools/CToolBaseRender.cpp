@@ -45,6 +45,8 @@ void PutCell(void* pUser, CPaintCell& cell, int32_t nPaper, const gCRPoint& ptPo
     static_cast<CToolBase*>(pUser)->PutToSurface(cell, nPaper, ptPosition, rWidth, nCoverage);
 }
 
+void PutRun(void* pUser, const CSegmentRaster::SCellRun& run) { static_cast<CToolBase*>(pUser)->PutToSurfaceRun(run); }
+
 } // namespace
 
 void CToolBase::CreateGaussLut()
@@ -191,9 +193,17 @@ int CToolBase::TraverseSegmentChunk(CLayerNavs* pNavs, uint32_t mode, const gCRP
     target.m_pMutex = &m_ToolMutex;
     target.m_pSink = m_pCanvas;
     target.m_pPut = PutCell;
+    target.m_pPutRun = PutRun;
     target.m_pUser = this;
     const CSegmentQuad quad(m_aStartEdge[0], m_aStartEdge[1], m_aEndEdge[0], m_aEndEdge[1]);
     return CSegmentRaster(target, quad, int32_t(mode), ptCross).Band(firstRow, endRow);
+}
+
+void CToolBase::PutToSurfaceRun(const CSegmentRaster::SCellRun& run)
+{
+    for (int32_t i = 0; i < run.n; ++i)
+        PutToSurface(run.pCells[i], run.pPaper[i], gCRPoint{run.pAlong[i], run.pAcross[i]}, run.pWidth[i],
+                     run.pCoverage[i]);
 }
 
 void CToolBase::TraverseSegmentChunkThreadEntry(CToolBase* pTool, SRenderSegThreadData* pJob)
