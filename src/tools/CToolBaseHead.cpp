@@ -278,6 +278,9 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
     const CImNav16* pMask = pNavs ? pNavs->m_pMaskNav : nullptr;
     const int32_t nWidth = pCells ? pCells->Width() : 0;
     const int32_t nHeight = pCells ? pCells->Height() : 0;
+    CPaintCell quad[4];
+    int32_t nQuadX = -1, nQuadY = -1;
+    bool fQuadSame = false;
     for (int k = 0; k < kHeadCells; ++k) {
         const int nIndex = m_fReversed ? kLast - k : k;
         CHeadCell* pHead = &m_aEndHead[nIndex];
@@ -293,13 +296,21 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
             continue;
         }
         const int32_t ix = int32_t(x), iy = int32_t(y);
-        CPaintCell quad[4];
-        for (int q = 0; q < 4; ++q) {
-            const CPaintCell* pCell = pCells->PeekCell(ix + (q & 1), iy + (q >> 1));
-            quad[q] = pCell ? *pCell : kEmptyCell;
+        // Neighbouring samples often fall between the same four cells.
+        if (ix != nQuadX || iy != nQuadY) {
+            for (int q = 0; q < 4; ++q) {
+                const CPaintCell* pCell = pCells->PeekCell(ix + (q & 1), iy + (q >> 1));
+                quad[q] = pCell ? *pCell : kEmptyCell;
+            }
+            nQuadX = ix;
+            nQuadY = iy;
+            fQuadSame = quad[0] == quad[1] && quad[0] == quad[2] && quad[0] == quad[3];
         }
-        CPaintCell blended;
-        blended.Blerp(quad[0], quad[1], quad[2], quad[3], int32_t(x * 256) & 255, int32_t(y * 256) & 255);
+        CPaintCell blended = quad[0];
+        if (!fQuadSame)
+            blended.Blerp(quad[0], quad[1], quad[2], quad[3], int32_t(x * 256) & 255, int32_t(y * 256) & 255);
+        else if (blended.Alpha() == 0)
+            blended.m_nColour = 0; // four equal cells blend to themselves, but no colour stays without alpha
         MixCellFromSurface(&blended, pHead, nIndex);
     }
 }

@@ -6,12 +6,14 @@
 // box-filtered average of the head cells under the canvas cell, a lane
 // adding an exact zero where the reader skips a head cell. A vector whose
 // lanes the reader would treat otherwise (not finite, head values of 2^23 or
-// more, colours of unequal alpha to blend) and the run's tail go through the
-// cell-by-cell form.
+// more, colours of unequal alpha to blend) goes through the cell-by-cell
+// form; the run's tail is one more vector whose spare lanes are dropped.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "tools/CToolHeadRow.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
+
+#include <algorithm>
 
 #include "cells/CPaintCell.h"
 #include "tools/CToolBase.h"
@@ -296,7 +298,22 @@ void ReadHeadRowVector(const CToolBase& tool, const float* pAlong, const float* 
         if (pAmount)
             hn::StoreU(lanes.amount, df, pAmount + i);
     }
-    tool.ReadHeadRowScalar(pAlong + i, pAcross + i, pWidth + i, n - i, pOut + i, pAmount ? pAmount + i : nullptr);
+    if (i == n)
+        return;
+    // The tail as one more vector: its lanes past the run repeat its last cell.
+    HWY_ALIGN float aAlong[hn::MaxLanes(df)], aAcross[hn::MaxLanes(df)], aWidth[hn::MaxLanes(df)],
+        aAmount[hn::MaxLanes(df)];
+    HWY_ALIGN CPaintCell aCells[hn::MaxLanes(df)];
+    for (int32_t k = 0; k < nLanes; ++k) {
+        const int32_t j = std::min(i + k, n - 1);
+        aAlong[k] = pAlong[j];
+        aAcross[k] = pAcross[j];
+        aWidth[k] = pWidth[j];
+    }
+    ReadHeadRowVector(tool, aAlong, aAcross, aWidth, nLanes, aCells, pAmount ? aAmount : nullptr);
+    std::copy(aCells, aCells + (n - i), pOut + i);
+    if (pAmount)
+        std::copy(aAmount, aAmount + (n - i), pAmount + i);
 }
 
 } // namespace HWY_NAMESPACE
