@@ -231,11 +231,6 @@ void CSegmentRaster::MarkRow(SBandState& band, int32_t y, int32_t nLow, int32_t 
     row.m_nHigh = nHigh < nWidth - 1 ? nHigh + 1 : nHigh;
     band.m_nLowRow = std::min(band.m_nLowRow, y);
     band.m_nHighRow = std::max(band.m_nHighRow, y);
-    if (!m_Target.m_pSink)
-        return;
-    CMutexLock lock(*m_Target.m_pMutex);
-    m_Target.m_pSink->SetStartEndColumn(y, row.m_nLow, row.m_nHigh);
-    m_Target.m_pSink->AddMinMaxX(row.m_nLow, row.m_nHigh);
 }
 
 void CSegmentRaster::MarkNeighbours(const SBandState& band)
@@ -247,15 +242,21 @@ void CSegmentRaster::MarkNeighbours(const SBandState& band)
         const int32_t i = y - band.m_nFirst;
         return i >= 0 && size_t(i) < band.m_aRows.size() ? band.m_aRows[size_t(i)] : SColumns{};
     };
+    // The band's rows go to the canvas under one lock as it ends: each row
+    // with its neighbours' columns, and the columns of them all.
+    SColumns all;
     CMutexLock lock(*m_Target.m_pMutex);
     for (int32_t y = band.m_nLowRow - 1; y <= band.m_nHighRow + 1; ++y) {
         if (y < 0 || y >= nHeight)
             continue;
+        all.Add(rowAt(y));
         SColumns columns = rowAt(y);
         columns.Add(rowAt(y - 1));
         columns.Add(rowAt(y + 1));
         if (!columns.Empty())
             m_Target.m_pSink->SetStartEndColumn(y, columns.m_nLow, columns.m_nHigh);
     }
+    if (!all.Empty())
+        m_Target.m_pSink->AddMinMaxX(all.m_nLow, all.m_nHigh);
     m_Target.m_pSink->SetStartEndRow(std::max(0, band.m_nLowRow - 1), std::min(nHeight - 1, band.m_nHighRow + 1));
 }
