@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasInfo.h"
 #include "canvas/CCollabLayerData.h"
 #include "cells/CPaintCellTile.h"
 #include "framework/SDocResize.h"
 #include "raster/CImNav8.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 
