@@ -18,8 +18,6 @@ using mixmath::Round;
 
 // The cells of a row a band blends at a time.
 constexpr int32_t kRun = 128;
-// The fewest cells a band of one step is given.
-constexpr int32_t kMinBandCells = 4096;
 
 gCRect RoundedBox(gCRPoint c, float r)
 {
@@ -87,10 +85,7 @@ int CSmudgeNew::SoftStep(CLayerNavs* pNavs, gCRPoint ptStep, gCRPoint ptDir, flo
     proto.ptStep = ptStep;
     proto.rRadius = rRadius;
     bool fThreaded = false;
-    // A step is short work: bands of fewer cells than kMinBandCells cost
-    // more to hand to the workers than they save.
-    const int32_t nMinBandRows = std::max(4, kMinBandCells / std::max(1, clip.right - clip.left));
-    int err = SplitBands(m_aSoftBlendThreadData, proto, clip.bottom - clip.top, nMinBandRows, fThreaded);
+    int err = SplitBands(m_aSoftBlendThreadData, proto, clip.bottom - clip.top, clip.right - clip.left, 4, fThreaded);
     if (err == kErrNone) {
         RunBandEntries(m_aSoftBlendThreadData, m_aSoftBlendThreadData.GetSize(),
                        [this](auto& job) { SoftBlendAccumChunk(job); }, !fThreaded);
