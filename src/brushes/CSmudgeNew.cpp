@@ -133,9 +133,9 @@ template <class TJob>
 int CSmudgeNew::SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows, int32_t nColumns,
                            int32_t nMinBandRows, bool& fThreaded)
 {
-    // Fewer cells than this cost more to hand to the workers than they save:
-    // their bands run one after another on the calling thread.
-    constexpr int64_t kMinCellsForWorkers = 16384;
+    // The soft blend hands over a step a cell of travel, so the knife's work
+    // goes to the workers only from four times the tools' smallest share.
+    constexpr int64_t kMinKnifeCells = 4 * kMinCellsForWorkers;
     jobs.RemoveAll();
     const auto bands = SplitToolRows(0, nRows, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0,
                                      nMinBandRows, 12);
@@ -146,7 +146,7 @@ int CSmudgeNew::SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows
         if (jobs.Add(job) != kErrNone)
             return kErrOutOfMemory;
     }
-    fThreaded = bands.size() > 1 && int64_t(nRows) * nColumns >= kMinCellsForWorkers;
+    fThreaded = bands.size() > 1 && int64_t(nRows) * nColumns >= kMinKnifeCells;
     return kErrNone;
 }
 

@@ -27,9 +27,6 @@ namespace {
 
 gCRPoint EdgeMiddle(const gCRPoint edge[2]) { return gCRPoint{(edge[0].x + edge[1].x) / 2, (edge[0].y + edge[1].y) / 2}; }
 
-// Work of fewer cells than this stays on the calling thread.
-constexpr int64_t kMinCellsForWorkers = 4096;
-
 // The columns that the segment's quadrilateral spans, at most the canvas's
 // largest width.
 int64_t QuadColumns(const CToolBase& tool)
@@ -164,7 +161,7 @@ int CToolBase::TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint&
     }
     // Small work stays on the calling thread: waking a worker would cost
     // more than it saves.
-    const bool fHere = int64_t(nEnd - nFirst) * QuadColumns(*this) < kMinCellsForWorkers;
+    const bool fHere = WorkStaysHere(QuadColumns(*this), nEnd - nFirst);
     RunBandEntries(m_aBandJobs, m_aBandJobs.GetSize(),
                    [this](SRenderSegThreadData& job) { TraverseSegmentChunkThreadEntry(this, &job); }, fHere);
     // Every band's result counts: a band that failed fails the segment.
