@@ -13,7 +13,6 @@
 #include "platform/PlatformStartupTrace.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV5CommandHost.h"
-#include "ui/CPV5Pane.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,8 +64,6 @@ int main(int argc, char** argv) {
     CScrapCanvas::SetSupport(&scrapSupport);
     // The user interface's manager makes the canvas preset manager in its set-up.
     CPV3CanvasPresetManager::InstallLayer();
-    // Panes that are not modal fade in and out.
-    CPV5Pane::SetAnimatePanes(1);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

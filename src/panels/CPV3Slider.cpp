@@ -25,17 +25,15 @@ CRoRectWidget* PlaceBar(CWidget* parent, uint32_t id, float x, float y, float w,
 
 } // namespace
 
-int CPV3Slider::SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, int64_t setupValue)
+int CPV3Slider::LocalSetup(int64_t data)
 {
-    if (const int rc = CPV3Control::SetupRoot(widget, owner, id, setupValue))
-        return rc;
-    if (setupValue)
-        m_Creator = *reinterpret_cast<const CPV3SliderCreator*>(intptr_t(setupValue));
+    if (data)
+        m_Creator = *reinterpret_cast<const CPV3SliderCreator*>(intptr_t(data));
     if (m_Creator.m_rMin > m_Creator.m_rMax)
         std::swap(m_Creator.m_rMin, m_Creator.m_rMax);
     else if (m_Creator.m_rMin == m_Creator.m_rMax)
         m_Creator.m_rMin = 0.0f, m_Creator.m_rMax = 1.0f;
-    if (const int rc = BuildParts(widget))
+    if (const int rc = BuildParts(m_pRoot))
         return rc;
     return UpdateValue(m_rPosition, 0);
 }
@@ -80,8 +78,8 @@ int CPV3Slider::UpdateValue(float position, int redraw)
         const int32_t travel = std::max(m_pPressArea->Width() - m_pGrip->Width(), 0);
         m_pGrip->SetXPos(RoundHalfAway(float(travel) * m_rPosition), 0);
     }
-    if (redraw && m_pWidget)
-        m_pWidget->InvalidateTotal(1);
+    if (redraw && m_pRoot)
+        m_pRoot->InvalidateTotal(1);
     return kErrNone;
 }
 
@@ -107,8 +105,9 @@ gCString CPV3Slider::ValueText() const
     return m_Creator.m_fPercent ? text + TextOf(u"%") : text;
 }
 
-int CPV3Slider::ProcessData(int id, float* value, int set)
+int CPV3Slider::ProcessLocalData(int id, const void*, int64_t data, int set)
 {
+    auto* value = reinterpret_cast<float*>(intptr_t(data));
     if (id != kDataPosition || !value)
         return kErrNone;
     if (set)
@@ -136,8 +135,7 @@ void CPV3Slider::MoveTo(float position)
     if (position == m_rPosition)
         return;
     UpdateValue(position, 1);
-    if (m_pOwner)
-        m_pOwner->ProcessData(kDataValueChanged, this, int64_t(reinterpret_cast<intptr_t>(&m_rPosition)), 1);
+    Notify(kDataValueChanged, int64_t(reinterpret_cast<intptr_t>(&m_rPosition)));
 }
 
 int CPV3Slider::PressAt(int x)
@@ -161,8 +159,7 @@ int CPV3Slider::Release()
     if (!m_fDragging)
         return kErrNone;
     m_fDragging = 0;
-    if (m_pOwner)
-        m_pOwner->ProcessData(kDataValueChanged, this, int64_t(reinterpret_cast<intptr_t>(&m_rPosition)), 1);
+    Notify(kDataValueChanged, int64_t(reinterpret_cast<intptr_t>(&m_rPosition)));
     return kErrNone;
 }
 

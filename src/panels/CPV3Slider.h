@@ -26,17 +26,18 @@ struct CPV3SliderCreator {
 // position as value), also while dragging (Dragging() then answers 1).
 class CPV3Slider : public CPV3Control {
 public:
-    static constexpr int kDataValueChanged = int(0xFF001045);
     // Get (set 0) or set (set 1, no report) the position through a float.
-    static constexpr int kDataPosition = int(0xFF001047);
+    static constexpr int kDataPosition = kDataValue;
     enum EWidgetID : uint32_t { kLabel = 150321, kPressArea = 150322, kTrack = 150323, kFill = 150325,
                                 kGrip = 150326, kValue = 150327 };
     // Layout in interface units.
     static constexpr float kLabelWidth = 110, kValueWidth = 52, kGripWidth = 10, kTrackHeight = 6;
 
-    // The set-up value is the address of a CPV3SliderCreator, or 0 for a
-    // 0 % to 100 % slider. 0, 6 for a null widget, 24 when a part cannot be made.
-    int SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, int64_t setupValue) override;
+    CPV3Slider() : CPV3Control(kTypeSlider) {}
+
+    // The set-up data is the address of a CPV3SliderCreator, or 0 for a
+    // 0 % to 100 % slider. 0, or 24 when a part cannot be made.
+    int LocalSetup(int64_t data) override;
 
     // Stores the position (clamped to 0..1) and moves the fill, the grip and
     // the value text; nothing is reported.
@@ -50,8 +51,8 @@ public:
     int Dragging() const { return m_fDragging; }
     const CPV3SliderCreator& Creator() const { return m_Creator; }
 
-    // The holder's questions: kDataPosition; 0 for every id.
-    int ProcessData(int id, float* value, int set);
+    // The holder's questions: kDataPosition (value: the address of a float); 0 for every id.
+    int ProcessLocalData(int id, const void* data, int64_t value, int set) override;
     // A press at x (the press area's pixels), the drag to x, the release.
     int PressAt(int x);
     int DragTo(int x);

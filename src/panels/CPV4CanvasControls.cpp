@@ -127,9 +127,9 @@ int CPV4CanvasControls::BuildSliders(CWidget* content, float& y)
         creator.m_rMin = field.m_rMin;
         creator.m_rMax = field.m_rMax;
         creator.m_fPercent = field.m_rMax == 255 ? 0 : 1;
-        if (!row || slider->SetupRoot(row, this, int32_t(field.m_nID), int64_t(reinterpret_cast<intptr_t>(&creator))))
+        if (!row || slider->SetupRoot(row, this, int64_t(reinterpret_cast<intptr_t>(&creator)), int32_t(field.m_nID)) ||
+            !Adopt(std::move(slider)))
             return kErrCreateObject;
-        m_aControls.push_back(std::move(slider));
         y += kRowHeight + kRowGap;
     }
     return kErrNone;
@@ -141,7 +141,7 @@ int CPV4CanvasControls::BuildToggle(CWidget* content, float y)
     m_pToggleBox = PlaceBox(content, kLighting, kMargin + CPV3Slider::kLabelWidth, y + (kRowHeight - kBoxSide) / 2,
                             kBoxSide, kBoxSide);
     // The box itself is the button; it has no caption.
-    return m_pToggleBox && AddPushButton(m_pToggleBox, int32_t(kLighting), -1, 0) ? kErrNone : kErrCreateObject;
+    return m_pToggleBox && AddPushButton(m_pToggleBox, int32_t(kLighting), -1, 0, -1) ? kErrNone : kErrCreateObject;
 }
 
 int CPV4CanvasControls::SetLocalCanvasInfo(CPV3CanvasPreset* preset)

@@ -2,9 +2,14 @@
 #include "base/CPixel.h"
 #include "base/ErrorCodes.h"
 #include "base/gCString.h"
+#include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV3PushButton.h"
+#include "ui/CPV3TextEdit.h"
 #include "widgets/CRoRectWidget.h"
 #include "widgets/CWidget.h"
+#include "widgets/CWidgetEffectFill.h"
+#include <memory>
 #include <cstdint>
 #include <new>
 
@@ -59,5 +64,41 @@ inline CRoRectWidget* PlaceRoundedBox(CWidget* parent, uint32_t id, float x, flo
         box->SetBorderColour(CPixel(border), 0, 0);
     }
     box->SetClientColour(fill, 1, 0);
+    return box;
+}
+
+// A rounded button of the id as the push buttons have it: its caption
+// (130305) centred across it, which lets presses through, and its
+// highlight, which the button colours and fades in under the pointer.
+inline CRoRectWidget* PlaceButton(CWidget* parent, uint32_t id, float x, float y, float w, float h, float radius,
+                                  CPixel fill)
+{
+    CRoRectWidget* button = PlaceRoundedBox(parent, id, x, y, w, h, radius, fill);
+    if (!button)
+        return nullptr;
+    CTxWidget* caption = PlaceTextLabel(button, CPV3PushButton::kCaptionID, gCString(), 2, 0, w - 4, h, 14.0f);
+    auto highlight = std::make_unique<CWidgetEffectGradient>();
+    highlight->SetOpacity(0, 0);
+    if (!caption || button->AddEffectO(highlight.get(), 1, 0) != kErrNone)
+        return nullptr;
+    highlight.release();
+    caption->SetActive(0);
+    caption->SetJustify(CTextRenderer::eJustifyCentre, 0, 0);
+    return button;
+}
+
+// A one-line text field of the id: a white rounded box with a grey border
+// that holds the edit widget (130502), for a CPV3TextEdit to bind.
+inline CRoRectWidget* PlaceTextField(CWidget* parent, uint32_t id, float x, float y, float w, float h,
+                                     float pointSize)
+{
+    CRoRectWidget* box = PlaceRoundedBox(parent, id, x, y, w, h, 5.0f, CPixel(0xFFFFFFFF), 0xFFA0A0A0);
+    auto* edit = box ? PlaceWidget<CTxEdWidget>(box, CPV3TextEdit::kEditID, 2, 1, w - 4, h - 2) : nullptr;
+    if (!edit)
+        return nullptr;
+    edit->SetFontPointHeight(pointSize, 0, 0);
+    edit->Label().SetCentreSingleLineVertically(1, 0, 0);
+    edit->SetTextColour(CPixel(0xFF000000), 0);
+    edit->EnableEvent(CWidget::kEventKey | CWidget::kEventLeftButton, 1);
     return box;
 }

@@ -186,6 +186,8 @@ public:
     virtual bool IsFullscreen() const = 0;
     virtual void SetOpacity(float opacity) = 0;
     virtual float Opacity() const = 0;
+    // Whether an opacity below 1 shows (a compositor draws the windows).
+    virtual bool OpacityShown() const = 0;
     // Whether the pointer is over this window's content (and no other window covers it there).
     virtual bool PointerInside() const = 0;
     // Mouse events pass through the window to what lies below it.

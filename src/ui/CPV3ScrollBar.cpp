@@ -54,13 +54,11 @@ int OnTrack(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 
 } // namespace
 
-int CPV3ScrollBar::SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, int64_t setupValue)
+int CPV3ScrollBar::LocalSetup(int64_t data)
 {
-    const auto* construction = reinterpret_cast<const CPV3ScrollBarConstruction*>(intptr_t(setupValue));
+    const auto* construction = reinterpret_cast<const CPV3ScrollBarConstruction*>(intptr_t(data));
     if (!construction || construction->m_fHorizontal || !construction->m_pClip || !construction->m_pContent)
         return kErrBadParam;
-    if (const int rc = CPV3Control::SetupRoot(widget, owner, id, 0))
-        return rc;
     m_pClip = construction->m_pClip;
     m_pContent = construction->m_pContent;
     if (const int rc = MakeTrackAndGrip())
@@ -81,8 +79,8 @@ int CPV3ScrollBar::SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, in
 
 int CPV3ScrollBar::MakeTrackAndGrip()
 {
-    m_pTrack = m_pWidget->FindByID(kTrackID);
-    if (!m_pTrack && !(m_pTrack = NewPart(*m_pWidget, kTrackID, kTrackColour)))
+    m_pTrack = m_pRoot->FindByID(kTrackID);
+    if (!m_pTrack && !(m_pTrack = NewPart(*m_pRoot, kTrackID, kTrackColour)))
         return kErrCreateObject;
     m_pGrip = m_pTrack->FindByID(kGripID);
     if (!m_pGrip && !(m_pGrip = NewPart(*m_pTrack, kGripID, kGripColour)))
@@ -113,7 +111,7 @@ void CPV3ScrollBar::MoveContentTo(int top, int redraw)
 
 int CPV3ScrollBar::Report(int top)
 {
-    return m_pOwner ? m_pOwner->ProcessData(kDataScrolled, this, top, 1) : int(kErrNone);
+    return Notify(kDataScrolled, top);
 }
 
 int CPV3ScrollBar::ScrollList(int up, int distance, int redraw)
@@ -135,9 +133,9 @@ int CPV3ScrollBar::PageList(int up, int redraw)
 int CPV3ScrollBar::ScrollForWheel(int delta)
 {
     const int lines = delta / platform::kWheelUnitsPerNotch;
-    if (lines == 0 || !m_pWidget)
+    if (lines == 0 || !m_pRoot)
         return kErrNone;
-    return ScrollList(lines < 0, std::abs(lines) * Scaled(*m_pWidget, kWheelLine), 1);
+    return ScrollList(lines < 0, std::abs(lines) * Scaled(*m_pRoot, kWheelLine), 1);
 }
 
 void CPV3ScrollBar::SetGripSize(int redraw)
@@ -181,15 +179,16 @@ void CPV3ScrollBar::ContentSizeChanged(int redraw)
     MoveContentTo(LimitTop(ContentTop()), 0);
     SetGripSize(0);
     SetGripPos(redraw);
-    if (redraw && m_pWidget)
-        m_pWidget->InvalidateTotal(1);
+    if (redraw && m_pRoot)
+        m_pRoot->InvalidateTotal(1);
 }
 
-void CPV3ScrollBar::UpdateForSizeChange(int redraw)
+int CPV3ScrollBar::UpdateForSizeChange(int redraw)
 {
-    if (m_pTrack && m_pWidget)
-        m_pTrack->SetSize(m_pWidget->Width(), m_pWidget->Height(), 0);
+    if (m_pTrack && m_pRoot)
+        m_pTrack->SetSize(m_pRoot->Width(), m_pRoot->Height(), 0);
     ContentSizeChanged(redraw);
+    return kErrNone;
 }
 
 int CPV3ScrollBar::DragGrip(int state, int y)

@@ -23,14 +23,16 @@ public:
 // made. Sizes are in the widgets' pixels.
 class CPV3ScrollBar : public CPV3Control {
 public:
+    CPV3ScrollBar() : CPV3Control(kTypeScrollBar) {}
+
     static constexpr uint32_t kTrackID = 130470, kGripID = 130471;
     static constexpr int kDataScrolled = int(0xFF00114D);
     // The smallest grip, and how far one notch of the wheel (a delta of 5) scrolls.
     static constexpr int kMinGrip = 20, kWheelLine = 16;
 
-    // The setup value is the address of a CPV3ScrollBarConstruction: 0, 6
+    // The set-up data is the address of a CPV3ScrollBarConstruction: 0, 6
     // without clip or content (or a horizontal bar), 24 when a widget cannot be made.
-    int SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, int64_t setupValue) override;
+    int LocalSetup(int64_t data) override;
 
     // Move the content by the distance or a page (the clip's height) and report it.
     int ScrollList(int up, int distance, int redraw);
@@ -44,7 +46,7 @@ public:
     // After the content's height changed: its top is kept within reach.
     void ContentSizeChanged(int redraw);
     // After the bar's or the clip's size changed.
-    void UpdateForSizeChange(int redraw);
+    int UpdateForSizeChange(int redraw) override;
 
     int ContentTop() const;
     CWidget* Track() const { return m_pTrack; }

@@ -75,6 +75,7 @@ CTxWidget* NameLabel(CWidget* row)
 CPV5DocumentsPane::CPV5DocumentsPane()
 {
     m_nPanelID = kPanelID;
+    m_fTitlebarMenu = 1;
 }
 
 CPV5DocumentsPane::~CPV5DocumentsPane()
@@ -89,11 +90,9 @@ int CPV5DocumentsPane::LocalSetup(int64_t)
         return kErrNone;
     if (const int rc = BuildListWidgets(content))
         return rc;
-    if (!AddButtonToRootControlArea(kAreaTitlebar, kMenuButton, kStrMenuButton, 0, 0, -1))
-        return kErrCreateObject;
     FindListWidgets(content);
     if (m_pScrollBar && m_pClip && m_pList)
-        m_pScroller = AddScroller(m_pScrollBar, int32_t(kScrollBar), m_pClip, m_pList);
+        m_pScroller = AddScroller(m_pScrollBar, int32_t(kScrollBar), m_pClip, m_pList, 0);
     return kErrNone;
 }
 
@@ -111,15 +110,6 @@ int CPV5DocumentsPane::ContentSizeChanged(gCPoint)
     if (m_pScroller)
         m_pScroller->UpdateForSizeChange(0);
     return kErrNone;
-}
-
-int CPV5DocumentsPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
-{
-    if (!control || control->ControlID() != kMenuButton)
-        return kErrNone;
-    CWidget* widget = control->Widget();
-    LocalTitlebarMenuClicked(widget ? MenuPointBelow(widget) : gCPoint{0, 0});
-    return kErrHandled;
 }
 
 int CPV5DocumentsPane::FindListWidgets(CWidget* content)
@@ -186,7 +176,7 @@ CWidget* CPV5DocumentsPane::AddItemForDocumentWithID(int64_t id, CDocument* docu
         return nullptr;
     }
     m_aRows.insert(m_aRows.begin() + std::ptrdiff_t(InsertionIndex(name)), row);
-    UpdateListItemForLighting(row, m_nLightingMode);
+    UpdateListItemForLighting(row, m_nRowLighting);
     return row->FindByID(kRowClose);
 }
 

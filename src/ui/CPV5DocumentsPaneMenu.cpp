@@ -4,6 +4,7 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "text/CTextList.h"
+#include "ui/CPV3Control.h"
 #include "ui/DocumentBus.h"
 
 namespace {
@@ -63,7 +64,14 @@ int CPV5DocumentsPane::FillTitlebarMenu(CTextList& list, CPV3MenuInfo& info, con
     return kErrNone;
 }
 
-int CPV5DocumentsPane::LocalTitlebarMenuClicked(gCPoint at)
+int CPV5DocumentsPane::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
+{
+    CWidget* widget = control ? control->Widget() : nullptr;
+    ShowTitlebarMenu(widget ? MenuPointBelow(widget) : gCPoint{0, 0});
+    return kErrHandled;
+}
+
+int CPV5DocumentsPane::ShowTitlebarMenu(gCPoint at)
 {
     CTextList list;
     CPV3MenuInfo info;
@@ -73,10 +81,11 @@ int CPV5DocumentsPane::LocalTitlebarMenuClicked(gCPoint at)
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
-int CPV5DocumentsPane::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
+int CPV5DocumentsPane::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
-    if (menuID != kMenuID || itemID < kFirstDocumentItem || itemID >= kFirstDocumentItem + kMaxListedDocuments)
+    const uint32_t item = uint32_t(itemID);
+    if (uint32_t(menuID) != kMenuID || item < kFirstDocumentItem || item >= kFirstDocumentItem + kMaxListedDocuments)
         return kErrNone;
-    DocumentBus::ActivateIndex(int64_t(itemID - kFirstDocumentItem));
+    DocumentBus::ActivateIndex(int64_t(item - kFirstDocumentItem));
     return kErrHandled;
 }

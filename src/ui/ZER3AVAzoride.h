@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CUIModule.h"
 #include "base/CPixel.h"
+#include "base/gCString.h"
 #include "base/gCFile.h"
 #include "base/gFourCC.h"
 #include "ui/cidPV3Commands.h"
@@ -138,6 +139,21 @@ public:
     float GlobalUIScale();
     // The highlight colour of the interface (always opaque).
     CPixel StyleColour() const { return m_nStyleColour; }
+    // Whether panes fade and slide in and out (tests turn it off).
+    int AnimatePanes() const { return m_fAnimatePanes; }
+    void SetAnimatePanes(int animate) { m_fAnimatePanes = animate ? 1 : 0; }
+
+    // --- Tooltips ---
+    // How long the pointer rests on a control before its tooltip shows (ms).
+    int TooltipDelay() const { return m_nTooltipDelay; }
+    // The tooltip a control asks for: its text, or a command's name. The
+    // text stays up until EndToolTip, which tells the hook (the controls
+    // then look for a tooltip again).
+    int DoTooltip(const gCString& text);
+    int DoTooltipWithID(int32_t commandID);
+    int EndToolTip(int, int);
+    const gCString& TooltipText() const { return m_sTooltip; }
+    static void SetTooltipEndHook(void (*hook)()) { s_pTooltipEnded = hook; }
 
     // --- The user-interface data bus ---
     // The tool-group event of a selected tool to every registered object;
@@ -319,7 +335,8 @@ private:
 
     static inline CPanelFactory* s_pPanelFactory = nullptr;
     static inline ZER3AVAzoride* s_pCurrent = nullptr;
-    static inline std::array<ManagerMaker, kSubManagerCount> s_aManagerMakers{};
+    static std::array<ManagerMaker, kSubManagerCount> s_aManagerMakers;
+    static inline void (*s_pTooltipEnded)() = nullptr;
 
     CBackdrop* m_pBackdrop = nullptr; // not owned; valid while m_BackdropLife is
     std::weak_ptr<int> m_BackdropLife;
@@ -347,6 +364,9 @@ private:
     int32_t m_nLightingMode = 0;
     int32_t m_nTempToolID = -1;
     int32_t m_fUseScreenScale = 1;
+    int32_t m_fAnimatePanes = 1;
+    int32_t m_nTooltipDelay = 500;
+    gCString m_sTooltip;
 
     CPV3PersistencyManager* m_pPreferences; // not owned
     int32_t m_fInterfaceSounds = 1;

@@ -15,6 +15,7 @@
 #include "framework/gCResourceIndex.h"
 #include "framework/gCStringTable.h"
 #include "text/CTextList.h"
+#include "ui/CPV3PanelStateManager.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include "widgets/CBackdrop.h"
@@ -133,6 +134,19 @@ int ZER3AVAzoride::OpenUIResources()
 }
 
 // --- Sub-managers ----------------------------------------------------------------------------
+
+namespace {
+// The panel states live in this layer; the other slots are filled by the
+// layers that provide them.
+std::array<ZER3AVAzoride::ManagerMaker, ZER3AVAzoride::kSubManagerCount> BuiltInMakers()
+{
+    std::array<ZER3AVAzoride::ManagerMaker, ZER3AVAzoride::kSubManagerCount> makers{};
+    makers[ZER3AVAzoride::kPanelStateManager] = &CPV3PanelStateManager::Make;
+    return makers;
+}
+} // namespace
+
+std::array<ZER3AVAzoride::ManagerMaker, ZER3AVAzoride::kSubManagerCount> ZER3AVAzoride::s_aManagerMakers = BuiltInMakers();
 
 void ZER3AVAzoride::InstallManagerMaker(ESubManager slot, ManagerMaker maker)
 {

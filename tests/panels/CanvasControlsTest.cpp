@@ -98,7 +98,7 @@ TEST_F(CanvasControlsTest, SliderTextsFollowTheirRange) {
         CPV3Slider* slider = panel.Slider(c.id);
         ASSERT_NE(slider, nullptr) << c.id;
         float position = c.position;
-        ASSERT_EQ(slider->ProcessData(CPV3Slider::kDataPosition, &position, 1), kErrNone);
+        ASSERT_EQ(slider->ProcessData(CPV3Slider::kDataPosition, nullptr, int64_t(reinterpret_cast<intptr_t>(&position)), 1), kErrNone);
         EXPECT_EQ(slider->ValueText().Utf8(), c.text) << c.id << " at " << c.position;
     }
 }
@@ -114,7 +114,7 @@ TEST_F(CanvasControlsTest, SliderRangesAreOrderedAndValuesLimited) {
     creator.m_rMax = 10;
     creator.m_fPercent = 0;
     creator.m_fWholeNumbers = 0;
-    ASSERT_EQ(slider.SetupRoot(row, nullptr, 7, int64_t(reinterpret_cast<intptr_t>(&creator))), kErrNone);
+    ASSERT_EQ(slider.SetupRoot(row, &panel, int64_t(reinterpret_cast<intptr_t>(&creator)), 7), kErrNone);
     EXPECT_EQ(slider.Creator().m_rMin, 10);
     EXPECT_EQ(slider.Creator().m_rMax, 50);
     EXPECT_FLOAT_EQ(slider.InternalValue(30), 0.5f);
@@ -202,7 +202,7 @@ TEST_F(CanvasControlsTest, OKReportsTheEditedCopyThenTheClosing) {
     PressEnd(*panel->Slider(CPV4CanvasControls::kGreen), false);
     PressEnd(*panel->Slider(CPV4CanvasControls::kBlue), false);
     ASSERT_NE(panel->GetControl(CPV4CanvasControls::kLighting), nullptr);
-    panel->GetControl(CPV4CanvasControls::kLighting)->SendClick({1, 1});
+    panel->GetControl(CPV4CanvasControls::kLighting)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(panel->LocalPreset()->CanvasInfo()->m_fLighting, 0);
     EXPECT_EQ(panel->Swatch()->GetClientColour().m_nValue, 0xFFFF0000u);
     owner.m_aReports.clear();

@@ -87,7 +87,7 @@ TEST_F(SavePromptTest, TheCloseBoxCancelsTheWholeQuestion)
     // Closing the window is no Don't Save: nothing is discarded or closed.
     ThreeDocuments(1, 1, 0);
     Quit();
-    Prompt()->GetControl(CPV5Pane::kCloseButtonID)->SendClick(gCPoint{1, 1});
+    Prompt()->GetControl(CPV5Pane::kCloseButtonID)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(Asked(), 0);
     EXPECT_EQ(Prompt(), nullptr);
     EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{1, 2, 3}));
@@ -136,7 +136,7 @@ TEST_F(SavePromptTest, SaveWritesThePaintingKeepsItOpenAndAsksTheNext)
     ThreeDocuments(1, 1, 0);
     m_Backbone.m_aDocs[0].pInfo->m_FileRef = gCFRef(TextOf(u"/tmp/one.ptg"));
     Quit();
-    Prompt()->GetControl(CPV5SavePrompt::kSave)->SendClick(gCPoint{1, 1});
+    Prompt()->GetControl(CPV5SavePrompt::kSave)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(m_Backbone.m_aSaved, (std::vector<std::string>{"/tmp/one.ptg"}));
     EXPECT_EQ(Asked(), 2);
     // The second has no file: the chooser names it; cancelling the chooser keeps asking.
@@ -167,7 +167,7 @@ TEST_F(SavePromptTest, TheButtonsAreSaveDontSaveAndCancel)
     Quit();
     for (int32_t id : {CPV5SavePrompt::kSave, CPV5SavePrompt::kDontSave, CPV5SavePrompt::kCancel})
         ASSERT_NE(Prompt()->GetControl(id), nullptr) << id;
-    Prompt()->GetControl(CPV5SavePrompt::kDontSave)->SendClick(gCPoint{1, 1});
+    Prompt()->GetControl(CPV5SavePrompt::kDontSave)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(m_pDesktop->QuitCalled(), true);
 }

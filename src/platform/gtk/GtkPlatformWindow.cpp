@@ -228,6 +228,10 @@ float GtkPlatformWindow::Opacity() const {
     return float(gtk_widget_get_opacity(m_pWindow));
 }
 
+bool GtkPlatformWindow::OpacityShown() const {
+    return gdk_screen_is_composited(gtk_widget_get_screen(m_pWindow));
+}
+
 void GtkPlatformWindow::SetPassThrough(bool passThrough) {
     m_fPassThrough = passThrough;
     ApplyInputShape();

@@ -45,6 +45,7 @@ public:
     bool PassThrough() const override { return m_fPassThrough; }
     bool BeginMoveDrag() override { return false; }
     float Opacity() const override { return m_rOpacity; }
+    bool OpacityShown() const override;
     bool PointerInside() const override { return m_fPointerInside; }
     void Present(const uint32_t* pixels, int width, int height, int stridePixels,
                  const PixelRect* rects, int rectCount, float scale) override;
@@ -180,6 +181,9 @@ public:
     HeadlessWindow* LastWindow() const { return m_pLastWindow; }
     // For tests: the desktop refuses to make windows while set.
     void SetRefuseWindows(bool refuse) { m_fRefuseWindows = refuse; }
+    // For tests: a compositor draws the windows, so their opacity shows (off at first).
+    void SetCompositing(bool compositing) { m_fCompositing = compositing; }
+    bool Compositing() const { return m_fCompositing; }
     // Printing: recorded, and answered as the test sets (see HeadlessPrinter).
     HeadlessPrinter& Printer() override { return m_Printer; }
 
@@ -235,6 +239,7 @@ private:
     int m_nArrowCursors = 0;
     bool m_fFront = true;
     bool m_fRefuseWindows = false;
+    bool m_fCompositing = false;
     // Printing.
     HeadlessPrinter m_Printer;
     // The popup menus asked for and the choices waiting for them.
