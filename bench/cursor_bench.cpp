@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "ScratchHome.h"
+#include "BenchProgram.h"
 #include "app/CHFMApp.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
@@ -48,7 +48,7 @@ constexpr int32_t kImageSide = 640;
 struct SProgram {
     SProgram()
     {
-        benchhome::UseScratchHome("pictova-cursor-bench");
+        benchprogram::UseScratchHome("pictova-cursor-bench");
         platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
         CHFMApp::SetPartsMaker(&CDocumentParts::Make);
         CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
