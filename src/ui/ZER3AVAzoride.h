@@ -139,6 +139,13 @@ public:
     float GlobalUIScale();
     // The highlight colour of the interface (always opaque).
     CPixel StyleColour() const { return m_nStyleColour; }
+    // The main colour picker's type (0..6) and the complementary-colour mode (0..5).
+    int32_t ComplementaryMode() const { return m_nComplementaryMode; }
+    int32_t ColourPickerMode() const { return m_nColourPickerMode; }
+    // A colour chosen in the interface (data: the sender; value: the address
+    // of a colour value): from this manager itself it becomes the current
+    // colour; then every registered object hears it.
+    static constexpr int kDataColourChosen = int(0xFF001126);
     // Whether panes fade and slide in and out (tests turn it off).
     int AnimatePanes() const { return m_fAnimatePanes; }
     void SetAnimatePanes(int animate) { m_fAnimatePanes = animate ? 1 : 0; }
@@ -241,12 +248,14 @@ public:
         kCmdImportImageToLayer = 3001000033u,
         kCmdCanvasResetAll = 3001000095u,
         kCmdQuit = 3001000241u,
+        kCmdToggleColourPicker = 3001000148u,
         kCmdDocumentsPanel = 3001000358u,
         kCmdNextDocument = 3001000359u,
         kCmdPreviousDocument = 3001000360u,
         kCmdShowSavePrompt = 3001000418u,
     };
-    static constexpr int32_t kPanelSavePrompt = 1000, kPanelNewFile = 2000, kPanelDocuments = 155600;
+    static constexpr int32_t kPanelSavePrompt = 1000, kPanelNewFile = 2000, kPanelDocuments = 155600,
+                             kPanelColourPicker = 122300;
     // The save prompt's replies (UI data, the follow-up code as value).
     static constexpr int kDataSavedAll = int(0xFF000021), kDataDiscardedLast = int(0xFF000022),
                          kDataSaveCancelled = int(0xFF000023);
@@ -362,6 +371,8 @@ private:
     uint32_t m_nUIMode = 0;
     int32_t m_fTemporaryClear = 0;
     int32_t m_nLightingMode = 0;
+    int32_t m_nComplementaryMode = 0;
+    int32_t m_nColourPickerMode = 2;
     int32_t m_nTempToolID = -1;
     int32_t m_fUseScreenScale = 1;
     int32_t m_fAnimatePanes = 1;

@@ -32,6 +32,9 @@ int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t argument)
         return ShowPanel(kPanelSavePrompt, argument, nullptr, 0, 1, nullptr);
     case kCmdDocumentsPanel:
         return ShowPanel(kPanelDocuments, 0, nullptr, 1, 1, nullptr);
+    case kCmdToggleColourPicker:
+        // Until the pods dock it, the colour picker floats on its own.
+        return ShowPanel(kPanelColourPicker, 0, nullptr, 1, 1, nullptr);
     case kCmdNextDocument:
     case kCmdPreviousDocument: {
         const int32_t backward = command == kCmdPreviousDocument ? 1 : 0;

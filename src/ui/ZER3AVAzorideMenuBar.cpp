@@ -24,7 +24,7 @@ int ZER3AVAzoride::SetupMenuBar()
         {AppString(kStrFileMenu).Utf8(),
          {Item(kCmdFileNew, 'n'), Item(kCmdFileOpen, 'o'), Item(kCmdImportImageToLayer), Item(kCmdFileClose, 'w'),
           Item(kCmdFileSave, 's'), Item(kCmdFileSaveAs), Item(kCmdQuit, 'q')}},
-        {AppString(kStrWindowMenu).Utf8(), {Item(kCmdDocumentsPanel)}},
+        {AppString(kStrWindowMenu).Utf8(), {Item(kCmdDocumentsPanel), Item(kCmdToggleColourPicker)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);
     return kErrNone;
