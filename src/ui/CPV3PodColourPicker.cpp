@@ -65,6 +65,8 @@ int CPV3PodColourPicker::LocalSetup(int64_t)
     m_pArcIndicator = content->FindByID(kArcIndicator);
     if (!m_pMainIndicator || !m_pArcIndicator)
         return kErrInvalidObject;
+    // Presses reach the rings, the sample and the diamond through the content.
+    content->EnableEvent(CWidget::kEventLeftButton, 0);
     if (const int rc = BindControls())
         return rc;
     ShapeWidgets();

@@ -102,6 +102,11 @@ public:
     CWidget* ArcIndicator() const { return m_pArcIndicator; }
     CWidget* ColourSample() const { return m_pColourSample; }
     CWidget* MetalSlider() const { return m_pMetalSlider; }
+    // The colours of the main curve by type (angle a, radius u, the current
+    // hue), and of the outer arc by mode (from the current hue, lightness
+    // and saturation).
+    static CQuarterField::SRecipe MainRecipe(int type, float hue);
+    static CQuarterField::SRecipe ArcRecipe(int mode, const float (&hls)[3]);
     // The metallic label: string 3000000283, a space, the rounded percentage and "%".
     static gCString MetallicLabel(float metallic);
 

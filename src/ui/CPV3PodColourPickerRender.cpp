@@ -24,8 +24,9 @@ constexpr Source A = Source::kAngle, U = Source::kRadius, C = Source::kConstant;
 constexpr float kPi = 3.14159265358979f;
 constexpr uint32_t kLabelID = 0x74657874u; // 'text'
 
-// The main curve's colours by type: angle a, radius u, current hue H.
-CQuarterField::SRecipe MainRecipe(int type, float hue)
+} // namespace
+
+CQuarterField::SRecipe CPV3PodColourPicker::MainRecipe(int type, float hue)
 {
     switch (type) {
     case 0: return {EModel::kHLS, {A, U, C}, {0, 0, 1}};
@@ -37,8 +38,7 @@ CQuarterField::SRecipe MainRecipe(int type, float hue)
     }
 }
 
-// The outer arc's colours by mode, from the current hue, lightness and saturation.
-CQuarterField::SRecipe ArcRecipe(int mode, const float (&hls)[3])
+CQuarterField::SRecipe CPV3PodColourPicker::ArcRecipe(int mode, const float (&hls)[3])
 {
     switch (mode) {
     case 0: return {EModel::kHLS, {C, C, A}, {hls[0], hls[1], 0}};
@@ -49,8 +49,6 @@ CQuarterField::SRecipe ArcRecipe(int mode, const float (&hls)[3])
     default: return {EModel::kRGB, {A, C, C}, {0, 0, 0}};
     }
 }
-
-} // namespace
 
 int CPV3PodColourPicker::RenderMain(int redraw)
 {

@@ -254,3 +254,16 @@ TEST_F(FloatingPickerTest, PicksOnTheRingTheDiamondAndItsEdge) {
     picker->ProcessPoint(gCPoint{swatch.x + 10, swatch.y + 10});
     EXPECT_EQ(picker->Colour().Pixel(), start.Pixel());
 }
+
+TEST_F(PodPickerTest, APressOnTheArcBeyondTheMainCurveReachesTheArc) {
+    m_pPicker->SetPickerType(2, 0);
+    CWidget* arc = m_pPicker->OuterArc();
+    const int32_t corner = arc->Width() - 1;
+    gCRect spot{corner - 162, corner - 162, corner - 161, corner - 161};
+    arc->LocalToDesktop(spot);
+    CPaletteWindow* window = m_pPicker->PaletteWindow();
+    ASSERT_NE(window, nullptr);
+    const gCRect client = window->ClientArea();
+    ClickIn(window, gCPoint{spot.left - client.left, spot.top - client.top});
+    EXPECT_NEAR(Current().h, 0.5f, 0.01f) << "half a right angle on the hue arc is cyan";
+}

@@ -55,6 +55,7 @@ TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
     const std::optional<WindowInfo> picker = session.WaitForNewWindow(known);
     ASSERT_TRUE(picker) << "Window Colour Picker showed no picker";
     const int px = picker->box.x, py = picker->box.y;
+    ASSERT_FALSE(session.ShootWhenStill(picker->box).Empty());
 
     session.Drag(px + kArcAt + 6, py + kArcAt - 6, px + kArcAt, py + kArcAt);
     session.Drag(px + kCurveAt + 4, py + kCurveAt - 4, px + kCurveAt, py + kCurveAt);
@@ -74,6 +75,8 @@ TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
     session.Press(px + kSampleAt, py + kSampleAt);
     const std::optional<WindowInfo> popup = session.WaitForNewWindow(withPicker);
     EXPECT_TRUE(popup) << "holding the colour sample opened no pop-up picker";
+    if (popup)
+        session.ShootWhenStill(popup->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-pop-up-picker.png");
     session.Release();
     if (popup)
         EXPECT_TRUE(session.WaitForWindowGone(popup->id)) << "the pop-up picker stayed after the release";
