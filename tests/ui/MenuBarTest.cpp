@@ -27,8 +27,9 @@ TEST_F(MenuBarTest, FileAndWindowMenusHoldTheirCommands)
                                            ZER3AVAzoride::kCmdFileSaveAs, ZER3AVAzoride::kCmdQuit}));
     EXPECT_EQ(menus[0].items.back().label, "Quit");
     EXPECT_EQ(menus[0].items.back().shortcut, 'q');
-    ASSERT_EQ(menus[1].items.size(), 1u);
+    ASSERT_EQ(menus[1].items.size(), 2u);
     EXPECT_EQ(menus[1].items[0].command, ZER3AVAzoride::kCmdDocumentsPanel);
+    EXPECT_EQ(menus[1].items[1].command, ZER3AVAzoride::kCmdToggleColourPicker);
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommandToTheApplication)
