@@ -13,6 +13,12 @@ void CColourHi::CColourPoint::SetRGB(float red, float green, float blue)
     r = ClampUnit(red);
     g = ClampUnit(green);
     b = ClampUnit(blue);
+    if (r == g && g == b) {
+        l = r;
+        if (r > 0 && r < 1)
+            s = 0;
+        return;
+    }
     CColourSpace::RGBtoHLS(r, g, b, h, l, s);
 }
 
@@ -21,13 +27,17 @@ void CColourHi::CColourPoint::SetHLS(float hue, float lightness, float saturatio
     h = ClampUnit(hue);
     l = ClampUnit(lightness);
     s = ClampUnit(saturation);
+    if (l == 0 || l == 1 || s == 0) {
+        r = g = b = l;
+        return;
+    }
     CColourSpace::HLStoRGB(h, l, s, r, g, b);
 }
 
 void CColourHi::CColourPoint::SetPixel(uint32_t argb)
 {
-    SetRGB(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f);
     a = float(argb >> 24) / 255.0f;
+    SetRGB(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f);
 }
 
 uint32_t CColourHi::CColourPoint::Pixel() const

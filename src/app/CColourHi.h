@@ -2,8 +2,12 @@
 #include <cstdint>
 
 // The painting colour: a primary and a secondary colour point and a
-// metallic value. A point keeps both its RGB and its HLS form (all 0..1)
-// and each setter recomputes the other form.
+// metallic value, after a leading word that the colour code carries along
+// without reading it. A point keeps both its RGB and its HLS form (all
+// 0..1) and each setter recomputes the other form, except that a grey keeps
+// the earlier hue (and black and white the earlier saturation), so that a
+// picker working in HLS does not lose its hue when the user passes through
+// grey.
 class CColourHi {
 public:
     struct CColourPoint {
@@ -11,12 +15,14 @@ public:
 
         void SetRGB(float red, float green, float blue);
         void SetHLS(float hue, float lightness, float saturation);
+        // Alpha from the pixel's top byte, then SetRGB from its channels.
         void SetPixel(uint32_t argb);
-        // 0xAARRGGBB, each channel rounded from 0..1.
+        // 0xAARRGGBB, each channel rounded half away from zero from 0..1.
         uint32_t Pixel() const;
         bool operator==(const CColourPoint&) const = default;
     };
 
+    uint32_t m_nLeading = 0;
     CColourPoint m_cPrimary;
     CColourPoint m_cSecondary;
     float m_rMetallic = 0;

@@ -1,5 +1,7 @@
 #include "ui/CPV5PanelFactory.h"
 #include "base/ErrorCodes.h"
+#include "ui/CPV3FloatingColourPicker.h"
+#include "ui/CPV3PodColourPicker.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
@@ -13,6 +15,10 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV5DocumentsPane;
     case CPV5SavePrompt::kPanelID:
         return new (std::nothrow) CPV5SavePrompt;
+    case CPV3PodColourPicker::kPanelID:
+        return new (std::nothrow) CPV3PodColourPicker;
+    case CPV3FloatingColourPicker::kPanelID:
+        return new (std::nothrow) CPV3FloatingColourPicker;
     default:
         return nullptr;
     }

@@ -156,6 +156,10 @@ public:
     float GlobalUIScale();
     // The highlight colour of the interface (always opaque).
     CPixel StyleColour() const { return m_nStyleColour; }
+    // A colour chosen in the interface (data: the sender; value: the address
+    // of a colour value): from this manager itself it becomes the current
+    // colour; then every registered object hears it.
+    static constexpr int kDataColourChosen = int(0xFF001126);
     // Whether panes fade and slide in and out (tests turn it off).
     int AnimatePanes() const { return m_fAnimatePanes; }
     void SetAnimatePanes(int animate) { m_fAnimatePanes = animate ? 1 : 0; }
@@ -504,7 +508,7 @@ private:
     uint32_t m_nCommandCount = 0;
     int32_t m_fLargeLayerThumbs = 0;
     int32_t m_nComplementaryMode = 0;
-    int32_t m_nColourPickerMode = 0;
+    int32_t m_nColourPickerMode = 2;
     static inline CCommandEventSink* s_pEventSink = nullptr;
     int32_t m_fPrefsWrittenForQuit = 0;
     int32_t m_nStartToolID = kDefaultStartTool;

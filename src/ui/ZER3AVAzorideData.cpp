@@ -101,6 +101,12 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
     case kDataAskRasterize:
         answer = AskRasterize();
         return true;
+    case kDataColourChosen:
+        if (data == this && set && size)
+            if ((answer = SetBackboneData(int(0xFF001192), reinterpret_cast<const void*>(intptr_t(size)),
+                                          sizeof(CColourHi::CColourPoint))))
+                return true;
+        return false;
     case kDataStyleColour: {
         uint32_t* colour = arg.Record<uint32_t>();
         if (!colour || !set) {

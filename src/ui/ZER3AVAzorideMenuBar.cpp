@@ -32,7 +32,7 @@ int ZER3AVAzoride::SetupMenuBar()
         {AppString(kStrEditMenu).Utf8(),
          {Item(Cmd::kCmdUndo, 'z'), Item(Cmd::kCmdRedo, 'z', true), Item(Cmd::kCmdCut, 'x'), Item(Cmd::kCmdCopy, 'c'),
           Item(Cmd::kCmdPaste, 'v'), Item(Cmd::kCmdSelectAll, 'a')}},
-        {AppString(kStrWindowMenu).Utf8(), {Item(Cmd::kCmdDocumentsPanel)}},
+        {AppString(kStrWindowMenu).Utf8(), {Item(Cmd::kCmdDocumentsPanel), Item(Cmd::kCmdToggleColourPicker)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);
     return kErrNone;

@@ -52,6 +52,7 @@ public:
         kCmdQuit = 3001000241u,
         kCmdSelectAll = 3001000249u,
         kCmdDocumentsPanel = 3001000358u,
+        kCmdToggleColourPicker = 3001000148u,
         kCmdNextDocument = 3001000359u,
         kCmdPreviousDocument = 3001000360u,
         kCmdTransformSpecificLayer = 3001000379u,

@@ -266,6 +266,13 @@ TEST_F(BackboneTest, ColourIds) {
     float metal = 3;
     Set(0xFF001081, metal);
     EXPECT_EQ(backbone->CurrentColour().m_rMetallic, 1.0f);
+    // The packed main colour is always opaque.
+    CColourHi::CColourPoint white;
+    white.SetPixel(0x00FFFFFFu);
+    Set(0xFF001192, white);
+    Get(0xFF001196, pixel);
+    EXPECT_EQ(pixel, 0xFFFFFFFFu);
+    EXPECT_EQ(backbone->CurrentColour().m_cPrimary.a, 0.0f);
 }
 
 TEST_F(BackboneTest, PensKeepTheirToolsAndRoundTrip) {

@@ -50,7 +50,7 @@ TEST_F(MenuBarTest, FileEditAndWindowMenusHoldTheirCommandsAndShortcuts)
     EXPECT_EQ(ItemsOf(menus[1]), (std::vector<SMenuItem>{{Cmd::kCmdUndo, 'z'}, {Cmd::kCmdRedo, 'Z'}, {Cmd::kCmdCut, 'x'},
                                                          {Cmd::kCmdCopy, 'c'}, {Cmd::kCmdPaste, 'v'},
                                                          {Cmd::kCmdSelectAll, 'a'}}));
-    EXPECT_EQ(ItemsOf(menus[2]), (std::vector<SMenuItem>{{Cmd::kCmdDocumentsPanel, 0}}));
+    EXPECT_EQ(ItemsOf(menus[2]), (std::vector<SMenuItem>{{Cmd::kCmdDocumentsPanel, 0}, {Cmd::kCmdToggleColourPicker, 0}}));
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommandToTheApplication)

@@ -281,6 +281,16 @@ void WindowSession::Drag(int x0, int y0, int x1, int y1, int steps) const
     Desktop().Tool(args);
 }
 
+void WindowSession::Press(int x, int y) const
+{
+    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "mousedown", "1"});
+}
+
+void WindowSession::Release() const
+{
+    Desktop().Tool({"xdotool", "mouseup", "1"});
+}
+
 void WindowSession::Key(const std::string& combination) const
 {
     Desktop().Tool({"xdotool", "key", "--clearmodifiers", combination});

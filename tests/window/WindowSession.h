@@ -82,6 +82,10 @@ public:
     void ParkPointer() const;
     // Presses the left button at the start, moves in `steps` even steps and releases at the end.
     void Drag(int x0, int y0, int x1, int y1, int steps = 16) const;
+    // Moves the pointer there and presses the left button, or lets it go
+    // where the pointer is: a press held while the test looks.
+    void Press(int x, int y) const;
+    void Release() const;
     // A key or combination in xdotool's names: "ctrl+s", "Escape", "Return".
     void Key(const std::string& combination) const;
     // Holds the key down, or lets it go: a modifier for a wheel turn or a drag.

@@ -106,8 +106,18 @@ void TrackInputEvent(const GdkEvent* event, InputState& input) {
         TrackKey(event->key, input);
         break;
     case GDK_FOCUS_CHANGE:
-        if (!event->focus_change.in)
+        if (!event->focus_change.in) {
             input.ReleaseAll();
+            // A press that opened another of the program's windows is still
+            // held: the buttons the pointer holds now stay down.
+            if (GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(event->focus_change.window)))
+                if (GdkDevice* pointer = gdk_seat_get_pointer(seat)) {
+                    GdkModifierType mask = GdkModifierType(0);
+                    gdk_device_get_state(pointer, event->focus_change.window, nullptr, &mask);
+                    for (uint32_t bit : {kInputPrimary, kInputSecondary, kInputMiddle})
+                        input.SetButton(bit, ButtonsOf(mask) & bit);
+                }
+        }
         break;
     default:
         break;
