@@ -48,7 +48,8 @@ TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
     // Window, then its second item, from the keyboard.
     const ScreenBox main = session.Main().box;
     session.Click(main.x + 20, main.y + 12);
-    session.Key("Right");
+    session.Key("Right"); // Edit
+    session.Key("Right"); // Window
     session.Key("Down");
     session.Key("Down");
     session.Key("Return");

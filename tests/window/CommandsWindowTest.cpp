@@ -48,6 +48,10 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
     const ScreenBox canvas = session.Canvas();
     const Screenshot blank = session.ShootWhenStill(canvas);
     session.Drag(canvas.CentreX() - 150, canvas.CentreY() - 30, canvas.CentreX() + 150, canvas.CentreY() + 30);
+    // The brush's ring follows the pointer: over the menu bar it is in no
+    // screenshot, and the shortcuts' modifiers find the arrow there.
+    const ScreenBox main = session.Main().box;
+    session.MoveTo(main.x + 20, main.y + 12);
     ASSERT_TRUE(session.WaitForWindow("*" + name));
     const Screenshot painted = session.ShootWhenStill(canvas);
     ASSERT_GT(ColourDistance(painted.Pixel(canvas.CentreX(), canvas.CentreY()),
