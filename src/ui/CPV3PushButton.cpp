@@ -247,7 +247,13 @@ void CPV3PushButton::UpdateButtonHighlightForColour(CWidgetEffectGradient* gradi
     float h = 0, l = 0, s = 0;
     CColourSpace::RGBtoHLS(float(colour.Red()) / 255.0f, float(colour.Green()) / 255.0f, float(colour.Blue()) / 255.0f,
                            h, l, s);
-    const bool grey = s < kGreyLimit || l < kGreyLimit;
+    ColourHighlight(gradient, colour, s < kGreyLimit || l < kGreyLimit);
+}
+
+void CPV3PushButton::ColourHighlight(CWidgetEffectGradient* gradient, CPixel colour, bool grey)
+{
+    if (!gradient)
+        return;
     const CPixel shown = grey ? kGreyHighlight : colour;
     gradient->Gradient().SetColourAtIndex(0, shown);
     gradient->Gradient().SetColourAtIndex(1, shown);
