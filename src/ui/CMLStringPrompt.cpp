@@ -42,8 +42,7 @@ int CMLStringPrompt::LocalSetup(int64_t)
     CWidget::SPositioner& place = editor->Positioner();
     place.m_fWidthFraction = place.m_fHeightFraction = 1;
     place.m_rWidth = place.m_rHeight = 1.0f;
-    editor->SetDefaultFontProperty(CRichTextFont{TextOf(u"PV3_BaseFont")}, 0);
-    editor->SetDefaultFontSize(kFontSize, 0);
+    SetEditorFont(*editor);
     editor->SetUseShadow(0, 0);
     editor->SetBorders(gCRRect{10, 5, 10, 5}, 0);
     editor->SetSelectionBackgroundColour(CPixel(0xFFFFFFFF), 0);
@@ -61,6 +60,12 @@ int CMLStringPrompt::LocalSetup(int64_t)
     if (m_pUIManager)
         UpdatePanelStyle(m_pUIManager->StyleColour(), 0);
     return kErrNone;
+}
+
+void CMLStringPrompt::SetEditorFont(CRichTextWidget& editor)
+{
+    editor.SetDefaultFontProperty(CRichTextFont{TextOf(u"PV3_BaseFont")}, 0);
+    editor.SetDefaultFontSize(kFontSize, 0);
 }
 
 int CMLStringPrompt::LocalResetAnimations()
@@ -86,7 +91,13 @@ int CMLStringPrompt::PrepareForShow(int, int, int64_t value)
     if (!m_pEditor)
         return kErrCreateObject;
     m_pEditor->m_nMaxLength = setup->m_nMaxLength > 0 ? setup->m_nMaxLength : -1;
-    return m_pEditor->SetText(setup->m_sInitialText, 0);
+    // The text is laid in with the prompt's font, which a new text's font table needs first.
+    CRichText& text = m_pEditor->RichText();
+    text.Reset();
+    SetEditorFont(*m_pEditor);
+    if (const int rc = text.Insert(setup->m_sInitialText.Units(), 0))
+        return rc;
+    return m_pEditor->SetText(text, 0);
 }
 
 int CMLStringPrompt::DoPostShowOperations()

@@ -33,6 +33,7 @@ protected:
 
 private:
     void FocusEditor();
+    static void SetEditorFont(CRichTextWidget& editor);
 
     int32_t m_nPreferredWidth = 250; // kept for the layouts; this pane does not use it
     CRichTextWidget* m_pEditor = nullptr; // owned by the content widget
