@@ -246,6 +246,13 @@ public:
     };
     // A resize is clamped to 50..32000 pixels a side, in the answer too. 0.
     int HandlePointInput(CPV5Pane* pane, SPointAnswer& answer);
+    // The string prompts for a layer's name and opacity (in percent); the
+    // answers come back to HandleStringPrompt. 0, or the prompt's failure.
+    int AskLayerName(int32_t layer);
+    int AskLayerOpacity(int32_t layer);
+    static constexpr uint32_t kCmdSetSpecificLayerOpacity = 3001000394u, kCmdSetSpecificLayerName = 3001000395u;
+    static constexpr uint32_t kStrLayerNamePrompt = 3000000289u, kStrLayerOpacityPrompt = 3000000290u,
+                              kStrUntitledLayer = 3000000291u;
 
     // --- Panes (made on demand by panel id, at most one live pane per id) ---
     // The program installs the factory of the pane framework; without one no
@@ -293,11 +300,11 @@ public:
     static constexpr uint32_t kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
 
     // The main window's menu bar: File (New, Open…, Import Image to Layer…,
-    // Close, Save, Save As…, Quit) and Window (Documents); each item runs its
+    // Close, Save, Save As…, Quit), Layer (Rename…) and Window (Documents); each item runs its
     // command. 0, or 8 without a main window.
     int SetupMenuBar() override;
-    // The titles of the two menus.
-    static constexpr uint32_t kStrFileMenu = 3001000001u, kStrWindowMenu = 3001000357u;
+    // The titles of the menus.
+    static constexpr uint32_t kStrFileMenu = 3001000001u, kStrWindowMenu = 3001000357u, kStrLayerMenu = 3001000020u;
 
     // Runs a command with its argument: its result (0 for an unknown one).
     int ExecuteCommand(uint32_t command, int64_t argument) override;
@@ -371,6 +378,9 @@ private:
     // A layer change asked in a prompt: its failure reported, or the painting redrawn.
     void AnswerLayerChange(int rc);
     void ResizeFromPoint(SPointAnswer& answer);
+    int AskAboutLayer(uint32_t promptID, const gCString& text, uint32_t question, int32_t layer, int32_t numeric);
+    // The layer a command names: its argument for the specific commands, else the active layer.
+    static int32_t CommandLayer(uint32_t command, int64_t argument);
 
     static inline CPanelFactory* s_pPanelFactory = nullptr;
     static inline ZER3AVAzoride* s_pCurrent = nullptr;

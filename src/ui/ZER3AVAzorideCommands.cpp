@@ -39,6 +39,12 @@ int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t argument)
     }
     case kCmdQuit:
         return RequestQuit();
+    case kCmdSetLayerName:
+    case kCmdSetSpecificLayerName:
+        return AskLayerName(CommandLayer(command, argument));
+    case kCmdSetLayerOpacity:
+    case kCmdSetSpecificLayerOpacity:
+        return AskLayerOpacity(CommandLayer(command, argument));
     default:
         return kErrNone;
     }

@@ -1,4 +1,4 @@
-// The main window's menu bar: the file commands and the documents panel.
+// The main window's menu bar: the file commands, renaming the layer and the documents panel.
 #include "app/AppStrings.h"
 #include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
@@ -24,6 +24,7 @@ int ZER3AVAzoride::SetupMenuBar()
         {AppString(kStrFileMenu).Utf8(),
          {Item(kCmdFileNew, 'n'), Item(kCmdFileOpen, 'o'), Item(kCmdImportImageToLayer), Item(kCmdFileClose, 'w'),
           Item(kCmdFileSave, 's'), Item(kCmdFileSaveAs), Item(kCmdQuit, 'q')}},
+        {AppString(kStrLayerMenu).Utf8(), {Item(kCmdSetLayerName)}},
         {AppString(kStrWindowMenu).Utf8(), {Item(kCmdDocumentsPanel)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);

@@ -11,12 +11,14 @@
 #include "framework/SDocResize.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
+#include "ui/CPV3StringPromptSetup.h"
 #include "ui/CStringPrompt.h"
 #include "ui/DialogSupport.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -84,6 +86,42 @@ int32_t ZER3AVAzoride::PromptLayer(CPV5Pane* prompt)
     int32_t active = 0;
     (void)GetBackboneData(int(kLayerMsgActive), &active, sizeof active);
     return active;
+}
+
+int32_t ZER3AVAzoride::CommandLayer(uint32_t command, int64_t argument)
+{
+    if (command == kCmdSetSpecificLayerName || command == kCmdSetSpecificLayerOpacity)
+        return int32_t(argument);
+    return PromptLayer(nullptr);
+}
+
+int ZER3AVAzoride::AskLayerName(int32_t layer)
+{
+    gCString name;
+    SLayerProp prop(layer, 0);
+    prop.m_pValue = &name;
+    (void)GetBackboneData(int(kLayerMsgName), &prop, sizeof prop);
+    if (name.IsEmpty())
+        name = AppString(kStrUntitledLayer);
+    return AskAboutLayer(kStrLayerNamePrompt, name, kCmdSetLayerName, layer, CPV3StringPromptSetup::kText);
+}
+
+int ZER3AVAzoride::AskLayerOpacity(int32_t layer)
+{
+    SLayerProp prop(layer, 0);
+    prop.m_rValue = 1.0f;
+    (void)GetBackboneData(int(kLayerMsgOpacity), &prop, sizeof prop);
+    const gCString percent((long long)std::lround(prop.m_rValue * 100.0f));
+    return AskAboutLayer(kStrLayerOpacityPrompt, percent, kCmdSetLayerOpacity, layer, CPV3StringPromptSetup::kIntegers);
+}
+
+int ZER3AVAzoride::AskAboutLayer(uint32_t promptID, const gCString& text, uint32_t question, int32_t layer,
+                                 int32_t numeric)
+{
+    CPV3StringPromptSetup setup(int32_t(promptID), gCPoint{-1, -1}, text, numeric, gCString(), 0, 0);
+    setup.m_aCustomData.push_back({int32_t(kKeyQuestion), int64_t(question), gCString()});
+    setup.m_aCustomData.push_back({int32_t(kKeyLayer), int64_t(layer), gCString()});
+    return ShowPanel(CStringPrompt::kPanelID, int64_t(intptr_t(&setup)), this, 0, 1, nullptr);
 }
 
 int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& text)

@@ -11,13 +11,13 @@ protected:
     }
 };
 
-TEST_F(MenuBarTest, FileAndWindowMenusHoldTheirCommands)
+TEST_F(MenuBarTest, FileLayerAndWindowMenusHoldTheirCommands)
 {
     m_pApp->StringTable().AddEntry(ZER3AVAzoride::kStrFileMenu, S(u"File"), S(u"MenuFile"));
     m_pApp->StringTable().AddEntry(ZER3AVAzoride::kCmdQuit, S(u"Quit"), S(u"MenuQuit"));
     ASSERT_EQ(m_pUI->SetupMenuBar(), kErrNone);
     const auto& menus = Window()->MenuBar();
-    ASSERT_EQ(menus.size(), 2u);
+    ASSERT_EQ(menus.size(), 3u);
     EXPECT_EQ(menus[0].title, "File");
     std::vector<uint32_t> file;
     for (const auto& item : menus[0].items)
@@ -28,7 +28,9 @@ TEST_F(MenuBarTest, FileAndWindowMenusHoldTheirCommands)
     EXPECT_EQ(menus[0].items.back().label, "Quit");
     EXPECT_EQ(menus[0].items.back().shortcut, 'q');
     ASSERT_EQ(menus[1].items.size(), 1u);
-    EXPECT_EQ(menus[1].items[0].command, ZER3AVAzoride::kCmdDocumentsPanel);
+    EXPECT_EQ(menus[1].items[0].command, ZER3AVAzoride::kCmdSetLayerName);
+    ASSERT_EQ(menus[2].items.size(), 1u);
+    EXPECT_EQ(menus[2].items[0].command, ZER3AVAzoride::kCmdDocumentsPanel);
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommandToTheApplication)
