@@ -85,6 +85,18 @@ TEST_F(ProgressPanesTest, ThePercentageFollowsTheReportedFraction)
     EXPECT_EQ(pane->PercentLabel()->String().Utf8(), "25%");
 }
 
+TEST_F(ProgressPanesTest, TheProgressPaneGoesWhenTheWorkEnds)
+{
+    for (int run = 0; run < 2; ++run) {
+        {
+            gCProgress work(100, S(u"Opening"), gCProgress::kBar);
+            Update(work, 0.5f, 250);
+            ASSERT_TRUE(Progress()->Visible());
+        }
+        EXPECT_FALSE(Progress()->Visible()) << "run " << run;
+    }
+}
+
 TEST_F(ProgressPanesTest, AGreyInterfaceColourGivesTheBarALightGreyMultiplyFill)
 {
     struct SCase {
