@@ -1,16 +1,13 @@
 #include "ui/CPV2Busy.h"
-#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gCProgress.h"
 #include "framework/CAppBase.h"
-#include "raster/CColourSpace.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV5Label.h"
 #include "ui/DialogSupport.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CRoRectWidget.h"
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -120,22 +117,18 @@ int CPV2Busy::PrepareForShow(int, int, int64_t value)
 {
     const CPixel style = m_pUIManager ? m_pUIManager->StyleColour() : CPixel(0xFFD3FF4C);
     float h = 0, l = 0, s = 0;
-    CColourSpace::RGBtoHLS(float(style.Red()) / 255.0f, float(style.Green()) / 255.0f, float(style.Blue()) / 255.0f,
-                           h, l, s);
+    dialogs::ColourHLS(style, h, l, s);
     if (m_pDots)
         m_pDots->SetUserData(kWordColour, (h > 0.8f ? kLitOnRed : style).m_nValue);
     ResetAnimations();
-    const auto* given = reinterpret_cast<const gCString*>(intptr_t(value));
-    const gCString title = given && !given->IsEmpty() ? *given : AppString(kStrWorking);
+    const gCString title = dialogs::WorkTitle(value);
     SetTitle(title, 0);
     CWidget* widthChild = m_pRoot->FindByID(kRootWidthChild);
     int width = widthChild ? widthChild->UIWidth() : 0;
     if (CTxWidget* label = Label(); label && m_pDots) {
         label->SetText(title, 1, 0);
         CPV5Label::UpdateForLightingMode(label, m_pUIManager ? m_pUIManager->LightingMode() : 0, 0);
-        const float scale = label->UIScale() > 0 ? label->UIScale() : 1.0f;
-        const int textWidth = int(std::lround(float(label->TextRenderer().CalcTextWidth(title)) / scale));
-        width = std::max(width, textWidth + m_pDots->UIWidth() + 30);
+        width = std::max(width, dialogs::TextWidth(label, title) + m_pDots->UIWidth() + 30);
     }
     if (width != m_pContent->UIWidth())
         SetContentSize(width, -1, 0, 0);

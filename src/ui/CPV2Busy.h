@@ -15,7 +15,6 @@ public:
     static constexpr int32_t kPanelID = 106000;
     enum EWidget : int32_t { kLabel = 106001, kDots = 106002, kRootWidthChild = 200010 };
     enum EWord : int { kWordLit = 0, kWordColour = 1, kWordDirection = 2 };
-    static constexpr uint32_t kStrWorking = 3000000203u;
     static constexpr int kPumps = 100;
 
     CPV2Busy();

@@ -3,7 +3,6 @@
 #include "base/ErrorCodes.h"
 #include "base/gCProgress.h"
 #include "framework/CAppBase.h"
-#include "raster/CColourSpace.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
@@ -77,14 +76,11 @@ int CPV2Progress::PrepareForShow(int, int, int64_t value)
 {
     m_rProgress = -1.0f;
     ResetAnimations();
-    const auto* given = reinterpret_cast<const gCString*>(intptr_t(value));
-    const gCString title = given && !given->IsEmpty() ? *given : AppString(kStrWorking);
+    const gCString title = dialogs::WorkTitle(value);
     if (auto* label = dynamic_cast<CTxWidget*>(m_pContent->FindByID(kTitle))) {
         label->SetText(title, 1, 0);
         CPV5Label::UpdateForLightingMode(label, m_pUIManager ? m_pUIManager->LightingMode() : 0, 0);
-        const float scale = label->UIScale() > 0 ? label->UIScale() : 1.0f;
-        const int width = std::max(int(kMinWidth),
-                                   int(std::lround(float(label->TextRenderer().CalcTextWidth(title)) / scale)) + 20);
+        const int width = std::max(int(kMinWidth), dialogs::TextWidth(label, title) + 20);
         if (width != m_pContent->UIWidth())
             SetContentSize(width, -1, 0, 0);
     }
@@ -127,8 +123,7 @@ int CPV2Progress::LocalUpdatePanelStyle(CPixel colour)
     if (!fill)
         return kErrNone;
     float h = 0, l = 0, s = 0;
-    CColourSpace::RGBtoHLS(float(colour.Red()) / 255.0f, float(colour.Green()) / 255.0f, float(colour.Blue()) / 255.0f,
-                           h, l, s);
+    dialogs::ColourHLS(colour, h, l, s);
     CPV3PushButton::ColourHighlight(fill, colour, s < kGreyLimit);
     return kErrNone;
 }

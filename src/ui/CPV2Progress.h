@@ -13,7 +13,7 @@ class CPV2Progress : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 106500;
     enum EWidget : int32_t { kTitle = 106501, kPercent = 106502, kBar = 106505 };
-    static constexpr uint32_t kStrWorking = 3000000203u, kStrPercent = 3000000273u;
+    static constexpr uint32_t kStrPercent = 3000000273u;
     static constexpr int kPumps = 100, kMinWidth = 220;
     // An update's value is the position times this.
     static constexpr double kFullScale = 16777215.0;

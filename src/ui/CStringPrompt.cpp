@@ -90,7 +90,7 @@ int CStringPrompt::SizeToPrompt(CTxWidget* label)
 {
     const float scale = label->UIScale();
     const gCString text = label->String();
-    const int textWidth = int(std::lround(label->TextRenderer().CalcTextWidth(text) / scale));
+    const int textWidth = dialogs::TextWidth(label, text);
     const int P = m_nPreferredWidth;
     auto* main = CWindowBase::AppWindow() ? dynamic_cast<CBackdrop*>(CWindowBase::AppWindow()->Backdrop()) : nullptr;
     const int D = main ? main->UIWidth() : P + 2 * kMargin;

@@ -1,6 +1,9 @@
 #include "ui/DialogSupport.h"
 #include "app/AppStrings.h"
 #include "framework/CAppBase.h"
+#include "raster/CColourSpace.h"
+#include "text/CTxWidget.h"
+#include <cmath>
 #include "ui/ZER3AVAzoride.h"
 
 namespace dialogs {
@@ -45,6 +48,25 @@ void AnnounceGone(gCCmdTarget* object)
 {
     if (CAppBase::m_pApp)
         (void)CAppBase::m_pApp->SetHubData(ZER3AVAzoride::kYesNoHub, kDataTargetGone, object, 0, 0);
+}
+
+gCString WorkTitle(int64_t value)
+{
+    constexpr uint32_t kStrWorking = 3000000203u;
+    const auto* given = reinterpret_cast<const gCString*>(intptr_t(value));
+    return given && !given->IsEmpty() ? *given : AppString(kStrWorking);
+}
+
+int TextWidth(CTxWidget* label, const gCString& text)
+{
+    const float scale = label->UIScale() > 0 ? label->UIScale() : 1.0f;
+    return int(std::lround(float(label->TextRenderer().CalcTextWidth(text)) / scale));
+}
+
+void ColourHLS(CPixel colour, float& hue, float& lightness, float& saturation)
+{
+    CColourSpace::RGBtoHLS(float(colour.Red()) / 255.0f, float(colour.Green()) / 255.0f,
+                           float(colour.Blue()) / 255.0f, hue, lightness, saturation);
 }
 
 void PumpEvents(int times)

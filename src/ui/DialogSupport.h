@@ -1,7 +1,9 @@
 #pragma once
+#include "base/CPixel.h"
 #include "base/gCString.h"
 #include <cstdint>
 
+class CTxWidget;
 class gCCmdTarget;
 
 // What the questions of the interface share: their titles from the string
@@ -23,6 +25,14 @@ bool ForgetTarget(uint32_t id, const void* data, gCCmdTarget*& target);
 void AnnounceGone(gCCmdTarget* object);
 
 constexpr uint32_t kDataTargetGone = 0xFF0010FEu;
+
+// The title a progress pane is shown with (the address of a gCString, or
+// 0): the text given, or string 3000000203 when there is none.
+gCString WorkTitle(int64_t value);
+// How wide the text is in the label's font, in interface units.
+int TextWidth(CTxWidget* label, const gCString& text);
+// The colour's hue, lightness and saturation, each 0..1.
+void ColourHLS(CPixel colour, float& hue, float& lightness, float& saturation);
 
 // The platform's events pumped the times given, none of them waiting, so
 // that the windows repaint while a long operation runs on the main thread.
