@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +50,18 @@ void Keep(const Screenshot& shot, const std::string& name)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     shot.Save((folder / name).string());
+}
+
+// Whether the pane in the box shows its texts and bar: enough pixels much
+// darker than the background at the top of its middle.
+bool Drawn(const Screenshot& shot, const ScreenBox& box)
+{
+    const uint32_t background = shot.Pixel(box.x + box.width / 2, box.y + 2);
+    int dark = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            dark += (shot.Pixel(x, y) & 0xFF) + 0x60 < (background & 0xFF) ? 1 : 0;
+    return dark > 40;
 }
 
 } // namespace
@@ -96,9 +109,9 @@ TEST(QuestionsWindow, TheProgressPaneShowsWhileALargePaintingOpens)
     std::optional<WindowInfo> pane = ChooseFromMenu(session, 0, 0);
     ASSERT_TRUE(pane) << "File New showed no pane";
     ASSERT_TRUE(session.WaitForFocus(pane->id));
-    session.Type("2400");
+    session.Type("3600");
     session.Key("Tab");
-    session.Type("1800");
+    session.Type("2700");
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no large painting";
     session.Key("ctrl+s");
@@ -121,34 +134,26 @@ TEST(QuestionsWindow, TheProgressPaneShowsWhileALargePaintingOpens)
     session.Type(path);
     const std::vector<WindowInfo> known = session.Windows();
     session.Key("Return");
+    // The pane is a small new window whose title and bar stand out from its background.
     std::optional<WindowInfo> progress;
     Screenshot shown;
     ASSERT_TRUE(session.WaitUntil([&] {
         for (const WindowInfo& window : session.Windows()) {
-            if (window.id == chooser->id || window.box.width > 400 || window.box.height > 120)
+            const bool isNew = std::none_of(known.begin(), known.end(),
+                                            [&](const WindowInfo& old) { return old.id == window.id; });
+            if (!isNew || window.id == chooser->id || window.box.width > 400 || window.box.height > 120)
                 continue;
-            bool isNew = true;
-            for (const WindowInfo& old : known)
-                isNew = isNew && old.id != window.id;
-            if (isNew) {
+            shown = session.Shoot(window.box);
+            if (Drawn(shown, window.box)) {
                 progress = window;
-                shown = session.Shoot(window.box);
                 return true;
             }
         }
         return false;
     })) << "no progress pane while the painting opened";
-    ASSERT_TRUE(session.WaitForWindow("large")) << "the large painting did not open";
-    EXPECT_TRUE(session.WaitForWindowGone(progress->id)) << "the progress pane stayed after the work";
     Keep(shown, "progress-pane.png");
     EXPECT_TRUE(session.Main().box.Contains(progress->box.CentreX(), progress->box.CentreY()))
         << "the progress pane is not over the painting's window";
-    // The pane is drawn: its title and bar stand out from its background.
-    const ScreenBox box = progress->box;
-    const uint32_t background = shown.Pixel(box.x + box.width / 2, box.y + 2);
-    int dark = 0;
-    for (int y = box.y; y < box.y + box.height; ++y)
-        for (int x = box.x; x < box.x + box.width; ++x)
-            dark += (shown.Pixel(x, y) & 0xFF) + 0x60 < (background & 0xFF) ? 1 : 0;
-    EXPECT_GT(dark, 40) << "the progress pane is blank";
+    ASSERT_TRUE(session.WaitForWindow("large")) << "the large painting did not open";
+    EXPECT_TRUE(session.WaitForWindowGone(progress->id)) << "the progress pane stayed after the work";
 }
