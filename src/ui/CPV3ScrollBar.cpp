@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -45,10 +46,14 @@ int OnGrip(void* user, CWidget* widget, CWidget*& taker, gCPoint& point, CWidget
     return kErrNone;
 }
 
+// A press that turned no page while held turns one when it is let go.
 int OnTrack(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 {
     taker = widget;
-    static_cast<CPV3ScrollBar*>(user)->ClickTrack(point.y);
+    auto* bar = static_cast<CPV3ScrollBar*>(user);
+    const std::weak_ptr<int> life = bar->LifeToken();
+    if (!bar->HoldTrack(point.y) && !life.expired())
+        bar->ClickTrack(point.y);
     return kErrNone;
 }
 
@@ -61,8 +66,11 @@ int CPV3ScrollBar::LocalSetup(int64_t data)
         return kErrBadParam;
     m_pClip = construction->m_pClip;
     m_pContent = construction->m_pContent;
+    m_fAlignBottom = construction->m_fAlignBottom;
     if (const int rc = MakeTrackAndGrip())
         return rc;
+    m_pUpArrow = MakeArrow(kUpHolderIDs, kUpArrowID);
+    m_pDownArrow = MakeArrow(kDownHolderIDs, kDownArrowID);
     // A plain content has no pixels of its own: the wheel must find it all the same.
     if (m_pContent->TypeID() == gFourCC("wdgt"))
         m_pContent->SetOpaqueThreshold(1);
@@ -100,7 +108,9 @@ int CPV3ScrollBar::ContentTop() const
 
 int CPV3ScrollBar::LimitTop(int top) const
 {
-    return std::clamp(top, std::min(0, m_pClip->Height() - m_pContent->Height()), 0);
+    if (m_pContent->Height() <= m_pClip->Height())
+        return m_fAlignBottom ? m_pClip->Height() - m_pContent->Height() : 0;
+    return std::clamp(top, m_pClip->Height() - m_pContent->Height(), 0);
 }
 
 void CPV3ScrollBar::MoveContentTo(int top, int redraw)
@@ -129,11 +139,12 @@ int CPV3ScrollBar::PageList(int up, int redraw)
     return m_pClip ? ScrollList(up, m_pClip->Height(), redraw) : int(kErrNone);
 }
 
-// A notch down (a positive delta) brings the lower rows into view.
+// A notch down (a positive delta) brings the lower rows into view; less
+// than a notch moves nothing but is reported all the same.
 int CPV3ScrollBar::ScrollForWheel(int delta)
 {
     const int lines = delta / platform::kWheelUnitsPerNotch;
-    if (lines == 0 || !m_pRoot)
+    if (!m_pRoot)
         return kErrNone;
     return ScrollList(lines < 0, std::abs(lines) * Scaled(*m_pRoot, kWheelLine), 1);
 }
@@ -176,7 +187,13 @@ void CPV3ScrollBar::ContentSizeChanged(int redraw)
 {
     if (!m_pClip || !m_pContent)
         return;
-    MoveContentTo(LimitTop(ContentTop()), 0);
+    const int clip = m_pClip->Height(), content = m_pContent->Height();
+    if (!m_fAlignBottom)
+        MoveContentTo(LimitTop(ContentTop()), 0);
+    else if (content <= clip)
+        MoveContentTo(clip - content, 0);
+    else
+        MoveContentTo(std::clamp(m_pContent->Rect().bottom, clip, content) - content, 0);
     SetGripSize(0);
     SetGripPos(redraw);
     if (redraw && m_pRoot)

@@ -10,6 +10,7 @@
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5Label.h"
 #include "ui/DocumentBus.h"
+#include "ui/cidPV3Commands.h"
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetEffectBase.h"
 #include <algorithm>
@@ -274,5 +275,5 @@ int CPV5DocumentsPane::CloseDocument(int64_t id)
     CRedrawHold hold;
     if (const int rc = DocumentBus::ActivateID(id))
         return rc;
-    return CUICommandHost::Execute(kCmdFileClose, nullptr, nullptr);
+    return CUICommandHost::Execute(cidPV3Commands::kCmdFileClose, nullptr, nullptr);
 }

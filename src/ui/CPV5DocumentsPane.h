@@ -32,10 +32,6 @@ public:
     static constexpr int32_t kMaxListedDocuments = 10;
     static constexpr uint32_t kMoreDocumentsItem = 3000000892u;
     static constexpr uint32_t kSeparatorItem = 3000000026u;
-    // The commands of the menu.
-    static constexpr uint32_t kCmdFileNew = 3001000002u, kCmdFileSave = 3001000004u, kCmdFileSaveAs = 3001000005u,
-                              kCmdFileClose = 3001000012u, kCmdNextDocument = 3001000359u,
-                              kCmdPreviousDocument = 3001000360u;
     // The notices the panel follows.
     static constexpr int kDataDocumentsChanged = int(0xFF001215);
     static constexpr int kDataDetailsChanged = int(0xFF00109E);

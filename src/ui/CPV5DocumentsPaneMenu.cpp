@@ -6,13 +6,15 @@
 #include "text/CTextList.h"
 #include "ui/CPV3Control.h"
 #include "ui/DocumentBus.h"
+#include "ui/cidPV3Commands.h"
 
 namespace {
 
 // The commands after the paintings; 0 stands for a separator.
+using Cmd = cidPV3Commands;
 constexpr uint32_t kCommandItems[] = {
-    CPV5DocumentsPane::kCmdFileNew,   0, CPV5DocumentsPane::kCmdFileSave,      CPV5DocumentsPane::kCmdFileSaveAs, 0,
-    CPV5DocumentsPane::kCmdFileClose, 0, CPV5DocumentsPane::kCmdNextDocument, CPV5DocumentsPane::kCmdPreviousDocument,
+    Cmd::kCmdFileNew,   0, Cmd::kCmdFileSave,      Cmd::kCmdFileSaveAs, 0,
+    Cmd::kCmdFileClose, 0, Cmd::kCmdNextDocument, Cmd::kCmdPreviousDocument,
 };
 
 void AddSeparator(CTextList& list)
@@ -59,7 +61,7 @@ int CPV5DocumentsPane::FillTitlebarMenu(CTextList& list, CPV3MenuInfo& info, con
             list.Add(AppString(command), int32_t(command));
     }
     if (count <= 1)
-        for (uint32_t command : {kCmdNextDocument, kCmdPreviousDocument, kCmdFileClose})
+        for (uint32_t command : {Cmd::kCmdNextDocument, Cmd::kCmdPreviousDocument, Cmd::kCmdFileClose})
             info.m_aDisabled.push_back(int32_t(command));
     return kErrNone;
 }

@@ -21,7 +21,9 @@ class CPV3PanelState;
 class CPV3PanelStateManager;
 class CPV3PushButton;
 class CPV3ScrollBar;
+class CPV4Slider;
 class CPV4SliderCreator;
+class CPV4TabControl;
 class CPV5BorderlessButton;
 class CPV5PanePositioner;
 class CMouseGestureData;
@@ -165,6 +167,12 @@ public:
     CPV5BorderlessButton* AddBorderlessButton(CWidget* widget, int32_t id, int64_t setupValue, int remove,
                                               int32_t labelID);
     CPV3ScrollBar* AddScroller(CWidget* widget, int32_t id, CWidget* clip, CWidget* content, int remove);
+    // A slider of the creator (its drag steps then report as changes).
+    CPV4Slider* AddSlider(CWidget* widget, int32_t id, CPV4SliderCreator* creator, int remove);
+    // Tabs of the text list (and the 8-bit image list, -1 none), the tab
+    // `selected` chosen; the control takes the widget's id.
+    CPV4TabControl* AddTabControl(CWidget* widget, int32_t, int32_t textListID, int32_t imageListID, int32_t selected,
+                                  int remove);
     // Takes over a control set up by the pane: it is listed and owned.
     template <class TControl>
     TControl* Adopt(std::unique_ptr<TControl> control);
@@ -207,6 +215,8 @@ public:
     static int PanelAnimationHeart(void* user, CWidget* widget);
     // Where a popup menu opens under the widget, in the main window's backdrop pixels.
     static gCPoint MenuPointBelow(CWidget* widget);
+    // The same for a point of the widget (its pixels).
+    static gCPoint MenuPointAt(CWidget* widget, gCPoint local);
     // The number of modal panes up that keep the system cursor shown.
     static int SystemCursorCount() { return s_nSystemCursorCount; }
 

@@ -2,6 +2,7 @@
 // turned into calls of its hooks; the frame's own buttons, the title bar's
 // drag and the resize grip.
 #include "ui/CPV5Pane.h"
+#include "ui/CPV4Slider.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
@@ -60,10 +61,12 @@ int CPV5Pane::ProcessData(int id, const void* data, int64_t size, int set)
         const auto* value = reinterpret_cast<const float*>(intptr_t(size));
         if (!control || !value)
             return kErrNone;
-        // A slider still under the pointer reports again when it is let go.
+        // A slider's report is final unless it comes while the slider follows
+        // a drag (for a slider of another make: while the button is held).
+        const auto* slider = dynamic_cast<const CPV4Slider*>(control);
+        const bool held = slider ? slider->Dragging() != 0 : CAppBase::m_pApp && CAppBase::m_pApp->LButtonStillDown();
         const bool dragging = control->ControlType() == CPV2Control::kTypeSlider &&
-                              (id == CPV2Control::kDataValueChanging ||
-                               (CAppBase::m_pApp && CAppBase::m_pApp->LButtonStillDown()));
+                              (id == CPV2Control::kDataValueChanging || held);
         return LocalSliderAdjusted(control, *value, dragging ? 0 : 1);
     }
     case kDataTargetDestroyed:

@@ -10,6 +10,8 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3ScrollBar.h"
+#include "ui/CPV4Slider.h"
+#include "ui/CPV4TabControl.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
@@ -101,6 +103,31 @@ CPV3ScrollBar* CPV5Pane::AddScroller(CWidget* widget, int32_t id, CWidget* clip,
     construction.m_pContent = content;
     return Bind(std::unique_ptr<CPV3ScrollBar>(new (std::nothrow) CPV3ScrollBar), widget,
                 int64_t(intptr_t(&construction)), id, remove ? clip : nullptr);
+}
+
+CPV4Slider* CPV5Pane::AddSlider(CWidget* widget, int32_t id, CPV4SliderCreator* creator, int remove)
+{
+    if (!widget || !creator)
+        return nullptr;
+    creator->m_fLiveUpdate = 1;
+    return Bind(std::unique_ptr<CPV4Slider>(new (std::nothrow) CPV4Slider), widget,
+                int64_t(reinterpret_cast<intptr_t>(creator)), id, remove ? widget : nullptr);
+}
+
+CPV4TabControl* CPV5Pane::AddTabControl(CWidget* widget, int32_t, int32_t textListID, int32_t imageListID,
+                                        int32_t selected, int remove)
+{
+    if (!widget || textListID == -1)
+        return nullptr;
+    CPV4TabControlData data;
+    data.m_nTextListID = textListID;
+    data.m_nImageListID = imageListID;
+    CPV4TabControl* tabs = Bind(std::unique_ptr<CPV4TabControl>(new (std::nothrow) CPV4TabControl), widget,
+                                int64_t(reinterpret_cast<intptr_t>(&data)), -1, remove ? widget : nullptr);
+    float index = float(selected);
+    if (tabs)
+        tabs->ProcessData(CPV2Control::kDataValue, this, int64_t(reinterpret_cast<intptr_t>(&index)), 1);
+    return tabs;
 }
 
 // --- The frame's buttons ---
@@ -412,7 +439,11 @@ int CPV5Pane::DeleteCustomData(int32_t key)
 
 gCPoint CPV5Pane::MenuPointBelow(CWidget* widget)
 {
-    gCPoint at{0, widget->Height()};
+    return MenuPointAt(widget, gCPoint{0, widget->Height()});
+}
+
+gCPoint CPV5Pane::MenuPointAt(CWidget* widget, gCPoint at)
+{
     widget->LocalToBackdrop(at);
     CWindowBase* main = CWindowBase::AppWindow();
     CBackdrop* backdrop = widget->Backdrop();

@@ -198,8 +198,8 @@ int CStringPrompt::Refuse(int32_t messageID, int32_t dialogID)
     CPV3YesNoDialogSetup setup(dialogID, gCPoint{-1, -1},
                                dialogs::MessageText(messageID != -1 ? uint32_t(messageID) : kStrRefused), gCString(),
                                int32_t(kStrOK), -1, -1, 1);
-    return m_pUIManager ? m_pUIManager->ShowPanel(CPV3YesNoDialog::kPanelID, int64_t(intptr_t(&setup)), this, 0, 1,
-                                                  nullptr)
+    return m_pUIManager ? m_pUIManager->ExecuteCommand(kCmdShowYesNoDialog, int64_t(intptr_t(&setup)), this,
+                                                       ECommandOrigin::kUser)
                         : int(kErrInvalidObject);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/CPV3StringPromptSetup.h"
 #include "ui/CStringPrompt.h"
 #include "ui/DialogSupport.h"
+#include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
 #include <algorithm>
@@ -31,6 +32,7 @@ enum : uint32_t {
     kCmdResizePainting = 3001000119u,
     kCmdSymmetryCentre = 3001000310u,
     kCmdGuidesAtPoint = 3001000342u,
+    kCmdShowStringPrompt = 3001000419u,
 };
 
 enum : int {
@@ -88,13 +90,6 @@ int32_t ZER3AVAzoride::PromptLayer(CPV5Pane* prompt)
     return active;
 }
 
-int32_t ZER3AVAzoride::CommandLayer(uint32_t command, int64_t argument)
-{
-    if (command == kCmdSetSpecificLayerName || command == kCmdSetSpecificLayerOpacity)
-        return int32_t(argument);
-    return PromptLayer(nullptr);
-}
-
 int ZER3AVAzoride::AskLayerName(int32_t layer)
 {
     gCString name;
@@ -121,7 +116,7 @@ int ZER3AVAzoride::AskAboutLayer(uint32_t promptID, const gCString& text, uint32
     CPV3StringPromptSetup setup(int32_t(promptID), gCPoint{-1, -1}, text, numeric, gCString(), 0, 0);
     setup.m_aCustomData.push_back({int32_t(kKeyQuestion), int64_t(question), gCString()});
     setup.m_aCustomData.push_back({int32_t(kKeyLayer), int64_t(layer), gCString()});
-    return ShowPanel(CStringPrompt::kPanelID, int64_t(intptr_t(&setup)), this, 0, 1, nullptr);
+    return ExecuteCommand(kCmdShowStringPrompt, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser);
 }
 
 int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& text)
@@ -133,14 +128,15 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
     case kCmdSetLayerOpacity: {
         SLayerProp prop(PromptLayer(prompt), 0);
         prop.m_rValue = std::clamp(float(WholeNumber(text)) / 100.0f, 0.0f, 1.0f);
-        AnswerLayerChange(SetBackboneData(int(kLayerMsgOpacity), &prop, sizeof prop));
+        if (AnswerLayerChange(SetBackboneData(int(kLayerMsgOpacity), &prop, sizeof prop)))
+            ScriptLayerProp(kCmdSetSpecificLayerOpacity, uint32_t(prop.m_nLayerIndex), prop.m_rValue);
         return kErrHandled;
     }
     case kCmdSetLayerName: {
         gCString name = text;
         SLayerProp prop(PromptLayer(prompt), 0);
         prop.m_pValue = &name;
-        AnswerLayerChange(SetBackboneData(int(kLayerMsgName), &prop, sizeof prop));
+        (void)AnswerLayerChange(SetBackboneData(int(kLayerMsgName), &prop, sizeof prop));
         return kErrHandled;
     }
     case kCmdSymmetryAngle: {
@@ -159,15 +155,16 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
     }
 }
 
-void ZER3AVAzoride::AnswerLayerChange(int rc)
+bool ZER3AVAzoride::AnswerLayerChange(int rc)
 {
     if (rc != kErrNone) {
         if (CAppBase::m_pApp)
             CAppBase::m_pApp->ShowErrorMessage(rc, AppString(CStringPrompt::kStrRefused));
-        return;
+        return false;
     }
     if (CBackdrop* backdrop = Backdrop())
         backdrop->PassRedraw();
+    return true;
 }
 
 int ZER3AVAzoride::HandlePointInput(CPV5Pane* pane, SPointAnswer& answer)
@@ -254,7 +251,7 @@ int ZER3AVAzoride::HandleYesNoDialog(CPV3YesNoDialog* dialog, int answer)
         if (answer == 1)
             (void)gCFileIO::URLExecute(AppString(kStrAccountPage));
         if (uint32_t(dialog->DialogID()) == kDialogAccountPage)
-            (void)ShowPanel(kPanelLogin, 0, nullptr, 0, 1, nullptr);
+            (void)ShowPanel(PanelID::kLogin, 0, nullptr, 0, 1, nullptr);
         return answer;
     case kDialogRemoveFriend:
         if (const CPV4DialogCustomData* friendID = Item(dialog, kKeyName); friendID && answer == 1)
@@ -281,6 +278,6 @@ int ZER3AVAzoride::TriggerYesNoDialog(int id)
     CPV3YesNoDialogSetup setup(int32_t(kStrRasterizeTitle), gCPoint{-1, -1}, dialogs::MessageText(kStrRasterizeMessage),
                                gCString(), int32_t(kStrRasterizeButton), int32_t(kStrNoButton),
                                int32_t(kStrCancelButton), 0);
-    (void)ShowPanel(CPV3YesNoDialog::kPanelID, int64_t(intptr_t(&setup)), this, 0, 1, nullptr);
+    (void)ExecuteCommand(CStringPrompt::kCmdShowYesNoDialog, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser);
     return kErrNone;
 }

@@ -16,6 +16,7 @@
 #include "framework/gCStringTable.h"
 #include "text/CTextList.h"
 #include "ui/CPV3PanelStateManager.h"
+#include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include "widgets/CBackdrop.h"
@@ -197,7 +198,7 @@ int ZER3AVAzoride::DoPostConstructionSetup()
 void ZER3AVAzoride::MakeStartPanes()
 {
     // A pane the factory has no class for is skipped: it is not a failure.
-    for (int32_t panel : {kPanelProgress, kPanelBusy})
+    for (int32_t panel : {PanelID::kProgress, PanelID::kBusy})
         if (s_pPanelFactory && s_pPanelFactory->HasPanel(panel) && !CreatePanel(panel, nullptr, nullptr))
             Report(kStrNoProgressPane, kErrCreateObject);
 }

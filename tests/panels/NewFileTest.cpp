@@ -250,7 +250,7 @@ TEST_F(NewFileTest, FileNewShowsThePaneAndItsOKMakesThePainting) {
     CUICommandHost::Install(&host);
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(CUICommandHost::Execute(CPV5DocumentsPane::kCmdFileNew, nullptr, nullptr), kErrNone);
+    ASSERT_EQ(CUICommandHost::Execute(cidPV3Commands::kCmdFileNew, nullptr, nullptr), kErrNone);
     auto* pane = dynamic_cast<CPV3NewFile*>(ui->GetPanel(CPV3NewFile::kPanelID, nullptr, 0, nullptr));
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->Visible(), 1);

@@ -21,7 +21,7 @@ public:
         SHeard heard{id, data, gCPoint{}, 0.0f};
         if (value && (id == CPV2Control::kDataValueChanged || id == CPV2Control::kDataValueChanging))
             heard.value = *reinterpret_cast<const float*>(intptr_t(value));
-        else if (value && id != CPV2Control::kDataKey)
+        else if (value && id >= CPV2Control::kDataPress && id <= CPV2Control::kDataDoubleClick)
             heard.point = *reinterpret_cast<const gCPoint*>(intptr_t(value));
         m_aHeard.push_back(heard);
         return id == m_nRefused ? int(kErrHandled) : int(kErrNone);
@@ -90,6 +90,20 @@ protected:
         const platform::ButtonEvent up = ButtonAt(button, false, releaseAt);
         m_pDesktop->QueueButton(window, 0, up);
         window->InjectButton(down);
+        while (m_pDesktop->QueuedPointerCount() > 0)
+            m_pDesktop->PumpOneMouseEvent();
+    }
+    // A press on the widget's point, the pointer moved through the points
+    // (the main window's content) with the left button held, and the release
+    // at the last of them.
+    void DragThrough(CWidget* widget, gCPoint local, const std::vector<gCPoint>& moves)
+    {
+        auto* window = static_cast<platform::HeadlessWindow*>(MainWindow()->PlatformWindow());
+        for (const gCPoint& move : moves)
+            m_pDesktop->QueueMotion(window, 0, MotionAt(move, 1));
+        const gCPoint last = moves.empty() ? InWindow(widget, local) : moves.back();
+        m_pDesktop->QueueButton(window, 0, ButtonAt(platform::kButtonLeft, false, last));
+        window->InjectButton(ButtonAt(platform::kButtonLeft, true, InWindow(widget, local)));
         while (m_pDesktop->QueuedPointerCount() > 0)
             m_pDesktop->PumpOneMouseEvent();
     }

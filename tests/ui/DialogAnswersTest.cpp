@@ -42,11 +42,12 @@ public:
 class CommandLog : public ZER3AVAzoride {
 public:
     using ZER3AVAzoride::ZER3AVAzoride;
-    int ExecuteCommand(uint32_t command, int64_t argument) override
+    int ExecuteCommand(uint32_t command, int64_t argument, gCCmdTarget* target, ECommandOrigin origin) override
     {
         m_aRun.push_back({command, argument ? *reinterpret_cast<const int32_t*>(intptr_t(argument)) : 0});
-        return ZER3AVAzoride::ExecuteCommand(command, argument);
+        return ZER3AVAzoride::ExecuteCommand(command, argument, target, origin);
     }
+    using ZER3AVAzoride::ExecuteCommand;
     std::vector<std::pair<uint32_t, int32_t>> m_aRun; // the command and the int32 its argument points to
 };
 

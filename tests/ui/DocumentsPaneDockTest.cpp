@@ -93,7 +93,7 @@ TEST_F(DockedDocumentsTest, TheCommandShowsThePanelAtTheWindowsRightEdgeAndHides
     ZER3AVAzoride::SetPanelFactory(&factory);
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(ui->ExecuteCommand(ZER3AVAzoride::kCmdDocumentsPanel, 0), kErrNone);
+    ASSERT_EQ(ui->ExecuteCommand(cidPV3Commands::kCmdDocumentsPanel, 0), kErrNone);
     auto* pane = dynamic_cast<CPV5DocumentsPane*>(ui->GetPanel(CPV5DocumentsPane::kPanelID, nullptr, 0, nullptr));
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->Visible(), 1);
@@ -101,7 +101,7 @@ TEST_F(DockedDocumentsTest, TheCommandShowsThePanelAtTheWindowsRightEdgeAndHides
     EXPECT_EQ(pane->Root()->Rect().right, m_pBackdrop->Width() - 8);
     EXPECT_EQ(pane->Rows().size(), 1u);
 
-    ASSERT_EQ(ui->ExecuteCommand(ZER3AVAzoride::kCmdDocumentsPanel, 0), kErrNone);
+    ASSERT_EQ(ui->ExecuteCommand(cidPV3Commands::kCmdDocumentsPanel, 0), kErrNone);
     EXPECT_EQ(ui->GetPanel(CPV5DocumentsPane::kPanelID, nullptr, 0, nullptr), nullptr);
     // The manager deletes the pane at its next turn; until then it is hidden.
     EXPECT_EQ(pane->Visible(), 0);

@@ -4,6 +4,7 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "platform/headless/HeadlessKeyring.h"
 #include "platform/headless/HeadlessPrinter.h"
 #include <atomic>
 #include <deque>
@@ -186,6 +187,8 @@ public:
     bool Compositing() const { return m_fCompositing; }
     // Printing: recorded, and answered as the test sets (see HeadlessPrinter).
     HeadlessPrinter& Printer() override { return m_Printer; }
+    // The keyring: kept in memory (see HeadlessKeyring).
+    HeadlessKeyring& Keyring() override { return m_Keyring; }
 
     // Popup menus: none is shown; each request is kept for tests, and the
     // choice comes from the queue (none when it is empty).
@@ -242,6 +245,7 @@ private:
     bool m_fCompositing = false;
     // Printing.
     HeadlessPrinter m_Printer;
+    HeadlessKeyring m_Keyring;
     // The popup menus asked for and the choices waiting for them.
     std::vector<PopupMenuRequest> m_aPopupMenus;
     std::deque<PopupMenuChoice> m_aPopupChoices;
