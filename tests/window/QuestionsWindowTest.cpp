@@ -17,6 +17,8 @@ namespace {
 
 // The main window's menus open from the File title near its top-left corner.
 constexpr int kFileMenuX = 20, kMenuBarY = 12;
+// The Layer menu stands after File and Edit.
+constexpr int kLayerMenu = 2;
 
 // Opens the menu that is `right` menus to the right of File and chooses its
 // item at `down` (0 the first); the new window that shows then.
@@ -36,7 +38,7 @@ std::optional<WindowInfo> ChooseFromMenu(const WindowSession& session, int right
 // Layer ▸ Rename…: the prompt's window once it has the focus, and its look.
 std::optional<WindowInfo> AskForLayerName(const WindowSession& session, Screenshot& look)
 {
-    std::optional<WindowInfo> prompt = ChooseFromMenu(session, 1, 0);
+    std::optional<WindowInfo> prompt = ChooseFromMenu(session, kLayerMenu, 0);
     if (!prompt || !session.WaitForFocus(prompt->id))
         return std::nullopt;
     look = session.ShootWhenStill(prompt->box);
