@@ -120,6 +120,8 @@ public:
     void ResetClickSeries() { m_nClickCount = 0; }
     int ClickCount() const { return m_nClickCount; }
     int SetSelectionBackgroundColour(CPixel colour, int redraw);
+    // The most characters typing, inserting and pasting may leave; -1 for no limit.
+    int32_t m_nMaxLength = -1;
     CPixel SelectionBackgroundColour() const { return m_pxSelection; }
 
     // Styles. With a selection the setters change its text; with none they
@@ -225,6 +227,8 @@ private:
     // Ends an edit: rows, caret and selection end at index, its row shown, redrawn.
     int FinishEdit(int64_t index);
     int RemoveSelection();
+    // How many characters may replace the selection under the limit.
+    int64_t Room() const;
     int StyleOf(const CRichText::CCharProp& run, CRichText::EStyle style) const;
     int ControlKey(uint32_t key);
     int PlainKey(uint32_t key);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "framework/CAppBase.h"
 #include "text/CRichTextWidget.h"
@@ -47,8 +49,18 @@ int CRichTextWidget::RemoveSelection()
     return hi > lo ? DeleteChars(lo, hi - 1) : kErrNone;
 }
 
+int64_t CRichTextWidget::Room() const
+{
+    if (m_nMaxLength < 0)
+        return INT64_MAX;
+    return std::max<int64_t>(0, m_nMaxLength - (m_RichText.Length() - (SelMax() - SelMin())));
+}
+
 int CRichTextWidget::AddChar(uint16_t unit)
 {
+    // A character past the limit is swallowed.
+    if (Room() < 1)
+        return kErrNone;
     const int64_t at = SelMin();
     if (const int rc = RemoveSelection())
         return rc;
@@ -84,11 +96,15 @@ int CRichTextWidget::InsertText(const uint16_t* units, int redraw)
 {
     if (!units)
         return DeleteSelectedText(0, redraw);
+    const int64_t room = Room();
+    std::u16string kept;
+    for (int64_t n = 0; units[n] != 0 && n < room; ++n)
+        kept.push_back(char16_t(units[n]));
     const int64_t at = SelMin();
     if (const int rc = RemoveSelection())
         return rc;
     const int before = m_RichText.Length();
-    if (const int rc = m_RichText.Insert(units, int(at)))
+    if (const int rc = m_RichText.Insert(reinterpret_cast<const uint16_t*>(kept.c_str()), int(at)))
         return rc;
     if (const int rc = ApplyTypingStyles(at, m_RichText.Length() - before))
         return rc;
@@ -344,13 +360,19 @@ int CRichTextWidget::DoCut()
 
 int CRichTextWidget::DoPaste()
 {
+    const int64_t room = Room();
     const int64_t at = SelMin();
     if (const int rc = RemoveSelection())
         return rc;
     const int before = m_RichText.Length();
     if (const int rc = m_RichText.DoPaste(int(at)))
         return rc;
-    return FinishEdit(at + m_RichText.Length() - before);
+    // What the limit has no room for is taken off the end of the pasted text.
+    const int64_t pasted = m_RichText.Length() - before;
+    if (pasted > room)
+        if (const int rc = DeleteChars(at + room, at + pasted - 1))
+            return rc;
+    return FinishEdit(at + std::min(pasted, room));
 }
 
 // --- Keys ---

@@ -4,13 +4,13 @@
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/WindowGeometry.h"
-#include "raster/CColourSpace.h"
 #include "raster/CImage8.h"
 #include "raster/CLayerMix.h"
 #include "raster/gCImageList.h"
 #include "text/CTxWidget.h"
 #include "ui/CModalScope.h"
 #include "ui/CPV5Label.h"
+#include "ui/DialogSupport.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CMaskWidget.h"
 #include "widgets/CRoRectWidget.h"
@@ -245,9 +245,14 @@ void CPV3PushButton::UpdateButtonHighlightForColour(CWidgetEffectGradient* gradi
     if (!gradient)
         return;
     float h = 0, l = 0, s = 0;
-    CColourSpace::RGBtoHLS(float(colour.Red()) / 255.0f, float(colour.Green()) / 255.0f, float(colour.Blue()) / 255.0f,
-                           h, l, s);
-    const bool grey = s < kGreyLimit || l < kGreyLimit;
+    dialogs::ColourHLS(colour, h, l, s);
+    ColourHighlight(gradient, colour, s < kGreyLimit || l < kGreyLimit);
+}
+
+void CPV3PushButton::ColourHighlight(CWidgetEffectGradient* gradient, CPixel colour, bool grey)
+{
+    if (!gradient)
+        return;
     const CPixel shown = grey ? kGreyHighlight : colour;
     gradient->Gradient().SetColourAtIndex(0, shown);
     gradient->Gradient().SetColourAtIndex(1, shown);

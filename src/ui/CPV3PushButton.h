@@ -43,6 +43,9 @@ public:
     // colour with lightness or saturation below 0.2, else the colour itself
     // in the Colour mode.
     static void UpdateButtonHighlightForColour(CWidgetEffectGradient* gradient, CPixel colour);
+    // Both colours of the gradient: light grey in the Multiply mode, or the
+    // colour itself in the Colour mode.
+    static void ColourHighlight(CWidgetEffectGradient* gradient, CPixel colour, bool grey);
 
     CTxWidget* Caption() const;
     CMaskWidget* Icon() const;

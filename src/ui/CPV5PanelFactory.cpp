@@ -1,10 +1,15 @@
 #include "ui/CPV5PanelFactory.h"
 #include "base/ErrorCodes.h"
+#include "ui/CMLStringPrompt.h"
+#include "ui/CPV2Busy.h"
+#include "ui/CPV2Progress.h"
 #include "ui/CPV3FloatingColourPicker.h"
 #include "ui/CPV3PodColourPicker.h"
+#include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
+#include "ui/CStringPrompt.h"
 #include <memory>
 #include <new>
 
@@ -19,6 +24,16 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3PodColourPicker;
     case CPV3FloatingColourPicker::kPanelID:
         return new (std::nothrow) CPV3FloatingColourPicker;
+    case CPV3YesNoDialog::kPanelID:
+        return new (std::nothrow) CPV3YesNoDialog;
+    case CStringPrompt::kPanelID:
+        return new (std::nothrow) CStringPrompt;
+    case CMLStringPrompt::kPanelID:
+        return new (std::nothrow) CMLStringPrompt;
+    case CPV2Busy::kPanelID:
+        return new (std::nothrow) CPV2Busy;
+    case CPV2Progress::kPanelID:
+        return new (std::nothrow) CPV2Progress;
     default:
         return nullptr;
     }

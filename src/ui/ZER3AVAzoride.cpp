@@ -95,7 +95,7 @@ void ZER3AVAzoride::SetTempToolIndex(int32_t toolID)
         m_nTempToolID = toolID;
 }
 
-// --- Preferences and the rasterize question -------------------------------------------------
+// --- Preferences -------------------------------------------------
 
 int ZER3AVAzoride::WriteRecords(gCMemFile& records) const
 {
@@ -110,20 +110,6 @@ int ZER3AVAzoride::WriteRecords(gCMemFile& records) const
         result = result ? result : rc;
     }
     return result;
-}
-
-int ZER3AVAzoride::AskRasterize()
-{
-    gCString message = AppString(kStrRasterizeMessage);
-    (void)message.Replace(TextOf(u"@"), TextOf(u"\n"));
-    const std::vector<std::string> buttons{AppString(kStrRasterizeButton).Utf8(), AppString(kStrNoButton).Utf8(),
-                                           AppString(kStrCancelButton).Utf8()};
-    const int chosen = platform::PlatformBackend::Get().Dialogs().AskChoice(AppString(kStrRasterizeTitle).Utf8(),
-                                                                            message.Utf8(), buttons);
-    // The buttons in order: rasterize (1), leave them (2); closing cancels (0).
-    const int64_t answer = chosen == 0 ? 1 : chosen == 1 ? 2 : 0;
-    (void)gCCmdTarget::SetBackboneData(kDataRasterizeAnswer, nullptr, answer);
-    return kErrNone;
 }
 
 int ZER3AVAzoride::DoTooltip(const gCString& text)

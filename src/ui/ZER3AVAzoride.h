@@ -17,6 +17,9 @@ class CCommandEventSink;
 struct SCommandEvent;
 class CHFMSound;
 class CPanelFactory;
+class CPV3YesNoDialog;
+class CPV5Pane;
+class CStringPrompt;
 class CPV3PersistencyManager;
 class CPV3UIBaseObject;
 class CUIPanel;
@@ -230,8 +233,45 @@ public:
     static constexpr uint32_t kStrRasterizeTitle = 3000000478u, kStrRasterizeMessage = 3000000479u,
                               kStrRasterizeButton = 3000000480u, kStrNoButton = 3000000017u,
                               kStrCancelButton = 3000000015u;
-    // Asks the rasterize question and sends the answer: 0.
-    static int AskRasterize();
+    // Asks the rasterize question (the id kDataAskRasterize) in a yes/no
+    // dialog; its answer comes back to HandleYesNoDialog. 0.
+    int TriggerYesNoDialog(int id);
+
+    // --- Answers to the questions this manager asks ---
+    // The custom data keys of a question: what it asks (a command or
+    // string id), a layer index or other id, a name or id.
+    static constexpr uint32_t kKeyQuestion = 3001000521u, kKeyLayer = 3001000516u, kKeyName = 3001000531u;
+    // The questions a string prompt answers.
+    static constexpr uint32_t kCmdSetLayerOpacity = 3001000037u, kCmdSetLayerName = 3001000038u,
+                              kCmdSymmetryAngle = 3001000308u, kCmdSymmetryAxes = 3001000309u;
+    // The yes/no questions asked elsewhere whose answers land here.
+    static constexpr uint32_t kDialogKeepAnswer = 3000000484u, kDialogNews = 3000000774u,
+                              kDialogAccountPage = 3000000944u, kDialogAccountLink = 3000000948u,
+                              kDialogRemoveFriend = 3000000951u, kDialogInvitation = 3000000954u;
+    // The answers' data: a yes/no dialog's (the answer as size), a prompt's
+    // text (its address as size).
+    static constexpr int kDataYesNoAnswer = int(0xFF001145), kDataPromptText = int(0xFF001065);
+    // The prompt's text carried out by its question: kErrHandled when taken, else 0.
+    int HandleStringPrompt(CStringPrompt* prompt, const gCString& text);
+    // The answer of a yes/no dialog carried out by the dialog's id: the
+    // answer itself when nothing else is said.
+    int HandleYesNoDialog(CPV3YesNoDialog* dialog, int answer);
+    // What a point entry answers: the point (a size or a position), with
+    // the resolution and units of a size.
+    struct SPointAnswer {
+        gCPoint m_ptPoint;
+        float m_rResolution = 72.0f;
+        int32_t m_nUnits = 0;
+    };
+    // A resize is clamped to 50..32000 pixels a side, in the answer too. 0.
+    int HandlePointInput(CPV5Pane* pane, SPointAnswer& answer);
+    // The string prompts for a layer's name and opacity (in percent); the
+    // answers come back to HandleStringPrompt. 0, or the prompt's failure.
+    int AskLayerName(int32_t layer);
+    int AskLayerOpacity(int32_t layer);
+    static constexpr uint32_t kCmdSetSpecificLayerOpacity = 3001000394u, kCmdSetSpecificLayerName = 3001000395u;
+    static constexpr uint32_t kStrLayerNamePrompt = 3000000289u, kStrLayerOpacityPrompt = 3000000290u,
+                              kStrUntitledLayer = 3000000291u;
 
     // --- Panes (made on demand by panel id, at most one live pane per id) ---
     // The program installs the factory of the pane framework; without one no
@@ -345,12 +385,12 @@ public:
 
     // The main window's menu bar: File (New, Open…, Import Image to Layer…,
     // Import…, Export…, Print…, Close, Save, Save As…, Quit), Edit (Undo,
-    // Redo, Cut, Copy, Paste, Select All) and Window (Documents); each item
-    // runs its command. 0, or 8 without a main window.
+    // Redo, Cut, Copy, Paste, Select All), Layer (Rename…) and Window
+    // (Documents); each item runs its command. 0, or 8 without a main window.
     int SetupMenuBar() override;
     // The titles of the menus: the headers of their commands' sections.
     static constexpr uint32_t kStrFileMenu = 3001000001u, kStrEditMenu = 3001000109u,
-                              kStrWindowMenu = 3001000357u;
+                              kStrLayerMenu = 3001000020u, kStrWindowMenu = 3001000357u;
 
     // Closes the active document; unless forced, a modified one is asked
     // about first (the save prompt with follow-up kFollowClose).
@@ -487,6 +527,13 @@ private:
     static int ChooseFileAt(uint32_t location, int open, const gCString& name, uint32_t failureText, gCFRef& file);
     // Writes the preferences and ends the application loop.
     int QuitApplication();
+    // The layer a prompt is about: its custom data's, else the active one.
+    static int32_t PromptLayer(CPV5Pane* prompt);
+    // A layer change asked in a prompt: its failure reported, or the
+    // painting redrawn; whether it was made.
+    bool AnswerLayerChange(int rc);
+    void ResizeFromPoint(SPointAnswer& answer);
+    int AskAboutLayer(uint32_t promptID, const gCString& text, uint32_t question, int32_t layer, int32_t numeric);
 
     static inline CPanelFactory* s_pPanelFactory = nullptr;
     static inline ZER3AVAzoride* s_pCurrent = nullptr;

@@ -162,6 +162,8 @@ constexpr SLayerStep kLayerSteps[] = {
     {kMakeStencilFromLayer, kStencilFromSpecificLayer}, {kMergeLayerDown, kMergeSpecificLayerDown},
     {kEditPaperSettings, kPaperSettingsForLayer}, {kCloseLayerGroup, kCloseSpecificGroup},
     {kEditLayerEffects, kSpecificLayerEffects},
+    {ZER3AVAzoride::kCmdSetLayerOpacity, ZER3AVAzoride::kCmdSetSpecificLayerOpacity},
+    {ZER3AVAzoride::kCmdSetLayerName, ZER3AVAzoride::kCmdSetSpecificLayerName},
 };
 
 // The set commands of a layer property record and their data.
@@ -283,6 +285,12 @@ bool ZER3AVAzoride::RunLayerArgument(const SCommand& command, int& result)
             return true;
         }
     switch (command.nID) {
+    case kCmdSetSpecificLayerOpacity:
+        result = AskLayerOpacity(layer);
+        return true;
+    case kCmdSetSpecificLayerName:
+        result = AskLayerName(layer);
+        return true;
     case kCloseSpecificGroup: {
         const CLayerGroupProperties group = GroupOf(layer);
         if (group.m_nGroupStartIndex >= 0) {

@@ -3,6 +3,8 @@
 #include "app/CHFMBackbone.h"
 #include "app/CHFMSound.h"
 #include "ui/CPV3UIBaseObject.h"
+#include "ui/CPV3YesNoDialog.h"
+#include "ui/CStringPrompt.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
@@ -99,7 +101,7 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
         answer = m_pSound ? m_pSound->ProcessData(id, data, size, set) : int(kErrNone);
         return true;
     case kDataAskRasterize:
-        answer = AskRasterize();
+        answer = TriggerYesNoDialog(id);
         return true;
     case kDataColourChosen:
         if (data == this && set && size)
@@ -107,6 +109,16 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
                                           sizeof(CColourHi::CColourPoint))))
                 return true;
         return false;
+    case kDataYesNoAnswer:
+        answer = HandleYesNoDialog(dynamic_cast<CPV3YesNoDialog*>(static_cast<gCCmdTarget*>(const_cast<void*>(data))),
+                                   int(size));
+        return true;
+    case kDataPromptText: {
+        auto* prompt = dynamic_cast<CStringPrompt*>(static_cast<gCCmdTarget*>(const_cast<void*>(data)));
+        const auto* text = reinterpret_cast<const gCString*>(intptr_t(size));
+        answer = prompt && text ? HandleStringPrompt(prompt, *text) : int(kErrNone);
+        return true;
+    }
     case kDataStyleColour: {
         uint32_t* colour = arg.Record<uint32_t>();
         if (!colour || !set) {

@@ -1,4 +1,4 @@
-// The main window's menu bar: the file, edit and window commands.
+// The main window's menu bar: the file, edit, layer and window commands.
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "framework/CMacWindow.h"
@@ -32,6 +32,7 @@ int ZER3AVAzoride::SetupMenuBar()
         {AppString(kStrEditMenu).Utf8(),
          {Item(Cmd::kCmdUndo, 'z'), Item(Cmd::kCmdRedo, 'z', true), Item(Cmd::kCmdCut, 'x'), Item(Cmd::kCmdCopy, 'c'),
           Item(Cmd::kCmdPaste, 'v'), Item(Cmd::kCmdSelectAll, 'a')}},
+        {AppString(kStrLayerMenu).Utf8(), {Item(kCmdSetLayerName)}},
         {AppString(kStrWindowMenu).Utf8(), {Item(Cmd::kCmdDocumentsPanel), Item(Cmd::kCmdToggleColourPicker)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);

@@ -132,35 +132,3 @@ TEST_F(InterfaceTest, AcceptingRecordsTheAgreementAndDecliningQuitsWithoutPrefer
         EXPECT_EQ(m_cApp.IsAppClosing(), 1);
     }
 }
-
-namespace {
-
-// A backbone that keeps the answers to the rasterize question.
-class AnswerBackbone : public gCCmdTarget {
-public:
-    int ProcessData(int id, const void*, int64_t size, int) override {
-        if (id == ZER3AVAzoride::kDataRasterizeAnswer)
-            m_aAnswers.push_back(size);
-        return kErrNone;
-    }
-    std::vector<int64_t> m_aAnswers;
-};
-
-} // namespace
-
-TEST_F(InterfaceTest, TheRasterizeQuestionSendsTheChosenAnswer) {
-    Start();
-    AnswerBackbone backbone;
-    gCCmdTarget::SetBackboneModule(&backbone);
-    // Rasterize, No, Cancel, then the dialog closed without a button.
-    for (int button : {0, 1, 2})
-        m_pDesktop->Dialogs().QueueChoiceAnswer(button);
-    for (int i = 0; i < 4; ++i)
-        ASSERT_EQ(gCCmdTarget::GetUIData(ZER3AVAzoride::kDataAskRasterize, nullptr, 0), kErrNone);
-    gCCmdTarget::SetBackboneModule(&m_cBackbone);
-    EXPECT_EQ(backbone.m_aAnswers, (std::vector<int64_t>{1, 2, 0, 0}));
-    const auto& asked = m_pDesktop->Dialogs().AskedQuestions();
-    ASSERT_EQ(asked.size(), 4u);
-    EXPECT_NE(asked[0].find("Rasterize them"), std::string::npos);
-    EXPECT_NE(asked[0].find('\n'), std::string::npos) << "the @ becomes a line break";
-}

@@ -30,7 +30,7 @@ bool operator==(const SMenuItem& a, const SMenuItem& b)
     return a.nCommand == b.nCommand && a.cShortcut == b.cShortcut;
 }
 
-TEST_F(MenuBarTest, FileEditAndWindowMenusHoldTheirCommandsAndShortcuts)
+TEST_F(MenuBarTest, FileEditLayerAndWindowMenusHoldTheirCommandsAndShortcuts)
 {
     using Cmd = cidPV3Commands;
     m_pApp->StringTable().AddEntry(ZER3AVAzoride::kStrFileMenu, S(u"File"), S(u"MenuFile"));
@@ -38,7 +38,7 @@ TEST_F(MenuBarTest, FileEditAndWindowMenusHoldTheirCommandsAndShortcuts)
     m_pApp->StringTable().AddEntry(Cmd::kCmdQuit, S(u"Quit"), S(u"MenuQuit"));
     ASSERT_EQ(m_pUI->SetupMenuBar(), kErrNone);
     const auto& menus = Window()->MenuBar();
-    ASSERT_EQ(menus.size(), 3u);
+    ASSERT_EQ(menus.size(), 4u);
     EXPECT_EQ(menus[0].title, "File");
     EXPECT_EQ(menus[1].title, "Edit");
     EXPECT_EQ(ItemsOf(menus[0]),
@@ -50,7 +50,8 @@ TEST_F(MenuBarTest, FileEditAndWindowMenusHoldTheirCommandsAndShortcuts)
     EXPECT_EQ(ItemsOf(menus[1]), (std::vector<SMenuItem>{{Cmd::kCmdUndo, 'z'}, {Cmd::kCmdRedo, 'Z'}, {Cmd::kCmdCut, 'x'},
                                                          {Cmd::kCmdCopy, 'c'}, {Cmd::kCmdPaste, 'v'},
                                                          {Cmd::kCmdSelectAll, 'a'}}));
-    EXPECT_EQ(ItemsOf(menus[2]), (std::vector<SMenuItem>{{Cmd::kCmdDocumentsPanel, 0}, {Cmd::kCmdToggleColourPicker, 0}}));
+    EXPECT_EQ(ItemsOf(menus[2]), (std::vector<SMenuItem>{{ZER3AVAzoride::kCmdSetLayerName, 0}}));
+    EXPECT_EQ(ItemsOf(menus[3]), (std::vector<SMenuItem>{{Cmd::kCmdDocumentsPanel, 0}, {Cmd::kCmdToggleColourPicker, 0}}));
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommandToTheApplication)

@@ -49,6 +49,7 @@ TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
     const ScreenBox main = session.Main().box;
     session.Click(main.x + 20, main.y + 12);
     session.Key("Right"); // Edit
+    session.Key("Right"); // Layer
     session.Key("Right"); // Window
     session.Key("Down");
     session.Key("Down");

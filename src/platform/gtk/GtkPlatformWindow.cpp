@@ -333,9 +333,15 @@ void GtkPlatformWindow::Present(const uint32_t* pixels, int width, int height, i
         }
     }
     cairo_surface_mark_dirty(m_pSurface);
+    // The painting is in the painting's window, in a frame that shows
+    // something; a palette (a progress pane while the painting opens) is no
+    // sign that it is shown.
+    // Marked before the area is shown: inside a pump of a long operation the
+    // desktop may draw it at once.
+    if (!m_fPalette && !cairo_region_is_empty(shown))
+        TraceStartupPresented();
     ShowArea(shown);
     cairo_region_destroy(shown);
-    TraceStartupPresented();
 }
 
 // On X11 the rows reach the screen at once: a redraw left queued waits for
@@ -366,7 +372,8 @@ gboolean GtkPlatformWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_set_source_surface(cr, self->m_pSurface, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
-    TraceStartupDrawn();
+    if (!self->m_fPalette)
+        TraceStartupDrawn();
     return TRUE;
 }
 

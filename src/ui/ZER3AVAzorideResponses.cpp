@@ -1,0 +1,283 @@
+// The answers to the questions the manager asks with itself as target:
+// yes/no dialogs, string prompts and point entry, each recognised by the
+// dialog's id or by the prompt's custom data, and the rasterize question.
+#include "app/AppStrings.h"
+#include "app/CProjectInfo.h"
+#include "base/ErrorCodes.h"
+#include "base/gCFileIO.h"
+#include "canvas/LayerMessageIDs.h"
+#include "canvas/SLayerProp.h"
+#include "framework/CAppBase.h"
+#include "framework/SDocResize.h"
+#include "ui/CPV3YesNoDialog.h"
+#include "ui/CPV3YesNoDialogSetup.h"
+#include "ui/CPV3StringPromptSetup.h"
+#include "ui/CStringPrompt.h"
+#include "ui/DialogSupport.h"
+#include "ui/PanelIDs.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CBackdrop.h"
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+enum : uint32_t {
+    kCmdSetSymmetryAngle = 3001000471u,
+    kCmdSetSymmetryAxes = 3001000472u,
+    kCmdShowNews = 3001000150u,
+    kCmdResizePainting = 3001000119u,
+    kCmdSymmetryCentre = 3001000310u,
+    kCmdGuidesAtPoint = 3001000342u,
+    kCmdShowStringPrompt = 3001000419u,
+};
+
+enum : int {
+    kDataCanvasInfo = int(0xFF000005),
+    kDataResize = int(0xFF001083),
+    kDataResolution = int(0xFF001084),
+    kDataUnits = int(0xFF001085),
+    kDataSymmetryCentre = int(0xFF00118B),
+    kDataGuidesAtPoint = int(0xFF0011F0),
+    kDataKeptAnswer = int(0xFF001176),
+    kDataRemoveFriend = int(0xFF001274),
+    kDataDeclineInvite = int(0xFF00127E),
+    kDataAcceptInvite = int(0xFF00127C),
+};
+
+// The web page of the account questions, and the painting's smallest and largest side.
+constexpr uint32_t kStrAccountPage = 3000000935u;
+constexpr int32_t kMinSide = 50, kMaxSide = 32000;
+
+// The entered text as a whole number: leading and trailing blanks are
+// allowed; anything else that is no number reads as 0, a number too large
+// for 32 bits as the nearest limit.
+int32_t WholeNumber(const gCString& text)
+{
+    gCString trimmed = text;
+    TrimBlanks(trimmed);
+    const std::string digits = trimmed.Utf8();
+    const char* first = digits.c_str();
+    const char* last = first + digits.size();
+    if (first != last && *first == '+')
+        ++first;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range)
+        return digits.find('-') == 0 ? INT32_MIN : INT32_MAX;
+    if (error != std::errc() || end == first)
+        return 0;
+    return int32_t(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+// The custom data item of the key, or null.
+const CPV4DialogCustomData* Item(CPV5Pane* pane, uint32_t key)
+{
+    return pane ? pane->GetCustomData(int32_t(key)) : nullptr;
+}
+
+} // namespace
+
+int32_t ZER3AVAzoride::PromptLayer(CPV5Pane* prompt)
+{
+    if (const CPV4DialogCustomData* layer = Item(prompt, kKeyLayer))
+        return int32_t(layer->m_nValue);
+    int32_t active = 0;
+    (void)GetBackboneData(int(kLayerMsgActive), &active, sizeof active);
+    return active;
+}
+
+int ZER3AVAzoride::AskLayerName(int32_t layer)
+{
+    gCString name;
+    SLayerProp prop(layer, 0);
+    prop.m_pValue = &name;
+    (void)GetBackboneData(int(kLayerMsgName), &prop, sizeof prop);
+    if (name.IsEmpty())
+        name = AppString(kStrUntitledLayer);
+    return AskAboutLayer(kStrLayerNamePrompt, name, kCmdSetLayerName, layer, CPV3StringPromptSetup::kText);
+}
+
+int ZER3AVAzoride::AskLayerOpacity(int32_t layer)
+{
+    SLayerProp prop(layer, 0);
+    prop.m_rValue = 1.0f;
+    (void)GetBackboneData(int(kLayerMsgOpacity), &prop, sizeof prop);
+    const gCString percent((long long)std::lround(prop.m_rValue * 100.0f));
+    return AskAboutLayer(kStrLayerOpacityPrompt, percent, kCmdSetLayerOpacity, layer, CPV3StringPromptSetup::kIntegers);
+}
+
+int ZER3AVAzoride::AskAboutLayer(uint32_t promptID, const gCString& text, uint32_t question, int32_t layer,
+                                 int32_t numeric)
+{
+    CPV3StringPromptSetup setup(int32_t(promptID), gCPoint{-1, -1}, text, numeric, gCString(), 0, 0);
+    setup.m_aCustomData.push_back({int32_t(kKeyQuestion), int64_t(question), gCString()});
+    setup.m_aCustomData.push_back({int32_t(kKeyLayer), int64_t(layer), gCString()});
+    return ExecuteCommand(kCmdShowStringPrompt, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser);
+}
+
+int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& text)
+{
+    const CPV4DialogCustomData* question = Item(prompt, kKeyQuestion);
+    if (!question)
+        return kErrNone;
+    switch (uint32_t(question->m_nValue)) {
+    case kCmdSetLayerOpacity: {
+        SLayerProp prop(PromptLayer(prompt), 0);
+        prop.m_rValue = std::clamp(float(WholeNumber(text)) / 100.0f, 0.0f, 1.0f);
+        if (AnswerLayerChange(SetBackboneData(int(kLayerMsgOpacity), &prop, sizeof prop)))
+            ScriptLayerProp(kCmdSetSpecificLayerOpacity, uint32_t(prop.m_nLayerIndex), prop.m_rValue);
+        return kErrHandled;
+    }
+    case kCmdSetLayerName: {
+        gCString name = text;
+        SLayerProp prop(PromptLayer(prompt), 0);
+        prop.m_pValue = &name;
+        (void)AnswerLayerChange(SetBackboneData(int(kLayerMsgName), &prop, sizeof prop));
+        return kErrHandled;
+    }
+    case kCmdSymmetryAngle: {
+        float fraction = float(std::clamp(WholeNumber(text), 0, 360)) / 360.0f;
+        (void)ExecuteCommand(kCmdSetSymmetryAngle, int64_t(intptr_t(&fraction)));
+        return kErrHandled;
+    }
+    case kCmdSymmetryAxes: {
+        int32_t axes = std::clamp(WholeNumber(text), 2, 24);
+        (void)ExecuteCommand(kCmdSetSymmetryAxes, int64_t(intptr_t(&axes)));
+        return kErrHandled;
+    }
+    default:
+        // Friends, resource categories and guide sets answer here once their subsystems exist.
+        return kErrNone;
+    }
+}
+
+bool ZER3AVAzoride::AnswerLayerChange(int rc)
+{
+    if (rc != kErrNone) {
+        if (CAppBase::m_pApp)
+            CAppBase::m_pApp->ShowErrorMessage(rc, AppString(CStringPrompt::kStrRefused));
+        return false;
+    }
+    if (CBackdrop* backdrop = Backdrop())
+        backdrop->PassRedraw();
+    return true;
+}
+
+int ZER3AVAzoride::HandlePointInput(CPV5Pane* pane, SPointAnswer& answer)
+{
+    const CPV4DialogCustomData* question = Item(pane, kKeyQuestion);
+    if (!question)
+        return kErrNone;
+    switch (uint32_t(question->m_nValue)) {
+    case kCmdResizePainting:
+        ResizeFromPoint(answer);
+        return kErrNone;
+    case kCmdSymmetryCentre: {
+        CProjectInfo* info = nullptr;
+        if (GetBackboneData(kDataCanvasInfo, &info, sizeof info) != kErrNone || !info || info->m_nWidth <= 0 ||
+            info->m_nHeight <= 0)
+            return kErrNone;
+        const float centre[2] = {std::clamp(float(answer.m_ptPoint.x) / float(info->m_nWidth), 0.0f, 1.0f),
+                                 std::clamp(float(answer.m_ptPoint.y) / float(info->m_nHeight), 0.0f, 1.0f)};
+        (void)SetBackboneData(kDataSymmetryCentre, centre, sizeof centre);
+        return kErrNone;
+    }
+    case kCmdGuidesAtPoint:
+        (void)SetBackboneData(kDataGuidesAtPoint, &answer.m_ptPoint, sizeof answer.m_ptPoint);
+        return kErrNone;
+    default:
+        return kErrNone;
+    }
+}
+
+void ZER3AVAzoride::ResizeFromPoint(SPointAnswer& answer)
+{
+    CProjectInfo* info = nullptr;
+    if (GetBackboneData(kDataCanvasInfo, &info, sizeof info) != kErrNone || !info)
+        return;
+    if (answer.m_ptPoint.x == info->m_nWidth && answer.m_ptPoint.y == info->m_nHeight) {
+        // The same size: only the resolution and the units may change.
+        if (answer.m_rResolution != info->m_rResolution) {
+            const struct {
+                float rResolution;
+                int32_t nUnits;
+            } record{answer.m_rResolution, answer.m_nUnits};
+            (void)SetBackboneData(kDataResolution, &record, sizeof record);
+        }
+        if (answer.m_nUnits != info->m_nUnit)
+            (void)SetBackboneData(kDataUnits, nullptr, answer.m_nUnits);
+        return;
+    }
+    answer.m_ptPoint.x = std::clamp(answer.m_ptPoint.x, kMinSide, kMaxSide);
+    answer.m_ptPoint.y = std::clamp(answer.m_ptPoint.y, kMinSide, kMaxSide);
+    SDocResize resize;
+    resize.m_nWidth = answer.m_ptPoint.x;
+    resize.m_nHeight = answer.m_ptPoint.y;
+    resize.m_rResolution = answer.m_rResolution;
+    resize.m_nUnit = answer.m_nUnits;
+    resize.m_fScale = 1;
+    resize.m_nOffsetX = resize.m_nOffsetY = 0;
+    resize.m_nResampling = 1;
+    (void)SetBackboneData(kDataResize, &resize, sizeof resize);
+    if (CBackdrop* backdrop = Backdrop())
+        backdrop->InvalidateTotal(1);
+}
+
+int ZER3AVAzoride::HandleYesNoDialog(CPV3YesNoDialog* dialog, int answer)
+{
+    if (!dialog)
+        return kErrNone;
+    switch (uint32_t(dialog->DialogID())) {
+    case kStrRasterizeTitle: {
+        // Rasterize, leave them, or cancel the transform.
+        static constexpr int64_t kRasterizeAnswers[] = {2, 1, 0};
+        if (answer >= 0 && answer <= 2)
+            (void)SetBackboneData(kDataRasterizeAnswer, nullptr, kRasterizeAnswers[answer]);
+        return kErrHandled;
+    }
+    case kDialogKeepAnswer:
+        (void)SetBackboneData(kDataKeptAnswer, nullptr, answer == 1 ? 1 : 0);
+        return answer;
+    case kDialogNews:
+        if (answer == 1)
+            (void)ExecuteCommand(kCmdShowNews, 0);
+        return kErrHandled;
+    case kDialogAccountPage:
+    case kDialogAccountLink:
+        if (answer == 1)
+            (void)gCFileIO::URLExecute(AppString(kStrAccountPage));
+        if (uint32_t(dialog->DialogID()) == kDialogAccountPage)
+            (void)ShowPanel(PanelID::kLogin, 0, nullptr, 0, 1, nullptr);
+        return answer;
+    case kDialogRemoveFriend:
+        if (const CPV4DialogCustomData* friendID = Item(dialog, kKeyName); friendID && answer == 1)
+            (void)SetBackboneData(kDataRemoveFriend, nullptr, friendID->m_nValue);
+        return answer;
+    case kDialogInvitation:
+        if (const CPV4DialogCustomData* invite = Item(dialog, kKeyLayer); invite && invite->m_nValue != 0) {
+            if (answer == 0)
+                (void)SetBackboneData(kDataDeclineInvite, nullptr, invite->m_nValue);
+            else if (answer == 1)
+                (void)SetBackboneData(kDataAcceptInvite, nullptr, invite->m_nValue);
+        }
+        return answer;
+    default:
+        // Scripts, chat assets and guide sets answer here once their subsystems exist.
+        return answer;
+    }
+}
+
+int ZER3AVAzoride::TriggerYesNoDialog(int id)
+{
+    if (id != kDataAskRasterize)
+        return kErrNone;
+    CPV3YesNoDialogSetup setup(int32_t(kStrRasterizeTitle), gCPoint{-1, -1}, dialogs::MessageText(kStrRasterizeMessage),
+                               gCString(), int32_t(kStrRasterizeButton), int32_t(kStrNoButton),
+                               int32_t(kStrCancelButton), 0);
+    (void)ExecuteCommand(CStringPrompt::kCmdShowYesNoDialog, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser);
+    return kErrNone;
+}
