@@ -1,0 +1,55 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "base/gCGeometry.h"
+
+// Rectangle and rounding rules of the layer effects (right and bottom
+// exclusive; a rectangle empty in either direction is no area).
+namespace EffectRects {
+
+// Half away from zero, then truncated.
+inline int32_t Round(double v)
+{
+    return int32_t(v > 0 ? v + 0.5 : v - 0.5);
+}
+
+inline bool IsEmpty(const gCRect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// The "whole layer" rectangle of the updates.
+inline bool IsWholeLayer(const gCRect& r)
+{
+    return r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1;
+}
+
+// The bounding box of both; an empty one gives way to the other.
+inline gCRect Unite(const gCRect& a, const gCRect& b)
+{
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
+    return gCRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                  std::max(a.bottom, b.bottom)};
+}
+
+inline gCRect Intersect(const gCRect& a, const gCRect& b)
+{
+    return gCRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                  std::min(a.bottom, b.bottom)};
+}
+
+inline gCRect Grow(const gCRect& r, int32_t n)
+{
+    return gCRect{r.left - n, r.top - n, r.right + n, r.bottom + n};
+}
+
+inline gCRect Move(const gCRect& r, const gCPoint& d)
+{
+    return gCRect{r.left + d.x, r.top + d.y, r.right + d.x, r.bottom + d.y};
+}
+
+} // namespace EffectRects
