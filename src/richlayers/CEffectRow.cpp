@@ -106,10 +106,9 @@ HWY_INLINE VPixel LinearBlend(VPixel d, VPixel s, VPixel A, const SGammaLanes& g
     return r;
 }
 
-// CPixel::GammaAlphaBlend (d, s): s composited over d in linear space.
-HWY_INLINE VPixel GammaAlphaBlend(VPixel d, VPixel s, const SGammaLanes& gt)
+// The source-over composite of s onto d in linear space, both alphas 1..254.
+HWY_INLINE VPixel LinearComposite(VPixel d, VPixel s, VPixel sa, VPixel da, const SGammaLanes& gt)
 {
-    const VPixel sa = hn::ShiftRight<24>(s), da = hn::ShiftRight<24>(d);
     const VPixel A = hn::Mul(sa, K(257)), D = hn::Mul(da, K(257));
     const VPixel R = hn::ShiftRight<16>(hn::Sub(K(0xFFFFFFFFu), hn::Mul(hn::Sub(K(65535), D), hn::Sub(K(65535), A))));
     const VPixel nDestWeight = hn::ShiftRight<16>(hn::Mul(D, hn::Sub(K(65536), A)));
@@ -121,17 +120,40 @@ HWY_INLINE VPixel GammaAlphaBlend(VPixel d, VPixel s, const SGammaLanes& gt)
         const VPixel q = hn::Min(Quotient(nSum, safeR), K(4095));
         composite = hn::Or(composite, hn::ShiftLeftSame(Gather(gt.m_aFromLinear, q), nShift));
     }
-    VPixel r = hn::IfThenElse(hn::Eq(da, K(255)), LinearBlend(d, s, A, gt), composite);
-    r = hn::IfThenElse(hn::Or(hn::Eq(sa, K(255)), hn::Eq(da, hn::Zero(DPixel()))), s, r);
-    return hn::IfThenElse(hn::Eq(sa, hn::Zero(DPixel())), d, r);
+    return composite;
+}
+
+// CPixel::GammaAlphaBlend (d, s): s composited over d in linear space. The
+// lanes that only pick d or s cost no table lookups; the blends run only
+// when some lane needs them.
+HWY_INLINE VPixel GammaAlphaBlend(VPixel d, VPixel s, const SGammaLanes& gt)
+{
+    const DPixel dp;
+    const VPixel sa = hn::ShiftRight<24>(s), da = hn::ShiftRight<24>(d);
+    const auto fNone = hn::Eq(sa, hn::Zero(dp));
+    const auto fSource = hn::Or(hn::Eq(sa, K(255)), hn::Eq(da, hn::Zero(dp)));
+    VPixel r = hn::IfThenElse(fNone, d, s);
+    const auto fMixed = hn::AndNot(hn::Or(fNone, fSource), hn::Eq(sa, sa));
+    if (hn::AllFalse(dp, fMixed))
+        return r;
+    const auto fOpaque = hn::And(fMixed, hn::Eq(da, K(255)));
+    if (!hn::AllFalse(dp, fOpaque))
+        r = hn::IfThenElse(fOpaque, LinearBlend(d, s, hn::Mul(sa, K(257)), gt), r);
+    const auto fPartial = hn::AndNot(fOpaque, fMixed);
+    if (!hn::AllFalse(dp, fPartial))
+        r = hn::IfThenElse(fPartial, LinearComposite(d, s, sa, da, gt), r);
+    return r;
 }
 
 // CPixel::GammaBlend (d, s): the opaque blend by s's alpha.
 HWY_INLINE VPixel GammaBlend(VPixel d, VPixel s, const SGammaLanes& gt)
 {
+    const DPixel dp;
     const VPixel sa = hn::ShiftRight<24>(s);
-    const VPixel r = hn::IfThenElse(hn::Eq(sa, K(255)), s, LinearBlend(d, s, hn::Mul(sa, K(257)), gt));
-    return hn::IfThenElse(hn::Eq(sa, hn::Zero(DPixel())), d, r);
+    const auto fNone = hn::Eq(sa, hn::Zero(dp)), fWhole = hn::Eq(sa, K(255));
+    const VPixel r = hn::IfThenElse(fNone, d, s);
+    const auto fMixed = hn::AndNot(hn::Or(fNone, fWhole), hn::Eq(sa, sa));
+    return hn::AllFalse(dp, fMixed) ? r : hn::IfThenElse(fMixed, LinearBlend(d, s, hn::Mul(sa, K(257)), gt), r);
 }
 
 // d.AlphaBlend255 (coverage, s).
@@ -207,8 +229,10 @@ HWY_INLINE VPixel Pixels(const SVectorStack& st, VPixel dst, VPixel src, const V
 {
     const SGammaLanes& gt = *st.m_pGamma;
     const VPixel zero = hn::Zero(DPixel());
+    const DPixel dp;
+    const auto Has = [&](int k) { return st.m_afPresent[k] && !hn::AllFalse(dp, hn::Ne(e[k], zero)); };
     VPixel base = Low(st.m_nLayer, dst, src);
-    if (st.m_afPresent[CEffectStack::kStroke]) {
+    if (Has(CEffectStack::kStroke)) {
         const VPixel e5 = e[CEffectStack::kStroke];
         const VPixel c5 = K(st.m_axColour[CEffectStack::kStroke]);
         const VPixel k5 = Low(st.m_anEffect[CEffectStack::kStroke], dst, Scaled(st, CEffectStack::kStroke, hn::And(e5, K(0xFF))));
@@ -221,26 +245,26 @@ HWY_INLINE VPixel Pixels(const SVectorStack& st, VPixel dst, VPixel src, const V
         base = hn::IfThenElse(hn::Ne(e5, zero), t, base);
     }
     VPixel r = zero;
-    if (st.m_afPresent[CEffectStack::kDropShadow]) {
+    if (Has(CEffectStack::kDropShadow)) {
         const VPixel e0 = e[CEffectStack::kDropShadow];
         const VPixel p0 = Low(st.m_anEffect[CEffectStack::kDropShadow], dst, Scaled(st, CEffectStack::kDropShadow, e0));
         r = hn::IfThenElse(hn::Ne(e0, zero), p0, zero);
     }
-    if (st.m_afPresent[CEffectStack::kOuterGlow]) {
+    if (Has(CEffectStack::kOuterGlow)) {
         const VPixel e2 = e[CEffectStack::kOuterGlow];
         VPixel p2 = Low(st.m_anEffect[CEffectStack::kOuterGlow], dst, Scaled(st, CEffectStack::kOuterGlow, e2));
         p2 = hn::IfThenElse(hn::Ne(e2, zero), p2, zero);
         r = AlphaBlend255(r, hn::ShiftRight<24>(p2), p2);
     }
     r = GammaAlphaBlend(r, base, gt);
-    if (st.m_afPresent[CEffectStack::kEmboss]) {
+    if (Has(CEffectStack::kEmboss)) {
         const VPixel e4 = e[CEffectStack::kEmboss];
         const VPixel v = hn::And(e4, K(0xFF));
         const VPixel shaded = Low(st.m_anEffect[CEffectStack::kEmboss], r, Scaled(st, CEffectStack::kEmboss, v));
         const VPixel lit = Low(st.m_nLight, r, Weigh(K(st.m_nLight32), hn::Add(v, K(1))));
         r = GammaAlphaBlend(r, hn::IfThenElse(hn::Ne(hn::And(e4, K(0x1000)), zero), shaded, lit), gt);
     }
-    if (st.m_afPresent[CEffectStack::kInnerShadow] || st.m_afPresent[CEffectStack::kInnerGlow]) {
+    if (Has(CEffectStack::kInnerShadow) || Has(CEffectStack::kInnerGlow)) {
         const VPixel i1 = Low(st.m_anEffect[CEffectStack::kInnerShadow], r,
                               Scaled(st, CEffectStack::kInnerShadow, e[CEffectStack::kInnerShadow]));
         const VPixel i3 = Low(st.m_anEffect[CEffectStack::kInnerGlow], r,
@@ -268,22 +292,29 @@ void CompositeRow(const SVectorStack& st, const SRowArgs& row)
     auto* pDest = reinterpret_cast<uint32_t*>(row.m_pDest);
     const auto* pSource = reinterpret_cast<const uint32_t*>(row.m_pSource);
     HWY_ALIGN uint32_t aAny[HWY_MAX_BYTES / sizeof(uint32_t)];
+    // Only the kinds with maps are read; the others stay 0.
+    int aKinds[CEffectStack::kKinds];
+    int nKinds = 0;
+    for (int k = 0; k < CEffectStack::kKinds; ++k)
+        if (st.m_afPresent[k])
+            aKinds[nKinds++] = k;
     for (size_t i = 0; i < size_t(row.m_nCount); i += N) {
         const size_t n = std::min(N, size_t(row.m_nCount) - i);
         VPixel e[CEffectStack::kKinds];
         VPixel any = hn::Zero(d);
-        for (int k = 0; k < CEffectStack::kKinds; ++k) {
-            e[k] = LoadValues(row.m_apValues[k] + i, n, N);
-            any = hn::Or(any, e[k]);
+        for (int k = 0; k < CEffectStack::kKinds; ++k)
+            e[k] = any;
+        for (int j = 0; j < nKinds; ++j) {
+            e[aKinds[j]] = LoadValues(row.m_apValues[aKinds[j]] + i, n, N);
+            any = hn::Or(any, e[aKinds[j]]);
+        }
+        if (hn::AllFalse(d, hn::Ne(any, hn::Zero(d)))) {
+            std::memset(row.m_pHandled + i, 0, n);
+            continue;
         }
         hn::Store(any, d, aAny);
-        bool fAny = false;
-        for (size_t j = 0; j < n; ++j) {
+        for (size_t j = 0; j < n; ++j)
             row.m_pHandled[i + j] = aAny[j] != 0;
-            fAny = fAny || aAny[j] != 0;
-        }
-        if (!fAny)
-            continue;
         const bool fWhole = n == N;
         const VPixel dst = fWhole ? hn::LoadU(d, pDest + i) : PixelLanes::HWY_NAMESPACE::LoadFirst(pDest + i, n);
         const VPixel src =

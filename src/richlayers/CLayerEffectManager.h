@@ -272,6 +272,10 @@ private:
     // The working mode of a kind (16-bit blur or 32-bit distance), its
     // distance e and the margin M a chunk is grown by.
     void Distances(int32_t nKind, bool& f16, float& e, int32_t& M) const;
+    // How far beyond a chunk the kind's values reach, and how far they are
+    // displaced (the shadows by their offset).
+    int32_t Reach(int32_t nKind) const;
+    gCPoint Displacement(int32_t nKind) const;
     // The layer's coverage 0..255 of columns x0..x1 of row y.
     void CoverageRow(int32_t y, int32_t x0, int32_t x1, uint8_t* pOut) const;
     // The part of the layer the kind's map holds.

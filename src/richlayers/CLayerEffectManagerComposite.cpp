@@ -35,14 +35,17 @@ CLayerEffectManager::CompositeNav::CompositeNav(const CLayerEffectManager& manag
         present[k] = Draws(manager, k);
     }
     m_Stack = CEffectStack(modes, colours, s.m_pxEmbossLightColour, s.m_aEffects[kStroke].m_rOpacity, present, gt);
-    m_aValues.assign(size_t(m_nCount) * kKinds, 0);
-    CLayerEffectMap* pFirst = nullptr;
-    for (int32_t k = 0; k < kKinds; ++k)
-        if (present[k] && (pFirst = manager.Map(k)) && y >= 0 && y < pFirst->Height() && m_nCount > 0) {
-            const int32_t x1 = std::min(m_nX0 + m_nCount, pFirst->Width()) - 1;
-            if (m_nX0 >= 0 && x1 >= m_nX0)
-                pFirst->ReadRow(y, m_nX0, x1, Values(k));
-        }
+    m_pValues.reset(new uint16_t[size_t(m_nCount) * kKinds]);
+    for (int32_t k = 0; k < kKinds; ++k) {
+        // A map's values as far as the map reaches, zeros beyond.
+        CLayerEffectMap* pMap = present[k] ? manager.Map(k) : nullptr;
+        const int32_t x1 = pMap ? std::min(m_nX0 + m_nCount, pMap->Width()) - 1 : -1;
+        const bool fRead = pMap && y >= 0 && y < pMap->Height() && m_nX0 >= 0 && x1 >= m_nX0;
+        if (fRead)
+            pMap->ReadRow(y, m_nX0, x1, Values(k));
+        const int32_t nRead = fRead ? x1 - m_nX0 + 1 : 0;
+        std::fill(Values(k) + nRead, Values(k) + m_nCount, uint16_t(0));
+    }
 }
 
 bool CLayerEffectManager::CompositeNav::Composite(CPixel& dst, CPixel src, uint32_t nOpacity, uint32_t nSeed,

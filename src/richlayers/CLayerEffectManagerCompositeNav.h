@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "richlayers/CEffectStack.h"
 #include "richlayers/CLayerEffectManager.h"
@@ -30,11 +30,12 @@ public:
                       int fIsolated, int fShown);
 
 private:
-    uint16_t* Values(int32_t nKind) { return m_aValues.data() + size_t(nKind) * size_t(m_nCount); }
+    uint16_t* Values(int32_t nKind) { return m_pValues.get() + size_t(nKind) * size_t(m_nCount); }
 
     CEffectStack m_Stack;
     int32_t m_nX0 = 0;
     int32_t m_nCount = 0;
     int32_t m_nPosition = 0;
-    std::vector<uint16_t> m_aValues;
+    // Each kind's values along the row, one row after the other.
+    std::unique_ptr<uint16_t[]> m_pValues;
 };

@@ -113,6 +113,20 @@ void CLayerEffectManager::Distances(int32_t nKind, bool& f16, float& e, int32_t&
     M = Round(2.0 * e);
 }
 
+int32_t CLayerEffectManager::Reach(int32_t nKind) const
+{
+    bool f16 = true;
+    float e = 0;
+    int32_t M = 0;
+    Distances(nKind, f16, e, M);
+    return Round((nKind < kEmboss || f16) ? 3.5 * e : 1.0 * e);
+}
+
+gCPoint CLayerEffectManager::Displacement(int32_t nKind) const
+{
+    return nKind == kDropShadow || nKind == kInnerShadow ? Effect(nKind).CalcOffset(GlobalDirection()) : gCPoint{};
+}
+
 int CLayerEffectManager::WriteTarget(int32_t nKind, const gCRect& target,
                                      const std::function<void(int32_t, uint16_t*)>& fillRow)
 {
@@ -172,9 +186,9 @@ int CLayerEffectManager::CreateEffectFromWorkingMap(int32_t nKind, CImage16* pWo
     float s = 0;
     int32_t M = 0;
     Distances(nKind, f16, s, M);
-    const int32_t R = Round(3.5 * s);
+    const int32_t R = Reach(nKind);
     const CShadowGlowEffectData& e = m_Settings.m_aEffects[nKind];
-    const gCPoint d = nKind == kDropShadow || nKind == kInnerShadow ? e.CalcOffset(GlobalDirection()) : gCPoint{};
+    const gCPoint d = Displacement(nKind);
     const gCRect target =
         Intersect(EffectRects::Move(Grow(chunk, R), d), gCRect{0, 0, m_pLayer->Width(), m_pLayer->Height()});
     if (IsEmpty(target))
@@ -210,7 +224,7 @@ int CLayerEffectManager::CreateEmbossFromWorkingMap(CImageBase* pWorking, gCRect
     int32_t M = 0;
     Distances(kEmboss, f16, a, M);
     const double g = s.m_nEmbossContour == 0 ? double(a * s.m_rEmbossDepth) : double(1024 * s.m_rEmbossDepth);
-    const int32_t R = Round(s.m_nEmbossContour == 0 ? 3.5 * a : 1.0 * a);
+    const int32_t R = Reach(kEmboss);
     const CShadowGlowEffectData& e = s.m_aEffects[kEmboss];
     const double dir = e.m_fUseGlobalDirection ? GlobalDirection() : e.m_rDirection;
     const double sn = std::sin(double(float(dir) * float(kTurn))), cs = std::cos(double(float(dir) * float(kTurn)));
@@ -268,7 +282,7 @@ int CLayerEffectManager::CreateStrokeFromWorkingMap(CImageBase* pWorking, gCRect
     float e = 0;
     int32_t M = 0;
     Distances(kStroke, f16, e, M);
-    const int32_t R = Round(e);
+    const int32_t R = Reach(kStroke);
     const uint32_t E = uint32_t(8 * M) & 0xfff8u;
     const gCRect target = Intersect(Intersect(Grow(chunk, R), gCRect{0, 0, m_pLayer->Width(), m_pLayer->Height()}),
                                     MapExtent(kStroke));

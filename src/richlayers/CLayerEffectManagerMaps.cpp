@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
@@ -136,10 +137,19 @@ int CLayerEffectManager::UpdateLayerEffect(int32_t nKind, gCRect& area, CStrokeT
     const double rSpread = plan.m_f16 ? kHalfWordSpread : 1.0;
     int32_t nViewW = std::min(int32_t(pWorking->Width() * rSpread), W + 2 * M);
     int32_t nViewH = std::min(int32_t(pWorking->Height() * rSpread), H + 2 * M);
-    if (nViewW - 2 * M < std::min(kChunkSide, W) || nViewH - 2 * M < std::min(kChunkSide, H)) {
-        const int32_t nSide = plan.m_f16 ? kOwnChunkSide + 2 * M : kDistanceSide;
-        nViewW = std::min(nSide, W + 2 * M);
-        nViewH = std::min(nSide, H + 2 * M);
+    const int32_t nOwnSide = plan.m_f16 ? kOwnChunkSide + 2 * M : kDistanceSide;
+    const int32_t nOwnW = std::min(nOwnSide, W + 2 * M), nOwnH = std::min(nOwnSide, H + 2 * M);
+    const auto chunks = [&](int32_t nW, int32_t nH) {
+        const int64_t aw = area.right - area.left, ah = area.bottom - area.top;
+        return ((aw + std::max(nW - 2 * M, 1) - 1) / std::max(nW - 2 * M, 1)) *
+               ((ah + std::max(nH - 2 * M, 1) - 1) / std::max(nH - 2 * M, 1));
+    };
+    const bool fNoRoom = nViewW - 2 * M < std::min(kChunkSide, W) || nViewH - 2 * M < std::min(kChunkSide, H);
+    // A view of its own also where it takes fewer chunks: a chunk's margin
+    // is computed again by every chunk beside it.
+    if (fNoRoom || chunks(nOwnW, nOwnH) < chunks(nViewW, nViewH)) {
+        nViewW = nOwnW;
+        nViewH = nOwnH;
         const int32_t nPixels32 = plan.m_f16 ? (nViewW + 1) / 2 : nViewW;
         plan.m_pOwn = std::make_unique<CImage>();
         if (plan.m_pOwn->Create(nPixels32, nViewH) != kErrNone)
@@ -177,6 +187,13 @@ int CLayerEffectManager::PrepareMap(int32_t nKind, gCRect& area, CStrokeTool* pT
     if (!pMap->m_aTiles.m_pData && pMap->SlotCount() > 0)
         return kErrOutOfMemory;
     if (!fExisted || pTool)
+        return kErrNone;
+    // Where the chunks rewrite every value of the area, it need not be
+    // cleared first: the area lies on the layer and the values reach as far
+    // as they are displaced.
+    const gCPoint d = Displacement(nKind);
+    const int32_t R = Reach(nKind);
+    if (EffectRects::Inside(area, gCRect{0, 0, W, H}) && std::abs(d.x) <= R && std::abs(d.y) <= R)
         return kErrNone;
     const gCRect cleared = Intersect(area, gCRect{0, 0, W, H});
     return WriteTarget(nKind, cleared, [&](int32_t, uint16_t* pOut) {
@@ -220,10 +237,10 @@ int CLayerEffectManager::BuildChunk(int32_t nKind, const SChunkPlan& plan, gCRec
     CImNav whole(&working);
     if (!whole.m_pData)
         return kErrOutOfMemory;
-    CVoronoi::ExtrudeContourV(whole, 0x7fff);
-    int rc = CVoronoi::EuclideanExtrudeH(whole);
-    CVoronoi::ExtrudeContourH(whole, 0x7fff);
-    rc = rc ? rc : CVoronoi::EuclideanExtrudeV(whole);
+    CVoronoi::ExtrudeContourV_MT(whole, 0x7fff);
+    int rc = CVoronoi::EuclideanExtrudeH_MT(whole);
+    CVoronoi::ExtrudeContourH_MT(whole, 0x7fff);
+    rc = rc ? rc : CVoronoi::EuclideanExtrudeV_MT(whole);
     if (rc)
         return rc;
     // The signed distance around the paint's edge, which sits at 8M.

@@ -42,6 +42,12 @@ inline gCRect Intersect(const gCRect& a, const gCRect& b)
                   std::min(a.bottom, b.bottom)};
 }
 
+inline bool Inside(const gCRect& inner, const gCRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 inline gCRect Grow(const gCRect& r, int32_t n)
 {
     return gCRect{r.left - n, r.top - n, r.right + n, r.bottom + n};

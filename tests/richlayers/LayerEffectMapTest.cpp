@@ -1,6 +1,7 @@
 // The effect maps: the areas the effects cover, the values computed from
 // the paint, and their chunked computation in the canvas's working image.
 #include "EffectsFixture.h"
+#include "richlayers/EffectRects.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,11 +12,7 @@ using Manager = CLayerEffectManager;
 
 constexpr gCRect kSquare{100, 100, 200, 200};
 
-bool Inside(const gCRect& inner, const gCRect& outer)
-{
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
+using EffectRects::Inside;
 
 class EffectMapTest : public EffectsTest {};
 
