@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -23,7 +26,7 @@ int Brightness(uint32_t rgb)
     return std::max({int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)});
 }
 
-TEST(EffectsWindow, APaintingWithADropShadowOpensWithTheShadowBelowRightOfItsPaint)
+TEST(EffectsWindow, APaintingWithADropShadowOpensFromFileOpenWithTheShadowBelowRightOfItsPaint)
 {
     ScratchFolder files;
     const std::string path = files / "shadow.ptg";
@@ -32,7 +35,27 @@ TEST(EffectsWindow, APaintingWithADropShadowOpensWithTheShadowBelowRightOfItsPai
     ASSERT_EQ(RunProgram({writer, path}, &output, WindowSession::kStartLimit), 0) << output;
 
     WindowSession session;
-    ASSERT_TRUE(session.Start({path}, "shadow"));
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    // File ▸ Open, its chooser given the whole path in its location field.
+    session.Key("ctrl+o");
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    session.Key("ctrl+l");
+    session.Type(path);
+    // The field may first take the Return for its completion.
+    const auto chooserShown = [&] {
+        for (const WindowInfo& w : session.Windows())
+            if (w.id == chooser->id)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 3 && chooserShown(); ++i) {
+        session.Key("Return");
+        session.WaitUntil([&] { return !chooserShown(); }, std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
+    ASSERT_TRUE(session.WaitForWindow("shadow")) << "the painting did not open";
     const ScreenBox canvas = session.Canvas();
     const Screenshot shot = session.ShootWhenStill(canvas);
     // Where the square is on the screen.
