@@ -115,7 +115,9 @@ int CLayer::RotateDocument180()
 
 int CLayer::UpdateLayerEffects(gCRect& rect, CStrokeTool* pTool)
 {
-    return m_pEffects ? m_pEffects->UpdateLayerEffects(rect, pTool) : kErrNone;
+    // A layer outside any canvas has no maps to keep yet; they are drawn
+    // when it is given one.
+    return m_pEffects && m_pCanvas ? m_pEffects->UpdateLayerEffects(rect, pTool) : kErrNone;
 }
 
 void CLayer::SetLayerEffectCanvas(CCanvas* pCanvas)

@@ -8,6 +8,7 @@
 #include "cells/CPaintCellNav.h"
 #include "documents/CPV3ProjectIO.h"
 #include "documents/DocumentsAppTest.h"
+#include "documents/PaintingAppTest.h"
 #include "documents/CUndoRecordLayout.h"
 #include "richlayers/CLayerEffectManager.h"
 #include "support/TestStrings.h"
@@ -76,6 +77,36 @@ TEST_F(EffectDocumentTest, AnEffectEditIsOneUndoStepThatUndoesAndRedoes)
     ASSERT_EQ(Document().DoUndoRedo(0), kErrNone);
     EXPECT_EQ(Record(Effects()), after);
     ASSERT_NE(Effects().Map(Manager::kDropShadow), nullptr) << "the maps are drawn again";
+}
+
+TEST_F(EffectDocumentTest, UndoingPaintTakesItsEffectsAlong)
+{
+    ASSERT_EQ(Send(Manager::kDataVisible + Manager::kDropShadow, 0, 1), kErrNone);
+    const auto shadowAt = [&](int32_t x, int32_t y) {
+        uint16_t v = 0;
+        Effects().Map(Manager::kDropShadow)->ReadRow(y, x, x, &v);
+        return v;
+    };
+    ASSERT_EQ(shadowAt(132, 20), 0);
+    // A dab of paint as a stroke lays it: kept for undo first, then the
+    // effects follow it.
+    SPaintLayerNavs navs(&Layer());
+    const gCRect dab{120, 10, 130, 20};
+    ASSERT_EQ(Canvas().StartProtect(0), kErrNone);
+    ASSERT_EQ(Canvas().ProtectArea(&navs.navs, dab), kErrNone);
+    const CPaintCell cell{0xFF102030u, 10, 0, 0};
+    for (int32_t y = dab.top; y < dab.bottom; ++y)
+        for (int32_t x = dab.left; x < dab.right; ++x)
+            navs.nav.SetRandomCell(x, y, &cell);
+    ASSERT_EQ(Canvas().EndProtect(), kErrNone);
+    gCRect changed = dab;
+    ASSERT_EQ(Layer().UpdateLayerEffects(changed, nullptr), kErrNone);
+    ASSERT_GT(shadowAt(132, 20), 0);
+
+    ASSERT_EQ(Document().DoUndoRedo(1), kErrNone);
+    EXPECT_EQ(shadowAt(132, 20), 0) << "the dab's shadow went with the dab";
+    ASSERT_EQ(Document().DoUndoRedo(0), kErrNone);
+    EXPECT_GT(shadowAt(132, 20), 0);
 }
 
 TEST_F(EffectDocumentTest, APaintingKeepsItsLayersEffects)
