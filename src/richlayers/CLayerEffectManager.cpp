@@ -160,30 +160,33 @@ int CLayerEffectManager::SetEffectVisible(int32_t nKind, int fVisible, int fRedr
     return kErrNone;
 }
 
+template <class T>
+int CLayerEffectManager::SetOfKind(int32_t nKind, uint32_t nKinds, T CShadowGlowEffectData::*pField, T value,
+                                   EArea eArea, int fRedraw)
+{
+    if (nKind < 0 || nKind >= kKinds || !(nKinds & (1u << nKind)))
+        return kErrBadParam;
+    return Set(nKind, m_Settings.m_aEffects[nKind].*pField, value, eArea, fRedraw);
+}
+
 int CLayerEffectManager::SetEffectOpacity(int32_t nKind, float rOpacity, int fRedraw)
 {
-    if (nKind < 0 || nKind >= kKinds)
-        return kErrBadParam;
-    return Set(nKind, m_Settings.m_aEffects[nKind].m_rOpacity, rOpacity, kAreaEmpty, fRedraw);
+    return SetOfKind(nKind, kEveryKind, &CShadowGlowEffectData::m_rOpacity, rOpacity, kAreaEmpty, fRedraw);
 }
 
 int CLayerEffectManager::SetEffectRadius(int32_t nKind, int32_t nRadius, int fRedraw)
 {
-    if (nKind < 0 || nKind >= kKinds)
-        return kErrBadParam;
-    return Set(nKind, m_Settings.m_aEffects[nKind].m_nRadius, nRadius, kAreaBefore, fRedraw);
+    return SetOfKind(nKind, kEveryKind, &CShadowGlowEffectData::m_nRadius, nRadius, kAreaBefore, fRedraw);
 }
 
 int CLayerEffectManager::SetEffectOffset(int32_t nKind, int32_t nOffset, int fRedraw)
 {
-    if (nKind != kDropShadow && nKind != kInnerShadow)
-        return kErrBadParam;
-    return Set(nKind, m_Settings.m_aEffects[nKind].m_nOffset, nOffset, kAreaBefore, fRedraw);
+    return SetOfKind(nKind, kShadowKinds, &CShadowGlowEffectData::m_nOffset, nOffset, kAreaBefore, fRedraw);
 }
 
 int CLayerEffectManager::SetEffectDirection(int32_t nKind, float rDirection, int fRedraw)
 {
-    if (nKind != kDropShadow && nKind != kInnerShadow && nKind != kEmboss)
+    if (nKind < 0 || nKind >= kKinds || !(kDirectedKinds & (1u << nKind)))
         return kErrBadParam;
     CShadowGlowEffectData& effect = m_Settings.m_aEffects[nKind];
     // A kind that follows the canvas's light turns the light itself.
@@ -194,23 +197,18 @@ int CLayerEffectManager::SetEffectDirection(int32_t nKind, float rDirection, int
 
 int CLayerEffectManager::SetEffectColour(int32_t nKind, CPixel pxColour, int fRedraw)
 {
-    if (nKind < 0 || nKind >= kKinds)
-        return kErrBadParam;
-    return Set(nKind, m_Settings.m_aEffects[nKind].m_pxColour, pxColour, kAreaEmpty, fRedraw);
+    return SetOfKind(nKind, kEveryKind, &CShadowGlowEffectData::m_pxColour, pxColour, kAreaEmpty, fRedraw);
 }
 
 int CLayerEffectManager::SetEffectBlendMode(int32_t nKind, int32_t nMode, int fRedraw)
 {
-    if (nKind < 0 || nKind >= kKinds)
-        return kErrBadParam;
-    return Set(nKind, m_Settings.m_aEffects[nKind].m_nBlendMode, nMode, kAreaEmpty, fRedraw);
+    return SetOfKind(nKind, kEveryKind, &CShadowGlowEffectData::m_nBlendMode, nMode, kAreaEmpty, fRedraw);
 }
 
 int CLayerEffectManager::SetEffectUseGlobalDirection(int32_t nKind, int fUse, int fRedraw)
 {
-    if (nKind != kDropShadow && nKind != kInnerShadow && nKind != kEmboss)
-        return kErrBadParam;
-    return Set(nKind, m_Settings.m_aEffects[nKind].m_fUseGlobalDirection, int32_t(fUse), kAreaBefore, fRedraw);
+    return SetOfKind(nKind, kDirectedKinds, &CShadowGlowEffectData::m_fUseGlobalDirection, int32_t(fUse),
+                     kAreaBefore, fRedraw);
 }
 
 int CLayerEffectManager::SetEffectEmbossStyle(int32_t nStyle, int fRedraw)

@@ -251,6 +251,12 @@ private:
     // Stores the value when it differs, marks the kind and rebuilds its map.
     template <class T>
     int Set(int32_t nKind, T& field, T value, EArea eArea, int fRedraw);
+    // The same for a field of the kind's record, when the kind is one of
+    // the set (a bit per kind), else 6.
+    static constexpr uint32_t kEveryKind = 0x3F, kShadowKinds = 0x03, kDirectedKinds = 0x13;
+    template <class T>
+    int SetOfKind(int32_t nKind, uint32_t nKinds, T CShadowGlowEffectData::*pField, T value, EArea eArea,
+                  int fRedraw);
     void Redraw() const;
     // A value of the message record into a setting, or the setting into it.
     int SetFromMessage(int id, SParam& param);

@@ -19,7 +19,6 @@
 
 using EffectRects::Grow;
 using EffectRects::Intersect;
-using EffectRects::IsEmpty;
 using EffectRects::Round;
 
 namespace {
@@ -191,7 +190,7 @@ int CLayerEffectManager::CreateEffectFromWorkingMap(int32_t nKind, CImage16* pWo
     const gCPoint d = Displacement(nKind);
     const gCRect target =
         Intersect(EffectRects::Move(Grow(chunk, R), d), gCRect{0, 0, m_pLayer->Width(), m_pLayer->Height()});
-    if (IsEmpty(target))
+    if (target.IsEmpty())
         return kErrNone;
     CImNav16 working(pWorking);
     if (!working.m_pData)
@@ -210,7 +209,7 @@ int CLayerEffectManager::CreateEffectFromWorkingMap(int32_t nKind, CImage16* pWo
             pOut[x - written.left] = uint16_t((v * nOpacity) >> 16);
         }
     });
-    chunk = EffectRects::Unite(chunk, target);
+    chunk = gCRect::Union(chunk, target);
     return rc;
 }
 
@@ -230,7 +229,7 @@ int CLayerEffectManager::CreateEmbossFromWorkingMap(CImageBase* pWorking, gCRect
     const double sn = std::sin(double(float(dir) * float(kTurn))), cs = std::cos(double(float(dir) * float(kTurn)));
     const gCRect target = Intersect(Intersect(Grow(chunk, R), gCRect{0, 0, m_pLayer->Width(), m_pLayer->Height()}),
                                     MapExtent(kEmboss));
-    if (IsEmpty(target))
+    if (target.IsEmpty())
         return kErrNone;
     const CWorkingValues W(pWorking);
     if (!W.Valid())
@@ -270,7 +269,7 @@ int CLayerEffectManager::CreateEmbossFromWorkingMap(CImageBase* pWorking, gCRect
             pOut[x - target.left] = uint16_t(v < 0 ? (-v) | kShadedSide : v);
         }
     });
-    chunk = EffectRects::Unite(chunk, target);
+    chunk = gCRect::Union(chunk, target);
     return rc;
 }
 
@@ -286,7 +285,7 @@ int CLayerEffectManager::CreateStrokeFromWorkingMap(CImageBase* pWorking, gCRect
     const uint32_t E = uint32_t(8 * M) & 0xfff8u;
     const gCRect target = Intersect(Intersect(Grow(chunk, R), gCRect{0, 0, m_pLayer->Width(), m_pLayer->Height()}),
                                     MapExtent(kStroke));
-    if (IsEmpty(target))
+    if (target.IsEmpty())
         return kErrNone;
     const CWorkingValues W(pWorking);
     if (!W.Valid())
@@ -314,6 +313,6 @@ int CLayerEffectManager::CreateStrokeFromWorkingMap(CImageBase* pWorking, gCRect
             pOut[x - target.left] = uint16_t(v);
         }
     });
-    chunk = EffectRects::Unite(chunk, target);
+    chunk = gCRect::Union(chunk, target);
     return rc;
 }

@@ -19,9 +19,7 @@
 
 using EffectRects::Grow;
 using EffectRects::Intersect;
-using EffectRects::IsEmpty;
 using EffectRects::Round;
-using EffectRects::Unite;
 
 namespace {
 
@@ -91,7 +89,7 @@ int CLayerEffectManager::UpdateLayerEffects(gCRect& rect, CStrokeTool* pTool)
     if (m_pCanvas->Type() == CCanvas::kPreviewFollowing)
         return kErrNone;
     const gCRect given = rect;
-    if (IsEmpty(rect)) {
+    if (rect.IsEmpty()) {
         if (!EffectRects::IsWholeLayer(rect))
             return kErrNone;
         rect = ActiveArea();
@@ -102,7 +100,7 @@ int CLayerEffectManager::UpdateLayerEffects(gCRect& rect, CStrokeTool* pTool)
         gCRect area = given;
         if (const int rc = UpdateLayerEffect(k, area, pTool))
             return rc;
-        rect = Unite(rect, area);
+        rect = gCRect::Union(rect, area);
     }
     return kErrNone;
 }
@@ -114,11 +112,11 @@ int CLayerEffectManager::UpdateLayerEffect(int32_t nKind, gCRect& area, CStrokeT
     const CShadowGlowEffectData& e = m_Settings.m_aEffects[nKind];
     if (m_pCanvas->Type() == CCanvas::kPreviewFollowing || !e.m_fVisible || !(e.m_rOpacity > 0))
         return kErrNone;
-    if (IsEmpty(area)) {
+    if (area.IsEmpty()) {
         if (!EffectRects::IsWholeLayer(area))
             return kErrNone;
         area = ActiveArea();
-        if (IsEmpty(area)) {
+        if (area.IsEmpty()) {
             // No paint, nothing to draw: the map goes.
             m_apMaps[nKind].reset();
             return kErrNone;
@@ -167,7 +165,7 @@ int CLayerEffectManager::UpdateLayerEffect(int32_t nKind, gCRect& area, CStrokeT
             gCRect chunk{left, top, std::min(left + plan.m_nChunkW, area.right),
                          std::min(top + plan.m_nChunkH, area.bottom)};
             rc = BuildChunk(nKind, plan, chunk, pTool);
-            grown = Unite(grown, chunk);
+            grown = gCRect::Union(grown, chunk);
         }
     pWorking->Unlock();
     area = grown;
@@ -206,7 +204,7 @@ int CLayerEffectManager::BuildChunk(int32_t nKind, const SChunkPlan& plan, gCRec
     const int32_t M = plan.m_nMargin;
     const gCRect expanded = Grow(chunk, M);
     const gCRect source = Intersect(expanded, gCRect{0, 0, m_pLayer->Width(), m_pLayer->Height()});
-    if (IsEmpty(source))
+    if (source.IsEmpty())
         return kErrNone;
     const int32_t ew = expanded.right - expanded.left, eh = expanded.bottom - expanded.top;
     const gCRect inView{source.left - expanded.left, source.top - expanded.top, source.right - expanded.left,
@@ -269,7 +267,7 @@ int CLayerEffectManager::BuildChunk(int32_t nKind, const SChunkPlan& plan, gCRec
 
 void CLayerEffectManager::SendRenderArea(const gCRect& area) const
 {
-    if (!IsEmpty(area)) {
+    if (!area.IsEmpty()) {
         gCRect r = area;
         (void)m_pCanvas->ProcessData(kCanvasRenderRect, &r, sizeof r, 1);
     }
@@ -279,7 +277,7 @@ int CLayerEffectManager::RebuildLayerEffectMap(int32_t nKind, const gCRect& rect
 {
     if (!m_pCanvas)
         return kErrNone;
-    gCRect area = Unite(ActiveArea(), rect);
+    gCRect area = gCRect::Union(ActiveArea(), rect);
     if (m_Settings.m_aEffects[nKind].m_fVisible)
         if (const int rc = UpdateLayerEffect(nKind, area, nullptr))
             return rc;
@@ -298,9 +296,9 @@ int CLayerEffectManager::RebuildLayerEffectMaps(const gCRect& rect)
         if (m_Settings.m_aEffects[k].m_fVisible)
             if (const int rc = UpdateLayerEffect(k, area, nullptr))
                 return rc;
-        total = Unite(total, area);
+        total = gCRect::Union(total, area);
     }
-    SendRenderArea(Unite(total, rect));
+    SendRenderArea(gCRect::Union(total, rect));
     return kErrNone;
 }
 
@@ -312,10 +310,10 @@ int CLayerEffectManager::GlobalDirectionChanged(gCRect& changed, const gCRect& o
             continue;
         if (k != kEmboss && e.m_nOffset <= 0)
             continue;
-        gCRect area = Unite(ActiveArea(), oldArea);
+        gCRect area = gCRect::Union(ActiveArea(), oldArea);
         if (const int rc = UpdateLayerEffect(k, area, nullptr))
             return rc;
-        changed = Unite(changed, area);
+        changed = gCRect::Union(changed, area);
     }
     return kErrNone;
 }

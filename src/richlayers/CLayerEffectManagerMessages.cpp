@@ -185,7 +185,7 @@ int CLayerEffectManager::ChangeGlobalDirection(CCanvas& canvas, float rDirection
             for (int32_t k = 0; k < kKinds; ++k) {
                 const CShadowGlowEffectData& e = pManager->Effect(k);
                 if (pManager->Map(k) && e.m_fVisible && e.m_rOpacity > 0 && e.m_fUseGlobalDirection)
-                    aOld[size_t(i)] = EffectRects::Unite(aOld[size_t(i)], pManager->GetLayerEffectInvalidationArea(k));
+                    aOld[size_t(i)] = gCRect::Union(aOld[size_t(i)], pManager->GetLayerEffectInvalidationArea(k));
             }
     layers.SetGlobalLightDirection(rDirection);
     gCRect total{};
@@ -196,11 +196,11 @@ int CLayerEffectManager::ChangeGlobalDirection(CCanvas& canvas, float rDirection
         gCRect changed{};
         if (const int rc = pManager->GlobalDirectionChanged(changed, aOld[size_t(i)]))
             return rc;
-        if (EffectRects::IsEmpty(changed))
+        if (changed.IsEmpty())
             continue;
-        total = EffectRects::Unite(total, changed);
+        total = gCRect::Union(total, changed);
         pManager->Layer()->MarkThumbnailChanged(changed);
         (void)SetBackboneData(kDataLayerChanged, &canvas, i);
     }
-    return EffectRects::IsEmpty(total) ? kErrNone : canvas.InvalidateAndRender(total, 1);
+    return total.IsEmpty() ? kErrNone : canvas.InvalidateAndRender(total, 1);
 }

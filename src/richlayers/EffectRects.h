@@ -14,26 +14,10 @@ inline int32_t Round(double v)
     return int32_t(v > 0 ? v + 0.5 : v - 0.5);
 }
 
-inline bool IsEmpty(const gCRect& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 // The "whole layer" rectangle of the updates.
 inline bool IsWholeLayer(const gCRect& r)
 {
     return r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1;
-}
-
-// The bounding box of both; an empty one gives way to the other.
-inline gCRect Unite(const gCRect& a, const gCRect& b)
-{
-    if (IsEmpty(a))
-        return b;
-    if (IsEmpty(b))
-        return a;
-    return gCRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                  std::max(a.bottom, b.bottom)};
 }
 
 inline gCRect Intersect(const gCRect& a, const gCRect& b)
