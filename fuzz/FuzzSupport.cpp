@@ -6,8 +6,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/CHFMBackbone.h"
 #include "base/gCImageCodec.h"
 #include "canvas/CLayer.h"
+#include "documents/CDocumentParts.h"
 #include "documents/CPV3ProjectIO.h"
 #include "formats/gCImageIO.h"
 #include "framework/CAppMac.h"
@@ -156,6 +158,21 @@ bool StartPaintingInput(const uint8_t* data, size_t size)
     FreshDesktop();
     gCImageCodec::Install(&gCImageIO::Codec());
     return true;
+}
+
+void StartDocumentBackbone()
+{
+    static CHFMBackbone* const backbone = [] {
+        auto* made = new CHFMBackbone(CDocumentParts::Make());
+        gCCmdTarget::SetBackboneModule(made);
+        (void)made->InitBackbone();
+        CProjectInfo info;
+        info.m_nWidth = 64;
+        info.m_nHeight = 48;
+        (void)gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info);
+        return made;
+    }();
+    (void)backbone;
 }
 
 } // namespace fuzz

@@ -66,5 +66,8 @@ CApp& App();
 // than a fuzzing run's memory allows: the application, a fresh desktop
 // and the image codecs, and true; else false, and the input is passed over.
 bool StartPaintingInput(const uint8_t* data, size_t size);
+// One backbone with the program's document manager for the whole run, with
+// a small painting open as its active document.
+void StartDocumentBackbone();
 
 } // namespace fuzz

@@ -1213,6 +1213,25 @@ void PaintingFiles()
     zeros.insert(42, 1, '\0');
     zeros.insert(31, 1, '\0');
     Save("ptg_project", "zero-bytes-in-head.ptg", zeros);
+    // Opened and saved: a painting with guides and blocks no reader takes,
+    // one before the layers and two after them.
+    CDrawingAidSet guides(CDrawingAidSet::kGuides);
+    guides.AddLine(1, 20);
+    gCMemFile aids;
+    guides.Save(aids);
+    const auto block = [](uint32_t tag, const Bytes& payload) {
+        const int64_t length = int64_t(payload.size());
+        return Bytes(reinterpret_cast<const char*>(&tag), 4) + Bytes(reinterpret_cast<const char*>(&length), 8) +
+               payload;
+    };
+    int64_t headLength = 0;
+    std::memcpy(&headLength, painting.data() + 50, sizeof headLength);
+    const size_t firstLayer = 46 + 12 + size_t(headLength);
+    Bytes kept = painting;
+    kept.insert(firstLayer, block(0xFF003B80, "sheets"));
+    kept += BytesOf(aids) + block(0xFF004300, Bytes(20, '\1')) + block(0xFF00ABCD, Bytes());
+    Save("ptg_open", "kept-blocks.ptg", kept);
+    Save("ptg_open", "layers.ptg", painting);
 }
 
 // The scrap panel's canvas block: its declared length, then the painting

@@ -1,5 +1,5 @@
 #include "app/CHFMApp.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
 #include "collections/CPV3CanvasPresetManager.h"
@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;
     CXFormOverlayManager::Install(&transformOverlay);
-    // The user interface's panes are made by the pane framework's factory.
+    // The user interface's manager, and its panes made by the pane framework's factory.
+    CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
     static CAllPanesFactory panelFactory;
     ZER3AVAzoride::SetPanelFactory(&panelFactory);
     // Commands chosen in the panes' popup menus run as the manager's commands.

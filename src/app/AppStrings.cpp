@@ -25,3 +25,9 @@ gCString TextOf(const char16_t* text)
     s = text;
     return s;
 }
+
+void ShowAppError(int code, uint32_t text)
+{
+    if (CAppBase::m_pApp)
+        CAppBase::m_pApp->ShowErrorMessage(code, AppString(text));
+}

@@ -15,3 +15,5 @@ bool IsMissingText(const gCString& text);
 void TrimBlanks(gCString& text);
 // A string holding the literal text.
 gCString TextOf(const char16_t* text);
+// The application's error box with the code and the id's text as its detail.
+void ShowAppError(int code, uint32_t text);

@@ -1,9 +1,11 @@
 #include "app/CEULAPrompt.h"
 #include "app/AppStrings.h"
+#include "app/CHFMApp.h"
 #include "app/CPV3PersistencyManager.h"
-#include "app/ZER3AVAzoride.h"
+#include "app/CUIModule.h"
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
+#include "base/gCFolderRef.h"
 #include "base/gCFileIO.h"
 #include "base/gCMemFile.h"
 #include "framework/CAppBase.h"
@@ -12,7 +14,25 @@ namespace {
 
 constexpr uint32_t kKeyReturn = 13, kKeyEscape = 27;
 
+bool FindIn(int lookup, const gCFolderRef& folder, gCFRef* pRef)
+{
+    return lookup == kErrNone && folder.GetFileRef(TextOf(u"eula.txt"), *pRef) == kErrNone && pRef->Exists();
+}
+
 } // namespace
+
+int CEULAPrompt::InitEULARef(gCFRef* pRef)
+{
+    if (!pRef)
+        return kErrBadParam;
+    gCFolderRef folder;
+    if (FindIn(CHFMApp::GetCurrentPictovaLanguageFolder(&folder), folder, pRef))
+        return kErrNone;
+    gCFolderRef languages;
+    if (FindIn(CHFMApp::GetPictovaLanguageResourceFolder(&languages), languages, pRef))
+        return kErrNone;
+    return kErrHandled;
+}
 
 gCArray<gCString> CEULAPrompt::KeptLines(gCStream& text)
 {
@@ -41,7 +61,7 @@ void CEULAPrompt::SetText(gCStream& text)
 int CEULAPrompt::LocalSetup()
 {
     gCFRef ref;
-    if (ZER3AVAzoride::InitEULARef(&ref) != kErrNone)
+    if (InitEULARef(&ref) != kErrNone)
         return kErrNone;
     gCFile file;
     if (file.Open(&ref, kOpenReadOnly) != kErrNone || file.Length() > kMaxFileBytes)
@@ -81,8 +101,9 @@ int CEULAPrompt::PrepareForHide(int32_t code)
             m_pUI->SetAgreementAccepted(1);
         return kErrNone;
     }
-    if (m_pUI && m_pUI->Preferences())
-        m_pUI->Preferences()->StopUsing();
+    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
+    if (app && app->Preferences())
+        app->Preferences()->StopUsing();
     if (CAppBase::m_pApp)
         CAppBase::m_pApp->DoSystemQuit();
     return kErrCompleted;

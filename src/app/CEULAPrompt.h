@@ -3,8 +3,9 @@
 #include "base/gCString.h"
 #include <cstdint>
 
+class CUIModule;
+class gCFRef;
 class gCStream;
-class ZER3AVAzoride;
 
 // The end-user agreement: the text of "eula.txt" with Accept and Decline.
 // Accepting sets the user interface's agreement-accepted flag; declining
@@ -20,7 +21,12 @@ public:
     // The largest agreement file read; a longer one is not shown.
     static constexpr int64_t kMaxFileBytes = int64_t(1) << 20;
 
-    explicit CEULAPrompt(ZER3AVAzoride* ui) : m_pUI(ui) {}
+    explicit CEULAPrompt(CUIModule* ui) : m_pUI(ui) {}
+
+    // "eula.txt" in the current language folder, else in the Languages
+    // folder: kErrNone with the reference set, kErrHandled when there is
+    // none, kErrBadParam for a null reference.
+    static int InitEULARef(gCFRef* pRef);
 
     // Finds and reads the agreement file. Whatever happens, kErrNone: a
     // missing, unreadable or too short text leaves the pane empty.
@@ -56,7 +62,7 @@ private:
     // declining one; the result of the hide, or kErrNone for other input.
     int HideOn(uint32_t input, uint32_t accept, uint32_t decline);
 
-    ZER3AVAzoride* m_pUI; // not owned; may be null
+    CUIModule* m_pUI; // not owned; may be null
     gCString m_sTitle;
     gCArray<gCString> m_aLines;
     int32_t m_nHideCode = 0;

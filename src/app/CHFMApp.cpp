@@ -6,7 +6,7 @@
 #include "app/CHFMBackdrop.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
-#include "app/ZER3AVAzoride.h"
+#include "app/CUIModule.h"
 #include "base/ErrorCodes.h"
 #include "base/gCImageCodec.h"
 #include "text/CRichTextPsdMeasure.h"
@@ -110,8 +110,7 @@ int CHFMApp::StartWithPainting(const gCString& commandLine) {
     if (int rc = InitBackbone())
         return rc;
     platform::TraceStartup("backbone");
-    if (int rc = InitUIManager())
-        return rc;
+    InitUIManager();
     CBackdrop* backdrop = MakeMainBackdrop(m_rUIScale);
     if (!backdrop) {
         ShowErrorMessage(kErrResourceRead, Text(u"Error getting Pictova Backdrop from resources."));
@@ -119,12 +118,18 @@ int CHFMApp::StartWithPainting(const gCString& commandLine) {
     }
     backdrop->SetName(AppEntry(kAppNameString) + Text(u" 3"));
     platform::TraceStartup("backdrop");
+    if (int rc = SetupUIManager(backdrop)) {
+        delete backdrop;
+        return rc;
+    }
     if (int rc = CreateAppWindow(backdrop)) {
         if (!m_pMainWnd || m_pMainWnd->Backdrop() != backdrop)
             delete backdrop;
         return rc;
     }
     platform::TraceStartup("window");
+    if (m_pUIManager && m_pUIManager->DoPostConstructionSetup() != kErrNone)
+        return kErrCreateObject;
     EndSplash();
     StartHeartbeat();
     HandlePostLaunchEvents();
@@ -161,12 +166,11 @@ int CHFMApp::InitBackbone() {
     }
     if (m_pPreferences)
         m_pBackbone->Parts().ReadPreferences(*m_pPreferences);
-    gCMemFile pens;
-    if (m_pPreferences && m_pPreferences->GetPersistedData(kPrefStylusSettings, &pens) == kErrNone) {
-        pens.SetFilePos(0);
-        m_pBackbone->ReadPersistedStylusSettings(&pens, 0);
-    }
     return kErrNone;
+}
+
+std::unique_ptr<CUIModule> CHFMApp::NewUIManager() {
+    return m_pfnUIMaker ? m_pfnUIMaker(m_pPreferences.get()) : nullptr;
 }
 
 int CHFMApp::ReadStoredWindow(gCPoint& size, gCPoint& position, int& fFullScreen, bool& fPositionStored) {
@@ -357,15 +361,23 @@ int CHFMApp::WritePreferences() {
 
 // --- The user interface's manager --------------------------------------------------------
 
-// It becomes the module the user-interface bus reaches; a failed set-up ends start-up.
-int CHFMApp::InitUIManager() {
-    m_pUIManager = std::make_unique<ZER3AVAzoride>(m_pPreferences.get());
-    if (m_pUIManager->Setup() != kErrNone) {
-        m_pUIManager.reset();
-        return kErrCreateObject;
-    }
-    gCCmdTarget::SetUIModule(m_pUIManager.get());
-    return kErrNone;
+// It becomes the module the user-interface bus reaches as soon as it exists.
+void CHFMApp::InitUIManager() {
+    m_pUIManager = NewUIManager();
+    if (m_pUIManager)
+        gCCmdTarget::SetUIModule(m_pUIManager.get());
+}
+
+// The interface is set up around the main backdrop; its failure ends start-up.
+int CHFMApp::SetupUIManager(CBackdrop* backdrop) {
+    if (!m_pUIManager)
+        return kErrNone;
+    m_pUIManager->SetBackdrop(backdrop);
+    m_pUIManager->SetUseScreenScale(m_fHighResDisplay);
+    if (m_pUIManager->Setup() == kErrNone)
+        return kErrNone;
+    m_pUIManager->SetBackdrop(nullptr);
+    return kErrCreateObject;
 }
 
 void CHFMApp::EndUIManager() {

@@ -15,9 +15,9 @@ class CTextList;
 // For the splash window, the first-run content and the user interface's manager.
 class CPaletteWindow;
 class CTxWidget;
+class CUIModule;
 class CWidget;
 class gCFRef;
-class ZER3AVAzoride;
 
 // The painting application: the one global instance is the application
 // object. It loads the texts and chooses the interface language, then builds
@@ -78,6 +78,18 @@ public:
     // Splits a "%"-joined list of paths, trimming each and dropping empty ones.
     static gCArray<gCString> SplitLaunchFiles(const gCString& joined);
 
+    // --- Painting files ---
+    // The texts of a failed open: a damaged painting (code 17), a file not opened or read.
+    static constexpr uint32_t kStrPaintingInvalid = 3000000242u, kStrNotOpened = 3000000243u;
+    // Painting files are bounded by their reader's checks, not by size.
+    static constexpr uint64_t kMaxPaintingBytes = UINT64_MAX;
+    // A regular file (no pipe, device or folder) that opens for reading is
+    // at the path: only such a file is opened as a painting.
+    static bool IsOpenablePainting(const gCString& path);
+    // Opens the painting file as a new active document; a failure is shown
+    // and leaves no new document behind. The open request's result.
+    static int OpenPaintingFile(const gCFRef& file);
+
     const gCString& LanguageCode() const { return m_sLanguageCode; }
     const gCArray<gCFolderRef*>& LanguageFolders() const { return m_aLanguageFolders; }
     const gCFolderRef& ScratchFolder() const { return m_cScratchFolder; }
@@ -103,10 +115,16 @@ public:
     // the higher layers' parts, which this layer cannot name.
     using PartsMaker = std::unique_ptr<CBackboneParts> (*)();
     static void SetPartsMaker(PartsMaker maker) { m_pfnPartsMaker = maker; }
+    // What NewUIManager makes when set: the user interface's manager, from
+    // the layer above, given the preferences (which outlive it).
+    using UIMaker = std::unique_ptr<CUIModule> (*)(CPV3PersistencyManager* prefs);
+    static void SetUIMaker(UIMaker maker) { m_pfnUIMaker = maker; }
 
 protected:
     // Makes the backbone, registers it as the backbone module and sets it up.
     virtual int InitBackbone();
+    // The user interface's manager; none without an installed maker.
+    virtual std::unique_ptr<CUIModule> NewUIManager();
     // Opens the files as the drop manager does (fAtLaunch at start-up):
     // each painting file through the backbone's open request, in order.
     virtual int HandleDropFiles(gCArray<gCString>& files, int fAtLaunch);
@@ -136,6 +154,7 @@ private:
     std::unique_ptr<CHFMBackbone> m_pBackbone;
     std::unique_ptr<CPV3PersistencyManager> m_pPreferences;
     static inline PartsMaker m_pfnPartsMaker = nullptr;
+    static inline UIMaker m_pfnUIMaker = nullptr;
     std::unique_ptr<CPV3FileLocationManager> m_pFileLocations;
     int32_t m_fHighResDisplay = 0;
     float m_rUIScale = 1.0f;
@@ -159,10 +178,13 @@ public:
     static int GetContentMarker(gCFRef* pRef);
     CPaletteWindow* SplashWindow() const { return m_pSplashWindow; }
     CTxWidget* SplashProgressLabel() const { return m_pSplashProgressLabel; }
-    ZER3AVAzoride* UIManager() const { return m_pUIManager.get(); }
+    CUIModule* UIManager() const { return m_pUIManager.get(); }
+    // The interface scale of the main window's screen.
+    float UIScale() const { return m_rUIScale; }
 
 private:
-    int InitUIManager();
+    void InitUIManager();
+    int SetupUIManager(CBackdrop* backdrop);
     void EndUIManager();
     int ShowSplashPicture(CWidget* picture, float scale);
     void CloseSplash();
@@ -171,7 +193,7 @@ private:
 
     CPaletteWindow* m_pSplashWindow = nullptr; // owned (destroyed by EndSplash)
     CTxWidget* m_pSplashProgressLabel = nullptr;
-    std::unique_ptr<ZER3AVAzoride> m_pUIManager;
+    std::unique_ptr<CUIModule> m_pUIManager;
     // Scratch files, menu lists, interface state files and the forced shutdown.
 public:
     static constexpr int32_t kTempNameTries = 100;

@@ -1,7 +1,7 @@
 #include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
-#include "app/ZER3AVAzoride.h"
+#include "app/CUIModule.h"
 #include "base/ErrorCodes.h"
 #include "framework/ErrorReport.h"
 #include "platform/PlatformBackend.h"
@@ -89,7 +89,7 @@ int CHFMApp::AskAboutModifiedDocument(int32_t id) {
 
 int CHFMApp::DoOSShutDown() {
     int rc = kErrNone;
-    if (AnyUnsaved(rc) && m_pUIManager && ZER3AVAzoride::CanAskToSave()) {
+    if (AnyUnsaved(rc) && m_pUIManager && m_pUIManager->CanAskToSave()) {
         // The save prompt asks about each modified painting; its answer
         // quits, or the quit is cancelled.
         m_pUIManager->RequestQuit();
@@ -114,6 +114,9 @@ void CHFMApp::DoSystemQuit() {
         ShowErrorMessage(kErrBadParam, StringTable().GetString(kSavePromptFailed, 0));
         return;
     }
+    // The panes leave the screen before the windows they live in close.
+    if (m_pUIManager)
+        m_pUIManager->DeletePanels();
     CApp::DoSystemQuit();
 }
 

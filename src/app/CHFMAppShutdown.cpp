@@ -3,6 +3,7 @@
 #include "app/AppDataIDs.h"
 #include "app/CHFMApp.h"
 #include "app/CProjectInfo.h"
+#include "app/CUIModule.h"
 #include "app/RestartPainting.h"
 #include "base/ErrorCodes.h"
 #include "framework/CTabletServices.h"
@@ -26,6 +27,8 @@ int CHFMApp::ForceShutdown(int)
         info.m_sName = info.m_FileRef.FileName();
         SetBackboneData(kIdSave, &info, sizeof info);
     }
+    if (m_pUIManager)
+        m_pUIManager->DeletePanels();
     CApp::DoSystemQuit();
     return kErrNone;
 }

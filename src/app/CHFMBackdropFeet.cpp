@@ -1,10 +1,10 @@
 #include "app/CHFMBackdrop.h"
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "framework/CWindowBase.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CRotaterer.h"
-#include "text/TextRounding.h"
 #include <cmath>
 #include <memory>
 #include <numbers>

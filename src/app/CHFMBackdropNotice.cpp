@@ -1,7 +1,7 @@
 #include "app/AppStrings.h"
 #include "app/CHFMBackdrop.h"
 #include "base/ErrorCodes.h"
-#include "text/TextRounding.h"
+#include "base/gRound.h"
 #include "raster/CImage.h"
 #include "text/CTxWidget.h"
 #include "widgets/CImWidget.h"

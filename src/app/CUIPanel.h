@@ -19,6 +19,9 @@ public:
     // and a new owner target (may be null): 0 or an error code.
     virtual int Show(int animate, int redraw, int64_t value, gCCmdTarget* target) = 0;
     virtual int Hide(int animate, int redraw, int64_t value) = 0;
+    // Takes the pane's widgets and window away before the program's windows
+    // close; the pane object stays.
+    virtual void DeleteContents() = 0;
 };
 
 // Makes the pane of a panel id. The pane framework implements it and the
@@ -29,4 +32,6 @@ public:
     // The pane of the id, set up with the owner target and the parent widget
     // (both may be null), or null for an id without a pane or a failed set-up.
     virtual CUIPanel* NewPanel(int32_t panelID, gCCmdTarget* target, CWidget* parent) = 0;
+    // 1 when the factory has a pane for the id (it need not make one to say so).
+    virtual int HasPanel(int32_t panelID) = 0;
 };

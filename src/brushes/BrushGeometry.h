@@ -2,7 +2,7 @@
 // The rounding, clamping and rectangle arithmetic of the brushes' dabs,
 // sprays and flakes.
 #include "base/gCGeometry.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/WidgetRects.h"
 #include <algorithm>
 #include <cmath>

@@ -6,13 +6,13 @@
 
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasInfo.h"
 #include "canvas/CCollabLayerData.h"
 #include "cells/CPaintCellTile.h"
 #include "framework/SDocResize.h"
 #include "raster/CImNav8.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

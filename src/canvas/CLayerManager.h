@@ -323,6 +323,11 @@ private:
     // A paint layer for merged paint, of the size (the canvas's when 0):
     // null when it cannot be sized.
     std::unique_ptr<CLayer> NewMergeLayer(gCPoint size) const;
+    // The visible layers merged into one layer that goes onto the clipboard
+    // as a copied layer does; the list stays as it was. 0; 6 when the
+    // bottom entry is hidden or a group marker; or the merge's or the
+    // clipboard's code.
+    int CopyVisibleToClipboard();
     // Entries lo..hi are replaced by the layer.
     void ReplaceRun(int32_t lo, int32_t hi, std::unique_ptr<CLayerBase> layer);
     // The group's copies, one per entry from its start marker down.

@@ -2,6 +2,7 @@
 // the plug-in moves pixels, and the run ends merged or cancelled.
 #include "base/ErrorCodes.h"
 #include "base/gCProgress.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/CLayerManagerOps.h"
@@ -9,7 +10,6 @@
 #include "canvas/CanvasPressSupport.h"
 #include "canvas/LayerMessageHelpers.h"
 #include "cells/CPluginFilterTargetImageData.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "base/CMemBlock.h"
 #include "base/gCMemFile.h"
 #include "base/gCProgress.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CImportScaleSource.h"
 #include "canvas/CLayerLoadContext.h"
@@ -17,7 +18,6 @@
 #include "cells/CDynamicRenderer.h"
 #include "cells/CPV3Renderer.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CWidget.h"
 
 namespace {

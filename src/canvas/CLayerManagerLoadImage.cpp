@@ -1,12 +1,12 @@
 // An image replaces the cells of the active paint layer: copied when it has
 // the layer's size, otherwise stretched, fitted, cropped to cover, centred
 // or tiled over emptied cells.
+#include "base/gRound.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/CLayerManagerOps.h"
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

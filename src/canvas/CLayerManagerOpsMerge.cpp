@@ -6,6 +6,7 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gCProgress.h"
+#include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/CLayerManagerOps.h"
@@ -133,12 +134,8 @@ int CLayerManager::MergeLayer(SLayerProp* prop, int32_t undo)
 int CLayerManager::MergeVisible(int32_t index, int32_t undo)
 {
     CommitPendingStencilEdit();
-    if (index < 0) {
-        // Copying the visible paint needs the layer clipboard, which does
-        // not exist yet: nothing is changed.
-        const CLayerBase* bottom = Layer(0);
-        return bottom && bottom->m_fVisible && !bottom->IsGroupMarker() ? kErrNotImplemented : kErrBadParam;
-    }
+    if (index < 0)
+        return CopyVisibleToClipboard();
     const int32_t count = LayerCount();
     // A single entry has nothing to merge with (and a merge would leave the
     // new layer empty).
@@ -180,6 +177,39 @@ int CLayerManager::MergeVisible(int32_t index, int32_t undo)
     RebuildLayerGroupInfo();
     AnnounceLayersChanged(this, 1);
     return kErrNone;
+}
+
+int CLayerManager::CopyVisibleToClipboard()
+{
+    const CLayerBase* bottom = Layer(0);
+    if (!bottom || !bottom->m_fVisible || bottom->IsGroupMarker())
+        return kErrBadParam;
+    std::unique_ptr<CLayer> merged = NewMergeLayer({});
+    if (!merged)
+        return kErrOutOfMemory;
+    TakeUID(*merged, bottom->UID());
+    gCProgress progress(PaperCanvasSize().y * 12 / 10, AppString(kMergeVisibleTitleID), gCProgress::kBar);
+    if (const int rc = merged->Merge(EntryList(), 0, LayerCount() - 1, &progress))
+        return rc;
+    merged->m_sName = bottom->m_sName;
+    // The clipboard copies an entry of the list: the merged layer joins it
+    // at the bottom for the copy and leaves it again, with nothing recorded.
+    m_aLayers.insert(m_aLayers.begin(), std::move(merged));
+    RebuildLayerGroupInfo();
+    const int rc = CopyLayerToClipboard(0);
+    RemoveEntry(0);
+    RebuildLayerGroupInfo();
+    // A copy through a selection draws the layer into the canvas image
+    // and renders the painting back there, which the merged layer was part
+    // of: the painting is rendered again without it.
+    if (m_pCanvas && m_pCanvas->m_fHasSelectionMask) {
+        gCRect whole{0, 0, m_pCanvas->Width(), m_pCanvas->Height()};
+        m_pCanvas->AddRenderInvalidationArea(whole);
+        (void)m_pCanvas->Render(whole, 1);
+        m_pCanvas->ResetInvLut();
+    }
+    (void)progress.Advance(1);
+    return rc;
 }
 
 void CLayerManager::FlattenDocument(int32_t undo)

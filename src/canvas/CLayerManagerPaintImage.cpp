@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "base/gBlerp.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/CPressNavs.h"
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

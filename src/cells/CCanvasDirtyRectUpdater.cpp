@@ -12,7 +12,7 @@
 #include "raster/CImage.h"
 #include "base/CLine.h"
 #include "raster/CRegion.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/WidgetRects.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gBlerp.h"
+#include "base/gRound.h"
 #include "cells/CPaintCellSwapFile.h"
 #include "cells/CPaintCellTile.h"
 #include "cells/CPaintCellTileReader.h"
 #include "raster/CRegion.h"
-#include "raster/gRasterRound.h"
 
 int CPaintCellMap::GetActiveBlocks(CRegion& region) const
 {

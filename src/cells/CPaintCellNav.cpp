@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/gBlerp.h"
+#include "base/gRound.h"
 #include "cells/CPaintCellTile.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

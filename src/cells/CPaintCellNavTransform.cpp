@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "cells/CDynamicTransformInfo.h"
 #include "cells/CPaintCellNav.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CDistortion.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

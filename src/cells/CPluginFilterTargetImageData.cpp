@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 void CPSFilterImageBuffer::SetActiveArea(const gCRect& rc)
 {

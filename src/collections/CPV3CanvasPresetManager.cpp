@@ -2,7 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/CPV3PersistencyManager.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
@@ -20,7 +20,7 @@ CPV3CanvasPresetManager::~CPV3CanvasPresetManager()
 
 void CPV3CanvasPresetManager::InstallLayer()
 {
-    ZER3AVAzoride::InstallManagerMaker(&Make);
+    ZER3AVAzoride::InstallManagerMaker(ZER3AVAzoride::kCanvasPresetManager, &Make);
 }
 
 std::unique_ptr<gCCmdTarget> CPV3CanvasPresetManager::Make(ZER3AVAzoride& manager)

@@ -67,7 +67,7 @@ int CDocument::Initialize()
     m_fInitialised = true;
     for (auto& live : m_aLive)
         live->SetCanvas(m_pCanvas.get());
-    std::fill(std::begin(m_aFirstBlockRead), std::end(m_aFirstBlockRead), false);
+    RestartGridGuideLoad();
     SendCanvasReplaced(this, m_pCanvas.get());
     return kErrNone;
 }

@@ -5,6 +5,7 @@
 #include "documents/CDocumentScript.h"
 #include "documents/CDrawingAidSet.h"
 #include "documents/CHFMUndoManager.h"
+#include "documents/CKeptBlocks.h"
 #include "documents/CPaintSymmetryManager.h"
 #include "documents/CStickerSheet.h"
 // Snapping to the drawing aids.
@@ -76,6 +77,9 @@ public:
     int32_t* ModifiedFlag() { return &m_Info.m_fModified; }
     int32_t* PixelSnap() { return &m_nPixelSnap; }
     std::array<uint8_t, 16>& CollabID() { return m_CollabID; }
+    // The blocks of the painting's file that no reader took, written back
+    // when the painting is saved.
+    CKeptBlocks& KeptBlocks() { return m_KeptBlocks; }
     // A new painting of the info's size on the canvas: 0 or the canvas's code.
     int CreateProject();
     // Puts the canvas on the main window's canvas widget, fitted to it, and
@@ -100,6 +104,8 @@ public:
     // The stream at a drawing-aid block: the first of its kind in a load
     // becomes live, later ones are stored. Any other tag: 0, nothing read.
     int LoadNewGridGuide(gCStream& stream, uint32_t tag);
+    // A new load begins: its first drawing-aid block of each kind becomes live.
+    void RestartGridGuideLoad();
     // Every drawing-aid block within the length; the stream is left at the
     // end of the length. 0, or the first block's error.
     int LoadAllGridGuideSets(gCStream& stream, int64_t length);
@@ -151,6 +157,7 @@ private:
     std::vector<CStickerSheet*> m_aStickerSheets;
     std::unique_ptr<CDocumentScript> m_pScript;
     std::array<uint8_t, 16> m_CollabID = {};
+    CKeptBlocks m_KeptBlocks;
 
     // --- Snapping points and strokes to the drawing aids ---
 public:

@@ -130,9 +130,14 @@ int CDocument::LoadNewGridGuide(gCStream& stream, uint32_t tag)
     return kErrNone;
 }
 
-int CDocument::LoadAllGridGuideSets(gCStream& stream, int64_t length)
+void CDocument::RestartGridGuideLoad()
 {
     std::fill(std::begin(m_aFirstBlockRead), std::end(m_aFirstBlockRead), false);
+}
+
+int CDocument::LoadAllGridGuideSets(gCStream& stream, int64_t length)
+{
+    RestartGridGuideLoad();
     const long long start = stream.GetFilePos();
     const long long end = start + std::max<int64_t>(length, 0);
     int rc = kErrNone;

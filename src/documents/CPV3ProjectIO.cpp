@@ -61,6 +61,12 @@ CDocument* CPV3ProjectIO::ActiveDocument()
     return manager ? manager->ActiveDocument() : nullptr;
 }
 
+CDocument* CPV3ProjectIO::DocumentOf(const CCanvas* canvas)
+{
+    CDocument* document = ActiveDocument();
+    return document && canvas && &document->Canvas() == canvas ? document : nullptr;
+}
+
 void CPV3ProjectIO::EndLoad()
 {
     m_rScriptLoadScale = 1.0f;
@@ -116,6 +122,11 @@ int CPV3ProjectIO::LoadProjectDocumentData(gCStream& stream, int64_t length, con
     m_nUnpersistFileVersion = version;
     m_nLoadingLayer = 0;
     m_fNextPaintLayerRedundant = 0;
+    // What the painting held before is replaced by what the data holds.
+    if (CDocument* document = DocumentOf(canvas)) {
+        document->KeptBlocks().Clear();
+        document->RestartGridGuideLoad();
+    }
     ReadBlocks(stream, start, length, info, canvas, progress);
     canvas->LayerManager().VerifyLayerUIDIntegrity();
     return kErrNone;

@@ -53,6 +53,11 @@ public:
         kTagToolbox = 0xFF004580,
         kTagTracingName = 0xFF004581,
         kTagPresetMemory = 0xFF004582,
+        // Read and not used.
+        kTagUnused83 = 0xFF003083,
+        kTagUnused84 = 0xFF003084,
+        kTagUnused85 = 0xFF003085,
+        kTagUnused4285 = 0xFF004285,
     };
 
     // The version this writer gives its files; files below kConvertedVersion
@@ -173,6 +178,9 @@ public:
 private:
     // The active document, or null.
     static CDocument* ActiveDocument();
+    // The active document when the canvas is its canvas, else null (a
+    // scratch canvas has no document).
+    static CDocument* DocumentOf(const CCanvas* canvas);
     // The head of a painting: 0, 17, or the version's read error.
     static int ReadHead(gCStream& stream);
     // The block loop from the stream's position to the painting's end.
@@ -183,6 +191,11 @@ private:
     static int ParseDocumentHead(gCStream& stream, int64_t length, CProjectInfo* info, CCanvas* canvas);
     static int ParseSettingBlock(gCStream& stream, uint32_t tag, int64_t length, CCanvas* canvas, bool& handled);
     static int ParseToolData(gCStream& stream, int64_t length);
+    // A drawing-aid block into the canvas's document, the stream after its header.
+    static int ReadDrawingAids(gCStream& stream, uint32_t tag, CCanvas* canvas);
+    // A block no reader takes, kept in the canvas's document to be written
+    // back; nothing without a document or from a stream from elsewhere.
+    static int KeepBlock(gCStream& stream, uint32_t tag, int64_t length, CCanvas* canvas);
     // The end of every load: the flags and the scale back to rest.
     static void EndLoad();
     // The result of a finished load: 0, or kErrDamagedObject with the

@@ -179,7 +179,21 @@ int CPV3ProjectIO::ParseBlock(gCStream& stream, uint32_t tag, uint64_t length, C
     }
     bool handled = false;
     const int rc = ParseSettingBlock(stream, tag, size, canvas, handled);
-    return handled ? rc : kErrNone;
+    return handled ? rc : KeepBlock(stream, tag, size, canvas);
+}
+
+int CPV3ProjectIO::KeepBlock(gCStream& stream, uint32_t tag, int64_t length, CCanvas* canvas)
+{
+    // Only a file the user opened is kept whole: what a stream from
+    // elsewhere (a peer above all) carries beyond the painting's content is
+    // never written into the user's file.
+    CDocument* document = DocumentOf(canvas);
+    if (!document || m_fContentBlocksOnly)
+        return kErrNone;
+    // Blocks before the first layer may be what the layers need (the sticker
+    // sheets their stickers come from): they stay before the layers.
+    const auto place = m_nLoadingLayer > 0 ? CKeptBlocks::EPlace::kAfterLayers : CKeptBlocks::EPlace::kBeforeLayers;
+    return document->KeptBlocks().Keep(stream, tag, length, place);
 }
 
 int CPV3ProjectIO::ParseSettingBlock(gCStream& stream, uint32_t tag, int64_t length, CCanvas* canvas, bool& handled)
@@ -221,10 +235,33 @@ int CPV3ProjectIO::ParseSettingBlock(gCStream& stream, uint32_t tag, int64_t len
     case kTagTracingName:
         m_fLayerDataLoaded = 1;
         return ReadTracingName(stream, length);
+    case CDrawingAidSet::kGridBlock:
+    case CDrawingAidSet::kPerspectiveBlock:
+    case CDrawingAidSet::kGuideBlock:
+        return ReadDrawingAids(stream, tag, canvas);
+    // Taken and dropped: the previews (the writer makes new ones) and
+    // values that no release reads.
+    case kTagSmallPreview:
+    case kTagPreview:
+    case kTagUnused83:
+    case kTagUnused84:
+    case kTagUnused85:
+    case kTagUnused4285:
+        return kErrNone;
     default:
         handled = false;
         return kErrNone;
     }
+}
+
+int CPV3ProjectIO::ReadDrawingAids(gCStream& stream, uint32_t tag, CCanvas* canvas)
+{
+    CDocument* document = DocumentOf(canvas);
+    if (!document)
+        return kErrNone;
+    if (const int rc = stream.SetFilePos(stream.GetFilePos() - 12))
+        return rc;
+    return document->LoadNewGridGuide(stream, tag);
 }
 
 int CPV3ProjectIO::ParseDocumentHead(gCStream& stream, int64_t length, CProjectInfo* info, CCanvas* canvas)

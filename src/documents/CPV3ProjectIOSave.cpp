@@ -155,10 +155,19 @@ int CPV3ProjectIO::SaveProject(CCanvas* canvas, CProjectInfo* info, int, gCStrea
     if (!canvas || !info || canvas->Width() <= 0)
         return kErrBadParam;
     gCProgress progress(canvas->LayerManager().LayerCount() * 10, AppString(kProgressTitle), gCProgress::kBar);
+    // The drawing aids and the blocks kept from the file belong to the
+    // canvas's document; a canvas without one has neither.
+    CDocument* document = DocumentOf(canvas);
+    const CKeptBlocks noBlocks;
+    const CKeptBlocks& kept = document ? document->KeptBlocks() : noBlocks;
     int rc = WriteHead(stream);
     rc = rc ? rc : WriteDocumentHead(stream, *canvas);
+    rc = rc ? rc : kept.Write(stream, CKeptBlocks::EPlace::kBeforeLayers);
     rc = rc ? rc : WriteLayers(stream, *canvas, progress);
     rc = rc ? rc : WriteCanvasSettings(stream, *canvas, *info);
+    if (!rc && document)
+        rc = document->SaveGridsAndGuides(stream);
+    rc = rc ? rc : kept.Write(stream, CKeptBlocks::EPlace::kAfterLayers);
     rc = rc ? rc : WriteUserSettings(stream);
     if (!rc && !(flags & kSaveNoPreview))
         rc = WritePreviews(stream, *canvas);

@@ -6,6 +6,7 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
+#include "base/gRound.h"
 #include "formats/CRTFParser.h"
 
 namespace {
@@ -133,11 +134,7 @@ void WriteParagraph(CRTFOut& out, const CRichText::CParagraphProp& p)
         out.Keyword("\\fi", p.m_nFirstIndent);
 }
 
-int64_t HalfPoints(float size)
-{
-    const double v = double(size) * 2.0;
-    return int64_t(v > 0 ? v + 0.5 : v - 0.5);
-}
+int64_t HalfPoints(float size) { return RoundHalfAway(double(size) * 2.0); }
 
 void WriteRunChange(CRTFOut& out, const CRichText::CCharProp& run, const CRichText::CCharProp& last,
                     const std::vector<uint32_t>& colours)

@@ -9,6 +9,7 @@
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "base/gCString.h"
+#include "base/gRound.h"
 #include "formats/BmpCodec.h"
 #include "formats/GifCodec.h"
 #include "formats/JpegCodec.h"
@@ -72,13 +73,6 @@ void EnsureTypeLists()
 {
     if (gCFTypeList::m_aOSImageReadList.GetSize() == 0 && gCFTypeList::m_aOSImageWriteList.GetSize() == 0)
         gCFTypeList::InitOSImageTypeList();
-}
-
-// Half away from zero, within the range of the field.
-int32_t RoundDPI(float rValue)
-{
-    const double v = std::clamp(double(rValue), -2147483647.0, 2147483647.0);
-    return int32_t(v > 0 ? v + 0.5 : v - 0.5);
 }
 
 int Decode(const SCodec& codec, gCStream& stream, CImageBase& image, SImageResolution& resolution)
@@ -166,8 +160,8 @@ int gCImageIO::ReadImage(gCStream& stream, CImageBase* pImage, CParamsForReadIma
         return rc;
     }
     if (pParams && resolution.fKnown) {
-        pParams->m_nXDPI = RoundDPI(resolution.rX);
-        pParams->m_nYDPI = RoundDPI(resolution.rY);
+        pParams->m_nXDPI = RoundHalfAway(resolution.rX);
+        pParams->m_nYDPI = RoundHalfAway(resolution.rY);
     }
     return kErrNone;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "base/CMemBlock.h"
@@ -49,13 +50,15 @@ int CheckHeader(const SHeader& h)
 }
 
 // The image is resized only when the rest of the file can back it: three
-// section lengths, the compression field and the packed row table are the
-// least the merged image takes.
+// section lengths, the compression field and the smaller of the packed row
+// table and the raw rows are the least the merged image takes.
 int CheckBacking(gCStream& stream, const SHeader& h)
 {
     if (int64_t(h.m_nWidth) * h.m_nHeight > CImageBase::kMaxReadPixels)
         return kErrInvalidFile;
-    const long long nLeast = 12 + 2 + 2LL * std::max<int>(h.m_nChannels, 1) * h.m_nHeight;
+    const long long nRows = (long long)std::max<int>(h.m_nChannels, 1) * h.m_nHeight;
+    const long long nRawRow = (long long)h.m_nWidth * (h.m_nDepth / 8);
+    const long long nLeast = 12 + 2 + nRows * std::min(2LL, nRawRow);
     return Remaining(stream) < nLeast ? kErrInvalidFile : kErrNone;
 }
 
@@ -150,9 +153,11 @@ const uint8_t* HighBytes(const uint8_t* pRow, uint8_t* pOut, int32_t nSamples, i
     return pOut;
 }
 
-// PackBits into the row, every header and sample checked against the packed
-// bytes left before it is copied.
-int UnpackRow(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut, unsigned nSample)
+// PackBits into the row, every header and byte checked against the packed
+// bytes left before it is copied. Packets count bytes at every depth: the
+// writers pack the bytes of 16-bit rows as they pack 8-bit ones, and the
+// row table counts bytes.
+int UnpackRow(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut)
 {
     size_t i = 0;
     size_t o = 0;
@@ -161,22 +166,19 @@ int UnpackRow(const uint8_t* pIn, size_t nIn, uint8_t* pOut, size_t nOut, unsign
         if (h == -128)
             continue;
         const size_t nCount = h >= 0 ? size_t(h) + 1 : size_t(1 - h);
-        const size_t nBytes = nCount * nSample;
-        if (o + nBytes > nOut)
+        if (o + nCount > nOut)
             return kErrFileReadWrite;
         if (h >= 0) {
-            if (nIn - i < nBytes)
+            if (nIn - i < nCount)
                 return kErrNone;
-            std::copy(pIn + i, pIn + i + nBytes, pOut + o);
-            i += nBytes;
+            std::copy(pIn + i, pIn + i + nCount, pOut + o);
+            i += nCount;
         } else {
-            if (nIn - i < nSample)
+            if (i == nIn)
                 return kErrNone;
-            for (size_t k = 0; k < nCount; ++k)
-                std::copy(pIn + i, pIn + i + nSample, pOut + o + k * nSample);
-            i += nSample;
+            std::fill(pOut + o, pOut + o + nCount, pIn[i++]);
         }
-        o += nBytes;
+        o += nCount;
     }
     return kErrNone;
 }
@@ -202,6 +204,10 @@ int ReadRowTable(gCStream& stream, std::vector<uint16_t>& table, size_t n)
     return rc;
 }
 
+// The 8-bit layer name. Older writers store Mac OS Roman; others store
+// UTF-8 and may write no 'luni' block, so a name that is valid UTF-8 with
+// bytes above 127 is taken as UTF-8 (a 'luni' block read later replaces
+// either).
 int ReadName(gCStream& stream, gCString& name, long long nEnd)
 {
     uint8_t n = 0;
@@ -212,6 +218,10 @@ int ReadName(gCStream& stream, gCString& name, long long nEnd)
     char text[256] = {};
     if ((rc = stream.ReadBlock(text, nTotal)) != kErrNone)
         return rc;
+    const std::string_view bytes(text, n);
+    const bool fHigh = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) > 127; });
+    if (fHigh && name.CopyStringUtf8(bytes) == kErrNone)
+        return kErrNone;
     return n ? name.CopyStringFromBuffer(text, n) : kErrNone;
 }
 
@@ -469,7 +479,7 @@ int gCPsdIO::ReadFlatImage(gCStream& stream, CImageBase* pImage, int nColourMode
                 rc = nCompression == 0 ? stream.ReadBlock(row.data(), (long long)nRowBytes)
                                        : ReadPacked(stream, packed, table[i]);
             if (rc == kErrNone && nCompression == 1)
-                rc = UnpackRow(packed.data(), packed.size(), row.data(), nRowBytes, unsigned(nBytesPerChannel));
+                rc = UnpackRow(packed.data(), packed.size(), row.data(), nRowBytes);
             if (rc)
                 return rc;
             placer.Place(c, y, HighBytes(row.data(), samples.data(), w, nBytesPerChannel));
@@ -478,11 +488,11 @@ int gCPsdIO::ReadFlatImage(gCStream& stream, CImageBase* pImage, int nColourMode
     return MoveTo(stream, at.back());
 }
 
-int gCPsdIO::DeRLE(gCStream& stream, CMemBlock& row, unsigned int nBytesPerSample, unsigned int nPacked)
+int gCPsdIO::DeRLE(gCStream& stream, CMemBlock& row, unsigned int, unsigned int nPacked)
 {
     std::vector<uint8_t> packed;
     const int rc = ReadPacked(stream, packed, nPacked);
-    return rc ? rc : UnpackRow(packed.data(), packed.size(), row.m_pData, size_t(row.m_nCount), nBytesPerSample);
+    return rc ? rc : UnpackRow(packed.data(), packed.size(), row.m_pData, size_t(row.m_nCount));
 }
 
 int gCPsdIO::ProcessImageResourceChunk(gCStream& stream, unsigned int nID, unsigned int nLength)

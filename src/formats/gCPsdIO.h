@@ -130,7 +130,9 @@ public:
     // The merged image data from its compression field on.
     static int ReadFlatImage(gCStream& stream, CImageBase* pImage, int nColourMode, int nBytesPerChannel,
                              int nHeaderChannels, int fTransparency);
-    // Unpacks one PackBits row of nPacked bytes into the row block.
+    // Unpacks one PackBits row of nPacked bytes into the row block. The
+    // packets count bytes whatever the bytes per sample (every writer packs
+    // 16-bit rows byte by byte); a 16-bit sample is then two bytes of the row.
     static int DeRLE(gCStream& stream, CMemBlock& row, unsigned int nBytesPerSample, unsigned int nPacked);
     // Reads one image resource's data; 1005 goes into m_ResInfo.
     static int ProcessImageResourceChunk(gCStream& stream, unsigned int nID, unsigned int nLength);

@@ -8,6 +8,7 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
+#include "base/gRound.h"
 #include "formats/gCPsdIOTextParser.h"
 
 namespace {
@@ -122,8 +123,6 @@ std::string Fixed(double v, int nDecimals)
                                  std::chars_format::fixed, nDecimals);
     return std::string(buffer, r.ptr);
 }
-
-int Round(double v) { return int(v > 0 ? v + 0.5 : v - 0.5); }
 
 class CEngineWriter {
 public:
@@ -312,7 +311,7 @@ void WriteRenderedLines(CEngineWriter& w, CRichText& text, const std::vector<int
         w.m_out += k == 0 ? Fixed(rH, 1) : Fixed(rSum, 1) + " /RomanBaseline " + Fixed(rH, 1);
         w.Put(" /WordStarts [");
         std::vector<int32_t> x;
-        m.Positions(text, s, n, Round(rW + 0.5), nRun, x);
+        m.Positions(text, s, n, RoundHalfAway(rW + 0.5), nRun, x);
         x.resize(size_t(n) + 1, x.empty() ? 0 : x.back());
         const std::vector<SWord> words = WordsOf(text, s, n);
         for (const SWord& word : words)
@@ -328,7 +327,7 @@ void WriteRenderedLines(CEngineWriter& w, CRichText& text, const std::vector<int
             w.Int(" <<  /Type 0 /Base  <<  /CharacterCount ", b - a + (fLast ? 1 : 0));
             w.m_out += " /Advance " + Fixed(x[size_t(b)] - x[size_t(a)], 6) + " /TrailingAdvance " +
                        Fixed(x[size_t(b)] - x[size_t(e)], 6);
-            w.Int(" /Leading ", Round(rH));
+            w.Int(" /Leading ", RoundHalfAway(rH));
             w.Put(" /TrailingCharacterCount 1 /StyleRunAlignment 2 /Language 0 /WordCode 1 /IsBrokenWord 0 ");
             w.Put("/BreakType 0 /Strikes  <<  /WritingDirection 0 /Children [ ");
             WriteWordRuns(w, text, m, s, a, b, fLast, x, rTop + rAscent);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #include "base/ErrorCodes.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr uint32_t kVers = gFourCC("vers");
 constexpr uint32_t kImag = gFourCC("imag");
 constexpr uint32_t kAudi = gFourCC("audi");
+constexpr uint32_t kTextList = gFourCC("txlt");
+// Text lists are written in the form the files of this version hold them.
+constexpr int32_t kListVersion = 2;
 
 void PutLe32(std::vector<unsigned char>& b, uint32_t n)
 {
@@ -68,6 +72,19 @@ bool ParseInt32(const std::string& word, int32_t& n)
     return result.ec == std::errc() && result.ptr == pEnd && !word.empty();
 }
 
+// An entry's id: a signed or an unsigned decimal 32-bit number (string
+// ids run past the signed range).
+bool ParseEntryID(const std::string& word, uint32_t& n)
+{
+    int64_t v = 0;
+    const char* pEnd = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), pEnd, v);
+    if (result.ec != std::errc() || result.ptr != pEnd || word.empty() || v < INT32_MIN || v > int64_t(UINT32_MAX))
+        return false;
+    n = static_cast<uint32_t>(v);
+    return true;
+}
+
 // Four printable ASCII characters.
 bool ParseType(const std::string& word, uint32_t& nType)
 {
@@ -102,20 +119,35 @@ bool ParseReal(const std::string& word, float& r)
     return result.ec == std::errc() && result.ptr == pEnd && pFirst != pEnd && std::isfinite(r);
 }
 
-// A record text: its UTF-16 units, one extra final unit that readers drop,
-// and a 0 unit. False for text that is not UTF-8 or holds a 0 or a line end.
-bool PutText(std::vector<unsigned char>& b, const std::string& utf8)
+// The text's UTF-16 units followed by the ending units. False for text
+// that is not UTF-8 or holds a 0 or a line end.
+bool PutUnits(std::vector<unsigned char>& b, const std::string& utf8, std::initializer_list<uint16_t> ending)
 {
     gCString text;
     if (utf8.find_first_of(std::string("\r\n\0", 3)) != std::string::npos || text.CopyStringUtf8(utf8) != kErrNone)
         return false;
     const uint16_t* pUnits = text.Units();
-    for (int64_t i = 0; i <= text.Length() + 1; ++i) {
-        const uint16_t u = i < text.Length() ? pUnits[i] : (i == text.Length() ? u' ' : 0);
+    const auto put = [&b](uint16_t u) {
         b.push_back(static_cast<unsigned char>(u & 0xFF));
         b.push_back(static_cast<unsigned char>(u >> 8));
-    }
+    };
+    for (int64_t i = 0; i < text.Length(); ++i)
+        put(pUnits[i]);
+    for (uint16_t u : ending)
+        put(u);
     return true;
+}
+
+// A record text: one extra final unit that readers drop, and a 0 unit.
+bool PutText(std::vector<unsigned char>& b, const std::string& utf8)
+{
+    return PutUnits(b, utf8, {u' ', 0});
+}
+
+// A text-list entry's text: a CR LF line end.
+bool PutLineText(std::vector<unsigned char>& b, const std::string& utf8)
+{
+    return PutUnits(b, utf8, {u'\r', u'\n'});
 }
 
 int ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
@@ -222,6 +254,7 @@ int CResourceCompiler::Compile(std::string_view source, const std::string& baseF
     m_strBase = baseFolder;
     m_strError.clear();
     m_fVersion = false;
+    m_nVersion = 0;
     m_keys.clear();
     m_record = SChunkedRecord();
     m_nLine = 0;
@@ -255,6 +288,8 @@ int CResourceCompiler::CompileLine(std::string_view line)
         return CompileRecordLine(words);
     if (words[0] == "record")
         return BeginRecord(words);
+    if (words[0] == "list")
+        return BeginList(words);
     if (words[0] == "vers") {
         int32_t nVersion = 0;
         if (words.size() != 2 || !ParseInt32(words[1], nVersion))
@@ -262,6 +297,7 @@ int CResourceCompiler::CompileLine(std::string_view line)
         if (m_fVersion)
             return Fail(kErrTextResource, "a second vers line");
         m_fVersion = true;
+        m_nVersion = nVersion;
         return WriteVersion(m_out, nVersion);
     }
     uint32_t nType = 0;
@@ -274,7 +310,8 @@ int CResourceCompiler::CompileLine(std::string_view line)
         ParseType(words[0], nType);
         return CompileObject(nType, 0, words, 1);
     }
-    return Fail(kErrTextResource, "unknown statement '" + words[0] + "' (use vers, imag, audi, raw <type> or record)");
+    return Fail(kErrTextResource,
+                "unknown statement '" + words[0] + "' (use vers, imag, audi, raw <type>, record or list)");
 }
 
 // <id> "<name>" file=<path>, from the word at nFirst.
@@ -348,11 +385,42 @@ int CResourceCompiler::BeginRecord(const std::vector<std::string>& words)
     if (words.size() != 4 || !ParseType(words[1], record.nType) || record.nType == kVers ||
         !ParseInt32(words[2], record.nID) || !m_quoted[3])
         return Fail(kErrTextResource, "expected: record <type> <id> \"<name>\"");
-    if (const int rc = CheckKey(record.nType, record.nID, words[2], words[3], record.name))
+    return OpenRecord(record, words[2], words[3]);
+}
+
+int CResourceCompiler::OpenRecord(SChunkedRecord& record, const std::string& idText, const std::string& nameText)
+{
+    if (const int rc = CheckKey(record.nType, record.nID, idText, nameText, record.name))
         return rc;
     record.fOpen = true;
     record.nLine = m_nLine;
     m_record = std::move(record);
+    return kErrNone;
+}
+
+// list <id> "<name>"
+int CResourceCompiler::BeginList(const std::vector<std::string>& words)
+{
+    if (m_nVersion != kListVersion)
+        return Fail(kErrTextResource, "a list needs vers 2 before it");
+    SChunkedRecord record;
+    record.nType = kTextList;
+    record.fList = true;
+    if (words.size() != 3 || !ParseInt32(words[1], record.nID) || !m_quoted[2])
+        return Fail(kErrTextResource, "expected: list <id> \"<name>\"");
+    return OpenRecord(record, words[1], words[2]);
+}
+
+// item <id> "<text>"
+int CResourceCompiler::CompileListItem(const std::vector<std::string>& words)
+{
+    uint32_t nID = 0;
+    if (words.size() != 3 || words[0] != "item" || !ParseEntryID(words[1], nID) || !m_quoted[2])
+        return Fail(kErrTextResource, "expected: item <id> \"<text>\"");
+    if (!PutLineText(m_record.chunks, words[2]))
+        return Fail(kErrTextResource, "the item's text is not valid UTF-8 text on one line");
+    PutLe32(m_record.chunks, nID);
+    ++m_record.nItems;
     return kErrNone;
 }
 
@@ -363,6 +431,8 @@ int CResourceCompiler::CompileRecordLine(const std::vector<std::string>& words)
             return Fail(kErrTextResource, "expected: end");
         return EndRecord();
     }
+    if (m_record.fList)
+        return CompileListItem(words);
     if (words[0] == "child") {
         uint32_t nType = 0;
         if (words.size() != 3 || !m_quoted[1] || words[1].empty() || !ParseType(words[2], nType))
@@ -409,6 +479,14 @@ int CResourceCompiler::CompileChunk(const std::vector<std::string>& words, std::
 int CResourceCompiler::EndRecord()
 {
     std::vector<unsigned char> data = m_record.chunks;
+    if (m_record.fList) {
+        // Not exclusive, the entry count, the entries.
+        std::vector<unsigned char> list;
+        PutLe32(list, 0);
+        PutLe32(list, static_cast<uint32_t>(m_record.nItems));
+        data.insert(data.begin(), list.begin(), list.end());
+        return WriteFinishedRecord(data);
+    }
     if (m_record.nChildren > 0) {
         PutLe32(data, gFourCC("hier"));
         PutLe32(data, static_cast<uint32_t>(m_record.nChildren));
@@ -419,6 +497,11 @@ int CResourceCompiler::EndRecord()
     std::vector<unsigned char> payload;
     PutLe32(payload, static_cast<uint32_t>(data.size()));
     payload.insert(payload.end(), data.begin(), data.end());
+    return WriteFinishedRecord(payload);
+}
+
+int CResourceCompiler::WriteFinishedRecord(const std::vector<unsigned char>& payload)
+{
     const int rc = WriteRecord(m_out, m_record.nType, m_record.nID, m_record.name, payload.data(),
                                static_cast<long long>(payload.size()));
     if (rc)

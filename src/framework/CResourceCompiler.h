@@ -31,6 +31,13 @@ class gCStream;
 //     child "Close button" imwg     one child of the 'hier' list
 //   end
 //
+// A text list ('txlt', for files of version 2) is written out the same way,
+// one entry a line, each with its id (signed or unsigned 32-bit) and its text:
+//
+//   list 3002 "Sizes"
+//     item 12 "Small"
+//   end
+//
 // Value forms: int (decimal, or 0x and up to eight hex digits), real (a
 // decimal number, read the same in every locale) and text (written as
 // UTF-16 units, one extra final unit that readers drop, and a 0 unit). The
@@ -78,9 +85,12 @@ private:
         int32_t nID;
     };
 
-    // A record of chunks being written: open between "record" and "end".
+    // A record of chunks, or a text list, being written: open between
+    // "record" (or "list") and "end".
     struct SChunkedRecord {
         bool fOpen = false;
+        bool fList = false;
+        int32_t nItems = 0;
         int nLine = 0;
         uint32_t nType = 0;
         int32_t nID = 0;
@@ -92,9 +102,15 @@ private:
 
     int CompileLine(std::string_view line);
     int BeginRecord(const std::vector<std::string>& words);
+    int BeginList(const std::vector<std::string>& words);
+    // The record's key is new: it becomes the open record.
+    int OpenRecord(SChunkedRecord& record, const std::string& idText, const std::string& nameText);
     int CompileRecordLine(const std::vector<std::string>& words);
+    int CompileListItem(const std::vector<std::string>& words);
     int CompileChunk(const std::vector<std::string>& words, std::vector<unsigned char>& chunk);
     int EndRecord();
+    // Writes the open record with its payload and closes it.
+    int WriteFinishedRecord(const std::vector<unsigned char>& payload);
     // The (type, id) key is new, and the name one line of valid text.
     int CheckKey(uint32_t nType, int32_t nID, const std::string& idText, const std::string& nameText,
                  gCString& name);
@@ -107,6 +123,7 @@ private:
     std::string m_strError;
     int m_nLine = 0;
     bool m_fVersion = false;
+    int32_t m_nVersion = 0;
     std::vector<SRecordKey> m_keys;
     std::vector<bool> m_quoted; // of the words of the current line
     SChunkedRecord m_record;

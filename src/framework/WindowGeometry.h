@@ -1,12 +1,9 @@
 #pragma once
 #include "base/gCGeometry.h"
+#include "base/gRound.h"
 
-// The conversions that window, view and backdrop code applies to geometry.
-
-// A float to the nearest integer, halves away from zero.
-inline int RoundHalfAway(double v) {
-    return int(v > 0 ? v + 0.5 : v - 0.5);
-}
+// The conversions that window, view and backdrop code applies to geometry;
+// floats become whole pixels with RoundHalfAway.
 
 inline int RectWidth(const gCRect& r) {
     return r.right - r.left;

@@ -1,7 +1,7 @@
 #include "raster/C2DVectorMap.h"
 
 #include "base/ErrorCodes.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 C2DVectorMap::C2DVectorMap() : CImageBase(8 * sizeof(Pixel), 0)
 {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/gBlerp.h"
+#include "base/gRound.h"
 #include "raster/CImage.h"
 #include "raster/CStretcher.h"
 #include "raster/CStretcherKernels.h"
-#include "raster/gRasterRound.h"
 
 using namespace StretcherKernels;
 

@@ -5,10 +5,10 @@
 #include "base/CMemBlock.h"
 #include "base/ErrorCodes.h"
 #include "base/gQuickSort.h"
+#include "base/gRound.h"
 #include "raster/CColourSpace.h"
 #include "raster/CImageColourReduction.h"
 #include "raster/CStretcher.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/gRound.h"
 #include "raster/CImNavBase.h"
 #include "raster/CImage.h"
 #include "raster/CImage16.h"
 #include "raster/CImage8.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
 #include "base/gCStream.h"
+#include "base/gRound.h"
 #include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
 #include "framework/gCResourceIndex.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
 
 // The colour table, its lookups and the fill of images with the ramp.
 

@@ -6,7 +6,7 @@
 #include "base/gCPersistencyUtils.h"
 #include "base/gCRecordFieldReader.h"
 #include "base/gCStream.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "raster/CLight.h"
 #include "base/CLine.h"
 #include "raster/CNoise.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 constinit thread_local float CLight::m_rSphereDiamter = 0.5f;
 constinit thread_local float CLight::m_rGlobeDiameter = 0.08f;

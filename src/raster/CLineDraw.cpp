@@ -6,7 +6,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
 #include "base/CLine.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

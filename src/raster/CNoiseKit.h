@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/gRound.h"
 #include "raster/CNoise.h"
-#include "raster/gRasterRound.h"
 
 // Small shared steps of the noise procedures. Integer arithmetic is
 // unsigned 32-bit and wrapping unless a step says otherwise.

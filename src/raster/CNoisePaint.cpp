@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/gCMemory.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

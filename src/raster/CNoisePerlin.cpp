@@ -1,9 +1,9 @@
 #include <cmath>
 #include <mutex>
 
+#include "base/gRound.h"
 #include "raster/CNoise.h"
 #include "raster/CNoisePerlinCore.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

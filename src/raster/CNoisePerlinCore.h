@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/gRound.h"
 #include "raster/CNoise.h"
-#include "raster/gRasterRound.h"
 
 // Steps shared by the gradient-noise family of the noise generator, plain
 // and seamless: the Perlin lattice (unbounded or wrapped to a whole number

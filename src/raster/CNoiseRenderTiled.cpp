@@ -2,10 +2,10 @@
 #include <optional>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "raster/CNoise.h"
 #include "raster/CNoisePaint.h"
 #include "raster/CNoiseTileFrame.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

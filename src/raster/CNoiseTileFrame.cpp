@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 namespace {
 

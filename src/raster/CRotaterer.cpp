@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "base/gBlerp.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CRotaterer.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -2,9 +2,11 @@
 // redraw of what they change, and the canvas the effects belong to.
 #include "richlayers/CLayerEffectManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "documents/CHFMUndoManager.h"
@@ -28,7 +30,9 @@ gCPoint CLayerEffectManager::CShadowGlowEffectData::CalcOffset(float rGlobalDire
 {
     const float d = m_fUseGlobalDirection ? rGlobalDirection : m_rDirection;
     const double s = std::sin(double(d * 6.2831855f)), c = std::cos(double(d * 6.2831855f));
-    return gCPoint{EffectRects::Round(m_nOffset * s), EffectRects::Round(-m_nOffset * c)};
+    // A setter takes any offset; the shadow moves within the record's range.
+    const int32_t nOffset = std::clamp(m_nOffset, 0, kMaxRadius);
+    return gCPoint{RoundHalfAway(nOffset * s), RoundHalfAway(-nOffset * c)};
 }
 
 CLayerEffectManager::SSettings CLayerEffectManager::SSettings::Defaults()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "raster/CImNav.h"
@@ -19,7 +20,6 @@
 
 using EffectRects::Grow;
 using EffectRects::Intersect;
-using EffectRects::Round;
 
 namespace {
 
@@ -59,9 +59,9 @@ public:
         CImage8* pFull = s.m_pEmbossTexture.get();
         if (!pFull || !pFull->IsValid())
             return;
-        const float z = std::max(s.m_rEmbossTextureScale <= 0.5f ? 2 * s.m_rEmbossTextureScale
-                                                                 : (s.m_rEmbossTextureScale - 0.5f) * 18 + 1,
-                                 0.01f);
+        // The scale within the record's range (a setter takes any value).
+        const float scale = s.m_rEmbossTextureScale > 0.01f ? std::min(s.m_rEmbossTextureScale, 100.0f) : 0.01f;
+        const float z = std::max(scale <= 0.5f ? 2 * scale : (scale - 0.5f) * 18 + 1, 0.01f);
         CImageBase* pLevel = z < 0.5f ? pyramid.ChooseLevelImage(z) : nullptr;
         CImage8* pSampled = pLevel && pLevel->BitsPerPixel() == 8 ? static_cast<CImage8*>(pLevel) : pFull;
         m_rStep = double(pSampled->Height() - 1) / std::max(pFull->Height() - 1, 1) / z * 65536.0;
@@ -98,18 +98,19 @@ private:
 
 void CLayerEffectManager::Distances(int32_t nKind, bool& f16, float& e, int32_t& M) const
 {
-    const int32_t r = m_Settings.m_aEffects[nKind].m_nRadius;
+    // Setters take any value; the maps use it within the record's range.
+    const int32_t r = std::clamp(m_Settings.m_aEffects[nKind].m_nRadius, 0, kMaxRadius);
     if (nKind < kEmboss || (nKind == kEmboss && m_Settings.m_nEmbossContour == 0)) {
         const bool fHalved = nKind == kEmboss && m_Settings.m_nEmbossStyle >= 2;
         f16 = true;
         e = (fHalved ? r / 2.0f : float(r)) / 1.8f;
-        M = Round(7.0 * e);
+        M = RoundHalfAway(7.0 * e);
         return;
     }
     const bool fHalved = nKind == kEmboss ? m_Settings.m_nEmbossStyle >= 2 : m_Settings.m_nStrokeStyle == 2;
     f16 = false;
     e = fHalved ? r / 2.0f : float(r);
-    M = Round(2.0 * e);
+    M = RoundHalfAway(2.0 * e);
 }
 
 int32_t CLayerEffectManager::Reach(int32_t nKind) const
@@ -118,7 +119,7 @@ int32_t CLayerEffectManager::Reach(int32_t nKind) const
     float e = 0;
     int32_t M = 0;
     Distances(nKind, f16, e, M);
-    return Round((nKind < kEmboss || f16) ? 3.5 * e : 1.0 * e);
+    return RoundHalfAway((nKind < kEmboss || f16) ? 3.5 * e : 1.0 * e);
 }
 
 gCPoint CLayerEffectManager::Displacement(int32_t nKind) const
@@ -195,7 +196,7 @@ int CLayerEffectManager::CreateEffectFromWorkingMap(int32_t nKind, CImage16* pWo
     CImNav16 working(pWorking);
     if (!working.m_pData)
         return kErrOutOfMemory;
-    const uint32_t nOpacity = uint32_t(Round(e.m_rOpacity * 256.0f));
+    const uint32_t nOpacity = uint32_t(std::clamp(RoundHalfAway(e.m_rOpacity * 256.0f), 0, 256));
     const bool fOuter = nKind == kDropShadow || nKind == kOuterGlow;
     const gCRect written = Intersect(target, MapExtent(nKind));
     std::vector<uint8_t> coverage(size_t(std::max(written.right - written.left, 1)));
@@ -235,8 +236,8 @@ int CLayerEffectManager::CreateEmbossFromWorkingMap(CImageBase* pWorking, gCRect
     if (!W.Valid())
         return kErrOutOfMemory;
     const CEmbossTexture texture(s, m_TexturePyramid);
-    const uint32_t nOpacity = uint32_t(Round(e.m_rOpacity * 256.0f));
-    const int32_t td = Round(s.m_rEmbossTextureDepth * 256.0f);
+    const uint32_t nOpacity = uint32_t(std::clamp(RoundHalfAway(e.m_rOpacity * 256.0f), 0, 256));
+    const int32_t td = RoundHalfAway(s.m_rEmbossTextureDepth * 256.0f);
     const int32_t ox = M - chunk.left, oy = M - chunk.top;
     std::vector<uint8_t> coverage(size_t(target.right - target.left));
     const int rc = WriteTarget(kEmboss, target, [&](int32_t y, uint16_t* pOut) {
@@ -247,7 +248,7 @@ int CLayerEffectManager::CreateEmbossFromWorkingMap(CImageBase* pWorking, gCRect
             const int32_t gy = int32_t(W(x + ox, y - 1 + oy)) - int32_t(W(x + ox, y + 1 + oy));
             int32_t b = 0;
             if (gx != 0 || gy != 0) {
-                const int32_t O = Round((gx * sn + gy * cs) * g) >> 7;
+                const int32_t O = RoundHalfAway((gx * sn + gy * cs) * g) >> 7;
                 switch (s.m_nEmbossStyle) {
                 case 0: b = (O * (c + 1)) >> 8; break;
                 case 1: b = (O * (256 - c)) >> 8; break;
@@ -263,7 +264,7 @@ int CLayerEffectManager::CreateEmbossFromWorkingMap(CImageBase* pWorking, gCRect
                                   double(texture.At(x + 1, y) - texture.At(x - 1, y)) * td * sn;
                 const int32_t factor =
                     s.m_nEmbossStyle == 0 ? c + 1 : std::min(256, c + 1 + int32_t(W(x + ox, y + oy) >> 2));
-                b += (factor * (Round(tg) >> 6)) >> 8;
+                b += (factor * (RoundHalfAway(tg) >> 6)) >> 8;
             }
             const int32_t v = b == 0 ? 0 : std::clamp((b * int32_t(nOpacity)) >> 8, -255, 255);
             pOut[x - target.left] = uint16_t(v < 0 ? (-v) | kShadedSide : v);

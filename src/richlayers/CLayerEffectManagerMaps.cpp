@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CanvasDataIDs.h"
@@ -19,7 +20,6 @@
 
 using EffectRects::Grow;
 using EffectRects::Intersect;
-using EffectRects::Round;
 
 namespace {
 
@@ -57,7 +57,7 @@ gCRect CLayerEffectManager::GetLayerEffectInvalidationArea(int32_t nKind, const 
     const bool fGrows = nKind == kDropShadow || nKind == kOuterGlow ||
                         (nKind == kEmboss && m_Settings.m_nEmbossStyle != 0) ||
                         (nKind == kStroke && m_Settings.m_nStrokeStyle != 0);
-    gCRect r = fGrows ? Grow(paintArea, 2 * e.m_nRadius) : paintArea;
+    gCRect r = fGrows ? Grow(paintArea, 2 * std::clamp(e.m_nRadius, 0, kMaxRadius)) : paintArea;
     if (nKind == kDropShadow || nKind == kInnerShadow)
         r = EffectRects::Move(r, e.CalcOffset(GlobalDirection()));
     return r;

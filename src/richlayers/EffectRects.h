@@ -4,15 +4,9 @@
 
 #include "base/gCGeometry.h"
 
-// Rectangle and rounding rules of the layer effects (right and bottom
+// Rectangle rules of the layer effects (right and bottom
 // exclusive; a rectangle empty in either direction is no area).
 namespace EffectRects {
-
-// Half away from zero, then truncated.
-inline int32_t Round(double v)
-{
-    return int32_t(v > 0 ? v + 0.5 : v - 0.5);
-}
 
 // The "whole layer" rectangle of the updates.
 inline bool IsWholeLayer(const gCRect& r)

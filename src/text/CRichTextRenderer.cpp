@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "platform/PlatformText.h"
 #include "raster/CImage.h"
-#include "text/TextRounding.h"
 
 namespace {
 

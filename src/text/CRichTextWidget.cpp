@@ -5,9 +5,9 @@
 #include <new>
 
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "raster/CImage.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/gRound.h"
 #include "raster/CBlur.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
@@ -12,7 +13,6 @@
 #include "raster/CImage8.h"
 #include "text/CRichTextWidget.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/WidgetRects.h"
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "base/gRound.h"
 #include "text/CRichTextWidget.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "text/CRichTextWidget.h"
-#include "text/TextRounding.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/gRound.h"
 #include "text/CRichTextWidget.h"
-#include "text/TextRounding.h"
 #include "widgets/CBackdrop.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "platform/PlatformText.h"
 #include "raster/CImageBase.h"
 #include "text/gCFont.h"
-#include "text/TextRounding.h"
 
 std::array<uint8_t, 256> CTextRenderer::m_nGammaLUT{};
 std::array<uint8_t, 256> CTextRenderer::m_nGammaLUTInv{};

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "text/CText.h"
 #include "text/CTextList.h"
 #include "text/CTxImWidgetRecord.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
 #include "text/TxRecord.h"
 
 namespace {

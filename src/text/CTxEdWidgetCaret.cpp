@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "text/CTxEdWidget.h"
 #include "text/TextEditing.h"
-#include "text/TextRounding.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/WidgetRects.h"
 

@@ -4,12 +4,12 @@
 #include <new>
 
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "text/CText.h"
 #include "text/CTextList.h"
-#include "text/TextRounding.h"
 #include "text/TxRecord.h"
 #include "widgets/CWidgetRecord.h"
 

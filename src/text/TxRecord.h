@@ -5,8 +5,8 @@
 #include "base/gCMemFile.h"
 #include "base/gCString.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "framework/CAppBase.h"
-#include "text/TextRounding.h"
 #include "widgets/CWidgetRecord.h"
 
 // The text chunks shared by the records of labels and of the widgets that

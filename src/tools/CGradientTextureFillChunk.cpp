@@ -7,6 +7,7 @@
 
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerBlend.h"
@@ -16,7 +17,6 @@
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
-#include "raster/gRasterRound.h"
 #include "tools/CFillGradient.h"
 #include "tools/CFillTexture.h"
 #include "tools/CGradientTextureFill.h"

@@ -329,7 +329,12 @@ protected:
     int EditRefused(CLayerNavs* pNavs);
     static CPaintCellMap* CellMapOf(CLayerNavs* pNavs);
     static int InTransit(CLayerNavs* pNavs);
+    // 1 when the stroke's layer has its transparency locked: painting then
+    // keeps every cell's alpha, and opacity a brush takes away shows the
+    // paper colour.
     static int PreserveTransparency(CLayerNavs* pNavs);
+    // The base paper colour of the canvas (white without one).
+    static CPixel PaperColour(CCanvas* pCanvas);
     int Recording(const CCanvas* pCanvas) const;
     static int StopRequested();
     int UnregulatedFlow();

@@ -186,6 +186,8 @@ int CToolBase::TraverseSegmentChunk(CLayerNavs* pNavs, uint32_t mode, const gCRP
     target.m_pMask = pNavs->m_pMaskNav;
     target.m_pGrain = &grain;
     target.m_nPaperDepth = pNavs->m_nPaperDepth;
+    target.m_fPreserveTransparency = PreserveTransparency(pNavs);
+    target.m_pxPaper = PaperColour(m_pCanvas);
     target.m_pMutex = &m_ToolMutex;
     target.m_pSink = m_pCanvas;
     target.m_pPut = PutCell;

@@ -536,9 +536,12 @@ void CToolBase::HoverOther(CCanvas* pCanvas, const CTabletPoint& pt)
     m_ptSegEnd = P;
 }
 
-// Paint layers do not yet carry a preserve-transparency setting, so a
-// stroke never keeps the cells' alpha.
-int CToolBase::PreserveTransparency(CLayerNavs*)
+int CToolBase::PreserveTransparency(CLayerNavs* pNavs)
 {
-    return 0;
+    return pNavs && pNavs->m_pLayer && pNavs->m_pLayer->TransparencyLocked() ? 1 : 0;
+}
+
+CPixel CToolBase::PaperColour(CCanvas* pCanvas)
+{
+    return pCanvas ? pCanvas->LayerManager().m_PaperColour : CPixel(0xFFFFFFFFu);
 }

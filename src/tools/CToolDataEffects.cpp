@@ -44,7 +44,9 @@ int CToolDataEffects::Read(gCStream& s, gCArray<SToolDataEffect>& pairs)
         return rc;
     const long long start = s.GetFilePos();
     uint32_t count = 0;
-    if (length > s.Length() - start)
+    // The length is bounded by the bytes left before anything is computed
+    // from it, so that no stored value can overflow the check below.
+    if (length < 4 || length > s.Length() - start)
         return kErrFileReadWrite;
     if (int rc = s.ReadUint32(count))
         return rc;

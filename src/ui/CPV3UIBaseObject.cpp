@@ -1,5 +1,5 @@
 #include "ui/CPV3UIBaseObject.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 
 CPV3UIBaseObject::CPV3UIBaseObject()

@@ -1,5 +1,5 @@
 #include "ui/CPV5CommandHost.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerManager.h"

@@ -2,7 +2,7 @@
 // the routing of the controls' notifications to the hooks.
 #include "ui/CPV5Pane.h"
 #include "app/AppStrings.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CWindowBase.h"
 #include "text/CTxEdWidget.h"

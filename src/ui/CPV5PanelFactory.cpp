@@ -3,6 +3,7 @@
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
+#include <memory>
 #include <new>
 
 CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
@@ -27,4 +28,9 @@ CUIPanel* CPV5PanelFactory::NewPanel(int32_t panelID, gCCmdTarget* target, CWidg
         return nullptr;
     }
     return pane;
+}
+
+int CPV5PanelFactory::HasPanel(int32_t panelID)
+{
+    return std::unique_ptr<CPV5Pane>(NewPane(panelID)) ? 1 : 0;
 }

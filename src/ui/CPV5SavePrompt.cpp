@@ -1,7 +1,7 @@
 #include "ui/CPV5SavePrompt.h"
 #include "app/AppStrings.h"
 #include "app/CProjectInfo.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"

@@ -7,13 +7,13 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "framework/CWindowBase.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
-#include "raster/gRasterRound.h"
 #include "widgets/WidgetRects.h"
 
 gCArray<CBackdrop*> CBackdrop::s_aLiveBackdrops;

@@ -1,9 +1,9 @@
 #include "widgets/CBackdrop.h"
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
-#include "raster/gRasterRound.h"
 
 // The cursor widgets: the backdrop draws the current one over everything,
 // under the pointer. It is not a child, so it takes no part in routing or in

@@ -1,11 +1,11 @@
 #include "widgets/CBackdrop.h"
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformBackend.h"
-#include "raster/gRasterRound.h"
 
 // Every event of the window enters here with its point in user-interface
 // units: the point becomes backdrop pixels, a widget holding a mouse gesture

@@ -2,10 +2,10 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "framework/ErrorReport.h"
 #include "raster/CGradient.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidgetConstructor.h"
 #include "widgets/CWidgetRecord.h"

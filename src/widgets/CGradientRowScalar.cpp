@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "base/CPixel.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CGradientRow.h"
 
 namespace GradientRow {

@@ -13,7 +13,7 @@
 #include "raster/CImage8.h"
 #include "raster/CRLE.h"
 #include "raster/gCImageList.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CCoWidgetRecord.h"
 #include "widgets/ImageRecord.h"
 #include "widgets/CWidgetEffectBase.h"

@@ -15,7 +15,7 @@
 #include "raster/CLayerMix.h"
 #include "raster/CRLE8.h"
 #include "raster/gCImageList.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CCoWidgetRecord.h"
 #include "widgets/ImageRecord.h"
 #include "widgets/CWidgetEffectBase.h"

@@ -5,9 +5,9 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CCoWidgetRecord.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
-#include "raster/gRasterRound.h"
 #include "widgets/WidgetRects.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CShinyWidget.h"
 #include "widgets/CShinyWidgetRow.h"
 

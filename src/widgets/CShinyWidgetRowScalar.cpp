@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/gRound.h"
 #include "raster/CLight.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CShinyWidgetRow.h"
 
 namespace ShinyRow {

@@ -8,9 +8,9 @@
 #include "base/ErrorCodes.h"
 #include "base/gBlerp.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CStretcher.h"
-#include "raster/gRasterRound.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidgetEffectBase.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetEffectRecord.h"
 #include "widgets/WidgetRects.h"

@@ -5,11 +5,11 @@
 
 #include "base/ErrorCodes.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CLayerMix.h"
 #include "raster/CMixRow.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CGradientRow.h"
 #include "widgets/CWidget.h"

@@ -1,7 +1,7 @@
 #include "widgets/CWidget.h"
 
+#include "base/gRound.h"
 #include "framework/CWindowBase.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CBackdrop.h"
 
 // Routing. Callbacks and handlers may delete widgets, this one included:

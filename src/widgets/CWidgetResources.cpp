@@ -6,8 +6,8 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "framework/ErrorReport.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CWidgetConstructor.h"
 #include "widgets/CWidgetRecord.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/PositionerAxis.h"
 
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 
 SPositionerAxis HorizontalAxis(const CWidget::SPositioner& p)
 {

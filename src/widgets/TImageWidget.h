@@ -5,9 +5,9 @@
 #include <new>
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "raster/CImageBase.h"
 #include "raster/CStretcher.h"
-#include "raster/gRasterRound.h"
 #include "widgets/CCoWidget.h"
 
 // What the image widgets share: the image shown (standalone, or a frame of

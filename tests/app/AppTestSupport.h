@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CHFMApp.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/BuildRoot.h"
 #include "support/ScratchFolder.h"
 #include "support/TestStrings.h"
 #include <gtest/gtest.h>
@@ -82,3 +83,31 @@ inline std::string StringFile(const std::vector<SStringEntry>& entries) {
     }
     return out;
 }
+
+// The application started with the resources the build compiled; the
+// backbone is the test's, answering nothing.
+class StartedApp : public CHFMApp {
+protected:
+    int InitBackbone() override { return kErrNone; }
+};
+
+class StartedAppTest : public ::testing::Test {
+protected:
+    StartedAppTest() {
+        auto backend = std::make_unique<platform::HeadlessBackend>();
+        m_pDesktop = backend.get();
+        platform::PlatformBackend::Select(std::move(backend));
+        gCCmdTarget::SetBackboneModule(&m_cBackbone);
+        m_cApp.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+    }
+    ~StartedAppTest() override {
+        m_cApp.DoSystemQuit();
+        gCCmdTarget::SetBackboneModule(nullptr);
+    }
+    void Start() { ASSERT_EQ(m_cApp.MacMain(gCString()), kErrNone); }
+
+    ScratchUserFolders m_folders;
+    platform::HeadlessBackend* m_pDesktop = nullptr;
+    gCCmdTarget m_cBackbone;
+    StartedApp m_cApp;
+};

@@ -1,6 +1,5 @@
 #include "AppTestSupport.h"
 #include "app/CEULAPrompt.h"
-#include "app/ZER3AVAzoride.h"
 #include "base/gCFRef.h"
 #include "base/gCMemFile.h"
 #include <cstdlib>
@@ -67,8 +66,8 @@ protected:
 TEST_F(AgreementFileTest, TheLanguageFolderComesFirstThenTheLanguagesFolder) {
     EXPECT_EQ(TitleAfterSetup(), "") << "no agreement file leaves the pane empty";
     gCFRef ref;
-    EXPECT_EQ(ZER3AVAzoride::InitEULARef(&ref), kErrHandled);
-    EXPECT_EQ(ZER3AVAzoride::InitEULARef(nullptr), kErrBadParam);
+    EXPECT_EQ(CEULAPrompt::InitEULARef(&ref), kErrHandled);
+    EXPECT_EQ(CEULAPrompt::InitEULARef(nullptr), kErrBadParam);
 
     Write(Languages() + "/eula.txt", Agreement(u"Shared licence\r\nTerm."));
     EXPECT_EQ(TitleAfterSetup(), "Shared licence");

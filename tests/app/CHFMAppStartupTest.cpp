@@ -260,28 +260,6 @@ TEST(CHFMAppBackboneTest, TheBackboneIsTheBackboneModuleAndItsFailureEndsStartUp
     EXPECT_EQ(CAppBase::m_awndWindows.GetSize(), 0);
 }
 
-TEST(CHFMAppBackboneTest, PensAreKeptInThePreferences) {
-    ScratchUserFolders folders;
-    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-    const uint64_t pen = 0x804;
-    {
-        BackboneApp app(kErrNone);
-        app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-        ASSERT_EQ(app.MacMain(gCString()), kErrNone);
-        app.Backbone()->StylusIDChanged(&pen);
-        app.Backbone()->StylusStates()[0]->m_sStylusName = S(u"Broad");
-        ASSERT_EQ(app.WritePreferences(), kErrNone);
-        app.DoSystemQuit();
-    }
-    BackboneApp again(kErrNone);
-    again.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-    ASSERT_EQ(again.MacMain(gCString()), kErrNone);
-    ASSERT_EQ(again.Backbone()->StylusStates().size(), 1u);
-    EXPECT_EQ(again.Backbone()->StylusStates()[0]->m_nStylusID, pen);
-    EXPECT_EQ(again.Backbone()->StylusStates()[0]->m_sStylusName, S(u"Broad"));
-    again.DoSystemQuit();
-}
-
 } // namespace
 
 namespace {

@@ -18,6 +18,7 @@
 #include "tools/CToolBase.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,8 @@ protected:
         CPaintCellNav nav(&layer.m_Cells, nullptr);
         if (m_fPrefill)
             nav.Fill(m_Prefill);
+        if (m_PrepareLayer)
+            m_PrepareLayer(layer);
         CImage8 grain(16, 16);
         CImNav8 paper(&grain);
         for (int32_t y = 0; y < 16; ++y)
@@ -192,6 +195,8 @@ protected:
     CCanvas m_Canvas;
     CPaintCell m_Prefill{};
     bool m_fPrefill = false;
+    // Runs on each fresh layer after the prefill (a lock, a pattern of paint).
+    std::function<void(CLayer&)> m_PrepareLayer;
 };
 
 // Brush strokes along a wavy line on a large canvas.

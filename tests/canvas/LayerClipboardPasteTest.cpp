@@ -5,6 +5,7 @@
 #include "LayerClipboardFixture.h"
 #include "canvas/CLayerBase.h"
 #include "canvas/CUICommandHost.h"
+#include "raster/CImNav.h"
 
 using layertest::Cell;
 using layertest::CellAt;
@@ -69,6 +70,73 @@ TEST_F(LayerClipboardPasteTest, APastedLayerEqualsTheCopiedOneAndComesUpInTheOve
     EXPECT_EQ(m_ClipBus.SetCount(0xff0011ab), 1) << "free transform mode";
     EXPECT_EQ(m_UIBus.Count(0xff001001, 1), 1);
     EXPECT_FALSE(SawNotice(kEmptyNotice));
+}
+
+// Copy visible puts the visible layers, merged as a visible merge merges
+// them, on the clipboard as one layer; the list, the active layer and the
+// undo history stay as they were, and a paste gives the merged cells.
+TEST_F(LayerClipboardPasteTest, CopyVisiblePastesTheMergedLayers)
+{
+    ASSERT_EQ(Manager().AddLayerNoUndo(1, CLayerBase::kPaint), kErrNone);
+    ASSERT_EQ(Manager().AddLayerNoUndo(2, CLayerBase::kPaint), kErrNone);
+    for (int32_t x = 0; x < 30; ++x) {
+        CellAt(PaintLayer(1), x, 10) = Cell(0xFF2080F0u, 300, 1, 0);
+        CellAt(PaintLayer(2), x + 5, 10) = Cell(kRed, 50, 0, 200);
+    }
+    PaintLayer(1).m_rOpacity = 0.5f;
+    PaintLayer(2).m_fVisible = 0;
+    Manager().RebuildLayerGroupInfo();
+    Manager().SetActiveLayer(1);
+    std::vector<uint32_t> uids;
+    for (int32_t i = 0; i < Manager().LayerCount(); ++i)
+        uids.push_back(Manager().LayerUID(i));
+    CLayer expected;
+    ASSERT_EQ(expected.SetSize(uint32_t(m_Canvas.Width()), uint32_t(m_Canvas.Height())), kErrNone);
+    ASSERT_EQ(expected.Merge(Manager().EntryList(), 0, 2, nullptr), kErrNone);
+
+    ASSERT_EQ(Manager().ProcessData(int(kLayerMsgMergeVisible), nullptr, -1, 1), kErrNone);
+    ASSERT_EQ(Manager().LayerCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Manager().LayerUID(i), uids[size_t(i)]) << i;
+    EXPECT_EQ(Manager().ActiveIndex(), 1);
+    EXPECT_TRUE(m_ClipUndo.m_aLog.empty());
+    EXPECT_FALSE(Offered("image/png").empty());
+
+    ASSERT_EQ(Paste(), kErrNone);
+    ASSERT_EQ(Manager().LayerCount(), 4);
+    const std::vector<CPaintCell> pasted = Cells(PaintLayer(Manager().ActiveIndex()));
+    EXPECT_EQ(pasted, Cells(expected));
+    // The hidden layer's red is not in it; the others' paint is.
+    EXPECT_NE(std::count_if(pasted.begin(), pasted.end(), [](const CPaintCell& c) { return c.Alpha() != 0; }), 0);
+    EXPECT_EQ(std::count_if(pasted.begin(), pasted.end(), [](const CPaintCell& c) { return c.m_nColour == kRed; }), 0);
+}
+
+// Through a selection the copy draws into the canvas image; the painting
+// is shown afterwards as it was.
+TEST_F(LayerClipboardPasteTest, CopyVisibleThroughASelectionLeavesThePaintingAsShown)
+{
+    ASSERT_EQ(Manager().AddLayerNoUndo(1, CLayerBase::kPaint), kErrNone);
+    for (int32_t x = 0; x < 30; ++x)
+        CellAt(PaintLayer(1), x, 9) = Cell(0xFF2080F0u, 300, 1, 0);
+    PaintLayer(1).m_rOpacity = 0.5f;
+    Manager().RebuildLayerGroupInfo();
+    const auto pixels = [&] {
+        CImNav nav(m_Canvas.CanvasImage());
+        std::vector<uint32_t> all;
+        for (int32_t y = 0; y < nav.m_nHeight; ++y)
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                all.push_back(nav.Row(y)[x].m_nValue);
+        return all;
+    };
+    gCRect whole{0, 0, m_Canvas.Width(), m_Canvas.Height()};
+    m_Canvas.AddRenderInvalidationArea(whole);
+    ASSERT_EQ(m_Canvas.Render(whole, 1), kErrNone);
+    m_Canvas.ResetInvLut();
+    const std::vector<uint32_t> before = pixels();
+    Select(gCRect{2, 4, 40, 20});
+    ASSERT_EQ(Manager().MergeVisible(-1, 0), kErrNone);
+    const std::vector<uint32_t> after = pixels();
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(LayerClipboardPasteTest, CancellingThePastedLayerTakesItAwayWithItsUndo)

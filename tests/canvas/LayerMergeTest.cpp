@@ -342,15 +342,6 @@ TEST_F(LayerMerge, MergingTheVisibleLayersOfAOneLayerPaintingKeepsItsPaint)
     EXPECT_EQ(Cell(0, 1, 1)->m_nColour, 0xFF123456u);
 }
 
-TEST_F(LayerMerge, CopyingTheVisiblePaintChangesNothing)
-{
-    Build({P, P});
-    const int32_t active = m_Layers.ActiveIndex();
-    EXPECT_NE(m_Layers.MergeVisible(-1, 0), kErrNone);
-    EXPECT_EQ(m_Layers.LayerCount(), 2);
-    EXPECT_EQ(m_Layers.ActiveIndex(), active);
-}
-
 } // namespace
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/AppStrings.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/gCFRef.h"
 #include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"

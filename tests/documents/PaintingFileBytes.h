@@ -77,6 +77,30 @@ inline Bytes DocumentHead(int32_t width, int32_t height)
     return Block(CPV3ProjectIO::kTagDocumentHead, payload);
 }
 
+// The top-level blocks of a painting of head bytes, each whole (header and
+// payload), in their order; empty when a block runs past the end.
+struct SFileBlock {
+    uint32_t tag;
+    Bytes bytes;
+    bool operator==(const SFileBlock&) const = default;
+};
+inline std::vector<SFileBlock> BlocksOf(const Bytes& file, size_t head = 46)
+{
+    std::vector<SFileBlock> blocks;
+    for (size_t at = head; at + 12 <= file.size();) {
+        uint32_t tag = 0;
+        int64_t length = 0;
+        std::memcpy(&tag, &file[at], 4);
+        std::memcpy(&length, &file[at + 4], 8);
+        if (length < 0 || uint64_t(length) > file.size() - at - 12)
+            return {};
+        const size_t end = at + 12 + size_t(length);
+        blocks.push_back(SFileBlock{tag, Bytes(file.begin() + std::ptrdiff_t(at), file.begin() + std::ptrdiff_t(end))});
+        at = end;
+    }
+    return blocks;
+}
+
 // Every cell of a paint layer, row by row; empty for other entries.
 inline bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
 {

@@ -422,6 +422,96 @@ TEST_F(PaintingFileTest, OpeningTellsTheKindsOfFileApart)
     EXPECT_EQ(Open(m_Folders / "Missing.ptg"), kErrGeneric);
 }
 
+// Blocks of parts of the program that are not there yet (stencils,
+// reference images, sticker sheets, symmetry, gradients, swatches, preset
+// memory, script recording, the tracing image) and of a later release come
+// back byte for byte when the painting is saved: each on its side of the
+// layers and in its order, however often the painting is opened and saved.
+TEST_F(PaintingFileTest, BlocksNoReaderTakesAreWrittenBackUnchanged)
+{
+    // Payloads of several lengths, the empty one among them.
+    const auto block = [](uint32_t tag, size_t n) {
+        Bytes payload(n);
+        for (size_t i = 0; i < n; ++i)
+            payload[i] = uint8_t(tag * 7 + i * 31);
+        return SFileBlock{tag, Block(tag, payload)};
+    };
+    const std::vector<SFileBlock> before = {block(0xFF003B80, 40), block(0xFF003800, 0)};
+    const std::vector<SFileBlock> after = {
+        block(0xFF004300, 20),  block(0xFF003500, 300), block(0xFF003580, 9),   block(0xFF0035D0, 12),
+        block(0xFF004380, 64),  block(0xFF004383, 16),  block(0xFF004480, 5),   block(0xFF00308F, 33),
+        block(0xFF004582, 18),  block(0xFF004280, 100), block(0xFF004580, 7),   block(0xFF003011, 2000),
+        block(0xFF004D00, 16),  block(0xFF00ABCD, 3)};
+    const std::vector<SFileBlock> own = BlocksOf(Saved());
+    ASSERT_GE(own.size(), 2u);
+    ASSERT_EQ(own[0].tag, CPV3ProjectIO::kTagDocumentHead);
+    Bytes file = Head();
+    const auto append = [&](const std::vector<SFileBlock>& blocks) {
+        for (const SFileBlock& b : blocks)
+            Append(file, b.bytes.data(), b.bytes.size());
+    };
+    append({own[0]});
+    append(before);
+    append({own.begin() + 1, own.end()});
+    append(after);
+
+    std::string path = m_Folders / "Kept0.ptg";
+    WriteFile(path, file);
+    Bytes previous;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(Open(path), kErrNone);
+        path = m_Folders / ("Kept" + std::to_string(round) + ".ptg");
+        ASSERT_EQ(SaveTo(path), kErrNone);
+        const Bytes saved = FileBytes(path);
+        const std::vector<SFileBlock> blocks = BlocksOf(saved);
+        std::vector<SFileBlock> keptBefore, keptAfter;
+        bool fLayersSeen = false;
+        for (const SFileBlock& b : blocks) {
+            fLayersSeen |= b.tag == CPV3ProjectIO::kTagPaintLayer;
+            const auto& expected = fLayersSeen ? after : before;
+            if (std::find(expected.begin(), expected.end(), b) != expected.end())
+                (fLayersSeen ? keptAfter : keptBefore).push_back(b);
+        }
+        EXPECT_EQ(keptBefore, before);
+        EXPECT_EQ(keptAfter, after);
+        // Opening and saving again writes the same file.
+        if (round == 2) {
+            EXPECT_EQ(saved, previous);
+        }
+        previous = saved;
+    }
+    // A stream from elsewhere, a peer's painting say, leaves nothing behind
+    // that saving would write into the user's file.
+    ASSERT_FALSE(Document().KeptBlocks().Empty());
+    CProjectInfo info;
+    ASSERT_EQ(LoadStream(file, info), kErrNone);
+    EXPECT_TRUE(Document().KeptBlocks().Empty());
+}
+
+// The live guides and a stored guide set travel in the file: the first
+// guide block of a load becomes live again and the later one stored.
+TEST_F(PaintingFileTest, GuidesComeBackLiveAndStored)
+{
+    CDrawingAidSet& live = Document().Live(CDrawingAidSet::kGuides);
+    live.AddLine(1, 40);
+    live.AddLine(0, 70);
+    SDrawingAidSetRecord record;
+    record.sName = Text("Thirds");
+    // A new stored guide set (its data id is the first of three, one per kind).
+    ASSERT_EQ(Document().ProcessData(int(0xFF001204) + CDrawingAidSet::kGuides, &record, sizeof record, 1), kErrNone);
+    ASSERT_EQ(Document().Stored(CDrawingAidSet::kGuides).size(), 1u);
+    const std::string path = m_Folders / "Guides.ptg";
+    ASSERT_EQ(SaveTo(path), kErrNone);
+
+    ASSERT_EQ(Open(path), kErrNone);
+    const CDrawingAidSet& back = Document().Live(CDrawingAidSet::kGuides);
+    EXPECT_EQ(back.LineCount(1), 1);
+    EXPECT_EQ(back.LineCount(0), 1);
+    ASSERT_EQ(Document().Stored(CDrawingAidSet::kGuides).size(), 1u);
+    EXPECT_TRUE(Document().Stored(CDrawingAidSet::kGuides)[0]->Name() == Text("Thirds"));
+}
+
 TEST_F(PaintingFileTest, AFailedSaveLeavesTheOldFile)
 {
     const std::string path = m_Folders / "Kept.ptg";

@@ -67,19 +67,19 @@ inline std::string Predicted(const std::string& rows, int w, int depth)
     return out;
 }
 
-// PackBits of each row as literal packets (counted in samples), with the
-// row table first.
+// PackBits of each row as literal packets (counted in bytes at every
+// depth, as writers pack), with the row table first.
 inline std::string PackedRows(int w, int h, int depth, const Samples& s)
 {
     const std::string raw = RawRows(w, h, depth, s);
-    const size_t sample = size_t(depth / 8), rowBytes = size_t(w) * sample;
+    const size_t rowBytes = size_t(w) * size_t(depth / 8);
     PsdBytes table, data;
     for (int y = 0; y < h; ++y) {
         std::string row;
-        for (size_t at = 0; at < size_t(w); at += 128) {
-            const size_t n = std::min<size_t>(128, size_t(w) - at);
+        for (size_t at = 0; at < rowBytes; at += 128) {
+            const size_t n = std::min<size_t>(128, rowBytes - at);
             row.push_back(char(n - 1));
-            row += raw.substr(size_t(y) * rowBytes + at * sample, n * sample);
+            row += raw.substr(size_t(y) * rowBytes + at, n);
         }
         table.u16(uint32_t(row.size()));
         data.raw(row);

@@ -13,6 +13,7 @@
 #include "documents/CPV2PSDIO.h"
 #include "documents/CPV3ProjectIO.h"
 #include "framework/CAppBase.h"
+#include "support/ReferenceImage.h"
 #include "support/ScratchFolder.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -239,6 +240,36 @@ TEST_F(PsdLayersTest, EveryCompressionAndDepthGivesTheSameCells)
         }
     const uint32_t s = Pattern(5, 3 + 7);
     EXPECT_EQ(expected[size_t(7 * 20 + 15)], s << 24 | uint8_t(s + 40) << 16 | uint8_t(s + 80) << 8 | uint8_t(s + 120));
+}
+
+// Files of other writers, whose 16-bit PackBits rows are packed byte by
+// byte: each layer against ImageMagick's decode of it (the high byte of each
+// sample; colours only where the layer is not fully transparent), and the
+// names, UTF-8 with or without a 'luni' block.
+TEST_F(PsdLayersTest, SixteenBitPackedFilesOfOtherWritersImportEachLayerAsItsDecode)
+{
+    for (const char* name : {"magick-rgb16-packbits", "magick-grey16-packbits", "gimp-rgb16-packbits",
+                             "gimp-grey16-packbits"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("formats/data/psd/") + name;
+        ASSERT_EQ(Import(ReadTestFile(path + ".psd")), kErrNone);
+        ASSERT_EQ(Layers().LayerCount(), 2);
+        EXPECT_EQ(Utf8(Layers().Layer(0)->m_sName), "Plain");
+        EXPECT_EQ(Utf8(Layers().Layer(1)->m_sName), "Circl\xC3\xA9");
+        for (int32_t i = 0; i < 2; ++i) {
+            const SReferenceImage expected = ReadReferencePam(path + "." + std::to_string(i + 1) + ".pam.gz");
+            ASSERT_EQ(expected.width, m_Canvas.Width());
+            ASSERT_EQ(expected.height, m_Canvas.Height());
+            const auto visible = [](uint32_t colour) { return colour >> 24 ? colour : 0u; };
+            std::vector<uint32_t> want, got;
+            for (int32_t y = 0; y < expected.height; ++y)
+                for (int32_t x = 0; x < expected.width; ++x) {
+                    want.push_back(visible(expected.pixels[size_t(y * expected.width + x)]));
+                    got.push_back(visible(Colour(i, x, y)));
+                }
+            EXPECT_EQ(got, want) << "layer " << i;
+        }
+    }
 }
 
 TEST_F(PsdLayersTest, GreyLayersSetRedGreenAndBlueAlike)

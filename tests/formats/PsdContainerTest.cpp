@@ -11,8 +11,13 @@
 #include "formats/gCImageIO.h"
 #include "formats/gCPsdIO.h"
 #include "raster/CImNav.h"
+#include "support/ReferenceImage.h"
 
 namespace {
+
+// The PSD files of other writers kept under formats/data/psd.
+const char* const kOtherWritersFiles[] = {"magick-rgb16-packbits", "magick-grey16-packbits", "gimp-rgb16-packbits",
+                                          "gimp-grey16-packbits"};
 
 using Records = gCArray<gCPsdIO::CLayerRecord*>;
 
@@ -62,7 +67,8 @@ std::vector<uint32_t> Noise(size_t n, bool fOpaque)
 }
 
 // A file of the given pixel rows, written as raw samples or as PackBits of
-// literal packets (one per row), with an optional negative layer count.
+// literal packets (one per row, counting bytes), with an optional negative
+// layer count.
 std::string Merged(uint32_t nMode, uint32_t nDepth, const std::vector<std::vector<uint8_t>>& channelRows,
                    uint32_t nChannels, uint32_t w, uint32_t h, bool fPacked, bool fTransparency)
 {
@@ -88,7 +94,7 @@ std::string Merged(uint32_t nMode, uint32_t nDepth, const std::vector<std::vecto
     }
     for (const std::vector<uint8_t>& row : channelRows) {
         if (fPacked)
-            p.u8(w - 1);
+            p.u8(w * nBytes - 1);
         for (uint8_t v : row) {
             p.u8(v);
             if (nBytes == 2)
@@ -201,6 +207,46 @@ TEST(PsdContainer, ReadsGreyAndRgbOf8And16BitsRawAndPacked)
     }
 }
 
+// A raw row one pixel wide takes fewer bytes than a packed row's table entry.
+TEST(PsdContainer, OnePixelWideRawFilesAreRead)
+{
+    struct Case {
+        const char* name;
+        uint32_t nMode, nDepth, nChannels;
+        std::vector<std::vector<uint8_t>> rows;
+        uint32_t pixel;
+    } cases[] = {
+        {"grey", 1, 8, 1, {{128}, {128}}, 0xFF808080},
+        {"RGB", 3, 8, 3, {{10}, {10}, {20}, {20}, {30}, {30}}, 0xFF0A141E},
+        {"grey, 16 bits", 1, 16, 1, {{128}, {128}}, 0xFF808080},
+        {"RGB, 16 bits", 3, 16, 3, {{10}, {10}, {20}, {20}, {30}, {30}}, 0xFF0A141E},
+    };
+    for (const Case& c : cases) {
+        CImage image;
+        ASSERT_EQ(Read(Merged(c.nMode, c.nDepth, c.rows, c.nChannels, 1, 2, false, false), image), kErrNone) << c.name;
+        EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{c.pixel, c.pixel})) << c.name;
+    }
+}
+
+// Files of other writers, whose 16-bit PackBits rows are packed byte by
+// byte, against ImageMagick's decode of them (the high byte of each sample).
+TEST(PsdContainer, SixteenBitPackedFilesOfOtherWritersReadAsTheirDecode)
+{
+    for (const char* name : kOtherWritersFiles) {
+        SCOPED_TRACE(name);
+        const std::string folder = std::string("formats/data/psd/") + name;
+        const std::string file = ReadTestFile(folder + ".psd");
+        const SReferenceImage merged = ReadReferencePam(folder + ".0.pam.gz");
+        ASSERT_FALSE(file.empty());
+        ASSERT_FALSE(merged.pixels.empty());
+        CImage image;
+        ASSERT_EQ(Read(file, image), kErrNone);
+        ASSERT_EQ(image.Width(), merged.width);
+        ASSERT_EQ(image.Height(), merged.height);
+        EXPECT_EQ(Pixels(image), merged.pixels);
+    }
+}
+
 TEST(PsdContainer, HeaderChecksComeInOrderAndBeforeTheImageIsResized)
 {
     struct Case {
@@ -283,19 +329,26 @@ TEST(PsdContainer, MergedZipDataGivesOpaqueBlack)
     EXPECT_EQ(Pixels(image), (std::vector<uint32_t>{0xFF000000u, 0xFF000000u}));
 }
 
+// Packets count bytes at both depths: a row of two 16-bit samples is four
+// bytes, and a run repeats one byte.
 TEST(PsdContainer, DeRleChecksTheInputBeforeEachCopy)
 {
     struct Case {
         std::string packed;
+        unsigned bytesPerSample;
         std::vector<uint8_t> row;
         int rc;
     } cases[] = {
-        {"\x02\x01\x02\x03", {1, 2, 3, 9}, kErrNone},
-        {std::string("\xFE\x07", 2), {7, 7, 7, 9}, kErrNone},
-        {"\x02\x01", {9, 9, 9, 9}, kErrNone},       // a literal cut short stops at the data's end
-        {std::string("\xFE", 1), {9, 9, 9, 9}, kErrNone}, // a run header without its sample
-        {std::string("\x80\x00\x04", 3), {4, 9, 9, 9}, kErrNone},
-        {std::string("\xFA\x01", 2), {9, 9, 9, 9}, kErrFileReadWrite}, // 7 samples into 4
+        {"\x02\x01\x02\x03", 1, {1, 2, 3, 9}, kErrNone},
+        {std::string("\xFE\x07", 2), 1, {7, 7, 7, 9}, kErrNone},
+        {"\x02\x01", 1, {9, 9, 9, 9}, kErrNone},       // a literal cut short stops at the data's end
+        {std::string("\xFE", 1), 1, {9, 9, 9, 9}, kErrNone}, // a run header without its sample
+        {std::string("\x80\x00\x04", 3), 1, {4, 9, 9, 9}, kErrNone},
+        {std::string("\xFA\x01", 2), 1, {9, 9, 9, 9}, kErrFileReadWrite}, // 7 samples into 4
+        {"\x03\x12\x34\x56\x78", 2, {0x12, 0x34, 0x56, 0x78}, kErrNone},
+        {std::string("\xFD\x07", 2), 2, {7, 7, 7, 7}, kErrNone},
+        {std::string("\x00\x12\xFE\x07", 4), 2, {0x12, 7, 7, 7}, kErrNone},
+        {std::string("\xFC\x07", 2), 2, {9, 9, 9, 9}, kErrFileReadWrite}, // 5 bytes into 4
     };
     for (const Case& c : cases) {
         gCMemFile f;
@@ -303,7 +356,7 @@ TEST(PsdContainer, DeRleChecksTheInputBeforeEachCopy)
         CMemBlock row;
         ASSERT_TRUE(row.Resize(4, 0));
         std::fill(row.m_pData, row.m_pData + 4, 9);
-        EXPECT_EQ(gCPsdIO::DeRLE(f, row, 1, unsigned(c.packed.size())), c.rc);
+        EXPECT_EQ(gCPsdIO::DeRLE(f, row, c.bytesPerSample, unsigned(c.packed.size())), c.rc);
         EXPECT_EQ(std::vector<uint8_t>(row.m_pData, row.m_pData + 4), c.row);
     }
     gCMemFile f;
@@ -379,11 +432,15 @@ TEST(PsdContainer, WritingWithoutPixelsIsRefused)
     EXPECT_EQ(f.Length(), 0);
 }
 
-// One layer record with the given additional information blocks.
-std::string LayerInfo(const std::string& blocks, const char* blendSignature = "8BIM", int nCount = 1)
+// One layer record with the given additional information blocks and 8-bit
+// name.
+std::string LayerInfo(const std::string& blocks, const char* blendSignature = "8BIM", int nCount = 1,
+                      const std::string& name = "abc")
 {
     PsdBytes extra;
-    extra.u32(0).u32(0).u8(3).raw("abc");
+    extra.u32(0).u32(0).u8(uint32_t(name.size())).raw(name);
+    while ((extra.b.size() - 8) % 4)
+        extra.u8(0);
     extra.raw(blocks);
     PsdBytes p;
     p.u16(uint32_t(nCount));
@@ -440,6 +497,39 @@ TEST(PsdContainer, LayerRecordsReadNamesSectionsAndBlendKeys)
     ASSERT_EQ(records.a.GetSize(), 2);
     EXPECT_EQ(records.a[0]->m_aChannels[0].m_nChannelID, 3) << "grey is stored as 3";
     EXPECT_EQ(records.a[1]->m_nBlendKey, 0x6E6F726Du) << "later records keep their defaults";
+}
+
+// The 8-bit name is UTF-8 where it is valid UTF-8 with bytes above 127 (as
+// ImageMagick writes it, without a 'luni' block), else Mac OS Roman; a
+// 'luni' block replaces either.
+TEST(PsdContainer, LayerNamesAreUtf8OrMacRomanAndUnicodeWins)
+{
+    PsdBytes other;
+    other.unicode(u"Other");
+    struct Case {
+        std::string name;
+        std::string blocks;
+        const char* utf8;
+    } cases[] = {
+        {"Plain", "", "Plain"},
+        {"Circl\xC3\xA9", "", "Circl\xC3\xA9"},
+        {"\xE2\x82\xAC 5", "", "\xE2\x82\xAC 5"},
+        {"Caf\x8E", "", "Caf\xC3\xA9"},                        // Mac OS Roman e acute
+        {"\xC3\x28", "", "\xE2\x88\x9A("},                     // not UTF-8: square root, bracket
+        {"Circl\xC3", "", "Circl\xE2\x88\x9A"},                // UTF-8 cut short
+        {"Circl\xC3\xA9", Block("luni", other.b), "Other"},
+        {"Caf\x8E", Block("luni", other.b), "Other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        gCMemFile f;
+        Load(f, LayerInfo(c.blocks, "8BIM", 1, c.name) + std::string(8, '\0'));
+        OwnedRecords records;
+        int fTransparency = 0;
+        ASSERT_EQ(gCPsdIO::ReadLayerRecords(f, records.a, 3, fTransparency), kErrNone);
+        ASSERT_EQ(records.a.GetSize(), 1);
+        EXPECT_EQ(records.a[0]->m_sName.Utf8(), c.utf8);
+    }
 }
 
 } // namespace

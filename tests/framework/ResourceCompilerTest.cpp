@@ -192,6 +192,15 @@ TEST_F(ResourceCompilerTest, RejectsBadRecordsOfChunks)
         {"record wdgt 1 \"a\"\n  child \"A\" wd\nend\n", "line 2: expected: child"},
         {"record wdgt 1 \"a\"\n  record wdgt 2 \"b\"\nend\n", "line 2: expected: <code>"},
         {"record wdgt 1 \"a\"\n  end now\n", "line 2: expected: end"},
+        {"list 1 \"a\"\nend\n", "line 1: a list needs vers 2"},
+        {"vers 3\nlist 1 \"a\"\nend\n", "line 2: a list needs vers 2"},
+        {"vers 2\nlist 1 a\nend\n", "line 2: expected: list"},
+        {"vers 2\nlist 1 \"a\"\n  item x \"b\"\nend\n", "line 3: expected: item"},
+        {"vers 2\nlist 1 \"a\"\n  item 1 b\nend\n", "line 3: expected: item"},
+        {"vers 2\nlist 1 \"a\"\n  item 4294967296 \"b\"\nend\n", "line 3: expected: item"},
+        {"vers 2\nlist 1 \"a\"\n  xsiz real 1\nend\n", "line 3: expected: item"},
+        {"vers 2\nlist 1 \"a\"\n  item 1 \"b\"\n", "line 2: the record is not closed by end"},
+        {"vers 2\nlist 1 \"a\"\nend\nlist 1 \"b\"\nend\n", "line 4: a second record"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(m_compiler.Compile(c.source, Base()), kErrTextResource) << c.source;

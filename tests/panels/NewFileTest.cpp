@@ -1,7 +1,7 @@
 // The new painting pane: its starting size, the size rules, the tracing
 // image, and what OK and Cancel leave behind.
 #include "app/CProjectInfo.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "panels/CAllPanesFactory.h"
 #include "panels/CPV3NewFile.h"
 #include "platform/PlatformClipboard.h"

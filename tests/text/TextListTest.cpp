@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
 #include "framework/CAppMac.h"
+#include "framework/CResourceCompiler.h"
 #include "framework/TrfTestFiles.h"
 #include "framework/gCResourceIndex.h"
 #include "support/TestStrings.h"
@@ -104,6 +106,34 @@ TEST_F(TextResourceTest, SharedListsAreReadOnce)
     EXPECT_EQ(a, again);
     EXPECT_TRUE(a->IsPooled());
     EXPECT_EQ(a->GetCount(), 1);
+}
+
+TEST_F(TextResourceTest, ListsFromTheResourceCompilerReadBack)
+{
+    CResourceCompiler compiler;
+    ASSERT_EQ(compiler.Compile("vers 2\n"
+                               "list 160 \"Menu\"\n"
+                               "  item 3000000973 \"Small\"\n"
+                               "  item -1 \"Gr\xC3\xB6\xC3\x9F" "er \\\"x\\\"\"\n"
+                               "end\n"
+                               "list 161 \"Empty\"\n"
+                               "end\n",
+                               ""),
+              kErrNone)
+        << compiler.Error();
+    const gCMemFile& out = compiler.Output();
+    TrfBytes bytes;
+    Open(bytes.Bytes(std::string(reinterpret_cast<const char*>(out.Data()), size_t(out.GetSize()))));
+    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(160, &m_File, &m_Index, nullptr));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetTextByIndex(0), S(u"Small"));
+    EXPECT_EQ(uint32_t(list->ID(0)), 3000000973u) << "string ids run past the signed range";
+    EXPECT_EQ(list->GetTextByIndex(1), S(u"Gr\u00F6\u00DFer \"x\""));
+    EXPECT_EQ(list->ID(1), -1);
+    std::unique_ptr<CTextList> empty(CTextList::CreateFromRes(S(u"Empty"), &m_File, &m_Index, nullptr));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetCount(), 0);
 }
 
 TEST_F(TextResourceTest, FontRecords)

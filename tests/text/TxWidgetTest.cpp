@@ -47,6 +47,8 @@ TEST_F(TextWidgetTest, LabelChunks)
         {"txwr int 5\n vctr int -1\n txsz int 2", flags, "110"},
         {"txsz int 1", flags, "001"},
         {"fsiz real 12.5", sizes, "13/0.000000"},
+        {"fsiz real -12.5", sizes, "-13/0.000000"},
+        {"fsiz real 3.8e21", sizes, "2147483647/0.000000"}, // beyond int: the largest
         {"fpsz real 9", sizes, "0/9.000000"},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,7 @@
 #include "canvas/CLayer.h"
 #include "canvas/NewPainting.h"
 #include "raster/CImNav.h"
-#include "raster/gRasterRound.h"
+#include "base/gRound.h"
 #include "tools/CFillGradient.h"
 #include "tools/CFillSources.h"
 #include "tools/CFillTexture.h"

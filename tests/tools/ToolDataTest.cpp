@@ -215,6 +215,8 @@ TEST(ToolData, MalformedBlocksFailWithStreamError)
         {"kind 5", [](CBlock& b) { b.Base().I(0).Effects(1).Pair(5, kSettingA, 0.1f); }},
         {"effects length past the end", [](CBlock& b) { b.Base().I(0).U(CToolDataEffects::kTag).L(1000).U(83); }},
         {"negative effects length", [](CBlock& b) { b.Base().I(0).U(CToolDataEffects::kTag).L(-8).U(1); }},
+        {"smallest effects length", [](CBlock& b) { b.Base().I(0).U(CToolDataEffects::kTag).L(INT64_MIN).U(1); }},
+        {"effects length below its count", [](CBlock& b) { b.Base().I(0).U(CToolDataEffects::kTag).L(2).U(0); }},
         {"negative base length", [](CBlock& b) { b.I(kType).I(-8).I(1).R(0.5f).I(0); }},
         {"base length past the end", [](CBlock& b) { b.I(kType).I(1 << 30).I(1).R(0.5f).I(0); }},
         {"local length past the end", [](CBlock& b) { b.Base().I(1 << 30).I(5); }},

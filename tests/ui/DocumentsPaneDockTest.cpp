@@ -3,7 +3,7 @@
 // fades in and out when panes are animated.
 #include "UiAppTest.h"
 #include "app/AppStrings.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "framework/CWindowBase.h"
 #include "platform/PlatformClock.h"
 #include "text/CTextList.h"

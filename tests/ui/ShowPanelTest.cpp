@@ -4,50 +4,6 @@
 
 namespace {
 
-// A pane as the manager sees it, recording what it is asked.
-class FakePanel : public CUIPanel {
-public:
-    FakePanel(int32_t id, std::vector<std::string>* log) : m_nID(id), m_pLog(log) {}
-    ~FakePanel() override { m_pLog->push_back("deleted " + std::to_string(m_nID)); }
-    int32_t PanelID() const override { return m_nID; }
-    int Visible() const override { return m_fVisible; }
-    int Showing() const override { return m_fShowing; }
-    int Show(int animate, int redraw, int64_t value, gCCmdTarget* target) override
-    {
-        m_pLog->push_back("show " + std::to_string(m_nID) + " " + std::to_string(value));
-        m_pTarget = target;
-        m_fVisible = 1;
-        return m_nAnswer;
-    }
-    int Hide(int, int, int64_t value) override
-    {
-        m_pLog->push_back("hide " + std::to_string(m_nID) + " " + std::to_string(value));
-        m_fVisible = 0;
-        return m_nAnswer;
-    }
-
-    int32_t m_nID;
-    std::vector<std::string>* m_pLog;
-    int m_fVisible = 0;
-    int m_fShowing = 0;
-    int m_nAnswer = 0;
-    gCCmdTarget* m_pTarget = nullptr;
-};
-
-// Makes a FakePanel for every id except 122123 and 160000.
-class FakeFactory : public CPanelFactory {
-public:
-    CUIPanel* NewPanel(int32_t id, gCCmdTarget*, CWidget*) override
-    {
-        if (id == 122123 || id == 160000)
-            return nullptr;
-        ++m_nMade;
-        return new FakePanel(id, &m_aLog);
-    }
-    std::vector<std::string> m_aLog;
-    int m_nMade = 0;
-};
-
 class ShowPanelTest : public UIFixture {
 protected:
     void SetUp() override

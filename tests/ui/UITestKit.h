@@ -10,7 +10,7 @@
 #include "app/AppDataIDs.h"
 #include "app/CProjectInfo.h"
 #include "app/CUIPanel.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppMac.h"
 #include "framework/CMacWindow.h"
@@ -136,6 +136,53 @@ public:
     std::vector<int32_t> m_aCycles;
     std::vector<std::string> m_aSaved;
     int m_nSaveAnswer = kErrNone;
+};
+
+// A pane as the manager sees it, recording what it is asked.
+class FakePanel : public CUIPanel {
+public:
+    FakePanel(int32_t id, std::vector<std::string>* log) : m_nID(id), m_pLog(log) {}
+    ~FakePanel() override { m_pLog->push_back("deleted " + std::to_string(m_nID)); }
+    int32_t PanelID() const override { return m_nID; }
+    int Visible() const override { return m_fVisible; }
+    int Showing() const override { return m_fShowing; }
+    int Show(int animate, int redraw, int64_t value, gCCmdTarget* target) override
+    {
+        m_pLog->push_back("show " + std::to_string(m_nID) + " " + std::to_string(value));
+        m_pTarget = target;
+        m_fVisible = 1;
+        return m_nAnswer;
+    }
+    int Hide(int, int, int64_t value) override
+    {
+        m_pLog->push_back("hide " + std::to_string(m_nID) + " " + std::to_string(value));
+        m_fVisible = 0;
+        return m_nAnswer;
+    }
+    void DeleteContents() override { m_pLog->push_back("contents " + std::to_string(m_nID)); }
+
+    int32_t m_nID;
+    std::vector<std::string>* m_pLog;
+    int m_fVisible = 0;
+    int m_fShowing = 0;
+    int m_nAnswer = 0;
+    gCCmdTarget* m_pTarget = nullptr;
+};
+
+// Makes a FakePanel for every id except 122123 and 160000 (and the broken one).
+class FakeFactory : public CPanelFactory {
+public:
+    CUIPanel* NewPanel(int32_t id, gCCmdTarget*, CWidget*) override
+    {
+        if (!HasPanel(id) || id == m_nBroken)
+            return nullptr;
+        ++m_nMade;
+        return new FakePanel(id, &m_aLog);
+    }
+    int HasPanel(int32_t id) override { return id != 122123 && id != 160000; }
+    std::vector<std::string> m_aLog;
+    int m_nMade = 0;
+    int32_t m_nBroken = 0; // a pane the factory has but cannot make
 };
 
 // Each test has a headless desktop, the application with a 640 x 480 main

@@ -2,6 +2,7 @@
 #include "canvas/CUICommandHost.h"
 #include "documents/DocumentsAppTest.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "ui/ZER3AVAzoride.h"
 #include <string>
 #include <vector>
 
@@ -17,12 +18,13 @@ public:
     int m_nResult = kErrNone;
 };
 
-// The application started headless with its first painting, the panes'
-// commands recorded.
+// The application started headless with its first painting and the user
+// interface's manager, the panes' commands recorded.
 class UiAppTest : public DocumentsAppTest {
 protected:
     void SetUp() override
     {
+        CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
         DocumentsAppTest::SetUp();
         CUICommandHost::Install(&m_Commands);
     }
@@ -30,7 +32,9 @@ protected:
     {
         CUICommandHost::Install(nullptr);
         DocumentsAppTest::TearDown();
+        CHFMApp::SetUIMaker(nullptr);
     }
+    ZER3AVAzoride& UI() { return *ZER3AVAzoride::Current(); }
     platform::HeadlessBackend& Desktop()
     {
         return static_cast<platform::HeadlessBackend&>(platform::PlatformBackend::Get());

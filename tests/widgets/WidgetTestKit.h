@@ -10,6 +10,7 @@
 
 #include "base/gCFile.h"
 #include "base/gFourCC.h"
+#include "base/gRound.h"
 #include "framework/CAppMac.h"
 #include "framework/CMacWindow.h"
 #include "platform/PlatformBackend.h"
@@ -17,7 +18,6 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
-#include "raster/gRasterRound.h"
 #include "support/TestStrings.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"

@@ -1,7 +1,7 @@
 // The file and document commands of the user interface, closing the active
 // document and the outcome of the save prompt.
 #include "app/DocumentBus.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "app/CHFMApp.h"
 #include "framework/CAppBase.h"

@@ -3,7 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/CProjectInfo.h"
 #include "app/DocumentBus.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "platform/PlatformBackend.h"

@@ -1,10 +1,7 @@
-// The main window's menu bar (the file commands and the documents panel)
-// and its title.
+// The main window's menu bar: the file commands and the documents panel.
 #include "app/AppStrings.h"
-#include "app/CHFMBackdrop.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
-#include "framework/CAppBase.h"
 #include "framework/CMacWindow.h"
 #include "platform/PlatformWindow.h"
 
@@ -31,11 +28,4 @@ int ZER3AVAzoride::SetupMenuBar()
     };
     window->PlatformWindow()->SetMenuBar(menus);
     return kErrNone;
-}
-
-int ZER3AVAzoride::UpdateWindowTitle()
-{
-    CWindowBase* window = CAppBase::m_pMainWnd;
-    auto* backdrop = window ? dynamic_cast<CHFMBackdrop*>(window->Backdrop()) : nullptr;
-    return backdrop ? backdrop->UpdateWindowTitle() : int(kErrNone);
 }

@@ -2,7 +2,7 @@
 // while they live, shown and hidden, and deleted once they have left.
 #include "app/AppStrings.h"
 #include "app/CUIPanel.h"
-#include "app/ZER3AVAzoride.h"
+#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
@@ -58,7 +58,7 @@ int ZER3AVAzoride::ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target
         return kErrNone;
     CUIPanel* panel = GetPanel(panelID, target, 1, parent ? parent : DefaultParent(panelID, *window));
     if (!panel) {
-        ShowPaneError(kStrNoPane);
+        ShowAppError(kErrCreateObject, kStrNoPane);
         return kErrNone;
     }
     if (panel->Showing())
@@ -70,16 +70,16 @@ int ZER3AVAzoride::ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target
     else if (toggle)
         rc = panel->Hide(1, redraw, value);
     if (rc != kErrNone)
-        ShowPaneError(kStrPaneFailed);
+        ShowAppError(kErrCreateObject, kStrPaneFailed);
     return kErrNone;
 }
 
 void ZER3AVAzoride::RemovePanel(CUIPanel* panel)
 {
-    const auto found = std::find(m_aPanels.begin(), m_aPanels.end(), panel);
-    if (found == m_aPanels.end())
+    const auto kept = std::remove(m_aPanels.begin(), m_aPanels.end(), panel);
+    if (kept == m_aPanels.end())
         return;
-    m_aPanels.erase(found);
+    m_aPanels.erase(kept, m_aPanels.end());
     try {
         m_aRemovedPanels.push_back(panel);
     } catch (const std::bad_alloc&) {
@@ -94,43 +94,4 @@ void ZER3AVAzoride::DeleteRemovedPanels()
     removed.swap(m_aRemovedPanels);
     for (CUIPanel* panel : removed)
         delete panel;
-}
-
-int ZER3AVAzoride::RegisterTarget(gCCmdTarget* target)
-{
-    if (!target)
-        return kErrBadParam;
-    if (std::find(m_aTargets.begin(), m_aTargets.end(), target) != m_aTargets.end())
-        return kErrNone;
-    try {
-        m_aTargets.push_back(target);
-    } catch (const std::bad_alloc&) {
-        return kErrOutOfMemory;
-    }
-    return kErrNone;
-}
-
-int ZER3AVAzoride::RemoveTarget(gCCmdTarget* target)
-{
-    m_aTargets.erase(std::remove(m_aTargets.begin(), m_aTargets.end(), target), m_aTargets.end());
-    return kErrNone;
-}
-
-int ZER3AVAzoride::PassToTargets(int id, const void* data, int64_t size, int set)
-{
-    // A target may leave the list (or add to it) while it answers.
-    const std::vector<gCCmdTarget*> targets = m_aTargets;
-    for (gCCmdTarget* target : targets) {
-        if (std::find(m_aTargets.begin(), m_aTargets.end(), target) == m_aTargets.end())
-            continue;
-        if (const int rc = target->ProcessData(id, data, size, set))
-            return rc;
-    }
-    return kErrNone;
-}
-
-void ZER3AVAzoride::ShowPaneError(uint32_t stringID)
-{
-    if (CAppBase::m_pApp)
-        CAppBase::m_pApp->ShowErrorMessage(kErrCreateObject, AppString(stringID));
 }

@@ -1,0 +1,127 @@
+#include "ui/ZER3AVAzoride.h"
+#include "app/AppStrings.h"
+#include "app/CHFMSound.h"
+#include "app/CUIPanel.h"
+#include "base/gCMemFile.h"
+#include "base/gCPersistencyUtils.h"
+#include "framework/gCResourceIndex.h"
+#include "framework/gCStringTable.h"
+#include "platform/PlatformBackend.h"
+#include "widgets/CBackdrop.h"
+
+namespace {
+
+// The sub-managers in the order they are deleted.
+constexpr ZER3AVAzoride::ESubManager kDeleteOrder[] = {
+    ZER3AVAzoride::kReferenceManager,   ZER3AVAzoride::kToolPresetManager, ZER3AVAzoride::kMenuManager,
+    ZER3AVAzoride::kCursorManager,      ZER3AVAzoride::kStencilManager,    ZER3AVAzoride::kCustomPickerManager,
+    ZER3AVAzoride::kCanvasPresetManager, ZER3AVAzoride::kFileLocationManager, ZER3AVAzoride::kSwatchManager,
+    ZER3AVAzoride::kPanelStateManager,  ZER3AVAzoride::kShortcutManager,   ZER3AVAzoride::kDropManager,
+    ZER3AVAzoride::kPodManager,         ZER3AVAzoride::kPatternManager,    ZER3AVAzoride::kBrushBitmapManager,
+    ZER3AVAzoride::kWorkbench,
+};
+static_assert(std::size(kDeleteOrder) == ZER3AVAzoride::kSubManagerCount);
+
+// The tools that are only ever used for a moment.
+constexpr int32_t kMoveTool = 4910, kPerspectiveTool = 4924, kWarpTool = 4926;
+
+} // namespace
+
+ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(prefs)
+{
+    s_pCurrent = this;
+}
+
+ZER3AVAzoride::~ZER3AVAzoride()
+{
+    m_pCommandStringTable.reset();
+    m_pUIResIndex.reset();
+    for (ESubManager slot : kDeleteOrder)
+        m_aSubManagers[size_t(slot)].reset();
+    m_pSound.reset();
+    DeleteRemovedPanels();
+    // A pane's destruction may ask this manager to remove it: take the list first.
+    std::vector<CUIPanel*> panels;
+    panels.swap(m_aPanels);
+    for (CUIPanel* panel : panels)
+        delete panel;
+    DeleteRemovedPanels();
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
+
+void ZER3AVAzoride::SetBackdrop(CBackdrop* backdrop)
+{
+    m_pBackdrop = backdrop;
+    m_BackdropLife = backdrop ? backdrop->LifeToken() : std::weak_ptr<int>();
+}
+
+std::unique_ptr<CUIModule> ZER3AVAzoride::Make(CPV3PersistencyManager* prefs)
+{
+    return std::make_unique<ZER3AVAzoride>(prefs);
+}
+
+// --- Modes ---------------------------------------------------------------------------------
+
+int ZER3AVAzoride::SetUIMode(uint32_t mode, int redraw)
+{
+    if (mode == m_nUIMode || m_fTemporaryClear)
+        return kErrNone;
+    // The pods and the trays show and hide with their managers, once those exist.
+    m_nUIMode = mode == kModeTray ? kModeTray : kModePods;
+    if (CBackdrop* backdrop = redraw ? Backdrop() : nullptr)
+        backdrop->PassRedraw();
+    return kErrNone;
+}
+
+int ZER3AVAzoride::SetLightingMode(int mode, int notify)
+{
+    if (mode == m_nLightingMode)
+        return kErrNone;
+    m_nLightingMode = mode;
+    return notify ? SetUIData(kDataLightingChanged, nullptr, mode) : int(kErrNone);
+}
+
+int ZER3AVAzoride::SetTemporaryClearMode(int clear, int)
+{
+    // The pods and the trays step aside with their managers, once those exist.
+    m_fTemporaryClear = clear ? 1 : 0;
+    return kErrNone;
+}
+
+void ZER3AVAzoride::SetTempToolIndex(int32_t toolID)
+{
+    if (toolID != kMoveTool && toolID != kPerspectiveTool && toolID != kWarpTool)
+        m_nTempToolID = toolID;
+}
+
+// --- Preferences and the rasterize question -------------------------------------------------
+
+int ZER3AVAzoride::WriteRecords(gCMemFile& records) const
+{
+    if (const int rc = gCPersistencyUtils::WritePersistencyData(&records, int(kPrefInterfaceSounds), m_fInterfaceSounds))
+        return rc;
+    if (const int rc = gCPersistencyUtils::WritePersistencyData(&records, int(kPrefAgreementAccepted), m_fAgreementAccepted))
+        return rc;
+    // Each sub-manager writes its own records; one that fails keeps no other out.
+    int result = kErrNone;
+    for (const std::unique_ptr<gCCmdTarget>& manager : m_aSubManagers) {
+        const int rc = manager ? manager->ProcessData(kDataWritePreferences, &records, 0, 1) : int(kErrNone);
+        result = result ? result : rc;
+    }
+    return result;
+}
+
+int ZER3AVAzoride::AskRasterize()
+{
+    gCString message = AppString(kStrRasterizeMessage);
+    (void)message.Replace(TextOf(u"@"), TextOf(u"\n"));
+    const std::vector<std::string> buttons{AppString(kStrRasterizeButton).Utf8(), AppString(kStrNoButton).Utf8(),
+                                           AppString(kStrCancelButton).Utf8()};
+    const int chosen = platform::PlatformBackend::Get().Dialogs().AskChoice(AppString(kStrRasterizeTitle).Utf8(),
+                                                                            message.Utf8(), buttons);
+    // The buttons in order: rasterize (1), leave them (2); closing cancels (0).
+    const int64_t answer = chosen == 0 ? 1 : chosen == 1 ? 2 : 0;
+    (void)gCCmdTarget::SetBackboneData(kDataRasterizeAnswer, nullptr, answer);
+    return kErrNone;
+}

@@ -1,0 +1,355 @@
+#pragma once
+#include "app/CUIModule.h"
+#include "base/CPixel.h"
+#include "base/gCFile.h"
+#include "base/gFourCC.h"
+#include "ui/cidPV3Commands.h"
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CHFMSound;
+class CPanelFactory;
+class CPV3PersistencyManager;
+class CPV3UIBaseObject;
+class CUIPanel;
+class CWidget;
+class gCFRef;
+class gCResourceIndex;
+class gCString;
+class gCStringTable;
+
+// The one object that owns the user interface: its start-up, the managers
+// of the interface, the registry of the interface objects that hear the
+// user-interface data bus, the live panes, the interface's modes and the
+// commands of the menus and panes.
+class ZER3AVAzoride : public CUIModule {
+public:
+    // --- Preferences records ---
+    static constexpr uint32_t kPrefInterfaceSounds = 0xFF003013;   // flag, 1 when missing
+    static constexpr uint32_t kPrefAgreementAccepted = 0xFF003EA8; // flag
+    static constexpr uint32_t kPrefStylusTracking = 0xFF004503;    // flag, 1 when missing
+    static constexpr uint32_t kPrefUIMode = 0xFF003F95;            // four-character code
+    static constexpr uint32_t kPrefLightingMode = 0xFF003F96;
+    static constexpr uint32_t kPrefOwnScale = 0xFF003F94;          // flag: 0 uses kPrefUIScale
+    static constexpr uint32_t kPrefUIScale = 0xFF003F8C;           // float
+
+    // The preferences (may be null) outlive this object, which becomes the
+    // current manager.
+    explicit ZER3AVAzoride(CPV3PersistencyManager* prefs);
+    ~ZER3AVAzoride() override;
+    ZER3AVAzoride(const ZER3AVAzoride&) = delete;
+    ZER3AVAzoride& operator=(const ZER3AVAzoride&) = delete;
+    // The maker the program installs in the application object.
+    static std::unique_ptr<CUIModule> Make(CPV3PersistencyManager* prefs);
+    // The manager that exists now (the last one made), or null.
+    static ZER3AVAzoride* Current() { return s_pCurrent; }
+
+    // --- Start-up ---
+    // The backdrop is forgotten when it goes with its window.
+    void SetBackdrop(CBackdrop* backdrop) override;
+    void SetUseScreenScale(int useScreenScale) override { m_fUseScreenScale = useScreenScale; }
+    int UseScreenScale() const { return m_fUseScreenScale; }
+    // In order: the splash line, the online friends menu list, the yes/no
+    // hub, the stored switches, the pens' stored settings, the sounds, the
+    // command names and interface resources, the sub-managers, the stored
+    // interface and lighting modes. 0, 24 when a list or sub-manager cannot
+    // be made, or the failure of the sounds or of SetupCommandIDStrings.
+    int Setup() override;
+    // The command-name string table of the language and the interface
+    // resource file, named by application strings 207 and 208: 0, 6 for a
+    // missing name, 16 for a file that is missing or does not open, 24
+    // without a language folder or a readable table. Failures are reported;
+    // a resource file that cannot be indexed is not (panes then find no
+    // resources).
+    int SetupCommandIDStrings();
+    // Makes each sub-manager that is not made yet, in slot order: 0, or 24
+    // at the first that cannot be made (it is not kept; later ones are not made).
+    int SetupContainers();
+    // Selects the start tool (a failure is returned), then makes the
+    // progress and busy panes (a failure is reported and start-up goes on): 0.
+    int DoPostConstructionSetup() override;
+    // The panes' teardown before the program quits, once: at most
+    // kMaxModalEnds modal displays ended, the panes told (0xFF0010FD) and
+    // their contents deleted (the pane objects stay). 0.
+    int DeletePanels() override;
+    int PanelsDeleted() const { return m_fPanelsDeleted; }
+
+    static constexpr uint32_t kStrSettingUp = 3000000208u, kStrCommandNamesFile = cidPV3Commands::kStrCommandNamesFile, kStrUIResourceFile = 208u,
+                              kStrNoCommandNames = cidPV3Commands::kStrCommandNamesFailed, kStrNoUIResources = 3000000228u,
+                              kStrNoProgressPane = 3000000218u;
+    static constexpr int32_t kFriendsMenuList = 160132;
+    static constexpr uint32_t kYesNoHub = gFourCC("YsNo");
+    static constexpr int32_t kPanelProgress = 106500, kPanelBusy = 106000;
+    static constexpr int kMaxModalEnds = 100;
+    static constexpr int32_t kDefaultStartTool = 4900;
+
+    gCStringTable* CommandStringTable() const { return m_pCommandStringTable.get(); }
+    gCFile& UIResFile() { return m_fUIResFile; }
+    gCResourceIndex* UIResIndex() const { return m_pUIResIndex.get(); }
+
+    // --- Sub-managers ---
+    // The managers of the interface, made by SetupContainers in this order.
+    // The file locations are kept by the application object, which needs
+    // them before this manager exists: that slot has no maker.
+    enum ESubManager : int {
+        kPodManager, kWorkbench, kShortcutManager, kMenuManager, kCursorManager, kStencilManager,
+        kPanelStateManager, kDropManager, kFileLocationManager, kReferenceManager, kToolPresetManager,
+        kCustomPickerManager, kCanvasPresetManager, kSwatchManager, kPatternManager, kBrushBitmapManager,
+        kSubManagerCount
+    };
+    // Makes and sets up one sub-manager: null when that fails (the maker
+    // deletes what it made).
+    using ManagerMaker = std::unique_ptr<gCCmdTarget> (*)(ZER3AVAzoride& manager);
+    // The layer that provides a sub-manager installs its maker; null takes it back.
+    static void InstallManagerMaker(ESubManager slot, ManagerMaker maker);
+    // The sub-manager, or null; with create, a missing one is made first.
+    gCCmdTarget* SubManager(ESubManager slot, int create = 0);
+    gCCmdTarget* PodManager(int create) { return SubManager(kPodManager, create); }
+    gCCmdTarget* Workbench(int create) { return SubManager(kWorkbench, create); }
+    // The sub-managers hear this with the preferences being written.
+    static constexpr int kDataWritePreferences = int(0xFF001118);
+
+    // --- Modes ---
+    // 'pods': pods around the canvas; 'tray': docked panels in the trays.
+    static constexpr uint32_t kModePods = gFourCC("pods"), kModeTray = gFourCC("tray");
+    // Stores the mode (any other code as 'pods'); nothing while the
+    // interface is cleared away or when the mode is the current one. With
+    // redraw the backdrop redraws. 0.
+    int SetUIMode(uint32_t mode, int redraw);
+    uint32_t UIMode() const { return m_nUIMode; }
+    // A new lighting style (0 light, any other dark) is stored; with notify
+    // it is announced as kDataLightingChanged (no data, the mode as size),
+    // whose result is returned. Otherwise 0.
+    int SetLightingMode(int mode, int notify);
+    int LightingMode() const { return m_nLightingMode; }
+    static constexpr int kDataLightingChanged = int(0xFF00113C);
+    // The interface cleared away from the canvas (1) or back (0): 0.
+    int SetTemporaryClearMode(int clear, int animate);
+    int TemporaryClear() const { return m_fTemporaryClear; }
+    // The tool to come back to after a temporary tool; the move tool, the
+    // perspective tool and the warp brush are never kept.
+    void SetTempToolIndex(int32_t toolID);
+    int32_t TempToolID() const { return m_nTempToolID; }
+    int32_t StartToolID() const { return m_nStartToolID; }
+    // The interface scale: the application's, or the stored one when the
+    // stored switch says so; found once, then kept. -1 when neither is known.
+    float GlobalUIScale();
+    // The highlight colour of the interface (always opaque).
+    CPixel StyleColour() const { return m_nStyleColour; }
+
+    // --- The user-interface data bus ---
+    // The tool-group event of a selected tool to every registered object;
+    // the main backdrop; the ids this manager answers; then the registered
+    // objects, the last registered first, until one answers kErrHandled.
+    // After a broadcast the answer is 0.
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using CUIModule::ProcessData;
+    // kErrBadParam for null; an object registered already stays where it is.
+    int RegisterTarget(CPV3UIBaseObject* target);
+    // kErrBadParam for null. During a broadcast the object's entry becomes
+    // null, removed once the outermost broadcast ends; otherwise it goes at once.
+    int RemoveTarget(CPV3UIBaseObject* target);
+    const std::vector<CPV3UIBaseObject*>& Targets() const { return m_aTargets; }
+    // The backbone selected a tool (data: its int32 tool id).
+    static constexpr int kDataToolSelected = int(0xFF000039);
+    // What every registered object hears first when a tool is selected: the
+    // group's command and the group's active command (-1 for none).
+    static constexpr int kDataToolGroup = int(0xFF0010FC);
+    struct SToolGroupEvent {
+        int32_t nGroup = 0;
+        int32_t nActiveCommand = -1;
+    };
+    static constexpr int32_t kToolGroup = int32_t(3001000054u);
+    // The group of a backbone event: kToolGroup for kDataToolSelected, else 0.
+    static int GetGroupIDForBackboneEvent(int id);
+    // The tool command of the tool id (0: the current tool) for kToolGroup; -1 otherwise.
+    static int GetActiveCommandIDForGroup(int group, int32_t toolID);
+    // Ids this manager answers (data and size as their senders pass them).
+    static constexpr int kDataResetView = int(0xFF000002), kDataPaintingOpened = int(0xFF00120E),
+                         kDataUseRTS = int(0xFF00107F), kDataUseWacom = int(0xFF001080),
+                         kDataSwatchDisplay = int(0xFF001125), kDataKeptOption1 = int(0xFF001139),
+                         kDataKeptOption2 = int(0xFF00113A), kDataStyleColour = int(0xFF001138),
+                         kDataLayerAdjustment = int(0xFF001120), kDataPanesClosing = int(0xFF0010FD);
+    // The adjustment panes: contrast, blur, noise, one without a pane, unmatte.
+    static constexpr int32_t kPanelContrast = 122121, kPanelBlur = 122120, kPanelNoise = 122122,
+                             kPanelNoPane = 122123, kPanelUnmatte = 122124;
+
+    // --- Interface sounds, the agreement, the preferences ---
+    int InterfaceSounds() const { return m_fInterfaceSounds; }
+    void SetInterfaceSounds(int on) { m_fInterfaceSounds = on ? 1 : 0; }
+    int AgreementAccepted() const { return m_fAgreementAccepted; }
+    void SetAgreementAccepted(int accepted) override { m_fAgreementAccepted = accepted ? 1 : 0; }
+    CPV3PersistencyManager* Preferences() const { return m_pPreferences; }
+    CHFMSound* Sounds() const { return m_pSound.get(); }
+    // Adds this manager's records, then each sub-manager's, to the
+    // preferences being written.
+    int WriteRecords(gCMemFile& records) const override;
+    // UI data: ask whether to rasterize text and sticker layers; the
+    // answer goes back as backbone data (0 cancel, 1 rasterize, 2 do not).
+    static constexpr int kDataAskRasterize = int(0xFF001152);
+    static constexpr int kDataRasterizeAnswer = int(0xFF001153);
+    // The question's texts: title, message ("@" a line break), buttons.
+    static constexpr uint32_t kStrRasterizeTitle = 3000000478u, kStrRasterizeMessage = 3000000479u,
+                              kStrRasterizeButton = 3000000480u, kStrNoButton = 3000000017u,
+                              kStrCancelButton = 3000000015u;
+    // Asks the rasterize question and sends the answer: 0.
+    static int AskRasterize();
+
+    // --- Panes (made on demand by panel id, at most one live pane per id) ---
+    // The program installs the factory of the pane framework; without one no
+    // pane is made.
+    static void SetPanelFactory(CPanelFactory* factory) { s_pPanelFactory = factory; }
+    // The live pane of the id, else a new one from the factory, or null.
+    CUIPanel* CreatePanel(int32_t panelID, gCCmdTarget* target, CWidget* parent);
+    // The first live pane of the id; with create, CreatePanel when none.
+    CUIPanel* GetPanel(int32_t panelID, gCCmdTarget* target, int create, CWidget* parent);
+    // Shows the pane of the id (made on first use) with the value; with
+    // toggle a visible pane hides. 0; failures are shown to the user.
+    int ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target, int toggle, int redraw, CWidget* parent);
+    // The pane leaves the live list; it is deleted later, once no call of
+    // its own is under way (DeleteRemovedPanels). A pane that is not live
+    // is not queued.
+    void RemovePanel(CUIPanel* panel);
+    void DeleteRemovedPanels() override;
+    int PanelCount() const { return int(m_aPanels.size()); }
+
+    // --- Commands ---
+    enum ECommand : uint32_t {
+        kCmdFileNew = 3001000002u,
+        kCmdFileOpen = 3001000003u,
+        kCmdFileSave = 3001000004u,
+        kCmdFileSaveAs = 3001000005u,
+        kCmdFileClose = 3001000012u,
+        kCmdImportImageToLayer = 3001000033u,
+        kCmdCanvasResetAll = 3001000095u,
+        kCmdQuit = 3001000241u,
+        kCmdDocumentsPanel = 3001000358u,
+        kCmdNextDocument = 3001000359u,
+        kCmdPreviousDocument = 3001000360u,
+        kCmdShowSavePrompt = 3001000418u,
+    };
+    static constexpr int32_t kPanelSavePrompt = 1000, kPanelNewFile = 2000, kPanelDocuments = 155600;
+    // The save prompt's replies (UI data, the follow-up code as value).
+    static constexpr int kDataSavedAll = int(0xFF000021), kDataDiscardedLast = int(0xFF000022),
+                         kDataSaveCancelled = int(0xFF000023);
+    // Follow-up codes of the save prompt.
+    enum EFollowUp : int32_t { kFollowQuit = 0, kFollowOpen = 1, kFollowNew = 2, kFollowImport = 3,
+                               kFollowScript = 5, kFollowClose = 6 };
+    // The extension of painting files (".ptg").
+    static constexpr uint32_t kStrPaintingExtension = 210u;
+    // Error 24 is shown with these when a pane cannot be made or shown.
+    static constexpr uint32_t kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
+
+    // The main window's menu bar: File (New, Open…, Import Image to Layer…,
+    // Close, Save, Save As…, Quit) and Window (Documents); each item runs its
+    // command. 0, or 8 without a main window.
+    int SetupMenuBar() override;
+    // The titles of the two menus.
+    static constexpr uint32_t kStrFileMenu = 3001000001u, kStrWindowMenu = 3001000357u;
+
+    // Runs a command with its argument: its result (0 for an unknown one).
+    int ExecuteCommand(uint32_t command, int64_t argument) override;
+    uint32_t CommandCount() const { return m_nCommandCount; }
+    // Closes the active document; unless forced, a modified one is asked
+    // about first (the save prompt with follow-up kFollowClose).
+    int DoFileClose(int force);
+    // The outcome of the save prompt, then the action that caused it.
+    int HandleSavePromptResponse(int reply, int32_t followUp);
+    // Saves the active painting to its file; a painting without one, or
+    // with saveAs, asks for a file first. 0 when saved, kErrCancelled when
+    // the user cancelled the chooser, else the failure (shown to the user).
+    int DoFileSave(int saveAs);
+    // The quit asked for: the save prompt when any document is modified,
+    // else the application quits. 0.
+    int RequestQuit() override;
+    int PrefsWrittenForQuit() const { return m_fPrefsWrittenForQuit; }
+    // Whether the save prompt can be shown (the pane framework is installed).
+    int CanAskToSave() const override { return s_pPanelFactory ? 1 : 0; }
+
+    // --- Opening and importing files ---
+    // File-location ids of the choosers: painting files, images to import.
+    static constexpr uint32_t kLocationPaintings = 0xFF004101u, kLocationImports = 0xFF00410Cu;
+    // The texts of failures: no file from the chooser (paintings, imports),
+    // not an image.
+    static constexpr uint32_t kStrNoPaintingChosen = 3000000240u, kStrNoImportChosen = 3000000241u,
+                              kStrNotAnImage = 3000000239u;
+    // Opens the painting file (with none, one the user chooses) as a new
+    // active document: 0; failures are shown to the user.
+    int DoLoadFile(const gCFRef* file, int);
+    // Reads the image file (with none, one the user chooses) and adds it to
+    // the active painting as a new layer, ready to be placed: 0 (also when
+    // the chooser was cancelled or the image unreadable, which the user is
+    // shown), kErrInvalidObject without a painting, else the failure.
+    int DoLayerImport(const gCFRef* file);
+
+private:
+    // The main backdrop while it lives, else null.
+    CBackdrop* Backdrop() const { return m_BackdropLife.expired() ? nullptr : m_pBackdrop; }
+    // The steps of Setup and DeletePanels.
+    void ReadSwitches();
+    void ReadStylusSettings();
+    int SetupSound();
+    int OpenUIResources();
+    void MakeStartPanes();
+    void EndModalDisplays();
+    // Makes the slot's sub-manager: 0, or 24 when its maker fails.
+    int MakeSubManager(ESubManager slot);
+    template <class T> T ReadPref(uint32_t record, T fallback) const;
+
+    // The steps of ProcessData.
+    void SendToolGroupEvent(const void* data, int64_t size);
+    // The ids this manager answers: true when the call ends here with answer.
+    bool HandleOwnData(int id, const void* data, int64_t size, int set, int& answer);
+    // The int32 kept for the id, which a get writes out and a set takes; null for other ids.
+    int32_t* KeptValue(int id);
+    // Makes sure the adjustment pane that the id (and for kDataLayerAdjustment
+    // the kind at the record's second int32) names exists.
+    void EnsureAdjustmentPane(int id, const void* data, int64_t size, int set);
+    int Broadcast(int id, const void* data, int64_t size, int set);
+    // A broadcast's end: the outermost takes the null entries out.
+    void EndBroadcast();
+
+    // A file chosen under the location id: 0 with the file, kErrHandled
+    // when cancelled, else the failure, shown with the text.
+    static int ChooseFileAt(uint32_t location, uint32_t failureText, gCFRef& file);
+    // Writes the preferences and ends the application loop.
+    int QuitApplication();
+
+    static inline CPanelFactory* s_pPanelFactory = nullptr;
+    static inline ZER3AVAzoride* s_pCurrent = nullptr;
+    static inline std::array<ManagerMaker, kSubManagerCount> s_aManagerMakers{};
+
+    CBackdrop* m_pBackdrop = nullptr; // not owned; valid while m_BackdropLife is
+    std::weak_ptr<int> m_BackdropLife;
+    float m_rUIScale = -1.0f;
+    std::unique_ptr<gCStringTable> m_pCommandStringTable;
+    gCFile m_fUIResFile;
+    std::unique_ptr<gCResourceIndex> m_pUIResIndex;
+    std::vector<CPV3UIBaseObject*> m_aTargets; // not owned; null while a broadcast runs past a leaver
+    int32_t m_nBroadcastDepth = 0;
+    int32_t m_fPanelsDeleted = 0;
+    std::array<std::unique_ptr<gCCmdTarget>, kSubManagerCount> m_aSubManagers;
+    std::vector<CUIPanel*> m_aPanels;        // owned
+    std::vector<CUIPanel*> m_aRemovedPanels; // owned, deleted later
+    uint32_t m_nCommandCount = 0;
+    int32_t m_fPrefsWrittenForQuit = 0;
+    int32_t m_nStartToolID = kDefaultStartTool;
+    int32_t m_fUseRTSServices = 0;
+    int32_t m_fUseWacomServices = 0;
+    int32_t m_nKeptOption1 = 0;
+    CPixel m_nStyleColour{0xFFD3FF4C};
+    int32_t m_nKeptOption2 = 1;
+    int32_t m_nSwatchDisplayMode = 0;
+    uint32_t m_nUIMode = 0;
+    int32_t m_fTemporaryClear = 0;
+    int32_t m_nLightingMode = 0;
+    int32_t m_nTempToolID = -1;
+    int32_t m_fUseScreenScale = 1;
+
+    CPV3PersistencyManager* m_pPreferences; // not owned
+    int32_t m_fInterfaceSounds = 1;
+    int32_t m_fAgreementAccepted = 0;
+    std::unique_ptr<CHFMSound> m_pSound;
+};
