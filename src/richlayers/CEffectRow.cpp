@@ -42,6 +42,7 @@ HWY_BEFORE_NAMESPACE();
 namespace EffectRow {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+using LayerBlendLanes::HWY_NAMESPACE::Channel;
 using LayerBlendLanes::HWY_NAMESPACE::EKind;
 using PixelLanes::HWY_NAMESPACE::DPixel;
 using PixelLanes::HWY_NAMESPACE::VPixel;
@@ -50,8 +51,6 @@ using DReal = hn::Rebind<float, DPixel>;
 using DHalf = hn::Rebind<uint16_t, DPixel>;
 
 HWY_INLINE VPixel K(uint32_t v) { return hn::Set(DPixel(), v); }
-
-HWY_INLINE VPixel Channel(VPixel v, int nShift) { return hn::And(hn::ShiftRightSame(v, nShift), K(0xFF)); }
 
 HWY_INLINE VPixel Gather(const uint32_t* pTable, VPixel index)
 {
