@@ -1,6 +1,7 @@
 // The effect maps: the areas the effects cover, the values computed from
 // the paint, and their chunked computation in the canvas's working image.
 #include "EffectsFixture.h"
+#include "brushes/CCloneBrush.h"
 #include "richlayers/EffectRects.h"
 
 #include <algorithm>
@@ -170,6 +171,28 @@ TEST_F(EffectMapTest, MapsFollowThePaintAndGoWithIt)
     Layer().m_Cells.Zero();
     ASSERT_EQ(Layer().UpdateAllLayerEffects(), kErrNone);
     EXPECT_EQ(effects.Map(0), nullptr);
+}
+
+// With the cloner chosen but no cloner stroke under way, the map still comes
+// from the paint, not from whatever the working image held before.
+TEST_F(EffectMapTest, OutsideAClonersStrokeTheMapComesFromThePaint)
+{
+    Start();
+    Paint(Layer(), kSquare);
+    Manager& effects = Effects();
+    ASSERT_EQ(effects.SetEffectVisible(Manager::kOuterGlow, 1, 0), kErrNone);
+    std::vector<uint16_t> expected;
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            expected.push_back(At(effects, Manager::kOuterGlow, x, y));
+    // The stroke's distances leave other data in the working image.
+    ASSERT_EQ(effects.SetEffectVisible(Manager::kStroke, 1, 0), kErrNone);
+    CCloneBrush cloner;
+    gCRect whole{-1, -1, -1, -1};
+    ASSERT_EQ(effects.UpdateLayerEffect(Manager::kOuterGlow, whole, &cloner), kErrNone);
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            ASSERT_EQ(At(effects, Manager::kOuterGlow, x, y), expected[size_t(y) * 300 + size_t(x)]) << x << "," << y;
 }
 
 TEST_F(EffectMapTest, APreviewCanvasComputesNoMaps)
