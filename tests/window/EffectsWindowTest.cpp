@@ -2,7 +2,6 @@
 // layer casts a drop shadow opens with the shadow drawn beside its paint.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
-#include "support/ScratchFolder.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +27,12 @@ int Brightness(uint32_t rgb)
 
 TEST(EffectsWindow, APaintingWithADropShadowOpensFromFileOpenWithTheShadowBelowRightOfItsPaint)
 {
-    ScratchFolder files;
-    const std::string path = files / "shadow.ptg";
-    const std::string writer = std::string(PICTOVA_BUILD_ROOT) + "/tests/window-effects-painting";
-    std::string output;
-    ASSERT_EQ(RunProgram({writer, path}, &output, WindowSession::kStartLimit), 0) << output;
-
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::string writer = std::string(PICTOVA_BUILD_ROOT) + "/tests/window-effects-painting";
+    std::string output;
+    ASSERT_EQ(RunProgram({writer, session.InHome("shadow.ptg")}, &output, WindowSession::kStartLimit), 0) << output;
+    const std::string path = "~/shadow.ptg";
     // File ▸ Open, its chooser given the whole path in its location field.
     session.Key("ctrl+o");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
