@@ -1,18 +1,21 @@
 // Stroke latency from the pen to the screen. The whole program starts
 // headless with its first painting, made 4096 x 4096 with three paint layers
-// and shown at full size; the oil brush then paints a 2000-pixel stroke at 20,
-// 100 and 400 pixels from pen events with pressure that arrive at 200 Hz on
-// the main window, through the desktop's queue, the view, the tablet services
-// and the canvas's stroke loop, as a user's pen does.
+// and shown at full size; the oil brush then paints the brush benchmarks'
+// path (StrokePath.h: two periods of a sine across 2000 pixels) at diameters
+// of 20, 100 and 400 pixels from pen events with pressure that arrive at
+// 200 Hz on the main window, through the desktop's queue, the view, the
+// tablet services and the canvas's stroke loop, as a user's pen does.
 //
 // For each event that changed pixels: the time from its arrival (its time in
 // the queue) to the first presentation of the window after the stroke loop read
 // it (p50, p99, max; counted as painted), and the part of it from the reading
 // to the presentation (work), also in the main thread's processor time
 // (work_cpu: what the figures would be on an idle machine when the main thread
-// paints alone). Apart from them, reach: the time from an event's arrival until
-// paint shown on the screen reaches its place, which adds the stroke's
-// smoothing and the tool's gates (the real desktop script measures the same).
+// paints alone). Apart from them, reach, for every event (held, merged and
+// dropped ones too): the time from its arrival until the first presentation
+// after it that shows paint over its place, which adds the stroke's smoothing
+// and the tool's gates (the real desktop script measures the same); events
+// whose place no paint ever covers are counted as unreached.
 // Events that the tool's own gates on time and distance held back change no
 // pixels of their own and are counted as held; events that the view replaced
 // with a newer one before the loop read them are merged, and events never read
@@ -53,20 +56,24 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "widgets/CWidget.h"
 
+#include "StrokePath.h"
+
 #ifdef PICTOVA_HAVE_MYPAINT
 #include "PeerMyPaint.h"
 #endif
 
 namespace {
 
-constexpr int32_t kSide = 4096;
+using strokepath::kFirstX;
+using strokepath::kSide;
+using strokepath::kY;
 constexpr int kPaintLayers = 3;
-constexpr float kStrokeLength = 2000;
-constexpr float kFirstX = 1000, kY = 2048;
-constexpr int64_t kEventMicros = 5000; // 200 Hz
-constexpr float kSpeed = 1000;         // pixels a second
-constexpr float kStep = kSpeed * float(kEventMicros) / 1e6f;
-constexpr int kEvents = int(kStrokeLength / kStep);
+constexpr int64_t kEventMicros = int64_t(strokepath::kEventSeconds * 1e6);
+// The pen goes down at the path's first point; a motion event follows for
+// each later one, and the pen lifts at the last.
+constexpr int kEvents = strokepath::kEvents - 1;
+// How far the pen moves between events along x.
+constexpr float kStep = strokepath::kLength / float(kEvents);
 constexpr int kIdStrokePoint = int(0xFF00000F);
 
 int64_t Now() { return platform::PlatformBackend::Get().Clock().MonotonicMicros(); }
@@ -183,7 +190,7 @@ struct SProgram {
         // Full size, the stroke's middle in the middle of the view.
         canvas.SetScale(1.0f, 0);
         const gCRect& widget = canvas.CanvasWidget()->Rect();
-        canvas.SetVirtualCanvasPos(widget.left + (widget.right - widget.left) / 2 - int32_t(kFirstX + kStrokeLength / 2),
+        canvas.SetVirtualCanvasPos(widget.left + (widget.right - widget.left) / 2 - int32_t(kFirstX + strokepath::kLength / 2),
                                    widget.top + (widget.bottom - widget.top) / 2 - int32_t(kY), 1);
         m_pBrush = dynamic_cast<COilPaintNew*>(canvas.CurrentTool());
         m_pWatch = std::make_unique<CReadingWatch>(gCCmdTarget::UIModule());
@@ -236,10 +243,8 @@ struct SStrokeLog {
     int64_t nReadAt = 0;            // the latest reading's time
     int64_t nReadCpu = 0;
     std::vector<int64_t> aPresents; // times
-    std::vector<double> aX;         // by event: its window position
-    double rY = 0;
+    std::vector<double> aX, aY;     // by event: its window position
     std::vector<int64_t> aReach;    // by event: until paint reached its position
-    int nReached = 0;
     int nRead = 0;                  // events delivered by the latest reading
     int nMerged = 0;
 };
@@ -270,6 +275,7 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
     log.aLatency.assign(size_t(kEvents), -1);
     log.aReach.assign(size_t(kEvents), -1);
     log.aX.assign(size_t(kEvents), 0);
+    log.aY.assign(size_t(kEvents), 0);
     const size_t nQueuedBefore = desktop.QueuedPointerCount();
     const auto delivered = [&] { return int(nQueuedBefore + size_t(kEvents) + 1 - desktop.QueuedPointerCount()); };
     program.m_pWatch->m_pOnReading = [&] {
@@ -290,24 +296,26 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
             log.aWork.push_back(t - log.nReadAt);
             log.aWorkCpu.push_back(ThreadMicros() - log.nReadCpu);
         }
-        // The stroke runs right: paint shown across an event's place has reached it.
-        if (rect.top > log.rY || rect.bottom <= log.rY)
-            return;
-        for (; log.nReached < log.nRead && rect.right > log.aX[size_t(log.nReached)]; ++log.nReached)
-            log.aReach[size_t(log.nReached)] = t - log.aDue[size_t(log.nReached)];
+        // Paint shown over an event's place after it arrived has reached it.
+        for (int i = 0; i < kEvents && log.aDue[size_t(i)] <= t; ++i) {
+            if (log.aReach[size_t(i)] < 0 && rect.left <= log.aX[size_t(i)] && log.aX[size_t(i)] < rect.right &&
+                rect.top <= log.aY[size_t(i)] && log.aY[size_t(i)] < rect.bottom)
+                log.aReach[size_t(i)] = t - log.aDue[size_t(i)];
+        }
     };
     double x = 0, y = 0;
     const int64_t t0 = Now() + kEventMicros;
     for (int i = 0; i < kEvents; ++i) {
         const float d = kStep * float(i + 1);
-        program.WindowPoint(kFirstX + d, kY, x, y);
+        const gCRPoint p = strokepath::Point(i + 1);
+        program.WindowPoint(p.x, p.y, x, y);
         platform::MotionEvent e;
         e.x = x;
         e.y = y;
         e.buttons = 1;
         log.aDue[size_t(i)] = t0 + int64_t(i + 1) * kEventMicros;
         log.aX[size_t(i)] = x;
-        log.rY = y;
+        log.aY[size_t(i)] = y;
         desktop.QueueMotion(program.m_pWindow, log.aDue[size_t(i)], e, Pen(0.9 + 0.1 * std::sin(d / 300.0)));
     }
     platform::ButtonEvent up;
@@ -315,7 +323,7 @@ void PaintStroke(SProgram& program, SStrokeLog& log)
     up.x = x;
     up.y = y;
     desktop.QueueButton(program.m_pWindow, t0 + int64_t(kEvents + 1) * kEventMicros, up, Pen(0.9));
-    program.WindowPoint(kFirstX, kY, x, y);
+    program.WindowPoint(strokepath::Point(0).x, strokepath::Point(0).y, x, y);
     platform::ButtonEvent down;
     down.x = x;
     down.y = y;
@@ -349,11 +357,11 @@ void StrokeLatency(benchmark::State& state)
     const float diameter = float(state.range(0));
     COilPaintNew& brush = *program.m_pBrush;
     // Full pressure: 1.6 + 94.72 x size pixels; full size from the start.
-    brush.SetToolSize((diameter - 1.6f) / (118.4f * 0.8f));
     brush.m_fFullSizeStart = 1;
+    strokepath::SizeTo(brush, diameter);
     brush.m_rPaintLoad = 1.0f;
     std::vector<int64_t> latencies, work, workCpu, reach, frames;
-    int64_t nMerged = 0, nHeld = 0, nDropped = 0, nEvents = 0;
+    int64_t nMerged = 0, nHeld = 0, nDropped = 0, nEvents = 0, nUnreached = 0;
     double rssFirst = 0, rssRepeat = 0;
     int strokes = 0;
     for (auto _ : state) {
@@ -374,16 +382,18 @@ void StrokeLatency(benchmark::State& state)
                                                                  [](int64_t l) { return l >= 0; }));
         work.insert(work.end(), log.aWork.begin(), log.aWork.end());
         std::copy_if(log.aReach.begin(), log.aReach.end(), std::back_inserter(reach), [](int64_t r) { return r >= 0; });
+        nUnreached += std::count(log.aReach.begin(), log.aReach.end(), -1);
         workCpu.insert(workCpu.end(), log.aWorkCpu.begin(), log.aWorkCpu.end());
         for (size_t i = 1; i < log.aPresents.size(); ++i)
             frames.push_back(log.aPresents[i] - log.aPresents[i - 1]);
     }
-    if (!CellPainted(program, int32_t(kFirstX + kStrokeLength / 2), int32_t(kY))) {
+    const gCRPoint middle = strokepath::Point(kEvents / 2);
+    if (!CellPainted(program, int32_t(middle.x), int32_t(middle.y))) {
         state.SkipWithError("the stroke painted nothing where it passed");
         return;
     }
     Percentiles(state, "", latencies, true);
-    Percentiles(state, "reach_", reach, false);
+    Percentiles(state, "reach_", reach, true);
     Percentiles(state, "work_", work, false);
     Percentiles(state, "work_cpu_", workCpu, false);
     Percentiles(state, "frame_", frames, true);
@@ -393,6 +403,7 @@ void StrokeLatency(benchmark::State& state)
     state.counters["held"] = double(nHeld);
     state.counters["merged"] = double(nMerged);
     state.counters["dropped"] = double(nDropped);
+    state.counters["unreached"] = double(nUnreached);
     state.counters["rss_first_MB"] = rssFirst;
     state.counters["rss_repeat_MB"] = rssRepeat;
 }
@@ -421,15 +432,15 @@ void PeerMyPaintEvent(benchmark::State& state)
     MyPaintBrush* brush = peer.Brush();
     MyPaintSurface* s = peer.Surface();
     mypaint_brush_new_stroke(brush);
-    float d = 0;
+    int i = 0;
     for (auto _ : state) {
         mypaint_surface_begin_atomic(s);
-        mypaint_brush_stroke_to(brush, s, kFirstX + d, kY, 1.0f, 0, 0, double(kEventMicros) / 1e6);
+        const gCRPoint p = strokepath::Point(i);
+        mypaint_brush_stroke_to(brush, s, p.x, p.y, 1.0f, 0, 0, strokepath::kEventSeconds);
         MyPaintRectangle roi;
         mypaint_surface_end_atomic(s, &roi);
-        d += kStep;
-        if (d > kStrokeLength) {
-            d = 0;
+        if (++i == strokepath::kEvents) {
+            i = 0;
             mypaint_brush_reset(brush);
             mypaint_brush_new_stroke(brush);
         }

@@ -1,7 +1,8 @@
-// The watercolour brush. Strokes: one 2000 pixel stroke across a 4096 x 4096
-// painting at diameters of 20, 100 and 400 pixels (the brush's largest is
-// 120), on every core, strokes per second, beside libmypaint's default brush
-// along the same path when its development package is installed. Dabs: one
+// The watercolour brush. Strokes: along the shared path over wet stripes at
+// diameters of 20, 100 and 400 pixels (or its largest, 120, when smaller: its
+// dab's size, as thin paint shows less on a short stroke), on
+// one core and on all, beside libmypaint's default brush on one core at the
+// same diameters (when its development package is installed). Dabs: one
 // dab at 10, 78 and 120 pixels over wet paint, dabs per second, beside one
 // Gaussian blur of an 80 x 80 map of 16-bit values (the dab's workspace) and
 // a memcpy of the cells under the dab.
@@ -19,30 +20,6 @@ namespace {
 using namespace brushbench;
 
 float SizeFor(float diameter) { return std::clamp((diameter - 3.0f) / 117.0f, 0.0f, 1.0f); }
-
-void WaterColourStroke(benchmark::State& state)
-{
-    CStrokeBench bench;
-    if (!bench.Ready(state))
-        return;
-    CWaterColour brush;
-    brush.SetToolSize(SizeFor(float(state.range(0))));
-    const int64_t strokes = bench.Strokes(state, brush, PaintWetBand);
-    state.counters["strokes"] = benchmark::Counter(double(strokes), benchmark::Counter::kIsRate);
-    state.counters["diameter"] = brush.ToolPixelSize(At(0));
-}
-BENCHMARK(WaterColourStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-#ifdef PICTOVA_HAVE_MYPAINT
-void PeerMyPaintStroke(benchmark::State& state)
-{
-    int64_t events = 0;
-    const int64_t strokes = PeerStrokes(state, float(std::min<int64_t>(state.range(0), 120)), events);
-    state.counters["strokes"] = benchmark::Counter(double(strokes), benchmark::Counter::kIsRate);
-    state.counters["diameter"] = float(std::min<int64_t>(state.range(0), 120));
-}
-BENCHMARK(PeerMyPaintStroke)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
-#endif
 
 // One dab of the diameter over a small wet layer, moving along a row.
 struct SDabBench : CWaterColour {
@@ -104,3 +81,15 @@ void MemcpyDabCells(benchmark::State& state)
 BENCHMARK(MemcpyDabCells)->Arg(10)->Arg(78)->Arg(120)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace brushbench;
+    Begin(argc, argv);
+    std::set<int> diameters;
+    RegisterTool(
+        "WaterColour", [](CStrokeBench&) { return std::make_unique<CWaterColour>(); }, PaintWetBand, {20, 100, 400},
+        diameters, ESizing::kPixelSize);
+    RegisterPeers(diameters, false);
+    return RunBenchmarks(argc, argv);
+}

@@ -161,6 +161,19 @@ void CommandStrings()
     Save("command_lookup", "zero-inside", units(std::u16string_view(u"File New\0d", 10)));
 }
 
+// Command values as script lines and peers' messages carry them: a type
+// name, a new line and the value's text, one of each type.
+void CommandValues()
+{
+    const char* const values[][2] = {
+        {"none", "\n"},          {"uint32", "uint32\n4294967295"}, {"int32", "int32\n-17"},
+        {"real", "real\n0.5"},   {"flag", "flag\ntrue"},           {"pixel", "Pixel\n0x0FF102030"},
+        {"pair", "LayerTwoOp\n3, 3000000552"}, {"prop", "LayerProp\n2, 0.25"}, {"tool", "ToolID\n7 (Pencil)"},
+    };
+    for (const auto& [name, text] : values)
+        Save("command_value", name, Bytes(text));
+}
+
 // A w x h image of stripes and a soft alpha ramp.
 void Paint(CImage& image)
 {
@@ -1514,5 +1527,6 @@ int main(int argc, char** argv)
     CanvasPresets();
     // Command strings.
     CommandStrings();
+    CommandValues();
     return 0;
 }

@@ -14,7 +14,6 @@
 #include "richlayers/CLayerEffectManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV5CommandHost.h"
-#include "ui/CPV5Pane.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,8 +68,6 @@ int main(int argc, char** argv) {
     CScrapCanvas::SetSupport(&scrapSupport);
     // The user interface's manager makes the canvas preset manager in its set-up.
     CPV3CanvasPresetManager::InstallLayer();
-    // Panes that are not modal fade in and out.
-    CPV5Pane::SetAnimatePanes(1);
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

@@ -1,9 +1,9 @@
 #pragma once
+#include "app/CBackboneTool.h"
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 #include <memory>
 
-class CBackboneTool;
 class CDocumentHost;
 class CPV3PersistencyManager;
 class gCStream;
@@ -32,10 +32,10 @@ public:
     virtual std::unique_ptr<CBackboneTool> NewTool(int32_t) { return nullptr; }
     virtual std::unique_ptr<CBackboneRenderer> NewRenderer() { return std::make_unique<CBackboneRenderer>(); }
     virtual std::unique_ptr<CDocumentHost> NewDocumentHost();
-    // One of the modules of the chain that answers no id by itself (the
-    // transform overlay, stickers, plug-ins, gradients, textures,
-    // collaboration).
-    virtual std::unique_ptr<CBackboneModule> NewModule(int) { return std::make_unique<CBackboneModule>(); }
+    // One of the modules of the chain (the transform overlay, stickers,
+    // plug-ins, gradients, textures, collaboration): by default one that
+    // answers no id, but for collaboration the stored login (CCollabLogin).
+    virtual std::unique_ptr<CBackboneModule> NewModule(int module);
     // The parts' own preferences: read once the backbone is set up, and
     // written with the application's records.
     virtual void ReadPreferences(CPV3PersistencyManager&) {}

@@ -329,7 +329,7 @@ int CHFMApp::Message(uint32_t id, void*, uint64_t size) {
                 backdrop->SetRedrawPrevented(0);
         }
     } else if (id == CMacWindow::kMsgMenuCommand && m_pUIManager) {
-        m_pUIManager->ExecuteCommand(uint32_t(size), 0);
+        m_pUIManager->ExecuteCommand(uint32_t(size), 0, nullptr, ECommandOrigin::kUser);
     } else if (id == kMsgStartupFinished) {
         if (m_pPreferences)
             m_pPreferences->ProcessData(int(kMsgStartupFinished), nullptr, 0, 1);

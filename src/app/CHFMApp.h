@@ -86,6 +86,8 @@ public:
     // A regular file (no pipe, device or folder) that opens for reading is
     // at the path: only such a file is opened as a painting.
     static bool IsOpenablePainting(const gCString& path);
+    // A regular file that is a painting file or a layered PSD file.
+    static bool IsPaintingFile(const gCString& path);
     // Opens the painting file as a new active document; a failure is shown
     // and leaves no new document behind. The open request's result.
     static int OpenPaintingFile(const gCFRef& file);

@@ -17,7 +17,9 @@ namespace {
 constexpr int kIdOpenPainting = int(0xFF000004);
 constexpr int kIdPaintingOpened = int(0xFF00120E);
 
-bool IsPaintingFile(const gCString& path)
+} // namespace
+
+bool CHFMApp::IsPaintingFile(const gCString& path)
 {
     gCFile file;
     if (!CHFMApp::IsOpenablePainting(path) || file.Open(path, kOpenReadOnly) != kErrNone)
@@ -25,6 +27,8 @@ bool IsPaintingFile(const gCString& path)
     // Layered PSD files open as paintings too.
     return gCPVPtgIO::TypeOf(file) == 1 || gCPsdIO::TypeOf(file) == 1;
 }
+
+namespace {
 
 // The open request's failure as the user sees it: a bad parameter is a
 // file that could not be read; an invalid file is a damaged painting.

@@ -1,5 +1,6 @@
 #include "app/CHFMBackbone.h"
 #include "app/CBackboneTool.h"
+#include "app/CCollabLogin.h"
 #include "app/CDocumentHost.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
@@ -36,6 +37,14 @@ int AppClosing()
 std::unique_ptr<CDocumentHost> CBackboneParts::NewDocumentHost()
 {
     return std::make_unique<CDocumentHost>();
+}
+
+std::unique_ptr<CBackboneModule> CBackboneParts::NewModule(int module)
+{
+    // Until live painting keeps its own account, the stored login does.
+    if (module == CHFMBackbone::kCollab)
+        return std::make_unique<CCollabLogin>();
+    return std::make_unique<CBackboneModule>();
 }
 
 CHFMBackbone::CHFMBackbone(std::unique_ptr<CBackboneParts> parts)

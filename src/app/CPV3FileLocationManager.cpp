@@ -444,12 +444,11 @@ int CPV3FileLocationManager::GetFileReferenceForID(uint32_t id, int fOpen, gCFRe
         if (found && folder.Exists()) {
             if (folder.GetFileRef(name, *pRef))
                 return kErrCreateObject;
-        } else if (fOpen) {
-            // Without the user's usual folders (no desktop folder settings)
-            // an open chooser still opens, where the desktop starts it.
-            *pRef = gCFRef();
         } else {
-            return found ? int(kErrFileReadWrite) : int(kErrCreateObject);
+            // Without the user's usual folders (no desktop folder settings)
+            // a chooser still opens where the desktop starts it; a save
+            // chooser still suggests the name.
+            *pRef = fOpen ? gCFRef() : gCFRef(name);
         }
     }
     gCFTypeList list;

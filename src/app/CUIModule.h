@@ -5,6 +5,10 @@
 class CBackdrop;
 class gCMemFile;
 
+// Who asked for a command: the user (menus, keys, panes, the program
+// itself), a script that plays, or a peer of a live paint session.
+enum class ECommandOrigin : int { kUser, kScript, kPeer };
+
 // The user interface's manager as the application core sees it: the module
 // that the user-interface data bus reaches, set up during start-up and
 // torn down before the program quits. The user-interface layer implements
@@ -28,7 +32,11 @@ public:
     virtual int DoPostConstructionSetup() = 0;
 
     // --- While the program runs ---
-    virtual int ExecuteCommand(uint32_t command, int64_t argument) = 0;
+    // Runs the command with its value (a number, or the address of a record
+    // that the caller built) on behalf of the target (may be null). Commands
+    // of a script or a peer run only when they edit the painting. 0;
+    // failures are shown to the user.
+    virtual int ExecuteCommand(uint32_t command, int64_t value, gCCmdTarget* target, ECommandOrigin origin) = 0;
     // Deletes the panes that left the screen; called between events.
     virtual void DeleteRemovedPanels() = 0;
     // Adds the manager's records to the preferences being written.

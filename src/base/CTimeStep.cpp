@@ -52,3 +52,17 @@ float CTimeStep::CalcVal()
     const float t = (m_rCurrent - m_rStart) / (m_rEnd - m_rStart);
     return m_rStart + (m_rEnd - m_rStart) * ShapeCurve(m_nCurveType, m_rCurveParam, t);
 }
+
+void CTimeStep::Aim(float from, float target)
+{
+    m_rStart = m_rCurrent = from;
+    m_rEnd = target;
+    m_Timer.StartTimer();
+    m_fRunning = 1;
+}
+
+void CTimeStep::Jump(float value)
+{
+    m_rStart = m_rCurrent = m_rEnd = value;
+    m_fRunning = 0;
+}

@@ -23,6 +23,12 @@ public:
 
     // The shaped value for now; clears the running flag once the end is reached.
     float CalcVal();
+    // The value now: CalcVal while running, else the value it stopped at.
+    float Now() { return m_fRunning ? CalcVal() : m_rCurrent; }
+    // Runs from the value towards the target, the timer started afresh.
+    void Aim(float from, float target);
+    // Stands still at the value.
+    void Jump(float value);
 
     float m_rMsPerStep;
     float m_rStepSize;

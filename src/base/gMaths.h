@@ -1,4 +1,7 @@
 #pragma once
+#include <climits>
+#include <cmath>
+
 #include "base/gCGeometry.h"
 
 // Shared sine and cosine table: entry i holds (sine, cosine) of
@@ -34,3 +37,26 @@ float TriangleWinding(const gCRPoint& a, const gCRPoint& b, const gCRPoint& c);
 // Easing curve of animated values for t from 0 to 1: rises to
 // 1 + 0.1 * amount at 0.8, dips to 1 - 0.05 * amount at 0.92, settles on 1.
 float Overshoot(float t, float rAmount);
+
+// std::lround computed inline, with the same result for every argument: half
+// away from zero, and LONG_MIN, as the library gives on this processor, for
+// NaN and values beyond a long. The library's call costs more than the
+// rounding in the loops that round every cell.
+inline long LRound(float v)
+{
+    if (!(std::fabs(v) < 0x1p23f)) // already whole, too large, or NaN
+        return std::fabs(v) < 0x1p63f ? long(v) : LONG_MIN;
+    const long t = long(v);
+    // Exact: v and its truncation are within one of each other.
+    const float rest = v - float(t);
+    return t + (rest >= 0.5f) - (rest <= -0.5f);
+}
+
+inline long LRound(double v)
+{
+    if (!(std::fabs(v) < 0x1p52))
+        return std::fabs(v) < 0x1p63 ? long(v) : LONG_MIN;
+    const long t = long(v);
+    const double rest = v - double(t);
+    return t + (rest >= 0.5) - (rest <= -0.5);
+}

@@ -218,7 +218,8 @@ int CAirBrushNew::RunBands(const SThreadData& proto)
         job.nEndRow = band.m_nLast + 1;
         return kErrNone;
     };
-    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); });
+    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); },
+                       WorkStaysHere(rect.right - rect.left, rect.bottom - rect.top));
 }
 
 // The soft spray's density at along-tilt u and squared distance index i.

@@ -48,6 +48,12 @@ public:
     void Blend(CPaintCell& cell, CPixel paint, uint32_t m1, uint32_t m2) const;
     // Cell A toward B by x in colour, alpha, height and materials.
     void LerpAB(CPaintCell& a, const CPaintCell& b, float x) const;
+    // LerpAB of each of n cells of A toward B's cell at the same index by
+    // the weight at that index; in plain mode opaque pairs go several cells at
+    // a time, equal to the cell-by-cell form bit for bit.
+    void LerpABRow(CPaintCell* pA, const CPaintCell* pB, const float* pX, int32_t n) const;
+    // LerpABRow cell by cell.
+    void LerpABRowScalar(CPaintCell* pA, const CPaintCell* pB, const float* pX, int32_t n) const;
     // LerpAB with the colour weight biased where thin paint meets thick.
     void PaintLerpAB(CPaintCell& a, const CPaintCell& b, float x) const;
     // Wash p2 laid on base p1, then moved toward p3 by x.

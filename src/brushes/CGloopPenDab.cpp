@@ -118,7 +118,9 @@ int CGloopPen::RunBands(const SThreadData& proto)
         job.nEndRow = band.m_nLast + 1;
         return kErrNone;
     };
-    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); });
+    const gCRect& rect = proto.rect;
+    return RunBandJobs(m_aThreadData, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); },
+                       WorkStaysHere(rect.right - rect.left, rect.bottom - rect.top));
 }
 
 int CGloopPen::StrokeMainChunk(const SThreadData& job)

@@ -22,7 +22,6 @@ constexpr float kHalfPi = kPi / 2;
 constexpr int32_t kDabDone = 2;
 constexpr float kFullOpacity = 65535.0f;
 constexpr float kWheelSnap = 0.01f;
-constexpr int64_t kMinCellsForWorkers = 4096;
 
 float Fraction(float a) { return a - std::floor(a); }
 float WheelSetting(float a, float wheel)
@@ -201,7 +200,7 @@ int CInkPen::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SThreadData& 
     // A small dab's bands run one after another on the calling thread:
     // waking workers would cost more than they save. A band that could not
     // get its tiles fails the dab.
-    const bool fHere = int64_t(rect.right - rect.left) * (rect.bottom - rect.top) < kMinCellsForWorkers;
+    const bool fHere = WorkStaysHere(rect.right - rect.left, rect.bottom - rect.top);
     return RunBandJobs(m_aInkJobs, bands, prepare, [this](SThreadData& job) { return StrokeMainChunk(job); }, fHere);
 }
 

@@ -63,6 +63,7 @@ public:
     void MixFromSurface(CLayerNavs* pNavs) override;
     void MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k) override;
     void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) override;
+    void PutToSurfaceRun(const CSegmentRaster::SCellRun& run) override;
 
     // --- Settings (see the setting ids) ---
     float m_rThinning = 0.25f;
@@ -86,6 +87,7 @@ public:
     float m_rAcross = 0;
     int32_t m_nAcrossSegment = -1;
 
+
 private:
     float UnitSize() const { return m_rSize < 1 ? m_rSize : 1.0f; }
     float PressureSize(const CTabletPoint& pt) const;
@@ -94,11 +96,27 @@ private:
     // The loaded colour, faded by thinning above one half (fade 0.95 or 0.9).
     CPixel ThinnedColour(float fade);
     uint32_t Noise(int32_t x, int32_t y) const;
+    // The bristle noise of head cell k, 0..1, for the pick-up.
+    float BristleNoise(int k);
     // The ragged edges of starts, ends and single dabs: the amount, and
     // the paint height for a single dab.
     float RaggedAmount(float u, float v, float width, float amount, uint32_t& height) const;
+    // Where across the head a cell at (u, v) reads its paint.
+    float HeadAcross(float u, float v) const;
+    // The head's paint hc, with the profile's amount, laid into the cell.
+    void LayPaint(CPaintCell& cell, const CPaintCell& hc, float amount, int paper, float u, float v, float width,
+                  uint32_t coverage) const;
     float DabAmount(float u, float v, float width, float amount, uint32_t& height) const;
     void PickUpColour(const CPaintCell& s, CHeadCell& h, int32_t wet, int32_t ld, int32_t eA, float rThin) const;
     void SettleHeadAlpha(const CPaintCell& s, CHeadCell& h, uint32_t ao, int32_t rel, int32_t n, int32_t eA,
                          int32_t eB, float f, float d0, bool fDryBrush);
+
+    // The bristle noise of the head cells, valid where its generation is
+    // the current one, and what the current generation was made for.
+    float m_aNoise[kHeadCells] = {};
+    uint32_t m_aNoiseGeneration[kHeadCells] = {};
+    uint32_t m_nNoiseGeneration = 1;
+    int32_t m_nNoiseX = 0;
+    float m_rNoiseScale = -1;
+    uint32_t m_nNoiseSeed = 0;
 };

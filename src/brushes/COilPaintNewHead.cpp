@@ -139,13 +139,32 @@ uint32_t COilPaintNew::Noise(int32_t x, int32_t y) const
     return random.SmoothNoise(x, y);
 }
 
+float COilPaintNew::BristleNoise(int k)
+{
+    const int32_t noiseX = int32_t(uint32_t(Round(512 * (1 - m_rBristleTexture))) * m_nSmoothNoiseX);
+    // The head's noise stays while its seed, place and scale do, as they
+    // mostly do from segment to segment.
+    if (noiseX != m_nNoiseX || m_rBristleScale != m_rNoiseScale || m_aRandom[0] != m_nNoiseSeed) {
+        m_nNoiseX = noiseX;
+        m_rNoiseScale = m_rBristleScale;
+        m_nNoiseSeed = m_aRandom[0];
+        ++m_nNoiseGeneration;
+    }
+    if (k < 0 || k >= kHeadCells)
+        return float(Noise(noiseX, Round(float(k) * m_rBristleScale))) / 65535;
+    if (m_aNoiseGeneration[k] != m_nNoiseGeneration) {
+        m_aNoise[k] = float(Noise(noiseX, Round(float(k) * m_rBristleScale))) / 65535;
+        m_aNoiseGeneration[k] = m_nNoiseGeneration;
+    }
+    return m_aNoise[k];
+}
+
 void COilPaintNew::MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k)
 {
     CHeadCell& h = *pHead;
     const float L = m_rSegThinning;
     const float P = std::clamp(m_ptSegEnd.pressure, 0.0f, 1.0f);
-    const int32_t noiseX = int32_t(uint32_t(Round(512 * (1 - m_rBristleTexture))) * m_nSmoothNoiseX);
-    const float n = float(Noise(noiseX, Round(float(k) * m_rBristleScale))) / 65535;
+    const float n = BristleNoise(k);
     const float b = (0.75f * m_rPaintBody + L) * (1 - n) * 0.8f + n;
     const float m = 0.5f * float(h.materialB) / 255;
     const float q = b + m * (1 - b);

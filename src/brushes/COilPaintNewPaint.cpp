@@ -75,18 +75,47 @@ float COilPaintNew::RaggedAmount(float u, float v, float width, float amount, ui
     return Threshold(0.475f * ns + Gauss(delta), 0.5f, 0.73f, amount);
 }
 
-void COilPaintNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage)
+float COilPaintNew::HeadAcross(float u, float v) const
 {
-    // Along the segment u, across the head v.
-    const float u = vu.x, v = vu.y;
     float vpos = m_fReversed ? 1 - v : v;
     if (m_nSegmentKind == kSegSingleDab) {
         const float jitter = float(int32_t(Noise(Round(500000 * u) + int32_t(m_nSmoothNoiseX), Round(1000000 * v))) - 32768);
         vpos = std::clamp(vpos + jitter / 524287, 0.0f, 1.0f);
     }
+    return vpos;
+}
+
+void COilPaintNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage)
+{
+    // Along the segment u, across the head v.
+    const float u = vu.x, v = vu.y;
     CPaintCell hc;
     float amount = 0;
-    GetToolHeadCell(hc, amount, u, vpos, width);
+    GetToolHeadCell(hc, amount, u, HeadAcross(u, v), width);
+    LayPaint(cell, hc, amount, paper, u, v, width, coverage);
+}
+
+void COilPaintNew::PutToSurfaceRun(const CSegmentRaster::SCellRun& run)
+{
+    constexpr int32_t kChunk = 128;
+    float across[kChunk], amounts[kChunk];
+    CPaintCell heads[kChunk];
+    for (int32_t first = 0; first < run.n; first += kChunk) {
+        const int32_t n = std::min(kChunk, run.n - first);
+        for (int32_t i = 0; i < n; ++i)
+            across[i] = HeadAcross(run.pAlong[first + i], run.pAcross[first + i]);
+        ReadHeadRow(run.pAlong + first, across, run.pWidth + first, n, heads, amounts);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t k = first + i;
+            LayPaint(run.pCells[k], heads[i], amounts[i], run.pPaper[k], run.pAlong[k], run.pAcross[k], run.pWidth[k],
+                     run.pCoverage[k]);
+        }
+    }
+}
+
+void COilPaintNew::LayPaint(CPaintCell& cell, const CPaintCell& hc, float amount, int paper, float u, float v,
+                            float width, uint32_t coverage) const
+{
     const uint32_t ah = hc.Alpha();
     uint32_t hh = hc.m_nHeight;
     amount = RaggedAmount(u, v, width, amount, hh);

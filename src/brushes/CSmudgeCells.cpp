@@ -16,12 +16,6 @@ namespace {
 
 CPaintCellMap* MapOf(CLayerNavs* pNavs) { return pNavs && pNavs->m_pCellNav ? pNavs->m_pCellNav->Map() : nullptr; }
 
-int32_t CellIndex(int32_t x, int32_t y)
-{
-    constexpr int32_t kMask = CPaintCellMap::kTileSide - 1;
-    return ((y & kMask) << CPaintCellMap::kTileShift) + (x & kMask);
-}
-
 } // namespace
 
 CSmudgeCells::CSmudgeCells(CLayerNavs* pNavs, CCanvas* pCanvas, CMutex& mutex)
@@ -53,7 +47,7 @@ uint16_t CSmudgeCells::MaskAt(int32_t x, int32_t y) const
     return reinterpret_cast<const uint16_t*>(m_pMask->RowAddress(y))[x];
 }
 
-bool CSmudgeCells::Readable(int32_t x, int32_t y) const
+bool CSmudgeCells::MaskReadable(int32_t x, int32_t y) const
 {
     const uint32_t m = MaskAt(x, y);
     return (m & 0xFF) != 0xFF && (m >> 8) != 0xFF;
@@ -61,8 +55,7 @@ bool CSmudgeCells::Readable(int32_t x, int32_t y) const
 
 const CPaintCell* CSmudgeCells::Peek(int32_t x, int32_t y) const
 {
-    CPaintCellMap::CPaintCellTile* pTile = m_pMap->GetTile(m_pMap->SlotOf(x, y), 1);
-    const CPaintCell* pCells = pTile ? pTile->Cells() : nullptr;
+    const CPaintCell* pCells = CellsOf(m_pMap->SlotOf(x, y));
     return pCells ? pCells + CellIndex(x, y) : nullptr;
 }
 
@@ -72,7 +65,19 @@ CPaintCell CSmudgeCells::Read(int32_t x, int32_t y) const
     return pCell ? *pCell : CPaintCell{};
 }
 
+CPaintCell* CSmudgeCells::CellsOf(int32_t nSlot) const
+{
+    CPaintCellMap::CPaintCellTile* pTile = m_pMap->GetTile(nSlot, 1);
+    return pTile ? pTile->Cells() : nullptr;
+}
+
 CPaintCell* CSmudgeCells::Writable(int32_t x, int32_t y, int& nError) const
+{
+    CTileCursor cursor;
+    return Writable(x, y, nError, cursor);
+}
+
+CPaintCell* CSmudgeCells::SeekWritable(int32_t x, int32_t y, int& nError, CTileCursor& cursor) const
 {
     const int32_t nSlot = m_pMap->SlotOf(x, y);
     if (m_pMask) {
@@ -87,13 +92,16 @@ CPaintCell* CSmudgeCells::Writable(int32_t x, int32_t y, int& nError) const
             }
         }
     }
-    CPaintCellMap::CPaintCellTile* pTile = m_pMap->GetTile(nSlot, 0);
-    CPaintCell* pCells = pTile ? pTile->Cells() : nullptr;
-    if (!pCells) {
-        nError = kErrOutOfMemory;
-        return nullptr;
+    if (nSlot != cursor.nSlot) {
+        CPaintCellMap::CPaintCellTile* pTile = m_pMap->GetTile(nSlot, 0);
+        CPaintCell* pCells = pTile ? pTile->Cells() : nullptr;
+        if (!pCells) {
+            nError = kErrOutOfMemory;
+            return nullptr;
+        }
+        cursor = CTileCursor{nSlot, pCells};
     }
-    return pCells + CellIndex(x, y);
+    return cursor.pCells + CellIndex(x, y);
 }
 
 int CSmudgeCells::CopyForMask(int32_t nSlot) const

@@ -31,15 +31,36 @@ public:
     bool Masked() const { return m_pMask != nullptr; }
 
     // Whether the mask lets the cell be read.
-    bool Readable(int32_t x, int32_t y) const;
+    bool Readable(int32_t x, int32_t y) const { return !m_pMask || MaskReadable(x, y); }
+    // The tile a band's reads or writes last found, so that a run of cells
+    // along a row looks the map up once a tile.
+    struct CTileCursor {
+        int32_t nSlot = -1;
+        CPaintCell* pCells = nullptr;
+    };
+
     // The layer's cell; all zero bytes in a missing tile.
     CPaintCell Read(int32_t x, int32_t y) const;
+    // Read through the cursor, for a pass in which no band writes cells.
+    CPaintCell Read(int32_t x, int32_t y, CTileCursor& cursor) const
+    {
+        const int32_t nSlot = m_pMap->SlotOf(x, y);
+        if (nSlot != cursor.nSlot)
+            cursor = CTileCursor{nSlot, CellsOf(nSlot)};
+        return cursor.pCells ? cursor.pCells[CellIndex(x, y)] : CPaintCell{};
+    }
     // The layer's cell, or null in a missing tile.
     const CPaintCell* Peek(int32_t x, int32_t y) const;
     // The layer's cell to change, its tile made when missing; null when the
     // mask leaves it alone, or (with nError set to 5, or the copy's code)
     // when its tile cannot be had.
     CPaintCell* Writable(int32_t x, int32_t y, int& nError) const;
+    CPaintCell* Writable(int32_t x, int32_t y, int& nError, CTileCursor& cursor) const
+    {
+        if (!m_pMask && m_pMap->SlotOf(x, y) == cursor.nSlot)
+            return cursor.pCells + CellIndex(x, y);
+        return SeekWritable(x, y, nError, cursor);
+    }
     // With the transparency lock: the cell keeps the alpha a0 it had before.
     void KeepAlpha(uint32_t a0, CPaintCell& cell) const;
 
@@ -59,6 +80,16 @@ public:
     };
 
 private:
+    static int32_t CellIndex(int32_t x, int32_t y)
+    {
+        constexpr int32_t kMask = CPaintCellMap::kTileSide - 1;
+        return ((y & kMask) << CPaintCellMap::kTileShift) + (x & kMask);
+    }
+    // The cells of the tile at the slot, null when it is missing.
+    CPaintCell* CellsOf(int32_t nSlot) const;
+    bool MaskReadable(int32_t x, int32_t y) const;
+    // Writable when the cursor's tile is not the cell's or a mask is on.
+    CPaintCell* SeekWritable(int32_t x, int32_t y, int& nError, CTileCursor& cursor) const;
     uint16_t MaskAt(int32_t x, int32_t y) const;
     int CopyForMask(int32_t nSlot) const;
 

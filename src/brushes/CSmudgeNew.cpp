@@ -130,9 +130,12 @@ float CSmudgeNew::RandomFraction()
 // The rows 0..nRows - 1 cut into bands as the tools cut them, one record
 // each; fThreaded tells whether the bands go to the workers.
 template <class TJob>
-int CSmudgeNew::SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows, int32_t nMinBandRows,
-                           bool& fThreaded)
+int CSmudgeNew::SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows, int32_t nColumns,
+                           int32_t nMinBandRows, bool& fThreaded)
 {
+    // The soft blend hands over a step a cell of travel, so the knife's work
+    // goes to the workers only from four times the tools' smallest share.
+    constexpr int64_t kMinKnifeCells = 4 * kMinCellsForWorkers;
     jobs.RemoveAll();
     const auto bands = SplitToolRows(0, nRows, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0,
                                      nMinBandRows, 12);
@@ -143,16 +146,16 @@ int CSmudgeNew::SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows
         if (jobs.Add(job) != kErrNone)
             return kErrOutOfMemory;
     }
-    fThreaded = bands.size() > 1;
+    fThreaded = bands.size() > 1 && int64_t(nRows) * nColumns >= kMinKnifeCells;
     return kErrNone;
 }
 
 template int CSmudgeNew::SplitBands(gCArray<SSoftBlendThreadData>&, const SSoftBlendThreadData&, int32_t, int32_t,
-                                    bool&);
+                                    int32_t, bool&);
 template int CSmudgeNew::SplitBands(gCArray<SBlurBlendThreadData>&, const SBlurBlendThreadData&, int32_t, int32_t,
-                                    bool&);
+                                    int32_t, bool&);
 template int CSmudgeNew::SplitBands(gCArray<SMixMasterThreadData>&, const SMixMasterThreadData&, int32_t, int32_t,
-                                    bool&);
+                                    int32_t, bool&);
 
 float CSmudgeNew::Gauss(float t)
 {

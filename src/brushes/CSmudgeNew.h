@@ -186,8 +186,12 @@ private:
     bool TakesPart(int32_t x, int32_t y, gCRPoint ptDest, float& u, float& v, float& d2) const;
     int MixMasterParticle(CLayerNavs* pNavs, const gCRect& rcSource, const gCRect& rcDest, gCRPoint ptDest,
                           float rTurn, bool fBanded);
+    // The jobs of the rows' bands, each of at least nMinBandRows rows;
+    // fThreaded tells whether they are many enough, over enough cells
+    // (nColumns a row), to go to the workers.
     template <class TJob>
-    int SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows, int32_t nMinBandRows, bool& fThreaded);
+    int SplitBands(gCArray<TJob>& jobs, const TJob& proto, int32_t nRows, int32_t nColumns, int32_t nMinBandRows,
+                   bool& fThreaded);
     // Per-segment values the bands read.
     gCRPoint m_ptSoftDir;
     gCRPoint m_ptBlurCentre;

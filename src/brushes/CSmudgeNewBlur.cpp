@@ -125,7 +125,7 @@ int CSmudgeNew::DoBlendTypeBlur(CLayerNavs* pNavs, gCRect& rect)
     proto.rcWork = work;
     proto.pFlags = &flags;
     bool fThreaded = false;
-    if (const int split = SplitBands(m_aBlurBlendThreadData, proto, work.bottom, 4, fThreaded); split != kErrNone)
+    if (const int split = SplitBands(m_aBlurBlendThreadData, proto, work.bottom, work.right, 4, fThreaded); split != kErrNone)
         return split;
     m_pCells = &cells;
     m_ptBlurCentre = P;

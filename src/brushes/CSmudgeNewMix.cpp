@@ -217,7 +217,7 @@ int CSmudgeNew::MixMasterParticle(CLayerNavs* pNavs, const gCRect& rcSource, con
     bool fThreaded = false;
     const int32_t nRows = rcDest.bottom - rcDest.top;
     if (fBanded) {
-        if (const int err = SplitBands(m_aMixMasterThreadData, proto, nRows, 12, fThreaded); err != kErrNone)
+        if (const int err = SplitBands(m_aMixMasterThreadData, proto, nRows, rcDest.right - rcDest.left, 12, fThreaded); err != kErrNone)
             return err;
     } else {
         m_aMixMasterThreadData.RemoveAll();

@@ -16,6 +16,9 @@ namespace {
 
 using mixmath::Round;
 
+// The cells of a row a band blends at a time.
+constexpr int32_t kRun = 128;
+
 gCRect RoundedBox(gCRPoint c, float r)
 {
     return gCRect{Round(c.x - r), Round(c.y - r), Round(c.x + r), Round(c.y + r)};
@@ -82,7 +85,7 @@ int CSmudgeNew::SoftStep(CLayerNavs* pNavs, gCRPoint ptStep, gCRPoint ptDir, flo
     proto.ptStep = ptStep;
     proto.rRadius = rRadius;
     bool fThreaded = false;
-    int err = SplitBands(m_aSoftBlendThreadData, proto, clip.bottom - clip.top, 4, fThreaded);
+    int err = SplitBands(m_aSoftBlendThreadData, proto, clip.bottom - clip.top, clip.right - clip.left, 4, fThreaded);
     if (err == kErrNone) {
         RunBandEntries(m_aSoftBlendThreadData, m_aSoftBlendThreadData.GetSize(),
                        [this](auto& job) { SoftBlendAccumChunk(job); }, !fThreaded);
@@ -100,22 +103,28 @@ void CSmudgeNew::SoftBlendAccumChunk(SSoftBlendThreadData& job)
     const CBlendingProfile& profile = CBlendingProfile::Shared();
     const float rKeep = 1.0f - m_rSegSoftAmount;
     const gCRect& rc = job.rcCanvas;
+    CSmudgeCells::CTileCursor cursor;
+    CPaintCell aSource[kRun];
+    float aWeight[kRun];
     for (int32_t j = job.nFirstRow; j < job.nEndRow; ++j) {
         const int32_t y = rc.top + j;
         const int32_t sy = Round(float(y) - m_ptSoftDir.y);
         if (sy < 0 || sy >= cells.Height())
             continue;
         CPaintCell* pCarry = m_pCarryNav->Row(job.rcCarry.top + j) + job.rcCarry.left;
-        for (int32_t x = rc.left; x < rc.right; ++x) {
-            const int32_t sx = Round(float(x) - m_ptSoftDir.x);
-            if (sx < 0 || sx >= cells.Width() || !cells.Readable(x, y))
-                continue;
-            const CPaintCell source = cells.Read(sx, sy);
-            CPaintCell& c = pCarry[x - rc.left];
-            if (IsSentinel(c))
-                c = source;
-            else
-                profile.LerpAB(c, source, rKeep);
+        for (int32_t x0 = rc.left; x0 < rc.right; x0 += kRun) {
+            const int32_t n = std::min(kRun, rc.right - x0);
+            CPaintCell* pRun = pCarry + (x0 - rc.left);
+            // An empty carry cell takes the source whole, a readable one
+            // moves toward it, an unreadable one stays.
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t x = x0 + i;
+                const int32_t sx = Round(float(x) - m_ptSoftDir.x);
+                const bool fRead = sx >= 0 && sx < cells.Width() && cells.Readable(x, y);
+                aSource[i] = fRead ? cells.Read(sx, sy, cursor) : CPaintCell{};
+                aWeight[i] = !fRead ? 0.0f : IsSentinel(pRun[i]) ? 1.0f : rKeep;
+            }
+            profile.LerpABRow(pRun, aSource, aWeight, n);
         }
     }
 }
@@ -128,28 +137,38 @@ void CSmudgeNew::SoftBlendApplyChunk(SSoftBlendThreadData& job)
     const float rInv = 1.0f / job.rRadius;
     const gCRect& rc = job.rcCanvas;
     CSmudgeCells::CRanges ranges(cells, rc.top + job.nFirstRow, rc.top + job.nEndRow);
+    CSmudgeCells::CTileCursor cursor;
+    CPaintCell aCells[kRun];
+    CPaintCell* aWrite[kRun];
+    float aWeight[kRun];
     int nError = kErrNone;
     for (int32_t j = job.nFirstRow; j < job.nEndRow; ++j) {
         const int32_t y = rc.top + j;
         const float dy = (float(y) - job.ptStep.y) * rInv;
         const CPaintCell* pCarry = m_pCarryNav->Row(job.rcCarry.top + j) + job.rcCarry.left;
-        for (int32_t x = rc.left; x < rc.right; ++x) {
-            const float dx = (float(x) - job.ptStep.x) * rInv;
-            const float d2 = dx * dx + dy * dy;
-            const CPaintCell& c = pCarry[x - rc.left];
-            if (d2 >= 1 || IsSentinel(c))
-                continue;
-            const float w = std::min(1.0f, Gauss(d2) * s);
-            if (!(w > 0))
-                continue;
-            CPaintCell* pCell = cells.Writable(x, y, nError);
-            if (!pCell)
-                continue;
-            const CPaintCell old = *pCell;
-            profile.LerpAB(*pCell, c, w);
-            cells.KeepAlpha(old.Alpha(), *pCell);
-            if (!(old == *pCell))
-                ranges.Mark(x, y);
+        for (int32_t x0 = rc.left; x0 < rc.right; x0 += kRun) {
+            const int32_t n = std::min(kRun, rc.right - x0);
+            const CPaintCell* pRun = pCarry + (x0 - rc.left);
+            // The disc's cells under carried paint, copied out, blended
+            // together, and written back where the blend changed them.
+            for (int32_t i = 0; i < n; ++i) {
+                const float dx = (float(x0 + i) - job.ptStep.x) * rInv;
+                const float d2 = dx * dx + dy * dy;
+                const float w = d2 >= 1 || IsSentinel(pRun[i]) ? 0.0f : std::min(1.0f, Gauss(d2) * s);
+                aWrite[i] = w > 0 ? cells.Writable(x0 + i, y, nError, cursor) : nullptr;
+                aCells[i] = aWrite[i] ? *aWrite[i] : CPaintCell{};
+                aWeight[i] = aWrite[i] ? w : 0.0f;
+            }
+            profile.LerpABRow(aCells, pRun, aWeight, n);
+            for (int32_t i = 0; i < n; ++i) {
+                if (!aWrite[i])
+                    continue;
+                const CPaintCell old = *aWrite[i];
+                cells.KeepAlpha(old.Alpha(), aCells[i]);
+                *aWrite[i] = aCells[i];
+                if (!(old == aCells[i]))
+                    ranges.Mark(x0 + i, y);
+            }
         }
     }
     ranges.Flush();

@@ -20,14 +20,14 @@ using mixmath::Round;
 namespace {
 
 // Bands of the dab's passes are at least this many rows; fewer rows than
-// the split minimum stay on the calling thread.
+// the split minimum, or too few cells for the workers, make one band.
 constexpr int32_t kMinBandRows = 8;
 constexpr int32_t kMinSplitRows = 12;
 
-std::vector<CRenderBands::SBand> DabBands(int32_t nRows, int32_t nMinBandRows, int32_t nMinSplitRows)
+std::vector<CRenderBands::SBand> DabBands(int32_t nRows, int32_t nColumns)
 {
-    return SplitToolRows(0, nRows, CAppBase::m_nProcessorCount, CAppBase::m_fMultiThreadEnabled != 0, nMinBandRows,
-                         nMinSplitRows);
+    const int32_t nProcessors = WorkStaysHere(nColumns, nRows) ? 1 : CAppBase::m_nProcessorCount;
+    return SplitToolRows(0, nRows, nProcessors, CAppBase::m_fMultiThreadEnabled != 0, kMinBandRows, kMinSplitRows);
 }
 
 // How much the dab keeps of its strength at stroke segment n (of 65536).
@@ -159,7 +159,7 @@ int CWaterColour::RunBlobPass(CLayerNavs* pNavs, void (CWaterColour::*pEntry)(SB
     const int32_t nRows = D.rcDab.bottom - D.rcDab.top;
     m_aBlobThreadData.RemoveAll();
     int32_t nStart = 0;
-    for (const CRenderBands::SBand& band : DabBands(nRows, kMinBandRows, kMinSplitRows)) {
+    for (const CRenderBands::SBand& band : DabBands(nRows, D.rcDab.right - D.rcDab.left)) {
         int32_t nEnd = std::max(nStart, band.m_nLast + 1);
         while (fByWellRows && nEnd < nRows && WellIndexY(D.rcDab.top + nEnd) == WellIndexY(D.rcDab.top + nEnd - 1))
             ++nEnd;

@@ -55,7 +55,9 @@ int CWaterColour::RunWellBlurPass(const gCRect& rcWell, bool fVertical)
 {
     const int32_t nExtent = fVertical ? rcWell.right - rcWell.left : rcWell.bottom - rcWell.top;
     m_aBlurWellThreadData.RemoveAll();
-    for (const CRenderBands::SBand& band : SplitToolRows(0, nExtent, CAppBase::m_nProcessorCount,
+    // Too few cells for the workers make one band.
+    const bool fHere = WorkStaysHere(rcWell.right - rcWell.left, rcWell.bottom - rcWell.top);
+    for (const CRenderBands::SBand& band : SplitToolRows(0, nExtent, fHere ? 1 : CAppBase::m_nProcessorCount,
                                                          CAppBase::m_fMultiThreadEnabled != 0, 4, 0)) {
         const SBlurWellThreadData job{rcWell, band.m_nFirst, band.m_nLast + 1 - band.m_nFirst, fVertical ? 1 : 0, 0};
         if (m_aBlurWellThreadData.Add(job) != kErrNone)

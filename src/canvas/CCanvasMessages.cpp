@@ -161,6 +161,10 @@ bool CCanvas::AnswerViewData(int id, const void* data, int64_t size, int set, in
     case kCanvasHalfTurn:
         rc = set ? TurnViewHalf() : kErrNone;
         return true;
+    case kCanvasZoomIn:
+    case kCanvasZoomOut:
+        rc = set ? DoZoom(id == int(kCanvasZoomIn)) : kErrNone;
+        return true;
     case kCanvasFitView:
         rc = set ? FitViewMessage() : kErrNone;
         return true;

@@ -6,6 +6,8 @@ enum ECanvasDataID : uint32_t {
     kCanvasNewPainting = 0xFF000002,      // set: CProjectInfo
     kCanvasProjectInfo = 0xFF000005,      // backbone, get: CProjectInfo*
     kCanvasAboutToChange = 0xFF00000D,    // backbone: the document is about to change
+    kCanvasZoomOut = 0xFF000026,          // set only: one zoom step out
+    kCanvasZoomIn = 0xFF000027,           // set only: one zoom step in
     kCanvasToolChanged = 0xFF000039,      // the backbone's current tool changed
     kCanvasToolCleared = 0xFF00003A,
     kCanvasFullRender = 0xFF001001,

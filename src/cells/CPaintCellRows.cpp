@@ -8,23 +8,18 @@
 #include <hwy/highway.h>
 
 #include "cells/CPaintCell.h"
+#include "cells/CPaintCellLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace pictova_cells {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-using D = hn::ScalableTag<uint32_t>;
-using V = hn::Vec<D>;
-
-// a toward b by w of 256: rounded (nRound 127) or truncated (nRound 0).
-HWY_INLINE V Lerp(D d, V a, V b, V w, uint32_t nRound)
-{
-    const V nStep = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::Sub(hn::Max(a, b), hn::Min(a, b)), w), hn::Set(d, nRound)));
-    return hn::IfThenElse(hn::Gt(a, b), hn::Sub(a, nStep), hn::Add(a, nStep));
-}
-
-HWY_INLINE V Byte(D d, V v, int nShift) { return hn::And(hn::ShiftRightSame(v, nShift), hn::Set(d, 0xFF)); }
+using PaintCellLanes::HWY_NAMESPACE::Byte;
+using PaintCellLanes::HWY_NAMESPACE::D;
+using PaintCellLanes::HWY_NAMESPACE::Lerp;
+using PaintCellLanes::HWY_NAMESPACE::LerpMaterial;
+using PaintCellLanes::HWY_NAMESPACE::V;
 
 // CPixel::LerpPixel256 of two colours with alpha above 0.
 HWY_INLINE V LerpPixel(D d, V c, V o, V w)
@@ -50,18 +45,6 @@ HWY_INLINE V LerpColour(D d, V c, V o, V w)
     const V nFaded = hn::Or(hn::And(c, kRgb), hn::ShiftLeft<24>(hn::ShiftRight<8>(hn::Mul(hn::Sub(hn::Set(d, 256), w), ca))));
     return hn::IfThenElse(fNoAlpha, hn::IfThenElse(fNoOtherAlpha, c, nFromOther),
                           hn::IfThenElse(fNoOtherAlpha, nFaded, LerpPixel(d, c, o, w)));
-}
-
-// The second-word part: height, gloss with the own wet bit, metallic value.
-HWY_INLINE V LerpMaterial(D d, V s, V os, V w)
-{
-    const V kHeight = hn::Set(d, 0xFFFF);
-    const V kGloss = hn::Set(d, 0xFE);
-    const V nHeight = Lerp(d, hn::And(s, kHeight), hn::And(os, kHeight), w, 127);
-    const V nGloss = hn::And(Lerp(d, hn::And(hn::ShiftRight<16>(s), kGloss), hn::And(hn::ShiftRight<16>(os), kGloss), w, 127), kGloss);
-    const V nWet = hn::And(s, hn::Set(d, 0x10000));
-    const V nMetallic = Lerp(d, hn::ShiftRight<24>(s), hn::ShiftRight<24>(os), w, 127);
-    return hn::Or(hn::Or(nHeight, hn::ShiftLeft<16>(nGloss)), hn::Or(nWet, hn::ShiftLeft<24>(nMetallic)));
 }
 
 void Lerp255RowVector(CPaintCell* pCells, const CPaintCell* pOther, const uint8_t* pWeights, int32_t n)

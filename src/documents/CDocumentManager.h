@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CDocumentHost.h"
+#include "app/CHFMPrintManager.h"
 #include "cells/CPV3Renderer.h"
 #include "documents/CDocument.h"
 #include <memory>
@@ -79,6 +80,10 @@ public:
     int GenerationalAdvance(CProjectInfo& info, int32_t count) override;
     int GenerationalGetAvailableCount(CProjectInfo& info) override;
     int ExportActiveImage(const void* data, int64_t size);
+    // The active painting printed (0xFF000009 with an int32 0, or no value)
+    // at its resolution, or the page set-up (1): the print manager's result,
+    // kErrInvalidObject without a document to print.
+    int PrintActive(const void* data, int64_t size);
 
 private:
     CDocument* Active() const { return m_aDocuments.empty() ? nullptr : m_aDocuments.front().get(); }
@@ -98,5 +103,6 @@ private:
     static void Notify(int id, CDocument* document, int64_t value);
 
     CPV3Renderer m_Renderer;
+    CHFMPrintManager m_Printer;
     std::vector<std::unique_ptr<CDocument>> m_aDocuments;
 };

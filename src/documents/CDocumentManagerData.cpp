@@ -41,6 +41,8 @@ int CDocumentManager::ProcessData(int id, const void* data, int64_t size, int se
     CDocument* active = Active();
     if (id == int(0xFF000006))
         return ExportActiveImage(data, size);
+    if (id == int(0xFF000009) && set)
+        return PrintActive(data, size);
     if (!active)
         return kErrNone;
     int rc = kErrNone;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CCanvas;
+class CImageBase;
 class CDocument;
 class gCFile;
 class gCProgress;
@@ -166,6 +167,8 @@ public:
     // replaced only by a complete image. 0, or kErrBadParam for a type no
     // writer has, or the writer's or the file's error.
     static int ExportImage(CCanvas* canvas, gCFRef* file);
+    // The image written as an image file of the type the file's suffix names.
+    static int ExportImageFile(CImageBase* image, gCFRef* file);
     // File browsers show a painting by the previews inside it (the
     // thumbnailer reads them), so a file needs no icon of its own: nothing.
     static void WritePaintFileIcon(const gCFRef& file, const void* bytes, int count);

@@ -25,6 +25,17 @@ int EncodeImage(gCStream& out, CCanvas& canvas, const gCFRef& file)
     return gCImageIO::WriteImage(out, canvas.CanvasImage(), file.Suffix(), gCImageIO::m_sDefaultSaveParams);
 }
 
+// Encoded whole before the file is touched: a type no writer has, or a
+// failing writer, leaves whatever is at the reference.
+int WriteEncoded(gCMemFile& encoded, gCFRef& file)
+{
+    gCFile out;
+    int rc = out.Open(&file, kOpenWriteNew);
+    rc = rc ? rc : out.WriteBlock(encoded.Data(), encoded.Length());
+    const int rcClose = out.Close();
+    return rc ? rc : rcClose;
+}
+
 } // namespace
 
 int CPV3ProjectIO::GenerationalAdvance(CProjectInfo* info, uint32_t count)
@@ -57,15 +68,18 @@ int CPV3ProjectIO::ExportImage(CCanvas* canvas, gCFRef* file)
         return kErrBadParam;
     if (const int rc = canvas->PrelightLayer(-1, 0, 0))
         return rc;
-    // Encoded whole before the file is touched: a type no writer has, or a
-    // failing writer, leaves whatever is at the reference.
     gCMemFile encoded;
-    int rc = EncodeImage(encoded, *canvas, *file);
-    gCFile out;
-    rc = rc ? rc : out.Open(file, kOpenWriteNew);
-    rc = rc ? rc : out.WriteBlock(encoded.Data(), encoded.Length());
-    const int rcClose = out.Close();
-    return rc ? rc : rcClose;
+    const int rc = EncodeImage(encoded, *canvas, *file);
+    return rc ? rc : WriteEncoded(encoded, *file);
+}
+
+int CPV3ProjectIO::ExportImageFile(CImageBase* image, gCFRef* file)
+{
+    if (!image || !file)
+        return kErrBadParam;
+    gCMemFile encoded;
+    const int rc = gCImageIO::WriteImage(encoded, image, file->Suffix(), gCImageIO::m_sDefaultSaveParams);
+    return rc ? rc : WriteEncoded(encoded, *file);
 }
 
 void CPV3ProjectIO::WritePaintFileIcon(const gCFRef&, const void*, int) {}

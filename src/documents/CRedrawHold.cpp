@@ -13,6 +13,12 @@ CRedrawHold::CRedrawHold()
         m_pBackdrop->SetRedrawPrevented(1);
 }
 
+CRedrawHold::CRedrawHold(CBackdrop* backdrop) : m_pBackdrop(backdrop)
+{
+    if (m_pBackdrop)
+        m_pBackdrop->SetRedrawPrevented(1);
+}
+
 CRedrawHold::~CRedrawHold()
 {
     if (m_pBackdrop)

@@ -244,6 +244,10 @@ float CMacWindow::Opacity() {
     return m_pPlatform ? m_pPlatform->Opacity() : 1.0f;
 }
 
+int CMacWindow::OpacityShown() const {
+    return m_pPlatform && m_pPlatform->OpacityShown() ? 1 : 0;
+}
+
 int CMacWindow::IsMouseInWindow() {
     return m_pPlatform && m_pPlatform->PointerInside();
 }
@@ -272,7 +276,7 @@ void CMacWindow::OnPlatformClose() {
         platform::PlatformBackend::Get().RequestQuit();
         return;
     }
-    ShowWindow(0);
+    CloseRequested();
 }
 
 void CMacWindow::OnPlatformResize(int width, int height) {

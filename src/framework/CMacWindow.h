@@ -39,10 +39,14 @@ public:
     void FlashWindow() override;
     void SetOpacity(float opacity) override;
     float Opacity() override;
+    // Whether the desktop shows a window's opacity below 1 (a compositor draws windows).
+    int OpacityShown() const;
     int IsMouseInWindow() override;
     void PresentBackBuffer(const gCRect& pixels) override;
     virtual void SendToBack();
     virtual void PostNcDestroy() { delete this; }
+    // The desktop asks to close this window (not the main one): it hides.
+    virtual void CloseRequested() { ShowWindow(0); }
     virtual void OnGetFocus() {}
 
     // The message that hands the application a menu bar item's command (the size).

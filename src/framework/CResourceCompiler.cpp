@@ -289,7 +289,8 @@ int CResourceCompiler::CompileLine(std::string_view line)
     if (words[0] == "record")
         return BeginRecord(words);
     if (words[0] == "list")
-        return BeginList(words);
+        return words.size() > 1 && !m_quoted[1] && (words[1] == "imlt" || words[1] == "iml8") ? CompileImageList(words)
+                                                                                          : BeginList(words);
     if (words[0] == "vers") {
         int32_t nVersion = 0;
         if (words.size() != 2 || !ParseInt32(words[1], nVersion))
@@ -312,6 +313,29 @@ int CResourceCompiler::CompileLine(std::string_view line)
     }
     return Fail(kErrTextResource,
                 "unknown statement '" + words[0] + "' (use vers, imag, audi, raw <type>, record or list)");
+}
+
+// list <imlt|iml8> <id> "<name>" "<image name>"...: a shared image list.
+int CResourceCompiler::CompileImageList(const std::vector<std::string>& words)
+{
+    uint32_t nType = 0;
+    int32_t nID = 0;
+    if (words.size() < 4 || !ParseType(words[1], nType) || (nType != gFourCC("imlt") && nType != gFourCC("iml8")) ||
+        !ParseInt32(words[2], nID) || !m_quoted[3])
+        return Fail(kErrTextResource, "expected: list <imlt|iml8> <id> \"<name>\" \"<image name>\"...");
+    gCString name;
+    if (const int rc = CheckKey(nType, nID, words[2], words[3], name))
+        return rc;
+    std::vector<unsigned char> payload;
+    PutLe32(payload, 0);
+    PutLe32(payload, static_cast<uint32_t>(words.size() - 4));
+    for (size_t i = 4; i < words.size(); ++i)
+        if (!m_quoted[i] || !PutLineText(payload, words[i]))
+            return Fail(kErrTextResource, "an image name must be quoted text on one line");
+    if (const int rc = WriteRecord(m_out, nType, nID, name, payload.data(), static_cast<long long>(payload.size())))
+        return Fail(rc, "the record is too large for its 32-bit length");
+    m_keys.push_back({nType, nID});
+    return kErrNone;
 }
 
 // <id> "<name>" file=<path>, from the word at nFirst.

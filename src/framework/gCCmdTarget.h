@@ -47,6 +47,8 @@ enum EFrameworkMessage : uint32_t {
     kMsgTextReturn = 0xF0000003,
     kMsgTextEscape = 0xF0000004,
     kMsgStartupFinished = 0xF000000E,
+    // To a window's backdrop: the desktop asks to close the window.
+    kMsgWindowCloseAsked = 0xF0000010,
     kMsgLightChanged = 0xF1000100,
     kMsgProgressCreated = 0xF1000300,
     kMsgProgressShown = 0xF1000301,

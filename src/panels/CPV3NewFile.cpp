@@ -15,6 +15,7 @@
 #include "framework/CWindowBase.h"
 #include "panels/CPV4CanvasControls.h"
 #include "text/CTextList.h"
+#include "text/CTxEdWidget.h"
 #include "ui/CPV3Control.h"
 #include "ui/DocumentBus.h"
 #include "widgets/CBackdrop.h"
@@ -104,7 +105,7 @@ int CPV3NewFile::DoPostShowOperations()
 {
     if (m_pSizeEntry)
         m_pSizeEntry->SetInitialFocus();
-    if (CWidget* first = Content() ? Content()->FindByID(kWidthEdit) : nullptr)
+    if (CTxEdWidget* first = Field(kWidthEdit))
         first->SetFocus(0);
     return kErrNone;
 }
@@ -141,8 +142,9 @@ int CPV3NewFile::ShowTraceMenu(gCPoint at)
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
-int CPV3NewFile::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
+int CPV3NewFile::LocalPopupMenuItemSelected(int menu, int item)
 {
+    const uint32_t menuID = uint32_t(menu), itemID = uint32_t(item);
     if (menuID == kUnitsMenu)
         return UnitsMenuItemSelected(itemID);
     if (menuID == kPresetMenu && itemID == kItemCanvasSettings) {
@@ -162,6 +164,8 @@ int CPV3NewFile::ProcessLocalData(int id, const void* data, int64_t size, int se
 {
     if (const int rc = ProcessCanvasData(id, data, size))
         return rc;
+    if (id == CPV2Control::kDataKey)
+        return FieldKeyHeard(uint32_t(size));
     if (set || !data)
         return kErrNone;
     if (id == CPV4XYMeasure::kDataHasTracingImage && size >= int64_t(sizeof(int32_t))) {

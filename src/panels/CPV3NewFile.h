@@ -13,6 +13,7 @@ class CPV3CanvasPreset;
 class CPV3PushButton;
 class CPV4CanvasControls;
 class CProxyCanvas;
+class CTxEdWidget;
 struct CProjectInfo;
 
 // The new painting pane: the size of the new painting with its units and
@@ -22,7 +23,7 @@ struct CProjectInfo;
 // with OK makes the painting as a new document, which becomes the active
 // one; any other close puts the active document's modified flag back as it
 // was and forgets the tracing image.
-class CPV3NewFile : public CPV5Pane, public CPopupMenuTarget {
+class CPV3NewFile : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 2000;
     // Controls of the pane.
@@ -72,11 +73,7 @@ public:
     // The size entry's questions about the tracing image, and the canvas
     // settings panel's and the canvas preset menu's answers.
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
-    int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override
-    {
-        return LocalPopupMenuItemSelected(menuID, itemID);
-    }
-    int LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID);
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
     // The canvas settings shown on the preview canvas with a crayon stroke.
     int UpdateCanvasProxy(int redraw);
@@ -107,6 +104,8 @@ public:
     int BuildProjectInfo(CProjectInfo& info);
 
     CPV4XYMeasure* SizeEntry() const { return m_pSizeEntry.get(); }
+    // The edit widget of a size field (kWidthEdit, kHeightEdit, kResolutionEdit).
+    CTxEdWidget* Field(uint32_t id) const;
     const gCFRef* TracingFile() const { return m_pTracingFile.get(); }
     gCPoint TracingSize() const { return {m_nTraceWidth, m_nTraceHeight}; }
     CImage& TracePreview() { return m_TracePreview; }
@@ -121,7 +120,9 @@ public:
 private:
     // The content's widgets and what they show.
     int BuildContent();
-    static int FieldKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key);
+    int BuildFields(CWidget* size, float left, float rowStep);
+    // A key a field offers first: a Tab takes what the field holds.
+    int FieldKeyHeard(uint32_t key);
     int ShowUnitsMenu(gCPoint at);
     int UnitsMenuItemSelected(uint32_t itemID);
     int SizeEntryButtonClicked(uint32_t id, gCPoint at);

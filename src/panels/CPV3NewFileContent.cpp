@@ -13,6 +13,7 @@
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
+#include "ui/CPV3TextEdit.h"
 #include "widgets/CImWidget.h"
 #include <algorithm>
 #include <charconv>
@@ -31,31 +32,12 @@ constexpr float kTextSize = 13;
 constexpr uint32_t kUnitsLabel = 1020093, kResolutionLabel = 1020095;
 constexpr uint32_t kStrTraceMenuButton = 3000000414u, kStrPopupButton = 130050u, kStrTraceSize = 3000000323u,
                    kStrResolutionUnit = 3000000331u;
-constexpr uint32_t kKeyTab = 9;
 // The units in the order the units menu lists them, by their label strings.
 constexpr uint32_t kUnitStrings[] = {3000000272u, 3000000269u, 3000000271u, 3000000270u};
 
-constexpr CPixel kButtonFill{0xFFE0E0E0}, kFieldBox{0xFFFFFFFF}, kTraceFrame{0xFFF4F4F4};
+constexpr CPixel kButtonFill{0xFFE0E0E0}, kTraceFrame{0xFFF4F4F4};
 constexpr uint32_t kFieldBorder = 0xFFA0A0A0;
 constexpr float kBoxRadius = 5;
-
-// A number field of the id in a white box with a grey border.
-CTxEdWidget* PlaceField(CWidget* parent, uint32_t id, float x, float y, int realAllowed)
-{
-    auto* box = PlaceRoundedBox(parent, 0, x, y, kEditWidth, kRowHeight, kBoxRadius, kFieldBox, kFieldBorder);
-    if (!box)
-        return nullptr;
-    auto* edit = PlaceWidget<CTxEdWidget>(box, id, 2, 1, kEditWidth - 4, kRowHeight - 2);
-    if (!edit)
-        return nullptr;
-    edit->SetFontPointHeight(kTextSize, 0, 0);
-    edit->Label().SetCentreSingleLineVertically(1, 0, 0);
-    edit->SetTextColour(CPixel(0xFF000000), 0);
-    edit->SetNumeric(1, realAllowed);
-    edit->m_nMaxLength = 8;
-    edit->EnableEvent(CWidget::kEventKey | CWidget::kEventLeftButton, 1);
-    return edit;
-}
 
 // A size as the fields show it: whole pixels, other units to two decimals.
 gCString Number(float value, int32_t units)
@@ -75,15 +57,15 @@ uint32_t UnitString(int32_t units)
 }
 
 // A field's text as a number; false for text that is none.
-bool FieldValue(CWidget* content, uint32_t id, float& value)
+bool FieldValue(CTxEdWidget* edit, float& value)
 {
-    auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(id));
     const std::string text = edit ? edit->String().Utf8() : std::string();
     return !text.empty() && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
 }
 
 // The fields in the order Tab walks them.
 constexpr uint32_t kFieldOrder[] = {CPV3NewFile::kWidthEdit, CPV3NewFile::kHeightEdit, CPV3NewFile::kResolutionEdit};
+constexpr uint32_t kKeyTab = 9;
 
 } // namespace
 
@@ -100,20 +82,14 @@ int CPV3NewFile::BuildContent()
     PlaceTextLabel(size, 0, TextOf(u"Width"), 0, 0, kLabelWidth, kRowHeight, kTextSize);
     PlaceTextLabel(size, 0, TextOf(u"Height"), 0, row, kLabelWidth, kRowHeight, kTextSize);
     PlaceTextLabel(size, 0, TextOf(u"Resolution"), 0, 2 * row, kLabelWidth, kRowHeight, kTextSize);
-    for (size_t i = 0; i < std::size(kFieldOrder); ++i) {
-        const uint32_t id = kFieldOrder[i];
-        CTxEdWidget* edit = PlaceField(size, id, kLabelWidth, float(i) * row, id != kResolutionEdit);
-        if (!edit)
-            return kErrCreateObject;
-        edit->m_pNotifyTarget = this;
-        edit->SetKeyDown(&FieldKey, this);
-    }
+    if (const int rc = BuildFields(size, kLabelWidth, row))
+        return rc;
     PlaceTextLabel(size, kUnitsLabel, gCString(), right, 0, 60, kRowHeight, kTextSize);
     PlaceTextLabel(size, kResolutionLabel, AppString(kStrResolutionUnit), right, 2 * row, 120, kRowHeight, kTextSize);
-    CWidget* units = PlaceRoundedBox(size, kUnitsButton, right + 62, 0, kSmallButton, kRowHeight, kBoxRadius, kButtonFill);
-    CWidget* traceSize = PlaceRoundedBox(size, kTraceSizeButton, right, row, 140, kRowHeight, kBoxRadius, kButtonFill);
-    if (!units || !traceSize || !AddPushButton(units, int32_t(kUnitsButton), kStrPopupButton, 0) ||
-        !AddPushButton(traceSize, int32_t(kTraceSizeButton), kStrTraceSize, 0))
+    CWidget* units = PlaceButton(size, kUnitsButton, right + 62, 0, kSmallButton, kRowHeight, kBoxRadius, kButtonFill);
+    CWidget* traceSize = PlaceButton(size, kTraceSizeButton, right, row, 140, kRowHeight, kBoxRadius, kButtonFill);
+    if (!units || !traceSize || !AddPushButton(units, int32_t(kUnitsButton), kStrPopupButton, 0, -1) ||
+        !AddPushButton(traceSize, int32_t(kTraceSizeButton), kStrTraceSize, 0, -1))
         return kErrCreateObject;
     const float areaTop = kMargin + sizeHeight + 10;
     CWidget* under = PlaceWidget<CWidget>(content, kUnderSize, kMargin, areaTop - 10, kWidth - 2 * kMargin, 10);
@@ -128,14 +104,14 @@ int CPV3NewFile::BuildContent()
     auto* trace = PlaceWidget<CImWidget>(area, kTraceButton, traceLeft, 0, kTraceImageWidth, kTraceImageHeight);
     CTxWidget* none = PlaceTextLabel(area, kNoTraceWidget, AppString(kStrTraceMenuButton), traceLeft + 8, 10,
                                      kTraceImageWidth - 12, kTraceImageHeight - 14, kTextSize, 1);
-    CWidget* menu = PlaceRoundedBox(area, kTraceMenuButton, traceLeft + kTraceImageWidth + 6, 0, kSmallButton,
-                                    kRowHeight, kBoxRadius, kButtonFill);
+    CWidget* menu = PlaceButton(area, kTraceMenuButton, traceLeft + kTraceImageWidth + 6, 0, kSmallButton, kRowHeight,
+                                kBoxRadius, kButtonFill);
     if (!preview || !frame || !trace || !none || !menu)
         return kErrCreateObject;
     for (CWidget* button : {static_cast<CWidget*>(preview), static_cast<CWidget*>(trace)})
-        if (!AddPushButton(button, int32_t(button->ResourceID()), 0, 0))
+        if (!AddPushButton(button, int32_t(button->ResourceID()), 0, 0, -1))
             return kErrCreateObject;
-    if (!AddPushButton(menu, int32_t(kTraceMenuButton), kStrPopupButton, 0))
+    if (!AddPushButton(menu, int32_t(kTraceMenuButton), kStrPopupButton, 0, -1))
         return kErrCreateObject;
     if (!AddPresetMenuButton(area, kPreviewWidth + kTraceImageWidth + 20, 34))
         return kErrCreateObject;
@@ -146,22 +122,39 @@ int CPV3NewFile::BuildContent()
     return SetContentSize(int(kWidth), int(areaTop + kAreaHeight + kBottomHeight), 0, 0);
 }
 
-// Tab walks the fields (Shift backwards), taking what the one left holds
-// first; other keys are the field's own.
-int CPV3NewFile::FieldKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key)
+// The size's fields, linked in a ring that Tab walks (Shift-Tab backwards);
+// each key comes to the pane first, so that a Tab takes what the field holds.
+int CPV3NewFile::BuildFields(CWidget* size, float left, float rowStep)
 {
-    auto* edit = static_cast<CTxEdWidget*>(widget);
-    if (key != kKeyTab)
-        return edit->KeyDown(taker, key);
-    auto* pane = static_cast<CPV3NewFile*>(user);
-    const auto at = std::find(std::begin(kFieldOrder), std::end(kFieldOrder), edit->ResourceID());
-    const int count = int(std::size(kFieldOrder));
-    const bool back = CAppBase::m_pApp && CAppBase::m_pApp->IsShiftKeyDown();
-    const int next = (int(at - kFieldOrder) + (back ? count - 1 : 1)) % count;
-    pane->TakeEnteredSize();
-    taker = edit;
-    if (CWidget* target = pane->Content()->FindByID(kFieldOrder[next]))
-        target->SetTabFocus(1);
+    CPV3TextEdit* fields[std::size(kFieldOrder)] = {};
+    for (size_t i = 0; i < std::size(kFieldOrder); ++i) {
+        const uint32_t id = kFieldOrder[i];
+        CWidget* box = PlaceTextField(size, id, left, float(i) * rowStep, kEditWidth, kRowHeight, kTextSize);
+        auto field = std::make_unique<CPV3TextEdit>();
+        field->m_fSendKeys = 1;
+        if (!box || field->SetupRoot(box, this, 0, int32_t(id)) != kErrNone || !(fields[i] = Adopt(std::move(field))))
+            return kErrCreateObject;
+        fields[i]->SetNumeric(1, id == kResolutionEdit ? 1 : 0);
+        fields[i]->TextEdit()->m_nMaxLength = 8;
+    }
+    const size_t count = std::size(fields);
+    for (size_t i = 0; i < count; ++i) {
+        fields[i]->m_pNextEdit = fields[(i + 1) % count];
+        fields[i]->m_pPrevEdit = fields[(i + count - 1) % count];
+    }
+    return kErrNone;
+}
+
+CTxEdWidget* CPV3NewFile::Field(uint32_t id) const
+{
+    auto* field = dynamic_cast<CPV3TextEdit*>(GetControl(int32_t(id)));
+    return field ? field->TextEdit() : nullptr;
+}
+
+int CPV3NewFile::FieldKeyHeard(uint32_t key)
+{
+    if (key == kKeyTab)
+        TakeEnteredSize();
     return kErrNone;
 }
 
@@ -215,11 +208,11 @@ void CPV3NewFile::ShowSize()
     if (!content || !m_pSizeEntry)
         return;
     const int32_t units = m_pSizeEntry->Units();
-    if (auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(kWidthEdit)))
+    if (CTxEdWidget* edit = Field(kWidthEdit))
         edit->SetText(Number(m_pSizeEntry->WidthInUnits(), units), 0, 0);
-    if (auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(kHeightEdit)))
+    if (CTxEdWidget* edit = Field(kHeightEdit))
         edit->SetText(Number(m_pSizeEntry->HeightInUnits(), units), 0, 0);
-    if (auto* edit = dynamic_cast<CTxEdWidget*>(content->FindByID(kResolutionEdit)))
+    if (CTxEdWidget* edit = Field(kResolutionEdit))
         edit->SetText(Number(std::max(m_pSizeEntry->Resolution(), 0.0f), CPV4XYMeasure::kPixels), 0, 0);
     if (auto* label = dynamic_cast<CTxWidget*>(content->FindByID(kUnitsLabel)))
         label->SetText(AppString(UnitString(units), 1), 0, 0);
@@ -233,11 +226,11 @@ void CPV3NewFile::TakeEnteredSize()
     if (!content || !m_pSizeEntry)
         return;
     float value = 0;
-    if (FieldValue(content, kResolutionEdit, value) && value != m_pSizeEntry->Resolution())
+    if (FieldValue(Field(kResolutionEdit), value) && value != m_pSizeEntry->Resolution())
         m_pSizeEntry->SetResolution(std::clamp(value, CPV4XYMeasure::kMinResolution, CPV4XYMeasure::kMaxResolution));
-    if (FieldValue(content, kWidthEdit, value))
+    if (FieldValue(Field(kWidthEdit), value))
         m_pSizeEntry->EnterWidth(value);
-    if (FieldValue(content, kHeightEdit, value))
+    if (FieldValue(Field(kHeightEdit), value))
         m_pSizeEntry->EnterHeight(value);
     ShowSize();
 }

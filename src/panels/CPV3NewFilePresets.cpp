@@ -27,8 +27,8 @@ constexpr CPixel kButtonColour{0xFFE0E0E0};
 
 CPV3PushButton* CPV3NewFile::AddPresetMenuButton(CWidget* area, float x, float y)
 {
-    auto* widget = PlaceRoundedBox(area, kPresetMenuButton, x, y, 90, 28, 6, kButtonColour);
-    return widget ? AddPushButton(widget, int32_t(kPresetMenuButton), kStrPresetMenuButton, 1) : nullptr;
+    auto* widget = PlaceButton(area, kPresetMenuButton, x, y, 90, 28, 6, kButtonColour);
+    return widget ? AddPushButton(widget, int32_t(kPresetMenuButton), kStrPresetMenuButton, 1, -1) : nullptr;
 }
 
 // The manager's current preset, else the active painting's canvas.

@@ -3,8 +3,10 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "collections/CPV3CanvasPreset.h"
-#include "panels/CPV3Slider.h"
 #include "panels/PanelLayout.h"
+#include "ui/CPV4Slider.h"
+#include "ui/CPV6AngleSlider.h"
+#include <memory>
 #include <algorithm>
 #include <cmath>
 
@@ -102,8 +104,8 @@ int CPV4CanvasControls::LocalSetup(int64_t)
     if (!content)
         return kErrNone;
     float y = kMargin;
-    PlaceTextLabel(content, 0, AppString(kSwatch), kMargin, y, CPV3Slider::kLabelWidth, kRowHeight, kTextSize);
-    m_pSwatch = PlaceBox(content, kSwatch, kMargin + CPV3Slider::kLabelWidth, y, kSwatchWidth, kRowHeight);
+    PlaceTextLabel(content, 0, AppString(kSwatch), kMargin, y, CPV4Slider::kLabelWidth, kRowHeight, kTextSize);
+    m_pSwatch = PlaceBox(content, kSwatch, kMargin + CPV4Slider::kLabelWidth, y, kSwatchWidth, kRowHeight);
     if (!m_pSwatch)
         return kErrCreateObject;
     y += kRowHeight + kRowGap;
@@ -122,26 +124,36 @@ int CPV4CanvasControls::BuildSliders(CWidget* content, float& y)
             y += kRowHeight + kRowGap;
         }
         CWidget* row = PlaceWidget<CWidget>(content, field.m_nID, kMargin, y, kWidth - 2 * kMargin, kRowHeight);
-        auto slider = std::make_unique<CPV3Slider>();
-        CPV3SliderCreator creator;
-        creator.m_rMin = field.m_rMin;
-        creator.m_rMax = field.m_rMax;
-        creator.m_fPercent = field.m_rMax == 255 ? 0 : 1;
-        if (!row || slider->SetupRoot(row, this, int32_t(field.m_nID), int64_t(reinterpret_cast<intptr_t>(&creator))))
+        // The colour channels show 0 to 255 without a unit, the rest percentages.
+        const int32_t percent = field.m_rMax == 255 ? 0 : 1;
+        CPV4SliderCreator creator(-1, percent, 1, field.m_rMin, field.m_rMax, 1);
+        if (!percent)
+            creator.m_sUnit = TextOf(u"_");
+        if (!row || !AddFieldSlider(row, field.m_nID, creator))
             return kErrCreateObject;
-        m_aControls.push_back(std::move(slider));
         y += kRowHeight + kRowGap;
     }
     return kErrNone;
 }
 
+// The light's direction is an angle; the other values are plain sliders.
+bool CPV4CanvasControls::AddFieldSlider(CWidget* row, uint32_t id, CPV4SliderCreator& creator)
+{
+    if (id != kLightAngle)
+        return CPV4Slider::BuildWidgets(row) == kErrNone && AddSlider(row, int32_t(id), &creator, 0);
+    auto angle = std::make_unique<CPV6AngleSlider>();
+    return CPV6AngleSlider::BuildWidgets(row) == kErrNone &&
+           angle->SetupRoot(row, this, int64_t(reinterpret_cast<intptr_t>(&creator)), int32_t(id)) == kErrNone &&
+           Adopt(std::move(angle));
+}
+
 int CPV4CanvasControls::BuildToggle(CWidget* content, float y)
 {
-    PlaceTextLabel(content, 0, AppString(kLighting), kMargin, y, CPV3Slider::kLabelWidth, kRowHeight, kTextSize);
-    m_pToggleBox = PlaceBox(content, kLighting, kMargin + CPV3Slider::kLabelWidth, y + (kRowHeight - kBoxSide) / 2,
+    PlaceTextLabel(content, 0, AppString(kLighting), kMargin, y, CPV4Slider::kLabelWidth, kRowHeight, kTextSize);
+    m_pToggleBox = PlaceBox(content, kLighting, kMargin + CPV4Slider::kLabelWidth, y + (kRowHeight - kBoxSide) / 2,
                             kBoxSide, kBoxSide);
     // The box itself is the button; it has no caption.
-    return m_pToggleBox && AddPushButton(m_pToggleBox, int32_t(kLighting), -1, 0) ? kErrNone : kErrCreateObject;
+    return m_pToggleBox && AddPushButton(m_pToggleBox, int32_t(kLighting), -1, 0, -1) ? kErrNone : kErrCreateObject;
 }
 
 int CPV4CanvasControls::SetLocalCanvasInfo(CPV3CanvasPreset* preset)
@@ -156,9 +168,9 @@ int CPV4CanvasControls::SetLocalCanvasInfo(CPV3CanvasPreset* preset)
     return kErrNone;
 }
 
-CPV3Slider* CPV4CanvasControls::Slider(uint32_t id) const
+CPV4Slider* CPV4CanvasControls::Slider(uint32_t id) const
 {
-    return dynamic_cast<CPV3Slider*>(GetControl(int32_t(id)));
+    return dynamic_cast<CPV4Slider*>(GetControl(int32_t(id)));
 }
 
 void CPV4CanvasControls::ShowSettings()
@@ -167,8 +179,8 @@ void CPV4CanvasControls::ShowSettings()
         return;
     const CCanvasInfo& info = *m_pPreset->CanvasInfo();
     for (const SSliderField& field : kSliders)
-        if (CPV3Slider* slider = Slider(field.m_nID))
-            slider->UpdateValue(field.m_pGet(info), 0);
+        if (CPV4Slider* slider = Slider(field.m_nID))
+            slider->UpdateValue(field.m_pGet(info), 1, nullptr);
     ShowSwatch(info);
     ShowLighting();
 }
@@ -179,14 +191,16 @@ void CPV4CanvasControls::ShowLighting()
         m_pToggleBox->SetClientColour(m_pPreset->CanvasInfo()->m_fLighting ? kBoxOn : kBoxOff, 1, 1);
 }
 
-void CPV4CanvasControls::TakeSlider(const CPV3Slider& slider)
+// Every step of a drag shows at once in the swatch.
+int CPV4CanvasControls::LocalSliderAdjusted(CPV3Control* control, float value, int)
 {
-    const SSliderField* field = FieldOf(slider.ControlID());
+    const SSliderField* field = control ? FieldOf(control->ControlID()) : nullptr;
     if (!field || !m_pPreset)
-        return;
+        return kErrNone;
     CCanvasInfo& info = *m_pPreset->CanvasInfo();
-    field->m_pSet(info, slider.Position());
+    field->m_pSet(info, std::clamp(value, 0.0f, 1.0f));
     ShowSwatch(info);
+    return kErrHandled;
 }
 
 // The swatch shows the paper colour opaque, whatever the paper's opacity.
@@ -194,18 +208,6 @@ void CPV4CanvasControls::ShowSwatch(const CCanvasInfo& info)
 {
     if (m_pSwatch)
         m_pSwatch->SetClientColour(CPixel(info.m_pxPaperColour.m_nValue | 0xFF000000u), 1, 1);
-}
-
-int CPV4CanvasControls::ProcessLocalData(int id, const void* data, int64_t, int)
-{
-    if (id != CPV3Slider::kDataValueChanged || !data)
-        return kErrNone;
-    // Only this panel's own sliders report here.
-    for (const auto& control : m_aControls)
-        if (control.get() == data)
-            if (auto* slider = dynamic_cast<const CPV3Slider*>(control.get()))
-                TakeSlider(*slider);
-    return kErrHandled;
 }
 
 int CPV4CanvasControls::LocalButtonClicked(CPV3Control* control, gCPoint*)

@@ -5,7 +5,8 @@
 
 class CCanvasInfo;
 class CPV3CanvasPreset;
-class CPV3Slider;
+class CPV4Slider;
+class CPV4SliderCreator;
 class CRoRectWidget;
 
 // The canvas settings panel: a modal pane that its owner (the target it is
@@ -35,7 +36,7 @@ public:
     // The panel edits its own copy of the preset: 0, 6 for null, or the copy's failure.
     int SetLocalCanvasInfo(CPV3CanvasPreset* preset);
     CPV3CanvasPreset* LocalPreset() const { return m_pPreset.get(); }
-    CPV3Slider* Slider(uint32_t id) const;
+    CPV4Slider* Slider(uint32_t id) const;
     CRoRectWidget* Swatch() const { return m_pSwatch; }
     // The controls take the preset's values.
     void ShowSettings();
@@ -45,14 +46,13 @@ public:
 protected:
     int LocalSetup(int64_t value) override;
     int DoPostHideOperations(int64_t result) override;
-    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
 
 private:
     int BuildSliders(CWidget* content, float& y);
     int BuildToggle(CWidget* content, float y);
-    // A slider moved: its value goes into the preset.
-    void TakeSlider(const CPV3Slider& slider);
+    bool AddFieldSlider(CWidget* row, uint32_t id, CPV4SliderCreator& creator);
     void ShowSwatch(const CCanvasInfo& info);
     void ShowLighting();
 

@@ -4,6 +4,7 @@
 #include "platform/PlatformClock.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformInput.h"
+#include "platform/PlatformKeyring.h"
 #include "platform/PlatformPrint.h"
 #include "platform/PlatformPopupMenu.h"
 #include "platform/PlatformWindow.h"
@@ -132,6 +133,8 @@ public:
 
     // Printing: the desktop's print panel and page set-up.
     virtual PlatformPrinter& Printer() = 0;
+    // The keyring that keeps the user's passwords.
+    virtual PlatformKeyring& Keyring() = 0;
     // Popup menus: shows the menu over the window and waits until the user
     // chooses an item or dismisses the menu; the chosen item (0, 0 for none).
     virtual PopupMenuChoice PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) = 0;

@@ -103,11 +103,13 @@ struct GestureEvent {
 };
 
 // One item of a window's menu bar: the command a choice of it runs (never
-// 0), its text (UTF-8) and the letter that, with Ctrl, chooses it (0: none).
+// 0), its text (UTF-8) and the lower-case letter that, with Ctrl (and with
+// Shift too when shift is set), chooses it (0: none).
 struct MenuBarItem {
     uint32_t command = 0;
     std::string label;
     char shortcut = 0;
+    bool shift = false;
 };
 
 // One menu of the menu bar: its title and items, top to bottom.
@@ -186,6 +188,8 @@ public:
     virtual bool IsFullscreen() const = 0;
     virtual void SetOpacity(float opacity) = 0;
     virtual float Opacity() const = 0;
+    // Whether an opacity below 1 shows (a compositor draws the windows).
+    virtual bool OpacityShown() const = 0;
     // Whether the pointer is over this window's content (and no other window covers it there).
     virtual bool PointerInside() const = 0;
     // Mouse events pass through the window to what lies below it.

@@ -45,6 +45,7 @@ public:
     const CTextRenderer& TextRenderer() const { return m_Renderer; }
     // Takes ownership of the list; 6 for null. Nothing is rendered.
     virtual int SetTextList(CTextList* list);
+    CTextList* TextList() const { return m_pTextList; }
     virtual int SetText(int index, int fit, int redraw);
     virtual int AdvanceText(int fit, int redraw);
     virtual int GetTextIndex() const;

@@ -1,5 +1,7 @@
 #include "tools/CGaussLut.h"
 
+#include <cmath>
+
 void FillGaussLut(float* pLut)
 {
     // The bell is lowered by its value at the rim and stretched back to 1 at

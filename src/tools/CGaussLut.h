@@ -1,6 +1,7 @@
 #pragma once
-#include <cmath>
 #include <cstdint>
+
+#include "base/gMaths.h"
 
 // The Gaussian falloff of a tool by squared distance: entry i is the weight
 // at a squared distance i scaled so that kGaussLutSize is the tool's radius,
@@ -14,5 +15,5 @@ void FillGaussLut(float* pLut);
 // away from zero.
 inline int32_t GaussWeight256(const float* pLut, int32_t nDistanceSq)
 {
-    return int32_t(std::lround(pLut[nDistanceSq] * 256.0f));
+    return int32_t(LRound(pLut[nDistanceSq] * 256.0f));
 }

@@ -8,6 +8,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <algorithm>
+
 #include "raster/CPixelLanes-inl.h"
 #include "tools/CPaperGrain.h"
 
@@ -79,6 +81,19 @@ void CPaperGrain::Row(int32_t fx, int32_t fy, int32_t n, uint32_t* pOut) const
         return;
     if (!HasPixels()) {
         RowScalar(fx, fy, n, pOut);
+        return;
+    }
+    if (m_nStep == 0x10000 && ((fx | fy) & 0xFFFF) == 0) {
+        // Whole paper pixels, one a cell: a lerp by no fraction keeps its
+        // first value, so each sample is the pixel itself.
+        const uint8_t* pRow = PixelRow(fy >> 16);
+        const int32_t nWidth = m_View.m_nWidth;
+        for (int32_t i = 0, x = fx >> 16; i < n;) {
+            const int32_t nRun = std::min(n - i, nWidth - x);
+            std::copy(pRow + x, pRow + x + nRun, pOut + i);
+            i += nRun;
+            x = 0;
+        }
         return;
     }
     HWY_DYNAMIC_DISPATCH(pictova_tools::GrainRowVector)(*this, fx, fy, n, pOut);

@@ -25,3 +25,9 @@ struct SPaperRange {
 // when fScaled is set. pLut is the Gaussian table.
 SPaperRange MeasurePaperRange(const CPaperGrain& grain, int32_t nDepth, const gCRect& rc, int32_t nFirstRow,
                               int32_t nRowCount, float rDiameter, gCRPoint ptCentre, bool fScaled, const float* pLut);
+
+// The index of the first of n values that lies outside nLow..nHigh, or n;
+// several values at a time where the processor allows.
+int32_t FirstOutside(const int32_t* pValues, int32_t n, int32_t nLow, int32_t nHigh);
+// The value-by-value form of FirstOutside.
+int32_t FirstOutsideScalar(const int32_t* pValues, int32_t n, int32_t nLow, int32_t nHigh);

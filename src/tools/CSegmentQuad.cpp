@@ -5,10 +5,11 @@
 #include <numbers>
 
 #include "base/CLine.h"
+#include "base/gMaths.h"
 
 namespace {
 
-int32_t RoundCell(float r) { return int32_t(std::lround(r)); }
+int32_t RoundCell(float r) { return int32_t(LRound(r)); }
 
 gCRPoint Minus(gCRPoint a, gCRPoint b) { return gCRPoint{a.x - b.x, a.y - b.y}; }
 

@@ -40,9 +40,13 @@ struct CSegmentRaster::SBandState {
     int32_t m_nFirst = 0;
     std::vector<SColumns> m_aRows;     // by row from m_nFirst
     std::vector<uint8_t> m_aCopied;    // by slot: the mask copy is known to exist
-    // The current span's grain, positions and widths.
+    // The current span's grain, paper values, positions, widths and
+    // coverages, and the cells of a run as they were.
     std::vector<uint32_t> m_aGrain;
+    std::vector<int32_t> m_aPaper;
     std::vector<float> m_aV, m_aU, m_aWidth;
+    std::vector<uint32_t> m_aCoverage;
+    std::vector<CPaintCell> m_aOld;
     int32_t m_nLowRow = INT32_MAX;
     int32_t m_nHighRow = -1;
     int m_nError = kErrNone;
@@ -88,18 +92,35 @@ void CSegmentRaster::PaintRow(SBandState& band, int32_t y, const CSegmentQuad::S
     const int32_t n = span.m_nEnd - span.m_nFirst;
     const bool fGrain = m_Target.m_nPaperDepth != 0 && m_Target.m_pGrain;
     band.m_aGrain.resize(size_t(n));
+    band.m_aPaper.resize(size_t(n));
     band.m_aV.resize(size_t(n));
     band.m_aU.resize(size_t(n));
     band.m_aWidth.resize(size_t(n));
+    band.m_aCoverage.resize(size_t(n));
     if (fGrain) {
         const CPaperGrain& grain = *m_Target.m_pGrain;
         grain.Row(grain.PositionX(span.m_nFirst), grain.PositionY(y), n, band.m_aGrain.data());
     }
-    m_Quad.SpanRow(span, n, band.m_aV.data(), band.m_aU.data(), band.m_aWidth.data());
-    band.m_pNav->StartAt(span.m_nFirst, y);
-    SColumns changed;
-    // Cell by cell: every covered cell goes through the tool's procedure.
     for (int32_t i = 0; i < n; ++i) {
+        band.m_aPaper[size_t(i)] = fGrain ? CPaperGrain::Value(band.m_aGrain[size_t(i)], m_Target.m_nPaperDepth) : 0;
+        band.m_aCoverage[size_t(i)] = span.Coverage(span.m_nFirst + i);
+    }
+    m_Quad.SpanRow(span, n, band.m_aV.data(), band.m_aU.data(), band.m_aWidth.data());
+    SColumns changed;
+    if (m_Target.m_pPutRun && !m_Target.m_pMaskCells)
+        PaintRuns(band, y, span, changed.m_nLow, changed.m_nHigh);
+    else
+        PaintCells(band, y, span, changed.m_nLow, changed.m_nHigh);
+    if (!changed.Empty())
+        MarkRow(band, y, changed.m_nLow, changed.m_nHigh);
+}
+
+void CSegmentRaster::PaintCells(SBandState& band, int32_t y, const CSegmentQuad::SSpan& span, int32_t& nLow,
+                                int32_t& nHigh)
+{
+    band.m_pNav->StartAt(span.m_nFirst, y);
+    // Cell by cell: every covered cell goes through the tool's procedure.
+    for (int32_t i = 0; i < span.m_nEnd - span.m_nFirst; ++i) {
         const int32_t x = span.m_nFirst + i;
         CPaintCell* pCell = band.m_pNav->StepForWrite(true);
         if (!pCell) {
@@ -109,17 +130,49 @@ void CSegmentRaster::PaintRow(SBandState& band, int32_t y, const CSegmentQuad::S
         if (m_Target.m_pMaskCells && !MaskAllows(band, x, y))
             continue;
         const size_t k = size_t(i);
-        const int32_t nPaper = fGrain ? CPaperGrain::Value(band.m_aGrain[k], m_Target.m_nPaperDepth) : 0;
         const CPaintCell old = *pCell;
-        m_Target.m_pPut(m_Target.m_pUser, *pCell, nPaper, gCRPoint{band.m_aV[k], band.m_aU[k]}, band.m_aWidth[k],
-                        span.Coverage(x));
+        m_Target.m_pPut(m_Target.m_pUser, *pCell, band.m_aPaper[k], gCRPoint{band.m_aV[k], band.m_aU[k]},
+                        band.m_aWidth[k], band.m_aCoverage[k]);
         if (m_Target.m_fPreserveTransparency)
             PreserveTransparency(old, *pCell);
-        if (CellChanged(old, *pCell))
-            changed.Add({x, x});
+        if (CellChanged(old, *pCell)) {
+            nLow = std::min(nLow, x);
+            nHigh = std::max(nHigh, x);
+        }
     }
-    if (!changed.Empty())
-        MarkRow(band, y, changed.m_nLow, changed.m_nHigh);
+}
+
+void CSegmentRaster::PaintRuns(SBandState& band, int32_t y, const CSegmentQuad::SSpan& span, int32_t& nLow,
+                               int32_t& nHigh)
+{
+    const int32_t n = span.m_nEnd - span.m_nFirst;
+    band.m_aOld.resize(size_t(std::min(n, CPaintCellMap::kTileSide)));
+    for (int32_t i = 0; i < n;) {
+        // A run ends where the row leaves its tile.
+        const int32_t x = span.m_nFirst + i;
+        const int32_t nRun = std::min(n - i, CPaintCellMap::kTileSide - (x & (CPaintCellMap::kTileSide - 1)));
+        band.m_pNav->StartAt(x, y);
+        CPaintCell* pCells = band.m_pNav->StepForWrite(true);
+        if (!pCells) {
+            band.m_nError = kErrOutOfMemory;
+            i += nRun;
+            continue;
+        }
+        std::copy(pCells, pCells + nRun, band.m_aOld.begin());
+        const size_t k = size_t(i);
+        m_Target.m_pPutRun(m_Target.m_pUser, SCellRun{pCells, &band.m_aPaper[k], &band.m_aV[k], &band.m_aU[k],
+                                                      &band.m_aWidth[k], &band.m_aCoverage[k], nRun});
+        for (int32_t j = 0; j < nRun; ++j) {
+            const CPaintCell& old = band.m_aOld[size_t(j)];
+            if (m_Target.m_fPreserveTransparency)
+                PreserveTransparency(old, pCells[j]);
+            if (CellChanged(old, pCells[j])) {
+                nLow = std::min(nLow, x + j);
+                nHigh = std::max(nHigh, x + j);
+            }
+        }
+        i += nRun;
+    }
 }
 
 bool CSegmentRaster::MaskAllows(SBandState& band, int32_t x, int32_t y)
@@ -178,11 +231,6 @@ void CSegmentRaster::MarkRow(SBandState& band, int32_t y, int32_t nLow, int32_t 
     row.m_nHigh = nHigh < nWidth - 1 ? nHigh + 1 : nHigh;
     band.m_nLowRow = std::min(band.m_nLowRow, y);
     band.m_nHighRow = std::max(band.m_nHighRow, y);
-    if (!m_Target.m_pSink)
-        return;
-    CMutexLock lock(*m_Target.m_pMutex);
-    m_Target.m_pSink->SetStartEndColumn(y, row.m_nLow, row.m_nHigh);
-    m_Target.m_pSink->AddMinMaxX(row.m_nLow, row.m_nHigh);
 }
 
 void CSegmentRaster::MarkNeighbours(const SBandState& band)
@@ -194,15 +242,21 @@ void CSegmentRaster::MarkNeighbours(const SBandState& band)
         const int32_t i = y - band.m_nFirst;
         return i >= 0 && size_t(i) < band.m_aRows.size() ? band.m_aRows[size_t(i)] : SColumns{};
     };
+    // The band's rows go to the canvas under one lock as it ends: each row
+    // with its neighbours' columns, and the columns of them all.
+    SColumns all;
     CMutexLock lock(*m_Target.m_pMutex);
     for (int32_t y = band.m_nLowRow - 1; y <= band.m_nHighRow + 1; ++y) {
         if (y < 0 || y >= nHeight)
             continue;
+        all.Add(rowAt(y));
         SColumns columns = rowAt(y);
         columns.Add(rowAt(y - 1));
         columns.Add(rowAt(y + 1));
         if (!columns.Empty())
             m_Target.m_pSink->SetStartEndColumn(y, columns.m_nLow, columns.m_nHigh);
     }
+    if (!all.Empty())
+        m_Target.m_pSink->AddMinMaxX(all.m_nLow, all.m_nHigh);
     m_Target.m_pSink->SetStartEndRow(std::max(0, band.m_nLowRow - 1), std::min(nHeight - 1, band.m_nHighRow + 1));
 }

@@ -29,6 +29,21 @@ public:
     using PutProc = void (*)(void* pUser, CPaintCell& cell, int32_t nPaper, const gCRPoint& ptPosition, float rWidth,
                              uint32_t nCoverage);
 
+    // A run of a row's covered cells that lie side by side in one tile, with
+    // what PutProc is told of each: the paper value, the position along the
+    // segment (v) and across it (u), the width and the coverage.
+    struct SCellRun {
+        CPaintCell* pCells = nullptr;
+        const int32_t* pPaper = nullptr;
+        const float* pAlong = nullptr;
+        const float* pAcross = nullptr;
+        const float* pWidth = nullptr;
+        const uint32_t* pCoverage = nullptr;
+        int32_t n = 0;
+    };
+    // Paints every cell of a run as PutProc paints it, on the same threads.
+    using PutRunProc = void (*)(void* pUser, const SCellRun& run);
+
     struct STarget {
         CPaintCellMap* m_pCells = nullptr;
         // Receives a copy of each tile before masked painting first changes
@@ -43,6 +58,8 @@ public:
         CMutex* m_pMutex = nullptr;
         CRenderRangeSink* m_pSink = nullptr;
         PutProc m_pPut = nullptr;
+        // Unmasked rows go through it in runs when it is given.
+        PutRunProc m_pPutRun = nullptr;
         void* m_pUser = nullptr;
     };
 
@@ -56,6 +73,10 @@ public:
 private:
     struct SBandState;
     void PaintRow(SBandState& band, int32_t y, const CSegmentQuad::SSpan& span);
+    // The row's cells, cell by cell or in runs through the run procedure;
+    // nLow..nHigh widen to the columns that changed.
+    void PaintCells(SBandState& band, int32_t y, const CSegmentQuad::SSpan& span, int32_t& nLow, int32_t& nHigh);
+    void PaintRuns(SBandState& band, int32_t y, const CSegmentQuad::SSpan& span, int32_t& nLow, int32_t& nHigh);
     bool MaskAllows(SBandState& band, int32_t x, int32_t y);
     void CopyTileForMask(SBandState& band, int32_t nSlot);
     void MarkRow(SBandState& band, int32_t y, int32_t nLow, int32_t nHigh);

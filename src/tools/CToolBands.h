@@ -19,6 +19,13 @@ std::vector<CRenderBands::SBand> SplitToolRows(int32_t nFirst, int32_t nEnd, int
 std::vector<CRenderBands::SBand> SplitAppToolRows(int32_t nFirst, int32_t nEnd, int32_t nMinBandRows,
                                                   int32_t nMinSplitRows);
 
+// Work of fewer cells than this runs its bands one after another on the
+// calling thread: waking workers would cost more than they save.
+inline constexpr int64_t kMinCellsForWorkers = 4096;
+
+// Whether work over nColumns x nRows cells stays on the calling thread.
+inline bool WorkStaysHere(int64_t nColumns, int64_t nRows) { return nColumns * nRows < kMinCellsForWorkers; }
+
 // proc(user, i) for the bands 0..nCount - 1: one after another on the calling
 // thread when fHere is set or there is a single band, else shared with the
 // thread pool's workers.

@@ -7,6 +7,7 @@
 #include "canvas/CStrokeTool.h"
 #include "framework/CTabletPoint.h"
 #include "tools/CToolDataEffects.h"
+#include "tools/CSegmentRaster.h"
 #include "tools/CToolProperty.h"
 #include "tools/StrokeMaths.h"
 #include <cstdint>
@@ -171,6 +172,9 @@ public:
     // Distance between smoothed points for a head of the given pixel size.
     virtual float ToolAdvance(float pixelSize) = 0;
     virtual void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) = 0;
+    // PutToSurface of every cell of a run; a brush may paint the run at once,
+    // cell for cell the same.
+    virtual void PutToSurfaceRun(const CSegmentRaster::SCellRun& run);
 
     virtual int ContinuousFlow() { return 0; }
     virtual int ContinuousFlowRegulation() { return 0; }
@@ -191,6 +195,16 @@ public:
     void GetToolHeadCell(CPaintCell& cell, float v, float u, float width) const;
     void GetToolHeadCell(float& first, float& second, float u, float width) const;
     float GetToolHeadArrayVal(const float* pArray, float u, float width) const;
+    // GetToolHeadCell (cell, amount, v, u, width) of n cells at once: along
+    // the segment pAlong (v), across the head pAcross (u), the widths pWidth;
+    // the profile's first value into pAmount when it is given. The out
+    // cells' wet bits are 0. Several cells at a time where the processor
+    // allows, equal to the cell-by-cell form bit for bit.
+    void ReadHeadRow(const float* pAlong, const float* pAcross, const float* pWidth, int32_t n, CPaintCell* pOut,
+                     float* pAmount) const;
+    // The cell-by-cell form of ReadHeadRow.
+    void ReadHeadRowScalar(const float* pAlong, const float* pAcross, const float* pWidth, int32_t n,
+                           CPaintCell* pOut, float* pAmount) const;
 
     // --- Smoothing and segments ---
     virtual int GenSmoothPoint(CCanvas* pCanvas);

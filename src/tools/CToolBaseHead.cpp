@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/gBlerp.h"
+#include "base/gMaths.h"
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
@@ -29,22 +30,48 @@ uint32_t HeadBlerp(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t fx, 
 // The head index (fixed point 8.8, clamped to the head) of a position across it.
 int32_t HeadIndex256(float u)
 {
-    return std::clamp(int32_t(std::lround((u * kLast - 0.5f) * 256)), 0, (kLast - 1) * 256 + 255);
+    return std::clamp(int32_t(LRound((u * kLast - 0.5f) * 256)), 0, (kLast - 1) * 256 + 255);
 }
 
-// Calls fn(index, weight) for every head cell under a canvas cell that
-// covers f head cells centred on position p, the end cells by the part of
-// them that it covers.
-template <class F>
-void ForEachCovered(float p, float f, F fn)
-{
-    const float rLow = std::max(0.0f, p - f / 2);
-    const float rHigh = std::min(float(CToolBase::kHeadCells), p + f / 2);
-    for (int32_t i = int32_t(rLow); i < CToolBase::kHeadCells && float(i) < rHigh; ++i) {
-        const float w = std::min(rHigh, float(i + 1)) - std::max(rLow, float(i));
-        if (w > 0)
-            fn(i, w);
+// The head cells under a canvas cell that covers f head cells centred on
+// position p, each with its weight: the part of it that the canvas cell
+// covers.
+struct SCovered {
+    int32_t m_nCount = 0;
+    int32_t m_aIndex[CToolBase::kHeadCells];
+    float m_aWeight[CToolBase::kHeadCells];
+
+    SCovered(float p, float f)
+    {
+        const float rLow = std::max(0.0f, p - f / 2);
+        const float rHigh = std::min(float(CToolBase::kHeadCells), p + f / 2);
+        for (int32_t i = int32_t(rLow); i < CToolBase::kHeadCells && float(i) < rHigh; ++i) {
+            const float w = std::min(rHigh, float(i + 1)) - std::max(rLow, float(i));
+            if (w > 0) {
+                m_aIndex[m_nCount] = i;
+                m_aWeight[m_nCount++] = w;
+            }
+        }
     }
+
+    // The weighted mean of a 120-entry array whose entries lie nStride
+    // floats apart, over the f head cells.
+    float Mean(const float* pArray, int nStride, float f) const
+    {
+        float rSum = 0;
+        for (int32_t k = 0; k < m_nCount; ++k)
+            rSum += pArray[m_aIndex[k] * nStride] * m_aWeight[k];
+        return rSum / f;
+    }
+};
+
+// The value of a 120-entry array (entries nStride floats apart) at the head
+// index t of HeadIndex256, interpolated.
+float Interpolated(const float* pArray, int nStride, int32_t t)
+{
+    const int32_t i = t >> 8;
+    const float a = pArray[i * nStride], b = pArray[(i + 1) * nStride];
+    return a + (b - a) * float(t & 255) / 255.0f;
 }
 
 // One value of a 120-entry array (entries nStride floats apart) at u for a
@@ -54,15 +81,9 @@ float ArrayValue(const float* pArray, int nStride, float u, float rWidth, float 
 {
     const float p = u * kLast;
     const float f = float(CToolBase::kHeadCells) / rWidth;
-    if (f <= rLimit) {
-        const int32_t t = HeadIndex256(u);
-        const int32_t i = t >> 8;
-        const float a = pArray[i * nStride], b = pArray[(i + 1) * nStride];
-        return a + (b - a) * float(t & 255) / 255.0f;
-    }
-    float rSum = 0;
-    ForEachCovered(p, f, [&](int32_t i, float w) { rSum += pArray[i * nStride] * w; });
-    return rSum / f;
+    if (f <= rLimit)
+        return Interpolated(pArray, nStride, HeadIndex256(u));
+    return SCovered(p, f).Mean(pArray, nStride, f);
 }
 
 // The box-filtered paint of one head under a canvas cell.
@@ -73,11 +94,12 @@ struct SHeadAverage {
     float m_rMaterialA = 0;
     float m_rMaterialB = 0;
 
-    SHeadAverage(const CToolBase::CHeadCell* pHead, float p, float f)
+    SHeadAverage(const CToolBase::CHeadCell* pHead, const SCovered& covered)
     {
         float rAlphaSum = 0, rWeights = 0;
-        ForEachCovered(p, f, [&](int32_t i, float w) {
-            const CToolBase::CHeadCell& cell = pHead[i];
+        for (int32_t k = 0; k < covered.m_nCount; ++k) {
+            const float w = covered.m_aWeight[k];
+            const CToolBase::CHeadCell& cell = pHead[covered.m_aIndex[k]];
             const float aw = float(cell.colour.Alpha()) * w;
             rAlphaSum += aw;
             m_aColour[0] += float(cell.colour.Red()) * aw;
@@ -87,7 +109,7 @@ struct SHeadAverage {
             m_rMaterialA += float(cell.materialA) * w;
             m_rMaterialB += float(cell.materialB) * w;
             rWeights += w;
-        });
+        }
         if (rAlphaSum > 0) {
             for (float& c : m_aColour)
                 c /= rAlphaSum;
@@ -110,7 +132,7 @@ struct SHeadAverage {
     }
 };
 
-uint32_t RoundByte(float r) { return uint32_t(std::clamp(std::lround(r), 0L, 255L)); }
+uint32_t RoundByte(float r) { return uint32_t(std::clamp(LRound(r), 0L, 255L)); }
 
 // The paint of a head cell into a canvas cell; the cell's wet bit stays.
 void PutHeadPaint(CPaintCell& cell, CPixel colour, uint32_t nHeight, uint32_t nMaterialA, uint32_t nMaterialB)
@@ -125,21 +147,26 @@ void PutHeadPaint(CPaintCell& cell, CPixel colour, uint32_t nHeight, uint32_t nM
 // value there when pAmount is given.
 void ReadHead(const CToolBase& tool, CPaintCell& cell, float* pAmount, float v, float u, float rWidth)
 {
-    if (pAmount)
-        *pAmount = ArrayValue(&tool.m_aHeadProfile[0][0], 2, u, rWidth, 1.0f);
+    const float* pProfile = &tool.m_aHeadProfile[0][0];
     const float p = u * kLast;
     const float f = float(CToolBase::kHeadCells) / rWidth;
     if (f <= 1) {
         const int32_t t = HeadIndex256(u);
+        if (pAmount)
+            *pAmount = Interpolated(pProfile, 2, t);
         const int32_t i = t >> 8;
         CToolBase::CHeadCell head;
         head.Blerp(tool.m_aStartHead[i], tool.m_aStartHead[i + 1], tool.m_aEndHead[i], tool.m_aEndHead[i + 1],
-                   t & 255, int(std::lround(v * 255)));
+                   t & 255, int(LRound(v * 255)));
         PutHeadPaint(cell, head.colour, head.height & 0xFFFF, head.materialA, head.materialB);
         return;
     }
-    SHeadAverage start(tool.m_aStartHead, p, f);
-    SHeadAverage end(tool.m_aEndHead, p, f);
+    // The amount and both heads are averaged over the same head cells.
+    const SCovered covered(p, f);
+    if (pAmount)
+        *pAmount = covered.Mean(pProfile, 2, f);
+    const SHeadAverage start(tool.m_aStartHead, covered);
+    const SHeadAverage end(tool.m_aEndHead, covered);
     SHeadAverage mix = end;
     if (start.m_rAlpha > 0 && end.m_rAlpha > 0) {
         const float s = 1 - v;
@@ -159,7 +186,7 @@ void ReadHead(const CToolBase& tool, CPaintCell& cell, float* pAmount, float v, 
     const uint32_t nAlpha = RoundByte(mix.m_rAlpha);
     const CPixel colour((nAlpha << 24) | (RoundByte(mix.m_aColour[0]) << 16) | (RoundByte(mix.m_aColour[1]) << 8) |
                         RoundByte(mix.m_aColour[2]));
-    const uint32_t nHeight = nAlpha ? uint32_t(std::clamp(std::lround(mix.m_rHeight), 0L, 65535L)) : 0;
+    const uint32_t nHeight = nAlpha ? uint32_t(std::clamp(LRound(mix.m_rHeight), 0L, 65535L)) : 0;
     PutHeadPaint(cell, colour, nHeight, RoundByte(mix.m_rMaterialA), RoundByte(mix.m_rMaterialB));
 }
 
@@ -251,6 +278,9 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
     const CImNav16* pMask = pNavs ? pNavs->m_pMaskNav : nullptr;
     const int32_t nWidth = pCells ? pCells->Width() : 0;
     const int32_t nHeight = pCells ? pCells->Height() : 0;
+    CPaintCell quad[4];
+    int32_t nQuadX = -1, nQuadY = -1;
+    bool fQuadSame = false;
     for (int k = 0; k < kHeadCells; ++k) {
         const int nIndex = m_fReversed ? kLast - k : k;
         CHeadCell* pHead = &m_aEndHead[nIndex];
@@ -266,13 +296,21 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
             continue;
         }
         const int32_t ix = int32_t(x), iy = int32_t(y);
-        CPaintCell quad[4];
-        for (int q = 0; q < 4; ++q) {
-            const CPaintCell* pCell = pCells->PeekCell(ix + (q & 1), iy + (q >> 1));
-            quad[q] = pCell ? *pCell : kEmptyCell;
+        // Neighbouring samples often fall between the same four cells.
+        if (ix != nQuadX || iy != nQuadY) {
+            for (int q = 0; q < 4; ++q) {
+                const CPaintCell* pCell = pCells->PeekCell(ix + (q & 1), iy + (q >> 1));
+                quad[q] = pCell ? *pCell : kEmptyCell;
+            }
+            nQuadX = ix;
+            nQuadY = iy;
+            fQuadSame = quad[0] == quad[1] && quad[0] == quad[2] && quad[0] == quad[3];
         }
-        CPaintCell blended;
-        blended.Blerp(quad[0], quad[1], quad[2], quad[3], int32_t(x * 256) & 255, int32_t(y * 256) & 255);
+        CPaintCell blended = quad[0];
+        if (!fQuadSame)
+            blended.Blerp(quad[0], quad[1], quad[2], quad[3], int32_t(x * 256) & 255, int32_t(y * 256) & 255);
+        else if (blended.Alpha() == 0)
+            blended.m_nColour = 0; // four equal cells blend to themselves, but no colour stays without alpha
         MixCellFromSurface(&blended, pHead, nIndex);
     }
 }
@@ -308,6 +346,15 @@ void CToolBase::GetToolHeadCell(CPaintCell& cell, float& amount, float v, float 
 void CToolBase::GetToolHeadCell(CPaintCell& cell, float v, float u, float width) const
 {
     ReadHead(*this, cell, nullptr, v, u, width);
+}
+
+void CToolBase::ReadHeadRowScalar(const float* pAlong, const float* pAcross, const float* pWidth, int32_t n,
+                                  CPaintCell* pOut, float* pAmount) const
+{
+    for (int32_t i = 0; i < n; ++i) {
+        pOut[i] = CPaintCell{};
+        ReadHead(*this, pOut[i], pAmount ? pAmount + i : nullptr, pAlong[i], pAcross[i], pWidth[i]);
+    }
 }
 
 void CToolBase::GetToolHeadCell(float& first, float& second, float u, float width) const

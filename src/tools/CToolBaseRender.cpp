@@ -27,9 +27,6 @@ namespace {
 
 gCRPoint EdgeMiddle(const gCRPoint edge[2]) { return gCRPoint{(edge[0].x + edge[1].x) / 2, (edge[0].y + edge[1].y) / 2}; }
 
-// Work of fewer cells than this stays on the calling thread.
-constexpr int64_t kMinCellsForWorkers = 4096;
-
 // The columns that the segment's quadrilateral spans, at most the canvas's
 // largest width.
 int64_t QuadColumns(const CToolBase& tool)
@@ -44,6 +41,8 @@ void PutCell(void* pUser, CPaintCell& cell, int32_t nPaper, const gCRPoint& ptPo
 {
     static_cast<CToolBase*>(pUser)->PutToSurface(cell, nPaper, ptPosition, rWidth, nCoverage);
 }
+
+void PutRun(void* pUser, const CSegmentRaster::SCellRun& run) { static_cast<CToolBase*>(pUser)->PutToSurfaceRun(run); }
 
 } // namespace
 
@@ -162,7 +161,7 @@ int CToolBase::TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint&
     }
     // Small work stays on the calling thread: waking a worker would cost
     // more than it saves.
-    const bool fHere = int64_t(nEnd - nFirst) * QuadColumns(*this) < kMinCellsForWorkers;
+    const bool fHere = WorkStaysHere(QuadColumns(*this), nEnd - nFirst);
     RunBandEntries(m_aBandJobs, m_aBandJobs.GetSize(),
                    [this](SRenderSegThreadData& job) { TraverseSegmentChunkThreadEntry(this, &job); }, fHere);
     // Every band's result counts: a band that failed fails the segment.
@@ -191,9 +190,17 @@ int CToolBase::TraverseSegmentChunk(CLayerNavs* pNavs, uint32_t mode, const gCRP
     target.m_pMutex = &m_ToolMutex;
     target.m_pSink = m_pCanvas;
     target.m_pPut = PutCell;
+    target.m_pPutRun = PutRun;
     target.m_pUser = this;
     const CSegmentQuad quad(m_aStartEdge[0], m_aStartEdge[1], m_aEndEdge[0], m_aEndEdge[1]);
     return CSegmentRaster(target, quad, int32_t(mode), ptCross).Band(firstRow, endRow);
+}
+
+void CToolBase::PutToSurfaceRun(const CSegmentRaster::SCellRun& run)
+{
+    for (int32_t i = 0; i < run.n; ++i)
+        PutToSurface(run.pCells[i], run.pPaper[i], gCRPoint{run.pAlong[i], run.pAcross[i]}, run.pWidth[i],
+                     run.pCoverage[i]);
 }
 
 void CToolBase::TraverseSegmentChunkThreadEntry(CToolBase* pTool, SRenderSegThreadData* pJob)

@@ -3,6 +3,7 @@
 #include "canvas/CUICommandHost.h"
 #include "framework/PopupMenus.h"
 #include "text/CTextList.h"
+#include "ui/cidPV3Commands.h"
 #include <algorithm>
 
 namespace {
@@ -50,7 +51,7 @@ int CPV3MenuManager::DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* tar
     if (target)
         if (const int rc = target->PopupMenuItemSelected(choice.menuID, chosen))
             return rc == kErrHandled ? int(kErrNone) : rc;
-    if (chosen >= kFirstCommandID && chosen <= kLastCommandID)
+    if (chosen >= cidPV3Commands::kFirstCommandID && chosen < cidPV3Commands::kEndRowID)
         return CUICommandHost::Execute(chosen, nullptr, nullptr);
     return kErrNone;
 }

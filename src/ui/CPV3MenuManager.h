@@ -33,13 +33,9 @@ public:
 // The popup menus of the panes.
 class CPV3MenuManager {
 public:
-    // Command ids lie in this range; an item with such an id that its
-    // target leaves runs the command.
-    static constexpr uint32_t kFirstCommandID = 3001000000u;
-    static constexpr uint32_t kLastCommandID = 3001999999u;
-
     // Shows the menu and waits for the user's choice, which goes to the
-    // target (may be null), else runs as a command: kErrNone, the target's
+    // target (may be null), else runs as a command when it is the id of a
+    // row of the command table: kErrNone, the target's
     // or the command's result, or kErrBadParam without a text list.
     static int DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* target);
     // The desktop menu's entries for the info's texts.

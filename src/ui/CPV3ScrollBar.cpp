@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -45,26 +46,31 @@ int OnGrip(void* user, CWidget* widget, CWidget*& taker, gCPoint& point, CWidget
     return kErrNone;
 }
 
+// A press that turned no page while held turns one when it is let go.
 int OnTrack(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 {
     taker = widget;
-    static_cast<CPV3ScrollBar*>(user)->ClickTrack(point.y);
+    auto* bar = static_cast<CPV3ScrollBar*>(user);
+    const std::weak_ptr<int> life = bar->LifeToken();
+    if (!bar->HoldTrack(point.y) && !life.expired())
+        bar->ClickTrack(point.y);
     return kErrNone;
 }
 
 } // namespace
 
-int CPV3ScrollBar::SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, int64_t setupValue)
+int CPV3ScrollBar::LocalSetup(int64_t data)
 {
-    const auto* construction = reinterpret_cast<const CPV3ScrollBarConstruction*>(intptr_t(setupValue));
+    const auto* construction = reinterpret_cast<const CPV3ScrollBarConstruction*>(intptr_t(data));
     if (!construction || construction->m_fHorizontal || !construction->m_pClip || !construction->m_pContent)
         return kErrBadParam;
-    if (const int rc = CPV3Control::SetupRoot(widget, owner, id, 0))
-        return rc;
     m_pClip = construction->m_pClip;
     m_pContent = construction->m_pContent;
+    m_fAlignBottom = construction->m_fAlignBottom;
     if (const int rc = MakeTrackAndGrip())
         return rc;
+    m_pUpArrow = MakeArrow(kUpHolderIDs, kUpArrowID);
+    m_pDownArrow = MakeArrow(kDownHolderIDs, kDownArrowID);
     // A plain content has no pixels of its own: the wheel must find it all the same.
     if (m_pContent->TypeID() == gFourCC("wdgt"))
         m_pContent->SetOpaqueThreshold(1);
@@ -81,8 +87,8 @@ int CPV3ScrollBar::SetupRoot(CWidget* widget, gCCmdTarget* owner, int32_t id, in
 
 int CPV3ScrollBar::MakeTrackAndGrip()
 {
-    m_pTrack = m_pWidget->FindByID(kTrackID);
-    if (!m_pTrack && !(m_pTrack = NewPart(*m_pWidget, kTrackID, kTrackColour)))
+    m_pTrack = m_pRoot->FindByID(kTrackID);
+    if (!m_pTrack && !(m_pTrack = NewPart(*m_pRoot, kTrackID, kTrackColour)))
         return kErrCreateObject;
     m_pGrip = m_pTrack->FindByID(kGripID);
     if (!m_pGrip && !(m_pGrip = NewPart(*m_pTrack, kGripID, kGripColour)))
@@ -102,7 +108,9 @@ int CPV3ScrollBar::ContentTop() const
 
 int CPV3ScrollBar::LimitTop(int top) const
 {
-    return std::clamp(top, std::min(0, m_pClip->Height() - m_pContent->Height()), 0);
+    if (m_pContent->Height() <= m_pClip->Height())
+        return m_fAlignBottom ? m_pClip->Height() - m_pContent->Height() : 0;
+    return std::clamp(top, m_pClip->Height() - m_pContent->Height(), 0);
 }
 
 void CPV3ScrollBar::MoveContentTo(int top, int redraw)
@@ -113,7 +121,7 @@ void CPV3ScrollBar::MoveContentTo(int top, int redraw)
 
 int CPV3ScrollBar::Report(int top)
 {
-    return m_pOwner ? m_pOwner->ProcessData(kDataScrolled, this, top, 1) : int(kErrNone);
+    return Notify(kDataScrolled, top);
 }
 
 int CPV3ScrollBar::ScrollList(int up, int distance, int redraw)
@@ -131,13 +139,14 @@ int CPV3ScrollBar::PageList(int up, int redraw)
     return m_pClip ? ScrollList(up, m_pClip->Height(), redraw) : int(kErrNone);
 }
 
-// A notch down (a positive delta) brings the lower rows into view.
+// A notch down (a positive delta) brings the lower rows into view; less
+// than a notch moves nothing but is reported all the same.
 int CPV3ScrollBar::ScrollForWheel(int delta)
 {
     const int lines = delta / platform::kWheelUnitsPerNotch;
-    if (lines == 0 || !m_pWidget)
+    if (!m_pRoot)
         return kErrNone;
-    return ScrollList(lines < 0, std::abs(lines) * Scaled(*m_pWidget, kWheelLine), 1);
+    return ScrollList(lines < 0, std::abs(lines) * Scaled(*m_pRoot, kWheelLine), 1);
 }
 
 void CPV3ScrollBar::SetGripSize(int redraw)
@@ -178,18 +187,25 @@ void CPV3ScrollBar::ContentSizeChanged(int redraw)
 {
     if (!m_pClip || !m_pContent)
         return;
-    MoveContentTo(LimitTop(ContentTop()), 0);
+    const int clip = m_pClip->Height(), content = m_pContent->Height();
+    if (!m_fAlignBottom)
+        MoveContentTo(LimitTop(ContentTop()), 0);
+    else if (content <= clip)
+        MoveContentTo(clip - content, 0);
+    else
+        MoveContentTo(std::clamp(m_pContent->Rect().bottom, clip, content) - content, 0);
     SetGripSize(0);
     SetGripPos(redraw);
-    if (redraw && m_pWidget)
-        m_pWidget->InvalidateTotal(1);
+    if (redraw && m_pRoot)
+        m_pRoot->InvalidateTotal(1);
 }
 
-void CPV3ScrollBar::UpdateForSizeChange(int redraw)
+int CPV3ScrollBar::UpdateForSizeChange(int redraw)
 {
-    if (m_pTrack && m_pWidget)
-        m_pTrack->SetSize(m_pWidget->Width(), m_pWidget->Height(), 0);
+    if (m_pTrack && m_pRoot)
+        m_pTrack->SetSize(m_pRoot->Width(), m_pRoot->Height(), 0);
     ContentSizeChanged(redraw);
+    return kErrNone;
 }
 
 int CPV3ScrollBar::DragGrip(int state, int y)

@@ -1,26 +1,24 @@
 #include "ui/CPV5CommandHost.h"
-#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerManager.h"
 #include "documents/CDocument.h"
 #include "ui/DocumentBus.h"
+#include "ui/ZER3AVAzoride.h"
 
-int CPV5CommandHost::ExecuteCommand(uint32_t command, void*, void*)
+int CPV5CommandHost::ExecuteCommand(uint32_t command, void* record, void*)
 {
-    // The layers send the command with objects of several kinds; the
-    // active painting is the one they mean.
-    if (command == kCmdTransformLayer)
-        return TransformActiveLayer();
-    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    return ui ? ui->ExecuteCommand(command, 0) : int(kErrNone);
+    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+        return ui->ExecuteCommand(command, int64_t(reinterpret_cast<intptr_t>(record)));
+    // Without the manager a pasted or imported layer still comes under the handles.
+    return command == kCmdTransformLayer ? TransformLayer(-1) : int(kErrNone);
 }
 
-int CPV5CommandHost::TransformActiveLayer()
+int CPV5CommandHost::TransformLayer(int32_t layer)
 {
     CDocument* document = DocumentBus::WithID(DocumentBus::ActiveID());
     if (!document)
         return kErrNone;
     CLayerManager& layers = document->Canvas().LayerManager();
-    return layers.SetXFormOverlay(layers.ClampedActiveIndex());
+    return layers.SetXFormOverlay(layer < 0 ? layers.ClampedActiveIndex() : layer);
 }

@@ -10,6 +10,7 @@
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5Label.h"
 #include "ui/DocumentBus.h"
+#include "ui/cidPV3Commands.h"
 #include "widgets/CWidget.h"
 #include "widgets/CWidgetEffectBase.h"
 #include <algorithm>
@@ -75,6 +76,7 @@ CTxWidget* NameLabel(CWidget* row)
 CPV5DocumentsPane::CPV5DocumentsPane()
 {
     m_nPanelID = kPanelID;
+    m_fTitlebarMenu = 1;
 }
 
 CPV5DocumentsPane::~CPV5DocumentsPane()
@@ -89,11 +91,9 @@ int CPV5DocumentsPane::LocalSetup(int64_t)
         return kErrNone;
     if (const int rc = BuildListWidgets(content))
         return rc;
-    if (!AddButtonToRootControlArea(kAreaTitlebar, kMenuButton, kStrMenuButton, 0, 0, -1))
-        return kErrCreateObject;
     FindListWidgets(content);
     if (m_pScrollBar && m_pClip && m_pList)
-        m_pScroller = AddScroller(m_pScrollBar, int32_t(kScrollBar), m_pClip, m_pList);
+        m_pScroller = AddScroller(m_pScrollBar, int32_t(kScrollBar), m_pClip, m_pList, 0);
     return kErrNone;
 }
 
@@ -111,15 +111,6 @@ int CPV5DocumentsPane::ContentSizeChanged(gCPoint)
     if (m_pScroller)
         m_pScroller->UpdateForSizeChange(0);
     return kErrNone;
-}
-
-int CPV5DocumentsPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
-{
-    if (!control || control->ControlID() != kMenuButton)
-        return kErrNone;
-    CWidget* widget = control->Widget();
-    LocalTitlebarMenuClicked(widget ? MenuPointBelow(widget) : gCPoint{0, 0});
-    return kErrHandled;
 }
 
 int CPV5DocumentsPane::FindListWidgets(CWidget* content)
@@ -186,7 +177,7 @@ CWidget* CPV5DocumentsPane::AddItemForDocumentWithID(int64_t id, CDocument* docu
         return nullptr;
     }
     m_aRows.insert(m_aRows.begin() + std::ptrdiff_t(InsertionIndex(name)), row);
-    UpdateListItemForLighting(row, m_nLightingMode);
+    UpdateListItemForLighting(row, m_nRowLighting);
     return row->FindByID(kRowClose);
 }
 
@@ -284,5 +275,5 @@ int CPV5DocumentsPane::CloseDocument(int64_t id)
     CRedrawHold hold;
     if (const int rc = DocumentBus::ActivateID(id))
         return rc;
-    return CUICommandHost::Execute(kCmdFileClose, nullptr, nullptr);
+    return CUICommandHost::Execute(cidPV3Commands::kCmdFileClose, nullptr, nullptr);
 }

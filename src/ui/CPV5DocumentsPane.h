@@ -17,26 +17,21 @@ class CWidget;
 // button, the active one highlighted; a click on a name makes that painting
 // active, a row's close button closes it. Its title-bar menu offers the file
 // commands and, while the panel is collapsed, the paintings themselves.
-class CPV5DocumentsPane : public CPV5Pane, public CPopupMenuTarget {
+class CPV5DocumentsPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 155600;
     static constexpr uint32_t kPanelStateID = 0xFF003EAC;
     // The widgets of the panel and of a row.
     static constexpr uint32_t kScrollBar = 155610, kClip = 155611, kList = 155612;
     static constexpr uint32_t kRow = 155620, kRowName = 155621, kRowClose = 155622;
-    // The title bar's button that opens the menu, and its caption.
-    static constexpr int32_t kMenuButton = 155454;
-    static constexpr uint32_t kStrMenuButton = 155454;
+    // The title bar's button that opens the menu.
+    static constexpr int32_t kMenuButton = kMenuButtonID;
     // The title-bar menu, its document items and its count item.
     static constexpr uint32_t kMenuID = 155453;
     static constexpr uint32_t kFirstDocumentItem = 100;
     static constexpr int32_t kMaxListedDocuments = 10;
     static constexpr uint32_t kMoreDocumentsItem = 3000000892u;
     static constexpr uint32_t kSeparatorItem = 3000000026u;
-    // The commands of the menu.
-    static constexpr uint32_t kCmdFileNew = 3001000002u, kCmdFileSave = 3001000004u, kCmdFileSaveAs = 3001000005u,
-                              kCmdFileClose = 3001000012u, kCmdNextDocument = 3001000359u,
-                              kCmdPreviousDocument = 3001000360u;
     // The notices the panel follows.
     static constexpr int kDataDocumentsChanged = int(0xFF001215);
     static constexpr int kDataDetailsChanged = int(0xFF00109E);
@@ -55,18 +50,18 @@ public:
     int ContentSizeChanged(gCPoint size) override;
     int PrepareForShow(int animate, int redraw, int64_t value) override { return UpdateDocumentList(0); }
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
-    int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     // Finds the scroll bar, clip and list widgets under the widget: kErrNone,
     // also when they are missing (the panel then lists nothing).
     int FindListWidgets(CWidget* content);
     // A click on a row's name or close button (the control's widget).
     int RowButtonClicked(uint32_t control, CWidget* widget);
+    // The title-bar menu under its button.
+    int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
     // The title-bar menu at the point (backdrop pixels).
-    int LocalTitlebarMenuClicked(gCPoint at);
-    int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override { return LocalPopupMenuItemSelected(menuID, itemID); }
-    int LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID);
-    int LocalUpdatePanelStyle(CPixel panelColour);
-    int LocalUpdatePanelForUILightingModeChange(int mode);
+    int ShowTitlebarMenu(gCPoint at);
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
+    int LocalUpdatePanelStyle(CPixel panelColour) override;
+    int LocalUpdatePanelForUILightingModeChange(int mode) override;
 
     int UpdateDocumentList(int redraw);
     // The new row's close button, or null when no row could be made.
@@ -84,14 +79,7 @@ public:
     CPV3ScrollBar* ScrollBar() const { return m_pScroller; }
     // Docked with its content hidden: the title-bar menu then lists the paintings.
     void SetCollapsed(int collapsed) { m_fTrayCollapsed = collapsed; }
-    int LightingMode() const { return m_nLightingMode; }
-
-    // The highlight of a row for the panel colour: its colour and mix mode.
-    struct SHighlight {
-        CPixel colour;
-        int32_t mode;
-    };
-    static SHighlight HighlightForPanelColour(CPixel panelColour);
+    int LightingMode() const { return m_nRowLighting; }
 
 private:
     int BuildListWidgets(CWidget* content);
@@ -115,6 +103,6 @@ private:
     CWidget* m_pList = nullptr;    // not owned
     CWidget* m_pScrollBar = nullptr;
     CPV3ScrollBar* m_pScroller = nullptr; // owned by the pane's controls
-    int32_t m_nLightingMode = 0;
+    int32_t m_nRowLighting = 0;
     CPixel m_pxPanelColour{0xFFE0E0E0};
 };

@@ -4,14 +4,17 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "text/CTextList.h"
+#include "ui/CPV3Control.h"
 #include "ui/DocumentBus.h"
+#include "ui/cidPV3Commands.h"
 
 namespace {
 
 // The commands after the paintings; 0 stands for a separator.
+using Cmd = cidPV3Commands;
 constexpr uint32_t kCommandItems[] = {
-    CPV5DocumentsPane::kCmdFileNew,   0, CPV5DocumentsPane::kCmdFileSave,      CPV5DocumentsPane::kCmdFileSaveAs, 0,
-    CPV5DocumentsPane::kCmdFileClose, 0, CPV5DocumentsPane::kCmdNextDocument, CPV5DocumentsPane::kCmdPreviousDocument,
+    Cmd::kCmdFileNew,   0, Cmd::kCmdFileSave,      Cmd::kCmdFileSaveAs, 0,
+    Cmd::kCmdFileClose, 0, Cmd::kCmdNextDocument, Cmd::kCmdPreviousDocument,
 };
 
 void AddSeparator(CTextList& list)
@@ -58,12 +61,19 @@ int CPV5DocumentsPane::FillTitlebarMenu(CTextList& list, CPV3MenuInfo& info, con
             list.Add(AppString(command), int32_t(command));
     }
     if (count <= 1)
-        for (uint32_t command : {kCmdNextDocument, kCmdPreviousDocument, kCmdFileClose})
+        for (uint32_t command : {Cmd::kCmdNextDocument, Cmd::kCmdPreviousDocument, Cmd::kCmdFileClose})
             info.m_aDisabled.push_back(int32_t(command));
     return kErrNone;
 }
 
-int CPV5DocumentsPane::LocalTitlebarMenuClicked(gCPoint at)
+int CPV5DocumentsPane::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
+{
+    CWidget* widget = control ? control->Widget() : nullptr;
+    ShowTitlebarMenu(widget ? MenuPointBelow(widget) : gCPoint{0, 0});
+    return kErrHandled;
+}
+
+int CPV5DocumentsPane::ShowTitlebarMenu(gCPoint at)
 {
     CTextList list;
     CPV3MenuInfo info;
@@ -73,10 +83,11 @@ int CPV5DocumentsPane::LocalTitlebarMenuClicked(gCPoint at)
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
-int CPV5DocumentsPane::LocalPopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
+int CPV5DocumentsPane::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
-    if (menuID != kMenuID || itemID < kFirstDocumentItem || itemID >= kFirstDocumentItem + kMaxListedDocuments)
+    const uint32_t item = uint32_t(itemID);
+    if (uint32_t(menuID) != kMenuID || item < kFirstDocumentItem || item >= kFirstDocumentItem + kMaxListedDocuments)
         return kErrNone;
-    DocumentBus::ActivateIndex(int64_t(itemID - kFirstDocumentItem));
+    DocumentBus::ActivateIndex(int64_t(item - kFirstDocumentItem));
     return kErrHandled;
 }

@@ -4,9 +4,9 @@
 #include "ui/CPV5DocumentsPane.h"
 #include "base/ErrorCodes.h"
 #include "app/AppStrings.h"
-#include "raster/CColourSpace.h"
 #include "raster/CLayerMix.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/UIUnits.h"
 #include "widgets/CCoWidget.h"
@@ -22,8 +22,6 @@ constexpr int kCloseSide = 16;
 constexpr float kNameSize = 13.0f;
 // The panel's content, its scroll bar, and its gap to the main window's edges.
 constexpr int kListWidth = 240, kListHeight = 250, kScrollBarWidth = 10, kEdgeGap = 8;
-// Panel colours with less saturation or lightness count as grey.
-constexpr float kGreyLimit = 0.2f;
 
 std::unique_ptr<CWidget> NewContainer(uint32_t id, float scale)
 {
@@ -112,11 +110,8 @@ int CPV5DocumentsPane::BuildListWidgets(CWidget* content)
 // The title bar's buttons take its right half: the title keeps to the left.
 void CPV5DocumentsPane::TitleAtLeft()
 {
-    if (!m_pTitleLabel)
-        return;
-    m_pTitleLabel->Positioner().m_fCentreH = 0;
-    m_pTitleLabel->Positioner().m_rX = float(kMargin + kMargin);
-    m_pTitleLabel->RecalcSizePosition(0);
+    if (CTxWidget* title = TitleLabel())
+        title->SetJustify(CTextRenderer::eJustifyLeft, 0, 0);
 }
 
 void CPV5DocumentsPane::PlaceAtRightEdge()
@@ -136,10 +131,12 @@ CWidget* CPV5DocumentsPane::NewRow(const gCString& name) const
     row->SetUIScale(scale, 0);
     const int width = m_pList->Width() > 0 ? m_pList->Width() : Scaled(*m_pList, 200);
     row->SetSize(width, Scaled(*row, kRowHeight), 0);
-    const SHighlight highlight = HighlightForPanelColour(m_pxPanelColour);
+    auto highlight = NewFill(m_pxPanelColour, CLayerMix::eColour, 0);
+    CWidgetEffectGradient* shown = highlight.get();
     if (row->AddEffectB(NewFill(CPixel(0xFF808080), CLayerMix::eOver, 128).release(), 0, 0) != kErrNone ||
-        row->AddEffectB(NewFill(highlight.colour, highlight.mode, 0).release(), 1, 0) != kErrNone)
+        row->AddEffectB(highlight.release(), 1, 0) != kErrNone)
         return nullptr;
+    CPV3PushButton::UpdateButtonHighlightForColour(shown, m_pxPanelColour);
     CTxWidget* label = NewText(kRowName, name, scale);
     if (!label || row->AddChild(label, 0) != kErrNone)
         return nullptr;
@@ -193,34 +190,17 @@ int CPV5DocumentsPane::UpdateListItemForLighting(CWidget* row, int mode)
 
 int CPV5DocumentsPane::LocalUpdatePanelForUILightingModeChange(int mode)
 {
-    m_nLightingMode = mode;
+    m_nRowLighting = mode;
     for (CWidget* row : m_aRows)
         UpdateListItemForLighting(row, mode);
     return kErrNone;
 }
 
-CPV5DocumentsPane::SHighlight CPV5DocumentsPane::HighlightForPanelColour(CPixel panelColour)
-{
-    float h = 0, l = 0, s = 0;
-    CColourSpace::RGBtoHLS(float(panelColour.Red()) / 255.0f, float(panelColour.Green()) / 255.0f,
-                           float(panelColour.Blue()) / 255.0f, h, l, s);
-    if (s < kGreyLimit || l < kGreyLimit)
-        return {CPixel(0xFFD0D0D0), CLayerMix::eMultiply};
-    return {panelColour, CLayerMix::eColour};
-}
-
 int CPV5DocumentsPane::LocalUpdatePanelStyle(CPixel panelColour)
 {
     m_pxPanelColour = panelColour;
-    const SHighlight highlight = HighlightForPanelColour(panelColour);
-    for (CWidget* row : m_aRows) {
-        auto* gradient = dynamic_cast<CWidgetEffectGradient*>(row->EffectBetween(1));
-        if (!gradient)
-            continue;
-        gradient->Gradient().SetColourAtIndex(0, highlight.colour);
-        gradient->Gradient().SetColourAtIndex(1, highlight.colour);
-        gradient->SetBlendMode(highlight.mode, 0);
-        row->EffectChanged(gradient, 0);
-    }
+    for (CWidget* row : m_aRows)
+        CPV3PushButton::UpdateButtonHighlightForColour(dynamic_cast<CWidgetEffectGradient*>(row->EffectBetween(1)),
+                                                       panelColour);
     return LayoutDocumentList(0);
 }

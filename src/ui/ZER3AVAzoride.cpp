@@ -125,3 +125,23 @@ int ZER3AVAzoride::AskRasterize()
     (void)gCCmdTarget::SetBackboneData(kDataRasterizeAnswer, nullptr, answer);
     return kErrNone;
 }
+
+int ZER3AVAzoride::DoTooltip(const gCString& text)
+{
+    m_sTooltip = text;
+    return kErrNone;
+}
+
+int ZER3AVAzoride::DoTooltipWithID(int32_t commandID)
+{
+    const gCString name = AppString(uint32_t(commandID));
+    return IsMissingText(name) ? int(kErrNone) : DoTooltip(name);
+}
+
+int ZER3AVAzoride::EndToolTip(int, int)
+{
+    m_sTooltip = gCString();
+    if (s_pTooltipEnded)
+        s_pTooltipEnded();
+    return kErrNone;
+}

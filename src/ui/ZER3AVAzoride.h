@@ -1,14 +1,20 @@
 #pragma once
 #include "app/CUIModule.h"
 #include "base/CPixel.h"
+#include "base/gCString.h"
 #include "base/gCFile.h"
+#include "base/gCGeometry.h"
 #include "base/gFourCC.h"
 #include "ui/cidPV3Commands.h"
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+class CCommandEventSink;
+struct SCommandEvent;
 class CHFMSound;
 class CPanelFactory;
 class CPV3PersistencyManager;
@@ -16,6 +22,7 @@ class CPV3UIBaseObject;
 class CUIPanel;
 class CWidget;
 class gCFRef;
+class gCStream;
 class gCResourceIndex;
 class gCString;
 class gCStringTable;
@@ -81,7 +88,6 @@ public:
                               kStrNoProgressPane = 3000000218u;
     static constexpr int32_t kFriendsMenuList = 160132;
     static constexpr uint32_t kYesNoHub = gFourCC("YsNo");
-    static constexpr int32_t kPanelProgress = 106500, kPanelBusy = 106000;
     static constexpr int kMaxModalEnds = 100;
     static constexpr int32_t kDefaultStartTool = 4900;
 
@@ -138,6 +144,21 @@ public:
     float GlobalUIScale();
     // The highlight colour of the interface (always opaque).
     CPixel StyleColour() const { return m_nStyleColour; }
+    // Whether panes fade and slide in and out (tests turn it off).
+    int AnimatePanes() const { return m_fAnimatePanes; }
+    void SetAnimatePanes(int animate) { m_fAnimatePanes = animate ? 1 : 0; }
+
+    // --- Tooltips ---
+    // How long the pointer rests on a control before its tooltip shows (ms).
+    int TooltipDelay() const { return m_nTooltipDelay; }
+    // The tooltip a control asks for: its text, or a command's name. The
+    // text stays up until EndToolTip, which tells the hook (the controls
+    // then look for a tooltip again).
+    int DoTooltip(const gCString& text);
+    int DoTooltipWithID(int32_t commandID);
+    int EndToolTip(int, int);
+    const gCString& TooltipText() const { return m_sTooltip; }
+    static void SetTooltipEndHook(void (*hook)()) { s_pTooltipEnded = hook; }
 
     // --- The user-interface data bus ---
     // The tool-group event of a selected tool to every registered object;
@@ -161,7 +182,7 @@ public:
         int32_t nGroup = 0;
         int32_t nActiveCommand = -1;
     };
-    static constexpr int32_t kToolGroup = int32_t(3001000054u);
+    static constexpr int32_t kToolGroup = int32_t(cidPV3Commands::kGroupTools);
     // The group of a backbone event: kToolGroup for kDataToolSelected, else 0.
     static int GetGroupIDForBackboneEvent(int id);
     // The tool command of the tool id (0: the current tool) for kToolGroup; -1 otherwise.
@@ -172,9 +193,8 @@ public:
                          kDataSwatchDisplay = int(0xFF001125), kDataKeptOption1 = int(0xFF001139),
                          kDataKeptOption2 = int(0xFF00113A), kDataStyleColour = int(0xFF001138),
                          kDataLayerAdjustment = int(0xFF001120), kDataPanesClosing = int(0xFF0010FD);
-    // The adjustment panes: contrast, blur, noise, one without a pane, unmatte.
-    static constexpr int32_t kPanelContrast = 122121, kPanelBlur = 122120, kPanelNoise = 122122,
-                             kPanelNoPane = 122123, kPanelUnmatte = 122124;
+    // The adjustment id that has no pane.
+    static constexpr int32_t kPanelNoPane = 122123;
 
     // --- Interface sounds, the agreement, the preferences ---
     int InterfaceSounds() const { return m_fInterfaceSounds; }
@@ -214,23 +234,88 @@ public:
     void RemovePanel(CUIPanel* panel);
     void DeleteRemovedPanels() override;
     int PanelCount() const { return int(m_aPanels.size()); }
+    // Shows (with toggle: shows or hides) the pane as ShowPanel does, when
+    // the factory has a pane for the id; a pane not built yet leaves the
+    // command that asks for it without effect. 0.
+    int ShowCommandPanel(int32_t panelID, int64_t value, gCCmdTarget* target, int toggle, CWidget* parent = nullptr);
 
-    // --- Commands ---
-    enum ECommand : uint32_t {
-        kCmdFileNew = 3001000002u,
-        kCmdFileOpen = 3001000003u,
-        kCmdFileSave = 3001000004u,
-        kCmdFileSaveAs = 3001000005u,
-        kCmdFileClose = 3001000012u,
-        kCmdImportImageToLayer = 3001000033u,
-        kCmdCanvasResetAll = 3001000095u,
-        kCmdQuit = 3001000241u,
-        kCmdDocumentsPanel = 3001000358u,
-        kCmdNextDocument = 3001000359u,
-        kCmdPreviousDocument = 3001000360u,
-        kCmdShowSavePrompt = 3001000418u,
-    };
-    static constexpr int32_t kPanelSavePrompt = 1000, kPanelNewFile = 2000, kPanelDocuments = 155600;
+    // --- Commands (ids of the command table) ---
+    // Counts the command, ends or keeps a transform in progress and runs it
+    // in its tier, chosen by the id as an unsigned number: up to 3001000376
+    // the commands without an argument, up to 3001000500 those with one,
+    // above those from a stream. Results 0 and 2 are success; any other is
+    // shown to the user under code 1 with the text of string 1010000 +
+    // result for results 1 to 31, else of the string whose id is the
+    // result. A script or a peer runs only the commands that edit the
+    // painting (IsRemoteCommand); any other it asks for is dropped. 0.
+    int ExecuteCommand(uint32_t command, int64_t value, gCCmdTarget* target, ECommandOrigin origin) override;
+    // The user's command, without a target.
+    int ExecuteCommand(uint32_t command, int64_t value = 0)
+    {
+        return ExecuteCommand(command, value, nullptr, ECommandOrigin::kUser);
+    }
+    // The tiers: 0 for success and for an id without a case; kErrHandled
+    // for a failure already shown; else an error code or a message string
+    // id. A command whose subsystem is not built yet does nothing.
+    int ExecuteTier1Command(uint32_t command, gCCmdTarget* target);
+    int ExecuteTier2Command(uint32_t command, int64_t value, gCCmdTarget* target);
+    int ExecuteTier3Command(uint32_t command, int64_t value);
+    uint32_t CommandCount() const { return m_nCommandCount; }
+    // The texts of error codes 0 to 31 are strings 1010000 to 1010031.
+    static constexpr uint32_t kStrErrorCodes = 1010000u;
+
+    // Whether a script or a peer may run the command.
+    static bool IsRemoteCommand(uint32_t command);
+    // A command of a script or a peer as an event line or a message carries
+    // it: its command string and its value as a type name and a text. The
+    // text is read into the record the command takes, never taken as an
+    // address. kErrBadParam, with nothing run, for a command that may not
+    // come from outside, a type the command does not take or a text that is
+    // not a value of its type; else 0.
+    int ExecuteEventCommand(ECommandOrigin origin, const gCString& command, const gCString& type,
+                            const gCString& text);
+    // A stream command (3001000501 .. 507) of a script or a peer with its
+    // data, read through a memory stream of those bytes only (at most
+    // kMaxStreamBytes), images through the bounded image decoders.
+    // kErrBadParam as above; else 0.
+    int ExecuteStreamCommand(ECommandOrigin origin, const gCString& command, std::span<const uint8_t> bytes);
+    static constexpr size_t kMaxStreamBytes = size_t(256) << 20;
+
+    // Every command but a few that leave it running ends a transform in
+    // progress: File New, File Open, File Import and Close Application drop
+    // it, the others apply it; -1 applies it.
+    void EndTransform(int64_t command);
+    // The free canvas area of the main backdrop, in backdrop coordinates
+    // (empty without a backdrop).
+    gCRect AvailableCanvasArea() const;
+
+    // --- Commands that report what they changed ---
+    // A script records the command with its value, and the peers of a live
+    // paint session receive it, through the installed sink (none: nothing
+    // happens). The value's text follows the type: "%u", "%d", "%g",
+    // "true"/"false", a pixel in hexadecimal, pairs joined by ", ".
+    static void SetCommandEventSink(CCommandEventSink* sink) { s_pEventSink = sink; }
+    void Script(uint32_t command);
+    void Script(uint32_t command, uint32_t value);
+    void Script(uint32_t command, int32_t value);
+    void Script(uint32_t command, float value);
+    void Script(uint32_t command, CPixel value);
+    void Script(uint32_t command, uint32_t first, uint32_t second);
+    void ScriptF(uint32_t command, int flag);
+    void ScriptLayerProp(uint32_t command, uint32_t layer, float value);
+    // The layer's index goes into the recording, its unique id to the peers.
+    void ScriptWithUID(uint32_t command, uint32_t value, uint32_t uid);
+    // The tool selected, recorded as "ToolID" with the id and its name.
+    void ScriptToolSelect(int32_t toolID);
+
+    // --- State that commands change ---
+    int LargeLayerThumbs() const { return m_fLargeLayerThumbs; }
+    int32_t ComplementaryMode() const { return m_nComplementaryMode; }
+    int32_t ColourPickerMode() const { return m_nColourPickerMode; }
+    int32_t SwatchDisplayMode() const { return m_nSwatchDisplayMode; }
+    // The main backdrop while it lives, else null.
+    CBackdrop* Backdrop() const { return m_BackdropLife.expired() ? nullptr : m_pBackdrop; }
+
     // The save prompt's replies (UI data, the follow-up code as value).
     static constexpr int kDataSavedAll = int(0xFF000021), kDataDiscardedLast = int(0xFF000022),
                          kDataSaveCancelled = int(0xFF000023);
@@ -243,15 +328,14 @@ public:
     static constexpr uint32_t kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
 
     // The main window's menu bar: File (New, Open…, Import Image to Layer…,
-    // Close, Save, Save As…, Quit) and Window (Documents); each item runs its
-    // command. 0, or 8 without a main window.
+    // Import…, Export…, Print…, Close, Save, Save As…, Quit), Edit (Undo,
+    // Redo, Cut, Copy, Paste, Select All) and Window (Documents); each item
+    // runs its command. 0, or 8 without a main window.
     int SetupMenuBar() override;
-    // The titles of the two menus.
-    static constexpr uint32_t kStrFileMenu = 3001000001u, kStrWindowMenu = 3001000357u;
+    // The titles of the menus: the headers of their commands' sections.
+    static constexpr uint32_t kStrFileMenu = 3001000001u, kStrEditMenu = 3001000109u,
+                              kStrWindowMenu = 3001000357u;
 
-    // Runs a command with its argument: its result (0 for an unknown one).
-    int ExecuteCommand(uint32_t command, int64_t argument) override;
-    uint32_t CommandCount() const { return m_nCommandCount; }
     // Closes the active document; unless forced, a modified one is asked
     // about first (the save prompt with follow-up kFollowClose).
     int DoFileClose(int force);
@@ -283,10 +367,78 @@ public:
     // the chooser was cancelled or the image unreadable, which the user is
     // shown), kErrInvalidObject without a painting, else the failure.
     int DoLayerImport(const gCFRef* file);
+    // The same from the image file at the stream's position.
+    int DoLayerImport(gCStream& stream);
+    // An image file (with none, one the user chooses) as a new painting of
+    // its size (at least kMinImportSide a side) at its resolution; a
+    // painting file opens as itself. 0 (failures are shown), or the
+    // failure of making the painting.
+    int DoFileImport(const gCFRef* file);
+    static constexpr int32_t kMinImportSide = 50;
+    static constexpr uint32_t kStrCannotRead = 3000000243u;
+    // The tracing image from the image file at the stream's position: the
+    // backbone's result.
+    int LoadTracingImage(gCStream& stream);
+    // The active painting (File Export), or one layer of it, written as an
+    // image file the user chooses, of the type its name gives: 0, 2 when
+    // the chooser was cancelled, else the failure.
+    int DoFileExport();
+    int ExportLayerToFile(int32_t layer);
+    // File-location id of the exports' chooser: the image files' location,
+    // whose save chooser offers every image type the writers have with PNG
+    // first (that of imports offers JPEG alone, which loses the paper's
+    // detail and any transparency).
+    static constexpr uint32_t kLocationExports = 0xFF004102u;
 
 private:
-    // The main backdrop while it lives, else null.
-    CBackdrop* Backdrop() const { return m_BackdropLife.expired() ? nullptr : m_pBackdrop; }
+    // --- The command tiers' families (ZER3AVAzorideCmd*.cpp) ---
+    // A command as a family sees it.
+    struct SCommand {
+        uint32_t nID;
+        int64_t nValue;
+        gCCmdTarget* pTarget;
+    };
+    // True when the family has the command, with the command's result.
+    using Family = bool (ZER3AVAzoride::*)(const SCommand& command, int& result);
+    int RunFamilies(std::span<const Family> families, const SCommand& command);
+    bool RunFileCommand(const SCommand& command, int& result);
+    bool RunLayerCommand(const SCommand& command, int& result);
+    bool RunToolCommand(const SCommand& command, int& result);
+    bool RunCanvasCommand(const SCommand& command, int& result);
+    bool RunEditCommand(const SCommand& command, int& result);
+    bool RunPanelCommand(const SCommand& command, int& result);
+    bool RunColourCommand(const SCommand& command, int& result);
+    bool RunAidCommand(const SCommand& command, int& result);
+    bool RunGeneralCommand(const SCommand& command, int& result);
+    bool RunContentCommand(const SCommand& command, int& result);
+    bool RunLayerArgument(const SCommand& command, int& result);
+    bool RunToolArgument(const SCommand& command, int& result);
+    bool RunCanvasArgument(const SCommand& command, int& result);
+    bool RunColourArgument(const SCommand& command, int& result);
+    bool RunAidArgument(const SCommand& command, int& result);
+    bool RunFileArgument(const SCommand& command, int& result);
+    // The steps some commands share.
+    int TransformLayer(int32_t layer, gCCmdTarget* target);
+    int TransformAllLayers(gCCmdTarget* target);
+    int ToggleLayerProperty(int dataID, uint32_t command, int32_t layer, gCCmdTarget* target);
+    int SetLayerPair(int dataID, uint32_t command, int64_t value);
+    int StepToolSize(float step);
+    int StepToolPressure(float step);
+    // Reads the flag, inverts it and runs the command of the second tier
+    // with the address of the new state; a failing read is returned.
+    int ToggleThrough(int dataID, uint32_t command, gCCmdTarget* target);
+    // With a value the int it points to becomes the state, else the state
+    // is read and inverted; written as the record {state}.
+    int SetOrToggle(int dataID, int64_t value);
+    // Runs the step between the announcements of a view change.
+    int ChangeView(const std::function<int()>& step);
+    int ResetCanvasScale(gCCmdTarget* target);
+    int ResetCanvasPosition();
+    int ChangeSymmetryAxes(int add);
+    int AutoConnectToggle();
+    // Hands the event to the sink, when one is installed.
+    void SendCommandEvent(const SCommandEvent& event);
+
     // The steps of Setup and DeletePanels.
     void ReadSwitches();
     void ReadStylusSettings();
@@ -311,15 +463,17 @@ private:
     // A broadcast's end: the outermost takes the null entries out.
     void EndBroadcast();
 
-    // A file chosen under the location id: 0 with the file, kErrHandled
-    // when cancelled, else the failure, shown with the text.
-    static int ChooseFileAt(uint32_t location, uint32_t failureText, gCFRef& file);
+    // A file chosen under the location id, to open or (open 0) to save
+    // with the suggested name: 0 with the file, kErrHandled when
+    // cancelled, else the failure, shown with the text.
+    static int ChooseFileAt(uint32_t location, int open, const gCString& name, uint32_t failureText, gCFRef& file);
     // Writes the preferences and ends the application loop.
     int QuitApplication();
 
     static inline CPanelFactory* s_pPanelFactory = nullptr;
     static inline ZER3AVAzoride* s_pCurrent = nullptr;
-    static inline std::array<ManagerMaker, kSubManagerCount> s_aManagerMakers{};
+    static std::array<ManagerMaker, kSubManagerCount> s_aManagerMakers;
+    static inline void (*s_pTooltipEnded)() = nullptr;
 
     CBackdrop* m_pBackdrop = nullptr; // not owned; valid while m_BackdropLife is
     std::weak_ptr<int> m_BackdropLife;
@@ -334,6 +488,10 @@ private:
     std::vector<CUIPanel*> m_aPanels;        // owned
     std::vector<CUIPanel*> m_aRemovedPanels; // owned, deleted later
     uint32_t m_nCommandCount = 0;
+    int32_t m_fLargeLayerThumbs = 0;
+    int32_t m_nComplementaryMode = 0;
+    int32_t m_nColourPickerMode = 0;
+    static inline CCommandEventSink* s_pEventSink = nullptr;
     int32_t m_fPrefsWrittenForQuit = 0;
     int32_t m_nStartToolID = kDefaultStartTool;
     int32_t m_fUseRTSServices = 0;
@@ -347,6 +505,9 @@ private:
     int32_t m_nLightingMode = 0;
     int32_t m_nTempToolID = -1;
     int32_t m_fUseScreenScale = 1;
+    int32_t m_fAnimatePanes = 1;
+    int32_t m_nTooltipDelay = 500;
+    gCString m_sTooltip;
 
     CPV3PersistencyManager* m_pPreferences; // not owned
     int32_t m_fInterfaceSounds = 1;

@@ -1,96 +1,109 @@
-// The file and document commands of the user interface, closing the active
-// document and the outcome of the save prompt.
-#include "app/DocumentBus.h"
-#include "ui/ZER3AVAzoride.h"
+// Running a command: counting it, ending a transform in progress, its tier
+// and the report of a failing result.
+#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
-#include "app/CHFMApp.h"
-#include "framework/CAppBase.h"
-#include "platform/PlatformBackend.h"
+#include "canvas/CXFormOverlayManager.h"
+#include "framework/ErrorReport.h"
+#include "ui/ZER3AVAzoride.h"
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
-constexpr int kIdCycleDocuments = int(0xFF00121A);
+using Cmd = cidPV3Commands;
+
+// The tiers by id: the separators after the plain and argument commands
+// belong to the tier before them.
+constexpr uint32_t kLastTier1 = Cmd::kLastPlainCommand + 1, kLastTier2 = Cmd::kLastArgumentCommand + 1;
+// The first row of the plain range is its group heading, no command.
+constexpr uint32_t kFirstWithoutArgument = Cmd::kFirstPlainCommand + 1;
+
+// Backbone data: end a transform in progress (the value: 1 applies it, 0 drops it).
+constexpr int kDataEndTransform = int(0xFF00114F);
+
+// Commands that leave a transform in progress running: view changes, the
+// transform's own popup menu and those of stickers and layers, and a few
+// that only touch the interface.
+constexpr int64_t kKeepsTransform[] = {
+    3001000453, 3001000474, 3001000089, 3001000090, 3001000091, 3001000092, 3001000093, 3001000094,
+    3001000095, 3001000096, 3001000144, 3000000543, 3000000544, 3000000545, 3000000546, 3000000547,
+    3000000548, 3000000549, 3000000550, 3000000553, 3000000554, 3000000555, 3000000556, 3000000557,
+    3000000558, 3000000559, 3001000431,
+};
+// Commands that drop it: a new painting, another one opened or imported, quitting.
+constexpr int64_t kDropsTransform[] = {Cmd::kCmdFileNew, Cmd::kCmdFileOpen, Cmd::kCmdFileImport, Cmd::kCmdQuit};
+
+bool IsIn(const int64_t* first, const int64_t* last, int64_t command)
+{
+    return std::find(first, last, command) != last;
+}
+
+// The text of a failing result: an error code's, or the message string's.
+gCString ResultText(int result)
+{
+    const uint32_t text = result > 0 && result < kErrCodeCount ? ZER3AVAzoride::kStrErrorCodes + uint32_t(result)
+                                                               : uint32_t(result);
+    const gCString shown = AppString(text);
+    return IsMissingText(shown) ? gCString() : shown;
+}
 
 } // namespace
 
-int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t argument)
+int ZER3AVAzoride::ExecuteCommand(uint32_t command, int64_t value, gCCmdTarget* target, ECommandOrigin origin)
 {
     ++m_nCommandCount;
-    switch (command) {
-    case kCmdFileNew:
-        return ShowPanel(kPanelNewFile, 0, nullptr, 0, 1, nullptr);
-    case kCmdFileOpen:
-        return DoLoadFile(nullptr, 0);
-    case kCmdImportImageToLayer:
-        return DoLayerImport(nullptr);
-    case kCmdFileSave:
-    case kCmdFileSaveAs:
-        return DoFileSave(command == kCmdFileSaveAs);
-    case kCmdFileClose:
-        return DoFileClose(0);
-    case kCmdShowSavePrompt:
-        return ShowPanel(kPanelSavePrompt, argument, nullptr, 0, 1, nullptr);
-    case kCmdDocumentsPanel:
-        return ShowPanel(kPanelDocuments, 0, nullptr, 1, 1, nullptr);
-    case kCmdNextDocument:
-    case kCmdPreviousDocument: {
-        const int32_t backward = command == kCmdPreviousDocument ? 1 : 0;
-        return SetBackboneData(kIdCycleDocuments, &backward, sizeof backward);
-    }
-    case kCmdQuit:
-        return RequestQuit();
-    default:
+    if (origin != ECommandOrigin::kUser && !IsRemoteCommand(command))
         return kErrNone;
-    }
-}
-
-int ZER3AVAzoride::DoFileClose(int force)
-{
-    if (!force && DocumentBus::ModifiedAt(0))
-        return ShowPanel(kPanelSavePrompt, kFollowClose, nullptr, 0, 1, nullptr);
-    return DocumentBus::CloseActive();
-}
-
-int ZER3AVAzoride::RequestQuit()
-{
-    if (DocumentBus::AnyUnsaved())
-        return ExecuteCommand(kCmdShowSavePrompt, kFollowQuit);
-    return QuitApplication();
-}
-
-int ZER3AVAzoride::QuitApplication()
-{
-    // The loop ends after the current event; the windows go once it has,
-    // never from inside a handler of a pane that is still on the stack.
-    m_fPrefsWrittenForQuit = 1;
-    if (auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp))
-        app->WritePreferences();
-    platform::PlatformBackend::Get().Quit();
+    EndTransform(int64_t(command));
+    const int result = command <= kLastTier1   ? ExecuteTier1Command(command, target)
+                       : command <= kLastTier2 ? ExecuteTier2Command(command, value, target)
+                                               : ExecuteTier3Command(command, value);
+    if (result != kErrNone && result != kErrHandled)
+        ReportError(kErrGeneric, ResultText(result));
     return kErrNone;
 }
 
-int ZER3AVAzoride::HandleSavePromptResponse(int reply, int32_t followUp)
+int ZER3AVAzoride::ExecuteTier1Command(uint32_t command, gCCmdTarget* target)
 {
-    if (reply == kDataSaveCancelled) {
-        m_fPrefsWrittenForQuit = 0;
+    if (command < kFirstWithoutArgument || command > Cmd::kLastPlainCommand)
         return kErrNone;
-    }
-    if (reply != kDataSavedAll && reply != kDataDiscardedLast)
+    static constexpr Family kFamilies[] = {&ZER3AVAzoride::RunFileCommand,    &ZER3AVAzoride::RunLayerCommand,
+                                           &ZER3AVAzoride::RunToolCommand,    &ZER3AVAzoride::RunCanvasCommand,
+                                           &ZER3AVAzoride::RunEditCommand,    &ZER3AVAzoride::RunPanelCommand,
+                                           &ZER3AVAzoride::RunColourCommand,  &ZER3AVAzoride::RunAidCommand,
+                                           &ZER3AVAzoride::RunGeneralCommand, &ZER3AVAzoride::RunContentCommand};
+    return RunFamilies(kFamilies, SCommand{command, 0, target});
+}
+
+int ZER3AVAzoride::ExecuteTier2Command(uint32_t command, int64_t value, gCCmdTarget* target)
+{
+    if (command < Cmd::kFirstArgumentCommand || command > Cmd::kLastArgumentCommand)
         return kErrNone;
-    switch (followUp) {
-    case kFollowQuit:
-        if (reply == kDataDiscardedLast)
-            if (const int rc = DocumentBus::SetModified(0))
-                return rc;
-        return QuitApplication();
-    case kFollowOpen:
-        return DoLoadFile(nullptr, 0);
-    case kFollowNew:
-        return ShowPanel(kPanelNewFile, 0, nullptr, 0, 1, nullptr);
-    case kFollowImport:
-        return DoLayerImport(nullptr);
-    default:
-        // Loading a script waits for the script subsystem.
-        return kErrNone;
-    }
+    static constexpr Family kFamilies[] = {&ZER3AVAzoride::RunLayerArgument,  &ZER3AVAzoride::RunToolArgument,
+                                           &ZER3AVAzoride::RunCanvasArgument, &ZER3AVAzoride::RunPanelCommand,
+                                           &ZER3AVAzoride::RunColourArgument, &ZER3AVAzoride::RunAidArgument,
+                                           &ZER3AVAzoride::RunFileArgument};
+    return RunFamilies(kFamilies, SCommand{command, value, target});
+}
+
+int ZER3AVAzoride::RunFamilies(std::span<const Family> families, const SCommand& command)
+{
+    int result = kErrNone;
+    for (Family family : families)
+        if ((this->*family)(command, result))
+            return result;
+    return kErrNone;
+}
+
+void ZER3AVAzoride::EndTransform(int64_t command)
+{
+    if (IsIn(std::begin(kKeepsTransform), std::end(kKeepsTransform), command))
+        return;
+    const int apply = IsIn(std::begin(kDropsTransform), std::end(kDropsTransform), command) ? 0 : 1;
+    (void)SetBackboneData(kDataEndTransform, this, apply);
+    // The on-canvas overlay of the painting's layers ends the same way.
+    CXFormOverlayManager* overlay = CXFormOverlayManager::Current();
+    if (overlay && overlay->IsAttached())
+        (void)overlay->Change(overlay->Params(),
+                              apply ? CXFormOverlayManager::kStateApply : CXFormOverlayManager::kStateCancel);
 }

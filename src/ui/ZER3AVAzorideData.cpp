@@ -3,6 +3,7 @@
 #include "app/CHFMBackbone.h"
 #include "app/CHFMSound.h"
 #include "ui/CPV3UIBaseObject.h"
+#include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include "widgets/CBackdrop.h"
@@ -30,15 +31,15 @@ int32_t PanelForAdjustmentKind(int32_t kind)
 {
     switch (kind) {
     case 0:
-        return ZER3AVAzoride::kPanelContrast;
+        return PanelID::kContrast;
     case 2:
-        return ZER3AVAzoride::kPanelBlur;
+        return PanelID::kBlur;
     case 3:
-        return ZER3AVAzoride::kPanelNoise;
+        return PanelID::kNoise;
     case 4:
         return ZER3AVAzoride::kPanelNoPane;
     case 8:
-        return ZER3AVAzoride::kPanelUnmatte;
+        return PanelID::kUnmatte;
     default:
         return 0;
     }
@@ -49,15 +50,15 @@ int32_t AdjustmentPanel(int id, const BusArg& arg)
 {
     switch (id) {
     case kDataContrastPane:
-        return ZER3AVAzoride::kPanelContrast;
+        return PanelID::kContrast;
     case kDataBlurPane:
-        return ZER3AVAzoride::kPanelBlur;
+        return PanelID::kBlur;
     case kDataNoisePane:
-        return ZER3AVAzoride::kPanelNoise;
+        return PanelID::kNoise;
     case kDataNoPane:
         return ZER3AVAzoride::kPanelNoPane;
     case kDataUnmattePane:
-        return ZER3AVAzoride::kPanelUnmatte;
+        return PanelID::kUnmatte;
     case ZER3AVAzoride::kDataLayerAdjustment: {
         const SLayerAdjustment* record = arg.Record<SLayerAdjustment>();
         return record ? PanelForAdjustmentKind(record->nKind) : 0;
@@ -87,7 +88,7 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
     switch (id) {
     case kDataResetView:
     case kDataPaintingOpened:
-        ExecuteCommand(kCmdCanvasResetAll, 0);
+        ExecuteCommand(cidPV3Commands::kCmdCanvasResetAll, 0);
         return false;
     case kDataSavedAll:
     case kDataDiscardedLast:

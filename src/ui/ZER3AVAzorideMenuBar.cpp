@@ -1,16 +1,19 @@
-// The main window's menu bar: the file commands and the documents panel.
+// The main window's menu bar: the file, edit and window commands.
 #include "app/AppStrings.h"
-#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CMacWindow.h"
 #include "platform/PlatformWindow.h"
+#include "ui/ZER3AVAzoride.h"
 
 namespace {
 
-platform::MenuBarItem Item(uint32_t command, char shortcut = 0)
+using Cmd = cidPV3Commands;
+
+// A command's menu text has the command's id in the string table; the
+// shortcut is the letter with Ctrl, and with Shift too when shift is set.
+platform::MenuBarItem Item(uint32_t command, char shortcut = 0, bool shift = false)
 {
-    // A command's menu text has the command's id in the string table.
-    return platform::MenuBarItem{command, AppString(command).Utf8(), shortcut};
+    return platform::MenuBarItem{command, AppString(command).Utf8(), shortcut, shift};
 }
 
 } // namespace
@@ -22,9 +25,14 @@ int ZER3AVAzoride::SetupMenuBar()
         return kErrInvalidObject;
     const std::vector<platform::MenuBarMenu> menus{
         {AppString(kStrFileMenu).Utf8(),
-         {Item(kCmdFileNew, 'n'), Item(kCmdFileOpen, 'o'), Item(kCmdImportImageToLayer), Item(kCmdFileClose, 'w'),
-          Item(kCmdFileSave, 's'), Item(kCmdFileSaveAs), Item(kCmdQuit, 'q')}},
-        {AppString(kStrWindowMenu).Utf8(), {Item(kCmdDocumentsPanel)}},
+         {Item(Cmd::kCmdFileNew, 'n'), Item(Cmd::kCmdFileOpen, 'o'), Item(Cmd::kCmdImportImageToLayer),
+          Item(Cmd::kCmdFileImport, 'i', true), Item(Cmd::kCmdFileExport, 'e', true), Item(Cmd::kCmdFilePrint, 'p'),
+          Item(Cmd::kCmdFileClose, 'w'), Item(Cmd::kCmdFileSave, 's'), Item(Cmd::kCmdFileSaveAs, 's', true),
+          Item(Cmd::kCmdQuit, 'q')}},
+        {AppString(kStrEditMenu).Utf8(),
+         {Item(Cmd::kCmdUndo, 'z'), Item(Cmd::kCmdRedo, 'z', true), Item(Cmd::kCmdCut, 'x'), Item(Cmd::kCmdCopy, 'c'),
+          Item(Cmd::kCmdPaste, 'v'), Item(Cmd::kCmdSelectAll, 'a')}},
+        {AppString(kStrWindowMenu).Utf8(), {Item(Cmd::kCmdDocumentsPanel)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);
     return kErrNone;

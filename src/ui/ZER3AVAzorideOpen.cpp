@@ -1,33 +1,54 @@
 // Bringing files in: painting files opened as documents, images added to
-// the active painting as new layers.
+// the active painting as new layers or opened as new paintings, and the
+// tracing image.
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CProjectInfo.h"
 #include "app/DocumentBus.h"
-#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
+#include "base/gCFile.h"
+#include "documents/CRedrawHold.h"
 #include "formats/gCImageIO.h"
-#include "framework/CWindowBase.h"
 #include "platform/PlatformFiles.h"
 #include "raster/CImage.h"
+#include "ui/CommandSupport.h"
+#include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
+#include <algorithm>
 #include <memory>
 #include <new>
 
 namespace {
 
-constexpr int kIdImportImage = int(0xFF00101B);
-constexpr int kIdLayersChanged = int(0xFF001001);
+enum : int {
+    kDataImportImage = int(0xFF00101B),
+    kDataLayersChanged = int(0xFF001001),
+    kDataNewDocument = int(0xFF00120F),
+    kDataLoadImage = int(0xFF00003C),
+    kDataAboutToChange = int(0xFF00000D),
+    kDataLoadTracing = int(0xFF00002C),
+    kDataShowTracing = int(0xFF00002E),
+};
+constexpr uint32_t kLayerImportFromStream = 3001000506u;
+
+// The file the user named, opened for reading: 0, or the open's failure
+// (a pipe or a device, which would block or never end, is refused).
+int OpenImageFile(const gCFRef& chosen, gCFile& file)
+{
+    const gCString path = chosen.FileReference();
+    if (!platform::IsReadableRegularFile(path.Utf8(), gCImageIO::kMaxFileBytes))
+        return kErrFileOpen;
+    return file.Open(path, kOpenReadOnly);
+}
 
 } // namespace
 
-int ZER3AVAzoride::ChooseFileAt(uint32_t location, uint32_t failureText, gCFRef& file)
+int ZER3AVAzoride::ChooseFileAt(uint32_t location, int open, const gCString& name, uint32_t failureText, gCFRef& file)
 {
     auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
     CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
-    const int rc = locations ? locations->GetFileReferenceForID(location, 1, &file, gCString(), 0)
-                             : int(kErrBadParam);
+    const int rc = locations ? locations->GetFileReferenceForID(location, open, &file, name, 0) : int(kErrBadParam);
     if (rc != kErrNone && rc != kErrHandled)
         ShowAppError(rc, failureText);
     return rc;
@@ -38,7 +59,7 @@ int ZER3AVAzoride::DoLoadFile(const gCFRef* file, int)
     gCFRef chosen;
     if (file)
         chosen = *file;
-    else if (ChooseFileAt(kLocationPaintings, kStrNoPaintingChosen, chosen) != kErrNone)
+    else if (ChooseFileAt(kLocationPaintings, 1, gCString(), kStrNoPaintingChosen, chosen) != kErrNone)
         return kErrNone;
     CHFMApp::OpenPaintingFile(chosen);
     return kErrNone;
@@ -51,21 +72,82 @@ int ZER3AVAzoride::DoLayerImport(const gCFRef* file)
     gCFRef chosen;
     if (file)
         chosen = *file;
-    else if (const int rc = ChooseFileAt(kLocationImports, kStrNoImportChosen, chosen))
+    else if (const int rc = ChooseFileAt(kLocationImports, 1, gCString(), kStrNoImportChosen, chosen))
         return rc == kErrHandled ? int(kErrNone) : rc;
-    auto image = std::unique_ptr<CImage>(new (std::nothrow) CImage);
-    if (!image)
-        return kErrOutOfMemory;
-    if (gCImageIO::ReadImageFile(chosen.FileReference(), *image) != kErrNone) {
+    gCFile opened;
+    if (const int rc = OpenImageFile(chosen, opened)) {
+        ShowAppError(rc, kStrCannotRead);
+        return kErrNone;
+    }
+    if (!gCImageIO::IsImage(opened)) {
         ShowAppError(kErrFileReadWrite, kStrNotAnImage);
         return kErrNone;
     }
-    image->SetResourceName(chosen.FileName());
-    // The active canvas takes the image, whatever becomes of it.
-    const int rc = SetBackboneData(kIdImportImage, image.release(), 0);
-    if (rc != kErrNone) {
-        ShowAppError(rc, kStrNotAnImage);
-        return rc;
+    // The import itself is the stream command, as scripts replay it.
+    return ExecuteCommand(kLayerImportFromStream, commands::AddressOf(opened), this, ECommandOrigin::kUser);
+}
+
+int ZER3AVAzoride::DoLayerImport(gCStream& stream)
+{
+    if (DocumentBus::ActiveID() == 0)
+        return kErrInvalidObject;
+    auto image = std::unique_ptr<CImage>(new (std::nothrow) CImage);
+    if (!image)
+        return kErrOutOfMemory;
+    if (auto* file = dynamic_cast<gCFile*>(&stream); file && !file->FileName().IsEmpty())
+        image->SetResourceName(gCFRef(file->FileName()).FileName());
+    if (gCImageIO::ReadImage(stream, *image, nullptr) != kErrNone) {
+        ShowAppError(kErrFileReadWrite, kStrNotAnImage);
+        return kErrNone;
     }
-    return SetUIData(kIdLayersChanged, nullptr, 1);
+    // The active canvas takes the image, whatever becomes of it.
+    if (const int rc = SetBackboneData(kDataImportImage, image.release(), 0)) {
+        ShowAppError(rc, kStrNotAnImage);
+        return kErrHandled;
+    }
+    return SetUIData(kDataLayersChanged, nullptr, 1);
+}
+
+int ZER3AVAzoride::DoFileImport(const gCFRef* file)
+{
+    gCFRef chosen;
+    if (file)
+        chosen = *file;
+    else if (const int rc = ChooseFileAt(kLocationImports, 1, gCString(), kStrNoImportChosen, chosen))
+        return rc == kErrHandled ? int(kErrNone) : rc;
+    if (CHFMApp::IsPaintingFile(chosen.FileReference())) {
+        DoLoadFile(&chosen, 0);
+        return SetBackboneData(kDataAboutToChange, nullptr, 0);
+    }
+    gCFile opened;
+    if (const int rc = OpenImageFile(chosen, opened))
+        return rc;
+    CImage image;
+    gCImageIO::CParamsForReadImage read;
+    if (gCImageIO::ReadImage(opened, image, &read) != kErrNone) {
+        ShowAppError(kErrFileReadWrite, kStrCannotRead);
+        return kErrNone;
+    }
+    CProjectInfo info;
+    info.m_nWidth = std::max(image.Width(), kMinImportSide);
+    info.m_nHeight = std::max(image.Height(), kMinImportSide);
+    info.m_sName = chosen.FileName();
+    info.m_rResolution = float(read.m_nXDPI);
+    int rc = kErrNone;
+    {
+        CRedrawHold hold;
+        rc = commands::SetRecord(kDataNewDocument, info);
+        rc = rc ? rc : SetBackboneData(kDataLoadImage, &image, 0);
+        rc = rc ? rc : SetBackboneData(kDataLayersChanged, nullptr, 1);
+    }
+    if (CBackdrop* backdrop = Backdrop())
+        backdrop->PassRedraw();
+    return rc;
+}
+
+int ZER3AVAzoride::LoadTracingImage(gCStream& stream)
+{
+    if (const int rc = SetBackboneData(kDataLoadTracing, &stream, 0))
+        return rc;
+    return SetBackboneData(kDataShowTracing, this, 1);
 }

@@ -1,11 +1,13 @@
 // The panes of the user interface: made on demand by panel id, found again
 // while they live, shown and hidden, and deleted once they have left.
 #include "app/AppStrings.h"
+#include "app/CHFMApp.h"
 #include "app/CUIPanel.h"
-#include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
+#include "ui/PanelIDs.h"
+#include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
 #include <algorithm>
 #include <new>
@@ -16,7 +18,7 @@ namespace {
 // other panes float in windows of their own unless their caller names a parent.
 CWidget* DefaultParent(int32_t panelID, CWindowBase& window)
 {
-    if (panelID != ZER3AVAzoride::kPanelDocuments)
+    if (panelID != PanelID::kDocuments)
         return nullptr;
     return dynamic_cast<CBackdrop*>(window.Backdrop());
 }
@@ -27,7 +29,8 @@ CUIPanel* ZER3AVAzoride::CreatePanel(int32_t panelID, gCCmdTarget* target, CWidg
 {
     if (CUIPanel* live = GetPanel(panelID, target, 0, parent))
         return live;
-    if (!s_pPanelFactory)
+    // The panes of live painting exist only while the feature is switched on.
+    if (!s_pPanelFactory || (PanelID::IsCollaboration(panelID) && !CHFMApp::PaintLinkEnabled()))
         return nullptr;
     CUIPanel* panel = s_pPanelFactory->NewPanel(panelID, target, parent);
     if (!panel)
@@ -72,6 +75,15 @@ int ZER3AVAzoride::ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target
     if (rc != kErrNone)
         ShowAppError(kErrCreateObject, kStrPaneFailed);
     return kErrNone;
+}
+
+int ZER3AVAzoride::ShowCommandPanel(int32_t panelID, int64_t value, gCCmdTarget* target, int toggle, CWidget* parent)
+{
+    if (!s_pPanelFactory || !s_pPanelFactory->HasPanel(panelID))
+        return kErrNone;
+    if (PanelID::IsCollaboration(panelID) && !CHFMApp::PaintLinkEnabled())
+        return kErrNone;
+    return ShowPanel(panelID, value, target, toggle, 1, parent);
 }
 
 void ZER3AVAzoride::RemovePanel(CUIPanel* panel)

@@ -15,6 +15,8 @@
 #include "framework/gCResourceIndex.h"
 #include "framework/gCStringTable.h"
 #include "text/CTextList.h"
+#include "ui/CPV3PanelStateManager.h"
+#include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include "widgets/CBackdrop.h"
@@ -134,6 +136,19 @@ int ZER3AVAzoride::OpenUIResources()
 
 // --- Sub-managers ----------------------------------------------------------------------------
 
+namespace {
+// The panel states live in this layer; the other slots are filled by the
+// layers that provide them.
+std::array<ZER3AVAzoride::ManagerMaker, ZER3AVAzoride::kSubManagerCount> BuiltInMakers()
+{
+    std::array<ZER3AVAzoride::ManagerMaker, ZER3AVAzoride::kSubManagerCount> makers{};
+    makers[ZER3AVAzoride::kPanelStateManager] = &CPV3PanelStateManager::Make;
+    return makers;
+}
+} // namespace
+
+std::array<ZER3AVAzoride::ManagerMaker, ZER3AVAzoride::kSubManagerCount> ZER3AVAzoride::s_aManagerMakers = BuiltInMakers();
+
 void ZER3AVAzoride::InstallManagerMaker(ESubManager slot, ManagerMaker maker)
 {
     if (slot >= 0 && slot < kSubManagerCount)
@@ -183,7 +198,7 @@ int ZER3AVAzoride::DoPostConstructionSetup()
 void ZER3AVAzoride::MakeStartPanes()
 {
     // A pane the factory has no class for is skipped: it is not a failure.
-    for (int32_t panel : {kPanelProgress, kPanelBusy})
+    for (int32_t panel : {PanelID::kProgress, PanelID::kBusy})
         if (s_pPanelFactory && s_pPanelFactory->HasPanel(panel) && !CreatePanel(panel, nullptr, nullptr))
             Report(kStrNoProgressPane, kErrCreateObject);
 }

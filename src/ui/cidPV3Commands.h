@@ -30,6 +30,34 @@ public:
         uint32_t m_nGroup;      // the command id of the row's radio group, or 0
     };
 
+    // The commands that code outside the command tiers names: menus, panes,
+    // the program and its tests.
+    enum ECommand : uint32_t {
+        kCmdFileNew = 3001000002u,
+        kCmdFileOpen = 3001000003u,
+        kCmdFileSave = 3001000004u,
+        kCmdFileSaveAs = 3001000005u,
+        kCmdFileImport = 3001000006u,
+        kCmdFileExport = 3001000007u,
+        kCmdFilePrint = 3001000008u,
+        kCmdFileClose = 3001000012u,
+        kCmdTransformLayer = 3001000027u,
+        kCmdImportImageToLayer = 3001000033u,
+        kCmdCanvasResetAll = 3001000095u,
+        kCmdUndo = 3001000110u,
+        kCmdRedo = 3001000111u,
+        kCmdCut = 3001000112u,
+        kCmdCopy = 3001000113u,
+        kCmdPaste = 3001000114u,
+        kCmdQuit = 3001000241u,
+        kCmdSelectAll = 3001000249u,
+        kCmdDocumentsPanel = 3001000358u,
+        kCmdNextDocument = 3001000359u,
+        kCmdPreviousDocument = 3001000360u,
+        kCmdTransformSpecificLayer = 3001000379u,
+        kCmdShowSavePrompt = 3001000418u,
+    };
+
     // What a lookup gives when nothing matches (-1 as a 32-bit number).
     static constexpr uint32_t kNoCommand = 0xFFFFFFFFu;
 

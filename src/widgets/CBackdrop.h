@@ -164,6 +164,8 @@ public:
     int EndModal();
     // Takes every occurrence of the widget off the stack.
     static void RemoveModal(const CWidget* widget);
+    // Takes the widget's topmost occurrence off the stack, wherever it stands.
+    static void EndModalOf(const CWidget* widget);
     // The top of the stack, or null.
     static CWidget* TopModal();
 
@@ -176,6 +178,10 @@ public:
     void PassRolloverTest() override;
     using CWidget::PassRolloverTest;
     void SetWidgetRolloverEnabled(int enabled);
+    // The deepest visible and active widget with an opaque pixel under the
+    // pointer, in the top modal widget when it lies in this backdrop, else
+    // in the whole tree; null when there is none.
+    CWidget* WidgetUnderCursor();
     int WidgetRolloverEnabled() const { return m_fWidgetRolloverEnabled; }
     CWidget* WidgetRollover() const { return m_pWidgetRollover; }
     CWidget* PaletteWidgetRollover() const { return m_pPaletteWidgetRollover; }

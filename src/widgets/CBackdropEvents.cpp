@@ -291,6 +291,15 @@ void CBackdrop::RemoveModal(const CWidget* widget)
             m_aModality.RemoveAt(i, 1);
 }
 
+void CBackdrop::EndModalOf(const CWidget* widget)
+{
+    for (int i = m_aModality.GetSize() - 1; i >= 0; --i)
+        if (m_aModality[i] == widget) {
+            m_aModality.RemoveAt(i, 1);
+            return;
+        }
+}
+
 // A null entry (pushed past DoModal) confines nothing.
 CWidget* CBackdrop::TopModal()
 {
@@ -327,21 +336,29 @@ void CBackdrop::PassRolloverTest()
     if (!m_fWidgetRolloverEnabled)
         return;
     ClearRollover();
-    CAppBase* app = CAppBase::m_pApp;
-    if (!app)
-        return;
-    gCPoint p = app->CursorLoc();
-    DesktopToLocal(p);
-    if (CWidget* modal = TopModal()) {
-        if (modal->Parent())
-            modal->Parent()->BackdropToLocal(p);
-        modal->PassRolloverTest(m_pWidgetRollover, p);
-    } else {
-        CWidget::PassRolloverTest(m_pWidgetRollover, p);
-    }
+    m_pWidgetRollover = WidgetUnderCursor();
     CWindowBase* main = CWindowBase::AppWindow();
     if (m_pWidgetRollover && main && main->Backdrop() && main->Backdrop() != this)
         main->Backdrop()->SetPaletteRollover(m_pWidgetRollover);
+}
+
+CWidget* CBackdrop::WidgetUnderCursor()
+{
+    CAppBase* app = CAppBase::m_pApp;
+    if (!app)
+        return nullptr;
+    gCPoint p = app->CursorLoc();
+    DesktopToLocal(p);
+    CWidget* taker = nullptr;
+    CWidget* modal = TopModal();
+    if (modal && modal->Backdrop() == this) {
+        if (modal->Parent())
+            modal->Parent()->BackdropToLocal(p);
+        modal->PassRolloverTest(taker, p);
+    } else {
+        CWidget::PassRolloverTest(taker, p);
+    }
+    return taker;
 }
 
 void CBackdrop::SetWidgetRolloverEnabled(int enabled)

@@ -184,3 +184,10 @@ int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint
     taker = widget;
     return 0;
 }
+
+void CPaletteWindow::CloseRequested() {
+    CWidget* backdrop = dynamic_cast<CWidget*>(Backdrop());
+    if (backdrop && backdrop->CWidget::PassMessage(kMsgWindowCloseAsked, this, 0) != 0)
+        return;
+    ShowWindow(0);
+}

@@ -28,6 +28,9 @@ public:
     // rectangle (desktop coordinates): 1 when made, 0 when the desktop refused.
     virtual int MakeWindow(const gCRect& client, int unused, int shadow);
     int ShowWindow(int show) override { return CMacWindow::ShowWindow(show); }
+    // The desktop asks to close the window: its widgets hear it
+    // (kMsgWindowCloseAsked); when none answers, the window hides.
+    void CloseRequested() override;
     // Keys that no widget of the palette claims go to the main window.
     void OnKeyDown(unsigned key) override;
     void OnKeyUp(unsigned key) override;

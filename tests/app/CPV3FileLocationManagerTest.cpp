@@ -104,7 +104,7 @@ TEST_F(FileLocationTest, TheFirstSaveOfAPaintingRemembersItsFolder) {
     EXPECT_EQ(m_manager.LocationAt(0)->FolderRef()->Reference().Utf8(), m_folders / "Elsewhere/");
 }
 
-TEST_F(FileLocationTest, WithoutTheUsualFoldersTheOpenChooserStillOpensButSaveFails) {
+TEST_F(FileLocationTest, WithoutTheUsualFoldersTheChoosersStillOpen) {
     std::filesystem::remove_all(m_folders.Documents());
     std::filesystem::remove_all(m_folders / "Desktop");
     Dialogs().QueueChoice(m_folders.Pictures() + "/Found.ptg");
@@ -113,7 +113,13 @@ TEST_F(FileLocationTest, WithoutTheUsualFoldersTheOpenChooserStillOpensButSaveFa
     ASSERT_EQ(Dialogs().AskedDialogs().size(), 1u);
     EXPECT_EQ(Dialogs().AskedDialogs()[0].startFolder, "");
     EXPECT_EQ(ref.Reference().Utf8(), m_folders.Pictures() + "/Found.ptg");
-    EXPECT_EQ(m_manager.GetFileReferenceForID(0xFF004101, 0, &ref, gCString(), 1), kErrFileReadWrite);
+    // A save chooser too, with the name it suggests.
+    Dialogs().QueueChoice(m_folders.Pictures() + "/Kept.ptg");
+    ASSERT_EQ(m_manager.GetFileReferenceForID(0xFF004101, 0, &ref, gCString(), 1), kErrNone);
+    ASSERT_EQ(Dialogs().AskedDialogs().size(), 2u);
+    EXPECT_EQ(Dialogs().AskedDialogs()[1].startFolder, "");
+    EXPECT_EQ(Dialogs().AskedDialogs()[1].suggestedName, "Untitled.ptg");
+    EXPECT_EQ(ref.Reference().Utf8(), m_folders.Pictures() + "/Kept.ptg");
 }
 
 TEST_F(FileLocationTest, TheSaveTypeChosenIsPreselectedNextTime) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -137,6 +138,36 @@ TEST(Maths, OvershootPassesItsMarks)
     }
     EXPECT_GT(Overshoot(0.86f, 1), 1 - 0.05f);
     EXPECT_LT(Overshoot(0.86f, 1), 1 + 0.1f);
+}
+
+// The inline rounding gives what the library's lround gives: at and beside
+// every half, at the edges of the exact range, for infinities, NaN and values
+// beyond a long, and for floats and doubles of random bits.
+TEST(Maths, LRoundIsTheLibrarysRounding)
+{
+    std::vector<float> floats{0.0f, -0.0f, 0.5f, -0.5f, 1.5f, -2.5f, 0x1p23f, -0x1p23f, 0x1p63f, -0x1p63f, 0x1p62f,
+                              INFINITY, -INFINITY, NAN, -NAN, 1e30f, -1e30f, std::numeric_limits<float>::denorm_min()};
+    for (float f = -40.0f; f <= 40.0f; f += 0.5f)
+        for (const float g : {f, std::nextafter(f, -100.0f), std::nextafter(f, 100.0f)})
+            floats.push_back(g);
+    for (const float big : {0x1p22f, 0x1p23f, 0x1p24f})
+        for (const float g : {big, std::nextafter(big, 0.0f), big + 0.5f, big - 0.5f, -big - 0.5f})
+            floats.push_back(g);
+    std::mt19937 random(7);
+    for (int i = 0; i < 1000000; ++i) {
+        const uint32_t bits = random();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        floats.push_back(f);
+        floats.push_back(float(int32_t(bits) % 100000) / 64.0f);
+    }
+    for (const float f : floats) {
+        ASSERT_EQ(LRound(f), std::lround(f)) << f;
+        const double d = double(f) * 1.0000001;
+        ASSERT_EQ(LRound(d), std::lround(d)) << d;
+    }
+    for (const double d : {0x1p52, -0x1p52, 0x1p52 - 0.5, 0x1p63, -0x1p63, double(NAN), 4503599627370495.5})
+        EXPECT_EQ(LRound(d), std::lround(d)) << d;
 }
 
 TEST(CMatrix, InvertRefusesOnlyAnExactZero)

@@ -145,6 +145,21 @@ TEST_F(TimerTest, RetargetedStepMovesFromWhereItWas)
     EXPECT_EQ(fade.m_fRunning, 0);
 }
 
+TEST_F(TimerTest, AnAimedStepRunsFromTheValueGivenAndAJumpStandsStill)
+{
+    CTimeStep step(0, 0, 1.0f, 1.0f, 0);
+    step.m_nCurveType = 0;
+    Wait(50);
+    step.Aim(40, 180);
+    EXPECT_EQ(step.Now(), 40.0f);
+    Wait(90);
+    EXPECT_EQ(step.Now(), 130.0f);
+    step.Jump(7);
+    Wait(90);
+    EXPECT_EQ(step.Now(), 7.0f);
+    EXPECT_EQ(step.m_fRunning, 0);
+}
+
 TEST_F(TimerTest, OnceTrackEndsJustBeforeThePeriod)
 {
     CTimeTrack track(0, 10, 10000, 0, CTimeTrack::kOnce, 1);

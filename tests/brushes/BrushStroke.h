@@ -124,6 +124,8 @@ protected:
         navs.m_pCellNav = &nav;
         navs.m_pPaperNav = &paper;
         navs.m_nPaperDepth = 200;
+        if (m_PrepareNavs)
+            m_PrepareNavs(navs);
         CTabletPoint pt = points.front();
         EXPECT_EQ(tool.ToolDown(&m_Canvas, &navs, pt), kErrNone);
         const size_t moveEnd = lift == ELift::kWhereLeft ? points.size() : points.size() - 1;
@@ -197,6 +199,8 @@ protected:
     bool m_fPrefill = false;
     // Runs on each fresh layer after the prefill (a lock, a pattern of paint).
     std::function<void(CLayer&)> m_PrepareLayer;
+    // Runs on the stroke's navigators before the press (a mask in force).
+    std::function<void(CLayerNavs&)> m_PrepareNavs;
 };
 
 // Brush strokes along a wavy line on a large canvas.

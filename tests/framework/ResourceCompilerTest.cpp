@@ -102,6 +102,25 @@ TEST_F(ResourceCompilerTest, CompilesEveryKindOfRecord)
     EXPECT_EQ(index.GetLocation(gCString()), index.GetEntry(1).m_nLocation);
 }
 
+// An image list: shared (exclusivity 0), the count, then each name as a line.
+TEST_F(ResourceCompilerTest, CompilesImageLists)
+{
+    ASSERT_EQ(m_compiler.Compile("list iml8 150305 \"Toggle\" \"Off\" \"On \xC3\xA9\"\nlist imlt 2 \"None\"\n", Base()), 0)
+        << m_compiler.Error();
+    const gCMemFile& out = m_compiler.Output();
+    const std::string bytes(reinterpret_cast<const char*>(out.Data()), size_t(out.GetSize()));
+    const std::string expected = TrfBytes()
+                                     .Record("iml8", 150305, u"Toggle", TrfBytes().Int32(0).Int32(2).Line(u"Off").Line(u"On \u00E9").Data())
+                                     .Record("imlt", 2, u"None", TrfBytes().Int32(0).Int32(0).Data())
+                                     .Data();
+    EXPECT_EQ(bytes, expected);
+    for (const char* bad : {"list imag 1 \"a\" \"b\"\n", "list iml8 x \"a\"\n", "list iml8 1 a \"b\"\n",
+                            "list iml8 1 \"a\" b\n", "list iml8 1\n"}) {
+        EXPECT_EQ(m_compiler.Compile(bad, Base()), kErrTextResource) << bad;
+        EXPECT_EQ(m_compiler.Error().rfind("line 1: ", 0), 0u) << m_compiler.Error();
+    }
+}
+
 TEST_F(ResourceCompilerTest, RejectsBadSourcesWithTheLine)
 {
     struct Case {

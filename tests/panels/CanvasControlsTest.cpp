@@ -5,11 +5,12 @@
 #include "collections/CPV3CanvasPreset.h"
 #include "framework/CShortcutManagerBase.h"
 #include "panels/CPV3NewFile.h"
-#include "panels/CPV3Slider.h"
 #include "panels/CPV4CanvasControls.h"
 #include "raster/CImNav.h"
 #include "raster/CImage8.h"
 #include "support/TestStrings.h"
+#include "ui/CPV4Slider.h"
+#include "ui/CPV6AngleSlider.h"
 #include "ui/UiAppTest.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CRoRectWidget.h"
@@ -52,11 +53,12 @@ protected:
         ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
         ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
     }
-    // The slider pressed at its right or left end.
-    static void PressEnd(CPV3Slider& slider, bool right)
+    // The slider sent to its right or left end, as a typed value is.
+    static void PressEnd(CPV4Slider& slider, bool right)
     {
-        ASSERT_EQ(slider.PressAt(right ? 100000 : -100000), kErrNone);
-        ASSERT_EQ(slider.Release(), kErrNone);
+        gCString typed = Text(right ? "1e9" : "-1e9");
+        ASSERT_EQ(slider.ProcessData(CPV4Slider::kDataTypedValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&typed)), 1),
+                  kErrNone);
     }
     // A preset file with a grain and the paper colour.
     gCFRef WritePreset(const std::string& name, uint32_t colour)
@@ -95,100 +97,34 @@ TEST_F(CanvasControlsTest, SliderTextsFollowTheirRange) {
         {CPV4CanvasControls::kRed, 2.0f, "255"},
     };
     for (const Case& c : cases) {
-        CPV3Slider* slider = panel.Slider(c.id);
+        CPV4Slider* slider = panel.Slider(c.id);
         ASSERT_NE(slider, nullptr) << c.id;
-        float position = c.position;
-        ASSERT_EQ(slider->ProcessData(CPV3Slider::kDataPosition, &position, 1), kErrNone);
-        EXPECT_EQ(slider->ValueText().Utf8(), c.text) << c.id << " at " << c.position;
+        float position = std::clamp(c.position, 0.0f, 1.0f);
+        ASSERT_EQ(slider->ProcessData(CPV4Slider::kDataValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&position)), 1), kErrNone);
+        EXPECT_EQ((slider->ValueText() + slider->Unit()).Utf8(), c.text) << c.id << " at " << c.position;
     }
 }
 
-TEST_F(CanvasControlsTest, SliderRangesAreOrderedAndValuesLimited) {
-    CPV4CanvasControls panel;
-    ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
-    CWidget* row = panel.Content()->FindByID(CPV4CanvasControls::kShine);
-    ASSERT_NE(row, nullptr);
-    CPV3Slider slider;
-    CPV3SliderCreator creator;
-    creator.m_rMin = 50;
-    creator.m_rMax = 10;
-    creator.m_fPercent = 0;
-    creator.m_fWholeNumbers = 0;
-    ASSERT_EQ(slider.SetupRoot(row, nullptr, 7, int64_t(reinterpret_cast<intptr_t>(&creator))), kErrNone);
-    EXPECT_EQ(slider.Creator().m_rMin, 10);
-    EXPECT_EQ(slider.Creator().m_rMax, 50);
-    EXPECT_FLOAT_EQ(slider.InternalValue(30), 0.5f);
-    EXPECT_FLOAT_EQ(slider.InternalValue(150), 1.0f);
-    EXPECT_FLOAT_EQ(slider.InternalValue(-5), 0.0f);
-    slider.UpdateValue(0.125f, 0);
-    EXPECT_EQ(slider.ValueText().Utf8(), "15.0");
-}
-
-TEST_F(CanvasControlsTest, PressDragKeysAndReleaseMoveAndReport) {
+// Every report of a slider, drag steps too, goes into the panel's copy of
+// the preset; the light's direction is an angle slider.
+TEST_F(CanvasControlsTest, SliderReportsEditTheCopyOfThePreset) {
     PanelOwner owner;
     CPV4CanvasControls panel;
     ASSERT_EQ(panel.SetupRoot(&owner, nullptr, 0), kErrNone);
     CPV3CanvasPreset preset;
     ASSERT_EQ(panel.SetLocalCanvasInfo(&preset), kErrNone);
-    CPV3Slider& slider = *panel.Slider(CPV4CanvasControls::kShine);
-    EXPECT_FLOAT_EQ(slider.Position(), 0.3f);
-    CWidget* row = panel.Content()->FindByID(CPV4CanvasControls::kShine);
-    ASSERT_NE(row, nullptr);
-    CWidget* area = row->FindByID(CPV3Slider::kPressArea);
-    CWidget* grip = row->FindByID(CPV3Slider::kGrip);
-    ASSERT_NE(area, nullptr);
-    ASSERT_NE(grip, nullptr);
-    const int travel = area->Width() - grip->Width();
-    // The grip's centre goes under the press, then follows the drag.
-    ASSERT_EQ(slider.PressAt(grip->Width() / 2 + travel / 2), kErrNone);
-    EXPECT_NEAR(slider.Position(), 0.5f, 0.01f);
-    EXPECT_EQ(slider.Dragging(), 1);
-    ASSERT_EQ(slider.DragTo(-40), kErrNone);
-    EXPECT_EQ(slider.Position(), 0.0f);
-    EXPECT_EQ(grip->Rect().left, 0);
-    ASSERT_EQ(slider.Release(), kErrNone);
-    EXPECT_EQ(slider.Dragging(), 0);
-    EXPECT_EQ(panel.LocalPreset()->CanvasInfo()->m_rShine, 0.0f);
-    // Keys step one shown percent; End goes to the end.
-    EXPECT_EQ(slider.TakeKey(kKeyRight), 1);
-    EXPECT_NEAR(panel.LocalPreset()->CanvasInfo()->m_rShine, 0.01f, 1e-6f);
-    EXPECT_EQ(slider.TakeKey(kKeyEnd), 1);
-    EXPECT_EQ(panel.LocalPreset()->CanvasInfo()->m_rShine, 1.0f);
-    EXPECT_EQ(grip->Rect().left, travel);
-    EXPECT_EQ(slider.TakeKey('a'), 0);
+    CPV4Slider& shine = *panel.Slider(CPV4CanvasControls::kShine);
+    EXPECT_FLOAT_EQ(shine.Position(), 0.3f);
+    gCString typed = Text("25");
+    ASSERT_EQ(shine.ProcessData(CPV4Slider::kDataTypedValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&typed)), 1),
+              kErrNone);
+    EXPECT_FLOAT_EQ(panel.LocalPreset()->CanvasInfo()->m_rShine, 0.25f);
+    float step = 0.75f;
+    panel.ProcessData(CPV4Slider::kDataValueChanging, &shine, int64_t(reinterpret_cast<intptr_t>(&step)), 1);
+    EXPECT_FLOAT_EQ(panel.LocalPreset()->CanvasInfo()->m_rShine, 0.75f);
+    EXPECT_NE(dynamic_cast<CPV6AngleSlider*>(panel.Slider(CPV4CanvasControls::kLightAngle)), nullptr);
     // The copy changed; the preset given to the panel did not.
     EXPECT_FLOAT_EQ(preset.CanvasInfo()->m_rShine, 0.3f);
-}
-
-TEST_F(CanvasControlsTest, TheWindowsPressDragAndKeysReachTheSlider) {
-    PanelOwner owner;
-    CPV4CanvasControls panel;
-    ASSERT_EQ(panel.SetupRoot(&owner, nullptr, 0), kErrNone);
-    CPV3CanvasPreset preset;
-    ASSERT_EQ(panel.SetLocalCanvasInfo(&preset), kErrNone);
-    ASSERT_EQ(panel.Show(0, 0, 0, &owner), kErrNone);
-    CWidget* area = panel.Content()->FindByID(CPV4CanvasControls::kReflect)->FindByID(CPV3Slider::kPressArea);
-    ASSERT_NE(area, nullptr);
-    CBackdrop* backdrop = area->Backdrop();
-    ASSERT_NE(backdrop, nullptr);
-    gCPoint middle{area->Width() / 2, area->Height() / 2};
-    area->LocalToBackdrop(middle);
-    CWidget* taker = nullptr;
-    gCPoint at = middle;
-    ASSERT_EQ(backdrop->PassButtonDownL(taker, at), kErrNone);
-    CPV3Slider& slider = *panel.Slider(CPV4CanvasControls::kReflect);
-    EXPECT_NEAR(slider.Position(), 0.5f, 0.01f);
-    taker = nullptr;
-    at = gCPoint{middle.x + area->Width(), middle.y + 30};
-    ASSERT_EQ(backdrop->PassMouseMove(taker, at), kErrNone);
-    EXPECT_EQ(slider.Position(), 1.0f);
-    taker = nullptr;
-    ASSERT_EQ(backdrop->PassButtonUpL(taker, at), kErrNone);
-    EXPECT_EQ(slider.Dragging(), 0);
-    EXPECT_EQ(panel.LocalPreset()->CanvasInfo()->m_rReflect, 1.0f);
-    taker = nullptr;
-    ASSERT_EQ(backdrop->PassKeyDown(taker, kKeyLeft), kErrNone);
-    EXPECT_NEAR(panel.LocalPreset()->CanvasInfo()->m_rReflect, 0.99f, 1e-6f);
 }
 
 TEST_F(CanvasControlsTest, OKReportsTheEditedCopyThenTheClosing) {
@@ -202,7 +138,7 @@ TEST_F(CanvasControlsTest, OKReportsTheEditedCopyThenTheClosing) {
     PressEnd(*panel->Slider(CPV4CanvasControls::kGreen), false);
     PressEnd(*panel->Slider(CPV4CanvasControls::kBlue), false);
     ASSERT_NE(panel->GetControl(CPV4CanvasControls::kLighting), nullptr);
-    panel->GetControl(CPV4CanvasControls::kLighting)->SendClick({1, 1});
+    panel->GetControl(CPV4CanvasControls::kLighting)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(panel->LocalPreset()->CanvasInfo()->m_fLighting, 0);
     EXPECT_EQ(panel->Swatch()->GetClientColour().m_nValue, 0xFFFF0000u);
     owner.m_aReports.clear();

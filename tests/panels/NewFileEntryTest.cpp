@@ -24,7 +24,7 @@ protected:
         Desktop().Input().SetModifiers(0);
         UiAppTest::TearDown();
     }
-    CTxEdWidget* Field(uint32_t id) { return dynamic_cast<CTxEdWidget*>(m_Pane.Content()->FindByID(id)); }
+    CTxEdWidget* Field(uint32_t id) { return m_Pane.Field(id); }
     std::string Shown(uint32_t id) { return Field(id) ? Field(id)->String().Utf8() : "(none)"; }
     void Type(uint32_t id, const char* text)
     {
@@ -40,7 +40,7 @@ protected:
     }
     void Click(uint32_t id)
     {
-        m_Pane.ProcessData(CPV3Control::kDataButtonClicked, m_Pane.GetControl(int32_t(id)), 0, 1);
+        m_Pane.ProcessData(CPV2Control::kDataClick, m_Pane.GetControl(int32_t(id)), 0, 1);
     }
     void ChooseUnits(uint32_t labelString) { m_Pane.LocalPopupMenuItemSelected(CPV3NewFile::kUnitsMenu, labelString); }
 
@@ -86,8 +86,7 @@ TEST_F(NewFileEntryTest, TheFieldsDrawTheirDigits) {
 TEST_F(NewFileEntryTest, ReturnInAFieldTakesItsValueAndConfirms) {
     const int32_t before = m_pManager->DocumentCount();
     Type(CPV3NewFile::kWidthEdit, "640");
-    ASSERT_EQ(m_Pane.Content()->FindByID(CPV3NewFile::kWidthEdit)->Parent()->ChildWithFocus(),
-              m_Pane.Content()->FindByID(CPV3NewFile::kWidthEdit));
+    ASSERT_EQ(Field(CPV3NewFile::kWidthEdit)->Parent()->ChildWithFocus(), Field(CPV3NewFile::kWidthEdit));
     Press(13);
     EXPECT_EQ(m_pManager->DocumentCount(), before + 1);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nWidth, 640);
@@ -103,9 +102,9 @@ TEST_F(NewFileEntryTest, EscapeInAFieldCancels) {
 }
 
 TEST_F(NewFileEntryTest, TabWalksTheFieldsAndTakesWhatWasTyped) {
-    CWidget* width = m_Pane.Content()->FindByID(CPV3NewFile::kWidthEdit);
-    CWidget* height = m_Pane.Content()->FindByID(CPV3NewFile::kHeightEdit);
-    CWidget* resolution = m_Pane.Content()->FindByID(CPV3NewFile::kResolutionEdit);
+    CWidget* width = Field(CPV3NewFile::kWidthEdit);
+    CWidget* height = Field(CPV3NewFile::kHeightEdit);
+    CWidget* resolution = Field(CPV3NewFile::kResolutionEdit);
     auto focused = [&](CWidget* field) { return field->Parent()->ChildWithFocus() == field && field->Parent()->Parent()->ChildWithFocus() == field->Parent(); };
     Type(CPV3NewFile::kWidthEdit, "20");
     Press(9);

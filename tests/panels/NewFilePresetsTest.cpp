@@ -11,8 +11,10 @@
 #include "raster/CImage8.h"
 #include "support/TestStrings.h"
 #include "ui/CPV3Control.h"
+#include "support/HeadlessClicks.h"
 #include "ui/UiAppTest.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/CPaletteWindow.h"
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -66,15 +68,7 @@ TEST_F(NewFilePresetsTest, APresetChosenInTheMenuBecomesTheCanvas) {
     Desktop().QueuePopupChoice(CPV3CanvasPresetManager::kFirstMenuID + 1, CPV3CanvasPresetManager::kFirstMenuID);
     // A click of the window on the button.
     CWidget* widget = button->Widget();
-    gCPoint at{widget->Width() / 2, widget->Height() / 2};
-    widget->LocalToBackdrop(at);
-    CBackdrop* backdrop = widget->Backdrop();
-    ASSERT_NE(backdrop, nullptr);
-    CWidget* taker = nullptr;
-    gCPoint down = at, up = at;
-    ASSERT_EQ(backdrop->PassButtonDownL(taker, down), kErrNone);
-    taker = nullptr;
-    ASSERT_EQ(backdrop->PassButtonUpL(taker, up), kErrNone);
+    ClickInWindow(Desktop(), pane.PaletteWindow(), MiddleOfWidget(widget, pane.PaletteWindow()));
     ASSERT_FALSE(Desktop().PopupMenus().empty());
     const platform::PopupMenuRequest& menu = Desktop().PopupMenus().back();
     EXPECT_EQ(menu.menuID, CPV3NewFile::kPresetMenu);

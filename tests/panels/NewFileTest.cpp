@@ -55,7 +55,7 @@ protected:
     void Type(CPV3NewFile& pane, const char* width, const char* height)
     {
         for (auto [id, text] : {std::pair{CPV3NewFile::kWidthEdit, width}, std::pair{CPV3NewFile::kHeightEdit, height}}) {
-            auto* edit = dynamic_cast<CTxEdWidget*>(pane.Content()->FindByID(id));
+            CTxEdWidget* edit = pane.Field(id);
             ASSERT_NE(edit, nullptr);
             gCString typed;
             typed.CopyStringUtf8(text);
@@ -250,7 +250,7 @@ TEST_F(NewFileTest, FileNewShowsThePaneAndItsOKMakesThePainting) {
     CUICommandHost::Install(&host);
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(CUICommandHost::Execute(CPV5DocumentsPane::kCmdFileNew, nullptr, nullptr), kErrNone);
+    ASSERT_EQ(CUICommandHost::Execute(cidPV3Commands::kCmdFileNew, nullptr, nullptr), kErrNone);
     auto* pane = dynamic_cast<CPV3NewFile*>(ui->GetPanel(CPV3NewFile::kPanelID, nullptr, 0, nullptr));
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->Visible(), 1);
@@ -272,7 +272,7 @@ TEST_F(NewFileTest, TheFieldsShowAndTakeTheSizeInThePaintingsUnits) {
     info.m_nUnit = CPV4XYMeasure::kInches;
     CPV3NewFile pane;
     Show(pane);
-    auto* width = dynamic_cast<CTxEdWidget*>(pane.Content()->FindByID(CPV3NewFile::kWidthEdit));
+    CTxEdWidget* width = pane.Field(CPV3NewFile::kWidthEdit);
     ASSERT_NE(width, nullptr);
     EXPECT_EQ(width->String().Utf8(), "8.00");
     Type(pane, "3", "2.5");

@@ -26,11 +26,12 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
-// The file actions that give the program its output, its descriptor 3 and
-// its folder; false when one could not be recorded.
+// The file actions that give the program its input and output, its
+// descriptor 3 and its folder; false when one could not be recorded.
 bool PrepareActions(posix_spawn_file_actions_t& actions, const ChildProcess::Options& options)
 {
-    bool ok = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0;
+    const char* input = options.inputPath.empty() ? "/dev/null" : options.inputPath.c_str();
+    bool ok = posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0) == 0;
     const int logFd = options.outputFd >= 0 ? 2 : 1;
     if (ok && !options.outputPath.empty())
         ok = posix_spawn_file_actions_addopen(&actions, logFd, options.outputPath.c_str(),

@@ -14,6 +14,8 @@ public:
         std::vector<std::string> environment;
         // The folder it starts in; empty: this process's own.
         std::string folder;
+        // The file its standard input reads; empty: /dev/null.
+        std::string inputPath;
         // Where its standard output and error go (appended); empty: where
         // this process's go.
         std::string outputPath;

@@ -12,7 +12,11 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:FcDefaultSubstitute\n"
            "leak:FcPatternDuplicate\n"
            "leak:FcFontRenderPrepare\n"
-           "leak:FcFontSetList\n";
+           "leak:FcFontSetList\n"
+           // libsecret's search makes each item it finds through an
+           // asynchronous start whose small closure it never frees; our code
+           // frees the items the search returns.
+           "leak:secret_item_new_for_dbus_path\n";
 }
 
 // Matching a function needs the whole stack of each allocation. The desktop

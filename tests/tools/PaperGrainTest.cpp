@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "tools/CGaussLut.h"
@@ -144,4 +145,30 @@ TEST(PaperRangeTest, PullsNewExtremesInByTheirGaussianWeight)
     EXPECT_EQ(far.m_nHigh, 10);
     // No depth: unmeasured.
     EXPECT_EQ(MeasurePaperRange(grain, 0, rc, 0, 1, 8.0f, {0, 0}, true, CToolBase::m_rGaussLut), SPaperRange{});
+}
+
+// The vector scan for values outside a range finds what the value-by-value
+// scan finds: in random rows of odd widths, with the first outsider placed
+// anywhere or nowhere, below or above the range.
+TEST(PaperRangeTest, VectorScanFindsTheFirstOutsiderAsTheScalarOne)
+{
+    std::mt19937 random(11);
+    for (int32_t n : {1, 3, 7, 9, 17, 31, 63, 129, 257}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            std::vector<int32_t> values(static_cast<size_t>(n), 0);
+            for (int32_t& v : values)
+                v = int32_t(random() % 200) - 100;
+            const int32_t at = int32_t(random() % uint32_t(n + 1));
+            if (at < n)
+                values[size_t(at)] = trial % 2 ? 150 : -150;
+            const int32_t lo = -100 - int32_t(random() % 3), hi = 99 + int32_t(random() % 3);
+            for (int32_t first : {0, n / 2, n - 1}) {
+                const int32_t m = n - first;
+                ASSERT_EQ(FirstOutside(values.data() + first, m, lo, hi),
+                          FirstOutsideScalar(values.data() + first, m, lo, hi))
+                    << n << " from " << first;
+            }
+            ASSERT_EQ(FirstOutsideScalar(values.data(), n, lo, hi) == n, at == n) << n;
+        }
+    }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "RenderTestSurface.h"
 #include "base/gBlerp.h"
 
@@ -170,4 +174,50 @@ TEST(ToolHeadTest, HeadCellsBlendBilinearly)
     mix.Blerp(clear, clear, clear, clear, 10, 10);
     EXPECT_EQ(mix.height, 0u);
     EXPECT_EQ(mix.materialA, 100u);
+}
+
+// The head read for a run of cells at once equals the cell-by-cell read, bit
+// for bit, amounts too: heads of random paint (a share of it transparent or
+// of unequal alpha), rows of odd lengths at random places along and across,
+// widths from a fraction of a head cell per canvas cell to many (both the
+// interpolated and the box-filtered reads, and runs that mix them).
+TEST(ToolHeadTest, RowReadsEqualCellByCellReads)
+{
+    std::mt19937 random(5);
+    const auto unit = [&] { return float(random() % 100001) / 100000.0f; };
+    CRenderTestTool tool;
+    for (int trial = 0; trial < 60; ++trial) {
+        const uint32_t alpha = trial % 3 == 0 ? 0xFFu : uint32_t(random() % 256);
+        for (CHeadCell* pHead : {tool.m_aStartHead, tool.m_aEndHead})
+            for (int i = 0; i < CToolBase::kHeadCells; ++i) {
+                const uint32_t a = trial % 4 == 3 && random() % 8 == 0 ? uint32_t(random() % 256) : alpha;
+                pHead[i] = CHeadCell{CPixel((a << 24) | (random() & 0xFFFFFF)), random(), random() % 70000,
+                                     random() % 300, random() % 256};
+            }
+        for (int i = 0; i < CToolBase::kHeadCells; ++i)
+            tool.m_aHeadProfile[i][0] = unit() * 1.5f;
+        for (const int32_t n : {1, 7, 13, 31, 65}) {
+            const size_t count = static_cast<size_t>(n);
+            std::vector<float> along(count), across(count), width(count);
+            const float w = trial % 2 ? 40 + 400 * unit() : 2 + 200 * unit();
+            for (int32_t k = 0; k < n; ++k) {
+                along[size_t(k)] = unit();
+                across[size_t(k)] = unit();
+                width[size_t(k)] = trial % 5 == 0 ? 120 * (0.9f + 0.2f * unit()) : w * (0.95f + 0.1f * unit());
+            }
+            std::vector<CPaintCell> row(count), cells(count);
+            std::vector<float> rowAmounts(count), amounts(count);
+            tool.ReadHeadRow(along.data(), across.data(), width.data(), n, row.data(), rowAmounts.data());
+            tool.ReadHeadRowScalar(along.data(), across.data(), width.data(), n, cells.data(), amounts.data());
+            for (int32_t k = 0; k < n; ++k) {
+                ASSERT_EQ(row[size_t(k)], cells[size_t(k)]) << trial << " " << n << " " << k;
+                ASSERT_EQ(row[size_t(k)].m_nGlossWet, cells[size_t(k)].m_nGlossWet);
+                ASSERT_EQ(std::memcmp(&rowAmounts[size_t(k)], &amounts[size_t(k)], sizeof(float)), 0)
+                    << trial << " " << n << " " << k;
+            }
+            tool.ReadHeadRow(along.data(), across.data(), width.data(), n, row.data(), nullptr);
+            for (int32_t k = 0; k < n; ++k)
+                ASSERT_EQ(row[size_t(k)], cells[size_t(k)]);
+        }
+    }
 }

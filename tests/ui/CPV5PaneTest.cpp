@@ -85,7 +85,7 @@ protected:
     {
         CPV3Control* control = pane.GetControl(id);
         ASSERT_NE(control, nullptr) << id;
-        control->SendClick(gCPoint{2, 2});
+        control->NotifyPoint(CPV2Control::kDataClick, gCPoint{2, 2});
     }
     Owner m_Owner;
 };
@@ -184,12 +184,7 @@ TEST_F(PaneTest, AClickOfTheMouseOnTheOKButtonReachesThePane)
 {
     auto pane = Shown(1);
     CWidget* ok = pane->GetControl(CPV5Pane::kOKButtonID)->Widget();
-    gCRect rect{0, 0, ok->Width(), ok->Height()};
-    ok->LocalToDesktop(rect);
-    const gCRect client = pane->PaletteWindow()->ClientArea();
-    const gCPoint inside{(rect.left + rect.right) / 2 - client.left, (rect.top + rect.bottom) / 2 - client.top};
-    pane->PaletteWindow()->OnLButtonDown(inside);
-    pane->PaletteWindow()->OnLButtonUp(inside);
+    ClickIn(pane->PaletteWindow(), MiddleOfWidget(ok, pane->PaletteWindow()));
     EXPECT_EQ(pane->m_nResult, 1000);
     // The window shows a widget's non-zero answer as an error.
     EXPECT_TRUE(m_pDesktop->Alerts().empty());

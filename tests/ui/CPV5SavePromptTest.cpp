@@ -35,7 +35,7 @@ protected:
         CPV5SavePrompt* prompt = Prompt();
         return prompt && prompt->Visible() ? prompt->CurrentDocument() : 0;
     }
-    void Quit() { m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0); }
+    void Quit() { m_pUI->ExecuteCommand(cidPV3Commands::kCmdQuit, 0); }
 
     CPV5PanelFactory m_Factory;
 };
@@ -87,7 +87,7 @@ TEST_F(SavePromptTest, TheCloseBoxCancelsTheWholeQuestion)
     // Closing the window is no Don't Save: nothing is discarded or closed.
     ThreeDocuments(1, 1, 0);
     Quit();
-    Prompt()->GetControl(CPV5Pane::kCloseButtonID)->SendClick(gCPoint{1, 1});
+    Prompt()->GetControl(CPV5Pane::kCloseButtonID)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(Asked(), 0);
     EXPECT_EQ(Prompt(), nullptr);
     EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{1, 2, 3}));
@@ -98,7 +98,7 @@ TEST_F(SavePromptTest, TheCloseBoxCancelsTheWholeQuestion)
 TEST_F(SavePromptTest, TheCancelOfThePaneBaseCancelsToo)
 {
     ThreeDocuments(1, 0, 0);
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdFileClose, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdFileClose, 0);
     ASSERT_EQ(Asked(), 1);
     Prompt()->CloseModalPane(CPV5Pane::kResultCancel);
     EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{1, 2, 3}));
@@ -118,7 +118,7 @@ TEST_F(SavePromptTest, KeysSaveDiscardOrCancel)
         ThreeDocuments(1, 0, 0);
         m_Backbone.m_aDocs[0].pInfo->m_FileRef = gCFRef(TextOf(u"/tmp/one.ptg"));
         m_Backbone.m_aSaved.clear();
-        m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdFileClose, 0);
+        m_pUI->ExecuteCommand(cidPV3Commands::kCmdFileClose, 0);
         ASSERT_EQ(Asked(), 1) << c.nKey;
         Type(c.nKey);
         std::string outcome = Asked() ? "asking" : m_Backbone.IDs().size() == 2 ? "closed" : "kept";
@@ -136,7 +136,7 @@ TEST_F(SavePromptTest, SaveWritesThePaintingKeepsItOpenAndAsksTheNext)
     ThreeDocuments(1, 1, 0);
     m_Backbone.m_aDocs[0].pInfo->m_FileRef = gCFRef(TextOf(u"/tmp/one.ptg"));
     Quit();
-    Prompt()->GetControl(CPV5SavePrompt::kSave)->SendClick(gCPoint{1, 1});
+    Prompt()->GetControl(CPV5SavePrompt::kSave)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(m_Backbone.m_aSaved, (std::vector<std::string>{"/tmp/one.ptg"}));
     EXPECT_EQ(Asked(), 2);
     // The second has no file: the chooser names it; cancelling the chooser keeps asking.
@@ -167,7 +167,7 @@ TEST_F(SavePromptTest, TheButtonsAreSaveDontSaveAndCancel)
     Quit();
     for (int32_t id : {CPV5SavePrompt::kSave, CPV5SavePrompt::kDontSave, CPV5SavePrompt::kCancel})
         ASSERT_NE(Prompt()->GetControl(id), nullptr) << id;
-    Prompt()->GetControl(CPV5SavePrompt::kDontSave)->SendClick(gCPoint{1, 1});
+    Prompt()->GetControl(CPV5SavePrompt::kDontSave)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(m_pDesktop->QuitCalled(), true);
 }
@@ -185,7 +185,7 @@ TEST_F(SavePromptTest, ThePromptAsksForTheUsersAttention)
 TEST_F(SavePromptTest, ShownWithNothingModifiedTheActionGoesAhead)
 {
     ThreeDocuments(0, 0, 0);
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdShowSavePrompt, ZER3AVAzoride::kFollowQuit);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdShowSavePrompt, ZER3AVAzoride::kFollowQuit);
     EXPECT_EQ(Asked(), 0);
     EXPECT_EQ(m_pDesktop->QuitCalled(), true);
 }

@@ -42,11 +42,12 @@ protected:
         m_pBackdrop = dynamic_cast<CBackdrop*>(CWindowBase::AppWindow()->Backdrop());
         ASSERT_NE(m_pBackdrop, nullptr);
         platform::PlatformBackend::Get().UseClock(&m_Clock);
+        // Panes come and go at once unless a test animates them.
+        ZER3AVAzoride::Current()->SetAnimatePanes(0);
     }
     void TearDown() override
     {
         m_pPane.reset();
-        CPV5Pane::SetAnimatePanes(0);
         ZER3AVAzoride::SetPanelFactory(nullptr);
         platform::PlatformBackend::Get().UseClock(nullptr);
         UiAppTest::TearDown();
@@ -92,7 +93,7 @@ TEST_F(DockedDocumentsTest, TheCommandShowsThePanelAtTheWindowsRightEdgeAndHides
     ZER3AVAzoride::SetPanelFactory(&factory);
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(ui->ExecuteCommand(ZER3AVAzoride::kCmdDocumentsPanel, 0), kErrNone);
+    ASSERT_EQ(ui->ExecuteCommand(cidPV3Commands::kCmdDocumentsPanel, 0), kErrNone);
     auto* pane = dynamic_cast<CPV5DocumentsPane*>(ui->GetPanel(CPV5DocumentsPane::kPanelID, nullptr, 0, nullptr));
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->Visible(), 1);
@@ -100,7 +101,7 @@ TEST_F(DockedDocumentsTest, TheCommandShowsThePanelAtTheWindowsRightEdgeAndHides
     EXPECT_EQ(pane->Root()->Rect().right, m_pBackdrop->Width() - 8);
     EXPECT_EQ(pane->Rows().size(), 1u);
 
-    ASSERT_EQ(ui->ExecuteCommand(ZER3AVAzoride::kCmdDocumentsPanel, 0), kErrNone);
+    ASSERT_EQ(ui->ExecuteCommand(cidPV3Commands::kCmdDocumentsPanel, 0), kErrNone);
     EXPECT_EQ(ui->GetPanel(CPV5DocumentsPane::kPanelID, nullptr, 0, nullptr), nullptr);
     // The manager deletes the pane at its next turn; until then it is hidden.
     EXPECT_EQ(pane->Visible(), 0);
@@ -114,7 +115,7 @@ TEST_F(DockedDocumentsTest, TheExpanderFoldsThePanelToItsTitleBarAndBack)
     CPV3Control* expander = pane.GetControl(CPV5Pane::kTrayExpanderID);
     ASSERT_NE(expander, nullptr);
 
-    expander->SendClick(gCPoint{2, 2});
+    expander->NotifyPoint(CPV2Control::kDataClick, gCPoint{2, 2});
     EXPECT_EQ(pane.TrayCollapsed(), 1);
     EXPECT_EQ(pane.Root()->Height(), CPV5Pane::kTitlebarHeight);
     EXPECT_EQ(pane.Content()->Visible(), 0);
@@ -128,7 +129,7 @@ TEST_F(DockedDocumentsTest, TheExpanderFoldsThePanelToItsTitleBarAndBack)
     ASSERT_EQ(pane.FillTitlebarMenu(list, info, names), kErrNone);
     EXPECT_EQ(list.GetTextByIndex(0).Utf8(), "Sea");
 
-    expander->SendClick(gCPoint{2, 2});
+    expander->NotifyPoint(CPV2Control::kDataClick, gCPoint{2, 2});
     EXPECT_EQ(pane.TrayCollapsed(), 0);
     EXPECT_EQ(pane.Root()->Height(), height);
     EXPECT_EQ(pane.Content()->Visible(), 1);
@@ -144,7 +145,7 @@ TEST_F(DockedDocumentsTest, TheMenuOfAFloatingPanelOpensUnderItsButtonOnTheMainW
     ASSERT_NE(button->Widget(), nullptr);
     const size_t before = Desktop().PopupMenus().size();
 
-    button->SendClick(gCPoint{2, 2});
+    button->NotifyPoint(CPV2Control::kDataClick, gCPoint{2, 2});
     ASSERT_EQ(Desktop().PopupMenus().size(), before + 1);
     const platform::PopupMenuRequest& menu = Desktop().PopupMenus().back();
     EXPECT_EQ(menu.menuID, CPV5DocumentsPane::kMenuID);
@@ -223,37 +224,40 @@ TEST_F(DockedDocumentsTest, TwelvePaintingsInAShortPanelScrollAndAClickFindsTheS
 
 TEST_F(DockedDocumentsTest, AnimatedPanelsFadeInAndOutAndEndTheirHideOnce)
 {
-    CPV5Pane::SetAnimatePanes(1);
+    ZER3AVAzoride::Current()->SetAnimatePanes(1);
     m_pPane = std::make_unique<CountingPane>();
     ASSERT_EQ(m_pPane->SetupRoot(nullptr, m_pBackdrop, 0), kErrNone);
     CountingPane& pane = *m_pPane;
+    // A transition stands in for the root, 30 units beyond it on every side.
     ASSERT_EQ(pane.Show(1, 1, 0, nullptr), kErrNone);
-    EXPECT_EQ(pane.Visible(), 1);
     EXPECT_EQ(pane.Showing(), 1);
-    EXPECT_EQ(pane.Root()->Opacity(), 0u);
-    Beat(CPV5Pane::kShowFadeMs / 2);
-    EXPECT_GT(pane.Root()->Opacity(), 0u);
-    EXPECT_LT(pane.Root()->Opacity(), 255u);
-    Beat(CPV5Pane::kShowFadeMs);
-    EXPECT_EQ(pane.Root()->Opacity(), 255u);
+    EXPECT_EQ(pane.Root()->Visible(), 0);
+    ASSERT_NE(pane.Transition(), nullptr);
+    EXPECT_EQ(pane.Transition()->Rect().left, pane.Root()->Rect().left - 30);
+    EXPECT_EQ(pane.Transition()->Rect().bottom, pane.Root()->Rect().bottom + 30);
+    Beat(CPV5Pane::kShowMs / 2);
+    EXPECT_NE(pane.Transition(), nullptr);
+    EXPECT_EQ(pane.Root()->Visible(), 0);
+    Beat(CPV5Pane::kShowMs);
+    EXPECT_EQ(pane.Transition(), nullptr);
+    EXPECT_EQ(pane.Root()->Visible(), 1);
     EXPECT_EQ(pane.Showing(), 0);
-    // The fade's end leaves the root's heartbeat off.
-    EXPECT_EQ(pane.Root()->EventsHandled() & CWidget::kEventHeartbeat, 0u);
 
+    // Hiding, the root goes at once behind the transition.
     ASSERT_EQ(pane.Hide(1, 1, 0), kErrNone);
     EXPECT_EQ(pane.m_nPostHide, 1);
-    EXPECT_EQ(pane.Visible(), 1);
-    Beat(CPV5Pane::kHideFadeMs / 2);
-    // A second hide while the first fades changes nothing.
+    EXPECT_EQ(pane.Root()->Visible(), 0);
+    ASSERT_NE(pane.Transition(), nullptr);
+    Beat(CPV5Pane::kHideMs / 2);
+    // A second hide while the first is under way changes nothing.
     ASSERT_EQ(pane.Hide(1, 1, 0), kErrNone);
-    EXPECT_EQ(pane.Visible(), 1);
+    EXPECT_NE(pane.Transition(), nullptr);
     EXPECT_EQ(pane.m_nComplete, 0);
-    Beat(CPV5Pane::kHideFadeMs);
-    EXPECT_EQ(pane.Visible(), 0);
+    Beat(CPV5Pane::kHideMs);
+    EXPECT_EQ(pane.Transition(), nullptr);
     EXPECT_EQ(pane.m_nPostHide, 1);
     EXPECT_EQ(pane.m_nComplete, 1);
-    EXPECT_EQ(pane.Root()->EventsHandled() & CWidget::kEventHeartbeat, 0u);
-    Beat(CPV5Pane::kHideFadeMs);
+    Beat(CPV5Pane::kHideMs);
     EXPECT_EQ(pane.m_nComplete, 1);
     // The pane without a window of its own is gone for good.
     EXPECT_EQ(pane.Show(1, 1, 0, nullptr), kErrHandled);

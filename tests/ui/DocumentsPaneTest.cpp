@@ -154,7 +154,7 @@ TEST_F(DocumentsPaneTest, ClicksActivateAndCloseTheirDocument) {
     ASSERT_EQ(m_Pane.RowButtonClicked(CPV5DocumentsPane::kRowClose, sea->FindByID(CPV5DocumentsPane::kRowClose)),
               kErrNone);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_sName.Utf8(), "Sea");
-    EXPECT_EQ(m_Commands.m_aCommands, std::vector<uint32_t>{CPV5DocumentsPane::kCmdFileClose});
+    EXPECT_EQ(m_Commands.m_aCommands, std::vector<uint32_t>{cidPV3Commands::kCmdFileClose});
 }
 
 TEST_F(DocumentsPaneTest, ARowClosedDuringItsOwnClickOutlivesTheClick) {
@@ -235,14 +235,14 @@ TEST_F(DocumentsPaneTest, ChoosingAListedDocumentActivatesIt) {
     OpenDocuments({"A", "B", "C"});
     Desktop().QueuePopupChoice(102);
     m_Pane.SetCollapsed(1);
-    ASSERT_EQ(m_Pane.LocalTitlebarMenuClicked({10, 10}), kErrNone);
+    ASSERT_EQ(m_Pane.ShowTitlebarMenu({10, 10}), kErrNone);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_sName.Utf8(), "C");
     ASSERT_FALSE(Desktop().PopupMenus().empty());
     EXPECT_EQ(Desktop().PopupMenus().back().menuID, CPV5DocumentsPane::kMenuID);
     // Commands are left to the menu manager.
-    Desktop().QueuePopupChoice(CPV5DocumentsPane::kCmdFileNew);
-    ASSERT_EQ(m_Pane.LocalTitlebarMenuClicked({10, 10}), kErrNone);
-    EXPECT_EQ(m_Commands.m_aCommands, std::vector<uint32_t>{CPV5DocumentsPane::kCmdFileNew});
+    Desktop().QueuePopupChoice(cidPV3Commands::kCmdFileNew);
+    ASSERT_EQ(m_Pane.ShowTitlebarMenu({10, 10}), kErrNone);
+    EXPECT_EQ(m_Commands.m_aCommands, std::vector<uint32_t>{cidPV3Commands::kCmdFileNew});
     EXPECT_EQ(m_Pane.LocalPopupMenuItemSelected(CPV5DocumentsPane::kMenuID, 99), kErrNone);
 }
 

@@ -1,6 +1,8 @@
 // The manager's panes by panel id, ShowPanel, the file and document
 // commands, closing a document and the save prompt's outcome.
 #include "UITestKit.h"
+#include "app/CHFMApp.h"
+#include "ui/PanelIDs.h"
 
 namespace {
 
@@ -99,10 +101,10 @@ struct SCommandCase {
 TEST_F(ShowPanelTest, CommandsShowTheirPanes)
 {
     Documents({{1, 0}});
-    const SCommandCase cases[] = {{ZER3AVAzoride::kCmdFileNew, 0, "show 2000 0"},
-                                  {ZER3AVAzoride::kCmdShowSavePrompt, 3, "show 1000 3"},
-                                  {ZER3AVAzoride::kCmdDocumentsPanel, 0, "show 155600 0"},
-                                  {ZER3AVAzoride::kCmdDocumentsPanel, 0, "hide 155600 0"}};
+    const SCommandCase cases[] = {{cidPV3Commands::kCmdFileNew, 0, "show 2000 0"},
+                                  {cidPV3Commands::kCmdShowSavePrompt, 3, "show 1000 3"},
+                                  {cidPV3Commands::kCmdDocumentsPanel, 0, "show 155600 0"},
+                                  {cidPV3Commands::kCmdDocumentsPanel, 0, "hide 155600 0"}};
     uint32_t count = 0;
     for (const SCommandCase& c : cases) {
         m_pUI->ExecuteCommand(c.nCommand, c.nArgument);
@@ -111,17 +113,101 @@ TEST_F(ShowPanelTest, CommandsShowTheirPanes)
     }
 }
 
+TEST_F(ShowPanelTest, ThePanesOfLivePaintingExistOnlyWhileTheFeatureIsOn)
+{
+    struct SRestore {
+        ~SRestore() { CHFMApp::SetPaintLinkEnabled(0); }
+    } restore;
+    const int32_t collaboration[] = {PanelID::kFriends, PanelID::kAccountInfo, PanelID::kNotifications,
+                                     PanelID::kPaintSession, PanelID::kCollab};
+    for (int32_t id : collaboration)
+        EXPECT_EQ(m_pUI->CreatePanel(id, nullptr, nullptr), nullptr) << id;
+    // Their commands do nothing meanwhile.
+    m_pUI->ExecuteCommand(3001000364u, 0); // Coop Friends List
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(m_pApp->m_aErrors.empty());
+    CHFMApp::SetPaintLinkEnabled(1);
+    for (int32_t id : collaboration)
+        EXPECT_NE(m_pUI->CreatePanel(id, nullptr, nullptr), nullptr) << id;
+    m_pUI->ExecuteCommand(3001000364u, 0);
+    EXPECT_EQ(Log().back(), "show 160100 0");
+}
+
+TEST_F(ShowPanelTest, ACommandWhosePaneIsNotBuiltYetDoesNothing)
+{
+    // The factory has no pane for 160000 (the login pane): ShowPanel says
+    // so, the command that asks for it is silent.
+    CHFMApp::SetPaintLinkEnabled(1);
+    m_pUI->ExecuteCommand(3001000362u, 0); // Coop Log In
+    CHFMApp::SetPaintLinkEnabled(0);
+    EXPECT_TRUE(m_pApp->m_aErrors.empty());
+    EXPECT_TRUE(m_pDesktop->Alerts().empty());
+}
+
+TEST_F(ShowPanelTest, PaneCommandsShowTheirPaneWithTheirValueOrToggleIt)
+{
+    Documents({{1, 0}});
+    const struct {
+        uint32_t nCommand;
+        int64_t nValue;
+        const char* pShown;
+    } cases[] = {
+        {3001000120u, 0, "show 102000 1"},          // Show Canvas Crop/Expand Panel
+        {3001000131u, 0, "show 113001 0"},          // Toggle Layer Panel
+        {3001000131u, 0, "hide 113001 0"},
+        {3001000353u, 0, "show 155300 3001000353"}, // Manage Guide Set
+        {3001000418u, 6, "show 1000 6"},            // CID_ShowSavePrompt
+        {3001000465u, 9, "show 151010 0"},          // CID_ShowGradientCollection
+        {3001000406u, 4, "show 155900 4"},          // CID_SpecificLayerEffects
+    };
+    for (const auto& c : cases) {
+        m_pUI->ExecuteCommand(c.nCommand, c.nValue);
+        ASSERT_FALSE(Log().empty());
+        EXPECT_EQ(Log().back(), c.pShown) << c.nCommand;
+    }
+}
+
+TEST_F(ShowPanelTest, EveryPanelIdIsDistinct)
+{
+    const int32_t ids[] = {
+        PanelID::kSavePrompt, PanelID::kNewFile, PanelID::kStringPrompt, PanelID::kResize, PanelID::kCustomColour,
+        PanelID::kBusy, PanelID::kProgress, PanelID::kPodToolPicker, PanelID::kPreciseColour, PanelID::kLayers,
+        PanelID::kTracing, PanelID::kSwatches, PanelID::kSprayVariant, PanelID::kBlur, PanelID::kContrast,
+        PanelID::kNoise, PanelID::kUnmatte, PanelID::kFloatingColourPicker, PanelID::kPodColourPicker,
+        PanelID::kStencils, PanelID::kStickers, PanelID::kReferences, PanelID::kCustomPickers, PanelID::kCanvas,
+        PanelID::kGrain, PanelID::kKeyboardShortcuts, PanelID::kYesNoDialog, PanelID::kAssignShortcut,
+        PanelID::kShadowEdit, PanelID::kPreferences, PanelID::kAbout, PanelID::kCanvasMover, PanelID::kNews,
+        PanelID::kAddPreset, PanelID::kCustomPresetIcon, PanelID::kDropDialog, PanelID::kStickerCreator,
+        PanelID::kPSBrushImport, PanelID::kPackageInstaller, PanelID::kPackageCreator, PanelID::kInstalledPackages,
+        PanelID::kMLStringPrompt, PanelID::kScriptRecordControls, PanelID::kScriptRecorder, PanelID::kScriptPlayer,
+        PanelID::kPlaybackControls, PanelID::kScriptSaver, PanelID::kFloatingPreciseColour, PanelID::kScriptInput,
+        PanelID::kToolSettings, PanelID::kGradient, PanelID::kToolbox, PanelID::kPointInput,
+        PanelID::kCanvasControls, PanelID::kAddToCategory, PanelID::kPatterns, PanelID::kPSGradientImport,
+        PanelID::kGradientCollection, PanelID::kStylusProperties, PanelID::kStylusControl,
+        PanelID::kLayerCanvasControls, PanelID::kSymmetryPuck, PanelID::kSampleCollection, PanelID::kFontPicker,
+        PanelID::kAgreement, PanelID::kGuides, PanelID::kPerspective, PanelID::kGuideSetManager,
+        PanelID::kBitmapBrushDesigner, PanelID::kDocuments, PanelID::kFloatingToolPicker, PanelID::kBrushBitmaps,
+        PanelID::kPresets, PanelID::kLayerEffects, PanelID::kWarpTool, PanelID::kTransform, PanelID::kLogin,
+        PanelID::kFriends, PanelID::kAccountInfo, PanelID::kActions, PanelID::kActionRecorder,
+        PanelID::kActionRecordControls, PanelID::kNotifications, PanelID::kPaintSession, PanelID::kCollab};
+    std::vector<int32_t> sorted(std::begin(ids), std::end(ids));
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    // The one adjustment id without a pane is none of them.
+    EXPECT_FALSE(std::binary_search(sorted.begin(), sorted.end(), ZER3AVAzoride::kPanelNoPane));
+}
+
 TEST_F(ShowPanelTest, NextAndPreviousDocumentCycleTheList)
 {
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdNextDocument, 0);
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdPreviousDocument, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdNextDocument, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdPreviousDocument, 0);
     EXPECT_EQ(m_Backbone.m_aCycles, (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(ShowPanelTest, ClosingAModifiedDocumentAsksFirstUnlessForced)
 {
     Documents({{1, 1}, {2, 0}});
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdFileClose, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdFileClose, 0);
     EXPECT_EQ(Log().back(), "show 1000 6");
     EXPECT_EQ(m_Backbone.IDs(), (std::vector<int32_t>{1, 2}));
     m_pUI->DoFileClose(1);
@@ -135,11 +221,11 @@ TEST_F(ShowPanelTest, ClosingAModifiedDocumentAsksFirstUnlessForced)
 TEST_F(ShowPanelTest, QuitAsksWithFollowUpZeroWhenAnyDocumentIsModified)
 {
     Documents({{1, 0}, {2, 1}});
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdQuit, 0);
     EXPECT_EQ(Log().back(), "show 1000 0");
     EXPECT_EQ(m_pDesktop->QuitCalled(), false);
     Documents({{1, 0}, {2, 0}});
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdQuit, 0);
     EXPECT_EQ(m_pDesktop->QuitCalled(), true);
 }
 
@@ -174,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, SavePromptReplyTest,
 TEST_F(ShowPanelTest, ACancelledPromptClearsThePreferencesMarkOfTheQuit)
 {
     Documents({{1, 0}});
-    m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdQuit, 0);
+    m_pUI->ExecuteCommand(cidPV3Commands::kCmdQuit, 0);
     EXPECT_EQ(m_pUI->PrefsWrittenForQuit(), 1);
     gCCmdTarget::SetUIData(ZER3AVAzoride::kDataSaveCancelled, nullptr, 0);
     EXPECT_EQ(m_pUI->PrefsWrittenForQuit(), 0);

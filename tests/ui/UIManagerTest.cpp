@@ -2,6 +2,7 @@
 // life: the last step of start-up and the teardown before the quit.
 #include "UITestKit.h"
 #include "ui/CPV3UIBaseObject.h"
+#include "ui/PanelIDs.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(UIManagerTest, TheLastStepOfStartUpSelectsTheStartToolAndMakesTheProgress
         int32_t broken;
         int made;
         size_t alerts;
-    } cases[] = {{true, 0, 2, 0}, {true, ZER3AVAzoride::kPanelBusy, 1, 1}, {false, 0, 0, 0}};
+    } cases[] = {{true, 0, 2, 0}, {true, PanelID::kBusy, 1, 1}, {false, 0, 0, 0}};
     for (const SCase& c : cases) {
         ZER3AVAzoride ui(nullptr);
         m_Factory.m_nMade = 0;

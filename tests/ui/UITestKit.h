@@ -16,7 +16,12 @@
 #include "framework/CMacWindow.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "PaneResources.h"
+#include "base/gCImageCodec.h"
+#include "formats/gCImageIO.h"
+#include "support/HeadlessClicks.h"
 #include "support/TestStrings.h"
+#include "text/TextWidgets.h"
 #include "widgets/CBackdrop.h"
 
 // What the user-interface tests share: a headless desktop with a main
@@ -57,6 +62,7 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override
     {
         m_aLog.push_back(unsigned(id));
+        m_aValues.push_back(size);
         switch (unsigned(id)) {
         case kDataDocumentCount:
             *static_cast<int32_t*>(const_cast<void*>(data)) = int32_t(m_aDocs.size());
@@ -133,6 +139,16 @@ public:
 
     std::vector<SDoc> m_aDocs;
     std::vector<unsigned> m_aLog;
+    std::vector<int64_t> m_aValues; // beside m_aLog
+    // The values sent with the id, in order.
+    std::vector<int64_t> ValuesOf(unsigned id) const
+    {
+        std::vector<int64_t> values;
+        for (size_t i = 0; i < m_aLog.size(); ++i)
+            if (m_aLog[i] == id)
+                values.push_back(m_aValues[i]);
+        return values;
+    }
     std::vector<int32_t> m_aCycles;
     std::vector<std::string> m_aSaved;
     int m_nSaveAnswer = kErrNone;
@@ -185,8 +201,18 @@ public:
     int32_t m_nBroken = 0; // a pane the factory has but cannot make
 };
 
+// The content of the test panes.
+inline constexpr const char* kTestPaneRecords = R"(
+record wdgt 4242 "Test pane content"
+  vsbl int 1
+  xsiz real 200
+  ysiz real 100
+end
+)";
+
 // Each test has a headless desktop, the application with a 640 x 480 main
-// window, a manager and the document backbone as the two bus modules.
+// window and the interface's resources, a manager and the document backbone
+// as the two bus modules.
 class UIFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -195,11 +221,19 @@ protected:
         m_pDesktop = backend.get();
         platform::PlatformBackend::Select(std::move(backend));
         m_pApp = std::make_unique<UIApp>();
+        ASSERT_EQ(RegisterTextWidgets(), kErrNone);
+        gCImageCodec::Install(&gCImageIO::Codec());
+        m_pResources = std::make_unique<PaneResources>(std::string(kTestPaneRecords) + ExtraRecords(), LeftOut());
+        ASSERT_TRUE(m_pResources->Ok());
+        m_pApp->SetRootsFromFolder(m_pResources->Root());
+        ASSERT_EQ(m_pApp->InitResFile(), kErrNone);
         m_pApp->StringTable().AddEntry(210, S(u".ptg"), S(u"PaintingExtension"));
         m_pApp->StringTable().AddEntry(1010, S(u"Save"), S(u"SaveButton"));
         m_pMainBackdrop = new CBackdrop;
         ASSERT_EQ(m_pApp->MakeWindow(m_pMainBackdrop, 0, 0x20, gCRPoint{640, 480}, gCRPoint{100, 50}, "main", 1), 0);
         m_pUI = std::make_unique<ZER3AVAzoride>(nullptr);
+        // Panes come and go at once unless a test animates them.
+        m_pUI->SetAnimatePanes(0);
         gCCmdTarget::SetUIModule(m_pUI.get());
         gCCmdTarget::SetBackboneModule(&m_Backbone);
     }
@@ -214,11 +248,16 @@ protected:
         m_pApp.reset();
         CBackdrop::m_aModality.RemoveAll();
     }
+    // Records a test adds to the interface's, and the ids of those it leaves out.
+    virtual std::string ExtraRecords() const { return std::string(); }
+    virtual std::vector<int> LeftOut() const { return {}; }
     CMacWindow* MainWindow() const { return static_cast<CMacWindow*>(CAppBase::m_pMainWnd); }
     // A key typed on the main window.
     void Type(uint32_t key) { MainWindow()->OnKeyDown(key); }
+    void ClickIn(CMacWindow* window, gCPoint at) { ClickInWindow(*m_pDesktop, window, at); }
 
     platform::HeadlessBackend* m_pDesktop = nullptr;
+    std::unique_ptr<PaneResources> m_pResources;
     std::unique_ptr<UIApp> m_pApp;
     CBackdrop* m_pMainBackdrop = nullptr; // owned by the main window
     DocumentsBackbone m_Backbone;

@@ -52,6 +52,9 @@ public:
     // titled exactly `title`, has the focus and stays still. False, with a
     // failure recorded, when not.
     bool Start(const std::vector<std::string>& args, const std::string& title);
+    // The program's home folder, where it starts and where a chooser with
+    // no folder of its own opens.
+    std::string HomeFolder() const { return m_Home / "home"; }
     // The main window as it was found by Start.
     const WindowInfo& Main() const { return m_Main; }
     // The part of the main window below its menu bar where the canvas lies.

@@ -351,6 +351,11 @@ bool OpenDisplayWithoutGL() {
 std::unique_ptr<PlatformBackend> MakeGtkBackend() {
     // Files, scripts and peers exchange numbers in the C locale; GTK must not switch it.
     gtk_disable_setlocale();
+    // Palettes, tooltips and drags place windows in desktop coordinates,
+    // which only X11 gives: under XWayland the X11 backend is taken.
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display && !std::getenv("GDK_BACKEND"))
+        gdk_set_allowed_backends("x11");
     if (!OpenDisplayWithoutGL())
         return nullptr;
     return std::make_unique<GtkBackend>();

@@ -40,6 +40,8 @@ public:
     void FlushMouseEvents() override;
     // Printing through the desktop's print panel.
     GtkPrinter& Printer() override { return m_Printer; }
+    // The session's secret service.
+    PlatformKeyring& Keyring() override { return *m_pKeyring; }
     // A GtkMenu at the point, in a loop of its own.
     PopupMenuChoice PopupMenu(PlatformWindow* window, const PopupMenuRequest& request) override;
 
@@ -66,6 +68,7 @@ private:
     AlsaAudio m_Audio;
     // Printing.
     GtkPrinter m_Printer;
+    std::unique_ptr<PlatformKeyring> m_pKeyring = MakeSecretServiceKeyring();
 };
 
 } // namespace platform

@@ -228,6 +228,10 @@ float GtkPlatformWindow::Opacity() const {
     return float(gtk_widget_get_opacity(m_pWindow));
 }
 
+bool GtkPlatformWindow::OpacityShown() const {
+    return gdk_screen_is_composited(gtk_widget_get_screen(m_pWindow));
+}
+
 void GtkPlatformWindow::SetPassThrough(bool passThrough) {
     m_fPassThrough = passThrough;
     ApplyInputShape();
@@ -383,9 +387,10 @@ void GtkPlatformWindow::SetMenuBar(const std::vector<MenuBarMenu>& menus) {
             GtkWidget* item = gtk_menu_item_new_with_label(entry.label.c_str());
             g_object_set_data(G_OBJECT(item), "pictova-command", GUINT_TO_POINTER(entry.command));
             g_signal_connect(item, "activate", G_CALLBACK(OnMenuItemActivated), this);
+            const auto modifiers = GdkModifierType(GDK_CONTROL_MASK | (entry.shift ? GDK_SHIFT_MASK : 0));
             if (entry.shortcut)
                 gtk_widget_add_accelerator(item, "activate", m_pAccelGroup, gdk_unicode_to_keyval(guint32(entry.shortcut)),
-                                           GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+                                           modifiers, GTK_ACCEL_VISIBLE);
             gtk_menu_shell_append(GTK_MENU_SHELL(submenu), item);
         }
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), submenu);

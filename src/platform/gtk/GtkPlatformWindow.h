@@ -27,6 +27,7 @@ public:
     bool IsFullscreen() const override { return m_fFullscreen; }
     void SetOpacity(float opacity) override;
     float Opacity() const override;
+    bool OpacityShown() const override;
     bool PointerInside() const override { return m_fPointerInside; }
     void SetPassThrough(bool passThrough) override;
     bool PassThrough() const override { return m_fPassThrough; }

@@ -75,6 +75,10 @@ void HeadlessWindow::Track(double x, double y, const PenReading& pen) {
         m_Desktop.NotePen();
 }
 
+bool HeadlessWindow::OpacityShown() const {
+    return m_Desktop.Compositing();
+}
+
 void HeadlessWindow::InjectProximity(const PenReading& pen, bool entering) {
     m_Desktop.NotePen();
     if (m_pEvents)

@@ -4,6 +4,7 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessClipboard.h"
 #include "platform/headless/HeadlessDialogs.h"
+#include "platform/headless/HeadlessKeyring.h"
 #include "platform/headless/HeadlessPrinter.h"
 #include <atomic>
 #include <deque>
@@ -45,6 +46,7 @@ public:
     bool PassThrough() const override { return m_fPassThrough; }
     bool BeginMoveDrag() override { return false; }
     float Opacity() const override { return m_rOpacity; }
+    bool OpacityShown() const override;
     bool PointerInside() const override { return m_fPointerInside; }
     void Present(const uint32_t* pixels, int width, int height, int stridePixels,
                  const PixelRect* rects, int rectCount, float scale) override;
@@ -180,8 +182,13 @@ public:
     HeadlessWindow* LastWindow() const { return m_pLastWindow; }
     // For tests: the desktop refuses to make windows while set.
     void SetRefuseWindows(bool refuse) { m_fRefuseWindows = refuse; }
+    // For tests: a compositor draws the windows, so their opacity shows (off at first).
+    void SetCompositing(bool compositing) { m_fCompositing = compositing; }
+    bool Compositing() const { return m_fCompositing; }
     // Printing: recorded, and answered as the test sets (see HeadlessPrinter).
     HeadlessPrinter& Printer() override { return m_Printer; }
+    // The keyring: kept in memory (see HeadlessKeyring).
+    HeadlessKeyring& Keyring() override { return m_Keyring; }
 
     // Popup menus: none is shown; each request is kept for tests, and the
     // choice comes from the queue (none when it is empty).
@@ -235,8 +242,10 @@ private:
     int m_nArrowCursors = 0;
     bool m_fFront = true;
     bool m_fRefuseWindows = false;
+    bool m_fCompositing = false;
     // Printing.
     HeadlessPrinter m_Printer;
+    HeadlessKeyring m_Keyring;
     // The popup menus asked for and the choices waiting for them.
     std::vector<PopupMenuRequest> m_aPopupMenus;
     std::deque<PopupMenuChoice> m_aPopupChoices;

@@ -1,0 +1,50 @@
+// The scroll bar's type-ahead search over its list's item names.
+#include "ui/CPV3ScrollBar.h"
+#include "base/ErrorCodes.h"
+#include <algorithm>
+
+void CPV3ScrollBar::AddQuickSearchItem(const gCString& name, CWidget* widget)
+{
+    if (!widget || name.IsEmpty())
+        return;
+    const auto at = std::find_if(m_aQuickSearchItems.begin(), m_aQuickSearchItems.end(), [&](const SQuickSearchItem& item) {
+        return gCString::CompareStringsNoCase(item.m_sName, name) >= 0;
+    });
+    m_aQuickSearchItems.insert(at, SQuickSearchItem{name, widget});
+}
+
+void CPV3ScrollBar::ClearQuickSearchList()
+{
+    m_aQuickSearchItems.clear();
+    m_nQuickSearchIndex = -1;
+}
+
+// The items are sorted, so the walk stops at the first name that sorts
+// after the prefix.
+CWidget* CPV3ScrollBar::AddQuickSearchCharacter(const gCString& characters, int ensureVisible, int redraw)
+{
+    if (m_tQuickSearch.ElapsedMilliSeconds() > kQuickSearchMs) {
+        m_sQuickSearch = gCString();
+        m_nQuickSearchIndex = -1;
+    }
+    m_sQuickSearch = m_sQuickSearch + characters;
+    CWidget* found = nullptr;
+    for (int i = std::max(m_nQuickSearchIndex, 0); i < QuickSearchCount(); ++i) {
+        const SQuickSearchItem& item = m_aQuickSearchItems[size_t(i)];
+        const int64_t n = std::min(item.m_sName.Length(), m_sQuickSearch.Length());
+        if (n == 0)
+            continue;
+        const int order = gCString::CompareStringsNoCase(m_sQuickSearch.GetLeft(n), item.m_sName.GetLeft(n));
+        if (order > 0)
+            continue;
+        if (order == 0 && i != m_nQuickSearchIndex) {
+            m_nQuickSearchIndex = i;
+            found = item.m_pWidget;
+            if (ensureVisible)
+                EnsureItemVisible(found, redraw);
+        }
+        break;
+    }
+    m_tQuickSearch.StartTimer();
+    return found;
+}

@@ -1,0 +1,92 @@
+// The commands as a user reaches them in the real program: a new painting
+// from Ctrl+N, a stroke on it taken back with Ctrl+Z and brought back with
+// Ctrl+Shift+Z, and the painting written as a PNG from File ▸ Export….
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// A change of colour that no redraw of the same pixels makes.
+constexpr int kPaintedDistance = 40;
+// Where the File menu's title lies in the main window's menu bar.
+constexpr int kFileMenuX = 19, kMenuBarY = 12;
+
+// The title of the main window now.
+std::string MainTitle(const WindowSession& session)
+{
+    for (const WindowInfo& window : session.Windows())
+        if (window.id == session.Main().id)
+            return window.title;
+    return std::string();
+}
+
+TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    // The export chooser opens in the home folder: a bare name is typed,
+    // which the chooser's completion of folder names cannot interrupt.
+    const std::string path = session.HomeFolder() + "/stroke.png";
+
+    // Ctrl+N: the new painting pane; Return takes its OK.
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Key("ctrl+n");
+    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "Ctrl+N showed no new painting pane";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id));
+    ASSERT_TRUE(session.WaitUntil([&] { return MainTitle(session) != "Untitled" && !MainTitle(session).empty(); }))
+        << "no new painting";
+    const std::string name = MainTitle(session);
+
+    // A stroke across the middle of the new painting.
+    const ScreenBox canvas = session.Canvas();
+    const Screenshot blank = session.ShootWhenStill(canvas);
+    session.Drag(canvas.CentreX() - 150, canvas.CentreY() - 30, canvas.CentreX() + 150, canvas.CentreY() + 30);
+    ASSERT_TRUE(session.WaitForWindow("*" + name));
+    const Screenshot painted = session.ShootWhenStill(canvas);
+    ASSERT_GT(ColourDistance(painted.Pixel(canvas.CentreX(), canvas.CentreY()),
+                             blank.Pixel(canvas.CentreX(), canvas.CentreY())),
+              kPaintedDistance);
+
+    // Edit ▸ Undo and Redo by their shortcuts.
+    session.Key("ctrl+z");
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(canvas).SamePixels(blank); }))
+        << "Ctrl+Z left the stroke";
+    session.Key("ctrl+shift+z");
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(canvas).SamePixels(painted); }))
+        << "Ctrl+Shift+Z did not bring the stroke back";
+
+    // File ▸ Export… through the menu bar: a click opens the File menu,
+    // Export… is its fifth item.
+    session.Click(session.Main().box.x + kFileMenuX, session.Main().box.y + kMenuBarY);
+    for (int i = 0; i < 5; ++i)
+        session.Key("Down");
+    session.Key("Return");
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
+    ASSERT_TRUE(chooser) << "File ▸ Export… showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    session.Key("ctrl+a");
+    session.Type("stroke.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(path); })) << "no PNG was written";
+    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
+
+    // The PNG holds the painting: the stroke through its middle, paper at its corners.
+    Screenshot exported;
+    ASSERT_TRUE(session.WaitUntil([&] { return exported.Load(path); }));
+    const ScreenBox image = exported.Box();
+    const uint32_t middle = exported.Pixel(image.CentreX(), image.CentreY());
+    const uint32_t corner = exported.Pixel(image.x + 2, image.y + 2);
+    EXPECT_GT(ColourDistance(middle, corner), kPaintedDistance)
+        << std::hex << "middle " << middle << " corner " << corner;
+    EXPECT_GT(corner & 0xFF, 0xC0u) << "the paper is not white";
+    EXPECT_TRUE(session.Running());
+}
+
+} // namespace
