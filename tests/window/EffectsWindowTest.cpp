@@ -31,7 +31,10 @@ TEST(EffectsWindow, APaintingWithADropShadowOpensFromFileOpenWithTheShadowBelowR
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::string writer = std::string(PICTOVA_BUILD_ROOT) + "/tests/window-effects-painting";
     std::string output;
-    ASSERT_EQ(RunProgram({writer, session.InHome("shadow.ptg")}, &output, WindowSession::kStartLimit), 0) << output;
+    ASSERT_EQ(RunProgram({writer, session.HomeFolder() + "/shadow.ptg"}, &output, WindowSession::kStartLimit), 0)
+        << output;
+    // Typed as "~/shadow.ptg": a path under the shared, crowded temporary
+    // folder makes the chooser's completion crawl.
     const std::string path = "~/shadow.ptg";
     // File ▸ Open, its chooser given the whole path in its location field.
     session.Key("ctrl+o");

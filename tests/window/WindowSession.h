@@ -100,11 +100,6 @@ public:
     // by itself within the limit (-1 for an end by a signal).
     bool WaitForExit(int* exitCode, std::chrono::milliseconds limit = kActionLimit);
     bool Running() { return m_Program.Running(); }
-    // Where the file of that name lies in the program's home folder (made
-    // by Start), which its file choosers reach as "~/name": a path typed
-    // under the shared, crowded temporary folder makes their completion
-    // crawl.
-    std::string InHome(const std::string& name) const { return m_Home / ("home/" + name); }
 
 private:
     std::optional<WindowInfo> FindWindow(const std::string& title) const;
