@@ -7,11 +7,11 @@
 
 #include <cstring>
 #include <memory>
-#include <random>
 #include <thread>
 #include <vector>
 
 #include "../tests/cells/RenderCanvasKit.h"
+#include "StrokePainting.h"
 #include "cells/CPV3Renderer.h"
 #include "cells/CRenderBands.h"
 #include "cells/CStackRows.h"
@@ -21,20 +21,6 @@ namespace {
 
 constexpr int32_t kSide = 4096;
 constexpr int kLayers = 3;
-
-// Strokes of a few paints with relief; layer n covers most of the canvas
-// with its own pattern and leaves holes the lower layers show through.
-CPaintCell PaintedCell(int nLayer, int32_t x, int32_t y, std::mt19937_64& rng)
-{
-    const int32_t nStroke = (x / (200 + 40 * nLayer) + y / (150 + 30 * nLayer) + nLayer) % 5;
-    if (nStroke == 0 && nLayer > 0)
-        return kEmptyCell;
-    const uint64_t r = rng();
-    const uint32_t nAlpha = (x + y) % 97 == 0 ? uint32_t(r & 0xFF) : 0xFF;
-    return CPaintCell{nAlpha << 24 | uint32_t(nStroke * 0x203040 + nLayer * 0x101010),
-                      uint16_t(300 + ((x * 7 + y * 3) % 400) + (r >> 8) % 60), uint8_t(nStroke == 3 ? 0xFF : 0x60),
-                      uint8_t(nStroke == 3 ? 0xFF : nStroke * 20)};
-}
 
 struct SScene {
     CKitCanvas canvas{kSide, kSide};
@@ -52,15 +38,7 @@ struct SScene {
             CKitLayer& layer = canvas.Add();
             layer.m_nBump = n == 2 ? 2 : 0;
             layer.m_rOpacity = n == 1 ? 0.8f : 1.0f;
-            std::mt19937_64 rng(7 + n);
-            CPaintCellNav nav(&layer.m_Map, nullptr);
-            for (int32_t y = 0; y < kSide; ++y) {
-                nav.StartAt(0, y);
-                for (int32_t x = 0; x < kSide; ++x) {
-                    const CPaintCell c = PaintedCell(n, x, y, rng);
-                    nav.SetNext(&c);
-                }
-            }
+            strokepainting::PaintLayer(layer.m_Map, n, kSide);
         }
         renderer.SetupRenderer();
         image.SetSize(kSide, kSide);

@@ -14,12 +14,7 @@
 #include "raster/CImage.h"
 
 #ifdef PICTOVA_HAVE_MAGICKCORE
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-
-#include <magick/MagickCore.h>
+#include "PeerMagick.h"
 #endif
 
 namespace {
@@ -107,47 +102,15 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef PICTOVA_HAVE_MAGICKCORE
 
-// The library on one thread, as our side runs, with room for the image in
-// memory: the system's policy caps the pixel cache far below 8192 x 8192, so
-// a policy of our own raises the caps before the library starts.
-struct SMagick {
-    SMagick()
-    {
-        const std::string folder = "/tmp/pictova-psd-bench-" + std::to_string(getpid());
-        mkdir(folder.c_str(), 0700);
-        std::ofstream(folder + "/policy.xml")
-            << "<policymap>\n"
-               "<policy domain=\"resource\" name=\"memory\" value=\"8GiB\"/>\n"
-               "<policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
-               "<policy domain=\"resource\" name=\"width\" value=\"64KP\"/>\n"
-               "<policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
-               "<policy domain=\"resource\" name=\"area\" value=\"4GP\"/>\n"
-               "<policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
-               "</policymap>\n";
-        setenv("MAGICK_CONFIGURE_PATH", folder.c_str(), 1);
-        MagickCoreGenesis("psd_bench", MagickFalse);
-        SetMagickResourceLimit(ThreadResource, 1);
-        SetMagickResourceLimit(MemoryResource, MagickResourceInfinity);
-        SetMagickResourceLimit(AreaResource, MagickResourceInfinity);
-        SetMagickResourceLimit(MapResource, MagickResourceInfinity);
-        SetMagickResourceLimit(WidthResource, 1 << 20);
-        SetMagickResourceLimit(HeightResource, 1 << 20);
-    }
-    ~SMagick() { MagickCoreTerminus(); }
-};
-
+// The library on one thread, as our side runs.
 void Magick()
 {
-    static SMagick s_Magick;
+    peermagick::Start(1);
 }
 
 Image* MagickRead(const std::string& bytes, ExceptionInfo* ex)
 {
-    ImageInfo* info = AcquireImageInfo();
-    CopyMagickString(info->magick, "PSD", MaxTextExtent);
-    Image* image = BlobToImage(info, bytes.data(), bytes.size(), ex);
-    DestroyImageInfo(info);
-    return image;
+    return peermagick::Read(bytes, "PSD", ex);
 }
 
 std::string MagickWrite(Image* image, CompressionType compression, ExceptionInfo* ex)

@@ -41,6 +41,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchProgram.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
 #include "brushes/COilPaintNew.h"
@@ -148,23 +149,11 @@ private:
     gCCmdTarget* m_pNext;
 };
 
-// The user's folders in a private temporary folder.
-void UseScratchHome()
-{
-    char folder[] = "/tmp/pictova-latency-XXXXXX";
-    if (!mkdtemp(folder))
-        return;
-    const std::string home = folder;
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-}
-
 // The program, started once, with its painting.
 struct SProgram {
     SProgram()
     {
-        UseScratchHome();
+        benchprogram::UseScratchHome("pictova-latency");
         auto desktop = std::make_unique<CTimedDesktop>();
         m_pDesktop = desktop.get();
         platform::PlatformBackend::Select(std::move(desktop));

@@ -111,7 +111,7 @@ void CLayerBlend::SetBumpBlendProc(int32_t nBumpMode) { m_pBumpBlendProc = Selec
 CLayerBlend::ColourBlendProc CLayerBlend::SelectBlendProc(int32_t nMode, int32_t nQuality)
 {
     const int32_t q = Quality(nQuality);
-    if (nMode <= kNormal || nMode >= kModeCount || nMode == kPassThrough)
+    if (IsFinalCompositeOnly(nMode))
         return kFinal[q];
     const size_t i = size_t(nMode - 1);
     switch (q) {

@@ -35,6 +35,12 @@ public:
     // The high form of the mode at the quality; the quality's final composite
     // for 0, 26 and values out of range.
     static ColourBlendProc SelectBlendProc(int32_t nMode, int32_t nQuality);
+    // Whether the mode's high form is the quality's final composite alone:
+    // normal, pass-through and modes out of range.
+    static bool IsFinalCompositeOnly(int32_t nMode)
+    {
+        return nMode <= kNormal || nMode >= kModeCount || nMode == kPassThrough;
+    }
     static LowBlendProc SelectBlendProcLow(int32_t nMode);
     static BumpBlendProc SelectBumpBlendProc(int32_t nBumpMode);
     // The modes only this program has for a mode: 7 -> 25, 8 -> 23, 17 -> 24,

@@ -2,7 +2,9 @@
 // written and read back.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "base/CMemBlock.h"
 #include "base/gCImageCodec.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
@@ -63,6 +65,20 @@ struct SPaperTextureQuery {
     uint64_t m_nAddress = 0;
     int32_t m_fHeld = 0;
 };
+
+// A pass's bytes read whole into the block, and a stream over them: 0, 5,
+// 16 for a length the stream does not hold, or the stream's code.
+int ReadPass(gCStream& stream, int64_t nLength, CMemBlock& bytes, std::optional<gCMemFile>& pass)
+{
+    if (nLength < 0 || nLength > stream.Length() - stream.GetFilePos())
+        return kErrInvalidFile;
+    if (!bytes.Resize(uint64_t(nLength), 0))
+        return kErrOutOfMemory;
+    if (const int rc = nLength ? stream.ReadBlock(bytes.m_pData, nLength) : kErrNone)
+        return rc;
+    pass.emplace(&bytes);
+    return kErrNone;
+}
 
 } // namespace
 
@@ -291,29 +307,42 @@ int CLayer::LoadCellPasses(gCStream& stream, int64_t& nLength, gCProgress* pProg
     MarkWholeThumbnailChanged();
     const int64_t nLimit = m_nBlockLimit > 0 ? m_nBlockLimit : stream.Length();
     int64_t nPos = nStart + nLength;
-    for (int nPass = 0; nPass < kCellPasses; ++nPass) {
+    // Every pass is read before the cells are decoded, all passes together;
+    // the passes before a faulty record are decoded all the same.
+    CMemBlock aBytes[kCellPasses];
+    std::optional<gCMemFile> aPasses[kCellPasses];
+    gCStream* aStreams[kCellPasses] = {};
+    int nRead = 0;
+    int rcRecord = kErrNone;
+    for (; nRead < kCellPasses; ++nRead) {
         unsigned int id = 0;
         long long nPassLength = 0;
-        if (nPos + kHeadBytes > nLimit)
-            return kErrInvalidFile;
+        if (nPos + kHeadBytes > nLimit) {
+            rcRecord = kErrInvalidFile;
+            break;
+        }
         rc = stream.SetFilePos(nPos);
         rc = rc ? rc : stream.ReadUint32(id);
         rc = rc ? rc : stream.ReadInt64(nPassLength);
-        if (rc)
-            return rc;
-        if (id != kTagCellPass || nPassLength < 0 || nPassLength > nLimit - nPos - kHeadBytes)
-            return kErrInvalidFile;
-        gCMemFile pass;
-        rc = ReadBlockStream(stream, nPassLength, pass);
-        rc = rc ? rc : CheckForeignPassSize(pass);
-        rc = rc ? rc : m_Cells.RLEExpand(pass, nPass, 1);
-        if (rc)
-            return rc == kErrOutOfMemory ? rc : kErrInvalidFile;
+        if (!rc && (id != kTagCellPass || nPassLength < 0 || nPassLength > nLimit - nPos - kHeadBytes))
+            rc = kErrInvalidFile;
+        rc = rc ? rc : ReadPass(stream, nPassLength, aBytes[nRead], aPasses[nRead]);
+        rc = rc ? rc : CheckForeignPassSize(*aPasses[nRead]);
+        if (rc) {
+            rcRecord = rc == kErrOutOfMemory ? rc : kErrInvalidFile;
+            break;
+        }
+        aStreams[nRead] = &*aPasses[nRead];
         nPos += kHeadBytes + nPassLength;
         nLength += kHeadBytes + nPassLength;
         if (pProgress)
             pProgress->SetPos(float(nPos) / float(std::max<int64_t>(stream.Length(), 1)));
     }
+    rc = m_Cells.RLEExpandPasses(aStreams, 0, nRead, 1);
+    if (rc)
+        return rc == kErrOutOfMemory ? rc : kErrInvalidFile;
+    if (rcRecord)
+        return rcRecord;
     RecalcCollabHashes();
     return RebuildThumbnail();
 }

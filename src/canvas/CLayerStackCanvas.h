@@ -15,6 +15,8 @@ public:
     int32_t ActiveLayerIndex() const override { return m_Layers.ClampedActiveIndex(); }
     BlendProc LayerBlend(int32_t nMode) const override;
     BumpProc LayerBump(int32_t nMode) const override;
+    BlendRowProc LayerBlendRow(int32_t nMode) const override;
+    BumpRowProc LayerBumpRow(int32_t nMode) const override;
     CRenderLayer* TemporaryMaskLayer() override { return m_Layers.TemporaryMaskLayer(); }
 
 private:

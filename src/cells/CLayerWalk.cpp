@@ -10,6 +10,19 @@ CLayerWalk::CLayerWalk(CRenderCanvas& canvas, CRenderJob& job, CPixel* pRow, int
 {
 }
 
+void CLayerWalk::PutRow(CPixel* pDest, const CPixel* pSource, int32_t n, CRenderCanvas::BlendRowProc blendRow,
+                        CRenderCanvas::BlendProc blend, int32_t nLayer, int32_t nLayerWidth, int32_t x) const
+{
+    const bool fCopy = m_fCopyLast && nLayer == m_nLast;
+    if (blendRow && !fCopy) {
+        blendRow(pDest, pSource, n, m_Gamma);
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        if (pSource[i].Alpha() != 0)
+            pDest[i] = fCopy ? pSource[i] : blend(pDest[i], pSource[i], m_Gamma, Seed(nLayer, nLayerWidth, x + i));
+}
+
 int32_t CLayerWalk::Header(int32_t nIndex) const
 {
     if (nIndex < 0 || nIndex >= m_Canvas.LayerCount())

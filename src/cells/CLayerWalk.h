@@ -41,6 +41,12 @@ public:
         else
             pxDest = blend(pxDest, pxTop, m_Gamma, nSeed);
     }
+    // Composites a row of n sources of layer nLayer from column x, as Put
+    // does pixel after pixel (a source of alpha 0 leaves its pixel): copied
+    // at the last layer when asked, else by the row procedure where the mode
+    // has one, else by the pixel procedure.
+    void PutRow(CPixel* pDest, const CPixel* pSource, int32_t n, CRenderCanvas::BlendRowProc blendRow,
+                CRenderCanvas::BlendProc blend, int32_t nLayer, int32_t nLayerWidth, int32_t x) const;
     // The dissolve seed of pixel x of layer nLayer (nLayerWidth wide).
     uint32_t Seed(int32_t nLayer, int32_t nLayerWidth, int32_t x) const
     {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-void CLitRow::Checkerboard(CPixel* pRow, int32_t x0, int32_t x1, int32_t r, int32_t nWidth, int32_t nHeight)
+void CLitRow::CheckerboardScalar(CPixel* pRow, int32_t x0, int32_t x1, int32_t r, int32_t nWidth,
+                                 int32_t nHeight)
 {
     const int32_t nRowPhase = r + nHeight / 2;
     for (int32_t x = x0; x <= x1; ++x) {

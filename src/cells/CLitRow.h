@@ -16,8 +16,13 @@ public:
     static constexpr CPixel kCheckerB{0xFFE0E0E0};
 
     // Pixels x0..x1 of canvas row r (canvas nWidth by nHeight) laid over the
-    // checkerboard, whose squares are aligned to the canvas centre.
+    // checkerboard, whose squares are aligned to the canvas centre. Several
+    // pixels at a time where the processor allows, bit for bit
+    // CheckerboardScalar.
     static void Checkerboard(CPixel* pRow, int32_t x0, int32_t x1, int32_t r, int32_t nWidth, int32_t nHeight);
+    // The pixel-by-pixel form of Checkerboard, the definition of its result.
+    static void CheckerboardScalar(CPixel* pRow, int32_t x0, int32_t x1, int32_t r, int32_t nWidth,
+                                   int32_t nHeight);
 
     // The relief and material of one row and the rows around it.
     struct SRings {

@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "cells/CLitRow.h"
+#include "cells/CSpillLanes-inl.h"
+#include "raster/CPixelLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace LitRowVector {
@@ -86,23 +88,21 @@ HWY_INLINE VI EnvironmentLevel(const SEnvironmentMap& m, VF ex, VF ey)
     const VI y0 = hn::Min(hn::ShiftRight<16>(iy), hn::Set(di, m.m_nHeight - 2));
     const VI fx = hn::And(ix, hn::Set(di, 0xFFFF));
     const VI fy = hn::And(iy, hn::Set(di, 0xFFFF));
-    HWY_ALIGN int32_t aOffset[kMaxLanes];
-    HWY_ALIGN int32_t aByte[4][kMaxLanes];
-    hn::Store(hn::Add(hn::Mul(y0, hn::Set(di, m.m_nRowBytes)), x0), di, aOffset);
-    for (size_t i = 0; i < hn::Lanes(di); ++i) {
-        const uint8_t* p = m.m_pBytes + aOffset[i];
-        aByte[0][i] = p[0];
-        aByte[1][i] = p[1];
-        aByte[2][i] = p[m.m_nRowBytes];
-        aByte[3][i] = p[m.m_nRowBytes + 1];
-    }
-    const auto Edge = [&](const int32_t* pLeft, const int32_t* pRight) {
-        const VI a = hn::Load(di, pLeft);
-        const VI b = hn::Load(di, pRight);
+    // Two map bytes side by side in one 32-bit gather each: the row's pair
+    // from its first byte, the pair below from two bytes before it, so that
+    // no gather reads past the map.
+    const VI nAt = hn::Add(hn::Mul(y0, hn::Set(di, m.m_nRowBytes)), x0);
+    const int32_t* pBase = reinterpret_cast<const int32_t*>(m.m_pBytes);
+    const VI nTopPair = hn::GatherOffset(di, pBase, nAt);
+    const VI nBottomPair =
+        hn::ShiftRight<16>(hn::GatherOffset(di, pBase, hn::Add(nAt, hn::Set(di, m.m_nRowBytes - 2))));
+    const auto Edge = [&](VI nPair) {
+        const VI a = hn::And(nPair, hn::Set(di, 0xFF));
+        const VI b = hn::And(hn::ShiftRight<8>(nPair), hn::Set(di, 0xFF));
         return hn::And(hn::Add(hn::ShiftLeft<16>(a), hn::Mul(hn::Sub(b, a), fx)), hn::Set(di, 0xFFFFFF));
     };
-    const VI nTop = Edge(aByte[0], aByte[1]);
-    const VI nBottom = Edge(aByte[2], aByte[3]);
+    const VI nTop = Edge(nTopPair);
+    const VI nBottom = Edge(nBottomPair);
     const VI v = hn::Add(hn::ShiftLeft<4>(nTop), hn::Mul(hn::ShiftRight<12>(hn::Sub(nBottom, nTop)), fy));
     return hn::And(hn::ShiftRight<12>(v), hn::Set(di, 0xFFFF));
 }
@@ -122,32 +122,7 @@ HWY_INLINE VI EnvironmentChannel(VI v, VI c, VI b)
 // CCellLighting::Spill with the 16.16 limit.
 HWY_INLINE void Spill(VI& r, VI& g, VI& b)
 {
-    const DI di;
-    const VI lim = hn::Set(di, kSumLimit);
-    auto fOver = hn::Gt(r, lim);
-    VI h = hn::ShiftRight<1>(hn::Sub(r, lim));
-    g = hn::IfThenElse(fOver, hn::Add(g, h), g);
-    b = hn::IfThenElse(fOver, hn::Add(b, h), b);
-    r = hn::IfThenElse(fOver, lim, r);
-
-    fOver = hn::Gt(g, lim);
-    h = hn::ShiftRight<1>(hn::Sub(g, lim));
-    VI r2 = hn::Add(r, h);
-    VI b2 = hn::Add(hn::Add(b, hn::IfThenElseZero(hn::Gt(r2, lim), hn::Sub(r2, lim))), h);
-    r = hn::IfThenElse(fOver, hn::Min(r2, lim), r);
-    b = hn::IfThenElse(fOver, b2, b);
-    g = hn::IfThenElse(fOver, lim, g);
-
-    fOver = hn::Gt(b, lim);
-    h = hn::ShiftRight<1>(hn::Sub(b, lim));
-    r2 = hn::Add(r, h);
-    VI g2 = hn::Add(hn::Add(g, h), hn::IfThenElseZero(hn::Gt(r2, lim), hn::Sub(r2, lim)));
-    r2 = hn::Min(r2, lim);
-    r2 = hn::IfThenElse(hn::Gt(g2, lim), hn::Min(hn::Add(r2, hn::Sub(g2, lim)), lim), r2);
-    g2 = hn::Min(g2, lim);
-    r = hn::IfThenElse(fOver, r2, r);
-    g = hn::IfThenElse(fOver, g2, g);
-    b = hn::IfThenElse(fOver, lim, b);
+    SpillLanes::HWY_NAMESPACE::Spill(r, g, b, hn::Set(DI(), kSumLimit));
 }
 
 // Lights the pixels x .. x + lanes - 1, none of them an edge column.
@@ -176,14 +151,15 @@ HWY_INLINE void Block(const CCellLighting& lighting, const CLitRow::SRings& ring
                      hn::And(hn::ShiftRight<8>(px), hn::Set(di, 0xFF)), hn::And(px, hn::Set(di, 0xFF))};
 
     VI aEnv[3] = {hn::Zero(di), hn::Zero(di), hn::Zero(di)};
-    if (const SEnvironmentMap* pEnvironment = lighting.Environment()) {
+    const auto fMetal = hn::Gt(b, hn::Set(di, 1));
+    const SEnvironmentMap* pEnvironment = lighting.Environment();
+    if (pEnvironment && !hn::AllFalse(di, fMetal)) {
         const VD rEnvX = hn::Mul(hn::PromoteTo(dd, hn::Sub(hn::Iota(di, x), hn::Set(di, geo.m_nWidth / 2))),
                                  hn::Set(dd, geo.m_rEnvX));
         const VD rEnvDy = hn::Set(dd, double(geo.m_nRow - geo.m_nHeight / 2) * geo.m_rEnvY);
         // Only metallic paint reflects the map, along its own vector.
         const SNormal e = Normal(hn::Sub(dx, rEnvX), hn::Sub(dy, rEnvDy));
         const VI v = EnvironmentLevel(*pEnvironment, e.x, e.y);
-        const auto fMetal = hn::Gt(b, hn::Set(di, 1));
         for (int i = 0; i < 3; ++i)
             aEnv[i] = hn::IfThenElseZero(fMetal, EnvironmentChannel(v, c[i], b));
     }
@@ -266,7 +242,42 @@ void Light(const CCellLighting& lighting, const CLitRow::SRings& rings, const CL
         CLitRow::LightScalar(lighting, rings, geo, pRow, x, x1, pSparkle);
 }
 
-#else
+#endif
+
+// CLitRow::Checkerboard's pixels x .. x + lanes - 1 (at p), whose columns
+// shifted to the centre give nColumn.
+HWY_INLINE void CheckerBlock(int32_t* p, int32_t nColumn, int32_t nRowPhase)
+{
+    using DP = PixelLanes::HWY_NAMESPACE::DPixel;
+    const DP d;
+    const auto px = hn::LoadU(d, reinterpret_cast<const uint32_t*>(p));
+    const auto nAlpha = hn::ShiftRight<24>(px);
+    const auto fOpaque = hn::Eq(nAlpha, hn::Set(d, 255u));
+    if (hn::AllTrue(d, fOpaque))
+        return;
+    const auto nPhase = hn::And(hn::Xor(hn::BitCast(d, hn::Iota(hn::RebindToSigned<DP>(), nColumn)),
+                                        hn::Set(d, uint32_t(nRowPhase))),
+                                hn::Set(d, 8u));
+    const auto nPattern = hn::IfThenElse(hn::Ne(nPhase, hn::Zero(d)), hn::Set(d, CLitRow::kCheckerA.m_nValue),
+                                         hn::Set(d, CLitRow::kCheckerB.m_nValue));
+    const auto w = hn::ShiftRight<22>(hn::Mul(nAlpha, hn::Set(d, 4227199u)));
+    const auto nMixed = hn::Or(PixelLanes::HWY_NAMESPACE::LerpPixels(nPattern, px, w), hn::Set(d, 0xFF000000u));
+    const auto nOut = hn::IfThenElse(hn::Eq(nAlpha, hn::Zero(d)), nPattern, nMixed);
+    hn::StoreU(hn::IfThenElse(fOpaque, px, nOut), d, reinterpret_cast<uint32_t*>(p));
+}
+
+void Checkerboard(CPixel* pRow, int32_t x0, int32_t x1, int32_t r, int32_t nWidth, int32_t nHeight)
+{
+    const int32_t nLanes = int32_t(hn::Lanes(PixelLanes::HWY_NAMESPACE::DPixel()));
+    const int32_t nRowPhase = r + nHeight / 2;
+    int32_t x = x0;
+    for (; x + nLanes - 1 <= x1; x += nLanes)
+        CheckerBlock(reinterpret_cast<int32_t*>(pRow + x), x + nWidth / 2, nRowPhase);
+    if (x <= x1)
+        CLitRow::CheckerboardScalar(pRow, x, x1, r, nWidth, nHeight);
+}
+
+#if !HWY_HAVE_FLOAT64
 
 void Light(const CCellLighting& lighting, const CLitRow::SRings& rings, const CLitRow::SGeometry& geo, CPixel* pRow,
            int32_t x0, int32_t x1, CPixel* pSparkle)
@@ -283,7 +294,14 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace LitRowVector {
 HWY_EXPORT(Light);
+HWY_EXPORT(Checkerboard);
 }  // namespace LitRowVector
+
+void CLitRow::Checkerboard(CPixel* pRow, int32_t x0, int32_t x1, int32_t r, int32_t nWidth, int32_t nHeight)
+{
+    if (x0 <= x1)
+        HWY_DYNAMIC_DISPATCH(LitRowVector::Checkerboard)(pRow, x0, x1, r, nWidth, nHeight);
+}
 
 void CLitRow::Light(const CCellLighting& lighting, const SRings& rings, const SGeometry& geo, CPixel* pRow, int32_t x0,
                     int32_t x1, CPixel* pSparkle)

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/ErrorCodes.h"
+#include "cells/CCellSourceRow.h"
 #include "cells/CColouredPaper.h"
 #include "cells/CEffectRowPass.h"
 #include "cells/CLayerWalk.h"
@@ -72,6 +73,8 @@ private:
     bool m_fLighting;
     bool m_fPaper;
     bool m_fGrain;
+    // The grain rows are set up for the job's columns (else GrainRow serves).
+    bool m_fGrainRows = false;
     SRenderPaper m_Paper;
     int32_t m_nPaperAlpha;
     CPixel m_pxPaper;
@@ -124,6 +127,8 @@ CChunkRows::CChunkRows(CRenderJob& job, CRenderCanvas& canvas, const CPV3Rendere
         m_hx0 = std::max(canvas.MinColumn() - 1, 0);
         m_hx1 = std::min(canvas.MaxColumn() + 1, m_nWidth - 1);
     }
+    m_fGrainRows = m_fLighting && m_fGrain &&
+                   job.GrainRows().Prepare(m_Paper, m_nWidth, m_nHeight, m_hx0, m_hx1, m_nPaperAlpha);
 }
 
 int CChunkRows::Row(int32_t r, bool fOutput)
@@ -159,7 +164,9 @@ int CChunkRows::Row(int32_t r, bool fOutput)
             std::fill(m_Output.Row(r) + m_x0, m_Output.Row(r) + m_x1 + 1, m_pxPaper);
         std::fill(m_Job.Material() + m_x0, m_Job.Material() + m_x1 + 1, m_nPaperMaterial);
     }
-    if (fNextRow && m_fGrain && m_hx0 <= m_hx1)
+    if (fNextRow && m_fGrainRows)
+        m_Job.GrainRows().Row(r + 1, m_Job.Grain(2));
+    else if (fNextRow && m_fGrain && m_hx0 <= m_hx1)
         StackRows::GrainRow(m_Paper, m_nWidth, m_nHeight, r + 1, m_hx0, m_hx1, m_nPaperAlpha, m_Job.Grain(2));
     if (!fColour && !fNextRow)
         return kErrNone;
@@ -201,6 +208,7 @@ int CChunkRows::Layer(int32_t nLayer, CLayerWalk* pWalk, int32_t r, bool fNextRo
 void CChunkRows::Heights(CRenderLayer& layer, CPaintCellMap& map, int32_t y, int32_t o)
 {
     const CRenderCanvas::BumpProc bump = m_Canvas.LayerBump(layer.BumpMode());
+    const CRenderCanvas::BumpRowProc bumpRow = m_Canvas.LayerBumpRow(layer.BumpMode());
     const bool fReplace = layer.BumpMode() == 1;
     const bool fTransit = fReplace && map.m_fTransitUsed.load(std::memory_order_acquire) != 0;
     int32_t* pNext = m_Job.Height(2);
@@ -208,6 +216,10 @@ void CChunkRows::Heights(CRenderLayer& layer, CPaintCellMap& map, int32_t y, int
                             [&](int32_t x0, int32_t x1, const CPaintCell* pCells, const uint16_t* pCoverage) {
                                 if (!pCells)
                                     return;
+                                if (bumpRow && !pCoverage) {
+                                    bumpRow(pNext + x0, pCells, x1 - x0 + 1, o);
+                                    return;
+                                }
                                 for (int32_t x = x0; x <= x1; ++x) {
                                     const CPaintCell& cell = pCells[x - x0];
                                     int32_t a = int32_t((cell.Alpha() * uint32_t(o)) >> 8);
@@ -224,6 +236,7 @@ void CChunkRows::Colours(CRenderLayer& layer, int32_t nLayer, CPaintCellMap& map
                          int32_t o)
 {
     const CRenderCanvas::BlendProc blend = m_Canvas.LayerBlend(layer.BlendMode());
+    const CRenderCanvas::BlendRowProc blendRow = m_Canvas.LayerBlendRow(layer.BlendMode());
     const bool fTransit = map.m_fTransitUsed.load(std::memory_order_acquire) != 0;
     const CPaintCellMap::TransitBlendProc transitBlend =
         map.m_pTransitBlend ? map.m_pTransitBlend : CPaintCellMap::TransitBlendProc(&CPixel::GammaAlphaBlend);
@@ -247,6 +260,13 @@ void CChunkRows::Colours(CRenderLayer& layer, int32_t nLayer, CPaintCellMap& map
                             [&](int32_t x0, int32_t x1, const CPaintCell* pCells, const uint16_t* pCoverage) {
         if (!pCells && !pCoverage)
             return;
+        if (!pCoverage && !pMask) {
+            // Plain cells: a piece at a time.
+            CPixel aSource[CPaintCellMap::kTileSide];
+            CellSourceRow::Row(aSource, pMaterial + x0, pCells, x1 - x0 + 1, uint32_t(o));
+            walk.PutRow(pDest + x0, aSource, x1 - x0 + 1, blendRow, blend, nLayer, nLayerWidth, x0);
+            return;
+        }
         for (int32_t x = x0; x <= x1; ++x) {
             const CPaintCell* pCell = pCells ? &pCells[x - x0] : nullptr;
             const int32_t w = pCoverage ? map.m_Transit.Weight(pCoverage[x - x0]) : 0;

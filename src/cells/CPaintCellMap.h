@@ -16,6 +16,7 @@ class CImNav16;
 class CRegion;
 class CTransitTile;
 class CPaintCellSwapFile;
+class CThreadPool;
 class gCStream;
 struct CDynamicTransformInfo;
 struct CPaintCell;
@@ -176,6 +177,14 @@ public:
     // Reads one component into the whole map, sizing it first when fResize is
     // set. 16 for a malformed or truncated stream.
     int RLEExpand(gCStream& stream, int nComponent, int fResize);
+    // Components nFirstComponent onward, one stream each (at most
+    // kMaxPasses), with the result of RLEExpand on each in turn: the first
+    // fault is returned, the passes before it are stored. Passes of one size
+    // held in memory streams are decoded together on the pool (without one
+    // the application's).
+    static constexpr int kMaxPasses = 5;
+    int RLEExpandPasses(gCStream* const* pStreams, int nFirstComponent, int nCount, int fResize,
+                        CThreadPool* pPool = nullptr);
     // The newer form: a rectangle (the whole map without one), clipped to the
     // map, then components 0, 1, 3 and 4 in records; 6 when nothing is left.
     int Stream(gCStream& stream, gCRect* pRect);

@@ -33,23 +33,6 @@ uint32_t FieldOf(const CPaintCell& c)
         return c.m_nMetallic;
 }
 
-template <EField F>
-void SetField(CPaintCell& c, uint32_t v)
-{
-    if constexpr (F == EField::Colour)
-        c.m_nColour = v;
-    else if constexpr (F == EField::Height)
-        c.m_nHeight = uint16_t(v);
-    else if constexpr (F == EField::Wet)
-        c.m_nGlossWet = uint8_t((c.m_nGlossWet & 0xFE) | (v & 1));
-    else if constexpr (F == EField::Gloss)
-        c.m_nGlossWet = uint8_t((v & 0xFE) | c.Wet());
-    else if constexpr (F == EField::GlossAndWet)
-        c.m_nGlossWet = uint8_t(v);
-    else
-        c.m_nMetallic = uint8_t(v);
-}
-
 // Calls f with the field as a compile-time constant, so that the loops over
 // a row's cells choose the field once.
 template <class Fn>
@@ -102,32 +85,12 @@ void PutLE(uint8_t* p, uint32_t v, int32_t nSize)
         p[0] = uint8_t(v);
 }
 
-uint32_t GetLE(const uint8_t* p, int32_t nSize)
-{
-    uint32_t v = 0;
-    std::memcpy(&v, p, size_t(nSize));
-    return v;
-}
-
 // The stored value: the older form's wet bit becomes 4095 or 65535.
 uint32_t Stored(uint32_t v, const SComponent& c, bool fRunLength)
 {
     if (c.eField != EField::Wet || v == 0)
         return v;
     return fRunLength ? kWetRun : kWetPlain;
-}
-
-// Writes decoded values into the cursor cells of a row; a cell of an absent
-// tile is made only for a value that is not 0 (a colour with alpha).
-template <EField F>
-void PutValues(CPaintCellNav& nav, const uint32_t* pValues, int32_t n)
-{
-    for (int32_t x = 0; x < n; ++x) {
-        const uint32_t v = pValues[x];
-        const bool fCreate = F == EField::Colour ? v >= 0x01000000 : v != 0;
-        if (CPaintCell* p = nav.StepForWrite(fCreate))
-            SetField<F>(*p, v);
-    }
 }
 
 // A batch of encoded rows written to the stream as one block.
@@ -190,101 +153,6 @@ void EncodeRuns(CBatch& batch, const CRowSource& rows, const SForm& form, const 
             PutLE(batch.Put(c.nSize), Stored(pValues[x + i], c, true), c.nSize);
         return true;
     });
-}
-
-// Parses one run-length row into values. 1 when the row lies whole in the
-// bytes, 0 when they end inside it, -1 for a malformed row.
-int ParseRow(const uint8_t* p, int64_t nBytes, int32_t w, const SForm& form, int32_t nSize, uint32_t* pValues,
-             int64_t& nUsed)
-{
-    int64_t at = 0;
-    for (int32_t x = 0; x < w;) {
-        if (at + form.nRunHeaderBytes > nBytes)
-            return 0;
-        const uint32_t h = GetLE(p + at, form.nRunHeaderBytes);
-        at += form.nRunHeaderBytes;
-        const uint32_t nFlag = form.fOlder ? 0x80000000u : 0x80u;
-        const bool fRepeat = (h & nFlag) == 0;
-        const int64_t n = h & (nFlag - 1);
-        if (n == 0 || n > w - x)
-            return -1;
-        const int64_t nValueBytes = (fRepeat ? 1 : n) * nSize;
-        if (at + nValueBytes > nBytes)
-            return 0;
-        for (int64_t i = 0; i < n; ++i)
-            pValues[x + i] = GetLE(p + at + (fRepeat ? 0 : i * nSize), nSize);
-        at += nValueBytes;
-        x += int32_t(n);
-    }
-    nUsed = at;
-    return 1;
-}
-
-void StoreRow(CPaintCellNav& nav, int32_t r, const SComponent& c, const uint32_t* pValues)
-{
-    nav.StartAt(0, r);
-    WithField(c.eField, [&](auto field) { PutValues<decltype(field)::value>(nav, pValues, nav.Width()); });
-}
-
-int ReadPlainRows(gCStream& stream, CPaintCellNav& nav, const SComponent& c, uint32_t* pValues)
-{
-    constexpr int32_t kBatchRows = 8;
-    const int32_t w = nav.Width();
-    const int64_t nRowBytes = int64_t(w) * c.nSize;
-    CMemBlockT<uint8_t> buffer;
-    if (!buffer.Resize(uint64_t(nRowBytes) * kBatchRows, 0))
-        return kErrOutOfMemory;
-    for (int32_t r = 0; r < nav.Height(); r += kBatchRows) {
-        const int32_t nRows = std::min(kBatchRows, nav.Height() - r);
-        if (const int rc = stream.ReadBlock(buffer.m_pData, nRowBytes * nRows))
-            return rc;
-        for (int32_t k = 0; k < nRows; ++k) {
-            for (int32_t x = 0; x < w; ++x)
-                pValues[x] = GetLE(buffer.m_pData + k * nRowBytes + int64_t(x) * c.nSize, c.nSize);
-            StoreRow(nav, r + k, c, pValues);
-        }
-    }
-    return kErrNone;
-}
-
-int ReadRunRows(gCStream& stream, CPaintCellNav& nav, const SForm& form, const SComponent& c, uint32_t* pValues)
-{
-    const int32_t w = nav.Width();
-    CMemBlockT<uint8_t> buffer;
-    bool fMade = false;
-    for (int32_t nPerCell : {48, 24, 12}) {
-        fMade = buffer.Resize(uint64_t(w) * uint64_t(nPerCell), 0);
-        if (fMade || !form.fOlder)
-            break;
-    }
-    if (!fMade)
-        return kErrOutOfMemory;
-    int64_t nPos = stream.GetFilePos();
-    for (int32_t r = 0; r < nav.Height();) {
-        const int64_t nBytes = std::min<int64_t>(int64_t(buffer.m_nCount), stream.Length() - nPos);
-        if (nBytes <= 0)
-            return kErrFileReadWrite;  // the stream ends before the last row
-        if (const int rc = stream.ReadBlock(buffer.m_pData, nBytes))
-            return rc;
-        int64_t nUsed = 0;
-        const int32_t nFirst = r;
-        while (r < nav.Height()) {
-            int64_t nRow = 0;
-            const int nParsed = ParseRow(buffer.m_pData + nUsed, nBytes - nUsed, w, form, c.nSize, pValues, nRow);
-            if (nParsed < 0)
-                return kErrFileReadWrite;
-            if (nParsed == 0)
-                break;
-            StoreRow(nav, r++, c, pValues);
-            nUsed += nRow;
-        }
-        if (r == nFirst)
-            return kErrFileReadWrite;  // not even one row in a full buffer, or cut off
-        nPos += nUsed;
-        if (const int rc = stream.SetFilePos(nPos))
-            return rc;
-    }
-    return kErrNone;
 }
 
 } // namespace
@@ -389,17 +257,6 @@ int WriteRows(gCStream& stream, CRowSource& rows, const SForm& form, const SComp
         batch.EndRow();
     }
     return batch.Flush(stream);
-}
-
-int ReadRows(gCStream& stream, CPaintCellNav& nav, const SForm& form, const SComponent& c, bool fRunLength)
-{
-    CMemBlockT<uint32_t> values;
-    if (!values.Resize(uint64_t(std::max(nav.Width(), 1)), 0))
-        return kErrOutOfMemory;
-    if (nav.Width() <= 0 || nav.Height() <= 0)
-        return kErrNone;
-    return fRunLength ? ReadRunRows(stream, nav, form, c, values.m_pData)
-                      : ReadPlainRows(stream, nav, c, values.m_pData);
 }
 
 } // namespace cell_runs

@@ -3,10 +3,12 @@
 
 #include "base/CMemBlock.h"
 #include "base/gCGeometry.h"
+#include "cells/CCellFieldRow.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 
 class CImNav16;
+class CThreadPool;
 class gCStream;
 
 // What the two run-length stream forms of paint cells share: the components
@@ -27,7 +29,7 @@ inline constexpr SForm kOlder{true, 16, 4, INT32_MAX};
 inline constexpr SForm kNewer{false, 1, 1, 127};
 
 // The field of a cell a component carries.
-enum class EField { Colour, Height, Wet, Gloss, GlossAndWet, Metallic };
+using EField = CellFieldRow::EField;
 
 struct SComponent {
     EField eField = EField::Colour;
@@ -79,9 +81,27 @@ int64_t EstimateSize(CRowSource& rows, const SForm& form, int32_t nValueSize, in
 // memory is short). 0, 5 or the stream's code.
 int WriteRows(gCStream& stream, CRowSource& rows, const SForm& form, const SComponent& component, bool fRunLength);
 
-// Reads H rows of W values into the navigator's rectangle, from (0, 0).
-// Run-length rows are read in chunks: a run that passes the row's end, a
-// run of no cells, or a stream that ends before the last row gives 16.
-int ReadRows(gCStream& stream, CPaintCellNav& nav, const SForm& form, const SComponent& component, bool fRunLength);
+// Reads the rows of the rectangle (inside the map) into the map, a tile
+// being made only where a value makes it (a colour with alpha, any other
+// value not 0). The rows are decoded in bands on the thread pool; the rows
+// before a fault are stored. A run that passes the row's end, a run of no
+// cells, or a stream that ends before the last row gives 16.
+int ReadRows(gCStream& stream, CPaintCellMap& map, const gCRect& rect, const SForm& form,
+             const SComponent& component, bool fRunLength);
+
+// One component's rows in a stream, from its position.
+struct SPassStream {
+    gCStream* pStream;
+    SComponent component;
+    bool fRunLength;
+};
+// Reads the passes into the rectangle as reading them one after the other
+// with ReadRows would, with the same result and the same first fault (the
+// passes before a faulty one stored whole, the faulty one up to its fault).
+// Passes whose streams are in memory are decoded together on the pool (the
+// application's without one), each band of rows pass after pass while its
+// tiles are at hand.
+int ReadPasses(const SPassStream* pPasses, int32_t nPasses, CPaintCellMap& map, const gCRect& rect,
+               const SForm& form, CThreadPool* pPool);
 
 } // namespace cell_runs

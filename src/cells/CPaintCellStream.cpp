@@ -70,37 +70,83 @@ int CPaintCellMap::RLECompress(gCStream& stream, CImNav16* pMask, int nComponent
 
 int CPaintCellMap::RLEExpand(gCStream& stream, int nComponent, int fResize)
 {
-    SComponent c;
-    if (!ComponentOf(kOlder, nComponent, c))
-        return kErrBadParam;
-    int w = 0, h = 0, nStored = 0, fRunLength = 0;
+    gCStream* pStream = &stream;
+    return RLEExpandPasses(&pStream, nComponent, 1, fResize);
+}
+
+namespace {
+
+// The size at the head of a component's stream: 0, the stream's code, or
+// 16 for a side below 8 or above the largest.
+int ReadSize(gCStream& stream, int& w, int& h)
+{
     int rc = stream.ReadInt32(w);
     if (!rc)
         rc = stream.ReadInt32(h);
-    if (rc)
-        return rc;
-    if (w < 8 || h < 8 || w > kMaxSide || h > kMaxSide)
-        return kErrFileReadWrite;
-    if (fResize) {
-        if ((rc = SetSize(w, h)) != kErrNone)
-            return rc;
-    } else if (w != Width() || h != Height()) {
-        return kErrFileReadWrite;
-    }
-    if ((rc = stream.ReadInt32(nStored)) != kErrNone)
+    if (!rc && (w < 8 || h < 8 || w > CPaintCellMap::kMaxSide || h > CPaintCellMap::kMaxSide))
+        rc = kErrFileReadWrite;
+    return rc;
+}
+
+// The rest of the head: the component it must name, and the run-length
+// flag. 0, the stream's code, or 16.
+int ReadForm(gCStream& stream, int nComponent, bool& fRunLength)
+{
+    int nStored = 0, nFlag = 0;
+    if (const int rc = stream.ReadInt32(nStored))
         return rc;
     if (nStored != nComponent)
         return kErrFileReadWrite;
-    if ((rc = stream.ReadInt32(fRunLength)) != kErrNone)
+    if (const int rc = stream.ReadInt32(nFlag))
         return rc;
-    if (fRunLength != 0 && fRunLength != 1)
+    if (nFlag != 0 && nFlag != 1)
         return kErrFileReadWrite;
-    CLoadedForOperation loaded(*this);
+    fRunLength = nFlag == 1;
+    return kErrNone;
+}
+
+// Passes of the map's size read together into the map.
+int ExpandGroup(CPaintCellMap& map, const SPassStream* pPasses, int32_t nPasses, CThreadPool* pPool)
+{
+    if (nPasses == 0)
+        return kErrNone;
+    CLoadedForOperation loaded(map);
     if (loaded.LoadResult())
         return loaded.LoadResult();
-    {
-        CPaintCellNav nav(this, nullptr);
-        rc = ReadRows(stream, nav, kOlder, c, fRunLength == 1);
+    if (const int rc = ReadPasses(pPasses, nPasses, map, map.Bounds(), kOlder, pPool))
+        return rc;
+    return loaded.Finish();
+}
+
+} // namespace
+
+// Passes of one size go together; a head of another size first ends the
+// passes before it, as each pass read in turn would resize the map only when
+// its turn came.
+int CPaintCellMap::RLEExpandPasses(gCStream* const* pStreams, int nFirstComponent, int nCount, int fResize,
+                                   CThreadPool* pPool)
+{
+    SPassStream aGroup[kMaxPasses];
+    int32_t nGroup = 0;
+    for (int i = 0; i < nCount; ++i) {
+        SComponent c;
+        if (!ComponentOf(kOlder, nFirstComponent + i, c) || nGroup == kMaxPasses)
+            return kErrBadParam;
+        gCStream& stream = *pStreams[i];
+        int w = 0, h = 0;
+        bool fRunLength = false;
+        int rc = ReadSize(stream, w, h);
+        if (!rc && (w != Width() || h != Height() || (fResize && !IsValid()))) {
+            rc = fResize ? ExpandGroup(*this, aGroup, nGroup, pPool) : kErrFileReadWrite;
+            nGroup = 0;
+            rc = rc ? rc : SetSize(w, h);
+        }
+        rc = rc ? rc : ReadForm(stream, nFirstComponent + i, fRunLength);
+        if (rc) {
+            const int rcGroup = ExpandGroup(*this, aGroup, nGroup, pPool);
+            return rcGroup ? rcGroup : rc;
+        }
+        aGroup[nGroup++] = SPassStream{&stream, c, fRunLength};
     }
-    return rc ? rc : loaded.Finish();
+    return ExpandGroup(*this, aGroup, nGroup, pPool);
 }

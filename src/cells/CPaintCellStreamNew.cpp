@@ -99,11 +99,7 @@ int CPaintCellMap::RLEExpandNew(gCStream& stream, const gCRect& rect, int nCompo
     CLoadedForOperation loaded(*this);
     if (loaded.LoadResult())
         return loaded.LoadResult();
-    int rc = kErrNone;
-    {
-        CPaintCellNav nav(this, &rect);
-        rc = ReadRows(stream, nav, kNewer, c, nFlag == 1);
-    }
+    const int rc = ReadRows(stream, *this, rect, kNewer, c, nFlag == 1);
     return rc ? rc : loaded.Finish();
 }
 

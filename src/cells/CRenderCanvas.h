@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "cells/CPaintCell.h"
 #include "cells/CRenderRangeSink.h"
 #include "base/CPixel.h"
 
@@ -89,6 +90,13 @@ public:
     // below: (destination, source height x alpha, alpha) -> height.
     using BlendProc = CPixel (*)(CPixel pxDest, CPixel pxSource, const CPixel::CGammaTable& gt, uint32_t nSeed);
     using BumpProc = int32_t (*)(int32_t nDest, int32_t nSource, int32_t nAlpha);
+    // The row forms of the same, chosen once per row and with the pixel
+    // procedures' results: a row of sources (alpha 0 leaves the destination
+    // as it is) blended over a row, and a row of cells' relief at the
+    // layer's opacity o (0..256) laid into a row of heights (the height times
+    // a, with a = (alpha x o) >> 8, and a).
+    using BlendRowProc = void (*)(CPixel* pDest, const CPixel* pSource, int32_t n, const CPixel::CGammaTable& gt);
+    using BumpRowProc = void (*)(int32_t* pHeights, const CPaintCell* pCells, int32_t n, int32_t o);
 
     virtual int32_t Width() const = 0;
     virtual int32_t Height() const = 0;
@@ -100,6 +108,10 @@ public:
     // The procedures of a blend or bump mode.
     virtual BlendProc LayerBlend(int32_t nMode) const = 0;
     virtual BumpProc LayerBump(int32_t nMode) const = 0;
+    // Their row forms; null where a mode has none (the dissolve's seed
+    // changes from pixel to pixel), and the pixel procedure serves.
+    virtual BlendRowProc LayerBlendRow(int32_t) const { return nullptr; }
+    virtual BumpRowProc LayerBumpRow(int32_t) const { return nullptr; }
     // The gamma table the stroke's colour is blended with.
     virtual const CPixel::CGammaTable& Gamma() const = 0;
     virtual STransitPaint TransitPaint() const = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/CPixel.h"
+#include "cells/CGrainRows.h"
 
 // The scratch of one render job, kept between renders and grown (never
 // shrunk) with the widest canvas: the relief rings, the material row and the
@@ -34,6 +35,8 @@ public:
     CPixel*& GroupParent(int32_t nHeader) { return m_aGroupParents[nHeader]; }
     // The group multiplier saved by a pass-through group's end marker.
     float& SavedMultiplier(int32_t nHeader) { return m_aSavedMultipliers[nHeader]; }
+    // The paper grain of the job's rows.
+    CGrainRows& GrainRows() { return m_GrainRows; }
 
 private:
     std::vector<int32_t> m_aHeight[3];
@@ -43,5 +46,6 @@ private:
     std::vector<std::vector<CPixel>> m_aGroupRows;
     std::vector<CPixel*> m_aGroupParents;
     std::vector<float> m_aSavedMultipliers;
+    CGrainRows m_GrainRows;
     size_t m_nColumns = 0;
 };

@@ -34,26 +34,13 @@ CPixel FilterPixel(CPixel pxBefore, CPixel px, CPixel pxAfter, bool fThreshold, 
     return fPass ? Tap(pxBefore, px, pxAfter) : CPixel(0xFF000000);
 }
 
-// One row of n pixels blurred along itself from pIn into pOut (another row).
-// Returns whether some pixel passed the threshold.
-bool FilterRow(const CPixel* pIn, int32_t n, CPixel* pOut, bool fThreshold)
-{
-    bool fPassed = false;
-    for (int32_t i = 0; i < n; ++i)
-        pOut[i] = FilterPixel(pIn[std::max(i - 1, 0)], pIn[i], pIn[std::min(i + 1, n - 1)], fThreshold, fPassed);
-    return fPassed;
-}
-
 // Row y blurred down the columns of source, the rows above and below clamped
 // to the map, into pOut (not a row of source).
 void FilterColumnsRow(const CSparkle::SPixels& source, int32_t y, CPixel* pOut, bool fThreshold)
 {
     const CPixel* pAbove = source.Row(std::max(y - 1, 0));
-    const CPixel* pRow = source.Row(y);
     const CPixel* pBelow = source.Row(std::min(y + 1, source.m_nHeight - 1));
-    bool fPassed = false;
-    for (int32_t x = 0; x < source.m_nWidth; ++x)
-        pOut[x] = FilterPixel(pAbove[x], pRow[x], pBelow[x], fThreshold, fPassed);
+    CSparkle::FilterAcross(pAbove, source.Row(y), pBelow, source.m_nWidth, pOut, fThreshold);
 }
 
 // The four pixels of the filtered map around image pixel (x, y) at half
@@ -102,7 +89,7 @@ int CSparkle::TriFilter(const SPixels& dest, const SPixels& source, bool fThresh
     const SPixels across{rows.data(), dest.m_nWidth, dest.m_nHeight, dest.m_nWidth};
     bool fPassed = false;
     for (int32_t y = 0; y < dest.m_nHeight; ++y)
-        fPassed = FilterRow(source.Row(y), dest.m_nWidth, across.Row(y), fThreshold) || fPassed;
+        fPassed = FilterAlong(source.Row(y), dest.m_nWidth, across.Row(y), fThreshold) || fPassed;
     if (fThreshold && !fPassed)
         return 0;
     for (int32_t y = 0; y < dest.m_nHeight; ++y)
@@ -114,7 +101,7 @@ bool CSparkle::GlintRows(const SPixels& sparkle, const SPixels& filtered, int32_
 {
     bool fPassed = false;
     for (int32_t y = nFirst; y <= nLast; ++y)
-        fPassed = FilterRow(sparkle.Row(y), sparkle.m_nWidth, filtered.Row(y), true) || fPassed;
+        fPassed = FilterAlong(sparkle.Row(y), sparkle.m_nWidth, filtered.Row(y), true) || fPassed;
     return fPassed;
 }
 
@@ -123,7 +110,7 @@ void CSparkle::GlintColumnsBlurRows(const SPixels& filtered, const SPixels& scra
 {
     for (int32_t y = nFirst; y <= nLast; ++y) {
         FilterColumnsRow(filtered, y, pLine, true);
-        FilterRow(pLine, filtered.m_nWidth, scratch.Row(y), false);
+        FilterAlong(pLine, filtered.m_nWidth, scratch.Row(y), false);
     }
 }
 
@@ -133,7 +120,24 @@ void CSparkle::BlurColumns(const SPixels& scratch, const SPixels& filtered, int3
         FilterColumnsRow(scratch, y, filtered.Row(y), false);
 }
 
-void CSparkle::Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered)
+bool CSparkle::FilterAlongScalar(const CPixel* pIn, int32_t n, CPixel* pOut, bool fThreshold)
+{
+    bool fPassed = false;
+    for (int32_t i = 0; i < n; ++i)
+        pOut[i] = FilterPixel(pIn[std::max(i - 1, 0)], pIn[i], pIn[std::min(i + 1, n - 1)], fThreshold, fPassed);
+    return fPassed;
+}
+
+bool CSparkle::FilterAcrossScalar(const CPixel* pBefore, const CPixel* pRow, const CPixel* pAfter, int32_t n,
+                                  CPixel* pOut, bool fThreshold)
+{
+    bool fPassed = false;
+    for (int32_t x = 0; x < n; ++x)
+        pOut[x] = FilterPixel(pBefore[x], pRow[x], pAfter[x], fThreshold, fPassed);
+    return fPassed;
+}
+
+void CSparkle::GlowScalar(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered)
 {
     for (int32_t x = x0; x <= x1; ++x) {
         CPixel& px = pRow[x];

@@ -37,7 +37,22 @@ public:
                                      CPixel* pLine);
     static void BlurColumns(const SPixels& scratch, const SPixels& filtered, int32_t nFirst, int32_t nLast);
 
+    // One pass of the 3-tap blur over n pixels into pOut (not an input):
+    // along a row (its ends clamped), or across the rows before and after
+    // one. Returns whether some pixel passed the threshold. Several pixels
+    // at a time where the processor allows, bit for bit the scalar forms.
+    static bool FilterAlong(const CPixel* pIn, int32_t n, CPixel* pOut, bool fThreshold);
+    static bool FilterAcross(const CPixel* pBefore, const CPixel* pRow, const CPixel* pAfter, int32_t n, CPixel* pOut,
+                             bool fThreshold);
+    static bool FilterAlongScalar(const CPixel* pIn, int32_t n, CPixel* pOut, bool fThreshold);
+    static bool FilterAcrossScalar(const CPixel* pBefore, const CPixel* pRow, const CPixel* pAfter, int32_t n,
+                                   CPixel* pOut, bool fThreshold);
+
     // Adds the glow of the filtered map to pixels x0..x1 of image row y;
     // pure white pixels stay, over-bright channels spill into the others.
+    // Several pixels at a time where the processor allows, bit for bit
+    // GlowScalar.
     static void Glow(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered);
+    // The pixel-by-pixel form of Glow, the definition of its result.
+    static void GlowScalar(CPixel* pRow, int32_t x0, int32_t x1, int32_t y, const SPixels& filtered);
 };

@@ -13,6 +13,7 @@
 
 #include "raster/CLayerMix.h"
 #include "raster/CMixRow.h"
+#include "raster/CPixelLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace MixRow {
@@ -39,17 +40,7 @@ HWY_INLINE V ColourOf(V w) { return hn::And(w, K(0xFFFFFF)); }
 HWY_INLINE V Clamp(V v) { return hn::Min(hn::Max(v, K(0)), K(255)); }
 HWY_INLINE V Select(hn::Mask<D> m, V yes, V no) { return hn::IfThenElse(m, yes, no); }
 
-// n / m truncated, for 0 <= n <= 16843009 and 0 < m: the single-precision
-// quotient is within 0.01 of the exact one, so one correction each way
-// makes it exact.
-HWY_INLINE V Quotient(V n, V m)
-{
-    const DF df;
-    V q = hn::ConvertTo(D(), hn::Div(hn::ConvertTo(df, n), hn::ConvertTo(df, m)));
-    const V r = hn::Sub(n, hn::Mul(q, m));
-    q = Select(hn::Lt(r, K(0)), hn::Sub(q, K(1)), q);
-    return Select(hn::Lt(r, m), q, hn::Add(q, K(1)));
-}
+using PixelLanes::HWY_NAMESPACE::Quotient;
 
 // fn (t, b) in each colour channel, with the alpha byte nAlpha.
 template <class F>

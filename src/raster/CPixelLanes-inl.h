@@ -64,6 +64,45 @@ HWY_INLINE VPixel LerpPixels(VPixel v, VPixel w, VPixel f)
     return hn::Or(nLow, hn::ShiftLeft<8>(nHigh));
 }
 
+// The byte of every lane kShift bits up (a pixel's channel).
+template <int kShift, class VI>
+HWY_INLINE VI Channel(VI w)
+{
+    return hn::And(hn::ShiftRight<kShift>(w), hn::Set(hn::DFromV<VI>(), hn::TFromV<VI>(255)));
+}
+
+// a moved toward b by f of 256 (0..256), rounded toward each end, on signed
+// 32-bit lanes for any two values: with their distance t = 256 h + l,
+// (t f + 127) >> 8 is h f + ((l f + 127) >> 8), so no product passes 2^32.
+template <class VI>
+HWY_INLINE VI Lerp256(VI a, VI b, VI f)
+{
+    const hn::DFromV<VI> di;
+    const hn::RebindToUnsigned<decltype(di)> du;
+    const auto fDown = hn::Lt(b, a);
+    const auto t = hn::BitCast(du, hn::IfThenElse(fDown, hn::Sub(a, b), hn::Sub(b, a)));
+    const auto fu = hn::BitCast(du, f);
+    const auto nStep = hn::Add(hn::Mul(hn::ShiftRight<8>(t), fu),
+                               hn::ShiftRight<8>(hn::Add(hn::Mul(hn::And(t, hn::Set(du, 0xFFu)), fu), hn::Set(du, 127u))));
+    const VI s = hn::BitCast(di, nStep);
+    return hn::IfThenElse(fDown, hn::Sub(a, s), hn::Add(a, s));
+}
+
+// n / m truncated, for 0 <= n < 2^31 and 0 < m where n is at most 2^24 +
+// 2^17 or the quotient below 2^21: the single-precision quotient is then
+// within one of the exact one, so one correction each way makes it exact.
+// Signed 32-bit lanes.
+template <class VI>
+HWY_INLINE VI Quotient(VI n, VI m)
+{
+    const hn::DFromV<VI> di;
+    const hn::RebindToFloat<decltype(di)> df;
+    VI q = hn::ConvertTo(di, hn::Div(hn::ConvertTo(df, n), hn::ConvertTo(df, m)));
+    const VI r = hn::Sub(n, hn::Mul(q, m));
+    q = hn::IfThenElse(hn::Lt(r, hn::Zero(di)), hn::Sub(q, hn::Set(di, 1)), q);
+    return hn::IfThenElse(hn::Lt(r, m), q, hn::Add(q, hn::Set(di, 1)));
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace PixelLanes
 HWY_AFTER_NAMESPACE();

@@ -2,6 +2,8 @@
 // jobs on several threads, and the lit renderer reading the real layers.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CRenderJob.h"
+#include "framework/CThreadPool.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
 
 namespace {
 
@@ -199,6 +204,92 @@ TEST_F(LayerComposite, TheLitRendererCompositesTheRealLayers)
     for (int32_t x = 0; x < kSide; ++x)
         EXPECT_EQ(cells[size_t(x)].m_nColour, expected[size_t(x)].m_nValue) << x;
     EXPECT_EQ(cells[5].m_nColour, 0xFF404040u);
+}
+
+// A lit canvas over the stack: a paper with grain, lighting, relief and
+// sparkle maps; with fPixels its modes have no row forms, so the renderer
+// composites pixel after pixel through their procedures.
+class CLitStackCanvas : public CStackCanvas {
+public:
+    CLitStackCanvas(CLayerManager& layers, const CPixel::CGammaTable& gt, bool fPixels)
+        : CStackCanvas(layers, gt), m_fPixels(fPixels), m_Sparkle((kSide + 1) / 2, (kSide + 1) / 2),
+          m_Filtered((kSide + 1) / 2, (kSide + 1) / 2)
+    {
+        for (size_t i = 0; i < m_aGrain.size(); ++i)
+            m_aGrain[i] = uint8_t(i * 37 + i / 11);
+    }
+    SRenderPaper Paper() const override
+    {
+        SRenderPaper paper;
+        paper.m_pxColour = CPixel(0xFFF0E8D0);
+        paper.m_rOpacity = 0.9f;
+        paper.m_pGrain = m_aGrain.data();
+        paper.m_nGrainWidth = paper.m_nGrainHeight = paper.m_nGrainRowBytes = 13;
+        paper.m_rGrainScale = 0.6f;
+        paper.m_rGrainStrength = 0.7f;
+        return paper;
+    }
+    int32_t LightingOn() const override { return 1; }
+    float ReliefDepth() const override { return 0.6f; }
+    CImage* SparkleMap() override { return &m_Sparkle; }
+    CImage* FilteredSparkleMap() override { return &m_Filtered; }
+    BlendRowProc LayerBlendRow(int32_t nMode) const override
+    {
+        return m_fPixels ? nullptr : CStackCanvas::LayerBlendRow(nMode);
+    }
+    BumpRowProc LayerBumpRow(int32_t nMode) const override
+    {
+        return m_fPixels ? nullptr : CStackCanvas::LayerBumpRow(nMode);
+    }
+
+private:
+    bool m_fPixels;
+    std::array<uint8_t, 13 * 13> m_aGrain{};
+    CImage m_Sparkle, m_Filtered;
+};
+
+// The row forms of the blend and bump modes render the real stack as the
+// pixel procedures do, bit for bit: normal, multiply, dissolve and
+// pass-through layers in and out of a group, every bump mode, translucent
+// and metallic paint, glitter, the paper's grain and the lighting.
+TEST_F(LayerComposite, RowFormsRenderAsThePixelProcedures)
+{
+    Build({0, 3, 0, 0, 1, 0, 0});
+    std::mt19937 rng(99);
+    for (const int32_t nIndex : {0, 2, 3, 5, 6}) {
+        CPaintCellNav nav(static_cast<CLayer*>(m_Manager.Layer(nIndex))->CellMap(), nullptr);
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x) {
+                const uint32_t r = rng();
+                const uint32_t nAlpha = r % 3 == 0 ? 0xFF : r % 3 == 1 ? (r >> 8) & 0xFF : 0;
+                const CPaintCell cell{nAlpha << 24 | (uint32_t(rng()) & 0xFFFFFF), uint16_t(rng() % 900),
+                                      uint8_t(r % 7 == 0 ? 0xFF : rng()), uint8_t(r % 5 == 0 ? 0xFF : r % 5 == 1 ? 0 : rng())};
+                nav.SetRandomCell(x, y, &cell);
+            }
+    }
+    const int32_t aBlend[] = {CLayerBlend::kNormal, 0, CLayerBlend::kMultiply, CLayerBlend::kDissolve, 0,
+                              CLayerBlend::kPassThrough, CLayerBlend::kNormal};
+    for (int32_t i = 0; i < m_Manager.LayerCount(); ++i) {
+        CLayerBase* layer = m_Manager.Layer(i);
+        layer->m_nBlendMode = aBlend[i];
+        layer->m_nBumpBlendMode = i % 3;
+        layer->m_rOpacity = i == 3 ? 0.6f : i == 6 ? 0.8f : 1.0f;
+    }
+    m_Manager.RebuildLayerGroupInfo();
+    CThreadPool pool(3);
+    std::vector<CPixel> images[2];
+    for (const bool fPixels : {false, true}) {
+        CLitStackCanvas canvas(m_Manager, m_Gamma, fPixels);
+        CPV3Renderer renderer(&pool);
+        renderer.SetupRenderer();
+        CImage image;
+        CPV3Renderer::SRenderArgs args;
+        ASSERT_EQ(renderer.Render(&image, canvas, args), kErrNone);
+        CImNav nav(&image);
+        for (int32_t y = 0; y < kSide; ++y)
+            images[fPixels].insert(images[fPixels].end(), nav.Row(y), nav.Row(y) + kSide);
+    }
+    EXPECT_EQ(images[0], images[1]);
 }
 
 }  // namespace

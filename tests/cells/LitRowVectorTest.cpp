@@ -99,3 +99,30 @@ TEST(LitRowVector, EqualsScalarOnRandomRows)
     });
     EXPECT_GT(nGlints, 0) << "the rows should make glitter sparkle";
 }
+
+// Every vector target lays random rows over the checkerboard as the scalar
+// form does: opaque, transparent and translucent pixels, on rows of both
+// phases of the squares, in canvases of odd and even sizes.
+TEST(LitRowVector, CheckerboardEqualsScalarOnRandomRows)
+{
+    ForEachVectorTarget([&](const char* pTarget) {
+        std::mt19937 rng(99);
+        for (const int nWidth : kRowWidths) {
+            for (const int nOffset : kRowOffsets) {
+                if (nOffset >= nWidth)
+                    continue;
+                const int32_t nHeight = int32_t(rng() % 50) + 1;
+                const int32_t r = int32_t(rng() % uint32_t(nHeight));
+                std::vector<CPixel> row(static_cast<size_t>(nWidth));
+                for (CPixel& px : row) {
+                    const uint32_t n = rng();
+                    px = CPixel(n % 3 == 0 ? n | 0xFF000000 : n % 3 == 1 ? n & 0x00FFFFFF : n);
+                }
+                std::vector<CPixel> expected = row;
+                CLitRow::CheckerboardScalar(expected.data(), nOffset, nWidth - 1, r, nWidth, nHeight);
+                CLitRow::Checkerboard(row.data(), nOffset, nWidth - 1, r, nWidth, nHeight);
+                ASSERT_EQ(row, expected) << pTarget << " width " << nWidth << " offset " << nOffset;
+            }
+        }
+    });
+}

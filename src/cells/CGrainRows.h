@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "cells/CRenderCanvas.h"
+
+// The paper grain of the rows of one render, StackRows::GrainRow's result
+// worked out faster: where each column falls in the grain image is the same
+// for every row, so it is found once for the render's columns, and each row
+// is then a few gathers and lerps in vector lanes. The grain rows a row reads
+// are widened once and kept while the next row reads them too. Belongs to one
+// render job; its buffers are kept from render to render.
+class CGrainRows {
+public:
+    // Sets the rows up for columns x0..x1 of a canvas nWidth by nHeight at
+    // paper alpha P: false when the paper has no grain or one whose values
+    // the lanes cannot hold (GrainRow serves then), or memory ran out.
+    bool Prepare(const SRenderPaper& paper, int32_t nWidth, int32_t nHeight, int32_t x0, int32_t x1,
+                 int32_t nPaperAlpha);
+    // GrainRow of canvas row y for the prepared columns.
+    void Row(int32_t y, int32_t* pGrain);
+
+private:
+    // The grain image's row as 32-bit values, from the two kept.
+    const int32_t* Widened(int32_t nRow);
+
+    SRenderPaper m_Paper;
+    int32_t m_nHeight = 0;
+    int32_t m_x0 = 0, m_nColumns = 0;
+    int64_t m_nStep = 0;
+    int64_t m_gy = 0;
+    int32_t m_k = 0;
+    int32_t m_nWeight = 0;
+    // Per column: the grain columns it lies between and its fraction.
+    std::vector<int32_t> m_aLeft, m_aRight, m_aFraction;
+    std::vector<int32_t> m_aRows[2];
+    int32_t m_anRow[2] = {-1, -1};
+    int32_t m_nNext = 0;
+};
+
+// The vector body of CGrainRows::Row (see raster/VECTOR.md).
+namespace GrainRowVector {
+
+// For i below n: v = the lerp between the lerps of rows top and bottom at
+// columns pLeft[i] and pRight[i] by pFraction[i], and between them by fy; the
+// grain v x k (or (v - 255) x k for a negative k); pGrain[i] moves toward it
+// by nWeight (StackRows::Lerp throughout).
+void Row(int32_t* pGrain, int32_t n, const int32_t* pTop, const int32_t* pBottom, const int32_t* pLeft,
+         const int32_t* pRight, const int32_t* pFraction, int32_t fy, int32_t k, int32_t nWeight);
+
+} // namespace GrainRowVector
