@@ -260,8 +260,8 @@ void CChunkRows::Colours(CRenderLayer& layer, int32_t nLayer, CPaintCellMap& map
                             [&](int32_t x0, int32_t x1, const CPaintCell* pCells, const uint16_t* pCoverage) {
         if (!pCells && !pCoverage)
             return;
-        if (!pCoverage && !pMask) {
-            // Plain cells: a piece at a time.
+        if (!pCoverage && !pMask && !pass) {
+            // Plain cells of a layer without effects: a piece at a time.
             CPixel aSource[CPaintCellMap::kTileSide];
             CellSourceRow::Row(aSource, pMaterial + x0, pCells, x1 - x0 + 1, uint32_t(o));
             walk.PutRow(pDest + x0, aSource, x1 - x0 + 1, blendRow, blend, nLayer, nLayerWidth, x0);

@@ -307,6 +307,18 @@ TEST_F(EffectDrawingTest, PixelsWithoutEffectValuesDrawAsTheyWouldWithoutEffects
     EXPECT_NE(shadowedRow[206], plainRow[206]);
 }
 
+// The renderer draws a layer with effects as the layer's own row does, its
+// paint and its effects together, on plain cells as much as at their edges.
+TEST_F(EffectDrawingTest, TheRendererDrawsTheEffectsAsTheLayersOwnRowDoes)
+{
+    for (const int32_t kind : {Manager::kInnerShadow, Manager::kInnerGlow, Manager::kStroke})
+        ASSERT_EQ(Effects().SetEffectVisible(kind, 1, 0), kErrNone);
+    const std::vector<uint32_t> rendered = Rendered();
+    for (const int32_t y : {103, 150})
+        ASSERT_EQ(std::vector<uint32_t>(rendered.begin() + y * 240, rendered.begin() + (y + 1) * 240), LayerRow(y))
+            << "row " << y;
+}
+
 TEST_F(EffectDrawingTest, MergingBakesTheEffectsOfTheMergedLayersIn)
 {
     ASSERT_EQ(Effects().SetEffectVisible(Manager::kDropShadow, 1, 0), kErrNone);
