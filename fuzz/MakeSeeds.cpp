@@ -53,6 +53,7 @@
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
 #include "canvas/CCanvas.h"
+#include "richlayers/CLayerEffectManager.h"
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CScrapReference.h"
 #include "documents/CScrapDocumentSupport.h"
@@ -686,6 +687,38 @@ void UndoDocumentRecords()
     (void)undo.ProtectSettingsBytes(kUndoPerspective, -1, -1, perspective);
     (void)undo.ProtectSettingsBytes(kUndoSymmetry, -1, 0, symmetry);
     Save("undo_document", "resize-turn-and-settings", RecordRun(undo, canvas.LayerManager()));
+}
+
+// Effect records as a layer's record carries them: the defaults, and every
+// effect shown with an emboss texture and the canvas's light.
+void LayerEffectRecords()
+{
+    gCImageCodec::Install(&gCImageIO::Codec());
+    CLayerEffectManager effects;
+    gCMemFile defaults;
+    effects.SaveData(defaults, 1);
+    Save("layer_effects", "defaults", BytesOf(defaults));
+    for (int32_t k = 0; k < CLayerEffectManager::kKinds; ++k) {
+        effects.SetEffectVisible(k, 1, 0);
+        effects.SetEffectRadius(k, 3 + 2 * k, 0);
+        effects.SetEffectColour(k, CPixel(0xFF204080u + uint32_t(k) * 0x101010u), 0);
+    }
+    effects.SetEffectOffset(CLayerEffectManager::kDropShadow, 9, 0);
+    effects.SetEffectUseGlobalDirection(CLayerEffectManager::kEmboss, 0, 0);
+    effects.SetEffectDirection(CLayerEffectManager::kEmboss, 0.6f, 0);
+    effects.SetEffectEmbossStyle(3, 0);
+    effects.SetEffectEmbossContour(1, 0);
+    CImage8 texture(8, 6);
+    CImNav8 nav(&texture);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            nav.Row(y)[x] = uint8_t(x * 30 + y * 7);
+    effects.SetEffectEmbossTextureMap(&texture, 0);
+    effects.SetEffectEmbossTextureOffset(gCPoint{3, -2}, 0);
+    effects.SetEffectStrokeStyle(2, 0);
+    gCMemFile all;
+    effects.SaveData(all, 1);
+    Save("layer_effects", "every-effect-with-texture", BytesOf(all));
 }
 
 void LayerRecords()
@@ -1442,6 +1475,7 @@ int main(int argc, char** argv)
     StringFiles();
     RunLengthImages();
     LayerRecords();
+    LayerEffectRecords();
     // The layer records a copy puts on the clipboard.
     LayerClipboardRecords();
     UndoFiles();

@@ -12,6 +12,7 @@
 #include "panels/CAllPanesFactory.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformStartupTrace.h"
+#include "richlayers/CLayerEffectManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV5CommandHost.h"
 #include <cstdio>
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     CPVUTransferManager::InstallLayer();
     // The canvas's selection messages and marquee are served by the tools.
     CSelectionMarquee::InstallLayer();
+    // Every content layer gets its shadows, glows, emboss and stroke, which
+    // the canvas draws, the undo manager restores and the layer record keeps.
+    CLayerEffectManager::InstallLayer();
     // Layer transforms report to the least transform overlay until the
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;

@@ -113,6 +113,16 @@ gCPoint IntegerCentre(const gCRect& rc)
 
 // --- gCRect ---
 
+gCRect gCRect::Union(const gCRect& a, const gCRect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return gCRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                  std::max(a.bottom, b.bottom)};
+}
+
 int gCRect::Difference(const gCRect& a, const gCRect& b, gCRect* out)
 {
     return DifferenceOf(a, b, out);

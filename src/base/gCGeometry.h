@@ -41,6 +41,10 @@ struct gCRect {
     // their count: 1 (a itself) when they share no area, 0 when b covers a,
     // else the top band, bottom band, left piece and right piece that exist.
     static int Difference(const gCRect& a, const gCRect& b, gCRect* out);
+    // The bounding box of both; a rectangle empty in either direction (no
+    // area) gives way to the other.
+    static gCRect Union(const gCRect& a, const gCRect& b);
+    bool IsEmpty() const { return right <= left || bottom <= top; }
     // The source's shape placed centred in the area, scaled down keeping its
     // aspect ratio when it does not fit; never enlarged.
     static gCRect FitInside(const gCRect& source, const gCRect& area);

@@ -64,6 +64,9 @@ public:
     // Whether the key that picks a source is held (the canvas's sampling key).
     static int SourceKeyHeld();
 
+    // What the stroke copies: the source, and the offset from a source cell
+    // to the canvas cell it lands on; null without a usable source.
+    std::unique_ptr<CCloneSource> StrokeSource(gCPoint& offset);
     // The source canvas or reference (as m_fSourceIsReference says); null without one.
     CCanvas* SourceCanvas() const;
     CCloneReference* SourceReference() const;

@@ -169,10 +169,16 @@ std::unique_ptr<CCloneSource> CCloneBrush::MakeSource()
 }
 
 // Without an anchored source the stroke's coverage is only cleared.
+std::unique_ptr<CCloneSource> CCloneBrush::StrokeSource(gCPoint& offset)
+{
+    offset = gCPoint{m_ptAnchor.x - m_ptSource.x, m_ptAnchor.y - m_ptSource.y};
+    const bool fReady = m_pSource && HasSourcePoint() && Anchored();
+    return fReady ? MakeSource() : nullptr;
+}
+
 int CCloneBrush::MergeTransitCells(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map)
 {
-    const bool fReady = m_pSource && HasSourcePoint() && Anchored();
-    const std::unique_ptr<CCloneSource> pSource = fReady ? MakeSource() : nullptr;
-    const gCPoint offset{m_ptAnchor.x - m_ptSource.x, m_ptAnchor.y - m_ptSource.y};
+    gCPoint offset;
+    const std::unique_ptr<CCloneSource> pSource = StrokeSource(offset);
     return map.MergeTransit(pCanvas, m_gtGammaTable, pSource.get(), offset, PreserveTransparency(pNavs));
 }

@@ -42,29 +42,6 @@ float LoadedCoordinate(float value, float scale)
     return std::isfinite(scaled) ? scaled : 0.0f;
 }
 
-// An 8-bit copy of the same size, or null.
-std::unique_ptr<CImage8> CopyImage8(const CImage8& source)
-{
-    auto copy = std::make_unique<CImage8>();
-    if (!source.IsValid() || copy->Create(source.Width(), source.Height()) != kErrNone)
-        return nullptr;
-    void* pFrom = nullptr;
-    void* pTo = nullptr;
-    auto& from = const_cast<CImage8&>(source);
-    if (from.Lock(pFrom) == kErrNone && pFrom && copy->Lock(pTo) == kErrNone && pTo) {
-        for (int32_t y = 0; y < source.Height(); ++y)
-            std::memcpy(static_cast<uint8_t*>(pTo) + ptrdiff_t(y) * copy->RowBytes(),
-                        static_cast<const uint8_t*>(pFrom) + ptrdiff_t(y) * from.RowBytes(), size_t(source.Width()));
-    } else {
-        copy.reset();
-    }
-    if (pFrom)
-        from.Unlock();
-    if (pTo && copy)
-        copy->Unlock();
-    return copy;
-}
-
 // (W − side) / 2 rounded, wrapped into 0..W−1.
 float CentredOffset(int32_t textureSide, int32_t canvasSide)
 {
@@ -83,7 +60,7 @@ void CBasePaper::SetPaperTexture(const CImage8* texture)
 {
     if (texture == m_pPaperTexture.get())
         return;
-    m_pPaperTexture = texture ? CopyImage8(*texture) : nullptr;
+    m_pPaperTexture = texture ? texture->Duplicate() : nullptr;
 }
 
 void CBasePaper::DeleteColouredPaperImage()

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/gCMemFile.h"
+#include "base/gCPersistencyUtils.h"
 #include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasInfo.h"
@@ -13,19 +15,6 @@
 #include "raster/CImNav8.h"
 
 namespace {
-
-// A copy of the image of the same size, or null when it cannot be made.
-std::unique_ptr<CImage8> CopyImage(const CImage8& source)
-{
-    auto copy = std::make_unique<CImage8>(source.Width(), source.Height());
-    CImNav8 from(const_cast<CImage8*>(&source));
-    CImNav8 to(copy.get());
-    if (!from.m_pData || !to.m_pData)
-        return nullptr;
-    for (int32_t y = 0; y < to.m_nHeight; ++y)
-        std::memcpy(to.Row(y), from.Row(y), size_t(to.m_nWidth));
-    return copy;
-}
 
 // Toward b by f 256ths, rounded as the grain sampler of flat paint rounds.
 int32_t Lerp8(int32_t a, int32_t b, int32_t f)
@@ -48,6 +37,8 @@ int64_t Wrap(int64_t x, int64_t m)
 CLayer::CLayer()
 {
     m_nLayerType = kPaint;
+    if (CLayerEffects::CProvider* pProvider = CLayerEffects::Provider())
+        m_pEffects = pProvider->Make();
 }
 
 CLayer::CLayer(int32_t width, int32_t height) : CLayer()
@@ -97,7 +88,7 @@ int CLayer::Resize(const SDocResize& resize)
         return rc;
     m_nWidth = resize.m_nWidth;
     m_nHeight = resize.m_nHeight;
-    return UpdateLayerEffects(gCRect{-1, -1, -1, -1}, nullptr);
+    return UpdateAllLayerEffects();
 }
 
 int CLayer::RotateDocument90(int direction)
@@ -108,6 +99,7 @@ int CLayer::RotateDocument90(int direction)
     m_nWidth = Width();
     m_nHeight = Height();
     MarkWholeThumbnailChanged();
+    (void)UpdateAllLayerEffects();
     return m_pCollabData ? m_pCollabData->SetSize(Width(), Height()) : kErrNone;
 }
 
@@ -117,7 +109,42 @@ int CLayer::RotateDocument180()
     if (rc)
         return rc;
     MarkWholeThumbnailChanged();
+    (void)UpdateAllLayerEffects();
     return RecalcCollabHashes();
+}
+
+int CLayer::UpdateLayerEffects(gCRect& rect, CStrokeTool* pTool)
+{
+    // A layer outside any canvas has no maps to keep yet; they are drawn
+    // when it is given one.
+    return m_pEffects && m_pCanvas ? m_pEffects->UpdateLayerEffects(rect, pTool) : kErrNone;
+}
+
+void CLayer::SetLayerEffectCanvas(CCanvas* pCanvas)
+{
+    const bool fNewCanvas = pCanvas != m_pCanvas;
+    CLayerBase::SetLayerEffectCanvas(pCanvas);
+    if (!m_pEffects)
+        return;
+    m_pEffects->SetCanvas(pCanvas, this);
+    if (fNewCanvas && pCanvas)
+        (void)UpdateAllLayerEffects();
+}
+
+const CLayerEffectRows* CLayer::EffectRows() const
+{
+    return m_pEffects && m_pEffects->AnyEffect() ? m_pEffects.get() : nullptr;
+}
+
+int CLayer::CopyEffectsFrom(const CLayer& other)
+{
+    if (!m_pEffects || !other.m_pEffects)
+        return kErrNone;
+    gCMemFile record;
+    int rc = other.m_pEffects->SaveData(record, 0);
+    rc = rc ? rc : record.Rewind();
+    rc = rc ? rc : m_pEffects->LoadData(record, gCPersistencyUtils::kReadHeader);
+    return rc ? rc : UpdateAllLayerEffects();
 }
 
 int CLayer::RecalcCollabHashes()
@@ -167,6 +194,8 @@ int CLayer::UpdateThumbnailImWidget(const CPreviewUpdate& request)
 
 int CLayer::Unload()
 {
+    if (m_pEffects)
+        m_pEffects->Unload();
     return m_Cells.Unload();
 }
 
@@ -178,7 +207,7 @@ int CLayer::Load()
     if (!m_Cells.IsSwappedOut())
         return kErrNone;
     const int rc = m_Cells.Load();
-    return rc ? rc : UpdateLayerEffects(gCRect{-1, -1, -1, -1}, nullptr);
+    return rc ? rc : UpdateAllLayerEffects();
 }
 
 template <class F>
@@ -204,6 +233,8 @@ int CLayer::Clear()
     if (!m_fLoadingCollab && IsRefused())
         return SendLayerLockedNotice();
     m_Cells.Zero();
+    if (m_pEffects)
+        m_pEffects->ClearLayerEffectMaps();
     RecalcCollabHashes();
     return RebuildThumbnail();
 }
@@ -319,8 +350,9 @@ int CLayer::Copy(CLayerBase* pOther)
         return rc;
     m_rPaperDepth = pSource->m_rPaperDepth;
     m_rPaperScale = pSource->m_rPaperScale;
-    m_pPaperTexture = pSource->m_pPaperTexture ? CopyImage(*pSource->m_pPaperTexture) : nullptr;
+    m_pPaperTexture = pSource->m_pPaperTexture ? pSource->m_pPaperTexture->Duplicate() : nullptr;
     rc = m_Cells.Copy(pSource->m_Cells);
+    rc = rc ? rc : CopyEffectsFrom(*pSource);
     return rc ? rc : RebuildThumbnail();
 }
 
@@ -343,6 +375,7 @@ int CLayer::MoveToPaintLayer(CLayer* pDest)
     if (rc)
         return rc;
     pDest->m_pPaperTexture = std::move(m_pPaperTexture);
+    (void)pDest->CopyEffectsFrom(*this);
     pDest->RebuildThumbnail();
     pDest->m_fVisible = m_fVisible;
     rc = m_fVisible ? pDest->Load() : pDest->Unload();
@@ -356,7 +389,7 @@ int CLayer::SetPaperTexture(const CImage8* pImage)
         return kErrNone;
     if (m_fLockAll)
         return SendLayerLockedNotice();
-    m_pPaperTexture = pImage ? CopyImage(*pImage) : nullptr;
+    m_pPaperTexture = pImage ? pImage->Duplicate() : nullptr;
     return kErrNone;
 }
 

@@ -5,6 +5,7 @@
 #include "base/CPixel.h"
 #include "base/gCGeometry.h"
 #include "canvas/CLayerBase.h"
+#include "canvas/CLayerEffects.h"
 #include "canvas/CLayerThumbnail.h"
 #include "canvas/CXFormOverlayManager.h"
 #include "cells/CPaintCellMap.h"
@@ -91,6 +92,14 @@ public:
     void CompositeColourPaintLayer(int32_t nIndex, int32_t x0, int32_t x1, int32_t y, CPixel* pDest,
                                    float rMultiplier, const CPixel::CGammaTable& gt, int32_t nQuality = 2);
     int IsLoaded() override { return !m_Cells.IsSwappedOut(); }
+    int UpdateLayerEffects(gCRect& rect, CStrokeTool* pTool) override;
+    // The canvas for the layer and its effects; a new canvas has the shown
+    // effects drawn from the paint.
+    void SetLayerEffectCanvas(CCanvas* pCanvas) override;
+    const CLayerEffectRows* EffectRows() const override;
+    // The layer's effects: null when no effects subsystem was installed as
+    // the layer was made.
+    CLayerEffects* Effects() const { return m_pEffects.get(); }
     int ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& nLength, gCProgress* pProgress) override;
 
     virtual uint32_t FileBlockHeaderID() const { return kTagPaintLayerBlock; }
@@ -188,6 +197,9 @@ public:
     // writes back; null for every other layer.
     std::shared_ptr<CLayerPSText> m_pPSText;
 
+    // Declared last: the effects read the layer until they go.
+    std::unique_ptr<CLayerEffects> m_pEffects;
+
 protected:
     // The permission test of the operations that change paint: 0, or the
     // layer-locked notice's result.
@@ -205,6 +217,11 @@ protected:
     int SaveTexture(gCStream& stream, uint32_t tag, CImage8* pImage);
     int SaveCellPasses(gCStream& stream, CImNav16* pMaskNav, gCProgress* pProgress);
     int SaveDepthSign(gCStream& stream);
+    int SaveEffects(gCStream& stream);
+    // The effect record's payload: the effects take it and are drawn anew.
+    int LoadEffects(gCStream& stream, int64_t nLength);
+    // The other layer's effect settings, when both have effects.
+    int CopyEffectsFrom(const CLayer& other);
     // The paper texture of the canvas, from the backbone; null without one.
     static CImage8* CanvasPaperTexture();
     int LoadParams(gCStream& stream, int64_t nLength);

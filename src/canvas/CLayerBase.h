@@ -150,7 +150,16 @@ public:
     virtual int Unload() { return kErrNone; }
     int Load() override { return kErrNone; }
     virtual int IsLoaded() { return 1; }
-    virtual int UpdateLayerEffects(const gCRect& rect, CStrokeTool* pTool) { return kErrNone; }
+    // Brings the layer's effects up to date with the paint changed inside
+    // rect ((-1, -1, -1, -1) the whole layer) while the tool paints (null
+    // after a stroke); rect grows by where the effects changed.
+    virtual int UpdateLayerEffects(gCRect& rect, CStrokeTool* pTool) { return kErrNone; }
+    // The same over the whole layer.
+    int UpdateAllLayerEffects()
+    {
+        gCRect whole{-1, -1, -1, -1};
+        return UpdateLayerEffects(whole, nullptr);
+    }
     virtual void SetLayerEffectCanvas(CCanvas* pCanvas) { m_pCanvas = pCanvas; }
     // One property block, the stream at its payload; nLength may grow when
     // the reader consumed blocks that follow its own.

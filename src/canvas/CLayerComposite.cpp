@@ -5,6 +5,7 @@
 #include "canvas/CLayer.h"
 #include "canvas/CLayerBlend.h"
 #include "canvas/CLayerBlendRow.h"
+#include "cells/CEffectRowPass.h"
 #include "cells/CStackRows.h"
 #include "cells/CStackRowsPieces.h"
 
@@ -44,6 +45,23 @@ void CLayer::CompositeColourPaintLayer(int32_t nIndex, int32_t x0, int32_t x1, i
     blend.SetBlendProc(m_nBlendMode, nQuality);
     const LayerBlendRow::RowProc row = LayerBlendRow::ForMode(m_nBlendMode);
     CPixel* pRow = pDest - x0;
+    const auto plain = [&](int32_t x, CPixel px) {
+        const uint32_t s = LayerBlendRow::Source(px.m_nValue, o);
+        if (s != 0)
+            pRow[x] = blend.Blend(pRow[x], CPixel(s), gt, CLayerBlend::Seed(x, y, W, nIndex));
+    };
+    if (const CLayerEffectRows* pEffects = EffectRows(); pEffects && xFirst < xEnd) {
+        const CLayerEffectRows::SRow effectRow{xFirst, xEnd - 1, y, m_nBlendMode, nQuality, o,
+                                               CLayerBlend::Seed(xFirst, y, W, nIndex), 0, 0, &gt};
+        CEffectRowPass pass(*pEffects, effectRow);
+        StackRows::ForEachPiece(m_Cells, y, xFirst, xEnd - 1, false,
+                                [&](int32_t xa, int32_t xb, const CPaintCell* pCells, const uint16_t*) {
+            for (int32_t x = xa; pCells && x <= xb; ++x)
+                pass.Source(x) = pCells[x - xa].Colour();
+        });
+        pass.Finish(pRow + xFirst, plain);
+        return;
+    }
     static thread_local SScratch scratch;
     StackRows::ForEachPiece(m_Cells, y, xFirst, xEnd - 1, false,
                             [&](int32_t xa, int32_t xb, const CPaintCell* pCells, const uint16_t*) {
@@ -60,10 +78,7 @@ void CLayer::CompositeColourPaintLayer(int32_t nIndex, int32_t x0, int32_t x1, i
                     pRow[xa + i] = blend.m_pPixelBlendProc(pRow[xa + i], CPixel(scratch.m_aBlended[size_t(i)]), gt);
             return;
         }
-        for (int32_t x = xa; x <= xb; ++x) {
-            const uint32_t s = LayerBlendRow::Source(pCells[x - xa].m_nColour, o);
-            if (s != 0)
-                pRow[x] = blend.Blend(pRow[x], CPixel(s), gt, CLayerBlend::Seed(x, y, W, nIndex));
-        }
+        for (int32_t x = xa; x <= xb; ++x)
+            plain(x, pCells[x - xa].Colour());
     });
 }

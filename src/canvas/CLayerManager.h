@@ -172,6 +172,12 @@ public:
     // A new empty paint layer above the active entry, made active: 0 or an error.
     int AddPaintLayerAboveActive();
 
+    // The direction (turns clockwise from up) of the light that the layer
+    // effects which follow it cast their shadows and emboss with.
+    float GlobalLightDirection() const { return m_rGlobalLightDirection; }
+    void SetGlobalLightDirection(float rTurns) { m_rGlobalLightDirection = rTurns; }
+    static constexpr float kDefaultLightDirection = 0.375f;
+
     // New layers get a unique name while set.
     int32_t m_fNameNewLayers = 1;
     // Set while a painting file is read: adding layers leaves the group table alone.
@@ -403,6 +409,7 @@ private:
     std::vector<std::unique_ptr<CLayerBase>> m_aLayers;
     std::unique_ptr<CLayer> m_pTempMaskLayer;
     int32_t m_nActiveLayer = 0;
+    float m_rGlobalLightDirection = kDefaultLightDirection;
     CCanvas* m_pCanvas = nullptr;
     CCanvasUndo* m_pUndo = nullptr;
 

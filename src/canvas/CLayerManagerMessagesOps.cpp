@@ -74,6 +74,11 @@ bool CLayerManager::AnswerForwardedData(int id, const void* data, int64_t size, 
                 rc = Layer(j)->ProcessData(id, data, size, set);
         return true;
     }
+    if (id >= CLayerEffects::kFirstDataID && id <= CLayerEffects::kLastDataID) {
+        if (CLayerEffects::CProvider* pEffects = CLayerEffects::Provider(); pEffects && m_pCanvas)
+            rc = pEffects->ProcessDataFilter(*m_pCanvas, id, data, size, set);
+        return true;
+    }
     if (message == kLayerMsgTextLayerChanging) {
         const int32_t index = IndexOfEntry(static_cast<const CLayerBase*>(data));
         if (set && m_pUndo && IsTextEntry(Layer(index)))

@@ -64,6 +64,7 @@ int CLayerManager::CreateProject(CProjectInfo* project)
     if (int rc = layer->SetSize(uint32_t(project->m_nWidth), uint32_t(project->m_nHeight)))
         return rc;
     m_aLayers.clear();
+    m_rGlobalLightDirection = kDefaultLightDirection;
     ColourPaperBitmapInfo(info->m_pColouredPaper, 1, 1);
     SetPaperCanvasSize({project->m_nWidth, project->m_nHeight});
     if (m_fNameNewLayers)

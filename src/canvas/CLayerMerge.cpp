@@ -14,6 +14,7 @@
 #include "canvas/CLayer.h"
 #include "canvas/CLayerBlend.h"
 #include "canvas/CLayerManagerOps.h"
+#include "cells/CEffectRowPass.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CRenderBands.h"
 #include "cells/CStackRows.h"
@@ -117,7 +118,8 @@ public:
         m_aCells = TryRow<CPaintCell>(m_nWidth);
         m_aRead = TryRow<CPaintCell>(m_nWidth);
         m_aHave = TryRow<uint8_t>(m_nWidth);
-        return m_aBackground && m_aOutput && m_aCells && m_aRead && m_aHave;
+        m_aVisible = TryRow<CPixel>(m_nWidth);
+        return m_aBackground && m_aOutput && m_aCells && m_aRead && m_aHave && m_aVisible;
     }
 
     void MergeRow(int32_t y, CLayer& dest)
@@ -249,14 +251,38 @@ private:
         blend.SetBlendProc(layer.m_nBlendMode, 0);
         const bool fSourceOnly =
             CLayerBlend::SelectBlendProc(layer.m_nBlendMode, 0) == CLayerBlend::SelectBlendProc(CLayerBlend::kNormal, 0);
-        for (int32_t x = 0; x < n; ++x)
+        const auto plain = [&](int32_t x, CPixel px) {
             if (m_aHave[size_t(x)])
-                BlendSource(blend, x, m_aRead[size_t(x)].m_nColour, o, CLayerBlend::Seed(x, y, m_nWidth, i),
-                            fSourceOnly);
+                BlendSource(blend, x, px.m_nValue, o, CLayerBlend::Seed(x, y, m_nWidth, i), fSourceOnly);
+        };
+        if (const CLayerEffectRows* pEffects = layer.EffectRows(); pEffects && n > 0)
+            MergeWithEffects(*pEffects, i, layer, y, n, o, plain);
+        else
+            for (int32_t x = 0; x < n; ++x)
+                plain(x, m_aRead[size_t(x)].Colour());
         const CLayerBlend::BumpBlendProc bump = CLayerBlend::SelectBumpBlendProc(layer.m_nBumpBlendMode);
         for (int32_t x = 0; x < n; ++x)
             if (m_aHave[size_t(x)])
                 MergeHeight(m_aCells[size_t(x)], m_aRead[size_t(x)], o, bump);
+    }
+
+    // The effects drawn over the visible pixels, and the result laid over
+    // the output; columns without an effect value go the plain way.
+    template <class Plain>
+    void MergeWithEffects(const CLayerEffectRows& effects, int32_t i, const CLayer& layer, int32_t y, int32_t n,
+                          uint32_t o, Plain plain)
+    {
+        const CLayerEffectRows::SRow row{0, n - 1, y, layer.m_nBlendMode, 0, o, CLayerBlend::Seed(0, y, m_nWidth, i),
+                                         0, 0, &m_Gamma};
+        CEffectRowPass pass(effects, row);
+        for (int32_t x = 0; x < n; ++x) {
+            pass.Source(x) = m_aHave[size_t(x)] ? m_aRead[size_t(x)].Colour() : CPixel(0);
+            m_aVisible[size_t(x)] = Visible(x);
+        }
+        pass.Finish(m_aVisible.get(), plain);
+        for (int32_t x = 0; x < n; ++x)
+            if (pass.Handled(x))
+                LayOver(x, m_aVisible[size_t(x)]);
     }
 
     // The paint height and materials of the cell m merged into q.
@@ -279,6 +305,7 @@ private:
     std::unique_ptr<CPixel[]> m_aBackground, m_aOutput;
     std::unique_ptr<CPaintCell[]> m_aCells, m_aRead;
     std::unique_ptr<uint8_t[]> m_aHave;
+    std::unique_ptr<CPixel[]> m_aVisible;
     const int32_t m_nPipe;
     CPixel* m_pBackground = nullptr;
     CPixel* m_pOutput = nullptr;
@@ -369,6 +396,9 @@ int CLayer::Merge(const std::vector<CLayerBase*>& list, int32_t a, int32_t b, gC
         nBands = std::max(nBands, MergeBands(y0, std::min(Height(), y0 + kProgressRows) - 1).size());
     if (nWidth <= 0 || !bands.Allocate(list, plan, nWidth, gt, int32_t(nBands)))
         return kErrOutOfMemory;
+    // The destination's own effects stay out of the merged pixels.
+    if (m_pEffects)
+        m_pEffects->BlockEffectsForMerge();
     for (int32_t y0 = 0; y0 < Height(); y0 += kProgressRows) {
         const int32_t y1 = std::min(Height(), y0 + kProgressRows) - 1;
         (void)CRenderBands::Run(MergeBands(y0, y1), &SMergeBands::Band, &bands, pPool);
@@ -398,5 +428,7 @@ void CLayer::TakeMergedRunSettings(const std::vector<CLayerBase*>& list, int32_t
     m_rOpacity = 1.0f;
     MarkWholeThumbnailChanged();
     (void)m_Cells.CullEmptyBlocks();
+    if (m_pEffects)
+        (void)m_pEffects->RestoreBlockedEffectsAfterMerge();
     (void)RebuildThumbnail();
 }

@@ -176,9 +176,26 @@ int CLayer::SaveLayerData(gCStream& stream, int nUnused, int fWithCanvasPaper, C
         rc = rc ? rc : PU::WritePersistencyData(&stream, Tag(kTagContentOffset), offset);
     }
     rc = rc ? rc : SaveDepthSign(stream);
+    rc = rc ? rc : SaveEffects(stream);
     rc = rc ? rc : SaveExtraLayerData(stream, fMasked ? &maskNav : nullptr);
     rc = rc ? rc : PU::EndRecord(stream, nBlock);
     return rc ? rc : CLayerBase::SaveLayerData(stream, nUnused, fWithCanvasPaper, pMask, fShort, pProgress);
+}
+
+int CLayer::SaveEffects(gCStream& stream)
+{
+    return m_pEffects ? m_pEffects->SaveData(stream, 1) : kErrNone;
+}
+
+int CLayer::LoadEffects(gCStream& stream, int64_t nLength)
+{
+    if (!m_pEffects)
+        return kErrNone;
+    const int rc = m_pEffects->LoadData(stream, nLength);
+    // The maps are drawn anew from the paint read before the record.
+    if (!rc)
+        (void)UpdateAllLayerEffects();
+    return rc;
 }
 
 int CLayer::SaveRedundantLayerDataForVU2(gCStream& stream, int nUnused, int fWithCanvasPaper, gCProgress* pProgress)
@@ -386,6 +403,8 @@ int CLayer::ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& nLen
         if (NeedBytes(nLength, 8) || stream.ReadRPoint(m_ptContentOffset))
             m_ptContentOffset = gCRPoint{};
         return kErrNone;
+    case kTagEffects:
+        return LoadEffects(stream, nLength);
     case kTagPerspective:
         if (!NeedBytes(nLength, int64_t(sizeof m_PerspectiveDistortion)) &&
             !stream.ReadBlock(&m_PerspectiveDistortion, sizeof m_PerspectiveDistortion))

@@ -40,7 +40,7 @@ int CLayer::Transform(const CDynamicTransformInfo& t, gCPoint canvasSize, int im
     m_nHeight = Height();
     MarkWholeThumbnailChanged();
     m_Cells.CullEmptyBlocks();
-    (void)UpdateLayerEffects(gCRect{-1, -1, -1, -1}, nullptr);
+    (void)UpdateAllLayerEffects();
     return RebuildThumbnail();
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cells/CLayerEffectRows.h"
 #include "cells/CRenderCanvas.h"
 #include "cells/CRenderJob.h"
 #include "base/CPixel.h"
@@ -50,6 +51,14 @@ public:
     uint32_t Seed(int32_t nLayer, int32_t nLayerWidth, int32_t x) const
     {
         return uint32_t(nLayerWidth) * uint32_t(m_nRow) + uint32_t(nLayer) * 0x9E3779B9u + uint32_t(x);
+    }
+    // The walk's row of layer nLayer at opacity o (0..256) for its effects:
+    // composited as Put composites, the last layer copied when asked.
+    CLayerEffectRows::SRow EffectRow(int32_t nLayer, const CRenderLayer& layer, int32_t nLayerWidth, uint32_t o) const
+    {
+        const int32_t fCopy = m_fCopyLast && nLayer == m_nLast;
+        return CLayerEffectRows::SRow{m_x0, m_x1, m_nRow, layer.BlendMode(), 2, o, Seed(nLayer, nLayerWidth, m_x0),
+                                      fCopy, fCopy, &m_Gamma};
     }
 
 private:

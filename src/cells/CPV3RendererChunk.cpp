@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/ErrorCodes.h"
 #include "cells/CCellSourceRow.h"
 #include "cells/CColouredPaper.h"
+#include "cells/CEffectRowPass.h"
 #include "cells/CLayerWalk.h"
 #include "cells/CLitRow.h"
 #include "cells/CPV3Renderer.h"
@@ -243,12 +245,23 @@ void CChunkRows::Colours(CRenderLayer& layer, int32_t nLayer, CPaintCellMap& map
     const uint16_t* pMask = nLayer == m_nActive && m_Mask.m_p ? m_Mask.m_p + int64_t(y) * m_Mask.m_nStride : nullptr;
     CPixel* pDest = walk.Dest();
     uint32_t* pMaterial = m_Job.Material();
+    const auto put = [&](int32_t x, CPixel px) {
+        const uint32_t a = (px.Alpha() * uint32_t(o)) >> 8;
+        if (a >= 1)
+            walk.Put(pDest[x], px, a, blend, nLayer, walk.Seed(nLayer, nLayerWidth, x));
+    };
+    // A layer with effects lays its pixels into the pass, which draws them.
+    const CLayerEffectRows* pEffects = layer.EffectRows();
+    const CLayerEffectRows::SRow effectRow = walk.EffectRow(nLayer, layer, nLayerWidth, uint32_t(o));
+    std::optional<CEffectRowPass> pass;
+    if (pEffects)
+        pass.emplace(*pEffects, effectRow);
     StackRows::ForEachPiece(map, y, m_x0, m_x1, fTransit,
                             [&](int32_t x0, int32_t x1, const CPaintCell* pCells, const uint16_t* pCoverage) {
         if (!pCells && !pCoverage)
             return;
-        if (!pCoverage && !pMask) {
-            // Plain cells: a piece at a time.
+        if (!pCoverage && !pMask && !pass) {
+            // Plain cells of a layer without effects: a piece at a time.
             CPixel aSource[CPaintCellMap::kTileSide];
             CellSourceRow::Row(aSource, pMaterial + x0, pCells, x1 - x0 + 1, uint32_t(o));
             walk.PutRow(pDest + x0, aSource, x1 - x0 + 1, blendRow, blend, nLayer, nLayerWidth, x0);
@@ -285,11 +298,14 @@ void CChunkRows::Colours(CRenderLayer& layer, int32_t nLayer, CPaintCellMap& map
             const uint32_t nAlpha = pCell->Alpha();
             const uint32_t w2 = ((nAlpha * 257 + nAlpha / 2) * uint32_t(o)) >> 16;
             pMaterial[x] = StackRows::MoveMaterial(pMaterial[x], *pCell, w2);
-            const uint32_t a = (nAlpha * uint32_t(o)) >> 8;
-            if (a >= 1)
-                walk.Put(pDest[x], pCell->Colour(), a, blend, nLayer, walk.Seed(nLayer, nLayerWidth, x));
+            if (pass)
+                pass->Source(x) = pCell->Colour();
+            else
+                put(x, pCell->Colour());
         }
     });
+    if (pass)
+        pass->Finish(pDest + m_x0, put);
 }
 
 void CChunkRows::Output(int32_t r)

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/ErrorCodes.h"
 #include "cells/CColouredPaper.h"
+#include "cells/CEffectRowPass.h"
 #include "cells/CLayerWalk.h"
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellMap.h"
@@ -21,6 +23,17 @@ void CompositeLayer(CRenderCanvas& canvas, CRenderLayer& layer, int32_t nLayer, 
     int32_t* pHeight = job.Height(0);
     uint32_t* pMaterial = job.Material();
     CPixel* pDest = walk.Dest();
+    const auto put = [&](int32_t x, CPixel px) {
+        const uint32_t a = (px.Alpha() * uint32_t(o)) >> 8;
+        if (a >= 1 && pDest)
+            walk.Put(pDest[x], px, a, blend, nLayer, walk.Seed(nLayer, map.Width(), x));
+    };
+    // A layer with effects lays its pixels into the pass, which draws them.
+    const CLayerEffectRows* pEffects = pDest ? layer.EffectRows() : nullptr;
+    const CLayerEffectRows::SRow effectRow = walk.EffectRow(nLayer, layer, map.Width(), uint32_t(o));
+    std::optional<CEffectRowPass> pass;
+    if (pEffects && x1 < map.Width())
+        pass.emplace(*pEffects, effectRow);
     StackRows::ForEachPiece(map, nRow, x0, std::min(x1, map.Width() - 1), false,
                             [&](int32_t xa, int32_t xb, const CPaintCell* pCells, const uint16_t*) {
         if (!pCells)
@@ -35,10 +48,14 @@ void CompositeLayer(CRenderCanvas& canvas, CRenderLayer& layer, int32_t nLayer, 
             const uint32_t nWet = w * uint32_t(o) >= 0x8000 ? cell.Wet() : (nWord >> 16) & 1;
             const uint32_t nGloss = CPaintCell::RoundLerp((nWord >> 16) & 0xFE, cell.Gloss(), w) & 0xFE;
             pMaterial[x] = CPaintCell::RoundLerp(nWord & 0xFF, cell.m_nMetallic, w) | (nGloss | nWet) << 16;
-            if (a >= 1 && pDest)
-                walk.Put(pDest[x], cell.Colour(), uint32_t(a), blend, nLayer, walk.Seed(nLayer, map.Width(), x));
+            if (pass)
+                pass->Source(x) = cell.Colour();
+            else
+                put(x, cell.Colour());
         }
     });
+    if (pass)
+        pass->Finish(pDest + x0, put);
 }
 
 } // namespace

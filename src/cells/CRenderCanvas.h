@@ -7,6 +7,7 @@
 
 class CImage;
 class CImage16;
+class CLayerEffectRows;
 class CPaintCellMap;
 
 // One layer of a canvas's stack as the lit renderer reads it. The canvas's
@@ -39,6 +40,8 @@ public:
     virtual CPaintCellMap* CellMap() = 0;
     // Makes sure the cells are in memory: 0 or an error.
     virtual int Load() = 0;
+    // The layer's effects when at least one has something to draw, else null.
+    virtual const CLayerEffectRows* EffectRows() const { return nullptr; }
 
     bool IsGroupHeader() const { return Type() == kGroupHeader || Type() == kGroupHeaderOpen; }
     bool HasCells() const { return Type() == kPaint || Type() == kText || Type() == kSticker; }

@@ -149,7 +149,12 @@ int CHFMUndoManager::SwapStroke()
                                       region);
     if (!region.IsEmpty()) {
         gCRect bounds = region.m_rcBounds;
+        // The layer's effects follow the paint put back, and are drawn again
+        // wherever they changed.
+        gCRect effects{bounds.left - 1, bounds.top - 1, bounds.right + 1, bounds.bottom + 1};
+        (void)pLayer->UpdateLayerEffects(effects, nullptr);
         m_pCanvas->AddRenderInvalidationArea(bounds);
+        m_pCanvas->AddRenderInvalidationArea(effects);
     }
     return rc;
 }

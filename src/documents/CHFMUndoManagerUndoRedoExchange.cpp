@@ -35,14 +35,6 @@ bool IsContentLayer(const CLayerBase& layer)
     return nType == CLayerBase::kPaint || nType == CLayerBase::kText || nType == CLayerBase::kSticker;
 }
 
-gCRect Covering(const gCRect& a, const gCRect& b)
-{
-    const auto empty = [](const gCRect& r) { return r.right <= r.left || r.bottom <= r.top; };
-    if (empty(a) || empty(b))
-        return empty(a) ? b : a;
-    return gCRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                  std::max(a.bottom, b.bottom)};
-}
 
 } // namespace
 
@@ -128,7 +120,7 @@ int CHFMUndoManager::ProcessLayerEffectChange(gCMemFile& stored, int32_t nRef, i
     if (int rc = pHost->LoadData(*pLayer, stored))
         return rc;
     // The maps are rebuilt wherever the effects showed before or show now.
-    pHost->RebuildMaps(*pLayer, Covering(before, pHost->InvalidationArea(*pLayer)));
+    pHost->RebuildMaps(*pLayer, gCRect::Union(before, pHost->InvalidationArea(*pLayer)));
     const int rc = ReplaceCustomUndoBlockData(current.Data(), current.Length(), fUndo);
     const SLayerEffectsNotice notice{nRef, !(pHost->CanvasValue(*m_pCanvas) == rValueBefore)};
     (void)gCCmdTarget::SetBackboneData(kIdLayerEffectsChanged, &notice, sizeof notice);

@@ -137,7 +137,9 @@ int CGaussianPyramid::BuildPyramid(CImageBase* pImage)
 
 int CGaussianPyramid::EnsureRowBuffer(CImageBase* pImage)
 {
-    const int32_t w = pImage->Width() + 1;
+    // A column more than the image, rounded up to an even count: the rows
+    // hold 16-bit words, so each must start on an even byte.
+    const int32_t w = (pImage->Width() + 2) & ~1;
     const int32_t nBits = pImage->BitsPerPixel();
     if (m_pRowBuffer && m_pRowBuffer->IsValid() && m_pRowBuffer->Width() == w &&
         m_pRowBuffer->Height() == kBufferRows && m_pRowBuffer->BitsPerPixel() == nBits)

@@ -24,6 +24,9 @@ public:
     int Decompress() override;
     // The run-length form while compressed, else null.
     CRLE8* RLE() const { return m_pRLE.get(); }
+    // A copy of the same size with its own pixels, or null when the image
+    // is not valid or the copy cannot be made.
+    std::unique_ptr<CImage8> Duplicate() const;
 
     // kErrNone; kErrResourceNotFound or kErrInvalidFile silently; otherwise error kErrResourceRead is reported ("Image8 load
     // size failed." or "Image8 failed to load from resources.") and the failing

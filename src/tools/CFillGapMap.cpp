@@ -57,15 +57,6 @@ bool IsEmpty(const gCRect& rc)
     return rc.right <= rc.left || rc.bottom <= rc.top;
 }
 
-gCRect Union(const gCRect& a, const gCRect& b)
-{
-    if (IsEmpty(a))
-        return b;
-    if (IsEmpty(b))
-        return a;
-    return gCRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                  std::max(a.bottom, b.bottom)};
-}
 
 // The four distance passes over a navigator at a contour level, threaded
 // when the navigator has at least nThreadRows rows.
@@ -280,7 +271,7 @@ int CFillGapMap::CBuild::RunStep(void (*pEntry)(void*), const SGapThreadData& pr
     for (size_t i = 0; i < bands.size(); ++i) {
         fFound = fFound || pRecords[i].m_fResult == 0;
         if (pCulled)
-            *pCulled = Union(*pCulled, pRecords[i].m_rcCulled);
+            *pCulled = gCRect::Union(*pCulled, pRecords[i].m_rcCulled);
         if (nError == kErrNone)
             nError = pRecords[i].m_nError;
     }

@@ -440,12 +440,15 @@ void CToolBase::FollowWhileBehind(CCanvas* pCanvas, CLayerNavs*)
     std::copy(range, range + 2, m_aPaperRange);
 }
 
-// Shows what the segments changed: the renderer redraws the rectangle and,
-// unless the stroke waits in transit tiles, live peers hear of the paint.
+// Shows what the segments changed: the layer's effects follow the paint,
+// the renderer redraws the rectangle with what they changed and, unless the
+// stroke waits in transit tiles, live peers hear of the paint.
 int CToolBase::ShowDirty(CCanvas* pCanvas, CLayerNavs* pNavs, gCRect& dirty)
 {
     if (dirty.right <= dirty.left || dirty.bottom <= dirty.top)
         return kErrNone;
+    if (pNavs && pNavs->m_pLayer)
+        (void)pNavs->m_pLayer->UpdateLayerEffects(dirty, this);
     if (IsMainCanvas(pCanvas) && !InTransit(pNavs))
         SetBackboneData(kIdLayerPainted, nullptr, 0);
     int err = kErrNone;

@@ -224,3 +224,18 @@ TEST(Pyramid, MakeLevelRejectsImagesThatDoNotBelongTogether)
     CImage empty;
     EXPECT_EQ(pyramid.MakeLevel(&source, &empty, &buffer), kErrOutOfMemory);
 }
+
+TEST(Pyramid, EightBitImagesOfEveryWidthBuildTheirLevels)
+{
+    // The row buffer holds 16-bit words in rows of bytes: every width, even
+    // and odd, builds its levels with its words where they belong (the
+    // sanitizers watch the alignment).
+    for (int32_t nWidth = 2; nWidth <= 9; ++nWidth) {
+        CImage8 image(nWidth, 6);
+        CImNav8(&image).Fill(77);
+        CGaussianPyramid pyramid;
+        ASSERT_EQ(pyramid.BuildPyramid(&image), 0) << nWidth;
+        EXPECT_EQ(LevelSize(pyramid, 0).x, (nWidth + 1) / 2) << nWidth;
+        EXPECT_EQ(LevelSize(pyramid, 0).y, 3) << nWidth;
+    }
+}
