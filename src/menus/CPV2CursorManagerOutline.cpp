@@ -80,6 +80,9 @@ int CPV2CursorManager::InvalidateOutlineCursorLocation(const CTabletPoint* point
         CTabletServices::m_rLocalWeight = std::clamp(tool->ToolWeight(), 0.0f, 1.0f);
         CLocationData next;
         const bool shown = WorkOutLocation(*tool, sample, button, next);
+        // An update that removes the outline keeps the request, so no later
+        // render (an undo, a scroll) draws the ring where the pointer has
+        // left; showing the outline again clears it first.
         next.m_fEraseRequest = old.m_fEraseRequest;
         if (!shown && !old.m_fEraseRequest)
             return 2;
@@ -96,7 +99,6 @@ int CPV2CursorManager::InvalidateOutlineCursorLocation(const CTabletPoint* point
     if (redraw)
         widget->PassRedraw();
     m_fLastButtonDown = button;
-    m_Location.m_fEraseRequest = 0;
     return 0;
 }
 

@@ -94,6 +94,29 @@ TEST_F(CursorRolloverTest, TheCanvasShowsThePreciseCursorOrTheOutlineByStyle)
     EXPECT_EQ(Headless().CursorShape(), uint32_t(platform::kCursorArrow));
 }
 
+TEST_F(CursorRolloverTest, ARingThePointerLeftIsNotDrawnAgainUntilTheOutlineReturns)
+{
+    UseTool(M::kToolOil, false).m_rHead = 40;
+    CWidget* canvas = m_pAppCanvas->CanvasWidget();
+    m_pCursors->SetCursorStyle(1);
+    CTabletPoint point;
+    point.x = 100, point.y = 100;
+    CImage image;
+    image.Create(400, 300);
+    const auto rendersRing = [&] {
+        m_pCursors->RenderArea(gCRect{0, 0, 400, 300}, &image);
+        return m_pCursors->OutlineDrawn() != 0;
+    };
+    m_pCursors->Rollover(canvas, &point, 1);
+    EXPECT_TRUE(rendersRing());
+    // An undo or a scroll renders the canvas long after the pointer left it.
+    m_pCursors->Rollover(nullptr, nullptr, 1);
+    EXPECT_FALSE(rendersRing());
+    EXPECT_FALSE(rendersRing());
+    m_pCursors->Rollover(canvas, &point, 1);
+    EXPECT_TRUE(rendersRing());
+}
+
 TEST_F(CursorRolloverTest, ARolloverStartedWhileOneRunsReturnsAtOnce)
 {
     CAnswering pane;
