@@ -59,10 +59,6 @@ public:
     // extension is appended to a name that has none of the filter's.
     SaveResult Save(const SaveRequest& request);
     virtual FolderResult ChooseFolder(const std::string& startFolder) = 0;
-    // A modal question with its buttons (the first is the default): the
-    // index of the button chosen, -1 when the dialog was closed otherwise.
-    virtual int AskChoice(const std::string& title, const std::string& message,
-                          const std::vector<std::string>& buttons) = 0;
 
 protected:
     // One run of the save chooser; the desktop has already confirmed

@@ -153,21 +153,6 @@ public:
         return result;
     }
 
-    int AskChoice(const std::string& title, const std::string& message,
-                  const std::vector<std::string>& buttons) override
-    {
-        GtkWidget* box = gtk_message_dialog_new(ActiveToplevel(), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
-                                                GTK_BUTTONS_NONE, "%s", message.c_str());
-        gtk_window_set_title(GTK_WINDOW(box), title.c_str());
-        for (size_t i = 0; i < buttons.size(); ++i)
-            gtk_dialog_add_button(GTK_DIALOG(box), buttons[i].c_str(), int(i));
-        if (!buttons.empty())
-            gtk_dialog_set_default_response(GTK_DIALOG(box), 0);
-        const int response = gtk_dialog_run(GTK_DIALOG(box));
-        gtk_widget_destroy(box);
-        return response >= 0 && size_t(response) < buttons.size() ? response : -1;
-    }
-
 protected:
     SaveResult RunSave(const SaveRequest& request) override
     {

@@ -51,17 +51,6 @@ bool HeadlessDialogs::ConfirmReplace(const std::string& path)
     return replace;
 }
 
-int HeadlessDialogs::AskChoice(const std::string&, const std::string& message,
-                               const std::vector<std::string>& buttons)
-{
-    m_aAskedQuestions.push_back(message);
-    if (m_aChoices.empty())
-        return -1;
-    const int button = m_aChoices.front();
-    m_aChoices.pop_front();
-    return button >= 0 && size_t(button) < buttons.size() ? button : -1;
-}
-
 FolderResult HeadlessDialogs::ChooseFolder(const std::string& startFolder)
 {
     m_aAsked.push_back(Asked{Kind::Folder, startFolder, {}, {}, -1, true, false, false});

@@ -20,8 +20,6 @@ public:
     void QueueChoice(std::string path, int filterIndex = -1);
     void QueueChoices(std::vector<std::string> paths, int filterIndex = -1);
     void QueueReplaceAnswer(bool replace) { m_aReplace.push_back(replace); }
-    // The button index the next question takes (-1, closed, when none is queued).
-    void QueueChoiceAnswer(int button) { m_aChoices.push_back(button); }
 
     // What the dialogs were asked, oldest first.
     enum class Kind { Open, Save, Folder };
@@ -37,13 +35,9 @@ public:
     };
     const std::vector<Asked>& AskedDialogs() const { return m_aAsked; }
     const std::vector<std::string>& AskedReplacements() const { return m_aAskedReplace; }
-    // The messages of the questions asked, oldest first.
-    const std::vector<std::string>& AskedQuestions() const { return m_aAskedQuestions; }
 
     OpenResult Open(const OpenRequest& request) override;
     FolderResult ChooseFolder(const std::string& startFolder) override;
-    int AskChoice(const std::string& title, const std::string& message,
-                  const std::vector<std::string>& buttons) override;
 
 protected:
     SaveResult RunSave(const SaveRequest& request) override;
@@ -56,8 +50,6 @@ private:
     std::deque<bool> m_aReplace;
     std::vector<Asked> m_aAsked;
     std::vector<std::string> m_aAskedReplace;
-    std::deque<int> m_aChoices;
-    std::vector<std::string> m_aAskedQuestions;
 };
 
 } // namespace platform
