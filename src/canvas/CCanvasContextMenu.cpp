@@ -2,6 +2,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
 #include "framework/PopupMenus.h"
+#include <utility>
 
 namespace {
 
@@ -14,10 +15,14 @@ enum EContextItem : uint32_t { kItemZoomIn = 1, kItemZoomOut, kItemFitView, kIte
 
 void CCanvas::ShowContextMenu(gCPoint pointer)
 {
-    const std::vector<platform::PopupMenuItem> items{{kItemZoomIn, "Zoom In"},
-                                                     {kItemZoomOut, "Zoom Out"},
-                                                     {kItemFitView, "Fit to Window"},
-                                                     {kItemHalfTurn, "Turn Half Round"}};
+    const std::pair<EContextItem, const char*> entries[] = {
+        {kItemZoomIn, "Zoom In"}, {kItemZoomOut, "Zoom Out"}, {kItemFitView, "Fit to Window"}, {kItemHalfTurn, "Turn Half Round"}};
+    std::vector<platform::PopupMenuItem> items;
+    for (const auto& [id, label] : entries) {
+        platform::PopupMenuItem& item = items.emplace_back();
+        item.id = id;
+        item.label = label;
+    }
     const uint32_t chosen = ShowPopupMenu(kCanvasMenuID, pointer, items);
     if (chosen == kItemZoomIn || chosen == kItemZoomOut)
         (void)DoZoom(chosen == kItemZoomIn ? 1 : 0);

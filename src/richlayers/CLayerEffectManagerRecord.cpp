@@ -145,7 +145,7 @@ int CRecordReader::ParseEmbossField(gCStream& stream, uint32_t tag, long long nL
 int CRecordReader::ParseLoadBlock(gCStream& stream, int nTag, long long nLength)
 {
     const uint32_t tag = uint32_t(nTag);
-    if (tag >= Manager::kTagKind && tag < Manager::kTagKind + Manager::kKinds) {
+    if (tag >= Manager::kTagKind && tag < Manager::kTagKind + uint32_t(Manager::kKinds)) {
         m_nKind = int32_t(tag - Manager::kTagKind);
         const int rc = LoadPersistencyData(stream, nLength);
         if (rc != kErrNone && m_nStructureError == kErrNone)

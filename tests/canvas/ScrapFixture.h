@@ -169,7 +169,7 @@ protected:
     void HoldKey(uint32_t key, bool down)
     {
         if (key == CCanvas::m_nSampleKey)
-            m_pDesktop->Input().SetModifiers(down ? platform::kInputAlt : 0);
+            m_pDesktop->Input().SetModifiers(down ? uint32_t(platform::kInputAlt) : 0u);
         else
             m_pDesktop->Input().SetKey(65, key, down);
     }

@@ -224,8 +224,9 @@ TEST_F(FillGapMapTest, AreaWithoutCoresIsCulledAtEveryLevel)
     ASSERT_EQ(Build(10), kErrNone);
     for (int32_t y = 0; y < 60; ++y)
         for (int32_t x = 0; x < 120; ++x)
-            if (Fillable(x, y))
+            if (Fillable(x, y)) {
                 ASSERT_EQ(Level(x, y), CFillGapMap::CulledValue(2)) << x << "," << y;
+            }
 }
 
 TEST_F(FillGapMapTest, MaskedCellsAreNotFillable)
