@@ -143,7 +143,7 @@ int CSubCanvasReference::HandleLocalPopupSelection(int64_t menu, int64_t item)
     int32_t can = 0;
     gCCmdTarget::GetBackboneData(item == kItemUndo ? kIdCanUndo : kIdCanRedo, &can, sizeof can);
     if (can)
-        (void)CUICommandHost::Execute(item == kItemUndo ? kCmdUndo : kCmdRedo, nullptr, nullptr);
+        (void)CUICommandHost::Execute(item == kItemUndo ? CUICommandHost::kCmdUndo : CUICommandHost::kCmdRedo, nullptr, nullptr);
     return kErrNone;
 }
 

@@ -20,8 +20,7 @@ public:
     static constexpr int32_t kMaxSide = 320;
     // The heartbeat continues a resting stroke at most this often.
     static constexpr uint32_t kHeartbeatMs = 20;
-    // The document's undo and redo commands, and the backbone's answers whether they can run.
-    static constexpr uint32_t kCmdUndo = 3001000110u, kCmdRedo = 3001000111u;
+    // The backbone's answers whether undo and redo can run.
     static constexpr int kIdCanUndo = int(0xFF001086), kIdCanRedo = int(0xFF001087);
 
     CSubCanvasReference();

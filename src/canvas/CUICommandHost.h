@@ -6,9 +6,11 @@
 // layer implements it and installs it; without one a command does nothing.
 class CUICommandHost {
 public:
-    // The commands the layers run: transform the active layer (with a
-    // selection), and open the transform pane for a layer.
+    // The commands the layers and tools run or watch for: transform the
+    // active layer (with a selection), open the transform pane for a layer,
+    // and the document's undo and redo.
     static constexpr uint32_t kCmdTransformLayer = 3001000027u;
+    static constexpr uint32_t kCmdUndo = 3001000110u, kCmdRedo = 3001000111u;
     static constexpr uint32_t kCmdTransformSpecificLayer = 3001000379u;
 
     virtual ~CUICommandHost() = default;

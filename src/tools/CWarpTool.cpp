@@ -8,6 +8,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
 #include "canvas/CMousePressure.h"
+#include "canvas/CUICommandHost.h"
 #include "cells/CPaintCellMap.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletServices.h"
@@ -160,7 +161,7 @@ int CWarpTool::ProcessLocalData(int id, const void* data, int64_t size, int set)
             m_nReturnTool = int32_t(size);
         return kErrNone;
     case kIdCommand:
-        if (size != int64_t(kCmdUndo) && size != int64_t(kCmdRedo))
+        if (size != int64_t(CUICommandHost::kCmdUndo) && size != int64_t(CUICommandHost::kCmdRedo))
             return kErrNone;
         ProcessUndo();
         return kErrHandled;

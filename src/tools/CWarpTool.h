@@ -32,8 +32,6 @@ public:
     static constexpr int kIdUnscriptWarp = int(0xFF00111F);
     static constexpr int kIdReturnTool = int(0xFF001260);
     static constexpr int kIdCommand = int(0xFF00125F);
-    static constexpr uint32_t kCmdUndo = 3001000110u;
-    static constexpr uint32_t kCmdRedo = 3001000111u;
     // The tool a replay selects when none was named.
     static constexpr int32_t kDefaultReturnTool = 4900;
     // The rows of a band of dab or rendering work, at least.

@@ -27,7 +27,6 @@ class CDiamondPicker : public gCCmdTarget {
 public:
     static constexpr int kDataPick = int(0xFF00116F);
     static constexpr int kDataMainColour = int(0xFF001192);
-    static constexpr uint32_t kCmdSetAutoTrace = 3001000446u;
     static constexpr int32_t kTraceTextID = 122250, kPipID = 122251;
     // Fractions of the container's size: the ring's outer and inner
     // diameters and the diamond's diagonal.

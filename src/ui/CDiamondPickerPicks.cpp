@@ -6,6 +6,7 @@
 #include "ui/CDiamondPicker.h"
 #include "ui/CModalScope.h"
 #include "ui/UIUnits.h"
+#include "ui/cidPV3Commands.h"
 #include "ui/ColourPickerDrawing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CImWidget.h"
@@ -50,7 +51,7 @@ int CDiamondPicker::TrackPress(CWidget* pressed)
     if (tracePress)
         if (ZER3AVAzoride* ui = ZER3AVAzoride::Current()) {
             static const int32_t off = 0;
-            ui->ExecuteCommand(kCmdSetAutoTrace, int64_t(intptr_t(&off)));
+            ui->ExecuteCommand(cidPV3Commands::kCmdSetAutoTrace, int64_t(intptr_t(&off)));
         }
     return kErrNone;
 }

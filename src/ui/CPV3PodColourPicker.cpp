@@ -5,6 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "framework/ErrorReport.h"
 #include "text/CTextList.h"
+#include "ui/cidPV3Commands.h"
 #include "framework/CAppBase.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformClock.h"
@@ -345,7 +346,7 @@ int CPV3PodColourPicker::LocalButtonClicked(CPV3Control* control, gCPoint*)
     case kTraceNotice: {
         static const int32_t off = 0;
         ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-        return ui ? ui->ExecuteCommand(kCmdSetAutoTrace, int64_t(intptr_t(&off))) : int(kErrNone);
+        return ui ? ui->ExecuteCommand(cidPV3Commands::kCmdSetAutoTrace, int64_t(intptr_t(&off))) : int(kErrNone);
     }
     default:
         return kErrNone;

@@ -57,7 +57,6 @@ public:
         kDataTraceImage = int(0xFF000030),
         kDataTraceRemoved = int(0xFF000031),
     };
-    static constexpr uint32_t kCmdSetAutoTrace = 3001000446u;
     static constexpr uint32_t kStrTitleTip = 3000000280u, kStrSampleTip = 3000000285u, kStrMetallic = 3000000283u,
                               kStrTraceNotice = 3000000284u, kStrNoDiamond = 3000000216u,
                               kStrNotAnImage = 3000000239u, kStrCannotActivate = 3000000243u,

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/gCString.h"
+#include "canvas/CUICommandHost.h"
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -41,11 +42,11 @@ public:
         kCmdFileExport = 3001000007u,
         kCmdFilePrint = 3001000008u,
         kCmdFileClose = 3001000012u,
-        kCmdTransformLayer = 3001000027u,
+        kCmdTransformLayer = CUICommandHost::kCmdTransformLayer,
         kCmdImportImageToLayer = 3001000033u,
         kCmdCanvasResetAll = 3001000095u,
-        kCmdUndo = 3001000110u,
-        kCmdRedo = 3001000111u,
+        kCmdUndo = CUICommandHost::kCmdUndo,
+        kCmdRedo = CUICommandHost::kCmdRedo,
         kCmdCut = 3001000112u,
         kCmdCopy = 3001000113u,
         kCmdPaste = 3001000114u,
@@ -55,8 +56,9 @@ public:
         kCmdToggleColourPicker = 3001000148u,
         kCmdNextDocument = 3001000359u,
         kCmdPreviousDocument = 3001000360u,
-        kCmdTransformSpecificLayer = 3001000379u,
+        kCmdTransformSpecificLayer = CUICommandHost::kCmdTransformSpecificLayer,
         kCmdShowSavePrompt = 3001000418u,
+        kCmdSetAutoTrace = 3001000446u,
     };
 
     // What a lookup gives when nothing matches (-1 as a 32-bit number).

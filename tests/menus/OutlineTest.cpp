@@ -76,8 +76,9 @@ TEST_F(OutlineTest, AHeadUnder5ViewPixelsOfRadiusHasNoOutline)
     for (const SCase& c : cases) {
         UseTool(c.type).m_rHead = c.head;
         EXPECT_EQ(OutlineAt(100, 100), c.answer) << c.type << " " << c.head;
-        if (c.answer == 0)
+        if (c.answer == 0) {
             EXPECT_FLOAT_EQ(m_pCursors->Location().m_rRadius, c.radius);
+        }
     }
 }
 

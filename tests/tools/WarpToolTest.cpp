@@ -3,6 +3,7 @@
 #include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
+#include "canvas/CUICommandHost.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerNavs.h"
 #include "canvas/NewPainting.h"
@@ -275,9 +276,9 @@ TEST_F(WarpTool, UndoInsideTheEditTogglesTheLastStroke)
     ASSERT_EQ(Stroke(30, 30, 34, 28), kErrHandled);
     const std::vector<CPaintCell> second = Cells();
     ASSERT_NE(first, second);
-    EXPECT_EQ(tool.ProcessData(CWarpTool::kIdCommand, nullptr, int64_t(CWarpTool::kCmdUndo), 1), kErrHandled);
+    EXPECT_EQ(tool.ProcessData(CWarpTool::kIdCommand, nullptr, int64_t(CUICommandHost::kCmdUndo), 1), kErrHandled);
     EXPECT_EQ(Cells(), first);
-    EXPECT_EQ(tool.ProcessData(CWarpTool::kIdCommand, nullptr, int64_t(CWarpTool::kCmdRedo), 1), kErrHandled);
+    EXPECT_EQ(tool.ProcessData(CWarpTool::kIdCommand, nullptr, int64_t(CUICommandHost::kCmdRedo), 1), kErrHandled);
     EXPECT_EQ(Cells(), second);
     EXPECT_EQ(tool.ProcessData(CWarpTool::kIdCommand, nullptr, 42, 1), kErrNone);
     EXPECT_FALSE(bus.backbone.Of(CLayer::kDataLayerChanged).empty());

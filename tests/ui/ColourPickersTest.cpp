@@ -156,8 +156,9 @@ TEST_F(PodPickerTest, MainCurvePicksPerType) {
         const float got[] = {p.r, p.g, p.b, p.h, p.l, p.s};
         const float want[] = {c.r, c.g, c.b, c.h, c.l, c.s};
         for (int i = 0; i < 6; ++i)
-            if (want[i] != kept)
+            if (want[i] != kept) {
                 EXPECT_NEAR(got[i], want[i], 0.02f) << "type " << c.type << " channel " << i;
+            }
     }
 }
 

@@ -271,7 +271,7 @@ TEST_F(SliderTest, TheAngleSliderShowsWholeDegreesAndFollowsTheDial)
     };
     for (const Drag& d : drags) {
         m_Owner.m_aHeard.clear();
-        m_pDesktop->Input().SetModifiers(d.shift ? platform::kInputShift : 0);
+        m_pDesktop->Input().SetModifiers(d.shift ? uint32_t(platform::kInputShift) : 0u);
         const gCPoint middle{dial->Width() / 2, dial->Height() / 2};
         DragThrough(dial, middle, {InWindow(dial, gCPoint{middle.x + d.at.x, middle.y + d.at.y})});
         EXPECT_FLOAT_EQ(angle->Position(), d.position) << d.at.x << "," << d.at.y;

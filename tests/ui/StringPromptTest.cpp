@@ -159,8 +159,9 @@ TEST_F(StringPromptTest, ACancelIsReportedOnlyWhenAskedFor)
         Close(c.eHow, 27, prompt);
         EXPECT_TRUE(Heard(CStringPrompt::kDataText).empty());
         EXPECT_EQ(Heard(CStringPrompt::kDataCancelled).size(), c.nReports);
-        if (c.nReports)
+        if (c.nReports) {
             EXPECT_EQ(Heard(CStringPrompt::kDataCancelled).front(), "kept");
+        }
     }
 }
 
