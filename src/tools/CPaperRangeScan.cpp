@@ -73,21 +73,13 @@ void CPaperRangeScan::ReadRows(const CPaperGrain& grain, int32_t nDepth, bool fS
 {
     static_assert(sizeof(uint32_t) == sizeof(int32_t));
     for (int32_t r = std::max(nFirst, 0); r < std::min(nEnd, Rows()); ++r) {
-        SRow& row = m_aRows[size_t(r)];
+        const SRow& row = m_aRows[size_t(r)];
         int32_t* pValues = m_aValues.data() + row.m_nOffset;
         // The grain samples are read into the values' place and turned into
         // values there.
         uint32_t* pGrain = reinterpret_cast<uint32_t*>(pValues);
         grain.Row(grain.PositionX(row.m_nLeft), grain.PositionY(row.m_nY), row.m_nCount, pGrain);
-        int32_t nMin = CPaperGrain::Value(pGrain[0], nDepth, fScaled), nMax = nMin;
-        for (int32_t j = 0; j < row.m_nCount; ++j) {
-            const int32_t v = CPaperGrain::Value(pGrain[j], nDepth, fScaled);
-            pValues[j] = v;
-            nMin = std::min(nMin, v);
-            nMax = std::max(nMax, v);
-        }
-        row.m_nMin = nMin;
-        row.m_nMax = nMax;
+        CPaperGrain::Values(pGrain, row.m_nCount, nDepth, fScaled);
     }
 }
 
@@ -112,11 +104,7 @@ void CPaperRangeScan::FoldRow(const SRow& row, const float* pLut, SPaperRange& r
 SPaperRange CPaperRangeScan::Fold(const float* pLut) const
 {
     SPaperRange range;
-    for (const SRow& row : m_aRows) {
-        // A row whose values all lie inside the range leaves it as it is.
-        if (range.m_nHigh != 0 && row.m_nMin >= range.m_nLow && row.m_nMax <= range.m_nHigh)
-            continue;
+    for (const SRow& row : m_aRows)
         FoldRow(row, pLut, range);
-    }
     return range;
 }

@@ -12,8 +12,7 @@ class CPaperGrain;
 // be read on several threads while the range stays what one pass over them
 // in order gives: Plan lays out the rows' runs inside the tool's circle,
 // ReadRows reads the values of any rows (each row by one thread, rows apart
-// on as many as wanted), and Fold pulls the range over every row in order,
-// passing over the rows whose values all lie inside the range found so far.
+// on as many as wanted), and Fold pulls the range over every row in order.
 // Its buffers stay from measurement to measurement.
 class CPaperRangeScan {
 public:
@@ -28,15 +27,13 @@ public:
     SPaperRange Fold(const float* pLut) const;
 
 private:
-    // The run of one row inside the tool's circle and what its values span.
+    // The run of one row inside the tool's circle.
     struct SRow {
         int32_t m_nY = 0;
         int32_t m_nLeft = 0;
         int32_t m_nCount = 0;
         size_t m_nOffset = 0;
         float m_rDy = 0;
-        int32_t m_nMin = 0;
-        int32_t m_nMax = 0;
     };
 
     void FoldRow(const SRow& row, const float* pLut, SPaperRange& range) const;

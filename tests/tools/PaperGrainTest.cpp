@@ -126,6 +126,15 @@ TEST(PaperGrainTest, PaperValuesFollowTheDepthAndItsSign)
     EXPECT_EQ(CPaperGrain::Value(100, -256), 155);   // inverted grain
     EXPECT_EQ(CPaperGrain::Value(255, -256), 0);
     EXPECT_EQ(CPaperGrain::Value(100, 3, false), 300);
+    // The row form gives each sample's value.
+    for (const int32_t nDepth : {256, -256, 3, -300, 0})
+        for (const bool fScaled : {true, false}) {
+            std::vector<uint32_t> row{0, 1, 100, 128, 254, 255, 7, 200, 33};
+            const std::vector<uint32_t> samples = row;
+            CPaperGrain::Values(row.data(), int32_t(row.size()), nDepth, fScaled);
+            for (size_t j = 0; j < row.size(); ++j)
+                EXPECT_EQ(int32_t(row[j]), CPaperGrain::Value(samples[j], nDepth, fScaled)) << nDepth << " " << j;
+        }
 }
 
 TEST(PaperRangeTest, PullsNewExtremesInByTheirGaussianWeight)
