@@ -5,9 +5,14 @@
 // 3 and 4), whose sizes are their discs' (a disc smears more than it shows).
 // Beside them libmypaint's smudging brush and its default brush on
 // one core at the same diameters over the same stripes (when its development
-// package is installed; the benchmark alone links it).
+// package is installed; the benchmark alone links it). Beside them the
+// blur the blur blend runs at every step, on working images of 96 to 1024
+// pixels a side on one core and on all, next to a memcpy of their bytes.
 #include "BrushStrokeBench.h"
+#include "MemcpyBench.h"
 #include "brushes/CPaletteKnifeNew.h"
+#include "raster/CBlur.h"
+#include "raster/CImNav.h"
 
 namespace {
 
@@ -23,6 +28,33 @@ FMakeTool Knife(int32_t type)
     };
 }
 
+// Both halves of a side x side working image blurred at the radius of a
+// large disc's blend.
+void RegisterBlurRows()
+{
+    for (const int32_t side : {96, 128, 160, 192, 256, 384, 512, 1024}) {
+        for (const int32_t cores : {1, AllCores()}) {
+            const std::string row = "CBlur16x2/side:" + std::to_string(side) + "/cores:" + std::to_string(cores);
+            benchmark::RegisterBenchmark(row.c_str(), [=](benchmark::State& state) {
+                StartApp();
+                CImage image(side, side);
+                CImNav nav(&image);
+                UseCores(cores);
+                for (auto _ : state) {
+                    nav.Fill(CPixel(0));
+                    nav.Row(side / 2)[side / 2] = CPixel(0xFFFFFFFFu);
+                    benchmark::DoNotOptimize(CBlur::GaussianBlur16x2(nav, 6.0f));
+                }
+                UseCores(1);
+            })->Unit(benchmark::kMicrosecond)->UseRealTime();
+        }
+        const std::string copy = "CBlur16x2/side:" + std::to_string(side) + "/memcpy";
+        benchmark::RegisterBenchmark(copy.c_str(), [=](benchmark::State& state) {
+            benchlimit::MemcpyBytes(state, int64_t(side) * side * 4);
+        })->Unit(benchmark::kMicrosecond);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,5 +67,6 @@ int main(int argc, char** argv)
     RegisterTool("KnifeBlur", Knife(3), PaintWetBand, sizes, diameters, ESizing::kPixelSize);
     RegisterTool("KnifeMix", Knife(4), PaintWetBand, sizes, diameters, ESizing::kPixelSize);
     RegisterPeers(diameters, true);
+    RegisterBlurRows();
     return RunBenchmarks(argc, argv);
 }

@@ -160,20 +160,17 @@ void RunStage(CImNavBase& nav, gCArray<CBlur::SThreadData>& aBands, float rLogRa
     group.WaitForThreads();
 }
 
-// Images of fewer pixels than this are blurred on the calling thread.
-constexpr int64_t kMinPixelsForBands = 128 * 128;
-
 // The whole blur of a valid navigator, in bands when it is large enough.
 template <class T, class TFrac>
 int Banded(CImNavBase& nav, const SLines<T, TFrac>& lines, float rRadius, void (*pJob)(void*), CThreadPool* pPool)
 {
     const float rLogRadius = CBlur::LogRadius(rRadius);
     const int32_t nBands = CAppBase::m_fMultiThreadEnabled
-                               ? CBlur::BandCount(CAppBase::m_nProcessorCount, nav.m_nWidth, nav.m_nHeight)
+                               ? CBlur::WorkerBands(CAppBase::m_nProcessorCount, nav.m_nWidth, nav.m_nHeight)
                                : 0;
-    // Handing a small image to the workers costs more than blurring it
-    // here: a brush blurs a dab-sized image at every step of a stroke.
-    if (nBands == 0 || int64_t(nav.m_nWidth) * nav.m_nHeight < kMinPixelsForBands) {
+    // A brush blurs a dab-sized image at every step of a stroke: handing
+    // small bands to the workers would cost more than blurring them here.
+    if (nBands == 0) {
         BlurRect(nav, lines, rLogRadius, kBothDirections);
         return 1;
     }
@@ -299,6 +296,13 @@ int32_t CBlur::BandCount(int32_t nProcessors, int32_t nWidth, int32_t nHeight)
 int32_t CBlur::BandSize(int32_t nLength, int32_t nBands)
 {
     return nBands > 0 ? std::max(nLength / nBands + 1, 4) : nLength;
+}
+
+int32_t CBlur::WorkerBands(int32_t nProcessors, int32_t nWidth, int32_t nHeight)
+{
+    const int64_t nPixels = int64_t(std::max(nWidth, 0)) * std::max(nHeight, 0);
+    const int32_t nBands = int32_t(std::min<int64_t>(BandCount(nProcessors, nWidth, nHeight), nPixels / kMinBandPixels));
+    return nBands >= 2 ? nBands : 0;
 }
 
 void CBlur::ThreadBlur16Hi(void* pData) { RunBand(pData, kHighLines); }

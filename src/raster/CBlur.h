@@ -139,6 +139,12 @@ public:
     static int32_t BandCount(int32_t nProcessors, int32_t nWidth, int32_t nHeight);
     // The rows (columns) per band of a side of that length.
     static int32_t BandSize(int32_t nLength, int32_t nBands);
+    // Pixels a band needs for its worker to pay for being woken.
+    static constexpr int64_t kMinBandPixels = 65536;
+    // The bands a whole blur of a W x H rectangle runs in on P processors:
+    // BandCount's, fewer where a band would get under kMinBandPixels; 0
+    // (the caller's thread) when fewer than two are left.
+    static int32_t WorkerBands(int32_t nProcessors, int32_t nWidth, int32_t nHeight);
 
     // Thread jobs, each on one SThreadData.
     static void ThreadBlur16Hi(void* pData);

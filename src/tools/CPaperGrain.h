@@ -50,6 +50,16 @@ public:
         const int32_t v = nDepth < 0 ? int32_t(nGrain) - 255 : int32_t(nGrain);
         return fScaled ? (v * nDepth) >> 8 : v * nDepth;
     }
+    // Value of n grain samples in place: the same values, the branches taken
+    // once for the row so that the compiler may work several at a time.
+    static void Values(uint32_t* pSamples, int32_t n, int32_t nDepth, bool fScaled)
+    {
+        const int32_t nBias = nDepth < 0 ? 255 : 0;
+        const int nShift = fScaled ? 8 : 0;
+        int32_t* pValues = reinterpret_cast<int32_t*>(pSamples);
+        for (int32_t j = 0; j < n; ++j)
+            pValues[j] = ((int32_t(pSamples[j]) - nBias) * nDepth) >> nShift;
+    }
 
     const SView& View() const { return m_View; }
     int32_t WrapX() const { return m_nWrapX; }

@@ -6,6 +6,7 @@
 #include "base/gCGeometry.h"
 #include "canvas/CStrokeTool.h"
 #include "framework/CTabletPoint.h"
+#include "tools/CPaperRangeScan.h"
 #include "tools/CToolDataEffects.h"
 #include "tools/CSegmentRaster.h"
 #include "tools/CToolProperty.h"
@@ -443,6 +444,8 @@ public:
     int32_t m_fPresetsAllowed = 1;
     CMutex m_ToolMutex;
     gCArray<SRenderSegThreadData> m_aBandJobs;
+    // The paper range's rows and values, kept from segment to segment.
+    CPaperRangeScan m_PaperScan;
     int32_t m_nSymmetryCopy = 0;
     int32_t m_nSymmetrySegment = 0;
     float m_rSmoothing = 0;

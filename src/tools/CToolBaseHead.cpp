@@ -10,6 +10,7 @@
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 #include "raster/CImNav16.h"
+#include "tools/CHeadBlurRow.h"
 #include "tools/CToolBase.h"
 
 namespace {
@@ -190,55 +191,6 @@ void ReadHead(const CToolBase& tool, CPaintCell& cell, float* pAmount, float v, 
     PutHeadPaint(cell, colour, nHeight, RoundByte(mix.m_rMaterialA), RoundByte(mix.m_rMaterialB));
 }
 
-// 16-bit colour channels weighted by alpha, for the blur's averages.
-struct SWeighted {
-    uint32_t m_nAlpha = 0;
-    uint32_t m_aChannel[3] = {};
-
-    static SWeighted Of(CPixel px)
-    {
-        return SWeighted{px.Alpha(), {px.Red() * 257, px.Green() * 257, px.Blue() * 257}};
-    }
-
-    // The alpha-weighted mean of two colours with the mean alpha; without
-    // alpha a colour drops out and the other counts with half its alpha.
-    static SWeighted Mean(const SWeighted& a, const SWeighted& b)
-    {
-        if (a.m_nAlpha == 0 || b.m_nAlpha == 0) {
-            SWeighted only = a.m_nAlpha == 0 ? b : a;
-            only.m_nAlpha /= 2;
-            return only;
-        }
-        SWeighted mean{(a.m_nAlpha + b.m_nAlpha) / 2, {}};
-        const uint32_t nAlphas = a.m_nAlpha + b.m_nAlpha;
-        for (int c = 0; c < 3; ++c)
-            mean.m_aChannel[c] = (a.m_aChannel[c] * a.m_nAlpha + b.m_aChannel[c] * b.m_nAlpha) / nAlphas;
-        return mean;
-    }
-};
-
-CPixel BlurColour(CPixel left, CPixel own, CPixel right)
-{
-    const SWeighted mean = SWeighted::Mean(SWeighted::Mean(SWeighted::Of(left), SWeighted::Of(right)), SWeighted::Of(own));
-    const uint32_t nAlpha = (left.Alpha() + 2 * own.Alpha() + right.Alpha()) / 4;
-    uint32_t nValue = nAlpha << 24;
-    for (int c = 0; c < 3; ++c)
-        nValue |= ((mean.m_aChannel[c] + 128) / 257) << (16 - 8 * c);
-    return CPixel(nValue);
-}
-
-// A covered cell keeps its value weighted double against its covered
-// neighbours; an uncovered one takes their mean.
-uint32_t BlurValue(const uint32_t* pLeft, uint32_t nOwn, bool fOwnCovered, const uint32_t* pRight)
-{
-    if (pLeft && pRight)
-        return fOwnCovered ? (*pLeft + 2 * nOwn + *pRight) / 4 : (*pLeft + *pRight) / 2;
-    const uint32_t* pOne = pLeft ? pLeft : pRight;
-    if (!pOne)
-        return nOwn;
-    return fOwnCovered ? (*pOne + 2 * nOwn) / 3 : *pOne;
-}
-
 } // namespace
 
 void CToolBase::CHeadCell::Blerp(const CHeadCell& a, const CHeadCell& b, const CHeadCell& c, const CHeadCell& d,
@@ -315,28 +267,7 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
     }
 }
 
-void CToolBase::BlurToolHead()
-{
-    CHeadCell old[kHeadCells];
-    std::copy(m_aEndHead, m_aEndHead + kHeadCells, old);
-    const auto covered = [&](int i) { return i > 0 && old[i].colour.Alpha() > 0; };
-    for (int i = 0; i < kHeadCells; ++i) {
-        const int nLeft = std::max(i - 1, 0);
-        const int nRight = std::min(i + 1, kLast);
-        CHeadCell& cell = m_aEndHead[i];
-        cell.colour = BlurColour(old[nLeft].colour, old[i].colour, old[nRight].colour);
-        // The first cell has no left neighbour for the values.
-        const bool fLeft = i > 0 && covered(nLeft);
-        const bool fRight = covered(nRight);
-        const auto blur = [&](uint32_t CHeadCell::*pValue) {
-            return BlurValue(fLeft ? &(old[nLeft].*pValue) : nullptr, old[i].*pValue, covered(i),
-                             fRight ? &(old[nRight].*pValue) : nullptr);
-        };
-        cell.toolValue = blur(&CHeadCell::toolValue);
-        cell.materialA = blur(&CHeadCell::materialA);
-        cell.materialB = blur(&CHeadCell::materialB);
-    }
-}
+void CToolBase::BlurToolHead() { BlurHeadRow(m_aEndHead, kHeadCells); }
 
 void CToolBase::GetToolHeadCell(CPaintCell& cell, float& amount, float v, float u, float width) const
 {

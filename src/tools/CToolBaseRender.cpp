@@ -81,10 +81,10 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
     m_aPaperRange[0] = SPaperRange::kUnmeasured;
     m_aPaperRange[1] = 0;
     if (pNavs && pNavs->m_nPaperDepth != 0) {
-        // One pass over all rows: each extreme is pulled in from the range
-        // found so far, so measuring in bands and merging them would make
-        // the range, and every cell painted with it, depend on the number
-        // of processors.
+        // Each extreme is pulled in from the range found so far, so the
+        // rows are folded in order (whatever threads read them): ranges
+        // measured in bands and merged would make the range, and every
+        // cell painted with it, depend on the number of processors.
         CalcPaperExtents(pNavs, rect, 2 * rHalfWidth, 0, rect.bottom - rect.top, 1);
     }
     if (m_aPaperRange[0] == SPaperRange::kUnmeasured)
@@ -129,11 +129,26 @@ void CToolBase::CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float di
     const CPaintCellMap* pMap = CellMapOf(pNavs);
     if (!pMap || pNavs->m_nPaperDepth == 0)
         return;
-    const SPaperRange range = MeasurePaperRange(CPaperGrain::Of(*pNavs, *pMap), pNavs->m_nPaperDepth, rect, firstRow, rowCount,
-                                                diameter, gCRPoint{m_ptSegEnd.x, m_ptSegEnd.y}, fScaled != 0,
-                                                m_rGaussLut);
+    // The rows' values are read in bands on the workers; the range is then
+    // pulled over them in order, as one pass would pull it.
+    m_PaperScan.Plan(rect, firstRow, rowCount, diameter, gCRPoint{m_ptSegEnd.x, m_ptSegEnd.y});
+    struct SRead {
+        CPaperRangeScan* pScan;
+        CPaperGrain grain;
+        int32_t nDepth;
+        bool fScaled;
+        std::vector<CRenderBands::SBand> bands;
+    } read{&m_PaperScan, CPaperGrain::Of(*pNavs, *pMap), pNavs->m_nPaperDepth, fScaled != 0,
+           SplitAppToolRows(0, m_PaperScan.Rows(), 4, 12)};
+    const auto band = [](void* pUser, int32_t nBand) {
+        const SRead& r = *static_cast<const SRead*>(pUser);
+        const CRenderBands::SBand& b = r.bands[size_t(nBand)];
+        r.pScan->ReadRows(r.grain, r.nDepth, r.fScaled, b.m_nFirst, b.m_nLast + 1);
+    };
+    RunToolBands(int32_t(read.bands.size()), band, &read,
+                 WorkStaysHere(int64_t(std::ceil(diameter)), m_PaperScan.Rows()));
     SPaperRange merged{m_aPaperRange[0], m_aPaperRange[1]};
-    merged.Merge(range);
+    merged.Merge(m_PaperScan.Fold(m_rGaussLut));
     m_aPaperRange[0] = merged.m_nLow;
     m_aPaperRange[1] = merged.m_nHigh;
 }

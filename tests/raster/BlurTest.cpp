@@ -344,6 +344,20 @@ TEST_F(BlurOps, BandLayout)
     EXPECT_EQ(CBlur::BandSize(8, 8), 4); // two bands of 4
 }
 
+// A whole blur hands bands to the workers only where each gets enough pixels
+// to pay for waking it: a brush's dab-sized blurs stay on the calling thread.
+TEST_F(BlurOps, WorkersGetOnlyBandsLargeEnoughToPay)
+{
+    struct SCase {
+        int32_t nProcessors, nWidth, nHeight, nBands;
+    };
+    for (const SCase& c : {SCase{8, 150, 150, 0}, SCase{8, 255, 255, 0}, SCase{8, 256, 512, 2}, SCase{8, 1024, 1024, 15},
+                           SCase{4, 1000, 600, 8}, SCase{1, 4096, 4096, 0}, SCase{8, 4096, 7, 0}, SCase{2, 512, 512, 4}}) {
+        EXPECT_EQ(CBlur::WorkerBands(c.nProcessors, c.nWidth, c.nHeight), c.nBands)
+            << c.nProcessors << " " << c.nWidth << " x " << c.nHeight;
+    }
+}
+
 TEST_F(BlurOps, TinyRadiusChangesNothingAndSucceeds)
 {
     CImage image(23, 17);
@@ -419,7 +433,8 @@ TEST_F(BlurOps, WholeBlurIsRowsThenColumnsWithinTheRectangle)
 TEST_F(BlurOps, BandedEqualsSingleThreadedBitForBit)
 {
     CThreadPool pool(4);
-    const gCRect rc{3, 2, 203, 101};
+    const gCRect rc{3, 2, 403, 331};
+    ASSERT_GE(CBlur::WorkerBands(4, rc.right - rc.left, rc.bottom - rc.top), 2) << "the rectangle is blurred in bands";
     for (float r : {0.8f, 3.0f, 40.0f}) {
         for (int nKind = 0; nKind < 3; ++nKind) {
             // Reference: one thread; then banded on the pool, banded without
@@ -428,7 +443,7 @@ TEST_F(BlurOps, BandedEqualsSingleThreadedBitForBit)
             for (int nMode = 0; nMode < 4; ++nMode) {
                 CAppBase::m_nProcessorCount = nMode == 0 ? 1 : 4;
                 CAppBase::m_fMultiThreadEnabled = nMode == 3 ? 0 : 1;
-                CImage image(210, 107);
+                CImage image(410, 337);
                 FillRandom(image, 11);
                 CImNav nav(&image, &rc);
                 CThreadPool* pPool = nMode == 1 ? &pool : nullptr;
@@ -438,7 +453,7 @@ TEST_F(BlurOps, BandedEqualsSingleThreadedBitForBit)
                 nav.Unlock();
                 results.push_back(Pixels(image));
             }
-            CImage original(210, 107);
+            CImage original(410, 337);
             FillRandom(original, 11);
             EXPECT_NE(results[0], Pixels(original));
             for (int nMode = 1; nMode < 4; ++nMode)
@@ -448,7 +463,7 @@ TEST_F(BlurOps, BandedEqualsSingleThreadedBitForBit)
         for (int nMode = 0; nMode < 4; ++nMode) {
             CAppBase::m_nProcessorCount = nMode == 0 ? 1 : 4;
             CAppBase::m_fMultiThreadEnabled = nMode == 3 ? 0 : 1;
-            CImage16 image(210, 107);
+            CImage16 image(410, 337);
             FillRandom(image, 12);
             CImNav16 nav(&image, &rc);
             ASSERT_EQ(CBlur::GaussianBlur(nav, r, nMode == 1 ? &pool : nullptr), 1);

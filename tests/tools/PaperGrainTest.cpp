@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "tools/CGaussLut.h"
 #include "tools/CPaperGrain.h"
 #include "tools/CPaperRange.h"
+#include "tools/CPaperRangeScan.h"
 #include "tools/CSelectionTool.h"
 #include "tools/CToolBands.h"
 #include "tools/CToolBase.h"
@@ -124,6 +126,15 @@ TEST(PaperGrainTest, PaperValuesFollowTheDepthAndItsSign)
     EXPECT_EQ(CPaperGrain::Value(100, -256), 155);   // inverted grain
     EXPECT_EQ(CPaperGrain::Value(255, -256), 0);
     EXPECT_EQ(CPaperGrain::Value(100, 3, false), 300);
+    // The row form gives each sample's value.
+    for (const int32_t nDepth : {256, -256, 3, -300, 0})
+        for (const bool fScaled : {true, false}) {
+            std::vector<uint32_t> row{0, 1, 100, 128, 254, 255, 7, 200, 33};
+            const std::vector<uint32_t> samples = row;
+            CPaperGrain::Values(row.data(), int32_t(row.size()), nDepth, fScaled);
+            for (size_t j = 0; j < row.size(); ++j)
+                EXPECT_EQ(int32_t(row[j]), CPaperGrain::Value(samples[j], nDepth, fScaled)) << nDepth << " " << j;
+        }
 }
 
 TEST(PaperRangeTest, PullsNewExtremesInByTheirGaussianWeight)
@@ -170,5 +181,40 @@ TEST(PaperRangeTest, VectorScanFindsTheFirstOutsiderAsTheScalarOne)
             }
             ASSERT_EQ(FirstOutsideScalar(values.data(), n, lo, hi) == n, at == n) << n;
         }
+    }
+}
+
+// The scan's rows may be read in any bands on any threads: the range folded
+// over them is the one pass's, for grains rough or smooth, both signs of
+// depth, scaled or not, and centres inside or off the rectangle.
+TEST(PaperRangeTest, RowsReadInAnyBandsFoldToTheOnePassRange)
+{
+    CToolBase::CreateGaussLut();
+    std::mt19937 random(23);
+    for (int trial = 0; trial < 24; ++trial) {
+        std::vector<uint8_t> bits(48 * 40);
+        const uint32_t nSpread = trial % 3 == 0 ? 256 : trial % 3 == 1 ? 40 : 4;
+        for (uint8_t& b : bits)
+            b = uint8_t(100 + random() % nSpread);
+        const CPaperGrain grain({bits.data(), 48, 40, 48}, 300, 200, {3, 5}, 65536 + int32_t(random() % 30000));
+        const gCRect rc{int32_t(random() % 50), int32_t(random() % 50), 150, 170};
+        const int32_t nRows = rc.bottom - rc.top;
+        const float rDiameter = 20.0f + float(random() % 120);
+        const gCRPoint ptCentre{float(rc.left) + float(random() % 120), float(rc.top) + float(random() % 120)};
+        const int32_t nDepth = trial % 2 ? 256 : -300;
+        const bool fScaled = trial % 4 < 2;
+        const SPaperRange one =
+            MeasurePaperRange(grain, nDepth, rc, 0, nRows, rDiameter, ptCentre, fScaled, CToolBase::m_rGaussLut);
+        ASSERT_NE(one.m_nHigh, 0) << trial;
+        CPaperRangeScan scan;
+        scan.Plan(rc, 0, nRows, rDiameter, ptCentre);
+        // Bands read last first, of random lengths.
+        std::vector<int32_t> cuts{0, scan.Rows()};
+        for (int k = 0; k < 5; ++k)
+            cuts.push_back(int32_t(random() % uint32_t(scan.Rows() + 1)));
+        std::sort(cuts.begin(), cuts.end());
+        for (size_t k = cuts.size() - 1; k > 0; --k)
+            scan.ReadRows(grain, nDepth, fScaled, cuts[k - 1], cuts[k]);
+        EXPECT_EQ(scan.Fold(CToolBase::m_rGaussLut), one) << trial;
     }
 }

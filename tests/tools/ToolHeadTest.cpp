@@ -6,6 +6,7 @@
 
 #include "RenderTestSurface.h"
 #include "base/gBlerp.h"
+#include "tools/CHeadBlurRow.h"
 
 namespace {
 
@@ -218,6 +219,39 @@ TEST(ToolHeadTest, RowReadsEqualCellByCellReads)
             tool.ReadHeadRow(along.data(), across.data(), width.data(), n, row.data(), nullptr);
             for (int32_t k = 0; k < n; ++k)
                 ASSERT_EQ(row[size_t(k)], cells[size_t(k)]);
+        }
+    }
+}
+
+// The vector blur equals the cell-by-cell one on random heads of odd widths:
+// alphas all full, all zero, mixed or sparse (zero alpha switches both the
+// colour means and the values' cover), values small or beyond 2^24 (which
+// the vector sums cannot hold exactly).
+TEST(ToolHeadTest, VectorBlurEqualsTheCellByCellBlur)
+{
+    std::mt19937 random(17);
+    for (int trial = 0; trial < 80; ++trial) {
+        const uint32_t nValueRange = trial % 7 == 6 ? 0xFFFFFFFFu : trial % 2 ? 70000u : 256u;
+        for (const int32_t n : {1, 2, 3, 5, 9, 17, 33, 63, 119, CToolBase::kHeadCells}) {
+            std::vector<CHeadCell> head(static_cast<size_t>(n));
+            for (CHeadCell& cell : head) {
+                const uint32_t a = trial % 4 == 0 ? 0xFFu : trial % 4 == 1 ? 0u
+                                   : trial % 4 == 2 ? uint32_t(random() % 256)
+                                                    : (random() % 3 == 0 ? uint32_t(random() % 256) : 0u);
+                cell = CHeadCell{CPixel((a << 24) | (random() & 0xFFFFFF)), random() % nValueRange, random(),
+                                 random() % nValueRange, random() % nValueRange};
+            }
+            std::vector<CHeadCell> vector = head, scalar = head;
+            BlurHeadRow(vector.data(), n);
+            BlurHeadRowScalar(scalar.data(), n);
+            for (int32_t i = 0; i < n; ++i) {
+                const CHeadCell &v = vector[size_t(i)], &s = scalar[size_t(i)];
+                ASSERT_EQ(v.colour, s.colour) << trial << " " << n << " " << i;
+                ASSERT_EQ(v.toolValue, s.toolValue) << trial << " " << n << " " << i;
+                ASSERT_EQ(v.height, head[size_t(i)].height);
+                ASSERT_EQ(v.materialA, s.materialA) << trial << " " << n << " " << i;
+                ASSERT_EQ(v.materialB, s.materialB) << trial << " " << n << " " << i;
+            }
         }
     }
 }
