@@ -6,23 +6,19 @@
 #include "text/CRichTextFontList.h"
 #include "text/CRichTextRenderer.h"
 #include "text/CTxWidget.h"
+#include "tools/CToolBase.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CWidgetEffectFill.h"
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr uint32_t kDarkRow = 0xFF303030u;
-
-// The record a tool setting travels in.
-struct SFontSetting {
-    uint32_t nProperty;
-    float rValue;
-};
 
 bool TypeAheadKey(uint32_t key)
 {
@@ -102,7 +98,6 @@ CWidget* CPV4FontPicker::AddRow(int32_t index, int32_t position, int& y)
     if (m_pListContent->AddChild(row.get(), 0) != kErrNone)
         return nullptr;
     CWidget* added = row.release();
-    added->SetSize(m_pListContent->Width(), added->Height(), 0);
     added->RecalcSizePosition(0);
     added->SetPosition(added->Rect().left, y, 0);
     y = added->Rect().bottom + 1;
@@ -250,10 +245,21 @@ int CPV4FontPicker::LocalRootKey(void*, CWidget*, CWidget*&, uint32_t key)
     typed.Insert(uint16_t(key), 0);
     CWidget* found = m_pScrollBar->AddQuickSearchCharacter(typed, 0, 0);
     const int32_t position = found ? int32_t(found->GetUserData(kWordPosition)) : -1;
-    if (position < 0 || position >= m_aRows.GetSize())
-        return kErrNone;
-    SelectFontButton(m_aRows[position], 1);
-    return kErrHandled;
+    if (position >= 0 && position < m_aRows.GetSize()) {
+        SelectFontButton(m_aRows[position], 1);
+        return kErrHandled;
+    }
+    // A key that lengthens the text the chosen row still matches is taken
+    // too: handed on, it would come back from the main window and be typed twice.
+    return TypedTextMatchesSelection() ? kErrHandled : kErrNone;
+}
+
+bool CPV4FontPicker::TypedTextMatchesSelection() const
+{
+    const gCString name = SelectedName();
+    const gCString& typed = m_pScrollBar->QuickSearchText();
+    const int64_t n = std::min(name.Length(), typed.Length());
+    return n > 0 && gCString::CompareStringsNoCase(name.GetLeft(n), typed.GetLeft(n)) == 0;
 }
 
 int CPV4FontPicker::PrepareForShow(int, int, int64_t)
@@ -275,7 +281,7 @@ int CPV4FontPicker::PrepareForHide(int, int, int64_t value)
     if (value != kResultOK || !m_pSelectedRow)
         return kErrNone;
     CWidget* widget = RowWidget(m_pSelectedRow);
-    SFontSetting setting{kPropFont, widget ? float(widget->GetUserData(kWordFont)) : 0.0f};
+    CToolBase::CSettingRecord setting{kPropFont, widget ? float(widget->GetUserData(kWordFont)) : 0.0f};
     return gCCmdTarget::SetBackboneData(kDataToolSetting, &setting, sizeof setting);
 }
 

@@ -75,6 +75,8 @@ private:
     int32_t RowPosition(const CPV5BorderlessButton* row) const;
     CWidget* RowWidget(const CPV5BorderlessButton* row) const;
     int RenderSample(int32_t fontIndex);
+    // Whether the type-ahead text typed so far still leads to the chosen row.
+    bool TypedTextMatchesSelection() const;
 
     std::vector<gCString> m_aFonts;
     CWidget* m_pListContent = nullptr; // not owned

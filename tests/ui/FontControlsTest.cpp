@@ -314,8 +314,10 @@ TEST_F(FontPickerTest, TypingSelectsTheFirstFontThatBeginsWithTheTypedText)
 {
     CPV4FontPicker* picker = Open(kFonts);
     ASSERT_NE(picker, nullptr);
+    // Every letter that leads on to the chosen font is taken, whether it
+    // chose another font or kept the one chosen.
     for (char c : std::string("dejavu sans m"))
-        Key(picker, uint32_t(uint8_t(c)));
+        EXPECT_TRUE(Key(picker, uint32_t(uint8_t(c)))) << c;
     EXPECT_EQ(Selected(picker), "DejaVu Sans Mono");
     // After a pause, a letter no font begins with selects nothing and is not taken.
     Advance(800);
