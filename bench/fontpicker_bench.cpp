@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kFamilies = 3000;
 
-// The program started headless with the font picker shown.
+// The program started headless, and a font picker of its own.
 struct SProgram {
     SProgram()
     {
@@ -29,10 +29,11 @@ struct SProgram {
         CHFMApp::SetPartsMaker(&CDocumentParts::Make);
         CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
         m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-        ZER3AVAzoride* ui = m_App.MacMain(gCString()) == kErrNone ? ZER3AVAzoride::Current() : nullptr;
-        if (!ui || ui->ShowPanel(CPV4FontPicker::kPanelID, 0, nullptr, 0, 0, nullptr) != kErrNone)
+        if (m_App.MacMain(gCString()) != kErrNone || !ZER3AVAzoride::Current())
             return;
-        m_pPicker = dynamic_cast<CPV4FontPicker*>(ui->GetPanel(CPV4FontPicker::kPanelID, nullptr, 0, nullptr));
+        auto picker = std::make_unique<CPV4FontPicker>();
+        if (picker->SetupRoot(nullptr, nullptr, 0) == kErrNone)
+            m_pPicker = std::move(picker);
         const std::vector<gCString> installed = CPV4FontPicker::InstalledFonts();
         for (size_t i = 0; !installed.empty() && m_aNames.size() < kFamilies; ++i)
             m_aNames.push_back(installed[i % installed.size()]);
@@ -47,7 +48,7 @@ struct SProgram {
     }
 
     CHFMApp m_App;
-    CPV4FontPicker* m_pPicker = nullptr;
+    std::unique_ptr<CPV4FontPicker> m_pPicker;
     std::vector<gCString> m_aNames;
 };
 

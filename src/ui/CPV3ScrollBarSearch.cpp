@@ -7,9 +7,11 @@ void CPV3ScrollBar::AddQuickSearchItem(const gCString& name, CWidget* widget)
 {
     if (!widget || name.IsEmpty())
         return;
-    const auto at = std::find_if(m_aQuickSearchItems.begin(), m_aQuickSearchItems.end(), [&](const SQuickSearchItem& item) {
-        return gCString::CompareStringsNoCase(item.m_sName, name) >= 0;
-    });
+    // Before the first name that is not smaller: found by halves, the list being sorted.
+    const auto at = std::lower_bound(m_aQuickSearchItems.begin(), m_aQuickSearchItems.end(), name,
+                                     [](const SQuickSearchItem& item, const gCString& key) {
+                                         return gCString::CompareStringsNoCase(item.m_sName, key) < 0;
+                                     });
     m_aQuickSearchItems.insert(at, SQuickSearchItem{name, widget});
 }
 
