@@ -7,9 +7,11 @@ void CPV3ScrollBar::AddQuickSearchItem(const gCString& name, CWidget* widget)
 {
     if (!widget || name.IsEmpty())
         return;
-    const auto at = std::find_if(m_aQuickSearchItems.begin(), m_aQuickSearchItems.end(), [&](const SQuickSearchItem& item) {
-        return gCString::CompareStringsNoCase(item.m_sName, name) >= 0;
-    });
+    // Before the first name that is not smaller: found by halves, the list being sorted.
+    const auto at = std::lower_bound(m_aQuickSearchItems.begin(), m_aQuickSearchItems.end(), name,
+                                     [](const SQuickSearchItem& item, const gCString& key) {
+                                         return gCString::CompareStringsNoCase(item.m_sName, key) < 0;
+                                     });
     m_aQuickSearchItems.insert(at, SQuickSearchItem{name, widget});
 }
 
@@ -20,7 +22,9 @@ void CPV3ScrollBar::ClearQuickSearchList()
 }
 
 // The items are sorted, so the walk stops at the first name that sorts
-// after the prefix.
+// after the prefix. A name shorter than the prefix matches on its own
+// length, but a later name that begins with the whole prefix wins over it:
+// typing a long name reaches it past the shorter names it begins with.
 CWidget* CPV3ScrollBar::AddQuickSearchCharacter(const gCString& characters, int ensureVisible, int redraw)
 {
     if (m_tQuickSearch.ElapsedMilliSeconds() > kQuickSearchMs) {
@@ -28,8 +32,8 @@ CWidget* CPV3ScrollBar::AddQuickSearchCharacter(const gCString& characters, int 
         m_nQuickSearchIndex = -1;
     }
     m_sQuickSearch = m_sQuickSearch + characters;
-    CWidget* found = nullptr;
-    for (int i = std::max(m_nQuickSearchIndex, 0); i < QuickSearchCount(); ++i) {
+    int shorter = -1, whole = -1;
+    for (int i = std::max(m_nQuickSearchIndex, 0); i < QuickSearchCount() && whole < 0; ++i) {
         const SQuickSearchItem& item = m_aQuickSearchItems[size_t(i)];
         const int64_t n = std::min(item.m_sName.Length(), m_sQuickSearch.Length());
         if (n == 0)
@@ -37,13 +41,20 @@ CWidget* CPV3ScrollBar::AddQuickSearchCharacter(const gCString& characters, int 
         const int order = gCString::CompareStringsNoCase(m_sQuickSearch.GetLeft(n), item.m_sName.GetLeft(n));
         if (order > 0)
             continue;
-        if (order == 0 && i != m_nQuickSearchIndex) {
-            m_nQuickSearchIndex = i;
-            found = item.m_pWidget;
-            if (ensureVisible)
-                EnsureItemVisible(found, redraw);
-        }
-        break;
+        if (order < 0)
+            break;
+        if (n == m_sQuickSearch.Length())
+            whole = i;
+        else if (shorter < 0)
+            shorter = i;
+    }
+    const int match = whole >= 0 ? whole : shorter;
+    CWidget* found = nullptr;
+    if (match >= 0 && match != m_nQuickSearchIndex) {
+        m_nQuickSearchIndex = match;
+        found = m_aQuickSearchItems[size_t(match)].m_pWidget;
+        if (ensureVisible)
+            EnsureItemVisible(found, redraw);
     }
     m_tQuickSearch.StartTimer();
     return found;

@@ -6,6 +6,7 @@
 #include "ui/CPV3FloatingColourPicker.h"
 #include "ui/CPV3PodColourPicker.h"
 #include "ui/CPV3YesNoDialog.h"
+#include "ui/CPV4FontPicker.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
@@ -34,6 +35,8 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV2Busy;
     case CPV2Progress::kPanelID:
         return new (std::nothrow) CPV2Progress;
+    case CPV4FontPicker::kPanelID:
+        return new (std::nothrow) CPV4FontPicker;
     default:
         return nullptr;
     }

@@ -1,4 +1,5 @@
-// The main window's menu bar: the file, edit, layer and window commands.
+// The main window's menu bar: the file, edit, layer and window commands
+// (the window menu also opens the font picker).
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "framework/CMacWindow.h"
@@ -33,7 +34,7 @@ int ZER3AVAzoride::SetupMenuBar()
          {Item(Cmd::kCmdUndo, 'z'), Item(Cmd::kCmdRedo, 'z', true), Item(Cmd::kCmdCut, 'x'), Item(Cmd::kCmdCopy, 'c'),
           Item(Cmd::kCmdPaste, 'v'), Item(Cmd::kCmdSelectAll, 'a')}},
         {AppString(kStrLayerMenu).Utf8(), {Item(kCmdSetLayerName)}},
-        {AppString(kStrWindowMenu).Utf8(), {Item(Cmd::kCmdDocumentsPanel), Item(Cmd::kCmdToggleColourPicker)}},
+        {AppString(kStrWindowMenu).Utf8(), {Item(Cmd::kCmdDocumentsPanel), Item(Cmd::kCmdToggleColourPicker), Item(Cmd::kCmdShowFontPicker)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);
     return kErrNone;

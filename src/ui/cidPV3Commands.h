@@ -54,6 +54,7 @@ public:
         kCmdSelectAll = 3001000249u,
         kCmdDocumentsPanel = 3001000358u,
         kCmdToggleColourPicker = 3001000148u,
+        kCmdShowFontPicker = 3001000435u,
         kCmdNextDocument = 3001000359u,
         kCmdPreviousDocument = 3001000360u,
         kCmdTransformSpecificLayer = CUICommandHost::kCmdTransformSpecificLayer,

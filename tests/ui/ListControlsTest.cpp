@@ -92,6 +92,59 @@ TEST_F(ListControlsTest, AClickOnTheTrackTurnsAPage)
     EXPECT_EQ(bar->ContentTop(), 0);
 }
 
+namespace {
+
+// Lets 10 ms pass at every heartbeat of the program.
+int TenMillisecondsABeat(void* user, CWidget*)
+{
+    static_cast<platform::ManualClock*>(user)->Advance(10000);
+    return kErrNone;
+}
+
+} // namespace
+
+// A press held on the track turns the first page after 250 ms, then ever
+// sooner, 50 ms less each time, down to every 50 ms, until the release.
+TEST_F(ListControlsTest, AHeldTrackTurnsPagesEverSoonerDownToFiftyMilliseconds)
+{
+    CPV3ScrollBar* bar = MakeBar(20000, 200, 180);
+    // The owner notes when each page turned.
+    std::vector<int64_t> turns;
+    struct CTurns : ControlOwner {
+        int ProcessData(int id, const void* data, int64_t value, int set) override
+        {
+            if (id == CPV3ScrollBar::kDataScrolled)
+                m_pTurns->push_back(m_pClock->MonotonicMicros() / 1000);
+            return ControlOwner::ProcessData(id, data, value, set);
+        }
+        std::vector<int64_t>* m_pTurns = nullptr;
+        const platform::ManualClock* m_pClock = nullptr;
+    } owner;
+    owner.m_pTurns = &turns;
+    owner.m_pClock = &m_Clock;
+    CPV3ScrollBarConstruction construction;
+    construction.m_pClip = m_pContent->Parent();
+    construction.m_pContent = m_pContent;
+    CPV3ScrollBar held;
+    ASSERT_EQ(held.SetupRoot(bar->Widget(), &owner, int64_t(reinterpret_cast<intptr_t>(&construction)), -1), kErrNone);
+    // While the press holds the track, only the track's widgets beat.
+    CWidget* ticker = Place<CWidget>(804, 0, 100, 1, 1, held.Track());
+    ticker->EnableEvent(CWidget::kEventHeartbeat, 1);
+    ticker->SetHeartbeat(&TenMillisecondsABeat, &m_Clock);
+    auto* window = static_cast<platform::HeadlessWindow*>(MainWindow()->PlatformWindow());
+    const int64_t start = m_Clock.MonotonicMicros() / 1000;
+    const gCPoint at = InWindow(held.Track(), gCPoint{5, 170});
+    m_pDesktop->QueueButton(window, (start + 925) * 1000, ButtonAt(platform::kButtonLeft, false, at));
+    m_pApp->StartHeartbeat();
+    window->InjectButton(ButtonAt(platform::kButtonLeft, true, at));
+    m_pApp->StopHeartbeat();
+    std::vector<int64_t> gaps;
+    for (size_t i = 0; i < turns.size(); ++i)
+        gaps.push_back(turns[i] - (i ? turns[i - 1] : start));
+    EXPECT_EQ(gaps, (std::vector<int64_t>{250, 200, 150, 100, 50, 50, 50, 50}));
+    EXPECT_EQ(held.ContentTop(), -200 * 8);
+}
+
 TEST_F(ListControlsTest, TypeAheadFindsTheNamesTypedWithinTheirTime)
 {
     CPV3ScrollBar* bar = MakeBar(1000, 200, 180);
@@ -110,6 +163,8 @@ TEST_F(ListControlsTest, TypeAheadFindsTheNamesTypedWithinTheirTime)
     EXPECT_EQ(bar->QuickSearchText().Utf8(), "Co");
     // Brought into view: its bottom at the clip's bottom.
     EXPECT_EQ(bar->ContentTop(), -(rows[1]->Rect().bottom - 200));
+    // A name that begins with the whole prefix wins over a shorter one that only begins it.
+    EXPECT_EQ(bar->AddQuickSearchCharacter(Text("ur"), 0, 0), rows[3]);
     // After 750 ms the typing starts again.
     Advance(751);
     EXPECT_EQ(bar->AddQuickSearchCharacter(Text("d"), 0, 0), rows[4]);

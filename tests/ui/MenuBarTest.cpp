@@ -51,7 +51,9 @@ TEST_F(MenuBarTest, FileEditLayerAndWindowMenusHoldTheirCommandsAndShortcuts)
                                                          {Cmd::kCmdCopy, 'c'}, {Cmd::kCmdPaste, 'v'},
                                                          {Cmd::kCmdSelectAll, 'a'}}));
     EXPECT_EQ(ItemsOf(menus[2]), (std::vector<SMenuItem>{{ZER3AVAzoride::kCmdSetLayerName, 0}}));
-    EXPECT_EQ(ItemsOf(menus[3]), (std::vector<SMenuItem>{{Cmd::kCmdDocumentsPanel, 0}, {Cmd::kCmdToggleColourPicker, 0}}));
+    EXPECT_EQ(ItemsOf(menus[3]), (std::vector<SMenuItem>{{Cmd::kCmdDocumentsPanel, 0},
+                                                         {Cmd::kCmdToggleColourPicker, 0},
+                                                         {Cmd::kCmdShowFontPicker, 0}}));
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommandToTheApplication)
