@@ -154,15 +154,14 @@ int CTextLayer::PointInText(gCPoint point) const
 
 // --- Gates ---
 
-int CTextLayer::EditGate(bool ownershipNeeded) const
+bool CTextLayer::EditRefused(bool ownershipNeeded) const
 {
-    const bool refused = m_fPreservePixels || m_fLockAll || (ownershipNeeded && !IsOwnedHere());
-    return refused ? SendLayerLockedNotice() : int(kErrNone);
+    return m_fPreservePixels || m_fLockAll || (ownershipNeeded && !IsOwnedHere());
 }
 
-int CTextLayer::MoveGate() const
+bool CTextLayer::MoveRefused() const
 {
-    return m_fPreservePosition || m_fLockAll ? SendLayerLockedNotice() : int(kErrNone);
+    return m_fPreservePosition || m_fLockAll;
 }
 
 void CTextLayer::EndEditing(bool)
@@ -229,8 +228,10 @@ int CTextLayer::SetPSTextInfo(gCPsdIO::CTextLayerData* data)
 
 void CTextLayer::SetInitialTextOrigin(gCRPoint p)
 {
-    if (MoveGate())
+    if (MoveRefused()) {
+        (void)SendLayerLockedNotice();
         return;
+    }
     const gCRRect before = BoxBounds();
     const gCPoint canvas = CanvasSize();
     p.x -= float(canvas.x) / 2, p.y -= float(canvas.y) / 2;
@@ -299,8 +300,8 @@ int CTextLayer::UpdateUIWithChangedProperties()
 
 int CTextLayer::Clear()
 {
-    if (const int rc = EditGate())
-        return rc;
+    if (EditRefused())
+        return SendLayerLockedNotice();
     if (Editing())
         EndEditing(true);
     NotifyTextChange();

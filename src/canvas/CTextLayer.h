@@ -150,9 +150,10 @@ public:
     int DoCut();
     int DoPaste();
     int DoUndo();
-    // 0 when the text may change; else the refusal notice's result.
-    int EditGate(bool ownershipNeeded = true) const;
-    int MoveGate() const;
+    // Whether a change of the text (or of the placement) is refused; the
+    // caller sends the notice and returns its result.
+    bool EditRefused(bool ownershipNeeded = true) const;
+    bool MoveRefused() const;
     void SetEditable(int on) { (void)m_wndText.SetEditable(on); }
     // Ends editing and tells the peers.
     void EndEditing(bool tellPeers);

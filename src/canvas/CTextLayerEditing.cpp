@@ -96,8 +96,8 @@ void CTextLayer::CTextLayerRichTextWidget::LocalToBackdrop(gCRect& rect)
 int CTextLayer::CTextLayerRichTextWidget::BeforeEdit(bool takeUndoCopy)
 {
     if (m_pLayer)
-        if (const int rc = m_pLayer->EditGate())
-            return rc;
+        if (m_pLayer->EditRefused())
+            return SendLayerLockedNotice();
     const bool selected = CaretPt().x != SelEndPt().x || CaretPt().y != SelEndPt().y;
     if (takeUndoCopy && selected)
         m_rtUndoText = RichText();
@@ -184,8 +184,8 @@ int CTextLayer::ButtonDownL(CWidget* canvasWidget, CWidget*& captured, gCPoint& 
         return ClickInside(captured, point);
     }
     captured = canvasWidget;
-    if (const int rc = MoveGate())
-        return rc;
+    if (MoveRefused())
+        return SendLayerLockedNotice();
     return Drag(mode, outside);
 }
 
@@ -304,8 +304,10 @@ int CTextLayer::DoCut()
 {
     if (!Editing())
         return kErrNone;
-    if (EditGate())
+    if (EditRefused()) {
+        (void)SendLayerLockedNotice();
         return m_wndText.CRichTextWidget::DoCopy();
+    }
     const gCPoint size = BoxSize();
     const gCRRect bounds = Grown(BoxBounds(), 1);
     m_wndText.m_fSuppressCaretUpdate = 1;
@@ -321,8 +323,8 @@ int CTextLayer::DoPaste()
 {
     if (!Editing())
         return kErrNone;
-    if (const int rc = EditGate())
-        return rc;
+    if (EditRefused())
+        return SendLayerLockedNotice();
     const gCPoint size = BoxSize();
     const gCRRect bounds = Grown(BoxBounds(), 1);
     m_wndText.m_fSuppressCaretUpdate = 1;

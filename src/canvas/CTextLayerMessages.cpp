@@ -112,8 +112,8 @@ template <class F> int CTextLayer::ApplyToText(F apply)
 
 int CTextLayer::StyleChange(int id, const void* value, const gCPoint& oldSize, const gCRRect& oldBounds)
 {
-    if (const int rc = EditGate(id != CCurrentTextProperties::kIdFont))
-        return rc;
+    if (EditRefused(id != CCurrentTextProperties::kIdFont))
+        return SendLayerLockedNotice();
     CTextLayerRichTextWidget& w = m_wndText;
     if (id == CCurrentTextProperties::kIdAlignment) {
         CRichText::EAlignment now = CRichText::eLeft, wanted = CRichText::EAlignment(*ValueAt<int32_t>(value));
@@ -155,8 +155,8 @@ int CTextLayer::FinishStyleChange(int id, const gCPoint& oldSize, const gCRRect&
 
 int CTextLayer::AllSettings(const CCurrentTextProperties& record, const gCPoint& oldSize, const gCRRect& oldBounds)
 {
-    if (const int rc = EditGate())
-        return rc;
+    if (EditRefused())
+        return SendLayerLockedNotice();
     CTextLayerRichTextWidget& w = m_wndText;
     NotifyTextChange();
     int rc = ApplyToText([&](int) {
@@ -220,8 +220,8 @@ int CTextLayer::CTextLayerRichTextWidget::UpdateGlobalParagraphAlignment(CRichTe
 {
     if (!m_pLayer)
         return kErrNone;
-    if (const int rc = m_pLayer->EditGate())
-        return rc;
+    if (m_pLayer->EditRefused())
+        return SendLayerLockedNotice();
     CRichText::EAlignment now = CRichText::eLeft;
     (void)GetGlobalParagraphAlignment(now);
     if (now == alignment)

@@ -116,8 +116,8 @@ int CTextLayer::RotateDocument180()
 
 int CTextLayer::Transform(const CDynamicTransformInfo& info, gCPoint, int)
 {
-    if (const int rc = MoveGate())
-        return rc;
+    if (MoveRefused())
+        return SendLayerLockedNotice();
     CTmpLayerLoader loader(this);
     m_Cells.Zero();
     const gCRRect before = BoxBounds();
@@ -161,15 +161,17 @@ int CTextLayer::TestHitTransformObject(const gCRPoint& point)
 
 int CTextLayer::HitTransformObject(const gCRPoint& point)
 {
-    if (MoveGate())
+    if (MoveRefused()) {
+        (void)SendLayerLockedNotice();
         return kNothingHit;
+    }
     return TestHitTransformObject(point) == kErrNone ? SetXFormOverlay() : kNothingHit;
 }
 
 int CTextLayer::SetXFormOverlay()
 {
-    if (const int rc = MoveGate())
-        return rc;
+    if (MoveRefused())
+        return SendLayerLockedNotice();
     CXFormOverlayManager* overlay = CXFormOverlayManager::Current();
     if (!m_pCanvas || !m_pCanvas->CanvasWidget() || !overlay)
         return kErrHandled;
