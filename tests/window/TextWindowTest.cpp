@@ -51,6 +51,8 @@ TEST(TextWindow, APaintingWithTextOpensFromFileOpenWithTheWordsDrawnSharp)
     ASSERT_TRUE(session.WaitForWindow("words")) << "the painting did not open";
     const ScreenBox canvas = session.Canvas();
     const Screenshot shot = session.ShootWhenStill(canvas);
+    // Kept beside the build for a look.
+    (void)shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/text-window.png");
     int left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = -1, bottom = -1, ink = 0;
     for (int y = canvas.y; y < canvas.y + canvas.height; ++y)
         for (int x = canvas.x; x < canvas.x + canvas.width; ++x)

@@ -32,9 +32,12 @@ int main(int argc, char** argv)
     if (canvas.CreateProject(&info) != kErrNone)
         return 1;
     CLayerManager& layers = canvas.LayerManager();
-    if (layers.AddLayerNoUndo(1, CLayerBase::kText) != kErrNone)
+    const int32_t top = layers.LayerCount();
+    if (const int rc = layers.AddLayerNoUndo(top, CLayerBase::kText)) {
+        std::fprintf(stderr, "window-text-painting: no text layer (%d)\n", rc);
         return 1;
-    auto* text = dynamic_cast<CTextLayer*>(layers.Layer(1));
+    }
+    auto* text = dynamic_cast<CTextLayer*>(layers.Layer(top));
     if (!text)
         return 1;
     CRichText words;
