@@ -25,9 +25,14 @@ namespace {
 constexpr int kSide = 3000;
 constexpr float kTurn = 30.0f / 360.0f;
 
+// A canvas that draws into a bare widget rather than a window's.
+struct CBenchCanvas : CCanvas {
+    using CCanvas::AttachDisplayWidget;
+};
+
 // A canvas with one text layer of rows that fill about kSide square.
 struct TurnedText {
-    CCanvas canvas;
+    CBenchCanvas canvas;
     CWidget widget;
     CTextLayer* layer = nullptr;
     TurnedText()
