@@ -52,6 +52,7 @@
 #include "tools/CWarpTool.h"
 #include "canvas/CColouredPaperInfo.h"
 #include "canvas/CLayer.h"
+#include "canvas/CTextLayer.h"
 #include "canvas/CCanvas.h"
 #include "richlayers/CLayerEffectManager.h"
 #include "canvas/CScrapCanvas.h"
@@ -719,6 +720,24 @@ void LayerEffectRecords()
     gCMemFile all;
     effects.SaveData(all, 1);
     Save("layer_effects", "every-effect-with-texture", BytesOf(all));
+}
+
+void TextLayerRecords()
+{
+    CTextLayer layer;
+    layer.SetSize(64, 48);
+    CRichText text;
+    for (char c : std::string("Seed text\rsecond row"))
+        text.AddCharacter(uint16_t(c));
+    text.ApplyCharacterProperty(CRichText::eBold, 1, 0, 3);
+    text.ApplyFontSizeProperty(24.0f, 5, 8);
+    layer.SetText(text);
+    layer.SetPlacement(gCRPoint{3.5f, -2.0f}, 0.125f);
+    gCMemFile file, undo;
+    layer.SaveLayerData(file, 0, 0, nullptr, 1, nullptr);
+    layer.PersistLayerPropertyUndoData(undo);
+    Save("text_layer", "file-record", std::string(1, '\0') + BytesOf(file));
+    Save("text_layer", "undo-record-from-peer", std::string(1, '\1') + BytesOf(undo));
 }
 
 void LayerRecords()
@@ -1475,6 +1494,7 @@ int main(int argc, char** argv)
     StringFiles();
     RunLengthImages();
     LayerRecords();
+    TextLayerRecords();
     LayerEffectRecords();
     // The layer records a copy puts on the clipboard.
     LayerClipboardRecords();

@@ -37,13 +37,9 @@ int CCanvas::HandleTextToolLoop(CLayerBase* layer, CWidget*& capture, gCPoint po
     const int32_t type = m_pCurrentTool ? m_pCurrentTool->Type() : 0;
     if (type != CStrokeTool::kTypeText && type != CStrokeTool::kTypeMove)
         return kErrNone;
-    CTabletPoint at;
-    at.x = float(point.x), at.y = float(point.y);
-    Translate(at);
-    const gCPoint canvasPoint{int32_t(std::floor(at.x)), int32_t(std::floor(at.y))};
     for (int32_t i = m_LayerManager.LayerCount() - 1; i >= 0; --i) {
         CTextLayer* text = ShownText(m_LayerManager.Layer(i));
-        if (!text || !text->PointInText(canvasPoint))
+        if (!text || !text->PointInText(point))
             continue;
         if (i != m_LayerManager.ActiveIndex()) {
             m_LayerManager.SetActiveLayer(i);

@@ -165,7 +165,7 @@ public:
     // The cells resampled through the transform onto a map of the canvas's
     // size, inside the selection unless the layer was just imported: 0, the
     // layer-locked notice's result, or the cell map's code.
-    int Transform(const CDynamicTransformInfo& t, gCPoint canvasSize, int import);
+    virtual int Transform(const CDynamicTransformInfo& t, gCPoint canvasSize, int import);
     // 0 when the point (layer pixels) lies on a painted cell or a dry cell
     // with height, else 2; the second form then opens the transform pane.
     int TestHitTransformObject(const gCRPoint& point) override;

@@ -137,7 +137,7 @@ public:
     virtual int SaveLayerParamsForCollab(gCStream& stream, int fWithExtra);
     // Reads a run of nLength bytes of blocks into the layer: 0, 17 for a
     // block that does not fit in the run, or a stream code.
-    int LoadLayerData(gCStream& stream, int64_t nLength, gCProgress* pProgress);
+    virtual int LoadLayerData(gCStream& stream, int64_t nLength, gCProgress* pProgress);
     // The padded full record of the undo manager's property records.
     virtual int PersistLayerPropertyUndoData(gCStream& stream);
     virtual int SaveRedundantLayerDataForVU2(gCStream& stream, int nUnused, int fWithCanvasPaper,

@@ -6,7 +6,7 @@
 #include "base/gCProgress.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
-#include "canvas/CLayerPSText.h"
+#include "canvas/CTextLayer.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CPV2PSDIO.h"
 #include "formats/CPsdRowReader.h"
@@ -200,9 +200,9 @@ int CPV2PSDIO::ReadLayerPixels(gCStream& stream, CCanvas& canvas, int nBytesPerC
             return rc;
         CLayerBase* layer = layers.Layer(i);
         auto* paint = layer->IsGroupMarker() ? nullptr : dynamic_cast<CLayer*>(layer);
-        if (paint && nType == CLayerBase::kText) {
-            paint->m_pPSText = std::make_shared<CLayerPSText>();
-            paint->m_pPSText->m_pData = std::move(record.m_pText);
+        if (auto* text = dynamic_cast<CTextLayer*>(layer); text && record.m_pText) {
+            if (const int rc = text->SetPSTextInfo(record.m_pText.get()))
+                return rc;
         }
         if (const int rc = ReadChannels(stream, paint, record, nBytesPerChannel, progress))
             return rc;

@@ -210,6 +210,8 @@ public:
     int MouseWheel(CWidget*& taker, gCPoint& point, gCPoint delta) override;
 
 protected:
+    // Whether the key events go to this editor now.
+    virtual bool TakesKeys(CWidget* taker);
     // Lay out by sizing the widget to the text (AutoSize).
     int32_t m_fFitToText = 0;
 
@@ -232,8 +234,6 @@ private:
     int StyleOf(const CRichText::CCharProp& run, CRichText::EStyle style) const;
     int ControlKey(uint32_t key);
     int PlainKey(uint32_t key);
-    // Whether the key events go to this editor now.
-    bool TakesKeys(CWidget* taker);
     // Ends a handled key: errors are returned unclaimed; on success the
     // event is claimed and the caret shown. -1 means not handled.
     int KeyHandled(CWidget*& taker, int rc);

@@ -5,6 +5,7 @@
 #include "canvas/CTextLayer.h"
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -163,8 +164,11 @@ TEST_F(CanvasToolLoopsTest, ATextClickAddsATextLayerWhereItWasClicked)
     auto* layer = dynamic_cast<CTextLayer*>(manager.ActiveLayer());
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(manager.ActiveIndex(), 1);
-    EXPECT_FLOAT_EQ(layer->TextOrigin().x, 12.0f);
-    EXPECT_FLOAT_EQ(layer->TextOrigin().y, 7.0f);
+    // The new text's first baseline starts at the click.
+    const gCRPoint baseline = layer->BoxToCanvas(gCRPoint{0, layer->FirstBaselineOffset()});
+    EXPECT_NEAR(baseline.x, 12.0f, 0.01f);
+    EXPECT_NEAR(baseline.y, 7.0f, 0.01f);
+    EXPECT_GT(layer->FirstBaselineOffset(), 0.0f);
     EXPECT_EQ(layer->Editing(), 1);
     EXPECT_EQ(m_aLog, Log{}) << "the click paints nothing";
     // The loop itself says that it made the layer.
@@ -181,8 +185,15 @@ TEST_F(CanvasToolLoopsTest, AClickInATextLayersTextGoesToThatLayer)
     AddActiveLayer(1, CLayerBase::kText);
     auto* layer = dynamic_cast<CTextLayer*>(m_Canvas.LayerManager().Layer(1));
     ASSERT_NE(layer, nullptr);
-    layer->SetTextArea(gCRect{10, 10, 30, 20});
+    CRichText hello;
+    for (char c : std::string("Hello"))
+        hello.AddCharacter(uint16_t(c));
+    ASSERT_EQ(layer->SetText(hello), 0);
+    // The text's box centred on the clicked point.
+    layer->SetPlacement(gCRPoint{15.0f - float(layer->Width()) / 2, 12.0f - float(layer->Height()) / 2}, 0);
     m_Canvas.LayerManager().SetActiveLayer(0);
+    // The caret follows the held button until it is let go.
+    ThenRelease(X(15), Y(12), Pen(0.5));
     EXPECT_EQ(Press(X(15), Y(12), Pen(0.5)), 0);
     EXPECT_EQ(m_Canvas.LayerManager().LayerCount(), 2) << "no new layer";
     EXPECT_EQ(m_Canvas.LayerManager().ActiveIndex(), 1);

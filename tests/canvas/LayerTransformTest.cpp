@@ -2,6 +2,8 @@
 // attaches, the live preview that leaves the cells alone, and the end of
 // the transform applied or cancelled.
 #include "LayerTransformFixture.h"
+#include "canvas/CTextLayer.h"
+#include <string>
 
 using layertest::Cell;
 using layertest::CellAt;
@@ -107,16 +109,29 @@ TEST_F(LayerTransformTest, EndGoesOutOncePerDrag)
     EXPECT_EQ(m_Bus.Count(kEndTransform, 1), 2) << "a new drag may end again";
 }
 
-TEST_F(LayerTransformTest, TextLayerInCornerModeAsksToRasterize)
+// A text layer takes the overlay as text: it offers no corner handles and a
+// drag moves the text's box, so nothing asks to rasterize it.
+TEST_F(LayerTransformTest, TextLayerUnderTheOverlayStaysText)
 {
     ASSERT_EQ(Manager().ReplaceLayerWithType(0, CLayerBase::kText), kErrNone);
-    CellAt(PaintLayer(0), 10, 10) = Cell(kRed, 40);
+    auto* text = dynamic_cast<CTextLayer*>(Manager().Layer(0));
+    ASSERT_NE(text, nullptr);
+    CRichText word;
+    for (char c : std::string("Word"))
+        word.AddCharacter(uint16_t(c));
+    ASSERT_EQ(text->SetText(word), kErrNone);
     m_Bus.m_nMode = 1;
-    ASSERT_EQ(PaintLayer(0).SetXFormOverlay(), kErrNone);
-    ASSERT_EQ(Drag(0, 0, 0), kErrNone);
-    ASSERT_EQ(Drag(1, 0, 0), kErrNone);
-    EXPECT_TRUE(m_UIBus.Saw(kAskRasterize));
-    EXPECT_EQ(m_Bus.Count(kEndTransform, 1), 0);
+    ASSERT_EQ(text->SetXFormOverlay(), kErrNone);
+    ASSERT_TRUE(m_Overlay.IsAttachedTo(text));
+    EXPECT_EQ(m_Overlay.Params().m_nFlags & CXFormOverlayManager::CXFormParams::kFlagCorners, 0);
+    // The overlay's origin is the box centre on the canvas.
+    const float cx = float(text->Width()) / 2, cy = float(text->Height()) / 2;
+    ASSERT_EQ(Drag(0, cx, cy), kErrNone);
+    ASSERT_EQ(Drag(2, cx + 5, cy + 3), kErrNone);
+    ASSERT_EQ(Drag(1, cx + 5, cy + 3), kErrNone);
+    EXPECT_FALSE(m_UIBus.Saw(kAskRasterize));
+    EXPECT_NEAR(text->Offset().x, 5.0f, 1e-4);
+    EXPECT_NEAR(text->Offset().y, 3.0f, 1e-4);
 }
 
 TEST_F(LayerTransformTest, ApplyMovesTheCellsWithOnePaintRecord)
