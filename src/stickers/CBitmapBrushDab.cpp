@@ -257,8 +257,6 @@ int CBitmapBrush::StrokeMainChunk(SThreadData& job)
             err = PaintCells(job, view, y, maskCopy, first, last);
         if (last < first)
             continue;
-        if (view.mode == kTransit && !p.fMeasureOnly)
-            first += job.rect.left, last += job.rect.left;
         low = std::min(low, y);
         high = y;
         if (m_pCanvas) {
