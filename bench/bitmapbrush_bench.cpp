@@ -130,7 +130,15 @@ void Repaint(benchmark::State& state, float diameter, int32_t cores)
             p.y = 60 + float(row) * 45;
             p.dirX = row % 2 ? -1.0f : 1.0f;
         }
+        // The live stroke's first dab: the repaint takes the live dabs off
+        // the transit coverage and paints the stroke again.
         surface.layer.m_Cells.ZeroTransit();
+        brush.m_ptSegStart = brush.m_ptSegEnd = CToolBase::CStrokePoint{60, 60, 1.0f};
+        brush.CalcInputEffectsBeforeStrokeSegment();
+        gCRect rect{};
+        brush.m_fStopRecording = 1;
+        brush.StrokeMain(&surface.navs, rect, 0, 0);
+        brush.m_fStopRecording = 0;
         state.ResumeTiming();
         brush.ToolUpStrokeCompleted(nullptr, &surface.navs);
         dabs += 2000;
