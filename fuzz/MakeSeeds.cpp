@@ -43,6 +43,8 @@
 #include "brushes/CPencilNew.h"
 // The watercolour.
 #include "brushes/CWaterColour.h"
+// The custom bitmap brush.
+#include "stickers/CBitmapBrush.h"
 // The tools that never paint.
 #include "tools/CFillTool.h"
 #include "tools/CMoveTool.h"
@@ -959,6 +961,33 @@ void CloneData()
 // The pens' local data: a byte naming the pen (0 ink pen, 1 felt pen,
 // 2 pencil, 3 airbrush, 4 glitter tool, 5 gloop pen), then its block with the defaults, with other settings, and
 // the oldest, shorter form.
+// The custom bitmap brush's record: the defaults (head and load map), every
+// setting changed with a grain of its own, and the settings blocks alone.
+void BitmapBrushData()
+{
+    CBitmapBrush brush;
+    Save("bitmap_brush", "defaults", LocalDataOf(brush));
+    CImage8 grain(16, 12);
+    CImNav8 nav(&grain);
+    for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            nav.Row(y)[x] = uint8_t(x * 13 + y * 7);
+    nav.Unlock();
+    brush.FitBitmap(CBitmapBrush::kGrain, grain);
+    brush.InvertBitmapBrushHead(CBitmapBrush::kHead);
+    brush.m_Settings.fNoPickup = 0;
+    brush.m_Settings.rScatter = 0.4f;
+    brush.m_Settings.rFollowDirection = -0.5f;
+    brush.m_Settings.rGrainRotation = 0.3f;
+    brush.m_Settings.fUseLoadMap = 1;
+    brush.m_Settings.rPaintLoad = 0.4f;
+    brush.m_Settings.rHueVariation = 0.2f;
+    brush.m_nStrokeBlendMode = 7;
+    Save("bitmap_brush", "pick-up-grain", LocalDataOf(brush));
+    brush.m_Settings.fErase = 1;
+    Save("bitmap_brush", "erase-settings-only", LocalDataOf(brush).substr(0, 188));
+}
+
 void PenData()
 {
     const auto save = [](char pen, const char* name, CToolBase& tool, size_t cut = Bytes::npos) {
@@ -1520,6 +1549,7 @@ int main(int argc, char** argv)
     DrawingAids();
     // The pens' local data.
     PenData();
+    BitmapBrushData();
     WaterColourData();
     // The clone brush's local data.
     CloneData();

@@ -3,7 +3,7 @@
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
 #include "collections/CPV3CanvasPresetManager.h"
-#include "documents/CDocumentParts.h"
+#include "stickers/CStickerParts.h"
 #include "documents/CScrapDocumentSupport.h"
 #include "menus/CPV2CursorManager.h"
 #include "framework/PictovaAppDelegate.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     // The application's networking runs on the framework's TCP sockets.
     CTCPAppSocket::InstallLayer();
     // The backbone's tools and the other parts of the higher layers.
-    CHFMApp::SetPartsMaker(&CDocumentParts::Make);
+    CHFMApp::SetPartsMaker(&CStickerParts::Make);
     // The version check and downloads go through the networking library's transfer manager.
     CPVUTransferManager::InstallLayer();
     // The canvas's selection messages and marquee are served by the tools.

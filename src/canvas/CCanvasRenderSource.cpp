@@ -2,6 +2,7 @@
 #include "canvas/CCanvasRenderSource.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
+#include "framework/gCCmdTarget.h"
 #include "raster/CImage8.h"
 #include <algorithm>
 
@@ -9,12 +10,24 @@ namespace {
 
 // The gamma the stroke in progress is blended with.
 constexpr double kTransitGamma = 1.7;
+// The backbone's current colour (a pixel) and metallicity.
+constexpr int kIdPrimaryPixel = int(0xFF001196);
+constexpr int kIdMetallic = int(0xFF001081);
 
 } // namespace
 
 // --- The canvas --------------------------------------------------------------------
 
 CCanvasRenderSource::CCanvasRenderSource(CCanvas& canvas) : CLayerStackCanvas(canvas.LayerManager()), m_Canvas(canvas) {}
+
+STransitPaint CCanvasRenderSource::TransitPaint() const
+{
+    uint32_t pixel = 0xFF000000u;
+    float metallic = 0;
+    gCCmdTarget::GetBackboneData(kIdPrimaryPixel, &pixel, sizeof pixel);
+    gCCmdTarget::GetBackboneData(kIdMetallic, &metallic, sizeof metallic);
+    return STransitPaint::Of(CPixel(pixel), metallic);
+}
 
 int32_t CCanvasRenderSource::Width() const
 {

@@ -14,7 +14,9 @@ public:
     int32_t Width() const override;
     int32_t Height() const override;
     const CPixel::CGammaTable& Gamma() const override;
-    STransitPaint TransitPaint() const override { return STransitPaint{}; }
+    // The stroke in progress shows in the current colour and metal, as its
+    // merge will lay it.
+    STransitPaint TransitPaint() const override;
     SRenderPaper Paper() const override;
     int32_t LightingOn() const override;
     void SetLightingOn(int32_t on) override;

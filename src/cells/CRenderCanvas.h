@@ -77,6 +77,10 @@ struct STransitPaint {
     CPixel m_pxColour{0xFF000000};
     uint32_t m_nGloss = 0;
     uint32_t m_nMetallic = 0;
+
+    // What a stroke of the colour and metallicity (0..1) lays when its
+    // coverage is merged: the metal in 0..254 and a gloss that grows with it.
+    static STransitPaint Of(CPixel colour, float metallicity);
 };
 
 // What the lit renderer reads of a canvas: its size and settings, its stack,

@@ -6,6 +6,7 @@
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
+#include "cells/CRenderCanvas.h"
 #include "raster/CRegion.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/CToolCanvas.h"
@@ -179,19 +180,23 @@ int CToolBase::ToolUpStrokeCompleted(CCanvas* pCanvas, CLayerNavs* pNavs, int mo
 // reported, never passed off as done.
 int CToolBase::MergeStroke(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map)
 {
+    // The merged cells replace the stroke's preview on screen.
+    gCRect merged = pCanvas ? map.GetLayerActiveTransitArea() : gCRect{};
     if (const int err = MergeTransitCells(pCanvas, pNavs, map); err != kErrNone)
         return err;
     if (IsMainCanvas(pCanvas))
         SetBackboneData(kIdLayerPainted, nullptr, 0);
-    if (pCanvas)
-        pCanvas->ResetInvLut();
-    return kErrNone;
+    if (!pCanvas)
+        return kErrNone;
+    const int err = Empty(merged) ? int(kErrNone) : pCanvas->Render(merged, 1);
+    pCanvas->ResetInvLut();
+    return err;
 }
 
 int CToolBase::MergeTransitCells(CCanvas* pCanvas, CLayerNavs* pNavs, CPaintCellMap& map)
 {
-    const uint32_t metal = uint32_t(std::lround(CurrentMetallicity() * 254.0f));
-    return map.MergeTransit(pCanvas, m_gtGammaTable, CurrentColour(), ((metal * 105) >> 8) + 150, metal,
+    const STransitPaint paint = STransitPaint::Of(CurrentColour(), CurrentMetallicity());
+    return map.MergeTransit(pCanvas, m_gtGammaTable, paint.m_pxColour, paint.m_nGloss, paint.m_nMetallic,
                             PreserveTransparency(pNavs));
 }
 

@@ -385,12 +385,16 @@ public:
 
     // The main window's menu bar: File (New, Open…, Import Image to Layer…,
     // Import…, Export…, Print…, Close, Save, Save As…, Quit), Edit (Undo,
-    // Redo, Cut, Copy, Paste, Select All), Layer (Rename…) and Window
-    // (Documents); each item runs its command. 0, or 8 without a main window.
+    // Redo, Cut, Copy, Paste, Select All), Layer (Rename…), Window
+    // (Documents, Colour Picker) and Tools (Oil Brush, Custom Brush); each
+    // item runs its command. 0, or 8 without a main window.
     int SetupMenuBar() override;
     // The titles of the menus: the headers of their commands' sections.
     static constexpr uint32_t kStrFileMenu = 3001000001u, kStrEditMenu = 3001000109u,
-                              kStrLayerMenu = 3001000020u, kStrWindowMenu = 3001000357u;
+                              kStrLayerMenu = 3001000020u, kStrWindowMenu = 3001000357u,
+                              kStrToolMenu = 3001000052u;
+    // The tool commands the menu bar offers.
+    static constexpr uint32_t kCmdOilBrush = 3001000054u, kCmdCustomBrush = 3001000077u;
 
     // Closes the active document; unless forced, a modified one is asked
     // about first (the save prompt with follow-up kFollowClose).

@@ -1,4 +1,4 @@
-// The main window's menu bar: the file, edit, layer and window commands
+// The main window's menu bar: the file, edit, layer, window and tool commands
 // (the window menu also opens the font picker).
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
@@ -35,6 +35,7 @@ int ZER3AVAzoride::SetupMenuBar()
           Item(Cmd::kCmdPaste, 'v'), Item(Cmd::kCmdSelectAll, 'a')}},
         {AppString(kStrLayerMenu).Utf8(), {Item(kCmdSetLayerName)}},
         {AppString(kStrWindowMenu).Utf8(), {Item(Cmd::kCmdDocumentsPanel), Item(Cmd::kCmdToggleColourPicker), Item(Cmd::kCmdShowFontPicker)}},
+        {AppString(kStrToolMenu).Utf8(), {Item(kCmdOilBrush), Item(kCmdCustomBrush)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);
     return kErrNone;

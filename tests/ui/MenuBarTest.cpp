@@ -30,7 +30,7 @@ bool operator==(const SMenuItem& a, const SMenuItem& b)
     return a.nCommand == b.nCommand && a.cShortcut == b.cShortcut;
 }
 
-TEST_F(MenuBarTest, FileEditLayerAndWindowMenusHoldTheirCommandsAndShortcuts)
+TEST_F(MenuBarTest, FileEditLayerWindowAndToolMenusHoldTheirCommandsAndShortcuts)
 {
     using Cmd = cidPV3Commands;
     m_pApp->StringTable().AddEntry(ZER3AVAzoride::kStrFileMenu, S(u"File"), S(u"MenuFile"));
@@ -38,7 +38,7 @@ TEST_F(MenuBarTest, FileEditLayerAndWindowMenusHoldTheirCommandsAndShortcuts)
     m_pApp->StringTable().AddEntry(Cmd::kCmdQuit, S(u"Quit"), S(u"MenuQuit"));
     ASSERT_EQ(m_pUI->SetupMenuBar(), kErrNone);
     const auto& menus = Window()->MenuBar();
-    ASSERT_EQ(menus.size(), 4u);
+    ASSERT_EQ(menus.size(), 5u);
     EXPECT_EQ(menus[0].title, "File");
     EXPECT_EQ(menus[1].title, "Edit");
     EXPECT_EQ(ItemsOf(menus[0]),
@@ -54,6 +54,8 @@ TEST_F(MenuBarTest, FileEditLayerAndWindowMenusHoldTheirCommandsAndShortcuts)
     EXPECT_EQ(ItemsOf(menus[3]), (std::vector<SMenuItem>{{Cmd::kCmdDocumentsPanel, 0},
                                                          {Cmd::kCmdToggleColourPicker, 0},
                                                          {Cmd::kCmdShowFontPicker, 0}}));
+    EXPECT_EQ(ItemsOf(menus[4]),
+              (std::vector<SMenuItem>{{ZER3AVAzoride::kCmdOilBrush, 0}, {ZER3AVAzoride::kCmdCustomBrush, 0}}));
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommandToTheApplication)

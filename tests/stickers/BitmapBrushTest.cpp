@@ -1,0 +1,565 @@
+// The custom bitmap brush: its bitmaps, settings and record, and its strokes.
+#include "brushes/BrushStroke.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
+#include "canvas/CColouredPaperInfo.h"
+#include "base/gCImageCodec.h"
+#include "formats/gCImageIO.h"
+#include "stickers/BitmapDabRow.h"
+#include "stickers/CBitmapBrush.h"
+#include "support/ScratchFolder.h"
+#include "support/TestStrings.h"
+#include <cmath>
+#include <random>
+
+using namespace brushstroke;
+
+namespace {
+
+using B = CBitmapBrush;
+
+uint8_t At(CImage8& image, int32_t x, int32_t y)
+{
+    CImNav8 nav(&image);
+    return nav.Row(y)[x];
+}
+
+// A picture of the size whose pixels are v everywhere but a 1 at its middle.
+std::unique_ptr<CImage8> Picture(int32_t w, int32_t h, uint8_t v, uint8_t corner)
+{
+    auto image = std::make_unique<CImage8>(w, h);
+    CImNav8 nav(image.get());
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            nav.Row(y)[x] = v;
+    nav.Row(0)[0] = corner;
+    return image;
+}
+
+std::vector<uint8_t> Pixels(CImage8& image)
+{
+    CImNav8 nav(&image);
+    std::vector<uint8_t> out;
+    for (int32_t y = 0; y < nav.m_nHeight; ++y)
+        out.insert(out.end(), nav.Row(y), nav.Row(y) + nav.m_nWidth);
+    return out;
+}
+
+// The brush's local data block as bytes.
+std::vector<uint8_t> Record(B& brush)
+{
+    return LocalBytes(brush);
+}
+
+int Load(B& brush, const std::vector<uint8_t>& bytes)
+{
+    gCMemFile block;
+    block.WriteBlock(bytes.data(), int64_t(bytes.size()));
+    block.SetFilePos(0);
+    return brush.LoadLocalToolData(block, int64_t(bytes.size()));
+}
+
+// A record of the one settings block with the payload's words.
+std::vector<uint8_t> Block(uint32_t tag, const std::vector<uint32_t>& words)
+{
+    gCMemFile block;
+    block.WriteUint32(tag);
+    block.WriteInt64(int64_t(words.size() * 4));
+    for (uint32_t w : words)
+        block.WriteUint32(w);
+    std::vector<uint8_t> bytes(size_t(block.Length()));
+    block.SetFilePos(0);
+    block.ReadBlock(bytes.data(), block.Length());
+    return bytes;
+}
+
+// Settings block A: mode, smoothing, then the 27 settings of the brush, of
+// which the last three are optional.
+std::vector<uint32_t> BlockAWords(size_t nSettings, int32_t mode, float follow, float strength)
+{
+    std::vector<uint32_t> w{uint32_t(mode), Bits(0.5f)};
+    for (size_t i = 0; i < nSettings; ++i)
+        w.push_back(Bits(0.25f));
+    w[2 + 6] = 1;                 // no pick-up
+    w[2 + 15] = Bits(strength);
+    w[2 + 16] = Bits(0.0f);       // scatter
+    w[2 + 17] = Bits(follow);
+    w[2 + 18] = 0;                // random rotation
+    return w;
+}
+
+// The brush's tests with the image codec the application installs.
+class BitmapBrush : public ::testing::Test {
+protected:
+    void SetUp() override { gCImageCodec::Install(&gCImageIO::Codec()); }
+};
+
+} // namespace
+
+TEST_F(BitmapBrush, TheDefaultHeadIsARoundGaussian)
+{
+    B brush;
+    CImage8& head = brush.Bitmap(B::kHead);
+    ASSERT_EQ(head.Width(), 400);
+    struct SCase {
+        int32_t x, y;
+        uint8_t v;
+    };
+    for (const SCase c : {SCase{199, 199, 255}, SCase{200, 200, 255}, SCase{0, 199, 1}, SCase{199, 0, 1},
+                          SCase{399, 200, 1}, SCase{0, 0, 0}, SCase{399, 399, 0}})
+        EXPECT_EQ(At(head, c.x, c.y), c.v) << c.x << "," << c.y;
+    EXPECT_GT(brush.Pyramid(B::kHead).LevelCount(), 0);
+    EXPECT_EQ(brush.Bitmap(B::kGrain).Width(), 0);
+    EXPECT_EQ(brush.Pyramid(B::kGrain).LevelCount(), 0);
+    // The load map returns to the round picture whatever the head holds.
+    ASSERT_EQ(brush.InvertBitmapBrushHead(B::kLoadMap), kErrNone);
+    ASSERT_EQ(brush.InvertBitmapBrushHead(B::kHead), kErrNone);
+    brush.RemoveLoadMap();
+    EXPECT_EQ(Pixels(brush.Bitmap(B::kLoadMap)), [] {
+        CImage8 round;
+        B::DefaultRound(round);
+        return Pixels(round);
+    }());
+    EXPECT_EQ(At(brush.Bitmap(B::kHead), 200, 200), 0);
+}
+
+TEST_F(BitmapBrush, PicturesAreFittedIntoTheBitmap)
+{
+    struct SCase {
+        int32_t w, h;
+        uint8_t corner;       // the top-left pixel; the others are 90
+        int rc;
+        int32_t top, bottom;  // rows of the picture (the rest are filled)
+        uint8_t fill;
+    };
+    const SCase cases[] = {
+        {100, 50, 90, kErrNone, 100, 299, 90},   // doubled, centred, corners agree: their value
+        {100, 50, 7, kErrNone, 100, 299, 0},     // corners disagree: 0
+        {400, 100, 90, kErrNone, 150, 249, 90},  // copied unscaled
+        {800, 800, 90, kErrNone, 0, 399, 90},    // shrunk to fill the whole bitmap
+        {3, 300, 90, kErrInvalidFile, 0, 0, 0},  // too narrow: refused, bitmap unchanged
+    };
+    for (const SCase& c : cases) {
+        B brush;
+        const std::vector<uint8_t> before = Pixels(brush.Bitmap(B::kGrain));
+        auto picture = Picture(c.w, c.h, 90, c.corner);
+        ASSERT_EQ(brush.FitBitmap(B::kGrain, *picture), c.rc) << c.w << "x" << c.h;
+        CImage8& grain = brush.Bitmap(B::kGrain);
+        if (c.rc != kErrNone) {
+            EXPECT_EQ(Pixels(grain), before);
+            continue;
+        }
+        EXPECT_GT(brush.Pyramid(B::kGrain).LevelCount(), 0);
+        EXPECT_EQ(At(grain, 200, c.top), 90) << c.w << "x" << c.h;
+        EXPECT_EQ(At(grain, 200, c.bottom), 90);
+        if (c.top > 0) {
+            EXPECT_EQ(At(grain, 200, c.top - 1), c.fill);
+            EXPECT_EQ(At(grain, 200, c.bottom + 1), c.fill);
+        }
+    }
+    B brush;
+    brush.m_Settings.fUseLoadMap = 0;
+    ASSERT_EQ(brush.FitBitmap(B::kLoadMap, *Picture(50, 50, 40, 40)), kErrNone);
+    EXPECT_EQ(brush.m_Settings.fUseLoadMap, 1);
+}
+
+TEST_F(BitmapBrush, AHeadLoadsFromAnImageFileAndOtherFilesAreRefused)
+{
+    ScratchFolder folder;
+    const std::string png = folder / "head.png", text = folder / "head.txt";
+    {
+        auto picture = Picture(40, 20, 200, 200);
+        gCFile out;
+        ASSERT_EQ(out.Open(Text(png), kOpenWriteNew), kErrNone);
+        ASSERT_EQ(gCImageIO::WriteImage(out, picture.get(), PaperImageFormat(), gCImageIO::m_sDefaultSaveParams),
+                  kErrNone);
+        ASSERT_EQ(out.Close(), kErrNone);
+        gCFile notes;
+        ASSERT_EQ(notes.Open(Text(text), kOpenWriteNew), kErrNone);
+        ASSERT_EQ(notes.WriteBlock("not a picture at all", 20), kErrNone);
+        ASSERT_EQ(notes.Close(), kErrNone);
+    }
+    B brush;
+    gCFRef good{Text(png)}, bad{Text(text)};
+    ASSERT_EQ(brush.LoadBitmapBrushHead(B::kHead, &good), kErrNone);
+    EXPECT_EQ(At(brush.Bitmap(B::kHead), 200, 200), 200);
+    EXPECT_EQ(At(brush.Bitmap(B::kHead), 200, 50), 200);  // 40x20 doubled to 800x400, shrunk to 400x200
+    EXPECT_EQ(At(brush.Bitmap(B::kHead), 200, 99), 200);  // the corners agree: the fill is their value
+    const std::vector<uint8_t> loaded = Pixels(brush.Bitmap(B::kHead));
+    EXPECT_EQ(brush.LoadBitmapBrushHead(B::kHead, &bad), kErrInvalidFile);
+    EXPECT_EQ(Pixels(brush.Bitmap(B::kHead)), loaded);
+}
+
+TEST_F(BitmapBrush, InvertingFlipsEveryByteAndAnEmptyGrainGives5)
+{
+    B brush;
+    EXPECT_EQ(brush.InvertBitmapBrushHead(B::kGrain), kErrOutOfMemory);
+    ASSERT_EQ(brush.InvertBitmapBrushHead(B::kHead), kErrNone);
+    EXPECT_EQ(At(brush.Bitmap(B::kHead), 0, 0), 255);
+    EXPECT_EQ(At(brush.Bitmap(B::kHead), 200, 200), 0);
+}
+
+TEST_F(BitmapBrush, PropertiesStoreTheirValuesWithTheirTransformations)
+{
+    struct SCase {
+        uint32_t id;
+        float set, read;
+        float B::SSettings::* pStored;
+        float stored;
+    };
+    const SCase cases[] = {
+        {B::kPropPickupResistance, 0.3f, 0.3f, &B::SSettings::rPickupResistance, 0.7f},
+        {B::kPropSpacing, 0.4f, 0.4f, &B::SSettings::rSpacing, 0.4f},
+        {B::kPropFollowDirection, -0.5f, -0.5f, &B::SSettings::rFollowDirection, -0.5f},
+        {B::kPropColourPull, 0.2f, 0.2f, &B::SSettings::rColourPull, 0.2f},
+        {B::kPropHeight, 0.8f, 0.8f, &B::SSettings::rHeight, 0.8f},
+    };
+    for (const SCase& c : cases) {
+        B brush;
+        brush.SetToolProperty(int(c.id), c.set);
+        EXPECT_FLOAT_EQ(brush.GetToolProperty(int(c.id)), c.read) << std::hex << c.id;
+        EXPECT_FLOAT_EQ(brush.m_Settings.*c.pStored, c.stored) << std::hex << c.id;
+    }
+    B brush;
+    EXPECT_EQ(brush.m_Settings.fNoPickup, 1);
+    brush.SetToolProperty(int(B::kPropNoPickup), 1);
+    EXPECT_EQ(brush.m_Settings.fNoPickup, 0);
+    EXPECT_EQ(brush.Mode(), B::kPickup);
+    brush.SetToolProperty(int(B::kPropOpacity), 0.4f);
+    EXPECT_FLOAT_EQ(brush.m_aStrokeBlendParams[CToolBase::kBlendOpacity], 0.4f);
+    brush.SetToolProperty(int(B::kPropModeSelector), 2.6f);
+    EXPECT_EQ(brush.GetToolProperty(int(B::kPropModeSelector)), 3.0f);
+    // Erase takes the paint load out of the settings list.
+    const auto ids = [&] {
+        gCArray<CToolProperty*> list;
+        brush.GetPropertyList(&list);
+        std::vector<int> out;
+        for (int i = 0; i < list.GetSize(); ++i) {
+            out.push_back(list[i]->m_nId);
+            delete list[i];
+        }
+        return out;
+    };
+    const std::vector<int> painting = ids();
+    brush.SetToolProperty(int(B::kPropErase), 1);
+    EXPECT_EQ(brush.Mode(), B::kErase);
+    const std::vector<int> erasing = ids();
+    EXPECT_EQ(painting.size(), erasing.size() + 1);
+    EXPECT_NE(std::find(painting.begin(), painting.end(), int(B::kPropPaintLoad)), painting.end());
+    EXPECT_EQ(std::find(erasing.begin(), erasing.end(), int(B::kPropPaintLoad)), erasing.end());
+    EXPECT_EQ(erasing.back(), int(CToolBase::kPropSize));
+}
+
+TEST_F(BitmapBrush, TheRecordKeepsSettingsAndBitmaps)
+{
+    B saved;
+    saved.SetToolProperty(int(B::kPropSpacing), 0.4f);
+    saved.SetToolProperty(int(B::kPropErase), 1);
+    saved.SetToolProperty(int(B::kPropGrainRotation), -0.25f);
+    saved.SetToolProperty(int(B::kPropHueVariation), 0.3f);
+    saved.m_nStrokeBlendMode = 5;
+    ASSERT_EQ(saved.FitBitmap(B::kGrain, *Picture(64, 64, 30, 30)), kErrNone);
+    ASSERT_EQ(saved.InvertBitmapBrushHead(B::kHead), kErrNone);
+    const std::vector<uint8_t> bytes = Record(saved);
+
+    B loaded;
+    ASSERT_EQ(Load(loaded, bytes), kErrNone);
+    EXPECT_FLOAT_EQ(loaded.m_Settings.rSpacing, 0.4f);
+    EXPECT_EQ(loaded.m_Settings.fErase, 1);
+    EXPECT_FLOAT_EQ(loaded.m_Settings.rGrainRotation, -0.25f);
+    EXPECT_FLOAT_EQ(loaded.m_Settings.rHueVariation, 0.3f);
+    EXPECT_EQ(loaded.m_nStrokeBlendMode, 5);
+    EXPECT_EQ(Pixels(loaded.Bitmap(B::kHead)), Pixels(saved.Bitmap(B::kHead)));
+    EXPECT_EQ(Pixels(loaded.Bitmap(B::kGrain)), Pixels(saved.Bitmap(B::kGrain)));
+    EXPECT_GT(loaded.Pyramid(B::kGrain).LevelCount(), 0);
+    EXPECT_EQ(Record(loaded), bytes);
+}
+
+TEST_F(BitmapBrush, SettingsBlocksOfEveryLengthLoad)
+{
+    struct SCase {
+        uint32_t tag;
+        std::vector<uint32_t> words;
+        float hue;        // hue variation after the load (the brush held 0.3)
+        int32_t useLoad;  // the use load map flag (cleared before reading)
+        int32_t mode;
+        float follow, strength;
+    };
+    const SCase cases[] = {
+        {B::kRecSettingsA, BlockAWords(24, 3, -0.5f, 1.5f), 0.3f, 0, 3, -0.5f, 1.0f},   // 104 bytes
+        {B::kRecSettingsA, BlockAWords(27, 28, 0.5f, 0.5f), 0.25f, 0, 0, 0.5f, 0.5f},   // 116 bytes
+        {B::kRecSettingsB, std::vector<uint32_t>(7, Bits(0.5f)), 0.3f, 0, 0, 0, 0.25f}, // 28 bytes
+        {B::kRecSettingsB, [] {
+             std::vector<uint32_t> w(7, Bits(0.5f));
+             w.push_back(1);
+             return w;
+         }(), 0.3f, 1, 0, 0, 0.25f},                                                    // 32 bytes
+    };
+    for (const SCase& c : cases) {
+        B brush;
+        brush.m_Settings.rHueVariation = 0.3f;
+        brush.m_Settings.fUseLoadMap = 1;
+        ASSERT_EQ(Load(brush, Block(c.tag, c.words)), kErrNone) << c.words.size();
+        EXPECT_FLOAT_EQ(brush.m_Settings.rHueVariation, c.hue) << c.words.size();
+        EXPECT_EQ(brush.m_Settings.fUseLoadMap, c.useLoad) << c.words.size();
+        EXPECT_EQ(brush.m_nStrokeBlendMode, c.mode) << c.words.size();
+        EXPECT_FLOAT_EQ(brush.m_Settings.rFollowDirection, c.follow) << c.words.size();
+        EXPECT_FLOAT_EQ(brush.m_Settings.rStrength, c.strength) << c.words.size();
+        // A record without a head record leaves the head empty.
+        EXPECT_EQ(brush.Bitmap(B::kHead).Width(), 0);
+    }
+}
+
+TEST_F(BitmapBrush, ABadRecordGives16AndLeavesTheBrushAsItWas)
+{
+    B source;
+    source.SetToolProperty(int(B::kPropSpacing), 0.9f);
+    const std::vector<uint8_t> good = Record(source);
+    std::vector<std::vector<uint8_t>> bad;
+    bad.push_back(std::vector<uint8_t>(good.begin(), good.end() - 10));  // a PNG record cut short
+    std::vector<uint8_t> wrongLength = good;
+    wrongLength[4] = 0xFF;                                                 // block A longer than the data
+    bad.push_back(wrongLength);
+    std::vector<uint8_t> damagedPng = good;
+    damagedPng[damagedPng.size() - 200] ^= 0xFF;                          // the load map no longer decodes
+    damagedPng[damagedPng.size() - 201] ^= 0x5A;
+    bad.push_back(damagedPng);
+    for (size_t i = 0; i < bad.size(); ++i) {
+        B brush;
+        brush.SetToolProperty(int(B::kPropStrength), 0.6f);
+        const std::vector<uint8_t> before = Record(brush);
+        EXPECT_EQ(Load(brush, bad[i]), kErrFileReadWrite) << i;
+        EXPECT_EQ(Record(brush), before) << i;
+    }
+}
+
+TEST_F(BitmapBrush, SizeAndSpacingFollowPressureAndTheHead)
+{
+    B brush;
+    brush.m_rSize = 1.0f;
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0, 0)), 2.0f);
+    EXPECT_FLOAT_EQ(brush.m_rLastPixelSize, 1.0f);
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0, 1)), 150.0f);
+    brush.m_Settings.rSizeIndependence = 1;
+    EXPECT_FLOAT_EQ(brush.ToolPixelSize(Pt(0, 0, 0)), 150.0f);
+    EXPECT_NEAR(brush.ToolAdvance(100), 9.1204f, 1e-4f);
+    brush.m_Settings.rSpacing = 0;
+    EXPECT_FLOAT_EQ(brush.ToolAdvance(100), 1.0f);
+}
+
+TEST_F(BitmapBrush, TheDabAngleIsSmoothedTheShorterWayRound)
+{
+    B brush;
+    brush.m_rSize = 0;
+    brush.m_nSegmentIndex = 1;
+    brush.m_rPrevDabAngle = 0.1f;
+    // The head turns with the tilt direction, a quarter turn on: 0.65 gives
+    // 0.9, moved to -0.1 after 0.1. The smallest advance (1) gives k = 3.5.
+    brush.m_ptSegEnd = CToolBase::CStrokePoint{10, 10, 1.0f};
+    brush.m_ptSegEnd.direction = 0.65f;
+    brush.CalcInputEffectsBeforeStrokeSegment();
+    EXPECT_NEAR(brush.m_rDabAngle, -0.1f / 3.5f + 0.1f * 2.5f / 3.5f, 1e-5f);
+    // A sharp turn is not smoothed.
+    brush.m_rPrevDabAngle = 0.1f;
+    brush.m_ptSegEnd.corner = 1;
+    brush.CalcInputEffectsBeforeStrokeSegment();
+    EXPECT_NEAR(brush.m_rDabAngle, 0.9f, 1e-5f);
+    // The outline turns with the dab.
+    EXPECT_NEAR(brush.CursorRotation(Pt(0, 0)), (1.25f - 0.9f) * 2 * 3.14159265f, 1e-4f);
+}
+
+TEST_F(BitmapBrush, ErasingTakesHeightThenAlphaWetnessAndMetal)
+{
+    struct SCase {
+        uint16_t height;
+        uint32_t c;
+        CPaintCell after;
+    };
+    const SCase cases[] = {
+        {100, 65535, {0x00336699u, 0, 0, 0}},      // e = 379: the excess of 279 takes everything
+        {1000, 32768, {0xFF336699u, 360, 201, 50}}, // e = 640: only height
+        {0, 256, {0xFE336699u, 0, 198, 49}},        // e = 1: alpha and metal by 1, gloss by 2, wet bit off
+        {200, 49152, {0x5F336699u, 0, 0, 0}},       // e = 360: the excess of 160
+    };
+    for (const SCase& c : cases) {
+        CPaintCell cell{0xFF336699u, c.height, 201, 50};
+        B::EraseCell(cell, c.c);
+        EXPECT_EQ(cell, c.after) << c.height << " " << c.c;
+        EXPECT_EQ(cell.m_nGlossWet, c.after.m_nGlossWet) << c.height << " " << c.c;
+    }
+}
+
+TEST_F(BitmapBrush, PaintLoadRunsOutAlongTheStroke)
+{
+    B brush;
+    brush.m_rDabStrength = 1.0f;
+    EXPECT_EQ(brush.StrengthFactor(), 257u);
+    brush.m_Settings.rPaintLoad = 0.5f;
+    for (const auto& [length, factor] : {std::pair{0.0f, 257u}, {625.0f, 129u}, {1250.0f, 0u}, {2000.0f, 0u}}) {
+        brush.m_rStrokeLength = length;
+        EXPECT_EQ(brush.StrengthFactor(), factor) << length;
+    }
+}
+
+TEST_F(BitmapBrush, TheVectorCoverageRowEqualsTheScalarOne)
+{
+    std::mt19937 draw(19);
+    for (int32_t n : {1, 7, 17, 33, 101, 257}) {
+        std::vector<uint8_t> head(static_cast<size_t>(n)), grain(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            head[size_t(i)] = uint8_t(draw());
+            grain[size_t(i)] = uint8_t(i % 3 == 0 ? 255 : draw());
+        }
+        for (uint32_t s : {257u, 129u, 1u}) {
+            for (const uint8_t* pGrain : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(grain.data())}) {
+                std::vector<uint32_t> vec(static_cast<size_t>(n)), ref(static_cast<size_t>(n));
+                bitmapdab::CoverageRow(head.data(), pGrain, s, vec.data(), n);
+                bitmapdab::CoverageRowScalar(head.data(), pGrain, s, ref.data(), n);
+                EXPECT_EQ(vec, ref) << n << " " << s;
+                for (int32_t i = 0; i < n; ++i) {
+                    const uint32_t c = head[size_t(i)] * s;
+                    EXPECT_EQ(ref[size_t(i)], pGrain ? c * pGrain[i] / 255 : c);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BitmapBrush, SmoothingAndTaperValues)
+{
+    const B::SSmoothPlan plan = B::PlanSmoothing(1.0f, 0.22f, 3);
+    EXPECT_NEAR(plan.u, 31.85f, 0.01f);
+    EXPECT_NEAR(plan.Lv, 5.993f, 0.001f);
+    EXPECT_EQ(plan.D0, 32);
+    EXPECT_EQ(plan.D, 2);
+    EXPECT_FLOAT_EQ(plan.A, 0.25f);
+    EXPECT_EQ(B::PlanSmoothing(0.005f, 0.22f, 50).D, 0);
+
+    B brush;
+    brush.m_Settings.rTaperLength = 0.2f;
+    brush.m_Settings.rTaperPosition = 0.5f;
+    EXPECT_FLOAT_EQ(brush.TaperValue(0.05f), 0.5f);
+    EXPECT_FLOAT_EQ(B::TaperWeight(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(brush.TaperValue(0.5f), 1.0f);
+    EXPECT_NEAR(brush.TaperValue(0.97f), 0.3f, 1e-5f);
+    brush.m_Settings.rTaperPosition = 0.99f;  // only the start tapers
+    EXPECT_FLOAT_EQ(brush.TaperValue(0.05f), 0.25f);
+    EXPECT_FLOAT_EQ(brush.TaperValue(1.0f), 1.0f);
+}
+
+namespace {
+
+class BitmapBrushStroke : public BrushStrokeTest {
+protected:
+    // Whether a cell shows paint other than the reference cell's.
+    static bool Changed(const CPaintCell& c, const CPaintCell& ref)
+    {
+        return c.Alpha() != ref.Alpha() || (c.Alpha() > 0 && c.m_nColour != ref.m_nColour);
+    }
+
+    static void Scattered(B& brush)
+    {
+        brush.m_rSize = 0.15f;
+        brush.m_Settings.rStrength = 0.8f;
+        brush.m_Settings.rScatter = 0.6f;
+        brush.m_Settings.rRotationJitter = 0.5f;
+        brush.m_Settings.rFollowDirection = 0.5f;
+    }
+};
+
+} // namespace
+
+TEST_F(BitmapBrushStroke, ATransitStrokePaintsAlongItsPath)
+{
+    B brush;
+    brush.m_rSize = 0.1f;
+    brush.m_Settings.rStrength = 1.0f;
+    const std::vector<CPaintCell> cells = Stroke(brush, Line());
+    EXPECT_GT(At(cells, 80, 81).Alpha(), 100u);
+    EXPECT_GT(At(cells, 30, 80).Alpha(), 100u);
+    EXPECT_EQ(At(cells, 80, 20).Alpha(), 0u);
+    EXPECT_EQ(brush.m_aPoints.GetSize(), 0);
+}
+
+TEST_F(BitmapBrushStroke, ReplaysWithTheSameStrokeNumberPaintTheSameCells)
+{
+    B brush;
+    Scattered(brush);
+    ExpectReplayEqual(brush);
+    // Another stroke number scatters the dabs elsewhere.
+    const std::vector<CPaintCell> first = Stroke(brush, Line());
+    const std::vector<CPaintCell> second = Stroke(brush, Line());
+    EXPECT_NE(std::memcmp(first.data(), second.data(), first.size() * sizeof(CPaintCell)), 0);
+}
+
+TEST_F(BitmapBrushStroke, BandsPaintWhatOneThreadPaints)
+{
+    for (const int32_t erase : {0, 1}) {
+        if (erase)
+            Prefill(CPaintCell{0xFF804020u, 300, 0x41, 20});
+        ExpectBandsMatch([&](bool) {
+            B brush;
+            Scattered(brush);
+            brush.m_rSize = 0.6f;
+            brush.m_Settings.fErase = erase;
+            brush.m_Settings.rOpacity = 1;
+            return Stroke(brush, Line());
+        });
+    }
+}
+
+TEST_F(BitmapBrushStroke, EraseAndPickUpChangeTheCellsUnderTheStroke)
+{
+    Prefill(CPaintCell{0xFF2040C0u, 40, 0x40, 0});
+    B eraser;
+    eraser.m_rSize = 0.2f;
+    eraser.m_Settings.fErase = 1;
+    eraser.m_Settings.rStrength = 1;
+    const std::vector<CPaintCell> erased = Stroke(eraser, Line());
+    EXPECT_LT(At(erased, 80, 81).Alpha(), 255u);
+    EXPECT_EQ(At(erased, 80, 81).m_nHeight, 0);
+    EXPECT_EQ(At(erased, 80, 10), (CPaintCell{0xFF2040C0u, 40, 0x40, 0}));
+
+    B picker;
+    picker.m_rSize = 0.2f;
+    picker.m_Settings.fNoPickup = 0;
+    picker.m_Settings.rStrength = 1;
+    const std::vector<CPaintCell> mixed = Stroke(picker, Line());
+    EXPECT_NE(At(mixed, 80, 81).m_nColour, 0xFF2040C0u);
+    EXPECT_EQ(At(mixed, 80, 10), (CPaintCell{0xFF2040C0u, 40, 0x40, 0}));
+}
+
+TEST_F(BitmapBrushStroke, ATaperRepaintsTheStrokeAtPenUp)
+{
+    B live, tapered;
+    for (B* b : {&live, &tapered}) {
+        b->m_rSize = 0.15f;
+        b->m_Settings.rStrength = 1;
+    }
+    tapered.m_Settings.rTaperLength = 0.3f;
+    const std::vector<CPaintCell> a = Stroke(live, Line());
+    const std::vector<CPaintCell> b = Stroke(tapered, Line());
+    // The live stroke's round end is about 21 cells tall; the tapered end
+    // starts from a point.
+    const auto tall = [](const std::vector<CPaintCell>& cells, int32_t x) {
+        int n = 0;
+        for (int32_t y = 60; y < 100; ++y)
+            n += Changed(At(cells, x, y), At(cells, x, 10));
+        return n;
+    };
+    EXPECT_GE(tall(a, 24), 18);
+    EXPECT_LE(tall(b, 24), 10);
+    EXPECT_GT(tall(b, 24), 0);
+    EXPECT_NEAR(tall(a, 80), tall(b, 80), 2);
+    EXPECT_EQ(tapered.m_aPoints.GetSize(), 0);
+}
+
+TEST_F(BitmapBrushStroke, AClickPaintsOneDab)
+{
+    B brush;
+    brush.m_rSize = 0.1f;
+    brush.m_Settings.rStrength = 1;
+    const std::vector<CPaintCell> cells = Stroke(brush, std::vector<gCRPoint>{{80, 80}}, 0.5f);
+    EXPECT_GT(At(cells, 80, 80).Alpha(), 0u);
+    EXPECT_EQ(At(cells, 100, 80).Alpha(), 0u);
+}
