@@ -47,7 +47,11 @@ int CPV3PushButton::LocalSetup(int64_t data)
     m_pRoot->SetButtonDownL(&PressLeft, this);
     if (m_pRoot->EventsHandled() & CWidget::kEventRightButton)
         m_pRoot->SetButtonDownR(&PressRight, this);
+    // The resource's highlight lies over the widget; a kind of button may
+    // have put its own between the widget and its children instead.
     m_pHighlight = dynamic_cast<CWidgetEffectGradient*>(m_pRoot->EffectOver(1));
+    if (!m_pHighlight)
+        m_pHighlight = dynamic_cast<CWidgetEffectGradient*>(m_pRoot->EffectBetween(1));
     if (m_pHighlight) {
         m_pHighlight->SetOpacity(0, 0);
         m_pAnimation = std::make_unique<CTimeStep>(0.0f, 0.0f, 1.0f, 1.0f, 1);
