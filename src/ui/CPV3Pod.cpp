@@ -4,7 +4,6 @@
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "raster/CImage.h"
-#include "raster/CStretcher.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV5Label.h"
 #include "ui/ZER3AVAzoride.h"
@@ -117,23 +116,18 @@ int CPV3ToolPod::UpdateToolImage(int64_t command, int redraw)
         return kErrNone;
     const int hasSize = ToolHasSize();
     if (m_pReadout && m_pReadout->Parent()) {
-        m_pReadout->Parent()->SetVisibility(hasSize ? 1 : 0, 0);
+        m_pReadout->Parent()->SetVisibility(hasSize ? 1 : 0, redraw);
         if (hasSize)
-            UpdateToolSize(-1, 0);
+            UpdateToolSize(-1, redraw);
     }
     if (command == -1)
         command = cidPV3Commands::GetToolCommandFromToolID(BackboneValue<int32_t>(kDataToolType, -1));
     const int32_t imageID = ImageForToolCommand(command);
     if (imageID == -1)
         return kErrBadParam;
+    // The shared picture stays in its pool; the widget shows it fitted to its size.
     CImage* image = CImage::CreateSharedFromRes(imageID, nullptr, nullptr, m_pRoot->UIScale());
-    CImage* own = picture->Image();
-    if (!image || !own)
-        return kErrNone;
-    picture->DecompressImage();
-    CStretcher::StretchBlit(own, image, 1);
-    picture->AlphaChanged(redraw);
-    return kErrNone;
+    return image ? picture->SetImage(image, 0, redraw) : int(kErrNone);
 }
 
 gCString CPV3ToolPod::SizeText(float size)

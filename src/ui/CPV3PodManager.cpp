@@ -1,5 +1,6 @@
 // The pod manager's life, its set-up and the data it follows.
 #include "ui/CPV3PodManager.h"
+#include "app/CHFMBackbone.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
@@ -8,6 +9,7 @@
 #include "ui/CPV5Pane.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
+#include "ui/cidPV3Commands.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CRoRectWidget.h"
 #include <algorithm>
@@ -286,28 +288,27 @@ int CPV3PodManager::ProcessData(int id, const void* data, int64_t value, int set
     auto* colourPod = dynamic_cast<CPV3ColourPod*>(GetPod(kColourPod));
     // Controls and panes send themselves as the data.
     auto* control = static_cast<CPV2Control*>(const_cast<void*>(data));
+    // Data of the buses comes as the address and size of its record.
+    const CHFMBackbone::SArg record{data, value};
     switch (id) {
     case kDataToolSize:
-        if (toolPod && set && value)
-            toolPod->UpdateToolSize(*reinterpret_cast<const float*>(intptr_t(value)), 1);
+        if (float size = 0; toolPod && set && record.Read(size))
+            toolPod->UpdateToolSize(size, 1);
         return kErrNone;
     case kDataToolSizeChanged:
         if (toolPod && set)
             toolPod->UpdateToolSize(-1, 1);
         return kErrNone;
     case kDataToolSelected:
-        if (toolPod)
-            toolPod->UpdateToolImage(cidPV3Commands::GetToolCommandFromToolID(int32_t(value)), 1);
+        if (int32_t tool = -1; toolPod && record.Read(tool))
+            toolPod->UpdateToolImage(cidPV3Commands::GetToolCommandFromToolID(tool), 1);
         GlassCheck(0);
         return kErrNone;
-    case kDataToolActivated: {
-        const void* current = nullptr;
-        (void)GetBackboneData(kDataCurrentTool, &current, sizeof current);
-        if (toolPod && set && current && reinterpret_cast<const void*>(intptr_t(value)) == current)
+    case kDataToolActivated:
+        if (toolPod && set)
             toolPod->UpdateToolSize(-1, 1);
         GlassCheck(1);
         return kErrNone;
-    }
     case kDataCleanState:
     case kDataAutoClean:
         GlassCheck(1);
@@ -330,8 +331,8 @@ int CPV3PodManager::ProcessData(int id, const void* data, int64_t value, int set
         return kErrNone;
     }
     case kDataTraceMode:
-        if (colourPod && set && value)
-            colourPod->UpdateControlsForTraceMode(*reinterpret_cast<const int32_t*>(intptr_t(value)), 1);
+        if (int32_t mode = 0; colourPod && set && record.Read(mode))
+            colourPod->UpdateControlsForTraceMode(mode, 1);
         return kErrNone;
     case CPV2Control::kDataPress:
         return HandleButtonDown(control, value);
@@ -346,8 +347,8 @@ int CPV3PodManager::ProcessData(int id, const void* data, int64_t value, int set
     case ZER3AVAzoride::kDataWritePreferences:
         return WritePersistencyData(static_cast<gCMemFile*>(const_cast<void*>(data))), kErrNone;
     case ZER3AVAzoride::kDataStyleColour:
-        if (set && value)
-            UpdateStyle(*reinterpret_cast<const CPixel*>(intptr_t(value)), 1);
+        if (CPixel colour; set && record.Read(colour))
+            UpdateStyle(colour, 1);
         return kErrNone;
     case ZER3AVAzoride::kDataLightingChanged:
         return UpdatePodsForLightingModeChange(int(value), 1, 0), kErrNone;

@@ -162,7 +162,7 @@ int CPV3PodManager::ApplyToolSize(float size, int notifyChanged)
         return rc;
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     if (auto* pods = ui ? dynamic_cast<CPV3PodManager*>(ui->PodManager(0)) : nullptr)
-        pods->ProcessData(kDataToolSize, pods, int64_t(intptr_t(&size)), 1);
+        pods->ProcessData(kDataToolSize, &size, sizeof size, 1);
     return notifyChanged ? SetBackboneData(kDataToolSizeChanged, nullptr, 0) : int(kErrNone);
 }
 

@@ -196,6 +196,8 @@ int CPV3PodToolPicker::PrepareForShow(int, int, int64_t)
 
 int CPV3PodToolPicker::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
+    // Data of the buses comes as the address and size of its record.
+    const CHFMBackbone::SArg record{data, size};
     switch (id) {
     case kDataGlobalWeight:
     case kDataToolWeight:
@@ -207,27 +209,28 @@ int CPV3PodToolPicker::ProcessLocalData(int id, const void* data, int64_t size, 
         }
         return kErrNone;
     case CPV3PodManager::kDataToolSize:
-        if (set && size) {
-            UpdateSizePercent(*reinterpret_cast<const float*>(intptr_t(size)), 1);
+        if (float value = 0; set && record.Read(value)) {
+            UpdateSizePercent(value, 1);
             UpdateProxyCanvas(1, 0);
         }
         return kErrNone;
-    case ZER3AVAzoride::kDataToolSelected:
+    case ZER3AVAzoride::kDataToolSelected: {
+        int32_t tool = -1;
+        record.Read(tool);
         TellProxyTheTool();
         UpdateSizePercent(-1, 1);
         UpdateProxyCanvas(0, 0);
-        return UpdateToolIndicator(int32_t(size), 1), kErrNone;
+        return UpdateToolIndicator(tool, 1), kErrNone;
+    }
     case CStringPrompt::kDataText:
+        // The prompt's answer: the address of its text.
         return size ? TakeTypedSize(*reinterpret_cast<const gCString*>(intptr_t(size))) : int(kErrNone);
-    case CPV3PodManager::kDataToolActivated: {
-        const void* current = nullptr;
-        (void)GetBackboneData(CPV3PodManager::kDataCurrentTool, &current, sizeof current);
-        if (data && set && current && reinterpret_cast<const void*>(intptr_t(size)) == current) {
+    case CPV3PodManager::kDataToolActivated:
+        if (set) {
             UpdateSizePercent(-1, 1);
             UpdateProxyCanvas(1, 0);
         }
         return kErrNone;
-    }
     default:
         return kErrNone;
     }

@@ -1,6 +1,7 @@
 // The floating tool picker.
 #include "ui/CPV5ToolPicker.h"
 #include "app/AppStrings.h"
+#include "app/CHFMBackbone.h"
 #include "base/ErrorCodes.h"
 #include "raster/CImage.h"
 #include "raster/gCImageList.h"
@@ -134,16 +135,19 @@ int CPV5ToolPicker::PrepareForShow(int, int, int64_t)
     return UpdateToolButtons(-1, 0);
 }
 
-int CPV5ToolPicker::ProcessLocalData(int id, const void*, int64_t size, int)
+int CPV5ToolPicker::ProcessLocalData(int id, const void* data, int64_t size, int)
 {
     switch (id) {
-    case ZER3AVAzoride::kDataToolSelected:
+    case ZER3AVAzoride::kDataToolSelected: {
         // As the workbench's popup the picker has done its work.
         if (m_fPopupDisplay)
             return Hide(1, 1, 0);
         if (Visible())
             UpdatePresetName(0);
-        return UpdateToolButtons(int64_t(cidPV3Commands::GetToolCommandFromToolID(int32_t(size))), 1), kErrNone;
+        int32_t tool = -1;
+        CHFMBackbone::SArg{data, size}.Read(tool);
+        return UpdateToolButtons(int64_t(cidPV3Commands::GetToolCommandFromToolID(tool)), 1), kErrNone;
+    }
     case int(0xFF001128):
     case kDataFileLoaded:
         return Visible() ? UpdatePresetName(1) : int(kErrNone);

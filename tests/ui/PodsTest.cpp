@@ -16,6 +16,10 @@
 #include "ui/PanelIDs.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
+#include "widgets/CImWidget.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
+#include <set>
 #include <cmath>
 #include <vector>
 
@@ -283,6 +287,16 @@ TEST_F(PodsTest, ReadoutsFollowTheToolTheSizeAndTheColour)
     EXPECT_EQ(tool->Readout()->String().Utf8(), "1%");
     EXPECT_EQ(tool->UpdateToolImage(3001000072, 0), kErrBadParam) << "Rotate has no picture";
     EXPECT_EQ(tool->UpdateToolImage(3001000055, 0), kErrNone);
+    // The pencil's picture is drawn into the pod: no longer a plain face.
+    auto* picture = dynamic_cast<CImWidget*>(tool->Widget()->FindByID(CPV3ToolPod::kPictureChild));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->Image(), nullptr);
+    std::set<uint32_t> colours;
+    CImNav nav(picture->Image());
+    for (int32_t y = 0; y < picture->Image()->Height(); ++y)
+        for (int32_t x = 0; x < picture->Image()->Width(); ++x)
+            colours.insert(nav.Row(y)[x].m_nValue);
+    EXPECT_GT(colours.size(), 3u);
 
     auto* colour = dynamic_cast<CPV3ColourPod*>(m_pPods->GetPod(PM::kColourPod));
     ASSERT_NE(colour, nullptr);
