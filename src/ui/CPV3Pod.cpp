@@ -6,14 +6,11 @@
 #include "raster/CImage.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV5Label.h"
-#include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
-#include "widgets/CWidgetEffectFill.h"
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 namespace {
 
@@ -44,14 +41,9 @@ CPV3Pod::CPV3Pod() = default;
 int CPV3Pod::LocalSetup(int64_t icon)
 {
     // The highlight follows the interface colour; it lies between the pod's
-    // face and its read-outs, so it never tints them.
-    auto highlight = std::make_unique<CWidgetEffectGradient>();
-    highlight->SetOpacity(0, 0);
-    if (m_pRoot->AddEffectB(highlight.get(), 1, 0) == kErrNone) {
-        CWidgetEffectGradient* added = highlight.release();
-        const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-        UpdateButtonHighlightForColour(added, ui ? ui->StyleColour() : CPixel(0xFFD3FF4C));
-    }
+    // face and its read-outs, so it never tints them. Without it the pod
+    // still works.
+    (void)AddHighlight(m_pRoot);
     if (const int rc = CPV3PushButton::LocalSetup(0))
         return rc;
     SetupCaption();

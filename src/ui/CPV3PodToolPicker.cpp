@@ -113,6 +113,7 @@ void CPV3PodToolPicker::SetupToolButtons()
             if (CImage* image = CImage::CreateSharedFromRes(ToolIconFromToolID(command), nullptr, nullptr,
                                                             widget->UIScale()))
                 icon->SetImage(image, 0, 0);
+        (void)CPV3PushButton::AddHighlight(widget);
         CPV3PushButton* button = AddPushButton(widget, kToolButtonControl, 0, 0, -1);
         if (!button)
             continue;

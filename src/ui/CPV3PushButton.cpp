@@ -16,6 +16,7 @@
 #include "widgets/CRoRectWidget.h"
 #include "widgets/CWidgetEffectFill.h"
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -251,6 +252,17 @@ void CPV3PushButton::UpdateButtonHighlightForColour(CWidgetEffectGradient* gradi
     float h = 0, l = 0, s = 0;
     dialogs::ColourHLS(colour, h, l, s);
     ColourHighlight(gradient, colour, s < kGreyLimit || l < kGreyLimit);
+}
+
+int CPV3PushButton::AddHighlight(CWidget* widget)
+{
+    auto highlight = std::make_unique<CWidgetEffectGradient>();
+    highlight->SetOpacity(0, 0);
+    if (!widget || widget->AddEffectB(highlight.get(), 1, 0) != kErrNone)
+        return kErrCreateObject;
+    const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    UpdateButtonHighlightForColour(highlight.release(), ui ? ui->StyleColour() : CPixel(0xFFD3FF4C));
+    return kErrNone;
 }
 
 void CPV3PushButton::ColourHighlight(CWidgetEffectGradient* gradient, CPixel colour, bool grey)

@@ -81,6 +81,7 @@ CPV3PushButton* CPV5ToolPicker::AddToolButton(gCImageList* list, int index, int 
         icon->SetImage(index, 1, 0);
     }
     const int64_t command = ToolCommandForToolIcon(int32_t(list->GetImage(index)->ResourceID()));
+    (void)CPV3PushButton::AddHighlight(widget);
     CPV3PushButton* button = AddPushButton(widget, -1, 0, 1, int32_t(command));
     if (!button)
         return nullptr;
@@ -119,7 +120,8 @@ int CPV5ToolPicker::UpdateToolButtons(int64_t command, int redraw)
             return kErrNone;
     }
     for (CPV3PushButton* button : m_aToolButtons) {
-        if (int64_t(button->CommandID()) == command)
+        // Command ids are kept as 32-bit patterns.
+        if (uint32_t(button->CommandID()) == uint32_t(command))
             button->LockState(1, 1, 1);
         else
             button->UnlockState();

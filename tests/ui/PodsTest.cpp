@@ -11,6 +11,9 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV3Pod.h"
 #include "ui/CPV3PodManager.h"
+#include "ui/CPV3PodToolPicker.h"
+#include "ui/CPV3PushButton.h"
+#include "ui/CPV5ToolPicker.h"
 #include "ui/CPV5PanelFactory.h"
 #include "ui/CPV5Pane.h"
 #include "ui/PanelIDs.h"
@@ -20,6 +23,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include <set>
+#include <tuple>
 #include <cmath>
 #include <vector>
 
@@ -361,6 +365,107 @@ TEST_F(PodsTest, ADragOnTheToolPodSetsTheSizeAPercentAPoint)
     EXPECT_EQ(ToolSize(), before);
     ASSERT_NE(Pane(PanelID::kPodToolPicker), nullptr);
     EXPECT_TRUE(Pane(PanelID::kPodToolPicker)->Visible());
+}
+
+} // namespace
+
+// --- The tool pickers ---
+
+namespace {
+
+TEST(PodToolPicker, TypedSizesAndDragSteps)
+{
+    const std::pair<const char*, float> typed[] = {{"250", 2.5f}, {" 40 ", 0.4f}, {"-5", 0.0f}, {"900", 5.0f},
+                                                   {"+7", 0.07f}, {"99999999999999999999", 5.0f}};
+    for (const auto& [text, size] : typed) {
+        float got = -1;
+        gCString entered;
+        entered.CopyStringUtf8(text);
+        ASSERT_TRUE(CPV3PodToolPicker::TypedSize(entered, got)) << text;
+        EXPECT_FLOAT_EQ(got, size) << text;
+    }
+    for (const char* text : {"abc", "", "12a", "1.5", "- 3"}) {
+        float got = -1;
+        gCString entered;
+        entered.CopyStringUtf8(text);
+        EXPECT_FALSE(CPV3PodToolPicker::TypedSize(entered, got)) << text;
+        EXPECT_EQ(got, -1) << text;
+    }
+    // Two points make a percent, counted toward zero, within 0 and 1.
+    const std::tuple<float, int, float> drags[] = {{0.5f, 0, 0.5f},  {0.5f, 1, 0.5f},  {0.5f, 2, 0.51f},
+                                                  {0.5f, -3, 0.49f}, {0.5f, 21, 0.6f}, {0.99f, 10, 1.0f},
+                                                  {0.02f, -10, 0.0f}};
+    for (const auto& [from, dx, to] : drags)
+        EXPECT_NEAR(CPV3PodToolPicker::DraggedSize(from, dx), to, 1e-6) << from << " " << dx;
+}
+
+TEST_F(PodsTest, ThePodToolPickerMarksTheToolShowsTheSizeAndTakesATypedOne)
+{
+    ASSERT_EQ(UI().ExecuteCommand(3001000055u), kErrNone); // the pencil
+    ASSERT_EQ(m_pPods->TogglePodPaneVisible(PanelID::kPodToolPicker, 0), kErrNone);
+    auto* picker = dynamic_cast<CPV3PodToolPicker*>(
+        const_cast<CPV5Pane*>(Pane(PanelID::kPodToolPicker)));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(picker->SizeLabel(), nullptr);
+    EXPECT_NE(picker->ProxyCanvas(), nullptr);
+
+    // Only the pencil's button is held down.
+    CWidget* pencil = picker->Content()->FindByID(109266);
+    CWidget* oil = picker->Content()->FindByID(109261);
+    ASSERT_TRUE(pencil && oil);
+    EXPECT_EQ(pencil->GetUserData(CPV3PodToolPicker::kCommandUserData), 3001000055u);
+    EXPECT_EQ(oil->GetUserData(CPV3PodToolPicker::kCommandUserData), 3001000054u);
+    EXPECT_EQ(picker->SizeLabel()->String().Utf8(), CPV3ToolPod::SizeText(ToolSize()).Utf8());
+
+    // A typed size reaches the tool and both read-outs; text is ignored.
+    gCString typed;
+    typed.CopyStringUtf8("250");
+    ASSERT_EQ(picker->TakeTypedSize(typed), kErrNone);
+    EXPECT_FLOAT_EQ(ToolSize(), 2.5f);
+    EXPECT_EQ(picker->SizeLabel()->String().Utf8(), "250%");
+    typed.CopyStringUtf8("abc");
+    ASSERT_EQ(picker->TakeTypedSize(typed), kErrNone);
+    EXPECT_FLOAT_EQ(ToolSize(), 2.5f);
+}
+
+class PopupToolPicker : public CPV5ToolPicker {
+public:
+    using CPV5ToolPicker::m_fPopupDisplay;
+};
+
+TEST_F(PodsTest, TheFloatingToolPickerHasRowsOfFiveAndGoesAsAPopupWhenAToolIsChosen)
+{
+    PopupToolPicker picker;
+    ASSERT_EQ(picker.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    const std::vector<CPV3PushButton*>& buttons = picker.ToolButtons();
+    ASSERT_EQ(buttons.size(), 20u) << "every icon but the one of no tool";
+    std::vector<int> rowStarts;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const gCRect r = buttons[i]->Widget()->Rect();
+        if (i % 5 == 0)
+            rowStarts.push_back(r.top);
+        EXPECT_EQ(r.top, rowStarts.back()) << i;
+        const CWidget* widget = buttons[i]->Widget();
+        EXPECT_EQ(r.left * widget->UIWidth(), int(10 + (i % 5) * (38 + 5)) * widget->Width()) << i;
+    }
+    EXPECT_EQ(rowStarts.size(), 4u);
+    EXPECT_EQ(CPV5ToolPicker::ToolCommandForToolIcon(120162), -1);
+
+    ASSERT_EQ(picker.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_NE(buttons[1]->Animation(), nullptr) << "buttons have highlights";
+    ASSERT_EQ(UI().ExecuteCommand(3001000055u), kErrNone); // the pencil
+    int locked = 0;
+    for (CPV3PushButton* button : buttons)
+        if (button->LockStateValue() != 0) {
+            ++locked;
+            EXPECT_EQ(uint32_t(button->CommandID()), 3001000055u) << "only the pencil's button is held";
+        }
+    EXPECT_EQ(locked, 1);
+    EXPECT_TRUE(picker.Visible()) << "shown on its own it stays";
+
+    picker.m_fPopupDisplay = 1;
+    ASSERT_EQ(UI().ExecuteCommand(3001000054u), kErrNone);
+    EXPECT_FALSE(picker.Visible()) << "as a popup it goes once a tool is chosen";
 }
 
 } // namespace
