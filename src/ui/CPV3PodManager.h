@@ -126,7 +126,8 @@ public:
 
     // --- The preferences block ---
     // Writes the block when any pod is hidden: 0 or the stream's failure.
-    int WritePersistencyData(gCMemFile* stream) const;
+    int WritePersistencyData(gCMemFile* stream) const { return WriteHiddenPods(stream, m_aHiddenPods); }
+    static int WriteHiddenPods(gCMemFile* stream, const std::vector<int32_t>& ids);
     // Reads the block's records into the hidden list (Read below).
     int ReadPersistedHiddenPodIDs(gCStream* stream);
     // The records of a block: the ids of the tag-0 records, appended to ids.

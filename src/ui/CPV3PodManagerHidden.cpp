@@ -49,14 +49,14 @@ int CPV3PodManager::TogglePodVisibilityOverride(int32_t podID, int redraw)
     return SetPodVisibilityOverride(podID, IsPodHidden(podID) ? 0 : 1, redraw);
 }
 
-int CPV3PodManager::WritePersistencyData(gCMemFile* stream) const
+int CPV3PodManager::WriteHiddenPods(gCMemFile* stream, const std::vector<int32_t>& ids)
 {
-    if (!stream || m_aHiddenPods.empty())
+    if (!stream || ids.empty())
         return kErrNone;
     long long payload = 0;
     if (const int rc = gCPersistencyUtils::BeginRecord(*stream, int(kPrefHiddenPods), payload))
         return rc;
-    for (const int32_t podID : m_aHiddenPods)
+    for (const int32_t podID : ids)
         if (const int rc = gCPersistencyUtils::WritePersistencyData(stream, 0, int(podID)))
             return rc;
     return gCPersistencyUtils::EndRecord(*stream, payload);
