@@ -150,6 +150,9 @@ public:
     // 0 or the first failure.
     static int ApplyToolSize(float size, int notifyChanged);
 
+    // The pointer's x over the widget, in interface points.
+    static int PointerX(CWidget* widget);
+
     // --- Look ---
     int UpdateStyle(CPixel colour, int redraw);
     int UpdatePodsForLightingModeChange(int mode, int redraw, int force);

@@ -70,15 +70,6 @@ int64_t NowMs()
     return platform::PlatformBackend::Get().Clock().MonotonicMicros() / 1000;
 }
 
-// The pointer's x in the widget, in interface points.
-int PointerX(CWidget* widget)
-{
-    gCPoint at = CAppBase::m_pApp->CursorLoc();
-    widget->DesktopToLocal(at);
-    const float scale = widget->UIScale() > 0 ? widget->UIScale() : 1.0f;
-    return int(std::lround(float(at.x) / scale));
-}
-
 bool TracingColours()
 {
     const void* image = nullptr;
@@ -89,6 +80,15 @@ bool TracingColours()
 }
 
 } // namespace
+
+int CPV3PodManager::PointerX(CWidget* widget)
+{
+    gCPoint at = CAppBase::m_pApp->CursorLoc();
+    widget->DesktopToLocal(at);
+    // Points, whatever the interface scale (a fraction included).
+    const float scale = widget->UIScale() > 0 ? widget->UIScale() : 1.0f;
+    return int(std::lround(float(at.x) / scale));
+}
 
 int CPV3PodManager::HandleButtonDown(CPV2Control* pod, int64_t)
 {

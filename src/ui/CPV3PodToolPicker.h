@@ -87,7 +87,6 @@ private:
     void SetupToolButtons();
     void TellProxyTheTool();
     int AskForSize(float size);
-    int PointerX() const;
 
     CImWidget* m_pSampleArea = nullptr;
     std::unique_ptr<CProxyCanvas> m_pProxyCanvas;

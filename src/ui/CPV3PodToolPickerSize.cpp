@@ -48,15 +48,6 @@ int CPV3PodToolPicker::TakeTypedSize(const gCString& text)
     return TypedSize(text, size) ? CPV3PodManager::ApplyToolSize(size, 1) : int(kErrNone);
 }
 
-// The pointer's x over the sample, in interface points.
-int CPV3PodToolPicker::PointerX() const
-{
-    gCPoint at = CAppBase::m_pApp->CursorLoc();
-    m_pSampleArea->DesktopToLocal(at);
-    const float scale = m_pSampleArea->UIScale() > 0 ? m_pSampleArea->UIScale() : 1.0f;
-    return int(std::lround(float(at.x) / scale));
-}
-
 // Past the dead band the drag starts from its edge; every kPointsPerPercent
 // points from there add 1 % to the size the drag started with. A release
 // within the band asks for the size.
@@ -68,14 +59,14 @@ int CPV3PodToolPicker::DoSizeDrag()
     float s0 = 0;
     if (const int rc = GetBackboneData(CPV3ToolPod::kDataToolSize, &s0, sizeof s0))
         return rc;
-    const int xStart = PointerX();
+    const int xStart = CPV3PodManager::PointerX(m_pSampleArea);
     int base = xStart, last = xStart;
     bool dragging = false;
     {
         CModalScope modal(m_pSampleArea);
         while (app->LButtonStillDown() && !app->IsAppClosing()) {
             app->LoopHeart(1);
-            const int x = PointerX();
+            const int x = CPV3PodManager::PointerX(m_pSampleArea);
             if (!dragging && std::abs(x - last) > kDeadBand) {
                 dragging = true;
                 base = last = x < last ? last - kDeadBand : last + kDeadBand;
@@ -88,7 +79,7 @@ int CPV3PodToolPicker::DoSizeDrag()
         }
     }
     app->LoopHeart(1);
-    if (dragging || std::abs(PointerX() - xStart) > kDeadBand)
+    if (dragging || std::abs(CPV3PodManager::PointerX(m_pSampleArea) - xStart) > kDeadBand)
         return kErrNone;
     return AskForSize(s0);
 }
