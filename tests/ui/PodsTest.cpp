@@ -12,6 +12,7 @@
 #include "ui/CPV3Pod.h"
 #include "ui/CPV3PodManager.h"
 #include "ui/CPV3PodToolPicker.h"
+#include "canvas/CProxyCanvas.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV5ToolPicker.h"
 #include "ui/CPV5PanelFactory.h"
@@ -407,7 +408,9 @@ TEST_F(PodsTest, ThePodToolPickerMarksTheToolShowsTheSizeAndTakesATypedOne)
         const_cast<CPV5Pane*>(Pane(PanelID::kPodToolPicker)));
     ASSERT_NE(picker, nullptr);
     ASSERT_NE(picker->SizeLabel(), nullptr);
-    EXPECT_NE(picker->ProxyCanvas(), nullptr);
+    ASSERT_NE(picker->ProxyCanvas(), nullptr);
+    EXPECT_NE(picker->ProxyCanvas()->CurrentTool(), nullptr) << "the sample follows the current tool";
+    EXPECT_TRUE(picker->SizeLabel()->Visible());
 
     // Only the pencil's button is held down.
     CWidget* pencil = picker->Content()->FindByID(109266);
