@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -91,6 +93,20 @@ SStroke Measure(const Screenshot& before, const Screenshot& after, int x0, int x
     return stroke;
 }
 
+// Clicks until the picker shows, at most three times: on a loaded machine
+// the program may see the release only after the hold time, and a hold
+// opens the pod's menu (or its pop-up), which Escape puts away.
+bool ClickUntil(const WindowSession& session, int x, int y, const std::function<bool()>& shown)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        session.Click(x, y);
+        if (session.WaitUntil(shown, std::chrono::seconds(20)))
+            return true;
+        session.Key("Escape");
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColourPod)
@@ -110,10 +126,10 @@ TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColo
 
     // The tool pod opens the tool picker in its corner; the pencil is picked
     // there, and the picker's grip puts it away again.
-    session.Click(toolX, toolY);
     const int pickerTop = cornerY - kPickerHeight;
     const int pencilX = canvas.x + kPencilX, pencilY = pickerTop + kPencilY;
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot().Pixel(pencilX, pencilY) != first.Pixel(pencilX, pencilY); }))
+    ASSERT_TRUE(ClickUntil(session, toolX, toolY,
+                           [&] { return session.Shoot().Pixel(pencilX, pencilY) != first.Pixel(pencilX, pencilY); }))
         << "the tool pod opened no picker";
     session.ShootWhenStill(canvas).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-tool-picker.png");
     session.Click(pencilX, pencilY);
@@ -124,7 +140,7 @@ TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColo
     // A drag to the right makes the pencil larger, and it paints a stroke.
     const int x0 = canvas.CentreX() - 200, x1 = canvas.CentreX() + 200;
     const int wideY = canvas.y + canvas.height / 3, thinY = canvas.y + canvas.height / 2;
-    session.Drag(toolX, toolY, toolX + 60, toolY, 20);
+    session.Drag(toolX, toolY, toolX + 60, toolY, 40);
     session.ParkPointer();
     const Screenshot beforeWide = session.ShootWhenStill(canvas);
     session.Drag(x0, wideY, x1, wideY, 24);
@@ -134,13 +150,12 @@ TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColo
     ASSERT_GT(wide.rows, 0) << "the pencil painted nothing";
 
     // A drag to the left makes it smaller.
-    session.Drag(toolX, toolY, toolX - 60, toolY, 20);
+    session.Drag(toolX, toolY, toolX - 60, toolY, 40);
 
     // The colour pod opens the colour picker in its corner; cyan is picked
     // there, and its handle puts it away again.
-    session.Click(colourX, colourY);
     const int px = canvas.x + canvas.width - kColourPickerSide, py = cornerY - kColourPickerSide;
-    ASSERT_TRUE(session.WaitUntil([&] {
+    ASSERT_TRUE(ClickUntil(session, colourX, colourY, [&] {
         return session.Shoot().Pixel(px + kArcAt, py + kArcAt) != first.Pixel(px + kArcAt, py + kArcAt);
     })) << "the colour pod opened no picker";
     session.Drag(px + kArcAt + 6, py + kArcAt - 6, px + kArcAt, py + kArcAt);
