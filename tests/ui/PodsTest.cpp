@@ -192,16 +192,16 @@ struct SRecords {
     std::vector<int> tailSizes; // 4 or 8 bytes each
 };
 
-void Fill(gCMemFile& block, const SRecords& spec)
+void Fill(gCMemFile& block, const SRecords& records)
 {
-    for (const auto& [tag, words] : spec.records) {
+    for (const auto& [tag, words] : records.records) {
         block.WriteInt32(tag);
         block.WriteInt64((long long)(words.size() * 4));
         for (int32_t word : words)
             block.WriteInt32(word);
     }
-    for (size_t i = 0; i < spec.tail.size(); ++i)
-        spec.tailSizes[i] == 8 ? block.WriteInt64(spec.tail[i]) : block.WriteInt32(int32_t(spec.tail[i]));
+    for (size_t i = 0; i < records.tail.size(); ++i)
+        records.tailSizes[i] == 8 ? block.WriteInt64(records.tail[i]) : block.WriteInt32(int32_t(records.tail[i]));
 }
 
 TEST_F(PodsTest, HiddenPodsAreWrittenAsABlockAndReadBack)
