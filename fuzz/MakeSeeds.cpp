@@ -101,6 +101,7 @@
 #include "raster/CImNav8.h"
 #include "raster/CTileMap.h"
 #include "raster/gCImageList.h"
+#include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
 
 namespace {
@@ -1499,6 +1500,23 @@ void CanvasPresets()
     Save("canvas_preset", "settings", BytesOf(settings));
 }
 
+// The hidden pods' block as the pod manager writes it, without the
+// record's own header: one pod, and every pod the commands can hide.
+void HiddenPodBlocks()
+{
+    const std::vector<std::vector<int32_t>> lists = {
+        {CPV3PodManager::kStickerPod},
+        {CPV3PodManager::kStencilPod, CPV3PodManager::kStickerPod, CPV3PodManager::kSettingsPod,
+         CPV3PodManager::kPresetPod, CPV3PodManager::kLayerPod, CPV3PodManager::kTracePod, CPV3PodManager::kRefsPod,
+         CPV3PodManager::kSwatchPod}};
+    const char* names[] = {"one-pod", "all-pods"};
+    for (size_t i = 0; i < lists.size(); ++i) {
+        gCMemFile record;
+        CPV3PodManager::WriteHiddenPods(&record, lists[i]);
+        Save("hidden_pods", names[i], BytesOf(record).substr(12));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1513,6 +1531,7 @@ int main(int argc, char** argv)
     Sounds();
     Records();
     Preferences();
+    HiddenPodBlocks();
     Streams();
     ResourceFiles(scratch);
     WidgetRecords(scratch);

@@ -14,6 +14,7 @@
 #include "platform/PlatformStartupTrace.h"
 #include "richlayers/CLayerEffectManager.h"
 #include "tools/CSelectionMarquee.h"
+#include "ui/CPV3PodManager.h"
 #include "ui/CPV5CommandHost.h"
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     // preset manager in its set-up.
     CPV2CursorManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
+    // The pods frame the canvas in the pods mode.
+    CPV3PodManager::InstallLayer();
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

@@ -16,6 +16,7 @@
 #include "widgets/CRoRectWidget.h"
 #include "widgets/CWidgetEffectFill.h"
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -47,7 +48,11 @@ int CPV3PushButton::LocalSetup(int64_t data)
     m_pRoot->SetButtonDownL(&PressLeft, this);
     if (m_pRoot->EventsHandled() & CWidget::kEventRightButton)
         m_pRoot->SetButtonDownR(&PressRight, this);
+    // The resource's highlight lies over the widget; a kind of button may
+    // have put its own between the widget and its children instead.
     m_pHighlight = dynamic_cast<CWidgetEffectGradient*>(m_pRoot->EffectOver(1));
+    if (!m_pHighlight)
+        m_pHighlight = dynamic_cast<CWidgetEffectGradient*>(m_pRoot->EffectBetween(1));
     if (m_pHighlight) {
         m_pHighlight->SetOpacity(0, 0);
         m_pAnimation = std::make_unique<CTimeStep>(0.0f, 0.0f, 1.0f, 1.0f, 1);
@@ -247,6 +252,17 @@ void CPV3PushButton::UpdateButtonHighlightForColour(CWidgetEffectGradient* gradi
     float h = 0, l = 0, s = 0;
     dialogs::ColourHLS(colour, h, l, s);
     ColourHighlight(gradient, colour, s < kGreyLimit || l < kGreyLimit);
+}
+
+int CPV3PushButton::AddHighlight(CWidget* widget)
+{
+    auto highlight = std::make_unique<CWidgetEffectGradient>();
+    highlight->SetOpacity(0, 0);
+    if (!widget || widget->AddEffectB(highlight.get(), 1, 0) != kErrNone)
+        return kErrCreateObject;
+    const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    UpdateButtonHighlightForColour(highlight.release(), ui ? ui->StyleColour() : CPixel(0xFFD3FF4C));
+    return kErrNone;
 }
 
 void CPV3PushButton::ColourHighlight(CWidgetEffectGradient* gradient, CPixel colour, bool grey)

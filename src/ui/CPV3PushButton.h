@@ -46,6 +46,10 @@ public:
     // Both colours of the gradient: light grey in the Multiply mode, or the
     // colour itself in the Colour mode.
     static void ColourHighlight(CWidgetEffectGradient* gradient, CPixel colour, bool grey);
+    // Gives a widget without a highlight of its own one between its face and
+    // its children, in the interface colour, for the button bound to it
+    // next: 0, or 24 when it cannot be added.
+    static int AddHighlight(CWidget* widget);
 
     CTxWidget* Caption() const;
     CMaskWidget* Icon() const;

@@ -5,11 +5,13 @@
 #include "ui/CPV2Progress.h"
 #include "ui/CPV3FloatingColourPicker.h"
 #include "ui/CPV3PodColourPicker.h"
+#include "ui/CPV3PodToolPicker.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4FontPicker.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
+#include "ui/CPV5ToolPicker.h"
 #include "ui/CStringPrompt.h"
 #include <memory>
 #include <new>
@@ -23,6 +25,10 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV5SavePrompt;
     case CPV3PodColourPicker::kPanelID:
         return new (std::nothrow) CPV3PodColourPicker;
+    case CPV3PodToolPicker::kPanelID:
+        return new (std::nothrow) CPV3PodToolPicker;
+    case CPV5ToolPicker::kPanelID:
+        return new (std::nothrow) CPV5ToolPicker;
     case CPV3FloatingColourPicker::kPanelID:
         return new (std::nothrow) CPV3FloatingColourPicker;
     case CPV3YesNoDialog::kPanelID:

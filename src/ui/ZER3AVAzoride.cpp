@@ -1,4 +1,5 @@
 #include "ui/ZER3AVAzoride.h"
+#include "ui/CPV3PodManager.h"
 #include "app/AppStrings.h"
 #include "app/CHFMSound.h"
 #include "app/CUIPanel.h"
@@ -69,9 +70,18 @@ int ZER3AVAzoride::SetUIMode(uint32_t mode, int redraw)
         return kErrNone;
     // The pods and the trays show and hide with their managers, once those exist.
     m_nUIMode = mode == kModeTray ? kModeTray : kModePods;
+    ShowPodsForMode(0);
     if (CBackdrop* backdrop = redraw ? Backdrop() : nullptr)
         backdrop->PassRedraw();
     return kErrNone;
+}
+
+int ZER3AVAzoride::ShowPodsForMode(int create)
+{
+    auto* pods = dynamic_cast<CPV3PodManager*>(PodManager(0));
+    if (!pods && create && m_nUIMode == kModePods && Backdrop())
+        pods = CPV3PodManager::Of(this);
+    return pods ? pods->SetVisibility(m_nUIMode == kModePods ? 1 : 0, 0) : int(kErrNone);
 }
 
 int ZER3AVAzoride::SetLightingMode(int mode, int notify)

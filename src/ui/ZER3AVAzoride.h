@@ -139,6 +139,10 @@ public:
     // interface is cleared away or when the mode is the current one. With
     // redraw the backdrop redraws. 0.
     int SetUIMode(uint32_t mode, int redraw);
+    // The pods shown in the pods mode and hidden in the other; with create
+    // the pod manager is made (and set up) when it is missing. 0, or the
+    // pods' set-up failure.
+    int ShowPodsForMode(int create);
     uint32_t UIMode() const { return m_nUIMode; }
     // A new lighting style (0 light, any other dark) is stored; with notify
     // it is announced as kDataLightingChanged (no data, the mode as size),
@@ -277,6 +281,8 @@ public:
     // The program installs the factory of the pane framework; without one no
     // pane is made.
     static void SetPanelFactory(CPanelFactory* factory) { s_pPanelFactory = factory; }
+    // Whether the installed factory makes panes of the id.
+    static bool HasPanelClass(int32_t panelID);
     // The live pane of the id, else a new one from the factory, or null.
     CUIPanel* CreatePanel(int32_t panelID, gCCmdTarget* target, CWidget* parent);
     // The first live pane of the id; with create, CreatePanel when none.
@@ -467,6 +473,7 @@ private:
     bool RunCanvasCommand(const SCommand& command, int& result);
     bool RunEditCommand(const SCommand& command, int& result);
     bool RunPanelCommand(const SCommand& command, int& result);
+    bool RunPodCommand(const SCommand& command, int& result);
     bool RunColourCommand(const SCommand& command, int& result);
     bool RunAidCommand(const SCommand& command, int& result);
     bool RunGeneralCommand(const SCommand& command, int& result);

@@ -2,6 +2,7 @@
 // and the colour picker, complementary colour and swatch commands.
 #include "base/ErrorCodes.h"
 #include "canvas/SLayerProp.h"
+#include "ui/CPV3PodManager.h"
 #include "ui/CommandSupport.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
@@ -17,6 +18,7 @@ enum : uint32_t {
     kShowAddNoisePanel = 3001000124u,
     kShowWarpPanel = 3001000125u,
     kShowUnmattePanel = 3001000126u,
+    kToggleToolPicker = 3001000147u,
     kPodsMode = 3001000151u,
     kTrayMode = 3001000152u,
     kLightsOut = 3001000153u,
@@ -143,7 +145,34 @@ bool TestsPositionLock(uint32_t command)
            command == kShowUnmattePanel;
 }
 
+// The pods that the pod visibility commands switch on and off.
+struct SPodToggle {
+    uint32_t nCommand;
+    int32_t nPod;
+};
+constexpr SPodToggle kPodToggles[] = {
+    {3001000285u, CPV3PodManager::kStickerPod}, {3001000286u, CPV3PodManager::kStencilPod},
+    {3001000287u, CPV3PodManager::kSettingsPod}, {3001000288u, CPV3PodManager::kPresetPod},
+    {3001000289u, CPV3PodManager::kSwatchPod},  {3001000290u, CPV3PodManager::kRefsPod},
+    {3001000291u, CPV3PodManager::kTracePod},   {3001000292u, CPV3PodManager::kLayerPod},
+};
+
 } // namespace
+
+bool ZER3AVAzoride::RunPodCommand(const SCommand& command, int& result)
+{
+    auto* pods = dynamic_cast<CPV3PodManager*>(PodManager(0));
+    if (command.nID == kToggleToolPicker) {
+        result = pods ? pods->TogglePodPaneVisible(PanelID::kPodToolPicker, 1) : int(kErrNone);
+        return true;
+    }
+    for (const SPodToggle& toggle : kPodToggles)
+        if (toggle.nCommand == command.nID) {
+            result = pods ? pods->TogglePodVisibilityOverride(toggle.nPod, 1) : int(kErrNone);
+            return true;
+        }
+    return false;
+}
 
 bool ZER3AVAzoride::RunPanelCommand(const SCommand& command, int& result)
 {

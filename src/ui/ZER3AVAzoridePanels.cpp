@@ -77,9 +77,14 @@ int ZER3AVAzoride::ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target
     return kErrNone;
 }
 
+bool ZER3AVAzoride::HasPanelClass(int32_t panelID)
+{
+    return s_pPanelFactory && s_pPanelFactory->HasPanel(panelID);
+}
+
 int ZER3AVAzoride::ShowCommandPanel(int32_t panelID, int64_t value, gCCmdTarget* target, int toggle, CWidget* parent)
 {
-    if (!s_pPanelFactory || !s_pPanelFactory->HasPanel(panelID))
+    if (!HasPanelClass(panelID))
         return kErrNone;
     if (PanelID::IsCollaboration(panelID) && !CHFMApp::PaintLinkEnabled())
         return kErrNone;

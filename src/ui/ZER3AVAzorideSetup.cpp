@@ -197,6 +197,10 @@ int ZER3AVAzoride::DoPostConstructionSetup()
 {
     if (const int rc = SetBackboneData(kDataToolSelected, &m_nStartToolID, sizeof m_nStartToolID))
         return rc;
+    // The pods frame the canvas in the pods mode; a failure leaves the
+    // window without them.
+    if (const int rc = ShowPodsForMode(1))
+        Report(kStrNoPane, rc);
     // The panels that were open at the last quit come back here once the
     // interface settings are kept.
     MakeStartPanes();

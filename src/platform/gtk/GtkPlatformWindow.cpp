@@ -187,20 +187,42 @@ void GtkPlatformWindow::Lower() {
         gdk_window_lower(window);
 }
 
+// The drawing area's place in the window: below the menu bar when the
+// window has one. Pointer events and drawing are relative to the area.
+void GtkPlatformWindow::AreaInset(int& dx, int& dy, int& extraWidth, int& extraHeight) const {
+    dx = dy = extraWidth = extraHeight = 0;
+    if (!gtk_widget_get_realized(m_pArea))
+        return;
+    GtkAllocation area;
+    gtk_widget_get_allocation(m_pArea, &area);
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(m_pWindow), &width, &height);
+    if (area.width <= 1 || area.height <= 1 || area.x < 0 || area.y < 0)
+        return;
+    dx = area.x;
+    dy = area.y;
+    extraWidth = std::max(width - area.width, 0);
+    extraHeight = std::max(height - area.height, 0);
+}
+
 // Desktops that place windows themselves (Wayland) ignore the position.
 void GtkPlatformWindow::SetContentRect(int x, int y, int width, int height) {
-    int dx = 0, dy = 0;
+    int dx = 0, dy = 0, ax = 0, ay = 0, aw = 0, ah = 0;
     FrameInset(m_pWindow, dx, dy);
-    gtk_window_move(GTK_WINDOW(m_pWindow), x - dx, y - dy);
-    gtk_window_resize(GTK_WINDOW(m_pWindow), std::max(width, 1), std::max(height, 1));
+    AreaInset(ax, ay, aw, ah);
+    gtk_window_move(GTK_WINDOW(m_pWindow), x - dx - ax, y - dy - ay);
+    gtk_window_resize(GTK_WINDOW(m_pWindow), std::max(width + aw, 1), std::max(height + ah, 1));
 }
 
 PixelRect GtkPlatformWindow::ContentRect() const {
-    int x = 0, y = 0, width = 0, height = 0, dx = 0, dy = 0;
+    int x = 0, y = 0, width = 0, height = 0, dx = 0, dy = 0, ax = 0, ay = 0, aw = 0, ah = 0;
     gtk_window_get_position(GTK_WINDOW(m_pWindow), &x, &y);
     FrameInset(m_pWindow, dx, dy);
+    AreaInset(ax, ay, aw, ah);
     gtk_window_get_size(GTK_WINDOW(m_pWindow), &width, &height);
-    return {x + dx, y + dy, x + dx + width, y + dy + height};
+    x += dx + ax;
+    y += dy + ay;
+    return {x, y, x + width - aw, y + height - ah};
 }
 
 PixelRect GtkPlatformWindow::FrameRect() const {
