@@ -39,6 +39,8 @@ int CPV3ToolTip::LocalSetup(int64_t)
     m_pText = m_pContent ? dynamic_cast<CTxWidget*>(m_pContent->FindByID(kTextID)) : nullptr;
     if (!m_pTipBackground || !m_pText)
         return kErrCreateObject;
+    // The tip has no frame: its root is opaque all the same.
+    m_pRoot->SetOpacity(255, 0);
     m_pRoot->DisableEvent(CWidget::kEventMouseGesture);
     m_pRoot->SetButtonDownL(nullptr, nullptr);
     m_pRoot->SetHeartbeat(&ControlHeart, this);
@@ -59,6 +61,7 @@ int CPV3ToolTip::SetTipText(const gCString& text, int redraw, int reposition)
     m_pText->SetText(text, 1, 0);
     const int width = m_pText->UIWidth();
     SetContentSize(width + kTextMargin, -1, 0, 0);
+    LayoutPanelContents(0, 1);
     m_ptAnchor = Pointer();
     gCRect screen;
     gDesktopRectForPoint(screen, m_ptAnchor, 0);
@@ -111,13 +114,17 @@ int CPV3ToolTip::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner)
 int CPV3ToolTip::ControlHeart(void* user, CWidget* widget)
 {
     RootHeart(user, widget);
-    auto* tip = static_cast<CPV3ToolTip*>(user);
-    if (!tip->m_fArmed)
+    return static_cast<CPV3ToolTip*>(user)->WatchPointer();
+}
+
+int CPV3ToolTip::WatchPointer()
+{
+    if (!m_fArmed)
         return kErrNone;
     const gCPoint at = Pointer();
-    if (std::abs(at.x - tip->m_ptAnchor.x) >= kMoveLimit || std::abs(at.y - tip->m_ptAnchor.y) >= kMoveLimit) {
-        tip->m_fArmed = 0;
-        tip->Hide(0, 1, 0);
+    if (std::abs(at.x - m_ptAnchor.x) >= kMoveLimit || std::abs(at.y - m_ptAnchor.y) >= kMoveLimit) {
+        m_fArmed = 0;
+        Hide(0, 1, 0);
     }
     return kErrNone;
 }

@@ -25,6 +25,8 @@ public:
     int UpdatePanelStateData() override { return 0; }
     // The root's heartbeat: the tip hides once the pointer has moved away.
     static int ControlHeart(void* user, CWidget* widget);
+    // Hides the armed tip once the pointer is 5 or more away from its anchor. 0.
+    int WatchPointer();
 
 protected:
     int LocalSetup(int64_t value) override;

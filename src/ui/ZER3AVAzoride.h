@@ -368,6 +368,9 @@ public:
     // is not queued.
     void RemovePanel(CUIPanel* panel);
     void DeleteRemovedPanels() override;
+    // Also lets the tooltip watch the pointer while a modal pane keeps the
+    // other windows' heartbeats still.
+    void Heartbeat() override;
     int PanelCount() const { return int(m_aPanels.size()); }
     const std::vector<CUIPanel*>& Panels() const { return m_aPanels; }
     // Shows (with toggle: shows or hides) the pane as ShowPanel does, when

@@ -44,3 +44,10 @@ void ZER3AVAzoride::TooltipGone()
     if (s_pTooltipEnded)
         s_pTooltipEnded();
 }
+
+void ZER3AVAzoride::Heartbeat()
+{
+    DeleteRemovedPanels();
+    if (m_pToolTip)
+        m_pToolTip->WatchPointer();
+}

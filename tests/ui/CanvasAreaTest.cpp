@@ -246,3 +246,21 @@ TEST_F(CanvasAreaTest, TheLightColourLiftsEachComponent)
         EXPECT_EQ(m_pUI->GlobalColourLight().m_nValue, light) << std::hex << colour;
     }
 }
+
+// Resting on a pane's close button brings up its tooltip.
+TEST_F(CanvasAreaTest, TheCloseButtonHasATooltip)
+{
+    m_pApp->StringTable().AddEntry(CPV5Pane::kStrCloseTip, S(u"Close"), S(u"CloseTip"));
+    ProbePane& pane = Make(0, m_pMainBackdrop);
+    pane.Show(0, 0, 0, nullptr);
+    CWidget* close = pane.Titlebar()->FindByID(CPV5Pane::kCloseButtonID);
+    ASSERT_NE(close, nullptr);
+    gCPoint centre{close->Width() / 2, close->Height() / 2};
+    close->LocalToDesktop(centre);
+    m_pDesktop->Input().SetPointer(centre.x, centre.y);
+    Beat(20);
+    Beat(600);
+    Beat(20);
+    EXPECT_EQ(m_pUI->TooltipText().Utf8(), "Close");
+    m_pUI->EndToolTip(1, 0);
+}

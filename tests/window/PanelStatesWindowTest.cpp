@@ -16,6 +16,28 @@ namespace {
 // The picker's drag handle: its title, 40 x 10 at (8, 8) of its window.
 constexpr int kHandleX = 28, kHandleY = 13;
 
+struct gCPoint {
+    int x = 0, y = 0;
+};
+
+bool Dark(const Screenshot& shot, int x, int y)
+{
+    const uint32_t p = shot.Pixel(x, y);
+    return int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3 < 140;
+}
+
+// The middle of a dark cross (x) in the box: dark, with its four diagonal
+// neighbours two pixels away dark too.
+std::optional<gCPoint> CrossIn(const Screenshot& shot, const ScreenBox& box)
+{
+    for (int y = box.y + 2; y < box.y + box.height - 2; ++y)
+        for (int x = box.x + 2; x < box.x + box.width - 2; ++x)
+            if (Dark(shot, x, y) && Dark(shot, x - 2, y - 2) && Dark(shot, x + 2, y + 2) && Dark(shot, x - 2, y + 2) &&
+                Dark(shot, x + 2, y - 2))
+                return gCPoint{x, y};
+    return std::nullopt;
+}
+
 class PanelStatesWindow : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_Session.Start({}, "Untitled")); }
@@ -104,25 +126,29 @@ TEST_F(PanelStatesWindow, ThePickerStepsAsideFromAStroke)
     EXPECT_EQ(back->box, picker->box);
 }
 
-// The pointer resting on the documents pane's close button brings up a
+// The pointer resting on the new painting pane's close button brings up a
 // dark tip with its text above the pointer; moving away takes it down.
 TEST_F(PanelStatesWindow, RestingOnTheCloseButtonShowsItsTooltip)
 {
-    const ScreenBox canvas = m_Session.Canvas();
-    const Screenshot before = m_Session.ShootWhenStill(canvas);
-    WindowMenuItem(1);
-    m_Session.ParkPointer();
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(canvas) != before; }))
-        << "Window Documents showed no pane";
-    const ScreenBox pane = m_Session.ShootWhenStill(canvas).Difference(before);
-    // The close button sits at the right end of the 30-point title bar.
-    const int closeX = pane.x + pane.width - 15, closeY = pane.y + 15;
-    const std::vector<WindowInfo> known = m_Session.Windows();
-    m_Session.MoveTo(closeX - 1, closeY);
-    m_Session.MoveTo(closeX, closeY);
+    // File, then its first item (New…), from the keyboard.
+    std::vector<WindowInfo> known = m_Session.Windows();
+    const ScreenBox main = m_Session.Main().box;
+    m_Session.Click(main.x + 20, main.y + 12);
+    m_Session.Key("Down");
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "File New showed no pane";
+    // The close button's cross at the right end of the 30-point title bar:
+    // the pointer goes to where its two strokes meet.
+    const Screenshot shown = m_Session.ShootWhenStill(pane->box);
+    const std::optional<gCPoint> cross = CrossIn(shown, {pane->box.x + pane->box.width - 40, pane->box.y + 3, 40, 26});
+    ASSERT_TRUE(cross) << "no close button in the pane's title bar";
+    known = m_Session.Windows();
+    m_Session.MoveTo(cross->x - 1, cross->y);
+    m_Session.MoveTo(cross->x, cross->y);
     const std::optional<WindowInfo> tip = m_Session.WaitForNewWindow(known);
     ASSERT_TRUE(tip) << "no tooltip came up over the close button";
-    EXPECT_LT(tip->box.y + tip->box.height, closeY) << "the tip is not above the pointer";
+    EXPECT_LT(tip->box.y + tip->box.height, cross->y) << "the tip is not above the pointer";
     const Screenshot shot = m_Session.ShootWhenStill(tip->box);
     int dark = 0, light = 0;
     for (int y = tip->box.y; y < tip->box.y + tip->box.height; ++y)
@@ -135,6 +161,8 @@ TEST_F(PanelStatesWindow, RestingOnTheCloseButtonShowsItsTooltip)
     EXPECT_GT(dark, tip->box.width * tip->box.height / 2) << "the tip is not a dark band";
     EXPECT_GT(light, 10) << "the tip shows no text";
     Keep("tooltip");
-    m_Session.MoveTo(closeX - 60, closeY + 80);
+    m_Session.MoveTo(cross->x - 60, cross->y + 80);
     EXPECT_TRUE(m_Session.WaitForWindowGone(tip->id)) << "the tip stayed after the pointer left";
+    m_Session.Key("Escape");
+    EXPECT_TRUE(m_Session.WaitForWindowGone(pane->id));
 }
