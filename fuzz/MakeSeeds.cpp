@@ -62,6 +62,7 @@
 #include "documents/CScrapDocumentSupport.h"
 #include "canvas/CLayerNavs.h"
 #include "app/CProjectInfo.h"
+#include "ui/CPV3PanelStateManager.h"
 #include "ui/cidPV3Commands.h"
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
@@ -903,6 +904,29 @@ void StylusSettings()
     Save("stylus", "one-pen", BytesOf(one));
 }
 
+// The panel-state block's payload: a floating panel with a value of its
+// own pane, and a docked one.
+void PanelStates()
+{
+    CPV3PanelStateManager states;
+    CPV3PanelState* floating = states.GetStateForPanel(int32_t(0xFF003E85), 1);
+    floating->m_nX = 300;
+    floating->m_nY = -20;
+    floating->m_fInWindow = 0;
+    floating->SetCustomDataItem(120, 4);
+    CPV3PanelState* docked = states.GetStateForPanel(int32_t(0xFF003EAC), 1);
+    docked->m_fDocked = 1;
+    docked->m_nDockTray = 1;
+    docked->m_nDockSlot = 2;
+    gCMemFile block;
+    states.WritePersistencyData(&block);
+    // The payload of the block alone, without its header and the values after it.
+    const Bytes all = BytesOf(block);
+    long long length = 0;
+    std::memcpy(&length, all.data() + 4, sizeof length);
+    Save("panel_states", "floating-and-docked", all.substr(12, size_t(length)));
+}
+
 // The oil brush's local data: the default settings, others, and the two
 // fields of the oldest blocks.
 void OilData()
@@ -1555,6 +1579,7 @@ int main(int argc, char** argv)
     WarpData();
     NetworkFrames();
     StylusSettings();
+    PanelStates();
     BasePaper();
     OilData();
     ToolData();

@@ -312,7 +312,7 @@ void CHFMApp::DoCustomCursor() {
 int CHFMApp::Heartbeat() {
     // Panes that closed during the last events are deleted between events.
     if (m_pUIManager)
-        m_pUIManager->DeleteRemovedPanels();
+        m_pUIManager->Heartbeat();
     return m_pBackbone ? m_pBackbone->Heartbeat() : int(kErrNone);
 }
 

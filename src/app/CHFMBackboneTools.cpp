@@ -63,6 +63,10 @@ bool CHFMBackbone::SwitchTool(int id, const SArg& arg, int set, SOutcome& out)
             tool->ProcessData(kIdReloadColour, &primary, sizeof primary, 1);
         if (id == kIdStrokeDone)
             OwnSet(kIdChanged);
+        // The end of a stroke (-1) also tells the interface, whose panes
+        // stepped aside while it passed under them.
+        if (id == kIdStrokeDone && arg.nSize == -1)
+            (void)SetUIData(kIdStrokeDone, nullptr, -1);
         return true;
     case kIdAutoClean:
         if (int32_t v = 0; tool && set && arg.Read(v))

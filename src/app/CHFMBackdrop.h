@@ -100,6 +100,8 @@ public:
     // The selection marquee: the view pixels its edge map covers, and
     // whether the marquee may be shown.
     const gCRect& MarqueeBounds() const { return m_rcMarquee; }
+    // The widget the canvas lives in, over the whole backdrop.
+    CWidget* CanvasArea() const { return m_pCanvasArea; }
     void SetMarqueeBounds(const gCRect& bounds) { m_rcMarquee = bounds; }
     int32_t MarqueeShown() const { return m_fMarqueeShown; }
     void SetMarqueeShown(int32_t shown) { m_fMarqueeShown = shown; }

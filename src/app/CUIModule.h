@@ -39,6 +39,9 @@ public:
     virtual int ExecuteCommand(uint32_t command, int64_t value, gCCmdTarget* target, ECommandOrigin origin) = 0;
     // Deletes the panes that left the screen; called between events.
     virtual void DeleteRemovedPanels() = 0;
+    // Between events: the panes removed meanwhile are deleted, and what
+    // watches the pointer whatever is modal (the tooltip) looks at it.
+    virtual void Heartbeat() { DeleteRemovedPanels(); }
     // Adds the manager's records to the preferences being written.
     virtual int WriteRecords(gCMemFile& records) const = 0;
     virtual void SetAgreementAccepted(int accepted) = 0;

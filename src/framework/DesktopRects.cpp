@@ -61,6 +61,10 @@ void gVirtualDesktopRect(gCRect& rect) {
     }
 }
 
+void gMainDisplayRect(gCRect& rect) {
+    rect = MainDisplay(platform::PlatformBackend::Get().Screens());
+}
+
 float ScaleFactorForWindowAtPoint(gCPoint point) {
     if (CAppBase::m_pApp && !CAppBase::m_pApp->PerScreenScale())
         return 1.0f;

@@ -13,6 +13,8 @@ void gFullScreenRect(gCRect& rect, CWindowBase* window);
 void gDesktopRectForPoint(gCRect& rect, gCPoint point, int);
 // The union of all screens.
 void gVirtualDesktopRect(gCRect& rect);
+// The main display's frame (empty without a display).
+void gMainDisplayRect(gCRect& rect);
 // The screen scale at a point; 1.0 when per-screen scaling is off or unknown.
 float ScaleFactorForWindowAtPoint(gCPoint point);
 void SystemBeep();

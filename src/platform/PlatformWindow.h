@@ -176,6 +176,9 @@ public:
     virtual void Lower() = 0;
     // Replaces the window's menu bar (none for an empty list).
     virtual void SetMenuBar(const std::vector<MenuBarMenu>& menus) = 0;
+    // Turns the menu bar and its shortcuts off (while a modal pane is up) or on.
+    virtual void SetMenuBarEnabled(bool enabled) { m_fMenuBarEnabled = enabled; }
+    bool MenuBarEnabled() const { return m_fMenuBarEnabled; }
     // Asks for the user's attention (the task bar marks the window) or takes the request back.
     virtual void RequestAttention(bool urgent) = 0;
     // Minimises the window to the desktop's task bar, or brings it back.
@@ -203,6 +206,9 @@ public:
     // width x height pixels to the screen; the buffer holds `scale` pixels per point.
     virtual void Present(const uint32_t* pixels, int width, int height, int stridePixels,
                          const PixelRect* rects, int rectCount, float scale) = 0;
+
+private:
+    bool m_fMenuBarEnabled = true;
 };
 
 } // namespace platform

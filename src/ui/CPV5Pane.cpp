@@ -46,10 +46,12 @@ CPV5Pane::CPV5Pane() = default;
 CPV5Pane::~CPV5Pane()
 {
     DeleteContents();
-    // A pane that goes while it is listed as modal leaves no trace there.
-    if (m_pUIManager && m_pUIManager == ZER3AVAzoride::Current())
+    // A pane that goes while it is listed as modal or hidden by a drag leaves no trace there.
+    if (m_pUIManager && m_pUIManager == ZER3AVAzoride::Current()) {
+        m_pUIManager->ForgetPane(this);
         if (auto* states = static_cast<CPV3PanelStateManager*>(m_pUIManager->SubManager(ZER3AVAzoride::kPanelStateManager)))
             states->ForgetPane(this);
+    }
 }
 
 CPV3PanelStateManager* CPV5Pane::PanelStates() const
@@ -142,7 +144,8 @@ int CPV5Pane::SetupTitlebar()
         if (auto* drag = AddBorderlessButton(m_pTitlebar->FindByID(kDragAreaID), -1, 0, 0, -1))
             drag->m_fDoubleClick = 1;
     if (m_fCloseButton)
-        AddButtonToRootControlArea(kAreaTitlebar, kCloseButtonID, 0, 0, 0, -1);
+        if (CPV3Control* close = AddButtonToRootControlArea(kAreaTitlebar, kCloseButtonID, 0, 0, 0, -1))
+            close->SetTipID(int32_t(kStrCloseTip));
     if (m_fTitlebarMenu)
         AddButtonToRootControlArea(kAreaTitlebar, kMenuButtonID, 0, 0, 0, -1);
     return LayoutRootControlArea(kAreaTitlebar, 0);

@@ -85,6 +85,8 @@ public:
     // Captions of the OK/Cancel pairs, and the message of a pane that cannot be made.
     static constexpr uint32_t kStrOK = 3000000016u, kStrCancel = 3000000015u, kStrAltOK = 130071u,
                               kStrAltCancel = 130070u, kStrPaneFailed = 3000000216u;
+    // The close button's tooltip ("Close").
+    static constexpr uint32_t kStrCloseTip = kStrAltCancel;
     // Data the pane sends and hears.
     enum EData : int {
         kDataTargetDestroyed = int(0xFF0010FE), // an owner target goes (data: it; value: the panel id)
@@ -97,6 +99,20 @@ public:
         kDataPopupDismissed = int(0xFF00001F),  // to a popup's target: {panel id, x, y}
         kDataTrayHeight = int(0xFF00001C),      // to the dock target: the pane's height
         kDataTrayPaneGone = int(0xFF00001D),    // to the dock target: the panel id
+        kDataTrayPlace = int(0xFF00001E),       // asks the dock target: its tray index and slot (two int32)
+        kDataPaneDocked = int(0xFF001148),      // to the tray: may the pane dock? (0 yes; value: the panel id)
+        kDataPaneUndocked = int(0xFF001149),    // to the dock target: the pane left (value: the panel id)
+        kDataDragState = int(0xFF00001B),       // a title-bar drag inside the window (an SDragState)
+    };
+    // Where a title-bar drag is: its state (0 started, 1 moving, 2 ended),
+    // the pointer's desktop position and whether the pane may dock.
+    struct SDragState {
+        int64_t nReserved = 0;
+        int32_t nState = 0;
+        int32_t nX = 0;
+        int32_t nY = 0;
+        CPV5Pane* pPane = nullptr;
+        int32_t nCanDock = 0;
     };
     // The command that puts the interface into panel solo mode (1) and out (0).
     static constexpr uint32_t kCmdSetPanelSoloMode = 3001000431u;
@@ -138,6 +154,8 @@ public:
     // The opacity fade of a floating pane towards the target (0..1); the tag
     // says what its arrival means. Immediate: the window takes it at once.
     int SetTargetOpacity(float target, int32_t tag, int immediate, int);
+    // The opacity the pane was last given.
+    float TargetOpacity() const { return m_rTargetOpacity; }
     int TargetOpacityReached();
     // The end of every hide: modality, popup display, the hook, the dock
     // target and a dismissed popup's target are dealt with.
@@ -200,9 +218,28 @@ public:
     // --- Placement, docking and the tray ---
     int IsDocked() const { return m_pPaletteWindow ? 0 : 1; }
     int PanelCanDock();
-    // Lays the pane out at its default place: centred on the main window, or at the pointer.
-    int GetDefaultPositionForPane(gCPoint& at);
+    // The pane's default place: the hook's, else centred on the main
+    // window, or (m_fDefaultAtCursor) on the pointer. 0, 6 without a positioner.
+    int GetDefaultPositionForPane(CPV5PanePositioner* positioner);
+    // Centres the pane (null: nothing) or puts it at the point. 0.
+    int SetPosition(const CPV5PanePositioner* positioner, int redraw);
+    // Centred in its parent (a pane inside one), else on the placement area. 0.
+    int CenterOnArea(int area, int redraw);
+    // The point (interface units) moved by the alignment flags and, for a
+    // floating pane, by the area's origin (the pointer less 20 for area 4,
+    // also inside a parent); the panel state learns the place. 0.
+    int SetPanelPosition(int x, int y, int redraw, int align, int area);
+    // A floating pane partly off its screen comes back onto it. 0.
     int ClampToWindow(int redraw);
+    // Floating to docked in the tray (asked first: a refusal changes
+    // nothing) and back to floating; both 0.
+    virtual int DockPane(gCCmdTarget* tray, CWidget* trayWidget, int redraw);
+    virtual int UndockPane(int, int clearDocked);
+    // The root's corners and colour for docked (1) or floating (0). 0.
+    int UpdateRootForDockStateChange(int docked);
+    gCCmdTarget* DockTarget() const { return m_pDockTarget; }
+    int32_t PersistencyID() const { return m_nPersistencyID; }
+    void BringToFront();
     int AddTrayExpander();
     int ToggleDockTrayExpandedState(CPV3Control* expander);
     int TrayCollapsed() const { return m_fTrayCollapsed; }
@@ -233,11 +270,13 @@ public:
     virtual int TemporaryHide(int animate, int redraw, int64_t value) { return Hide(animate, redraw, value); }
     virtual int SetTransientVisibility(int visible, int redraw);
     virtual void SetTitle(const gCString& title, int);
-    virtual int StoreBackdropClientRects(CBackdrop*) { return 0; }
-    virtual int UpdatePanelStateData() { return 0; }
-    virtual int UpdatePanelDockStateData(CPV3PanelState*) { return 0; }
-    virtual int DockPane(gCCmdTarget*, CWidget*, int) { return 0; }
-    virtual int UndockPane(int, int) { return 0; }
+    // Arms the pane's area with the manager for the stroke that starts. 0.
+    virtual int StoreBackdropClientRects(CBackdrop* backdrop);
+    // Writes where and how the pane is into its panel state (a pane with a
+    // persistency id, not shown as a popup). 0.
+    virtual int UpdatePanelStateData();
+    // The dock tray's index and slot of the pane into the state (null: the pane's). 0.
+    virtual int UpdatePanelDockStateData(CPV3PanelState* state);
     // A choice of a popup menu the pane opened reaches it as kDataMenuChoice.
     int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override;
 
@@ -407,8 +446,8 @@ private:
 
     // --- Showing and hiding ---
     void ApplyInterfaceLook();
-    void BringToFront();
     void PlaceForShow();
+    void DragInParent(CWidget& parent);
     int AnnouncePanel(int hidden);
     void RunPanelSolo(int on);
     // Pushes the widget for a modal pane or a popup (hard or soft).
@@ -434,6 +473,7 @@ private:
     std::weak_ptr<int> m_RootLife;
     int32_t m_fDestroyed = 0;
     std::unique_ptr<CTimeStep> m_pFade;
+    float m_rTargetOpacity = 1.0f;
     CPaneTransition m_Transition;
     static inline int32_t s_nSystemCursorCount = 0;
 };

@@ -194,19 +194,6 @@ int CPV5Pane::ButtonGesture(CPV3Control* control, CMouseGestureData* gesture)
     return control ? Passed(LocalButtonGesture(control, gesture)) : int(kErrNone);
 }
 
-// A floating pane's window follows the pointer while the button stays
-// down; a pane inside the main window stays where it is.
-int CPV5Pane::HandleTitlebarDrag(CPV3Control* control, gCPoint* point)
-{
-    if (const int local = LocalHandleTitlebarDrag(control, point))
-        return Passed(local);
-    if (!m_pPaletteWindow || !control || !control->Widget())
-        return kErrNone;
-    CWidget* taker = nullptr;
-    gCPoint at = point ? *point : gCPoint{0, 0};
-    return CPaletteWindow::DragHandler(nullptr, control->Widget(), taker, at);
-}
-
 int CPV5Pane::HandlePanelResizeDrag(CPV3Control* control, gCPoint* point)
 {
     if (const int local = LocalHandlePanelResizeDrag(control, point))

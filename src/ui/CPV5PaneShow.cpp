@@ -49,8 +49,11 @@ int CPV5Pane::Show(int animate, int redraw, int64_t value, gCCmdTarget* target)
             states->AddModalPane(this);
     PlaceForShow();
     m_fShowing = 1;
-    if (!m_fPopupDisplay)
+    if (!m_fPopupDisplay) {
         AnnouncePanel(0);
+        if (CPV3PanelStateManager* states = PanelStates())
+            states->RemovePanelFromClearCanvasArray(this);
+    }
     RunPanelSolo(1);
     // Show and hide run again when a hide overtakes the show under way.
     m_Transition.Remove();
@@ -79,17 +82,6 @@ void CPV5Pane::BringToFront()
         m_pRoot->SetMeHighestPriority(0);
 }
 
-// Floating panes come up at their default place; panes inside a parent
-// keep the place their layout gives them.
-void CPV5Pane::PlaceForShow()
-{
-    if (!m_pPaletteWindow || (m_fPopupDisplay && !m_fDefaultPosition))
-        return;
-    gCPoint at;
-    if (GetDefaultPositionForPane(at) == kErrNone)
-        m_pPaletteWindow->SetPosition(at.x, at.y, 0);
-}
-
 int CPV5Pane::AnnouncePanel(int hidden)
 {
     return SetBackboneData(kDataPanelShown, this, hidden);
@@ -98,7 +90,7 @@ int CPV5Pane::AnnouncePanel(int hidden)
 void CPV5Pane::RunPanelSolo(int on)
 {
     if (m_fPanelSolo && (m_fModal || m_fSoftModal) && m_pUIManager && m_pUIManager == ZER3AVAzoride::Current())
-        m_pUIManager->ExecuteCommand(kCmdSetPanelSoloMode, on);
+        m_pUIManager->ExecuteCommand(kCmdSetPanelSoloMode, on, this, ECommandOrigin::kUser);
 }
 
 void CPV5Pane::PushModality(CWidget* widget)
@@ -350,6 +342,7 @@ int CPV5Pane::SetTargetOpacity(float target, int32_t tag, int immediate, int)
     }
     m_nOpacityTag = tag;
     target = std::clamp(target, 0.0f, 1.0f);
+    m_rTargetOpacity = target;
     m_pFade->Aim(m_pFade->Now(), target);
     if (immediate) {
         m_pFade->Jump(target);

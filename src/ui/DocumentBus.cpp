@@ -1,4 +1,5 @@
 #include "ui/DocumentBus.h"
+#include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "framework/gCCmdTarget.h"
 
@@ -16,6 +17,12 @@ CDocument* WithID(int64_t id)
     record.nKey = id;
     gCCmdTarget::GetBackboneData(kIdWithID, &record, sizeof record);
     return record.pDocument;
+}
+
+CCanvas* ActiveCanvas()
+{
+    CDocument* document = WithID(ActiveID());
+    return document ? &document->Canvas() : nullptr;
 }
 
 } // namespace DocumentBus

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/DocumentBus.h"
 
+class CCanvas;
 class CDocument;
 
 // What the panes ask of the document manager, over the backbone bus: the
@@ -10,5 +11,7 @@ namespace DocumentBus {
 
 // The document with the id, or null.
 CDocument* WithID(int64_t id);
+// The active document's canvas, or null.
+CCanvas* ActiveCanvas();
 
 } // namespace DocumentBus

@@ -8,6 +8,7 @@
 #include "framework/gCResourceIndex.h"
 #include "framework/gCStringTable.h"
 #include "platform/PlatformBackend.h"
+#include "ui/CPV3ToolTip.h"
 #include "widgets/CBackdrop.h"
 
 namespace {
@@ -35,6 +36,7 @@ ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(pre
 
 ZER3AVAzoride::~ZER3AVAzoride()
 {
+    m_pToolTip.reset();
     m_pCommandStringTable.reset();
     m_pUIResIndex.reset();
     for (ESubManager slot : kDeleteOrder)
@@ -122,22 +124,3 @@ int ZER3AVAzoride::WriteRecords(gCMemFile& records) const
     return result;
 }
 
-int ZER3AVAzoride::DoTooltip(const gCString& text)
-{
-    m_sTooltip = text;
-    return kErrNone;
-}
-
-int ZER3AVAzoride::DoTooltipWithID(int32_t commandID)
-{
-    const gCString name = AppString(uint32_t(commandID));
-    return IsMissingText(name) ? int(kErrNone) : DoTooltip(name);
-}
-
-int ZER3AVAzoride::EndToolTip(int, int)
-{
-    m_sTooltip = gCString();
-    if (s_pTooltipEnded)
-        s_pTooltipEnded();
-    return kErrNone;
-}

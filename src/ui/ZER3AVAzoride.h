@@ -5,6 +5,7 @@
 #include "base/gCFile.h"
 #include "base/gCGeometry.h"
 #include "base/gFourCC.h"
+#include "ui/CPV3PanelHideData.h"
 #include "ui/cidPV3Commands.h"
 #include <array>
 #include <functional>
@@ -17,8 +18,10 @@ class CCommandEventSink;
 struct SCommandEvent;
 class CHFMSound;
 class CPanelFactory;
+class CPV3ToolTip;
 class CPV3YesNoDialog;
 class CPV5Pane;
+
 class CStringPrompt;
 class CPV3PersistencyManager;
 class CPV3UIBaseObject;
@@ -174,14 +177,90 @@ public:
     // --- Tooltips ---
     // How long the pointer rests on a control before its tooltip shows (ms).
     int TooltipDelay() const { return m_nTooltipDelay; }
-    // The tooltip a control asks for: its text, or a command's name. The
-    // text stays up until EndToolTip, which tells the hook (the controls
-    // then look for a tooltip again).
+    // The tooltip a control asks for: its text, or a command's name, shown
+    // in the one tooltip pane (made at the first tip) beside the pointer; a
+    // tip shown already takes the new text and moves to the pointer. A text
+    // that starts with "%%" (a missing string) shows nothing. The tip stays
+    // up until EndToolTip or until the pointer moves away, which tell the
+    // hook (the controls then look for a tooltip again).
     int DoTooltip(const gCString& text);
     int DoTooltipWithID(int32_t commandID);
-    int EndToolTip(int, int);
+    int EndToolTip(int, int redraw);
+    // The text asked for last, empty once the tip has gone.
     const gCString& TooltipText() const { return m_sTooltip; }
+    CPV3ToolTip* ToolTipPane() const { return m_pToolTip.get(); }
     static void SetTooltipEndHook(void (*hook)()) { s_pTooltipEnded = hook; }
+    // The tooltip pane has gone from the screen.
+    void TooltipGone();
+
+    // --- Panes that step aside while a stroke or a drag passes under them ---
+    // Arms a pane's area (backdrop coordinates), clipped to the canvas area;
+    // a record without a pane, or clipped to nothing, is not kept. 0.
+    int AddPanelToDragCheck(const CPV3PanelHideData& data);
+    // Disarms the first area of the pane. 0.
+    int RemovePanelFromDragCheck(const CPV5Pane* pane);
+    // Arms a widget, whose own rectangle is tested; null is ignored. 0.
+    int AddWidgetToDragCheck(CWidget* widget);
+    // Other things that step aside (the pods) join the check: they are
+    // asked at every point of the drag and told when it ends.
+    int AddDragCheckClient(CDragCheckClient* client);
+    void RemoveDragCheckClient(CDragCheckClient* client);
+    // Hides what lies under the point (backdrop coordinates, edges
+    // included); each armed area hides its pane once. 0.
+    int CheckPanesOnDrag(gCPoint point);
+    // Shows again what the drag hid and disarms everything. 0.
+    int UnhideDragCheckPanes();
+    // Disarms everything without showing anything. 0.
+    int ClearDragCheckHideList();
+    const std::vector<CPV3PanelHideData>& DragCheckPanels() const { return m_aDragCheckPanels; }
+    const std::vector<CPV5Pane*>& DragHiddenPanes() const { return m_aDragHiddenPanes; }
+    const std::vector<CWidget*>& DragHiddenWidgets() const { return m_aDragHiddenWidgets; }
+    // A pane that goes leaves the drag check and the tooltip.
+    void ForgetPane(const CPV5Pane* pane);
+    // Data of a drag: the canvas starts a stroke (the panes arm), a stroke
+    // point (a CTabletPoint in the canvas widget's pixels), the stroke's end.
+    static constexpr int kDataStrokeStart = int(0xFF000010), kDataStrokePoint = int(0xFF00000F),
+                         kDataStrokeEnd = int(0xFF000011);
+    // A guide or perspective handle's drag (value: its state; 1 moves, 2 ends; data: the point).
+    static constexpr int kDataGuideDrag = int(0xFF0011F2);
+
+    // --- The quick flip ---
+    // The canvas shown mirrored (3001000100 across, any other command
+    // upside down) for as long as the command's shortcut key stays down;
+    // nothing without a shortcut or while a flip runs. 0.
+    int DoQuickCanvasFlip(uint32_t command);
+    int QuickFlipState() const { return m_nQuickFlipState; }
+    static constexpr uint32_t kCmdQuickFlipH = 3001000100u, kCmdQuickFlipV = 3001000101u;
+    // The shortcut manager answers with the key of a command's shortcut:
+    // data an SShortcutQuery, whose key it fills in (0: none).
+    static constexpr int kDataShortcutForCommand = int(0xFE000002);
+    struct SShortcutQuery {
+        uint32_t nCommand = 0;
+        uint32_t nKey = 0;
+    };
+    static constexpr int kDataViewFlipH = int(0xFF001072), kDataViewFlipV = int(0xFF001073),
+                         kDataSelectionOutline = int(0xFF0010A2), kDataTransformOverlay = int(0xFF00114E);
+
+    // --- Help and the web pages ---
+    // The help file of the language (else the one under the content
+    // folder) opened with the desktop's viewer: 0; a file found nowhere is
+    // reported with error 9 and the path, a viewer that fails with its code.
+    static constexpr uint32_t kCmdShowHelp = 3001000238u, kCmdShowSupport = 3001000239u,
+                              kCmdShowForums = 3001000242u, kCmdShowMemberArea = 3001000243u;
+    int ShowHelp();
+    // The web page in the browser (xdg-open): 0; a failure is reported.
+    int ShowSupport();
+    int ShowForums();
+    int ShowMemberArea();
+    static constexpr uint32_t kStrHelpFile = 3000000002u, kStrSupportURL = 3000000005u,
+                              kStrMemberURL = 3000000007u, kStrForumsURL = 3000000008u,
+                              kStrNoHelp = 3000000265u, kStrNoSupport = 3000000266u, kStrNoForums = 3000000267u;
+    // The interface colour lightened: c + (256 - c) * 204 / 256 a component.
+    CPixel GlobalColourLight() const;
+    // Switches between the pods and the trays.
+    int ToggleUIMode();
+    // The menus of the main window's menu bar on (1) or off (0), as modal panes need.
+    void EnableAllMenus(int enable);
 
     // --- The user-interface data bus ---
     // The tool-group event of a selected tool to every registered object;
@@ -295,7 +374,11 @@ public:
     // is not queued.
     void RemovePanel(CUIPanel* panel);
     void DeleteRemovedPanels() override;
+    // Also lets the tooltip watch the pointer while a modal pane keeps the
+    // other windows' heartbeats still.
+    void Heartbeat() override;
     int PanelCount() const { return int(m_aPanels.size()); }
+    const std::vector<CUIPanel*>& Panels() const { return m_aPanels; }
     // Shows (with toggle: shows or hides) the pane as ShowPanel does, when
     // the factory has a pane for the id; a pane not built yet leaves the
     // command that asks for it without effect. 0.
@@ -523,6 +606,8 @@ private:
     void SendToolGroupEvent(const void* data, int64_t size);
     // The ids this manager answers: true when the call ends here with answer.
     bool HandleOwnData(int id, const void* data, int64_t size, int set, int& answer);
+    // The data of a stroke or a drag: whether the id was one of them.
+    bool HandleDragData(int id, const void* data, int64_t size);
     // The int32 kept for the id, which a get writes out and a set takes; null for other ids.
     int32_t* KeptValue(int id);
     // Makes sure the adjustment pane that the id (and for kDataLayerAdjustment
@@ -584,6 +669,13 @@ private:
     int32_t m_fAnimatePanes = 1;
     int32_t m_nTooltipDelay = 500;
     gCString m_sTooltip;
+    std::unique_ptr<CPV3ToolTip> m_pToolTip;
+    int32_t m_nQuickFlipState = 0;
+    std::vector<CPV3PanelHideData> m_aDragCheckPanels;
+    std::vector<CPV5Pane*> m_aDragHiddenPanes;   // not owned
+    std::vector<CWidget*> m_aDragCheckWidgets;   // not owned
+    std::vector<CWidget*> m_aDragHiddenWidgets;  // not owned
+    std::vector<CDragCheckClient*> m_aDragCheckClients; // not owned
 
     CPV3PersistencyManager* m_pPreferences; // not owned
     int32_t m_fInterfaceSounds = 1;

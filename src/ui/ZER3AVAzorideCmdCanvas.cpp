@@ -113,11 +113,7 @@ constexpr SPlainSet kLayerSets[] = {{kCut, kDataCut}, {kCopy, kDataCopy}, {kClea
 constexpr SPlainSet kGestures[] = {
     {kMoveGesture, kDataMoveGesture}, {kScaleGesture, kDataScaleGesture}, {kRotateGesture, kDataRotateGesture}};
 
-CCanvas* ActiveCanvas()
-{
-    CDocument* document = DocumentBus::WithID(DocumentBus::ActiveID());
-    return document ? &document->Canvas() : nullptr;
-}
+using DocumentBus::ActiveCanvas;
 
 const CProjectInfo* ActivePainting()
 {

@@ -2,7 +2,9 @@
 // and the colour picker, complementary colour and swatch commands.
 #include "base/ErrorCodes.h"
 #include "canvas/SLayerProp.h"
+#include "ui/CPV3PanelStateManager.h"
 #include "ui/CPV3PodManager.h"
+#include "ui/CPV5Pane.h"
 #include "ui/CommandSupport.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
@@ -207,6 +209,28 @@ bool ZER3AVAzoride::RunPanelCommand(const SCommand& command, int& result)
         return true;
     case kLightsOut:
         result = ExecuteCommand(kSetUILightingMode, m_nLightingMode == 0 ? 1 : 0);
+        return true;
+    case CPV5Pane::kCmdSetPanelSoloMode:
+        if (CPV3PanelStateManager* states = CPV3PanelStateManager::Of(this)) {
+            auto* pane = dynamic_cast<CPV5Pane*>(command.pTarget);
+            result = command.nValue ? states->DoPanelSolo(pane, 1) : states->UndoPanelSolo(pane, 1);
+        }
+        return true;
+    case kCmdQuickFlipH:
+    case kCmdQuickFlipV:
+        result = DoQuickCanvasFlip(command.nID);
+        return true;
+    case kCmdShowHelp:
+        result = ShowHelp();
+        return true;
+    case kCmdShowSupport:
+        result = ShowSupport();
+        return true;
+    case kCmdShowForums:
+        result = ShowForums();
+        return true;
+    case kCmdShowMemberArea:
+        result = ShowMemberArea();
         return true;
     default:
         return false;

@@ -87,6 +87,9 @@ int ZER3AVAzoride::ProcessData(int id, const void* data, int64_t size, int set)
 bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int set, int& answer)
 {
     const BusArg arg{data, size};
+    // The panes hear a drag's data after the manager.
+    if (HandleDragData(id, data, size))
+        return false;
     switch (id) {
     case kDataResetView:
     case kDataPaintingOpened:

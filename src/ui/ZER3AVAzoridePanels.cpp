@@ -55,7 +55,8 @@ CUIPanel* ZER3AVAzoride::GetPanel(int32_t panelID, gCCmdTarget* target, int crea
 int ZER3AVAzoride::ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target, int toggle, int redraw,
                              CWidget* parent)
 {
-    DeleteRemovedPanels();
+    // Panes removed meanwhile are deleted by the heartbeat, never here: a
+    // pane's own handler may have asked for this one.
     CWindowBase* window = CWindowBase::AppWindow();
     if (!window || !window->Backdrop())
         return kErrNone;

@@ -16,6 +16,7 @@
 #include "framework/gCStringTable.h"
 #include "text/CTextList.h"
 #include "ui/CPV3PanelStateManager.h"
+#include "ui/CPV3ToolTip.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
@@ -220,12 +221,13 @@ int ZER3AVAzoride::DeletePanels()
     if (m_fPanelsDeleted)
         return kErrNone;
     EndModalDisplays();
-    // Script playback, the note editor, the tooltip pane and the reference
-    // windows end here too once they exist.
+    // Script playback, the note editor and the reference windows end here
+    // too once they exist.
     SetUIData(kDataPanesClosing, nullptr, 0);
     const std::vector<CUIPanel*> panels = m_aPanels;
     for (CUIPanel* panel : panels)
         panel->DeleteContents();
+    m_pToolTip.reset();
     m_fPanelsDeleted = 1;
     return kErrNone;
 }

@@ -21,6 +21,9 @@ public:
     }
     // The configuration a derived pane sets in its constructor.
     using CPV5Pane::m_fAutoLayout;
+    using CPV5Pane::m_fCanDock;
+    using CPV5Pane::m_fFixedInWindow;
+    using CPV5Pane::m_nPersistencyID;
     using CPV5Pane::m_fDestroyOnHide;
     using CPV5Pane::m_fHasTitlebar;
     using CPV5Pane::m_fOKCancel;

@@ -80,6 +80,8 @@ TEST_F(ShowPanelTest, WithoutAnApplicationWindowNothingIsShown)
     EXPECT_EQ(m_pUI->PanelCount(), 0);
 }
 
+// A removed pane is deleted between events, never by the next show: that
+// show may come from the removed pane's own handler, still under way.
 TEST_F(ShowPanelTest, ARemovedPaneIsDeletedLaterAndMadeAfreshNextTime)
 {
     m_pUI->ShowPanel(2000, 0, nullptr, 0, 1, nullptr);
@@ -88,7 +90,9 @@ TEST_F(ShowPanelTest, ARemovedPaneIsDeletedLaterAndMadeAfreshNextTime)
     EXPECT_EQ(Panel(2000), nullptr);
     EXPECT_EQ(Log().back(), "show 2000 0");
     m_pUI->ShowPanel(2000, 1, nullptr, 0, 1, nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"show 2000 0", "deleted 2000", "show 2000 1"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"show 2000 0", "show 2000 1"}));
+    m_pUI->DeleteRemovedPanels();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"show 2000 0", "show 2000 1", "deleted 2000"}));
     EXPECT_EQ(m_Factory.m_nMade, 2);
 }
 

@@ -400,6 +400,12 @@ gboolean GtkPlatformWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 }
 
 // An empty bar would show as a blank strip above the content.
+// An insensitive menu bar takes neither clicks nor its items' shortcuts.
+void GtkPlatformWindow::SetMenuBarEnabled(bool enabled) {
+    PlatformWindow::SetMenuBarEnabled(enabled);
+    gtk_widget_set_sensitive(m_pMenuBar, enabled);
+}
+
 void GtkPlatformWindow::SetMenuBar(const std::vector<MenuBarMenu>& menus) {
     GList* old = gtk_container_get_children(GTK_CONTAINER(m_pMenuBar));
     for (GList* item = old; item; item = item->next)

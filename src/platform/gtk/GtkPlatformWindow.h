@@ -19,6 +19,7 @@ public:
     void Lower() override;
     void RequestAttention(bool urgent) override;
     void SetMenuBar(const std::vector<MenuBarMenu>& menus) override;
+    void SetMenuBarEnabled(bool enabled) override;
     void Iconify(bool iconify) override;
     void SetContentRect(int x, int y, int width, int height) override;
     PixelRect ContentRect() const override;
