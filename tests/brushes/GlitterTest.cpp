@@ -178,8 +178,9 @@ TEST(Glitter, AnUprightPenSpraysADisc)
     const float reach = r + 1.6f * std::sqrt(2.0f) + 1;
     for (int32_t y = 0; y < kPenSide; ++y)
         for (int32_t x = 0; x < kPenSide; ++x)
-            if (const CPaintCell* c = gun.Cell(x, y); c && c->Alpha() > 0)
+            if (const CPaintCell* c = gun.Cell(x, y); c && c->Alpha() > 0) {
                 EXPECT_LE(std::hypot(float(x) - 48, float(y) - 48), reach) << x << "," << y;
+            }
     EXPECT_GT(gun.Painted(), 30);
 }
 

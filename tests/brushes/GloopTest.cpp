@@ -236,8 +236,9 @@ TEST(Gloop, TheCoverageRowMarksOnlyWhatPassesTheThreshold)
             EXPECT_EQ(f1, f2) << mark << " " << n;
             EXPECT_EQ(l1, l2) << mark << " " << n;
             for (int32_t i = std::max(0, f2); i <= l2 && i < n; ++i)
-                if (i == f2 || i == l2)
+                if (i == f2 || i == l2) {
                     EXPECT_GE(ref[size_t(i)], mark);
+                }
         }
     }
 }

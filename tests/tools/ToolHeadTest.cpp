@@ -184,7 +184,8 @@ TEST(ToolHeadTest, HeadCellsBlendBilinearly)
 // interpolated and the box-filtered reads, and runs that mix them).
 TEST(ToolHeadTest, RowReadsEqualCellByCellReads)
 {
-    std::mt19937 random(5);
+    std::mt19937 engine(5);
+    const auto random = [&] { return uint32_t(engine()); };
     const auto unit = [&] { return float(random() % 100001) / 100000.0f; };
     CRenderTestTool tool;
     for (int trial = 0; trial < 60; ++trial) {
@@ -229,7 +230,8 @@ TEST(ToolHeadTest, RowReadsEqualCellByCellReads)
 // the vector sums cannot hold exactly).
 TEST(ToolHeadTest, VectorBlurEqualsTheCellByCellBlur)
 {
-    std::mt19937 random(17);
+    std::mt19937 engine(17);
+    const auto random = [&] { return uint32_t(engine()); };
     for (int trial = 0; trial < 80; ++trial) {
         const uint32_t nValueRange = trial % 7 == 6 ? 0xFFFFFFFFu : trial % 2 ? 70000u : 256u;
         for (const int32_t n : {1, 2, 3, 5, 9, 17, 33, 63, 119, CToolBase::kHeadCells}) {

@@ -54,8 +54,12 @@ TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
     session.Key("Down");
     session.Key("Down");
     session.Key("Return");
-    const std::optional<WindowInfo> picker = session.WaitForNewWindow(known);
-    ASSERT_TRUE(picker) << "Window Colour Picker showed no picker";
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Window Colour Picker showed no picker";
+    // Shown about the pointer over the menu bar, the picker is then pulled
+    // whole onto the screen.
+    const std::optional<WindowInfo> picker = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(picker) << "the picker did not settle";
     const int px = picker->box.x, py = picker->box.y;
     ASSERT_FALSE(session.ShootWhenStill(picker->box).Empty());
 

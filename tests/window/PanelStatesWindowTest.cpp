@@ -56,7 +56,8 @@ protected:
     {
         const std::vector<WindowInfo> known = m_Session.Windows();
         WindowMenuItem(2);
-        return m_Session.WaitForNewWindow(known);
+        const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
+        return shown ? m_Session.WaitForWindowSettled(shown->id) : shown;
     }
     std::optional<WindowInfo> Find(unsigned long id) const
     {
@@ -146,8 +147,11 @@ TEST_F(PanelStatesWindow, RestingOnTheCloseButtonShowsItsTooltip)
     known = m_Session.Windows();
     m_Session.MoveTo(cross->x - 1, cross->y);
     m_Session.MoveTo(cross->x, cross->y);
-    const std::optional<WindowInfo> tip = m_Session.WaitForNewWindow(known);
-    ASSERT_TRUE(tip) << "no tooltip came up over the close button";
+    const std::optional<WindowInfo> tipShown = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(tipShown) << "no tooltip came up over the close button";
+    // The tip is sized to its text and placed once it shows.
+    const std::optional<WindowInfo> tip = m_Session.WaitForWindowSettled(tipShown->id);
+    ASSERT_TRUE(tip) << "the tip did not settle";
     EXPECT_LT(tip->box.y + tip->box.height, cross->y) << "the tip is not above the pointer";
     const Screenshot shot = m_Session.ShootWhenStill(tip->box);
     int dark = 0, light = 0;

@@ -234,6 +234,23 @@ bool WindowSession::WaitForWindowGone(unsigned long id) const
     });
 }
 
+std::optional<WindowInfo> WindowSession::WaitForWindowSettled(unsigned long id) const
+{
+    constexpr int kSameReads = 4;
+    std::optional<WindowInfo> last;
+    int same = 0;
+    const bool settled = WaitUntil([&] {
+        std::optional<WindowInfo> now;
+        for (const WindowInfo& window : Windows())
+            if (window.id == id)
+                now = window;
+        same = now && last && now->box == last->box ? same + 1 : 0;
+        last = now;
+        return same >= kSameReads;
+    });
+    return settled ? last : std::nullopt;
+}
+
 bool WindowSession::WaitForFocus(unsigned long id) const
 {
     return WaitUntil([&] { return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(id); });

@@ -68,6 +68,9 @@ public:
     std::optional<WindowInfo> WaitForNewWindow(const std::vector<WindowInfo>& known) const;
     // Waits until the window is no longer shown.
     bool WaitForWindowGone(unsigned long id) const;
+    // Waits until the window has stayed in one place for a few reads (a pane
+    // may be moved onto the screen just after it shows): where it settled.
+    std::optional<WindowInfo> WaitForWindowSettled(unsigned long id) const;
     // Waits until the window has the keyboard focus.
     bool WaitForFocus(unsigned long id) const;
 
