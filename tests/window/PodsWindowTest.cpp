@@ -2,7 +2,10 @@
 // tool picker docked in the bottom-left corner, where the pencil is picked;
 // sideways drags on the tool pod make the pencil larger and then smaller;
 // the colour pod opens the colour picker in the bottom-right corner, where
-// cyan is picked; and the two strokes painted show both changes.
+// cyan is picked; and the two strokes painted show both changes. The same
+// picker's custom brush paints a softer stroke than the oil brush, and its
+// text tool types a word where the canvas is clicked, which File ▸ Save As…
+// keeps and the reopened painting shows again.
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,8 +25,17 @@ namespace {
 // The pods stand 10 points in from the corners and are 34 high; the
 // pickers dock with their corners on the window's corners.
 constexpr int kPodMargin = 10, kPodHalfHeight = 17, kToolPodHalfWidth = 35, kColourPodHalfWidth = 17;
-// In the tool picker (234 × 250): its grip and the pencil's button.
+// In the tool picker (234 × 250): its grip and the middles of the pencil's,
+// the custom brush's and the text tool's buttons.
 constexpr int kPickerHeight = 250, kGripX = 28, kGripY = 13, kPencilX = 30, kPencilY = 90;
+constexpr int kCustomBrushX = 206, kCustomBrushY = 90, kTextToolX = 206, kTextToolY = 178;
+// From a button's middle to a point inside it beside its icon.
+constexpr int kButtonInset = 15;
+// The main window's menus open from the File title near its top-left
+// corner; Save As… is the File menu's ninth item.
+constexpr int kFileMenuX = 20, kMenuBarY = 12, kSaveAsItem = 9;
+// The band along the canvas's bottom where the pods stand.
+constexpr int kPodFreeBand = 60;
 // In the colour picker (260 × 260), as in the colour picker's own test:
 // its title handle, the hue arc's middle and the main curve near its rim.
 constexpr int kColourPickerSide = 260, kTitleX = 28, kTitleY = 13;
@@ -107,35 +120,85 @@ bool ClickUntil(const WindowSession& session, int x, int y, const std::function<
     return false;
 }
 
+// Where the tool pod stands once the program has started, and the corner
+// its picker docks in.
+struct SToolPod {
+    ScreenBox canvas;
+    Screenshot first;
+    int x = 0, y = 0, bottom = 0, cornerY = 0;
+};
+
+std::optional<SToolPod> FindToolPod(const WindowSession& session)
+{
+    SToolPod pod;
+    pod.canvas = session.Canvas();
+    pod.first = session.ShootWhenStill(pod.canvas);
+    pod.x = pod.canvas.x + kPodMargin + kToolPodHalfWidth;
+    const std::optional<int> bottom = PodBottom(pod.first, pod.canvas, pod.x);
+    if (!bottom)
+        return std::nullopt;
+    pod.bottom = *bottom;
+    pod.y = *bottom - kPodHalfHeight;
+    pod.cornerY = *bottom + 1 + kPodMargin;
+    return pod;
+}
+
+// Opens the tool picker from the tool pod, clicks the button whose middle
+// lies at (buttonX, buttonY) in the picker, and puts the picker away by its
+// grip; false, with a failure recorded, when a step does not show.
+bool PickTool(const WindowSession& session, const SToolPod& pod, int buttonX, int buttonY,
+              const std::string& shot = "")
+{
+    const int pickerTop = pod.cornerY - kPickerHeight;
+    const int x = pod.canvas.x + buttonX, y = pickerTop + buttonY;
+    if (!ClickUntil(session, pod.x, pod.y, [&] { return session.Shoot().Pixel(x, y) != pod.first.Pixel(x, y); })) {
+        ADD_FAILURE() << "the tool pod opened no picker";
+        return false;
+    }
+    if (!shot.empty())
+        session.ShootWhenStill(pod.canvas).Save(std::string(PICTOVA_BUILD_ROOT) + "/" + shot);
+    // The picked tool's button stays pressed: its corner takes the
+    // highlight's colour.
+    const int cornerX = x - kButtonInset, cornerY = y - kButtonInset;
+    const uint32_t free = session.Shoot().Pixel(cornerX, cornerY);
+    const auto pressed = [&] { return session.Shoot().Pixel(cornerX, cornerY) != free; };
+    for (int attempt = 0; attempt < 3 && !pressed(); ++attempt) {
+        session.Click(x, y);
+        session.WaitUntil(pressed, std::chrono::seconds(20));
+    }
+    if (!pressed()) {
+        ADD_FAILURE() << "the tool's button did not stay pressed";
+        return false;
+    }
+    session.Click(pod.canvas.x + kGripX, pickerTop + kGripY);
+    if (!session.WaitUntil([&] { return PodBorder(session.Shoot().Pixel(pod.x, pod.bottom)); })) {
+        ADD_FAILURE() << "the tool pod did not come back";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColourPod)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const ScreenBox canvas = session.Canvas();
-    const Screenshot first = session.ShootWhenStill(canvas);
-    const int toolX = canvas.x + kPodMargin + kToolPodHalfWidth;
+    const std::optional<SToolPod> pod = FindToolPod(session);
+    ASSERT_TRUE(pod) << "no tool pod in the bottom-left corner";
+    const ScreenBox canvas = pod->canvas;
+    const Screenshot& first = pod->first;
+    const int toolX = pod->x, toolY = pod->y;
     const int colourX = canvas.x + canvas.width - kPodMargin - kColourPodHalfWidth;
-    const std::optional<int> toolBottom = PodBottom(first, canvas, toolX);
     const std::optional<int> colourBottom = PodBottom(first, canvas, colourX);
-    ASSERT_TRUE(toolBottom && colourBottom) << "no pods in the bottom corners";
+    ASSERT_TRUE(colourBottom) << "no colour pod in the bottom-right corner";
     first.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-pods.png");
-    const int toolY = *toolBottom - kPodHalfHeight, colourY = *colourBottom - kPodHalfHeight;
-    const int cornerY = *toolBottom + 1 + kPodMargin;
+    const int colourY = *colourBottom - kPodHalfHeight;
+    const int cornerY = pod->cornerY;
 
     // The tool pod opens the tool picker in its corner; the pencil is picked
     // there, and the picker's grip puts it away again.
-    const int pickerTop = cornerY - kPickerHeight;
-    const int pencilX = canvas.x + kPencilX, pencilY = pickerTop + kPencilY;
-    ASSERT_TRUE(ClickUntil(session, toolX, toolY,
-                           [&] { return session.Shoot().Pixel(pencilX, pencilY) != first.Pixel(pencilX, pencilY); }))
-        << "the tool pod opened no picker";
-    session.ShootWhenStill(canvas).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-tool-picker.png");
-    session.Click(pencilX, pencilY);
-    session.Click(canvas.x + kGripX, pickerTop + kGripY);
-    ASSERT_TRUE(session.WaitUntil([&] { return PodBorder(session.Shoot().Pixel(toolX, *toolBottom)); }))
-        << "the tool pod did not come back";
+    ASSERT_TRUE(PickTool(session, *pod, kPencilX, kPencilY, "window-shots-tool-picker.png"));
 
     // A drag to the right makes the pencil larger, and it paints a stroke.
     const int x0 = canvas.CentreX() - 200, x1 = canvas.CentreX() + 200;
@@ -176,4 +239,143 @@ TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColo
     EXPECT_LT(thin.rows, wide.rows) << "the stroke after the drag to the left is not thinner";
     EXPECT_GT(thin.cyan * 2, thin.painted) << "the stroke is not cyan";
     EXPECT_LT(wide.cyan * 4, wide.painted) << "the first stroke was cyan already";
+}
+
+namespace {
+
+// The largest colour change along the row y from x0 to x1.
+int StrongestChange(const Screenshot& before, const Screenshot& after, int x0, int x1, int y)
+{
+    int strongest = 0;
+    for (int x = x0; x <= x1; x += 4)
+        strongest = std::max(strongest, ColourDistance(after.Pixel(x, y), before.Pixel(x, y)));
+    return strongest;
+}
+
+} // namespace
+
+TEST(PodsWindow, TheCustomBrushFromTheToolPickerPaintsASofterStrokeThanTheOilBrush)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<SToolPod> pod = FindToolPod(session);
+    ASSERT_TRUE(pod) << "no tool pod in the bottom-left corner";
+    const ScreenBox& canvas = pod->canvas;
+    const int x0 = canvas.CentreX() - 150, x1 = canvas.CentreX() + 150;
+    const int oilY = canvas.CentreY() - 80, customY = canvas.CentreY() + 40;
+
+    // The program starts with the oil brush: its stroke, for comparison.
+    session.Drag(x0, oilY, x1, oilY, 24);
+    session.ParkPointer();
+    const Screenshot oil = session.ShootWhenStill(canvas);
+    const int oilChange = StrongestChange(pod->first, oil, x0 + 20, x1 - 20, oilY);
+    ASSERT_GT(oilChange, 40) << "the oil brush painted nothing";
+
+    ASSERT_TRUE(PickTool(session, *pod, kCustomBrushX, kCustomBrushY));
+    session.Drag(x0, customY, x1, customY, 24);
+    session.ParkPointer();
+    const Screenshot both = session.ShootWhenStill(canvas);
+    both.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-pod-custom-brush.png");
+
+    // Paint lies along the whole new path, the oil stroke is untouched, and
+    // the custom brush's light load lays thinner paint than the oil brush.
+    for (int x : {x0 + 20, canvas.CentreX(), x1 - 20})
+        EXPECT_GT(ColourDistance(both.Pixel(x, customY), oil.Pixel(x, customY)), 12) << x;
+    EXPECT_EQ(StrongestChange(oil, both, x0, x1, oilY), 0);
+    const int custom = StrongestChange(oil, both, x0 + 20, x1 - 20, customY);
+    EXPECT_LT(custom * 10, oilChange * 8) << "the stroke looks like the oil brush's: " << custom << " vs " << oilChange;
+}
+
+namespace {
+
+// The typed word's ink: the starting colour, a yellow green, far from the
+// grey paper.
+bool YellowGreen(uint32_t pixel)
+{
+    const int r = Channel(pixel, 16), g = Channel(pixel, 8), b = Channel(pixel, 0);
+    return g > b + 80 && r > b + 50;
+}
+
+// The box around the ink on the canvas; empty when there is none.
+ScreenBox InkBox(const Screenshot& shot, const ScreenBox& canvas)
+{
+    int left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = canvas.x - 1, bottom = canvas.y - 1;
+    for (int y = canvas.y; y < canvas.y + canvas.height - kPodFreeBand; ++y)
+        for (int x = canvas.x; x < canvas.x + canvas.width; ++x)
+            if (YellowGreen(shot.Pixel(x, y))) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+} // namespace
+
+TEST(PodsWindow, TheTextToolFromTheToolPickerTypesAWordThatIsSavedAndReopens)
+{
+    // The session's home goes with it: the saved painting is kept here.
+    ScratchFolder kept;
+    const std::string path = kept / "typed.ptg";
+    Screenshot typed;
+    ScreenBox word;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        const std::optional<SToolPod> pod = FindToolPod(session);
+        ASSERT_TRUE(pod) << "no tool pod in the bottom-left corner";
+        ASSERT_TRUE(InkBox(pod->first, pod->canvas).Empty());
+        ASSERT_TRUE(PickTool(session, *pod, kTextToolX, kTextToolY));
+
+        // A click places the text; the keypad's Enter ends the editing.
+        const int atX = pod->canvas.CentreX() - 100, atY = pod->canvas.CentreY();
+        session.Click(atX, atY);
+        session.Type("Ink");
+        session.Key("KP_Enter");
+        session.ParkPointer();
+        typed = session.ShootWhenStill(pod->canvas);
+        typed.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-pod-text.png");
+        word = InkBox(typed, pod->canvas);
+        ASSERT_FALSE(word.Empty()) << "no word on the canvas";
+        // Three letters of the starting size beside the click, not a dab under it.
+        EXPECT_GT(word.width, 20);
+        EXPECT_LT(word.width, 200);
+        EXPECT_GT(word.height, 8);
+        EXPECT_LT(word.height, 60);
+        EXPECT_LT(std::abs(word.x - atX), 30);
+        EXPECT_LT(std::abs(word.CentreY() - atY), 40);
+        int ink = 0;
+        for (int y = word.y; y < word.y + word.height; ++y)
+            for (int x = word.x; x < word.x + word.width; ++x)
+                ink += YellowGreen(typed.Pixel(x, y)) ? 1 : 0;
+        EXPECT_GT(ink, 40);
+        EXPECT_LT(ink * 2, word.width * word.height) << "a filled block, not letters";
+
+        // File ▸ Save As…, the ninth item of the File menu, into the home folder.
+        const ScreenBox main = session.Main().box;
+        session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
+        for (int i = 0; i < kSaveAsItem; ++i)
+            session.Key("Down");
+        session.Key("Return");
+        const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
+        ASSERT_TRUE(chooser) << "File ▸ Save As… showed no chooser";
+        ASSERT_TRUE(session.WaitForFocus(chooser->id));
+        session.Key("ctrl+a");
+        session.Type("typed.ptg");
+        session.Key("Return");
+        ASSERT_TRUE(session.WaitForWindow("typed")) << "the window is not titled after the saved file";
+        std::error_code error;
+        ASSERT_TRUE(std::filesystem::copy_file(session.HomeFolder() + "/typed.ptg", path, error)) << error.message();
+    }
+    // The program's own reader lays the word out again where it was typed.
+    WindowSession reopened;
+    ASSERT_TRUE(reopened.Start({path}, "typed"));
+    const ScreenBox canvas = reopened.Canvas();
+    const Screenshot shot = reopened.ShootWhenStill(canvas);
+    shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-pod-text-reopened.png");
+    const ScreenBox again = InkBox(shot, canvas);
+    ASSERT_FALSE(again.Empty()) << "the reopened painting shows no word";
+    EXPECT_LE(std::abs(again.x - word.x), 2);
+    EXPECT_LE(std::abs(again.y - word.y), 2);
+    EXPECT_LE(std::abs(again.width - word.width), 2);
+    EXPECT_LE(std::abs(again.height - word.height), 2);
 }
