@@ -190,10 +190,13 @@ private:
     int StyleChange(int id, const void* value, const gCPoint& oldSize, const gCRRect& oldBounds);
     int AllSettings(const CCurrentTextProperties& record, const gCPoint& oldSize, const gCRRect& oldBounds);
     int ReadStyle(int id, void* value);
-    // Step 3 of a style change: render unless only the typing style changed.
+    // Ends a style change: render unless only the typing style changed.
     int FinishStyleChange(int id, const gCPoint& oldSize, const gCRRect& oldBounds);
     // Applies a change to the selection, or with editing off to the whole text with the selection kept.
     template <class F> int ApplyToText(F apply);
+    // Runs an edit of the text with the caret held still, then tells the
+    // interface the new properties and redraws what the edit changed.
+    template <class Edit> int EditInPlace(Edit edit);
     int CursorQuery(const void* canvasWidget, void* value);
     // A move, rotate or scale drag from the start point.
     int Drag(int mode, bool outside);

@@ -285,19 +285,24 @@ int CTextLayer::RenderAfterPlacement(const gCRRect& before, int render, int noti
 
 // --- Clipboard and undo ---
 
-int CTextLayer::DoCopy()
+template <class Edit> int CTextLayer::EditInPlace(Edit edit)
 {
-    if (!Editing())
-        return kErrNone;
     const gCPoint size = BoxSize();
     const gCRRect bounds = Grown(BoxBounds(), 1);
     m_wndText.m_fSuppressCaretUpdate = 1;
-    const int rc = m_wndText.CRichTextWidget::DoCopy();
+    const int rc = edit();
     m_wndText.m_fSuppressCaretUpdate = 0;
     if (rc)
         return rc;
     (void)UpdateUIWithChangedProperties();
     return UpdateLayerChangedArea(size, bounds, 1);
+}
+
+int CTextLayer::DoCopy()
+{
+    if (!Editing())
+        return kErrNone;
+    return EditInPlace([this] { return m_wndText.CRichTextWidget::DoCopy(); });
 }
 
 int CTextLayer::DoCut()
@@ -308,15 +313,7 @@ int CTextLayer::DoCut()
         (void)SendLayerLockedNotice();
         return m_wndText.CRichTextWidget::DoCopy();
     }
-    const gCPoint size = BoxSize();
-    const gCRRect bounds = Grown(BoxBounds(), 1);
-    m_wndText.m_fSuppressCaretUpdate = 1;
-    const int rc = m_wndText.DoCut();
-    m_wndText.m_fSuppressCaretUpdate = 0;
-    if (rc)
-        return rc;
-    (void)UpdateUIWithChangedProperties();
-    return UpdateLayerChangedArea(size, bounds, 1);
+    return EditInPlace([this] { return m_wndText.DoCut(); });
 }
 
 int CTextLayer::DoPaste()
@@ -325,15 +322,7 @@ int CTextLayer::DoPaste()
         return kErrNone;
     if (EditRefused())
         return SendLayerLockedNotice();
-    const gCPoint size = BoxSize();
-    const gCRRect bounds = Grown(BoxBounds(), 1);
-    m_wndText.m_fSuppressCaretUpdate = 1;
-    const int rc = m_wndText.DoPaste();
-    m_wndText.m_fSuppressCaretUpdate = 0;
-    if (rc)
-        return rc;
-    (void)UpdateUIWithChangedProperties();
-    return UpdateLayerChangedArea(size, bounds, 1);
+    return EditInPlace([this] { return m_wndText.DoPaste(); });
 }
 
 int CTextLayer::DoUndo()
