@@ -12,6 +12,7 @@ using namespace std::chrono_literals;
 constexpr auto kToolLimit = 20s;
 // How long the window manager may take to take over the screen.
 constexpr auto kWindowManagerLimit = 20s;
+constexpr int kWindowManagerAttempts = 3;
 
 std::string& FailureText()
 {
@@ -46,6 +47,16 @@ bool WindowDesktop::Start(std::string& failure)
     }
     m_sDisplay = m_Server.Display();
     setenv("DISPLAY", m_sDisplay.c_str(), 1);
+    // A window manager that quits at once (it lost a race for the screen
+    // while the machine was busy) is started again.
+    for (int attempt = 0; attempt < kWindowManagerAttempts; ++attempt)
+        if (StartWindowManager(failure))
+            return true;
+    return false;
+}
+
+bool WindowDesktop::StartWindowManager(std::string& failure)
+{
     ChildProcess::Options options;
     options.environment = ChangedEnvironment({"XDG_", "WAYLAND_DISPLAY="}, {"HOME=" + m_Home.Path()});
     options.folder = m_Home.Path();
@@ -59,6 +70,7 @@ bool WindowDesktop::Start(std::string& failure)
     while (Tool({"wmctrl", "-m"}) != 0) {
         if (!m_WindowManager.Running() || std::chrono::steady_clock::now() >= end) {
             failure = "the window manager (openbox) did not take over the screen";
+            m_WindowManager.Stop();
             return false;
         }
         std::this_thread::sleep_for(50ms);

@@ -32,6 +32,7 @@ public:
 private:
     WindowDesktop() = default;
     bool Start(std::string& failure);
+    bool StartWindowManager(std::string& failure);
 
     // Ended in the reverse order: the window manager, the server, its home.
     ScratchFolder m_Home;
