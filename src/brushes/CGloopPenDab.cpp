@@ -161,17 +161,8 @@ int CGloopPen::StrokeMainChunk(const SThreadData& job)
         err = writer.Add(amounts.data(), rc.left, rc.right, y, first, last, mark);
         if (last < first)
             continue;
-        low = std::min(low, y);
-        high = y;
-        if (m_pCanvas) {
-            CMutexLock lock(m_ToolMutex);
-            m_pCanvas->SetStartEndColumn(y, first, last);
-            m_pCanvas->AddMinMaxX(first, last);
-        }
+        ReportPaintedRow(y, first, last, low, high);
     }
-    if (high >= low && m_pCanvas) {
-        CMutexLock lock(m_ToolMutex);
-        m_pCanvas->SetStartEndRow(low, high);
-    }
+    ReportPaintedRows(low, high);
     return err;
 }

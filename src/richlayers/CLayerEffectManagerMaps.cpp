@@ -23,7 +23,7 @@ using EffectRects::Intersect;
 
 namespace {
 
-// The chunk side the spec of the working view aims at, and the side below
+// The chunk side the working view is laid out for, and the side below
 // which a view of its own is taken instead of the canvas's.
 constexpr int32_t kChunkSide = 256;
 // The 16-bit view packs this much more width and height into the memory.

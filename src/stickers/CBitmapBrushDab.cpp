@@ -257,18 +257,9 @@ int CBitmapBrush::StrokeMainChunk(SThreadData& job)
             err = PaintCells(job, view, y, maskCopy, first, last);
         if (last < first)
             continue;
-        low = std::min(low, y);
-        high = y;
-        if (m_pCanvas) {
-            CMutexLock lock(m_ToolMutex);
-            m_pCanvas->SetStartEndColumn(y, first, last);
-            m_pCanvas->AddMinMaxX(first, last);
-        }
+        ReportPaintedRow(y, first, last, low, high);
     }
-    if (high >= low && m_pCanvas) {
-        CMutexLock lock(m_ToolMutex);
-        m_pCanvas->SetStartEndRow(low, high);
-    }
+    ReportPaintedRows(low, high);
     return err;
 }
 

@@ -442,6 +442,11 @@ public:
     gCRPoint m_ptPrevAnchor{-2e9f, 0};
     gCRPoint m_ptCurAnchor{-2e9f, 0};
     int32_t m_fPresetsAllowed = 1;
+    // A band's painted row reported to the canvas under the tool's lock,
+    // widening the band's lowest and highest painted rows.
+    void ReportPaintedRow(int32_t y, int32_t first, int32_t last, int32_t& low, int32_t& high);
+    // The band's lowest and highest painted rows, once the band ends.
+    void ReportPaintedRows(int32_t low, int32_t high);
     CMutex m_ToolMutex;
     gCArray<SRenderSegThreadData> m_aBandJobs;
     // The paper range's rows and values, kept from segment to segment.

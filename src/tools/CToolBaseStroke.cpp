@@ -559,3 +559,22 @@ CPixel CToolBase::PaperColour(CCanvas* pCanvas)
 {
     return pCanvas ? pCanvas->LayerManager().m_PaperColour : CPixel(0xFFFFFFFFu);
 }
+
+void CToolBase::ReportPaintedRow(int32_t y, int32_t first, int32_t last, int32_t& low, int32_t& high)
+{
+    low = std::min(low, y);
+    high = y;
+    if (!m_pCanvas)
+        return;
+    CMutexLock lock(m_ToolMutex);
+    m_pCanvas->SetStartEndColumn(y, first, last);
+    m_pCanvas->AddMinMaxX(first, last);
+}
+
+void CToolBase::ReportPaintedRows(int32_t low, int32_t high)
+{
+    if (high < low || !m_pCanvas)
+        return;
+    CMutexLock lock(m_ToolMutex);
+    m_pCanvas->SetStartEndRow(low, high);
+}

@@ -32,6 +32,26 @@ std::string BusID(GDBusConnection* connection)
     return result;
 }
 
+// Whether a name on the bus has an owner within ten seconds.
+bool WaitForOwner(GDBusConnection* connection, const char* name)
+{
+    for (int i = 0; i < 500; ++i) {
+        GVariant* reply = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
+                                                      G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+                                                      nullptr);
+        gboolean owned = FALSE;
+        if (reply) {
+            g_variant_get(reply, "(b)", &owned);
+            g_variant_unref(reply);
+        }
+        if (owned)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 class SecretServiceKeyringTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -64,9 +84,12 @@ protected:
         ASSERT_NE(own, nullptr);
         const std::string sessionID = BusID(session), ownID = BusID(own);
         g_object_unref(session);
-        g_object_unref(own);
         ASSERT_FALSE(ownID.empty());
         ASSERT_EQ(sessionID, ownID) << "this process was on another session bus already";
+        // Until the keyring daemon holds its name, a call to it would have the
+        // bus start the system's own daemon, which knows nothing of this test.
+        ASSERT_TRUE(WaitForOwner(own, "org.freedesktop.secrets"));
+        g_object_unref(own);
         m_pKeyring = platform::MakeSecretServiceKeyring();
         // The keyring daemon answers once it has taken its name on the bus.
         EResult ready = EResult::kFailed;

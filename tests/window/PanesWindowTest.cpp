@@ -29,7 +29,10 @@ protected:
         m_Session.Click(main.x + 20, main.y + 12);
         m_Session.Key("Down");
         m_Session.Key("Return");
-        return m_Session.WaitForNewWindow(known);
+        std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
+        if (pane && !m_Session.WaitForFocus(pane->id))
+            return std::nullopt;
+        return pane;
     }
     // The main window's title as the window manager has it now.
     std::string MainTitle() const
