@@ -109,6 +109,8 @@ int TrackLeftDrag(CWidget& widget, TMoved moved)
     while (app->LButtonStillDown()) {
         if (const int rc = app->LoopHeart(1))
             return rc;
+        if (!app->LButtonStillDown())
+            break;
         gCPoint now = app->CursorLoc();
         if (now.x == last.x && now.y == last.y)
             continue;

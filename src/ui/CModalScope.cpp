@@ -30,7 +30,9 @@ bool TrackLeftButton(CWidget* widget, ETrackPump pump, const std::function<void(
             app->LoopHeart(1);
         else
             app->PumpMessage();
-        if (step && !life.expired())
+        // Once the release has come, the desktop's pointer may already be on
+        // its way elsewhere: the drag ends where it last was.
+        if (step && !life.expired() && app->LButtonStillDown())
             step();
     }
     return !life.expired();

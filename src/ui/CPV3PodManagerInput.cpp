@@ -133,7 +133,7 @@ int CPV3PodManager::DragToolPod(CPV2Control* pod)
         CModalScope modal(widget);
         while (app->LButtonStillDown() && !app->IsAppClosing()) {
             app->LoopHeart(1);
-            if (!dragging && NowMs() - start > kHoldMs)
+            if (!app->LButtonStillDown() || (!dragging && NowMs() - start > kHoldMs))
                 break;
             const int x = PointerX(widget);
             if (dragging && x != x0) {

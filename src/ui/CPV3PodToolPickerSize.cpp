@@ -59,13 +59,14 @@ int CPV3PodToolPicker::DoSizeDrag()
     float s0 = 0;
     if (const int rc = GetBackboneData(CPV3ToolPod::kDataToolSize, &s0, sizeof s0))
         return rc;
-    const int xStart = CPV3PodManager::PointerX(m_pSampleArea);
-    int base = xStart, last = xStart;
+    int last = CPV3PodManager::PointerX(m_pSampleArea), base = last;
     bool dragging = false;
     {
         CModalScope modal(m_pSampleArea);
         while (app->LButtonStillDown() && !app->IsAppClosing()) {
             app->LoopHeart(1);
+            if (!app->LButtonStillDown())
+                break;
             const int x = CPV3PodManager::PointerX(m_pSampleArea);
             if (!dragging && std::abs(x - last) > kDeadBand) {
                 dragging = true;
@@ -79,9 +80,7 @@ int CPV3PodToolPicker::DoSizeDrag()
         }
     }
     app->LoopHeart(1);
-    if (dragging || std::abs(CPV3PodManager::PointerX(m_pSampleArea) - xStart) > kDeadBand)
-        return kErrNone;
-    return AskForSize(s0);
+    return dragging ? int(kErrNone) : AskForSize(s0);
 }
 
 int CPV3PodToolPicker::AskForSize(float size)

@@ -102,6 +102,8 @@ int CPV6AngleSlider::DialClick(const gCPoint* point)
         app->LoopHeart(1);
         if (life.expired())
             return kErrNone;
+        if (!app->LButtonStillDown())
+            break;
         gCPoint at = app->CursorLoc();
         m_pDial->DesktopToLocal(at);
         if (at.x == last.x && at.y == last.y)
