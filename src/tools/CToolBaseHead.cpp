@@ -230,12 +230,13 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
     const CImNav16* pMask = pNavs ? pNavs->m_pMaskNav : nullptr;
     const int32_t nWidth = pCells ? pCells->Width() : 0;
     const int32_t nHeight = pCells ? pCells->Height() : 0;
+    CPaintCell aSurface[kHeadCells];
+    uint8_t aOn[kHeadCells];
     CPaintCell quad[4];
     int32_t nQuadX = -1, nQuadY = -1;
     bool fQuadSame = false;
     for (int k = 0; k < kHeadCells; ++k) {
         const int nIndex = m_fReversed ? kLast - k : k;
-        CHeadCell* pHead = &m_aEndHead[nIndex];
         const float x = ptLeft.x + ptAcross.x * float(k) / kHeadCells;
         const float y = ptLeft.y + ptAcross.y * float(k) / kHeadCells;
         bool fOff = !(x >= 0 && y >= 0 && x < float(nWidth - 1) && y < float(nHeight - 1));
@@ -243,8 +244,9 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
             const uint16_t m = pMask->SubSampleDual(int32_t(x * 65536), int32_t(y * 65536));
             fOff = (m & 0xFF) == 0xFF || (m >> 8) == 0xFF;
         }
+        aOn[nIndex] = fOff ? 0 : 1;
         if (fOff) {
-            MixCellFromSurface(nullptr, pHead, nIndex);
+            aSurface[nIndex] = kEmptyCell;
             continue;
         }
         const int32_t ix = int32_t(x), iy = int32_t(y);
@@ -258,12 +260,21 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
             nQuadY = iy;
             fQuadSame = quad[0] == quad[1] && quad[0] == quad[2] && quad[0] == quad[3];
         }
-        CPaintCell blended = quad[0];
+        CPaintCell& blended = aSurface[nIndex];
+        blended = quad[0];
         if (!fQuadSame)
             blended.Blerp(quad[0], quad[1], quad[2], quad[3], int32_t(x * 256) & 255, int32_t(y * 256) & 255);
         else if (blended.Alpha() == 0)
             blended.m_nColour = 0; // four equal cells blend to themselves, but no colour stays without alpha
-        MixCellFromSurface(&blended, pHead, nIndex);
+    }
+    MixHeadFromSurface(aSurface, aOn);
+}
+
+void CToolBase::MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn)
+{
+    for (int k = 0; k < kHeadCells; ++k) {
+        const int nIndex = m_fReversed ? kLast - k : k;
+        MixCellFromSurface(pOn[nIndex] ? &pSurface[nIndex] : nullptr, &m_aEndHead[nIndex], nIndex);
     }
 }
 
