@@ -9,6 +9,7 @@
 #include "brushes/CBlendingProfile.h"
 #include "brushes/CSmudgeCells.h"
 #include "brushes/CSmudgeNew.h"
+#include "brushes/CSmudgeSoftRow.h"
 #include "tools/CToolBands.h"
 #include "tools/StrokeMaths.h"
 
@@ -151,13 +152,12 @@ void CSmudgeNew::SoftBlendApplyChunk(SSoftBlendThreadData& job)
             const CPaintCell* pRun = pCarry + (x0 - rc.left);
             // The disc's cells under carried paint, copied out, blended
             // together, and written back where the blend changed them.
+            SoftDiscWeights(pRun, SSoftDiscRow{x0, job.ptStep.x, rInv, dy, s}, n, aWeight);
             for (int32_t i = 0; i < n; ++i) {
-                const float dx = (float(x0 + i) - job.ptStep.x) * rInv;
-                const float d2 = dx * dx + dy * dy;
-                const float w = d2 >= 1 || IsSentinel(pRun[i]) ? 0.0f : std::min(1.0f, Gauss(d2) * s);
-                aWrite[i] = w > 0 ? cells.Writable(x0 + i, y, nError, cursor) : nullptr;
+                aWrite[i] = aWeight[i] > 0 ? cells.Writable(x0 + i, y, nError, cursor) : nullptr;
                 aCells[i] = aWrite[i] ? *aWrite[i] : CPaintCell{};
-                aWeight[i] = aWrite[i] ? w : 0.0f;
+                if (!aWrite[i])
+                    aWeight[i] = 0;
             }
             profile.LerpABRow(aCells, pRun, aWeight, n);
             for (int32_t i = 0; i < n; ++i) {
