@@ -20,3 +20,19 @@ void SoftDiscWeights(const CPaintCell* pCarry, const SSoftDiscRow& row, int32_t 
 // The cell-by-cell form, from cell i0 on.
 void SoftDiscWeightsScalar(const CPaintCell* pCarry, const SSoftDiscRow& row, int32_t i0,
                            int32_t n, float* pWeight);
+
+// Where the soft blend picks up paint along one row: cell i of the row at
+// x0 + i reads the layer's column round(x0 + i - dx), and takes what it
+// reads whole over a carry cell that holds no paint yet, else by keep; a
+// column outside 0 .. width - 1 is not read (weight 0). Several cells at a
+// time where the processor allows; equal bit for bit to
+// SoftSourceRowScalar.
+struct SSoftSourceRow {
+    int32_t x0 = 0, width = 0;
+    float dx = 0, keep = 0;
+};
+void SoftSourceRow(const CPaintCell* pCarry, const SSoftSourceRow& row, int32_t n, int32_t* pColumn,
+                   float* pWeight);
+// The cell-by-cell form, from cell i0 on.
+void SoftSourceRowScalar(const CPaintCell* pCarry, const SSoftSourceRow& row, int32_t i0, int32_t n,
+                         int32_t* pColumn, float* pWeight);

@@ -97,11 +97,12 @@ TEST(Smudge, BlurRowPackingEqualsTheReference)
     }
 }
 
-// The soft blend's disc weights: the vector form equals the cell-by-cell
-// form on random rows of odd widths that cross the disc's edge, over carry
-// cells that are empty, nearly empty (clear colour or the empty mark's
-// second word alone) or painted, with loadings that hold the weight at 1.
-TEST(Smudge, SoftDiscWeightsEqualTheReference)
+// The soft blend's disc weights and pick-up columns: the vector forms equal
+// the cell-by-cell forms on random rows of odd widths that cross the disc's
+// or the layer's edge, over carry cells that are empty, nearly empty (clear
+// colour or the empty mark's second word alone) or painted, with loadings
+// that hold the weight at 1.
+TEST(Smudge, SoftBlendRowsEqualTheReference)
 {
     CToolBase::CreateGaussLut();
     std::mt19937 random(23);
@@ -125,6 +126,17 @@ TEST(Smudge, SoftDiscWeightsEqualTheReference)
             std::vector<float> lanes(static_cast<size_t>(n)), cells(static_cast<size_t>(n));
             SoftDiscWeights(carry.data(), centred, n, lanes.data());
             SoftDiscWeightsScalar(carry.data(), centred, 0, n, cells.data());
+            for (int32_t i = 0; i < n; ++i)
+                ASSERT_EQ(std::memcmp(&lanes[size_t(i)], &cells[size_t(i)], sizeof(float)), 0) << n << " " << round << " " << i;
+            // The pick-up's columns and weights over the same carry, the row
+            // starting off the layer's left edge or running past its right.
+            const int32_t x0 = round % 3 == 0 ? -int32_t(random() % 40) : int32_t(random() % 200);
+            const SSoftSourceRow source{x0, x0 + int32_t(random() % 160), 2 * unit() - 1, unit()};
+            std::vector<int32_t> columns[2] = {std::vector<int32_t>(static_cast<size_t>(n)),
+                                               std::vector<int32_t>(static_cast<size_t>(n))};
+            SoftSourceRow(carry.data(), source, n, columns[0].data(), lanes.data());
+            SoftSourceRowScalar(carry.data(), source, 0, n, columns[1].data(), cells.data());
+            EXPECT_EQ(columns[0], columns[1]) << n << " " << round;
             for (int32_t i = 0; i < n; ++i)
                 ASSERT_EQ(std::memcmp(&lanes[size_t(i)], &cells[size_t(i)], sizeof(float)), 0) << n << " " << round << " " << i;
         }
