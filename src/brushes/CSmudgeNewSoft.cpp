@@ -187,14 +187,22 @@ void CSmudgeNew::SoftBlendApplyChunk(SSoftBlendThreadData& job)
                     aWeight[i] = 0;
             }
             profile.LerpABRow(aCells, pRun, aWeight, n);
+            int32_t nFirst = n, nLast = -1;
             for (int32_t i = 0; i < n; ++i) {
                 if (!aWrite[i])
                     continue;
                 const CPaintCell old = *aWrite[i];
                 cells.KeepAlpha(old.Alpha(), aCells[i]);
                 *aWrite[i] = aCells[i];
-                if (!(old == aCells[i]))
-                    ranges.Mark(x0 + i, y);
+                if (!(old == aCells[i])) {
+                    nFirst = std::min(nFirst, i);
+                    nLast = i;
+                }
+            }
+            // The run's changed span widens the row's as its every cell would.
+            if (nLast >= 0) {
+                ranges.Mark(x0 + nFirst, y);
+                ranges.Mark(x0 + nLast, y);
             }
         }
     }
