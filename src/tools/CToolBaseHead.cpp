@@ -230,11 +230,12 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
     const CImNav16* pMask = pNavs ? pNavs->m_pMaskNav : nullptr;
     const int32_t nWidth = pCells ? pCells->Width() : 0;
     const int32_t nHeight = pCells ? pCells->Height() : 0;
-    CPaintCell aSurface[kHeadCells];
-    uint8_t aOn[kHeadCells];
+    // The four cells round each sample and its fractions, blended all at
+    // once; neighbouring samples often fall between the same four cells.
+    CPaintCell aQuad[4][kHeadCells], aSurface[kHeadCells];
+    uint8_t aFx[kHeadCells], aFy[kHeadCells], aOn[kHeadCells];
     CPaintCell quad[4];
     int32_t nQuadX = -1, nQuadY = -1;
-    bool fQuadSame = false;
     for (int k = 0; k < kHeadCells; ++k) {
         const int nIndex = m_fReversed ? kLast - k : k;
         const float x = ptLeft.x + ptAcross.x * float(k) / kHeadCells;
@@ -245,28 +246,20 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
             fOff = (m & 0xFF) == 0xFF || (m >> 8) == 0xFF;
         }
         aOn[nIndex] = fOff ? 0 : 1;
-        if (fOff) {
-            aSurface[nIndex] = kEmptyCell;
-            continue;
-        }
-        const int32_t ix = int32_t(x), iy = int32_t(y);
-        // Neighbouring samples often fall between the same four cells.
-        if (ix != nQuadX || iy != nQuadY) {
+        aFx[nIndex] = fOff ? 0 : uint8_t(int32_t(x * 256) & 255);
+        aFy[nIndex] = fOff ? 0 : uint8_t(int32_t(y * 256) & 255);
+        if (!fOff && (int32_t(x) != nQuadX || int32_t(y) != nQuadY)) {
+            nQuadX = int32_t(x);
+            nQuadY = int32_t(y);
             for (int q = 0; q < 4; ++q) {
-                const CPaintCell* pCell = pCells->PeekCell(ix + (q & 1), iy + (q >> 1));
+                const CPaintCell* pCell = pCells->PeekCell(nQuadX + (q & 1), nQuadY + (q >> 1));
                 quad[q] = pCell ? *pCell : kEmptyCell;
             }
-            nQuadX = ix;
-            nQuadY = iy;
-            fQuadSame = quad[0] == quad[1] && quad[0] == quad[2] && quad[0] == quad[3];
         }
-        CPaintCell& blended = aSurface[nIndex];
-        blended = quad[0];
-        if (!fQuadSame)
-            blended.Blerp(quad[0], quad[1], quad[2], quad[3], int32_t(x * 256) & 255, int32_t(y * 256) & 255);
-        else if (blended.Alpha() == 0)
-            blended.m_nColour = 0; // four equal cells blend to themselves, but no colour stays without alpha
+        for (int q = 0; q < 4; ++q)
+            aQuad[q][nIndex] = fOff ? kEmptyCell : quad[q];
     }
+    CPaintCell::BlerpRow(aQuad[0], aQuad[1], aQuad[2], aQuad[3], aFx, aFy, kHeadCells, aSurface);
     MixHeadFromSurface(aSurface, aOn);
 }
 
