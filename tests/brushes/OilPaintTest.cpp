@@ -3,6 +3,7 @@
 #include "base/gCMemFile.h"
 #include "brushes/COilPaintNew.h"
 #include "cells/CPaintCell.h"
+#include "raster/TargetsKit.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -300,20 +301,23 @@ TEST(OilPaint, VectorPickUpEqualsTheCellByCellPickUp)
             }
             const int32_t first = int32_t(word() % 40);
             const int32_t n = 1 + 2 * int32_t(word() % 40);
-            CToolBase::CHeadCell lanes[CToolBase::kHeadCells], cells[CToolBase::kHeadCells];
-            std::copy(head, head + CToolBase::kHeadCells, lanes);
+            CToolBase::CHeadCell cells[CToolBase::kHeadCells];
             std::copy(head, head + CToolBase::kHeadCells, cells);
-            brush.PickUpRow(surface, on, lanes, first, n);
             brush.PickUpRowScalar(surface, on, cells, first, n);
-            for (int k = 0; k < CToolBase::kHeadCells; ++k) {
-                const auto& v = lanes[k];
-                const auto& s = cells[k];
-                ASSERT_EQ(v.colour, s.colour) << trial << " " << k;
-                ASSERT_EQ(v.toolValue, s.toolValue) << trial << " " << k;
-                ASSERT_EQ(v.height, s.height) << trial << " " << k;
-                ASSERT_EQ(v.materialA, s.materialA) << trial << " " << k;
-                ASSERT_EQ(v.materialB, s.materialB) << trial << " " << k;
-            }
+            ForEachVectorTarget([&](const char* target) {
+                CToolBase::CHeadCell lanes[CToolBase::kHeadCells];
+                std::copy(head, head + CToolBase::kHeadCells, lanes);
+                brush.PickUpRow(surface, on, lanes, first, n);
+                for (int k = 0; k < CToolBase::kHeadCells; ++k) {
+                    const auto& v = lanes[k];
+                    const auto& s = cells[k];
+                    ASSERT_EQ(v.colour, s.colour) << target << " " << trial << " " << k;
+                    ASSERT_EQ(v.toolValue, s.toolValue) << target << " " << trial << " " << k;
+                    ASSERT_EQ(v.height, s.height) << target << " " << trial << " " << k;
+                    ASSERT_EQ(v.materialA, s.materialA) << target << " " << trial << " " << k;
+                    ASSERT_EQ(v.materialB, s.materialB) << target << " " << trial << " " << k;
+                }
+            });
         }
     }
 }

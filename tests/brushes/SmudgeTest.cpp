@@ -3,6 +3,7 @@
 #include "brushes/CSmudgeBlurRow.h"
 #include "brushes/CSmudgeNew.h"
 #include "brushes/CSmudgeSoftRow.h"
+#include "raster/TargetsKit.h"
 #include <random>
 #include <cmath>
 #include <cstring>
@@ -123,22 +124,23 @@ TEST(Smudge, SoftBlendRowsEqualTheReference)
             const SSoftDiscRow row{int32_t(random() % 4000), 0, 1 / r, 2.4f * unit() - 1.2f, 3 * unit()};
             SSoftDiscRow centred = row;
             centred.cx = float(row.x0) + float(n) * unit() + unit();
-            std::vector<float> lanes(static_cast<size_t>(n)), cells(static_cast<size_t>(n));
-            SoftDiscWeights(carry.data(), centred, n, lanes.data());
-            SoftDiscWeightsScalar(carry.data(), centred, 0, n, cells.data());
-            for (int32_t i = 0; i < n; ++i)
-                ASSERT_EQ(std::memcmp(&lanes[size_t(i)], &cells[size_t(i)], sizeof(float)), 0) << n << " " << round << " " << i;
             // The pick-up's columns and weights over the same carry, the row
             // starting off the layer's left edge or running past its right.
             const int32_t x0 = round % 3 == 0 ? -int32_t(random() % 40) : int32_t(random() % 200);
             const SSoftSourceRow source{x0, x0 + int32_t(random() % 160), 2 * unit() - 1, unit()};
-            std::vector<int32_t> columns[2] = {std::vector<int32_t>(static_cast<size_t>(n)),
-                                               std::vector<int32_t>(static_cast<size_t>(n))};
-            SoftSourceRow(carry.data(), source, n, columns[0].data(), lanes.data());
-            SoftSourceRowScalar(carry.data(), source, 0, n, columns[1].data(), cells.data());
-            EXPECT_EQ(columns[0], columns[1]) << n << " " << round;
-            for (int32_t i = 0; i < n; ++i)
-                ASSERT_EQ(std::memcmp(&lanes[size_t(i)], &cells[size_t(i)], sizeof(float)), 0) << n << " " << round << " " << i;
+            std::vector<float> cells(static_cast<size_t>(n)), picked(static_cast<size_t>(n));
+            std::vector<int32_t> columns(static_cast<size_t>(n));
+            SoftDiscWeightsScalar(carry.data(), centred, 0, n, cells.data());
+            SoftSourceRowScalar(carry.data(), source, 0, n, columns.data(), picked.data());
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<float> lanes(static_cast<size_t>(n));
+                std::vector<int32_t> laneColumns(static_cast<size_t>(n));
+                SoftDiscWeights(carry.data(), centred, n, lanes.data());
+                EXPECT_EQ(std::memcmp(lanes.data(), cells.data(), cells.size() * sizeof(float)), 0) << target << " " << n;
+                SoftSourceRow(carry.data(), source, n, laneColumns.data(), lanes.data());
+                EXPECT_EQ(laneColumns, columns) << target << " " << n << " " << round;
+                EXPECT_EQ(std::memcmp(lanes.data(), picked.data(), picked.size() * sizeof(float)), 0) << target << " " << n;
+            });
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CellsKit.h"
+#include "raster/TargetsKit.h"
 
 namespace {
 
@@ -216,9 +217,8 @@ TEST(PaintCellTest, Lerp255RowEqualsTheCellByCellFormOnRowsOfOddWidths)
 TEST(PaintCellTest, BlerpRowEqualsTheCellByCellFormOnRowsOfOddWidths)
 {
     std::mt19937 rng(13);
-    for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        SCOPED_TRACE(hwy::TargetName(target));
-        hwy::SetSupportedTargetsForTest(target);
+    ForEachVectorTarget([&](const char* target) {
+        SCOPED_TRACE(target);
         for (int32_t n : {1, 3, 7, 9, 15, 17, 31, 33, 63, 119, 127}) {
             std::vector<CPaintCell> corners[4];
             std::vector<uint8_t> fx(size_t(n) + 1), fy(size_t(n) + 1);
@@ -243,8 +243,7 @@ TEST(PaintCellTest, BlerpRowEqualsTheCellByCellFormOnRowsOfOddWidths)
             for (int32_t i = 0; i < n; ++i)
                 ASSERT_EQ(lanes[size_t(i)], cells[size_t(i)]) << "width " << n << " cell " << i;
         }
-    }
-    hwy::SetSupportedTargetsForTest(0);
+    });
 }
 
 } // namespace
