@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "MemcpyBench.h"
 #include "StrokePath.h"
 #include "app/CHFMApp.h"
 #include "app/CProjectInfo.h"
@@ -345,17 +346,32 @@ inline void RegisterPeer(int diameter, bool fSmudge)
 }
 #endif
 
+// The limit of a stroke at the diameter: a memcpy of the cells it sweeps,
+// the path's length times the diameter.
+inline void RegisterStrokeMemcpy(int diameter)
+{
+    double length = 0;
+    for (int i = 1; i < kEvents; ++i)
+        length += std::hypot(Point(i).x - Point(i - 1).x, Point(i).y - Point(i - 1).y);
+    const int64_t bytes = int64_t(length * diameter) * int64_t(sizeof(CPaintCell));
+    const std::string row = "StrokeMemcpy/d:" + std::to_string(diameter);
+    benchmark::RegisterBenchmark(row.c_str(), [=](benchmark::State& state) {
+        benchlimit::MemcpyBytes(state, bytes);
+    })->Unit(benchmark::kMillisecond);
+}
+
 // The peer's rows at every diameter our rows paint: its default brush, and
-// with fSmudge its smudging brush too.
+// with fSmudge its smudging brush too; and the memcpy of the stroke's cells.
 inline void RegisterPeers(const std::set<int>& diameters, bool fSmudge)
 {
-#ifdef PICTOVA_HAVE_MYPAINT
     for (const int d : diameters) {
+#ifdef PICTOVA_HAVE_MYPAINT
         RegisterPeer(d, false);
         if (fSmudge)
             RegisterPeer(d, true);
-    }
 #endif
+        RegisterStrokeMemcpy(d);
+    }
 }
 
 // Starts the application and takes --tools=... off the command line.

@@ -62,8 +62,33 @@ public:
     int NeedsMixFromSurface() override { return 1; }
     void MixFromSurface(CLayerNavs* pNavs) override;
     void MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k) override;
+    void MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn) override;
+    // The pick-up of head cells first .. first + n - 1 of pHead from their
+    // surface samples (none where pOn is 0): the numbers several cells at
+    // a time where the processor allows, equal bit for bit to the
+    // cell-by-cell PickUpRowScalar.
+    void PickUpRow(const CPaintCell* pSurface, const uint8_t* pOn, CHeadCell* pHead, int32_t first, int32_t n);
+    void PickUpRowScalar(const CPaintCell* pSurface, const uint8_t* pOn, CHeadCell* pHead, int32_t first,
+                         int32_t n);
     void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) override;
     void PutToSurfaceRun(const CSegmentRaster::SCellRun& run) override;
+
+    // What a segment's pick-up shares across its head cells.
+    struct SPickUpRow {
+        float L = 0, P = 0;
+        float body = 0;  // 0.75 body + thinning
+        float cap = 0;   // the most paint a cell releases
+        float drain = 0; // 2 thinning - 1 above one half, else 0
+        float st = 0;    // the bristle texture's share above one half
+        float stDen = 1;
+        bool fDry = false;
+    };
+    // The numbers of one head cell's pick-up: the paint it releases, the load
+    // it keeps, its pick-up alphas, the surface's wet paint and the load it had.
+    struct SPickUp {
+        int32_t rel = 0, nLoad = 0, eA = 0, eB = 0, wet = 0, ld = 0;
+        float f = 0;
+    };
 
     // --- Settings (see the setting ids) ---
     float m_rThinning = 0.25f;
@@ -107,6 +132,10 @@ private:
     void LayPaint(CPaintCell& cell, const CPaintCell& hc, float amount, int paper, float u, float v, float width,
                   uint32_t coverage) const;
     float DabAmount(float u, float v, float width, float amount, uint32_t& height) const;
+    SPickUpRow PickUpRowValues() const;
+    SPickUp PickUpValues(const SPickUpRow& row, const CPaintCell* pSurface, const CHeadCell& h, int k, float n) const;
+    // The head cell's height, load and colour after the pick-up's numbers.
+    void FinishPickUp(const CPaintCell* pSurface, CHeadCell& h, int k, const SPickUp& v);
     void PickUpColour(const CPaintCell& s, CHeadCell& h, int32_t wet, int32_t ld, int32_t eA, float rThin) const;
     void SettleHeadAlpha(const CPaintCell& s, CHeadCell& h, uint32_t ao, int32_t rel, int32_t n, int32_t eA,
                          int32_t eB, float f, float d0, bool fDryBrush);

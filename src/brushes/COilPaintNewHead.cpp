@@ -159,53 +159,89 @@ float COilPaintNew::BristleNoise(int k)
     return m_aNoise[k];
 }
 
-void COilPaintNew::MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k)
+COilPaintNew::SPickUpRow COilPaintNew::PickUpRowValues() const
 {
-    CHeadCell& h = *pHead;
-    const float L = m_rSegThinning;
-    const float P = std::clamp(m_ptSegEnd.pressure, 0.0f, 1.0f);
-    const float n = BristleNoise(k);
-    const float b = (0.75f * m_rPaintBody + L) * (1 - n) * 0.8f + n;
+    SPickUpRow row;
+    row.L = m_rSegThinning;
+    row.P = std::clamp(m_ptSegEnd.pressure, 0.0f, 1.0f);
+    row.body = 0.75f * m_rPaintBody + row.L;
+    row.cap = (1.3f - std::min(1.0f, 2 * row.L)) * row.P * 2000;
+    row.drain = row.L > 0.5f ? 2 * row.L - 1 : 0;
+    row.st = m_rBristleTexture > 0.5f ? 2 * m_rBristleTexture - 1 : 0;
+    row.stDen = 1 - 0.92473114f * (1 - row.st);
+    row.fDry = m_fDryPaint != 0;
+    return row;
+}
+
+COilPaintNew::SPickUp COilPaintNew::PickUpValues(const SPickUpRow& row, const CPaintCell* pSurface,
+                                                 const CHeadCell& h, int k, float n) const
+{
+    const float L = row.L, P = row.P;
+    const float b = row.body * (1 - n) * 0.8f + n;
     const float m = 0.5f * float(h.materialB) / 255;
     const float q = b + m * (1 - b);
-    const float cap = (1.3f - std::min(1.0f, 2 * L)) * P * 2000;
-    const int32_t ld = int32_t(20 * h.toolValue);
-    const float r = m_aHeadProfile[k][1], d0 = m_aHeadProfile[k][0];
+    const float cap = row.cap;
+    SPickUp v;
+    v.ld = int32_t(20 * h.toolValue);
+    const float r = m_aHeadProfile[k][1];
     const auto release = [&](float carried) { return Round(std::min(cap, (P * q + 0.5f) * std::min(cap, r * carried) * q)); };
-    const bool fKeepLoad = m_rPaintLoad == 1.0f;
     if (!pSurface) {
-        const int32_t rel = release(float(ld));
-        h.height = uint32_t(std::max(0, rel));
-        if (!fKeepLoad)
-            h.toolValue = uint32_t(std::max(0, ld - rel) / 20);
-        return;
+        v.rel = release(float(v.ld));
+        v.nLoad = std::max(0, v.ld - v.rel);
+        return v;
     }
     const CPaintCell& s = *pSurface;
-    const int32_t wet = s.Wet() && !m_fDryPaint ? int32_t(s.m_nHeight) * 256 / 3 : 0;
-    const float f = 0.8f * q + 0.2f;
-    const int32_t eA = Round(r * float(s.Alpha()) * f);
-    const int32_t eB = Round(d0 * float(s.Alpha()) * f);
-    const int32_t drain = L > 0.5f ? Round((2 * L - 1) * n * P * 500) : 0;
-    int32_t rel, nLoad;
-    if (ld <= wet) {
-        rel = release(float(wet + ld));
-        nLoad = std::max(0, wet - rel - drain) + ld;
+    v.wet = s.Wet() && !row.fDry ? int32_t(s.m_nHeight) * 256 / 3 : 0;
+    v.f = 0.8f * q + 0.2f;
+    v.eA = Round(r * float(s.Alpha()) * v.f);
+    v.eB = Round(m_aHeadProfile[k][0] * float(s.Alpha()) * v.f);
+    const int32_t drain = L > 0.5f ? Round(row.drain * n * P * 500) : 0;
+    if (v.ld <= v.wet) {
+        v.rel = release(float(v.wet + v.ld));
+        v.nLoad = std::max(0, v.wet - v.rel - drain) + v.ld;
     } else {
-        rel = release(float(ld - wet));
-        nLoad = std::max(0, ld - rel - drain);
+        v.rel = release(float(v.ld - v.wet));
+        v.nLoad = std::max(0, v.ld - v.rel - drain);
     }
     if (m_rBristleTexture > 0.5f) {
-        const float st = 2 * m_rBristleTexture - 1;
         const float n4 = n * n * n * n;
-        rel = Round(float(rel) + (n4 * float(rel) - float(rel)) * st / (1 - 0.92473114f * (1 - st)));
+        const float fRel = float(v.rel);
+        v.rel = Round(fRel + (n4 * fRel - fRel) * row.st / row.stDen);
     }
-    h.height = uint32_t(std::max(0, rel));
+    return v;
+}
+
+void COilPaintNew::MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHead, int k)
+{
+    const SPickUpRow row = PickUpRowValues();
+    FinishPickUp(pSurface, *pHead, k, PickUpValues(row, pSurface, *pHead, k, BristleNoise(k)));
+}
+
+void COilPaintNew::FinishPickUp(const CPaintCell* pSurface, CHeadCell& h, int k, const SPickUp& v)
+{
+    const bool fKeepLoad = m_rPaintLoad == 1.0f;
+    h.height = uint32_t(std::max(0, v.rel));
     if (!fKeepLoad)
-        h.toolValue = uint32_t(nLoad / 20);
+        h.toolValue = uint32_t(v.nLoad / 20);
+    if (!pSurface)
+        return;
+    const CPaintCell& s = *pSurface;
     const uint32_t ao = h.colour.Alpha();
-    const bool fDryBrush = wet == 0 && m_rPaintLoad == 0;
-    PickUpColour(s, h, wet, ld, eA, L);
-    SettleHeadAlpha(s, h, ao, rel, nLoad, eA, eB, f, d0, fDryBrush);
+    const bool fDryBrush = v.wet == 0 && m_rPaintLoad == 0;
+    PickUpColour(s, h, v.wet, v.ld, v.eA, m_rSegThinning);
+    SettleHeadAlpha(s, h, ao, v.rel, v.nLoad, v.eA, v.eB, v.f, m_aHeadProfile[k][0], fDryBrush);
+}
+
+void COilPaintNew::MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn)
+{
+    PickUpRow(pSurface, pOn, m_aEndHead, 0, kHeadCells);
+}
+
+void COilPaintNew::PickUpRowScalar(const CPaintCell* pSurface, const uint8_t* pOn, CHeadCell* pHead, int32_t first,
+                                   int32_t n)
+{
+    for (int32_t k = first; k < first + n; ++k)
+        MixCellFromSurface(pOn[k] ? &pSurface[k] : nullptr, &pHead[k], k);
 }
 
 namespace {

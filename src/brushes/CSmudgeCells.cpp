@@ -114,10 +114,8 @@ int CSmudgeCells::CopyForMask(int32_t nSlot) const
     return m_pSaved->CopyTileUnsafe(nSlot, m_pMap->GetTile(nSlot, 1));
 }
 
-void CSmudgeCells::KeepAlpha(uint32_t a0, CPaintCell& cell) const
+void CSmudgeCells::KeepAlphaLocked(uint32_t a0, CPaintCell& cell) const
 {
-    if (!m_fKeepAlpha)
-        return;
     const uint32_t a1 = cell.Alpha();
     CPixel px = cell.Colour();
     if (a1 < a0) {

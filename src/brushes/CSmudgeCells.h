@@ -62,7 +62,11 @@ public:
         return SeekWritable(x, y, nError, cursor);
     }
     // With the transparency lock: the cell keeps the alpha a0 it had before.
-    void KeepAlpha(uint32_t a0, CPaintCell& cell) const;
+    void KeepAlpha(uint32_t a0, CPaintCell& cell) const
+    {
+        if (m_fKeepAlpha)
+            KeepAlphaLocked(a0, cell);
+    }
 
     // The changed columns of a band's rows, reported to the canvas as the
     // band ends (under the tool mutex).
@@ -88,6 +92,7 @@ private:
     // The cells of the tile at the slot, null when it is missing.
     CPaintCell* CellsOf(int32_t nSlot) const;
     bool MaskReadable(int32_t x, int32_t y) const;
+    void KeepAlphaLocked(uint32_t a0, CPaintCell& cell) const;
     // Writable when the cursor's tile is not the cell's or a mask is on.
     CPaintCell* SeekWritable(int32_t x, int32_t y, int& nError, CTileCursor& cursor) const;
     uint16_t MaskAt(int32_t x, int32_t y) const;

@@ -83,6 +83,8 @@ public:
         return cell.m_nColour < 0x01000000u && cell.SecondWord() == kSentinelSecondWord;
     }
     static CPaintCell SentinelCell();
+    // The Gaussian table at t (0..1), rounded to its entry.
+    static float Gauss(float t);
 
     // --- Settings (the owner serves them; the engine has none of its own) ---
     void ResetTool() override;
@@ -171,8 +173,6 @@ private:
     // The mean loading of this and the previous segment.
     float MeanLoading() const { return (m_rSegLoading + m_rPrevSegLoading) * 0.5f; }
     float DiscRadius() { return ToolPixelSize(m_ptSegEnd.ToTablet()) * 0.5f; }
-    // The Gaussian table at t (0..1), rounded to its entry.
-    static float Gauss(float t);
     // The first band's error, else 0.
     template <class TJob>
     static int BandResult(const gCArray<TJob>& jobs);

@@ -9,6 +9,7 @@
 #include "brushes/CBlendingProfile.h"
 #include "brushes/CSmudgeCells.h"
 #include "brushes/CSmudgeNew.h"
+#include "brushes/CSmudgeSoftRow.h"
 #include "tools/CToolBands.h"
 #include "tools/StrokeMaths.h"
 
@@ -22,6 +23,38 @@ constexpr int32_t kRun = 128;
 gCRect RoundedBox(gCRPoint c, float r)
 {
     return gCRect{Round(c.x - r), Round(c.y - r), Round(c.x + r), Round(c.y + r)};
+}
+
+// The layer's cells at the columns of row sy that the n cells from x0 along
+// row y read: a cell whose column lies outside the layer, or that the mask
+// keeps from being read at (x0 + i, y), reads nothing and gets weight 0.
+// Columns that follow each other within one tile are copied at once.
+void ReadSources(const CSmudgeCells& cells, int32_t x0, int32_t y, int32_t sy, const int32_t* pColumn, int32_t n,
+                 CPaintCell* pSource, float* pWeight)
+{
+    constexpr int32_t kTileMask = CPaintCellMap::kTileSide - 1;
+    CSmudgeCells::CTileCursor cursor;
+    for (int32_t i = 0; i < n;) {
+        const int32_t c = pColumn[i];
+        const bool fInside = c >= 0 && c < cells.Width();
+        if (fInside && !cells.Masked()) {
+            const int32_t nLimit = std::min(cells.Width(), (c | kTileMask) + 1);
+            int32_t end = i + 1;
+            while (end < n && pColumn[end] == c + (end - i) && pColumn[end] < nLimit)
+                ++end;
+            if (const CPaintCell* pCells = cells.Peek(c, sy))
+                std::copy(pCells, pCells + (end - i), pSource + i);
+            else
+                std::fill(pSource + i, pSource + end, CPaintCell{});
+            i = end;
+            continue;
+        }
+        const bool fRead = fInside && cells.Readable(x0 + i, y);
+        pSource[i] = fRead ? cells.Read(c, sy, cursor) : CPaintCell{};
+        if (!fRead)
+            pWeight[i] = 0;
+        ++i;
+    }
 }
 
 } // namespace
@@ -103,9 +136,9 @@ void CSmudgeNew::SoftBlendAccumChunk(SSoftBlendThreadData& job)
     const CBlendingProfile& profile = CBlendingProfile::Shared();
     const float rKeep = 1.0f - m_rSegSoftAmount;
     const gCRect& rc = job.rcCanvas;
-    CSmudgeCells::CTileCursor cursor;
     CPaintCell aSource[kRun];
     float aWeight[kRun];
+    int32_t aColumn[kRun];
     for (int32_t j = job.nFirstRow; j < job.nEndRow; ++j) {
         const int32_t y = rc.top + j;
         const int32_t sy = Round(float(y) - m_ptSoftDir.y);
@@ -117,13 +150,8 @@ void CSmudgeNew::SoftBlendAccumChunk(SSoftBlendThreadData& job)
             CPaintCell* pRun = pCarry + (x0 - rc.left);
             // An empty carry cell takes the source whole, a readable one
             // moves toward it, an unreadable one stays.
-            for (int32_t i = 0; i < n; ++i) {
-                const int32_t x = x0 + i;
-                const int32_t sx = Round(float(x) - m_ptSoftDir.x);
-                const bool fRead = sx >= 0 && sx < cells.Width() && cells.Readable(x, y);
-                aSource[i] = fRead ? cells.Read(sx, sy, cursor) : CPaintCell{};
-                aWeight[i] = !fRead ? 0.0f : IsSentinel(pRun[i]) ? 1.0f : rKeep;
-            }
+            SoftSourceRow(pRun, SSoftSourceRow{x0, cells.Width(), m_ptSoftDir.x, rKeep}, n, aColumn, aWeight);
+            ReadSources(cells, x0, y, sy, aColumn, n, aSource, aWeight);
             profile.LerpABRow(pRun, aSource, aWeight, n);
         }
     }
@@ -151,23 +179,30 @@ void CSmudgeNew::SoftBlendApplyChunk(SSoftBlendThreadData& job)
             const CPaintCell* pRun = pCarry + (x0 - rc.left);
             // The disc's cells under carried paint, copied out, blended
             // together, and written back where the blend changed them.
+            SoftDiscWeights(pRun, SSoftDiscRow{x0, job.ptStep.x, rInv, dy, s}, n, aWeight);
             for (int32_t i = 0; i < n; ++i) {
-                const float dx = (float(x0 + i) - job.ptStep.x) * rInv;
-                const float d2 = dx * dx + dy * dy;
-                const float w = d2 >= 1 || IsSentinel(pRun[i]) ? 0.0f : std::min(1.0f, Gauss(d2) * s);
-                aWrite[i] = w > 0 ? cells.Writable(x0 + i, y, nError, cursor) : nullptr;
+                aWrite[i] = aWeight[i] > 0 ? cells.Writable(x0 + i, y, nError, cursor) : nullptr;
                 aCells[i] = aWrite[i] ? *aWrite[i] : CPaintCell{};
-                aWeight[i] = aWrite[i] ? w : 0.0f;
+                if (!aWrite[i])
+                    aWeight[i] = 0;
             }
             profile.LerpABRow(aCells, pRun, aWeight, n);
+            int32_t nFirst = n, nLast = -1;
             for (int32_t i = 0; i < n; ++i) {
                 if (!aWrite[i])
                     continue;
                 const CPaintCell old = *aWrite[i];
                 cells.KeepAlpha(old.Alpha(), aCells[i]);
                 *aWrite[i] = aCells[i];
-                if (!(old == aCells[i]))
-                    ranges.Mark(x0 + i, y);
+                if (!(old == aCells[i])) {
+                    nFirst = std::min(nFirst, i);
+                    nLast = i;
+                }
+            }
+            // The run's changed span widens the row's as its every cell would.
+            if (nLast >= 0) {
+                ranges.Mark(x0 + nFirst, y);
+                ranges.Mark(x0 + nLast, y);
             }
         }
     }

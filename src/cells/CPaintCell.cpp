@@ -163,6 +163,14 @@ void CPaintCell::Blerp(const CPaintCell& c00, const CPaintCell& c10, const CPain
     m_nMetallic = uint8_t(nMetallic);
 }
 
+void CPaintCell::BlerpRowScalar(const CPaintCell* p00, const CPaintCell* p10, const CPaintCell* p01,
+                                const CPaintCell* p11, const uint8_t* pFx, const uint8_t* pFy, int32_t n,
+                                CPaintCell* pOut)
+{
+    for (int32_t i = 0; i < n; ++i)
+        pOut[i].Blerp(p00[i], p10[i], p01[i], p11[i], pFx[i], pFy[i]);
+}
+
 void CPaintCell::Lerp255RowScalar(CPaintCell* pCells, const CPaintCell* pOther, const uint8_t* pWeights, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)

@@ -62,6 +62,16 @@ struct CPaintCell {
     // The cell-by-cell form of Lerp255Row.
     static void Lerp255RowScalar(CPaintCell* pCells, const CPaintCell* pOther, const uint8_t* pWeights, int32_t n);
 
+    // Blerp of n cells at once: cell i of pOut from the four cells at i of
+    // p00, p10, p01 and p11 by pFx[i] and pFy[i]; several cells at a time
+    // where the processor allows, equal to the cell-by-cell form bit for bit.
+    static void BlerpRow(const CPaintCell* p00, const CPaintCell* p10, const CPaintCell* p01, const CPaintCell* p11,
+                         const uint8_t* pFx, const uint8_t* pFy, int32_t n, CPaintCell* pOut);
+    // The cell-by-cell form of BlerpRow.
+    static void BlerpRowScalar(const CPaintCell* p00, const CPaintCell* p10, const CPaintCell* p01,
+                               const CPaintCell* p11, const uint8_t* pFx, const uint8_t* pFy, int32_t n,
+                               CPaintCell* pOut);
+
     // The two interpolations of the blends, on unsigned values.
     // Rounded lerp: a toward b by w of 256.
     static constexpr uint32_t RoundLerp(uint32_t a, uint32_t b, uint32_t w) { return CPixel::Step(a, b, w); }

@@ -70,6 +70,66 @@ void Lerp255RowVector(CPaintCell* pCells, const CPaintCell* pOther, const uint8_
     CPaintCell::Lerp255RowScalar(pCells + i, pOther + i, pWeights + i, n - i);
 }
 
+// a + floor((b - a) f / 256) on signed values in every lane.
+HWY_INLINE V FloorLerp(D d, V a, V b, V f)
+{
+    const hn::RebindToSigned<D> di;
+    const auto step = hn::ShiftRight<8>(hn::Mul(hn::BitCast(di, hn::Sub(b, a)), hn::BitCast(di, f)));
+    return hn::Add(a, hn::BitCast(d, step));
+}
+
+// The four corners' values toward each other, rounding: across by fx, then
+// down by fy.
+HWY_INLINE V Bilinear(D d, V a, V b, V c, V e, V fx, V fy)
+{
+    return Lerp(d, Lerp(d, a, b, fx, 127), Lerp(d, c, e, fx, 127), fy, 127);
+}
+
+// Blerp of whole vectors of cells; cells whose four alphas differ are left
+// to the caller. Returns how many cells it did.
+int32_t BlerpRowVector(const CPaintCell* p00, const CPaintCell* p10, const CPaintCell* p01, const CPaintCell* p11,
+                       const uint8_t* pFx, const uint8_t* pFy, int32_t n, CPaintCell* pOut)
+{
+    const D d;
+    const hn::Rebind<uint8_t, D> d8;
+    const int32_t nLanes = int32_t(hn::Lanes(d));
+    const V kHeight = hn::Set(d, 0xFFFF), kByte = hn::Set(d, 0xFF), k255 = hn::Set(d, 255);
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        V c[4], s[4];
+        const CPaintCell* aCorner[4] = {p00 + i, p10 + i, p01 + i, p11 + i};
+        for (int q = 0; q < 4; ++q)
+            hn::LoadInterleaved2(d, reinterpret_cast<const uint32_t*>(aCorner[q]), c[q], s[q]);
+        const V fx = hn::PromoteTo(d, hn::LoadU(d8, pFx + i));
+        const V fy = hn::PromoteTo(d, hn::LoadU(d8, pFy + i));
+        V colour = hn::Zero(d);
+        for (int nShift = 0; nShift <= 24; nShift += 8)
+            colour = hn::Or(colour, hn::ShiftLeftSame(Bilinear(d, Byte(d, c[0], nShift), Byte(d, c[1], nShift),
+                                                               Byte(d, c[2], nShift), Byte(d, c[3], nShift), fx, fy),
+                                                      nShift));
+        colour = hn::IfThenZeroElse(hn::Eq(hn::ShiftRight<24>(c[0]), hn::Zero(d)), colour);
+        const V top = FloorLerp(d, hn::And(s[0], kHeight), hn::And(s[1], kHeight), fx);
+        const V bottom = FloorLerp(d, hn::And(s[2], kHeight), hn::And(s[3], kHeight), fx);
+        const V height = hn::And(FloorLerp(d, top, bottom, fy), kHeight);
+        V gloss[4], wet[4];
+        for (int q = 0; q < 4; ++q) {
+            gloss[q] = hn::And(hn::ShiftRight<16>(s[q]), hn::Set(d, 0xFE));
+            wet[q] = hn::And(hn::ShiftRight<16>(s[q]), hn::Set(d, 1));
+        }
+        const V nGloss = hn::And(Bilinear(d, gloss[0], gloss[1], gloss[2], gloss[3], fx, fy), hn::Set(d, 0xFE));
+        const V nMetallic = hn::And(Bilinear(d, hn::ShiftRight<24>(s[0]), hn::ShiftRight<24>(s[1]),
+                                             hn::ShiftRight<24>(s[2]), hn::ShiftRight<24>(s[3]), fx, fy),
+                                    kByte);
+        const V gx = hn::Sub(k255, fx), gy = hn::Sub(k255, fy);
+        const V vote = hn::Add(hn::Mul(hn::Add(hn::Mul(wet[0], gx), hn::Mul(wet[1], fx)), gy),
+                               hn::Mul(hn::Add(hn::Mul(wet[2], gx), hn::Mul(wet[3], fx)), fy));
+        const V nWet = hn::IfThenElseZero(hn::Gt(vote, hn::Set(d, 0x8000)), hn::Set(d, 0x10000));
+        const V second = hn::Or(hn::Or(height, hn::ShiftLeft<16>(nGloss)), hn::Or(nWet, hn::ShiftLeft<24>(nMetallic)));
+        hn::StoreInterleaved2(colour, second, d, reinterpret_cast<uint32_t*>(pOut + i));
+    }
+    return i;
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace pictova_cells
 HWY_AFTER_NAMESPACE();
@@ -77,6 +137,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace pictova_cells {
 HWY_EXPORT(Lerp255RowVector);
+HWY_EXPORT(BlerpRowVector);
 
 void Lerp255Row(CPaintCell* pCells, const CPaintCell* pOther, const uint8_t* pWeights, int32_t n)
 {
@@ -88,5 +149,18 @@ void CPaintCell::Lerp255Row(CPaintCell* pCells, const CPaintCell* pOther, const 
 {
     if (n > 0)
         pictova_cells::Lerp255Row(pCells, pOther, pWeights, n);
+}
+
+void CPaintCell::BlerpRow(const CPaintCell* p00, const CPaintCell* p10, const CPaintCell* p01, const CPaintCell* p11,
+                          const uint8_t* pFx, const uint8_t* pFy, int32_t n, CPaintCell* pOut)
+{
+    const int32_t done = n > 0 ? HWY_DYNAMIC_DISPATCH(pictova_cells::BlerpRowVector)(p00, p10, p01, p11, pFx, pFy, n, pOut) : 0;
+    // Cells whose alphas differ weigh their colours by alpha: cell by cell.
+    for (int32_t i = 0; i < done; ++i) {
+        const uint32_t a = p00[i].Alpha();
+        if (a != p10[i].Alpha() || a != p01[i].Alpha() || a != p11[i].Alpha())
+            pOut[i].Blerp(p00[i], p10[i], p01[i], p11[i], pFx[i], pFy[i]);
+    }
+    BlerpRowScalar(p00 + done, p10 + done, p01 + done, p11 + done, pFx + done, pFy + done, n - done, pOut + done);
 }
 #endif

@@ -192,6 +192,11 @@ public:
     virtual int NeedsMixFromSurface() { return 0; }
     virtual void MixFromSurface(CLayerNavs* pNavs);
     virtual void MixCellFromSurface(const CPaintCell*, CHeadCell*, int) {}
+    // MixCellFromSurface of every head cell k with its surface sample
+    // pSurface[k], or none where pOn[k] is 0, in the order the head crosses
+    // the canvas. A brush may pick up several cells at a time, cell for
+    // cell the same.
+    virtual void MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn);
     void GetToolHeadCell(CPaintCell& cell, float& amount, float v, float u, float width) const;
     void GetToolHeadCell(CPaintCell& cell, float v, float u, float width) const;
     void GetToolHeadCell(float& first, float& second, float u, float width) const;

@@ -230,12 +230,14 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
     const CImNav16* pMask = pNavs ? pNavs->m_pMaskNav : nullptr;
     const int32_t nWidth = pCells ? pCells->Width() : 0;
     const int32_t nHeight = pCells ? pCells->Height() : 0;
+    // The four cells round each sample and its fractions, blended all at
+    // once; neighbouring samples often fall between the same four cells.
+    CPaintCell aQuad[4][kHeadCells], aSurface[kHeadCells];
+    uint8_t aFx[kHeadCells], aFy[kHeadCells], aOn[kHeadCells];
     CPaintCell quad[4];
     int32_t nQuadX = -1, nQuadY = -1;
-    bool fQuadSame = false;
     for (int k = 0; k < kHeadCells; ++k) {
         const int nIndex = m_fReversed ? kLast - k : k;
-        CHeadCell* pHead = &m_aEndHead[nIndex];
         const float x = ptLeft.x + ptAcross.x * float(k) / kHeadCells;
         const float y = ptLeft.y + ptAcross.y * float(k) / kHeadCells;
         bool fOff = !(x >= 0 && y >= 0 && x < float(nWidth - 1) && y < float(nHeight - 1));
@@ -243,27 +245,29 @@ void CToolBase::MixFromSurface(CLayerNavs* pNavs)
             const uint16_t m = pMask->SubSampleDual(int32_t(x * 65536), int32_t(y * 65536));
             fOff = (m & 0xFF) == 0xFF || (m >> 8) == 0xFF;
         }
-        if (fOff) {
-            MixCellFromSurface(nullptr, pHead, nIndex);
-            continue;
-        }
-        const int32_t ix = int32_t(x), iy = int32_t(y);
-        // Neighbouring samples often fall between the same four cells.
-        if (ix != nQuadX || iy != nQuadY) {
+        aOn[nIndex] = fOff ? 0 : 1;
+        aFx[nIndex] = fOff ? 0 : uint8_t(int32_t(x * 256) & 255);
+        aFy[nIndex] = fOff ? 0 : uint8_t(int32_t(y * 256) & 255);
+        if (!fOff && (int32_t(x) != nQuadX || int32_t(y) != nQuadY)) {
+            nQuadX = int32_t(x);
+            nQuadY = int32_t(y);
             for (int q = 0; q < 4; ++q) {
-                const CPaintCell* pCell = pCells->PeekCell(ix + (q & 1), iy + (q >> 1));
+                const CPaintCell* pCell = pCells->PeekCell(nQuadX + (q & 1), nQuadY + (q >> 1));
                 quad[q] = pCell ? *pCell : kEmptyCell;
             }
-            nQuadX = ix;
-            nQuadY = iy;
-            fQuadSame = quad[0] == quad[1] && quad[0] == quad[2] && quad[0] == quad[3];
         }
-        CPaintCell blended = quad[0];
-        if (!fQuadSame)
-            blended.Blerp(quad[0], quad[1], quad[2], quad[3], int32_t(x * 256) & 255, int32_t(y * 256) & 255);
-        else if (blended.Alpha() == 0)
-            blended.m_nColour = 0; // four equal cells blend to themselves, but no colour stays without alpha
-        MixCellFromSurface(&blended, pHead, nIndex);
+        for (int q = 0; q < 4; ++q)
+            aQuad[q][nIndex] = fOff ? kEmptyCell : quad[q];
+    }
+    CPaintCell::BlerpRow(aQuad[0], aQuad[1], aQuad[2], aQuad[3], aFx, aFy, kHeadCells, aSurface);
+    MixHeadFromSurface(aSurface, aOn);
+}
+
+void CToolBase::MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn)
+{
+    for (int k = 0; k < kHeadCells; ++k) {
+        const int nIndex = m_fReversed ? kLast - k : k;
+        MixCellFromSurface(pOn[nIndex] ? &pSurface[nIndex] : nullptr, &m_aEndHead[nIndex], nIndex);
     }
 }
 

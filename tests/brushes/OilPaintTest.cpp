@@ -3,9 +3,11 @@
 #include "base/gCMemFile.h"
 #include "brushes/COilPaintNew.h"
 #include "cells/CPaintCell.h"
+#include "raster/TargetsKit.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -256,6 +258,68 @@ TEST(OilPaint, MixingDataIds)
     ASSERT_EQ(brush.ProcessData(COilPaintNew::kIdMixingTable, &table, sizeof table, 0), kErrNone);
     EXPECT_EQ(table.aColours[8], CPixel(0xFF00F020));
     EXPECT_EQ(brush.ProcessData(COilPaintNew::kIdMixingTable, &table, 8, 1), kErrBadParam);
+}
+
+// The pick-up in lanes equals the cell-by-cell pick-up on random heads and
+// samples over odd spans of the head (whole vectors and the remainder
+// lanes), under each setting that switches a branch: thinning past one
+// half (drain, colour pulled toward the surface), load 0 / part / full (dry
+// brush, kept load), dry painting, bristle texture past one half, body, and
+// loads too large for the lanes.
+TEST(OilPaint, VectorPickUpEqualsTheCellByCellPickUp)
+{
+    struct SCase {
+        float thinning, load, texture, body, pressure;
+        int32_t dry;
+    };
+    const SCase cases[] = {
+        {0.25f, 1.0f, 0.5f, 0.0f, 1.0f, 0}, {0.8f, 0.5f, 0.9f, 0.3f, 0.7f, 0}, {0.0f, 0.0f, 0.2f, 1.0f, 0.4f, 0},
+        {0.6f, 0.0f, 1.0f, 0.5f, 0.0f, 1},  {1.0f, 0.3f, 0.6f, 0.0f, 1.0f, 1},
+    };
+    std::mt19937 random(29);
+    const auto word = [&] { return uint32_t(random()); };
+    const auto byte = [&] { return word() % 256; };
+    for (const SCase& c : cases) {
+        COilPaintNew brush;
+        brush.m_rSegThinning = c.thinning;
+        brush.m_rPaintLoad = c.load;
+        brush.m_rBristleTexture = c.texture;
+        brush.m_rPaintBody = c.body;
+        brush.m_fDryPaint = c.dry;
+        brush.m_ptSegEnd.pressure = c.pressure;
+        brush.SetupDerivedTool();
+        for (int trial = 0; trial < 12; ++trial) {
+            CPaintCell surface[CToolBase::kHeadCells];
+            uint8_t on[CToolBase::kHeadCells];
+            CToolBase::CHeadCell head[CToolBase::kHeadCells];
+            for (int k = 0; k < CToolBase::kHeadCells; ++k) {
+                const uint32_t alpha = word() % 4 == 0 ? 0 : byte();
+                const uint32_t load = word() % 9 == 0 ? (1u << 20) + word() % 65536 : word() % 600000;
+                head[k] = CToolBase::CHeadCell{CPixel((alpha << 24) | (word() & 0xFFFFFF)), load, word(), byte(), byte()};
+                surface[k] = CPaintCell{word(), uint16_t(word()), uint8_t(byte()), uint8_t(byte())};
+                on[k] = word() % 5 != 0;
+            }
+            const int32_t first = int32_t(word() % 40);
+            const int32_t n = 1 + 2 * int32_t(word() % 40);
+            CToolBase::CHeadCell cells[CToolBase::kHeadCells];
+            std::copy(head, head + CToolBase::kHeadCells, cells);
+            brush.PickUpRowScalar(surface, on, cells, first, n);
+            ForEachVectorTarget([&](const char* target) {
+                CToolBase::CHeadCell lanes[CToolBase::kHeadCells];
+                std::copy(head, head + CToolBase::kHeadCells, lanes);
+                brush.PickUpRow(surface, on, lanes, first, n);
+                for (int k = 0; k < CToolBase::kHeadCells; ++k) {
+                    const auto& v = lanes[k];
+                    const auto& s = cells[k];
+                    ASSERT_EQ(v.colour, s.colour) << target << " " << trial << " " << k;
+                    ASSERT_EQ(v.toolValue, s.toolValue) << target << " " << trial << " " << k;
+                    ASSERT_EQ(v.height, s.height) << target << " " << trial << " " << k;
+                    ASSERT_EQ(v.materialA, s.materialA) << target << " " << trial << " " << k;
+                    ASSERT_EQ(v.materialB, s.materialB) << target << " " << trial << " " << k;
+                }
+            });
+        }
+    }
 }
 
 // Whole strokes along y = 30 from x = 6 to 50 on a fresh layer.

@@ -2,6 +2,8 @@
 #include "base/gMaths.h"
 #include "brushes/CSmudgeBlurRow.h"
 #include "brushes/CSmudgeNew.h"
+#include "brushes/CSmudgeSoftRow.h"
+#include "raster/TargetsKit.h"
 #include <random>
 #include <cmath>
 #include <cstring>
@@ -92,6 +94,53 @@ TEST(Smudge, BlurRowPackingEqualsTheReference)
             EXPECT_EQ(flags[0].m_fHeightVaries, flags[1].m_fHeightVaries) << n << " " << round;
             EXPECT_EQ(flags[0].m_fValueAVaries, flags[1].m_fValueAVaries);
             EXPECT_EQ(flags[0].m_fValueBVaries, flags[1].m_fValueBVaries);
+        }
+    }
+}
+
+// The soft blend's disc weights and pick-up columns: the vector forms equal
+// the cell-by-cell forms on random rows of odd widths that cross the disc's
+// or the layer's edge, over carry cells that are empty, nearly empty (clear
+// colour or the empty mark's second word alone) or painted, with loadings
+// that hold the weight at 1.
+TEST(Smudge, SoftBlendRowsEqualTheReference)
+{
+    CToolBase::CreateGaussLut();
+    std::mt19937 random(23);
+    const auto unit = [&] { return float(random() % 100000) / 100000; };
+    const CPaintCell sentinel = CSmudgeNew::SentinelCell();
+    for (int32_t n : {1, 3, 7, 17, 31, 33, 127}) {
+        for (int round = 0; round < 12; ++round) {
+            std::vector<CPaintCell> carry(static_cast<size_t>(n));
+            for (CPaintCell& c : carry) {
+                switch (random() % 4) {
+                case 0: c = sentinel; break;
+                case 1: c = CPaintCell{uint32_t(random() % 0x01000000u), uint16_t(random()), 0, 0}; break;
+                case 2: c = sentinel; c.m_nColour |= 0x01000000u; break;
+                default: c = CPaintCell{uint32_t(random()), uint16_t(random()), uint8_t(random()), uint8_t(random())};
+                }
+            }
+            const float r = 1.5f + 80 * unit();
+            const SSoftDiscRow row{int32_t(random() % 4000), 0, 1 / r, 2.4f * unit() - 1.2f, 3 * unit()};
+            SSoftDiscRow centred = row;
+            centred.cx = float(row.x0) + float(n) * unit() + unit();
+            // The pick-up's columns and weights over the same carry, the row
+            // starting off the layer's left edge or running past its right.
+            const int32_t x0 = round % 3 == 0 ? -int32_t(random() % 40) : int32_t(random() % 200);
+            const SSoftSourceRow source{x0, x0 + int32_t(random() % 160), 2 * unit() - 1, unit()};
+            std::vector<float> cells(static_cast<size_t>(n)), picked(static_cast<size_t>(n));
+            std::vector<int32_t> columns(static_cast<size_t>(n));
+            SoftDiscWeightsScalar(carry.data(), centred, 0, n, cells.data());
+            SoftSourceRowScalar(carry.data(), source, 0, n, columns.data(), picked.data());
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<float> lanes(static_cast<size_t>(n));
+                std::vector<int32_t> laneColumns(static_cast<size_t>(n));
+                SoftDiscWeights(carry.data(), centred, n, lanes.data());
+                EXPECT_EQ(std::memcmp(lanes.data(), cells.data(), cells.size() * sizeof(float)), 0) << target << " " << n;
+                SoftSourceRow(carry.data(), source, n, laneColumns.data(), lanes.data());
+                EXPECT_EQ(laneColumns, columns) << target << " " << n << " " << round;
+                EXPECT_EQ(std::memcmp(lanes.data(), picked.data(), picked.size() * sizeof(float)), 0) << target << " " << n;
+            });
         }
     }
 }

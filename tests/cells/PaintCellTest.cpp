@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CellsKit.h"
+#include "raster/TargetsKit.h"
 
 namespace {
 
@@ -207,6 +208,42 @@ TEST(PaintCellTest, Lerp255RowEqualsTheCellByCellFormOnRowsOfOddWidths)
         CheckLerp255Rows(rng);
     }
     hwy::SetSupportedTargetsForTest(0);
+}
+
+// Random quads over rows of odd widths through every target's vector form,
+// against the cell-by-cell form: corners of one alpha (clear or not), of
+// mixed alphas (left to the cell-by-cell form), wet or dry, and all four
+// alike.
+TEST(PaintCellTest, BlerpRowEqualsTheCellByCellFormOnRowsOfOddWidths)
+{
+    std::mt19937 rng(13);
+    ForEachVectorTarget([&](const char* target) {
+        SCOPED_TRACE(target);
+        for (int32_t n : {1, 3, 7, 9, 15, 17, 31, 33, 63, 119, 127}) {
+            std::vector<CPaintCell> corners[4];
+            std::vector<uint8_t> fx(size_t(n) + 1), fy(size_t(n) + 1);
+            for (auto& c : corners)
+                c.resize(size_t(n));
+            for (int32_t i = 0; i < n; ++i) {
+                const uint32_t kind = rng() % 4;
+                const uint32_t alpha = kind == 0 ? 0 : rng() & 0xFF;
+                for (auto& c : corners) {
+                    c[size_t(i)] = kind == 3 ? corners[0][size_t(i)] : RandomCell(rng);
+                    if (kind < 2)
+                        c[size_t(i)].m_nColour = (c[size_t(i)].m_nColour & 0xFFFFFF) | (alpha << 24);
+                }
+                fx[size_t(i)] = uint8_t(rng());
+                fy[size_t(i)] = uint8_t(rng());
+            }
+            std::vector<CPaintCell> lanes(static_cast<size_t>(n)), cells(static_cast<size_t>(n));
+            CPaintCell::BlerpRow(corners[0].data(), corners[1].data(), corners[2].data(), corners[3].data(), fx.data(),
+                                 fy.data(), n, lanes.data());
+            CPaintCell::BlerpRowScalar(corners[0].data(), corners[1].data(), corners[2].data(), corners[3].data(),
+                                       fx.data(), fy.data(), n, cells.data());
+            for (int32_t i = 0; i < n; ++i)
+                ASSERT_EQ(lanes[size_t(i)], cells[size_t(i)]) << "width " << n << " cell " << i;
+        }
+    });
 }
 
 } // namespace
