@@ -88,6 +88,11 @@ void CPaletteWindow::SetMacBounds(const gCRect& client) {
     PlaceWindow(client);
 }
 
+int CPaletteWindow::SetPosition(int x, int y, int) {
+    PlaceWindow(gCRect{x, y, x + m_nClientWidth, y + m_nClientHeight});
+    return 0;
+}
+
 void CPaletteWindow::PlaceWindow(const gCRect& client) {
     if (PlatformWindow())
         PlatformWindow()->SetContentRect(client.left, client.top, RectWidth(client), RectHeight(client));
