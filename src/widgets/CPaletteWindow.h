@@ -43,10 +43,6 @@ public:
 
     // Sizes the window's content to the rectangle and moves it there.
     void SetMacBounds(const gCRect& client);
-    using CMacWindow::SetPosition;
-    // Moves the window keeping the size it was last given: the desktop may
-    // not have applied that size yet, and must not be handed the old one.
-    int SetPosition(int x, int y, int) override;
     void SetPassThroughMouse(int passThrough);
     int PassThroughMouse() const { return m_fPassThroughMouse; }
     // The scale the backdrop gets; with a backdrop, passed on with the flag.
