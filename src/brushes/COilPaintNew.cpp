@@ -3,6 +3,7 @@
 #include "brushes/COilPaintNew.h"
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
+#include "brushes/BrushMaths.h"
 #include <cstring>
 
 namespace {
@@ -67,6 +68,31 @@ float COilPaintNew::GetLocalToolProperty(int id)
     case kPropAutoClean: return m_fAutoClean ? 1.0f : 0.0f;
     default: return 0;
     }
+}
+
+int COilPaintNew::GetPropertyList(gCArray<CToolProperty*>* list) const
+{
+    using Row = brushmaths::SPropertyRow;
+    static constexpr Row kSeparator{CToolProperty::kSeparatorId, CToolProperty::kCtlSeparator};
+    static constexpr Row kRows[] = {
+        {int(kPropWeight), CToolProperty::kCtlSlider2},
+        kSeparator,
+        {kPropThinning, CToolProperty::kCtlSlider2},
+        {kPropPaintLoad, CToolProperty::kCtlSlider2},
+        {kPropPaintBody, CToolProperty::kCtlSlider2},
+        {kPropShine, CToolProperty::kCtlSlider2},
+        kSeparator,
+        {kPropDryPaint, CToolProperty::kCtlToggle},
+        {kPropAutoClean, CToolProperty::kCtlToggle},
+        kSeparator,
+        {kPropFullSizeStart, CToolProperty::kCtlToggle},
+        {kPropHeadAspect, CToolProperty::kCtlSlider2},
+        {kPropHeadAngle, CToolProperty::kCtlAngle},
+        kSeparator,
+        {kPropBristleTexture, CToolProperty::kCtlSlider2},
+        {int(kPropSize), CToolProperty::kCtlHidden},
+    };
+    return brushmaths::AddProperties(list, kRows);
 }
 
 int COilPaintNew::SaveLocalToolData(gCStream& stream)

@@ -38,6 +38,8 @@ public:
     int AutoCleanable() const override { return 1; }
     int SetLocalToolProperty(int id, float value) override;
     float GetLocalToolProperty(int id) override;
+    // The settings the settings pane offers, the size among them.
+    int GetPropertyList(gCArray<CToolProperty*>* list) const override;
     int SaveLocalToolData(gCStream& stream) override;
     // Reads a block of nLength bytes: later fields only while bytes remain.
     int LoadLocalToolData(gCStream& stream, int64_t nLength) override;

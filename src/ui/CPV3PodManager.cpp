@@ -6,6 +6,7 @@
 #include "base/gCMemFile.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3Pod.h"
+#include "ui/CPV5MenuBar.h"
 #include "ui/CPV5Pane.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
@@ -145,7 +146,27 @@ int CPV3PodManager::SetupManager(CWidget* root)
         if (const int rc = AddPod(entry.nPod, entry.nEdge, entry.nIcon))
             return rc;
     }
+    SetupMenuBar();
     return PositionPods(kEdgesAll);
+}
+
+// A bar that cannot be made leaves the pods without one.
+void CPV3PodManager::SetupMenuBar()
+{
+    CRoRectWidget* widget =
+        CRoRectWidget::CreateFromRes(int(CPV5MenuBar::kRootID), nullptr, nullptr, m_pContainer->UIScale());
+    if (!widget)
+        return;
+    if (m_pContainer->AddChild(widget, 0) != kErrNone) {
+        m_pContainer->RemoveChild(widget, 0);
+        return;
+    }
+    auto bar = std::unique_ptr<CPV5MenuBar>(new (std::nothrow) CPV5MenuBar);
+    if (!bar || bar->SetupRoot(widget, 0) != kErrNone) {
+        m_pContainer->RemoveChild(widget, 0);
+        return;
+    }
+    m_pMenuBar = std::move(bar);
 }
 
 int CPV3PodManager::AddPod(int32_t podID, int edge, int64_t icon)
@@ -205,6 +226,8 @@ int CPV3PodManager::SetVisibility(int show, int redraw)
         for (int32_t panel : {PanelID::kPodToolPicker, PanelID::kPodColourPicker})
             if (CPV5Pane* picker = DockedPicker(panel))
                 picker->PrepareForClearCanvasEnd();
+        if (m_pMenuBar)
+            m_pMenuBar->PrepareForShow();
         UpdatePodsForLightingModeChange(m_pUIManager ? m_pUIManager->LightingMode() : 0, 0, 1);
     }
     return m_pContainer->SetVisibility(show ? 1 : 0, redraw);

@@ -9,6 +9,7 @@
 
 class CPV2Control;
 class CPV3Pod;
+class CPV5MenuBar;
 class CPV5Pane;
 class CUIPanel;
 class gCMemFile;
@@ -105,6 +106,8 @@ public:
     gCPoint GetSizeForPodID(int32_t podID) const;
     int PositionCornerPod(int edges, int redraw);
     CWidget* Container() const { return m_pContainer; }
+    // The in-window bar over the canvas, null when it could not be made.
+    CPV5MenuBar* MenuBar() const { return m_pMenuBar.get(); }
 
     // --- Pods the user hides, and pods that step aside for their panels ---
     int IsPodHidden(int32_t podID) const;
@@ -180,6 +183,7 @@ private:
     int ShowPodMenu(CPV2Control* pod, int32_t menuID);
     void RestyleAll();
     int RunPodCommand(uint32_t command, gCCmdTarget* target);
+    void SetupMenuBar();
 
     CWidget* m_pContainer = nullptr; // the backdrop's
     int32_t m_nLightingMode = 0;
@@ -189,4 +193,5 @@ private:
     std::vector<int32_t> m_aHiddenPods;
     std::vector<SHideData> m_aDragCheck;
     std::vector<CWidget*> m_aDragHidden; // not owned
+    std::unique_ptr<CPV5MenuBar> m_pMenuBar;
 };

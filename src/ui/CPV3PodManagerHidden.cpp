@@ -7,6 +7,7 @@
 #include "base/gCPersistencyUtils.h"
 #include "framework/ErrorReport.h"
 #include "ui/CPV3Pod.h"
+#include "ui/CPV5MenuBar.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
 
@@ -114,6 +115,8 @@ int CPV3PodManager::PrepPodsForDragCheck()
         for (CPV3Pod* pod : *list)
             if (pod && pod->Widget()->Visible())
                 m_aDragCheck.push_back({pod->Widget(), pod->Widget()->Rect()});
+    if (CWidget* bar = m_pMenuBar ? m_pMenuBar->Root() : nullptr; bar && bar->Visible())
+        m_aDragCheck.push_back({bar, bar->Rect()});
     return kErrNone;
 }
 

@@ -25,7 +25,10 @@ int CPV5BorderlessButton::LocalSetup(int64_t)
         m_pFade = std::make_unique<CTimeStep>(m_rRestOpacity, m_rRestOpacity, m_rStepTime, 1.0f, 1);
         m_pFade->m_nCurveType = 0;
     }
-    m_pRoot->EnableEvent(CWidget::kEventHeartbeat, 1);
+    // Its parents let its presses through, as they do its heartbeat: a
+    // title bar's buttons lie in a bar that takes no press itself.
+    const uint32_t presses = m_pRoot->EventsHandled() & (CWidget::kEventLeftButton | CWidget::kEventRightButton);
+    m_pRoot->EnableEvent(CWidget::kEventHeartbeat | presses, 1);
     m_pRoot->SetHeartbeat(&Heart, this);
     return kErrNone;
 }

@@ -244,6 +244,20 @@ public:
     int ToggleDockTrayExpandedState(CPV3Control* expander);
     int TrayCollapsed() const { return m_fTrayCollapsed; }
 
+    // --- The workbench popup ---
+    // A floating pane that is not up shows as the popup, its top edge
+    // centred under the anchor (desktop): soft-modal, gone at a press
+    // outside it, which the popup target hears of. Show's answer, or 0.
+    int DoPopupModalDisplay(gCPoint anchor, int animate, int64_t value, gCCmdTarget* popupTarget);
+    // The root's look as the popup (1: square top corners, the tear-off
+    // button in place of the close button) or as a floating pane (0). 0.
+    int UpdateRootForPopupModalDisplay(int on);
+    // The pane is no longer the popup; it keeps its place on the screen.
+    int EndPopupModalDisplay();
+    // The popup becomes an ordinary floating pane hanging from the pointer
+    // by its title bar (the tear-off button). 0.
+    int TearOffPopupModalPanel();
+
     // --- The root's and a transition's handlers (user data: the pane) ---
     static int RootKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key);
     static int RootHeart(void* user, CWidget* widget);

@@ -149,7 +149,10 @@ int CPV5Pane::ButtonClicked(CPV3Control* control, gCPoint* point)
         ToggleDockTrayExpandedState(control);
         return kErrHandled;
     case kUndockButtonID:
-        if (IsDocked())
+        // The same button tears a popup off and undocks a docked pane.
+        if (m_fPopupDisplay)
+            TearOffPopupModalPanel();
+        else if (IsDocked())
             UndockPane(1, 1);
         return kErrHandled;
     case kOKButtonID:

@@ -308,12 +308,8 @@ int CPV5Pane::BasePanelHideAnimationComplete()
     const std::weak_ptr<int> life = m_RootLife;
     if (m_fModal || m_fSoftModal || m_fPopupDisplay)
         EndRootModality();
-    if (m_fPopupDisplay) {
-        m_fPopupDisplay = 0;
-        if (CPV3PanelStateManager* states = PanelStates(); states && states->WorkbenchPopup() == this)
-            states->SetWorkbenchPopup(nullptr);
-        LocalEndWorkbenchModalDisplay();
-    }
+    if (m_fPopupDisplay)
+        EndPopupModalDisplay();
     HideAnimationComplete();
     if (m_pDockTarget)
         m_pDockTarget->ProcessData(kDataTrayPaneGone, this, m_nPanelID, 1);

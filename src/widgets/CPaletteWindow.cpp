@@ -36,6 +36,9 @@ int CPaletteWindow::MakeWindow(const gCRect& client, int, int shadow) {
     m_fMade = 0;
     platform::WindowOptions options = BorderlessWindowAt(client);
     options.palette = true;
+    // The program sizes the window to its content whenever that changes;
+    // without a frame the user cannot resize it.
+    options.resizable = true;
     options.shadow = shadow != 0;
     options.passThrough = m_fPassThroughMouse != 0;
     if (auto* main = dynamic_cast<CMacWindow*>(AppWindow()))

@@ -14,6 +14,8 @@
 #include "ui/CPV3PodToolPicker.h"
 #include "canvas/CProxyCanvas.h"
 #include "ui/CPV3PushButton.h"
+#include "ui/CPV5BorderlessButton.h"
+#include "ui/CPV5MenuBar.h"
 #include "ui/CPV5ToolPicker.h"
 #include "ui/CPV5PanelFactory.h"
 #include "ui/CPV5Pane.h"
@@ -21,6 +23,7 @@
 #include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CPaletteWindow.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include <set>
@@ -469,6 +472,48 @@ TEST_F(PodsTest, TheFloatingToolPickerHasRowsOfFiveAndGoesAsAPopupWhenAToolIsCho
     picker.m_fPopupDisplay = 1;
     ASSERT_EQ(UI().ExecuteCommand(3001000054u), kErrNone);
     EXPECT_FALSE(picker.Visible()) << "as a popup it goes once a tool is chosen";
+}
+
+} // namespace
+
+namespace {
+
+// --- The bar over the canvas ---
+
+// The bar's tool button shows the current tool and opens the floating tool
+// picker as the popup hanging under the bar, centred on the button; the
+// tool chosen there puts the picker away and the button shows it.
+TEST_F(PodsTest, TheBarsToolButtonOpensTheFloatingToolPickerUnderTheBar)
+{
+    CPV5MenuBar* bar = m_pPods->MenuBar();
+    ASSERT_NE(bar, nullptr);
+    CWidget* button = bar->Root()->FindByID(CPV5MenuBar::kButtonTemplate);
+    auto* icon = dynamic_cast<CImWidget*>(bar->Root()->FindByID(155443));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(UI().ExecuteCommand(3001000054u), kErrNone); // the oil brush
+    EXPECT_EQ(icon->Image()->ResourceID(), 120146u);
+    EXPECT_EQ(bar->ToolButton()->TipID(), int32_t(3001000054u)) << "the tip names the tool";
+
+    gCPoint pointer{10, 10};
+    button->LocalToDesktop(pointer);
+    Desktop().Input().SetPointer(pointer.x, pointer.y);
+    ClickInWindow(Desktop(), dynamic_cast<CMacWindow*>(CWindowBase::AppWindow()), InWindow(button, gCPoint{10, 10}));
+    const CPV5Pane* picker = Pane(CPV5ToolPicker::kPanelID);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->Visible());
+    EXPECT_TRUE(picker->PopupDisplay());
+    gCRect under{0, 0, button->Width(), button->Height()};
+    button->LocalToDesktop(under);
+    gCRect edge{0, 0, bar->Root()->Width(), bar->Root()->Height()};
+    bar->Root()->LocalToDesktop(edge);
+    const gCRect area = picker->PaletteWindow()->ClientArea();
+    EXPECT_EQ(area.top, edge.bottom + 1);
+    EXPECT_EQ(area.left, (under.left + under.right) / 2 - picker->Root()->UIWidth() / 2);
+
+    ASSERT_EQ(UI().ExecuteCommand(3001000055u), kErrNone); // the pencil
+    EXPECT_FALSE(picker->Visible());
+    EXPECT_EQ(icon->Image()->ResourceID(), 120151u);
 }
 
 } // namespace
