@@ -171,7 +171,8 @@ int CHFMBackdrop::KeyDown(CWidget*& taker, uint32_t key)
         InvalidateClient(1);
         return kErrNone;
     }
-    if (int rc = SetBackboneData(kIdLayerKey, &key, sizeof key))
+    // The text layer being edited reads the key itself from the value.
+    if (int rc = SetBackboneData(kIdLayerKey, this, int64_t(key)))
         return rc == kErrHandled ? int(kErrNone) : rc;
     return AnswerKey(taker, int32_t(key));
 }

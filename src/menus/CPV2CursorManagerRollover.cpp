@@ -147,12 +147,14 @@ void CPV2CursorManager::ShowPlatformCursor(const CTabletPoint* point)
     if (m_nCurrentCursor == kCursorOutline && RemoveOutline(point, 1) == 2)
         m_fLastButtonDown = 0;
     m_nCurrentCursor = kCursorPlatform;
-    SCursorQuestion question{CanvasWidget(), 0};
-    (void)GetBackboneData(kDataPlatformCursor, &question, sizeof question);
+    // The active layer answers with the canvas widget as data and the
+    // address of the cursor type as the value.
+    int32_t type = 0;
+    (void)GetBackboneData(kDataPlatformCursor, CanvasWidget(), int64_t(reinterpret_cast<intptr_t>(&type)));
     ShowSystemCursor(*CAppBase::m_pApp);
     CAppMac* app = App();
-    if (app && app->GetSystemCursorType() != uint32_t(question.nCursor))
-        app->SetSystemCursorType(uint32_t(question.nCursor));
+    if (app && app->GetSystemCursorType() != uint32_t(type))
+        app->SetSystemCursorType(uint32_t(type));
 }
 
 bool CPV2CursorManager::ShowPicture(CBackdrop& backdrop, int32_t wanted)

@@ -16,6 +16,11 @@ public:
     ~ViewBackbone() override { SetBackboneModule(nullptr); }
     int ProcessData(int id, const void* data, int64_t size, int set) override {
         ids.push_back(uint32_t(id));
+        if (id == int(0xFF0010EF)) {
+            keySender = data;
+            keyValue = size;
+            return keyAnswer;
+        }
         if ((id == int(0xFF00106D) || id == int(0xFF00106E)) && size == sizeof(float)) {
             float& held = id == int(0xFF00106D) ? zoom : rotation;
             float* p = static_cast<float*>(const_cast<void*>(data));
@@ -26,6 +31,10 @@ public:
     float zoom = 1.0f;
     float rotation = 0.0f;
     std::vector<uint32_t> ids;
+    // The key offered to the layers, and their answer.
+    const void* keySender = nullptr;
+    int64_t keyValue = -1;
+    int keyAnswer = 0;
 };
 
 class BackdropTest : public ::testing::Test {
@@ -91,6 +100,19 @@ TEST_F(BackdropTest, KeyTable) {
             EXPECT_EQ(backbone.ids.back(), c.sent) << c.key;
         }
     }
+}
+
+TEST_F(BackdropTest, TheLayersAreOfferedTheKeyCodeItselfAndATakenKeyGoesNoFurther) {
+    backbone.keyAnswer = 2;
+    for (int32_t key : {int32_t('k'), int32_t(CHFMBackdrop::kKeyEscape)}) {
+        backbone.ids.clear();
+        EXPECT_EQ(Key(key), kErrNone);
+        EXPECT_EQ(backbone.keyValue, key);
+        EXPECT_EQ(backbone.keySender, &backdrop);
+        EXPECT_EQ(backbone.ids, std::vector<uint32_t>{0xFF0010EFu}) << key;
+    }
+    backbone.keyAnswer = 5;
+    EXPECT_EQ(Key('k'), 5);
 }
 
 TEST_F(BackdropTest, AKeyWhileTheFootprintsWalkOnlyStopsThem) {

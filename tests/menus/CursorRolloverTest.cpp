@@ -3,6 +3,7 @@
 // settings kept in the preferences.
 #include "app/CPV3PersistencyManager.h"
 #include "base/gCMemFile.h"
+#include "canvas/CTextLayer.h"
 #include "menus/CursorTestKit.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "widgets/CBackdrop.h"
@@ -136,6 +137,38 @@ TEST_F(CursorRolloverTest, TheDesktopShapeIsAskedForThePlatformCursor)
     EXPECT_EQ(m_pCursors->CurrentCursor(), CCursorHost::kCursorPlatform);
     EXPECT_TRUE(m_App.IsSystemCursorVisible());
     EXPECT_EQ(Headless().CursorShape(), uint32_t(platform::kCursorArrow));
+}
+
+TEST_F(CursorRolloverTest, TheActiveTextLayerAnswersTheTextShapeOverItsWordsOnly)
+{
+    UseTool(M::kToolText, false);
+    CLayerManager& layers = m_pAppCanvas->LayerManager();
+    ASSERT_EQ(layers.AddNewLayer(1, 0, CLayerBase::kText, layers.LayerCount(), 0), kErrNone);
+    auto* text = dynamic_cast<CTextLayer*>(layers.ActiveLayer());
+    ASSERT_NE(text, nullptr);
+    CRichText words;
+    for (char c : std::string("Words"))
+        words.AddCharacter(uint16_t(c));
+    words.ApplyFontSizeProperty(48.0f, 0, words.Length() - 1);
+    ASSERT_EQ(text->SetText(words), kErrNone);
+    text->SetPlacement(gCRPoint{0, 0}, 0);
+    // Across the backdrop the shape is the text's over the words and the
+    // arrow elsewhere.
+    int over = 0, beside = 0;
+    for (int y = 0; y < MainBackdrop().Height(); y += 8)
+        for (int x = 0; x < MainBackdrop().Width(); x += 8) {
+            gCPoint at{x, y};
+            MainBackdrop().LocalToDesktop(at);
+            m_App.SetCursorLoc(at);
+            m_pCursors->Rollover(m_pAppCanvas->CanvasWidget(), nullptr, 1);
+            ASSERT_EQ(m_pCursors->CurrentCursor(), CCursorHost::kCursorPlatform);
+            const uint32_t shape = Headless().CursorShape();
+            (shape == uint32_t(platform::kCursorText) ? over : beside) += 1;
+            ASSERT_TRUE(shape == uint32_t(platform::kCursorText) || shape == uint32_t(platform::kCursorArrow)) << shape;
+        }
+    EXPECT_GT(over, 0);
+    EXPECT_GT(beside, over);
+    layers.DeleteLayerNoUndo(layers.ActiveIndex());
 }
 
 TEST_F(CursorRolloverTest, PaletteWidgetsGetTheirCustomCursorLoadedOnlyWhenItChanges)
