@@ -10,11 +10,13 @@
 #include "canvas/CLayerEffects.h"
 #include "canvas/CTextLayer.h"
 #include "canvas/TextLayerRects.h"
+#include "canvas/TextLayerRows.h"
 #include "cells/CPaintCellNav.h"
 #include "canvas/CLayerLoadContext.h"
 #include "raster/CImNav.h"
 
 using namespace textrects;
+using textrows::StepRow;
 
 namespace {
 
@@ -29,22 +31,6 @@ struct SRowImages {
     const uint32_t* custom = nullptr;
     int64_t colourStride = 0, customStride = 0;
 };
-
-// The rows that hold lines y and y + 1, each found by stepping from the
-// previous cell's row.
-int StepRow(const std::vector<SRowImages>& rows, int r, int32_t y)
-{
-    const int n = int(rows.size());
-    if (y < 0 || n == 0 || y >= rows.back().bottom)
-        return -1;
-    if (r < 0 || r >= n)
-        r = 0;
-    while (r > 0 && y < rows[size_t(r)].top)
-        --r;
-    while (r < n - 1 && y >= rows[size_t(r)].bottom)
-        ++r;
-    return y >= rows[size_t(r)].top && y < rows[size_t(r)].bottom ? r : -1;
-}
 
 // The cell of a sample: colour pixel, gloss from the custom data's second
 // byte without the wet bit, metallic from its first byte.
@@ -139,8 +125,8 @@ int CTextLayer::RenderLayer(gCRect rect, int render, int notify)
             nav.StartAt(0, y);
             for (int32_t x = 0; x < nav.Width(); ++x, U += du, V += dv) {
                 const int32_t ly = V >> 16, lx = U >> 16;
-                r0 = StepRow(rows, r0, ly);
-                r1 = StepRow(rows, r1 < 0 ? r0 : r1, ly + 1);
+                r0 = StepRow(rows.data(), nRows, r0, ly);
+                r1 = StepRow(rows.data(), nRows, r1 < 0 ? r0 : r1, ly + 1);
                 const int32_t wide = std::max(r0 >= 0 ? rows[size_t(r0)].width : 0, r1 >= 0 ? rows[size_t(r1)].width : 0);
                 CPaintCell cell{};
                 if (U >= -65536 && (r0 >= 0 || r1 >= 0) && lx < wide) {
