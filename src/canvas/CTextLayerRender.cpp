@@ -3,20 +3,21 @@
 // when the layout changes.
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerEffects.h"
 #include "canvas/CTextLayer.h"
 #include "canvas/TextLayerRects.h"
-#include "canvas/TextLayerRows.h"
+#include "canvas/TextCellRow.h"
 #include "cells/CPaintCellNav.h"
 #include "canvas/CLayerLoadContext.h"
 #include "raster/CImNav.h"
 
 using namespace textrects;
-using textrows::StepRow;
 
 namespace {
 
@@ -24,34 +25,74 @@ constexpr float kTwoPi = 6.2831855f;
 
 int32_t Fixed(double v) { return RoundHalfAway(v * 65536.0); }
 
-// One laid-out row as the walk samples it.
-struct SRowImages {
-    int32_t top = 0, bottom = 0, width = 0;
-    const uint32_t* colour = nullptr;
-    const uint32_t* custom = nullptr;
-    int64_t colourStride = 0, customStride = 0;
+// The laid-out rows as one box of two planes (colours and second words),
+// zero beyond each row's width and between rows.
+struct SBoxPlanes {
+    std::unique_ptr<uint32_t[]> m_pColours, m_pMaterials;
+    TextCellRow::SBox m_Box;
+
+    int Build(const CRichTextWidget& text)
+    {
+        const int nRows = text.RowCount();
+        int32_t width = 0, height = 0;
+        bool material = false;
+        for (int i = 0; i < nRows; ++i) {
+            const CRichTextWidget::CRowData& row = text.Row(i);
+            if (!row.m_pImage || !row.m_pCustom)
+                return kErrOutOfMemory;
+            width = std::max(width, std::min(row.m_pImage->Width(), row.m_pCustom->Width()));
+            height = std::max(height, text.RowTop(i) + Lines(row));
+            material = material || HasMaterial(row);
+        }
+        const size_t count = size_t(width) * size_t(height);
+        m_pColours.reset(new (std::nothrow) uint32_t[count]());
+        // Plain text has neither gloss nor metal: its second words need no plane.
+        if (material)
+            m_pMaterials.reset(new (std::nothrow) uint32_t[count]());
+        if (!m_pColours || (material && !m_pMaterials))
+            return kErrOutOfMemory;
+        m_Box = TextCellRow::SBox{m_pColours.get(), m_pMaterials.get(), width, width, height};
+        for (int i = 0; i < nRows; ++i) {
+            const CRichTextWidget::CRowData& row = text.Row(i);
+            CImNav colour(row.m_pImage.get()), custom(row.m_pCustom.get());
+            if (!colour.m_pData || !custom.m_pData)
+                return kErrOutOfMemory;
+            const int32_t top = text.RowTop(i), w = std::min(colour.m_nWidth, custom.m_nWidth);
+            for (int32_t y = std::max(0, -top); y < Lines(row); ++y) {
+                const size_t at = size_t(top + y) * size_t(width);
+                std::memcpy(m_pColours.get() + at, colour.Row(y), size_t(w) * sizeof(uint32_t));
+                const CPixel* from = custom.Row(y);
+                for (int32_t x = 0; material && x < w; ++x)
+                    m_pMaterials[at + size_t(x)] = TextCellRow::MaterialOf(from[x].m_nValue);
+            }
+        }
+        return kErrNone;
+    }
+
+private:
+    // Whether a row's custom data gives any cell a gloss or a metallic value.
+    static bool HasMaterial(const CRichTextWidget::CRowData& row)
+    {
+        CImNav custom(row.m_pCustom.get());
+        for (int32_t y = 0; custom.m_pData && y < custom.m_nHeight; ++y)
+            for (int32_t x = 0; x < custom.m_nWidth; ++x)
+                if (TextCellRow::MaterialOf(custom.Row(y)[x].m_nValue))
+                    return true;
+        return false;
+    }
+
+    // The lines of a row that its images hold.
+    static int32_t Lines(const CRichTextWidget::CRowData& row)
+    {
+        return std::min(row.m_nHeight, std::min(row.m_pImage->Height(), row.m_pCustom->Height()));
+    }
 };
 
-// The cell of a sample: colour pixel, gloss from the custom data's second
-// byte without the wet bit, metallic from its first byte.
-CPaintCell Sample(const SRowImages& row, int32_t x, int32_t y)
+bool Changed(const CPaintCell& old, const CPaintCell& cell)
 {
-    const uint32_t colour = row.colour[int64_t(y - row.top) * row.colourStride + x];
-    const uint32_t custom = row.custom[int64_t(y - row.top) * row.customStride + x];
-    CPaintCell cell{};
-    cell.m_nColour = colour;
-    cell.m_nGlossWet = uint8_t((custom >> 8) & 0xFE);
-    cell.m_nMetallic = uint8_t(custom & 0xFF);
-    return cell;
-}
-
-bool Changed(const CPaintCell* old, const CPaintCell& cell)
-{
-    if (!old)
-        return !cell.IsEmpty();
-    if (old->Alpha() != cell.Alpha() || old->SecondWord() != cell.SecondWord())
+    if (old.Alpha() != cell.Alpha() || old.SecondWord() != cell.SecondWord())
         return true;
-    return old->Alpha() != 0 && old->m_nColour != cell.m_nColour;
+    return old.Alpha() != 0 && old.m_nColour != cell.m_nColour;
 }
 
 } // namespace
@@ -88,27 +129,14 @@ int CTextLayer::RenderLayer(gCRect rect, int render, int notify)
         (void)SetBackboneData(kIdLayerPainted, nullptr, 0);
         changed = rect;
     } else {
-        std::vector<SRowImages> rows(static_cast<size_t>(nRows));
-        std::vector<std::unique_ptr<CImNav>> navs;
-        for (int i = 0; i < nRows; ++i) {
-            const CRichTextWidget::CRowData& data = m_wndText.Row(i);
-            if (!data.m_pImage || !data.m_pCustom)
-                return kErrOutOfMemory;
-            auto colour = std::make_unique<CImNav>(data.m_pImage.get());
-            auto custom = std::make_unique<CImNav>(data.m_pCustom.get());
-            if (!colour->m_pData || !custom->m_pData || colour->m_nWidth <= 0)
-                return kErrOutOfMemory;
-            SRowImages& row = rows[size_t(i)];
-            row.top = m_wndText.RowTop(i);
-            row.bottom = row.top + std::min(data.m_nHeight, std::min(colour->m_nHeight, custom->m_nHeight));
-            row.width = std::min(colour->m_nWidth, custom->m_nWidth);
-            row.colour = reinterpret_cast<const uint32_t*>(colour->Row(0));
-            row.custom = reinterpret_cast<const uint32_t*>(custom->Row(0));
-            row.colourStride = colour->m_nRowPixels;
-            row.customStride = custom->m_nRowPixels;
-            navs.push_back(std::move(colour));
-            navs.push_back(std::move(custom));
-        }
+        SBoxPlanes planes;
+        if (const int rc = planes.Build(m_wndText))
+            return rc;
+        const int32_t n = nav.Width();
+        std::unique_ptr<CPaintCell[]> cells(new (std::nothrow) CPaintCell[size_t(n)]);
+        std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[2 * size_t(n)]);
+        if (!cells || !scratch)
+            return kErrOutOfMemory;
         const double t = Rotation(), s = std::sin(kTwoPi * t), c = std::cos(kTwoPi * t);
         const double cx = double(size.x) / 2 + Offset().x, cy = double(size.y) / 2 + Offset().y;
         double bu = double(box.x) / 2 - (c * (cx - rect.left) - s * (cy - rect.top));
@@ -119,46 +147,33 @@ int CTextLayer::RenderLayer(gCRect rect, int render, int notify)
             bu = RoundHalfAway(bu), bv = RoundHalfAway(bv);
         const int32_t du = Fixed(c), dv = Fixed(s), rowU = Fixed(-s), rowV = Fixed(c);
         int32_t u0 = Fixed(bu), v0 = Fixed(bv);
-        int r0 = -1, r1 = -1;
         for (int32_t y = 0; y < nav.Height(); ++y, u0 += rowU, v0 += rowV) {
-            int32_t U = u0, V = v0, first = -1, last = -1;
+            // Only the columns over the box are sampled; the others are empty.
+            int32_t from = 0, to = n;
+            TextCellRow::Columns(planes.m_Box, u0, v0, du, dv, from, to);
+            std::fill(cells.get(), cells.get() + n, kEmptyCell);
+            if (from < to)
+                TextCellRow::Row(cells.get() + from, planes.m_Box, TextCellRow::Stepped(u0, du, from),
+                                 TextCellRow::Stepped(v0, dv, from), du, dv, to - from, scratch.get(), scratch.get() + n);
+            // A tile is looked up once per run of its row, and made only for
+            // a run that paints.
             nav.StartAt(0, y);
-            for (int32_t x = 0; x < nav.Width(); ++x, U += du, V += dv) {
-                const int32_t ly = V >> 16, lx = U >> 16;
-                r0 = StepRow(rows.data(), nRows, r0, ly);
-                r1 = StepRow(rows.data(), nRows, r1 < 0 ? r0 : r1, ly + 1);
-                const int32_t wide = std::max(r0 >= 0 ? rows[size_t(r0)].width : 0, r1 >= 0 ? rows[size_t(r1)].width : 0);
-                CPaintCell cell{};
-                if (U >= -65536 && (r0 >= 0 || r1 >= 0) && lx < wide) {
-                    CPaintCell s00{}, s10{}, s01{}, s11{};
-                    if (r0 >= 0) {
-                        const SRowImages& row = rows[size_t(r0)];
-                        if (U >= 0 && lx < row.width)
-                            s00 = Sample(row, lx, ly);
-                        if (lx + 1 >= 0 && lx < row.width - 1)
-                            s10 = Sample(row, lx + 1, ly);
-                    }
-                    if (r1 >= 0) {
-                        const SRowImages& row = rows[size_t(r1)];
-                        if (U >= 0 && lx < row.width)
-                            s01 = Sample(row, lx, ly + 1);
-                        if (lx + 1 >= 0 && lx < row.width - 1)
-                            s11 = Sample(row, lx + 1, ly + 1);
-                    }
-                    cell.Blerp(s00, s10, s01, s11, (U >> 8) & 255, (V >> 8) & 255);
+            int32_t first = -1, last = -1;
+            for (int32_t x = 0; x < n;) {
+                const CPaintCell* fresh = cells.get() + x;
+                int32_t run = n - x;
+                CPaintCell* old = nav.RunForWrite(run, false);
+                if (!old && std::any_of(fresh, fresh + run, [](const CPaintCell& c) { return !c.IsEmpty(); })) {
+                    nav.StartAt(x, y);
+                    old = nav.RunForWrite(run, true);
                 }
-                CPaintCell* old = nav.StepForWrite(false);
-                if (Changed(old, cell)) {
-                    if (old) {
-                        *old = cell;
-                    } else {
-                        nav.SetRandomCell(x, y, &cell);
-                        if (x + 1 < nav.Width())
-                            nav.StartAt(x + 1, y);
+                for (int32_t k = 0; old && k < run; ++k)
+                    if (Changed(old[k], fresh[k])) {
+                        old[k] = fresh[k];
+                        first = first < 0 ? x + k : first;
+                        last = x + k;
                     }
-                    first = first < 0 ? x : first;
-                    last = x;
-                }
+                x += run;
             }
             if (first >= 0) {
                 m_pCanvas->SetStartEndColumn(rect.top + y, rect.left + first, rect.left + last);

@@ -12,13 +12,11 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CTextLayer.h"
 #include "canvas/TextLayerRects.h"
-#include "canvas/TextLayerRows.h"
 #include "raster/CImNav.h"
 #include "widgets/CWidget.h"
 #include "widgets/WidgetRects.h"
 
 using namespace textrects;
-using textrows::StepRow;
 
 namespace {
 
@@ -27,6 +25,21 @@ namespace {
 struct SSelectionRow {
     int32_t top = 0, bottom = 0, start = 0, end = -1;
 };
+
+// The row of the n rows (each with a top and an exclusive bottom, in order)
+// that holds line y, found by stepping from row r; -1 when none does.
+int StepRow(const SSelectionRow* rows, int n, int r, int32_t y)
+{
+    if (y < 0 || n <= 0 || y >= rows[n - 1].bottom)
+        return -1;
+    if (r < 0 || r >= n)
+        r = 0;
+    while (r > 0 && y < rows[size_t(r)].top)
+        --r;
+    while (r < n - 1 && y >= rows[size_t(r)].bottom)
+        ++r;
+    return y >= rows[size_t(r)].top && y < rows[size_t(r)].bottom ? r : -1;
+}
 
 // Far apart points give the view's steps without the rounding of a single pixel's step.
 constexpr float kStepSpan = 1024.0f;

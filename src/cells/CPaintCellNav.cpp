@@ -120,6 +120,23 @@ CPaintCell* CPaintCellNav::StepForWrite(bool fCreate)
     return p;
 }
 
+CPaintCell* CPaintCellNav::RunForWrite(int32_t& n, bool fCreate)
+{
+    if (m_nCellsLeft < 0) {
+        ++m_nTile;
+        m_nCellsLeft = kTileMask;
+        EnterCellTile(fCreate ? 0 : 1);
+    } else if (!m_pCell && fCreate) {
+        EnterCellTile(0);
+    }
+    n = std::min(n, m_nCellsLeft + 1);
+    m_nCellsLeft -= n;
+    CPaintCell* p = m_pCell;
+    if (p)
+        m_pCell += n;
+    return p;
+}
+
 void CPaintCellNav::SetNext(const CPaintCell* pCell)
 {
     if (CPaintCell* p = StepForWrite(pCell && !pCell->IsEmpty()))

@@ -1,0 +1,87 @@
+// The vector form of the text's cell rows against the plain reference, on
+// random boxes and rows of odd widths: the cells agree bit for bit, and so
+// does the reference with the cell blend it is defined by.
+#include "canvas/TextCellRow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct SRandomBox {
+    std::vector<uint32_t> colours, materials;
+    TextCellRow::SBox box;
+
+    SRandomBox(std::mt19937& rng, int32_t w, int32_t h) : colours(size_t(w * h)), materials(size_t(w * h))
+    {
+        // Clear cells, opaque ones and a few in between, as glyph edges give.
+        const uint32_t alphas[] = {0, 0, 255, 255, 128, 1, 254};
+        for (size_t i = 0; i < colours.size(); ++i) {
+            colours[i] = (alphas[rng() % std::size(alphas)] << 24) | (rng() & 0xFFFFFF);
+            materials[i] = rng() % 3 ? TextCellRow::MaterialOf(rng()) : 0;
+        }
+        box = TextCellRow::SBox{colours.data(), materials.data(), w, w, h};
+    }
+};
+
+bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
+{
+    return std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)) == 0;
+}
+
+TEST(TextCellRowTest, TheVectorRowsEqualTheReference)
+{
+    std::mt19937 rng(11);
+    for (int32_t side : {1, 7, 37, 129}) {
+        SRandomBox random(rng, side, side / 2 + 3);
+        std::uniform_int_distribution<int32_t> pos(-4 << 16, (side + 4) << 16), step(-140000, 140000);
+        for (int run = 0; run < 200; ++run) {
+            const int32_t n = 1 + 2 * (run % 97);
+            const int32_t u = pos(rng), v = pos(rng), du = step(rng), dv = step(rng);
+            std::vector<CPaintCell> fast(static_cast<size_t>(n)), plain(static_cast<size_t>(n));
+            std::vector<uint32_t> scratch(2 * size_t(n));
+            TextCellRow::Row(fast.data(), random.box, u, v, du, dv, n, scratch.data(), scratch.data() + n);
+            TextCellRow::ScalarRow(plain.data(), random.box, u, v, du, dv, n);
+            ASSERT_TRUE(SameCells(fast, plain)) << "box " << side << " run " << run;
+            std::vector<uint32_t> materials(static_cast<size_t>(n)), plainMaterials(static_cast<size_t>(n));
+            TextCellRow::Materials(materials.data(), random.box, u, v, du, dv, n);
+            TextCellRow::ScalarMaterials(plainMaterials.data(), random.box, u, v, du, dv, n);
+            ASSERT_EQ(materials, plainMaterials) << "box " << side << " run " << run;
+            // The columns left out as missing the box hold empty cells.
+            int32_t first = 0, last = n;
+            TextCellRow::Columns(random.box, u, v, du, dv, first, last);
+            for (int32_t x = 0; x < n; ++x) {
+                if (x < first || x >= last) {
+                    ASSERT_TRUE(plain[size_t(x)] == kEmptyCell) << "box " << side << " run " << run << " x " << x;
+                }
+            }
+        }
+    }
+}
+
+TEST(TextCellRowTest, OutsideTheBoxTheCellsAreEmptyAndAWholeStepCopiesTheBox)
+{
+    std::mt19937 rng(5);
+    SRandomBox random(rng, 9, 5);
+    std::vector<CPaintCell> cells(9);
+    std::vector<uint32_t> words(18);
+    // A row below the box, and one that starts two boxes to its left.
+    TextCellRow::Row(cells.data(), random.box, 0, 7 << 16, 1 << 16, 0, 9, words.data(), words.data() + 9);
+    for (const CPaintCell& cell : cells)
+        EXPECT_TRUE(cell == kEmptyCell);
+    TextCellRow::Row(cells.data(), random.box, -18 << 16, 2 << 16, 1 << 16, 0, 9, words.data(), words.data() + 9);
+    for (const CPaintCell& cell : cells)
+        EXPECT_TRUE(cell == kEmptyCell);
+    // On whole positions each cell is its box cell.
+    TextCellRow::Row(cells.data(), random.box, 0, 3 << 16, 1 << 16, 0, 9, words.data(), words.data() + 9);
+    for (int x = 0; x < 9; ++x) {
+        const uint32_t colour = random.colours[size_t(3 * 9 + x)];
+        EXPECT_EQ(cells[size_t(x)].m_nColour, colour >> 24 ? colour : 0u) << x;
+        EXPECT_EQ(cells[size_t(x)].SecondWord(), random.materials[size_t(3 * 9 + x)]) << x;
+    }
+}
+
+} // namespace
