@@ -1,7 +1,7 @@
-// The vector body of the text's cell rows: the colours are the transform
-// widget's resampling row (the same blend that lends no colour from clear
-// neighbours), the second words a plain bilinear blend four lanes of bytes
-// at a time, one cell per 32-bit lane.
+// The vector body of the text's cell rows, one cell per 32-bit lane: the
+// colours blended as SafeBlerp does (plainly where the four alphas agree,
+// weighted by alpha in single precision where they differ), the second words
+// plainly.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "canvas/TextCellRow.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -11,7 +11,6 @@
 
 #include "canvas/TextCellRow.h"
 #include "raster/CPixelLanes-inl.h"
-#include "widgets/XFormRow.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace TextCellRow {
@@ -22,44 +21,129 @@ using DI = hn::ScalableTag<int32_t>;
 using VI = hn::Vec<DI>;
 using PixelLanes::HWY_NAMESPACE::LerpPixels;
 
+using DU = hn::RebindToUnsigned<DI>;
+using VU = hn::Vec<DU>;
+using DF = hn::RebindToFloat<DI>;
+using VF = hn::Vec<DF>;
+
 HWY_INLINE VI K(int32_t n) { return hn::Set(DI(), n); }
+HWY_INLINE VF KF(float f) { return hn::Set(DF(), f); }
+
+// The four box cells around each lane's position, 0 outside the box, and
+// the position's fractions.
+struct SNeighbours {
+    VU tl, tr, bl, br;
+    VU fx, fy;
+};
+
+HWY_INLINE SNeighbours Gather(const uint32_t* base, const SBox& box, VI U, VI V)
+{
+    const DI di;
+    const DU d;
+    const VI x = hn::ShiftRight<16>(U), y = hn::ShiftRight<16>(V);
+    // A neighbour outside the box reads as 0, through index 0.
+    const auto column = [&](VI cx) { return hn::And(hn::Gt(cx, K(-1)), hn::Lt(cx, K(box.m_nWidth))); };
+    const auto line = [&](VI cy) { return hn::And(hn::Gt(cy, K(-1)), hn::Lt(cy, K(box.m_nHeight))); };
+    const auto left = column(x), right = column(hn::Add(x, K(1)));
+    const auto top = line(y), bottom = line(hn::Add(y, K(1)));
+    const VI at = hn::BitCast(di, hn::Add(hn::Mul(hn::BitCast(d, y), hn::Set(d, uint32_t(box.m_nStride))), hn::BitCast(d, x)));
+    const auto read = [&](decltype(left) inside, int32_t offset) {
+        const VI index = hn::IfThenElseZero(inside, hn::BitCast(di, hn::Add(hn::BitCast(d, at), hn::Set(d, uint32_t(offset)))));
+        return hn::IfThenElseZero(hn::RebindMask(d, inside), hn::GatherIndex(d, base, index));
+    };
+    return SNeighbours{read(hn::And(left, top), 0), read(hn::And(right, top), 1),
+                       read(hn::And(left, bottom), box.m_nStride), read(hn::And(right, bottom), box.m_nStride + 1),
+                       hn::BitCast(d, hn::And(hn::ShiftRight<8>(U), K(255))),
+                       hn::BitCast(d, hn::And(hn::ShiftRight<8>(V), K(255)))};
+}
+
+// The positions of N lanes from lane i of a row, in unsigned lanes: far
+// outside the box they may wrap, harmlessly, and defined.
+HWY_INLINE VI Positions(int32_t start, int32_t step, int32_t i)
+{
+    const DU d;
+    const VU lanes = hn::Mul(hn::Iota(d, 0), hn::Set(d, uint32_t(step)));
+    return hn::BitCast(DI(), hn::Add(hn::Set(d, uint32_t(start) + uint32_t(i) * uint32_t(step)), lanes));
+}
+
+// The bilinear mix of four values in the reference's order of operations.
+HWY_INLINE VF BilinearMix(VF tl, VF tr, VF bl, VF br, VF x, VF y)
+{
+    const VF across = hn::Add(tl, hn::Mul(hn::Sub(tr, tl), x));
+    const VF slope = hn::Add(hn::Sub(hn::Sub(br, bl), tr), tl);
+    return hn::Add(across, hn::Mul(hn::Sub(hn::Add(hn::Mul(slope, x), bl), tl), y));
+}
+
+// Rounded half away from zero, for values well below 2^23.
+HWY_INLINE VI RoundAway(VF v)
+{
+    const VF t = hn::Trunc(v), rest = hn::Sub(v, t);
+    const VI up = hn::IfThenElseZero(hn::RebindMask(DI(), hn::Ge(rest, KF(0.5f))), K(1));
+    const VI down = hn::IfThenElseZero(hn::RebindMask(DI(), hn::Le(rest, KF(-0.5f))), K(1));
+    return hn::Sub(hn::Add(hn::ConvertTo(DI(), t), up), down);
+}
+
+HWY_INLINE VF ChannelF(VU px, int shift, VF alpha)
+{
+    const VU c = hn::And(hn::ShiftRightSame(px, shift), hn::Set(DU(), 255u));
+    return hn::ConvertTo(DF(), hn::Mul(hn::BitCast(DI(), c), hn::ConvertTo(DI(), alpha)));
+}
+
+// The colours of four neighbours whose alphas differ: colour weighted by
+// alpha, and 0 where the blended alpha is below one half.
+HWY_INLINE VU MixedAlpha(const SNeighbours& q)
+{
+    const DU d;
+    const DF df;
+    const auto alphaOf = [&](VU px) { return hn::ConvertTo(df, hn::BitCast(DI(), hn::ShiftRight<24>(px))); };
+    const VF a0 = alphaOf(q.tl), a1 = alphaOf(q.tr), a2 = alphaOf(q.bl), a3 = alphaOf(q.br);
+    const VF x = hn::Div(hn::ConvertTo(df, hn::BitCast(DI(), q.fx)), KF(255.0f));
+    const VF y = hn::Div(hn::ConvertTo(df, hn::BitCast(DI(), q.fy)), KF(255.0f));
+    const VF alpha = BilinearMix(a0, a1, a2, a3, x, y);
+    // Lanes whose alpha gives 0 divide by 1, so that no lane makes a NaN.
+    const auto clear = hn::Lt(alpha, KF(0.5f));
+    const VF divisor = hn::IfThenElse(clear, KF(1.0f), alpha);
+    VU out = hn::ShiftLeft<24>(hn::BitCast(d, RoundAway(alpha)));
+    for (int shift = 0; shift < 24; shift += 8) {
+        const VF mix = BilinearMix(ChannelF(q.tl, shift, a0), ChannelF(q.tr, shift, a1), ChannelF(q.bl, shift, a2),
+                                   ChannelF(q.br, shift, a3), x, y);
+        out = hn::Or(out, hn::ShiftLeftSame(hn::BitCast(d, RoundAway(hn::Div(mix, divisor))), shift));
+    }
+    return hn::IfThenZeroElse(hn::RebindMask(d, clear), out);
+}
+
+void Colours(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
+{
+    const DU d;
+    const int32_t N = int32_t(hn::Lanes(d));
+    int32_t i = 0;
+    for (; i + N <= n; i += N) {
+        const SNeighbours q = Gather(box.m_pColours, box, Positions(u, du, i), Positions(v, dv, i));
+        const VU a = hn::ShiftRight<24>(q.tl);
+        const auto same = hn::And(hn::And(hn::Eq(a, hn::ShiftRight<24>(q.tr)), hn::Eq(a, hn::ShiftRight<24>(q.bl))),
+                                  hn::Eq(a, hn::ShiftRight<24>(q.br)));
+        const VU plain = LerpPixels(LerpPixels(q.tl, q.tr, q.fx), LerpPixels(q.bl, q.br, q.fx), q.fy);
+        VU out = hn::IfThenZeroElse(hn::Eq(a, hn::Zero(d)), plain);
+        if (!hn::AllTrue(d, same))
+            out = hn::IfThenElse(same, out, MixedAlpha(q));
+        hn::StoreU(out, d, pOut + i);
+    }
+    ScalarColours(pOut + i, box, Stepped(u, du, i), Stepped(v, dv, i), du, dv, n - i);
+}
 
 void Materials(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
 {
     if (!box.m_pMaterials)
         return ScalarMaterials(pOut, box, u, v, du, dv, n);
-    const DI di;
-    const hn::RebindToUnsigned<DI> d;
-    const int32_t N = int32_t(hn::Lanes(di));
-    const uint32_t* base = box.m_pMaterials;
-    // Positions and indices in unsigned lanes: far outside the box they may
-    // wrap, harmlessly, and defined.
-    const auto steps = hn::Iota(d, 0);
-    const auto vdu = hn::Mul(steps, hn::Set(d, uint32_t(du))), vdv = hn::Mul(steps, hn::Set(d, uint32_t(dv)));
+    const DU d;
+    const int32_t N = int32_t(hn::Lanes(d));
     int32_t i = 0;
     for (; i + N <= n; i += N) {
-        const VI U = hn::BitCast(di, hn::Add(hn::Set(d, uint32_t(u) + uint32_t(i) * uint32_t(du)), vdu));
-        const VI V = hn::BitCast(di, hn::Add(hn::Set(d, uint32_t(v) + uint32_t(i) * uint32_t(dv)), vdv));
-        const VI x = hn::ShiftRight<16>(U), y = hn::ShiftRight<16>(V);
-        // A neighbour outside the box reads as 0, through index 0.
-        const auto column = [&](VI cx) { return hn::And(hn::Gt(cx, K(-1)), hn::Lt(cx, K(box.m_nWidth))); };
-        const auto line = [&](VI cy) { return hn::And(hn::Gt(cy, K(-1)), hn::Lt(cy, K(box.m_nHeight))); };
-        const auto left = column(x), right = column(hn::Add(x, K(1)));
-        const auto top = line(y), bottom = line(hn::Add(y, K(1)));
-        const VI at = hn::BitCast(di, hn::Add(hn::Mul(hn::BitCast(d, y), hn::Set(d, uint32_t(box.m_nStride))), hn::BitCast(d, x)));
-        const auto read = [&](decltype(left) inside, int32_t offset) {
-            const VI index = hn::IfThenElseZero(inside, hn::BitCast(di, hn::Add(hn::BitCast(d, at), hn::Set(d, uint32_t(offset)))));
-            return hn::IfThenElseZero(hn::RebindMask(d, inside), hn::GatherIndex(d, base, index));
-        };
-        const auto tl = read(hn::And(left, top), 0), tr = read(hn::And(right, top), 1);
-        const auto bl = read(hn::And(left, bottom), box.m_nStride), br = read(hn::And(right, bottom), box.m_nStride + 1);
-        const auto fx = hn::BitCast(d, hn::And(hn::ShiftRight<8>(U), K(255)));
-        const auto fy = hn::BitCast(d, hn::And(hn::ShiftRight<8>(V), K(255)));
-        const auto blend = LerpPixels(LerpPixels(tl, tr, fx), LerpPixels(bl, br, fx), fy);
+        const SNeighbours q = Gather(box.m_pMaterials, box, Positions(u, du, i), Positions(v, dv, i));
+        const VU blend = LerpPixels(LerpPixels(q.tl, q.tr, q.fx), LerpPixels(q.bl, q.br, q.fx), q.fy);
         hn::StoreU(hn::And(blend, hn::Set(d, 0xFFFE0000u)), d, pOut + i);
     }
-    ScalarMaterials(pOut + i, box, int32_t(uint32_t(u) + uint32_t(i) * uint32_t(du)),
-                    int32_t(uint32_t(v) + uint32_t(i) * uint32_t(dv)), du, dv, n - i);
+    ScalarMaterials(pOut + i, box, Stepped(u, du, i), Stepped(v, dv, i), du, dv, n - i);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -69,6 +153,12 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace TextCellRow {
 HWY_EXPORT(Materials);
+HWY_EXPORT(Colours);
+
+void Colours(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(Colours)(pOut, box, u, v, du, dv, n);
+}
 
 void Materials(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
 {
@@ -78,8 +168,7 @@ void Materials(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du
 void Row(CPaintCell* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n,
          uint32_t* pColours, uint32_t* pMaterials)
 {
-    const XFormRow::SSource colours{box.m_pColours, box.m_nStride, box.m_nWidth, box.m_nHeight};
-    XFormRow::Sample(pColours, colours, u, v, du, dv, n);
+    Colours(pColours, box, u, v, du, dv, n);
     if (box.m_pMaterials)
         Materials(pMaterials, box, u, v, du, dv, n);
     else

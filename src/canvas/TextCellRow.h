@@ -46,6 +46,10 @@ void Row(CPaintCell* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, in
          uint32_t* pColours, uint32_t* pMaterials);
 void ScalarRow(CPaintCell* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n);
 
+// The colours alone: SafeBlerp of the colour plane, 0 outside the box.
+void Colours(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n);
+void ScalarColours(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n);
+
 // The second words alone: plain bilinear blends of the material plane with
 // the wet bit cleared, 0 outside the box.
 void Materials(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n);

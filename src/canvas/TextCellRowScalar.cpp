@@ -24,6 +24,11 @@ CPaintCell Cell(const SBox& box, int32_t x, int32_t y)
     return CPaintCell{box.m_pColours[at], 0, uint8_t(material >> 16), uint8_t(material >> 24)};
 }
 
+uint32_t Colour(const SBox& box, int32_t x, int32_t y)
+{
+    return Inside(box, x, y) ? box.m_pColours[int64_t(y) * box.m_nStride + x] : 0;
+}
+
 uint32_t Material(const SBox& box, int32_t x, int32_t y)
 {
     return box.m_pMaterials && Inside(box, x, y) ? box.m_pMaterials[int64_t(y) * box.m_nStride + x] : 0;
@@ -64,6 +69,16 @@ void ScalarRow(CPaintCell* pOut, const SBox& box, int32_t u, int32_t v, int32_t 
             continue;
         pOut[i].Blerp(Cell(box, x, y), Cell(box, x + 1, y), Cell(box, x, y + 1), Cell(box, x + 1, y + 1),
                       (U >> 8) & 255, (V >> 8) & 255);
+    }
+}
+
+void ScalarColours(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t U = Stepped(u, du, i), V = Stepped(v, dv, i);
+        const int32_t x = U >> 16, y = V >> 16;
+        pOut[i] = SafeBlerp(Colour(box, x, y), Colour(box, x + 1, y), Colour(box, x, y + 1), Colour(box, x + 1, y + 1),
+                            uint32_t(U >> 8) & 255, uint32_t(V >> 8) & 255);
     }
 }
 

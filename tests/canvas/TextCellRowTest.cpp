@@ -2,11 +2,13 @@
 // random boxes and rows of odd widths: the cells agree bit for bit, and so
 // does the reference with the cell blend it is defined by.
 #include "canvas/TextCellRow.h"
+#include "raster/TargetsKit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,34 +34,50 @@ bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& 
     return std::memcmp(a.data(), b.data(), a.size() * sizeof(CPaintCell)) == 0;
 }
 
-TEST(TextCellRowTest, TheVectorRowsEqualTheReference)
+// One random row of the box from (u, v): every form against its reference.
+void ExpectRowsEqual(const SRandomBox& random, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n,
+                     const std::string& where)
 {
-    std::mt19937 rng(11);
-    for (int32_t side : {1, 7, 37, 129}) {
-        SRandomBox random(rng, side, side / 2 + 3);
-        std::uniform_int_distribution<int32_t> pos(-4 << 16, (side + 4) << 16), step(-140000, 140000);
-        for (int run = 0; run < 200; ++run) {
-            const int32_t n = 1 + 2 * (run % 97);
-            const int32_t u = pos(rng), v = pos(rng), du = step(rng), dv = step(rng);
-            std::vector<CPaintCell> fast(static_cast<size_t>(n)), plain(static_cast<size_t>(n));
-            std::vector<uint32_t> scratch(2 * size_t(n));
-            TextCellRow::Row(fast.data(), random.box, u, v, du, dv, n, scratch.data(), scratch.data() + n);
-            TextCellRow::ScalarRow(plain.data(), random.box, u, v, du, dv, n);
-            ASSERT_TRUE(SameCells(fast, plain)) << "box " << side << " run " << run;
-            std::vector<uint32_t> materials(static_cast<size_t>(n)), plainMaterials(static_cast<size_t>(n));
-            TextCellRow::Materials(materials.data(), random.box, u, v, du, dv, n);
-            TextCellRow::ScalarMaterials(plainMaterials.data(), random.box, u, v, du, dv, n);
-            ASSERT_EQ(materials, plainMaterials) << "box " << side << " run " << run;
-            // The columns left out as missing the box hold empty cells.
-            int32_t first = 0, last = n;
-            TextCellRow::Columns(random.box, u, v, du, dv, first, last);
-            for (int32_t x = 0; x < n; ++x) {
-                if (x < first || x >= last) {
-                    ASSERT_TRUE(plain[size_t(x)] == kEmptyCell) << "box " << side << " run " << run << " x " << x;
-                }
-            }
+    const size_t count = static_cast<size_t>(n);
+    std::vector<CPaintCell> fast(count), plain(count);
+    std::vector<uint32_t> scratch(2 * count);
+    TextCellRow::Row(fast.data(), random.box, u, v, du, dv, n, scratch.data(), scratch.data() + n);
+    TextCellRow::ScalarRow(plain.data(), random.box, u, v, du, dv, n);
+    ASSERT_TRUE(SameCells(fast, plain)) << where;
+    std::vector<uint32_t> words(count), plainWords(count);
+    TextCellRow::Colours(words.data(), random.box, u, v, du, dv, n);
+    TextCellRow::ScalarColours(plainWords.data(), random.box, u, v, du, dv, n);
+    ASSERT_EQ(words, plainWords) << where;
+    TextCellRow::Materials(words.data(), random.box, u, v, du, dv, n);
+    TextCellRow::ScalarMaterials(plainWords.data(), random.box, u, v, du, dv, n);
+    ASSERT_EQ(words, plainWords) << where;
+    // The columns left out as missing the box hold empty cells.
+    int32_t first = 0, last = n;
+    TextCellRow::Columns(random.box, u, v, du, dv, first, last);
+    for (int32_t x = 0; x < n; ++x) {
+        if (x < first || x >= last) {
+            ASSERT_TRUE(plain[size_t(x)] == kEmptyCell) << where << " x " << x;
         }
     }
+}
+
+TEST(TextCellRowTest, TheVectorRowsEqualTheReferenceOnEveryTarget)
+{
+    ForEachVectorTarget([](const char* target) {
+        std::mt19937 rng(11);
+        for (int32_t side : {1, 7, 37, 129}) {
+            SRandomBox random(rng, side, side / 2 + 3);
+            std::uniform_int_distribution<int32_t> pos(-4 << 16, (side + 4) << 16), step(-140000, 140000);
+            for (int run = 0; run < 36; ++run) {
+                const int32_t n = kRowWidths[size_t(run) % std::size(kRowWidths)] + kRowOffsets[size_t(run) % 4] * 2;
+                const std::string where = std::string(target) + " box " + std::to_string(side) + " run " + std::to_string(run);
+                ExpectRowsEqual(random, pos(rng), pos(rng), step(rng), step(rng), n, where);
+            }
+            // Plain text: no plane of second words.
+            random.box.m_pMaterials = nullptr;
+            ExpectRowsEqual(random, pos(rng), pos(rng), step(rng), step(rng), 33, std::string(target) + " plain");
+        }
+    });
 }
 
 TEST(TextCellRowTest, OutsideTheBoxTheCellsAreEmptyAndAWholeStepCopiesTheBox)
