@@ -25,6 +25,9 @@ constexpr float kTwoPi = 6.2831855f;
 
 int32_t Fixed(double v) { return RoundHalfAway(v * 65536.0); }
 
+// The columns rendered together, a multiple of the tiles' side.
+constexpr int32_t kStripColumns = 256;
+
 // The laid-out rows as one box of two planes (colours and second words),
 // zero beyond each row's width and between rows.
 struct SBoxPlanes {
@@ -95,6 +98,48 @@ bool Changed(const CPaintCell& old, const CPaintCell& cell)
     return old.Alpha() != 0 && old.m_nColour != cell.m_nColour;
 }
 
+// The columns of a canvas row that changed: first to last, first -1 for none.
+struct SChangedColumns {
+    int32_t first = -1, last = -1;
+};
+
+// The columns of a strip sampled: only those over the box; the others are empty.
+void SampleCells(const TextCellRow::SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n,
+                 CPaintCell* cells, uint32_t* scratch)
+{
+    int32_t from = 0, to = n;
+    TextCellRow::Columns(box, u, v, du, dv, from, to);
+    std::fill(cells, cells + n, kEmptyCell);
+    if (from < to)
+        TextCellRow::Row(cells + from, box, TextCellRow::Stepped(u, du, from), TextCellRow::Stepped(v, dv, from), du,
+                         dv, to - from, scratch, scratch + n);
+}
+
+// Writes n cells from column x of row y where they change what is there: a
+// tile is looked up once per run of its row, and made only for a run that
+// paints.
+void WriteCells(CPaintCellNav& nav, int32_t x, int32_t y, const CPaintCell* cells, int32_t n, SChangedColumns& changed)
+{
+    nav.StartAt(x, y);
+    for (int32_t i = 0; i < n;) {
+        const CPaintCell* fresh = cells + i;
+        int32_t run = n - i;
+        CPaintCell* old = nav.RunForWrite(run, false);
+        if (!old && std::any_of(fresh, fresh + run, [](const CPaintCell& c) { return !c.IsEmpty(); })) {
+            nav.StartAt(x + i, y);
+            old = nav.RunForWrite(run, true);
+        }
+        for (int32_t k = 0; old && k < run; ++k) {
+            if (Changed(old[k], fresh[k])) {
+                old[k] = fresh[k];
+                changed.first = changed.first < 0 ? x + i + k : changed.first;
+                changed.last = x + i + k;
+            }
+        }
+        i += run;
+    }
+}
+
 } // namespace
 
 int CTextLayer::RenderLayer(gCRect rect, int render, int notify)
@@ -132,10 +177,11 @@ int CTextLayer::RenderLayer(gCRect rect, int render, int notify)
         SBoxPlanes planes;
         if (const int rc = planes.Build(m_wndText))
             return rc;
-        const int32_t n = nav.Width();
-        std::unique_ptr<CPaintCell[]> cells(new (std::nothrow) CPaintCell[size_t(n)]);
-        std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[2 * size_t(n)]);
-        if (!cells || !scratch)
+        const int32_t n = nav.Width(), strip = std::min(n, kStripColumns);
+        std::unique_ptr<CPaintCell[]> cells(new (std::nothrow) CPaintCell[size_t(strip)]);
+        std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[2 * size_t(strip)]);
+        std::unique_ptr<SChangedColumns[]> rows(new (std::nothrow) SChangedColumns[size_t(nav.Height())]);
+        if (!cells || !scratch || !rows)
             return kErrOutOfMemory;
         const double t = Rotation(), s = std::sin(kTwoPi * t), c = std::cos(kTwoPi * t);
         const double cx = double(size.x) / 2 + Offset().x, cy = double(size.y) / 2 + Offset().y;
@@ -146,42 +192,27 @@ int CTextLayer::RenderLayer(gCRect rect, int render, int notify)
         if (snap)
             bu = RoundHalfAway(bu), bv = RoundHalfAway(bv);
         const int32_t du = Fixed(c), dv = Fixed(s), rowU = Fixed(-s), rowV = Fixed(c);
-        int32_t u0 = Fixed(bu), v0 = Fixed(bv);
-        for (int32_t y = 0; y < nav.Height(); ++y, u0 += rowU, v0 += rowV) {
-            // Only the columns over the box are sampled; the others are empty.
-            int32_t from = 0, to = n;
-            TextCellRow::Columns(planes.m_Box, u0, v0, du, dv, from, to);
-            std::fill(cells.get(), cells.get() + n, kEmptyCell);
-            if (from < to)
-                TextCellRow::Row(cells.get() + from, planes.m_Box, TextCellRow::Stepped(u0, du, from),
-                                 TextCellRow::Stepped(v0, dv, from), du, dv, to - from, scratch.get(), scratch.get() + n);
-            // A tile is looked up once per run of its row, and made only for
-            // a run that paints.
-            nav.StartAt(0, y);
-            int32_t first = -1, last = -1;
-            for (int32_t x = 0; x < n;) {
-                const CPaintCell* fresh = cells.get() + x;
-                int32_t run = n - x;
-                CPaintCell* old = nav.RunForWrite(run, false);
-                if (!old && std::any_of(fresh, fresh + run, [](const CPaintCell& c) { return !c.IsEmpty(); })) {
-                    nav.StartAt(x, y);
-                    old = nav.RunForWrite(run, true);
-                }
-                for (int32_t k = 0; old && k < run; ++k)
-                    if (Changed(old[k], fresh[k])) {
-                        old[k] = fresh[k];
-                        first = first < 0 ? x + k : first;
-                        last = x + k;
-                    }
-                x += run;
+        const int32_t u0 = Fixed(bu), v0 = Fixed(bv);
+        // Strips of columns keep the rows' samples of the box in the cache
+        // from one canvas row to the next.
+        for (int32_t x0 = 0; x0 < n; x0 += kStripColumns) {
+            const int32_t w = std::min(kStripColumns, n - x0);
+            for (int32_t y = 0; y < nav.Height(); ++y) {
+                const int32_t u = TextCellRow::Stepped(TextCellRow::Stepped(u0, rowU, y), du, x0);
+                const int32_t v = TextCellRow::Stepped(TextCellRow::Stepped(v0, rowV, y), dv, x0);
+                SampleCells(planes.m_Box, u, v, du, dv, w, cells.get(), scratch.get());
+                WriteCells(nav, x0, y, cells.get(), w, rows[size_t(y)]);
             }
-            if (first >= 0) {
-                m_pCanvas->SetStartEndColumn(rect.top + y, rect.left + first, rect.left + last);
-                changed.left = std::min(changed.left, rect.left + first);
-                changed.right = std::max(changed.right, rect.left + last);
-                changed.top = std::min(changed.top, rect.top + y);
-                changed.bottom = std::max(changed.bottom, rect.top + y);
-            }
+        }
+        for (int32_t y = 0; y < nav.Height(); ++y) {
+            const SChangedColumns& row = rows[size_t(y)];
+            if (row.first < 0)
+                continue;
+            m_pCanvas->SetStartEndColumn(rect.top + y, rect.left + row.first, rect.left + row.last);
+            changed.left = std::min(changed.left, rect.left + row.first);
+            changed.right = std::max(changed.right, rect.left + row.last);
+            changed.top = std::min(changed.top, rect.top + y);
+            changed.bottom = std::max(changed.bottom, rect.top + y);
         }
         if (changed.right >= changed.left) {
             m_pCanvas->SetStartEndRow(changed.top, changed.bottom);
