@@ -47,14 +47,18 @@ struct SBoxPlanes {
             height = std::max(height, text.RowTop(i) + Lines(row));
             material = material || HasMaterial(row);
         }
-        const size_t count = size_t(width) * size_t(height);
+        using TextCellRow::PaddedPlane;
+        const size_t count = PaddedPlane::Count(width, height), origin = PaddedPlane::Origin(width);
+        const int32_t stride = PaddedPlane::Stride(width);
         m_pColours.reset(new (std::nothrow) uint32_t[count]());
         // Plain text has neither gloss nor metal: its second words need no plane.
         if (material)
             m_pMaterials.reset(new (std::nothrow) uint32_t[count]());
         if (!m_pColours || (material && !m_pMaterials))
             return kErrOutOfMemory;
-        m_Box = TextCellRow::SBox{m_pColours.get(), m_pMaterials.get(), width, width, height};
+        uint32_t* colours = m_pColours.get() + origin;
+        uint32_t* materials = material ? m_pMaterials.get() + origin : nullptr;
+        m_Box = TextCellRow::SBox{colours, materials, stride, width, height};
         for (int i = 0; i < nRows; ++i) {
             const CRichTextWidget::CRowData& row = text.Row(i);
             CImNav colour(row.m_pImage.get()), custom(row.m_pCustom.get());
@@ -62,11 +66,11 @@ struct SBoxPlanes {
                 return kErrOutOfMemory;
             const int32_t top = text.RowTop(i), w = std::min(colour.m_nWidth, custom.m_nWidth);
             for (int32_t y = std::max(0, -top); y < Lines(row); ++y) {
-                const size_t at = size_t(top + y) * size_t(width);
-                std::memcpy(m_pColours.get() + at, colour.Row(y), size_t(w) * sizeof(uint32_t));
+                const size_t at = size_t(top + y) * size_t(stride);
+                std::memcpy(colours + at, colour.Row(y), size_t(w) * sizeof(uint32_t));
                 const CPixel* from = custom.Row(y);
-                for (int32_t x = 0; material && x < w; ++x)
-                    m_pMaterials[at + size_t(x)] = TextCellRow::MaterialOf(from[x].m_nValue);
+                for (int32_t x = 0; materials && x < w; ++x)
+                    materials[at + size_t(x)] = TextCellRow::MaterialOf(from[x].m_nValue);
             }
         }
         return kErrNone;

@@ -29,6 +29,7 @@ using VF = hn::Vec<DF>;
 HWY_INLINE VI K(int32_t n) { return hn::Set(DI(), n); }
 HWY_INLINE VF KF(float f) { return hn::Set(DF(), f); }
 
+#if HWY_TARGET != HWY_SCALAR
 // The four box cells around each lane's position, 0 outside the box, and
 // the position's fractions.
 struct SNeighbours {
@@ -36,25 +37,42 @@ struct SNeighbours {
     VU fx, fy;
 };
 
+// Two neighbours side by side for each lane, read as one 64-bit word from
+// the cell index: the left into left, the right into right.
+HWY_INLINE void GatherPairs(const uint32_t* base, VI index, VU& left, VU& right)
+{
+    const DU d;
+    const hn::Half<DI> dh;
+    const hn::Rebind<int64_t, decltype(dh)> d64i;
+    const hn::Rebind<uint64_t, decltype(dh)> d64;
+    const VI bytes = hn::ShiftLeft<2>(index);
+    const auto* words = reinterpret_cast<const uint64_t*>(base);
+    const VU lo = hn::BitCast(d, hn::GatherOffset(d64, words, hn::PromoteTo(d64i, hn::LowerHalf(dh, bytes))));
+    const VU hi = hn::BitCast(d, hn::GatherOffset(d64, words, hn::PromoteTo(d64i, hn::UpperHalf(dh, bytes))));
+    left = hn::ConcatEven(d, hi, lo);
+    right = hn::ConcatOdd(d, hi, lo);
+}
+
 HWY_INLINE SNeighbours Gather(const uint32_t* base, const SBox& box, VI U, VI V)
 {
     const DI di;
     const DU d;
     const VI x = hn::ShiftRight<16>(U), y = hn::ShiftRight<16>(V);
-    // A neighbour outside the box reads as 0, through index 0.
-    const auto column = [&](VI cx) { return hn::And(hn::Gt(cx, K(-1)), hn::Lt(cx, K(box.m_nWidth))); };
-    const auto line = [&](VI cy) { return hn::And(hn::Gt(cy, K(-1)), hn::Lt(cy, K(box.m_nHeight))); };
-    const auto left = column(x), right = column(hn::Add(x, K(1)));
-    const auto top = line(y), bottom = line(hn::Add(y, K(1)));
+    // Lanes whose neighbours all lie outside the box read the cell above
+    // and left of it, and are cleared; the others read across the border.
+    const auto near = hn::And(hn::And(hn::Gt(x, K(-2)), hn::Lt(x, K(box.m_nWidth))),
+                              hn::And(hn::Gt(y, K(-2)), hn::Lt(y, K(box.m_nHeight))));
     const VI at = hn::BitCast(di, hn::Add(hn::Mul(hn::BitCast(d, y), hn::Set(d, uint32_t(box.m_nStride))), hn::BitCast(d, x)));
-    const auto read = [&](decltype(left) inside, int32_t offset) {
-        const VI index = hn::IfThenElseZero(inside, hn::BitCast(di, hn::Add(hn::BitCast(d, at), hn::Set(d, uint32_t(offset)))));
-        return hn::IfThenElseZero(hn::RebindMask(d, inside), hn::GatherIndex(d, base, index));
-    };
-    return SNeighbours{read(hn::And(left, top), 0), read(hn::And(right, top), 1),
-                       read(hn::And(left, bottom), box.m_nStride), read(hn::And(right, bottom), box.m_nStride + 1),
-                       hn::BitCast(d, hn::And(hn::ShiftRight<8>(U), K(255))),
-                       hn::BitCast(d, hn::And(hn::ShiftRight<8>(V), K(255)))};
+    const VI index = hn::IfThenElse(near, at, K(-box.m_nStride - 1));
+    SNeighbours q;
+    GatherPairs(base, index, q.tl, q.tr);
+    GatherPairs(base, hn::Add(index, K(box.m_nStride)), q.bl, q.br);
+    const auto far = hn::RebindMask(d, hn::Not(near));
+    q.tl = hn::IfThenZeroElse(far, q.tl), q.tr = hn::IfThenZeroElse(far, q.tr);
+    q.bl = hn::IfThenZeroElse(far, q.bl), q.br = hn::IfThenZeroElse(far, q.br);
+    q.fx = hn::BitCast(d, hn::And(hn::ShiftRight<8>(U), K(255)));
+    q.fy = hn::BitCast(d, hn::And(hn::ShiftRight<8>(V), K(255)));
+    return q;
 }
 
 // The positions of N lanes from lane i of a row, in unsigned lanes: far
@@ -112,8 +130,13 @@ HWY_INLINE VU MixedAlpha(const SNeighbours& q)
     return hn::IfThenZeroElse(hn::RebindMask(d, clear), out);
 }
 
+#endif
+
 void Colours(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
 {
+#if HWY_TARGET == HWY_SCALAR
+    ScalarColours(pOut, box, u, v, du, dv, n);
+#else
     const DU d;
     const int32_t N = int32_t(hn::Lanes(d));
     int32_t i = 0;
@@ -129,10 +152,14 @@ void Colours(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, 
         hn::StoreU(out, d, pOut + i);
     }
     ScalarColours(pOut + i, box, Stepped(u, du, i), Stepped(v, dv, i), du, dv, n - i);
+#endif
 }
 
 void Materials(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
 {
+#if HWY_TARGET == HWY_SCALAR
+    ScalarMaterials(pOut, box, u, v, du, dv, n);
+#else
     if (!box.m_pMaterials)
         return ScalarMaterials(pOut, box, u, v, du, dv, n);
     const DU d;
@@ -144,6 +171,7 @@ void Materials(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du
         hn::StoreU(hn::And(blend, hn::Set(d, 0xFFFE0000u)), d, pOut + i);
     }
     ScalarMaterials(pOut + i, box, Stepped(u, du, i), Stepped(v, dv, i), du, dv, n - i);
+#endif
 }
 
 }  // namespace HWY_NAMESPACE

@@ -12,13 +12,26 @@
 // equal bit for bit.
 namespace TextCellRow {
 
+// Both planes point at cell (0, 0) of a padded layout (PaddedPlane): the
+// vector form reads neighbours two at a time, across the border, which
+// must hold empty cells.
 struct SBox {
     const uint32_t* m_pColours = nullptr;
     // Null when every second word is 0.
     const uint32_t* m_pMaterials = nullptr;
-    int32_t m_nStride = 0; // cells from one line to the next
+    int32_t m_nStride = 0; // cells from one line to the next: the width + 1
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
+};
+
+// The padded layout of a plane of w x h cells: an empty column right of each
+// line (which is also the one left of the next line), an empty line above
+// and one below, and an empty cell before and after all.
+struct PaddedPlane {
+    static int32_t Stride(int32_t w) { return w + 1; }
+    static size_t Count(int32_t w, int32_t h) { return size_t(w + 1) * size_t(h + 2) + 2; }
+    // Where cell (0, 0) lies in the plane.
+    static size_t Origin(int32_t w) { return size_t(w + 1) + 1; }
 };
 
 // A box cell's second word from the rows' custom data: the gloss from its

@@ -17,16 +17,24 @@ struct SRandomBox {
     std::vector<uint32_t> colours, materials;
     TextCellRow::SBox box;
 
-    SRandomBox(std::mt19937& rng, int32_t w, int32_t h) : colours(size_t(w * h)), materials(size_t(w * h))
+    SRandomBox(std::mt19937& rng, int32_t w, int32_t h)
+        : colours(TextCellRow::PaddedPlane::Count(w, h)), materials(colours.size())
     {
+        using TextCellRow::PaddedPlane;
+        const int32_t stride = PaddedPlane::Stride(w);
+        box = TextCellRow::SBox{colours.data() + PaddedPlane::Origin(w), materials.data() + PaddedPlane::Origin(w),
+                                stride, w, h};
         // Clear cells, opaque ones and a few in between, as glyph edges give.
         const uint32_t alphas[] = {0, 0, 255, 255, 128, 1, 254};
-        for (size_t i = 0; i < colours.size(); ++i) {
-            colours[i] = (alphas[rng() % std::size(alphas)] << 24) | (rng() & 0xFFFFFF);
-            materials[i] = rng() % 3 ? TextCellRow::MaterialOf(rng()) : 0;
-        }
-        box = TextCellRow::SBox{colours.data(), materials.data(), w, w, h};
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const size_t at = PaddedPlane::Origin(w) + size_t(y * stride + x);
+                colours[at] = (alphas[rng() % std::size(alphas)] << 24) | (rng() & 0xFFFFFF);
+                materials[at] = rng() % 3 ? TextCellRow::MaterialOf(rng()) : 0;
+            }
     }
+    uint32_t Colour(int32_t x, int32_t y) const { return box.m_pColours[y * box.m_nStride + x]; }
+    uint32_t Material(int32_t x, int32_t y) const { return box.m_pMaterials[y * box.m_nStride + x]; }
 };
 
 bool SameCells(const std::vector<CPaintCell>& a, const std::vector<CPaintCell>& b)
@@ -96,9 +104,9 @@ TEST(TextCellRowTest, OutsideTheBoxTheCellsAreEmptyAndAWholeStepCopiesTheBox)
     // On whole positions each cell is its box cell.
     TextCellRow::Row(cells.data(), random.box, 0, 3 << 16, 1 << 16, 0, 9, words.data(), words.data() + 9);
     for (int x = 0; x < 9; ++x) {
-        const uint32_t colour = random.colours[size_t(3 * 9 + x)];
+        const uint32_t colour = random.Colour(x, 3);
         EXPECT_EQ(cells[size_t(x)].m_nColour, colour >> 24 ? colour : 0u) << x;
-        EXPECT_EQ(cells[size_t(x)].SecondWord(), random.materials[size_t(3 * 9 + x)]) << x;
+        EXPECT_EQ(cells[size_t(x)].SecondWord(), random.Material(x, 3)) << x;
     }
 }
 
