@@ -106,18 +106,8 @@ const CPaintCell* CPaintCellNav::GetNext()
 
 CPaintCell* CPaintCellNav::StepForWrite(bool fCreate)
 {
-    if (m_nCellsLeft < 0) {
-        ++m_nTile;
-        m_nCellsLeft = kTileMask;
-        EnterCellTile(fCreate ? 0 : 1);
-    } else if (!m_pCell && fCreate) {
-        EnterCellTile(0);
-    }
-    --m_nCellsLeft;
-    CPaintCell* p = m_pCell;
-    if (p)
-        ++m_pCell;
-    return p;
+    int32_t n = 1;
+    return RunForWrite(n, fCreate);
 }
 
 CPaintCell* CPaintCellNav::RunForWrite(int32_t& n, bool fCreate)

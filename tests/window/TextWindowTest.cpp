@@ -16,10 +16,9 @@
 
 namespace {
 
-// The main window's menus open from the File title near its top-left
-// corner; the Tool Commands menu follows File, Edit, Layer and Window, and
-// the text tool is its third item.
-constexpr int kFileMenuX = 20, kMenuBarY = 12, kToolMenu = 4, kTextToolItem = 2;
+// The Tool Commands menu follows File, Edit, Layer and Window; the text tool
+// is its third item.
+constexpr int kToolMenu = 4, kTextToolItem = 2;
 // How near the caret lies to the click: within a letter of 72 points.
 constexpr int kCaretReach = 60;
 // The caret is a few pixels wide, inverted over whole rows of the words.
@@ -32,17 +31,6 @@ bool IsInk(uint32_t rgb)
 {
     const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
     return b > r + 30 && b > g + 20 && r < 110;
-}
-
-void ChooseTextTool(const WindowSession& session)
-{
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-    for (int i = 0; i < kToolMenu; ++i)
-        session.Key("Right");
-    for (int i = 0; i <= kTextToolItem; ++i)
-        session.Key("Down");
-    session.Key("Return");
 }
 
 // The columns from x0 to x1 where most of the rows top..bottom show the
@@ -114,7 +102,7 @@ TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClic
 
     // The text tool's click in the middle of the word starts editing: the
     // caret blinks there, drawn inverted over the letters' full height.
-    ChooseTextTool(session);
+    session.ChooseMenuItem(kToolMenu, kTextToolItem);
     const int clickX = (left + right) / 2;
     session.Click(clickX, (top + bottom) / 2);
     session.ParkPointer();
