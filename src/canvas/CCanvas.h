@@ -425,7 +425,7 @@ public:
     // Where the selection's messages, marquee and overlay are served; null: nowhere.
     static void SetSelectionMarquee(class CSelectionMarqueeHost* host) { m_pSelectionMarquee = host; }
     static class CSelectionMarqueeHost* SelectionMarquee() { return m_pSelectionMarquee; }
-    // The canvas widget's heartbeat: the marquee's ants move.
+    // The canvas widget's heartbeat: the edited text's caret blinks, the marquee's ants move.
     static int CanvasHeartbeat(void* user, CWidget* widget);
 
 private:

@@ -3,6 +3,7 @@
 #include "app/CCursorHost.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CSelectionMarqueeHost.h"
+#include "canvas/CTextLayer.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
 #include "widgets/CBackdrop.h"
@@ -103,6 +104,9 @@ void CCanvasRenderView::DirectBlit(const CRegion& region, gCPoint delta)
 
 void CCanvasRenderView::RenderViewOverlays(const gCRect& rc, CImage* pTarget)
 {
+    // The caret or the selection of the text being edited lies on the painting.
+    if (auto* text = dynamic_cast<CTextLayer*>(m_Canvas.LayerManager().ActiveLayer()))
+        (void)text->RenderSelection(rc, pTarget);
     if (CSelectionMarqueeHost* marquee = CCanvas::SelectionMarquee())
         (void)marquee->Render(m_Canvas, rc, pTarget);
     // The brush outline and the proxies lie over everything of the canvas.

@@ -24,7 +24,8 @@ public:
     void InvalidateArea(const gCRect& rc) override;
     void PassRedraw(int window) override;
     void DirectBlit(const CRegion& region, gCPoint delta) override;
-    // The selection's marquee or overlay, then the cursor host's outline, over the rendered area.
+    // The edited text's caret or selection, the selection's marquee or
+    // overlay, then the cursor host's outline, over the rendered area.
     void RenderViewOverlays(const gCRect& rc, CImage* pTarget) override;
 
 private:

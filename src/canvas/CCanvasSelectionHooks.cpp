@@ -1,9 +1,10 @@
 // What the selection's operations ask of the canvas beyond its mask, and
 // where the canvas hands the selection's messages, view changes, heartbeats
-// and drawing to whoever serves them.
+// and drawing to whoever serves them (heartbeats also to the edited text).
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CSelectionMarqueeHost.h"
+#include "canvas/CTextLayer.h"
 
 CSelectionMarqueeHost* CCanvas::m_pSelectionMarquee = nullptr;
 
@@ -15,9 +16,13 @@ int32_t CCanvas::LastUndoKind() const
 int CCanvas::CanvasHeartbeat(void* user, CWidget*)
 {
     auto* canvas = static_cast<CCanvas*>(user);
-    if (!canvas || !m_pSelectionMarquee || canvas->m_fStrokeInProgress || canvas->m_fViewDragging)
+    if (!canvas || canvas->m_fStrokeInProgress || canvas->m_fViewDragging)
         return kErrNone;
+    // The caret of the text being edited blinks.
+    if (auto* text = dynamic_cast<CTextLayer*>(canvas->m_LayerManager.ActiveLayer()))
+        (void)text->HeartbeatProc();
     // The ants' moving is no failure of the heartbeat.
-    (void)m_pSelectionMarquee->Heartbeat(*canvas);
+    if (m_pSelectionMarquee)
+        (void)m_pSelectionMarquee->Heartbeat(*canvas);
     return kErrNone;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "base/gCGeometry.h"
 #include "canvas/CCurrentTextProperties.h"
 #include "canvas/CLayer.h"
@@ -47,6 +48,11 @@ public:
         int DoPaste() override;
         int MovementKey(uint32_t key) override;
         int CanPaste() override;
+        // Shown, the caret shows at once and blinks from there; its area of
+        // the view is drawn again at once unless m_fSuppressCaretUpdate is set.
+        int Caret(int show, int redraw) override;
+        // The editor's redraws (box rectangles) go to the canvas's view.
+        void InvalidateArea(const gCRect& rect, int redraw) override;
 
         CTextLayer* m_pLayer = nullptr;
         gCRPoint m_ptOffset;
@@ -145,7 +151,15 @@ public:
     int ButtonDownL(CWidget* canvasWidget, CWidget*& captured, gCPoint& point);
     // The box hit test for a view point.
     int PointInText(gCPoint point) const;
-    int HeartbeatProc() { return m_wndText.Heartbeat(); }
+    // The caret's blink, while editing.
+    int HeartbeatProc() { return Editing() ? m_wndText.Heartbeat() : int(kErrNone); }
+    // The view over a box rectangle (its canvas bounds grown by 1) is drawn
+    // again, at once with redraw; the cells stay as they are.
+    void RedrawBoxArea(const gCRect& box, int redraw);
+    // Draws the caret, or the selection, inverted and turned and zoomed with
+    // the text, into the canvas widget's image over an area of it (the
+    // widget's pixels): 0, or 5 when its tables or the image cannot be had.
+    int RenderSelection(const gCRect& area, CImage* image);
     int DoCopy();
     int DoCut();
     int DoPaste();

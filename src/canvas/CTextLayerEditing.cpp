@@ -150,6 +150,20 @@ int CTextLayer::CTextLayerRichTextWidget::CanPaste()
     return m_fEditable && RichText().CanPaste();
 }
 
+int CTextLayer::CTextLayerRichTextWidget::Caret(int show, int)
+{
+    // Typing and clicks see the caret at once, not a blink later.
+    if (show)
+        SetCaretPhase(0);
+    return CRichTextWidget::Caret(show, m_fSuppressCaretUpdate ? 0 : 1);
+}
+
+void CTextLayer::CTextLayerRichTextWidget::InvalidateArea(const gCRect& rect, int redraw)
+{
+    if (m_pLayer)
+        m_pLayer->RedrawBoxArea(rect, redraw);
+}
+
 // --- The press ---
 
 int CTextLayer::ButtonDownL(CWidget* canvasWidget, CWidget*& captured, gCPoint& point)

@@ -3,13 +3,16 @@
 // when the layout changes.
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerEffects.h"
 #include "canvas/CTextLayer.h"
 #include "canvas/TextLayerRects.h"
+#include "canvas/TextCellRow.h"
 #include "cells/CPaintCellNav.h"
 #include "canvas/CLayerLoadContext.h"
 #include "raster/CImNav.h"
@@ -22,50 +25,123 @@ constexpr float kTwoPi = 6.2831855f;
 
 int32_t Fixed(double v) { return RoundHalfAway(v * 65536.0); }
 
-// One laid-out row as the walk samples it.
-struct SRowImages {
-    int32_t top = 0, bottom = 0, width = 0;
-    const uint32_t* colour = nullptr;
-    const uint32_t* custom = nullptr;
-    int64_t colourStride = 0, customStride = 0;
+// The columns rendered together, a multiple of the tiles' side.
+constexpr int32_t kStripColumns = 256;
+
+// The laid-out rows as one box of two planes (colours and second words),
+// zero beyond each row's width and between rows.
+struct SBoxPlanes {
+    std::unique_ptr<uint32_t[]> m_pColours, m_pMaterials;
+    TextCellRow::SBox m_Box;
+
+    int Build(const CRichTextWidget& text)
+    {
+        const int nRows = text.RowCount();
+        int32_t width = 0, height = 0;
+        bool material = false;
+        for (int i = 0; i < nRows; ++i) {
+            const CRichTextWidget::CRowData& row = text.Row(i);
+            if (!row.m_pImage || !row.m_pCustom)
+                return kErrOutOfMemory;
+            width = std::max(width, std::min(row.m_pImage->Width(), row.m_pCustom->Width()));
+            height = std::max(height, text.RowTop(i) + Lines(row));
+            material = material || HasMaterial(row);
+        }
+        using TextCellRow::PaddedPlane;
+        const size_t count = PaddedPlane::Count(width, height), origin = PaddedPlane::Origin(width);
+        const int32_t stride = PaddedPlane::Stride(width);
+        m_pColours.reset(new (std::nothrow) uint32_t[count]());
+        // Plain text has neither gloss nor metal: its second words need no plane.
+        if (material)
+            m_pMaterials.reset(new (std::nothrow) uint32_t[count]());
+        if (!m_pColours || (material && !m_pMaterials))
+            return kErrOutOfMemory;
+        uint32_t* colours = m_pColours.get() + origin;
+        uint32_t* materials = material ? m_pMaterials.get() + origin : nullptr;
+        m_Box = TextCellRow::SBox{colours, materials, stride, width, height};
+        for (int i = 0; i < nRows; ++i) {
+            const CRichTextWidget::CRowData& row = text.Row(i);
+            CImNav colour(row.m_pImage.get()), custom(row.m_pCustom.get());
+            if (!colour.m_pData || !custom.m_pData)
+                return kErrOutOfMemory;
+            const int32_t top = text.RowTop(i), w = std::min(colour.m_nWidth, custom.m_nWidth);
+            for (int32_t y = std::max(0, -top); y < Lines(row); ++y) {
+                const size_t at = size_t(top + y) * size_t(stride);
+                std::memcpy(colours + at, colour.Row(y), size_t(w) * sizeof(uint32_t));
+                const CPixel* from = custom.Row(y);
+                for (int32_t x = 0; materials && x < w; ++x)
+                    materials[at + size_t(x)] = TextCellRow::MaterialOf(from[x].m_nValue);
+            }
+        }
+        return kErrNone;
+    }
+
+private:
+    // Whether a row's custom data gives any cell a gloss or a metallic value.
+    static bool HasMaterial(const CRichTextWidget::CRowData& row)
+    {
+        CImNav custom(row.m_pCustom.get());
+        for (int32_t y = 0; custom.m_pData && y < custom.m_nHeight; ++y)
+            for (int32_t x = 0; x < custom.m_nWidth; ++x)
+                if (TextCellRow::MaterialOf(custom.Row(y)[x].m_nValue))
+                    return true;
+        return false;
+    }
+
+    // The lines of a row that its images hold.
+    static int32_t Lines(const CRichTextWidget::CRowData& row)
+    {
+        return std::min(row.m_nHeight, std::min(row.m_pImage->Height(), row.m_pCustom->Height()));
+    }
 };
 
-// The rows that hold lines y and y + 1, each found by stepping from the
-// previous cell's row.
-int StepRow(const std::vector<SRowImages>& rows, int r, int32_t y)
+bool Changed(const CPaintCell& old, const CPaintCell& cell)
 {
-    const int n = int(rows.size());
-    if (y < 0 || n == 0 || y >= rows.back().bottom)
-        return -1;
-    if (r < 0 || r >= n)
-        r = 0;
-    while (r > 0 && y < rows[size_t(r)].top)
-        --r;
-    while (r < n - 1 && y >= rows[size_t(r)].bottom)
-        ++r;
-    return y >= rows[size_t(r)].top && y < rows[size_t(r)].bottom ? r : -1;
-}
-
-// The cell of a sample: colour pixel, gloss from the custom data's second
-// byte without the wet bit, metallic from its first byte.
-CPaintCell Sample(const SRowImages& row, int32_t x, int32_t y)
-{
-    const uint32_t colour = row.colour[int64_t(y - row.top) * row.colourStride + x];
-    const uint32_t custom = row.custom[int64_t(y - row.top) * row.customStride + x];
-    CPaintCell cell{};
-    cell.m_nColour = colour;
-    cell.m_nGlossWet = uint8_t((custom >> 8) & 0xFE);
-    cell.m_nMetallic = uint8_t(custom & 0xFF);
-    return cell;
-}
-
-bool Changed(const CPaintCell* old, const CPaintCell& cell)
-{
-    if (!old)
-        return !cell.IsEmpty();
-    if (old->Alpha() != cell.Alpha() || old->SecondWord() != cell.SecondWord())
+    if (old.Alpha() != cell.Alpha() || old.SecondWord() != cell.SecondWord())
         return true;
-    return old->Alpha() != 0 && old->m_nColour != cell.m_nColour;
+    return old.Alpha() != 0 && old.m_nColour != cell.m_nColour;
+}
+
+// The columns of a canvas row that changed: first to last, first -1 for none.
+struct SChangedColumns {
+    int32_t first = -1, last = -1;
+};
+
+// The columns of a strip sampled: only those over the box; the others are empty.
+void SampleCells(const TextCellRow::SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n,
+                 CPaintCell* cells, uint32_t* scratch)
+{
+    int32_t from = 0, to = n;
+    TextCellRow::Columns(box, u, v, du, dv, from, to);
+    std::fill(cells, cells + n, kEmptyCell);
+    if (from < to)
+        TextCellRow::Row(cells + from, box, TextCellRow::Stepped(u, du, from), TextCellRow::Stepped(v, dv, from), du,
+                         dv, to - from, scratch, scratch + n);
+}
+
+// Writes n cells from column x of row y where they change what is there: a
+// tile is looked up once per run of its row, and made only for a run that
+// paints.
+void WriteCells(CPaintCellNav& nav, int32_t x, int32_t y, const CPaintCell* cells, int32_t n, SChangedColumns& changed)
+{
+    nav.StartAt(x, y);
+    for (int32_t i = 0; i < n;) {
+        const CPaintCell* fresh = cells + i;
+        int32_t run = n - i;
+        CPaintCell* old = nav.RunForWrite(run, false);
+        if (!old && std::any_of(fresh, fresh + run, [](const CPaintCell& c) { return !c.IsEmpty(); })) {
+            nav.StartAt(x + i, y);
+            old = nav.RunForWrite(run, true);
+        }
+        for (int32_t k = 0; old && k < run; ++k) {
+            if (Changed(old[k], fresh[k])) {
+                old[k] = fresh[k];
+                changed.first = changed.first < 0 ? x + i + k : changed.first;
+                changed.last = x + i + k;
+            }
+        }
+        i += run;
+    }
 }
 
 } // namespace
@@ -102,27 +178,15 @@ int CTextLayer::RenderLayer(gCRect rect, int render, int notify)
         (void)SetBackboneData(kIdLayerPainted, nullptr, 0);
         changed = rect;
     } else {
-        std::vector<SRowImages> rows(static_cast<size_t>(nRows));
-        std::vector<std::unique_ptr<CImNav>> navs;
-        for (int i = 0; i < nRows; ++i) {
-            const CRichTextWidget::CRowData& data = m_wndText.Row(i);
-            if (!data.m_pImage || !data.m_pCustom)
-                return kErrOutOfMemory;
-            auto colour = std::make_unique<CImNav>(data.m_pImage.get());
-            auto custom = std::make_unique<CImNav>(data.m_pCustom.get());
-            if (!colour->m_pData || !custom->m_pData || colour->m_nWidth <= 0)
-                return kErrOutOfMemory;
-            SRowImages& row = rows[size_t(i)];
-            row.top = m_wndText.RowTop(i);
-            row.bottom = row.top + std::min(data.m_nHeight, std::min(colour->m_nHeight, custom->m_nHeight));
-            row.width = std::min(colour->m_nWidth, custom->m_nWidth);
-            row.colour = reinterpret_cast<const uint32_t*>(colour->Row(0));
-            row.custom = reinterpret_cast<const uint32_t*>(custom->Row(0));
-            row.colourStride = colour->m_nRowPixels;
-            row.customStride = custom->m_nRowPixels;
-            navs.push_back(std::move(colour));
-            navs.push_back(std::move(custom));
-        }
+        SBoxPlanes planes;
+        if (const int rc = planes.Build(m_wndText))
+            return rc;
+        const int32_t n = nav.Width(), strip = std::min(n, kStripColumns);
+        std::unique_ptr<CPaintCell[]> cells(new (std::nothrow) CPaintCell[size_t(strip)]);
+        std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[2 * size_t(strip)]);
+        std::unique_ptr<SChangedColumns[]> rows(new (std::nothrow) SChangedColumns[size_t(nav.Height())]);
+        if (!cells || !scratch || !rows)
+            return kErrOutOfMemory;
         const double t = Rotation(), s = std::sin(kTwoPi * t), c = std::cos(kTwoPi * t);
         const double cx = double(size.x) / 2 + Offset().x, cy = double(size.y) / 2 + Offset().y;
         double bu = double(box.x) / 2 - (c * (cx - rect.left) - s * (cy - rect.top));
@@ -132,55 +196,27 @@ int CTextLayer::RenderLayer(gCRect rect, int render, int notify)
         if (snap)
             bu = RoundHalfAway(bu), bv = RoundHalfAway(bv);
         const int32_t du = Fixed(c), dv = Fixed(s), rowU = Fixed(-s), rowV = Fixed(c);
-        int32_t u0 = Fixed(bu), v0 = Fixed(bv);
-        int r0 = -1, r1 = -1;
-        for (int32_t y = 0; y < nav.Height(); ++y, u0 += rowU, v0 += rowV) {
-            int32_t U = u0, V = v0, first = -1, last = -1;
-            nav.StartAt(0, y);
-            for (int32_t x = 0; x < nav.Width(); ++x, U += du, V += dv) {
-                const int32_t ly = V >> 16, lx = U >> 16;
-                r0 = StepRow(rows, r0, ly);
-                r1 = StepRow(rows, r1 < 0 ? r0 : r1, ly + 1);
-                const int32_t wide = std::max(r0 >= 0 ? rows[size_t(r0)].width : 0, r1 >= 0 ? rows[size_t(r1)].width : 0);
-                CPaintCell cell{};
-                if (U >= -65536 && (r0 >= 0 || r1 >= 0) && lx < wide) {
-                    CPaintCell s00{}, s10{}, s01{}, s11{};
-                    if (r0 >= 0) {
-                        const SRowImages& row = rows[size_t(r0)];
-                        if (U >= 0 && lx < row.width)
-                            s00 = Sample(row, lx, ly);
-                        if (lx + 1 >= 0 && lx < row.width - 1)
-                            s10 = Sample(row, lx + 1, ly);
-                    }
-                    if (r1 >= 0) {
-                        const SRowImages& row = rows[size_t(r1)];
-                        if (U >= 0 && lx < row.width)
-                            s01 = Sample(row, lx, ly + 1);
-                        if (lx + 1 >= 0 && lx < row.width - 1)
-                            s11 = Sample(row, lx + 1, ly + 1);
-                    }
-                    cell.Blerp(s00, s10, s01, s11, (U >> 8) & 255, (V >> 8) & 255);
-                }
-                CPaintCell* old = nav.StepForWrite(false);
-                if (Changed(old, cell)) {
-                    if (old) {
-                        *old = cell;
-                    } else {
-                        nav.SetRandomCell(x, y, &cell);
-                        if (x + 1 < nav.Width())
-                            nav.StartAt(x + 1, y);
-                    }
-                    first = first < 0 ? x : first;
-                    last = x;
-                }
+        const int32_t u0 = Fixed(bu), v0 = Fixed(bv);
+        // Strips of columns keep the rows' samples of the box in the cache
+        // from one canvas row to the next.
+        for (int32_t x0 = 0; x0 < n; x0 += kStripColumns) {
+            const int32_t w = std::min(kStripColumns, n - x0);
+            for (int32_t y = 0; y < nav.Height(); ++y) {
+                const int32_t u = TextCellRow::Stepped(TextCellRow::Stepped(u0, rowU, y), du, x0);
+                const int32_t v = TextCellRow::Stepped(TextCellRow::Stepped(v0, rowV, y), dv, x0);
+                SampleCells(planes.m_Box, u, v, du, dv, w, cells.get(), scratch.get());
+                WriteCells(nav, x0, y, cells.get(), w, rows[size_t(y)]);
             }
-            if (first >= 0) {
-                m_pCanvas->SetStartEndColumn(rect.top + y, rect.left + first, rect.left + last);
-                changed.left = std::min(changed.left, rect.left + first);
-                changed.right = std::max(changed.right, rect.left + last);
-                changed.top = std::min(changed.top, rect.top + y);
-                changed.bottom = std::max(changed.bottom, rect.top + y);
-            }
+        }
+        for (int32_t y = 0; y < nav.Height(); ++y) {
+            const SChangedColumns& row = rows[size_t(y)];
+            if (row.first < 0)
+                continue;
+            m_pCanvas->SetStartEndColumn(rect.top + y, rect.left + row.first, rect.left + row.last);
+            changed.left = std::min(changed.left, rect.left + row.first);
+            changed.right = std::max(changed.right, rect.left + row.last);
+            changed.top = std::min(changed.top, rect.top + y);
+            changed.bottom = std::max(changed.bottom, rect.top + y);
         }
         if (changed.right >= changed.left) {
             m_pCanvas->SetStartEndRow(changed.top, changed.bottom);

@@ -106,6 +106,12 @@ const CPaintCell* CPaintCellNav::GetNext()
 
 CPaintCell* CPaintCellNav::StepForWrite(bool fCreate)
 {
+    int32_t n = 1;
+    return RunForWrite(n, fCreate);
+}
+
+CPaintCell* CPaintCellNav::RunForWrite(int32_t& n, bool fCreate)
+{
     if (m_nCellsLeft < 0) {
         ++m_nTile;
         m_nCellsLeft = kTileMask;
@@ -113,10 +119,11 @@ CPaintCell* CPaintCellNav::StepForWrite(bool fCreate)
     } else if (!m_pCell && fCreate) {
         EnterCellTile(0);
     }
-    --m_nCellsLeft;
+    n = std::min(n, m_nCellsLeft + 1);
+    m_nCellsLeft -= n;
     CPaintCell* p = m_pCell;
     if (p)
-        ++m_pCell;
+        m_pCell += n;
     return p;
 }
 

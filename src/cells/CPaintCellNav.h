@@ -53,6 +53,10 @@ public:
     // Steps right as SetNext does and gives the cursor cell to write, making
     // the tile when fCreate is set; null where there is no usable tile.
     CPaintCell* StepForWrite(bool fCreate);
+    // The cells from the cursor to the end of its tile's row, at most n of
+    // them (n becomes their count), to write in place; the cursor steps past
+    // them. The tile is made when fCreate is set; null where there is none.
+    CPaintCell* RunForWrite(int32_t& n, bool fCreate);
     // Writes one cell anywhere in the rectangle (nothing outside it); the
     // cursor is left on it.
     void SetRandomCell(int32_t x, int32_t y, const CPaintCell* pCell);

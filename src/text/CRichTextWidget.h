@@ -175,6 +175,11 @@ public:
     // The caret's rectangle in widget pixels; its right edge.
     int CaretRect(gCRect& rect) const;
     int CaretPhase() const { return m_nCaretPhase; }
+    // Whether the caret may show at all (it still blinks when it does).
+    int CaretEnabled() const { return m_fShowCaret; }
+    // The selected x range of the row [from, to), empty when none of it is
+    // selected; INT_MIN and INT_MAX stand for the row's start and end.
+    void SelectedSpan(int row, int& from, int& to) const;
     virtual int SetBlinkRate(int ms);
     virtual int BlinkRate() const { return int(m_BlinkTrack.m_rPeriod); }
     int Heartbeat() override;
@@ -214,6 +219,8 @@ protected:
     virtual bool TakesKeys(CWidget* taker);
     // Lay out by sizing the widget to the text (AutoSize).
     int32_t m_fFitToText = 0;
+    // 0 shows the caret until the next blink evaluation, 50 hides it.
+    void SetCaretPhase(int32_t phase) { m_nCaretPhase = phase; }
 
 private:
     int Available() const;
@@ -280,8 +287,6 @@ private:
     bool FocusElsewhere();
     template <class T>
     int SetShadowValue(T& field, T value, int redraw);
-    // The selected x range of the row [from, to), empty when none of it is selected.
-    void SelectedSpan(int row, int& from, int& to) const;
 
     CRichText m_RichText;
     CRichTextRenderer m_Renderer;

@@ -483,7 +483,7 @@ public:
                               kStrLayerMenu = 3001000020u, kStrWindowMenu = 3001000357u,
                               kStrToolMenu = 3001000052u;
     // The tool commands the menu bar offers.
-    static constexpr uint32_t kCmdOilBrush = 3001000054u, kCmdCustomBrush = 3001000077u;
+    static constexpr uint32_t kCmdOilBrush = 3001000054u, kCmdTextTool = 3001000065u, kCmdCustomBrush = 3001000077u;
 
     // Closes the active document; unless forced, a modified one is asked
     // about first (the save prompt with follow-up kFollowClose).

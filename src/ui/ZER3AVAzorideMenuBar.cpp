@@ -35,7 +35,7 @@ int ZER3AVAzoride::SetupMenuBar()
           Item(Cmd::kCmdPaste, 'v'), Item(Cmd::kCmdSelectAll, 'a')}},
         {AppString(kStrLayerMenu).Utf8(), {Item(kCmdSetLayerName)}},
         {AppString(kStrWindowMenu).Utf8(), {Item(Cmd::kCmdDocumentsPanel), Item(Cmd::kCmdToggleColourPicker), Item(Cmd::kCmdShowFontPicker)}},
-        {AppString(kStrToolMenu).Utf8(), {Item(kCmdOilBrush), Item(kCmdCustomBrush)}},
+        {AppString(kStrToolMenu).Utf8(), {Item(kCmdOilBrush), Item(kCmdCustomBrush), Item(kCmdTextTool)}},
     };
     window->PlatformWindow()->SetMenuBar(menus);
     return kErrNone;

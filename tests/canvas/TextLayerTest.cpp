@@ -10,6 +10,7 @@
 #include "cells/CPaintCellTile.h"
 #include "framework/SDocResize.h"
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
@@ -48,6 +49,33 @@ protected:
         m_pLayer->SetPlacement(gCRPoint{0, 0}, 0);
     }
     int Key(uint32_t key) { return m_pLayer->ProcessData(CTextLayer::kIdKey, nullptr, key, 1); }
+    // The canvas widget's image in one colour with the caret or the selection drawn over it.
+    static constexpr uint32_t kPaper = 0xC02060A0u;
+    std::unique_ptr<CImage> DrawnSelection()
+    {
+        auto image = std::make_unique<CImage>(m_pWidget->Width(), m_pWidget->Height());
+        {
+            CImNav nav(image.get());
+            nav.Fill(CPixel(kPaper));
+        }
+        EXPECT_EQ(m_pLayer->RenderSelection(gCRect{0, 0, image->Width(), image->Height()}, image.get()), 0);
+        return image;
+    }
+    // The image's pixel nearest to the view position of a box point (the
+    // view's positions are the canvas widget's).
+    uint32_t PixelOver(CImage& image, gCRPoint box)
+    {
+        m_pLayer->TranslateFromWidgetToUI(box);
+        const int32_t x = RoundToInt(box.x), y = RoundToInt(box.y);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < image.Width() && y < image.Height()) << x << "," << y;
+        CImNav nav(&image);
+        return x >= 0 && y >= 0 && x < image.Width() && y < image.Height() ? nav.Row(y)[x].m_nValue : 0;
+    }
+    // The middle of a laid-out row in box coordinates.
+    float RowMiddle(int row)
+    {
+        return float(m_pLayer->Widget().RowTop(row) + m_pLayer->Widget().RowBottom(row) + 1) / 2;
+    }
     // The point of the box that the alignment keeps, on the first baseline.
     gCRPoint Anchor()
     {
@@ -372,4 +400,91 @@ TEST_F(TextLayerTest, PsdTextLandsWithItsAnchorOnTheFilesAnchorPosition)
     // The fourth alignment anchors at the right edge, as the anchor table says.
     EXPECT_EQ(CTextLayer::AnchorFraction(4), 1.0f);
     EXPECT_EQ(CTextLayer::AnchorFraction(3), 0.0f);
+}
+
+TEST_F(TextLayerTest, TheCaretIsDrawnInvertedOnlyWhileEditingAndShown)
+{
+    const uint32_t inverted = kPaper ^ 0x00FFFFFFu;
+    const struct {
+        bool editing, hidden, drawn;
+        const char* name;
+    } cases[] = {{true, false, true, "shown"}, {true, true, false, "hidden by the blink"}, {false, false, false, "not editing"}};
+    for (const auto& c : cases) {
+        Show("ab", 0);
+        m_pLayer->SetEditable(1);
+        ASSERT_EQ(m_pLayer->Widget().SetCaretPos(1, 0), 0);
+        ASSERT_EQ(m_pLayer->Widget().Caret(1, 0), 0);
+        if (c.hidden) {
+            ASSERT_EQ(m_pLayer->Widget().Caret(0, 0), 0);
+        }
+        if (!c.editing)
+            m_pLayer->SetEditable(0);
+        gCRect caret;
+        m_pLayer->Widget().CaretRect(caret);
+        const float middle = RowMiddle(0);
+        std::unique_ptr<CImage> image = DrawnSelection();
+        EXPECT_EQ(PixelOver(*image, gCRPoint{float(caret.left) + 0.5f, middle}), c.drawn ? inverted : kPaper) << c.name;
+        // Beside the caret the canvas shows as it was.
+        EXPECT_EQ(PixelOver(*image, gCRPoint{float(caret.left) - 3, middle}), kPaper) << c.name;
+        EXPECT_EQ(PixelOver(*image, gCRPoint{float(caret.right) + 3, middle}), kPaper) << c.name;
+        m_pLayer->SetEditable(0);
+    }
+}
+
+TEST_F(TextLayerTest, ASelectionOverThreeRowsIsDrawnTurnedAndZoomedWithTheText)
+{
+    const uint32_t inverted = kPaper ^ 0x00FFFFFFu;
+    const struct {
+        float textTurns, viewTurns, zoom;
+    } views[] = {{0, 0, 0}, {0.125f, 0.05f, 2.0f}, {-0.3f, 0, 2.5f}};
+    for (const auto& v : views) {
+        ASSERT_EQ(m_pLayer->SetText(TextOf("ab\rcdef\rgh", 10.0f)), 0);
+        m_pLayer->SetPlacement(gCRPoint{0, 0}, v.textTurns);
+        if (v.zoom > 0)
+            m_Canvas.SetScale(v.zoom, 0);
+        m_Canvas.SetRotation(v.viewTurns, 0);
+        ASSERT_EQ(m_pLayer->Widget().RowCount(), 3);
+        m_pLayer->SetEditable(1);
+        // From after the "a" of the first row to after the "g" of the last.
+        ASSERT_EQ(m_pLayer->Widget().SelectTextRange(9, 1, 0), 0);
+        const int32_t w = m_pLayer->BoxSize().x;
+        const float afterA = float(m_pLayer->Widget().SelEndRowPositions()[1]);
+        const float afterG = float(m_pLayer->Widget().CaretRowPositions()[1]);
+        std::unique_ptr<CImage> image = DrawnSelection();
+        const std::string view = std::to_string(v.textTurns) + " " + std::to_string(v.viewTurns);
+        // The middle row across the whole box.
+        EXPECT_EQ(PixelOver(*image, gCRPoint{1.5f, RowMiddle(1)}), inverted) << view;
+        EXPECT_EQ(PixelOver(*image, gCRPoint{float(w) - 1.5f, RowMiddle(1)}), inverted) << view;
+        // The first row from the anchor to the box's right edge, the last
+        // from its left edge to the caret.
+        EXPECT_EQ(PixelOver(*image, gCRPoint{afterA - 2, RowMiddle(0)}), kPaper) << view;
+        EXPECT_EQ(PixelOver(*image, gCRPoint{afterA + 2, RowMiddle(0)}), inverted) << view;
+        EXPECT_EQ(PixelOver(*image, gCRPoint{afterG - 2, RowMiddle(2)}), inverted) << view;
+        EXPECT_EQ(PixelOver(*image, gCRPoint{afterG + 2, RowMiddle(2)}), kPaper) << view;
+        // Nothing outside the box.
+        EXPECT_EQ(PixelOver(*image, gCRPoint{float(w) + 3, RowMiddle(1)}), kPaper) << view;
+        m_pLayer->SetEditable(0);
+    }
+}
+
+TEST_F(TextLayerTest, TheCaretShowsAtOnceAndBlinksOnlyWhileEditing)
+{
+    Show("ab");
+    m_pLayer->SetEditable(1);
+    ASSERT_EQ(m_pLayer->Widget().CaretPhase(), 0) << "the caret shows at once";
+    // The blink hides it within a period, sampled every 16th heartbeat.
+    bool hidden = false;
+    for (int beat = 0; beat < 64 && !hidden; ++beat) {
+        m_Clock.Advance(20000);
+        ASSERT_EQ(m_pLayer->HeartbeatProc(), 0);
+        hidden = m_pLayer->Widget().CaretPhase() != 0;
+    }
+    EXPECT_TRUE(hidden);
+    m_pLayer->SetEditable(0);
+    const int32_t phase = m_pLayer->Widget().CaretPhase();
+    for (int beat = 0; beat < 64; ++beat) {
+        m_Clock.Advance(20000);
+        ASSERT_EQ(m_pLayer->HeartbeatProc(), 0);
+    }
+    EXPECT_EQ(m_pLayer->Widget().CaretPhase(), phase);
 }

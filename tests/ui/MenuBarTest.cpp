@@ -55,7 +55,8 @@ TEST_F(MenuBarTest, FileEditLayerWindowAndToolMenusHoldTheirCommandsAndShortcuts
                                                          {Cmd::kCmdToggleColourPicker, 0},
                                                          {Cmd::kCmdShowFontPicker, 0}}));
     EXPECT_EQ(ItemsOf(menus[4]),
-              (std::vector<SMenuItem>{{ZER3AVAzoride::kCmdOilBrush, 0}, {ZER3AVAzoride::kCmdCustomBrush, 0}}));
+              (std::vector<SMenuItem>{{ZER3AVAzoride::kCmdOilBrush, 0}, {ZER3AVAzoride::kCmdCustomBrush, 0},
+                                      {ZER3AVAzoride::kCmdTextTool, 0}}));
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommandToTheApplication)

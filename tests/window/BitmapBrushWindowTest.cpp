@@ -11,24 +11,11 @@
 
 namespace {
 
-// The main window's menus open from the File title near its top-left corner.
-constexpr int kFileMenuX = 20, kMenuBarY = 12;
 // The Tool Commands menu follows File, Edit, Layer and Window; the custom
 // brush is its second item.
 constexpr int kToolMenu = 4, kCustomBrushItem = 1;
 // A change of colour that no redraw of the same pixels makes.
 constexpr int kPaintedDistance = 12;
-
-void ChooseCustomBrush(const WindowSession& session)
-{
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-    for (int i = 0; i < kToolMenu; ++i)
-        session.Key("Right");
-    for (int i = 0; i <= kCustomBrushItem; ++i)
-        session.Key("Down");
-    session.Key("Return");
-}
 
 // A horizontal stroke across the canvas at height y; the pointer leaves the
 // canvas afterwards so that the brush outline stays out of the pictures.
@@ -69,7 +56,7 @@ TEST(BitmapBrushWindow, TheCustomBrushIsChosenFromTheMenuAndPaintsASoftStroke)
     StrokeAt(session, oilY);
     ASSERT_TRUE(session.WaitForWindow("*Untitled"));
     const Screenshot oil = session.ShootWhenStill(canvas);
-    ChooseCustomBrush(session);
+    session.ChooseMenuItem(kToolMenu, kCustomBrushItem);
     StrokeAt(session, customY);
     const Screenshot both = session.ShootWhenStill(canvas);
     Keep(both, "bitmap-brush-stroke.png");

@@ -1,5 +1,7 @@
 // Text layers as a user meets them in the real program: a painting with a
-// text layer opens from File ▸ Open with its words drawn sharp on the paper.
+// text layer opens from File ▸ Open with its words drawn sharp on the paper;
+// a click of the text tool (from the Tool Commands menu) in the words starts
+// editing there, with the caret drawn at the click until Escape ends it.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/WindowSession.h"
@@ -9,8 +11,20 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
+
+// The Tool Commands menu follows File, Edit, Layer and Window; the text tool
+// is its third item.
+constexpr int kToolMenu = 4, kTextToolItem = 2;
+// How near the caret lies to the click: within a letter of 72 points.
+constexpr int kCaretReach = 60;
+// The caret is a few pixels wide, inverted over whole rows of the words.
+constexpr int kCaretMostWidth = 10;
+// How long the caret is watched to be sure it is gone: past a whole blink.
+constexpr std::chrono::milliseconds kBlinkWatch{1500};
 
 // The words' dark blue, as the lit canvas shows it.
 bool IsInk(uint32_t rgb)
@@ -19,7 +33,22 @@ bool IsInk(uint32_t rgb)
     return b > r + 30 && b > g + 20 && r < 110;
 }
 
-TEST(TextWindow, APaintingWithTextOpensFromFileOpenWithTheWordsDrawnSharp)
+// The columns from x0 to x1 where most of the rows top..bottom show the
+// colours of `before` inverted: the caret, drawn over paper and letters.
+std::vector<int> CaretColumns(const Screenshot& now, const Screenshot& before, int x0, int x1, int top, int bottom)
+{
+    std::vector<int> columns;
+    for (int x = x0; x <= x1; ++x) {
+        int inverted = 0;
+        for (int y = top; y <= bottom; ++y)
+            inverted += ColourDistance(now.Pixel(x, y), ~before.Pixel(x, y) & 0xFFFFFFu) <= 2;
+        if (inverted * 2 > bottom - top + 1)
+            columns.push_back(x);
+    }
+    return columns;
+}
+
+TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClicked)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
@@ -70,6 +99,31 @@ TEST(TextWindow, APaintingWithTextOpensFromFileOpenWithTheWordsDrawnSharp)
     EXPECT_GT(ink, 1500) << "the letters are filled";
     // The letters are sharp: the columns left of the first ink are paper.
     EXPECT_FALSE(IsInk(shot.Pixel(left - 3, (top + bottom) / 2)));
+
+    // The text tool's click in the middle of the word starts editing: the
+    // caret blinks there, drawn inverted over the letters' full height.
+    session.ChooseMenuItem(kToolMenu, kTextToolItem);
+    const int clickX = (left + right) / 2;
+    session.Click(clickX, (top + bottom) / 2);
+    session.ParkPointer();
+    const int x0 = clickX - kCaretReach, x1 = clickX + kCaretReach;
+    std::vector<int> caret;
+    Screenshot editing;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        editing = session.Shoot(canvas);
+        caret = CaretColumns(editing, shot, x0, x1, top, bottom);
+        return !caret.empty();
+    })) << "no caret at the click";
+    (void)editing.Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/text-window-caret.png");
+    EXPECT_LE(caret.back() - caret.front(), kCaretMostWidth) << "the caret is one thin strip";
+
+    // Escape ends editing: the caret is gone for good, the word stays.
+    session.Key("Escape");
+    ASSERT_TRUE(session.WaitUntil([&] { return CaretColumns(session.Shoot(canvas), shot, x0, x1, top, bottom).empty(); }));
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < kBlinkWatch)
+        ASSERT_TRUE(CaretColumns(session.Shoot(canvas), shot, x0, x1, top, bottom).empty()) << "the caret still blinks";
+    EXPECT_TRUE(session.ShootWhenStill(canvas).SamePixels(shot)) << "the word changed";
 }
 
 } // namespace

@@ -313,6 +313,18 @@ void WindowSession::Key(const std::string& combination) const
     Desktop().Tool({"xdotool", "key", "--clearmodifiers", combination});
 }
 
+void WindowSession::ChooseMenuItem(int menu, int item) const
+{
+    // The File menu's title, near the main window's top-left corner.
+    constexpr int kFileMenuX = 20, kMenuBarY = 12;
+    Click(m_Main.box.x + kFileMenuX, m_Main.box.y + kMenuBarY);
+    for (int i = 0; i < menu; ++i)
+        Key("Right");
+    for (int i = 0; i <= item; ++i)
+        Key("Down");
+    Key("Return");
+}
+
 void WindowSession::Hold(const std::string& key, bool down) const
 {
     Desktop().Tool({"xdotool", down ? "keydown" : "keyup", key});

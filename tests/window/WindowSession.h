@@ -93,6 +93,9 @@ public:
     void Key(const std::string& combination) const;
     // Holds the key down, or lets it go: a modifier for a wheel turn or a drag.
     void Hold(const std::string& key, bool down) const;
+    // The main window's menu bar: opens the menu that stands `menu` menus
+    // right of File and takes its item at `item` (0 the first) by the keys.
+    void ChooseMenuItem(int menu, int item) const;
     // Types the text as key presses into the window that has the focus.
     void Type(const std::string& text) const;
     // Turns the wheel by whole notches over the position: positive towards
