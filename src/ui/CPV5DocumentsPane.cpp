@@ -76,6 +76,7 @@ CTxWidget* NameLabel(CWidget* row)
 CPV5DocumentsPane::CPV5DocumentsPane()
 {
     m_nPanelID = kPanelID;
+    m_nPersistencyID = kPersistencyID;
     m_fTitlebarMenu = 1;
 }
 

@@ -308,6 +308,29 @@ public:
     // Adds this manager's records, then each sub-manager's, to the
     // preferences being written.
     int WriteRecords(gCMemFile& records) const override;
+    // The interface's own settings as records, the full form (the
+    // preferences) or the reduced one (a numbered state file): 0, or the
+    // failure of a write or of asking the backbone for the current tool.
+    int WritePersistency(gCStream& records, int full) const;
+    // The settings written to the file, beside it and renamed over it once
+    // complete: 0, kErrBadParam without a file, else the write's failure.
+    // The full form is written once a run; a second call does nothing.
+    int WritePersistency(const gCFRef* file, int full);
+    int FullPrefsWritten() const { return m_fFullPrefsWritten; }
+    // Reads the preferences (empty name) or the named state file of the
+    // preferences folder and applies what it holds: 0; kErrHandled when the
+    // file is missing; kErrFileReadWrite at a record whose length is
+    // negative or runs past the end (what came before stays applied), or
+    // when a switch that must be whole is cut short.
+    int ReadPersistency(const gCString& name);
+    int ReadPersistency(gCStream& data);
+    // The tool stored for the current tool: a temporary tool is replaced by
+    // the tool it stands in for, or by the default tool.
+    int32_t GetPersistencyToolForCurrentTool(int32_t toolID) const;
+    // Opens again the panels that were showing at the last quit, in the
+    // order of their states; ids the factory has no pane for are skipped. 0.
+    int ReadShowPanelPersistency();
+    static constexpr int32_t kMoveTool = 4910, kPerspectiveTool = 4924, kWarpTool = 4926;
     // UI data: ask whether to rasterize text and sticker layers; the
     // answer goes back as backbone data (0 cancel, 1 rasterize, 2 do not).
     static constexpr int kDataAskRasterize = int(0xFF001152);
@@ -502,6 +525,19 @@ public:
     int CanAskToSave() const override { return s_pPanelFactory ? 1 : 0; }
 
     // --- Opening and importing files ---
+    // The drop manager takes the paths (CPV3DropManager::HandleDropFiles).
+    int HandleDropFiles(const gCArray<gCString>& paths, int direct) override;
+    // Dropped or launched files: nothing before start-up has finished or,
+    // unless direct, while a modal pane is up. Painting files open in drop
+    // order; images open as new paintings (direct) or go together to the
+    // drop dialog, which asks what they become; other files are ignored.
+    // 0, or kErrBadParam without a list.
+    int HandleDroppedFiles(const gCArray<gCFRef*>* files, int direct);
+    // The painting files and the images among the files, in drop order;
+    // missing and unreadable files and files of other kinds are left out.
+    static void SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<gCFRef*>& paintings,
+                                 std::vector<gCFRef*>& images);
+    static constexpr uint32_t kCmdLoadSpecificFile = 3001000417u, kCmdShowDropDialog = 3001000430u;
     // File-location ids of the choosers: painting files, images to import.
     static constexpr uint32_t kLocationPaintings = 0xFF004101u, kLocationImports = 0xFF00410Cu;
     // The texts of failures: no file from the chooser (paintings, imports),
@@ -592,7 +628,6 @@ private:
     void SendCommandEvent(const SCommandEvent& event);
 
     // The steps of Setup and DeletePanels.
-    void ReadSwitches();
     void ReadStylusSettings();
     int SetupSound();
     int OpenUIResources();
@@ -601,6 +636,8 @@ private:
     // Makes the slot's sub-manager: 0, or 24 when its maker fails.
     int MakeSubManager(ESubManager slot);
     template <class T> T ReadPref(uint32_t record, T fallback) const;
+    int ApplyPersistencyRecord(gCStream& data, uint32_t id, int64_t length);
+    int StateFileRef(const gCString& name, gCFRef& file) const;
 
     // The steps of ProcessData.
     void SendToolGroupEvent(const void* data, int64_t size);
@@ -654,6 +691,7 @@ private:
     int32_t m_nColourPickerMode = 2;
     static inline CCommandEventSink* s_pEventSink = nullptr;
     int32_t m_fPrefsWrittenForQuit = 0;
+    int32_t m_fFullPrefsWritten = 0;
     int32_t m_nStartToolID = kDefaultStartTool;
     int32_t m_fUseRTSServices = 0;
     int32_t m_fUseWacomServices = 0;
