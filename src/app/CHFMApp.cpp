@@ -358,6 +358,9 @@ int CHFMApp::WritePreferences() {
         return kErrHandled;
     gCMemFile records;
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefWindowSize), CurrentWindowSize());
+    // Where the window stands, so that it and the panels beside it come back together.
+    if (m_pMainWnd && !m_pMainWnd->IsFullScreen())
+        gCPersistencyUtils::WritePersistencyData(&records, int(kPrefWindowPosition), m_pMainWnd->Position());
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefExportQuality), m_rExportQuality);
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefMultiThreading), int(m_fMultiThreadEnabled));
     if (m_pFileLocations)

@@ -50,11 +50,15 @@ CPV3DropDialog::~CPV3DropDialog() = default;
 
 int CPV3DropDialog::LocalSetup(int64_t)
 {
-    for (int32_t k = 0; k < 4; ++k)
-        if (!AddButtonToRootControlArea(kAreaOKCancel, kNewPainting + k, int64_t(kStrFirstChoice) + k, 0, 0, -1))
-            return kErrCreateObject;
-    if (!AddButtonToRootControlArea(kAreaOKCancel, kCancel, kStrCancel, 1, 0, -1))
+    // The area fills from its right edge: Cancel there, the choices in order to its left.
+    if (!AddButtonToRootControlArea(kAreaOKCancel, kCancel, kStrCancel, 0, 0, -1))
         return kErrCreateObject;
+    for (int32_t k = 3; k >= 0; --k)
+        if (!AddButtonToRootControlArea(kAreaOKCancel, kNewPainting + k, int64_t(kStrFirstChoice) + k, k == 0, 0, -1))
+            return kErrCreateObject;
+    int buttons = kAreaGap;
+    for (int i = 0; i < m_aOKCancelItems.GetSize(); ++i)
+        buttons += m_aOKCancelItems[i]->UIWidth() + kAreaGap;
     auto* message = new (std::nothrow) CTxWidget;
     if (!message)
         return kErrCreateObject;
@@ -67,8 +71,8 @@ int CPV3DropDialog::LocalSetup(int64_t)
         m_pContent->RemoveChild(message, 0);
         return kErrCreateObject;
     }
-    message->SetText(AppString(kStrTitle), 1, 0);
-    const int width = std::max(int(kDefaultContentWidth), message->UIWidth() + 20);
+    message->SetText(AppString(kStrMessage), 1, 0);
+    const int width = std::max({int(kDefaultContentWidth), message->UIWidth() + 20, buttons});
     return SetContentSize(width, int(kMessageTop) + message->UIHeight() + kContentBelowText, 0, 0);
 }
 

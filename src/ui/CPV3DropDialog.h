@@ -16,7 +16,7 @@ public:
     static constexpr int32_t kPanelID = 128500;
     enum EControl : int32_t { kNewPainting = 128501, kNewLayers = 128502, kTracingImage = 128503,
                               kReferenceImages = 128504, kMessage = 128510, kCancel = 128511 };
-    static constexpr uint32_t kStrTitle = 3000000521u, kStrFirstChoice = 3000000522u, kStrCancel = 3000000015u;
+    static constexpr uint32_t kStrTitle = 3000000521u, kStrMessage = 3000000520u, kStrFirstChoice = 3000000522u, kStrCancel = 3000000015u;
     // The commands the choices run.
     static constexpr uint32_t kCmdReferenceImage = 3001000377u, kCmdTraceFromStream = 3001000504u,
                               kCmdLayerFromStream = 3001000506u, kCmdFileImportFromStream = 3001000507u;

@@ -180,7 +180,8 @@ void CPV5Pane::PlaceForShow()
     }
     if (m_pPaletteWindow)
         m_pPaletteWindow->SetPosition(state->m_nX, state->m_nY, 0);
-    else
+    // A pane fixed in the window keeps its layout's place: its state holds none.
+    else if (!m_fFixedInWindow)
         SetPanelPosition(state->m_nX, state->m_nY, 0, 0, Positioner::kAreaDesktop);
 }
 

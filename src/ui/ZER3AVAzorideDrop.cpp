@@ -42,8 +42,8 @@ void ZER3AVAzoride::SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<
 
 int ZER3AVAzoride::HandleDroppedFiles(const gCArray<gCFRef*>* files, int direct)
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    if (!app || !app->InterfaceReady())
+    // Files that arrive while the painting application is still starting wait for nothing.
+    if (auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp); app && !app->InterfaceReady())
         return kErrNone;
     if (!direct)
         if (const CPV3PanelStateManager* states = CPV3PanelStateManager::Of(this); states && states->ModalPaneCount())

@@ -211,8 +211,8 @@ int ZER3AVAzoride::ApplyPersistencyRecord(gCStream& data, uint32_t id, int64_t l
 {
     if (id == kRecRecentFile) {
         gCString path;
-        if (length > 0 && data.ReadString(path) == kErrNone && !Trimmed(path).IsEmpty())
-            commands::SetRecord(kDataRecentAdd, Trimmed(path));
+        if (CPV3PersistencyManager::ReadPayload(data, id, length, &path) == kErrNone && !path.IsEmpty())
+            commands::SetRecord(kDataRecentAdd, path);
         return kErrNone;
     }
     int32_t value = 0;
