@@ -6,7 +6,6 @@
 #include "base/gCFile.h"
 #include "formats/gCImageIO.h"
 #include "framework/CWindowBase.h"
-#include "platform/PlatformFiles.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
 #include "ui/CommandSupport.h"
@@ -23,16 +22,6 @@ enum : int {
 
 constexpr float kMessageTop = 12.0f;
 constexpr int kContentBelowText = 20;
-
-// The image file opened for reading: 0, or the failure (a pipe or a device,
-// which would block or never end, is refused).
-int OpenImage(const gCFRef& ref, gCFile& file)
-{
-    const gCString path = ref.FileReference();
-    if (!platform::IsReadableRegularFile(path.Utf8(), gCImageIO::kMaxFileBytes))
-        return kErrFileOpen;
-    return file.Open(path, kOpenReadOnly);
-}
 
 } // namespace
 
@@ -88,7 +77,7 @@ int CPV3DropDialog::PrepareForShow(int, int, int64_t value)
     for (int i = 0; i < files->GetSize(); ++i) {
         const gCFRef* ref = (*files)[i];
         gCFile file;
-        if (!ref || OpenImage(*ref, file) != kErrNone)
+        if (!ref || ZER3AVAzoride::OpenImageFile(*ref, file) != kErrNone)
             return kErrCreateObject;
         if (gCImageIO::IsImage(file))
             if (auto copy = std::unique_ptr<gCFRef>(new (std::nothrow) gCFRef(*ref)))
@@ -147,7 +136,7 @@ int CPV3DropDialog::RunWithOpenedFiles(uint32_t command, bool first, bool finish
 {
     for (const std::unique_ptr<gCFRef>& ref : m_aFiles) {
         gCFile file;
-        if (OpenImage(*ref, file) != kErrNone)
+        if (ZER3AVAzoride::OpenImageFile(*ref, file) != kErrNone)
             continue;
         const int rc = m_pUIManager->ExecuteCommand(command, commands::AddressOf(file));
         if (finishTransforms) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CCommandEventSink;
+class CHFMBackbone;
 struct SCommandEvent;
 class CHFMSound;
 class CPanelFactory;
@@ -331,6 +332,15 @@ public:
     // order of their states; ids the factory has no pane for are skipped. 0.
     int ReadShowPanelPersistency();
     static constexpr int32_t kMoveTool = 4910, kPerspectiveTool = 4924, kWarpTool = 4926;
+    // The pens' settings to a file the user chooses, and back: 0; failures
+    // are shown to the user, a cancelled choice is not.
+    int SaveStylusFile();
+    int LoadStylusFile();
+    // The pens' settings of every stylus record of the file, from its
+    // position: 0 (a header cut short ends quietly); kErrFileReadWrite for a
+    // length that runs backwards or past the end; else the pens' failure.
+    static int ReadStylusFile(gCStream& file, CHFMBackbone& backbone);
+    static constexpr uint32_t kLocationStylus = 0xFF00411Du, kStrStylusNotSaved = 3000000244u;
     // UI data: ask whether to rasterize text and sticker layers; the
     // answer goes back as backbone data (0 cancel, 1 rasterize, 2 do not).
     static constexpr int kDataAskRasterize = int(0xFF001152);
@@ -473,6 +483,11 @@ public:
     void ScriptLayerProp(uint32_t command, uint32_t layer, float value);
     // The layer's index goes into the recording, its unique id to the peers.
     void ScriptWithUID(uint32_t command, uint32_t value, uint32_t uid);
+    // Raw bytes recorded as text, each byte b the character U+2500 + b,
+    // handed on in pieces of kBinaryPiece characters and a last piece
+    // with the rest (empty when the bytes fill whole pieces).
+    void Script(uint32_t command, const void* data, uint32_t length);
+    static constexpr uint32_t kBinaryPiece = 256;
     // The tool selected, recorded as "ToolID" with the id and its name.
     void ScriptToolSelect(int32_t toolID);
 
@@ -560,6 +575,9 @@ public:
     // failure of making the painting.
     int DoFileImport(const gCFRef* file);
     static constexpr int32_t kMinImportSide = 50;
+    // The image file named, opened for reading: 0, or the open's failure (a
+    // pipe or a device, which would block or never end, is refused).
+    static int OpenImageFile(const gCFRef& file, gCFile& opened);
     static constexpr uint32_t kStrCannotRead = 3000000243u;
     // The tracing image from the image file at the stream's position: the
     // backbone's result.

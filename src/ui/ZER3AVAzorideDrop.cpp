@@ -4,7 +4,6 @@
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
 #include "formats/gCImageIO.h"
-#include "platform/PlatformFiles.h"
 #include "ui/CPV3DropManager.h"
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/CommandSupport.h"
@@ -29,10 +28,8 @@ void ZER3AVAzoride::SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<
             paintings.push_back(file);
             continue;
         }
-        // Only regular files are looked into: a pipe would block the read.
         gCFile opened;
-        if (!platform::IsReadableRegularFile(path.Utf8(), gCImageIO::kMaxFileBytes) ||
-            opened.Open(path, kOpenReadOnly) != kErrNone)
+        if (OpenImageFile(*file, opened) != kErrNone)
             continue;
         if (gCImageIO::IsImage(opened))
             images.push_back(file);

@@ -4,12 +4,14 @@
 #include "../app/AppTestSupport.h"
 #include "UiAppTest.h"
 #include "app/BackboneRecords.h"
+#include "app/CHFMBackbone.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/gCFRef.h"
 #include "base/gCMemFile.h"
 #include "ui/ZER3AVAzoride.h"
 #include "base/gCFileIO.h"
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -179,6 +181,39 @@ TEST_F(PersistencyDocumentsTest, RecentFilesAreWrittenOldestFirstAndReadBackInTh
     records.Rewind();
     ASSERT_EQ(UI().ReadPersistency(records), kErrNone);
     EXPECT_EQ(RecentFiles(), listed);
+}
+
+TEST_F(PersistencyTest, APensFileSkipsOtherRecordsAndRefusesALengthPastItsEnd)
+{
+    Start();
+    CHFMBackbone writer;
+    for (uint64_t pen : {uint64_t(0x902), uint64_t(0x804)})
+        writer.StylusIDChanged(&pen);
+    gCMemFile pens;
+    ASSERT_EQ(writer.PersistStylusSettings(&pens), kErrNone);
+    std::string block(reinterpret_cast<const char*>(pens.Data()), size_t(pens.Length()));
+    const std::string other = Int(kRecTooltipDelay, 1500);
+    std::string overrun = block;
+    const int64_t tooLong = int64_t(block.size());
+    std::memcpy(overrun.data() + 4, &tooLong, sizeof tooLong);
+    const struct {
+        const char* pName;
+        std::string sBytes;
+        int nResult;
+        size_t nPens;
+    } cases[] = {
+        {"another record first", other + block, kErrNone, 2},
+        {"a header cut short", block + Int32Bytes(int32_t(0xFF004501u)) + "abc", kErrNone, 2},
+        {"a length past the end", other + overrun, kErrFileReadWrite, 0},
+    };
+    for (const auto& c : cases) {
+        CHFMBackbone reader;
+        gCMemFile file;
+        file.WriteBlock(c.sBytes.data(), int64_t(c.sBytes.size()));
+        file.Rewind();
+        EXPECT_EQ(ZER3AVAzoride::ReadStylusFile(file, reader), c.nResult) << c.pName;
+        EXPECT_EQ(reader.StylusStates().size(), c.nPens) << c.pName;
+    }
 }
 
 } // namespace

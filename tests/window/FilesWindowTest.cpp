@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kFileMenuX = 20, kMenuBarY = 12;
 // The Window menu is the fourth, the Tools menu the fifth; their items in order.
 constexpr int kWindowMenu = 3, kToolsMenu = 4, kDocumentsItem = 0, kCustomBrushItem = 1;
 // The documents panel docks at the main window's right edge, 8 in, 240 wide.
@@ -38,17 +37,6 @@ void Keep(const Screenshot& shot, const std::string& name)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     shot.Save((folder / name).string());
-}
-
-void ChooseFromMenu(const WindowSession& session, int right, int down)
-{
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-    for (int i = 0; i < right; ++i)
-        session.Key("Right");
-    for (int i = 0; i <= down; ++i)
-        session.Key("Down");
-    session.Key("Return");
 }
 
 // The drag source window of the test's own, offering the files; it is
@@ -196,10 +184,10 @@ TEST(FilesWindow, AfterAQuitThePanelTheToolAndTheWindowSizeComeBack)
         return session.RefreshMain() && session.Main().box.width == 1000 && session.Main().box.height == 720;
     })) << "the window manager did not resize the window";
     const ScreenBox canvas = session.Canvas();
-    ChooseFromMenu(session, kWindowMenu, kDocumentsItem);
+    session.ChooseFromMenu(kWindowMenu, kDocumentsItem);
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(PanelBox(canvas)).SamePixels(freshPanel); }))
         << "Window Documents showed no panel";
-    ChooseFromMenu(session, kToolsMenu, kCustomBrushItem);
+    session.ChooseFromMenu(kToolsMenu, kCustomBrushItem);
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(ToolPodBox(canvas)).SamePixels(freshPods); }))
         << "the tool pod does not show the custom brush";

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The main window's menus open from the File title near its top-left corner.
-constexpr int kFileMenuX = 20, kMenuBarY = 12;
 // The Layer menu stands after File and Edit.
 constexpr int kLayerMenu = 2;
 
@@ -25,13 +23,7 @@ constexpr int kLayerMenu = 2;
 std::optional<WindowInfo> ChooseFromMenu(const WindowSession& session, int right, int down)
 {
     const std::vector<WindowInfo> known = session.Windows();
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-    for (int i = 0; i < right; ++i)
-        session.Key("Right");
-    for (int i = 0; i <= down; ++i)
-        session.Key("Down");
-    session.Key("Return");
+    session.ChooseFromMenu(right, down);
     return session.WaitForNewWindow(known);
 }
 

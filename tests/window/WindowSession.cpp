@@ -267,6 +267,18 @@ bool WindowSession::WaitForFocus(unsigned long id) const
     return WaitUntil([&] { return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(id); });
 }
 
+void WindowSession::ChooseFromMenu(int right, int down) const
+{
+    // The File title stands near the main window's top-left corner.
+    constexpr int kFileMenuX = 20, kMenuBarY = 12;
+    Click(m_Main.box.x + kFileMenuX, m_Main.box.y + kMenuBarY);
+    for (int i = 0; i < right; ++i)
+        Key("Right");
+    for (int i = 0; i <= down; ++i)
+        Key("Down");
+    Key("Return");
+}
+
 void WindowSession::Click(int x, int y, int button) const
 {
     Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click",

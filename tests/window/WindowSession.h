@@ -103,6 +103,9 @@ public:
     // Turns the wheel by whole notches over the position: positive towards
     // the user (button 5, the view moves down), negative away (button 4).
     void Wheel(int x, int y, int notches) const;
+    // Opens the menu that is `right` menus to the right of File from the
+    // keyboard and chooses its item at `down` (0 the first).
+    void ChooseFromMenu(int right, int down) const;
     // Asks the window manager to close the window (as its close button does).
     void CloseByWindowManager(unsigned long id) const;
 
