@@ -180,8 +180,7 @@ void CPV5Pane::PlaceForShow()
     }
     if (m_pPaletteWindow)
         m_pPaletteWindow->SetPosition(state->m_nX, state->m_nY, 0);
-    // A pane fixed in the window keeps its layout's place: its state holds none.
-    else if (!m_fFixedInWindow)
+    else
         SetPanelPosition(state->m_nX, state->m_nY, 0, 0, Positioner::kAreaDesktop);
 }
 

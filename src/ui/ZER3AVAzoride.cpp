@@ -108,10 +108,8 @@ void ZER3AVAzoride::SetTempToolIndex(int32_t toolID)
 
 int ZER3AVAzoride::WriteRecords(gCMemFile& records) const
 {
-    if (const int rc = WritePersistency(records, 1))
-        return rc;
-    // Each sub-manager writes its own records; one that fails keeps no other out.
-    int result = kErrNone;
+    // This manager's records and each sub-manager's; one that fails keeps no other out.
+    int result = WritePersistency(records, 1);
     for (const std::unique_ptr<gCCmdTarget>& manager : m_aSubManagers) {
         const int rc = manager ? manager->ProcessData(kDataWritePreferences, &records, 0, 1) : int(kErrNone);
         result = result ? result : rc;

@@ -50,7 +50,6 @@ enum : int {
     kDataPixelSnap = int(0xFF0011D7),
 };
 
-constexpr uint32_t kCmdCanvasResetAll = 3001000095u;
 constexpr int32_t kMaxPickerMode = 6, kMaxComplementaryMode = 5, kMinTooltipDelay = 250,
                   kMaxTooltipDelay = 4000, kMaxRecentFiles = 100, kMaxPixelSnap = 100;
 
@@ -299,5 +298,5 @@ int ZER3AVAzoride::ReadShowPanelPersistency()
             continue;
         ShowPanel(panel, 0, PodManager(0), 0, 1, nullptr);
     }
-    return ExecuteCommand(kCmdCanvasResetAll);
+    return ExecuteCommand(cidPV3Commands::kCmdCanvasResetAll);
 }

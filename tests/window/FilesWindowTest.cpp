@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +32,8 @@ constexpr int kPodInsetX = 14, kPodInsetBottom = 41, kPodInsideWidth = 62, kPodI
 // The stored current tool and the custom brush's tool id.
 constexpr uint32_t kToolRecord = 0xFF003004u;
 constexpr int32_t kCustomBrushTool = 4925;
+// How long a key may take to close a dialog before it is typed again.
+constexpr std::chrono::milliseconds kKeyAnswer{5000};
 
 void Keep(const Screenshot& shot, const std::string& name)
 {
@@ -163,9 +167,16 @@ TEST(FilesWindow, ADroppedPaintingOpensAndThreeDroppedImagesAskWhatTheyBecome)
         const Screenshot look = session.ShootWhenStill(dialog->box);
         Keep(look, "files-drop-dialog.png");
         EXPECT_GT(dialog->box.width, 300) << "the dialog has no room for its four choices";
-        // Escape chooses nothing: the dialog goes and no painting is made.
-        session.Key("Escape");
-        EXPECT_TRUE(session.WaitForWindowGone(dialog->id));
+        // Escape chooses nothing: the dialog goes and no painting is made. A
+        // key that arrives while the dialog is still coming up is typed again.
+        const auto shown = [&] {
+            const std::vector<WindowInfo> windows = session.Windows();
+            return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& w) { return w.id == dialog->id; });
+        };
+        EXPECT_TRUE(session.WaitUntil([&] {
+            session.Key("Escape");
+            return session.WaitUntil([&] { return !shown(); }, kKeyAnswer);
+        })) << "Escape did not close the dialog";
         EXPECT_TRUE(session.WaitForWindow("dropped"));
     }
 }
