@@ -18,6 +18,7 @@
 #include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
 #include "app/CHFMBackbone.h"
+#include "ui/ZER3AVAzoride.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/gCImageCodec.h"
 #include "canvas/CBasePaper.h"
@@ -1541,6 +1542,26 @@ void HiddenPodBlocks()
     }
 }
 
+// The interface's settings in both forms, written with a painting open,
+// and a pens' settings file with another record before its pens.
+void InterfaceSettings()
+{
+    fuzz::StartDocumentBackbone();
+    ZER3AVAzoride ui(nullptr);
+    for (int full : {1, 0}) {
+        gCMemFile records;
+        if (ui.WritePersistency(records, full) == kErrNone)
+            Save("ui_settings", full ? "full" : "reduced", BytesOf(records));
+    }
+    CHFMBackbone backbone;
+    uint64_t pen = 0x902;
+    backbone.StylusIDChanged(&pen);
+    gCMemFile file;
+    gCPersistencyUtils::WritePersistencyData(&file, int(0xFF003F90), 1500);
+    backbone.PersistStylusSettings(&file);
+    Save("ui_settings", "pens-file", BytesOf(file));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1556,6 +1577,7 @@ int main(int argc, char** argv)
     Records();
     Preferences();
     HiddenPodBlocks();
+    InterfaceSettings();
     Streams();
     ResourceFiles(scratch);
     WidgetRecords(scratch);

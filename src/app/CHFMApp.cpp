@@ -346,11 +346,21 @@ int CHFMApp::Message(uint32_t id, void*, uint64_t size) {
 
 // --- Preferences ---------------------------------------------------------------------------
 
+// The main window's size now; a window that fills the screen, or has no
+// size yet, keeps the size it was made with.
+gCPoint CHFMApp::CurrentWindowSize() const {
+    const gCPoint size = m_pMainWnd && !m_pMainWnd->IsFullScreen() ? m_pMainWnd->WindowSize() : gCPoint{0, 0};
+    return size.x < 1 || size.y < 1 ? m_ptUIWindowSize : size;
+}
+
 int CHFMApp::WritePreferences() {
     if (!m_pPreferences)
         return kErrHandled;
     gCMemFile records;
-    gCPersistencyUtils::WritePersistencyData(&records, int(kPrefWindowSize), m_ptUIWindowSize);
+    gCPersistencyUtils::WritePersistencyData(&records, int(kPrefWindowSize), CurrentWindowSize());
+    // Where the window stands, so that it and the panels beside it come back together.
+    if (m_pMainWnd && !m_pMainWnd->IsFullScreen())
+        gCPersistencyUtils::WritePersistencyData(&records, int(kPrefWindowPosition), m_pMainWnd->Position());
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefExportQuality), m_rExportQuality);
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefMultiThreading), int(m_fMultiThreadEnabled));
     if (m_pFileLocations)

@@ -109,6 +109,7 @@ public:
     gCPoint StoredWindowSize() const { return m_ptUIWindowSize; }
     // Writes the settings this object keeps, and the file-location table's, to the preferences file.
     int WritePreferences();
+    gCPoint CurrentWindowSize() const;
 
 protected:
     // The parts the backbone owns that higher layers provide.

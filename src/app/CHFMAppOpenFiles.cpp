@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
 #include "app/CProjectInfo.h"
+#include "app/CUIModule.h"
 #include "app/DocumentBus.h"
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
@@ -49,8 +50,10 @@ void RedrawMainBackdrop()
 
 } // namespace
 
-int CHFMApp::HandleDropFiles(gCArray<gCString>& files, int)
+int CHFMApp::HandleDropFiles(gCArray<gCString>& files, int fAtLaunch)
 {
+    if (m_pUIManager)
+        return m_pUIManager->HandleDropFiles(files, fAtLaunch);
     for (int i = 0; i < files.GetSize(); ++i)
         if (IsPaintingFile(files[i]))
             OpenPaintingFile(gCFRef(files[i]));

@@ -27,7 +27,7 @@ constexpr uint32_t kFlagRecords[] = {0xFF003021, 0xFF003022, 0xFF003202, 0xFF003
                                      0xFF003013};
 constexpr uint32_t kFloatRecords[] = {0xFF003F8C, 0xFF003F8D, 0xFF003F98};
 constexpr uint32_t kPointRecords[] = {0xFF003F86, 0xFF003F87};
-constexpr uint32_t kStringRecords[] = {0xFF003281, 0xFF004201, 0xFF004C01, 0xFF004C02};
+constexpr uint32_t kStringRecords[] = {0xFF003281, 0xFF003901, 0xFF004201, 0xFF004C01, 0xFF004C02};
 constexpr uint32_t kBlockRecords[] = {0xFF003F88, 0xFF003F89, 0xFF003F8F, 0xFF003F97,
                                       0xFF003F9B, 0xFF004100, 0xFF004501};
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/gCArray.h"
+#include "base/gCString.h"
 #include "framework/gCCmdTarget.h"
 #include <cstdint>
 
@@ -44,6 +46,9 @@ public:
     virtual void Heartbeat() { DeleteRemovedPanels(); }
     // Adds the manager's records to the preferences being written.
     virtual int WriteRecords(gCMemFile& records) const = 0;
+    // Files dropped on the program or named at its launch (direct: images
+    // open as new paintings without asking what they become). 0.
+    virtual int HandleDropFiles(const gCArray<gCString>& paths, int direct) = 0;
     virtual void SetAgreementAccepted(int accepted) = 0;
 
     // --- Quitting ---

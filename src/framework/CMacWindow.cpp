@@ -252,6 +252,13 @@ int CMacWindow::IsMouseInWindow() {
     return m_pPlatform && m_pPlatform->PointerInside();
 }
 
+gCPoint CMacWindow::WindowSize() const {
+    gCPoint size{0, 0};
+    if (m_pPlatform)
+        m_pPlatform->WindowSize(size.x, size.y);
+    return size;
+}
+
 void CMacWindow::SetViewBackbufferSize(int width, int height) {
     m_nClientWidth = width;
     m_nClientHeight = height;

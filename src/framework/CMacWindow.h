@@ -27,6 +27,7 @@ public:
     int SetPosition(int x, int y, int) override;
     int SetPosition(float fx, float fy, int flag) override;
     gCPoint Position() override;
+    gCPoint WindowSize() const override;
     gCRect ClientArea() override;
     void CentreWindow(int flag) override;
     int SetSizeAndPosition(int x, int y, int width, int height, int) override;

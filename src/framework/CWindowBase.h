@@ -43,6 +43,9 @@ public:
     virtual int SetPosition(float fx, float fy, int) { return kErrNone; }
     int SetPosition(gCRPoint point, int) { return SetPosition(point.x, point.y, 1); }
     virtual gCPoint Position() { return gCPoint{}; }
+    // The window's size as it is made and resized (its content with its
+    // own menu bar); (0, 0) without a window on the desktop.
+    virtual gCPoint WindowSize() const { return gCPoint{}; }
     virtual gCRect ClientArea() { return gCRect{}; }
     void CenterWindow(int) { CentreWindow(1); }
     virtual void CentreWindow(int) {}

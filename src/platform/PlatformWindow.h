@@ -185,6 +185,14 @@ public:
     virtual void Iconify(bool iconify) = 0;
     virtual void SetContentRect(int x, int y, int width, int height) = 0;
     virtual PixelRect ContentRect() const = 0;
+    // The size the window was made with or resized to: the content with
+    // the window's own bars (the menu bar), without the desktop's frame.
+    virtual void WindowSize(int& width, int& height) const
+    {
+        const PixelRect content = ContentRect();
+        width = content.right - content.left;
+        height = content.bottom - content.top;
+    }
     // The window with its frame (title bar included), where the desktop tells.
     virtual PixelRect FrameRect() const = 0;
     virtual void SetFullscreen(bool fullscreen) = 0;

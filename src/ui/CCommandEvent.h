@@ -47,4 +47,9 @@ class CCommandEventSink {
 public:
     virtual ~CCommandEventSink() = default;
     virtual void CommandApplied(const SCommandEvent& event) = 0;
+    // A command's raw bytes for the recording only (never the peers): it
+    // starts, its text comes in pieces, the last with what is left.
+    virtual void BinaryStarted(uint32_t command) {}
+    virtual void BinaryContinued(const gCString& piece) {}
+    virtual void BinaryEnded(const gCString& piece) {}
 };

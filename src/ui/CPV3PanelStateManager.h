@@ -70,6 +70,11 @@ public:
     int StorePanelState(const CPV3PanelState* state);
     int ResetAllPanelStates();
     int StateCount() const { return int(m_aStates.size()); }
+    // The state at the index of the list (in list order), or null.
+    const CPV3PanelState* StateAt(int index) const
+    {
+        return index >= 0 && index < StateCount() ? m_aStates[size_t(index)].get() : nullptr;
+    }
     int32_t StoredValue(int index) const { return m_aStoredValues[size_t(index)]; }
 
     // The panel of a persistency id and back; -1 for an id without one.

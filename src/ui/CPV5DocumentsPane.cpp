@@ -76,6 +76,9 @@ CTxWidget* NameLabel(CWidget* row)
 CPV5DocumentsPane::CPV5DocumentsPane()
 {
     m_nPanelID = kPanelID;
+    m_nPersistencyID = kPersistencyID;
+    // It opens docked at its place in the window; its state keeps whether it was open.
+    m_fDefaultPosition = 1;
     m_fTitlebarMenu = 1;
 }
 

@@ -20,6 +20,8 @@ class CWidget;
 class CPV5DocumentsPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 155600;
+    // Its remembered state: whether it was open when the program last quit.
+    static constexpr int32_t kPersistencyID = int32_t(0xFF003EAC);
     static constexpr uint32_t kPanelStateID = 0xFF003EAC;
     // The widgets of the panel and of a row.
     static constexpr uint32_t kScrollBar = 155610, kClip = 155611, kList = 155612;

@@ -3,6 +3,7 @@
 #include "ui/CMLStringPrompt.h"
 #include "ui/CPV2Busy.h"
 #include "ui/CPV2Progress.h"
+#include "ui/CPV3DropDialog.h"
 #include "ui/CPV3FloatingColourPicker.h"
 #include "ui/CPV3PodColourPicker.h"
 #include "ui/CPV3PodToolPicker.h"
@@ -43,6 +44,8 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV2Progress;
     case CPV4FontPicker::kPanelID:
         return new (std::nothrow) CPV4FontPicker;
+    case CPV3DropDialog::kPanelID:
+        return new (std::nothrow) CPV3DropDialog;
     default:
         return nullptr;
     }

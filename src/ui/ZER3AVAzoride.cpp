@@ -24,9 +24,6 @@ constexpr ZER3AVAzoride::ESubManager kDeleteOrder[] = {
 };
 static_assert(std::size(kDeleteOrder) == ZER3AVAzoride::kSubManagerCount);
 
-// The tools that are only ever used for a moment.
-constexpr int32_t kMoveTool = 4910, kPerspectiveTool = 4924, kWarpTool = 4926;
-
 } // namespace
 
 ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(prefs)
@@ -111,12 +108,8 @@ void ZER3AVAzoride::SetTempToolIndex(int32_t toolID)
 
 int ZER3AVAzoride::WriteRecords(gCMemFile& records) const
 {
-    if (const int rc = gCPersistencyUtils::WritePersistencyData(&records, int(kPrefInterfaceSounds), m_fInterfaceSounds))
-        return rc;
-    if (const int rc = gCPersistencyUtils::WritePersistencyData(&records, int(kPrefAgreementAccepted), m_fAgreementAccepted))
-        return rc;
-    // Each sub-manager writes its own records; one that fails keeps no other out.
-    int result = kErrNone;
+    // This manager's records and each sub-manager's; one that fails keeps no other out.
+    int result = WritePersistency(records, 1);
     for (const std::unique_ptr<gCCmdTarget>& manager : m_aSubManagers) {
         const int rc = manager ? manager->ProcessData(kDataWritePreferences, &records, 0, 1) : int(kErrNone);
         result = result ? result : rc;

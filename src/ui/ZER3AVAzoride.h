@@ -15,6 +15,7 @@
 #include <vector>
 
 class CCommandEventSink;
+class CHFMBackbone;
 struct SCommandEvent;
 class CHFMSound;
 class CPanelFactory;
@@ -308,6 +309,38 @@ public:
     // Adds this manager's records, then each sub-manager's, to the
     // preferences being written.
     int WriteRecords(gCMemFile& records) const override;
+    // The interface's own settings as records, the full form (the
+    // preferences) or the reduced one (a numbered state file): 0, or the
+    // failure of a write or of asking the backbone for the current tool.
+    int WritePersistency(gCStream& records, int full) const;
+    // The settings written to the file, beside it and renamed over it once
+    // complete: 0, kErrBadParam without a file, else the write's failure.
+    // The full form is written once a run; a second call does nothing.
+    int WritePersistency(const gCFRef* file, int full);
+    int FullPrefsWritten() const { return m_fFullPrefsWritten; }
+    // Reads the preferences (empty name) or the named state file of the
+    // preferences folder and applies what it holds: 0; kErrHandled when the
+    // file is missing; kErrFileReadWrite at a record whose length is
+    // negative or runs past the end (what came before stays applied), or
+    // when a switch that must be whole is cut short.
+    int ReadPersistency(const gCString& name);
+    int ReadPersistency(gCStream& data);
+    // The tool stored for the current tool: a temporary tool is replaced by
+    // the tool it stands in for, or by the default tool.
+    int32_t GetPersistencyToolForCurrentTool(int32_t toolID) const;
+    // Opens again the panels that were showing at the last quit, in the
+    // order of their states; ids the factory has no pane for are skipped. 0.
+    int ReadShowPanelPersistency();
+    static constexpr int32_t kMoveTool = 4910, kPerspectiveTool = 4924, kWarpTool = 4926;
+    // The pens' settings to a file the user chooses, and back: 0; failures
+    // are shown to the user, a cancelled choice is not.
+    int SaveStylusFile();
+    int LoadStylusFile();
+    // The pens' settings of every stylus record of the file, from its
+    // position: 0 (a header cut short ends quietly); kErrFileReadWrite for a
+    // length that runs backwards or past the end; else the pens' failure.
+    static int ReadStylusFile(gCStream& file, CHFMBackbone& backbone);
+    static constexpr uint32_t kLocationStylus = 0xFF00411Du, kStrStylusNotSaved = 3000000244u;
     // UI data: ask whether to rasterize text and sticker layers; the
     // answer goes back as backbone data (0 cancel, 1 rasterize, 2 do not).
     static constexpr int kDataAskRasterize = int(0xFF001152);
@@ -450,6 +483,11 @@ public:
     void ScriptLayerProp(uint32_t command, uint32_t layer, float value);
     // The layer's index goes into the recording, its unique id to the peers.
     void ScriptWithUID(uint32_t command, uint32_t value, uint32_t uid);
+    // Raw bytes recorded as text, each byte b the character U+2500 + b,
+    // handed on in pieces of kBinaryPiece characters and a last piece
+    // with the rest (empty when the bytes fill whole pieces).
+    void Script(uint32_t command, const void* data, uint32_t length);
+    static constexpr uint32_t kBinaryPiece = 256;
     // The tool selected, recorded as "ToolID" with the id and its name.
     void ScriptToolSelect(int32_t toolID);
 
@@ -502,6 +540,19 @@ public:
     int CanAskToSave() const override { return s_pPanelFactory ? 1 : 0; }
 
     // --- Opening and importing files ---
+    // The drop manager takes the paths (CPV3DropManager::HandleDropFiles).
+    int HandleDropFiles(const gCArray<gCString>& paths, int direct) override;
+    // Dropped or launched files: nothing before start-up has finished or,
+    // unless direct, while a modal pane is up. Painting files open in drop
+    // order; images open as new paintings (direct) or go together to the
+    // drop dialog, which asks what they become; other files are ignored.
+    // 0, or kErrBadParam without a list.
+    int HandleDroppedFiles(const gCArray<gCFRef*>* files, int direct);
+    // The painting files and the images among the files, in drop order;
+    // missing and unreadable files and files of other kinds are left out.
+    static void SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<gCFRef*>& paintings,
+                                 std::vector<gCFRef*>& images);
+    static constexpr uint32_t kCmdLoadSpecificFile = 3001000417u, kCmdShowDropDialog = 3001000430u;
     // File-location ids of the choosers: painting files, images to import.
     static constexpr uint32_t kLocationPaintings = 0xFF004101u, kLocationImports = 0xFF00410Cu;
     // The texts of failures: no file from the chooser (paintings, imports),
@@ -524,6 +575,9 @@ public:
     // failure of making the painting.
     int DoFileImport(const gCFRef* file);
     static constexpr int32_t kMinImportSide = 50;
+    // The image file named, opened for reading: 0, or the open's failure (a
+    // pipe or a device, which would block or never end, is refused).
+    static int OpenImageFile(const gCFRef& file, gCFile& opened);
     static constexpr uint32_t kStrCannotRead = 3000000243u;
     // The tracing image from the image file at the stream's position: the
     // backbone's result.
@@ -592,7 +646,6 @@ private:
     void SendCommandEvent(const SCommandEvent& event);
 
     // The steps of Setup and DeletePanels.
-    void ReadSwitches();
     void ReadStylusSettings();
     int SetupSound();
     int OpenUIResources();
@@ -601,6 +654,8 @@ private:
     // Makes the slot's sub-manager: 0, or 24 when its maker fails.
     int MakeSubManager(ESubManager slot);
     template <class T> T ReadPref(uint32_t record, T fallback) const;
+    int ApplyPersistencyRecord(gCStream& data, uint32_t id, int64_t length);
+    int StateFileRef(const gCString& name, gCFRef& file) const;
 
     // The steps of ProcessData.
     void SendToolGroupEvent(const void* data, int64_t size);
@@ -654,6 +709,7 @@ private:
     int32_t m_nColourPickerMode = 2;
     static inline CCommandEventSink* s_pEventSink = nullptr;
     int32_t m_fPrefsWrittenForQuit = 0;
+    int32_t m_fFullPrefsWritten = 0;
     int32_t m_nStartToolID = kDefaultStartTool;
     int32_t m_fUseRTSServices = 0;
     int32_t m_fUseWacomServices = 0;

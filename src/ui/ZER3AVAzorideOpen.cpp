@@ -32,17 +32,15 @@ enum : int {
 };
 constexpr uint32_t kLayerImportFromStream = 3001000506u;
 
-// The file the user named, opened for reading: 0, or the open's failure
-// (a pipe or a device, which would block or never end, is refused).
-int OpenImageFile(const gCFRef& chosen, gCFile& file)
+} // namespace
+
+int ZER3AVAzoride::OpenImageFile(const gCFRef& chosen, gCFile& file)
 {
     const gCString path = chosen.FileReference();
     if (!platform::IsReadableRegularFile(path.Utf8(), gCImageIO::kMaxFileBytes))
         return kErrFileOpen;
     return file.Open(path, kOpenReadOnly);
 }
-
-} // namespace
 
 int ZER3AVAzoride::ChooseFileAt(uint32_t location, int open, const gCString& name, uint32_t failureText, gCFRef& file)
 {

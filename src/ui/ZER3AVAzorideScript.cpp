@@ -1,9 +1,11 @@
 // The commands that changed something report themselves: the event goes to
 // the script recording and to the peers of a live paint session.
+#include "app/AppStrings.h"
 #include "ui/CCommandEvent.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -66,4 +68,22 @@ void ZER3AVAzoride::ScriptWithUID(uint32_t command, uint32_t value, uint32_t uid
     SCommandEvent event = SCommandValue::Of(SCommandValue::kUInt32, value).Event(command);
     event.sPeerValue = SCommandValue::Of(SCommandValue::kUInt32, uid).Event(command).sValue;
     SendCommandEvent(event);
+}
+
+void ZER3AVAzoride::Script(uint32_t command, const void* data, uint32_t length)
+{
+    if (!s_pEventSink || (!data && length))
+        return;
+    s_pEventSink->BinaryStarted(command);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::u16string piece;
+    piece.reserve(kBinaryPiece);
+    for (uint32_t i = 0; i < length; ++i) {
+        piece.push_back(char16_t(0x2500 + bytes[i]));
+        if (piece.size() == kBinaryPiece) {
+            s_pEventSink->BinaryContinued(TextOf(piece.c_str()));
+            piece.clear();
+        }
+    }
+    s_pEventSink->BinaryEnded(TextOf(piece.c_str()));
 }

@@ -15,6 +15,7 @@
 #include "framework/gCResourceIndex.h"
 #include "framework/gCStringTable.h"
 #include "text/CTextList.h"
+#include "ui/CPV3DropManager.h"
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/CPV3ToolTip.h"
 #include "ui/PanelIDs.h"
@@ -64,7 +65,8 @@ int ZER3AVAzoride::Setup()
         return kErrCreateObject;
     CreateHub(kYesNoHub);
     // The toolbox joins the start-up here once it exists.
-    ReadSwitches();
+    // A damaged settings file keeps what it held before the damage.
+    ReadPersistency(gCString());
     ReadStylusSettings();
     if (const int rc = SetupSound())
         return rc;
@@ -76,12 +78,6 @@ int ZER3AVAzoride::Setup()
     SetLightingMode(ReadPref<int32_t>(kPrefLightingMode, 0), 1);
     SetSplashString(-1);
     return kErrNone;
-}
-
-void ZER3AVAzoride::ReadSwitches()
-{
-    m_fInterfaceSounds = ReadPref<int32_t>(kPrefInterfaceSounds, m_fInterfaceSounds);
-    m_fAgreementAccepted = ReadPref<int32_t>(kPrefAgreementAccepted, m_fAgreementAccepted);
 }
 
 void ZER3AVAzoride::ReadStylusSettings()
@@ -144,6 +140,7 @@ std::array<ZER3AVAzoride::ManagerMaker, ZER3AVAzoride::kSubManagerCount> BuiltIn
 {
     std::array<ZER3AVAzoride::ManagerMaker, ZER3AVAzoride::kSubManagerCount> makers{};
     makers[ZER3AVAzoride::kPanelStateManager] = &CPV3PanelStateManager::Make;
+    makers[ZER3AVAzoride::kDropManager] = &CPV3DropManager::Make;
     return makers;
 }
 } // namespace
@@ -202,9 +199,8 @@ int ZER3AVAzoride::DoPostConstructionSetup()
     // window without them.
     if (const int rc = ShowPodsForMode(1))
         Report(kStrNoPane, rc);
-    // The panels that were open at the last quit come back here once the
-    // interface settings are kept.
     MakeStartPanes();
+    ReadShowPanelPersistency();
     return kErrNone;
 }
 

@@ -109,7 +109,20 @@ public:
 class EventSink : public CCommandEventSink {
 public:
     void CommandApplied(const SCommandEvent& event) override { m_aEvents.push_back(event); }
+    void BinaryStarted(uint32_t command) override { m_aBinary.push_back({command, {}, {}}); }
+    void BinaryContinued(const gCString& piece) override { m_aBinary.back().aPieces.push_back(Units(piece)); }
+    void BinaryEnded(const gCString& piece) override { m_aBinary.back().sLast = Units(piece); }
+    static std::u16string Units(const gCString& text)
+    {
+        return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
+    }
+    struct SBinary {
+        uint32_t nCommand;
+        std::vector<std::u16string> aPieces;
+        std::u16string sLast;
+    };
     std::vector<SCommandEvent> m_aEvents;
+    std::vector<SBinary> m_aBinary;
 };
 
 // The manager over the recording backbone, with the events collected and a

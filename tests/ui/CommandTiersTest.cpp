@@ -333,6 +333,34 @@ TEST_F(CommandTiersTest, ALayerThatCannotMoveOrCannotBeSeenIsNotTransformed)
     EXPECT_TRUE(m_pListener->Heard(0xFF0010DEu));
 }
 
+TEST_F(CommandTiersTest, RawBytesAreRecordedAsTextInPiecesOfTwoHundredAndFiftySix)
+{
+    std::vector<uint8_t> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7);
+    const struct {
+        uint32_t nLength;
+        size_t nPieces;
+        size_t nLast;
+    } cases[] = {{300, 1, 44}, {256, 1, 0}, {0, 0, 0}, {255, 0, 255}};
+    for (const auto& c : cases) {
+        m_Events.m_aBinary.clear();
+        m_pUI->Script(3001000501u, bytes.data(), c.nLength);
+        ASSERT_EQ(m_Events.m_aBinary.size(), 1u) << c.nLength;
+        const EventSink::SBinary& event = m_Events.m_aBinary.front();
+        EXPECT_EQ(event.nCommand, 3001000501u);
+        ASSERT_EQ(event.aPieces.size(), c.nPieces) << c.nLength;
+        for (const std::u16string& piece : event.aPieces)
+            EXPECT_EQ(piece.size(), ZER3AVAzoride::kBinaryPiece);
+        ASSERT_EQ(event.sLast.size(), c.nLast) << c.nLength;
+        // Each byte b is the character U+2500 + b, in order.
+        const std::u16string all = (c.nPieces ? event.aPieces.front() : std::u16string()) + event.sLast;
+        for (size_t i = 0; i < all.size(); ++i)
+            ASSERT_EQ(all[i], char16_t(0x2500 + bytes[i])) << i;
+    }
+    EXPECT_TRUE(m_Events.m_aEvents.empty()) << "raw bytes never go to the peers";
+}
+
 TEST_F(CommandTiersTest, CommandsThatChangeSomethingReportIt)
 {
     m_pApp->StringTable().AddEntry(4905u, S(u"Knife"), S(u"ToolKnife"));

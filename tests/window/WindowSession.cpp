@@ -138,6 +138,9 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
          "XDG_CACHE_HOME=" + (m_Home / "cache"), "XDG_RUNTIME_DIR=" + runtime, "GSETTINGS_BACKEND=memory",
          "NO_AT_BRIDGE=1", "ASAN_OPTIONS=" + ProgramSanitizerOptions(), "PICTOVA_STARTUP_TRACE=1"});
     const std::string log = m_Home / "program.log";
+    // A second start in the same folders (the program started again) reads
+    // only its own output.
+    std::filesystem::remove(log);
     options.folder = m_Home / "home";
     options.outputPath = log;
     std::vector<std::string> command = {std::string(PICTOVA_BUILD_ROOT) + "/pictova"};
@@ -169,6 +172,14 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
         return false;
     }
     return true;
+}
+
+bool WindowSession::RefreshMain()
+{
+    const std::optional<WindowInfo> main = WaitForWindowSettled(m_Main.id);
+    if (main)
+        m_Main = *main;
+    return main.has_value();
 }
 
 ScreenBox WindowSession::Canvas() const

@@ -55,8 +55,13 @@ public:
     // The program's home folder, where it starts and where a chooser with
     // no folder of its own opens.
     std::string HomeFolder() const { return m_Home / "home"; }
-    // The main window as it was found by Start.
+    // Where the program keeps its settings (XDG_CONFIG_HOME).
+    std::string ConfigFolder() const { return m_Home / "config"; }
+    // The main window as it was found by Start (or RefreshMain).
     const WindowInfo& Main() const { return m_Main; }
+    // Waits until the main window stays still and reads again where it is
+    // (after it was moved or resized): false when it is gone.
+    bool RefreshMain();
     // The part of the main window below its menu bar where the canvas lies.
     ScreenBox Canvas() const;
 

@@ -225,6 +225,10 @@ PixelRect GtkPlatformWindow::ContentRect() const {
     return {x, y, x + width - aw, y + height - ah};
 }
 
+void GtkPlatformWindow::WindowSize(int& width, int& height) const {
+    gtk_window_get_size(GTK_WINDOW(m_pWindow), &width, &height);
+}
+
 PixelRect GtkPlatformWindow::FrameRect() const {
     GdkWindow* window = gtk_widget_get_window(m_pWindow);
     if (!window)

@@ -23,6 +23,7 @@ public:
     void Iconify(bool iconify) override;
     void SetContentRect(int x, int y, int width, int height) override;
     PixelRect ContentRect() const override;
+    void WindowSize(int& width, int& height) const override;
     // Where the drawing area lies in the window, and how much more the window is than it.
     void AreaInset(int& dx, int& dy, int& extraWidth, int& extraHeight) const;
     PixelRect FrameRect() const override;

@@ -1,0 +1,230 @@
+// Files brought in as a user brings them, and the interface coming back
+// as it was left: files dragged from a window that offers them (as a file
+// manager does) onto the real program open as paintings, several images at
+// once ask what they become; and after a quit the program starts again
+// with its panel open, its tool and its window's size as they were.
+#include "support/BuildRoot.h"
+#include "support/ChildProcess.h"
+#include "window/WindowDesktop.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The Window menu is the fourth, the Tools menu the fifth; their items in order.
+constexpr int kWindowMenu = 3, kToolsMenu = 4, kDocumentsItem = 0, kCustomBrushItem = 1;
+// The documents panel docks at the main window's right edge, 8 in, 240 wide.
+constexpr int kPanelGap = 8, kPanelWidth = 240, kPanelHeight = 280;
+// The tool pod at the canvas's bottom left: 10 in from its edges, 70 by 34.
+constexpr int kPodInsetX = 14, kPodInsetBottom = 41, kPodInsideWidth = 62, kPodInsideHeight = 26;
+// The stored current tool and the custom brush's tool id.
+constexpr uint32_t kToolRecord = 0xFF003004u;
+constexpr int32_t kCustomBrushTool = 4925;
+// How long a key may take to close a dialog before it is typed again.
+constexpr std::chrono::milliseconds kKeyAnswer{5000};
+
+void Keep(const Screenshot& shot, const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(PICTOVA_BUILD_ROOT) / "window-shots";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    shot.Save((folder / name).string());
+}
+
+// The drag source window of the test's own, offering the files; it is
+// placed at the screen's bottom right, away from where the files are dropped.
+class DragSource {
+public:
+    DragSource(const WindowSession& session, const std::vector<std::string>& files) : m_Session(session)
+    {
+        ChildProcess::Options options;
+        options.environment = ChangedEnvironment({"DISPLAY=", "GDK_BACKEND=", "WAYLAND_DISPLAY="},
+                                                 {"DISPLAY=" + WindowDesktop::Shared()->Display(), "GDK_BACKEND=x11",
+                                                  "NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory"});
+        options.outputPath = "/dev/null";
+        std::vector<std::string> command{std::string(PICTOVA_BUILD_ROOT) + "/tests/window-drag-source"};
+        command.insert(command.end(), files.begin(), files.end());
+        if (!m_Process.Start(command, options))
+            return;
+        std::string id;
+        m_Session.WaitUntil([&] {
+            id.clear();
+            WindowDesktop::Shared()->Tool({"xdotool", "search", "--onlyvisible", "--name", "^Drag source$"}, &id);
+            return !id.empty();
+        });
+        m_sID = id.substr(0, id.find('\n'));
+        if (m_sID.empty())
+            return;
+        WindowDesktop::Shared()->Tool({"xdotool", "windowmove", "--sync", m_sID, std::to_string(kX), std::to_string(kY)});
+        WindowDesktop::Shared()->Tool({"xdotool", "windowraise", m_sID});
+    }
+    bool Shown() const { return !m_sID.empty(); }
+    // Drags from the middle of the source onto the point, slowly enough
+    // that both sides of the drop agree on each step.
+    void DropAt(int x, int y) const
+    {
+        const int x0 = kX + kSide / 2, y0 = kY + kSide / 2;
+        std::vector<std::string> args{"xdotool", "mousemove", std::to_string(x0), std::to_string(y0), "sleep", "0.2",
+                                      "mousedown", "1"};
+        constexpr int kSteps = 30;
+        for (int i = 1; i <= kSteps; ++i)
+            args.insert(args.end(), {"sleep", "0.05", "mousemove", std::to_string(x0 + (x - x0) * i / kSteps),
+                                     std::to_string(y0 + (y - y0) * i / kSteps)});
+        args.insert(args.end(), {"sleep", "0.3", "mousemove", std::to_string(x + 1), std::to_string(y), "sleep", "0.5",
+                                 "mouseup", "1"});
+        WindowDesktop::Shared()->Tool(args);
+    }
+
+private:
+    static constexpr int kX = 1080, kY = 820, kSide = 160;
+    const WindowSession& m_Session;
+    ChildProcess m_Process;
+    std::string m_sID;
+};
+
+// The int32 of the first record of the id in the settings files under the folder.
+std::optional<int32_t> StoredInt(const std::string& folder, uint32_t id)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() != ".prs")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t at = 0; at + 12 <= bytes.size();) {
+            uint32_t record = 0;
+            int64_t length = 0;
+            std::memcpy(&record, bytes.data() + at, 4);
+            std::memcpy(&length, bytes.data() + at + 4, 8);
+            if (length < 0 || uint64_t(length) > bytes.size() - at - 12)
+                break;
+            if (record == id && length >= 4) {
+                int32_t value = 0;
+                std::memcpy(&value, bytes.data() + at + 12, 4);
+                return value;
+            }
+            at += 12 + size_t(length);
+        }
+    }
+    return std::nullopt;
+}
+
+ScreenBox PanelBox(const ScreenBox& canvas)
+{
+    return {canvas.x + canvas.width - kPanelGap - kPanelWidth, canvas.y + kPanelGap, kPanelWidth, kPanelHeight};
+}
+
+// Inside the tool pod, clear of the paper around its rounded corners.
+ScreenBox ToolPodBox(const ScreenBox& canvas)
+{
+    return {canvas.x + kPodInsetX, canvas.y + canvas.height - kPodInsetBottom, kPodInsideWidth, kPodInsideHeight};
+}
+
+} // namespace
+
+TEST(FilesWindow, ADroppedPaintingOpensAndThreeDroppedImagesAskWhatTheyBecome)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox canvas = session.Canvas();
+    const std::string painting = session.HomeFolder() + "/dropped.ptg";
+    std::string output;
+    ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-effects-painting", painting}, &output,
+                         WindowSession::kStartLimit),
+              0)
+        << output;
+    // Three small images, cut from what the screen shows.
+    std::vector<std::string> images;
+    for (int i = 1; i <= 3; ++i) {
+        images.push_back(session.HomeFolder() + "/image-" + std::to_string(i) + ".png");
+        ASSERT_TRUE(session.Shoot({canvas.x + 40 * i, canvas.y + 40, 20 + 10 * i, 30}).Save(images.back()));
+    }
+    {
+        DragSource source(session, {painting});
+        ASSERT_TRUE(source.Shown()) << "the drag source did not show";
+        source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
+        EXPECT_TRUE(session.WaitForWindow("dropped")) << "the dropped painting did not open";
+    }
+    const std::vector<WindowInfo> known = session.Windows();
+    {
+        DragSource source(session, images);
+        ASSERT_TRUE(source.Shown()) << "the drag source did not show";
+        source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
+        const std::optional<WindowInfo> dialog = session.WaitForNewWindow(known);
+        ASSERT_TRUE(dialog) << "three dropped images brought no dialog";
+        ASSERT_TRUE(session.WaitForFocus(dialog->id));
+        const Screenshot look = session.ShootWhenStill(dialog->box);
+        Keep(look, "files-drop-dialog.png");
+        EXPECT_GT(dialog->box.width, 300) << "the dialog has no room for its four choices";
+        // Escape chooses nothing: the dialog goes and no painting is made. A
+        // key that arrives while the dialog is still coming up is typed again.
+        const auto shown = [&] {
+            const std::vector<WindowInfo> windows = session.Windows();
+            return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& w) { return w.id == dialog->id; });
+        };
+        EXPECT_TRUE(session.WaitUntil([&] {
+            session.Key("Escape");
+            return session.WaitUntil([&] { return !shown(); }, kKeyAnswer);
+        })) << "Escape did not close the dialog";
+        EXPECT_TRUE(session.WaitForWindow("dropped"));
+    }
+}
+
+TEST(FilesWindow, AfterAQuitThePanelTheToolAndTheWindowSizeComeBack)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const Screenshot freshPanel = session.ShootWhenStill(PanelBox(session.Canvas()));
+    const Screenshot freshPods = session.Shoot(ToolPodBox(session.Canvas()));
+
+    // A smaller window, the documents panel open, the custom brush chosen.
+    WindowDesktop::Shared()->Tool(
+        {"xdotool", "windowsize", "--sync", std::to_string(session.Main().id), "1000", "720"});
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return session.RefreshMain() && session.Main().box.width == 1000 && session.Main().box.height == 720;
+    })) << "the window manager did not resize the window";
+    const ScreenBox canvas = session.Canvas();
+    session.ChooseMenuItem(kWindowMenu, kDocumentsItem);
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(PanelBox(canvas)).SamePixels(freshPanel); }))
+        << "Window Documents showed no panel";
+    session.ChooseMenuItem(kToolsMenu, kCustomBrushItem);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(ToolPodBox(canvas)).SamePixels(freshPods); }))
+        << "the tool pod does not show the custom brush";
+    const Screenshot panel = session.ShootWhenStill(PanelBox(canvas));
+    const Screenshot pods = session.ShootWhenStill(ToolPodBox(canvas));
+    Keep(session.Shoot(session.Main().box), "files-before-quit.png");
+    Keep(pods, "files-pods-before-quit.png");
+    Keep(freshPods, "files-pods-fresh.png");
+    const WindowInfo before = session.Main();
+
+    session.Key("ctrl+q");
+    int exitCode = -1;
+    ASSERT_TRUE(session.WaitForExit(&exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(StoredInt(session.ConfigFolder(), kToolRecord), kCustomBrushTool);
+
+    // Started again with the same settings.
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    EXPECT_EQ(session.Main().box.width, before.box.width);
+    EXPECT_EQ(session.Main().box.height, before.box.height);
+    EXPECT_EQ(session.Main().box.x, before.box.x);
+    EXPECT_EQ(session.Main().box.y, before.box.y);
+    const ScreenBox again = session.Canvas();
+    Keep(session.ShootWhenStill(session.Main().box), "files-after-restart.png");
+    EXPECT_TRUE(session.ShootWhenStill(PanelBox(again)).SamePixels(panel)) << "the documents panel did not come back";
+    const Screenshot podsAgain = session.ShootWhenStill(ToolPodBox(again));
+    Keep(podsAgain, "files-pods-after-restart.png");
+    EXPECT_TRUE(podsAgain.SamePixels(pods)) << "the tool did not come back";
+}
