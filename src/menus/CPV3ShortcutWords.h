@@ -16,7 +16,7 @@ struct SShortcutWords {
     static constexpr int32_t kNoKey = -1;
     // In the order in which file names are compared; the name standing for
     // no key gives kNoKey. Space has a name so that it survives a file.
-    static constexpr std::array<SKey, 26> kKeys{{
+    static constexpr std::array<SKey, 25> kKeys{{
         {9, 241, 3000000030},    {13, 242, 3000000031},  {-250, 243, 3000000032}, {-249, 244, 3000000033},
         {-252, 245, 3000000034}, {-251, 246, 3000000035}, {127, 247, 3000000036},  {-248, 248, 3000000037},
         {-247, 249, 3000000038}, {-246, 250, 3000000039}, {-245, 251, 3000000040}, {-244, 252, 3000000041},

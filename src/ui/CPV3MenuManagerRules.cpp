@@ -7,7 +7,6 @@
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -18,8 +17,8 @@ constexpr uint32_t kFriendsPlaceholder = 3000000973u;
 // The menus of the menu bar that a modal pane turns off.
 constexpr int32_t kFirstBarMenu = 100000, kLastBarMenu = 100004;
 constexpr int32_t kFileMenu = 100000, kEditMenu = 100001, kLockMenu = 10056, kRecentMenu = 100011;
-constexpr std::initializer_list<int32_t> kLayerMenus{10057, 10058, 100006, 100030};
-constexpr std::initializer_list<int32_t> kFileMenus{kFileMenu, int32_t(3001000299u)};
+const std::vector<int32_t> kLayerMenus{10057, 10058, 100006, 100030};
+const std::vector<int32_t> kFileMenus{kFileMenu, int32_t(3001000299u)};
 
 int32_t BackboneInt(int id)
 {
