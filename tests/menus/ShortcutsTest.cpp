@@ -3,6 +3,8 @@
 // press does in each state of the program.
 #include "app/AppStrings.h"
 #include "canvas/CCanvas.h"
+#include "framework/CMacWindow.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "menus/CPV3ShortcutFile.h"
 #include "text/CTextList.h"
 #include "menus/CPV3ShortcutHandler.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <iterator>
 
 namespace {
@@ -258,6 +261,24 @@ TEST_F(ShortcutsTest, AKeyPressRunsItsCommandOnlyWhenNothingHoldsItBack)
         EXPECT_EQ(UI().CommandCount() != before, c.runs) << c.state;
         c.reset();
     }
+}
+
+// The menu bar shows a command's first Ctrl shortcut on its item, whose
+// own shortcut then runs it, and only while the item is not greyed.
+TEST_F(ShortcutsTest, TheMenuBarTakesTheCtrlShortcutsOfItsItems)
+{
+    ASSERT_EQ(CPV3MenuManager::SetupMenuBar(), kErrNone);
+    auto& window = *static_cast<platform::HeadlessWindow*>(static_cast<CMacWindow*>(CAppBase::m_pMainWnd)->PlatformWindow());
+    const platform::MenuBarItem& redo = window.MenuBar()[1].items[1];
+    EXPECT_EQ(redo.command, Cmd::kCmdRedo);
+    EXPECT_EQ(std::make_tuple(redo.shortcut, redo.shift, redo.alt), std::make_tuple('z', true, false));
+    EXPECT_EQ(m_pShortcuts->GetShortcutForCommandID(Cmd::kCmdRedo)->m_fInOSMenu, 1);
+    // Nothing to undo: Ctrl+Z runs nothing, from the bar or from the key handler.
+    const uint32_t before = UI().CommandCount();
+    EXPECT_FALSE(window.PressMenuShortcut('z', false, false));
+    EXPECT_EQ(CAppBase::m_pApp->KeyMap()->ProcessShortcut('Z', 0, 1, 0), kErrHandled);
+    EXPECT_EQ(UI().CommandCount(), before);
+    EXPECT_TRUE(window.PressMenuShortcut('n', false, false));
 }
 
 } // namespace
