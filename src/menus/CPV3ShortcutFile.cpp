@@ -24,14 +24,6 @@ std::u16string Trimmed(const std::u16string& text)
     return text.substr(first, last - first);
 }
 
-std::u16string Upper(const std::u16string& text)
-{
-    gCString s;
-    s = text.c_str();
-    s.ToUpper();
-    return std::u16string(reinterpret_cast<const char16_t*>(s.Units()), size_t(s.Length()));
-}
-
 bool StartsWith(const std::u16string& text, const std::u16string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -83,11 +75,6 @@ std::u16string Flag(const SShortcutWords& words, const std::u16string& keyword, 
     return keyword + (set ? words.sTrue : words.sFalse) + u", ";
 }
 
-std::u16string Units(const gCString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
-}
-
 } // namespace
 
 std::u16string CPV3ShortcutFile::DecodeUnits(const uint8_t* bytes, size_t size)
@@ -110,7 +97,7 @@ bool CPV3ShortcutFile::ParseLine(std::u16string line, const SShortcutWords& word
     line = Trimmed(line);
     if (line.empty() || StartsWith(line, u"//"))
         return false;
-    line = Upper(line);
+    line = SShortcutWords::Upper(line);
     const size_t colon = line.find(u':');
     std::u16string keyName;
     key = CShortcutKeyData{};
@@ -155,7 +142,7 @@ std::string CPV3ShortcutFile::Write(const std::vector<CShortcutKeyData>& list, c
     std::u16string text;
     for (const CShortcutKeyData& key : list) {
         const std::u16string name = words.FileName(key.m_nKeyCode);
-        const std::u16string command = Units(cidPV3Commands::GetCommandStringForCommandID(uint32_t(key.m_nCommandID)));
+        const std::u16string command = SShortcutWords::UnitsOf(cidPV3Commands::GetCommandStringForCommandID(uint32_t(key.m_nCommandID)));
         if (name.empty() || command.empty())
             continue;
         text += command + u":\t" + words.sKey + name + u", " + Flag(words, words.sCommand, key.m_fCtrl) +

@@ -4,30 +4,17 @@
 
 namespace {
 
-std::u16string Units(const gCString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
-}
-
 // The string's text, empty when the table lacks it.
 std::u16string Word(uint32_t id, int part = 0)
 {
     const gCString text = AppString(id, part);
-    return IsMissingText(text) ? std::u16string() : Units(text);
-}
-
-std::u16string Upper(std::u16string text)
-{
-    gCString s;
-    s = text.c_str();
-    s.ToUpper();
-    return Units(s);
+    return IsMissingText(text) ? std::u16string() : SShortcutWords::UnitsOf(text);
 }
 
 std::u16string UpperKey(int32_t code)
 {
     const char16_t unit[2] = {char16_t(code & 0xFFFF), 0};
-    return Upper(std::u16string(unit, 1));
+    return SShortcutWords::Upper(std::u16string(unit, 1));
 }
 
 } // namespace
@@ -53,12 +40,30 @@ int SShortcutWords::Load(SShortcutWords& words)
     return kErrNone;
 }
 
-std::u16string SShortcutWords::FileName(int32_t code) const
+std::u16string SShortcutWords::Upper(const std::u16string& text)
+{
+    gCString s;
+    s = text.c_str();
+    s.ToUpper();
+    return UnitsOf(s);
+}
+
+std::u16string SShortcutWords::UnitsOf(const gCString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
+}
+
+std::u16string SShortcutWords::NameOf(const decltype(aFileNames)& names, int32_t code) const
 {
     for (size_t i = 0; i < kKeys.size(); ++i)
         if (kKeys[i].nCode == code && code != kNoKey)
-            return aFileNames[i];
+            return names[i];
     return UpperKey(code);
+}
+
+std::u16string SShortcutWords::FileName(int32_t code) const
+{
+    return NameOf(aFileNames, code);
 }
 
 int32_t SShortcutWords::CodeOfName(const std::u16string& name) const
@@ -71,8 +76,5 @@ int32_t SShortcutWords::CodeOfName(const std::u16string& name) const
 
 std::u16string SShortcutWords::ScreenName(int32_t code) const
 {
-    for (size_t i = 0; i < kKeys.size(); ++i)
-        if (kKeys[i].nCode == code && code != kNoKey)
-            return aScreenNames[i];
-    return UpperKey(code);
+    return NameOf(aScreenNames, code);
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class gCString;
+
 // The words of shortcut files and of shortcut texts on screen, from the
 // application's strings: the keywords (upper case), the file names and
 // screen names of the named keys, and the modifiers' screen names.
@@ -42,4 +44,12 @@ struct SShortcutWords {
     int32_t CodeOfName(const std::u16string& name) const;
     // The key's name on screen (empty for a named key whose name is missing).
     std::u16string ScreenName(int32_t code) const;
+
+    // The text upper-cased as the program's strings upper-case it.
+    static std::u16string Upper(const std::u16string& text);
+    static std::u16string UnitsOf(const gCString& text);
+
+private:
+    // The name in the list for the named key, else the code's character in upper case.
+    std::u16string NameOf(const decltype(aFileNames)& names, int32_t code) const;
 };
