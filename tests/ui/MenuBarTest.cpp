@@ -8,6 +8,8 @@
 #include "framework/CMacWindow.h"
 #include "text/CTextList.h"
 #include "ui/CPV3MenuManager.h"
+#include "ui/CPV3PanelStateManager.h"
+#include "ui/CPV5Pane.h"
 #include "ui/cidPV3Commands.h"
 
 namespace {
@@ -192,6 +194,26 @@ TEST_F(MenuBarTest, OnlyTheLockMenuHoldsBackTheLockTogglesOfALockedLayer)
     ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgLockAll), &locked, sizeof locked), kErrNone);
     EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kLockMenu, kPaintLock), 1);
     EXPECT_EQ(CPV3MenuManager::IsItemDisabled(CPV3MenuManager::kAnyMenu, kPaintLock), 0);
+}
+
+class ModalPane : public CPV5Pane {
+public:
+    ModalPane() { m_fModal = 1; }
+};
+
+// Under a modal pane the menus of the bar's commands are off; others are not.
+TEST_F(MenuBarTest, AModalPaneGreysTheBarsFirstMenus)
+{
+    CPV3PanelStateManager* states = CPV3PanelStateManager::Of(&UI());
+    ASSERT_NE(states, nullptr);
+    ModalPane pane;
+    ASSERT_EQ(states->AddModalPane(&pane), kErrNone);
+    for (int32_t menu = 100000; menu <= 100004; ++menu)
+        EXPECT_EQ(CPV3MenuManager::IsItemDisabled(menu, Cmd::kCmdFileNew), 1) << menu;
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(100005, Cmd::kCmdFileNew), 0);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kLayerMenu, ZER3AVAzoride::kCmdSetLayerName), 0);
+    ASSERT_EQ(states->RemoveModalPane(&pane), kErrNone);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kFileMenu, Cmd::kCmdFileNew), 0);
 }
 
 TEST(MenuRulesTest, OnlyThePenServicesAndTheUnusedCommandAreForeignHere)
