@@ -494,11 +494,13 @@ gboolean GtkPlatformWindow::OnAnyEvent(GtkWidget*, GdkEvent* event, gpointer dat
 // presses of a dead key or a compose sequence end in the text they made.
 gboolean GtkPlatformWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
-    // The menu bar's shortcuts come first, on the items as they are now
-    // (a disabled item's shortcut runs nothing); every other key is the framework's.
+    // The menu bar's shortcuts (all with Ctrl or Alt) come first, on the
+    // items as they are now (a disabled item's shortcut runs nothing);
+    // every other key is the framework's.
     if (event->type == GDK_KEY_PRESS && self->OpenMenuBarFromKeyboard(event))
         return TRUE;
-    if (event->type == GDK_KEY_PRESS && self->m_pAccelGroup) {
+    const bool withModifier = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
+    if (event->type == GDK_KEY_PRESS && self->m_pAccelGroup && withModifier) {
         self->ValidateMenu(self->m_pMenuBar, true);
         if (gtk_accel_groups_activate(G_OBJECT(self->m_pWindow), event->keyval, GdkModifierType(event->state)))
             return TRUE;
