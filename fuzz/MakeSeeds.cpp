@@ -17,6 +17,8 @@
 #include "CanvasPresetHeader.h"
 #include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
+#include "ShortcutWords.h"
+#include "menus/CPV3ShortcutFile.h"
 #include "app/CHFMBackbone.h"
 #include "ui/ZER3AVAzoride.h"
 #include "app/CPV3FileLocationManager.h"
@@ -510,6 +512,32 @@ void TextWidgetRecords(const fs::path& scratch)
                          "record riwg 1 \"w\"\n colr int 0xFFF0F0E0\n vsbl int 1\n"
                          " shad int 0 int 0xFF000000 real 3 int 4 int 4 int 180 int 0 int 0\nend\n";
     SaveCompiled(scratch, source, "widget_record", "text-widgets.trf");
+}
+
+// Shortcut files as the writer makes them: every named key, the comma,
+// modifiers in each combination; and the same text marked big-endian.
+void ShortcutFiles()
+{
+    std::vector<CShortcutKeyData> list;
+    int flags = 0;
+    for (const SShortcutWords::SKey& key : SShortcutWords::kKeys) {
+        CShortcutKeyData shortcut;
+        shortcut.m_nKeyCode = key.nCode == SShortcutWords::kNoKey ? ',' : key.nCode;
+        shortcut.m_nCommandID = int32_t(3001000110u + uint32_t(flags % 2));
+        shortcut.m_fCtrl = flags & 1;
+        shortcut.m_fShift = (flags >> 1) & 1;
+        shortcut.m_fAlt = (flags >> 2) & 1;
+        ++flags;
+        list.push_back(shortcut);
+    }
+    const std::string written = CPV3ShortcutFile::Write(list, fuzz::ShortcutWords());
+    Save("shortcut_file", "written", Bytes(written.begin(), written.end()));
+    Bytes marked = "\xFE\xFF";
+    for (size_t i = 0; i + 1 < written.size(); i += 2) {
+        marked.push_back(written[i + 1]);
+        marked.push_back(written[i]);
+    }
+    Save("shortcut_file", "big-endian", marked);
 }
 
 void StringFiles()
@@ -1586,6 +1614,7 @@ int main(int argc, char** argv)
     TableRecords(scratch);
     EditorClipboardText();
     StringFiles();
+    ShortcutFiles();
     RunLengthImages();
     LayerRecords();
     TextLayerRecords();

@@ -6,6 +6,7 @@
 #include "stickers/CStickerParts.h"
 #include "documents/CScrapDocumentSupport.h"
 #include "menus/CPV2CursorManager.h"
+#include "menus/CPV3ShortcutManager.h"
 #include "framework/PictovaAppDelegate.h"
 #include "net/CPVUTransferManager.h"
 #include "net/CTCPAppSocket.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     // The user interface's manager makes the cursor manager and the canvas
     // preset manager in its set-up.
     CPV2CursorManager::InstallLayer();
+    // The keyboard shortcuts and their key handler.
+    CPV3ShortcutManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
     // The pods frame the canvas in the pods mode.
     CPV3PodManager::InstallLayer();

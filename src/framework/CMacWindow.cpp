@@ -1,4 +1,5 @@
 #include "framework/CMacWindow.h"
+#include "framework/CMenuBarHandler.h"
 #include "framework/CAppMac.h"
 #include "framework/CAppBase.h"
 #include "framework/DesktopRects.h"
@@ -225,9 +226,16 @@ void CMacWindow::OnPlatformActivate() {
     m_View.Activated();
 }
 
-void CMacWindow::OnPlatformMenuCommand(uint32_t command) {
-    if (CAppBase::m_pApp)
+void CMacWindow::OnPlatformMenuCommand(uint32_t menuID, uint32_t command) {
+    if (CMenuBarHandler* handler = CMenuBarHandler::Current())
+        (void)handler->MenuItemChosen(menuID, command);
+    else if (CAppBase::m_pApp)
         CAppBase::m_pApp->PassMessage(kMsgMenuCommand, nullptr, command);
+}
+
+platform::MenuItemState CMacWindow::OnPlatformMenuItemState(uint32_t menuID, uint32_t command) {
+    CMenuBarHandler* handler = CMenuBarHandler::Current();
+    return handler ? handler->MenuItemState(menuID, command) : platform::MenuItemState{};
 }
 
 void CMacWindow::SendToBack() {

@@ -76,8 +76,10 @@ private:
     void OnPlatformIconify(bool iconified) override;
     void OnPlatformFullscreen(bool fullscreen) override;
     void OnPlatformActivate() override;
-    // A menu bar item's command goes to the application as kMsgMenuCommand.
-    void OnPlatformMenuCommand(uint32_t command) override;
+    // A menu bar item's choice goes to the menu bar's handler, else its
+    // command to the application as kMsgMenuCommand.
+    void OnPlatformMenuCommand(uint32_t menuID, uint32_t command) override;
+    platform::MenuItemState OnPlatformMenuItemState(uint32_t menuID, uint32_t command) override;
     // Moves and sizes the content to the rectangle (desktop coordinates).
     void PlaceContent(const gCRect& content);
 

@@ -204,7 +204,9 @@ void MainView::KeyDown(const platform::KeyEvent& event) {
     // Control is this desktop's command key.
     SetKeyFlags((event.modifiers & platform::kModControl) ? 1 : 0, event.keypad ? 1 : 0);
     uint32_t upper = UpperUnit(event.platformKey);
-    CShortcutManagerBase* map = KeyMapOfApp();
+    // Shortcuts are the main window's: in a pane's own window the keys are
+    // the pane's (its text fields keep Ctrl+C, Ctrl+V and the like).
+    CShortcutManagerBase* map = m_pWindow == CAppBase::m_pMainWnd ? KeyMapOfApp() : nullptr;
     if (upper != 0 && map && map->OSEntry(upper) == kErrHandled) {
         map->ClearHandled();
     } else if (upper != 0) {

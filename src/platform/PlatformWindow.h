@@ -102,20 +102,34 @@ struct GestureEvent {
     double dx = 0, dy = 0;
 };
 
-// One item of a window's menu bar: the command a choice of it runs (never
-// 0), its text (UTF-8) and the lower-case letter that, with Ctrl (and with
-// Shift too when shift is set), chooses it (0: none).
+// One item of a window's menu bar: the id a choice of it reports with the
+// id of the menu that holds it (the command it runs, most often; never 0),
+// its text (UTF-8) and the lower-case character that, with Ctrl (and with
+// Shift and Alt too when those are set), chooses it (0: none). A separator
+// has neither id nor text; a submenu's title holds its menu's id and items.
 struct MenuBarItem {
     uint32_t command = 0;
     std::string label;
     char shortcut = 0;
     bool shift = false;
+    bool alt = false;
+    bool separator = false;
+    uint32_t submenuID = 0;
+    std::vector<MenuBarItem> submenu;
 };
 
-// One menu of the menu bar: its title and items, top to bottom.
+// One menu of the menu bar: its title, its id and its items, top to bottom.
 struct MenuBarMenu {
     std::string title;
     std::vector<MenuBarItem> items;
+    uint32_t menuID = 0;
+};
+
+// How an item of the menu bar shows: asked for each item while its menu
+// opens, and for every item before a shortcut of the bar runs.
+struct MenuItemState {
+    bool enabled = true;
+    bool ticked = false;
 };
 
 // What a platform window reports back to the framework window that owns it.
@@ -142,8 +156,10 @@ public:
     virtual void OnPlatformFullscreen(bool fullscreen) {}
     // The window became the active one.
     virtual void OnPlatformActivate() {}
-    // An item of the window's menu bar was chosen.
-    virtual void OnPlatformMenuCommand(uint32_t command) {}
+    // An item of the window's menu bar was chosen: the id of its menu and its own.
+    virtual void OnPlatformMenuCommand(uint32_t menuID, uint32_t command) {}
+    // How an item of the menu bar shows now.
+    virtual MenuItemState OnPlatformMenuItemState(uint32_t menuID, uint32_t command) { return {}; }
 };
 
 struct WindowOptions {

@@ -8,12 +8,25 @@
 
 namespace {
 
-bool Listed(const std::vector<int32_t>& ids, int32_t id)
+constexpr uint32_t kCmdInkServices = 3001000459u, kCmdNotHere = 3001000510u;
+
+bool Listed(const std::vector<int32_t>& ids, uint32_t id)
 {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+    return std::find(ids.begin(), ids.end(), int32_t(id)) != ids.end();
 }
 
+// The custom data live while their menu is up: whatever way it closes,
+// they are gone afterwards, so no later menu or shortcut reads them.
+struct CCustomDataScope {
+    ~CCustomDataScope() { CPV3MenuManager::ClearCustomData(); }
+};
+
 } // namespace
+
+int CPV3MenuManager::PopupListed(const std::vector<int32_t>& ids, uint32_t itemID)
+{
+    return Listed(ids, itemID) ? 1 : 0;
+}
 
 std::vector<platform::PopupMenuItem> CPV3MenuManager::Items(const CPV3MenuInfo& info)
 {
@@ -24,8 +37,8 @@ std::vector<platform::PopupMenuItem> CPV3MenuManager::Items(const CPV3MenuInfo& 
         item.id = uint32_t(list->ID(i));
         item.label = list->GetTextByIndex(i).Utf8();
         item.separator = item.label == "-";
-        item.enabled = !Listed(info.m_aDisabled, list->ID(i));
-        item.ticked = Listed(info.m_aTicked, list->ID(i));
+        item.enabled = !Listed(info.m_aDisabled, item.id) && !IsItemDisabled(int32_t(info.m_nMenuID), item.id);
+        item.ticked = Listed(info.m_aTicked, item.id) || IsItemTicked(int32_t(info.m_nMenuID), item.id);
         items.push_back(std::move(item));
     }
     for (const CPV3MenuInfo& submenu : info.m_aSubmenus) {
@@ -44,14 +57,50 @@ int CPV3MenuManager::DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* tar
 {
     if (!info || !info->m_pTextList)
         return kErrBadParam;
+    s_aPopupTicked = info->m_aTicked;
+    s_aPopupDisabled = info->m_aDisabled;
+    s_aCustomData = info->m_aCustomData;
+    CCustomDataScope scope;
     const platform::PopupMenuChoice choice = ShowPopupMenuTree(info->m_nMenuID, info->m_ptAt, Items(*info));
-    const uint32_t chosen = choice.id;
-    if (chosen == 0)
+    if (choice.id == 0)
         return kErrNone;
+    const int rc = HandleMenuMessage(int32_t(choice.menuID), choice.id, target);
+    return rc == kErrHandled ? int(kErrNone) : rc;
+}
+
+int CPV3MenuManager::HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMenuTarget* target)
+{
+    CCustomDataScope scope;
     if (target)
-        if (const int rc = target->PopupMenuItemSelected(choice.menuID, chosen))
-            return rc == kErrHandled ? int(kErrNone) : rc;
-    if (chosen >= cidPV3Commands::kFirstCommandID && chosen < cidPV3Commands::kEndRowID)
-        return CUICommandHost::Execute(chosen, nullptr, nullptr);
+        if (const int rc = target->PopupMenuItemSelected(uint32_t(menuID), itemID))
+            return rc;
+    if (itemID >= cidPV3Commands::kFirstPlainCommand && itemID <= cidPV3Commands::kLastPlainCommand)
+        return CUICommandHost::Execute(itemID, nullptr, nullptr);
     return kErrNone;
+}
+
+int CPV3MenuManager::IsItemValidForThisOS(uint32_t commandID)
+{
+    // Quitting is File ▸ Quit here, so "Close Application" stays.
+    return commandID == kCmdInkServices || commandID == kCmdNotHere ? 0 : 1;
+}
+
+const CPV3MenuCustomData* CPV3MenuManager::GetCustomData(uint32_t key)
+{
+    for (const CPV3MenuCustomData& data : s_aCustomData)
+        if (data.m_nKey == key)
+            return &data;
+    return nullptr;
+}
+
+void CPV3MenuManager::ClearCustomData()
+{
+    s_aCustomData.clear();
+}
+
+void CPV3MenuManager::ResetPopupState()
+{
+    s_aPopupTicked.clear();
+    s_aPopupDisabled.clear();
+    s_aCustomData.clear();
 }

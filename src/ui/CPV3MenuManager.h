@@ -2,10 +2,18 @@
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "platform/PlatformPopupMenu.h"
+#include "platform/PlatformWindow.h"
 #include <cstdint>
 #include <vector>
 
 class CTextList;
+
+// A value a menu's choice handler will need, under a key: the id of the
+// menu it belongs to, or a data key from 3001000509 up.
+struct CPV3MenuCustomData {
+    uint32_t m_nKey = 0;
+    int64_t m_nValue = 0;
+};
 
 // What a popup menu is made of: its texts with their item ids (a "-" text
 // is a separator), the menu's id, the items shown ticked and those shown
@@ -20,6 +28,7 @@ struct CPV3MenuInfo {
     gCPoint m_ptAt;
     gCString m_sTitle;                    // a submenu's title
     std::vector<CPV3MenuInfo> m_aSubmenus;
+    std::vector<CPV3MenuCustomData> m_aCustomData;
 };
 
 // Whoever pops up a menu hears which item was chosen first.
@@ -30,14 +39,54 @@ public:
     virtual int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) = 0;
 };
 
-// The popup menus of the panes.
+// The menus: the main window's menu bar, built from the menu list 100013,
+// and the popup menus of the panes; how each item shows (ticked, disabled)
+// by menu and item, and where a choice goes.
 class CPV3MenuManager {
 public:
+    static constexpr int32_t kMainMenuList = 100013;
+    // The menu id that stands for any menu: a shortcut's command.
+    static constexpr int32_t kAnyMenu = -1;
+    // The custom data key whose value is the index of the layer a layer menu is for.
+    static constexpr uint32_t kKeyMenuLayer = 3001000516u;
+    static constexpr uint32_t kSeparatorItem = 3001000509u;
+    static constexpr uint32_t kStrMenuMissing = 3000000229u, kStrMainMenuMissing = 3000000230u;
+
     // Shows the menu and waits for the user's choice, which goes to the
     // target (may be null), else runs as a command when it is the id of a
     // row of the command table: kErrNone, the target's
-    // or the command's result, or kErrBadParam without a text list.
+    // or the command's result, or kErrBadParam without a text list. The
+    // request's lists rule every menu's ticks and disabled items until the
+    // next popup; its custom data last until the menu closes.
     static int DoPopupMenu(const CPV3MenuInfo* info, CPopupMenuTarget* target);
     // The desktop menu's entries for the info's texts.
     static std::vector<platform::PopupMenuItem> Items(const CPV3MenuInfo& info);
+
+    // Builds the main window's menu bar from list 100013 and takes its
+    // choices and item states: kErrNone, kErrInvalidObject without a main
+    // window, kErrResourceNotFound without the list (reported).
+    static int SetupMenuBar();
+    // The menu bar's menus for the list: each item "Title>List name" is a
+    // menu, the named list its items. kErrResourceNotFound when a list is missing.
+    static int BuildMenuBar(CTextList& list, std::vector<platform::MenuBarMenu>& menus);
+    // One choice of a menu: kErrNone, kErrHandled when nothing could run, or the target's answer.
+    static int HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMenuTarget* target);
+
+    // 1 when the item shows a tick, or is greyed out, in that menu (kAnyMenu: for its shortcut).
+    static int IsItemTicked(int32_t menuID, uint32_t itemID);
+    static int IsItemDisabled(int32_t menuID, uint32_t itemID);
+    // 0 for the commands this system has no use for.
+    static int IsItemValidForThisOS(uint32_t commandID);
+
+    // The first custom data entry with the key, or null.
+    static const CPV3MenuCustomData* GetCustomData(uint32_t key);
+    static void ClearCustomData();
+    // Forgets the last popup's lists and data (a new program state).
+    static void ResetPopupState();
+
+private:
+    static int PopupListed(const std::vector<int32_t>& ids, uint32_t itemID);
+    // The last popup's lists, and the custom data of the menu being shown.
+    static inline std::vector<int32_t> s_aPopupTicked, s_aPopupDisabled;
+    static inline std::vector<CPV3MenuCustomData> s_aCustomData;
 };

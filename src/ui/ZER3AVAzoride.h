@@ -232,12 +232,16 @@ public:
     int DoQuickCanvasFlip(uint32_t command);
     int QuickFlipState() const { return m_nQuickFlipState; }
     static constexpr uint32_t kCmdQuickFlipH = 3001000100u, kCmdQuickFlipV = 3001000101u;
-    // The shortcut manager answers with the key of a command's shortcut:
-    // data an SShortcutQuery, whose key it fills in (0: none).
+    // The shortcut manager answers with the first shortcut of a command:
+    // data an SShortcutQuery, whose key (the platform's key code, 0: none)
+    // and modifiers it fills in. Set, with fInMenu, it marks that shortcut
+    // as shown on a menu bar item, whose own shortcut runs the command.
     static constexpr int kDataShortcutForCommand = int(0xFE000002);
     struct SShortcutQuery {
         uint32_t nCommand = 0;
         uint32_t nKey = 0;
+        int32_t fShift = 0, fCtrl = 0, fAlt = 0;
+        int32_t fInMenu = 0;
     };
     static constexpr int kDataViewFlipH = int(0xFF001072), kDataViewFlipV = int(0xFF001073),
                          kDataSelectionOutline = int(0xFF0010A2), kDataTransformOverlay = int(0xFF00114E);
@@ -510,18 +514,8 @@ public:
     // Error 24 is shown with these when a pane cannot be made or shown.
     static constexpr uint32_t kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
 
-    // The main window's menu bar: File (New, Open…, Import Image to Layer…,
-    // Import…, Export…, Print…, Close, Save, Save As…, Quit), Edit (Undo,
-    // Redo, Cut, Copy, Paste, Select All), Layer (Rename…), Window
-    // (Documents, Colour Picker) and Tools (Oil Brush, Custom Brush); each
-    // item runs its command. 0, or 8 without a main window.
+    // The main window's menu bar, from the menu list 100013 (CPV3MenuManager).
     int SetupMenuBar() override;
-    // The titles of the menus: the headers of their commands' sections.
-    static constexpr uint32_t kStrFileMenu = 3001000001u, kStrEditMenu = 3001000109u,
-                              kStrLayerMenu = 3001000020u, kStrWindowMenu = 3001000357u,
-                              kStrToolMenu = 3001000052u;
-    // The tool commands the menu bar offers.
-    static constexpr uint32_t kCmdOilBrush = 3001000054u, kCmdTextTool = 3001000065u, kCmdCustomBrush = 3001000077u;
 
     // Closes the active document; unless forced, a modified one is asked
     // about first (the save prompt with follow-up kFollowClose).

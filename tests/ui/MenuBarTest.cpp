@@ -1,79 +1,228 @@
-// The main window's menu bar: its menus and what choosing an item does.
-#include "UITestKit.h"
+// The main window's menu bar: built from the menu lists, each item ticked
+// or greyed as the program's state says (also for a shortcut, menu -1),
+// and where a choice goes.
+#include "UiAppTest.h"
+#include "app/AppStrings.h"
+#include "canvas/LayerMessageIDs.h"
+#include "canvas/SLayerProp.h"
+#include "framework/CMacWindow.h"
+#include "text/CTextList.h"
+#include "ui/CPV3MenuManager.h"
+#include "ui/CPV3PanelStateManager.h"
+#include "ui/CPV5Pane.h"
+#include "ui/cidPV3Commands.h"
 
 namespace {
 
-class MenuBarTest : public UIFixture {
+using Cmd = cidPV3Commands;
+constexpr int32_t kFileMenu = 100000, kEditMenu = 100001, kLayerMenu = 10057, kLockMenu = 10056;
+constexpr uint32_t kDeleteLayer = 3001000022u, kMergeDown = 3001000030u, kMergeAll = 3001000031u,
+                   kMergeVisible = 3001000048u, kPaintLock = 3001000043u, kLayerVisible = 3001000041u;
+
+class MenuBarTest : public UiAppTest {
 protected:
-    platform::HeadlessWindow* Window()
+    void TearDown() override
     {
-        return static_cast<platform::HeadlessWindow*>(MainWindow()->PlatformWindow());
+        CPV3MenuManager::ResetPopupState();
+        UiAppTest::TearDown();
+    }
+    platform::HeadlessWindow& Window()
+    {
+        return *static_cast<platform::HeadlessWindow*>(
+            static_cast<CMacWindow*>(CAppBase::m_pMainWnd)->PlatformWindow());
+    }
+    // A list in the shared pool under that name, as a resource would be.
+    CTextList* PoolList(const char16_t* name, int32_t id, std::vector<std::pair<const char16_t*, int32_t>> items)
+    {
+        auto* list = new CTextList;
+        for (const auto& [text, item] : items)
+            list->Add(TextOf(text), item);
+        list->SetResourceName(TextOf(name));
+        list->SetResourceID(uint32_t(id));
+        EXPECT_EQ(CAppBase::m_pApp->ResourcePool(kResourcePoolTextLists).Add(list), kErrNone);
+        return list;
+    }
+    static std::vector<uint32_t> Ids(const std::vector<platform::MenuBarItem>& items)
+    {
+        std::vector<uint32_t> ids;
+        for (const platform::MenuBarItem& item : items)
+            ids.push_back(item.separator ? 0 : item.command);
+        return ids;
     }
 };
 
-// What each menu holds, by command and shortcut (0: none; upper case: with Shift).
-struct SMenuItem {
-    uint32_t nCommand;
-    char cShortcut;
+TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
+{
+    ASSERT_EQ(CPV3MenuManager::SetupMenuBar(), kErrNone);
+    const auto& menus = Window().MenuBar();
+    std::vector<std::pair<std::string, uint32_t>> titles;
+    for (const platform::MenuBarMenu& menu : menus)
+        titles.emplace_back(menu.title, menu.menuID);
+    EXPECT_EQ(titles, (std::vector<std::pair<std::string, uint32_t>>{
+                          {"File", 100000}, {"Edit", 100001}, {"Layer", 10057}, {"Window", 100002}, {"Tools", 100004}}));
+    // The window tests reach File ▸ New… as File's first item, Quit is its last.
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus[0].items.front().command, Cmd::kCmdFileNew);
+    EXPECT_EQ(menus[0].items.back().command, Cmd::kCmdQuit);
+    EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
+                                                          Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll}));
+    // Tools: the oil brush, the custom brush and the text tool.
+    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u}));
+}
+
+TEST_F(MenuBarTest, SeparatorsNeverBeginEndOrDoubleAndSubmenusNameTheirLists)
+{
+    PoolList(u"Inner list", 4711, {{u"-", 3001000509}, {u"A", 7}, {u"-", 3001000509}, {u"-", 3001000509}, {u"B", 8},
+                                   {u"Deeper>Deep list", 0}, {u"-", 3001000509}});
+    PoolList(u"Deep list", 4712, {{u"C", 9}});
+    CTextList* bar = PoolList(u"Test bar", 4710, {{u"Menu>Inner list", 4711}});
+    std::vector<platform::MenuBarMenu> menus;
+    ASSERT_EQ(CPV3MenuManager::BuildMenuBar(*bar, menus), kErrNone);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].title, "Menu");
+    EXPECT_EQ(menus[0].menuID, 4711u);
+    ASSERT_EQ(Ids(menus[0].items), (std::vector<uint32_t>{7, 0, 8, 0}));
+    const platform::MenuBarItem& deeper = menus[0].items.back();
+    EXPECT_EQ(deeper.label, "Deeper");
+    EXPECT_EQ(deeper.submenuID, 4712u);
+    EXPECT_EQ(Ids(deeper.submenu), (std::vector<uint32_t>{9}));
+
+    CTextList* broken = PoolList(u"Broken bar", 4713, {{u"Menu>No such list", 0}});
+    menus.clear();
+    EXPECT_EQ(CPV3MenuManager::BuildMenuBar(*broken, menus), kErrResourceNotFound);
+}
+
+TEST_F(MenuBarTest, AChoiceRunsItsCommandUnlessTheItemIsGreyed)
+{
+    ASSERT_EQ(CPV3MenuManager::SetupMenuBar(), kErrNone);
+    EXPECT_TRUE(Window().ChooseMenuItem(Cmd::kCmdFileNew));
+    // Nothing to undo yet: Undo is greyed and cannot be chosen.
+    EXPECT_FALSE(Window().ChooseMenuItem(Cmd::kCmdUndo));
+    EXPECT_FALSE(Window().ChooseMenuItem(12345));
+    EXPECT_EQ(m_Commands.m_aCommands, (std::vector<uint32_t>{Cmd::kCmdFileNew}));
+}
+
+// One layer: the layer menu's commands that need two are greyed, in the
+// menu and for their shortcuts; with a second layer they are not.
+TEST_F(MenuBarTest, LayerRulesFollowTheLayerCount)
+{
+    struct SCase {
+        int32_t nMenu;
+        uint32_t nItem;
+        int nOneLayer, nTwoLayers;
+    };
+    const SCase cases[] = {
+        {kLayerMenu, kDeleteLayer, 1, 0}, {kLayerMenu, kMergeAll, 1, 0},     {kLayerMenu, kMergeVisible, 1, 0},
+        {CPV3MenuManager::kAnyMenu, kDeleteLayer, 1, 0}, {CPV3MenuManager::kAnyMenu, kMergeAll, 1, 0},
+        {kFileMenu, kDeleteLayer, 0, 0},  {kEditMenu, Cmd::kCmdRedo, 1, 1},  {kFileMenu, Cmd::kCmdFileClose, 1, 1},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CPV3MenuManager::IsItemDisabled(c.nMenu, c.nItem), c.nOneLayer) << c.nMenu << " " << c.nItem;
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgAdd), nullptr, 0), kErrNone);
+    for (const SCase& c : cases)
+        EXPECT_EQ(CPV3MenuManager::IsItemDisabled(c.nMenu, c.nItem), c.nTwoLayers) << c.nMenu << " " << c.nItem;
+    EXPECT_EQ(CPV3MenuManager::IsItemTicked(kLayerMenu, kLayerVisible), 1);
+}
+
+TEST_F(MenuBarTest, FileCloseNeedsASecondPainting)
+{
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kFileMenu, Cmd::kCmdFileClose), 1);
+    OpenDocuments({"one", "two"});
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kFileMenu, Cmd::kCmdFileClose), 0);
+}
+
+// A choice's handler sees the popup's data; a shortcut never does, and
+// once the menu has closed no one does.
+class LayerDataTarget : public CPopupMenuTarget {
+public:
+    int PopupMenuItemSelected(uint32_t, uint32_t) override
+    {
+        m_nMenuState = CPV3MenuManager::IsItemDisabled(kLayerMenu, kMergeDown);
+        m_nShortcutState = CPV3MenuManager::IsItemDisabled(CPV3MenuManager::kAnyMenu, kMergeDown);
+        return kErrHandled;
+    }
+    int m_nMenuState = -1, m_nShortcutState = -1;
 };
 
-std::vector<SMenuItem> ItemsOf(const platform::MenuBarMenu& menu)
+TEST_F(MenuBarTest, PopupDataJudgeOnlyTheirOwnMenuWhileItIsUp)
 {
-    std::vector<SMenuItem> items;
-    for (const auto& item : menu.items)
-        items.push_back({item.command, item.shift ? char(item.shortcut - 'a' + 'A') : item.shortcut});
-    return items;
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgAdd), nullptr, 0), kErrNone);
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgActive), nullptr, 0), kErrNone);
+    CTextList list;
+    list.Add(TextOf(u"Merge Down"), int32_t(kMergeDown));
+    CPV3MenuInfo info;
+    info.m_pTextList = &list;
+    info.m_nMenuID = uint32_t(kLayerMenu);
+    info.m_aCustomData = {{CPV3MenuManager::kKeyMenuLayer, 1}};
+    LayerDataTarget target;
+    Desktop().QueuePopupChoice(kMergeDown);
+    EXPECT_EQ(CPV3MenuManager::DoPopupMenu(&info, &target), kErrNone);
+    // The menu is about layer 1, above the bottom one; the active layer is the bottom one.
+    EXPECT_EQ(target.m_nMenuState, 0);
+    EXPECT_EQ(target.m_nShortcutState, 1);
+    EXPECT_EQ(CPV3MenuManager::GetCustomData(CPV3MenuManager::kKeyMenuLayer), nullptr);
+    // Dismissed, the menu's data are gone as well.
+    Desktop().QueuePopupChoice(0);
+    EXPECT_EQ(CPV3MenuManager::DoPopupMenu(&info, &target), kErrNone);
+    EXPECT_EQ(CPV3MenuManager::GetCustomData(CPV3MenuManager::kKeyMenuLayer), nullptr);
 }
 
-bool operator==(const SMenuItem& a, const SMenuItem& b)
+TEST_F(MenuBarTest, ThePopupsListsRuleEveryMenuUntilTheNextPopup)
 {
-    return a.nCommand == b.nCommand && a.cShortcut == b.cShortcut;
+    CTextList list;
+    list.Add(TextOf(u"Item"), 7);
+    CPV3MenuInfo info;
+    info.m_pTextList = &list;
+    info.m_nMenuID = 4242;
+    info.m_aDisabled = {int32_t(Cmd::kCmdSelectAll)};
+    info.m_aTicked = {int32_t(Cmd::kCmdCut)};
+    Desktop().QueuePopupChoice(0);
+    ASSERT_EQ(CPV3MenuManager::DoPopupMenu(&info, nullptr), kErrNone);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kEditMenu, Cmd::kCmdSelectAll), 1);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(CPV3MenuManager::kAnyMenu, Cmd::kCmdSelectAll), 1);
+    EXPECT_EQ(CPV3MenuManager::IsItemTicked(kEditMenu, Cmd::kCmdCut), 1);
+    info.m_aDisabled.clear();
+    info.m_aTicked.clear();
+    Desktop().QueuePopupChoice(0);
+    ASSERT_EQ(CPV3MenuManager::DoPopupMenu(&info, nullptr), kErrNone);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kEditMenu, Cmd::kCmdSelectAll), 0);
+    EXPECT_EQ(CPV3MenuManager::IsItemTicked(kEditMenu, Cmd::kCmdCut), 0);
 }
 
-TEST_F(MenuBarTest, FileEditLayerWindowAndToolMenusHoldTheirCommandsAndShortcuts)
+TEST_F(MenuBarTest, OnlyTheLockMenuHoldsBackTheLockTogglesOfALockedLayer)
 {
-    using Cmd = cidPV3Commands;
-    m_pApp->StringTable().AddEntry(ZER3AVAzoride::kStrFileMenu, S(u"File"), S(u"MenuFile"));
-    m_pApp->StringTable().AddEntry(ZER3AVAzoride::kStrEditMenu, S(u"Edit"), S(u"MenuEdit"));
-    m_pApp->StringTable().AddEntry(Cmd::kCmdQuit, S(u"Quit"), S(u"MenuQuit"));
-    ASSERT_EQ(m_pUI->SetupMenuBar(), kErrNone);
-    const auto& menus = Window()->MenuBar();
-    ASSERT_EQ(menus.size(), 5u);
-    EXPECT_EQ(menus[0].title, "File");
-    EXPECT_EQ(menus[1].title, "Edit");
-    EXPECT_EQ(ItemsOf(menus[0]),
-              (std::vector<SMenuItem>{{Cmd::kCmdFileNew, 'n'}, {Cmd::kCmdFileOpen, 'o'}, {Cmd::kCmdImportImageToLayer, 0},
-                                      {Cmd::kCmdFileImport, 'I'}, {Cmd::kCmdFileExport, 'E'}, {Cmd::kCmdFilePrint, 'p'},
-                                      {Cmd::kCmdFileClose, 'w'}, {Cmd::kCmdFileSave, 's'}, {Cmd::kCmdFileSaveAs, 'S'},
-                                      {Cmd::kCmdQuit, 'q'}}));
-    EXPECT_EQ(menus[0].items.back().label, "Quit");
-    EXPECT_EQ(ItemsOf(menus[1]), (std::vector<SMenuItem>{{Cmd::kCmdUndo, 'z'}, {Cmd::kCmdRedo, 'Z'}, {Cmd::kCmdCut, 'x'},
-                                                         {Cmd::kCmdCopy, 'c'}, {Cmd::kCmdPaste, 'v'},
-                                                         {Cmd::kCmdSelectAll, 'a'}}));
-    EXPECT_EQ(ItemsOf(menus[2]), (std::vector<SMenuItem>{{ZER3AVAzoride::kCmdSetLayerName, 0}}));
-    EXPECT_EQ(ItemsOf(menus[3]), (std::vector<SMenuItem>{{Cmd::kCmdDocumentsPanel, 0},
-                                                         {Cmd::kCmdToggleColourPicker, 0},
-                                                         {Cmd::kCmdShowFontPicker, 0}}));
-    EXPECT_EQ(ItemsOf(menus[4]),
-              (std::vector<SMenuItem>{{ZER3AVAzoride::kCmdOilBrush, 0}, {ZER3AVAzoride::kCmdCustomBrush, 0},
-                                      {ZER3AVAzoride::kCmdTextTool, 0}}));
+    SLayerProp locked(0, 0);
+    locked.m_rValue = 1.0f;
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgLockAll), &locked, sizeof locked), kErrNone);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kLockMenu, kPaintLock), 1);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(CPV3MenuManager::kAnyMenu, kPaintLock), 0);
 }
 
-TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommandToTheApplication)
+class ModalPane : public CPV5Pane {
+public:
+    ModalPane() { m_fModal = 1; }
+};
+
+// Under a modal pane the menus of the bar's commands are off; others are not.
+TEST_F(MenuBarTest, AModalPaneGreysTheBarsFirstMenus)
 {
-    ASSERT_EQ(m_pUI->SetupMenuBar(), kErrNone);
-    m_pApp->m_aMessages.clear();
-    ASSERT_TRUE(Window()->ChooseMenuItem(cidPV3Commands::kCmdQuit));
-    ASSERT_FALSE(m_pApp->m_aMessages.empty());
-    EXPECT_EQ(m_pApp->m_aMessages.back(), (std::pair<uint32_t, uint64_t>{CMacWindow::kMsgMenuCommand, cidPV3Commands::kCmdQuit}));
-    EXPECT_FALSE(Window()->ChooseMenuItem(12345));
+    CPV3PanelStateManager* states = CPV3PanelStateManager::Of(&UI());
+    ASSERT_NE(states, nullptr);
+    ModalPane pane;
+    ASSERT_EQ(states->AddModalPane(&pane), kErrNone);
+    for (int32_t menu = 100000; menu <= 100004; ++menu)
+        EXPECT_EQ(CPV3MenuManager::IsItemDisabled(menu, Cmd::kCmdFileNew), 1) << menu;
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(100005, Cmd::kCmdFileNew), 0);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kLayerMenu, ZER3AVAzoride::kCmdSetLayerName), 0);
+    ASSERT_EQ(states->RemoveModalPane(&pane), kErrNone);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kFileMenu, Cmd::kCmdFileNew), 0);
 }
 
-TEST_F(MenuBarTest, WithoutAMainWindowThereIsNoMenuBar)
+TEST(MenuRulesTest, OnlyThePenServicesAndTheUnusedCommandAreForeignHere)
 {
-    CAppBase::m_pMainWnd->DestroyWindow();
-    CAppBase::m_pMainWnd = nullptr;
-    EXPECT_EQ(m_pUI->SetupMenuBar(), kErrInvalidObject);
+    EXPECT_EQ(CPV3MenuManager::IsItemValidForThisOS(3001000459u), 0);
+    EXPECT_EQ(CPV3MenuManager::IsItemValidForThisOS(3001000510u), 0);
+    EXPECT_EQ(CPV3MenuManager::IsItemValidForThisOS(cidPV3Commands::kCmdQuit), 1);
 }
 
 } // namespace

@@ -32,8 +32,9 @@ constexpr int kCustomBrushX = 206, kCustomBrushY = 90, kTextToolX = 206, kTextTo
 // From a button's middle to a point inside it beside its icon.
 constexpr int kButtonInset = 15;
 // The main window's menus open from the File title near its top-left
-// corner; Save As… is the File menu's ninth item.
-constexpr int kFileMenuX = 20, kMenuBarY = 12, kSaveAsItem = 9;
+// corner; Save As… is the File menu's ninth item, the eighth the keys
+// reach while Close is greyed (one painting open).
+constexpr int kFileMenuX = 20, kMenuBarY = 12, kSaveAsItem = 8;
 // The band along the canvas's bottom where the pods stand.
 constexpr int kPodFreeBand = 60;
 // In the colour picker (260 × 260), as in the colour picker's own test:
@@ -350,7 +351,7 @@ TEST(PodsWindow, TheTextToolFromTheToolPickerTypesAWordThatIsSavedAndReopens)
         EXPECT_GT(ink, 40);
         EXPECT_LT(ink * 2, word.width * word.height) << "a filled block, not letters";
 
-        // File ▸ Save As…, the ninth item of the File menu, into the home folder.
+        // File ▸ Save As… into the home folder.
         const ScreenBox main = session.Main().box;
         session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
         for (int i = 0; i < kSaveAsItem; ++i)

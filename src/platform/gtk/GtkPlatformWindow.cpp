@@ -410,42 +410,6 @@ void GtkPlatformWindow::SetMenuBarEnabled(bool enabled) {
     gtk_widget_set_sensitive(m_pMenuBar, enabled);
 }
 
-void GtkPlatformWindow::SetMenuBar(const std::vector<MenuBarMenu>& menus) {
-    GList* old = gtk_container_get_children(GTK_CONTAINER(m_pMenuBar));
-    for (GList* item = old; item; item = item->next)
-        gtk_widget_destroy(GTK_WIDGET(item->data));
-    g_list_free(old);
-    if (!m_pAccelGroup && !menus.empty()) {
-        m_pAccelGroup = gtk_accel_group_new();
-        gtk_window_add_accel_group(GTK_WINDOW(m_pWindow), m_pAccelGroup);
-    }
-    for (const MenuBarMenu& menu : menus) {
-        GtkWidget* title = gtk_menu_item_new_with_label(menu.title.c_str());
-        GtkWidget* submenu = gtk_menu_new();
-        for (const MenuBarItem& entry : menu.items) {
-            GtkWidget* item = gtk_menu_item_new_with_label(entry.label.c_str());
-            g_object_set_data(G_OBJECT(item), "pictova-command", GUINT_TO_POINTER(entry.command));
-            g_signal_connect(item, "activate", G_CALLBACK(OnMenuItemActivated), this);
-            const auto modifiers = GdkModifierType(GDK_CONTROL_MASK | (entry.shift ? GDK_SHIFT_MASK : 0));
-            if (entry.shortcut)
-                gtk_widget_add_accelerator(item, "activate", m_pAccelGroup, gdk_unicode_to_keyval(guint32(entry.shortcut)),
-                                           modifiers, GTK_ACCEL_VISIBLE);
-            gtk_menu_shell_append(GTK_MENU_SHELL(submenu), item);
-        }
-        gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), submenu);
-        gtk_menu_shell_append(GTK_MENU_SHELL(m_pMenuBar), title);
-    }
-    gtk_widget_show_all(m_pMenuBar);
-    gtk_widget_set_visible(m_pMenuBar, !menus.empty());
-}
-
-void GtkPlatformWindow::OnMenuItemActivated(GtkMenuItem* item, gpointer data) {
-    auto* self = static_cast<GtkPlatformWindow*>(data);
-    const auto command = uint32_t(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), "pictova-command")));
-    if (self->m_pEvents && command)
-        self->m_pEvents->OnPlatformMenuCommand(command);
-}
-
 void GtkPlatformWindow::OnMenuItemsChanged(GtkContainer* bar, GtkWidget*, gpointer) {
     GList* items = gtk_container_get_children(bar);
     gtk_widget_set_visible(GTK_WIDGET(bar), items != nullptr);
@@ -534,10 +498,17 @@ gboolean GtkPlatformWindow::OnAnyEvent(GtkWidget*, GdkEvent* event, gpointer dat
 // presses of a dead key or a compose sequence end in the text they made.
 gboolean GtkPlatformWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
-    // The menu bar's shortcuts come first; every other key is the framework's.
-    if (event->type == GDK_KEY_PRESS && self->m_pAccelGroup &&
-        gtk_accel_groups_activate(G_OBJECT(self->m_pWindow), event->keyval, GdkModifierType(event->state)))
+    // The menu bar's shortcuts (all with Ctrl or Alt) come first, on the
+    // items as they are now (a disabled item's shortcut runs nothing);
+    // every other key is the framework's.
+    if (event->type == GDK_KEY_PRESS && self->OpenMenuBarFromKeyboard(event))
         return TRUE;
+    const bool withModifier = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0;
+    if (event->type == GDK_KEY_PRESS && self->m_pAccelGroup && withModifier) {
+        self->ValidateMenu(self->m_pMenuBar, true);
+        if (gtk_accel_groups_activate(G_OBJECT(self->m_pWindow), event->keyval, GdkModifierType(event->state)))
+            return TRUE;
+    }
     self->m_nKeyCharacter = gdk_keyval_to_unicode(event->keyval);
     self->m_fKeyCommittedAsIs = false;
     self->m_fInKey = true;

@@ -54,6 +54,11 @@ private:
     void ShowArea(const cairo_region_t* region);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static void OnMenuItemActivated(GtkMenuItem* item, gpointer self);
+    static void OnMenuShow(GtkWidget* menu, gpointer self);
+    GtkWidget* BuildMenu(uint32_t menuID, const std::vector<MenuBarItem>& items);
+    GtkWidget* BuildMenuItem(const MenuBarItem& entry, uint32_t menuID);
+    void ValidateMenu(GtkWidget* menu, bool deep);
+    bool OpenMenuBarFromKeyboard(const GdkEventKey* event);
     static void OnMenuItemsChanged(GtkContainer* bar, GtkWidget* item, gpointer self);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void OnSizeAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer self);

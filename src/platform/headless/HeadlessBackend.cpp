@@ -10,15 +10,49 @@ HeadlessWindow::HeadlessWindow(const WindowOptions& options, WindowEvents* event
       m_rContent{options.x, options.y, options.x + options.width, options.y + options.height}, m_fResizable(options.resizable),
       m_fPassThrough(options.passThrough), m_Options(options) {}
 
-bool HeadlessWindow::ChooseMenuItem(uint32_t command) {
-    for (const MenuBarMenu& menu : m_aMenuBar)
-        for (const MenuBarItem& item : menu.items)
-            if (item.command == command) {
-                if (m_pEvents)
-                    m_pEvents->OnPlatformMenuCommand(command);
-                return true;
-            }
+namespace {
+
+// The first item of the menu (or of one of its submenus) that the test
+// picks, with the id of the menu that holds it.
+template <class Pick>
+const MenuBarItem* FindMenuItem(const std::vector<MenuBarItem>& items, uint32_t menuID, const Pick& pick, uint32_t& holder) {
+    for (const MenuBarItem& item : items) {
+        if (!item.submenu.empty()) {
+            if (const MenuBarItem* found = FindMenuItem(item.submenu, item.submenuID, pick, holder))
+                return found;
+        } else if (!item.separator && pick(item)) {
+            holder = menuID;
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+template <class Pick> bool HeadlessWindow::ChooseEnabledItem(const Pick& pick) {
+    for (const MenuBarMenu& menu : m_aMenuBar) {
+        uint32_t holder = 0;
+        const MenuBarItem* item = FindMenuItem(menu.items, menu.menuID, pick, holder);
+        if (!item)
+            continue;
+        if (m_pEvents && !m_pEvents->OnPlatformMenuItemState(holder, item->command).enabled)
+            return false;
+        if (m_pEvents)
+            m_pEvents->OnPlatformMenuCommand(holder, item->command);
+        return true;
+    }
     return false;
+}
+
+bool HeadlessWindow::ChooseMenuItem(uint32_t command) {
+    return ChooseEnabledItem([command](const MenuBarItem& item) { return item.command == command; });
+}
+
+bool HeadlessWindow::PressMenuShortcut(char key, bool shift, bool alt) {
+    return key && ChooseEnabledItem([=](const MenuBarItem& item) {
+        return item.shortcut == key && item.shift == shift && item.alt == alt;
+    });
 }
 
 void HeadlessWindow::SetFullscreen(bool fullscreen) {

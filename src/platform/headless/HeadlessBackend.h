@@ -29,9 +29,12 @@ public:
     void RequestAttention(bool urgent) override { m_fUrgent = urgent; }
     void SetMenuBar(const std::vector<MenuBarMenu>& menus) override { m_aMenuBar = menus; }
     // For tests: the menu bar, and a choice of one of its items as the user
-    // makes it (false when no item runs the command).
+    // makes it (false when no item runs the command or the item is disabled).
     const std::vector<MenuBarMenu>& MenuBar() const { return m_aMenuBar; }
     bool ChooseMenuItem(uint32_t command);
+    // A press of a menu item's shortcut, as the desktop's menu bar takes it:
+    // the item runs when it is enabled (false when no enabled item has it).
+    bool PressMenuShortcut(char key, bool shift, bool alt);
     bool Urgent() const { return m_fUrgent; }
     void Iconify(bool iconify) override { m_fIconified = iconify; }
     bool IsIconified() const { return m_fIconified; }
@@ -79,6 +82,7 @@ public:
 
 private:
     void Track(double x, double y, const PenReading& pen);
+    template <class Pick> bool ChooseEnabledItem(const Pick& pick);
 
     HeadlessBackend& m_Desktop;
     std::string m_sTitle;
