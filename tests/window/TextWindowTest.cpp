@@ -123,7 +123,9 @@ TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClic
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < kBlinkWatch)
         ASSERT_TRUE(CaretColumns(session.Shoot(canvas), shot, x0, x1, top, bottom).empty()) << "the caret still blinks";
-    EXPECT_TRUE(session.ShootWhenStill(canvas).SamePixels(shot)) << "the word changed";
+    // Only the word is compared: the pods show the tool that is current.
+    const ScreenBox word{left - 8, top - 8, right - left + 17, bottom - top + 17};
+    EXPECT_TRUE(session.ShootWhenStill(canvas).Crop(word).SamePixels(shot.Crop(word))) << "the word changed";
 }
 
 } // namespace
