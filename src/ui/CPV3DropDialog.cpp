@@ -48,18 +48,9 @@ int CPV3DropDialog::LocalSetup(int64_t)
     int buttons = kAreaGap;
     for (int i = 0; i < m_aOKCancelItems.GetSize(); ++i)
         buttons += m_aOKCancelItems[i]->UIWidth() + kAreaGap;
-    auto* message = new (std::nothrow) CTxWidget;
+    CTxWidget* message = AddContentLabel(kMessage, kMessageTop);
     if (!message)
         return kErrCreateObject;
-    message->SetResourceID(uint32_t(kMessage));
-    message->Positioner().m_rX = 10.0f;
-    message->Positioner().m_rY = kMessageTop;
-    message->SetAutoSizeImage(1);
-    message->SetVisibility(1, 0);
-    if (m_pContent->AddChild(message, 0) != kErrNone || m_aStyledWidgets.Add(message) != kErrNone) {
-        m_pContent->RemoveChild(message, 0);
-        return kErrCreateObject;
-    }
     message->SetText(AppString(kStrMessage), 1, 0);
     const int width = std::max({int(kDefaultContentWidth), message->UIWidth() + 20, buttons});
     return SetContentSize(width, int(kMessageTop) + message->UIHeight() + kContentBelowText, 0, 0);

@@ -60,6 +60,13 @@ int AppendSubmenu(const gCString& text, std::vector<platform::MenuBarItem>& item
     return kErrNone;
 }
 
+platform::MenuBarItem Separator()
+{
+    platform::MenuBarItem item;
+    item.separator = true;
+    return item;
+}
+
 // No menu begins or ends with a separator, and none shows two in a row.
 int AppendItems(CTextList& list, std::vector<platform::MenuBarItem>& items)
 {
@@ -68,12 +75,14 @@ int AppendItems(CTextList& list, std::vector<platform::MenuBarItem>& items)
         const gCString text = list.GetTextByIndex(j);
         if (IsSeparator(text)) {
             if (!items.empty() && !items.back().separator && j != count - 1)
-                items.push_back(platform::MenuBarItem{.separator = true});
+                items.push_back(Separator());
         } else if (text.FindOneOf(TextOf(u">")) >= 0) {
             if (const int rc = AppendSubmenu(text, items))
                 return rc;
         } else {
-            platform::MenuBarItem item{uint32_t(list.ID(j)), text.Utf8()};
+            platform::MenuBarItem item;
+            item.command = uint32_t(list.ID(j));
+            item.label = text.Utf8();
             AddKeyEquivalent(item.command, item);
             items.push_back(std::move(item));
         }

@@ -103,7 +103,7 @@ void CPV3PodToolPicker::SetupSample()
 
 void CPV3PodToolPicker::SetupToolButtons()
 {
-    for (int32_t id = kFirstToolButton; id <= kLastToolButton; ++id) {
+    for (int32_t id = kFirstToolButton; id <= int32_t(kLastToolButton); ++id) {
         CWidget* widget = m_pContent->FindByID(uint32_t(id));
         if (!widget)
             continue;

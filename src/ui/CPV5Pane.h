@@ -237,6 +237,8 @@ public:
     virtual int UndockPane(int, int clearDocked);
     // The root's corners and colour for docked (1) or floating (0). 0.
     int UpdateRootForDockStateChange(int docked);
+    // Shows or hides one item of the title bar (close, undock, expander).
+    void ShowTitlebarPart(int32_t id, int shown);
     gCCmdTarget* DockTarget() const { return m_pDockTarget; }
     int32_t PersistencyID() const { return m_nPersistencyID; }
     void BringToFront();
@@ -321,6 +323,11 @@ public:
     int HandlePanelResizeDrag(CPV3Control* control, gCPoint* point);
 
 protected:
+    // A text label of the given resource id in the content, 10 from its left
+    // edge at `top`, sized to its text and styled with the pane; null when
+    // it cannot be made.
+    CTxWidget* AddContentLabel(int32_t id, float top);
+
     // --- Hooks (slot order) ---
     virtual int LocalSetup(int64_t value) { return 0; }
     virtual int LocalDoWorkbenchModalDisplay() { return 0; }

@@ -27,12 +27,6 @@ void ShowExpanderFrame(CWidget* titlebar, int open)
         icon->SetImage(open, 0, 0);
 }
 
-void ShowPart(CWidget* titlebar, int32_t id, int shown)
-{
-    if (CWidget* part = titlebar ? titlebar->FindByID(uint32_t(id)) : nullptr)
-        part->SetVisibility(shown, 0);
-}
-
 } // namespace
 
 int CPV5Pane::PanelCanDock()
@@ -99,13 +93,13 @@ int CPV5Pane::DockPane(gCCmdTarget* tray, CWidget* trayWidget, int redraw)
     LocalDockPane(tray, trayWidget);
     m_fTrayCollapsed = 0;
     if (m_pTitlebar) {
-        ShowPart(m_pTitlebar, kCloseButtonID, 0);
+        ShowTitlebarPart(kCloseButtonID, 0);
         AddTrayExpander();
-        ShowPart(m_pTitlebar, kTrayExpanderID, 1);
+        ShowTitlebarPart(kTrayExpanderID, 1);
         ShowExpanderFrame(m_pTitlebar, 1);
         if (!GetControl(kUndockButtonID))
             AddButtonToRootControlArea(kAreaTitlebar, kUndockButtonID, 0, 0, 0, 1);
-        ShowPart(m_pTitlebar, kUndockButtonID, 1);
+        ShowTitlebarPart(kUndockButtonID, 1);
         LayoutRootControlArea(kAreaTitlebar, 0);
     }
     m_pDockTarget = tray;
@@ -146,9 +140,9 @@ int CPV5Pane::UndockPane(int, int clearDocked)
     if (m_pDockTarget)
         (void)m_pDockTarget->ProcessData(kDataPaneUndocked, this, m_nPanelID, 1);
     if (m_pTitlebar) {
-        ShowPart(m_pTitlebar, kCloseButtonID, m_fCloseButton);
-        ShowPart(m_pTitlebar, kTrayExpanderID, 0);
-        ShowPart(m_pTitlebar, kUndockButtonID, 0);
+        ShowTitlebarPart(kCloseButtonID, m_fCloseButton);
+        ShowTitlebarPart(kTrayExpanderID, 0);
+        ShowTitlebarPart(kUndockButtonID, 0);
         LayoutRootControlArea(kAreaTitlebar, 0);
     }
     UpdateRootForDockStateChange(0);
@@ -160,6 +154,12 @@ int CPV5Pane::UndockPane(int, int clearDocked)
         oldBackdrop->PassRedraw();
     m_pDockTarget = nullptr;
     return UpdatePanelStateData();
+}
+
+void CPV5Pane::ShowTitlebarPart(int32_t id, int shown)
+{
+    if (CWidget* part = m_pTitlebar ? m_pTitlebar->FindByID(uint32_t(id)) : nullptr)
+        part->SetVisibility(shown, 0);
 }
 
 int CPV5Pane::UpdateRootForDockStateChange(int docked)

@@ -457,3 +457,20 @@ gCPoint CPV5Pane::MenuPointAt(CWidget* widget, gCPoint at)
     }
     return at;
 }
+
+CTxWidget* CPV5Pane::AddContentLabel(int32_t id, float top)
+{
+    auto* label = new (std::nothrow) CTxWidget;
+    if (!label)
+        return nullptr;
+    label->SetResourceID(uint32_t(id));
+    label->Positioner().m_rX = 10.0f;
+    label->Positioner().m_rY = top;
+    label->SetAutoSizeImage(1);
+    label->SetVisibility(1, 0);
+    if (m_pContent->AddChild(label, 0) != kErrNone || m_aStyledWidgets.Add(label) != kErrNone) {
+        m_pContent->RemoveChild(label, 0);
+        return nullptr;
+    }
+    return label;
+}

@@ -20,12 +20,6 @@ constexpr uint32_t kAllCorners = kPopupCorners | CRoRectWidget::kTopLeft | CRoRe
 // A torn-off pane hangs from the pointer by its title bar, this far down.
 constexpr int kTearOffGrip = 15;
 
-void ShowTitlebarPart(CWidget* titlebar, int32_t id, int shown)
-{
-    if (CWidget* part = titlebar ? titlebar->FindByID(uint32_t(id)) : nullptr)
-        part->SetVisibility(shown, 0);
-}
-
 } // namespace
 
 int CPV5Pane::DoPopupModalDisplay(gCPoint anchor, int animate, int64_t value, gCCmdTarget* popupTarget)
@@ -63,10 +57,10 @@ int CPV5Pane::UpdateRootForPopupModalDisplay(int on)
     if (!m_pTitlebar)
         return kErrNone;
     if (m_fCloseButton)
-        ShowTitlebarPart(m_pTitlebar, kCloseButtonID, on ? 0 : 1);
+        ShowTitlebarPart(kCloseButtonID, on ? 0 : 1);
     if (on && !GetControl(kUndockButtonID))
         AddButtonToRootControlArea(kAreaTitlebar, kUndockButtonID, 0, 0, 0, 0);
-    ShowTitlebarPart(m_pTitlebar, kUndockButtonID, on);
+    ShowTitlebarPart(kUndockButtonID, on);
     LayoutRootControlArea(kAreaTitlebar, 0);
     if (m_pRoot)
         m_pRoot->InvalidateTotal(0);

@@ -38,8 +38,8 @@ int CPV5SavePrompt::LocalSetup(int64_t)
                          AddButtonToRootControlArea(kAreaOKCancel, kCancel, kStrCancel, 1, 0, -1);
     if (!buttons)
         return kErrCreateObject;
-    CTxWidget* message = AddLabel(kMessage, 12.0f);
-    m_pDocumentLabel = message ? AddLabel(kDocumentName, 0.0f) : nullptr;
+    CTxWidget* message = AddContentLabel(kMessage, 12.0f);
+    m_pDocumentLabel = message ? AddContentLabel(kDocumentName, 0.0f) : nullptr;
     if (!m_pDocumentLabel)
         return kErrCreateObject;
     message->SetText(AppString(kStrMessage), 1, 0);
@@ -49,23 +49,6 @@ int CPV5SavePrompt::LocalSetup(int64_t)
     // The message is never cut: the pane is as wide as it needs.
     const int width = std::max(int(kDefaultContentWidth), message->UIWidth() + 20);
     return SetContentSize(width, 12 + textHeight + kContentBelowText, 0, 0);
-}
-
-CTxWidget* CPV5SavePrompt::AddLabel(int32_t id, float top)
-{
-    auto* label = new (std::nothrow) CTxWidget;
-    if (!label)
-        return nullptr;
-    label->SetResourceID(uint32_t(id));
-    label->Positioner().m_rX = 10.0f;
-    label->Positioner().m_rY = top;
-    label->SetAutoSizeImage(1);
-    label->SetVisibility(1, 0);
-    if (m_pContent->AddChild(label, 0) != kErrNone || m_aStyledWidgets.Add(label) != kErrNone) {
-        m_pContent->RemoveChild(label, 0);
-        return nullptr;
-    }
-    return label;
 }
 
 int CPV5SavePrompt::PrepareForShow(int, int, int64_t value)

@@ -51,7 +51,6 @@ private:
     int DontSave();
     // The current document has been answered: the next one, or the end with the result.
     int Answered(int32_t result);
-    CTxWidget* AddLabel(int32_t id, float top);
 
     std::vector<int64_t> m_aPending;
     int64_t m_nCurrent = 0;

@@ -139,8 +139,10 @@ TEST_F(ShortcutsTest, EveryNamedKeyAndTheCommaSurviveAWriteAndARead)
     std::vector<CShortcutKeyData> written;
     int flags = 0;
     for (const SShortcutWords::SKey& key : SShortcutWords::kKeys)
-        if (key.nCode != SShortcutWords::kNoKey)
-            written.push_back(Key(key.nCode, flags & 1, (flags >> 1) & 1, (++flags >> 2) & 1, Cmd::kCmdUndo));
+        if (key.nCode != SShortcutWords::kNoKey) {
+            const int f = flags++;
+            written.push_back(Key(key.nCode, f & 1, (f >> 1) & 1, (f >> 2) & 1, Cmd::kCmdUndo));
+        }
     written.push_back(Key(',', 1, 0, 0, Cmd::kCmdRedo));
     written.push_back(Key('7', 0, 1, 0, Cmd::kCmdFileSave));
     const std::string bytes = CPV3ShortcutFile::Write(written, m_pShortcuts->Words());

@@ -295,15 +295,17 @@ TEST_F(EffectDrawingTest, PixelsWithoutEffectValuesDrawAsTheyWouldWithoutEffects
         for (int32_t x = 0; x < 240; ++x) {
             const bool fEffect = At(Effects(), 0, x, y) || At(Effects(), 5, x, y);
             const size_t i = size_t(y) * 240 + size_t(x);
-            if (!fEffect)
+            if (!fEffect) {
                 ASSERT_EQ(shadowed[i], plain[i]) << "at " << x << "," << y;
+            }
         }
     // The shadow shows beside the paint, darker than the paper.
     const uint32_t beside = shadowed[150 * 240 + 206];
     EXPECT_LT(beside & 0xFF, plain[150 * 240 + 206] & 0xFF);
     for (int32_t x = 0; x < 240; ++x)
-        if (!At(Effects(), 0, x, 150) && !At(Effects(), 5, x, 150))
+        if (!At(Effects(), 0, x, 150) && !At(Effects(), 5, x, 150)) {
             ASSERT_EQ(shadowedRow[size_t(x)], plainRow[size_t(x)]) << x;
+        }
     EXPECT_NE(shadowedRow[206], plainRow[206]);
 }
 

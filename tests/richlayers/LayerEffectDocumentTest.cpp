@@ -63,9 +63,9 @@ TEST_F(EffectDocumentTest, AnEffectEditIsOneUndoStepThatUndoesAndRedoes)
 {
     const std::vector<uint8_t> before = Record(Effects());
     ASSERT_EQ(Send(Manager::kDataPreserve, 0), kErrNone);
-    ASSERT_EQ(Send(Manager::kDataVisible + Manager::kDropShadow, 0, 1), kErrNone);
-    ASSERT_EQ(Send(Manager::kDataRadius + Manager::kDropShadow, 0, 9), kErrNone);
-    ASSERT_EQ(Send(Manager::kDataVisible + Manager::kStroke, 0, 1), kErrNone);
+    ASSERT_EQ(Send(int(Manager::kDataVisible) + Manager::kDropShadow, 0, 1), kErrNone);
+    ASSERT_EQ(Send(int(Manager::kDataRadius) + Manager::kDropShadow, 0, 9), kErrNone);
+    ASSERT_EQ(Send(int(Manager::kDataVisible) + Manager::kStroke, 0, 1), kErrNone);
     ASSERT_EQ(Send(Manager::kDataFinalize, 0, 1), kErrNone);
     const std::vector<uint8_t> after = Record(Effects());
     ASSERT_NE(after, before);
@@ -81,7 +81,7 @@ TEST_F(EffectDocumentTest, AnEffectEditIsOneUndoStepThatUndoesAndRedoes)
 
 TEST_F(EffectDocumentTest, UndoingPaintTakesItsEffectsAlong)
 {
-    ASSERT_EQ(Send(Manager::kDataVisible + Manager::kDropShadow, 0, 1), kErrNone);
+    ASSERT_EQ(Send(int(Manager::kDataVisible) + Manager::kDropShadow, 0, 1), kErrNone);
     const auto shadowAt = [&](int32_t x, int32_t y) {
         uint16_t v = 0;
         Effects().Map(Manager::kDropShadow)->ReadRow(y, x, x, &v);
@@ -111,7 +111,7 @@ TEST_F(EffectDocumentTest, UndoingPaintTakesItsEffectsAlong)
 
 TEST_F(EffectDocumentTest, APaintingKeepsItsLayersEffects)
 {
-    ASSERT_EQ(Send(Manager::kDataVisible + Manager::kOuterGlow, 0, 1), kErrNone);
+    ASSERT_EQ(Send(int(Manager::kDataVisible) + Manager::kOuterGlow, 0, 1), kErrNone);
     ASSERT_EQ(Send(Manager::kDataStrokeStyle, 0, 2), kErrNone);
     float direction = 0.2f;
     ASSERT_EQ(gCCmdTarget::SetBackboneData(Manager::kDataGlobalDirection, &direction, sizeof direction), kErrNone);
@@ -133,7 +133,7 @@ TEST_F(EffectDocumentTest, APaintingKeepsItsLayersEffects)
 
 TEST_F(EffectDocumentTest, APastedLayerBringsItsEffectsAndABadRecordPastesNothing)
 {
-    ASSERT_EQ(Send(Manager::kDataVisible + Manager::kInnerShadow, 0, 1), kErrNone);
+    ASSERT_EQ(Send(int(Manager::kDataVisible) + Manager::kInnerShadow, 0, 1), kErrNone);
     gCMemFile copied;
     ASSERT_EQ(Layer().SaveLayerData(copied, 1, 0, nullptr, 1, nullptr), kErrNone);
     std::vector<uint8_t> bytes(copied.Data(), copied.Data() + copied.Length());

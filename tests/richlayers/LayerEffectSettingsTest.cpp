@@ -248,17 +248,17 @@ TEST_F(EffectSettingsTest, MessagesReachTheEffectsOfTheLayerTheirRecordNames)
 {
     CLayerManager& layers = Canvas().LayerManager();
     ASSERT_EQ(layers.AddPaintLayerAboveActive(), kErrNone);
-    ASSERT_EQ(Set(Manager::kDataRadius + Manager::kOuterGlow, Param(1, 12)), kErrNone);
+    ASSERT_EQ(Set(int(Manager::kDataRadius) + Manager::kOuterGlow, Param(1, 12)), kErrNone);
     EXPECT_EQ(Effects(1).Effect(Manager::kOuterGlow).m_nRadius, 12);
     EXPECT_EQ(Effects(0).Effect(Manager::kOuterGlow).m_nRadius, 5);
-    EXPECT_EQ(Get(Manager::kDataRadius + Manager::kOuterGlow, 1), 12);
-    ASSERT_EQ(Set(Manager::kDataOpacity + Manager::kStroke, Param(0, FloatValue(0.5f))), kErrNone);
+    EXPECT_EQ(Get(int(Manager::kDataRadius) + Manager::kOuterGlow, 1), 12);
+    ASSERT_EQ(Set(int(Manager::kDataOpacity) + Manager::kStroke, Param(0, FloatValue(0.5f))), kErrNone);
     EXPECT_EQ(Effects(0).Effect(Manager::kStroke).m_rOpacity, 0.5f);
-    ASSERT_EQ(Set(Manager::kDataColour + Manager::kInnerGlow, Param(0, 0x00ABCDEF)), kErrNone);
-    EXPECT_EQ(Get(Manager::kDataColour + Manager::kInnerGlow), int64_t(0xFFABCDEFu)) << "colours are made opaque";
+    ASSERT_EQ(Set(int(Manager::kDataColour) + Manager::kInnerGlow, Param(0, 0x00ABCDEF)), kErrNone);
+    EXPECT_EQ(Get(int(Manager::kDataColour) + Manager::kInnerGlow), int64_t(0xFFABCDEFu)) << "colours are made opaque";
     ASSERT_EQ(Set(Manager::kDataStrokeStyle, Param(0, 0)), kErrNone);
     EXPECT_EQ(Effects(0).Settings().m_nStrokeStyle, 0);
-    EXPECT_EQ(Set(Manager::kDataOffset + Manager::kOuterGlow, Param(0, 3)), kErrBadParam);
+    EXPECT_EQ(Set(int(Manager::kDataOffset) + Manager::kOuterGlow, Param(0, 3)), kErrBadParam);
 
     // No layer, or a layer without effects: nothing answers and nothing changes.
     const Bytes before0 = Record(Effects(0)), before1 = Record(Effects(1));

@@ -368,8 +368,9 @@ TEST_F(FontPickerTest, OnlyOKSetsTheFontAndOnlyWithARowChosen)
         ASSERT_NE(picker, nullptr);
         picker->Hide(0, 1, c.result);
         ASSERT_EQ(m_Fonts.m_aSet.size(), c.set) << c.result;
-        if (c.set)
+        if (c.set) {
             EXPECT_EQ(m_Fonts.m_aSet[0].rValue, 3.0f);
+        }
     }
 }
 

@@ -191,8 +191,8 @@ TEST_F(PodsTest, ADockedPickerTakesItsPodsPlaceAndItsPanelKeepsAPodAway)
 // Records of a block: each a tag and its 32-bit words; extra bytes after them.
 struct SRecords {
     std::vector<std::pair<int32_t, std::vector<int32_t>>> records;
-    std::vector<int64_t> tail; // written as they are: lengths and ids
-    std::vector<int> tailSizes; // 4 or 8 bytes each
+    std::vector<int64_t> tail = {}; // written as they are: lengths and ids
+    std::vector<int> tailSizes = {}; // 4 or 8 bytes each
 };
 
 void Fill(gCMemFile& block, const SRecords& records)

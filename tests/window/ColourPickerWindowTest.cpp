@@ -84,6 +84,7 @@ TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
     if (popup)
         session.ShootWhenStill(popup->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-pop-up-picker.png");
     session.Release();
-    if (popup)
+    if (popup) {
         EXPECT_TRUE(session.WaitForWindowGone(popup->id)) << "the pop-up picker stayed after the release";
+    }
 }

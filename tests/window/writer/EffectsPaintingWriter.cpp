@@ -57,10 +57,10 @@ int main(int argc, char** argv)
     uint32_t nOpaqueBits = 0;
     static_assert(sizeof nOpaqueBits == sizeof rOpaque);
     std::memcpy(&nOpaqueBits, &rOpaque, sizeof rOpaque);
-    int rc = Set(canvas, Manager::kDataRadius + Manager::kDropShadow, 4);
-    rc = rc ? rc : Set(canvas, Manager::kDataOffset + Manager::kDropShadow, 14);
-    rc = rc ? rc : Set(canvas, Manager::kDataOpacity + Manager::kDropShadow, int64_t(nOpaqueBits));
-    rc = rc ? rc : Set(canvas, Manager::kDataVisible + Manager::kDropShadow, 1);
+    int rc = Set(canvas, int(Manager::kDataRadius) + Manager::kDropShadow, 4);
+    rc = rc ? rc : Set(canvas, int(Manager::kDataOffset) + Manager::kDropShadow, 14);
+    rc = rc ? rc : Set(canvas, int(Manager::kDataOpacity) + Manager::kDropShadow, int64_t(nOpaqueBits));
+    rc = rc ? rc : Set(canvas, int(Manager::kDataVisible) + Manager::kDropShadow, 1);
     gCMemFile file;
     rc = rc ? rc : CPV3ProjectIO::SaveProject(&canvas, &info, 0, file, CPV3ProjectIO::kSaveNoPreview, 0);
     if (rc != kErrNone) {
