@@ -133,10 +133,7 @@ TEST_F(PanelStatesWindow, RestingOnTheCloseButtonShowsItsTooltip)
 {
     // File, then its first item (New…), from the keyboard.
     std::vector<WindowInfo> known = m_Session.Windows();
-    const ScreenBox main = m_Session.Main().box;
-    m_Session.Click(main.x + 20, main.y + 12);
-    m_Session.Key("Down");
-    m_Session.Key("Return");
+    m_Session.ChooseMenuItem(0, 0);
     const std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
     ASSERT_TRUE(pane) << "File New showed no pane";
     // The close button's cross at the right end of the 30-point title bar:

@@ -323,21 +323,29 @@ void GtkPlatformWindow::FollowActivation() {
         nullptr);
 }
 
-void GtkPlatformWindow::EnsureSurface(int width, int height) {
+bool GtkPlatformWindow::EnsureSurface(int width, int height) {
     if (m_pSurface && m_nWidth == width && m_nHeight == height)
-        return;
+        return false;
     if (m_pSurface)
         cairo_surface_destroy(m_pSurface);
     m_pSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     m_nWidth = width;
     m_nHeight = height;
+    return true;
 }
 
 void GtkPlatformWindow::Present(const uint32_t* pixels, int width, int height, int stridePixels,
                                 const PixelRect* rects, int rectCount, float scale) {
     if (!pixels || width <= 0 || height <= 0 || scale <= 0)
         return;
-    EnsureSurface(width, height);
+    // A new surface starts blank: it takes the whole buffer, not only the
+    // parts that changed, or a window resized to its content shows blank
+    // until every part of it is drawn again.
+    const PixelRect whole{0, 0, width, height};
+    if (EnsureSurface(width, height)) {
+        rects = &whole;
+        rectCount = 1;
+    }
     m_rScale = scale;
     cairo_surface_flush(m_pSurface);
     auto* dst = reinterpret_cast<uint8_t*>(cairo_image_surface_get_data(m_pSurface));

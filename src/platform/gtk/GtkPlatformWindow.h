@@ -50,7 +50,8 @@ private:
     void ApplyInputShape();
     static void FollowActivation();
     static gboolean OnMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
-    void EnsureSurface(int width, int height);
+    // Whether a new, blank surface had to be made for the size.
+    bool EnsureSurface(int width, int height);
     void ShowArea(const cairo_region_t* region);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static void OnMenuItemActivated(GtkMenuItem* item, gpointer self);
