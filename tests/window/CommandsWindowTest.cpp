@@ -67,9 +67,9 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
         << "Ctrl+Shift+Z did not bring the stroke back";
 
     // File ▸ Export… through the menu bar: a click opens the File menu,
-    // Export… is its fifth item.
+    // Export… is its sixth item.
     session.Click(session.Main().box.x + kFileMenuX, session.Main().box.y + kMenuBarY);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         session.Key("Down");
     session.Key("Return");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
