@@ -15,15 +15,6 @@ constexpr int kPaintedDistance = 40;
 // Where the File menu's title lies in the main window's menu bar.
 constexpr int kFileMenuX = 19, kMenuBarY = 12;
 
-// The title of the main window now.
-std::string MainTitle(const WindowSession& session)
-{
-    for (const WindowInfo& window : session.Windows())
-        if (window.id == session.Main().id)
-            return window.title;
-    return std::string();
-}
-
 TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
 {
     WindowSession session;
@@ -40,9 +31,9 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
     ASSERT_TRUE(session.WaitForFocus(pane->id));
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id));
-    ASSERT_TRUE(session.WaitUntil([&] { return MainTitle(session) != "Untitled" && !MainTitle(session).empty(); }))
+    ASSERT_TRUE(session.WaitUntil([&] { return session.MainTitle() != "Untitled" && !session.MainTitle().empty(); }))
         << "no new painting";
-    const std::string name = MainTitle(session);
+    const std::string name = session.MainTitle();
 
     // A stroke across the middle of the new painting.
     const ScreenBox canvas = session.Canvas();

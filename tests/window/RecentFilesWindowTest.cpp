@@ -16,14 +16,6 @@ namespace {
 // Open Recent stands below New… and Open… in the File menu.
 constexpr int kFileMenuX = 20, kMenuBarY = 12, kOpenRecentItem = 2;
 
-std::string MainTitle(const WindowSession& session)
-{
-    for (const WindowInfo& window : session.Windows())
-        if (window.id == session.Main().id)
-            return window.title;
-    return std::string();
-}
-
 TEST(RecentFilesWindow, APaintingOpenedOnceOpensAgainFromFileOpenRecent)
 {
     ScratchFolder files;
@@ -43,8 +35,8 @@ TEST(RecentFilesWindow, APaintingOpenedOnceOpensAgainFromFileOpenRecent)
     ASSERT_TRUE(pane) << "File ▸ New… showed no pane";
     ASSERT_TRUE(session.WaitForFocus(pane->id));
     session.Key("Return");
-    ASSERT_TRUE(session.WaitUntil([&] { return MainTitle(session).rfind("Untitled", 0) == 0; }))
-        << "no new painting; the window is titled " << MainTitle(session);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.MainTitle().rfind("Untitled", 0) == 0; }))
+        << "no new painting; the window is titled " << session.MainTitle();
 
     // File, down to Open Recent, into it: the painting is its first item.
     const ScreenBox main = session.Main().box;
@@ -54,8 +46,8 @@ TEST(RecentFilesWindow, APaintingOpenedOnceOpensAgainFromFileOpenRecent)
     session.Key("Right");
     const Screenshot shown = session.Shoot();
     session.Key("Return");
-    EXPECT_TRUE(session.WaitUntil([&] { return MainTitle(session) == "recent"; }))
-        << "File ▸ Open Recent did not show the painting; the window is titled " << MainTitle(session);
+    EXPECT_TRUE(session.WaitUntil([&] { return session.MainTitle() == "recent"; }))
+        << "File ▸ Open Recent did not show the painting; the window is titled " << session.MainTitle();
     shown.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-open-recent.png");
 }
 
