@@ -66,6 +66,8 @@ int CHFMApp::PopulateMRUList(CTextList* pList)
         file.SetFileReference(at.sText);
         gCString name = file.FullName();
         TrimBlanks(name);
+        // A ">" in a menu text names a submenu: a file name shows a look-alike.
+        name.Replace(Literal(u">"), Literal(u"\u203A"));
         if (!name.IsEmpty())
             pList->Add(name, kFirstRecentFileID + i);
     }

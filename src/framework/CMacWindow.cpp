@@ -238,6 +238,11 @@ platform::MenuItemState CMacWindow::OnPlatformMenuItemState(uint32_t menuID, uin
     return handler ? handler->MenuItemState(menuID, command) : platform::MenuItemState{};
 }
 
+bool CMacWindow::OnPlatformMenuRefill(uint32_t menuID, std::vector<platform::MenuBarItem>& items) {
+    CMenuBarHandler* handler = CMenuBarHandler::Current();
+    return handler && handler->RefillMenu(menuID, items);
+}
+
 void CMacWindow::SendToBack() {
     if (m_pPlatform)
         m_pPlatform->Lower();

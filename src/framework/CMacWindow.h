@@ -80,6 +80,7 @@ private:
     // command to the application as kMsgMenuCommand.
     void OnPlatformMenuCommand(uint32_t menuID, uint32_t command) override;
     platform::MenuItemState OnPlatformMenuItemState(uint32_t menuID, uint32_t command) override;
+    bool OnPlatformMenuRefill(uint32_t menuID, std::vector<platform::MenuBarItem>& items) override;
     // Moves and sizes the content to the rectangle (desktop coordinates).
     void PlaceContent(const gCRect& content);
 

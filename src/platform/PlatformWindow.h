@@ -160,6 +160,9 @@ public:
     virtual void OnPlatformMenuCommand(uint32_t menuID, uint32_t command) {}
     // How an item of the menu bar shows now.
     virtual MenuItemState OnPlatformMenuItemState(uint32_t menuID, uint32_t command) { return {}; }
+    // A submenu of the menu bar is about to open: true when its items were
+    // made anew (a menu of recent files), `items` then holding them.
+    virtual bool OnPlatformMenuRefill(uint32_t menuID, std::vector<MenuBarItem>& items) { return false; }
 };
 
 struct WindowOptions {

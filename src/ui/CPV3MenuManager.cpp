@@ -76,6 +76,8 @@ int CPV3MenuManager::HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMe
             return rc;
     if (itemID >= cidPV3Commands::kFirstPlainCommand && itemID <= cidPV3Commands::kLastPlainCommand)
         return CUICommandHost::Execute(itemID, nullptr, nullptr);
+    if (menuID == kRecentFilesMenu)
+        return OpenRecentFile(itemID);
     return kErrNone;
 }
 

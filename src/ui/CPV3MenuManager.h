@@ -45,6 +45,10 @@ public:
 class CPV3MenuManager {
 public:
     static constexpr int32_t kMainMenuList = 100013;
+    // The menus whose items the program makes: the recent files.
+    static constexpr int32_t kRecentFilesMenu = 100011;
+    // The recent files' items, the most recent first.
+    static constexpr uint32_t kFirstRecentFileItem = 295, kLastRecentFileItem = 314;
     // The menu id that stands for any menu: a shortcut's command.
     static constexpr int32_t kAnyMenu = -1;
     // The custom data key whose value is the index of the layer a layer menu is for.
@@ -69,6 +73,11 @@ public:
     // The menu bar's menus for the list: each item "Title>List name" is a
     // menu, the named list its items. kErrResourceNotFound when a list is missing.
     static int BuildMenuBar(CTextList& list, std::vector<platform::MenuBarMenu>& menus);
+    // Fills a menu's list whose items the program makes (left as it is for other menus).
+    static void HandleSpecialCaseConstruction(int32_t menuID, CTextList& list);
+    // Makes the items of a menu bar submenu whose items change anew as it
+    // opens: false for the others, and when its list is missing.
+    static bool UpdateMenuBeforeDisplay(int32_t menuID, std::vector<platform::MenuBarItem>& items);
     // One choice of a menu: kErrNone, kErrHandled when nothing could run, or the target's answer.
     static int HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMenuTarget* target);
 
@@ -86,6 +95,8 @@ public:
 
 private:
     static int PopupListed(const std::vector<int32_t>& ids, uint32_t itemID);
+    // Opens the recent file of the item, or tells the user it is gone and drops it from the list.
+    static int OpenRecentFile(uint32_t itemID);
     // The last popup's lists, and the custom data of the menu being shown.
     static inline std::vector<int32_t> s_aPopupTicked, s_aPopupDisabled;
     static inline std::vector<CPV3MenuCustomData> s_aCustomData;

@@ -51,6 +51,7 @@ int AppendSubmenu(const gCString& text, std::vector<platform::MenuBarItem>& item
         ReportError(kErrCreateObject, AppString(CPV3MenuManager::kStrMenuMissing));
         return kErrResourceNotFound;
     }
+    CPV3MenuManager::HandleSpecialCaseConstruction(int32_t(list->ResourceID()), *list);
     platform::MenuBarItem item;
     item.label = title.Utf8();
     item.submenuID = list->ResourceID();
@@ -105,6 +106,10 @@ public:
         return {!CPV3MenuManager::IsItemDisabled(int32_t(menuID), itemID),
                 CPV3MenuManager::IsItemTicked(int32_t(menuID), itemID) != 0};
     }
+    bool RefillMenu(uint32_t menuID, std::vector<platform::MenuBarItem>& items) override
+    {
+        return CPV3MenuManager::UpdateMenuBeforeDisplay(int32_t(menuID), items);
+    }
     // The bar's commands past the plain ones (showing a picker) run
     // without an argument, as the bar has none to give.
     int PopupMenuItemSelected(uint32_t, uint32_t itemID) override
@@ -135,6 +140,18 @@ int CPV3MenuManager::BuildMenuBar(CTextList& list, std::vector<platform::MenuBar
         if (!item.separator && item.submenuID)
             menus.push_back({item.label, std::move(item.submenu), item.submenuID});
     return kErrNone;
+}
+
+bool CPV3MenuManager::UpdateMenuBeforeDisplay(int32_t menuID, std::vector<platform::MenuBarItem>& items)
+{
+    if (menuID != kRecentFilesMenu)
+        return false;
+    CTextList* list = CTextList::CreateSharedFromRes(menuID);
+    if (!list)
+        return false;
+    HandleSpecialCaseConstruction(menuID, *list);
+    items.clear();
+    return AppendItems(*list, items) == kErrNone;
 }
 
 int CPV3MenuManager::SetupMenuBar()

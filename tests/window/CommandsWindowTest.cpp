@@ -15,15 +15,6 @@ constexpr int kPaintedDistance = 40;
 // Where the File menu's title lies in the main window's menu bar.
 constexpr int kFileMenuX = 19, kMenuBarY = 12;
 
-// The title of the main window now.
-std::string MainTitle(const WindowSession& session)
-{
-    for (const WindowInfo& window : session.Windows())
-        if (window.id == session.Main().id)
-            return window.title;
-    return std::string();
-}
-
 TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
 {
     WindowSession session;
@@ -40,9 +31,9 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
     ASSERT_TRUE(session.WaitForFocus(pane->id));
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id));
-    ASSERT_TRUE(session.WaitUntil([&] { return MainTitle(session) != "Untitled" && !MainTitle(session).empty(); }))
+    ASSERT_TRUE(session.WaitUntil([&] { return session.MainTitle() != "Untitled" && !session.MainTitle().empty(); }))
         << "no new painting";
-    const std::string name = MainTitle(session);
+    const std::string name = session.MainTitle();
 
     // A stroke across the middle of the new painting.
     const ScreenBox canvas = session.Canvas();
@@ -67,9 +58,9 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
         << "Ctrl+Shift+Z did not bring the stroke back";
 
     // File ▸ Export… through the menu bar: a click opens the File menu,
-    // Export… is its fifth item.
+    // Export… is its sixth item.
     session.Click(session.Main().box.x + kFileMenuX, session.Main().box.y + kMenuBarY);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         session.Key("Down");
     session.Key("Return");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");

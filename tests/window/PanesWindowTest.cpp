@@ -31,14 +31,6 @@ protected:
             return std::nullopt;
         return pane;
     }
-    // The main window's title as the window manager has it now.
-    std::string MainTitle() const
-    {
-        for (const WindowInfo& window : m_Session.Windows())
-            if (window.id == m_Session.Main().id)
-                return window.title;
-        return std::string();
-    }
     // The screen band of a size field's row.
     static ScreenBox FieldRow(const WindowInfo& pane, int row)
     {
@@ -104,7 +96,7 @@ TEST_F(PanesWindow, ReturnConfirmsAndTheWindowManagersCloseCancels)
     m_Session.CloseByWindowManager(pane->id);
     ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "the window manager's close left the pane";
     // A painting would have been made before the pane's window went.
-    EXPECT_EQ(MainTitle(), "Untitled-2") << "a cancelled pane made a painting";
+    EXPECT_EQ(m_Session.MainTitle(), "Untitled-2") << "a cancelled pane made a painting";
 
     pane = OpenNewPainting();
     ASSERT_TRUE(pane) << "after a cancel the pane does not come again";

@@ -32,9 +32,9 @@ constexpr int kCustomBrushX = 206, kCustomBrushY = 90, kTextToolX = 206, kTextTo
 // From a button's middle to a point inside it beside its icon.
 constexpr int kButtonInset = 15;
 // The main window's menus open from the File title near its top-left
-// corner; Save As… is the File menu's ninth item, the eighth the keys
+// corner; Save As… is the File menu's tenth item, the ninth the keys
 // reach while Close is greyed (one painting open).
-constexpr int kFileMenuX = 20, kMenuBarY = 12, kSaveAsItem = 8;
+constexpr int kFileMenuX = 20, kMenuBarY = 12, kSaveAsItem = 9;
 // The band along the canvas's bottom where the pods stand.
 constexpr int kPodFreeBand = 60;
 // In the colour picker (260 × 260), as in the colour picker's own test:

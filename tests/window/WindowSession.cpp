@@ -210,6 +210,14 @@ std::vector<WindowInfo> WindowSession::Windows() const
     return windows;
 }
 
+std::string WindowSession::MainTitle() const
+{
+    for (const WindowInfo& window : Windows())
+        if (window.id == m_Main.id)
+            return window.title;
+    return std::string();
+}
+
 std::optional<WindowInfo> WindowSession::FindWindow(const std::string& title) const
 {
     for (const WindowInfo& window : Windows())

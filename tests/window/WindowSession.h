@@ -65,6 +65,8 @@ public:
     // The part of the main window below its menu bar where the canvas lies.
     ScreenBox Canvas() const;
 
+    // The main window's title as the window manager has it now (empty when it is gone).
+    std::string MainTitle() const;
     // The program's shown top-level windows, as the X server has them now.
     std::vector<WindowInfo> Windows() const;
     // Waits until the program shows a window titled exactly `title`.

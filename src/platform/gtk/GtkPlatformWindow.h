@@ -59,6 +59,7 @@ private:
     GtkWidget* BuildMenu(uint32_t menuID, const std::vector<MenuBarItem>& items);
     GtkWidget* BuildMenuItem(const MenuBarItem& entry, uint32_t menuID);
     void ValidateMenu(GtkWidget* menu, bool deep);
+    void RefillMenu(GtkWidget* menu);
     bool OpenMenuBarFromKeyboard(const GdkEventKey* event);
     static void OnMenuItemsChanged(GtkContainer* bar, GtkWidget* item, gpointer self);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);

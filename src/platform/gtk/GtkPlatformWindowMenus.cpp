@@ -103,8 +103,27 @@ void GtkPlatformWindow::ValidateMenu(GtkWidget* menu, bool deep) {
     g_list_free(children);
 }
 
+// A menu whose items change (recent files) is made anew as it opens.
+void GtkPlatformWindow::RefillMenu(GtkWidget* menu) {
+    const uint32_t menuID = Tag(menu, kMenuKey);
+    std::vector<MenuBarItem> items;
+    if (!m_pEvents || !menuID || !m_pEvents->OnPlatformMenuRefill(menuID, items))
+        return;
+    GList* old = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* item = old; item; item = item->next)
+        gtk_widget_destroy(GTK_WIDGET(item->data));
+    g_list_free(old);
+    for (const MenuBarItem& entry : items) {
+        GtkWidget* item = BuildMenuItem(entry, menuID);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+        gtk_widget_show_all(item);
+    }
+}
+
 void GtkPlatformWindow::OnMenuShow(GtkWidget* menu, gpointer data) {
-    static_cast<GtkPlatformWindow*>(data)->ValidateMenu(menu, false);
+    auto* self = static_cast<GtkPlatformWindow*>(data);
+    self->RefillMenu(menu);
+    self->ValidateMenu(menu, false);
 }
 
 void GtkPlatformWindow::OnMenuItemActivated(GtkMenuItem* item, gpointer data) {

@@ -28,7 +28,30 @@ const MenuBarItem* FindMenuItem(const std::vector<MenuBarItem>& items, uint32_t 
     return nullptr;
 }
 
+MenuBarItem* FindSubmenu(std::vector<MenuBarItem>& items, uint32_t menuID) {
+    for (MenuBarItem& item : items) {
+        if (item.submenuID == menuID && !item.separator)
+            return &item;
+        if (MenuBarItem* found = FindSubmenu(item.submenu, menuID))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool HeadlessWindow::OpenSubmenu(uint32_t menuID) {
+    for (MenuBarMenu& menu : m_aMenuBar) {
+        MenuBarItem* holder = FindSubmenu(menu.items, menuID);
+        if (!holder)
+            continue;
+        std::vector<MenuBarItem> items;
+        if (m_pEvents && m_pEvents->OnPlatformMenuRefill(menuID, items))
+            holder->submenu = std::move(items);
+        return true;
+    }
+    return false;
+}
 
 template <class Pick> bool HeadlessWindow::ChooseEnabledItem(const Pick& pick) {
     for (const MenuBarMenu& menu : m_aMenuBar) {

@@ -32,6 +32,9 @@ public:
     // makes it (false when no item runs the command or the item is disabled).
     const std::vector<MenuBarMenu>& MenuBar() const { return m_aMenuBar; }
     bool ChooseMenuItem(uint32_t command);
+    // The submenu with that id opens: its items are made anew where the
+    // window's owner refills it (false when no submenu has the id).
+    bool OpenSubmenu(uint32_t menuID);
     // A press of a menu item's shortcut, as the desktop's menu bar takes it:
     // the item runs when it is enabled (false when no enabled item has it).
     bool PressMenuShortcut(char key, bool shift, bool alt);

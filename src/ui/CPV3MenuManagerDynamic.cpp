@@ -1,0 +1,48 @@
+// The menus whose items the program makes: the recent files, filled as
+// the menu is built and again each time it opens, and what their choices do.
+#include "app/AppStrings.h"
+#include "app/BackboneRecords.h"
+#include "app/CHFMApp.h"
+#include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
+#include "text/CTextList.h"
+#include "ui/CPV3MenuManager.h"
+#include "ui/CommandSupport.h"
+#include "ui/ZER3AVAzoride.h"
+
+namespace {
+
+constexpr int kDataRecentRemove = int(0xFF0010D1), kDataRecentAt = int(0xFF0010D3);
+
+} // namespace
+
+void CPV3MenuManager::HandleSpecialCaseConstruction(int32_t menuID, CTextList& list)
+{
+    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
+    if (app && menuID == kRecentFilesMenu)
+        (void)app->PopulateMRUList(&list);
+}
+
+int CPV3MenuManager::OpenRecentFile(uint32_t itemID)
+{
+    if (itemID < kFirstRecentFileItem || itemID > kLastRecentFileItem)
+        return kErrNone;
+    SRecentFileAt at;
+    at.nIndex = int32_t(itemID - kFirstRecentFileItem);
+    (void)gCCmdTarget::GetBackboneData(kDataRecentAt, &at, sizeof at);
+    if (at.sText.IsEmpty())
+        return kErrNone;
+    gCFRef file;
+    file.SetFileReference(at.sText);
+    if (file.Exists()) {
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        return ui ? ui->ExecuteCommand(ZER3AVAzoride::kCmdLoadSpecificFile, commands::AddressOf(file))
+                  : int(kErrInvalidObject);
+    }
+    // Moved or deleted since: the user hears which, and the list forgets it.
+    if (CAppBase::m_pApp)
+        CAppBase::m_pApp->ShowErrorMessage(kErrFileReadWrite,
+                                           at.sText + TextOf(u"\n\n") + AppString(ZER3AVAzoride::kStrNoPaintingChosen));
+    (void)gCCmdTarget::SetBackboneData(kDataRecentRemove, &at.sText, sizeof at.sText);
+    return kErrNone;
+}
