@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kFileMenuX = 19, kEditMenuX = 59, kMenuBarY = 12;
 constexpr int kPaintedDistance = 40;
+// The menus of File and Edit drop down inside this square below the bar.
+constexpr int kMenuArea = 300;
 
 struct SUndoWay {
     const char* name;
@@ -27,10 +29,18 @@ void ClickEdit(const WindowSession& session)
     session.Key("Return");
 }
 
+// Each key waits for the menu it opens to be drawn: a key pressed before
+// the menu bar holds the keyboard would go to the canvas.
 void KeysToEdit(const WindowSession& session)
 {
-    session.Key("F10");
-    session.Key("Right");
+    const ScreenBox main = session.Main().box;
+    const ScreenBox dropDown{main.x, main.y + 2 * kMenuBarY, kMenuArea, kMenuArea};
+    for (const char* key : {"F10", "Right"}) {
+        const Screenshot before = session.ShootWhenStill(dropDown);
+        session.Key(key);
+        session.WaitUntil([&] { return session.Shoot(dropDown) != before; });
+    }
+    session.ShootWhenStill(dropDown);
     session.Key("Return");
 }
 
