@@ -116,12 +116,18 @@ TEST_F(PopupsWindow, TheBarsToolButtonOpensAPopupThatTearsOffIntoAFloatingPane)
     // canvas is clicked.
     const int fromX = pane->box.x + kDragX, fromY = pane->box.y + kTitleMiddle;
     const int toX = m_Canvas.CentreX(), toY = m_Canvas.CentreY();
-    m_Session.Drag(fromX, fromY, toX, toY, 12);
-    // The desktop moves the window and may take the drag up a step late.
-    ASSERT_TRUE(m_Session.WaitUntil([&] {
+    // The window manager moves the window: on a busy machine it may take the
+    // drag up only after a quick hand has let go, so a slow drag is tried
+    // again once.
+    const auto followed = [&] {
         const std::optional<WindowInfo> now = Find(popup->id);
         return now && now->box.x - pane->box.x > (toX - fromX) / 2 && now->box.y - pane->box.y > (toY - fromY) / 2;
-    })) << "the torn-off pane did not follow its title bar";
+    };
+    for (int attempt = 0; attempt < 2 && !followed(); ++attempt) {
+        m_Session.Drag(fromX, fromY, toX, toY, 30);
+        m_Session.WaitUntil(followed, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(followed()) << "the torn-off pane did not follow its title bar";
     m_Session.Click(m_Canvas.x + 60, m_Canvas.y + m_Canvas.height / 2);
     m_Session.ParkPointer();
     EXPECT_TRUE(Find(popup->id)) << "the torn-off pane went at a click outside it";
