@@ -117,7 +117,6 @@ private:
     int ProtectFlag() const;
     int RunBands(CLayerNavs* pNavs, const gCRect& rect, const SThreadData& proto);
     void Coverage(SThreadData& job, int32_t y, float a, float b);
-    void ApplyWheel();
     float InputAngle(const CStrokePoint& pt);
     int ReRender(CCanvas* pCanvas, CLayerNavs* pNavs);
     int ReRenderIndex(CLayerNavs* pNavs, const gCArray<CTabletPoint>& raw, int k, gCRect& dirty);

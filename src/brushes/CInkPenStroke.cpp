@@ -21,15 +21,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kHalfPi = kPi / 2;
 constexpr int32_t kDabDone = 2;
 constexpr float kFullOpacity = 65535.0f;
-constexpr float kWheelSnap = 0.01f;
 
 float Fraction(float a) { return a - std::floor(a); }
-float WheelSetting(float a, float wheel)
-{
-    const float v = std::clamp(a > 0 ? wheel * a : 1 - wheel * a, 0.0f, 1.0f);
-    return v < kWheelSnap ? 0.0f : v > 1 - kWheelSnap ? 1.0f : v;
-}
-
 } // namespace
 
 float CInkPen::ToolPixelSize(const CTabletPoint& pt)
@@ -51,20 +44,6 @@ float CInkPen::CalcLockedRotation()
     return m_nSymmetryCopy % 2 == 1 ? Fraction(1 - m_rAngle) : m_rAngle;
 }
 
-void CInkPen::ApplyWheel()
-{
-    const float wheel = m_ptSegEnd.wheel;
-    if (wheel == LastWheel())
-        return;
-    const gCArray<CStylusInputEffect>& list = m_aInputEffects[kInputWheel];
-    for (int i = 0; i < list.GetSize(); ++i) {
-        const CStylusInputEffect effect = list[i];
-        if (effect.rAmount != 0 && effect.rAmount > kNotDriven)
-            SetToolProperty(int(effect.nSetting), WheelSetting(effect.rAmount, wheel));
-    }
-    LastWheel() = wheel;
-}
-
 // The nib angle of a sample in turns: the setting turned back by the barrel
 // and on by the tilt direction, a quarter turn on, in 0..1.
 float CInkPen::InputAngle(const CStrokePoint& pt)
@@ -82,7 +61,7 @@ float CInkPen::InputAngle(const CStrokePoint& pt)
 // A nib that turns fast between segments is smoothed and rounded off.
 void CInkPen::CalcInputEffectsBeforeStrokeSegment()
 {
-    ApplyWheel();
+    ApplyWheelEffects(m_ptSegEnd.wheel, LastWheel());
     m_rWorkAspect = m_rAspect;
     float psi = InputAngle(m_ptSegEnd);
     if (m_nSegmentIndex > 0) {

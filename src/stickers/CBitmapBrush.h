@@ -279,7 +279,6 @@ private:
     int LoadBlockB(gCStream& stream, long long nLength);
     int LoadMapRecord(int32_t which, gCStream& stream, long long nLength);
     int RebuildPyramid(int32_t which);
-    void ApplyWheel();
     float TrackAngle(float h, float amount, float advance, float tracker[2]);
     int PaintDab(CLayerNavs* pNavs, const gCRect& rect, SDabParams params, int fFinal);
     int RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabParams& params);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int32_t kDabDone = 2;
-constexpr float kWheelSnap = 0.01f;
 // Below this neither smoothing nor a taper makes the live dabs previews.
 constexpr float kRepaintMin = 0.006f;
 
@@ -25,12 +24,6 @@ float Wrapped(float d)
     if (d > 0.5f)
         return d - 1;
     return d < -0.5f ? d + 1 : d;
-}
-
-float WheelSetting(float a, float wheel)
-{
-    const float v = std::clamp(a > 0 ? wheel * a : 1 - wheel * a, 0.0f, 1.0f);
-    return v < kWheelSnap ? 0.0f : v > 1 - kWheelSnap ? 1.0f : v;
 }
 
 // Sine and cosine of u turns from the shared table, interpolated.
@@ -90,20 +83,6 @@ float CBitmapBrush::CursorRotation(const CTabletPoint&) const
     return (1.25f - m_rDabAngle) * kTwoPi;
 }
 
-void CBitmapBrush::ApplyWheel()
-{
-    const float wheel = m_ptSegEnd.wheel;
-    if (wheel == LastWheel())
-        return;
-    const gCArray<CStylusInputEffect>& list = m_aInputEffects[kInputWheel];
-    for (int i = 0; i < list.GetSize(); ++i) {
-        const CStylusInputEffect effect = list[i];
-        if (effect.rAmount != 0 && effect.rAmount > kNotDriven)
-            SetToolProperty(int(effect.nSetting), WheelSetting(effect.rAmount, wheel));
-    }
-    LastWheel() = wheel;
-}
-
 void CBitmapBrush::CalcInputEffectsBeforeStrokeSegment()
 {
     const bool fFirst = m_nSegmentIndex == 0;
@@ -120,7 +99,7 @@ void CBitmapBrush::CalcInputEffectsBeforeStrokeSegment()
         m_aColourState[1] = m_aSeeds[9];
         m_ptGrainOffset = m_ptLoadOffset = {0, 0};
     }
-    ApplyWheel();
+    ApplyWheelEffects(m_ptSegEnd.wheel, LastWheel());
     const CTabletPoint sample = m_ptSegEnd.ToTablet();
     const float A = ToolAdvance(ToolPixelSize(sample));
     float angle = 0;

@@ -302,6 +302,9 @@ public:
 protected:
     int WriteSetting(const CSettingRecord& record);
     int InputEffectMessage(const void* data, int64_t size, int set);
+    // Sets the settings the finger wheel drives from its position, when it
+    // moved since `last` (the tool kind's own record of it).
+    void ApplyWheelEffects(float wheel, float& last);
     // The state that continues a stroke, as a recorded stroke's header holds it.
     void SaveStrokeState(CStrokeHeaderInfo& h) const;
     void RestoreStrokeState(const CStrokeHeaderInfo& h);

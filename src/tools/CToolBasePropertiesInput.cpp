@@ -120,3 +120,21 @@ float CToolBase::CursorRotation(const CTabletPoint&) const
     float r = std::fmod((1.5f - a - view) * kTwoPi, kTwoPi);
     return r < 0 ? r + kTwoPi : r;
 }
+
+// A setting driven by amount a follows the wheel (a < 0 inverts it); the
+// ends within kWheelSnap of 0 or 1 snap to them.
+void CToolBase::ApplyWheelEffects(float wheel, float& last)
+{
+    constexpr float kWheelSnap = 0.01f;
+    if (wheel == last)
+        return;
+    const gCArray<CStylusInputEffect>& list = m_aInputEffects[kInputWheel];
+    for (int i = 0; i < list.GetSize(); ++i) {
+        const float a = list[i].rAmount;
+        if (a == 0 || a <= kNotDriven)
+            continue;
+        const float v = std::clamp(a > 0 ? wheel * a : 1 - wheel * a, 0.0f, 1.0f);
+        SetToolProperty(int(list[i].nSetting), v < kWheelSnap ? 0.0f : v > 1 - kWheelSnap ? 1.0f : v);
+    }
+    last = wheel;
+}

@@ -12,8 +12,6 @@ namespace {
 
 // A change of colour that no redraw of the same pixels makes.
 constexpr int kPaintedDistance = 40;
-// Where the File menu's title lies in the main window's menu bar.
-constexpr int kFileMenuX = 19, kMenuBarY = 12;
 
 TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
 {
@@ -59,10 +57,7 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
 
     // File ▸ Export… through the menu bar: a click opens the File menu,
     // Export… is its sixth item.
-    session.Click(session.Main().box.x + kFileMenuX, session.Main().box.y + kMenuBarY);
-    for (int i = 0; i < 6; ++i)
-        session.Key("Down");
-    session.Key("Return");
+    session.ChooseMenuItem(0, 5);
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
     ASSERT_TRUE(chooser) << "File ▸ Export… showed no chooser";
     ASSERT_TRUE(session.WaitForFocus(chooser->id));

@@ -31,10 +31,9 @@ constexpr int kPickerHeight = 250, kGripX = 28, kGripY = 13, kPencilX = 30, kPen
 constexpr int kCustomBrushX = 206, kCustomBrushY = 90, kTextToolX = 206, kTextToolY = 178;
 // From a button's middle to a point inside it beside its icon.
 constexpr int kButtonInset = 15;
-// The main window's menus open from the File title near its top-left
-// corner; Save As… is the File menu's tenth item, the ninth the keys
-// reach while Close is greyed (one painting open).
-constexpr int kFileMenuX = 20, kMenuBarY = 12, kSaveAsItem = 9;
+// Save As… is the File menu's tenth item, the ninth the keys reach while
+// Close is greyed (one painting open): item 8 counted from 0.
+constexpr int kSaveAsItem = 8;
 // The band along the canvas's bottom where the pods stand.
 constexpr int kPodFreeBand = 60;
 // In the colour picker (260 × 260), as in the colour picker's own test:
@@ -352,11 +351,7 @@ TEST(PodsWindow, TheTextToolFromTheToolPickerTypesAWordThatIsSavedAndReopens)
         EXPECT_LT(ink * 2, word.width * word.height) << "a filled block, not letters";
 
         // File ▸ Save As… into the home folder.
-        const ScreenBox main = session.Main().box;
-        session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-        for (int i = 0; i < kSaveAsItem; ++i)
-            session.Key("Down");
-        session.Key("Return");
+        session.ChooseMenuItem(0, kSaveAsItem);
         const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
         ASSERT_TRUE(chooser) << "File ▸ Save As… showed no chooser";
         ASSERT_TRUE(session.WaitForFocus(chooser->id));
