@@ -1,13 +1,36 @@
-// The bitmap brush's dab coverage along a row, compiled once per processor
-// target and chosen at run time; the row's tail goes through the
-// value-by-value form. The grain's division by 255 is a float division,
-// which rounds down exactly for every product of a coverage and a byte.
+// The bitmap brush's dab rows, compiled once per processor target and chosen
+// at run time; a row's tail, and any group of columns that the vector form
+// does not take (a head sample near the level's edge, a position too far
+// out), goes through the value-by-value form. The grain's division by 255 is
+// a float division, which rounds down exactly for every product of a
+// coverage and a byte; the paper's division is made in double precision,
+// exact for its operands.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "stickers/BitmapDabRow.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "base/gMaths.h"
+#include "raster/CImNav8.h"
 #include "stickers/BitmapDabRow.h"
+#include <algorithm>
+
+#ifndef PICTOVA_BITMAP_DAB_ROW_ONCE
+#define PICTOVA_BITMAP_DAB_ROW_ONCE
+namespace {
+
+// The word w under coverage c, with the lightness variation.
+inline uint32_t Lightened(uint32_t w, uint32_t c, const bitmapdab::SLightness& v)
+{
+    const uint32_t grown = std::min(65535u, w + (((65535u - w) * c) >> 16));
+    const uint32_t A = uint32_t(LRound(float(c) * v.rPush));
+    const uint32_t t = v.fUp ? w + (((65535u - w) * A + 0x7FFFu) >> 16) : w - ((w * A + 0x7FFFu) >> 16);
+    const int64_t diff = int64_t(t) - int64_t(grown);
+    return uint32_t(int64_t(grown) + ((diff * int64_t(v.nAmount) + 0x7FFF) >> 16));
+}
+
+} // namespace
+#endif
 
 HWY_BEFORE_NAMESPACE();
 namespace pictova_stickers {
@@ -36,6 +59,148 @@ void CoverageRowVector(const uint8_t* pHead, const uint8_t* pGrain, uint32_t s, 
     bitmapdab::CoverageRowScalar(pHead + i, pGrain ? pGrain + i : nullptr, s, pOut + i, n - i);
 }
 
+// The 8-bit rounding lerp of the level sampler, lane by lane.
+template <class D, class V>
+V Lerp(D d, V a, V b, V f)
+{
+    const auto gt = hn::Gt(a, b);
+    const auto diff = hn::Sub(hn::Max(a, b), hn::Min(a, b));
+    const auto m = hn::ShiftRight<8>(hn::Add(hn::Mul(diff, f), hn::Set(d, 127u)));
+    return hn::IfThenElse(gt, hn::Sub(a, m), hn::Add(a, m));
+}
+
+// Half away from zero, as LRound gives it for values below 2^23.
+template <class DF, class VF>
+auto RoundAway(DF df, VF x)
+{
+    const hn::RebindToSigned<DF> di;
+    const auto t = hn::ConvertTo(di, x);
+    const auto rest = hn::Sub(x, hn::ConvertTo(df, t));
+    const auto up = hn::RebindMask(di, hn::Ge(rest, hn::Set(df, 0.5f)));
+    const auto down = hn::RebindMask(di, hn::Le(rest, hn::Set(df, -0.5f)));
+    return hn::Sub(hn::Add(t, hn::IfThenElseZero(up, hn::Set(di, 1))), hn::IfThenElseZero(down, hn::Set(di, 1)));
+}
+
+void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t* pOut, int32_t n)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const hn::RebindToUnsigned<decltype(df)> du;
+    const hn::Rebind<uint8_t, decltype(df)> d8;
+    const int32_t nLanes = int32_t(hn::Lanes(df));
+    const int32_t w = level.m_nWidth, h = level.m_nHeight, stride = level.m_nRowBytes;
+    const auto* pBits = static_cast<const uint32_t*>(level.m_pData);
+    const auto cx = hn::Set(df, row.rCentreX), sn = hn::Set(df, row.rSin), cs = hn::Set(df, row.rCos);
+    const auto dySin = hn::Set(df, row.rDy * row.rSin), dyCos = hn::Set(df, row.rDy * row.rCos);
+    const auto R = hn::Set(df, row.rR), k = hn::Set(df, row.rK), scale = hn::Set(df, 65536.0f);
+    const auto far = hn::Set(df, 1073741824.0f);
+    const auto below = hn::Set(di, -1);
+    const auto wLast = hn::Set(di, w - 1), hLast = hn::Set(di, h - 1), readEnd = hn::Set(di, stride - 3);
+    const auto bytes = hn::Set(du, 0xFFu);
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const auto dx = hn::Sub(hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, row.nLeft + i))), cx);
+        const auto u = hn::Mul(hn::Mul(hn::Add(hn::Sub(hn::Mul(dx, cs), dySin), R), k), scale);
+        const auto v = hn::Mul(hn::Mul(hn::Add(hn::Add(hn::Mul(dx, sn), dyCos), R), k), scale);
+        if (!hn::AllTrue(df, hn::And(hn::Lt(hn::Abs(u), far), hn::Lt(hn::Abs(v), far)))) {
+            bitmapdab::SHeadRow rest = row;
+            rest.nLeft = row.nLeft + i;
+            bitmapdab::HeadRowScalar(level, rest, pOut + i, nLanes);
+            continue;
+        }
+        const auto fu = RoundAway(df, u), fv = RoundAway(df, v);
+        const auto ix = hn::ShiftRight<16>(fu), iy = hn::ShiftRight<16>(fv);
+        const auto inside = hn::And(hn::And(hn::Gt(ix, below), hn::Lt(ix, wLast)),
+                                    hn::And(hn::And(hn::Gt(iy, below), hn::Lt(iy, hLast)), hn::Lt(ix, readEnd)));
+        if (!hn::AllTrue(di, inside)) {
+            bitmapdab::SHeadRow rest = row;
+            rest.nLeft = row.nLeft + i;
+            bitmapdab::HeadRowScalar(level, rest, pOut + i, nLanes);
+            continue;
+        }
+        // Both neighbours of a row in one 32-bit read at the pixel's byte.
+        const auto at = hn::Add(hn::Mul(iy, hn::Set(di, stride)), ix);
+        const auto top = hn::GatherOffset(du, pBits, at);
+        const auto bottom = hn::GatherOffset(du, pBits, hn::Add(at, hn::Set(di, stride)));
+        const auto fx = hn::And(hn::BitCast(du, hn::ShiftRight<8>(fu)), bytes);
+        const auto fy = hn::And(hn::BitCast(du, hn::ShiftRight<8>(fv)), bytes);
+        const auto upper = Lerp(du, hn::And(top, bytes), hn::And(hn::ShiftRight<8>(top), bytes), fx);
+        const auto lower = Lerp(du, hn::And(bottom, bytes), hn::And(hn::ShiftRight<8>(bottom), bytes), fx);
+        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, Lerp(du, upper, lower, fy))), d8, pOut + i);
+    }
+    bitmapdab::SHeadRow rest = row;
+    rest.nLeft = row.nLeft + i;
+    bitmapdab::HeadRowScalar(level, rest, pOut + i, n - i);
+}
+
+void PaperRowVector(uint32_t* pCover, const int32_t* pPaper, int32_t n, int32_t nLow, int32_t nRange,
+                    uint32_t nDepth)
+{
+    int32_t i = 0;
+#if HWY_HAVE_FLOAT64
+    const hn::ScalableTag<double> d64;
+    const hn::Rebind<int32_t, decltype(d64)> di;
+    const hn::Rebind<uint32_t, decltype(d64)> du;
+    const int32_t nLanes = int32_t(hn::Lanes(d64));
+    const auto low = hn::Set(di, nLow), range = hn::Set(di, nRange);
+    const auto depth = hn::Set(d64, double(nDepth)), rangeF = hn::Set(d64, double(nRange));
+    const auto half = hn::Set(du, 0x7FFFu);
+    for (; i + nLanes <= n; i += nLanes) {
+        const auto pv = hn::Min(hn::Max(hn::Sub(hn::LoadU(di, pPaper + i), low), hn::Zero(di)), range);
+        const auto t = hn::DemoteTo(di, hn::Div(hn::Mul(hn::PromoteTo(d64, hn::Sub(range, pv)), depth), rangeF));
+        const auto c = hn::LoadU(du, pCover + i);
+        const auto loss = hn::ShiftRight<16>(hn::Add(hn::Mul(hn::BitCast(du, t), c), half));
+        hn::StoreU(hn::Sub(c, loss), du, pCover + i);
+    }
+#endif
+    bitmapdab::PaperRowScalar(pCover + i, pPaper + i, n - i, nLow, nRange, nDepth);
+}
+
+void LightenRowVector(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last,
+                      const bitmapdab::SLightness& v)
+{
+    const hn::ScalableTag<uint32_t> d32;
+    const hn::Rebind<uint16_t, decltype(d32)> d16;
+    const hn::RebindToSigned<decltype(d32)> di;
+    const hn::Rebind<float, decltype(d32)> df;
+    const int32_t nLanes = int32_t(hn::Lanes(d32));
+    const auto full = hn::Set(d32, 65535u), half = hn::Set(d32, 0x7FFFu), halfUp = hn::Set(d32, 0x8000u);
+    const auto push = hn::Set(df, v.rPush);
+    const auto amount = hn::Set(d32, v.nAmount);
+    first = n;
+    last = -1;
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const auto w = hn::PromoteTo(d32, hn::LoadU(d16, dst + i));
+        const auto c = hn::LoadU(d32, src + i);
+        const auto grown = hn::Min(full, hn::Add(w, hn::ShiftRight<16>(hn::Mul(hn::Sub(full, w), c))));
+        const auto A = hn::BitCast(d32, RoundAway(df, hn::Mul(hn::ConvertTo(df, hn::BitCast(di, c)), push)));
+        const auto t = v.fUp ? hn::Add(w, hn::ShiftRight<16>(hn::Add(hn::Mul(hn::Sub(full, w), A), half)))
+                             : hn::Sub(w, hn::ShiftRight<16>(hn::Add(hn::Mul(w, A), half)));
+        // The signed step (diff x amount + 0x7FFF) >> 16 in unsigned lanes:
+        // a fall of m rounds as -((m + 0x8000) >> 16).
+        const auto rise = hn::Not(hn::Lt(t, grown));
+        const auto m = hn::Mul(hn::Sub(hn::Max(t, grown), hn::Min(t, grown)), amount);
+        const auto moved = hn::IfThenElse(rise, hn::Add(grown, hn::ShiftRight<16>(hn::Add(m, half))),
+                                          hn::Sub(grown, hn::ShiftRight<16>(hn::Add(m, halfUp))));
+        const auto changed = hn::Ne(moved, w);
+        if (hn::AllFalse(d32, changed))
+            continue;
+        first = std::min(first, i + int32_t(hn::FindKnownFirstTrue(d32, changed)));
+        int32_t high = nLanes - 1;
+        while (Lightened(dst[i + high], src[i + high], v) == dst[i + high])
+            --high;
+        last = i + high;
+        hn::StoreU(hn::DemoteTo(d16, hn::BitCast(di, moved)), d16, dst + i);
+    }
+    int32_t tailFirst = 0, tailLast = -1;
+    bitmapdab::LightenRowScalar(dst + i, src + i, n - i, tailFirst, tailLast, v);
+    if (tailLast >= tailFirst) {
+        first = std::min(first, i + tailFirst);
+        last = i + tailLast;
+    }
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace pictova_stickers
 HWY_AFTER_NAMESPACE();
@@ -43,6 +208,9 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace pictova_stickers {
 HWY_EXPORT(CoverageRowVector);
+HWY_EXPORT(HeadRowVector);
+HWY_EXPORT(PaperRowVector);
+HWY_EXPORT(LightenRowVector);
 } // namespace pictova_stickers
 
 namespace bitmapdab {
@@ -61,6 +229,65 @@ void CoverageRow(const uint8_t* pHead, const uint8_t* pGrain, uint32_t s, uint32
 {
     if (n > 0)
         HWY_DYNAMIC_DISPATCH(pictova_stickers::CoverageRowVector)(pHead, pGrain, s, pOut, n);
+}
+
+void HeadRowScalar(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const float dx = float(row.nLeft + i) - row.rCentreX;
+        const float u = (dx * row.rCos - row.rDy * row.rSin + row.rR) * row.rK;
+        const float v = (dx * row.rSin + row.rDy * row.rCos + row.rR) * row.rK;
+        pOut[i] = level.SubSample(Fixed(u), Fixed(v));
+    }
+}
+
+void HeadRow(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n)
+{
+    if (n <= 0)
+        return;
+    if (level.m_pData && level.m_nWidth > 1 && level.m_nHeight > 1)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::HeadRowVector)(level, row, pOut, n);
+    else
+        HeadRowScalar(level, row, pOut, n);
+}
+
+void PaperRowScalar(uint32_t* pCover, const int32_t* pPaper, int32_t n, int32_t nLow, int32_t nRange,
+                    uint32_t nDepth)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const int64_t pv = std::clamp<int64_t>(int64_t(pPaper[i]) - nLow, 0, nRange);
+        const uint32_t t = uint32_t((nRange - pv) * int64_t(nDepth) / nRange);
+        pCover[i] -= (t * pCover[i] + 0x7FFFu) >> 16;
+    }
+}
+
+void PaperRow(uint32_t* pCover, const int32_t* pPaper, int32_t n, int32_t nLow, int32_t nRange, uint32_t nDepth)
+{
+    if (n > 0 && nRange > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::PaperRowVector)(pCover, pPaper, n, nLow, nRange, nDepth);
+}
+
+void LightenRowScalar(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last,
+                      const SLightness& v)
+{
+    first = n;
+    last = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t moved = Lightened(dst[i], src[i], v);
+        if (moved == dst[i])
+            continue;
+        dst[i] = uint16_t(moved);
+        first = std::min(first, i);
+        last = i;
+    }
+}
+
+void LightenRow(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last, const SLightness& v)
+{
+    first = n;
+    last = -1;
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::LightenRowVector)(dst, src, n, first, last, v);
 }
 
 } // namespace bitmapdab

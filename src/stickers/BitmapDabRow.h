@@ -1,14 +1,58 @@
 #pragma once
+#include "base/gMaths.h"
 #include <cstdint>
 
-// The coverage of one row of a bitmap brush dab: each head sample (0..255)
-// times the dab's strength factor s (at most 257), thinned by the grain
-// sample g when a grain row is given as c x g / 255, rounded down. The
-// result lies in 0..65535.
+class CImNav8;
+
+// The rows of a bitmap brush dab, each once value by value (the reference)
+// and once several values at a time where the processor allows; the two
+// give the same results bit for bit.
 namespace bitmapdab {
 
+// A position in 16.16 fixed point, rounded half away from zero.
+inline int32_t Fixed(float v) { return int32_t(LRound(v * 65536.0f)); }
+
+// The coverage of a row: each head sample (0..255) times the dab's strength
+// factor s (at most 257), thinned by the grain sample g when a grain row is
+// given as c x g / 255, rounded down. The result lies in 0..65535.
 void CoverageRow(const uint8_t* pHead, const uint8_t* pGrain, uint32_t s, uint32_t* pOut, int32_t n);
-// The same a value at a time: the reference the vector form equals.
 void CoverageRowScalar(const uint8_t* pHead, const uint8_t* pGrain, uint32_t s, uint32_t* pOut, int32_t n);
+
+// Where a row of the dab reads the head level: canvas column x lies at
+// u = ((x - cx) cos - dy sin + R) k and v = ((x - cx) sin + dy cos + R) k
+// level pixels, dy the row's offset from the dab centre.
+struct SHeadRow {
+    int32_t nLeft = 0;
+    float rCentreX = 0, rDy = 0;
+    float rSin = 0, rCos = 1;
+    float rR = 0, rK = 1;
+};
+// The head at columns nLeft.. nLeft + n - 1: the level's bilinear sample
+// at (u, v) in 16.16 (rounded half away from zero), 0 outside the level.
+void HeadRow(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n);
+void HeadRowScalar(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n);
+
+// The paper grain thins the coverage: with pv = the paper value less the
+// range's low end, clamped to 0..nRange, c loses
+// (((nRange - pv) x nDepth / nRange) x c + 0x7FFF) >> 16 (nDepth 0..65535,
+// nRange above 0).
+void PaperRow(uint32_t* pCover, const int32_t* pPaper, int32_t n, int32_t nLow, int32_t nRange, uint32_t nDepth);
+void PaperRowScalar(uint32_t* pCover, const int32_t* pPaper, int32_t n, int32_t nLow, int32_t nRange,
+                    uint32_t nDepth);
+
+// The lightness variation of a transit dab: the word w grows under the
+// coverage c as usual, then moves toward a target by nAmount / 65536, the
+// target lying from w toward 0xFFFF (fUp) or 0 by round(c x rPush) / 65536.
+struct SLightness {
+    uint32_t nAmount = 0;  // round(lightness variation x 65535)
+    float rPush = 0;       // |d|
+    bool fUp = false;      // d > 0
+};
+// Coverage src (0..65535) laid over the words dst; first and last get the
+// first and last index that changed (first > last when none did).
+void LightenRow(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last,
+                const SLightness& v);
+void LightenRowScalar(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last,
+                      const SLightness& v);
 
 } // namespace bitmapdab

@@ -143,6 +143,8 @@ public:
         float rScale = 1, rSin = 0, rCos = 1, rGrainSin = 0, rGrainCos = 1, rLoadSin = 0, rLoadCos = 1;
         int32_t fMeasureOnly = 0;
         SColourVariation variation;
+        // The current colour's hue and saturation after the hue push.
+        float rCurrentHue = 0, rCurrentSat = 0;
     };
 
     // One band of a dab's rows.
@@ -157,6 +159,7 @@ public:
         gCArray<uint8_t> aGrain;  // the row's grain samples
         gCArray<uint8_t> aLoad;   // the row's load map samples
         gCArray<uint32_t> aCover; // the row's coverage, 0..65535
+        gCArray<uint32_t> aPaper; // the row's paper values
     };
 
     // The three modes of painting.
@@ -227,6 +230,18 @@ public:
         float A = 0;
     };
     static SSmoothPlan PlanSmoothing(float smoothing, float spacing, int32_t n);
+    // The image to sample at a scale: the bitmap itself above 0.5, else the
+    // pyramid level that suits the scale.
+    static CImage8* LevelFor(CImage8& map, CGaussianPyramid& pyramid, float scale);
+
+    // The pick-up colour P (its alpha kept) with the dab's colour variation:
+    // hue variation H pushes hue and saturation by the variation's a, b and
+    // c and pulls them toward the current colour's (hc, sc, after the same
+    // push); lightness variation L moves the lightness by L |d| toward
+    // white (d > 0) or black.
+    static uint32_t VariedColour(uint32_t P, const SColourVariation& v, float H, float L, float hc, float sc);
+    // The push of hue variation on a colour in hue, lightness, saturation.
+    static void PushHue(float& h, float l, float& s, const SColourVariation& v);
 
     // One cell erased under coverage c (0..65535): the height goes first,
     // what is left over takes alpha, wetness and metal.
@@ -271,6 +286,9 @@ public:
     // Values all bitmap brushes share: the initial stroke direction, the
     // finger wheel last seen and whether the first copy's stroke had transit.
     static float& InitialDirection();
+    // The loaded colour's area of the last pick-up dab, shared as the
+    // initial direction is.
+    static gCRect& PreviousColourArea();
     static float& LastWheel();
     static int32_t& HadTransit();
 
@@ -283,11 +301,16 @@ private:
     int PaintDab(CLayerNavs* pNavs, const gCRect& rect, SDabParams params, int fFinal);
     int RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabParams& params);
     struct SDabView;
+    void PaperView(SThreadData& job, SDabView& view) const;
+    void VariationView(const SDabParams& p, SDabView& view) const;
     void SampleRow(SThreadData& job, const SDabView& view, int32_t y);
     int PaintCells(SThreadData& job, const SDabView& view, int32_t y, CMaskTileCopy& maskCopy, int32_t& first,
                    int32_t& last);
-    void SampleChunk(CLayerNavs* pNavs, CImage8& level, const SDabParams& params);
-    void UnloadChunk(const gCRect& area);
+    int PickUp(CLayerNavs* pNavs, CImage8& level, const SDabParams& params);
+    int RescaleLoadedColour();
+    int RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CImage8* pLevel);
+    void SampleChunk(SThreadData& job, CImage8& level);
+    void UnloadChunk(SThreadData& job);
     void FillLoadedColour();
     int Repaint(CCanvas* pCanvas, CLayerNavs* pNavs);
     void PlacePoint(const gCArray<SSmoothPoint>& a, int i);
