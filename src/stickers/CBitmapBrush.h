@@ -246,6 +246,9 @@ public:
     // One cell erased under coverage c (0..65535): the height goes first,
     // what is left over takes alpha, wetness and metal.
     static void EraseCell(CPaintCell& cell, uint32_t c);
+    // The paint of the last pick-up dab's colour area scaled into this dab's
+    // (m_ColourArea) when the two differ; the shared area becomes this one.
+    int RescaleLoadedColour();
     // The stroke's random values, reproducible from the stroke number.
     static uint32_t Hash(uint32_t k, uint32_t seed);
     static uint32_t AngleHash(uint32_t k, uint32_t seed);
@@ -307,7 +310,6 @@ private:
     int PaintCells(SThreadData& job, const SDabView& view, int32_t y, CMaskTileCopy& maskCopy, int32_t& first,
                    int32_t& last);
     int PickUp(CLayerNavs* pNavs, CImage8& level, const SDabParams& params);
-    int RescaleLoadedColour();
     int RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CImage8* pLevel);
     void SampleChunk(SThreadData& job, CImage8& level);
     void UnloadChunk(SThreadData& job);
