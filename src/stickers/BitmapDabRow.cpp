@@ -1,7 +1,6 @@
 // The bitmap brush's dab rows, compiled once per processor target and chosen
-// at run time; a row's tail, and any group of columns that the vector form
-// does not take (a head sample near the level's edge, a position too far
-// out), goes through the value-by-value form. The grain's division by 255 is
+// at run time; a row's tail, and a group of head columns at positions too
+// far out for the vector form, goes through the value-by-value form. The grain's division by 255 is
 // a float division, which rounds down exactly for every product of a
 // coverage and a byte; the paper's division is made in double precision,
 // exact for its operands.
@@ -97,6 +96,8 @@ void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t
     const auto below = hn::Set(di, -1);
     const auto wLast = hn::Set(di, w - 1), hLast = hn::Set(di, h - 1), readEnd = hn::Set(di, stride - 3);
     const auto bytes = hn::Set(du, 0xFFu);
+    // The last byte offset from which four bytes lie within the pixels.
+    const auto lastWord = hn::Set(di, stride * (h - 1) + w - 4);
     int32_t i = 0;
     for (; i + nLanes <= n; i += nLanes) {
         const auto dx = hn::Sub(hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, row.nLeft + i))), cx);
@@ -112,20 +113,35 @@ void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t
         const auto ix = hn::ShiftRight<16>(fu), iy = hn::ShiftRight<16>(fv);
         const auto inside = hn::And(hn::And(hn::Gt(ix, below), hn::Lt(ix, wLast)),
                                     hn::And(hn::And(hn::Gt(iy, below), hn::Lt(iy, hLast)), hn::Lt(ix, readEnd)));
-        if (!hn::AllTrue(di, inside)) {
-            bitmapdab::SHeadRow rest = row;
-            rest.nLeft = row.nLeft + i;
-            bitmapdab::HeadRowScalar(level, rest, pOut + i, nLanes);
-            continue;
-        }
-        // Both neighbours of a row in one 32-bit read at the pixel's byte.
-        const auto at = hn::Add(hn::Mul(iy, hn::Set(di, stride)), ix);
-        const auto top = hn::GatherOffset(du, pBits, at);
-        const auto bottom = hn::GatherOffset(du, pBits, hn::Add(at, hn::Set(di, stride)));
         const auto fx = hn::And(hn::BitCast(du, hn::ShiftRight<8>(fu)), bytes);
         const auto fy = hn::And(hn::BitCast(du, hn::ShiftRight<8>(fv)), bytes);
-        const auto upper = Lerp(du, hn::And(top, bytes), hn::And(hn::ShiftRight<8>(top), bytes), fx);
-        const auto lower = Lerp(du, hn::And(bottom, bytes), hn::And(hn::ShiftRight<8>(bottom), bytes), fx);
+        hn::VFromD<decltype(du)> tl, tr, bl, br;
+        if (hn::AllTrue(di, inside)) {
+            // Both neighbours of a row in one 32-bit read at the pixel's byte.
+            const auto at = hn::Add(hn::Mul(iy, hn::Set(di, stride)), ix);
+            const auto top = hn::GatherOffset(du, pBits, at);
+            const auto bottom = hn::GatherOffset(du, pBits, hn::Add(at, hn::Set(di, stride)));
+            tl = hn::And(top, bytes), tr = hn::And(hn::ShiftRight<8>(top), bytes);
+            bl = hn::And(bottom, bytes), br = hn::And(hn::ShiftRight<8>(bottom), bytes);
+        } else {
+            // Near the edges each neighbour is read alone, 0 outside the
+            // level, and all four are 0 more than a pixel out.
+            const auto valid = hn::And(hn::And(hn::Gt(ix, hn::Set(di, -2)), hn::Gt(iy, hn::Set(di, -2))),
+                                       hn::And(hn::Lt(ix, hn::Set(di, w)), hn::Lt(iy, hn::Set(di, h))));
+            const auto at = [&](int32_t ddx, int32_t ddy) {
+                const auto x = hn::Add(ix, hn::Set(di, ddx)), y = hn::Add(iy, hn::Set(di, ddy));
+                const auto in = hn::And(valid, hn::And(hn::And(hn::Gt(x, below), hn::Lt(x, hn::Set(di, w))),
+                                                       hn::And(hn::Gt(y, below), hn::Lt(y, hn::Set(di, h)))));
+                const auto offset = hn::IfThenElseZero(in, hn::Add(hn::Mul(y, hn::Set(di, stride)), x));
+                // A 32-bit read that ends inside the pixels, shifted to the byte.
+                const auto base = hn::Min(offset, lastWord);
+                const auto word = hn::GatherOffset(du, pBits, base);
+                const auto shift = hn::BitCast(du, hn::ShiftLeft<3>(hn::Sub(offset, base)));
+                return hn::IfThenElseZero(hn::RebindMask(du, in), hn::And(hn::Shr(word, shift), bytes));
+            };
+            tl = at(0, 0), tr = at(1, 0), bl = at(0, 1), br = at(1, 1);
+        }
+        const auto upper = Lerp(du, tl, tr, fx), lower = Lerp(du, bl, br, fx);
         hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, Lerp(du, upper, lower, fy))), d8, pOut + i);
     }
     bitmapdab::SHeadRow rest = row;

@@ -434,14 +434,14 @@ TEST_F(BitmapBrush, TheVectorDabRowsEqualTheScalarOnes)
     // Heads: the brush's own level and a small odd one, read along rows at
     // random angles, scales and centres that run off the level's edges.
     B brush;
-    CImage8 odd(37, 29);
-    {
-        CImNav8 nav(&odd);
+    CImage8 odd(37, 29), tiny(2, 2);
+    for (CImage8* pImage : {&odd, &tiny}) {
+        CImNav8 nav(pImage);
         for (int32_t y = 0; y < nav.m_nHeight; ++y)
             for (int32_t x = 0; x < nav.m_nWidth; ++x)
                 nav.Row(y)[x] = uint8_t(draw());
     }
-    for (CImage8* pLevel : {B::LevelFor(brush.Bitmap(B::kHead), brush.Pyramid(B::kHead), 0.3f), &odd}) {
+    for (CImage8* pLevel : {B::LevelFor(brush.Bitmap(B::kHead), brush.Pyramid(B::kHead), 0.3f), &odd, &tiny}) {
         const CImNav8 level(pLevel);
         for (const int32_t n : {1, 7, 17, 33, 101, 257}) {
             for (int trial = 0; trial < 8; ++trial) {
