@@ -341,6 +341,8 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
     const CImNav16* pMask = job.pNavs->m_pMaskNav;
     const float dy = float(y) - m_ptDabCentre.y;
     CImNav loaded(view.mode == kPickup ? &m_LoadedColour : nullptr);
+    CPaintCell* pCells = nullptr;  // the row in the current tile
+    int32_t tileX = 0;
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t c = pCover[i];
         const int32_t x = job.rect.left + i;
@@ -359,12 +361,17 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
                 if (const int err = maskCopy.BeforeChange(x, y))
                     return err;
         }
-        auto* pTile = pMap->GetTile(pMap->SlotOf(x, y), 0);
-        CPaintCell* pCells = pTile ? pTile->Cells() : nullptr;
-        if (!pCells)
-            return kErrOutOfMemory;
+        // The tile is looked up once for each run of the row across it.
         constexpr int32_t kEdge = CPaintCellMap::kTileSide - 1;
-        CPaintCell& cell = pCells[(y & kEdge) * CPaintCellMap::kTileSide + (x & kEdge)];
+        if (!pCells || (x & ~kEdge) != tileX) {
+            auto* pTile = pMap->GetTile(pMap->SlotOf(x, y), 0);
+            pCells = pTile ? pTile->Cells() : nullptr;
+            if (!pCells)
+                return kErrOutOfMemory;
+            pCells += (y & kEdge) * CPaintCellMap::kTileSide;
+            tileX = x & ~kEdge;
+        }
+        CPaintCell& cell = pCells[x & kEdge];
         const CPaintCell before = cell;
         if (view.mode == kErase) {
             EraseCell(cell, c);
