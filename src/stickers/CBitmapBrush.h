@@ -160,6 +160,16 @@ public:
         gCArray<uint8_t> aLoad;   // the row's load map samples
         gCArray<uint32_t> aCover; // the row's coverage, 0..65535
         gCArray<uint32_t> aPaper; // the row's paper values
+
+        // The job for rows first..end - 1 of the rectangle.
+        void Place(CLayerNavs* p, const gCRect& r, const SDabParams& dab, int32_t first, int32_t end)
+        {
+            pNavs = p;
+            rect = r;
+            params = dab;
+            nFirstRow = first;
+            nEndRow = end;
+        }
     };
 
     // The three modes of painting.

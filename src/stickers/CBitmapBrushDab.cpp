@@ -179,11 +179,7 @@ int CBitmapBrush::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabPara
         for (gCArray<uint32_t>* row : {&job.aCover, &job.aPaper})
             if (row->SetSize(width) != kErrNone)
                 return int(kErrOutOfMemory);
-        job.pNavs = pNavs;
-        job.rect = rect;
-        job.params = params;
-        job.nFirstRow = band.m_nFirst;
-        job.nEndRow = band.m_nLast + 1;
+        job.Place(pNavs, rect, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
     };
     const bool fHere = WorkStaysHere(width, rect.bottom - rect.top);

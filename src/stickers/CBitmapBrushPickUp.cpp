@@ -131,11 +131,7 @@ int CBitmapBrush::RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CI
     const int32_t rows = m_ColourArea.bottom - m_ColourArea.top;
     const auto bands = SplitAppToolRows(0, rows, 4, 12);
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
-        job.pNavs = pNavs;
-        job.rect = m_ColourArea;
-        job.params = params;
-        job.nFirstRow = band.m_nFirst;
-        job.nEndRow = band.m_nLast + 1;
+        job.Place(pNavs, m_ColourArea, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
     };
     const bool fHere = WorkStaysHere(m_ColourArea.right - m_ColourArea.left, rows);
