@@ -1,6 +1,6 @@
 // The bitmap brush's dab rows, compiled once per processor target and chosen
-// at run time; a row's tail, and a group of head columns at positions too
-// far out for the vector form, goes through the value-by-value form. The grain's division by 255 is
+// at run time; a row's tail (the head row's: a group of columns at positions
+// too far out for the vector form) goes through the value-by-value form. The grain's division by 255 is
 // a float division, which rounds down exactly for every product of a
 // coverage and a byte; the paper's division is made in double precision,
 // exact for its operands.
@@ -98,15 +98,18 @@ void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t
     const auto bytes = hn::Set(du, 0xFFu);
     // The last byte offset from which four bytes lie within the pixels.
     const auto lastWord = hn::Set(di, stride * (h - 1) + w - 4);
-    int32_t i = 0;
-    for (; i + nLanes <= n; i += nLanes) {
+    // The row's last, partial group is sampled whole and only its columns
+    // kept: every lane is computed alike and reads inside the level.
+    HWY_ALIGN uint8_t tail[HWY_MAX_BYTES];
+    for (int32_t i = 0; i < n; i += nLanes) {
+        const int32_t count = std::min(nLanes, n - i);
         const auto dx = hn::Sub(hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, row.nLeft + i))), cx);
         const auto u = hn::Mul(hn::Mul(hn::Add(hn::Sub(hn::Mul(dx, cs), dySin), R), k), scale);
         const auto v = hn::Mul(hn::Mul(hn::Add(hn::Add(hn::Mul(dx, sn), dyCos), R), k), scale);
         if (!hn::AllTrue(df, hn::And(hn::Lt(hn::Abs(u), far), hn::Lt(hn::Abs(v), far)))) {
             bitmapdab::SHeadRow rest = row;
             rest.nLeft = row.nLeft + i;
-            bitmapdab::HeadRowScalar(level, rest, pOut + i, nLanes);
+            bitmapdab::HeadRowScalar(level, rest, pOut + i, count);
             continue;
         }
         const auto fu = RoundAway(df, u), fv = RoundAway(df, v);
@@ -142,11 +145,14 @@ void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t
             tl = at(0, 0), tr = at(1, 0), bl = at(0, 1), br = at(1, 1);
         }
         const auto upper = Lerp(du, tl, tr, fx), lower = Lerp(du, bl, br, fx);
-        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, Lerp(du, upper, lower, fy))), d8, pOut + i);
+        const auto out = hn::DemoteTo(d8, hn::BitCast(di, Lerp(du, upper, lower, fy)));
+        if (count == nLanes) {
+            hn::StoreU(out, d8, pOut + i);
+        } else {
+            hn::Store(out, d8, tail);
+            std::copy_n(tail, count, pOut + i);
+        }
     }
-    bitmapdab::SHeadRow rest = row;
-    rest.nLeft = row.nLeft + i;
-    bitmapdab::HeadRowScalar(level, rest, pOut + i, n - i);
 }
 
 void PaperRowVector(uint32_t* pCover, const int32_t* pPaper, int32_t n, int32_t nLow, int32_t nRange,

@@ -23,6 +23,7 @@
 #include "tools/CToolBands.h"
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -333,6 +334,17 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
     const SDabParams& p = job.params;
     const uint32_t* pCover = job.aCover.GetData();
     const int32_t n = job.rect.right - job.rect.left;
+    if (p.fMeasureOnly) {
+        const auto covered = [](uint32_t c) { return c != 0; };
+        const uint32_t* pFirst = std::find_if(pCover, pCover + n, covered);
+        if (pFirst == pCover + n)
+            return kErrNone;
+        first = job.rect.left + int32_t(pFirst - pCover);
+        last = job.rect.left + int32_t(std::find_if(std::make_reverse_iterator(pCover + n),
+                                                    std::make_reverse_iterator(pFirst + 1), covered).base() -
+                                       pCover) - 1;
+        return kErrNone;
+    }
     CPaintCellMap* pMap = CellMapOf(job.pNavs);
     const CImNav16* pMask = job.pNavs->m_pMaskNav;
     const float dy = float(y) - m_ptDabCentre.y;
@@ -344,11 +356,6 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
         const int32_t x = job.rect.left + i;
         if (c == 0)
             continue;
-        if (p.fMeasureOnly) {
-            first = last < first ? x : first;
-            last = x;
-            continue;
-        }
         if (pMask) {
             const uint32_t open = CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, x, y));
             if (open < 255)
