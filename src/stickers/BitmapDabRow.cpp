@@ -10,7 +10,9 @@
 #include <hwy/highway.h>
 
 #include "base/gMaths.h"
+#include "cells/CPaintCell.h"
 #include "raster/CImNav8.h"
+#include <cstring>
 #include "stickers/BitmapDabRow.h"
 #include <algorithm>
 
@@ -223,6 +225,62 @@ void LightenRowVector(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& fi
     }
 }
 
+// Cells as pairs of 32-bit words: the colour, then the height in the low
+// half with gloss and metal in the two bytes above.
+void EraseRowVector(CPaintCell* pCells, const uint32_t* pCover, int32_t n, int32_t& first, int32_t& last)
+{
+    static_assert(sizeof(CPaintCell) == 8, "a cell is two 32-bit words");
+    const hn::ScalableTag<uint32_t> d32;
+    const int32_t nLanes = int32_t(hn::Lanes(d32));
+    const auto low16 = hn::Set(d32, 0xFFFFu), byte = hn::Set(d32, 0xFFu), glossBits = hn::Set(d32, 0xFEu);
+    const auto colourBits = hn::Set(d32, 0xFFFFFFu), lift = hn::Set(d32, 280u), one = hn::Set(d32, 1u);
+    first = n;
+    last = -1;
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        auto* pWords = reinterpret_cast<uint32_t*>(pCells + i);
+        const auto c = hn::LoadU(d32, pCover + i);
+        if (hn::AllTrue(d32, hn::Eq(c, hn::Zero(d32))))
+            continue;
+        hn::VFromD<decltype(d32)> colour, rest;
+        hn::LoadInterleaved2(d32, pWords, colour, rest);
+        const auto H = hn::And(rest, low16);
+        // ((H + 280) c) >> 16 without its 33rd bit: with H + 280 = 2b + r,
+        // it is (b c + ((r c) >> 1)) >> 15.
+        const auto a = hn::Add(H, lift);
+        const auto e = hn::ShiftRight<15>(
+            hn::Add(hn::Mul(hn::ShiftRight<1>(a), c), hn::ShiftRight<1>(hn::Mul(hn::And(a, one), c))));
+        const auto height = hn::Sub(H, hn::Min(H, e));
+        const auto excess = hn::And(hn::Eq(height, hn::Zero(d32)), hn::Gt(e, H));
+        const auto x = hn::IfThenElseZero(excess, hn::Sub(e, H));
+        const auto alpha = hn::ShiftRight<24>(colour);
+        const auto gloss = hn::And(hn::ShiftRight<16>(rest), byte);
+        const auto metal = hn::ShiftRight<24>(rest);
+        const auto newColour = hn::Or(hn::And(colour, colourBits), hn::ShiftLeft<24>(hn::Sub(alpha, hn::Min(alpha, x))));
+        const auto newGloss = hn::IfThenElse(
+            excess, hn::And(hn::Sub(gloss, hn::Min(hn::Add(x, x), hn::And(gloss, glossBits))), glossBits), gloss);
+        const auto newMetal = hn::Sub(metal, hn::Min(metal, x));
+        const auto newRest = hn::Or(height, hn::Or(hn::ShiftLeft<16>(newGloss), hn::ShiftLeft<24>(newMetal)));
+        const auto changed = hn::Or(hn::Ne(newColour, colour), hn::Ne(newRest, rest));
+        if (hn::AllFalse(d32, changed))
+            continue;
+        first = std::min(first, i + int32_t(hn::FindKnownFirstTrue(d32, changed)));
+        HWY_ALIGN uint32_t lanes[HWY_MAX_BYTES / sizeof(uint32_t)];
+        hn::Store(hn::VecFromMask(d32, changed), d32, lanes);
+        int32_t high = nLanes - 1;
+        while (lanes[high] == 0)
+            --high;
+        last = i + high;
+        hn::StoreInterleaved2(newColour, newRest, d32, pWords);
+    }
+    int32_t tailFirst = 0, tailLast = -1;
+    bitmapdab::EraseRowScalar(pCells + i, pCover + i, n - i, tailFirst, tailLast);
+    if (tailLast >= tailFirst) {
+        first = std::min(first, i + tailFirst);
+        last = i + tailLast;
+    }
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace pictova_stickers
 HWY_AFTER_NAMESPACE();
@@ -233,6 +291,7 @@ HWY_EXPORT(CoverageRowVector);
 HWY_EXPORT(HeadRowVector);
 HWY_EXPORT(PaperRowVector);
 HWY_EXPORT(LightenRowVector);
+HWY_EXPORT(EraseRowVector);
 } // namespace pictova_stickers
 
 namespace bitmapdab {
@@ -310,6 +369,45 @@ void LightenRow(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, i
     last = -1;
     if (n > 0)
         HWY_DYNAMIC_DISPATCH(pictova_stickers::LightenRowVector)(dst, src, n, first, last, v);
+}
+
+void EraseCell(CPaintCell& cell, uint32_t c)
+{
+    const uint32_t H = cell.m_nHeight;
+    const uint32_t e = uint32_t((uint64_t(H + 280) * c) >> 16);
+    cell.m_nHeight = uint16_t(H - std::min(H, e));
+    if (cell.m_nHeight != 0 || e <= H)
+        return;
+    const uint32_t x = e - H;
+    const uint32_t alpha = cell.Alpha();
+    cell.m_nColour = (cell.m_nColour & 0xFFFFFFu) | ((alpha - std::min(alpha, x)) << 24);
+    const uint32_t gloss = cell.m_nGlossWet & 0xFEu;
+    cell.m_nGlossWet = uint8_t((cell.m_nGlossWet - std::min(2 * x, gloss)) & 0xFEu);
+    cell.m_nMetallic = uint8_t(cell.m_nMetallic - std::min<uint32_t>(cell.m_nMetallic, x));
+}
+
+void EraseRowScalar(CPaintCell* pCells, const uint32_t* pCover, int32_t n, int32_t& first, int32_t& last)
+{
+    first = n;
+    last = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        if (pCover[i] == 0)
+            continue;
+        const CPaintCell before = pCells[i];
+        EraseCell(pCells[i], pCover[i]);
+        if (std::memcmp(&before, &pCells[i], sizeof before) == 0)
+            continue;
+        first = std::min(first, i);
+        last = i;
+    }
+}
+
+void EraseRow(CPaintCell* pCells, const uint32_t* pCover, int32_t n, int32_t& first, int32_t& last)
+{
+    first = n;
+    last = -1;
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::EraseRowVector)(pCells, pCover, n, first, last);
 }
 
 } // namespace bitmapdab

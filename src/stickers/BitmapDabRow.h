@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CImNav8;
+struct CPaintCell;
 
 // The rows of a bitmap brush dab, each once value by value (the reference)
 // and once several values at a time where the processor allows; the two
@@ -54,5 +55,15 @@ void LightenRow(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, i
                 const SLightness& v);
 void LightenRowScalar(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last,
                       const SLightness& v);
+
+// One cell erased under coverage c (0..65535): H the paint height,
+// e = ((H + 280) c) >> 16 is taken from it; when that empties it, the
+// excess x = e - H takes min(alpha, x) of the alpha, min(2x, gloss) of the
+// gloss (clearing the wet bit) and min(metal, x) of the metal value.
+void EraseCell(CPaintCell& cell, uint32_t c);
+// The cells of a row erased under the coverage; first and last get the
+// first and last index that changed (first > last when none did).
+void EraseRow(CPaintCell* pCells, const uint32_t* pCover, int32_t n, int32_t& first, int32_t& last);
+void EraseRowScalar(CPaintCell* pCells, const uint32_t* pCover, int32_t n, int32_t& first, int32_t& last);
 
 } // namespace bitmapdab

@@ -253,9 +253,6 @@ public:
     // The push of hue variation on a colour in hue, lightness, saturation.
     static void PushHue(float& h, float l, float& s, const SColourVariation& v);
 
-    // One cell erased under coverage c (0..65535): the height goes first,
-    // what is left over takes alpha, wetness and metal.
-    static void EraseCell(CPaintCell& cell, uint32_t c);
     // The paint of the last pick-up dab's colour area scaled into this dab's
     // (m_ColourArea) when the two differ; the shared area becomes this one.
     int RescaleLoadedColour();
@@ -321,6 +318,8 @@ private:
                    int32_t& last);
     int PickUp(CLayerNavs* pNavs, CImage8& level, const SDabParams& params);
     int RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CImage8* pLevel);
+    int EraseCells(CPaintCellMap* pMap, int32_t left, int32_t y, const uint32_t* pCover, int32_t n, int32_t& first,
+                   int32_t& last);
     void SampleChunk(SThreadData& job, CImage8& level);
     void UnloadChunk(SThreadData& job);
     void FillLoadedColour();

@@ -115,21 +115,6 @@ CImage8* CBitmapBrush::LevelFor(CImage8& map, CGaussianPyramid& pyramid, float s
     return level ? level : &map;
 }
 
-void CBitmapBrush::EraseCell(CPaintCell& cell, uint32_t c)
-{
-    const uint32_t H = cell.m_nHeight;
-    const uint32_t e = ((H + 280) * c) >> 16;
-    cell.m_nHeight = uint16_t(H - std::min(H, e));
-    if (cell.m_nHeight != 0 || e <= H)
-        return;
-    const uint32_t x = e - H;
-    const uint32_t alpha = cell.Alpha();
-    cell.m_nColour = (cell.m_nColour & 0xFFFFFFu) | ((alpha - std::min(alpha, x)) << 24);
-    const uint32_t gloss = cell.m_nGlossWet & 0xFEu;
-    cell.m_nGlossWet = uint8_t((cell.m_nGlossWet - std::min(2 * x, gloss)) & 0xFEu);
-    cell.m_nMetallic = uint8_t(cell.m_nMetallic - std::min<uint32_t>(cell.m_nMetallic, x));
-}
-
 int CBitmapBrush::PaintDab(CLayerNavs* pNavs, const gCRect& rect, SDabParams params, int fFinal)
 {
     const EMode mode = Mode();
@@ -347,6 +332,8 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
     }
     CPaintCellMap* pMap = CellMapOf(job.pNavs);
     const CImNav16* pMask = job.pNavs->m_pMaskNav;
+    if (view.mode == kErase && !pMask)
+        return EraseCells(pMap, job.rect.left, y, pCover, n, first, last);
     const float dy = float(y) - m_ptDabCentre.y;
     CImNav loaded(view.mode == kPickup ? &m_LoadedColour : nullptr);
     CPaintCell* pCells = nullptr;  // the row in the current tile
@@ -377,7 +364,7 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
         CPaintCell& cell = pCells[x & kEdge];
         const CPaintCell before = cell;
         if (view.mode == kErase) {
-            EraseCell(cell, c);
+            bitmapdab::EraseCell(cell, c);
         } else {
             const float dx = float(x) - m_ptDabCentre.x;
             const float u = (dx * p.rCos - dy * p.rSin + view.R) * view.k;
@@ -417,6 +404,32 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
         if (last < first)
             first = x;
         last = x;
+    }
+    return kErrNone;
+}
+
+// Row y from column left erased without a mask, a tile's run at a time; a
+// tile is made only for a run with coverage.
+int CBitmapBrush::EraseCells(CPaintCellMap* pMap, int32_t left, int32_t y, const uint32_t* pCover, int32_t n,
+                             int32_t& first, int32_t& last)
+{
+    constexpr int32_t kEdge = CPaintCellMap::kTileSide - 1;
+    for (int32_t i = 0; i < n;) {
+        const int32_t x = left + i;
+        const int32_t run = std::min(n - i, CPaintCellMap::kTileSide - (x & kEdge));
+        if (std::any_of(pCover + i, pCover + i + run, [](uint32_t c) { return c != 0; })) {
+            auto* pTile = pMap->GetTile(pMap->SlotOf(x, y), 0);
+            CPaintCell* pCells = pTile ? pTile->Cells() : nullptr;
+            if (!pCells)
+                return kErrOutOfMemory;
+            int32_t lo = 0, hi = -1;
+            bitmapdab::EraseRow(pCells + (y & kEdge) * CPaintCellMap::kTileSide + (x & kEdge), pCover + i, run, lo, hi);
+            if (hi >= lo) {
+                first = last < first ? x + lo : first;
+                last = x + hi;
+            }
+        }
+        i += run;
     }
     return kErrNone;
 }

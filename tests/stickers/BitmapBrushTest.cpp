@@ -382,10 +382,11 @@ TEST_F(BitmapBrush, ErasingTakesHeightThenAlphaWetnessAndMetal)
         {1000, 32768, {0xFF336699u, 360, 201, 50}}, // e = 640: only height
         {0, 256, {0xFE336699u, 0, 198, 49}},        // e = 1: alpha and metal by 1, gloss by 2, wet bit off
         {200, 49152, {0x5F336699u, 0, 0, 0}},       // e = 360: the excess of 160
+        {65535, 65535, {0x00336699u, 0, 0, 0}},    // e = 65814, past 32 bits before the shift
     };
     for (const SCase& c : cases) {
         CPaintCell cell{0xFF336699u, c.height, 201, 50};
-        B::EraseCell(cell, c.c);
+        bitmapdab::EraseCell(cell, c.c);
         EXPECT_EQ(cell, c.after) << c.height << " " << c.c;
         EXPECT_EQ(cell.m_nGlossWet, c.after.m_nGlossWet) << c.height << " " << c.c;
     }
@@ -475,6 +476,21 @@ TEST_F(BitmapBrush, TheVectorDabRowsEqualTheScalarOnes)
             bitmapdab::PaperRow(vec.data(), paper.data(), n, low, range, depth);
             bitmapdab::PaperRowScalar(ref.data(), paper.data(), n, low, range, depth);
             EXPECT_EQ(vec, ref) << n << " " << range;
+        }
+        std::vector<CPaintCell> cells(static_cast<size_t>(n));
+        for (CPaintCell& cell : cells) {
+            const uint32_t h = draw() % 4;
+            cell = CPaintCell{uint32_t(draw()), uint16_t(h == 0 ? 0 : h == 1 ? 65535 : draw() % 600),
+                              uint8_t(draw()), uint8_t(draw())};
+        }
+        {
+            std::vector<CPaintCell> vec = cells, ref = cells;
+            int32_t vecFirst = 0, vecLast = 0, refFirst = 0, refLast = 0;
+            bitmapdab::EraseRow(vec.data(), cover.data(), n, vecFirst, vecLast);
+            bitmapdab::EraseRowScalar(ref.data(), cover.data(), n, refFirst, refLast);
+            EXPECT_EQ(std::memcmp(vec.data(), ref.data(), vec.size() * sizeof(CPaintCell)), 0) << n;
+            EXPECT_EQ(vecFirst, refFirst);
+            EXPECT_EQ(vecLast, refLast);
         }
         for (const float d : {1.0f, -0.37f, 0.0f}) {
             const bitmapdab::SLightness light{uint32_t(draw() % 65536), std::fabs(d), d > 0};
