@@ -3,7 +3,8 @@
 // them a memcpy of the dab's cells and libmypaint's default brush drawing
 // dabs of the same diameter on a surface of the same side (when its
 // development package is installed; the benchmark alone links it). Last, the
-// pen-up repaint of a tapered stroke of 2,000 dabs.
+// pen-up repaint of a tapered stroke of 2,000 dabs. Times are wall times; the
+// CPU column is the whole process's, workers included.
 #include "BrushStrokeBench.h"
 #include "cells/CPaintCellTile.h"
 #include "stickers/CBitmapBrush.h"
