@@ -263,9 +263,9 @@ int CBitmapBrush::StrokeMain(CLayerNavs* pNavs, gCRect& rect, int fMeasureOnly, 
             if (!fMeasureOnly)
                 MeasurePaper(m_Settings.rPaperDepth > 0 ? pNavs : nullptr, rect, p, 0);
             err = PaintDab(pNavs, rect, proto, fFinal);
-        }
-        else
+        } else {
             rect = gCRect{};
+        }
     }
     if (err != kErrNone)
         return err;
