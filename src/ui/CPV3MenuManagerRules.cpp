@@ -1,15 +1,22 @@
-// How a menu item shows: ticked, or greyed out, by menu and item, read
-// from the program's state each time it is asked.
+// Which menu items are greyed out, by menu and item, read from the
+// program's state each time it is asked.
 #include "ui/CPV3MenuManager.h"
 #include "app/AppDataIDs.h"
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
+#include "ui/MenuRuleState.h"
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/ZER3AVAzoride.h"
-#include <algorithm>
 #include <vector>
 
 namespace {
+
+using menurules::BackboneInt;
+using menurules::In;
+using menurules::kLayerMenus;
+using menurules::LayerFlag;
+using menurules::LayerProp;
+using menurules::MenuLayer;
 
 constexpr int kDataCanUndo = int(0xFF001086), kDataCanRedo = int(0xFF001087), kDataCanPaste = int(0xFF001024),
               kDataHasSelection = int(0xFF001134), kDataRecentCount = int(0xFF0010D2);
@@ -17,51 +24,12 @@ constexpr uint32_t kFriendsPlaceholder = 3000000973u;
 // The menus of the menu bar that a modal pane turns off.
 constexpr int32_t kFirstBarMenu = 100000, kLastBarMenu = 100004;
 constexpr int32_t kFileMenu = 100000, kEditMenu = 100001, kLockMenu = 10056, kRecentMenu = 100011;
-const std::vector<int32_t> kLayerMenus{10057, 10058, 100006, 100030};
 const std::vector<int32_t> kFileMenus{kFileMenu, int32_t(3001000299u)};
-
-int32_t BackboneInt(int id)
-{
-    int32_t value = 0;
-    (void)gCCmdTarget::GetBackboneData(id, &value, sizeof value);
-    return value;
-}
-
-// The menu's layer: the one its custom data names (never for a shortcut),
-// else the active one.
-int32_t MenuLayer(int32_t menuID)
-{
-    const CPV3MenuCustomData* data = menuID == CPV3MenuManager::kAnyMenu
-                                         ? nullptr
-                                         : CPV3MenuManager::GetCustomData(CPV3MenuManager::kKeyMenuLayer);
-    if (data && data->m_nValue != -1)
-        return int32_t(data->m_nValue);
-    return BackboneInt(int(kLayerMsgActive));
-}
-
-// A layer's property; `fallback` when the layer does not answer.
-SLayerProp LayerProp(int id, int32_t layer, int32_t fallback)
-{
-    SLayerProp prop(layer, fallback);
-    if (gCCmdTarget::GetBackboneData(id, &prop, sizeof prop) != kErrNone)
-        prop.m_nValue = fallback;
-    return prop;
-}
-
-bool LayerFlag(int id, int32_t layer)
-{
-    return LayerProp(id, layer, 0).m_rValue != 0.0f;
-}
 
 bool ModalPaneOpen()
 {
     CPV3PanelStateManager* states = CPV3PanelStateManager::Of(ZER3AVAzoride::Current());
     return states && states->ModalPaneCount() > 0;
-}
-
-template <class Ids, class Id> bool In(const Ids& ids, Id id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 // A rule: the items it holds back in its menus (and, unless it is for its
@@ -114,15 +82,6 @@ const SRule kDisableRules[] = {
 };
 
 } // namespace
-
-int CPV3MenuManager::IsItemTicked(int32_t menuID, uint32_t itemID)
-{
-    if (PopupListed(s_aPopupTicked, itemID))
-        return 1;
-    if (In(kLayerMenus, menuID) && itemID == 3001000041u)
-        return LayerFlag(int(kLayerMsgVisible), MenuLayer(menuID)) ? 1 : 0;
-    return 0;
-}
 
 int CPV3MenuManager::IsItemDisabled(int32_t menuID, uint32_t itemID)
 {
