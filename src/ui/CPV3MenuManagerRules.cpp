@@ -13,12 +13,7 @@
 
 namespace {
 
-using menurules::BackboneInt;
-using menurules::In;
-using menurules::kLayerMenus;
-using menurules::LayerFlag;
-using menurules::LayerProp;
-using menurules::MenuLayer;
+using namespace menurules;
 
 constexpr int kDataCanUndo = int(0xFF001086), kDataCanRedo = int(0xFF001087), kDataCanPaste = int(0xFF001024),
               kDataHasSelection = int(0xFF001134), kDataRecentCount = int(0xFF0010D2);
@@ -34,13 +29,6 @@ constexpr int kDataTraceLoaded = int(0xFF000030), kDataTraceScaleMode = int(0xFF
               kDataLoggedIn = int(0xFF001264), kDataSessionDocument = int(0xFF00127F);
 constexpr int32_t kStencilMenu = 100007, kSymmetryMenu = 100050, kCoopMenu = 100110;
 const std::vector<int32_t> kTraceMenus{100008, 100020};
-
-int32_t UIInt(int id)
-{
-    int32_t value = 0;
-    (void)gCCmdTarget::GetUIData(id, &value, sizeof value);
-    return value;
-}
 
 // The layer's type and its group's start; its type is kUnset when it cannot be read.
 CLayerGroupProperties GroupProps(int32_t layer)

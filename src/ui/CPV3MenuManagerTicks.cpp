@@ -15,11 +15,7 @@
 
 namespace {
 
-using menurules::BackboneInt;
-using menurules::In;
-using menurules::kLayerMenus;
-using menurules::LayerFlag;
-using menurules::LayerProp;
+using namespace menurules;
 using Pairs = std::vector<std::pair<uint32_t, int32_t>>;
 
 constexpr int kDataTraceVisible = int(0xFF00002E), kDataAutoTrace = int(0xFF00002F),
@@ -177,11 +173,7 @@ const std::vector<STickRule>& TickRules()
          }},
         {kColourMenus, {3001000164u}, IsOwnDataOn},
         {kColourMenus, {3001000183u},
-         [](uint32_t, int32_t) {
-             int32_t shown = 0;
-             (void)gCCmdTarget::GetUIData(ZER3AVAzoride::kDataSwatchDisplay, &shown, sizeof shown);
-             return shown != 0;
-         }},
+         [](uint32_t, int32_t) { return UIInt(ZER3AVAzoride::kDataSwatchDisplay) != 0; }},
         // Pass-through (196) too: it is a group's mode in the group menu.
         {{100014, 100015, 100017, 100018}, Run(3000000169u, 3000000196u), IsBlendMode},
         {{CPV3MenuManager::kBumpBlendMenu}, Run(3000000197u, 3000000199u), IsBumpBlendMode},

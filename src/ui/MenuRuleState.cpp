@@ -13,6 +13,13 @@ int32_t BackboneInt(int id)
     return value;
 }
 
+int32_t UIInt(int id)
+{
+    int32_t value = 0;
+    (void)gCCmdTarget::GetUIData(id, &value, sizeof value);
+    return value;
+}
+
 int32_t MenuLayer(int32_t menuID)
 {
     const CPV3MenuCustomData* data = menuID == CPV3MenuManager::kAnyMenu

@@ -13,6 +13,8 @@ inline const std::vector<int32_t> kLayerMenus{10057, 10058, 100006, 100030};
 
 // The backbone's int32 answer to the data id; 0 when nothing answers.
 int32_t BackboneInt(int id);
+// The user interface's int32 answer to the data id; 0 when nothing answers.
+int32_t UIInt(int id);
 // The menu's layer: the one its custom data name (never for a shortcut),
 // else the active one.
 int32_t MenuLayer(int32_t menuID);
