@@ -68,9 +68,9 @@ TEST(LayerMenusWindow, MultiplyChosenByTheKeysDarkensWhereTheLayersMeet)
         << "Undo did not bring the blue layer's own mode back";
 }
 
-// Window is three right of File: Documents, Colour Picker, Font…, then
-// Language, whose first item follows the system's language.
-constexpr int kWindowMenu = 3, kLanguageItem = 4;
+// Window is three right of File: Documents, Colour Picker, Font…, Tool
+// Picker, then Language, whose first item follows the system's language.
+constexpr int kWindowMenu = 3, kLanguageItem = 5;
 
 TEST(LayerMenusWindow, EnglishChosenInWindowLanguageIsStoredForTheNextStart)
 {
