@@ -6,8 +6,8 @@
 #include "canvas/CLayerBase.h"
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
-#include "ui/MenuRuleState.h"
 #include "ui/CPV3PanelStateManager.h"
+#include "ui/MenuRuleState.h"
 #include "ui/ZER3AVAzoride.h"
 #include <vector>
 
@@ -140,10 +140,14 @@ const SRule kDisableRules[] = {
          const int32_t mode = BackboneInt(kDataTraceScaleMode);
          return !TracingLoaded() || (mode != 3 && mode != 4);
      }},
-    {{kStencilMenu}, {3001000224u, 3001000225u, 3001000226u}, false, [](int32_t) { return UIInt(kDataStencilCount) < 1; }},
+    {{kStencilMenu}, {3001000224u, 3001000225u, 3001000226u}, false,
+     [](int32_t) { return UIInt(kDataStencilCount) < 1; }},
     {{kStencilMenu}, {3001000229u}, false, [](int32_t) { return BackboneInt(kDataHasSelection) == 0; }},
     {{100003}, {3001000557u}, false,
-     [](int32_t) { return !ZER3AVAzoride::Current() || ZER3AVAzoride::Current()->UIMode() != ZER3AVAzoride::kModePods; }},
+     [](int32_t) {
+         const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+         return !ui || ui->UIMode() != ZER3AVAzoride::kModePods;
+     }},
     {{kSymmetryMenu}, {3001000306u, 3001000307u, 3001000308u, 3001000309u, 3001000310u, 3001000311u, 3001000313u,
                        3001000314u, 3001000315u},
      false, [](int32_t) { return BackboneInt(kDataSymmetryOn) == 0; }},

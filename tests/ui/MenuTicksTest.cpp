@@ -11,6 +11,7 @@
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV5PanelFactory.h"
 #include "ui/cidPV3Commands.h"
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -186,6 +187,18 @@ TEST_F(MenuTicksTest, ChoosingALanguageTicksItAndStoresIt)
     EXPECT_EQ(Ticked(Manager::kLanguagesMenu, items), std::vector<uint32_t>{english});
     ASSERT_FALSE(Desktop().Alerts().empty());
     EXPECT_EQ(Desktop().Alerts().back().title, "Message");
+}
+
+// A choice that cannot be kept is told, and nothing changes.
+TEST_F(MenuTicksTest, ALanguageThatCannotBeStoredIsReported)
+{
+    std::filesystem::create_directories(m_Folders.Data() + "/Language.txt/blocked");
+    ASSERT_EQ(Manager::SetupMenuBar(), kErrNone);
+    EXPECT_EQ(Manager::HandleMenuMessage(Manager::kLanguagesMenu, Manager::kFirstLanguageItem, nullptr),
+              CHFMApp::kErrLanguageWrite);
+    ASSERT_FALSE(Desktop().Alerts().empty());
+    EXPECT_NE(Desktop().Alerts().back().message.find("could not be kept"), std::string::npos);
+    EXPECT_EQ(Manager::IsItemTicked(Manager::kLanguagesMenu, kAutoLanguage), 1);
 }
 
 // Which items may show a tick, and so are check items in the bar.
