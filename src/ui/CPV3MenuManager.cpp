@@ -76,8 +76,12 @@ int CPV3MenuManager::HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMe
             return rc;
     if (itemID >= cidPV3Commands::kFirstPlainCommand && itemID <= cidPV3Commands::kLastPlainCommand)
         return CUICommandHost::Execute(itemID, nullptr, nullptr);
+    if (menuID == kLanguagesMenu)
+        return ChooseLanguage(itemID);
     if (menuID == kRecentFilesMenu)
         return OpenRecentFile(itemID);
+    if (menuID >= kFirstBlendMenu && menuID <= kLastBlendMenu)
+        return SetBlendMode(menuID, itemID);
     return kErrNone;
 }
 

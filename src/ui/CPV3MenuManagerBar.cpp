@@ -14,9 +14,10 @@
 
 namespace {
 
-bool IsSeparator(const gCString& text)
+// A separator's text is "-"; a list the program makes may mark one by its id alone.
+bool IsSeparator(const gCString& text, int32_t id)
 {
-    return text.Utf8() == "-";
+    return text.Utf8() == "-" || uint32_t(id) == CPV3MenuManager::kSeparatorItem;
 }
 
 // The first shortcut of a command, when it is one with Ctrl on a key that
@@ -74,7 +75,7 @@ int AppendItems(CTextList& list, std::vector<platform::MenuBarItem>& items)
     const int32_t count = list.GetCount();
     for (int32_t j = 0; j < count; ++j) {
         const gCString text = list.GetTextByIndex(j);
-        if (IsSeparator(text)) {
+        if (IsSeparator(text, list.ID(j))) {
             if (!items.empty() && !items.back().separator && j != count - 1)
                 items.push_back(Separator());
         } else if (text.FindOneOf(TextOf(u">")) >= 0) {
@@ -84,6 +85,7 @@ int AppendItems(CTextList& list, std::vector<platform::MenuBarItem>& items)
             platform::MenuBarItem item;
             item.command = uint32_t(list.ID(j));
             item.label = text.Utf8();
+            item.checkable = CPV3MenuManager::HasTickRule(int32_t(list.ResourceID()), item.command);
             AddKeyEquivalent(item.command, item);
             items.push_back(std::move(item));
         }

@@ -57,6 +57,8 @@ public:
     std::string HomeFolder() const { return m_Home / "home"; }
     // Where the program keeps its settings (XDG_CONFIG_HOME).
     std::string ConfigFolder() const { return m_Home / "config"; }
+    // Where the program keeps its data (XDG_DATA_HOME).
+    std::string DataFolder() const { return m_Home / "data"; }
     // The main window as it was found by Start (or RefreshMain).
     const WindowInfo& Main() const { return m_Main; }
     // Waits until the main window stays still and reads again where it is
