@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kFirstUniqueNumber = 2, kLastUniqueNumber = 998;
 
-bool NameBefore(const std::unique_ptr<gCFRef>& a, const std::unique_ptr<gCFRef>& b)
-{
-    const int order = gCString::CompareStringsNoCase(a->FullName(), b->FullName());
-    return order != 0 ? order < 0 : a->FullName().Utf8() < b->FullName().Utf8();
-}
-
 bool SameFolder(const gCFolderRef& a, const gCFolderRef& b)
 {
     return a.Reference() == b.Reference();
@@ -75,9 +69,28 @@ bool CPV3ResourceCategory::Acceptable(gCFRef& ref) const
     return !m_pCollection || m_pCollection->IsObjectValid(&file, &ref) != 0;
 }
 
+// By file name ignoring case, names that differ only in case by their exact
+// text; each name is lowered once, not at every comparison.
 void CPV3ResourceCategory::SortObjects()
 {
-    std::stable_sort(m_aObjects.begin(), m_aObjects.end(), NameBefore);
+    struct SKeyed {
+        gCString lowered;
+        gCString name;
+        std::unique_ptr<gCFRef> ref;
+    };
+    std::vector<SKeyed> keyed;
+    keyed.reserve(m_aObjects.size());
+    for (std::unique_ptr<gCFRef>& ref : m_aObjects) {
+        SKeyed entry{ref->FullName(), ref->FullName(), std::move(ref)};
+        entry.lowered.ToLower();
+        keyed.push_back(std::move(entry));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const SKeyed& a, const SKeyed& b) {
+        const int order = gCString::CompareLowered(a.lowered, b.lowered);
+        return order != 0 ? order < 0 : a.name.Utf8() < b.name.Utf8();
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        m_aObjects[i] = std::move(keyed[i].ref);
 }
 
 int CPV3ResourceCategory::InitialiseCategoryContents(int fAnnounce)
