@@ -190,3 +190,19 @@ TEST_F(CanvasPresetManagerTest, DefaultCanvasSurvivesThePreferences)
     ASSERT_EQ(after.SetupManager(ui->Preferences()), kErrNone);
     EXPECT_EQ(after.CurrentPreset(), nullptr);
 }
+
+TEST_F(CanvasPresetManagerTest, TheLastPresetChosenSurvivesThePreferences)
+{
+    const std::string chosen = WritePreset("Textured/Coarse.pvcp", 0xFF778899);
+    PopupTarget target;
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID, CPV3ResourceCollection::kFirstSubmenuID);
+    ASSERT_EQ(m_pManager->DoCanvasPresetPopupMenu(CPV3CanvasPresetManager::kNewPaintingList, &target, nullptr), kErrNone);
+    ASSERT_EQ(target.m_aChosen, std::vector<std::string>{chosen});
+    EXPECT_EQ(m_pManager->Collection().LastCategory().Utf8(), "Textured");
+
+    ASSERT_EQ(m_App.WritePreferences(), kErrNone);
+    CPV3CanvasPresetManager next;
+    ASSERT_EQ(next.SetupManager(ZER3AVAzoride::Current()->Preferences()), kErrNone);
+    EXPECT_EQ(next.Collection().LastCategory().Utf8(), "Textured");
+    EXPECT_EQ(next.Collection().LastItem().Utf8(), chosen);
+}
