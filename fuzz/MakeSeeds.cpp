@@ -70,6 +70,7 @@
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CDocument.h"
+#include "collections/CPV3ResourceCollection.h"
 #include "documents/CHFMUndoManager.h"
 #include "documents/CPV3ProjectIO.h"
 #include "documents/CUndoRecordReader.h"
@@ -1553,6 +1554,44 @@ void CanvasPresets()
     Save("canvas_preset", "settings", BytesOf(settings));
 }
 
+// A resource collection's block without its own header: favourites with the
+// last category and item, and the last choice alone.
+int AcceptAllResources(gCFile*, gCFRef*)
+{
+    return 1;
+}
+
+void CollectionStates(const fs::path& scratch)
+{
+    const fs::path category = scratch / "collection" / "Sketch";
+    fs::create_directories(category);
+    gCCmdTarget owner;
+    gCFolderRef root(fuzz::PathText((scratch / "collection").string()));
+    (void)root.SetReference(root.Reference());
+    CPV3ResourceCollection collection;
+    collection.SetRootIsCategory(0);
+    collection.SetValidityProc(&AcceptAllResources);
+    (void)collection.SetupCollection(0, &owner, &root, &root, 1, 1);
+    for (const char* name : {"Chalk.png", "Charcoal.png"}) {
+        std::ofstream((category / name).string()) << "x";
+        const gCFRef file(fuzz::PathText((category / name).string()));
+        (void)collection.AddFavourite(&file, 0);
+    }
+    (void)collection.RescanCollection();
+    const int32_t sketch = collection.CategoryUIDByName(fuzz::PathText("Sketch"));
+    (void)collection.UpdateSelectedItemData(sketch, 1);
+    const auto payload = [&collection]() {
+        gCMemFile block;
+        (void)collection.WritePersistencyData(&block);
+        const Bytes all = BytesOf(block);
+        return all.size() > 12 ? all.substr(12) : Bytes();
+    };
+    Save("collection_state", "favourites-and-choice", payload());
+    while (collection.Favourites().ObjectCount() > 0)
+        (void)collection.Favourites().DeleteObjectByIndex(0);
+    Save("collection_state", "choice-only", payload());
+}
+
 // The hidden pods' block as the pod manager writes it, without the
 // record's own header: one pod, and every pod the commands can hide.
 void HiddenPodBlocks()
@@ -1670,6 +1709,8 @@ int main(int argc, char** argv)
     FillSources();
     // Canvas preset files.
     CanvasPresets();
+    // Resource collections' blocks.
+    CollectionStates(scratch);
     // Command strings.
     CommandStrings();
     CommandValues();

@@ -1,9 +1,11 @@
 #include "collections/CPV3CanvasPresetManager.h"
 
 #include "app/AppStrings.h"
+#include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
 #include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
+#include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "collections/CPV3CanvasPreset.h"
@@ -34,7 +36,15 @@ std::unique_ptr<gCCmdTarget> CPV3CanvasPresetManager::Make(ZER3AVAzoride& manage
 
 int CPV3CanvasPresetManager::SetupManager(CPV3PersistencyManager* pPrefs)
 {
-    ListPresets();
+    gCFolderRef app;
+    gCFolderRef user;
+    (void)CPV3FileLocationManager::GetAppFolderForID(kPresetLocation, &app, 0);
+    (void)CPV3FileLocationManager::GetUserFolderForID(kPresetLocation, &user, 1);
+    // Presets lie in the category folders, never loose in a root.
+    m_Collection.SetRootIsCategory(0);
+    m_Collection.SetValidityProc(&IsObjectValid);
+    if (const int rc = m_Collection.SetupCollection(0, this, &app, &user, 0, kPersistencyID))
+        return rc;
     ReadDefaultCanvas(pPrefs);
     return kErrNone;
 }
@@ -80,9 +90,12 @@ int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t, int)
 {
     // Only the preferences: the popup's choices come through the menu
     // manager, so that no other pane's data is taken here.
-    if (id == ZER3AVAzoride::kDataWritePreferences)
-        return PersistCanvasPresetInfo(static_cast<gCStream*>(const_cast<void*>(data)));
-    return kErrNone;
+    if (id != ZER3AVAzoride::kDataWritePreferences)
+        return kErrNone;
+    auto* stream = static_cast<gCStream*>(const_cast<void*>(data));
+    if (const int rc = m_Collection.WritePersistencyData(stream))
+        return rc;
+    return PersistCanvasPresetInfo(stream);
 }
 
 int CPV3CanvasPresetManager::ActivatePreset(gCFRef* pRef, int layer)
