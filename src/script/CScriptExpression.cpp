@@ -57,6 +57,26 @@ void ReplaceAll(std::u16string& text, std::u16string_view find, std::u16string_v
         text.replace(at, find.size(), with);
 }
 
+// Undoes the escapes that script lines carry, in one pass from the left so
+// that an escaped backslash is never read as the start of another escape.
+// A backslash before "%" stays for the embedded values to pass over.
+void UndoEscapes(std::u16string& text)
+{
+    std::u16string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t next = i + 1 < text.size() ? text[i + 1] : 0;
+        const size_t mapped = text[i] == u'\\' ? std::u16string_view(u"\"tnr\\").find(next) : std::u16string_view::npos;
+        if (mapped == std::u16string_view::npos) {
+            plain += text[i];
+            continue;
+        }
+        plain += u"\"\t\n\r\\"[mapped];
+        ++i;
+    }
+    text = std::move(plain);
+}
+
 // The length of a number at the front: up to the first delimiter, with the
 // sign of an exponent ("1e-05", "2.5E+3") kept in the number.
 size_t NumberLength(ScriptText text)
@@ -291,13 +311,8 @@ int GetOperator_ThenTrim(ScriptText& text)
 
 int MassageString(CScriptManager& manager, std::u16string& text)
 {
-    if (text.find(u'\\') != std::u16string::npos) {
-        ReplaceAll(text, u"\\\"", u"\"");
-        ReplaceAll(text, u"\\t", u"\t");
-        ReplaceAll(text, u"\\n", u"\n");
-        ReplaceAll(text, u"\\r", u"\r");
-        ReplaceAll(text, u"\\\\", u"\\");
-    }
+    if (text.find(u'\\') != std::u16string::npos)
+        UndoEscapes(text);
     for (size_t at = text.find(u"%%"); at != std::u16string::npos && text.size() <= kMaxMassageUnits; at = text.find(u"%%", at)) {
         if (at + 2 >= text.size())
             return 6;

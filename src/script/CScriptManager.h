@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class CCommandEventSink;
 class CScriptRecorder;
 
 // Records and plays the scripts of one document. A script file holds header
@@ -143,6 +144,8 @@ public:
     // Appends one line to the recording (the line end is added).
     int RecordLine(std::u16string_view line);
     const gCString& TempRecordPath() const { return m_sTempRecordPath; }
+    // Where the user interface sends applied commands while recording; null otherwise.
+    CCommandEventSink* EventSink() const;
     // The timed prefix of a recorded event: "Wait: " and the seconds since the last event.
     std::u16string CommandPreamble();
     // Escapes text for a script line; the string reader undoes it.

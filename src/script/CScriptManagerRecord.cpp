@@ -105,6 +105,11 @@ std::u16string CScriptManager::CommandPreamble()
     return u"Wait: " + CScriptVarDef::RealText(seconds);
 }
 
+CCommandEventSink* CScriptManager::EventSink() const
+{
+    return m_pRecorder.get();
+}
+
 int CScriptManager::StartRecording(uint32_t featureFlags, int action)
 {
     Reset();

@@ -62,7 +62,9 @@ TEST_F(ExpressionTest, GoldenValues)
         {u"\"a\\\"b\"", "string:a\"b"},
         {u"\u201Ctyped\u201D", "string:typed"},
         {u"\"abc", "fail:6"},
-        {u"\"x\\\\ty\"", "string:x\\\ty"},
+        // Escapes are undone in one pass: an escaped backslash stays one.
+        {u"\"x\\\\ty\"", "string:x\\ty"},
+        {u"\"x\\ty\"", "string:x\ty"},
         {u"\"50\\%\"", "string:50%"},
         {u"\"ends %%\"", "fail:6"},
         {u"\"%%nobody here\"", "string:%%nobody here"},
