@@ -262,6 +262,9 @@ int ReadName(CScriptManager& manager, const SPrefix& prefix, VarPtr& result, Scr
     if (!found) {
         const CFunction* function = manager.Functions().Find(name);
         if (!function) {
+            // A missing operand (as in "a +;") is a syntax fault, reported with its line.
+            if (name.empty())
+                return 6;
             CScriptMessages::Error(6, ScriptString(std::u16string(name) + u" : No such variable or function name."));
             return 6;
         }
