@@ -203,9 +203,9 @@ int CScriptManager::AdvanceStep()
         m_nStepLines = 0;
     while (m_eState == eScriptPlaying) {
         // A step yields after its budget of lines; the next heartbeat goes on.
-        if (++m_nStepLines > kStatementsPerStep && m_nValueFunctionDepth == 0)
+        if (++m_nStepLines > m_nLinesPerStep && m_nValueFunctionDepth == 0)
             return kErrNone;
-        if (m_nValueFunctionDepth > 0 && ++m_nValueFunctionLines > kMaxValueFunctionLines)
+        if (m_nValueFunctionDepth > 0 && ++m_nValueFunctionLines > m_nMaxValueFunctionLines)
             return kErrBadParam;
         if (m_sLine.empty())
             if (const int rc = ReadLine())

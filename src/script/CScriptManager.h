@@ -133,6 +133,13 @@ public:
     EScriptState State() const { return m_eState; }
     const CScriptHeaderInfo& Header() const { return m_HeaderInfo; }
     void SetDelayFactor(float factor) { m_rDelayFactor = factor; }
+    // The lines a step and a value function may run (a headless run of
+    // outside scripts keeps them small).
+    void SetLineBudgets(int64_t perStep, int64_t perValueFunction)
+    {
+        m_nLinesPerStep = perStep;
+        m_nMaxValueFunctionLines = perValueFunction;
+    }
     // The wait in milliseconds scaled by the delay factor, rounded half away from zero.
     uint32_t ScaledWait(uint32_t waitMs) const;
 
@@ -238,6 +245,8 @@ private:
     int32_t m_nSkipDepth = 0;
     EScriptState m_eStateAfterInput = eScriptIdle;
     int64_t m_nStepLines = 0;
+    int64_t m_nLinesPerStep = kStatementsPerStep;
+    int64_t m_nMaxValueFunctionLines = kMaxValueFunctionLines;
     int64_t m_nValueFunctionLines = 0;
     int32_t m_nValueFunctionDepth = 0;
     int32_t m_nNativeDepth = 0;
