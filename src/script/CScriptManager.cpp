@@ -170,6 +170,12 @@ int CScriptManager::Heartbeat()
 {
     if (m_eState != eScriptPlaying)
         return kErrNone;
+    // Escape held while a script plays stops it.
+    if (EscapeDown()) {
+        Stop();
+        SetUIData(kDataScriptState, this, kScriptFinished);
+        return kErrNone;
+    }
     if (m_fHonourWaits && m_StepClock.ElapsedMilliSeconds() < ScaledWait(m_nPendingWaitMs))
         return kErrNone;
     m_StepClock.StartTimer();
