@@ -306,6 +306,8 @@ int ReadOperand(CScriptManager& manager, VarPtr& result, ScriptText& text)
 
 int GetOperator_ThenTrim(ScriptText& text)
 {
+    if (text.empty() || std::u16string_view(u"+-*/%&|^<>=").find(text.front()) == std::u16string_view::npos)
+        return -1;
     for (size_t i = 0; i < std::size(kOperatorTexts); ++i)
         if (StartsWith_ThenTrim(text, kOperatorTexts[i]))
             return kOperatorIds[i];
@@ -406,6 +408,11 @@ int Evaluate(CScriptManager& manager, VarPtr& result, ScriptText& text)
     VarPtr first;
     if (const int rc = ReadOperand(manager, first, text))
         return rc;
+    // A single operand needs no reduction.
+    if (text.empty() || kStopChars.find(text.front()) != ScriptText::npos) {
+        result = std::move(first);
+        return 0;
+    }
     std::vector<VarPtr> operands;
     std::vector<int> operators;
     operands.push_back(std::move(first));
@@ -503,13 +510,7 @@ int ExtractInt(CScriptManager& manager, int32_t& value, ScriptText& text)
     VarPtr read;
     if (const int rc = ExtractValue(manager, read, text))
         return rc;
-    if (read->Type() == kReal)
-        value = RealToInt(static_cast<CRealVariable&>(*read).m_rValue);
-    else if (read->Type() == kInt)
-        value = static_cast<CIntVariable&>(*read).m_nValue;
-    else
-        return 6;
-    return 0;
+    return AsInt(*read, value, false) ? 0 : 6;
 }
 
 int ExtractReal(CScriptManager& manager, float& value, ScriptText& text)
@@ -517,13 +518,7 @@ int ExtractReal(CScriptManager& manager, float& value, ScriptText& text)
     VarPtr read;
     if (const int rc = ExtractValue(manager, read, text))
         return rc;
-    if (read->Type() == kReal)
-        value = static_cast<CRealVariable&>(*read).m_rValue;
-    else if (read->Type() == kInt)
-        value = float(static_cast<CIntVariable&>(*read).m_nValue);
-    else
-        return 6;
-    return 0;
+    return AsReal(*read, value) ? 0 : 6;
 }
 
 int ExtractFlag(CScriptManager& manager, int32_t& value, ScriptText& text)
@@ -531,12 +526,7 @@ int ExtractFlag(CScriptManager& manager, int32_t& value, ScriptText& text)
     VarPtr read;
     if (const int rc = ExtractValue(manager, read, text))
         return rc;
-    switch (read->Type()) {
-    case kReal: value = static_cast<CRealVariable&>(*read).m_rValue != 0.0f; return 0;
-    case kInt: value = static_cast<CIntVariable&>(*read).m_nValue != 0; return 0;
-    case kFlag: value = static_cast<CFlagVariable&>(*read).m_nValue; return 0;
-    default: return 6;
-    }
+    return AsFlag(*read, value) ? 0 : 6;
 }
 
 int ExtractString(CScriptManager& manager, std::u16string& value, ScriptText& text)

@@ -164,9 +164,10 @@ int CScriptManager::ProcessStatement(int32_t previous)
     }
     if (StartsWith_ThenTrim(m_sLine, u";"))
         return kErrHandled;
-    for (const SKeyword& keyword : kDeclarations)
-        if (StartsWith_ThenTrim(m_sLine, keyword.text))
-            return AddVarDef(keyword.type, nullptr);
+    if (std::u16string_view(u"srifv").find(m_sLine.front()) != std::u16string_view::npos)
+        for (const SKeyword& keyword : kDeclarations)
+            if (StartsWith_ThenTrim(m_sLine, keyword.text))
+                return AddVarDef(keyword.type, nullptr);
     ScriptText word = NameAtFront(m_sLine);
     if (word.empty() || word.size() == m_sLine.size()) {
         word = m_sLine;

@@ -3,6 +3,7 @@
 #include "script/CScriptVarDef.h"
 #include "script/CScriptManager.h"
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -15,7 +16,14 @@ const int32_t m_aOperatorPriority[kOpCount] = {6,  6,  5,  5,  5,  10, 12, 11, 7
 
 bool IsReserved(char16_t unit)
 {
-    return csReservedChar.find(unit) != std::u16string_view::npos;
+    // Every reserved unit is ASCII: a table answers at once.
+    static const auto kTable = [] {
+        std::array<bool, 128> table{};
+        for (char16_t reserved : csReservedChar)
+            table[reserved] = true;
+        return table;
+    }();
+    return unit < 128 && kTable[unit];
 }
 
 void TrimLeft(ScriptText& text)
@@ -77,6 +85,41 @@ std::u16string IntText(int64_t value)
     return Widen(buffer, end);
 }
 
+bool AsReal(const CVariable& value, float& out)
+{
+    if (value.Type() == kReal)
+        out = static_cast<const CRealVariable&>(value).m_rValue;
+    else if (value.Type() == kInt)
+        out = float(static_cast<const CIntVariable&>(value).m_nValue);
+    else
+        return false;
+    return true;
+}
+
+bool AsInt(const CVariable& value, int32_t& out, bool fFromFlag)
+{
+    switch (value.Type()) {
+    case kReal: out = RealToInt(static_cast<const CRealVariable&>(value).m_rValue); return true;
+    case kInt: out = static_cast<const CIntVariable&>(value).m_nValue; return true;
+    case kFlag:
+        if (!fFromFlag)
+            return false;
+        out = static_cast<const CFlagVariable&>(value).m_nValue != 0;
+        return true;
+    default: return false;
+    }
+}
+
+bool AsFlag(const CVariable& value, int32_t& out)
+{
+    switch (value.Type()) {
+    case kReal: out = static_cast<const CRealVariable&>(value).m_rValue != 0.0f; return true;
+    case kInt: out = static_cast<const CIntVariable&>(value).m_nValue != 0; return true;
+    case kFlag: out = static_cast<const CFlagVariable&>(value).m_nValue; return true;
+    default: return false;
+    }
+}
+
 VarPtr MakeVariable(int32_t type)
 {
     switch (type) {
@@ -88,7 +131,7 @@ VarPtr MakeVariable(int32_t type)
     }
 }
 
-int CVariable::CompareProc(const std::u16string& a, const std::u16string& b)
+int CVariable::CompareProc(std::u16string_view a, std::u16string_view b)
 {
     if (a.empty() || b.empty())
         return int(!a.empty()) - int(!b.empty());
@@ -164,13 +207,7 @@ int CRealVariable::Set(CScriptManager& manager, ScriptText& text)
     VarPtr value;
     if (const int rc = EvaluateSetText(manager, text, value))
         return rc;
-    if (value->Type() == kReal)
-        m_rValue = static_cast<CRealVariable&>(*value).m_rValue;
-    else if (value->Type() == kInt)
-        m_rValue = float(static_cast<CIntVariable&>(*value).m_nValue);
-    else
-        return 6;
-    return 0;
+    return AsReal(*value, m_rValue) ? 0 : 6;
 }
 
 int CRealVariable::ApplyInverts(int notSeen, int tildeSeen, int negate, int logicalNot, int bitwiseNot)
@@ -199,12 +236,7 @@ int CIntVariable::Set(CScriptManager& manager, ScriptText& text)
     VarPtr value;
     if (const int rc = EvaluateSetText(manager, text, value))
         return rc;
-    switch (value->Type()) {
-    case kReal: m_nValue = RealToInt(static_cast<CRealVariable&>(*value).m_rValue); return 0;
-    case kInt: m_nValue = static_cast<CIntVariable&>(*value).m_nValue; return 0;
-    case kFlag: m_nValue = static_cast<CFlagVariable&>(*value).m_nValue != 0; return 0;
-    default: return 6;
-    }
+    return AsInt(*value, m_nValue, true) ? 0 : 6;
 }
 
 int CIntVariable::Increment()
@@ -265,12 +297,7 @@ int CFlagVariable::Set(CScriptManager& manager, ScriptText& text)
     VarPtr value;
     if (const int rc = EvaluateSetText(manager, text, value))
         return rc;
-    switch (value->Type()) {
-    case kReal: m_nValue = static_cast<CRealVariable&>(*value).m_rValue != 0.0f; return 0;
-    case kInt: m_nValue = static_cast<CIntVariable&>(*value).m_nValue != 0; return 0;
-    case kFlag: m_nValue = static_cast<CFlagVariable&>(*value).m_nValue; return 0;
-    default: return 6;
-    }
+    return AsFlag(*value, m_nValue) ? 0 : 6;
 }
 
 int CFlagVariable::ApplyInverts(int, int tildeSeen, int negate, int logicalNot, int bitwiseNot)
@@ -295,11 +322,8 @@ using namespace CScriptVarDef;
 // --- Variable list ---
 size_t CScriptVarList::LowerBound(std::u16string_view name) const
 {
-    const std::u16string key(name);
-    return size_t(std::lower_bound(m_aVars.begin(), m_aVars.end(), key,
-                                   [](const VarPtr& v, const std::u16string& k) {
-                                       return CVariable::CompareProc(v->Name(), k) < 0;
-                                   }) -
+    return size_t(std::lower_bound(m_aVars.begin(), m_aVars.end(), name,
+                                   [](const VarPtr& v, std::u16string_view k) { return CVariable::CompareProc(v->Name(), k) < 0; }) -
                   m_aVars.begin());
 }
 
@@ -355,10 +379,8 @@ int CScriptFuncList::Add(int32_t returnType, ScriptText text, int64_t filePos, i
     if (text.empty() || text.front() != u'(')
         return 2;
     CFunction function{std::u16string(name), returnType, filePos, line};
-    const auto at = std::lower_bound(m_aFuncs.begin(), m_aFuncs.end(), function.m_sName,
-                                     [](const CFunction& f, const std::u16string& k) {
-                                         return CVariable::CompareProc(f.m_sName, k) < 0;
-                                     });
+    const auto at = std::lower_bound(m_aFuncs.begin(), m_aFuncs.end(), std::u16string_view(function.m_sName),
+                                     [](const CFunction& f, std::u16string_view k) { return CVariable::CompareProc(f.m_sName, k) < 0; });
     if (at != m_aFuncs.end() && at->m_sName == function.m_sName)
         return 5;
     m_aFuncs.insert(at, std::move(function));
@@ -367,11 +389,10 @@ int CScriptFuncList::Add(int32_t returnType, ScriptText text, int64_t filePos, i
 
 int64_t CScriptFuncList::FindIndexOf(std::u16string_view name) const
 {
-    const std::u16string key(name);
-    const auto at = std::lower_bound(m_aFuncs.begin(), m_aFuncs.end(), key, [](const CFunction& f, const std::u16string& k) {
+    const auto at = std::lower_bound(m_aFuncs.begin(), m_aFuncs.end(), name, [](const CFunction& f, std::u16string_view k) {
         return CVariable::CompareProc(f.m_sName, k) < 0;
     });
-    return at != m_aFuncs.end() && at->m_sName == key ? int64_t(at - m_aFuncs.begin()) : -1;
+    return at != m_aFuncs.end() && at->m_sName == name ? int64_t(at - m_aFuncs.begin()) : -1;
 }
 
 const CFunction* CScriptFuncList::Find(std::u16string_view name) const

@@ -89,7 +89,7 @@ public:
     virtual bool AsText(std::u16string& text) const { return false; }
 
     // Name order: empty first, then unit by unit as signed 16-bit numbers.
-    static int CompareProc(const std::u16string& a, const std::u16string& b);
+    static int CompareProc(std::u16string_view a, std::u16string_view b);
 
 private:
     std::u16string m_sName;
@@ -157,6 +157,13 @@ struct CFunction {
 // A new value of a type with its default value; null for the types that
 // cannot be declared here (arrays and files are not built).
 VarPtr MakeVariable(int32_t type);
+
+// A value read as a real (from a real or an int), an int (from a real,
+// truncated and saturated, an int, and a flag as 0 or 1 when fFromFlag is
+// set) or a flag (from a real, an int or a flag); false for other types.
+bool AsReal(const CVariable& value, float& out);
+bool AsInt(const CVariable& value, int32_t& out, bool fFromFlag);
+bool AsFlag(const CVariable& value, int32_t& out);
 
 // Number conversions that never trap: reals saturate to the int range and NaN gives 0.
 int32_t RealToInt(float value);
