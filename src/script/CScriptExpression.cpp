@@ -306,7 +306,7 @@ int ReadOperand(CScriptManager& manager, VarPtr& result, ScriptText& text)
 
 int GetOperator_ThenTrim(ScriptText& text)
 {
-    if (text.empty() || std::u16string_view(u"+-*/%&|^<>=").find(text.front()) == std::u16string_view::npos)
+    if (text.empty() || std::u16string_view(u"+-*/%&|^<>=!").find(text.front()) == std::u16string_view::npos)
         return -1;
     for (size_t i = 0; i < std::size(kOperatorTexts); ++i)
         if (StartsWith_ThenTrim(text, kOperatorTexts[i]))
