@@ -115,6 +115,17 @@ TEST_F(ScriptRunTest, FaultsAreReportedWithTheirLine)
     }
 }
 
+TEST_F(ScriptRunTest, ABlockLeftOpenIsReportedAtTheEnd)
+{
+    ASSERT_EQ(Load("int a = 1;\n<StartupFeatures>\nint b = 2;\n"), 0);
+    Run();
+    ASSERT_EQ(scripttest::Messages().size(), 1u);
+    EXPECT_EQ(scripttest::Messages()[0].title, "Script Error");
+    EXPECT_EQ(scripttest::Messages()[0].text,
+              "test.pvscript\n\rat file end:  <StartupFeatures> block not closed.  Was opened on line: 2");
+    EXPECT_EQ(m_Manager.State(), CScriptManager::eScriptStopped);
+}
+
 // Nesting past the limits is refused before the native stack runs out.
 TEST_F(ScriptRunTest, NestingLimits)
 {
