@@ -149,6 +149,9 @@ int CScriptManager::ProcessPayloadLine()
 
 int CScriptManager::ProcessStatement(int32_t previous)
 {
+    // A tag may have taken the whole line.
+    if (m_sLine.empty())
+        return kErrHandled;
     if (StartsWith_ThenTrim(m_sLine, u"{"))
         return m_FileState.current.PushBlock(std::u16string()) ? int(kErrBadParam) : int(kErrHandled);
     if (StartsWith_ThenTrim(m_sLine, u"}")) {
