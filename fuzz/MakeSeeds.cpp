@@ -106,6 +106,8 @@
 #include "raster/CImNav8.h"
 #include "raster/CTileMap.h"
 #include "raster/gCImageList.h"
+#include "script/CScriptManager.h"
+#include "ui/CCommandEvent.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
 
@@ -181,6 +183,40 @@ void CommandValues()
     };
     for (const auto& [name, text] : values)
         Save("command_value", name, Bytes(text));
+}
+
+// Scripts as the recorder saves them: a recording of commands, and the
+// same recording with a program of the script language in its events.
+void ScriptFiles(const fs::path& scratch)
+{
+    const char16_t* const programs[] = {
+        u"",
+        u"int Twice(int n) { return n * 2; }\r\nint global_sum = 0;\r\n"
+        u"for (int i = 0; i < 4; i++) { global_sum += Twice(i); if (i == 2) continue; }\r\n"
+        u"string s = \"n=%%global_sum\"; s.SetHex(255); while (s.Length() < 8) { s += \".\"; }\r\n"
+        u"Wait: (0.25 * 2)\tEvType: Command\tID: 3001000021\r\nif (s == \"x\") exit; else { real r = 1e-05; }\r\n",
+    };
+    int n = 0;
+    for (const char16_t* program : programs) {
+        CScriptManager recorder;
+        if (recorder.StartRecording(0x1034, 0) != 0)
+            return;
+        SCommandEvent event;
+        event.nCommand = 3001000021u;
+        recorder.EventSink()->CommandApplied(event);
+        event.sType.CopyStringUtf8("real");
+        event.sValue.CopyStringUtf8("0.5");
+        recorder.EventSink()->CommandApplied(event);
+        recorder.RecordLine(program);
+        const std::string path = (scratch / "seed.pvscript").string();
+        gCString target;
+        target.CopyStringUtf8(path);
+        if (recorder.SaveScript(&target) != 0)
+            return;
+        std::ifstream in(path, std::ios::binary);
+        Save("script", n++ == 0 ? "recorded.pvscript" : "program.pvscript",
+             Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
 }
 
 // A w x h image of stripes and a soft alpha ramp.
@@ -1714,5 +1750,6 @@ int main(int argc, char** argv)
     // Command strings.
     CommandStrings();
     CommandValues();
+    ScriptFiles(scratch);
     return 0;
 }

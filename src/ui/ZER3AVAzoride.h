@@ -556,6 +556,10 @@ public:
     // Opens the painting file (with none, one the user chooses) as a new
     // active document: 0; failures are shown to the user.
     int DoLoadFile(const gCFRef* file, int);
+    // Plays a script file in the active painting: one the user chose here
+    // (fAsk 0), or one that came from outside (a drop, the command line),
+    // which plays only when the user agrees. Without a file the user chooses one.
+    int DoLoadScript(const gCFRef* file, int fAsk);
     // Reads the image file (with none, one the user chooses) and adds it to
     // the active painting as a new layer, ready to be placed: 0 (also when
     // the chooser was cancelled or the image unreadable, which the user is

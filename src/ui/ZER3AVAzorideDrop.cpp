@@ -6,6 +6,7 @@
 #include "formats/gCImageIO.h"
 #include "ui/CPV3DropManager.h"
 #include "ui/CPV3PanelStateManager.h"
+#include "ui/CUIScriptHost.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
 
@@ -24,7 +25,7 @@ void ZER3AVAzoride::SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<
         if (!file)
             continue;
         const gCString path = file->FileReference();
-        if (CHFMApp::IsPaintingFile(path)) {
+        if (CHFMApp::IsPaintingFile(path) || CUIScriptHost::IsScriptFile(path)) {
             paintings.push_back(file);
             continue;
         }

@@ -12,6 +12,7 @@
 #include "formats/gCImageIO.h"
 #include "platform/PlatformFiles.h"
 #include "raster/CImage.h"
+#include "ui/CUIScriptHost.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
@@ -59,6 +60,8 @@ int ZER3AVAzoride::DoLoadFile(const gCFRef* file, int)
         chosen = *file;
     else if (ChooseFileAt(kLocationPaintings, 1, gCString(), kStrNoPaintingChosen, chosen) != kErrNone)
         return kErrNone;
+    if (CUIScriptHost::IsScriptFile(chosen.FileReference()))
+        return DoLoadScript(&chosen, file != nullptr);
     CHFMApp::OpenPaintingFile(chosen);
     return kErrNone;
 }

@@ -110,6 +110,9 @@ public:
     // Turns the wheel by whole notches over the position: positive towards
     // the user (button 5, the view moves down), negative away (button 4).
     void Wheel(int x, int y, int notches) const;
+    // Gives a file chooser that has the focus the path in its location
+    // field and takes it: whether the chooser went away.
+    bool ChooseInFileChooser(const WindowInfo& chooser, const std::string& path) const;
     // Asks the window manager to close the window (as its close button does).
     void CloseByWindowManager(unsigned long id) const;
 
