@@ -149,8 +149,12 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
         (void)ExecuteCommand(kCmdSetSymmetryAxes, int64_t(intptr_t(&axes)));
         return kErrHandled;
     }
+    case kStrAddFriendPrompt:
+        if (!text.IsEmpty())
+            (void)AddCoopPaintingFriend(text);
+        return kErrNone;
     default:
-        // Friends, resource categories and guide sets answer here once their subsystems exist.
+        // Resource categories and guide sets answer here once their subsystems exist.
         return kErrNone;
     }
 }
