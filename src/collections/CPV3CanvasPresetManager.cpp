@@ -76,12 +76,21 @@ int CPV3CanvasPresetManager::PersistCanvasPresetInfo(gCStream* pStream)
                                                      int(preset.Length()));
 }
 
-int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t, int)
+int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t size, int)
 {
-    // Only the preferences: the popup's choices come through the menu
-    // manager, so that no other pane's data is taken here.
+    // Only the preferences and the canvas of new paintings: the popup's
+    // choices come through the menu manager, so that no other pane's data
+    // is taken here.
     if (id == ZER3AVAzoride::kDataWritePreferences)
         return PersistCanvasPresetInfo(static_cast<gCStream*>(const_cast<void*>(data)));
+    if (id == ZER3AVAzoride::kDataNewPaintingCanvas && m_pDefaultCanvas && size >= int64_t(sizeof(ZER3AVAzoride::SCanvasQuery))) {
+        auto* query = static_cast<ZER3AVAzoride::SCanvasQuery*>(const_cast<void*>(data));
+        if (!query->pInfo)
+            return kErrNone;
+        *query->pInfo = *m_pDefaultCanvas->CanvasInfo();
+        query->fFound = 1;
+        return kErrHandled;
+    }
     return kErrNone;
 }
 

@@ -20,6 +20,9 @@ class CCollabCommandChannel;
 struct CCollabAssetProgress;
 struct CCollabContact;
 class CImage;
+class CCanvasInfo;
+class CColouredPaperInfo;
+class gCProgress;
 class CHFMBackbone;
 struct SCommandEvent;
 class CHFMSound;
@@ -641,7 +644,37 @@ public:
     // painting file opens as itself. 0 (failures are shown), or the
     // failure of making the painting.
     int DoFileImport(const gCFRef* file);
+    // The image as a new painting of its size (at least kMinImportSide a
+    // side), without paper, at the resolution, named: 0 or the failure of
+    // the first step that failed.
+    int DoFileImport(CImage& image, const gCString& name, float resolution, gCProgress& progress);
     static constexpr int32_t kMinImportSide = 50;
+    // Who keeps the canvas of new paintings (the canvas preset manager)
+    // fills the settings in and sets the flag (UI data, the query's address).
+    struct SCanvasQuery {
+        CCanvasInfo* pInfo = nullptr;
+        int32_t fFound = 0;
+    };
+    static constexpr int kDataNewPaintingCanvas = int(0xFE000003);
+
+    // --- User categories of the resource collections ---
+    // Unconfirmed, the user is asked for the name (the answer comes back
+    // confirmed); confirmed, the name made safe (CategoryName) goes to the
+    // collection of the command as kDataAddCategory. A collection's failure
+    // is reported. 0.
+    int AddUserResourceCategory(uint32_t command, int confirmed, const gCString& name);
+    // Every "/", "\", "." and ":" of the name turned into "-".
+    static gCString CategoryName(const gCString& name);
+    static bool IsCategoryCommand(uint32_t command);
+    // UI data with the request's address: the owner of the command's
+    // collection adds the category, writes the result (kErrHandled means
+    // that no collection took it) and answers kErrHandled.
+    struct SCategoryRequest {
+        uint32_t nCommand = 0;
+        const gCString* pName = nullptr;
+        int32_t nResult = kErrHandled;
+    };
+    static constexpr int kDataAddCategory = int(0xFE000004);
     // The image file named, opened for reading: 0, or the open's failure (a
     // pipe or a device, which would block or never end, is refused).
     static int OpenImageFile(const gCFRef& file, gCFile& opened);
@@ -712,6 +745,10 @@ private:
     // Hands the event to the sink, when one is installed.
     void SendCommandEvent(const SCommandEvent& event);
 
+    // The commands that add a user category to a collection.
+    bool RunCategoryCommand(const SCommand& command, int& result);
+    // The canvas settings a painting made from an image starts from.
+    void NewPaintingCanvas(CCanvasInfo& canvas, CColouredPaperInfo& paper);
     // The steps of Setup and DeletePanels.
     void ReadStylusSettings();
     int SetupSound();

@@ -72,7 +72,8 @@ int ZER3AVAzoride::ExecuteTier1Command(uint32_t command, gCCmdTarget* target)
                                            &ZER3AVAzoride::RunEditCommand,    &ZER3AVAzoride::RunPanelCommand,
                                            &ZER3AVAzoride::RunColourCommand,  &ZER3AVAzoride::RunAidCommand,
                                            &ZER3AVAzoride::RunGeneralCommand, &ZER3AVAzoride::RunContentCommand,
-                                           &ZER3AVAzoride::RunPodCommand,     &ZER3AVAzoride::RunFriendCommand};
+                                           &ZER3AVAzoride::RunPodCommand,     &ZER3AVAzoride::RunFriendCommand,
+                                           &ZER3AVAzoride::RunCategoryCommand};
     return RunFamilies(kFamilies, SCommand{command, 0, target});
 }
 

@@ -8,6 +8,10 @@
 #include "app/DocumentBus.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
+#include "base/gCProgress.h"
+#include "canvas/CCanvasInfo.h"
+#include "canvas/CColouredPaperInfo.h"
+#include "canvas/LayerMessageIDs.h"
 #include "documents/CRedrawHold.h"
 #include "formats/gCImageIO.h"
 #include "platform/PlatformFiles.h"
@@ -31,6 +35,9 @@ enum : int {
     kDataShowTracing = int(0xFF00002E),
 };
 constexpr uint32_t kLayerImportFromStream = 3001000506u;
+// The progress of an image imported as a painting.
+constexpr int kImportSteps = 100;
+constexpr uint32_t kStrImportProgress = 3000000204u;
 
 } // namespace
 
@@ -115,8 +122,10 @@ int ZER3AVAzoride::DoFileImport(const gCFRef* file)
         return rc == kErrHandled ? int(kErrNone) : rc;
     if (CHFMApp::IsPaintingFile(chosen.FileReference())) {
         DoLoadFile(&chosen, 0);
-        return SetBackboneData(kDataAboutToChange, nullptr, 0);
+        (void)SetBackboneData(kDataAboutToChange, nullptr, 0);
+        return kErrNone;
     }
+    gCProgress progress(kImportSteps, AppString(kStrImportProgress), gCProgress::kBar);
     gCFile opened;
     if (const int rc = OpenImageFile(chosen, opened))
         return rc;
@@ -126,21 +135,55 @@ int ZER3AVAzoride::DoFileImport(const gCFRef* file)
         ShowAppError(kErrFileReadWrite, kStrCannotRead);
         return kErrNone;
     }
+    return DoFileImport(image, chosen.FileName(), float(read.m_nXDPI), progress);
+}
+
+int ZER3AVAzoride::DoFileImport(CImage& image, const gCString& name, float resolution, gCProgress& progress)
+{
+    (void)progress.SetPos(0.2f);
+    // The image is the painting: no paper under it.
+    CCanvasInfo canvas;
+    CColouredPaperInfo paper;
+    NewPaintingCanvas(canvas, paper);
+    canvas.m_nPaperOpacity = 0;
     CProjectInfo info;
     info.m_nWidth = std::max(image.Width(), kMinImportSide);
     info.m_nHeight = std::max(image.Height(), kMinImportSide);
-    info.m_sName = chosen.FileName();
-    info.m_rResolution = float(read.m_nXDPI);
+    info.m_sName = name;
+    info.m_rResolution = resolution;
+    info.m_pCanvasInfo = &canvas;
     int rc = kErrNone;
     {
         CRedrawHold hold;
         rc = commands::SetRecord(kDataNewDocument, info);
-        rc = rc ? rc : SetBackboneData(kDataLoadImage, &image, 0);
-        rc = rc ? rc : SetBackboneData(kDataLayersChanged, nullptr, 1);
+        if (rc == kErrNone) {
+            (void)progress.SetPos(0.4f);
+            rc = SetBackboneData(kDataLoadImage, &image, 0);
+        }
+        if (rc == kErrNone) {
+            (void)progress.SetPos(0.75f);
+            rc = SetBackboneData(kDataLayersChanged, nullptr, 1);
+        }
     }
+    if (rc == kErrNone)
+        (void)progress.SetPos(1.0f);
     if (CBackdrop* backdrop = Backdrop())
         backdrop->PassRedraw();
     return rc;
+}
+
+void ZER3AVAzoride::NewPaintingCanvas(CCanvasInfo& canvas, CColouredPaperInfo& paper)
+{
+    // The canvas preset of new paintings, when one is kept; else the
+    // backbone's canvas settings.
+    SCanvasQuery preset{&canvas, 0};
+    (void)SetUIData(kDataNewPaintingCanvas, &preset, int64_t(sizeof preset));
+    if (preset.fFound)
+        return;
+    CCanvasInfo current;
+    current.m_pColouredPaper = &paper;
+    if (GetBackboneData(int(kLayerMsgCanvasInfo), &current, -1) == kErrNone)
+        canvas = current;
 }
 
 int ZER3AVAzoride::LoadTracingImage(gCStream& stream)
