@@ -747,6 +747,8 @@ private:
 
     // The commands that add a user category to a collection.
     bool RunCategoryCommand(const SCommand& command, int& result);
+    // The pane joins the live panes; when it cannot, it is deleted (false).
+    bool KeepLivePanel(CUIPanel* panel);
     // The canvas settings a painting made from an image starts from.
     void NewPaintingCanvas(CCanvasInfo& canvas, CColouredPaperInfo& paper);
     // The steps of Setup and DeletePanels.

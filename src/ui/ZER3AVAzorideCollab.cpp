@@ -21,7 +21,6 @@
 #include "ui/DialogSupport.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
-#include <new>
 
 namespace {
 
@@ -147,15 +146,8 @@ int ZER3AVAzoride::DoChatWindowForFriend(uint32_t friendID)
     }
     CUIPanel* window = s_pPanelFactory ? s_pPanelFactory->NewPanelWithValue(kPanelChatWindow, this, int64_t(friendID))
                                        : nullptr;
-    if (!window) {
+    if (!window || !KeepLivePanel(window)) {
         ShowAppError(kErrCreateObject, kStrNoPane);
-        return kErrNone;
-    }
-    try {
-        m_aPanels.push_back(window);
-    } catch (const std::bad_alloc&) {
-        delete window;
-        ShowAppError(kErrOutOfMemory, kStrNoPane);
         return kErrNone;
     }
     if (const int rc = window->Show(AnimatePanes(), 1, int64_t(friendID), this))

@@ -208,25 +208,20 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        gCCmdTarget::SetUIModule(nullptr);
-        m_pUI = std::make_unique<QuestionLog>(nullptr);
-        m_pUI->SetAnimatePanes(0);
-        gCCmdTarget::SetUIModule(m_pUI.get());
+        UseManager<QuestionLog>();
         gCCmdTarget::SetBackboneModule(&m_Collab);
         ZER3AVAzoride::SetPanelFactory(&m_CollabFactory);
         CHFMApp::SetPaintLinkEnabled(1);
         g_pNotifications = &m_Notifications;
-        for (const auto& [id, text] : std::vector<std::pair<uint32_t, const char16_t*>>{
-                 {3000000973u, u"Nobody online"},
-                 {3000000955u, u"Remove @ for good?"},
-                 {3000000768u, u"this friend"},
-                 {3000000945u, u"Unknown friend"},
-                 {3000000946u, u"Already painting"},
-                 {3000000941u, u"Refused"},
-                 {3000000944u, u"Not accepted.@Open the page?"},
-                 {3000000947u, u"Unusable"},
-                 {3000000948u, u"Cannot paint together.@Open the page?"}})
-            m_pApp->StringTable().AddEntry(id, S(text), S(u"Entry"));
+        AddStrings({{3000000973u, u"Nobody online"},
+                    {3000000955u, u"Remove @ for good?"},
+                    {3000000768u, u"this friend"},
+                    {3000000945u, u"Unknown friend"},
+                    {3000000946u, u"Already painting"},
+                    {3000000941u, u"Refused"},
+                    {3000000944u, u"Not accepted.@Open the page?"},
+                    {3000000947u, u"Unusable"},
+                    {3000000948u, u"Cannot paint together.@Open the page?"}});
         m_Collab.m_aDocs = {{1, 0}};
     }
     void TearDown() override

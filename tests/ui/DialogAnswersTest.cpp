@@ -65,10 +65,7 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        gCCmdTarget::SetUIModule(nullptr);
-        m_pUI = std::make_unique<CommandLog>(nullptr);
-        m_pUI->SetAnimatePanes(0);
-        gCCmdTarget::SetUIModule(m_pUI.get());
+        UseManager<CommandLog>();
         gCCmdTarget::SetBackboneModule(&m_Answers);
         m_Answers.m_aDocs = {{1, 0}};
         m_Answers.m_aDocs[0].pInfo->m_nWidth = 800;
@@ -176,7 +173,7 @@ public:
 TEST_F(DialogAnswersTest, CategoryNamesBecomeSafeFolderNamesOfTheCommandsCollection)
 {
     CategoryCollection canvases;
-    m_pApp->StringTable().AddEntry(3000000233u, S(u"No category"), S(u"Entry"));
+    AddStrings({{3000000233u, u"No category"}});
     struct SCase {
         const char* pTyped;
         const char* pAdded;
