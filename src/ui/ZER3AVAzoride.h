@@ -682,6 +682,11 @@ public:
     // The tracing image from the image file at the stream's position: the
     // backbone's result.
     int LoadTracingImage(gCStream& stream);
+    // The image file (with none, one the user chooses) as the tracing image,
+    // at half size in the corner, or as the custom colour picker, through
+    // the stream commands: 0 (failures are shown), or the chooser's failure.
+    int LoadTracingImage(const gCFRef* file);
+    int LoadCustomColourPicker(const gCFRef* file);
     // The active painting (File Export), or one layer of it, written as an
     // image file the user chooses, of the type its name gives: 0, 2 when
     // the chooser was cancelled, else the failure.
@@ -749,6 +754,10 @@ private:
     bool RunCategoryCommand(const SCommand& command, int& result);
     // The pane joins the live panes; when it cannot, it is deleted (false).
     bool KeepLivePanel(CUIPanel* panel);
+    // The image file given, or chosen under the location, opened: 0; kErrHandled
+    // when cancelled or shown (a file that is not an image with the code);
+    // else the chooser's failure, shown.
+    int OpenChosenImage(const gCFRef* file, uint32_t location, int notImageCode, gCFRef& chosen, gCFile& opened);
     // The canvas settings a painting made from an image starts from.
     void NewPaintingCanvas(CCanvasInfo& canvas, CColouredPaperInfo& paper);
     // The steps of Setup and DeletePanels.

@@ -33,8 +33,14 @@ enum : int {
     kDataAboutToChange = int(0xFF00000D),
     kDataLoadTracing = int(0xFF00002C),
     kDataShowTracing = int(0xFF00002E),
+    kDataTraceScale = int(0xFF000034),
+    kDataTraceOffset = int(0xFF000036),
+    kDataTraceName = int(0xFF000037),
 };
-constexpr uint32_t kLayerImportFromStream = 3001000506u;
+constexpr uint32_t kLayerImportFromStream = 3001000506u, kLoadTraceImageFromStream = 3001000504u,
+                   kLoadCustomPickerFromStream = 3001000503u;
+// The file locations of tracing images and custom colour pickers.
+constexpr uint32_t kLocationTracing = 0xFF004102u, kLocationCustomPickers = 0xFF004107u;
 // The progress of an image imported as a painting.
 constexpr int kImportSteps = 100;
 constexpr uint32_t kStrImportProgress = 3000000204u;
@@ -70,26 +76,57 @@ int ZER3AVAzoride::DoLoadFile(const gCFRef* file, int)
     return kErrNone;
 }
 
+int ZER3AVAzoride::OpenChosenImage(const gCFRef* file, uint32_t location, int notImageCode, gCFRef& chosen,
+                                   gCFile& opened)
+{
+    if (file)
+        chosen = *file;
+    else if (const int rc = ChooseFileAt(location, 1, gCString(), kStrNoImportChosen, chosen))
+        return rc;
+    if (const int rc = OpenImageFile(chosen, opened)) {
+        ShowAppError(rc, kStrCannotRead);
+        return kErrHandled;
+    }
+    if (!gCImageIO::IsImage(opened)) {
+        ShowAppError(notImageCode, kStrNotAnImage);
+        return kErrHandled;
+    }
+    return kErrNone;
+}
+
 int ZER3AVAzoride::DoLayerImport(const gCFRef* file)
 {
     if (DocumentBus::ActiveID() == 0)
         return kErrInvalidObject;
     gCFRef chosen;
-    if (file)
-        chosen = *file;
-    else if (const int rc = ChooseFileAt(kLocationImports, 1, gCString(), kStrNoImportChosen, chosen))
-        return rc == kErrHandled ? int(kErrNone) : rc;
     gCFile opened;
-    if (const int rc = OpenImageFile(chosen, opened)) {
-        ShowAppError(rc, kStrCannotRead);
-        return kErrNone;
-    }
-    if (!gCImageIO::IsImage(opened)) {
-        ShowAppError(kErrFileReadWrite, kStrNotAnImage);
-        return kErrNone;
-    }
+    if (const int rc = OpenChosenImage(file, kLocationImports, kErrFileReadWrite, chosen, opened))
+        return rc == kErrHandled ? int(kErrNone) : rc;
     // The import itself is the stream command, as scripts replay it.
     return ExecuteCommand(kLayerImportFromStream, commands::AddressOf(opened), this, ECommandOrigin::kUser);
+}
+
+int ZER3AVAzoride::LoadTracingImage(const gCFRef* file)
+{
+    gCFRef chosen;
+    gCFile opened;
+    if (const int rc = OpenChosenImage(file, kLocationTracing, kErrCreateObject, chosen, opened))
+        return rc == kErrHandled ? int(kErrNone) : rc;
+    // The new tracing image starts at half size, in the corner, named by its file.
+    const gCString name = chosen.FileReference();
+    (void)commands::SetRecord(kDataTraceScale, 0.5f);
+    (void)commands::SetRecord(kDataTraceOffset, gCPoint{0, 0});
+    (void)commands::SetRecord(kDataTraceName, name);
+    return ExecuteCommand(kLoadTraceImageFromStream, commands::AddressOf(opened), this, ECommandOrigin::kUser);
+}
+
+int ZER3AVAzoride::LoadCustomColourPicker(const gCFRef* file)
+{
+    gCFRef chosen;
+    gCFile opened;
+    if (const int rc = OpenChosenImage(file, kLocationCustomPickers, kErrCreateObject, chosen, opened))
+        return rc == kErrHandled ? int(kErrNone) : rc;
+    return ExecuteCommand(kLoadCustomPickerFromStream, commands::AddressOf(opened), this, ECommandOrigin::kUser);
 }
 
 int ZER3AVAzoride::DoLayerImport(gCStream& stream)
