@@ -86,16 +86,26 @@ int CPV3CanvasPresetManager::PersistCanvasPresetInfo(gCStream* pStream)
                                                      int(preset.Length()));
 }
 
-int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t, int)
+int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t size, int)
 {
-    // Only the preferences: the popup's choices come through the menu
-    // manager, so that no other pane's data is taken here.
-    if (id != ZER3AVAzoride::kDataWritePreferences)
-        return kErrNone;
-    auto* stream = static_cast<gCStream*>(const_cast<void*>(data));
-    if (const int rc = m_Collection.WritePersistencyData(stream))
-        return rc;
-    return PersistCanvasPresetInfo(stream);
+    // Only the preferences and the canvas of new paintings: the popup's
+    // choices come through the menu manager, so that no other pane's data
+    // is taken here.
+    if (id == ZER3AVAzoride::kDataWritePreferences) {
+        auto* stream = static_cast<gCStream*>(const_cast<void*>(data));
+        if (const int rc = m_Collection.WritePersistencyData(stream))
+            return rc;
+        return PersistCanvasPresetInfo(stream);
+    }
+    if (id == ZER3AVAzoride::kDataNewPaintingCanvas && m_pDefaultCanvas && size >= int64_t(sizeof(ZER3AVAzoride::SCanvasQuery))) {
+        auto* query = static_cast<ZER3AVAzoride::SCanvasQuery*>(const_cast<void*>(data));
+        if (!query->pInfo)
+            return kErrNone;
+        *query->pInfo = *m_pDefaultCanvas->CanvasInfo();
+        query->fFound = 1;
+        return kErrHandled;
+    }
+    return kErrNone;
 }
 
 int CPV3CanvasPresetManager::ActivatePreset(gCFRef* pRef, int layer)

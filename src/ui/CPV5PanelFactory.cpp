@@ -53,10 +53,20 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
 
 CUIPanel* CPV5PanelFactory::NewPanel(int32_t panelID, gCCmdTarget* target, CWidget* parent)
 {
+    return MakePane(panelID, target, parent, 0);
+}
+
+CUIPanel* CPV5PanelFactory::NewPanelWithValue(int32_t panelID, gCCmdTarget* target, int64_t value)
+{
+    return MakePane(panelID, target, nullptr, value);
+}
+
+CUIPanel* CPV5PanelFactory::MakePane(int32_t panelID, gCCmdTarget* target, CWidget* parent, int64_t value)
+{
     CPV5Pane* pane = NewPane(panelID);
     if (!pane)
         return nullptr;
-    if (pane->SetupRoot(target, parent, 0) != kErrNone) {
+    if (pane->SetupRoot(target, parent, value) != kErrNone) {
         delete pane;
         return nullptr;
     }

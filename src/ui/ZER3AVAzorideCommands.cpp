@@ -72,7 +72,8 @@ int ZER3AVAzoride::ExecuteTier1Command(uint32_t command, gCCmdTarget* target)
                                            &ZER3AVAzoride::RunEditCommand,    &ZER3AVAzoride::RunPanelCommand,
                                            &ZER3AVAzoride::RunColourCommand,  &ZER3AVAzoride::RunAidCommand,
                                            &ZER3AVAzoride::RunGeneralCommand, &ZER3AVAzoride::RunContentCommand,
-                                           &ZER3AVAzoride::RunPodCommand};
+                                           &ZER3AVAzoride::RunPodCommand,     &ZER3AVAzoride::RunFriendCommand,
+                                           &ZER3AVAzoride::RunCategoryCommand};
     return RunFamilies(kFamilies, SCommand{command, 0, target});
 }
 
@@ -83,7 +84,8 @@ int ZER3AVAzoride::ExecuteTier2Command(uint32_t command, int64_t value, gCCmdTar
     static constexpr Family kFamilies[] = {&ZER3AVAzoride::RunLayerArgument,  &ZER3AVAzoride::RunToolArgument,
                                            &ZER3AVAzoride::RunCanvasArgument, &ZER3AVAzoride::RunPanelCommand,
                                            &ZER3AVAzoride::RunColourArgument, &ZER3AVAzoride::RunAidArgument,
-                                           &ZER3AVAzoride::RunFileArgument,   &ZER3AVAzoride::RunCursorArgument};
+                                           &ZER3AVAzoride::RunFileArgument,   &ZER3AVAzoride::RunCursorArgument,
+                                           &ZER3AVAzoride::RunFriendCommand};
     return RunFamilies(kFamilies, SCommand{command, value, target});
 }
 

@@ -90,6 +90,8 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
     // The panes hear a drag's data after the manager.
     if (HandleDragData(id, data, size))
         return false;
+    if (HandleCollabData(id, data, size, answer))
+        return true;
     switch (id) {
     case kDataResetView:
     case kDataPaintingOpened:

@@ -124,7 +124,16 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
     const CPV4DialogCustomData* question = Item(prompt, kKeyQuestion);
     if (!question)
         return kErrNone;
-    switch (uint32_t(question->m_nValue)) {
+    const auto asked = uint32_t(question->m_nValue);
+    if (IsCategoryCommand(asked)) {
+        (void)AddUserResourceCategory(asked, 1, text);
+        return kErrHandled;
+    }
+    switch (asked) {
+    case kStrAddFriendPrompt:
+        if (!text.IsEmpty())
+            (void)AddCoopPaintingFriend(text);
+        return kErrNone;
     case kCmdSetLayerOpacity: {
         SLayerProp prop(PromptLayer(prompt), 0);
         prop.m_rValue = std::clamp(float(WholeNumber(text)) / 100.0f, 0.0f, 1.0f);
@@ -150,7 +159,7 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
         return kErrHandled;
     }
     default:
-        // Friends, resource categories and guide sets answer here once their subsystems exist.
+        // Guide sets answer here once their subsystem exists.
         return kErrNone;
     }
 }

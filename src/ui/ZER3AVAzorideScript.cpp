@@ -18,6 +18,8 @@ void ZER3AVAzoride::SendCommandEvent(const SCommandEvent& event)
 {
     if (s_pEventSink)
         s_pEventSink->CommandApplied(event);
+    if (event.eUse != SCommandEvent::kRecordOnly)
+        (void)CollabSendCommandID(event.nCommand, event.sType, event.sPeerValue.IsEmpty() ? event.sValue : event.sPeerValue);
 }
 
 void ZER3AVAzoride::Script(uint32_t command)

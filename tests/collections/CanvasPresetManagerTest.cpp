@@ -206,3 +206,19 @@ TEST_F(CanvasPresetManagerTest, TheLastPresetChosenSurvivesThePreferences)
     EXPECT_EQ(next.Collection().LastCategory().Utf8(), "Textured");
     EXPECT_EQ(next.Collection().LastItem().Utf8(), chosen);
 }
+
+TEST_F(CanvasPresetManagerTest, DefaultCanvasIsWhatAnImportedPaintingStartsFrom)
+{
+    // Without a default canvas the question goes unanswered.
+    CCanvasInfo canvas;
+    ZER3AVAzoride::SCanvasQuery query{&canvas, 0};
+    ASSERT_EQ(gCCmdTarget::SetUIData(ZER3AVAzoride::kDataNewPaintingCanvas, &query, sizeof query), kErrNone);
+    EXPECT_EQ(query.fFound, 0);
+    gCFRef blue(Text(WritePreset("Basic/Blue.pvcp", 0xFF0000FF)));
+    CPV3CanvasPreset preset;
+    ASSERT_EQ(preset.InitialiseFromPresetFile(&blue), kErrNone);
+    ASSERT_EQ(m_pManager->SetDefaultCanvas(&preset), kErrNone);
+    ASSERT_EQ(gCCmdTarget::SetUIData(ZER3AVAzoride::kDataNewPaintingCanvas, &query, sizeof query), kErrNone);
+    EXPECT_EQ(query.fFound, 1);
+    EXPECT_EQ(canvas.m_pxPaperColour.m_nValue, 0xFF0000FFu);
+}
