@@ -90,6 +90,7 @@ int CPV3ResourcePane::UpdatePageContents(int group, int redraw)
             CWidget* tile = GetWidgetForObject(group, index, m_pPageContent, m_fCollapsed);
             if (!tile)
                 continue;
+            UpdateTileForLightingModeChange(tile, LightingMode());
             if (m_fCollapsed && m_nTilesPerRow != 1) {
                 (void)tile->SetSize(m_pPageContent->Width(), tile->Height(), 0);
                 LocalTileContentsResized(tile, index);
