@@ -39,14 +39,17 @@ public:
     explicit TilePane(CPV3ResourceCollection* collection) : m_pCollection(collection) {}
     CPV3ResourceCollection* Collection() override { return m_pCollection; }
     int SetupFixedGroups() override { return AddFixedGroup(kGroupFavourites, CPV3ResourceCollection::kStrFavourites); }
-    CWidget* GetWidgetForObject(int, int, CWidget*, int) override
+    CWidget* GetWidgetForObject(int, int index, CWidget*, int) override
     {
         auto* tile = new CCoWidget;
         tile->SetVisibility(1, 0);
-        tile->SetSize(kTileWidth, kTileHeight, 0);
+        tile->SetSize(index < int(m_aWidths.size()) ? m_aWidths[size_t(index)] : kTileWidth, kTileHeight, 0);
         return tile;
     }
     void MakeModal() { m_fModal = 1; }
+    void SetTilesPerRow(int count) { m_nTilesPerRow = count; }
+
+    std::vector<int> m_aWidths; // of the first tiles; the others kTileWidth
 
     CPV3ResourceCollection* m_pCollection;
 };
@@ -180,6 +183,30 @@ TEST_F(ResourcePaneTest, CategoriesAreListedByNameAfterTheFixedGroups)
     const int shown = m_Pane.DisplayedGroup();
     m_Pane.ProcessData(CPV3ResourcePane::kDataShowCategory, &m_Collection, UID("Zeta"), 1);
     EXPECT_EQ(m_Pane.DisplayedGroup(), shown);
+    // Shown, it takes up a category of its collection, and only such a one.
+    ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_EQ(m_Pane.SelectGroup(UID("Alpha"), 0), kErrNone);
+    m_Pane.ProcessData(CPV3ResourcePane::kDataShowCategory, &m_Collection, 999999, 1);
+    EXPECT_EQ(m_Pane.DisplayedGroup(), UID("Alpha"));
+    m_Pane.ProcessData(CPV3ResourcePane::kDataShowCategory, &m_Collection, UID("Zeta"), 1);
+    EXPECT_EQ(m_Pane.DisplayedGroup(), UID("Zeta"));
+}
+
+TEST_F(ResourcePaneTest, WithoutAnyCategoryTheDefaultGroupSelectsNothing)
+{
+    CPV3ResourceCollection empty;
+    empty.SetRootIsCategory(0);
+    gCFolderRef app(Text(m_Scratch / "none/app"));
+    gCFolderRef user(Text(m_Scratch / "none/user"));
+    ASSERT_EQ(empty.SetupCollection(0, &m_Owner, &app, &user, 1, -1), kErrNone);
+    ASSERT_EQ(empty.CategoryCount(), 0);
+    TilePane pane{&empty};
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+    EXPECT_EQ(pane.DisplayedGroup(), -1);
+    EXPECT_TRUE(pane.GroupButtons().empty());
+    EXPECT_TRUE(pane.TileButtons().empty());
+    pane.DestroyPane();
 }
 
 TEST_F(ResourcePaneTest, TilesGoTwoARowWithAFillerClosingAnUnevenLastRow)
@@ -226,6 +253,16 @@ TEST_F(ResourcePaneTest, TilesGoTwoARowWithAFillerClosingAnUnevenLastRow)
     ASSERT_EQ(m_Pane.SetCollapsed(0, 0), kErrNone);
     EXPECT_EQ(m_Pane.Content()->UIWidth(), CPV3ResourcePane::kExpandedWidth);
     EXPECT_NE(Filler(), nullptr);
+
+    // A tile reaching past the page's width ends its row early.
+    const int wide = m_Pane.PageContent()->Width() - kTileWidth / 2;
+    m_Pane.m_aWidths = {wide};
+    m_Pane.SetTilesPerRow(3);
+    ASSERT_EQ(m_Pane.SelectGroup(UID("Zeta"), 0), kErrNone);
+    const std::vector<std::pair<int, int>> places = TilePlaces();
+    ASSERT_EQ(places.size(), 5u);
+    EXPECT_EQ(places[1], std::make_pair(wide + 1, 0));
+    EXPECT_EQ(places[2], std::make_pair(0, y1));
 }
 
 TEST_F(ResourcePaneTest, AModalPaneReportsAPickOnlyOnOKWithAFileThatIsThere)
