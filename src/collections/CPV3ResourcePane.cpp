@@ -236,6 +236,11 @@ int CPV3ResourcePane::LocalUpdatePanelStyle(CPixel colour)
         for (const auto& button : *buttons)
             if (auto* widget = dynamic_cast<CCoWidget*>(button->Widget()))
                 widget->SetClientColour(GroupButtonColour(colour, buttons == &m_aFixedGroupButtons), 0);
+    for (CPV3ScrollBar* bar : {m_pGroupScrollBar, m_pPageScrollBar})
+        if (bar)
+            (void)bar->UpdateCustomColourItems(colour, 0);
+    for (const auto& tile : m_aTileButtons)
+        HighlightTile(tile->Widget());
     return UpdateDerivedResourcePanelStyle(colour);
 }
 

@@ -235,6 +235,7 @@ private:
     CPV5BorderlessButton* BindButton(CWidget* widget, float rollover);
     CWidget* MakeGroupResource(CWidget* parent, int32_t groupID, const gCString& title, CPixel colour);
     int PlaceTile(int index, CWidget* tile, gCPoint& at, int& inRow);
+    void HighlightTile(CWidget* tile);
     void AddFiller(int count);
     void ShowEmptyText(int shown);
     void RefreshPageScroller();
