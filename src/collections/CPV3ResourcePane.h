@@ -230,7 +230,7 @@ private:
     int ViewTabChosen(int index);
     std::vector<CResourcePaneContact> SharedContacts() const;
     // The groups of the list in the view: id and title.
-    std::vector<std::pair<int32_t, gCString>> GroupEntries() const;
+    std::vector<std::pair<int32_t, gCString>> GroupEntries();
     void HighlightGroup(int group);
     CPV5BorderlessButton* BindButton(CWidget* widget, float rollover);
     CWidget* MakeGroupResource(CWidget* parent, int32_t groupID, const gCString& title, CPixel colour);

@@ -52,10 +52,10 @@ std::vector<CResourcePaneContact> CPV3ResourcePane::SharedContacts() const
     return contacts;
 }
 
-std::vector<std::pair<int32_t, gCString>> CPV3ResourcePane::GroupEntries() const
+std::vector<std::pair<int32_t, gCString>> CPV3ResourcePane::GroupEntries()
 {
     std::vector<std::pair<int32_t, gCString>> entries;
-    CPV3ResourceCollection* collection = const_cast<CPV3ResourcePane*>(this)->Collection();
+    CPV3ResourceCollection* collection = Collection();
     if (!collection)
         return entries;
     if (m_nDisplayMode == kSharedView) {
@@ -85,8 +85,10 @@ void CPV3ResourcePane::ListReceivedFiles(int group)
         contact.m_nID != query.m_nKey || !contact.m_ReceivedFiles.IsValid())
         return;
     gCFolderRef folder = contact.m_ReceivedFiles;
-    if (collection->AppFolder() && AddAssetRootToFriendFolder(&folder) != kErrHandled)
-        contact.m_ReceivedFiles.GetChildFolder(collection->AppFolder()->Name(), folder);
+    if (collection->AppFolder() && AddAssetRootToFriendFolder(&folder) != kErrHandled) {
+        const gCFolderRef received = folder;
+        received.GetChildFolder(collection->AppFolder()->Name(), folder);
+    }
     gCArray<gCFRef*> files;
     gCArray<gCFolderRef*> folders;
     if (folder.Exists())
