@@ -298,7 +298,8 @@ int CPV3ResourceCategory::InstallDefaultItems(int fAnnounce)
         if (m_pSynonym->GetFileRef(file->FullName(), target) == kErrNone && !target.Exists())
             (void)gCFileIO::FileCopy(*file, target, 1);
     }
-    if (rc)
+    // An installed folder that is not there has nothing to install.
+    if (rc != kErrNone && rc != kErrFileNotFound)
         return rc;
     return InitialiseCategoryContents(fAnnounce);
 }

@@ -11,6 +11,7 @@
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3ScrollBar.h"
+#include "ui/CPV4TabControl.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CWidget.h"
@@ -48,6 +49,13 @@ int CPV3ResourcePane::LocalSetup(int64_t)
     m_pPageContent = m_pPageArea ? m_pPageArea->FindByID(kPageContent) : nullptr;
     if (!column || !m_pGroupListHolder || !m_pGroupListContent || !m_pPageArea || !m_pPageContent)
         return kErrResourceNotFound;
+    // The category list and its bar make room for the view tabs above them.
+    const int tabs = SetupViewTabs(column) && m_pViewTabs ? m_pViewTabs->Widget()->UIHeight() : -1;
+    for (auto [id, gap] : {std::pair{kGroupListHolder, 11}, std::pair{kGroupScrollBar, 10}})
+        if (CWidget* part = tabs >= 0 ? column->FindByID(id) : nullptr) {
+            part->Positioner().m_rHeight += float(tabs + gap);
+            (void)part->RecalcSizePosition(0);
+        }
     if (CWidget* bar = column->FindByID(kGroupScrollBar)) {
         m_pGroupScrollBar = AddScroller(bar, int32_t(kGroupScrollBar), m_pGroupListHolder, m_pGroupListContent, 0);
         if (!m_pGroupScrollBar)
@@ -128,18 +136,20 @@ int CPV3ResourcePane::PrepareForShow(int, int, int64_t value)
         return kErrNone;
     (void)ResetAnimations();
     m_aItems.clear();
-    (void)UpdateGroupList(0);
-    CPV3ResourceCollection* collection = Collection();
-    int group = m_nCurrentGroup;
-    if (params && !params->m_sCategoryName.IsEmpty() && collection) {
-        const int32_t uid = collection->CategoryUIDByName(params->m_sCategoryName);
-        group = uid >= 0 ? uid : group;
-    } else if (collection && !collection->LastCategory().IsEmpty()) {
-        const int32_t uid = collection->CategoryUIDByName(collection->LastCategory());
-        m_nCurrentGroup = uid >= 0 ? uid : m_nCurrentGroup;
-        group = m_nCurrentGroup;
+    if (params && !params->m_sItemName.IsEmpty() && !params->m_sCategoryName.IsEmpty()) {
+        if (params->m_nDisplayMode != kSharedView)
+            (void)UpdateGroupList(0);
+        (void)DisplayItem(params->m_sItemName, params->m_sCategoryName, params->m_nDisplayMode, 0);
+    } else {
+        (void)UpdateGroupList(0);
+        CPV3ResourceCollection* collection = Collection();
+        const int32_t last = collection && !collection->LastCategory().IsEmpty()
+                                 ? collection->CategoryUIDByName(collection->LastCategory())
+                                 : -1;
+        if (last >= 0)
+            m_nCurrentGroup = last;
+        (void)SelectGroup(m_nCurrentGroup, 0);
     }
-    (void)SelectGroup(group, 0);
     return LocalPrepareForShow(value);
 }
 
@@ -226,6 +236,11 @@ int CPV3ResourcePane::LocalUpdatePanelStyle(CPixel colour)
         for (const auto& button : *buttons)
             if (auto* widget = dynamic_cast<CCoWidget*>(button->Widget()))
                 widget->SetClientColour(GroupButtonColour(colour, buttons == &m_aFixedGroupButtons), 0);
+    for (CPV3ScrollBar* bar : {m_pGroupScrollBar, m_pPageScrollBar})
+        if (bar)
+            (void)bar->UpdateCustomColourItems(colour, 0);
+    for (const auto& tile : m_aTileButtons)
+        HighlightTile(tile->Widget());
     return UpdateDerivedResourcePanelStyle(colour);
 }
 
@@ -257,6 +272,10 @@ int CPV3ResourcePane::LocalButtonRightClicked(CPV3Control* control, gCPoint*)
 
 int CPV3ResourcePane::LocalSliderAdjusted(CPV3Control* control, float value, int)
 {
+    if (control && control == m_pViewTabs) {
+        (void)ViewTabChosen(int(value + 0.5f));
+        return kErrHandled;
+    }
     CTextList* list = m_pGroupPopup && control == m_pGroupPopup ? m_pGroupPopup->List() : nullptr;
     const int index = int(value + 0.5f);
     if (!list || index < 0 || index >= list->GetCount())

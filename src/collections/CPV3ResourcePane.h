@@ -1,16 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/CPixel.h"
 #include "base/gCFRef.h"
+#include "base/gCFolderRef.h"
 #include "base/gCString.h"
 #include "ui/CPV5Pane.h"
 
 class CPV3PopupListControl;
 class CPV3PushButton;
 class CPV3ResourceCollection;
+class CPV4TabControl;
 class CPV5BorderlessButton;
 class CWidget;
 
@@ -24,6 +27,27 @@ public:
     int32_t m_nDisplayMode = 1;
     gCString m_sCategoryName;
     gCString m_sItemName;
+};
+
+// A collaboration contact as the collaboration module reports it to a
+// resource pane: its id, its name and the folder of the files it sent.
+struct CResourcePaneContact {
+    int32_t m_nID = 0;
+    gCString m_sName;
+    gCFolderRef m_ReceivedFiles;
+};
+
+// What a resource pane asks the collaboration module over the backbone: a
+// contact by index (kDataContactAt) or by id (kDataContactByID).
+struct CResourcePaneContactQuery {
+    int32_t m_nKey = 0;
+    CResourcePaneContact* m_pContact = nullptr;
+};
+
+// The paint session the collaboration module runs: its contact and state.
+struct CResourcePaneSessionStatus {
+    int32_t m_nContactID = -1;
+    uint32_t m_nState = 0;
 };
 
 // The base of every pane that browses a resource collection. A group column
@@ -40,6 +64,8 @@ public:
     // the first category), the current group, the favourites; categories
     // by their UIDs from 1000.
     static constexpr int32_t kGroupDefault = 1, kGroupCurrent = 2, kGroupFavourites = 3, kFirstCategoryGroup = 1000;
+    // The views: the contacts whose files were received, the collection.
+    static constexpr int32_t kSharedView = 0, kCollectionView = 1;
     // The layout's widgets.
     enum EWidgetID : uint32_t {
         kTopBar = 123101,
@@ -61,7 +87,9 @@ public:
         kCreateCategoryButton = 123160,
         kCollapsedHolder = 123165,
         kGroupPopup = 123166,
+        kViewTabs = 123170,
         kFillerResource = 124010,
+        kDivider = 155003,
     };
     // The content's widths, the page column's width value expanded, the
     // content's least height.
@@ -70,8 +98,21 @@ public:
     // it reports to its target.
     static constexpr int kDataShowCategory = int(0xFF00115F), kDataRescan = int(0xFF001181),
                          kDataItemPicked = int(0xFF001161);
+    // What the pane asks the collaboration module: the number of contacts
+    // (an int32_t), a contact by index or by id, the paint session.
+    static constexpr int kDataContactCount = int(0xFF00126A), kDataContactAt = int(0xFF00126B),
+                         kDataContactByID = int(0xFF00126C), kDataSessionStatus = int(0xFF00127D);
+    // A paint session of this state or later has its contact's group shown.
+    static constexpr uint32_t kSessionRunning = 5;
+    // The view tabs' texts: the received files, the collection.
+    static constexpr uint32_t kStrSharedTab = 160100u, kStrCollectionTab = 3000000990u;
     static constexpr uint32_t kStrEmptyPage = 123122u, kStrDivider = 3000000026u;
     static constexpr uint32_t kGreyButton = 0xFFD0D0D0u, kFillerDark = 0xFF303030u;
+    // The group buttons' backgrounds by lighting mode: light in mode 0.
+    static constexpr uint32_t kLightBack = 0xFFFFFFFFu, kDarkBack = 0xFF000000u;
+    // Their shading's opacity: in mode 0, otherwise after a rebuild of the
+    // list, otherwise after a change of lighting mode.
+    static constexpr int32_t kShadeLight = 128, kShadeDark = 100, kShadeDarkChanged = 80;
     // The timing of a double click on a tile.
     static constexpr uint32_t kDoubleClickMs = 500;
 
@@ -107,6 +148,8 @@ public:
     virtual void LocalUpdateTileForLightingModeChange(CWidget*, int) {}
     // Any answer but 0 keeps the pane as it is.
     virtual int LocalSetCollapsed(int) { return 0; }
+    // 2 keeps the collection's folder name off a contact's received files.
+    virtual int AddAssetRootToFriendFolder(gCFolderRef*) { return 0; }
 
     // --- Set-up ---
     int LocalSetup(int64_t value) override;
@@ -121,6 +164,17 @@ public:
     int SelectGroup(int group, int redraw);
     int UpdatePageContents(int group, int redraw);
     int EnsureGroupVisible(int group, int redraw);
+    // Brings the item into view, by file name without suffix: 0, or 2 when
+    // no tile shows it.
+    int EnsureItemOfNameVisible(const gCString& name, int redraw);
+    // Shows the item in the group of that title in the view: 0, or 6 for an
+    // empty name or title.
+    int DisplayItem(const gCString& itemName, const gCString& groupTitle, int displayMode, int);
+    // The collection view (1) or the received files of the contacts (0),
+    // at the view's last group. 0.
+    int SelectDisplayMode(int mode);
+    // Colours a tile for the lighting mode.
+    void UpdateTileForLightingModeChange(CWidget* tile, int mode);
     // The folder new files of the shown category go to, when it is one.
     void FolderForCurrentGroup(gCFolderRef* pOut);
     // Lists the folders again and returns to the default group. 0.
@@ -138,6 +192,7 @@ public:
     int ContentSizeChanged(gCPoint size) override;
     int LocalResetAnimations() override;
     int LocalUpdatePanelStyle(CPixel colour) override;
+    int LocalUpdatePanelForUILightingModeChange(int mode) override;
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalButtonRightClicked(CPV3Control* control, gCPoint* point) override;
@@ -150,6 +205,8 @@ public:
     const std::vector<std::unique_ptr<CPV5BorderlessButton>>& TileButtons() const { return m_aTileButtons; }
     CWidget* PageContent() const { return m_pPageContent; }
     int CurrentGroup() const { return m_nCurrentGroup; }
+    int DisplayMode() const { return m_nDisplayMode; }
+    int ShowsViewTabs() const { return m_fShowViewTabs; }
     int DisplayedGroup() const { return m_nDisplayedGroup; }
     int Collapsed() const { return m_fCollapsed; }
     int TilesPerRow() const { return m_nTilesPerRow; }
@@ -166,10 +223,19 @@ protected:
 private:
     int ResolveGroup(int group);
     void ListGroupItems(int group);
+    void ListReceivedFiles(int group);
+    void AddGroupButton(CWidget* resource, int position, int32_t groupID, const gCString& title, CPixel colour);
+    void ApplyGroupLighting(int mode, int32_t darkShade);
+    int SetupViewTabs(CWidget* column);
+    int ViewTabChosen(int index);
+    std::vector<CResourcePaneContact> SharedContacts() const;
+    // The groups of the list in the view: id and title.
+    std::vector<std::pair<int32_t, gCString>> GroupEntries();
     void HighlightGroup(int group);
     CPV5BorderlessButton* BindButton(CWidget* widget, float rollover);
     CWidget* MakeGroupResource(CWidget* parent, int32_t groupID, const gCString& title, CPixel colour);
     int PlaceTile(int index, CWidget* tile, gCPoint& at, int& inRow);
+    void HighlightTile(CWidget* tile);
     void AddFiller(int count);
     void ShowEmptyText(int shown);
     void RefreshPageScroller();
@@ -179,7 +245,9 @@ private:
     std::vector<std::unique_ptr<gCFRef>> m_aItems;
     int32_t m_nCurrentGroup = kGroupDefault;
     int32_t m_nLastOwnGroup = kGroupDefault;
+    int32_t m_nLastSharedGroup = -1;
     std::vector<std::unique_ptr<CPV5BorderlessButton>> m_aGroupButtons;
+    std::vector<gCString> m_aGroupTitles; // the title of each group button
     std::vector<std::unique_ptr<CPV5BorderlessButton>> m_aFixedGroupButtons;
     CWidget* m_pGroupListContent = nullptr;
     CWidget* m_pGroupListHolder = nullptr;
@@ -191,4 +259,7 @@ private:
     CPV3Control* m_pLastClickedControl = nullptr; // not owned
     int32_t m_fCollapsed = 0;
     CPV3PopupListControl* m_pGroupPopup = nullptr; // owned by the pane's controls
+    CPV4TabControl* m_pViewTabs = nullptr;         // owned by the pane's controls
+    int32_t m_fShowViewTabs = 1;
+    int32_t m_nDisplayMode = kCollectionView;
 };

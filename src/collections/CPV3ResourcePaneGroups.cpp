@@ -49,7 +49,7 @@ CPV5BorderlessButton* CPV3ResourcePane::BindButton(CWidget* widget, float rollov
 // group id, the label the title.
 CWidget* CPV3ResourcePane::MakeGroupResource(CWidget* parent, int32_t groupID, const gCString& title, CPixel colour)
 {
-    std::unique_ptr<CWidget> resource(CWidget::CreateFromRes(int(kGroupButtonResource), nullptr, nullptr, 1.0f));
+    std::unique_ptr<CWidget> resource(CCoWidget::CreateFromRes(int(kGroupButtonResource), nullptr, nullptr, 1.0f));
     CWidget* button = resource ? resource->FindByID(kGroupButton) : nullptr;
     if (!button || parent->AddChild(resource.get(), 0) != kErrNone)
         return nullptr;
@@ -106,32 +106,29 @@ int CPV3ResourcePane::UpdateGroupList(int redraw)
     if (!m_pGroupListContent)
         return kErrNone;
     m_aGroupButtons.clear();
+    m_aGroupTitles.clear();
     (void)m_pGroupListContent->RemoveChildren(0);
     CPV3ResourceCollection* collection = Collection();
+    // Categories are made in the collection view only.
     if (CPV3Control* create = GetControl(int32_t(kCreateCategoryButton)))
-        (void)create->SetActive(collection ? 1 : 0, 1, 0);
+        (void)create->SetActive(collection && m_nDisplayMode == kCollectionView ? 1 : 0, 1, 0);
     int y = 0;
-    if (collection) {
-        std::vector<CPV3ResourceCategory*> categories;
-        for (int i = 0; i < collection->CategoryCount(); ++i)
-            categories.push_back(collection->CategoryByIndex(i));
-        std::stable_sort(categories.begin(), categories.end(), [](CPV3ResourceCategory* a, CPV3ResourceCategory* b) {
-            return CPV3ResourceCollection::CategoryAlphaSortProc(&a, &b, 0) < 0;
-        });
-        const CPixel colour = GroupButtonColour(Tint(), 0);
-        for (size_t i = 0; i < categories.size(); ++i) {
-            CWidget* resource =
-                MakeGroupResource(m_pGroupListContent, categories[i]->UID(), categories[i]->CategoryName(), colour);
-            if (!resource)
-                continue;
-            (void)resource->SetPosition(0, y, 0);
-            y = resource->Rect().bottom + 1;
-            CWidget* widget = resource->FindByID(kGroupButton);
-            (void)widget->SetUserData(0, i);
-            if (CPV5BorderlessButton* button = BindButton(widget, kRestRollover))
-                m_aGroupButtons.emplace_back(button);
+    const CPixel colour = GroupButtonColour(Tint(), 0);
+    const std::vector<std::pair<int32_t, gCString>> entries = GroupEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        CWidget* resource = MakeGroupResource(m_pGroupListContent, entries[i].first, entries[i].second, colour);
+        if (!resource)
+            continue;
+        (void)resource->SetPosition(0, y, 0);
+        y = resource->Rect().bottom + 1;
+        CWidget* widget = resource->FindByID(kGroupButton);
+        (void)widget->SetUserData(0, i);
+        if (CPV5BorderlessButton* button = BindButton(widget, kRestRollover)) {
+            m_aGroupButtons.emplace_back(button);
+            m_aGroupTitles.push_back(entries[i].second);
         }
     }
+    ApplyGroupLighting(LightingMode(), kShadeDark);
     if (GroupPopup() && m_fCollapsed)
         (void)PopulateGroupPopupList();
     (void)m_pGroupListContent->SetPosition(m_pGroupListContent->Rect().left, 0, 0);
@@ -169,6 +166,11 @@ int CPV3ResourcePane::PopulateGroupPopupList()
     if (list->GetCount() > 0)
         (void)list->Add(AppString(kStrDivider), int32_t(kStrDivider));
     CPV3ResourceCollection* collection = Collection();
+    if (m_nDisplayMode == kSharedView) {
+        for (const CResourcePaneContact& contact : SharedContacts())
+            (void)list->Add(contact.m_sName, contact.m_nID + kFirstCategoryGroup);
+        return kErrNone;
+    }
     for (int i = 0; collection && i < collection->CategoryCount(); ++i)
         (void)list->Add(collection->CategoryNameByIndex(i), collection->CategoryByIndex(i)->UID());
     return kErrNone;
@@ -213,6 +215,8 @@ void CPV3ResourcePane::ListGroupItems(int group)
             m_aItems.push_back(std::make_unique<gCFRef>(*favourites.ObjectFileByIndex(i)));
     } else if (group < kFirstCategoryGroup) {
         (void)UpdateLocalGroupContents(group);
+    } else if (m_nDisplayMode == kSharedView) {
+        ListReceivedFiles(group);
     } else if (CPV3ResourceCategory* category = collection->CategoryByUID(group)) {
         (void)category->InitialiseCategoryContents(0);
         for (int i = 0; i < category->ObjectCount(); ++i)
@@ -235,7 +239,8 @@ int CPV3ResourcePane::SelectGroup(int group, int redraw)
     ListGroupItems(group);
     (void)AddSpecialGroupContents(group);
     (void)EnsureGroupVisible(group, 0);
-    m_nDisplayedGroup = m_nCurrentGroup = m_nLastOwnGroup = group;
+    m_nDisplayedGroup = m_nCurrentGroup = group;
+    (m_nDisplayMode == kSharedView ? m_nLastSharedGroup : m_nLastOwnGroup) = group;
     (void)UpdatePageContents(group, 0);
     (void)LocalGroupSelected(group);
     if (redraw && Content())

@@ -5,10 +5,12 @@
 #include "base/ErrorCodes.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "ui/CPV3PopupListControl.h"
+#include "ui/CPV3PushButton.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidget.h"
+#include "widgets/CWidgetEffectFill.h"
 
 void CPV3ResourcePane::ShowEmptyText(int shown)
 {
@@ -24,6 +26,13 @@ void CPV3ResourcePane::RefreshPageScroller()
     m_pPageScrollBar->SetGripPos(0);
 }
 
+// A tile's highlight (its second between-effect) takes the interface tint.
+void CPV3ResourcePane::HighlightTile(CWidget* tile)
+{
+    if (auto* highlight = dynamic_cast<CWidgetEffectGradient*>(tile ? tile->EffectBetween(1) : nullptr))
+        CPV3PushButton::UpdateButtonHighlightForColour(highlight, Tint());
+}
+
 // Puts the tile at the position and moves the position on: a new row when
 // the row is full or the tile reaches past the page's width.
 int CPV3ResourcePane::PlaceTile(int index, CWidget* tile, gCPoint& at, int& inRow)
@@ -33,6 +42,7 @@ int CPV3ResourcePane::PlaceTile(int index, CWidget* tile, gCPoint& at, int& inRo
         return kErrCreateObject;
     }
     (void)tile->SetUserData(0, uint64_t(index));
+    HighlightTile(tile);
     std::unique_ptr<CPV5BorderlessButton> button(BindButton(tile, 255.0f));
     if (!button)
         return kErrCreateObject;
@@ -90,6 +100,7 @@ int CPV3ResourcePane::UpdatePageContents(int group, int redraw)
             CWidget* tile = GetWidgetForObject(group, index, m_pPageContent, m_fCollapsed);
             if (!tile)
                 continue;
+            UpdateTileForLightingModeChange(tile, LightingMode());
             if (m_fCollapsed && m_nTilesPerRow != 1) {
                 (void)tile->SetSize(m_pPageContent->Width(), tile->Height(), 0);
                 LocalTileContentsResized(tile, index);

@@ -208,6 +208,33 @@ TEST_F(ResourceCollectionTest, InstallingCopiesWhatTheUserLacksAndNeverWritesThe
     EXPECT_EQ(files, 3u);
 }
 
+TEST_F(ResourceCollectionTest, ALibraryThatIsNotThereIsAnEmptyOne)
+{
+    Write(User() + "/Mine/m.txt");
+    Write(m_Scratch / "plain-file");
+    struct Case {
+        std::string app, user;
+        std::vector<std::string> categories;
+    };
+    // No installed library: its root category comes from the user's side
+    // alone. A user library that is a file adds nothing.
+    const std::vector<Case> cases = {
+        {m_Scratch / "nowhere/Brushes", User(), {"Brushes", "Mine"}},
+        {App(), m_Scratch / "plain-file", {"Brushes"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app + " " + c.user);
+        CPV3ResourceCollection collection;
+        collection.SetValidityProc(&AcceptAllButBad);
+        gCFolderRef app(Text(c.app));
+        gCFolderRef user(Text(c.user));
+        ASSERT_EQ(collection.SetupCollection(0, &m_Owner, &app, &user, 1, -1), 0);
+        EXPECT_EQ(CategoryNames(collection), c.categories);
+        EXPECT_EQ(collection.InstallDefaultItems(-1, 0), 0);
+    }
+    EXPECT_FALSE(fs::exists(m_Scratch / "nowhere"));
+}
+
 TEST_F(ResourceCollectionTest, FavouritesKeepTheTenLatestAndAllThatABlockHolds)
 {
     std::vector<gCFRef> files;
