@@ -95,6 +95,12 @@ public:
     static int IsItemDisabled(int32_t menuID, uint32_t itemID);
     // Whether a rule may tick the item in that menu: it shows as a check item.
     static bool HasTickRule(int32_t menuID, uint32_t itemID);
+    // The text of a separator in a menu's list: the command names' entry
+    // for kSeparatorItem, "-" while there is none.
+    static gCString SeparatorText();
+    // An item of a list that shows as a separator: its text is the
+    // separator text (or "-"), or a list made here marks it by its id alone.
+    static bool IsSeparator(const gCString& text, int32_t itemID);
     // 0 for the commands this system has no use for.
     static int IsItemValidForThisOS(uint32_t commandID);
 

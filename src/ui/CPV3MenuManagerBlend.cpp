@@ -56,7 +56,7 @@ void CPV3MenuManager::PopulateBlendList(int32_t menuID, CTextList& list)
     list.Clear();
     for (const int32_t mode : ModesOf(menuID)) {
         if (mode == kBreak)
-            list.Add(TextOf(u"-"), int32_t(kSeparatorItem));
+            list.Add(SeparatorText(), int32_t(kSeparatorItem));
         else
             list.Add(AppString(kModeBase + uint32_t(mode)), int32_t(kModeBase + uint32_t(mode)));
     }

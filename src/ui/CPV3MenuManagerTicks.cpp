@@ -1,15 +1,21 @@
 // Which menu items show a tick, by menu and item, read from the program's
 // state each time it is asked. An item that a rule of its menu may tick
 // shows as a check item; every other item is a plain one.
+#include "app/CCollabLogin.h"
 #include "app/CHFMApp.h"
 #include "app/CUIPanel.h"
 #include "canvas/LayerMessageIDs.h"
+#include "tools/CToolBase.h"
+#include "ui/CCursorSettings.h"
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/CPV3PodManager.h"
 #include "ui/MenuRuleState.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
+#include "ui/CommandSupport.h"
+#include <algorithm>
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -26,10 +32,16 @@ constexpr int kDataTraceVisible = int(0xFF00002E), kDataAutoTrace = int(0xFF0000
               kDataSymmetryMask = int(0xFF00118F), kDataGridVisible = int(0xFF0011CD), kDataGridSnap = int(0xFF0011D1),
               kDataPerspectiveOn = int(0xFF0011DA), kDataPerspectiveSnap = int(0xFF0011DF),
               kDataGuidesOn = int(0xFF0011E9), kDataGuidesSnap = int(0xFF0011EC), kDataScaleGesture = int(0xFF001261),
-              kDataRotateGesture = int(0xFF001262), kDataMoveGesture = int(0xFF001263);
+              kDataRotateGesture = int(0xFF001262), kDataMoveGesture = int(0xFF001263),
+              kDataCurrentToolObject = int(0xFF001113);
 constexpr uint32_t kCmdLighting = 3001000414u, kCmdAutoDetectLanguage = 3001000256u;
 // The bar's Tools menu, and the tool pod's menu.
 constexpr int32_t kToolsMenu = 100004, kToolPodMenu = 100005;
+constexpr int32_t kCursorMenu = int32_t(3001000259u), kCoopMenu = 100110;
+constexpr uint32_t kCmdFirstCursorStyle = 3001000260u, kCmdFadeToolCursor = 3001000263u,
+                   kCmdMagnifyPreciseCursor = 3001000264u, kCmdAutoConnect = 3001000367u;
+// The menus of the current tool's stylus input effects, one per kind of input.
+constexpr uint32_t kFirstInputEffectMenu = 3000000163u;
 
 // A rule: the items it may tick in its menus (any item when it names
 // none, any menu but those of the other rules when it names none), and
@@ -146,6 +158,56 @@ bool IsChosenLanguage(uint32_t item, int32_t)
     return chosen >= 0 && item == CPV3MenuManager::kFirstLanguageItem + uint32_t(chosen);
 }
 
+const CCursorSettings* Cursors()
+{
+    return CCursorSettings::Of(UI());
+}
+
+bool IsCursorStyle(uint32_t item, int32_t)
+{
+    return Cursors() && Cursors()->CursorStyle() == int32_t(item - kCmdFirstCursorStyle);
+}
+
+bool IsCursorToggleOn(uint32_t item, int32_t)
+{
+    const CCursorSettings* cursors = Cursors();
+    if (!cursors)
+        return false;
+    return item == kCmdFadeToolCursor ? std::bit_cast<uint32_t>(cursors->FadeToolCursor()) != 0
+                                      : cursors->MagnifyPreciseCursor() != 0;
+}
+
+bool IsAutoConnectOn(uint32_t, int32_t)
+{
+    CCollabLoginCredentials login;
+    return commands::GetRecord(CCollabLogin::kDataLogin, login) == kErrNone && login.m_fAutoConnect != 0;
+}
+
+// An input effect's item: (kind + 1) << 16 plus its entry + 1, an entry past
+// the list's end standing for its last.
+bool IsInputEffectOn(uint32_t item, int32_t)
+{
+    CBackboneTool* current = nullptr;
+    (void)gCCmdTarget::GetBackboneData(kDataCurrentToolObject, &current, sizeof current);
+    const auto* tool = dynamic_cast<const CToolBase*>(current);
+    const uint32_t kind = (item >> 16) - 1, entry = (item & 0xFFFFu) - 1;
+    if (!tool || kind >= uint32_t(CToolBase::kInputKinds))
+        return false;
+    const auto& effects = tool->m_aInputEffects[kind];
+    if (effects.GetSize() == 0)
+        return false;
+    const int32_t last = int32_t(effects.GetSize()) - 1;
+    return effects[std::clamp(int32_t(entry), 0, last)].rAmount != 0.0f;
+}
+
+std::vector<int32_t> InputEffectMenus()
+{
+    std::vector<int32_t> menus;
+    for (uint32_t kind = 0; kind < uint32_t(CToolBase::kInputKinds); ++kind)
+        menus.push_back(int32_t(kFirstInputEffectMenu + kind));
+    return menus;
+}
+
 const std::vector<int32_t> kPaneMenus{100002, 100003, 100104, int32_t(3001000117u)};
 const std::vector<int32_t> kColourMenus{100009, 100022, 100024, 100031, 100039, 100052, 100151};
 
@@ -205,7 +267,11 @@ const std::vector<STickRule>& TickRules()
          }},
         {{100103}, {3001000153u}, [](uint32_t, int32_t) { return UI() && UI()->LightingMode() == 1; }},
         {{100106}, {3001000106u, 3001000107u, 3001000108u}, IsOwnDataOn},
-        {{100110}, {3001000369u, 3001000370u},
+        {{kCursorMenu}, Run(kCmdFirstCursorStyle, kCmdFirstCursorStyle + 2), IsCursorStyle},
+        {{kCursorMenu}, {kCmdFadeToolCursor, kCmdMagnifyPreciseCursor}, IsCursorToggleOn},
+        {InputEffectMenus(), {}, IsInputEffectOn},
+        {{kCoopMenu}, {kCmdAutoConnect}, IsAutoConnectOn},
+        {{kCoopMenu}, {3001000369u, 3001000370u},
          [](uint32_t item, int32_t) { return PaneShown(item == 3001000369u ? 160575 : 160600); }},
         {{100152}, {3001000372u}, [](uint32_t, int32_t) { return PodPanelShown(160400); }},
         {{100153}, Run(3001000166u, 3001000171u),

@@ -730,8 +730,10 @@ private:
     bool RunColourArgument(const SCommand& command, int& result);
     bool RunAidArgument(const SCommand& command, int& result);
     bool RunFileArgument(const SCommand& command, int& result);
-    // The cursor settings, run by the cursor manager.
+    // The cursor settings, run by the cursor manager; the menu's style
+    // choices and toggles become those settings' commands.
     bool RunCursorArgument(const SCommand& command, int& result);
+    bool RunCursorCommand(const SCommand& command, int& result);
     // The steps some commands share.
     int TransformLayer(int32_t layer, gCCmdTarget* target);
     int TransformAllLayers(gCCmdTarget* target);

@@ -8,6 +8,7 @@
 #include "canvas/SLayerProp.h"
 #include "framework/CMacWindow.h"
 #include "text/CTextList.h"
+#include "tools/CToolBase.h"
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV5PanelFactory.h"
 #include "ui/cidPV3Commands.h"
@@ -267,6 +268,7 @@ TEST_F(MenuTicksTest, ItemsAreTickedAsTheStateTheyFollow)
         {100103, 3001000153u, 0, [](ZER3AVAzoride& ui) { ui.SetLightingMode(1, 0); }},
         {100153, 3001000168u, 0, run(3001000168u)},
         {100009, 3001000158u, 0, run(3001000158u)},
+        {100110, 3001000367u, 0, run(3001000367u)},
     };
     for (const SCase& c : cases) {
         EXPECT_EQ(Manager::IsItemTicked(c.nMenu, c.nItem), c.nBefore) << c.nMenu << " " << c.nItem;
@@ -276,6 +278,41 @@ TEST_F(MenuTicksTest, ItemsAreTickedAsTheStateTheyFollow)
     // The same item in a menu that names it in no rule is never ticked.
     EXPECT_EQ(Manager::IsItemTicked(100001, 3001000045u), 0);
     EXPECT_EQ(Manager::IsItemTicked(kLayerMenu, 3001000065u), 0);
+}
+
+// The menus of the current tool's input effects: an item is (kind + 1) << 16
+// plus its entry + 1, ticked while that entry's amount is not 0; an entry
+// past the end stands for the last one.
+TEST_F(MenuTicksTest, InputEffectItemsFollowTheCurrentToolsAmounts)
+{
+    CBackboneTool* current = nullptr;
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(int(0xFF001113), &current, sizeof current), kErrNone);
+    auto* tool = dynamic_cast<CToolBase*>(current);
+    ASSERT_NE(tool, nullptr);
+    for (auto& effects : tool->m_aInputEffects)
+        effects.RemoveAll();
+    auto& pressure = tool->m_aInputEffects[CToolBase::kInputPressure];
+    for (float amount : {0.5f, 0.0f, -0.25f})
+        ASSERT_EQ(pressure.Add({CToolBase::kPropSize, amount}), kErrNone);
+
+    constexpr int32_t kPressureMenu = int32_t(3000000163u), kWheelMenu = int32_t(3000000164u);
+    auto item = [](uint32_t list, uint32_t entry) { return (list << 16) + entry; };
+    struct SCase {
+        int32_t nMenu;
+        uint32_t nItem;
+        int nTicked;
+    };
+    const SCase cases[] = {
+        {kPressureMenu, item(1, 1), 1}, {kPressureMenu, item(1, 2), 0}, {kPressureMenu, item(1, 3), 1},
+        {kPressureMenu, item(1, 40), 1}, {kWheelMenu, item(2, 1), 0},   {int32_t(3000000167u), item(6, 1), 0},
+        {kPressureMenu, item(0, 1), 0}, {100001, item(1, 1), 0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Manager::IsItemTicked(c.nMenu, c.nItem), c.nTicked) << c.nMenu << " " << std::hex << c.nItem;
+    EXPECT_TRUE(Manager::HasTickRule(kWheelMenu, item(2, 3)));
+
+    pressure[2].rAmount = 0;
+    EXPECT_EQ(Manager::IsItemTicked(kPressureMenu, item(1, 40)), 0);
 }
 
 // The disable rules that follow a layer's kind and place, the drawing aids

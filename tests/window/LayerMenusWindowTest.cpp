@@ -69,8 +69,8 @@ TEST(LayerMenusWindow, MultiplyChosenByTheKeysDarkensWhereTheLayersMeet)
 }
 
 // Window is three right of File: Documents, Colour Picker, Font…, Tool
-// Picker, then Language, whose first item follows the system's language.
-constexpr int kWindowMenu = 3, kLanguageItem = 5;
+// Picker, Cursors, then Language, whose first item follows the system's language.
+constexpr int kWindowMenu = 3, kLanguageItem = 6;
 
 TEST(LayerMenusWindow, EnglishChosenInWindowLanguageIsStoredForTheNextStart)
 {
