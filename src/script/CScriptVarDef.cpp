@@ -29,13 +29,16 @@ bool IsReserved(char16_t unit)
 void TrimLeft(ScriptText& text)
 {
     size_t n = 0;
-    while (n < text.size() && kWhitespace.find(text[n]) != std::u16string_view::npos)
+    while (n < text.size() && (text[n] == u' ' || text[n] == u'\t' || text[n] == u'\n' || text[n] == u'\r'))
         ++n;
     text.remove_prefix(n);
 }
 
 bool StartsWith_ThenTrim(ScriptText& text, std::u16string_view literal)
 {
+    // Most tests fail on the first unit.
+    if (!literal.empty() && (text.empty() || text.front() != literal.front()))
+        return false;
     if (text.substr(0, literal.size()) != literal)
         return false;
     text.remove_prefix(literal.size());
