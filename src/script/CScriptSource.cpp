@@ -130,10 +130,20 @@ std::u16string_view CScriptSource::WholeLine(int64_t pos) const
     return std::u16string_view(m_aUnits.data() + first, size_t(end - first));
 }
 
+namespace {
+
+template <typename Reading>
+const Reading* Find(const std::unordered_map<int64_t, Reading>& kept, int64_t pos)
+{
+    const auto found = kept.find(pos);
+    return found == kept.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
 const CScriptSource::SStatement* CScriptSource::Statement(int64_t pos) const
 {
-    const auto kept = m_Statements.find(pos);
-    return kept == m_Statements.end() ? nullptr : &kept->second;
+    return Find(m_Statements, pos);
 }
 
 void CScriptSource::KeepStatement(int64_t pos, const SStatement& statement) const
@@ -144,8 +154,7 @@ void CScriptSource::KeepStatement(int64_t pos, const SStatement& statement) cons
 
 const CScriptSource::SNumber* CScriptSource::Number(int64_t pos) const
 {
-    const auto kept = m_Numbers.find(pos);
-    return kept == m_Numbers.end() ? nullptr : &kept->second;
+    return Find(m_Numbers, pos);
 }
 
 void CScriptSource::KeepNumber(int64_t pos, const SNumber& number) const
