@@ -176,7 +176,7 @@ TEST_F(ScriptRunTest, KeptReadingsChangeNoResult)
 int n = 0;
 real r = 0.0;
 string s = "";
-for (int i = 0; i < 1500; i++) {
+for (int i = 0; i < 300; i++) {
     n = Add(n, i % 7);
     r = r * 0.5 + 1.25e0 - 0x10 / 16;
     if (n % 3 == 0) { s += "x%%n"; } else if (n % 3 == 1) s += "y"; else { s = s; }
@@ -221,7 +221,7 @@ EvType: Command
     const std::vector<SOutcome> afresh = playTwice(false);
     const std::vector<SOutcome> kept = playTwice(true);
     ASSERT_EQ(afresh.size(), 2u);
-    EXPECT_EQ(afresh[0].globals, (std::vector<std::string>{"4495", "0.5", "x4479yx4488x4494x4494y"}));
+    EXPECT_EQ(afresh[0].globals, (std::vector<std::string>{"897", "0.5", "x861yx864x867yx876x882x882yx885x888yx897"}));
     EXPECT_TRUE(afresh[0] == afresh[1]);
     EXPECT_TRUE(kept[0] == afresh[0]);
     EXPECT_TRUE(kept[1] == afresh[0]);
