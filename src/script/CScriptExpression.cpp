@@ -142,14 +142,35 @@ bool RealValue(ScriptText number, float& value)
     return ec == std::errc() && end == buffer + number.size();
 }
 
-int ReadNumber(const SPrefix& prefix, VarPtr& result, ScriptText& text)
+// The number literal at the front of text. A literal that a delimiter ends
+// is read once and kept by its place in the file, for the loops that come
+// back to it.
+bool LiteralAtFront(const CScriptManager& manager, ScriptText text, CScriptSource::SNumber& number)
 {
-    const size_t n = NumberLength(text);
-    const ScriptText number = text.substr(0, n);
-    text.remove_prefix(n);
+    const CScriptSource* file = manager.RunningFile().pFile.get();
+    const int64_t pos = file ? manager.PosOf(text) : -1;
+    if (const CScriptSource::SNumber* kept = pos >= 0 ? file->Number(pos) : nullptr; kept && kept->nUnits < text.size()) {
+        number = *kept;
+        return true;
+    }
+    number.nUnits = NumberLength(text);
+    const ScriptText literal = text.substr(0, number.nUnits);
+    number.fInt = IntegerValue(literal, number.nValue);
+    if (!number.fInt && !RealValue(literal, number.rValue))
+        return false;
+    if (pos >= 0 && number.nUnits < text.size())
+        file->KeepNumber(pos, number);
+    return true;
+}
+
+int ReadNumber(const CScriptManager& manager, const SPrefix& prefix, VarPtr& result, ScriptText& text)
+{
+    CScriptSource::SNumber number;
+    const bool read = LiteralAtFront(manager, text, number);
+    text.remove_prefix(number.nUnits);
     TrimLeft(text);
-    int32_t whole = 0;
-    if (IntegerValue(number, whole)) {
+    if (read && number.fInt) {
+        int32_t whole = number.nValue;
         if (prefix.negate)
             whole = int32_t(0u - uint32_t(whole));
         if (prefix.bitwiseNot)
@@ -160,10 +181,9 @@ int ReadNumber(const SPrefix& prefix, VarPtr& result, ScriptText& text)
             result.reset(new (std::nothrow) CIntVariable(whole));
         return result ? 0 : 5;
     }
-    float real = 0;
-    if (!RealValue(number, real) || prefix.notSeen || prefix.tildeSeen)
+    if (!read || prefix.notSeen || prefix.tildeSeen)
         return 6;
-    result.reset(new (std::nothrow) CRealVariable(prefix.negate ? -real : real));
+    result.reset(new (std::nothrow) CRealVariable(prefix.negate ? -number.rValue : number.rValue));
     return result ? 0 : 5;
 }
 
@@ -309,7 +329,7 @@ int GetOperator_ThenTrim(ScriptText& text)
     if (text.empty() || std::u16string_view(u"+-*/%&|^<>=!").find(text.front()) == std::u16string_view::npos)
         return -1;
     for (size_t i = 0; i < std::size(kOperatorTexts); ++i)
-        if (StartsWith_ThenTrim(text, kOperatorTexts[i]))
+        if (kOperatorTexts[i].front() == text.front() && StartsWith_ThenTrim(text, kOperatorTexts[i]))
             return kOperatorIds[i];
     return -1;
 }
@@ -368,7 +388,7 @@ int GetToken_ThenTrim(CScriptManager& manager, VarPtr& result, ScriptText& text)
         return rc;
     }
     if (text.front() == u'.' || (text.front() >= u'0' && text.front() <= u'9'))
-        return ReadNumber(prefix, result, text);
+        return ReadNumber(manager, prefix, result, text);
     return ReadName(manager, prefix, result, text);
 }
 

@@ -181,6 +181,8 @@ public:
     CScriptVarList& Globals() { return m_GlobalVars; }
     const CFileState& RunningFile() const { return m_FileState; }
     int32_t LineNumber() const { return m_FileState.current.nLineNumber; }
+    // The unit position of text in the running file, or -1 when it is not a part of it.
+    int64_t PosOf(ScriptText text) const;
 
     // --- Reports ---
     void ReportScriptError(const gCString& detail);
@@ -200,6 +202,7 @@ private:
     int ProcessHeader();
     int ProcessVersion();
     int ProcessStatement(int32_t previousFlavour);
+    CScriptSource::SStatement StatementHead() const;
     int ProcessPayloadLine();
     int ProcessEventLine();
     int ProcessWait();
@@ -219,7 +222,6 @@ private:
     int PrepareFunctionCall(const CScriptVarDef::CFunction& function, std::vector<CScriptVarDef::VarPtr>& arguments);
     int ExecuteValueFunction(CScriptVarDef::VarPtr& result);
     int SeekTo(int64_t pos);
-    int64_t PosOf(ScriptText text) const;
     int ScanSkipped(int& depth, bool inParentheses, bool& done);
     bool EscapeDown() const;
     gCString LinePart(int line, std::u16string_view text) const;

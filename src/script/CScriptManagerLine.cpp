@@ -25,6 +25,10 @@ constexpr SKeyword kDeclarations[] = {{u"string ", kString},       {u"real ", kR
                                       {u"intarray ", kIntArray},   {u"flagarray ", kFlagArray}, {u"file ", kFile},
                                       {u"void ", kVoid}};
 
+// The control words, by their index in the statement heads.
+enum EKeyword : int16_t { kKeywordIf, kKeywordElse, kKeywordFor, kKeywordWhile, kKeywordBreak, kKeywordContinue, kKeywordReturn, kKeywordExit };
+constexpr std::u16string_view kKeywords[] = {u"if", u"else", u"for", u"while", u"break", u"continue", u"return", u"exit"};
+
 // Milliseconds of seconds, rounded half away from zero and kept within 32 bits.
 uint32_t Milliseconds(double seconds)
 {
@@ -167,11 +171,12 @@ int CScriptManager::ProcessStatement(int32_t previous)
     }
     if (StartsWith_ThenTrim(m_sLine, u";"))
         return kErrHandled;
-    if (std::u16string_view(u"srifv").find(m_sLine.front()) != std::u16string_view::npos)
-        for (const SKeyword& keyword : kDeclarations)
-            if (StartsWith_ThenTrim(m_sLine, keyword.text))
-                return AddVarDef(keyword.type, nullptr);
-    ScriptText word = NameAtFront(m_sLine);
+    const CScriptSource::SStatement head = StatementHead();
+    if (head.nDeclaration >= 0) {
+        m_sLine.remove_prefix(head.nDeclarationUnits);
+        return AddVarDef(kDeclarations[head.nDeclaration].type, nullptr);
+    }
+    ScriptText word = m_sLine.substr(0, head.nWordLength);
     if (word.empty() || word.size() == m_sLine.size()) {
         word = m_sLine;
         m_sLine = m_sLine.substr(m_sLine.size());
@@ -192,34 +197,64 @@ int CScriptManager::ProcessStatement(int32_t previous)
             m_sLine.remove_prefix(word.size());
         TrimLeft(m_sLine);
     };
-    if (word == u"if") {
+    switch (head.nKeyword) {
+    case kKeywordIf:
         take();
         return ProcessIf();
-    }
-    if (word == u"else") {
+    case kKeywordElse:
         take();
         return ProcessElse(previous);
-    }
-    if (word == u"for") {
+    case kKeywordFor:
         take();
         return ProcessFor(keywordPos, previous);
-    }
-    if (word == u"while") {
+    case kKeywordWhile:
         take();
         return ProcessWhile(keywordPos, previous);
-    }
-    if (word == u"break" || word == u"continue")
-        return ProcessBreak(word == u"break" ? 4 : 5);
-    if (word == u"return") {
+    case kKeywordBreak:
+    case kKeywordContinue:
+        return ProcessBreak(head.nKeyword == kKeywordBreak ? 4 : 5);
+    case kKeywordReturn:
         take();
         return ProcessReturn();
-    }
-    if (word == u"exit") {
+    case kKeywordExit:
         Stop();
         SetUIData(kDataScriptState, this, kScriptFinished);
         return kErrCancelled;
+    default: break;
     }
     return ProcessEventLine();
+}
+
+// The declaration keyword and the name at the front of the statement in the
+// line buffer, read from the text once and kept by its place in the file.
+CScriptSource::SStatement CScriptManager::StatementHead() const
+{
+    const CScriptSource* file = m_FileState.pFile.get();
+    const int64_t pos = PosOf(m_sLine);
+    if (const CScriptSource::SStatement* kept = file && pos >= 0 ? file->Statement(pos) : nullptr)
+        if (kept->nViewLength == m_sLine.size())
+            return *kept;
+    CScriptSource::SStatement head;
+    head.nViewLength = m_sLine.size();
+    if (std::u16string_view(u"srifv").find(m_sLine.front()) != std::u16string_view::npos)
+        for (size_t i = 0; i < std::size(kDeclarations); ++i) {
+            ScriptText rest = m_sLine;
+            if (StartsWith_ThenTrim(rest, kDeclarations[i].text)) {
+                head.nDeclaration = int16_t(i);
+                head.nDeclarationUnits = uint32_t(m_sLine.size() - rest.size());
+                break;
+            }
+        }
+    head.nWordLength = NameAtFront(m_sLine).size();
+    ScriptText word = m_sLine.substr(0, head.nWordLength);
+    if (word.empty() || word.size() == m_sLine.size())
+        word = m_sLine;
+    const auto keyword = std::find(std::begin(kKeywords), std::end(kKeywords), word);
+    if (keyword != std::end(kKeywords))
+        head.nKeyword = int16_t(keyword - std::begin(kKeywords));
+    if (file && pos >= 0)
+        file->KeepStatement(pos, head);
+    return head;
 }
 
 int CScriptManager::ProcessVariableStatement(CVariable& variable)

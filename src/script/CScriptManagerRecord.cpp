@@ -6,6 +6,7 @@
 #include "app/CProjectInfo.h"
 #include "base/gCFRef.h"
 #include "base/ErrorCodes.h"
+#include "base/Utf16Text.h"
 #include "platform/PlatformFileOps.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptRecorder.h"
@@ -30,18 +31,6 @@ int WriteAll(int fd, const void* bytes, size_t count)
         count -= size_t(written);
     }
     return kErrNone;
-}
-
-// UTF-16 little-endian, as the system writes every script.
-std::string Utf16Bytes(std::u16string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(char(unit & 0xFF));
-        bytes.push_back(char(unit >> 8));
-    }
-    return bytes;
 }
 
 std::u16string Units(const gCString& text)
@@ -91,7 +80,7 @@ int CScriptManager::RecordLine(std::u16string_view line)
 {
     if (m_nRecordFd < 0)
         return kErrInvalidObject;
-    const std::string bytes = Utf16Bytes(std::u16string(line) + u"\r\n");
+    const std::string bytes = Utf16Text::LittleEndianBytes(std::u16string(line) + u"\r\n");
     if (const int rc = WriteAll(m_nRecordFd, bytes.data(), bytes.size()))
         return rc;
     m_fUnsavedRecording = 1;
@@ -190,7 +179,7 @@ int CScriptManager::SaveScript(const gCString* file)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
         return kErrFileReadWrite;
-    bytes += Utf16Bytes(BlockName(4, 0) + u"\r\n");
+    bytes += Utf16Text::LittleEndianBytes(BlockName(4, 0) + u"\r\n");
     // The script is written whole beside the destination and then put in
     // its place, so a failure leaves the old file and the recording as they were.
     const std::string target = destination.Utf8();

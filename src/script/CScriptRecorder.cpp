@@ -4,12 +4,12 @@
 
 CScriptRecorder::CScriptRecorder(CScriptManager& manager) : m_Manager(manager)
 {
-    ZER3AVAzoride::SetCommandEventSink(this);
+    ZER3AVAzoride::AddCommandEventSink(this);
 }
 
 CScriptRecorder::~CScriptRecorder()
 {
-    ZER3AVAzoride::SetCommandEventSink(nullptr);
+    ZER3AVAzoride::RemoveCommandEventSink(this);
 }
 
 void CScriptRecorder::CommandApplied(const SCommandEvent& event)

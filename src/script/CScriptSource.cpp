@@ -23,6 +23,7 @@ int CScriptSource::Load(const gCString& path)
 
 int CScriptSource::LoadBytes(const uint8_t* bytes, size_t count)
 {
+    DropParsed();
     m_aUnits.clear();
     if (count > kMaxBytes)
         return kErrInvalidFile;
@@ -79,11 +80,25 @@ int CScriptSource::DecodeUtf8(const uint8_t* bytes, size_t count)
     return kErrNone;
 }
 
+void CScriptSource::DropParsed()
+{
+    m_Lines.clear();
+    m_WholeLines.clear();
+    m_Statements.clear();
+    m_Numbers.clear();
+}
+
 bool CScriptSource::ReadLine(int64_t pos, std::u16string_view& line, int64_t& textPos, int64_t& next) const
 {
     const int64_t length = Length();
     if (pos < 0 || pos > length - 2)
         return false;
+    if (const auto kept = m_Lines.find(pos); kept != m_Lines.end()) {
+        textPos = kept->second.nTextPos;
+        next = kept->second.nNext;
+        line = std::u16string_view(m_aUnits.data() + textPos, size_t(kept->second.nEnd - textPos));
+        return true;
+    }
     int64_t at = pos;
     if (m_aUnits[size_t(at)] == u'\n' || m_aUnits[size_t(at)] == 0xFEFF)
         ++at;
@@ -92,12 +107,16 @@ bool CScriptSource::ReadLine(int64_t pos, std::u16string_view& line, int64_t& te
         ++at;
     line = std::u16string_view(m_aUnits.data() + textPos, size_t(at - textPos));
     next = at < length ? at + 1 : at;
+    if (s_fKeepParsed)
+        m_Lines.emplace(pos, SLine{textPos, at, next});
     return true;
 }
 
 std::u16string_view CScriptSource::WholeLine(int64_t pos) const
 {
     const int64_t length = Length();
+    if (const auto kept = m_WholeLines.find(pos); kept != m_WholeLines.end())
+        return std::u16string_view(m_aUnits.data() + kept->second.first, size_t(kept->second.second - kept->second.first));
     int64_t first = std::clamp<int64_t>(pos, 0, length);
     while (first > 0 && m_aUnits[size_t(first - 1)] != u'\r' && m_aUnits[size_t(first - 1)] != 0)
         --first;
@@ -106,5 +125,40 @@ std::u16string_view CScriptSource::WholeLine(int64_t pos) const
     int64_t end = std::max(first, std::min(pos, length));
     while (end < length && m_aUnits[size_t(end)] != u'\r' && m_aUnits[size_t(end)] != 0)
         ++end;
+    if (s_fKeepParsed)
+        m_WholeLines.emplace(pos, std::pair(first, end));
     return std::u16string_view(m_aUnits.data() + first, size_t(end - first));
+}
+
+namespace {
+
+template <typename Reading>
+const Reading* Find(const std::unordered_map<int64_t, Reading>& kept, int64_t pos)
+{
+    const auto found = kept.find(pos);
+    return found == kept.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+const CScriptSource::SStatement* CScriptSource::Statement(int64_t pos) const
+{
+    return Find(m_Statements, pos);
+}
+
+void CScriptSource::KeepStatement(int64_t pos, const SStatement& statement) const
+{
+    if (s_fKeepParsed && pos >= 0)
+        m_Statements.emplace(pos, statement);
+}
+
+const CScriptSource::SNumber* CScriptSource::Number(int64_t pos) const
+{
+    return Find(m_Numbers, pos);
+}
+
+void CScriptSource::KeepNumber(int64_t pos, const SNumber& number) const
+{
+    if (s_fKeepParsed && pos >= 0)
+        m_Numbers.emplace(pos, number);
 }

@@ -2,6 +2,7 @@
 #include "base/gCString.h"
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One script file, read whole and checked once: its UTF-16 units in native
@@ -34,6 +35,39 @@ public:
     // The whole line that holds the unit at pos, for messages.
     std::u16string_view WholeLine(int64_t pos) const;
 
+    // What the interpreter learnt from the text of one statement: the
+    // declaration keyword it opens with (an index, or -1, and the units it
+    // takes with the whitespace after it), the length of the name at its
+    // front and the control word that name is (an index, or -1), for a text
+    // of nViewLength units. The text never changes while the file is loaded,
+    // so each statement is read once and the loops and calls that come back
+    // to it reuse this.
+    struct SStatement {
+        int16_t nDeclaration = -1;
+        int16_t nKeyword = -1;
+        uint32_t nDeclarationUnits = 0;
+        size_t nWordLength = 0;
+        size_t nViewLength = 0;
+    };
+    // The statement read at a unit position, or null when none was kept.
+    const SStatement* Statement(int64_t pos) const;
+    void KeepStatement(int64_t pos, const SStatement& statement) const;
+
+    // A number literal read as an int (fInt) or a real, and its units.
+    struct SNumber {
+        bool fInt = false;
+        int32_t nValue = 0;
+        float rValue = 0;
+        size_t nUnits = 0;
+    };
+    const SNumber* Number(int64_t pos) const;
+    void KeepNumber(int64_t pos, const SNumber& number) const;
+
+    // Keeping lines and statements is on unless a test compares with it off.
+    static void SetKeepParsed(bool keep) { s_fKeepParsed = keep; }
+    // How many lines and statements are kept (tests).
+    size_t KeptCount() const { return m_Lines.size() + m_WholeLines.size() + m_Statements.size() + m_Numbers.size(); }
+
     int64_t Length() const { return int64_t(m_aUnits.size()); }
     const gCString& Path() const { return m_sPath; }
     void SetPath(const gCString& path) { m_sPath = path; }
@@ -42,6 +76,16 @@ public:
 
 private:
     int DecodeUtf8(const uint8_t* bytes, size_t count);
+    void DropParsed();
+
+    struct SLine {
+        int64_t nTextPos, nEnd, nNext;
+    };
+    static inline bool s_fKeepParsed = true;
+    mutable std::unordered_map<int64_t, SLine> m_Lines;
+    mutable std::unordered_map<int64_t, std::pair<int64_t, int64_t>> m_WholeLines;
+    mutable std::unordered_map<int64_t, SStatement> m_Statements;
+    mutable std::unordered_map<int64_t, SNumber> m_Numbers;
 
     std::vector<char16_t> m_aUnits;
     gCString m_sPath;

@@ -14,6 +14,74 @@ namespace CScriptVarDef {
 const int32_t m_aOperatorPriority[kOpCount] = {6,  6,  5,  5,  5,  10, 12, 11, 7,  7,  9,  9,  8,  8,  8, 8,
                                                13, 14, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 2,  2};
 
+namespace {
+
+// Dropped values by their size in 16-byte steps, each list kept short. The
+// interpreter runs on one thread at a time, but each thread keeps its own.
+constexpr size_t kPooledSizes = 8, kPoolStep = 16, kMaxPooled = 64;
+
+struct SFreeValue {
+    SFreeValue* pNext;
+};
+
+struct SValuePool {
+    SFreeValue* aFree[kPooledSizes + 1] = {};
+    size_t aCount[kPooledSizes + 1] = {};
+    ~SValuePool()
+    {
+        for (SFreeValue* list : aFree)
+            while (list) {
+                SFreeValue* next = list->pNext;
+                ::operator delete(list);
+                list = next;
+            }
+    }
+};
+
+thread_local SValuePool t_Pool;
+
+size_t PoolSlot(size_t size)
+{
+    const size_t slot = (size + kPoolStep - 1) / kPoolStep;
+    return slot <= kPooledSizes ? slot : 0;
+}
+
+} // namespace
+
+void* CVariable::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    const size_t slot = PoolSlot(size);
+    if (slot && t_Pool.aFree[slot]) {
+        SFreeValue* taken = t_Pool.aFree[slot];
+        t_Pool.aFree[slot] = taken->pNext;
+        --t_Pool.aCount[slot];
+        return taken;
+    }
+    return ::operator new(slot ? slot * kPoolStep : size, std::nothrow);
+}
+
+void* CVariable::operator new(size_t size)
+{
+    if (void* memory = operator new(size, std::nothrow))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void CVariable::operator delete(void* memory, size_t size) noexcept
+{
+    const size_t slot = PoolSlot(size);
+    if (!memory)
+        return;
+    if (!slot || t_Pool.aCount[slot] >= kMaxPooled) {
+        ::operator delete(memory);
+        return;
+    }
+    auto* freed = static_cast<SFreeValue*>(memory);
+    freed->pNext = t_Pool.aFree[slot];
+    t_Pool.aFree[slot] = freed;
+    ++t_Pool.aCount[slot];
+}
+
 bool IsReserved(char16_t unit)
 {
     // Every reserved unit is ASCII: a table answers at once.
@@ -29,13 +97,16 @@ bool IsReserved(char16_t unit)
 void TrimLeft(ScriptText& text)
 {
     size_t n = 0;
-    while (n < text.size() && kWhitespace.find(text[n]) != std::u16string_view::npos)
+    while (n < text.size() && (text[n] == u' ' || text[n] == u'\t' || text[n] == u'\n' || text[n] == u'\r'))
         ++n;
     text.remove_prefix(n);
 }
 
 bool StartsWith_ThenTrim(ScriptText& text, std::u16string_view literal)
 {
+    // Most tests fail on the first unit.
+    if (!literal.empty() && (text.empty() || text.front() != literal.front()))
+        return false;
     if (text.substr(0, literal.size()) != literal)
         return false;
     text.remove_prefix(literal.size());

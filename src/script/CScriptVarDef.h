@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,12 @@ class CVariable {
 public:
     explicit CVariable(int32_t type = kVoid, std::u16string name = {}) : m_sName(std::move(name)), m_nType(type) {}
     virtual ~CVariable() = default;
+
+    // Expressions make and drop a value for every operand and operator:
+    // dropped values are kept for the next ones of their size.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* memory, size_t size) noexcept;
 
     const std::u16string& Name() const { return m_sName; }
     void SetName(std::u16string name) { m_sName = std::move(name); }

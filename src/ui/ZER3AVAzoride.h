@@ -481,10 +481,13 @@ public:
 
     // --- Commands that report what they changed ---
     // A script records the command with its value, and the peers of a live
-    // paint session receive it, through the installed sink (none: nothing
-    // happens). The value's text follows the type: "%u", "%d", "%g",
-    // "true"/"false", a pixel in hexadecimal, pairs joined by ", ".
-    static void SetCommandEventSink(CCommandEventSink* sink) { s_pEventSink = sink; }
+    // paint session receive it, through every sink added (none: nothing
+    // happens). A recording and a live session listen side by side, each
+    // adding itself and removing itself alone. The value's text follows the
+    // type: "%u", "%d", "%g", "true"/"false", a pixel in hexadecimal, pairs
+    // joined by ", ".
+    static void AddCommandEventSink(CCommandEventSink* sink);
+    static void RemoveCommandEventSink(CCommandEventSink* sink);
     void Script(uint32_t command);
     void Script(uint32_t command, uint32_t value);
     void Script(uint32_t command, int32_t value);
@@ -755,6 +758,8 @@ private:
     int AutoConnectToggle();
     // Hands the event to the sink, when one is installed.
     void SendCommandEvent(const SCommandEvent& event);
+    template <typename Deliver>
+    static void ForEachEventSink(Deliver deliver);
 
     // The commands that add a user category to a collection.
     bool RunCategoryCommand(const SCommand& command, int& result);
@@ -832,7 +837,7 @@ private:
     int32_t m_fLargeLayerThumbs = 0;
     int32_t m_nComplementaryMode = 0;
     int32_t m_nColourPickerMode = 2;
-    static inline CCommandEventSink* s_pEventSink = nullptr;
+    static inline std::vector<CCommandEventSink*> s_aEventSinks;
     int32_t m_fPrefsWrittenForQuit = 0;
     int32_t m_fFullPrefsWritten = 0;
     int32_t m_nStartToolID = kDefaultStartTool;

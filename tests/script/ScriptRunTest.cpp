@@ -167,6 +167,67 @@ TEST_F(ScriptRunTest, ALoopWithoutWaitsYieldsEveryHeartbeat)
     EXPECT_EQ(m_Manager.State(), CScriptManager::eScriptStopped);
 }
 
+// Lines, statement heads and number literals are read once and kept by their
+// place in the file: playing a loop again from what was kept ends exactly as
+// reading every line afresh does.
+TEST_F(ScriptRunTest, KeptReadingsChangeNoResult)
+{
+    const std::string loop = R"(int Add(int a, int b) { return a + b; }
+int n = 0;
+real r = 0.0;
+string s = "";
+for (int i = 0; i < 300; i++) {
+    n = Add(n, i % 7);
+    r = r * 0.5 + 1.25e0 - 0x10 / 16;
+    if (n % 3 == 0) { s += "x%%n"; } else if (n % 3 == 1) s += "y"; else { s = s; }
+    if (s.Length() > 40) { s = ""; }
+}
+global_n = n; global_r = r; global_s = s;
+Wait: 0.06
+EvType: Command
+global_done = true;
+EvType: Command
+)";
+    struct SOutcome {
+        std::vector<std::pair<int, int64_t>> log;
+        std::vector<std::string> globals;
+        int beats = 0;
+        bool operator==(const SOutcome&) const = default;
+    };
+    auto playTwice = [&](bool keep) {
+        CScriptSource::SetKeepParsed(keep);
+        std::vector<SOutcome> outcomes;
+        EXPECT_EQ(Load("int global_n = 0;\nreal global_r = 0;\nstring global_s = \"\";\nflag global_done = false;\n" + loop), 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass)
+                EXPECT_EQ(m_Manager.Play(0), 0);
+            m_Bus.m_aLog.clear();
+            SOutcome outcome;
+            // The globals are read when the script marks itself done, and
+            // the script then plays to its end.
+            while (outcome.beats < 1000 && m_Manager.State() == CScriptManager::eScriptPlaying) {
+                m_Manager.Heartbeat();
+                ++outcome.beats;
+                if (outcome.globals.empty() && Global(u"global_done") && GlobalText(u"global_done") == "true")
+                    outcome.globals = {GlobalText(u"global_n"), GlobalText(u"global_r"), GlobalText(u"global_s")};
+            }
+            outcome.log = m_Bus.m_aLog;
+            outcomes.push_back(outcome);
+        }
+        EXPECT_EQ(keep, m_Manager.RunningFile().pFile->KeptCount() > 0);
+        CScriptSource::SetKeepParsed(true);
+        return outcomes;
+    };
+    const std::vector<SOutcome> afresh = playTwice(false);
+    const std::vector<SOutcome> kept = playTwice(true);
+    ASSERT_EQ(afresh.size(), 2u);
+    EXPECT_EQ(afresh[0].globals, (std::vector<std::string>{"897", "0.5", "x861yx864x867yx876x882x882yx885x888yx897"}));
+    EXPECT_TRUE(afresh[0] == afresh[1]);
+    EXPECT_TRUE(kept[0] == afresh[0]);
+    EXPECT_TRUE(kept[1] == afresh[0]);
+    EXPECT_TRUE(scripttest::Messages().empty());
+}
+
 TEST_F(ScriptRunTest, WaitLinesHoldTheNextEvent)
 {
     struct SCase {

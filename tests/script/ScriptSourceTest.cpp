@@ -86,4 +86,26 @@ TEST(ScriptSourceTest, MalformedUtf8IsReadAsUtf16)
     EXPECT_EQ(source.Length(), 2);
 }
 
+// What was kept of a file's lines belongs to its units: loading other bytes
+// (a file edited and read again) drops it, and its lines read anew.
+TEST(ScriptSourceTest, LoadingAgainDropsWhatWasKept)
+{
+    CScriptSource source;
+    const std::string first = "int a = 1;\nint b = 2;\n";
+    ASSERT_EQ(source.LoadBytes(reinterpret_cast<const uint8_t*>(first.data()), first.size()), 0);
+    EXPECT_EQ(Lines(source), (std::vector<std::u16string>{u"int a = 1;", u"int b = 2;"}));
+    EXPECT_EQ(source.WholeLine(12), u"int b = 2;");
+    source.KeepStatement(0, CScriptSource::SStatement{2, -1, 4, 3, 10});
+    source.KeepNumber(8, CScriptSource::SNumber{true, 1, 0, 1});
+    EXPECT_NE(source.Statement(0), nullptr);
+    EXPECT_GT(source.KeptCount(), 0u);
+    const std::string edited = "real z = 2.5;\nint b = 2;\n";
+    ASSERT_EQ(source.LoadBytes(reinterpret_cast<const uint8_t*>(edited.data()), edited.size()), 0);
+    EXPECT_EQ(source.KeptCount(), 0u);
+    EXPECT_EQ(source.Statement(0), nullptr);
+    EXPECT_EQ(source.Number(8), nullptr);
+    EXPECT_EQ(Lines(source), (std::vector<std::u16string>{u"real z = 2.5;", u"int b = 2;"}));
+    EXPECT_EQ(source.WholeLine(15), u"int b = 2;");
+}
+
 } // namespace
