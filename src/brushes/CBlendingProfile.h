@@ -38,6 +38,10 @@ public:
 
     // B laid on A.
     CPixel Blend(CPixel a, CPixel b) const;
+    // Blend of each of n pixels of A with B's pixel at the same index, in
+    // place; several pixels at a time in plain mode, equal to the
+    // pixel-by-pixel form bit for bit. B's pixels of alpha 0 leave A's.
+    void BlendRow(CPixel* pA, const CPixel* pB, int32_t n) const;
     // A moved toward B by x (0..1), alpha included.
     CPixel LerpPixel(CPixel a, CPixel b, float x) const;
     // LerpPixel of each of n pixels toward one colour by x; several pixels at

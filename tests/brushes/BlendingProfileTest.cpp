@@ -103,6 +103,38 @@ TEST(BlendingProfile, LerpPixelRowEqualsPixelByPixel)
             }
 }
 
+TEST(BlendingProfile, BlendRowEqualsPixelByPixel)
+{
+    // Random colours under and over at every kind of alpha: empty, full,
+    // thin; the same colour on both sides; pure primaries whose mix leaves
+    // the byte range before it is held; rows of odd widths leave tails.
+    uint32_t nSeed = 2024;
+    const auto next = [&nSeed] { return nSeed = nSeed * 1664525u + 1013904223u; };
+    const uint32_t aAlphas[] = {0, 255, 1, 254, 128};
+    const uint32_t aSaturated[] = {0xFF0000, 0x0000FF, 0x00FF00, 0xFFFF00, 0x00FFFF, 0xFFFFFF, 0x000000};
+    const auto pixel = [&] {
+        const uint32_t r = next();
+        const uint32_t alpha = r % 3 == 0 ? aAlphas[(r >> 8) % 5] : next() >> 24;
+        const uint32_t colour = r % 4 == 1 ? aSaturated[(r >> 12) % 7] : next() & 0xFFFFFF;
+        return CPixel((alpha << 24) | colour);
+    };
+    for (int32_t mode : {0, 1})
+        for (int32_t n : {1, 3, 7, 17, 77, 301}) {
+            std::vector<CPixel> a, b;
+            for (int32_t i = 0; i < n; ++i) {
+                a.push_back(pixel());
+                b.push_back(next() % 5 == 0 ? CPixel((next() & 0xFF000000u) | (a.back().m_nValue & 0xFFFFFF)) : pixel());
+            }
+            const CBlendingProfile p = Profile(mode);
+            std::vector<CPixel> row = a;
+            p.BlendRow(row.data(), b.data(), n);
+            for (int32_t i = 0; i < n; ++i)
+                ASSERT_EQ(row[i], p.Blend(a[i], b[i])) << std::hex << "mode " << mode << " width " << std::dec << n
+                                                        << " pixel " << i << " " << std::hex << a[i].m_nValue << " "
+                                                        << b[i].m_nValue;
+        }
+}
+
 TEST(BlendingProfile, LerpABRowEqualsCellByCell)
 {
     // Opaque cells, or some thin or empty among them, with weights that keep, copy,
