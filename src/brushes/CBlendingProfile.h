@@ -50,6 +50,9 @@ public:
     // Paint (its coverage in its alpha) with materials m1 (gloss, bit 0
     // ignored) and m2 (metal) into the cell; height and wet flag stay.
     void Blend(CPaintCell& cell, CPixel paint, uint32_t m1, uint32_t m2) const;
+    // Blend of the paint into the cell given mixed, the Blend of the cell's
+    // colour with the paint (as BlendRow works it out for a row of cells).
+    void SetBlended(CPaintCell& cell, CPixel mixed, CPixel paint, uint32_t m1, uint32_t m2) const;
     // Cell A toward B by x in colour, alpha, height and materials.
     void LerpAB(CPaintCell& a, const CPaintCell& b, float x) const;
     // LerpAB of each of n cells of A toward B's cell at the same index by

@@ -26,6 +26,14 @@ void CBlendingProfile::Blend(CPaintCell& cell, CPixel paint, uint32_t m1, uint32
     const uint32_t pa = paint.Alpha();
     if (pa == 0)
         return;
+    SetBlended(cell, pa == 255 || cell.Alpha() == 0 ? paint : Blend(cell.Colour(), paint), paint, m1, m2);
+}
+
+void CBlendingProfile::SetBlended(CPaintCell& cell, CPixel mixed, CPixel paint, uint32_t m1, uint32_t m2) const
+{
+    const uint32_t pa = paint.Alpha();
+    if (pa == 0)
+        return;
     m1 &= 0xFE;
     if (pa == 255 || cell.Alpha() == 0) {
         cell.m_nColour = paint.m_nValue;
@@ -34,7 +42,7 @@ void CBlendingProfile::Blend(CPaintCell& cell, CPixel paint, uint32_t m1, uint32
         return;
     }
     const CPixel before = cell.Colour();
-    cell.m_nColour = Blend(before, paint).m_nValue;
+    cell.m_nColour = mixed.m_nValue;
     if (!before.SameColour(paint) && before.Alpha() == 255) {
         const uint32_t u = CPixel::CoverageWeight(pa);
         cell.m_nGlossWet = GlossKeepingWet(cell, Step(cell.Gloss(), m1, u));

@@ -131,6 +131,8 @@ int CBitmapBrush::RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CI
     const int32_t rows = m_ColourArea.bottom - m_ColourArea.top;
     const auto bands = SplitAppToolRows(0, rows, 4, 12);
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
+        if (pLevel && job.aPaint.SetSize(pLevel->Width()) != kErrNone)
+            return int(kErrOutOfMemory);
         job.Place(pNavs, m_ColourArea, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
     };
@@ -148,7 +150,8 @@ int CBitmapBrush::RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CI
 }
 
 // Paint under the head goes into the loaded colour, in proportion to the
-// head's pick-up. Each band reads the cells through its own navigator.
+// head's pick-up. Each band reads the cells through its own navigator; a
+// row's paint is gathered, then mixed in a row at a time.
 void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
 {
     CLayerNavs* pNavs = job.pNavs;
@@ -165,11 +168,13 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
     const CImNav16* pMask = pNavs->m_pMaskNav;
     const CBlendingProfile& profile = CBlendingProfile::Shared();
     const float keep = 1 - m_Settings.rPickupResistance;
+    CPixel* pPaint = job.aPaint.GetData();
     for (int32_t row = job.nFirstRow; row < std::min(job.nEndRow, head.m_nHeight); ++row) {
         const uint8_t* pHead = head.Row(row);
-        CPixel* pLoaded = loaded.Row(row);
         const float dr = float(row) - ch;
+        int32_t first = head.m_nWidth, last = -1;
         for (int32_t i = 0; i < head.m_nWidth; ++i) {
+            pPaint[i] = CPixel(0);
             const uint32_t t = uint32_t(LRound(keep * float(pHead[i])));
             if (t == 0)
                 continue;
@@ -182,8 +187,12 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
                 continue;
             if (pMask && CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, RoundToInt(x), RoundToInt(y))) < 255)
                 continue;
-            pLoaded[i] = profile.Blend(pLoaded[i], CPixel((colour & 0xFFFFFFu) | (alpha << 24)));
+            pPaint[i] = CPixel((colour & 0xFFFFFFu) | (alpha << 24));
+            first = std::min(first, i);
+            last = i;
         }
+        if (first <= last)
+            profile.BlendRow(loaded.Row(row) + first, pPaint + first, last - first + 1);
     }
 }
 

@@ -757,6 +757,46 @@ TEST_F(BitmapBrushStroke, EraseAndPickUpChangeTheCellsUnderTheStroke)
     EXPECT_EQ(At(mixed, 80, 10), (CPaintCell{0xFF2040C0u, 40, 0x40, 0}));
 }
 
+TEST_F(BitmapBrushStroke, PickUpStrokesPaintWhatTheyPaintedBefore)
+{
+    // Over wet stripes (one of them translucent), plain, with the colour
+    // pulled and varied, and with the transparency locked; on one thread and
+    // in bands alike. A faster pick-up must leave every digest as it is.
+    struct SCase {
+        float pull, variation;
+        bool fLocked;
+        uint64_t digest;
+    };
+    const SCase cases[] = {
+        {0, 0, false, 0x6F921A24202F7703u},
+        {0.3f, 0.6f, false, 0x54AD38C75426A38Bu},
+        {0, 0, true, 0x6A6593B12FD139E6u},
+    };
+    for (const SCase& c : cases) {
+        m_PrepareLayer = [&c](CLayer& layer) {
+            layer.m_fPreserveTransparency = c.fLocked ? 1 : 0;
+            CPaintCellNav nav(&layer.m_Cells, nullptr);
+            for (int32_t y = 0; y < kSide; ++y)
+                for (int32_t x = 0; x < kSide; ++x) {
+                    const CPaintCell cell = Stripe(x, y);
+                    nav.SetRandomCell(x, y, &cell);
+                }
+        };
+        const std::vector<CPaintCell> cells = ExpectBandsMatch([&](bool) {
+            B brush;
+            Scattered(brush);
+            brush.m_rSize = 0.4f;
+            brush.m_Settings.fNoPickup = 0;
+            brush.m_Settings.rPaintLoad = 0.9f;
+            brush.m_Settings.rColourPull = c.pull;
+            brush.m_Settings.rHueVariation = brush.m_Settings.rLightnessVariation = c.variation;
+            return Stroke(brush, Line());
+        });
+        EXPECT_EQ(Digest(cells), c.digest) << std::hex << Digest(cells) << " pull " << c.pull;
+    }
+    m_PrepareLayer = nullptr;
+}
+
 TEST_F(BitmapBrushStroke, ATaperRepaintsTheStrokeAtPenUp)
 {
     B live, tapered;
