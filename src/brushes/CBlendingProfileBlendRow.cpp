@@ -62,7 +62,10 @@ HWY_INLINE V PlainMix(V a, V b, V alphaA8, V alphaB8)
     const VF one = F(1);
     const VF alphaA = hn::Div(hn::ConvertTo(df, hn::BitCast(DI(), alphaA8)), F(255));
     const VF alphaB = hn::Div(hn::ConvertTo(df, hn::BitCast(DI(), alphaB8)), F(255));
-    const VF alpha = hn::Sub(one, hn::Mul(hn::Sub(one, alphaA), hn::Sub(one, alphaB)));
+    // Lanes with no alpha on either side are dropped; they divide by one so
+    // that no lane holds a number that is none.
+    const VF mixedAlpha = hn::Sub(one, hn::Mul(hn::Sub(one, alphaA), hn::Sub(one, alphaB)));
+    const VF alpha = hn::IfThenElse(hn::Eq(mixedAlpha, hn::Zero(df)), one, mixedAlpha);
     const VF wp = hn::Div(hn::Mul(hn::Sub(one, alphaB), alphaA), alpha);
     const VF wq = hn::Div(alphaB, alpha);
     const SYccLanes p = ToYcc(a), q = ToYcc(b);

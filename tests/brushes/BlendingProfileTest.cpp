@@ -1,5 +1,6 @@
 #include "brushes/CBlendingProfile.h"
 #include "cells/CPaintCell.h"
+#include "raster/TargetsKit.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <vector>
@@ -119,19 +120,21 @@ TEST(BlendingProfile, BlendRowEqualsPixelByPixel)
         return CPixel((alpha << 24) | colour);
     };
     for (int32_t mode : {0, 1})
-        for (int32_t n : {1, 3, 7, 17, 77, 301}) {
+        for (int32_t n : kRowWidths) {
             std::vector<CPixel> a, b;
             for (int32_t i = 0; i < n; ++i) {
                 a.push_back(pixel());
                 b.push_back(next() % 5 == 0 ? CPixel((next() & 0xFF000000u) | (a.back().m_nValue & 0xFFFFFF)) : pixel());
             }
             const CBlendingProfile p = Profile(mode);
-            std::vector<CPixel> row = a;
-            p.BlendRow(row.data(), b.data(), n);
-            for (int32_t i = 0; i < n; ++i)
-                ASSERT_EQ(row[i], p.Blend(a[i], b[i])) << std::hex << "mode " << mode << " width " << std::dec << n
-                                                        << " pixel " << i << " " << std::hex << a[i].m_nValue << " "
-                                                        << b[i].m_nValue;
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<CPixel> row = a;
+                p.BlendRow(row.data(), b.data(), n);
+                for (int32_t i = 0; i < n; ++i)
+                    ASSERT_EQ(row[i], p.Blend(a[i], b[i]))
+                        << target << " mode " << mode << " width " << n << " pixel " << i << std::hex << " "
+                        << a[i].m_nValue << " " << b[i].m_nValue;
+            });
         }
 }
 
