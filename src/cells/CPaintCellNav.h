@@ -81,6 +81,9 @@ public:
     CPixel SubSamplePixel(int32_t x, int32_t y);
     CPaintCell SubSample(int32_t x, int32_t y);
     CPixel SubSamplePixel(float x, float y);
+    // SubSamplePixel at n 16.16 points (pX[i], pY[i]) into pOut, several
+    // points at a time, equal to the point-by-point form.
+    void SubSamplePixelRow(const int32_t* pX, const int32_t* pY, CPixel* pOut, int32_t n);
     CPaintCell SubSample(float x, float y);
 
     // --- Copies (positions from the top-left corners of both sides) ---
@@ -141,6 +144,8 @@ private:
     // when all are empty.
     bool Neighbours(int32_t x0, int32_t y0, CPaintCell q[4]);
     CPixel PixelAt(const SSamplePos& p);
+    // The colours of the four neighbours (outside or absent: 0).
+    void NeighbourColours(int32_t x0, int32_t y0, uint32_t q[4]);
     CPaintCell CellAt(const SSamplePos& p);
     // Writes an image pixel as a cell with a zero second word and steps right.
     void PutPixel(CPixel px);

@@ -164,6 +164,8 @@ public:
         gCArray<CPixel> aPaint;   // the row's pick-up paint (alpha 0: none)
         gCArray<CPixel> aMixed;   // the row's cell colours, then mixed with the paint
         gCArray<CPaintCell*> aCells; // the row's cells the paint goes into
+        gCArray<int32_t> aSampleX, aSampleY; // pick-up: the row's 16.16 points on the canvas
+        gCArray<CPixel> aSampled; // pick-up: the colours there
 
         // The job for rows first..end - 1 of the rectangle.
         void Place(CLayerNavs* p, const gCRect& r, const SDabParams& dab, int32_t first, int32_t end)
@@ -328,6 +330,7 @@ private:
     int EraseCells(CPaintCellMap* pMap, int32_t left, int32_t y, const uint32_t* pCover, int32_t n, int32_t& first,
                    int32_t& last);
     void SampleChunk(SThreadData& job, CImage8& level);
+    static bool SizePickUpRows(SThreadData& job, int32_t width);
     void UnloadChunk(SThreadData& job);
     void FillLoadedColour();
     int Repaint(CCanvas* pCanvas, CLayerNavs* pNavs);

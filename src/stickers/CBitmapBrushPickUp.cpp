@@ -33,6 +33,9 @@ float Wrapped(float d)
 
 uint32_t Channel(float v) { return uint32_t(std::clamp<long>(LRound(v * 255), 0, 255)); }
 
+// A sampling point far off the canvas: no paint to pick up there.
+constexpr int32_t kNoPoint = -0x40000000;
+
 bool SameArea(const gCRect& a, const gCRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -131,7 +134,7 @@ int CBitmapBrush::RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CI
     const int32_t rows = m_ColourArea.bottom - m_ColourArea.top;
     const auto bands = SplitAppToolRows(0, rows, 4, 12);
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
-        if (pLevel && job.aPaint.SetSize(pLevel->Width()) != kErrNone)
+        if (pLevel && !SizePickUpRows(job, pLevel->Width()))
             return int(kErrOutOfMemory);
         job.Place(pNavs, m_ColourArea, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
@@ -169,24 +172,45 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
     const CBlendingProfile& profile = CBlendingProfile::Shared();
     const float keep = 1 - m_Settings.rPickupResistance;
     CPixel* pPaint = job.aPaint.GetData();
+    CPixel* pSampled = job.aSampled.GetData();
+    int32_t* pX = job.aSampleX.GetData();
+    int32_t* pY = job.aSampleY.GetData();
+    const auto place = [&](int32_t i, float dr, float& x, float& y) {
+        const float di = float(i) - cw;
+        x = (di * p.rCos - dr * p.rSin) / k + m_ptDabCentre.x;
+        y = (di * p.rSin + dr * p.rCos) / k + m_ptDabCentre.y;
+    };
+    const auto pickUp = [&](uint8_t head) { return uint32_t(LRound(keep * float(head))); };
     for (int32_t row = job.nFirstRow; row < std::min(job.nEndRow, head.m_nHeight); ++row) {
         const uint8_t* pHead = head.Row(row);
         const float dr = float(row) - ch;
+        // The cells under the head's picking points, sampled as a row.
+        for (int32_t i = 0; i < head.m_nWidth; ++i) {
+            pX[i] = pY[i] = kNoPoint;
+            if (pickUp(pHead[i]) == 0)
+                continue;
+            float x = 0, y = 0;
+            place(i, dr, x, y);
+            pX[i] = bitmapdab::Fixed(x);
+            pY[i] = bitmapdab::Fixed(y);
+        }
+        cells.SubSamplePixelRow(pX, pY, pSampled, head.m_nWidth);
         int32_t first = head.m_nWidth, last = -1;
         for (int32_t i = 0; i < head.m_nWidth; ++i) {
             pPaint[i] = CPixel(0);
-            const uint32_t t = uint32_t(LRound(keep * float(pHead[i])));
+            const uint32_t t = pickUp(pHead[i]);
             if (t == 0)
                 continue;
-            const float di = float(i) - cw;
-            const float x = (di * p.rCos - dr * p.rSin) / k + m_ptDabCentre.x;
-            const float y = (di * p.rSin + dr * p.rCos) / k + m_ptDabCentre.y;
-            const uint32_t colour = cells.SubSamplePixel(bitmapdab::Fixed(x), bitmapdab::Fixed(y)).m_nValue;
+            const uint32_t colour = pSampled[i].m_nValue;
             const uint32_t alpha = ((t + 1) * (colour >> 8)) >> 24;
             if (alpha == 0)
                 continue;
-            if (pMask && CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, RoundToInt(x), RoundToInt(y))) < 255)
-                continue;
+            if (pMask) {
+                float x = 0, y = 0;
+                place(i, dr, x, y);
+                if (CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, RoundToInt(x), RoundToInt(y))) < 255)
+                    continue;
+            }
             pPaint[i] = CPixel((colour & 0xFFFFFFu) | (alpha << 24));
             first = std::min(first, i);
             last = i;
@@ -194,6 +218,12 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
         if (first <= last)
             profile.BlendRow(loaded.Row(row) + first, pPaint + first, last - first + 1);
     }
+}
+
+bool CBitmapBrush::SizePickUpRows(SThreadData& job, int32_t width)
+{
+    return job.aPaint.SetSize(width) == kErrNone && job.aSampled.SetSize(width) == kErrNone &&
+           job.aSampleX.SetSize(width) == kErrNone && job.aSampleY.SetSize(width) == kErrNone;
 }
 
 void CBitmapBrush::UnloadChunk(SThreadData& job)
