@@ -30,6 +30,21 @@ inline uint32_t Lightened(uint32_t w, uint32_t c, const bitmapdab::SLightness& v
     return uint32_t(int64_t(grown) + ((diff * int64_t(v.nAmount) + 0x7FFF) >> 16));
 }
 
+// The points of head columns first..end - 1 one by one.
+inline void PickPointsFrom(const uint8_t* pHead, const bitmapdab::SPickRow& row, int32_t* pX, int32_t* pY,
+                           int32_t first, int32_t end)
+{
+    for (int32_t i = first; i < end; ++i) {
+        pX[i] = pY[i] = bitmapdab::kNoPoint;
+        if (bitmapdab::PickUpOf(row, pHead[i]) == 0)
+            continue;
+        float x = 0, y = 0;
+        bitmapdab::PickPoint(row, i, x, y);
+        pX[i] = bitmapdab::Fixed(x);
+        pY[i] = bitmapdab::Fixed(y);
+    }
+}
+
 } // namespace
 #endif
 
@@ -80,6 +95,34 @@ auto RoundAway(DF df, VF x)
     const auto up = hn::RebindMask(di, hn::Ge(rest, hn::Set(df, 0.5f)));
     const auto down = hn::RebindMask(di, hn::Le(rest, hn::Set(df, -0.5f)));
     return hn::Sub(hn::Add(t, hn::IfThenElseZero(up, hn::Set(di, 1))), hn::IfThenElseZero(down, hn::Set(di, 1)));
+}
+
+void PickPointsVector(const uint8_t* pHead, const bitmapdab::SPickRow& row, int32_t* pX, int32_t* pY, int32_t n)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const hn::Rebind<uint8_t, decltype(df)> d8;
+    const int32_t nLanes = int32_t(hn::Lanes(df));
+    const auto cw = hn::Set(df, row.rCw), sn = hn::Set(df, row.rSin), cs = hn::Set(df, row.rCos);
+    const auto drSin = hn::Set(df, row.rDr * row.rSin), drCos = hn::Set(df, row.rDr * row.rCos);
+    const auto k = hn::Set(df, row.rK), cx = hn::Set(df, row.rCx), cy = hn::Set(df, row.rCy);
+    const auto keep = hn::Set(df, row.rKeep), scale = hn::Set(df, 65536.0f), far = hn::Set(df, 1073741824.0f);
+    const auto none = hn::Set(di, bitmapdab::kNoPoint);
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const auto head = hn::ConvertTo(df, hn::PromoteTo(di, hn::LoadU(d8, pHead + i)));
+        const auto di0 = hn::Sub(hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, i))), cw);
+        const auto x = hn::Mul(hn::Add(hn::Div(hn::Sub(hn::Mul(di0, cs), drSin), k), cx), scale);
+        const auto y = hn::Mul(hn::Add(hn::Div(hn::Add(hn::Mul(di0, sn), drCos), k), cy), scale);
+        if (!hn::AllTrue(df, hn::And(hn::Lt(hn::Abs(x), far), hn::Lt(hn::Abs(y), far)))) {
+            PickPointsFrom(pHead, row, pX, pY, i, i + nLanes);
+            continue;
+        }
+        const auto fNone = hn::Eq(RoundAway(df, hn::Mul(keep, head)), hn::Zero(di));
+        hn::StoreU(hn::IfThenElse(fNone, none, RoundAway(df, x)), di, pX + i);
+        hn::StoreU(hn::IfThenElse(fNone, none, RoundAway(df, y)), di, pY + i);
+    }
+    PickPointsFrom(pHead, row, pX, pY, i, n);
 }
 
 void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t* pOut, int32_t n)
@@ -289,6 +332,7 @@ HWY_AFTER_NAMESPACE();
 namespace pictova_stickers {
 HWY_EXPORT(CoverageRowVector);
 HWY_EXPORT(HeadRowVector);
+HWY_EXPORT(PickPointsVector);
 HWY_EXPORT(PaperRowVector);
 HWY_EXPORT(LightenRowVector);
 HWY_EXPORT(EraseRowVector);
@@ -320,6 +364,17 @@ void HeadRowScalar(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int
         const float v = (dx * row.rSin + row.rDy * row.rCos + row.rR) * row.rK;
         pOut[i] = level.SubSample(Fixed(u), Fixed(v));
     }
+}
+
+void PickPointsRowScalar(const uint8_t* pHead, const SPickRow& row, int32_t* pX, int32_t* pY, int32_t n)
+{
+    PickPointsFrom(pHead, row, pX, pY, 0, n);
+}
+
+void PickPointsRow(const uint8_t* pHead, const SPickRow& row, int32_t* pX, int32_t* pY, int32_t n)
+{
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::PickPointsVector)(pHead, row, pX, pY, n);
 }
 
 void HeadRow(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n)

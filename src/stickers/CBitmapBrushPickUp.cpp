@@ -33,9 +33,6 @@ float Wrapped(float d)
 
 uint32_t Channel(float v) { return uint32_t(std::clamp<long>(LRound(v * 255), 0, 255)); }
 
-// A sampling point far off the canvas: no paint to pick up there.
-constexpr int32_t kNoPoint = -0x40000000;
-
 bool SameArea(const gCRect& a, const gCRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -170,35 +167,28 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
     const float cw = float(head.m_nWidth - 1) / 2, ch = float(head.m_nHeight - 1) / 2;
     const CImNav16* pMask = pNavs->m_pMaskNav;
     const CBlendingProfile& profile = CBlendingProfile::Shared();
-    const float keep = 1 - m_Settings.rPickupResistance;
     CPixel* pPaint = job.aPaint.GetData();
     CPixel* pSampled = job.aSampled.GetData();
     int32_t* pX = job.aSampleX.GetData();
     int32_t* pY = job.aSampleY.GetData();
-    const auto place = [&](int32_t i, float dr, float& x, float& y) {
-        const float di = float(i) - cw;
-        x = (di * p.rCos - dr * p.rSin) / k + m_ptDabCentre.x;
-        y = (di * p.rSin + dr * p.rCos) / k + m_ptDabCentre.y;
-    };
-    const auto pickUp = [&](uint8_t head) { return uint32_t(LRound(keep * float(head))); };
+    bitmapdab::SPickRow pick;
+    pick.rCw = cw;
+    pick.rSin = p.rSin;
+    pick.rCos = p.rCos;
+    pick.rK = k;
+    pick.rCx = m_ptDabCentre.x;
+    pick.rCy = m_ptDabCentre.y;
+    pick.rKeep = 1 - m_Settings.rPickupResistance;
     for (int32_t row = job.nFirstRow; row < std::min(job.nEndRow, head.m_nHeight); ++row) {
         const uint8_t* pHead = head.Row(row);
-        const float dr = float(row) - ch;
+        pick.rDr = float(row) - ch;
         // The cells under the head's picking points, sampled as a row.
-        for (int32_t i = 0; i < head.m_nWidth; ++i) {
-            pX[i] = pY[i] = kNoPoint;
-            if (pickUp(pHead[i]) == 0)
-                continue;
-            float x = 0, y = 0;
-            place(i, dr, x, y);
-            pX[i] = bitmapdab::Fixed(x);
-            pY[i] = bitmapdab::Fixed(y);
-        }
+        bitmapdab::PickPointsRow(pHead, pick, pX, pY, head.m_nWidth);
         cells.SubSamplePixelRow(pX, pY, pSampled, head.m_nWidth);
         int32_t first = head.m_nWidth, last = -1;
         for (int32_t i = 0; i < head.m_nWidth; ++i) {
             pPaint[i] = CPixel(0);
-            const uint32_t t = pickUp(pHead[i]);
+            const uint32_t t = bitmapdab::PickUpOf(pick, pHead[i]);
             if (t == 0)
                 continue;
             const uint32_t colour = pSampled[i].m_nValue;
@@ -207,7 +197,7 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
                 continue;
             if (pMask) {
                 float x = 0, y = 0;
-                place(i, dr, x, y);
+                bitmapdab::PickPoint(pick, i, x, y);
                 if (CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, RoundToInt(x), RoundToInt(y))) < 255)
                     continue;
             }

@@ -6,6 +6,7 @@
 #include "base/gCImageCodec.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImNav.h"
+#include "raster/TargetsKit.h"
 #include "stickers/BitmapDabRow.h"
 #include "stickers/CBitmapBrush.h"
 #include "support/ScratchFolder.h"
@@ -460,6 +461,33 @@ TEST_F(BitmapBrush, TheVectorDabRowsEqualTheScalarOnes)
                 bitmapdab::HeadRowScalar(level, row, ref.data(), n);
                 EXPECT_EQ(vec, ref) << n << " " << trial;
             }
+        }
+    }
+    // Picking points of head rows at random angles and scales, some far off
+    // the canvas, with pick-ups that round to 0 for the faint head values.
+    for (const int32_t n : {1, 7, 17, 33, 101, 257}) {
+        std::vector<uint8_t> headRow(static_cast<size_t>(n));
+        for (uint8_t& value : headRow)
+            value = uint8_t(draw() % 3 == 0 ? draw() % 3 : draw());
+        for (const float far : {0.0f, 4.0e4f}) {
+            bitmapdab::SPickRow pick;
+            pick.rCw = float(n - 1) / 2;
+            pick.rDr = uniform(-80, 80);
+            const float a = uniform(0, 6.3f);
+            pick.rSin = std::sin(a);
+            pick.rCos = std::cos(a);
+            pick.rK = uniform(0.05f, 3);
+            pick.rCx = uniform(-50, 900) + far;
+            pick.rCy = uniform(-50, 900);
+            pick.rKeep = uniform(0.2f, 1);
+            std::vector<int32_t> refX(static_cast<size_t>(n)), refY(static_cast<size_t>(n));
+            bitmapdab::PickPointsRowScalar(headRow.data(), pick, refX.data(), refY.data(), n);
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<int32_t> vecX(size_t(n), 1), vecY(size_t(n), 1);
+                bitmapdab::PickPointsRow(headRow.data(), pick, vecX.data(), vecY.data(), n);
+                EXPECT_EQ(vecX, refX) << target << " " << n;
+                EXPECT_EQ(vecY, refY) << target << " " << n;
+            });
         }
     }
     for (const int32_t n : {1, 7, 17, 33, 101, 257}) {
