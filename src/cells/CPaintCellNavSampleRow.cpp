@@ -72,12 +72,20 @@ constexpr int32_t kTileMask = CPaintCellMap::kTileSide - 1;
 
 } // namespace
 
-void CPaintCellNav::NeighbourColours(int32_t x0, int32_t y0, uint32_t q[4])
+void CPaintCellNav::NeighbourColours(int32_t x0, int32_t y0, uint32_t q[4], int32_t* pTile,
+                                     const CPaintCell** ppCells)
 {
     const int32_t nAbsX = m_nLeft + x0, nAbsY = m_nTop + y0;
     const bool fInside = x0 >= 0 && y0 >= 0 && x0 + 1 < m_nWidth && y0 + 1 < m_nHeight;
     if (fInside && (nAbsX & kTileMask) != kTileMask && (nAbsY & kTileMask) != kTileMask) {
-        const CPaintCell* p = PeekCell(x0, y0);
+        const int32_t nAt = (nAbsY & kTileMask) * CPaintCellMap::kTileSide + (nAbsX & kTileMask);
+        const int32_t nTile = TileIndex(nAbsX, nAbsY);
+        if (nTile != *pTile) {
+            const CPaintCell* p = PeekCell(x0, y0);
+            *pTile = nTile;
+            *ppCells = p ? p - nAt : nullptr;
+        }
+        const CPaintCell* p = *ppCells ? *ppCells + nAt : nullptr;
         q[0] = p ? p[0].m_nColour : 0;
         q[1] = p ? p[1].m_nColour : 0;
         q[2] = p ? p[CPaintCellMap::kTileSide].m_nColour : 0;
@@ -96,6 +104,8 @@ void CPaintCellNav::SubSamplePixelRow(const int32_t* pX, const int32_t* pY, CPix
     constexpr int32_t kChunk = 128;
     HWY_ALIGN uint32_t aPlanes[6][kChunk];
     const PaintCellSampleRow::SQuads q{aPlanes[0], aPlanes[1], aPlanes[2], aPlanes[3], aPlanes[4], aPlanes[5]};
+    int32_t nTile = -1;
+    const CPaintCell* pTileCells = nullptr;
     for (int32_t start = 0; start < n; start += kChunk) {
         const int32_t m = std::min(kChunk, n - start);
         for (int32_t i = 0; i < m; ++i) {
@@ -103,7 +113,7 @@ void CPaintCellNav::SubSamplePixelRow(const int32_t* pX, const int32_t* pY, CPix
             const int32_t x0 = x >> 16, y0 = y >> 16;
             uint32_t c[4] = {};
             if (x >= -0x10000 && y >= -0x10000 && x0 < m_nWidth && y0 < m_nHeight)
-                NeighbourColours(x0, y0, c);
+                NeighbourColours(x0, y0, c, &nTile, &pTileCells);
             q.pTL[i] = c[0];
             q.pTR[i] = c[1];
             q.pBL[i] = c[2];
