@@ -32,6 +32,9 @@ struct SHeadRow {
 // at (u, v) in 16.16 (rounded half away from zero), 0 outside the level.
 void HeadRow(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n);
 void HeadRowScalar(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n);
+// The points (u, v) in 16.16 at which HeadRow reads those columns.
+void HeadPointsRow(const SHeadRow& row, int32_t* pU, int32_t* pV, int32_t n);
+void HeadPointsRowScalar(const SHeadRow& row, int32_t* pU, int32_t* pV, int32_t n);
 
 // Where a row of the head picks paint up off the canvas: head column i lies
 // at x = ((i - cw) cos - dr sin) / k + cx, y = ((i - cw) sin + dr cos) / k + cy;

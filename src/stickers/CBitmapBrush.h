@@ -164,7 +164,7 @@ public:
         gCArray<CPixel> aPaint;   // the row's pick-up paint (alpha 0: none)
         gCArray<CPixel> aMixed;   // the row's cell colours, then mixed with the paint
         gCArray<CPaintCell*> aCells; // the row's cells the paint goes into
-        gCArray<int32_t> aSampleX, aSampleY; // pick-up: the row's 16.16 points on the canvas
+        gCArray<int32_t> aSampleX, aSampleY; // pick-up: the row's 16.16 points to read from
         gCArray<CPixel> aSampled; // pick-up: the colours there
 
         // The job for rows first..end - 1 of the rectangle.
@@ -322,7 +322,7 @@ private:
     void SampleRow(SThreadData& job, const SDabView& view, int32_t y);
     int PaintCells(SThreadData& job, const SDabView& view, int32_t y, CMaskTileCopy& maskCopy, int32_t& first,
                    int32_t& last);
-    uint32_t PickedUpPaint(const SDabParams& p, const SDabView& view, CImNav& loaded, float dx, float dy,
+    uint32_t PickedUpPaint(const SDabParams& p, const SDabView& view, CImNav& loaded, int32_t u, int32_t v,
                            uint32_t c) const;
     void LayPaint(const SDabView& view, CPaintCell& cell, CPixel mixed, CPixel paint, uint8_t load, uint32_t c) const;
     int PickUp(CLayerNavs* pNavs, CImage8& level, const SDabParams& params);

@@ -178,7 +178,8 @@ int CBitmapBrush::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabPara
         for (gCArray<CPixel>* row : {&job.aPaint, &job.aMixed})
             if (row->SetSize(width) != kErrNone)
                 return int(kErrOutOfMemory);
-        if (job.aCells.SetSize(width) != kErrNone)
+        if (job.aCells.SetSize(width) != kErrNone || job.aSampleX.SetSize(width) != kErrNone ||
+            job.aSampleY.SetSize(width) != kErrNone)
             return int(kErrOutOfMemory);
         job.Place(pNavs, rect, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
@@ -215,6 +216,9 @@ void CBitmapBrush::SampleRow(SThreadData& job, const SDabView& view, int32_t y)
     row.rR = view.R;
     row.rK = view.k;
     bitmapdab::HeadRow(*view.head, row, pHead, n);
+    // Pick-up paint comes from the loaded colour at the same points.
+    if (view.mode == kPickup && !p.fMeasureOnly)
+        bitmapdab::HeadPointsRow(row, job.aSampleX.GetData(), job.aSampleY.GetData(), n);
     for (int32_t i = 0; (pGrain || pLoad) && i < n; ++i) {
         const float dx = float(job.rect.left + i) - m_ptDabCentre.x;
         if (pGrain)
@@ -349,13 +353,14 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
     const CImNav16* pMask = job.pNavs->m_pMaskNav;
     if (view.mode == kErase && !pMask)
         return EraseCells(pMap, job.rect.left, y, pCover, n, first, last);
-    const float dy = float(y) - m_ptDabCentre.y;
     CImNav loaded(view.mode == kPickup ? &m_LoadedColour : nullptr);
     // Pick-up paint is gathered first: each cell's paint and colour, then
     // the colours mixed a row at a time, then laid.
     CPixel* pPaint = job.aPaint.GetData();
     CPixel* pMixed = job.aMixed.GetData();
     CPaintCell** ppCell = job.aCells.GetData();
+    const int32_t* pU = job.aSampleX.GetData();
+    const int32_t* pV = job.aSampleY.GetData();
     int32_t laidFirst = n, laidLast = -1;
     if (view.mode != kErase) {
         std::fill_n(pPaint, n, CPixel(0));
@@ -393,7 +398,7 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
             NoteChangedCell(before, cell, x, first, last);
             continue;
         }
-        const uint32_t P = loaded.m_pData ? PickedUpPaint(job.params, view, loaded, float(x) - m_ptDabCentre.x, dy, c) : 0;
+        const uint32_t P = loaded.m_pData ? PickedUpPaint(job.params, view, loaded, pU[i], pV[i], c) : 0;
         if (P >> 24 == 0)
             continue;
         pPaint[i] = CPixel(P);
@@ -415,15 +420,13 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
     return kErrNone;
 }
 
-// The paint the loaded colour lays at offset (dx, dy) from the dab centre
-// under coverage c, varied; none (alpha 0) where it is too thin to lay.
-uint32_t CBitmapBrush::PickedUpPaint(const SDabParams& p, const SDabView& view, CImNav& loaded, float dx, float dy,
+// The paint the loaded colour lays from its 16.16 point (u, v) under
+// coverage c, varied; none (alpha 0) where it is too thin to lay.
+uint32_t CBitmapBrush::PickedUpPaint(const SDabParams& p, const SDabView& view, CImNav& loaded, int32_t u, int32_t v,
                                      uint32_t c) const
 {
-    const float u = (dx * p.rCos - dy * p.rSin + view.R) * view.k;
-    const float v = (dx * p.rSin + dy * p.rCos + view.R) * view.k;
-    const int32_t lx = std::clamp(Fixed(u) >> 16, 0, m_ColourArea.right - m_ColourArea.left - 1);
-    const int32_t ly = std::clamp(Fixed(v) >> 16, 0, m_ColourArea.bottom - m_ColourArea.top - 1);
+    const int32_t lx = std::clamp(u >> 16, 0, m_ColourArea.right - m_ColourArea.left - 1);
+    const int32_t ly = std::clamp(v >> 16, 0, m_ColourArea.bottom - m_ColourArea.top - 1);
     uint32_t P = loaded.Row(m_ColourArea.top + ly)[m_ColourArea.left + lx].m_nValue;
     const uint32_t r = ((c >> 8) + 1) * (P >> 8);
     if (r < (1u << 24))

@@ -460,6 +460,12 @@ TEST_F(BitmapBrush, TheVectorDabRowsEqualTheScalarOnes)
                 bitmapdab::HeadRow(level, row, vec.data(), n);
                 bitmapdab::HeadRowScalar(level, row, ref.data(), n);
                 EXPECT_EQ(vec, ref) << n << " " << trial;
+                std::vector<int32_t> u(static_cast<size_t>(n)), v(static_cast<size_t>(n));
+                std::vector<int32_t> refU(static_cast<size_t>(n)), refV(static_cast<size_t>(n));
+                bitmapdab::HeadPointsRow(row, u.data(), v.data(), n);
+                bitmapdab::HeadPointsRowScalar(row, refU.data(), refV.data(), n);
+                EXPECT_EQ(u, refU) << n << " " << trial;
+                EXPECT_EQ(v, refV) << n << " " << trial;
             }
         }
     }
