@@ -141,7 +141,7 @@ TEST(BlendingProfile, BlendRowEqualsPixelByPixel)
 TEST(BlendingProfile, LerpABRowEqualsCellByCell)
 {
     // Opaque cells, or some thin or empty among them, with weights that keep, copy,
-    // step a little or a lot; rows of odd widths so that tails are left.
+    // step a little or a lot, or lie below 0; rows of odd widths so that tails are left.
     uint32_t nSeed = 12345;
     const auto next = [&nSeed] { return nSeed = nSeed * 1664525u + 1013904223u; };
     const auto cell = [&next](bool fOpaque) {
@@ -149,7 +149,7 @@ TEST(BlendingProfile, LerpABRowEqualsCellByCell)
         const uint32_t alpha = fOpaque ? 0xFFu : r % 3 == 0 ? 0x80u : r % 5 == 0 ? 0u : 0xFFu;
         return Cell((alpha << 24) | (next() & 0xFFFFFF), uint16_t(next()), uint8_t(next()), uint8_t(next()));
     };
-    const float aWeights[] = {0.0f, 1.0f, 1.5f, 0.8f, 1e-9f, 0.99999994f, 0.5f, 0.19607843f};
+    const float aWeights[] = {0.0f, 1.0f, 1.5f, 0.8f, 1e-9f, 0.99999994f, -0.25f, 0.19607843f};
     for (int32_t mode : {0, 1})
         for (int32_t n : {1, 7, 13, 77, 300, 301}) {
             const bool fOpaque = n % 2 != 0 && n > 10;
@@ -162,13 +162,16 @@ TEST(BlendingProfile, LerpABRowEqualsCellByCell)
                 x.push_back(r % 3 == 0 ? aWeights[r % 8] : float(r >> 8) / float(1 << 24));
             }
             const CBlendingProfile p = Profile(mode);
-            std::vector<CPaintCell> vector = a;
-            p.LerpABRow(vector.data(), b.data(), x.data(), n);
-            for (size_t i = 0; i < a.size(); ++i) {
-                CPaintCell want = a[i];
-                p.LerpAB(want, b[i], x[i]);
-                ASSERT_EQ(vector[i], want) << "mode " << mode << " width " << n << " cell " << i << " x " << x[i];
-            }
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<CPaintCell> vector = a;
+                p.LerpABRow(vector.data(), b.data(), x.data(), n);
+                for (size_t i = 0; i < a.size(); ++i) {
+                    CPaintCell want = a[i];
+                    p.LerpAB(want, b[i], x[i]);
+                    ASSERT_EQ(vector[i], want)
+                        << target << " mode " << mode << " width " << n << " cell " << i << " x " << x[i];
+                }
+            });
         }
 }
 
