@@ -38,12 +38,21 @@ void GatherDiscCells(const CSmudgeCells& cells, const SDiscRun& run, float* pWei
         const int32_t end = cells.Masked() ? i + 1 : std::min(run.n, i + kSide - ((run.x0 + i) & (kSide - 1)));
         const int32_t first = int32_t(std::find_if(pWeight + i, pWeight + end, weighted) - pWeight);
         CPaintCell* pFirst = first < end ? cells.Writable(run.x0 + first, run.y, nError, cursor) : nullptr;
-        CPaintCell* pBase = pFirst ? pFirst - (first - i) : nullptr;
+        if (!pFirst) {
+            std::fill(ppWrite + i, ppWrite + end, nullptr);
+            std::fill(pCells + i, pCells + end, CPaintCell{});
+            std::fill(pWeight + i, pWeight + end, 0.0f);
+            i = end;
+            continue;
+        }
+        // The stretch is copied whole: a cell of weight 0 is kept as it is
+        // and written nowhere.
+        CPaintCell* pBase = pFirst - (first - i);
+        std::copy(pBase, pBase + (end - i), pCells + i);
         for (int32_t k = i; k < end; ++k) {
-            ppWrite[k] = pBase && weighted(pWeight[k]) ? pBase + (k - i) : nullptr;
-            pCells[k] = ppWrite[k] ? *ppWrite[k] : CPaintCell{};
-            if (!ppWrite[k])
-                pWeight[k] = 0;
+            const bool fWeighted = weighted(pWeight[k]);
+            ppWrite[k] = fWeighted ? pBase + (k - i) : nullptr;
+            pWeight[k] = fWeighted ? pWeight[k] : 0.0f;
         }
         i = end;
     }
@@ -195,6 +204,7 @@ void CSmudgeNew::SoftBlendApplyChunk(SSoftBlendThreadData& job)
     const gCRect& rc = job.rcCanvas;
     CSmudgeCells::CRanges ranges(cells, rc.top + job.nFirstRow, rc.top + job.nEndRow);
     CSmudgeCells::CTileCursor cursor;
+    const bool fKeepAlpha = cells.KeepsAlpha();
     CPaintCell aCells[kRun];
     CPaintCell* aWrite[kRun];
     float aWeight[kRun];
@@ -213,15 +223,16 @@ void CSmudgeNew::SoftBlendApplyChunk(SSoftBlendThreadData& job)
             profile.LerpABRow(aCells, pRun, aWeight, n);
             int32_t nFirst = n, nLast = -1;
             for (int32_t i = 0; i < n; ++i) {
-                if (!aWrite[i])
+                CPaintCell* pWrite = aWrite[i];
+                if (!pWrite)
                     continue;
-                const CPaintCell old = *aWrite[i];
-                cells.KeepAlpha(old.Alpha(), aCells[i]);
-                *aWrite[i] = aCells[i];
-                if (!(old == aCells[i])) {
-                    nFirst = std::min(nFirst, i);
-                    nLast = i;
-                }
+                if (fKeepAlpha)
+                    cells.KeepAlpha(pWrite->Alpha(), aCells[i]);
+                if (*pWrite == aCells[i])
+                    continue;
+                *pWrite = aCells[i];
+                nFirst = nLast < 0 ? i : nFirst;
+                nLast = i;
             }
             // The run's changed span widens the row's as its every cell would.
             if (nLast >= 0) {
