@@ -104,7 +104,8 @@ void CPaintCellNav::SubSamplePixelRow(const int32_t* pX, const int32_t* pY, CPix
     constexpr int32_t kChunk = 128;
     HWY_ALIGN uint32_t aPlanes[6][kChunk];
     const PaintCellSampleRow::SQuads q{aPlanes[0], aPlanes[1], aPlanes[2], aPlanes[3], aPlanes[4], aPlanes[5]};
-    int32_t nTile = -1;
+    // The tile last read from, its cells and its first cell's absolute column and row.
+    int32_t nTile = -1, nTileX = 0, nTileY = 0;
     const CPaintCell* pTileCells = nullptr;
     for (int32_t start = 0; start < n; start += kChunk) {
         const int32_t m = std::min(kChunk, n - start);
@@ -112,8 +113,24 @@ void CPaintCellNav::SubSamplePixelRow(const int32_t* pX, const int32_t* pY, CPix
             const int32_t x = pX[start + i], y = pY[start + i];
             const int32_t x0 = x >> 16, y0 = y >> 16;
             uint32_t c[4] = {};
-            if (x >= -0x10000 && y >= -0x10000 && x0 < m_nWidth && y0 < m_nHeight)
+            // A point whose four cells lie inside the last tile and the
+            // level reads them here; any other is looked up.
+            const uint32_t nInX = uint32_t(m_nLeft + x0 - nTileX), nInY = uint32_t(m_nTop + y0 - nTileY);
+            if (pTileCells && nInX < uint32_t(kTileMask) && nInY < uint32_t(kTileMask) && x0 >= 0 && y0 >= 0 &&
+                x0 + 1 < m_nWidth && y0 + 1 < m_nHeight) {
+                const CPaintCell* p = pTileCells + nInY * CPaintCellMap::kTileSide + nInX;
+                c[0] = p[0].m_nColour;
+                c[1] = p[1].m_nColour;
+                c[2] = p[CPaintCellMap::kTileSide].m_nColour;
+                c[3] = p[CPaintCellMap::kTileSide + 1].m_nColour;
+            } else if (x >= -0x10000 && y >= -0x10000 && x0 < m_nWidth && y0 < m_nHeight) {
+                const int32_t nOld = nTile;
                 NeighbourColours(x0, y0, c, &nTile, &pTileCells);
+                if (nTile != nOld) {
+                    nTileX = (m_nLeft + x0) & ~kTileMask;
+                    nTileY = (m_nTop + y0) & ~kTileMask;
+                }
+            }
             q.pTL[i] = c[0];
             q.pTR[i] = c[1];
             q.pBL[i] = c[2];

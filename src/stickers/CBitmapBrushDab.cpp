@@ -115,6 +115,8 @@ struct CBitmapBrush::SDabView {
     // colour's hue and saturation after the hue push.
     bool fVary = false;
     float rHue = 0, rLight = 0, rCurrentHue = 0, rCurrentSat = 0;
+    // The mixing model, looked up once a dab rather than once a cell.
+    const CBlendingProfile* pProfile = &CBlendingProfile::Shared();
 };
 
 CImage8* CBitmapBrush::LevelFor(CImage8& map, CGaussianPyramid& pyramid, float scale)
@@ -409,7 +411,7 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
     }
     if (laidLast < laidFirst)
         return kErrNone;
-    CBlendingProfile::Shared().BlendRow(pMixed + laidFirst, pPaint + laidFirst, laidLast - laidFirst + 1);
+    view.pProfile->BlendRow(pMixed + laidFirst, pPaint + laidFirst, laidLast - laidFirst + 1);
     for (int32_t i = laidFirst; i <= laidLast; ++i)
         if (pPaint[i].Alpha() != 0) {
             CPaintCell& cell = *ppCell[i];
@@ -446,7 +448,7 @@ void CBitmapBrush::LayPaint(const SDabView& view, CPaintCell& cell, CPixel mixed
                             uint32_t c) const
 {
     const uint32_t alpha = cell.Alpha();
-    CBlendingProfile::Shared().SetBlended(cell, mixed, paint, view.nWet, view.nMetal);
+    view.pProfile->SetBlended(cell, mixed, paint, view.nWet, view.nMetal);
     if (view.fLockedAlpha)
         cell.m_nColour = (cell.m_nColour & 0xFFFFFFu) | (alpha << 24);
     if (!view.loadNav || load == 0)
