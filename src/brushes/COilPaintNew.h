@@ -113,6 +113,8 @@ public:
     float m_rSizeAngle = 0;
     float m_rAcross = 0;
     int32_t m_nAcrossSegment = -1;
+    // The mixing model, looked up once rather than once a cell.
+    const CBlendingProfile* m_pProfile = &CBlendingProfile::Shared();
 
 
 private:

@@ -240,7 +240,7 @@ void COilPaintNew::FinishPickUp(const CPaintCell* pSurface, CHeadCell& h, int k,
     if (!pSurface)
         return;
     if (mix.fStep)
-        h.colour = CBlendingProfile::Shared().Blend(h.colour, mix.paint);
+        h.colour = m_pProfile->Blend(h.colour, mix.paint);
     EndPickUp(*pSurface, h, k, v, mix);
 }
 
