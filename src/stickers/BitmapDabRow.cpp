@@ -166,6 +166,42 @@ void PickPointsVector(const uint8_t* pHead, const bitmapdab::SPickRow& row, int3
     PickPointsFrom(pHead, row, pX, pY, i, n);
 }
 
+void PickedPaintVector(const uint8_t* pHead, const bitmapdab::SPickRow& row, const uint32_t* pSampled,
+                       uint32_t* pPaint, int32_t n, int32_t& first, int32_t& last)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToUnsigned<decltype(df)> du;
+    const hn::RebindToSigned<decltype(df)> di;
+    const hn::Rebind<uint8_t, decltype(df)> d8;
+    const int32_t nLanes = int32_t(hn::Lanes(df));
+    const auto keep = hn::Set(df, row.rKeep);
+    const auto one = hn::Set(du, 1u), rgb = hn::Set(du, 0xFFFFFFu);
+    first = n;
+    last = -1;
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const auto head = hn::ConvertTo(df, hn::PromoteTo(di, hn::LoadU(d8, pHead + i)));
+        const auto t = hn::BitCast(du, RoundAway(df, hn::Mul(keep, head)));
+        const auto colour = hn::LoadU(du, pSampled + i);
+        const auto alpha = hn::ShiftRight<24>(hn::Mul(hn::Add(t, one), hn::ShiftRight<8>(colour)));
+        const auto fNone = hn::Eq(alpha, hn::Zero(du));
+        hn::StoreU(hn::IfThenZeroElse(fNone, hn::Or(hn::And(colour, rgb), hn::ShiftLeft<24>(alpha))), du, pPaint + i);
+        if (hn::AllTrue(du, fNone))
+            continue;
+        first = std::min(first, i + int32_t(hn::FindKnownFirstTrue(du, hn::Not(fNone))));
+        int32_t high = nLanes - 1;
+        while (pPaint[i + high] == 0)
+            --high;
+        last = i + high;
+    }
+    int32_t tailFirst = 0, tailLast = -1;
+    bitmapdab::PickedPaintRowScalar(pHead + i, row, pSampled + i, pPaint + i, n - i, tailFirst, tailLast);
+    if (tailLast >= tailFirst) {
+        first = std::min(first, i + tailFirst);
+        last = i + tailLast;
+    }
+}
+
 void HeadPointsVector(const bitmapdab::SHeadRow& row, int32_t* pU, int32_t* pV, int32_t n)
 {
     const hn::ScalableTag<float> df;
@@ -389,6 +425,7 @@ HWY_EXPORT(CoverageRowVector);
 HWY_EXPORT(HeadRowVector);
 HWY_EXPORT(PickPointsVector);
 HWY_EXPORT(HeadPointsVector);
+HWY_EXPORT(PickedPaintVector);
 HWY_EXPORT(PaperRowVector);
 HWY_EXPORT(LightenRowVector);
 HWY_EXPORT(EraseRowVector);
@@ -441,6 +478,29 @@ void PickPointsRow(const uint8_t* pHead, const SPickRow& row, int32_t* pX, int32
 {
     if (n > 0)
         HWY_DYNAMIC_DISPATCH(pictova_stickers::PickPointsVector)(pHead, row, pX, pY, n);
+}
+
+void PickedPaintRowScalar(const uint8_t* pHead, const SPickRow& row, const uint32_t* pSampled, uint32_t* pPaint,
+                          int32_t n, int32_t& first, int32_t& last)
+{
+    first = n;
+    last = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        pPaint[i] = PickedPaint(row, pHead[i], pSampled[i]);
+        if (pPaint[i] != 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+}
+
+void PickedPaintRow(const uint8_t* pHead, const SPickRow& row, const uint32_t* pSampled, uint32_t* pPaint, int32_t n,
+                    int32_t& first, int32_t& last)
+{
+    first = n;
+    last = -1;
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::PickedPaintVector)(pHead, row, pSampled, pPaint, n, first, last);
 }
 
 void HeadRow(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n)

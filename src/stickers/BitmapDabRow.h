@@ -54,6 +54,21 @@ inline void PickPoint(const SPickRow& row, int32_t i, float& x, float& y)
     x = (di * row.rCos - row.rDr * row.rSin) / row.rK + row.rCx;
     y = (di * row.rSin + row.rDr * row.rCos) / row.rK + row.rCy;
 }
+// The paint the head's value picks up from a colour sampled under it: the
+// colour at alpha ((pick-up + 1) x (colour >> 8)) >> 24, or none (0) where
+// that alpha is 0.
+inline uint32_t PickedPaint(const SPickRow& row, uint8_t head, uint32_t colour)
+{
+    const uint32_t alpha = ((PickUpOf(row, head) + 1) * (colour >> 8)) >> 24;
+    return alpha == 0 ? 0 : (colour & 0xFFFFFFu) | (alpha << 24);
+}
+// PickedPaint of head columns 0..n - 1 from the colours sampled at their
+// points; first and last get the first and last column with paint (n and -1
+// where none has).
+void PickedPaintRow(const uint8_t* pHead, const SPickRow& row, const uint32_t* pSampled, uint32_t* pPaint, int32_t n,
+                    int32_t& first, int32_t& last);
+void PickedPaintRowScalar(const uint8_t* pHead, const SPickRow& row, const uint32_t* pSampled, uint32_t* pPaint,
+                          int32_t n, int32_t& first, int32_t& last);
 // The points of head columns 0..n - 1 in 16.16 (kNoPoint where the pick-up
 // is 0).
 void PickPointsRow(const uint8_t* pHead, const SPickRow& row, int32_t* pX, int32_t* pY, int32_t n);

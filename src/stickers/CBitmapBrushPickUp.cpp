@@ -38,6 +38,28 @@ bool SameArea(const gCRect& a, const gCRect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Picked-up paint whose point the mask does not leave wholly open is
+// dropped; first and last narrow to the columns that keep paint.
+void MaskPickedPaint(const CImNav16& mask, const bitmapdab::SPickRow& pick, CPixel* pPaint, int32_t& first,
+                     int32_t& last)
+{
+    int32_t kept = last + 1, keptLast = -1;
+    for (int32_t i = first; i <= last; ++i) {
+        if (pPaint[i].m_nValue == 0)
+            continue;
+        float x = 0, y = 0;
+        bitmapdab::PickPoint(pick, i, x, y);
+        if (CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(mask, RoundToInt(x), RoundToInt(y))) < 255) {
+            pPaint[i] = CPixel(0);
+            continue;
+        }
+        kept = std::min(kept, i);
+        keptLast = i;
+    }
+    first = kept;
+    last = keptLast;
+}
+
 } // namespace
 
 void CBitmapBrush::PushHue(float& h, float l, float& s, const SColourVariation& v)
@@ -167,6 +189,7 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
     const float cw = float(head.m_nWidth - 1) / 2, ch = float(head.m_nHeight - 1) / 2;
     const CImNav16* pMask = pNavs->m_pMaskNav;
     const CBlendingProfile& profile = CBlendingProfile::Shared();
+    static_assert(sizeof(CPixel) == sizeof(uint32_t));
     CPixel* pPaint = job.aPaint.GetData();
     CPixel* pSampled = job.aSampled.GetData();
     int32_t* pX = job.aSampleX.GetData();
@@ -185,26 +208,11 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
         // The cells under the head's picking points, sampled as a row.
         bitmapdab::PickPointsRow(pHead, pick, pX, pY, head.m_nWidth);
         cells.SubSamplePixelRow(pX, pY, pSampled, head.m_nWidth);
-        int32_t first = head.m_nWidth, last = -1;
-        for (int32_t i = 0; i < head.m_nWidth; ++i) {
-            pPaint[i] = CPixel(0);
-            const uint32_t t = bitmapdab::PickUpOf(pick, pHead[i]);
-            if (t == 0)
-                continue;
-            const uint32_t colour = pSampled[i].m_nValue;
-            const uint32_t alpha = ((t + 1) * (colour >> 8)) >> 24;
-            if (alpha == 0)
-                continue;
-            if (pMask) {
-                float x = 0, y = 0;
-                bitmapdab::PickPoint(pick, i, x, y);
-                if (CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, RoundToInt(x), RoundToInt(y))) < 255)
-                    continue;
-            }
-            pPaint[i] = CPixel((colour & 0xFFFFFFu) | (alpha << 24));
-            first = std::min(first, i);
-            last = i;
-        }
+        int32_t first = 0, last = -1;
+        bitmapdab::PickedPaintRow(pHead, pick, reinterpret_cast<const uint32_t*>(pSampled),
+                                  reinterpret_cast<uint32_t*>(pPaint), head.m_nWidth, first, last);
+        if (pMask)
+            MaskPickedPaint(*pMask, pick, pPaint, first, last);
         if (first <= last)
             profile.BlendRow(loaded.Row(row) + first, pPaint + first, last - first + 1);
     }

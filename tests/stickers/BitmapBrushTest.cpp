@@ -488,11 +488,25 @@ TEST_F(BitmapBrush, TheVectorDabRowsEqualTheScalarOnes)
             pick.rKeep = uniform(0.2f, 1);
             std::vector<int32_t> refX(static_cast<size_t>(n)), refY(static_cast<size_t>(n));
             bitmapdab::PickPointsRowScalar(headRow.data(), pick, refX.data(), refY.data(), n);
+            // The paint picked up from colours of every alpha, faint ones
+            // leaving none.
+            std::vector<uint32_t> sampled(static_cast<size_t>(n)), refPaint(static_cast<size_t>(n));
+            for (uint32_t& colour : sampled)
+                colour = draw() % 4 == 0 ? (draw() % 3) << 24 | (draw() & 0xFFFFFF) : uint32_t(draw());
+            int32_t refFirst = 0, refLast = 0;
+            bitmapdab::PickedPaintRowScalar(headRow.data(), pick, sampled.data(), refPaint.data(), n, refFirst,
+                                            refLast);
             ForEachVectorTarget([&](const char* target) {
                 std::vector<int32_t> vecX(size_t(n), 1), vecY(size_t(n), 1);
                 bitmapdab::PickPointsRow(headRow.data(), pick, vecX.data(), vecY.data(), n);
                 EXPECT_EQ(vecX, refX) << target << " " << n;
                 EXPECT_EQ(vecY, refY) << target << " " << n;
+                std::vector<uint32_t> paint(size_t(n), 1);
+                int32_t first = 0, last = 0;
+                bitmapdab::PickedPaintRow(headRow.data(), pick, sampled.data(), paint.data(), n, first, last);
+                EXPECT_EQ(paint, refPaint) << target << " " << n;
+                EXPECT_EQ(first, refFirst) << target << " " << n;
+                EXPECT_EQ(last, refLast) << target << " " << n;
             });
         }
     }
