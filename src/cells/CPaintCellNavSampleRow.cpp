@@ -104,21 +104,22 @@ void CPaintCellNav::SubSamplePixelRow(const int32_t* pX, const int32_t* pY, CPix
     constexpr int32_t kChunk = 128;
     HWY_ALIGN uint32_t aPlanes[6][kChunk];
     const PaintCellSampleRow::SQuads q{aPlanes[0], aPlanes[1], aPlanes[2], aPlanes[3], aPlanes[4], aPlanes[5]};
-    // The tile last read from, its cells and its first cell's absolute column and row.
-    int32_t nTile = -1, nTileX = 0, nTileY = 0;
+    // The tile last read from, and the points (level cells) whose four
+    // cells lie in it and the level: from (nFastX, nFastY), nSpanX by
+    // nSpanY of them, the first at pFast.
+    int32_t nTile = -1, nFastX = 0, nFastY = 0;
+    uint32_t nSpanX = 0, nSpanY = 0;
     const CPaintCell* pTileCells = nullptr;
+    const CPaintCell* pFast = nullptr;
     for (int32_t start = 0; start < n; start += kChunk) {
         const int32_t m = std::min(kChunk, n - start);
         for (int32_t i = 0; i < m; ++i) {
             const int32_t x = pX[start + i], y = pY[start + i];
             const int32_t x0 = x >> 16, y0 = y >> 16;
             uint32_t c[4] = {};
-            // A point whose four cells lie inside the last tile and the
-            // level reads them here; any other is looked up.
-            const uint32_t nInX = uint32_t(m_nLeft + x0 - nTileX), nInY = uint32_t(m_nTop + y0 - nTileY);
-            if (pTileCells && nInX < uint32_t(kTileMask) && nInY < uint32_t(kTileMask) && x0 >= 0 && y0 >= 0 &&
-                x0 + 1 < m_nWidth && y0 + 1 < m_nHeight) {
-                const CPaintCell* p = pTileCells + nInY * CPaintCellMap::kTileSide + nInX;
+            const uint32_t nInX = uint32_t(x0 - nFastX), nInY = uint32_t(y0 - nFastY);
+            if (nInX < nSpanX && nInY < nSpanY) {
+                const CPaintCell* p = pFast + nInY * CPaintCellMap::kTileSide + nInX;
                 c[0] = p[0].m_nColour;
                 c[1] = p[1].m_nColour;
                 c[2] = p[CPaintCellMap::kTileSide].m_nColour;
@@ -126,10 +127,16 @@ void CPaintCellNav::SubSamplePixelRow(const int32_t* pX, const int32_t* pY, CPix
             } else if (x >= -0x10000 && y >= -0x10000 && x0 < m_nWidth && y0 < m_nHeight) {
                 const int32_t nOld = nTile;
                 NeighbourColours(x0, y0, c, &nTile, &pTileCells);
-                if (nTile != nOld) {
-                    nTileX = (m_nLeft + x0) & ~kTileMask;
-                    nTileY = (m_nTop + y0) & ~kTileMask;
-                }
+                if (nTile != nOld && pTileCells) {
+                    const int32_t nTileX = ((m_nLeft + x0) & ~kTileMask) - m_nLeft;
+                    const int32_t nTileY = ((m_nTop + y0) & ~kTileMask) - m_nTop;
+                    nFastX = std::max(nTileX, 0);
+                    nFastY = std::max(nTileY, 0);
+                    nSpanX = uint32_t(std::max(0, std::min(nTileX + kTileMask, m_nWidth - 1) - nFastX));
+                    nSpanY = uint32_t(std::max(0, std::min(nTileY + kTileMask, m_nHeight - 1) - nFastY));
+                    pFast = pTileCells + (nFastY - nTileY) * CPaintCellMap::kTileSide + (nFastX - nTileX);
+                } else if (nTile != nOld)
+                    nSpanX = nSpanY = 0;
             }
             q.pTL[i] = c[0];
             q.pTR[i] = c[1];
