@@ -30,6 +30,40 @@ inline uint32_t Lightened(uint32_t w, uint32_t c, const bitmapdab::SLightness& v
     return uint32_t(int64_t(grown) + ((diff * int64_t(v.nAmount) + 0x7FFF) >> 16));
 }
 
+// Where HeadRow reads column i of the row, in level pixels.
+inline void HeadPoint(const bitmapdab::SHeadRow& row, int32_t i, float& u, float& v)
+{
+    const float dx = float(row.nLeft + i) - row.rCentreX;
+    u = (dx * row.rCos - row.rDy * row.rSin + row.rR) * row.rK;
+    v = (dx * row.rSin + row.rDy * row.rCos + row.rR) * row.rK;
+}
+
+// The 16.16 points of columns first..end - 1 one by one.
+inline void HeadPointsFrom(const bitmapdab::SHeadRow& row, int32_t* pU, int32_t* pV, int32_t first, int32_t end)
+{
+    for (int32_t i = first; i < end; ++i) {
+        float u = 0, v = 0;
+        HeadPoint(row, i, u, v);
+        pU[i] = bitmapdab::Fixed(u);
+        pV[i] = bitmapdab::Fixed(v);
+    }
+}
+
+// The points of head columns first..end - 1 one by one.
+inline void PickPointsFrom(const uint8_t* pHead, const bitmapdab::SPickRow& row, int32_t* pX, int32_t* pY,
+                           int32_t first, int32_t end)
+{
+    for (int32_t i = first; i < end; ++i) {
+        pX[i] = pY[i] = bitmapdab::kNoPoint;
+        if (bitmapdab::PickUpOf(row, pHead[i]) == 0)
+            continue;
+        float x = 0, y = 0;
+        bitmapdab::PickPoint(row, i, x, y);
+        pX[i] = bitmapdab::Fixed(x);
+        pY[i] = bitmapdab::Fixed(y);
+    }
+}
+
 } // namespace
 #endif
 
@@ -82,6 +116,111 @@ auto RoundAway(DF df, VF x)
     return hn::Sub(hn::Add(t, hn::IfThenElseZero(up, hn::Set(di, 1))), hn::IfThenElseZero(down, hn::Set(di, 1)));
 }
 
+// The level points of columns i.. i + lanes - 1 of the row, scaled to 16.16
+// but not yet rounded.
+template <class DF, class VF = hn::Vec<DF>>
+HWY_INLINE void HeadPointLanes(DF df, const bitmapdab::SHeadRow& row, int32_t i, VF& u, VF& v)
+{
+    const hn::RebindToSigned<DF> di;
+    const auto dySin = hn::Set(df, row.rDy * row.rSin), dyCos = hn::Set(df, row.rDy * row.rCos);
+    const auto R = hn::Set(df, row.rR), k = hn::Set(df, row.rK), scale = hn::Set(df, 65536.0f);
+    const auto dx = hn::Sub(hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, row.nLeft + i))),
+                            hn::Set(df, row.rCentreX));
+    u = hn::Mul(hn::Mul(hn::Add(hn::Sub(hn::Mul(dx, hn::Set(df, row.rCos)), dySin), R), k), scale);
+    v = hn::Mul(hn::Mul(hn::Add(hn::Add(hn::Mul(dx, hn::Set(df, row.rSin)), dyCos), R), k), scale);
+}
+
+// Whether every lane of u and v lies well within 32-bit fixed point.
+template <class DF, class VF = hn::Vec<DF>>
+HWY_INLINE bool NearLanes(DF df, VF u, VF v)
+{
+    const auto far = hn::Set(df, 1073741824.0f);
+    return hn::AllTrue(df, hn::And(hn::Lt(hn::Abs(u), far), hn::Lt(hn::Abs(v), far)));
+}
+
+void PickPointsVector(const uint8_t* pHead, const bitmapdab::SPickRow& row, int32_t* pX, int32_t* pY, int32_t n)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const hn::Rebind<uint8_t, decltype(df)> d8;
+    const int32_t nLanes = int32_t(hn::Lanes(df));
+    const auto cw = hn::Set(df, row.rCw), sn = hn::Set(df, row.rSin), cs = hn::Set(df, row.rCos);
+    const auto drSin = hn::Set(df, row.rDr * row.rSin), drCos = hn::Set(df, row.rDr * row.rCos);
+    const auto k = hn::Set(df, row.rK), cx = hn::Set(df, row.rCx), cy = hn::Set(df, row.rCy);
+    const auto keep = hn::Set(df, row.rKeep), scale = hn::Set(df, 65536.0f);
+    const auto none = hn::Set(di, bitmapdab::kNoPoint);
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const auto head = hn::ConvertTo(df, hn::PromoteTo(di, hn::LoadU(d8, pHead + i)));
+        const auto di0 = hn::Sub(hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, i))), cw);
+        const auto x = hn::Mul(hn::Add(hn::Div(hn::Sub(hn::Mul(di0, cs), drSin), k), cx), scale);
+        const auto y = hn::Mul(hn::Add(hn::Div(hn::Add(hn::Mul(di0, sn), drCos), k), cy), scale);
+        if (!NearLanes(df, x, y)) {
+            PickPointsFrom(pHead, row, pX, pY, i, i + nLanes);
+            continue;
+        }
+        const auto fNone = hn::Eq(RoundAway(df, hn::Mul(keep, head)), hn::Zero(di));
+        hn::StoreU(hn::IfThenElse(fNone, none, RoundAway(df, x)), di, pX + i);
+        hn::StoreU(hn::IfThenElse(fNone, none, RoundAway(df, y)), di, pY + i);
+    }
+    PickPointsFrom(pHead, row, pX, pY, i, n);
+}
+
+void PickedPaintVector(const uint8_t* pHead, const bitmapdab::SPickRow& row, const uint32_t* pSampled,
+                       uint32_t* pPaint, int32_t n, int32_t& first, int32_t& last)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToUnsigned<decltype(df)> du;
+    const hn::RebindToSigned<decltype(df)> di;
+    const hn::Rebind<uint8_t, decltype(df)> d8;
+    const int32_t nLanes = int32_t(hn::Lanes(df));
+    const auto keep = hn::Set(df, row.rKeep);
+    const auto one = hn::Set(du, 1u), rgb = hn::Set(du, 0xFFFFFFu);
+    first = n;
+    last = -1;
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const auto head = hn::ConvertTo(df, hn::PromoteTo(di, hn::LoadU(d8, pHead + i)));
+        const auto t = hn::BitCast(du, RoundAway(df, hn::Mul(keep, head)));
+        const auto colour = hn::LoadU(du, pSampled + i);
+        const auto alpha = hn::ShiftRight<24>(hn::Mul(hn::Add(t, one), hn::ShiftRight<8>(colour)));
+        const auto fNone = hn::Eq(alpha, hn::Zero(du));
+        hn::StoreU(hn::IfThenZeroElse(fNone, hn::Or(hn::And(colour, rgb), hn::ShiftLeft<24>(alpha))), du, pPaint + i);
+        if (hn::AllTrue(du, fNone))
+            continue;
+        first = std::min(first, i + int32_t(hn::FindKnownFirstTrue(du, hn::Not(fNone))));
+        int32_t high = nLanes - 1;
+        while (pPaint[i + high] == 0)
+            --high;
+        last = i + high;
+    }
+    int32_t tailFirst = 0, tailLast = -1;
+    bitmapdab::PickedPaintRowScalar(pHead + i, row, pSampled + i, pPaint + i, n - i, tailFirst, tailLast);
+    if (tailLast >= tailFirst) {
+        first = std::min(first, i + tailFirst);
+        last = i + tailLast;
+    }
+}
+
+void HeadPointsVector(const bitmapdab::SHeadRow& row, int32_t* pU, int32_t* pV, int32_t n)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype(df)> di;
+    const int32_t nLanes = int32_t(hn::Lanes(df));
+    int32_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        hn::Vec<decltype(df)> u, v;
+        HeadPointLanes(df, row, i, u, v);
+        if (!NearLanes(df, u, v)) {
+            HeadPointsFrom(row, pU, pV, i, i + nLanes);
+            continue;
+        }
+        hn::StoreU(RoundAway(df, u), di, pU + i);
+        hn::StoreU(RoundAway(df, v), di, pV + i);
+    }
+    HeadPointsFrom(row, pU, pV, i, n);
+}
+
 void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t* pOut, int32_t n)
 {
     const hn::ScalableTag<float> df;
@@ -91,10 +230,6 @@ void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t
     const int32_t nLanes = int32_t(hn::Lanes(df));
     const int32_t w = level.m_nWidth, h = level.m_nHeight, stride = level.m_nRowBytes;
     const auto* pBits = static_cast<const uint32_t*>(level.m_pData);
-    const auto cx = hn::Set(df, row.rCentreX), sn = hn::Set(df, row.rSin), cs = hn::Set(df, row.rCos);
-    const auto dySin = hn::Set(df, row.rDy * row.rSin), dyCos = hn::Set(df, row.rDy * row.rCos);
-    const auto R = hn::Set(df, row.rR), k = hn::Set(df, row.rK), scale = hn::Set(df, 65536.0f);
-    const auto far = hn::Set(df, 1073741824.0f);
     const auto below = hn::Set(di, -1);
     const auto wLast = hn::Set(di, w - 1), hLast = hn::Set(di, h - 1), readEnd = hn::Set(di, stride - 3);
     const auto bytes = hn::Set(du, 0xFFu);
@@ -105,10 +240,9 @@ void HeadRowVector(const CImNav8& level, const bitmapdab::SHeadRow& row, uint8_t
     HWY_ALIGN uint8_t tail[HWY_MAX_BYTES];
     for (int32_t i = 0; i < n; i += nLanes) {
         const int32_t count = std::min(nLanes, n - i);
-        const auto dx = hn::Sub(hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, row.nLeft + i))), cx);
-        const auto u = hn::Mul(hn::Mul(hn::Add(hn::Sub(hn::Mul(dx, cs), dySin), R), k), scale);
-        const auto v = hn::Mul(hn::Mul(hn::Add(hn::Add(hn::Mul(dx, sn), dyCos), R), k), scale);
-        if (!hn::AllTrue(df, hn::And(hn::Lt(hn::Abs(u), far), hn::Lt(hn::Abs(v), far)))) {
+        hn::Vec<decltype(df)> u, v;
+        HeadPointLanes(df, row, i, u, v);
+        if (!NearLanes(df, u, v)) {
             bitmapdab::SHeadRow rest = row;
             rest.nLeft = row.nLeft + i;
             bitmapdab::HeadRowScalar(level, rest, pOut + i, count);
@@ -289,6 +423,9 @@ HWY_AFTER_NAMESPACE();
 namespace pictova_stickers {
 HWY_EXPORT(CoverageRowVector);
 HWY_EXPORT(HeadRowVector);
+HWY_EXPORT(PickPointsVector);
+HWY_EXPORT(HeadPointsVector);
+HWY_EXPORT(PickedPaintVector);
 HWY_EXPORT(PaperRowVector);
 HWY_EXPORT(LightenRowVector);
 HWY_EXPORT(EraseRowVector);
@@ -315,11 +452,55 @@ void CoverageRow(const uint8_t* pHead, const uint8_t* pGrain, uint32_t s, uint32
 void HeadRowScalar(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) {
-        const float dx = float(row.nLeft + i) - row.rCentreX;
-        const float u = (dx * row.rCos - row.rDy * row.rSin + row.rR) * row.rK;
-        const float v = (dx * row.rSin + row.rDy * row.rCos + row.rR) * row.rK;
+        float u = 0, v = 0;
+        HeadPoint(row, i, u, v);
         pOut[i] = level.SubSample(Fixed(u), Fixed(v));
     }
+}
+
+void HeadPointsRowScalar(const SHeadRow& row, int32_t* pU, int32_t* pV, int32_t n)
+{
+    HeadPointsFrom(row, pU, pV, 0, n);
+}
+
+void HeadPointsRow(const SHeadRow& row, int32_t* pU, int32_t* pV, int32_t n)
+{
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::HeadPointsVector)(row, pU, pV, n);
+}
+
+void PickPointsRowScalar(const uint8_t* pHead, const SPickRow& row, int32_t* pX, int32_t* pY, int32_t n)
+{
+    PickPointsFrom(pHead, row, pX, pY, 0, n);
+}
+
+void PickPointsRow(const uint8_t* pHead, const SPickRow& row, int32_t* pX, int32_t* pY, int32_t n)
+{
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::PickPointsVector)(pHead, row, pX, pY, n);
+}
+
+void PickedPaintRowScalar(const uint8_t* pHead, const SPickRow& row, const uint32_t* pSampled, uint32_t* pPaint,
+                          int32_t n, int32_t& first, int32_t& last)
+{
+    first = n;
+    last = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        pPaint[i] = PickedPaint(row, pHead[i], pSampled[i]);
+        if (pPaint[i] != 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+}
+
+void PickedPaintRow(const uint8_t* pHead, const SPickRow& row, const uint32_t* pSampled, uint32_t* pPaint, int32_t n,
+                    int32_t& first, int32_t& last)
+{
+    first = n;
+    last = -1;
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_stickers::PickedPaintVector)(pHead, row, pSampled, pPaint, n, first, last);
 }
 
 void HeadRow(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n)

@@ -32,6 +32,47 @@ struct SHeadRow {
 // at (u, v) in 16.16 (rounded half away from zero), 0 outside the level.
 void HeadRow(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n);
 void HeadRowScalar(const CImNav8& level, const SHeadRow& row, uint8_t* pOut, int32_t n);
+// The points (u, v) in 16.16 at which HeadRow reads those columns.
+void HeadPointsRow(const SHeadRow& row, int32_t* pU, int32_t* pV, int32_t n);
+void HeadPointsRowScalar(const SHeadRow& row, int32_t* pU, int32_t* pV, int32_t n);
+
+// Where a row of the head picks paint up off the canvas: head column i lies
+// at x = ((i - cw) cos - dr sin) / k + cx, y = ((i - cw) sin + dr cos) / k + cy;
+// its pick-up is round(keep x the head's value).
+struct SPickRow {
+    float rCw = 0, rDr = 0;
+    float rSin = 0, rCos = 1, rK = 1;
+    float rCx = 0, rCy = 0;
+    float rKeep = 1;
+};
+// A point far off the canvas: nothing is picked up there.
+inline constexpr int32_t kNoPoint = -0x40000000;
+inline uint32_t PickUpOf(const SPickRow& row, uint8_t head) { return uint32_t(LRound(row.rKeep * float(head))); }
+inline void PickPoint(const SPickRow& row, int32_t i, float& x, float& y)
+{
+    const float di = float(i) - row.rCw;
+    x = (di * row.rCos - row.rDr * row.rSin) / row.rK + row.rCx;
+    y = (di * row.rSin + row.rDr * row.rCos) / row.rK + row.rCy;
+}
+// The paint the head's value picks up from a colour sampled under it: the
+// colour at alpha ((pick-up + 1) x (colour >> 8)) >> 24, or none (0) where
+// that alpha is 0.
+inline uint32_t PickedPaint(const SPickRow& row, uint8_t head, uint32_t colour)
+{
+    const uint32_t alpha = ((PickUpOf(row, head) + 1) * (colour >> 8)) >> 24;
+    return alpha == 0 ? 0 : (colour & 0xFFFFFFu) | (alpha << 24);
+}
+// PickedPaint of head columns 0..n - 1 from the colours sampled at their
+// points; first and last get the first and last column with paint (n and -1
+// where none has).
+void PickedPaintRow(const uint8_t* pHead, const SPickRow& row, const uint32_t* pSampled, uint32_t* pPaint, int32_t n,
+                    int32_t& first, int32_t& last);
+void PickedPaintRowScalar(const uint8_t* pHead, const SPickRow& row, const uint32_t* pSampled, uint32_t* pPaint,
+                          int32_t n, int32_t& first, int32_t& last);
+// The points of head columns 0..n - 1 in 16.16 (kNoPoint where the pick-up
+// is 0).
+void PickPointsRow(const uint8_t* pHead, const SPickRow& row, int32_t* pX, int32_t* pY, int32_t n);
+void PickPointsRowScalar(const uint8_t* pHead, const SPickRow& row, int32_t* pX, int32_t* pY, int32_t n);
 
 // The paper grain thins the coverage: with pv = the paper value less the
 // range's low end, clamped to 0..nRange, c loses

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class CImNav;
 class CMaskTileCopy;
 class gCFRef;
 
@@ -160,6 +161,11 @@ public:
         gCArray<uint8_t> aLoad;   // the row's load map samples
         gCArray<uint32_t> aCover; // the row's coverage, 0..65535
         gCArray<uint32_t> aPaper; // the row's paper values
+        gCArray<CPixel> aPaint;   // the row's pick-up paint (alpha 0: none)
+        gCArray<CPixel> aMixed;   // the row's cell colours, then mixed with the paint
+        gCArray<CPaintCell*> aCells; // the row's cells the paint goes into
+        gCArray<int32_t> aSampleX, aSampleY; // pick-up: the row's 16.16 points to read from
+        gCArray<CPixel> aSampled; // pick-up: the colours there
 
         // The job for rows first..end - 1 of the rectangle.
         void Place(CLayerNavs* p, const gCRect& r, const SDabParams& dab, int32_t first, int32_t end)
@@ -316,11 +322,15 @@ private:
     void SampleRow(SThreadData& job, const SDabView& view, int32_t y);
     int PaintCells(SThreadData& job, const SDabView& view, int32_t y, CMaskTileCopy& maskCopy, int32_t& first,
                    int32_t& last);
+    uint32_t PickedUpPaint(const SDabParams& p, const SDabView& view, CImNav& loaded, int32_t u, int32_t v,
+                           uint32_t c) const;
+    void LayPaint(const SDabView& view, CPaintCell& cell, CPixel mixed, CPixel paint, uint8_t load, uint32_t c) const;
     int PickUp(CLayerNavs* pNavs, CImage8& level, const SDabParams& params);
     int RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CImage8* pLevel);
     int EraseCells(CPaintCellMap* pMap, int32_t left, int32_t y, const uint32_t* pCover, int32_t n, int32_t& first,
                    int32_t& last);
     void SampleChunk(SThreadData& job, CImage8& level);
+    static bool SizePickUpRows(SThreadData& job, int32_t width);
     void UnloadChunk(SThreadData& job);
     void FillLoadedColour();
     int Repaint(CCanvas* pCanvas, CLayerNavs* pNavs);

@@ -81,6 +81,16 @@ uint32_t Pulled(uint32_t p, uint32_t base, uint32_t f)
     return out;
 }
 
+// Canvas column x into the changed span when its cell changed.
+void NoteChangedCell(const CPaintCell& before, const CPaintCell& cell, int32_t x, int32_t& first, int32_t& last)
+{
+    if (cell == before && cell.m_nGlossWet == before.m_nGlossWet)
+        return;
+    if (last < first)
+        first = x;
+    last = x;
+}
+
 } // namespace
 
 // What the bands of one dab read: the head level and how to reach it, the
@@ -105,6 +115,8 @@ struct CBitmapBrush::SDabView {
     // colour's hue and saturation after the hue push.
     bool fVary = false;
     float rHue = 0, rLight = 0, rCurrentHue = 0, rCurrentSat = 0;
+    // The mixing model, looked up once a dab rather than once a cell.
+    const CBlendingProfile* pProfile = &CBlendingProfile::Shared();
 };
 
 CImage8* CBitmapBrush::LevelFor(CImage8& map, CGaussianPyramid& pyramid, float scale)
@@ -165,6 +177,12 @@ int CBitmapBrush::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabPara
         for (gCArray<uint32_t>* row : {&job.aCover, &job.aPaper})
             if (row->SetSize(width) != kErrNone)
                 return int(kErrOutOfMemory);
+        for (gCArray<CPixel>* row : {&job.aPaint, &job.aMixed})
+            if (row->SetSize(width) != kErrNone)
+                return int(kErrOutOfMemory);
+        if (job.aCells.SetSize(width) != kErrNone || job.aSampleX.SetSize(width) != kErrNone ||
+            job.aSampleY.SetSize(width) != kErrNone)
+            return int(kErrOutOfMemory);
         job.Place(pNavs, rect, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
     };
@@ -200,6 +218,9 @@ void CBitmapBrush::SampleRow(SThreadData& job, const SDabView& view, int32_t y)
     row.rR = view.R;
     row.rK = view.k;
     bitmapdab::HeadRow(*view.head, row, pHead, n);
+    // Pick-up paint comes from the loaded colour at the same points.
+    if (view.mode == kPickup && !p.fMeasureOnly)
+        bitmapdab::HeadPointsRow(row, job.aSampleX.GetData(), job.aSampleY.GetData(), n);
     for (int32_t i = 0; (pGrain || pLoad) && i < n; ++i) {
         const float dx = float(job.rect.left + i) - m_ptDabCentre.x;
         if (pGrain)
@@ -334,8 +355,19 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
     const CImNav16* pMask = job.pNavs->m_pMaskNav;
     if (view.mode == kErase && !pMask)
         return EraseCells(pMap, job.rect.left, y, pCover, n, first, last);
-    const float dy = float(y) - m_ptDabCentre.y;
     CImNav loaded(view.mode == kPickup ? &m_LoadedColour : nullptr);
+    // Pick-up paint is gathered first: each cell's paint and colour, then
+    // the colours mixed a row at a time, then laid.
+    CPixel* pPaint = job.aPaint.GetData();
+    CPixel* pMixed = job.aMixed.GetData();
+    CPaintCell** ppCell = job.aCells.GetData();
+    const int32_t* pU = job.aSampleX.GetData();
+    const int32_t* pV = job.aSampleY.GetData();
+    int32_t laidFirst = n, laidLast = -1;
+    if (view.mode != kErase) {
+        std::fill_n(pPaint, n, CPixel(0));
+        std::fill_n(pMixed, n, CPixel(0));
+    }
     CPaintCell* pCells = nullptr;  // the row in the current tile
     int32_t tileX = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -362,50 +394,73 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
             tileX = x & ~kEdge;
         }
         CPaintCell& cell = pCells[x & kEdge];
-        const CPaintCell before = cell;
         if (view.mode == kErase) {
+            const CPaintCell before = cell;
             bitmapdab::EraseCell(cell, c);
-        } else {
-            const float dx = float(x) - m_ptDabCentre.x;
-            const float u = (dx * p.rCos - dy * p.rSin + view.R) * view.k;
-            const float v = (dx * p.rSin + dy * p.rCos + view.R) * view.k;
-            const int32_t lx = std::clamp(Fixed(u) >> 16, 0, m_ColourArea.right - m_ColourArea.left - 1);
-            const int32_t ly = std::clamp(Fixed(v) >> 16, 0, m_ColourArea.bottom - m_ColourArea.top - 1);
-            if (!loaded.m_pData)
-                continue;
-            uint32_t P = loaded.Row(m_ColourArea.top + ly)[m_ColourArea.left + lx].m_nValue;
-            const uint32_t r = ((c >> 8) + 1) * (P >> 8);
-            if (r < (1u << 24))
-                continue;
-            P = (P & 0xFFFFFFu) | (r & 0xFF000000u);
-            const uint32_t base = p.variation.base.m_nValue;
-            if (m_Settings.rColourPull > 0 && (base & 0xFFFFFFu) != (P & 0xFFFFFFu))
-                P = Pulled(P, base, uint32_t(LRound(m_Settings.rColourPull * 256)));
-            if (view.fVary)
-                P = VariedColour(P, p.variation, view.rHue, view.rLight, view.rCurrentHue, view.rCurrentSat);
-            const uint32_t alpha = cell.Alpha();
-            CBlendingProfile::Shared().Blend(cell, CPixel(P), view.nWet, view.nMetal);
-            if (view.fLockedAlpha)
-                cell.m_nColour = (cell.m_nColour & 0xFFFFFFu) | (alpha << 24);
-            if (view.loadNav && job.aLoad[i] != 0) {
-                const float h = m_Settings.rHeight;
-                const long target = std::max(0L, LRound(50 * float(job.aLoad[i]) * h -
-                                                         float(m_nSegmentIndex) * (80 * h + 40) * h *
-                                                             m_Settings.rHeightFade));
-                const int32_t H = cell.m_nHeight;
-                const int32_t moved = H + int32_t((int64_t(target - H) * c + 0x7FFF) >> 16);
-                cell.m_nHeight = uint16_t(std::clamp(moved, 0, 65535));
-                if (m_Settings.rWetness > 0 && cell.m_nHeight >= 3)
-                    cell.m_nGlossWet |= 1u;
-            }
-        }
-        if (cell == before && cell.m_nGlossWet == before.m_nGlossWet)
+            NoteChangedCell(before, cell, x, first, last);
             continue;
-        if (last < first)
-            first = x;
-        last = x;
+        }
+        const uint32_t P = loaded.m_pData ? PickedUpPaint(job.params, view, loaded, pU[i], pV[i], c) : 0;
+        if (P >> 24 == 0)
+            continue;
+        pPaint[i] = CPixel(P);
+        pMixed[i] = cell.Colour();
+        ppCell[i] = &cell;
+        laidFirst = std::min(laidFirst, i);
+        laidLast = i;
     }
+    if (laidLast < laidFirst)
+        return kErrNone;
+    view.pProfile->BlendRow(pMixed + laidFirst, pPaint + laidFirst, laidLast - laidFirst + 1);
+    for (int32_t i = laidFirst; i <= laidLast; ++i)
+        if (pPaint[i].Alpha() != 0) {
+            CPaintCell& cell = *ppCell[i];
+            const CPaintCell before = cell;
+            LayPaint(view, cell, pMixed[i], pPaint[i], job.aLoad[i], pCover[i]);
+            NoteChangedCell(before, cell, job.rect.left + i, first, last);
+        }
     return kErrNone;
+}
+
+// The paint the loaded colour lays from its 16.16 point (u, v) under
+// coverage c, varied; none (alpha 0) where it is too thin to lay.
+uint32_t CBitmapBrush::PickedUpPaint(const SDabParams& p, const SDabView& view, CImNav& loaded, int32_t u, int32_t v,
+                                     uint32_t c) const
+{
+    const int32_t lx = std::clamp(u >> 16, 0, m_ColourArea.right - m_ColourArea.left - 1);
+    const int32_t ly = std::clamp(v >> 16, 0, m_ColourArea.bottom - m_ColourArea.top - 1);
+    uint32_t P = loaded.Row(m_ColourArea.top + ly)[m_ColourArea.left + lx].m_nValue;
+    const uint32_t r = ((c >> 8) + 1) * (P >> 8);
+    if (r < (1u << 24))
+        return 0;
+    P = (P & 0xFFFFFFu) | (r & 0xFF000000u);
+    const uint32_t base = p.variation.base.m_nValue;
+    if (m_Settings.rColourPull > 0 && (base & 0xFFFFFFu) != (P & 0xFFFFFFu))
+        P = Pulled(P, base, uint32_t(LRound(m_Settings.rColourPull * 256)));
+    if (view.fVary)
+        P = VariedColour(P, p.variation, view.rHue, view.rLight, view.rCurrentHue, view.rCurrentSat);
+    return P;
+}
+
+// The paint laid into the cell whose colour and the paint mix to mixed;
+// the load map raises the paint's height under coverage c.
+void CBitmapBrush::LayPaint(const SDabView& view, CPaintCell& cell, CPixel mixed, CPixel paint, uint8_t load,
+                            uint32_t c) const
+{
+    const uint32_t alpha = cell.Alpha();
+    view.pProfile->SetBlended(cell, mixed, paint, view.nWet, view.nMetal);
+    if (view.fLockedAlpha)
+        cell.m_nColour = (cell.m_nColour & 0xFFFFFFu) | (alpha << 24);
+    if (!view.loadNav || load == 0)
+        return;
+    const float h = m_Settings.rHeight;
+    const long target = std::max(0L, LRound(50 * float(load) * h -
+                                             float(m_nSegmentIndex) * (80 * h + 40) * h * m_Settings.rHeightFade));
+    const int32_t H = cell.m_nHeight;
+    const int32_t moved = H + int32_t((int64_t(target - H) * c + 0x7FFF) >> 16);
+    cell.m_nHeight = uint16_t(std::clamp(moved, 0, 65535));
+    if (m_Settings.rWetness > 0 && cell.m_nHeight >= 3)
+        cell.m_nGlossWet |= 1u;
 }
 
 // Row y from column left erased without a mask, a tile's run at a time; a

@@ -38,6 +38,28 @@ bool SameArea(const gCRect& a, const gCRect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Picked-up paint whose point the mask does not leave wholly open is
+// dropped; first and last narrow to the columns that keep paint.
+void MaskPickedPaint(const CImNav16& mask, const bitmapdab::SPickRow& pick, CPixel* pPaint, int32_t& first,
+                     int32_t& last)
+{
+    int32_t kept = last + 1, keptLast = -1;
+    for (int32_t i = first; i <= last; ++i) {
+        if (pPaint[i].m_nValue == 0)
+            continue;
+        float x = 0, y = 0;
+        bitmapdab::PickPoint(pick, i, x, y);
+        if (CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(mask, RoundToInt(x), RoundToInt(y))) < 255) {
+            pPaint[i] = CPixel(0);
+            continue;
+        }
+        kept = std::min(kept, i);
+        keptLast = i;
+    }
+    first = kept;
+    last = keptLast;
+}
+
 } // namespace
 
 void CBitmapBrush::PushHue(float& h, float l, float& s, const SColourVariation& v)
@@ -131,6 +153,8 @@ int CBitmapBrush::RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CI
     const int32_t rows = m_ColourArea.bottom - m_ColourArea.top;
     const auto bands = SplitAppToolRows(0, rows, 4, 12);
     const auto prepare = [&](SThreadData& job, const CRenderBands::SBand& band) {
+        if (pLevel && !SizePickUpRows(job, pLevel->Width()))
+            return int(kErrOutOfMemory);
         job.Place(pNavs, m_ColourArea, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
     };
@@ -148,7 +172,8 @@ int CBitmapBrush::RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CI
 }
 
 // Paint under the head goes into the loaded colour, in proportion to the
-// head's pick-up. Each band reads the cells through its own navigator.
+// head's pick-up. Each band reads the cells through its own navigator; a
+// row's paint is gathered, then mixed in a row at a time.
 void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
 {
     CLayerNavs* pNavs = job.pNavs;
@@ -164,27 +189,39 @@ void CBitmapBrush::SampleChunk(SThreadData& job, CImage8& level)
     const float cw = float(head.m_nWidth - 1) / 2, ch = float(head.m_nHeight - 1) / 2;
     const CImNav16* pMask = pNavs->m_pMaskNav;
     const CBlendingProfile& profile = CBlendingProfile::Shared();
-    const float keep = 1 - m_Settings.rPickupResistance;
+    static_assert(sizeof(CPixel) == sizeof(uint32_t));
+    CPixel* pPaint = job.aPaint.GetData();
+    CPixel* pSampled = job.aSampled.GetData();
+    int32_t* pX = job.aSampleX.GetData();
+    int32_t* pY = job.aSampleY.GetData();
+    bitmapdab::SPickRow pick;
+    pick.rCw = cw;
+    pick.rSin = p.rSin;
+    pick.rCos = p.rCos;
+    pick.rK = k;
+    pick.rCx = m_ptDabCentre.x;
+    pick.rCy = m_ptDabCentre.y;
+    pick.rKeep = 1 - m_Settings.rPickupResistance;
     for (int32_t row = job.nFirstRow; row < std::min(job.nEndRow, head.m_nHeight); ++row) {
         const uint8_t* pHead = head.Row(row);
-        CPixel* pLoaded = loaded.Row(row);
-        const float dr = float(row) - ch;
-        for (int32_t i = 0; i < head.m_nWidth; ++i) {
-            const uint32_t t = uint32_t(LRound(keep * float(pHead[i])));
-            if (t == 0)
-                continue;
-            const float di = float(i) - cw;
-            const float x = (di * p.rCos - dr * p.rSin) / k + m_ptDabCentre.x;
-            const float y = (di * p.rSin + dr * p.rCos) / k + m_ptDabCentre.y;
-            const uint32_t colour = cells.SubSamplePixel(bitmapdab::Fixed(x), bitmapdab::Fixed(y)).m_nValue;
-            const uint32_t alpha = ((t + 1) * (colour >> 8)) >> 24;
-            if (alpha == 0)
-                continue;
-            if (pMask && CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, RoundToInt(x), RoundToInt(y))) < 255)
-                continue;
-            pLoaded[i] = profile.Blend(pLoaded[i], CPixel((colour & 0xFFFFFFu) | (alpha << 24)));
-        }
+        pick.rDr = float(row) - ch;
+        // The cells under the head's picking points, sampled as a row.
+        bitmapdab::PickPointsRow(pHead, pick, pX, pY, head.m_nWidth);
+        cells.SubSamplePixelRow(pX, pY, pSampled, head.m_nWidth);
+        int32_t first = 0, last = -1;
+        bitmapdab::PickedPaintRow(pHead, pick, reinterpret_cast<const uint32_t*>(pSampled),
+                                  reinterpret_cast<uint32_t*>(pPaint), head.m_nWidth, first, last);
+        if (pMask)
+            MaskPickedPaint(*pMask, pick, pPaint, first, last);
+        if (first <= last)
+            profile.BlendRow(loaded.Row(row) + first, pPaint + first, last - first + 1);
     }
+}
+
+bool CBitmapBrush::SizePickUpRows(SThreadData& job, int32_t width)
+{
+    return job.aPaint.SetSize(width) == kErrNone && job.aSampled.SetSize(width) == kErrNone &&
+           job.aSampleX.SetSize(width) == kErrNone && job.aSampleY.SetSize(width) == kErrNone;
 }
 
 void CBitmapBrush::UnloadChunk(SThreadData& job)

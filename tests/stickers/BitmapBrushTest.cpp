@@ -6,6 +6,7 @@
 #include "base/gCImageCodec.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImNav.h"
+#include "raster/TargetsKit.h"
 #include "stickers/BitmapDabRow.h"
 #include "stickers/CBitmapBrush.h"
 #include "support/ScratchFolder.h"
@@ -459,7 +460,54 @@ TEST_F(BitmapBrush, TheVectorDabRowsEqualTheScalarOnes)
                 bitmapdab::HeadRow(level, row, vec.data(), n);
                 bitmapdab::HeadRowScalar(level, row, ref.data(), n);
                 EXPECT_EQ(vec, ref) << n << " " << trial;
+                std::vector<int32_t> u(static_cast<size_t>(n)), v(static_cast<size_t>(n));
+                std::vector<int32_t> refU(static_cast<size_t>(n)), refV(static_cast<size_t>(n));
+                bitmapdab::HeadPointsRow(row, u.data(), v.data(), n);
+                bitmapdab::HeadPointsRowScalar(row, refU.data(), refV.data(), n);
+                EXPECT_EQ(u, refU) << n << " " << trial;
+                EXPECT_EQ(v, refV) << n << " " << trial;
             }
+        }
+    }
+    // Picking points of head rows at random angles and scales, some far off
+    // the canvas, with pick-ups that round to 0 for the faint head values.
+    for (const int32_t n : {1, 7, 17, 33, 101, 257}) {
+        std::vector<uint8_t> headRow(static_cast<size_t>(n));
+        for (uint8_t& value : headRow)
+            value = uint8_t(draw() % 3 == 0 ? draw() % 3 : draw());
+        for (const float far : {0.0f, 4.0e4f}) {
+            bitmapdab::SPickRow pick;
+            pick.rCw = float(n - 1) / 2;
+            pick.rDr = uniform(-80, 80);
+            const float a = uniform(0, 6.3f);
+            pick.rSin = std::sin(a);
+            pick.rCos = std::cos(a);
+            pick.rK = uniform(0.05f, 3);
+            pick.rCx = uniform(-50, 900) + far;
+            pick.rCy = uniform(-50, 900);
+            pick.rKeep = uniform(0.2f, 1);
+            std::vector<int32_t> refX(static_cast<size_t>(n)), refY(static_cast<size_t>(n));
+            bitmapdab::PickPointsRowScalar(headRow.data(), pick, refX.data(), refY.data(), n);
+            // The paint picked up from colours of every alpha, faint ones
+            // leaving none.
+            std::vector<uint32_t> sampled(static_cast<size_t>(n)), refPaint(static_cast<size_t>(n));
+            for (uint32_t& colour : sampled)
+                colour = draw() % 4 == 0 ? (draw() % 3) << 24 | (draw() & 0xFFFFFF) : uint32_t(draw());
+            int32_t refFirst = 0, refLast = 0;
+            bitmapdab::PickedPaintRowScalar(headRow.data(), pick, sampled.data(), refPaint.data(), n, refFirst,
+                                            refLast);
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<int32_t> vecX(size_t(n), 1), vecY(size_t(n), 1);
+                bitmapdab::PickPointsRow(headRow.data(), pick, vecX.data(), vecY.data(), n);
+                EXPECT_EQ(vecX, refX) << target << " " << n;
+                EXPECT_EQ(vecY, refY) << target << " " << n;
+                std::vector<uint32_t> paint(size_t(n), 1);
+                int32_t first = 0, last = 0;
+                bitmapdab::PickedPaintRow(headRow.data(), pick, sampled.data(), paint.data(), n, first, last);
+                EXPECT_EQ(paint, refPaint) << target << " " << n;
+                EXPECT_EQ(first, refFirst) << target << " " << n;
+                EXPECT_EQ(last, refLast) << target << " " << n;
+            });
         }
     }
     for (const int32_t n : {1, 7, 17, 33, 101, 257}) {
@@ -755,6 +803,46 @@ TEST_F(BitmapBrushStroke, EraseAndPickUpChangeTheCellsUnderTheStroke)
     const std::vector<CPaintCell> mixed = Stroke(picker, Line());
     EXPECT_NE(At(mixed, 80, 81).m_nColour, 0xFF2040C0u);
     EXPECT_EQ(At(mixed, 80, 10), (CPaintCell{0xFF2040C0u, 40, 0x40, 0}));
+}
+
+TEST_F(BitmapBrushStroke, PickUpStrokesPaintWhatTheyPaintedBefore)
+{
+    // Over wet stripes (one of them translucent), plain, with the colour
+    // pulled and varied, and with the transparency locked; on one thread and
+    // in bands alike. A faster pick-up must leave every digest as it is.
+    struct SCase {
+        float pull, variation;
+        bool fLocked;
+        uint64_t digest;
+    };
+    const SCase cases[] = {
+        {0, 0, false, 0x6F921A24202F7703u},
+        {0.3f, 0.6f, false, 0x54AD38C75426A38Bu},
+        {0, 0, true, 0x6A6593B12FD139E6u},
+    };
+    for (const SCase& c : cases) {
+        m_PrepareLayer = [&c](CLayer& layer) {
+            layer.m_fPreserveTransparency = c.fLocked ? 1 : 0;
+            CPaintCellNav nav(&layer.m_Cells, nullptr);
+            for (int32_t y = 0; y < kSide; ++y)
+                for (int32_t x = 0; x < kSide; ++x) {
+                    const CPaintCell cell = Stripe(x, y);
+                    nav.SetRandomCell(x, y, &cell);
+                }
+        };
+        const std::vector<CPaintCell> cells = ExpectBandsMatch([&](bool) {
+            B brush;
+            Scattered(brush);
+            brush.m_rSize = 0.4f;
+            brush.m_Settings.fNoPickup = 0;
+            brush.m_Settings.rPaintLoad = 0.9f;
+            brush.m_Settings.rColourPull = c.pull;
+            brush.m_Settings.rHueVariation = brush.m_Settings.rLightnessVariation = c.variation;
+            return Stroke(brush, Line());
+        });
+        EXPECT_EQ(Digest(cells), c.digest) << std::hex << Digest(cells) << " pull " << c.pull;
+    }
+    m_PrepareLayer = nullptr;
 }
 
 TEST_F(BitmapBrushStroke, ATaperRepaintsTheStrokeAtPenUp)
