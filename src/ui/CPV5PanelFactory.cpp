@@ -5,8 +5,10 @@
 #include "ui/CPV2Progress.h"
 #include "ui/CPV3DropDialog.h"
 #include "ui/CPV3FloatingColourPicker.h"
+#include "ui/CPV3FloatingPreciseColourPane.h"
 #include "ui/CPV3PodColourPicker.h"
 #include "ui/CPV3PodToolPicker.h"
+#include "ui/CPV3PreciseColourPane.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4FontPicker.h"
 #include "ui/CPV5DocumentsPane.h"
@@ -46,6 +48,10 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4FontPicker;
     case CPV3DropDialog::kPanelID:
         return new (std::nothrow) CPV3DropDialog;
+    case CPV3PreciseColourPane::kPanelID:
+        return new (std::nothrow) CPV3PreciseColourPane;
+    case CPV3FloatingPreciseColourPane::kPanelID:
+        return new (std::nothrow) CPV3FloatingPreciseColourPane;
     default:
         return nullptr;
     }

@@ -499,6 +499,9 @@ public:
     int LargeLayerThumbs() const { return m_fLargeLayerThumbs; }
     int32_t ComplementaryMode() const { return m_nComplementaryMode; }
     int32_t ColourPickerMode() const { return m_nColourPickerMode; }
+    // The precise colour picker's last used type (0..6), kept with the settings.
+    int32_t PrecisePickerType() const { return m_nPrecisePickerType; }
+    void SetPrecisePickerType(int32_t type) { m_nPrecisePickerType = type; }
     int32_t SwatchDisplayMode() const { return m_nSwatchDisplayMode; }
     // The main backdrop while it lives, else null.
     CBackdrop* Backdrop() const { return m_BackdropLife.expired() ? nullptr : m_pBackdrop; }
@@ -701,6 +704,7 @@ private:
     int32_t m_fLargeLayerThumbs = 0;
     int32_t m_nComplementaryMode = 0;
     int32_t m_nColourPickerMode = 2;
+    int32_t m_nPrecisePickerType = 2;
     static inline CCommandEventSink* s_pEventSink = nullptr;
     int32_t m_fPrefsWrittenForQuit = 0;
     int32_t m_fFullPrefsWritten = 0;
