@@ -1,0 +1,73 @@
+// The new painting pane's size entry as a user meets it in the real
+// program: millimetres chosen from the units menu, 210 × 297 typed at 300
+// pixels per inch, and the painting made is 2480 × 3508 pixels, as its
+// export shows.
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/BuildRoot.h"
+
+namespace {
+
+// The pane: title bar 30, margin 12; the units button (26 square) at 250
+// from the size entry's left edge on the width's row.
+constexpr int kTitle = 30, kMargin = 12, kUnitsButtonX = 250, kButton = 26;
+// The fields: 70 from the size entry's left edge, rows 32 apart (width, height, resolution).
+constexpr int kFieldX = 70, kRowStep = 32;
+// Millimetres are the units menu's third item; Export… the File menu's sixth.
+constexpr int kMillimetresItem = 2, kExportItem = 5;
+
+} // namespace
+
+TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(0, 0);
+    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "File ▸ New showed no pane";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+
+    const Screenshot before = session.ShootWhenStill(pane->box);
+    session.Click(pane->box.x + kMargin + kUnitsButtonX + kButton / 2, pane->box.y + kTitle + kMargin + kButton / 2);
+    for (int i = 0; i <= kMillimetresItem; ++i)
+        session.Key("Down");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != before; }))
+        << "choosing millimetres changed nothing";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    // The resolution clicked and its text replaced, then Tab round to the width and the height.
+    session.Click(pane->box.x + kMargin + kFieldX + 20, pane->box.y + kTitle + kMargin + 2 * kRowStep + kButton / 2);
+    session.Key("ctrl+a");
+    session.Type("300");
+    session.Key("Tab");
+    session.Type("210");
+    session.Key("Tab");
+    session.Type("297");
+    session.Key("Tab");
+    session.ShootWhenStill(pane->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-size-entry.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
+    ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no new painting";
+
+    const std::string path = session.HomeFolder() + "/a4.png";
+    session.ChooseMenuItem(0, kExportItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
+    ASSERT_TRUE(chooser) << "File ▸ Export… showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    session.Key("ctrl+a");
+    session.Type("a4.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(path); })) << "no PNG was written";
+    Screenshot exported;
+    ASSERT_TRUE(session.WaitUntil([&] { return exported.Load(path); }));
+    EXPECT_EQ(exported.Box().width, 2480);
+    EXPECT_EQ(exported.Box().height, 3508);
+}
