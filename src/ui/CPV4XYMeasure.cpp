@@ -16,7 +16,9 @@ bool HasResolution(float resolution)
 
 int CPV4XYMeasure::Setup(const CPV4XYMeasureSetup& setup, gCCmdTarget* owner)
 {
-    if (setup.m_nMinWidth < 1 || setup.m_nMinHeight < 1 || setup.m_nMinWidth > setup.m_nMaxWidth ||
+    // A size is at least a pixel; a position may lie on the first one.
+    const int32_t least = setup.m_anOptions[kOptSizeMode] ? 1 : 0;
+    if (setup.m_nMinWidth < least || setup.m_nMinHeight < least || setup.m_nMinWidth > setup.m_nMaxWidth ||
         setup.m_nMinHeight > setup.m_nMaxHeight)
         return kErrBadParam;
     m_Setup = setup;
@@ -46,12 +48,12 @@ int32_t CPV4XYMeasure::ClampHeight(int32_t height) const
     return std::clamp(height, m_Setup.m_nMinHeight, m_Setup.m_nMaxHeight);
 }
 
-int32_t CPV4XYMeasure::ToPixels(float value, int32_t minimum) const
+int32_t CPV4XYMeasure::ToPixels(float value, int32_t minimum, int32_t units) const
 {
     if (!std::isfinite(value))
         return minimum;
-    const float resolution = m_nUnits == kPixels ? 1.0f : m_rResolution;
-    return CCanvas::GetPixelsFromOtherUnit(value, resolution, m_nUnits);
+    const float resolution = units == kPixels ? 1.0f : m_rResolution;
+    return CCanvas::GetPixelsFromOtherUnit(value, resolution, units);
 }
 
 float CPV4XYMeasure::WidthInUnits() const
@@ -64,16 +66,21 @@ float CPV4XYMeasure::HeightInUnits() const
     return CCanvas::GetUnitValueFromPixels(m_nHeight, m_rResolution, m_nUnits);
 }
 
-void CPV4XYMeasure::EnterWidth(float value)
-{
-    m_nWidth = ClampWidth(ToPixels(value, m_Setup.m_nMinWidth));
-    FollowWidth();
-}
+void CPV4XYMeasure::EnterWidth(float value) { EnterSide(value, 1, m_nUnits); }
 
-void CPV4XYMeasure::EnterHeight(float value)
+void CPV4XYMeasure::EnterHeight(float value) { EnterSide(value, 0, m_nUnits); }
+
+void CPV4XYMeasure::EnterPixels(float value, int width) { EnterSide(value, width, kPixels); }
+
+void CPV4XYMeasure::EnterSide(float value, int width, int32_t units)
 {
-    m_nHeight = ClampHeight(ToPixels(value, m_Setup.m_nMinHeight));
-    FollowHeight();
+    if (width) {
+        m_nWidth = ClampWidth(ToPixels(value, m_Setup.m_nMinWidth, units));
+        FollowWidth();
+    } else {
+        m_nHeight = ClampHeight(ToPixels(value, m_Setup.m_nMinHeight, units));
+        FollowHeight();
+    }
 }
 
 void CPV4XYMeasure::FollowWidth()

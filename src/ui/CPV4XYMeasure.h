@@ -43,8 +43,8 @@ public:
     // owner, the resolution editable.
     enum EOption : int { kOptShowPercent, kOptShowAspectLock, kOptAspectLock, kOptSizeMode, kOptOwnerTraceSize,
                          kOptEditableResolution };
-    // kErrBadParam for limits that hold no size (a minimum below 1 or above
-    // its maximum); else kErrNone with the size clamped into them. The owner
+    // kErrBadParam for limits that hold no size (a minimum below 1, or 0 for
+    // a position, or above its maximum); else kErrNone with the size clamped into them. The owner
     // (may be null) answers the trace button.
     int Setup(const CPV4XYMeasureSetup& setup, gCCmdTarget* owner);
 
@@ -62,6 +62,8 @@ public:
     // size's ratio (not the current one).
     void EnterWidth(float value);
     void EnterHeight(float value);
+    // The same for a side typed in whole pixels, whatever the units shown.
+    void EnterPixels(float value, int width);
     void SetPixelSize(int32_t width, int32_t height);
 
     // The sides as percentages of the reference size (100 without one).
@@ -101,7 +103,9 @@ public:
 private:
     int32_t ClampWidth(int32_t width) const;
     int32_t ClampHeight(int32_t height) const;
-    int32_t ToPixels(float value, int32_t minimum) const;
+    int32_t ToPixels(float value, int32_t minimum) const { return ToPixels(value, minimum, m_nUnits); }
+    int32_t ToPixels(float value, int32_t minimum, int32_t units) const;
+    void EnterSide(float value, int width, int32_t units);
     static int32_t Percent(int32_t side, int32_t reference);
     // The other side by the reference ratio while the lock is on.
     void FollowWidth();

@@ -11,6 +11,7 @@
 #include "ui/CPV3PreciseColourPane.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4FontPicker.h"
+#include "ui/CPV4PointInputPane.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
@@ -52,6 +53,8 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3PreciseColourPane;
     case CPV3FloatingPreciseColourPane::kPanelID:
         return new (std::nothrow) CPV3FloatingPreciseColourPane;
+    case CPV4PointInputPane::kPanelID:
+        return new (std::nothrow) CPV4PointInputPane;
     default:
         return nullptr;
     }

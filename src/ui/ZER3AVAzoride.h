@@ -385,6 +385,9 @@ public:
     };
     // A resize is clamped to 50..32000 pixels a side, in the answer too. 0.
     int HandlePointInput(CPV5Pane* pane, SPointAnswer& answer);
+    // The point input pane asks for the painting's new size (its answer
+    // resizes it). 0 without a painting, or the pane's failure.
+    int AskPaintingSize();
     // The string prompts for a layer's name and opacity (in percent); the
     // answers come back to HandleStringPrompt. 0, or the prompt's failure.
     int AskLayerName(int32_t layer);

@@ -1,7 +1,7 @@
-// The new painting pane's size entry as a user meets it in the real
-// program: millimetres chosen from the units menu, 210 × 297 typed at 300
-// pixels per inch, and the painting made is 2480 × 3508 pixels, as its
-// export shows.
+// The size entries as a user meets them in the real program: in the new
+// painting pane millimetres chosen from the units menu, 210 × 297 typed at
+// 300 pixels per inch make a painting of 2480 × 3508 pixels, as its export
+// shows; Edit ▸ Painting Size… resizes the painting, its proportions kept.
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@ constexpr int kTitle = 30, kMargin = 12, kUnitsButtonX = 250, kButton = 26;
 constexpr int kFieldX = 70, kRowStep = 32;
 // Millimetres are the units menu's third item; Export… the File menu's sixth.
 constexpr int kMillimetresItem = 2, kExportItem = 5;
+// Where Edit's title lies on the menu bar.
+constexpr int kEditMenuX = 59, kMenuBarY = 12;
 
 } // namespace
 
@@ -70,4 +72,56 @@ TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
     ASSERT_TRUE(session.WaitUntil([&] { return exported.Load(path); }));
     EXPECT_EQ(exported.Box().width, 2480);
     EXPECT_EQ(exported.Box().height, 3508);
+}
+
+namespace {
+
+// The painting exported as a PNG into the home folder under the name: its size.
+std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string& name)
+{
+    const std::string path = session.HomeFolder() + "/" + name;
+    session.ChooseMenuItem(0, kExportItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
+    if (!chooser || !session.WaitForFocus(chooser->id))
+        return std::nullopt;
+    session.Key("ctrl+a");
+    session.Type(name);
+    session.Key("Return");
+    Screenshot exported;
+    if (!session.WaitUntil([&] { return std::filesystem::exists(path) && exported.Load(path); }))
+        return std::nullopt;
+    session.WaitForWindowGone(chooser->id);
+    return exported.Box();
+}
+
+} // namespace
+
+// Edit ▸ Painting Size… asks for the size with the proportions locked: a
+// width typed gives the height that keeps them, and OK resizes the painting.
+TEST(SizeEntryWindow, PaintingSizeKeepsTheProportionsAndResizes)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<ScreenBox> before = ExportedSize(session, "before.png");
+    ASSERT_TRUE(before) << "the painting could not be exported";
+
+    const std::vector<WindowInfo> known = session.Windows();
+    // Edit, then its last item: Up from the menu's top wraps round to it.
+    const ScreenBox main = session.Main().box;
+    session.Click(main.x + kEditMenuX, main.y + kMenuBarY);
+    session.Key("Up");
+    session.Key("Return");
+    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "Edit ▸ Painting Size… showed no pane";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    session.Type("1000");
+    session.Key("Tab");
+    session.ShootWhenStill(pane->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-point-input.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
+
+    const std::optional<ScreenBox> after = ExportedSize(session, "after.png");
+    ASSERT_TRUE(after) << "the resized painting could not be exported";
+    EXPECT_EQ(after->width, 1000);
+    EXPECT_NEAR(after->height, 1000.0 * before->height / before->width, 0.51);
 }
