@@ -7,7 +7,7 @@
 #include "canvas/CProxyCanvas.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "documents/CDocumentManager.h"
-#include "panels/PanelLayout.h"
+#include "ui/WidgetPlacing.h"
 #include "framework/CAppBase.h"
 #include "text/CTextList.h"
 #include "text/CTxEdWidget.h"

@@ -57,7 +57,7 @@ int32_t CPV3PreciseColourPane::LastPickerType()
 
 CImWidget* CPV3PreciseColourPane::AddPicker(CWidget* parent, int32_t id, float x, float y, float w, float h)
 {
-    auto* picker = PlaceWidget<CImWidget>(parent, uint32_t(id), x, y, w, h);
+    auto* picker = Pressable(PlaceWidget<CImWidget>(parent, uint32_t(id), x, y, w, h));
     if (!picker)
         return nullptr;
     int rc = kErrNone;
@@ -79,8 +79,8 @@ int CPV3PreciseColourPane::BuildPickers(CWidget* parent, float x, float y)
         return kErrCreateObject;
     if (!m_fModal)
         return kErrNone;
-    CRoRectWidget* initial = PlaceRoundedBox(parent, kInitialSwatch, swatchX, y + kSwatchHeight + 4, kSwatchWidth,
-                                             kSwatchHeight, 6, CPixel(0xFF000000), kSwatchBorder);
+    CRoRectWidget* initial = Pressable(PlaceRoundedBox(parent, kInitialSwatch, swatchX, y + kSwatchHeight + 4,
+                                                       kSwatchWidth, kSwatchHeight, 6, CPixel(0xFF000000), kSwatchBorder));
     if (!initial || !AddBorderlessButton(initial, kInitialSwatch, 0, 0, -1))
         return kErrCreateObject;
     return kErrNone;

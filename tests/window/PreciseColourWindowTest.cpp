@@ -21,6 +21,8 @@ constexpr int kWindowMenu = 3, kPreciseItem = 3;
 // blue), each 330 wide with its value field (56 wide) at the right.
 constexpr int kTitle = 30, kMargin = 12, kSliderPage = 336, kRowStep = 30, kRowHeight = 26, kRowWidth = 330,
               kField = 56, kRedRow = 3;
+// The colour field (200 square) at the margin, the swatch of the colour 256 from the left (64 × 44).
+constexpr int kFieldSide = 200, kSwatchX = 256, kSwatchWidth = 64, kSwatchHeight = 44;
 
 // A deep blue as typed (20, 40, 230), lit and grained by the canvas.
 bool DeepBlue(uint32_t pixel)
@@ -56,6 +58,13 @@ TEST(PreciseColourWindow, TypedRedGreenAndBlueMakeThePaintingColour)
         return ScreenBox{picker->box.x + kSliderPage, picker->box.y + kTitle + kMargin + row * kRowStep, kRowWidth,
                          kRowHeight};
     };
+    // A click in the field picks there: its top right corner is white in the lightness and saturation field.
+    const ScreenBox swatch{picker->box.x + kSwatchX, picker->box.y + kTitle + kMargin, kSwatchWidth, kSwatchHeight};
+    session.Click(picker->box.x + kMargin + kFieldSide - 2, picker->box.y + kTitle + kMargin + 2);
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const uint32_t shown = session.Shoot().Pixel(swatch.CentreX(), swatch.CentreY());
+        return (shown & 0xFFFFFFu) > 0xF0F0F0u && ((shown >> 8) & 0xFF) > 0xF0 && (shown & 0xFF) > 0xF0;
+    })) << "a click in the field did not make the colour white";
     const ScreenBox red = rowBox(kRedRow), blue = rowBox(kRedRow + 2);
     const Screenshot blueBefore = session.ShootWhenStill(blue);
     // The red field opened by a click; Tab walks on to green and blue.
