@@ -161,6 +161,8 @@ int CPV3NewFile::LocalPopupMenuItemSelected(int menu, int item)
     const uint32_t menuID = uint32_t(menu), itemID = uint32_t(item);
     if (menuID == kUnitsMenu)
         return UnitsMenuItemSelected(itemID);
+    if (menuID == kSizePresetMenu)
+        return SizePresetSelected(itemID);
     if (menuID == kPresetMenu && itemID == kItemCanvasSettings) {
         DoCanvasPicker();
         return kErrHandled;

@@ -32,6 +32,10 @@ public:
     static constexpr uint32_t kWidthEdit = 1020091, kHeightEdit = 1020092;
     // The sides as percentages of the active painting's size, and the lock that keeps its proportions.
     static constexpr uint32_t kWidthPercentEdit = 150752, kHeightPercentEdit = 150753, kAspectLockToggle = 150744;
+    // The size presets' button and menu: the window's size and three screen sizes.
+    static constexpr uint32_t kSizePresetButton = 150742, kSizePresetMenu = 150760;
+    static constexpr uint32_t kItemWindowSize = 3000000341u, kItem640 = 3000000342u, kItem800 = 3000000343u,
+                              kItem1024 = 3000000344u;
     static constexpr uint32_t kResolutionEdit = 1020094, kUnitsButton = 150743, kTraceSizeButton = 150741, kUnitsMenu = 51500;
     static constexpr uint32_t kCanvasButton = 2012, kTraceButton = 2013, kPresetMenuButton = 2014,
                               kTraceMenuButton = 2015, kNoTraceWidget = 2016, kBottomWidget = 102035;
@@ -128,6 +132,8 @@ private:
     // A key a field offers first: a Tab takes what the field holds.
     int FieldKeyHeard(uint32_t key);
     int ShowUnitsMenu(gCPoint at);
+    int ShowSizePresetMenu(gCPoint at);
+    int SizePresetSelected(uint32_t itemID);
     int UnitsMenuItemSelected(uint32_t itemID);
     int SizeEntryButtonClicked(uint32_t id, gCPoint at);
     // The button of the canvas preset menu at the place in the area.

@@ -14,6 +14,8 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3TextEdit.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CBackdrop.h"
 #include "widgets/CImWidget.h"
 #include <algorithm>
 #include <charconv>
@@ -103,9 +105,12 @@ int CPV3NewFile::BuildContent()
     PlaceTextLabel(size, kUnitsLabel, gCString(), right, 0, 60, kRowHeight, kTextSize);
     PlaceTextLabel(size, kResolutionLabel, AppString(kStrResolutionUnit), right, 2 * row, 120, kRowHeight, kTextSize);
     CWidget* units = PlaceButton(size, kUnitsButton, right + 62, 0, kSmallButton, kRowHeight, kBoxRadius, kButtonFill);
-    CWidget* traceSize = PlaceButton(size, kTraceSizeButton, right, row, 140, kRowHeight, kBoxRadius, kButtonFill);
-    if (!units || !traceSize || !AddPushButton(units, int32_t(kUnitsButton), kStrPopupButton, 0, -1) ||
-        !AddPushButton(traceSize, int32_t(kTraceSizeButton), kStrTraceSize, 0, -1))
+    CWidget* traceSize = PlaceButton(size, kTraceSizeButton, right, row, 108, kRowHeight, kBoxRadius, kButtonFill);
+    CWidget* presets =
+        PlaceButton(size, kSizePresetButton, right + 114, row, kSmallButton, kRowHeight, kBoxRadius, kButtonFill);
+    if (!units || !traceSize || !presets || !AddPushButton(units, int32_t(kUnitsButton), kStrPopupButton, 0, -1) ||
+        !AddPushButton(traceSize, int32_t(kTraceSizeButton), kStrTraceSize, 0, -1) ||
+        !AddPushButton(presets, int32_t(kSizePresetButton), kStrPopupButton, 0, -1))
         return kErrCreateObject;
     const float areaTop = kMargin + sizeHeight + 10;
     CWidget* under = PlaceWidget<CWidget>(content, kUnderSize, kMargin, areaTop - 10, kWidth - 2 * kMargin, 10);
@@ -230,11 +235,50 @@ int CPV3NewFile::UnitsMenuItemSelected(uint32_t itemID)
     return kErrHandled;
 }
 
-// The size entry's own buttons: the units menu and the tracing image's size.
+// The size presets: the window's size and three screen sizes, at the
+// resolution of a new painting, in pixels.
+int CPV3NewFile::ShowSizePresetMenu(gCPoint at)
+{
+    CTextList list;
+    for (uint32_t id : {kItemWindowSize, kItem640, kItem800, kItem1024})
+        list.Add(AppString(id), int32_t(id));
+    CPV3MenuInfo info;
+    info.m_pTextList = &list;
+    info.m_nMenuID = kSizePresetMenu;
+    info.m_ptAt = at;
+    return CPV3MenuManager::DoPopupMenu(&info, this);
+}
+
+int CPV3NewFile::SizePresetSelected(uint32_t itemID)
+{
+    struct SSize {
+        uint32_t nItem;
+        int32_t nWidth, nHeight;
+    };
+    constexpr SSize kSizes[] = {{kItem640, 640, 480}, {kItem800, 800, 600}, {kItem1024, 1024, 768}};
+    gCPoint size{-1, -1};
+    for (const SSize& preset : kSizes)
+        if (preset.nItem == itemID)
+            size = gCPoint{preset.nWidth, preset.nHeight};
+    if (itemID == kItemWindowSize)
+        if (const CBackdrop* backdrop = ZER3AVAzoride::Current() ? ZER3AVAzoride::Current()->Backdrop() : nullptr)
+            size = gCPoint{backdrop->BackdropWidth(), backdrop->BackdropHeight()};
+    if (size.x <= 0 || size.y <= 0 || !m_pSizeEntry)
+        return kErrHandled;
+    m_pSizeEntry->ApplyBuiltInSize(size.x, size.y);
+    ShowSize();
+    if (Root())
+        Root()->InvalidateTotal(1);
+    return kErrHandled;
+}
+
+// The size entry's own buttons: the units and size preset menus and the tracing image's size.
 int CPV3NewFile::SizeEntryButtonClicked(uint32_t id, gCPoint at)
 {
     if (id == kUnitsButton)
         return ShowUnitsMenu(at) == kErrNone ? int(kErrHandled) : int(kErrNone);
+    if (id == kSizePresetButton)
+        return ShowSizePresetMenu(at) == kErrNone ? int(kErrHandled) : int(kErrNone);
     if (id == kAspectLockToggle && m_pSizeEntry) {
         TakeEnteredSize();
         m_pSizeEntry->SetAspectLock(!m_pSizeEntry->AspectLock());

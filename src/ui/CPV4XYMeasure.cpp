@@ -123,6 +123,14 @@ void CPV4XYMeasure::EnterPercent(float percent, int width)
         m_nHeight = ClampHeight(side(m_nRefHeight));
 }
 
+void CPV4XYMeasure::ApplyBuiltInSize(int32_t width, int32_t height)
+{
+    m_rResolution = kBuiltInResolution;
+    m_fAspectLock = 0;
+    m_nUnits = kPixels;
+    SetPixelSize(width, height);
+}
+
 float CPV4XYMeasure::TypeResolution(float typed)
 {
     const float held = std::isfinite(typed) ? std::clamp(typed, kMinResolution, kMaxResolution) : m_rResolution;

@@ -75,6 +75,10 @@ public:
     // size changes nothing. Sizes stay within their limits.
     void EnterPercent(float percent, int width);
     int AspectLock() const { return m_fAspectLock; }
+    // A built-in size: in pixels at the resolution of a new painting (72),
+    // the lock off.
+    void ApplyBuiltInSize(int32_t width, int32_t height);
+    static constexpr float kBuiltInResolution = 72.0f;
     // The lock needs a reference size on both sides; without one it stays off.
     void SetAspectLock(int on);
     int Option(EOption option) const { return m_Setup.m_anOptions[option]; }

@@ -234,3 +234,19 @@ TEST_F(NewFileEntryTest, PercentagesAndTheLockFollowTheActivePainting) {
     Click(CPV3NewFile::kAspectLockToggle);
     EXPECT_EQ(size.AspectLock(), 0);
 }
+
+// The size presets: three screen sizes, in pixels at 72
+// pixels per inch, with the lock off.
+TEST_F(NewFileEntryTest, SizePresetsTakeTheirSizeInPixels) {
+    ChooseUnits(3000000271u);
+    Click(CPV3NewFile::kAspectLockToggle);
+    struct Case { uint32_t item; int32_t width, height; };
+    for (const Case& c : {Case{CPV3NewFile::kItem640, 640, 480}, Case{CPV3NewFile::kItem800, 800, 600},
+                          Case{CPV3NewFile::kItem1024, 1024, 768}}) {
+        m_Pane.LocalPopupMenuItemSelected(CPV3NewFile::kSizePresetMenu, c.item);
+        EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), std::to_string(c.width));
+        EXPECT_EQ(Shown(CPV3NewFile::kHeightEdit), std::to_string(c.height));
+        EXPECT_EQ(Shown(CPV3NewFile::kResolutionEdit), "72");
+        EXPECT_EQ(m_Pane.SizeEntry()->AspectLock(), 0);
+    }
+}

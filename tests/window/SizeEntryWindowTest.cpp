@@ -24,6 +24,28 @@ constexpr int kFieldX = 70, kRowStep = 32;
 constexpr int kMillimetresItem = 2, kExportItem = 5;
 // Where Edit's title lies on the menu bar.
 constexpr int kEditMenuX = 59, kMenuBarY = 12;
+// The size presets' button: 114 right of the tracing size button (188 from
+// the size entry's left edge), on the height's row; 800 × 600 its third item.
+constexpr int kSizePresetX = 302, kSizePresetRow = 1, k800Item = 2;
+
+// The painting exported as a PNG into the home folder under the name: its size.
+std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string& name)
+{
+    const std::string path = session.HomeFolder() + "/" + name;
+    session.ChooseMenuItem(0, kExportItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
+    if (!chooser || !session.WaitForFocus(chooser->id))
+        return std::nullopt;
+    session.Key("ctrl+a");
+    session.Type(name);
+    session.Key("Return");
+    Screenshot exported;
+    if (!session.WaitUntil([&] { return std::filesystem::exists(path) && exported.Load(path); }))
+        return std::nullopt;
+    session.WaitForWindowGone(chooser->id);
+    return exported.Box();
+}
+
 
 } // namespace
 
@@ -59,42 +81,39 @@ TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
     ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no new painting";
 
-    const std::string path = session.HomeFolder() + "/a4.png";
-    session.ChooseMenuItem(0, kExportItem);
-    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
-    ASSERT_TRUE(chooser) << "File ▸ Export… showed no chooser";
-    ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    session.Key("ctrl+a");
-    session.Type("a4.png");
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(path); })) << "no PNG was written";
-    Screenshot exported;
-    ASSERT_TRUE(session.WaitUntil([&] { return exported.Load(path); }));
-    EXPECT_EQ(exported.Box().width, 2480);
-    EXPECT_EQ(exported.Box().height, 3508);
+    const std::optional<ScreenBox> exported = ExportedSize(session, "a4.png");
+    ASSERT_TRUE(exported) << "the painting could not be exported";
+    EXPECT_EQ(exported->width, 2480);
+    EXPECT_EQ(exported->height, 3508);
 }
 
-namespace {
-
-// The painting exported as a PNG into the home folder under the name: its size.
-std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string& name)
+// The size presets' menu: 800 × 600 chosen, OK makes a painting of that size.
+TEST(SizeEntryWindow, ASizePresetMakesAPaintingOfItsSize)
 {
-    const std::string path = session.HomeFolder() + "/" + name;
-    session.ChooseMenuItem(0, kExportItem);
-    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
-    if (!chooser || !session.WaitForFocus(chooser->id))
-        return std::nullopt;
-    session.Key("ctrl+a");
-    session.Type(name);
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(0, 0);
+    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "File ▸ New showed no pane";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    const Screenshot before = session.ShootWhenStill(pane->box);
+    session.Click(pane->box.x + kMargin + kSizePresetX + kButton / 2,
+                  pane->box.y + kTitle + kMargin + kSizePresetRow * kRowStep + kButton / 2);
+    for (int i = 0; i <= k800Item; ++i)
+        session.Key("Down");
     session.Key("Return");
-    Screenshot exported;
-    if (!session.WaitUntil([&] { return std::filesystem::exists(path) && exported.Load(path); }))
-        return std::nullopt;
-    session.WaitForWindowGone(chooser->id);
-    return exported.Box();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != before; })) << "the preset changed nothing";
+    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
+    ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no new painting";
+    const std::optional<ScreenBox> exported = ExportedSize(session, "preset.png");
+    ASSERT_TRUE(exported) << "the painting could not be exported";
+    EXPECT_EQ(exported->width, 800);
+    EXPECT_EQ(exported->height, 600);
 }
 
-} // namespace
 
 // Edit ▸ Painting Size… asks for the size with the proportions locked: a
 // width typed gives the height that keeps them, and OK resizes the painting.
