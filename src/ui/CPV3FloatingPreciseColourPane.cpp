@@ -10,8 +10,8 @@
 namespace {
 
 // The layout, in interface units: the picker page on the left, the slider page on the right.
-constexpr float kMargin = 12, kPickerPageWidth = 308, kField = 200, kPageGap = 16, kRowHeight = 26;
-constexpr float kSliderPageX = kMargin + kPickerPageWidth + kPageGap, kSliderPageWidth = 330;
+constexpr float kMargin = 12, kField = 200, kPageGap = 16;
+constexpr float kSliderPageX = kMargin + CPV3PreciseColourPane::kSliderWidth + kPageGap;
 
 } // namespace
 
@@ -42,9 +42,7 @@ int CPV3FloatingPreciseColourPane::LocalSetup(int64_t)
         return rc;
     CPV4SliderCreator metal(-1, 1, 1, 0.0f, 1.0f, 1);
     metal.m_sLabel = AppString(kStrMetalLabel);
-    CWidget* row = PlaceWidget<CWidget>(content, uint32_t(kMetalSlider), kMargin, kMargin + kField + 10,
-                                        kPickerPageWidth, kRowHeight);
-    if (!row || CPV4Slider::BuildWidgets(row) != kErrNone || !AddSlider(row, kMetalSlider, &metal, 0))
+    if (!AddRowSlider(content, kMetalSlider, kMargin, kMargin + kField + 10, metal))
         return kErrCreateObject;
     if (const int rc = BuildSliders(content, kSliderPageX, kMargin))
         return rc;
@@ -53,7 +51,7 @@ int CPV3FloatingPreciseColourPane::LocalSetup(int64_t)
                                       30, 6, CPixel(0xFF000000), 0xFF787878);
     if (!m_pSliderSwatch)
         return kErrCreateObject;
-    if (const int rc = SetContentSize(int(kSliderPageX + kSliderPageWidth + kMargin),
+    if (const int rc = SetContentSize(int(kSliderPageX + kSliderWidth + kMargin),
                                       int(kMargin + kField + 10 + kRowHeight + kMargin), 0, 0))
         return rc;
     return FinishSetup({int32_t(kMargin - 6), int32_t(kMargin + 9), int32_t(kMargin + kField + 6),

@@ -16,7 +16,6 @@ namespace {
 
 // The layout, in interface units.
 constexpr float kMargin = 12, kField = 200, kStripWidth = 24, kGap = 10, kSwatchWidth = 64, kSwatchHeight = 44;
-constexpr float kSliderWidth = 330, kRowHeight = 26, kRowGap = 4;
 constexpr uint32_t kSwatchBorder = 0xFF787878;
 
 constexpr CPV3PreciseColourPane::EWidget kSliderIDs[] = {
@@ -96,13 +95,18 @@ int CPV3PreciseColourPane::BuildSliders(CWidget* parent, float x, float y)
         creator.m_sLabel = AppString(kStrFirstSliderLabel + uint32_t(i));
         if (!hls)
             creator.m_sUnit = TextOf(u"_");
-        CWidget* row = PlaceWidget<CWidget>(parent, uint32_t(kSliderIDs[i]), x, y + float(i) * (kRowHeight + kRowGap),
-                                            kSliderWidth, kRowHeight);
-        if (!row || CPV4Slider::BuildWidgets(row) != kErrNone || !AddSlider(row, kSliderIDs[i], &creator, 0))
+        if (!AddRowSlider(parent, kSliderIDs[i], x, y + float(i) * (kRowHeight + kRowGap), creator))
             return kErrCreateObject;
     }
     ChainSliders({});
     return kErrNone;
+}
+
+CPV4Slider* CPV3PreciseColourPane::AddRowSlider(CWidget* parent, int32_t id, float x, float y,
+                                                CPV4SliderCreator& creator)
+{
+    CWidget* row = PlaceWidget<CWidget>(parent, uint32_t(id), x, y, kSliderWidth, kRowHeight);
+    return row && CPV4Slider::BuildWidgets(row) == kErrNone ? AddSlider(row, id, &creator, 0) : nullptr;
 }
 
 std::vector<CPV4Slider*> CPV3PreciseColourPane::ColourSliders() const

@@ -7,6 +7,8 @@
 
 class CImage;
 class CImWidget;
+class CPV4Slider;
+class CPV4SliderCreator;
 class CRoRectWidget;
 
 // The precise colour picker: a modal dialog that edits one colour exactly,
@@ -40,6 +42,8 @@ public:
     static constexpr uint32_t kTypeMenu = 100031;
     // The slider labels: hue, lightness, saturation, red, green, blue.
     static constexpr uint32_t kStrFirstSliderLabel = 3000000018u;
+    // The sliders' rows, in interface units.
+    static constexpr float kSliderWidth = 330, kRowHeight = 26, kRowGap = 4;
     enum EData : int {
         kDataResult = int(0xFF001170),        // to the target on OK: the address of the colour
         kDataDiamondPick = int(0xFF00116F),   // a pick of the diamond (value: a colour)
@@ -123,10 +127,12 @@ protected:
     int BuildSliders(CWidget* parent, float x, float y);
     // A picker of the id as an image widget with a borderless button and its indicator.
     CImWidget* AddPicker(CWidget* parent, int32_t id, float x, float y, float w, float h);
+    // A slider of the creator in a row of its own at the place.
+    CPV4Slider* AddRowSlider(CWidget* parent, int32_t id, float x, float y, CPV4SliderCreator& creator);
     // The sliders in Tab order, hue to blue (null where missing).
-    std::vector<class CPV4Slider*> ColourSliders() const;
+    std::vector<CPV4Slider*> ColourSliders() const;
     // Chains the sliders into a Tab ring, with extra ones after blue.
-    void ChainSliders(const std::vector<class CPV4Slider*>& extra);
+    void ChainSliders(const std::vector<CPV4Slider*>& extra);
     // The colour of the backbone (opaque black when there is none).
     static CColourHi::CColourPoint CurrentColour();
     // The diamond, the rendering and the indicators at the end of set-up.

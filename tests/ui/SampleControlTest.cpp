@@ -3,6 +3,7 @@
 // border's swatch shows transparency and its sampler switches on and off.
 #include "ColourPickerKit.h"
 #include "ControlTestKit.h"
+#include "SteppingClock.h"
 #include "support/HeadlessClicks.h"
 #include "ui/CPV3FloatingColourPicker.h"
 #include "ui/CPV3PreciseColourPane.h"
@@ -16,15 +17,6 @@
 #include <memory>
 
 namespace {
-
-// A clock that moves on a millisecond each time it is read, so that a
-// press held in a loop runs on to the release queued for its time.
-class TickingClock : public platform::PlatformClock {
-public:
-    int64_t MonotonicMicros() const override { return m_nMicros += 1000; }
-    double WallSeconds() const override { return double(m_nMicros) / 1e6; }
-    mutable int64_t m_nMicros = 0;
-};
 
 class SampleControlTest : public ColourPickerFixture {
 protected:
@@ -64,7 +56,7 @@ protected:
     }
     CUIPanel* Shown(int32_t panel) { return m_pUI->GetPanel(panel, nullptr, 0, nullptr); }
 
-    TickingClock m_Ticking;
+    SteppingClock m_Ticking;
     ControlOwner m_Owner;
 };
 

@@ -16,10 +16,10 @@ namespace {
 
 // The Window menu is the fourth; Precise Colour its fourth item.
 constexpr int kWindowMenu = 3, kPreciseItem = 3;
-// The floating picker: title bar 30, margin 12, its slider page 336 from the
+// The floating picker: title bar 30, margin 12, its slider page 358 from the
 // left with rows 26 high, 30 apart (hue, lightness, saturation, red, green,
 // blue), each 330 wide with its value field (56 wide) at the right.
-constexpr int kTitle = 30, kMargin = 12, kSliderPage = 336, kRowStep = 30, kRowHeight = 26, kRowWidth = 330,
+constexpr int kTitle = 30, kMargin = 12, kSliderPage = 358, kRowStep = 30, kRowHeight = 26, kRowWidth = 330,
               kField = 56, kRedRow = 3;
 // The colour field (200 square) at the margin, the swatch of the colour 256 from the left (64 × 44).
 constexpr int kFieldSide = 200, kSwatchX = 256, kSwatchWidth = 64, kSwatchHeight = 44;
@@ -29,15 +29,6 @@ bool DeepBlue(uint32_t pixel)
 {
     const int r = int((pixel >> 16) & 0xFF), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
     return b > r + 90 && b > g + 90;
-}
-
-int DeepBluePixels(const Screenshot& shot, const ScreenBox& box)
-{
-    int found = 0;
-    for (int y = box.y; y < box.y + box.height; y += 2)
-        for (int x = box.x; x < box.x + box.width; x += 2)
-            found += DeepBlue(shot.Pixel(x, y)) ? 1 : 0;
-    return found;
 }
 
 } // namespace
@@ -83,9 +74,9 @@ TEST(PreciseColourWindow, TypedRedGreenAndBlueMakeThePaintingColour)
     ASSERT_TRUE(session.WaitForWindowGone(picker->id)) << "the picker did not close";
     const ScreenBox canvas = session.Canvas();
     const ScreenBox band{canvas.CentreX() - 150, canvas.CentreY() - 30, 300, 60};
-    const int before = DeepBluePixels(session.ShootWhenStill(band), band);
+    const int before = session.ShootWhenStill(band).CountWhere(band, &DeepBlue);
     session.Drag(band.x + 20, band.CentreY(), band.x + band.width - 20, band.CentreY());
-    ASSERT_TRUE(session.WaitUntil([&] { return DeepBluePixels(session.Shoot(), band) > before + 40; }))
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot().CountWhere(band, &DeepBlue) > before + 40; }))
         << "the stroke is not painted in the typed colour";
     session.Shoot().Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-precise-stroke.png");
 }

@@ -47,17 +47,30 @@ std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string&
 }
 
 
+// File ▸ New's pane, once it has the keyboard.
+std::optional<WindowInfo> OpenNewPainting(WindowSession& session)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(0, 0);
+    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    return pane && session.WaitForFocus(pane->id) ? pane : std::nullopt;
+}
+
+// Return takes the pane's OK: it goes and the new painting comes.
+bool ConfirmNewPainting(WindowSession& session, const WindowInfo& pane)
+{
+    session.Key("Return");
+    return session.WaitForWindowGone(pane.id) && session.WaitForWindow("Untitled-2");
+}
+
 } // namespace
 
 TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(0, 0);
-    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    const std::optional<WindowInfo> pane = OpenNewPainting(session);
     ASSERT_TRUE(pane) << "File ▸ New showed no pane";
-    ASSERT_TRUE(session.WaitForFocus(pane->id));
 
     const Screenshot before = session.ShootWhenStill(pane->box);
     session.Click(pane->box.x + kMargin + kUnitsButtonX + kButton / 2, pane->box.y + kTitle + kMargin + kButton / 2);
@@ -77,9 +90,7 @@ TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
     session.Type("297");
     session.Key("Tab");
     session.ShootWhenStill(pane->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-size-entry.png");
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
-    ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no new painting";
+    ASSERT_TRUE(ConfirmNewPainting(session, *pane));
 
     const std::optional<ScreenBox> exported = ExportedSize(session, "a4.png");
     ASSERT_TRUE(exported) << "the painting could not be exported";
@@ -92,11 +103,8 @@ TEST(SizeEntryWindow, ASizePresetMakesAPaintingOfItsSize)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(0, 0);
-    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    const std::optional<WindowInfo> pane = OpenNewPainting(session);
     ASSERT_TRUE(pane) << "File ▸ New showed no pane";
-    ASSERT_TRUE(session.WaitForFocus(pane->id));
     const Screenshot before = session.ShootWhenStill(pane->box);
     session.Click(pane->box.x + kMargin + kSizePresetX + kButton / 2,
                   pane->box.y + kTitle + kMargin + kSizePresetRow * kRowStep + kButton / 2);
@@ -105,9 +113,7 @@ TEST(SizeEntryWindow, ASizePresetMakesAPaintingOfItsSize)
     session.Key("Return");
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != before; })) << "the preset changed nothing";
     ASSERT_TRUE(session.WaitForFocus(pane->id));
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
-    ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no new painting";
+    ASSERT_TRUE(ConfirmNewPainting(session, *pane));
     const std::optional<ScreenBox> exported = ExportedSize(session, "preset.png");
     ASSERT_TRUE(exported) << "the painting could not be exported";
     EXPECT_EQ(exported->width, 800);
