@@ -63,6 +63,20 @@ bool ConfirmNewPainting(WindowSession& session, const WindowInfo& pane)
     return session.WaitForWindowGone(pane.id) && session.WaitForWindow("Untitled-2");
 }
 
+// A menu button of the pane's size entry (its left edge from the entry's,
+// its row) clicked and the menu's item taken by the keys: whether the pane
+// changed and has the keyboard again.
+bool ChooseFromButtonMenu(WindowSession& session, const WindowInfo& pane, int buttonX, int row, int item)
+{
+    const Screenshot before = session.ShootWhenStill(pane.box);
+    session.Click(pane.box.x + kMargin + buttonX + kButton / 2,
+                  pane.box.y + kTitle + kMargin + row * kRowStep + kButton / 2);
+    for (int i = 0; i <= item; ++i)
+        session.Key("Down");
+    session.Key("Return");
+    return session.WaitUntil([&] { return session.Shoot(pane.box) != before; }) && session.WaitForFocus(pane.id);
+}
+
 } // namespace
 
 TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
@@ -71,15 +85,8 @@ TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::optional<WindowInfo> pane = OpenNewPainting(session);
     ASSERT_TRUE(pane) << "File ▸ New showed no pane";
-
-    const Screenshot before = session.ShootWhenStill(pane->box);
-    session.Click(pane->box.x + kMargin + kUnitsButtonX + kButton / 2, pane->box.y + kTitle + kMargin + kButton / 2);
-    for (int i = 0; i <= kMillimetresItem; ++i)
-        session.Key("Down");
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != before; }))
+    ASSERT_TRUE(ChooseFromButtonMenu(session, *pane, kUnitsButtonX, 0, kMillimetresItem))
         << "choosing millimetres changed nothing";
-    ASSERT_TRUE(session.WaitForFocus(pane->id));
     // The resolution clicked and its text replaced, then Tab round to the width and the height.
     session.Click(pane->box.x + kMargin + kFieldX + 20, pane->box.y + kTitle + kMargin + 2 * kRowStep + kButton / 2);
     session.Key("ctrl+a");
@@ -105,21 +112,14 @@ TEST(SizeEntryWindow, ASizePresetMakesAPaintingOfItsSize)
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::optional<WindowInfo> pane = OpenNewPainting(session);
     ASSERT_TRUE(pane) << "File ▸ New showed no pane";
-    const Screenshot before = session.ShootWhenStill(pane->box);
-    session.Click(pane->box.x + kMargin + kSizePresetX + kButton / 2,
-                  pane->box.y + kTitle + kMargin + kSizePresetRow * kRowStep + kButton / 2);
-    for (int i = 0; i <= k800Item; ++i)
-        session.Key("Down");
-    session.Key("Return");
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != before; })) << "the preset changed nothing";
-    ASSERT_TRUE(session.WaitForFocus(pane->id));
+    ASSERT_TRUE(ChooseFromButtonMenu(session, *pane, kSizePresetX, kSizePresetRow, k800Item))
+        << "the preset changed nothing";
     ASSERT_TRUE(ConfirmNewPainting(session, *pane));
     const std::optional<ScreenBox> exported = ExportedSize(session, "preset.png");
     ASSERT_TRUE(exported) << "the painting could not be exported";
     EXPECT_EQ(exported->width, 800);
     EXPECT_EQ(exported->height, 600);
 }
-
 
 // Edit ▸ Painting Size… asks for the size with the proportions locked: a
 // width typed gives the height that keeps them, and OK resizes the painting.
