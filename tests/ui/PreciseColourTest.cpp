@@ -248,7 +248,9 @@ TEST_F(PreciseColourTest, DragsClampAndTheTypeIsRemembered)
 {
     CPV3PreciseColourPane* pane = OpenModal();
     ASSERT_NE(pane, nullptr);
-    ASSERT_EQ(pane->SetPickerType(3), kErrNone);
+    // The title bar's menu of types: "Use RGB Picker" chosen.
+    EXPECT_EQ(pane->PopupMenuItemSelected(Pane::kTypeMenu, 3001000158u), kErrHandled);
+    ASSERT_EQ(pane->PickerType(), 3);
     pane->DragStep(Pane::kMainPicker, gCPoint{-40, 10000});
     EXPECT_EQ(pane->Colour().r, 0.0f);
     EXPECT_EQ(pane->Colour().g, 0.0f);
