@@ -341,8 +341,16 @@ void CPV3NewFile::TakeEnteredSize()
     constexpr uint32_t kOrder[] = {kResolutionEdit, kWidthEdit, kHeightEdit, kWidthPercentEdit, kHeightPercentEdit};
     float values[std::size(kOrder)] = {};
     bool changed[std::size(kOrder)] = {};
-    for (size_t i = 0; i < std::size(kOrder); ++i)
+    bool any = false;
+    for (size_t i = 0; i < std::size(kOrder); ++i) {
         changed[i] = FieldChanged(kOrder[i], values[i]);
+        const CTxEdWidget* edit = Field(kOrder[i]);
+        any |= edit && !(edit->String() == FieldText(kOrder[i]));
+    }
+    // Fields that hold what they show stay as they are (a selection kept);
+    // text that is no number is put back.
+    if (!any)
+        return;
     if (changed[0])
         m_pSizeEntry->TypeResolution(values[0]);
     if (changed[1])

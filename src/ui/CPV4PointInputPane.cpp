@@ -156,6 +156,9 @@ void CPV4PointInputPane::TakeFields()
     const CTxEdWidget* second = FieldEdit(kSecondField);
     const bool firstTyped = first && !(first->String() == WholeNumber(m_pEntry->Width()));
     const bool secondTyped = second && !(second->String() == WholeNumber(m_pEntry->Height()));
+    // Fields that hold what they show stay as they are (a selection kept).
+    if (!firstTyped && !secondTyped)
+        return;
     const float a = FieldNumber(first), b = FieldNumber(second);
     if (firstTyped)
         m_pEntry->EnterPixels(a, 1);
