@@ -6,6 +6,7 @@
 #include "ui/CModalScope.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV3PreciseColourPane.h"
+#include "ui/DialogSupport.h"
 #include "ui/UIUnits.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
@@ -160,24 +161,7 @@ int CPV3PreciseColourPane::SampleStep(gCPoint desktop)
 
 int CPV3PreciseColourPane::DoSampleLoop()
 {
-    CAppBase* app = CAppBase::m_pApp;
-    if (!app)
-        return kErrNone;
-    gCPoint last{-100000, -100000};
-    const auto step = [&] {
-        const gCPoint at = app->CursorLoc();
-        if (SamePoint(at, last))
-            return;
-        last = at;
-        SampleStep(at);
-    };
-    step();
-    const std::weak_ptr<int> life = m_pRoot ? m_pRoot->LifeToken() : std::weak_ptr<int>();
-    while (app->LButtonStillDown() && !app->IsAppClosing() && !life.expired()) {
-        app->LoopHeart(1);
-        if (!life.expired())
-            step();
-    }
+    dialogs::FollowPress(m_pRoot, [this](gCPoint desktop) { SampleStep(desktop); });
     return kErrNone;
 }
 

@@ -12,6 +12,8 @@
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4FontPicker.h"
 #include "ui/CPV4PointInputPane.h"
+#include "ui/CPV2CustomColour.h"
+#include "ui/CPV4AddToCategoryDialog.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
@@ -55,6 +57,10 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3FloatingPreciseColourPane;
     case CPV4PointInputPane::kPanelID:
         return new (std::nothrow) CPV4PointInputPane;
+    case CPV2CustomColour::kPanelID:
+        return new (std::nothrow) CPV2CustomColour;
+    case CPV4AddToCategoryDialog::kPanelID:
+        return new (std::nothrow) CPV4AddToCategoryDialog;
     default:
         return nullptr;
     }
