@@ -27,6 +27,8 @@ using Positioner = CPV5PanePositioner;
 constexpr int32_t kEdgeGap = 10;
 constexpr int32_t kTextWidth = 600, kTextMargin = 44, kTextHeight = 40;
 constexpr uint32_t kTextID = 128303;
+// Dark, so that the frame shows on paper and on light paint alike.
+constexpr uint32_t kFrameColour = 0xFF202020u;
 constexpr uint32_t kStrCaptureFailed = 3000000264u, kStrWriteFailed = 3000000239u;
 
 // One axis of the frame's centre kept so that the frame lies inside 0..size.
@@ -81,7 +83,7 @@ int CPV2CustomColour::LocalSetup(int64_t)
     if (!Content())
         return kErrNone;
     const gCString text = TextOf(u"Drag the square over the colours for the new picker, then choose OK.");
-    CTxWidget* label = PlaceTextLabel(Content(), kTextID, text, kTextMargin / 2.0f, 8, kTextWidth, kTextHeight, 13, 1);
+    CTxWidget* label = PlaceTextLabel(Content(), kTextID, text, kTextMargin / 2.0f, 14, kTextWidth, kTextHeight, 13, 1);
     const int width = label ? std::min(dialogs::TextWidth(label, text), kTextWidth) : kTextWidth;
     return SetContentSize(width + 2 * kTextMargin, kTextHeight + 16, 0, 0);
 }
@@ -113,9 +115,9 @@ int CPV2CustomColour::PrepareForShow(int, int, int64_t value)
         return kErrNone;
     if (!m_pSampleFrame) {
         m_pSampleFrame = PlaceRoundedBox(backdrop, kFrameID, 0, 0, float(kFrameSide), float(kFrameSide), 6,
-                                         CPixel(0x00000000u), 0xFFFFFFFFu);
+                                         CPixel(0x00000000u), kFrameColour);
         if (m_pSampleFrame)
-            m_pSampleFrame->SetBorderWidth(3.0f, 1, 0);
+            m_pSampleFrame->SetBorderWidth(2.0f, 1, 0);
     }
     m_fPaneAtTop = 1;
     if (m_pRoot) {

@@ -27,6 +27,7 @@ CPV4AddToCategoryDialog::CPV4AddToCategoryDialog()
     m_fModal = 1;
     m_fOKCancel = 1;
     m_fCloseButton = 0;
+    m_fHasTitlebar = 0;
 }
 
 CPV4AddToCategoryDialog::~CPV4AddToCategoryDialog() { dialogs::LeaveHub(this); }
@@ -107,6 +108,8 @@ int CPV4AddToCategoryDialog::BuildContent()
     CWidget* field = PlaceTextField(Content(), kNameField, kMargin, kMargin + kPromptHeight, kWidth, kRowHeight,
                                     kTextSize);
     auto edit = std::make_unique<CPV3TextEdit>();
+    // Return in the field reaches the dialog, which takes it for OK.
+    edit->m_fSendKeys = 1;
     if (!field || edit->SetupRoot(field, this, 0, int32_t(kNameField)) != kErrNone || !Adopt(std::move(edit)))
         return kErrCreateObject;
     return SetContentSize(int(kWidth + 2 * kMargin), int(kPromptHeight + kRowHeight + 2 * kMargin), 0, 0);
