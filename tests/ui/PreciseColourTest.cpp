@@ -311,3 +311,136 @@ TEST(PreciseColourField, RenderingAgreesWithTheScalarRows)
             EXPECT_EQ(At(image, x, 4) & 0xFFFFFFu, row[size_t(x)] & 0xFFFFFFu) << "width " << w << " x " << x;
     }
 }
+
+namespace {
+
+// The tool and tracing state the floating pane reads, and what its buttons set.
+class TraceBackbone : public ColourBackbone {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        auto* out = static_cast<int32_t*>(const_cast<void*>(data));
+        switch (unsigned(id)) {
+        case 0xFF00107Du:
+            return Answer(out, set, m_nCleanable);
+        case 0xFF000012u:
+            return Answer(out, set, m_nAutoClean);
+        case 0xFF00002Fu:
+            if (set)
+                m_aAutoTraceSets.push_back(int32_t(size));
+            return Answer(out, set, m_nAutoTrace);
+        case 0xFF000030u:
+            if (!set)
+                *reinterpret_cast<int64_t*>(out) = m_nTraceImage;
+            return kErrNone;
+        case 0xFF000013u:
+            m_nCleans += set;
+            return kErrNone;
+        default:
+            return ColourBackbone::ProcessData(id, data, size, set);
+        }
+    }
+    static int Answer(int32_t* out, int set, int32_t value)
+    {
+        if (!set && out)
+            *out = value;
+        return kErrNone;
+    }
+    int32_t m_nCleanable = 1, m_nAutoClean = 0, m_nAutoTrace = 0;
+    int64_t m_nTraceImage = 0;
+    std::vector<int32_t> m_aAutoTraceSets;
+    int m_nCleans = 0;
+};
+
+class FloatingExtrasTest : public PreciseColourTest {
+protected:
+    void SetUp() override
+    {
+        PreciseColourTest::SetUp();
+        m_State.m_Colour = m_Colours.m_Colour;
+        gCCmdTarget::SetBackboneModule(&m_State);
+    }
+    CWidget* CleanButton(CPV5Pane& pane) const
+    {
+        CPV3Control* button = pane.GetControl(OpenFloating::kCleanButton);
+        return button ? button->Widget() : nullptr;
+    }
+    void Click(CPV5Pane& pane, int32_t id)
+    {
+        CPV3Control* control = pane.GetControl(id);
+        ASSERT_NE(control, nullptr) << id;
+        pane.ProcessData(CPV2Control::kDataClick, control, 0, 1);
+    }
+    TraceBackbone m_State;
+};
+
+} // namespace
+
+// The brush-clean button shows only while the tool can be cleaned and does
+// not clean itself, following the tool's announcements; a click cleans.
+TEST_F(FloatingExtrasTest, TheBrushCleanButtonFollowsTheTool)
+{
+    OpenFloating pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.PrepareForShow(0, 0, 0), kErrNone);
+    ASSERT_NE(CleanButton(pane), nullptr);
+    struct SCase {
+        int32_t cleanable, autoClean, shown;
+        int announcement;
+    };
+    const SCase cases[] = {
+        {1, 0, 1, OpenFloating::kDataToolChanged}, {0, 0, 0, OpenFloating::kDataToolChanged},
+        {1, 1, 0, OpenFloating::kDataAutoClean},   {1, 0, 1, OpenFloating::kDataCleanState},
+        {0, 1, 0, OpenFloating::kDataPresetActivated},
+    };
+    for (const SCase& c : cases) {
+        m_State.m_nCleanable = c.cleanable;
+        m_State.m_nAutoClean = c.autoClean;
+        m_pUI->ProcessData(c.announcement, nullptr, 0, 1);
+        EXPECT_EQ(CleanButton(pane)->Visible(), c.shown) << c.cleanable << c.autoClean;
+    }
+    m_State.m_nCleanable = 1;
+    m_State.m_nAutoClean = 0;
+    pane.UpdateWaterGlassIcon(0);
+    Click(pane, OpenFloating::kCleanButton);
+    EXPECT_EQ(m_State.m_nCleans, 1);
+}
+
+// Auto trace with a tracing image covers the field with the notice and rests
+// the sliders; without an image it changes nothing. The toggle and the
+// notice's click go to the auto-trace commands.
+TEST_F(FloatingExtrasTest, AutoTraceShowsTheNoticeOnlyWithATracingImage)
+{
+    OpenFloating pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.PrepareForShow(0, 0, 0), kErrNone);
+    EXPECT_EQ(pane.TraceNoticeShown(), 0);
+    struct SCase {
+        int32_t on;
+        int64_t image;
+        int notice;
+    };
+    const SCase cases[] = {{1, 0, 0}, {1, 0x1234, 1}, {0, 0x1234, 0}};
+    for (const SCase& c : cases) {
+        m_State.m_nAutoTrace = c.on;
+        m_State.m_nTraceImage = c.image;
+        m_pUI->ProcessData(OpenFloating::kDataTraceSet, nullptr, 0, 1);
+        EXPECT_EQ(pane.TraceNoticeShown(), c.notice) << c.on << " " << c.image;
+        CPV3Control* red = pane.GetControl(Pane::kRedSlider);
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(red->Active(), c.notice ? 0 : 1);
+    }
+    m_State.m_nAutoTrace = 1;
+    m_pUI->ProcessData(OpenFloating::kDataTraceRemoved, nullptr, 0, 1);
+    EXPECT_EQ(pane.TraceNoticeShown(), 1) << "the image is still there";
+    m_State.m_nTraceImage = 0;
+    m_pUI->ProcessData(OpenFloating::kDataTraceRemoved, nullptr, 0, 1);
+    EXPECT_EQ(pane.TraceNoticeShown(), 0);
+
+    Click(pane, OpenFloating::kTraceOffButton);
+    m_State.m_nAutoTrace = 0;
+    Click(pane, OpenFloating::kAutoTraceToggle);
+    ASSERT_EQ(m_State.m_aAutoTraceSets.size(), 2u);
+    EXPECT_EQ(m_State.m_aAutoTraceSets[0], 0) << "the notice switches auto trace off";
+    EXPECT_EQ(m_State.m_aAutoTraceSets[1], 1) << "the toggle turns auto trace on";
+}
