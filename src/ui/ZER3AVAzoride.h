@@ -393,6 +393,9 @@ public:
     };
     // A resize is clamped to 50..32000 pixels a side, in the answer too. 0.
     int HandlePointInput(CPV5Pane* pane, SPointAnswer& answer);
+    // The point input pane asks for the painting's new size (its answer
+    // resizes it). 0 without a painting, or the pane's failure.
+    int AskPaintingSize();
     // The string prompts for a layer's name and opacity (in percent); the
     // answers come back to HandleStringPrompt. 0, or the prompt's failure.
     int AskLayerName(int32_t layer);
@@ -578,6 +581,9 @@ public:
     int LargeLayerThumbs() const { return m_fLargeLayerThumbs; }
     int32_t ComplementaryMode() const { return m_nComplementaryMode; }
     int32_t ColourPickerMode() const { return m_nColourPickerMode; }
+    // The precise colour picker's last used type (0..6), kept with the settings.
+    int32_t PrecisePickerType() const { return m_nPrecisePickerType; }
+    void SetPrecisePickerType(int32_t type) { m_nPrecisePickerType = type; }
     int32_t SwatchDisplayMode() const { return m_nSwatchDisplayMode; }
     // The main backdrop while it lives, else null.
     CBackdrop* Backdrop() const { return m_BackdropLife.expired() ? nullptr : m_pBackdrop; }
@@ -837,6 +843,7 @@ private:
     int32_t m_fLargeLayerThumbs = 0;
     int32_t m_nComplementaryMode = 0;
     int32_t m_nColourPickerMode = 2;
+    int32_t m_nPrecisePickerType = 2;
     static inline std::vector<CCommandEventSink*> s_aEventSinks;
     int32_t m_fPrefsWrittenForQuit = 0;
     int32_t m_fFullPrefsWritten = 0;
