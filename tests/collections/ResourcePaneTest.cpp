@@ -1,18 +1,20 @@
 // The resource browser pane's base: its groups (fixed ones, then the
 // categories by name), the page of tiles two a row with a filler closing
-// the last row, the folded form, the pick a modal pane reports, and going
-// back to the default group on a rescan.
+// the last row, the folded form (kept when the user asks for it always),
+// the pick a modal pane reports, the keys handed back to the painting on
+// hiding, group titles fitted to their buttons, and going back to the
+// default group on a rescan.
 #include "app/CHFMApp.h"
 #include "base/gCFileIO.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "collections/CPV3ResourcePane.h"
 #include "support/ScratchFolder.h"
+#include "text/CTxWidget.h"
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
-#include "text/CTxWidget.h"
-#include "widgets/CBackdrop.h"
 #include "ui/UiAppTest.h"
+#include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidgetEffectBase.h"
 #include <filesystem>
