@@ -128,6 +128,20 @@ const CResourcePaneOpenParams* OpenParams(int64_t value)
 
 } // namespace
 
+int CPV3ResourcePane::TemporaryShow(int animate, int redraw, int64_t, gCCmdTarget* target)
+{
+    CResourcePaneOpenParams temporary;
+    temporary.m_fTemporary = 1;
+    return Show(animate, redraw, int64_t(intptr_t(&temporary)), target);
+}
+
+int CPV3ResourcePane::TemporaryHide(int animate, int redraw, int64_t)
+{
+    CResourcePaneOpenParams temporary;
+    temporary.m_fTemporary = 1;
+    return Hide(animate, redraw, int64_t(intptr_t(&temporary)));
+}
+
 int CPV3ResourcePane::PrepareForShow(int, int, int64_t value)
 {
     SetModalObjectRef(gCString());

@@ -188,6 +188,9 @@ public:
     void SetModalObjectRef(const gCString& path);
 
     // --- The pane framework's calls ---
+    // A temporary show or hide keeps the pane's groups, page and focus.
+    int TemporaryShow(int animate, int redraw, int64_t value, gCCmdTarget* target) override;
+    int TemporaryHide(int animate, int redraw, int64_t value) override;
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int PrepareForHide(int animate, int redraw, int64_t value) override;
     int DoPostHideOperations(int64_t value) override;

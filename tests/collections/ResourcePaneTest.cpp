@@ -503,9 +503,8 @@ TEST_F(ResourcePaneTest, AlwaysCollapsedKeepsThePaneFoldedWhenShownAndWhenItFloa
     // A temporary show keeps the pane as it was.
     m_Pane.Hide(0, 0, 0);
     ASSERT_EQ(m_Pane.SetCollapsed(0, 0), kErrNone);
-    CResourcePaneOpenParams temporary;
-    temporary.m_fTemporary = 1;
-    ASSERT_EQ(m_Pane.Show(0, 0, int64_t(intptr_t(&temporary)), nullptr), kErrNone);
+    ASSERT_EQ(m_Pane.TemporaryShow(0, 0, 0, nullptr), kErrNone);
+    EXPECT_EQ(m_Pane.Visible(), 1);
     EXPECT_EQ(m_Pane.Collapsed(), 0);
 }
 
@@ -536,6 +535,12 @@ TEST_F(ResourcePaneTest, HidingHandsTheKeysBackToThePaintingUnlessTheHideIsTempo
         m_Pane.Hide(0, 0, c.value);
         EXPECT_EQ(backdrop->FocusWidget(), c.handedBack ? static_cast<CWidget*>(backdrop) : field);
     }
+    // The framework's own temporary hide is one too.
+    ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+    field->SetFocus(0);
+    ASSERT_EQ(m_Pane.TemporaryHide(0, 0, 0), kErrNone);
+    EXPECT_EQ(m_Pane.Visible(), 0);
+    EXPECT_EQ(backdrop->FocusWidget(), field);
 }
 
 TEST_F(ResourcePaneTest, ANewContentSizeReachesTheDerivedPaneAndItsAnswerIsThePanes)
