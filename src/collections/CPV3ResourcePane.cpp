@@ -14,6 +14,7 @@
 #include "ui/CPV4TabControl.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/ZER3AVAzoride.h"
+#include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
 
 CPV3ResourcePane::CPV3ResourcePane()
@@ -127,6 +128,20 @@ const CResourcePaneOpenParams* OpenParams(int64_t value)
 
 } // namespace
 
+int CPV3ResourcePane::TemporaryShow(int animate, int redraw, int64_t, gCCmdTarget* target)
+{
+    CResourcePaneOpenParams temporary;
+    temporary.m_fTemporary = 1;
+    return Show(animate, redraw, int64_t(intptr_t(&temporary)), target);
+}
+
+int CPV3ResourcePane::TemporaryHide(int animate, int redraw, int64_t)
+{
+    CResourcePaneOpenParams temporary;
+    temporary.m_fTemporary = 1;
+    return Hide(animate, redraw, int64_t(intptr_t(&temporary)));
+}
+
 int CPV3ResourcePane::PrepareForShow(int, int, int64_t value)
 {
     SetModalObjectRef(gCString());
@@ -150,6 +165,8 @@ int CPV3ResourcePane::PrepareForShow(int, int, int64_t value)
             m_nCurrentGroup = last;
         (void)SelectGroup(m_nCurrentGroup, 0);
     }
+    if (AlwaysCollapsed())
+        (void)SetCollapsed(1, 0);
     return LocalPrepareForShow(value);
 }
 
@@ -171,6 +188,9 @@ int CPV3ResourcePane::DoPostHideOperations(int64_t value)
     const CResourcePaneOpenParams* params = OpenParams(value);
     if (params && params->m_fTemporary && !IsModal())
         return kErrNone;
+    // The keys go back to the painting the pane was shown over.
+    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current(); ui && ui->MainBackdrop())
+        ui->MainBackdrop()->SetFocus(0);
     m_aItems.clear();
     return kErrNone;
 }
@@ -209,7 +229,7 @@ int CPV3ResourcePane::ProcessLocalData(int id, const void*, int64_t size, int)
 
 int CPV3ResourcePane::LocalUpdateRootForDockStateChange(int docked)
 {
-    return SetCollapsed(docked ? 1 : 0, 0);
+    return SetCollapsed(docked || AlwaysCollapsed() ? 1 : 0, 0);
 }
 
 int CPV3ResourcePane::ContentSizeChanged(gCPoint)
@@ -217,7 +237,7 @@ int CPV3ResourcePane::ContentSizeChanged(gCPoint)
     for (CPV3ScrollBar* bar : {m_pGroupScrollBar, m_pPageScrollBar})
         if (bar)
             (void)bar->UpdateForSizeChange(0);
-    return kErrNone;
+    return DerivedPanelContentsResize();
 }
 
 int CPV3ResourcePane::LocalResetAnimations()

@@ -113,6 +113,8 @@ public:
     // Their shading's opacity: in mode 0, otherwise after a rebuild of the
     // list, otherwise after a change of lighting mode.
     static constexpr int32_t kShadeLight = 128, kShadeDark = 100, kShadeDarkChanged = 80;
+    // A group's title starts at this size and shrinks to fit its button.
+    static constexpr float kTitlePointSize = 14.0f;
     // The timing of a double click on a tile.
     static constexpr uint32_t kDoubleClickMs = 500;
 
@@ -148,6 +150,8 @@ public:
     virtual void LocalUpdateTileForLightingModeChange(CWidget*, int) {}
     // Any answer but 0 keeps the pane as it is.
     virtual int LocalSetCollapsed(int) { return 0; }
+    // The pane's content took a new size; its answer is the pane's.
+    virtual int DerivedPanelContentsResize() { return 0; }
     // 2 keeps the collection's folder name off a contact's received files.
     virtual int AddAssetRootToFriendFolder(gCFolderRef*) { return 0; }
 
@@ -184,6 +188,9 @@ public:
     void SetModalObjectRef(const gCString& path);
 
     // --- The pane framework's calls ---
+    // A temporary show or hide keeps the pane's groups, page and focus.
+    int TemporaryShow(int animate, int redraw, int64_t value, gCCmdTarget* target) override;
+    int TemporaryHide(int animate, int redraw, int64_t value) override;
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int PrepareForHide(int animate, int redraw, int64_t value) override;
     int DoPostHideOperations(int64_t value) override;
@@ -210,6 +217,9 @@ public:
     int DisplayedGroup() const { return m_nDisplayedGroup; }
     int Collapsed() const { return m_fCollapsed; }
     int TilesPerRow() const { return m_nTilesPerRow; }
+    // The user's choice to keep the pane folded even when it floats, kept
+    // with the pane's panel state.
+    int AlwaysCollapsed() const { return m_nPanelStateValue != 0; }
     CPV3PopupListControl* GroupPopup() const;
     // The colour of a category's (fixed group's) button for the tint.
     static CPixel GroupButtonColour(CPixel tint, int fixed);

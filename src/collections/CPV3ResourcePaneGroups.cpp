@@ -12,6 +12,7 @@
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
+#include "ui/CPV5Label.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
@@ -59,8 +60,10 @@ CWidget* CPV3ResourcePane::MakeGroupResource(CWidget* parent, int32_t groupID, c
         fill->SetClientColour(colour, 0);
         (void)fill->SetBlendMode(kBlendMode, 0);
     }
-    if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(kGroupTitle)))
+    if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(kGroupTitle))) {
         (void)label->SetText(title, 0, 0);
+        (void)CPV5Label::FitTextToWidget(label, kTitlePointSize, CPV5Label::kMinimumSize, 0);
+    }
     return made;
 }
 

@@ -1,19 +1,25 @@
 // The resource browser pane's base: its groups (fixed ones, then the
 // categories by name), the page of tiles two a row with a filler closing
-// the last row, the folded form, the pick a modal pane reports, and going
-// back to the default group on a rescan.
+// the last row, the folded form (kept when the user asks for it always),
+// the pick a modal pane reports, the keys handed back to the painting on
+// hiding, group titles fitted to their buttons, and going back to the
+// default group on a rescan.
 #include "app/CHFMApp.h"
 #include "base/gCFileIO.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "collections/CPV3ResourcePane.h"
 #include "support/ScratchFolder.h"
+#include "text/CTxWidget.h"
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV5BorderlessButton.h"
+#include "ui/CPV5Label.h"
 #include "ui/UiAppTest.h"
+#include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidgetEffectBase.h"
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -46,10 +52,18 @@ public:
         tile->SetSize(index < int(m_aWidths.size()) ? m_aWidths[size_t(index)] : kTileWidth, kTileHeight, 0);
         return tile;
     }
+    int DerivedPanelContentsResize() override
+    {
+        ++m_nResizes;
+        return m_nResizeAnswer;
+    }
     void MakeModal() { m_fModal = 1; }
+    void SetAlwaysCollapsed(int on) { m_nPanelStateValue = on; }
     void SetTilesPerRow(int count) { m_nTilesPerRow = count; }
 
     std::vector<int> m_aWidths; // of the first tiles; the others kTileWidth
+    int m_nResizes = 0;
+    int m_nResizeAnswer = kErrNone;
 
     CPV3ResourceCollection* m_pCollection;
 };
@@ -464,4 +478,96 @@ TEST_F(ResourcePaneTest, TheViewTabsAreThereOnlyWithCollaboration)
     ASSERT_EQ(tabbed.LocalSliderAdjusted(tabs, 0.0f, 1), kErrHandled);
     EXPECT_EQ(tabbed.DisplayMode(), CPV3ResourcePane::kCollectionView);
     tabbed.DestroyPane();
+}
+
+TEST_F(ResourcePaneTest, AlwaysCollapsedKeepsThePaneFoldedWhenShownAndWhenItFloats)
+{
+    struct Case {
+        int always;
+        int docked;
+        int collapsed;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "always " << c.always << " docked " << c.docked);
+        m_Pane.Hide(0, 0, 0);
+        m_Pane.SetAlwaysCollapsed(c.always);
+        ASSERT_EQ(m_Pane.SetCollapsed(0, 0), kErrNone);
+        ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+        EXPECT_EQ(m_Pane.Collapsed(), c.always);
+        ASSERT_EQ(m_Pane.LocalUpdateRootForDockStateChange(c.docked), kErrNone);
+        EXPECT_EQ(m_Pane.Collapsed(), c.collapsed);
+        EXPECT_EQ(m_Pane.Content()->UIWidth(),
+                  c.collapsed ? CPV3ResourcePane::kCollapsedWidth : CPV3ResourcePane::kExpandedWidth);
+    }
+    // A temporary show keeps the pane as it was.
+    m_Pane.Hide(0, 0, 0);
+    ASSERT_EQ(m_Pane.SetCollapsed(0, 0), kErrNone);
+    ASSERT_EQ(m_Pane.TemporaryShow(0, 0, 0, nullptr), kErrNone);
+    EXPECT_EQ(m_Pane.Visible(), 1);
+    EXPECT_EQ(m_Pane.Collapsed(), 0);
+}
+
+TEST_F(ResourcePaneTest, HidingHandsTheKeysBackToThePaintingUnlessTheHideIsTemporary)
+{
+    CBackdrop* backdrop = UI().MainBackdrop();
+    ASSERT_NE(backdrop, nullptr);
+    auto* field = new CCoWidget; // the backdrop's own from here
+    field->SetVisibility(1, 0);
+    ASSERT_EQ(backdrop->AddChild(field, 0), kErrNone);
+    CResourcePaneOpenParams temporary;
+    temporary.m_fTemporary = 1;
+    struct Case {
+        const char* name;
+        int64_t value;
+        bool handedBack;
+    };
+    const Case cases[] = {
+        {"closed", 0, true},
+        {"cancelled", CPV5Pane::kResultCancel, true},
+        {"temporary", int64_t(intptr_t(&temporary)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+        field->SetFocus(0);
+        ASSERT_EQ(backdrop->FocusWidget(), field);
+        m_Pane.Hide(0, 0, c.value);
+        EXPECT_EQ(backdrop->FocusWidget(), c.handedBack ? static_cast<CWidget*>(backdrop) : field);
+    }
+    // The framework's own temporary hide is one too.
+    ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+    field->SetFocus(0);
+    ASSERT_EQ(m_Pane.TemporaryHide(0, 0, 0), kErrNone);
+    EXPECT_EQ(m_Pane.Visible(), 0);
+    EXPECT_EQ(backdrop->FocusWidget(), field);
+}
+
+TEST_F(ResourcePaneTest, ANewContentSizeReachesTheDerivedPaneAndItsAnswerIsThePanes)
+{
+    ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+    for (int answer : {int(kErrNone), int(kErrHandled)}) {
+        m_Pane.m_nResizeAnswer = answer;
+        const int before = m_Pane.m_nResizes;
+        EXPECT_EQ(m_Pane.ChangeContentSize(gCPoint{CPV3ResourcePane::kExpandedWidth, 320}), answer);
+        EXPECT_EQ(m_Pane.m_nResizes, before + 1);
+    }
+}
+
+TEST_F(ResourcePaneTest, GroupTitlesShrinkFrom14PointsToFitTheirButtons)
+{
+    const std::string longName(60, 'W');
+    Write("user/Lib/" + longName + "/w.txt");
+    ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_EQ(m_Pane.ForceRescan(0), kErrNone);
+    std::map<std::string, float> sizes;
+    for (const auto& button : m_Pane.GroupButtons()) {
+        auto* label = dynamic_cast<CTxWidget*>(button->Widget()->Parent()->FindByID(CPV3ResourcePane::kGroupTitle));
+        ASSERT_NE(label, nullptr);
+        sizes[GroupTitle(*button)] = label->FontPointHeight();
+    }
+    EXPECT_EQ(sizes["Alpha"], CPV3ResourcePane::kTitlePointSize);
+    EXPECT_EQ(sizes["Zeta"], CPV3ResourcePane::kTitlePointSize);
+    // Text that fits nowhere stops just below the least size.
+    EXPECT_EQ(sizes[longName], CPV5Label::kMinimumSize - 1.0f);
 }
