@@ -9,13 +9,18 @@
 
 namespace {
 
+CDocument* ActiveDocument()
+{
+    CHFMBackbone* backbone = CHFMBackbone::Registered();
+    auto* documents = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+    return documents ? documents->ActiveDocument() : nullptr;
+}
+
 class CScriptUIHost : public CUIScriptHost {
 public:
     int PlayScript(const gCString& path) override
     {
-        CHFMBackbone* backbone = CHFMBackbone::Registered();
-        auto* documents = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
-        CDocument* document = documents ? documents->ActiveDocument() : nullptr;
+        CDocument* document = ActiveDocument();
         if (!document)
             return kErrInvalidObject;
         // A fresh manager reads the script; it replaces the painting's own
@@ -26,6 +31,14 @@ public:
         CScriptManager* loaded = manager.get();
         document->SetScriptManager(std::move(manager));
         return loaded->Play(1);
+    }
+
+    bool IsRecording() const override
+    {
+        const CDocument* document = ActiveDocument();
+        const auto* manager = document ? dynamic_cast<const CScriptManager*>(document->ScriptManager()) : nullptr;
+        return manager && (manager->State() == CScriptManager::eScriptRecording ||
+                           manager->State() == CScriptManager::eScriptRecordPaused);
     }
 };
 

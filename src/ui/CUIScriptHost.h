@@ -13,6 +13,9 @@ public:
     virtual ~CUIScriptHost() = default;
     // Loads the script file into the active painting and plays it: 0 or a code.
     virtual int PlayScript(const gCString& path) = 0;
+    // True while the active painting's script records (or its recording
+    // is paused): files that would change the painting wait for its end.
+    virtual bool IsRecording() const = 0;
 
     static CUIScriptHost* Current() { return m_pCurrent; }
     static void Install(CUIScriptHost* host) { m_pCurrent = host; }

@@ -645,6 +645,12 @@ public:
     // (fAsk 0), or one that came from outside (a drop, the command line),
     // which plays only when the user agrees. Without a file the user chooses one.
     int DoLoadScript(const gCFRef* file, int fAsk);
+    // Tells the user that the recording in progress must end before the
+    // action named by the title; the answer is not acted on.
+    int PromptForRecordCancellation(const gCString& title);
+    // Whether the active painting's script records; the action named by the
+    // command was refused with a notice when it does.
+    bool RefusedWhileRecording(uint32_t command);
     // Reads the image file (with none, one the user chooses) and adds it to
     // the active painting as a new layer, ready to be placed: 0 (also when
     // the chooser was cancelled or the image unreadable, which the user is

@@ -9,6 +9,7 @@
 #include "ui/CUIScriptHost.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
+#include "ui/cidPV3Commands.h"
 
 int ZER3AVAzoride::HandleDropFiles(const gCArray<gCString>& paths, int direct)
 {
@@ -50,8 +51,12 @@ int ZER3AVAzoride::HandleDroppedFiles(const gCArray<gCFRef*>* files, int direct)
         return kErrBadParam;
     std::vector<gCFRef*> paintings, images;
     SortDroppedFiles(*files, paintings, images);
-    for (gCFRef* painting : paintings)
+    for (gCFRef* painting : paintings) {
+        // A painting opened now would not be in the recording.
+        if (!CUIScriptHost::IsScriptFile(painting->FileReference()) && RefusedWhileRecording(cidPV3Commands::kCmdFileOpen))
+            return kErrNone;
         ExecuteCommand(kCmdLoadSpecificFile, commands::AddressOf(*painting));
+    }
     if (direct) {
         for (gCFRef* image : images)
             DoFileImport(image);

@@ -3,12 +3,17 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "framework/ErrorReport.h"
+#include "ui/CPV3YesNoDialogSetup.h"
+#include "ui/CPV5Pane.h"
+#include "ui/CStringPrompt.h"
 #include "ui/CUIScriptHost.h"
+#include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
+#include "ui/cidPV3Commands.h"
 
 namespace {
 
-constexpr uint32_t kStrScriptType = 3000000608u, kStrPlayScriptQuestion = 3000000646u;
+constexpr uint32_t kStrScriptType = 3000000608u, kStrPlayScriptQuestion = 3000000646u, kStrRecordingBlocksFile = 3000000610u;
 
 } // namespace
 
@@ -31,4 +36,20 @@ int ZER3AVAzoride::DoLoadScript(const gCFRef* file, int fAsk)
         return kErrHandled;
     }
     return kErrNone;
+}
+
+int ZER3AVAzoride::PromptForRecordCancellation(const gCString& title)
+{
+    CPV3YesNoDialogSetup setup(-1, gCPoint{-1, -1}, AppString(kStrRecordingBlocksFile), title, int(CPV5Pane::kStrOK), -1, -1, 1);
+    (void)ExecuteCommand(CStringPrompt::kCmdShowYesNoDialog, commands::AddressOf(setup), this, ECommandOrigin::kUser);
+    return kErrNone;
+}
+
+bool ZER3AVAzoride::RefusedWhileRecording(uint32_t command)
+{
+    const CUIScriptHost* host = CUIScriptHost::Current();
+    if (!host || !host->IsRecording())
+        return false;
+    (void)PromptForRecordCancellation(cidPV3Commands::GetLocalisedStringForCommandID(CommandStringTable(), command));
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "text/CTxEdWidget.h"
 #include "ui/CPV2CustomColour.h"
 #include "ui/CPV4AddToCategoryDialog.h"
+#include "ui/CPV5PanePositioner.h"
 #include "ui/WidgetPlacing.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CRoRectWidget.h"
@@ -112,6 +113,22 @@ TEST_F(CustomColourTest, ThePaneHopsOutOfTheFramesWay)
     pane->SetCanvasSamplePoint(down, 0);
     EXPECT_EQ(pane->PaneAtTop(), 1);
     EXPECT_EQ(pane->Root()->Rect().top, 10);
+    pane->CloseModalPane(CPV5Pane::kResultCancel);
+}
+
+// A pane inside the window is placed in interface units: at twice the
+// scale it lands twice as far in pixels, and its stored place is the same.
+TEST_F(CustomColourTest, AnInWindowPaneIsPlacedInInterfaceUnitsAtEveryScale)
+{
+    Pane* pane = Open();
+    ASSERT_NE(pane, nullptr);
+    for (float scale : {1.0f, 2.0f}) {
+        pane->Root()->SetUIScale(scale);
+        ASSERT_EQ(pane->SetPanelPosition(10, 20, 0, 0, CPV5PanePositioner::kAreaDesktop), kErrNone);
+        const gCRect& parent = pane->Root()->Parent()->Rect();
+        EXPECT_EQ(pane->Root()->Rect().left - parent.left, int(10 * scale)) << scale;
+        EXPECT_EQ(pane->Root()->Rect().top - parent.top, int(20 * scale)) << scale;
+    }
     pane->CloseModalPane(CPV5Pane::kResultCancel);
 }
 
