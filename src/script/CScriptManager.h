@@ -1,5 +1,6 @@
 #pragma once
 #include "base/CTimer.h"
+#include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "documents/CDocumentScript.h"
 #include "script/CScriptSource.h"
@@ -8,6 +9,7 @@
 #include <vector>
 
 class CCommandEventSink;
+class gCStream;
 class CScriptRecorder;
 
 // Records and plays the scripts of one document. A script file holds header
@@ -158,6 +160,19 @@ public:
     // Escapes text for a script line; the string reader undoes it.
     static void RemoveEscapes(std::u16string& text);
 
+    // --- Text layers ---
+    // The pending text-layer mark: a text layer's text changed and waits to
+    // be recorded before the next event (pending 0 and index -1 clear it).
+    void SetPendingTextLayer(int32_t pending, int32_t index);
+    // Before an event line: asks the marked text layer (through the backbone)
+    // to record its text event first, once.
+    void RecordPendingTextLayer();
+    // The TextLayer event: its line, the RTF (16-bit units ending in a 0
+    // unit, which is left out) and the closing line. 0 or the copy's code.
+    int ScriptTextLayer(int32_t index, const gCRPoint& offset, float rotation, gCStream& rtf);
+    // The backbone data with which a pending text layer is asked for its event.
+    static constexpr int kDataScriptTextLayer = int(0xFF0010FB);
+
     // --- Script file ---
     int ReadLine();
     int ReadScriptHeaderInfo();
@@ -260,4 +275,6 @@ private:
     int m_nRecordFd = -1;
     CTimer m_RecordClock;
     int64_t m_nAuthorInsertPos = 0;
+    int32_t m_fPendingTextLayer = 0;
+    int32_t m_nPendingTextLayer = -1;
 };

@@ -5,6 +5,7 @@
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptTextLayerHost.h"
 #include "ui/CUIScriptHost.h"
 
 namespace {
@@ -14,6 +15,12 @@ CDocument* ActiveDocument()
     CHFMBackbone* backbone = CHFMBackbone::Registered();
     auto* documents = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
     return documents ? documents->ActiveDocument() : nullptr;
+}
+
+CScriptManager* ActiveScriptManager()
+{
+    CDocument* document = ActiveDocument();
+    return document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
 }
 
 class CScriptUIHost : public CUIScriptHost {
@@ -35,8 +42,7 @@ public:
 
     bool IsRecording() const override
     {
-        const CDocument* document = ActiveDocument();
-        const auto* manager = document ? dynamic_cast<const CScriptManager*>(document->ScriptManager()) : nullptr;
+        const CScriptManager* manager = ActiveScriptManager();
         return manager && (manager->State() == CScriptManager::eScriptRecording ||
                            manager->State() == CScriptManager::eScriptRecordPaused);
     }
@@ -49,4 +55,6 @@ void CScriptManager::InstallLayer()
     CDocument::SetScriptMaker([]() -> std::unique_ptr<CDocumentScript> { return std::make_unique<CScriptManager>(); });
     static CScriptUIHost host;
     CUIScriptHost::Install(&host);
+    static CScriptTextLayerHost textLayers(ActiveScriptManager);
+    CTextLayerScript::Install(&textLayers);
 }

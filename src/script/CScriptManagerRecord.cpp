@@ -102,6 +102,7 @@ CCommandEventSink* CScriptManager::EventSink() const
 int CScriptManager::StartRecording(uint32_t featureFlags, int action)
 {
     Reset();
+    SetPendingTextLayer(0, -1);
     if (const int rc = InitTempRecordFile())
         return rc;
     int32_t width = m_HeaderInfo.nPaintingWidth, height = m_HeaderInfo.nPaintingHeight;
@@ -147,6 +148,9 @@ int CScriptManager::StopRecording(int save)
 {
     if (m_eState != eScriptRecording && m_eState != eScriptRecordPaused)
         return kErrNone;
+    // Text typed just before the end is part of the recording.
+    if (m_eState == eScriptRecording)
+        RecordPendingTextLayer();
     if (save && m_nRecordFd >= 0 && m_fUnsavedRecording) {
         if (m_eState == eScriptRecording)
             SetBackboneData(kDataRecordingEnds, nullptr, 0);

@@ -16,6 +16,7 @@ void CScriptRecorder::CommandApplied(const SCommandEvent& event)
 {
     if (m_Manager.State() != CScriptManager::eScriptRecording || event.eUse == SCommandEvent::kSendOnly)
         return;
+    m_Manager.RecordPendingTextLayer();
     auto units = [](const gCString& text) {
         return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
     };
