@@ -5,6 +5,8 @@
 #include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CTextLayer.h"
+#include "documents/CDocument.h"
+#include "documents/DocumentsAppTest.h"
 #include "formats/CRTFParser.h"
 #include "script/CScriptTextLayerHost.h"
 #include "ui/CCommandEvent.h"
@@ -150,4 +152,54 @@ TEST_F(ScriptTextLayerTest, NoEventWithoutAnEditWhileRecording)
     const std::u16string script = Recorded();
     EXPECT_EQ(Count(script, u"CommandID: TextLayer"), 1u);
     EXPECT_NE(script.find(u"late"), std::u16string::npos);
+}
+
+// In the program: the active painting's script records, the user types into
+// a text layer and then applies a command; the painting's recording holds
+// the text first.
+class ScriptTextLayerAppTest : public DocumentsAppTest {
+protected:
+    void SetUp() override
+    {
+        CScriptManager::InstallLayer();
+        DocumentsAppTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentsAppTest::TearDown();
+        CTextLayerScript::Install(nullptr);
+    }
+};
+
+TEST_F(ScriptTextLayerAppTest, TypedTextReachesTheActivePaintingsRecording)
+{
+    CDocument* document = m_pManager->ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    auto* manager = dynamic_cast<CScriptManager*>(document->ScriptManager());
+    ASSERT_NE(manager, nullptr);
+    CCanvas& canvas = document->Canvas();
+    ASSERT_NE(canvas.CanvasWidget(), nullptr);
+    const int32_t index = canvas.LayerManager().LayerCount();
+    ASSERT_EQ(canvas.LayerManager().AddLayerNoUndo(index, CLayerBase::kText), 0);
+    canvas.LayerManager().SetActiveLayer(index);
+    auto* layer = dynamic_cast<CTextLayer*>(canvas.LayerManager().Layer(index));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(manager->StartRecording(0, 0), 0);
+    layer->SetEditable(1);
+    const uint16_t typed[] = {'i', 'n', 'k', 0};
+    ASSERT_EQ(layer->Widget().InsertText(typed, 1), 0);
+    SCommandEvent event;
+    event.nCommand = 3001000021u;
+    ASSERT_NE(manager->EventSink(), nullptr);
+    manager->EventSink()->CommandApplied(event);
+    std::ifstream in(manager->TempRecordPath().Utf8(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string ascii;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        ascii += bytes[i + 1] == 0 ? bytes[i] : '?';
+    const size_t text = ascii.find("CommandID: TextLayer\tIdx: " + std::to_string(index) + "\t");
+    ASSERT_NE(text, std::string::npos) << ascii;
+    EXPECT_NE(ascii.find("ink", text), std::string::npos);
+    EXPECT_LT(ascii.find("ink", text), ascii.find("ID: 3001000021"));
+    manager->Reset();
 }
