@@ -1,6 +1,5 @@
 // The script layer's place in the program: each document's script manager,
 // and the playing of script files that the user interface asks for.
-#include "app/CHFMBackbone.h"
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
@@ -10,16 +9,9 @@
 
 namespace {
 
-CDocument* ActiveDocument()
-{
-    CHFMBackbone* backbone = CHFMBackbone::Registered();
-    auto* documents = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
-    return documents ? documents->ActiveDocument() : nullptr;
-}
-
 CScriptManager* ActiveScriptManager()
 {
-    CDocument* document = ActiveDocument();
+    CDocument* document = CDocumentManager::RegisteredActive();
     return document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
 }
 
@@ -27,7 +19,7 @@ class CScriptUIHost : public CUIScriptHost {
 public:
     int PlayScript(const gCString& path) override
     {
-        CDocument* document = ActiveDocument();
+        CDocument* document = CDocumentManager::RegisteredActive();
         if (!document)
             return kErrInvalidObject;
         // A fresh manager reads the script; it replaces the painting's own
