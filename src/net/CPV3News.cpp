@@ -85,6 +85,9 @@ CPV3News::CPV3News()
 {
     m_nPanelID = kPanelID;
     m_nTitleStringID = int32_t(kStrTitle);
+    // The download button has the OK/Cancel area to itself.
+    m_fOKCancel = 1;
+    m_nOKCancelButtons = 0;
 }
 
 CPV3News::~CPV3News() = default;
@@ -347,17 +350,19 @@ int CPV3News::AddNewsItem(const SNewsItem& item, int& y)
     row->SetPosition(0, Scaled(*row, y), 0);
     text->SetSize(Scaled(*row, width - 2 * kItemPadding), Scaled(*row, textHeight), 0);
     text->SetPosition(Scaled(*row, kItemPadding), Scaled(*row, kItemPadding), 0);
-    CTxWidget* shown = text.get();
     if (row->AddChild(text.release(), 0) != kErrNone || m_pNewsList->AddChild(row.get(), 0) != kErrNone)
         return kErrCreateObject;
-    m_aItemWidgets.push_back(row.release());
+    // The whole item takes the click: a text widget is hit only on its letters.
+    CWidget* shown = row.release();
+    m_aItemWidgets.push_back(shown);
     y += textHeight + 2 * kItemPadding + 1;
     const uint32_t command = item.sCommand.IsEmpty() ? 0 : cidPV3Commands::GetCommandIDForCommandString(item.sCommand);
     const bool linked = IsSecureLink(item.sLink);
     if (!linked && !CommandAllowed(command))
         return kErrNone;
+    shown->EnableEvent(CWidget::kEventLeftButton, 1);
     auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);
-    if (!button || button->SetupRoot(shown, this, 0, int32_t(kNewsItemText)) != kErrNone)
+    if (!button || button->SetupRoot(shown, this, 0, int32_t(kNewsItem)) != kErrNone)
         return kErrCreateObject;
     m_aItemButtons.push_back(std::move(button));
     if (linked) {
@@ -382,14 +387,13 @@ int CPV3News::OpenItem(CWidget* text)
 
 int CPV3News::ClickItem(int i)
 {
-    CWidget* text = i >= 0 && i < ItemCount() ? m_aItemWidgets[size_t(i)]->FindByID(kNewsItemText) : nullptr;
-    return text ? OpenItem(text) : int(kErrBadParam);
+    return i >= 0 && i < ItemCount() ? OpenItem(m_aItemWidgets[size_t(i)]) : int(kErrBadParam);
 }
 
 int CPV3News::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
     const int32_t id = control ? control->ControlID() : 0;
-    if (id == int32_t(kNewsItemText))
+    if (id == int32_t(kNewsItem))
         return OpenItem(control->Widget());
     if (id == int32_t(kDownloadButton)) {
         const gCString page = AppString(kStrDownloadPage);
