@@ -1,4 +1,5 @@
 #include "net/CPVUTransferManager.h"
+#include "app/AppStrings.h"
 #include "base/gCFileIO.h"
 #include "framework/gCCmdTarget.h"
 #include "net/CPVUHTTPSession.h"
@@ -37,6 +38,9 @@ CPVUTransferManager::~CPVUTransferManager()
 
 int CPVUTransferManager::Initialise()
 {
+    const gCString key = AppString(kStrUpdateListKey);
+    if (!IsMissingText(key))
+        m_sListKey = key.Utf8();
     return CTCPSocket::InitialiseNetworking();
 }
 
@@ -150,10 +154,14 @@ int CPVUTransferManager::HTTPDownloadFinished(CHTTPSession*)
 
 int CPVUTransferManager::DownloadFinished()
 {
-    if (m_nState != eTransferVersionCheck) {
-        // File lists and downloads of files are not fetched by this program.
-        return CheckDone();
+    if (m_nState == eTransferFileDefs || m_nState == eTransferDownload) {
+        const int rc = m_nState == eTransferFileDefs ? FileDefsReceived(m_pSession->Body(), SessionHeader(kSignatureHeader))
+                                                     : DownloadArrived();
+        CheckDone();
+        return rc;
     }
+    if (m_nState != eTransferVersionCheck)
+        return CheckDone();
     if (VersionAndNewsInfoReceived(m_pSession ? m_pSession->Body() : std::string()) != kErrNone)
         (void)gCCmdTarget::SetUIData(kDataCheckFailed, this, int64_t(kStrReplyUnreadable));
     return CheckDone();

@@ -2,6 +2,7 @@
 #include "base/gCString.h"
 #include "framework/CTransferManagerBase.h"
 #include "net/CPV3NewsBundle.h"
+#include "net/CUpdateFileList.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,8 +74,43 @@ public:
 
     CPVUHTTPSession* Session() const { return m_pSession.get(); }
 
+    // --- Data files from signed lists ---
+    // Backbone data: a list was read (value: the address of a
+    // std::vector<gCString> of its label and notes); a file arrived; a
+    // download was refused or broke off.
+    static constexpr int kDataFileDefs = int(0xFF0F0000), kDataFileArrived = int(0xFF0F000F),
+                         kDataDownloadShort = int(0xFF0F0010);
+    static constexpr const char* kInstalledList = "pvufiledata.txt";
+    static constexpr const char* kSignatureHeader = "PVU-Signature";
+    static constexpr uint32_t kStrUpdateListKey = 102;
+    // The public key (base64 of its 32 bytes) that lists must be signed with.
+    void SetListKey(const std::string& key) { m_sListKey = key; }
+    // Fetches a list, or the file of the new list's entry.
+    int StartFileListCheck(const gCString& host, const gCString& path);
+    int StartFileDownload(const gCString& host, const gCString& path, size_t entry);
+    // Reads the installed list from the user's data folder.
+    int GetCurrentFileDefs();
+    // 1 when the first installed entry of the id has the entry's version.
+    int32_t FileMatches(const CFileData& entry) const;
+    // A received list with its signature: 0, 12 when the signature does not
+    // check out (nothing of the list is taken), or the list's reading code.
+    int FileDefsReceived(const std::string& list, const std::string& signature);
+    // Stores a fetched file for the entry: 0, 6 for a path that would leave
+    // the data folder, 12 when its SHA-256 differs, or the write's code.
+    int StoreDownloadedFile(size_t entry, const std::string& bytes);
+    // Once every file of the new list is in place, it becomes the installed list.
+    int AllFilesUpdated();
+    const CUpdateFileList& NewFiles() const { return m_cNewFiles; }
+    const CUpdateFileList& CurrentFiles() const { return m_cCurrentFiles; }
+
 private:
     int DownloadFinished();
+    int DownloadArrived();
+    // The reply header of the current session; empty without one.
+    std::string SessionHeader(const char* name) const;
+    // Writes the bytes to the path below the user's data folder, by a
+    // temporary file renamed into place.
+    static int WriteDataFile(const std::string& relative, const std::string& bytes);
     void DeleteSession(std::unique_ptr<CPVUHTTPSession>& session);
 
     int32_t m_nState = eTransferNone;
@@ -83,4 +119,9 @@ private:
     std::vector<std::unique_ptr<CPVUHTTPSession>> m_aOldSessions;
     std::string m_sDownloadName;
     std::string m_sServer;
+    std::string m_sListKey;
+    std::string m_sListBytes;
+    CUpdateFileList m_cCurrentFiles;
+    CUpdateFileList m_cNewFiles;
+    size_t m_nDownloadEntry = 0;
 };
