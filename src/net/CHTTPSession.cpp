@@ -148,14 +148,15 @@ int CHTTPSession::ConnectCallBackProc(uint32_t, int32_t)
 
 int CHTTPSession::ReadCallBackProc(uint32_t)
 {
-    std::vector<char> buffer(kReadBuffer, 0);
+    if (m_aReadBuffer.size() < kReadBuffer)
+        m_aReadBuffer.assign(kReadBuffer, 0);
     uint32_t count = uint32_t(kMaxChunk);
-    if (int r = ReadData(count, buffer.data()))
+    if (int r = ReadData(count, m_aReadBuffer.data()))
         return r;
     // Once the exchange is over, or its head asked for no body, nothing more is taken.
     if (m_fFinished || (m_fHeadersReceived && !m_fBodyMode))
         return kErrNone;
-    m_mfReceive.append(buffer.data(), count);
+    m_mfReceive.append(m_aReadBuffer.data(), count);
     if (m_fBodyMode)
         return StreamDataReceived();
     const int r = ClientHTTPParser();

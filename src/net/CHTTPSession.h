@@ -99,6 +99,8 @@ protected:
     std::string m_sFileName;
 
 private:
+    // Where each received chunk is read to, made once.
+    std::vector<char> m_aReadBuffer;
     int StreamPlainBody();
     int StreamChunkedBody();
     void CloseFile();
