@@ -1,29 +1,19 @@
 // Reading the reply: its head, its headers and its body (plain or chunked).
 #include "net/CHTTPSession.h"
+#include "net/NetText.h"
 #include "base/ErrorCodes.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 
+using nettext::Trimmed;
+using nettext::Upper;
+using nettext::SplitAt;
+
 namespace {
 
-constexpr const char* kBlanks = "\t \n\r";
 // A chunk-size line longer than this is not one.
 constexpr size_t kMaxChunkSizeLine = 1024;
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
 
 // The leading integer of a text, as the string type reads it (0 without digits).
 uint64_t NumberOf(const std::string& text)
@@ -35,12 +25,6 @@ uint64_t NumberOf(const std::string& text)
 }
 
 // Splits at the first separator; without one, all is left.
-void SplitAt(const std::string& text, char separator, std::string& left, std::string& right)
-{
-    const size_t at = text.find(separator);
-    left = text.substr(0, at);
-    right = at == std::string::npos ? std::string() : text.substr(at + 1);
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "net/CPV3News.h"
+#include "net/NetText.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFileIO.h"
@@ -17,6 +18,10 @@
 #include <new>
 #include <string>
 
+using nettext::Trimmed;
+using nettext::Upper;
+using nettext::IntegerOf;
+
 namespace {
 
 constexpr int kContentWidth = 420, kMargin = 10, kItemPadding = 10, kListTop = 64;
@@ -26,20 +31,6 @@ constexpr uint32_t kLitColour = 0xFFD0D0D0, kUnlit = 0x00000000;
 constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kDarkGrey = 0xFF303030;
 // The commands a news item may run: panes that show something and change nothing.
 constexpr uint32_t kAllowedCommands[] = {3001000121u, 3001000140u, 3001000143u, 3001000150u};
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of("\t \n\r");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of("\t \n\r") - first + 1);
-}
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -52,14 +43,6 @@ std::vector<std::string> Split(const std::string& text, char separator)
             return parts;
         at = next + 1;
     }
-}
-
-int IntegerOf(const std::string& text)
-{
-    const std::string t = Trimmed(text);
-    int value = 0;
-    std::from_chars(t.data() + (!t.empty() && t[0] == '+'), t.data() + t.size(), value);
-    return value;
 }
 
 uint32_t Byte(int value)
@@ -102,12 +85,12 @@ int CPV3News::ParseColour(const gCString& text, uint32_t& colour)
         const std::vector<std::string> parts = Split(values, ',');
         if (parts.size() != 3)
             return kErrBadParam;
-        colour = (colour & 0xFF000000) | Byte(IntegerOf(parts[0])) << 16 | Byte(IntegerOf(parts[1])) << 8 |
-                 Byte(IntegerOf(parts[2]));
+        colour = (colour & 0xFF000000) | Byte(IntegerOf(Trimmed(parts[0]))) << 16 | Byte(IntegerOf(Trimmed(parts[1]))) << 8 |
+                 Byte(IntegerOf(Trimmed(parts[2])));
         return kErrNone;
     }
     if (kind == "GREY" || kind == "GRAY") {
-        const uint32_t v = Byte(IntegerOf(values));
+        const uint32_t v = Byte(IntegerOf(Trimmed(values)));
         colour = 0xFF000000 | v << 16 | v << 8 | v;
         return kErrNone;
     }

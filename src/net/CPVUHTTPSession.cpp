@@ -1,4 +1,5 @@
 #include "net/CPVUHTTPSession.h"
+#include "net/NetText.h"
 #include "base/ErrorCodes.h"
 #include "framework/gCCmdTarget.h"
 #include "net/CPVUTransferManager.h"
@@ -6,15 +7,11 @@
 #include <cctype>
 #include <cstdio>
 
+using nettext::Upper;
+
 namespace {
 
 constexpr int64_t kBlack = int64_t(0xFF000000u);
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
 
 } // namespace
 

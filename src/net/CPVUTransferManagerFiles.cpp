@@ -2,6 +2,7 @@
 // file checked against the SHA-256 its list gives, stored only inside the
 // user's data folder. Nothing fetched is ever run.
 #include "net/CPVUTransferManager.h"
+#include "net/NetText.h"
 #include "base/ErrorCodes.h"
 #include "framework/gCCmdTarget.h"
 #include "net/CPVUHTTPSession.h"
@@ -13,15 +14,8 @@
 #include <sstream>
 #include <system_error>
 
-namespace {
+using nettext::Lower;
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
 
 std::string CPVUTransferManager::SessionHeader(const char* name) const
 {

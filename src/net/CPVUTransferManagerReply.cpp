@@ -2,11 +2,14 @@
 // and "News:[" followed by news blocks, each 8-bit text or 16-bit text
 // behind a byte-order mark, each ended by "%%", the last followed by ']'.
 #include "net/CPVUTransferManager.h"
+#include "net/NetText.h"
 #include "base/ErrorCodes.h"
 #include "base/MacRoman.h"
 #include <algorithm>
 #include <cctype>
 #include <string>
+
+using nettext::Upper;
 
 namespace {
 
@@ -34,12 +37,6 @@ struct SReader {
     }
     bool AtEnd() const { return position >= bytes.size(); }
 };
-
-std::string Upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
 
 bool EqualNoCase(const std::string& a, const char* b)
 {

@@ -1,4 +1,5 @@
 #include "net/CUpdateFileList.h"
+#include "net/NetText.h"
 #include "base/ErrorCodes.h"
 #include <algorithm>
 #include <charconv>
@@ -6,25 +7,12 @@
 #include <gnutls/crypto.h>
 #include <gnutls/gnutls.h>
 
+using nettext::Trimmed;
+using nettext::IntegerOf;
+
 namespace {
 
-constexpr const char* kBlanks = "\t \n\r";
 constexpr size_t kEd25519KeyBytes = 32;
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-int32_t IntegerOf(const std::string& text)
-{
-    int32_t value = 0;
-    std::from_chars(text.data() + (!text.empty() && text[0] == '+'), text.data() + text.size(), value);
-    return value;
-}
 
 bool SafePart(const std::string& part)
 {

@@ -8,8 +8,6 @@
 #include "support/ScratchFolder.h"
 #include "support/TestStrings.h"
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -56,15 +54,8 @@ class ScriptedServer {
 public:
     explicit ScriptedServer(std::vector<std::string> pieces)
     {
-        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr*>(&address), size), 0);
-        EXPECT_EQ(listen(m_fd, 1), 0);
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size);
-        m_nPort = ntohs(address.sin_port);
+        m_fd = ListenOnLoopback(m_nPort);
+        EXPECT_GE(m_fd, 0);
         m_Thread = std::thread([this, pieces = std::move(pieces)] {
             const int peer = accept(m_fd, nullptr, nullptr);
             if (peer < 0)

@@ -6,9 +6,6 @@
 #include "support/HttpsService.h"
 #include "support/TestStrings.h"
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,21 +39,10 @@ public:
 
 // A listener on 127.0.0.1 at a free port.
 struct Listener {
-    Listener()
-    {
-        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), size), 0);
-        EXPECT_EQ(listen(fd, 4), 0);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-    }
+    Listener() { EXPECT_GE(fd, 0); }
     ~Listener() { close(fd); }
-    int fd = -1;
     uint16_t port = 0;
+    int fd = ListenOnLoopback(port);
 };
 
 } // namespace

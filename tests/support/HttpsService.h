@@ -43,5 +43,8 @@ private:
 
 // A free TCP port on 127.0.0.1 now (the system's choice).
 uint16_t FreeLoopbackPort();
+// A socket listening on 127.0.0.1 at a free port (in port): its
+// descriptor, or -1.
+int ListenOnLoopback(uint16_t& port);
 // Whether something accepts connections on 127.0.0.1:port.
 bool LoopbackPortAccepts(uint16_t port);
