@@ -148,15 +148,23 @@ int CHTTPSession::ConnectCallBackProc(uint32_t, int32_t)
 
 int CHTTPSession::ReadCallBackProc(uint32_t)
 {
-    if (m_aReadBuffer.size() < kReadBuffer)
-        m_aReadBuffer.assign(kReadBuffer, 0);
     uint32_t count = uint32_t(kMaxChunk);
-    if (int r = ReadData(count, m_aReadBuffer.data()))
+    const char* data = nullptr;
+    if (int r = ReadData(count, data))
         return r;
     // Once the exchange is over, or its head asked for no body, nothing more is taken.
     if (m_fFinished || (m_fHeadersReceived && !m_fBodyMode))
         return kErrNone;
-    m_mfReceive.append(m_aReadBuffer.data(), count);
+    // A plain body goes from the chunk straight to its file.
+    if (m_fBodyMode && !m_fChunked && m_mfReceive.empty()) {
+        m_pChunkBody = data;
+        m_nChunkBody = count;
+        const int r = StreamDataReceived();
+        m_pChunkBody = nullptr;
+        m_nChunkBody = 0;
+        return r;
+    }
+    m_mfReceive.append(data, count);
     if (m_fBodyMode)
         return StreamDataReceived();
     const int r = ClientHTTPParser();

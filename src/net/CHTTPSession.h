@@ -20,7 +20,6 @@ public:
     // larger than kMaxMemoryBody.
     static constexpr size_t kMaxHead = 64 * 1024;
     static constexpr uint64_t kMaxMemoryBody = uint64_t(64) << 20;
-    static constexpr size_t kReadBuffer = 64002;
 
     CHTTPSession();
     ~CHTTPSession() override;
@@ -99,9 +98,13 @@ protected:
     std::string m_sFileName;
 
 private:
-    // Where each received chunk is read to, made once.
-    std::vector<char> m_aReadBuffer;
     int StreamPlainBody();
+    int StreamPlainBody(const char* data, size_t count);
+
+    // Body bytes of the chunk in hand, taken by StreamDataReceived without
+    // passing through m_mfReceive.
+    const char* m_pChunkBody = nullptr;
+    size_t m_nChunkBody = 0;
     int StreamChunkedBody();
     void CloseFile();
 };

@@ -131,6 +131,11 @@ int CHTTPSession::ClientHTTPParser()
 
 int CHTTPSession::StreamDataReceived()
 {
+    if (m_nChunkBody) {
+        const size_t count = m_nChunkBody;
+        m_nChunkBody = 0;
+        return StreamPlainBody(m_pChunkBody, count);
+    }
     if (m_mfReceive.empty())
         return kErrNone;
     return m_fChunked ? StreamChunkedBody() : StreamPlainBody();
@@ -138,13 +143,19 @@ int CHTTPSession::StreamDataReceived()
 
 int CHTTPSession::StreamPlainBody()
 {
-    if (int r = WriteReceivedDataToFile(m_mfReceive.data(), m_mfReceive.size())) {
+    const std::string pending = std::move(m_mfReceive);
+    m_mfReceive.clear();
+    return StreamPlainBody(pending.data(), pending.size());
+}
+
+int CHTTPSession::StreamPlainBody(const char* data, size_t count)
+{
+    if (int r = WriteReceivedDataToFile(data, count)) {
         ChangeState(eSocketError);
         CleanUpAfterOldSession();
         return r;
     }
-    m_nBytesTransferred += m_mfReceive.size();
-    m_mfReceive.clear();
+    m_nBytesTransferred += count;
     if (m_nBytesTransferred >= m_nContentLength && !m_fReadUntilClose && !m_fDownloadComplete)
         return DownloadComplete();
     return kErrNone;

@@ -72,9 +72,16 @@ public:
     // Copies up to count bytes of the last chunk into block: 0, or 28 when
     // none arrived. The chunk stays until the next one.
     int ReadData(uint32_t& count, char* block);
+    // The same without the copy: up to count bytes of the last chunk, valid
+    // until the next chunk arrives.
+    int ReadData(uint32_t& count, const char*& data);
     // Queues count bytes for the peer (sent by Process): 0, or 27 when the
     // socket is not connected.
     int SendData(uint32_t count, const char* data);
+    // Listens on 127.0.0.1:port (0: a free port, then in Port()); every
+    // connection that Process accepts becomes a socket of NewInstance's
+    // class, handed to AcceptCallBackProc: 0, or 27.
+    int ListenOnLoopback(uint16_t port);
     // Releases the connection and raises the close event.
     int CloseConnection();
     int32_t Connected() const { return m_fConnected; }
@@ -83,6 +90,10 @@ public:
     uint16_t PeerPort() const { return m_nPeerPort; }
     gCString GetPeerIPAddressString() const;
 
+    // A new socket of the class for an accepted connection; none drops it.
+    virtual std::unique_ptr<CTCPSocket> NewInstance() { return std::make_unique<CTCPSocket>(); }
+    // Takes an accepted connection, already connected; the base closes it.
+    virtual int AcceptCallBackProc(std::unique_ptr<CTCPSocket> socket) { return 0; }
     virtual int ConnectCallBackProc(uint32_t code, int32_t connected) { return 0; }
     virtual int BindCallBackProc(uint32_t code) { return 0; }
     virtual int ReadCallBackProc(uint32_t code) { return 0; }
@@ -145,13 +156,19 @@ protected:
     uint32_t m_nBytesSent = 0;
     uint32_t m_nBytesReceived = 0;
     std::string m_mbReceive;
+    std::string m_sIncoming;
 
 private:
     static int ForwardResolveDone(const gCString& name, uint32_t address, uint32_t userValue, void* socket);
     // Finishes a connection in progress and its handshake: 0, or 27 when it failed.
     int AdvanceConnection();
-    // Hands what arrived to ReceiveChunk, chunk by chunk.
+    // Hands every waiting connection to AcceptCallBackProc.
+    void AcceptWaiting();
+    // Hands what arrived to ReadCallBackProc, chunk by chunk, and the end of
+    // data to ReceiveChunk.
     void ReceiveAvailable();
+    // What waits now, up to size: 0 (got may be 0), or 27 at the end of data.
+    int ReceiveInto(char* buffer, size_t size, size_t& got);
     int SendQueued();
     void ReleaseConnection();
 

@@ -61,6 +61,39 @@ int CTCPSocket::ConnResolveDone(const gCString&, uint32_t address, uint32_t)
     return ConnectResolve(0);
 }
 
+int CTCPSocket::ListenOnLoopback(uint16_t port)
+{
+    if (int r = BindSocket(port, 0))
+        return r;
+    if (int r = ListenToSocket())
+        return r;
+    m_fListening = 1;
+    ChangeState(eSocketListening);
+    return kErrNone;
+}
+
+void CTCPSocket::AcceptWaiting()
+{
+    for (;;) {
+        int fd = -1;
+        uint32_t peer = 0;
+        if (platform::SocketAccept(m_nFD, fd, peer) != 0 || fd < 0)
+            return;
+        std::unique_ptr<CTCPSocket> accepted = NewInstance();
+        if (!accepted) {
+            platform::SocketClose(fd);
+            continue;
+        }
+        accepted->m_nFD = fd;
+        accepted->m_nPort = m_nPort;
+        accepted->m_nPeerIP = peer;
+        accepted->m_fActive = 1;
+        accepted->m_fConnected = 1;
+        accepted->ChangeState(eSocketConnected);
+        (void)AcceptCallBackProc(std::move(accepted));
+    }
+}
+
 int CTCPSocket::CloseConnection()
 {
     m_fActive = 0;
@@ -80,17 +113,25 @@ void CTCPSocket::ReceiveChunk(const char* data, size_t size)
     (void)ReadCallBackProc(0);
 }
 
-int CTCPSocket::ReadData(uint32_t& count, char* block)
+int CTCPSocket::ReadData(uint32_t& count, const char*& data)
 {
+    data = m_mbReceive.data();
     if (m_mbReceive.empty()) {
         count = 0;
         return kErrNetworkFatal;
     }
-    const uint32_t k = uint32_t(std::min<size_t>(count, m_mbReceive.size()));
-    std::memcpy(block, m_mbReceive.data(), k);
-    count = k;
-    m_nBytesReceived += k;
-    return DataRecCount(k);
+    count = uint32_t(std::min<size_t>(count, m_mbReceive.size()));
+    m_nBytesReceived += count;
+    return DataRecCount(count);
+}
+
+int CTCPSocket::ReadData(uint32_t& count, char* block)
+{
+    const char* data = nullptr;
+    const int r = ReadData(count, data);
+    if (count)
+        std::memcpy(block, data, count);
+    return r;
 }
 
 int CTCPSocket::SendData(uint32_t count, const char* data)
@@ -132,29 +173,47 @@ int CTCPSocket::AdvanceConnection()
     return kErrNone;
 }
 
+int CTCPSocket::ReceiveInto(char* buffer, size_t size, size_t& got)
+{
+    got = 0;
+    int closed = 0;
+    if (m_pTLS) {
+        // Whole records until the chunk is full or nothing more waits.
+        while (got < size) {
+            size_t piece = 0;
+            const int rc = m_pTLS->Receive(buffer + got, size - got, piece);
+            if (rc == CTLSChannel::kAgain)
+                break;
+            if (rc != CTLSChannel::kDone)
+                return got ? kErrNone : kErrNetworkNonFatal;
+            got += piece;
+        }
+        return kErrNone;
+    }
+    if (platform::SocketReceive(m_nFD, buffer, size, got, closed) != 0 || closed)
+        return kErrNetworkNonFatal;
+    return kErrNone;
+}
+
 void CTCPSocket::ReceiveAvailable()
 {
-    char buffer[kMaxChunk];
     size_t taken = 0;
     while (IsOpen() && taken < kReceiveBudget) {
+        // A chunk is read into a block of its own that then becomes the
+        // received chunk: no copy on the way in, and the last chunk stays
+        // until a new one has arrived.
+        m_sIncoming.resize(kMaxChunk);
         size_t got = 0;
-        int closed = 0;
-        if (m_pTLS) {
-            const int rc = m_pTLS->Receive(buffer, sizeof buffer, got);
-            if (rc == CTLSChannel::kAgain)
-                return;
-            closed = rc != CTLSChannel::kDone;
-        } else if (platform::SocketReceive(m_nFD, buffer, sizeof buffer, got, closed) != 0) {
-            closed = 1;
-        } else if (!got && !closed) {
+        if (ReceiveInto(m_sIncoming.data(), kMaxChunk, got) != kErrNone) {
+            ReceiveChunk(nullptr, 0);
             return;
         }
-        if (closed) {
-            ReceiveChunk(buffer, 0);
+        if (!got)
             return;
-        }
+        m_sIncoming.resize(got);
+        m_mbReceive.swap(m_sIncoming);
         taken += got;
-        ReceiveChunk(buffer, got);
+        (void)ReadCallBackProc(0);
     }
 }
 
@@ -181,7 +240,9 @@ int CTCPSocket::SendQueued()
 int CTCPSocket::Process()
 {
     ms_Resolver.Deliver();
-    if (IsOpen() && !m_fConnected && !m_fConnectEvent && AdvanceConnection() != kErrNone) {
+    if (m_eState == eSocketListening && IsOpen())
+        AcceptWaiting();
+    else if (IsOpen() && !m_fConnected && !m_fConnectEvent && AdvanceConnection() != kErrNone) {
         // A connection that could not be made is reported as such, never as made.
         m_nLastError = kErrNetworkNonFatal;
         CloseConnection();

@@ -188,3 +188,42 @@ TEST(CTCPSocketTest, ANameIsResolvedOffTheMainThreadAndACancelledAnswerIsDropped
     ASSERT_TRUE(PumpUntil([] { CTCPSocket::Resolver().Deliver(); }, [] { return CTCPSocket::Resolver().Pending() == 0; }))
         << "the request of a socket that is gone ends without calling it";
 }
+
+namespace {
+
+// A listener that keeps the sockets it accepts.
+class KeepingListener : public CTCPSocket {
+public:
+    std::unique_ptr<CTCPSocket> NewInstance() override { return std::make_unique<RecordingSocket>(); }
+    int AcceptCallBackProc(std::unique_ptr<CTCPSocket> socket) override
+    {
+        accepted.push_back(std::move(socket));
+        return 0;
+    }
+    std::vector<std::unique_ptr<CTCPSocket>> accepted;
+};
+
+} // namespace
+
+TEST(CTCPSocketTest, AListenerHandsOverAcceptedConnectionsThatReceiveAndClose)
+{
+    KeepingListener listener;
+    ASSERT_EQ(listener.ListenOnLoopback(0), kErrNone);
+    EXPECT_EQ(listener.State(), CTCPSocket::eSocketListening);
+    RecordingSocket client;
+    ASSERT_EQ(client.ConnectToSocket(S(u"127.0.0.1"), listener.Port()), kErrNone);
+    ASSERT_TRUE(PumpUntil([&] { listener.Process(); client.Process(); },
+                          [&] { return !listener.accepted.empty() && client.Connected(); }));
+    auto* accepted = static_cast<RecordingSocket*>(listener.accepted.front().get());
+    EXPECT_EQ(accepted->State(), CTCPSocket::eSocketConnected);
+    EXPECT_EQ(accepted->PeerIP(), 0x7F000001u);
+    ASSERT_EQ(client.SendData(5, "hello"), kErrNone);
+    ASSERT_TRUE(PumpUntil([&] { client.Process(); accepted->Process(); },
+                          [&] { return !accepted->events.empty(); }));
+    char block[16];
+    uint32_t count = sizeof block;
+    ASSERT_EQ(accepted->ReadData(count, block), kErrNone);
+    EXPECT_EQ(std::string(block, count), "hello");
+    client.CloseConnection();
+    ASSERT_TRUE(PumpUntil([&] { accepted->Process(); }, [&] { return accepted->events.back() == "close"; }));
+}
