@@ -8,6 +8,7 @@
 #include "menus/CPV2CursorManager.h"
 #include "menus/CPV3ShortcutManager.h"
 #include "framework/PictovaAppDelegate.h"
+#include "net/CNetPanesFactory.h"
 #include "net/CPVUTransferManager.h"
 #include "net/CTCPAppSocket.h"
 #include "panels/CAllPanesFactory.h"
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
     // The user interface's manager, and its panes made by the pane framework's factory.
     CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
     static CAllPanesFactory panelFactory;
-    ZER3AVAzoride::SetPanelFactory(&panelFactory);
+    static CNetPanesFactory netPanes(panelFactory);
+    ZER3AVAzoride::SetPanelFactory(&netPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);
