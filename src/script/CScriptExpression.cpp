@@ -2,6 +2,7 @@
 // escapes and embedded values, numbers, names, and binary operators reduced
 // by priority.
 #include "script/CScriptManager.h"
+#include "script/CScriptSysFunc.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptVarDef.h"
 #include <algorithm>
@@ -277,6 +278,14 @@ int ReadName(CScriptManager& manager, const SPrefix& prefix, VarPtr& result, Scr
         const bool truth = EqualsNoCase(name, u"true") || EqualsNoCase(name, u"yes");
         result.reset(new (std::nothrow) CFlagVariable(truth != (prefix.logicalNot != 0)));
         return result ? 0 : 5;
+    }
+    if (const int rc = CScriptSysFunc::EvaluateSystemValueFunction(manager, result, name, text); rc != 0) {
+        if (rc != kErrHandled)
+            return rc;
+        const int applied = prefix.Apply(*result);
+        if (applied)
+            result.reset();
+        return applied;
     }
     CVariable* found = manager.LocateVariable(name);
     if (!found) {

@@ -6,6 +6,7 @@
 #include "framework/CAppBase.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
+#include <cmath>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -386,8 +387,17 @@ void CScriptManager::ResetPlaybackHelpers()
     m_nSkipDepth = 0;
 }
 
+void CScriptManager::EnterWait(EScriptState waitState)
+{
+    m_eStateAfterInput = m_eState;
+    SetScriptState(waitState);
+}
+
 int CScriptManager::ReturnFromInput(int ok)
 {
+    // A box that outlived its wait (the script was stopped meanwhile) changes nothing.
+    if (m_eState != eScriptWaitInput && m_eState != eScriptWaitResumeClick && m_eState != eScriptWaitSampleMouse)
+        return kErrNone;
     if (ok) {
         SetScriptState(m_eStateAfterInput);
     } else {
@@ -396,6 +406,14 @@ int CScriptManager::ReturnFromInput(int ok)
     }
     m_eStateAfterInput = eScriptIdle;
     return kErrNone;
+}
+
+void CScriptManager::CTransformState::Transform(float& x, float& y) const
+{
+    const float dx = (x - rCentreX) * rScaleX, dy = (y - rCentreY) * rScaleY;
+    const float c = std::cos(rRotation), s = std::sin(rRotation);
+    x = dx * c - dy * s + rCentreX + rOffsetX;
+    y = dx * s + dy * c + rCentreY + rOffsetY;
 }
 
 bool CScriptManager::EscapeDown() const

@@ -5,7 +5,9 @@
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptPanesFactory.h"
 #include "ui/CUIScriptHost.h"
+#include "ui/ZER3AVAzoride.h"
 
 namespace {
 
@@ -44,8 +46,16 @@ public:
 
 } // namespace
 
+CScriptManager* CScriptManager::Active()
+{
+    CDocument* document = ActiveDocument();
+    return document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
+}
+
 void CScriptManager::InstallLayer()
 {
+    static CScriptPanesFactory panes(ZER3AVAzoride::PanelFactory());
+    ZER3AVAzoride::SetPanelFactory(&panes);
     CDocument::SetScriptMaker([]() -> std::unique_ptr<CDocumentScript> { return std::make_unique<CScriptManager>(); });
     static CScriptUIHost host;
     CUIScriptHost::Install(&host);

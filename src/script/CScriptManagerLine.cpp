@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "script/CScriptBlocks.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptSysFunc.h"
 #include "script/CScriptMessages.h"
 #include <algorithm>
 #include <charconv>
@@ -180,6 +181,12 @@ int CScriptManager::ProcessStatement(int32_t previous)
     if (word.empty() || word.size() == m_sLine.size()) {
         word = m_sLine;
         m_sLine = m_sLine.substr(m_sLine.size());
+    }
+    // Built-in statements win over variables and user functions of the same name.
+    if (CScriptSysFunc::IsStatementName(word)) {
+        const std::u16string name(word);
+        m_sLine.remove_prefix(std::min(word.size(), m_sLine.size()) * (m_sLine.data() == word.data()));
+        return CScriptSysFunc::EvaluateSystemVoidFunction(*this, name, m_sLine);
     }
     if (CVariable* variable = LocateVariable(word)) {
         m_sLine.remove_prefix(std::min(word.size(), m_sLine.size()) * (m_sLine.data() == word.data()));

@@ -9,6 +9,7 @@
 #include "base/Utf16Text.h"
 #include "platform/PlatformFileOps.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
 #include <cerrno>
 #include <fcntl.h>
@@ -31,11 +32,6 @@ int WriteAll(int fd, const void* bytes, size_t count)
         count -= size_t(written);
     }
     return kErrNone;
-}
-
-std::u16string Units(const gCString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
 }
 
 } // namespace
@@ -115,7 +111,7 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
         dpi = info->m_rResolution;
         name = info->m_sName;
     }
-    std::u16string escapedName = Units(name);
+    std::u16string escapedName = ScriptUnits(name);
     RemoveEscapes(escapedName);
     const std::u16string lines[] = {
         u"// Pictova script",

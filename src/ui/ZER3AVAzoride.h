@@ -408,6 +408,7 @@ public:
     // The program installs the factory of the pane framework; without one no
     // pane is made.
     static void SetPanelFactory(CPanelFactory* factory) { s_pPanelFactory = factory; }
+    static CPanelFactory* PanelFactory() { return s_pPanelFactory; }
     // Whether the installed factory makes panes of the id.
     static bool HasPanelClass(int32_t panelID);
     // The live pane of the id, else a new one from the factory, or null.
