@@ -2,6 +2,7 @@
 // time from the front of the line buffer.
 #include "base/ErrorCodes.h"
 #include "script/CScriptBlocks.h"
+#include "script/CScriptArrays.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptSysFunc.h"
 #include "script/CScriptMessages.h"
@@ -271,8 +272,20 @@ int CScriptManager::ProcessVariableStatement(CVariable& variable)
         const int rc = variable.EvaluateVarMember(*this, value, m_sLine);
         return rc ? rc : int(kErrHandled);
     }
-    if (!m_sLine.empty() && m_sLine.front() == u'[')
-        return kErrBadParam; // only arrays have elements
+    if (!m_sLine.empty() && m_sLine.front() == u'[') {
+        auto* array = dynamic_cast<CArrayVariable*>(&variable);
+        if (!array)
+            return kErrBadParam; // only arrays have elements
+        m_sLine.remove_prefix(1);
+        uint32_t index = 0;
+        if (const int rc = ExtractInt(*this, index, m_sLine))
+            return rc;
+        TrimLeft(m_sLine);
+        if (!StartsWith_ThenTrim(m_sLine, u"]"))
+            return kErrBadParam;
+        const int rc = array->EvaluateArrayMember(*this, index, m_sLine);
+        return rc ? rc : int(kErrHandled);
+    }
     const int rc = EvaluateStatement(*this, variable, m_sLine);
     return rc ? rc : int(kErrHandled);
 }
