@@ -1,5 +1,6 @@
 // The script manager's states, playback on the heartbeat and the frames.
 #include "script/CScriptManager.h"
+#include "script/CScriptAnnotationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "documents/CDocument.h"
@@ -138,7 +139,7 @@ CScriptManager::CNativeDepth::CNativeDepth(CScriptManager& manager) : m_Manager(
 }
 
 // --- The manager ---
-CScriptManager::CScriptManager()
+CScriptManager::CScriptManager() : m_pAnnotations(std::make_unique<CScriptAnnotationManager>())
 {
     m_GlobalVars.m_fAllowRedeclare = 1;
 }
@@ -169,6 +170,9 @@ uint32_t CScriptManager::ScaledWait(uint32_t waitMs) const
 
 int CScriptManager::Heartbeat()
 {
+    // Sounds a script started end with its playback.
+    if (m_eState != eScriptPlaying && m_eState != eScriptPlayPaused && !m_pAnnotations->Idle())
+        m_pAnnotations->StopSound();
     if (m_eState != eScriptPlaying)
         return kErrNone;
     // Escape held while a script plays stops it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CCommandEventSink;
+class CScriptAnnotationManager;
 class CScriptRecorder;
 
 // Records and plays the scripts of one document. A script file holds header
@@ -209,6 +210,8 @@ public:
     int64_t PosOf(ScriptText text) const;
 
     // --- Built-in statements ---
+    // Sounds, audio and voice notes and the author block of this script.
+    CScriptAnnotationManager& Annotations() { return *m_pAnnotations; }
     CTransformState& TransformState() { return m_Transform; }
     std::vector<CTransformState>& TransformStack() { return m_aTransformStack; }
     CMouseSample& MouseSample() { return m_MouseSample; }
@@ -288,6 +291,7 @@ private:
     int32_t m_nNativeDepth = 0;
     const char* m_pNativeTop = nullptr;
 
+    std::unique_ptr<CScriptAnnotationManager> m_pAnnotations;
     CTransformState m_Transform;
     std::vector<CTransformState> m_aTransformStack;
     CMouseSample m_MouseSample;

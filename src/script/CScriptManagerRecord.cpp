@@ -9,6 +9,7 @@
 #include "base/Utf16Text.h"
 #include "platform/PlatformFileOps.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptAnnotationManager.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
 #include <cerrno>
@@ -171,6 +172,10 @@ int CScriptManager::SaveScript(const gCString* file)
             return rc;
         destination = chosen.FileReference();
     }
+    if (const int rc = CScriptAnnotationManager::InsertScriptAuthorDetails(m_HeaderInfo, m_nAuthorInsertPos,
+                                                                           m_sTempRecordPath.Utf8()))
+        return rc;
+    m_nAuthorInsertPos = 0;
     std::ifstream in(m_sTempRecordPath.Utf8(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())

@@ -7,6 +7,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFPath.h"
 #include "framework/gCCmdTarget.h"
+#include "script/CScriptAnnotationManager.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptPaths.h"
@@ -182,15 +183,15 @@ int CScriptSysFunc::EvaluateVoidByIndex(CScriptManager& manager, int index, Scri
         return kErrNone;
     case kInputBox: return Close(text) ? DoInputBox(manager, argument) : int(kErrBadParam);
     case kPlayAction: return Close(text) ? DoPlayAction(manager, argument) : int(kErrBadParam);
-    case kScriptFile: {
+    case kScriptFile:
+    case kPlaySoundFile: {
+        // Only files of the user's Pictova folder; any other path fails with 6.
         std::string path;
-        if (!Close(text))
-            return kErrBadParam;
-        if (!CScriptPaths::Resolve(argument, path))
+        if (!Close(text) || !CScriptPaths::Resolve(argument, path))
             return kErrBadParam;
         gCString reference;
         reference.CopyStringUtf8(path);
-        return manager.PushFile(reference);
+        return index == kScriptFile ? manager.PushFile(reference) : manager.Annotations().PlaySoundFile(reference);
     }
     case kRandomize: m_rndRandom.Randomize(); return kErrNone;
     case kPushState: {
