@@ -1,14 +1,22 @@
 // The script interpreter on one small program (100,000 passes of int and
 // real arithmetic, a condition, a string append and a function call),
 // beside Lua 5.4 running the same program and a memcpy of the script's bytes.
+// And the binary data lines of a recording: 8 MB of payload read from its
+// file and decoded, beside reading the same file alone.
 #include "MemcpyBench.h"
 #include "framework/gCCmdTarget.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
+#include "script/ScriptBinaryLines.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #ifdef PICTOVA_HAVE_LUA
 extern "C" {
@@ -87,6 +95,77 @@ void BM_LuaProgram(benchmark::State& state)
 }
 BENCHMARK(BM_LuaProgram)->Unit(benchmark::kMillisecond);
 #endif
+
+// A file of binary lines holding 8 MB of payload, written once.
+const std::string& BinaryLinesFile()
+{
+    static const std::string path = [] {
+        std::vector<uint8_t> payload(size_t(8) << 20);
+        std::mt19937 random(7);
+        for (uint8_t& byte : payload)
+            byte = uint8_t(random());
+        std::u16string lines;
+        ScriptBinaryLines::Encode(payload.data(), payload.size(), lines);
+        std::string name = "/tmp/pictova-binary-lines-XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        const ssize_t written = fd >= 0 ? ::write(fd, lines.data(), lines.size() * 2) : -1;
+        if (fd >= 0)
+            ::close(fd);
+        std::atexit([] { std::remove(BinaryLinesFile().c_str()); });
+        return written == ssize_t(lines.size() * 2) ? name : std::string();
+    }();
+    return path;
+}
+
+// The file's UTF-16 units, read whole.
+bool ReadUnits(const std::string& path, std::u16string& units)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    units.resize(size_t(size) / 2);
+    const bool read = ::pread(fd, units.data(), units.size() * 2, 0) == ssize_t(units.size() * 2);
+    ::close(fd);
+    return read;
+}
+
+void BM_ReadBinaryLinesFile(benchmark::State& state)
+{
+    std::u16string units;
+    for (auto _ : state) {
+        if (!ReadUnits(BinaryLinesFile(), units)) {
+            state.SkipWithError("the file could not be read");
+            return;
+        }
+        benchmark::DoNotOptimize(units.data());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(units.size() * 2));
+}
+BENCHMARK(BM_ReadBinaryLinesFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndDecodeBinaryLines(benchmark::State& state)
+{
+    std::u16string units;
+    std::vector<uint8_t> payload;
+    payload.reserve(size_t(8) << 20);
+    for (auto _ : state) {
+        payload.clear();
+        if (!ReadUnits(BinaryLinesFile(), units) || !ScriptBinaryLines::DecodeLines(units, payload)) {
+            state.SkipWithError("the lines could not be decoded");
+            return;
+        }
+        benchmark::DoNotOptimize(payload.data());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(units.size() * 2));
+}
+BENCHMARK(BM_ReadAndDecodeBinaryLines)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyBinaryLinesBytes(benchmark::State& state)
+{
+    benchlimit::MemcpyBytes(state, int64_t(((size_t(8) << 20) + (size_t(8) << 20) / 200 * 4) * 2));
+}
+BENCHMARK(BM_MemcpyBinaryLinesBytes)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyScriptBytes(benchmark::State& state)
 {

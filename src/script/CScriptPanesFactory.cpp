@@ -1,12 +1,20 @@
 #include "script/CScriptPanesFactory.h"
+#include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CPV3ScriptInputPane.h"
 #include <new>
 
-bool CScriptPanesFactory::IsOwn(int32_t panelID) { return panelID == CPV3ScriptInputPane::kPanelID; }
+bool CScriptPanesFactory::IsOwn(int32_t panelID)
+{
+    return panelID == CPV3ScriptInputPane::kPanelID || panelID == CPV3BubbleAnnotationPane::kPanelID;
+}
 
 CPV5Pane* CScriptPanesFactory::NewPane(int32_t panelID)
 {
-    return IsOwn(panelID) ? new (std::nothrow) CPV3ScriptInputPane : nullptr;
+    switch (panelID) {
+    case CPV3ScriptInputPane::kPanelID: return new (std::nothrow) CPV3ScriptInputPane;
+    case CPV3BubbleAnnotationPane::kPanelID: return new (std::nothrow) CPV3BubbleAnnotationPane;
+    default: return nullptr;
+    }
 }
 
 CUIPanel* CScriptPanesFactory::NewPanel(int32_t panelID, gCCmdTarget* target, CWidget* parent)

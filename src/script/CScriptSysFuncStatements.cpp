@@ -7,6 +7,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFPath.h"
 #include "framework/gCCmdTarget.h"
+#include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CScriptAnnotationManager.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
@@ -193,6 +194,20 @@ int CScriptSysFunc::EvaluateVoidByIndex(CScriptManager& manager, int index, Scri
         reference.CopyStringUtf8(path);
         return index == kScriptFile ? manager.PushFile(reference) : manager.Annotations().PlaySoundFile(reference);
     }
+    case kMessageTip:
+        if (!Close(text))
+            return kErrBadParam;
+        CScriptUI::Current().NoteBox(manager, CPV3BubbleAnnotationData(-1, 0, ScriptString(argument)));
+        return kErrNone;
+    case kDismissNoteBox: {
+        int32_t id = -1;
+        if (const int rc = ExtractInt(manager, id, text))
+            return rc;
+        if (!Close(text))
+            return kErrBadParam;
+        CScriptUI::Current().DismissNoteBox(id);
+        return kErrNone;
+    }
     case kRandomize: m_rndRandom.Randomize(); return kErrNone;
     case kPushState: {
         std::vector<CScriptManager::CTransformState>& stack = manager.TransformStack();
@@ -271,7 +286,24 @@ int CScriptSysFunc::DoPlayAction(CScriptManager& manager, const std::u16string& 
     return kErrCancelled;
 }
 
-int CScriptSysFunc::DoNoteBox(CScriptManager&, const std::u16string&, ScriptText&)
+int CScriptSysFunc::DoNoteBox(CScriptManager& manager, const std::u16string& text, ScriptText& rest)
 {
-    return kErrNotImplemented;
+    float size[2] = {}, point[2] = {}, tail = 0;
+    int32_t side = 1, id = -1;
+    for (float* value : {&size[0], &size[1], &point[0], &point[1]})
+        if (!Next(rest) || ExtractReal(manager, *value, rest) != kErrNone)
+            return kErrBadParam;
+    if (!Next(rest) || ExtractInt(manager, side, rest) != kErrNone || !Next(rest) ||
+        ExtractReal(manager, tail, rest) != kErrNone || !Next(rest) || ExtractInt(manager, id, rest) != kErrNone ||
+        !Close(rest))
+        return kErrBadParam;
+    CPV3BubbleAnnotationData record(id, id == -1 ? 1 : 0, ScriptString(text));
+    record.m_rWidth = size[0], record.m_rHeight = size[1];
+    record.m_nSide = std::clamp(side, 0, 3);
+    record.m_rTailPosition = tail != tail ? 0.0f : std::clamp(tail, 0.0f, 1.0f);
+    // A script that was moved or scaled takes its note boxes along.
+    manager.TransformState().Transform(point[0], point[1]);
+    record.m_rX = point[0], record.m_rY = point[1];
+    CScriptUI::Current().NoteBox(manager, record);
+    return kErrNone;
 }

@@ -2,14 +2,15 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "framework/ErrorReport.h"
+#include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CPV3ScriptInputPane.h"
 #include "script/CScriptManager.h"
 #include "ui/ZER3AVAzoride.h"
 
 namespace {
 
-// The message when the input box cannot be shown.
-constexpr uint32_t kStrNoInputBox = 0xB2D060A3u;
+// The messages when the input box or a note box cannot be shown.
+constexpr uint32_t kStrNoInputBox = 0xB2D060A3u, kStrNoNoteBox = 0xB2D05ED8u;
 
 // The input pane of the user interface's manager.
 class CScriptPanes : public CScriptUI {
@@ -28,6 +29,34 @@ public:
             manager.ReturnFromInput(1);
         }
         return kErrNone;
+    }
+
+    void NoteBox(CScriptManager& manager, const CPV3BubbleAnnotationData& record) override
+    {
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        if (!ui)
+            return;
+        CPV3BubbleAnnotationData shown = record;
+        shown.m_pManager = &manager;
+        if (record.m_fWait)
+            manager.EnterWait(CScriptManager::eScriptWaitInput);
+        if (ui->ShowAdditionalPanel(CPV3BubbleAnnotationPane::kPanelID, int64_t(intptr_t(&shown))) != kErrNone) {
+            ReportError(kErrCreateObject, AppString(kStrNoNoteBox));
+            if (record.m_fWait)
+                manager.ReturnFromInput(1);
+        }
+    }
+
+    void DismissNoteBox(int32_t id) override
+    {
+        const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        if (!ui)
+            return;
+        // Closing a box takes it off the list: the list is copied first.
+        const std::vector<CUIPanel*> panes = ui->Panels();
+        for (CUIPanel* pane : panes)
+            if (auto* box = dynamic_cast<CPV3BubbleAnnotationPane*>(pane); box && box->Visible())
+                box->Dismiss(id);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "script/CScriptVarDef.h"
 #include <vector>
 
+class CPV3BubbleAnnotationData;
 class CScriptManager;
 
 // How the built-in statements reach the user's screen: the input pane of
@@ -15,6 +16,11 @@ public:
     // ReturnFromInput. 0, or the code of a box that could not be asked for.
     virtual int InputBox(CScriptManager& manager, const gCString& prompt,
                          const std::vector<CScriptVarDef::CVariable*>& variables) = 0;
+    // Shows a note box; a waiting one has the script wait (state 6) until
+    // it closes. Failures are the interface's own and are not passed on.
+    virtual void NoteBox(CScriptManager& manager, const CPV3BubbleAnnotationData& record) = 0;
+    // Closes the note boxes with the id (-1: all of them).
+    virtual void DismissNoteBox(int32_t id) = 0;
 
     // The one in use (never null).
     static CScriptUI& Current();

@@ -2,6 +2,8 @@
 // statements that change the playback state, the input box's hand-over and
 // the folder the file functions are kept to.
 #include "ScriptTestKit.h"
+#include "script/CNoteBoxPlacement.h"
+#include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CPV3ScriptInputPane.h"
 #include "script/CScriptPaths.h"
 #include "script/CScriptSysFunc.h"
@@ -29,8 +31,18 @@ public:
             m_aNames.emplace_back(variable->Name().begin(), variable->Name().end());
         return 0;
     }
+    void NoteBox(CScriptManager& manager, const CPV3BubbleAnnotationData& record) override
+    {
+        m_aNotes.push_back(record);
+        if (record.m_fWait)
+            manager.EnterWait(CScriptManager::eScriptWaitInput);
+    }
+    void DismissNoteBox(int32_t id) override { m_aDismissed.push_back(id); }
+
     std::string m_sPrompt;
     std::vector<std::string> m_aNames;
+    std::vector<CPV3BubbleAnnotationData> m_aNotes;
+    std::vector<int32_t> m_aDismissed;
 };
 
 class SysFuncTest : public ScriptTest {
@@ -194,6 +206,71 @@ TEST_F(SysFuncTest, InputBoxWaitsForItsAnswer)
     Run();
     EXPECT_EQ(Global(u"global_done"), nullptr);
     EXPECT_EQ(m_Bus.Values(CScriptManager::kDataScriptState).back(), CScriptManager::kScriptFinished);
+}
+
+TEST_F(SysFuncTest, NoteBoxesAreClampedMovedWithTheScriptAndWaitWithoutAnID)
+{
+    RunScript("SetTransScale(2, 2);\nNoteBox(\"Hi\", 200, 100, 50, 60, 7, 1.5, 3);\nMessageTip(\"Tip\");\n"
+              "DismissNoteBox(-1);\nNoteBox(\"Wait\", 200, 100, 0, 0, -2, -1, -1);\nflag global_done = true;\n");
+    ASSERT_EQ(m_UI.m_aNotes.size(), 3u);
+    const CPV3BubbleAnnotationData& first = m_UI.m_aNotes[0];
+    EXPECT_EQ(first.m_nID, 3);
+    EXPECT_EQ(first.m_fWait, 0);
+    EXPECT_EQ(first.m_nSide, 3);
+    EXPECT_FLOAT_EQ(first.m_rTailPosition, 1.0f);
+    EXPECT_FLOAT_EQ(first.m_rX, 100.0f);
+    EXPECT_FLOAT_EQ(first.m_rY, 120.0f);
+    EXPECT_FLOAT_EQ(first.m_rWidth, 200.0f);
+    EXPECT_EQ(first.m_sText.Utf8(), "Hi");
+    const CPV3BubbleAnnotationData& tip = m_UI.m_aNotes[1];
+    EXPECT_EQ(tip.m_nID, -1);
+    EXPECT_EQ(tip.m_fWait, 0);
+    EXPECT_EQ(m_UI.m_aDismissed, (std::vector<int32_t>{-1}));
+    const CPV3BubbleAnnotationData& waiting = m_UI.m_aNotes[2];
+    EXPECT_EQ(waiting.m_fWait, 1);
+    EXPECT_EQ(waiting.m_nSide, 0);
+    EXPECT_FLOAT_EQ(waiting.m_rTailPosition, 0.0f);
+    // The script waits for the box, then goes on.
+    EXPECT_EQ(m_Manager.State(), CScriptManager::eScriptWaitInput);
+    EXPECT_EQ(Global(u"global_done"), nullptr);
+    m_Manager.ReturnFromInput(1);
+    Run();
+    EXPECT_NE(Global(u"global_done"), nullptr);
+}
+
+TEST(NoteBoxPlacement, TailAndPaneStayInPlace)
+{
+    using namespace NoteBoxPlacement;
+    // The end half's image from t = 0.5 on.
+    EXPECT_EQ((std::vector<int32_t>{TailImage(0, 0.5f), TailImage(1, 0.5f), TailImage(2, 0.5f), TailImage(3, 0.5f)}),
+              (std::vector<int32_t>{3, 0, 7, 4}));
+    EXPECT_EQ((std::vector<int32_t>{TailImage(0, 0.2f), TailImage(1, 0.2f), TailImage(2, 0.2f), TailImage(3, 0.2f)}),
+              (std::vector<int32_t>{2, 1, 6, 5}));
+    const gCRect box{15, 15, 215, 115};
+    const gCPoint pane{230, 130}, tail{20, 20};
+    const gCPoint top = TailPosition(0, 0.5f, 3, box, tail, pane);
+    EXPECT_EQ(top.x, 15 + 100 - 5 - 20);
+    EXPECT_EQ(top.y, -10);
+    const gCPoint right = TailPosition(3, 0.25f, 5, box, tail, pane);
+    EXPECT_EQ(right.x, 230 - 20 + 10);
+    EXPECT_EQ(right.y, 15 + 25 - 5);
+    const gCPoint left = PaneOrigin({500, 400}, 1, 0.5f, box, pane);
+    EXPECT_EQ(left.x, 500);
+    EXPECT_EQ(left.y, 400 - 65);
+    const gCPoint bottom = PaneOrigin({500, 400}, 2, 0.0f, box, pane);
+    EXPECT_EQ(bottom.x, 500 - 15);
+    EXPECT_EQ(bottom.y, 400 - 130);
+    // Near an edge the pane stands against it.
+    const gCRect desktop{0, 0, 1024, 768};
+    struct SCase {
+        gCPoint origin, kept;
+    };
+    for (const SCase& c : {SCase{{-40, 10}, {0, 10}}, SCase{{1000, 700}, {1024 - 230, 768 - 130}},
+                           SCase{{100, -5}, {100, 0}}, SCase{{300, 200}, {300, 200}}}) {
+        const gCPoint kept = KeepOnDesktop(c.origin, pane, desktop);
+        EXPECT_EQ(kept.x, c.kept.x);
+        EXPECT_EQ(kept.y, c.kept.y);
+    }
 }
 
 TEST_F(SysFuncTest, AMissingActionStopsTheScriptAndTellsItsEnd)

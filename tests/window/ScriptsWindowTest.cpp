@@ -2,7 +2,8 @@
 // plays a script file, and a fault in it is shown in a box that names the
 // file, the line and its text; once the box is closed the script has stopped.
 // A script asks its user for values in an input box: what is typed there
-// reaches the script, and Escape stops it.
+// reaches the script, and Escape stops it; a note box that waits holds the
+// script until it is clicked.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/WindowSession.h"
@@ -101,6 +102,36 @@ TEST(ScriptsWindow, AnInputBoxHandsTheTypedValueToTheScriptAndEscapeStopsIt)
     ASSERT_TRUE(session.WaitForWindowGone(box->id)) << "Escape did not close the input box";
     EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "Script Message"); }, std::chrono::seconds(4)))
         << "the script went on after Escape";
+    EXPECT_TRUE(session.Running());
+}
+
+// A note box that waits stands over the painting's window until it is
+// clicked; then its script goes on.
+TEST(ScriptsWindow, AWaitingNoteBoxHoldsTheScriptUntilItIsClicked)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    WriteScript(session.HomeFolder() + "/note.pvscript",
+                "NoteBox(\"Paint the sky first.\", 220, 60, 200, 150, 1, 0.5, -1);\nMessageBox(\"After the note.\");\n");
+    const std::vector<WindowInfo> known = session.Windows();
+    ASSERT_TRUE(PlayScript(session, "note.pvscript"));
+    const std::optional<WindowInfo> note = session.WaitForNewWindow(known);
+    ASSERT_TRUE(note) << "NoteBox showed nothing";
+    const std::optional<WindowInfo> settled = session.WaitForWindowSettled(note->id);
+    ASSERT_TRUE(settled);
+    (void)session.ShootWhenStill(settled->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/script-note-window.png");
+    EXPECT_TRUE(session.Main().box.Contains(settled->box.CentreX(), settled->box.CentreY()))
+        << "the note is not over the painting's window";
+    // The script waits while the note is up.
+    EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "Script Message"); }, std::chrono::seconds(3)))
+        << "the script went on while the note was up";
+    session.Click(settled->box.CentreX(), settled->box.CentreY());
+    ASSERT_TRUE(session.WaitForWindowGone(note->id)) << "a click did not close the note";
+    const std::optional<WindowInfo> message = session.WaitForWindow("Script Message");
+    ASSERT_TRUE(message) << "the script did not go on after the note";
+    ASSERT_TRUE(session.WaitForFocus(message->id));
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(message->id));
     EXPECT_TRUE(session.Running());
 }
 
