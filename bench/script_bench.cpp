@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -147,19 +148,56 @@ BENCHMARK(BM_ReadBinaryLinesFile)->Unit(benchmark::kMillisecond);
 void BM_ReadAndDecodeBinaryLines(benchmark::State& state)
 {
     std::u16string units;
-    std::vector<uint8_t> payload;
-    payload.reserve(size_t(8) << 20);
+    std::unique_ptr<uint8_t[]> payload;
     for (auto _ : state) {
-        payload.clear();
-        if (!ReadUnits(BinaryLinesFile(), units) || !ScriptBinaryLines::DecodeLines(units, payload)) {
+        if (!ReadUnits(BinaryLinesFile(), units)) {
+            state.SkipWithError("the file could not be read");
+            return;
+        }
+        if (!payload)
+            payload.reset(new uint8_t[units.size()]);
+        if (ScriptBinaryLines::DecodeLines(units, payload.get()) != int64_t(8) << 20) {
             state.SkipWithError("the lines could not be decoded");
             return;
         }
-        benchmark::DoNotOptimize(payload.data());
+        benchmark::DoNotOptimize(payload.get());
     }
     state.SetBytesProcessed(state.iterations() * int64_t(units.size() * 2));
 }
 BENCHMARK(BM_ReadAndDecodeBinaryLines)->Unit(benchmark::kMillisecond);
+
+// The decoding alone, of lines already in memory: the vector code and its reference.
+template <bool Vector>
+void DecodeInMemory(benchmark::State& state)
+{
+    std::u16string units;
+    if (!ReadUnits(BinaryLinesFile(), units)) {
+        state.SkipWithError("the file could not be read");
+        return;
+    }
+    std::unique_ptr<uint8_t[]> payload(new uint8_t[units.size()]);
+    for (auto _ : state) {
+        if constexpr (Vector) {
+            benchmark::DoNotOptimize(ScriptBinaryLines::DecodeLines(units, payload.get()));
+        } else {
+            // Line by line through the reference: tabs, run, line end.
+            size_t at = 0, to = 0;
+            while (at + 2 < units.size()) {
+                const size_t run = ScriptBinaryLines::DecodeRunReference(units.data() + at + 2, units.size() - at - 2,
+                                                                         payload.get() + to);
+                to += run;
+                at += run + 4;
+            }
+            benchmark::DoNotOptimize(to);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(units.size() * 2));
+}
+void BM_DecodeBinaryLinesInMemory(benchmark::State& state) { DecodeInMemory<true>(state); }
+void BM_DecodeBinaryLinesInMemoryReference(benchmark::State& state) { DecodeInMemory<false>(state); }
+BENCHMARK(BM_DecodeBinaryLinesInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBinaryLinesInMemoryReference)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyBinaryLinesBytes(benchmark::State& state)
 {

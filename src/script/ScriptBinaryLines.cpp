@@ -16,39 +16,45 @@ void Encode(const uint8_t* bytes, size_t count, std::u16string& out)
     }
 }
 
-bool DecodeUnitsReference(const char16_t* units, size_t count, uint8_t* out)
+size_t DecodeRunReference(const char16_t* units, size_t count, uint8_t* out)
 {
-    bool valid = true;
     for (size_t i = 0; i < count; ++i) {
         const uint16_t value = uint16_t(units[i] - kByteBase);
-        valid &= value <= 0xFF;
+        if (value > 0xFF)
+            return i;
         out[i] = uint8_t(value);
     }
-    return valid;
+    return count;
+}
+
+int64_t DecodeLines(std::u16string_view text, uint8_t* out)
+{
+    uint8_t* to = out;
+    while (!text.empty()) {
+        if (text.size() < 2 || text[0] != u'\t' || text[1] != u'\t')
+            return -1;
+        text.remove_prefix(2);
+        const size_t run = DecodeRun(text.data(), text.size(), to);
+        to += run;
+        text.remove_prefix(run);
+        // The line ends here: CR LF, a lone CR or LF, or the end of the text.
+        if (text.size() >= 2 && text[0] == u'\r' && text[1] == u'\n')
+            text.remove_prefix(2);
+        else if (!text.empty() && (text[0] == u'\r' || text[0] == u'\n'))
+            text.remove_prefix(1);
+        else if (!text.empty())
+            return -1;
+    }
+    return int64_t(to - out);
 }
 
 bool DecodeLines(std::u16string_view text, std::vector<uint8_t>& out)
 {
-    while (!text.empty()) {
-        if (text.substr(0, 2) != u"\t\t")
-            return false;
-        text.remove_prefix(2);
-        size_t end = text.find_first_of(u"\r\n");
-        if (end == std::u16string_view::npos)
-            end = text.size();
-        const size_t at = out.size();
-        out.resize(at + end);
-        if (!DecodeUnits(text.data(), end, out.data() + at)) {
-            out.resize(at);
-            return false;
-        }
-        text.remove_prefix(end);
-        if (text.substr(0, 2) == u"\r\n")
-            text.remove_prefix(2);
-        else if (!text.empty())
-            text.remove_prefix(1);
-    }
-    return true;
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    const int64_t count = DecodeLines(text, out.data() + start);
+    out.resize(start + (count < 0 ? 0 : size_t(count)));
+    return count >= 0;
 }
 
 } // namespace ScriptBinaryLines

@@ -13,23 +13,24 @@ namespace pictova_script {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-bool DecodeUnitsVector(const char16_t* units, size_t count, uint8_t* out)
+size_t DecodeRunVector(const char16_t* units, size_t count, uint8_t* out)
 {
     const hn::ScalableTag<uint16_t> d16;
     const hn::Rebind<uint8_t, decltype(d16)> d8;
     const size_t lanes = hn::Lanes(d16);
     const auto base = hn::Set(d16, uint16_t(ScriptBinaryLines::kByteBase));
-    auto seen = hn::Zero(d16);
+    const auto last = hn::Set(d16, uint16_t(0xFF));
     const auto* in = reinterpret_cast<const uint16_t*>(units);
     size_t i = 0;
     for (; i + lanes <= count; i += lanes) {
         const auto value = hn::Sub(hn::LoadU(d16, in + i), base);
-        seen = hn::Or(seen, value);
-        // The low byte of every unit, as the reference keeps it; the line's answer comes from seen.
+        // The low byte of every unit, as the reference keeps it, then the run ends at the first other unit.
         hn::StoreU(hn::TruncateTo(d8, value), d8, out + i);
+        const auto other = hn::Gt(value, last);
+        if (!hn::AllFalse(d16, other))
+            return i + size_t(hn::FindFirstTrue(d16, other));
     }
-    const bool valid = hn::AllTrue(d16, hn::Lt(seen, hn::Set(d16, uint16_t(0x100))));
-    return ScriptBinaryLines::DecodeUnitsReference(units + i, count - i, out + i) && valid;
+    return i + ScriptBinaryLines::DecodeRunReference(units + i, count - i, out + i);
 }
 
 } // namespace HWY_NAMESPACE
@@ -38,14 +39,14 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace pictova_script {
-HWY_EXPORT(DecodeUnitsVector);
+HWY_EXPORT(DecodeRunVector);
 } // namespace pictova_script
 
 namespace ScriptBinaryLines {
 
-bool DecodeUnits(const char16_t* units, size_t count, uint8_t* out)
+size_t DecodeRun(const char16_t* units, size_t count, uint8_t* out)
 {
-    return HWY_DYNAMIC_DISPATCH(pictova_script::DecodeUnitsVector)(units, count, out);
+    return HWY_DYNAMIC_DISPATCH(pictova_script::DecodeRunVector)(units, count, out);
 }
 
 } // namespace ScriptBinaryLines

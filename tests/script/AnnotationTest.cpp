@@ -60,7 +60,8 @@ TEST(ScriptBinaryLines, LinesOf200BytesRoundTrip)
     }
 }
 
-// The vector decoding gives the reference's bytes and answer on rows of odd widths.
+// The vector decoding finds the same run and the same bytes as the
+// reference on rows of odd widths, some with a unit that ends the run.
 TEST(ScriptBinaryLines, VectorDecodingMatchesTheReference)
 {
     std::mt19937 random(12345);
@@ -72,10 +73,11 @@ TEST(ScriptBinaryLines, VectorDecodingMatchesTheReference)
             if (round % 2 && width > 0)
                 units[random() % width] = char16_t(random() % 0x10000);
             std::vector<uint8_t> vector(width + 1, 0xAA), reference(width + 1, 0xAA);
-            const bool a = ScriptBinaryLines::DecodeUnits(units.data(), width, vector.data());
-            const bool b = ScriptBinaryLines::DecodeUnitsReference(units.data(), width, reference.data());
-            EXPECT_EQ(a, b) << width;
-            EXPECT_EQ(vector, reference) << width;
+            const size_t a = ScriptBinaryLines::DecodeRun(units.data(), width, vector.data());
+            const size_t b = ScriptBinaryLines::DecodeRunReference(units.data(), width, reference.data());
+            ASSERT_EQ(a, b) << width;
+            EXPECT_TRUE(std::equal(vector.begin(), vector.begin() + ptrdiff_t(a), reference.begin())) << width;
+            EXPECT_EQ(vector[width], 0xAA) << "written past the row";
         }
     }
 }
