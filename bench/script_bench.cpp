@@ -97,10 +97,12 @@ void BM_LuaProgram(benchmark::State& state)
 BENCHMARK(BM_LuaProgram)->Unit(benchmark::kMillisecond);
 #endif
 
-// A file of binary lines holding 8 MB of payload, written once.
-const std::string& BinaryLinesFile()
-{
-    static const std::string path = [] {
+// A file of binary lines holding 8 MB of payload, written once and removed
+// when the program ends.
+class CLinesFile {
+public:
+    CLinesFile()
+    {
         std::vector<uint8_t> payload(size_t(8) << 20);
         std::mt19937 random(7);
         for (uint8_t& byte : payload)
@@ -109,13 +111,30 @@ const std::string& BinaryLinesFile()
         ScriptBinaryLines::Encode(payload.data(), payload.size(), lines);
         std::string name = "/tmp/pictova-binary-lines-XXXXXX";
         const int fd = ::mkstemp(name.data());
-        const ssize_t written = fd >= 0 ? ::write(fd, lines.data(), lines.size() * 2) : -1;
-        if (fd >= 0)
-            ::close(fd);
-        std::atexit([] { std::remove(BinaryLinesFile().c_str()); });
-        return written == ssize_t(lines.size() * 2) ? name : std::string();
-    }();
-    return path;
+        if (fd < 0)
+            return;
+        const bool written = ::write(fd, lines.data(), lines.size() * 2) == ssize_t(lines.size() * 2);
+        ::close(fd);
+        if (written)
+            m_sPath = name;
+        else
+            std::remove(name.c_str());
+    }
+    ~CLinesFile()
+    {
+        if (!m_sPath.empty())
+            std::remove(m_sPath.c_str());
+    }
+    const std::string& Path() const { return m_sPath; }
+
+private:
+    std::string m_sPath;
+};
+
+const std::string& BinaryLinesFile()
+{
+    static const CLinesFile file;
+    return file.Path();
 }
 
 // The file's UTF-16 units, read whole.

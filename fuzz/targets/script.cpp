@@ -3,7 +3,7 @@
 // every input ends in bounded time whatever loops, calls or nesting it holds.
 // The built-ins run too: files in a sandbox of the scratch folder (the
 // user's folders point there as well), input boxes answered at once with
-// OK and questions with yes.
+// OK and questions with yes; note boxes are passed over.
 #include "FuzzSupport.h"
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformFileOps.h"
@@ -29,13 +29,16 @@ public:
     int ProcessData(int, const void*, int64_t, int) override { return 0; }
 };
 
-// Every input box is closed with OK at once, its variables as they were.
+// Every input box is closed with OK at once, its variables as they were;
+// note boxes are not shown, so none holds its script.
 class CAnswerAtOnce : public CScriptUI {
 public:
     int InputBox(CScriptManager& manager, const gCString&, const std::vector<CScriptVarDef::CVariable*>&) override
     {
         return manager.ReturnFromInput(1);
     }
+    void NoteBox(CScriptManager&, const CPV3BubbleAnnotationData&) override {}
+    void DismissNoteBox(int32_t) override {}
 };
 
 constexpr int kHeartbeats = 4;

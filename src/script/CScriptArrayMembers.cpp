@@ -124,15 +124,12 @@ int CArrayVariable::InsertValue(int64_t index, const CVariable& value)
 
 int CArrayVariable::EvaluateVarMember(CScriptManager& manager, VarPtr& result, ScriptText& text)
 {
-    result.reset();
-    const ScriptText name = NameAtFront(text);
-    const int member = CScriptSysFunc::IndexOf(CScriptSysFunc::m_csArrayFuncNames, name);
-    text.remove_prefix(name.size());
-    TrimLeft(text);
-    if (!CScriptSysFunc::Open(text))
-        return kErrBadParam;
-    if (member < 0)
-        return kErrNone;
+    return CScriptSysFunc::CallMember(CScriptSysFunc::m_csArrayFuncNames, result, text,
+                                      [&](int member) { return RunMember(manager, member, result, text); });
+}
+
+int CArrayVariable::RunMember(CScriptManager& manager, int member, VarPtr& result, ScriptText& text)
+{
     int32_t first = 0, second = 1;
     VarPtr value;
     int rc = kErrNone;
@@ -196,13 +193,7 @@ int CArrayVariable::EvaluateVarMember(CScriptManager& manager, VarPtr& result, S
         MoveElement(first, second);
         break;
     }
-    if (rc)
-        return rc;
-    if (!CScriptSysFunc::Close(text)) {
-        result.reset();
-        return kErrBadParam;
-    }
-    return kErrNone;
+    return rc;
 }
 
 } // namespace CScriptVarDef

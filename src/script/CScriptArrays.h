@@ -47,6 +47,7 @@ protected:
 
 private:
     int ReadInitialiser(CScriptManager& manager, ScriptText& text);
+    int RunMember(CScriptManager& manager, int member, VarPtr& result, ScriptText& text);
     int AddValue(const CVariable& value);
     int InsertValue(int64_t index, const CVariable& value);
 };

@@ -110,21 +110,8 @@ int CFileVariable::EvaluateVarMember(CScriptManager& manager, VarPtr& result, Sc
     result.reset();
     if (!m_pStream || !m_pReference)
         return kErrBadParam;
-    const ScriptText name = NameAtFront(text);
-    const int member = CScriptSysFunc::IndexOf(CScriptSysFunc::m_csFileFuncNames, name);
-    text.remove_prefix(name.size());
-    TrimLeft(text);
-    if (!CScriptSysFunc::Open(text))
-        return kErrBadParam;
-    if (member < 0)
-        return kErrNone;
-    if (const int rc = RunMember(manager, member, result, text))
-        return rc;
-    if (!CScriptSysFunc::Close(text)) {
-        result.reset();
-        return kErrBadParam;
-    }
-    return kErrNone;
+    return CScriptSysFunc::CallMember(CScriptSysFunc::m_csFileFuncNames, result, text,
+                                      [&](int member) { return RunMember(manager, member, result, text); });
 }
 
 int CFileVariable::RunMember(CScriptManager& manager, int member, VarPtr& result, ScriptText& text)

@@ -45,6 +45,29 @@ public:
         return -1;
     }
 
+    // A member call after a variable's ".": the member's name (one of the
+    // table) and "(", run(index), then ")". 0 without a result for a name
+    // the table lacks (the caller fails it), 6 for a missing "(" or ")".
+    template <size_t N, class Run>
+    static int CallMember(const std::array<Names16, N>& table, CScriptVarDef::VarPtr& result, ScriptText& text, Run run)
+    {
+        result.reset();
+        const ScriptText name = CScriptVarDef::NameAtFront(text);
+        const int member = IndexOf(table, name);
+        text.remove_prefix(name.size());
+        CScriptVarDef::TrimLeft(text);
+        if (!Open(text))
+            return 6;
+        if (member < 0)
+            return 0;
+        int rc = run(member);
+        if (rc == 0 && !Close(text))
+            rc = 6;
+        if (rc != 0)
+            result.reset();
+        return rc;
+    }
+
     // The generator of Random, shared by every script until the program ends.
     static CRandom m_rndRandom;
 
