@@ -6,6 +6,8 @@
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFPath.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CanvasDataIDs.h"
 #include "framework/gCCmdTarget.h"
 #include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CScriptAnnotationManager.h"
@@ -143,7 +145,14 @@ int CScriptSysFunc::EvaluateSystemSetFunction(CScriptManager& manager, int index
         break;
     }
     case kSetColourMetal: state.rMetal = Unit(v[0]); break;
-    case kSampleColour: break; // the canvas sampler is not reachable from scripts yet
+    case kSampleColour: {
+        // As the colour sampler picks it; the point is not transformed.
+        CCanvas* canvas = nullptr;
+        gCCmdTarget::GetBackboneData(int(kCanvasItself), &canvas, sizeof canvas);
+        if (canvas)
+            canvas->SampleColourAtCanvasPoint(gCRPoint{v[0], v[1]});
+        break;
+    }
     default: manager.SetWaits(v[0]); break;
     }
     return kErrNone;
@@ -171,7 +180,8 @@ int CScriptSysFunc::EvaluateVoidByIndex(CScriptManager& manager, int index, Scri
         break;
     }
     case kDismissNoteBox:
-    case kAssert: break;
+    case kAssert:
+    case kCanvasHighlight: break;
     default:
         if (!Close(text))
             return kErrBadParam;
@@ -207,6 +217,21 @@ int CScriptSysFunc::EvaluateVoidByIndex(CScriptManager& manager, int index, Scri
             return kErrBadParam;
         CScriptUI::Current().DismissNoteBox(id);
         return kErrNone;
+    }
+    case kCanvasHighlight: {
+        // The spot's place and size are read; the painting's highlight
+        // overlay is not in the window yet, so nothing is shown.
+        float spot[3] = {};
+        uint32_t colour = 0;
+        for (float& value : spot) {
+            if (const int rc = ExtractReal(manager, value, text))
+                return rc;
+            if (!Next(text))
+                return kErrBadParam;
+        }
+        if (const int rc = ExtractInt(manager, colour, text))
+            return rc;
+        return Close(text) ? int(kErrNone) : int(kErrBadParam);
     }
     case kRandomize: m_rndRandom.Randomize(); return kErrNone;
     case kPushState: {

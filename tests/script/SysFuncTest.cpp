@@ -166,7 +166,9 @@ TEST_F(SysFuncTest, SetStatementsChangeTheTransformAndColour)
     EXPECT_FLOAT_EQ(m_Manager.DelayFactor(), 2.0f);
     EXPECT_TRUE(m_Manager.HonoursWaits());
 
-    RunScript("SetColourHLS(-0.25, 0.5, 0.5);\nSetDelay(0);\nreal global_h = ColourH();\nflag global_done = true;\n");
+    RunScript("SetColourHLS(-0.25, 0.5, 0.5);\nSetDelay(0);\nreal global_h = ColourH();\n"
+              "SampleColour(3, 4);\nCanvasHighlight(100, 100, 50, 0xFF000000);\nflag global_done = true;\n");
+    EXPECT_NE(Global(u"global_done"), nullptr) << "SampleColour or CanvasHighlight failed without a painting";
     EXPECT_FLOAT_EQ(static_cast<CScriptVarDef::CRealVariable*>(Global(u"global_h"))->m_rValue, 0.75f);
     EXPECT_FALSE(m_Manager.HonoursWaits());
 }
