@@ -12,6 +12,7 @@
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/LayerMessageIDs.h"
 #include "framework/CAppBase.h"
+#include "framework/CTabletServices.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CNoise.h"
 #include "script/CScriptManager.h"
@@ -254,7 +255,7 @@ int CScriptSysFunc::EvaluateSystemValue(CScriptManager& manager, int index, VarP
     case kMouseOrientation: return Real(result, mouse.rOrientation);
     case kMouseInverted: return Flag(result, mouse.fInverted != 0);
     case kMouseEventType: return Int(result, mouse.nEventType);
-    case kMouseButtonIsDown: return Flag(result, app && app->IsKeyDown(1));
+    case kMouseButtonIsDown: return Flag(result, app && app->TabletServices() && app->TabletServices()->ButtonDown());
     case kKeyShiftIsDown: return Flag(result, app && app->IsShiftKeyDown());
     case kKeyCtrlIsDown: return Flag(result, app && app->IsCtrlKeyDown());
     case kKeyAltIsDown: return Flag(result, app && app->IsAltKeyDown());

@@ -92,5 +92,7 @@ private:
     static int EvaluateVoidByIndex(CScriptManager& manager, int index, ScriptText& text);
     static int DoInputBox(CScriptManager& manager, const std::u16string& prompt);
     static int DoPlayAction(CScriptManager& manager, const std::u16string& name);
+    // The pen now, into the script's mouse sample.
+    static void SampleCanvasTabletPoint(CScriptManager& manager);
     static int DoNoteBox(CScriptManager& manager, const std::u16string& text, ScriptText& rest);
 };

@@ -8,6 +8,9 @@
 #include "base/gCFPath.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
+#include "framework/CAppBase.h"
+#include "framework/CTabletPoint.h"
+#include "framework/CTabletServices.h"
 #include "framework/gCCmdTarget.h"
 #include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CScriptAnnotationManager.h"
@@ -263,10 +266,37 @@ int CScriptSysFunc::EvaluateVoidByIndex(CScriptManager& manager, int index, Scri
             manager.SetScriptState(CScriptManager::eScriptIdle);
         return kErrNone;
     }
-    case kWaitResumeAtMouse: manager.EnterWait(CScriptManager::eScriptWaitResumeClick); return kErrNone;
-    case kWaitSampleMouse: manager.EnterWait(CScriptManager::eScriptWaitSampleMouse); return kErrNone;
+    case kSampleMouse: SampleCanvasTabletPoint(manager); return kErrNone;
+    // A click on the canvas does not reach a waiting script yet: rather than
+    // wait for ever, the script stops with its report.
+    case kWaitResumeAtMouse:
+    case kWaitSampleMouse: return kErrNotImplemented;
     default: return kErrNone;
     }
+}
+
+void CScriptSysFunc::SampleCanvasTabletPoint(CScriptManager& manager)
+{
+    CTabletPoint point;
+    point.pressure = 1;
+    CAppBase* app = CAppBase::m_pApp;
+    CTabletServices* tablet = app ? app->TabletServices() : nullptr;
+    CCanvas* canvas = nullptr;
+    gCCmdTarget::GetBackboneData(int(kCanvasItself), &canvas, sizeof canvas);
+    CWidget* view = canvas ? canvas->CanvasWidget() : nullptr;
+    if (tablet && view) {
+        tablet->GetPoint(point);
+        point.direction -= canvas->Rotation();
+        gCPoint at = app->CursorLoc();
+        view->DesktopToLocal(at);
+        point.x = float(at.x), point.y = float(at.y);
+        canvas->Translate(point);
+    }
+    CScriptManager::CMouseSample& sample = manager.MouseSample();
+    sample.rX = point.x, sample.rY = point.y;
+    sample.rPressure = point.pressure, sample.rTilt = point.tilt, sample.rOrientation = point.direction;
+    sample.fInverted = CTabletPoint::m_fInverted;
+    sample.nEventType = tablet && tablet->ButtonDown() ? 1 : -1;
 }
 
 int CScriptSysFunc::DoInputBox(CScriptManager& manager, const std::u16string& prompt)

@@ -137,7 +137,7 @@ TEST_F(SysFuncTest, FaultsStopTheScript)
         "real v = mod(5, 0.5);\n",     "int n = LayerCount;\n",   "flag f = YesNoBox(5);\n",
         "real v = sqrt(\"x\");\n",     "real v = pow(2);\n",      "PopState();\n",
         "MessageBox(3);\n",            "InputBox(\"Size $$size\");\n", "SetTransScale(1, 2;\n",
-        "PlayAction(\"../x\");\n",
+        "PlayAction(\"../x\");\n",    "WaitResumeAtMouse();\n", "NoteBox(\"x\", 1, 2);\n",
     };
     for (const char* script : scripts) {
         RunScript(std::string(script) + "flag global_done = true;\n");
@@ -167,8 +167,12 @@ TEST_F(SysFuncTest, SetStatementsChangeTheTransformAndColour)
     EXPECT_TRUE(m_Manager.HonoursWaits());
 
     RunScript("SetColourHLS(-0.25, 0.5, 0.5);\nSetDelay(0);\nreal global_h = ColourH();\n"
-              "SampleColour(3, 4);\nCanvasHighlight(100, 100, 50, 0xFF000000);\nflag global_done = true;\n");
+              "SampleColour(3, 4);\nCanvasHighlight(100, 100, 50, 0xFF000000);\nreal global_before = MouseX();\n"
+              "SampleMouse();\nreal global_after = MouseX();\nflag global_done = true;\n");
     EXPECT_NE(Global(u"global_done"), nullptr) << "SampleColour or CanvasHighlight failed without a painting";
+    // Until the first sample the place is far away; without a pen a sample is at the origin.
+    EXPECT_EQ(GlobalText(u"global_before"), "-1e+20");
+    EXPECT_EQ(GlobalText(u"global_after"), "0");
     EXPECT_FLOAT_EQ(static_cast<CScriptVarDef::CRealVariable*>(Global(u"global_h"))->m_rValue, 0.75f);
     EXPECT_FALSE(m_Manager.HonoursWaits());
 }
