@@ -29,8 +29,7 @@ public:
 
     bool IsRecording() const override
     {
-        const CDocument* document = CDocumentManager::RegisteredActive();
-        const auto* manager = document ? dynamic_cast<const CScriptManager*>(document->ScriptManager()) : nullptr;
+        const CScriptManager* manager = CScriptManager::Active();
         return manager && (manager->State() == CScriptManager::eScriptRecording ||
                            manager->State() == CScriptManager::eScriptRecordPaused);
     }
@@ -40,7 +39,7 @@ public:
 
 CScriptManager* CScriptManager::Active()
 {
-    CDocument* document = ActiveDocument();
+    CDocument* document = CDocumentManager::RegisteredActive();
     return document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
 }
 
