@@ -1,11 +1,13 @@
 // The script manager's states, playback on the heartbeat and the frames.
 #include "script/CScriptManager.h"
+#include "script/CScriptAnnotationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
+#include <cmath>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -137,7 +139,7 @@ CScriptManager::CNativeDepth::CNativeDepth(CScriptManager& manager) : m_Manager(
 }
 
 // --- The manager ---
-CScriptManager::CScriptManager()
+CScriptManager::CScriptManager() : m_pAnnotations(std::make_unique<CScriptAnnotationManager>())
 {
     m_GlobalVars.m_fAllowRedeclare = 1;
 }
@@ -168,6 +170,9 @@ uint32_t CScriptManager::ScaledWait(uint32_t waitMs) const
 
 int CScriptManager::Heartbeat()
 {
+    // Sounds a script started end with its playback.
+    if (m_eState != eScriptPlaying && m_eState != eScriptPlayPaused && !m_pAnnotations->Idle())
+        m_pAnnotations->StopSound();
     if (m_eState != eScriptPlaying)
         return kErrNone;
     // Escape held while a script plays stops it.
@@ -386,8 +391,17 @@ void CScriptManager::ResetPlaybackHelpers()
     m_nSkipDepth = 0;
 }
 
+void CScriptManager::EnterWait(EScriptState waitState)
+{
+    m_eStateAfterInput = m_eState;
+    SetScriptState(waitState);
+}
+
 int CScriptManager::ReturnFromInput(int ok)
 {
+    // A box that outlived its wait (the script was stopped meanwhile) changes nothing.
+    if (m_eState != eScriptWaitInput && m_eState != eScriptWaitResumeClick && m_eState != eScriptWaitSampleMouse)
+        return kErrNone;
     if (ok) {
         SetScriptState(m_eStateAfterInput);
     } else {
@@ -396,6 +410,14 @@ int CScriptManager::ReturnFromInput(int ok)
     }
     m_eStateAfterInput = eScriptIdle;
     return kErrNone;
+}
+
+void CScriptManager::CTransformState::Transform(float& x, float& y) const
+{
+    const float dx = (x - rCentreX) * rScaleX, dy = (y - rCentreY) * rScaleY;
+    const float c = std::cos(rRotation), s = std::sin(rRotation);
+    x = dx * c - dy * s + rCentreX + rOffsetX;
+    y = dx * s + dy * c + rCentreY + rOffsetY;
 }
 
 bool CScriptManager::EscapeDown() const

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CColourHi.h"
 #include "base/CTimer.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
@@ -9,6 +10,7 @@
 #include <vector>
 
 class CCommandEventSink;
+class CScriptAnnotationManager;
 class gCStream;
 class CScriptRecorder;
 
@@ -111,11 +113,34 @@ public:
         bool m_fOk;
     };
 
+    // The playback transform and the script colour that the set statements
+    // change and the replay applies to every replayed point.
+    struct CTransformState {
+        float rCentreX = 0, rCentreY = 0, rScaleX = 1, rScaleY = 1, rOffsetX = 0, rOffsetY = 0;
+        float rRotation = 0, rPressure = 1, rTilt = 1;
+        CColourHi::CColourPoint colour;
+        float rMetal = 0;
+        // The point minus the centre, scaled, rotated, moved back by the
+        // centre plus the offset.
+        void Transform(float& x, float& y) const;
+    };
+    // PushState keeps at most this many copies.
+    static constexpr size_t kMaxTransformStates = 101;
+
+    // The pen as the last sample found it (canvas coordinates).
+    struct CMouseSample {
+        float rX = -1e20f, rY = -1e20f, rPressure = 1, rTilt = 1, rOrientation = 0;
+        int32_t fInverted = 0, nEventType = -1;
+    };
+
     CScriptManager();
     ~CScriptManager() override;
 
-    // The maker the documents use, and the hook of the user interface's load command.
+    // The maker the documents use, the hook of the user interface's load
+    // command and the script panes in front of the installed pane factory.
     static void InstallLayer();
+    // The active painting's script manager, or null.
+    static CScriptManager* Active();
 
     // --- CDocumentScript ---
     int Initialise() override;
@@ -199,6 +224,18 @@ public:
     // The unit position of text in the running file, or -1 when it is not a part of it.
     int64_t PosOf(ScriptText text) const;
 
+    // --- Built-in statements ---
+    // Sounds, audio and voice notes and the author block of this script.
+    CScriptAnnotationManager& Annotations() { return *m_pAnnotations; }
+    CTransformState& TransformState() { return m_Transform; }
+    std::vector<CTransformState>& TransformStack() { return m_aTransformStack; }
+    CMouseSample& MouseSample() { return m_MouseSample; }
+    bool HonoursWaits() const { return m_fHonourWaits != 0; }
+    float DelayFactor() const { return m_rDelayFactor; }
+    void SetWaits(float factor) { m_rDelayFactor = factor, m_fHonourWaits = factor != 0; }
+    // Keeps the state to come back to and waits (input, a click, a sample).
+    void EnterWait(EScriptState waitState);
+
     // --- Reports ---
     void ReportScriptError(const gCString& detail);
     void ReportUnclosedBlock();
@@ -268,6 +305,11 @@ private:
     int32_t m_nValueFunctionDepth = 0;
     int32_t m_nNativeDepth = 0;
     const char* m_pNativeTop = nullptr;
+
+    std::unique_ptr<CScriptAnnotationManager> m_pAnnotations;
+    CTransformState m_Transform;
+    std::vector<CTransformState> m_aTransformStack;
+    CMouseSample m_MouseSample;
 
     // The recording: its private file, the clock of its waits, and where the author block goes.
     std::unique_ptr<CScriptRecorder> m_pRecorder;

@@ -4,16 +4,12 @@
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptPanesFactory.h"
 #include "script/CScriptTextLayerHost.h"
 #include "ui/CUIScriptHost.h"
+#include "ui/ZER3AVAzoride.h"
 
 namespace {
-
-CScriptManager* ActiveScriptManager()
-{
-    CDocument* document = CDocumentManager::RegisteredActive();
-    return document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
-}
 
 class CScriptUIHost : public CUIScriptHost {
 public:
@@ -34,7 +30,7 @@ public:
 
     bool IsRecording() const override
     {
-        const CScriptManager* manager = ActiveScriptManager();
+        const CScriptManager* manager = CScriptManager::Active();
         return manager && (manager->State() == CScriptManager::eScriptRecording ||
                            manager->State() == CScriptManager::eScriptRecordPaused);
     }
@@ -42,11 +38,19 @@ public:
 
 } // namespace
 
+CScriptManager* CScriptManager::Active()
+{
+    CDocument* document = CDocumentManager::RegisteredActive();
+    return document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
+}
+
 void CScriptManager::InstallLayer()
 {
+    static CScriptPanesFactory panes(ZER3AVAzoride::PanelFactory());
+    ZER3AVAzoride::SetPanelFactory(&panes);
     CDocument::SetScriptMaker([]() -> std::unique_ptr<CDocumentScript> { return std::make_unique<CScriptManager>(); });
     static CScriptUIHost host;
     CUIScriptHost::Install(&host);
-    static CScriptTextLayerHost textLayers(ActiveScriptManager);
+    static CScriptTextLayerHost textLayers(&CScriptManager::Active);
     CTextLayerScript::Install(&textLayers);
 }

@@ -2,7 +2,9 @@
 // time from the front of the line buffer.
 #include "base/ErrorCodes.h"
 #include "script/CScriptBlocks.h"
+#include "script/CScriptArrays.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptSysFunc.h"
 #include "script/CScriptMessages.h"
 #include <algorithm>
 #include <charconv>
@@ -181,6 +183,12 @@ int CScriptManager::ProcessStatement(int32_t previous)
         word = m_sLine;
         m_sLine = m_sLine.substr(m_sLine.size());
     }
+    // Built-in statements win over variables and user functions of the same name.
+    if (CScriptSysFunc::IsStatementName(word)) {
+        const std::u16string name(word);
+        m_sLine.remove_prefix(std::min(word.size(), m_sLine.size()) * (m_sLine.data() == word.data()));
+        return CScriptSysFunc::EvaluateSystemVoidFunction(*this, name, m_sLine);
+    }
     if (CVariable* variable = LocateVariable(word)) {
         m_sLine.remove_prefix(std::min(word.size(), m_sLine.size()) * (m_sLine.data() == word.data()));
         TrimLeft(m_sLine);
@@ -264,8 +272,20 @@ int CScriptManager::ProcessVariableStatement(CVariable& variable)
         const int rc = variable.EvaluateVarMember(*this, value, m_sLine);
         return rc ? rc : int(kErrHandled);
     }
-    if (!m_sLine.empty() && m_sLine.front() == u'[')
-        return kErrBadParam; // only arrays have elements
+    if (!m_sLine.empty() && m_sLine.front() == u'[') {
+        auto* array = dynamic_cast<CArrayVariable*>(&variable);
+        if (!array)
+            return kErrBadParam; // only arrays have elements
+        m_sLine.remove_prefix(1);
+        uint32_t index = 0;
+        if (const int rc = ExtractInt(*this, index, m_sLine))
+            return rc;
+        TrimLeft(m_sLine);
+        if (!StartsWith_ThenTrim(m_sLine, u"]"))
+            return kErrBadParam;
+        const int rc = array->EvaluateArrayMember(*this, index, m_sLine);
+        return rc ? rc : int(kErrHandled);
+    }
     const int rc = EvaluateStatement(*this, variable, m_sLine);
     return rc ? rc : int(kErrHandled);
 }

@@ -9,6 +9,8 @@
 #include "base/Utf16Text.h"
 #include "platform/PlatformFileOps.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptAnnotationManager.h"
+#include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
 #include <cerrno>
 #include <fcntl.h>
@@ -31,11 +33,6 @@ int WriteAll(int fd, const void* bytes, size_t count)
         count -= size_t(written);
     }
     return kErrNone;
-}
-
-std::u16string Units(const gCString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
 }
 
 } // namespace
@@ -116,7 +113,7 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
         dpi = info->m_rResolution;
         name = info->m_sName;
     }
-    std::u16string escapedName = Units(name);
+    std::u16string escapedName = ScriptUnits(name);
     RemoveEscapes(escapedName);
     const std::u16string lines[] = {
         u"// Pictova script",
@@ -179,6 +176,10 @@ int CScriptManager::SaveScript(const gCString* file)
             return rc;
         destination = chosen.FileReference();
     }
+    if (const int rc = CScriptAnnotationManager::InsertScriptAuthorDetails(m_HeaderInfo, m_nAuthorInsertPos,
+                                                                           m_sTempRecordPath.Utf8()))
+        return rc;
+    m_nAuthorInsertPos = 0;
     std::ifstream in(m_sTempRecordPath.Utf8(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
