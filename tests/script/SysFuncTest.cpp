@@ -316,8 +316,9 @@ TEST_F(SysFuncTest, PathsStayInsideTheUsersFolder)
     for (const SCase& c : cases) {
         std::string full;
         EXPECT_EQ(CScriptPaths::Resolve(c.path, full), c.allowed) << std::string(c.path.begin(), c.path.end());
-        if (c.allowed)
+        if (c.allowed) {
             EXPECT_EQ(full.rfind(fs::canonical(root).string(), 0), 0u) << full;
+        }
     }
     EXPECT_TRUE(CScriptPaths::IsPlainName(u"Sketch.pvscript"));
     EXPECT_FALSE(CScriptPaths::IsPlainName(u"../Sketch"));
