@@ -15,6 +15,7 @@
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3TextEdit.h"
 #include "ui/CPV3YesNoDialog.h"
+#include "ui/CPV4AddToCategoryDialog.h"
 #include "ui/CPV4AddToCategorySetup.h"
 #include "ui/CPV5CommandHost.h"
 #include "ui/CPV5PanelFactory.h"
@@ -82,8 +83,8 @@ protected:
         Write("app/Lib/Sketch/Pencil.txt");
         m_Collection.SetRootIsCategory(0);
         m_Collection.SetValidityProc(&AcceptAll);
-        gCFolderRef app(Text(m_Scratch / "app/Lib"));
-        gCFolderRef user(Text(m_Scratch / "user/Lib"));
+        gCFolderRef app(Text(m_Scratch / "app/Lib/"));
+        gCFolderRef user(Text(m_Scratch / "user/Lib/"));
         ASSERT_EQ(m_Collection.SetupCollection(0, &m_Owner, &app, &user, 1, -1), kErrNone);
         ASSERT_EQ(m_Pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
         ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
@@ -286,22 +287,35 @@ TEST_F(ResourceItemsTest, DuplicatesTakeTheNextFreeCopyName)
 
 TEST_F(ResourceItemsTest, MoveAndCopyAskTheCategoryAndActOnTheAnswer)
 {
-    (void)EditMenu(Index("Charcoal.txt"), CPV3ResourcePane::kItemMove);
-    // The answer of the add-to-category dialog: the file in the chosen category.
-    CPV4AddToCategorySetup request;
-    request.m_nRequestID = CPV3ResourcePane::kItemMove;
-    request.m_aCustomData.push_back({int32_t(CPV3ResourcePane::kKeyItemIndex), Index("Charcoal.txt"), gCString()});
-    gCFRef target(Text(m_Scratch / "user/Lib/Ink/Charcoal.txt"));
-    m_Pane.ProcessData(CPV4AddToCategorySetup::kDataAnswer, &request, int64_t(intptr_t(&target)), 1);
-    EXPECT_EQ(Files("user/Lib/Ink"), (std::vector<std::string>{"Charcoal.txt", "Sepia.txt"}));
-    EXPECT_EQ(Index("Charcoal.txt"), -1);
-
-    request.m_nRequestID = CPV3ResourcePane::kItemCopy;
-    request.m_aCustomData[0].m_nValue = Index("Chalk.txt");
-    target = gCFRef(Text(m_Scratch / "user/Lib/Ink/Chalk.txt"));
-    m_Pane.ProcessData(CPV4AddToCategorySetup::kDataAnswer, &request, int64_t(intptr_t(&target)), 1);
-    EXPECT_EQ(Files("user/Lib/Ink"), (std::vector<std::string>{"Chalk.txt", "Charcoal.txt", "Sepia.txt"}));
-    EXPECT_GE(Index("Chalk.txt"), 0);
+    const int32_t sketch = m_Collection.CategoryUIDByName(Text("Sketch"));
+    const int32_t ink = m_Collection.CategoryUIDByName(Text("Ink"));
+    // The move never offers the category the item is in; the copy offers all.
+    struct SCase {
+        uint32_t nItem;
+        const char* pFile;
+        std::vector<int32_t> aOffered;
+        std::vector<std::string> aInk, aSketch;
+    } cases[] = {
+        {CPV3ResourcePane::kItemMove, "Charcoal.txt", {ink}, {"Charcoal.txt", "Sepia.txt"}, {"Chalk.txt", "chalk.txt"}},
+        {CPV3ResourcePane::kItemCopy, "Chalk.txt", {ink, sketch}, {"Chalk.txt", "Charcoal.txt", "Sepia.txt"},
+         {"Chalk.txt", "chalk.txt"}},
+    };
+    for (const SCase& c : cases) {
+        m_Collection.SetLastCategoryByName(Text("Ink"));
+        (void)EditMenu(Index(c.pFile), c.nItem);
+        auto* dialog = Shown<CPV4AddToCategoryDialog>(CPV4AddToCategoryDialog::kPanelID);
+        ASSERT_NE(dialog, nullptr) << c.pFile;
+        std::vector<int32_t> offered = dialog->OfferedCategories();
+        std::sort(offered.begin(), offered.end());
+        std::vector<int32_t> expected = c.aOffered;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(offered, expected) << c.pFile;
+        EXPECT_EQ(dialog->NameEdit()->String().Utf8() + ".txt", c.pFile);
+        dialog->CloseModalPane(CPV5Pane::kResultOK);
+        EXPECT_EQ(Files("user/Lib/Ink"), c.aInk) << c.pFile;
+        EXPECT_EQ(Files("user/Lib/Sketch"), c.aSketch) << c.pFile;
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Chalk.txt", "chalk.txt"}));
 }
 
 TEST_F(ResourceItemsTest, AFailedOperationOffersTheFilesFolder)
