@@ -17,6 +17,7 @@
 #include "base/gCStream.h"
 #include "collections/CPV3ResourcePane.h"
 #include "platform/PlatformFileOps.h"
+#include "ui/CPV4AddToCategoryDialog.h"
 #include "ui/cidPV3Commands.h"
 #include <array>
 #include <cerrno>
@@ -107,17 +108,10 @@ template <class Visit> int WalkRecords(gCStream& stream, Visit visit)
     }
 }
 
-// The name's units, one by one, make a plain name that hides nothing.
+// One plain file name that hides nothing and fits any file system.
 bool PlainFileName(const gCString& name)
 {
-    const uint16_t* units = name.Units();
-    const int64_t length = name.Length();
-    if (length == 0 || length > CPV3ResourceCollection::kMaxReceivedNameLength || units[0] == '.')
-        return false;
-    for (int64_t i = 0; i < length; ++i)
-        if (units[i] < 0x20 || units[i] == 0x7F || units[i] == '/' || units[i] == '\\' || units[i] == ':')
-            return false;
-    return true;
+    return name.Length() <= CPV3ResourceCollection::kMaxReceivedNameLength && CPV4AddToCategoryDialog::NameIsSafe(name);
 }
 
 bool SuffixFitsKind(const SKind& row, const gCString& suffix)

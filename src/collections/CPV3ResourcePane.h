@@ -227,6 +227,8 @@ public:
     // The title-bar menu's entries: restore the category's default items,
     // always collapsed.
     static constexpr uint32_t kItemRestore = 3000000897u, kItemAlwaysCollapsed = 3000000929u;
+    // The contacts' menu's entry while nobody is online.
+    static constexpr uint32_t kStrNoContacts = 3000000973u;
     // The failure dialog (its first button shows the item's folder).
     static constexpr uint32_t kDialogFailed = 3000000676u;
     static constexpr uint32_t kStrDeleteQuestion = 3000000681u, kStrFailedText = 3000000677u,
@@ -244,8 +246,6 @@ public:
     // The rename prompt's check: 1 accepts; 0 refuses with the two string ids.
     static int IsResourceNameValid(CStringPrompt* prompt, const gCString& name, int32_t* messageID,
                                    int32_t* dialogID);
-    // The name a user typed, cut of blanks and forbidden characters at its ends.
-    static gCString TrimmedItemName(const gCString& name);
     // A UID of -1 asks the category in the add-to-category dialog.
     int MoveObjectFile(int index, int32_t categoryUID, const gCString& destination);
     int CopyAssetToCollection(int index, int32_t categoryUID, const gCString& destination);
@@ -315,6 +315,8 @@ private:
     int CategoryIndexOf(const gCFRef& item);
     int ShowFailureDialog(int index);
     int ShowItemFolder(int index);
+    void RunItemCommand(int index, uint32_t itemID);
+    int FillItemMenu(CPV3MenuInfo& info);
     int AskCategory(int index, uint32_t dialogID);
     int ItemAnswers(int id, const void* data, int64_t size);
     int ResolveGroup(int group);
@@ -359,6 +361,7 @@ private:
     int32_t m_fShowViewTabs = 1;
     int32_t m_nDisplayMode = kCollectionView;
     std::unique_ptr<CTextList> m_pTitlebarMenu;
+    std::unique_ptr<CTextList> m_pItemMenu; // the edit menu being shown
     // Where the last right click on a tile was, for the item menu.
     gCPoint m_ptItemMenu{0, 0};
 };

@@ -21,11 +21,6 @@
 
 namespace {
 
-// Cut from both ends of a typed name: blanks first, then the characters
-// that a file name on any system may not hold.
-const char16_t* const kBlanks = u"\t \n\r";
-const char16_t* const kForbiddenEnds = u"\\/:*?<>\"|";
-
 gCPoint PointerOnDesktop()
 {
     return CAppBase::m_pApp ? CAppBase::m_pApp->CursorLoc() : gCPoint{-1, -1};
@@ -38,13 +33,6 @@ int CPV3ResourcePane::RunCommand(uint32_t command, void* record)
 {
     ZER3AVAzoride* ui = m_pUIManager ? m_pUIManager : ZER3AVAzoride::Current();
     return ui ? ui->ExecuteCommand(command, int64_t(intptr_t(record)), this, ECommandOrigin::kUser) : int(kErrNone);
-}
-
-gCString CPV3ResourcePane::TrimmedItemName(const gCString& name)
-{
-    gCString trimmed = name.GetTrim(TextOf(kBlanks));
-    trimmed.Trim(TextOf(kForbiddenEnds));
-    return trimmed;
 }
 
 gCFRef* CPV3ResourcePane::CheckedItem(int index, int fReportMissing)
@@ -140,7 +128,7 @@ int CPV3ResourcePane::RenameObjectFile(int index, const gCString& newName, int f
         setup.m_pValidate = &IsResourceNameValid;
         return RunCommand(kCmdShowStringPrompt, &setup);
     }
-    const gCString name = TrimmedItemName(newName);
+    const gCString name = CPV4AddToCategoryDialog::TrimmedName(newName);
     // A typed name is one file name: never a path out of the category.
     if (name.IsEmpty() || name == item->FileName() || !CPV4AddToCategoryDialog::NameIsSafe(name))
         return kErrNone;
@@ -165,7 +153,7 @@ int CPV3ResourcePane::IsResourceNameValid(CStringPrompt* prompt, const gCString&
         !pane->m_aItems[size_t(data->m_nValue)])
         return 1;
     const gCFRef& item = *pane->m_aItems[size_t(data->m_nValue)];
-    const gCString name = TrimmedItemName(text);
+    const gCString name = CPV4AddToCategoryDialog::TrimmedName(text);
     if (name.IsEmpty() || name == item.FileName())
         return 1;
     gCFRef candidate(item);

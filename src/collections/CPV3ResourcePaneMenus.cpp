@@ -34,8 +34,33 @@ int CPV3ResourcePane::EditMenuForObject(int index, CPV3MenuInfo& info)
             for (uint32_t item : {kItemDelete, kItemRename, kItemMove})
                 info.m_aDisabled.push_back(int32_t(item));
     }
-    info.m_pTextList = CTextList::CreateSharedFromRes(int32_t(info.m_nMenuID));
-    return info.m_pTextList ? int(kErrNone) : int(kErrHandled);
+    return FillItemMenu(info);
+}
+
+// The menu's own entries, and its entry of the contacts' id as the submenu
+// of the contacts online, to send the item to one of them.
+int CPV3ResourcePane::FillItemMenu(CPV3MenuInfo& info)
+{
+    CTextList* own = CTextList::CreateSharedFromRes(int32_t(info.m_nMenuID));
+    if (!own)
+        return kErrHandled;
+    m_pItemMenu = std::make_unique<CTextList>(1);
+    info.m_pTextList = m_pItemMenu.get();
+    info.m_aSubmenus.clear();
+    for (int32_t i = 0; i < own->GetCount(); ++i) {
+        if (own->ID(i) != kContactsMenu) {
+            (void)m_pItemMenu->Add(own->Text(i), own->ID(i));
+            continue;
+        }
+        CPV3MenuInfo contacts;
+        contacts.m_pTextList = CTextList::CreateSharedFromRes(kContactsMenu);
+        contacts.m_nMenuID = uint32_t(kContactsMenu);
+        contacts.m_sTitle = own->Text(i);
+        contacts.m_aDisabled = {int32_t(kStrNoContacts)};
+        if (contacts.m_pTextList)
+            info.m_aSubmenus.push_back(std::move(contacts));
+    }
+    return kErrNone;
 }
 
 int CPV3ResourcePane::DoEditMenuForObject(int index)
@@ -95,10 +120,12 @@ int CPV3ResourcePane::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
     if (menuID == m_nPanelID) {
         if (uint32_t(itemID) == kItemAlwaysCollapsed)
-            return ToggleAlwaysCollapsed(), kErrHandled;
-        if (uint32_t(itemID) == kItemRestore)
-            return RestoreDefaultItemsForCategory(-1, 1), kErrHandled;
-        return HandleLocalTitlebarMenuItem(itemID);
+            (void)ToggleAlwaysCollapsed();
+        else if (uint32_t(itemID) == kItemRestore)
+            (void)RestoreDefaultItemsForCategory(-1, 1);
+        else
+            return HandleLocalTitlebarMenuItem(itemID);
+        return kErrHandled;
     }
     const bool itemMenu = menuID == kItemMenu || menuID == kToolboxItemMenu || menuID == kSharedItemMenu;
     if (!itemMenu && menuID != kContactsMenu)
@@ -114,26 +141,37 @@ int CPV3ResourcePane::LocalPopupMenuItemSelected(int menuID, int itemID)
                                                                uint32_t(itemID), CustomIDForSentAsset(index));
         return kErrHandled;
     }
-    switch (uint32_t(itemID)) {
+    RunItemCommand(index, uint32_t(itemID));
+    return kErrHandled;
+}
+
+void CPV3ResourcePane::RunItemCommand(int index, uint32_t itemID)
+{
+    switch (itemID) {
     case kItemDelete:
-        return DeleteObjectFile(index, 0), kErrHandled;
+        (void)DeleteObjectFile(index, 0);
+        break;
     case kItemRename:
-        return RenameObjectFile(index, gCString(), 0), kErrHandled;
+        (void)RenameObjectFile(index, gCString(), 0);
+        break;
     case kItemToToolbox:
-        if (inside) {
+        if (index >= 0 && index < int(m_aItems.size()) && m_aItems[size_t(index)]) {
             gCFolderRef folder;
             (void)m_aItems[size_t(index)]->GetParentDirectory(folder);
             (void)AddToToolbox(folder.Name(), m_aItems[size_t(index)]->FileName());
         }
-        return kErrHandled;
+        break;
     case kItemMove:
-        return MoveObjectFile(index, -1, gCString()), kErrHandled;
+        (void)MoveObjectFile(index, -1, gCString());
+        break;
     case kItemDuplicate:
-        return DuplicateObjectFile(index), kErrHandled;
+        (void)DuplicateObjectFile(index);
+        break;
     case kItemCopy:
-        return CopyAssetToCollection(index, -1, gCString()), kErrHandled;
+        (void)CopyAssetToCollection(index, -1, gCString());
+        break;
     default:
-        return kErrHandled;
+        break;
     }
 }
 

@@ -27,15 +27,14 @@ constexpr float kMargin = 12, kWidth = 320, kRowHeight = 26, kPromptHeight = 40,
 
 bool UnsafeUnit(uint16_t unit) { return unit < 0x20 || unit == 0x7F || unit == '/' || unit == '\\' || unit == ':'; }
 
-// Cut from both ends of a typed name: blanks, then what no file name holds.
-gCString TrimmedName(const gCString& typed)
+} // namespace
+
+gCString CPV4AddToCategoryDialog::TrimmedName(const gCString& typed)
 {
     gCString name = typed.GetTrim(TextOf(u"\t \n\r"));
     name.Trim(TextOf(u"\\/:*?<>\"|"));
     return name;
 }
-
-} // namespace
 
 CPV4AddToCategoryDialog::CPV4AddToCategoryDialog()
 {

@@ -36,6 +36,9 @@ public:
     CPV4AddToCategoryDialog();
     ~CPV4AddToCategoryDialog() override;
 
+    // A typed name cut of blanks, then of the characters no file name on
+    // any system holds, at both ends (those inside stay).
+    static gCString TrimmedName(const gCString& typed);
     // Whether a typed name may become a file name as it stands.
     static bool NameIsSafe(const gCString& name);
     // The file the name gives in the request's category: kErrBadParam for

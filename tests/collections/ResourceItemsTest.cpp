@@ -184,6 +184,16 @@ TEST_F(ResourceItemsTest, TheEditMenuLeavesOutWhatAnItemCannotHave)
     platform::PopupMenuRequest menu = EditMenu(Index("Chalk.txt"));
     EXPECT_EQ(menu.menuID, uint32_t(P::kItemMenu));
     EXPECT_TRUE(Disabled(menu).empty());
+    // The contacts online, to send the item to, are a submenu.
+    const auto send = std::find_if(menu.items.begin(), menu.items.end(),
+                                   [](const platform::PopupMenuItem& item) { return item.id == P::kContactsMenu; });
+    ASSERT_NE(send, menu.items.end());
+    EXPECT_FALSE(send->submenu.empty());
+    // Without live collaboration a contact chosen there gets nothing, and
+    // nothing breaks.
+    const size_t alerts = Desktop().Alerts().size();
+    (void)EditMenu(Index("Chalk.txt"), 7);
+    EXPECT_EQ(Desktop().Alerts().size(), alerts);
     // Without duplicates the copy is left out.
     m_Collection.SetAllowDuplicates(0);
     EXPECT_EQ(Disabled(EditMenu(Index("Chalk.txt"))), (std::vector<uint32_t>{P::kItemDuplicate}));
