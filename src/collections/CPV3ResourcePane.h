@@ -229,13 +229,15 @@ public:
     static constexpr uint32_t kItemRestore = 3000000897u, kItemAlwaysCollapsed = 3000000929u;
     // The contacts' menu's entry while nobody is online.
     static constexpr uint32_t kStrNoContacts = 3000000973u;
-    // The failure dialog (its first button shows the item's folder).
+    // The failure dialog (its first button shows the item's folder). A name
+    // in use shows the texts the collection's own rename notice shows: the
+    // message 3000000683 under the title 3000000682.
     static constexpr uint32_t kDialogFailed = 3000000676u;
     static constexpr uint32_t kStrDeleteQuestion = 3000000681u, kStrFailedText = 3000000677u,
                               kStrShowFolder = 3000000678u, kStrDelete = 3000000036u, kStrCancel = 3000000015u,
                               kStrFileMissing = 3000000241u, kStrCopySuffix = 3000000826u,
                               kStrNoFreeName = 3000000823u, kStrFolderNotShown = 3000000234u,
-                              kStrNameTaken = 3000000682u, kStrNameTakenTitle = 3000000683u;
+                              kStrNameTaken = 3000000683u, kStrNameTakenTitle = 3000000682u;
     static constexpr uint32_t kCmdShowYesNoDialog = 3001000423u, kCmdShowStringPrompt = 3001000419u,
                               kCmdShowAddToCategory = 3001000434u, kCmdAddCategory = 3001000235u;
     // The swatch-file pane has no always-collapsed entry.

@@ -12,6 +12,7 @@
 #include "support/ScratchFolder.h"
 #include "text/CTextList.h"
 #include "text/CTxEdWidget.h"
+#include "text/CTxWidget.h"
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3TextEdit.h"
 #include "ui/CPV3YesNoDialog.h"
@@ -249,6 +250,9 @@ TEST_F(ResourceItemsTest, RenameFromTheMenuAsksAndKeepsTheFavouriteInStep)
     EXPECT_TRUE(prompt->Visible());
     auto* refusal = Shown<CPV3YesNoDialog>(CPV3YesNoDialog::kPanelID);
     ASSERT_NE(refusal, nullptr);
+    ASSERT_NE(refusal->MessageLabel(), nullptr);
+    EXPECT_NE(refusal->MessageLabel()->String().Utf8().find("already there"), std::string::npos)
+        << refusal->MessageLabel()->String().Utf8();
     refusal->Hide(0, 0, 0);
     field->SetText(Text("Willow"), 0, 0);
     (void)prompt->CheckBeforeHide(CPV5Pane::kResultOK);
