@@ -25,8 +25,10 @@ constexpr int kWindowMenu = 3, kColourPickerItem = 1, kPickerPaneItem = 8;
 // Inside the pane's window: the button of the second category (Greens,
 // after the user library's own root).
 constexpr int kGreensX = 80, kGreensY = 140;
-// Inside the colour picker's window: a point of its main curve, its sample.
-constexpr int kCurveAt = 253 - 141, kSampleAt = 244;
+// Inside the colour picker's window: the main curve turns around the
+// content's point (253, 253) out to radius 200; a point of it half a right
+// angle from the corner at radius 150, and the middle of the colour sample.
+constexpr int kCurveAt = 253 - 106, kSampleAt = 244;
 
 bool Leaf(uint32_t pixel)
 {
@@ -110,6 +112,7 @@ TEST(CustomPickerPaneWindow, ATileIsRenamedFromItsMenuAndPicksTheColourOfItsImag
         << "the picker does not show the image";
     session.Click(px + kCurveAt, py + kCurveAt);
     EXPECT_TRUE(session.WaitUntil([&] { return Leaf(session.Shoot().Pixel(px + kSampleAt, py + kSampleAt)); }))
-        << "the picked colour is not the image's";
+        << "the picked colour is not the image's: " << std::hex
+        << session.Shoot().Pixel(px + kSampleAt, py + kSampleAt);
     Keep(session.Shoot(), "custom-picker-picked");
 }
