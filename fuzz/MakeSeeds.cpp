@@ -1628,6 +1628,26 @@ void CollectionStates(const fs::path& scratch)
     Save("collection_state", "choice-only", payload());
 }
 
+// Resource files as a sender packs them for a contact: a picker image, and
+// a tool preset that carries its tool's command id.
+void ResourceAssets(const fs::path& scratch)
+{
+    const struct {
+        const char* pFile;
+        const char* pSeed;
+        uint32_t nKind;
+        int64_t nCustomID;
+    } assets[] = {{"Leaf.png", "picker", 0x7069636Bu, -1}, {"Wet.pvtp", "tool-preset", 0x746C7072u, 3001000054}};
+    for (const auto& asset : assets) {
+        const fs::path path = scratch / asset.pFile;
+        std::ofstream(path.string(), std::ios::binary) << "the file's bytes";
+        const gCFRef file(fuzz::PathText(path.string()));
+        gCMemFile stream;
+        (void)CPV3ResourceCollection::WriteResourceObjectToAssetStream(asset.nKind, &file, &stream, asset.nCustomID);
+        Save("resource_asset", asset.pSeed, BytesOf(stream));
+    }
+}
+
 // The hidden pods' block as the pod manager writes it, without the
 // record's own header: one pod, and every pod the commands can hide.
 void HiddenPodBlocks()
@@ -1747,6 +1767,8 @@ int main(int argc, char** argv)
     CanvasPresets();
     // Resource collections' blocks.
     CollectionStates(scratch);
+    // Resource files sent to contacts.
+    ResourceAssets(scratch);
     // Command strings.
     CommandStrings();
     CommandValues();

@@ -3,6 +3,7 @@
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
 #include "collections/CPV3CanvasPresetManager.h"
+#include "collections/CPV3CustomPickerManager.h"
 #include "stickers/CStickerParts.h"
 #include "documents/CScrapDocumentSupport.h"
 #include "menus/CPV2CursorManager.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     // The keyboard shortcuts and their key handler.
     CPV3ShortcutManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
+    CPV3CustomPickerManager::InstallLayer();
     // The pods frame the canvas in the pods mode.
     CPV3PodManager::InstallLayer();
     // Every painting's script manager, and the scripts the user plays.

@@ -288,7 +288,8 @@ bool ZER3AVAzoride::RunColourArgument(const SCommand& command, int& result)
         Script(command.nID, m_nColourPickerMode);
         return true;
     case kActivateCustomPickerFromImage:
-        result = SetUIData(kDataCustomPickerFromImage, nullptr, command.nValue);
+        // The colour picker takes the image from the data's address.
+        result = SetUIData(kDataCustomPickerFromImage, Pointee<CImage>(command.nValue), 0);
         return true;
     case kSetSwatchDisplayMode:
         if (const int32_t* mode = Pointee<int32_t>(command.nValue)) {
