@@ -142,9 +142,10 @@ TEST_F(CustomPickerTest, AddedImagesNeverReplaceOneOfTheSameName)
         gCFRef file(Text(m_Scratch / c.pFile));
         EXPECT_EQ(m_pManager->AddPickerFile(greens, file), c.nResult) << c.pFile;
         ASSERT_EQ(Desktop().Alerts().size(), alerts + (c.pAlertPart ? 1 : 0)) << c.pFile;
-        if (c.pAlertPart)
+        if (c.pAlertPart) {
             EXPECT_NE(Desktop().Alerts().back().message.find(c.pAlertPart), std::string::npos)
                 << Desktop().Alerts().back().message;
+        }
     }
     CImage kept;
     gCFile leaf;

@@ -149,8 +149,9 @@ TEST_F(ResourceAssetsTest, KindsMapToTheirPanesAssetTypesAndFolders)
     for (const SCase& c : cases) {
         EXPECT_EQ(C::AssetTypeFromResourceType(c.nKind), c.nAsset) << std::hex << c.nKind;
         EXPECT_EQ(C::PanelIDForResourceType(c.nKind), c.nPanel) << std::hex << c.nKind;
-        if (*c.pFolder)
+        if (*c.pFolder) {
             EXPECT_EQ(C::RootFolderForResourceType(c.nKind).Utf8(), c.pFolder);
+        }
     }
     EXPECT_TRUE(C::RootFolderForResourceType(Code("zzzz")).IsEmpty());
     EXPECT_EQ(C::ResourceTypeFromAssetType(Code("cpck")), Code("pick"));
