@@ -14,6 +14,10 @@ bool HasResolution(float resolution)
 
 } // namespace
 
+CPV4XYMeasure::CPV4XYMeasure() : CPV3Control(kTypeXYMeasure) {}
+
+CPV4XYMeasure::~CPV4XYMeasure() = default;
+
 int CPV4XYMeasure::Setup(const CPV4XYMeasureSetup& setup, gCCmdTarget* owner)
 {
     // A size is at least a pixel; a position may lie on the first one.
@@ -131,11 +135,11 @@ void CPV4XYMeasure::ApplyBuiltInSize(int32_t width, int32_t height)
     SetPixelSize(width, height);
 }
 
-float CPV4XYMeasure::TypeResolution(float typed)
+float CPV4XYMeasure::TypeResolution(float typed, int keepPixels)
 {
     const float held = std::isfinite(typed) ? std::clamp(typed, kMinResolution, kMaxResolution) : m_rResolution;
     if (HasResolution(held))
-        SetResolution(held);
+        SetResolution(held, keepPixels);
     return m_rResolution;
 }
 
@@ -153,23 +157,18 @@ int CPV4XYMeasure::SetUnits(int32_t units)
     return kErrNone;
 }
 
-int CPV4XYMeasure::SetResolution(float resolution)
+int CPV4XYMeasure::SetResolution(float resolution, int keepPixels)
 {
     if (!HasResolution(resolution))
         return kErrOutOfRange;
     const float width = WidthInUnits(), height = HeightInUnits();
     m_rResolution = resolution;
     // Both sides keep their size on paper, lock or not.
-    if (m_nUnits != kPixels) {
+    if (m_nUnits != kPixels && !keepPixels) {
         m_nWidth = ClampWidth(ToPixels(width, m_Setup.m_nMinWidth));
         m_nHeight = ClampHeight(ToPixels(height, m_Setup.m_nMinHeight));
     }
     return kErrNone;
-}
-
-void CPV4XYMeasure::SetTraceButtonActive(int active, int)
-{
-    m_fTraceActive = active ? 1 : 0;
 }
 
 int CPV4XYMeasure::SizeToTracingImage()
