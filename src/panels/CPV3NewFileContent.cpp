@@ -9,21 +9,13 @@
 #include "documents/CDocumentManager.h"
 #include "ui/WidgetPlacing.h"
 #include "framework/CAppBase.h"
-#include "text/CTextList.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
-#include "ui/CPV3TextEdit.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CImWidget.h"
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <iterator>
 #include <new>
-#include <string>
-#include <string_view>
 
 namespace {
 

@@ -3,13 +3,9 @@
 #include "base/ErrorCodes.h"
 #include "text/CTxEdWidget.h"
 #include "ui/CPV2Control.h"
-#include "ui/CPV3TextEdit.h"
 #include "ui/CPV4PointInputSetup.h"
 #include "ui/DialogSupport.h"
 #include "ui/WidgetPlacing.h"
-#include <charconv>
-#include <string>
-#include <string_view>
 
 namespace {
 

@@ -159,8 +159,7 @@ public:
     // The trace button's click: the owner's tracing image size, clamped;
     // kErrHandled when the button is off or the owner has no image.
     int SizeToTracingImage();
-    // The first edit takes the keyboard; 1 once asked.
-    void SetInitialFocus() { m_fFocused = 1; }
+    // 1 once the first field has been given the keyboard (FocusFirstField).
     int HasInitialFocus() const { return m_fFocused; }
     const CPV4XYMeasureSetup& SetupValues() const { return m_Setup; }
 
@@ -234,6 +233,8 @@ private:
 
     // --- The form ---
     int BuildForm();
+    // Percentages stand for a share of the reference size, which a position has not.
+    int ShowsPercent() const { return Option(kOptShowPercent) && Option(kOptSizeMode); }
     int BuildTopRows(CWidget* root, float width);
     int BuildPage(CWidget* holder, uint32_t pageID, float width, float height);
     int BuildButtonRow(CWidget* root, float top, float width);

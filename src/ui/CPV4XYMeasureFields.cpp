@@ -47,6 +47,13 @@ bool ParseNumber(const CTxEdWidget* edit, float& value)
     return !text.empty() && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc();
 }
 
+// A part of a text of the string table; one it does not have shows nothing.
+gCString TextPart(uint32_t id, int part)
+{
+    const gCString text = AppString(id, part);
+    return IsMissingText(text) ? gCString() : text;
+}
+
 void SetLabel(CWidget* widget, const gCString& text)
 {
     if (auto* label = dynamic_cast<CTxWidget*>(widget))
@@ -127,20 +134,19 @@ int CPV4XYMeasure::UpdateSizeEdits(int redraw)
 // the size in pixels.
 void CPV4XYMeasure::ShowTexts()
 {
-    const gCString unit = AppString(UnitLabel(m_nUnits), 2);
+    const gCString unit = TextPart(UnitLabel(m_nUnits), 2);
     SetLabel(Part(kUnitWidthCaption), unit);
     SetLabel(Part(kUnitHeightCaption), unit);
     const gCString space = Plain(" ");
-    SetLabel(Part(kUnitSummary), AppString(kStrPixelSummary, 0) + Number(m_nWidth, 0) +
-                                     AppString(kStrPixelSummary, 1) + Number(m_nHeight, 0) + space +
-                                     AppString(kStrPixels, 2));
+    SetLabel(Part(kUnitSummary), TextPart(kStrPixelSummary, 0) + Number(m_nWidth, 0) + TextPart(kStrPixelSummary, 1) +
+                                     Number(m_nHeight, 0) + space + TextPart(kStrPixels, 2));
     gCString inUnits;
     if (m_nUnits != kPixels) {
-        inUnits = AppString(kStrUnitSummary, 0) + Number(WidthInUnits(), 2) + space + unit +
-                  AppString(kStrUnitSummary, 1) + Number(HeightInUnits(), 2) + space + unit;
+        inUnits = TextPart(kStrUnitSummary, 0) + Number(WidthInUnits(), 2) + space + unit +
+                  TextPart(kStrUnitSummary, 1) + Number(HeightInUnits(), 2) + space + unit;
         if (!Option(kOptEditableResolution))
-            inUnits = inUnits + AppString(kStrUnitSummary, 2) + Number(m_rResolution, 0) + space +
-                      AppString(kStrResolutionUnit);
+            inUnits = inUnits + TextPart(kStrUnitSummary, 2) + Number(m_rResolution, 0) + space +
+                      TextPart(kStrResolutionUnit, 0);
     }
     SetLabel(Part(kPixelSummary), inUnits);
 }
@@ -203,7 +209,7 @@ uint32_t CPV4XYMeasure::TextEditTabTarget(uint32_t id, int forward) const
 {
     const bool unitPage = std::any_of(std::begin(kTwins), std::end(kTwins),
                                       [&](const auto& twin) { return twin.second == id; });
-    const bool percent = Option(kOptShowPercent) && Option(kOptSizeMode);
+    const bool percent = ShowsPercent();
     const bool resolution = Option(kOptSizeMode) && Option(kOptEditableResolution);
     std::vector<uint32_t> ring;
     for (const auto& [pixel, unit] : kTwins) {

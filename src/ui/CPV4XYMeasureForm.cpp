@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kRowHeight = 26, kRowStep = 32, kLabelWidth = 70, kEditWidth = 110, kPercentWidth = 44;
 constexpr float kTabsHeight = 24, kTabsWidth = 180, kSmallButton = 26, kButtonWidth = 110, kTextSize = 13;
-constexpr float kPageHeight = 4 * kRowStep + 22, kGap = 6;
+constexpr float kSummaryHeight = 22, kGap = 6;
 constexpr float kUnitX = kLabelWidth + kEditWidth + 8;
 constexpr CPixel kButtonFill{0xFFE0E0E0}, kLockOff{0xFFFFFFFF};
 constexpr uint32_t kFieldBorder = 0xFFA0A0A0;
@@ -57,13 +57,16 @@ int CPV4XYMeasure::BuildForm()
     if (const int rc = BuildTopRows(m_pRoot, width))
         return rc;
     const float pagesTop = Option(kOptSizeMode) ? 2 * (kRowHeight + kGap) : kRowHeight + kGap;
-    CWidget* pages = PlaceWidget<CWidget>(m_pRoot, kPages, 0, pagesTop, width, kPageHeight);
+    // Two rows of values, and one each for the resolution and the percentages where shown.
+    const int rows = 2 + (Option(kOptEditableResolution) ? 1 : 0) + (ShowsPercent() ? 1 : 0);
+    const float pageHeight = float(rows) * kRowStep + kSummaryHeight;
+    CWidget* pages = PlaceWidget<CWidget>(m_pRoot, kPages, 0, pagesTop, width, pageHeight);
     if (!pages)
         return kErrBadParam;
     for (uint32_t page : {kPixelPage, kUnitPage})
-        if (const int rc = BuildPage(pages, page, width, kPageHeight))
+        if (const int rc = BuildPage(pages, page, width, pageHeight))
             return rc;
-    float height = pagesTop + kPageHeight;
+    float height = pagesTop + pageHeight;
     if (Option(kOptSizeMode)) {
         if (const int rc = BuildButtonRow(m_pRoot, height + kGap, width))
             return rc;
@@ -129,24 +132,25 @@ int CPV4XYMeasure::BuildPage(CWidget* holder, uint32_t pageID, float width, floa
     PlaceTextLabel(page, units ? kUnitHeightCaption : 0, pixels, kUnitX, kRowStep, 40, kRowHeight, kTextSize);
     if (units && AddButton(page, kUnitsButton, kUnitX + 44, 0, kSmallButton, kStrPopupButton))
         return kErrBadParam;
+    float top = 2 * kRowStep;
     if (Option(kOptEditableResolution)) {
-        PlaceTextLabel(page, 0, TextOf(u"Resolution"), 0, 2 * kRowStep, kLabelWidth, kRowHeight, kTextSize);
-        PlaceTextLabel(page, 0, AppString(kStrResolutionUnit), kUnitX, 2 * kRowStep, width - kUnitX, kRowHeight,
-                       kTextSize);
-        if (AddEdit(page, ids.nResolution, kLabelWidth, 2 * kRowStep, kEditWidth))
+        PlaceTextLabel(page, 0, TextOf(u"Resolution"), 0, top, kLabelWidth, kRowHeight, kTextSize);
+        PlaceTextLabel(page, 0, AppString(kStrResolutionUnit), kUnitX, top, width - kUnitX, kRowHeight, kTextSize);
+        if (AddEdit(page, ids.nResolution, kLabelWidth, top, kEditWidth))
             return kErrBadParam;
+        top += kRowStep;
     }
-    // Percentages stand for a share of the reference size, which a position has not.
-    if (Option(kOptShowPercent) && sizeMode) {
-        constexpr float top = 3 * kRowStep, secondX = kLabelWidth + kPercentWidth + 20;
+    if (ShowsPercent()) {
+        constexpr float secondX = kLabelWidth + kPercentWidth + 20;
         PlaceTextLabel(page, 0, TextOf(u"Scale"), 0, top, kLabelWidth, kRowHeight, kTextSize);
         PlaceTextLabel(page, 0, TextOf(u"×"), kLabelWidth + kPercentWidth + 6, top, 12, kRowHeight, kTextSize);
         PlaceTextLabel(page, 0, TextOf(u"%"), secondX + kPercentWidth + 4, top, 20, kRowHeight, kTextSize);
         if (AddEdit(page, ids.nWidthPercent, kLabelWidth, top, kPercentWidth) ||
             AddEdit(page, ids.nHeightPercent, secondX, top, kPercentWidth))
             return kErrBadParam;
+        top += kRowStep;
     }
-    CTxWidget* summary = PlaceTextLabel(page, ids.nSummary, gCString(), 0, 4 * kRowStep, width, 20, kTextSize - 2);
+    CTxWidget* summary = PlaceTextLabel(page, ids.nSummary, gCString(), 0, top, width, 20, kTextSize - 2);
     return summary ? int(kErrNone) : int(kErrBadParam);
 }
 
