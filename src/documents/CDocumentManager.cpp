@@ -2,6 +2,7 @@
 // naming new ones.
 #include "documents/CDocumentManager.h"
 #include "app/AppStrings.h"
+#include "app/CHFMBackbone.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CStrokeTool.h"
 #include "framework/CAppBase.h"
@@ -41,6 +42,18 @@ bool NumberAfter(const gCString& name, int64_t prefixLength, int64_t& number)
 }
 
 } // namespace
+
+CDocumentManager* CDocumentManager::Registered()
+{
+    CHFMBackbone* backbone = CHFMBackbone::Registered();
+    return backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+}
+
+CDocument* CDocumentManager::RegisteredActive()
+{
+    CDocumentManager* manager = Registered();
+    return manager ? manager->ActiveDocument() : nullptr;
+}
 
 CDocumentManager::~CDocumentManager()
 {

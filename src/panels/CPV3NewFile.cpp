@@ -182,8 +182,7 @@ int CPV3NewFile::BuildProjectInfo(CProjectInfo& info)
         return kErrInvalidObject;
     info.m_nWidth = m_pSizeEntry->Width();
     info.m_nHeight = m_pSizeEntry->Height();
-    CHFMBackbone* backbone = CHFMBackbone::Registered();
-    auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+    CDocumentManager* manager = CDocumentManager::Registered();
     info.m_sName = manager ? manager->CreateUniqueName(gCString()) : AppString(3000000534u);
     info.m_sTracingPath = m_pTracingFile ? m_pTracingFile->FileReference() : gCString();
     info.m_pCanvasInfo = m_pWorkingPreset->CanvasInfo();

@@ -3,7 +3,6 @@
 #include "panels/CPV3NewFile.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
-#include "app/CHFMBackbone.h"
 #include "canvas/CProxyCanvas.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "documents/CDocumentManager.h"
@@ -94,8 +93,7 @@ void CPV3NewFile::ShowImageIn(uint32_t id, CImage& image)
 int CPV3NewFile::MakePreviewCanvas()
 {
     m_pPreview.reset();
-    CHFMBackbone* backbone = CHFMBackbone::Registered();
-    auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+    CDocumentManager* manager = CDocumentManager::Registered();
     const float scale = Content() ? Content()->UIScale() : 1.0f;
     const int32_t width = int32_t(float(kPreviewWidth) * scale + 0.5f);
     const int32_t height = int32_t(float(kPreviewHeight) * scale + 0.5f);

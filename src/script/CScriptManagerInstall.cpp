@@ -1,6 +1,5 @@
 // The script layer's place in the program: each document's script manager,
 // and the playing of script files that the user interface asks for.
-#include "app/CHFMBackbone.h"
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
@@ -9,18 +8,11 @@
 
 namespace {
 
-CDocument* ActiveDocument()
-{
-    CHFMBackbone* backbone = CHFMBackbone::Registered();
-    auto* documents = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
-    return documents ? documents->ActiveDocument() : nullptr;
-}
-
 class CScriptUIHost : public CUIScriptHost {
 public:
     int PlayScript(const gCString& path) override
     {
-        CDocument* document = ActiveDocument();
+        CDocument* document = CDocumentManager::RegisteredActive();
         if (!document)
             return kErrInvalidObject;
         // A fresh manager reads the script; it replaces the painting's own
@@ -35,7 +27,7 @@ public:
 
     bool IsRecording() const override
     {
-        const CDocument* document = ActiveDocument();
+        const CDocument* document = CDocumentManager::RegisteredActive();
         const auto* manager = document ? dynamic_cast<const CScriptManager*>(document->ScriptManager()) : nullptr;
         return manager && (manager->State() == CScriptManager::eScriptRecording ||
                            manager->State() == CScriptManager::eScriptRecordPaused);

@@ -199,8 +199,9 @@ EvType: Command
         std::vector<SOutcome> outcomes;
         EXPECT_EQ(Load("int global_n = 0;\nreal global_r = 0;\nstring global_s = \"\";\nflag global_done = false;\n" + loop), 0);
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass)
+            if (pass) {
                 EXPECT_EQ(m_Manager.Play(0), 0);
+            }
             m_Bus.m_aLog.clear();
             SOutcome outcome;
             // The globals are read when the script marks itself done, and

@@ -75,9 +75,13 @@ TEST_F(PanesWindow, FileNewTabsThroughTheFieldsAndOKByTheMouseMakesThePainting)
     ASSERT_TRUE(pane) << "the pane does not come a second time";
     m_Session.Key("Tab");
     m_Session.Key("Tab");
-    EXPECT_TRUE(m_Session.ShootWhenStill(FieldRow(*pane, 0)).SamePixels(width)) << "the new painting is not 320 wide";
-    EXPECT_TRUE(m_Session.ShootWhenStill(FieldRow(*pane, 1)).SamePixels(heightShown))
-        << "the new painting is not 240 high";
+    // A busy desktop can show the pane a frame at a time: the fields are
+    // waited for, not read from the first still frame.
+    const auto shows = [&](int row, const Screenshot& expected) {
+        return m_Session.WaitUntil([&] { return m_Session.Shoot(FieldRow(*pane, row)).SamePixels(expected); });
+    };
+    EXPECT_TRUE(shows(0, width)) << "the new painting is not 320 wide";
+    EXPECT_TRUE(shows(1, heightShown)) << "the new painting is not 240 high";
     m_Session.Key("Escape");
     EXPECT_TRUE(m_Session.WaitForWindowGone(pane->id));
 }

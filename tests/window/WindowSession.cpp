@@ -397,14 +397,18 @@ Screenshot WindowSession::Shoot() const
 
 Screenshot WindowSession::ShootWhenStill(const ScreenBox& box) const
 {
+    // Three equal shots in a row: on a busy desktop a window can rest for
+    // one poll between drawing its ground and drawing what lies on it.
+    constexpr int kSameShots = 2;
     Screenshot last = Shoot(box), still;
+    int same = 0;
     WaitUntil([&] {
         Screenshot next = Shoot(box);
-        const bool same = !next.Empty() && next == last;
+        same = !next.Empty() && next == last ? same + 1 : 0;
         last = std::move(next);
-        if (same)
+        if (same >= kSameShots)
             still = last;
-        return same;
+        return same >= kSameShots;
     });
     return still;
 }
