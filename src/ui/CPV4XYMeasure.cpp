@@ -104,6 +104,39 @@ int32_t CPV4XYMeasure::Percent(int32_t side, int32_t reference)
     return reference > 0 ? int32_t(std::lround(double(side) * 100.0 / reference)) : 100;
 }
 
+int32_t CPV4XYMeasure::WidthPercent() const
+{
+    if (Option(kOptSizeMode))
+        return Percent(m_nWidth, m_nRefWidth);
+    const int32_t range = m_Setup.m_nMaxWidth - m_Setup.m_nMinWidth;
+    return range > 0 ? Percent(m_nWidth - m_Setup.m_nMinWidth, range) : 0;
+}
+
+int32_t CPV4XYMeasure::HeightPercent() const
+{
+    if (Option(kOptSizeMode))
+        return Percent(m_nHeight, m_nRefHeight);
+    const int32_t range = m_Setup.m_nMaxHeight - m_Setup.m_nMinHeight;
+    return range > 0 ? Percent(m_nHeight - m_Setup.m_nMinHeight, range) : 0;
+}
+
+void CPV4XYMeasure::EnterPercentPosition(float percent, int width)
+{
+    const int32_t minimum = width ? m_Setup.m_nMinWidth : m_Setup.m_nMinHeight;
+    const int32_t maximum = width ? m_Setup.m_nMaxWidth : m_Setup.m_nMaxHeight;
+    if (!std::isfinite(percent) || maximum == minimum)
+        return;
+    const double p = double(std::lround(std::clamp(double(percent), 0.0, 100.0)));
+    const int32_t place = minimum + int32_t(std::lround(double(maximum - minimum) * p / 100.0));
+    (width ? m_nWidth : m_nHeight) = place;
+}
+
+int CPV4XYMeasure::SetPercentPosition(float percent, int width, int redraw)
+{
+    EnterPercentPosition(percent, width);
+    return UpdateSizeEdits(redraw);
+}
+
 void CPV4XYMeasure::SetAspectLock(int on)
 {
     m_fAspectLock = on && m_nRefWidth > 0 && m_nRefHeight > 0 ? 1 : 0;
@@ -111,6 +144,10 @@ void CPV4XYMeasure::SetAspectLock(int on)
 
 void CPV4XYMeasure::EnterPercent(float percent, int width)
 {
+    if (!Option(kOptSizeMode)) {
+        EnterPercentPosition(percent, width);
+        return;
+    }
     const int32_t reference = width ? m_nRefWidth : m_nRefHeight;
     const int32_t current = width ? WidthPercent() : HeightPercent();
     if (!std::isfinite(percent) || reference <= 0 || percent == float(current))

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CTxEdWidget;
+class CTxWidget;
 class gCCmdTarget;
 
 // What the size entry control starts from: the size in pixels, its limits,
@@ -63,6 +64,7 @@ public:
         kUnitWidthPercent = 150757,
         kUnitHeightPercent = 150758,
         kPixelResolution = 150759,
+        kUnitResolutionCaption = 150727,
         kUnitWidthCaption = 150728,
         kUnitHeightCaption = 150729,
         kUnitSummary = 150730,
@@ -124,14 +126,25 @@ public:
     void EnterPixels(float value, int width);
     void SetPixelSize(int32_t width, int32_t height);
 
-    // The sides as percentages of the reference size (100 without one).
-    int32_t WidthPercent() const { return Percent(m_nWidth, m_nRefWidth); }
-    int32_t HeightPercent() const { return Percent(m_nHeight, m_nRefHeight); }
+    // The sides as percentages: in size mode of the reference size (100
+    // without one), in position mode of the way from the minimum to the
+    // maximum (0 where they are the same).
+    int32_t WidthPercent() const;
+    int32_t HeightPercent() const;
     // A percentage typed for a side: at least 1, no more than the side's
     // maximum allows, rounded; with the lock on both sides take it. The
     // same percentage again, a value that is no number, or no reference
     // size changes nothing. Sizes stay within their limits.
+    // In position mode the percentage is a place between the side's
+    // minimum and maximum instead (EnterPercentPosition).
     void EnterPercent(float percent, int width);
+    // A place typed as a percentage of the way from a side's minimum to its
+    // maximum: held to 0..100 and rounded; the other side stays where it
+    // is. Nothing for a side whose minimum is its maximum, or for a value
+    // that is no number.
+    void EnterPercentPosition(float percent, int width);
+    // The same, the fields rewritten and the owner told.
+    int SetPercentPosition(float percent, int width, int redraw);
     int AspectLock() const { return m_fAspectLock; }
     // A built-in size: in pixels at the resolution of a new painting (72),
     // the lock off.
@@ -176,6 +189,14 @@ public:
     // Inactive, a pale (or dark) veil lies over the whole form.
     int SetActive(int active, int apply, int redraw) override;
     int Active() override;
+    // The texts turn white on the dark interface and black on the light
+    // one, the button row's ground dark or pale, and the sub-controls follow.
+    int LocalUpdateControlForLightingStyle(int style) override;
+    int UpdateCustomColourItems(CPixel colour, int redraw) override;
+    // The ground of the button row in each lighting mode.
+    static constexpr uint32_t kButtonRowLight = 0xFFE6E6E6u, kButtonRowDark = 0xFF101010u;
+    // A caption wider than this shows the unit's short name.
+    static constexpr int kResolutionCaptionWidth = 150;
 
     // The pixel page (1) or the unit page (0), at once or sliding in; 22
     // when a page is missing. The keyboard follows to the same field of
@@ -233,8 +254,7 @@ private:
 
     // --- The form ---
     int BuildForm();
-    // Percentages stand for a share of the reference size, which a position has not.
-    int ShowsPercent() const { return Option(kOptShowPercent) && Option(kOptSizeMode); }
+    int ShowsPercent() const { return Option(kOptShowPercent); }
     int BuildTopRows(CWidget* root, float width);
     int BuildPage(CWidget* holder, uint32_t pageID, float width, float height);
     int BuildButtonRow(CWidget* root, float top, float width);
@@ -247,6 +267,9 @@ private:
     int ShowPresetMenu();
     void ShowLock();
     void ShowTexts();
+    void ShowResolutionCaption(const gCString& prefix);
+    void CollectTextWidgets();
+    static int EditClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     gCString FieldText(uint32_t id) const;
     bool FieldTyped(uint32_t id, float& value) const;
     void SlidePages(CWidget* from, CWidget* to);
@@ -254,6 +277,9 @@ private:
     CWidget* Part(uint32_t id) const;
 
     std::vector<std::unique_ptr<CPV3Control>> m_aControls;
+    // Texts recoloured with the lighting mode; the form owns them.
+    std::vector<CTxWidget*> m_aTextWidgets;
+    float m_rSummaryTop = 0;
     int32_t m_fPixelPage = 1;
     int32_t m_fBuilt = 0;
 };

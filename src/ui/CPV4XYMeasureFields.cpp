@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint32_t kKeyTab = 9, kKeyReturn = 13, kKeyEscape = 27;
 constexpr uint32_t kStrPixelSummary = 3000000328u, kStrUnitSummary = 3000000329u, kStrPixels = 3000000272u,
-                   kStrResolutionUnit = 3000000331u;
+                   kStrResolutionUnit = 3000000331u, kStrResolutionCaption = 3000000327u;
 // The units by their label strings, in the order of their numbers.
 constexpr uint32_t kUnitStrings[] = {3000000272u, 3000000269u, 3000000271u, 3000000270u};
 
@@ -58,6 +58,45 @@ void SetLabel(CWidget* widget, const gCString& text)
 {
     if (auto* label = dynamic_cast<CTxWidget*>(widget))
         label->SetText(text, 0, 0);
+}
+
+// How a summary shrinks to fit its page: from a point size (negative: the
+// one it has), a point at a time and six at most, while wider than the page
+// less a margin and no smaller than the floor; the size it ends at sets
+// how far down it sits (base minus size for 9 to 13 points, otherwise the
+// other place or, below zero, where it is), so smaller text stays centred
+// on the line. Places count from the summary row's top less 13.
+struct SFit {
+    float rStart, rFloor, rMargin;
+    int nBase, nOtherPlace;
+};
+constexpr SFit kUnitSummaryFit{14, 9, 20, 26, 13}, kPixelSummaryFit{-1, 10, 30, 25, -1};
+
+// Width of the text in interface units at a point size.
+float WidthAt(const CTxWidget* label, const gCString& text, float size)
+{
+    const float scale = label->UIScale() > 0 ? label->UIScale() : 1.0f;
+    CTextRenderer measure = label->TextRenderer();
+    measure.m_nPixelHeight = 0;
+    measure.m_rPointHeight = size * scale;
+    return float(measure.CalcTextWidth(text)) / scale;
+}
+
+void FitSummary(CWidget* widget, const SFit& fit, float rowTop)
+{
+    auto* summary = dynamic_cast<CTxWidget*>(widget);
+    if (!summary || !summary->Parent())
+        return;
+    const gCString text = summary->ShownString();
+    const float room = summary->Parent()->Positioner().m_rWidth - fit.rMargin;
+    float size = fit.rStart < 0 ? summary->FontPointHeight() : fit.rStart;
+    for (int step = 0; step < 6 && size >= fit.rFloor && WidthAt(summary, text, size) > room; ++step)
+        size -= 1.0f;
+    summary->SetFontPointHeight(size, 0, 0);
+    const int points = int(std::lround(size));
+    const int place = points >= 9 && points <= 13 ? fit.nBase - points : fit.nOtherPlace;
+    if (place >= 0)
+        summary->SetYPos(int(std::lround(rowTop)) + place - 13, 0);
 }
 
 // Each field of the pixel page and the one that stands in its place on the unit page.
@@ -137,9 +176,11 @@ void CPV4XYMeasure::ShowTexts()
     const gCString unit = TextPart(UnitLabel(m_nUnits), 2);
     SetLabel(Part(kUnitWidthCaption), unit);
     SetLabel(Part(kUnitHeightCaption), unit);
+    ShowResolutionCaption(TextPart(kStrResolutionCaption, 0));
     const gCString space = Plain(" ");
     SetLabel(Part(kUnitSummary), TextPart(kStrPixelSummary, 0) + Number(m_nWidth, 0) + TextPart(kStrPixelSummary, 1) +
                                      Number(m_nHeight, 0) + space + TextPart(kStrPixels, 2));
+    FitSummary(Part(kUnitSummary), kUnitSummaryFit, m_rSummaryTop);
     gCString inUnits;
     if (m_nUnits != kPixels) {
         inUnits = TextPart(kStrUnitSummary, 0) + Number(WidthInUnits(), 2) + space + unit +
@@ -149,6 +190,22 @@ void CPV4XYMeasure::ShowTexts()
                       TextPart(kStrResolutionUnit, 0);
     }
     SetLabel(Part(kPixelSummary), inUnits);
+    FitSummary(Part(kPixelSummary), kPixelSummaryFit, m_rSummaryTop);
+}
+
+// The resolution's caption names the unit in full, or by its short name
+// where the full one makes it too wide.
+void CPV4XYMeasure::ShowResolutionCaption(const gCString& prefix)
+{
+    auto* caption = dynamic_cast<CTxWidget*>(Part(kUnitResolutionCaption));
+    if (!caption)
+        return;
+    const gCString full = prefix + TextPart(UnitLabel(m_nUnits), 1);
+    const float size = caption->FontPointHeight();
+    caption->SetText(WidthAt(caption, full, size) > float(kResolutionCaptionWidth)
+                         ? prefix + TextPart(UnitLabel(m_nUnits), 2)
+                         : full,
+                     0, 0);
 }
 
 // Every field is read before any is applied, so that a side following the
@@ -224,6 +281,19 @@ uint32_t CPV4XYMeasure::TextEditTabTarget(uint32_t id, int forward) const
         return 0;
     const size_t index = size_t(at - ring.begin()), n = ring.size();
     return ring[forward ? (index + 1) % n : (index + n - 1) % n];
+}
+
+// A click into a field without the keyboard gives it the keyboard with the
+// whole text selected; in the field that has it, the click edits.
+int CPV4XYMeasure::EditClick(void*, CWidget* widget, CWidget*& taker, gCPoint& point)
+{
+    auto* edit = static_cast<CTxEdWidget*>(widget);
+    if (edit->IsFocusInHierarchy())
+        return edit->ButtonDownL(taker, point);
+    taker = edit;
+    edit->SetFocus(1);
+    edit->SelectText(1);
+    return kErrNone;
 }
 
 int CPV4XYMeasure::FocusFirstField()

@@ -9,13 +9,14 @@
 #include "ui/CPV4TabControl.h"
 #include "ui/CPV4XYMeasure.h"
 #include "ui/WidgetPlacing.h"
+#include "ui/ZER3AVAzoride.h"
 #include <iterator>
 
 namespace {
 
 constexpr float kRowHeight = 26, kRowStep = 32, kLabelWidth = 70, kEditWidth = 110, kPercentWidth = 44;
 constexpr float kTabsHeight = 24, kTabsWidth = 180, kSmallButton = 26, kButtonWidth = 110, kTextSize = 13;
-constexpr float kSummaryHeight = 22, kGap = 6;
+constexpr float kSummaryHeight = 26, kGap = 6;
 constexpr float kUnitX = kLabelWidth + kEditWidth + 8;
 constexpr CPixel kButtonFill{0xFFE0E0E0}, kLockOff{0xFFFFFFFF};
 constexpr uint32_t kFieldBorder = 0xFFA0A0A0;
@@ -75,7 +76,20 @@ int CPV4XYMeasure::BuildForm()
     m_pRoot->Positioner().m_rHeight = height;
     m_pRoot->RecalcSizePosition(0);
     ShowLock();
+    CollectTextWidgets();
     return kErrNone;
+}
+
+// The texts laid straight on the preset row and the pages.
+void CPV4XYMeasure::CollectTextWidgets()
+{
+    m_aTextWidgets.clear();
+    for (uint32_t id : {kPresetRow, kPixelPage, kUnitPage}) {
+        CWidget* holder = Part(id);
+        for (int i = 0; holder && i < holder->ChildCount(); ++i)
+            if (auto* text = dynamic_cast<CTxWidget*>(holder->Child(i)); text && !dynamic_cast<CTxEdWidget*>(text))
+                m_aTextWidgets.push_back(text);
+    }
 }
 
 // The tabs (a form without them still works, on the page it starts with),
@@ -128,14 +142,15 @@ int CPV4XYMeasure::BuildPage(CWidget* holder, uint32_t pageID, float width, floa
     if (AddEdit(page, ids.nWidth, kLabelWidth, 0, kEditWidth) || AddEdit(page, ids.nHeight, kLabelWidth, kRowStep, kEditWidth))
         return kErrBadParam;
     const gCString pixels = AppString(kStrPixels, 2);
-    PlaceTextLabel(page, units ? kUnitWidthCaption : 0, pixels, kUnitX, 0, 40, kRowHeight, kTextSize);
-    PlaceTextLabel(page, units ? kUnitHeightCaption : 0, pixels, kUnitX, kRowStep, 40, kRowHeight, kTextSize);
+    PlaceTextLabel(page, units ? uint32_t(kUnitWidthCaption) : 0u, pixels, kUnitX, 0, 40, kRowHeight, kTextSize);
+    PlaceTextLabel(page, units ? uint32_t(kUnitHeightCaption) : 0u, pixels, kUnitX, kRowStep, 40, kRowHeight, kTextSize);
     if (units && AddButton(page, kUnitsButton, kUnitX + 44, 0, kSmallButton, kStrPopupButton))
         return kErrBadParam;
     float top = 2 * kRowStep;
     if (Option(kOptEditableResolution)) {
         PlaceTextLabel(page, 0, TextOf(u"Resolution"), 0, top, kLabelWidth, kRowHeight, kTextSize);
-        PlaceTextLabel(page, 0, AppString(kStrResolutionUnit), kUnitX, top, width - kUnitX, kRowHeight, kTextSize);
+        PlaceTextLabel(page, units ? uint32_t(kUnitResolutionCaption) : 0u, AppString(kStrResolutionUnit), kUnitX, top,
+                       width - kUnitX, kRowHeight, kTextSize);
         if (AddEdit(page, ids.nResolution, kLabelWidth, top, kEditWidth))
             return kErrBadParam;
         top += kRowStep;
@@ -150,13 +165,16 @@ int CPV4XYMeasure::BuildPage(CWidget* holder, uint32_t pageID, float width, floa
             return kErrBadParam;
         top += kRowStep;
     }
+    m_rSummaryTop = top;
     CTxWidget* summary = PlaceTextLabel(page, ids.nSummary, gCString(), 0, top, width, 20, kTextSize - 2);
     return summary ? int(kErrNone) : int(kErrBadParam);
 }
 
 int CPV4XYMeasure::BuildButtonRow(CWidget* root, float top, float width)
 {
-    CWidget* row = PlaceWidget<CWidget>(root, kButtonRow, 0, top, width, kRowHeight);
+    const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    const CPixel ground(ui && ui->LightingMode() != 0 ? kButtonRowDark : kButtonRowLight);
+    CWidget* row = PlaceRoundedBox(root, kButtonRow, 0, top, width, kRowHeight, 0, ground);
     if (!row || AddButton(row, kAreaButton, 0, 0, kButtonWidth, kStrAreaButton) ||
         AddButton(row, kTraceButton, kButtonWidth + kGap, 0, kButtonWidth, kStrTraceButton))
         return kErrBadParam;
@@ -180,7 +198,12 @@ int CPV4XYMeasure::AddEdit(CWidget* page, uint32_t id, float x, float y, float w
     if (!box || field->SetupRoot(box, this, 0, int32_t(id)) != kErrNone)
         return kErrBadParam;
     field->SetNumeric(1, id == kUnitWidth || id == kUnitHeight ? 0 : 1);
-    field->TextEdit()->m_nMaxLength = 8;
+    CTxEdWidget* edit = field->TextEdit();
+    edit->m_nMaxLength = 8;
+    // The form walks its own fields with Tab, and a click selects a
+    // field's whole text before it edits within it.
+    edit->SetCanGetFocus(0);
+    edit->SetButtonDownL(&EditClick, this);
     Adopt(std::move(field));
     return kErrNone;
 }

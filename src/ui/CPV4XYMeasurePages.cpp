@@ -7,7 +7,9 @@
 #include "framework/CAppBase.h"
 #include "text/CTextList.h"
 #include "text/CTxEdWidget.h"
+#include "text/CTxWidget.h"
 #include "ui/CPV4XYMeasure.h"
+#include "ui/CPV5Label.h"
 #include "ui/CPV5Pane.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
@@ -267,4 +269,22 @@ void CPV4XYMeasure::Redraw(int redraw)
 {
     if (redraw && m_pRoot)
         m_pRoot->InvalidateTotal(1);
+}
+
+int CPV4XYMeasure::LocalUpdateControlForLightingStyle(int style)
+{
+    for (const auto& control : m_aControls)
+        control->UpdateControlForLightingStyle(style, 0);
+    for (CTxWidget* text : m_aTextWidgets)
+        CPV5Label::UpdateForLightingMode(text, style, 0);
+    if (auto* row = dynamic_cast<CRoRectWidget*>(Part(kButtonRow)))
+        row->SetClientColour(CPixel(style != 0 ? kButtonRowDark : kButtonRowLight), 1, 0);
+    return kErrNone;
+}
+
+int CPV4XYMeasure::UpdateCustomColourItems(CPixel colour, int)
+{
+    for (const auto& control : m_aControls)
+        control->UpdateCustomColourItems(colour, 0);
+    return kErrNone;
 }
