@@ -288,7 +288,7 @@ uint32_t CPV4XYMeasure::TextEditTabTarget(uint32_t id, int forward) const
 int CPV4XYMeasure::EditClick(void*, CWidget* widget, CWidget*& taker, gCPoint& point)
 {
     auto* edit = static_cast<CTxEdWidget*>(widget);
-    if (edit->IsFocusInHierarchy())
+    if (edit->Parent() && edit->Parent()->ChildWithFocus() == edit)
         return edit->ButtonDownL(taker, point);
     taker = edit;
     edit->SetFocus(1);

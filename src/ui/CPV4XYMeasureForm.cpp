@@ -204,6 +204,7 @@ int CPV4XYMeasure::AddEdit(CWidget* page, uint32_t id, float x, float y, float w
     // field's whole text before it edits within it.
     edit->SetCanGetFocus(0);
     edit->SetButtonDownL(&EditClick, this);
+    edit->EnableEvent(CWidget::kEventLeftButton, 1);
     Adopt(std::move(field));
     return kErrNone;
 }

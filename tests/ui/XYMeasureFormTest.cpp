@@ -8,6 +8,7 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV4TabControl.h"
 #include "ui/CPV4XYMeasure.h"
+#include "widgets/CRoRectWidget.h"
 #include <string>
 #include <vector>
 
@@ -93,6 +94,12 @@ protected:
         CPV2Control* tab = tabs->GetControlByIndex(index);
         ASSERT_NE(tab, nullptr);
         tabs->ProcessData(CPV2Control::kDataClick, tab, 0, 1);
+    }
+    // A text of the string table, replacing the one it had.
+    void Say(uint32_t id, const char16_t* text)
+    {
+        m_pApp->StringTable().RemoveEntry(id);
+        m_pApp->StringTable().AddEntry(id, TextOf(text), gCString());
     }
     int Shows(uint32_t page) const { return m_pWidget->FindByID(page)->Visible(); }
 
@@ -248,4 +255,163 @@ TEST_F(XYMeasureFormTest, AnInactiveFormIsVeiled)
     m_pEntry->SetActive(1, 1, 0);
     EXPECT_EQ(m_pEntry->Active(), 1);
     EXPECT_EQ(m_pWidget->FindByName(name), nullptr);
+}
+
+// In position mode a percentage is a place between a side's minimum and
+// maximum: held to 0..100, the other side staying put; a side whose
+// minimum is its maximum takes none.
+TEST_F(XYMeasureFormTest, PercentagesPlaceAPositionBetweenItsLimits)
+{
+    m_Setup.m_anOptions[M::kOptSizeMode] = 0;
+    m_Setup.m_nWidth = 250;
+    m_Setup.m_nHeight = 150;
+    m_Setup.m_nMinWidth = 0;
+    m_Setup.m_nMaxWidth = 1000;
+    m_Setup.m_nMinHeight = 100;
+    m_Setup.m_nMaxHeight = 300;
+    Build();
+    EXPECT_EQ(m_pEntry->AspectLock(), 0);
+    EXPECT_EQ(Shown(M::kPixelWidthPercent), "25");
+    EXPECT_EQ(Shown(M::kPixelHeightPercent), "25");
+    struct SCase {
+        uint32_t field;
+        const char* typed;
+        int32_t x, y;
+        const char* xPercent;
+        const char* yPercent;
+    };
+    const SCase cases[] = {
+        {M::kPixelWidthPercent, "50", 500, 150, "50", "25"},    {M::kPixelWidthPercent, "150", 1000, 150, "100", "25"},
+        {M::kPixelWidthPercent, "-5", 0, 150, "0", "25"},       {M::kPixelHeightPercent, "100", 0, 300, "0", "100"},
+        {M::kPixelHeightPercent, "33.4", 0, 166, "0", "33"},    {M::kUnitWidthPercent, "12.5", 130, 166, "13", "33"},
+    };
+    for (const SCase& c : cases) {
+        m_pEntry->SetSizingType(c.field == M::kUnitWidthPercent ? 0 : 1, 1, 0);
+        Type(c.field, c.typed);
+        Key(c.field, 13);
+        EXPECT_EQ(m_pEntry->Width(), c.x) << c.typed;
+        EXPECT_EQ(m_pEntry->Height(), c.y) << c.typed;
+        EXPECT_EQ(Shown(M::kPixelWidthPercent), c.xPercent);
+        EXPECT_EQ(Shown(M::kUnitHeightPercent), c.yPercent);
+    }
+    EXPECT_EQ(m_Owner.m_aSizes.back(), (std::pair<int32_t, int32_t>{130, 166}));
+    EXPECT_EQ(m_pEntry->SetPercentPosition(40, 0, 0), kErrNone);
+    EXPECT_EQ(m_pEntry->Height(), 180);
+
+    // A side that cannot move takes no percentage.
+    m_pEntry.reset();
+    m_Setup.m_nMinHeight = m_Setup.m_nMaxHeight = 70;
+    Build();
+    m_pEntry->SetPercentPosition(50, 0, 0);
+    EXPECT_EQ(m_pEntry->Height(), 70);
+    EXPECT_EQ(Shown(M::kPixelHeightPercent), "0");
+}
+
+// The unit page's summary starts at 14 points and gives up to six points
+// to fit the page, sitting a point lower for each point it gives down to 9
+// (other sizes sit at the top); the pixel page's summary only ever shrinks.
+TEST_F(XYMeasureFormTest, SummariesShrinkToFitAndSitLower)
+{
+    Build();
+    const auto* unitSummary = dynamic_cast<const CTxWidget*>(m_pWidget->FindByID(M::kUnitSummary));
+    ASSERT_NE(unitSummary, nullptr);
+    EXPECT_FLOAT_EQ(unitSummary->FontPointHeight(), 14.0f) << "a short summary keeps 14 points";
+    const int top = unitSummary->Rect().top;
+    std::u16string text = u"In pixels: | ×";
+    int last = 14;
+    for (int words = 0; words < 30; ++words) {
+        text += u" wide";
+        Say(3000000328u, text.c_str());
+        m_pEntry->UpdateSizeEdits(0);
+        const int points = int(unitSummary->FontPointHeight());
+        EXPECT_LE(points, last) << "longer text, smaller type";
+        EXPECT_EQ(unitSummary->Rect().top - top, points >= 9 && points <= 13 ? 13 - points : 0) << points;
+        last = points;
+    }
+    EXPECT_EQ(last, 8) << "six points at most";
+
+    // The pixel page's summary (a size in a unit) shrinks from its own size
+    // to no less than 9 points, and stays small for a short text again.
+    Say(3000000329u, u"The painting, measured in the unit chosen above, comes to | by | in all");
+    m_pDesktop->QueuePopupChoice(3000000269u);
+    m_pEntry->SetSizingType(0, 1, 0);
+    m_pEntry->ProcessData(CPV2Control::kDataClick, m_pEntry->GetLocalControl(M::kUnitsButton), 0, 1);
+    const auto* pixelSummary = dynamic_cast<const CTxWidget*>(m_pWidget->FindByID(M::kPixelSummary));
+    const float shrunk = pixelSummary->FontPointHeight();
+    EXPECT_LT(shrunk, 11.0f);
+    EXPECT_GE(shrunk, 9.0f);
+    EXPECT_EQ(pixelSummary->Rect().top - top, 12 - int(shrunk));
+    Say(3000000329u, u"| × | at ");
+    m_pEntry->UpdateSizeEdits(0);
+    EXPECT_FLOAT_EQ(pixelSummary->FontPointHeight(), shrunk) << "it never grows again";
+}
+
+// The resolution caption on the unit page names the unit in full, or by
+// its short name when the full one is wider than 150.
+TEST_F(XYMeasureFormTest, TheResolutionCaptionNamesTheUnit)
+{
+    struct SCase {
+        const char16_t* caption;
+        uint32_t unit;
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {u"ppi, sizes in |", 3000000269u, "ppi, sizes in inches"},
+        {u"ppi, sizes in |", 3000000270u, "ppi, sizes in centimetres"},
+        {u"Resolution for sizes measured in |", 3000000271u, "Resolution for sizes measured in mm"},
+    };
+    Say(3000000270u, u"Centimetres|centimetres|cm");
+    for (const SCase& c : cases) {
+        m_pEntry.reset();
+        Say(3000000327u, c.caption);
+        Build();
+        m_pDesktop->QueuePopupChoice(c.unit);
+        m_pEntry->ProcessData(CPV2Control::kDataClick, m_pEntry->GetLocalControl(M::kUnitsButton), 0, 1);
+        EXPECT_EQ(Text(M::kUnitResolutionCaption), c.shown);
+    }
+}
+
+// The texts turn white on the dark interface and black on the light one;
+// the button row's ground and the sub-controls follow.
+TEST_F(XYMeasureFormTest, TheTextsFollowTheLightingMode)
+{
+    Build();
+    auto* caption = dynamic_cast<CTxWidget*>(m_pWidget->FindByID(M::kUnitWidthCaption));
+    auto* row = dynamic_cast<CRoRectWidget*>(m_pWidget->FindByID(M::kButtonRow));
+    ASSERT_TRUE(caption && row);
+    struct SCase {
+        int mode;
+        uint32_t text, ground;
+    };
+    const SCase cases[] = {{1, 0xFFFFFFFFu, M::kButtonRowDark}, {0, 0xFF000000u, M::kButtonRowLight}};
+    for (const SCase& c : cases) {
+        m_pEntry->UpdateControlForLightingStyle(c.mode, 0);
+        EXPECT_EQ(caption->GetClientColour().m_nValue, c.text) << c.mode;
+        EXPECT_EQ(row->GetClientColour().m_nValue, c.ground) << c.mode;
+        for (uint32_t id : {M::kTabs, M::kPixelWidth, M::kTraceButton})
+            EXPECT_EQ(m_pEntry->GetLocalControl(id)->LightingStyle(), c.mode) << id;
+    }
+}
+
+// The fields are out of the widgets' own focus order; a click into a field
+// without the keyboard takes it with the whole text selected, a click into
+// the field that has it places the caret.
+TEST_F(XYMeasureFormTest, AClickSelectsAFieldsWholeText)
+{
+    Build();
+    m_pWidget->SetVisibility(1, 0);
+    for (uint32_t id = M::kPixelWidth; id <= M::kPixelResolution; ++id)
+        EXPECT_EQ(m_pEntry->EditWidget(id)->CanGetFocus(), 0) << id;
+    CTxEdWidget* edit = m_pEntry->EditWidget(M::kPixelHeight);
+    gCPoint at{edit->Rect().left + 2, edit->Rect().top + edit->Height() / 2};
+    for (CWidget* w = edit->Parent(); w; w = w->Parent())
+        at = gCPoint{at.x + w->Rect().left, at.y + w->Rect().top};
+    MainWindow()->OnLButtonDown(at);
+    MainWindow()->OnLButtonUp(at);
+    EXPECT_EQ(edit->Parent()->ChildWithFocus(), edit);
+    EXPECT_EQ(edit->GetSelectedText(0).Utf8(), "300") << "all of it";
+    m_Clock.m_nMicros += 2000000; // not a double click
+    MainWindow()->OnLButtonDown(at);
+    MainWindow()->OnLButtonUp(at);
+    EXPECT_EQ(edit->CaretPos(), edit->AnchorPos()) << "the caret is placed";
 }
