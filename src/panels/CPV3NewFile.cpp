@@ -227,3 +227,10 @@ void CPV3NewFile::ShowError(int code, uint32_t detail)
     if (CAppBase::m_pApp)
         CAppBase::m_pApp->ShowErrorMessage(code, AppString(detail));
 }
+
+int CPV3NewFile::LocalUpdatePanelForUILightingModeChange(int mode)
+{
+    if (m_pSizeEntry)
+        m_pSizeEntry->UpdateControlForLightingStyle(mode, 0);
+    return kErrNone;
+}

@@ -73,6 +73,8 @@ public:
     int LocalPopupMenuItemSelected(int menuID, int itemID) override;
     // A field of the size entry that loses the keyboard takes what it holds.
     int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
+    // The size entry follows the interface's lighting too.
+    int LocalUpdatePanelForUILightingModeChange(int mode) override;
 
     // The canvas settings shown on the preview canvas with a crayon stroke.
     int UpdateCanvasProxy(int redraw);

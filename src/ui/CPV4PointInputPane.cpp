@@ -116,3 +116,10 @@ int CPV4PointInputPane::DoPostHideOperations(int64_t value)
     const int32_t point[2] = {m_pEntry->Width(), m_pEntry->Height()};
     return m_pTarget->ProcessData(kDataAnswer, this, int64_t(intptr_t(point)), 1);
 }
+
+int CPV4PointInputPane::LocalUpdatePanelForUILightingModeChange(int mode)
+{
+    if (m_pEntry)
+        m_pEntry->UpdateControlForLightingStyle(mode, 0);
+    return kErrNone;
+}

@@ -45,6 +45,8 @@ protected:
     int DoPostHideOperations(int64_t value) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
+    // The size entry follows the interface's lighting too.
+    int LocalUpdatePanelForUILightingModeChange(int mode) override;
 
 private:
     int BuildEntry(const CPV4XYMeasureSetup& setup);

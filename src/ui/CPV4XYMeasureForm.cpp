@@ -48,6 +48,8 @@ int CPV4XYMeasure::LocalSetup(int64_t data)
     const int pixelPage = m_nUnits == kPixels ? 1 : 0;
     m_fPixelPage = !pixelPage;
     SetSizingType(pixelPage, 1, 0);
+    if (const ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+        UpdateControlForLightingStyle(ui->LightingMode(), 0);
     return UpdateSizeEdits(0);
 }
 

@@ -127,3 +127,15 @@ TEST_F(PointInputTest, ATargetThatGoesIsNotAnswered)
     m_Pane.CloseModalPane(CPV5Pane::kResultOK);
     EXPECT_EQ(m_Target.m_nAnswers, 0);
 }
+
+// The entry takes the interface's lighting when built and follows it when
+// it changes.
+TEST_F(PointInputTest, TheEntryFollowsTheLighting)
+{
+    m_pUI->SetLightingMode(1, 0);
+    ASSERT_EQ(Show(), kErrNone);
+    EXPECT_EQ(m_Pane.Entry()->LightingStyle(), 1) << "built dark";
+    m_Pane.UpdatePanelForUILightingModeChange(0, 0);
+    EXPECT_EQ(m_Pane.Entry()->LightingStyle(), 0);
+    m_Pane.CloseModalPane(CPV5Pane::kResultCancel);
+}
