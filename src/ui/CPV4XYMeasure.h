@@ -74,6 +74,8 @@ public:
         kPresetButton = 150742,
         kUnitsButton = 150743,
         kLockToggle = 150744,
+        kWidthRange = 150735,
+        kHeightRange = 150736,
     };
     // The menus it pops up, the tab lists, and the overlay of its inactive look.
     static constexpr uint32_t kUnitsMenu = 51500, kPresetMenu = 150760;
@@ -269,6 +271,7 @@ private:
     void ShowTexts();
     void ShowResolutionCaption(const gCString& prefix);
     void CollectTextWidgets();
+    void PlaceRangeTexts(CWidget* page, float width);
     static int EditClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     gCString FieldText(uint32_t id) const;
     bool FieldTyped(uint32_t id, float& value) const;

@@ -21,7 +21,9 @@ constexpr float kUnitX = kLabelWidth + kEditWidth + 8;
 constexpr CPixel kButtonFill{0xFFE0E0E0}, kLockOff{0xFFFFFFFF};
 constexpr uint32_t kFieldBorder = 0xFFA0A0A0;
 constexpr uint32_t kStrPopupButton = 130050u, kStrAreaButton = 3000000322u, kStrTraceButton = 3000000323u,
-                   kStrAspectLock = 3000000321u, kStrResolutionUnit = 3000000331u, kStrPixels = 3000000272u;
+                   kStrAspectLock = 3000000321u, kStrResolutionUnit = 3000000331u, kStrPixels = 3000000272u,
+                   kStrPositionCaptionX = 3000000738u, kStrPositionCaptionY = 3000000739u,
+                   kStrRangeSeparator = 3000000740u;
 
 struct SPageFields {
     uint32_t nWidth, nHeight, nWidthPercent, nHeightPercent, nResolution, nSummary;
@@ -137,8 +139,12 @@ int CPV4XYMeasure::BuildPage(CWidget* holder, uint32_t pageID, float width, floa
     if (!page)
         return kErrBadParam;
     const bool sizeMode = Option(kOptSizeMode) != 0;
-    const gCString first = !m_Setup.m_sText1.IsEmpty() ? m_Setup.m_sText1 : TextOf(sizeMode ? u"Width" : u"X");
-    const gCString second = !m_Setup.m_sText2.IsEmpty() ? m_Setup.m_sText2 : TextOf(sizeMode ? u"Height" : u"Y");
+    const gCString first = !m_Setup.m_sText1.IsEmpty() ? m_Setup.m_sText1
+                           : sizeMode                  ? TextOf(u"Width")
+                                                       : AppString(kStrPositionCaptionX);
+    const gCString second = !m_Setup.m_sText2.IsEmpty() ? m_Setup.m_sText2
+                            : sizeMode                  ? TextOf(u"Height")
+                                                        : AppString(kStrPositionCaptionY);
     PlaceTextLabel(page, 0, first, 0, 0, kLabelWidth, kRowHeight, kTextSize);
     PlaceTextLabel(page, 0, second, 0, kRowStep, kLabelWidth, kRowHeight, kTextSize);
     if (AddEdit(page, ids.nWidth, kLabelWidth, 0, kEditWidth) || AddEdit(page, ids.nHeight, kLabelWidth, kRowStep, kEditWidth))
@@ -148,6 +154,8 @@ int CPV4XYMeasure::BuildPage(CWidget* holder, uint32_t pageID, float width, floa
     PlaceTextLabel(page, units ? uint32_t(kUnitHeightCaption) : 0u, pixels, kUnitX, kRowStep, 40, kRowHeight, kTextSize);
     if (units && AddButton(page, kUnitsButton, kUnitX + 44, 0, kSmallButton, kStrPopupButton))
         return kErrBadParam;
+    if (!units && !sizeMode)
+        PlaceRangeTexts(page, width);
     float top = 2 * kRowStep;
     if (Option(kOptEditableResolution)) {
         PlaceTextLabel(page, 0, TextOf(u"Resolution"), 0, top, kLabelWidth, kRowHeight, kTextSize);
@@ -170,6 +178,24 @@ int CPV4XYMeasure::BuildPage(CWidget* holder, uint32_t pageID, float width, floa
     m_rSummaryTop = top;
     CTxWidget* summary = PlaceTextLabel(page, ids.nSummary, gCString(), 0, top, width, 20, kTextSize - 2);
     return summary ? int(kErrNone) : int(kErrBadParam);
+}
+
+// In position mode the pixel page shows each axis's range beside its
+// value: the minimum, the separator text and the maximum, centred.
+void CPV4XYMeasure::PlaceRangeTexts(CWidget* page, float width)
+{
+    constexpr float x = kUnitX + 44;
+    const struct {
+        uint32_t nID;
+        int32_t nMin, nMax;
+        float rTop;
+    } ranges[] = {{kWidthRange, m_Setup.m_nMinWidth, m_Setup.m_nMaxWidth, 0},
+                  {kHeightRange, m_Setup.m_nMinHeight, m_Setup.m_nMaxHeight, kRowStep}};
+    for (const auto& r : ranges) {
+        const gCString text = gCString() + int(r.nMin) + AppString(kStrRangeSeparator) + int(r.nMax);
+        if (CTxWidget* label = PlaceTextLabel(page, r.nID, text, x, r.rTop, width - x, kRowHeight, kTextSize - 1))
+            label->SetJustify(CTextRenderer::eJustifyCentre, 0, 0);
+    }
 }
 
 int CPV4XYMeasure::BuildButtonRow(CWidget* root, float top, float width)

@@ -40,7 +40,7 @@ protected:
             {3000000269u, u"Inches|inches|in"},     {3000000270u, u"Centimetres|cm|cm"},
             {3000000271u, u"Millimetres|mm|mm"},    {3000000272u, u"Pixels|pixels|px"},
             {3000000328u, u"In pixels: | × "},      {3000000329u, u"Measures | × | at "},
-            {3000000331u, u"pixels per inch"},
+            {3000000331u, u"pixels per inch"},      {3000000740u, u" to "},
         };
         for (const auto& [id, text] : texts)
             m_pApp->StringTable().AddEntry(id, TextOf(text), gCString());
@@ -297,6 +297,10 @@ TEST_F(XYMeasureFormTest, PercentagesPlaceAPositionBetweenItsLimits)
     EXPECT_EQ(m_Owner.m_aSizes.back(), (std::pair<int32_t, int32_t>{130, 166}));
     EXPECT_EQ(m_pEntry->SetPercentPosition(40, 0, 0), kErrNone);
     EXPECT_EQ(m_pEntry->Height(), 180);
+
+    // The pixel page names each axis's range.
+    EXPECT_EQ(Text(M::kWidthRange), "0 to 1000");
+    EXPECT_EQ(Text(M::kHeightRange), "100 to 300");
 
     // A side that cannot move takes no percentage.
     m_pEntry.reset();
