@@ -12,9 +12,10 @@
 namespace {
 
 // Where the pane's parts lie inside its window (its title bar is 30 high,
-// its fields 26 high and 32 apart below a margin of 12, its OK button at
-// the bottom right, 96 by 28, 10 from the edges of an area 44 high).
-constexpr int kTitleHeight = 30, kFieldTop = 12, kFieldStep = 32, kFieldHeight = 26;
+// its fields 26 high and 32 apart below a margin of 12 and the size
+// entry's tabs and presets row, 64 high, its OK button at the bottom right,
+// 96 by 28, 10 from the edges of an area 44 high).
+constexpr int kTitleHeight = 30, kFieldTop = 12 + 64, kFieldStep = 32, kFieldHeight = 26;
 constexpr int kOKFromRight = 10 + 48, kOKFromBottom = 22;
 
 class PanesWindow : public ::testing::Test {
