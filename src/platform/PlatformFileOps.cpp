@@ -354,6 +354,20 @@ std::string ScratchFolder()
     return folder;
 }
 
+int CreateScratchFile(const std::string& prefix, TempFile& tmp)
+{
+    const std::string folder = ScratchFolder();
+    if (folder.empty())
+        return ENOENT;
+    std::string pattern = folder + "/" + prefix + "XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return errno;
+    tmp.fd = fd;
+    tmp.path = pattern;
+    return 0;
+}
+
 bool LooksExecutable(const std::string& path)
 {
     struct stat st;

@@ -60,6 +60,9 @@ int CreateExclusive(const std::string& path);
 // A private folder (mode 0700) for the session's scratch files, made once
 // with mkdtemp under $TMPDIR or /tmp; empty when it cannot be made.
 std::string ScratchFolder();
+// Creates a new file in the scratch folder named by the prefix and six
+// random characters (mkstemp), open for reading and writing: 0 or errno.
+int CreateScratchFile(const std::string& prefix, TempFile& tmp);
 
 // True for a regular file that could run as a program: any execute bit, an
 // ELF or "#!" start, or the suffix of a launcher or installer.

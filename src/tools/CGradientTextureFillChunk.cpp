@@ -77,7 +77,7 @@ struct CGradientTextureFill::SSampler {
 
     CPixel GradientAt(float t) const
     {
-        const CFillGradient::SColour c = m_Settings.m_pGradient->PointAt(t, m_Settings.m_fReverseGradient);
+        const SFillColour c = m_Settings.m_pGradient->PointAt(t, m_Settings.m_fReverseGradient);
         return Pack(RoundToInt(c.m_rAlpha * 255 * m_Settings.m_rOpacity), RoundToInt(c.m_rRed * 255),
                     RoundToInt(c.m_rGreen * 255), RoundToInt(c.m_rBlue * 255));
     }
