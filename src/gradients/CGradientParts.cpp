@@ -7,6 +7,7 @@
 #include "collections/CTextureFillManager.h"
 #include "gradients/CGradientFillSources.h"
 #include "gradients/CGradientManager.h"
+#include "gradients/CGradientPaintingBlocks.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void CGradientParts::InstallLayer()
     CHFMApp::SetPartsMaker(&Make);
     static CGradientFillSources s_Sources;
     IFillSources::Install(&s_Sources);
+    static CGradientPaintingBlocks s_Blocks;
+    IPaintingBlocks::Install(&s_Blocks);
 }
 
 std::unique_ptr<CBackboneModule> CGradientParts::NewModule(int module)
