@@ -104,11 +104,8 @@ int CTextureFillManager::CTexture::SaveTexture(gCStream& stream) const
 
 int CTextureFillManager::CTexture::LoadTexture(gCStream& stream, int64_t nLength)
 {
-    const int64_t nStart = stream.GetFilePos();
-    if (nLength < 0)
-        return kErrInvalidFile;
-    if (nStart < 0 || nLength > stream.Length() - nStart)
-        return kErrFileReadWrite;
+    if (const int rc = CheckRecordLength(stream, nLength))
+        return rc;
     Reset();
     return WalkChildRecords(stream, nLength,
                             [&](uint32_t nTag, int64_t nChild) { ParseLoadBlock(stream, nTag, nChild); });

@@ -42,6 +42,17 @@ int WalkChildRecords(gCStream& stream, int64_t nLength, F&& visit)
     return rc;
 }
 
+// Whether a record's payload of nLength bytes lies at the stream's
+// position: 0; kErrInvalidFile for a negative length; kErrFileReadWrite when
+// fewer bytes are left.
+inline int CheckRecordLength(gCStream& stream, int64_t nLength)
+{
+    const int64_t nStart = stream.GetFilePos();
+    if (nLength < 0)
+        return kErrInvalidFile;
+    return nStart < 0 || nLength > stream.Length() - nStart ? int(kErrFileReadWrite) : int(kErrNone);
+}
+
 // Reads a child's text (UTF-16 up to a 0 unit or a line end) from a copy of
 // the child alone, trimmed of tab, space, LF and CR at both ends.
 int ReadChildText(gCStream& stream, int64_t nLength, gCString& text);

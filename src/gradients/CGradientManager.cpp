@@ -12,6 +12,7 @@
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "collections/CPV3ResourceCollection.h"
+#include "collections/ChildRecords.h"
 #include "framework/ErrorReport.h"
 
 namespace {
@@ -96,13 +97,8 @@ int CGradientManager::SaveGradients(gCStream& stream, int nWhich) const
         rc = set[i].SaveGradient(block);
         if (!rc && block.Length() > kMaxGradientBytes)
             rc = kErrInvalidFile;
-        long long nGradient = 0;
         if (!rc)
-            rc = gCPersistencyUtils::BeginRecord(stream, int(kTagSetGradient), nGradient);
-        if (!rc)
-            rc = stream.WriteBlock(block.Data(), block.Length());
-        if (!rc)
-            rc = gCPersistencyUtils::EndRecord(stream, nGradient);
+            rc = WriteChildRecord(stream, kTagSetGradient, block);
     }
     if (!rc && stream.GetFilePos() - nPayload > kMaxSetBytes)
         rc = kErrInvalidFile;
@@ -113,15 +109,8 @@ int CGradientManager::SaveGradients(gCStream& stream, int nWhich) const
 int CGradientManager::SaveCurrentGradient(gCStream& stream) const
 {
     gCMemFile block;
-    int rc = m_Current.SaveGradient(block);
-    long long nPayload = 0;
-    if (!rc)
-        rc = gCPersistencyUtils::BeginRecord(stream, int(kTagCurrent), nPayload);
-    if (!rc)
-        rc = stream.WriteBlock(block.Data(), block.Length());
-    if (!rc)
-        rc = gCPersistencyUtils::EndRecord(stream, nPayload);
-    return rc;
+    const int rc = m_Current.SaveGradient(block);
+    return rc ? rc : WriteChildRecord(stream, kTagCurrent, block);
 }
 
 int CGradientManager::LoadGradients(gCStream& stream, int64_t nLength, int nWhich)

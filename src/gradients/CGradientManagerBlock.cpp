@@ -164,11 +164,8 @@ int64_t CGradientManager::CPVGradient::BlockSize() const
 
 int CGradientManager::CPVGradient::LoadGradient(gCStream& stream, int64_t nLength)
 {
-    const int64_t nStart = stream.GetFilePos();
-    if (nLength < 0)
-        return kErrInvalidFile;
-    if (nStart < 0 || nLength > stream.Length() - nStart)
-        return kErrFileReadWrite;
+    if (const int rc = CheckRecordLength(stream, nLength))
+        return rc;
     Reset();
     int64_t nColours = 0, nAlphas = 0;
     const int rc = WalkChildRecords(stream, nLength, [&](uint32_t nTag, int64_t nChild) {
