@@ -3,6 +3,7 @@
 // amount; and the preview strip drawn over a grey checkerboard.
 #include "gradients/CGradientManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -46,18 +47,15 @@ float SegmentValue(const SSegment& g, float x, float k)
     return straight + k * (c - straight);
 }
 
-// Index of the last point at or before x, -1 before the first.
+// Index of the last point at or before x, -1 before the first: a halving
+// search over the sorted positions.
 template <class T>
 int LastAtOrBefore(const gCDictionary<T>& list, float x)
 {
-    T key;
-    key.m_rPosition = x;
-    int i = list.GetIndexOfElementLeq(key);
-    if (i < 0)
-        return -1;
-    while (i + 1 < list.GetSize() && list[i + 1].m_rPosition <= x)
-        ++i;
-    return i;
+    const T* first = list.GetData();
+    const T* after = std::upper_bound(first, first + list.GetSize(), x,
+                                      [](float v, const T& p) { return v < p.m_rPosition; });
+    return int(after - first) - 1;
 }
 
 float Opacity(const CPVAlphaPoint& p) { return p.m_rOpacity; }
