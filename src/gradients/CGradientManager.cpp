@@ -17,7 +17,7 @@
 
 namespace {
 
-// "The file holds no gradients the program can read."
+// The detail shown when a gradient file cannot be read: the file is damaged.
 constexpr uint32_t kStrNotGradients = 3000000242u;
 
 int CopySet(gCArray<CGradientManager::CPVGradient>& set, const gCArray<CGradientManager::CPVGradient>& source,
