@@ -3,6 +3,7 @@
 #include "gradients/CGradientManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
@@ -311,6 +312,17 @@ int ReadColour(gCStream& s, uint32_t nType, float rgb[3])
     }
     if (rc)
         return rc;
+    // Values from the file are brought into their model's range first, so
+    // that no conversion sees a value it cannot take.
+    for (double& d : v)
+        d = std::isfinite(d) ? d : 0.0;
+    if (nClass == Code("HSBC"))
+        v[0] -= std::floor(v[0]);
+    if (nClass == Code("LbCl"))
+        v[0] = std::clamp(v[0], 0.0, 100.0), v[1] = std::clamp(v[1], -128.0, 127.0), v[2] = std::clamp(v[2], -128.0, 127.0);
+    else
+        for (double& d : v)
+            d = std::clamp(d, 0.0, 1.0);
     const float f[4] = {float(v[0]), float(v[1]), float(v[2]), float(v[3])};
     if (nClass == Code("CMYC"))
         CColourSpace::CMYKtoRGB(f[0], f[1], f[2], f[3], rgb[0], rgb[1], rgb[2]);
