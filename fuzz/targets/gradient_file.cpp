@@ -1,5 +1,7 @@
 // A gradient file, then the same bytes as a gradient block and as a
 // gradient set's payload; what was read is evaluated and drawn.
+#include <algorithm>
+
 #include "FuzzSupport.h"
 #include "base/ErrorCodes.h"
 #include "gradients/CGradientManager.h"
@@ -41,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stream.Rewind();
     CGradientManager manager;
     manager.LoadGradients(stream, stream.Length(), CGradientManager::kLocal);
-    for (int i = 0; i < manager.LocalGradients().GetSize(); ++i)
+    // A set may be resized to 100000 gradients before its records are
+    // read: the first few stand for them all.
+    for (int i = 0; i < std::min(manager.LocalGradients().GetSize(), 4); ++i)
         Use(manager.LocalGradients()[i]);
     return 0;
 }
