@@ -60,7 +60,7 @@ void Bands(int nThreads, F&& fn)
 void BM_GradientPointAt(benchmark::State& state)
 {
     const CPVGradient gradient = Gradient(int(state.range(0)));
-    std::vector<uint32_t> out(size_t(kPixels));
+    std::vector<uint32_t> out(static_cast<size_t>(kPixels));
     for (auto _ : state) {
         Bands(int(state.range(1)), [&](int32_t y0, int32_t y1) {
             for (int32_t y = y0; y < y1; ++y) {
@@ -80,7 +80,7 @@ void BM_GradientTable(benchmark::State& state)
     std::vector<uint32_t> table(kSide);
     for (int32_t i = 0; i < kSide; ++i)
         table[size_t(i)] = Pack(gradient.PointAt(float(i) / float(kSide - 1), 0));
-    std::vector<uint32_t> out(size_t(kPixels));
+    std::vector<uint32_t> out(static_cast<size_t>(kPixels));
     for (auto _ : state) {
         Bands(int(state.range(1)), [&](int32_t y0, int32_t y1) {
             for (int32_t y = y0; y < y1; ++y) {
