@@ -1,7 +1,8 @@
-// The gradient evaluated once per pixel of a 4096 x 4096 linear fill, as
-// the fill's bands call it, with 2, 16 and 118 colour and alpha points on
-// 1 to 20 threads; beside it the same fill read from a 4096-entry table of
-// the gradient made once (the peer), and a memcpy of the fill's 64 MB.
+// The gradient evaluated for every pixel of a 4096 x 4096 linear fill, as
+// the fill's bands call it (a row of positions at a time), with 2, 16 and
+// 118 colour and alpha points on 1 to 20 threads; beside it the same fill
+// one PointAt call a pixel, the fill read from a 4096-entry table of the
+// gradient made once (the peer), and a memcpy of the fill's 64 MB.
 #include <benchmark/benchmark.h>
 #include "MemcpyBench.h"
 
@@ -74,6 +75,28 @@ void BM_GradientPointAt(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPixels);
 }
 
+void BM_GradientPointsAt(benchmark::State& state)
+{
+    const CPVGradient gradient = Gradient(int(state.range(0)));
+    std::vector<float> positions(kSide);
+    for (int32_t x = 0; x < kSide; ++x)
+        positions[size_t(x)] = float(x) / float(kSide - 1);
+    std::vector<uint32_t> out(static_cast<size_t>(kPixels));
+    for (auto _ : state) {
+        Bands(int(state.range(1)), [&](int32_t y0, int32_t y1) {
+            std::vector<SFillColour> colours(kSide);
+            for (int32_t y = y0; y < y1; ++y) {
+                uint32_t* row = out.data() + int64_t(y) * kSide;
+                gradient.PointsAt(positions.data(), kSide, 0, colours.data());
+                for (int32_t x = 0; x < kSide; ++x)
+                    row[x] = Pack(colours[size_t(x)]);
+            }
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kPixels);
+}
+
 void BM_GradientTable(benchmark::State& state)
 {
     const CPVGradient gradient = Gradient(int(state.range(0)));
@@ -108,5 +131,6 @@ void BM_MemcpyFill(benchmark::State& state) { benchlimit::MemcpyBytes(state, kPi
 } // namespace
 
 BENCHMARK(BM_GradientPointAt)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GradientPointsAt)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GradientTable)->Apply(Args)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MemcpyFill)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -32,6 +32,10 @@ private:
     class CRamp : public IFillRamp {
     public:
         SFillColour PointAt(float t, int fReverse) const override { return m_pGradient->PointAt(t, fReverse); }
+        void PointsAt(const float* pT, int32_t n, int fReverse, SFillColour* pOut) const override
+        {
+            m_pGradient->PointsAt(pT, n, fReverse, pOut);
+        }
         const CGradientManager::CPVGradient* m_pGradient = nullptr;
     };
 

@@ -83,6 +83,9 @@ public:
         // The colour at a position (reversed when fReverse is not 0). Reads
         // only, allocates nothing: the fill calls it from several threads.
         SColour PointAt(float rPosition, int fReverse) const;
+        // The colours at n positions, the same bits as PointAt gives for
+        // each, a vector of positions at a time.
+        void PointsAt(const float* pPositions, int32_t n, int fReverse, SColour* pOut) const;
         // Draws the gradient over a grey checkerboard into the navigator's
         // locked area: 0; 8 without a lock or for a run-length image; 5 for
         // an empty area or when the samples cannot be had.

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
 #include "base/ErrorCodes.h"
+#include "gradients/CGradientLanes.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 
@@ -60,6 +62,20 @@ int LastAtOrBefore(const gCDictionary<T>& list, float x)
 
 float Opacity(const CPVAlphaPoint& p) { return p.m_rOpacity; }
 
+// The segment from alpha point i to point i + 1.
+SSegment AlphaSegment(const gCDictionary<CPVAlphaPoint>& list, int i)
+{
+    const int n = list.GetSize();
+    const CPVAlphaPoint& pa = list[i];
+    const CPVAlphaPoint& pb = list[i + 1];
+    SSegment g{pa.m_rPosition, pa.m_rOpacity, pb.m_rPosition, pb.m_rOpacity, pb.m_rMidpoint, pa.m_rOpacity, pb.m_rOpacity};
+    if (i > 0 && list[i - 1].m_rPosition != pa.m_rPosition)
+        g.prevMid = (Opacity(list[i - 1]) + g.a) / 2;
+    if (i + 2 < n && list[i + 2].m_rPosition != pb.m_rPosition)
+        g.nextMid = (g.b + Opacity(list[i + 2])) / 2;
+    return g;
+}
+
 float Alpha(const gCDictionary<CPVAlphaPoint>& list, float x, float k)
 {
     const int n = list.GetSize();
@@ -72,14 +88,7 @@ float Alpha(const gCDictionary<CPVAlphaPoint>& list, float x, float k)
         return list[0].m_rOpacity;
     if (i == n - 1)
         return list[i].m_rOpacity;
-    const CPVAlphaPoint& pa = list[i];
-    const CPVAlphaPoint& pb = list[i + 1];
-    SSegment g{pa.m_rPosition, pa.m_rOpacity, pb.m_rPosition, pb.m_rOpacity, pb.m_rMidpoint, pa.m_rOpacity, pb.m_rOpacity};
-    if (i > 0 && list[i - 1].m_rPosition != pa.m_rPosition)
-        g.prevMid = (Opacity(list[i - 1]) + g.a) / 2;
-    if (i + 2 < n && list[i + 2].m_rPosition != pb.m_rPosition)
-        g.nextMid = (g.b + Opacity(list[i + 2])) / 2;
-    return SegmentValue(g, x, k);
+    return SegmentValue(AlphaSegment(list, i), x, k);
 }
 
 void ClampedColour(const float aIn[3], float aOut[3])
@@ -95,30 +104,25 @@ void ColourOf(const CPVGradientPoint& p, float aRGB[3])
     ClampedColour(raw, aRGB);
 }
 
-void Colour(const gCDictionary<CPVGradientPoint>& list, float x, float k, float aRGB[3])
+// Without colour points the gradient runs from the main to the secondary
+// colour, one segment per channel.
+void ColourStateSegments(SSegment g[3])
+{
+    const CColourHi& state = CGradientManager::ColourState();
+    const float main[3] = {state.m_cPrimary.r, state.m_cPrimary.g, state.m_cPrimary.b};
+    const float secondary[3] = {state.m_cSecondary.r, state.m_cSecondary.g, state.m_cSecondary.b};
+    float a[3], b[3];
+    ClampedColour(main, a);
+    ClampedColour(secondary, b);
+    for (int c = 0; c < 3; ++c)
+        g[c] = SSegment{0, a[c], 1, b[c], 0.5f, a[c], b[c]};
+}
+
+// The segments of each channel from colour point i to point i + 1.
+void ColourSegments(const gCDictionary<CPVGradientPoint>& list, int i, SSegment g[3])
 {
     const int n = list.GetSize();
     float a[3], b[3], before[3], after[3];
-    SSegment g{};
-    if (n == 0) {
-        const CColourHi& state = CGradientManager::ColourState();
-        const float main[3] = {state.m_cPrimary.r, state.m_cPrimary.g, state.m_cPrimary.b};
-        const float secondary[3] = {state.m_cSecondary.r, state.m_cSecondary.g, state.m_cSecondary.b};
-        ClampedColour(main, a);
-        ClampedColour(secondary, b);
-        g = SSegment{0, 0, 1, 0, 0.5f, 0, 0};
-        for (int c = 0; c < 3; ++c) {
-            g.a = g.prevMid = a[c];
-            g.b = g.nextMid = b[c];
-            aRGB[c] = SegmentValue(g, x, k);
-        }
-        return;
-    }
-    const int i = n == 1 ? 0 : LastAtOrBefore(list, x);
-    if (n == 1 || i < 0 || i == n - 1) {
-        ColourOf(list[i < 0 ? 0 : i], aRGB);
-        return;
-    }
     const CPVGradientPoint& pa = list[i];
     const CPVGradientPoint& pb = list[i + 1];
     ColourOf(pa, a);
@@ -130,13 +134,97 @@ void Colour(const gCDictionary<CPVGradientPoint>& list, float x, float k, float 
     if (fAfter)
         ColourOf(list[i + 2], after);
     for (int c = 0; c < 3; ++c) {
-        g = SSegment{pa.m_rPosition, a[c], pb.m_rPosition, b[c], pb.m_rMidpoint, a[c], b[c]};
+        g[c] = SSegment{pa.m_rPosition, a[c], pb.m_rPosition, b[c], pb.m_rMidpoint, a[c], b[c]};
         if (fBefore)
-            g.prevMid = (before[c] + a[c]) / 2;
+            g[c].prevMid = (before[c] + a[c]) / 2;
         if (fAfter)
-            g.nextMid = (b[c] + after[c]) / 2;
-        aRGB[c] = SegmentValue(g, x, k);
+            g[c].nextMid = (b[c] + after[c]) / 2;
     }
+}
+
+void Colour(const gCDictionary<CPVGradientPoint>& list, float x, float k, float aRGB[3])
+{
+    const int n = list.GetSize();
+    SSegment g[3];
+    if (n == 0)
+        ColourStateSegments(g);
+    else {
+        const int i = n == 1 ? 0 : LastAtOrBefore(list, x);
+        if (n == 1 || i < 0 || i == n - 1) {
+            ColourOf(list[i < 0 ? 0 : i], aRGB);
+            return;
+        }
+        ColourSegments(list, i, g);
+    }
+    for (int c = 0; c < 3; ++c)
+        aRGB[c] = SegmentValue(g[c], x, k);
+}
+
+// Appends a segment's values for channel c to the list's lanes.
+void AddSegment(SGradientLanes::SList& lanes, int c, const SSegment& g)
+{
+    if (c == 0) {
+        lanes.aStart.push_back(g.pa);
+        lanes.aEnd.push_back(g.pb);
+        lanes.aMidpoint.push_back(g.m);
+    }
+    lanes.aA[c].push_back(g.a);
+    lanes.aB[c].push_back(g.b);
+    lanes.aMean[c].push_back((g.a + g.b) / 2);
+    lanes.aPrev[c].push_back(g.prevMid);
+    lanes.aNext[c].push_back(g.nextMid);
+}
+
+// The knots padded with +inf to a power of two, at least one.
+void PadKnots(std::vector<float>& aKnots)
+{
+    size_t n = 1;
+    while (n < aKnots.size())
+        n *= 2;
+    aKnots.resize(n, std::numeric_limits<float>::infinity());
+}
+
+template <class T>
+void AddKnots(const gCDictionary<T>& list, SGradientLanes::SList& lanes)
+{
+    for (int i = 0; i < list.GetSize(); ++i)
+        lanes.aKnots.push_back(list[i].m_rPosition);
+    lanes.nLast = list.GetSize() - 1;
+}
+
+void LayOutAlpha(const gCDictionary<CPVAlphaPoint>& list, SGradientLanes::SList& lanes)
+{
+    const int n = list.GetSize();
+    AddKnots(list, lanes);
+    lanes.aFirst[0] = n ? list[0].m_rOpacity : 1.0f;
+    lanes.aLast[0] = n ? list[n - 1].m_rOpacity : 1.0f;
+    for (int i = 0; i + 1 < n; ++i)
+        AddSegment(lanes, 0, AlphaSegment(list, i));
+    PadKnots(lanes.aKnots);
+}
+
+void LayOutColour(const gCDictionary<CPVGradientPoint>& list, SGradientLanes::SList& lanes)
+{
+    const int n = list.GetSize();
+    SSegment g[3];
+    if (n == 0) {
+        // One segment over the whole range, which every position is in.
+        lanes.aKnots.push_back(0);
+        lanes.nLast = 1;
+        ColourStateSegments(g);
+        for (int c = 0; c < 3; ++c)
+            AddSegment(lanes, c, g[c]);
+        return;
+    }
+    AddKnots(list, lanes);
+    ColourOf(list[0], lanes.aFirst);
+    ColourOf(list[n - 1], lanes.aLast);
+    for (int i = 0; i + 1 < n; ++i) {
+        ColourSegments(list, i, g);
+        for (int c = 0; c < 3; ++c)
+            AddSegment(lanes, c, g[c]);
+    }
+    PadKnots(lanes.aKnots);
 }
 
 uint32_t Channel255(float v) { return uint32_t(std::lround(ClampUnit(v) * 255.0f)); }
@@ -172,6 +260,17 @@ CGradientManager::SColour CGradientManager::CPVGradient::PointAt(float rPosition
     float rgb[3];
     Colour(m_aColourPoints, x, m_rSmooth, rgb);
     return SColour{rgb[0], rgb[1], rgb[2], alpha};
+}
+
+void CGradientManager::CPVGradient::PointsAt(const float* pPositions, int32_t n, int fReverse, SColour* pOut) const
+{
+    if (n <= 0)
+        return;
+    SGradientLanes lanes;
+    lanes.m_rSmooth = m_rSmooth;
+    LayOutAlpha(m_aAlphaPoints, lanes.m_Alpha);
+    LayOutColour(m_aColourPoints, lanes.m_Colour);
+    GradientLanes::Row(lanes, pPositions, n, fReverse, pOut);
 }
 
 int CGradientManager::CPVGradient::RenderProxy(CImNav& nav, int fReverse, int fHorizontal, int fKeepAlpha) const

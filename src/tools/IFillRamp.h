@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // Red, green, blue and alpha, each 0..1.
 struct SFillColour {
@@ -12,4 +13,11 @@ class IFillRamp {
 public:
     virtual ~IFillRamp() = default;
     virtual SFillColour PointAt(float t, int fReverse) const = 0;
+    // The colours at n positions, each as PointAt gives it; ramps with a
+    // vector form give a row at a time.
+    virtual void PointsAt(const float* pT, int32_t n, int fReverse, SFillColour* pOut) const
+    {
+        for (int32_t i = 0; i < n; ++i)
+            pOut[i] = PointAt(pT[i], fReverse);
+    }
 };
