@@ -164,6 +164,18 @@ int CTextureFillManager::MakeCurrent(CTexture& texture)
     return SetBackboneData(kIdTextureChanged, &pCurrent, sizeof pCurrent);
 }
 
+void CTextureFillManager::TakeCurrent(CTexture& texture)
+{
+    if (&texture == &m_Current)
+        return;
+    texture.Reset();
+    texture.m_pFill = std::move(m_Current.m_pFill);
+    texture.m_SourcePath = std::move(m_Current.m_SourcePath);
+    m_Current.m_SourcePath.clear();
+    texture.m_Name = m_Current.m_Name;
+    m_Current.Reset();
+}
+
 int CTextureFillManager::SaveCurrentTexture(gCStream& stream) const
 {
     gCMemFile record;

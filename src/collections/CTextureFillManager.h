@@ -72,6 +72,9 @@ public:
     // scratch file (the texture is left without them); the current texture
     // itself is left as it is.
     int MakeCurrent(CTexture& texture);
+    // The reverse: the texture takes over the current one's name, image
+    // and scratch file, and no texture is current.
+    void TakeCurrent(CTexture& texture);
 
     const CTexture& Current() const { return m_Current; }
 

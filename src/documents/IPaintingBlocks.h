@@ -17,6 +17,11 @@ public:
     virtual void ReadBlock(gCStream& stream, uint32_t tag, int64_t length) = 0;
     // Writes the part's blocks: 0 or the first failing write's code.
     virtual int WriteBlocks(gCStream& stream) const = 0;
+    // The painting with the id (0: none) has become the active one; one not
+    // seen before is new, and its own blocks, if any, follow as it is read.
+    virtual void PaintingActive(uint64_t /*nID*/) {}
+    // The painting with the id is closed.
+    virtual void PaintingClosed(uint64_t /*nID*/) {}
 
     // The installed part, or null; the caller keeps it alive while installed.
     static IPaintingBlocks* Installed();

@@ -26,6 +26,34 @@ void CGradientPaintingBlocks::ReadBlock(gCStream& stream, uint32_t tag, int64_t 
         (void)pTextures->LoadCurrentTexture(stream, length);
 }
 
+void CGradientPaintingBlocks::PaintingActive(uint64_t nID)
+{
+    if (nID == m_nActive)
+        return;
+    CGradientManager* pGradients = CGradientParts::Gradients();
+    CTextureFillManager* pTextures = CGradientParts::Textures();
+    SKept& former = m_Kept[m_nActive];
+    if (pGradients)
+        former.m_aLocal = pGradients->LocalGradients();
+    if (pTextures)
+        pTextures->TakeCurrent(former.m_Texture);
+    m_nActive = nID;
+    // A painting seen for the first time starts from the empty set and no
+    // texture, never from the painting active before it.
+    SKept& now = m_Kept[nID];
+    if (pGradients)
+        (void)pGradients->SetLocalGradient(now.m_aLocal, 0);
+    if (pTextures)
+        (void)pTextures->MakeCurrent(now.m_Texture);
+    m_Kept.erase(nID);
+}
+
+void CGradientPaintingBlocks::PaintingClosed(uint64_t nID)
+{
+    if (nID != m_nActive)
+        m_Kept.erase(nID);
+}
+
 int CGradientPaintingBlocks::WriteBlocks(gCStream& stream) const
 {
     const CGradientManager* pGradients = CGradientParts::Gradients();
