@@ -9,6 +9,7 @@
 #include "menus/CPV2CursorManager.h"
 #include "menus/CPV3ShortcutManager.h"
 #include "framework/PictovaAppDelegate.h"
+#include "gradients/CGradientParts.h"
 #include "net/CNetPanesFactory.h"
 #include "net/CPVUTransferManager.h"
 #include "net/CTCPAppSocket.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
     CTCPAppSocket::InstallLayer();
     // The backbone's tools and the other parts of the higher layers.
     CHFMApp::SetPartsMaker(&CStickerParts::Make);
+    // Gradients and fill textures join the backbone's parts; the fill takes
+    // its gradient and texture from their managers.
+    CGradientParts::InstallLayer();
     // The version check and downloads go through the networking library's transfer manager.
     CPVUTransferManager::InstallLayer();
     // The canvas's selection messages and marquee are served by the tools.

@@ -98,6 +98,7 @@ private:
     // The new active document takes the widget and is announced with the value.
     void AnnounceActivation(int64_t value);
     void ShowActiveDocument(const CCanvas* former);
+    void TellPaintingBlocks(uint64_t nClosed = 0) const;
     int CycleDocuments(int fBackward);
     int CloseActiveDocument();
     bool StartStrokeAtStylus(int& rc);
