@@ -5,6 +5,7 @@
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
 #include "script/CScriptMessages.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptRecorder.h"
 #include <pthread.h>
 #include <unistd.h>
@@ -137,7 +138,7 @@ CScriptManager::CNativeDepth::CNativeDepth(CScriptManager& manager) : m_Manager(
 }
 
 // --- The manager ---
-CScriptManager::CScriptManager()
+CScriptManager::CScriptManager() : m_pEvents(std::make_unique<SScriptEventState>(*this))
 {
     m_GlobalVars.m_fAllowRedeclare = 1;
 }
@@ -280,6 +281,7 @@ int CScriptManager::Play(int honourWaits)
     if (const int rc = OpenRunningFile())
         return rc;
     SetScriptState(eScriptPlaying);
+    m_pEvents->strokeRecorder.Install(true);
     m_fHonourWaits = honourWaits;
     m_FileState.current.current.nKind = 0;
     ResetPlaybackHelpers();
@@ -346,6 +348,9 @@ int CScriptManager::Rewind()
 int CScriptManager::Reset()
 {
     m_pRecorder.reset();
+    m_pEvents->strokeRecorder.Install(false);
+    EndReplayedStroke();
+    m_pEvents->fStrokeBlockClosed = 1;
     if (m_nRecordFd >= 0)
         ::close(m_nRecordFd);
     m_nRecordFd = -1;

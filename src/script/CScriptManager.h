@@ -4,11 +4,16 @@
 #include "documents/CDocumentScript.h"
 #include "script/CScriptSource.h"
 #include "script/CScriptVarDef.h"
+#include "tools/CToolBase.h"
 #include <memory>
 #include <vector>
 
 class CCommandEventSink;
 class CScriptRecorder;
+class gCStream;
+struct CStrokeHeaderInfo;
+struct SScriptEventState;
+struct SScriptStrokePoint;
 
 // Records and plays the scripts of one document. A script file holds header
 // blocks and a program in the script language mixed with timed event lines;
@@ -153,8 +158,43 @@ public:
     const gCString& TempRecordPath() const { return m_sTempRecordPath; }
     // Where the user interface sends applied commands while recording; null otherwise.
     CCommandEventSink* EventSink() const;
-    // The timed prefix of a recorded event: "Wait: " and the seconds since the last event.
+    // --- Event lines ---
+    // "Wait: " and the time since the previous event of the recording.
+    std::u16string TimePreamble();
+    // The time preamble and "\tEvType: Command" (or "Stroke").
     std::u16string CommandPreamble();
+    std::u16string StrokePreamble();
+    // Minutes and ":" when there are any, seconds, "." and three digits of milliseconds, "s".
+    static std::u16string FormatTime(uint32_t milliseconds);
+    // A generic event: its name, and the parameter's type and value when it has one.
+    int Script(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    int Script(std::u16string_view name);
+    // Closes an open stroke block, then appends the line.
+    int RecordCommandEvent(std::u16string_view line);
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    // Binary blocks: each byte b is the unit 0x2500 + b, 200 bytes a line.
+    int ScriptStartBinary(std::u16string_view name);
+    int ScriptContinueBinary(std::u16string_view text);
+    int ScriptAddBinaryData(const uint8_t* bytes, size_t count);
+    // The whole stream from its start; its position is kept.
+    int ScriptAddBinaryData(gCStream& stream);
+    int ScriptEndBinary(std::u16string_view text);
+    int ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count);
+    // Strokes, as the tools report them while recording.
+    int RecordStrokeEventStart(const CStrokeHeaderInfo& header);
+    int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool);
+    int RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* tool);
+    void EnsureStrokeBlockClosed();
+    static void AppendTabletPointProperties(std::u16string& text, const CToolBase::CStrokePoint& pt);
+    // Replay of one command event: data events, the event families, then the command table.
+    int ProcessEventCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    SScriptEventState& Events() { return *m_pEvents; }
+    // "%g" of the number: six significant digits.
+    static std::u16string GText(double value);
+    // The shortest text that reads back as the same float.
+    static std::u16string ExactText(float value);
+    // "0x0" and eight upper-case hexadecimal digits.
+    static std::u16string HexText(uint32_t value);
     // Escapes text for a script line; the string reader undoes it.
     static void RemoveEscapes(std::u16string& text);
 
@@ -205,6 +245,22 @@ private:
     CScriptSource::SStatement StatementHead() const;
     int ProcessPayloadLine();
     int ProcessEventLine();
+    // Event replay: a command line, binary block lines, stroke block lines and tags.
+    int ProccessEventCommand();
+    int PrepareBinaryCommand(std::u16string_view name);
+    int ProcessBinaryCommandData();
+    int ProcessBinaryCommand();
+    int ProcessEventStroke();
+    int ProcessStrokeTag(int id, int closing);
+    int ProcessStrokePoint(int stage);
+    int ExtractStrokeRecord(struct SScriptStrokePoint& point, int head);
+    int ProcessToolPropChange(uint32_t id, float value, int apply);
+    int ProcessDataEvent(std::u16string_view name, std::u16string_view type, std::u16string_view value, int& rc);
+    int ProcessTableCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    void EndReplayedStroke();
+    int WriteStrokeSample(const CToolBase::CStrokePoint& pt, int reversed);
+    int CutRecordBack(int64_t length);
+    int64_t RecordLength() const;
     int ProcessWait();
     int ProcessBlockTag();
     int ProcessBraces(bool& handled);
@@ -260,4 +316,7 @@ private:
     int m_nRecordFd = -1;
     CTimer m_RecordClock;
     int64_t m_nAuthorInsertPos = 0;
+    std::unique_ptr<SScriptEventState> m_pEvents;
+    // Set while replay sends data, so that the manager's own handler does not take it as the user's.
+    int32_t m_fReplaySending = 0;
 };

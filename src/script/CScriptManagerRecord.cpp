@@ -9,6 +9,7 @@
 #include "base/Utf16Text.h"
 #include "platform/PlatformFileOps.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptRecorder.h"
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int kDataPrimaryPixel = int(0xFF001196);
 
 int WriteAll(int fd, const void* bytes, size_t count)
 {
@@ -87,13 +90,6 @@ int CScriptManager::RecordLine(std::u16string_view line)
     return kErrNone;
 }
 
-std::u16string CScriptManager::CommandPreamble()
-{
-    const float seconds = float(m_RecordClock.ElapsedMilliSeconds()) / 1000.0f;
-    m_RecordClock.StartTimer();
-    return u"Wait: " + CScriptVarDef::RealText(seconds);
-}
-
 CCommandEventSink* CScriptManager::EventSink() const
 {
     return m_pRecorder.get();
@@ -101,6 +97,13 @@ CCommandEventSink* CScriptManager::EventSink() const
 
 int CScriptManager::StartRecording(uint32_t featureFlags, int action)
 {
+    m_fRecordingAction = action;
+    if ((m_eState == eScriptRecording || m_eState == eScriptRecordPaused) && m_nRecordFd >= 0) {
+        // Resumed: no new header, and the next event is timed from now.
+        m_pEvents->fTimerStarted = 0;
+        SetScriptState(eScriptRecording);
+        return kErrNone;
+    }
     Reset();
     if (const int rc = InitTempRecordFile())
         return rc;
@@ -137,8 +140,15 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
             return rc;
     m_fUnsavedRecording = 0;
     m_fRecordingAction = action;
-    m_RecordClock.StartTimer();
+    m_pEvents->fTimerStarted = 0;
+    // The colour the recording starts with is its first event, so that its
+    // first strokes replay in it.
+    uint32_t pixel = 0;
+    if (featureFlags == 1 && GetBackboneData(kDataPrimaryPixel, &pixel, sizeof pixel) == 0)
+        if (const int rc = Script(u"SetForeColour", u"Pixel", HexText(pixel)))
+            return rc;
     m_pRecorder = std::make_unique<CScriptRecorder>(*this);
+    m_pEvents->strokeRecorder.Install(true);
     SetScriptState(eScriptRecording);
     return kErrNone;
 }
@@ -179,6 +189,8 @@ int CScriptManager::SaveScript(const gCString* file)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
         return kErrFileReadWrite;
+    if (!m_pEvents->fStrokeBlockClosed)
+        bytes += Utf16Text::LittleEndianBytes(u"</StrokeEvent>\r\n");
     bytes += Utf16Text::LittleEndianBytes(BlockName(4, 0) + u"\r\n");
     // The script is written whole beside the destination and then put in
     // its place, so a failure leaves the old file and the recording as they were.

@@ -1,0 +1,137 @@
+#include "script/CScriptFields.h"
+#include "base/ErrorCodes.h"
+#include "script/CScriptManager.h"
+
+using namespace CScriptVarDef;
+
+namespace {
+
+// The value text at start: trimmed, and cut at its first blank unless it is
+// a parenthesised expression.
+ScriptText ValueAt(ScriptText text, size_t start)
+{
+    text = start < text.size() ? text.substr(start) : ScriptText();
+    TrimLeft(text);
+    if (!text.empty() && text.front() != u'(')
+        text = text.substr(0, text.find_first_of(kWhitespace));
+    return text;
+}
+
+} // namespace
+
+int CScriptFields::ExtractInt(int32_t& out, std::u16string_view text, size_t start)
+{
+    ScriptText value = ValueAt(text, start);
+    int32_t read = 0;
+    const int rc = CScriptVarDef::ExtractInt(m_Manager, read, value);
+    if (rc == 0)
+        out = read;
+    return rc;
+}
+
+int CScriptFields::ExtractInt(uint32_t& out, std::u16string_view text, size_t start)
+{
+    ScriptText value = ValueAt(text, start);
+    uint32_t read = 0;
+    const int rc = CScriptVarDef::ExtractInt(m_Manager, read, value);
+    if (rc == 0)
+        out = read;
+    return rc;
+}
+
+int CScriptFields::ExtractReal(float& out, std::u16string_view text, size_t start)
+{
+    ScriptText value = ValueAt(text, start);
+    float read = 0;
+    const int rc = CScriptVarDef::ExtractReal(m_Manager, read, value);
+    if (rc == 0)
+        out = read;
+    return rc;
+}
+
+int CScriptFields::ExtractFlag(int32_t& out, std::u16string_view text, size_t start)
+{
+    ScriptText value = ValueAt(text, start);
+    int32_t read = 0;
+    const int rc = CScriptVarDef::ExtractFlag(m_Manager, read, value);
+    if (rc == 0)
+        out = read;
+    return rc;
+}
+
+int CScriptFields::ExtractTuple(float* out, int n, std::u16string_view text, size_t start)
+{
+    ScriptText rest = start < text.size() ? text.substr(start) : ScriptText();
+    TrimLeft(rest);
+    if (rest.empty())
+        return kErrFileReadWrite;
+    const bool parenthesised = StartsWith_ThenTrim(rest, u"(");
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && !StartsWith_ThenTrim(rest, u","))
+            return kErrBadParam;
+        // A bare member ends at the next "," or blank.
+        ScriptText member = rest;
+        if (!parenthesised)
+            member = member.substr(0, member.find_first_of(u",\t \r\n"));
+        const size_t before = member.size();
+        if (const int rc = CScriptVarDef::ExtractReal(m_Manager, out[i], member))
+            return rc;
+        rest.remove_prefix(before - member.size());
+        TrimLeft(rest);
+    }
+    return !parenthesised || StartsWith_ThenTrim(rest, u")") ? int(kErrNone) : int(kErrBadParam);
+}
+
+int CScriptFields::ExtractPoint(gCRPoint& out, std::u16string_view text, size_t start)
+{
+    float v[2] = {out.x, out.y};
+    const int rc = ExtractTuple(v, 2, text, start);
+    if (rc == 0)
+        out = {v[0], v[1]};
+    return rc;
+}
+
+int CScriptFields::ExtractRect(gCRRect& out, std::u16string_view text, size_t start)
+{
+    float v[4] = {};
+    const int rc = ExtractTuple(v, 4, text, start);
+    if (rc == 0)
+        out = {v[0], v[1], v[2], v[3]};
+    return rc;
+}
+
+template <class T, class F>
+bool CScriptFields::Found(std::u16string_view key, std::u16string_view text, T& out, F read)
+{
+    if (key.empty() || text.empty())
+        return false;
+    const size_t at = text.find(key);
+    return at != std::u16string_view::npos && read(out, text, at + key.size()) == 0;
+}
+
+bool CScriptFields::FoundCommandInt(std::u16string_view key, std::u16string_view text, int32_t& out)
+{
+    return Found(key, text, out, [this](int32_t& o, std::u16string_view t, size_t s) { return ExtractInt(o, t, s); });
+}
+
+bool CScriptFields::FoundCommandReal(std::u16string_view key, std::u16string_view text, float& out)
+{
+    return Found(key, text, out, [this](float& o, std::u16string_view t, size_t s) { return ExtractReal(o, t, s); });
+}
+
+bool CScriptFields::FoundCommandPoint(std::u16string_view key, std::u16string_view text, gCRPoint& out)
+{
+    return Found(key, text, out, [this](gCRPoint& o, std::u16string_view t, size_t s) { return ExtractPoint(o, t, s); });
+}
+
+bool CScriptFields::FoundCommandYesNo(std::u16string_view key, std::u16string_view text, int32_t& out)
+{
+    return Found(key, text, out, [this](int32_t& o, std::u16string_view t, size_t s) {
+        const ScriptText word = ValueAt(t, s);
+        if (word == u"YES" || word == u"Yes" || word == u"NO" || word == u"No") {
+            o = word[0] == u'Y';
+            return int(kErrNone);
+        }
+        return ExtractFlag(o, t, s);
+    });
+}
