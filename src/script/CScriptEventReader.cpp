@@ -1,6 +1,8 @@
 // Replayed event lines: a command line split into its name, type and value,
 // the playback transform, and binary blocks read back into bytes.
+#include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
+#include "app/CProjectInfo.h"
 #include "base/ErrorCodes.h"
 #include "script/CScriptBlocks.h"
 #include "script/CScriptEvents.h"
@@ -12,6 +14,9 @@
 using namespace CScriptVarDef;
 
 namespace {
+
+constexpr int kDataPrimaryPixel = int(0xFF001196);
+constexpr int kDataMetallic = int(0xFF001081);
 
 bool EqualNoCase(std::u16string_view a, std::u16string_view b)
 {
@@ -31,6 +36,13 @@ ScriptText TrimRight(ScriptText text)
 
 void SScriptTransform::Transform(gCRPoint& p) const
 {
+    if (rScaleX == 1 && rScaleY == 1 && rRotation == 0) {
+        // Unscaled and unturned, a point only moves: taken about the centre
+        // it would lose the bits that the centre's size rounds away.
+        p.x = (p.x + rOffsetX) * std::clamp(rGlobalScaleX, 0.01f, 100.0f);
+        p.y = (p.y + rOffsetY) * std::clamp(rGlobalScaleY, 0.01f, 100.0f);
+        return;
+    }
     const float dx = p.x - rCentreX, dy = p.y - rCentreY;
     const float a = std::clamp(rScaleX, 0.01f, 100.0f) * dx, b = std::clamp(rScaleY, 0.01f, 100.0f) * dy;
     const float c = std::cos(rRotation), s = std::sin(rRotation);
@@ -42,6 +54,23 @@ float SScriptTransform::SizeFactor() const
 {
     const float factor = (rScaleX + rScaleY) / 2 * ((rGlobalScaleX + rGlobalScaleY) / 2);
     return std::isnan(factor) ? 1.0f : std::clamp(factor, 0.001f, 1000.0f);
+}
+
+void CScriptManager::ResetTransformState()
+{
+    SScriptTransform& t = m_pEvents->transform;
+    t = SScriptTransform();
+    m_pEvents->aTransformStack.clear();
+    CProjectInfo* info = nullptr;
+    GetBackboneData(kDataActiveInfo, &info, 0);
+    if (info) {
+        t.rCentreX = float(info->m_nWidth) / 2;
+        t.rCentreY = float(info->m_nHeight) / 2;
+    }
+    uint32_t pixel = 0;
+    if (GetBackboneData(kDataPrimaryPixel, &pixel, sizeof pixel) == 0 && pixel)
+        t.cColour.SetPixel(pixel);
+    (void)GetBackboneData(kDataMetallic, &t.rMetallic, sizeof t.rMetallic);
 }
 
 int CScriptManager::ProccessEventCommand()

@@ -20,7 +20,6 @@ enum : int {
     kDataToolProperty = int(0xFF001078),
     kDataMetallic = int(0xFF001081),
     kDataColourChanged = int(0xFF001190),
-    kDataDocumentCloses = int(0xFF00121B),
 };
 
 constexpr size_t kBytesPerLine = 200;
@@ -158,14 +157,6 @@ int CScriptManager::ProcessData(int id, const void* data, int64_t, int set)
                 Script(u"SetForeColour", u"Pixel", HexText(colour.Pixel()));
             else if (set && !m_fReplaySending)
                 transform.cColour = colour;
-        }
-        break;
-    case kDataDocumentCloses:
-        // A recording, running or paused, is saved with its painting; a playback ends.
-        if (m_eState != eScriptIdle && m_eState != eScriptStopped) {
-            Stop();
-            SetUIData(kDataScriptState, this, kScriptFinished);
-            Reset();
         }
         break;
     default: break;

@@ -282,6 +282,7 @@ int CScriptManager::Play(int honourWaits)
         return rc;
     SetScriptState(eScriptPlaying);
     m_pEvents->strokeRecorder.Install(true);
+    ResetTransformState();
     m_fHonourWaits = honourWaits;
     m_FileState.current.current.nKind = 0;
     ResetPlaybackHelpers();

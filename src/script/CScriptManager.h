@@ -189,6 +189,9 @@ public:
     // Replay of one command event: data events, the event families, then the command table.
     int ProcessEventCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
     SScriptEventState& Events() { return *m_pEvents; }
+    // The playback transform as playback starts: about the painting's
+    // centre, unscaled and unturned, with the program's colour.
+    void ResetTransformState();
     // "%g" of the number: six significant digits.
     static std::u16string GText(double value);
     // The shortest text that reads back as the same float.

@@ -281,10 +281,17 @@ TEST_F(ScriptEventsTest, FieldReaders)
 TEST(ScriptTransform, ScalesTurnsAndMovesAboutTheCentre)
 {
     SScriptTransform t;
+    t.rCentreX = 512;
+    t.rCentreY = 384;
+    // Unscaled and unturned, a replayed point keeps every bit.
+    gCRPoint p{3.1234567f, 1000.00006f};
+    t.Transform(p);
+    EXPECT_EQ(p.x, 3.1234567f);
+    EXPECT_EQ(p.y, 1000.00006f);
     t.rCentreX = 10;
     t.rCentreY = 10;
     t.rRotation = std::numbers::pi_v<float> / 2;
-    gCRPoint p{11, 10};
+    p = {11, 10};
     t.Transform(p);
     EXPECT_NEAR(p.x, 10, 1e-5);
     EXPECT_NEAR(p.y, 11, 1e-5);
