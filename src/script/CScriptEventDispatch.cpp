@@ -39,17 +39,6 @@ constexpr std::u16string_view kFamilies[] = {
     u"ToolSettingEffect", u"Perspective", u"CustomGuide", u"LayerEffect", u"SymmetryChange",
 };
 
-bool EqualNoCase(std::u16string_view a, std::u16string_view b)
-{
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
-}
-
-float Unit(float v)
-{
-    return v > 0 ? std::min(v, 1.0f) : 0.0f;
-}
 
 } // namespace
 
@@ -72,10 +61,10 @@ int CScriptManager::ProcessDataEvent(std::u16string_view name, std::u16string_vi
                                          {u"SetMetallicValue", u"real"}, {u"SetToolWeight", u"real"},
                                          {u"SetToolProperty", u"ToolProp"}};
     const auto* event = std::find_if(std::begin(kEvents), std::end(kEvents),
-                                     [&](const SEvent& e) { return EqualNoCase(e.name, name); });
+                                     [&](const SEvent& e) { return CScriptFields::EqualNoCase(e.name, name); });
     if (event == std::end(kEvents))
         return 0;
-    if (!EqualNoCase(event->type, type)) {
+    if (!CScriptFields::EqualNoCase(event->type, type)) {
         rc = kErrFileReadWrite;
         return 1;
     }
@@ -98,7 +87,7 @@ int CScriptManager::ProcessDataEvent(std::u16string_view name, std::u16string_vi
     } else if (index == 2 || index == 3) {
         float real = 0;
         if (!(rc = fields.ExtractReal(real, value, 0))) {
-            real = Unit(real);
+            real = ClampUnit(real);
             (void)SetBackboneData(index == 2 ? kDataMetallic : kDataToolWeight, &real, sizeof real);
         }
     } else {

@@ -6,6 +6,7 @@
 #include "base/ErrorCodes.h"
 #include "script/CScriptBlocks.h"
 #include "script/CScriptEvents.h"
+#include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
@@ -17,14 +18,6 @@ namespace {
 
 constexpr int kDataPrimaryPixel = int(0xFF001196);
 constexpr int kDataMetallic = int(0xFF001081);
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 ScriptText TrimRight(ScriptText text)
 {
@@ -93,7 +86,7 @@ int CScriptManager::ProccessEventCommand()
     TrimLeft(text);
     if (!StartsWith_ThenTrim(text, u"Value:") || !StartsWith_ThenTrim(text, u"{"))
         return kErrFileReadWrite;
-    if (EqualNoCase(type, u"BinaryData")) {
+    if (CScriptFields::EqualNoCase(type, u"BinaryData")) {
         if (m_FileState.current.PushBlock(std::u16string()))
             return kErrBadParam;
         return PrepareBinaryCommand(name);

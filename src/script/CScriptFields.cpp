@@ -1,6 +1,8 @@
 #include "script/CScriptFields.h"
 #include "base/ErrorCodes.h"
 #include "script/CScriptManager.h"
+#include <algorithm>
+#include <type_traits>
 
 using namespace CScriptVarDef;
 
@@ -19,34 +21,34 @@ ScriptText ValueAt(ScriptText text, size_t start)
 
 } // namespace
 
-int CScriptFields::ExtractInt(int32_t& out, std::u16string_view text, size_t start)
+// One value of the given kind from the value text at start.
+template <class T> int CScriptFields::ExtractValue(T& out, std::u16string_view text, size_t start)
 {
     ScriptText value = ValueAt(text, start);
-    int32_t read = 0;
-    const int rc = CScriptVarDef::ExtractInt(m_Manager, read, value);
+    T read{};
+    int rc = 0;
+    if constexpr (std::is_same_v<T, float>)
+        rc = CScriptVarDef::ExtractReal(m_Manager, read, value);
+    else
+        rc = CScriptVarDef::ExtractInt(m_Manager, read, value);
     if (rc == 0)
         out = read;
     return rc;
+}
+
+int CScriptFields::ExtractInt(int32_t& out, std::u16string_view text, size_t start)
+{
+    return ExtractValue(out, text, start);
 }
 
 int CScriptFields::ExtractInt(uint32_t& out, std::u16string_view text, size_t start)
 {
-    ScriptText value = ValueAt(text, start);
-    uint32_t read = 0;
-    const int rc = CScriptVarDef::ExtractInt(m_Manager, read, value);
-    if (rc == 0)
-        out = read;
-    return rc;
+    return ExtractValue(out, text, start);
 }
 
 int CScriptFields::ExtractReal(float& out, std::u16string_view text, size_t start)
 {
-    ScriptText value = ValueAt(text, start);
-    float read = 0;
-    const int rc = CScriptVarDef::ExtractReal(m_Manager, read, value);
-    if (rc == 0)
-        out = read;
-    return rc;
+    return ExtractValue(out, text, start);
 }
 
 int CScriptFields::ExtractFlag(int32_t& out, std::u16string_view text, size_t start)
@@ -57,6 +59,13 @@ int CScriptFields::ExtractFlag(int32_t& out, std::u16string_view text, size_t st
     if (rc == 0)
         out = read;
     return rc;
+}
+
+bool CScriptFields::EqualNoCase(std::u16string_view a, std::u16string_view b)
+{
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 int CScriptFields::ExtractTuple(float* out, int n, std::u16string_view text, size_t start)

@@ -31,7 +31,11 @@ public:
     // "YES"/"NO" (or any flag expression).
     bool FoundCommandYesNo(std::u16string_view key, std::u16string_view text, int32_t& out);
 
+    // Equal but for the letter case of A to Z.
+    static bool EqualNoCase(std::u16string_view a, std::u16string_view b);
+
 private:
+    template <class T> int ExtractValue(T& out, std::u16string_view text, size_t start);
     template <class T, class F> bool Found(std::u16string_view key, std::u16string_view text, T& out, F read);
     CScriptManager& m_Manager;
 };

@@ -2,6 +2,7 @@
 // puts the pen down, each sample moves the tool and the block's end lifts it,
 // through the same tool operations as a live stroke.
 #include "app/AppStrings.h"
+#include "app/CColourHi.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CPressNavs.h"
@@ -23,11 +24,6 @@ constexpr int kDataCanvas = int(0xFF00114C);
 constexpr int kDataToolSettingsChanged = int(0xFF00105C);
 constexpr size_t kMaxSmoothing = 20;
 constexpr float kNowhere = -1e20f;
-
-float Unit(float v)
-{
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-}
 
 // A turn value plus the playback rotation, taken into 0..1.
 float Turned(float value, float rotation)
@@ -59,15 +55,15 @@ int CScriptManager::ExtractStrokeRecord(SScriptStrokePoint& point, int head)
     }
     float value = 0;
     if (fields.FoundCommandReal(u"Pr:", line, value))
-        pt.pressure = Unit(value * transform.rPressureFactor);
+        pt.pressure = ClampUnit(value * transform.rPressureFactor);
     if (fields.FoundCommandReal(u"Ti:", line, value))
-        pt.tilt = Unit(value * transform.rTiltFactor);
+        pt.tilt = ClampUnit(value * transform.rTiltFactor);
     if (fields.FoundCommandReal(u"Ro:", line, value))
-        pt.direction = Turned(head ? Unit(value) : value, transform.rRotation);
+        pt.direction = Turned(head ? ClampUnit(value) : value, transform.rRotation);
     if (fields.FoundCommandReal(u"Fw:", line, value))
-        pt.wheel = Unit(value);
+        pt.wheel = ClampUnit(value);
     if (fields.FoundCommandReal(u"Bt:", line, value))
-        pt.rotation = Turned(Unit(value), transform.rRotation);
+        pt.rotation = Turned(ClampUnit(value), transform.rRotation);
     if (head) {
         // Directions turn with the playback but are neither moved nor scaled.
         const float c = std::cos(transform.rRotation), s = std::sin(transform.rRotation);
@@ -112,7 +108,7 @@ int CScriptManager::ProcessEventStroke()
         if (StartsWith_ThenTrim(m_sLine, u"Fill Interrupted Count:")) {
             (void)fields.ExtractInt(events.nFillSpans, m_sLine, 0);
             if (fields.FoundCommandReal(u"Rate:", m_sLine, events.rFillRate))
-                events.rFillRate = Unit(events.rFillRate);
+                events.rFillRate = ClampUnit(events.rFillRate);
             m_sLine = {};
             return kErrNone;
         }
