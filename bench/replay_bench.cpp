@@ -97,6 +97,24 @@ public:
         pt = Sample(kSamples).ToTablet();
         m_Tool.ToolUp(m_pCanvas.get(), navs.Navs(), pt);
     }
+    // The cells of the painting's layer that hold paint.
+    int64_t PaintedCells()
+    {
+        auto* layer = dynamic_cast<CLayer*>(m_pCanvas->LayerManager().ActiveLayer());
+        if (!layer)
+            return 0;
+        CPaintCellNav nav(&layer->m_Cells, nullptr);
+        auto at = [&nav](int32_t x, int32_t y) {
+            const CPaintCell* cell = nav.PeekCell(x, y);
+            return cell ? *cell : CPaintCell{};
+        };
+        const CPaintCell blank = at(0, 0);
+        int64_t painted = 0;
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x)
+                painted += at(x, y).m_nColour != blank.m_nColour;
+        return painted;
+    }
     void Replay(const std::string& script)
     {
         CScriptManager player;
@@ -134,6 +152,7 @@ void BM_ReplaySession(benchmark::State& state)
         session.Replay(script);
     }
     state.counters["samples"] = kSamples;
+    state.counters["painted"] = double(session.PaintedCells());
 }
 
 void BM_PaintSamplesThroughTool(benchmark::State& state)
@@ -146,6 +165,7 @@ void BM_PaintSamplesThroughTool(benchmark::State& state)
         session.PaintDirectly();
     }
     state.counters["samples"] = kSamples;
+    state.counters["painted"] = double(session.PaintedCells());
 }
 
 void BM_RecordSample(benchmark::State& state)
@@ -178,7 +198,7 @@ constexpr int64_t kBlockBytes = int64_t(64) << 20;
 
 void BM_WriteBinaryBlock(benchmark::State& state)
 {
-    std::vector<uint8_t> bytes(size_t(kBlockBytes));
+    std::vector<uint8_t> bytes(static_cast<size_t>(kBlockBytes));
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = uint8_t(i * 131);
     for (auto _ : state) {

@@ -178,14 +178,21 @@ int CScriptManager::ScriptContinueBinary(std::u16string_view text)
 
 int CScriptManager::ScriptAddBinaryData(const uint8_t* bytes, size_t count)
 {
-    std::u16string line;
+    // The data lines are put together and written a batch at a time.
+    constexpr size_t kBatchUnits = size_t(1) << 16;
+    std::u16string batch;
+    batch.reserve(kBatchUnits + kBytesPerLine + 8);
     for (size_t at = 0; at < count; at += kBytesPerLine) {
         const size_t n = std::min(kBytesPerLine, count - at);
-        line.assign(u"\t\t");
+        batch.append(u"\t\t\t\t");
         for (size_t i = 0; i < n; ++i)
-            line.push_back(char16_t(0x2500 + bytes[at + i]));
-        if (const int rc = ScriptContinueBinary(line))
-            return rc;
+            batch.push_back(char16_t(0x2500 + bytes[at + i]));
+        batch.append(u"\r\n");
+        if (batch.size() >= kBatchUnits || at + n >= count) {
+            if (const int rc = RecordText(batch))
+                return rc;
+            batch.clear();
+        }
     }
     return kErrNone;
 }

@@ -2,6 +2,7 @@
 #include "base/ErrorCodes.h"
 #include "script/CScriptManager.h"
 #include <algorithm>
+#include <charconv>
 #include <type_traits>
 
 using namespace CScriptVarDef;
@@ -19,6 +20,27 @@ ScriptText ValueAt(ScriptText text, size_t start)
     return text;
 }
 
+// A plain decimal number that fills the whole token, read at once; false
+// for anything else (hexadecimal, variables, expressions), which the
+// evaluator then reads. Recorded strokes hold thousands of plain numbers.
+template <class T> bool PlainNumber(ScriptText token, T& out)
+{
+    char ascii[40];
+    if (token.empty() || token.size() >= sizeof ascii)
+        return false;
+    for (size_t i = 0; i < token.size(); ++i) {
+        const char16_t c = token[i];
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
+            return false;
+        ascii[i] = char(c);
+    }
+    if (token.size() > 1 && ascii[0] == '0' && (ascii[1] == 'x' || ascii[1] == 'X'))
+        return false;
+    const char* end = ascii + token.size();
+    const auto [ptr, ec] = std::from_chars(ascii, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
 } // namespace
 
 // One value of the given kind from the value text at start.
@@ -26,6 +48,10 @@ template <class T> int CScriptFields::ExtractValue(T& out, std::u16string_view t
 {
     ScriptText value = ValueAt(text, start);
     T read{};
+    if (PlainNumber(value, read)) {
+        out = read;
+        return kErrNone;
+    }
     int rc = 0;
     if constexpr (std::is_same_v<T, float>)
         rc = CScriptVarDef::ExtractReal(m_Manager, read, value);
@@ -82,6 +108,12 @@ int CScriptFields::ExtractTuple(float* out, int n, std::u16string_view text, siz
         ScriptText member = rest;
         if (!parenthesised)
             member = member.substr(0, member.find_first_of(u",\t \r\n"));
+        const size_t plain = member.find_first_of(u",)\t \r\n");
+        if (PlainNumber(member.substr(0, plain), out[i])) {
+            rest.remove_prefix(plain == ScriptText::npos ? member.size() : plain);
+            TrimLeft(rest);
+            continue;
+        }
         const size_t before = member.size();
         if (const int rc = CScriptVarDef::ExtractReal(m_Manager, out[i], member))
             return rc;

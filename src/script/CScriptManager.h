@@ -155,6 +155,8 @@ public:
     int InitTempRecordFile();
     // Appends one line to the recording (the line end is added).
     int RecordLine(std::u16string_view line);
+    // Appends text that holds its own line ends.
+    int RecordText(std::u16string_view text);
     const gCString& TempRecordPath() const { return m_sTempRecordPath; }
     // Where the user interface sends applied commands while recording; null otherwise.
     CCommandEventSink* EventSink() const;

@@ -81,9 +81,14 @@ int CScriptManager::InitTempRecordFile()
 
 int CScriptManager::RecordLine(std::u16string_view line)
 {
+    return RecordText(std::u16string(line) + u"\r\n");
+}
+
+int CScriptManager::RecordText(std::u16string_view text)
+{
     if (m_nRecordFd < 0)
         return kErrInvalidObject;
-    const std::string bytes = Utf16Text::LittleEndianBytes(std::u16string(line) + u"\r\n");
+    const std::string bytes = Utf16Text::LittleEndianBytes(std::u16string(text));
     if (const int rc = WriteAll(m_nRecordFd, bytes.data(), bytes.size()))
         return rc;
     m_fUnsavedRecording = 1;
