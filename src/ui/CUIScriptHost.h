@@ -1,4 +1,5 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include "base/gCString.h"
 #include <cstdint>
 
@@ -18,7 +19,7 @@ public:
     virtual bool IsRecording() const = 0;
     // Starts recording the active painting, or, while it records, stops
     // and asks where to save the script: 0 or a code.
-    virtual int ToggleRecording() = 0;
+    virtual int ToggleRecording() { return kErrNotImplemented; }
 
     static CUIScriptHost* Current() { return m_pCurrent; }
     static void Install(CUIScriptHost* host) { m_pCurrent = host; }
