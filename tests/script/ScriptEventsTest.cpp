@@ -205,6 +205,38 @@ TEST_F(ScriptEventsTest, MalformedEventLinesStopThePlayback)
     }
 }
 
+// Command lines as replay splits them into a name, a type and a value.
+TEST_F(ScriptEventsTest, CommandLinesSplitIntoNameTypeAndValue)
+{
+    struct SCase {
+        const char* rest;
+        float weight; // -1: nothing sent
+    };
+    const SCase cases[] = {
+        {"CommandID: SetToolWeight\tParamType: real\tValue: { 0.5 }", 0.5f},
+        {"CommandID:   SetToolWeight  \tParamType:\treal \t Value:{0.25 }", 0.25f},
+        // The unit before the brace is the writer's blank: without it a digit is lost.
+        {"CommandID: SetToolWeight\tParamType: real\tValue: { 0.75}", 0.7f},
+        {"CommandID: SetToolWeight\tParamType: real\tValue: { 0.5 } }", 0.5f},
+        {"CommandID: File New", -1},
+        {"CommandID: ExportLayer\tPath: \"x\"", -1},
+    };
+    for (const SCase& c : cases) {
+        m_Backbone.m_aSent.clear();
+        scripttest::Messages().clear();
+        ASSERT_EQ(Load(std::string("Wait: 0\tEvType: Command\t") + c.rest + "\nflag global_done = true;\n"), 0);
+        Run();
+        EXPECT_TRUE(Global(u"global_done")) << c.rest;
+        if (c.weight < 0) {
+            EXPECT_TRUE(m_Backbone.m_aSent.empty()) << c.rest;
+            continue;
+        }
+        ASSERT_EQ(m_Backbone.m_aSent.size(), 1u) << c.rest;
+        EXPECT_EQ(m_Backbone.m_aSent[0].id, int(0xFF000029));
+        EXPECT_FLOAT_EQ(m_Backbone.m_aSent[0].real, c.weight) << c.rest;
+    }
+}
+
 TEST_F(ScriptEventsTest, DataEventsAreClampedAndSentAsTheUsersOwn)
 {
     struct SCase {

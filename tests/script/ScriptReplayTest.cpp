@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -90,7 +91,7 @@ protected:
         }
     }
     // The recording saved and played on the painting, with the transform's offset.
-    void Replay(CCanvas& canvas, float dx, float dy)
+    void Replay(CCanvas& canvas, float dx, float dy, float scale = 1, float rotation = 0)
     {
         const std::string path = m_Folder / "strokes.pvscript";
         const gCString file = ScriptString(std::u16string(path.begin(), path.end()));
@@ -104,8 +105,12 @@ protected:
         CScriptManager player;
         ASSERT_EQ(player.LoadScript(0, 0, &file), 0);
         ASSERT_EQ(player.Play(0), 0);
-        player.Events().transform.rOffsetX = dx;
-        player.Events().transform.rOffsetY = dy;
+        SScriptTransform& transform = player.Events().transform;
+        transform.rOffsetX = dx;
+        transform.rOffsetY = dy;
+        transform.rScaleX = transform.rScaleY = scale;
+        transform.rRotation = rotation;
+        transform.rCentreX = transform.rCentreY = kSide / 2;
         for (int beat = 0; beat < 10000 && player.State() == CScriptManager::eScriptPlaying; ++beat)
             player.Heartbeat();
         m_Bus.m_pTool = &m_Tool;
@@ -176,6 +181,30 @@ TEST_F(ScriptReplayTest, AMovedReplayPaintsTheStrokesMoved)
     EXPECT_NEAR(b.top, a.top + 20, 1);
     EXPECT_NEAR(b.right, a.right + 30, 1);
     EXPECT_NEAR(b.bottom, a.bottom + 20, 1);
+}
+
+// Scaled and turned about the painting's centre, the strokes' box moves
+// with its middle where the transform puts it.
+TEST_F(ScriptReplayTest, ScaledAndTurnedReplaysPlaceTheStrokesByTheTransform)
+{
+    std::unique_ptr<CCanvas> recorded = Painting();
+    ASSERT_EQ(m_Manager.StartRecording(0, 0), 0);
+    PaintLive(*recorded);
+    const gCRect a = PaintedBox(*recorded);
+    struct SCase {
+        float scale, rotation;
+    };
+    for (const SCase& c : {SCase{1.5f, 0}, SCase{1, std::numbers::pi_v<float> / 2}, SCase{0.5f, std::numbers::pi_v<float>}}) {
+        std::unique_ptr<CCanvas> replayed = Painting();
+        Replay(*replayed, 0, 0, c.scale, c.rotation);
+        const gCRect b = PaintedBox(*replayed);
+        // The middle of the recorded box, taken about the centre (100, 100).
+        const float mx = float(a.left + a.right) / 2 - 100, my = float(a.top + a.bottom) / 2 - 100;
+        const float ex = 100 + c.scale * (mx * std::cos(c.rotation) - my * std::sin(c.rotation));
+        const float ey = 100 + c.scale * (mx * std::sin(c.rotation) + my * std::cos(c.rotation));
+        EXPECT_NEAR(float(b.left + b.right) / 2, ex, 4) << c.scale << " " << c.rotation;
+        EXPECT_NEAR(float(b.top + b.bottom) / 2, ey, 4) << c.scale << " " << c.rotation;
+    }
 }
 
 } // namespace
