@@ -57,7 +57,8 @@ struct SScriptEventState {
     std::vector<SScriptTransform> aTransformStack;
     SScriptStrokeRecord stroke;
     CCanvas* pStrokeCanvas = nullptr;
-    CToolBase* pStrokeTool = nullptr;
+    CToolBase* pStrokeTool = nullptr;   // the current tool when the stroke started
+    CToolBase* pPaintingTool = nullptr; // the one that paints it (the eraser for the pen's eraser end)
     int32_t fStrokeStarted = 0;
     // The newest sample waits for the next line: the last one of a block is
     // the pen-up point, which the tool takes through its pen-up alone.

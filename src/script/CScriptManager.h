@@ -11,6 +11,7 @@
 class CCommandEventSink;
 class CScriptRecorder;
 class gCStream;
+class CCanvas;
 struct CStrokeHeaderInfo;
 struct SScriptEventState;
 struct SScriptStrokePoint;
@@ -258,6 +259,7 @@ private:
     int ProcessEventStroke();
     int ProcessStrokeTag(int id, int closing);
     int ProcessStrokePoint(int stage);
+    int StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTabletPoint& pt);
     int ExtractStrokeRecord(struct SScriptStrokePoint& point, int head);
     int ProcessToolPropChange(uint32_t id, float value, int apply);
     int ProcessDataEvent(std::u16string_view name, std::u16string_view type, std::u16string_view value, int& rc);

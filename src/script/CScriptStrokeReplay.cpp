@@ -220,16 +220,59 @@ void CScriptManager::EndReplayedStroke()
     events.pNavs.reset();
     events.pStrokeCanvas = nullptr;
     events.pStrokeTool = nullptr;
+    events.pPaintingTool = nullptr;
     events.fStrokeStarted = 0;
     events.fSampleHeld = 0;
     events.nFillSpans = 0;
 }
 
-int CScriptManager::ProcessStrokePoint(int stage)
+// Pen-down: the layer checked as a live press checks it, its navigators, the
+// undo record and the tool's recorded state, then the tool's own pen-down.
+int CScriptManager::StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTabletPoint& pt)
 {
     using namespace canvaspress;
     SScriptEventState& events = *m_pEvents;
-    auto* tool = dynamic_cast<CToolBase*>(BackboneCurrentTool());
+    const SScriptStrokeRecord& record = events.stroke;
+    int rc = kErrNone;
+    // The eraser end of the pen erases, for this stroke only.
+    CToolBase* tool = &chosen;
+    if (record.current.fInverted && tool->Type() != CStrokeTool::kTypeSelection && tool->Type() != CStrokeTool::kTypeWarp)
+        if (auto* eraser = dynamic_cast<CToolBase*>(canvas->EraserTool()))
+            tool = eraser;
+    CLayer* layer = canvas->LayerForStroke(*tool, rc);
+    if (!layer)
+        return kErrCancelled;
+    auto navs = std::make_unique<CPressNavs>();
+    if ((rc = navs->Build(*canvas, *layer)))
+        return rc;
+    if (tool->Type() == CStrokeTool::kTypePencil)
+        tool->SetReversed(0);
+    if ((rc = SetUIData(kIdStrokeStart, canvas, 0)))
+        return rc;
+    if ((rc = canvas->StartProtect(StrokeUndoKind(*tool, *layer))))
+        return rc;
+    events.nUndoOpen = 1;
+    events.pStrokeCanvas = canvas;
+    events.pStrokeTool = &chosen;
+    events.pPaintingTool = tool;
+    events.pNavs = std::move(navs);
+    if (record.nSeed != UINT64_MAX) {
+        tool->m_aRandom[0] = uint32_t(record.nSeed >> 32);
+        tool->m_aRandom[1] = uint32_t(record.nSeed);
+    }
+    tool->SetSymmetrySegment(0);
+    CTabletPoint::m_fInverted = record.current.fInverted;
+    rc = tool->ToolDown(canvas, events.pNavs->Navs(), pt);
+    events.fStrokeStarted = rc == kErrNone;
+    if (rc)
+        EndReplayedStroke();
+    return rc;
+}
+
+int CScriptManager::ProcessStrokePoint(int stage)
+{
+    SScriptEventState& events = *m_pEvents;
+    auto* tool = dynamic_cast<CToolBase*>(canvaspress::BackboneCurrentTool());
     const SScriptStrokeRecord& record = events.stroke;
     if (!tool || record.current.pt.x == kNowhere)
         return kErrNone;
@@ -239,49 +282,19 @@ int CScriptManager::ProcessStrokePoint(int stage)
         EndReplayedStroke();
         return kErrNone;
     }
-    if (!events.fStrokeStarted) {
-        if (stage == 1 && !events.pStrokeCanvas)
-            return kErrNone;
-        stage = 0;
-    }
+    if (!events.fStrokeStarted && stage == 1 && !events.pStrokeCanvas)
+        return kErrNone;
     CTabletPoint pt = record.current.pt.ToTablet();
-    int rc = kErrNone;
-    if (stage == 0) {
+    if (!events.fStrokeStarted) {
+        // A block without a header, or whose start failed, starts here.
         EndReplayedStroke();
-        if (!canvas)
-            return kErrCancelled;
-        CLayer* layer = canvas->LayerForStroke(*tool, rc);
-        if (!layer)
-            return kErrCancelled;
-        auto navs = std::make_unique<CPressNavs>();
-        if ((rc = navs->Build(*canvas, *layer)))
-            return rc;
-        if (tool->Type() == CStrokeTool::kTypePencil)
-            tool->SetReversed(0);
-        if ((rc = SetUIData(kIdStrokeStart, canvas, 0)))
-            return rc;
-        if ((rc = canvas->StartProtect(StrokeUndoKind(*tool, *layer))))
-            return rc;
-        events.nUndoOpen = 1;
-        events.pStrokeCanvas = canvas;
-        events.pStrokeTool = tool;
-        events.pNavs = std::move(navs);
-        if (record.nSeed != UINT64_MAX) {
-            tool->m_aRandom[0] = uint32_t(record.nSeed >> 32);
-            tool->m_aRandom[1] = uint32_t(record.nSeed);
-        }
-        tool->SetSymmetrySegment(0);
-        CTabletPoint::m_fInverted = record.current.fInverted;
-        rc = tool->ToolDown(canvas, events.pNavs->Navs(), pt);
-        events.fStrokeStarted = rc == kErrNone;
-        if (rc)
-            EndReplayedStroke();
-        return rc;
+        return canvas ? StartReplayedStroke(*tool, canvas, pt) : int(kErrCancelled);
     }
+    CToolBase* painting = events.pPaintingTool;
     if (stage < 0)
-        return tool->ToolMoveScripted(canvas, events.pNavs->Navs(), pt, record.fRecorded);
-    rc = tool->ToolUp(canvas, events.pNavs->Navs(), pt);
+        return painting->ToolMoveScripted(canvas, events.pNavs->Navs(), pt, record.fRecorded);
+    const int rc = painting->ToolUp(canvas, events.pNavs->Navs(), pt);
     EndReplayedStroke();
-    (void)SetBackboneData(kIdLayerChanged, nullptr, -1);
+    (void)SetBackboneData(canvaspress::kIdLayerChanged, nullptr, -1);
     return rc;
 }
