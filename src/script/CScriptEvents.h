@@ -74,6 +74,7 @@ struct SScriptEventState {
 
     // --- Recording ---
     CScriptStrokeRecorder strokeRecorder;
+    const CCanvas* pRecordCanvas = nullptr; // the painting being recorded
     int32_t fStrokeBlockClosed = 1;
     int32_t fTimerStarted = 0;
     CToolBase::CStrokePoint lastWritten{-1e20f, -1e20f};

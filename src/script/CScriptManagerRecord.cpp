@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kDataPrimaryPixel = int(0xFF001196);
+constexpr int kDataCanvas = int(0xFF00114C);
 
 int WriteAll(int fd, const void* bytes, size_t count)
 {
@@ -153,6 +154,9 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
         if (const int rc = Script(u"SetForeColour", u"Pixel", HexText(pixel)))
             return rc;
     m_pRecorder = std::make_unique<CScriptRecorder>(*this);
+    CCanvas* canvas = nullptr;
+    GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
+    m_pEvents->pRecordCanvas = canvas;
     m_pEvents->strokeRecorder.Install(true);
     SetScriptState(eScriptRecording);
     return kErrNone;

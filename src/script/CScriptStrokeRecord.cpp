@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int32_t kTypeClone = 4923;
+constexpr int kDataCanvas = int(0xFF00114C);
 constexpr size_t kMaxSmoothingWritten = 12;
 
 std::u16string YesNo(int32_t on)
@@ -19,6 +20,13 @@ std::u16string YesNo(int32_t on)
 std::u16string Vector(const gCRPoint& v)
 {
     return CScriptManager::ExactText(v.x) + u", " + CScriptManager::ExactText(v.y);
+}
+
+const CCanvas* ActiveCanvas()
+{
+    CCanvas* canvas = nullptr;
+    gCCmdTarget::GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
+    return canvas;
 }
 
 bool AltDown()
@@ -41,9 +49,13 @@ void CScriptStrokeRecorder::Install(bool on)
         CToolBase::m_pRecorder = nullptr;
 }
 
+// Only strokes on the recorded painting go into its recording.
 int CScriptStrokeRecorder::Recording() const
 {
-    return m_Manager.State() == CScriptManager::eScriptRecording;
+    if (m_Manager.State() != CScriptManager::eScriptRecording)
+        return 0;
+    const CCanvas* recorded = m_Manager.Events().pRecordCanvas;
+    return !recorded || recorded == ActiveCanvas();
 }
 
 int CScriptStrokeRecorder::Playing() const

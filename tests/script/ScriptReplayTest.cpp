@@ -183,6 +183,19 @@ TEST_F(ScriptReplayTest, AMovedReplayPaintsTheStrokesMoved)
     EXPECT_NEAR(b.bottom, a.bottom + 20, 1);
 }
 
+// A recording holds the strokes of its own painting only.
+TEST_F(ScriptReplayTest, StrokesOnAnotherPaintingAreNotRecorded)
+{
+    std::unique_ptr<CCanvas> own = Painting(), other = Painting(), replayed = Painting();
+    m_Bus.m_pCanvas = own.get();
+    ASSERT_EQ(m_Manager.StartRecording(0, 0), 0);
+    PaintLive(*other);
+    m_Manager.Script(u"Nothing"); // so that the recording has something to save
+    Replay(*replayed, 0, 0);
+    const gCRect box = PaintedBox(*replayed);
+    EXPECT_GE(box.left, box.right) << "strokes of another painting were recorded";
+}
+
 // Scaled and turned about the painting's centre, the strokes' box moves
 // with its middle where the transform puts it.
 TEST_F(ScriptReplayTest, ScaledAndTurnedReplaysPlaceTheStrokesByTheTransform)

@@ -80,8 +80,9 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
     ASSERT_TRUE(player.WaitForFocus(chooser->id));
     ASSERT_TRUE(player.ChooseInFileChooser(*chooser, script));
     player.ParkPointer();
+    // The script keeps the recording's pace: it may take as long as the recording did.
     const bool same = player.WaitUntil([&] { return player.ShootWhenStill(player.Canvas()).SamePixels(recorded); },
-                                       std::chrono::seconds(60));
+                                       std::chrono::seconds(180));
     if (!same) {
         player.ShootWhenStill(player.Canvas()).Save("/tmp/replay-replayed.png");
         recorded.Save("/tmp/replay-recorded.png");
