@@ -107,8 +107,9 @@ int CScriptManager::RecordCommandEvent(std::u16string_view line)
     return RecordLine(line);
 }
 
-int64_t CScriptManager::RecordLength() const
+int64_t CScriptManager::RecordLength()
 {
+    (void)RecordText(u"");
     return m_nRecordFd >= 0 ? int64_t(::lseek(m_nRecordFd, 0, SEEK_END)) : 0;
 }
 

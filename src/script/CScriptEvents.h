@@ -75,6 +75,9 @@ struct SScriptEventState {
     // --- Recording ---
     CScriptStrokeRecorder strokeRecorder;
     const CCanvas* pRecordCanvas = nullptr; // the painting being recorded
+    // Stroke sample lines not yet written: a stroke's samples go to the
+    // file a batch at a time, and before any other line.
+    std::u16string sHeldSamples;
     int32_t fStrokeBlockClosed = 1;
     int32_t fTimerStarted = 0;
     CToolBase::CStrokePoint lastWritten{-1e20f, -1e20f};

@@ -352,6 +352,7 @@ int CScriptManager::Reset()
     m_pEvents->strokeRecorder.Install(false);
     EndReplayedStroke();
     m_pEvents->fStrokeBlockClosed = 1;
+    m_pEvents->sHeldSamples.clear();
     if (m_nRecordFd >= 0)
         ::close(m_nRecordFd);
     m_nRecordFd = -1;

@@ -267,7 +267,8 @@ private:
     void EndReplayedStroke();
     int WriteStrokeSample(const CToolBase::CStrokePoint& pt, int reversed);
     int CutRecordBack(int64_t length);
-    int64_t RecordLength() const;
+    // The record file's length, once the samples held back are written.
+    int64_t RecordLength();
     int ProcessWait();
     int ProcessBlockTag();
     int ProcessBraces(bool& handled);

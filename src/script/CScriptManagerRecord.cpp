@@ -89,7 +89,12 @@ int CScriptManager::RecordText(std::u16string_view text)
 {
     if (m_nRecordFd < 0)
         return kErrInvalidObject;
-    const std::string bytes = Utf16Text::LittleEndianBytes(std::u16string(text));
+    // Stroke samples held back go out first, in one write with the text.
+    std::u16string& held = m_pEvents->sHeldSamples;
+    const std::string bytes = Utf16Text::LittleEndianBytes(held.empty() ? std::u16string(text) : held + std::u16string(text));
+    held.clear();
+    if (bytes.empty())
+        return kErrNone;
     if (const int rc = WriteAll(m_nRecordFd, bytes.data(), bytes.size()))
         return rc;
     m_fUnsavedRecording = 1;
@@ -179,6 +184,9 @@ int CScriptManager::StopRecording(int save)
 
 int CScriptManager::SaveScript(const gCString* file)
 {
+    if (m_nRecordFd >= 0)
+        if (const int rc = RecordText(u""))
+            return rc;
     if (m_nRecordFd < 0 || m_sTempRecordPath.IsEmpty()) {
         m_fUnsavedRecording = 0;
         return kErrNone;

@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t kTypeClone = 4923;
 constexpr int kDataCanvas = int(0xFF00114C);
 constexpr size_t kMaxSmoothingWritten = 12;
+constexpr size_t kHeldSampleUnits = 8192;
 
 std::u16string YesNo(int32_t on)
 {
@@ -153,8 +154,10 @@ int CScriptManager::WriteStrokeSample(const CToolBase::CStrokePoint& pt, int rev
 {
     std::u16string line = u"\t" + TimePreamble();
     AppendTabletPointProperties(line, pt);
-    line += u"\tRv: " + YesNo(reversed) + u"\tIv: " + YesNo(CTabletPoint::m_fInverted);
-    return RecordLine(line);
+    line += u"\tRv: " + YesNo(reversed) + u"\tIv: " + YesNo(CTabletPoint::m_fInverted) + u"\r\n";
+    std::u16string& held = m_pEvents->sHeldSamples;
+    held += line;
+    return held.size() >= kHeldSampleUnits ? RecordText(u"") : int(kErrNone);
 }
 
 int CScriptManager::RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool)
