@@ -335,6 +335,15 @@ int CScriptManager::Stop()
     return kErrNone;
 }
 
+void CScriptManager::DocumentClosing()
+{
+    if (m_eState == eScriptIdle || m_eState == eScriptStopped)
+        return;
+    (void)Stop();
+    SetUIData(kDataScriptState, this, kScriptFinished);
+    Reset();
+}
+
 int CScriptManager::Rewind()
 {
     if (m_eState != eScriptPlaying && m_eState != eScriptPlayPaused)

@@ -124,6 +124,9 @@ public:
     // --- CDocumentScript ---
     int Initialise() override;
     int Heartbeat() override;
+    // A recording, running or paused, is saved as a stop saves it (the user
+    // is asked where) and then given up; a playback ends.
+    void DocumentClosing() override;
 
     // --- Playback ---
     int LoadScript(int play, int waitForClick, const gCString* file);
