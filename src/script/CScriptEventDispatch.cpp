@@ -145,7 +145,10 @@ int CScriptManager::ProcessEventCommand(std::u16string_view name, std::u16string
     int rc = kErrNone;
     if (ProcessDataEvent(name, type, value, rc))
         return rc;
-    if (ScriptEventFamily(name) >= 0)
+    const int family = ScriptEventFamily(name);
+    if (family >= 0 && kFamilies[size_t(family)] == u"SelectionPolygon")
+        return ProcessSelectionPolygon(name);
+    if (family >= 0)
         return kErrNone;
     return ProcessTableCommand(name, type, value);
 }

@@ -50,10 +50,14 @@ std::u16string CScriptManager::ExactText(float value)
     return Ascii(text);
 }
 
+std::u16string CScriptManager::UnitsOf(const gCString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
+}
+
 std::u16string CScriptManager::HexText(uint32_t value)
 {
-    const gCString text = gCString::GetHex(value);
-    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
+    return UnitsOf(gCString::GetHex(value));
 }
 
 std::u16string CScriptManager::FormatTime(uint32_t milliseconds)

@@ -68,7 +68,10 @@ struct SScriptEventState {
     int32_t nFillSpans = 0;
     float rFillRate = 0;
     std::string aBinary;           // the bytes of the binary block being read
-    std::u16string sBinaryName;    // the consumer of that block
+    std::u16string sBinaryName;    // the consumer of that block, or the kind of a points block
+    std::vector<gCRPoint> aPoints; // the points of the points block being read
+    int32_t nDeclaredPoints = 0;   // the count its event declared
+    int32_t nSelectionMode = 0;
     std::unique_ptr<CPressNavs> pNavs;
     int32_t nUndoOpen = 0;
 

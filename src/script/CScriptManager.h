@@ -1,5 +1,7 @@
 #pragma once
 #include "base/CTimer.h"
+#include "base/gCArray.h"
+#include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "documents/CDocumentScript.h"
 #include "script/CScriptSource.h"
@@ -186,6 +188,9 @@ public:
     int ScriptAddBinaryData(gCStream& stream);
     int ScriptEndBinary(std::u16string_view text);
     int ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count);
+    // A polygon selection: its event line, its points ten to a line, and
+    // the closing line of its points block.
+    int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode);
     // Strokes, as the tools report them while recording.
     int RecordStrokeEventStart(const CStrokeHeaderInfo& header);
     int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool);
@@ -202,6 +207,8 @@ public:
     static std::u16string GText(double value);
     // The shortest text that reads back as the same float.
     static std::u16string ExactText(float value);
+    // The string's UTF-16 units.
+    static std::u16string UnitsOf(const gCString& text);
     // "0x0" and eight upper-case hexadecimal digits.
     static std::u16string HexText(uint32_t value);
     // Escapes text for a script line; the string reader undoes it.
@@ -259,6 +266,11 @@ private:
     int PrepareBinaryCommand(std::u16string_view name);
     int ProcessBinaryCommandData();
     int ProcessBinaryCommand();
+    // Points blocks: the event that opens one, its lines, and its "}".
+    int ProcessSelectionPolygon(std::u16string_view text);
+    int ProcessPointsArrayData();
+    int ProcessPointsArrayCommand();
+    int CompleteSelectionPolygon();
     int ProcessEventStroke();
     int ProcessStrokeTag(int id, int closing);
     int ProcessStrokePoint(int stage);

@@ -94,6 +94,8 @@ int CScriptManager::ProcessLine()
     const int32_t kind = m_FileState.current.current.nKind;
     if (kind == kBlockBinaryData && !m_pEvents->sBinaryName.empty())
         return StartsWith_ThenTrim(m_sLine, u"}") ? ProcessBinaryCommand() : ProcessBinaryCommandData();
+    if (kind == kBlockPointsArray && !m_pEvents->sBinaryName.empty())
+        return StartsWith_ThenTrim(m_sLine, u"}") ? ProcessPointsArrayCommand() : ProcessPointsArrayData();
     if (kind >= kBlockStrokeEvent && kind <= kBlockRandSeed)
         return StartsWith_ThenTrim(m_sLine, u"Wait:") ? ProcessWait() : ProcessEventStroke();
     if (kind == kBlockBinaryData || kind == kBlockPointsArray || kind == kBlockListItem || kind == kBlockListItemBinary)

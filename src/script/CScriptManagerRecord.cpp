@@ -37,11 +37,6 @@ int WriteAll(int fd, const void* bytes, size_t count)
     return kErrNone;
 }
 
-std::u16string Units(const gCString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
-}
-
 } // namespace
 
 void CScriptManager::RemoveEscapes(std::u16string& text)
@@ -129,7 +124,7 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
         dpi = info->m_rResolution;
         name = info->m_sName;
     }
-    std::u16string escapedName = Units(name);
+    std::u16string escapedName = UnitsOf(name);
     RemoveEscapes(escapedName);
     const std::u16string lines[] = {
         u"// Pictova script",

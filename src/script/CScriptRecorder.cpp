@@ -2,15 +2,6 @@
 #include "script/CScriptManager.h"
 #include "ui/ZER3AVAzoride.h"
 
-namespace {
-
-std::u16string Units(const gCString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
-}
-
-} // namespace
-
 CScriptRecorder::CScriptRecorder(CScriptManager& manager) : m_Manager(manager)
 {
     ZER3AVAzoride::AddCommandEventSink(this);
@@ -25,13 +16,13 @@ void CScriptRecorder::CommandApplied(const SCommandEvent& event)
 {
     if (m_Manager.State() != CScriptManager::eScriptRecording || event.eUse == SCommandEvent::kSendOnly)
         return;
-    const std::u16string name = Units(cidPV3Commands::GetCommandStringForCommandID(event.nCommand));
+    const std::u16string name = CScriptManager::UnitsOf(cidPV3Commands::GetCommandStringForCommandID(event.nCommand));
     if (name.empty())
         return;
     if (event.sType.IsEmpty())
         m_Manager.Script(name);
     else
-        m_Manager.Script(name, Units(event.sType), Units(event.sValue));
+        m_Manager.Script(name, CScriptManager::UnitsOf(event.sType), CScriptManager::UnitsOf(event.sValue));
 }
 
 void CScriptRecorder::BinaryStarted(uint32_t command)
@@ -39,14 +30,14 @@ void CScriptRecorder::BinaryStarted(uint32_t command)
     m_fBinaryOpen = 0;
     if (m_Manager.State() != CScriptManager::eScriptRecording)
         return;
-    const std::u16string name = Units(cidPV3Commands::GetCommandStringForCommandID(command));
+    const std::u16string name = CScriptManager::UnitsOf(cidPV3Commands::GetCommandStringForCommandID(command));
     m_nBinaryStart = m_Manager.RecordLength();
     m_fBinaryOpen = !name.empty() && m_Manager.ScriptStartBinary(name) == 0;
 }
 
 void CScriptRecorder::BinaryContinued(const gCString& piece)
 {
-    if (m_fBinaryOpen && m_Manager.ScriptContinueBinary(Units(piece)) != 0) {
+    if (m_fBinaryOpen && m_Manager.ScriptContinueBinary(CScriptManager::UnitsOf(piece)) != 0) {
         // A block that cannot be written whole is taken back.
         (void)m_Manager.CutRecordBack(m_nBinaryStart);
         m_fBinaryOpen = 0;
@@ -55,7 +46,7 @@ void CScriptRecorder::BinaryContinued(const gCString& piece)
 
 void CScriptRecorder::BinaryEnded(const gCString& piece)
 {
-    if (m_fBinaryOpen && m_Manager.ScriptEndBinary(Units(piece)) != 0)
+    if (m_fBinaryOpen && m_Manager.ScriptEndBinary(CScriptManager::UnitsOf(piece)) != 0)
         (void)m_Manager.CutRecordBack(m_nBinaryStart);
     m_fBinaryOpen = 0;
 }

@@ -84,6 +84,11 @@ float CScriptStrokeRecorder::PlaybackSizeScale() const
     return m_Manager.Events().transform.SizeFactor();
 }
 
+int CScriptStrokeRecorder::ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode)
+{
+    return m_Manager.ScriptSelectionPolygon(points, mode);
+}
+
 // A sample's numbers are written in full (the shortest text that reads back
 // as the same float): six digits would move a stroke by parts of a cell, and
 // its replay would no longer lay the same paint.

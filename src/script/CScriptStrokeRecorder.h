@@ -20,6 +20,7 @@ public:
     int RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* pTool) override;
     void ScriptToolResetFirstUse(CToolBase*) override {}
     float PlaybackSizeScale() const override;
+    int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode) override;
 
 private:
     CScriptManager& m_Manager;

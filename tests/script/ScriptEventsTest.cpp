@@ -49,21 +49,7 @@ protected:
         gCCmdTarget::SetBackboneModule(m_pSavedBackbone);
         ScriptTest::TearDown();
     }
-    // The recording's lines after its header, without their line ends.
-    std::vector<std::u16string> RecordedLines()
-    {
-        std::ifstream in(m_Manager.TempRecordPath().Utf8(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::u16string text;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            text.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
-        std::vector<std::u16string> lines;
-        size_t at = text.find(u"<Events>\r\n");
-        at = at == std::u16string::npos ? 0 : at + 10;
-        for (size_t end; (end = text.find(u"\r\n", at)) != std::u16string::npos; at = end + 2)
-            lines.push_back(text.substr(at, end - at));
-        return lines;
-    }
+    std::vector<std::u16string> RecordedLines() const { return scripttest::RecordedLines(m_Manager); }
     CBackboneLog m_Backbone;
     gCCmdTarget* m_pSavedBackbone = nullptr;
 };
