@@ -221,7 +221,8 @@ void ScriptFiles(const fs::path& scratch)
 }
 
 // Recorded sessions: data events, a command with a value, a binary block
-// and a stroke block with its header, as the recorder writes them.
+// a stroke block with its header and a polygon's points block, as the
+// recorder writes them.
 void EventFiles(const fs::path& scratch)
 {
     CScriptManager recorder;
@@ -241,6 +242,10 @@ void EventFiles(const fs::path& scratch)
     for (int i = 1; i <= 4; ++i)
         recorder.RecordStrokeEventMove(CToolBase::CStrokePoint{100.0f + 10 * i, 120.0f + 3 * i, 0.5f + 0.1f * i}, nullptr);
     recorder.RecordStrokeEventEnd(CToolBase::CStrokePoint{150, 135, 0.9f}, nullptr);
+    gCArray<gCRPoint> polygon;
+    for (const gCRPoint& p : {gCRPoint{10, 10}, gCRPoint{60, 12}, gCRPoint{35, 50}})
+        polygon.Add(p);
+    recorder.ScriptSelectionPolygon(polygon, 1);
     recorder.Script(u"File New");
     const std::string path = (scratch / "events.pvscript").string();
     gCString target;
