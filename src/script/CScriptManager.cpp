@@ -281,6 +281,7 @@ int CScriptManager::Play(int honourWaits)
     if (const int rc = OpenRunningFile())
         return rc;
     SetScriptState(eScriptPlaying);
+    m_nPlayStartPos = m_FileState.nReadPos;
     m_pEvents->strokeRecorder.Install(true);
     ResetTransformState();
     m_fHonourWaits = honourWaits;

@@ -200,6 +200,19 @@ public:
     // Replay of one command event: data events, the event families, then the command table.
     int ProcessEventCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
     SScriptEventState& Events() { return *m_pEvents; }
+    // The playback transform stack of the script functions "PushState" and
+    // "PopState": a pop with nothing saved gives 6; a popped state's colour
+    // and metallic value become the program's.
+    void PushTransformState();
+    int PopTransformState();
+    // The script's colour and metallic value made the program's, when they
+    // differ from the program's own or when forced.
+    int SetPictovaColours(int force);
+    // The playback's progress through its file, 0 to 1, held below 0.99
+    // until the last few units.
+    float PlaybackPosition() const;
+    // The seconds left of the wait before the next event, when waits are honoured.
+    float SecondsToNextEvent() const;
     // The playback transform as playback starts: about the painting's
     // centre, unscaled and unturned, with the program's colour.
     void ResetTransformState();
@@ -313,6 +326,7 @@ private:
     int32_t m_fScaleToPainting = 0;
     CTimer m_StepClock;
     uint32_t m_nPendingWaitMs = 0;
+    int64_t m_nPlayStartPos = 0; // where in the running file the playback began
     float m_rLongWaitSeconds = 4.0f;
     ScriptText m_sLine;
     ScriptText m_sCurrentLine;
