@@ -107,6 +107,7 @@
 #include "raster/CTileMap.h"
 #include "raster/gCImageList.h"
 #include "script/CScriptManager.h"
+#include "tools/CStrokeRecorder.h"
 #include "ui/CCommandEvent.h"
 #include "gradients/CGradientManager.h"
 #include "collections/CTextureFillManager.h"
@@ -197,7 +198,7 @@ void ScriptFiles(const fs::path& scratch)
         u"int Twice(int n) { return n * 2; }\r\nint global_sum = 0;\r\n"
         u"for (int i = 0; i < 4; i++) { global_sum += Twice(i); if (i == 2) continue; }\r\n"
         u"string s = \"n=%%global_sum\"; s.SetHex(255); while (s.Length() < 8) { s += \".\"; }\r\n"
-        u"Wait: (0.25 * 2)\tEvType: Command\tID: 3001000021\r\nif (s == \"x\") exit; else { real r = 1e-05; }\r\n",
+        u"Wait: (0.25 * 2)\tEvType: Command\tCommandID: Nothing\r\nif (s == \"x\") exit; else { real r = 1e-05; }\r\n",
     };
     int n = 0;
     for (const char16_t* program : programs) {
@@ -220,6 +221,42 @@ void ScriptFiles(const fs::path& scratch)
         Save("script", n++ == 0 ? "recorded.pvscript" : "program.pvscript",
              Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     }
+}
+
+// Recorded sessions: data events, a command with a value, a binary block
+// a stroke block with its header and a polygon's points block, as the
+// recorder writes them.
+void EventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    const float weight = 0.75f;
+    recorder.ProcessData(int(0xFF000029), &weight, sizeof weight, 1);
+    recorder.Script(u"SetToolProperty", u"ToolProp", u"0x0B2D05E64, 0.25");
+    recorder.Script(u"Set Layer Opacity", u"LayerProp", u"0, 0.5");
+    const uint8_t bytes[] = {0, 1, 0x7F, 0x80, 0xFF};
+    recorder.ScriptBinaryCommand(u"Tool Data", bytes, sizeof bytes);
+    CStrokeHeaderInfo header;
+    header.ptPress = {100, 120, 0.5f};
+    header.aRandom[0] = 0x01234567u;
+    header.aRandom[1] = 0x89ABCDEFu;
+    recorder.RecordStrokeEventStart(header);
+    for (int i = 1; i <= 4; ++i)
+        recorder.RecordStrokeEventMove(CToolBase::CStrokePoint{100.0f + 10 * i, 120.0f + 3 * i, 0.5f + 0.1f * i}, nullptr);
+    recorder.RecordStrokeEventEnd(CToolBase::CStrokePoint{150, 135, 0.9f}, nullptr);
+    gCArray<gCRPoint> polygon;
+    for (const gCRPoint& p : {gCRPoint{10, 10}, gCRPoint{60, 12}, gCRPoint{35, 50}})
+        polygon.Add(p);
+    recorder.ScriptSelectionPolygon(polygon, 1);
+    recorder.Script(u"File New");
+    const std::string path = (scratch / "events.pvscript").string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", "session.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 // A w x h image of stripes and a soft alpha ramp.
@@ -1791,6 +1828,7 @@ int main(int argc, char** argv)
     g_folder = argv[1];
     const fs::path scratch = fuzz::ScratchFolder();
     fuzz::App();
+    EventFiles(scratch);
     Images();
     PsdFiles();
     Sounds();

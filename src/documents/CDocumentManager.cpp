@@ -166,6 +166,8 @@ void CDocumentManager::ShowActiveDocument(const CCanvas* former)
 
 int CDocumentManager::CloseActiveDocument()
 {
+    if (CDocumentScript* script = Active() ? Active()->ScriptManager() : nullptr)
+        script->DocumentClosing();
     if (CCanvas* canvas = ActiveCanvas())
         if (CWidget* widget = canvas->CanvasWidget())
             widget->InvalidateClient(0);

@@ -6,6 +6,7 @@
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
 #include "script/CScriptMessages.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptRecorder.h"
 #include <cmath>
 #include <pthread.h>
@@ -139,7 +140,8 @@ CScriptManager::CNativeDepth::CNativeDepth(CScriptManager& manager) : m_Manager(
 }
 
 // --- The manager ---
-CScriptManager::CScriptManager() : m_pAnnotations(std::make_unique<CScriptAnnotationManager>())
+CScriptManager::CScriptManager()
+    : m_pAnnotations(std::make_unique<CScriptAnnotationManager>()), m_pEvents(std::make_unique<SScriptEventState>(*this))
 {
     m_GlobalVars.m_fAllowRedeclare = 1;
 }
@@ -285,6 +287,9 @@ int CScriptManager::Play(int honourWaits)
     if (const int rc = OpenRunningFile())
         return rc;
     SetScriptState(eScriptPlaying);
+    m_nPlayStartPos = m_FileState.nReadPos;
+    m_pEvents->strokeRecorder.Install(true);
+    ResetTransformState();
     m_fHonourWaits = honourWaits;
     m_FileState.current.current.nKind = 0;
     ResetPlaybackHelpers();
@@ -337,6 +342,15 @@ int CScriptManager::Stop()
     return kErrNone;
 }
 
+void CScriptManager::DocumentClosing()
+{
+    if (m_eState == eScriptIdle || m_eState == eScriptStopped)
+        return;
+    (void)Stop();
+    SetUIData(kDataScriptState, this, kScriptFinished);
+    Reset();
+}
+
 int CScriptManager::Rewind()
 {
     if (m_eState != eScriptPlaying && m_eState != eScriptPlayPaused)
@@ -351,6 +365,10 @@ int CScriptManager::Rewind()
 int CScriptManager::Reset()
 {
     m_pRecorder.reset();
+    m_pEvents->strokeRecorder.Install(false);
+    EndReplayedStroke();
+    m_pEvents->fStrokeBlockClosed = 1;
+    m_pEvents->sHeldSamples.clear();
     if (m_nRecordFd >= 0)
         ::close(m_nRecordFd);
     m_nRecordFd = -1;

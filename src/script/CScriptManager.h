@@ -1,18 +1,24 @@
 #pragma once
 #include "app/CColourHi.h"
 #include "base/CTimer.h"
+#include "base/gCArray.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "documents/CDocumentScript.h"
 #include "script/CScriptSource.h"
 #include "script/CScriptVarDef.h"
+#include "tools/CToolBase.h"
 #include <memory>
 #include <vector>
 
 class CCommandEventSink;
 class CScriptAnnotationManager;
-class gCStream;
 class CScriptRecorder;
+class gCStream;
+class CCanvas;
+struct CStrokeHeaderInfo;
+struct SScriptEventState;
+struct SScriptStrokePoint;
 
 // Records and plays the scripts of one document. A script file holds header
 // blocks and a program in the script language mixed with timed event lines;
@@ -145,6 +151,9 @@ public:
     // --- CDocumentScript ---
     int Initialise() override;
     int Heartbeat() override;
+    // A recording, running or paused, is saved as a stop saves it (the user
+    // is asked where) and then given up; a playback ends.
+    void DocumentClosing() override;
 
     // --- Playback ---
     int LoadScript(int play, int waitForClick, const gCString* file);
@@ -177,11 +186,67 @@ public:
     int InitTempRecordFile();
     // Appends one line to the recording (the line end is added).
     int RecordLine(std::u16string_view line);
+    // Appends text that holds its own line ends.
+    int RecordText(std::u16string_view text);
     const gCString& TempRecordPath() const { return m_sTempRecordPath; }
     // Where the user interface sends applied commands while recording; null otherwise.
     CCommandEventSink* EventSink() const;
-    // The timed prefix of a recorded event: "Wait: " and the seconds since the last event.
+    // --- Event lines ---
+    // "Wait: " and the time since the previous event of the recording.
+    std::u16string TimePreamble();
+    // The time preamble and "\tEvType: Command" (or "Stroke").
     std::u16string CommandPreamble();
+    std::u16string StrokePreamble();
+    // Minutes and ":" when there are any, seconds, "." and three digits of milliseconds, "s".
+    static std::u16string FormatTime(uint32_t milliseconds);
+    // A generic event: its name, and the parameter's type and value when it has one.
+    int Script(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    int Script(std::u16string_view name);
+    // Closes an open stroke block, then appends the line.
+    int RecordCommandEvent(std::u16string_view line);
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    // Binary blocks: each byte b is the unit 0x2500 + b, 200 bytes a line.
+    int ScriptStartBinary(std::u16string_view name);
+    int ScriptContinueBinary(std::u16string_view text);
+    int ScriptAddBinaryData(const uint8_t* bytes, size_t count);
+    // The whole stream from its start; its position is kept.
+    int ScriptAddBinaryData(gCStream& stream);
+    int ScriptEndBinary(std::u16string_view text);
+    int ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count);
+    // A polygon selection: its event line, its points ten to a line, and
+    // the closing line of its points block.
+    int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode);
+    // Strokes, as the tools report them while recording.
+    int RecordStrokeEventStart(const CStrokeHeaderInfo& header);
+    int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool);
+    int RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* tool);
+    void EnsureStrokeBlockClosed();
+    static void AppendTabletPointProperties(std::u16string& text, const CToolBase::CStrokePoint& pt);
+    // Replay of one command event: data events, the event families, then the command table.
+    int ProcessEventCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    SScriptEventState& Events() { return *m_pEvents; }
+    // The playback transform stack of the script functions "PushState" and
+    // "PopState": a pop with nothing saved gives 6; a popped state's colour
+    // and metallic value become the program's.
+    void PushTransformState();
+    int PopTransformState();
+    // The script's colour and metallic value made the program's, when they
+    // differ from the program's own or when forced.
+    int SetPictovaColours(int force);
+    // The playback's progress through its file, 0 to 1, held below 0.99
+    // until the last few units.
+    float PlaybackPosition() const;
+    // The seconds left of the wait before the next event, when waits are honoured.
+    float SecondsToNextEvent() const;
+    // The playback transform as playback starts: about the painting's
+    // centre, unscaled and unturned, with the program's colour.
+    void ResetTransformState();
+    // "%g" of the number: six significant digits.
+    static std::u16string GText(double value);
+    // The shortest text that reads back as the same float.
+    static std::u16string ExactText(float value);
+    // "0x0" and eight upper-case hexadecimal digits.
+    static std::u16string HexText(uint32_t value);
     // Escapes text for a script line; the string reader undoes it.
     static void RemoveEscapes(std::u16string& text);
 
@@ -257,6 +322,29 @@ private:
     CScriptSource::SStatement StatementHead() const;
     int ProcessPayloadLine();
     int ProcessEventLine();
+    // Event replay: a command line, binary block lines, stroke block lines and tags.
+    int ProccessEventCommand();
+    int PrepareBinaryCommand(std::u16string_view name);
+    int ProcessBinaryCommandData();
+    int ProcessBinaryCommand();
+    // Points blocks: the event that opens one, its lines, and its "}".
+    int ProcessSelectionPolygon(std::u16string_view text);
+    int ProcessPointsArrayData();
+    int ProcessPointsArrayCommand();
+    int CompleteSelectionPolygon();
+    int ProcessEventStroke();
+    int ProcessStrokeTag(int id, int closing);
+    int ProcessStrokePoint(int stage);
+    int StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTabletPoint& pt);
+    int ExtractStrokeRecord(struct SScriptStrokePoint& point, int head);
+    int ProcessToolPropChange(uint32_t id, float value, int apply);
+    int ProcessDataEvent(std::u16string_view name, std::u16string_view type, std::u16string_view value, int& rc);
+    int ProcessTableCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    void EndReplayedStroke();
+    int WriteStrokeSample(const CToolBase::CStrokePoint& pt, int reversed);
+    int CutRecordBack(int64_t length);
+    // The record file's length, once the samples held back are written.
+    int64_t RecordLength();
     int ProcessWait();
     int ProcessBlockTag();
     int ProcessBraces(bool& handled);
@@ -286,6 +374,7 @@ private:
     int32_t m_fScaleToPainting = 0;
     CTimer m_StepClock;
     uint32_t m_nPendingWaitMs = 0;
+    int64_t m_nPlayStartPos = 0; // where in the running file the playback began
     float m_rLongWaitSeconds = 4.0f;
     ScriptText m_sLine;
     ScriptText m_sCurrentLine;
@@ -319,4 +408,7 @@ private:
     int64_t m_nAuthorInsertPos = 0;
     int32_t m_fPendingTextLayer = 0;
     int32_t m_nPendingTextLayer = -1;
+    std::unique_ptr<SScriptEventState> m_pEvents;
+    // Set while replay sends data, so that the manager's own handler does not take it as the user's.
+    int32_t m_fReplaySending = 0;
 };

@@ -28,6 +28,20 @@ public:
         return loaded->Play(1);
     }
 
+    int ToggleRecording() override
+    {
+        CDocument* document = ActiveDocument();
+        auto* manager = document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
+        if (!manager)
+            return kErrInvalidObject;
+        if (IsRecording()) {
+            const int rc = manager->Stop();
+            // A cancelled choice of file keeps the recording, paused.
+            return rc == kErrHandled || rc == kErrCancelled ? int(kErrNone) : rc;
+        }
+        return manager->StartRecording(1, 0);
+    }
+
     bool IsRecording() const override
     {
         const CScriptManager* manager = CScriptManager::Active();

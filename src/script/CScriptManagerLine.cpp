@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "script/CScriptBlocks.h"
 #include "script/CScriptArrays.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptSysFunc.h"
 #include "script/CScriptMessages.h"
@@ -93,6 +94,12 @@ int CScriptManager::ProcessLine()
             return rc;
     }
     const int32_t kind = m_FileState.current.current.nKind;
+    if (kind == kBlockBinaryData && !m_pEvents->sBinaryName.empty())
+        return StartsWith_ThenTrim(m_sLine, u"}") ? ProcessBinaryCommand() : ProcessBinaryCommandData();
+    if (kind == kBlockPointsArray && !m_pEvents->sBinaryName.empty())
+        return StartsWith_ThenTrim(m_sLine, u"}") ? ProcessPointsArrayCommand() : ProcessPointsArrayData();
+    if (kind >= kBlockStrokeEvent && kind <= kBlockRandSeed)
+        return StartsWith_ThenTrim(m_sLine, u"Wait:") ? ProcessWait() : ProcessEventStroke();
     if (kind == kBlockBinaryData || kind == kBlockPointsArray || kind == kBlockListItem || kind == kBlockListItemBinary)
         return ProcessPayloadLine();
     return ProcessStatement(previous);
@@ -111,7 +118,9 @@ int CScriptManager::ProcessBlockTag()
                                   ScriptString(u"> but found: ") + ScriptString(BlockName(id, 0)));
                 return kErrCancelled;
             }
-            const int rc = PopBlock();
+            int rc = PopBlock();
+            if (!rc && id >= kBlockStrokeEvent)
+                rc = ProcessStrokeTag(id, 1);
             return rc ? rc : int(kErrHandled);
         }
         if (!StartsWith_ThenTrim(m_sLine, BlockName(id, 1)))
@@ -123,7 +132,8 @@ int CScriptManager::ProcessBlockTag()
         if (const int rc = frame.PushBlock(std::u16string(kScriptBlocks[id].name)))
             return rc;
         m_FileState.current.current.nKind = id;
-        return kErrHandled;
+        const int rc = id >= kBlockStrokeEvent ? ProcessStrokeTag(id, 0) : int(kErrNone);
+        return rc ? rc : int(kErrHandled);
     }
     const size_t end = m_sLine.find(u'>');
     if (end == ScriptText::npos) {
@@ -540,15 +550,14 @@ int CScriptManager::ProcessEventLine()
         return kErrHandled;
     default: break;
     }
-    if (block.nKind >= kBlockStrokeEvent && block.nKind <= kBlockRandSeed) {
+    if (!StartsWith_ThenTrim(m_sLine, u"EvType:"))
+        return kErrBadParam;
+    if (!StartsWith_ThenTrim(m_sLine, u"Command")) {
         m_sLine = {};
         return kErrHandled;
     }
-    if (!StartsWith_ThenTrim(m_sLine, u"EvType:"))
-        return kErrBadParam;
-    const bool command = m_sLine.substr(0, 7) == u"Command";
-    m_sLine = {};
-    return command ? int(kErrNone) : int(kErrHandled);
+    const int rc = ProccessEventCommand();
+    return rc == kErrCancelled ? int(kErrHandled) : rc;
 }
 
 int CScriptManager::ProcessWait()

@@ -10,6 +10,7 @@
 #include "platform/PlatformFileOps.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptAnnotationManager.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
 #include <cerrno>
@@ -19,6 +20,9 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int kDataPrimaryPixel = int(0xFF001196);
+constexpr int kDataCanvas = int(0xFF00114C);
 
 int WriteAll(int fd, const void* bytes, size_t count)
 {
@@ -75,20 +79,23 @@ int CScriptManager::InitTempRecordFile()
 
 int CScriptManager::RecordLine(std::u16string_view line)
 {
+    return RecordText(std::u16string(line) + u"\r\n");
+}
+
+int CScriptManager::RecordText(std::u16string_view text)
+{
     if (m_nRecordFd < 0)
         return kErrInvalidObject;
-    const std::string bytes = Utf16Text::LittleEndianBytes(std::u16string(line) + u"\r\n");
+    // Stroke samples held back go out first, in one write with the text.
+    std::u16string& held = m_pEvents->sHeldSamples;
+    const std::string bytes = Utf16Text::LittleEndianBytes(held.empty() ? std::u16string(text) : held + std::u16string(text));
+    held.clear();
+    if (bytes.empty())
+        return kErrNone;
     if (const int rc = WriteAll(m_nRecordFd, bytes.data(), bytes.size()))
         return rc;
     m_fUnsavedRecording = 1;
     return kErrNone;
-}
-
-std::u16string CScriptManager::CommandPreamble()
-{
-    const float seconds = float(m_RecordClock.ElapsedMilliSeconds()) / 1000.0f;
-    m_RecordClock.StartTimer();
-    return u"Wait: " + CScriptVarDef::RealText(seconds);
 }
 
 CCommandEventSink* CScriptManager::EventSink() const
@@ -98,6 +105,13 @@ CCommandEventSink* CScriptManager::EventSink() const
 
 int CScriptManager::StartRecording(uint32_t featureFlags, int action)
 {
+    m_fRecordingAction = action;
+    if ((m_eState == eScriptRecording || m_eState == eScriptRecordPaused) && m_nRecordFd >= 0) {
+        // Resumed: no new header, and the next event is timed from now.
+        m_pEvents->fTimerStarted = 0;
+        SetScriptState(eScriptRecording);
+        return kErrNone;
+    }
     Reset();
     SetPendingTextLayer(0, -1);
     if (const int rc = InitTempRecordFile())
@@ -135,8 +149,18 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
             return rc;
     m_fUnsavedRecording = 0;
     m_fRecordingAction = action;
-    m_RecordClock.StartTimer();
+    m_pEvents->fTimerStarted = 0;
+    // The colour the recording starts with is its first event, so that its
+    // first strokes replay in it.
+    uint32_t pixel = 0;
+    if (featureFlags == 1 && GetBackboneData(kDataPrimaryPixel, &pixel, sizeof pixel) == 0)
+        if (const int rc = Script(u"SetForeColour", u"Pixel", HexText(pixel)))
+            return rc;
     m_pRecorder = std::make_unique<CScriptRecorder>(*this);
+    CCanvas* canvas = nullptr;
+    GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
+    m_pEvents->pRecordCanvas = canvas;
+    m_pEvents->strokeRecorder.Install(true);
     SetScriptState(eScriptRecording);
     return kErrNone;
 }
@@ -161,6 +185,9 @@ int CScriptManager::StopRecording(int save)
 
 int CScriptManager::SaveScript(const gCString* file)
 {
+    if (m_nRecordFd >= 0)
+        if (const int rc = RecordText(u""))
+            return rc;
     if (m_nRecordFd < 0 || m_sTempRecordPath.IsEmpty()) {
         m_fUnsavedRecording = 0;
         return kErrNone;
@@ -184,6 +211,8 @@ int CScriptManager::SaveScript(const gCString* file)
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
         return kErrFileReadWrite;
+    if (!m_pEvents->fStrokeBlockClosed)
+        bytes += Utf16Text::LittleEndianBytes(u"</StrokeEvent>\r\n");
     bytes += Utf16Text::LittleEndianBytes(BlockName(4, 0) + u"\r\n");
     // The script is written whole beside the destination and then put in
     // its place, so a failure leaves the old file and the recording as they were.

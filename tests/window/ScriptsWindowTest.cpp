@@ -18,7 +18,7 @@
 namespace {
 
 // File ▸ Load Script… among the items the keys reach (Close is disabled).
-constexpr int kLoadScriptItem = 9;
+constexpr int kLoadScriptItem = 10;
 
 // A script as the program writes them: UTF-16 little-endian after its
 // byte-order mark, lines ending in CR LF.
@@ -141,7 +141,7 @@ TEST(ScriptsWindow, AFaultOnLineThreeIsShownAndStopsTheScript)
     ASSERT_TRUE(session.Start({}, "Untitled"));
     // Line 5 holds a second fault: a script that went on would report it too.
     WriteScript(session.HomeFolder() + "/fault.pvscript",
-                "int a = 1;\nint b = 2;\nint c = a +;\nWait: 0.5\tEvType: Command\tID: 3001000021\nint d = b +;\n");
+                "int a = 1;\nint b = 2;\nint c = a +;\nWait: 0.5\tEvType: Command\tCommandID: Nothing\nint d = b +;\n");
     ASSERT_TRUE(PlayScript(session, "fault.pvscript")) << "File ▸ Load Script… did not open the script";
 
     const std::optional<WindowInfo> box = session.WaitForWindow("ScriptError");
