@@ -30,8 +30,7 @@ public:
 
     int ToggleRecording() override
     {
-        CDocument* document = ActiveDocument();
-        auto* manager = document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
+        CScriptManager* manager = CScriptManager::Active();
         if (!manager)
             return kErrInvalidObject;
         if (IsRecording()) {
