@@ -374,26 +374,36 @@ int CPV4AddToCategoryDialog::AddCategory(const gCString& typed)
     if (!catalogue)
         return kErrNone;
     const gCString name = TrimmedName(typed);
-    std::vector<int32_t> before;
-    for (int i = 0; i < catalogue->CatalogueCount(); ++i)
-        before.push_back(catalogue->CatalogueUID(i));
+    const std::vector<int32_t> before = CatalogueUIDs();
     const int rc = NameIsSafe(name) ? catalogue->CatalogueAddCategory(name) : int(kErrBadParam);
     if (rc != kErrNone) {
         ReportError(rc, AppString(kStrCategoryNotAdded));
         return kErrNone;
     }
     FillCategoryList();
-    // The library may have adjusted the name for its folder: the category
-    // it made is the one new to it; an existing one is found by name.
-    ChooseCategory(name);
-    CTextList* list = CategoryPopup() ? CategoryPopup()->List() : nullptr;
-    for (int i = 0; list && i < catalogue->CatalogueCount(); ++i) {
-        const int32_t uid = catalogue->CatalogueUID(i);
-        const int32_t index = list->IndexForItemWithID(uid);
-        if (index >= 0 && std::find(before.begin(), before.end(), uid) == before.end())
-            (void)CategoryPopup()->SetValueByIndex(index, 0);
-    }
+    ChooseAddedCategory(before, name);
     if (Root())
         Root()->InvalidateTotal(1);
     return kErrNone;
+}
+
+std::vector<int32_t> CPV4AddToCategoryDialog::CatalogueUIDs() const
+{
+    std::vector<int32_t> uids;
+    for (int i = 0; m_Request.m_pCategories && i < m_Request.m_pCategories->CatalogueCount(); ++i)
+        uids.push_back(m_Request.m_pCategories->CatalogueUID(i));
+    return uids;
+}
+
+// The library may adjust a name for its folder: the category it made is the
+// one new to it; a name already in use finds its category by name.
+void CPV4AddToCategoryDialog::ChooseAddedCategory(const std::vector<int32_t>& before, const gCString& name)
+{
+    ChooseCategory(name);
+    CTextList* list = CategoryPopup() ? CategoryPopup()->List() : nullptr;
+    for (const int32_t uid : CatalogueUIDs()) {
+        const int32_t index = list ? list->IndexForItemWithID(uid) : -1;
+        if (index >= 0 && std::find(before.begin(), before.end(), uid) == before.end())
+            (void)CategoryPopup()->SetValueByIndex(index, 0);
+    }
 }

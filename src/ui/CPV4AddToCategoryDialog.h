@@ -3,6 +3,7 @@
 #include "ui/CPV4AddToCategorySetup.h"
 #include "ui/CPV5Pane.h"
 #include <cstdint>
+#include <vector>
 
 class CPV3PopupListControl;
 class CTxEdWidget;
@@ -87,6 +88,8 @@ private:
     int AskCategoryName();
     // A category of the typed name added to the library and chosen.
     int AddCategory(const gCString& typed);
+    std::vector<int32_t> CatalogueUIDs() const;
+    void ChooseAddedCategory(const std::vector<int32_t>& before, const gCString& name);
 
     CPV4AddToCategorySetup m_Request;
     gCFRef m_File;
