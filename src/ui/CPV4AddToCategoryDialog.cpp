@@ -5,12 +5,16 @@
 #include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
 #include "base/gPathString.h"
+#include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
 #include "text/CTextList.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
 #include "ui/CCategoryCatalogue.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PopupListControl.h"
+#include "ui/CPV3StringPromptSetup.h"
+#include "ui/CStringPrompt.h"
 #include "ui/CPV3TextEdit.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
@@ -42,8 +46,7 @@ CPV4AddToCategoryDialog::CPV4AddToCategoryDialog()
     m_fDestroyOnHide = 1;
     m_fModal = 1;
     m_fOKCancel = 1;
-    m_fCloseButton = 0;
-    m_fHasTitlebar = 0;
+    m_fTitlebarMenu = 1;
 }
 
 CPV4AddToCategoryDialog::~CPV4AddToCategoryDialog() { dialogs::LeaveHub(this); }
@@ -149,11 +152,18 @@ void CPV4AddToCategoryDialog::FillCategoryList()
             (void)list->Add(catalogue->CatalogueName(i), uid);
     }
     // The named category, else the last used one, else the first.
-    const gCString wanted =
-        m_Request.m_csCategory.IsEmpty() ? catalogue->CatalogueLastCategory() : m_Request.m_csCategory;
+    ChooseCategory(m_Request.m_csCategory.IsEmpty() ? catalogue->CatalogueLastCategory() : m_Request.m_csCategory);
+}
+
+void CPV4AddToCategoryDialog::ChooseCategory(const gCString& name)
+{
+    CPV3PopupListControl* popup = CategoryPopup();
+    CTextList* list = popup ? popup->List() : nullptr;
+    if (!list)
+        return;
     int32_t chosen = 0;
     for (int32_t i = 0; i < list->GetCount(); ++i)
-        if (gCString::CompareStringsNoCase(list->Text(i), wanted) == 0) {
+        if (gCString::CompareStringsNoCase(list->Text(i), name) == 0) {
             chosen = i;
             break;
         }
@@ -281,9 +291,17 @@ int CPV4AddToCategoryDialog::LocalCloseModalPane(int result)
     return kErrHandled;
 }
 
-// The answer to a question about an existing file: yes closes with OK.
+// The name of a category to add; the answer to a question about an
+// existing file: yes closes with OK.
 int CPV4AddToCategoryDialog::ProcessLocalData(int id, const void* data, int64_t size, int)
 {
+    if (id == CStringPrompt::kDataText && data && size) {
+        auto* prompt = const_cast<CPV5Pane*>(dynamic_cast<const CPV5Pane*>(static_cast<const gCCmdTarget*>(data)));
+        const CPV4DialogCustomData* mark = prompt ? prompt->GetCustomData(int32_t(kKeyPrompt)) : nullptr;
+        if (mark && mark->m_nValue == int64_t(kStrCategoryName))
+            return AddCategory(*reinterpret_cast<const gCString*>(intptr_t(size)));
+        return kErrNone;
+    }
     const auto* question =
         id == CPV3YesNoDialog::kDataAnswer && data
             ? dynamic_cast<const CPV3YesNoDialog*>(static_cast<const gCCmdTarget*>(data))
@@ -310,4 +328,82 @@ int CPV4AddToCategoryDialog::DoPostHideOperations(int64_t value)
             m_Request.m_pCategories->CatalogueSetLastCategory(list->Text(index));
     }
     return m_pTarget->ProcessData(CPV4AddToCategorySetup::kDataAnswer, &m_Request, int64_t(intptr_t(&m_File)), 1);
+}
+
+int CPV4AddToCategoryDialog::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
+{
+    CWidget* button = control ? control->Widget() : nullptr;
+    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(kTitlebarMenu, nullptr, nullptr, nullptr));
+    if (!button || !list)
+        return kErrHandled;
+    CPV3MenuInfo info;
+    info.m_pTextList = list.get();
+    info.m_nMenuID = uint32_t(kTitlebarMenu);
+    // Categories belong to a library the user chooses from.
+    if (!m_Request.m_pCategories)
+        info.m_aDisabled.push_back(kItemAddCategory);
+    info.m_ptAt = MenuPointAt(button, gCPoint{button->Width(), 0});
+    (void)CPV3MenuManager::DoPopupMenu(&info, this);
+    return kErrHandled;
+}
+
+int CPV4AddToCategoryDialog::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    if (menuID != kTitlebarMenu || itemID != kItemAddCategory || !m_Request.m_pCategories)
+        return kErrNone;
+    (void)AskCategoryName();
+    return kErrHandled;
+}
+
+int CPV4AddToCategoryDialog::AskCategoryName()
+{
+    const gCPoint mouse = CAppBase::m_pApp ? CAppBase::m_pApp->CursorLoc() : gCPoint{-1, -1};
+    CPV3StringPromptSetup setup(int32_t(kStrCategoryName), mouse, gCString(), CPV3StringPromptSetup::kText,
+                                gCString(), 0, 0);
+    setup.m_aCustomData.push_back({int32_t(kKeyPrompt), int64_t(kStrCategoryName), gCString()});
+    ZER3AVAzoride* ui = m_pUIManager ? m_pUIManager : ZER3AVAzoride::Current();
+    return ui ? ui->ExecuteCommand(kCmdShowStringPrompt, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser)
+              : int(kErrNone);
+}
+
+// The category is a folder of the user's library: its name is held to the
+// rules of an item's name, so it never leaves the library nor hides.
+int CPV4AddToCategoryDialog::AddCategory(const gCString& typed)
+{
+    CCategoryCatalogue* catalogue = m_Request.m_pCategories;
+    if (!catalogue)
+        return kErrNone;
+    const gCString name = TrimmedName(typed);
+    const std::vector<int32_t> before = CatalogueUIDs();
+    const int rc = NameIsSafe(name) ? catalogue->CatalogueAddCategory(name) : int(kErrBadParam);
+    if (rc != kErrNone) {
+        ReportError(rc, AppString(kStrCategoryNotAdded));
+        return kErrNone;
+    }
+    FillCategoryList();
+    ChooseAddedCategory(before, name);
+    if (Root())
+        Root()->InvalidateTotal(1);
+    return kErrNone;
+}
+
+std::vector<int32_t> CPV4AddToCategoryDialog::CatalogueUIDs() const
+{
+    std::vector<int32_t> uids;
+    for (int i = 0; m_Request.m_pCategories && i < m_Request.m_pCategories->CatalogueCount(); ++i)
+        uids.push_back(m_Request.m_pCategories->CatalogueUID(i));
+    return uids;
+}
+
+// The library may adjust a name for its folder: the category it made is the
+// one new to it; a name already in use finds its category by name.
+void CPV4AddToCategoryDialog::ChooseAddedCategory(const std::vector<int32_t>& before, const gCString& name)
+{
+    ChooseCategory(name);
+    CTextList* list = CategoryPopup() ? CategoryPopup()->List() : nullptr;
+    for (const int32_t uid : CatalogueUIDs()) {
+        const int32_t index = list ? list->IndexForItemWithID(uid) : -1;
+        if (index >= 0 && std::find(before.begin(), before.end(), uid) == before.end())
+            (void)CategoryPopup()->SetValueByIndex(index, 0);
+    }
 }

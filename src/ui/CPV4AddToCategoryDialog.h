@@ -3,6 +3,7 @@
 #include "ui/CPV4AddToCategorySetup.h"
 #include "ui/CPV5Pane.h"
 #include <cstdint>
+#include <vector>
 
 class CPV3PopupListControl;
 class CTxEdWidget;
@@ -18,6 +19,8 @@ class CTxWidget;
 // control character) keeps the dialog up and says why; an empty one is
 // reported and closes it. OK with a good name answers the target with the
 // file, Cancel and Escape answer nothing. The dialog never writes a file.
+// Its title-bar menu adds a category to the library by a name asked for,
+// held to the same rules as an item's name, and chooses it.
 class CPV4AddToCategoryDialog : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 150900;
@@ -31,7 +34,12 @@ public:
                               kStrOverrideText = 3000000493u, kStrYes = 3000000017u, kStrCancel = 3000000015u,
                               kStrOK = 3000000016u, kStrNameInUseText = 3000000825u, kStrEmptyName = 3000000224u,
                               kStrNoFolder = 3000000248u, kStrUntitled = 3000000534u;
-    static constexpr uint32_t kCmdShowYesNoDialog = 3001000423u;
+    static constexpr uint32_t kCmdShowYesNoDialog = 3001000423u, kCmdShowStringPrompt = 3001000419u;
+    // The title-bar menu, its item that adds a category, the prompt for the
+    // category's name and the key marking that prompt, the failure's text.
+    static constexpr int32_t kTitlebarMenu = 150908, kItemAddCategory = 3000000279;
+    static constexpr uint32_t kStrCategoryName = 3000000752u, kKeyPrompt = 3001000521u,
+                              kStrCategoryNotAdded = 3000000233u;
 
     CPV4AddToCategoryDialog();
     ~CPV4AddToCategoryDialog() override;
@@ -63,16 +71,25 @@ protected:
     int LocalCloseModalPane(int result) override;
     int DoPostHideOperations(int64_t value) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
 private:
     int BuildContent();
     int BuildCategoryPopup(float y);
     void FillCategoryList();
+    // The entry of the name (ignoring case) chosen, else the first.
+    void ChooseCategory(const gCString& name);
     // The catalogue's check of the name: kErrNone closes with the target,
     // kErrHandled keeps the dialog up.
     int CheckInCategory(const gCString& name);
     int Ask(int32_t dialogID, const gCString& message, uint32_t firstButton, uint32_t secondButton, int hideSecond);
     void RefuseName();
+    int AskCategoryName();
+    // A category of the typed name added to the library and chosen.
+    int AddCategory(const gCString& typed);
+    std::vector<int32_t> CatalogueUIDs() const;
+    void ChooseAddedCategory(const std::vector<int32_t>& before, const gCString& name);
 
     CPV4AddToCategorySetup m_Request;
     gCFRef m_File;

@@ -11,7 +11,10 @@
 #include "ui/CCategoryCatalogue.h"
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV3YesNoDialog.h"
+#include "ui/CPV3TextEdit.h"
 #include "ui/CPV4AddToCategoryDialog.h"
+#include "ui/CStringPrompt.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -45,12 +48,28 @@ public:
     int CatalogueHasItem(int32_t, const gCString& name) override { return name.Utf8() == m_sInstalled ? 1 : 0; }
     gCString CatalogueLastCategory() override { return U8(m_sLast); }
     void CatalogueSetLastCategory(const gCString& name) override { m_sLast = name.Utf8(); }
-    int CatalogueAddCategory(const gCString&) override { return kErrNone; }
+    // A name in use (ignoring case) adds nothing, as the library does.
+    int CatalogueAddCategory(const gCString& name) override
+    {
+        m_aAdded.push_back(name.Utf8());
+        if (m_nAddFailure)
+            return m_nAddFailure;
+        for (const std::string& known : m_aNames)
+            if (gCString::CompareStringsNoCase(U8(known), name) == 0)
+                return kErrNone;
+        // Dots become blanks in a folder's name.
+        std::string made = name.Utf8();
+        std::replace(made.begin(), made.end(), '.', ' ');
+        m_aNames.push_back(made);
+        return kErrNone;
+    }
 
     std::string m_Root;
     std::vector<std::string> m_aNames{"Brushes", "Inks", "Pencils"};
     std::string m_sLast = "Inks";
     std::string m_sInstalled = "Factory";
+    std::vector<std::string> m_aAdded; // the names the dialog asked for
+    int m_nAddFailure = kErrNone;
 };
 
 class AddToCategoryDialogTest : public DialogFixture {
@@ -87,6 +106,18 @@ protected:
         return files;
     }
     CPV3YesNoDialog* Question() { return Pane<CPV3YesNoDialog>(CPV3YesNoDialog::kPanelID); }
+    // The name typed into the prompt the title-bar menu's item opens.
+    void AddCategoryNamed(Dialog* dialog, const std::string& name)
+    {
+        m_pDesktop->QueuePopupChoice(uint32_t(Dialog::kItemAddCategory));
+        Click(dialog, CPV5Pane::kMenuButtonID);
+        auto* prompt = Pane<CStringPrompt>(CStringPrompt::kPanelID);
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_TRUE(prompt->Visible());
+        EXPECT_EQ(prompt->Field()->String().Utf8(), "");
+        (void)prompt->Field()->TextEdit()->SetText(U8(name), 0, 0);
+        prompt->CloseModalPane(CPV5Pane::kResultOK);
+    }
 
     ScratchFolder m_Scratch;
     Catalogue m_Catalogue{m_Scratch.Path()};
@@ -183,4 +214,61 @@ TEST_F(AddToCategoryDialogTest, AnExistingFileIsReplacedOnlyAfterAQuestion)
     }
     std::ifstream kept(fs::path(m_Scratch.Path()) / "Inks/Wet.pvsp");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine") << "the dialog wrote a file";
+}
+
+TEST_F(AddToCategoryDialogTest, TheTitlebarMenuAddsACategoryAndChoosesIt)
+{
+    struct SCase {
+        const char* pTyped;
+        const char* pAdded;  // what the library is asked to add; null: nothing
+        const char* pChosen; // the category chosen after
+        bool fReported;
+    } cases[] = {
+        {"Oils", "Oils", "Oils", false},
+        {"  <Wet Media>\t", "Wet Media", "Wet Media", false},
+        {"v1.2", "v1.2", "v1 2", false},
+        {"pencils", "pencils", "Pencils", false},
+        {"../Up", nullptr, "Inks", true},
+        {"a/b", nullptr, "Inks", true},
+        {"a\\b", nullptr, "Inks", true},
+        {"c:d", nullptr, "Inks", true},
+        {".", nullptr, "Inks", true},
+        {"..", nullptr, "Inks", true},
+        {".hidden", nullptr, "Inks", true},
+        {"bell\x07", nullptr, "Inks", true},
+        {" ** ", nullptr, "Inks", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pTyped);
+        m_Catalogue.m_aAdded.clear();
+        m_Catalogue.m_sLast = "Inks";
+        const size_t names = m_Catalogue.m_aNames.size();
+        const size_t alerts = m_pDesktop->Alerts().size();
+        Dialog* dialog = Ask("Wash", 1, {1000});
+        ASSERT_NE(dialog, nullptr);
+        AddCategoryNamed(dialog, c.pTyped);
+        EXPECT_EQ(m_Catalogue.m_aAdded, c.pAdded ? std::vector<std::string>{c.pAdded} : std::vector<std::string>{});
+        EXPECT_EQ(m_pDesktop->Alerts().size(), alerts + (c.fReported ? 1 : 0));
+        // The list is rebuilt, still without the excluded category.
+        EXPECT_EQ(dialog->OfferedCategories().size(), m_Catalogue.m_aNames.size() - 1);
+        EXPECT_EQ(Chosen(dialog), c.pChosen);
+        if (!c.pAdded)
+            EXPECT_EQ(m_Catalogue.m_aNames.size(), names);
+        // The dialog stays up and files the item in the chosen category.
+        ASSERT_EQ(Pane<Dialog>(Dialog::kPanelID), dialog);
+        m_Asker.m_aAnswers.clear();
+        dialog->CloseModalPane(CPV5Pane::kResultOK);
+        EXPECT_EQ(Answers(), (std::vector<std::string>{std::string(c.pChosen) + "/Wash.pvsp"}));
+    }
+
+    // A failure of the library is reported and changes nothing.
+    m_Catalogue.m_nAddFailure = kErrCreateObject;
+    m_Catalogue.m_sLast = "Inks";
+    const size_t alerts = m_pDesktop->Alerts().size();
+    Dialog* dialog = Ask("Wash");
+    ASSERT_NE(dialog, nullptr);
+    AddCategoryNamed(dialog, "Gouache");
+    EXPECT_EQ(m_pDesktop->Alerts().size(), alerts + 1);
+    EXPECT_EQ(Chosen(dialog), "Inks");
+    dialog->CloseModalPane(CPV5Pane::kResultCancel);
 }
