@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
+#include "script/CScriptClickHook.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptPanesFactory.h"
 #include "ui/CUIScriptHost.h"
@@ -50,4 +51,6 @@ void CScriptManager::InstallLayer()
     CDocument::SetScriptMaker([]() -> std::unique_ptr<CDocumentScript> { return std::make_unique<CScriptManager>(); });
     static CScriptUIHost host;
     CUIScriptHost::Install(&host);
+    static CScriptClickHook clicks;
+    CCanvasPressHook::Install(&clicks);
 }
