@@ -164,6 +164,8 @@ public:
     int ReturnFromInput(int ok);
     EScriptState State() const { return m_eState; }
     const CScriptHeaderInfo& Header() const { return m_HeaderInfo; }
+    // A recording's name, author and comment are set here before it is saved.
+    CScriptHeaderInfo& Header() { return m_HeaderInfo; }
     void SetDelayFactor(float factor) { m_rDelayFactor = factor; }
     // The lines a step and a value function may run (a headless run of
     // outside scripts keeps them small).
