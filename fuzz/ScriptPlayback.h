@@ -30,6 +30,9 @@ public:
     }
     void NoteBox(CScriptManager&, const CPV3BubbleAnnotationData&) override {}
     void DismissNoteBox(int32_t) override {}
+    void Tooltip(const gCString&) override {}
+    void CanvasHighlight(gCRPoint, float, CPixel) override {}
+    void DismissCanvasHighlight() override {}
 };
 
 // The sandbox the file built-ins reach, emptied before each input.

@@ -5,6 +5,7 @@
 #include "base/gRound.h"
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
+#include "framework/CTabletPoint.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptRecorder.h"
@@ -146,8 +147,12 @@ CScriptManager::CScriptManager()
     m_GlobalVars.m_fAllowRedeclare = 1;
 }
 
+CScriptManager* CScriptManager::s_pClickWaiter = nullptr;
+
 CScriptManager::~CScriptManager()
 {
+    if (s_pClickWaiter == this)
+        s_pClickWaiter = nullptr;
     Reset();
 }
 
@@ -273,10 +278,8 @@ int CScriptManager::LoadHeaderAndStart(int play, int waitForClick)
         return kErrNone;
     if (const int rc = Play(1))
         return rc;
-    if (waitForClick) {
-        m_eStateAfterInput = m_eState;
-        SetScriptState(eScriptWaitResumeClick);
-    }
+    if (waitForClick)
+        EnterWait(eScriptWaitResumeClick);
     return kErrNone;
 }
 
@@ -413,6 +416,31 @@ void CScriptManager::EnterWait(EScriptState waitState)
 {
     m_eStateAfterInput = m_eState;
     SetScriptState(waitState);
+    if (waitState == eScriptWaitResumeClick || waitState == eScriptWaitSampleMouse)
+        s_pClickWaiter = this;
+}
+
+bool CScriptManager::TakeCanvasClick(const CTabletPoint& point)
+{
+    if (m_eState == eScriptWaitResumeClick) {
+        m_ResumeAtMouse.rX = point.x;
+        m_ResumeAtMouse.rY = point.y;
+    } else if (m_eState == eScriptWaitSampleMouse) {
+        StoreMouseSample(point, 1);
+    } else {
+        return false;
+    }
+    ReturnFromInput(1);
+    return true;
+}
+
+void CScriptManager::StoreMouseSample(const CTabletPoint& point, int32_t eventType)
+{
+    m_MouseSample.rX = point.x, m_MouseSample.rY = point.y;
+    m_MouseSample.rPressure = point.pressure, m_MouseSample.rTilt = point.tilt;
+    m_MouseSample.rOrientation = point.direction;
+    m_MouseSample.fInverted = CTabletPoint::m_fInverted;
+    m_MouseSample.nEventType = eventType;
 }
 
 int CScriptManager::ReturnFromInput(int ok)

@@ -139,6 +139,13 @@ public:
         int32_t fInverted = 0, nEventType = -1;
     };
 
+    // Where "WaitResumeAtMouse" has the replay go on: pending until the
+    // replay moves its next stroke there; -1e20 until the canvas is clicked.
+    struct CResumeAtMouse {
+        int32_t fPending = 0;
+        float rX = -1e20f, rY = -1e20f;
+    };
+
     CScriptManager();
     ~CScriptManager() override;
 
@@ -168,6 +175,8 @@ public:
     int ReturnFromInput(int ok);
     EScriptState State() const { return m_eState; }
     const CScriptHeaderInfo& Header() const { return m_HeaderInfo; }
+    // A recording's name, author and comment are set here before it is saved.
+    CScriptHeaderInfo& Header() { return m_HeaderInfo; }
     void SetDelayFactor(float factor) { m_rDelayFactor = factor; }
     // The lines a step and a value function may run (a headless run of
     // outside scripts keeps them small).
@@ -295,6 +304,14 @@ public:
     CTransformState& TransformState() { return m_Transform; }
     std::vector<CTransformState>& TransformStack() { return m_aTransformStack; }
     CMouseSample& MouseSample() { return m_MouseSample; }
+    // The pen point (canvas coordinates) as the mouse values read it; event type 1 down, -1 up.
+    void StoreMouseSample(const struct CTabletPoint& point, int32_t eventType);
+    CResumeAtMouse& ResumeAtMouse() { return m_ResumeAtMouse; }
+    // The script that last began to wait for a canvas click, or null.
+    static CScriptManager* ClickWaiter() { return s_pClickWaiter; }
+    // A click on the canvas while waiting for one: the resume point is set
+    // or the pen sampled, and the script goes on. False when not waiting.
+    bool TakeCanvasClick(const struct CTabletPoint& point);
     bool HonoursWaits() const { return m_fHonourWaits != 0; }
     float DelayFactor() const { return m_rDelayFactor; }
     void SetWaits(float factor) { m_rDelayFactor = factor, m_fHonourWaits = factor != 0; }
@@ -399,6 +416,8 @@ private:
     CTransformState m_Transform;
     std::vector<CTransformState> m_aTransformStack;
     CMouseSample m_MouseSample;
+    CResumeAtMouse m_ResumeAtMouse;
+    static CScriptManager* s_pClickWaiter;
 
     // The recording: its private file, the clock of its waits, and where the author block goes.
     std::unique_ptr<CScriptRecorder> m_pRecorder;

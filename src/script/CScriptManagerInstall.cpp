@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
+#include "script/CScriptClickHook.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptPanesFactory.h"
 #include "script/CScriptTextLayerHost.h"
@@ -66,4 +67,6 @@ void CScriptManager::InstallLayer()
     CUIScriptHost::Install(&host);
     static CScriptTextLayerHost textLayers(&CScriptManager::Active);
     CTextLayerScript::Install(&textLayers);
+    static CScriptClickHook clicks;
+    CCanvasPressHook::Install(&clicks);
 }

@@ -141,12 +141,19 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
         u"Painting Height: " + CScriptVarDef::IntText(height),
         u"Painting DPI: " + CScriptVarDef::RealText(dpi),
         u"Script Feature Flags: " + CScriptVarDef::IntText(featureFlags),
-        BlockName(1, 0),
-        BlockName(4, 1),
     };
     for (const std::u16string& line : lines)
         if (const int rc = RecordLine(line))
             return rc;
+    // The author block closes the header; it is written when the recording
+    // is saved, once the user has named the script and its author.
+    m_nAuthorInsertPos = ::lseek(m_nRecordFd, 0, SEEK_CUR);
+    if (m_nAuthorInsertPos < 1)
+        return kErrFileReadWrite;
+    for (const std::u16string& line : {BlockName(1, 0), BlockName(4, 1)})
+        if (const int rc = RecordLine(line))
+            return rc;
+    m_HeaderInfo.nFeatureFlags = featureFlags;
     m_fUnsavedRecording = 0;
     m_fRecordingAction = action;
     m_pEvents->fTimerStarted = 0;
@@ -203,10 +210,20 @@ int CScriptManager::SaveScript(const gCString* file)
             return rc;
         destination = chosen.FileReference();
     }
-    if (const int rc = CScriptAnnotationManager::InsertScriptAuthorDetails(m_HeaderInfo, m_nAuthorInsertPos,
-                                                                           m_sTempRecordPath.Utf8()))
-        return rc;
-    m_nAuthorInsertPos = 0;
+    if (m_nAuthorInsertPos) {
+        const std::string recordPath = m_sTempRecordPath.Utf8();
+        if (const int rc = CScriptAnnotationManager::InsertScriptAuthorDetails(m_HeaderInfo, m_nAuthorInsertPos,
+                                                                               recordPath))
+            return rc;
+        m_nAuthorInsertPos = 0;
+        // The insertion put a new file in the record file's place: the
+        // recording goes on into it should this save fail.
+        const int fresh = ::open(recordPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fresh < 0)
+            return kErrFileOpen;
+        ::close(m_nRecordFd);
+        m_nRecordFd = fresh;
+    }
     std::ifstream in(m_sTempRecordPath.Utf8(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())

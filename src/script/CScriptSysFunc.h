@@ -95,4 +95,6 @@ private:
     // The pen now, into the script's mouse sample.
     static void SampleCanvasTabletPoint(CScriptManager& manager);
     static int DoNoteBox(CScriptManager& manager, const std::u16string& text, ScriptText& rest);
+    // CanvasHighlight(x, y, radius, colour) after its name.
+    static int DoCanvasHighlight(CScriptManager& manager, ScriptText& text);
 };

@@ -37,7 +37,7 @@ enum ESysVoid {
 };
 
 // Titles and messages of the string tables.
-constexpr uint32_t kStrMessageTitle = 0xB2D060A2u, kStrActionMissing = 1010009u;
+constexpr uint32_t kStrMessageTitle = 0xB2D060A2u, kStrActionMissing = 1010009u, kStrClickToResume = 0xB2D0607Bu;
 // The application's current colour as hue, lightness, saturation and as red, green, blue.
 constexpr int kDataCurrentHLS = int(0xFF001194), kDataCurrentRGB = int(0xFF001193);
 // The actions' place in the file location table.
@@ -221,21 +221,8 @@ int CScriptSysFunc::EvaluateVoidByIndex(CScriptManager& manager, int index, Scri
         CScriptUI::Current().DismissNoteBox(id);
         return kErrNone;
     }
-    case kCanvasHighlight: {
-        // The spot's place and size are read; the painting's highlight
-        // overlay is not in the window yet, so nothing is shown.
-        float spot[3] = {};
-        uint32_t colour = 0;
-        for (float& value : spot) {
-            if (const int rc = ExtractReal(manager, value, text))
-                return rc;
-            if (!Next(text))
-                return kErrBadParam;
-        }
-        if (const int rc = ExtractInt(manager, colour, text))
-            return rc;
-        return Close(text) ? int(kErrNone) : int(kErrBadParam);
-    }
+    case kCanvasHighlight: return DoCanvasHighlight(manager, text);
+    case kDismissCanvasHighlight: CScriptUI::Current().DismissCanvasHighlight(); return kErrNone;
     case kRandomize: m_rndRandom.Randomize(); return kErrNone;
     case kPushState: {
         std::vector<CScriptManager::CTransformState>& stack = manager.TransformStack();
@@ -267,10 +254,12 @@ int CScriptSysFunc::EvaluateVoidByIndex(CScriptManager& manager, int index, Scri
         return kErrNone;
     }
     case kSampleMouse: SampleCanvasTabletPoint(manager); return kErrNone;
-    // A click on the canvas does not reach a waiting script yet: rather than
-    // wait for ever, the script stops with its report.
     case kWaitResumeAtMouse:
-    case kWaitSampleMouse: return kErrNotImplemented;
+        CScriptUI::Current().Tooltip(AppString(kStrClickToResume));
+        manager.ResumeAtMouse() = CScriptManager::CResumeAtMouse{1};
+        manager.EnterWait(CScriptManager::eScriptWaitResumeClick);
+        return kErrNone;
+    case kWaitSampleMouse: manager.EnterWait(CScriptManager::eScriptWaitSampleMouse); return kErrNone;
     default: return kErrNone;
     }
 }
@@ -292,11 +281,7 @@ void CScriptSysFunc::SampleCanvasTabletPoint(CScriptManager& manager)
         point.x = float(at.x), point.y = float(at.y);
         canvas->Translate(point);
     }
-    CScriptManager::CMouseSample& sample = manager.MouseSample();
-    sample.rX = point.x, sample.rY = point.y;
-    sample.rPressure = point.pressure, sample.rTilt = point.tilt, sample.rOrientation = point.direction;
-    sample.fInverted = CTabletPoint::m_fInverted;
-    sample.nEventType = tablet && tablet->ButtonDown() ? 1 : -1;
+    manager.StoreMouseSample(point, tablet && tablet->ButtonDown() ? 1 : -1);
 }
 
 int CScriptSysFunc::DoInputBox(CScriptManager& manager, const std::u16string& prompt)
@@ -360,5 +345,27 @@ int CScriptSysFunc::DoNoteBox(CScriptManager& manager, const std::u16string& tex
     manager.TransformState().Transform(point[0], point[1]);
     record.m_rX = point[0], record.m_rY = point[1];
     CScriptUI::Current().NoteBox(manager, record);
+    return kErrNone;
+}
+
+int CScriptSysFunc::DoCanvasHighlight(CScriptManager& manager, ScriptText& text)
+{
+    float spot[3] = {};
+    uint32_t colour = 0;
+    for (float& value : spot) {
+        if (const int rc = ExtractReal(manager, value, text))
+            return rc;
+        if (!Next(text))
+            return kErrBadParam;
+    }
+    if (const int rc = ExtractInt(manager, colour, text))
+        return rc;
+    if (!Close(text))
+        return kErrBadParam;
+    // The spot follows a moved or scaled script; the replay's own scale is 1.
+    const CScriptManager::CTransformState& state = manager.TransformState();
+    state.Transform(spot[0], spot[1]);
+    const float radius = std::clamp(spot[2] * (state.rScaleX + state.rScaleY) / 2, 0.001f, 1000.0f);
+    CScriptUI::Current().CanvasHighlight(gCRPoint{spot[0], spot[1]}, radius, CPixel(colour));
     return kErrNone;
 }

@@ -1,6 +1,8 @@
 #include "script/CScriptUI.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CanvasDataIDs.h"
 #include "framework/ErrorReport.h"
 #include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CPV3ScriptInputPane.h"
@@ -57,6 +59,32 @@ public:
         for (CUIPanel* pane : panes)
             if (auto* box = dynamic_cast<CPV3BubbleAnnotationPane*>(pane); box && box->Visible())
                 box->Dismiss(id);
+    }
+
+    void Tooltip(const gCString& text) override
+    {
+        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            (void)ui->DoTooltip(text);
+    }
+
+    void CanvasHighlight(gCRPoint centre, float radius, CPixel colour) override
+    {
+        if (CCanvas* canvas = ActiveCanvas())
+            canvas->Highlight().DoCanvasHighlight(centre, radius, colour, 1);
+    }
+
+    void DismissCanvasHighlight() override
+    {
+        if (CCanvas* canvas = ActiveCanvas())
+            canvas->Highlight().DismissCanvasHighlight();
+    }
+
+private:
+    static CCanvas* ActiveCanvas()
+    {
+        CCanvas* canvas = nullptr;
+        gCCmdTarget::GetBackboneData(int(kCanvasItself), &canvas, sizeof canvas);
+        return canvas;
     }
 };
 

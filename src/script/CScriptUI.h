@@ -1,4 +1,6 @@
 #pragma once
+#include "base/CPixel.h"
+#include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "script/CScriptVarDef.h"
 #include <vector>
@@ -21,6 +23,12 @@ public:
     virtual void NoteBox(CScriptManager& manager, const CPV3BubbleAnnotationData& record) = 0;
     // Closes the note boxes with the id (-1: all of them).
     virtual void DismissNoteBox(int32_t id) = 0;
+    // Shows the tip text (the prompt to click the canvas).
+    virtual void Tooltip(const gCString& text) = 0;
+    // Highlights a spot of the active painting (canvas point, radius in
+    // canvas pixels) at once, or fades the shown one out.
+    virtual void CanvasHighlight(gCRPoint centre, float radius, CPixel colour) = 0;
+    virtual void DismissCanvasHighlight() = 0;
 
     // The one in use (never null).
     static CScriptUI& Current();

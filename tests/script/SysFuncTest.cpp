@@ -2,7 +2,9 @@
 // statements that change the playback state, the input box's hand-over and
 // the folder the file functions are kept to.
 #include "ScriptTestKit.h"
+#include "canvas/NewPainting.h"
 #include "script/CNoteBoxPlacement.h"
+#include "script/CScriptClickHook.h"
 #include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CPV3ScriptInputPane.h"
 #include "script/CScriptPaths.h"
@@ -38,8 +40,21 @@ public:
             manager.EnterWait(CScriptManager::eScriptWaitInput);
     }
     void DismissNoteBox(int32_t id) override { m_aDismissed.push_back(id); }
+    void Tooltip(const gCString& text) override { m_aTips.push_back(text.Utf8()); }
+    void CanvasHighlight(gCRPoint centre, float radius, CPixel colour) override
+    {
+        m_aSpots.push_back({centre, radius, colour});
+    }
+    void DismissCanvasHighlight() override { m_aSpots.push_back({gCRPoint{0, 0}, 0, CPixel(0u)}); }
 
+    struct SSpot {
+        gCRPoint centre;
+        float radius;
+        CPixel colour;
+    };
     std::string m_sPrompt;
+    std::vector<std::string> m_aTips;
+    std::vector<SSpot> m_aSpots;
     std::vector<std::string> m_aNames;
     std::vector<CPV3BubbleAnnotationData> m_aNotes;
     std::vector<int32_t> m_aDismissed;
@@ -137,7 +152,8 @@ TEST_F(SysFuncTest, FaultsStopTheScript)
         "real v = mod(5, 0.5);\n",     "int n = LayerCount;\n",   "flag f = YesNoBox(5);\n",
         "real v = sqrt(\"x\");\n",     "real v = pow(2);\n",      "PopState();\n",
         "MessageBox(3);\n",            "InputBox(\"Size $$size\");\n", "SetTransScale(1, 2;\n",
-        "PlayAction(\"../x\");\n",    "WaitResumeAtMouse();\n", "NoteBox(\"x\", 1, 2);\n",
+        "PlayAction(\"../x\");\n",    "WaitResumeAtMouse(1);\n", "NoteBox(\"x\", 1, 2);\n",
+        "CanvasHighlight(1, 2, 3);\n",
     };
     for (const char* script : scripts) {
         RunScript(std::string(script) + "flag global_done = true;\n");
@@ -175,6 +191,71 @@ TEST_F(SysFuncTest, SetStatementsChangeTheTransformAndColour)
     EXPECT_EQ(GlobalText(u"global_after"), "0");
     EXPECT_FLOAT_EQ(static_cast<CScriptVarDef::CRealVariable*>(Global(u"global_h"))->m_rValue, 0.75f);
     EXPECT_FALSE(m_Manager.HonoursWaits());
+}
+
+TEST_F(SysFuncTest, CanvasHighlightsFollowTheTransformAndTheirRadiusItsScale)
+{
+    RunScript("SetTransScale(2, 2);\nSetTransOffset(5, 0);\nCanvasHighlight(100, 100, 50, 0xFF000000);\n"
+              "CanvasHighlight(0, 0, 1000000, 0x80FF0000);\nDismissCanvasHighlight();\nflag global_done = true;\n");
+    ASSERT_EQ(m_UI.m_aSpots.size(), 3u);
+    const struct {
+        float x, y, radius;
+        uint32_t colour;
+    } expected[] = {{205, 200, 100, 0xFF000000u}, {5, 0, 1000, 0x80FF0000u}, {0, 0, 0, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(m_UI.m_aSpots[i].centre.x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(m_UI.m_aSpots[i].centre.y, expected[i].y) << i;
+        EXPECT_FLOAT_EQ(m_UI.m_aSpots[i].radius, expected[i].radius) << i;
+        EXPECT_EQ(m_UI.m_aSpots[i].colour.m_nValue, expected[i].colour) << i;
+    }
+}
+
+// A press on the painting ends a wait for a click: the replay's resume point
+// or the mouse values become the pressed canvas point, and no tool paints.
+TEST_F(SysFuncTest, ACanvasClickEndsTheWaitForIt)
+{
+    CCanvas canvas;
+    ASSERT_EQ(NewPainting(canvas, 64, 48), kErrNone);
+    canvas.SetScale(2.0f, 0); // view (20, 30) is canvas (10, 15)
+    canvas.SetVirtualCanvasPos(0, 0, 0);
+    CScriptClickHook hook;
+    CCanvasPressHook::Install(&hook);
+    const auto click = [&canvas] {
+        gCPoint point{20, 30};
+        CWidget* capture = nullptr;
+        return CCanvas::CanvasLDown(&canvas, nullptr, capture, point);
+    };
+    const struct {
+        const char* statement;
+        CScriptManager::EScriptState wait;
+        const char* mouseX;
+        int32_t resumePending;
+        size_t tips;
+    } cases[] = {{"WaitResumeAtMouse", CScriptManager::eScriptWaitResumeClick, "-1e+20", 1, 1},
+                 {"WaitSampleMouse", CScriptManager::eScriptWaitSampleMouse, "10", 0, 0}};
+    for (const auto& c : cases) {
+        m_UI.m_aTips.clear();
+        m_Manager.ResumeAtMouse() = {};
+        RunScript(std::string(c.statement) + "();\nreal global_x = MouseX();\nflag global_done = true;\n");
+        EXPECT_EQ(m_Manager.State(), c.wait) << c.statement;
+        EXPECT_EQ(Global(u"global_done"), nullptr) << c.statement;
+        EXPECT_EQ(m_UI.m_aTips.size(), c.tips) << c.statement;
+        EXPECT_FLOAT_EQ(m_Manager.ResumeAtMouse().rX, -1e20f) << c.statement;
+        EXPECT_EQ(click(), kErrNone);
+        Run();
+        EXPECT_NE(Global(u"global_done"), nullptr) << c.statement;
+        EXPECT_EQ(GlobalText(u"global_x"), c.mouseX) << c.statement;
+        EXPECT_EQ(m_Manager.ResumeAtMouse().fPending, c.resumePending) << c.statement;
+        if (c.resumePending) {
+            EXPECT_FLOAT_EQ(m_Manager.ResumeAtMouse().rX, 10.0f);
+            EXPECT_FLOAT_EQ(m_Manager.ResumeAtMouse().rY, 15.0f);
+        }
+    }
+    EXPECT_EQ(m_Manager.MouseSample().nEventType, 1);
+    // Once the script goes on, presses are the tools' again.
+    CTabletPoint point;
+    EXPECT_FALSE(hook.CanvasPressed(canvas, point));
+    CCanvasPressHook::Install(nullptr);
 }
 
 TEST_F(SysFuncTest, TheStateStackHoldsAHundredAndOneStates)

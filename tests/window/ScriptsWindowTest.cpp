@@ -3,13 +3,15 @@
 // file, the line and its text; once the box is closed the script has stopped.
 // A script asks its user for values in an input box: what is typed there
 // reaches the script, and Escape stops it; a note box that waits holds the
-// script until it is clicked.
+// script until it is clicked, and so does a wait for a click on the painting,
+// whose highlighted spot then darkens the canvas around the clicked point.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -132,6 +134,39 @@ TEST(ScriptsWindow, AWaitingNoteBoxHoldsTheScriptUntilItIsClicked)
     ASSERT_TRUE(session.WaitForFocus(message->id));
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(message->id));
+    EXPECT_TRUE(session.Running());
+}
+
+TEST(ScriptsWindow, AClickOnThePaintingResumesAScriptWaitingForIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    WriteScript(session.HomeFolder() + "/click.pvscript",
+                "WaitSampleMouse();\nint x = MouseX();\nCanvasHighlight(MouseX(), MouseY(), 5, 0xFF000000);\n"
+                "MessageBox(\"Clicked at %%x.\");\n");
+    const ScreenBox canvas = session.Canvas();
+    const int cx = canvas.CentreX(), cy = canvas.CentreY();
+    const Screenshot before = session.ShootWhenStill(canvas);
+    ASSERT_TRUE(PlayScript(session, "click.pvscript"));
+    EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "Script Message"); }, std::chrono::seconds(3)))
+        << "the script went on without a click";
+    session.Click(cx, cy);
+    const std::optional<WindowInfo> message = session.WaitForWindow("Script Message");
+    ASSERT_TRUE(message) << "a click on the painting did not resume the script";
+    ASSERT_TRUE(session.WaitForFocus(message->id));
+    const std::string copied = CopiedText(session, "Clicked at");
+    const size_t at = copied.find("Clicked at ");
+    ASSERT_NE(at, std::string::npos) << "the box said: " << copied;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(copied[at + 11]))) << "no canvas point: " << copied;
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(message->id));
+
+    // The spot stays lit at the clicked point; the view around it is darker.
+    session.ParkPointer();
+    const Screenshot after = session.ShootWhenStill(canvas);
+    (void)after.Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/script-highlight-window.png");
+    EXPECT_LT(ColourDistance(before.Pixel(cx, cy), after.Pixel(cx, cy)), 8) << "the spot itself is not clear";
+    EXPECT_GT(ColourDistance(before.Pixel(cx + 60, cy), after.Pixel(cx + 60, cy)), 20) << "no halo around the spot";
     EXPECT_TRUE(session.Running());
 }
 
