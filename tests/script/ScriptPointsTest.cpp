@@ -107,8 +107,9 @@ TEST_F(ScriptPointsTest, PolygonsWriteTenPointsALine)
             continue;
         EXPECT_EQ(lines[1].substr(0, 3), u"\t\t(");
         EXPECT_EQ(lines[lines.size() - 2].back(), u')') << "a comma after the last point";
-        if (count > 10)
+        if (count > 10) {
             EXPECT_EQ(lines[1].back(), u',');
+        }
     }
 }
 

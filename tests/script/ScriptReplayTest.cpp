@@ -95,8 +95,9 @@ protected:
     {
         const std::string path = m_Folder / "strokes.pvscript";
         const gCString file = ScriptString(std::u16string(path.begin(), path.end()));
-        if (m_Manager.State() == CScriptManager::eScriptRecording)
+        if (m_Manager.State() == CScriptManager::eScriptRecording) {
             ASSERT_EQ(m_Manager.SaveScript(&file), 0);
+        }
         m_Bus.m_pCanvas = &canvas;
         // The replay starts from a tool as fresh as the recording's was.
         COilPaintNew tool;

@@ -252,8 +252,9 @@ TEST_F(AddToCategoryDialogTest, TheTitlebarMenuAddsACategoryAndChoosesIt)
         // The list is rebuilt, still without the excluded category.
         EXPECT_EQ(dialog->OfferedCategories().size(), m_Catalogue.m_aNames.size() - 1);
         EXPECT_EQ(Chosen(dialog), c.pChosen);
-        if (!c.pAdded)
+        if (!c.pAdded) {
             EXPECT_EQ(m_Catalogue.m_aNames.size(), names);
+        }
         // The dialog stays up and files the item in the chosen category.
         ASSERT_EQ(Pane<Dialog>(Dialog::kPanelID), dialog);
         m_Asker.m_aAnswers.clear();
