@@ -61,10 +61,13 @@ TEST_F(PanesWindow, FileNewTabsThroughTheFieldsAndOKByTheMouseMakesThePainting)
     const ScreenBox height = FieldRow(*pane, 1);
     EXPECT_TRUE(height.Contains(typed.x, typed.y) && height.Contains(typed.x, typed.y + typed.height - 1))
         << "typing after Tab changed " << typed.x << "," << typed.y << " " << typed.width << "x" << typed.height;
-    // Both fields as they show the size typed, the focus gone on to the resolution.
+    // Both fields as they show the size typed, the focus gone on to the
+    // resolution: read once they have stood still for half a second, as
+    // the control rewrites every field when a value is applied.
     m_Session.Key("Tab");
-    const Screenshot width = m_Session.ShootWhenStill(FieldRow(*pane, 0));
-    const Screenshot heightShown = m_Session.ShootWhenStill(FieldRow(*pane, 1));
+    constexpr int kSettledShots = 10;
+    const Screenshot width = m_Session.ShootWhenStill(FieldRow(*pane, 0), kSettledShots);
+    const Screenshot heightShown = m_Session.ShootWhenStill(FieldRow(*pane, 1), kSettledShots);
     EXPECT_TRUE(width.SamePixels(before)) << "the width typed did not stay";
 
     m_Session.Click(pane->box.x + pane->box.width - kOKFromRight, pane->box.y + pane->box.height - kOKFromBottom);

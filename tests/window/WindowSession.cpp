@@ -395,20 +395,19 @@ Screenshot WindowSession::Shoot() const
     return Desktop().Shoot();
 }
 
-Screenshot WindowSession::ShootWhenStill(const ScreenBox& box) const
+Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots) const
 {
-    // Three equal shots in a row: on a busy desktop a window can rest for
-    // one poll between drawing its ground and drawing what lies on it.
-    constexpr int kSameShots = 2;
+    // Three equal shots in a row by default: on a busy desktop a window can
+    // rest for one poll between drawing its ground and what lies on it.
     Screenshot last = Shoot(box), still;
     int same = 0;
     WaitUntil([&] {
         Screenshot next = Shoot(box);
         same = !next.Empty() && next == last ? same + 1 : 0;
         last = std::move(next);
-        if (same >= kSameShots)
+        if (same >= sameShots)
             still = last;
-        return same >= kSameShots;
+        return same >= sameShots;
     });
     return still;
 }
