@@ -458,14 +458,6 @@ int CScriptManager::ReturnFromInput(int ok)
     return kErrNone;
 }
 
-void CScriptManager::CTransformState::Transform(float& x, float& y) const
-{
-    const float dx = (x - rCentreX) * rScaleX, dy = (y - rCentreY) * rScaleY;
-    const float c = std::cos(rRotation), s = std::sin(rRotation);
-    x = dx * c - dy * s + rCentreX + rOffsetX;
-    y = dx * s + dy * c + rCentreY + rOffsetY;
-}
-
 bool CScriptManager::EscapeDown() const
 {
     return CAppBase::m_pApp && CAppBase::m_pApp->IsKeyDown(27);

@@ -19,6 +19,7 @@ class CCanvas;
 struct CStrokeHeaderInfo;
 struct SScriptEventState;
 struct SScriptStrokePoint;
+struct SScriptTransform;
 
 // Records and plays the scripts of one document. A script file holds header
 // blocks and a program in the script language mixed with timed event lines;
@@ -119,17 +120,6 @@ public:
         bool m_fOk;
     };
 
-    // The playback transform and the script colour that the set statements
-    // change and the replay applies to every replayed point.
-    struct CTransformState {
-        float rCentreX = 0, rCentreY = 0, rScaleX = 1, rScaleY = 1, rOffsetX = 0, rOffsetY = 0;
-        float rRotation = 0, rPressure = 1, rTilt = 1;
-        CColourHi::CColourPoint colour;
-        float rMetal = 0;
-        // The point minus the centre, scaled, rotated, moved back by the
-        // centre plus the offset.
-        void Transform(float& x, float& y) const;
-    };
     // PushState keeps at most this many copies.
     static constexpr size_t kMaxTransformStates = 101;
 
@@ -301,8 +291,10 @@ public:
     // --- Built-in statements ---
     // Sounds, audio and voice notes and the author block of this script.
     CScriptAnnotationManager& Annotations() { return *m_pAnnotations; }
-    CTransformState& TransformState() { return m_Transform; }
-    std::vector<CTransformState>& TransformStack() { return m_aTransformStack; }
+    // The playback transform and the script colour: the set statements
+    // change it and the replay applies it to every replayed point.
+    SScriptTransform& TransformState();
+    std::vector<SScriptTransform>& TransformStack();
     CMouseSample& MouseSample() { return m_MouseSample; }
     // The pen point (canvas coordinates) as the mouse values read it; event type 1 down, -1 up.
     void StoreMouseSample(const struct CTabletPoint& point, int32_t eventType);
@@ -413,8 +405,6 @@ private:
     const char* m_pNativeTop = nullptr;
 
     std::unique_ptr<CScriptAnnotationManager> m_pAnnotations;
-    CTransformState m_Transform;
-    std::vector<CTransformState> m_aTransformStack;
     CMouseSample m_MouseSample;
     CResumeAtMouse m_ResumeAtMouse;
     static CScriptManager* s_pClickWaiter;

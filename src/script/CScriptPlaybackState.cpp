@@ -18,6 +18,16 @@ constexpr int64_t kEndUnits = 10;
 
 } // namespace
 
+SScriptTransform& CScriptManager::TransformState()
+{
+    return m_pEvents->transform;
+}
+
+std::vector<SScriptTransform>& CScriptManager::TransformStack()
+{
+    return m_pEvents->aTransformStack;
+}
+
 void CScriptManager::PushTransformState()
 {
     m_pEvents->aTransformStack.push_back(m_pEvents->transform);

@@ -15,6 +15,7 @@
 #include "framework/CTabletServices.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CNoise.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptPaths.h"
@@ -228,7 +229,7 @@ int CScriptSysFunc::EvaluateSystemValue(CScriptManager& manager, int index, VarP
     }
     if (!Open(text) || !Close(text))
         return kErrBadParam;
-    const CScriptManager::CTransformState& state = manager.TransformState();
+    const SScriptTransform& state = manager.TransformState();
     const CScriptManager::CMouseSample& mouse = manager.MouseSample();
     const CAppBase* app = CAppBase::m_pApp;
     switch (index) {
@@ -239,15 +240,15 @@ int CScriptSysFunc::EvaluateSystemValue(CScriptManager& manager, int index, VarP
     case kTransOffsetX: return Real(result, state.rOffsetX);
     case kTransOffsetY: return Real(result, state.rOffsetY);
     case kTransRotation: return Real(result, state.rRotation);
-    case kTransPressure: return Real(result, state.rPressure);
-    case kTransTilt: return Real(result, state.rTilt);
-    case kColourH: return Real(result, state.colour.h);
-    case kColourL: return Real(result, state.colour.l);
-    case kColourS: return Real(result, state.colour.s);
-    case kColourR: return Real(result, state.colour.r);
-    case kColourG: return Real(result, state.colour.g);
-    case kColourB: return Real(result, state.colour.b);
-    case kColourMetal: return Real(result, state.rMetal);
+    case kTransPressure: return Real(result, state.rPressureFactor);
+    case kTransTilt: return Real(result, state.rTiltFactor);
+    case kColourH: return Real(result, state.cColour.h);
+    case kColourL: return Real(result, state.cColour.l);
+    case kColourS: return Real(result, state.cColour.s);
+    case kColourR: return Real(result, state.cColour.r);
+    case kColourG: return Real(result, state.cColour.g);
+    case kColourB: return Real(result, state.cColour.b);
+    case kColourMetal: return Real(result, state.rMetallic);
     case kMouseX: return Real(result, mouse.rX);
     case kMouseY: return Real(result, mouse.rY);
     case kMousePressure: return Real(result, mouse.rPressure);

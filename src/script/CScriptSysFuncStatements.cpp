@@ -14,6 +14,7 @@
 #include "framework/gCCmdTarget.h"
 #include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CScriptAnnotationManager.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptPaths.h"
@@ -98,7 +99,7 @@ int CScriptSysFunc::EvaluateSystemVoidFunction(CScriptManager& manager, std::u16
 
 int CScriptSysFunc::EvaluateSystemSetFunction(CScriptManager& manager, int index, ScriptText& text)
 {
-    CScriptManager::CTransformState& state = manager.TransformState();
+    SScriptTransform& state = manager.TransformState();
     float v[3] = {};
     int rc = kErrNone;
     switch (index) {
@@ -130,24 +131,24 @@ int CScriptSysFunc::EvaluateSystemSetFunction(CScriptManager& manager, int index
     case kSetTransCentre: state.rCentreX = v[0], state.rCentreY = v[1]; break;
     case kSetTransOffset: state.rOffsetX = v[0], state.rOffsetY = v[1]; break;
     case kSetTransRotation: state.rRotation = v[0]; break;
-    case kSetTransPressure: state.rPressure = v[0]; break;
-    case kSetTransTilt: state.rTilt = v[0]; break;
+    case kSetTransPressure: state.rPressureFactor = v[0]; break;
+    case kSetTransTilt: state.rTiltFactor = v[0]; break;
     case kSetColourHLS: {
         float hue = v[0] != v[0] ? 0.0f : std::fmod(v[0], 1.0f);
         if (hue < 0)
             hue += 1.0f;
         const float hls[3] = {hue, Unit(v[1]), Unit(v[2])};
         gCCmdTarget::SetBackboneData(kDataCurrentHLS, hls, sizeof hls);
-        state.colour.SetHLS(hls[0], hls[1], hls[2]);
+        state.cColour.SetHLS(hls[0], hls[1], hls[2]);
         break;
     }
     case kSetColourRGB: {
         const float rgb[3] = {Unit(v[0]), Unit(v[1]), Unit(v[2])};
         gCCmdTarget::SetBackboneData(kDataCurrentRGB, rgb, sizeof rgb);
-        state.colour.SetRGB(rgb[0], rgb[1], rgb[2]);
+        state.cColour.SetRGB(rgb[0], rgb[1], rgb[2]);
         break;
     }
-    case kSetColourMetal: state.rMetal = Unit(v[0]); break;
+    case kSetColourMetal: state.rMetallic = Unit(v[0]); break;
     case kSampleColour: {
         // As the colour sampler picks it; the point is not transformed.
         CCanvas* canvas = nullptr;
@@ -225,22 +226,13 @@ int CScriptSysFunc::EvaluateVoidByIndex(CScriptManager& manager, int index, Scri
     case kDismissCanvasHighlight: CScriptUI::Current().DismissCanvasHighlight(); return kErrNone;
     case kRandomize: m_rndRandom.Randomize(); return kErrNone;
     case kPushState: {
-        std::vector<CScriptManager::CTransformState>& stack = manager.TransformStack();
-        if (stack.size() >= CScriptManager::kMaxTransformStates)
+        if (manager.TransformStack().size() >= CScriptManager::kMaxTransformStates)
             return kErrBadParam;
-        stack.push_back(manager.TransformState());
+        manager.PushTransformState();
         return kErrNone;
     }
     case kPopState: {
-        std::vector<CScriptManager::CTransformState>& stack = manager.TransformStack();
-        if (stack.empty())
-            return kErrBadParam;
-        manager.TransformState() = stack.back();
-        stack.pop_back();
-        const CColourHi::CColourPoint& colour = manager.TransformState().colour;
-        const float rgb[3] = {colour.r, colour.g, colour.b};
-        gCCmdTarget::SetBackboneData(kDataCurrentRGB, rgb, sizeof rgb);
-        return kErrNone;
+        return manager.PopTransformState();
     }
     case kAssert: {
         CFlagVariable truth;
@@ -342,8 +334,9 @@ int CScriptSysFunc::DoNoteBox(CScriptManager& manager, const std::u16string& tex
     record.m_nSide = std::clamp(side, 0, 3);
     record.m_rTailPosition = tail != tail ? 0.0f : std::clamp(tail, 0.0f, 1.0f);
     // A script that was moved or scaled takes its note boxes along.
-    manager.TransformState().Transform(point[0], point[1]);
-    record.m_rX = point[0], record.m_rY = point[1];
+    gCRPoint at{point[0], point[1]};
+    manager.TransformState().Transform(at);
+    record.m_rX = at.x, record.m_rY = at.y;
     CScriptUI::Current().NoteBox(manager, record);
     return kErrNone;
 }
@@ -362,10 +355,11 @@ int CScriptSysFunc::DoCanvasHighlight(CScriptManager& manager, ScriptText& text)
         return rc;
     if (!Close(text))
         return kErrBadParam;
-    // The spot follows a moved or scaled script; the replay's own scale is 1.
-    const CScriptManager::CTransformState& state = manager.TransformState();
-    state.Transform(spot[0], spot[1]);
-    const float radius = std::clamp(spot[2] * (state.rScaleX + state.rScaleY) / 2, 0.001f, 1000.0f);
-    CScriptUI::Current().CanvasHighlight(gCRPoint{spot[0], spot[1]}, radius, CPixel(colour));
+    // The spot follows a moved or scaled script.
+    const SScriptTransform& state = manager.TransformState();
+    gCRPoint at{spot[0], spot[1]};
+    state.Transform(at);
+    const float radius = std::clamp(spot[2] * state.SizeFactor(), 0.001f, 1000.0f);
+    CScriptUI::Current().CanvasHighlight(at, radius, CPixel(colour));
     return kErrNone;
 }

@@ -117,8 +117,8 @@ TEST_F(ScriptRecordTest, ASavedRecordingCarriesItsAuthorBlock)
     ASSERT_NE(author, std::string::npos);
     EXPECT_LT(at(u"Script Feature Flags: 4148"), author);
     EXPECT_LT(author, at(u"</Header>")) << "the block closes the header";
-    EXPECT_NE(at(u"ID: 3001000021"), std::string::npos);
-    EXPECT_NE(at(u"ID: 3001000122"), std::string::npos) << "recording after the failed save was lost";
+    EXPECT_NE(at(u"CommandID: Add New Layer"), std::string::npos);
+    EXPECT_NE(at(u"CommandID: Show Blur Panel"), std::string::npos) << "recording after the failed save was lost";
 
     CScriptManager player;
     ASSERT_EQ(player.LoadScript(0, 0, &path), 0);

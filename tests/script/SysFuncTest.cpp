@@ -7,6 +7,7 @@
 #include "script/CScriptClickHook.h"
 #include "script/CPV3BubbleAnnotationPane.h"
 #include "script/CPV3ScriptInputPane.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptPaths.h"
 #include "script/CScriptSysFunc.h"
 #include "script/CScriptUI.h"
@@ -169,16 +170,16 @@ TEST_F(SysFuncTest, SetStatementsChangeTheTransformAndColour)
 {
     RunScript("SetTransScale(0, 5000);\nSetTransCentre(3, 4);\nSetTransRotation(0.5);\nSetColourHLS(1.25, 2, -1);\n"
               "SetColourMetal(3);\nSetDelay(2);\nflag global_done = true;\n");
-    const CScriptManager::CTransformState& state = m_Manager.TransformState();
+    const SScriptTransform& state = m_Manager.TransformState();
     EXPECT_FLOAT_EQ(state.rScaleX, 0.001f);
     EXPECT_FLOAT_EQ(state.rScaleY, 1000.0f);
     EXPECT_FLOAT_EQ(state.rCentreX, 3.0f);
     EXPECT_FLOAT_EQ(state.rCentreY, 4.0f);
     EXPECT_FLOAT_EQ(state.rRotation, 0.5f);
-    EXPECT_FLOAT_EQ(state.colour.h, 0.25f);
-    EXPECT_FLOAT_EQ(state.colour.l, 1.0f);
-    EXPECT_FLOAT_EQ(state.colour.s, 0.0f);
-    EXPECT_FLOAT_EQ(state.rMetal, 1.0f);
+    EXPECT_FLOAT_EQ(state.cColour.h, 0.25f);
+    EXPECT_FLOAT_EQ(state.cColour.l, 1.0f);
+    EXPECT_FLOAT_EQ(state.cColour.s, 0.0f);
+    EXPECT_FLOAT_EQ(state.rMetallic, 1.0f);
     EXPECT_FLOAT_EQ(m_Manager.DelayFactor(), 2.0f);
     EXPECT_TRUE(m_Manager.HonoursWaits());
 
