@@ -95,6 +95,14 @@ TEST_F(PanelStatesWindow, APickerDraggedOffTheScreenComesBackOntoIt)
     ASSERT_TRUE(m_Session.WaitForWindowGone(picker->id)) << "Window Colour Picker did not hide the picker";
     picker = ShowPicker();
     ASSERT_TRUE(picker) << "the picker did not come again";
+    // The picker is shown where it was left and then pulled onto the
+    // screen; a busy desktop can let it stand there a moment first.
+    m_Session.WaitUntil([&] {
+        const std::optional<WindowInfo> now = Find(picker->id);
+        if (now)
+            picker = now;
+        return now && now->box.x + now->box.width == screen.width && now->box.y + now->box.height == screen.height;
+    });
     EXPECT_EQ(picker->box.x + picker->box.width, screen.width) << "the picker is not against the right edge";
     EXPECT_EQ(picker->box.y + picker->box.height, screen.height) << "the picker is not against the bottom edge";
     ASSERT_FALSE(m_Session.ShootWhenStill(picker->box).Empty());
