@@ -332,19 +332,11 @@ int CPV4AddToCategoryDialog::DoPostHideOperations(int64_t value)
 
 int CPV4AddToCategoryDialog::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
 {
-    CWidget* button = control ? control->Widget() : nullptr;
-    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(kTitlebarMenu, nullptr, nullptr, nullptr));
-    if (!button || !list)
-        return kErrHandled;
-    CPV3MenuInfo info;
-    info.m_pTextList = list.get();
-    info.m_nMenuID = uint32_t(kTitlebarMenu);
     // Categories belong to a library the user chooses from.
+    std::vector<int32_t> disabled;
     if (!m_Request.m_pCategories)
-        info.m_aDisabled.push_back(kItemAddCategory);
-    info.m_ptAt = MenuPointAt(button, gCPoint{button->Width(), 0});
-    (void)CPV3MenuManager::DoPopupMenu(&info, this);
-    return kErrHandled;
+        disabled.push_back(kItemAddCategory);
+    return PopTitlebarMenu(control, uint32_t(kTitlebarMenu), disabled);
 }
 
 int CPV4AddToCategoryDialog::LocalPopupMenuItemSelected(int menuID, int itemID)
