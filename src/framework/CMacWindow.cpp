@@ -210,8 +210,10 @@ int CMacWindow::SetWindowSizeAndPosition(int flags, gCRPoint size, gCRPoint* pos
     return kErrNone;
 }
 
+// A hidden window stays hidden: raising it would show it where it was left,
+// before its owner has placed it, and the desktop would place it meanwhile.
 void CMacWindow::BringToFront() {
-    if (m_pPlatform)
+    if (m_pPlatform && m_pPlatform->IsVisible())
         m_pPlatform->Raise();
 }
 
