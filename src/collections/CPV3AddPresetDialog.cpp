@@ -121,7 +121,7 @@ int CPV3AddPresetDialog::BuildToggle(uint32_t id, float y)
                                            kRowHeight - 8, 3, CPixel(0xFFFFFFFF), 0xFF808080)
                          : nullptr;
     // The indicator's tick, which the toggle shows while it is on.
-    CWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, kRowHeight - 10,
+    CMaskWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, kRowHeight - 10,
                                                    kRowHeight - 10)
                         : nullptr;
     if (tick)
