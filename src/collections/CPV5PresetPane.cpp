@@ -86,17 +86,15 @@ CWidget* CPV5PresetPane::GetWidgetForObject(int, int index, CWidget* pageContent
     const auto& items = Items();
     if (!m_pCollection || !pageContent || index < 0 || index >= int(items.size()) || !items[size_t(index)])
         return nullptr;
+    // A file that cannot be read as a preset gets no tile.
+    gCFRef file(*items[size_t(index)]);
+    CPV3ToolPreset preset;
+    if (preset.ReadPreset(&file, 1) != kErrNone)
+        return nullptr;
     std::unique_ptr<CCoWidget> tile(CCoWidget::CreateFromRes(int(kTile), nullptr, nullptr, 1.0f));
     if (!tile || pageContent->AddChild(tile.get(), 0) != kErrNone)
         return nullptr;
     CWidget* made = tile.release();
-    gCFRef file(*items[size_t(index)]);
-    CPV3ToolPreset preset;
-    if (preset.ReadPreset(&file, 1) != kErrNone) {
-        (void)pageContent->RemoveChild(made, 0);
-        delete made;
-        return nullptr;
-    }
     (void)FillTileImage(made, preset);
     if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(kTileLabel))) {
         (void)label->SetText(preset.Name(), 0, 0);
