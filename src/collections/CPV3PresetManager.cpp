@@ -194,6 +194,8 @@ int CPV3PresetManager::RunCommand(uint32_t command)
         return ShowAddPresetDialog();
     case kCmdManagePresets:
         return ShowUserPresetsFolder();
+    case uint32_t(kPopupList):
+        return DoPresetPopupMenu(nullptr, nullptr);
     default:
         return kErrHandled;
     }

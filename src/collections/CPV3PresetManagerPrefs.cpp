@@ -7,7 +7,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
-#include "collections/CPV3ToolPreset.h"
+#include "collections/ChildRecords.h"
 #include "framework/CAppBase.h"
 #include <charconv>
 #include <climits>
@@ -69,25 +69,11 @@ int CPV3PresetManager::ReadPersistencyData(CPV3PersistencyManager* pPrefs)
 
 int CPV3PresetManager::ReadPersistencyBlock(gCStream& block)
 {
-    const long long nEnd = block.Length();
-    while (nEnd - block.GetFilePos() >= 12) {
-        int nTag = 0;
-        long long nLength = 0;
-        if (const int rc = block.ReadInt32(nTag))
-            return rc;
-        if (const int rc = block.ReadInt64(nLength))
-            return rc;
-        // Lengths are checked, so the reading always moves on.
-        const long long nPayload = block.GetFilePos();
-        if (nLength < 0 || nLength > nEnd - nPayload)
-            return kErrInvalidFile;
+    return WalkChildRecords(block, block.Length() - block.GetFilePos(), [this, &block](uint32_t tag, int64_t length) {
         gCString record;
-        if (nTag == kTagRecord && ReadBlockText(block, nLength, record) == kErrNone)
+        if (tag == kTagRecord && ReadChildText(block, length, record) == kErrNone)
             RestoreRecord(record);
-        if (const int rc = block.SetFilePos(nPayload + nLength))
-            return rc;
-    }
-    return kErrNone;
+    });
 }
 
 void CPV3PresetManager::RestoreRecord(const gCString& record)

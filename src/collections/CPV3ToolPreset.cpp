@@ -1,6 +1,7 @@
 // The tool preset object: its icon, its file and the tests that tell a
 // preset file from any other.
 #include "collections/CPV3ToolPreset.h"
+#include "collections/ChildRecords.h"
 
 #include "app/AppStrings.h"
 #include "base/CMemBlock.h"
@@ -10,7 +11,6 @@
 #include "base/gCMemFile.h"
 #include "raster/CImage.h"
 #include "raster/CStretcher.h"
-#include <vector>
 
 namespace {
 
@@ -35,7 +35,7 @@ bool IsHeader(gCStream& stream)
     long long nLength = 0;
     gCString text;
     return ReadBlockHeader(stream, nTag, nLength) == kErrNone && nTag == CPV3ToolPreset::kHeader &&
-           ReadBlockText(stream, nLength, text) == kErrNone && text == CPV3ToolPreset::HeaderText();
+           ReadChildText(stream, nLength, text) == kErrNone && text == CPV3ToolPreset::HeaderText();
 }
 
 } // namespace
@@ -47,26 +47,6 @@ const gCString& CPV3ToolPreset::HeaderText()
 {
     static const gCString header = TextOf(u"Pictova3ToolPreset");
     return header;
-}
-
-int ReadBlockText(gCStream& stream, long long nLength, gCString& text)
-{
-    // Read from a copy of the block alone, so that a text without its line
-    // end cannot run into the next block.
-    if (nLength < 0 || nLength > stream.Length() - stream.GetFilePos())
-        return kErrInvalidFile;
-    std::vector<unsigned char> bytes(static_cast<size_t>(nLength));
-    gCMemFile block;
-    int rc = stream.ReadBlock(bytes.data(), nLength);
-    if (!rc)
-        rc = block.WriteBlock(bytes.data(), nLength);
-    if (!rc)
-        rc = block.Rewind();
-    if (!rc)
-        rc = block.ReadString(text);
-    if (!rc)
-        TrimBlanks(text);
-    return rc;
 }
 
 gCString CurrentToolName(const gCString& stored)

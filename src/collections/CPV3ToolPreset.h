@@ -114,6 +114,3 @@ private:
 // The preset file's tool names of older versions, case-blind, as the
 // current command string; the name itself when it is not one of them.
 gCString CurrentToolName(const gCString& stored);
-// A block's text (UTF-16 with its line end) read from a copy of the block
-// alone, trimmed of blanks.
-int ReadBlockText(gCStream& stream, long long nLength, gCString& text);

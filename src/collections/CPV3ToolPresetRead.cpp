@@ -2,6 +2,7 @@
 // optional blocks in any order, each length checked against the file
 // before anything is read or allocated for it.
 #include "collections/CPV3ToolPreset.h"
+#include "collections/ChildRecords.h"
 
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
@@ -37,7 +38,7 @@ int ReadIntro(gCStream& stream)
     if (!rc)
         rc = ReadLength(stream, nLength);
     if (!rc)
-        rc = ReadBlockText(stream, nLength, text);
+        rc = ReadChildText(stream, nLength, text);
     if (rc)
         return rc == kErrInvalidFile ? rc : kErrFileReadWrite;
     if (text != CPV3ToolPreset::HeaderText())
@@ -163,7 +164,7 @@ int CPV3ToolPreset::ReadCommand(gCStream& stream, long long nLength)
 {
     // A name that cannot be read leaves the tool as it was.
     gCString name;
-    if (ReadBlockText(stream, nLength, name) != kErrNone)
+    if (ReadChildText(stream, nLength, name) != kErrNone)
         return kErrNone;
     m_nToolCommand = cidPV3Commands::GetCommandIDForCommandString(name);
     if (m_nToolCommand == cidPV3Commands::kNoCommand)
