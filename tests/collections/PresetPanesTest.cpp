@@ -156,6 +156,8 @@ TEST_F(PresetPanesTest, TheDialogSavesATrimmedNameAndAsksBeforeReplacing)
         {"  :Wide Flat*  ", 1, -1},
         {" */:? ", 0, -1},
         {"Thick", 0, CPV3AddPresetDialog::kQuestionReplace},
+        // Listed in the category under another file name (letter case).
+        {"THICK", 0, CPV3AddPresetDialog::kQuestionListed},
         {"in/side", 0, -1},
     };
     for (const Case& c : cases) {
