@@ -28,6 +28,8 @@
 #include "base/gCImageCodec.h"
 #include "base/gCPersistencyUtils.h"
 #include "brushes/COilPaintNew.h"
+#include "collections/CPV3PresetManager.h"
+#include "collections/CPV3ToolPreset.h"
 #include "tools/CSelectionTool.h"
 // The crayon, eraser, paint tube and paint roller.
 #include "brushes/CCrayonNew.h"
@@ -1724,6 +1726,34 @@ void CanvasPresets()
     Save("canvas_preset", "settings", BytesOf(settings));
 }
 
+// Tool presets as the preset writer makes them: an oil brush with an icon
+// and its colour, a pen without either; and the preset manager's block of
+// last categories and presets.
+void ToolPresets()
+{
+    COilPaintNew oil;
+    oil.SetToolSize(0.2f);
+    CImage icon(12, 12);
+    CPV3ToolPreset withIcon;
+    withIcon.SetIcon(&icon);
+    withIcon.m_fIncludeColour = 1;
+    gCMemFile full;
+    withIcon.WritePreset(&full, &oil);
+    Save("tool_preset", "oil-icon-colour", BytesOf(full));
+    CPenNew pen;
+    CPV3ToolPreset plain;
+    gCMemFile bare;
+    plain.WritePreset(&bare, &pen);
+    Save("tool_preset", "pen", BytesOf(bare));
+    gCMemFile records;
+    gCString record;
+    record.CopyString("-1293967242|Oils|/presets/Oil Brush/Oils/Thick.pvtp");
+    gCPersistencyUtils::WritePersistencyData(&records, 0, record);
+    record.CopyString("-1293967241|Inks");
+    gCPersistencyUtils::WritePersistencyData(&records, 0, record);
+    Save("tool_preset_state", "two-tools", BytesOf(records));
+}
+
 // A resource collection's block without its own header: favourites with the
 // last category and item, and the last choice alone.
 int AcceptAllResources(gCFile*, gCFRef*)
@@ -1904,6 +1934,7 @@ int main(int argc, char** argv)
     FillTextures();
     // Canvas preset files.
     CanvasPresets();
+    ToolPresets();
     // Resource collections' blocks.
     CollectionStates(scratch);
     // Resource files sent to contacts.

@@ -4,6 +4,7 @@
 #include "canvas/CXFormOverlayBasic.h"
 #include "collections/CPV3CanvasPresetManager.h"
 #include "collections/CPV3CustomPickerManager.h"
+#include "collections/CPV3PresetManager.h"
 #include "stickers/CStickerParts.h"
 #include "documents/CScrapDocumentSupport.h"
 #include "menus/CPV2CursorManager.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     CPV3ShortcutManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
     CPV3CustomPickerManager::InstallLayer();
+    CPV3PresetManager::InstallLayer();
     // The pods frame the canvas in the pods mode.
     CPV3PodManager::InstallLayer();
     // Every painting's script manager, and the scripts the user plays.

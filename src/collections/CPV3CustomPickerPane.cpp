@@ -113,8 +113,7 @@ CWidget* CPV3CustomPickerPane::GetWidgetForObject(int, int index, CWidget* pageC
     const gCFRef* item = items.empty() ? nullptr
                                        : items[size_t(std::clamp(index, 0, int(items.size()) - 1))].get();
     if (item && CPV3CustomPickerManager::Current() && FillPreview(made, *item) != kErrNone) {
-        (void)pageContent->RemoveChild(made, 0);
-        delete made;
+        (void)pageContent->RemoveChild(made, 0); // which deletes it
         return nullptr;
     }
     if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(kTileLabel))) {

@@ -1,5 +1,8 @@
 #include "panels/CAllPanesFactory.h"
+#include "collections/CPV3AddPresetDialog.h"
 #include "collections/CPV3CustomPickerPane.h"
+#include "collections/CPV3CustomPresetIconCreator.h"
+#include "collections/CPV5PresetPane.h"
 #include "panels/CPV3NewFile.h"
 #include <new>
 
@@ -10,6 +13,12 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3NewFile;
     case CPV3CustomPickerPane::kPanelID:
         return new (std::nothrow) CPV3CustomPickerPane;
+    case CPV5PresetPane::kPanelID:
+        return new (std::nothrow) CPV5PresetPane;
+    case CPV3AddPresetDialog::kPanelID:
+        return new (std::nothrow) CPV3AddPresetDialog;
+    case CPV3CustomPresetIconCreator::kPanelID:
+        return new (std::nothrow) CPV3CustomPresetIconCreator;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

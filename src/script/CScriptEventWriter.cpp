@@ -8,6 +8,7 @@
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
 #include <charconv>
+#include <functional>
 #include <cstdio>
 #include <unistd.h>
 
@@ -221,16 +222,29 @@ int CScriptManager::ScriptEndBinary(std::u16string_view text)
     return RecordLine(u"\t }\t\t// End of binary block.");
 }
 
-int CScriptManager::ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count)
+int CScriptManager::ScriptBinaryEvent(std::u16string_view name, const std::function<int()>& addData)
 {
     EnsureStrokeBlockClosed();
     const int64_t start = RecordLength();
     int rc = ScriptStartBinary(name);
     if (rc == 0)
-        rc = ScriptAddBinaryData(bytes, count);
+        rc = addData();
     if (rc == 0)
         rc = ScriptEndBinary(u"");
     if (rc != 0)
         (void)CutRecordBack(start);
     return rc;
+}
+
+int CScriptManager::ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count)
+{
+    return ScriptBinaryEvent(name, [&] { return ScriptAddBinaryData(bytes, count); });
+}
+
+int CScriptManager::ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings)
+{
+    std::u16string name = u"ToolPreset ";
+    name.append(GText(toolType)).append(u" (");
+    name.append(reinterpret_cast<const char16_t*>(command.Units()), size_t(command.Length())).append(u")");
+    return ScriptBinaryEvent(name, [&] { return ScriptAddBinaryData(settings); });
 }

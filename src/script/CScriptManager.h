@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "app/CColourHi.h"
 #include "base/CTimer.h"
 #include "base/gCArray.h"
@@ -212,6 +213,9 @@ public:
     int ScriptAddBinaryData(gCStream& stream);
     int ScriptEndBinary(std::u16string_view text);
     int ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count);
+    // A tool preset applied: "ToolPreset", the tool type and its command
+    // string, with the tool's settings block as the binary data.
+    int ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings);
     // A polygon selection: its event line, its points ten to a line, and
     // the closing line of its points block.
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode);
@@ -352,6 +356,9 @@ private:
     void EndReplayedStroke();
     int WriteStrokeSample(const CToolBase::CStrokePoint& pt, int reversed);
     int CutRecordBack(int64_t length);
+    // A binary event: its opening line, the data addData records and its
+    // closing line; on a failure the recording is cut back to before it.
+    int ScriptBinaryEvent(std::u16string_view name, const std::function<int()>& addData);
     // The record file's length, once the samples held back are written.
     int64_t RecordLength();
     int ProcessWait();

@@ -89,6 +89,11 @@ int CScriptStrokeRecorder::ScriptSelectionPolygon(const gCArray<gCRPoint>& point
     return m_Manager.ScriptSelectionPolygon(points, mode);
 }
 
+int CScriptStrokeRecorder::ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings)
+{
+    return m_Manager.ScriptToolPresetChange(toolType, command, settings);
+}
+
 // A sample's numbers are written in full (the shortest text that reads back
 // as the same float): six digits would move a stroke by parts of a cell, and
 // its replay would no longer lay the same paint.

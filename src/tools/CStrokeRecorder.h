@@ -1,4 +1,5 @@
 #pragma once
+#include "base/gCString.h"
 #include "tools/CToolBase.h"
 
 struct CWarpAdjustInfo;
@@ -40,6 +41,9 @@ public:
     virtual void ScriptToolResetFirstUse(CToolBase* pTool) = 0;
     // A changed input-effect amount, recorded while a script records.
     virtual void ScriptToolSettingEffect(int kind, int32_t toolType, uint32_t setting, float amount) {}
+    // A tool preset applied while recording: the tool, its command string
+    // and the settings block it now has.
+    virtual int ScriptToolPresetChange(int32_t, const gCString&, gCStream&) { return kErrNone; }
     // While a script plays: the mean scale of its playback transform times
     // the mean global playback scale, which recorded tool sizes are set by.
     virtual float PlaybackSizeScale() const { return 1.0f; }

@@ -78,11 +78,16 @@ float CPV2CustomColour::Scale() const
     return scale > 0.0f ? scale : 1.0f;
 }
 
+gCString CPV2CustomColour::PromptText() const
+{
+    return TextOf(u"Drag the square over the colours for the new picker, then choose OK.");
+}
+
 int CPV2CustomColour::LocalSetup(int64_t)
 {
     if (!Content())
         return kErrNone;
-    const gCString text = TextOf(u"Drag the square over the colours for the new picker, then choose OK.");
+    const gCString text = PromptText();
     CTxWidget* label = PlaceTextLabel(Content(), kTextID, text, kTextMargin / 2.0f, 14, kTextWidth, kTextHeight, 13, 1);
     const int width = label ? std::min(dialogs::TextWidth(label, text), kTextWidth) : kTextWidth;
     return SetContentSize(width + 2 * kTextMargin, kTextHeight + 16, 0, 0);
@@ -114,7 +119,7 @@ int CPV2CustomColour::PrepareForShow(int, int, int64_t value)
     if (!backdrop)
         return kErrNone;
     if (!m_pSampleFrame) {
-        m_pSampleFrame = PlaceRoundedBox(backdrop, kFrameID, 0, 0, float(kFrameSide), float(kFrameSide), 6,
+        m_pSampleFrame = PlaceRoundedBox(backdrop, kFrameID, 0, 0, float(m_nFrameSide), float(m_nFrameSide), 6,
                                          CPixel(0x00000000u), kFrameColour);
         if (m_pSampleFrame)
             m_pSampleFrame->SetBorderWidth(2.0f, 1, 0);
@@ -287,7 +292,7 @@ int CPV2CustomColour::Capture()
     // square holds only what the window shows.
     backdrop->RedrawNoShow();
     const double s = Scale();
-    const int32_t side = RoundHalfAway(kFrameSide * s), half = RoundHalfAway(kFrameSide / 2 * s);
+    const int32_t side = RoundHalfAway(m_nFrameSide * s), half = RoundHalfAway(m_nFrameSide / 2 * s);
     std::unique_ptr<CImage> image = CaptureSquare(*backdrop, m_ptSample, side, half);
     if (!image) {
         CaptureFailed(kErrCreateObject, kStrCaptureFailed);

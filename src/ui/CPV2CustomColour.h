@@ -50,6 +50,9 @@ public:
     const gCFolderRef* Category() const { return m_pCategory.get(); }
 
 protected:
+    // The text over the pane's buttons.
+    virtual gCString PromptText() const;
+    CBackdrop* MainBackdrop() const;
     int LocalSetup(int64_t value) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
@@ -61,17 +64,20 @@ protected:
     int LocalCloseModalPane(int result) override;
     int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
 
+    // The frame's side in interface units; the centre of the square under
+    // it in the window's pixels; the result the pane hides with.
+    int32_t m_nFrameSide = kFrameSide;
+    gCPoint m_ptSample{0, 0};
+    int32_t m_nHideCode = 0;
+
 private:
-    CBackdrop* MainBackdrop() const;
     float Scale() const;
     void KeepPaneClear(int32_t y, int32_t wb, int32_t hb, int32_t hf);
     int Capture();
     void CaptureFailed(int code, uint32_t stringID);
 
     CRoRectWidget* m_pSampleFrame = nullptr; // owned by the backdrop while shown
-    gCPoint m_ptSample{0, 0};
     std::unique_ptr<gCFolderRef> m_pCategory;
     std::unique_ptr<gCFRef> m_pTarget;
     int32_t m_fPaneAtTop = 1;
-    int32_t m_nHideCode = 0;
 };

@@ -46,6 +46,8 @@ constexpr SPodMenu kPodMenus[] = {
     {CPV3PodManager::kRefsPod, 100036},     {CPV3PodManager::kSwatchPod, 100022},
 };
 constexpr int32_t kTraceColourMenu = 100033;
+// The tool preset menu's list, which the preset manager builds and shows.
+constexpr uint32_t kPresetMenu = 100019u;
 
 bool IsHoldPod(int32_t podID)
 {
@@ -224,6 +226,9 @@ int CPV3PodManager::TriggerPodSpecialBehaviour(CPV2Control* pod)
                                          ECommandOrigin::kUser);
         return kErrNone;
     }
+    // The presets pod opens the preset manager's menu of the current tool.
+    if (podID == kPresetPod && m_pUIManager)
+        return m_pUIManager->RunManagerCommand(ZER3AVAzoride::kToolPresetManager, kPresetMenu, 0);
     for (const SPodMenu& menu : kPodMenus)
         if (menu.nPod == podID)
             ShowPodMenu(pod, menu.nMenu);

@@ -753,6 +753,8 @@ private:
     // choices and toggles become those settings' commands.
     bool RunCursorArgument(const SCommand& command, int& result);
     bool RunCursorCommand(const SCommand& command, int& result);
+    // The tool presets' commands go to the preset manager.
+    bool RunPresetCommand(const SCommand& command, int& result);
     // The steps some commands share.
     int TransformLayer(int32_t layer, gCCmdTarget* target);
     int TransformAllLayers(gCCmdTarget* target);

@@ -75,7 +75,8 @@ int ZER3AVAzoride::ExecuteTier1Command(uint32_t command, gCCmdTarget* target)
                                            &ZER3AVAzoride::RunColourCommand,  &ZER3AVAzoride::RunAidCommand,
                                            &ZER3AVAzoride::RunGeneralCommand, &ZER3AVAzoride::RunContentCommand,
                                            &ZER3AVAzoride::RunPodCommand,     &ZER3AVAzoride::RunFriendCommand,
-                                           &ZER3AVAzoride::RunCategoryCommand, &ZER3AVAzoride::RunCursorCommand};
+                                           &ZER3AVAzoride::RunCategoryCommand, &ZER3AVAzoride::RunCursorCommand,
+                                           &ZER3AVAzoride::RunPresetCommand};
     return RunFamilies(kFamilies, SCommand{command, 0, target});
 }
 
@@ -96,6 +97,15 @@ bool ZER3AVAzoride::RunCursorArgument(const SCommand& command, int& result)
     if (command.nID < 3001000454u || command.nID > 3001000457u)
         return false;
     result = RunManagerCommand(kCursorManager, command.nID, command.nValue);
+    return true;
+}
+
+bool ZER3AVAzoride::RunPresetCommand(const SCommand& command, int& result)
+{
+    constexpr uint32_t kCreatePreset = 3001000234u, kManagePresets = 3001000272u;
+    if (command.nID != kCreatePreset && command.nID != kManagePresets)
+        return false;
+    result = RunManagerCommand(kToolPresetManager, command.nID, command.nValue);
     return true;
 }
 

@@ -245,7 +245,7 @@ TEST_F(CanvasControlsTest, ABadPresetFileIsReportedAndChangesNothing) {
         EXPECT_NE(pane.HandlePopupCanvasPresetSelection(file), kErrNone);
         EXPECT_EQ(pane.WorkingCanvasInfo()->m_pxPaperColour.m_nValue, colour);
         ASSERT_EQ(Desktop().Alerts().size(), shown + 1);
-        EXPECT_NE(Desktop().Alerts().back().message.find("The canvas preset could not be opened or applied."), std::string::npos);
+        EXPECT_NE(Desktop().Alerts().back().message.find("The preset could not be opened or applied."), std::string::npos);
     }
     EXPECT_EQ(pane.HandlePopupCanvasPresetSelection(nullptr), kErrNone);
     EXPECT_EQ(pane.HandleCanvasPickerSelection(nullptr), kErrNone);
