@@ -3,6 +3,7 @@
 #include "net/CHTTPSession.h"
 #include "net/NetText.h"
 #include "base/ErrorCodes.h"
+#include "base/HexDigit.h"
 #include <algorithm>
 #include <charconv>
 #include <sys/stat.h>
@@ -14,17 +15,6 @@ using nettext::Upper;
 namespace {
 
 constexpr const char* kServerName = "Trevik HTTP";
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // A position of a range: its digits, or missing (false) when empty or no number.
 bool RangeNumber(const std::string& text, uint64_t& value)
@@ -172,8 +162,8 @@ void CHTTPSession::ServerConvertHTTPStringToPath(std::string& path)
     std::string out;
     out.reserve(path.size());
     for (size_t i = 0; i < path.size();) {
-        const int high = i + 2 < path.size() && path[i] == '%' ? HexDigit(path[i + 1]) : -1;
-        const int low = high >= 0 ? HexDigit(path[i + 2]) : -1;
+        const int high = i + 2 < path.size() && path[i] == '%' ? HexDigitValue((unsigned char)path[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue((unsigned char)path[i + 2]) : -1;
         if (low >= 0) {
             // The decoded byte stands where the escape ended and is looked at
             // again, so that a decoded '%' may start a further escape.
