@@ -25,12 +25,7 @@ TEST(ThumbnailerWindow, ASavedPaintingShowsItsStrokeInTheThumbnail)
         session.ParkPointer();
         ASSERT_TRUE(session.WaitForWindow("*Untitled"));
         session.Key("ctrl+s");
-        const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
-        ASSERT_TRUE(chooser);
-        ASSERT_TRUE(session.WaitForFocus(chooser->id));
-        session.Key("ctrl+a");
-        session.Type(path);
-        session.Key("Return");
+        ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("stroke"));
         session.Key("ctrl+q");
         int exitCode = -1;
