@@ -150,9 +150,11 @@ private:
 
     std::string m_sServedRoot;
     std::vector<std::unique_ptr<CHTTPSession>> m_aServed;
-    // The request asked for a byte range, and one without a last position.
+    // The request asked for a byte range, one without a last position, and
+    // one of the last bytes (m_nRangeLast of them).
     int32_t m_fRange = 0;
     int32_t m_fRangeToEnd = 0;
+    int32_t m_fRangeSuffix = 0;
     // The answer's status: 200, 206, or 416 for a range outside the content.
     int32_t m_nStatus = 200;
     // The end of the content to send (one past its last byte).

@@ -147,10 +147,14 @@ int CHTTPSession::ServerHTTPLineParser(const std::string& name, const std::strin
         if (Upper(Trimmed(unit)) != "BYTES")
             return kErrNone;
         SplitAt(rest, '-', first, last);
-        if (!RangeNumber(first, m_nRangeFirst))
-            m_nRangeFirst = 0;
-        m_fRangeToEnd = !RangeNumber(last, m_nRangeLast);
-        m_fRange = 1;
+        // One range of first-last, first- (to the end) or -count (the last
+        // count bytes); anything else (several ranges) is answered whole.
+        const bool hasFirst = RangeNumber(first, m_nRangeFirst);
+        const bool hasLast = RangeNumber(last, m_nRangeLast);
+        const bool valid = (hasFirst || Trimmed(first).empty()) && (hasLast || Trimmed(last).empty());
+        m_fRange = valid && (hasFirst || hasLast);
+        m_fRangeToEnd = !hasLast;
+        m_fRangeSuffix = !hasFirst;
     } else if (name == "USER-AGENT") {
         m_sUserAgent = value;
     }
@@ -215,6 +219,11 @@ int CHTTPSession::ServerInitiateDataSend()
     m_nContentLength = size;
     m_nStatus = 200;
     m_nServeEnd = size;
+    if (m_fRange && m_fRangeSuffix) {
+        m_nRangeFirst = size - std::min(m_nRangeLast, size);
+        m_fRangeToEnd = 1;
+        m_fRange = m_nRangeLast > 0;
+    }
     if (m_fRange) {
         const uint64_t last = m_fRangeToEnd ? size - 1 : std::min(m_nRangeLast, size - 1);
         if (m_nRangeFirst >= size || m_nRangeFirst > last) {

@@ -88,6 +88,9 @@ TEST_F(HTTPServerTest, BodyInMemoryWholeAndInRanges)
         {"/a", {"-r", "990-5000"}, "HTTP/1.1 206 Partial Content", "application/binary", "10", "bytes 990-999/1000",
          content.substr(990)},
         {"/a", {"-r", "1000-"}, "HTTP/1.1 416 Range Not Satisfiable", "application/binary", "0", "bytes */1000", ""},
+        {"/a", {"-r", "-300"}, "HTTP/1.1 206 Partial Content", "application/binary", "300", "bytes 700-999/1000",
+         content.substr(700)},
+        {"/a", {"-r", "0-9,20-29"}, "HTTP/1.1 200 OK", "application/binary", "1000", "", content},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.path + (c.extra.empty() ? std::string() : " " + c.extra[1]));
