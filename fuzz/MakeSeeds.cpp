@@ -987,7 +987,9 @@ void NetworkFrames()
     for (ssize_t n; (n = read(fds[1], chunk, sizeof chunk)) > 0;)
         bytes.append(chunk, size_t(n));
     close(fds[1]);
-    Save("net_frames", "three-messages", bytes);
+    // The first two bytes tell the target where to cut the peer's writes:
+    // inside the first header.
+    Save("net_frames", "three-messages", Bytes("\x07\x00", 2) + bytes);
 }
 
 // A stylus settings block with two pens, the second with tool data, a name

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/ErrorCodes.h"
+#include "base/HexDigit.h"
 #include "base/gCStream.h"
 #include "base/gCString.h"
 #include "platform/PlatformCodePages.h"
@@ -128,16 +129,6 @@ constexpr size_t kMaxKeyword = 31;
 bool IsLetter(uint16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(uint16_t c) { return c >= '0' && c <= '9'; }
 
-int HexValue(uint16_t c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -214,7 +205,7 @@ int CRTFParser::Parse(CRichText& text)
             if (err == kErrNone && m_nDepth == 0)
                 break;
         } else if (m_State.m_nInput == kInputHex) {
-            const int v = HexValue(c);
+            const int v = HexDigitValue(c);
             if (v < 0)
                 return kErrInvalidFile;
             m_nHexValue = uint8_t(m_nHexValue << 4 | v);

@@ -123,6 +123,14 @@ int CHTTPSession::Process()
 {
     if (int r = CTCPSocket::Process())
         return r;
+    if (IsListening()) {
+        ProcessServed();
+        return kErrNone;
+    }
+    if (m_fServer) {
+        ServerProcess();
+        return kErrNone;
+    }
     if (m_fConnected && !m_fFinished && !m_mbSend.empty()) {
         const int r = SendData(uint32_t(m_mbSend.size()), m_mbSend.data());
         if (r == kErrNone)
@@ -152,6 +160,13 @@ int CHTTPSession::ReadCallBackProc(uint32_t)
     const char* data = nullptr;
     if (int r = ReadData(count, data))
         return r;
+    if (m_fServer) {
+        const int r = ServerRequestReceived(data, count);
+        // A request that cannot be answered is not: the connection ends.
+        if (r)
+            CloseConnection();
+        return r;
+    }
     // Once the exchange is over, or its head asked for no body, nothing more is taken.
     if (m_fFinished || (m_fHeadersReceived && !m_fBodyMode))
         return kErrNone;

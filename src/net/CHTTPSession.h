@@ -2,6 +2,7 @@
 #include "net/CTCPSocket.h"
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 // the outcome from the state; subclasses hear of the head, every piece of
 // body and the end through HeaderCallback, StreamDataReceived and
 // DownloadComplete.
+//
+// A session can also serve: listening (Serve), it accepts connections as
+// server sessions of its own, each of which answers one GET request with
+// the content set on the listener (a body in memory, or files under one
+// folder), whole (200) or the one byte range asked for (206), and then
+// closes the connection.
 class CHTTPSession : public CTCPSocket {
 public:
     using CHeaderList = std::vector<std::string>;
@@ -45,6 +52,38 @@ public:
     int ConnectCallBackProc(uint32_t code, int32_t connected) override;
     int ReadCallBackProc(uint32_t code) override;
     int CloseCallBackProc(uint32_t code) override;
+
+    // --- Serving ---
+    // Listens on port (0: one the system picks, then in Port()) of the
+    // loopback address, or of every interface when fAllInterfaces is set.
+    int Serve(uint16_t port, int fAllInterfaces = 0);
+    // What every request is answered with: this body, whatever the path...
+    void SetServedBody(const std::string& body) { m_mfBody = body; }
+    // ...or, once a folder is set, the file the path names under it; a path
+    // that leaves the folder ("..", absolute) or names no file is refused.
+    void SetServedRoot(const std::string& folder) { m_sServedRoot = folder; }
+    // Makes this session the server end of an accepted connection.
+    void BecomeServer();
+    // Takes request bytes of a server session: 0 while the head is
+    // incomplete or once the answer has started; 1 for a request that is no
+    // GET or whose lines do not end in CR LF, 12 for a head over kMaxHead,
+    // 17 when there is nothing to serve for the path. A failing request is
+    // not answered.
+    int ServerRequestReceived(const char* data, size_t count);
+    // Puts the next piece of at most kMaxChunk bytes of content into the send
+    // block; m_fFinished once the answer is complete.
+    int ServerSendData();
+    // Decodes %-escapes in place: two hexadecimal digits make one byte, and a
+    // decoded '%' may start a further escape ("%2541" is "A"); a '%' without
+    // two digits behind it stays.
+    static void ServerConvertHTTPStringToPath(std::string& path);
+    // Whether a name is served as text/html: empty, or ending in .html, .htm or .txt.
+    static bool IsText(const std::string& name);
+    // The sessions the listener is serving now.
+    size_t ServedCount() const { return m_aServed.size(); }
+
+    std::unique_ptr<CTCPSocket> NewInstance() override;
+    int AcceptCallBackProc(std::unique_ptr<CTCPSocket> socket) override;
 
     virtual int HeaderCallback(const CHeaderList& names, const CHeaderList& values) { return 0; }
     virtual int StreamDataReceived();
@@ -98,6 +137,29 @@ protected:
     std::string m_sFileName;
 
 private:
+    int ServerHTTPParser();
+    int ServerHTTPLineParser(const std::string& name, const std::string& value);
+    int ServerInitiateDataSend();
+    // Opens the file under the served folder that the requested name gives: 0 or 17.
+    int OpenServedFile(uint64_t& size);
+    int GetHTTPServerHeaderInfo(CHeaderList& names, CHeaderList& values, bool text, uint64_t total) const;
+    // A server session's tick: its answer goes out piece by piece, then it closes.
+    void ServerProcess();
+    // The listener's tick: runs the sessions it serves and drops those that ended.
+    void ProcessServed();
+
+    std::string m_sServedRoot;
+    std::vector<std::unique_ptr<CHTTPSession>> m_aServed;
+    // The request asked for a byte range, one without a last position, and
+    // one of the last bytes (m_nRangeLast of them).
+    int32_t m_fRange = 0;
+    int32_t m_fRangeToEnd = 0;
+    int32_t m_fRangeSuffix = 0;
+    // The answer's status: 200, 206, or 416 for a range outside the content.
+    int32_t m_nStatus = 200;
+    // The end of the content to send (one past its last byte).
+    uint64_t m_nServeEnd = 0;
+
     int StreamPlainBody();
     int StreamPlainBody(const char* data, size_t count);
 

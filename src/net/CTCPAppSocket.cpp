@@ -23,19 +23,22 @@ uint32_t GetUint32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Splits "host:port"; 6 without a port of 1 to 65535 after the last ':'.
+// Splits "host:port" or "host"; a missing or zero port is the default.
+// 6 for an empty host or a port that is no number up to 65535.
 int SplitHostPort(const std::string& text, std::string& host, uint16_t& port) {
     const size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0)
+    host = text.substr(0, colon);
+    if (host.empty())
         return kErrBadParam;
     unsigned value = 0;
-    const char* first = text.data() + colon + 1;
-    const char* last = text.data() + text.size();
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || first == last || value == 0 || value > 65535)
-        return kErrBadParam;
-    host = text.substr(0, colon);
-    port = uint16_t(value);
+    if (colon != std::string::npos) {
+        const char* first = text.data() + colon + 1;
+        const char* last = text.data() + text.size();
+        auto [end, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc() || end != last || first == last || value > 65535)
+            return kErrBadParam;
+    }
+    port = value ? uint16_t(value) : CTCPAppSocket::kDefaultPort;
     return kErrNone;
 }
 
@@ -89,8 +92,9 @@ int CTCPAppSocket::SendMessage(uint32_t type, gCMemFile* payload) {
     if (size > kMaxMessageBytes)
         return kErrOutOfRange;
     unsigned char header[kHeaderBytes];
-    PutUint32(header, type);
-    PutUint32(header + 4, uint32_t(size));
+    const uint32_t fields[] = {kMarkerType, type, kMarkerLength, uint32_t(size), kMarkerPayload};
+    for (int i = 0; i < 5; ++i)
+        PutUint32(header + 4 * i, fields[i]);
     return QueueBytes(header, kHeaderBytes, size ? payload->Data() : nullptr, size);
 }
 
@@ -172,8 +176,8 @@ unsigned char* CTCPAppSocket::ReceiveTarget(size_t& size) {
 
 // The announced length is checked before anything is allocated for it.
 int CTCPAppSocket::HeaderComplete() {
-    m_nType = GetUint32(m_aHeader);
-    const uint32_t length = GetUint32(m_aHeader + 4);
+    m_nType = GetUint32(m_aHeader + 4);
+    const uint32_t length = GetUint32(m_aHeader + 12);
     if (length > kMaxMessageBytes)
         return kErrOutOfRange;
     if (length > 0 && !m_Payload.Resize(length, 0))

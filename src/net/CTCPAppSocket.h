@@ -6,14 +6,21 @@
 #include <cstdint>
 
 // A socket of the application: a listener, or a connection that carries
-// messages. On the wire a message is its type (uint32), the length of its
-// payload (uint32), both little-endian, then the payload; a peer that
+// messages. On the wire a message is a 20-byte header of five little-endian
+// uint32 values (kMarkerType, its type, kMarkerLength, the length of its
+// payload, kMarkerPayload), then the payload. The receiver reads a header
+// only once all 20 bytes are in and does not check the markers; a peer that
 // announces more than kMaxMessageBytes is cut off before anything is
 // allocated for it.
 class CTCPAppSocket : public CTCPSocket, public CAppSocket {
 public:
-    static constexpr uint32_t kHeaderBytes = 8;
+    static constexpr uint32_t kHeaderBytes = 20;
+    static constexpr uint32_t kMarkerType = 0xFB91746A;
+    static constexpr uint32_t kMarkerLength = 0xFB92746A;
+    static constexpr uint32_t kMarkerPayload = 0xFB93746A;
     static constexpr uint32_t kMaxMessageBytes = 16u << 20;
+    // The port of an address text that names none (or port 0).
+    static constexpr uint16_t kDefaultPort = 52990;
 
     CTCPAppSocket() = default;
     // A connection that a listener accepted from peer.
@@ -22,8 +29,9 @@ public:
     // Makes the application's sockets of this class from now on.
     static void InstallLayer();
 
-    // Connects to "host:port" (a name or dotted IPv4 address): 0, 6 for a
-    // text without a valid port, 27 when the host is unknown or unreachable.
+    // Connects to "host:port" (a name or dotted IPv4 address; without a
+    // port, or with port 0, to kDefaultPort): 0, 6 for a text whose port is
+    // no number up to 65535, 27 when the host is unknown or unreachable.
     int InitialiseNewSession(const gCString& host) override;
     // Mode 0 connects to address:port; mode 2 (multicast) is not supported: 10.
     int InitialiseNewSession(uint32_t address, uint16_t port, int mode) override;

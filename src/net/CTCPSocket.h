@@ -81,7 +81,9 @@ public:
     // Listens on 127.0.0.1:port (0: a free port, then in Port()); every
     // connection that Process accepts becomes a socket of NewInstance's
     // class, handed to AcceptCallBackProc: 0, or 27.
-    int ListenOnLoopback(uint16_t port);
+    int ListenOnLoopback(uint16_t port) { return ListenOn(port, 0); }
+    // The same on every interface of the machine when fAllInterfaces is set.
+    int ListenOn(uint16_t port, int fAllInterfaces);
     // Releases the connection and raises the close event.
     int CloseConnection();
     int32_t Connected() const { return m_fConnected; }
@@ -138,6 +140,8 @@ protected:
     int QueueBytes(const void* first, uint64_t firstSize, const void* second, uint64_t secondSize);
     // Sends as much of the queue as the peer takes now: 0 or 27.
     int FlushOutput();
+    // The bytes queued that the peer has not taken yet.
+    uint64_t PendingOutput() { return uint64_t(m_Out.Length()) - m_nOutSent; }
 
     int m_nFD = -1;
     uint16_t m_nPort = 0;

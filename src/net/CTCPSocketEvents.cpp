@@ -61,9 +61,9 @@ int CTCPSocket::ConnResolveDone(const gCString&, uint32_t address, uint32_t)
     return ConnectResolve(0);
 }
 
-int CTCPSocket::ListenOnLoopback(uint16_t port)
+int CTCPSocket::ListenOn(uint16_t port, int fAllInterfaces)
 {
-    if (int r = BindSocket(port, 0))
+    if (int r = BindSocket(port, fAllInterfaces))
         return r;
     if (int r = ListenToSocket())
         return r;

@@ -1,6 +1,7 @@
 // Expressions: operands with their prefix operators, string literals with
 // escapes and embedded values, numbers, names, and binary operators reduced
 // by priority.
+#include "base/HexDigit.h"
 #include "script/CScriptArrays.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptSysFunc.h"
@@ -92,17 +93,6 @@ size_t NumberLength(ScriptText text)
     return n == ScriptText::npos ? text.size() : n;
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // Decimal digits, or digits then "x" and hexadecimal digits: the 32-bit value, wrapping.
 bool IntegerValue(ScriptText number, int32_t& value)
 {
@@ -121,7 +111,7 @@ bool IntegerValue(ScriptText number, int32_t& value)
         if (digits.empty())
             return false;
         for (char16_t c : digits) {
-            const int d = HexDigit(c);
+            const int d = HexDigitValue(c);
             if (d < 0)
                 return false;
             result = result * 16u + uint32_t(d);

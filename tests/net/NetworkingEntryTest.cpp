@@ -7,7 +7,9 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +59,19 @@ bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& d
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// The bytes of one framed message as a peer writes it.
+std::string Frame(uint32_t type, const std::string& payload, uint32_t length) {
+    std::string bytes;
+    for (uint32_t field : {CTCPAppSocket::kMarkerType, type, CTCPAppSocket::kMarkerLength, length,
+                           CTCPAppSocket::kMarkerPayload})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(char(field >> (8 * i)));
+    return bytes + payload;
+}
+std::string Frame(uint32_t type, const std::string& payload) {
+    return Frame(type, payload, uint32_t(payload.size()));
 }
 
 void Fill(gCMemFile& file, const std::string& text) {
@@ -143,14 +158,14 @@ TEST_F(NetworkingEntryTest, OversizedIncomingLengthClosesTheConnection) {
     int peer = -1;
     ASSERT_EQ(platform::SocketCreate(peer), 0);
     ASSERT_EQ(platform::SocketConnect(peer, platform::kLoopbackAddress, m_nPort), 0);
-    const unsigned char header[8] = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::string header = Frame(1, "", 0xFFFFFFFFu);
     bool sent = false;
     int peerClosed = 0;
     auto step = [&] {
         m_App.OnIdle(0);
         size_t n = 0;
         if (!sent)
-            sent = platform::SocketSend(peer, header, sizeof header, n) == 0 && n == sizeof header;
+            sent = platform::SocketSend(peer, header.data(), header.size(), n) == 0 && n == header.size();
         char byte = 0;
         platform::SocketReceive(peer, &byte, 1, n, peerClosed);
     };
@@ -183,12 +198,10 @@ TEST_F(NetworkingEntryTest, AnnouncedLengthIsCheckedBeforeAllocating) {
         ASSERT_EQ(socket.InitialiseNewSession(platform::kLoopbackAddress, port, 0), 0);
         ASSERT_TRUE(PumpUntil([&] { platform::SocketAccept(listener, server, peerAddress); },
                               [&] { return server >= 0; }));
-        unsigned char header[8] = {9, 0, 0, 0};
-        for (int i = 0; i < 4; ++i)
-            header[4 + i] = (unsigned char)(c.length >> (8 * i));
+        const std::string header = Frame(9, "", c.length);
         size_t n = 0;
-        ASSERT_EQ(platform::SocketSend(server, header, sizeof header, n), 0);
-        ASSERT_EQ(n, sizeof header);
+        ASSERT_EQ(platform::SocketSend(server, header.data(), header.size(), n), 0);
+        ASSERT_EQ(n, header.size());
         int result = 0;
         // Until the header is in: the socket either fails or starts waiting for the payload.
         PumpUntil([&] { result = socket.Heartbeat(m_App); },
@@ -203,7 +216,7 @@ TEST_F(NetworkingEntryTest, AnnouncedLengthIsCheckedBeforeAllocating) {
 
 TEST_F(NetworkingEntryTest, BadRequestsGiveErrorCodes) {
     int id = 0, second = 0;
-    const char* badHosts[] = {"127.0.0.1", "127.0.0.1:0", "127.0.0.1:99999", "127.0.0.1:8x", ":80"};
+    const char* badHosts[] = {"127.0.0.1:99999", "127.0.0.1:8x", ":80", ""};
     for (const char* host : badHosts) {
         EXPECT_EQ(m_App.NetConnect(id, Text(host)), kErrBadParam) << host;
     }
@@ -220,9 +233,100 @@ TEST_F(NetworkingEntryTest, BadRequestsGiveErrorCodes) {
     EXPECT_EQ(m_App.NetMessageSend(uint32_t(id), 1, &big), kErrOutOfRange);
 
     // The sockets of failed attempts go with the next tick; the good one stays.
-    EXPECT_EQ(m_App.Conns(), 7);
+    EXPECT_EQ(m_App.Conns(), 6);
     m_App.OnIdle(0);
     EXPECT_EQ(m_App.Conns(), 1);
+}
+
+// An address without a port (or with port 0) reaches the default port.
+TEST_F(NetworkingEntryTest, AddressWithoutPortUsesTheDefaultPort) {
+    m_App.m_nIncomingAnswer = 0;
+    ASSERT_EQ(m_App.NetListen(CTCPAppSocket::kDefaultPort), 0) << "port 52990 is taken on this machine";
+    for (const char* host : {"127.0.0.1", "127.0.0.1:0"}) {
+        int client = 0;
+        ASSERT_EQ(m_App.NetConnect(client, Text(host)), 0) << host;
+    }
+    EXPECT_TRUE(Pump([&] { return m_App.m_aIncoming.size() == 2; }));
+    EXPECT_EQ(m_App.NetListenStop(CTCPAppSocket::kDefaultPort), 0);
+}
+
+// The frame as it leaves: the three markers around the type and the length.
+TEST_F(NetworkingEntryTest, SentFramesCarryTheMarkers) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
+    {
+        CTCPAppSocket socket(fds[0], platform::kLoopbackAddress);
+        gCMemFile payload;
+        Fill(payload, "abc");
+        ASSERT_EQ(socket.SendMessage(0x01020304, &payload), 0);
+        ASSERT_EQ(socket.SendMessage(5, nullptr), 0);
+        ASSERT_EQ(socket.Heartbeat(m_App), 0);
+    }
+    char bytes[64];
+    const ssize_t n = read(fds[1], bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, size_t(std::max<ssize_t>(n, 0))), Frame(0x01020304, "abc") + Frame(5, ""));
+    close(fds[1]);
+}
+
+// Every way a peer's writes may cut three messages (one empty, one large)
+// delivers them whole and in order; the markers are not checked.
+TEST_F(NetworkingEntryTest, FramesSplitAtEveryByteAreDeliveredWhole) {
+    std::string large(150000, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7);
+    std::string odd = Frame(3, "xyz");
+    odd[0] = 'Q';
+    const std::string small = Frame(1, "hello") + Frame(2, "") + odd;
+    for (const std::string& stream : {small, small + Frame(4, large)}) {
+        const size_t step = stream.size() > small.size() ? 9973 : 1;
+        for (size_t cut = 0; cut <= stream.size(); cut += step) {
+            SCOPED_TRACE(cut);
+            m_App.m_aReceived.clear();
+            int fds[2];
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
+            CTCPAppSocket socket(fds[0], platform::kLoopbackAddress);
+            size_t written = 0;
+            const auto write = [&](size_t end) {
+                while (written < end) {
+                    const ssize_t n = send(fds[1], stream.data() + written, end - written, MSG_NOSIGNAL);
+                    if (n <= 0)
+                        return;
+                    written += size_t(n);
+                }
+            };
+            const size_t messages = stream.size() > small.size() ? 4 : 3;
+            for (size_t end : {cut, stream.size()}) {
+                ASSERT_TRUE(PumpUntil(
+                    [&] {
+                        write(end);
+                        EXPECT_EQ(socket.Heartbeat(m_App), 0);
+                    },
+                    [&] { return written == end && (end < stream.size() || m_App.m_aReceived.size() == messages); }));
+            }
+            ASSERT_EQ(m_App.m_aReceived.size(), messages);
+            EXPECT_EQ(m_App.m_aReceived[0].payload, "hello");
+            EXPECT_EQ(m_App.m_aReceived[1].type, 2u);
+            EXPECT_EQ(m_App.m_aReceived[1].payload, "");
+            EXPECT_EQ(m_App.m_aReceived[2].type, 3u);
+            EXPECT_EQ(m_App.m_aReceived[2].payload, "xyz");
+            if (messages == 4) {
+                EXPECT_TRUE(m_App.m_aReceived[3].payload == large);
+            }
+            close(fds[1]);
+        }
+    }
+}
+
+// A peer that ends in the middle of a message: no delivery, the socket closes.
+TEST_F(NetworkingEntryTest, CloseInTheMiddleOfAMessageDeliversNothing) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
+    CTCPAppSocket socket(fds[0], platform::kLoopbackAddress);
+    const std::string partial = Frame(8, std::string(10, 'a'), 100);
+    ASSERT_EQ(write(fds[1], partial.data(), partial.size()), ssize_t(partial.size()));
+    close(fds[1]);
+    EXPECT_TRUE(PumpUntil([&] { socket.Heartbeat(m_App); }, [&] { return socket.IsClosing() != 0; }));
+    EXPECT_TRUE(m_App.m_aReceived.empty());
 }
 
 TEST_F(NetworkingEntryTest, FactoriesAreListed) {

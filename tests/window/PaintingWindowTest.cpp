@@ -65,13 +65,7 @@ TEST(PaintingWindow, ASavedPaintingReopensFromTheCommandLineWithTheSamePixels)
         PaintStroke(session);
         ASSERT_TRUE(session.WaitForWindow("*Untitled"));
         session.Key("ctrl+s");
-        // The save chooser: its name field has the focus; a whole path typed there is where it saves.
-        const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
-        ASSERT_TRUE(chooser);
-        ASSERT_TRUE(session.WaitForFocus(chooser->id));
-        session.Key("ctrl+a");
-        session.Type(path);
-        session.Key("Return");
+        ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("stroke")) << "the window is not titled after the saved file";
         ASSERT_TRUE(std::filesystem::exists(path));
         saved = session.ShootWhenStill(session.Canvas());

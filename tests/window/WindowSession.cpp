@@ -446,3 +446,14 @@ void WindowSession::KeepFailureTraces() const
     if (Shoot().Save(path))
         std::fprintf(stderr, "the screen at the failure: %s\n", path.c_str());
 }
+
+bool WindowSession::SaveInChooser(const std::string& path) const
+{
+    const std::optional<WindowInfo> chooser = WaitForWindow("Save");
+    if (!chooser || !WaitForFocus(chooser->id))
+        return false;
+    Key("ctrl+a");
+    Type(path);
+    Key("Return");
+    return true;
+}

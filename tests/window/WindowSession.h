@@ -82,6 +82,9 @@ public:
     std::optional<WindowInfo> WaitForWindowSettled(unsigned long id) const;
     // Waits until the window has the keyboard focus.
     bool WaitForFocus(unsigned long id) const;
+    // Answers the save chooser that has just been asked for: waits for it and
+    // its focused name field, where a whole path typed is where it saves.
+    bool SaveInChooser(const std::string& path) const;
 
     // Input through the X server, at screen positions.
     void Click(int x, int y, int button = 1) const;
