@@ -137,11 +137,6 @@ bool CStickerManager::InAnyPool(const CStickerSheet* pSheet) const
     return fFound;
 }
 
-void CStickerManager::DropUnusedHeld()
-{
-    std::erase_if(m_aHeld, [this](const auto& sheet) { return !InAnyPool(sheet.get()); });
-}
-
 CStickerSheet* CStickerManager::Hold(std::unique_ptr<CStickerSheet> sheet)
 {
     m_aHeld.push_back(std::move(sheet));
@@ -157,7 +152,6 @@ int CStickerManager::ScanForStickerSheets()
             Hold(std::move(sheet));
         }
     m_aLibrary.clear();
-    DropUnusedHeld();
     if (!m_fOwnFolders) {
         gCFolderRef app, user;
         if (!CPV3FileLocationManager::GetAppFolderForID(kFileLocation, &app, 0))
@@ -220,7 +214,6 @@ void CStickerManager::ReplaceInPools(CStickerSheet* pNew)
             return;
         }
     });
-    DropUnusedHeld();
 }
 
 CStickerSheet* CStickerManager::StickerSheetFromID(const CStickerSheet::SheetID& id) const
@@ -245,9 +238,11 @@ CStickerSheet* CStickerManager::FindSheetForDocument(const CStickerSheet::SheetI
                 return static_cast<CStickerSheet*>(sheet);
     EnsureScanned();
     CStickerSheet* sheet = StickerSheetFromID(id);
-    if (sheet && pDocument && AddStickerSheetToDocumentPool(sheet, pDocument))
+    if (!sheet)
         return nullptr;
-    return sheet;
+    // The pool loads what it takes; a sheet for no painting is loaded here.
+    const int rc = pDocument ? AddStickerSheetToDocumentPool(sheet, pDocument) : sheet->LoadSheet();
+    return rc ? nullptr : sheet;
 }
 
 int CStickerManager::AddStickerSheetToDocumentPool(CStickerSheet* pSheet, CDocument* pDocument)

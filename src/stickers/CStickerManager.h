@@ -65,7 +65,9 @@ public:
     // document's pool (and is loaded).
     CStickerSheet* FindSheetForDocument(const CStickerSheet::SheetID& id, CDocument* pDocument);
     int AddStickerSheetToDocumentPool(CStickerSheet* pSheet, CDocument* pDocument);
-    // A sheet that only paintings hold, kept by the manager from now on.
+    // A sheet that only paintings hold, kept by the manager from now on (a
+    // painting being opened is not yet in the document list, so held sheets
+    // stay until the manager goes).
     CStickerSheet* Hold(std::unique_ptr<CStickerSheet> sheet);
 
     int ReadBlock(gCStream& stream, int64_t length, CDocument& document) override;
@@ -74,7 +76,6 @@ public:
 private:
     void EnsureScanned();
     bool InAnyPool(const CStickerSheet* pSheet) const;
-    void DropUnusedHeld();
     int ReadPooledSheet(gCStream& stream, int64_t length, CDocument& document);
     void ReplaceInPools(CStickerSheet* pNew);
 

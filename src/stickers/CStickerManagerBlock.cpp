@@ -28,7 +28,6 @@ int CStickerManager::ReadBlock(gCStream& stream, int64_t length, CDocument& docu
     const int rc = WalkStickerBlocks(stream, start + length, [&](gCStream& s, uint32_t tag, int64_t n) {
         return tag == CStickerSheet::kTagSheet ? ReadPooledSheet(s, n, document) : int(kErrNone);
     });
-    DropUnusedHeld();
     return rc;
 }
 

@@ -91,7 +91,8 @@ gCString CStickerSheet::HeaderText()
 
 int CStickerSheet::LoadSheet()
 {
-    if (m_fLoaded)
+    // A sheet made in memory (from pictures, or by a dialog) has its stickers already.
+    if (m_fLoaded || (!m_aStickers.empty() && m_File.Reference().Length() == 0))
         return kErrNone;
     gCFile file;
     if (const int rc = file.Open(&m_File, kOpenReadOnly))
