@@ -1,0 +1,100 @@
+// A painting with a sticker layer saved and opened again by the program's
+// own painting reader and writer: the sheet travels in the painting and the
+// stickers are drawn again from it.
+#include "StickerKit.h"
+#include "app/CProjectInfo.h"
+#include "cells/CPaintCell.h"
+#include "cells/CPaintCellTile.h"
+#include "documents/CDocument.h"
+#include "documents/CPV3ProjectIO.h"
+#include "documents/DocumentsAppTest.h"
+#include "stickers/CStickerLayer.h"
+#include "stickers/CStickerManager.h"
+#include "stickers/CStickerParts.h"
+#include "support/TestStrings.h"
+
+namespace {
+
+class StickerApp : public CHFMApp {
+protected:
+    std::unique_ptr<CBackboneParts> NewBackboneParts() override { return CStickerParts::Make(); }
+};
+
+class StickerPainting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stickerkit::InstallCodec();
+        CStickerParts::InstallLayer();
+        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+        m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+        ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
+        m_pManager = &dynamic_cast<CDocumentManager&>(m_App.Backbone()->Documents());
+        CProjectInfo info;
+        info.m_nWidth = 200;
+        info.m_nHeight = 150;
+        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(0xFF000002), &info, sizeof info), kErrNone);
+    }
+    void TearDown() override
+    {
+        for (int32_t i = 0; m_pManager && i < m_pManager->DocumentCount(); ++i)
+            *m_pManager->DocumentAt(i)->ModifiedFlag() = 0;
+        m_App.DoSystemQuit();
+    }
+    CDocument& Document() { return *m_pManager->ActiveDocument(); }
+
+    static uint32_t Cell(CLayerBase* layer, int32_t x, int32_t y)
+    {
+        CPaintCellMap& cells = *layer->CellMap();
+        auto* tile = cells.GetTile(cells.SlotOf(x, y), 1);
+        return tile ? tile->Cells()[(y & 127) * 128 + (x & 127)].m_nColour : 0;
+    }
+
+    ScratchUserFolders m_Folders;
+    StickerApp m_App;
+    CDocumentManager* m_pManager = nullptr;
+};
+
+TEST_F(StickerPainting, StickersAndTheirSheetComeBackFromTheSavedPainting)
+{
+    ASSERT_NE(CStickerManager::Current(), nullptr);
+    CStickerSheet* sheet = CStickerManager::Current()->Hold(
+        stickerkit::Sheet({stickerkit::Colour(32, 32, 0xFFE01010u), stickerkit::Colour(32, 32, 0xFF1010E0u)}));
+    ASSERT_EQ(Document().AddStickerSheetToDocumentPool(sheet), kErrNone);
+    CLayerManager& layers = Document().Canvas().LayerManager();
+    const int32_t top = layers.LayerCount();
+    ASSERT_EQ(layers.AddLayerNoUndo(top, CLayerBase::kSticker), kErrNone);
+    auto* layer = dynamic_cast<CStickerLayer*>(layers.Layer(top));
+    ASSERT_NE(layer, nullptr);
+    CStickerLayer::Param p;
+    p.m_pSheet = sheet;
+    p.m_ptOrigin = gCRPoint{50, 60};
+    p.m_rSize = 40;
+    gCRect changed;
+    ASSERT_EQ(layer->AddStickerInstance(p, changed, 0), kErrNone);
+    p.m_nStickerIndex = 1;
+    p.m_ptOrigin = gCRPoint{140, 60};
+    ASSERT_EQ(layer->AddStickerInstance(p, changed, 0), kErrNone);
+    const std::string path = m_Folders / "stickers.ptg";
+    CProjectInfo info = Document().Info();
+    info.m_FileRef = gCFRef(Text(path));
+    ASSERT_EQ(CPV3ProjectIO::SaveProject(&info), kErrNone);
+
+    ASSERT_EQ(m_pManager->CreateNewDocument(), kErrNone);
+    CProjectInfo opened;
+    opened.m_FileRef = gCFRef(Text(path));
+    opened.m_sName = Text("Reopened");
+    ASSERT_EQ(CPV3ProjectIO::ImportV1Project(&opened), kErrNone);
+    CLayerManager& read = Document().Canvas().LayerManager();
+    CStickerLayer* again = nullptr;
+    for (int32_t i = 0; i < read.LayerCount() && !again; ++i)
+        again = dynamic_cast<CStickerLayer*>(read.Layer(i));
+    ASSERT_NE(again, nullptr) << "the sticker layer did not come back";
+    ASSERT_EQ(again->StickerCount(), 2);
+    ASSERT_EQ(Document().StickerSheets().size(), 1u);
+    EXPECT_EQ(Document().StickerSheets()[0]->ID(), sheet->ID());
+    EXPECT_EQ(Cell(again, 50, 60), 0xFFE01010u);
+    EXPECT_EQ(Cell(again, 140, 60), 0xFF1010E0u);
+}
+
+} // namespace
