@@ -5,6 +5,8 @@
 #include "base/ErrorCodes.h"
 #include "base/gMaths.h"
 #include "base/gRound.h"
+#include "cells/CCellLighting.h"
+#include "documents/CDocumentManager.h"
 #include "raster/CBlur.h"
 #include "raster/CColourSpace.h"
 #include "raster/CImNav.h"
@@ -26,6 +28,7 @@ struct CStickerInstance::SGeometry {
     float w = 0, h = 0;       // drawn size
     gCRPoint origin;
     float rAngle = 0;         // radians
+    float rHeightScale = 0;   // relief of the height maps
     gCRect bounds;            // the sticker's own rectangle on the layer
     int32_t W = 0, H = 0;
 };
@@ -114,9 +117,64 @@ int BlitLayer(Layer& layer, const CSticker& sticker, int first, const CStickerIn
     return kErrNone;
 }
 
-// A layer's colour map laid over the sticker area.
-int RenderLayer(const Layer& layer, CImNav& area, const CStickerInstance::Param& p)
+// The lights the canvas renders with: the application's, else the standard set.
+std::vector<CPV2Light> CurrentLights()
 {
+    if (CDocumentManager* documents = CDocumentManager::Registered())
+        if (documents->Renderer().LightCount() > 0)
+            return {documents->Renderer().Lights(), documents->Renderer().Lights() + documents->Renderer().LightCount()};
+    std::vector<CPV2Light> lights(CPV2Light::kStandardCount);
+    CPV2Light::MakeStandard(lights.data());
+    return lights;
+}
+
+// A layer with relief, gloss or metal drawn lit like paint: each pixel's
+// normal from the height map's slopes, its gloss and metal from their maps.
+void RenderLitLayer(const Layer& layer, CImNav& area, const CStickerInstance::Param& p, float rHeightScale)
+{
+    const std::vector<CPV2Light> lights = CurrentLights();
+    const CCellLighting lighting(lights.data(), int32_t(lights.size()), nullptr);
+    const auto map8 = [&](size_t i) {
+        return layer[i] ? std::make_unique<CImNav8>(static_cast<CImage8*>(layer[i].get())) : nullptr;
+    };
+    std::unique_ptr<CImNav> colour = layer[0] ? std::make_unique<CImNav>(static_cast<CImage*>(layer[0].get())) : nullptr;
+    const auto height = map8(1), gloss = map8(2), metal = map8(3);
+    const double hs = RoundHalfAway(double(rHeightScale) * 1794.0);
+    const SStickerVariation variation{p.m_rOpacity, p.m_rHueShift, p.m_rLightnessShift, p.m_rSaturationShift};
+    const int32_t W = area.m_nWidth, H = area.m_nHeight;
+    RunStickerBands(StickerRenderBands(H), [&](int32_t first, int32_t end) {
+        for (int32_t y = first; y < end; ++y) {
+            CPixel* dest = area.Row(y);
+            for (int32_t x = 0; x < W; ++x) {
+                CPixel px = colour && colour->m_pData ? colour->Row(y)[x] : CPixel(0);
+                const uint32_t a = uint32_t(RoundHalfAway(double(float(px.Alpha()) * p.m_rOpacity)));
+                if (a && variation.Shifts())
+                    px = StickerRows::Vary(px, variation);
+                const int32_t m = metal && metal->m_pData ? metal->Row(y)[x] : 0;
+                int32_t g = gloss && gloss->m_pData ? gloss->Row(y)[x] : (metal ? m : (colour && height ? int32_t(a) : 0));
+                C3RPoint normal{0, 0, -1};
+                if (height && height->m_pData) {
+                    const auto h = [&](int32_t u, int32_t v) {
+                        return double(height->Row(std::clamp(v, 0, H - 1))[std::clamp(u, 0, W - 1)]);
+                    };
+                    normal = CCellLighting::Normal((h(x - 1, y) - h(x + 1, y)) * hs, (h(x, y - 1) - h(x, y + 1)) * hs);
+                }
+                const CPixel lit = lighting.RenderTransparentPixel(normal, px, g, m + 1, nullptr);
+                const uint32_t a2 = uint32_t(RoundHalfAway(double(float(lit.Alpha()) * p.m_rOpacity)));
+                dest[x].AlphaBlend255(a2, CPixel(a2 << 24 | (lit.m_nValue & 0xFFFFFF)));
+            }
+        }
+    });
+}
+
+// A layer's maps laid over the sticker area: lit when it has relief, gloss
+// or metal, else its colour map flat.
+int RenderLayer(const Layer& layer, CImNav& area, const CStickerInstance::Param& p, float rHeightScale)
+{
+    if (layer[1] || layer[2] || layer[3]) {
+        RenderLitLayer(layer, area, p, rHeightScale);
+        return kErrNone;
+    }
     if (!layer[0])
         return kErrNone;
     CImNav colour(static_cast<CImage*>(layer[0].get()));
@@ -193,6 +251,7 @@ int CStickerInstance::BuildSticker(int compress)
     g.h = float(sticker->Size().y) * s;
     g.origin = p.m_ptOrigin;
     g.rAngle = p.m_rAngle * 6.2831855f;
+    g.rHeightScale = s * float(D) / 200.0f;
     // Drawings beyond the limits (or not finite) are not made.
     if (!(g.w > 0 && g.h > 0) || !Drawable(int64_t(g.w) + 4, int64_t(g.h) + 4))
         return kErrNone;
@@ -250,13 +309,13 @@ int CStickerInstance::RenderInto(const SGeometry& g, CSticker& sticker, int comp
             return kErrOutOfMemory;
         if (shadow)
             AddShadowCoverage(shadowNav, base[0].get(), m);
-        if (const int rc = RenderLayer(base, nav, p))
+        if (const int rc = RenderLayer(base, nav, p, g.rHeightScale))
             return rc;
         if (const int rc = BlitLayer(upper, sticker, CSticker::kUpperColour, p, origin, g.rAngle, size, g.W, g.H))
             return rc;
         if (shadow)
             AddShadowCoverage(shadowNav, upper[0].get(), m);
-        if (const int rc = RenderLayer(upper, nav, p))
+        if (const int rc = RenderLayer(upper, nav, p, g.rHeightScale))
             return rc;
     }
     if (shadow) {

@@ -112,6 +112,16 @@ TEST_F(StickerInstance, BandedRenderingEqualsOneThread)
         return uint32_t((x * 7 + y) & 0xFF) << 24 | uint32_t(x * 13) << 8 | uint32_t(y * 3);
     })});
     ASSERT_EQ(sheet->SetImage(0, CSticker::kUpperColour, Colour(51, 33, 0x80FFFFFFu)), kErrNone);
+    // The upper layer is lit: relief and gloss.
+    auto* relief = Grey(51, 33, 0);
+    {
+        CImNav8 nav(relief);
+        for (int32_t y = 0; y < 33; ++y)
+            for (int32_t x = 0; x < 51; ++x)
+                nav.Row(y)[x] = uint8_t((x * x + y * 5) & 0xFF);
+    }
+    ASSERT_EQ(sheet->SetImage(0, CSticker::kUpperHeight, relief), kErrNone);
+    ASSERT_EQ(sheet->SetImage(0, CSticker::kUpperGloss, Grey(20, 20, 180)), kErrNone);
     Param p = Placed(*sheet, gCRPoint{200.25f, 150.75f}, 0xC0102030u);
     p.m_rAngle = 0.13f;
     p.m_rSize = 250;
