@@ -36,6 +36,10 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using CLayer::ProcessData;
     int Clear() override;
+    // The stickers follow a document resize or turn; the cells are drawn anew from them.
+    int Resize(const SDocResize& resize) override;
+    int RotateDocument90(int direction) override;
+    int RotateDocument180() override;
     int Copy(CLayerBase* pOther) override;
     int SaveExtraLayerData(gCStream& stream, CImNav16* pMaskNav) override;
     int ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& nLength, gCProgress* pProgress) override;
@@ -65,6 +69,9 @@ private:
     void ClearCells(const gCRect& area);
     void NoteRendered(const gCRect& changed);
     int ReadStickers(gCStream& stream, int64_t length);
+    // Moves every sticker's origin by the mapping and turns it by the turns, then redraws.
+    template <class F>
+    int Replace(F&& origin, float turns);
     int SheetReplaced(const void* pOld, int64_t nNew);
     int DeleteThroughMessage(const void* data);
 

@@ -143,6 +143,26 @@ TEST_F(StickerLayer, ASheetWithFewerStickersTakesTheMissingOnesAway)
     EXPECT_EQ(Cell(m_Layer, 150, 50), 0u) << "no paint is left of the sticker that went";
 }
 
+TEST_F(StickerLayer, StickersTurnAndMoveWithThePainting)
+{
+    // Red on the left half, blue on the right.
+    auto halves = Sheet({Colour(40, 40, [](int32_t x, int32_t) { return x < 20 ? 0xFFFF0000u : 0xFF0000FFu; })});
+    CStickerLayer::Param p = At(0, gCRPoint{60, 50});
+    p.m_pSheet = halves.get();
+    gCRect changed;
+    ASSERT_EQ(m_Layer.AddStickerInstance(p, changed, 0), kErrNone);
+    ASSERT_EQ(m_Layer.RotateDocument90(1), kErrNone);
+    ASSERT_EQ(m_Layer.Width(), 200);
+    // Clockwise, (60, 50) comes to (200 - 50, 60) and the left half to the top.
+    EXPECT_EQ(m_Layer.Sticker(0)->Settings().m_ptOrigin, (gCRPoint{150, 60}));
+    EXPECT_EQ(Cell(m_Layer, 150, 50), 0xFFFF0000u);
+    EXPECT_EQ(Cell(m_Layer, 150, 70), 0xFF0000FFu);
+    EXPECT_EQ(Cell(m_Layer, 60, 50), 0u) << "no paint is left where it was";
+    ASSERT_EQ(m_Layer.RotateDocument180(), kErrNone);
+    EXPECT_EQ(Cell(m_Layer, 50, 250), 0xFFFF0000u);
+    EXPECT_EQ(Cell(m_Layer, 50, 230), 0xFF0000FFu);
+}
+
 // The manager, with one sheet file in its library.
 class StickerLibrary : public StickerLayer {
 protected:
