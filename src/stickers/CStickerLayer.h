@@ -23,6 +23,8 @@ public:
     enum EData : uint32_t {
         kDataDeleteSticker = 0xff00110a,
         kDataSheetReplaced = 0xff001110,
+        // The sticker sheets were scanned again: the cells are drawn anew.
+        kDataSheetsKept = 0xff00110f,
     };
     using Param = CStickerInstance::Param;
 

@@ -1,5 +1,7 @@
 #include "stickers/CStickerSheet.h"
 
+#include "app/CCollabAsset.h"
+#include "framework/gCCmdTarget.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gRound.h"
@@ -217,4 +219,29 @@ std::unique_ptr<CStickerSheet> CStickerSheet::DuplicateSheet()
     if (SaveData(bytes, 0) || bytes.Rewind() || copy->LoadData(bytes))
         return nullptr;
     return copy;
+}
+
+int CStickerSheet::SendAssetToFriend(uint32_t contact)
+{
+    if (contact == 0)
+        return kErrBadParam;
+    CCollabAsset asset;
+    asset.m_nContactID = int32_t(contact);
+    asset.m_nType = kAssetKind;
+    gCString separator;
+    separator.CopyString(" - ");
+    asset.m_sName = CCollabAsset::GetAssetNameFromType(kAssetKind) + separator +
+                    (m_sFileName.Length() ? m_sFileName : m_sTitle);
+    // The sheet's own bytes travel, never the path of its file, which names
+    // the user's folders.
+    if (const int rc = SaveData(asset.m_cData, 1))
+        return rc;
+    if (!m_pThumbnail)
+        (void)GenerateThumbnail();
+    if (m_pThumbnail) {
+        asset.m_pPreview = m_pThumbnail.get();
+        asset.m_nPreviewWidth = m_pThumbnail->Width();
+        asset.m_nPreviewHeight = m_pThumbnail->Height();
+    }
+    return gCCmdTarget::SetBackboneData(int(0xff001287), &asset, sizeof asset);
 }

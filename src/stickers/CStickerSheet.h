@@ -34,6 +34,8 @@ public:
     static constexpr int32_t kMaxGrid = 50;
     static constexpr int32_t kMaxSheetSide = 50000;
     static constexpr int32_t kThumbnailSide = 400;
+    // The collaboration asset kind of a sheet, 'stks'.
+    static constexpr uint32_t kAssetKind = 0x73746B73;
 
     struct CFileHeaderInfo {
         SheetID m_ID{};
@@ -65,6 +67,8 @@ public:
     int StickerNearPixelPoint(gCPoint point) const;
     int CreateSheetFromImage(CImage* pImage);
     std::unique_ptr<CStickerSheet> DuplicateSheet();
+    // Sends the sheet to a collaboration contact: 6 for no contact.
+    int SendAssetToFriend(uint32_t contact);
 
     // The header text of sheet files: string 279, or its English text when
     // the string table lacks it, so that writer and readers always agree.

@@ -1,6 +1,7 @@
 // Sticker images and sticker sheets: slots, the point tests, the sheet file
 // with and without its header, and damaged input.
 #include "StickerKit.h"
+#include "app/CCollabAsset.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "stickers/CSticker.h"
@@ -126,6 +127,25 @@ TEST_F(StickerSheet, TheFileReadsBackWithAndWithoutItsHeader)
             EXPECT_EQ(rc, kErrFileReadWrite) << "the quick reader expects the header";
         }
     }
+    // Sent to a contact, the sheet carries its bytes and name, not its path.
+    struct SAssetSpy : gCCmdTarget {
+        int ProcessData(int id, const void* data, int64_t, int) override
+        {
+            if (uint32_t(id) == 0xff001287)
+                bytes = const_cast<CCollabAsset*>(static_cast<const CCollabAsset*>(data))->m_cData.Length();
+            return kErrNone;
+        }
+        using gCCmdTarget::ProcessData;
+        int64_t bytes = 0;
+    } spy;
+    gCCmdTarget* former = gCCmdTarget::BackboneModule();
+    gCCmdTarget::SetBackboneModule(&spy);
+    EXPECT_EQ(sheet->SendAssetToFriend(0), kErrBadParam);
+    EXPECT_EQ(sheet->SendAssetToFriend(7), kErrNone);
+    gCCmdTarget::SetBackboneModule(former);
+    gCMemFile whole;
+    ASSERT_EQ(sheet->SaveData(whole, 1), kErrNone);
+    EXPECT_EQ(spy.bytes, whole.Length());
     auto copy = sheet->DuplicateSheet();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->ID(), sheet->ID());
