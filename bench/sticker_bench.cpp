@@ -2,6 +2,7 @@
 // libpng decoding the same PNG files and a memcpy of the decoded bytes;
 // rendering a 1000 x 1000 placed sticker on 1, 2 and 4 processors; and
 // compositing a 256 x 256 region again under 5,000 placed stickers.
+#include "BrushStrokeBench.h"
 #include "MemcpyBench.h"
 #include "base/gCImageCodec.h"
 #include "base/gCMemFile.h"
@@ -136,6 +137,8 @@ struct SBigSticker {
 
 void BM_BuildSticker(benchmark::State& state)
 {
+    // The application's thread pool shares out the bands.
+    brushbench::StartApp();
     static SBigSticker big;
     const int32_t savedCount = CAppBase::m_nProcessorCount, savedMulti = CAppBase::m_fMultiThreadEnabled;
     CAppBase::m_nProcessorCount = int32_t(state.range(0));
@@ -145,6 +148,8 @@ void BM_BuildSticker(benchmark::State& state)
     param.m_ptOrigin = gCRPoint{600, 600};
     param.m_rSize = 1000;
     param.m_rAngle = 0.02f;
+    // The second argument 0: no shadow, whose blur runs on one thread.
+    param.m_nShadowColour = state.range(1) ? 0xA0000000u : 0;
     CStickerInstance placed;
     for (auto _ : state)
         benchmark::DoNotOptimize(placed.SetInstanceVariation(param, 1, 0));
@@ -159,6 +164,7 @@ void BM_BuildSticker_Memcpy(benchmark::State& state) { benchlimit::MemcpyBytes(s
 // region in its middle is cleared and composited again.
 void BM_Recomposite(benchmark::State& state)
 {
+    brushbench::StartApp();
     static CStickerSheet* sheet = [] {
         auto* s = new CStickerSheet;
         for (int i = 0; i < 4; ++i) {
@@ -195,7 +201,11 @@ void BM_Recomposite_Memcpy(benchmark::State& state) { benchlimit::MemcpyBytes(st
 BENCHMARK(BM_LoadSheet_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSheet_Libpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSheet_Memcpy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildSticker)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildSticker)
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->ArgNames({"processors", "shadow"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_BuildSticker_Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Recomposite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recomposite_Memcpy)->Unit(benchmark::kMicrosecond);
