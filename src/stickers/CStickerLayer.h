@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "canvas/CLayer.h"
@@ -78,5 +77,4 @@ private:
     int DeleteThroughMessage(const void* data);
 
     std::vector<std::unique_ptr<CStickerInstance>> m_aStickers;
-    std::mutex m_BandMutex;
 };

@@ -49,9 +49,10 @@ int CStickerManager::ReadPooledSheet(gCStream& stream, int64_t length, CDocument
         if (sheet->ID() == id)
             return kErrNone;
     EnsureScanned();
+    // A library sheet that cannot be read leaves the painting its own copy.
     for (auto& sheet : m_aLibrary)
-        if (sheet->ID() == id)
-            return AddStickerSheetToDocumentPool(sheet.get(), &document);
+        if (sheet->ID() == id && AddStickerSheetToDocumentPool(sheet.get(), &document) == kErrNone)
+            return kErrNone;
     if (const int rc = stream.SetFilePos(payload - 12))
         return rc;
     auto sheet = std::make_unique<CStickerSheet>();
