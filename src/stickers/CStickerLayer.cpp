@@ -150,6 +150,16 @@ int CStickerLayer::RemoveStickerInstance(int index, int removeFromList)
     return kErrNone;
 }
 
+int CStickerLayer::MoveSticker(int from, int to)
+{
+    if (!Sticker(from) || to < 0 || to >= StickerCount())
+        return kErrBadParam;
+    std::unique_ptr<CStickerInstance> moved = std::move(m_aStickers[size_t(from)]);
+    m_aStickers.erase(m_aStickers.begin() + from);
+    m_aStickers.insert(m_aStickers.begin() + to, std::move(moved));
+    return kErrNone;
+}
+
 void CStickerLayer::ClearCells(const gCRect& area)
 {
     for (int32_t y = area.top; y < area.bottom; ++y)

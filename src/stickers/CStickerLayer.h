@@ -50,6 +50,8 @@ public:
     int DeleteStickerInstance(int index, gCRect& changed, int notify);
     int UpdateStickerInstance(const Param& param, int index, CRegion& region, int notify);
     int RemoveStickerInstance(int index, int removeFromList);
+    // Moves a sticker to another stacking position (the caller composites again).
+    int MoveSticker(int from, int to);
     int AddStickerIntoLayer(int index, const gCRect& area, gCRect& changed);
     // Clears and composites again every rectangle of the region, then shows it.
     int RenderChangedStickerRegion(const CRegion& region);

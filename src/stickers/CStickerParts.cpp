@@ -2,10 +2,16 @@
 #include "app/CHFMBackbone.h"
 #include "canvas/CLayerManager.h"
 #include "stickers/CBitmapBrush.h"
+#include "stickers/CStickerEvents.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 
-void CStickerParts::InstallLayer() { CLayerManager::SetStickerLayerMaker(&CStickerLayer::Make); }
+void CStickerParts::InstallLayer()
+{
+    CLayerManager::SetStickerLayerMaker(&CStickerLayer::Make);
+    static CStickerEvents s_Events;
+    IStickerEvents::Install(&s_Events);
+}
 
 std::unique_ptr<CBackboneTool> CStickerParts::NewTool(int32_t type)
 {

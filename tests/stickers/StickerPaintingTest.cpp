@@ -8,6 +8,7 @@
 #include "documents/CDocument.h"
 #include "documents/CPV3ProjectIO.h"
 #include "documents/DocumentsAppTest.h"
+#include "raster/CRegion.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/CStickerParts.h"
@@ -95,6 +96,45 @@ TEST_F(StickerPainting, StickersAndTheirSheetComeBackFromTheSavedPainting)
     EXPECT_EQ(Document().StickerSheets()[0]->ID(), sheet->ID());
     EXPECT_EQ(Cell(again, 50, 60), 0xFFE01010u);
     EXPECT_EQ(Cell(again, 140, 60), 0xFF1010E0u);
+}
+
+TEST_F(StickerPainting, StickerChangesAreTakenBackAndDoneAgain)
+{
+    CStickerSheet* sheet = CStickerManager::Current()->Hold(
+        stickerkit::Sheet({stickerkit::Colour(32, 32, 0xFFE01010u), stickerkit::Colour(32, 32, 0xFF1010E0u)}));
+    CLayerManager& layers = Document().Canvas().LayerManager();
+    const int32_t top = layers.LayerCount();
+    ASSERT_EQ(layers.AddLayerNoUndo(top, CLayerBase::kSticker), kErrNone);
+    auto* layer = dynamic_cast<CStickerLayer*>(layers.Layer(top));
+    ASSERT_NE(layer, nullptr);
+    CStickerLayer::Param p;
+    p.m_pSheet = sheet;
+    p.m_ptOrigin = gCRPoint{50, 60};
+    p.m_rSize = 40;
+    gCRect changed;
+    ASSERT_EQ(layer->AddStickerInstance(p, changed, 1), kErrNone);
+    CRegion region;
+    CStickerLayer::Param moved = p;
+    moved.m_ptOrigin = gCRPoint{140, 60};
+    ASSERT_EQ(layer->UpdateStickerInstance(moved, 0, region, 1), kErrNone);
+    ASSERT_EQ(layer->RenderChangedStickerRegion(region), kErrNone);
+    EXPECT_EQ(Cell(layer, 140, 60), 0xFFE01010u);
+    // Deleted through the sticker popup's message.
+    const int32_t address[2] = {top, 0};
+    ASSERT_EQ(layer->ProcessData(int(CStickerLayer::kDataDeleteSticker), address, sizeof address, 1), kErrNone);
+    EXPECT_EQ(layer->StickerCount(), 0);
+    EXPECT_EQ(Cell(layer, 140, 60), 0u);
+
+    struct Step { int fUndo; int32_t count; gCPoint red; gCPoint bare; };
+    for (const Step s : {Step{1, 1, {140, 60}, {50, 60}}, Step{1, 1, {50, 60}, {140, 60}}, Step{1, 0, {-1, -1}, {50, 60}},
+                         Step{0, 1, {50, 60}, {140, 60}}, Step{0, 1, {140, 60}, {50, 60}}, Step{0, 0, {-1, -1}, {140, 60}}}) {
+        ASSERT_EQ(Document().DoUndoRedo(s.fUndo), kErrNone);
+        ASSERT_EQ(layer->StickerCount(), s.count);
+        if (s.red.x >= 0) {
+            EXPECT_EQ(Cell(layer, s.red.x, s.red.y), 0xFFE01010u);
+        }
+        EXPECT_EQ(Cell(layer, s.bare.x, s.bare.y), 0u);
+    }
 }
 
 } // namespace
