@@ -51,26 +51,38 @@ protected:
         return tile ? tile->Cells()[(y & 127) * 128 + (x & 127)].m_nColour : 0;
     }
 
+    // A sticker layer on top of the painting, and a sheet of a red and a
+    // blue sticker placed at (50, 60) at 40 pixels.
+    void AddLayer()
+    {
+        ASSERT_NE(CStickerManager::Current(), nullptr);
+        m_pSheet = CStickerManager::Current()->Hold(
+            stickerkit::Sheet({stickerkit::Colour(32, 32, 0xFFE01010u), stickerkit::Colour(32, 32, 0xFF1010E0u)}));
+        CLayerManager& layers = Document().Canvas().LayerManager();
+        const int32_t top = layers.LayerCount();
+        ASSERT_EQ(layers.AddLayerNoUndo(top, CLayerBase::kSticker), kErrNone);
+        m_pLayer = dynamic_cast<CStickerLayer*>(layers.Layer(top));
+        ASSERT_NE(m_pLayer, nullptr);
+        m_Param.m_pSheet = m_pSheet;
+        m_Param.m_ptOrigin = gCRPoint{50, 60};
+        m_Param.m_rSize = 40;
+    }
+
     ScratchUserFolders m_Folders;
     StickerApp m_App;
+    CStickerSheet* m_pSheet = nullptr;
+    CStickerLayer* m_pLayer = nullptr;
+    CStickerLayer::Param m_Param;
     CDocumentManager* m_pManager = nullptr;
 };
 
 TEST_F(StickerPainting, StickersAndTheirSheetComeBackFromTheSavedPainting)
 {
-    ASSERT_NE(CStickerManager::Current(), nullptr);
-    CStickerSheet* sheet = CStickerManager::Current()->Hold(
-        stickerkit::Sheet({stickerkit::Colour(32, 32, 0xFFE01010u), stickerkit::Colour(32, 32, 0xFF1010E0u)}));
+    ASSERT_NO_FATAL_FAILURE(AddLayer());
+    CStickerSheet* sheet = m_pSheet;
     ASSERT_EQ(Document().AddStickerSheetToDocumentPool(sheet), kErrNone);
-    CLayerManager& layers = Document().Canvas().LayerManager();
-    const int32_t top = layers.LayerCount();
-    ASSERT_EQ(layers.AddLayerNoUndo(top, CLayerBase::kSticker), kErrNone);
-    auto* layer = dynamic_cast<CStickerLayer*>(layers.Layer(top));
-    ASSERT_NE(layer, nullptr);
-    CStickerLayer::Param p;
-    p.m_pSheet = sheet;
-    p.m_ptOrigin = gCRPoint{50, 60};
-    p.m_rSize = 40;
+    CStickerLayer* layer = m_pLayer;
+    CStickerLayer::Param p = m_Param;
     gCRect changed;
     ASSERT_EQ(layer->AddStickerInstance(p, changed, 0), kErrNone);
     p.m_nStickerIndex = 1;
@@ -100,17 +112,10 @@ TEST_F(StickerPainting, StickersAndTheirSheetComeBackFromTheSavedPainting)
 
 TEST_F(StickerPainting, StickerChangesAreTakenBackAndDoneAgain)
 {
-    CStickerSheet* sheet = CStickerManager::Current()->Hold(
-        stickerkit::Sheet({stickerkit::Colour(32, 32, 0xFFE01010u), stickerkit::Colour(32, 32, 0xFF1010E0u)}));
-    CLayerManager& layers = Document().Canvas().LayerManager();
-    const int32_t top = layers.LayerCount();
-    ASSERT_EQ(layers.AddLayerNoUndo(top, CLayerBase::kSticker), kErrNone);
-    auto* layer = dynamic_cast<CStickerLayer*>(layers.Layer(top));
-    ASSERT_NE(layer, nullptr);
-    CStickerLayer::Param p;
-    p.m_pSheet = sheet;
-    p.m_ptOrigin = gCRPoint{50, 60};
-    p.m_rSize = 40;
+    ASSERT_NO_FATAL_FAILURE(AddLayer());
+    CStickerLayer* layer = m_pLayer;
+    const int32_t top = Document().Canvas().LayerManager().LayerCount() - 1;
+    CStickerLayer::Param p = m_Param;
     gCRect changed;
     ASSERT_EQ(layer->AddStickerInstance(p, changed, 1), kErrNone);
     CRegion region;
