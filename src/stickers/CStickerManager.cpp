@@ -6,6 +6,8 @@
 #include "base/gCFolderRef.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -79,13 +81,28 @@ int CStickerManager::ProcessData(int id, const void* data, int64_t size, int set
         if (data && !set)
             *static_cast<int32_t*>(const_cast<void*>(data)) = LibraryCount();
         return kErrNone;
+    case kDataSheetInfo: {
+        if (!data || set)
+            return kErrNone;
+        auto& info = *static_cast<SStickerSheetInfo*>(const_cast<void*>(data));
+        CStickerSheet* sheet = Requested(info.m_nIndex, info.m_ID);
+        if (!sheet)
+            return kErrNone;
+        const auto at = std::find_if(m_aLibrary.begin(), m_aLibrary.end(), [sheet](const auto& s) { return s.get() == sheet; });
+        info.m_nIndex = at == m_aLibrary.end() ? -1 : int32_t(at - m_aLibrary.begin());
+        info.m_ID = sheet->ID();
+        info.m_sCategory = sheet->Category();
+        info.m_sName = sheet->FileName().Length() ? sheet->FileName() : sheet->Title();
+        return kErrNone;
+    }
+    case kDataSheetThumbnail:
+        return data && !set ? Thumbnail(*static_cast<SStickerSheetThumbnail*>(const_cast<void*>(data)))
+                            : int(kErrNone);
     case kDataSheetLookup: {
         if (!data)
             return kErrNone;
         auto& lookup = *static_cast<SStickerSheetLookup*>(const_cast<void*>(data));
-        const bool fByID = std::any_of(lookup.m_ID.begin(), lookup.m_ID.end(), [](uint8_t b) { return b != 0; });
-        CStickerSheet* sheet = fByID ? (EnsureScanned(), StickerSheetFromID(lookup.m_ID))
-                                     : LibrarySheet(std::max(lookup.m_nIndex, 0));
+        CStickerSheet* sheet = Requested(lookup.m_nIndex, lookup.m_ID);
         if (!sheet)
             return kErrNone;
         lookup.m_ID = sheet->ID();
@@ -107,6 +124,55 @@ int CStickerManager::ProcessData(int id, const void* data, int64_t size, int set
     default:
         return kErrNone;
     }
+}
+
+CStickerSheet* CStickerManager::Requested(int32_t nIndex, const CStickerSheet::SheetID& id)
+{
+    EnsureScanned();
+    const bool fByID = std::any_of(id.begin(), id.end(), [](uint8_t b) { return b != 0; });
+    return fByID ? StickerSheetFromID(id) : LibrarySheet(std::max(nIndex, 0));
+}
+
+uint32_t CStickerManager::OverBackground(uint32_t pixel, uint32_t background)
+{
+    const uint32_t alpha = pixel >> 24;
+    if (alpha == 0)
+        return background;
+    if (alpha == 255)
+        return pixel;
+    if ((pixel & 0xFFFFFF) == (background & 0xFFFFFF))
+        return (background & 0xFF000000u) | (pixel & 0xFFFFFF);
+    const int64_t a = (int64_t(alpha) * 4227199) >> 22;
+    uint32_t result = background & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int64_t b = (background >> shift) & 0xFF, p = (pixel >> shift) & 0xFF;
+        const int64_t d = ((p > b ? p - b : b - p) * a + 127) >> 8;
+        result |= uint32_t(p > b ? b + d : b - d) << shift;
+    }
+    return result;
+}
+
+int CStickerManager::Thumbnail(SStickerSheetThumbnail& request)
+{
+    CImage* image = request.m_pImage;
+    CStickerSheet* sheet = Requested(request.m_nIndex, request.m_ID);
+    if (!image || !image->IsValid() || image->Width() < 1 || image->Height() < 1 || !sheet) {
+        if (image && image->IsValid())
+            image->Zero();
+        return kErrNone;
+    }
+    request.m_ID = sheet->ID();
+    if (const int rc = sheet->GenerateThumbnail(image, request.m_nStickerIndex, request.m_fRendered))
+        return rc;
+    if ((request.m_nBackground >> 24) == 0)
+        return kErrNone;
+    CImNav nav(image);
+    if (!nav.m_pData)
+        return kErrOutOfMemory;
+    for (int32_t y = 0; y < nav.m_nHeight; ++y)
+        for (int32_t x = 0; x < nav.m_nWidth; ++x)
+            nav.Row(y)[x] = CPixel(OverBackground(nav.Row(y)[x].m_nValue, request.m_nBackground));
+    return kErrNone;
 }
 
 void CStickerManager::EnsureScanned()

@@ -21,6 +21,8 @@ class CStickerManager : public CBackboneModule, public IStickerPoolBlock {
 public:
     enum EData : uint32_t {
         kDataSheetCount = 0xff001100,
+        kDataSheetInfo = 0xff001101,
+        kDataSheetThumbnail = 0xff001103,
         kDataSheetLookup = 0xff001104,
         kDataAddToDocument = 0xff001105,
         kDataRescan = 0xff001106,
@@ -33,13 +35,32 @@ public:
     // The file-location id of the sticker folders.
     static constexpr uint32_t kFileLocation = 0xff004105;
 
-    // The record of kDataSheetLookup: the sheet by identifier, or by
-    // library index when the identifier is all zero.
+    // The records of kDataSheetInfo, kDataSheetThumbnail and
+    // kDataSheetLookup: each names its sheet by identifier, or by library
+    // index when the identifier is all zero.
+    struct SStickerSheetInfo {
+        int32_t m_nIndex = 0;
+        CStickerSheet::SheetID m_ID{};
+        gCString m_sCategory;
+        gCString m_sName;
+    };
+    struct SStickerSheetThumbnail {
+        int32_t m_nIndex = 0;
+        CStickerSheet::SheetID m_ID{};
+        int32_t m_nStickerIndex = -1; // -1 the whole sheet, -2 the first sticker
+        int32_t m_fRendered = 1;
+        CImage* m_pImage = nullptr;
+        uint32_t m_nBackground = 0;   // 0xAARRGGBB; alpha 0: none
+    };
     struct SStickerSheetLookup {
         int32_t m_nIndex = 0;
         CStickerSheet::SheetID m_ID{};
         CStickerSheet* m_pSheet = nullptr;
     };
+
+    // A thumbnail pixel laid over the background colour as the sticker
+    // browser shows it.
+    static uint32_t OverBackground(uint32_t pixel, uint32_t background);
 
     CStickerManager();
     ~CStickerManager() override;
@@ -75,6 +96,9 @@ public:
 
 private:
     void EnsureScanned();
+    // The sheet a request names (see the records), or null.
+    CStickerSheet* Requested(int32_t nIndex, const CStickerSheet::SheetID& id);
+    int Thumbnail(SStickerSheetThumbnail& request);
     bool InAnyPool(const CStickerSheet* pSheet) const;
     int ReadPooledSheet(gCStream& stream, int64_t length, CDocument& document);
     void ReplaceInPools(CStickerSheet* pNew);

@@ -213,6 +213,29 @@ TEST_F(StickerLibrary, TheLibraryIsScannedOnceUntilARescanIsAsked)
     EXPECT_EQ(lookup.m_pSheet->IsLoaded(), 1);
 }
 
+TEST_F(StickerLibrary, ThumbnailsAndInfoOfLibrarySheets)
+{
+    CStickerManager::SStickerSheetInfo info;
+    ASSERT_EQ(m_Manager.ProcessData(int(CStickerManager::kDataSheetInfo), &info, sizeof info, 0), kErrNone);
+    EXPECT_EQ(info.m_sName.Utf8(), "shapes.stk");
+    EXPECT_EQ(info.m_sCategory.Utf8(), "Shapes");
+    EXPECT_EQ(info.m_ID, m_pSheet->ID());
+    CImage image(60, 30);
+    CStickerManager::SStickerSheetThumbnail request;
+    request.m_pImage = &image;
+    request.m_nBackground = 0xFFFFFFFFu;
+    ASSERT_EQ(m_Manager.ProcessData(int(CStickerManager::kDataSheetThumbnail), &request, sizeof request, 0), kErrNone);
+    EXPECT_EQ(stickerkit::At(image, 0, 0) >> 24, 0xFFu) << "the background fills what the sheet leaves clear";
+    EXPECT_EQ(request.m_ID, m_pSheet->ID());
+
+    struct Case { uint32_t pixel, background, expected; };
+    // a = (alpha x 4227199) >> 22, d = (|p - b| x a + 127) >> 8 toward the pixel.
+    for (const Case c : {Case{0x00123456u, 0xFFFFFFFFu, 0xFFFFFFFFu}, Case{0xFF123456u, 0xFFFFFFFFu, 0xFF123456u},
+                         Case{0x80000000u, 0xFFFFFFFFu, 0xFF7F7F7Fu}, Case{0x40FFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+                         Case{0x80FF0000u, 0xC0000000u, 0xC0800000u}})
+        EXPECT_EQ(CStickerManager::OverBackground(c.pixel, c.background), c.expected) << std::hex << c.pixel;
+}
+
 TEST_F(StickerLibrary, ThePaintingBlockPrefersTheLibrarySheet)
 {
     CDocument empty(nullptr);
