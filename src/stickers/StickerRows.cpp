@@ -25,11 +25,24 @@ CPixel Vary(CPixel px, const SStickerVariation& v)
     return CPixel((px.m_nValue & 0xFF000000u) | byte(r) << 16 | byte(g) << 8 | byte(b));
 }
 
+void OpacityRowReference(const CPixel* pColour, CPixel* pOut, int32_t n, float rOpacity)
+{
+    for (int32_t x = 0; x < n; ++x) {
+        const uint32_t a = uint32_t(RoundHalfAway(double(float(pColour[x].Alpha()) * rOpacity)));
+        pOut[x] = a ? CPixel(a << 24 | (pColour[x].m_nValue & 0xFFFFFF)) : CPixel(0);
+    }
+}
+
 void FlatRow(CPixel* pDest, const CPixel* pColour, CPixel* pScratch, int32_t n, const SStickerVariation& v)
 {
     const bool fShifts = v.Shifts();
     if (v.m_rOpacity == 1.0f && !fShifts) {
         CPixel::AlphaBlendRow(pDest, pColour, n);
+        return;
+    }
+    if (!fShifts) {
+        OpacityRow(pColour, pScratch, n, v.m_rOpacity);
+        CPixel::AlphaBlendRow(pDest, pScratch, n);
         return;
     }
     for (int32_t x = 0; x < n; ++x) {

@@ -19,6 +19,12 @@ namespace StickerRows {
 // (hue wrapped, the others limited to 0..1); alpha unchanged.
 CPixel Vary(CPixel px, const SStickerVariation& v);
 
+// Each colour pixel at its alpha times the opacity, to the nearest integer
+// (halves up): the pixel's colour with that alpha, or 0 where it is 0. The
+// vector form (chosen at run time) gives the reference's bits.
+void OpacityRow(const CPixel* pColour, CPixel* pOut, int32_t n, float rOpacity);
+void OpacityRowReference(const CPixel* pColour, CPixel* pOut, int32_t n, float rOpacity);
+
 // Lays n colour pixels over the destination row: each at its alpha times
 // the opacity (to the nearest integer), recoloured, source over with
 // straight alpha. scratch has room for n pixels.

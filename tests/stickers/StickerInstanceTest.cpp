@@ -5,9 +5,11 @@
 #include "base/gCPersistencyUtils.h"
 #include "stickers/CStickerInstance.h"
 #include "stickers/CStickerManager.h"
+#include "stickers/StickerRows.h"
 #include "support/ScratchFolder.h"
 #include "support/ThreadingSwitches.h"
 #include <filesystem>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace stickerkit;
@@ -136,6 +138,20 @@ TEST_F(StickerInstance, BandedRenderingEqualsOneThread)
         results[threaded] = Pixels(*placed.Rendered());
     }
     EXPECT_EQ(results[0], results[1]);
+}
+
+TEST(StickerRows, TheVectorOpacityRowEqualsTheReference)
+{
+    std::mt19937 random(11);
+    for (const int32_t n : {1, 7, 31, 257, 1001})
+        for (const float opacity : {0.0f, 0.13f, 0.5f, 0.7f, 0.999f, 1.0f}) {
+            std::vector<CPixel> row(static_cast<size_t>(n)), vector(row.size()), reference(row.size());
+            for (CPixel& px : row)
+                px = CPixel(random());
+            StickerRows::OpacityRow(row.data(), vector.data(), n, opacity);
+            StickerRows::OpacityRowReference(row.data(), reference.data(), n, opacity);
+            ASSERT_EQ(vector, reference) << n << " " << opacity;
+        }
 }
 
 TEST_F(StickerInstance, OversizedDrawingsAreNotMade)
