@@ -4,6 +4,7 @@
 #include "documents/CUndoRecordLayout.h"
 #include "raster/CRegion.h"
 #include "stickers/CStickerLayer.h"
+#include "stickers/CStickerManager.h"
 
 #include <cstring>
 
@@ -73,8 +74,16 @@ int CStickerEvents::Replay(CLayerBase& layer, int32_t nKind, int fUndo, SSticker
         return kErrBadParam;
     CRegion region;
     gCRect changed;
+    int rc = kErrNone;
     for (int32_t n = 0; n < nCount; ++n) {
         SStickerEventUnit& unit = pUnits[fUndo ? nCount - 1 - n : n];
+        // An event names its sheet by address: only a sheet the manager
+        // still keeps is drawn from (a damaged record is refused).
+        const CStickerManager* manager = CStickerManager::Current();
+        if (nKind != kUndoStickerReordered && (!manager || !manager->KnowsSheet(Unpack(unit.m_aParams).m_pSheet))) {
+            rc = kErrFileReadWrite;
+            continue;
+        }
         const CStickerInstance* before = stickers->Sticker(unit.m_nIndex);
         if (before)
             (void)region.AddRect(before->Bounds());
@@ -103,5 +112,6 @@ int CStickerEvents::Replay(CLayerBase& layer, int32_t nKind, int fUndo, SSticker
         if (const CStickerInstance* after = stickers->Sticker(unit.m_nIndex))
             (void)region.AddRect(after->Bounds());
     }
-    return stickers->RenderChangedStickerRegion(region);
+    const int rcRender = stickers->RenderChangedStickerRegion(region);
+    return rc ? rc : rcRender;
 }

@@ -209,6 +209,13 @@ CStickerSheet* CStickerManager::Hold(std::unique_ptr<CStickerSheet> sheet)
     return m_aHeld.back().get();
 }
 
+bool CStickerManager::KnowsSheet(const CStickerSheet* pSheet) const
+{
+    const auto same = [pSheet](const auto& sheet) { return sheet.get() == pSheet; };
+    return pSheet && (std::any_of(m_aLibrary.begin(), m_aLibrary.end(), same) ||
+                      std::any_of(m_aHeld.begin(), m_aHeld.end(), same));
+}
+
 int CStickerManager::ScanForStickerSheets()
 {
     bool fKept = false;

@@ -90,6 +90,8 @@ public:
     // painting being opened is not yet in the document list, so held sheets
     // stay until the manager goes).
     CStickerSheet* Hold(std::unique_ptr<CStickerSheet> sheet);
+    // Whether the address is a sheet the manager keeps (in the library or held).
+    bool KnowsSheet(const CStickerSheet* pSheet) const;
 
     int ReadBlock(gCStream& stream, int64_t length, CDocument& document) override;
     int WriteBlock(gCStream& stream, CDocument& document) override;

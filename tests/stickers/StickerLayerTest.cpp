@@ -8,11 +8,14 @@
 #include "cells/CPaintCellTile.h"
 #include "documents/CDocument.h"
 #include "raster/CRegion.h"
+#include "documents/CUndoRecordLayout.h"
+#include "stickers/CStickerEvents.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 #include "stickers/StickerBands.h"
 #include "support/ScratchFolder.h"
 #include "support/ThreadingSwitches.h"
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -234,6 +237,16 @@ TEST_F(StickerLibrary, ThumbnailsAndInfoOfLibrarySheets)
                          Case{0x80000000u, 0xFFFFFFFFu, 0xFF7F7F7Fu}, Case{0x40FFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
                          Case{0x80FF0000u, 0xC0000000u, 0xC0800000u}})
         EXPECT_EQ(CStickerManager::OverBackground(c.pixel, c.background), c.expected) << std::hex << c.pixel;
+}
+
+TEST_F(StickerLibrary, AnEventNamingAnUnknownSheetIsRefused)
+{
+    CStickerEvents events;
+    SStickerEventUnit unit;
+    std::memset(unit.m_aParams, 0x5A, sizeof unit.m_aParams);
+    for (int32_t kind : {kUndoStickerAdded, kUndoStickerDeleted, kUndoStickerChanged})
+        EXPECT_EQ(events.Replay(m_Layer, kind, 0, &unit, 1), kErrFileReadWrite) << kind;
+    EXPECT_EQ(m_Layer.StickerCount(), 0);
 }
 
 TEST_F(StickerLibrary, ThePaintingBlockPrefersTheLibrarySheet)
