@@ -50,6 +50,8 @@
 #include "brushes/CWaterColour.h"
 // The custom bitmap brush.
 #include "stickers/CBitmapBrush.h"
+#include "stickers/CStickerLayer.h"
+#include "stickers/CStickerManager.h"
 // The tools that never paint.
 #include "tools/CFillTool.h"
 #include "tools/CMoveTool.h"
@@ -1370,6 +1372,59 @@ void DrawingAids()
     Save("drawing_aids", "guides", BytesOf(one));
 }
 
+// Sticker sheets with and without their header, a sheet of a grid without
+// positions, and a painting's sheet block with a layer's placed stickers
+// that name its sheet.
+void StickerRecords()
+{
+    CStickerSheet sheet;
+    for (int i = 0; i < 2; ++i) {
+        auto* colour = new CImage(6 + i, 5);
+        CImNav nav(colour);
+        for (int32_t y = 0; y < 5; ++y)
+            for (int32_t x = 0; x < 6 + i; ++x)
+                nav.Row(y)[x] = CPixel(uint32_t(0x80 + x * 16) << 24 | uint32_t(y * 40) << 8 | uint32_t(i * 200));
+        nav.Unlock();
+        (void)sheet.SetImage(i, CSticker::kBaseColour, colour);
+        sheet.Sticker(i)->SetPosition(gCRPoint{0.25f + 0.5f * float(i), 0.5f});
+    }
+    auto* gloss = new CImage8(3, 3);
+    gloss->Zero();
+    (void)sheet.SetImage(1, CSticker::kUpperGloss, gloss);
+    sheet.SetSize(gCPoint{14, 5});
+    sheet.SetLargestSticker(gCPoint{7, 5});
+    for (int fHeader : {1, 0}) {
+        gCMemFile file;
+        (void)sheet.SaveData(file, fHeader);
+        Save("sticker_sheet", fHeader ? "with-header" : "without-header", BytesOf(file));
+    }
+    CStickerManager manager;
+    manager.SetFolders("", "");
+    CDocument document(nullptr);
+    (void)document.AddStickerSheetToDocumentPool(&sheet);
+    gCMemFile pool;
+    (void)manager.WriteBlock(pool, document);
+    CStickerLayer layer;
+    (void)layer.SetSize(64, 48);
+    CStickerLayer::Param param;
+    param.m_pSheet = &sheet;
+    param.m_ptOrigin = gCRPoint{20, 20};
+    param.m_rSize = 30;
+    gCRect changed;
+    (void)layer.AddStickerInstance(param, changed, 0);
+    param.m_nStickerIndex = 1;
+    param.m_rAngle = 0.2f;
+    (void)layer.AddStickerInstance(param, changed, 0);
+    gCMemFile stickers;
+    (void)layer.SaveExtraLayerData(stickers, nullptr);
+    const Bytes sheets = BytesOf(pool).substr(12);
+    const uint32_t n = uint32_t(sheets.size());
+    Save("sticker_layer", "sheets-and-stickers",
+         Bytes(reinterpret_cast<const char*>(&n), 4) + sheets + BytesOf(stickers).substr(12));
+    Save("sticker_layer", "stickers-alone", Bytes(4, '\0') + BytesOf(stickers).substr(12));
+    document.ClearStickerSheetArray(0);
+}
+
 } // namespace
 
 // Painting files from the painting writer: paint, a group, a text layer
@@ -1945,5 +2000,6 @@ int main(int argc, char** argv)
     CommandStrings();
     CommandValues();
     ScriptFiles(scratch);
+    StickerRecords();
     return 0;
 }

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     CTCPAppSocket::InstallLayer();
     // The backbone's tools and the other parts of the higher layers.
     CHFMApp::SetPartsMaker(&CStickerParts::Make);
+    CStickerParts::InstallLayer();
     // Gradients and fill textures join the backbone's parts; the fill takes
     // its gradient and texture from their managers.
     CGradientParts::InstallLayer();

@@ -227,9 +227,15 @@ void CLayerManager::GetLayerCountInGroup(CLayerGroupCountInfo& query) const
     }
 }
 
+CLayerManager::LayerMaker CLayerManager::s_pStickerLayerMaker = nullptr;
+
+void CLayerManager::SetStickerLayerMaker(LayerMaker maker) { s_pStickerLayerMaker = maker; }
+
 std::unique_ptr<CLayerBase> CLayerManager::MakeLayer(int32_t type) const
 {
-    // Sticker layers are paint layers of that type until their own class exists.
+    // Without the sticker subsystem, sticker layers are paint layers of that type.
+    if (type == CLayerBase::kSticker && s_pStickerLayerMaker)
+        return s_pStickerLayerMaker();
     if (type == CLayerBase::kText)
         return std::make_unique<CTextLayer>();
     if (type == CLayerBase::kPaint || type == CLayerBase::kSticker)

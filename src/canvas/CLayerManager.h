@@ -46,6 +46,10 @@ public:
     CLayerManager(const CLayerManager&) = delete;
     CLayerManager& operator=(const CLayerManager&) = delete;
 
+    // The maker of sticker layers, which the sticker subsystem above installs.
+    using LayerMaker = std::unique_ptr<CLayerBase> (*)();
+    static void SetStickerLayerMaker(LayerMaker maker);
+
     // Every layer message on the data bus: 0 for ids it does not answer.
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
@@ -352,6 +356,7 @@ private:
     // The layer turned or resized by the callback, then the mask layer.
     template <class F> int ForEachLayer(F&& step);
     std::unique_ptr<CLayerBase> MakeLayer(int32_t type) const;
+    static LayerMaker s_pStickerLayerMaker;
 
     // --- Images and layer records into layers ---
     // The active paint layer an image may be loaded into; null with rc set

@@ -119,11 +119,11 @@ int CDocument::DoUndoRedo(int fUndo)
 
 // --- The sticker sheet pool ---------------------------------------------------------
 
-int CDocument::AddStickerSheetToDocumentPool(CStickerSheet* sheet)
+int CDocument::AddStickerSheetToDocumentPool(CStickerSheetBase* sheet)
 {
     if (!sheet)
         return kErrBadParam;
-    const auto sameID = [sheet](const CStickerSheet* each) { return each->ID() == sheet->ID(); };
+    const auto sameID = [sheet](const CStickerSheetBase* each) { return each->ID() == sheet->ID(); };
     if (std::any_of(m_aStickerSheets.begin(), m_aStickerSheets.end(), sameID))
         return kErrNone;
     if (const int rc = sheet->LoadSheet())
@@ -144,16 +144,16 @@ void CDocument::RemoveStickerSheetFromDocumentArray(int32_t index, int32_t fDele
 void CDocument::ClearStickerSheetArray(int32_t fDelete)
 {
     if (fDelete)
-        for (CStickerSheet* sheet : m_aStickerSheets)
+        for (CStickerSheetBase* sheet : m_aStickerSheets)
             delete sheet;
     m_aStickerSheets.clear();
 }
 
-int CDocument::SetStickerSheetInDocument(int32_t index, CStickerSheet* sheet, int32_t fDelete)
+int CDocument::SetStickerSheetInDocument(int32_t index, CStickerSheetBase* sheet, int32_t fDelete)
 {
     if (!sheet || index < 0 || size_t(index) >= m_aStickerSheets.size())
         return kErrBadParam;
-    CStickerSheet*& entry = m_aStickerSheets[size_t(index)];
+    CStickerSheetBase*& entry = m_aStickerSheets[size_t(index)];
     if (fDelete && entry != sheet)
         delete entry;
     entry = sheet;

@@ -7,7 +7,7 @@
 #include "documents/CHFMUndoManager.h"
 #include "documents/CKeptBlocks.h"
 #include "documents/CPaintSymmetryManager.h"
-#include "documents/CStickerSheet.h"
+#include "documents/CStickerSheetBase.h"
 // Snapping to the drawing aids.
 #include "documents/CDocumentCanvasSnap.h"
 #include "documents/CSnapAids.h"
@@ -114,12 +114,12 @@ public:
     int SetActiveGridGuideFromFile(gCStream& stream);
 
     // --- The sticker sheet pool (its sheets are not owned) ---
-    int AddStickerSheetToDocumentPool(CStickerSheet* sheet);
+    int AddStickerSheetToDocumentPool(CStickerSheetBase* sheet);
     void RemoveStickerSheetFromDocumentArray(int32_t index, int32_t fDelete);
     void ClearStickerSheetArray(int32_t fDelete);
     // 6 for an index outside the pool or a null sheet, which changes nothing.
-    int SetStickerSheetInDocument(int32_t index, CStickerSheet* sheet, int32_t fDelete);
-    const std::vector<CStickerSheet*>& StickerSheets() const { return m_aStickerSheets; }
+    int SetStickerSheetInDocument(int32_t index, CStickerSheetBase* sheet, int32_t fDelete);
+    const std::vector<CStickerSheetBase*>& StickerSheets() const { return m_aStickerSheets; }
 
     // The drawing-aid ids, then the canvas and the script manager.
     int ProcessData(int id, const void* data, int64_t size, int set) override;
@@ -154,7 +154,7 @@ private:
     std::unique_ptr<CDrawingAidSet> m_aLive[CDrawingAidSet::kKindCount];
     std::vector<std::unique_ptr<CDrawingAidSet>> m_aStored[CDrawingAidSet::kKindCount];
     bool m_aFirstBlockRead[CDrawingAidSet::kKindCount] = {};
-    std::vector<CStickerSheet*> m_aStickerSheets;
+    std::vector<CStickerSheetBase*> m_aStickerSheets;
     std::unique_ptr<CDocumentScript> m_pScript;
     std::array<uint8_t, 16> m_CollabID = {};
     CKeptBlocks m_KeptBlocks;

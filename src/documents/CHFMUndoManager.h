@@ -77,6 +77,11 @@ public:
     int StartProtect(int nKind) override;
     int ProtectLayer(int32_t nIndex, int nKind) override;
     int RestoreLayerDataFromStrokeBuffer(CLayerNavs* pNavs, CRegion& region) override;
+    // Sticker events (700 to 703) with the sticker's placement before the change.
+    int ProtectStickerAdded(int32_t nLayerIndex, int32_t nIndex, CStickerInstance* pSticker) override;
+    int ProtectStickerDeleted(int32_t nLayerIndex, int32_t nIndex, CStickerInstance* pSticker) override;
+    int ProtectStickerChanged(int32_t nLayerIndex, int32_t nIndex, CStickerInstance* pSticker) override;
+    int ProtectStickerZOrderChanged(int32_t nLayerIndex, int32_t nFrom, int32_t nTo, CStickerInstance* pSticker) override;
 
     // --- Walking the history ---
     // Takes back the last done record (fUndo 1) or does the first undone
@@ -166,6 +171,8 @@ public:
     int ProtectSettingsBytes(int32_t nKind, int32_t nLayerIndex, int32_t nValue, gCMemFile& bytes);
     // A sticker event, appended to the open sticker record or to one of its own.
     int ProtectStickerEvent(int32_t nKind, int32_t nLayerIndex, const SStickerEventUnit& unit);
+    // A sticker record taken back or done again through the sticker layers.
+    int ApplyStickerRecord(int fUndo, int32_t nRef);
     // A visibility change, kept pending so that showing what was just
     // hidden records nothing; the next record, undo or redo commits it.
     int ProtectHideLayer(int32_t nIndex, CLayerManager& layers);

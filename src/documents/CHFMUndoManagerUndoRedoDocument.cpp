@@ -8,6 +8,7 @@
 #include "canvas/CColouredPaperInfo.h"
 #include "documents/CUndoRecordLayout.h"
 #include "documents/CUndoRecordReader.h"
+#include "documents/IStickerEvents.h"
 
 int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
 {
@@ -21,6 +22,8 @@ int CHFMUndoManager::ApplyDocumentRecord(int fUndo)
         return ApplyExchange(fUndo, nRef);
     if (nKind == kUndoColouredPaper)
         return ApplyColouredPaper();
+    if (nKind >= kUndoStickerAdded && nKind <= kUndoStickerReordered && IStickerEvents::Installed())
+        return ApplyStickerRecord(fUndo, nRef);
     int rc = kErrNone;
     if (nKind == kUndoRotated90) {
         // The recorded turn, or the other way round to take it back.

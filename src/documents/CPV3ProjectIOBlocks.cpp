@@ -8,6 +8,7 @@
 #include "documents/CPV3ProjectIO.h"
 #include "documents/CPV3ProjectIOBlock.h"
 #include "documents/IPaintingBlocks.h"
+#include "documents/IStickerPoolBlock.h"
 #include <algorithm>
 #include <cmath>
 
@@ -177,6 +178,12 @@ int CPV3ProjectIO::ParseBlock(gCStream& stream, uint32_t tag, uint64_t length, C
         return kErrNone;
     default:
         break;
+    }
+    IStickerPoolBlock* pool = IStickerPoolBlock::Installed();
+    if (tag == IStickerPoolBlock::kTag && pool && DocumentOf(canvas)) {
+        const int64_t at = stream.GetFilePos();
+        (void)pool->ReadBlock(stream, size, *DocumentOf(canvas));
+        return stream.SetFilePos(at + size);
     }
     bool handled = false;
     const int rc = ParseSettingBlock(stream, tag, size, canvas, handled);

@@ -12,6 +12,7 @@
 #include "documents/CGenerationFiles.h"
 #include "documents/CPV3ProjectIO.h"
 #include "documents/IPaintingBlocks.h"
+#include "documents/IStickerPoolBlock.h"
 #include "raster/CImage.h"
 #include <algorithm>
 
@@ -164,6 +165,8 @@ int CPV3ProjectIO::SaveProject(CCanvas* canvas, CProjectInfo* info, int, gCStrea
     int rc = WriteHead(stream);
     rc = rc ? rc : WriteDocumentHead(stream, *canvas);
     rc = rc ? rc : kept.Write(stream, CKeptBlocks::EPlace::kBeforeLayers);
+    if (!rc && document && IStickerPoolBlock::Installed())
+        rc = IStickerPoolBlock::Installed()->WriteBlock(stream, *document);
     rc = rc ? rc : WriteLayers(stream, *canvas, progress);
     rc = rc ? rc : WriteCanvasSettings(stream, *canvas, *info);
     if (!rc && document)

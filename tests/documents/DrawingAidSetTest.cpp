@@ -276,7 +276,7 @@ TEST_F(DocumentGuidesTest, AGuideIsAddedOnlyWithinTheCanvasItsEdgeIncluded) {
 
 namespace {
 
-class FakeSheet : public CStickerSheet {
+class FakeSheet : public CStickerSheetBase {
 public:
     FakeSheet(uint8_t first, int* deleted) : m_pDeleted(deleted) { m_ID[0] = first; }
     ~FakeSheet() override
@@ -303,7 +303,7 @@ TEST(StickerSheetPoolTest, ASheetJoinsOnceAndOnlyWhenItLoads) {
     EXPECT_EQ(sameAsA.m_nLoads, 0) << "its identifier is in the pool already";
     EXPECT_EQ(document.AddStickerSheetToDocumentPool(&failing), kErrFileReadWrite);
     EXPECT_EQ(document.AddStickerSheetToDocumentPool(nullptr), kErrBadParam);
-    EXPECT_EQ(document.StickerSheets(), (std::vector<CStickerSheet*>{&a}));
+    EXPECT_EQ(document.StickerSheets(), (std::vector<CStickerSheetBase*>{&a}));
 }
 
 TEST(StickerSheetPoolTest, ReplacingOrRemovingOutsideThePoolChangesNothing) {
@@ -321,13 +321,13 @@ TEST(StickerSheetPoolTest, ReplacingOrRemovingOutsideThePoolChangesNothing) {
         SCOPED_TRACE(c.nIndex);
         EXPECT_EQ(document.SetStickerSheetInDocument(c.nIndex, &replacement, 1), kErrBadParam);
         document.RemoveStickerSheetFromDocumentArray(c.nIndex, 1);
-        EXPECT_EQ(document.StickerSheets(), (std::vector<CStickerSheet*>{first, second}));
+        EXPECT_EQ(document.StickerSheets(), (std::vector<CStickerSheetBase*>{first, second}));
         EXPECT_EQ(deleted, 0);
     }
     EXPECT_EQ(document.SetStickerSheetInDocument(1, nullptr, 1), kErrBadParam);
     EXPECT_EQ(document.SetStickerSheetInDocument(1, &replacement, 1), kErrNone);
     EXPECT_EQ(deleted, 1) << "the replaced sheet, as asked";
-    EXPECT_EQ(document.StickerSheets(), (std::vector<CStickerSheet*>{first, &replacement}));
+    EXPECT_EQ(document.StickerSheets(), (std::vector<CStickerSheetBase*>{first, &replacement}));
     document.RemoveStickerSheetFromDocumentArray(1, 0);
     document.ClearStickerSheetArray(1);
     EXPECT_EQ(deleted, 2);

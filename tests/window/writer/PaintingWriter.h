@@ -15,9 +15,23 @@
 #include "formats/gCImageIO.h"
 #include "platform/headless/HeadlessBackend.h"
 
+// Where the layers begin in a painting file the writer made: after the
+// head texts, the version and the document head block.
+inline int64_t FirstBlockAfterHead(gCMemFile& file)
+{
+    const int64_t head = int64_t(sizeof CPV3ProjectIO::kMakerText - 1 + 2 + sizeof CPV3ProjectIO::kFormatText - 1 + 2 + 4);
+    long long length = 0;
+    if (file.SetFilePos(head + 4) || file.ReadInt64(length))
+        return -1;
+    return head + 12 + length;
+}
+
 // `build` lays out the new painting: 0, or an error code that ends the
-// program unsaved. The program's exit code: 0 when the file was written.
-template <class Build> int WritePainting(const char* name, int argc, char** argv, Build build)
+// program unsaved; `before` writes blocks that stand before the layers (what
+// a painting's document adds, which this frame has not). The program's exit
+// code: 0 when the file was written.
+template <class Build, class Before>
+int WritePainting(const char* name, int argc, char** argv, Build build, Before before)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FILE\n", name);
@@ -33,6 +47,20 @@ template <class Build> int WritePainting(const char* name, int argc, char** argv
     rc = rc ? rc : build(canvas);
     gCMemFile file;
     rc = rc ? rc : CPV3ProjectIO::SaveProject(&canvas, &info, 0, file, CPV3ProjectIO::kSaveNoPreview, 0);
+    gCMemFile blocks;
+    rc = rc ? rc : before(blocks);
+    const int64_t split = rc ? 0 : FirstBlockAfterHead(file);
+    if (!rc && split < 0)
+        rc = kErrFileReadWrite;
+    if (!rc && blocks.Length() > 0) {
+        gCMemFile whole;
+        rc = whole.WriteBlock(file.Data(), split);
+        rc = rc ? rc : whole.WriteBlock(blocks.Data(), blocks.Length());
+        rc = rc ? rc : whole.WriteBlock(file.Data() + split, file.Length() - split);
+        rc = rc ? rc : file.SetLength(0);
+        rc = rc ? rc : file.Rewind();
+        rc = rc ? rc : file.WriteBlock(whole.Data(), whole.Length());
+    }
     if (rc != kErrNone) {
         std::fprintf(stderr, "%s: error %d\n", name, rc);
         return 1;
@@ -40,4 +68,9 @@ template <class Build> int WritePainting(const char* name, int argc, char** argv
     std::ofstream(argv[1], std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(file.Data()), std::streamsize(file.Length()));
     return 0;
+}
+
+template <class Build> int WritePainting(const char* name, int argc, char** argv, Build build)
+{
+    return WritePainting(name, argc, argv, build, [](gCStream&) { return int(kErrNone); });
 }

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "canvas/CLayer.h"
+#include "stickers/CStickerInstance.h"
+
+class CRegion;
+
+// A paint layer whose paint is made of placed stickers: an ordered list
+// (index 0 at the bottom) whose rendered images are composited into the
+// layer's cells. The list is the content; the cells are a cache of it. Every
+// change clears the cells of the area it touches and composites again, in
+// list order, every sticker over that area.
+class CStickerLayer : public CLayer {
+public:
+    enum ETag : uint32_t {
+        kTagStickers = 0xff003c81,
+        kTagEntry = 0xff003c82,
+    };
+    enum EData : uint32_t {
+        kDataDeleteSticker = 0xff00110a,
+        kDataSheetReplaced = 0xff001110,
+        // The sticker sheets were scanned again: the cells are drawn anew.
+        kDataSheetsKept = 0xff00110f,
+    };
+    using Param = CStickerInstance::Param;
+
+    CStickerLayer();
+    ~CStickerLayer() override;
+
+    // The layer manager's maker of sticker layers.
+    static std::unique_ptr<CLayerBase> Make();
+
+    uint32_t FileBlockHeaderID() const override { return kTagStickerLayerBlock; }
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using CLayer::ProcessData;
+    int Clear() override;
+    // The stickers follow a document resize or turn; the cells are drawn anew from them.
+    int Resize(const SDocResize& resize) override;
+    int RotateDocument90(int direction) override;
+    int RotateDocument180() override;
+    int Copy(CLayerBase* pOther) override;
+    int SaveExtraLayerData(gCStream& stream, CImNav16* pMaskNav) override;
+    int ParseLoadLayerDataBlock(gCStream& stream, uint32_t id, int64_t& nLength, gCProgress* pProgress) override;
+
+    int AddStickerInstance(const Param& param, gCRect& changed, int notify);
+    int InsertStickerInstance(const Param& param, int index, gCRect& changed, int notify);
+    int DeleteStickerInstance(int index, gCRect& changed, int notify);
+    int UpdateStickerInstance(const Param& param, int index, CRegion& region, int notify);
+    int RemoveStickerInstance(int index, int removeFromList);
+    // Moves a sticker to another stacking position (the caller composites again).
+    int MoveSticker(int from, int to);
+    int AddStickerIntoLayer(int index, const gCRect& area, gCRect& changed);
+    // Clears and composites again every rectangle of the region, then shows it.
+    int RenderChangedStickerRegion(const CRegion& region);
+    // Clears the cells and composites every sticker over the whole layer.
+    int RebuildLayer();
+
+    int32_t StickerCount() const { return int32_t(m_aStickers.size()); }
+    CStickerInstance* Sticker(int index) const
+    {
+        return index >= 0 && index < StickerCount() ? m_aStickers[size_t(index)].get() : nullptr;
+    }
+
+private:
+    struct SBandResult;
+    gCRect LayerRect() const { return gCRect{0, 0, Width(), Height()}; }
+    int ChunkAddStickerIntoLayer(const CStickerInstance& sticker, const gCRect& target, int32_t first, int32_t end,
+                                 SBandResult& result);
+    void ClearCells(const gCRect& area);
+    void NoteRendered(const gCRect& changed);
+    int ReadStickers(gCStream& stream, int64_t length);
+    // Moves every sticker's origin by the mapping and turns it by the turns, then redraws.
+    template <class F>
+    int Replace(F&& origin, float turns);
+    int SheetReplaced(const void* pOld, int64_t nNew);
+    int DeleteThroughMessage(const void* data);
+
+    std::vector<std::unique_ptr<CStickerInstance>> m_aStickers;
+};

@@ -1,0 +1,114 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CBackboneParts.h"
+#include "documents/IStickerPoolBlock.h"
+#include "stickers/CStickerSheet.h"
+
+class CDocument;
+
+// The one registry of sticker sheets: the library (every sheet file in the
+// application's and the user's sticker folders, read as far as its header
+// until it is used) and the sheets that only paintings carry. It is the one
+// owner of every sheet: a document's pool points at sheets the manager
+// keeps, so a sheet shared by several paintings, or dropped from the library
+// while a painting uses it, is deleted exactly once. It also reads and
+// writes the painting file's block of the sheets a painting uses.
+class CStickerManager : public CBackboneModule, public IStickerPoolBlock {
+public:
+    enum EData : uint32_t {
+        kDataSheetCount = 0xff001100,
+        kDataSheetInfo = 0xff001101,
+        kDataSheetThumbnail = 0xff001103,
+        kDataSheetLookup = 0xff001104,
+        kDataAddToDocument = 0xff001105,
+        kDataRescan = 0xff001106,
+        kDataManager = 0xff00110b,
+        // Sent: a sheet was replaced by a newly read one (sender old, value new).
+        kDataSheetReplaced = 0xff001110,
+        // Sent: a rescan kept sheets alive that paintings use.
+        kDataSheetsKept = 0xff00110f,
+    };
+    // The file-location id of the sticker folders.
+    static constexpr uint32_t kFileLocation = 0xff004105;
+
+    // The records of kDataSheetInfo, kDataSheetThumbnail and
+    // kDataSheetLookup: each names its sheet by identifier, or by library
+    // index when the identifier is all zero.
+    struct SStickerSheetInfo {
+        int32_t m_nIndex = 0;
+        CStickerSheet::SheetID m_ID{};
+        gCString m_sCategory;
+        gCString m_sName;
+    };
+    struct SStickerSheetThumbnail {
+        int32_t m_nIndex = 0;
+        CStickerSheet::SheetID m_ID{};
+        int32_t m_nStickerIndex = -1; // -1 the whole sheet, -2 the first sticker
+        int32_t m_fRendered = 1;
+        CImage* m_pImage = nullptr;
+        uint32_t m_nBackground = 0;   // 0xAARRGGBB; alpha 0: none
+    };
+    struct SStickerSheetLookup {
+        int32_t m_nIndex = 0;
+        CStickerSheet::SheetID m_ID{};
+        CStickerSheet* m_pSheet = nullptr;
+    };
+
+    // A thumbnail pixel laid over the background colour as the sticker
+    // browser shows it.
+    static uint32_t OverBackground(uint32_t pixel, uint32_t background);
+
+    CStickerManager();
+    ~CStickerManager() override;
+
+    // The manager the backbone made, or null.
+    static CStickerManager* Current();
+
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using gCCmdTarget::ProcessData;
+
+    // Folders to scan in place of the sticker file location's (tests, tools).
+    void SetFolders(const std::string& app, const std::string& user);
+    int ScanForStickerSheets();
+    // A sheet file added to the library in the category: 0, 6, or 16 when
+    // it is not a sheet file.
+    int AddStickerSheetFile(const std::string& path, const gCString& category);
+
+    int32_t LibraryCount();
+    CStickerSheet* LibrarySheet(int32_t index);
+    // The open paintings' pools first (the active painting first), then the library.
+    CStickerSheet* StickerSheetFromID(const CStickerSheet::SheetID& id) const;
+    // StickerSheetFromID; a sheet found only in the library joins the
+    // document's pool (and is loaded).
+    CStickerSheet* FindSheetForDocument(const CStickerSheet::SheetID& id, CDocument* pDocument);
+    int AddStickerSheetToDocumentPool(CStickerSheet* pSheet, CDocument* pDocument);
+    // A sheet that only paintings hold, kept by the manager from now on (a
+    // painting being opened is not yet in the document list, so held sheets
+    // stay until the manager goes).
+    CStickerSheet* Hold(std::unique_ptr<CStickerSheet> sheet);
+    // Whether the address is a sheet the manager keeps (in the library or held).
+    bool KnowsSheet(const CStickerSheet* pSheet) const;
+
+    int ReadBlock(gCStream& stream, int64_t length, CDocument& document) override;
+    int WriteBlock(gCStream& stream, CDocument& document) override;
+
+private:
+    void EnsureScanned();
+    // The sheet a request names (see the records), or null.
+    CStickerSheet* Requested(int32_t nIndex, const CStickerSheet::SheetID& id);
+    int Thumbnail(SStickerSheetThumbnail& request);
+    bool InAnyPool(const CStickerSheet* pSheet) const;
+    int ReadPooledSheet(gCStream& stream, int64_t length, CDocument& document);
+    void ReplaceInPools(CStickerSheet* pNew);
+
+    int32_t m_fScanned = 0;
+    std::vector<std::unique_ptr<CStickerSheet>> m_aLibrary;
+    std::vector<std::unique_ptr<CStickerSheet>> m_aHeld;
+    std::string m_sAppFolder;
+    std::string m_sUserFolder;
+    bool m_fOwnFolders = false;
+};

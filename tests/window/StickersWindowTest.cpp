@@ -1,0 +1,109 @@
+// Sticker layers as a user meets them in the real program: a painting whose
+// sticker layer holds two placed stickers, and which carries their sheet,
+// opens from File ▸ Open with both stickers drawn, the blue one over its
+// shadow; saved with File ▸ Save As… and opened again, it shows them again.
+#include "support/BuildRoot.h"
+#include "support/ChildProcess.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Close, Save, then Save As… in the File menu.
+constexpr int kCloseItem = 7;
+constexpr int kSaveAsItem = 9;
+
+bool IsRed(uint32_t rgb)
+{
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return r > 140 && g < 90 && b < 90;
+}
+
+bool IsBlue(uint32_t rgb)
+{
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return b > 140 && r < 90 && g < 120;
+}
+
+int Brightness(uint32_t rgb) { return std::max({int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)}); }
+
+// The box of the pixels of one kind on the canvas; width 0 when there are none.
+template <class Kind>
+ScreenBox Find(const Screenshot& shot, const ScreenBox& canvas, Kind kind)
+{
+    int left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = -1, bottom = -1;
+    for (int y = canvas.y; y < canvas.y + canvas.height; ++y)
+        for (int x = canvas.x; x < canvas.x + canvas.width; ++x)
+            if (kind(shot.Pixel(x, y))) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Both stickers at their size and places, and the blue one's shadow below right.
+void ExpectStickers(WindowSession& session, const std::string& shotName)
+{
+    const ScreenBox canvas = session.Canvas();
+    const Screenshot shot = session.ShootWhenStill(canvas);
+    shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-" + shotName + ".png");
+    const ScreenBox red = Find(shot, canvas, IsRed), blue = Find(shot, canvas, IsBlue);
+    ASSERT_GT(red.width, 0) << "the red sticker is not on the screen";
+    ASSERT_GT(blue.width, 0) << "the blue sticker is not on the screen";
+    EXPECT_NEAR(red.width, 100, 8) << "stickers are drawn at their placed size";
+    EXPECT_NEAR(blue.height, 100, 8);
+    EXPECT_NEAR(blue.CentreX() - red.CentreX(), 160, 8) << "the stickers keep their places";
+    EXPECT_NEAR(blue.CentreY(), red.CentreY(), 4);
+    const int paper = Brightness(shot.Pixel(red.x - 20, red.CentreY()));
+    EXPECT_GT(paper, 200) << "paper left of the red sticker";
+    EXPECT_GT(Brightness(shot.Pixel(red.x + red.width + 8, red.y + red.height + 6)), 200)
+        << "the red sticker has no shadow";
+    EXPECT_LT(Brightness(shot.Pixel(blue.x + blue.width + 4, blue.y + blue.height + 4)), paper - 80)
+        << "no shadow below right of the blue sticker";
+}
+
+TEST(StickersWindow, APaintingWithStickersOpensFromFileOpenAndComesBackAfterSaving)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::string writer = std::string(PICTOVA_BUILD_ROOT) + "/tests/window-stickers-painting";
+    std::string output;
+    ASSERT_EQ(RunProgram({writer, session.HomeFolder() + "/stickers.ptg"}, &output, WindowSession::kStartLimit), 0)
+        << output;
+    const auto open = [&](const std::string& path, const std::string& title) {
+        session.Key("ctrl+o");
+        const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
+        ASSERT_TRUE(session.WaitForFocus(chooser->id));
+        ASSERT_TRUE(session.ChooseInFileChooser(*chooser, path));
+        ASSERT_TRUE(session.WaitForWindow(title)) << "the painting did not open";
+    };
+    open("~/stickers.ptg", "stickers");
+    ExpectStickers(session, "stickers-opened");
+
+    session.ChooseMenuItem(0, kSaveAsItem);
+    const std::optional<WindowInfo> save = session.WaitForWindow("Save");
+    ASSERT_TRUE(save) << "File ▸ Save As… showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(save->id));
+    session.Key("ctrl+a");
+    session.Type("kept.ptg");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindow("kept")) << "the window is not titled after the saved file";
+    session.ChooseMenuItem(0, kCloseItem);
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const auto windows = session.Windows();
+        return std::none_of(windows.begin(), windows.end(),
+                            [](const WindowInfo& w) { return w.title.find("kept") != std::string::npos; });
+    })) << "the painting did not close";
+
+    open("~/kept.ptg", "kept");
+    ExpectStickers(session, "stickers-reopened");
+    EXPECT_TRUE(session.Running());
+}
+
+} // namespace
