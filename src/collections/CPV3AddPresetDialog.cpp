@@ -46,6 +46,7 @@ CPV3AddPresetDialog::CPV3AddPresetDialog()
     m_fDestroyOnHide = 1;
     m_fModal = 1;
     m_fOKCancel = 1;
+    m_fTitlebarMenu = 1;
 }
 
 CPV3AddPresetDialog::~CPV3AddPresetDialog()
@@ -389,6 +390,13 @@ int CPV3AddPresetDialog::LocalButtonClicked(CPV3Control* control, gCPoint*)
     info.m_ptAt = MenuPointBelow(control->Widget());
     (void)CPV3MenuManager::DoPopupMenu(&info, this);
     return kErrHandled;
+}
+
+// The title bar's menu is the preset pane's own (Manage Presets), whose
+// commands the menu manager runs.
+int CPV3AddPresetDialog::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
+{
+    return PopTitlebarMenu(control, kTitlebarMenu);
 }
 
 int CPV3AddPresetDialog::LocalPopupMenuItemSelected(int menuID, int itemID)

@@ -32,7 +32,7 @@ public:
         kPreviewImage = 150204,
         kPreviewLabel = 150205,
     };
-    static constexpr int32_t kCategoryList = 128211, kPreviewMenu = 128216;
+    static constexpr int32_t kCategoryList = 128211, kPreviewMenu = 128216, kTitlebarMenu = 100034;
     static constexpr uint32_t kItemDefaultIcon = 3000000467u, kItemIconFromFile = 3000000468u,
                               kItemIconFromCanvas = 3000000469u;
     static constexpr int32_t kQuestionListed = 3000000492, kQuestionReplace = 3000000472;
@@ -76,6 +76,7 @@ protected:
     int DoPostHideOperations(int64_t value) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
     int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
 private:

@@ -194,3 +194,20 @@ TEST_F(PresetPanesTest, TheDialogSavesATrimmedNameAndAsksBeforeReplacing)
     EXPECT_EQ(preset.m_fIncludeSize, 1);
     EXPECT_EQ(preset.m_fIncludeColour, 0);
 }
+
+// The dialog's title bar menu is the preset pane's: Manage Presets.
+TEST_F(PresetPanesTest, TheDialogsTitlebarMenuOffersManagePresets)
+{
+    CPV3AddPresetDialog dialog;
+    ShowDialog(dialog, "Any");
+    CPV3Control* button = dialog.GetControl(CPV5Pane::kMenuButtonID);
+    ASSERT_NE(button, nullptr) << "the dialog has no title bar menu";
+    const size_t shown = Desktop().PopupMenus().size();
+    button->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
+    ASSERT_EQ(Desktop().PopupMenus().size(), shown + 1);
+    const platform::PopupMenuRequest& menu = Desktop().PopupMenus().back();
+    EXPECT_EQ(menu.menuID, uint32_t(CPV3AddPresetDialog::kTitlebarMenu));
+    ASSERT_EQ(menu.items.size(), 1u);
+    EXPECT_EQ(menu.items[0].id, 3001000272u);
+    dialog.DestroyPane();
+}
