@@ -37,12 +37,9 @@ std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string&
 {
     const std::string path = session.HomeFolder() + "/" + name;
     session.ChooseMenuItem(0, kExportItem);
-    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
-    if (!chooser || !session.WaitForFocus(chooser->id))
+    const std::optional<WindowInfo> chooser = session.SaveInChooser(name);
+    if (!chooser)
         return std::nullopt;
-    session.Key("ctrl+a");
-    session.Type(name);
-    session.Key("Return");
     Screenshot exported;
     if (!session.WaitUntil([&] { return std::filesystem::exists(path) && exported.Load(path); }))
         return std::nullopt;

@@ -447,13 +447,13 @@ void WindowSession::KeepFailureTraces() const
         std::fprintf(stderr, "the screen at the failure: %s\n", path.c_str());
 }
 
-bool WindowSession::SaveInChooser(const std::string& path) const
+std::optional<WindowInfo> WindowSession::SaveInChooser(const std::string& path) const
 {
     const std::optional<WindowInfo> chooser = WaitForWindow("Save");
     if (!chooser || !WaitForFocus(chooser->id))
-        return false;
+        return std::nullopt;
     Key("ctrl+a");
     Type(path);
     Key("Return");
-    return true;
+    return chooser;
 }

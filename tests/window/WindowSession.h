@@ -84,7 +84,8 @@ public:
     bool WaitForFocus(unsigned long id) const;
     // Answers the save chooser that has just been asked for: waits for it and
     // its focused name field, where a whole path typed is where it saves.
-    bool SaveInChooser(const std::string& path) const;
+    // The chooser answered, or nothing when none came.
+    std::optional<WindowInfo> SaveInChooser(const std::string& path) const;
 
     // Input through the X server, at screen positions.
     void Click(int x, int y, int button = 1) const;
