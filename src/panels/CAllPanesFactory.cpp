@@ -1,5 +1,6 @@
 #include "panels/CAllPanesFactory.h"
 #include "collections/CPV3CustomPickerPane.h"
+#include "panels/CPV2ResizePane.h"
 #include "panels/CPV3NewFile.h"
 #include <new>
 
@@ -10,6 +11,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3NewFile;
     case CPV3CustomPickerPane::kPanelID:
         return new (std::nothrow) CPV3CustomPickerPane;
+    case CPV2ResizePane::kPanelID:
+        return new (std::nothrow) CPV2ResizePane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }
