@@ -101,6 +101,8 @@ int CPV2ResizePane::LocalSetup(int64_t)
     if (info->m_nUnit != 0)
         setup.m_nUnits = info->m_nUnit;
     setup.m_anOptions[CPV4XYMeasure::kOptShowAspectLock] = m_nAspectOption;
+    // A canvas is cropped or extended one side at a time: the lock starts off.
+    setup.m_anOptions[CPV4XYMeasure::kOptAspectLock] = 0;
     setup.m_anOptions[CPV4XYMeasure::kOptEditableResolution] = 1;
     m_pEntryBox = PlaceWidget<CWidget>(Content(), kSizeEntry, kMargin, kMargin, kEntryWidth, 0);
     auto entry = std::make_unique<CPV4XYMeasure>();
