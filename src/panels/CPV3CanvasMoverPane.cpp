@@ -27,7 +27,7 @@ constexpr float kTwoPi = 6.2831855f;
 // text and the move knob in its hole, and the zoom row at the bottom.
 constexpr float kWidth = 200, kStrip = 20, kRingTop = 24, kRingSide = 160, kRingLeft = (kWidth - kRingSide) / 2;
 constexpr float kZoomRow = kRingTop + kRingSide + 10, kRowHeight = 24, kHeight = kZoomRow + kRowHeight + 10;
-constexpr float kCaptionSize = 12, kCornerRadius = 8;
+constexpr float kCaptionSize = 12, kCornerRadius = 0;
 constexpr uint32_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;
 constexpr uint8_t kTurnButtonRest = 200;
 
@@ -150,7 +150,7 @@ CWidget* CPV3CanvasMoverPane::AddKnob(uint32_t id, float x, float y, float w, fl
     label->SetJustify(CTextRenderer::eJustifyCentre, 0, 0);
     label->SetActive(0);
     m_aStyledWidgets.Add(label);
-    return AddBorderlessButton(knob, int32_t(id), 0, 1, -1) ? knob : nullptr;
+    return AddBorderlessButton(Pressable(knob), int32_t(id), 0, 1, -1) ? knob : nullptr;
 }
 
 int CPV3CanvasMoverPane::BuildContent()
@@ -161,7 +161,7 @@ int CPV3CanvasMoverPane::BuildContent()
     CWidget* ground = PlaceRoundedBox(content, kBackground, 0, 0, kWidth, kHeight, kCornerRadius, Fill(0));
     CWidget* strip = PlaceRoundedBox(content, kDragStrip, 0, 0, kWidth, kStrip, kCornerRadius, Fill(0));
     CWidget* close = PlaceButton(content, kCloseButton, kWidth - 22, 2, 18, 16, 4, CPixel(0xFFE0E0E0));
-    if (!ground || !strip || !close || !AddBorderlessButton(strip, int32_t(kDragStrip), 0, 0, -1))
+    if (!ground || !strip || !close || !AddBorderlessButton(Pressable(strip), int32_t(kDragStrip), 0, 0, -1))
         return kErrCreateObject;
     if (CPV3PushButton* button = AddPushButton(close, int32_t(kCloseButton), 0, 1, -1))
         if (CTxWidget* caption = dynamic_cast<CTxWidget*>(close->FindByID(CPV3PushButton::kCaptionID)))

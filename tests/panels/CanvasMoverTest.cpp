@@ -151,3 +151,4 @@ TEST_F(CanvasMoverTest, RingIsDrawnWithTicksAndTheZeroSpot)
     const CPixel side = nav.Row(cy - 4)[ring->Width() - 3];
     EXPECT_FALSE(side.IsTransparent());
 }
+
