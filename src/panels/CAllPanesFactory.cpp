@@ -1,6 +1,7 @@
 #include "panels/CAllPanesFactory.h"
 #include "collections/CPV3CustomPickerPane.h"
 #include "panels/CPV2ResizePane.h"
+#include "panels/CPV3About.h"
 #include "panels/CPV3CanvasMoverPane.h"
 #include "panels/CPV3NewFile.h"
 #include <new>
@@ -14,6 +15,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3CustomPickerPane;
     case CPV2ResizePane::kPanelID:
         return new (std::nothrow) CPV2ResizePane;
+    case CPV3About::kPanelID:
+        return new (std::nothrow) CPV3About;
     case CPV3CanvasMoverPane::kPanelID:
         return new (std::nothrow) CPV3CanvasMoverPane;
     default:

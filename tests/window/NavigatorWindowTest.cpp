@@ -135,3 +135,21 @@ TEST(NavigatorWindow, CanvasSizeCropsToTheTopLeftCorner)
     EXPECT_EQ(exported->width, 800);
     EXPECT_EQ(exported->height, 600);
 }
+
+// Help ▸ About Pictova: the box with the version in its title and the
+// credits, which start to scroll after their pause; Return closes it.
+TEST(NavigatorWindow, AboutShowsAndReturnClosesIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> about = OpenPane(session, kHelpMenu, kAboutItem);
+    ASSERT_TRUE(about) << "Help ▸ About showed no box";
+    const Screenshot shown = session.ShootWhenStill(about->box);
+    shown.Save(Shot("about"));
+    // The credits' window: under the title bar (30) and the five lines.
+    const ScreenBox credits{about->box.x + 12, about->box.y + 30 + 120, about->box.width - 24, 150};
+    const Screenshot still = session.Shoot(credits);
+    EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(credits) != still; })) << "the credits did not scroll";
+    session.Key("Return");
+    EXPECT_TRUE(session.WaitForWindowGone(about->id)) << "Return left the about box up";
+}
