@@ -18,7 +18,7 @@
 namespace {
 
 // The content's layout, in interface units.
-constexpr float kMargin = 12, kEntryWidth = 300, kContentWidth = kEntryWidth + 2 * kMargin;
+constexpr float kMargin = 12, kEntryWidth = float(CPV2ResizePane::kContentWidth) - 2 * kMargin;
 constexpr float kAreaGap = 10, kButtonSide = 26, kNoteSize = 12;
 constexpr uint32_t kStrPopupButton = 130050u, kStrTooWide = 102058u;
 
@@ -109,7 +109,7 @@ int CPV2ResizePane::LocalSetup(int64_t)
     if (!m_pEntryBox || entry->SetupRoot(m_pEntryBox, this, int64_t(intptr_t(&setup)), int32_t(kSizeEntry)) != kErrNone)
         return kErrCreateObject;
     m_pSizeEntry = std::move(entry);
-    return BuildCropArea(kMargin + m_pEntryBox->Positioner().m_rHeight + 1, kContentWidth - 2 * kMargin);
+    return BuildCropArea(kMargin + m_pEntryBox->Positioner().m_rHeight + 1, float(kContentWidth) - 2 * kMargin);
 }
 
 // Under the size entry: the canvas preview (its gradient over a dark
@@ -186,7 +186,7 @@ int CPV2ResizePane::AdjustForShowMode(int mode)
             (void)MovePaintingPreviewInCanvasPreview(gCPoint{0, 0}, 1, 0);
         }
     }
-    return SetContentSize(int(kContentWidth), int(height), 0, 0);
+    return SetContentSize(kContentWidth, int(height), 0, 0);
 }
 
 int32_t CPV2ResizePane::CurrentSizeUnits() const

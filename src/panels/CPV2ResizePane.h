@@ -39,6 +39,8 @@ public:
     // A painting preview with a side beyond this would need an image far
     // larger than the dialog: it is treated as too wide.
     static constexpr int32_t kPaintingPreviewLimit = 2000;
+    // The content's width: the size entry and its margins.
+    static constexpr int32_t kContentWidth = 420;
     static constexpr uint32_t kGlideMillis = 500, kGlideLimitMillis = 1001;
 
     // The sizes of the two previews for the old and the new size in a

@@ -55,7 +55,7 @@ int CPV2ResizePane::SetCanvasPreviewSizes(int redraw)
         return kErrNone;
     const gCPoint oldSize{info->m_nWidth, info->m_nHeight};
     const gCPoint newSize{m_pSizeEntry->Width(), m_pSizeEntry->Height()};
-    const int32_t width = RoundToInt(m_pCropArea->Positioner().m_rWidth);
+    const int32_t width = kContentWidth;
     const SPreviewSizes sizes = PreviewSizes(oldSize, newSize, width);
     CWidget* note = m_pCanvasPreview->FindByID(kTooWideNote);
     if (!sizes.fPaintingShown && note && !note->Visible())
