@@ -25,7 +25,8 @@ constexpr float kTwoPi = 6.2831855f;
 // The content's layout, in interface units: the drag strip along the top,
 // the ring under it with the angle buttons at its corners, the rotation
 // text and the move knob in its hole, and the zoom row at the bottom.
-constexpr float kWidth = 200, kStrip = 20, kRingTop = 24, kRingSide = 160, kRingLeft = (kWidth - kRingSide) / 2;
+constexpr float kRingSide = CPV3CanvasMoverPane::kRingSide;
+constexpr float kWidth = 200, kStrip = 20, kRingTop = 24, kRingLeft = (kWidth - kRingSide) / 2;
 constexpr float kZoomRow = kRingTop + kRingSide + 10, kRowHeight = 24, kHeight = kZoomRow + kRowHeight + 10;
 constexpr float kCaptionSize = 12, kCornerRadius = 0;
 constexpr uint32_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;

@@ -70,6 +70,8 @@ public:
                               kStrRotationPrompt = 3000000430u, kStrZoomPrompt = 128040u;
     // The ring's hole, as a fraction of its radius; the zoom's limits.
     static constexpr float kInnerFraction = 0.735f, kMinZoom = 0.01f, kMaxZoom = 8.0f;
+    // The ring's side in interface units; its image is this times the interface scale.
+    static constexpr float kRingSide = 160;
     // A knob drag begins once the pointer is this far sideways from the press.
     static constexpr int32_t kKnobSlop = 3;
     // The pane fades to this while it drags the view.
@@ -132,7 +134,8 @@ private:
     int BuildContent();
     CWidget* AddKnob(uint32_t id, float x, float y, float w, float h, const char16_t* caption);
     int SetupRing();
-    int BuildAngleTextBitmaps();
+    // The labels at 12 points times the interface scale.
+    int BuildAngleTextBitmaps(float scale);
     static void DrawSpot(CImNav& nav, float x, float y, float radius, CPixel colour);
     int RenderImage(CImNav& nav, CImageBase* image, gCRPoint centre, gCRPoint direction) const;
     int RedrawRing(float rotation, CPixel colour, int redraw);

@@ -115,7 +115,7 @@ int CPV3CanvasMoverPane::DoGradeLines(CImage* image, float f, float rotation, CP
             CLine::Line(cx + R * s, cy - R * c, cx + shortEnd * s, cy - shortEnd * c, ink, &nav);
     }
     if (!m_apLabels[0])
-        if (const int rc = BuildAngleTextBitmaps())
+        if (const int rc = BuildAngleTextBitmaps(float(std::max(nav.m_nWidth, nav.m_nHeight)) / kRingSide))
             return rc;
     const float rL = R * (f + (1 - f) / 3);
     float s = 0, c = 0;
@@ -135,13 +135,12 @@ int CPV3CanvasMoverPane::DoGradeLines(CImage* image, float f, float rotation, CP
     return kErrNone;
 }
 
-int CPV3CanvasMoverPane::BuildAngleTextBitmaps()
+int CPV3CanvasMoverPane::BuildAngleTextBitmaps(float scale)
 {
     for (auto& label : m_apLabels)
         label.reset();
     CTextRenderer renderer;
-    const CWidget* ring = Content() ? Content()->FindByID(kRing) : nullptr;
-    renderer.m_rPointHeight = kLabelPoints * (ring ? ring->UIScale() : 1.0f);
+    renderer.m_rPointHeight = kLabelPoints * scale;
     for (size_t i = 0; i < m_apLabels.size(); ++i) {
         auto label = std::make_unique<CImage8>();
         if (const int rc = renderer.RenderText(TextOf(kLabelTexts[i]), label.get(), 1))
