@@ -235,11 +235,6 @@ int CPV2ResizePane::DoPostHideOperations(int64_t result)
     return kErrNone;
 }
 
-int CPV2ResizePane::ProcessData(uint32_t id, const void* data, int64_t size, int64_t, int set)
-{
-    return CPV5Pane::ProcessData(int(id), data, size, set);
-}
-
 int CPV2ResizePane::ProcessLocalData(int id, const void*, int64_t, int)
 {
     if (id == CPV4XYMeasure::kDataSizeChanged && m_nMode == kCropMode)

@@ -91,9 +91,6 @@ public:
     // The anchor menu at the point of the main window, the current anchor ticked or not.
     int ShowAnchorMenu(gCPoint at, int tick);
 
-    int ProcessData(uint32_t id, const void* data, int64_t size, int64_t extra, int set) override;
-    using CPV5Pane::ProcessData;
-
 protected:
     int LocalSetup(int64_t value) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;

@@ -223,12 +223,16 @@ int ZER3AVAzoride::HandlePointInput(CPV5Pane* pane, SPointAnswer& answer)
 
 void ZER3AVAzoride::ResizeFromPoint(SPointAnswer& answer)
 {
-    SDocResize resize;
-    resize.m_nWidth = std::clamp(answer.m_ptPoint.x, kMinSide, kMaxSide);
-    resize.m_nHeight = std::clamp(answer.m_ptPoint.y, kMinSide, kMaxSide);
+    // The painting's own size stays as it is (only the resolution and the
+    // units may change); any other size is held within the limits.
     const CProjectInfo* info = DocumentBus::ActiveInfo();
-    if (info && answer.m_ptPoint.x == info->m_nWidth && answer.m_ptPoint.y == info->m_nHeight)
-        resize.m_nWidth = info->m_nWidth, resize.m_nHeight = info->m_nHeight;
+    if (!info || answer.m_ptPoint.x != info->m_nWidth || answer.m_ptPoint.y != info->m_nHeight) {
+        answer.m_ptPoint.x = std::clamp(answer.m_ptPoint.x, kMinSide, kMaxSide);
+        answer.m_ptPoint.y = std::clamp(answer.m_ptPoint.y, kMinSide, kMaxSide);
+    }
+    SDocResize resize;
+    resize.m_nWidth = answer.m_ptPoint.x;
+    resize.m_nHeight = answer.m_ptPoint.y;
     resize.m_rResolution = answer.m_rResolution;
     resize.m_nUnit = answer.m_nUnits;
     resize.m_fScale = 1;
