@@ -40,13 +40,23 @@ std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string&
     return exported.Box();
 }
 
-// A menu item that opens a pane: the pane, once it has the keyboard.
-std::optional<WindowInfo> OpenPane(WindowSession& session, int menu, int item)
+// A menu item that opens a pane: the pane, once it has the keyboard (when
+// asked) and stands still. The
+// walk along the menu bar by the keys is tried again once when a key went
+// astray on a loaded machine (the menu left open is closed first).
+std::optional<WindowInfo> OpenPane(WindowSession& session, int menu, int item, bool focused = true)
 {
     const std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(menu, item);
-    const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
-    if (!pane || !session.WaitForFocus(pane->id))
+    std::optional<WindowInfo> pane;
+    for (int attempt = 0; attempt < 2 && !pane; ++attempt) {
+        if (attempt > 0) {
+            session.Key("Escape");
+            session.Key("Escape");
+        }
+        session.ChooseMenuItem(menu, item);
+        pane = session.WaitForNewWindow(known);
+    }
+    if (!pane || (focused && !session.WaitForFocus(pane->id)))
         return std::nullopt;
     return session.WaitForWindowSettled(pane->id);
 }
@@ -64,12 +74,8 @@ TEST(NavigatorWindow, TheRingTurnsTheViewAndTheZoomPromptZoomsIt)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kNavigatorItem);
-    std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+    const std::optional<WindowInfo> pane = OpenPane(session, kViewMenu, kNavigatorItem, false);
     ASSERT_TRUE(pane) << "View ▸ Canvas Navigator showed no pane";
-    pane = session.WaitForWindowSettled(pane->id);
-    ASSERT_TRUE(pane);
     const ScreenBox canvas = session.Canvas();
     const int sideX = canvas.x + 4, sideY = canvas.CentreY();
     const Screenshot before = session.ShootWhenStill(canvas);
