@@ -11,7 +11,7 @@
 
 #include "MemcpyBench.h"
 #include "VariedImage.h"
-#include "framework/CApp.h"
+#include "framework/CAppMac.h"
 #include "panels/CPV2ResizePane.h"
 #include "panels/CPV3CanvasMoverPane.h"
 #include "platform/PlatformBackend.h"
