@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,28 +16,10 @@ namespace {
 
 // View stands fifth right of File: the navigator, then the canvas size.
 constexpr int kViewMenu = 5, kNavigatorItem = 0, kCanvasSizeItem = 1;
-// Help stands sixth; About is its second item. Export… is File's sixth.
-constexpr int kHelpMenu = 6, kAboutItem = 1, kExportItem = 5;
+// Help stands sixth; About is its second item.
+constexpr int kHelpMenu = 6, kAboutItem = 1;
 
 std::string Shot(const std::string& name) { return std::string(PICTOVA_BUILD_ROOT) + "/window-shots-" + name + ".png"; }
-
-// The painting exported as a PNG into the home folder under the name: its size.
-std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string& name)
-{
-    const std::string path = session.HomeFolder() + "/" + name;
-    session.ChooseMenuItem(0, kExportItem);
-    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
-    if (!chooser || !session.WaitForFocus(chooser->id))
-        return std::nullopt;
-    session.Key("ctrl+a");
-    session.Type(name);
-    session.Key("Return");
-    Screenshot exported;
-    if (!session.WaitUntil([&] { return std::filesystem::exists(path) && exported.Load(path); }))
-        return std::nullopt;
-    session.WaitForWindowGone(chooser->id);
-    return exported.Box();
-}
 
 // A menu item that opens a pane: the pane, once it has the keyboard (when
 // asked) and stands still. The
@@ -136,7 +117,7 @@ TEST(NavigatorWindow, CanvasSizeCropsToTheTopLeftCorner)
     session.ShootWhenStill(pane->box).Save(Shot("canvas-size-top-left"));
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
-    const std::optional<ScreenBox> exported = ExportedSize(session, "cropped.png");
+    const std::optional<ScreenBox> exported = session.ExportedSize("cropped.png");
     ASSERT_TRUE(exported) << "the cropped painting could not be exported";
     EXPECT_EQ(exported->width, 800);
     EXPECT_EQ(exported->height, 600);
