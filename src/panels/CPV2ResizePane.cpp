@@ -112,16 +112,16 @@ int CPV2ResizePane::LocalSetup(int64_t)
     return BuildCropArea(kMargin + m_pEntryBox->Positioner().m_rHeight + 1, float(kContentWidth) - 2 * kMargin);
 }
 
-// Under the size entry: the canvas preview (its gradient over a dark
-// ground) holding the painting preview, the note shown instead of it, and
-// the anchor button beside it.
+// Under the size entry: the canvas preview (grey, so that the painting
+// stands out where the canvas grows) holding the painting preview, the note
+// shown instead of it, and the anchor button beside it.
 int CPV2ResizePane::BuildCropArea(float top, float width)
 {
     m_pCropArea = PlaceWidget<CWidget>(Content(), kCropArea, kMargin, top, width, kPreviewMaxHeight + 2 * kAreaGap);
     CWidget* ground = m_pCropArea ? PlaceRoundedBox(m_pCropArea, kCropGround, 0, kAreaGap, width, kPreviewMaxHeight,
                                                     0, CPixel(0xFFF0F0F0)) : nullptr;
     m_pCanvasPreview = ground ? PlaceRoundedBox(m_pCropArea, kCanvasPreview, 0, kAreaGap, 1, 1, 0,
-                                                CPixel(0xFFFFFFFF), 0xFF808080) : nullptr;
+                                                CPixel(0xFFD4D4D4), 0xFF808080) : nullptr;
     m_pPaintingPreview = m_pCanvasPreview ? Pressable(PlaceWidget<CImWidget>(m_pCanvasPreview, kPaintingPreview,
                                                                               0, 0, 1, 1)) : nullptr;
     CTxWidget* note = m_pCanvasPreview ? PlaceTextLabel(m_pCanvasPreview, kTooWideNote, AppString(kStrTooWide), 4, 0,
