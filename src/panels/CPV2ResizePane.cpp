@@ -135,6 +135,8 @@ int CPV2ResizePane::BuildCropArea(float top, float width)
     note->SetVisibility(0, 0);
     Pressable(m_pCanvasPreview)->EnableEvent(CWidget::kEventRightButton, 1);
     m_pCanvasPreview->SetButtonDownR(&PreviewRClick, this);
+    // The whole painting takes presses, whatever its picture's alpha.
+    m_pPaintingPreview->SetOpaqueThreshold(0);
     m_pPaintingPreview->SetButtonDownL(&PreviewClick, this);
     m_aStyledWidgets.Add(note);
     return kErrNone;

@@ -3,11 +3,13 @@
 #include "app/CProjectInfo.h"
 #include "canvas/CCanvas.h"
 #include "panels/CPV2ResizePane.h"
+#include "support/HeadlessClicks.h"
 #include "support/TestStrings.h"
 #include "text/CTxWidget.h"
 #include "ui/DocumentBus.h"
 #include "ui/UiAppTest.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CPaletteWindow.h"
 
 namespace {
 
@@ -196,4 +198,34 @@ TEST_F(ResizePaneTest, ScaleModeHidesTheCropAreaAndScales)
     Enter(pane, 500, 250);
     EXPECT_EQ(pane.Request().m_fScale, 1);
     EXPECT_EQ(pane.Request().m_nOffsetX, 0);
+}
+
+// Dragged far past the canvas preview's corner, an enlarged painting stops
+// at the corner, which becomes its anchor; a cropped one leaves no gap.
+TEST_F(ResizePaneTest, ADraggedPaintingStaysInsideOrLeavesNoGap)
+{
+    CPV2ResizePane pane;
+    Show(pane);
+    CMacWindow* window = pane.PaletteWindow();
+    ASSERT_NE(window, nullptr);
+    auto* shown = static_cast<platform::HeadlessWindow*>(window->PlatformWindow());
+    const struct {
+        int32_t width, height;
+        int dx, dy;
+        float anchorX, anchorY;
+    } cases[] = {{1200, 600, 900, 900, 1.0f, 1.0f}, {1200, 600, -900, -900, 0.0f, 0.0f},
+                 {600, 300, 900, 900, 0.0f, 0.0f},   {600, 300, -900, -900, 1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        Enter(pane, c.width, c.height);
+        pane.ProcessData(CPV4XYMeasure::kDataSizeChanged, nullptr, 0, 1);
+        const gCPoint at = MiddleOfWidget(pane.PaintingPreview(), window);
+        const gCPoint to{at.x + c.dx, at.y + c.dy};
+        Desktop().QueueMotion(shown, 0, MotionAt(to, 1));
+        Desktop().QueueButton(shown, 0, ButtonAt(platform::kButtonLeft, false, to));
+        shown->InjectButton(ButtonAt(platform::kButtonLeft, true, at));
+        while (Desktop().QueuedPointerCount() > 0)
+            Desktop().PumpOneMouseEvent();
+        EXPECT_EQ(pane.Anchor().x, c.anchorX) << c.width << " " << c.dx;
+        EXPECT_EQ(pane.Anchor().y, c.anchorY) << c.height << " " << c.dy;
+    }
 }
