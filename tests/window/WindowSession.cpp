@@ -354,6 +354,22 @@ void WindowSession::Key(const std::string& combination) const
     Desktop().Tool({"xdotool", "key", "--clearmodifiers", combination});
 }
 
+std::optional<ScreenBox> WindowSession::ExportedSize(const std::string& name) const
+{
+    // Export… is File's sixth item.
+    constexpr int kExportItem = 5;
+    const std::string path = HomeFolder() + "/" + name;
+    ChooseMenuItem(0, kExportItem);
+    const std::optional<WindowInfo> chooser = SaveInChooser(name);
+    if (!chooser)
+        return std::nullopt;
+    Screenshot exported;
+    if (!WaitUntil([&] { return std::filesystem::exists(path) && exported.Load(path); }))
+        return std::nullopt;
+    WaitForWindowGone(chooser->id);
+    return exported.Box();
+}
+
 void WindowSession::ChooseMenuItem(int menu, int item) const
 {
     // The File menu's title, near the main window's top-left corner.

@@ -117,6 +117,9 @@ public:
     // Gives a file chooser that has the focus the path in its location
     // field and takes it: whether the chooser went away.
     bool ChooseInFileChooser(const WindowInfo& chooser, const std::string& path) const;
+    // Exports the painting through File ▸ Export… as a PNG under the name in
+    // the home folder: the size of the file written, or nothing.
+    std::optional<ScreenBox> ExportedSize(const std::string& name) const;
     // Asks the window manager to close the window (as its close button does).
     void CloseByWindowManager(unsigned long id) const;
 
