@@ -5,6 +5,7 @@
 #include <gloox/delayeddelivery.h>
 #include <gloox/disco.h>
 #include <gloox/jid.h>
+#include <gloox/tlsdefault.h>
 
 namespace {
 
@@ -43,10 +44,14 @@ int CCollabGLOOX::Connect(const std::string& user, const std::string& password, 
         client.setServer(server.sHost);
     client.setTls(gloox::TLSRequired);
     client.setSASLMechanisms(kScram);
-    gloox::StringList authorities{"/etc/ssl/certs/ca-certificates.crt"};
+    // The library's TLS trusts the system's authorities; the one it made
+    // with the client knows no other, so a new one takes the authority file.
+    auto tls = std::make_unique<gloox::TLSDefault>(&client, jid.server());
+    if (!tls->init())
+        return 1;
     if (!server.sAuthorityFile.empty())
-        authorities = {server.sAuthorityFile};
-    client.setCACerts(authorities);
+        tls->setCACerts({server.sAuthorityFile});
+    client.setEncryptionImpl(tls.release());
     client.registerConnectionListener(this);
     client.registerStanzaExtension(new gloox::DelayedDelivery());
     client.logInstance().registerLogHandler(gloox::LogLevelWarning, kLogAreas, this);
@@ -104,7 +109,7 @@ bool CCollabGLOOX::onTLSConnect(const gloox::CertInfo& info)
 {
     // Only a certificate that a trusted authority issued for the server's
     // name and that is valid now.
-    if (info.status == gloox::CertOk && info.chain)
+    if (info.status == gloox::CertOk)
         return true;
     Log("The server's certificate is not trusted for this server.");
     return false;

@@ -91,6 +91,10 @@ public:
 
     // For the panes and tests.
     const std::deque<gCString>& LogLines() const { return m_aLogLines; }
+    // The stored log-in file's path; empty without a preferences folder.
+    gCString LoginFileName() const;
+    // The open session log's path; empty without one.
+    gCString LogFileName() const;
     int32_t State() const { return m_nState; }
     CCollabContact* ContactBySessionID(int32_t id) const;
     CCollabContact& OwnContact() const { return *m_aContacts.front(); }

@@ -43,10 +43,15 @@ int CCollabManager::OpenSessionLog()
     (void)gCFileIO::FileDelete(file);
     auto log = std::make_unique<gCFile>();
     // Without the file the lines still reach the panes.
-    if (log->Open(&file, kOpenReadWrite) != kErrNone || log->WriteUnicodeEndianID() != kErrNone)
+    if (log->Open(&file, kOpenReadWrite) != kErrNone || log->WriteUnicodeEndianID() != kErrNone || log->Flush() != kErrNone)
         return kErrNone;
     m_pLogFile = std::move(log);
     return kErrNone;
+}
+
+gCString CCollabManager::LogFileName() const
+{
+    return m_pLogFile ? m_pLogFile->FileName() : gCString();
 }
 
 int CCollabManager::AddLogText(const gCString& text)
@@ -55,8 +60,9 @@ int CCollabManager::AddLogText(const gCString& text)
         return kErrNone;
     {
         std::lock_guard lock(m_mtxLog);
-        if (m_pLogFile)
-            (void)m_pLogFile->WriteString(CollabText(LogStamp(LocalNow())) + text, 1);
+        // Each line reaches the disk at once: the log is read while the program runs.
+        if (m_pLogFile && m_pLogFile->WriteString(CollabText(LogStamp(LocalNow())) + text, 1) == kErrNone)
+            (void)m_pLogFile->Flush();
         if (m_aLogLines.size() >= kKeptLines)
             m_aLogLines.pop_back();
         m_aLogLines.push_front(text);

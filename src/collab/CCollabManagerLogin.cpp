@@ -19,6 +19,23 @@ namespace {
 // The base name of the stored log-in file.
 constexpr uint32_t kStrLoginFile = 315;
 
+// The records of the stored log-in file; only the user name is taken.
+class CLoginFileReader : public gCPersistencyUtils {
+public:
+    int ParseLoadBlock(gCStream& stream, int tag, long long) override
+    {
+        gCString text;
+        if (tag != CCollabManager::kTagUserName || stream.ReadString(text) != kErrNone)
+            return kErrNone;
+        TrimBlanks(text);
+        if (text.IsEmpty())
+            return kErrHandled;
+        m_sName = text;
+        return kErrNone;
+    }
+    gCString m_sName;
+};
+
 } // namespace
 
 int CCollabManager::LoginFileRef(gCFRef& file) const
@@ -29,6 +46,12 @@ int CCollabManager::LoginFileRef(gCFRef& file) const
     return folder.GetFileRef(AppString(kStrLoginFile) + CollabText(".prs"), file);
 }
 
+gCString CCollabManager::LoginFileName() const
+{
+    gCFRef file;
+    return LoginFileRef(file) == kErrNone ? file.Reference() : gCString();
+}
+
 int CCollabManager::LoadUsername()
 {
     gCFRef file;
@@ -37,17 +60,13 @@ int CCollabManager::LoadUsername()
     gCMemFile data;
     if (gCFileIO::LoadMemFile(data, &file) != kErrNone || data.Length() == 0)
         return kErrNone;
-    gCString name;
-    const int rc = CPV3PersistencyManager::FindRecord(data, kTagUserName, &name);
-    if (rc == kErrHandled)
-        return kErrNone;
-    if (rc != kErrNone)
-        return kErrFileReadWrite;
-    if (!name.IsEmpty()) {
-        SetUserName(name);
-        OwnContact().m_sName = name;
+    CLoginFileReader reader;
+    const int rc = reader.LoadPersistencyData(data, data.Length());
+    if (!reader.m_sName.IsEmpty()) {
+        SetUserName(reader.m_sName);
+        OwnContact().m_sName = reader.m_sName;
     }
-    return kErrNone;
+    return rc;
 }
 
 int CCollabManager::WriteLoginFile() const
