@@ -169,7 +169,11 @@ int CCollabManager::XMPPConnect()
 
 int CCollabManager::XMPPDisconnect()
 {
+    // The client reports the end it was asked for as a lost connection; the
+    // user who logged out is not told that the account cannot be used.
+    m_fLoggingOut = true;
     m_pClient->Disconnect();
+    m_fLoggingOut = false;
     return CollabDisconnect();
 }
 
@@ -183,6 +187,8 @@ void CCollabManager::XMPPConnected(int flag)
 
 void CCollabManager::XMPPLoginFailure(int status)
 {
+    if (m_fLoggingOut && status == CCollabConnectionStatus::kNoConnection)
+        return;
     (void)SetUIData(kDataLoginStatus, nullptr, status);
 }
 

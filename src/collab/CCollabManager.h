@@ -136,4 +136,5 @@ private:
     std::deque<gCString> m_aLogQueue;
     std::unique_ptr<CCollabXMPPClient> m_pClient;
     int32_t m_fConnected = 0;
+    bool m_fLoggingOut = false;
 };

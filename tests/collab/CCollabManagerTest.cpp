@@ -22,12 +22,21 @@ public:
         return answer;
     }
     int Connected() const override { return 0; }
-    void Disconnect() override { ++*disconnects; }
+    // Reports the end as the XMPP library does, from inside the call.
+    void Disconnect() override
+    {
+        ++*disconnects;
+        if (owner) {
+            owner->XMPPConnected(0);
+            owner->XMPPLoginFailure(1);
+        }
+    }
     int Heartbeat() override { return 0; }
 
     std::shared_ptr<std::vector<SCall>> calls = std::make_shared<std::vector<SCall>>();
     std::shared_ptr<int> disconnects = std::make_shared<int>(0);
     int answer = 0;
+    CCollabXMPPOwner* owner = nullptr;
 };
 
 // A manager whose message handler fails on messages of one type.
@@ -69,6 +78,7 @@ protected:
         m_pDisconnects = client->disconnects;
         m_pClient = client.get();
         m_pManager = std::make_unique<FailingManager>(std::move(client));
+        m_pClient->owner = m_pManager.get();
     }
     void SetAccount(const char16_t* name, const char16_t* password, int32_t remember = 1)
     {
@@ -211,6 +221,12 @@ TEST_F(CCollabManagerTest, ALogInWithoutDetailsSaysSoAndOneWithThemGoesToTheClie
     const int32_t off = 0;
     ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataConnected, &off, sizeof off, 1), kErrNone);
     EXPECT_EQ(*m_pDisconnects, 1);
+    EXPECT_EQ(m_UI.Values(CCollabManager::kDataLoginStatus), (std::vector<int64_t>{2, 1}))
+        << "logging out is no failure to report";
+    EXPECT_EQ(m_UI.Values(CCollabManager::kDataConnected).back(), 0);
+    int32_t connected = 1;
+    ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataConnected, &connected, sizeof connected, 0), kErrNone);
+    EXPECT_EQ(connected, 0);
 }
 
 TEST_F(CCollabManagerTest, TheServerComesFromTheEnvironment)
