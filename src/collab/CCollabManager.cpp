@@ -179,6 +179,9 @@ int CCollabManager::XMPPDisconnect()
 
 void CCollabManager::XMPPConnected(int flag)
 {
+    // The interface is being taken down with the application.
+    if (m_fShuttingDown)
+        return;
     m_fConnected = flag ? 1 : 0;
     OwnContact().m_nPresence = flag ? 0 : CCollabContact::kPresenceSignedOut;
     const int32_t value = m_fConnected;
@@ -187,7 +190,7 @@ void CCollabManager::XMPPConnected(int flag)
 
 void CCollabManager::XMPPLoginFailure(int status)
 {
-    if (m_fLoggingOut && status == CCollabConnectionStatus::kNoConnection)
+    if (m_fShuttingDown || (m_fLoggingOut && status == CCollabConnectionStatus::kNoConnection))
         return;
     (void)SetUIData(kDataLoginStatus, nullptr, status);
 }

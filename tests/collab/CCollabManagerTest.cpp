@@ -1,6 +1,7 @@
 // The collaboration manager: start-up, the session log, the heartbeat's
 // queues and the stored account, with a client that records what it is
 // asked to do.
+#include "app/CPV3PersistencyManager.h"
 #include "collab/CCollabConnectionStatus.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessKeyring.h"
@@ -229,6 +230,19 @@ TEST_F(CCollabManagerTest, ALogInWithoutDetailsSaysSoAndOneWithThemGoesToTheClie
     EXPECT_EQ(connected, 0);
 }
 
+TEST_F(CCollabManagerTest, WhileTheApplicationClosesTheInterfaceIsToldNothing)
+{
+    SetAccount(u"ada", u"s3cret");
+    ASSERT_EQ(m_pManager->StartAfterWindow(), kErrNone);
+    m_pManager->SetShuttingDown();
+    m_UI.seen.clear();
+    EXPECT_EQ(m_pManager->XMPPConnect(), kErrNone);
+    m_pClient->answer = 1;
+    EXPECT_EQ(m_pManager->XMPPConnect(), kErrNone);
+    EXPECT_EQ(m_pManager->XMPPDisconnect(), kErrNone);
+    EXPECT_TRUE(m_UI.seen.empty());
+}
+
 TEST_F(CCollabManagerTest, TheServerComesFromTheEnvironment)
 {
     struct Case {
@@ -274,6 +288,28 @@ TEST_F(CCollabManagerTest, TheStoredAccountKeepsOnlyTheNameOnDiskAndClearingForg
     FailingManager after(std::make_unique<FakeClient>());
     ASSERT_EQ(after.StartAfterWindow(), kErrNone);
     EXPECT_TRUE(after.UserName().IsEmpty()) << "cleared details do not come back";
+}
+
+TEST_F(CCollabManagerTest, TheSwitchesComeBackFromThePreferences)
+{
+    CCollabLoginCredentials login;
+    login.m_fAutoConnect = 1;
+    login.m_fRememberLogIn = 0;
+    ASSERT_EQ(m_pManager->ProcessData(CCollabLogin::kDataLogin, &login, sizeof login, 1), kErrNone);
+    gCMemFile records;
+    ASSERT_EQ(m_pManager->WritePreferences(records), kErrNone);
+    CPV3PersistencyManager prefs;
+    prefs.SetupManager();
+    ASSERT_EQ(prefs.SavePreferences(records), kErrNone);
+
+    CHFMApp::SetPaintLinkEnabled(0);
+    CPV3PersistencyManager stored;
+    stored.SetupManager();
+    FailingManager next(std::make_unique<FakeClient>());
+    next.ReadPreferences(stored);
+    EXPECT_EQ(next.AutoConnect(), 1);
+    EXPECT_EQ(next.RememberLogIn(), 0) << "not remembering stays chosen";
+    EXPECT_EQ(CHFMApp::PaintLinkEnabled(), 1);
 }
 
 TEST_F(CCollabManagerTest, ALogInNotRememberedLeavesNothingBehind)

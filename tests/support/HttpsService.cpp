@@ -69,6 +69,26 @@ bool LoopbackPortAccepts(uint16_t port)
     return accepted;
 }
 
+bool StartServer(ChildProcess& server, const std::vector<std::string>& args, const std::string& output,
+                 uint16_t port, const std::string& log, std::string& error)
+{
+    ChildProcess::Options options;
+    options.outputPath = output;
+    if (!server.Start(args, options)) {
+        error = args[0] + " did not start";
+        return false;
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < limit && server.Running()) {
+        if (LoopbackPortAccepts(port))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    error = args[0] + " did not listen (see " + log + ")";
+    server.Stop();
+    return false;
+}
+
 bool MakeTestCertificates(const ScratchFolder& folder, const std::string& name, std::string& error)
 {
     auto run = [&](const std::vector<std::string>& args) {
@@ -106,21 +126,8 @@ bool HttpsService::StartOnce()
                           "ssl.pemfile = \"" + (m_cFolder / "server.pem") + "\"\n" +
                           "ssl.privkey = \"" + (m_cFolder / "server.key") + "\"\n" +
                           "mimetype.assign = (\"\" => \"application/octet-stream\")\n");
-    ChildProcess::Options options;
-    options.outputPath = m_cFolder / "output.log";
-    if (!m_cServer.Start({kServer, "-D", "-f", config}, options)) {
-        m_sError = "lighttpd did not start";
-        return false;
-    }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < limit && m_cServer.Running()) {
-        if (LoopbackPortAccepts(m_nPort))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    m_sError = "lighttpd did not listen (see " + (m_cFolder / "error.log") + ")";
-    m_cServer.Stop();
-    return false;
+    return StartServer(m_cServer, {kServer, "-D", "-f", config}, m_cFolder / "output.log", m_nPort,
+                       m_cFolder / "error.log", m_sError);
 }
 
 bool HttpsService::Start()

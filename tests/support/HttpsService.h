@@ -44,6 +44,12 @@ private:
 // issued for the name: false, with openssl's output in `error`, when not.
 bool MakeTestCertificates(const ScratchFolder& folder, const std::string& name, std::string& error);
 
+// Starts the server program with its output to the file and waits until
+// it accepts connections on 127.0.0.1:port: false, with the reason (naming
+// its log) in `error`, when it does not within 30 seconds.
+bool StartServer(ChildProcess& server, const std::vector<std::string>& args, const std::string& output,
+                 uint16_t port, const std::string& log, std::string& error);
+
 // A free TCP port on 127.0.0.1 now (the system's choice).
 uint16_t FreeLoopbackPort();
 // A socket listening on 127.0.0.1 at a free port (in port): its

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -70,21 +69,8 @@ bool XmppService::StartOnce()
         return false;
     }
     std::ofstream(Config()) << ConfigText(m_cFolder, m_nPort);
-    ChildProcess::Options options;
-    options.outputPath = m_cFolder / "output.log";
-    if (!m_cServer.Start({kServer, "--config", Config(), "-F"}, options)) {
-        m_sError = "prosody did not start";
-        return false;
-    }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < limit && m_cServer.Running()) {
-        if (LoopbackPortAccepts(m_nPort))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    m_sError = "prosody did not listen (see " + (m_cFolder / "prosody.log") + ")";
-    m_cServer.Stop();
-    return false;
+    return StartServer(m_cServer, {kServer, "--config", Config(), "-F"}, m_cFolder / "output.log", m_nPort,
+                       m_cFolder / "prosody.log", m_sError);
 }
 
 bool XmppService::AddAccount(const std::string& user, const std::string& password)
