@@ -1,6 +1,6 @@
 // A server's bytes to the XMPP client: the stream, its features, the TLS
 // negotiation and whatever follows, handed to the client of live painting
-// over a connection in memory, a piece per poll as a socket would.
+// over a connection in memory, a chunk per poll as a socket would.
 #include "FuzzSupport.h"
 #include "collab/CCollabGLOOX.h"
 #include <gloox/connectionbase.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kPiece = 97;
+constexpr size_t kChunk = 97;
 constexpr int kMostPolls = 256;
 
 // A connection whose peer says the input and takes whatever it is sent.
@@ -32,9 +32,9 @@ public:
             m_state = gloox::StateDisconnected;
             return gloox::ConnStreamClosed;
         }
-        const size_t piece = std::min(kPiece, m_nSize - m_nAt);
-        const std::string bytes(reinterpret_cast<const char*>(m_pData + m_nAt), piece);
-        m_nAt += piece;
+        const size_t chunk = std::min(kChunk, m_nSize - m_nAt);
+        const std::string bytes(reinterpret_cast<const char*>(m_pData + m_nAt), chunk);
+        m_nAt += chunk;
         if (m_handler)
             m_handler->handleReceivedData(this, bytes);
         return gloox::ConnNoError;

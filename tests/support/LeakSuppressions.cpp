@@ -18,7 +18,7 @@ extern "C" const char* __lsan_default_suppressions() {
            // frees the items the search returns.
            "leak:secret_item_new_for_dbus_path\n"
            // gloox's GnuTLS client makes its certificate credentials anew
-           // when a connection ends and never frees them (a fault of the
+           // when a connection ends and never frees them (a leak of the
            // library, a few hundred KB with the system's authorities per
            // connection).
            "leak:gloox::GnuTLSClient::init\n"
