@@ -20,7 +20,7 @@
 namespace {
 
 // Collaboration stands sixth right of File; Log Out is its first item.
-constexpr int kCollaborationMenu = 6, kLogOutItem = 0;
+constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kClearAccountItem = 1;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -103,6 +103,16 @@ TEST(CollabWindow, AutoConnectLogsInAtStartAndLogOutEndsTheConnection)
     EXPECT_NE(SessionLog(session.DataFolder()).find("The user (or higher-level protocol) requested a disconnect."),
               std::string::npos);
     session.ShootWhenStill(session.Main().box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab.png");
+
+    // Logged out, Log Out is greyed and passed over: the second item to
+    // take is Clear Account Details, which forgets the name and the password.
+    session.ChooseMenuItem(kCollaborationMenu, kClearAccountItem);
+    const auto keyring = platform::MakeSecretServiceKeyring();
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return !std::filesystem::exists(settings / "Collaboration Login.prs") &&
+               keyring->Has("Pictova live painting", "ada") == platform::PlatformKeyring::EResult::kNotFound;
+    })) << "the account was not cleared";
+    session.ShootWhenStill(session.Main().box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-cleared.png");
 }
 
 } // namespace
