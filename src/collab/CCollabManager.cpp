@@ -128,6 +128,12 @@ int CCollabManager::Collaborating() const
     return contact && contact->m_cLinks.ConnectionEstablished(eICEPaintConnection) ? 1 : 0;
 }
 
+int CCollabManager::NetSend(std::unique_ptr<gCMemFile>& message)
+{
+    CCollabContact* contact = m_nSessionID ? ContactBySessionID(m_nSessionID) : nullptr;
+    return contact ? contact->m_cLinks.NetSend(eICEPaintConnection, message) : int(kErrHandled);
+}
+
 int CCollabManager::CollabDisconnect()
 {
     if (CCollabContact* contact = m_nSessionID ? ContactBySessionID(m_nSessionID) : nullptr)

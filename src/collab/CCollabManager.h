@@ -11,6 +11,7 @@
 #include <vector>
 
 class gCFile;
+class gCMemFile;
 class gCStream;
 class CPV3PersistencyManager;
 
@@ -69,6 +70,9 @@ public:
     int XMPPConnect();
     int XMPPDisconnect();
     int CollabDisconnect();
+    // Hands the message to the session contact's paint link, which takes it
+    // on 0; 2 without a session contact, 6 when it has no paint link.
+    int NetSend(std::unique_ptr<gCMemFile>& message);
     // 1 while a paint session runs over an established paint link.
     int Collaborating() const;
 

@@ -2,6 +2,7 @@
 // queues and the stored account, with a client that records what it is
 // asked to do.
 #include "app/CPV3PersistencyManager.h"
+#include "base/gCMemFile.h"
 #include "collab/CCollabConnectionStatus.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessKeyring.h"
@@ -193,6 +194,10 @@ TEST_F(CCollabManagerTest, AFailingHandlerEndsTheTickAndLinesFromOtherThreadsWai
     EXPECT_TRUE(Lines(*m_pManager).empty()) << "the failing tick skipped the log queue";
     EXPECT_EQ(m_pManager->Heartbeat(), kErrNone);
     EXPECT_EQ(m_pManager->handled.back(), 0x32u);
+    auto message = std::make_unique<gCMemFile>();
+    EXPECT_EQ(m_pManager->NetSend(message), kErrHandled) << "no paint session";
+    EXPECT_TRUE(message) << "the message stays with the caller";
+    EXPECT_EQ(m_pManager->Collaborating(), 0);
     EXPECT_EQ(Lines(*m_pManager), std::vector<std::string>{"from the link's thread"});
 }
 
