@@ -17,7 +17,7 @@ namespace {
 // View stands fifth right of File: the navigator, then the canvas size.
 constexpr int kViewMenu = 5, kNavigatorItem = 0, kCanvasSizeItem = 1;
 // Help stands sixth; About is its second item.
-constexpr int kHelpMenu = 6, kAboutItem = 1;
+constexpr int kHelpMenu = 7, kAboutItem = 1;
 
 std::string Shot(const std::string& name) { return std::string(PICTOVA_BUILD_ROOT) + "/window-shots-" + name + ".png"; }
 

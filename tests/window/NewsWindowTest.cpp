@@ -20,7 +20,7 @@
 namespace {
 
 // Help stands sixth right of File; News is its first item.
-constexpr int kHelpMenu = 6, kNewsItem = 0;
+constexpr int kHelpMenu = 7, kNewsItem = 0;
 // The linked item's background, and the plain one's.
 constexpr uint32_t kLinkedBack = 0xFFE696, kPlainBack = 0x96C8FF;
 const std::string kLink = "https://news.example/first";

@@ -137,6 +137,7 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
          "XDG_CONFIG_HOME=" + (m_Home / "config"), "XDG_DATA_HOME=" + (m_Home / "data"),
          "XDG_CACHE_HOME=" + (m_Home / "cache"), "XDG_RUNTIME_DIR=" + runtime, "GSETTINGS_BACKEND=memory",
          "NO_AT_BRIDGE=1", "ASAN_OPTIONS=" + ProgramSanitizerOptions(), "PICTOVA_STARTUP_TRACE=1"});
+    options.environment.insert(options.environment.end(), m_aEnvironment.begin(), m_aEnvironment.end());
     const std::string log = m_Home / "program.log";
     // A second start in the same folders (the program started again) reads
     // only its own output.

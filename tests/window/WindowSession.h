@@ -52,6 +52,9 @@ public:
     // titled exactly `title`, has the focus and stays still. False, with a
     // failure recorded, when not.
     bool Start(const std::vector<std::string>& args, const std::string& title);
+    // Gives the program started next one more variable ("NAME=value"),
+    // beyond those it takes from this process (a session bus of the test's own).
+    void AddEnvironment(const std::string& entry) { m_aEnvironment.push_back(entry); }
     // The program's home folder, where it starts and where a chooser with
     // no folder of its own opens.
     std::string HomeFolder() const { return m_Home / "home"; }
@@ -146,4 +149,5 @@ private:
     ScratchFolder m_Home;
     ChildProcess m_Program;
     WindowInfo m_Main;
+    std::vector<std::string> m_aEnvironment;
 };
