@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "VariedImage.h"
 #include "cells/CCanvasDirtyRectUpdater.h"
 #include "cells/CCanvasViewHost.h"
 #include "framework/CAppBase.h"
@@ -27,15 +28,8 @@ constexpr int32_t kViewH = 1600;
 // An opaque canvas with varied colours.
 CImage& CanvasImage()
 {
-    static CImage* pImage = [] {
-        auto* p = new CImage(kCanvas, kCanvas);
-        CImNav nav(p);
-        for (int32_t y = 0; y < kCanvas; ++y)
-            for (int32_t x = 0; x < kCanvas; ++x)
-                nav.Row(y)[x] = CPixel(0xFF000000 | (uint32_t(x * 2654435761u + y * 40503u) * 2246822519u >> 8));
-        return p;
-    }();
-    return *pImage;
+    static CImage& image = benchimage::VariedImage(kCanvas);
+    return image;
 }
 
 CImage& Window()

@@ -27,8 +27,9 @@ set(HEADERS_PkgConfig::GIF "^gif_lib[.]h$")
 set(HEADERS_PkgConfig::FREETYPE "^(ft2build[.]h|freetype/)")
 set(HEADERS_ZLIB::ZLIB "^(zlib|zconf)[.]h$")
 set(HEADERS_PkgConfig::SECRET "^libsecret/")
+set(HEADERS_PkgConfig::GLOOX "^gloox/")
 set(OUTSIDE_LIBRARIES PkgConfig::GTK3 PkgConfig::FONTCONFIG PkgConfig::ALSA PkgConfig::PNG PkgConfig::JPEG
-    PkgConfig::TIFF PkgConfig::GIF PkgConfig::FREETYPE ZLIB::ZLIB PkgConfig::SECRET)
+    PkgConfig::TIFF PkgConfig::GIF PkgConfig::FREETYPE ZLIB::ZLIB PkgConfig::SECRET PkgConfig::GLOOX)
 
 if(NOT LAYER_ROOT OR NOT LAYER_LIST)
   message(FATAL_ERROR "usage: cmake -DLAYER_ROOT=<folder> -DLAYER_LIST=<file> -P CheckLayers.cmake")

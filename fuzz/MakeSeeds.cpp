@@ -994,6 +994,28 @@ void NetworkFrames()
     Save("net_frames", "three-messages", Bytes("\x07\x00", 2) + bytes);
 }
 
+// What an XMPP server says to a client that logs in: its stream with the
+// features (TLS offered, then only plain mechanisms), a refusal of TLS, and
+// a stream error.
+void XmppServerStreams()
+{
+    const Bytes header = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
+                         "xmlns:stream='http://etherx.jabber.org/streams' from='example.org' id='s1' "
+                         "version='1.0' xml:lang='en'>";
+    Save("xmpp_stanzas", "starttls-offered",
+         header + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'><required/></starttls>"
+                  "</stream:features><proceed xmlns='urn:ietf:params:xml:ns:xmpp-tls'/>");
+    Save("xmpp_stanzas", "no-tls",
+         header + "<stream:features><mechanisms xmlns='urn:ietf:params:xml:ns:xmpp-sasl'><mechanism>PLAIN"
+                  "</mechanism></mechanisms></stream:features>");
+    Save("xmpp_stanzas", "tls-refused",
+         header + "<stream:features><starttls xmlns='urn:ietf:params:xml:ns:xmpp-tls'/></stream:features>"
+                  "<failure xmlns='urn:ietf:params:xml:ns:xmpp-tls'/></stream:stream>");
+    Save("xmpp_stanzas", "stream-error",
+         header + "<stream:error><host-unknown xmlns='urn:ietf:params:xml:ns:xmpp-streams'/>"
+                  "<text xmlns='urn:ietf:params:xml:ns:xmpp-streams'>no such host</text></stream:error>");
+}
+
 // A stylus settings block with two pens, the second with tool data, a name
 // and an image, and the inner records of one pen alone.
 void StylusSettings()
@@ -1946,6 +1968,7 @@ int main(int argc, char** argv)
     WarpMaps();
     WarpData();
     NetworkFrames();
+    XmppServerStreams();
     StylusSettings();
     PanelStates();
     BasePaper();

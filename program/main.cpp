@@ -2,6 +2,7 @@
 #include "ui/ZER3AVAzoride.h"
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
+#include "collab/CCollabParts.h"
 #include "collections/CPV3CanvasPresetManager.h"
 #include "collections/CPV3CustomPickerManager.h"
 #include "collections/CPV3PresetManager.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     // Gradients and fill textures join the backbone's parts; the fill takes
     // its gradient and texture from their managers.
     CGradientParts::InstallLayer();
+    // Live painting's manager joins the backbone's parts.
+    CCollabParts::InstallLayer();
     // The version check and downloads go through the networking library's transfer manager.
     CPVUTransferManager::InstallLayer();
     // The canvas's selection messages and marquee are served by the tools.

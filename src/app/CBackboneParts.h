@@ -18,6 +18,10 @@ public:
 class CBackboneModule : public gCCmdTarget {
 public:
     virtual int Heartbeat() { return kErrNone; }
+    // Start-up once the main window exists, before the interface's last
+    // set-up; and the application's close, before the backbone goes.
+    virtual int StartAfterWindow() { return kErrNone; }
+    virtual void SetShuttingDown() {}
 };
 
 // Makes the parts the backbone owns that higher layers provide: tools, the

@@ -1,13 +1,25 @@
 #pragma once
+#include "app/CCollabLink.h"
 #include "base/gCString.h"
 #include <cstdint>
 
 class CImage;
 
-// A contact of live painting as the interface reads it: the collaboration
-// manager keeps the contacts and hands out their addresses on the backbone
-// bus (CCollabContactQuery).
+// A contact of live painting: a friend of the roster, a pending friend or
+// the user's own record (id 0). The collaboration manager keeps the
+// contacts and hands out their addresses on the backbone bus
+// (CCollabContactQuery); the interface reads them there.
 struct CCollabContact {
+    // A new record takes the next session id of the run; ids are never
+    // reused, and the first record made (the own one) has id 0.
+    CCollabContact();
+
+    // Empties the details (the avatar is the vCard's to replace).
+    void ResetDetails();
+
+    // The peer links; see CCollabLinkSlots.
+    CCollabLinkSlots m_cLinks;
+
     // Presence: kPresenceHidden and kPresenceSignedOut keep a friend out of
     // the friends menu, kPresenceSignedOut meaning not signed in; below
     // kPresenceBusy a friend can be invited to paint.
@@ -23,7 +35,21 @@ struct CCollabContact {
     gCString m_sName;
     int32_t m_nPresence = kPresenceSignedOut;
     const CImage* m_pAvatar = nullptr; // the contact's own picture, or null; not owned
+    // Which default picture stands in without an avatar: 1 for one record
+    // in sixteen, chosen at random when the record is made.
     int32_t m_nKind = 0;
+    // The roster's subscription state (0 none, 1 asked by us, 2 asked by
+    // them, 8 both ways), the details text and the mark a roster reread
+    // clears from the contacts it still lists.
+    int32_t m_nSubscription = 0;
+    gCString m_sDetails;
+    int32_t m_fInactive = 0;
+
+    // Makes the ids count from 0 again; for tests that start a new run.
+    static void ResetSessionSeed() { s_nSessionSeed = 0; }
+
+private:
+    static inline int32_t s_nSessionSeed = 0;
 };
 
 // The backbone data of the contacts, which the collaboration manager

@@ -2,23 +2,27 @@
 #include "app/CBackboneParts.h"
 #include "base/gCString.h"
 #include <cstdint>
+#include <string>
 
 // The account of live painting as the backbone bus carries it (data
-// kDataLogin). A get fills in the user name, the auto-connect switch and
-// whether the keyring holds the account's password; the password itself
-// never travels back. A set takes the name and the switch, and the new
-// password when one is given, which goes straight to the keyring and is
-// wiped from the record before the set goes on to anyone else.
+// kDataLogin). A get fills in the user name, the two switches and whether
+// the account has a password; the password itself never travels back. A
+// set takes the name and the switches, and the new password when one is
+// given, which goes straight to the keyring (only while the log-in is
+// remembered, else it is kept in memory for this run) and is wiped from the
+// record before the set goes on to anyone else.
 struct CCollabLoginCredentials {
     gCString m_sUserName;
     int32_t m_fAutoConnect = 0;
+    int32_t m_fRememberLogIn = 1;
     int32_t m_fHasPassword = 0; // filled by a get; a set ignores it
     gCString m_sNewPassword;    // read by a set only; a get leaves it empty
 };
 
-// The stored account of live painting, until live painting itself keeps it:
-// the user name and the auto-connect switch in memory, the password in the
-// desktop keyring under the user name.
+// The stored account of live painting: the user name and the switches in
+// memory, the password in the desktop keyring under the user name (or, while
+// the log-in is not remembered or there is no keyring, in memory only).
+// Live painting's manager builds on it.
 class CCollabLogin : public CBackboneModule {
 public:
     static constexpr int kDataLogin = int(0xFF001266);
@@ -32,10 +36,26 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using CBackboneModule::ProcessData;
 
+    const gCString& UserName() const { return m_sUserName; }
+    int32_t AutoConnect() const { return m_fAutoConnect; }
+    int32_t RememberLogIn() const { return m_fRememberLogIn; }
+    // The password to log in with: kErrNone with it, kErrHandled when the
+    // account has none.
+    int Password(std::string& password) const;
+    bool HasPassword() const;
+
+protected:
+    // Forgets the account: the name, the password here and in the keyring.
+    virtual void ClearAccount();
+    void SetUserName(const gCString& name) { m_sUserName = name; }
+    void SetSwitches(int32_t fAutoConnect, int32_t fRememberLogIn);
+
 private:
     int TakeCredentials(CCollabLoginCredentials& record);
-    void ClearPassword() const;
+    void ClearPassword();
 
     gCString m_sUserName;
     int32_t m_fAutoConnect = 0;
+    int32_t m_fRememberLogIn = 1;
+    std::string m_sSessionPassword; // a password not remembered, for this run
 };

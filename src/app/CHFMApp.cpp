@@ -131,6 +131,9 @@ int CHFMApp::StartWithPainting(const gCString& commandLine) {
         return rc;
     }
     platform::TraceStartup("window");
+    // Live painting failing to start (its log-in included) leaves the painting program running.
+    if (m_pBackbone)
+        (void)m_pBackbone->Module(CHFMBackbone::kCollab)->StartAfterWindow();
     if (m_pUIManager && m_pUIManager->DoPostConstructionSetup() != kErrNone)
         return kErrCreateObject;
     EndSplash();

@@ -124,6 +124,7 @@ public:
     // the higher layers' parts, which this layer cannot name.
     using PartsMaker = std::unique_ptr<CBackboneParts> (*)();
     static void SetPartsMaker(PartsMaker maker) { m_pfnPartsMaker = maker; }
+    static PartsMaker GetPartsMaker() { return m_pfnPartsMaker; }
     // What NewUIManager makes when set: the user interface's manager, from
     // the layer above, given the preferences (which outlive it).
     using UIMaker = std::unique_ptr<CUIModule> (*)(CPV3PersistencyManager* prefs);

@@ -1,6 +1,7 @@
 #include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
+#include "app/CHFMBackbone.h"
 #include "app/CUIModule.h"
 #include "base/ErrorCodes.h"
 #include "framework/ErrorReport.h"
@@ -114,6 +115,8 @@ void CHFMApp::DoSystemQuit() {
         ShowErrorMessage(kErrBadParam, StringTable().GetString(kSavePromptFailed, 0));
         return;
     }
+    if (m_pBackbone)
+        m_pBackbone->Module(CHFMBackbone::kCollab)->SetShuttingDown();
     // The panes leave the screen before the windows they live in close.
     if (m_pUIManager)
         m_pUIManager->DeletePanels();

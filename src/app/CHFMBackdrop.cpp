@@ -167,8 +167,7 @@ int CHFMBackdrop::KeyDown(CWidget*& taker, uint32_t key)
 {
     taker = this;
     if (m_nFeetState) {
-        m_nFeetState = 0;
-        InvalidateClient(1);
+        StopFeet();
         return kErrNone;
     }
     // The text layer being edited reads the key itself from the value.

@@ -52,6 +52,8 @@ public:
     // pixels and at most one every 200 ms, in the primary colour tinted by
     // a texture laid over the backdrop.
     void DoFeet();
+    // The feet stop walking and the backdrop is drawn without them.
+    void StopFeet();
     // The walk's first leg (DoFeet starts it in the second after the
     // animation was switched on) and one footprint of it: 0, or the error
     // that stopped the animation (an image that cannot be loaded).

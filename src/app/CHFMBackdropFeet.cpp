@@ -41,6 +41,14 @@ void CHFMBackdrop::DoFeet()
     }
 }
 
+void CHFMBackdrop::StopFeet()
+{
+    if (m_nFeetState == 0)
+        return;
+    m_nFeetState = 0;
+    InvalidateClient(1);
+}
+
 void CHFMBackdrop::StartFeetWalk()
 {
     m_nFeetState = 2;

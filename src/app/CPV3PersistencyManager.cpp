@@ -22,7 +22,7 @@ constexpr uint32_t kInt32Records[] = {0xFF0030A1, 0xFF003E9F, 0xFF003EA5, 0xFF00
 constexpr uint32_t kFlagRecords[] = {0xFF003021, 0xFF003022, 0xFF003202, 0xFF003EA0, 0xFF003EA6, 0xFF003EA7,
                                      0xFF003EA8, 0xFF003F83, 0xFF003F84, 0xFF003F8A, 0xFF003F8B, 0xFF003F8E,
                                      0xFF003F93, 0xFF003F94, 0xFF003F9A, 0xFF003F9C, 0xFF003F9E, 0xFF004200,
-                                     0xFF004503, 0xFF004C03, 0xFF004C04,
+                                     0xFF004503, 0xFF004C03, 0xFF004C04, 0xFF004DFF,
                                      // the interface sounds switch of the user interface
                                      0xFF003013};
 constexpr uint32_t kFloatRecords[] = {0xFF003F8C, 0xFF003F8D, 0xFF003F98};

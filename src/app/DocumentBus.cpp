@@ -1,6 +1,8 @@
 #include "app/DocumentBus.h"
 #include "app/AppDataIDs.h"
 #include "app/CProjectInfo.h"
+#include "base/ErrorCodes.h"
+#include "framework/SDocResize.h"
 #include "framework/gCCmdTarget.h"
 
 namespace {
@@ -9,6 +11,9 @@ enum : int {
     kIdNames = int(0xFF001211),
     kIdIDs = int(0xFF001212),
     kIdActivateIndex = int(0xFF001213),
+    kIdResize = int(0xFF001083),
+    kIdResolution = int(0xFF001084),
+    kIdUnits = int(0xFF001085),
 };
 
 SDocumentAtIndex DocumentAt(int32_t index, int& rc)
@@ -100,6 +105,26 @@ int AnyUnsaved()
 int CloseActive()
 {
     return gCCmdTarget::SetBackboneData(int(kDataCloseActiveDocument), nullptr, 0);
+}
+
+int ChangePaintingSize(const SDocResize& request)
+{
+    const CProjectInfo* info = ActiveInfo();
+    if (!info)
+        return kErrInvalidObject;
+    if (request.m_nWidth != info->m_nWidth || request.m_nHeight != info->m_nHeight) {
+        SDocResize resize = request;
+        return gCCmdTarget::SetBackboneData(kIdResize, &resize, sizeof resize);
+    }
+    if (request.m_rResolution != info->m_rResolution) {
+        float resolution = request.m_rResolution;
+        (void)gCCmdTarget::SetBackboneData(kIdResolution, &resolution, sizeof resolution);
+    }
+    if (request.m_nUnit != info->m_nUnit) {
+        int32_t units = request.m_nUnit;
+        (void)gCCmdTarget::SetBackboneData(kIdUnits, &units, sizeof units);
+    }
+    return kErrHandled;
 }
 
 } // namespace DocumentBus

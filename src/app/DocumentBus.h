@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct CProjectInfo;
+struct SDocResize;
 
 // What the user interface asks of the document manager about the open
 // documents, over the backbone bus: one path for every asker.
@@ -31,5 +32,10 @@ int64_t ModifiedIDAt(int32_t index);
 int AnyUnsaved();
 // Closes the active document (the document manager keeps the last one).
 int CloseActive();
+// Asks for the request's size, resolution and units for the active
+// painting. With the painting's own size, only the resolution and the
+// units that differ are sent (nothing when neither does) and the answer is
+// 2; otherwise the whole request goes and the answer is the resize's code.
+int ChangePaintingSize(const SDocResize& request);
 
 } // namespace DocumentBus

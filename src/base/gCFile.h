@@ -47,6 +47,8 @@ public:
     // (a link included) is already at the path, else kErrFileOpen when it cannot be made.
     int CreateNew(const gCString& path);
     bool IsOpen() const { return m_fd >= 0; }
+    // Hands the gathered bytes to the system (a log read while it is written).
+    int Flush();
     // The full path given to the last successful Open; kept after Close.
     const gCString& FileName() const { return m_strName; }
     int Creation() const { return m_nCreation; }
@@ -132,7 +134,6 @@ private:
     // Reads up to n bytes at the offset; the count read or -1.
     long long ReadAt(void* p, long long n, long long nAt);
     int WriteAt(const void* p, long long n, long long nAt);
-    int Flush();
     int OpenWholeFile(const std::string& path);
     int ReadAscii(gCString& s);
     int ReadUtf16Text(gCString& s);

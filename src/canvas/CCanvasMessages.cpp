@@ -168,6 +168,16 @@ bool CCanvas::AnswerViewData(int id, const void* data, int64_t size, int set, in
     case kCanvasFitView:
         rc = set ? FitViewMessage() : kErrNone;
         return true;
+    case kCanvasViewMove:
+        if (const gCPoint* by = set ? Record<gCPoint>(data, size) : nullptr) {
+            CancelEdit();
+            SetVirtualCanvasPos(m_rcView.left + by->x, m_rcView.top + by->y, 0);
+            ConstrainCanvasToBackdrop(0);
+            RedrawView(1);
+        } else {
+            rc = kErrBadParam;
+        }
+        return true;
     case kCanvasViewPosition: {
         gCPoint at{m_rcView.left, m_rcView.top};
         if (!Exchange(data, size, set, at))

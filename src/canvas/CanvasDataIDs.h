@@ -17,6 +17,7 @@ enum ECanvasDataID : uint32_t {
     kCanvasStretchCopy = 0xFF00105B,      // object: CImageBase
     kCanvasScale = 0xFF00106D,            // float
     kCanvasRotation = 0xFF00106E,         // float, turns
+    kCanvasViewMove = 0xFF00106F,         // set: gCPoint, the view moved by that many pixels
     kCanvasViewToCanvas = 0xFF001070,     // gCRPoint, in place
     kCanvasCanvasToView = 0xFF001071,     // gCRPoint, in place
     kCanvasMirrorH = 0xFF001072,          // int32

@@ -3,6 +3,9 @@
 #include "collections/CPV3CustomPickerPane.h"
 #include "collections/CPV3CustomPresetIconCreator.h"
 #include "collections/CPV5PresetPane.h"
+#include "panels/CPV2ResizePane.h"
+#include "panels/CPV3About.h"
+#include "panels/CPV3CanvasMoverPane.h"
 #include "panels/CPV3NewFile.h"
 #include <new>
 
@@ -19,6 +22,12 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3AddPresetDialog;
     case CPV3CustomPresetIconCreator::kPanelID:
         return new (std::nothrow) CPV3CustomPresetIconCreator;
+    case CPV2ResizePane::kPanelID:
+        return new (std::nothrow) CPV2ResizePane;
+    case CPV3About::kPanelID:
+        return new (std::nothrow) CPV3About;
+    case CPV3CanvasMoverPane::kPanelID:
+        return new (std::nothrow) CPV3CanvasMoverPane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

@@ -774,6 +774,8 @@ private:
     int ResetCanvasPosition();
     int ChangeSymmetryAxes(int add);
     int AutoConnectToggle();
+    // Tells the user that the live painting account was forgotten.
+    int ShowAccountCleared(uint32_t command);
     // Hands the event to the sink, when one is installed.
     void SendCommandEvent(const SCommandEvent& event);
     template <typename Deliver>

@@ -10,7 +10,9 @@
 #include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
 #include "platform/PlatformBackend.h"
+#include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/CommandSupport.h"
+#include "ui/DialogSupport.h"
 #include "ui/ZER3AVAzoride.h"
 
 namespace {
@@ -43,6 +45,8 @@ constexpr int64_t kCleanBrushSound = 4;
 // The folder of the program's own content inside its data folder.
 constexpr uint32_t kStrContentFolder = 230u;
 
+// The title of the notice that the live painting account was cleared.
+constexpr uint32_t kStrAccountClearedTitle = 3000000940u;
 // The user folder each content command shows in the file browser.
 struct SContentFolder {
     uint32_t nCommand;
@@ -115,8 +119,7 @@ bool ZER3AVAzoride::RunGeneralCommand(const SCommand& command, int& result)
         return true;
     case kClearAccountDetails:
         result = commands::SetNumber(CCollabLogin::kDataClearAccount, 0);
-        // The question that tells the user waits for the yes/no dialog.
-        (void)ExecuteCommand(kShowYesNoDialog, 0, this, ECommandOrigin::kUser);
+        (void)ShowAccountCleared(command.nID);
         return true;
     case kRepeatLastAction:
         Script(command.nID);
@@ -133,6 +136,15 @@ int ZER3AVAzoride::AutoConnectToggle()
         return rc;
     login.m_fAutoConnect = login.m_fAutoConnect ? 0 : 1;
     return commands::SetRecord(CCollabLogin::kDataLogin, login);
+}
+
+int ZER3AVAzoride::ShowAccountCleared(uint32_t command)
+{
+    // A notice with one button: the command's name under its own title.
+    CPV3YesNoDialogSetup setup(int32_t(kStrAccountClearedTitle), gCPoint{-1, -1},
+                               cidPV3Commands::GetLocalisedStringForCommandID(CommandStringTable(), command),
+                               dialogs::TitleText(int32_t(kStrAccountClearedTitle)), -1, -1, -1, 1);
+    return ExecuteCommand(kShowYesNoDialog, commands::AddressOf(setup), this, ECommandOrigin::kUser);
 }
 
 bool ZER3AVAzoride::RunContentCommand(const SCommand& command, int& result)

@@ -3,6 +3,7 @@
 // dialog's id or by the prompt's custom data, and the rasterize question.
 #include "app/AppStrings.h"
 #include "app/CProjectInfo.h"
+#include "app/DocumentBus.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFileIO.h"
 #include "canvas/LayerMessageIDs.h"
@@ -39,9 +40,6 @@ enum : uint32_t {
 
 enum : int {
     kDataCanvasInfo = int(0xFF000005),
-    kDataResize = int(0xFF001083),
-    kDataResolution = int(0xFF001084),
-    kDataUnits = int(0xFF001085),
     kDataSymmetryCentre = int(0xFF00118B),
     kDataGuidesAtPoint = int(0xFF0011F0),
     kDataKeptAnswer = int(0xFF001176),
@@ -225,33 +223,22 @@ int ZER3AVAzoride::HandlePointInput(CPV5Pane* pane, SPointAnswer& answer)
 
 void ZER3AVAzoride::ResizeFromPoint(SPointAnswer& answer)
 {
-    CProjectInfo* info = nullptr;
-    if (GetBackboneData(kDataCanvasInfo, &info, sizeof info) != kErrNone || !info)
-        return;
-    if (answer.m_ptPoint.x == info->m_nWidth && answer.m_ptPoint.y == info->m_nHeight) {
-        // The same size: only the resolution and the units may change.
-        if (answer.m_rResolution != info->m_rResolution) {
-            const struct {
-                float rResolution;
-                int32_t nUnits;
-            } record{answer.m_rResolution, answer.m_nUnits};
-            (void)SetBackboneData(kDataResolution, &record, sizeof record);
-        }
-        if (answer.m_nUnits != info->m_nUnit)
-            (void)SetBackboneData(kDataUnits, nullptr, answer.m_nUnits);
-        return;
+    // The painting's own size stays as it is (only the resolution and the
+    // units may change); any other size is held within the limits.
+    const CProjectInfo* info = DocumentBus::ActiveInfo();
+    if (!info || answer.m_ptPoint.x != info->m_nWidth || answer.m_ptPoint.y != info->m_nHeight) {
+        answer.m_ptPoint.x = std::clamp(answer.m_ptPoint.x, kMinSide, kMaxSide);
+        answer.m_ptPoint.y = std::clamp(answer.m_ptPoint.y, kMinSide, kMaxSide);
     }
-    answer.m_ptPoint.x = std::clamp(answer.m_ptPoint.x, kMinSide, kMaxSide);
-    answer.m_ptPoint.y = std::clamp(answer.m_ptPoint.y, kMinSide, kMaxSide);
     SDocResize resize;
     resize.m_nWidth = answer.m_ptPoint.x;
     resize.m_nHeight = answer.m_ptPoint.y;
     resize.m_rResolution = answer.m_rResolution;
     resize.m_nUnit = answer.m_nUnits;
     resize.m_fScale = 1;
-    resize.m_nOffsetX = resize.m_nOffsetY = 0;
     resize.m_nResampling = 1;
-    (void)SetBackboneData(kDataResize, &resize, sizeof resize);
+    if (DocumentBus::ChangePaintingSize(resize) == kErrHandled)
+        return;
     if (CBackdrop* backdrop = Backdrop())
         backdrop->InvalidateTotal(1);
 }

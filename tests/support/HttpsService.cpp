@@ -69,26 +69,44 @@ bool LoopbackPortAccepts(uint16_t port)
     return accepted;
 }
 
-bool HttpsService::Run(const std::vector<std::string>& args)
+bool StartServer(ChildProcess& server, const std::vector<std::string>& args, const std::string& output,
+                 uint16_t port, const std::string& log, std::string& error)
 {
-    std::string output;
-    if (RunProgram(args, &output, kProgramLimit) == 0)
-        return true;
-    m_sError = args[0] + " failed: " + output;
+    ChildProcess::Options options;
+    options.outputPath = output;
+    if (!server.Start(args, options)) {
+        error = args[0] + " did not start";
+        return false;
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < limit && server.Running()) {
+        if (LoopbackPortAccepts(port))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    error = args[0] + " did not listen (see " + log + ")";
+    server.Stop();
     return false;
 }
 
-bool HttpsService::MakeCertificates()
+bool MakeTestCertificates(const ScratchFolder& folder, const std::string& name, std::string& error)
 {
+    auto run = [&](const std::vector<std::string>& args) {
+        std::string output;
+        if (RunProgram(args, &output, kProgramLimit) == 0)
+            return true;
+        error = args[0] + " failed: " + output;
+        return false;
+    };
     const std::string key = "ec", curve = "ec_paramgen_curve:prime256v1";
-    WriteFile(m_cFolder / "server.ext", "subjectAltName=DNS:localhost\n");
-    return Run({"openssl", "req", "-x509", "-newkey", key, "-pkeyopt", curve, "-nodes", "-keyout",
-                m_cFolder / "ca.key", "-out", CAFile(), "-days", "2", "-subj", "/CN=Pictova Test Authority"}) &&
-           Run({"openssl", "req", "-newkey", key, "-pkeyopt", curve, "-nodes", "-keyout", m_cFolder / "server.key",
-                "-out", m_cFolder / "server.csr", "-subj", "/CN=localhost"}) &&
-           Run({"openssl", "x509", "-req", "-in", m_cFolder / "server.csr", "-CA", CAFile(), "-CAkey",
-                m_cFolder / "ca.key", "-CAcreateserial", "-out", m_cFolder / "server.pem", "-days", "2", "-extfile",
-                m_cFolder / "server.ext"});
+    WriteFile(folder / "server.ext", "subjectAltName=DNS:" + name + "\n");
+    return run({"openssl", "req", "-x509", "-newkey", key, "-pkeyopt", curve, "-nodes", "-keyout", folder / "ca.key",
+                "-out", folder / "ca.pem", "-days", "2", "-subj", "/CN=Pictova Test Authority"}) &&
+           run({"openssl", "req", "-newkey", key, "-pkeyopt", curve, "-nodes", "-keyout", folder / "server.key",
+                "-out", folder / "server.csr", "-subj", "/CN=" + name}) &&
+           run({"openssl", "x509", "-req", "-in", folder / "server.csr", "-CA", folder / "ca.pem", "-CAkey",
+                folder / "ca.key", "-CAcreateserial", "-out", folder / "server.pem", "-days", "2", "-extfile",
+                folder / "server.ext"});
 }
 
 bool HttpsService::StartOnce()
@@ -108,21 +126,8 @@ bool HttpsService::StartOnce()
                           "ssl.pemfile = \"" + (m_cFolder / "server.pem") + "\"\n" +
                           "ssl.privkey = \"" + (m_cFolder / "server.key") + "\"\n" +
                           "mimetype.assign = (\"\" => \"application/octet-stream\")\n");
-    ChildProcess::Options options;
-    options.outputPath = m_cFolder / "output.log";
-    if (!m_cServer.Start({kServer, "-D", "-f", config}, options)) {
-        m_sError = "lighttpd did not start";
-        return false;
-    }
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < limit && m_cServer.Running()) {
-        if (LoopbackPortAccepts(m_nPort))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    m_sError = "lighttpd did not listen (see " + (m_cFolder / "error.log") + ")";
-    m_cServer.Stop();
-    return false;
+    return StartServer(m_cServer, {kServer, "-D", "-f", config}, m_cFolder / "output.log", m_nPort,
+                       m_cFolder / "error.log", m_sError);
 }
 
 bool HttpsService::Start()
@@ -132,7 +137,7 @@ bool HttpsService::Start()
         return false;
     }
     mkdir(Folder().c_str(), 0700);
-    if (!MakeCertificates())
+    if (!MakeTestCertificates(m_cFolder, "localhost", m_sError))
         return false;
     // Another program may take the port between its choice and the start.
     for (int attempt = 0; attempt < 3; ++attempt)

@@ -31,8 +31,6 @@ public:
     const std::string& Error() const { return m_sError; }
 
 private:
-    bool MakeCertificates();
-    bool Run(const std::vector<std::string>& args);
     bool StartOnce();
 
     ScratchFolder m_cFolder;
@@ -40,6 +38,17 @@ private:
     uint16_t m_nPort = 0;
     std::string m_sError;
 };
+
+// Makes, in the folder, a certificate authority ("ca.pem", "ca.key") and a
+// certificate "server.pem" with its key "server.key" that the authority
+// issued for the name: false, with openssl's output in `error`, when not.
+bool MakeTestCertificates(const ScratchFolder& folder, const std::string& name, std::string& error);
+
+// Starts the server program with its output to the file and waits until
+// it accepts connections on 127.0.0.1:port: false, with the reason (naming
+// its log) in `error`, when it does not within 30 seconds.
+bool StartServer(ChildProcess& server, const std::vector<std::string>& args, const std::string& output,
+                 uint16_t port, const std::string& log, std::string& error);
 
 // A free TCP port on 127.0.0.1 now (the system's choice).
 uint16_t FreeLoopbackPort();

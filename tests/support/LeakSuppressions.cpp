@@ -16,7 +16,14 @@ extern "C" const char* __lsan_default_suppressions() {
            // libsecret's search makes each item it finds through an
            // asynchronous start whose small closure it never frees; our code
            // frees the items the search returns.
-           "leak:secret_item_new_for_dbus_path\n";
+           "leak:secret_item_new_for_dbus_path\n"
+           // gloox's GnuTLS client makes its certificate credentials anew
+           // when a connection ends and never frees them (a leak of the
+           // library, a few hundred KB with the system's authorities per
+           // connection).
+           "leak:gloox::GnuTLSClient::init\n"
+           // and does not free the channel binding data it asks GnuTLS for.
+           "leak:gloox::GnuTLSBase::channelBinding\n";
 }
 
 // Matching a function needs the whole stack of each allocation. The desktop

@@ -61,7 +61,7 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
         titles.emplace_back(menu.title, menu.menuID);
     EXPECT_EQ(titles, (std::vector<std::pair<std::string, uint32_t>>{
                           {"File", 100000}, {"Edit", 100001}, {"Layer", 10057}, {"Window", 100002}, {"Tools", 100004},
-                          {"Help", 100003}}));
+                          {"View", 100032}, {"Collaboration", 100110}, {"Help", 100003}}));
     // The window tests reach File ▸ New… as File's first item, Quit is its last.
     ASSERT_FALSE(menus.empty());
     EXPECT_EQ(menus[0].items.front().command, Cmd::kCmdFileNew);
@@ -71,8 +71,12 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000119u}));
     // Tools: the oil brush, the custom brush and the text tool, then making a preset.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 0, 3001000234u}));
-    // Help: the news.
-    EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000150u}));
+    // View: the canvas navigator and the canvas size.
+    EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u}));
+    // Collaboration: log out, auto connect and clearing the account.
+    EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000363u, 3001000367u, 3001000368u}));
+    // Help, last: the news and the about box.
+    EXPECT_EQ(Ids(menus[7].items), (std::vector<uint32_t>{3001000150u, 3001000121u}));
 }
 
 TEST_F(MenuBarTest, SeparatorsNeverBeginEndOrDoubleAndSubmenusNameTheirLists)

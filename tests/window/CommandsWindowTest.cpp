@@ -58,12 +58,8 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
     // File ▸ Export… through the menu bar: a click opens the File menu,
     // Export… is its sixth item.
     session.ChooseMenuItem(0, 5);
-    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
+    const std::optional<WindowInfo> chooser = session.SaveInChooser("stroke.png");
     ASSERT_TRUE(chooser) << "File ▸ Export… showed no chooser";
-    ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    session.Key("ctrl+a");
-    session.Type("stroke.png");
-    session.Key("Return");
     ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(path); })) << "no PNG was written";
     ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
 

@@ -269,12 +269,7 @@ TEST(FilesWindow, AnImportedSmallImageBecomesAPaintingOfFiftyByFifty)
     // Written out, the painting is 50 by 50, the image stretched over it.
     const std::string path = session.HomeFolder() + "/imported.png";
     session.ChooseMenuItem(kFileMenu, kExportItem);
-    const std::optional<WindowInfo> save = session.WaitForWindow("Save");
-    ASSERT_TRUE(save) << "File ▸ Export… showed no chooser";
-    ASSERT_TRUE(session.WaitForFocus(save->id));
-    session.Key("ctrl+a");
-    session.Type("imported.png");
-    session.Key("Return");
+    ASSERT_TRUE(session.SaveInChooser("imported.png")) << "File ▸ Export… showed no chooser";
     Screenshot exported;
     ASSERT_TRUE(session.WaitUntil([&] { return exported.Load(path); })) << "no PNG was written";
     EXPECT_EQ(exported.Box().width, 50);

@@ -70,12 +70,7 @@ TEST(GradientsWindow, APaintingsGradientsAndTextureOpenFromFileOpenAndAreSavedUn
     ASSERT_TRUE(session.WaitForWindow("ramps")) << "the painting did not open";
 
     session.ChooseMenuItem(0, kSaveAsItem);
-    const std::optional<WindowInfo> save = session.WaitForWindow("Save");
-    ASSERT_TRUE(save) << "File ▸ Save As… showed no chooser";
-    ASSERT_TRUE(session.WaitForFocus(save->id));
-    session.Key("ctrl+a");
-    session.Type("kept.ptg");
-    session.Key("Return");
+    ASSERT_TRUE(session.SaveInChooser("kept.ptg")) << "File ▸ Save As… showed no chooser";
     ASSERT_TRUE(session.WaitForWindow("kept")) << "the window is not titled after the saved file";
     Bytes saved;
     ASSERT_TRUE(session.WaitUntil([&] {

@@ -19,8 +19,8 @@
 
 namespace {
 
-// Help stands fifth right of File; News is its first item.
-constexpr int kHelpMenu = 5, kNewsItem = 0;
+// Help stands sixth right of File; News is its first item.
+constexpr int kHelpMenu = 7, kNewsItem = 0;
 // The linked item's background, and the plain one's.
 constexpr uint32_t kLinkedBack = 0xFFE696, kPlainBack = 0x96C8FF;
 const std::string kLink = "https://news.example/first";

@@ -362,12 +362,7 @@ TEST(PodsWindow, TheTextToolFromTheToolPickerTypesAWordThatIsSavedAndReopens)
 
         // File ▸ Save As… into the home folder.
         session.ChooseMenuItem(0, kSaveAsItem);
-        const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
-        ASSERT_TRUE(chooser) << "File ▸ Save As… showed no chooser";
-        ASSERT_TRUE(session.WaitForFocus(chooser->id));
-        session.Key("ctrl+a");
-        session.Type("typed.ptg");
-        session.Key("Return");
+        ASSERT_TRUE(session.SaveInChooser("typed.ptg")) << "File ▸ Save As… showed no chooser";
         ASSERT_TRUE(session.WaitForWindow("typed")) << "the window is not titled after the saved file";
         std::error_code error;
         ASSERT_TRUE(std::filesystem::copy_file(session.HomeFolder() + "/typed.ptg", path, error)) << error.message();

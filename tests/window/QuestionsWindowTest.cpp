@@ -109,12 +109,8 @@ TEST(QuestionsWindow, TheProgressPaneShowsWhileALargePaintingOpens)
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindow("Untitled-2")) << "no large painting";
     session.Key("ctrl+s");
-    std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
+    std::optional<WindowInfo> chooser = session.SaveInChooser(path);
     ASSERT_TRUE(chooser);
-    ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    session.Key("ctrl+a");
-    session.Type(path);
-    session.Key("Return");
     ASSERT_TRUE(session.WaitForWindow("large")) << "the large painting was not saved";
     session.Key("ctrl+w");
     ASSERT_TRUE(session.WaitForWindow("Untitled"));

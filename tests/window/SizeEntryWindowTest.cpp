@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,31 +24,12 @@ constexpr int kTitle = 30, kMargin = 12, kButton = 26;
 constexpr int kTabY = 12, kUnitsTabX = 135;
 constexpr int kPresetButtonX = 0, kPresetRowY = 32;
 constexpr int kPagesY = 64, kRowStep = 32, kUnitsButtonX = 232, kFieldX = 70;
-// Millimetres are the units menu's third item; Export… the File menu's sixth.
-constexpr int kMillimetresItem = 2, kExportItem = 5;
+// Millimetres are the units menu's third item.
+constexpr int kMillimetresItem = 2;
 // Where Edit's title lies on the menu bar.
 constexpr int kEditMenuX = 59, kMenuBarY = 12;
 // 800 × 600 is the size presets' third item.
 constexpr int k800Item = 2;
-
-// The painting exported as a PNG into the home folder under the name: its size.
-std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string& name)
-{
-    const std::string path = session.HomeFolder() + "/" + name;
-    session.ChooseMenuItem(0, kExportItem);
-    const std::optional<WindowInfo> chooser = session.WaitForWindow("Save");
-    if (!chooser || !session.WaitForFocus(chooser->id))
-        return std::nullopt;
-    session.Key("ctrl+a");
-    session.Type(name);
-    session.Key("Return");
-    Screenshot exported;
-    if (!session.WaitUntil([&] { return std::filesystem::exists(path) && exported.Load(path); }))
-        return std::nullopt;
-    session.WaitForWindowGone(chooser->id);
-    return exported.Box();
-}
-
 
 // File ▸ New's pane, once it has the keyboard.
 std::optional<WindowInfo> OpenNewPainting(WindowSession& session)
@@ -115,7 +95,7 @@ TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
     session.ShootWhenStill(pane->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-size-entry.png");
     ASSERT_TRUE(ConfirmNewPainting(session, *pane));
 
-    const std::optional<ScreenBox> exported = ExportedSize(session, "a4.png");
+    const std::optional<ScreenBox> exported = session.ExportedSize("a4.png");
     ASSERT_TRUE(exported) << "the painting could not be exported";
     EXPECT_EQ(exported->width, 2480);
     EXPECT_EQ(exported->height, 3508);
@@ -131,7 +111,7 @@ TEST(SizeEntryWindow, ASizePresetMakesAPaintingOfItsSize)
     ASSERT_TRUE(ChooseFromButtonMenu(session, *pane, kPresetButtonX, kPresetRowY, k800Item))
         << "the preset changed nothing";
     ASSERT_TRUE(ConfirmNewPainting(session, *pane));
-    const std::optional<ScreenBox> exported = ExportedSize(session, "preset.png");
+    const std::optional<ScreenBox> exported = session.ExportedSize("preset.png");
     ASSERT_TRUE(exported) << "the painting could not be exported";
     EXPECT_EQ(exported->width, 800);
     EXPECT_EQ(exported->height, 600);
@@ -143,7 +123,7 @@ TEST(SizeEntryWindow, PaintingSizeKeepsTheProportionsAndResizes)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::optional<ScreenBox> before = ExportedSize(session, "before.png");
+    const std::optional<ScreenBox> before = session.ExportedSize("before.png");
     ASSERT_TRUE(before) << "the painting could not be exported";
 
     const std::vector<WindowInfo> known = session.Windows();
@@ -161,7 +141,7 @@ TEST(SizeEntryWindow, PaintingSizeKeepsTheProportionsAndResizes)
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
 
-    const std::optional<ScreenBox> after = ExportedSize(session, "after.png");
+    const std::optional<ScreenBox> after = session.ExportedSize("after.png");
     ASSERT_TRUE(after) << "the resized painting could not be exported";
     EXPECT_EQ(after->width, 1000);
     EXPECT_NEAR(after->height, 1000.0 * before->height / before->width, 0.51);

@@ -87,12 +87,7 @@ TEST(StickersWindow, APaintingWithStickersOpensFromFileOpenAndComesBackAfterSavi
     ExpectStickers(session, "stickers-opened");
 
     session.ChooseMenuItem(0, kSaveAsItem);
-    const std::optional<WindowInfo> save = session.WaitForWindow("Save");
-    ASSERT_TRUE(save) << "File ▸ Save As… showed no chooser";
-    ASSERT_TRUE(session.WaitForFocus(save->id));
-    session.Key("ctrl+a");
-    session.Type("kept.ptg");
-    session.Key("Return");
+    ASSERT_TRUE(session.SaveInChooser("kept.ptg")) << "File ▸ Save As… showed no chooser";
     ASSERT_TRUE(session.WaitForWindow("kept")) << "the window is not titled after the saved file";
     session.ChooseMenuItem(0, kCloseItem);
     ASSERT_TRUE(session.WaitUntil([&] {

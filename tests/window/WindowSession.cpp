@@ -137,6 +137,7 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
          "XDG_CONFIG_HOME=" + (m_Home / "config"), "XDG_DATA_HOME=" + (m_Home / "data"),
          "XDG_CACHE_HOME=" + (m_Home / "cache"), "XDG_RUNTIME_DIR=" + runtime, "GSETTINGS_BACKEND=memory",
          "NO_AT_BRIDGE=1", "ASAN_OPTIONS=" + ProgramSanitizerOptions(), "PICTOVA_STARTUP_TRACE=1"});
+    options.environment.insert(options.environment.end(), m_aEnvironment.begin(), m_aEnvironment.end());
     const std::string log = m_Home / "program.log";
     // A second start in the same folders (the program started again) reads
     // only its own output.
@@ -354,6 +355,22 @@ void WindowSession::Key(const std::string& combination) const
     Desktop().Tool({"xdotool", "key", "--clearmodifiers", combination});
 }
 
+std::optional<ScreenBox> WindowSession::ExportedSize(const std::string& name) const
+{
+    // Export… is File's sixth item.
+    constexpr int kExportItem = 5;
+    const std::string path = HomeFolder() + "/" + name;
+    ChooseMenuItem(0, kExportItem);
+    const std::optional<WindowInfo> chooser = SaveInChooser(name);
+    if (!chooser)
+        return std::nullopt;
+    Screenshot exported;
+    if (!WaitUntil([&] { return std::filesystem::exists(path) && exported.Load(path); }))
+        return std::nullopt;
+    WaitForWindowGone(chooser->id);
+    return exported.Box();
+}
+
 void WindowSession::ChooseMenuItem(int menu, int item) const
 {
     // The File menu's title, near the main window's top-left corner.
@@ -447,13 +464,13 @@ void WindowSession::KeepFailureTraces() const
         std::fprintf(stderr, "the screen at the failure: %s\n", path.c_str());
 }
 
-bool WindowSession::SaveInChooser(const std::string& path) const
+std::optional<WindowInfo> WindowSession::SaveInChooser(const std::string& path) const
 {
     const std::optional<WindowInfo> chooser = WaitForWindow("Save");
     if (!chooser || !WaitForFocus(chooser->id))
-        return false;
+        return std::nullopt;
     Key("ctrl+a");
     Type(path);
     Key("Return");
-    return true;
+    return chooser;
 }

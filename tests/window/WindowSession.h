@@ -52,6 +52,9 @@ public:
     // titled exactly `title`, has the focus and stays still. False, with a
     // failure recorded, when not.
     bool Start(const std::vector<std::string>& args, const std::string& title);
+    // Gives the program started next one more variable ("NAME=value"),
+    // beyond those it takes from this process (a session bus of the test's own).
+    void AddEnvironment(const std::string& entry) { m_aEnvironment.push_back(entry); }
     // The program's home folder, where it starts and where a chooser with
     // no folder of its own opens.
     std::string HomeFolder() const { return m_Home / "home"; }
@@ -84,7 +87,8 @@ public:
     bool WaitForFocus(unsigned long id) const;
     // Answers the save chooser that has just been asked for: waits for it and
     // its focused name field, where a whole path typed is where it saves.
-    bool SaveInChooser(const std::string& path) const;
+    // The chooser answered, or nothing when none came.
+    std::optional<WindowInfo> SaveInChooser(const std::string& path) const;
 
     // Input through the X server, at screen positions.
     void Click(int x, int y, int button = 1) const;
@@ -116,6 +120,9 @@ public:
     // Gives a file chooser that has the focus the path in its location
     // field and takes it: whether the chooser went away.
     bool ChooseInFileChooser(const WindowInfo& chooser, const std::string& path) const;
+    // Exports the painting through File ▸ Export… as a PNG under the name in
+    // the home folder: the size of the file written, or nothing.
+    std::optional<ScreenBox> ExportedSize(const std::string& name) const;
     // Asks the window manager to close the window (as its close button does).
     void CloseByWindowManager(unsigned long id) const;
 
@@ -142,4 +149,5 @@ private:
     ScratchFolder m_Home;
     ChildProcess m_Program;
     WindowInfo m_Main;
+    std::vector<std::string> m_aEnvironment;
 };

@@ -20,6 +20,14 @@ public:
     {
         return m_aPasswords.count({service, account}) ? EResult::kDone : EResult::kNotFound;
     }
+    EResult Lookup(const std::string& service, const std::string& account, std::string& password) override
+    {
+        const auto found = m_aPasswords.find({service, account});
+        if (found == m_aPasswords.end())
+            return EResult::kNotFound;
+        password = found->second;
+        return EResult::kDone;
+    }
     EResult Clear(const std::string& service, const std::string& account) override
     {
         return m_aPasswords.erase({service, account}) ? EResult::kDone : EResult::kNotFound;

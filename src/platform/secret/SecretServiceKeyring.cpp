@@ -47,6 +47,18 @@ public:
         return Outcome(error, found);
     }
 
+    EResult Lookup(const std::string& service, const std::string& account, std::string& password) override
+    {
+        GError* error = nullptr;
+        gchar* found = secret_password_lookup_nonpageable_sync(Schema(), nullptr, &error, "service", service.c_str(),
+                                                               "account", account.c_str(), nullptr);
+        if (found) {
+            password = found;
+            secret_password_free(found);
+        }
+        return Outcome(error, found != nullptr);
+    }
+
     EResult Clear(const std::string& service, const std::string& account) override
     {
         GError* error = nullptr;

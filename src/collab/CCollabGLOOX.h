@@ -1,0 +1,54 @@
+#pragma once
+#include "collab/CCollabXMPPClient.h"
+#include <gloox/client.h>
+#include <gloox/connectionlistener.h>
+#include <gloox/loghandler.h>
+#include <memory>
+
+// The XMPP client of live painting on gloox. It logs in only over TLS with
+// a certificate valid for the account's domain, and only with a SCRAM
+// mechanism; the library runs no thread of its own: its callbacks arrive
+// inside Connect, Disconnect and the heartbeat's poll. Every report goes to
+// the owner, the collaboration manager.
+class CCollabGLOOX : public CCollabXMPPClient, public gloox::ConnectionListener, public gloox::LogHandler {
+public:
+    explicit CCollabGLOOX(CCollabXMPPOwner& owner);
+    ~CCollabGLOOX() override;
+
+    int Connect(const std::string& user, const std::string& password, const SXMPPServer& server) override;
+    int Connected() const override;
+    void Disconnect() override;
+    // Waits at most a millisecond for data; always 0.
+    int Heartbeat() override;
+    // Deletes the client (disconnecting it first).
+    void ResetClient();
+    // Logs the error's text and reports its status (nothing above 18).
+    void ReportConnectionError(gloox::ConnectionError error);
+    // The status an error reports, or -1 for none.
+    static int StatusOfError(int error);
+    // The text an error logs (empty for none).
+    static std::string TextOfError(int error);
+    // The address of the account: the name as it is when it holds a
+    // domain, else the name, "@" and the domain.
+    static std::string AccountAddress(const std::string& user, const std::string& domain);
+
+    // gloox's callbacks.
+    void onConnect() override;
+    void onDisconnect(gloox::ConnectionError error) override;
+    bool onTLSConnect(const gloox::CertInfo& info) override;
+    void handleLog(gloox::LogLevel level, gloox::LogArea area, const std::string& message) override;
+
+    gloox::Client* Client() const { return m_pClient.get(); }
+
+protected:
+    // The connection the client talks over; null for gloox's own TCP
+    // connection (the fuzz target gives one of memory).
+    virtual gloox::ConnectionBase* NewConnection(gloox::Client&) { return nullptr; }
+
+private:
+    void Log(const std::string& text);
+
+    CCollabXMPPOwner& m_Owner;
+    std::unique_ptr<gloox::Client> m_pClient;
+    bool m_fLogging = true;
+};

@@ -1,0 +1,144 @@
+#pragma once
+#include "app/CCollabContact.h"
+#include "app/CCollabLogin.h"
+#include "app/CHFMBackbone.h"
+#include "base/gCString.h"
+#include "collab/CCollabXMPPClient.h"
+#include <ctime>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class gCFile;
+class gCMemFile;
+class gCStream;
+class CPV3PersistencyManager;
+
+// A message of a peer, or a local event, waiting for the heartbeat.
+struct CCollabIncoming {
+    uint32_t nType = 0;      // four characters, little-endian
+    int32_t nContact = -1;   // session id of the sender, -1 for none
+    std::vector<uint8_t> aPayload;
+};
+
+// The hub of live painting, a module of the backbone: the account and its
+// log-in over XMPP, the contacts, the session log and the state of the one
+// paint session that can run at a time. Other threads hand it messages and
+// log lines through two queues that the heartbeat empties.
+class CCollabManager : public CCollabLogin, public CCollabXMPPOwner {
+public:
+    // Paint-session states.
+    enum EState : int32_t {
+        kIdle = 0, kLinkNegotiation = 1, kAnswering = 2, kRequestSent = 3, kRequestReceived = 4, kHosting = 5,
+        kJoined = 6,
+    };
+    // Ids of the buses.
+    static constexpr int kDataConnected = int(0xFF001264);   // get: int32; set: 1 logs in, 0 out
+    static constexpr int kDataLoginStatus = int(0xFF001268); // interface: the status as the value
+    static constexpr int kDataReady = int(0xFF001277);
+    static constexpr int kDataLogLines = int(0xFF001279);    // interface: the kept lines' address
+    static constexpr int kDataGetLogLines = int(0xFF00127A); // get: the kept lines' address
+    static constexpr int kDataPaintSession = int(0xFF00127D);
+    static constexpr int kDataQueueLog = int(0xF1000280);    // set: a gCString from any thread
+    // Preference records.
+    static constexpr uint32_t kPrefRemember = 0xFF004C03, kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF;
+    // The stored log-in file's record of the user name.
+    static constexpr int kTagUserName = int(0xFF004C01);
+    static constexpr size_t kKeptLines = 40;
+    static constexpr const char* kLogName = "session.log";
+    // The domain bare user names belong to unless the environment names another.
+    static constexpr const char* kDefaultDomain = "chat.pictova.org";
+
+    // The time in milliseconds the heartbeat gives to waiting messages.
+    static uint32_t MessageBudget(size_t waiting);
+
+    // The client defaults to gloox's; tests give their own.
+    explicit CCollabManager(std::unique_ptr<CCollabXMPPClient> client = nullptr);
+    ~CCollabManager() override;
+
+    // Start-up: nothing while the paint-link preference is off; else the
+    // session log, the stored account and, with auto-connect, the log-in.
+    int StartAfterWindow() override;
+    void SetShuttingDown() override;
+    int Heartbeat() override;
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using CCollabLogin::ProcessData;
+
+    // The log-in with the account's name and password (status 2 when
+    // either is missing); the outcome arrives from the client.
+    int XMPPConnect();
+    int XMPPDisconnect();
+    int CollabDisconnect();
+    // Hands the message to the session contact's paint link, which takes it
+    // on 0; 2 without a session contact, 6 when it has no paint link.
+    int NetSend(std::unique_ptr<gCMemFile>& message);
+    // 1 while a paint session runs over an established paint link.
+    int Collaborating() const;
+
+    // The session log: the line is stamped and written to the file, and
+    // kept among the 40 newest (newest first). Dropped while shutting down.
+    int AddLogText(const gCString& text);
+    // From any thread: the line waits for the heartbeat. 0.
+    int QueueLogText(const gCString& text);
+    // From any thread: the message waits for the heartbeat.
+    void QueueNetMessage(std::unique_ptr<CCollabIncoming> message);
+    // The stamp of a line logged at that local time.
+    static std::string LogStamp(const std::tm& local);
+
+    // The stored user name from the log-in file when the account has none:
+    // 0, or the reader's code (kErrFileReadWrite for a damaged file).
+    int LoadUsername();
+    // The preferences this module keeps, read at start and written on save.
+    void ReadPreferences(CPV3PersistencyManager& prefs);
+    int WritePreferences(gCStream& records);
+
+    // For the panes and tests.
+    const std::deque<gCString>& LogLines() const { return m_aLogLines; }
+    // The stored log-in file's path; empty without a preferences folder.
+    gCString LoginFileName() const;
+    // The open session log's path; empty without one.
+    gCString LogFileName() const;
+    int32_t State() const { return m_nState; }
+    CCollabContact* ContactBySessionID(int32_t id) const;
+    CCollabContact& OwnContact() const { return *m_aContacts.front(); }
+    CCollabXMPPClient* Client() const { return m_pClient.get(); }
+    // Where the client logs in (from the environment: PICTOVA_XMPP_DOMAIN,
+    // PICTOVA_XMPP_SERVER host[:port], PICTOVA_TLS_CA_FILE).
+    static SXMPPServer ServerOfEnvironment();
+
+    // The client's reports.
+    void XMPPConnected(int flag) override;
+    void XMPPLoginFailure(int status) override;
+    void XMPPLog(const std::string& text) override;
+
+protected:
+    // Hands one queued message to its handler: 0, or a code that ends the tick.
+    virtual int ICEMessageReceived(CCollabIncoming& message);
+    void ClearAccount() override;
+
+private:
+    int OpenSessionLog();
+    int HandleQueuedMessages();
+    void HandleQueuedLogLines();
+    int ContactData(int id, const CHFMBackbone::SArg& arg);
+    int LoginFileRef(class gCFRef& file) const;
+    int WriteLoginFile() const;
+
+    bool m_fStarted = false;
+    bool m_fShuttingDown = false;
+    std::deque<gCString> m_aLogLines;
+    std::unique_ptr<gCFile> m_pLogFile;
+    std::mutex m_mtxLog;
+    int32_t m_nState = kIdle;
+    int32_t m_nSessionID = 0;
+    int32_t m_fProjectCreated = 0;
+    std::vector<std::unique_ptr<CCollabContact>> m_aContacts;
+    std::mutex m_mtxIncoming;
+    std::mutex m_mtxLogQueue;
+    std::deque<std::unique_ptr<CCollabIncoming>> m_aIncoming;
+    std::deque<gCString> m_aLogQueue;
+    std::unique_ptr<CCollabXMPPClient> m_pClient;
+    int32_t m_fConnected = 0;
+    bool m_fLoggingOut = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+// What the XMPP client reports to the collaboration manager; every callback
+// of the client ends here.
+class CCollabXMPPOwner {
+public:
+    virtual ~CCollabXMPPOwner() = default;
+    // 1 logged in, 0 disconnected.
+    virtual void XMPPConnected(int flag) = 0;
+    // A CCollabConnectionStatus.
+    virtual void XMPPLoginFailure(int status) = 0;
+    // One line for the session log (UTF-8).
+    virtual void XMPPLog(const std::string& text) = 0;
+};
+
+// Where the client logs in: the account's domain, and the server and port
+// that serve it (an empty server means the domain's own, a port of -1 the
+// domain's DNS service record). The certificate the server shows must be
+// valid for the domain and signed by an authority of the system's (or of
+// the authority file given).
+struct SXMPPServer {
+    std::string sDomain;
+    std::string sHost;
+    int nPort = -1;
+    std::string sAuthorityFile;
+};
+
+// The XMPP client of live painting.
+class CCollabXMPPClient {
+public:
+    virtual ~CCollabXMPPClient() = default;
+    // Starts a new connection for the account: 0 when the attempt started,
+    // 1 when it did not. The password is only read.
+    virtual int Connect(const std::string& user, const std::string& password, const SXMPPServer& server) = 0;
+    // 1 while the connection is up at the socket (log-in included).
+    virtual int Connected() const = 0;
+    virtual void Disconnect() = 0;
+    // Polls the connection once; the client's callbacks run inside.
+    virtual int Heartbeat() = 0;
+};

@@ -1,0 +1,118 @@
+// Live painting's log-in as a user has it: with live painting switched on,
+// an account stored (its name in the settings, its password in the desktop
+// keyring) and Auto Connect on, the program logs in at start to the XMPP
+// server (prosody on loopback, with a certificate authority of the test's
+// own) and says so in its session log; Collaboration ▸ Log Out ends it.
+#include "platform/PlatformKeyring.h"
+#include "support/BuildRoot.h"
+#include "support/SecretServiceSession.h"
+#include "support/XmppService.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Collaboration stands sixth right of File; Log Out is its first item.
+constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kClearAccountItem = 1;
+constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
+
+void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
+{
+    const int64_t length = int64_t(payload.size());
+    bytes.append(reinterpret_cast<const char*>(&tag), 4);
+    bytes.append(reinterpret_cast<const char*>(&length), 8);
+    bytes += payload;
+}
+
+std::string Int32(int32_t value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+// ASCII text as the records hold strings: UTF-16 units and a CR LF.
+std::string Utf16Line(const std::string& text)
+{
+    std::string units;
+    for (char c : text + "\r\n")
+        units += std::string{c, '\0'};
+    return units;
+}
+
+// The session log as text (its UTF-16 narrowed to ASCII); empty while there is none.
+std::string SessionLog(const std::string& dataFolder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder, error)) {
+        if (entry.path().filename() != "session.log")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::string text;
+        const std::string all = bytes.str();
+        for (size_t at = 2; at + 1 < all.size(); at += 2)
+            text += all[at + 1] == '\0' ? all[at] : '?';
+        return text;
+    }
+    return std::string();
+}
+
+TEST(CollabWindow, AutoConnectLogsInAtStartAndLogOutEndsTheConnection)
+{
+    XmppService server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    ASSERT_TRUE(server.AddAccount("ada", "s3cret")) << server.Error();
+    SecretServiceSession secrets;
+    ASSERT_TRUE(secrets.Start()) << secrets.Error();
+    ASSERT_EQ(platform::MakeSecretServiceKeyring()->Store("Pictova live painting", "ada", "s3cret"),
+              platform::PlatformKeyring::EResult::kDone);
+
+    WindowSession session;
+    const std::filesystem::path settings = std::filesystem::path(session.ConfigFolder()) / "pictova";
+    std::filesystem::create_directories(settings);
+    std::string preferences, login;
+    AppendRecord(preferences, kPrefPaintLink, Int32(1));
+    AppendRecord(preferences, kPrefAutoConnect, Int32(1));
+    std::ofstream(settings / "Pictova0Studio.prs", std::ios::binary) << preferences;
+    AppendRecord(login, kRecUserName, Utf16Line("ada"));
+    std::ofstream(settings / "Collaboration Login.prs", std::ios::binary) << login;
+    session.AddEnvironment("DBUS_SESSION_BUS_ADDRESS=" + secrets.Address());
+    session.AddEnvironment("PICTOVA_XMPP_DOMAIN=" + std::string(XmppService::kDomain));
+    session.AddEnvironment("PICTOVA_XMPP_SERVER=" + server.HostAndPort());
+    session.AddEnvironment("PICTOVA_TLS_CA_FILE=" + server.CAFile());
+
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    ASSERT_TRUE(session.WaitUntil([&] { return SessionLog(session.DataFolder()).find("Connected") != std::string::npos; }))
+        << "the session log says: " << SessionLog(session.DataFolder());
+    const std::string connected = SessionLog(session.DataFolder());
+    EXPECT_NE(connected.find("Connecting XMPP session."), std::string::npos);
+    EXPECT_EQ(connected.find("s3cret"), std::string::npos) << "the password is never logged";
+    EXPECT_EQ(connected.find("<"), std::string::npos) << "nor the stream's XML";
+
+    session.ChooseMenuItem(kCollaborationMenu, kLogOutItem);
+    ASSERT_TRUE(session.WaitUntil(
+        [&] { return SessionLog(session.DataFolder()).find("disconnected: 17") != std::string::npos; }))
+        << "the session log says: " << SessionLog(session.DataFolder());
+    EXPECT_NE(SessionLog(session.DataFolder()).find("The user (or higher-level protocol) requested a disconnect."),
+              std::string::npos);
+    session.ShootWhenStill(session.Main().box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab.png");
+
+    // Logged out, Log Out is greyed and passed over: the second item to
+    // take is Clear Account Details, which forgets the name and the password.
+    session.ChooseMenuItem(kCollaborationMenu, kClearAccountItem);
+    const auto keyring = platform::MakeSecretServiceKeyring();
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return !std::filesystem::exists(settings / "Collaboration Login.prs") &&
+               keyring->Has("Pictova live painting", "ada") == platform::PlatformKeyring::EResult::kNotFound;
+    })) << "the account was not cleared";
+    session.ShootWhenStill(session.Main().box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-cleared.png");
+}
+
+} // namespace
