@@ -1,4 +1,5 @@
 #include "panels/CAllPanesFactory.h"
+#include "menus/CPV3PreferencesPane.h"
 #include "panels/CPV3NewFile.h"
 #include <new>
 
@@ -7,6 +8,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
     switch (panelID) {
     case CPV3NewFile::kPanelID:
         return new (std::nothrow) CPV3NewFile;
+    case CPV3PreferencesPane::kPanelID:
+        return new (std::nothrow) CPV3PreferencesPane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

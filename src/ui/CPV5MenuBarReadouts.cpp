@@ -1,0 +1,219 @@
+// What the in-window bar shows: the tool and its size, the zoom, whether
+// undo and redo can run, the open documents and the active one's name.
+#include "app/AppStrings.h"
+#include "base/ErrorCodes.h"
+#include "base/gRound.h"
+#include "raster/CImage.h"
+#include "raster/gCImageList.h"
+#include "text/CTxWidget.h"
+#include "ui/CPV2Control.h"
+#include "ui/CPV3Pod.h"
+#include "ui/CPV5BorderlessButton.h"
+#include "ui/CPV5MenuBar.h"
+#include "ui/CPV5ToolPicker.h"
+#include "ui/DocumentBus.h"
+#include "ui/UIUnits.h"
+#include "ui/cidPV3Commands.h"
+#include "widgets/CImWidget.h"
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+enum : int {
+    kDataZoom = int(0xFF00106D),
+    kDataCanUndo = int(0xFF001086),
+    kDataCanRedo = int(0xFF001087),
+};
+constexpr uint32_t kCmdMove = 3001000071u;
+// The buttons a highlight can hold, besides the menu buttons.
+constexpr int32_t kHighlighted[] = {120145, 120164, 124230, 130059, 130060, 130064,
+                                    150395, 150396, 150399, 150402, 150403, 160200};
+
+int SetReadout(CPV2Control* control, const gCString& text, int redraw)
+{
+    auto* label = control ? dynamic_cast<CTxWidget*>(control->Widget()) : nullptr;
+    if (!label)
+        return kErrResourceNotFound;
+    return label->SetText(text, 0, redraw);
+}
+
+} // namespace
+
+gCString CPV5MenuBar::PercentText(float value)
+{
+    return gCString((long long)RoundHalfAway(double(value) * 100.0)) + AppString(kStrPercent);
+}
+
+gCString CPV5MenuBar::CountText(int32_t count)
+{
+    return count >= kManyDocuments ? TextOf(u"-") : gCString((long long)(count < 1 ? 1 : count));
+}
+
+int CPV5MenuBar::TextUIWidth(CTxWidget* label)
+{
+    CTextRenderer measure = label->TextRenderer();
+    measure.m_nPixelHeight = 0;
+    measure.m_rPointHeight = label->FontPointHeight() * label->UIScale();
+    const float scale = label->UIScale() > 0 ? label->UIScale() : 1.0f;
+    return int(float(measure.CalcTextWidth(label->ShownString())) / scale + 0.999f);
+}
+
+int CPV5MenuBar::PrepareForShow()
+{
+    if (!m_pRoot)
+        return kErrNone;
+    SetMenuItemsVisible(CPV3MenuManager::ShowMenuBarMenus());
+    UpdateToolSize(-1.0f, 0);
+    UpdateSelectedTool(-1, 0);
+    UpdateZoomLevel(-1.0f, 0);
+    UpdateUndoRedoButtons(0);
+    UpdateMDICount(-1, 0);
+    UpdateMDIItem(0, 0);
+    LayoutMenuBarSection(kSectionMenus, 0);
+    return LayoutMenuBar(kAllSections, 0);
+}
+
+int CPV5MenuBar::UpdateToolSize(float size, int redraw)
+{
+    CPV2Control* readout = GetControl(kSizeReadout);
+    if (!readout)
+        return kErrResourceNotFound;
+    int32_t hasSize = 0;
+    (void)GetBackboneData(CPV3ToolPod::kDataHasSize, &hasSize, sizeof hasSize);
+    if (size == -1.0f)
+        (void)GetBackboneData(CPV3ToolPod::kDataToolSize, &size, sizeof size);
+    readout->Widget()->SetActive(hasSize ? 1 : 0);
+    return SetReadout(readout, hasSize ? PercentText(size) : TextOf(u"---"), redraw);
+}
+
+int CPV5MenuBar::UpdateZoomLevel(float zoom, int redraw)
+{
+    CPV2Control* readout = GetControl(kZoomReadout);
+    if (!readout)
+        return kErrResourceNotFound;
+    if (zoom == -1.0f)
+        (void)GetBackboneData(kDataZoom, &zoom, sizeof zoom);
+    return SetReadout(readout, PercentText(zoom), redraw);
+}
+
+// The icon fades while its command cannot run, and the button stays put.
+int CPV5MenuBar::UpdateUndoRedoButtons(int redraw)
+{
+    for (const auto& [id, data] : {std::pair{kUndoButton, kDataCanUndo}, std::pair{kRedoButton, kDataCanRedo}}) {
+        CPV2Control* button = GetControl(id);
+        if (!button)
+            continue;
+        int32_t possible = 0;
+        (void)GetBackboneData(data, &possible, sizeof possible);
+        if (CWidget* icon = button->Widget()->FindByID(kButtonIcon))
+            icon->SetOpacity(uint32_t(possible ? kUndoOpacityOn : kUndoOpacityOff), redraw);
+        if (possible)
+            button->UnlockState();
+        else
+            button->LockState(0, 1, redraw);
+    }
+    return kErrNone;
+}
+
+int CPV5MenuBar::UpdateMDICount(int32_t count, int redraw)
+{
+    if (!m_pDocumentCount)
+        return kErrResourceNotFound;
+    if (count == -1)
+        count = DocumentBus::Count();
+    const gCString text = CountText(count);
+    // "-" and "1" are narrow: they stand a point right to look centred.
+    UIUnits::SetLaidOutX(m_pDocumentCount, count >= kManyDocuments || count <= 1 ? 1 : 0);
+    return m_pDocumentCount->SetText(text, 0, redraw);
+}
+
+int CPV5MenuBar::UpdateMDIItem(int keepText, int redraw)
+{
+    CWidget* section = Section(kSectionDocuments);
+    auto* name = section ? dynamic_cast<CTxWidget*>(section->FindByID(kDocumentName)) : nullptr;
+    if (!name || !m_pRoot->Visible() || m_pRoot->Width() <= 0)
+        return kErrNone;
+    if (!keepText) {
+        const gCArray<gCString> names = DocumentBus::Names();
+        name->SetText(names.GetSize() > 0 ? names[0] : AppString(kStrUntitled), 0, 0);
+    }
+    FitDocumentName(name);
+    if (redraw)
+        section->InvalidateTotal(1);
+    return kErrNone;
+}
+
+// The name at 14 points when it fits beside the window buttons, else the
+// section takes all the room and the name shrinks to 9 points at the least.
+int CPV5MenuBar::FitDocumentName(CTxWidget* name)
+{
+    CWidget* section = Section(kSectionDocuments);
+    const int room = m_pRoot->UIWidth() - int(section->Positioner().m_rX) -
+                     UIUnits::LaidOutWidth(Section(kSectionWindow));
+    name->SetFontPointHeight(kNameSize, 0, 0);
+    if (TextUIWidth(name) <= room - kNameMargin) {
+        UIUnits::SetLaidOutWidth(section, TextUIWidth(name) + kNameMargin);
+        name->RecalcSizePosition(0);
+        return kErrNone;
+    }
+    UIUnits::SetLaidOutWidth(section, room > 0 ? room : 0);
+    name->RecalcSizePosition(0);
+    for (float size = kNameSize - 1.0f; size >= kNameSmallest; size -= 1.0f) {
+        name->SetFontPointHeight(size, 0, 0);
+        if (TextUIWidth(name) <= room - kNameMargin)
+            break;
+    }
+    return kErrNone;
+}
+
+// The tool button shows the tool (-1: the current one); the move button
+// stays pressed while the move tool is the tool.
+int CPV5MenuBar::UpdateSelectedTool(int32_t toolCommand, int redraw)
+{
+    if (toolCommand == -1) {
+        int32_t toolID = -1;
+        (void)GetBackboneData(CPV3ToolPod::kDataToolType, &toolID, sizeof toolID);
+        toolCommand = int32_t(cidPV3Commands::GetToolCommandFromToolID(toolID));
+    }
+    if (toolCommand == -1)
+        return kErrNone;
+    if (CPV2Control* move = GetControl(kMoveButton)) {
+        if (uint32_t(toolCommand) == kCmdMove)
+            move->LockState(1, 1, redraw);
+        else
+            move->UnlockState();
+    }
+    CPV2Control* tool = GetControl(kToolButton);
+    auto* icon = tool ? dynamic_cast<CImWidget*>(tool->Widget()->FindByID(kToolIconWidget)) : nullptr;
+    if (!icon)
+        return kErrNone;
+    tool->SetTipID(toolCommand);
+    gCImageList* icons = gCImageList::CreateSharedFromRes(int(kToolIcons), nullptr, nullptr, icon->UIScale());
+    for (int i = 0; icons && i < icons->GetCount(); ++i)
+        if (CPV5ToolPicker::ToolCommandForToolIcon(int32_t(icons->GetImage(i)->ResourceID())) ==
+            int64_t(uint32_t(toolCommand))) {
+            icon->SetImageList(icons);
+            return icon->SetImage(i, 0, redraw);
+        }
+    return kErrNone;
+}
+
+int CPV5MenuBar::UpdateMenuButtonHighlights(int32_t controlID, int redraw)
+{
+    for (int i = 0; i < m_aControls.GetSize(); ++i) {
+        CPV2Control* control = m_aControls[i];
+        const int32_t id = control->ControlID();
+        const bool menuButton = control->Widget()->Parent() == Section(kSectionMenus);
+        if (!menuButton && std::find(std::begin(kHighlighted), std::end(kHighlighted), id) == std::end(kHighlighted))
+            continue;
+        if (id == controlID) {
+            control->LockState(1, 1, redraw);
+        } else {
+            control->UnlockState();
+            control->ResetAnimations();
+        }
+    }
+    return kErrNone;
+}
