@@ -142,7 +142,9 @@ CWidget* CPV5MenuBar::NewIconWidget(int32_t id, CWidget* section, int x)
     CRoRectWidget* widget = CRoRectWidget::CreateFromRes(int(kButtonTemplate), nullptr, nullptr, ScaleOf(section));
     if (!widget)
         return nullptr;
-    widget->SetResourceID(uint32_t(id));
+    // The tool button keeps the template's id; the others take their own.
+    if (id != kToolButton)
+        widget->SetResourceID(uint32_t(id));
     if (section->AddChild(widget, 0) != kErrNone) {
         section->RemoveChild(widget, 0);
         return nullptr;

@@ -31,7 +31,8 @@ public:
     // Templates and items.
     static constexpr uint32_t kMenuButtonTemplate = 155430, kMenuButtonLabel = 155431, kButtonTemplate = 155442,
                               kButtonIcon = 155421, kToolIconWidget = 155443, kSeparator = 155422,
-                              kZoomGroup = 155445, kDocumentName = 155450, kDocumentCountText = 155452;
+                              kZoomGroup = 155445, kDocumentName = 155450, kDocumentCountText = 155452,
+                              kReadoutText = 155432;
     // Buttons by control id (the icon's image id too, unless KeptIcon says otherwise).
     static constexpr int32_t kMenusButton = 109041, kColourButton = 155436, kSwatchButton = 150403,
                              kToolButton = 120145, kSettingsButton = 150397, kSizeReadout = 155441,

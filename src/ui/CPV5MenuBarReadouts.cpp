@@ -33,7 +33,7 @@ constexpr int32_t kHighlighted[] = {120145, 120164, 124230, 130059, 130060, 1300
 
 int SetReadout(CPV2Control* control, const gCString& text, int redraw)
 {
-    auto* label = control ? dynamic_cast<CTxWidget*>(control->Widget()) : nullptr;
+    auto* label = control ? dynamic_cast<CTxWidget*>(control->Widget()->FindByID(CPV5MenuBar::kReadoutText)) : nullptr;
     if (!label)
         return kErrResourceNotFound;
     return label->SetText(text, 0, redraw);

@@ -65,7 +65,7 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(menus[0].items.front().command, Cmd::kCmdFileNew);
     EXPECT_EQ(menus[0].items.back().command, Cmd::kCmdQuit);
     EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
-                                                          Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll}));
+                                                          Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000143u}));
     // Tools: the oil brush, the custom brush and the text tool.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u}));
 }
