@@ -67,7 +67,7 @@ int CPV3PreferencesPane::UpdateListContents(int redraw)
     m_pList->RemoveChildren(0);
     int widest = 0;
     for (int32_t id : kEntryIDs) {
-        std::unique_ptr<CPV3PreferenceEntry> entry = MakeEntry(id);
+        std::unique_ptr<CPV3PreferenceEntry> entry = NewEntry(id);
         if (!entry || entry->SetupRoot(m_pList, this, 1) != kErrNone)
             continue;
         widest = std::max(widest, entry->ContentWidth());

@@ -47,6 +47,8 @@ public:
     CWidget* ListView() const { return m_pListView; }
 
 protected:
+    // The entry the list shows for the id of the table (MakeEntry's).
+    virtual std::unique_ptr<CPV3PreferenceEntry> NewEntry(int32_t entryID) { return MakeEntry(entryID); }
     int LocalSetup(int64_t value) override;
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int DoPostHideOperations(int64_t value) override;
