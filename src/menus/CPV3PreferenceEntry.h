@@ -1,11 +1,11 @@
 #pragma once
 #include "base/CPixel.h"
 #include "framework/gCCmdTarget.h"
+#include "ui/CPV2Control.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class CPV2Control;
 class CPV3PreferencesPane;
 class CWidget;
 

@@ -1,10 +1,10 @@
 #pragma once
+#include "menus/CPV3PreferenceEntry.h"
 #include "ui/CPV5Pane.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class CPV3PreferenceEntry;
 class CPV3ScrollBar;
 
 // The preferences: a scrolling list of collapsible sections, one per

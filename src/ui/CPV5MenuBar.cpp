@@ -69,6 +69,9 @@ CPV5MenuBar::CPV5MenuBar() = default;
 
 CPV5MenuBar::~CPV5MenuBar()
 {
+    // The root may outlive the bar: it beats no more for it.
+    if (!m_RootLife.expired())
+        m_pRoot->SetHeartbeat(nullptr, nullptr);
     for (int i = 0; i < m_aControls.GetSize(); ++i)
         delete m_aControls[i];
 }
@@ -116,6 +119,9 @@ int CPV5MenuBar::SetupRoot(CWidget* root, int full)
     AddPanelButtons(Section(kSectionPanels));
     AddDocumentItems(Section(kSectionDocuments));
     AddWindowItems(Section(kSectionWindow));
+    root->EnableEvent(CWidget::kEventHeartbeat, 0);
+    root->SetHeartbeat(&Heart, this);
+    m_RootLife = root->LifeToken();
     LayoutMenuBarSection(kAllSections, 0);
     return kErrNone;
 }

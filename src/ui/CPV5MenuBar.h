@@ -4,6 +4,7 @@
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3UIBaseObject.h"
 #include <cstdint>
+#include <memory>
 
 class CDocument;
 class CPV2Control;
@@ -148,7 +149,13 @@ private:
     int SetZoomFromPrompt(float zoom);
     int RunCommand(uint32_t command, int64_t argument);
 
+    static int Heart(void* user, CWidget* widget);
+    // Bit 0: undo can run, bit 1: redo can.
+    int32_t UndoState() const;
+
     CWidget* m_pRoot = nullptr; // the owner's
+    std::weak_ptr<int> m_RootLife;
+    int32_t m_nUndoState = -1;  // as the buttons show it
     gCArray<CPV2Control*> m_aControls; // owned
     CTxWidget* m_pDocumentCount = nullptr;
     int32_t m_fFull = 0;

@@ -98,15 +98,33 @@ int CPV5MenuBar::UpdateZoomLevel(float zoom, int redraw)
     return SetReadout(readout, PercentText(zoom), redraw);
 }
 
+// Not every change of the undo state is announced (a stroke's is not): the
+// bar looks each heartbeat and changes the buttons when it differs.
+int CPV5MenuBar::Heart(void* user, CWidget*)
+{
+    auto* bar = static_cast<CPV5MenuBar*>(user);
+    if (bar->UndoState() != bar->m_nUndoState)
+        bar->UpdateUndoRedoButtons(1);
+    return kErrNone;
+}
+
+int32_t CPV5MenuBar::UndoState() const
+{
+    int32_t undo = 0, redo = 0;
+    (void)GetBackboneData(kDataCanUndo, &undo, sizeof undo);
+    (void)GetBackboneData(kDataCanRedo, &redo, sizeof redo);
+    return (undo ? 1 : 0) | (redo ? 2 : 0);
+}
+
 // The icon fades while its command cannot run, and the button stays put.
 int CPV5MenuBar::UpdateUndoRedoButtons(int redraw)
 {
-    for (const auto& [id, data] : {std::pair{kUndoButton, kDataCanUndo}, std::pair{kRedoButton, kDataCanRedo}}) {
+    m_nUndoState = UndoState();
+    for (const auto& [id, bit] : {std::pair{kUndoButton, 1}, std::pair{kRedoButton, 2}}) {
         CPV2Control* button = GetControl(id);
         if (!button)
             continue;
-        int32_t possible = 0;
-        (void)GetBackboneData(data, &possible, sizeof possible);
+        const int32_t possible = m_nUndoState & bit;
         if (CWidget* icon = button->Widget()->FindByID(kButtonIcon))
             icon->SetOpacity(uint32_t(possible ? kUndoOpacityOn : kUndoOpacityOff), redraw);
         if (possible)
