@@ -63,6 +63,7 @@ public:
     static constexpr int kDragDeadBand = 3;
     static constexpr int kMaxListedDocuments = 10, kManyDocuments = 100;
     static constexpr float kUndoOpacityOn = 255.0f, kUndoOpacityOff = 48.0f;
+    static constexpr uint32_t kDarkBar = 0xF0303030u, kLightBar = 0xF0FFFFFFu;
 
     CPV5MenuBar();
     ~CPV5MenuBar() override;
@@ -87,6 +88,8 @@ public:
     static bool IsNarrow(int width, uint32_t uiMode);
 
     // --- Read-outs ---
+    // The bar dark (any mode but 0) or light, its icons and texts the other way.
+    int UpdateMenuBarForLightingModeChange(int mode, int redraw);
     int UpdateToolSize(float size, int redraw);
     int UpdateZoomLevel(float zoom, int redraw);
     int UpdateUndoRedoButtons(int redraw);
@@ -155,6 +158,7 @@ private:
 
     CWidget* m_pRoot = nullptr; // the owner's
     std::weak_ptr<int> m_RootLife;
+    int32_t m_nLightingMode = 0;
     int32_t m_nUndoState = -1;  // as the buttons show it
     gCArray<CPV2Control*> m_aControls; // owned
     CTxWidget* m_pDocumentCount = nullptr;

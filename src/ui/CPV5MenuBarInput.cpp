@@ -153,6 +153,8 @@ int CPV5MenuBar::ProcessData(int id, const void* data, int64_t size, int set)
         // The notice's value says whether the pane went away.
         UpdateMenuBarForPanelStateChange(dynamic_cast<CPV5Pane*>(static_cast<gCCmdTarget*>(control)), size == 0, 1);
         return kErrNone;
+    case CPV5Pane::kDataLightingMode:
+        return UpdateMenuBarForLightingModeChange(int(size), 1), kErrNone;
     case kDataUndoChanged:
         return UpdateUndoRedoButtons(1), kErrNone;
     case kDataDetailsChanged:

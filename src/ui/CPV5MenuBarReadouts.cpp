@@ -13,8 +13,11 @@
 #include "ui/CPV5ToolPicker.h"
 #include "ui/DocumentBus.h"
 #include "ui/UIUnits.h"
+#include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
+#include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CRoRectWidget.h"
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -64,6 +67,7 @@ int CPV5MenuBar::PrepareForShow()
 {
     if (!m_pRoot)
         return kErrNone;
+    UpdateMenuBarForLightingModeChange(m_pUIManager ? m_pUIManager->LightingMode() : 0, 0);
     SetMenuItemsVisible(CPV3MenuManager::ShowMenuBarMenus());
     UpdateToolSize(-1.0f, 0);
     UpdateSelectedTool(-1, 0);
@@ -73,6 +77,32 @@ int CPV5MenuBar::PrepareForShow()
     UpdateMDIItem(0, 0);
     LayoutMenuBarSection(kSectionMenus, 0);
     return LayoutMenuBar(kAllSections, 0);
+}
+
+int CPV5MenuBar::UpdateMenuBarForLightingModeChange(int mode, int redraw)
+{
+    if (!m_pRoot || mode == m_nLightingMode)
+        return kErrNone;
+    m_nLightingMode = mode;
+    if (auto* root = dynamic_cast<CCoWidget*>(m_pRoot))
+        root->SetClientColour(CPixel(mode ? kDarkBar : kLightBar), 0);
+    for (int i = 0; i < m_aControls.GetSize(); ++i) {
+        CWidget* widget = m_aControls[i]->Widget();
+        // The buttons' faces take the bar's colour, opaque.
+        if (auto* face = dynamic_cast<CRoRectWidget*>(widget))
+            face->SetClientColour(CPixel((mode ? kDarkBar : kLightBar) | 0xFF000000u), 0);
+        for (uint32_t part : {kButtonIcon, kReadoutText, kMenuButtonLabel})
+            CPV2Control::TintForStyle(widget->FindByID(part), mode);
+        // The zoom buttons' icons are their own.
+        CPV2Control::TintForStyle(widget->ChildCount() ? widget->Child(0) : nullptr, mode);
+        m_aControls[i]->UpdateControlForLightingStyle(mode, 0);
+    }
+    if (CWidget* documents = Section(kSectionDocuments))
+        CPV2Control::TintForStyle(documents->FindByID(kDocumentName), mode);
+    CPV2Control::TintForStyle(m_pDocumentCount, mode);
+    if (redraw)
+        m_pRoot->InvalidateTotal(1);
+    return kErrNone;
 }
 
 int CPV5MenuBar::UpdateToolSize(float size, int redraw)

@@ -248,6 +248,18 @@ TEST_F(InWindowBarTest, ReadoutsFollowTheZoomTheUndoStateAndTheDocuments)
     CWidget* count = m_pBar->Section(Bar::kSectionDocuments)->FindByID(Bar::kDocumentCountText);
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(static_cast<CTxWidget*>(count)->String().Utf8(), "2");
+
+    // Dark, the bar shows its icons and texts in white; light, in black.
+    auto* undoIcon = dynamic_cast<CCoWidget*>(m_pBar->GetControl(Bar::kUndoButton)->Widget()->FindByID(Bar::kButtonIcon));
+    auto* root = dynamic_cast<CCoWidget*>(m_pBar->Root());
+    ASSERT_NE(undoIcon, nullptr);
+    ASSERT_NE(root, nullptr);
+    for (const auto& [mode, bar, ink] : {std::tuple{1, Bar::kDarkBar, 0xFFFFFFFFu}, std::tuple{0, Bar::kLightBar, 0xFF000000u}}) {
+        ASSERT_EQ(m_pBar->UpdateMenuBarForLightingModeChange(mode, 0), kErrNone);
+        EXPECT_EQ(root->GetClientColour().m_nValue, bar) << mode;
+        EXPECT_EQ(undoIcon->GetClientColour().m_nValue, ink) << mode;
+        EXPECT_EQ(name->GetClientColour().m_nValue, ink) << mode;
+    }
 }
 
 // A click on the zoom read-out asks for the zoom; the typed percentage
