@@ -64,6 +64,9 @@ public:
     bool RefreshMain();
     // The part of the main window below its menu bar where the canvas lies.
     ScreenBox Canvas() const;
+    // The canvas without the band along its top where the bar over the
+    // canvas stands (its read-outs change as the painting does).
+    ScreenBox Painting() const;
 
     // The main window's title as the window manager has it now (empty when it is gone).
     std::string MainTitle() const;
