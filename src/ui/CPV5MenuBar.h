@@ -153,6 +153,7 @@ private:
     int RunCommand(uint32_t command, int64_t argument);
 
     static int Heart(void* user, CWidget* widget);
+    static bool ShiftHeld();
     // Bit 0: undo can run, bit 1: redo can.
     int32_t UndoState() const;
 

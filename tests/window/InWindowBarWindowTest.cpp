@@ -2,8 +2,8 @@
 // real program: a click on the bar's zoom read-out asks for the zoom, and
 // 200 typed there shows the painting twice as large (a stroke painted
 // before is twice as thick on the screen); Edit ▸ Preferences… opens the
-// preferences, a click on a section's header unfolds it, and Escape closes
-// them again.
+// preferences, a click on a section's header unfolds it, Escape closes
+// them again, and Ctrl+, opens them.
 #include "support/BuildRoot.h"
 #include "window/WindowSession.h"
 
@@ -92,7 +92,7 @@ TEST(InWindowBarWindow, TheZoomTypedOnTheBarShowsThePaintingTwiceAsLarge)
     EXPECT_LE(thick * 10, thin * 24) << thin << " rows at 100 %, " << thick << " at 200 %";
 }
 
-TEST(InWindowBarWindow, PreferencesFromTheEditMenuUnfoldASectionAndEscapeCloses)
+TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAndEscapeCloses)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
@@ -117,5 +117,12 @@ TEST(InWindowBarWindow, PreferencesFromTheEditMenuUnfoldASectionAndEscapeCloses)
     EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(content) != empty; })) << "the section did not unfold";
     Keep(session.ShootWhenStill(pane->box), "preferences-unfolded.png");
     session.Key("Escape");
-    EXPECT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the preferences";
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the preferences";
+    // Their shortcut opens them again.
+    session.Key("ctrl+comma");
+    const std::optional<WindowInfo> again = session.WaitForNewWindow(known);
+    ASSERT_TRUE(again) << "Ctrl+, showed no window";
+    ASSERT_TRUE(session.WaitForFocus(again->id));
+    session.Key("Escape");
+    EXPECT_TRUE(session.WaitForWindowGone(again->id));
 }
