@@ -153,6 +153,7 @@ private:
     int RunCommand(uint32_t command, int64_t argument);
 
     static int Heart(void* user, CWidget* widget);
+    void ShowHover();
     static bool ShiftHeld();
     // Bit 0: undo can run, bit 1: redo can.
     int32_t UndoState() const;
@@ -160,6 +161,8 @@ private:
     CWidget* m_pRoot = nullptr; // the owner's
     std::weak_ptr<int> m_RootLife;
     int32_t m_nLightingMode = 0;
+    int32_t m_nHighlighted = -1; // the button held dimmed while its menu is up
+    int32_t m_fMoveTool = 0;
     int32_t m_nUndoState = -1;  // as the buttons show it
     gCArray<CPV2Control*> m_aControls; // owned
     CTxWidget* m_pDocumentCount = nullptr;

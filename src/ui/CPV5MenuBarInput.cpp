@@ -83,6 +83,9 @@ bool ReadInteger(const gCString& text, int32_t& value)
 
 // --- Notices ---
 
+// The read-outs change at once and show with the window's next frame: a
+// notice may come in the middle of work (a painting opening) that an
+// immediate redraw would slow.
 int CPV5MenuBar::ProcessData(int id, const void* data, int64_t size, int set)
 {
     const CHFMBackbone::SArg record{data, size};
@@ -100,21 +103,21 @@ int CPV5MenuBar::ProcessData(int id, const void* data, int64_t size, int set)
     }
     case CPV3ToolPod::kDataToolSize:
         if (float value = 0; set && visible && record.Read(value))
-            UpdateToolSize(value, 1);
+            UpdateToolSize(value, 0);
         return kErrNone;
     case CPV5Pane::kDataPanelShown:
         // The notice's value says whether the pane went away.
-        UpdateMenuBarForPanelStateChange(dynamic_cast<CPV5Pane*>(static_cast<gCCmdTarget*>(control)), size == 0, 1);
+        UpdateMenuBarForPanelStateChange(dynamic_cast<CPV5Pane*>(static_cast<gCCmdTarget*>(control)), size == 0, 0);
         return kErrNone;
     case CPV5Pane::kDataLightingMode:
-        return UpdateMenuBarForLightingModeChange(int(size), 1), kErrNone;
+        return UpdateMenuBarForLightingModeChange(int(size), 0), kErrNone;
     case kDataUndoChanged:
-        return UpdateUndoRedoButtons(1), kErrNone;
+        return UpdateUndoRedoButtons(0), kErrNone;
     case kDataDetailsChanged:
     case kDataDocumentsChanged:
-        UpdateZoomLevel(-1.0f, 1);
-        UpdateMDICount(-1, 1);
-        return UpdateMDIItem(0, 1), kErrNone;
+        UpdateZoomLevel(-1.0f, 0);
+        UpdateMDICount(-1, 0);
+        return UpdateMDIItem(0, 0), kErrNone;
     default:
         break;
     }
@@ -122,15 +125,15 @@ int CPV5MenuBar::ProcessData(int id, const void* data, int64_t size, int set)
         return kErrNone;
     switch (id) {
     case kDataRedrawAll:
-        UpdateMDIItem(0, 1);
-        return UpdateZoomLevel(-1.0f, 1), kErrNone;
+        UpdateMDIItem(0, 0);
+        return UpdateZoomLevel(-1.0f, 0), kErrNone;
     case ZER3AVAzoride::kDataToolSelected:
     case kDataToolSizeChanged:
     case kDataToolActivated:
-        UpdateSelectedTool(-1, 1);
-        return UpdateToolSize(-1.0f, 1), kErrNone;
+        UpdateSelectedTool(-1, 0);
+        return UpdateToolSize(-1.0f, 0), kErrNone;
     case kDataCanvasResized:
-        return UpdateZoomLevel(-1.0f, 1), kErrNone;
+        return UpdateZoomLevel(-1.0f, 0), kErrNone;
     default:
         return kErrNone;
     }

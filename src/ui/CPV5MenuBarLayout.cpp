@@ -121,8 +121,7 @@ int CPV5MenuBar::LayoutMenuBar(int firstSection, int redraw)
         x += UIUnits::LaidOutWidth(section);
     }
     UpdateMDIItem(1, 0);
-    if (redraw)
-        m_pRoot->InvalidateTotal(1);
+    m_pRoot->InvalidateTotal(redraw);
     return kErrNone;
 }
 
@@ -147,7 +146,7 @@ int CPV5MenuBar::UpdateMenuBarForPanelStateChange(CPV5Pane* pane, int shown, int
         ShowWithSeparator(button->Widget(), shown ? 1 : 0);
         LayoutMenuBarSection(section, 0);
     }
-    if (redraw && m_pRoot)
-        m_pRoot->InvalidateTotal(1);
+    if (m_pRoot)
+        m_pRoot->InvalidateTotal(redraw);
     return kErrNone;
 }

@@ -14,6 +14,7 @@
 #include "ui/DocumentBus.h"
 #include "ui/UIUnits.h"
 #include "ui/ZER3AVAzoride.h"
+#include "framework/CAppBase.h"
 #include "ui/cidPV3Commands.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
@@ -100,8 +101,7 @@ int CPV5MenuBar::UpdateMenuBarForLightingModeChange(int mode, int redraw)
     if (CWidget* documents = Section(kSectionDocuments))
         CPV2Control::TintForStyle(documents->FindByID(kDocumentName), mode);
     CPV2Control::TintForStyle(m_pDocumentCount, mode);
-    if (redraw)
-        m_pRoot->InvalidateTotal(1);
+    m_pRoot->InvalidateTotal(redraw);
     return kErrNone;
 }
 
@@ -128,14 +128,40 @@ int CPV5MenuBar::UpdateZoomLevel(float zoom, int redraw)
     return SetReadout(readout, PercentText(zoom), redraw);
 }
 
-// Not every change of the undo state is announced (a stroke's is not): the
-// bar looks each heartbeat and changes the buttons when it differs.
+// Each heartbeat: not every change of the undo state is announced (a
+// stroke's is not), so the bar looks and changes the buttons when it
+// differs; and the button under the pointer, or one held highlighted, dims.
+// One look for the whole bar, as a look per button would slow the
+// heartbeats that a painting's opening runs.
 int CPV5MenuBar::Heart(void* user, CWidget*)
 {
     auto* bar = static_cast<CPV5MenuBar*>(user);
     if (bar->UndoState() != bar->m_nUndoState)
-        bar->UpdateUndoRedoButtons(1);
+        bar->UpdateUndoRedoButtons(0);
+    bar->ShowHover();
     return kErrNone;
+}
+
+void CPV5MenuBar::ShowHover()
+{
+    CWidget* under = nullptr;
+    if (CAppBase::m_pApp && m_pRoot->Visible()) {
+        gCPoint at = CAppBase::m_pApp->CursorLoc();
+        m_pRoot->DesktopToLocal(at);
+        if (at.x >= 0 && at.y >= 0 && at.x < m_pRoot->Width() && at.y < m_pRoot->Height())
+            under = m_pRoot->WidgetAtPoint(at);
+    }
+    for (int i = 0; i < m_aControls.GetSize(); ++i) {
+        auto* button = dynamic_cast<CPV5BorderlessButton*>(m_aControls[i]);
+        CWidget* widget = m_aControls[i]->Widget();
+        if (!button || widget == Section(kSectionDocuments))
+            continue;
+        const bool over = under && (under == widget || under->IsInHierarchy(widget));
+        const bool held = button->ControlID() == m_nHighlighted || (button->ControlID() == kMoveButton && m_fMoveTool);
+        const uint32_t opacity = over || held ? uint32_t(button->m_rRolloverOpacity) : 255u;
+        if (widget->Opacity() != opacity)
+            widget->SetOpacity(opacity, 0);
+    }
 }
 
 int32_t CPV5MenuBar::UndoState() const
@@ -188,8 +214,7 @@ int CPV5MenuBar::UpdateMDIItem(int keepText, int redraw)
         name->SetText(names.GetSize() > 0 ? names[0] : AppString(kStrUntitled), 0, 0);
     }
     FitDocumentName(name);
-    if (redraw)
-        section->InvalidateTotal(1);
+    section->InvalidateTotal(redraw);
     return kErrNone;
 }
 
@@ -227,12 +252,8 @@ int CPV5MenuBar::UpdateSelectedTool(int32_t toolCommand, int redraw)
     }
     if (toolCommand == -1)
         return kErrNone;
-    if (CPV2Control* move = GetControl(kMoveButton)) {
-        if (uint32_t(toolCommand) == kCmdMove)
-            move->LockState(1, 1, redraw);
-        else
-            move->UnlockState();
-    }
+    // The move button looks pressed while the move tool is the tool.
+    m_fMoveTool = uint32_t(toolCommand) == kCmdMove ? 1 : 0;
     CPV2Control* tool = GetControl(kToolButton);
     auto* icon = tool ? dynamic_cast<CImWidget*>(tool->Widget()->FindByID(kToolIconWidget)) : nullptr;
     if (!icon)
@@ -250,18 +271,11 @@ int CPV5MenuBar::UpdateSelectedTool(int32_t toolCommand, int redraw)
 
 int CPV5MenuBar::UpdateMenuButtonHighlights(int32_t controlID, int redraw)
 {
-    for (int i = 0; i < m_aControls.GetSize(); ++i) {
-        CPV2Control* control = m_aControls[i];
-        const int32_t id = control->ControlID();
-        const bool menuButton = control->Widget()->Parent() == Section(kSectionMenus);
-        if (!menuButton && std::find(std::begin(kHighlighted), std::end(kHighlighted), id) == std::end(kHighlighted))
-            continue;
-        if (id == controlID) {
-            control->LockState(1, 1, redraw);
-        } else {
-            control->UnlockState();
-            control->ResetAnimations();
-        }
-    }
+    const bool menuButton = GetControl(controlID) && GetControl(controlID)->Widget()->Parent() == Section(kSectionMenus);
+    const bool listed = std::find(std::begin(kHighlighted), std::end(kHighlighted), controlID) != std::end(kHighlighted);
+    m_nHighlighted = menuButton || listed ? controlID : -1;
+    ShowHover();
+    if (m_pRoot)
+        m_pRoot->InvalidateTotal(redraw);
     return kErrNone;
 }
