@@ -16,6 +16,7 @@
 #include "ui/ZER3AVAzoride.h"
 #include "framework/CAppBase.h"
 #include "ui/cidPV3Commands.h"
+#include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
@@ -136,7 +137,9 @@ int CPV5MenuBar::UpdateZoomLevel(float zoom, int redraw)
 int CPV5MenuBar::Heart(void* user, CWidget*)
 {
     auto* bar = static_cast<CPV5MenuBar*>(user);
-    if (bar->UndoState() != bar->m_nUndoState)
+    // Never while a modal pane or loop runs (a painting opening): the
+    // question would reach a document that is not whole yet.
+    if (!CBackdrop::TopModal() && bar->UndoState() != bar->m_nUndoState)
         bar->UpdateUndoRedoButtons(0);
     bar->ShowHover();
     return kErrNone;
