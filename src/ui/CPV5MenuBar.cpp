@@ -91,6 +91,14 @@ CPV2Control* CPV5MenuBar::GetControl(int32_t id) const
     return nullptr;
 }
 
+bool CPV5MenuBar::Owns(const void* control) const
+{
+    for (int i = 0; i < m_aControls.GetSize(); ++i)
+        if (m_aControls[i] == control)
+            return true;
+    return false;
+}
+
 CPV5BorderlessButton* CPV5MenuBar::ToolButton() const
 {
     return dynamic_cast<CPV5BorderlessButton*>(GetControl(kToolButton));

@@ -77,6 +77,8 @@ public:
     int Full() const { return m_fFull; }
     CWidget* Section(int section) const;
     CPV2Control* GetControl(int32_t id) const;
+    // Whether the pointer is one of the bar's controls.
+    bool Owns(const void* control) const;
     CPV5BorderlessButton* ToolButton() const;
 
     // --- Layout ---

@@ -92,10 +92,11 @@ int CPV5MenuBar::ProcessData(int id, const void* data, int64_t size, int set)
     const bool visible = m_pRoot && m_pRoot->Visible();
     auto* control = static_cast<CPV2Control*>(const_cast<void*>(data));
     switch (id) {
+    // Only the bar's own buttons: the same ids may come from elsewhere.
     case CPV2Control::kDataPress:
-        return control ? HandleButtonDown(control) : int(kErrNone);
+        return Owns(control) ? HandleButtonDown(control) : int(kErrNone);
     case CPV2Control::kDataClick:
-        return control ? HandleButtonClick(control) : int(kErrNone), kErrNone;
+        return Owns(control) ? HandleButtonClick(control) : int(kErrNone), kErrNone;
     case kDataPromptText: {
         auto* prompt = dynamic_cast<CPV5Pane*>(static_cast<gCCmdTarget*>(const_cast<void*>(data)));
         const auto* text = reinterpret_cast<const gCString*>(intptr_t(size));
