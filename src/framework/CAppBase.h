@@ -58,6 +58,10 @@ public:
     virtual int MButtonStillDown() const = 0;
     virtual int AnyButtonDown() const = 0;
     virtual int AnyButtonStillDown() const = 0;
+    // How many times a held button went up since the start: a loop that
+    // follows a press ends once it changes, even when the button is down
+    // again by then.
+    virtual uint32_t ButtonReleases() const = 0;
     virtual int ButtonDownsInQueue() const = 0;
     virtual int IsKeyDown(uint32_t key) const = 0;
     virtual int IsShiftKeyDown() const = 0;

@@ -50,6 +50,10 @@ int CAppMac::AnyButtonStillDown() const {
     return Input().Buttons() != 0;
 }
 
+uint32_t CAppMac::ButtonReleases() const {
+    return Input().Releases();
+}
+
 int CAppMac::IsKeyDown(uint32_t key) const {
     switch (key) {
     case 129: return ModifierDown(platform::kInputShift);

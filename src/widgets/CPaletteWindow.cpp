@@ -125,7 +125,8 @@ int CPaletteWindow::MoveTo(const gCRect& client) {
 }
 
 // Where only the desktop may move windows it moves this one itself, and
-// the drag ends at once.
+// the drag ends at once. Otherwise it ends with the first release, even
+// when a new press (a stroke begun at once) holds the button again.
 int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint&) {
     const gCPoint start = Cursor();
     CPaletteWindow* window = HolderOf(widget);
@@ -136,7 +137,9 @@ int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint
         return r;
     const bool desktopMoves = window->PlatformWindow() && window->PlatformWindow()->BeginMoveDrag();
     gCPoint last = start;
-    while (!desktopMoves && CAppBase::m_pApp && CAppBase::m_pApp->AnyButtonStillDown()) {
+    const uint32_t releases = CAppBase::m_pApp ? CAppBase::m_pApp->ButtonReleases() : 0;
+    while (!desktopMoves && CAppBase::m_pApp && CAppBase::m_pApp->AnyButtonStillDown() &&
+           CAppBase::m_pApp->ButtonReleases() == releases) {
         const gCPoint p = Cursor();
         if (p.x != last.x || p.y != last.y) {
             if (int r = window->MoveTo(MovedRect(from, p.x - start.x, p.y - start.y)))

@@ -4,6 +4,7 @@
 // panel opened as an ordinary one with shift held.
 #include "PodsTestKit.h"
 #include "app/AppStrings.h"
+#include "canvas/CanvasDataIDs.h"
 #include "text/CTextList.h"
 #include "ui/CPV3TextEdit.h"
 #include "ui/CPV3MenuManager.h"
@@ -11,12 +12,19 @@
 #include "ui/CPV3StringPromptSetup.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "widgets/CRoRectWidget.h"
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
 namespace {
 
 using Bar = CPV5MenuBar;
+
+std::array<int32_t, 4> Edges(const gCRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 // Hears the overlay notice that brackets a change of the view.
 class OverlayNotices : public CPV3UIBaseObject {
@@ -272,7 +280,8 @@ TEST_F(InWindowBarTest, TheZoomReadoutTakesATypedZoom)
     auto* prompt = dynamic_cast<CStringPrompt*>(UI().GetPanel(CStringPrompt::kPanelID, nullptr, 0, nullptr));
     ASSERT_NE(prompt, nullptr);
     ASSERT_TRUE(prompt->Visible());
-    EXPECT_EQ(prompt->Field()->String().Utf8(), "100");
+    // The painting opened fitted below the bar: the prompt shows its zoom.
+    EXPECT_EQ(prompt->Field()->String().Utf8(), std::to_string(std::lround(Zoom() * 100)));
     ASSERT_NE(prompt->GetCustomData(int32_t(Bar::kKeyPrompt)), nullptr);
     EXPECT_EQ(prompt->GetCustomData(int32_t(Bar::kKeyPrompt))->m_nValue, int64_t(Bar::kStrZoomPrompt));
     for (char key : std::string("250"))
@@ -345,6 +354,36 @@ TEST_F(InWindowBarTest, TheSizeDragAndTheHeldColourButton)
     PressOnWidget(full.GetControl(Bar::kColourButton)->Widget(), {}, stepping.m_nMicros / 1000 + 400);
     EXPECT_EQ(UI().CommandCount(), before + 1) << "the floating colour picker's command, and no click";
     m_pContainer->RemoveChild(root, 0);
+}
+
+// The painting is never under the bar: the free canvas area starts below
+// the bar's bottom edge whether its menu buttons show or not, the canvas
+// hears that area on the data bus, and without the pods the whole window
+// is free again.
+TEST_F(InWindowBarTest, TheFreeCanvasAreaStartsBelowTheBar)
+{
+    CBackdrop* backdrop = UI().MainBackdrop();
+    ASSERT_NE(backdrop, nullptr);
+    const gCRect whole = backdrop->Rect();
+    CWidget* bar = m_pBar->Root();
+    gCRect edges{0, 0, bar->Width(), bar->Height()};
+    bar->LocalToBackdrop(edges);
+    ASSERT_GT(edges.bottom, bar->Height()) << "the bar stands in from the window's top";
+    for (int menus : {1, 0}) {
+        CPV3MenuManager::SetShowMenuBarMenus(menus);
+        m_pBar->PrepareForShow();
+        ASSERT_TRUE(bar->Visible()) << menus;
+        const gCRect area = UI().AvailableCanvasArea();
+        EXPECT_EQ(Edges(area), Edges(gCRect{whole.left, edges.bottom, whole.right, whole.bottom})) << menus;
+        gCRect heard{0, 0, 0, 0};
+        ASSERT_EQ(gCCmdTarget::GetUIData(int(kCanvasFreeArea), &heard, sizeof heard), kErrNone);
+        EXPECT_EQ(Edges(heard), Edges(area)) << menus;
+    }
+    ASSERT_EQ(UI().SetUIMode(ZER3AVAzoride::kModeTray, 0), kErrNone);
+    ASSERT_FALSE(m_pPods->Visible());
+    EXPECT_EQ(Edges(UI().AvailableCanvasArea()), Edges(whole));
+    ASSERT_EQ(UI().SetUIMode(ZER3AVAzoride::kModePods, 0), kErrNone);
+    EXPECT_EQ(UI().AvailableCanvasArea().top, edges.bottom);
 }
 
 } // namespace
