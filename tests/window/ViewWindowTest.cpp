@@ -8,8 +8,6 @@ namespace {
 
 // How far one notch of the wheel moves the view.
 constexpr int kPanPerNotch = 50;
-// A column left of the bar over the canvas (10 in from the canvas's edge).
-constexpr int kBesideBar = 4;
 
 // The last row of the paper in the column, found upwards from the bottom
 // of the box: the first row of the paper's colour.
@@ -58,8 +56,6 @@ protected:
     }
     int Top() const { return PaperTop(m_Shot, m_Canvas.CentreX(), m_nPaper); }
     int Bottom() const { return PaperBottom(m_Shot, m_Canvas.CentreX(), m_nPaper); }
-    // The paper's top beside the bar over the canvas, which hides it in the middle.
-    int TopBesideBar() const { return PaperTop(m_Shot, m_Canvas.x + kBesideBar, m_nPaper); }
     int Height() const { return Bottom() - Top() + 1; }
 
     WindowSession m_Session;
@@ -72,13 +68,14 @@ TEST_F(ViewWindow, TheWheelPansFiftyPixelsANotch)
 {
     // Both edges of the paper are on the screen; each move is measured at
     // the edge that stays on it.
-    const int top = TopBesideBar(), bottom = Bottom();
+    // The paper starts below the bar over the canvas.
+    const int top = Top(), bottom = Bottom();
     ASSERT_GT(top, m_Canvas.y);
     ASSERT_LT(bottom, m_Canvas.y + m_Canvas.height - 1);
     ASSERT_TRUE(TurnWheel(1));
     EXPECT_EQ(Bottom(), bottom - kPanPerNotch) << "a notch towards the user shows what lies lower";
     ASSERT_TRUE(TurnWheel(-2));
-    EXPECT_EQ(TopBesideBar(), top + kPanPerNotch);
+    EXPECT_EQ(Top(), top + kPanPerNotch);
 }
 
 TEST_F(ViewWindow, ControlWithTheWheelZoomsAWholeStepANotch)
