@@ -3,7 +3,8 @@
 // them a memcpy of the dab's cells and libmypaint's default brush drawing
 // dabs of the same diameter on a surface of the same side (when its
 // development package is installed; the benchmark alone links it). Last, the
-// pen-up repaint of a tapered stroke of 2,000 dabs.
+// pen-up repaint of a tapered stroke of 2,000 dabs. Times are wall times; the
+// CPU column is the whole process's, workers included.
 #include "BrushStrokeBench.h"
 #include "cells/CPaintCellTile.h"
 #include "stickers/CBitmapBrush.h"
@@ -158,18 +159,18 @@ int main(int argc, char** argv)
             const std::string row = std::string("BitmapDab/") + name + "/d:150/cores:" + std::to_string(cores);
             benchmark::RegisterBenchmark(row.c_str(), [mode = mode, cores](benchmark::State& state) {
                 Dabs(state, mode, cores);
-            })->Unit(benchmark::kMillisecond)->UseRealTime();
+            })->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
         }
-    benchmark::RegisterBenchmark("MemcpyDabCells/d:150", MemcpyDab)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("MemcpyDabCells/d:150", MemcpyDab)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 #ifdef PICTOVA_HAVE_MYPAINT
-    benchmark::RegisterBenchmark("PeerMyPaintDab/d:150", PeerDabs)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("PeerMyPaintDab/d:150", PeerDabs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 #endif
     for (const float d : {40.0f, 150.0f})
         for (const int32_t cores : {1, AllCores()}) {
             const std::string row = "Repaint2000/d:" + std::to_string(int(d)) + "/cores:" + std::to_string(cores);
             benchmark::RegisterBenchmark(row.c_str(), [d, cores](benchmark::State& state) {
                 Repaint(state, d, cores);
-            })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+            })->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(2);
         }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "ui/CPV3PodColourPicker.h"
+#include "ui/CPV3PreciseColourPane.h"
 #include "ui/CQuarterField.h"
 #include "ui/ColourPickerDrawing.h"
 
@@ -62,5 +63,40 @@ void BM_MemsetField(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(side) * side * 4);
 }
 BENCHMARK(BM_MemsetField)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The precise colour picker's redraw: its square field and its strip (24
+// units wide) of 256 units at the scale. Args: picker type, scale.
+void BM_PreciseFieldAndStrip(benchmark::State& state)
+{
+    const int type = int(state.range(0)), scale = int(state.range(1));
+    const int side = kField * scale;
+    CImage field(side, side), strip(24 * scale, side);
+    Fill(field, 0xFF);
+    Fill(strip, 0xFF);
+    CColourHi::CColourPoint colour;
+    colour.SetHLS(0.3f, 0.4f, 0.7f);
+    for (auto _ : state) {
+        CPV3PreciseColourPane::RenderField(&field, type, colour);
+        CPV3PreciseColourPane::RenderStrip(&strip, type, colour, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t(side) * side + int64_t(24 * scale) * side) * 4);
+}
+BENCHMARK(BM_PreciseFieldAndStrip)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 2}})->Unit(benchmark::kMicrosecond);
+
+// The same bytes set by memset: the field and the strip.
+void BM_MemsetPreciseFieldAndStrip(benchmark::State& state)
+{
+    const int scale = int(state.range(0)), side = kField * scale;
+    CImage field(side, side), strip(24 * scale, side);
+    CImNav fieldNav(&field), stripNav(&strip);
+    for (auto _ : state) {
+        std::memset(fieldNav.m_pData, 0x80, size_t(fieldNav.m_nRowBytes) * size_t(fieldNav.m_nHeight));
+        std::memset(stripNav.m_pData, 0x80, size_t(stripNav.m_nRowBytes) * size_t(stripNav.m_nHeight));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t(side) * side + int64_t(24 * scale) * side) * 4);
+}
+BENCHMARK(BM_MemsetPreciseFieldAndStrip)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -70,6 +70,7 @@
 #include "cells/CPaintCell.h"
 #include "cells/CPaintCellNav.h"
 #include "documents/CDocument.h"
+#include "collections/CPV3ResourceCollection.h"
 #include "documents/CHFMUndoManager.h"
 #include "documents/CPV3ProjectIO.h"
 #include "documents/CUndoRecordReader.h"
@@ -105,6 +106,8 @@
 #include "raster/CImNav8.h"
 #include "raster/CTileMap.h"
 #include "raster/gCImageList.h"
+#include "script/CScriptManager.h"
+#include "ui/CCommandEvent.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
 
@@ -180,6 +183,40 @@ void CommandValues()
     };
     for (const auto& [name, text] : values)
         Save("command_value", name, Bytes(text));
+}
+
+// Scripts as the recorder saves them: a recording of commands, and the
+// same recording with a program of the script language in its events.
+void ScriptFiles(const fs::path& scratch)
+{
+    const char16_t* const programs[] = {
+        u"",
+        u"int Twice(int n) { return n * 2; }\r\nint global_sum = 0;\r\n"
+        u"for (int i = 0; i < 4; i++) { global_sum += Twice(i); if (i == 2) continue; }\r\n"
+        u"string s = \"n=%%global_sum\"; s.SetHex(255); while (s.Length() < 8) { s += \".\"; }\r\n"
+        u"Wait: (0.25 * 2)\tEvType: Command\tID: 3001000021\r\nif (s == \"x\") exit; else { real r = 1e-05; }\r\n",
+    };
+    int n = 0;
+    for (const char16_t* program : programs) {
+        CScriptManager recorder;
+        if (recorder.StartRecording(0x1034, 0) != 0)
+            return;
+        SCommandEvent event;
+        event.nCommand = 3001000021u;
+        recorder.EventSink()->CommandApplied(event);
+        event.sType.CopyStringUtf8("real");
+        event.sValue.CopyStringUtf8("0.5");
+        recorder.EventSink()->CommandApplied(event);
+        recorder.RecordLine(program);
+        const std::string path = (scratch / "seed.pvscript").string();
+        gCString target;
+        target.CopyStringUtf8(path);
+        if (recorder.SaveScript(&target) != 0)
+            return;
+        std::ifstream in(path, std::ios::binary);
+        Save("script", n++ == 0 ? "recorded.pvscript" : "program.pvscript",
+             Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
 }
 
 // A w x h image of stripes and a soft alpha ramp.
@@ -1553,6 +1590,44 @@ void CanvasPresets()
     Save("canvas_preset", "settings", BytesOf(settings));
 }
 
+// A resource collection's block without its own header: favourites with the
+// last category and item, and the last choice alone.
+int AcceptAllResources(gCFile*, gCFRef*)
+{
+    return 1;
+}
+
+void CollectionStates(const fs::path& scratch)
+{
+    const fs::path category = scratch / "collection" / "Sketch";
+    fs::create_directories(category);
+    gCCmdTarget owner;
+    gCFolderRef root(fuzz::PathText((scratch / "collection").string()));
+    (void)root.SetReference(root.Reference());
+    CPV3ResourceCollection collection;
+    collection.SetRootIsCategory(0);
+    collection.SetValidityProc(&AcceptAllResources);
+    (void)collection.SetupCollection(0, &owner, &root, &root, 1, 1);
+    for (const char* name : {"Chalk.png", "Charcoal.png"}) {
+        std::ofstream((category / name).string()) << "x";
+        const gCFRef file(fuzz::PathText((category / name).string()));
+        (void)collection.AddFavourite(&file, 0);
+    }
+    (void)collection.RescanCollection();
+    const int32_t sketch = collection.CategoryUIDByName(fuzz::PathText("Sketch"));
+    (void)collection.UpdateSelectedItemData(sketch, 1);
+    const auto payload = [&collection]() {
+        gCMemFile block;
+        (void)collection.WritePersistencyData(&block);
+        const Bytes all = BytesOf(block);
+        return all.size() > 12 ? all.substr(12) : Bytes();
+    };
+    Save("collection_state", "favourites-and-choice", payload());
+    while (collection.Favourites().ObjectCount() > 0)
+        (void)collection.Favourites().DeleteObjectByIndex(0);
+    Save("collection_state", "choice-only", payload());
+}
+
 // The hidden pods' block as the pod manager writes it, without the
 // record's own header: one pod, and every pod the commands can hide.
 void HiddenPodBlocks()
@@ -1670,8 +1745,11 @@ int main(int argc, char** argv)
     FillSources();
     // Canvas preset files.
     CanvasPresets();
+    // Resource collections' blocks.
+    CollectionStates(scratch);
     // Command strings.
     CommandStrings();
     CommandValues();
+    ScriptFiles(scratch);
     return 0;
 }

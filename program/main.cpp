@@ -14,6 +14,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformStartupTrace.h"
 #include "richlayers/CLayerEffectManager.h"
+#include "script/CScriptManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV3PodManager.h"
 #include "ui/CPV5CommandHost.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     CPV3CanvasPresetManager::InstallLayer();
     // The pods frame the canvas in the pods mode.
     CPV3PodManager::InstallLayer();
+    // Every painting's script manager, and the scripts the user plays.
+    CScriptManager::InstallLayer();
     platform::PlatformBackend& backend = platform::PlatformBackend::Choose();
     platform::TraceStartup("desktop");
     if (std::strcmp(backend.Name(), "headless") == 0 && !HeadlessChosenByUser()) {

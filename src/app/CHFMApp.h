@@ -76,6 +76,10 @@ public:
     // The position of the language folder whose name equals the code
     // without regard to case; -1 when none does.
     int FindLanguageFolder(const gCString& code) const;
+    // The language the user chose, which the next start takes: a folder's
+    // index, or kSystemLanguage for the system's language (also when none
+    // was ever chosen).
+    int32_t ChosenLanguage() const;
 
     // Splits a "%"-joined list of paths, trimming each and dropping empty ones.
     static gCArray<gCString> SplitLaunchFiles(const gCString& joined);
@@ -148,6 +152,8 @@ private:
     void ClearLanguageFolders();
 
     gCString m_sLanguageCode;
+    // As stored in the language preference file ("??" for the system's language).
+    gCString m_sChosenLanguageCode;
     gCArray<gCFolderRef*> m_aLanguageFolders; // owned
     int32_t m_fInterfaceReady = 0;
     int32_t m_nModalCount = 0;

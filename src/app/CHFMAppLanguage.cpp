@@ -161,6 +161,13 @@ int CHFMApp::StoredLanguageCode(gCString& code) {
     return kErrNone;
 }
 
+int32_t CHFMApp::ChosenLanguage() const {
+    if (m_sChosenLanguageCode.IsEmpty() || IsSystemCode(m_sChosenLanguageCode))
+        return kSystemLanguage;
+    const int i = FindLanguageFolder(m_sChosenLanguageCode);
+    return i >= 0 ? int32_t(i) : int32_t(FindLanguageFolder(m_sLanguageCode));
+}
+
 int CHFMApp::SetupLanguageCode() {
     const gCString fileName = StringTable().GetEntry(kLanguageFileString);
     if (IsMissingText(fileName))
@@ -189,6 +196,7 @@ int CHFMApp::SetupLanguageCode() {
               });
     gCString code;
     StoredLanguageCode(code);
+    m_sChosenLanguageCode = code;
     if (code.IsEmpty() || IsSystemCode(code)) {
         const gCString system = LanguageCodeForOSID(GetOSLanguageID());
         if (!system.IsEmpty())
@@ -264,6 +272,7 @@ int CHFMApp::SetSelectedLanguage(int32_t language) {
     m_sLanguageCode = system ? Text(u"??") : m_aLanguageFolders[language]->Name();
     if (UpdateLanguagePreferenceFile())
         return kErrLanguageWrite;
+    m_sChosenLanguageCode = m_sLanguageCode;
     gCString notice;
     if (system) {
         notice = StringTable().GetEntry(kSystemLanguageNotice);

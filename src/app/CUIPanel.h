@@ -34,4 +34,8 @@ public:
     virtual CUIPanel* NewPanel(int32_t panelID, gCCmdTarget* target, CWidget* parent) = 0;
     // 1 when the factory has a pane for the id (it need not make one to say so).
     virtual int HasPanel(int32_t panelID) = 0;
+    // A pane of which several may live at once, each set up with a value of
+    // its own (a chat window with its friend's id), floating; null for an
+    // id without a pane or a failed set-up. By default the factory has none.
+    virtual CUIPanel* NewPanelWithValue(int32_t, gCCmdTarget*, int64_t) { return nullptr; }
 };

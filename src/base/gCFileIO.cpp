@@ -505,12 +505,15 @@ int gCFileIO::GetDirectoryContents(gCFolderRef& folder, gCArray<gCFRef*>* pFiles
 {
     gCString base = folder.Reference();
     if (base.IsEmpty())
-        return kErrNone;
+        return kErrFileNotFound;
     base.Replace(':', '/');
     if (base.Units()[base.Length() - 1] != '/')
         base.Insert('/', base.Length());
     std::vector<platform::FolderEntry> entries;
-    platform::ListFolder(SystemPath(base), entries);
+    bool missing = false;
+    // A folder that cannot be read is not an empty one: the caller hears which.
+    if (!platform::ListFolder(SystemPath(base), entries, &missing))
+        return missing ? kErrFileNotFound : kErrFileOpen;
     for (const platform::FolderEntry& entry : entries) {
         gCString name;
         if (name.CopyStringUtf8(entry.name) != 0)

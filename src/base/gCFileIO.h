@@ -104,7 +104,8 @@ public:
 
     // --- Folders ---
     // Appends new references for the entries (subfolders to pFiles when
-    // pFolders is null); kErrNone, or kErrOutOfMemory when memory runs out.
+    // pFolders is null); kErrNone, kErrFileNotFound when nothing is there,
+    // kErrFileOpen when it is no folder or cannot be read, or kErrOutOfMemory.
     static int GetDirectoryContents(gCFolderRef& folder, gCArray<gCFRef*>* pFiles, gCArray<gCFolderRef*>* pFolders);
     static int IsFolderEmpty(gCFolderRef folder);
     static int MakeFolder(gCFolderRef& folder);

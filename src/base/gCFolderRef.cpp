@@ -21,6 +21,14 @@ gCString WithoutFinalSlash(gCString text)
     return text;
 }
 
+// The folder's path ending with "/" (an empty text stays empty).
+gCString WithFinalSlash(gCString text)
+{
+    if (text.Length() > 0 && !EndsWith(text, '/'))
+        (void)text.Insert('/', text.Length());
+    return text;
+}
+
 // The counter that a name ends with: a space and one to three digits.
 // Cuts the name before the space and returns the counter, or 0.
 int32_t TakeCounter(gCString& name)
@@ -200,8 +208,13 @@ int gCFolderRef::IsInside(const gCFolderRef* pOther) const
 {
     if (!pOther)
         return 0;
-    const gCString other = pOther->Reference();
-    return other.Length() <= m_strReference.Length() && m_strReference.GetLeft(other.Length()) == other ? 1 : 0;
+    // Whole path components: "/a/Presets2" does not lie in "/a/Presets".
+    const gCString other = WithFinalSlash(pOther->Reference());
+    const gCString self = WithFinalSlash(m_strReference);
+    return pOther->Reference().IsEmpty() ||
+                   (other.Length() <= self.Length() && self.GetLeft(other.Length()) == other)
+               ? 1
+               : 0;
 }
 
 int gCFolderRef::EnsureUniqueFileRef(gCFRef* pFile)

@@ -189,6 +189,8 @@ public:
     // --- Comparison and splitting ---
     // Case-blind order; empty strings order after non-empty ones.
     static int CompareStringsNoCase(const gCString& a, const gCString& b);
+    // The same order for texts already lowered with ToLower (sort keys made once).
+    static int CompareLowered(const gCString& a, const gCString& b);
     // Splits at the first separator: 0 split, 1 this string is empty (parts
     // untouched), 2 no separator (left = whole text, right empty). A non-zero
     // fDropLast leaves the text's last unit out of right. left or right may

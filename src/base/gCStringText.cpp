@@ -143,8 +143,17 @@ int gCString::CompareStringsNoCase(const gCString& a, const gCString& b)
     gCString lowerA(a), lowerB(b);
     lowerA.ToLower();
     lowerB.ToLower();
-    const uint16_t* pa = lowerA.Units();
-    const uint16_t* pb = lowerB.Units();
+    return CompareLowered(lowerA, lowerB);
+}
+
+int gCString::CompareLowered(const gCString& a, const gCString& b)
+{
+    if (a.m_nLength == 0)
+        return b.m_nLength != 0 ? 1 : 0;
+    if (b.m_nLength == 0)
+        return -1;
+    const uint16_t* pa = a.Units();
+    const uint16_t* pb = b.Units();
     for (int64_t i = 0;; ++i) {
         const int nDiff = int16_t(pa[i]) - int16_t(pb[i]);
         if (nDiff != 0 || pa[i] == 0)

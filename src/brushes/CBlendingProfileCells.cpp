@@ -5,12 +5,6 @@ using namespace mixmath;
 
 namespace {
 
-// Gloss with bit 0 cleared and the cell's wet flag put back.
-uint8_t GlossKeepingWet(const CPaintCell& cell, uint32_t gloss)
-{
-    return uint8_t((gloss & 0xFE) | cell.Wet());
-}
-
 // Height and both materials of a toward b by k of 256; a's wet flag stays.
 void StepMaterials(CPaintCell& a, const CPaintCell& b, uint32_t k)
 {
@@ -26,26 +20,7 @@ void CBlendingProfile::Blend(CPaintCell& cell, CPixel paint, uint32_t m1, uint32
     const uint32_t pa = paint.Alpha();
     if (pa == 0)
         return;
-    m1 &= 0xFE;
-    if (pa == 255 || cell.Alpha() == 0) {
-        cell.m_nColour = paint.m_nValue;
-        cell.m_nGlossWet = GlossKeepingWet(cell, m1);
-        cell.m_nMetallic = uint8_t(m2);
-        return;
-    }
-    const CPixel before = cell.Colour();
-    cell.m_nColour = Blend(before, paint).m_nValue;
-    if (!before.SameColour(paint) && before.Alpha() == 255) {
-        const uint32_t u = CPixel::CoverageWeight(pa);
-        cell.m_nGlossWet = GlossKeepingWet(cell, Step(cell.Gloss(), m1, u));
-        cell.m_nMetallic = uint8_t(Step(cell.m_nMetallic, m2, u));
-        return;
-    }
-    const uint32_t p16 = Alpha16(pa), c16 = Alpha16(before.Alpha());
-    const uint32_t w = ((65535 - p16) * c16) >> 16;
-    const uint32_t sum = CPixel::CompositeAlpha16(c16, p16);
-    cell.m_nGlossWet = GlossKeepingWet(cell, uint32_t((uint64_t(cell.Gloss()) * w + uint64_t(m1) * p16) / sum));
-    cell.m_nMetallic = uint8_t((uint64_t(cell.m_nMetallic) * w + uint64_t(m2) * p16) / sum);
+    SetBlended(cell, pa == 255 || cell.Alpha() == 0 ? paint : Blend(cell.Colour(), paint), paint, m1, m2);
 }
 
 void CBlendingProfile::LerpAB(CPaintCell& a, const CPaintCell& b, float x) const

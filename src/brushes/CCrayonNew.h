@@ -69,6 +69,8 @@ public:
     float m_rDirAngle = 0;      // this segment's, radians
     float m_rPrevDirAngle = 0;  // the previous segment's, within pi of it
     int32_t m_nTextureRow = 0;  // the texture's offset across strokes
+    // The mixing model, looked up once rather than once a cell.
+    const CBlendingProfile* m_pProfile = &CBlendingProfile::Shared();
 
 private:
     void BuildProfile(float size);

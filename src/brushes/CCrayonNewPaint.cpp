@@ -203,7 +203,7 @@ void CCrayonNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, f
             cell.GammaAlphaBlend(paint, int((uint32_t(alpha) * rho) >> 16), int((hc.m_nMetallic * rho) >> 16),
                                  m_gtGammaTable);
         } else
-            CBlendingProfile::Shared().Blend(cell, paint, hc.Gloss(), hc.m_nMetallic);
+            m_pProfile->Blend(cell, paint, hc.Gloss(), hc.m_nMetallic);
         cell.m_nGlossWet &= 0xFE;
     }
     const float scrape = std::clamp(c, 0.0f, 1.0f);

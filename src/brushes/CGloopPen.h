@@ -79,7 +79,6 @@ public:
 private:
     void SetGelBlend();
     gCRect DabBox(float r, float sn, float cs, float T) const;
-    void MeasurePaper(CLayerNavs* pNavs, const gCRect& rect, float diameter);
     int RunBands(const SThreadData& proto);
 
     gCArray<SThreadData> m_aThreadData;

@@ -11,7 +11,6 @@
 #include "canvas/CLayerNavs.h"
 #include "cells/CPaintCellMap.h"
 #include "tools/CPaperGrain.h"
-#include "tools/CPaperRange.h"
 #include "tools/CToolBands.h"
 #include <algorithm>
 #include <cmath>
@@ -43,25 +42,6 @@ gCRect CGloopPen::DabBox(float r, float sn, float cs, float T) const
     };
     const gCRPoint corners[4] = {at(-r, back), at(r, back), at(r, front), at(-r, front)};
     return RoundedRect(BoundsOf(corners));
-}
-
-// The range is measured in one pass, as the segment renderer measures it:
-// each extreme is pulled in from the range found so far, so bands merged
-// afterwards would make the dab depend on the number of processors. It is
-// measured unscaled, in the units of the grain times the strength that the
-// dab compares with its middle.
-void CGloopPen::MeasurePaper(CLayerNavs* pNavs, const gCRect& rect, float diameter)
-{
-    const bool fUnset = m_aPrevPaperRange[0] == -1;
-    std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
-    m_aPaperRange[0] = SPaperRange::kUnmeasured;
-    m_aPaperRange[1] = 0;
-    if (pNavs->m_nPaperDepth != 0)
-        CalcPaperExtents(pNavs, rect, diameter, 0, rect.bottom - rect.top, 0);
-    if (m_aPaperRange[0] == SPaperRange::kUnmeasured)
-        m_aPaperRange[0] = m_aPaperRange[1] = 0;
-    if (fUnset)
-        std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
 }
 
 int CGloopPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
@@ -96,7 +76,9 @@ int CGloopPen::StrokeMain(CLayerNavs* pNavs, gCRect& rect)
                  std::min(pMap ? pMap->Height() : 0, box.bottom)};
     if (!IsEmptyArea(box)) {
         proto.rect = rect = box;
-        MeasurePaper(pNavs, box, 2 * proto.rRadius);
+        // Measured unscaled, in the units of the grain times the strength
+        // that the dab compares with its middle.
+        MeasurePaper(pNavs, box, 2 * proto.rRadius, 0);
         if (m_pCanvas) {
             if (const int err = m_pCanvas->ProtectArea(pNavs, rect); err != kErrNone)
                 return err;

@@ -113,6 +113,8 @@ public:
     float m_rSizeAngle = 0;
     float m_rAcross = 0;
     int32_t m_nAcrossSegment = -1;
+    // The mixing model, looked up once rather than once a cell.
+    const CBlendingProfile* m_pProfile = &CBlendingProfile::Shared();
 
 
 private:
@@ -138,7 +140,21 @@ private:
     SPickUp PickUpValues(const SPickUpRow& row, const CPaintCell* pSurface, const CHeadCell& h, int k, float n) const;
     // The head cell's height, load and colour after the pick-up's numbers.
     void FinishPickUp(const CPaintCell* pSurface, CHeadCell& h, int k, const SPickUp& v);
-    void PickUpColour(const CPaintCell& s, CHeadCell& h, int32_t wet, int32_t ld, int32_t eA, float rThin) const;
+    // What a head cell takes from the surface: the paint its colour is
+    // blended with (alpha 0: none), whether and by how much its materials
+    // step toward the surface's, and the head's alpha before.
+    struct SHeadMix {
+        CPixel paint = CPixel(0);
+        uint32_t k = 0;
+        bool fStep = false;
+        uint32_t ao = 0;
+    };
+    // FinishPickUp in two halves around the colour's blend: the height, the
+    // load and the paint to take in; then the materials and the head's alpha.
+    SHeadMix BeginPickUp(const CPaintCell* pSurface, CHeadCell& h, const SPickUp& v) const;
+    void EndPickUp(const CPaintCell& s, CHeadCell& h, int k, const SPickUp& v, const SHeadMix& mix);
+    SHeadMix PickUpPaint(const CPaintCell& s, const CHeadCell& h, int32_t wet, int32_t ld, int32_t eA,
+                         float rThin) const;
     void SettleHeadAlpha(const CPaintCell& s, CHeadCell& h, uint32_t ao, int32_t rel, int32_t n, int32_t eA,
                          int32_t eB, float f, float d0, bool fDryBrush);
 

@@ -217,33 +217,6 @@ void COilPaintNew::MixCellFromSurface(const CPaintCell* pSurface, CHeadCell* pHe
     FinishPickUp(pSurface, *pHead, k, PickUpValues(row, pSurface, *pHead, k, BristleNoise(k)));
 }
 
-void COilPaintNew::FinishPickUp(const CPaintCell* pSurface, CHeadCell& h, int k, const SPickUp& v)
-{
-    const bool fKeepLoad = m_rPaintLoad == 1.0f;
-    h.height = uint32_t(std::max(0, v.rel));
-    if (!fKeepLoad)
-        h.toolValue = uint32_t(v.nLoad / 20);
-    if (!pSurface)
-        return;
-    const CPaintCell& s = *pSurface;
-    const uint32_t ao = h.colour.Alpha();
-    const bool fDryBrush = v.wet == 0 && m_rPaintLoad == 0;
-    PickUpColour(s, h, v.wet, v.ld, v.eA, m_rSegThinning);
-    SettleHeadAlpha(s, h, ao, v.rel, v.nLoad, v.eA, v.eB, v.f, m_aHeadProfile[k][0], fDryBrush);
-}
-
-void COilPaintNew::MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn)
-{
-    PickUpRow(pSurface, pOn, m_aEndHead, 0, kHeadCells);
-}
-
-void COilPaintNew::PickUpRowScalar(const CPaintCell* pSurface, const uint8_t* pOn, CHeadCell* pHead, int32_t first,
-                                   int32_t n)
-{
-    for (int32_t k = first; k < first + n; ++k)
-        MixCellFromSurface(pOn[k] ? &pSurface[k] : nullptr, &pHead[k], k);
-}
-
 namespace {
 
 // Both materials of the head toward the surface's by k (or taken whole onto
@@ -261,26 +234,66 @@ void StepHeadMaterials(const CPaintCell& s, CToolBase::CHeadCell& h, bool fWasEm
 
 } // namespace
 
-void COilPaintNew::PickUpColour(const CPaintCell& s, CHeadCell& h, int32_t wet, int32_t ld, int32_t eA,
-                                float rThin) const
+void COilPaintNew::FinishPickUp(const CPaintCell* pSurface, CHeadCell& h, int k, const SPickUp& v)
 {
-    const CBlendingProfile& profile = CBlendingProfile::Shared();
-    const bool fWasEmpty = h.colour.Alpha() == 0;
+    const SHeadMix mix = BeginPickUp(pSurface, h, v);
+    if (!pSurface)
+        return;
+    if (mix.fStep)
+        h.colour = m_pProfile->Blend(h.colour, mix.paint);
+    EndPickUp(*pSurface, h, k, v, mix);
+}
+
+COilPaintNew::SHeadMix COilPaintNew::BeginPickUp(const CPaintCell* pSurface, CHeadCell& h, const SPickUp& v) const
+{
+    h.height = uint32_t(std::max(0, v.rel));
+    if (m_rPaintLoad != 1.0f)
+        h.toolValue = uint32_t(v.nLoad / 20);
+    if (!pSurface)
+        return {};
+    return PickUpPaint(*pSurface, h, v.wet, v.ld, v.eA, m_rSegThinning);
+}
+
+void COilPaintNew::EndPickUp(const CPaintCell& s, CHeadCell& h, int k, const SPickUp& v, const SHeadMix& mix)
+{
+    if (mix.fStep)
+        StepHeadMaterials(s, h, mix.ao == 0, mix.k);
+    const bool fDryBrush = v.wet == 0 && m_rPaintLoad == 0;
+    SettleHeadAlpha(s, h, mix.ao, v.rel, v.nLoad, v.eA, v.eB, v.f, m_aHeadProfile[k][0], fDryBrush);
+}
+
+void COilPaintNew::MixHeadFromSurface(const CPaintCell* pSurface, const uint8_t* pOn)
+{
+    PickUpRow(pSurface, pOn, m_aEndHead, 0, kHeadCells);
+}
+
+void COilPaintNew::PickUpRowScalar(const CPaintCell* pSurface, const uint8_t* pOn, CHeadCell* pHead, int32_t first,
+                                   int32_t n)
+{
+    for (int32_t k = first; k < first + n; ++k)
+        MixCellFromSurface(pOn[k] ? &pSurface[k] : nullptr, &pHead[k], k);
+}
+
+COilPaintNew::SHeadMix COilPaintNew::PickUpPaint(const CPaintCell& s, const CHeadCell& h, int32_t wet, int32_t ld,
+                                                  int32_t eA, float rThin) const
+{
+    SHeadMix mix;
+    mix.ao = h.colour.Alpha();
     if (wet != 0 || m_rPaintLoad != 0) {
         if (wet == 0 || eA == 0)
-            return;
+            return mix;
         const int32_t k = ld >= wet ? std::min(255, eA - (wet * eA / (wet + ld)) / 2) : eA - (ld * eA / wet) / 2;
-        const uint32_t ku = uint32_t(std::clamp(k, 0, 255));
-        h.colour = profile.Blend(h.colour, WithAlpha(s.Colour(), ku));
-        StepHeadMaterials(s, h, fWasEmpty, ku);
-        return;
+        mix.k = uint32_t(std::clamp(k, 0, 255));
+        mix.paint = WithAlpha(s.Colour(), mix.k);
+        mix.fStep = true;
+        return mix;
     }
     if (eA == 0)
-        return;
-    const uint32_t j = uint32_t(std::clamp(Round(rThin * float(eA)), 0, 256));
-    const uint32_t alpha = ((256 - j) * (s.m_nColour >> 8)) >> 24;
-    h.colour = profile.Blend(h.colour, WithAlpha(s.Colour(), alpha));
-    StepHeadMaterials(s, h, fWasEmpty, j);
+        return mix;
+    mix.k = uint32_t(std::clamp(Round(rThin * float(eA)), 0, 256));
+    mix.paint = WithAlpha(s.Colour(), ((256 - mix.k) * (s.m_nColour >> 8)) >> 24);
+    mix.fStep = true;
+    return mix;
 }
 
 void COilPaintNew::SettleHeadAlpha(const CPaintCell& s, CHeadCell& h, uint32_t ao, int32_t rel, int32_t n,

@@ -154,5 +154,5 @@ void COilPaintNew::LayPaint(CPaintCell& cell, const CPaintCell& hc, float amount
     }
     alpha = std::clamp(alpha, 0, 255);
     if (alpha != 0)
-        CBlendingProfile::Shared().Blend(cell, WithAlpha(hc.Colour(), uint32_t(alpha)), hc.Gloss(), hc.m_nMetallic);
+        m_pProfile->Blend(cell, WithAlpha(hc.Colour(), uint32_t(alpha)), hc.Gloss(), hc.m_nMetallic);
 }

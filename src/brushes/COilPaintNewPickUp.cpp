@@ -2,12 +2,13 @@
 // target and chosen at run time: the head cells' inputs are laid out in
 // planes, their numbers (the paint released, the load kept, the pick-up
 // alphas) worked out a vector of cells at a time with the cell-by-cell
-// form's operations in its order, and the colours then mixed cell by cell.
+// form's operations in its order, and the colours then mixed a row at a time.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "brushes/COilPaintNewPickUp.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "brushes/CBlendingProfile.h"
 #include "brushes/COilPaintNew.h"
 #include "cells/CPaintCell.h"
 
@@ -141,16 +142,28 @@ void COilPaintNew::PickUpRow(const CPaintCell* pSurface, const uint8_t* pOn, CHe
         planes.aHeight[k] = s.Wet() && !row.fDry ? int32_t(s.m_nHeight) : 0;
     }
     const int32_t done = HWY_DYNAMIC_DISPATCH(PickUpLanes)(planes, row, first, n);
+    SPickUp aValues[kCells];
+    SHeadMix aMix[kCells];
+    CPixel aColour[kCells], aPaint[kCells];
     for (int32_t k = first; k < first + n; ++k) {
         const CHeadCell& h = pHead[k];
         const CPaintCell* pCell = pOn[k] ? &pSurface[k] : nullptr;
-        SPickUp v;
+        SPickUp& v = aValues[k];
         if (pCell && k < first + done && h.toolValue < kLaneLoadLimit && h.materialB < (1u << 24))
             v = SPickUp{planes.aRel[k], planes.aKept[k], planes.aEA[k], planes.aEB[k],
                         planes.aWetPaint[k], planes.aLd[k], planes.aF[k]};
         else
             v = PickUpValues(row, pCell, h, k, planes.aNoise[k]);
-        FinishPickUp(pCell, pHead[k], k, v);
+        aMix[k] = BeginPickUp(pCell, pHead[k], v);
+        aColour[k] = pHead[k].colour;
+        aPaint[k] = aMix[k].paint;
     }
+    // The head's colours take in the surface's paint a row at a time.
+    CBlendingProfile::Shared().BlendRow(aColour + first, aPaint + first, n);
+    for (int32_t k = first; k < first + n; ++k)
+        if (pOn[k]) {
+            pHead[k].colour = aColour[k];
+            EndPickUp(pSurface[k], pHead[k], k, aValues[k], aMix[k]);
+        }
 }
 #endif

@@ -1,4 +1,5 @@
 #pragma once
+#include "brushes/CBlendingProfile.h"
 #include "tools/CToolBase.h"
 
 class gCStream;
@@ -56,6 +57,8 @@ public:
     float m_rSegmentThinning = 0.5f;
     float m_rEffectiveSize = 0.5f;
     float m_rStreakScale = 710 * 0.5f + 2840;
+    // The mixing model, looked up once rather than once a cell.
+    const CBlendingProfile* m_pProfile = &CBlendingProfile::Shared();
 
 private:
     void EffectiveSize();

@@ -78,7 +78,7 @@ void CPaintRoller::PickUp(const CPaintCell& s, CHeadCell& h, float f, int64_t L,
             h.materialA = Step(s.Gloss(), h.materialA, k2);
         } else
             k = std::clamp<int64_t>(e - (W3 * e / (L + W3)) / 2, 0, 255);
-        colour = CBlendingProfile::Shared().Blend(h.colour, WithAlpha(s.Colour(), uint32_t(k)));
+        colour = m_pProfile->Blend(h.colour, WithAlpha(s.Colour(), uint32_t(k)));
     }
     const int64_t ao = h.colour.Alpha();
     if (P > 0)
@@ -167,5 +167,5 @@ void CPaintRoller::PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu,
     }
     alpha = std::clamp(alpha, 0, 255);
     if (alpha != 0)
-        CBlendingProfile::Shared().Blend(cell, WithAlpha(hc.Colour(), uint32_t(alpha)), hc.Gloss(), hc.m_nMetallic);
+        m_pProfile->Blend(cell, WithAlpha(hc.Colour(), uint32_t(alpha)), hc.Gloss(), hc.m_nMetallic);
 }

@@ -217,7 +217,7 @@ void CPaletteKnifeNew::MixCellFromSurface(const CPaintCell* pSurface, CHeadCell*
             h.materialA = cell.Gloss();
             h.materialB = cell.m_nMetallic;
         } else {
-            h.colour = CBlendingProfile::Shared().Blend(h.colour, picked);
+            h.colour = m_pProfile->Blend(h.colour, picked);
             const uint32_t f = (uint32_t(a) * 0x810101u) >> 23;
             h.materialA = Step(h.materialA, cell.Gloss(), f);
             h.materialB = Step(h.materialB, cell.m_nMetallic, f);
@@ -306,5 +306,5 @@ void CPaletteKnifeNew::PutToSurface(CPaintCell& cell, int paper, const gCRPoint&
     }
     alpha = std::clamp(alpha, 0, 255);
     if (alpha != 0)
-        CBlendingProfile::Shared().Blend(cell, WithAlpha(H.Colour(), uint32_t(alpha)), H.Gloss(), H.m_nMetallic);
+        m_pProfile->Blend(cell, WithAlpha(H.Colour(), uint32_t(alpha)), H.Gloss(), H.m_nMetallic);
 }

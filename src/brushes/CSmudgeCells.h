@@ -29,6 +29,8 @@ public:
     int32_t Width() const { return m_nWidth; }
     int32_t Height() const { return m_nHeight; }
     bool Masked() const { return m_pMask != nullptr; }
+    // Whether KeepAlpha does anything (the layer's transparency is locked).
+    bool KeepsAlpha() const { return m_fKeepAlpha != 0; }
 
     // Whether the mask lets the cell be read.
     bool Readable(int32_t x, int32_t y) const { return !m_pMask || MaskReadable(x, y); }

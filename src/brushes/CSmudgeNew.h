@@ -1,5 +1,6 @@
 #pragma once
 #include "base/gCArray.h"
+#include "brushes/CBlendingProfile.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellTile.h"
 #include "raster/CImage.h"
@@ -168,6 +169,8 @@ public:
     float m_rPrevSegLoading = 1.0f;
     // The smoothed point the current segment starts from.
     CStrokePoint m_ptSmudgePrevious;
+    // The mixing model, looked up once rather than once a cell.
+    const CBlendingProfile* m_pProfile = &CBlendingProfile::Shared();
 
 private:
     // The mean loading of this and the previous segment.

@@ -20,6 +20,44 @@ using mixmath::Round;
 // The cells of a row a band blends at a time.
 constexpr int32_t kRun = 128;
 
+// n cells of row y from column x0.
+struct SDiscRun {
+    int32_t x0, y, n;
+};
+
+// The run's cells under the disc copied out, and where each writes back: a
+// cell of weight 0, one the mask leaves alone or one whose tile cannot be
+// had writes nowhere and gets weight 0. Without a mask the cells come a
+// tile's stretch at a time.
+void GatherDiscCells(const CSmudgeCells& cells, const SDiscRun& run, float* pWeight, CPaintCell** ppWrite,
+                     CPaintCell* pCells, int& nError, CSmudgeCells::CTileCursor& cursor)
+{
+    constexpr int32_t kSide = CPaintCellMap::kTileSide;
+    const auto weighted = [](float w) { return w > 0; };
+    for (int32_t i = 0; i < run.n;) {
+        const int32_t end = cells.Masked() ? i + 1 : std::min(run.n, i + kSide - ((run.x0 + i) & (kSide - 1)));
+        const int32_t first = int32_t(std::find_if(pWeight + i, pWeight + end, weighted) - pWeight);
+        CPaintCell* pFirst = first < end ? cells.Writable(run.x0 + first, run.y, nError, cursor) : nullptr;
+        if (!pFirst) {
+            std::fill(ppWrite + i, ppWrite + end, nullptr);
+            std::fill(pCells + i, pCells + end, CPaintCell{});
+            std::fill(pWeight + i, pWeight + end, 0.0f);
+            i = end;
+            continue;
+        }
+        // The stretch is copied whole: a cell of weight 0 is kept as it is
+        // and written nowhere.
+        CPaintCell* pBase = pFirst - (first - i);
+        std::copy(pBase, pBase + (end - i), pCells + i);
+        for (int32_t k = i; k < end; ++k) {
+            const bool fWeighted = weighted(pWeight[k]);
+            ppWrite[k] = fWeighted ? pBase + (k - i) : nullptr;
+            pWeight[k] = fWeighted ? pWeight[k] : 0.0f;
+        }
+        i = end;
+    }
+}
+
 gCRect RoundedBox(gCRPoint c, float r)
 {
     return gCRect{Round(c.x - r), Round(c.y - r), Round(c.x + r), Round(c.y + r)};
@@ -166,6 +204,7 @@ void CSmudgeNew::SoftBlendApplyChunk(SSoftBlendThreadData& job)
     const gCRect& rc = job.rcCanvas;
     CSmudgeCells::CRanges ranges(cells, rc.top + job.nFirstRow, rc.top + job.nEndRow);
     CSmudgeCells::CTileCursor cursor;
+    const bool fKeepAlpha = cells.KeepsAlpha();
     CPaintCell aCells[kRun];
     CPaintCell* aWrite[kRun];
     float aWeight[kRun];
@@ -180,24 +219,20 @@ void CSmudgeNew::SoftBlendApplyChunk(SSoftBlendThreadData& job)
             // The disc's cells under carried paint, copied out, blended
             // together, and written back where the blend changed them.
             SoftDiscWeights(pRun, SSoftDiscRow{x0, job.ptStep.x, rInv, dy, s}, n, aWeight);
-            for (int32_t i = 0; i < n; ++i) {
-                aWrite[i] = aWeight[i] > 0 ? cells.Writable(x0 + i, y, nError, cursor) : nullptr;
-                aCells[i] = aWrite[i] ? *aWrite[i] : CPaintCell{};
-                if (!aWrite[i])
-                    aWeight[i] = 0;
-            }
+            GatherDiscCells(cells, SDiscRun{x0, y, n}, aWeight, aWrite, aCells, nError, cursor);
             profile.LerpABRow(aCells, pRun, aWeight, n);
             int32_t nFirst = n, nLast = -1;
             for (int32_t i = 0; i < n; ++i) {
-                if (!aWrite[i])
+                CPaintCell* pWrite = aWrite[i];
+                if (!pWrite)
                     continue;
-                const CPaintCell old = *aWrite[i];
-                cells.KeepAlpha(old.Alpha(), aCells[i]);
-                *aWrite[i] = aCells[i];
-                if (!(old == aCells[i])) {
-                    nFirst = std::min(nFirst, i);
-                    nLast = i;
-                }
+                if (fKeepAlpha)
+                    cells.KeepAlpha(pWrite->Alpha(), aCells[i]);
+                if (*pWrite == aCells[i])
+                    continue;
+                *pWrite = aCells[i];
+                nFirst = nLast < 0 ? i : nFirst;
+                nLast = i;
             }
             // The run's changed span widens the row's as its every cell would.
             if (nLast >= 0) {

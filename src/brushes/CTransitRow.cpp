@@ -116,3 +116,12 @@ int CTransitRow::Add(uint32_t* row, int32_t left, int32_t right, int32_t y, int3
                    brushshared::AddCoverageRow(dst, src, n, lo, hi, nMark);
                });
 }
+
+int CTransitRow::AddWith(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last,
+                         RowProc proc, const void* pUser)
+{
+    return Lay(row, left, right, y, first, last,
+               [proc, pUser](uint16_t* dst, const uint32_t* src, int32_t n, int32_t& lo, int32_t& hi) {
+                   proc(dst, src, n, lo, hi, pUser);
+               });
+}

@@ -26,6 +26,12 @@ public:
     // passes it. first and last as for Write, counting only columns that
     // grew to nMark or more.
     int Add(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last, uint32_t nMark = 0);
+    // As Add, with proc(dst, src, n, first, last, pUser) laying each tile's
+    // run of the row in place of that growth.
+    using RowProc = void (*)(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last,
+                             const void* pUser);
+    int AddWith(uint32_t* row, int32_t left, int32_t right, int32_t y, int32_t& first, int32_t& last, RowProc proc,
+                const void* pUser);
 
 private:
     bool MaskAllows(int32_t x, int32_t y);

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/gCArray.h"
+#include "brushes/CBlendingProfile.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellTile.h"
 #include "raster/CImage16.h"
@@ -159,6 +160,8 @@ public:
     CToolBase::CStrokePoint m_ptPrevDab;
     gCArray<SBlobThreadData> m_aBlobThreadData;
     gCArray<SBlurWellThreadData> m_aBlurWellThreadData;
+    // The mixing model, looked up once rather than once a cell.
+    const CBlendingProfile* m_pProfile = &CBlendingProfile::Shared();
 
 private:
     // The dab's geometry from the segment's end and mean pressure.

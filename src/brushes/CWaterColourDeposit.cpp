@@ -138,7 +138,7 @@ bool CWaterColour::DepositCell(CPaintCell& cell, int32_t x, int32_t y, const CWa
         return false;
     const float lambda = s.e * s.a;
     const uint32_t a0 = cell.Alpha();
-    CBlendingProfile::Shared().LerpAB(cell, source, lambda * lambda);
+    m_pProfile->LerpAB(cell, source, lambda * lambda);
     cell.m_nGlossWet |= 1;
     m_pCells->KeepAlpha(a0, cell);
     return true;

@@ -60,11 +60,6 @@ void CPaintCellNav::Unlock()
     UnlockTransit();
 }
 
-int32_t CPaintCellNav::TileIndex(int32_t nAbsX, int32_t nAbsY) const
-{
-    return (nAbsY >> CPaintCellMap::kTileShift) * m_pMap->Columns() + (nAbsX >> CPaintCellMap::kTileShift);
-}
-
 void CPaintCellNav::Position(int32_t nAbsX, int32_t nAbsY)
 {
     m_nTile = TileIndex(nAbsX, nAbsY);

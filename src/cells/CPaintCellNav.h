@@ -81,6 +81,9 @@ public:
     CPixel SubSamplePixel(int32_t x, int32_t y);
     CPaintCell SubSample(int32_t x, int32_t y);
     CPixel SubSamplePixel(float x, float y);
+    // SubSamplePixel at n 16.16 points (pX[i], pY[i]) into pOut, several
+    // points at a time, equal to the point-by-point form.
+    void SubSamplePixelRow(const int32_t* pX, const int32_t* pY, CPixel* pOut, int32_t n);
     CPaintCell SubSample(float x, float y);
 
     // --- Copies (positions from the top-left corners of both sides) ---
@@ -120,7 +123,10 @@ public:
     const CPaintCell* PeekCell(int32_t x, int32_t y);
 
 private:
-    int32_t TileIndex(int32_t nAbsX, int32_t nAbsY) const;
+    int32_t TileIndex(int32_t nAbsX, int32_t nAbsY) const
+    {
+        return (nAbsY >> CPaintCellMap::kTileShift) * m_pMap->Columns() + (nAbsX >> CPaintCellMap::kTileShift);
+    }
     // Positions the cursor bookkeeping on the absolute cell.
     void Position(int32_t nAbsX, int32_t nAbsY);
     // The cell cursor onto the current tile (made unless fNoCreate) at the
@@ -141,6 +147,9 @@ private:
     // when all are empty.
     bool Neighbours(int32_t x0, int32_t y0, CPaintCell q[4]);
     CPixel PixelAt(const SSamplePos& p);
+    // The colours of the four neighbours (outside or absent: 0); a sample
+    // row keeps the last tile it read from in *pTile and its cells in *ppCells.
+    void NeighbourColours(int32_t x0, int32_t y0, uint32_t q[4], int32_t* pTile, const CPaintCell** ppCells);
     CPaintCell CellAt(const SSamplePos& p);
     // Writes an image pixel as a cell with a zero second word and steps right.
     void PutPixel(CPixel px);

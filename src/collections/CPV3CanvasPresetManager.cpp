@@ -1,9 +1,11 @@
 #include "collections/CPV3CanvasPresetManager.h"
 
 #include "app/AppStrings.h"
+#include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
 #include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
+#include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "collections/CPV3CanvasPreset.h"
@@ -34,7 +36,15 @@ std::unique_ptr<gCCmdTarget> CPV3CanvasPresetManager::Make(ZER3AVAzoride& manage
 
 int CPV3CanvasPresetManager::SetupManager(CPV3PersistencyManager* pPrefs)
 {
-    ListPresets();
+    gCFolderRef app;
+    gCFolderRef user;
+    (void)CPV3FileLocationManager::GetAppFolderForID(kPresetLocation, &app, 0);
+    (void)CPV3FileLocationManager::GetUserFolderForID(kPresetLocation, &user, 1);
+    // Presets lie in the category folders, never loose in a root.
+    m_Collection.SetRootIsCategory(0);
+    m_Collection.SetValidityProc(&IsObjectValid);
+    if (const int rc = m_Collection.SetupCollection(0, this, &app, &user, 0, kPersistencyID))
+        return rc;
     ReadDefaultCanvas(pPrefs);
     return kErrNone;
 }
@@ -76,12 +86,25 @@ int CPV3CanvasPresetManager::PersistCanvasPresetInfo(gCStream* pStream)
                                                      int(preset.Length()));
 }
 
-int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t, int)
+int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t size, int)
 {
-    // Only the preferences: the popup's choices come through the menu
-    // manager, so that no other pane's data is taken here.
-    if (id == ZER3AVAzoride::kDataWritePreferences)
-        return PersistCanvasPresetInfo(static_cast<gCStream*>(const_cast<void*>(data)));
+    // Only the preferences and the canvas of new paintings: the popup's
+    // choices come through the menu manager, so that no other pane's data
+    // is taken here.
+    if (id == ZER3AVAzoride::kDataWritePreferences) {
+        auto* stream = static_cast<gCStream*>(const_cast<void*>(data));
+        if (const int rc = m_Collection.WritePersistencyData(stream))
+            return rc;
+        return PersistCanvasPresetInfo(stream);
+    }
+    if (id == ZER3AVAzoride::kDataNewPaintingCanvas && m_pDefaultCanvas && size >= int64_t(sizeof(ZER3AVAzoride::SCanvasQuery))) {
+        auto* query = static_cast<ZER3AVAzoride::SCanvasQuery*>(const_cast<void*>(data));
+        if (!query->pInfo)
+            return kErrNone;
+        *query->pInfo = *m_pDefaultCanvas->CanvasInfo();
+        query->fFound = 1;
+        return kErrHandled;
+    }
     return kErrNone;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/gCFRef.h"
 #include "base/gCString.h"
+#include "collections/CPV3ResourceCollection.h"
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3UIBaseObject.h"
 
@@ -16,11 +17,11 @@ class ZER3AVAzoride;
 class gCFile;
 class gCStream;
 
-// The canvas presets of the application's and the user's canvas preset
-// folders, listed by category (the files of a folder, and of each of its
-// subfolders, under the folder's name; the two sides' categories of one
-// name are one), the popup menu that offers them, applying one to the
-// canvas, and the default canvas of new paintings kept in the preferences.
+// The canvas presets, a resource collection over the application's and the
+// user's canvas preset folders (one category per subfolder, the two sides'
+// folders of one name being one), the popup menu that offers them by
+// category, applying one to the canvas, and the default canvas of new
+// paintings kept in the preferences.
 class CPV3CanvasPresetManager : public CPV3UIBaseObject, public CPopupMenuTarget {
 public:
     // The file locations of canvas presets and paper grains.
@@ -35,18 +36,12 @@ public:
     static constexpr int kDataPresetChosen = int(0xFF00113F);
     // The canvas settings of the canvas (value: the layer, -1 the canvas).
     static constexpr int kDataCanvasInfo = int(0xFF001006);
-    // Submenu ids are this plus the category's index, item ids this plus
-    // the file's index.
-    static constexpr uint32_t kFirstMenuID = 100;
+    // The collection's block of the preferences.
+    static constexpr int32_t kPersistencyID = int32_t(0xFF003703);
     // The popup lists this manager knows and their own items.
     static constexpr int32_t kNewPaintingList = 2018;
     static constexpr int32_t kItemCanvasSettings = 150850;
     static constexpr uint32_t kStrNotApplied = 3000000237u;
-
-    struct SCategory {
-        gCString m_sName;
-        std::vector<gCFRef> m_aFiles;
-    };
 
     CPV3CanvasPresetManager();
     ~CPV3CanvasPresetManager() override;
@@ -56,15 +51,12 @@ public:
     // Makes the user interface's manager make this one in its set-up.
     static void InstallLayer();
 
-    // Lists the presets and reads the default canvas back: 0.
+    // Sets up the collection (its favourites and last choice read back) and
+    // reads the default canvas back: 0, or the collection's code.
     int SetupManager(CPV3PersistencyManager* pPrefs);
     // 1 when the file's first line is the header text in any case.
     static int IsObjectValid(gCFile* pFile, gCFRef* pRef);
-    // Lists the presets of both folders again.
-    void ListPresets();
-    const std::vector<SCategory>& Categories() const { return m_aCategories; }
-    // The file of the menu ids' category and index, or null.
-    const gCFRef* ItemByUID(int64_t menuID, int64_t itemID) const;
+    CPV3ResourceCollection& Collection() { return m_Collection; }
     // The paper grain image file of that name (without suffix) in the
     // grain folders: 0, or kErrHandled when there is none.
     int FindGrainFile(const gCString& name, gCFRef& ref) const;
@@ -93,13 +85,13 @@ private:
     void ReadDefaultCanvas(CPV3PersistencyManager* pPrefs);
 
     static inline CPV3CanvasPresetManager* s_pCurrent = nullptr;
-    std::vector<SCategory> m_aCategories;
+    CPV3ResourceCollection m_Collection;
     gCCmdTarget* m_pPopupTarget = nullptr; // not owned
     int32_t m_nPopupMenuID = -1;
     std::unique_ptr<CPV3CanvasPreset> m_pDefaultCanvas;
 };
 
-// Calls visit (category name, file) for each file of the location's
+// Calls visit (folder name, file) for each file of the location's
 // application and user folders: the folder's own files under its name,
 // each subfolder's under the subfolder's name.
 void ForEachCategoryFile(uint32_t locationID, const std::function<void(const gCString&, const gCFRef&)>& visit);

@@ -1,5 +1,5 @@
-// The canvas preset and paper grain files of the two library folders, by
-// category.
+// Telling canvas preset files, and finding paper grain files in the two
+// library folders.
 #include "collections/CPV3CanvasPresetManager.h"
 
 #include "app/AppStrings.h"
@@ -11,7 +11,6 @@
 #include "base/gCFolderRef.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "formats/gCImageIO.h"
-#include <algorithm>
 
 namespace {
 
@@ -36,11 +35,6 @@ void VisitFolder(gCFolderRef& folder, const gCString& category, const Visit& vis
 bool SameName(const gCString& a, const gCString& b)
 {
     return gCString::CompareStringsNoCase(a, b) == 0;
-}
-
-bool Before(const gCString& a, const gCString& b)
-{
-    return gCString::CompareStringsNoCase(a, b) < 0;
 }
 
 // The file opened for reading and passing the test.
@@ -70,35 +64,6 @@ int CPV3CanvasPresetManager::IsObjectValid(gCFile* pFile, gCFRef*)
     if (!pFile || CPV3CanvasPreset::HeaderMissing() || CPV3CanvasPreset::ReadHeaderLine(pFile, line) != kErrNone)
         return 0;
     return SameName(line, CPV3CanvasPreset::HeaderText()) ? 1 : 0;
-}
-
-void CPV3CanvasPresetManager::ListPresets()
-{
-    m_aCategories.clear();
-    ForEachCategoryFile(kPresetLocation, [this](const gCString& name, const gCFRef& file) {
-        if (!Passes(file, [](gCFile& f, gCFRef& r) { return IsObjectValid(&f, &r) == 1; }))
-            return;
-        auto found = std::find_if(m_aCategories.begin(), m_aCategories.end(),
-                                  [&](const SCategory& c) { return SameName(c.m_sName, name); });
-        if (found == m_aCategories.end())
-            found = m_aCategories.insert(m_aCategories.end(), SCategory{name, {}});
-        found->m_aFiles.push_back(file);
-    });
-    std::sort(m_aCategories.begin(), m_aCategories.end(),
-              [](const SCategory& a, const SCategory& b) { return Before(a.m_sName, b.m_sName); });
-    for (SCategory& category : m_aCategories)
-        std::sort(category.m_aFiles.begin(), category.m_aFiles.end(),
-                  [](const gCFRef& a, const gCFRef& b) { return Before(a.FullName(), b.FullName()); });
-}
-
-const gCFRef* CPV3CanvasPresetManager::ItemByUID(int64_t menuID, int64_t itemID) const
-{
-    const int64_t category = menuID - int64_t(kFirstMenuID);
-    const int64_t index = itemID - int64_t(kFirstMenuID);
-    if (category < 0 || category >= int64_t(m_aCategories.size()))
-        return nullptr;
-    const std::vector<gCFRef>& files = m_aCategories[size_t(category)].m_aFiles;
-    return index >= 0 && index < int64_t(files.size()) ? &files[size_t(index)] : nullptr;
 }
 
 int CPV3CanvasPresetManager::FindGrainFile(const gCString& name, gCFRef& ref) const

@@ -30,28 +30,20 @@ int CPV3CanvasPresetManager::DoCanvasPresetPopupMenu(int listID, gCCmdTarget* ta
     for (int32_t id : own)
         list.Add(AppString(uint32_t(id)), id);
     // The folders may have changed since the last popup.
-    ListPresets();
-    std::vector<std::unique_ptr<CTextList>> presets;
+    (void)m_Collection.RescanCollection();
     CPV3MenuInfo info;
     info.m_pTextList = &list;
     info.m_nMenuID = uint32_t(listID);
-    for (size_t c = 0; c < m_aCategories.size(); ++c) {
-        presets.push_back(std::make_unique<CTextList>());
-        const std::vector<gCFRef>& files = m_aCategories[c].m_aFiles;
-        for (size_t i = 0; i < files.size(); ++i)
-            presets.back()->Add(files[i].FileName(), int32_t(kFirstMenuID + i));
-        CPV3MenuInfo submenu;
-        submenu.m_pTextList = presets.back().get();
-        submenu.m_nMenuID = uint32_t(kFirstMenuID + c);
-        submenu.m_sTitle = m_aCategories[c].m_sName;
-        info.m_aSubmenus.push_back(std::move(submenu));
-    }
+    if (const int rc = m_Collection.GenerateCollectionMenu(info))
+        return rc;
     // Below the anchor, wherever the window holding it lies.
     if (anchor)
         info.m_ptAt = CPV5Pane::MenuPointBelow(anchor);
     m_pPopupTarget = target;
     m_nPopupMenuID = listID;
-    return CPV3MenuManager::DoPopupMenu(&info, this);
+    const int rc = CPV3MenuManager::DoPopupMenu(&info, this);
+    m_Collection.ClearCollectionMenus();
+    return rc;
 }
 
 int CPV3CanvasPresetManager::PopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
@@ -69,9 +61,13 @@ int CPV3CanvasPresetManager::HandlePopupSelection(long long menuID, long long it
             target->PopupMenuItemSelected(uint32_t(menuID), uint32_t(itemID));
         else
             m_pPopupTarget->ProcessData(kDataPopupChoice, reinterpret_cast<const void*>(intptr_t(menuID)), itemID, 1);
-    } else if (const gCFRef* file = ItemByUID(menuID, itemID)) {
-        gCFRef chosen(*file);
-        m_pPopupTarget->ProcessData(kDataPresetChosen, this, int64_t(intptr_t(&chosen)), 1);
+    } else if (const int32_t category = m_Collection.CategoryUIDForMenu(uint32_t(menuID)); category >= 0) {
+        const int index = int(itemID - CPV3ResourceCollection::kFirstItemID);
+        if (const gCFRef* file = m_Collection.ItemByUID(category, index)) {
+            gCFRef chosen(*file);
+            (void)m_Collection.UpdateSelectedItemData(category, index);
+            m_pPopupTarget->ProcessData(kDataPresetChosen, this, int64_t(intptr_t(&chosen)), 1);
+        }
     }
     return kErrHandled;
 }

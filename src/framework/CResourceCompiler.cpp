@@ -430,8 +430,11 @@ int CResourceCompiler::BeginList(const std::vector<std::string>& words)
     SChunkedRecord record;
     record.nType = kTextList;
     record.fList = true;
-    if (words.size() != 3 || !ParseInt32(words[1], record.nID) || !m_quoted[2])
+    // A menu's list may take its command group's id, past the signed range.
+    uint32_t nID = 0;
+    if (words.size() != 3 || !ParseEntryID(words[1], nID) || !m_quoted[2])
         return Fail(kErrTextResource, "expected: list <id> \"<name>\"");
+    record.nID = static_cast<int32_t>(nID);
     return OpenRecord(record, words[1], words[2]);
 }
 

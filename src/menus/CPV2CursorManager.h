@@ -2,6 +2,7 @@
 #include "app/CCursorHost.h"
 #include "framework/CTabletPoint.h"
 #include "platform/PlatformCursor.h"
+#include "ui/CCursorSettings.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "ui/ZER3AVAzoride.h"
 #include <cstdint>
@@ -25,8 +26,9 @@ class gCMemFile;
 //
 // The user interface's manager makes it in its set-up and owns it; while it
 // lives it is the program's cursor host (CCursorHost), through which the
-// lower layers reach it. Main thread only.
-class CPV2CursorManager : public CPV3UIBaseObject, public CCursorHost {
+// lower layers reach it, and the interface reads its settings through
+// CCursorSettings. Main thread only.
+class CPV2CursorManager : public CPV3UIBaseObject, public CCursorHost, public CCursorSettings {
 public:
     // --- Tool types whose cursor is chosen apart ---
     enum EToolType : int32_t {
@@ -104,9 +106,9 @@ public:
     // rollover; 2 for any other command.
     int ExecuteCursorCommand(uint32_t command, int64_t argument);
 
-    int32_t CursorStyle() const { return m_nCursorStyle; }
-    int32_t MagnifyPreciseCursor() const { return m_fMagnifyPreciseCursor; }
-    float FadeToolCursor() const { return m_rFadeToolCursor; }
+    int32_t CursorStyle() const override { return m_nCursorStyle; }
+    int32_t MagnifyPreciseCursor() const override { return m_fMagnifyPreciseCursor; }
+    float FadeToolCursor() const override { return m_rFadeToolCursor; }
     int32_t PreciseCursorOpacity() const { return m_nPreciseCursorOpacity; }
     int32_t CurrentCursor() const { return m_nCurrentCursor; }
     const CLocationData& Location() const { return m_Location; }

@@ -1,5 +1,6 @@
 #include "menus/CPV3ShortcutFile.h"
 #include "base/ErrorCodes.h"
+#include "base/Utf16Text.h"
 #include "base/gCFile.h"
 #include "ui/cidPV3Commands.h"
 
@@ -148,13 +149,7 @@ std::string CPV3ShortcutFile::Write(const std::vector<CShortcutKeyData>& list, c
         text += command + u":\t" + words.sKey + name + u", " + Flag(words, words.sCommand, key.m_fCtrl) +
                 Flag(words, words.sShift, key.m_fShift) + Flag(words, words.sOption, key.m_fAlt) + u"\r\n";
     }
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes.push_back(char(unit & 0xFF));
-        bytes.push_back(char(unit >> 8));
-    }
-    return bytes;
+    return Utf16Text::LittleEndianBytes(text);
 }
 
 int CPV3ShortcutFile::ReadFile(const gCString& path, const SShortcutWords& words, std::vector<CShortcutKeyData>& list)

@@ -69,7 +69,9 @@ int CPV3NewFile::LocalSetup(int64_t)
     setup.m_rResolution = info->m_rResolution;
     if (info->m_nUnit != 0)
         setup.m_nUnits = info->m_nUnit;
-    const int32_t options[6] = {0, 0, 0, 1, 1, 1};
+    // Percentages and the lock shown, the lock off at first, the size asked
+    // of this pane's tracing image, the resolution typed.
+    const int32_t options[6] = {1, 1, 0, 1, 1, 1};
     std::copy(std::begin(options), std::end(options), setup.m_anOptions);
     m_pSizeEntry = std::make_unique<CPV4XYMeasure>();
     if (m_pSizeEntry->Setup(setup, this) != kErrNone) {
@@ -142,11 +144,25 @@ int CPV3NewFile::ShowTraceMenu(gCPoint at)
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
+int CPV3NewFile::LocalRootMessage(void*, CWidget*, uint32_t id, void* data, uint64_t)
+{
+    if (id != CTxEdWidget::kFocusLostID || !data)
+        return kErrNone;
+    for (uint32_t field : {kWidthEdit, kHeightEdit, kWidthPercentEdit, kHeightPercentEdit, kResolutionEdit})
+        if (Field(field) == data) {
+            TakeEnteredSize();
+            break;
+        }
+    return kErrNone;
+}
+
 int CPV3NewFile::LocalPopupMenuItemSelected(int menu, int item)
 {
     const uint32_t menuID = uint32_t(menu), itemID = uint32_t(item);
     if (menuID == kUnitsMenu)
         return UnitsMenuItemSelected(itemID);
+    if (menuID == kSizePresetMenu)
+        return SizePresetSelected(itemID);
     if (menuID == kPresetMenu && itemID == kItemCanvasSettings) {
         DoCanvasPicker();
         return kErrHandled;

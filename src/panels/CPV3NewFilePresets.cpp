@@ -9,7 +9,7 @@
 #include "framework/ErrorReport.h"
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV4CanvasControls.h"
-#include "panels/PanelLayout.h"
+#include "ui/WidgetPlacing.h"
 #include "ui/CPV3PushButton.h"
 #include "widgets/CRoRectWidget.h"
 

@@ -3,7 +3,7 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "collections/CPV3CanvasPreset.h"
-#include "panels/PanelLayout.h"
+#include "ui/WidgetPlacing.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV6AngleSlider.h"
 #include <memory>

@@ -268,9 +268,11 @@ int RemoveTree(const std::string& path)
     return RemoveAt(AT_FDCWD, path.c_str());
 }
 
-bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries)
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool* pMissing)
 {
     DIR* dir = opendir(path.c_str());
+    if (pMissing)
+        *pMissing = !dir && errno == ENOENT;
     if (!dir)
         return false;
     const int fd = dirfd(dir);

@@ -41,8 +41,9 @@ struct FolderEntry {
     bool fLink = false;
 };
 // The entries of a folder in the system's order, hidden ones included
-// ("." and ".." left out); false when path is no folder.
-bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries);
+// ("." and ".." left out); false when path is no folder or cannot be
+// opened, and then *pMissing, when given, tells whether nothing is there.
+bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries, bool* pMissing = nullptr);
 
 // The user's folders: configuration ($XDG_CONFIG_HOME or ~/.config) and
 // data ($XDG_DATA_HOME or ~/.local/share), each followed by "/pictova", and

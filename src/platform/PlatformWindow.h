@@ -107,6 +107,7 @@ struct GestureEvent {
 // its text (UTF-8) and the lower-case character that, with Ctrl (and with
 // Shift and Alt too when those are set), chooses it (0: none). A separator
 // has neither id nor text; a submenu's title holds its menu's id and items.
+// Only a checkable item can show a tick; the others are plain items.
 struct MenuBarItem {
     uint32_t command = 0;
     std::string label;
@@ -114,6 +115,7 @@ struct MenuBarItem {
     bool shift = false;
     bool alt = false;
     bool separator = false;
+    bool checkable = false;
     uint32_t submenuID = 0;
     std::vector<MenuBarItem> submenu;
 };

@@ -49,6 +49,12 @@ float& CBitmapBrush::InitialDirection()
     return s_rDirection;
 }
 
+gCRect& CBitmapBrush::PreviousColourArea()
+{
+    static gCRect s_rcArea{};
+    return s_rcArea;
+}
+
 float& CBitmapBrush::LastWheel()
 {
     static float s_rWheel = 0;

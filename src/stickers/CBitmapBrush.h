@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class CImNav;
 class CMaskTileCopy;
 class gCFRef;
 
@@ -143,6 +144,8 @@ public:
         float rScale = 1, rSin = 0, rCos = 1, rGrainSin = 0, rGrainCos = 1, rLoadSin = 0, rLoadCos = 1;
         int32_t fMeasureOnly = 0;
         SColourVariation variation;
+        // The current colour's hue and saturation after the hue push.
+        float rCurrentHue = 0, rCurrentSat = 0;
     };
 
     // One band of a dab's rows.
@@ -157,6 +160,22 @@ public:
         gCArray<uint8_t> aGrain;  // the row's grain samples
         gCArray<uint8_t> aLoad;   // the row's load map samples
         gCArray<uint32_t> aCover; // the row's coverage, 0..65535
+        gCArray<uint32_t> aPaper; // the row's paper values
+        gCArray<CPixel> aPaint;   // the row's pick-up paint (alpha 0: none)
+        gCArray<CPixel> aMixed;   // the row's cell colours, then mixed with the paint
+        gCArray<CPaintCell*> aCells; // the row's cells the paint goes into
+        gCArray<int32_t> aSampleX, aSampleY; // pick-up: the row's 16.16 points to read from
+        gCArray<CPixel> aSampled; // pick-up: the colours there
+
+        // The job for rows first..end - 1 of the rectangle.
+        void Place(CLayerNavs* p, const gCRect& r, const SDabParams& dab, int32_t first, int32_t end)
+        {
+            pNavs = p;
+            rect = r;
+            params = dab;
+            nFirstRow = first;
+            nEndRow = end;
+        }
     };
 
     // The three modes of painting.
@@ -227,10 +246,22 @@ public:
         float A = 0;
     };
     static SSmoothPlan PlanSmoothing(float smoothing, float spacing, int32_t n);
+    // The image to sample at a scale: the bitmap itself above 0.5, else the
+    // pyramid level that suits the scale.
+    static CImage8* LevelFor(CImage8& map, CGaussianPyramid& pyramid, float scale);
 
-    // One cell erased under coverage c (0..65535): the height goes first,
-    // what is left over takes alpha, wetness and metal.
-    static void EraseCell(CPaintCell& cell, uint32_t c);
+    // The pick-up colour P (its alpha kept) with the dab's colour variation:
+    // hue variation H pushes hue and saturation by the variation's a, b and
+    // c and pulls them toward the current colour's (hc, sc, after the same
+    // push); lightness variation L moves the lightness by L |d| toward
+    // white (d > 0) or black.
+    static uint32_t VariedColour(uint32_t P, const SColourVariation& v, float H, float L, float hc, float sc);
+    // The push of hue variation on a colour in hue, lightness, saturation.
+    static void PushHue(float& h, float l, float& s, const SColourVariation& v);
+
+    // The paint of the last pick-up dab's colour area scaled into this dab's
+    // (m_ColourArea) when the two differ; the shared area becomes this one.
+    int RescaleLoadedColour();
     // The stroke's random values, reproducible from the stroke number.
     static uint32_t Hash(uint32_t k, uint32_t seed);
     static uint32_t AngleHash(uint32_t k, uint32_t seed);
@@ -271,6 +302,9 @@ public:
     // Values all bitmap brushes share: the initial stroke direction, the
     // finger wheel last seen and whether the first copy's stroke had transit.
     static float& InitialDirection();
+    // The loaded colour's area of the last pick-up dab, shared as the
+    // initial direction is.
+    static gCRect& PreviousColourArea();
     static float& LastWheel();
     static int32_t& HadTransit();
 
@@ -283,11 +317,21 @@ private:
     int PaintDab(CLayerNavs* pNavs, const gCRect& rect, SDabParams params, int fFinal);
     int RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabParams& params);
     struct SDabView;
+    void PaperView(SThreadData& job, SDabView& view) const;
+    void VariationView(const SDabParams& p, SDabView& view) const;
     void SampleRow(SThreadData& job, const SDabView& view, int32_t y);
     int PaintCells(SThreadData& job, const SDabView& view, int32_t y, CMaskTileCopy& maskCopy, int32_t& first,
                    int32_t& last);
-    void SampleChunk(CLayerNavs* pNavs, CImage8& level, const SDabParams& params);
-    void UnloadChunk(const gCRect& area);
+    uint32_t PickedUpPaint(const SDabParams& p, const SDabView& view, CImNav& loaded, int32_t u, int32_t v,
+                           uint32_t c) const;
+    void LayPaint(const SDabView& view, CPaintCell& cell, CPixel mixed, CPixel paint, uint8_t load, uint32_t c) const;
+    int PickUp(CLayerNavs* pNavs, CImage8& level, const SDabParams& params);
+    int RunColourBands(CLayerNavs* pNavs, const SDabParams& params, CImage8* pLevel);
+    int EraseCells(CPaintCellMap* pMap, int32_t left, int32_t y, const uint32_t* pCover, int32_t n, int32_t& first,
+                   int32_t& last);
+    void SampleChunk(SThreadData& job, CImage8& level);
+    static bool SizePickUpRows(SThreadData& job, int32_t width);
+    void UnloadChunk(SThreadData& job);
     void FillLoadedColour();
     int Repaint(CCanvas* pCanvas, CLayerNavs* pNavs);
     void PlacePoint(const gCArray<SSmoothPoint>& a, int i);

@@ -12,30 +12,28 @@
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
 #include "cells/CPaintCellTile.h"
+#include "raster/CColourSpace.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav16.h"
 #include "raster/CImNav8.h"
 #include "stickers/BitmapDabRow.h"
 #include "stickers/CBitmapBrush.h"
 #include "tools/CMaskTileCopy.h"
+#include "tools/CPaperGrain.h"
 #include "tools/CToolBands.h"
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace {
 
-// A position in 16.16 fixed point, rounded half away from zero.
-int32_t Fixed(float v) { return int32_t(LRound(v * 65536.0f)); }
+using bitmapdab::Fixed;
 
-// The image to sample at a scale: the bitmap itself above 0.5, else the
-// pyramid level that suits the scale.
-CImage8* LevelFor(CImage8& map, CGaussianPyramid& pyramid, float scale)
+// A tile's run of a transit row under the lightness variation.
+void LightenRun(uint16_t* dst, const uint32_t* src, int32_t n, int32_t& first, int32_t& last, const void* pUser)
 {
-    if (scale > 0.5f)
-        return &map;
-    auto* level = static_cast<CImage8*>(pyramid.ChooseLevelImage(scale));
-    return level ? level : &map;
+    bitmapdab::LightenRow(dst, src, n, first, last, *static_cast<const bitmapdab::SLightness*>(pUser));
 }
 
 // How a tiled bitmap (grain or load map) lies under the dab.
@@ -54,7 +52,7 @@ STiling TilingOf(CImage8& map, CGaussianPyramid& pyramid, float scale, float fol
     if (!map.IsValid() || map.Width() < 2 || map.Height() < 2)
         return t;
     const float gs = ((scale - 1) * follows + 1) * zoom * zoom * 4 + 2.0f / float(map.Width());
-    t.pLevel = LevelFor(map, pyramid, gs);
+    t.pLevel = CBitmapBrush::LevelFor(map, pyramid, gs);
     t.q = (float(t.pLevel->Height() - 1) / float(map.Height() - 1)) / gs;
     t.half = float((t.pLevel->Width() - 1) / 2) / t.q;
     t.offset = offset;
@@ -83,6 +81,16 @@ uint32_t Pulled(uint32_t p, uint32_t base, uint32_t f)
     return out;
 }
 
+// Canvas column x into the changed span when its cell changed.
+void NoteChangedCell(const CPaintCell& before, const CPaintCell& cell, int32_t x, int32_t& first, int32_t& last)
+{
+    if (cell == before && cell.m_nGlossWet == before.m_nGlossWet)
+        return;
+    if (last < first)
+        first = x;
+    last = x;
+}
+
 } // namespace
 
 // What the bands of one dab read: the head level and how to reach it, the
@@ -96,31 +104,27 @@ struct CBitmapBrush::SDabView {
     EMode mode = kTransit;
     int32_t fLockedAlpha = 0;
     uint32_t nWet = 0, nMetal = 0;
+    // The paper grain under the dab (with a range to thin it by).
+    std::optional<CPaperGrain> paper;
+    int32_t nPaperLow = 0, nPaperRange = 0;
+    uint32_t nPaperDepth = 0;
+    // Lightness variation of transit words.
+    bool fLighten = false;
+    bitmapdab::SLightness lightness;
+    // Hue and lightness variation of picked-up colour, and the current
+    // colour's hue and saturation after the hue push.
+    bool fVary = false;
+    float rHue = 0, rLight = 0, rCurrentHue = 0, rCurrentSat = 0;
+    // The mixing model, looked up once a dab rather than once a cell.
+    const CBlendingProfile* pProfile = &CBlendingProfile::Shared();
 };
 
-void CBitmapBrush::EraseCell(CPaintCell& cell, uint32_t c)
+CImage8* CBitmapBrush::LevelFor(CImage8& map, CGaussianPyramid& pyramid, float scale)
 {
-    const uint32_t H = cell.m_nHeight;
-    const uint32_t e = ((H + 280) * c) >> 16;
-    cell.m_nHeight = uint16_t(H - std::min(H, e));
-    if (cell.m_nHeight != 0 || e <= H)
-        return;
-    const uint32_t x = e - H;
-    const uint32_t alpha = cell.Alpha();
-    cell.m_nColour = (cell.m_nColour & 0xFFFFFFu) | ((alpha - std::min(alpha, x)) << 24);
-    const uint32_t gloss = cell.m_nGlossWet & 0xFEu;
-    cell.m_nGlossWet = uint8_t((cell.m_nGlossWet - std::min(2 * x, gloss)) & 0xFEu);
-    cell.m_nMetallic = uint8_t(cell.m_nMetallic - std::min<uint32_t>(cell.m_nMetallic, x));
-}
-
-void CBitmapBrush::FillLoadedColour()
-{
-    const uint32_t colour = CurrentColour().m_nValue;
-    const uint32_t scaled = (colour >> 8) * uint32_t(LRound(m_Settings.rLoadedAlpha * 256));
-    const CPixel fill((colour & 0xFFFFFFu) | (scaled & 0xFF000000u));
-    CImNav nav(&m_LoadedColour);
-    for (int32_t y = 0; y < nav.m_nHeight; ++y)
-        std::fill_n(nav.Row(y), nav.m_nWidth, fill);
+    if (scale > 0.5f)
+        return &map;
+    auto* level = static_cast<CImage8*>(pyramid.ChooseLevelImage(scale));
+    return level ? level : &map;
 }
 
 int CBitmapBrush::PaintDab(CLayerNavs* pNavs, const gCRect& rect, SDabParams params, int fFinal)
@@ -133,13 +137,8 @@ int CBitmapBrush::PaintDab(CLayerNavs* pNavs, const gCRect& rect, SDabParams par
     m_ColourArea.right = m_ColourArea.left + pLevel->Width();
     m_ColourArea.bottom = m_ColourArea.top + pLevel->Height();
     if (mode == kPickup && !fMeasure) {
-        if (m_LoadedColour.Width() < kMapSide && m_LoadedColour.SetSize(kMapSide, kMapSide) != kErrNone)
-            return kErrOutOfMemory;
-        if (m_fRefill || m_nSegmentIndex == 0) {
-            FillLoadedColour();
-            m_fRefill = 0;
-        }
-        SampleChunk(pNavs, *pLevel, params);
+        if (const int err = PickUp(pNavs, *pLevel, params))
+            return err;
     }
     if (m_pCanvas && !fMeasure && (fFinal || mode != kTransit)) {
         if (const int err = m_pCanvas->ProtectArea(pNavs, rect))
@@ -153,10 +152,17 @@ int CBitmapBrush::PaintDab(CLayerNavs* pNavs, const gCRect& rect, SDabParams par
     }
     if (mode != kErase && m_Settings.rLightnessVariation > 0)
         params.variation.d = 2 * NextColourValue() - 1;
+    if (mode == kPickup && m_Settings.rHueVariation > 0) {
+        const CPixel current = CurrentColour();
+        float l = 0;
+        CColourSpace::RGBtoHLS(float(current.Red()) / 255, float(current.Green()) / 255,
+                               float(current.Blue()) / 255, params.rCurrentHue, l, params.rCurrentSat);
+        PushHue(params.rCurrentHue, l, params.rCurrentSat, params.variation);
+    }
     if (const int err = RunBands(pNavs, rect, params))
         return err;
     if (mode == kPickup && !fMeasure && m_Settings.rPaintLoad < 1)
-        UnloadChunk(m_ColourArea);
+        return RunColourBands(pNavs, params, nullptr);
     return kErrNone;
 }
 
@@ -168,13 +174,16 @@ int CBitmapBrush::RunBands(CLayerNavs* pNavs, const gCRect& rect, const SDabPara
         for (gCArray<uint8_t>* row : {&job.aHead, &job.aGrain, &job.aLoad})
             if (row->SetSize(width) != kErrNone)
                 return int(kErrOutOfMemory);
-        if (job.aCover.SetSize(width) != kErrNone)
+        for (gCArray<uint32_t>* row : {&job.aCover, &job.aPaper})
+            if (row->SetSize(width) != kErrNone)
+                return int(kErrOutOfMemory);
+        for (gCArray<CPixel>* row : {&job.aPaint, &job.aMixed})
+            if (row->SetSize(width) != kErrNone)
+                return int(kErrOutOfMemory);
+        if (job.aCells.SetSize(width) != kErrNone || job.aSampleX.SetSize(width) != kErrNone ||
+            job.aSampleY.SetSize(width) != kErrNone)
             return int(kErrOutOfMemory);
-        job.pNavs = pNavs;
-        job.rect = rect;
-        job.params = params;
-        job.nFirstRow = band.m_nFirst;
-        job.nEndRow = band.m_nLast + 1;
+        job.Place(pNavs, rect, params, band.m_nFirst, band.m_nLast + 1);
         return int(kErrNone);
     };
     const bool fHere = WorkStaysHere(width, rect.bottom - rect.top);
@@ -200,17 +209,72 @@ void CBitmapBrush::SampleRow(SThreadData& job, const SDabView& view, int32_t y)
     uint8_t* pLoad = view.loadNav ? job.aLoad.GetData() : nullptr;
     const SDabParams& p = job.params;
     const float dy = float(y) - m_ptDabCentre.y;
-    for (int32_t i = 0; i < n; ++i) {
+    bitmapdab::SHeadRow row;
+    row.nLeft = job.rect.left;
+    row.rCentreX = m_ptDabCentre.x;
+    row.rDy = dy;
+    row.rSin = p.rSin;
+    row.rCos = p.rCos;
+    row.rR = view.R;
+    row.rK = view.k;
+    bitmapdab::HeadRow(*view.head, row, pHead, n);
+    // Pick-up paint comes from the loaded colour at the same points.
+    if (view.mode == kPickup && !p.fMeasureOnly)
+        bitmapdab::HeadPointsRow(row, job.aSampleX.GetData(), job.aSampleY.GetData(), n);
+    for (int32_t i = 0; (pGrain || pLoad) && i < n; ++i) {
         const float dx = float(job.rect.left + i) - m_ptDabCentre.x;
-        const float u = (dx * p.rCos - dy * p.rSin + view.R) * view.k;
-        const float v = (dx * p.rSin + dy * p.rCos + view.R) * view.k;
-        pHead[i] = view.head->SubSample(Fixed(u), Fixed(v));
         if (pGrain)
             pGrain[i] = TiledAt(view.grain, *view.grainNav, dx, dy);
         if (pLoad)
             pLoad[i] = TiledAt(view.load, *view.loadNav, dx, dy);
     }
-    bitmapdab::CoverageRow(pHead, pGrain, view.nStrength, job.aCover.GetData(), n);
+    uint32_t* pCover = job.aCover.GetData();
+    bitmapdab::CoverageRow(pHead, pGrain, view.nStrength, pCover, n);
+    if (!view.paper || p.fMeasureOnly)
+        return;
+    uint32_t* pPaper = job.aPaper.GetData();
+    view.paper->Row(view.paper->PositionX(job.rect.left), view.paper->PositionY(y), n, pPaper);
+    CPaperGrain::Values(pPaper, n, job.pNavs->m_nPaperDepth, false);
+    bitmapdab::PaperRow(pCover, reinterpret_cast<const int32_t*>(pPaper), n, view.nPaperLow, view.nPaperRange,
+                        view.nPaperDepth);
+}
+
+// The paper grain that thins this dab, when the brush has a paper depth and
+// the layer a grain with a range under the dab.
+void CBitmapBrush::PaperView(SThreadData& job, SDabView& view) const
+{
+    const CPaintCellMap* pMap = CellMapOf(job.pNavs);
+    const int32_t range = m_aPaperRange[1] - m_aPaperRange[0];
+    if (m_Settings.rPaperDepth <= 0 || range <= 0 || !pMap || job.pNavs->m_nPaperDepth == 0)
+        return;
+    view.paper.emplace(CPaperGrain::Of(*job.pNavs, *pMap));
+    if (!view.paper->HasPixels()) {
+        view.paper.reset();
+        return;
+    }
+    view.nPaperLow = m_aPaperRange[0];
+    view.nPaperRange = range;
+    view.nPaperDepth = uint32_t(LRound(m_Settings.rPaperDepth * 65535));
+}
+
+// The variation that the dab's colour values ask for.
+void CBitmapBrush::VariationView(const SDabParams& p, SDabView& view) const
+{
+    const SColourVariation& v = p.variation;
+    const float L = m_Settings.rLightnessVariation, H = m_Settings.rHueVariation;
+    if (view.mode == kTransit && L > 0) {
+        view.fLighten = true;
+        view.lightness.nAmount = uint32_t(LRound(L * 65535));
+        view.lightness.rPush = std::fabs(v.d);
+        view.lightness.fUp = v.d > 0;
+    }
+    if (view.mode != kPickup || (H <= 0 && L <= 0))
+        return;
+    view.fVary = true;
+    view.rHue = std::max(0.0f, H);
+    view.rLight = std::max(0.0f, L);
+    view.rCurrentHue = p.rCurrentHue;
+    view.rCurrentSat = p.rCurrentSat;
 }
 
 int CBitmapBrush::StrokeMainChunk(SThreadData& job)
@@ -242,6 +306,8 @@ int CBitmapBrush::StrokeMainChunk(SThreadData& job)
     view.fLockedAlpha = PreserveTransparency(job.pNavs);
     view.nWet = uint32_t(LRound(m_Settings.rWetness * 255)) & 0xFEu;
     view.nMetal = uint32_t(LRound(CurrentMetallicity() * 255));
+    PaperView(job, view);
+    VariationView(p, view);
     CTransitRow transit(job.pNavs, m_ToolMutex);
     CMaskTileCopy maskCopy(pMap, job.pNavs->m_pMaskCellNav ? job.pNavs->m_pMaskCellNav->Map() : nullptr,
                            m_ToolMutex);
@@ -251,7 +317,10 @@ int CBitmapBrush::StrokeMainChunk(SThreadData& job)
         const int32_t y = job.rect.top + i;
         SampleRow(job, view, y);
         int32_t first = 0, last = -1;
-        if (view.mode == kTransit && !p.fMeasureOnly)
+        if (view.mode == kTransit && !p.fMeasureOnly && view.fLighten)
+            err = transit.AddWith(job.aCover.GetData(), job.rect.left, job.rect.right, y, first, last, LightenRun,
+                                  &view.lightness);
+        else if (view.mode == kTransit && !p.fMeasureOnly)
             err = transit.Add(job.aCover.GetData(), job.rect.left, job.rect.right, y, first, last);
         else
             err = PaintCells(job, view, y, maskCopy, first, last);
@@ -271,20 +340,41 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
     const SDabParams& p = job.params;
     const uint32_t* pCover = job.aCover.GetData();
     const int32_t n = job.rect.right - job.rect.left;
+    if (p.fMeasureOnly) {
+        const auto covered = [](uint32_t c) { return c != 0; };
+        const uint32_t* pFirst = std::find_if(pCover, pCover + n, covered);
+        if (pFirst == pCover + n)
+            return kErrNone;
+        first = job.rect.left + int32_t(pFirst - pCover);
+        last = job.rect.left + int32_t(std::find_if(std::make_reverse_iterator(pCover + n),
+                                                    std::make_reverse_iterator(pFirst + 1), covered).base() -
+                                       pCover) - 1;
+        return kErrNone;
+    }
     CPaintCellMap* pMap = CellMapOf(job.pNavs);
     const CImNav16* pMask = job.pNavs->m_pMaskNav;
-    const float dy = float(y) - m_ptDabCentre.y;
+    if (view.mode == kErase && !pMask)
+        return EraseCells(pMap, job.rect.left, y, pCover, n, first, last);
     CImNav loaded(view.mode == kPickup ? &m_LoadedColour : nullptr);
+    // Pick-up paint is gathered first: each cell's paint and colour, then
+    // the colours mixed a row at a time, then laid.
+    CPixel* pPaint = job.aPaint.GetData();
+    CPixel* pMixed = job.aMixed.GetData();
+    CPaintCell** ppCell = job.aCells.GetData();
+    const int32_t* pU = job.aSampleX.GetData();
+    const int32_t* pV = job.aSampleY.GetData();
+    int32_t laidFirst = n, laidLast = -1;
+    if (view.mode != kErase) {
+        std::fill_n(pPaint, n, CPixel(0));
+        std::fill_n(pMixed, n, CPixel(0));
+    }
+    CPaintCell* pCells = nullptr;  // the row in the current tile
+    int32_t tileX = 0;
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t c = pCover[i];
         const int32_t x = job.rect.left + i;
         if (c == 0)
             continue;
-        if (p.fMeasureOnly) {
-            first = last < first ? x : first;
-            last = x;
-            continue;
-        }
         if (pMask) {
             const uint32_t open = CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, x, y));
             if (open < 255)
@@ -293,99 +383,108 @@ int CBitmapBrush::PaintCells(SThreadData& job, const SDabView& view, int32_t y, 
                 if (const int err = maskCopy.BeforeChange(x, y))
                     return err;
         }
-        auto* pTile = pMap->GetTile(pMap->SlotOf(x, y), 0);
-        CPaintCell* pCells = pTile ? pTile->Cells() : nullptr;
-        if (!pCells)
-            return kErrOutOfMemory;
+        // The tile is looked up once for each run of the row across it.
         constexpr int32_t kEdge = CPaintCellMap::kTileSide - 1;
-        CPaintCell& cell = pCells[(y & kEdge) * CPaintCellMap::kTileSide + (x & kEdge)];
-        const CPaintCell before = cell;
-        if (view.mode == kErase) {
-            EraseCell(cell, c);
-        } else {
-            const float dx = float(x) - m_ptDabCentre.x;
-            const float u = (dx * p.rCos - dy * p.rSin + view.R) * view.k;
-            const float v = (dx * p.rSin + dy * p.rCos + view.R) * view.k;
-            const int32_t lx = std::clamp(Fixed(u) >> 16, 0, m_ColourArea.right - m_ColourArea.left - 1);
-            const int32_t ly = std::clamp(Fixed(v) >> 16, 0, m_ColourArea.bottom - m_ColourArea.top - 1);
-            if (!loaded.m_pData)
-                continue;
-            uint32_t P = loaded.Row(m_ColourArea.top + ly)[m_ColourArea.left + lx].m_nValue;
-            const uint32_t r = ((c >> 8) + 1) * (P >> 8);
-            if (r < (1u << 24))
-                continue;
-            P = (P & 0xFFFFFFu) | (r & 0xFF000000u);
-            const uint32_t base = p.variation.base.m_nValue;
-            if (m_Settings.rColourPull > 0 && (base & 0xFFFFFFu) != (P & 0xFFFFFFu))
-                P = Pulled(P, base, uint32_t(LRound(m_Settings.rColourPull * 256)));
-            const uint32_t alpha = cell.Alpha();
-            CBlendingProfile::Shared().Blend(cell, CPixel(P), view.nWet, view.nMetal);
-            if (view.fLockedAlpha)
-                cell.m_nColour = (cell.m_nColour & 0xFFFFFFu) | (alpha << 24);
-            if (view.loadNav && job.aLoad[i] != 0) {
-                const float h = m_Settings.rHeight;
-                const long target = std::max(0L, LRound(50 * float(job.aLoad[i]) * h -
-                                                         float(m_nSegmentIndex) * (80 * h + 40) * h *
-                                                             m_Settings.rHeightFade));
-                const int32_t H = cell.m_nHeight;
-                const int32_t moved = H + int32_t((int64_t(target - H) * c + 0x7FFF) >> 16);
-                cell.m_nHeight = uint16_t(std::clamp(moved, 0, 65535));
-                if (m_Settings.rWetness > 0 && cell.m_nHeight >= 3)
-                    cell.m_nGlossWet |= 1u;
-            }
+        if (!pCells || (x & ~kEdge) != tileX) {
+            auto* pTile = pMap->GetTile(pMap->SlotOf(x, y), 0);
+            pCells = pTile ? pTile->Cells() : nullptr;
+            if (!pCells)
+                return kErrOutOfMemory;
+            pCells += (y & kEdge) * CPaintCellMap::kTileSide;
+            tileX = x & ~kEdge;
         }
-        if (cell == before && cell.m_nGlossWet == before.m_nGlossWet)
+        CPaintCell& cell = pCells[x & kEdge];
+        if (view.mode == kErase) {
+            const CPaintCell before = cell;
+            bitmapdab::EraseCell(cell, c);
+            NoteChangedCell(before, cell, x, first, last);
             continue;
-        if (last < first)
-            first = x;
-        last = x;
+        }
+        const uint32_t P = loaded.m_pData ? PickedUpPaint(job.params, view, loaded, pU[i], pV[i], c) : 0;
+        if (P >> 24 == 0)
+            continue;
+        pPaint[i] = CPixel(P);
+        pMixed[i] = cell.Colour();
+        ppCell[i] = &cell;
+        laidFirst = std::min(laidFirst, i);
+        laidLast = i;
     }
+    if (laidLast < laidFirst)
+        return kErrNone;
+    view.pProfile->BlendRow(pMixed + laidFirst, pPaint + laidFirst, laidLast - laidFirst + 1);
+    for (int32_t i = laidFirst; i <= laidLast; ++i)
+        if (pPaint[i].Alpha() != 0) {
+            CPaintCell& cell = *ppCell[i];
+            const CPaintCell before = cell;
+            LayPaint(view, cell, pMixed[i], pPaint[i], job.aLoad[i], pCover[i]);
+            NoteChangedCell(before, cell, job.rect.left + i, first, last);
+        }
     return kErrNone;
 }
 
-// Paint under the head goes into the loaded colour, in proportion to the
-// head's pick-up.
-void CBitmapBrush::SampleChunk(CLayerNavs* pNavs, CImage8& level, const SDabParams& p)
+// The paint the loaded colour lays from its 16.16 point (u, v) under
+// coverage c, varied; none (alpha 0) where it is too thin to lay.
+uint32_t CBitmapBrush::PickedUpPaint(const SDabParams& p, const SDabView& view, CImNav& loaded, int32_t u, int32_t v,
+                                     uint32_t c) const
 {
-    CImNav8 head(&level);
-    CImNav loaded(&m_LoadedColour, &m_ColourArea);
-    if (!head.m_pData || !loaded.m_pData || !pNavs || !pNavs->m_pCellNav || Bitmap(kHead).Height() < 2)
-        return;
-    const float k = (float(level.Height() - 1) / float(Bitmap(kHead).Height() - 1)) / p.rScale;
-    const float cw = float(head.m_nWidth - 1) / 2, ch = float(head.m_nHeight - 1) / 2;
-    const CImNav16* pMask = pNavs->m_pMaskNav;
-    const CBlendingProfile& profile = CBlendingProfile::Shared();
-    for (int32_t row = 0; row < head.m_nHeight; ++row) {
-        const uint8_t* pHead = head.Row(row);
-        CPixel* pLoaded = loaded.Row(row);
-        for (int32_t i = 0; i < head.m_nWidth; ++i) {
-            const uint32_t t = uint32_t(LRound((1 - m_Settings.rPickupResistance) * float(pHead[i])));
-            if (t == 0)
-                continue;
-            const float di = float(i) - cw, dr = float(row) - ch;
-            const float x = (di * p.rCos - dr * p.rSin) / k + m_ptDabCentre.x;
-            const float y = (di * p.rSin + dr * p.rCos) / k + m_ptDabCentre.y;
-            const uint32_t colour = pNavs->m_pCellNav->SubSamplePixel(Fixed(x), Fixed(y)).m_nValue;
-            const uint32_t alpha = ((t + 1) * (colour >> 8)) >> 24;
-            if (alpha == 0)
-                continue;
-            if (pMask && CMaskTileCopy::Openness(CMaskTileCopy::MaskAt(*pMask, RoundToInt(x), RoundToInt(y))) < 255)
-                continue;
-            pLoaded[i] = profile.Blend(pLoaded[i], CPixel((colour & 0xFFFFFFu) | (alpha << 24)));
-        }
-    }
+    const int32_t lx = std::clamp(u >> 16, 0, m_ColourArea.right - m_ColourArea.left - 1);
+    const int32_t ly = std::clamp(v >> 16, 0, m_ColourArea.bottom - m_ColourArea.top - 1);
+    uint32_t P = loaded.Row(m_ColourArea.top + ly)[m_ColourArea.left + lx].m_nValue;
+    const uint32_t r = ((c >> 8) + 1) * (P >> 8);
+    if (r < (1u << 24))
+        return 0;
+    P = (P & 0xFFFFFFu) | (r & 0xFF000000u);
+    const uint32_t base = p.variation.base.m_nValue;
+    if (m_Settings.rColourPull > 0 && (base & 0xFFFFFFu) != (P & 0xFFFFFFu))
+        P = Pulled(P, base, uint32_t(LRound(m_Settings.rColourPull * 256)));
+    if (view.fVary)
+        P = VariedColour(P, p.variation, view.rHue, view.rLight, view.rCurrentHue, view.rCurrentSat);
+    return P;
 }
 
-void CBitmapBrush::UnloadChunk(const gCRect& area)
+// The paint laid into the cell whose colour and the paint mix to mixed;
+// the load map raises the paint's height under coverage c.
+void CBitmapBrush::LayPaint(const SDabView& view, CPaintCell& cell, CPixel mixed, CPixel paint, uint8_t load,
+                            uint32_t c) const
 {
-    const uint32_t n = uint32_t(LRound((1 - m_Settings.rPaintLoad) * 100));
-    CImNav loaded(&m_LoadedColour, &area);
-    for (int32_t y = 0; y < loaded.m_nHeight; ++y) {
-        CPixel* row = loaded.Row(y);
-        for (int32_t x = 0; x < loaded.m_nWidth; ++x) {
-            const uint32_t P = row[x].m_nValue, alpha = P >> 24;
-            if (alpha != 0)
-                row[x] = CPixel((P & 0xFFFFFFu) | ((alpha - std::min(alpha, n)) << 24));
+    const uint32_t alpha = cell.Alpha();
+    view.pProfile->SetBlended(cell, mixed, paint, view.nWet, view.nMetal);
+    if (view.fLockedAlpha)
+        cell.m_nColour = (cell.m_nColour & 0xFFFFFFu) | (alpha << 24);
+    if (!view.loadNav || load == 0)
+        return;
+    const float h = m_Settings.rHeight;
+    const long target = std::max(0L, LRound(50 * float(load) * h -
+                                             float(m_nSegmentIndex) * (80 * h + 40) * h * m_Settings.rHeightFade));
+    const int32_t H = cell.m_nHeight;
+    const int32_t moved = H + int32_t((int64_t(target - H) * c + 0x7FFF) >> 16);
+    cell.m_nHeight = uint16_t(std::clamp(moved, 0, 65535));
+    if (m_Settings.rWetness > 0 && cell.m_nHeight >= 3)
+        cell.m_nGlossWet |= 1u;
+}
+
+// Row y from column left erased without a mask, a tile's run at a time; a
+// tile is made only for a run with coverage.
+int CBitmapBrush::EraseCells(CPaintCellMap* pMap, int32_t left, int32_t y, const uint32_t* pCover, int32_t n,
+                             int32_t& first, int32_t& last)
+{
+    constexpr int32_t kEdge = CPaintCellMap::kTileSide - 1;
+    for (int32_t i = 0; i < n;) {
+        const int32_t x = left + i;
+        const int32_t run = std::min(n - i, CPaintCellMap::kTileSide - (x & kEdge));
+        if (std::any_of(pCover + i, pCover + i + run, [](uint32_t c) { return c != 0; })) {
+            auto* pTile = pMap->GetTile(pMap->SlotOf(x, y), 0);
+            CPaintCell* pCells = pTile ? pTile->Cells() : nullptr;
+            if (!pCells)
+                return kErrOutOfMemory;
+            int32_t lo = 0, hi = -1;
+            bitmapdab::EraseRow(pCells + (y & kEdge) * CPaintCellMap::kTileSide + (x & kEdge), pCover + i, run, lo, hi);
+            if (hi >= lo) {
+                first = last < first ? x + lo : first;
+                last = x + hi;
+            }
         }
+        i += run;
     }
+    return kErrNone;
 }

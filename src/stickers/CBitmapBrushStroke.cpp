@@ -257,10 +257,15 @@ int CBitmapBrush::StrokeMain(CLayerNavs* pNavs, gCRect& rect, int fMeasureOnly, 
         rect.top = std::max(0, RoundToInt(c.y - hx - 1));
         rect.right = std::min(pMap->Width(), RoundToInt(c.x + hx + 1));
         rect.bottom = std::min(pMap->Height(), RoundToInt(c.y + hx + 1));
-        if (rect.right > rect.left && rect.bottom > rect.top)
+        if (rect.right > rect.left && rect.bottom > rect.top) {
+            // The paper thins painted dabs only; without a paper depth the
+            // range is set aside unmeasured.
+            if (!fMeasureOnly)
+                MeasurePaper(m_Settings.rPaperDepth > 0 ? pNavs : nullptr, rect, p, 0);
             err = PaintDab(pNavs, rect, proto, fFinal);
-        else
+        } else {
             rect = gCRect{};
+        }
     }
     if (err != kErrNone)
         return err;

@@ -226,6 +226,11 @@ public:
     virtual int RenderSegment(CLayerNavs* pNavs, gCRect& rect);
     void CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float diameter, int32_t firstRow, int32_t rowCount,
                           int32_t fScaled);
+    // The paper range of a dab or segment over the rectangle: the current
+    // range becomes the previous one and is measured anew (0..0 without
+    // grain); a previous range still unset (-1, the stroke's first) takes
+    // the new one too.
+    void MeasurePaper(CLayerNavs* pNavs, const gCRect& rect, float diameter, int32_t fScaled);
     virtual int TraverseSegment(CLayerNavs* pNavs, uint32_t mode, const gCRPoint& ptCross);
     int TraverseSegmentChunk(CLayerNavs* pNavs, uint32_t mode, const gCRPoint& ptCross, int32_t firstRow,
                              int32_t endRow);

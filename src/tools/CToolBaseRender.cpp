@@ -75,22 +75,7 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
     if (rHalfWidth == 0)
         return kErrNone;
 
-    // The first segment of a stroke finds no previous range (-1, -1).
-    const bool fFirstRange = m_aPrevPaperRange[0] == -1 && m_aPrevPaperRange[1] == -1;
-    std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
-    m_aPaperRange[0] = SPaperRange::kUnmeasured;
-    m_aPaperRange[1] = 0;
-    if (pNavs && pNavs->m_nPaperDepth != 0) {
-        // Each extreme is pulled in from the range found so far, so the
-        // rows are folded in order (whatever threads read them): ranges
-        // measured in bands and merged would make the range, and every
-        // cell painted with it, depend on the number of processors.
-        CalcPaperExtents(pNavs, rect, 2 * rHalfWidth, 0, rect.bottom - rect.top, 1);
-    }
-    if (m_aPaperRange[0] == SPaperRange::kUnmeasured)
-        m_aPaperRange[0] = m_aPaperRange[1] = 0;
-    if (fFirstRange)
-        std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
+    MeasurePaper(pNavs, rect, 2 * rHalfWidth, 1);
 
     const bool fPrecise = NeedsPreciseUVAdvance() != 0;
     if (!fPrecise) {
@@ -121,6 +106,26 @@ int CToolBase::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
     }
     std::copy(m_aEndEdge, m_aEndEdge + 2, m_aStartEdge);
     return kErrNone;
+}
+
+void CToolBase::MeasurePaper(CLayerNavs* pNavs, const gCRect& rect, float diameter, int32_t fScaled)
+{
+    // The first segment of a stroke finds no previous range (-1, -1).
+    const bool fFirstRange = m_aPrevPaperRange[0] == -1 && m_aPrevPaperRange[1] == -1;
+    std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
+    m_aPaperRange[0] = SPaperRange::kUnmeasured;
+    m_aPaperRange[1] = 0;
+    if (pNavs && pNavs->m_nPaperDepth != 0) {
+        // Each extreme is pulled in from the range found so far, so the
+        // rows are folded in order (whatever threads read them): ranges
+        // measured in bands and merged would make the range, and every
+        // cell painted with it, depend on the number of processors.
+        CalcPaperExtents(pNavs, rect, diameter, 0, rect.bottom - rect.top, fScaled);
+    }
+    if (m_aPaperRange[0] == SPaperRange::kUnmeasured)
+        m_aPaperRange[0] = m_aPaperRange[1] = 0;
+    if (fFirstRange)
+        std::copy(m_aPaperRange, m_aPaperRange + 2, m_aPrevPaperRange);
 }
 
 void CToolBase::CalcPaperExtents(CLayerNavs* pNavs, const gCRect& rect, float diameter, int32_t firstRow,

@@ -41,8 +41,8 @@ struct SCommandValue {
     SCommandEvent Event(uint32_t command) const;
 };
 
-// Where the events go: the script recording and the live paint session,
-// once they exist, install one.
+// Where the events go besides the peers (whom a live paint session reaches
+// through its CCollabCommandChannel): the script recording installs one.
 class CCommandEventSink {
 public:
     virtual ~CCommandEventSink() = default;

@@ -31,6 +31,8 @@ public:
         kTypeTabControl = 16,
         kTypeFontButton = 18,
         kTypeLabel = 20,
+        kTypeSample = 21,
+        kTypeFillBorderSample = 22,
     };
     // What controls tell their owner (value: the address of a point in the
     // widget's pixels, of a float, or 0), and what holders tell them.

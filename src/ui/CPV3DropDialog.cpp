@@ -10,6 +10,7 @@
 #include "ui/CPV3Control.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
+#include "ui/cidPV3Commands.h"
 #include <algorithm>
 #include <new>
 
@@ -111,6 +112,8 @@ int CPV3DropDialog::HideAnimationComplete()
         return kErrNone;
     switch (choice) {
     case kNewPainting:
+        if (m_pUIManager->RefusedWhileRecording(cidPV3Commands::kCmdFileNew))
+            return kErrNone;
         return m_pUIManager->ExecuteCommand(kCmdFileImportFromStream, commands::AddressOf(*m_aFiles.front()));
     case kNewLayers:
         return RunWithOpenedFiles(kCmdLayerFromStream, false, m_aFiles.size() > 1);

@@ -35,8 +35,9 @@ std::vector<platform::PopupMenuItem> CPV3MenuManager::Items(const CPV3MenuInfo& 
     for (int32_t i = 0; list && i < list->GetCount(); ++i) {
         platform::PopupMenuItem item;
         item.id = uint32_t(list->ID(i));
-        item.label = list->GetTextByIndex(i).Utf8();
-        item.separator = item.label == "-";
+        const gCString text = list->GetTextByIndex(i);
+        item.label = text.Utf8();
+        item.separator = IsSeparator(text, list->ID(i));
         item.enabled = !Listed(info.m_aDisabled, item.id) && !IsItemDisabled(int32_t(info.m_nMenuID), item.id);
         item.ticked = Listed(info.m_aTicked, item.id) || IsItemTicked(int32_t(info.m_nMenuID), item.id);
         items.push_back(std::move(item));
@@ -76,8 +77,12 @@ int CPV3MenuManager::HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMe
             return rc;
     if (itemID >= cidPV3Commands::kFirstPlainCommand && itemID <= cidPV3Commands::kLastPlainCommand)
         return CUICommandHost::Execute(itemID, nullptr, nullptr);
+    if (menuID == kLanguagesMenu)
+        return ChooseLanguage(itemID);
     if (menuID == kRecentFilesMenu)
         return OpenRecentFile(itemID);
+    if (menuID >= kFirstBlendMenu && menuID <= kLastBlendMenu)
+        return SetBlendMode(menuID, itemID);
     return kErrNone;
 }
 

@@ -45,8 +45,14 @@ public:
 class CPV3MenuManager {
 public:
     static constexpr int32_t kMainMenuList = 100013;
-    // The menus whose items the program makes: the recent files.
+    // The menus whose items the program makes: the languages, the recent
+    // files and the layer blend modes (100016: the bump blend modes).
+    static constexpr int32_t kLanguagesMenu = 100010;
     static constexpr int32_t kRecentFilesMenu = 100011;
+    static constexpr int32_t kFirstBlendMenu = 100014, kBumpBlendMenu = 100016, kLastBlendMenu = 100018;
+    // A language's item is its folder's index from here on, so that no
+    // item's id is 0 (the id of no choice).
+    static constexpr uint32_t kFirstLanguageItem = 3002000000u;
     // The recent files' items, the most recent first.
     static constexpr uint32_t kFirstRecentFileItem = 295, kLastRecentFileItem = 314;
     // The menu id that stands for any menu: a shortcut's command.
@@ -75,6 +81,9 @@ public:
     static int BuildMenuBar(CTextList& list, std::vector<platform::MenuBarMenu>& menus);
     // Fills a menu's list whose items the program makes (left as it is for other menus).
     static void HandleSpecialCaseConstruction(int32_t menuID, CTextList& list);
+    // Lays out a blend-mode menu's modes, once: only a list that still holds
+    // its one placeholder item is filled.
+    static void PopulateBlendList(int32_t menuID, CTextList& list);
     // Makes the items of a menu bar submenu whose items change anew as it
     // opens: false for the others, and when its list is missing.
     static bool UpdateMenuBeforeDisplay(int32_t menuID, std::vector<platform::MenuBarItem>& items);
@@ -90,6 +99,14 @@ public:
     // 1 when the item shows a tick, or is greyed out, in that menu (kAnyMenu: for its shortcut).
     static int IsItemTicked(int32_t menuID, uint32_t itemID);
     static int IsItemDisabled(int32_t menuID, uint32_t itemID);
+    // Whether a rule may tick the item in that menu: it shows as a check item.
+    static bool HasTickRule(int32_t menuID, uint32_t itemID);
+    // The text of a separator in a menu's list: the command names' entry
+    // for kSeparatorItem, "-" while there is none.
+    static gCString SeparatorText();
+    // An item of a list that shows as a separator: its text is the
+    // separator text (or "-"), or a list made here marks it by its id alone.
+    static bool IsSeparator(const gCString& text, int32_t itemID);
     // 0 for the commands this system has no use for.
     static int IsItemValidForThisOS(uint32_t commandID);
 
@@ -103,6 +120,11 @@ private:
     static int PopupListed(const std::vector<int32_t>& ids, uint32_t itemID);
     // Opens the recent file of the item, or tells the user it is gone and drops it from the list.
     static int OpenRecentFile(uint32_t itemID);
+    // Sets the active layer's blend mode (bump blend mode in 100016) to the item's.
+    static int SetBlendMode(int32_t menuID, uint32_t itemID);
+    // Stores the language of the item for the next start.
+    static int ChooseLanguage(uint32_t itemID);
+    static void NumberLanguages(CTextList& list, int32_t folders);
     // The last popup's lists, and the custom data of the menu being shown.
     static inline std::vector<int32_t> s_aPopupTicked, s_aPopupDisabled;
     static inline std::vector<CPV3MenuCustomData> s_aCustomData;

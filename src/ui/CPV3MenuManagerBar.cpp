@@ -7,17 +7,13 @@
 #include "framework/CMacWindow.h"
 #include "framework/CMenuBarHandler.h"
 #include "framework/ErrorReport.h"
+#include "framework/gCStringTable.h"
 #include "framework/CShortcutManagerBase.h"
 #include "text/CTextList.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 
 namespace {
-
-bool IsSeparator(const gCString& text)
-{
-    return text.Utf8() == "-";
-}
 
 // The first shortcut of a command, when it is one with Ctrl on a key that
 // has a character: the menu item then shows it and runs the command on it.
@@ -74,7 +70,7 @@ int AppendItems(CTextList& list, std::vector<platform::MenuBarItem>& items)
     const int32_t count = list.GetCount();
     for (int32_t j = 0; j < count; ++j) {
         const gCString text = list.GetTextByIndex(j);
-        if (IsSeparator(text)) {
+        if (CPV3MenuManager::IsSeparator(text, list.ID(j))) {
             if (!items.empty() && !items.back().separator && j != count - 1)
                 items.push_back(Separator());
         } else if (text.FindOneOf(TextOf(u">")) >= 0) {
@@ -84,6 +80,7 @@ int AppendItems(CTextList& list, std::vector<platform::MenuBarItem>& items)
             platform::MenuBarItem item;
             item.command = uint32_t(list.ID(j));
             item.label = text.Utf8();
+            item.checkable = CPV3MenuManager::HasTickRule(int32_t(list.ResourceID()), item.command);
             AddKeyEquivalent(item.command, item);
             items.push_back(std::move(item));
         }
@@ -140,6 +137,20 @@ int CPV3MenuManager::BuildMenuBar(CTextList& list, std::vector<platform::MenuBar
         if (!item.separator && item.submenuID)
             menus.push_back({item.label, std::move(item.submenu), item.submenuID});
     return kErrNone;
+}
+
+gCString CPV3MenuManager::SeparatorText()
+{
+    const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    const gCStringTable* names = ui ? ui->CommandStringTable() : nullptr;
+    const gCString text = names ? names->GetString(kSeparatorItem, 0) : gCString();
+    return names && !IsMissingText(text) ? text : TextOf(u"-");
+}
+
+bool CPV3MenuManager::IsSeparator(const gCString& text, int32_t itemID)
+{
+    const std::string utf8 = text.Utf8();
+    return uint32_t(itemID) == kSeparatorItem || utf8 == "-" || utf8 == SeparatorText().Utf8();
 }
 
 bool CPV3MenuManager::UpdateMenuBeforeDisplay(int32_t menuID, std::vector<platform::MenuBarItem>& items)

@@ -1,5 +1,6 @@
-// The menus whose items the program makes: the recent files, filled as
-// the menu is built and again each time it opens, and what their choices do.
+// The menus whose items the program makes: the languages, the recent files
+// (filled as the menu is built and again each time it opens) and the blend
+// modes, and what their choices do.
 #include "app/AppStrings.h"
 #include "app/BackboneRecords.h"
 #include "app/CHFMApp.h"
@@ -19,8 +20,32 @@ constexpr int kDataRecentRemove = int(0xFF0010D1), kDataRecentAt = int(0xFF0010D
 void CPV3MenuManager::HandleSpecialCaseConstruction(int32_t menuID, CTextList& list)
 {
     auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
+    if (app && menuID == kLanguagesMenu && app->GetFormattedLanguageList(&list) == kErrNone)
+        NumberLanguages(list, app->LanguageFolders().GetSize());
     if (app && menuID == kRecentFilesMenu)
         (void)app->PopulateMRUList(&list);
+    if (menuID >= kFirstBlendMenu && menuID <= kLastBlendMenu)
+        PopulateBlendList(menuID, list);
+}
+
+// The language list names each language by its folder's index, from 0; the
+// menu's items take them from kFirstLanguageItem on.
+void CPV3MenuManager::NumberLanguages(CTextList& list, int32_t folders)
+{
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        if (list.ID(i) >= 0 && list.ID(i) < folders)
+            list.SetID(i, int32_t(kFirstLanguageItem + uint32_t(list.ID(i))));
+}
+
+int CPV3MenuManager::ChooseLanguage(uint32_t itemID)
+{
+    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
+    if (!app || itemID < kFirstLanguageItem)
+        return kErrNone;
+    const int rc = app->SetSelectedLanguage(int32_t(itemID - kFirstLanguageItem));
+    if (rc)
+        ShowAppError(kErrFileReadWrite, uint32_t(rc));
+    return rc;
 }
 
 int CPV3MenuManager::OpenRecentFile(uint32_t itemID)

@@ -1,15 +1,19 @@
-// How a menu item shows: ticked, or greyed out, by menu and item, read
-// from the program's state each time it is asked.
+// Which menu items are greyed out, by menu and item, read from the
+// program's state each time it is asked.
 #include "ui/CPV3MenuManager.h"
 #include "app/AppDataIDs.h"
+#include "base/ErrorCodes.h"
+#include "canvas/CLayerBase.h"
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
 #include "ui/CPV3PanelStateManager.h"
+#include "ui/MenuRuleState.h"
 #include "ui/ZER3AVAzoride.h"
-#include <algorithm>
 #include <vector>
 
 namespace {
+
+using namespace menurules;
 
 constexpr int kDataCanUndo = int(0xFF001086), kDataCanRedo = int(0xFF001087), kDataCanPaste = int(0xFF001024),
               kDataHasSelection = int(0xFF001134), kDataRecentCount = int(0xFF0010D2);
@@ -17,51 +21,60 @@ constexpr uint32_t kFriendsPlaceholder = 3000000973u;
 // The menus of the menu bar that a modal pane turns off.
 constexpr int32_t kFirstBarMenu = 100000, kLastBarMenu = 100004;
 constexpr int32_t kFileMenu = 100000, kEditMenu = 100001, kLockMenu = 10056, kRecentMenu = 100011;
-const std::vector<int32_t> kLayerMenus{10057, 10058, 100006, 100030};
 const std::vector<int32_t> kFileMenus{kFileMenu, int32_t(3001000299u)};
 
-int32_t BackboneInt(int id)
+constexpr int kDataTraceLoaded = int(0xFF000030), kDataTraceScaleMode = int(0xFF000032),
+              kDataStencilCount = int(0xFF0010AF), kDataSymmetryOn = int(0xFF001187),
+              kDataSymmetryMode = int(0xFF001188), kDataSymmetryAxes = int(0xFF001189),
+              kDataLoggedIn = int(0xFF001264), kDataSessionDocument = int(0xFF00127F);
+constexpr int32_t kStencilMenu = 100007, kSymmetryMenu = 100050, kCoopMenu = 100110;
+const std::vector<int32_t> kTraceMenus{100008, 100020};
+
+// The layer's type and its group's start; its type is kUnset when it cannot be read.
+CLayerGroupProperties GroupProps(int32_t layer)
 {
-    int32_t value = 0;
-    (void)gCCmdTarget::GetBackboneData(id, &value, sizeof value);
-    return value;
+    CLayerGroupProperties props;
+    props.m_nUnused = layer;
+    props.m_nLayerType = CLayerBase::kUnset;
+    if (gCCmdTarget::GetBackboneData(int(kLayerMsgGroupProps), &props, sizeof props) != kErrNone)
+        props.m_nLayerType = CLayerBase::kUnset;
+    return props;
 }
 
-// The menu's layer: the one its custom data names (never for a shortcut),
-// else the active one.
-int32_t MenuLayer(int32_t menuID)
+// A paint, text or sticker layer lies below the layer to take its content.
+bool CanMergeDown(int32_t layer)
 {
-    const CPV3MenuCustomData* data = menuID == CPV3MenuManager::kAnyMenu
-                                         ? nullptr
-                                         : CPV3MenuManager::GetCustomData(CPV3MenuManager::kKeyMenuLayer);
-    if (data && data->m_nValue != -1)
-        return int32_t(data->m_nValue);
-    return BackboneInt(int(kLayerMsgActive));
+    if (layer <= 0)
+        return false;
+    const int32_t below = GroupProps(layer - 1).m_nLayerType;
+    return below == CLayerBase::kPaint || below == CLayerBase::kText || below == CLayerBase::kSticker;
 }
 
-// A layer's property; `fallback` when the layer does not answer.
-SLayerProp LayerProp(int id, int32_t layer, int32_t fallback)
+// Only a group's layers, and the group's own markers, have a group to close.
+bool InGroup(int32_t layer)
 {
-    SLayerProp prop(layer, fallback);
-    if (gCCmdTarget::GetBackboneData(id, &prop, sizeof prop) != kErrNone)
-        prop.m_nValue = fallback;
-    return prop;
+    const CLayerGroupProperties props = GroupProps(layer);
+    if (props.m_nLayerType != CLayerBase::kPaint)
+        return true;
+    return props.m_nGroupStartIndex >= 0 &&
+           GroupProps(props.m_nGroupStartIndex).m_nLayerType == CLayerBase::kGroupOpen;
 }
 
-bool LayerFlag(int id, int32_t layer)
+bool TracingLoaded()
 {
-    return LayerProp(id, layer, 0).m_rValue != 0.0f;
+    return BackboneInt(kDataTraceLoaded) != 0;
+}
+
+bool ActiveLayerIsPaint()
+{
+    const int32_t active = BackboneInt(int(kLayerMsgActive));
+    return GroupProps(active).m_nLayerType == CLayerBase::kPaint;
 }
 
 bool ModalPaneOpen()
 {
     CPV3PanelStateManager* states = CPV3PanelStateManager::Of(ZER3AVAzoride::Current());
     return states && states->ModalPaneCount() > 0;
-}
-
-template <class Ids, class Id> bool In(const Ids& ids, Id id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 // A rule: the items it holds back in its menus (and, unless it is for its
@@ -96,7 +109,7 @@ const SRule kDisableRules[] = {
      }},
     {kLayerMenus, {3001000029u}, false,
      [](int32_t layer) { return LayerProp(int(kLayerMsgIsEmpty), layer, 0).m_nValue == 1; }},
-    {kLayerMenus, {3001000030u}, false, [](int32_t layer) { return layer <= 0; }},
+    {kLayerMenus, {3001000030u}, false, [](int32_t layer) { return !CanMergeDown(layer); }},
     {kLayerMenus, {3001000031u}, false, [](int32_t) { return LayerCount() < 2; }},
     {kLayerMenus, {3001000032u, 3001000037u, 3001000546u, 3001000548u}, false,
      [](int32_t layer) {
@@ -110,19 +123,44 @@ const SRule kDisableRules[] = {
      }},
     {{kLockMenu}, {3001000043u, 3001000044u}, true,
      [](int32_t layer) { return LayerFlag(int(kLayerMsgLockAll), layer); }},
+    {kLayerMenus, {3001000034u}, false, [](int32_t layer) { return !InGroup(layer); }},
+    {kLayerMenus, {3001000051u}, false,
+     [](int32_t) {
+         const int32_t session = BackboneInt(kDataSessionDocument);
+         return session == 0 || session != BackboneInt(int(kDataActiveDocument));
+     }},
     {kFileMenus, {3001000012u}, false, [](int32_t) { return BackboneInt(int(kDataDocumentCount)) < 2; }},
+    {kTraceMenus, {3001000209u, 3001000210u, 3001000212u, 3001000215u, 3001000216u, 3001000217u, 3001000218u,
+                   3001000219u, 3001000321u, 3001000550u},
+     false, [](int32_t) { return !TracingLoaded(); }},
+    {kTraceMenus, {3001000213u}, false, [](int32_t) { return !TracingLoaded() || !ActiveLayerIsPaint(); }},
+    {kTraceMenus, {3001000545u}, false, [](int32_t) { return !ActiveLayerIsPaint(); }},
+    {kTraceMenus, {3001000214u}, false,
+     [](int32_t) {
+         const int32_t mode = BackboneInt(kDataTraceScaleMode);
+         return !TracingLoaded() || (mode != 3 && mode != 4);
+     }},
+    {{kStencilMenu}, {3001000224u, 3001000225u, 3001000226u}, false,
+     [](int32_t) { return UIInt(kDataStencilCount) < 1; }},
+    {{kStencilMenu}, {3001000229u}, false, [](int32_t) { return BackboneInt(kDataHasSelection) == 0; }},
+    {{100003}, {3001000557u}, false,
+     [](int32_t) {
+         const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+         return !ui || ui->UIMode() != ZER3AVAzoride::kModePods;
+     }},
+    {{kSymmetryMenu}, {3001000306u, 3001000307u, 3001000308u, 3001000309u, 3001000310u, 3001000311u, 3001000313u,
+                       3001000314u, 3001000315u},
+     false, [](int32_t) { return BackboneInt(kDataSymmetryOn) == 0; }},
+    {{kSymmetryMenu}, {3001000312u}, false,
+     [](int32_t) {
+         const int32_t fewest = BackboneInt(kDataSymmetryMode) == 4 ? 3 : 2;
+         return BackboneInt(kDataSymmetryOn) == 0 || BackboneInt(kDataSymmetryAxes) < fewest;
+     }},
+    {{kCoopMenu}, {3001000362u}, true, [](int32_t) { return BackboneInt(kDataLoggedIn) != 0; }},
+    {{kCoopMenu}, {3001000363u}, true, [](int32_t) { return BackboneInt(kDataLoggedIn) == 0; }},
 };
 
 } // namespace
-
-int CPV3MenuManager::IsItemTicked(int32_t menuID, uint32_t itemID)
-{
-    if (PopupListed(s_aPopupTicked, itemID))
-        return 1;
-    if (In(kLayerMenus, menuID) && itemID == 3001000041u)
-        return LayerFlag(int(kLayerMsgVisible), MenuLayer(menuID)) ? 1 : 0;
-    return 0;
-}
 
 int CPV3MenuManager::IsItemDisabled(int32_t menuID, uint32_t itemID)
 {

@@ -12,16 +12,6 @@ constexpr float kTextSize = 12, kFieldHeight = 20, kFieldGap = 4, kGripHeight = 
 constexpr CPixel kTrackColour{0xFFFFFFFF}, kGripColour{0xFFFFFFFF}, kMarkColour{0xFF999999};
 constexpr uint32_t kTrackBorder = 0xFF999999, kGripBorder = 0xFF505050;
 
-// A widget that takes presses over the whole of its rectangle.
-CWidget* Pressable(CWidget* widget)
-{
-    if (widget) {
-        widget->SetOpaqueThreshold(1);
-        widget->EnableEvent(CWidget::kEventLeftButton, 1);
-    }
-    return widget;
-}
-
 // The track with its fill, the gradient over-effect 1 that the exclusions cut
 // back to the part from the start (or the middle) to the grip.
 CRoRectWidget* PlaceTrack(CWidget* area, float width, float height)

@@ -16,7 +16,9 @@ bool HasResolution(float resolution)
 
 int CPV4XYMeasure::Setup(const CPV4XYMeasureSetup& setup, gCCmdTarget* owner)
 {
-    if (setup.m_nMinWidth < 1 || setup.m_nMinHeight < 1 || setup.m_nMinWidth > setup.m_nMaxWidth ||
+    // A size is at least a pixel; a position may lie on the first one.
+    const int32_t least = setup.m_anOptions[kOptSizeMode] ? 1 : 0;
+    if (setup.m_nMinWidth < least || setup.m_nMinHeight < least || setup.m_nMinWidth > setup.m_nMaxWidth ||
         setup.m_nMinHeight > setup.m_nMaxHeight)
         return kErrBadParam;
     m_Setup = setup;
@@ -27,6 +29,10 @@ int CPV4XYMeasure::Setup(const CPV4XYMeasureSetup& setup, gCCmdTarget* owner)
     if (setup.m_nUnits > kPixels)
         SetUnits(setup.m_nUnits);
     SetPixelSize(setup.m_nWidth, setup.m_nHeight);
+    m_nRefWidth = setup.m_nReferenceWidth > 0 ? setup.m_nReferenceWidth : m_nWidth;
+    m_nRefHeight = setup.m_nReferenceHeight > 0 ? setup.m_nReferenceHeight : m_nHeight;
+    m_fAspectLock = 0;
+    SetAspectLock(setup.m_anOptions[kOptSizeMode] ? setup.m_anOptions[kOptAspectLock] : 0);
     m_fTraceActive = 0;
     m_fFocused = 0;
     return kErrNone;
@@ -42,12 +48,12 @@ int32_t CPV4XYMeasure::ClampHeight(int32_t height) const
     return std::clamp(height, m_Setup.m_nMinHeight, m_Setup.m_nMaxHeight);
 }
 
-int32_t CPV4XYMeasure::ToPixels(float value, int32_t minimum) const
+int32_t CPV4XYMeasure::ToPixels(float value, int32_t minimum, int32_t units) const
 {
     if (!std::isfinite(value))
         return minimum;
-    const float resolution = m_nUnits == kPixels ? 1.0f : m_rResolution;
-    return CCanvas::GetPixelsFromOtherUnit(value, resolution, m_nUnits);
+    const float resolution = units == kPixels ? 1.0f : m_rResolution;
+    return CCanvas::GetPixelsFromOtherUnit(value, resolution, units);
 }
 
 float CPV4XYMeasure::WidthInUnits() const
@@ -60,14 +66,77 @@ float CPV4XYMeasure::HeightInUnits() const
     return CCanvas::GetUnitValueFromPixels(m_nHeight, m_rResolution, m_nUnits);
 }
 
-void CPV4XYMeasure::EnterWidth(float value)
+void CPV4XYMeasure::EnterWidth(float value) { EnterSide(value, 1, m_nUnits); }
+
+void CPV4XYMeasure::EnterHeight(float value) { EnterSide(value, 0, m_nUnits); }
+
+void CPV4XYMeasure::EnterPixels(float value, int width) { EnterSide(value, width, kPixels); }
+
+void CPV4XYMeasure::EnterSide(float value, int width, int32_t units)
 {
-    m_nWidth = ClampWidth(ToPixels(value, m_Setup.m_nMinWidth));
+    if (width) {
+        m_nWidth = ClampWidth(ToPixels(value, m_Setup.m_nMinWidth, units));
+        FollowWidth();
+    } else {
+        m_nHeight = ClampHeight(ToPixels(value, m_Setup.m_nMinHeight, units));
+        FollowHeight();
+    }
 }
 
-void CPV4XYMeasure::EnterHeight(float value)
+void CPV4XYMeasure::FollowWidth()
 {
-    m_nHeight = ClampHeight(ToPixels(value, m_Setup.m_nMinHeight));
+    if (m_fAspectLock)
+        m_nHeight = ClampHeight(int32_t(std::lround(double(m_nWidth) * m_nRefHeight / m_nRefWidth)));
+}
+
+void CPV4XYMeasure::FollowHeight()
+{
+    if (m_fAspectLock)
+        m_nWidth = ClampWidth(int32_t(std::lround(double(m_nHeight) * m_nRefWidth / m_nRefHeight)));
+}
+
+int32_t CPV4XYMeasure::Percent(int32_t side, int32_t reference)
+{
+    return reference > 0 ? int32_t(std::lround(double(side) * 100.0 / reference)) : 100;
+}
+
+void CPV4XYMeasure::SetAspectLock(int on)
+{
+    m_fAspectLock = on && m_nRefWidth > 0 && m_nRefHeight > 0 ? 1 : 0;
+}
+
+void CPV4XYMeasure::EnterPercent(float percent, int width)
+{
+    const int32_t reference = width ? m_nRefWidth : m_nRefHeight;
+    const int32_t current = width ? WidthPercent() : HeightPercent();
+    if (!std::isfinite(percent) || reference <= 0 || percent == float(current))
+        return;
+    double p = std::max(double(percent), 1.0);
+    const int32_t maximum = width ? m_Setup.m_nMaxWidth : m_Setup.m_nMaxHeight;
+    if (std::lround(p / 100.0 * reference) > maximum)
+        p = double(maximum) / reference * 100.0;
+    p = double(std::lround(p));
+    const auto side = [&](int32_t ref) { return int32_t(std::lround(p / 100.0 * ref)); };
+    if (width || m_fAspectLock)
+        m_nWidth = ClampWidth(side(m_nRefWidth));
+    if (!width || m_fAspectLock)
+        m_nHeight = ClampHeight(side(m_nRefHeight));
+}
+
+void CPV4XYMeasure::ApplyBuiltInSize(int32_t width, int32_t height)
+{
+    m_rResolution = kBuiltInResolution;
+    m_fAspectLock = 0;
+    m_nUnits = kPixels;
+    SetPixelSize(width, height);
+}
+
+float CPV4XYMeasure::TypeResolution(float typed)
+{
+    const float held = std::isfinite(typed) ? std::clamp(typed, kMinResolution, kMaxResolution) : m_rResolution;
+    if (HasResolution(held))
+        SetResolution(held);
+    return m_rResolution;
 }
 
 void CPV4XYMeasure::SetPixelSize(int32_t width, int32_t height)
@@ -90,9 +159,10 @@ int CPV4XYMeasure::SetResolution(float resolution)
         return kErrOutOfRange;
     const float width = WidthInUnits(), height = HeightInUnits();
     m_rResolution = resolution;
+    // Both sides keep their size on paper, lock or not.
     if (m_nUnits != kPixels) {
-        EnterWidth(width);
-        EnterHeight(height);
+        m_nWidth = ClampWidth(ToPixels(width, m_Setup.m_nMinWidth));
+        m_nHeight = ClampHeight(ToPixels(height, m_Setup.m_nMinHeight));
     }
     return kErrNone;
 }

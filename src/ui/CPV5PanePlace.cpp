@@ -129,8 +129,8 @@ int CPV5Pane::SetPanelPosition(int x, int y, int redraw, int align, int area)
         }
         m_pPaletteWindow->SetPosition(x, y, redraw);
     } else {
-        const float scale = m_pRoot->UIScale() > 0.0f ? m_pRoot->UIScale() : 1.0f;
-        m_pRoot->SetPosition(int(std::lround(float(x) * scale)), int(std::lround(float(y) * scale)), redraw);
+        // A pane inside the window is placed in interface units, like its size.
+        m_pRoot->SetPosition(x, y, redraw);
     }
     return UpdatePanelStateData();
 }

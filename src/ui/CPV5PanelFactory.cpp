@@ -5,10 +5,15 @@
 #include "ui/CPV2Progress.h"
 #include "ui/CPV3DropDialog.h"
 #include "ui/CPV3FloatingColourPicker.h"
+#include "ui/CPV3FloatingPreciseColourPane.h"
 #include "ui/CPV3PodColourPicker.h"
 #include "ui/CPV3PodToolPicker.h"
+#include "ui/CPV3PreciseColourPane.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4FontPicker.h"
+#include "ui/CPV4PointInputPane.h"
+#include "ui/CPV2CustomColour.h"
+#include "ui/CPV4AddToCategoryDialog.h"
 #include "ui/CPV5DocumentsPane.h"
 #include "ui/CPV5Pane.h"
 #include "ui/CPV5SavePrompt.h"
@@ -46,6 +51,16 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4FontPicker;
     case CPV3DropDialog::kPanelID:
         return new (std::nothrow) CPV3DropDialog;
+    case CPV3PreciseColourPane::kPanelID:
+        return new (std::nothrow) CPV3PreciseColourPane;
+    case CPV3FloatingPreciseColourPane::kPanelID:
+        return new (std::nothrow) CPV3FloatingPreciseColourPane;
+    case CPV4PointInputPane::kPanelID:
+        return new (std::nothrow) CPV4PointInputPane;
+    case CPV2CustomColour::kPanelID:
+        return new (std::nothrow) CPV2CustomColour;
+    case CPV4AddToCategoryDialog::kPanelID:
+        return new (std::nothrow) CPV4AddToCategoryDialog;
     default:
         return nullptr;
     }
@@ -53,10 +68,20 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
 
 CUIPanel* CPV5PanelFactory::NewPanel(int32_t panelID, gCCmdTarget* target, CWidget* parent)
 {
+    return MakePane(panelID, target, parent, 0);
+}
+
+CUIPanel* CPV5PanelFactory::NewPanelWithValue(int32_t panelID, gCCmdTarget* target, int64_t value)
+{
+    return MakePane(panelID, target, nullptr, value);
+}
+
+CUIPanel* CPV5PanelFactory::MakePane(int32_t panelID, gCCmdTarget* target, CWidget* parent, int64_t value)
+{
     CPV5Pane* pane = NewPane(panelID);
     if (!pane)
         return nullptr;
-    if (pane->SetupRoot(target, parent, 0) != kErrNone) {
+    if (pane->SetupRoot(target, parent, value) != kErrNone) {
         delete pane;
         return nullptr;
     }

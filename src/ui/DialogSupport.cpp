@@ -3,7 +3,9 @@
 #include "framework/CAppBase.h"
 #include "raster/CColourSpace.h"
 #include "text/CTxWidget.h"
+#include "widgets/CWidget.h"
 #include <cmath>
+#include "ui/UIUnits.h"
 #include "ui/ZER3AVAzoride.h"
 
 namespace dialogs {
@@ -75,6 +77,28 @@ void PumpEvents(int times)
     for (int i = 0; app && i < times; ++i)
         if (app->PumpMessage() != 0)
             return;
+}
+
+void FollowPress(CWidget* root, const std::function<void(gCPoint)>& step)
+{
+    CAppBase* app = CAppBase::m_pApp;
+    if (!app)
+        return;
+    gCPoint last{-100000, -100000};
+    const auto follow = [&] {
+        const gCPoint at = app->CursorLoc();
+        if (SamePoint(at, last))
+            return;
+        last = at;
+        step(at);
+    };
+    follow();
+    const std::weak_ptr<int> life = root ? root->LifeToken() : std::weak_ptr<int>();
+    while (app->LButtonStillDown() && !app->IsAppClosing() && !life.expired()) {
+        app->LoopHeart(1);
+        if (!life.expired())
+            follow();
+    }
 }
 
 } // namespace dialogs

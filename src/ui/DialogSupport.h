@@ -1,9 +1,12 @@
 #pragma once
 #include "base/CPixel.h"
+#include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include <cstdint>
+#include <functional>
 
 class CTxWidget;
+class CWidget;
 class gCCmdTarget;
 
 // What the questions of the interface share: their titles from the string
@@ -37,5 +40,9 @@ void ColourHLS(CPixel colour, float& hue, float& lightness, float& saturation);
 // The platform's events pumped the times given, none of them waiting, so
 // that the windows repaint while a long operation runs on the main thread.
 void PumpEvents(int times);
+
+// The step for the pointer (desktop pixels) now and for every place it
+// moves to while the left button stays down, until the root goes.
+void FollowPress(CWidget* root, const std::function<void(gCPoint)>& step);
 
 } // namespace dialogs

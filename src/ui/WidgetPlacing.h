@@ -4,10 +4,13 @@
 #include "base/gCString.h"
 #include "text/CTxEdWidget.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV3PushButton.h"
 #include "ui/CPV3TextEdit.h"
+#include "widgets/CWidgetEffectFill.h"
 #include "widgets/CRoRectWidget.h"
 #include "widgets/CWidget.h"
 #include <cstdint>
+#include <memory>
 #include <new>
 
 // Panes and controls lay their widgets out in code where no resource gives them: a new visible widget of the id at a
@@ -26,6 +29,17 @@ TWidget* PlaceWidget(CWidget* parent, uint32_t id, float x, float y, float w, fl
     if (parent->AddChild(widget, 0) != kErrNone) {
         delete widget;
         return nullptr;
+    }
+    return widget;
+}
+
+// A widget that takes presses over the whole of its rectangle.
+template <class TWidget>
+TWidget* Pressable(TWidget* widget)
+{
+    if (widget) {
+        widget->SetOpaqueThreshold(1);
+        widget->EnableEvent(CWidget::kEventLeftButton, 1);
     }
     return widget;
 }
@@ -78,4 +92,24 @@ inline CRoRectWidget* PlaceTextField(CWidget* parent, uint32_t id, float x, floa
     edit->SetTextColour(CPixel(0xFF000000), 0);
     edit->EnableEvent(CWidget::kEventKey | CWidget::kEventLeftButton, 1);
     return box;
+}
+
+// A rounded button of the id as the push buttons have it: its caption
+// (130305) centred across it, which lets presses through, and its
+// highlight, which the button colours and fades in under the pointer.
+inline CRoRectWidget* PlaceButton(CWidget* parent, uint32_t id, float x, float y, float w, float h, float radius,
+                                  CPixel fill)
+{
+    CRoRectWidget* button = PlaceRoundedBox(parent, id, x, y, w, h, radius, fill);
+    if (!button)
+        return nullptr;
+    CTxWidget* caption = PlaceTextLabel(button, CPV3PushButton::kCaptionID, gCString(), 2, 0, w - 4, h, 14.0f);
+    auto highlight = std::make_unique<CWidgetEffectGradient>();
+    highlight->SetOpacity(0, 0);
+    if (!caption || button->AddEffectO(highlight.get(), 1, 0) != kErrNone)
+        return nullptr;
+    highlight.release();
+    caption->SetActive(0);
+    caption->SetJustify(CTextRenderer::eJustifyCentre, 0, 0);
+    return button;
 }

@@ -88,7 +88,11 @@ int ZER3AVAzoride::SetLightingMode(int mode, int notify)
     if (mode == m_nLightingMode)
         return kErrNone;
     m_nLightingMode = mode;
-    return notify ? SetUIData(kDataLightingChanged, nullptr, mode) : int(kErrNone);
+    if (!notify)
+        return kErrNone;
+    if (m_pCollabNotifications)
+        (void)m_pCollabNotifications->ProcessData(kDataLightingChanged, this, mode, 1);
+    return SetUIData(kDataLightingChanged, nullptr, mode);
 }
 
 int ZER3AVAzoride::SetTemporaryClearMode(int clear, int)

@@ -5,6 +5,7 @@
 #include "base/gCFile.h"
 #include "base/gCGeometry.h"
 #include "base/gFourCC.h"
+#include "ui/CCollabNotifications.h"
 #include "ui/CPV3PanelHideData.h"
 #include "ui/cidPV3Commands.h"
 #include <array>
@@ -15,6 +16,13 @@
 #include <vector>
 
 class CCommandEventSink;
+class CCollabCommandChannel;
+struct CCollabAssetProgress;
+struct CCollabContact;
+class CImage;
+class CCanvasInfo;
+class CColouredPaperInfo;
+class gCProgress;
 class CHFMBackbone;
 struct SCommandEvent;
 class CHFMSound;
@@ -385,6 +393,9 @@ public:
     };
     // A resize is clamped to 50..32000 pixels a side, in the answer too. 0.
     int HandlePointInput(CPV5Pane* pane, SPointAnswer& answer);
+    // The point input pane asks for the painting's new size (its answer
+    // resizes it). 0 without a painting, or the pane's failure.
+    int AskPaintingSize();
     // The string prompts for a layer's name and opacity (in percent); the
     // answers come back to HandleStringPrompt. 0, or the prompt's failure.
     int AskLayerName(int32_t layer);
@@ -473,10 +484,13 @@ public:
 
     // --- Commands that report what they changed ---
     // A script records the command with its value, and the peers of a live
-    // paint session receive it, through the installed sink (none: nothing
-    // happens). The value's text follows the type: "%u", "%d", "%g",
-    // "true"/"false", a pixel in hexadecimal, pairs joined by ", ".
-    static void SetCommandEventSink(CCommandEventSink* sink) { s_pEventSink = sink; }
+    // paint session receive it, through every sink added (none: nothing
+    // happens). A recording and a live session listen side by side, each
+    // adding itself and removing itself alone. The value's text follows the
+    // type: "%u", "%d", "%g", "true"/"false", a pixel in hexadecimal, pairs
+    // joined by ", ".
+    static void AddCommandEventSink(CCommandEventSink* sink);
+    static void RemoveCommandEventSink(CCommandEventSink* sink);
     void Script(uint32_t command);
     void Script(uint32_t command, uint32_t value);
     void Script(uint32_t command, int32_t value);
@@ -495,10 +509,81 @@ public:
     // The tool selected, recorded as "ToolID" with the id and its name.
     void ScriptToolSelect(int32_t toolID);
 
+    // --- Live painting: friends, chat windows, paint sessions, notifications ---
+    // The friends menu (shared text list kFriendsMenuList) follows a
+    // contact: added when it is listed (its presence neither hidden nor
+    // signed out) and missing, removed when it is no longer listed. Without
+    // a contact the menu is rebuilt from every contact the backbone knows.
+    // A contact of id 0 changes nothing. An empty menu holds the placeholder
+    // item kStrNoFriendsOnline alone. 0.
+    int UpdateOnlineFriendsMenu(const CCollabContact* contact);
+    // With a name the friend is asked for (backbone data kDataAddFriend);
+    // without one the user is asked for the name, which comes back here. 0.
+    int AddCoopPaintingFriend(const gCString& name);
+    // Asks the user before the friend is removed (the answer goes to
+    // HandleYesNoDialog); an unknown friend is reported. 0.
+    int RemoveCoopPaintingFriend(uint32_t friendID);
+    // The friend's chat window: shown or brought to the front when it
+    // exists, else made (one per friend). 0; failures are reported.
+    int DoChatWindowForFriend(uint32_t friendID);
+    CUIPanel* GetChatWindowForFriend(int32_t friendID) const;
+    // Invites the friend to paint together, unless a session is under way
+    // or the friend cannot be invited (both reported). 0.
+    int DoPaintSessionWithFriend(uint32_t friendID);
+    // The login state changed: 2 asks for the login, 3 and 1/4 tell the
+    // user what went wrong; other states are ignored. 0.
+    int HandleLoginStatusUpdate(int status);
+    // A paint session with a known friend changed: an offer (state 4)
+    // becomes a notification, which the end (0, 5, 6) takes away. 0.
+    int HandlePaintSessionStatusChange(int status, uint32_t friendID);
+    // A finished asset goes to its friend's chat window, else becomes a
+    // notification. 0.
+    int AssetReceiveComplete(const CCollabAssetProgress* progress);
+    // Adds a notification, making the notifications on first use: 0, 24
+    // when they cannot be made or set up (made ones are kept), else the
+    // notifications' failure.
+    int DoCollabNotification(int kind, uint32_t friendID, int redraw, uint32_t value, const gCString& text);
+    // The command goes to the peers when the active painting is the one
+    // shared in a live session: the channel's result, else 0 (nothing sent).
+    int CollabSendCommandID(uint32_t command, const gCString& type, const gCString& value);
+    // Asks live painting to connect. 0, or the backbone's failure.
+    int AttemptToConnectToCoopSystem();
+    // 1 when the own user is signed in, or the stored account has a name
+    // and the keyring a password for it (which is never read); else 0.
+    int AppHasValidChatUser() const;
+    // The contact's own picture, else the shared picture of its kind; null
+    // without a contact.
+    const CImage* AvatarForContact(const CCollabContact* contact) const;
+    // The contact of the id from the backbone, or null.
+    static CCollabContact* FindContact(int32_t friendID);
+    // Live painting installs the maker of its notifications and, while a
+    // paint session runs, the session's command channel.
+    static void SetCollabNotificationsMaker(CCollabNotifications::Maker maker) { s_pNotificationsMaker = maker; }
+    static void SetCollabCommandChannel(CCollabCommandChannel* channel) { s_pCommandChannel = channel; }
+    CCollabNotifications* CollabNotifications() const { return m_pCollabNotifications.get(); }
+    static constexpr int32_t kPanelChatWindow = 160250;
+    static constexpr int32_t kImageAvatarPerson = 160201, kImageAvatarOther = 160202;
+    static constexpr uint32_t kCmdAddFriend = 3001000365u, kCmdShowChatForFriend = 3001000495u,
+                              kCmdStartPaintingWithFriend = 3001000497u, kCmdRemoveFriend = 3001000498u;
+    // UI data of live painting: the login state (the value), a contact
+    // changed (its CCollabContactQuery), the paint session changed (its
+    // SPaintSessionState), an asset's transfer (its CCollabAssetProgress),
+    // the connection (an int32, 0 when it was lost).
+    static constexpr int kDataLoginStatus = int(0xFF001268), kDataContactChanged = int(0xFF00126F),
+                         kDataAssetProgress = int(0xFF001289);
+    static constexpr uint32_t kStrNoFriendsOnline = 3000000973u, kStrAddFriendPrompt = 3000000950u,
+                              kStrRemoveFriendQuestion = 3000000955u, kStrUnnamedFriend = 3000000768u,
+                              kStrUnknownFriend = 3000000945u, kStrSessionUnderWay = 3000000946u,
+                              kStrLoginRefusedTitle = 3000000941u, kStrAccountUnusableTitle = 3000000947u,
+                              kStrLaterButton = 3000000012u;
+
     // --- State that commands change ---
     int LargeLayerThumbs() const { return m_fLargeLayerThumbs; }
     int32_t ComplementaryMode() const { return m_nComplementaryMode; }
     int32_t ColourPickerMode() const { return m_nColourPickerMode; }
+    // The precise colour picker's last used type (0..6), kept with the settings.
+    int32_t PrecisePickerType() const { return m_nPrecisePickerType; }
+    void SetPrecisePickerType(int32_t type) { m_nPrecisePickerType = type; }
     int32_t SwatchDisplayMode() const { return m_nSwatchDisplayMode; }
     // The main backdrop while it lives, else null.
     CBackdrop* Backdrop() const { return m_BackdropLife.expired() ? nullptr : m_pBackdrop; }
@@ -556,6 +641,16 @@ public:
     // Opens the painting file (with none, one the user chooses) as a new
     // active document: 0; failures are shown to the user.
     int DoLoadFile(const gCFRef* file, int);
+    // Plays a script file in the active painting: one the user chose here
+    // (fAsk 0), or one that came from outside (a drop, the command line),
+    // which plays only when the user agrees. Without a file the user chooses one.
+    int DoLoadScript(const gCFRef* file, int fAsk);
+    // Tells the user that the recording in progress must end before the
+    // action named by the title; the answer is not acted on.
+    int PromptForRecordCancellation(const gCString& title);
+    // Whether the active painting's script records; the action named by the
+    // command was refused with a notice when it does.
+    bool RefusedWhileRecording(uint32_t command);
     // Reads the image file (with none, one the user chooses) and adds it to
     // the active painting as a new layer, ready to be placed: 0 (also when
     // the chooser was cancelled or the image unreadable, which the user is
@@ -568,7 +663,37 @@ public:
     // painting file opens as itself. 0 (failures are shown), or the
     // failure of making the painting.
     int DoFileImport(const gCFRef* file);
+    // The image as a new painting of its size (at least kMinImportSide a
+    // side), without paper, at the resolution, named: 0 or the failure of
+    // the first step that failed.
+    int DoFileImport(CImage& image, const gCString& name, float resolution, gCProgress& progress);
     static constexpr int32_t kMinImportSide = 50;
+    // Who keeps the canvas of new paintings (the canvas preset manager)
+    // fills the settings in and sets the flag (UI data, the query's address).
+    struct SCanvasQuery {
+        CCanvasInfo* pInfo = nullptr;
+        int32_t fFound = 0;
+    };
+    static constexpr int kDataNewPaintingCanvas = int(0xFE000003);
+
+    // --- User categories of the resource collections ---
+    // Unconfirmed, the user is asked for the name (the answer comes back
+    // confirmed); confirmed, the name made safe (CategoryName) goes to the
+    // collection of the command as kDataAddCategory. A collection's failure
+    // is reported. 0.
+    int AddUserResourceCategory(uint32_t command, int confirmed, const gCString& name);
+    // Every "/", "\", "." and ":" of the name turned into "-".
+    static gCString CategoryName(const gCString& name);
+    static bool IsCategoryCommand(uint32_t command);
+    // UI data with the request's address: the owner of the command's
+    // collection adds the category, writes the result (kErrHandled means
+    // that no collection took it) and answers kErrHandled.
+    struct SCategoryRequest {
+        uint32_t nCommand = 0;
+        const gCString* pName = nullptr;
+        int32_t nResult = kErrHandled;
+    };
+    static constexpr int kDataAddCategory = int(0xFE000004);
     // The image file named, opened for reading: 0, or the open's failure (a
     // pipe or a device, which would block or never end, is refused).
     static int OpenImageFile(const gCFRef& file, gCFile& opened);
@@ -576,6 +701,11 @@ public:
     // The tracing image from the image file at the stream's position: the
     // backbone's result.
     int LoadTracingImage(gCStream& stream);
+    // The image file (with none, one the user chooses) as the tracing image,
+    // at half size in the corner, or as the custom colour picker, through
+    // the stream commands: 0 (failures are shown), or the chooser's failure.
+    int LoadTracingImage(const gCFRef* file);
+    int LoadCustomColourPicker(const gCFRef* file);
     // The active painting (File Export), or one layer of it, written as an
     // image file the user chooses, of the type its name gives: 0, 2 when
     // the chooser was cancelled, else the failure.
@@ -615,8 +745,10 @@ private:
     bool RunColourArgument(const SCommand& command, int& result);
     bool RunAidArgument(const SCommand& command, int& result);
     bool RunFileArgument(const SCommand& command, int& result);
-    // The cursor settings, run by the cursor manager.
+    // The cursor settings, run by the cursor manager; the menu's style
+    // choices and toggles become those settings' commands.
     bool RunCursorArgument(const SCommand& command, int& result);
+    bool RunCursorCommand(const SCommand& command, int& result);
     // The steps some commands share.
     int TransformLayer(int32_t layer, gCCmdTarget* target);
     int TransformAllLayers(gCCmdTarget* target);
@@ -638,7 +770,19 @@ private:
     int AutoConnectToggle();
     // Hands the event to the sink, when one is installed.
     void SendCommandEvent(const SCommandEvent& event);
+    template <typename Deliver>
+    static void ForEachEventSink(Deliver deliver);
 
+    // The commands that add a user category to a collection.
+    bool RunCategoryCommand(const SCommand& command, int& result);
+    // The pane joins the live panes; when it cannot, it is deleted (false).
+    bool KeepLivePanel(CUIPanel* panel);
+    // The image file given, or chosen under the location, opened: 0; kErrHandled
+    // when cancelled or shown (a file that is not an image with the code);
+    // else the chooser's failure, shown.
+    int OpenChosenImage(const gCFRef* file, uint32_t location, int notImageCode, gCFRef& chosen, gCFile& opened);
+    // The canvas settings a painting made from an image starts from.
+    void NewPaintingCanvas(CCanvasInfo& canvas, CColouredPaperInfo& paper);
     // The steps of Setup and DeletePanels.
     void ReadStylusSettings();
     int SetupSound();
@@ -655,6 +799,10 @@ private:
     void SendToolGroupEvent(const void* data, int64_t size);
     // The ids this manager answers: true when the call ends here with answer.
     bool HandleOwnData(int id, const void* data, int64_t size, int set, int& answer);
+    // The ids of live painting, the same way.
+    bool HandleCollabData(int id, const void* data, int64_t size, int& answer);
+    // The friend commands of both tiers (the friend's id as the value).
+    bool RunFriendCommand(const SCommand& command, int& result);
     // The data of a stroke or a drag: whether the id was one of them.
     bool HandleDragData(int id, const void* data, int64_t size);
     // The int32 kept for the id, which a get writes out and a set takes; null for other ids.
@@ -701,7 +849,8 @@ private:
     int32_t m_fLargeLayerThumbs = 0;
     int32_t m_nComplementaryMode = 0;
     int32_t m_nColourPickerMode = 2;
-    static inline CCommandEventSink* s_pEventSink = nullptr;
+    int32_t m_nPrecisePickerType = 2;
+    static inline std::vector<CCommandEventSink*> s_aEventSinks;
     int32_t m_fPrefsWrittenForQuit = 0;
     int32_t m_fFullPrefsWritten = 0;
     int32_t m_nStartToolID = kDefaultStartTool;
@@ -731,4 +880,7 @@ private:
     int32_t m_fInterfaceSounds = 1;
     int32_t m_fAgreementAccepted = 0;
     std::unique_ptr<CHFMSound> m_pSound;
+    static inline CCollabNotifications::Maker s_pNotificationsMaker = nullptr;
+    static inline CCollabCommandChannel* s_pCommandChannel = nullptr;
+    std::unique_ptr<CCollabNotifications> m_pCollabNotifications;
 };

@@ -20,6 +20,7 @@ using commands::SetRecord;
 enum : uint32_t {
     kToggleAutoTrace = 3001000209u,
     kToggleTraceVisibility = 3001000210u,
+    kLoadTracingImage = 3001000211u,
     kClearTracingImage = 3001000212u,
     kConvertTracingToPaint = 3001000213u,
     kResetTracingScale = 3001000214u,
@@ -156,6 +157,9 @@ bool ZER3AVAzoride::RunAidCommand(const SCommand& command, int& result)
         return true;
     }
     switch (command.nID) {
+    case kLoadTracingImage:
+        result = LoadTracingImage(nullptr);
+        return true;
     case kClearTracingImage:
         result = SetBackboneData(kDataClearTracing, command.pTarget, 0);
         Script(command.nID);

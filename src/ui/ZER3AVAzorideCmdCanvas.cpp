@@ -28,6 +28,7 @@ enum : uint32_t {
     kCanvasResetScale = 3001000092u,
     kCanvasResetRotation = 3001000093u,
     kCanvasResetPosition = 3001000094u,
+    kShowPaintingResize = 3001000119u,
     kCanvasResetAll = cidPV3Commands::kCmdCanvasResetAll,
     kCanvasToggleLighting = 3001000096u,
     kSetBackgroundColour = 3001000102u,
@@ -159,6 +160,9 @@ bool ZER3AVAzoride::RunCanvasCommand(const SCommand& command, int& result)
         return true;
     case kCanvasResetPosition:
         result = ResetCanvasPosition();
+        return true;
+    case kShowPaintingResize:
+        result = AskPaintingSize();
         return true;
     case kCanvasToggleLighting:
         result = ToggleThrough(kDataLighting, kSetCanvasLightingState, this);

@@ -26,6 +26,7 @@ enum : uint32_t {
     kFileClose = cidPV3Commands::kCmdFileClose,
     kRemoveAllReferences = 3001000017u,
     kLoadSpecificFile = 3001000417u,
+    kLoadScript = 3001000301u,
 };
 
 enum : int {
@@ -75,6 +76,9 @@ bool ZER3AVAzoride::RunFileCommand(const SCommand& command, int& result)
         return true;
     case kFileClose:
         result = DoFileClose(0);
+        return true;
+    case kLoadScript:
+        result = DoLoadScript(nullptr, 0);
         return true;
     case kRemoveAllReferences:
         result = commands::SetNumber(kDataRemoveReferences, 0);

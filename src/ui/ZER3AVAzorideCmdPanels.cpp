@@ -26,6 +26,7 @@ enum : uint32_t {
     kLightsOut = 3001000153u,
     kFirstPickerType = cidPV3Commands::kGroupColourPickers,
     kLastPickerType = 3001000161u,
+    kLoadCustomColourPicker = 3001000162u,
     kCreateCustomColourPicker = 3001000163u,
     kToggleRealBlending = 3001000164u,
     kFirstComplementaryMode = 3001000166u,
@@ -249,6 +250,9 @@ bool ZER3AVAzoride::RunColourCommand(const SCommand& command, int& result)
         return true;
     }
     switch (command.nID) {
+    case kLoadCustomColourPicker:
+        result = LoadCustomColourPicker(nullptr);
+        return true;
     case kCreateCustomColourPicker:
         result = ExecuteTier2Command(kCreateCustomPickerForCategory, 0, command.pTarget);
         return true;

@@ -4,8 +4,10 @@
 #include "base/ErrorCodes.h"
 #include "canvas/CXFormOverlayManager.h"
 #include "framework/ErrorReport.h"
+#include "ui/CCursorSettings.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 namespace {
@@ -72,7 +74,8 @@ int ZER3AVAzoride::ExecuteTier1Command(uint32_t command, gCCmdTarget* target)
                                            &ZER3AVAzoride::RunEditCommand,    &ZER3AVAzoride::RunPanelCommand,
                                            &ZER3AVAzoride::RunColourCommand,  &ZER3AVAzoride::RunAidCommand,
                                            &ZER3AVAzoride::RunGeneralCommand, &ZER3AVAzoride::RunContentCommand,
-                                           &ZER3AVAzoride::RunPodCommand};
+                                           &ZER3AVAzoride::RunPodCommand,     &ZER3AVAzoride::RunFriendCommand,
+                                           &ZER3AVAzoride::RunCategoryCommand, &ZER3AVAzoride::RunCursorCommand};
     return RunFamilies(kFamilies, SCommand{command, 0, target});
 }
 
@@ -83,7 +86,8 @@ int ZER3AVAzoride::ExecuteTier2Command(uint32_t command, int64_t value, gCCmdTar
     static constexpr Family kFamilies[] = {&ZER3AVAzoride::RunLayerArgument,  &ZER3AVAzoride::RunToolArgument,
                                            &ZER3AVAzoride::RunCanvasArgument, &ZER3AVAzoride::RunPanelCommand,
                                            &ZER3AVAzoride::RunColourArgument, &ZER3AVAzoride::RunAidArgument,
-                                           &ZER3AVAzoride::RunFileArgument,   &ZER3AVAzoride::RunCursorArgument};
+                                           &ZER3AVAzoride::RunFileArgument,   &ZER3AVAzoride::RunCursorArgument,
+                                           &ZER3AVAzoride::RunFriendCommand};
     return RunFamilies(kFamilies, SCommand{command, value, target});
 }
 
@@ -92,6 +96,27 @@ bool ZER3AVAzoride::RunCursorArgument(const SCommand& command, int& result)
     if (command.nID < 3001000454u || command.nID > 3001000457u)
         return false;
     result = RunManagerCommand(kCursorManager, command.nID, command.nValue);
+    return true;
+}
+
+bool ZER3AVAzoride::RunCursorCommand(const SCommand& command, int& result)
+{
+    constexpr uint32_t kFirstStyle = cidPV3Commands::kGroupCursorStyles, kLastStyle = kFirstStyle + 2,
+                       kToggleFade = 3001000263u, kToggleMagnify = 3001000264u;
+    constexpr uint32_t kSetStyle = 3001000454u, kSetFade = 3001000455u, kSetMagnify = 3001000456u;
+    if (command.nID >= kFirstStyle && command.nID <= kLastStyle) {
+        result = ExecuteTier2Command(kSetStyle, int64_t(command.nID - kFirstStyle), this);
+        return true;
+    }
+    if (command.nID != kToggleFade && command.nID != kToggleMagnify)
+        return false;
+    // The toggles turn the cursor manager's setting over, when there is one.
+    if (const CCursorSettings* cursors = CCursorSettings::Of(this)) {
+        const bool fade = command.nID == kToggleFade;
+        const bool on = fade ? cursors->FadeToolCursor() != 0.0f : cursors->MagnifyPreciseCursor() != 0;
+        const int64_t fadeOn = std::bit_cast<uint32_t>(on ? 0.0f : 1.0f);
+        result = ExecuteTier2Command(fade ? kSetFade : kSetMagnify, fade ? fadeOn : int64_t(!on), this);
+    }
     return true;
 }
 

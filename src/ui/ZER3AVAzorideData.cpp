@@ -5,6 +5,7 @@
 #include "canvas/CanvasDataIDs.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "ui/CPV3YesNoDialog.h"
+#include "ui/CPV4PointInputPane.h"
 #include "ui/CStringPrompt.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
@@ -91,6 +92,8 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
     // The panes hear a drag's data after the manager.
     if (HandleDragData(id, data, size))
         return false;
+    if (HandleCollabData(id, data, size, answer))
+        return true;
     switch (id) {
     case kDataResetView:
     case kDataPaintingOpened:
@@ -121,6 +124,15 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
         answer = HandleYesNoDialog(dynamic_cast<CPV3YesNoDialog*>(static_cast<gCCmdTarget*>(const_cast<void*>(data))),
                                    int(size));
         return true;
+    case CPV4PointInputPane::kDataAnswer: {
+        auto* pane = dynamic_cast<CPV4PointInputPane*>(static_cast<gCCmdTarget*>(const_cast<void*>(data)));
+        const auto* point = reinterpret_cast<const int32_t*>(intptr_t(size));
+        if (!pane || !point)
+            return true;
+        SPointAnswer reply{gCPoint{point[0], point[1]}, pane->DPI(), pane->SizeUnits()};
+        answer = HandlePointInput(pane, reply);
+        return true;
+    }
     case kDataPromptText: {
         auto* prompt = dynamic_cast<CStringPrompt*>(static_cast<gCCmdTarget*>(const_cast<void*>(data)));
         const auto* text = reinterpret_cast<const gCString*>(intptr_t(size));

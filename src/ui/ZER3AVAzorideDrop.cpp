@@ -6,8 +6,10 @@
 #include "formats/gCImageIO.h"
 #include "ui/CPV3DropManager.h"
 #include "ui/CPV3PanelStateManager.h"
+#include "ui/CUIScriptHost.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
+#include "ui/cidPV3Commands.h"
 
 int ZER3AVAzoride::HandleDropFiles(const gCArray<gCString>& paths, int direct)
 {
@@ -24,7 +26,7 @@ void ZER3AVAzoride::SortDroppedFiles(const gCArray<gCFRef*>& files, std::vector<
         if (!file)
             continue;
         const gCString path = file->FileReference();
-        if (CHFMApp::IsPaintingFile(path)) {
+        if (CHFMApp::IsPaintingFile(path) || CUIScriptHost::IsScriptFile(path)) {
             paintings.push_back(file);
             continue;
         }
@@ -49,8 +51,12 @@ int ZER3AVAzoride::HandleDroppedFiles(const gCArray<gCFRef*>* files, int direct)
         return kErrBadParam;
     std::vector<gCFRef*> paintings, images;
     SortDroppedFiles(*files, paintings, images);
-    for (gCFRef* painting : paintings)
+    for (gCFRef* painting : paintings) {
+        // A painting opened now would not be in the recording.
+        if (!CUIScriptHost::IsScriptFile(painting->FileReference()) && RefusedWhileRecording(cidPV3Commands::kCmdFileOpen))
+            return kErrNone;
         ExecuteCommand(kCmdLoadSpecificFile, commands::AddressOf(*painting));
+    }
     if (direct) {
         for (gCFRef* image : images)
             DoFileImport(image);

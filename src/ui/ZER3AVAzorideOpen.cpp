@@ -8,10 +8,15 @@
 #include "app/DocumentBus.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
+#include "base/gCProgress.h"
+#include "canvas/CCanvasInfo.h"
+#include "canvas/CColouredPaperInfo.h"
+#include "canvas/LayerMessageIDs.h"
 #include "documents/CRedrawHold.h"
 #include "formats/gCImageIO.h"
 #include "platform/PlatformFiles.h"
 #include "raster/CImage.h"
+#include "ui/CUIScriptHost.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
@@ -29,8 +34,17 @@ enum : int {
     kDataAboutToChange = int(0xFF00000D),
     kDataLoadTracing = int(0xFF00002C),
     kDataShowTracing = int(0xFF00002E),
+    kDataTraceScale = int(0xFF000034),
+    kDataTraceOffset = int(0xFF000036),
+    kDataTraceName = int(0xFF000037),
 };
-constexpr uint32_t kLayerImportFromStream = 3001000506u;
+constexpr uint32_t kLayerImportFromStream = 3001000506u, kLoadTraceImageFromStream = 3001000504u,
+                   kLoadCustomPickerFromStream = 3001000503u;
+// The file locations of tracing images and custom colour pickers.
+constexpr uint32_t kLocationTracing = 0xFF004102u, kLocationCustomPickers = 0xFF004107u;
+// The progress of an image imported as a painting.
+constexpr int kImportSteps = 100;
+constexpr uint32_t kStrImportProgress = 3000000204u;
 
 } // namespace
 
@@ -59,7 +73,27 @@ int ZER3AVAzoride::DoLoadFile(const gCFRef* file, int)
         chosen = *file;
     else if (ChooseFileAt(kLocationPaintings, 1, gCString(), kStrNoPaintingChosen, chosen) != kErrNone)
         return kErrNone;
+    if (CUIScriptHost::IsScriptFile(chosen.FileReference()))
+        return DoLoadScript(&chosen, file != nullptr);
     CHFMApp::OpenPaintingFile(chosen);
+    return kErrNone;
+}
+
+int ZER3AVAzoride::OpenChosenImage(const gCFRef* file, uint32_t location, int notImageCode, gCFRef& chosen,
+                                   gCFile& opened)
+{
+    if (file)
+        chosen = *file;
+    else if (const int rc = ChooseFileAt(location, 1, gCString(), kStrNoImportChosen, chosen))
+        return rc;
+    if (const int rc = OpenImageFile(chosen, opened)) {
+        ShowAppError(rc, kStrCannotRead);
+        return kErrHandled;
+    }
+    if (!gCImageIO::IsImage(opened)) {
+        ShowAppError(notImageCode, kStrNotAnImage);
+        return kErrHandled;
+    }
     return kErrNone;
 }
 
@@ -68,21 +102,34 @@ int ZER3AVAzoride::DoLayerImport(const gCFRef* file)
     if (DocumentBus::ActiveID() == 0)
         return kErrInvalidObject;
     gCFRef chosen;
-    if (file)
-        chosen = *file;
-    else if (const int rc = ChooseFileAt(kLocationImports, 1, gCString(), kStrNoImportChosen, chosen))
-        return rc == kErrHandled ? int(kErrNone) : rc;
     gCFile opened;
-    if (const int rc = OpenImageFile(chosen, opened)) {
-        ShowAppError(rc, kStrCannotRead);
-        return kErrNone;
-    }
-    if (!gCImageIO::IsImage(opened)) {
-        ShowAppError(kErrFileReadWrite, kStrNotAnImage);
-        return kErrNone;
-    }
+    if (const int rc = OpenChosenImage(file, kLocationImports, kErrFileReadWrite, chosen, opened))
+        return rc == kErrHandled ? int(kErrNone) : rc;
     // The import itself is the stream command, as scripts replay it.
     return ExecuteCommand(kLayerImportFromStream, commands::AddressOf(opened), this, ECommandOrigin::kUser);
+}
+
+int ZER3AVAzoride::LoadTracingImage(const gCFRef* file)
+{
+    gCFRef chosen;
+    gCFile opened;
+    if (const int rc = OpenChosenImage(file, kLocationTracing, kErrCreateObject, chosen, opened))
+        return rc == kErrHandled ? int(kErrNone) : rc;
+    // The new tracing image starts at half size, in the corner, named by its file.
+    const gCString name = chosen.FileReference();
+    (void)commands::SetRecord(kDataTraceScale, 0.5f);
+    (void)commands::SetRecord(kDataTraceOffset, gCPoint{0, 0});
+    (void)commands::SetRecord(kDataTraceName, name);
+    return ExecuteCommand(kLoadTraceImageFromStream, commands::AddressOf(opened), this, ECommandOrigin::kUser);
+}
+
+int ZER3AVAzoride::LoadCustomColourPicker(const gCFRef* file)
+{
+    gCFRef chosen;
+    gCFile opened;
+    if (const int rc = OpenChosenImage(file, kLocationCustomPickers, kErrCreateObject, chosen, opened))
+        return rc == kErrHandled ? int(kErrNone) : rc;
+    return ExecuteCommand(kLoadCustomPickerFromStream, commands::AddressOf(opened), this, ECommandOrigin::kUser);
 }
 
 int ZER3AVAzoride::DoLayerImport(gCStream& stream)
@@ -115,8 +162,10 @@ int ZER3AVAzoride::DoFileImport(const gCFRef* file)
         return rc == kErrHandled ? int(kErrNone) : rc;
     if (CHFMApp::IsPaintingFile(chosen.FileReference())) {
         DoLoadFile(&chosen, 0);
-        return SetBackboneData(kDataAboutToChange, nullptr, 0);
+        (void)SetBackboneData(kDataAboutToChange, nullptr, 0);
+        return kErrNone;
     }
+    gCProgress progress(kImportSteps, AppString(kStrImportProgress), gCProgress::kBar);
     gCFile opened;
     if (const int rc = OpenImageFile(chosen, opened))
         return rc;
@@ -126,21 +175,55 @@ int ZER3AVAzoride::DoFileImport(const gCFRef* file)
         ShowAppError(kErrFileReadWrite, kStrCannotRead);
         return kErrNone;
     }
+    return DoFileImport(image, chosen.FileName(), float(read.m_nXDPI), progress);
+}
+
+int ZER3AVAzoride::DoFileImport(CImage& image, const gCString& name, float resolution, gCProgress& progress)
+{
+    (void)progress.SetPos(0.2f);
+    // The image is the painting: no paper under it.
+    CCanvasInfo canvas;
+    CColouredPaperInfo paper;
+    NewPaintingCanvas(canvas, paper);
+    canvas.m_nPaperOpacity = 0;
     CProjectInfo info;
     info.m_nWidth = std::max(image.Width(), kMinImportSide);
     info.m_nHeight = std::max(image.Height(), kMinImportSide);
-    info.m_sName = chosen.FileName();
-    info.m_rResolution = float(read.m_nXDPI);
+    info.m_sName = name;
+    info.m_rResolution = resolution;
+    info.m_pCanvasInfo = &canvas;
     int rc = kErrNone;
     {
         CRedrawHold hold;
         rc = commands::SetRecord(kDataNewDocument, info);
-        rc = rc ? rc : SetBackboneData(kDataLoadImage, &image, 0);
-        rc = rc ? rc : SetBackboneData(kDataLayersChanged, nullptr, 1);
+        if (rc == kErrNone) {
+            (void)progress.SetPos(0.4f);
+            rc = SetBackboneData(kDataLoadImage, &image, 0);
+        }
+        if (rc == kErrNone) {
+            (void)progress.SetPos(0.75f);
+            rc = SetBackboneData(kDataLayersChanged, nullptr, 1);
+        }
     }
+    if (rc == kErrNone)
+        (void)progress.SetPos(1.0f);
     if (CBackdrop* backdrop = Backdrop())
         backdrop->PassRedraw();
     return rc;
+}
+
+void ZER3AVAzoride::NewPaintingCanvas(CCanvasInfo& canvas, CColouredPaperInfo& paper)
+{
+    // The canvas preset of new paintings, when one is kept; else the
+    // backbone's canvas settings.
+    SCanvasQuery preset{&canvas, 0};
+    (void)SetUIData(kDataNewPaintingCanvas, &preset, int64_t(sizeof preset));
+    if (preset.fFound)
+        return;
+    CCanvasInfo current;
+    current.m_pColouredPaper = &paper;
+    if (GetBackboneData(int(kLayerMsgCanvasInfo), &current, -1) == kErrNone)
+        canvas = current;
 }
 
 int ZER3AVAzoride::LoadTracingImage(gCStream& stream)

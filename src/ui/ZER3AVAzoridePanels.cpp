@@ -33,15 +33,18 @@ CUIPanel* ZER3AVAzoride::CreatePanel(int32_t panelID, gCCmdTarget* target, CWidg
     if (!s_pPanelFactory || (PanelID::IsCollaboration(panelID) && !CHFMApp::PaintLinkEnabled()))
         return nullptr;
     CUIPanel* panel = s_pPanelFactory->NewPanel(panelID, target, parent);
-    if (!panel)
-        return nullptr;
+    return panel && KeepLivePanel(panel) ? panel : nullptr;
+}
+
+bool ZER3AVAzoride::KeepLivePanel(CUIPanel* panel)
+{
     try {
         m_aPanels.push_back(panel);
     } catch (const std::bad_alloc&) {
         delete panel;
-        return nullptr;
+        return false;
     }
-    return panel;
+    return true;
 }
 
 CUIPanel* ZER3AVAzoride::GetPanel(int32_t panelID, gCCmdTarget* target, int create, CWidget* parent)

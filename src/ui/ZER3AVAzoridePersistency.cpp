@@ -33,6 +33,7 @@ enum : uint32_t {
     kRecKeptOption1 = 0xFF003F8Au,
     kRecKeptOption2 = 0xFF003F8Bu,
     kRecSwatchMode = 0xFF003F93u,
+    kRecPrecisePickerType = 0xFF003F92u,
     kRecTool = 0xFF003004u,
     kRecRecentLimit = 0xFF003900u,
     kRecRecentFile = 0xFF003901u,
@@ -128,6 +129,7 @@ int ZER3AVAzoride::WritePersistency(gCStream& records, int full) const
         {kRecKeptOption1, m_nKeptOption1, true},
         {kRecKeptOption2, m_nKeptOption2, false},
         {kRecSwatchMode, m_nSwatchDisplayMode, true},
+        {kRecPrecisePickerType, m_nPrecisePickerType, false},
         {kRecTool, GetPersistencyToolForCurrentTool(tool), false},
         {kRecTooltipDelay, m_nTooltipDelay, true},
         {kPrefAgreementAccepted, m_fAgreementAccepted, true},
@@ -256,6 +258,9 @@ int ZER3AVAzoride::ApplyPersistencyRecord(gCStream& data, uint32_t id, int64_t l
         break;
     case CPV3MenuManager::kPrefMenuBarMenus:
         CPV3MenuManager::SetShowMenuBarMenus(value);
+        break;
+    case kRecPrecisePickerType:
+        m_nPrecisePickerType = uint32_t(value) > uint32_t(kMaxPickerMode) ? 2 : value;
         break;
     case kRecTooltipDelay:
         m_nTooltipDelay = std::clamp(value, kMinTooltipDelay, kMaxTooltipDelay);

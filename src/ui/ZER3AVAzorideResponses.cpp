@@ -12,6 +12,7 @@
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/CPV3StringPromptSetup.h"
+#include "ui/CPV4PointInputSetup.h"
 #include "ui/CStringPrompt.h"
 #include "ui/DialogSupport.h"
 #include "ui/PanelIDs.h"
@@ -33,6 +34,7 @@ enum : uint32_t {
     kCmdSymmetryCentre = 3001000310u,
     kCmdGuidesAtPoint = 3001000342u,
     kCmdShowStringPrompt = 3001000419u,
+    kCmdShowPointInput = 3001000433u,
 };
 
 enum : int {
@@ -124,7 +126,16 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
     const CPV4DialogCustomData* question = Item(prompt, kKeyQuestion);
     if (!question)
         return kErrNone;
-    switch (uint32_t(question->m_nValue)) {
+    const auto asked = uint32_t(question->m_nValue);
+    if (IsCategoryCommand(asked)) {
+        (void)AddUserResourceCategory(asked, 1, text);
+        return kErrHandled;
+    }
+    switch (asked) {
+    case kStrAddFriendPrompt:
+        if (!text.IsEmpty())
+            (void)AddCoopPaintingFriend(text);
+        return kErrNone;
     case kCmdSetLayerOpacity: {
         SLayerProp prop(PromptLayer(prompt), 0);
         prop.m_rValue = std::clamp(float(WholeNumber(text)) / 100.0f, 0.0f, 1.0f);
@@ -150,7 +161,7 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
         return kErrHandled;
     }
     default:
-        // Friends, resource categories and guide sets answer here once their subsystems exist.
+        // Guide sets answer here once their subsystem exists.
         return kErrNone;
     }
 }
@@ -165,6 +176,24 @@ bool ZER3AVAzoride::AnswerLayerChange(int rc)
     if (CBackdrop* backdrop = Backdrop())
         backdrop->PassRedraw();
     return true;
+}
+
+int ZER3AVAzoride::AskPaintingSize()
+{
+    CProjectInfo* info = nullptr;
+    if (GetBackboneData(kDataCanvasInfo, &info, sizeof info) != kErrNone || !info)
+        return kErrNone;
+    CPV4PointInputSetup setup(-1, gCPoint{-1, -1});
+    setup.m_csTitle = TextOf(u"Painting Size");
+    CPV4XYMeasureSetup& size = *setup.m_pMeasureSetup;
+    size.m_nWidth = size.m_nReferenceWidth = info->m_nWidth;
+    size.m_nHeight = size.m_nReferenceHeight = info->m_nHeight;
+    size.m_nMinWidth = size.m_nMinHeight = kMinSide;
+    size.m_nMaxWidth = size.m_nMaxHeight = kMaxSide;
+    size.m_rResolution = info->m_rResolution;
+    size.m_nUnits = info->m_nUnit;
+    setup.m_aCustomData.push_back({int32_t(kKeyQuestion), int64_t(kCmdResizePainting), gCString()});
+    return ExecuteCommand(kCmdShowPointInput, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser);
 }
 
 int ZER3AVAzoride::HandlePointInput(CPV5Pane* pane, SPointAnswer& answer)

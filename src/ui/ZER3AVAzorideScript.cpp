@@ -14,10 +14,34 @@ constexpr uint32_t kNotRecorded[] = {3001000089u, 3001000090u, 3001000103u, 3001
 
 } // namespace
 
+void ZER3AVAzoride::AddCommandEventSink(CCommandEventSink* sink)
+{
+    if (sink && std::find(s_aEventSinks.begin(), s_aEventSinks.end(), sink) == s_aEventSinks.end())
+        s_aEventSinks.push_back(sink);
+}
+
+void ZER3AVAzoride::RemoveCommandEventSink(CCommandEventSink* sink)
+{
+    s_aEventSinks.erase(std::remove(s_aEventSinks.begin(), s_aEventSinks.end(), sink), s_aEventSinks.end());
+}
+
+template <typename Deliver>
+void ZER3AVAzoride::ForEachEventSink(Deliver deliver)
+{
+    // A sink may add or remove sinks while it takes the event: the sinks
+    // present when the event was sent each take it once, unless one was
+    // removed (and perhaps deleted) before its turn came.
+    const std::vector<CCommandEventSink*> sinks = s_aEventSinks;
+    for (CCommandEventSink* sink : sinks)
+        if (std::find(s_aEventSinks.begin(), s_aEventSinks.end(), sink) != s_aEventSinks.end())
+            deliver(*sink);
+}
+
 void ZER3AVAzoride::SendCommandEvent(const SCommandEvent& event)
 {
-    if (s_pEventSink)
-        s_pEventSink->CommandApplied(event);
+    ForEachEventSink([&](CCommandEventSink& sink) { sink.CommandApplied(event); });
+    if (event.eUse != SCommandEvent::kRecordOnly)
+        (void)CollabSendCommandID(event.nCommand, event.sType, event.sPeerValue.IsEmpty() ? event.sValue : event.sPeerValue);
 }
 
 void ZER3AVAzoride::Script(uint32_t command)
@@ -72,18 +96,18 @@ void ZER3AVAzoride::ScriptWithUID(uint32_t command, uint32_t value, uint32_t uid
 
 void ZER3AVAzoride::Script(uint32_t command, const void* data, uint32_t length)
 {
-    if (!s_pEventSink || (!data && length))
+    if (s_aEventSinks.empty() || (!data && length))
         return;
-    s_pEventSink->BinaryStarted(command);
+    ForEachEventSink([&](CCommandEventSink& sink) { sink.BinaryStarted(command); });
     const auto* bytes = static_cast<const uint8_t*>(data);
     std::u16string piece;
     piece.reserve(kBinaryPiece);
     for (uint32_t i = 0; i < length; ++i) {
         piece.push_back(char16_t(0x2500 + bytes[i]));
         if (piece.size() == kBinaryPiece) {
-            s_pEventSink->BinaryContinued(TextOf(piece.c_str()));
+            ForEachEventSink([&](CCommandEventSink& sink) { sink.BinaryContinued(TextOf(piece.c_str())); });
             piece.clear();
         }
     }
-    s_pEventSink->BinaryEnded(TextOf(piece.c_str()));
+    ForEachEventSink([&](CCommandEventSink& sink) { sink.BinaryEnded(TextOf(piece.c_str())); });
 }

@@ -158,8 +158,7 @@ int ZER3AVAzoride::SetupContainers()
     for (int slot = 0; slot < kSubManagerCount; ++slot)
         if (const int rc = MakeSubManager(ESubManager(slot)))
             return rc;
-    // The online friends menu is rebuilt here once the collaboration hooks exist.
-    return kErrNone;
+    return UpdateOnlineFriendsMenu(nullptr);
 }
 
 int ZER3AVAzoride::MakeSubManager(ESubManager slot)

@@ -98,15 +98,19 @@ TEST_F(LanguageTest, ChoosingALanguageStoresItAndShowsTheNotice) {
     AddLanguage("DE", u"Deutsch");
     AddLanguage("EN", u"English");
     ASSERT_EQ(m_pApp->SetupLanguageCode(), kErrNone);
+    // Nothing chosen yet: the system's language is the choice.
+    EXPECT_EQ(m_pApp->ChosenLanguage(), CHFMApp::kSystemLanguage);
 
     EXPECT_EQ(m_pApp->SetSelectedLanguage(int32_t(0)), kErrNone);
     EXPECT_EQ(Read(StoredFile()), Utf16Bytes(u"DE"));
+    EXPECT_EQ(m_pApp->ChosenLanguage(), 0);
     ASSERT_EQ(m_pDesktop->Alerts().size(), 1u);
     EXPECT_EQ(m_pDesktop->Alerts()[0].message, "Restart, please.");
     EXPECT_EQ(m_pDesktop->Alerts()[0].title, "Message");
 
     EXPECT_EQ(m_pApp->SetSelectedLanguage(CHFMApp::kSystemLanguage), kErrNone);
     EXPECT_EQ(Read(StoredFile()), Utf16Bytes(u"??"));
+    EXPECT_EQ(m_pApp->ChosenLanguage(), CHFMApp::kSystemLanguage);
     EXPECT_EQ(m_pDesktop->Alerts().back().message, "System language from the next start.");
 
     EXPECT_EQ(m_pApp->SetSelectedLanguage(int32_t(2)), CHFMApp::kErrLanguageIndex);

@@ -339,5 +339,5 @@ TEST_F(RestartTest, WithoutAContactTheUserIsToldAndNothingIsSent) {
     EXPECT_TRUE(Collaboration().sent.empty());
     ASSERT_EQ(m_pDesktop->Alerts().size(), 1u);
     EXPECT_EQ(m_pDesktop->Alerts()[0].title, "Message");
-    EXPECT_EQ(m_pDesktop->Alerts()[0].message, "Please choose a chat contact to send the colour to.");
+    EXPECT_EQ(m_pDesktop->Alerts()[0].message, "No chat contact is chosen, or the contact is not one of your friends.");
 }

@@ -115,6 +115,12 @@ TEST(FolderRefTest, IsInsideComparesExactly)
     EXPECT_EQ(me.IsInside(&brushes), 0);
     const gCFolderRef lower(Str(u"/users/me/"));
     EXPECT_EQ(brushes.IsInside(&lower), 0);
+    // Whole components only, whichever side lacks its final "/".
+    const gCFolderRef bare(Str(u"/Users/Me/Brush"));
+    const gCFolderRef brushesBare(Str(u"/Users/Me/Brushes"));
+    EXPECT_EQ(brushes.IsInside(&bare), 0);
+    EXPECT_EQ(brushesBare.IsInside(&brushes), 1);
+    EXPECT_EQ(brushes.IsInside(&brushesBare), 1);
     const gCFolderRef empty;
     EXPECT_EQ(brushes.IsInside(&empty), 1);
     EXPECT_EQ(brushes.IsInside(nullptr), 0);

@@ -168,6 +168,31 @@ TEST_F(FileIOTest, ListingSplitsFilesAndFolders)
     EXPECT_EQ(gCFileIO::IsFolderEmpty(folder), 0);
 }
 
+TEST_F(FileIOTest, AFolderThatCannotBeListedIsNoEmptyFolder)
+{
+    Put(Path("file"), "");
+    ASSERT_EQ(mkdir(Path("locked").c_str(), 0), 0);
+    struct Case {
+        std::string path;
+        int result;
+    };
+    std::vector<Case> cases = {{"", kErrFileNotFound}, {Path("missing"), kErrFileNotFound}, {Path("file"), kErrFileOpen}};
+    // The superuser reads any folder.
+    if (geteuid() != 0)
+        cases.push_back({Path("locked"), kErrFileOpen});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        gCFolderRef folder; // empty: no folder named at all
+        if (!c.path.empty())
+            folder.SetFolderReference(Text(c.path));
+        gCArray<gCFRef*> files;
+        gCArray<gCFolderRef*> folders;
+        EXPECT_EQ(gCFileIO::GetDirectoryContents(folder, &files, &folders), c.result);
+        EXPECT_EQ(files.GetSize() + folders.GetSize(), 0);
+    }
+    EXPECT_EQ(chmod(Path("locked").c_str(), 0700), 0);
+}
+
 TEST_F(FileIOTest, FolderCopyAndDeleteNeverFollowLinks)
 {
     ASSERT_EQ(mkdir(Path("outside").c_str(), 0700), 0);

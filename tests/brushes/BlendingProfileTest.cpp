@@ -1,5 +1,6 @@
 #include "brushes/CBlendingProfile.h"
 #include "cells/CPaintCell.h"
+#include "raster/TargetsKit.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <vector>
@@ -103,10 +104,44 @@ TEST(BlendingProfile, LerpPixelRowEqualsPixelByPixel)
             }
 }
 
+TEST(BlendingProfile, BlendRowEqualsPixelByPixel)
+{
+    // Random colours under and over at every kind of alpha: empty, full,
+    // thin; the same colour on both sides; pure primaries whose mix leaves
+    // the byte range before it is held; rows of odd widths leave tails.
+    uint32_t nSeed = 2024;
+    const auto next = [&nSeed] { return nSeed = nSeed * 1664525u + 1013904223u; };
+    const uint32_t aAlphas[] = {0, 255, 1, 254, 128};
+    const uint32_t aSaturated[] = {0xFF0000, 0x0000FF, 0x00FF00, 0xFFFF00, 0x00FFFF, 0xFFFFFF, 0x000000};
+    const auto pixel = [&] {
+        const uint32_t r = next();
+        const uint32_t alpha = r % 3 == 0 ? aAlphas[(r >> 8) % 5] : next() >> 24;
+        const uint32_t colour = r % 4 == 1 ? aSaturated[(r >> 12) % 7] : next() & 0xFFFFFF;
+        return CPixel((alpha << 24) | colour);
+    };
+    for (int32_t mode : {0, 1})
+        for (int32_t n : kRowWidths) {
+            std::vector<CPixel> a, b;
+            for (int32_t i = 0; i < n; ++i) {
+                a.push_back(pixel());
+                b.push_back(next() % 5 == 0 ? CPixel((next() & 0xFF000000u) | (a.back().m_nValue & 0xFFFFFF)) : pixel());
+            }
+            const CBlendingProfile p = Profile(mode);
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<CPixel> row = a;
+                p.BlendRow(row.data(), b.data(), n);
+                for (int32_t i = 0; i < n; ++i)
+                    ASSERT_EQ(row[i], p.Blend(a[i], b[i]))
+                        << target << " mode " << mode << " width " << n << " pixel " << i << std::hex << " "
+                        << a[i].m_nValue << " " << b[i].m_nValue;
+            });
+        }
+}
+
 TEST(BlendingProfile, LerpABRowEqualsCellByCell)
 {
     // Opaque cells, or some thin or empty among them, with weights that keep, copy,
-    // step a little or a lot; rows of odd widths so that tails are left.
+    // step a little or a lot, or lie below 0; rows of odd widths so that tails are left.
     uint32_t nSeed = 12345;
     const auto next = [&nSeed] { return nSeed = nSeed * 1664525u + 1013904223u; };
     const auto cell = [&next](bool fOpaque) {
@@ -114,7 +149,7 @@ TEST(BlendingProfile, LerpABRowEqualsCellByCell)
         const uint32_t alpha = fOpaque ? 0xFFu : r % 3 == 0 ? 0x80u : r % 5 == 0 ? 0u : 0xFFu;
         return Cell((alpha << 24) | (next() & 0xFFFFFF), uint16_t(next()), uint8_t(next()), uint8_t(next()));
     };
-    const float aWeights[] = {0.0f, 1.0f, 1.5f, 0.8f, 1e-9f, 0.99999994f, 0.5f, 0.19607843f};
+    const float aWeights[] = {0.0f, 1.0f, 1.5f, 0.8f, 1e-9f, 0.99999994f, -0.25f, 0.19607843f};
     for (int32_t mode : {0, 1})
         for (int32_t n : {1, 7, 13, 77, 300, 301}) {
             const bool fOpaque = n % 2 != 0 && n > 10;
@@ -127,13 +162,16 @@ TEST(BlendingProfile, LerpABRowEqualsCellByCell)
                 x.push_back(r % 3 == 0 ? aWeights[r % 8] : float(r >> 8) / float(1 << 24));
             }
             const CBlendingProfile p = Profile(mode);
-            std::vector<CPaintCell> vector = a;
-            p.LerpABRow(vector.data(), b.data(), x.data(), n);
-            for (size_t i = 0; i < a.size(); ++i) {
-                CPaintCell want = a[i];
-                p.LerpAB(want, b[i], x[i]);
-                ASSERT_EQ(vector[i], want) << "mode " << mode << " width " << n << " cell " << i << " x " << x[i];
-            }
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<CPaintCell> vector = a;
+                p.LerpABRow(vector.data(), b.data(), x.data(), n);
+                for (size_t i = 0; i < a.size(); ++i) {
+                    CPaintCell want = a[i];
+                    p.LerpAB(want, b[i], x[i]);
+                    ASSERT_EQ(vector[i], want)
+                        << target << " mode " << mode << " width " << n << " cell " << i << " x " << x[i];
+                }
+            });
         }
 }
 

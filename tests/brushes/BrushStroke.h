@@ -41,6 +41,24 @@ inline uint32_t Bits(float f)
     return n;
 }
 
+// Wet paint in diagonal stripes of four colours, one of them translucent,
+// with heights that vary along each row.
+inline CPaintCell Stripe(int32_t x, int32_t y)
+{
+    static constexpr uint32_t kColours[] = {0xFF2050C0u, 0x90C03020u, 0xFF30A040u, 0xFFE0D020u};
+    return CPaintCell{kColours[((x + y) / 6) % 4], uint16_t(150 + 37 * (x % 9)), 0x41, uint8_t(y & 0x3F)};
+}
+
+// 64-bit FNV-1a of the cells' bytes.
+inline uint64_t Digest(const std::vector<CPaintCell>& cells)
+{
+    uint64_t h = 0xCBF29CE484222325u;
+    const auto* p = reinterpret_cast<const uint8_t*>(cells.data());
+    for (size_t i = 0; i < cells.size() * sizeof(CPaintCell); ++i)
+        h = (h ^ p[i]) * 0x100000001B3u;
+    return h;
+}
+
 // A block of 32-bit little-endian words, read from its start.
 inline void Fill(gCMemFile& block, const std::vector<uint32_t>& words)
 {

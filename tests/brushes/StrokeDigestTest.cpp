@@ -26,24 +26,6 @@ struct SDigestCase {
     uint64_t digest;
 };
 
-// Wet paint in diagonal stripes of four colours, one of them translucent,
-// with heights that vary along each row.
-CPaintCell Stripe(int32_t x, int32_t y)
-{
-    static constexpr uint32_t kColours[] = {0xFF2050C0u, 0x90C03020u, 0xFF30A040u, 0xFFE0D020u};
-    return CPaintCell{kColours[((x + y) / 6) % 4], uint16_t(150 + 37 * (x % 9)), 0x41, uint8_t(y & 0x3F)};
-}
-
-// 64-bit FNV-1a of the cells' bytes.
-uint64_t Digest(const std::vector<CPaintCell>& cells)
-{
-    uint64_t h = 0xCBF29CE484222325u;
-    const auto* p = reinterpret_cast<const uint8_t*>(cells.data());
-    for (size_t i = 0; i < cells.size() * sizeof(CPaintCell); ++i)
-        h = (h ^ p[i]) * 0x100000001B3u;
-    return h;
-}
-
 class StrokeDigest : public BrushStrokeTest {
 protected:
     // Time stands still: the brushes' rules on time (the render budget, a
@@ -126,6 +108,10 @@ const SDigestCase kDigests[] = {
     {"oil", 1.5f, EGround::kWet, 0xBA35CF85935022C1u},
     {"oil", 0.3f, EGround::kLocked, 0xFF811BA163C669A2u},
     {"oil", 0.3f, EGround::kMasked, 0xF96916EB5973DBA3u},
+    {"knife soft", 0.08f, EGround::kWet, 0xD68022FAA780471Eu},
+    {"knife soft", 0.6f, EGround::kWet, 0x4E794321FFB66F2Fu},
+    {"knife soft", 0.3f, EGround::kLocked, 0x7D2D8D6B6BA5E6FCu},
+    {"knife soft", 0.3f, EGround::kMasked, 0x7259556826B5650Eu},
     {"crayon", 0.08f, EGround::kBare, 0x9C6D92E7B2607E02u},
     {"crayon", 0.6f, EGround::kBare, 0x4E9B78BFAA4FB386u},
     {"crayon", 0.08f, EGround::kWet, 0xED7E4CF5953210F5u},

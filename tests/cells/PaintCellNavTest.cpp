@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "CellsKit.h"
 #include "cells/CPaintCellTile.h"
 #include "raster/CImNav16.h"
 #include "raster/CImage16.h"
+#include "raster/TargetsKit.h"
 
 namespace {
 
@@ -241,6 +244,55 @@ TEST(PaintCellNavTest, Samplers)
     EXPECT_EQ(nav.SubSample(300.0f, 0.0f), kEmptyCell);
     EXPECT_EQ(nav.SubSample(std::nanf(""), 0.0f), kEmptyCell);
     EXPECT_EQ(nav.SubSample(1e30f, 0.0f), kEmptyCell);
+}
+
+TEST(PaintCellNavTest, SampleRowEqualsPointByPoint)
+{
+    // Opaque paint above row 100 and mixed alphas (empty, thin, whole) below
+    // it, one tile left missing; read through a rectangle inside the map at
+    // points across tile edges, on the rectangle's edges and outside it, scattered
+    // or walking along a slanted row as a dab's do.
+    CPaintCellMap map(300, 200);
+    std::mt19937 random(7);
+    const uint32_t aAlphas[] = {0, 0x80, 0xFF, 0x01};
+    {
+        CPaintCellNav writer(&map, nullptr);
+        for (int32_t y = 0; y < 200; ++y)
+            for (int32_t x = 0; x < 300; ++x) {
+                if (x >= 128 && x < 256 && y < 128)
+                    continue;
+                const uint32_t alpha = y < 100 ? 0xFF : aAlphas[random() % 4];
+                const CPaintCell cell{(alpha << 24) | (uint32_t(random()) & 0xFFFFFF), 0, 0, 0};
+                writer.SetRandomCell(x, y, &cell);
+            }
+    }
+    const gCRect rect{5, 3, 290, 190};
+    CPaintCellNav nav(&map, &rect);
+    for (const bool fWalk : {false, true})
+        for (const int n : kRowWidths) {
+            std::vector<int32_t> xs, ys;
+            const int32_t nStartX = int32_t(random() % (290 << 16)) - (3 << 16);
+            const int32_t nStartY = int32_t(random() % (192 << 16)) - (2 << 16);
+            for (int i = 0; i < n; ++i) {
+                if (fWalk) {
+                    // About 0.7 of a cell across and 0.12 down a point, wrapping round.
+                    xs.push_back((nStartX + (3 << 16) + i * 0xB3A1) % (295 << 16) - (3 << 16));
+                    ys.push_back((nStartY + (2 << 16) + i * 0x1F07) % (194 << 16) - (2 << 16));
+                    continue;
+                }
+                const bool fEdge = random() % 4 == 0;
+                xs.push_back(fEdge ? int32_t((122 + random() % 3) << 16) : int32_t(random() % (290 << 16)) - (3 << 16));
+                ys.push_back(int32_t(random() % (192 << 16)) - (2 << 16));
+            }
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<CPixel> row(static_cast<size_t>(n));
+                nav.SubSamplePixelRow(xs.data(), ys.data(), row.data(), n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(row[size_t(i)], nav.SubSamplePixel(xs[size_t(i)], ys[size_t(i)]))
+                        << target << (fWalk ? " walking" : "") << " width " << n << " point " << i << " at "
+                        << xs[size_t(i)] << ", " << ys[size_t(i)];
+            });
+        }
 }
 
 TEST(PaintCellNavTest, TileNavigatorFillsAndSamplesOneTile)

@@ -109,25 +109,26 @@ TEST_F(CanvasPresetManagerTest, PopupOffersCategoriesAndSendsTheChosenFile)
     PopupTarget target;
     // The first file of the second category: the same item id as the
     // first category's first file, told apart by the submenu's id.
-    Desktop().QueuePopupChoice(CPV3CanvasPresetManager::kFirstMenuID, CPV3CanvasPresetManager::kFirstMenuID + 1);
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID, CPV3ResourceCollection::kFirstSubmenuID + 1);
     ASSERT_EQ(m_pManager->DoCanvasPresetPopupMenu(CPV3CanvasPresetManager::kNewPaintingList, &target, nullptr), kErrNone);
     EXPECT_EQ(target.m_aChosen, std::vector<std::string>{c});
     EXPECT_EQ(target.m_pSender, m_pManager);
 
     const platform::PopupMenuRequest& menu = Desktop().PopupMenus().back();
     EXPECT_EQ(menu.menuID, uint32_t(CPV3CanvasPresetManager::kNewPaintingList));
-    ASSERT_EQ(menu.items.size(), 3u);
+    ASSERT_EQ(menu.items.size(), 4u);
     EXPECT_EQ(menu.items[0].id, uint32_t(CPV3CanvasPresetManager::kItemCanvasSettings));
     EXPECT_EQ(menu.items[0].label, AppString(CPV3CanvasPresetManager::kItemCanvasSettings).Utf8());
-    EXPECT_EQ(menu.items[1].label, "Basic");
-    EXPECT_EQ(menu.items[2].label, "Textured");
+    EXPECT_TRUE(menu.items[1].separator);
+    EXPECT_EQ(menu.items[2].label, "Basic");
+    EXPECT_EQ(menu.items[3].label, "Textured");
     // The file with another header's case is listed; other files are not.
     std::vector<std::string> basic;
-    for (const platform::PopupMenuItem& item : menu.items[1].submenu)
+    for (const platform::PopupMenuItem& item : menu.items[2].submenu)
         basic.push_back(item.label);
     EXPECT_EQ(basic, (std::vector<std::string>{"Alpha", "Beta", "Lower"}));
 
-    Desktop().QueuePopupChoice(CPV3CanvasPresetManager::kFirstMenuID + 1, CPV3CanvasPresetManager::kFirstMenuID);
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID + 1, CPV3ResourceCollection::kFirstSubmenuID);
     ASSERT_EQ(m_pManager->DoCanvasPresetPopupMenu(CPV3CanvasPresetManager::kNewPaintingList, &target, nullptr), kErrNone);
     EXPECT_EQ(target.m_aChosen.back(), b);
     (void)a;
@@ -188,4 +189,36 @@ TEST_F(CanvasPresetManagerTest, DefaultCanvasSurvivesThePreferences)
     CPV3CanvasPresetManager after;
     ASSERT_EQ(after.SetupManager(ui->Preferences()), kErrNone);
     EXPECT_EQ(after.CurrentPreset(), nullptr);
+}
+
+TEST_F(CanvasPresetManagerTest, TheLastPresetChosenSurvivesThePreferences)
+{
+    const std::string chosen = WritePreset("Textured/Coarse.pvcp", 0xFF778899);
+    PopupTarget target;
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID, CPV3ResourceCollection::kFirstSubmenuID);
+    ASSERT_EQ(m_pManager->DoCanvasPresetPopupMenu(CPV3CanvasPresetManager::kNewPaintingList, &target, nullptr), kErrNone);
+    ASSERT_EQ(target.m_aChosen, std::vector<std::string>{chosen});
+    EXPECT_EQ(m_pManager->Collection().LastCategory().Utf8(), "Textured");
+
+    ASSERT_EQ(m_App.WritePreferences(), kErrNone);
+    CPV3CanvasPresetManager next;
+    ASSERT_EQ(next.SetupManager(ZER3AVAzoride::Current()->Preferences()), kErrNone);
+    EXPECT_EQ(next.Collection().LastCategory().Utf8(), "Textured");
+    EXPECT_EQ(next.Collection().LastItem().Utf8(), chosen);
+}
+
+TEST_F(CanvasPresetManagerTest, DefaultCanvasIsWhatAnImportedPaintingStartsFrom)
+{
+    // Without a default canvas the question goes unanswered.
+    CCanvasInfo canvas;
+    ZER3AVAzoride::SCanvasQuery query{&canvas, 0};
+    ASSERT_EQ(gCCmdTarget::SetUIData(ZER3AVAzoride::kDataNewPaintingCanvas, &query, sizeof query), kErrNone);
+    EXPECT_EQ(query.fFound, 0);
+    gCFRef blue(Text(WritePreset("Basic/Blue.pvcp", 0xFF0000FF)));
+    CPV3CanvasPreset preset;
+    ASSERT_EQ(preset.InitialiseFromPresetFile(&blue), kErrNone);
+    ASSERT_EQ(m_pManager->SetDefaultCanvas(&preset), kErrNone);
+    ASSERT_EQ(gCCmdTarget::SetUIData(ZER3AVAzoride::kDataNewPaintingCanvas, &query, sizeof query), kErrNone);
+    EXPECT_EQ(query.fFound, 1);
+    EXPECT_EQ(canvas.m_pxPaperColour.m_nValue, 0xFF0000FFu);
 }

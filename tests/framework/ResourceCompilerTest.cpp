@@ -214,6 +214,7 @@ TEST_F(ResourceCompilerTest, RejectsBadRecordsOfChunks)
         {"list 1 \"a\"\nend\n", "line 1: a list needs vers 2"},
         {"vers 3\nlist 1 \"a\"\nend\n", "line 2: a list needs vers 2"},
         {"vers 2\nlist 1 a\nend\n", "line 2: expected: list"},
+        {"vers 2\nlist 4294967296 \"a\"\nend\n", "line 2: expected: list"},
         {"vers 2\nlist 1 \"a\"\n  item x \"b\"\nend\n", "line 3: expected: item"},
         {"vers 2\nlist 1 \"a\"\n  item 1 b\nend\n", "line 3: expected: item"},
         {"vers 2\nlist 1 \"a\"\n  item 4294967296 \"b\"\nend\n", "line 3: expected: item"},
@@ -225,6 +226,21 @@ TEST_F(ResourceCompilerTest, RejectsBadRecordsOfChunks)
         EXPECT_EQ(m_compiler.Compile(c.source, Base()), kErrTextResource) << c.source;
         EXPECT_EQ(m_compiler.Error().rfind(c.message, 0), 0u) << m_compiler.Error();
     }
+}
+
+// A menu's list may carry its command group's id, past the signed range:
+// the record holds the id's 32 bits.
+TEST_F(ResourceCompilerTest, AListIdMayRunPastTheSignedRange)
+{
+    std::ofstream(Base() + "menu.rc", std::ios::binary) << "vers 2\nlist 3001000259 \"Cursor menu\"\n  item 7 \"a\"\nend\n";
+    ASSERT_EQ(m_compiler.CompileFile(Base() + "menu.rc", Base() + "menu.trf"), 0) << m_compiler.Error();
+    gCFile file;
+    ASSERT_EQ(file.Open(Utf8(Base() + "menu.trf"), kOpenReadOnly), 0);
+    gCResourceIndex index;
+    ASSERT_EQ(index.SetupIndex(&file), 0);
+    ASSERT_EQ(index.GetCount(), 1);
+    EXPECT_EQ(uint32_t(index.GetEntry(0).m_nID), 3001000259u);
+    EXPECT_EQ(index.GetLocation(Utf8("Cursor menu")), index.GetEntry(0).m_nLocation);
 }
 
 TEST_F(ResourceCompilerTest, AFailedCompileLeavesTheTargetAlone)

@@ -1,7 +1,12 @@
 // The cursor the canvas asks for: by the tool, the cursor style, the keys
 // and buttons held and the large-cursor setting.
 #include "menus/CursorTestKit.h"
+#include "framework/CMacWindow.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "ui/CPV3MenuManager.h"
+#include "ui/CPV5CommandHost.h"
 #include "widgets/CBackdrop.h"
+#include <vector>
 #include <bit>
 
 namespace {
@@ -144,6 +149,46 @@ TEST_F(CursorChoiceTest, TheCursorCommandsSetTheSettingsThroughTheInterface)
     EXPECT_EQ(m_pCursors->FadeToolCursor(), 0.25f);
     EXPECT_EQ(UI().ExecuteCommand(M::kCmdSetPreciseCursorOpacity, 999), kErrNone);
     EXPECT_EQ(m_pCursors->PreciseCursorOpacity(), 255);
+}
+
+// Window ▸ Cursors: the style in use and the large precise cursors are
+// ticked; choosing a style or turning a setting over changes the manager,
+// by the bar and by the commands (fade has no item; its command turns it over).
+TEST_F(CursorChoiceTest, TheCursorMenuTicksTheSettingsItsChoicesChange)
+{
+    constexpr int32_t kCursorMenu = int32_t(3001000259u);
+    constexpr uint32_t kPrecise = 3001000260u, kOutlines = 3001000261u, kIcons = 3001000262u,
+                       kFade = 3001000263u, kMagnify = 3001000264u;
+    auto ticked = [&] {
+        std::vector<uint32_t> items;
+        for (uint32_t item : {kPrecise, kOutlines, kIcons, kFade, kMagnify})
+            if (CPV3MenuManager::IsItemTicked(kCursorMenu, item))
+                items.push_back(item);
+        return items;
+    };
+    EXPECT_EQ(ticked(), std::vector<uint32_t>{kOutlines});
+
+    // The bar's choices run as in the program.
+    CPV5CommandHost host;
+    CUICommandHost::Install(&host);
+    ASSERT_EQ(CPV3MenuManager::SetupMenuBar(), kErrNone);
+    auto& window = *static_cast<platform::HeadlessWindow*>(
+        static_cast<CMacWindow*>(CAppBase::m_pMainWnd)->PlatformWindow());
+    ASSERT_TRUE(window.ChooseMenuItem(kIcons));
+    EXPECT_EQ(m_pCursors->CursorStyle(), M::kStyleToolIcons);
+    ASSERT_TRUE(window.ChooseMenuItem(kMagnify));
+    EXPECT_EQ(m_pCursors->MagnifyPreciseCursor(), 1);
+    EXPECT_EQ(ticked(), (std::vector<uint32_t>{kIcons, kMagnify}));
+
+    EXPECT_EQ(UI().ExecuteCommand(kPrecise), kErrNone);
+    EXPECT_EQ(UI().ExecuteCommand(kFade), kErrNone);
+    EXPECT_EQ(m_pCursors->FadeToolCursor(), 1.0f);
+    EXPECT_EQ(UI().ExecuteCommand(kMagnify), kErrNone);
+    EXPECT_EQ(ticked(), (std::vector<uint32_t>{kPrecise, kFade}));
+    EXPECT_EQ(UI().ExecuteCommand(kFade), kErrNone);
+    EXPECT_EQ(m_pCursors->FadeToolCursor(), 0.0f);
+    for (const uint32_t item : {kPrecise, kMagnify})
+        EXPECT_TRUE(CPV3MenuManager::HasTickRule(kCursorMenu, item)) << item;
 }
 
 } // namespace

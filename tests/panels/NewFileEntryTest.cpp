@@ -111,6 +111,11 @@ TEST_F(NewFileEntryTest, TabWalksTheFieldsAndTakesWhatWasTyped) {
     EXPECT_TRUE(focused(height));
     EXPECT_EQ(m_Pane.SizeEntry()->Width(), 50);
     EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), "50");
+    // On through the two percentages to the resolution and round to the width.
+    for (uint32_t next : {CPV3NewFile::kWidthPercentEdit, CPV3NewFile::kHeightPercentEdit}) {
+        Press(9);
+        EXPECT_TRUE(focused(Field(next))) << next;
+    }
     Press(9);
     EXPECT_TRUE(focused(resolution));
     Press(9);
@@ -196,3 +201,52 @@ TEST_F(NewFileEntryTest, TheTraceButtonSizesToTheTracingImage) {
 }
 
 } // namespace
+
+// A4 in millimetres at 300 pixels per inch: 2480 × 3508 pixels.
+TEST_F(NewFileEntryTest, MillimetresAtThreeHundredMakeAnA4Painting) {
+    ChooseUnits(3000000271u);
+    Type(CPV3NewFile::kResolutionEdit, "300");
+    Type(CPV3NewFile::kWidthEdit, "210");
+    Type(CPV3NewFile::kHeightEdit, "297");
+    Press(13);
+    EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nWidth, 2480);
+    EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nHeight, 3508);
+}
+
+// The percentages of the active painting's size, the lock that keeps its
+// proportions, and a field that loses the keyboard taking what it holds.
+TEST_F(NewFileEntryTest, PercentagesAndTheLockFollowTheActivePainting) {
+    const CPV4XYMeasure& size = *m_Pane.SizeEntry();
+    const int32_t width = size.Width(), height = size.Height();
+    EXPECT_EQ(Shown(CPV3NewFile::kWidthPercentEdit), "100");
+    Type(CPV3NewFile::kWidthPercentEdit, "50");
+    Press(9);
+    EXPECT_EQ(size.Width(), (width + 1) / 2);
+    EXPECT_EQ(size.Height(), height) << "without the lock the height stays";
+
+    Click(CPV3NewFile::kAspectLockToggle);
+    ASSERT_EQ(size.AspectLock(), 1);
+    Type(CPV3NewFile::kWidthEdit, std::to_string(width * 2).c_str());
+    m_Pane.Root()->PassMessage(CTxEdWidget::kFocusLostID, Field(CPV3NewFile::kWidthEdit), 0);
+    EXPECT_EQ(size.Width(), width * 2) << "losing the keyboard takes the width";
+    EXPECT_EQ(size.Height(), height * 2) << "the lock keeps the painting's proportions";
+    EXPECT_EQ(Shown(CPV3NewFile::kHeightPercentEdit), "200");
+    Click(CPV3NewFile::kAspectLockToggle);
+    EXPECT_EQ(size.AspectLock(), 0);
+}
+
+// The size presets: three screen sizes, in pixels at 72
+// pixels per inch, with the lock off.
+TEST_F(NewFileEntryTest, SizePresetsTakeTheirSizeInPixels) {
+    ChooseUnits(3000000271u);
+    Click(CPV3NewFile::kAspectLockToggle);
+    struct Case { uint32_t item; int32_t width, height; };
+    for (const Case& c : {Case{CPV3NewFile::kItem640, 640, 480}, Case{CPV3NewFile::kItem800, 800, 600},
+                          Case{CPV3NewFile::kItem1024, 1024, 768}}) {
+        m_Pane.LocalPopupMenuItemSelected(CPV3NewFile::kSizePresetMenu, c.item);
+        EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), std::to_string(c.width));
+        EXPECT_EQ(Shown(CPV3NewFile::kHeightEdit), std::to_string(c.height));
+        EXPECT_EQ(Shown(CPV3NewFile::kResolutionEdit), "72");
+        EXPECT_EQ(m_Pane.SizeEntry()->AspectLock(), 0);
+    }
+}

@@ -65,7 +65,7 @@ TEST_F(NewFilePresetsTest, APresetChosenInTheMenuBecomesTheCanvas) {
     Show(pane);
     auto* button = pane.GetControl(CPV3NewFile::kPresetMenuButton);
     ASSERT_NE(button, nullptr);
-    Desktop().QueuePopupChoice(CPV3CanvasPresetManager::kFirstMenuID + 1, CPV3CanvasPresetManager::kFirstMenuID);
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID + 1, CPV3ResourceCollection::kFirstSubmenuID);
     // A click of the window on the button.
     CWidget* widget = button->Widget();
     ClickInWindow(Desktop(), pane.PaletteWindow(), MiddleOfWidget(widget, pane.PaletteWindow()));

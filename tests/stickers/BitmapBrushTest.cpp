@@ -5,12 +5,15 @@
 #include "canvas/CColouredPaperInfo.h"
 #include "base/gCImageCodec.h"
 #include "formats/gCImageIO.h"
+#include "raster/CImNav.h"
+#include "raster/TargetsKit.h"
 #include "stickers/BitmapDabRow.h"
 #include "stickers/CBitmapBrush.h"
 #include "support/ScratchFolder.h"
 #include "support/TestStrings.h"
 #include <cmath>
 #include <random>
+#include <tuple>
 
 using namespace brushstroke;
 
@@ -380,10 +383,11 @@ TEST_F(BitmapBrush, ErasingTakesHeightThenAlphaWetnessAndMetal)
         {1000, 32768, {0xFF336699u, 360, 201, 50}}, // e = 640: only height
         {0, 256, {0xFE336699u, 0, 198, 49}},        // e = 1: alpha and metal by 1, gloss by 2, wet bit off
         {200, 49152, {0x5F336699u, 0, 0, 0}},       // e = 360: the excess of 160
+        {65535, 65535, {0x00336699u, 0, 0, 0}},    // e = 65814, past 32 bits before the shift
     };
     for (const SCase& c : cases) {
         CPaintCell cell{0xFF336699u, c.height, 201, 50};
-        B::EraseCell(cell, c.c);
+        bitmapdab::EraseCell(cell, c.c);
         EXPECT_EQ(cell, c.after) << c.height << " " << c.c;
         EXPECT_EQ(cell.m_nGlossWet, c.after.m_nGlossWet) << c.height << " " << c.c;
     }
@@ -423,6 +427,230 @@ TEST_F(BitmapBrush, TheVectorCoverageRowEqualsTheScalarOne)
             }
         }
     }
+}
+
+TEST_F(BitmapBrush, TheVectorDabRowsEqualTheScalarOnes)
+{
+    std::mt19937 draw(87);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(draw); };
+    // Heads: the brush's own level and a small odd one, read along rows at
+    // random angles, scales and centres that run off the level's edges.
+    B brush;
+    CImage8 odd(37, 29), tiny(2, 2);
+    for (CImage8* pImage : {&odd, &tiny}) {
+        CImNav8 nav(pImage);
+        for (int32_t y = 0; y < nav.m_nHeight; ++y)
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                nav.Row(y)[x] = uint8_t(draw());
+    }
+    for (CImage8* pLevel : {B::LevelFor(brush.Bitmap(B::kHead), brush.Pyramid(B::kHead), 0.3f), &odd, &tiny}) {
+        const CImNav8 level(pLevel);
+        for (const int32_t n : {1, 7, 17, 33, 101, 257}) {
+            for (int trial = 0; trial < 8; ++trial) {
+                bitmapdab::SHeadRow row;
+                row.nLeft = int32_t(draw() % 200);
+                row.rCentreX = float(row.nLeft) + uniform(-20, float(n) + 20);
+                row.rDy = uniform(-60, 60);
+                const float a = uniform(0, 6.3f);
+                row.rSin = std::sin(a);
+                row.rCos = std::cos(a);
+                row.rK = uniform(0.2f, 3);
+                row.rR = float((level.m_nWidth - 1) / 2) / row.rK;
+                std::vector<uint8_t> vec(size_t(n), 1), ref(size_t(n), 2);
+                bitmapdab::HeadRow(level, row, vec.data(), n);
+                bitmapdab::HeadRowScalar(level, row, ref.data(), n);
+                EXPECT_EQ(vec, ref) << n << " " << trial;
+                std::vector<int32_t> u(static_cast<size_t>(n)), v(static_cast<size_t>(n));
+                std::vector<int32_t> refU(static_cast<size_t>(n)), refV(static_cast<size_t>(n));
+                bitmapdab::HeadPointsRow(row, u.data(), v.data(), n);
+                bitmapdab::HeadPointsRowScalar(row, refU.data(), refV.data(), n);
+                EXPECT_EQ(u, refU) << n << " " << trial;
+                EXPECT_EQ(v, refV) << n << " " << trial;
+            }
+        }
+    }
+    // Picking points of head rows at random angles and scales, some far off
+    // the canvas, with pick-ups that round to 0 for the faint head values.
+    for (const int32_t n : {1, 7, 17, 33, 101, 257}) {
+        std::vector<uint8_t> headRow(static_cast<size_t>(n));
+        for (uint8_t& value : headRow)
+            value = uint8_t(draw() % 3 == 0 ? draw() % 3 : draw());
+        for (const float far : {0.0f, 4.0e4f}) {
+            bitmapdab::SPickRow pick;
+            pick.rCw = float(n - 1) / 2;
+            pick.rDr = uniform(-80, 80);
+            const float a = uniform(0, 6.3f);
+            pick.rSin = std::sin(a);
+            pick.rCos = std::cos(a);
+            pick.rK = uniform(0.05f, 3);
+            pick.rCx = uniform(-50, 900) + far;
+            pick.rCy = uniform(-50, 900);
+            pick.rKeep = uniform(0.2f, 1);
+            std::vector<int32_t> refX(static_cast<size_t>(n)), refY(static_cast<size_t>(n));
+            bitmapdab::PickPointsRowScalar(headRow.data(), pick, refX.data(), refY.data(), n);
+            // The paint picked up from colours of every alpha, faint ones
+            // leaving none.
+            std::vector<uint32_t> sampled(static_cast<size_t>(n)), refPaint(static_cast<size_t>(n));
+            for (uint32_t& colour : sampled)
+                colour = draw() % 4 == 0 ? (draw() % 3) << 24 | (draw() & 0xFFFFFF) : uint32_t(draw());
+            int32_t refFirst = 0, refLast = 0;
+            bitmapdab::PickedPaintRowScalar(headRow.data(), pick, sampled.data(), refPaint.data(), n, refFirst,
+                                            refLast);
+            ForEachVectorTarget([&](const char* target) {
+                std::vector<int32_t> vecX(size_t(n), 1), vecY(size_t(n), 1);
+                bitmapdab::PickPointsRow(headRow.data(), pick, vecX.data(), vecY.data(), n);
+                EXPECT_EQ(vecX, refX) << target << " " << n;
+                EXPECT_EQ(vecY, refY) << target << " " << n;
+                std::vector<uint32_t> paint(size_t(n), 1);
+                int32_t first = 0, last = 0;
+                bitmapdab::PickedPaintRow(headRow.data(), pick, sampled.data(), paint.data(), n, first, last);
+                EXPECT_EQ(paint, refPaint) << target << " " << n;
+                EXPECT_EQ(first, refFirst) << target << " " << n;
+                EXPECT_EQ(last, refLast) << target << " " << n;
+            });
+        }
+    }
+    for (const int32_t n : {1, 7, 17, 33, 101, 257}) {
+        std::vector<int32_t> paper(static_cast<size_t>(n));
+        std::vector<uint32_t> cover(static_cast<size_t>(n));
+        std::vector<uint16_t> transit(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) {
+            paper[size_t(i)] = int32_t(draw() % 60000) - 9000;
+            cover[size_t(i)] = i % 5 == 0 ? 65535 : draw() % 65536;
+            transit[size_t(i)] = uint16_t(i % 7 == 0 ? 0xFFFF : draw());
+        }
+        for (const auto& [low, range, depth] : {std::tuple{-500, 51000, 65535u}, {1000, 7, 32768u}, {0, 1, 1u}}) {
+            std::vector<uint32_t> vec = cover, ref = cover;
+            bitmapdab::PaperRow(vec.data(), paper.data(), n, low, range, depth);
+            bitmapdab::PaperRowScalar(ref.data(), paper.data(), n, low, range, depth);
+            EXPECT_EQ(vec, ref) << n << " " << range;
+        }
+        std::vector<CPaintCell> cells(static_cast<size_t>(n));
+        for (CPaintCell& cell : cells) {
+            const uint32_t h = draw() % 4;
+            cell = CPaintCell{uint32_t(draw()), uint16_t(h == 0 ? 0 : h == 1 ? 65535 : draw() % 600),
+                              uint8_t(draw()), uint8_t(draw())};
+        }
+        {
+            std::vector<CPaintCell> vec = cells, ref = cells;
+            int32_t vecFirst = 0, vecLast = 0, refFirst = 0, refLast = 0;
+            bitmapdab::EraseRow(vec.data(), cover.data(), n, vecFirst, vecLast);
+            bitmapdab::EraseRowScalar(ref.data(), cover.data(), n, refFirst, refLast);
+            EXPECT_EQ(std::memcmp(vec.data(), ref.data(), vec.size() * sizeof(CPaintCell)), 0) << n;
+            EXPECT_EQ(vecFirst, refFirst);
+            EXPECT_EQ(vecLast, refLast);
+        }
+        for (const float d : {1.0f, -0.37f, 0.0f}) {
+            const bitmapdab::SLightness light{uint32_t(draw() % 65536), std::fabs(d), d > 0};
+            std::vector<uint16_t> vec = transit, ref = transit;
+            int32_t vecFirst = 0, vecLast = 0, refFirst = 0, refLast = 0;
+            bitmapdab::LightenRow(vec.data(), cover.data(), n, vecFirst, vecLast, light);
+            bitmapdab::LightenRowScalar(ref.data(), cover.data(), n, refFirst, refLast, light);
+            EXPECT_EQ(vec, ref) << n << " " << d;
+            EXPECT_EQ(vecFirst, refFirst);
+            EXPECT_EQ(vecLast, refLast);
+        }
+    }
+}
+
+TEST_F(BitmapBrush, PaperGrainThinsTheCoverage)
+{
+    struct SCase {
+        uint32_t c;
+        int32_t paper, low, range;
+        uint32_t depth;
+        uint32_t after;
+    };
+    const SCase cases[] = {
+        {65535, 70, 20, 100, 65535, 32768}, // half way up the range: t = 32767, half goes
+        {65535, 10, 20, 100, 65535, 1},     // below the range: t = 65535, all but 1
+        {65535, 120, 20, 100, 65535, 65535},// above: untouched
+        {40000, 70, 20, 100, 32768, 30000}, // depth 0.5: t = 16384, a quarter goes
+        {0, 10, 20, 100, 65535, 0},
+    };
+    for (const SCase& c : cases) {
+        uint32_t cover = c.c;
+        bitmapdab::PaperRowScalar(&cover, &c.paper, 1, c.low, c.range, c.depth);
+        EXPECT_EQ(cover, c.after) << c.c << " " << c.paper;
+    }
+}
+
+TEST_F(BitmapBrush, LightnessVariationMovesTransitWords)
+{
+    struct SCase {
+        uint16_t w;
+        uint32_t c;
+        float d, L;
+        uint16_t after;
+    };
+    const SCase cases[] = {
+        {32768, 65535, 1.0f, 1.0f, 65535},  // grows to 65534, target 65535
+        {32768, 65535, -1.0f, 1.0f, 2},     // target 1: the word falls to it but for rounding
+        {0, 32768, 0.5f, 0.5f, 24575},      // grows to 32767, halfway back to 16384
+        {32768, 0, -1.0f, 1.0f, 32768},     // no coverage, no change
+    };
+    for (const SCase& c : cases) {
+        uint16_t w = c.w;
+        int32_t first = 0, last = 0;
+        bitmapdab::LightenRowScalar(&w, &c.c, 1, first, last,
+                                    bitmapdab::SLightness{uint32_t(LRound(c.L * 65535)), std::fabs(c.d), c.d > 0});
+        EXPECT_EQ(w, c.after) << c.w << " " << c.c << " " << c.d;
+        EXPECT_EQ(last >= first, c.after != c.w);
+    }
+}
+
+TEST_F(BitmapBrush, HueAndLightnessVariationChangeThePickedUpColour)
+{
+    B::SColourVariation v;
+    v.a = 0.25f;
+    v.b = 0.1f;
+    v.c = 0.5f;
+    // Red under the hue push: hue 0.1, saturation stays 1.
+    float hc = 0, sc = 1;
+    B::PushHue(hc, 0.5f, sc, v);
+    EXPECT_NEAR(hc, 0.1f, 1e-6f);
+    EXPECT_FLOAT_EQ(sc, 1.0f);
+    // A grey at full hue variation takes the current colour's hue and
+    // saturation and keeps its lightness (128 / 255).
+    EXPECT_EQ(B::VariedColour(0xFF808080u, v, 1.0f, 0, hc, sc), 0xFFFF9901u);
+    // Half way toward hue 0.1 from 0.9 goes the shorter way round, to 0.
+    B::SColourVariation none;
+    EXPECT_EQ(B::VariedColour(0xFFFF0099u, none, 0.5f, 0, 0.1f, 1.0f), 0xFFFF0000u);
+    // Lightness: toward black by L |d| (200 to 100), or all the way to
+    // white; the alpha stays.
+    none.d = -0.5f;
+    EXPECT_EQ(B::VariedColour(0x80C8C8C8u, none, 0, 1.0f, 0, 0), 0x80646464u);
+    none.d = 1;
+    EXPECT_EQ(B::VariedColour(0x40336699u, none, 0, 1.0f, 0, 0), 0x40FFFFFFu);
+}
+
+TEST_F(BitmapBrush, TheLoadedColourFollowsTheHeadLevel)
+{
+    B brush;
+    ASSERT_EQ(brush.m_LoadedColour.SetSize(B::kMapSide, B::kMapSide), kErrNone);
+    // The last dab's 200 by 200 area: red on the left half, blue on the right.
+    const gCRect big{100, 100, 300, 300}, small{150, 150, 250, 250};
+    {
+        CImNav nav(&brush.m_LoadedColour);
+        for (int32_t y = 0; y < nav.m_nHeight; ++y)
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                nav.Row(y)[x] = CPixel(x < 200 ? 0xFFFF0000u : 0xFF0000FFu);
+        nav.Row(120)[120] = CPixel(0xFF00FF00u);
+    }
+    B::PreviousColourArea() = big;
+    brush.m_ColourArea = small;
+    ASSERT_EQ(brush.RescaleLoadedColour(), kErrNone);
+    CImNav nav(&brush.m_LoadedColour);
+    // Halved: columns 150..199 red, 200..249 blue; the green pixel at
+    // (120, 120) of the old area lands at (160, 160), a quarter of its box.
+    EXPECT_EQ(nav.Row(200)[199].m_nValue, 0xFFFF0000u);
+    EXPECT_EQ(nav.Row(200)[200].m_nValue, 0xFF0000FFu);
+    EXPECT_EQ(nav.Row(160)[160].m_nValue, 0xFFBF3F00u);
+    EXPECT_EQ(nav.Row(120)[120].m_nValue, 0xFF00FF00u);  // outside the new area: as it was
+    EXPECT_EQ(B::PreviousColourArea().right, 250);
+    // The same area again changes nothing.
+    ASSERT_EQ(brush.RescaleLoadedColour(), kErrNone);
+    EXPECT_EQ(nav.Row(160)[160].m_nValue, 0xFFBF3F00u);
 }
 
 TEST_F(BitmapBrush, SmoothingAndTaperValues)
@@ -494,18 +722,66 @@ TEST_F(BitmapBrushStroke, ReplaysWithTheSameStrokeNumberPaintTheSameCells)
 
 TEST_F(BitmapBrushStroke, BandsPaintWhatOneThreadPaints)
 {
-    for (const int32_t erase : {0, 1}) {
-        if (erase)
-            Prefill(CPaintCell{0xFF804020u, 300, 0x41, 20});
+    struct SCase {
+        B::EMode mode;
+        float paper, variation;
+    };
+    Prefill(CPaintCell{0xFF804020u, 300, 0x41, 20});
+    for (const SCase c : {SCase{B::kTransit, 0, 0}, SCase{B::kErase, 0, 0}, SCase{B::kTransit, 0.8f, 0.6f},
+                          SCase{B::kPickup, 0.5f, 0.4f}}) {
         ExpectBandsMatch([&](bool) {
             B brush;
             Scattered(brush);
             brush.m_rSize = 0.6f;
-            brush.m_Settings.fErase = erase;
+            brush.m_Settings.fErase = c.mode == B::kErase;
+            brush.m_Settings.fNoPickup = c.mode != B::kPickup;
             brush.m_Settings.rOpacity = 1;
+            brush.m_Settings.rPaperDepth = c.paper;
+            brush.m_Settings.rHueVariation = brush.m_Settings.rLightnessVariation = c.variation;
+            brush.m_Settings.rPaintLoad = 0.9f;
             return Stroke(brush, Line());
         });
     }
+}
+
+TEST_F(BitmapBrushStroke, PaperGrainAndVariationChangeTheStroke)
+{
+    const auto stroke = [&](float paper, float lightness, B::EMode mode) {
+        B brush;
+        brush.m_rSize = 0.2f;
+        brush.m_Settings.rStrength = 1;
+        brush.m_Settings.fNoPickup = mode != B::kPickup;
+        brush.m_Settings.rPaperDepth = paper;
+        brush.m_Settings.rLightnessVariation = lightness;
+        return Stroke(brush, Line());
+    };
+    const auto alphaSum = [](const std::vector<CPaintCell>& cells) {
+        uint64_t sum = 0;
+        for (const CPaintCell& c : cells)
+            sum += c.Alpha();
+        return sum;
+    };
+    // The paper's valleys hold less paint; its ridges as much as before.
+    const std::vector<CPaintCell> plain = stroke(0, 0, B::kTransit);
+    const std::vector<CPaintCell> grained = stroke(1, 0, B::kTransit);
+    EXPECT_LT(alphaSum(grained), alphaSum(plain) * 9 / 10);
+    int same = 0;
+    for (int32_t x = 40; x < 120; ++x)
+        same += At(grained, x, 81).Alpha() == At(plain, x, 81).Alpha() && At(plain, x, 81).Alpha() > 0;
+    EXPECT_GT(same, 0);
+    // Lightness variation moves the transit words dab by dab.
+    EXPECT_NE(alphaSum(stroke(0, 1, B::kTransit)), alphaSum(plain));
+    // Picked-up paint varies in lightness, the same in a replay.
+    Prefill(CPaintCell{0xFF2040C0u, 40, 0x40, 0});
+    B picker;
+    picker.m_rSize = 0.2f;
+    picker.m_Settings.fNoPickup = 0;
+    picker.m_Settings.rStrength = 1;
+    picker.m_Settings.rLightnessVariation = 1;
+    picker.m_Settings.rHueVariation = 0.5f;
+    ExpectReplayEqual(picker);
+    const std::vector<CPaintCell> varied = Stroke(picker, Line());
+    EXPECT_NE(At(varied, 80, 81).m_nColour, At(stroke(0, 0, B::kPickup), 80, 81).m_nColour);
 }
 
 TEST_F(BitmapBrushStroke, EraseAndPickUpChangeTheCellsUnderTheStroke)
@@ -527,6 +803,46 @@ TEST_F(BitmapBrushStroke, EraseAndPickUpChangeTheCellsUnderTheStroke)
     const std::vector<CPaintCell> mixed = Stroke(picker, Line());
     EXPECT_NE(At(mixed, 80, 81).m_nColour, 0xFF2040C0u);
     EXPECT_EQ(At(mixed, 80, 10), (CPaintCell{0xFF2040C0u, 40, 0x40, 0}));
+}
+
+TEST_F(BitmapBrushStroke, PickUpStrokesPaintWhatTheyPaintedBefore)
+{
+    // Over wet stripes (one of them translucent), plain, with the colour
+    // pulled and varied, and with the transparency locked; on one thread and
+    // in bands alike. A faster pick-up must leave every digest as it is.
+    struct SCase {
+        float pull, variation;
+        bool fLocked;
+        uint64_t digest;
+    };
+    const SCase cases[] = {
+        {0, 0, false, 0x6F921A24202F7703u},
+        {0.3f, 0.6f, false, 0x54AD38C75426A38Bu},
+        {0, 0, true, 0x6A6593B12FD139E6u},
+    };
+    for (const SCase& c : cases) {
+        m_PrepareLayer = [&c](CLayer& layer) {
+            layer.m_fPreserveTransparency = c.fLocked ? 1 : 0;
+            CPaintCellNav nav(&layer.m_Cells, nullptr);
+            for (int32_t y = 0; y < kSide; ++y)
+                for (int32_t x = 0; x < kSide; ++x) {
+                    const CPaintCell cell = Stripe(x, y);
+                    nav.SetRandomCell(x, y, &cell);
+                }
+        };
+        const std::vector<CPaintCell> cells = ExpectBandsMatch([&](bool) {
+            B brush;
+            Scattered(brush);
+            brush.m_rSize = 0.4f;
+            brush.m_Settings.fNoPickup = 0;
+            brush.m_Settings.rPaintLoad = 0.9f;
+            brush.m_Settings.rColourPull = c.pull;
+            brush.m_Settings.rHueVariation = brush.m_Settings.rLightnessVariation = c.variation;
+            return Stroke(brush, Line());
+        });
+        EXPECT_EQ(Digest(cells), c.digest) << std::hex << Digest(cells) << " pull " << c.pull;
+    }
+    m_PrepareLayer = nullptr;
 }
 
 TEST_F(BitmapBrushStroke, ATaperRepaintsTheStrokeAtPenUp)

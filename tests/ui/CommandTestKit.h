@@ -134,13 +134,13 @@ protected:
         UIFixture::SetUp();
         gCCmdTarget::SetBackboneModule(&m_Bus);
         ZER3AVAzoride::SetPanelFactory(&m_Factory);
-        ZER3AVAzoride::SetCommandEventSink(&m_Events);
+        ZER3AVAzoride::AddCommandEventSink(&m_Events);
         m_pListener = std::make_unique<BusListener>();
     }
     void TearDown() override
     {
         m_pListener.reset();
-        ZER3AVAzoride::SetCommandEventSink(nullptr);
+        ZER3AVAzoride::RemoveCommandEventSink(&m_Events);
         UIFixture::TearDown();
     }
     void Run(uint32_t command, int64_t value = 0) { m_pUI->ExecuteCommand(command, value); }

@@ -387,6 +387,33 @@ TEST_F(CommandTiersTest, CommandsThatChangeSomethingReportIt)
     }
 }
 
+// A recording and a live session listen side by side: each applied command,
+// and each block of raw bytes, goes to every sink, and a sink that leaves
+// takes the others with it no more than before.
+TEST_F(CommandTiersTest, EverySinkTakesEachCommandAndOneLeavingKeepsTheOthers)
+{
+    EventSink second;
+    ZER3AVAzoride::AddCommandEventSink(&second);
+    ZER3AVAzoride::AddCommandEventSink(&second); // once is enough
+    Run(3001000110u); // Undo
+    const uint8_t bytes[] = {1, 2, 3};
+    m_pUI->Script(3001000501u, bytes, uint32_t(sizeof bytes));
+    for (const EventSink* sink : {&m_Events, &second}) {
+        ASSERT_EQ(sink->m_aEvents.size(), 1u);
+        EXPECT_EQ(sink->m_aEvents.front().nCommand, 3001000110u);
+        ASSERT_EQ(sink->m_aBinary.size(), 1u);
+        EXPECT_EQ(sink->m_aBinary.front().sLast, u"\u2501\u2502\u2503");
+    }
+    ZER3AVAzoride::RemoveCommandEventSink(&second);
+    m_pUI->ExecuteCommand(3001000393u, 2); // CID_SelectSpecificLayer
+    EXPECT_EQ(second.m_aEvents.size(), 1u);
+    ASSERT_EQ(m_Events.m_aEvents.size(), 2u);
+    EXPECT_EQ(m_Events.m_aEvents.back().nCommand, 3001000393u);
+    ZER3AVAzoride::RemoveCommandEventSink(&m_Events);
+    Run(3001000110u);
+    EXPECT_EQ(m_Events.m_aEvents.size(), 2u);
+}
+
 TEST_F(CommandTiersTest, AMergedLayerGoesToThePeersByItsUniqueID)
 {
     SLayerProp uid(3, 0);

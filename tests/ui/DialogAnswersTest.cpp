@@ -6,6 +6,7 @@
 #include "canvas/SLayerProp.h"
 #include "framework/SDocResize.h"
 #include "platform/PlatformFileOps.h"
+#include "ui/CPV3UIBaseObject.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/CStringPrompt.h"
@@ -64,10 +65,7 @@ protected:
     void SetUp() override
     {
         DialogFixture::SetUp();
-        gCCmdTarget::SetUIModule(nullptr);
-        m_pUI = std::make_unique<CommandLog>(nullptr);
-        m_pUI->SetAnimatePanes(0);
-        gCCmdTarget::SetUIModule(m_pUI.get());
+        UseManager<CommandLog>();
         gCCmdTarget::SetBackboneModule(&m_Answers);
         m_Answers.m_aDocs = {{1, 0}};
         m_Answers.m_aDocs[0].pInfo->m_nWidth = 800;
@@ -150,6 +148,55 @@ TEST_F(DialogAnswersTest, SymmetryPromptsRunTheirCommandsWithClampedValues)
     float angle = 0;
     std::memcpy(&angle, &Manager().m_aRun[0].second, sizeof angle);
     EXPECT_FLOAT_EQ(angle, 1.0f);
+}
+
+// The owner of a collection as the category requests reach it.
+class CategoryCollection : public CPV3UIBaseObject {
+public:
+    int ProcessData(int id, const void* data, int64_t, int) override
+    {
+        if (id != ZER3AVAzoride::kDataAddCategory)
+            return kErrNone;
+        auto* request = static_cast<ZER3AVAzoride::SCategoryRequest*>(const_cast<void*>(data));
+        if (request->nCommand != m_nCommand)
+            return kErrNone;
+        m_aAdded.push_back(request->pName->Utf8());
+        request->nResult = m_nAnswer;
+        return kErrHandled;
+    }
+    using CPV3UIBaseObject::ProcessData;
+    uint32_t m_nCommand = 3001000097u;
+    int m_nAnswer = kErrNone;
+    std::vector<std::string> m_aAdded;
+};
+
+TEST_F(DialogAnswersTest, CategoryNamesBecomeSafeFolderNamesOfTheCommandsCollection)
+{
+    CategoryCollection canvases;
+    AddStrings({{3000000233u, u"No category"}});
+    struct SCase {
+        const char* pTyped;
+        const char* pAdded;
+    } cases[] = {{"a/b.c", "a-b-c"}, {"x\\y:z", "x-y-z"}, {"../up", "---up"}, {"Sky", "Sky"}};
+    for (const SCase& c : cases) {
+        canvases.m_aAdded.clear();
+        // Add Canvas Preset Category asks for the name; the answer adds it.
+        m_pUI->DeleteRemovedPanels();
+        ASSERT_EQ(m_pUI->ExecuteCommand(3001000097u, 0), kErrNone);
+        auto* prompt = Pane<CStringPrompt>(CStringPrompt::kPanelID);
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_TRUE(prompt->Visible());
+        for (const char* k = c.pTyped; *k; ++k)
+            Type(uint32_t(uint8_t(*k)));
+        Type(13);
+        EXPECT_EQ(canvases.m_aAdded, std::vector<std::string>{c.pAdded}) << c.pTyped;
+    }
+    // A collection that refuses is reported; a command without a collection does nothing.
+    canvases.m_nAnswer = kErrFileOpen;
+    ASSERT_EQ(m_pUI->AddUserResourceCategory(3001000097u, 1, S(u"Dup")), kErrNone);
+    ASSERT_EQ(m_pUI->AddUserResourceCategory(3001000189u, 1, S(u"Greens")), kErrNone);
+    ASSERT_EQ(m_pApp->m_aErrors.size(), 1u);
+    EXPECT_EQ(m_pApp->m_aErrors[0], (std::pair<int, std::string>{kErrFileOpen, "No category"}));
 }
 
 TEST_F(DialogAnswersTest, APromptWithoutItsQuestionIsIgnored)

@@ -3,6 +3,8 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV5PanelFactory.h"
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 // Who hears the answers of the questions: every id, its sender and value.
@@ -34,19 +36,31 @@ protected:
         PaneFixture::SetUp();
         ZER3AVAzoride::SetPanelFactory(&m_Factory);
         ASSERT_EQ(m_pApp->CreateHub(ZER3AVAzoride::kYesNoHub), kErrNone);
-        for (const auto& [id, text] : std::vector<std::pair<uint32_t, const char16_t*>>{
-                 {3000000016u, u"OK"},
-                 {3000000015u, u"Cancel"},
-                 {3000000017u, u"No"},
-                 {3000000100u, u"Title of the id"},
-                 {3000000250u, u"Not like that.@Try again."},
-                 {3000000203u, u"Working"},
-                 {3000000273u, u"%"},
-                 {3000000478u, u"Rasterize Layers"},
-                 {3000000479u, u"Rasterize them?@Really?"},
-                 {3000000480u, u"Rasterize"},
-                 {3001000113u, u"Copy"}})
+        AddStrings({{3000000016u, u"OK"},
+                    {3000000015u, u"Cancel"},
+                    {3000000017u, u"No"},
+                    {3000000100u, u"Title of the id"},
+                    {3000000250u, u"Not like that.@Try again."},
+                    {3000000203u, u"Working"},
+                    {3000000273u, u"%"},
+                    {3000000478u, u"Rasterize Layers"},
+                    {3000000479u, u"Rasterize them?@Really?"},
+                    {3000000480u, u"Rasterize"},
+                    {3001000113u, u"Copy"}});
+    }
+    // The texts the questions show, put in the string table.
+    void AddStrings(std::initializer_list<std::pair<uint32_t, const char16_t*>> texts)
+    {
+        for (const auto& [id, text] : texts)
             m_pApp->StringTable().AddEntry(id, S(text), S(u"Entry"));
+    }
+    // The manager replaced by one of a derived class (which writes down what it does).
+    template <class TManager> void UseManager()
+    {
+        gCCmdTarget::SetUIModule(nullptr);
+        m_pUI = std::make_unique<TManager>(nullptr);
+        m_pUI->SetAnimatePanes(0);
+        gCCmdTarget::SetUIModule(m_pUI.get());
     }
     template <class TPane>
     TPane* Pane(int32_t panelID)

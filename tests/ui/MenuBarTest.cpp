@@ -6,6 +6,7 @@
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
 #include "framework/CMacWindow.h"
+#include "framework/gCStringTable.h"
 #include "text/CTextList.h"
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PanelStateManager.h"
@@ -64,8 +65,10 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     ASSERT_FALSE(menus.empty());
     EXPECT_EQ(menus[0].items.front().command, Cmd::kCmdFileNew);
     EXPECT_EQ(menus[0].items.back().command, Cmd::kCmdQuit);
+    // Edit ends with the painting's size, which the window tests reach by wrapping up from the top.
     EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
-                                                          Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000143u}));
+                                                          Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000143u, 0,
+                                                          3001000119u}));
     // Tools: the oil brush, the custom brush and the text tool.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u}));
 }
@@ -90,6 +93,40 @@ TEST_F(MenuBarTest, SeparatorsNeverBeginEndOrDoubleAndSubmenusNameTheirLists)
     CTextList* broken = PoolList(u"Broken bar", 4713, {{u"Menu>No such list", 0}});
     menus.clear();
     EXPECT_EQ(CPV3MenuManager::BuildMenuBar(*broken, menus), kErrResourceNotFound);
+}
+
+// The separator's text is the command names' entry for its id: lists made
+// in code take it, and any item with that text, or that id, shows as a
+// separator, in the bar and in a popup.
+TEST_F(MenuBarTest, TheSeparatorTextIsTheCommandNamesEntry)
+{
+    gCStringTable* names = UI().CommandStringTable();
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->GetString(CPV3MenuManager::kSeparatorItem, 0).Utf8(), "-");
+    EXPECT_EQ(CPV3MenuManager::SeparatorText().Utf8(), "-");
+
+    // A language's own names may give the separator another text.
+    ASSERT_EQ(names->ChangeEntry(CPV3MenuManager::kSeparatorItem, TextOf(u"~~")), kErrNone);
+    CTextList list;
+    list.Add(TextOf(u"A"), 7);
+    list.Add(CPV3MenuManager::SeparatorText(), 3000000026);
+    list.Add(TextOf(u"B"), 8);
+    list.Add(TextOf(u"no text of its own"), int32_t(CPV3MenuManager::kSeparatorItem));
+    list.Add(TextOf(u"-"), 9);
+    list.Add(TextOf(u"C"), 10);
+    CPV3MenuInfo info;
+    info.m_pTextList = &list;
+    info.m_nMenuID = 4720;
+    std::vector<bool> separators;
+    for (const platform::PopupMenuItem& item : CPV3MenuManager::Items(info))
+        separators.push_back(item.separator);
+    EXPECT_EQ(separators, (std::vector<bool>{false, true, false, true, true, false}));
+
+    CTextList blend;
+    blend.Add(TextOf(u"Placeholder"), 1);
+    CPV3MenuManager::PopulateBlendList(100014, blend);
+    EXPECT_EQ(blend.GetTextByID(int32_t(CPV3MenuManager::kSeparatorItem)).Utf8(), "~~");
+    (void)names->ChangeEntry(CPV3MenuManager::kSeparatorItem, TextOf(u"-"));
 }
 
 TEST_F(MenuBarTest, AChoiceRunsItsCommandUnlessTheItemIsGreyed)

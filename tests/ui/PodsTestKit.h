@@ -25,6 +25,7 @@
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
+#include "SteppingClock.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include <set>
@@ -42,15 +43,6 @@ public:
     {
         return PM::GetPodIDFromPanelID(panelID) != -1 || CPV5PanelFactory::HasPanel(panelID);
     }
-};
-
-// A clock that moves on by a millisecond each time it is read, so that a
-// loop waiting for time ends without the test sleeping.
-class SteppingClock : public platform::PlatformClock {
-public:
-    int64_t MonotonicMicros() const override { return m_nMicros += 1000; }
-    double WallSeconds() const override { return double(m_nMicros) / 1e6; }
-    mutable int64_t m_nMicros = 0;
 };
 
 class PodsTest : public UiAppTest {

@@ -16,6 +16,8 @@ CPV4XYMeasureSetup NewPaintingSetup(int32_t width, int32_t height)
     setup.m_nMinWidth = setup.m_nMinHeight = 50;
     setup.m_nMaxWidth = setup.m_nMaxHeight = 32000;
     setup.m_rResolution = 300.0f;
+    // As the new painting pane starts it: the sides free of each other.
+    setup.m_anOptions[CPV4XYMeasure::kOptAspectLock] = 0;
     return setup;
 }
 
@@ -150,4 +152,78 @@ TEST(XYMeasureTest, ANewResolutionKeepsThePaperSizeInAUnit) {
     EXPECT_FLOAT_EQ(entry.WidthInUnits(), 2.54f);
     ASSERT_EQ(entry.SetResolution(10.0f), kErrNone);
     EXPECT_EQ(entry.Width(), 50);
+}
+
+// The aspect lock keeps the reference size's ratio, not the current one;
+// without a reference on both sides it cannot be switched on.
+TEST(XYMeasureTest, TheAspectLockKeepsTheReferenceRatio) {
+    CPV4XYMeasureSetup setup = NewPaintingSetup(800, 600);
+    setup.m_anOptions[CPV4XYMeasure::kOptAspectLock] = 1;
+    CPV4XYMeasure entry;
+    ASSERT_EQ(entry.Setup(setup, nullptr), kErrNone);
+    ASSERT_EQ(entry.AspectLock(), 1);
+    entry.SetAspectLock(0);
+    entry.EnterHeight(100);
+    entry.SetAspectLock(1);
+    entry.EnterWidth(400);
+    EXPECT_EQ(entry.Height(), 300) << "400 · 600 / 800, whatever the ratio shown";
+    entry.EnterHeight(30000);
+    EXPECT_EQ(entry.Width(), 32000) << "the following side stays within its limits";
+
+    setup.m_anOptions[CPV4XYMeasure::kOptSizeMode] = 0;
+    ASSERT_EQ(entry.Setup(setup, nullptr), kErrNone);
+    EXPECT_EQ(entry.AspectLock(), 0) << "positions are never locked";
+}
+
+// Percentages: at least 1, limited by the typed side's maximum only, the
+// other side following under the lock; the same value again changes nothing.
+TEST(XYMeasureTest, PercentagesOfTheReferenceSize) {
+    struct SCase {
+        const char* name;
+        int lock;
+        float percent;
+        int width;
+        int32_t expectWidth, expectHeight;
+    };
+    const SCase cases[] = {
+        {"half the width", 0, 50, 1, 400, 600},
+        {"half the height under the lock", 1, 50, 0, 400, 300},
+        {"below 1 % is 1 %", 0, 0.2f, 1, 50, 600},
+        {"rounded", 0, 12.6f, 1, 104, 600},
+        {"no more than the maximum", 0, 10000, 1, 32000, 600},
+        {"the maximum of the typed side", 1, 10000, 1, 32000, 24000},
+        {"the same percentage changes nothing", 1, 100, 1, 800, 600},
+        {"no number changes nothing", 1, std::nanf(""), 1, 800, 600},
+    };
+    for (const SCase& c : cases) {
+        CPV4XYMeasureSetup setup = NewPaintingSetup(800, 600);
+        setup.m_anOptions[CPV4XYMeasure::kOptAspectLock] = c.lock;
+        CPV4XYMeasure entry;
+        ASSERT_EQ(entry.Setup(setup, nullptr), kErrNone);
+        entry.EnterPercent(c.percent, c.width);
+        EXPECT_EQ(entry.Width(), c.expectWidth) << c.name;
+        EXPECT_EQ(entry.Height(), c.expectHeight) << c.name;
+    }
+    CPV4XYMeasureSetup setup = NewPaintingSetup(800, 600);
+    setup.m_nReferenceWidth = 400;
+    CPV4XYMeasure entry;
+    ASSERT_EQ(entry.Setup(setup, nullptr), kErrNone);
+    EXPECT_EQ(entry.WidthPercent(), 200);
+    EXPECT_EQ(entry.HeightPercent(), 100);
+}
+
+// A typed resolution is held to 10..6000; in a unit the size on paper stays.
+TEST(XYMeasureTest, TypedResolutionsAreHeldToTheirRange) {
+    struct SCase {
+        float typed, taken;
+        int32_t width;
+    };
+    const SCase cases[] = {{5, 10, 50}, {7000, 6000, 6000}, {150, 150, 150}, {std::nanf(""), 300, 300}};
+    for (const SCase& c : cases) {
+        CPV4XYMeasure entry;
+        ASSERT_EQ(entry.Setup(NewPaintingSetup(300, 300), nullptr), kErrNone);
+        ASSERT_EQ(entry.SetUnits(CPV4XYMeasure::kInches), kErrNone);
+        EXPECT_EQ(entry.TypeResolution(c.typed), c.taken) << c.typed;
+        EXPECT_EQ(entry.Width(), c.width) << c.typed;
+    }
 }

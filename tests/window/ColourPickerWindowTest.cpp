@@ -29,15 +29,6 @@ bool Cyan(uint32_t pixel)
     return g > r + 60 && b > r + 60 && std::abs(g - b) < 50;
 }
 
-int CyanPixels(const Screenshot& shot, const ScreenBox& box)
-{
-    int found = 0;
-    for (int y = box.y; y < box.y + box.height; y += 2)
-        for (int x = box.x; x < box.x + box.width; x += 2)
-            found += Cyan(shot.Pixel(x, y)) ? 1 : 0;
-    return found;
-}
-
 } // namespace
 
 TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
@@ -71,9 +62,9 @@ TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
 
     const ScreenBox canvas = session.Canvas();
     const ScreenBox band{canvas.CentreX() - 150, canvas.CentreY() - 30, 300, 60};
-    const int before = CyanPixels(session.Shoot(), band);
+    const int before = session.Shoot().CountWhere(band, &Cyan);
     session.Drag(band.x + 20, band.CentreY(), band.x + band.width - 20, band.CentreY());
-    ASSERT_TRUE(session.WaitUntil([&] { return CyanPixels(session.Shoot(), band) > before + 40; }))
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot().CountWhere(band, &Cyan) > before + 40; }))
         << "the stroke is not painted in the picked colour";
     session.Shoot().Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-colour-picker.png");
 

@@ -1,6 +1,8 @@
 // The pointer over the real program's canvas: the ring of the brush's head
 // drawn at its size where the pointer is, in place of the desktop's arrow,
-// which comes back over the menu bar.
+// which comes back over the menu bar; with Window ▸ Cursors ▸ Precise the
+// small precise cursor in place of the ring.
+#include "support/BuildRoot.h"
 #include "window/PointerImage.h"
 #include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -92,6 +95,38 @@ TEST_F(CursorWindow, OverTheCanvasThePointerIsTheBrushsRingAndNotTheArrow)
     ASSERT_TRUE(PointAtTheMenuBar()) << "the arrow does not come back";
     EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(m_Canvas) == bare; }))
         << "the ring stays on the canvas";
+}
+
+// Window is three right of File; Cursors is its fifth item (after
+// Documents, Colour Picker, Font… and Tool Picker), Precise its first.
+constexpr int kWindowMenu = 3, kCursorsItem = 5;
+
+TEST_F(CursorWindow, PreciseChosenInWindowCursorsDrawsTheSmallPreciseCursorInPlaceOfTheRing)
+{
+    ASSERT_TRUE(PointAtTheMenuBar()) << "no arrow over the menu bar";
+    const Screenshot bare = m_Session.ShootWhenStill(m_Canvas);
+    const ScreenBox main = m_Session.Main().box;
+    m_Session.Click(main.x + 20, m_nMenuBarY);
+    for (int i = 0; i < kWindowMenu; ++i)
+        m_Session.Key("Right");
+    for (int i = 0; i < kCursorsItem; ++i)
+        m_Session.Key("Down");
+    m_Session.Key("Right");
+    m_Session.Shoot().Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-cursors-menu.png");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(m_Canvas) == bare; })) << "the menu stays open";
+
+    // The precise cursor is a picture the program draws on the canvas where
+    // the pointer is, smaller than the ring of the brush (its diameter and more).
+    const int x = m_Canvas.CentreX(), y = m_Canvas.CentreY();
+    const Screenshot precise = PointAt(x, y, bare);
+    ASSERT_FALSE(precise.Empty()) << "nothing drawn under the pointer";
+    const ScreenBox box = bare.Difference(precise);
+    EXPECT_NEAR(box.x + box.width / 2.0, x + 0.5, 3) << "the cursor is not on the pointer";
+    EXPECT_NEAR(box.y + box.height / 2.0, y + 0.5, 3) << "the cursor is not on the pointer";
+    EXPECT_LT(box.width, 2 * kRingRadius) << "a ring is drawn with the precise cursor chosen";
+    EXPECT_LT(box.height, 2 * kRingRadius) << "a ring is drawn with the precise cursor chosen";
+    EXPECT_TRUE(m_Session.WaitUntil([] { return Pointer().Blank(); })) << "the desktop's pointer shows over the cursor";
 }
 
 } // namespace

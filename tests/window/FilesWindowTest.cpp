@@ -25,6 +25,8 @@ namespace {
 
 // The Window menu is the fourth, the Tools menu the fifth; their items in order.
 constexpr int kWindowMenu = 3, kToolsMenu = 4, kDocumentsItem = 0, kCustomBrushItem = 1;
+// File ▸ Import… and Export…
+constexpr int kFileMenu = 0, kImportItem = 4, kExportItem = 5;
 // The documents panel docks at the main window's right edge, 8 in, 240 wide.
 constexpr int kPanelGap = 8, kPanelWidth = 240, kPanelHeight = 280;
 // The tool pod at the canvas's bottom left: 10 in from its edges, 70 by 34.
@@ -227,4 +229,58 @@ TEST(FilesWindow, AfterAQuitThePanelTheToolAndTheWindowSizeComeBack)
     const Screenshot podsAgain = session.ShootWhenStill(ToolPodBox(again));
     Keep(podsAgain, "files-pods-after-restart.png");
     EXPECT_TRUE(podsAgain.SamePixels(pods)) << "the tool did not come back";
+}
+
+TEST(FilesWindow, AnImportedSmallImageBecomesAPaintingOfFiftyByFifty)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    // An image of 20 by 30, cut from the top of the main window.
+    const ScreenBox main = session.Main().box;
+    const Screenshot cut = session.ShootWhenStill({main.x + 4, main.y + 2, 20, 30});
+    ASSERT_TRUE(cut.Save(session.HomeFolder() + "/small.png"));
+
+    // File ▸ Import…, its chooser given the path in its location field
+    // ("~/": the shared temporary folder makes the completion crawl). The
+    // field may first take the Return for its completion, and a busy
+    // desktop may drop typed keys: the path goes in again while the chooser stays.
+    session.ChooseMenuItem(kFileMenu, kImportItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "File ▸ Import… showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    const auto chooserShown = [&] {
+        const std::vector<WindowInfo> windows = session.Windows();
+        return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& w) { return w.id == chooser->id; });
+    };
+    for (int attempt = 0; attempt < 3 && chooserShown(); ++attempt) {
+        session.Key("ctrl+l");
+        session.Key("ctrl+a");
+        session.Type("~/small.png");
+        for (int i = 0; i < 3 && chooserShown(); ++i) {
+            session.Key("Return");
+            session.WaitUntil([&] { return !chooserShown(); }, kKeyAnswer);
+        }
+    }
+    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
+    ASSERT_TRUE(session.WaitForWindow("*small")) << "the image did not become a painting";
+    session.ParkPointer();
+    Keep(session.ShootWhenStill(session.Canvas()), "files-imported-image.png");
+
+    // Written out, the painting is 50 by 50, the image stretched over it.
+    const std::string path = session.HomeFolder() + "/imported.png";
+    session.ChooseMenuItem(kFileMenu, kExportItem);
+    const std::optional<WindowInfo> save = session.WaitForWindow("Save");
+    ASSERT_TRUE(save) << "File ▸ Export… showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(save->id));
+    session.Key("ctrl+a");
+    session.Type("imported.png");
+    session.Key("Return");
+    Screenshot exported;
+    ASSERT_TRUE(session.WaitUntil([&] { return exported.Load(path); })) << "no PNG was written";
+    EXPECT_EQ(exported.Box().width, 50);
+    EXPECT_EQ(exported.Box().height, 50);
+    Keep(exported, "files-imported-export.png");
+    const uint32_t corner = exported.Pixel(1, 1), source = cut.Pixel(cut.Box().x, cut.Box().y);
+    EXPECT_LT(ColourDistance(corner, source), 24) << std::hex << corner << " " << source;
+    EXPECT_TRUE(session.Running());
 }

@@ -97,14 +97,16 @@ TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAn
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::vector<WindowInfo> known = session.Windows();
-    // Edit's last item: File's title, one menu right, and up from the top.
+    // Edit's item above the painting's size: File's title, one menu right,
+    // and up twice from the top.
     const ScreenBox main = session.Main().box;
     session.Click(main.x + 20, main.y + 12);
     session.Key("Right");
     session.Key("Up");
+    session.Key("Up");
     session.Key("Return");
     const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
-    ASSERT_TRUE(shown) << "Edit's last item showed no window";
+    ASSERT_TRUE(shown) << "Edit ▸ Preferences… showed no window";
     ASSERT_TRUE(session.WaitForFocus(shown->id));
     const std::optional<WindowInfo> pane = session.WaitForWindowSettled(shown->id);
     ASSERT_TRUE(pane);

@@ -212,8 +212,18 @@ TEST(PodsWindow, ThePencilFromTheToolPodSizedByDragsPaintsInTheColourFromTheColo
     const SStroke wide = Measure(beforeWide, afterWide, x0 + 40, x1 - 40, wideY);
     ASSERT_GT(wide.rows, 0) << "the pencil painted nothing";
 
-    // A drag to the left makes it smaller.
+    // A drag to the left makes it smaller: the pod's size read-out shows
+    // it. The pod follows the pointer on the heartbeat, so a synthetic drag
+    // that a busy desktop delivers all at once can pass unseen; it is tried
+    // once more, slower, before the strokes are compared.
+    const ScreenBox podBox{toolX - 60, toolY - 20, 120, 40};
+    const Screenshot podWide = session.ShootWhenStill(podBox);
     session.Drag(toolX, toolY, toolX - 60, toolY, 40);
+    session.ParkPointer();
+    if (!session.WaitUntil([&] { return session.Shoot(podBox) != podWide; })) {
+        session.Drag(toolX, toolY, toolX - 60, toolY, 120);
+        session.ParkPointer();
+    }
 
     // The colour pod opens the colour picker in its corner; cyan is picked
     // there, and its handle puts it away again.

@@ -88,3 +88,12 @@ int ColourDistance(uint32_t a, uint32_t b)
         distance = std::max(distance, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     return distance;
 }
+
+int Screenshot::CountWhere(const ScreenBox& box, bool (*match)(uint32_t pixel)) const
+{
+    int found = 0;
+    for (int y = box.y; y < box.y + box.height; y += 2)
+        for (int x = box.x; x < box.x + box.width; x += 2)
+            found += match(Pixel(x, y)) ? 1 : 0;
+    return found;
+}

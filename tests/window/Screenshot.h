@@ -41,6 +41,8 @@ public:
     bool operator==(const Screenshot& other) const = default;
     // Whether the two show the same pixels, wherever on the screen they were.
     bool SamePixels(const Screenshot& other) const;
+    // How many pixels of every second row and column of the box match.
+    int CountWhere(const ScreenBox& box, bool (*match)(uint32_t pixel)) const;
 
 private:
     ScreenBox m_Box;

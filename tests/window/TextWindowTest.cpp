@@ -61,22 +61,7 @@ TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClic
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    const auto chooserShown = [&] {
-        for (const WindowInfo& w : session.Windows())
-            if (w.id == chooser->id)
-                return true;
-        return false;
-    };
-    for (int attempt = 0; attempt < 3 && chooserShown(); ++attempt) {
-        session.Key("ctrl+l");
-        session.Key("ctrl+a");
-        session.Type(path);
-        for (int i = 0; i < 3 && chooserShown(); ++i) {
-            session.Key("Return");
-            session.WaitUntil([&] { return !chooserShown(); }, std::chrono::seconds(5));
-        }
-    }
-    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, path));
     ASSERT_TRUE(session.WaitForWindow("words")) << "the painting did not open";
     const ScreenBox canvas = session.Canvas();
     const Screenshot shot = session.ShootWhenStill(canvas);

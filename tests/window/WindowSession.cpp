@@ -252,6 +252,28 @@ std::optional<WindowInfo> WindowSession::WaitForNewWindow(const std::vector<Wind
     return found;
 }
 
+bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::string& path) const
+{
+    const auto shown = [&] {
+        for (const WindowInfo& w : Windows())
+            if (w.id == chooser.id)
+                return true;
+        return false;
+    };
+    // The field may first take the Return for its completion, and a busy
+    // desktop may drop typed keys: the path goes in again while the chooser stays.
+    for (int attempt = 0; attempt < 3 && shown(); ++attempt) {
+        Key("ctrl+l");
+        Key("ctrl+a");
+        Type(path);
+        for (int i = 0; i < 3 && shown(); ++i) {
+            Key("Return");
+            WaitUntil([&] { return !shown(); }, std::chrono::seconds(5));
+        }
+    }
+    return WaitForWindowGone(chooser.id);
+}
+
 bool WindowSession::WaitForWindowGone(unsigned long id) const
 {
     return WaitUntil([&] {

@@ -57,6 +57,8 @@ public:
     std::string HomeFolder() const { return m_Home / "home"; }
     // Where the program keeps its settings (XDG_CONFIG_HOME).
     std::string ConfigFolder() const { return m_Home / "config"; }
+    // Where the program keeps its data (XDG_DATA_HOME).
+    std::string DataFolder() const { return m_Home / "data"; }
     // The main window as it was found by Start (or RefreshMain).
     const WindowInfo& Main() const { return m_Main; }
     // Waits until the main window stays still and reads again where it is
@@ -111,6 +113,9 @@ public:
     // Turns the wheel by whole notches over the position: positive towards
     // the user (button 5, the view moves down), negative away (button 4).
     void Wheel(int x, int y, int notches) const;
+    // Gives a file chooser that has the focus the path in its location
+    // field and takes it: whether the chooser went away.
+    bool ChooseInFileChooser(const WindowInfo& chooser, const std::string& path) const;
     // Asks the window manager to close the window (as its close button does).
     void CloseByWindowManager(unsigned long id) const;
 

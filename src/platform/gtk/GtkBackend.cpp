@@ -140,6 +140,13 @@ int GtkBackend::Alert(const std::string& title, const std::string& message,
     GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_NONE,
                                                "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+    // The message can be selected and copied (a fault's file and line, say).
+    GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+    GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+    for (GList* child = children; child; child = child->next)
+        if (GTK_IS_LABEL(child->data))
+            gtk_label_set_selectable(GTK_LABEL(child->data), TRUE);
+    g_list_free(children);
     for (size_t i = 0; i < buttons.size(); ++i)
         gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].c_str(), int(i));
     if (buttons.empty())

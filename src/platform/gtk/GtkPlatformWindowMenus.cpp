@@ -13,20 +13,6 @@ uint32_t Tag(gpointer object, const char* key) {
     return uint32_t(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(object), key)));
 }
 
-// Every plain item of the bar is a check item, so that any can show a
-// tick; an unticked one shows no box in any theme.
-void HideUntickedBoxes(GtkWidget* widget) {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, "menu menuitem check:not(:checked) { opacity: 0; }", -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(widget), GTK_STYLE_PROVIDER(css),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
-}
-
 } // namespace
 
 GtkWidget* GtkPlatformWindow::BuildMenuItem(const MenuBarItem& entry, uint32_t menuID) {
@@ -37,7 +23,8 @@ GtkWidget* GtkPlatformWindow::BuildMenuItem(const MenuBarItem& entry, uint32_t m
         gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), BuildMenu(entry.submenuID, entry.submenu));
         return title;
     }
-    GtkWidget* item = gtk_check_menu_item_new_with_label(entry.label.c_str());
+    GtkWidget* item = entry.checkable ? gtk_check_menu_item_new_with_label(entry.label.c_str())
+                                      : gtk_menu_item_new_with_label(entry.label.c_str());
     g_object_set_data(G_OBJECT(item), kCommandKey, GUINT_TO_POINTER(entry.command));
     g_object_set_data(G_OBJECT(item), kMenuKey, GUINT_TO_POINTER(menuID));
     g_signal_connect(item, "activate", G_CALLBACK(OnMenuItemActivated), this);
@@ -64,7 +51,6 @@ void GtkPlatformWindow::SetMenuBar(const std::vector<MenuBarMenu>& menus) {
     for (GList* item = old; item; item = item->next)
         gtk_widget_destroy(GTK_WIDGET(item->data));
     g_list_free(old);
-    HideUntickedBoxes(m_pWindow);
     if (!m_pAccelGroup && !menus.empty()) {
         m_pAccelGroup = gtk_accel_group_new();
         gtk_window_add_accel_group(GTK_WINDOW(m_pWindow), m_pAccelGroup);
@@ -92,10 +78,12 @@ void GtkPlatformWindow::ValidateMenu(GtkWidget* menu, bool deep) {
                 ValidateMenu(submenu, true);
             continue;
         }
-        if (!GTK_IS_CHECK_MENU_ITEM(item))
+        if (!Tag(item, kCommandKey))
             continue;
         const MenuItemState state = m_pEvents->OnPlatformMenuItemState(Tag(item, kMenuKey), Tag(item, kCommandKey));
         gtk_widget_set_sensitive(item, state.enabled);
+        if (!GTK_IS_CHECK_MENU_ITEM(item))
+            continue;
         g_signal_handlers_block_by_func(item, gpointer(OnMenuItemActivated), this);
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), state.ticked);
         g_signal_handlers_unblock_by_func(item, gpointer(OnMenuItemActivated), this);

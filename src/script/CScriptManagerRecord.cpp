@@ -1,0 +1,206 @@
+// Recording: a private record file that the recorder appends to, and saving
+// it as a script file beside its destination before it replaces it.
+#include "app/AppDataIDs.h"
+#include "app/CHFMApp.h"
+#include "app/CPV3FileLocationManager.h"
+#include "app/CProjectInfo.h"
+#include "base/gCFRef.h"
+#include "base/ErrorCodes.h"
+#include "base/Utf16Text.h"
+#include "platform/PlatformFileOps.h"
+#include "script/CScriptManager.h"
+#include "script/CScriptRecorder.h"
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+int WriteAll(int fd, const void* bytes, size_t count)
+{
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    while (count > 0) {
+        const ssize_t written = ::write(fd, at, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return kErrFileReadWrite;
+        at += written;
+        count -= size_t(written);
+    }
+    return kErrNone;
+}
+
+std::u16string Units(const gCString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
+}
+
+} // namespace
+
+void CScriptManager::RemoveEscapes(std::u16string& text)
+{
+    std::u16string escaped;
+    escaped.reserve(text.size());
+    for (char16_t unit : text) {
+        switch (unit) {
+        case u'\\': escaped += u"\\\\"; break;
+        case u'"': escaped += u"\\\""; break;
+        case u'\t': escaped += u"\\t"; break;
+        case u'\n': escaped += u"\\n"; break;
+        case u'\r': escaped += u"\\r"; break;
+        case u'%': escaped += u"\\%"; break;
+        default: escaped += unit;
+        }
+    }
+    text = std::move(escaped);
+}
+
+int CScriptManager::InitTempRecordFile()
+{
+    if (m_nRecordFd >= 0)
+        return kErrNone;
+    const std::string folder = platform::ScratchFolder();
+    if (folder.empty())
+        return kErrFileOpen;
+    // A fresh name that nothing else holds, in the session's private folder.
+    std::string pattern = folder + "/PVmx_XXXXXX.tmp";
+    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return kErrFileOpen;
+    m_nRecordFd = fd;
+    m_sTempRecordPath.CopyStringUtf8(pattern);
+    // The file starts with the byte-order mark.
+    return WriteAll(fd, "\xFF\xFE", 2);
+}
+
+int CScriptManager::RecordLine(std::u16string_view line)
+{
+    if (m_nRecordFd < 0)
+        return kErrInvalidObject;
+    const std::string bytes = Utf16Text::LittleEndianBytes(std::u16string(line) + u"\r\n");
+    if (const int rc = WriteAll(m_nRecordFd, bytes.data(), bytes.size()))
+        return rc;
+    m_fUnsavedRecording = 1;
+    return kErrNone;
+}
+
+std::u16string CScriptManager::CommandPreamble()
+{
+    const float seconds = float(m_RecordClock.ElapsedMilliSeconds()) / 1000.0f;
+    m_RecordClock.StartTimer();
+    return u"Wait: " + CScriptVarDef::RealText(seconds);
+}
+
+CCommandEventSink* CScriptManager::EventSink() const
+{
+    return m_pRecorder.get();
+}
+
+int CScriptManager::StartRecording(uint32_t featureFlags, int action)
+{
+    Reset();
+    if (const int rc = InitTempRecordFile())
+        return rc;
+    int32_t width = m_HeaderInfo.nPaintingWidth, height = m_HeaderInfo.nPaintingHeight;
+    float dpi = m_HeaderInfo.rPaintingDPI;
+    gCString name;
+    CProjectInfo* info = nullptr;
+    GetBackboneData(kDataActiveInfo, &info, 0);
+    if (info) {
+        width = info->m_nWidth;
+        height = info->m_nHeight;
+        dpi = info->m_rResolution;
+        name = info->m_sName;
+    }
+    std::u16string escapedName = Units(name);
+    RemoveEscapes(escapedName);
+    const std::u16string lines[] = {
+        u"// Pictova script",
+        BlockName(2, 1),
+        u"Pictova Version: 1.0",
+        u"Script Version: 1.0",
+        BlockName(2, 0),
+        BlockName(1, 1),
+        u"Painting Name: \"" + escapedName + u"\"",
+        u"Painting Width: " + CScriptVarDef::IntText(width),
+        u"Painting Height: " + CScriptVarDef::IntText(height),
+        u"Painting DPI: " + CScriptVarDef::RealText(dpi),
+        u"Script Feature Flags: " + CScriptVarDef::IntText(featureFlags),
+        BlockName(1, 0),
+        BlockName(4, 1),
+    };
+    for (const std::u16string& line : lines)
+        if (const int rc = RecordLine(line))
+            return rc;
+    m_fUnsavedRecording = 0;
+    m_fRecordingAction = action;
+    m_RecordClock.StartTimer();
+    m_pRecorder = std::make_unique<CScriptRecorder>(*this);
+    SetScriptState(eScriptRecording);
+    return kErrNone;
+}
+
+int CScriptManager::StopRecording(int save)
+{
+    if (m_eState != eScriptRecording && m_eState != eScriptRecordPaused)
+        return kErrNone;
+    if (save && m_nRecordFd >= 0 && m_fUnsavedRecording) {
+        if (m_eState == eScriptRecording)
+            SetBackboneData(kDataRecordingEnds, nullptr, 0);
+        SetScriptState(eScriptRecordPaused);
+        if (const int rc = SaveScript(nullptr))
+            return rc;
+    }
+    SetScriptState(eScriptIdle);
+    return kErrNone;
+}
+
+int CScriptManager::SaveScript(const gCString* file)
+{
+    if (m_nRecordFd < 0 || m_sTempRecordPath.IsEmpty()) {
+        m_fUnsavedRecording = 0;
+        return kErrNone;
+    }
+    gCString destination = file ? *file : gCString();
+    if (destination.IsEmpty()) {
+        auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
+        CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+        gCFRef chosen;
+        const int rc = locations ? locations->GetFileReferenceForID(uint32_t(kLocationScripts), 0, &chosen, m_HeaderInfo.sScriptName, 0)
+                                 : int(kErrHandled);
+        if (rc)
+            return rc;
+        destination = chosen.FileReference();
+    }
+    std::ifstream in(m_sTempRecordPath.Utf8(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return kErrFileReadWrite;
+    bytes += Utf16Text::LittleEndianBytes(BlockName(4, 0) + u"\r\n");
+    // The script is written whole beside the destination and then put in
+    // its place, so a failure leaves the old file and the recording as they were.
+    const std::string target = destination.Utf8();
+    platform::TempFile tmp;
+    if (platform::CreateTempBeside(target, tmp) != 0)
+        return kErrFileOpen;
+    if (platform::WriteTemp(tmp, bytes.data(), bytes.size()) != 0) {
+        platform::DiscardTemp(tmp);
+        return kErrFileReadWrite;
+    }
+    if (platform::CommitTemp(tmp, target, true) != 0)
+        return kErrFileReadWrite;
+    ::close(m_nRecordFd);
+    m_nRecordFd = -1;
+    ::unlink(m_sTempRecordPath.Utf8().c_str());
+    m_sTempRecordPath = gCString();
+    m_pRecorder.reset();
+    m_FileState.Reset();
+    m_FileState.sReference = destination;
+    m_fHonourWaits = 0;
+    m_rDelayFactor = 1.0f;
+    m_fUnsavedRecording = 0;
+    return kErrNone;
+}

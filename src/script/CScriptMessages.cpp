@@ -1,0 +1,39 @@
+#include "script/CScriptMessages.h"
+#include "framework/ErrorReport.h"
+
+namespace {
+
+const CScriptMessages::Sink* s_pSink = nullptr;
+
+} // namespace
+
+void CScriptMessages::Show(const gCString& text, const gCString& title)
+{
+    if (s_pSink)
+        s_pSink->pfnShow(text, title);
+    else
+        gMessageBox(text, title);
+}
+
+void CScriptMessages::Error(int code, const gCString& detail)
+{
+    if (s_pSink)
+        s_pSink->pfnError(code, detail);
+    else
+        ReportError(code, detail);
+}
+
+const CScriptMessages::Sink* CScriptMessages::SetSink(const Sink* sink)
+{
+    const Sink* previous = s_pSink;
+    s_pSink = sink;
+    return previous;
+}
+
+gCString ScriptString(std::u16string_view text)
+{
+    gCString result;
+    std::u16string copy(text);
+    result = copy.c_str();
+    return result;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "base/gCString.h"
+
+// Where the script interpreter's messages go: modal boxes by default. A
+// headless run of outside scripts (the fuzzer) puts in its own sink.
+class CScriptMessages {
+public:
+    // A box with the text unchanged ("ScriptError", "Script Error", "Message").
+    static void Show(const gCString& text, const gCString& title);
+    // The error code's text with the detail, as the framework reports errors.
+    static void Error(int code, const gCString& detail);
+
+    struct Sink {
+        void (*pfnShow)(const gCString& text, const gCString& title);
+        void (*pfnError)(int code, const gCString& detail);
+    };
+    // Returns the previous sink; null restores the boxes.
+    static const Sink* SetSink(const Sink* sink);
+};
+
+// UTF-16 of the script's own text as the system's string.
+gCString ScriptString(std::u16string_view text);

@@ -1,0 +1,179 @@
+#include "ui/CPV5SampleControl.h"
+#include "app/AppStrings.h"
+#include "base/ErrorCodes.h"
+#include "framework/CAppBase.h"
+#include "platform/PlatformBackend.h"
+#include "text/CTxWidget.h"
+#include "ui/CModalScope.h"
+#include "ui/CPV5BorderlessButton.h"
+#include "ui/CPV5Label.h"
+#include "ui/WidgetPlacing.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CBackdrop.h"
+#include "widgets/CRoRectWidget.h"
+
+namespace {
+
+// The row's layout, in interface units.
+constexpr float kCaptionWidth = 110, kSamplerWidth = 70, kGap = 6, kTextSize = 14, kSmallestText = 9;
+constexpr uint32_t kSwatchBorder = 0xFF787878;
+
+} // namespace
+
+CPV5SampleControl::CPV5SampleControl() : CPV3Control(kTypeSample) {}
+
+CPV5SampleControl::CPV5SampleControl(int32_t type) : CPV3Control(type) {}
+
+CPV5SampleControl::~CPV5SampleControl() = default;
+
+int CPV5SampleControl::BuildWidgets(CWidget* row, int sampler)
+{
+    if (!row)
+        return kErrBadParam;
+    const float width = float(row->UIWidth()), height = float(row->UIHeight());
+    const float swatchWidth = width - kCaptionWidth - (sampler ? kSamplerWidth + kGap : 0);
+    const bool made =
+        PlaceTextLabel(row, kCaptionID, gCString(), 0, 0, kCaptionWidth, height, kTextSize) &&
+        Pressable(PlaceRoundedBox(row, kSwatchID, kCaptionWidth, 2, swatchWidth, height - 4, 5, CPixel(0xFF000000),
+                                  kSwatchBorder)) &&
+        (!sampler ||
+         Pressable(PlaceButton(row, kSamplerID, width - kSamplerWidth, 0, kSamplerWidth, height, 5, CPixel(0xFFE0E0E0))));
+    return made ? kErrNone : kErrCreateObject;
+}
+
+CRoRectWidget* CPV5SampleControl::Swatch() const
+{
+    return m_pRoot ? dynamic_cast<CRoRectWidget*>(m_pRoot->FindByID(kSwatchID)) : nullptr;
+}
+
+CTxWidget* CPV5SampleControl::Caption() const
+{
+    return m_pRoot ? dynamic_cast<CTxWidget*>(m_pRoot->FindByID(kCaptionID)) : nullptr;
+}
+
+void CPV5SampleControl::SetupCaption(int64_t data)
+{
+    CTxWidget* caption = Caption();
+    if (!caption)
+        return;
+    const gCString text = AppString(uint32_t(data ? data : int64_t(m_pRoot->ResourceID())));
+    if (text.Utf8().starts_with("%%"))
+        return;
+    caption->SetText(text, 0, 0);
+    CPV5Label::FitTextToWidget(caption, kTextSize, kSmallestText, 0);
+}
+
+int CPV5SampleControl::BindSwatch()
+{
+    CRoRectWidget* swatch = Swatch();
+    if (!swatch)
+        return kErrNone;
+    auto button = std::make_unique<CPV5BorderlessButton>();
+    if (button->SetupRoot(swatch, this, 0, -1) == kErrNone)
+        m_pSwatchButton = std::move(button);
+    return kErrNone;
+}
+
+int CPV5SampleControl::LocalSetup(int64_t data)
+{
+    SetupCaption(data);
+    return BindSwatch();
+}
+
+void CPV5SampleControl::ShowColour(CPixel colour)
+{
+    if (CRoRectWidget* swatch = Swatch())
+        swatch->SetClientColour(CPixel(colour.m_nValue | 0xFF000000u), 1, 1);
+}
+
+CColourHi::CColourPoint CPV5SampleControl::SwatchColour() const
+{
+    CColourHi::CColourPoint colour;
+    if (CRoRectWidget* swatch = Swatch())
+        colour.SetPixel(swatch->GetClientColour().m_nValue);
+    return colour;
+}
+
+int CPV5SampleControl::LongPress()
+{
+    CWidget* swatch = Swatch();
+    CAppBase* app = CAppBase::m_pApp;
+    if (!swatch || !app)
+        return kErrNone;
+    if (CBackdrop::TopModal() == swatch)
+        return kErrCompleted;
+    const platform::PlatformClock& clock = platform::PlatformBackend::Get().Clock();
+    const int64_t start = clock.MonotonicMicros();
+    const std::weak_ptr<int> life = LifeToken();
+    bool held = false;
+    {
+        CModalScope modal(swatch);
+        while (app->LButtonStillDown() && !app->IsAppClosing() && !life.expired()) {
+            app->LoopHeart(1);
+            if (clock.MonotonicMicros() - start >= kHoldMicros) {
+                held = true;
+                break;
+            }
+        }
+    }
+    if (!held || life.expired())
+        return kErrNone;
+    // The press becomes the pop-up picker's; the click its release makes opens nothing more.
+    m_fHeld = 1;
+    CColourHi::CColourPoint colour = SwatchColour();
+    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+        ui->ExecuteCommand(kCmdFloatingPicker, int64_t(intptr_t(&colour)), this, ECommandOrigin::kUser);
+    return kErrCompleted;
+}
+
+int CPV5SampleControl::TakeChosen(const CColourHi::CColourPoint* colour)
+{
+    if (!colour)
+        return kErrNone;
+    CPixel chosen(colour->Pixel());
+    ShowColour(chosen);
+    return m_pOwner ? m_pOwner->ProcessData(kDataSampleColour, this, int64_t(intptr_t(&chosen)), 1) : int(kErrNone);
+}
+
+int CPV5SampleControl::ProcessLocalData(int id, const void* data, int64_t value, int set)
+{
+    const auto* sender = static_cast<const gCCmdTarget*>(data);
+    switch (id) {
+    case kDataPress:
+        m_fHeld = 0;
+        return sender && sender == m_pSwatchButton.get() ? LongPress() : int(kErrNone);
+    case kDataClick: {
+        const auto* control = dynamic_cast<const CPV2Control*>(sender);
+        if (!control || control->ControlID() == 1 || std::exchange(m_fHeld, 0))
+            return kErrNone;
+        CColourHi::CColourPoint colour = SwatchColour();
+        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            ui->ExecuteCommand(kCmdPrecisePicker, int64_t(intptr_t(&colour)), this, ECommandOrigin::kUser);
+        return kErrNone;
+    }
+    case kDataSampleColour:
+        if (set && value)
+            ShowColour(*reinterpret_cast<const CPixel*>(intptr_t(value)));
+        return kErrNone;
+    case kDataPreciseResult:
+        TakeChosen(reinterpret_cast<const CColourHi::CColourPoint*>(intptr_t(value)));
+        return kErrNone;
+    case kDataFloatingResult:
+        if (sender == this)
+            TakeChosen(reinterpret_cast<const CColourHi::CColourPoint*>(intptr_t(value)));
+        return kErrNone;
+    default:
+        return kErrNone;
+    }
+}
+
+int CPV5SampleControl::UpdateCustomColourItems(CPixel, int)
+{
+    return LocalUpdateControlForLightingStyle(m_nLightingStyle);
+}
+
+int CPV5SampleControl::LocalUpdateControlForLightingStyle(int style)
+{
+    CPV5Label::UpdateForLightingMode(Caption(), style, 0);
+    return kErrNone;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "base/gCString.h"
+#include <cstdint>
+
+// Plays script files for the user interface, which knows scripts only by
+// their files. The script layer implements it and installs it; without one
+// a script file is refused.
+class CUIScriptHost {
+public:
+    // The script files' place in the file location table.
+    static constexpr uint32_t kLocationScripts = 0xFF004119u;
+
+    virtual ~CUIScriptHost() = default;
+    // Loads the script file into the active painting and plays it: 0 or a code.
+    virtual int PlayScript(const gCString& path) = 0;
+    // True while the active painting's script records (or its recording
+    // is paused): files that would change the painting wait for its end.
+    virtual bool IsRecording() const = 0;
+
+    static CUIScriptHost* Current() { return m_pCurrent; }
+    static void Install(CUIScriptHost* host) { m_pCurrent = host; }
+    // True for a path with the script files' extension (case does not count).
+    static bool IsScriptFile(const gCString& path);
+
+private:
+    static inline CUIScriptHost* m_pCurrent = nullptr;
+};

@@ -1,0 +1,104 @@
+#pragma once
+// A script manager on a fake user-interface bus, a clock that moves only
+// when told to and the interpreter's messages caught instead of shown.
+#include "framework/gCCmdTarget.h"
+#include "platform/PlatformBackend.h"
+#include "platform/PlatformClock.h"
+#include "script/CScriptManager.h"
+#include "script/CScriptMessages.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace scripttest {
+
+// Records the data sent on the user-interface bus.
+class CFakeBus : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void*, int64_t size, int set) override
+    {
+        if (set)
+            m_aLog.emplace_back(id, size);
+        return 0;
+    }
+    // The values sent with one data id, in order.
+    std::vector<int64_t> Values(int id) const
+    {
+        std::vector<int64_t> values;
+        for (const auto& [sent, value] : m_aLog)
+            if (sent == id)
+                values.push_back(value);
+        return values;
+    }
+    std::vector<std::pair<int, int64_t>> m_aLog;
+};
+
+struct SMessage {
+    std::string title;
+    std::string text;
+};
+
+inline std::vector<SMessage>& Messages()
+{
+    static std::vector<SMessage> messages;
+    return messages;
+}
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::PlatformBackend::Get().UseClock(&m_Clock);
+        m_pSavedUI = gCCmdTarget::UIModule();
+        gCCmdTarget::SetUIModule(&m_Bus);
+        Messages().clear();
+        m_pSavedSink = CScriptMessages::SetSink(&kSink);
+    }
+    void TearDown() override
+    {
+        CScriptMessages::SetSink(m_pSavedSink);
+        gCCmdTarget::SetUIModule(m_pSavedUI);
+        platform::PlatformBackend::Get().UseClock(nullptr);
+    }
+
+    // Loads the UTF-8 text as a script named "test.pvscript" and starts it without waits.
+    int Load(const std::string& text)
+    {
+        const int rc = m_Manager.LoadScriptBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                                                 ScriptString(u"test.pvscript"));
+        return rc ? rc : m_Manager.Play(0);
+    }
+    // Heartbeats until the script is no longer playing or global_done is set
+    // (bounded): the number of heartbeats.
+    int Run(int limit = 100000)
+    {
+        int beats = 0;
+        while (beats < limit && m_Manager.State() == CScriptManager::eScriptPlaying && !Global(u"global_done")) {
+            m_Manager.Heartbeat();
+            ++beats;
+        }
+        return beats;
+    }
+    CScriptVarDef::CVariable* Global(std::u16string_view name) { return m_Manager.Globals().Find(name); }
+    // A global's value as assignment to a string writes it ("" when missing).
+    std::string GlobalText(std::u16string_view name)
+    {
+        std::u16string text;
+        if (CScriptVarDef::CVariable* found = Global(name))
+            found->AsText(text);
+        return std::string(text.begin(), text.end());
+    }
+
+    static void CatchShow(const gCString& text, const gCString& title) { Messages().push_back({title.Utf8(), text.Utf8()}); }
+    static void CatchError(int code, const gCString& detail) { Messages().push_back({"Error " + std::to_string(code), detail.Utf8()}); }
+    static constexpr CScriptMessages::Sink kSink{&CatchShow, &CatchError};
+
+    platform::ManualClock m_Clock;
+    CFakeBus m_Bus;
+    gCCmdTarget* m_pSavedUI = nullptr;
+    const CScriptMessages::Sink* m_pSavedSink = nullptr;
+    CScriptManager m_Manager;
+};
+
+} // namespace scripttest
