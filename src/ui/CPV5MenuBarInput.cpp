@@ -5,7 +5,6 @@
 #include "app/CHFMBackbone.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
-#include "canvas/CCanvas.h"
 #include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
 #include "platform/PlatformBackend.h"
@@ -33,8 +32,6 @@ enum : int {
     kDataPromptText = int(0xFF001065),
     kDataToolSetting = int(0xFF001078),
     kDataCurrentColour = int(0xFF001192),
-    kDataViewChange = int(0xFF0010A2),
-    kDataOverlayShown = int(0xFF00114E),
     kDataTraceImage = int(0xFF000030),
     kDataAutoTrace = int(0xFF00002F),
     kDataRedrawAll = int(0xFF000002),
@@ -306,18 +303,13 @@ int CPV5MenuBar::HandlePromptAnswer(CPV5Pane* prompt, const gCString& text)
     return kErrNone;
 }
 
-// The view's geometry changes between the two notices: 1 before, 0 after.
+// A change of the view like every other: the canvas and the overlays hear
+// it begin before the zoom and end after it.
 int CPV5MenuBar::SetZoomFromPrompt(float zoom)
 {
-    CCanvas* canvas = DocumentBus::ActiveCanvas();
-    if (!canvas)
+    if (!m_pUIManager || !DocumentBus::ActiveCanvas())
         return kErrNone;
-    (void)SetBackboneData(kDataViewChange, this, 1);
-    (void)SetUIData(kDataOverlayShown, nullptr, 1);
-    const int rc = RunCommand(kCmdSetZoom, int64_t(intptr_t(&zoom)));
-    (void)SetUIData(kDataOverlayShown, nullptr, 0);
-    canvas->CanvasGeometryChanged();
-    (void)SetBackboneData(kDataViewChange, this, 0);
+    const int rc = m_pUIManager->ChangeView([&] { return RunCommand(kCmdSetZoom, int64_t(intptr_t(&zoom))); });
     UpdateZoomLevel(-1.0f, 1);
     return rc;
 }

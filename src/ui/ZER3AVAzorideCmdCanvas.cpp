@@ -260,6 +260,11 @@ gCRect ZER3AVAzoride::AvailableCanvasArea() const
     return area;
 }
 
+int ZER3AVAzoride::CanvasTopRoom() const
+{
+    return m_nUIMode == kModePods && s_aManagerMakers[size_t(kPodManager)] ? CPV3PodManager::MenuBarRoom() : 0;
+}
+
 bool ZER3AVAzoride::RunEditCommand(const SCommand& command, int& result)
 {
     for (const SPlainSet& set : kPlainSets)

@@ -26,17 +26,29 @@ std::array<int32_t, 4> Edges(const gCRect& r)
     return {r.left, r.top, r.right, r.bottom};
 }
 
-// Hears the overlay notice that brackets a change of the view.
-class OverlayNotices : public CPV3UIBaseObject {
+// Hears the two notices that bracket a change of the view, each with its
+// value and the zoom when it came: the view change (0 begins, 1 ends), which
+// the backbone hands on to the interface when no module takes it, and the
+// transform overlay (0 hides it, 1 shows it again).
+class ViewNotices : public CPV3UIBaseObject {
 public:
-    int ProcessData(int id, const void*, int64_t value, int) override
+    struct SNotice {
+        int nID;
+        int64_t nValue;
+        float rZoom;
+        bool operator==(const SNotice&) const = default;
+    };
+    int ProcessData(int id, const void*, int64_t value, int set) override
     {
-        if (id == int(0xFF00114E))
-            m_aValues.push_back(value);
+        if (set && (id == int(kCanvasViewChange) || id == int(0xFF00114E))) {
+            float zoom = 0;
+            gCCmdTarget::GetBackboneData(int(kCanvasScale), &zoom, sizeof zoom);
+            m_aNotices.push_back(SNotice{id, value, zoom});
+        }
         return kErrNone;
     }
     using CPV3UIBaseObject::ProcessData;
-    std::vector<int64_t> m_aValues;
+    std::vector<SNotice> m_aNotices;
 };
 
 class InWindowBarTest : public PodsTest {
@@ -271,11 +283,12 @@ TEST_F(InWindowBarTest, ReadoutsFollowTheZoomTheUndoStateAndTheDocuments)
 }
 
 // A click on the zoom read-out asks for the zoom; the typed percentage
-// becomes the view's zoom between the overlay notices (1 before, 0 after),
-// and a text that is no number changes nothing.
+// becomes the view's zoom inside a view change as the canvas announces its
+// own (begins with 0 at the old zoom, ends with 1 at the new one, the
+// overlay hidden in between), and a text that is no number changes nothing.
 TEST_F(InWindowBarTest, TheZoomReadoutTakesATypedZoom)
 {
-    OverlayNotices notices;
+    ViewNotices notices;
     Click(m_pBar->GetControl(Bar::kZoomReadout)->Widget());
     auto* prompt = dynamic_cast<CStringPrompt*>(UI().GetPanel(CStringPrompt::kPanelID, nullptr, 0, nullptr));
     ASSERT_NE(prompt, nullptr);
@@ -286,10 +299,15 @@ TEST_F(InWindowBarTest, TheZoomReadoutTakesATypedZoom)
     EXPECT_EQ(prompt->GetCustomData(int32_t(Bar::kKeyPrompt))->m_nValue, int64_t(Bar::kStrZoomPrompt));
     for (char key : std::string("250"))
         static_cast<CMacWindow*>(CAppBase::m_pMainWnd)->OnKeyDown(uint32_t(key));
+    const float before = Zoom();
+    ASSERT_NE(before, 2.5f);
     static_cast<CMacWindow*>(CAppBase::m_pMainWnd)->OnKeyDown(13);
     EXPECT_FLOAT_EQ(Zoom(), 2.5f);
     EXPECT_EQ(Readout(Bar::kZoomReadout), "250%");
-    EXPECT_EQ(notices.m_aValues, (std::vector<int64_t>{1, 0}));
+    using N = ViewNotices::SNotice;
+    constexpr int kView = int(kCanvasViewChange), kOverlay = int(0xFF00114E);
+    EXPECT_EQ(notices.m_aNotices, (std::vector<N>{{kView, 0, before}, {kOverlay, 0, before}, {kOverlay, 1, 2.5f},
+                                                  {kView, 1, 2.5f}}));
 
     EXPECT_EQ(m_pBar->HandlePromptAnswer(prompt, TextOf(u"12a")), kErrNone);
     EXPECT_FLOAT_EQ(Zoom(), 2.5f);
@@ -358,8 +376,8 @@ TEST_F(InWindowBarTest, TheSizeDragAndTheHeldColourButton)
 
 // The painting is never under the bar: the free canvas area starts below
 // the bar's bottom edge whether its menu buttons show or not, the canvas
-// hears that area on the data bus, and without the pods the whole window
-// is free again.
+// hears that area on the data bus, the first painting is told of that room
+// before the bar exists, and without the pods the whole window is free again.
 TEST_F(InWindowBarTest, TheFreeCanvasAreaStartsBelowTheBar)
 {
     CBackdrop* backdrop = UI().MainBackdrop();
@@ -379,9 +397,11 @@ TEST_F(InWindowBarTest, TheFreeCanvasAreaStartsBelowTheBar)
         ASSERT_EQ(gCCmdTarget::GetUIData(int(kCanvasFreeArea), &heard, sizeof heard), kErrNone);
         EXPECT_EQ(Edges(heard), Edges(area)) << menus;
     }
+    EXPECT_EQ(float(UI().CanvasTopRoom()) * backdrop->UIScale(), float(edges.bottom - whole.top));
     ASSERT_EQ(UI().SetUIMode(ZER3AVAzoride::kModeTray, 0), kErrNone);
     ASSERT_FALSE(m_pPods->Visible());
     EXPECT_EQ(Edges(UI().AvailableCanvasArea()), Edges(whole));
+    EXPECT_EQ(UI().CanvasTopRoom(), 0);
     ASSERT_EQ(UI().SetUIMode(ZER3AVAzoride::kModePods, 0), kErrNone);
     EXPECT_EQ(UI().AvailableCanvasArea().top, edges.bottom);
 }

@@ -33,21 +33,20 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
         << "no new painting";
     const std::string name = session.MainTitle();
 
-    // A stroke across the middle of the new painting.
-    const ScreenBox canvas = session.Canvas();
-    // The pictures leave out the bar over the canvas, whose undo buttons change too.
+    // A stroke across the middle of the new painting, which lies below the
+    // bar over the canvas; the pictures leave out the bar, whose undo
+    // buttons change too.
     const ScreenBox painting = session.Painting();
+    const int x = painting.CentreX(), y = painting.CentreY();
     const Screenshot blank = session.ShootWhenStill(painting);
-    session.Drag(canvas.CentreX() - 150, canvas.CentreY() - 30, canvas.CentreX() + 150, canvas.CentreY() + 30);
+    session.Drag(x - 150, y - 30, x + 150, y + 30);
     // The brush's ring follows the pointer: over the menu bar it is in no
     // screenshot, and the shortcuts' modifiers find the arrow there.
     const ScreenBox main = session.Main().box;
     session.MoveTo(main.x + 20, main.y + 12);
     ASSERT_TRUE(session.WaitForWindow("*" + name));
     const Screenshot painted = session.ShootWhenStill(painting);
-    ASSERT_GT(ColourDistance(painted.Pixel(canvas.CentreX(), canvas.CentreY()),
-                             blank.Pixel(canvas.CentreX(), canvas.CentreY())),
-              kPaintedDistance);
+    ASSERT_GT(ColourDistance(painted.Pixel(x, y), blank.Pixel(x, y)), kPaintedDistance);
 
     // Edit ▸ Undo and Redo by their shortcuts.
     session.Key("ctrl+z");
