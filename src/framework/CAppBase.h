@@ -69,6 +69,10 @@ public:
     virtual int IsAltKeyDown() const = 0;
     virtual int IsMenuKeyDown() const = 0;
     virtual gCPoint CursorLoc() const = 0;
+    // Where the pointer was at the input event handled last. It goes with
+    // the button state above, where CursorLoc asks the desktop where the
+    // pointer is now, which may be ahead of the events not handled yet.
+    virtual gCPoint EventCursorLoc() const = 0;
     virtual void DoSystemCursorTemp();
     virtual void EndSystemCursorTemp();
     virtual void HideCursor();

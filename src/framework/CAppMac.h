@@ -35,6 +35,7 @@ public:
     int IsAltKeyDown() const override { return IsKeyDown(131); }
     int IsMenuKeyDown() const override { return IsKeyDown(130); }
     gCPoint CursorLoc() const override;
+    gCPoint EventCursorLoc() const override;
     void HideSystemCursor() override { LowLevelCursorVisible(0); }
     void ShowSystemCursor() override;
     // Moves the pointer where the desktop allows it; always 0.

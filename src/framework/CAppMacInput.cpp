@@ -76,6 +76,10 @@ gCPoint CAppMac::CursorLoc() const {
     return gCPoint{int(std::lround(x)), int(std::lround(y))};
 }
 
+gCPoint CAppMac::EventCursorLoc() const {
+    return gCPoint{int(std::lround(Input().PointerX())), int(std::lround(Input().PointerY()))};
+}
+
 int CAppMac::SetCursorLoc(gCPoint point) {
     platform::PlatformBackend::Get().WarpPointer(point.x, point.y);
     return kErrNone;

@@ -23,8 +23,11 @@ void SetHeartbeat(int beating) {
         CAppBase::m_pApp->StopHeartbeat();
 }
 
+// Where the pointer was at the input event handled last, which goes with the
+// button state the drag polls: the desktop's pointer may already be further
+// on, at a press that the program has not handled yet.
 gCPoint Cursor() {
-    return CAppBase::m_pApp ? CAppBase::m_pApp->CursorLoc() : gCPoint{};
+    return CAppBase::m_pApp ? CAppBase::m_pApp->EventCursorLoc() : gCPoint{};
 }
 
 } // namespace
@@ -125,8 +128,11 @@ int CPaletteWindow::MoveTo(const gCRect& client) {
 }
 
 // Where only the desktop may move windows it moves this one itself, and
-// the drag ends at once. Otherwise it ends with the first release, even
-// when a new press (a stroke begun at once) holds the button again.
+// the drag ends at once. Otherwise the window follows the pointer as the
+// handled events place it, from the press to the first release, even when
+// a new press (a stroke begun at once) holds the button again: a program
+// that is behind with its events neither misses the start of the drag nor
+// follows what the pointer does after the release.
 int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint&) {
     const gCPoint start = Cursor();
     CPaletteWindow* window = HolderOf(widget);
