@@ -14,6 +14,7 @@
 #include "formats/gCImageIO.h"
 #include "framework/CAppMac.h"
 #include "platform/PlatformBackend.h"
+#include "platform/PlatformFileOps.h"
 #include "platform/headless/HeadlessBackend.h"
 
 namespace fuzz {
@@ -57,6 +58,8 @@ const std::string& ScratchFolder()
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(ScratchFolder(), ec);
+            // And the folder the program's own code made for its files.
+            platform::RemoveScratchFolder();
         });
         return made;
     }();

@@ -107,7 +107,11 @@
 #include "raster/CTileMap.h"
 #include "raster/gCImageList.h"
 #include "script/CScriptManager.h"
+#include "tools/CStrokeRecorder.h"
 #include "ui/CCommandEvent.h"
+#include "gradients/CGradientManager.h"
+#include "collections/CTextureFillManager.h"
+#include "collections/ChildRecords.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
 
@@ -194,7 +198,7 @@ void ScriptFiles(const fs::path& scratch)
         u"int Twice(int n) { return n * 2; }\r\nint global_sum = 0;\r\n"
         u"for (int i = 0; i < 4; i++) { global_sum += Twice(i); if (i == 2) continue; }\r\n"
         u"string s = \"n=%%global_sum\"; s.SetHex(255); while (s.Length() < 8) { s += \".\"; }\r\n"
-        u"Wait: (0.25 * 2)\tEvType: Command\tID: 3001000021\r\nif (s == \"x\") exit; else { real r = 1e-05; }\r\n",
+        u"Wait: (0.25 * 2)\tEvType: Command\tCommandID: Nothing\r\nif (s == \"x\") exit; else { real r = 1e-05; }\r\n",
     };
     int n = 0;
     for (const char16_t* program : programs) {
@@ -217,6 +221,42 @@ void ScriptFiles(const fs::path& scratch)
         Save("script", n++ == 0 ? "recorded.pvscript" : "program.pvscript",
              Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     }
+}
+
+// Recorded sessions: data events, a command with a value, a binary block
+// a stroke block with its header and a polygon's points block, as the
+// recorder writes them.
+void EventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    const float weight = 0.75f;
+    recorder.ProcessData(int(0xFF000029), &weight, sizeof weight, 1);
+    recorder.Script(u"SetToolProperty", u"ToolProp", u"0x0B2D05E64, 0.25");
+    recorder.Script(u"Set Layer Opacity", u"LayerProp", u"0, 0.5");
+    const uint8_t bytes[] = {0, 1, 0x7F, 0x80, 0xFF};
+    recorder.ScriptBinaryCommand(u"Tool Data", bytes, sizeof bytes);
+    CStrokeHeaderInfo header;
+    header.ptPress = {100, 120, 0.5f};
+    header.aRandom[0] = 0x01234567u;
+    header.aRandom[1] = 0x89ABCDEFu;
+    recorder.RecordStrokeEventStart(header);
+    for (int i = 1; i <= 4; ++i)
+        recorder.RecordStrokeEventMove(CToolBase::CStrokePoint{100.0f + 10 * i, 120.0f + 3 * i, 0.5f + 0.1f * i}, nullptr);
+    recorder.RecordStrokeEventEnd(CToolBase::CStrokePoint{150, 135, 0.9f}, nullptr);
+    gCArray<gCRPoint> polygon;
+    for (const gCRPoint& p : {gCRPoint{10, 10}, gCRPoint{60, 12}, gCRPoint{35, 50}})
+        polygon.Add(p);
+    recorder.ScriptSelectionPolygon(polygon, 1);
+    recorder.Script(u"File New");
+    const std::string path = (scratch / "events.pvscript").string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", "session.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 // A w x h image of stripes and a soft alpha ramp.
@@ -1545,6 +1585,100 @@ void FillSources()
     Save("fill_sources", "texture-file-scaled-by-drag", Bytes(1, '\2') + image);
 }
 
+// Gradient files, a gradient block and a gradient set, written by the
+// gradient's own writers.
+void GradientFiles()
+{
+    using CPVGradient = CGradientManager::CPVGradient;
+    CPVGradient gradient;
+    gradient.m_Name = u"Dawn";
+    gradient.m_rSmooth = 0.6f;
+    for (int i = 0; i < 3; ++i) {
+        CGradientManager::CPVGradientPoint colour;
+        colour.m_rPosition = 0.4f * float(i);
+        colour.m_rMidpoint = 0.3f + 0.2f * float(i);
+        colour.m_nColourType = i;
+        colour.m_aColour[0] = 0.5f, colour.m_aColour[2] = 1;
+        gradient.m_aColourPoints.AddKey(colour);
+        CGradientManager::CPVAlphaPoint alpha;
+        alpha.m_rPosition = 0.5f * float(i);
+        alpha.m_rOpacity = 1 - 0.4f * float(i);
+        gradient.m_aAlphaPoints.AddKey(alpha);
+    }
+    gCMemFile file, block, set;
+    gradient.ExportToPVGrad(&file);
+    Save("gradient_file", "dawn.pvgrad", BytesOf(file));
+    gradient.SaveGradient(block);
+    Save("gradient_file", "dawn-block", BytesOf(block));
+    CGradientManager manager;
+    gCArray<CPVGradient> gradients;
+    gradients.Add(gradient);
+    gradients.Add(CPVGradient());
+    manager.SetLocalGradient(gradients, 0);
+    manager.SaveGradients(set, CGradientManager::kLocal);
+    Save("gradient_file", "set", BytesOf(set).substr(12));
+}
+
+// '8BGR' files of both layouts, written field by field as the format lays
+// them out (big-endian).
+void PhotoshopGradients()
+{
+    struct BE {
+        Bytes b;
+        BE& u8(unsigned v) { b.push_back(char(v)); return *this; }
+        BE& u16(unsigned v) { return u8(v >> 8).u8(v & 0xFF); }
+        BE& u32(uint32_t v) { return u16(v >> 16).u16(v & 0xFFFF); }
+        BE& code(const char* c) { b.append(c, 4); return *this; }
+        BE& dbl(double d)
+        {
+            uint64_t v;
+            std::memcpy(&v, &d, 8);
+            return u32(uint32_t(v >> 32)).u32(uint32_t(v));
+        }
+        BE& uni(const char* s) { u32(uint32_t(std::strlen(s))); while (*s) u16(uint8_t(*s++)); return *this; }
+        BE& key(const char* c) { return u32(0).code(c); }
+        BE& item(const char* k, const char* t) { return key(k).code(t); }
+        BE& object(const char* cls, uint32_t n) { return uni("").key(cls).u32(n); }
+    };
+    BE v3;
+    v3.code("8BGR").u16(3).u16(1).u8(4).code("Rust");
+    v3.u16(2).u32(0).u32(50).u16(0).u16(65535).u16(0).u16(0).u16(0).u16(0);
+    v3.u32(4096).u32(25).u16(2).u16(0).u16(65535).u16(65535).u16(65535).u16(1);
+    v3.u16(1).u32(2048).u32(50).u16(128).u32(0).u16(0);
+    Save("ps_gradient", "v3", v3.b);
+    BE v5;
+    v5.code("8BGR").u16(5).u32(16).uni("").key("null").u32(1).item("GrdL", "VlLs").u32(2);
+    for (int i = 0; i < 2; ++i) {
+        v5.code("Objc").object("Grdn", 1).key("Grad").code("Objc").object("Grdn", 5);
+        v5.item("Nm  ", "TEXT").uni(i ? "Noise" : "Steel");
+        v5.item("GrdF", "enum").key("GrdF").key(i ? "ClNs" : "CstS").item("Intr", "doub").dbl(4096);
+        v5.item("Clrs", "VlLs").u32(2);
+        v5.code("Objc").object("Clrt", 4).item("Clr ", "Objc").object("HSBC", 3);
+        v5.item("H   ", "UntF").code("#Ang").dbl(120).item("Strt", "doub").dbl(50).item("Brgh", "doub").dbl(80);
+        v5.item("Type", "enum").key("Clry").key("UsrS").item("Lctn", "long").u32(0).item("Mdpn", "long").u32(50);
+        v5.code("Objc").object("Clrt", 3).item("Clr ", "Objc").object("CMYC", 4);
+        v5.item("Cyn ", "doub").dbl(10).item("Mgnt", "doub").dbl(20).item("Ylw ", "doub").dbl(30);
+        v5.item("Blck", "doub").dbl(0).item("Lctn", "long").u32(4096).item("Mdpn", "long").u32(50);
+        v5.item("Trns", "VlLs").u32(1).code("Objc").object("TrnS", 3).item("Opct", "UntF").code("#Prc").dbl(75);
+        v5.item("Lctn", "long").u32(1024).item("Mdpn", "long").u32(50);
+    }
+    Save("ps_gradient", "v5", v5.b);
+}
+
+// Fill texture records: named with an image, and without either.
+void FillTextures()
+{
+    const Bytes image = Png(12, 5);
+    gCMemFile record, empty;
+    gCString name;
+    name = u"Burlap";
+    WriteChildText(record, CTextureFillManager::kTagName, name);
+    WriteChildRecord(record, CTextureFillManager::kTagImage, image.data(), int64_t(image.size()));
+    Save("fill_texture", "named", BytesOf(record));
+    WriteChildText(empty, CTextureFillManager::kTagName, gCString());
+    Save("fill_texture", "empty", BytesOf(empty));
+}
+
 // Filter plug-in pixel requests: the filtered layer read whole and written
 // in 16-bit grey, the composite read scaled and partly outside, the mask,
 // and another layer sampled.
@@ -1628,6 +1762,26 @@ void CollectionStates(const fs::path& scratch)
     Save("collection_state", "choice-only", payload());
 }
 
+// Resource files as a sender packs them for a contact: a picker image, and
+// a tool preset that carries its tool's command id.
+void ResourceAssets(const fs::path& scratch)
+{
+    const struct {
+        const char* pFile;
+        const char* pSeed;
+        uint32_t nKind;
+        int64_t nCustomID;
+    } assets[] = {{"Leaf.png", "picker", 0x7069636Bu, -1}, {"Wet.pvtp", "tool-preset", 0x746C7072u, 3001000054}};
+    for (const auto& asset : assets) {
+        const fs::path path = scratch / asset.pFile;
+        std::ofstream(path.string(), std::ios::binary) << "the file's bytes";
+        const gCFRef file(fuzz::PathText(path.string()));
+        gCMemFile stream;
+        (void)CPV3ResourceCollection::WriteResourceObjectToAssetStream(asset.nKind, &file, &stream, asset.nCustomID);
+        Save("resource_asset", asset.pSeed, BytesOf(stream));
+    }
+}
+
 // The hidden pods' block as the pod manager writes it, without the
 // record's own header: one pod, and every pod the commands can hide.
 void HiddenPodBlocks()
@@ -1674,6 +1828,7 @@ int main(int argc, char** argv)
     g_folder = argv[1];
     const fs::path scratch = fuzz::ScratchFolder();
     fuzz::App();
+    EventFiles(scratch);
     Images();
     PsdFiles();
     Sounds();
@@ -1743,10 +1898,16 @@ int main(int argc, char** argv)
     FillToolData();
     // The fill's gradient and texture.
     FillSources();
+    // Gradients, '8BGR' files and fill textures.
+    GradientFiles();
+    PhotoshopGradients();
+    FillTextures();
     // Canvas preset files.
     CanvasPresets();
     // Resource collections' blocks.
     CollectionStates(scratch);
+    // Resource files sent to contacts.
+    ResourceAssets(scratch);
     // Command strings.
     CommandStrings();
     CommandValues();

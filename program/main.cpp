@@ -3,11 +3,14 @@
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
 #include "collections/CPV3CanvasPresetManager.h"
+#include "collections/CPV3CustomPickerManager.h"
 #include "stickers/CStickerParts.h"
 #include "documents/CScrapDocumentSupport.h"
 #include "menus/CPV2CursorManager.h"
 #include "menus/CPV3ShortcutManager.h"
 #include "framework/PictovaAppDelegate.h"
+#include "gradients/CGradientParts.h"
+#include "net/CNetPanesFactory.h"
 #include "net/CPVUTransferManager.h"
 #include "net/CTCPAppSocket.h"
 #include "panels/CAllPanesFactory.h"
@@ -49,6 +52,9 @@ int main(int argc, char** argv) {
     CTCPAppSocket::InstallLayer();
     // The backbone's tools and the other parts of the higher layers.
     CHFMApp::SetPartsMaker(&CStickerParts::Make);
+    // Gradients and fill textures join the backbone's parts; the fill takes
+    // its gradient and texture from their managers.
+    CGradientParts::InstallLayer();
     // The version check and downloads go through the networking library's transfer manager.
     CPVUTransferManager::InstallLayer();
     // The canvas's selection messages and marquee are served by the tools.
@@ -63,7 +69,8 @@ int main(int argc, char** argv) {
     // The user interface's manager, and its panes made by the pane framework's factory.
     CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
     static CAllPanesFactory panelFactory;
-    ZER3AVAzoride::SetPanelFactory(&panelFactory);
+    static CNetPanesFactory netPanes(panelFactory);
+    ZER3AVAzoride::SetPanelFactory(&netPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);
@@ -76,6 +83,7 @@ int main(int argc, char** argv) {
     // The keyboard shortcuts and their key handler.
     CPV3ShortcutManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
+    CPV3CustomPickerManager::InstallLayer();
     // The pods frame the canvas in the pods mode.
     CPV3PodManager::InstallLayer();
     // Every painting's script manager, and the scripts the user plays.

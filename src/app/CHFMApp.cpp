@@ -77,6 +77,8 @@ CHFMApp::~CHFMApp() {
     m_pBackbone.reset();
     gCFont::ShutDownManager();
     ClearLanguageFolders();
+    // The session's temporary files end with it.
+    platform::RemoveScratchFolder();
 }
 
 // --- Start-up ------------------------------------------------------------------------

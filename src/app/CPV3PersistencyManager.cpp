@@ -29,7 +29,8 @@ constexpr uint32_t kFloatRecords[] = {0xFF003F8C, 0xFF003F8D, 0xFF003F98};
 constexpr uint32_t kPointRecords[] = {0xFF003F86, 0xFF003F87};
 constexpr uint32_t kStringRecords[] = {0xFF003281, 0xFF003901, 0xFF004201, 0xFF004C01, 0xFF004C02};
 constexpr uint32_t kBlockRecords[] = {0xFF003F88, 0xFF003F89, 0xFF003F8F, 0xFF003F97,
-                                      0xFF003F9B, 0xFF004100, 0xFF004501};
+                                      0xFF003F9B, 0xFF004100, 0xFF004501, 0xFF004380,
+                                      0xFF004383, 0xFF004480};
 
 template <size_t N>
 bool Holds(const uint32_t (&ids)[N], uint32_t id) {

@@ -178,7 +178,7 @@ void gCFolderRef::GetChildFolder(const gCString& name, gCFolderRef& child) const
     if (!IsValid() || gCheckRelativeName(name) != kErrNone)
         child.Invalidate();
     else
-        child.SetFolderReference(m_strReference + name);
+        child.SetFolderReference(WithFinalSlash(m_strReference) + name);
 }
 
 gCFRef* gCFolderRef::GetFileRef(gCString name) const
@@ -201,7 +201,7 @@ int gCFolderRef::GetFileRef(const gCString& name, gCFRef& file) const
         file.Invalidate();
         return nResult;
     }
-    return file.SetFileReference(m_strReference + name);
+    return file.SetFileReference(WithFinalSlash(m_strReference) + name);
 }
 
 int gCFolderRef::IsInside(const gCFolderRef* pOther) const

@@ -6,7 +6,11 @@
 #include "canvas/CCanvasUndo.h"
 #include "raster/CImage16.h"
 
-CCanvas::CCanvas() = default;
+CCanvas::CCanvas()
+{
+    m_Highlight.SetCanvas(this);
+    m_Highlight.SetGaussTable(CCanvasHighlightOverlayManager::FalloffTable());
+}
 
 CCanvas::~CCanvas() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/gCGeometry.h"
+#include "canvas/CCanvasHighlightOverlayManager.h"
 #include "canvas/CLayerManager.h"
 #include "cells/CRenderRangeSink.h"
 #include "formats/gCImageIO.h"
@@ -70,6 +71,8 @@ public:
     // The blank grain handed to tools when neither the layer nor the base paper has one.
     CImage8& PaperStub() { return m_PaperStub; }
     CWidget* CanvasWidget() const { return m_pCanvasWidget; }
+    // The spot a script or tutorial highlights on this canvas's view.
+    CCanvasHighlightOverlayManager& Highlight() { return m_Highlight; }
 
     // --- The view ---
     float Scale() const { return m_rScale; }
@@ -153,6 +156,8 @@ private:
     int Press(CWidget* widget, CWidget*& capture, gCPoint& point);
     int PressWithTool(CTabletServices& services, CStrokeTool& current, CLayerBase& startLayer);
     int RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs& navs);
+    // Offers the press at the widget point to the installed press hook: true when it took it.
+    bool PressTakenByHook(gCPoint widgetPoint);
     // A sample in widget coordinates with the view's rotation taken off its
     // tilt direction: 1 when it came from a mouse (it then has no pressure).
     int ReadSample(CTabletServices& services, CTabletPoint& point, gCPoint offset) const;
@@ -160,6 +165,7 @@ private:
     int EndStroke(int rc);
 
     int32_t m_nType = kDocument;
+    CCanvasHighlightOverlayManager m_Highlight;
     CWidget* m_pCanvasWidget = nullptr;
     CStrokeTool* m_pCurrentTool = nullptr;
     CStrokeTool* m_pEraserTool = nullptr;
@@ -427,7 +433,7 @@ public:
     // Where the selection's messages, marquee and overlay are served; null: nowhere.
     static void SetSelectionMarquee(class CSelectionMarqueeHost* host) { m_pSelectionMarquee = host; }
     static class CSelectionMarqueeHost* SelectionMarquee() { return m_pSelectionMarquee; }
-    // The canvas widget's heartbeat: the edited text's caret blinks, the marquee's ants move.
+    // The canvas widget's heartbeat: the edited text's caret blinks, the marquee's ants move, the highlighted spot fades.
     static int CanvasHeartbeat(void* user, CWidget* widget);
 
 private:

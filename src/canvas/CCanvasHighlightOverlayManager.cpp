@@ -32,6 +32,20 @@ bool IsEmpty(const gCRect& r)
 
 } // namespace
 
+const float* CCanvasHighlightOverlayManager::FalloffTable()
+{
+    static const std::vector<float> s_Table = [] {
+        // exp(-4 d^2) of the distance d across the band: 0.018 at its edge.
+        std::vector<float> table(size_t(SHaloRow::kGaussEntries));
+        for (size_t i = 0; i < table.size(); ++i) {
+            const float d = float(i) / float(table.size());
+            table[i] = std::exp(-4.0f * d * d);
+        }
+        return table;
+    }();
+    return s_Table.data();
+}
+
 CCanvasHighlightOverlayManager::CCanvasHighlightOverlayManager()
 {
     SetSteady(0);

@@ -43,6 +43,9 @@ public:
     // it only the circle's anti-aliased edge is drawn.
     void SetGaussTable(const float* table) { m_pGauss = table; }
     void SetRecorder(CCanvasHighlightRecorder* recorder) { m_pRecorder = recorder; }
+    // A bell-shaped table of SHaloRow::kGaussEntries weights, from 1 at the
+    // circle to nearly 0 at the band's outer edge, for overlays without the tools' own.
+    static const float* FalloffTable();
 
     // Places the spot; a radius of 0 shows none. It shows at full level at
     // the next heartbeat.

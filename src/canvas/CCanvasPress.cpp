@@ -1,5 +1,6 @@
 // A press on the canvas widget: what it does, and the stroke's modal loop.
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasPressHook.h"
 #include "canvas/CCanvasSnap.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CanvasPressSupport.h"
@@ -20,6 +21,8 @@ constexpr int kLayerUndoPaint = 0, kLayerUndoText = 4, kLayerUndoStickers = 5;
 // One press at a time: a press that arrives while another runs is ignored.
 int32_t g_fPressBusy = 0;
 
+CCanvasPressHook* g_pPressHook = nullptr;
+
 class CPressBusy {
 public:
     CPressBusy() { g_fPressBusy = 1; }
@@ -29,6 +32,10 @@ public:
 };
 
 } // namespace
+
+void CCanvasPressHook::Install(CCanvasPressHook* hook) { g_pPressHook = hook; }
+
+CCanvasPressHook* CCanvasPressHook::Current() { return g_pPressHook; }
 
 int CCanvas::CanvasLDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point)
 {
@@ -48,7 +55,7 @@ int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
         capture = widget;
         return kErrNone;
     }
-    if (g_fPressBusy)
+    if (g_fPressBusy || PressTakenByHook(point))
         return kErrNone;
     CPressBusy busy;
     m_rCurrentPressure = 0.75f;
@@ -172,6 +179,21 @@ int CCanvas::ReadSample(CTabletServices& services, CTabletPoint& point, gCPoint 
     point.x += float(offset.x);
     point.y += float(offset.y);
     return mouse;
+}
+
+bool CCanvas::PressTakenByHook(gCPoint widgetPoint)
+{
+    if (!g_pPressHook)
+        return false;
+    // The pen's pressure and tilt as the tablet has them, at the pressed point.
+    CTabletPoint point;
+    point.pressure = 1.0f;
+    if (CTabletServices* services = Services(); services && ReadSample(*services, point, gCPoint{0, 0}))
+        point.pressure = 1.0f;
+    point.x = float(widgetPoint.x);
+    point.y = float(widgetPoint.y);
+    Translate(point);
+    return g_pPressHook->CanvasPressed(*this, point);
 }
 
 int CCanvas::EndStroke(int rc)

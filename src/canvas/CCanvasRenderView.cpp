@@ -109,6 +109,7 @@ void CCanvasRenderView::RenderViewOverlays(const gCRect& rc, CImage* pTarget)
         (void)text->RenderSelection(rc, pTarget);
     if (CSelectionMarqueeHost* marquee = CCanvas::SelectionMarquee())
         (void)marquee->Render(m_Canvas, rc, pTarget);
+    (void)m_Canvas.Highlight().RenderHighlight(rc, pTarget);
     // The brush outline and the proxies lie over everything of the canvas.
     (void)CCursorHost::Get().RenderArea(rc, pTarget);
 }

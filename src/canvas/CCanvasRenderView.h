@@ -25,7 +25,8 @@ public:
     void PassRedraw(int window) override;
     void DirectBlit(const CRegion& region, gCPoint delta) override;
     // The edited text's caret or selection, the selection's marquee or
-    // overlay, then the cursor host's outline, over the rendered area.
+    // overlay, the highlighted spot, then the cursor host's outline, over
+    // the rendered area.
     void RenderViewOverlays(const gCRect& rc, CImage* pTarget) override;
 
 private:

@@ -24,5 +24,7 @@ int CCanvas::CanvasHeartbeat(void* user, CWidget*)
     // The ants' moving is no failure of the heartbeat.
     if (m_pSelectionMarquee)
         (void)m_pSelectionMarquee->Heartbeat(*canvas);
+    // The highlighted spot fades in and out.
+    (void)canvas->m_Highlight.Heartbeat();
     return kErrNone;
 }

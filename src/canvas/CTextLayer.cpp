@@ -9,8 +9,10 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CLayerPSText.h"
+#include "canvas/CTextLayerScript.h"
 #include "canvas/TextLayerRects.h"
 #include "framework/CAppBase.h"
+#include "text/CRichTextFontList.h"
 
 using namespace textrects;
 
@@ -209,6 +211,9 @@ int CTextLayer::SetPSTextInfo(gCPsdIO::CTextLayerData* data)
     kept->m_pData->m_rRotation = data->m_rRotation;
     kept->m_pData->m_pRawBlock = std::move(data->m_pRawBlock);
     m_pPSText = std::move(kept);
+    // The file names fonts as its author's system did; the text shows in the
+    // installed family that matches, or in the default font.
+    data->m_Text.MatchFonts(&CRichTextFontList::Installed());
     if (const int rc = m_wndText.SetText(data->m_Text, 1))
         return rc;
     m_wndText.m_rRotation = data->m_rRotation;
@@ -270,6 +275,9 @@ void CTextLayer::SetInitialTextOrigin(gCRPoint p)
     m_wndText.m_rtUndoText = m_wndText.RichText();
     const gCPoint box = BoxSize();
     m_wndText.m_ptOffset = gCRPoint{p.x + float(box.x) / 2, p.y + float(box.y) / 2};
+    // The probe's edit is none of the user's: a recording script has no text to take yet.
+    if (CTextLayerScript* script = CTextLayerScript::WhileRecording())
+        script->SetPendingTextLayer(0, -1);
     InvalidateCanvasArea(Rounded(Grown(BoxBounds(), 1)), 0);
     InvalidateCanvasArea(Rounded(Grown(before, 1)), 1);
 }

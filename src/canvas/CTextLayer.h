@@ -48,6 +48,9 @@ public:
         int DoPaste() override;
         int MovementKey(uint32_t key) override;
         int CanPaste() override;
+        // While a script records, a change of the text marks the active
+        // layer's text as waiting to be recorded.
+        int RebuildAllRows() override;
         // Shown, the caret shows at once and blinks from there; its area of
         // the view is drawn again at once unless m_fSuppressCaretUpdate is set.
         int Caret(int show, int redraw) override;
@@ -126,7 +129,8 @@ public:
     int UpdateLayerChangedArea(const gCPoint& oldSize, const gCRRect& oldBounds, int notify);
     // Draws the text into the cells of a canvas rectangle.
     int RenderLayer(gCRect rect, int render, int notify);
-    // The text's script event while a script records; 6 for an index outside the list.
+    // The text's script event while a script records (-1 for the active
+    // layer); 6 for an index outside the list.
     int ScriptText(int32_t layerIndex);
     void NotifyTextChange();
 

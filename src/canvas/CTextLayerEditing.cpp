@@ -284,6 +284,8 @@ int CTextLayer::Drag(int mode, bool outside)
         InvalidateCanvasArea(area, 0);
         (void)RenderLayer(area, 1, 1);
     }
+    // A recording script gets the text where the drag left it.
+    (void)ScriptText(-1);
     return kErrHandled;
 }
 

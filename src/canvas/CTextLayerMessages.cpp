@@ -1,6 +1,6 @@
 // The text layer's data ids: styles read and written by the text tool, the
-// keys typed while the text is edited, the cursor query, and the end of
-// editing.
+// keys typed while the text is edited, the cursor query, a recording
+// script's request for the text, and the end of editing.
 #include <cmath>
 
 #include "base/ErrorCodes.h"
@@ -35,6 +35,7 @@ int CTextLayer::ProcessData(int id, const void* data, int64_t size, int set)
             EndEditing(true);
         break;
     case kIdEndEditing: EndEditing(true); return kErrNone;
+    case kIdScriptText: return ScriptText(int32_t(size));
     case CCurrentTextProperties::kIdRecord:
         if (data && set && size >= int64_t(sizeof(CCurrentTextProperties)))
             return AllSettings(*ValueAt<CCurrentTextProperties>(data), oldSize, oldBounds);

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
@@ -28,63 +30,120 @@ int32_t Fixed(double v) { return RoundHalfAway(v * 65536.0); }
 // The columns rendered together, a multiple of the tiles' side.
 constexpr int32_t kStripColumns = 256;
 
+// A plane's cells, kept from one render to the next: a render per frame
+// must not pay for fresh memory. Rendering runs on the main thread.
+struct SPlaneBuffer {
+    std::unique_ptr<uint32_t[]> m_pCells;
+    size_t m_nCount = 0;
+    uint32_t* Reserve(size_t count)
+    {
+        if (count > m_nCount) {
+            m_pCells.reset(new (std::nothrow) uint32_t[count]);
+            m_nCount = m_pCells ? count : 0;
+        }
+        return m_pCells.get();
+    }
+};
+
 // The laid-out rows as one box of two planes (colours and second words),
-// zero beyond each row's width and between rows.
+// zero beyond each row's width and between rows, with the counts of its
+// occupied blocks.
 struct SBoxPlanes {
-    std::unique_ptr<uint32_t[]> m_pColours, m_pMaterials;
     TextCellRow::SBox m_Box;
 
-    int Build(const CRichTextWidget& text)
+    int Build(CRichTextWidget& text)
     {
         const int nRows = text.RowCount();
         int32_t width = 0, height = 0;
-        bool material = false;
         for (int i = 0; i < nRows; ++i) {
             const CRichTextWidget::CRowData& row = text.Row(i);
             if (!row.m_pImage || !row.m_pCustom)
                 return kErrOutOfMemory;
             width = std::max(width, std::min(row.m_pImage->Width(), row.m_pCustom->Width()));
             height = std::max(height, text.RowTop(i) + Lines(row));
-            material = material || HasMaterial(row);
+        }
+        // The lines of the box and the row lines they copy.
+        std::vector<SLine> lines(static_cast<size_t>(height));
+        // Open while the planes are filled (a deque never moves them).
+        std::deque<CImNav> navs;
+        for (int i = 0; i < nRows; ++i) {
+            const CRichTextWidget::CRowData& row = text.Row(i);
+            CImNav& colour = navs.emplace_back(row.m_pImage.get());
+            CImNav& custom = navs.emplace_back(row.m_pCustom.get());
+            if (!colour.m_pData || !custom.m_pData)
+                return kErrOutOfMemory;
+            const int32_t top = text.RowTop(i), w = std::min(colour.m_nWidth, custom.m_nWidth);
+            for (int32_t y = std::max(0, -top); y < Lines(row); ++y)
+                lines[size_t(top + y)] = SLine{colour.Row(y), custom.Row(y), w};
         }
         using TextCellRow::PaddedPlane;
         const size_t count = PaddedPlane::Count(width, height), origin = PaddedPlane::Origin(width);
         const int32_t stride = PaddedPlane::Stride(width);
-        m_pColours.reset(new (std::nothrow) uint32_t[count]());
         // Plain text has neither gloss nor metal: its second words need no plane.
-        if (material)
-            m_pMaterials.reset(new (std::nothrow) uint32_t[count]());
-        if (!m_pColours || (material && !m_pMaterials))
+        const bool material = HasMaterial(text.RichText());
+        uint32_t* colours = Buffers().colours.Reserve(count);
+        uint32_t* materials = material ? Buffers().materials.Reserve(count) : nullptr;
+        if (!colours || (material && !materials))
             return kErrOutOfMemory;
-        uint32_t* colours = m_pColours.get() + origin;
-        uint32_t* materials = material ? m_pMaterials.get() + origin : nullptr;
-        m_Box = TextCellRow::SBox{colours, materials, stride, width, height};
-        for (int i = 0; i < nRows; ++i) {
-            const CRichTextWidget::CRowData& row = text.Row(i);
-            CImNav colour(row.m_pImage.get()), custom(row.m_pCustom.get());
-            if (!colour.m_pData || !custom.m_pData)
-                return kErrOutOfMemory;
-            const int32_t top = text.RowTop(i), w = std::min(colour.m_nWidth, custom.m_nWidth);
-            for (int32_t y = std::max(0, -top); y < Lines(row); ++y) {
-                const size_t at = size_t(top + y) * size_t(stride);
-                std::memcpy(colours + at, colour.Row(y), size_t(w) * sizeof(uint32_t));
-                const CPixel* from = custom.Row(y);
-                for (int32_t x = 0; materials && x < w; ++x)
-                    materials[at + size_t(x)] = TextCellRow::MaterialOf(from[x].m_nValue);
-            }
-        }
+        Fill(colours, lines, stride, count, origin, [](const SLine& line, uint32_t* to) {
+            std::memcpy(to, line.m_pColour, size_t(line.m_nWidth) * sizeof(uint32_t));
+        });
+        if (materials)
+            Fill(materials, lines, stride, count, origin, [](const SLine& line, uint32_t* to) {
+                for (int32_t x = 0; x < line.m_nWidth; ++x)
+                    to[x] = TextCellRow::MaterialOf(line.m_pCustom[x].m_nValue);
+            });
+        m_Box = TextCellRow::SBox{colours + origin, materials ? materials + origin : nullptr, stride, width, height};
+        TextCellRow::BuildBlockSums(m_Box, Buffers().blockSums);
         return kErrNone;
     }
 
 private:
-    // Whether a row's custom data gives any cell a gloss or a metallic value.
-    static bool HasMaterial(const CRichTextWidget::CRowData& row)
+    struct SLine {
+        const CPixel* m_pColour = nullptr;
+        const CPixel* m_pCustom = nullptr;
+        int32_t m_nWidth = 0;
+    };
+    struct SBuffers {
+        SPlaneBuffer colours, materials;
+        std::vector<int32_t> blockSums;
+    };
+    static SBuffers& Buffers()
     {
-        CImNav custom(row.m_pCustom.get());
-        for (int32_t y = 0; custom.m_pData && y < custom.m_nHeight; ++y)
-            for (int32_t x = 0; x < custom.m_nWidth; ++x)
-                if (TextCellRow::MaterialOf(custom.Row(y)[x].m_nValue))
-                    return true;
+        static SBuffers buffers;
+        return buffers;
+    }
+
+    // Every cell of a plane written once: the copied lines, and zero around them.
+    template <class Copy>
+    static void Fill(uint32_t* plane, const std::vector<SLine>& lines, int32_t stride, size_t count, size_t origin,
+                     Copy copy)
+    {
+        std::fill(plane, plane + origin, 0u);
+        uint32_t* at = plane + origin;
+        for (const SLine& line : lines) {
+            const int32_t w = line.m_pColour ? line.m_nWidth : 0;
+            if (w > 0)
+                copy(line, at);
+            std::fill(at + w, at + stride, 0u);
+            at += stride;
+        }
+        std::fill(at, plane + count, 0u);
+    }
+
+    // The row images' custom data comes from the style runs' custom bytes:
+    // runs without a gloss or a metallic value give none.
+    static bool HasMaterial(const CRichText& text)
+    {
+        const auto material = [](const CRichText::CCharProp& run) {
+            return TextCellRow::MaterialOf(uint32_t(run.m_aCustom[1]) << 8 | run.m_aCustom[0]) != 0;
+        };
+        // A text without runs shows in its default style.
+        if (text.CharPropCount() == 0)
+            return material(text.DefaultCharProp());
+        for (int r = 0; r < text.CharPropCount(); ++r)
+            if (material(text.CharPropAt(r)))
+                return true;
         return false;
     }
 

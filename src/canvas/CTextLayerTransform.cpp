@@ -204,6 +204,8 @@ int CTextLayer::XFormCallbackProc(void* object, int64_t, CXFormOverlayManager::C
         saved.m_fWasEditable = w.m_fEditable;
         if (w.m_fEditable)
             (void)w.SetEditable(0);
+    } else if (state == CXFormOverlayManager::kStateApply) {
+        (void)layer->ScriptText(-1);
     }
     const gCPoint size = layer->CanvasSize();
     const gCRPoint target{params.m_ptOffset.x - float(size.x) / 2, params.m_ptOffset.y - float(size.y) / 2};

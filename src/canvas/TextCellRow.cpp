@@ -141,6 +141,10 @@ void Colours(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, 
     const int32_t N = int32_t(hn::Lanes(d));
     int32_t i = 0;
     for (; i + N <= n; i += N) {
+        if (EmptyOver(box, Stepped(u, du, i), Stepped(v, dv, i), du, dv, N)) {
+            hn::StoreU(hn::Zero(d), d, pOut + i);
+            continue;
+        }
         const SNeighbours q = Gather(box.m_pColours, box, Positions(u, du, i), Positions(v, dv, i));
         const VU a = hn::ShiftRight<24>(q.tl);
         const auto same = hn::And(hn::And(hn::Eq(a, hn::ShiftRight<24>(q.tr)), hn::Eq(a, hn::ShiftRight<24>(q.bl))),
@@ -166,6 +170,10 @@ void Materials(uint32_t* pOut, const SBox& box, int32_t u, int32_t v, int32_t du
     const int32_t N = int32_t(hn::Lanes(d));
     int32_t i = 0;
     for (; i + N <= n; i += N) {
+        if (EmptyOver(box, Stepped(u, du, i), Stepped(v, dv, i), du, dv, N)) {
+            hn::StoreU(hn::Zero(d), d, pOut + i);
+            continue;
+        }
         const SNeighbours q = Gather(box.m_pMaterials, box, Positions(u, du, i), Positions(v, dv, i));
         const VU blend = LerpPixels(LerpPixels(q.tl, q.tr, q.fx), LerpPixels(q.bl, q.br, q.fx), q.fy);
         hn::StoreU(hn::And(blend, hn::Set(d, 0xFFFE0000u)), d, pOut + i);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "cells/CPaintCell.h"
 
@@ -22,7 +23,19 @@ struct SBox {
     int32_t m_nStride = 0; // cells from one line to the next: the width + 1
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
+    // Optional: the occupied blocks of kBlockSide cells square (a cell with
+    // alpha or a second word) counted over the blocks above and left of each
+    // corner, (blocks wide + 1) x (blocks high + 1) counts. Lanes whose
+    // neighbours all lie in empty blocks are empty without being read.
+    const int32_t* m_pBlockSums = nullptr;
+    int32_t m_nBlocksWide = 0;
+    int32_t m_nBlocksHigh = 0;
 };
+
+constexpr int32_t kBlockSide = 4;
+
+// Counts the box's occupied blocks into sums and points the box at them.
+void BuildBlockSums(SBox& box, std::vector<int32_t>& sums);
 
 // The padded layout of a plane of w x h cells: an empty column right of each
 // line (which is also the one left of the next line), an empty line above
@@ -46,6 +59,28 @@ inline uint32_t MaterialOf(uint32_t custom)
 inline int32_t Stepped(int32_t start, int32_t step, int32_t i)
 {
     return int32_t(uint32_t(start) + uint32_t(i) * uint32_t(step));
+}
+
+// True when n positions from (u, v) by (du, dv) and their right and lower
+// neighbours meet no occupied block: their cells are all empty. False
+// without block counts.
+inline bool EmptyOver(const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
+{
+    if (!box.m_pBlockSums || n <= 0)
+        return false;
+    // The positions are linear unless they wrapped: then nothing is skipped.
+    const int64_t uEnd = int64_t(u) + int64_t(du) * (n - 1), vEnd = int64_t(v) + int64_t(dv) * (n - 1);
+    if (uEnd != Stepped(u, du, n - 1) || vEnd != Stepped(v, dv, n - 1))
+        return false;
+    const int64_t x0 = std::min<int64_t>(u, uEnd) >> 16, x1 = (std::max<int64_t>(u, uEnd) >> 16) + 1;
+    const int64_t y0 = std::min<int64_t>(v, vEnd) >> 16, y1 = (std::max<int64_t>(v, vEnd) >> 16) + 1;
+    if (x1 < 0 || y1 < 0 || x0 >= box.m_nWidth || y0 >= box.m_nHeight)
+        return true;
+    const int64_t bx0 = std::max<int64_t>(x0, 0) / kBlockSide, bx1 = std::min<int64_t>(x1, box.m_nWidth - 1) / kBlockSide;
+    const int64_t by0 = std::max<int64_t>(y0, 0) / kBlockSide, by1 = std::min<int64_t>(y1, box.m_nHeight - 1) / kBlockSide;
+    const int64_t wide = int64_t(box.m_nBlocksWide) + 1;
+    const int32_t* s = box.m_pBlockSums;
+    return s[(by1 + 1) * wide + bx1 + 1] - s[by0 * wide + bx1 + 1] - s[(by1 + 1) * wide + bx0] + s[by0 * wide + bx0] == 0;
 }
 
 // Narrows the columns [first, last) of a row from (u, v) by (du, dv) to

@@ -59,6 +59,52 @@ void Columns(const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int3
     Narrow(v, dv, -65536, int64_t(box.m_nHeight) << 16, first, last);
 }
 
+namespace {
+
+// Marks the blocks of one line that hold a cell whose bits under mask are set.
+void MarkLine(const uint32_t* cells, int32_t width, uint32_t mask, std::vector<uint8_t>& used)
+{
+    const int32_t full = width / kBlockSide;
+    for (int32_t b = 0; b < full; ++b) {
+        uint32_t any = 0;
+        for (int32_t k = 0; k < kBlockSide; ++k)
+            any |= cells[b * kBlockSide + k];
+        used[size_t(b)] |= (any & mask) != 0;
+    }
+    uint32_t any = 0;
+    for (int32_t x = full * kBlockSide; x < width; ++x)
+        any |= cells[x];
+    if (full * kBlockSide < width)
+        used[size_t(full)] |= (any & mask) != 0;
+}
+
+} // namespace
+
+void BuildBlockSums(SBox& box, std::vector<int32_t>& sums)
+{
+    const int32_t bw = (box.m_nWidth + kBlockSide - 1) / kBlockSide, bh = (box.m_nHeight + kBlockSide - 1) / kBlockSide;
+    const size_t wide = size_t(bw) + 1;
+    sums.assign(wide * (size_t(bh) + 1), 0);
+    std::vector<uint8_t> used(static_cast<size_t>(bw), 0);
+    for (int32_t by = 0; by < bh; ++by) {
+        std::fill(used.begin(), used.end(), 0);
+        const int32_t y1 = std::min(box.m_nHeight, (by + 1) * kBlockSide);
+        for (int32_t y = by * kBlockSide; y < y1; ++y) {
+            MarkLine(box.m_pColours + int64_t(y) * box.m_nStride, box.m_nWidth, 0xFF000000u, used);
+            if (box.m_pMaterials)
+                MarkLine(box.m_pMaterials + int64_t(y) * box.m_nStride, box.m_nWidth, 0xFFFFFFFFu, used);
+        }
+        int32_t row = 0;
+        for (int32_t b = 0; b < bw; ++b) {
+            row += used[size_t(b)];
+            sums[size_t(by + 1) * wide + size_t(b) + 1] = sums[size_t(by) * wide + size_t(b) + 1] + row;
+        }
+    }
+    box.m_pBlockSums = sums.data();
+    box.m_nBlocksWide = bw;
+    box.m_nBlocksHigh = bh;
+}
+
 void ScalarRow(CPaintCell* pOut, const SBox& box, int32_t u, int32_t v, int32_t du, int32_t dv, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) {

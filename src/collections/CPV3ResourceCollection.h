@@ -6,6 +6,7 @@
 #include "base/gCString.h"
 #include "collections/CPV3ResourceCategory.h"
 #include "framework/gCCmdTarget.h"
+#include "ui/CCategoryCatalogue.h"
 
 struct CPV3MenuInfo;
 class CPV3PersistencyManager;
@@ -23,7 +24,7 @@ class gCStream;
 // categories as popup submenus and carries out the file operations on its
 // objects. It knows no file format: the owner's validity procedure accepts
 // or refuses each file.
-class CPV3ResourceCollection : public gCCmdTarget {
+class CPV3ResourceCollection : public gCCmdTarget, public CCategoryCatalogue {
 public:
     using ValidityProc = int (*)(gCFile*, gCFRef*);
     using SpecialCategoryProc = int (*)(std::vector<std::unique_ptr<gCFolderRef>>&);
@@ -144,6 +145,58 @@ public:
     int MoveResourceObject(int32_t nSourceUID, int nIndex, gCFRef target, int32_t nDestinationUID);
     int CopyObjectToCollection(const gCFRef* pSource, gCFRef target, int32_t nCategoryUID);
 
+    // --- The categories as the add-to-category dialog offers them ---
+    int CatalogueCount() override { return CategoryCount(); }
+    int32_t CatalogueUID(int index) override;
+    gCString CatalogueName(int index) override { return CategoryNameByIndex(index); }
+    int CatalogueFolder(int32_t uid, gCFolderRef& folder) override;
+    int CatalogueHasItem(int32_t uid, const gCString& name) override;
+    gCString CatalogueLastCategory() override { return m_sLastCategory; }
+    void CatalogueSetLastCategory(const gCString& name) override { SetLastCategoryByName(name); }
+    int CatalogueAddCategory(const gCString& name) override { return AddCategory(name, 1); }
+
+    // --- Kinds, and exchange with the contacts of live collaboration ---
+    // The kind of nothing; the records of an asset stream; the backbone data
+    // that hands a CCollabAsset to the collaboration module.
+    static constexpr uint32_t kNoKind = 0x2D2D2D2Du;
+    static constexpr int kTagType = 0x74797065, kTagFile = 0x66696C65, kTagCustomID = 0x5F636964,
+                         kTagData = 0x64617461;
+    static constexpr int kDataSendAsset = int(0xFF001287);
+    // The most bytes a resource file travels with, the longest name it may
+    // arrive under, and the custom ids (the tools' commands) that may place
+    // a received tool preset.
+    static constexpr long long kMaxAssetBytes = 64ll << 20;
+    static constexpr int64_t kMaxReceivedNameLength = 255;
+    static constexpr int64_t kFirstToolCommand = 3001000054, kLastToolCommand = 3001000078;
+    static uint32_t AssetTypeFromResourceType(uint32_t kind);
+    static uint32_t ResourceTypeFromAssetType(uint32_t assetType);
+    static int32_t PanelIDForResourceType(uint32_t kind);
+    static int32_t PanelIDForCoreAssetType(uint32_t assetType);
+    // The kind's folder name among a contact's received files; empty for no kind.
+    static gCString RootFolderForResourceType(uint32_t kind);
+    // 1 when a received name is one plain file name (no separator, colon,
+    // control character, leading dot) with a suffix of the kind's files.
+    static int IsReceivedNameAcceptable(uint32_t kind, const gCString& name);
+    // 0 and nothing for contact 0; 6 without a file or when no contact of
+    // that id is known (no live collaboration); else the write's or the
+    // collaboration module's answer.
+    static int SendResourceToFriend(uint32_t kind, const gCFRef* file, uint32_t contactID, int64_t customID);
+    // The records 'type', 'file', '_cid' (not for -1) and 'data' from the
+    // stream's start: 0, 6 without file or stream, or the first failure.
+    static int WriteResourceObjectToAssetStream(uint32_t kind, const gCFRef* file, gCStream* stream,
+                                                int64_t customID);
+    // The kind, name (trimmed of blanks) and custom id (-1 when absent):
+    // 0, 6 without a stream, 16 for a record header or length that does not
+    // fit, 24 for a value that cannot be read.
+    static int ReadBaseObjectDataFromAssetStream(gCStream* stream, uint32_t& kind, gCString& name,
+                                                 int64_t& customID);
+    // The 'data' record's bytes become the new file target (never replacing
+    // one: kErrFileExists): 0 also without a 'data' record.
+    static int CreateObjectFileFromAssetStream(gCStream* stream, const gCFRef& target);
+    // Files a received stream among the contact's received files, in its
+    // kind's folder (a tool preset in its tool's folder) under a free name.
+    static int ResourceArrivedFromFriend(uint32_t contactID, gCStream* stream);
+
     // --- Fields ---
     int32_t CollectionID() const { return m_nCollectionID; }
     int32_t UID() const { return m_nUID; }
@@ -157,6 +210,7 @@ public:
     ValidityProc Validity() const { return m_pValidityProc; }
 
 private:
+    static int ReceivedFileFolder(uint32_t contactID, uint32_t kind, int64_t customID, gCFolderRef& folder);
     void EnsureLists();
     void Announce(int32_t nUID);
     int ShowClashNotice(uint32_t questionID);

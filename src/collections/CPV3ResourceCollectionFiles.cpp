@@ -110,3 +110,27 @@ int CPV3ResourceCollection::CopyObjectToCollection(const gCFRef* pSource, gCFRef
     (void)category->AddObject(std::make_unique<gCFRef>(target), -1);
     return kErrNone;
 }
+
+int32_t CPV3ResourceCollection::CatalogueUID(int index)
+{
+    const CPV3ResourceCategory* category = CategoryByIndex(index);
+    return category ? category->UID() : -1;
+}
+
+int CPV3ResourceCollection::CatalogueFolder(int32_t uid, gCFolderRef& folder)
+{
+    EnsureLists();
+    CPV3ResourceCategory* category = CategoryByUID(uid);
+    const gCFolderRef* synonym = category ? category->CategorySynonym(1) : nullptr;
+    if (!synonym)
+        return kErrBadParam;
+    folder = *synonym;
+    return kErrNone;
+}
+
+int CPV3ResourceCollection::CatalogueHasItem(int32_t uid, const gCString& name)
+{
+    EnsureLists();
+    CPV3ResourceCategory* category = CategoryByUID(uid);
+    return category && category->ObjectFileByName(name) ? 1 : 0;
+}

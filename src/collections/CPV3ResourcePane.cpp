@@ -212,7 +212,7 @@ int CPV3ResourcePane::ForceRescan(int redraw)
     return kErrNone;
 }
 
-int CPV3ResourcePane::ProcessLocalData(int id, const void*, int64_t size, int)
+int CPV3ResourcePane::ProcessLocalData(int id, const void* data, int64_t size, int)
 {
     CPV3ResourceCollection* collection = Collection();
     if (id == kDataShowCategory) {
@@ -224,7 +224,7 @@ int CPV3ResourcePane::ProcessLocalData(int id, const void*, int64_t size, int)
     }
     if (id == kDataRescan)
         return ForceRescan(1);
-    return kErrNone;
+    return ItemAnswers(id, data, size);
 }
 
 int CPV3ResourcePane::LocalUpdateRootForDockStateChange(int docked)
@@ -285,9 +285,14 @@ int CPV3ResourcePane::LocalButtonClicked(CPV3Control* control, gCPoint*)
     return kErrNone;
 }
 
-int CPV3ResourcePane::LocalButtonRightClicked(CPV3Control* control, gCPoint*)
+int CPV3ResourcePane::LocalButtonRightClicked(CPV3Control* control, gCPoint* point)
 {
-    return control ? HandleLocalRButton(control) : int(kErrNone);
+    if (!control)
+        return kErrNone;
+    // An item's menu opens where its tile was clicked.
+    if (control->Widget())
+        m_ptItemMenu = MenuPointAt(control->Widget(), point ? *point : gCPoint{0, 0});
+    return HandleLocalRButton(control);
 }
 
 int CPV3ResourcePane::LocalSliderAdjusted(CPV3Control* control, float value, int)

@@ -12,6 +12,9 @@
 
 class CPV3PopupListControl;
 class CPV3PushButton;
+struct CPV3MenuInfo;
+class CStringPrompt;
+class CTextList;
 class CPV3ResourceCollection;
 class CPV4TabControl;
 class CPV5BorderlessButton;
@@ -154,6 +157,23 @@ public:
     virtual int DerivedPanelContentsResize() { return 0; }
     // 2 keeps the collection's folder name off a contact's received files.
     virtual int AddAssetRootToFriendFolder(gCFolderRef*) { return 0; }
+    // The item operations' hooks: the title-bar menu's own items and their
+    // states, whether a group or an item offers the edit menu, the kind of
+    // the collection's files and the custom id a sent item carries, and
+    // what the derived pane keeps about items that went, were renamed,
+    // moved or duplicated.
+    virtual int AddLocalItemsToTitlebarMenu(CTextList&) { return 0; }
+    virtual int SetStateForTitlebarMenuItems(CPV3MenuInfo&) { return 0; }
+    virtual int HandleLocalTitlebarMenuItem(int) { return 0; }
+    virtual int GroupSupportsEditMenu(int) { return 1; }
+    virtual int ItemCanBeEdited(int) { return 1; }
+    virtual int AddToToolbox(const gCString&, const gCString&) { return 0; }
+    virtual uint32_t AssetType() { return 0; }
+    virtual int64_t CustomIDForSentAsset(int) { return -1; }
+    virtual int DoLocalItemDeletion(int, const gCString&) { return 0; }
+    virtual int DoLocalItemRename(int, const gCString&, const gCString&) { return 0; }
+    virtual int DoLocalItemMove(int, int, const gCString&) { return 0; }
+    virtual int DoLocalItemDuplication(int, const gCString&, const gCString&) { return 0; }
 
     // --- Set-up ---
     int LocalSetup(int64_t value) override;
@@ -186,6 +206,62 @@ public:
     int SetCollapsed(int collapsed, int redraw);
     CWidget* CreateCollapsedHolder();
     void SetModalObjectRef(const gCString& path);
+
+    // --- Item operations: an item is a tile's index into the page's items;
+    // the category is always the group on the page ---
+    // Custom data keys: the item's index; the rename prompt's mark (a yes/no
+    // dialog's item index).
+    static constexpr uint32_t kKeyItemIndex = 3001000516u, kKeyDialogMark = 3001000521u;
+    // The item edit menus (with the add-to-toolbox entry; of the received
+    // files) and the online contacts' menu, whose item ids are contact ids.
+    static constexpr int32_t kItemMenu = 123107, kToolboxItemMenu = 123108, kSharedItemMenu = 123109,
+                             kContactsMenu = 160132;
+    enum EItemCommand : uint32_t {
+        kItemDelete = 3000000679u,
+        kItemRename = 3000000680u,
+        kItemToToolbox = 3000000727u,
+        kItemMove = 3000000821u,
+        kItemDuplicate = 3000000822u,
+        kItemCopy = 3000000991u,
+    };
+    // The title-bar menu's entries: restore the category's default items,
+    // always collapsed.
+    static constexpr uint32_t kItemRestore = 3000000897u, kItemAlwaysCollapsed = 3000000929u;
+    // The contacts' menu's entry while nobody is online.
+    static constexpr uint32_t kStrNoContacts = 3000000973u;
+    // The failure dialog (its first button shows the item's folder). A name
+    // in use shows the texts the collection's own rename notice shows: the
+    // message 3000000683 under the title 3000000682.
+    static constexpr uint32_t kDialogFailed = 3000000676u;
+    static constexpr uint32_t kStrDeleteQuestion = 3000000681u, kStrFailedText = 3000000677u,
+                              kStrShowFolder = 3000000678u, kStrDelete = 3000000036u, kStrCancel = 3000000015u,
+                              kStrFileMissing = 3000000241u, kStrCopySuffix = 3000000826u,
+                              kStrNoFreeName = 3000000823u, kStrFolderNotShown = 3000000234u,
+                              kStrNameTaken = 3000000683u, kStrNameTakenTitle = 3000000682u;
+    static constexpr uint32_t kCmdShowYesNoDialog = 3001000423u, kCmdShowStringPrompt = 3001000419u,
+                              kCmdShowAddToCategory = 3001000434u, kCmdAddCategory = 3001000235u;
+    // The swatch-file pane has no always-collapsed entry.
+    static constexpr int32_t kSwatchFilePane = 151350;
+
+    int DeleteObjectFile(int index, int confirmed);
+    int RenameObjectFile(int index, const gCString& newName, int fromPrompt);
+    // The rename prompt's check: 1 accepts; 0 refuses with the two string ids.
+    static int IsResourceNameValid(CStringPrompt* prompt, const gCString& name, int32_t* messageID,
+                                   int32_t* dialogID);
+    // A UID of -1 asks the category in the add-to-category dialog.
+    int MoveObjectFile(int index, int32_t categoryUID, const gCString& destination);
+    int CopyAssetToCollection(int index, int32_t categoryUID, const gCString& destination);
+    int DuplicateObjectFile(int index);
+    int RestoreDefaultItemsForCategory(int group, int redraw);
+    int DoEditMenuForObject(int index);
+    int ToggleAlwaysCollapsed();
+    // The item edit menu's list, id and disabled items for the index: 0, or
+    // kErrHandled when no menu opens there.
+    int EditMenuForObject(int index, CPV3MenuInfo& info);
+    // The title-bar menu as it shows now.
+    int TitlebarMenu(CPV3MenuInfo& info);
+    int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
     // --- The pane framework's calls ---
     // A temporary show or hide keeps the pane's groups, page and focus.
@@ -225,12 +301,26 @@ public:
     static CPixel GroupButtonColour(CPixel tint, int fixed);
 
 protected:
+    // Runs the command with the record's address, this pane its target.
+    int RunCommand(uint32_t command, void* record);
+
     int32_t m_nTilesPerRow = 2;
     int32_t m_fToolboxItems = 0;
     CPV3ScrollBar* m_pGroupScrollBar = nullptr; // owned by the pane's controls
     CPV3ScrollBar* m_pPageScrollBar = nullptr;
 
 private:
+    // The item's file when the index holds one; the missing-file report
+    // when asked and the file is gone.
+    gCFRef* CheckedItem(int index, int fReportMissing);
+    // The item's index in the displayed category's list, or -1.
+    int CategoryIndexOf(const gCFRef& item);
+    int ShowFailureDialog(int index);
+    int ShowItemFolder(int index);
+    void RunItemCommand(int index, uint32_t itemID);
+    int FillItemMenu(CPV3MenuInfo& info);
+    int AskCategory(int index, uint32_t dialogID);
+    int ItemAnswers(int id, const void* data, int64_t size);
     int ResolveGroup(int group);
     void ListGroupItems(int group);
     void ListReceivedFiles(int group);
@@ -272,4 +362,8 @@ private:
     CPV4TabControl* m_pViewTabs = nullptr;         // owned by the pane's controls
     int32_t m_fShowViewTabs = 1;
     int32_t m_nDisplayMode = kCollectionView;
+    std::unique_ptr<CTextList> m_pTitlebarMenu;
+    std::unique_ptr<CTextList> m_pItemMenu; // the edit menu being shown
+    // Where the last right click on a tile was, for the item menu.
+    gCPoint m_ptItemMenu{0, 0};
 };

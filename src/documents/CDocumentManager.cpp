@@ -1,7 +1,9 @@
 // The open paintings: making, activating, cycling and closing them, and
 // naming new ones.
 #include "documents/CDocumentManager.h"
+#include "documents/IPaintingBlocks.h"
 #include "app/AppStrings.h"
+#include "app/CHFMBackbone.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CStrokeTool.h"
 #include "framework/CAppBase.h"
@@ -42,6 +44,18 @@ bool NumberAfter(const gCString& name, int64_t prefixLength, int64_t& number)
 
 } // namespace
 
+CDocumentManager* CDocumentManager::Registered()
+{
+    CHFMBackbone* backbone = CHFMBackbone::Registered();
+    return backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+}
+
+CDocument* CDocumentManager::RegisteredActive()
+{
+    CDocumentManager* manager = Registered();
+    return manager ? manager->ActiveDocument() : nullptr;
+}
+
 CDocumentManager::~CDocumentManager()
 {
     m_aDocuments.clear();
@@ -58,7 +72,10 @@ int CDocumentManager::Initialise()
     auto document = std::make_unique<CDocument>(&m_Renderer);
     CDocument* first = document.get();
     m_aDocuments.push_back(std::move(document));
-    return first->Initialize();
+    if (const int rc = first->Initialize())
+        return rc;
+    TellPaintingBlocks();
+    return kErrNone;
 }
 
 int CDocumentManager::CreateNewDocument()
@@ -72,7 +89,19 @@ int CDocumentManager::CreateNewDocument()
     }
     if (m_aDocuments.size() >= 2)
         m_aDocuments[1]->ChangeMDIState(0);
+    TellPaintingBlocks();
     return kErrNone;
+}
+
+// The parts that keep blocks of the painting hear which painting is active.
+void CDocumentManager::TellPaintingBlocks(uint64_t nClosed) const
+{
+    IPaintingBlocks* pBlocks = IPaintingBlocks::Installed();
+    if (!pBlocks)
+        return;
+    pBlocks->PaintingActive(Active() ? Active()->ID() : 0);
+    if (nClosed)
+        pBlocks->PaintingClosed(nClosed);
 }
 
 int CDocumentManager::SetActiveDocument(int64_t key, int fByID)
@@ -116,6 +145,7 @@ int CDocumentManager::CycleDocuments(int fBackward)
 void CDocumentManager::AnnounceActivation(int64_t value)
 {
     ShowActiveDocument(&m_aDocuments[size_t(value)]->Canvas());
+    TellPaintingBlocks();
     Notify(kIdDocumentChanged, Active(), value);
     InvalidateBackdrop(1);
 }
@@ -136,6 +166,8 @@ void CDocumentManager::ShowActiveDocument(const CCanvas* former)
 
 int CDocumentManager::CloseActiveDocument()
 {
+    if (CDocumentScript* script = Active() ? Active()->ScriptManager() : nullptr)
+        script->DocumentClosing();
     if (CCanvas* canvas = ActiveCanvas())
         if (CWidget* widget = canvas->CanvasWidget())
             widget->InvalidateClient(0);
@@ -144,6 +176,7 @@ int CDocumentManager::CloseActiveDocument()
     if (CCanvas* canvas = ActiveCanvas())
         canvas->RenderView().Updater().InvalidateVCanvasTotal(0);
     ShowActiveDocument(&closed->Canvas());
+    TellPaintingBlocks(closed->ID());
     Notify(kIdDocumentChanged, Active(), 1);
     Notify(kIdDocumentClosed, closed.get(), 0);
     closed.reset();

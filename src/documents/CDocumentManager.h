@@ -69,6 +69,10 @@ public:
     int ResizeBuffers(int32_t width, int32_t height) override;
 
     CDocument* ActiveDocument() const { return Active(); }
+    // The document manager of the registered backbone, and its active
+    // painting; null when either is missing.
+    static CDocumentManager* Registered();
+    static CDocument* RegisteredActive();
     int32_t DocumentCount() const { return int32_t(m_aDocuments.size()); }
     CDocument* DocumentAt(int32_t index) const
     {
@@ -94,6 +98,7 @@ private:
     // The new active document takes the widget and is announced with the value.
     void AnnounceActivation(int64_t value);
     void ShowActiveDocument(const CCanvas* former);
+    void TellPaintingBlocks(uint64_t nClosed = 0) const;
     int CycleDocuments(int fBackward);
     int CloseActiveDocument();
     bool StartStrokeAtStylus(int& rc);

@@ -9,4 +9,7 @@ class CDocumentScript : public gCCmdTarget {
 public:
     virtual int Initialise() = 0;
     virtual int Heartbeat() = 0;
+    // The document is about to close: whatever the manager records or
+    // plays for it ends now, while the document is still whole.
+    virtual void DocumentClosing() {}
 };

@@ -57,9 +57,7 @@ int ReadSectionLength(gCStream& stream, uint32_t& n)
 // by itself.
 int StartPainting(CCanvas& canvas, CProjectInfo& info)
 {
-    auto* backbone = dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule());
-    auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
-    CDocument* document = manager ? manager->ActiveDocument() : nullptr;
+    CDocument* document = CDocumentManager::RegisteredActive();
     const int32_t width = info.m_nWidth, height = info.m_nHeight;
     int rc = kErrNone;
     if (document && &document->Canvas() == &canvas && canvas.Type() != CCanvas::kScratch)

@@ -56,9 +56,7 @@ gCString LayerDetail(const gCString& name)
 
 CDocument* CPV3ProjectIO::ActiveDocument()
 {
-    auto* backbone = dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule());
-    auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
-    return manager ? manager->ActiveDocument() : nullptr;
+    return CDocumentManager::RegisteredActive();
 }
 
 CDocument* CPV3ProjectIO::DocumentOf(const CCanvas* canvas)

@@ -7,6 +7,7 @@
 #include "documents/CDocument.h"
 #include "documents/CPV3ProjectIO.h"
 #include "documents/CPV3ProjectIOBlock.h"
+#include "documents/IPaintingBlocks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -179,7 +180,15 @@ int CPV3ProjectIO::ParseBlock(gCStream& stream, uint32_t tag, uint64_t length, C
     }
     bool handled = false;
     const int rc = ParseSettingBlock(stream, tag, size, canvas, handled);
-    return handled ? rc : KeepBlock(stream, tag, size, canvas);
+    if (handled)
+        return rc;
+    IPaintingBlocks* blocks = IPaintingBlocks::Installed();
+    if (blocks && blocks->TakesBlock(tag) && !m_fContentBlocksOnly && DocumentOf(canvas)) {
+        const int64_t at = stream.GetFilePos();
+        blocks->ReadBlock(stream, tag, size);
+        return stream.SetFilePos(at + size);
+    }
+    return KeepBlock(stream, tag, size, canvas);
 }
 
 int CPV3ProjectIO::KeepBlock(gCStream& stream, uint32_t tag, int64_t length, CCanvas* canvas)

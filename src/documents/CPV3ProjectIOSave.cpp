@@ -11,6 +11,7 @@
 #include "documents/CDocument.h"
 #include "documents/CGenerationFiles.h"
 #include "documents/CPV3ProjectIO.h"
+#include "documents/IPaintingBlocks.h"
 #include "raster/CImage.h"
 #include <algorithm>
 
@@ -168,6 +169,8 @@ int CPV3ProjectIO::SaveProject(CCanvas* canvas, CProjectInfo* info, int, gCStrea
     if (!rc && document)
         rc = document->SaveGridsAndGuides(stream);
     rc = rc ? rc : kept.Write(stream, CKeptBlocks::EPlace::kAfterLayers);
+    if (!rc && document && IPaintingBlocks::Installed())
+        rc = IPaintingBlocks::Installed()->WriteBlocks(stream);
     rc = rc ? rc : WriteUserSettings(stream);
     if (!rc && !(flags & kSaveNoPreview))
         rc = WritePreviews(stream, *canvas);

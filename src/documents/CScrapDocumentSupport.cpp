@@ -1,5 +1,4 @@
 #include "documents/CScrapDocumentSupport.h"
-#include "app/CHFMBackbone.h"
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CScrapHistory.h"
 #include "documents/CDocumentManager.h"
@@ -56,7 +55,6 @@ int CScrapDocumentSupport::ReadPainting(CCanvas& canvas, gCStream& stream, int64
 
 CPV3Renderer* CScrapDocumentSupport::Renderer()
 {
-    auto* backbone = dynamic_cast<CHFMBackbone*>(gCCmdTarget::BackboneModule());
-    auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+    CDocumentManager* manager = CDocumentManager::Registered();
     return manager ? &manager->Renderer() : nullptr;
 }

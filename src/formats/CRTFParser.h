@@ -31,6 +31,9 @@ public:
     int InsertRTF(const gCString& source, CRichText& text, int position);
     // Writes characters first..last; 0 or the stream's error.
     int WriteRTF(gCStream& stream, CRichText& text, int first, int last);
+    // With wide output on, each byte of the RTF is written as a 16-bit
+    // little-endian unit (the script files' text); the final 0 becomes a 0 unit.
+    void SetWideOutput(int wide) { m_fWideOutput = wide; }
 
     // The keyword table's kinds.
     enum EKind : uint8_t { kChar, kDest, kProp, kSpecial, kIgnore };
@@ -67,6 +70,7 @@ private:
     void FinishColour();
 
     CRichText* m_pText = nullptr;
+    int32_t m_fWideOutput = 0;
     std::vector<uint16_t> m_aInput;
     size_t m_nRead = 0;
     int32_t m_nDepth = 0;

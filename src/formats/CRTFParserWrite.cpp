@@ -206,5 +206,9 @@ int CRTFParser::WriteRTF(gCStream& stream, CRichText& text, int first, int last)
     }
     out.Raw("}\r\n");
     out.Text().push_back('\0');
-    return stream.WriteBlock(out.Text().data(), int64_t(out.Text().size()));
+    if (!m_fWideOutput)
+        return stream.WriteBlock(out.Text().data(), int64_t(out.Text().size()));
+    std::u16string wide(out.Text().size(), u'\0');
+    std::transform(out.Text().begin(), out.Text().end(), wide.begin(), [](char c) { return char16_t(uint8_t(c)); });
+    return stream.WriteBlock(wide.data(), int64_t(wide.size() * sizeof(char16_t)));
 }

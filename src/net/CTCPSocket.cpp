@@ -1,10 +1,17 @@
 #include "net/CTCPSocket.h"
 #include "base/ErrorCodes.h"
+#include "net/CTLSChannel.h"
 #include "platform/PlatformSockets.h"
+
+CResolver CTCPSocket::ms_Resolver;
+
+CTCPSocket::CTCPSocket() = default;
 
 CTCPSocket::CTCPSocket(int fd) : m_nFD(fd) {}
 
 CTCPSocket::~CTCPSocket() {
+    // A lookup that finishes later must not call back into a socket that is gone.
+    ms_Resolver.CancelBySocket(this);
     CloseSocket();
 }
 
@@ -53,6 +60,8 @@ int CTCPSocket::Connect(uint32_t address, uint16_t port) {
 }
 
 void CTCPSocket::CloseSocket() {
+    m_pTLS.reset();
+    m_fHandshaking = 0;
     platform::SocketClose(m_nFD);
     m_nFD = -1;
     m_fConnecting = 0;

@@ -73,14 +73,9 @@ int CPV3NewFile::LocalSetup(int64_t)
     // of this pane's tracing image, the resolution typed.
     const int32_t options[6] = {1, 1, 0, 1, 1, 1};
     std::copy(std::begin(options), std::end(options), setup.m_anOptions);
-    m_pSizeEntry = std::make_unique<CPV4XYMeasure>();
-    if (m_pSizeEntry->Setup(setup, this) != kErrNone) {
-        m_pSizeEntry.reset();
-        return kErrCreateObject;
-    }
     if (m_TracePreview.Create(kTraceImageWidth, kTraceImageHeight) != kErrNone)
         return kErrCreateObject;
-    return BuildContent();
+    return BuildContent(setup);
 }
 
 int CPV3NewFile::PrepareForShow(int, int, int64_t)
@@ -88,7 +83,8 @@ int CPV3NewFile::PrepareForShow(int, int, int64_t)
     DocumentBus::GetModified(m_fSavedModified);
     if (const int rc = TakeStartingCanvas())
         return rc;
-    ShowSize();
+    if (m_pSizeEntry)
+        m_pSizeEntry->UpdateSizeEdits(0);
     // A preview that cannot be made leaves the pane usable without one.
     if (MakePreviewCanvas() == kErrNone)
         UpdateCanvasProxy(0);
@@ -99,24 +95,19 @@ int CPV3NewFile::PrepareForHide(int, int, int64_t)
 {
     m_pCanvasPanel.reset();
     m_pClosedPanel.reset();
-    TakeEnteredSize();
+    if (m_pSizeEntry)
+        m_pSizeEntry->ApplyTyped(0);
     return kErrNone;
 }
 
 int CPV3NewFile::DoPostShowOperations()
 {
-    if (m_pSizeEntry)
-        m_pSizeEntry->SetInitialFocus();
-    if (CTxEdWidget* first = Field(kWidthEdit))
-        first->SetFocus(0);
-    return kErrNone;
+    return m_pSizeEntry ? m_pSizeEntry->FocusFirstField() : int(kErrNone);
 }
 
 int CPV3NewFile::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
     const uint32_t id = control ? uint32_t(control->ControlID()) : 0;
-    if (const int rc = SizeEntryButtonClicked(id, MenuPoint(control)))
-        return rc;
     if (id == kCanvasButton)
         DoCanvasPicker();
     else if (id == kPresetMenuButton)
@@ -146,23 +137,14 @@ int CPV3NewFile::ShowTraceMenu(gCPoint at)
 
 int CPV3NewFile::LocalRootMessage(void*, CWidget*, uint32_t id, void* data, uint64_t)
 {
-    if (id != CTxEdWidget::kFocusLostID || !data)
-        return kErrNone;
-    for (uint32_t field : {kWidthEdit, kHeightEdit, kWidthPercentEdit, kHeightPercentEdit, kResolutionEdit})
-        if (Field(field) == data) {
-            TakeEnteredSize();
-            break;
-        }
+    if (id == CTxEdWidget::kFocusLostID && m_pSizeEntry)
+        m_pSizeEntry->EditFocusLost(data);
     return kErrNone;
 }
 
 int CPV3NewFile::LocalPopupMenuItemSelected(int menu, int item)
 {
     const uint32_t menuID = uint32_t(menu), itemID = uint32_t(item);
-    if (menuID == kUnitsMenu)
-        return UnitsMenuItemSelected(itemID);
-    if (menuID == kSizePresetMenu)
-        return SizePresetSelected(itemID);
     if (menuID == kPresetMenu && itemID == kItemCanvasSettings) {
         DoCanvasPicker();
         return kErrHandled;
@@ -180,8 +162,6 @@ int CPV3NewFile::ProcessLocalData(int id, const void* data, int64_t size, int se
 {
     if (const int rc = ProcessCanvasData(id, data, size))
         return rc;
-    if (id == CPV2Control::kDataKey)
-        return FieldKeyHeard(uint32_t(size));
     if (set || !data)
         return kErrNone;
     if (id == CPV4XYMeasure::kDataHasTracingImage && size >= int64_t(sizeof(int32_t))) {
@@ -202,8 +182,7 @@ int CPV3NewFile::BuildProjectInfo(CProjectInfo& info)
         return kErrInvalidObject;
     info.m_nWidth = m_pSizeEntry->Width();
     info.m_nHeight = m_pSizeEntry->Height();
-    CHFMBackbone* backbone = CHFMBackbone::Registered();
-    auto* manager = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+    CDocumentManager* manager = CDocumentManager::Registered();
     info.m_sName = manager ? manager->CreateUniqueName(gCString()) : AppString(3000000534u);
     info.m_sTracingPath = m_pTracingFile ? m_pTracingFile->FileReference() : gCString();
     info.m_pCanvasInfo = m_pWorkingPreset->CanvasInfo();
@@ -247,4 +226,11 @@ void CPV3NewFile::ShowError(int code, uint32_t detail)
 {
     if (CAppBase::m_pApp)
         CAppBase::m_pApp->ShowErrorMessage(code, AppString(detail));
+}
+
+int CPV3NewFile::LocalUpdatePanelForUILightingModeChange(int mode)
+{
+    if (m_pSizeEntry)
+        m_pSizeEntry->UpdateControlForLightingStyle(mode, 0);
+    return kErrNone;
 }

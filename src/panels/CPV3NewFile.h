@@ -26,17 +26,8 @@ struct CProjectInfo;
 class CPV3NewFile : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 2000;
-    // Controls of the pane.
+    // Controls of the pane: the size entry (its own fields and buttons) and the area under it.
     static constexpr uint32_t kSizeEntry = 102009, kUnderSize = 102010, kButtonArea = 2001;
-    // The size entry's fields.
-    static constexpr uint32_t kWidthEdit = 1020091, kHeightEdit = 1020092;
-    // The sides as percentages of the active painting's size, and the lock that keeps its proportions.
-    static constexpr uint32_t kWidthPercentEdit = 150752, kHeightPercentEdit = 150753, kAspectLockToggle = 150744;
-    // The size presets' button and menu: the window's size and three screen sizes.
-    static constexpr uint32_t kSizePresetButton = 150742, kSizePresetMenu = 150760;
-    static constexpr uint32_t kItemWindowSize = 3000000341u, kItem640 = 3000000342u, kItem800 = 3000000343u,
-                              kItem1024 = 3000000344u;
-    static constexpr uint32_t kResolutionEdit = 1020094, kUnitsButton = 150743, kTraceSizeButton = 150741, kUnitsMenu = 51500;
     static constexpr uint32_t kCanvasButton = 2012, kTraceButton = 2013, kPresetMenuButton = 2014,
                               kTraceMenuButton = 2015, kNoTraceWidget = 2016, kBottomWidget = 102035;
     // The tracing image menu and its items.
@@ -80,8 +71,10 @@ public:
     // settings panel's and the canvas preset menu's answers.
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int LocalPopupMenuItemSelected(int menuID, int itemID) override;
-    // A field that loses the keyboard takes what it holds.
+    // A field of the size entry that loses the keyboard takes what it holds.
     int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
+    // The size entry follows the interface's lighting too.
+    int LocalUpdatePanelForUILightingModeChange(int mode) override;
 
     // The canvas settings shown on the preview canvas with a crayon stroke.
     int UpdateCanvasProxy(int redraw);
@@ -112,7 +105,8 @@ public:
     int BuildProjectInfo(CProjectInfo& info);
 
     CPV4XYMeasure* SizeEntry() const { return m_pSizeEntry.get(); }
-    // The edit widget of a size field (kWidthEdit, kHeightEdit, kResolutionEdit).
+    // The edit widget of the size entry's field on the page shown that
+    // stands where the pixel page's field of the id stands.
     CTxEdWidget* Field(uint32_t id) const;
     const gCFRef* TracingFile() const { return m_pTracingFile.get(); }
     gCPoint TracingSize() const { return {m_nTraceWidth, m_nTraceHeight}; }
@@ -127,25 +121,9 @@ public:
 
 private:
     // The content's widgets and what they show.
-    int BuildContent();
-    int BuildFields(CWidget* size, float left, float rowStep);
-    // A key a field offers first: a Tab takes what the field holds.
-    int FieldKeyHeard(uint32_t key);
-    int ShowUnitsMenu(gCPoint at);
-    int ShowSizePresetMenu(gCPoint at);
-    int SizePresetSelected(uint32_t itemID);
-    int UnitsMenuItemSelected(uint32_t itemID);
-    int SizeEntryButtonClicked(uint32_t id, gCPoint at);
+    int BuildContent(const CPV4XYMeasureSetup& size);
     // The button of the canvas preset menu at the place in the area.
     CPV3PushButton* AddPresetMenuButton(CWidget* area, float x, float y);
-    void ShowSize();
-    void TakeEnteredSize();
-    // What a field shows of the size entry.
-    gCString FieldText(uint32_t id) const;
-    // The number in a field whose text differs from what it shows of the size.
-    bool FieldChanged(uint32_t id, float& value) const;
-    int BuildScaleRow(CWidget* size, float top);
-    void ShowAspectLock();
     void ShowImageIn(uint32_t id, CImage& image);
     int MakePreviewCanvas();
     // The chosen file read as tracing image: kErrNone, or the failure shown

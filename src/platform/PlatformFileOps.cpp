@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
+#include <mutex>
 #include <glib.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -344,14 +346,60 @@ int CreateExclusive(const std::string& path)
     return fd >= 0 ? fd : -errno;
 }
 
+namespace {
+
+// The session's scratch folder while it exists, and its guard; never
+// destroyed, so that a removal late in the exit still finds them.
+std::string& ScratchPath()
+{
+    static std::string* const path = new std::string;
+    return *path;
+}
+
+std::mutex& ScratchLock()
+{
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
+}
+
+} // namespace
+
 std::string ScratchFolder()
 {
-    static const std::string folder = [] {
+    const std::lock_guard<std::mutex> hold(ScratchLock());
+    std::string& folder = ScratchPath();
+    if (folder.empty()) {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/pictova-XXXXXX";
-        return mkdtemp(pattern.data()) ? pattern : std::string(); // mkdtemp makes it 0700
-    }();
+        if (mkdtemp(pattern.data())) // mkdtemp makes it 0700
+            folder = pattern;
+    }
     return folder;
+}
+
+void RemoveScratchFolder()
+{
+    const std::lock_guard<std::mutex> hold(ScratchLock());
+    std::string& folder = ScratchPath();
+    if (folder.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    folder.clear();
+}
+
+int CreateScratchFile(const std::string& prefix, TempFile& tmp)
+{
+    const std::string folder = ScratchFolder();
+    if (folder.empty())
+        return ENOENT;
+    std::string pattern = folder + "/" + prefix + "XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return errno;
+    tmp.fd = fd;
+    tmp.path = pattern;
+    return 0;
 }
 
 bool LooksExecutable(const std::string& path)

@@ -57,9 +57,16 @@ void ReloadUserFolders();
 // Creates a new file for reading and writing, failing when anything (a link
 // included) is already at path. Returns the descriptor or -errno.
 int CreateExclusive(const std::string& path);
-// A private folder (mode 0700) for the session's scratch files, made once
-// with mkdtemp under $TMPDIR or /tmp; empty when it cannot be made.
+// A private folder (mode 0700) for the session's scratch files, made with
+// mkdtemp under $TMPDIR or /tmp when first asked for; empty when it cannot
+// be made.
 std::string ScratchFolder();
+// Removes the scratch folder with everything in it; the next ScratchFolder
+// makes a new one.
+void RemoveScratchFolder();
+// Creates a new file in the scratch folder named by the prefix and six
+// random characters (mkstemp), open for reading and writing: 0 or errno.
+int CreateScratchFile(const std::string& prefix, TempFile& tmp);
 
 // True for a regular file that could run as a program: any execute bit, an
 // ELF or "#!" start, or the suffix of a launcher or installer.

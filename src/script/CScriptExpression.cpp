@@ -1,7 +1,9 @@
 // Expressions: operands with their prefix operators, string literals with
 // escapes and embedded values, numbers, names, and binary operators reduced
 // by priority.
+#include "script/CScriptArrays.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptSysFunc.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptVarDef.h"
 #include <algorithm>
@@ -22,7 +24,9 @@ constexpr int kOperatorIds[] = {kOpAddAssign, kOpSubAssign, kOpMulAssign, kOpDiv
                                 kOpOr,        kOpXor,       kOpAssign};
 static_assert(std::size(kOperatorTexts) == std::size(kOperatorIds));
 
-constexpr std::u16string_view kNumberDelimiters = u" \t\n\r()[]+=-*/<>,;";
+// "}" ends a number too, so that the last value of an array initialiser
+// ("{1, 2.5}") is read; a number followed by "}" was never valid otherwise.
+constexpr std::u16string_view kNumberDelimiters = u" \t\n\r()[]+=-*/<>,;}";
 constexpr std::u16string_view kStopChars = u")]{},;";
 constexpr size_t kMaxMassageUnits = 9999;
 
@@ -242,6 +246,15 @@ int ValueOfVariable(const SPrefix& prefix, const CVariable& found, VarPtr& resul
         break;
     }
     default:
+        // Arrays and files are passed on whole; a file's copy shares its stream.
+        result = found.Clone();
+        if (!result)
+            return 5;
+        if (const int rc = prefix.Apply(*result)) {
+            result.reset();
+            return rc;
+        }
+        result->SetName({});
         return 0;
     }
     return result ? 0 : 5;
@@ -268,6 +281,19 @@ int EvaluateFunction(CScriptManager& manager, VarPtr& result, const CFunction& f
     return manager.EvaluateValueFunction(function, result, arguments);
 }
 
+// "[index]" after an array's name: the element's value.
+int ReadElement(CScriptManager& manager, const CArrayVariable& array, VarPtr& element, ScriptText& text)
+{
+    text.remove_prefix(1);
+    int32_t index = 0;
+    if (const int rc = ExtractInt(manager, index, text))
+        return rc;
+    TrimLeft(text);
+    if (!StartsWith_ThenTrim(text, u"]"))
+        return 6;
+    return array.MemberAccess(element, index);
+}
+
 int ReadName(CScriptManager& manager, const SPrefix& prefix, VarPtr& result, ScriptText& text)
 {
     const ScriptText name = NameAtFront(text);
@@ -277,6 +303,14 @@ int ReadName(CScriptManager& manager, const SPrefix& prefix, VarPtr& result, Scr
         const bool truth = EqualsNoCase(name, u"true") || EqualsNoCase(name, u"yes");
         result.reset(new (std::nothrow) CFlagVariable(truth != (prefix.logicalNot != 0)));
         return result ? 0 : 5;
+    }
+    if (const int rc = CScriptSysFunc::EvaluateSystemValueFunction(manager, result, name, text); rc != 0) {
+        if (rc != kErrHandled)
+            return rc;
+        const int applied = prefix.Apply(*result);
+        if (applied)
+            result.reset();
+        return applied;
     }
     CVariable* found = manager.LocateVariable(name);
     if (!found) {
@@ -297,9 +331,15 @@ int ReadName(CScriptManager& manager, const SPrefix& prefix, VarPtr& result, Scr
             result.reset();
         return rc;
     }
-    if (!text.empty() && text.front() == u'[')
-        return 6; // only arrays have elements
     VarPtr member;
+    if (!text.empty() && text.front() == u'[') {
+        auto* array = dynamic_cast<CArrayVariable*>(found);
+        if (!array)
+            return 6; // only arrays have elements
+        if (const int rc = ReadElement(manager, *array, member, text))
+            return rc;
+        found = member.get();
+    }
     if (StartsWith_ThenTrim(text, u".")) {
         if (const int rc = found->EvaluateVarMember(manager, member, text))
             return rc;
@@ -487,9 +527,6 @@ int EvaluateStatement(CScriptManager& manager, CVariable& target, ScriptText& te
     return target.Operate(op, *value, answer) == &target ? 0 : 6;
 }
 
-namespace {
-
-// One argument: a parenthesised group or an expression.
 int ExtractValue(CScriptManager& manager, VarPtr& value, ScriptText& text)
 {
     TrimLeft(text);
@@ -504,8 +541,6 @@ int ExtractValue(CScriptManager& manager, VarPtr& value, ScriptText& text)
         return rc;
     return value ? 0 : 6;
 }
-
-} // namespace
 
 int ExtractInt(CScriptManager& manager, uint32_t& value, ScriptText& text)
 {

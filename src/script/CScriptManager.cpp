@@ -1,11 +1,15 @@
 // The script manager's states, playback on the heartbeat and the frames.
 #include "script/CScriptManager.h"
+#include "script/CScriptAnnotationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include "documents/CDocument.h"
 #include "framework/CAppBase.h"
+#include "framework/CTabletPoint.h"
 #include "script/CScriptMessages.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptRecorder.h"
+#include <cmath>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -138,12 +142,17 @@ CScriptManager::CNativeDepth::CNativeDepth(CScriptManager& manager) : m_Manager(
 
 // --- The manager ---
 CScriptManager::CScriptManager()
+    : m_pAnnotations(std::make_unique<CScriptAnnotationManager>()), m_pEvents(std::make_unique<SScriptEventState>(*this))
 {
     m_GlobalVars.m_fAllowRedeclare = 1;
 }
 
+CScriptManager* CScriptManager::s_pClickWaiter = nullptr;
+
 CScriptManager::~CScriptManager()
 {
+    if (s_pClickWaiter == this)
+        s_pClickWaiter = nullptr;
     Reset();
 }
 
@@ -168,6 +177,9 @@ uint32_t CScriptManager::ScaledWait(uint32_t waitMs) const
 
 int CScriptManager::Heartbeat()
 {
+    // Sounds a script started end with its playback.
+    if (m_eState != eScriptPlaying && m_eState != eScriptPlayPaused && !m_pAnnotations->Idle())
+        m_pAnnotations->StopSound();
     if (m_eState != eScriptPlaying)
         return kErrNone;
     // Escape held while a script plays stops it.
@@ -266,10 +278,8 @@ int CScriptManager::LoadHeaderAndStart(int play, int waitForClick)
         return kErrNone;
     if (const int rc = Play(1))
         return rc;
-    if (waitForClick) {
-        m_eStateAfterInput = m_eState;
-        SetScriptState(eScriptWaitResumeClick);
-    }
+    if (waitForClick)
+        EnterWait(eScriptWaitResumeClick);
     return kErrNone;
 }
 
@@ -280,6 +290,9 @@ int CScriptManager::Play(int honourWaits)
     if (const int rc = OpenRunningFile())
         return rc;
     SetScriptState(eScriptPlaying);
+    m_nPlayStartPos = m_FileState.nReadPos;
+    m_pEvents->strokeRecorder.Install(true);
+    ResetTransformState();
     m_fHonourWaits = honourWaits;
     m_FileState.current.current.nKind = 0;
     ResetPlaybackHelpers();
@@ -332,6 +345,15 @@ int CScriptManager::Stop()
     return kErrNone;
 }
 
+void CScriptManager::DocumentClosing()
+{
+    if (m_eState == eScriptIdle || m_eState == eScriptStopped)
+        return;
+    (void)Stop();
+    SetUIData(kDataScriptState, this, kScriptFinished);
+    Reset();
+}
+
 int CScriptManager::Rewind()
 {
     if (m_eState != eScriptPlaying && m_eState != eScriptPlayPaused)
@@ -346,6 +368,10 @@ int CScriptManager::Rewind()
 int CScriptManager::Reset()
 {
     m_pRecorder.reset();
+    m_pEvents->strokeRecorder.Install(false);
+    EndReplayedStroke();
+    m_pEvents->fStrokeBlockClosed = 1;
+    m_pEvents->sHeldSamples.clear();
     if (m_nRecordFd >= 0)
         ::close(m_nRecordFd);
     m_nRecordFd = -1;
@@ -386,8 +412,42 @@ void CScriptManager::ResetPlaybackHelpers()
     m_nSkipDepth = 0;
 }
 
+void CScriptManager::EnterWait(EScriptState waitState)
+{
+    m_eStateAfterInput = m_eState;
+    SetScriptState(waitState);
+    if (waitState == eScriptWaitResumeClick || waitState == eScriptWaitSampleMouse)
+        s_pClickWaiter = this;
+}
+
+bool CScriptManager::TakeCanvasClick(const CTabletPoint& point)
+{
+    if (m_eState == eScriptWaitResumeClick) {
+        m_ResumeAtMouse.rX = point.x;
+        m_ResumeAtMouse.rY = point.y;
+    } else if (m_eState == eScriptWaitSampleMouse) {
+        StoreMouseSample(point, 1);
+    } else {
+        return false;
+    }
+    ReturnFromInput(1);
+    return true;
+}
+
+void CScriptManager::StoreMouseSample(const CTabletPoint& point, int32_t eventType)
+{
+    m_MouseSample.rX = point.x, m_MouseSample.rY = point.y;
+    m_MouseSample.rPressure = point.pressure, m_MouseSample.rTilt = point.tilt;
+    m_MouseSample.rOrientation = point.direction;
+    m_MouseSample.fInverted = CTabletPoint::m_fInverted;
+    m_MouseSample.nEventType = eventType;
+}
+
 int CScriptManager::ReturnFromInput(int ok)
 {
+    // A box that outlived its wait (the script was stopped meanwhile) changes nothing.
+    if (m_eState != eScriptWaitInput && m_eState != eScriptWaitResumeClick && m_eState != eScriptWaitSampleMouse)
+        return kErrNone;
     if (ok) {
         SetScriptState(m_eStateAfterInput);
     } else {

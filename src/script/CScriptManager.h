@@ -1,14 +1,25 @@
 #pragma once
+#include "app/CColourHi.h"
 #include "base/CTimer.h"
+#include "base/gCArray.h"
+#include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "documents/CDocumentScript.h"
 #include "script/CScriptSource.h"
 #include "script/CScriptVarDef.h"
+#include "tools/CToolBase.h"
 #include <memory>
 #include <vector>
 
 class CCommandEventSink;
+class CScriptAnnotationManager;
 class CScriptRecorder;
+class gCStream;
+class CCanvas;
+struct CStrokeHeaderInfo;
+struct SScriptEventState;
+struct SScriptStrokePoint;
+struct SScriptTransform;
 
 // Records and plays the scripts of one document. A script file holds header
 // blocks and a program in the script language mixed with timed event lines;
@@ -109,15 +120,37 @@ public:
         bool m_fOk;
     };
 
+    // PushState keeps at most this many copies.
+    static constexpr size_t kMaxTransformStates = 101;
+
+    // The pen as the last sample found it (canvas coordinates).
+    struct CMouseSample {
+        float rX = -1e20f, rY = -1e20f, rPressure = 1, rTilt = 1, rOrientation = 0;
+        int32_t fInverted = 0, nEventType = -1;
+    };
+
+    // Where "WaitResumeAtMouse" has the replay go on: pending until the
+    // replay moves its next stroke there; -1e20 until the canvas is clicked.
+    struct CResumeAtMouse {
+        int32_t fPending = 0;
+        float rX = -1e20f, rY = -1e20f;
+    };
+
     CScriptManager();
     ~CScriptManager() override;
 
-    // The maker the documents use, and the hook of the user interface's load command.
+    // The maker the documents use, the hook of the user interface's load
+    // command and the script panes in front of the installed pane factory.
     static void InstallLayer();
+    // The active painting's script manager, or null.
+    static CScriptManager* Active();
 
     // --- CDocumentScript ---
     int Initialise() override;
     int Heartbeat() override;
+    // A recording, running or paused, is saved as a stop saves it (the user
+    // is asked where) and then given up; a playback ends.
+    void DocumentClosing() override;
 
     // --- Playback ---
     int LoadScript(int play, int waitForClick, const gCString* file);
@@ -132,6 +165,8 @@ public:
     int ReturnFromInput(int ok);
     EScriptState State() const { return m_eState; }
     const CScriptHeaderInfo& Header() const { return m_HeaderInfo; }
+    // A recording's name, author and comment are set here before it is saved.
+    CScriptHeaderInfo& Header() { return m_HeaderInfo; }
     void SetDelayFactor(float factor) { m_rDelayFactor = factor; }
     // The lines a step and a value function may run (a headless run of
     // outside scripts keeps them small).
@@ -150,13 +185,82 @@ public:
     int InitTempRecordFile();
     // Appends one line to the recording (the line end is added).
     int RecordLine(std::u16string_view line);
+    // Appends text that holds its own line ends.
+    int RecordText(std::u16string_view text);
     const gCString& TempRecordPath() const { return m_sTempRecordPath; }
     // Where the user interface sends applied commands while recording; null otherwise.
     CCommandEventSink* EventSink() const;
-    // The timed prefix of a recorded event: "Wait: " and the seconds since the last event.
+    // --- Event lines ---
+    // "Wait: " and the time since the previous event of the recording.
+    std::u16string TimePreamble();
+    // The time preamble and "\tEvType: Command" (or "Stroke").
     std::u16string CommandPreamble();
+    std::u16string StrokePreamble();
+    // Minutes and ":" when there are any, seconds, "." and three digits of milliseconds, "s".
+    static std::u16string FormatTime(uint32_t milliseconds);
+    // A generic event: its name, and the parameter's type and value when it has one.
+    int Script(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    int Script(std::u16string_view name);
+    // Closes an open stroke block, then appends the line.
+    int RecordCommandEvent(std::u16string_view line);
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    // Binary blocks: each byte b is the unit 0x2500 + b, 200 bytes a line.
+    int ScriptStartBinary(std::u16string_view name);
+    int ScriptContinueBinary(std::u16string_view text);
+    int ScriptAddBinaryData(const uint8_t* bytes, size_t count);
+    // The whole stream from its start; its position is kept.
+    int ScriptAddBinaryData(gCStream& stream);
+    int ScriptEndBinary(std::u16string_view text);
+    int ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count);
+    // A polygon selection: its event line, its points ten to a line, and
+    // the closing line of its points block.
+    int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode);
+    // Strokes, as the tools report them while recording.
+    int RecordStrokeEventStart(const CStrokeHeaderInfo& header);
+    int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool);
+    int RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* tool);
+    void EnsureStrokeBlockClosed();
+    static void AppendTabletPointProperties(std::u16string& text, const CToolBase::CStrokePoint& pt);
+    // Replay of one command event: data events, the event families, then the command table.
+    int ProcessEventCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    SScriptEventState& Events() { return *m_pEvents; }
+    // The playback transform stack of the script functions "PushState" and
+    // "PopState": a pop with nothing saved gives 6; a popped state's colour
+    // and metallic value become the program's.
+    void PushTransformState();
+    int PopTransformState();
+    // The script's colour and metallic value made the program's, when they
+    // differ from the program's own or when forced.
+    int SetPictovaColours(int force);
+    // The playback's progress through its file, 0 to 1, held below 0.99
+    // until the last few units.
+    float PlaybackPosition() const;
+    // The seconds left of the wait before the next event, when waits are honoured.
+    float SecondsToNextEvent() const;
+    // The playback transform as playback starts: about the painting's
+    // centre, unscaled and unturned, with the program's colour.
+    void ResetTransformState();
+    // "%g" of the number: six significant digits.
+    static std::u16string GText(double value);
+    // The shortest text that reads back as the same float.
+    static std::u16string ExactText(float value);
+    // "0x0" and eight upper-case hexadecimal digits.
+    static std::u16string HexText(uint32_t value);
     // Escapes text for a script line; the string reader undoes it.
     static void RemoveEscapes(std::u16string& text);
+
+    // --- Text layers ---
+    // The pending text-layer mark: a text layer's text changed and waits to
+    // be recorded before the next event (pending 0 and index -1 clear it).
+    void SetPendingTextLayer(int32_t pending, int32_t index);
+    // Before an event line: asks the marked text layer (through the backbone)
+    // to record its text event first, once.
+    void RecordPendingTextLayer();
+    // The TextLayer event: its line, the RTF (16-bit units ending in a 0
+    // unit, which is left out) and the closing line. 0 or the copy's code.
+    int ScriptTextLayer(int32_t index, const gCRPoint& offset, float rotation, gCStream& rtf);
+    // The backbone data with which a pending text layer is asked for its event.
+    static constexpr int kDataScriptTextLayer = int(0xFF0010FB);
 
     // --- Script file ---
     int ReadLine();
@@ -184,6 +288,28 @@ public:
     // The unit position of text in the running file, or -1 when it is not a part of it.
     int64_t PosOf(ScriptText text) const;
 
+    // --- Built-in statements ---
+    // Sounds, audio and voice notes and the author block of this script.
+    CScriptAnnotationManager& Annotations() { return *m_pAnnotations; }
+    // The playback transform and the script colour: the set statements
+    // change it and the replay applies it to every replayed point.
+    SScriptTransform& TransformState();
+    std::vector<SScriptTransform>& TransformStack();
+    CMouseSample& MouseSample() { return m_MouseSample; }
+    // The pen point (canvas coordinates) as the mouse values read it; event type 1 down, -1 up.
+    void StoreMouseSample(const struct CTabletPoint& point, int32_t eventType);
+    CResumeAtMouse& ResumeAtMouse() { return m_ResumeAtMouse; }
+    // The script that last began to wait for a canvas click, or null.
+    static CScriptManager* ClickWaiter() { return s_pClickWaiter; }
+    // A click on the canvas while waiting for one: the resume point is set
+    // or the pen sampled, and the script goes on. False when not waiting.
+    bool TakeCanvasClick(const struct CTabletPoint& point);
+    bool HonoursWaits() const { return m_fHonourWaits != 0; }
+    float DelayFactor() const { return m_rDelayFactor; }
+    void SetWaits(float factor) { m_rDelayFactor = factor, m_fHonourWaits = factor != 0; }
+    // Keeps the state to come back to and waits (input, a click, a sample).
+    void EnterWait(EScriptState waitState);
+
     // --- Reports ---
     void ReportScriptError(const gCString& detail);
     void ReportUnclosedBlock();
@@ -205,6 +331,29 @@ private:
     CScriptSource::SStatement StatementHead() const;
     int ProcessPayloadLine();
     int ProcessEventLine();
+    // Event replay: a command line, binary block lines, stroke block lines and tags.
+    int ProccessEventCommand();
+    int PrepareBinaryCommand(std::u16string_view name);
+    int ProcessBinaryCommandData();
+    int ProcessBinaryCommand();
+    // Points blocks: the event that opens one, its lines, and its "}".
+    int ProcessSelectionPolygon(std::u16string_view text);
+    int ProcessPointsArrayData();
+    int ProcessPointsArrayCommand();
+    int CompleteSelectionPolygon();
+    int ProcessEventStroke();
+    int ProcessStrokeTag(int id, int closing);
+    int ProcessStrokePoint(int stage);
+    int StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTabletPoint& pt);
+    int ExtractStrokeRecord(struct SScriptStrokePoint& point, int head);
+    int ProcessToolPropChange(uint32_t id, float value, int apply);
+    int ProcessDataEvent(std::u16string_view name, std::u16string_view type, std::u16string_view value, int& rc);
+    int ProcessTableCommand(std::u16string_view name, std::u16string_view type, std::u16string_view value);
+    void EndReplayedStroke();
+    int WriteStrokeSample(const CToolBase::CStrokePoint& pt, int reversed);
+    int CutRecordBack(int64_t length);
+    // The record file's length, once the samples held back are written.
+    int64_t RecordLength();
     int ProcessWait();
     int ProcessBlockTag();
     int ProcessBraces(bool& handled);
@@ -234,6 +383,7 @@ private:
     int32_t m_fScaleToPainting = 0;
     CTimer m_StepClock;
     uint32_t m_nPendingWaitMs = 0;
+    int64_t m_nPlayStartPos = 0; // where in the running file the playback began
     float m_rLongWaitSeconds = 4.0f;
     ScriptText m_sLine;
     ScriptText m_sCurrentLine;
@@ -254,10 +404,20 @@ private:
     int32_t m_nNativeDepth = 0;
     const char* m_pNativeTop = nullptr;
 
+    std::unique_ptr<CScriptAnnotationManager> m_pAnnotations;
+    CMouseSample m_MouseSample;
+    CResumeAtMouse m_ResumeAtMouse;
+    static CScriptManager* s_pClickWaiter;
+
     // The recording: its private file, the clock of its waits, and where the author block goes.
     std::unique_ptr<CScriptRecorder> m_pRecorder;
     gCString m_sTempRecordPath;
     int m_nRecordFd = -1;
     CTimer m_RecordClock;
     int64_t m_nAuthorInsertPos = 0;
+    int32_t m_fPendingTextLayer = 0;
+    int32_t m_nPendingTextLayer = -1;
+    std::unique_ptr<SScriptEventState> m_pEvents;
+    // Set while replay sends data, so that the manager's own handler does not take it as the user's.
+    int32_t m_fReplaySending = 0;
 };

@@ -184,7 +184,9 @@ int CScriptManager::AddVarDef(int32_t type, const CVariable* initial)
     const int32_t kind = m_FileState.current.current.nKind;
     const size_t paren = m_sCurrentLine.find(u'(');
     if ((kind == 0 || kind == 4) && paren != ScriptText::npos && paren > 0) {
-        if (type == kFile) {
+        // A file parameter is declared on its function's head line: only a
+        // declaration of its own can be a function that would return a file.
+        if (type == kFile && !initial) {
             CScriptMessages::Error(kErrBadParam, ScriptString(m_sCurrentLine) + ScriptString(u" : Not a valid function type."));
             return kErrBadParam;
         }

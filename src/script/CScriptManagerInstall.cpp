@@ -1,26 +1,22 @@
 // The script layer's place in the program: each document's script manager,
 // and the playing of script files that the user interface asks for.
-#include "app/CHFMBackbone.h"
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
+#include "script/CScriptClickHook.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptPanesFactory.h"
+#include "script/CScriptTextLayerHost.h"
 #include "ui/CUIScriptHost.h"
+#include "ui/ZER3AVAzoride.h"
 
 namespace {
-
-CDocument* ActiveDocument()
-{
-    CHFMBackbone* backbone = CHFMBackbone::Registered();
-    auto* documents = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
-    return documents ? documents->ActiveDocument() : nullptr;
-}
 
 class CScriptUIHost : public CUIScriptHost {
 public:
     int PlayScript(const gCString& path) override
     {
-        CDocument* document = ActiveDocument();
+        CDocument* document = CDocumentManager::RegisteredActive();
         if (!document)
             return kErrInvalidObject;
         // A fresh manager reads the script; it replaces the painting's own
@@ -33,10 +29,22 @@ public:
         return loaded->Play(1);
     }
 
+    int ToggleRecording() override
+    {
+        CScriptManager* manager = CScriptManager::Active();
+        if (!manager)
+            return kErrInvalidObject;
+        if (IsRecording()) {
+            const int rc = manager->Stop();
+            // A cancelled choice of file keeps the recording, paused.
+            return rc == kErrHandled || rc == kErrCancelled ? int(kErrNone) : rc;
+        }
+        return manager->StartRecording(1, 0);
+    }
+
     bool IsRecording() const override
     {
-        const CDocument* document = ActiveDocument();
-        const auto* manager = document ? dynamic_cast<const CScriptManager*>(document->ScriptManager()) : nullptr;
+        const CScriptManager* manager = CScriptManager::Active();
         return manager && (manager->State() == CScriptManager::eScriptRecording ||
                            manager->State() == CScriptManager::eScriptRecordPaused);
     }
@@ -44,9 +52,21 @@ public:
 
 } // namespace
 
+CScriptManager* CScriptManager::Active()
+{
+    CDocument* document = CDocumentManager::RegisteredActive();
+    return document ? dynamic_cast<CScriptManager*>(document->ScriptManager()) : nullptr;
+}
+
 void CScriptManager::InstallLayer()
 {
+    static CScriptPanesFactory panes(ZER3AVAzoride::PanelFactory());
+    ZER3AVAzoride::SetPanelFactory(&panes);
     CDocument::SetScriptMaker([]() -> std::unique_ptr<CDocumentScript> { return std::make_unique<CScriptManager>(); });
     static CScriptUIHost host;
     CUIScriptHost::Install(&host);
+    static CScriptTextLayerHost textLayers(&CScriptManager::Active);
+    CTextLayerScript::Install(&textLayers);
+    static CScriptClickHook clicks;
+    CCanvasPressHook::Install(&clicks);
 }

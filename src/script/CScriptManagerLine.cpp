@@ -2,7 +2,10 @@
 // time from the front of the line buffer.
 #include "base/ErrorCodes.h"
 #include "script/CScriptBlocks.h"
+#include "script/CScriptArrays.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptSysFunc.h"
 #include "script/CScriptMessages.h"
 #include <algorithm>
 #include <charconv>
@@ -91,6 +94,12 @@ int CScriptManager::ProcessLine()
             return rc;
     }
     const int32_t kind = m_FileState.current.current.nKind;
+    if (kind == kBlockBinaryData && !m_pEvents->sBinaryName.empty())
+        return StartsWith_ThenTrim(m_sLine, u"}") ? ProcessBinaryCommand() : ProcessBinaryCommandData();
+    if (kind == kBlockPointsArray && !m_pEvents->sBinaryName.empty())
+        return StartsWith_ThenTrim(m_sLine, u"}") ? ProcessPointsArrayCommand() : ProcessPointsArrayData();
+    if (kind >= kBlockStrokeEvent && kind <= kBlockRandSeed)
+        return StartsWith_ThenTrim(m_sLine, u"Wait:") ? ProcessWait() : ProcessEventStroke();
     if (kind == kBlockBinaryData || kind == kBlockPointsArray || kind == kBlockListItem || kind == kBlockListItemBinary)
         return ProcessPayloadLine();
     return ProcessStatement(previous);
@@ -109,7 +118,9 @@ int CScriptManager::ProcessBlockTag()
                                   ScriptString(u"> but found: ") + ScriptString(BlockName(id, 0)));
                 return kErrCancelled;
             }
-            const int rc = PopBlock();
+            int rc = PopBlock();
+            if (!rc && id >= kBlockStrokeEvent)
+                rc = ProcessStrokeTag(id, 1);
             return rc ? rc : int(kErrHandled);
         }
         if (!StartsWith_ThenTrim(m_sLine, BlockName(id, 1)))
@@ -121,7 +132,8 @@ int CScriptManager::ProcessBlockTag()
         if (const int rc = frame.PushBlock(std::u16string(kScriptBlocks[id].name)))
             return rc;
         m_FileState.current.current.nKind = id;
-        return kErrHandled;
+        const int rc = id >= kBlockStrokeEvent ? ProcessStrokeTag(id, 0) : int(kErrNone);
+        return rc ? rc : int(kErrHandled);
     }
     const size_t end = m_sLine.find(u'>');
     if (end == ScriptText::npos) {
@@ -180,6 +192,12 @@ int CScriptManager::ProcessStatement(int32_t previous)
     if (word.empty() || word.size() == m_sLine.size()) {
         word = m_sLine;
         m_sLine = m_sLine.substr(m_sLine.size());
+    }
+    // Built-in statements win over variables and user functions of the same name.
+    if (CScriptSysFunc::IsStatementName(word)) {
+        const std::u16string name(word);
+        m_sLine.remove_prefix(std::min(word.size(), m_sLine.size()) * (m_sLine.data() == word.data()));
+        return CScriptSysFunc::EvaluateSystemVoidFunction(*this, name, m_sLine);
     }
     if (CVariable* variable = LocateVariable(word)) {
         m_sLine.remove_prefix(std::min(word.size(), m_sLine.size()) * (m_sLine.data() == word.data()));
@@ -264,8 +282,20 @@ int CScriptManager::ProcessVariableStatement(CVariable& variable)
         const int rc = variable.EvaluateVarMember(*this, value, m_sLine);
         return rc ? rc : int(kErrHandled);
     }
-    if (!m_sLine.empty() && m_sLine.front() == u'[')
-        return kErrBadParam; // only arrays have elements
+    if (!m_sLine.empty() && m_sLine.front() == u'[') {
+        auto* array = dynamic_cast<CArrayVariable*>(&variable);
+        if (!array)
+            return kErrBadParam; // only arrays have elements
+        m_sLine.remove_prefix(1);
+        uint32_t index = 0;
+        if (const int rc = ExtractInt(*this, index, m_sLine))
+            return rc;
+        TrimLeft(m_sLine);
+        if (!StartsWith_ThenTrim(m_sLine, u"]"))
+            return kErrBadParam;
+        const int rc = array->EvaluateArrayMember(*this, index, m_sLine);
+        return rc ? rc : int(kErrHandled);
+    }
     const int rc = EvaluateStatement(*this, variable, m_sLine);
     return rc ? rc : int(kErrHandled);
 }
@@ -520,15 +550,14 @@ int CScriptManager::ProcessEventLine()
         return kErrHandled;
     default: break;
     }
-    if (block.nKind >= kBlockStrokeEvent && block.nKind <= kBlockRandSeed) {
+    if (!StartsWith_ThenTrim(m_sLine, u"EvType:"))
+        return kErrBadParam;
+    if (!StartsWith_ThenTrim(m_sLine, u"Command")) {
         m_sLine = {};
         return kErrHandled;
     }
-    if (!StartsWith_ThenTrim(m_sLine, u"EvType:"))
-        return kErrBadParam;
-    const bool command = m_sLine.substr(0, 7) == u"Command";
-    m_sLine = {};
-    return command ? int(kErrNone) : int(kErrHandled);
+    const int rc = ProccessEventCommand();
+    return rc == kErrCancelled ? int(kErrHandled) : rc;
 }
 
 int CScriptManager::ProcessWait()

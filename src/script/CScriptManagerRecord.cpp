@@ -9,6 +9,9 @@
 #include "base/Utf16Text.h"
 #include "platform/PlatformFileOps.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptAnnotationManager.h"
+#include "script/CScriptEvents.h"
+#include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +20,9 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int kDataPrimaryPixel = int(0xFF001196);
+constexpr int kDataCanvas = int(0xFF00114C);
 
 int WriteAll(int fd, const void* bytes, size_t count)
 {
@@ -31,11 +37,6 @@ int WriteAll(int fd, const void* bytes, size_t count)
         count -= size_t(written);
     }
     return kErrNone;
-}
-
-std::u16string Units(const gCString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
 }
 
 } // namespace
@@ -78,20 +79,23 @@ int CScriptManager::InitTempRecordFile()
 
 int CScriptManager::RecordLine(std::u16string_view line)
 {
+    return RecordText(std::u16string(line) + u"\r\n");
+}
+
+int CScriptManager::RecordText(std::u16string_view text)
+{
     if (m_nRecordFd < 0)
         return kErrInvalidObject;
-    const std::string bytes = Utf16Text::LittleEndianBytes(std::u16string(line) + u"\r\n");
+    // Stroke samples held back go out first, in one write with the text.
+    std::u16string& held = m_pEvents->sHeldSamples;
+    const std::string bytes = Utf16Text::LittleEndianBytes(held.empty() ? std::u16string(text) : held + std::u16string(text));
+    held.clear();
+    if (bytes.empty())
+        return kErrNone;
     if (const int rc = WriteAll(m_nRecordFd, bytes.data(), bytes.size()))
         return rc;
     m_fUnsavedRecording = 1;
     return kErrNone;
-}
-
-std::u16string CScriptManager::CommandPreamble()
-{
-    const float seconds = float(m_RecordClock.ElapsedMilliSeconds()) / 1000.0f;
-    m_RecordClock.StartTimer();
-    return u"Wait: " + CScriptVarDef::RealText(seconds);
 }
 
 CCommandEventSink* CScriptManager::EventSink() const
@@ -101,7 +105,15 @@ CCommandEventSink* CScriptManager::EventSink() const
 
 int CScriptManager::StartRecording(uint32_t featureFlags, int action)
 {
+    m_fRecordingAction = action;
+    if ((m_eState == eScriptRecording || m_eState == eScriptRecordPaused) && m_nRecordFd >= 0) {
+        // Resumed: no new header, and the next event is timed from now.
+        m_pEvents->fTimerStarted = 0;
+        SetScriptState(eScriptRecording);
+        return kErrNone;
+    }
     Reset();
+    SetPendingTextLayer(0, -1);
     if (const int rc = InitTempRecordFile())
         return rc;
     int32_t width = m_HeaderInfo.nPaintingWidth, height = m_HeaderInfo.nPaintingHeight;
@@ -115,7 +127,7 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
         dpi = info->m_rResolution;
         name = info->m_sName;
     }
-    std::u16string escapedName = Units(name);
+    std::u16string escapedName = ScriptUnits(name);
     RemoveEscapes(escapedName);
     const std::u16string lines[] = {
         u"// Pictova script",
@@ -129,16 +141,33 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
         u"Painting Height: " + CScriptVarDef::IntText(height),
         u"Painting DPI: " + CScriptVarDef::RealText(dpi),
         u"Script Feature Flags: " + CScriptVarDef::IntText(featureFlags),
-        BlockName(1, 0),
-        BlockName(4, 1),
     };
     for (const std::u16string& line : lines)
         if (const int rc = RecordLine(line))
             return rc;
+    // The author block closes the header; it is written when the recording
+    // is saved, once the user has named the script and its author.
+    m_nAuthorInsertPos = ::lseek(m_nRecordFd, 0, SEEK_CUR);
+    if (m_nAuthorInsertPos < 1)
+        return kErrFileReadWrite;
+    for (const std::u16string& line : {BlockName(1, 0), BlockName(4, 1)})
+        if (const int rc = RecordLine(line))
+            return rc;
+    m_HeaderInfo.nFeatureFlags = featureFlags;
     m_fUnsavedRecording = 0;
     m_fRecordingAction = action;
-    m_RecordClock.StartTimer();
+    m_pEvents->fTimerStarted = 0;
+    // The colour the recording starts with is its first event, so that its
+    // first strokes replay in it.
+    uint32_t pixel = 0;
+    if (featureFlags == 1 && GetBackboneData(kDataPrimaryPixel, &pixel, sizeof pixel) == 0)
+        if (const int rc = Script(u"SetForeColour", u"Pixel", HexText(pixel)))
+            return rc;
     m_pRecorder = std::make_unique<CScriptRecorder>(*this);
+    CCanvas* canvas = nullptr;
+    GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
+    m_pEvents->pRecordCanvas = canvas;
+    m_pEvents->strokeRecorder.Install(true);
     SetScriptState(eScriptRecording);
     return kErrNone;
 }
@@ -147,6 +176,9 @@ int CScriptManager::StopRecording(int save)
 {
     if (m_eState != eScriptRecording && m_eState != eScriptRecordPaused)
         return kErrNone;
+    // Text typed just before the end is part of the recording.
+    if (m_eState == eScriptRecording)
+        RecordPendingTextLayer();
     if (save && m_nRecordFd >= 0 && m_fUnsavedRecording) {
         if (m_eState == eScriptRecording)
             SetBackboneData(kDataRecordingEnds, nullptr, 0);
@@ -160,6 +192,9 @@ int CScriptManager::StopRecording(int save)
 
 int CScriptManager::SaveScript(const gCString* file)
 {
+    if (m_nRecordFd >= 0)
+        if (const int rc = RecordText(u""))
+            return rc;
     if (m_nRecordFd < 0 || m_sTempRecordPath.IsEmpty()) {
         m_fUnsavedRecording = 0;
         return kErrNone;
@@ -175,10 +210,26 @@ int CScriptManager::SaveScript(const gCString* file)
             return rc;
         destination = chosen.FileReference();
     }
+    if (m_nAuthorInsertPos) {
+        const std::string recordPath = m_sTempRecordPath.Utf8();
+        if (const int rc = CScriptAnnotationManager::InsertScriptAuthorDetails(m_HeaderInfo, m_nAuthorInsertPos,
+                                                                               recordPath))
+            return rc;
+        m_nAuthorInsertPos = 0;
+        // The insertion put a new file in the record file's place: the
+        // recording goes on into it should this save fail.
+        const int fresh = ::open(recordPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fresh < 0)
+            return kErrFileOpen;
+        ::close(m_nRecordFd);
+        m_nRecordFd = fresh;
+    }
     std::ifstream in(m_sTempRecordPath.Utf8(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
         return kErrFileReadWrite;
+    if (!m_pEvents->fStrokeBlockClosed)
+        bytes += Utf16Text::LittleEndianBytes(u"</StrokeEvent>\r\n");
     bytes += Utf16Text::LittleEndianBytes(BlockName(4, 0) + u"\r\n");
     // The script is written whole beside the destination and then put in
     // its place, so a failure leaves the old file and the recording as they were.

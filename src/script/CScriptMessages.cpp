@@ -23,6 +23,13 @@ void CScriptMessages::Error(int code, const gCString& detail)
         ReportError(code, detail);
 }
 
+int CScriptMessages::Ask(const gCString& question, const gCString& title)
+{
+    if (s_pSink)
+        return s_pSink->pfnAsk ? s_pSink->pfnAsk(question, title) : 0;
+    return GetYesNoBox(question, title) ? 1 : 0;
+}
+
 const CScriptMessages::Sink* CScriptMessages::SetSink(const Sink* sink)
 {
     const Sink* previous = s_pSink;
@@ -36,4 +43,9 @@ gCString ScriptString(std::u16string_view text)
     std::u16string copy(text);
     result = copy.c_str();
     return result;
+}
+
+std::u16string ScriptUnits(const gCString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
 }

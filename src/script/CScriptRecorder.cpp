@@ -1,5 +1,6 @@
 #include "script/CScriptRecorder.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptMessages.h"
 #include "ui/ZER3AVAzoride.h"
 
 CScriptRecorder::CScriptRecorder(CScriptManager& manager) : m_Manager(manager)
@@ -16,13 +17,38 @@ void CScriptRecorder::CommandApplied(const SCommandEvent& event)
 {
     if (m_Manager.State() != CScriptManager::eScriptRecording || event.eUse == SCommandEvent::kSendOnly)
         return;
-    auto units = [](const gCString& text) {
-        return std::u16string(reinterpret_cast<const char16_t*>(text.Units()), size_t(text.Length()));
-    };
-    std::u16string value = units(event.sValue);
-    CScriptManager::RemoveEscapes(value);
-    std::u16string line = m_Manager.CommandPreamble() + u"\tEvType: Command\tID: " + CScriptVarDef::IntText(event.nCommand);
-    if (!event.sType.IsEmpty())
-        line += u"\tType: " + units(event.sType) + u"\tValue: \"" + value + u"\"";
-    m_Manager.RecordLine(line);
+    m_Manager.RecordPendingTextLayer();
+    const std::u16string name = ScriptUnits(cidPV3Commands::GetCommandStringForCommandID(event.nCommand));
+    if (name.empty())
+        return;
+    if (event.sType.IsEmpty())
+        m_Manager.Script(name);
+    else
+        m_Manager.Script(name, ScriptUnits(event.sType), ScriptUnits(event.sValue));
+}
+
+void CScriptRecorder::BinaryStarted(uint32_t command)
+{
+    m_fBinaryOpen = 0;
+    if (m_Manager.State() != CScriptManager::eScriptRecording)
+        return;
+    const std::u16string name = ScriptUnits(cidPV3Commands::GetCommandStringForCommandID(command));
+    m_nBinaryStart = m_Manager.RecordLength();
+    m_fBinaryOpen = !name.empty() && m_Manager.ScriptStartBinary(name) == 0;
+}
+
+void CScriptRecorder::BinaryContinued(const gCString& piece)
+{
+    if (m_fBinaryOpen && m_Manager.ScriptContinueBinary(ScriptUnits(piece)) != 0) {
+        // A block that cannot be written whole is taken back.
+        (void)m_Manager.CutRecordBack(m_nBinaryStart);
+        m_fBinaryOpen = 0;
+    }
+}
+
+void CScriptRecorder::BinaryEnded(const gCString& piece)
+{
+    if (m_fBinaryOpen && m_Manager.ScriptEndBinary(ScriptUnits(piece)) != 0)
+        (void)m_Manager.CutRecordBack(m_nBinaryStart);
+    m_fBinaryOpen = 0;
 }

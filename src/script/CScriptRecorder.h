@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/CCommandEvent.h"
+#include <cstdint>
 
 class CScriptManager;
 
@@ -10,7 +11,12 @@ public:
     explicit CScriptRecorder(CScriptManager& manager);
     ~CScriptRecorder() override;
     void CommandApplied(const SCommandEvent& event) override;
+    void BinaryStarted(uint32_t command) override;
+    void BinaryContinued(const gCString& piece) override;
+    void BinaryEnded(const gCString& piece) override;
 
 private:
     CScriptManager& m_Manager;
+    int64_t m_nBinaryStart = 0;
+    int32_t m_fBinaryOpen = 0;
 };

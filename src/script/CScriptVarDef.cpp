@@ -1,6 +1,8 @@
 // Script values: copies, assignment from text, prefix operators, number
 // texts, and the two sorted lists.
 #include "script/CScriptVarDef.h"
+#include "script/CScriptArrays.h"
+#include "script/CScriptFileVariable.h"
 #include "script/CScriptManager.h"
 #include <algorithm>
 #include <array>
@@ -198,6 +200,11 @@ VarPtr MakeVariable(int32_t type)
     case kInt: return VarPtr(new (std::nothrow) CIntVariable);
     case kString: return VarPtr(new (std::nothrow) CStringVariable);
     case kFlag: return VarPtr(new (std::nothrow) CFlagVariable);
+    case kFile: return VarPtr(new (std::nothrow) CFileVariable);
+    case kRealArray: return VarPtr(new (std::nothrow) CRealArrayVariable);
+    case kIntArray: return VarPtr(new (std::nothrow) CIntArrayVariable);
+    case kStringArray: return VarPtr(new (std::nothrow) CStringArrayVariable);
+    case kFlagArray: return VarPtr(new (std::nothrow) CFlagArrayVariable);
     default: return nullptr;
     }
 }
@@ -417,7 +424,7 @@ int CScriptVarList::Add(CScriptManager& manager, int32_t type, ScriptText& text,
     TrimLeft(text);
     VarPtr made = MakeVariable(type);
     if (!made)
-        return type >= kReal && type <= kFlag ? 5 : 6;
+        return type >= kReal && type <= kFlagArray && type != kStylusPoint ? 5 : 6;
     made->SetName(std::u16string(name));
     CVariable* target = nullptr;
     const size_t at = LowerBound(name);
@@ -431,6 +438,8 @@ int CScriptVarList::Add(CScriptManager& manager, int32_t type, ScriptText& text,
     }
     if (!text.empty() && text.front() == u'=')
         return target->Set(manager, text);
+    if (initial && type == kFile)
+        return static_cast<CFileVariable*>(target)->Share(*initial);
     if (initial) {
         VarPtr other;
         return target->Operate(kOpAssign, *initial, other) == target ? 0 : 6;

@@ -161,8 +161,8 @@ struct CFunction {
     int32_t m_nLine = 0;
 };
 
-// A new value of a type with its default value; null for the types that
-// cannot be declared here (arrays and files are not built).
+// A new value of a type with its default value; null for void and the
+// stylus point, which cannot be declared.
 VarPtr MakeVariable(int32_t type);
 
 // A value read as a real (from a real or an int), an int (from a real,
@@ -194,6 +194,8 @@ int MassageString(CScriptManager& manager, std::u16string& text);
 // Prepares an assignment text: trims it and removes a leading "=".
 int CleanSetVal(ScriptText& text);
 
+// One argument: a parenthesised group or an expression; a value or a failure.
+int ExtractValue(CScriptManager& manager, VarPtr& value, ScriptText& text);
 int ExtractInt(CScriptManager& manager, uint32_t& value, ScriptText& text);
 int ExtractInt(CScriptManager& manager, int32_t& value, ScriptText& text);
 int ExtractReal(CScriptManager& manager, float& value, ScriptText& text);

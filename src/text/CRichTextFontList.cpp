@@ -90,6 +90,14 @@ int CRichTextFontList::RebuildFontList()
     return kErrNone;
 }
 
+CRichTextFontList& CRichTextFontList::Installed()
+{
+    static CRichTextFontList installed;
+    static const int listed = installed.RebuildFontList();
+    (void)listed;
+    return installed;
+}
+
 int CRichTextFontList::Search(const gCString& key) const { return m_aFonts.GetIndexOfElement(CRichTextFont{key}); }
 
 int CRichTextFontList::MatchFont(const gCString& name, int& bold, int& italic)

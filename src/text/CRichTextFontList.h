@@ -14,6 +14,9 @@ public:
 
     // Empties the list and fills it with the installed families; 0.
     int RebuildFontList();
+    // The installed families, listed once for the process: imported text
+    // matches its font names against it.
+    static CRichTextFontList& Installed();
     // The index of the matching family, or -1; bold and italic are 1 when a
     // style word was taken off the name on the way.
     int MatchFont(const gCString& name, int& bold, int& italic) override;

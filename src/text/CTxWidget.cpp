@@ -237,8 +237,15 @@ int CTxWidget::FitToMask(int redraw)
 
 int CTxWidget::RenderText(int fit, int redraw)
 {
-    if (m_fLoading || !m_pText)
+    if (m_fLoading)
         return kErrNone;
+    // Without a text nothing shows: the mask a resize filled is cleared, or
+    // the widget would draw as a block of its colour.
+    if (!m_pText) {
+        if (m_pImage)
+            m_pImage->Zero();
+        return kErrNone;
+    }
     m_Renderer.m_pxColour = m_pxClientColour;
     if (!m_pImage)
         return kErrNone;

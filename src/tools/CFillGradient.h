@@ -2,21 +2,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/IFillRamp.h"
+
 class gCStream;
 
 // The gradient that the fill lays along a dragged line: colour and alpha
 // stops at positions 0..1 and a smoothing amount. Reading it is pure, so
 // the fill's bands may read one gradient on several threads at once.
 // Constructed empty it is the default gradient, opaque black to opaque white.
-class CFillGradient {
+class CFillGradient : public IFillRamp {
 public:
     struct SStop {
         float m_rPosition = 0;
         float m_rRed = 0, m_rGreen = 0, m_rBlue = 0, m_rAlpha = 1;
     };
-    struct SColour {
-        float m_rRed = 0, m_rGreen = 0, m_rBlue = 0, m_rAlpha = 0;
-    };
+    using SColour = SFillColour;
     // The most stops a gradient keeps, also when read from a stream.
     static constexpr int32_t kMaxStops = 256;
 
@@ -30,7 +30,7 @@ public:
 
     // The colour at t (clamped to 0..1), read from the other end when
     // fReverse is set; channels 0..1.
-    SColour PointAt(float t, int fReverse) const;
+    SColour PointAt(float t, int fReverse) const override;
 
     // 0 joins stops with straight lines, 1 with an eased curve.
     float Smoothing() const { return m_rSmoothing; }

@@ -149,7 +149,7 @@ float CFillTool::GetLocalToolProperty(int id)
     case kPropTolerance: return m_rTolerance;
     case kPropOpacity: return m_aStrokeBlendParams[0];
     case kPropTextureScale: return Unit(m_rTextureScale);
-    case kPropGradientSmoothing: return IFillSources::Current().CurrentGradient().Smoothing();
+    case kPropGradientSmoothing: return IFillSources::Current().GradientSmoothing();
     default: return 0.0f;
     }
 }

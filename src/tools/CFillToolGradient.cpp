@@ -38,7 +38,7 @@ int CFillTool::GradientTextureFillCanvas(CLayerNavs* pNavs, gCRect& rect)
     settings.m_nBlendMode = m_nStrokeBlendMode;
     settings.m_rOpacity = m_aStrokeBlendParams[0];
     settings.m_rMetallicity = CurrentMetallicity();
-    settings.m_pGradient = &sources.CurrentGradient();
+    settings.m_pGradient = &sources.CurrentRamp();
     settings.m_pTexture = texture.get();
     CGradientTextureFill fill(m_pCanvas, m_ToolMutex);
     fill.SetSettings(settings);

@@ -7,7 +7,7 @@
 #include "framework/CTabletPoint.h"
 
 class CCanvas;
-class CFillGradient;
+class IFillRamp;
 class CFillTexture;
 class CImageBase;
 class CMutex;
@@ -31,7 +31,7 @@ struct SGradientFillSettings {
     float m_rOpacity = 1.0f;
     float m_rMetallicity = 0;               // the tool's current metallicity, 0..1
     // Null: gradient fills have nothing to lay out.
-    const CFillGradient* m_pGradient = nullptr;
+    const IFillRamp* m_pGradient = nullptr;
     // Null: no current fill texture.
     const CFillTexture* m_pTexture = nullptr;
 };

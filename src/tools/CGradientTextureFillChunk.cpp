@@ -35,6 +35,7 @@ struct CGradientTextureFill::SSampler {
     std::unique_ptr<CImNav> m_pImage;
     double m_rFactor = 0;
     std::vector<float> m_aPositions;
+    std::vector<SFillColour> m_aColours;
 
     SSampler(const SGradientFillSettings& settings, const gCRPoint& start, const gCRPoint& delta)
         : m_Settings(settings), m_ptStart(start), m_ptDelta(delta),
@@ -70,14 +71,15 @@ struct CGradientTextureFill::SSampler {
             return;
         }
         m_aPositions.resize(size_t(n));
+        m_aColours.resize(size_t(n));
         GradientPositionRow(m_Settings.m_nGradientType, m_ptStart, m_ptDelta, x0, y, n, m_aPositions.data());
+        m_Settings.m_pGradient->PointsAt(m_aPositions.data(), n, m_Settings.m_fReverseGradient, m_aColours.data());
         for (int32_t i = 0; i < n; ++i)
-            pOut[i] = GradientAt(m_aPositions[size_t(i)]);
+            pOut[i] = GradientPixel(m_aColours[size_t(i)]);
     }
 
-    CPixel GradientAt(float t) const
+    CPixel GradientPixel(const SFillColour& c) const
     {
-        const CFillGradient::SColour c = m_Settings.m_pGradient->PointAt(t, m_Settings.m_fReverseGradient);
         return Pack(RoundToInt(c.m_rAlpha * 255 * m_Settings.m_rOpacity), RoundToInt(c.m_rRed * 255),
                     RoundToInt(c.m_rGreen * 255), RoundToInt(c.m_rBlue * 255));
     }

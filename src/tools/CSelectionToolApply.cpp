@@ -2,6 +2,7 @@
 // mask, for the drag and for script playback: the addition modes, the
 // temporary coverage image, feathering and the has-selection flag.
 #include "tools/CSelectionTool.h"
+#include "tools/CStrokeRecorder.h"
 #include "tools/CSelectionUtils.h"
 
 #include <algorithm>
@@ -92,6 +93,8 @@ int CSelectionTool::SetSelection(gCRPoint a, gCRPoint b)
         for (int i = 0; i < CCursorHost::Get().LineProxy().GetSize(); ++i)
             if (int rc = shape.aOutline.Add(ViewToCanvas(CCursorHost::Get().LineProxy()[i])))
                 return rc;
+        if (m_pRecorder && m_pRecorder->Recording())
+            (void)m_pRecorder->ScriptSelectionPolygon(shape.aOutline, m_nAdditionMode);
         break;
     default: break;
     }

@@ -56,6 +56,9 @@ public:
     // A flood fill stopped by the user while recording: the spans it filled
     // and its slow-fill delay, so that playback stops at the same place.
     virtual void ScriptFillSpanInterrupted(int32_t spans, float delay) {}
+    // A polygon or freehand selection made by the user while recording, its
+    // outline in canvas pixels and its addition mode.
+    virtual int ScriptSelectionPolygon(const gCArray<gCRPoint>&, int) { return kErrNone; }
     // While a script plays: the span count recorded for the flood now being
     // played (0: none, the flood runs to its end), its recorded delay, and
     // whether playback paces slow fills by that delay. Values come from a

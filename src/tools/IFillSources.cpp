@@ -18,6 +18,10 @@ IFillSources& IFillSources::Current()
 
 void IFillSources::Install(IFillSources* pSources) { s_pInstalled = pSources; }
 
+const IFillRamp& IFillSources::CurrentRamp() const { return CurrentGradient(); }
+
+float IFillSources::GradientSmoothing() const { return CurrentGradient().Smoothing(); }
+
 int IFillSources::SaveCurrentGradient(gCStream& stream) const { return CurrentGradient().Save(stream); }
 
 int IFillSources::LoadCurrentGradient(gCStream& stream, int64_t nLength)

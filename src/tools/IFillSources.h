@@ -4,6 +4,7 @@
 
 class CFillGradient;
 class CFillTexture;
+class IFillRamp;
 class gCStream;
 
 // Where the fill finds the current gradient and the current fill texture.
@@ -14,6 +15,9 @@ public:
     virtual ~IFillSources() = default;
 
     virtual const CFillGradient& CurrentGradient() const = 0;
+    // What gradient fills lay out: by default the current gradient.
+    virtual const IFillRamp& CurrentRamp() const;
+    virtual float GradientSmoothing() const;
     virtual void SetCurrentGradient(const CFillGradient& gradient) = 0;
     // The current gradient's smoothing amount (0..1).
     virtual void SetGradientSmoothing(float rAmount) = 0;
@@ -25,10 +29,10 @@ public:
     // blocks (CFillGradient and CFillTexture give their forms). A load
     // leaves the position after the payload and changes the current one
     // only when it succeeds: 0 or the reader's error.
-    int SaveCurrentGradient(gCStream& stream) const;
-    int LoadCurrentGradient(gCStream& stream, int64_t nLength);
-    int SaveCurrentTexture(gCStream& stream) const;
-    int LoadCurrentTexture(gCStream& stream, int64_t nLength);
+    virtual int SaveCurrentGradient(gCStream& stream) const;
+    virtual int LoadCurrentGradient(gCStream& stream, int64_t nLength);
+    virtual int SaveCurrentTexture(gCStream& stream) const;
+    virtual int LoadCurrentTexture(gCStream& stream, int64_t nLength);
 
     // The installed sources, or the in-memory default.
     static IFillSources& Current();

@@ -6,7 +6,9 @@ class CPV4Slider;
 
 // The precise colour picker as a floating panel: the same field, strip and
 // six sliders side by side, with a metallic slider, editing the painting
-// colour live. It follows every change of the painting colour made
+// colour live. Docked it is one column wide and shows one page at a time:
+// the field and strip with the metallic slider and a button that turns to
+// the sliders, or the sliders with a button that turns back. It follows every change of the painting colour made
 // elsewhere, takes picker types from its title-bar menu and never samples
 // the window (it is never modal). A title-bar button cleans the brush while
 // the tool can be cleaned and does not clean itself; a toggle switches auto
@@ -25,7 +27,19 @@ public:
         kTraceOffButton = 112194,
         kAutoTraceToggle = 140254,
         kCleanButton = 140257,
+        // The pages: the field and strip, the sliders, and (docked only)
+        // the metal page under the field and the footer under the sliders.
+        kPickerPage = 140251,
+        kSliderPage = 140260,
+        kMetalPage = 140275,
+        kSliderFooter = 140278,
+        kMetalPageSlider = 140276,
+        kShowSlidersButton = 140277,
+        kShowPickerButton = 140280,
     };
+    // The docked pages.
+    enum EDockedPage : int32_t { kPageField = 0, kPageSliders = 1 };
+    static constexpr uint32_t kStrShowSliders = 120142u, kStrShowPicker = 120143u;
     enum EFloatingData : int {
         kDataAutoClean = int(0xFF000012),
         kDataToolChanged = int(0xFF000039),
@@ -54,6 +68,13 @@ public:
     // The state pointed to, or the backbone's; off without a tracing image.
     int UpdateForTraceMode(const int32_t* state, int redraw);
     int TraceNoticeShown() const;
+    // Docked only: the page is kept and shown (field and metal page, or
+    // sliders and their footer). Floating, nothing changes.
+    int ShowDockedPage(int32_t page, int redraw);
+    int32_t DockedPage() const { return m_nDockedPage; }
+    // A widget of the content by id (a page), and whether it is shown.
+    CWidget* Page(int32_t id) const;
+    int PageShown(int32_t id) const;
 
 protected:
     int LocalSetup(int64_t value) override;
@@ -63,9 +84,16 @@ protected:
     int HandleDerivedSliderChange(int32_t id, float value, int final) override;
     int HandleDerivedButtonClick(CPV3Control* control, int64_t) override;
     void LocalSetColour(const CColourHi::CColourPoint& colour) override;
+    // Docked: one column, the kept page shown. Floating: field and sliders
+    // side by side.
+    int LocalUpdateRootForDockStateChange(int docked) override;
 
 private:
-    int BuildTraceControls();
+    int BuildPages(CWidget* content);
+    int BuildTraceControls(CWidget* pickerPage, CWidget* sliderPage);
+    int32_t m_nDockedPage = kPageField;
+    // The layout the content has: -1 none yet, else docked or not.
+    int32_t m_nLaidOutDocked = -1;
     void RunCommand(uint32_t command, int64_t value) const;
 
     CRoRectWidget* m_pSliderSwatch = nullptr; // the content owns it

@@ -90,8 +90,7 @@ void CPV3PodToolPicker::SetupSample()
     if (CPV5BorderlessButton* button = AddBorderlessButton(m_pSampleArea, -1, 0, 0, -1))
         button->m_sTip = AppString(kStrSampleTip);
     m_pProxyCanvas.reset();
-    CHFMBackbone* backbone = CHFMBackbone::Registered();
-    auto* documents = backbone ? dynamic_cast<CDocumentManager*>(&backbone->Documents()) : nullptr;
+    CDocumentManager* documents = CDocumentManager::Registered();
     if (!documents)
         return;
     auto proxy = std::make_unique<CProxyCanvas>();

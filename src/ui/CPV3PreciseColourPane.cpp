@@ -146,13 +146,13 @@ int CPV3PreciseColourPane::LocalSetup(int64_t)
     if (const int rc = SetContentSize(int(kMargin * 2 + kSliderWidth),
                                       int(slidersTop + 6 * (kRowHeight + kRowGap) + kMargin), 0, 0))
         return rc;
-    return FinishSetup({int32_t(kMargin - 6), int32_t(kMargin - 6), int32_t(kMargin + kField + 6),
+    return FinishSetup(Content(), {int32_t(kMargin - 6), int32_t(kMargin - 6), int32_t(kMargin + kField + 6),
                         int32_t(kMargin + kField + 6)});
 }
 
-int CPV3PreciseColourPane::FinishSetup(const gCRect& diamondArea)
+int CPV3PreciseColourPane::FinishSetup(CWidget* diamondParent, const gCRect& diamondArea)
 {
-    m_DiamondPicker.Setup(Content(), diamondArea, this);
+    m_DiamondPicker.Setup(diamondParent, diamondArea, this);
     m_DiamondPicker.SetVisibility(0, 0);
     UpdateColourIndicators(0);
     RenderMainColourPicker(0);

@@ -135,8 +135,9 @@ protected:
     void ChainSliders(const std::vector<CPV4Slider*>& extra);
     // The colour of the backbone (opaque black when there is none).
     static CColourHi::CColourPoint CurrentColour();
-    // The diamond, the rendering and the indicators at the end of set-up.
-    int FinishSetup(const gCRect& diamondArea);
+    // The diamond (in the parent, over the area), the rendering and the
+    // indicators at the end of set-up.
+    int FinishSetup(CWidget* diamondParent, const gCRect& diamondArea);
     // The picker type the interface used last.
     static int32_t LastPickerType();
 

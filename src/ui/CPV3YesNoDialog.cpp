@@ -3,13 +3,10 @@
 #include "base/ErrorCodes.h"
 #include "framework/CAppMac.h"
 #include "framework/CWindowBase.h"
-#include "text/CTextList.h"
 #include "text/CTxWidget.h"
-#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/DialogSupport.h"
-#include <memory>
 
 CPV3YesNoDialog::CPV3YesNoDialog()
 {
@@ -160,19 +157,7 @@ int CPV3YesNoDialog::DoPostShowOperations()
 
 int CPV3YesNoDialog::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
 {
-    CWidget* button = control ? control->Widget() : nullptr;
-    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(kMenuID, nullptr, nullptr, nullptr));
-    if (!button || !list)
-        return kErrHandled;
-    CPV3MenuInfo info;
-    info.m_pTextList = list.get();
-    info.m_nMenuID = uint32_t(kMenuID);
-    // The menu opens at the button's top-right corner.
-    info.m_ptAt = MenuPointBelow(button);
-    info.m_ptAt.x += button->Width();
-    info.m_ptAt.y -= button->Height();
-    CPV3MenuManager::DoPopupMenu(&info, this);
-    return kErrHandled;
+    return PopTitlebarMenu(control, uint32_t(kMenuID));
 }
 
 int CPV3YesNoDialog::LocalPopupMenuItemSelected(int menuID, int itemID)

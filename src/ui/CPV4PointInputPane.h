@@ -18,7 +18,7 @@ class CTxEdWidget;
 class CPV4PointInputPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 150800;
-    // The entry (rebuilt at every show) and its two fields.
+    // The entry (rebuilt at every show) and its two fields on its pixel page.
     static constexpr uint32_t kEntryID = 150700, kFirstField = 150750, kSecondField = 150751;
     static constexpr int kDataAnswer = int(0xFF00106B);
 
@@ -31,7 +31,8 @@ public:
     int32_t SizeUnits() const;
     CPV4XYMeasure* Entry() const { return m_pEntry.get(); }
     CTxEdWidget* FieldEdit(uint32_t id) const;
-    // What the fields hold goes to the entry, which then shows it again.
+    // What the fields hold goes to the entry, which then shows it again
+    // (the entry takes it itself on Tab, Return, Escape and focus loss).
     void TakeFields();
 
     int ProcessData(uint32_t id, const void* data, int64_t size, int64_t extra, int set) override;
@@ -44,13 +45,11 @@ protected:
     int DoPostHideOperations(int64_t value) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
+    // The size entry follows the interface's lighting too.
+    int LocalUpdatePanelForUILightingModeChange(int mode) override;
 
 private:
     int BuildEntry(const CPV4XYMeasureSetup& setup);
-    void ShowFields();
-    // A key a field offers first: Escape and Tab take what it holds
-    // (Escape keeps the dialog up); Return takes it and lets OK follow.
-    int FieldKey(uint32_t key);
 
     std::unique_ptr<CPV4XYMeasure> m_pEntry;
 };

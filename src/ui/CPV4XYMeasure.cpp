@@ -14,6 +14,10 @@ bool HasResolution(float resolution)
 
 } // namespace
 
+CPV4XYMeasure::CPV4XYMeasure() : CPV3Control(kTypeXYMeasure) {}
+
+CPV4XYMeasure::~CPV4XYMeasure() = default;
+
 int CPV4XYMeasure::Setup(const CPV4XYMeasureSetup& setup, gCCmdTarget* owner)
 {
     // A size is at least a pixel; a position may lie on the first one.
@@ -100,6 +104,39 @@ int32_t CPV4XYMeasure::Percent(int32_t side, int32_t reference)
     return reference > 0 ? int32_t(std::lround(double(side) * 100.0 / reference)) : 100;
 }
 
+int32_t CPV4XYMeasure::WidthPercent() const
+{
+    if (Option(kOptSizeMode))
+        return Percent(m_nWidth, m_nRefWidth);
+    const int32_t range = m_Setup.m_nMaxWidth - m_Setup.m_nMinWidth;
+    return range > 0 ? Percent(m_nWidth - m_Setup.m_nMinWidth, range) : 0;
+}
+
+int32_t CPV4XYMeasure::HeightPercent() const
+{
+    if (Option(kOptSizeMode))
+        return Percent(m_nHeight, m_nRefHeight);
+    const int32_t range = m_Setup.m_nMaxHeight - m_Setup.m_nMinHeight;
+    return range > 0 ? Percent(m_nHeight - m_Setup.m_nMinHeight, range) : 0;
+}
+
+void CPV4XYMeasure::EnterPercentPosition(float percent, int width)
+{
+    const int32_t minimum = width ? m_Setup.m_nMinWidth : m_Setup.m_nMinHeight;
+    const int32_t maximum = width ? m_Setup.m_nMaxWidth : m_Setup.m_nMaxHeight;
+    if (!std::isfinite(percent) || maximum == minimum)
+        return;
+    const double p = double(std::lround(std::clamp(double(percent), 0.0, 100.0)));
+    const int32_t place = minimum + int32_t(std::lround(double(maximum - minimum) * p / 100.0));
+    (width ? m_nWidth : m_nHeight) = place;
+}
+
+int CPV4XYMeasure::SetPercentPosition(float percent, int width, int redraw)
+{
+    EnterPercentPosition(percent, width);
+    return UpdateSizeEdits(redraw);
+}
+
 void CPV4XYMeasure::SetAspectLock(int on)
 {
     m_fAspectLock = on && m_nRefWidth > 0 && m_nRefHeight > 0 ? 1 : 0;
@@ -107,6 +144,10 @@ void CPV4XYMeasure::SetAspectLock(int on)
 
 void CPV4XYMeasure::EnterPercent(float percent, int width)
 {
+    if (!Option(kOptSizeMode)) {
+        EnterPercentPosition(percent, width);
+        return;
+    }
     const int32_t reference = width ? m_nRefWidth : m_nRefHeight;
     const int32_t current = width ? WidthPercent() : HeightPercent();
     if (!std::isfinite(percent) || reference <= 0 || percent == float(current))
@@ -131,11 +172,11 @@ void CPV4XYMeasure::ApplyBuiltInSize(int32_t width, int32_t height)
     SetPixelSize(width, height);
 }
 
-float CPV4XYMeasure::TypeResolution(float typed)
+float CPV4XYMeasure::TypeResolution(float typed, int keepPixels)
 {
     const float held = std::isfinite(typed) ? std::clamp(typed, kMinResolution, kMaxResolution) : m_rResolution;
     if (HasResolution(held))
-        SetResolution(held);
+        SetResolution(held, keepPixels);
     return m_rResolution;
 }
 
@@ -153,23 +194,18 @@ int CPV4XYMeasure::SetUnits(int32_t units)
     return kErrNone;
 }
 
-int CPV4XYMeasure::SetResolution(float resolution)
+int CPV4XYMeasure::SetResolution(float resolution, int keepPixels)
 {
     if (!HasResolution(resolution))
         return kErrOutOfRange;
     const float width = WidthInUnits(), height = HeightInUnits();
     m_rResolution = resolution;
     // Both sides keep their size on paper, lock or not.
-    if (m_nUnits != kPixels) {
+    if (m_nUnits != kPixels && !keepPixels) {
         m_nWidth = ClampWidth(ToPixels(width, m_Setup.m_nMinWidth));
         m_nHeight = ClampHeight(ToPixels(height, m_Setup.m_nMinHeight));
     }
     return kErrNone;
-}
-
-void CPV4XYMeasure::SetTraceButtonActive(int active, int)
-{
-    m_fTraceActive = active ? 1 : 0;
 }
 
 int CPV4XYMeasure::SizeToTracingImage()

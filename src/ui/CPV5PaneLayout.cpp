@@ -7,7 +7,9 @@
 #include "documents/CRedrawHold.h"
 #include "framework/CWindowBase.h"
 #include "framework/WindowGeometry.h"
+#include "text/CTextList.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV4Slider.h"
@@ -440,6 +442,21 @@ int CPV5Pane::DeleteCustomData(int32_t key)
 gCPoint CPV5Pane::MenuPointBelow(CWidget* widget)
 {
     return MenuPointAt(widget, gCPoint{0, widget->Height()});
+}
+
+int CPV5Pane::PopTitlebarMenu(CPV3Control* button, uint32_t menuID, const std::vector<int32_t>& disabled)
+{
+    CWidget* widget = button ? button->Widget() : nullptr;
+    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(int32_t(menuID), nullptr, nullptr, nullptr));
+    if (!widget || !list)
+        return kErrHandled;
+    CPV3MenuInfo info;
+    info.m_pTextList = list.get();
+    info.m_nMenuID = menuID;
+    info.m_aDisabled = disabled;
+    info.m_ptAt = MenuPointAt(widget, gCPoint{widget->Width(), 0});
+    (void)CPV3MenuManager::DoPopupMenu(&info, this);
+    return kErrHandled;
 }
 
 gCPoint CPV5Pane::MenuPointAt(CWidget* widget, gCPoint at)

@@ -408,6 +408,7 @@ public:
     // The program installs the factory of the pane framework; without one no
     // pane is made.
     static void SetPanelFactory(CPanelFactory* factory) { s_pPanelFactory = factory; }
+    static CPanelFactory* PanelFactory() { return s_pPanelFactory; }
     // Whether the installed factory makes panes of the id.
     static bool HasPanelClass(int32_t panelID);
     // The live pane of the id, else a new one from the factory, or null.
@@ -417,6 +418,9 @@ public:
     // Shows the pane of the id (made on first use) with the value; with
     // toggle a visible pane hides. 0; failures are shown to the user.
     int ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target, int toggle, int redraw, CWidget* parent);
+    // Makes, keeps and shows a new pane of the id set up with the value, of
+    // which several may be up at once (a script's note boxes): 0 or a code.
+    int ShowAdditionalPanel(int32_t panelID, int64_t value);
     // The pane leaves the live list; it is deleted later, once no call of
     // its own is under way (DeleteRemovedPanels). A pane that is not live
     // is not queued.

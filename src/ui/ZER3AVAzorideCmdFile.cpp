@@ -7,6 +7,7 @@
 #include "documents/CPV3ProjectIO.h"
 #include "raster/CImage.h"
 #include "ui/CommandSupport.h"
+#include "ui/CUIScriptHost.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include <memory>
@@ -27,6 +28,7 @@ enum : uint32_t {
     kRemoveAllReferences = 3001000017u,
     kLoadSpecificFile = 3001000417u,
     kLoadScript = 3001000301u,
+    kRecordScript = 3001000300u,
 };
 
 enum : int {
@@ -79,6 +81,9 @@ bool ZER3AVAzoride::RunFileCommand(const SCommand& command, int& result)
         return true;
     case kLoadScript:
         result = DoLoadScript(nullptr, 0);
+        return true;
+    case kRecordScript:
+        result = CUIScriptHost::Current() ? CUIScriptHost::Current()->ToggleRecording() : int(kErrNotImplemented);
         return true;
     case kRemoveAllReferences:
         result = commands::SetNumber(kDataRemoveReferences, 0);

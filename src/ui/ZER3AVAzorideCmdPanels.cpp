@@ -74,6 +74,7 @@ constexpr SPaneCommand kPaneCommands[] = {
     {3001000087u, PanelID::kBitmapBrushDesigner, 0, EOwner::kManager},
     {3001000120u, PanelID::kResize, 0, EOwner::kCommand, EValue::kFixed, 1},
     {3001000121u, PanelID::kAbout, 0, EOwner::kCommand},
+    {3001000150u, PanelID::kNews, 0, EOwner::kNone},
     {kShowBlurPanel, PanelID::kBlur, 0, EOwner::kCommand, EValue::kCurrentLayer},
     {kShowColourAdjustmentPanel, PanelID::kContrast, 0, EOwner::kCommand, EValue::kCurrentLayer},
     {kShowAddNoisePanel, PanelID::kNoise, 0, EOwner::kCommand, EValue::kCurrentLayer},
@@ -287,7 +288,8 @@ bool ZER3AVAzoride::RunColourArgument(const SCommand& command, int& result)
         Script(command.nID, m_nColourPickerMode);
         return true;
     case kActivateCustomPickerFromImage:
-        result = SetUIData(kDataCustomPickerFromImage, nullptr, command.nValue);
+        // The colour picker takes the image from the data's address.
+        result = SetUIData(kDataCustomPickerFromImage, Pointee<CImage>(command.nValue), 0);
         return true;
     case kSetSwatchDisplayMode:
         if (const int32_t* mode = Pointee<int32_t>(command.nValue)) {

@@ -81,6 +81,14 @@ int ZER3AVAzoride::ShowPanel(int32_t panelID, int64_t value, gCCmdTarget* target
     return kErrNone;
 }
 
+int ZER3AVAzoride::ShowAdditionalPanel(int32_t panelID, int64_t value)
+{
+    CUIPanel* panel = s_pPanelFactory ? s_pPanelFactory->NewPanelWithValue(panelID, this, value) : nullptr;
+    if (!panel || !KeepLivePanel(panel))
+        return kErrCreateObject;
+    return panel->Show(0, 1, value, this);
+}
+
 bool ZER3AVAzoride::HasPanelClass(int32_t panelID)
 {
     return s_pPanelFactory && s_pPanelFactory->HasPanel(panelID);

@@ -4,6 +4,7 @@
 #include "app/CHFMBackbone.h"
 #include "base/gCFRef.h"
 #include "base/gCFolderRef.h"
+#include "platform/PlatformFileOps.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/BuildRoot.h"
 #include "support/ScratchFolder.h"
@@ -296,4 +297,28 @@ TEST(CHFMAppPaintLinkTest, OffAtStartAndSwitchable) {
     CHFMApp::SetPaintLinkEnabled(1);
     EXPECT_EQ(CHFMApp::PaintLinkEnabled(), 1);
     CHFMApp::SetPaintLinkEnabled(0);
+}
+
+TEST(CHFMAppScratchFolderTest, TheSessionsScratchFolderGoesWithTheApplication) {
+    platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
+    ScratchUserFolders folders;
+    std::string folder, file;
+    {
+        CHFMApp app;
+        app.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
+        app.InitResFile();
+        gCFRef temp;
+        ASSERT_EQ(app.CreateTempFileRef(temp, S(u"PVRec")), kErrNone);
+        folder = app.ScratchFolder().Reference().Utf8();
+        file = temp.FileReference().Utf8();
+        ASSERT_TRUE(fs::exists(file));
+    }
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(folder)) << folder;
+    // A later session in the same process gets a folder of its own.
+    const std::string next = platform::ScratchFolder();
+    EXPECT_TRUE(fs::is_directory(next));
+    EXPECT_NE(fs::path(next), fs::path(folder));
+    platform::RemoveScratchFolder();
+    EXPECT_FALSE(fs::exists(next));
 }

@@ -31,8 +31,10 @@ TEST(FolderRefTest, FolderForm)
 TEST(FolderRefTest, Navigation)
 {
     const gCFolderRef constructed(Str(u"/a/b"));
+    // A folder made from a text without its final "/" still joins at a
+    // separator: "c" under "/a/b" is never "/a/bc".
     std::unique_ptr<gCFolderRef> child(constructed.GetChildFolder(Str(u"c")));
-    EXPECT_EQ(FolderText(*child), "/a/bc/");
+    EXPECT_EQ(FolderText(*child), "/a/b/c/");
     gCFolderRef set;
     set.SetFolderReference(Str(u"/a/b"));
     child.reset(set.GetChildFolder(Str(u"c")));
@@ -76,6 +78,8 @@ TEST(FolderRefTest, JoiningNames)
     EXPECT_EQ(file->Reference().Utf8(), "/c.ptg");
     gCFRef joined;
     EXPECT_EQ(gCFolderRef(Str(u"/a/")).GetFileRef(Str(u"c.ptg"), joined), 0);
+    EXPECT_EQ(joined.Reference().Utf8(), "/a/c.ptg");
+    EXPECT_EQ(gCFolderRef(Str(u"/a")).GetFileRef(Str(u"c.ptg"), joined), 0);
     EXPECT_EQ(joined.Reference().Utf8(), "/a/c.ptg");
 }
 

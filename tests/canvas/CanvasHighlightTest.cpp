@@ -2,6 +2,7 @@
 // it invalidates, its script records, and the vector halo row.
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasHighlightOverlayManager.h"
+#include "canvas/CCanvasRenderView.h"
 #include "canvas/CHighlightRow.h"
 #include "canvas/NewPainting.h"
 #include "platform/PlatformBackend.h"
@@ -198,6 +199,30 @@ TEST_F(CanvasHighlightTest, TheFadeOutTakes500MsIn20MsStepsAndIsNotRestarted)
     EXPECT_EQ(m_Highlight.Opacity(), 0.0f);
     auto image = Render();
     EXPECT_EQ(At(*image, 61, 50), 0xFFFFFFFFu);
+}
+
+// The painting's own spot is drawn in the view's overlay pass and fades in
+// and out with the canvas widget's heartbeat.
+TEST_F(CanvasHighlightTest, ThePaintingsSpotIsDrawnByTheViewAndFadesWithItsHeartbeat)
+{
+    const auto overlays = [this] {
+        auto image = std::make_unique<CImage>();
+        EXPECT_EQ(image->Create(kSide, kSide), kErrNone);
+        CImNav(image.get()).Fill(CPixel(0xFFFFFFFFu));
+        m_Canvas.RenderView().RenderViewOverlays(gCRect{0, 0, kSide, kSide}, image.get());
+        return image;
+    };
+    m_Canvas.Highlight().DoCanvasHighlight(gCRPoint{50, 50}, 10, CPixel(0xFF000000u), 1);
+    EXPECT_EQ(At(*overlays(), 61, 50), 0xFFFFFFFFu) << "shown from the next heartbeat";
+    CCanvas::CanvasHeartbeat(&m_Canvas, &m_Widget);
+    auto shown = overlays();
+    EXPECT_EQ(At(*shown, 61, 50), 0xFFCDCDCDu);
+    EXPECT_EQ(At(*shown, 50, 50), 0xFFFFFFFFu);
+    EXPECT_LT(At(*shown, 75, 50), 0xFFFFFFFFu) << "the halo falls off along the band";
+    m_Canvas.Highlight().DismissCanvasHighlight();
+    m_Clock.Advance(600000);
+    CCanvas::CanvasHeartbeat(&m_Canvas, &m_Widget);
+    EXPECT_EQ(At(*overlays(), 61, 50), 0xFFFFFFFFu);
 }
 
 TEST_F(CanvasHighlightTest, TheFadeStepsAre20MsApart)

@@ -2,6 +2,7 @@
 // through the headless desktop, and the presses that paint nothing.
 #include "canvas/NewPainting.h"
 #include "CanvasPressFixture.h"
+#include "canvas/CCanvasPressHook.h"
 
 namespace {
 
@@ -131,6 +132,42 @@ TEST_F(CanvasPressTest, APressRightAfterAClickOnlyCaptures)
     ThenRelease(60, 50, Pen(0.5));
     EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
     EXPECT_EQ(m_aLog.size(), 3u) << "100 ms on, the press paints";
+}
+
+// A hook that takes presses (or not) and notes where the pen was on the canvas.
+class CNotingPressHook : public CCanvasPressHook {
+public:
+    bool CanvasPressed(CCanvas&, const CTabletPoint& point) override
+    {
+        m_aSeen.push_back(std::to_string(int(point.x)) + "," + std::to_string(int(point.y)) + " " +
+                          std::to_string(int(point.pressure * 10)));
+        return m_fTakes;
+    }
+    bool m_fTakes = true;
+    Log m_aSeen;
+};
+
+TEST_F(CanvasPressTest, AnInstalledHookSeesThePressFirstAndMayTakeIt)
+{
+    m_Canvas.SetScale(2.0f, 0); // widget (20, 20) is canvas (10, 10)
+    m_Canvas.SetVirtualCanvasPos(0, 0, 0);
+    CNotingPressHook hook;
+    CCanvasPressHook::Install(&hook);
+    struct {
+        bool takes;
+        Log strokes;
+    } cases[] = {{true, Log{}}, {false, Log{"4902 down 10,10", "4902 move1 10,10", "4902 up 10,10"}}};
+    for (const auto& c : cases) {
+        hook.m_fTakes = c.takes;
+        hook.m_aSeen.clear();
+        m_aLog.clear();
+        ThenRelease(60, 50, Pen(0.5));
+        EXPECT_EQ(Press(60, 50, Pen(0.5)), 0);
+        EXPECT_EQ(hook.m_aSeen, Log{"10,10 5"}) << "the pen in canvas coordinates";
+        EXPECT_EQ(m_aLog, c.strokes) << (c.takes ? "a taken press paints nothing" : "a declined press paints");
+        m_pApp->m_aScript.clear();
+    }
+    CCanvasPressHook::Install(nullptr);
 }
 
 TEST_F(CanvasPressTest, AReleaseCapturesTheWidget)

@@ -33,6 +33,22 @@ struct SRandomBox {
                 materials[at] = rng() % 3 ? TextCellRow::MaterialOf(rng()) : 0;
             }
     }
+    // Clears every block of the box but a few chosen at random.
+    void ClearAllBut(std::mt19937& rng, int kept)
+    {
+        const int32_t side = TextCellRow::kBlockSide;
+        const int32_t bw = (box.m_nWidth + side - 1) / side, bh = (box.m_nHeight + side - 1) / side;
+        std::vector<uint8_t> keep(size_t(bw * bh));
+        for (int k = 0; k < kept; ++k)
+            keep[rng() % keep.size()] = 1;
+        for (int32_t y = 0; y < box.m_nHeight; ++y)
+            for (int32_t x = 0; x < box.m_nWidth; ++x)
+                if (!keep[size_t((y / side) * bw + x / side)]) {
+                    const size_t at = TextCellRow::PaddedPlane::Origin(box.m_nWidth) + size_t(y * box.m_nStride + x);
+                    colours[at] = rng() & 0xFFFFFF;
+                    materials[at] = 0;
+                }
+    }
     uint32_t Colour(int32_t x, int32_t y) const { return box.m_pColours[y * box.m_nStride + x]; }
     uint32_t Material(int32_t x, int32_t y) const { return box.m_pMaterials[y * box.m_nStride + x]; }
 };
@@ -81,8 +97,19 @@ TEST(TextCellRowTest, TheVectorRowsEqualTheReferenceOnEveryTarget)
                 const std::string where = std::string(target) + " box " + std::to_string(side) + " run " + std::to_string(run);
                 ExpectRowsEqual(random, pos(rng), pos(rng), step(rng), step(rng), n, where);
             }
+            // With the counts of occupied blocks: a box mostly clear, with a few
+            // blocks of text, skips what is clear and gives the same cells.
+            random.ClearAllBut(rng, 3);
+            std::vector<int32_t> sums;
+            TextCellRow::BuildBlockSums(random.box, sums);
+            for (int run = 0; run < 36; ++run) {
+                const int32_t n = kRowWidths[size_t(run) % std::size(kRowWidths)] + kRowOffsets[size_t(run) % 4] * 2;
+                const std::string where = std::string(target) + " blocks " + std::to_string(side) + " run " + std::to_string(run);
+                ExpectRowsEqual(random, pos(rng), pos(rng), step(rng), step(rng), n, where);
+            }
             // Plain text: no plane of second words.
             random.box.m_pMaterials = nullptr;
+            TextCellRow::BuildBlockSums(random.box, sums);
             ExpectRowsEqual(random, pos(rng), pos(rng), step(rng), step(rng), 33, std::string(target) + " plain");
         }
     });

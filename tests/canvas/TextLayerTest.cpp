@@ -402,6 +402,46 @@ TEST_F(TextLayerTest, PsdTextLandsWithItsAnchorOnTheFilesAnchorPosition)
     EXPECT_EQ(CTextLayer::AnchorFraction(3), 0.0f);
 }
 
+TEST_F(TextLayerTest, PsdFontNamesBecomeTheInstalledFamilies)
+{
+    // Each run names a font as the file's author's system did.
+    const struct {
+        const char* name;
+        const char* family;
+        int bold, italic;
+    } cases[] = {
+        {"DejaVu Sans", "DejaVu Sans", 0, 0},
+        {"DejaVuSans-Bold", "DejaVu Sans", 1, 0},
+        {"DejaVuSansMono-BoldItalic", "DejaVu Sans Mono", 1, 1},
+        {"DejaVu-Serif-Italic", "DejaVu Serif", 0, 1},
+        {"NoSuchFontMT", "Helvetica", 0, 0},
+    };
+    const int n = int(std::size(cases));
+    gCPsdIO::CTextLayerData data;
+    data.m_Text = TextOf(std::string(size_t(n) * 2, 'x'));
+    for (int i = 0; i < n; ++i) {
+        gCString name;
+        name.CopyString(cases[i].name);
+        ASSERT_EQ(data.m_Text.ApplyFontProperty(CRichTextFont{name}, 2 * i, 2 * i + 1), 0);
+    }
+    ASSERT_EQ(m_pLayer->SetPSTextInfo(&data), 0);
+    CRichText text = m_pLayer->Text();
+    for (int i = 0; i < n; ++i) {
+        const CRichText::CCharProp* run = nullptr;
+        for (int r = 0; r < text.CharPropCount(); ++r)
+            if (text.CharPropAt(r).m_nStart <= 2 * i)
+                run = &text.CharPropAt(r);
+        ASSERT_NE(run, nullptr) << cases[i].name;
+        gCString family;
+        for (int f = 0; f < text.FontCount(); ++f)
+            if (text.GetFont(f)->m_nNumber == run->m_nFont)
+                family = text.GetFont(f)->m_sName;
+        EXPECT_EQ(family.Utf8(), cases[i].family) << cases[i].name;
+        EXPECT_EQ(run->m_fBold, cases[i].bold) << cases[i].name;
+        EXPECT_EQ(run->m_fItalic, cases[i].italic) << cases[i].name;
+    }
+}
+
 TEST_F(TextLayerTest, TheCaretIsDrawnInvertedOnlyWhileEditingAndShown)
 {
     const uint32_t inverted = kPaper ^ 0x00FFFFFFu;

@@ -176,8 +176,9 @@ TEST_F(ResourceCollectionTest, TypedCategoryNamesNameOneFolder)
         const int before = collection->CategoryCount();
         EXPECT_EQ(collection->AddCategory(Text(c.name), 0), c.result);
         EXPECT_EQ(collection->CategoryCount(), before + (c.folder.empty() ? 0 : 1));
-        if (!c.folder.empty())
+        if (!c.folder.empty()) {
             EXPECT_TRUE(fs::is_directory(User() + "/" + c.folder));
+        }
     }
     EXPECT_FALSE(fs::exists(m_Scratch / "x"));
     EXPECT_FALSE(fs::exists(m_Scratch / "user/x"));

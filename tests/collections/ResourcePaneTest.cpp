@@ -13,10 +13,13 @@
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
 #include "ui/UiAppTest.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidgetEffectBase.h"
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -570,4 +573,35 @@ TEST_F(ResourcePaneTest, GroupTitlesShrinkFrom14PointsToFitTheirButtons)
     EXPECT_EQ(sizes["Zeta"], CPV3ResourcePane::kTitlePointSize);
     // Text that fits nowhere stops just below the least size.
     EXPECT_EQ(sizes[longName], CPV5Label::kMinimumSize - 1.0f);
+}
+
+// The create-category button draws as a white button with its caption in
+// dark ink, never as a block of the caption's colour.
+TEST_F(ResourcePaneTest, TheCreateCategoryButtonDrawsWhiteWithItsCaption)
+{
+    ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
+    CWidget* button = m_Pane.Content()->FindByID(CPV3ResourcePane::kCreateCategoryButton);
+    ASSERT_NE(button, nullptr);
+    CWidget* root = m_Pane.Root();
+    CImage image(root->Width(), root->Height());
+    {
+        CImNav fill(&image);
+        for (int y = 0; y < image.Height(); ++y)
+            std::fill(fill.Row(y), fill.Row(y) + image.Width(), CPixel(0xFF808080));
+    }
+    ASSERT_EQ(root->CompositeArea(gCRect{0, 0, root->Width(), root->Height()}, root, &image), kErrNone);
+    gCPoint origin{0, 0}, rootAt{0, 0};
+    button->LocalToBackdrop(origin);
+    root->LocalToBackdrop(rootAt);
+    CImNav nav(&image);
+    int white = 0, dark = 0, inside = 0;
+    // Inside the border and the rounded corners.
+    for (int y = 4; y < button->Height() - 4; ++y)
+        for (int x = 8; x < button->Width() - 8; ++x, ++inside) {
+            const uint32_t grey = nav.Row(origin.y - rootAt.y + y)[origin.x - rootAt.x + x].m_nValue & 0xFF;
+            white += grey > 0xF0;
+            dark += grey < 0x60;
+        }
+    EXPECT_GT(white, inside * 3 / 4);
+    EXPECT_GT(dark, 0) << "the caption shows";
 }

@@ -5,6 +5,7 @@
 #include "raster/CImNav.h"
 #include "text/CTxEdWidget.h"
 #include "ui/CPV3Control.h"
+#include "ui/SteppingClock.h"
 #include "ui/UiAppTest.h"
 #include <fstream>
 #include <string>
@@ -16,6 +17,8 @@ protected:
     void SetUp() override
     {
         UiAppTest::SetUp();
+        // The pages slide without the test waiting.
+        Desktop().UseClock(&m_Clock);
         ASSERT_EQ(m_Pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
         ASSERT_EQ(m_Pane.Show(0, 0, 0, nullptr), kErrNone);
     }
@@ -23,6 +26,7 @@ protected:
     {
         Desktop().Input().SetModifiers(0);
         UiAppTest::TearDown();
+        Desktop().UseClock(nullptr);
     }
     CTxEdWidget* Field(uint32_t id) { return m_Pane.Field(id); }
     std::string Shown(uint32_t id) { return Field(id) ? Field(id)->String().Utf8() : "(none)"; }
@@ -38,12 +42,21 @@ protected:
         CWidget* taker = nullptr;
         m_Pane.Root()->PassKeyDown(taker, key);
     }
+    // A click on a button of the size entry.
     void Click(uint32_t id)
     {
-        m_Pane.ProcessData(CPV2Control::kDataClick, m_Pane.GetControl(int32_t(id)), 0, 1);
+        Entry().ProcessData(CPV2Control::kDataClick, Entry().GetLocalControl(id), 0, 1);
     }
-    void ChooseUnits(uint32_t labelString) { m_Pane.LocalPopupMenuItemSelected(CPV3NewFile::kUnitsMenu, labelString); }
+    // The units chosen in the units menu, on the pixel page for pixels and
+    // on the unit page for the others.
+    void ChooseUnits(uint32_t labelString)
+    {
+        Entry().SetSizingType(labelString == 3000000272u, 1, 0);
+        Entry().PopupMenuItemSelected(CPV4XYMeasure::kUnitsMenu, labelString);
+    }
+    CPV4XYMeasure& Entry() { return *m_Pane.SizeEntry(); }
 
+    SteppingClock m_Clock;
     CPV3NewFile m_Pane;
 };
 
@@ -56,7 +69,7 @@ TEST_F(NewFileEntryTest, ThePaneIsTitled) {
 
 // The width field, drawn on grey, holds dark ink across its digits.
 TEST_F(NewFileEntryTest, TheFieldsDrawTheirDigits) {
-    Field(CPV3NewFile::kWidthEdit)->UnselectText(0);
+    Field(CPV4XYMeasure::kPixelWidth)->UnselectText(0);
     CWidget* root = m_Pane.Root();
     CImage image(root->Width(), root->Height());
     {
@@ -66,7 +79,7 @@ TEST_F(NewFileEntryTest, TheFieldsDrawTheirDigits) {
                 fill.Row(y)[x] = CPixel(0xFF808080);
     }
     ASSERT_EQ(root->CompositeArea(gCRect{0, 0, root->Width(), root->Height()}, root, &image), kErrNone);
-    CWidget* field = Field(CPV3NewFile::kWidthEdit);
+    CWidget* field = Field(CPV4XYMeasure::kPixelWidth);
     gCPoint at{0, 0};
     field->LocalToBackdrop(at);
     gCPoint rootAt{0, 0};
@@ -79,14 +92,14 @@ TEST_F(NewFileEntryTest, TheFieldsDrawTheirDigits) {
             dark = dark || (nav.Row(at.y - rootAt.y + y)[at.x - rootAt.x + x].m_nValue & 0xFF) < 80;
         inked += dark;
     }
-    EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), std::to_string(m_pManager->ActiveDocument()->Info().m_nWidth));
+    EXPECT_EQ(Shown(CPV4XYMeasure::kPixelWidth), std::to_string(m_pManager->ActiveDocument()->Info().m_nWidth));
     EXPECT_GT(inked, 15);
 }
 
 TEST_F(NewFileEntryTest, ReturnInAFieldTakesItsValueAndConfirms) {
     const int32_t before = m_pManager->DocumentCount();
-    Type(CPV3NewFile::kWidthEdit, "640");
-    ASSERT_EQ(Field(CPV3NewFile::kWidthEdit)->Parent()->ChildWithFocus(), Field(CPV3NewFile::kWidthEdit));
+    Type(CPV4XYMeasure::kPixelWidth, "640");
+    ASSERT_EQ(Field(CPV4XYMeasure::kPixelWidth)->Parent()->ChildWithFocus(), Field(CPV4XYMeasure::kPixelWidth));
     Press(13);
     EXPECT_EQ(m_pManager->DocumentCount(), before + 1);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nWidth, 640);
@@ -95,24 +108,24 @@ TEST_F(NewFileEntryTest, ReturnInAFieldTakesItsValueAndConfirms) {
 
 TEST_F(NewFileEntryTest, EscapeInAFieldCancels) {
     const int32_t before = m_pManager->DocumentCount();
-    Type(CPV3NewFile::kWidthEdit, "640");
+    Type(CPV4XYMeasure::kPixelWidth, "640");
     Press(27);
     EXPECT_EQ(m_pManager->DocumentCount(), before);
     EXPECT_EQ(m_Pane.Visible(), 0);
 }
 
 TEST_F(NewFileEntryTest, TabWalksTheFieldsAndTakesWhatWasTyped) {
-    CWidget* width = Field(CPV3NewFile::kWidthEdit);
-    CWidget* height = Field(CPV3NewFile::kHeightEdit);
-    CWidget* resolution = Field(CPV3NewFile::kResolutionEdit);
+    CWidget* width = Field(CPV4XYMeasure::kPixelWidth);
+    CWidget* height = Field(CPV4XYMeasure::kPixelHeight);
+    CWidget* resolution = Field(CPV4XYMeasure::kPixelResolution);
     auto focused = [&](CWidget* field) { return field->Parent()->ChildWithFocus() == field && field->Parent()->Parent()->ChildWithFocus() == field->Parent(); };
-    Type(CPV3NewFile::kWidthEdit, "20");
+    Type(CPV4XYMeasure::kPixelWidth, "20");
     Press(9);
     EXPECT_TRUE(focused(height));
     EXPECT_EQ(m_Pane.SizeEntry()->Width(), 50);
-    EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), "50");
+    EXPECT_EQ(Shown(CPV4XYMeasure::kPixelWidth), "50");
     // On through the two percentages to the resolution and round to the width.
-    for (uint32_t next : {CPV3NewFile::kWidthPercentEdit, CPV3NewFile::kHeightPercentEdit}) {
+    for (uint32_t next : {CPV4XYMeasure::kPixelWidthPercent, CPV4XYMeasure::kPixelHeightPercent}) {
         Press(9);
         EXPECT_TRUE(focused(Field(next))) << next;
     }
@@ -127,16 +140,16 @@ TEST_F(NewFileEntryTest, TabWalksTheFieldsAndTakesWhatWasTyped) {
 
 // 300 pixels at 150 pixels per inch in every unit, and typed back in each.
 TEST_F(NewFileEntryTest, TheUnitsMenuShowsTheSizeInEachUnit) {
-    Type(CPV3NewFile::kResolutionEdit, "150");
+    Type(CPV4XYMeasure::kPixelResolution, "150");
     struct Case { uint32_t units; const char* shown; const char* typed; int32_t pixels; };
     for (const Case& c : {Case{3000000269u, "2.00", "3", 450}, Case{3000000270u, "5.08", "2.54", 150},
                           Case{3000000271u, "50.80", "25.4", 150}, Case{3000000272u, "300", "32001", 32000}}) {
         ChooseUnits(3000000272u);
-        Type(CPV3NewFile::kWidthEdit, "300");
+        Type(CPV4XYMeasure::kPixelWidth, "300");
         ChooseUnits(c.units);
         EXPECT_EQ(m_Pane.SizeEntry()->Width(), 300) << c.units;
-        EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), c.shown) << c.units;
-        Type(CPV3NewFile::kWidthEdit, c.typed);
+        EXPECT_EQ(Shown(CPV4XYMeasure::kPixelWidth), c.shown) << c.units;
+        Type(CPV4XYMeasure::kPixelWidth, c.typed);
         Press(9);
         EXPECT_EQ(m_Pane.SizeEntry()->Width(), c.pixels) << c.units;
     }
@@ -144,39 +157,39 @@ TEST_F(NewFileEntryTest, TheUnitsMenuShowsTheSizeInEachUnit) {
 
 TEST_F(NewFileEntryTest, TheUnitsButtonPopsUpTheUnits) {
     Desktop().QueuePopupChoice(3000000270u);
-    Click(CPV3NewFile::kUnitsButton);
+    Click(CPV4XYMeasure::kUnitsButton);
     EXPECT_EQ(m_Pane.SizeEntry()->Units(), CPV4XYMeasure::kCentimetres);
-    auto* units = dynamic_cast<CTxWidget*>(m_Pane.Content()->FindByID(1020093));
+    auto* units = dynamic_cast<CTxWidget*>(m_Pane.Content()->FindByID(CPV4XYMeasure::kUnitWidthCaption));
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(units->String().Utf8(), "cm");
 }
 
 TEST_F(NewFileEntryTest, SmallSizesInAUnitAreRaisedToFiftyPixels) {
-    Type(CPV3NewFile::kResolutionEdit, "72");
+    Type(CPV4XYMeasure::kPixelResolution, "72");
     ChooseUnits(3000000270u);
-    Type(CPV3NewFile::kWidthEdit, "1");
+    Type(CPV4XYMeasure::kPixelWidth, "1");
     Press(9);
     EXPECT_EQ(m_Pane.SizeEntry()->Width(), 50);
-    EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), "1.76");
+    EXPECT_EQ(Shown(CPV4XYMeasure::kPixelWidth), "1.76");
 }
 
 // In inches a new resolution keeps the size on paper; in pixels the pixels stay.
 TEST_F(NewFileEntryTest, TheResolutionKeepsThePaperSizeInAUnit) {
-    Type(CPV3NewFile::kResolutionEdit, "150");
-    Type(CPV3NewFile::kWidthEdit, "300");
+    Type(CPV4XYMeasure::kPixelResolution, "150");
+    Type(CPV4XYMeasure::kPixelWidth, "300");
     Press(9);
-    Type(CPV3NewFile::kResolutionEdit, "300");
+    Type(CPV4XYMeasure::kPixelResolution, "300");
     Press(9);
     EXPECT_EQ(m_Pane.SizeEntry()->Width(), 300);
     ChooseUnits(3000000269u);
-    Type(CPV3NewFile::kResolutionEdit, "600");
+    Type(CPV4XYMeasure::kPixelResolution, "600");
     Press(9);
     EXPECT_EQ(m_Pane.SizeEntry()->Width(), 600);
-    EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), "1.00");
+    EXPECT_EQ(Shown(CPV4XYMeasure::kPixelWidth), "1.00");
     // Out of range resolutions are brought to 10 and 6000.
-    Type(CPV3NewFile::kResolutionEdit, "5");
+    Type(CPV4XYMeasure::kPixelResolution, "5");
     Press(9);
-    EXPECT_EQ(Shown(CPV3NewFile::kResolutionEdit), "10");
+    EXPECT_EQ(Shown(CPV4XYMeasure::kPixelResolution), "10");
 }
 
 TEST_F(NewFileEntryTest, TheTraceButtonSizesToTheTracingImage) {
@@ -188,16 +201,16 @@ TEST_F(NewFileEntryTest, TheTraceButtonSizesToTheTracingImage) {
     const std::vector<uint8_t> bytes = platform::EncodePng(png);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const int32_t width = m_Pane.SizeEntry()->Width();
-    Click(CPV3NewFile::kTraceSizeButton);
+    Click(CPV4XYMeasure::kTraceButton);
     EXPECT_EQ(m_Pane.SizeEntry()->Width(), width);
-    EXPECT_EQ(m_Pane.Content()->FindByID(CPV3NewFile::kTraceSizeButton)->Active(), 0);
+    EXPECT_EQ(m_Pane.Content()->FindByID(CPV4XYMeasure::kTraceButton)->Active(), 0);
     Desktop().Dialogs().QueueChoice(path);
     ASSERT_EQ(m_Pane.PreloadTracingPaper(), kErrNone);
-    EXPECT_EQ(m_Pane.Content()->FindByID(CPV3NewFile::kTraceSizeButton)->Active(), 1);
-    Click(CPV3NewFile::kTraceSizeButton);
+    EXPECT_EQ(m_Pane.Content()->FindByID(CPV4XYMeasure::kTraceButton)->Active(), 1);
+    Click(CPV4XYMeasure::kTraceButton);
     EXPECT_EQ(m_Pane.SizeEntry()->Width(), 321);
     EXPECT_EQ(m_Pane.SizeEntry()->Height(), 123);
-    EXPECT_EQ(Shown(CPV3NewFile::kHeightEdit), "123");
+    EXPECT_EQ(Shown(CPV4XYMeasure::kPixelHeight), "123");
 }
 
 } // namespace
@@ -205,9 +218,9 @@ TEST_F(NewFileEntryTest, TheTraceButtonSizesToTheTracingImage) {
 // A4 in millimetres at 300 pixels per inch: 2480 × 3508 pixels.
 TEST_F(NewFileEntryTest, MillimetresAtThreeHundredMakeAnA4Painting) {
     ChooseUnits(3000000271u);
-    Type(CPV3NewFile::kResolutionEdit, "300");
-    Type(CPV3NewFile::kWidthEdit, "210");
-    Type(CPV3NewFile::kHeightEdit, "297");
+    Type(CPV4XYMeasure::kPixelResolution, "300");
+    Type(CPV4XYMeasure::kPixelWidth, "210");
+    Type(CPV4XYMeasure::kPixelHeight, "297");
     Press(13);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nWidth, 2480);
     EXPECT_EQ(m_pManager->ActiveDocument()->Info().m_nHeight, 3508);
@@ -218,20 +231,20 @@ TEST_F(NewFileEntryTest, MillimetresAtThreeHundredMakeAnA4Painting) {
 TEST_F(NewFileEntryTest, PercentagesAndTheLockFollowTheActivePainting) {
     const CPV4XYMeasure& size = *m_Pane.SizeEntry();
     const int32_t width = size.Width(), height = size.Height();
-    EXPECT_EQ(Shown(CPV3NewFile::kWidthPercentEdit), "100");
-    Type(CPV3NewFile::kWidthPercentEdit, "50");
+    EXPECT_EQ(Shown(CPV4XYMeasure::kPixelWidthPercent), "100");
+    Type(CPV4XYMeasure::kPixelWidthPercent, "50");
     Press(9);
     EXPECT_EQ(size.Width(), (width + 1) / 2);
     EXPECT_EQ(size.Height(), height) << "without the lock the height stays";
 
-    Click(CPV3NewFile::kAspectLockToggle);
+    Click(CPV4XYMeasure::kLockToggle);
     ASSERT_EQ(size.AspectLock(), 1);
-    Type(CPV3NewFile::kWidthEdit, std::to_string(width * 2).c_str());
-    m_Pane.Root()->PassMessage(CTxEdWidget::kFocusLostID, Field(CPV3NewFile::kWidthEdit), 0);
+    Type(CPV4XYMeasure::kPixelWidth, std::to_string(width * 2).c_str());
+    m_Pane.Root()->PassMessage(CTxEdWidget::kFocusLostID, Field(CPV4XYMeasure::kPixelWidth), 0);
     EXPECT_EQ(size.Width(), width * 2) << "losing the keyboard takes the width";
     EXPECT_EQ(size.Height(), height * 2) << "the lock keeps the painting's proportions";
-    EXPECT_EQ(Shown(CPV3NewFile::kHeightPercentEdit), "200");
-    Click(CPV3NewFile::kAspectLockToggle);
+    EXPECT_EQ(Shown(CPV4XYMeasure::kPixelHeightPercent), "200");
+    Click(CPV4XYMeasure::kLockToggle);
     EXPECT_EQ(size.AspectLock(), 0);
 }
 
@@ -239,14 +252,14 @@ TEST_F(NewFileEntryTest, PercentagesAndTheLockFollowTheActivePainting) {
 // pixels per inch, with the lock off.
 TEST_F(NewFileEntryTest, SizePresetsTakeTheirSizeInPixels) {
     ChooseUnits(3000000271u);
-    Click(CPV3NewFile::kAspectLockToggle);
+    Click(CPV4XYMeasure::kLockToggle);
     struct Case { uint32_t item; int32_t width, height; };
-    for (const Case& c : {Case{CPV3NewFile::kItem640, 640, 480}, Case{CPV3NewFile::kItem800, 800, 600},
-                          Case{CPV3NewFile::kItem1024, 1024, 768}}) {
-        m_Pane.LocalPopupMenuItemSelected(CPV3NewFile::kSizePresetMenu, c.item);
-        EXPECT_EQ(Shown(CPV3NewFile::kWidthEdit), std::to_string(c.width));
-        EXPECT_EQ(Shown(CPV3NewFile::kHeightEdit), std::to_string(c.height));
-        EXPECT_EQ(Shown(CPV3NewFile::kResolutionEdit), "72");
+    for (const Case& c : {Case{CPV4XYMeasure::kItem640, 640, 480}, Case{CPV4XYMeasure::kItem800, 800, 600},
+                          Case{CPV4XYMeasure::kItem1024, 1024, 768}}) {
+        Entry().PopupMenuItemSelected(CPV4XYMeasure::kPresetMenu, c.item);
+        EXPECT_EQ(Shown(CPV4XYMeasure::kPixelWidth), std::to_string(c.width));
+        EXPECT_EQ(Shown(CPV4XYMeasure::kPixelHeight), std::to_string(c.height));
+        EXPECT_EQ(Shown(CPV4XYMeasure::kPixelResolution), "72");
         EXPECT_EQ(m_Pane.SizeEntry()->AspectLock(), 0);
     }
 }

@@ -54,7 +54,7 @@ protected:
     // Types the size into the pane's fields.
     void Type(CPV3NewFile& pane, const char* width, const char* height)
     {
-        for (auto [id, text] : {std::pair{CPV3NewFile::kWidthEdit, width}, std::pair{CPV3NewFile::kHeightEdit, height}}) {
+        for (auto [id, text] : {std::pair{CPV4XYMeasure::kPixelWidth, width}, std::pair{CPV4XYMeasure::kPixelHeight, height}}) {
             CTxEdWidget* edit = pane.Field(id);
             ASSERT_NE(edit, nullptr);
             gCString typed;
@@ -272,7 +272,7 @@ TEST_F(NewFileTest, TheFieldsShowAndTakeTheSizeInThePaintingsUnits) {
     info.m_nUnit = CPV4XYMeasure::kInches;
     CPV3NewFile pane;
     Show(pane);
-    CTxEdWidget* width = pane.Field(CPV3NewFile::kWidthEdit);
+    CTxEdWidget* width = pane.Field(CPV4XYMeasure::kPixelWidth);
     ASSERT_NE(width, nullptr);
     EXPECT_EQ(width->String().Utf8(), "8.00");
     Type(pane, "3", "2.5");

@@ -86,6 +86,48 @@ TEST_F(ScriptRecordTest, AFailedSaveKeepsTheRecording)
     EXPECT_TRUE(fs::exists(target));
 }
 
+// The saved recording's header carries the name, author and comment given
+// before the save, once, even when a first save failed and recording went on.
+TEST_F(ScriptRecordTest, ASavedRecordingCarriesItsAuthorBlock)
+{
+    RecordOneCommand();
+    CScriptManager::CScriptHeaderInfo& header = m_Manager.Header();
+    header.sScriptName = ScriptString(u"Sky wash");
+    header.sAuthorName = ScriptString(u"Ann \"Brush\" Lee");
+    header.sComment = ScriptString(u"two passes");
+    const gCString missing = ScriptString(u"/nonexistent-folder/x.pvscript");
+    ASSERT_NE(m_Manager.SaveScript(&missing), 0);
+    SCommandEvent event;
+    event.nCommand = 3001000122u;
+    m_Manager.EventSink()->CommandApplied(event);
+
+    const std::string target = m_Folder / "authored.pvscript";
+    const gCString path = ScriptString(std::u16string(target.begin(), target.end()));
+    ASSERT_EQ(m_Manager.SaveScript(&path), 0);
+    const std::string bytes = Bytes(target);
+    const auto at = [&bytes](std::u16string_view text) {
+        std::string wide;
+        for (char16_t unit : text)
+            wide += {char(unit & 0xFF), char(unit >> 8)};
+        const size_t first = bytes.find(wide);
+        EXPECT_EQ(bytes.find(wide, first + 1), std::string::npos) << "more than once";
+        return first;
+    };
+    const size_t author = at(u"    // === Author data\r\n    Author Name: \"Ann \\\"Brush\\\" Lee\"\r\n");
+    ASSERT_NE(author, std::string::npos);
+    EXPECT_LT(at(u"Script Feature Flags: 4148"), author);
+    EXPECT_LT(author, at(u"</Header>")) << "the block closes the header";
+    EXPECT_NE(at(u"CommandID: Add New Layer"), std::string::npos);
+    EXPECT_NE(at(u"CommandID: Show Blur Panel"), std::string::npos) << "recording after the failed save was lost";
+
+    CScriptManager player;
+    ASSERT_EQ(player.LoadScript(0, 0, &path), 0);
+    EXPECT_EQ(player.Header().sAuthorName.Utf8(), "Ann \"Brush\" Lee");
+    EXPECT_EQ(player.Header().sScriptName.Utf8(), "Sky wash");
+    EXPECT_EQ(player.Header().sComment.Utf8(), "two passes");
+    EXPECT_EQ(player.Header().nFeatureFlags, 0x1034u);
+}
+
 TEST_F(ScriptRecordTest, EscapesRoundTrip)
 {
     std::u16string text = u"a\\n\"b\"\t%%x\r\n";

@@ -184,9 +184,9 @@ for (int i = 0; i < 300; i++) {
 }
 global_n = n; global_r = r; global_s = s;
 Wait: 0.06
-EvType: Command
+EvType: Command	CommandID: Nothing
 global_done = true;
-EvType: Command
+EvType: Command	CommandID: Nothing
 )";
     struct SOutcome {
         std::vector<std::pair<int, int64_t>> log;
@@ -199,8 +199,9 @@ EvType: Command
         std::vector<SOutcome> outcomes;
         EXPECT_EQ(Load("int global_n = 0;\nreal global_r = 0;\nstring global_s = \"\";\nflag global_done = false;\n" + loop), 0);
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass)
+            if (pass) {
                 EXPECT_EQ(m_Manager.Play(0), 0);
+            }
             m_Bus.m_aLog.clear();
             SOutcome outcome;
             // The globals are read when the script marks itself done, and
@@ -237,7 +238,7 @@ TEST_F(ScriptRunTest, WaitLinesHoldTheNextEvent)
     };
     const SCase cases[] = {{"1:30.5", 1.0f, 90500}, {"(2*0.25)", 1.0f, 500}, {"1.001", 0.5f, 501}, {"2", 1.0f, 2000}};
     for (const SCase& c : cases) {
-        const std::string script = std::string("Wait: ") + c.wait + "\tEvType: Command\tID: 1\nflag global_done = true;\n";
+        const std::string script = std::string("Wait: ") + c.wait + "\tEvType: Command\tCommandID: Nothing\nflag global_done = true;\n";
         ASSERT_EQ(m_Manager.LoadScriptBytes(reinterpret_cast<const uint8_t*>(script.data()), script.size(), ScriptString(u"w")), 0);
         ASSERT_EQ(m_Manager.Play(1), 0);
         m_Manager.SetDelayFactor(c.delay);

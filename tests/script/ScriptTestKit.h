@@ -7,6 +7,8 @@
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +45,22 @@ inline std::vector<SMessage>& Messages()
 {
     static std::vector<SMessage> messages;
     return messages;
+}
+
+// The recording's lines after its header, without their line ends.
+inline std::vector<std::u16string> RecordedLines(const CScriptManager& manager)
+{
+    std::ifstream in(manager.TempRecordPath().Utf8(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    std::vector<std::u16string> lines;
+    size_t at = text.find(u"<Events>\r\n");
+    at = at == std::u16string::npos ? 0 : at + 10;
+    for (size_t end; (end = text.find(u"\r\n", at)) != std::u16string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
 }
 
 class ScriptTest : public ::testing::Test {

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "base/ErrorCodes.h"
+#include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "text/CText.h"
 #include "text/CTextList.h"
@@ -154,4 +156,20 @@ TEST_F(TextWidgetTest, TextObjectsAreOwnedAndDrawn)
     EXPECT_EQ(label.Text(), text);
     ASSERT_NE(label.Image(), nullptr);
     EXPECT_GT(label.Image()->Width(), 4);
+}
+
+// A label never given a text shows nothing at any size, not a block of its
+// colour (a caption whose string is missing stays blank).
+TEST_F(TextWidgetTest, ALabelWithoutTextHasAnEmptyMask)
+{
+    CTxWidget label;
+    ASSERT_EQ(label.SetSize(40, 20, 0), 0);
+    ASSERT_NE(label.Image(), nullptr);
+    ASSERT_EQ(label.Image()->Width(), 40);
+    CImNav8 nav(label.Image());
+    ASSERT_TRUE(nav.m_fLocked);
+    int covered = 0;
+    for (int y = 0; y < 20; ++y)
+        covered += int(std::count_if(nav.Row(y), nav.Row(y) + 40, [](uint8_t v) { return v != 0; }));
+    EXPECT_EQ(covered, 0);
 }

@@ -60,7 +60,8 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     for (const platform::MenuBarMenu& menu : menus)
         titles.emplace_back(menu.title, menu.menuID);
     EXPECT_EQ(titles, (std::vector<std::pair<std::string, uint32_t>>{
-                          {"File", 100000}, {"Edit", 100001}, {"Layer", 10057}, {"Window", 100002}, {"Tools", 100004}}));
+                          {"File", 100000}, {"Edit", 100001}, {"Layer", 10057}, {"Window", 100002}, {"Tools", 100004},
+                          {"Help", 100003}}));
     // The window tests reach File ▸ New… as File's first item, Quit is its last.
     ASSERT_FALSE(menus.empty());
     EXPECT_EQ(menus[0].items.front().command, Cmd::kCmdFileNew);
@@ -71,6 +72,8 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           3001000119u}));
     // Tools: the oil brush, the custom brush and the text tool.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u}));
+    // Help: the news.
+    EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000150u}));
 }
 
 TEST_F(MenuBarTest, SeparatorsNeverBeginEndOrDoubleAndSubmenusNameTheirLists)

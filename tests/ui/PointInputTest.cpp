@@ -61,7 +61,8 @@ protected:
     }
     int Key(uint32_t id, uint32_t key)
     {
-        return m_Pane.ProcessData(CPV2Control::kDataKey, m_Pane.GetControl(int32_t(id)), int64_t(key), 1);
+        CPV4XYMeasure* entry = m_Pane.Entry();
+        return entry->ProcessData(CPV2Control::kDataKey, entry->GetLocalControl(id), int64_t(key), 1);
     }
 
     CPV4PointInputSetup m_Setup{-1, gCPoint{0, 0}};
@@ -78,6 +79,9 @@ TEST_F(PointInputTest, OKSendsThePairInPixels)
     ASSERT_EQ(Show(), kErrNone);
     EXPECT_EQ(m_Pane.TitleLabel()->String().Utf8(), "Painting size");
     ASSERT_NE(m_Pane.GetCustomData(int32_t(ZER3AVAzoride::kKeyQuestion)), nullptr);
+    // A size in millimetres shows first in them; the pair is typed in pixels.
+    EXPECT_EQ(m_Pane.Entry()->PixelPage(), 0);
+    m_Pane.Entry()->SetSizingType(1, 1, 0);
     Type(CPV4PointInputPane::kFirstField, "1024");
     Key(CPV4PointInputPane::kFirstField, 9);
     EXPECT_EQ(m_Pane.Point().x, 1024) << "Tab takes the value";
@@ -122,4 +126,16 @@ TEST_F(PointInputTest, ATargetThatGoesIsNotAnswered)
     dialogs::AnnounceGone(&m_Target);
     m_Pane.CloseModalPane(CPV5Pane::kResultOK);
     EXPECT_EQ(m_Target.m_nAnswers, 0);
+}
+
+// The entry takes the interface's lighting when built and follows it when
+// it changes.
+TEST_F(PointInputTest, TheEntryFollowsTheLighting)
+{
+    m_pUI->SetLightingMode(1, 0);
+    ASSERT_EQ(Show(), kErrNone);
+    EXPECT_EQ(m_Pane.Entry()->LightingStyle(), 1) << "built dark";
+    m_Pane.UpdatePanelForUILightingModeChange(0, 0);
+    EXPECT_EQ(m_Pane.Entry()->LightingStyle(), 0);
+    m_Pane.CloseModalPane(CPV5Pane::kResultCancel);
 }

@@ -444,3 +444,80 @@ TEST_F(FloatingExtrasTest, AutoTraceShowsTheNoticeOnlyWithATracingImage)
     EXPECT_EQ(m_State.m_aAutoTraceSets[0], 0) << "the notice switches auto trace off";
     EXPECT_EQ(m_State.m_aAutoTraceSets[1], 1) << "the toggle turns auto trace on";
 }
+
+namespace {
+
+// A tray that takes every pane.
+class TakingTray : public gCCmdTarget {
+public:
+    int ProcessData(int, const void*, int64_t, int) override { return kErrNone; }
+};
+
+} // namespace
+
+// Floating, the field and the sliders lie side by side and the page buttons
+// change nothing. Docked, the pane is one column showing one page; its
+// buttons turn between them and the page is kept across undocking.
+TEST_F(PreciseColourTest, DockedTheFloatingPaneShowsOnePageAtATime)
+{
+    OpenFloating pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.PrepareForShow(0, 0, 0), kErrNone);
+    using F = OpenFloating;
+    const auto pages = [&] {
+        return std::vector<int>{pane.PageShown(F::kPickerPage), pane.PageShown(F::kMetalPage),
+                                pane.PageShown(F::kSliderPage), pane.PageShown(F::kSliderFooter)};
+    };
+    const std::vector<int> sideBySide{1, 0, 1, 0}, field{1, 1, 0, 0}, sliders{0, 0, 1, 1};
+    EXPECT_EQ(pages(), sideBySide);
+    const int floatingWidth = pane.Content()->UIWidth();
+    pane.ShowDockedPage(F::kPageSliders, 0);
+    EXPECT_EQ(pages(), sideBySide) << "a floating pane keeps both pages";
+    EXPECT_EQ(pane.DockedPage(), F::kPageField);
+
+    auto tray = std::make_unique<CWidget>();
+    CWidget* trayWidget = tray.get();
+    ASSERT_EQ(m_pMainBackdrop->AddChild(tray.release(), 0), kErrNone);
+    TakingTray taker;
+    ASSERT_EQ(pane.DockPane(&taker, trayWidget, 0), kErrNone);
+    ASSERT_EQ(pane.PaletteWindow(), nullptr);
+    EXPECT_EQ(pages(), field);
+    EXPECT_LT(pane.Content()->UIWidth(), floatingWidth / 2 + 20) << "docked, one column";
+    const gCRect* column = pane.Page(F::kPickerPage)->UIClientArea();
+    ASSERT_NE(column, nullptr);
+    const int32_t pickerLeft = column->left;
+
+    struct SStep {
+        int32_t button;
+        std::vector<int> shown;
+        int32_t page;
+    };
+    const SStep steps[] = {{F::kShowSlidersButton, sliders, F::kPageSliders},
+                           {F::kShowSlidersButton, sliders, F::kPageSliders},
+                           {F::kShowPickerButton, field, F::kPageField},
+                           {F::kShowSlidersButton, sliders, F::kPageSliders}};
+    for (const SStep& step : steps) {
+        CPV3Control* button = pane.GetControl(step.button);
+        ASSERT_NE(button, nullptr);
+        pane.ProcessData(CPV2Control::kDataClick, button, 0, 1);
+        EXPECT_EQ(pages(), step.shown) << step.button;
+        EXPECT_EQ(pane.DockedPage(), step.page);
+    }
+    const gCRect* sliderPage = pane.Page(F::kSliderPage)->UIClientArea();
+    EXPECT_EQ(sliderPage->left, pickerLeft) << "the sliders take the field's place";
+
+    // Both metal sliders show the metallic value and set it.
+    Slide(pane, F::kMetalPageSlider, 0.7f);
+    EXPECT_FLOAT_EQ(m_Colours.m_Colour.m_rMetallic, 0.7f);
+    pane.UpdateMetalSlider(0.25f, 0);
+    auto* second = dynamic_cast<CPV4Slider*>(pane.GetControl(F::kMetalPageSlider));
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->Position(), 0.25f);
+
+    pane.UndockPane(1, 1);
+    ASSERT_NE(pane.PaletteWindow(), nullptr);
+    EXPECT_EQ(pages(), sideBySide);
+    EXPECT_EQ(pane.Content()->UIWidth(), floatingWidth);
+    ASSERT_EQ(pane.DockPane(&taker, trayWidget, 0), kErrNone);
+    EXPECT_EQ(pages(), sliders) << "the page shown last comes back";
+}

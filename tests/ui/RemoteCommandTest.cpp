@@ -28,7 +28,7 @@ TEST_F(RemoteCommandTest, NothingOutsideEditingThePaintingRunsFromOutside)
     // languages, web pages, the clipboard, panes, the account.
     const char16_t* refused[] = {u"Close Application",  u"File Open",         u"File Save As",
                                  u"File Export",        u"File Import",       u"File Print",
-                                 u"Install Package File", u"CID_InstallPackageFileFromData", u"Load Script",
+                                 u"Install Package File", u"CID_InstallPackageFileFromData", u"Load Script", u"Record Script",
                                  u"CID_RemoveFriend",   u"CID_SetLanguage",   u"Auto-Detect Lanugage",
                                  u"Launch Pictova Support", u"Pictova forums", u"Copy",
                                  u"Paste",              u"Cut",               u"Toggle Layer Panel",

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 // Inside the new painting pane's window: the middle of its Presets button,
 // the paper preview's middle and its OK button's middle from the bottom
 // right.
-constexpr int kPresetsX = 292, kPresetsY = 221;
-constexpr int kPreviewX = 70, kPreviewY = 221;
+constexpr int kPresetsX = 292, kPresetsY = 345;
+constexpr int kPreviewX = 70, kPreviewY = 345;
 constexpr int kOKFromRight = 58, kOKFromBottom = 22;
 // The new painting's size, typed into the pane.
 constexpr int kWidth = 300, kHeight = 200;

@@ -95,6 +95,14 @@ TEST_F(PanelStatesWindow, APickerDraggedOffTheScreenComesBackOntoIt)
     ASSERT_TRUE(m_Session.WaitForWindowGone(picker->id)) << "Window Colour Picker did not hide the picker";
     picker = ShowPicker();
     ASSERT_TRUE(picker) << "the picker did not come again";
+    // The picker is shown where it was left and then pulled onto the
+    // screen; a busy desktop can let it stand there a moment first.
+    m_Session.WaitUntil([&] {
+        const std::optional<WindowInfo> now = Find(picker->id);
+        if (now)
+            picker = now;
+        return now && now->box.x + now->box.width == screen.width && now->box.y + now->box.height == screen.height;
+    });
     EXPECT_EQ(picker->box.x + picker->box.width, screen.width) << "the picker is not against the right edge";
     EXPECT_EQ(picker->box.y + picker->box.height, screen.height) << "the picker is not against the bottom edge";
     ASSERT_FALSE(m_Session.ShootWhenStill(picker->box).Empty());
@@ -150,15 +158,21 @@ TEST_F(PanelStatesWindow, RestingOnTheCloseButtonShowsItsTooltip)
     const std::optional<WindowInfo> tip = m_Session.WaitForWindowSettled(tipShown->id);
     ASSERT_TRUE(tip) << "the tip did not settle";
     EXPECT_LT(tip->box.y + tip->box.height, cross->y) << "the tip is not above the pointer";
-    const Screenshot shot = m_Session.ShootWhenStill(tip->box);
+    // On a busy desktop the tip's window can stand for a moment over what
+    // lies beneath it, then dark without its text: the whole tip is waited for.
     int dark = 0, light = 0;
-    for (int y = tip->box.y; y < tip->box.y + tip->box.height; ++y)
-        for (int x = tip->box.x; x < tip->box.x + tip->box.width; ++x) {
-            const uint32_t p = shot.Pixel(x, y);
-            const int grey = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
-            dark += grey < 80 ? 1 : 0;
-            light += grey > 200 ? 1 : 0;
-        }
+    m_Session.WaitUntil([&] {
+        const Screenshot shot = m_Session.Shoot(tip->box);
+        dark = light = 0;
+        for (int y = tip->box.y; y < tip->box.y + tip->box.height; ++y)
+            for (int x = tip->box.x; x < tip->box.x + tip->box.width; ++x) {
+                const uint32_t p = shot.Pixel(x, y);
+                const int grey = int(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+                dark += grey < 80 ? 1 : 0;
+                light += grey > 200 ? 1 : 0;
+            }
+        return dark > tip->box.width * tip->box.height / 2 && light > 10;
+    });
     EXPECT_GT(dark, tip->box.width * tip->box.height / 2) << "the tip is not a dark band";
     EXPECT_GT(light, 10) << "the tip shows no text";
     Keep("tooltip");

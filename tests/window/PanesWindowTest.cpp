@@ -12,9 +12,10 @@
 namespace {
 
 // Where the pane's parts lie inside its window (its title bar is 30 high,
-// its fields 26 high and 32 apart below a margin of 12, its OK button at
-// the bottom right, 96 by 28, 10 from the edges of an area 44 high).
-constexpr int kTitleHeight = 30, kFieldTop = 12, kFieldStep = 32, kFieldHeight = 26;
+// its fields 26 high and 32 apart below a margin of 12 and the size
+// entry's tabs and presets row, 64 high, its OK button at the bottom right,
+// 96 by 28, 10 from the edges of an area 44 high).
+constexpr int kTitleHeight = 30, kFieldTop = 12 + 64, kFieldStep = 32, kFieldHeight = 26;
 constexpr int kOKFromRight = 10 + 48, kOKFromBottom = 22;
 
 class PanesWindow : public ::testing::Test {
@@ -60,10 +61,13 @@ TEST_F(PanesWindow, FileNewTabsThroughTheFieldsAndOKByTheMouseMakesThePainting)
     const ScreenBox height = FieldRow(*pane, 1);
     EXPECT_TRUE(height.Contains(typed.x, typed.y) && height.Contains(typed.x, typed.y + typed.height - 1))
         << "typing after Tab changed " << typed.x << "," << typed.y << " " << typed.width << "x" << typed.height;
-    // Both fields as they show the size typed, the focus gone on to the resolution.
+    // Both fields as they show the size typed, the focus gone on to the
+    // resolution: read once they have stood still for half a second, as
+    // the control rewrites every field when a value is applied.
     m_Session.Key("Tab");
-    const Screenshot width = m_Session.ShootWhenStill(FieldRow(*pane, 0));
-    const Screenshot heightShown = m_Session.ShootWhenStill(FieldRow(*pane, 1));
+    constexpr int kSettledShots = 10;
+    const Screenshot width = m_Session.ShootWhenStill(FieldRow(*pane, 0), kSettledShots);
+    const Screenshot heightShown = m_Session.ShootWhenStill(FieldRow(*pane, 1), kSettledShots);
     EXPECT_TRUE(width.SamePixels(before)) << "the width typed did not stay";
 
     m_Session.Click(pane->box.x + pane->box.width - kOKFromRight, pane->box.y + pane->box.height - kOKFromBottom);
@@ -74,9 +78,13 @@ TEST_F(PanesWindow, FileNewTabsThroughTheFieldsAndOKByTheMouseMakesThePainting)
     ASSERT_TRUE(pane) << "the pane does not come a second time";
     m_Session.Key("Tab");
     m_Session.Key("Tab");
-    EXPECT_TRUE(m_Session.ShootWhenStill(FieldRow(*pane, 0)).SamePixels(width)) << "the new painting is not 320 wide";
-    EXPECT_TRUE(m_Session.ShootWhenStill(FieldRow(*pane, 1)).SamePixels(heightShown))
-        << "the new painting is not 240 high";
+    // A busy desktop can show the pane a frame at a time: the fields are
+    // waited for, not read from the first still frame.
+    const auto shows = [&](int row, const Screenshot& expected) {
+        return m_Session.WaitUntil([&] { return m_Session.Shoot(FieldRow(*pane, row)).SamePixels(expected); });
+    };
+    EXPECT_TRUE(shows(0, width)) << "the new painting is not 320 wide";
+    EXPECT_TRUE(shows(1, heightShown)) << "the new painting is not 240 high";
     m_Session.Key("Escape");
     EXPECT_TRUE(m_Session.WaitForWindowGone(pane->id));
 }

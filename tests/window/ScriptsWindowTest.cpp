@@ -1,12 +1,17 @@
 // Scripts as a user meets them in the real program: File ▸ Load Script…
 // plays a script file, and a fault in it is shown in a box that names the
 // file, the line and its text; once the box is closed the script has stopped.
+// A script asks its user for values in an input box: what is typed there
+// reaches the script, and Escape stops it; a note box that waits holds the
+// script until it is clicked, and so does a wait for a click on the painting,
+// whose highlighted spot then darkens the canvas around the clicked point.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -15,7 +20,7 @@
 namespace {
 
 // File ▸ Load Script… among the items the keys reach (Close is disabled).
-constexpr int kLoadScriptItem = 9;
+constexpr int kLoadScriptItem = 10;
 
 // A script as the program writes them: UTF-16 little-endian after its
 // byte-order mark, lines ending in CR LF.
@@ -30,52 +35,164 @@ void WriteScript(const std::string& path, const std::string& text)
     }
 }
 
-TEST(ScriptsWindow, AFaultOnLineThreeIsShownAndStopsTheScript)
+// Plays the script file of the home folder through File ▸ Load Script….
+bool PlayScript(WindowSession& session, const std::string& name)
 {
-    WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
-    // Line 5 holds a second fault: a script that went on would report it too.
-    WriteScript(session.HomeFolder() + "/fault.pvscript",
-                "int a = 1;\nint b = 2;\nint c = a +;\nWait: 0.5\tEvType: Command\tID: 3001000021\nint d = b +;\n");
     session.ChooseMenuItem(0, kLoadScriptItem);
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "File ▸ Load Script… showed no chooser";
-    ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/fault.pvscript"));
+    return chooser && session.WaitForFocus(chooser->id) && session.ChooseInFileChooser(*chooser, "~/" + name);
+}
 
-    const std::optional<WindowInfo> box = session.WaitForWindow("ScriptError");
-    ASSERT_TRUE(box) << "the fault was not shown";
-    ASSERT_TRUE(session.WaitForFocus(box->id));
-    // Kept beside the build for a look.
-    (void)session.ShootWhenStill(box->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/script-error-window.png");
-    // The box's text, selected and copied as a user would: Tab moves
-    // between its text and its button.
+// The text of a message box, selected and copied as a user would: Tab
+// moves between its text and its button. Empty when needle never shows.
+std::string CopiedText(WindowSession& session, const std::string& needle)
+{
     std::string copied;
-    const bool gotText = session.WaitUntil(
+    session.WaitUntil(
         [&] {
             session.Key("Tab");
             session.Key("ctrl+a");
             session.Key("ctrl+c");
             copied.clear();
             return RunProgram({"xclip", "-o", "-selection", "clipboard"}, &copied, std::chrono::seconds(10)) == 0 &&
-                   copied.find("Line: 3") != std::string::npos;
+                   copied.find(needle) != std::string::npos;
         },
         std::chrono::seconds(30));
-    EXPECT_TRUE(gotText) << "the box said: " << copied;
+    return copied;
+}
+
+bool WindowTitled(const WindowSession& session, const std::string& title)
+{
+    for (const WindowInfo& w : session.Windows())
+        if (w.title == title)
+            return true;
+    return false;
+}
+
+TEST(ScriptsWindow, AnInputBoxHandsTheTypedValueToTheScriptAndEscapeStopsIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    WriteScript(session.HomeFolder() + "/ask.pvscript",
+                "int size = 12;\nInputBox(\"Size $$size\");\nMessageBox(\"The size is %%size.\");\n");
+
+    std::vector<WindowInfo> known = session.Windows();
+    ASSERT_TRUE(PlayScript(session, "ask.pvscript"));
+    std::optional<WindowInfo> box = session.WaitForNewWindow(known);
+    ASSERT_TRUE(box) << "InputBox showed nothing";
+    ASSERT_TRUE(session.WaitForFocus(box->id));
+    (void)session.ShootWhenStill(box->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/script-input-window.png");
+    // The field shows the variable's value, all of it selected: typing replaces it.
+    session.Type("42");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(box->id)) << "Return did not close the input box";
+    const std::optional<WindowInfo> message = session.WaitForWindow("Script Message");
+    ASSERT_TRUE(message) << "the script did not go on after OK";
+    ASSERT_TRUE(session.WaitForFocus(message->id));
+    const std::string copied = CopiedText(session, "The size is");
+    EXPECT_NE(copied.find("The size is 42."), std::string::npos) << "the box said: " << copied;
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(message->id));
+
+    // Escape leaves the value alone and stops the script: no message comes.
+    known = session.Windows();
+    ASSERT_TRUE(PlayScript(session, "ask.pvscript"));
+    box = session.WaitForNewWindow(known);
+    ASSERT_TRUE(box) << "InputBox showed nothing the second time";
+    ASSERT_TRUE(session.WaitForFocus(box->id));
+    session.Key("Escape");
+    ASSERT_TRUE(session.WaitForWindowGone(box->id)) << "Escape did not close the input box";
+    EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "Script Message"); }, std::chrono::seconds(4)))
+        << "the script went on after Escape";
+    EXPECT_TRUE(session.Running());
+}
+
+// A note box that waits stands over the painting's window until it is
+// clicked; then its script goes on.
+TEST(ScriptsWindow, AWaitingNoteBoxHoldsTheScriptUntilItIsClicked)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    WriteScript(session.HomeFolder() + "/note.pvscript",
+                "NoteBox(\"Paint the sky first.\", 220, 60, 200, 150, 1, 0.5, -1);\nMessageBox(\"After the note.\");\n");
+    const std::vector<WindowInfo> known = session.Windows();
+    ASSERT_TRUE(PlayScript(session, "note.pvscript"));
+    const std::optional<WindowInfo> note = session.WaitForNewWindow(known);
+    ASSERT_TRUE(note) << "NoteBox showed nothing";
+    const std::optional<WindowInfo> settled = session.WaitForWindowSettled(note->id);
+    ASSERT_TRUE(settled);
+    (void)session.ShootWhenStill(settled->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/script-note-window.png");
+    EXPECT_TRUE(session.Main().box.Contains(settled->box.CentreX(), settled->box.CentreY()))
+        << "the note is not over the painting's window";
+    // The script waits while the note is up.
+    EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "Script Message"); }, std::chrono::seconds(3)))
+        << "the script went on while the note was up";
+    session.Click(settled->box.CentreX(), settled->box.CentreY());
+    ASSERT_TRUE(session.WaitForWindowGone(note->id)) << "a click did not close the note";
+    const std::optional<WindowInfo> message = session.WaitForWindow("Script Message");
+    ASSERT_TRUE(message) << "the script did not go on after the note";
+    ASSERT_TRUE(session.WaitForFocus(message->id));
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(message->id));
+    EXPECT_TRUE(session.Running());
+}
+
+TEST(ScriptsWindow, AClickOnThePaintingResumesAScriptWaitingForIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    WriteScript(session.HomeFolder() + "/click.pvscript",
+                "WaitSampleMouse();\nint x = MouseX();\nCanvasHighlight(MouseX(), MouseY(), 5, 0xFF000000);\n"
+                "MessageBox(\"Clicked at %%x.\");\n");
+    const ScreenBox canvas = session.Canvas();
+    const int cx = canvas.CentreX(), cy = canvas.CentreY();
+    const Screenshot before = session.ShootWhenStill(canvas);
+    ASSERT_TRUE(PlayScript(session, "click.pvscript"));
+    EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "Script Message"); }, std::chrono::seconds(3)))
+        << "the script went on without a click";
+    session.Click(cx, cy);
+    const std::optional<WindowInfo> message = session.WaitForWindow("Script Message");
+    ASSERT_TRUE(message) << "a click on the painting did not resume the script";
+    ASSERT_TRUE(session.WaitForFocus(message->id));
+    const std::string copied = CopiedText(session, "Clicked at");
+    const size_t at = copied.find("Clicked at ");
+    ASSERT_NE(at, std::string::npos) << "the box said: " << copied;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(copied[at + 11]))) << "no canvas point: " << copied;
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(message->id));
+
+    // The spot stays lit at the clicked point; the view around it is darker.
+    session.ParkPointer();
+    const Screenshot after = session.ShootWhenStill(canvas);
+    (void)after.Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/script-highlight-window.png");
+    EXPECT_LT(ColourDistance(before.Pixel(cx, cy), after.Pixel(cx, cy)), 8) << "the spot itself is not clear";
+    EXPECT_GT(ColourDistance(before.Pixel(cx + 60, cy), after.Pixel(cx + 60, cy)), 20) << "no halo around the spot";
+    EXPECT_TRUE(session.Running());
+}
+
+TEST(ScriptsWindow, AFaultOnLineThreeIsShownAndStopsTheScript)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    // Line 5 holds a second fault: a script that went on would report it too.
+    WriteScript(session.HomeFolder() + "/fault.pvscript",
+                "int a = 1;\nint b = 2;\nint c = a +;\nWait: 0.5\tEvType: Command\tCommandID: Nothing\nint d = b +;\n");
+    ASSERT_TRUE(PlayScript(session, "fault.pvscript")) << "File ▸ Load Script… did not open the script";
+
+    const std::optional<WindowInfo> box = session.WaitForWindow("ScriptError");
+    ASSERT_TRUE(box) << "the fault was not shown";
+    ASSERT_TRUE(session.WaitForFocus(box->id));
+    // Kept beside the build for a look.
+    (void)session.ShootWhenStill(box->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/script-error-window.png");
+    const std::string copied = CopiedText(session, "Line: 3");
+    EXPECT_NE(copied.find("Line: 3"), std::string::npos) << "the box said: " << copied;
     EXPECT_NE(copied.find("fault.pvscript"), std::string::npos) << copied;
     EXPECT_NE(copied.find("Line: 3  String: int c = a +;"), std::string::npos) << copied;
 
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(box->id)) << "the box did not close";
     // The script stopped: no report of its later fault comes.
-    EXPECT_FALSE(session.WaitUntil(
-        [&] {
-            for (const WindowInfo& w : session.Windows())
-                if (w.title == "ScriptError")
-                    return true;
-            return false;
-        },
-        std::chrono::seconds(4)))
+    EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "ScriptError"); }, std::chrono::seconds(4)))
         << "the script went on after its fault";
     EXPECT_TRUE(session.Running());
 }

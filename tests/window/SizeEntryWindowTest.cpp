@@ -1,7 +1,8 @@
 // The size entries as a user meets them in the real program: in the new
-// painting pane millimetres chosen from the units menu, 210 × 297 typed at
-// 300 pixels per inch make a painting of 2480 × 3508 pixels, as its export
-// shows; Edit ▸ Painting Size… resizes the painting, its proportions kept.
+// painting pane the Units tab, millimetres chosen from the units menu and
+// 210 × 297 typed at 300 pixels per inch make a painting of 2480 × 3508
+// pixels, as its export shows; Edit ▸ Painting Size… resizes the painting,
+// its proportions kept.
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,21 @@
 
 namespace {
 
-// The pane: title bar 30, margin 12; the units button (26 square) at 250
-// from the size entry's left edge on the width's row.
-constexpr int kTitle = 30, kMargin = 12, kUnitsButtonX = 250, kButton = 26;
-// The fields: 70 from the size entry's left edge, rows 32 apart (width, height, resolution).
-constexpr int kFieldX = 70, kRowStep = 32;
+// The pane: title bar 30, margin 12 round the size entry.
+constexpr int kTitle = 30, kMargin = 12, kButton = 26;
+// In the size entry: the tabs along its top (Pixels, then Units, 90 wide
+// each), the size presets' button at the left of the row under them, and
+// the pages under that; on the unit page the units button stands 232 in
+// on the width's row, the resolution's field 70 in on the third row.
+constexpr int kTabY = 12, kUnitsTabX = 135;
+constexpr int kPresetButtonX = 0, kPresetRowY = 32;
+constexpr int kPagesY = 64, kRowStep = 32, kUnitsButtonX = 232, kFieldX = 70;
 // Millimetres are the units menu's third item; Export… the File menu's sixth.
 constexpr int kMillimetresItem = 2, kExportItem = 5;
 // Where Edit's title lies on the menu bar.
 constexpr int kEditMenuX = 59, kMenuBarY = 12;
-// The size presets' button: 114 right of the tracing size button (188 from
-// the size entry's left edge), on the height's row; 800 × 600 its third item.
-constexpr int kSizePresetX = 302, kSizePresetRow = 1, k800Item = 2;
+// 800 × 600 is the size presets' third item.
+constexpr int k800Item = 2;
 
 // The painting exported as a PNG into the home folder under the name: its size.
 std::optional<ScreenBox> ExportedSize(WindowSession& session, const std::string& name)
@@ -63,14 +67,19 @@ bool ConfirmNewPainting(WindowSession& session, const WindowInfo& pane)
     return session.WaitForWindowGone(pane.id) && session.WaitForWindow("Untitled-2");
 }
 
-// A menu button of the pane's size entry (its left edge from the entry's,
-// its row) clicked and the menu's item taken by the keys: whether the pane
+// A point of the pane's size entry, from the entry's top-left corner.
+void ClickInEntry(WindowSession& session, const WindowInfo& pane, int x, int y)
+{
+    session.Click(pane.box.x + kMargin + x, pane.box.y + kTitle + kMargin + y);
+}
+
+// A menu button of the pane's size entry (its top-left corner from the
+// entry's) clicked and the menu's item taken by the keys: whether the pane
 // changed and has the keyboard again.
-bool ChooseFromButtonMenu(WindowSession& session, const WindowInfo& pane, int buttonX, int row, int item)
+bool ChooseFromButtonMenu(WindowSession& session, const WindowInfo& pane, int buttonX, int buttonY, int item)
 {
     const Screenshot before = session.ShootWhenStill(pane.box);
-    session.Click(pane.box.x + kMargin + buttonX + kButton / 2,
-                  pane.box.y + kTitle + kMargin + row * kRowStep + kButton / 2);
+    ClickInEntry(session, pane, buttonX + kButton / 2, buttonY + kButton / 2);
     for (int i = 0; i <= item; ++i)
         session.Key("Down");
     session.Key("Return");
@@ -85,10 +94,17 @@ TEST(SizeEntryWindow, MillimetresAtThreeHundredMakeAnA4Painting)
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::optional<WindowInfo> pane = OpenNewPainting(session);
     ASSERT_TRUE(pane) << "File ▸ New showed no pane";
-    ASSERT_TRUE(ChooseFromButtonMenu(session, *pane, kUnitsButtonX, 0, kMillimetresItem))
+    // The Units tab slides the unit page in, with its units button.
+    const Screenshot pixelPage = session.ShootWhenStill(pane->box);
+    pixelPage.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-size-entry-pixels.png");
+    ClickInEntry(session, *pane, kUnitsTabX, kTabY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != pixelPage; })) << "the tab changed nothing";
+    const Screenshot unitPage = session.ShootWhenStill(pane->box);
+    unitPage.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-size-entry-units.png");
+    ASSERT_TRUE(ChooseFromButtonMenu(session, *pane, kUnitsButtonX, kPagesY, kMillimetresItem))
         << "choosing millimetres changed nothing";
     // The resolution clicked and its text replaced, then Tab round to the width and the height.
-    session.Click(pane->box.x + kMargin + kFieldX + 20, pane->box.y + kTitle + kMargin + 2 * kRowStep + kButton / 2);
+    ClickInEntry(session, *pane, kFieldX + 20, kPagesY + 2 * kRowStep + kButton / 2);
     session.Key("ctrl+a");
     session.Type("300");
     session.Key("Tab");
@@ -112,7 +128,7 @@ TEST(SizeEntryWindow, ASizePresetMakesAPaintingOfItsSize)
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::optional<WindowInfo> pane = OpenNewPainting(session);
     ASSERT_TRUE(pane) << "File ▸ New showed no pane";
-    ASSERT_TRUE(ChooseFromButtonMenu(session, *pane, kSizePresetX, kSizePresetRow, k800Item))
+    ASSERT_TRUE(ChooseFromButtonMenu(session, *pane, kPresetButtonX, kPresetRowY, k800Item))
         << "the preset changed nothing";
     ASSERT_TRUE(ConfirmNewPainting(session, *pane));
     const std::optional<ScreenBox> exported = ExportedSize(session, "preset.png");

@@ -402,16 +402,19 @@ Screenshot WindowSession::Shoot() const
     return Desktop().Shoot();
 }
 
-Screenshot WindowSession::ShootWhenStill(const ScreenBox& box) const
+Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots) const
 {
+    // Three equal shots in a row by default: on a busy desktop a window can
+    // rest for one poll between drawing its ground and what lies on it.
     Screenshot last = Shoot(box), still;
+    int same = 0;
     WaitUntil([&] {
         Screenshot next = Shoot(box);
-        const bool same = !next.Empty() && next == last;
+        same = !next.Empty() && next == last ? same + 1 : 0;
         last = std::move(next);
-        if (same)
+        if (same >= sameShots)
             still = last;
-        return same;
+        return same >= sameShots;
     });
     return still;
 }

@@ -1,0 +1,91 @@
+#pragma once
+// The state of recording and replaying events: the playback transform, the
+// stroke being replayed, the stroke block being written and the bytes of a
+// binary block being read.
+#include "app/CColourHi.h"
+#include "base/gCGeometry.h"
+#include "script/CScriptStrokeRecorder.h"
+#include "tools/CToolBase.h"
+#include "canvas/CPressNavs.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCanvas;
+
+// One playback transform: replayed points are scaled about the centre,
+// turned, then moved by the offset and scaled by the global scale.
+struct SScriptTransform {
+    float rCentreX = 0, rCentreY = 0;
+    float rScaleX = 1, rScaleY = 1;
+    float rOffsetX = 0, rOffsetY = 0;
+    float rRotation = 0; // radians
+    float rPressureFactor = 1, rTiltFactor = 1;
+    CColourHi::CColourPoint cColour;
+    float rMetallic = 0;
+
+    // Shared by every script manager: the current painting's size over the recorded one.
+    static inline float rGlobalScaleX = 1, rGlobalScaleY = 1;
+
+    void Transform(gCRPoint& point) const;
+    // The mean local scale times the mean global scale, within 0.001 .. 1000.
+    float SizeFactor() const;
+};
+
+// A stroke sample as the stroke lines carry it.
+struct SScriptStrokePoint {
+    CToolBase::CStrokePoint pt{-1e20f, -1e20f};
+    int32_t fReversed = 0;
+    int32_t fInverted = 0;
+    gCRPoint ptDir, ptHead; // of a head line only
+};
+
+// The recorded stroke state that replay hands back to the tool.
+struct SScriptStrokeRecord {
+    SScriptStrokePoint current;
+    std::vector<SScriptStrokePoint> aSmooth;
+    int32_t nSmoothExpected = 0;
+    SScriptStrokePoint prevA, prevB, oldHead, newHead;
+    uint64_t nSeed = UINT64_MAX;
+    int32_t fRecorded = 1;
+};
+
+struct SScriptEventState {
+    // --- Replay ---
+    SScriptTransform transform;
+    std::vector<SScriptTransform> aTransformStack;
+    SScriptStrokeRecord stroke;
+    CCanvas* pStrokeCanvas = nullptr;
+    CToolBase* pStrokeTool = nullptr;   // the current tool when the stroke started
+    CToolBase* pPaintingTool = nullptr; // the one that paints it (the eraser for the pen's eraser end)
+    int32_t fStrokeStarted = 0;
+    // The newest sample waits for the next line: the last one of a block is
+    // the pen-up point, which the tool takes through its pen-up alone.
+    SScriptStrokePoint heldSample;
+    int32_t fSampleHeld = 0;
+    int32_t fToolRefreshPending = 0;
+    int32_t nFillSpans = 0;
+    float rFillRate = 0;
+    std::string aBinary;           // the bytes of the binary block being read
+    std::u16string sBinaryName;    // the consumer of that block, or the kind of a points block
+    std::vector<gCRPoint> aPoints; // the points of the points block being read
+    int32_t nDeclaredPoints = 0;   // the count its event declared
+    int32_t nSelectionMode = 0;
+    std::unique_ptr<CPressNavs> pNavs;
+    int32_t nUndoOpen = 0;
+
+    // --- Recording ---
+    CScriptStrokeRecorder strokeRecorder;
+    const CCanvas* pRecordCanvas = nullptr; // the painting being recorded
+    // Stroke sample lines not yet written: a stroke's samples go to the
+    // file a batch at a time, and before any other line.
+    std::u16string sHeldSamples;
+    int32_t fStrokeBlockClosed = 1;
+    int32_t fTimerStarted = 0;
+    CToolBase::CStrokePoint lastWritten{-1e20f, -1e20f};
+    int32_t fLastInverted = 0;
+
+    explicit SScriptEventState(CScriptManager& manager);
+    ~SScriptEventState();
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The field readers of event lines: a key found anywhere in an event's text
+// and the value after it read as a script expression.
+#include "base/gCGeometry.h"
+#include <cstdint>
+#include <string_view>
+
+class CScriptManager;
+
+class CScriptFields {
+public:
+    explicit CScriptFields(CScriptManager& manager) : m_Manager(manager) {}
+
+    // One value from the text at start: a word, or the expression that a
+    // "(" begins. 0 or the evaluator's code; out is written only on success.
+    int ExtractInt(int32_t& out, std::u16string_view text, size_t start);
+    int ExtractInt(uint32_t& out, std::u16string_view text, size_t start);
+    int ExtractReal(float& out, std::u16string_view text, size_t start);
+    int ExtractFlag(int32_t& out, std::u16string_view text, size_t start);
+    // A tuple of n reals, in parentheses or bare ("1, 2" as the command
+    // writers of the user interface write points): 0, 16 for no value, 6
+    // for a missing "," or ")", or the evaluator's code.
+    int ExtractTuple(float* out, int n, std::u16string_view text, size_t start);
+    int ExtractPoint(gCRPoint& out, std::u16string_view text, size_t start);
+    int ExtractRect(gCRRect& out, std::u16string_view text, size_t start);
+
+    // True when the key occurs in the text and the value after it was read.
+    bool FoundCommandInt(std::u16string_view key, std::u16string_view text, int32_t& out);
+    bool FoundCommandReal(std::u16string_view key, std::u16string_view text, float& out);
+    bool FoundCommandPoint(std::u16string_view key, std::u16string_view text, gCRPoint& out);
+    // "YES"/"NO" (or any flag expression).
+    bool FoundCommandYesNo(std::u16string_view key, std::u16string_view text, int32_t& out);
+
+    // Equal but for the letter case of A to Z.
+    static bool EqualNoCase(std::u16string_view a, std::u16string_view b);
+
+private:
+    template <class T> int ExtractValue(T& out, std::u16string_view text, size_t start);
+    template <class T, class F> bool Found(std::u16string_view key, std::u16string_view text, T& out, F read);
+    CScriptManager& m_Manager;
+};

@@ -1,0 +1,193 @@
+// Stroke blocks as a recording writes them: the header that holds the tool's
+// stroke state at pen-down, a line per new sample and the block's end.
+#include "app/AppStrings.h"
+#include "app/CHFMApp.h"
+#include "base/ErrorCodes.h"
+#include "script/CScriptEvents.h"
+#include "script/CScriptManager.h"
+
+namespace {
+
+constexpr int32_t kTypeClone = 4923;
+constexpr int kDataCanvas = int(0xFF00114C);
+constexpr size_t kMaxSmoothingWritten = 12;
+constexpr size_t kHeldSampleUnits = 8192;
+
+std::u16string YesNo(int32_t on)
+{
+    return on ? u"YES" : u"NO";
+}
+
+std::u16string Vector(const gCRPoint& v)
+{
+    return CScriptManager::ExactText(v.x) + u", " + CScriptManager::ExactText(v.y);
+}
+
+const CCanvas* ActiveCanvas()
+{
+    CCanvas* canvas = nullptr;
+    gCCmdTarget::GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
+    return canvas;
+}
+
+bool AltDown()
+{
+    return CAppBase::m_pApp && CAppBase::m_pApp->IsAltKeyDown();
+}
+
+} // namespace
+
+CScriptStrokeRecorder::~CScriptStrokeRecorder()
+{
+    Install(false);
+}
+
+void CScriptStrokeRecorder::Install(bool on)
+{
+    if (on)
+        CToolBase::m_pRecorder = this;
+    else if (CToolBase::m_pRecorder == this)
+        CToolBase::m_pRecorder = nullptr;
+}
+
+// Only strokes on the recorded painting go into its recording.
+int CScriptStrokeRecorder::Recording() const
+{
+    if (m_Manager.State() != CScriptManager::eScriptRecording)
+        return 0;
+    const CCanvas* recorded = m_Manager.Events().pRecordCanvas;
+    return !recorded || recorded == ActiveCanvas();
+}
+
+int CScriptStrokeRecorder::Playing() const
+{
+    return m_Manager.State() == CScriptManager::eScriptPlaying;
+}
+
+int CScriptStrokeRecorder::RecordStrokeEventStart(const CStrokeHeaderInfo& header)
+{
+    return m_Manager.RecordStrokeEventStart(header);
+}
+
+int CScriptStrokeRecorder::RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* pTool)
+{
+    return m_Manager.RecordStrokeEventMove(pt, pTool);
+}
+
+int CScriptStrokeRecorder::RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* pTool)
+{
+    return m_Manager.RecordStrokeEventEnd(pt, pTool);
+}
+
+float CScriptStrokeRecorder::PlaybackSizeScale() const
+{
+    return m_Manager.Events().transform.SizeFactor();
+}
+
+int CScriptStrokeRecorder::ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode)
+{
+    return m_Manager.ScriptSelectionPolygon(points, mode);
+}
+
+// A sample's numbers are written in full (the shortest text that reads back
+// as the same float): six digits would move a stroke by parts of a cell, and
+// its replay would no longer lay the same paint.
+void CScriptManager::AppendTabletPointProperties(std::u16string& text, const CToolBase::CStrokePoint& pt)
+{
+    text.append(u"\tLoc: (").append(ExactText(pt.x)).append(u", ").append(ExactText(pt.y)).append(u")");
+    text.append(u"\tPr: ").append(ExactText(pt.pressure));
+    text.append(u"\tTi: ").append(ExactText(pt.tilt));
+    text.append(u"\tRo: ").append(ExactText(pt.direction));
+    text.append(u"\tFw: ").append(ExactText(pt.wheel));
+    text.append(u"\tBt: ").append(ExactText(pt.rotation));
+}
+
+void CScriptManager::EnsureStrokeBlockClosed()
+{
+    if (m_pEvents->fStrokeBlockClosed)
+        return;
+    m_pEvents->fStrokeBlockClosed = 1;
+    (void)RecordLine(u"</StrokeEvent>\t\t// Close stroke block");
+}
+
+int CScriptManager::RecordStrokeEventStart(const CStrokeHeaderInfo& h)
+{
+    EnsureStrokeBlockClosed();
+    // An Alt-press of the clone brush sets its source: no stroke to record.
+    if (h.pTool && h.pTool->Type() == kTypeClone && AltDown())
+        return kErrNone;
+    const int64_t start = RecordLength();
+    std::u16string eventPt = u"\t\t<EventPt>\t" + TimePreamble();
+    AppendTabletPointProperties(eventPt, h.ptPress);
+    eventPt += u"\tRv: NO\tIv: " + YesNo(h.fInverted) + u"\t</EventPt>";
+    std::vector<std::u16string> lines = {u"<StrokeEvent>", u"\t<StrokeHeader>", eventPt,
+                                         u"\t\t<Recorded>\tYes\t</Recorded>",
+                                         u"\t\t<RandSeed>\t" + HexText(h.aRandom[0]) + u", " + HexText(h.aRandom[1]) +
+                                             u"\t</RandSeed>"};
+    const size_t smoothing = std::size(h.aQueue);
+    if (smoothing >= 1 && smoothing <= kMaxSmoothingWritten) {
+        lines.push_back(u"\t\t<Smooth>\tCount:\t" + CScriptVarDef::IntText(int64_t(smoothing)));
+        for (const CToolBase::CStrokePoint& pt : h.aQueue) {
+            std::u16string line = u"\t\t";
+            AppendTabletPointProperties(line, pt);
+            lines.push_back(std::move(line));
+        }
+        lines.push_back(u"\t\t</Smooth>");
+    }
+    auto point = [](std::u16string_view tag, const CToolBase::CStrokePoint& pt, std::u16string tail) {
+        std::u16string line = u"\t\t<" + std::u16string(tag) + u">";
+        AppendTabletPointProperties(line, pt);
+        return line + tail + u"\t</" + std::u16string(tag) + u">";
+    };
+    lines.push_back(point(u"PrevA", h.ptPrevious, {}));
+    lines.push_back(point(u"PrevB", h.ptCurrent, {}));
+    lines.push_back(point(u"OldHd", h.ptSegStart, u"\tDr: (" + Vector(h.ptStartDir) + u")\tHd: (" + Vector(h.ptStartPerp) + u")"));
+    lines.push_back(point(u"NewHd", h.ptSegEnd, u"\tDr: (" + Vector(h.ptEndDir) + u")\tHd: (" + Vector(h.ptEndPerp) + u")"));
+    lines.push_back(u"\t</StrokeHeader>");
+    for (const std::u16string& line : lines)
+        if (const int rc = RecordLine(line)) {
+            (void)CutRecordBack(start);
+            return rc;
+        }
+    m_pEvents->fStrokeBlockClosed = 0;
+    m_pEvents->lastWritten.x = m_pEvents->lastWritten.y = -1e20f;
+    m_pEvents->fTimerStarted = 0;
+    return kErrNone;
+}
+
+int CScriptManager::WriteStrokeSample(const CToolBase::CStrokePoint& pt, int reversed)
+{
+    std::u16string line = u"\t" + TimePreamble();
+    AppendTabletPointProperties(line, pt);
+    line += u"\tRv: " + YesNo(reversed) + u"\tIv: " + YesNo(CTabletPoint::m_fInverted) + u"\r\n";
+    std::u16string& held = m_pEvents->sHeldSamples;
+    held += line;
+    return held.size() >= kHeldSampleUnits ? RecordText(u"") : int(kErrNone);
+}
+
+int CScriptManager::RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool)
+{
+    SScriptEventState& events = *m_pEvents;
+    if (events.fStrokeBlockClosed)
+        return kErrNone;
+    if (!tool || !tool->ContinuousFlow() || tool->ContinuousFlowRegulation()) {
+        const CToolBase::CStrokePoint& last = events.lastWritten;
+        if (pt.x == last.x && pt.y == last.y && pt.pressure == last.pressure && pt.wheel == last.wheel)
+            return kErrNone;
+        events.lastWritten = pt;
+    }
+    (void)WriteStrokeSample(pt, tool ? tool->Reversed() : 0);
+    return kErrNone;
+}
+
+int CScriptManager::RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* tool)
+{
+    SScriptEventState& events = *m_pEvents;
+    events.lastWritten.x = events.lastWritten.y = -1e20f;
+    if (!events.fStrokeBlockClosed) {
+        (void)WriteStrokeSample(pt, tool ? tool->Reversed() : 0);
+        (void)RecordLine(u"</StrokeEvent>");
+    }
+    events.fStrokeBlockClosed = 1;
+    return kErrNone;
+}

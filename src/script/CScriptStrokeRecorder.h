@@ -1,0 +1,27 @@
+#pragma once
+#include "tools/CStrokeRecorder.h"
+
+class CScriptManager;
+
+// The tools' stroke recorder while a script records or plays: strokes go
+// into the manager's recording as stroke blocks, and the stroke code learns
+// how the playback is scaled.
+class CScriptStrokeRecorder : public CStrokeRecorder {
+public:
+    explicit CScriptStrokeRecorder(CScriptManager& manager) : m_Manager(manager) {}
+    ~CScriptStrokeRecorder() override;
+    // Makes this the tools' recorder, or gives the place up when it holds it.
+    void Install(bool on);
+
+    int Recording() const override;
+    int Playing() const override;
+    int RecordStrokeEventStart(const CStrokeHeaderInfo& header) override;
+    int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* pTool) override;
+    int RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* pTool) override;
+    void ScriptToolResetFirstUse(CToolBase*) override {}
+    float PlaybackSizeScale() const override;
+    int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode) override;
+
+private:
+    CScriptManager& m_Manager;
+};

@@ -1,0 +1,300 @@
+// Replay of stroke blocks: the header's lines fill the stroke record, its end
+// puts the pen down, each sample moves the tool and the block's end lifts it,
+// through the same tool operations as a live stroke.
+#include "app/AppStrings.h"
+#include "app/CColourHi.h"
+#include "base/ErrorCodes.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CPressNavs.h"
+#include "canvas/CanvasPressSupport.h"
+#include "script/CScriptBlocks.h"
+#include "script/CScriptEvents.h"
+#include "script/CScriptFields.h"
+#include "script/CScriptManager.h"
+#include "script/CScriptMessages.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using namespace CScriptVarDef;
+
+namespace {
+
+constexpr int kDataCanvas = int(0xFF00114C);
+constexpr int kDataToolSettingsChanged = int(0xFF00105C);
+constexpr size_t kMaxSmoothing = 20;
+constexpr float kNowhere = -1e20f;
+
+// A turn value plus the playback rotation, taken into 0..1.
+float Turned(float value, float rotation)
+{
+    float turn = std::fmod(rotation / (2 * std::numbers::pi_v<float>) + value, 1.0f);
+    return turn < 0 ? turn + 1 : turn;
+}
+
+CCanvas* ActiveCanvas()
+{
+    CCanvas* canvas = nullptr;
+    gCCmdTarget::GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
+    return canvas;
+}
+
+} // namespace
+
+int CScriptManager::ExtractStrokeRecord(SScriptStrokePoint& point, int head)
+{
+    CScriptFields fields(*this);
+    const ScriptText line = m_sLine;
+    const SScriptTransform& transform = m_pEvents->transform;
+    CToolBase::CStrokePoint& pt = point.pt;
+    gCRPoint loc{pt.x, pt.y};
+    if (fields.FoundCommandPoint(u"Loc:", line, loc)) {
+        transform.Transform(loc);
+        pt.x = loc.x;
+        pt.y = loc.y;
+    }
+    float value = 0;
+    if (fields.FoundCommandReal(u"Pr:", line, value))
+        pt.pressure = ClampUnit(value * transform.rPressureFactor);
+    if (fields.FoundCommandReal(u"Ti:", line, value))
+        pt.tilt = ClampUnit(value * transform.rTiltFactor);
+    if (fields.FoundCommandReal(u"Ro:", line, value))
+        pt.direction = Turned(head ? ClampUnit(value) : value, transform.rRotation);
+    if (fields.FoundCommandReal(u"Fw:", line, value))
+        pt.wheel = ClampUnit(value);
+    if (fields.FoundCommandReal(u"Bt:", line, value))
+        pt.rotation = Turned(ClampUnit(value), transform.rRotation);
+    if (head) {
+        // Directions turn with the playback but are neither moved nor scaled.
+        const float c = std::cos(transform.rRotation), s = std::sin(transform.rRotation);
+        for (auto [key, out] : {std::pair{u"Dr:", &point.ptDir}, std::pair{u"Hd:", &point.ptHead}}) {
+            gCRPoint v;
+            if (fields.FoundCommandPoint(key, line, v))
+                *out = {v.x * c - v.y * s, v.x * s + v.y * c};
+        }
+        return kErrNone;
+    }
+    fields.FoundCommandYesNo(u"Rv:", line, point.fReversed);
+    fields.FoundCommandYesNo(u"Iv:", line, point.fInverted);
+    return kErrNone;
+}
+
+int CScriptManager::ProcessEventStroke()
+{
+    SScriptEventState& events = *m_pEvents;
+    SScriptStrokeRecord& record = events.stroke;
+    CScriptFields fields(*this);
+    const int32_t kind = m_FileState.current.current.nKind;
+    int rc = kErrNone;
+    SScriptStrokePoint point;
+    switch (kind) {
+    case kBlockStrokeEvent:
+        if (StartsWith_ThenTrim(m_sLine, u"ToolProp")) {
+            const size_t open = m_sLine.find(u'{'), close = m_sLine.find(u'}');
+            if (open != 0 || close == ScriptText::npos)
+                return kErrFileReadWrite;
+            const ScriptText inside = m_sLine.substr(1, close - 1);
+            const size_t comma = inside.find(u',');
+            uint32_t id = 0;
+            float value = 0;
+            if (comma == ScriptText::npos)
+                return kErrBadParam;
+            if ((rc = fields.ExtractInt(id, inside.substr(0, comma), 0)) || (rc = fields.ExtractReal(value, inside, comma + 1)))
+                return rc;
+            m_sLine.remove_prefix(close + 1);
+            (void)ProcessToolPropChange(id, value, 0);
+            return kErrNone;
+        }
+        if (StartsWith_ThenTrim(m_sLine, u"Fill Interrupted Count:")) {
+            (void)fields.ExtractInt(events.nFillSpans, m_sLine, 0);
+            if (fields.FoundCommandReal(u"Rate:", m_sLine, events.rFillRate))
+                events.rFillRate = ClampUnit(events.rFillRate);
+            m_sLine = {};
+            return kErrNone;
+        }
+        if ((rc = ExtractStrokeRecord(point, 0)))
+            return rc;
+        if (events.fSampleHeld) {
+            record.current = events.heldSample;
+            rc = ProcessStrokePoint(-1);
+        }
+        events.heldSample = point;
+        events.fSampleHeld = 1;
+        break;
+    case kBlockStrokeEvent + 2: // Smooth
+        if (StartsWith_ThenTrim(m_sLine, u"Count:")) {
+            float count = 0;
+            if ((rc = fields.ExtractReal(count, m_sLine, 0)))
+                return rc;
+            record.nSmoothExpected = int32_t(std::clamp(count, 0.0f, float(kMaxSmoothing)));
+        } else if (m_sLine.substr(0, 4) == u"Loc:") {
+            if (record.aSmooth.size() >= kMaxSmoothing) {
+                ReportScriptError(ScriptString(u"Too many smoothing points."));
+                m_sLine = {};
+                return kErrCancelled;
+            }
+            if ((rc = ExtractStrokeRecord(point, 0)))
+                return rc;
+            record.aSmooth.push_back(point);
+        }
+        break;
+    case kBlockStrokeEvent + 3: // PrevA
+    case kBlockStrokeEvent + 4: // PrevB
+        rc = ExtractStrokeRecord(kind == kBlockStrokeEvent + 3 ? record.prevA : record.prevB, 0);
+        break;
+    case kBlockStrokeEvent + 5: // OldHd
+    case kBlockStrokeEvent + 6: // NewHd
+        point = {};
+        point.pt = {};
+        rc = ExtractStrokeRecord(point, 1);
+        (kind == kBlockStrokeEvent + 5 ? record.oldHead : record.newHead) = point;
+        break;
+    case kBlockStrokeEvent + 7: // EventPt
+        rc = ExtractStrokeRecord(point, 0);
+        record.current = point;
+        break;
+    case kBlockStrokeEvent + 8: // Recorded
+        record.fRecorded = m_sLine.substr(0, 1) == u"Y" || m_sLine.substr(0, 1) == u"y" || m_sLine.substr(0, 1) == u"1";
+        break;
+    case kBlockRandSeed: {
+        const size_t comma = m_sLine.find(u',');
+        uint32_t high = 0, low = 0;
+        if (comma == ScriptText::npos)
+            return kErrBadParam;
+        if ((rc = fields.ExtractInt(high, m_sLine.substr(0, comma), 0)) || (rc = fields.ExtractInt(low, m_sLine, comma + 1)))
+            return rc;
+        record.nSeed = uint64_t(high) << 32 | low;
+        break;
+    }
+    default: break;
+    }
+    if (rc != kErrNone && rc != kErrHandled && rc != kErrCancelled)
+        return rc;
+    const size_t close = m_sLine.find(u"</");
+    if (close == ScriptText::npos) {
+        m_sLine = {};
+    } else {
+        m_sLine.remove_prefix(close);
+        TrimLeft(m_sLine);
+    }
+    return rc == kErrCancelled ? rc : int(kErrHandled);
+}
+
+int CScriptManager::ProcessStrokeTag(int id, int closing)
+{
+    SScriptEventState& events = *m_pEvents;
+    if (!closing) {
+        if (id == kBlockStrokeEvent)
+            EndReplayedStroke();
+        else if (id == kBlockStrokeEvent + 1)
+            events.stroke = SScriptStrokeRecord();
+        return kErrNone;
+    }
+    if (id == kBlockStrokeEvent + 1) {
+        const int rc = ProcessStrokePoint(0);
+        if (events.fToolRefreshPending) {
+            events.fToolRefreshPending = 0;
+            (void)SetBackboneData(kDataToolSettingsChanged, nullptr, 0);
+        }
+        return rc;
+    }
+    if (id == kBlockStrokeEvent) {
+        if (events.fSampleHeld)
+            events.stroke.current = events.heldSample;
+        events.fSampleHeld = 0;
+        return ProcessStrokePoint(1);
+    }
+    if (id == kBlockStrokeEvent + 2 && int32_t(events.stroke.aSmooth.size()) < events.stroke.nSmoothExpected) {
+        ReportScriptError(ScriptString(u"Too few points in smoothing block?"));
+        return kErrCancelled;
+    }
+    return kErrNone;
+}
+
+void CScriptManager::EndReplayedStroke()
+{
+    SScriptEventState& events = *m_pEvents;
+    if (events.nUndoOpen && events.pStrokeCanvas && events.pStrokeCanvas == ActiveCanvas())
+        (void)events.pStrokeCanvas->EndProtect();
+    events.nUndoOpen = 0;
+    events.pNavs.reset();
+    events.pStrokeCanvas = nullptr;
+    events.pStrokeTool = nullptr;
+    events.pPaintingTool = nullptr;
+    events.fStrokeStarted = 0;
+    events.fSampleHeld = 0;
+    events.nFillSpans = 0;
+}
+
+// Pen-down: the layer checked as a live press checks it, its navigators, the
+// undo record and the tool's recorded state, then the tool's own pen-down.
+int CScriptManager::StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTabletPoint& pt)
+{
+    using namespace canvaspress;
+    SScriptEventState& events = *m_pEvents;
+    const SScriptStrokeRecord& record = events.stroke;
+    int rc = kErrNone;
+    // The eraser end of the pen erases, for this stroke only.
+    CToolBase* tool = &chosen;
+    if (record.current.fInverted && tool->Type() != CStrokeTool::kTypeSelection && tool->Type() != CStrokeTool::kTypeWarp)
+        if (auto* eraser = dynamic_cast<CToolBase*>(canvas->EraserTool()))
+            tool = eraser;
+    CLayer* layer = canvas->LayerForStroke(*tool, rc);
+    if (!layer)
+        return kErrCancelled;
+    auto navs = std::make_unique<CPressNavs>();
+    if ((rc = navs->Build(*canvas, *layer)))
+        return rc;
+    if (tool->Type() == CStrokeTool::kTypePencil)
+        tool->SetReversed(0);
+    if ((rc = SetUIData(kIdStrokeStart, canvas, 0)))
+        return rc;
+    if ((rc = canvas->StartProtect(StrokeUndoKind(*tool, *layer))))
+        return rc;
+    events.nUndoOpen = 1;
+    events.pStrokeCanvas = canvas;
+    events.pStrokeTool = &chosen;
+    events.pPaintingTool = tool;
+    events.pNavs = std::move(navs);
+    if (record.nSeed != UINT64_MAX) {
+        tool->m_aRandom[0] = uint32_t(record.nSeed >> 32);
+        tool->m_aRandom[1] = uint32_t(record.nSeed);
+    }
+    tool->SetSymmetrySegment(0);
+    CTabletPoint::m_fInverted = record.current.fInverted;
+    rc = tool->ToolDown(canvas, events.pNavs->Navs(), pt);
+    events.fStrokeStarted = rc == kErrNone;
+    if (rc)
+        EndReplayedStroke();
+    return rc;
+}
+
+int CScriptManager::ProcessStrokePoint(int stage)
+{
+    SScriptEventState& events = *m_pEvents;
+    auto* tool = dynamic_cast<CToolBase*>(canvaspress::BackboneCurrentTool());
+    const SScriptStrokeRecord& record = events.stroke;
+    if (!tool || record.current.pt.x == kNowhere)
+        return kErrNone;
+    CCanvas* canvas = ActiveCanvas();
+    if (events.pStrokeCanvas && (events.pStrokeCanvas != canvas || events.pStrokeTool != tool)) {
+        // The painting or the tool changed under the stroke: it ends here.
+        EndReplayedStroke();
+        return kErrNone;
+    }
+    if (!events.fStrokeStarted && stage == 1 && !events.pStrokeCanvas)
+        return kErrNone;
+    CTabletPoint pt = record.current.pt.ToTablet();
+    if (!events.fStrokeStarted) {
+        // A block without a header, or whose start failed, starts here.
+        EndReplayedStroke();
+        return canvas ? StartReplayedStroke(*tool, canvas, pt) : int(kErrCancelled);
+    }
+    CToolBase* painting = events.pPaintingTool;
+    if (stage < 0)
+        return painting->ToolMoveScripted(canvas, events.pNavs->Navs(), pt, record.fRecorded);
+    const int rc = painting->ToolUp(canvas, events.pNavs->Navs(), pt);
+    EndReplayedStroke();
+    (void)SetBackboneData(canvaspress::kIdLayerChanged, nullptr, -1);
+    return rc;
+}

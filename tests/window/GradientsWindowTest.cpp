@@ -1,0 +1,91 @@
+// Gradients and the fill texture kept in a painting, as a user reaches
+// them: a painting carrying a set of gradients, a current gradient and a
+// fill texture opens from File ▸ Open and, saved with File ▸ Save As…,
+// carries the same three blocks byte for byte.
+#include "support/BuildRoot.h"
+#include "support/ChildProcess.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// New…, Open…, Open Recent, Import Image to Layer…, Import…, Export…, Print…,
+// Close, Save, then Save As…: every one enabled with a painting open.
+constexpr int kSaveAsItem = 9;
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The top-level blocks (tag, length, payload) one after another.
+std::vector<Bytes> Blocks(const Bytes& bytes)
+{
+    std::vector<Bytes> blocks;
+    for (size_t at = 0; at + 12 <= bytes.size();) {
+        int64_t length = 0;
+        std::memcpy(&length, bytes.data() + at + 4, 8);
+        if (length < 0 || uint64_t(length) > bytes.size() - at - 12)
+            break;
+        blocks.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at + 12 + size_t(length)));
+        at += 12 + size_t(length);
+    }
+    return blocks;
+}
+
+bool Holds(const Bytes& file, const Bytes& block)
+{
+    return std::search(file.begin(), file.end(), block.begin(), block.end()) != file.end();
+}
+
+TEST(GradientsWindow, APaintingsGradientsAndTextureOpenFromFileOpenAndAreSavedUnchanged)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::string writer = std::string(PICTOVA_BUILD_ROOT) + "/tests/window-gradients-painting";
+    const std::string written = session.HomeFolder() + "/ramps.ptg";
+    std::string output;
+    ASSERT_EQ(RunProgram({writer, written}, &output, WindowSession::kStartLimit), 0) << output;
+    const std::vector<Bytes> carried = Blocks(FileBytes(written + ".blocks"));
+    ASSERT_EQ(carried.size(), 3u) << "the set, the current gradient and the texture";
+
+    session.Key("ctrl+o");
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/ramps.ptg"));
+    ASSERT_TRUE(session.WaitForWindow("ramps")) << "the painting did not open";
+
+    session.ChooseMenuItem(0, kSaveAsItem);
+    const std::optional<WindowInfo> save = session.WaitForWindow("Save");
+    ASSERT_TRUE(save) << "File ▸ Save As… showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(save->id));
+    session.Key("ctrl+a");
+    session.Type("kept.ptg");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindow("kept")) << "the window is not titled after the saved file";
+    Bytes saved;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        saved = FileBytes(session.HomeFolder() + "/kept.ptg");
+        return !saved.empty();
+    }));
+    session.Shoot().Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-gradients-saved.png");
+    for (size_t i = 0; i < carried.size(); ++i)
+        EXPECT_TRUE(Holds(saved, carried[i])) << "block " << i << " did not come back unchanged";
+    EXPECT_TRUE(session.Running());
+}
+
+} // namespace
