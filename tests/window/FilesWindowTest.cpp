@@ -27,8 +27,9 @@ namespace {
 constexpr int kWindowMenu = 3, kToolsMenu = 4, kDocumentsItem = 0, kCustomBrushItem = 1;
 // File ▸ Import… and Export…
 constexpr int kFileMenu = 0, kImportItem = 4, kExportItem = 5;
-// The documents panel docks at the main window's right edge, 8 in, 240 wide.
-constexpr int kPanelGap = 8, kPanelWidth = 240, kPanelHeight = 280;
+// The documents panel docks at the main window's right edge, 8 in, 240 wide;
+// its rounded corners and shadow show what lies behind it.
+constexpr int kPanelGap = 8, kPanelWidth = 240, kPanelHeight = 280, kPanelCorner = 6;
 // The tool pod at the canvas's bottom left: 10 in from its edges, 70 by 34.
 constexpr int kPodInsetX = 14, kPodInsetBottom = 41, kPodInsideWidth = 62, kPodInsideHeight = 26;
 // The stored current tool and the custom brush's tool id.
@@ -124,7 +125,8 @@ std::optional<int32_t> StoredInt(const std::string& folder, uint32_t id)
 
 ScreenBox PanelBox(const ScreenBox& canvas)
 {
-    return {canvas.x + canvas.width - kPanelGap - kPanelWidth, canvas.y + kPanelGap, kPanelWidth, kPanelHeight};
+    return {canvas.x + canvas.width - kPanelGap - kPanelWidth + kPanelCorner, canvas.y + kPanelGap + kPanelCorner,
+            kPanelWidth - 2 * kPanelCorner, kPanelHeight - 2 * kPanelCorner};
 }
 
 // Inside the tool pod, clear of the paper around its rounded corners.
