@@ -11,6 +11,7 @@
 #include "ui/CStringPrompt.h"
 #include "ui/CPV3StringPromptSetup.h"
 #include "ui/CPV3UIBaseObject.h"
+#include "ui/CPV5DocumentsPane.h"
 #include "widgets/CRoRectWidget.h"
 #include <array>
 #include <cmath>
@@ -404,6 +405,19 @@ TEST_F(InWindowBarTest, TheFreeCanvasAreaStartsBelowTheBar)
     EXPECT_EQ(UI().CanvasTopRoom(), 0);
     ASSERT_EQ(UI().SetUIMode(ZER3AVAzoride::kModePods, 0), kErrNone);
     EXPECT_EQ(UI().AvailableCanvasArea().top, edges.bottom);
+}
+
+// The documents panel docked in the window stands below the bar, clear of
+// the buttons at its right end.
+TEST_F(InWindowBarTest, TheDocumentsPanelDocksBelowTheBar)
+{
+    ASSERT_EQ(UI().ExecuteCommand(cidPV3Commands::kCmdDocumentsPanel, 0), kErrNone);
+    auto* pane = dynamic_cast<CPV5DocumentsPane*>(UI().GetPanel(CPV5DocumentsPane::kPanelID, nullptr, 0, nullptr));
+    ASSERT_NE(pane, nullptr);
+    const float scale = UI().MainBackdrop()->UIScale();
+    ASSERT_GT(UI().AvailableCanvasArea().top, 0);
+    EXPECT_EQ(pane->Root()->Rect().top, UI().AvailableCanvasArea().top + int(std::lround(8 * scale)));
+    ASSERT_EQ(UI().ExecuteCommand(cidPV3Commands::kCmdDocumentsPanel, 0), kErrNone);
 }
 
 } // namespace

@@ -201,6 +201,13 @@ ScreenBox WindowSession::Painting() const
     return Canvas().Inset(0, kBarBand, 0, 0);
 }
 
+ScreenBox WindowSession::BelowBar() const
+{
+    // The bar's place along the top: 10 in, 34 high.
+    constexpr int kBarRoom = 44;
+    return Canvas().Inset(0, kBarRoom, 0, 0);
+}
+
 std::vector<WindowInfo> WindowSession::Windows() const
 {
     std::vector<WindowInfo> windows;
