@@ -29,7 +29,7 @@ int CPV5DocumentsPane::ShowTitlebarMenu(gCPoint at)
     if (const int rc = FillTitlebarMenu(list, info, DocumentBus::Names()))
         return rc;
     info.m_ptAt = at;
-    return CPV3MenuManager::DoPopupMenu(&info, this);
+    return CPV5MenuBar::PopDocumentsMenu(info, this);
 }
 
 int CPV5DocumentsPane::LocalPopupMenuItemSelected(int menuID, int itemID)

@@ -115,6 +115,9 @@ public:
     // item and its tick; the file commands always.
     enum EMenuParts : int { kMenuNames = 1, kMenuPanelItem = 2, kMenuPanelTicked = 4 };
     static int FillDocumentsMenu(CTextList& list, CPV3MenuInfo& info, const gCArray<gCString>& names, int parts);
+    // Pops the documents menu up. What it greyed for a lone painting holds
+    // for that popup only, not for File ▸ Close once a second one opens.
+    static int PopDocumentsMenu(const CPV3MenuInfo& info, CPopupMenuTarget* target);
     // The size a drag reaches from the start size at dx points past the reference.
     static float DraggedSize(float start, int dx);
     // A typed size or zoom as the program takes it (clamped, in hundredths).

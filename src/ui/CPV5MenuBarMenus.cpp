@@ -89,7 +89,7 @@ int CPV5MenuBar::OpenMenu(CPV2Control* button)
         return kErrHandled;
     info.m_ptAt = CPV5Pane::MenuPointBelow(button->Widget());
     UpdateMenuButtonHighlights(button->ControlID(), 1);
-    CPV3MenuManager::DoPopupMenu(&info, this);
+    PopDocumentsMenu(info, this);
     UpdateMenuButtonHighlights(-1, 1);
     return kErrHandled;
 }
@@ -172,6 +172,13 @@ int CPV5MenuBar::FillDocumentsMenu(CTextList& list, CPV3MenuInfo& info, const gC
     return kErrNone;
 }
 
+int CPV5MenuBar::PopDocumentsMenu(const CPV3MenuInfo& info, CPopupMenuTarget* target)
+{
+    const int rc = CPV3MenuManager::DoPopupMenu(&info, target);
+    CPV3MenuManager::ResetPopupState();
+    return rc;
+}
+
 int CPV5MenuBar::DoMDIMenu(CPV2Control* button)
 {
     CTextList* list = CTextList::CreateSharedFromRes(int32_t(kDocumentsMenu));
@@ -182,7 +189,7 @@ int CPV5MenuBar::DoMDIMenu(CPV2Control* button)
                       kMenuNames | kMenuPanelItem | (panel && panel->Visible() ? kMenuPanelTicked : 0));
     info.m_ptAt = CPV5Pane::MenuPointBelow(button->Widget());
     UpdateMenuButtonHighlights(button->ControlID(), 1);
-    CPV3MenuManager::DoPopupMenu(&info, this);
+    PopDocumentsMenu(info, this);
     UpdateMenuButtonHighlights(-1, 1);
     return kErrNone;
 }

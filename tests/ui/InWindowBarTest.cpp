@@ -250,6 +250,24 @@ TEST_F(InWindowBarTest, MenuButtonsFollowTheWindowsWidthAndTheirSwitch)
     EXPECT_GE(file->Widget()->UIWidth(), 10);
 }
 
+// The documents menu greys Close for a lone painting in that popup only:
+// once a second painting opens, File ▸ Close can run.
+TEST_F(InWindowBarTest, CloseGreyedByTheDocumentsMenuComesBackWithASecondPainting)
+{
+    constexpr int32_t kFileMenu = 100000;
+    constexpr uint32_t kClose = 3001000012u;
+    m_pBar->PrepareForShow();
+    const size_t before = Desktop().PopupMenus().size();
+    m_pBar->GetControl(Bar::kDocumentsButton)->NotifyPoint(CPV2Control::kDataClick, gCPoint{2, 2});
+    ASSERT_EQ(Desktop().PopupMenus().size(), before + 1);
+    const std::vector<platform::PopupMenuItem>& items = Desktop().PopupMenus().back().items;
+    const auto close = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item.id == kClose; });
+    ASSERT_NE(close, items.end());
+    EXPECT_FALSE(close->enabled);
+    OpenDocuments({"one", "two"});
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(kFileMenu, kClose), 0);
+}
+
 TEST_F(InWindowBarTest, ReadoutsFollowTheZoomTheUndoStateAndTheDocuments)
 {
     m_pBar->PrepareForShow();
