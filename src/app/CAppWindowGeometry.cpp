@@ -71,14 +71,15 @@ int WindowFlags(bool fFullScreen, bool fUsePosition) {
     return flags;
 }
 
-gCPoint FirstPaintingSize(float scale, gCPoint window, bool fFullScreen, const gCRect& screen, int traySides) {
+gCPoint FirstPaintingSize(float scale, gCPoint window, bool fFullScreen, const gCRect& screen, int traySides,
+                          int topRoom) {
     gCPoint size;
     if (fFullScreen) {
         size = gCPoint{std::max(100, screen.right - screen.left), std::max(100, screen.bottom - screen.top)};
     } else {
         size = gCPoint{std::max(100, int(scale * float(window.x))), std::max(100, int(scale * float(window.y)))};
     }
-    size.y -= Nearest(scale * kTitleHeight);
+    size.y -= Nearest(scale * kTitleHeight) + Nearest(scale * float(topRoom));
     size.x -= traySides * Nearest(scale * kTraySideWidth);
     return size;
 }

@@ -38,8 +38,11 @@ gCPoint CentreOf(gCPoint position, gCPoint size);
 int WindowFlags(bool fFullScreen, bool fUsePosition);
 
 // The first painting: scale times the window (at least 100 each way), or the
-// screen in full screen, less the title height and one tray width for each
-// tray side that holds a docked panel.
-gCPoint FirstPaintingSize(float scale, gCPoint window, bool fFullScreen, const gCRect& screen, int traySides);
+// screen in full screen, less the title height, one tray width for each
+// tray side that holds a docked panel and the room the interface keeps
+// along the top of the canvas (topRoom points), so that it shows whole at
+// 100 %.
+gCPoint FirstPaintingSize(float scale, gCPoint window, bool fFullScreen, const gCRect& screen, int traySides,
+                          int topRoom);
 
 } // namespace AppWindowGeometry

@@ -226,7 +226,8 @@ int CHFMApp::CreateAppWindow(CBackdrop* backdrop) {
 
     gCRect paintingScreen;
     gDesktopRectForPoint(paintingScreen, CentreOf(gCPoint{r.left, r.top}, windowSize), 0);
-    const gCPoint painting = FirstPaintingSize(m_rUIScale, windowSize, fFullScreen != 0, paintingScreen, 0);
+    const int topRoom = m_pUIManager ? m_pUIManager->CanvasTopRoom() : 0;
+    const gCPoint painting = FirstPaintingSize(m_rUIScale, windowSize, fFullScreen != 0, paintingScreen, 0, topRoom);
     CProjectInfo info;
     info.m_nWidth = painting.x;
     info.m_nHeight = painting.y;

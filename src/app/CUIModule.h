@@ -32,6 +32,10 @@ public:
     // The last step, once the main window shows the first painting: 0 or an
     // error code that ends start-up.
     virtual int DoPostConstructionSetup() = 0;
+    // The room, in interface points, that the interface will keep along the
+    // top of the canvas for a bar of its own; known before the window exists,
+    // so that the first painting is made to fit below it.
+    virtual int CanvasTopRoom() const { return 0; }
 
     // --- While the program runs ---
     // Runs the command with its value (a number, or the address of a record

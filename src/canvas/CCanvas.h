@@ -147,8 +147,10 @@ private:
     void TurnViewAboutBackdrop(float turns);
     void RedrawView(int redraw);
 
-    // Scale and centre the view so that the whole canvas fits the widget.
-    void FitView(const CWidget& parent);
+    // Scale and centre the view so that the whole canvas fits the part of
+    // the parent that the interface leaves free, in the parent's coordinates.
+    void FitView(CWidget& parent);
+    static gCRect FreeArea(CWidget& parent);
 
     // The steps of a press: its checks, the tool and layer it uses, and the stroke.
     int Press(CWidget* widget, CWidget*& capture, gCPoint& point);

@@ -1,10 +1,13 @@
 // The canvas's widget: finding it, its callbacks, and fitting the view to it.
 #include "canvas/CCanvas.h"
+#include "base/gRound.h"
 #include "canvas/CCanvasRenderView.h"
+#include "canvas/CanvasDataIDs.h"
 #include "framework/CAppBase.h"
 #include "framework/CBackdropBase.h"
 #include "framework/CWindowBase.h"
 #include "widgets/CWidget.h"
+#include <algorithm>
 
 namespace {
 
@@ -38,19 +41,39 @@ int CCanvas::SetupCanvasWidget(CWidget* widget)
     return kErrNone;
 }
 
-void CCanvas::FitView(const CWidget& parent)
+gCRect CCanvas::FreeArea(CWidget& parent)
 {
-    const float fit = FitScale(m_pCanvasWidget->Width(), m_pCanvasWidget->Height(), m_nWidth, m_nHeight);
+    // The interface may keep part of the parent (a bar along the top): the
+    // area it leaves comes in backdrop coordinates, the parent's own
+    // rectangle when nobody answers.
+    const gCRect whole{0, 0, parent.Width(), parent.Height()};
+    gCRect free{0, 0, 0, 0};
+    (void)GetUIData(int(kCanvasFreeArea), &free, sizeof free);
+    gCPoint origin{0, 0};
+    parent.LocalToBackdrop(origin);
+    const gCRect local{std::max(free.left - origin.x, whole.left), std::max(free.top - origin.y, whole.top),
+                       std::min(free.right - origin.x, whole.right), std::min(free.bottom - origin.y, whole.bottom)};
+    return local.left < local.right && local.top < local.bottom ? local : whole;
+}
+
+void CCanvas::FitView(CWidget& parent)
+{
+    // The canvas fits what the widget shows of the free area, centred on that area.
+    const gCRect area = FreeArea(parent);
+    const gCRect& widget = m_pCanvasWidget->Rect();
+    const int32_t fitWidth = std::min(area.right, widget.right) - std::max(area.left, widget.left);
+    const int32_t fitHeight = std::min(area.bottom, widget.bottom) - std::max(area.top, widget.top);
+    const float fit = FitScale(std::max(fitWidth, 0), std::max(fitHeight, 0), m_nWidth, m_nHeight);
     SetRotation(0, 0);
-    // The unscaled canvas centred in the parent's area; the scale then keeps
-    // the point under the area's centre, so the scaled canvas stays centred.
-    const gCRect& area = parent.Rect();
-    const int32_t left = ((area.left + area.right) >> 1) - area.left - m_nWidth / 2;
-    const int32_t top = ((area.top + area.bottom) >> 1) - area.top - m_nHeight / 2;
     m_fMirrorH = 0;
     m_fMirrorV = 0;
-    m_rcView = gCRect{left, top, left + m_nWidth, top + m_nHeight};
     SetScale(fit, 0);
+    // The scaled canvas centred in the free area, which need not share its
+    // centre with the parent.
+    const int32_t w = m_rcView.right - m_rcView.left, h = m_rcView.bottom - m_rcView.top;
+    const int32_t left = ((area.left + area.right) >> 1) - RoundToInt(float(m_nWidth) * m_rScale * 0.5f);
+    const int32_t top = ((area.top + area.bottom) >> 1) - RoundToInt(float(m_nHeight) * m_rScale * 0.5f);
+    m_rcView = gCRect{left, top, left + w, top + h};
 }
 
 void CCanvas::SetCanvasEventHandlers(CWidget* widget)

@@ -36,6 +36,9 @@ enum ECanvasDataID : uint32_t {
     kCanvasItself = 0xFF00114C,           // get: CCanvas*
     kCanvasHoverOnce = 0xFF00115D,        // direct: 1
     kCanvasViewPosition = 0xFF003023,     // gCPoint
+    // UI data, get: the part of the main window that the interface leaves
+    // free for the canvas (gCRect, backdrop coordinates).
+    kCanvasFreeArea = 0xFE000010,
     // The overlays that follow the view: the view or the geometry changed.
     kCanvasPerspectiveFollow = 0xFF0011D8, // the canvas
     kCanvasGuidesFollow = 0xFF0011E8,      // the canvas

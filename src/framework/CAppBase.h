@@ -58,6 +58,10 @@ public:
     virtual int MButtonStillDown() const = 0;
     virtual int AnyButtonDown() const = 0;
     virtual int AnyButtonStillDown() const = 0;
+    // How many times a held button went up since the start: a loop that
+    // follows a press ends once it changes, even when the button is down
+    // again by then.
+    virtual uint32_t ButtonReleases() const = 0;
     virtual int ButtonDownsInQueue() const = 0;
     virtual int IsKeyDown(uint32_t key) const = 0;
     virtual int IsShiftKeyDown() const = 0;
@@ -65,6 +69,10 @@ public:
     virtual int IsAltKeyDown() const = 0;
     virtual int IsMenuKeyDown() const = 0;
     virtual gCPoint CursorLoc() const = 0;
+    // Where the pointer was at the input event handled last. It goes with
+    // the button state above, where CursorLoc asks the desktop where the
+    // pointer is now, which may be ahead of the events not handled yet.
+    virtual gCPoint EventCursorLoc() const = 0;
     virtual void DoSystemCursorTemp();
     virtual void EndSystemCursorTemp();
     virtual void HideCursor();

@@ -23,6 +23,7 @@ public:
     int MButtonStillDown() const override;
     int AnyButtonDown() const override { return AnyButtonStillDown(); }
     int AnyButtonStillDown() const override;
+    uint32_t ButtonReleases() const override;
     int ButtonDownsInQueue() const override { return 0; }
     // Key numbers: see platform::InputState; 129 Shift, 130 the key
     // that makes a click a right click (none here), 131 and 132 Alt, 133 the
@@ -34,6 +35,7 @@ public:
     int IsAltKeyDown() const override { return IsKeyDown(131); }
     int IsMenuKeyDown() const override { return IsKeyDown(130); }
     gCPoint CursorLoc() const override;
+    gCPoint EventCursorLoc() const override;
     void HideSystemCursor() override { LowLevelCursorVisible(0); }
     void ShowSystemCursor() override;
     // Moves the pointer where the desktop allows it; always 0.

@@ -50,6 +50,10 @@ int CAppMac::AnyButtonStillDown() const {
     return Input().Buttons() != 0;
 }
 
+uint32_t CAppMac::ButtonReleases() const {
+    return Input().Releases();
+}
+
 int CAppMac::IsKeyDown(uint32_t key) const {
     switch (key) {
     case 129: return ModifierDown(platform::kInputShift);
@@ -70,6 +74,10 @@ gCPoint CAppMac::CursorLoc() const {
     double x = 0, y = 0;
     platform::PlatformBackend::Get().PointerPosition(x, y);
     return gCPoint{int(std::lround(x)), int(std::lround(y))};
+}
+
+gCPoint CAppMac::EventCursorLoc() const {
+    return gCPoint{int(std::lround(Input().PointerX())), int(std::lround(Input().PointerY()))};
 }
 
 int CAppMac::SetCursorLoc(gCPoint point) {

@@ -3,6 +3,7 @@
 #include "collections/CPV3CustomPickerPane.h"
 #include "collections/CPV3CustomPresetIconCreator.h"
 #include "collections/CPV5PresetPane.h"
+#include "menus/CPV3PreferencesPane.h"
 #include "panels/CPV2ResizePane.h"
 #include "panels/CPV3About.h"
 #include "panels/CPV3CanvasMoverPane.h"
@@ -14,6 +15,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
     switch (panelID) {
     case CPV3NewFile::kPanelID:
         return new (std::nothrow) CPV3NewFile;
+    case CPV3PreferencesPane::kPanelID:
+        return new (std::nothrow) CPV3PreferencesPane;
     case CPV3CustomPickerPane::kPanelID:
         return new (std::nothrow) CPV3CustomPickerPane;
     case CPV5PresetPane::kPanelID:

@@ -6,8 +6,10 @@ namespace platform {
 void InputState::SetButton(uint32_t button, bool down) {
     if (down)
         m_nButtons |= button;
-    else
+    else if (m_nButtons & button) {
         m_nButtons &= ~button;
+        ++m_nReleases;
+    }
 }
 
 void InputState::SetKey(uint32_t keyCode, uint32_t keyNumber, bool down) {
@@ -21,6 +23,8 @@ bool InputState::IsKeyNumberDown(uint32_t keyNumber) const {
 }
 
 void InputState::ReleaseAll() {
+    if (m_nButtons)
+        ++m_nReleases;
     m_nButtons = 0;
     m_nModifiers = 0;
     m_aKeys.clear();

@@ -27,6 +27,10 @@ class InputState {
 public:
     uint32_t Buttons() const { return m_nButtons; }
     void SetButton(uint32_t button, bool down);
+    // Counts every held button going up, so that a loop that polls the
+    // buttons notices a release even when a new press follows it before
+    // the loop looks again.
+    uint32_t Releases() const { return m_nReleases; }
     uint32_t Modifiers() const { return m_nModifiers; }
     void SetModifiers(uint32_t modifiers) { m_nModifiers = modifiers; }
     // keyCode names the physical key (the desktop's hardware code), so that
@@ -42,6 +46,7 @@ public:
 
 private:
     uint32_t m_nButtons = 0;
+    uint32_t m_nReleases = 0;
     uint32_t m_nModifiers = 0;
     std::vector<std::pair<uint32_t, uint32_t>> m_aKeys; // (key code, key number)
     double m_rPointerX = 0, m_rPointerY = 0;

@@ -90,6 +90,12 @@ public:
     // One choice of a menu: kErrNone, kErrHandled when nothing could run, or the target's answer.
     static int HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMenuTarget* target);
 
+    // Whether the in-window bar shows its menu buttons (off unless the
+    // preferences say otherwise); kept in the preferences as record 0xFF003F8E.
+    static constexpr uint32_t kPrefMenuBarMenus = 0xFF003F8Eu;
+    static int32_t ShowMenuBarMenus() { return s_fShowMenuBarMenus; }
+    static void SetShowMenuBarMenus(int32_t show) { s_fShowMenuBarMenus = show ? 1 : 0; }
+
     // 1 when the item shows a tick, or is greyed out, in that menu (kAnyMenu: for its shortcut).
     static int IsItemTicked(int32_t menuID, uint32_t itemID);
     static int IsItemDisabled(int32_t menuID, uint32_t itemID);
@@ -122,4 +128,5 @@ private:
     // The last popup's lists, and the custom data of the menu being shown.
     static inline std::vector<int32_t> s_aPopupTicked, s_aPopupDisabled;
     static inline std::vector<CPV3MenuCustomData> s_aCustomData;
+    static inline int32_t s_fShowMenuBarMenus = 0;
 };

@@ -14,6 +14,8 @@
 #include "widgets/CBackdrop.h"
 #include "widgets/CRoRectWidget.h"
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <new>
 
 namespace {
@@ -167,6 +169,17 @@ void CPV3PodManager::SetupMenuBar()
         return;
     }
     m_pMenuBar = std::move(bar);
+}
+
+int32_t CPV3PodManager::MenuBarRoom()
+{
+    const std::unique_ptr<CRoRectWidget> bar(
+        CRoRectWidget::CreateFromRes(int(CPV5MenuBar::kRootID), nullptr, nullptr, 1.0f));
+    if (!bar)
+        return 0;
+    // The bar's place along the top, in points, before any parent lays it out.
+    const CWidget::SPositioner& place = bar->Positioner();
+    return int32_t(std::ceil(place.m_rY + place.m_rHeight));
 }
 
 int CPV3PodManager::AddPod(int32_t podID, int edge, int64_t icon)

@@ -108,6 +108,9 @@ public:
     CWidget* Container() const { return m_pContainer; }
     // The in-window bar over the canvas, null when it could not be made.
     CPV5MenuBar* MenuBar() const { return m_pMenuBar.get(); }
+    // How far down the container the bar reaches, in interface points, as
+    // its resource places it (0 without the resource).
+    static int32_t MenuBarRoom();
 
     // --- Pods the user hides, and pods that step aside for their panels ---
     int IsPodHidden(int32_t podID) const;

@@ -9,6 +9,7 @@
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/UIUnits.h"
+#include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CWidgetEffectFill.h"
 #include <memory>
@@ -114,11 +115,15 @@ void CPV5DocumentsPane::TitleAtLeft()
         title->SetJustify(CTextRenderer::eJustifyLeft, 0, 0);
 }
 
+// Below the bar the interface keeps along the window's top, so that the
+// bar's buttons and read-outs at its right end stay in reach.
 void CPV5DocumentsPane::PlaceAtRightEdge()
 {
     CWidget::SPositioner& place = m_pRoot->Positioner();
     place.m_fXFromRight = place.m_fXPlacesRight = 1;
-    place.m_rX = place.m_rY = float(kEdgeGap);
+    place.m_rX = float(kEdgeGap);
+    const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    place.m_rY = float(kEdgeGap + (ui ? ui->CanvasTopRoom() : 0));
     m_pRoot->RecalcSizePosition(0);
 }
 

@@ -1,52 +1,175 @@
 #pragma once
+#include "base/gCArray.h"
+#include "base/gCString.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3UIBaseObject.h"
 #include <cstdint>
 #include <memory>
 
-class CImWidget;
+class CDocument;
+class CPV2Control;
 class CPV5BorderlessButton;
+class CPV5Pane;
+class CTxWidget;
 class CWidget;
 
-// The bar drawn inside the main window over the top of the canvas. Of its
-// items the pods mode has the tool button here: it shows the current
-// tool, and a click opens the floating tool picker hanging under the bar
-// as the workbench popup (with shift held, as an ordinary pane). The bar
-// is not a pane: its owner makes its root widget and adds it to a
-// container, and the bar hears its button and the tool changes on the
-// interface's data bus.
-class CPV5MenuBar : public CPV3UIBaseObject {
+// The bar drawn inside the main window along the top of the canvas. Its
+// root (the owner's, resource 155420) holds six sections side by side: the
+// menu buttons, the colour, the tool and its size, the panel buttons, the
+// open documents, and at the right end the window buttons with the zoom.
+// The full bar (the tray interface's) has every item; the pods interface's
+// bar has no colour, size, settings or panel-toggling buttons, and its tool
+// section holds only the tool button, which opens the floating tool picker.
+// The bar is not a pane: it hears its buttons and the program's changes on
+// the interface's data bus and refreshes its read-outs from them.
+class CPV5MenuBar : public CPV3UIBaseObject, public CPopupMenuTarget {
 public:
-    static constexpr uint32_t kRootID = 155420, kButtonTemplate = 155442;
-    // The tool button's control id; the image list of the tool icons has the same id.
-    static constexpr int32_t kToolButton = 120145;
+    static constexpr uint32_t kRootID = 155420;
+    // The section widgets, in the root's user-data slots 0 to 5.
+    static constexpr uint32_t kSectionIDs[] = {155423, 155435, 155440, 155424, 155425, 155426};
+    enum ESection : int { kSectionMenus, kSectionColour, kSectionTool, kSectionPanels, kSectionDocuments, kSectionWindow };
+    static constexpr int kSectionCount = 6, kAllSections = -1;
+    // Templates and items.
+    static constexpr uint32_t kMenuButtonTemplate = 155430, kMenuButtonLabel = 155431, kButtonTemplate = 155442,
+                              kButtonIcon = 155421, kToolIconWidget = 155443, kSeparator = 155422,
+                              kZoomGroup = 155445, kDocumentName = 155450, kDocumentCountText = 155452,
+                              kReadoutText = 155432;
+    // Buttons by control id (the icon's image id too, unless KeptIcon says otherwise).
+    static constexpr int32_t kMenusButton = 109041, kColourButton = 155436, kSwatchButton = 150403,
+                             kToolButton = 120145, kSettingsButton = 150397, kSizeReadout = 155441,
+                             kFriendsButton = 160200, kMoveButton = 120162, kGuidesButton = 130064,
+                             kUndoButton = 130059, kRedoButton = 130060, kLayersButton = 150402,
+                             kRefsButton = 124230, kTraceButton = 150396, kStencilButton = 150395,
+                             kDocumentsButton = 155451, kQuitButton = 130074, kWindowSizeButton = 130062,
+                             kHideButton = 130061, kZoomReadout = 155448, kZoomInButton = 155447,
+                             kZoomOutButton = 155446, kMoverButton = 130086;
     static constexpr uint32_t kToolIcons = 120145;
-    static constexpr uint32_t kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
+    // The documents menu and its items.
+    static constexpr uint32_t kDocumentsMenu = 155453, kFirstDocumentItem = 100, kLastDocumentItem = 110;
+    // Prompts: their string ids, which the custom data key tells apart.
+    static constexpr uint32_t kStrSizePrompt = 3000000128u, kStrZoomPrompt = 128040u,
+                              kKeyPrompt = 3001000521u;
+    static constexpr uint32_t kStrPercent = 3000000273u, kStrUntitled = 3000000534u,
+                              kStrNoPane = 3000000216u, kStrPaneFailed = 3000000217u;
+    // Label fitting and widths, in points.
+    static constexpr float kMenuLabelSize = 16.0f, kMenuLabelSmallest = 13.0f, kNameSize = 14.0f,
+                           kNameSmallest = 9.0f;
+    static constexpr int kLabelMargin = 10, kNameMargin = 35, kHiddenColourGap = 5;
+    // Below these window widths only the single menus button shows.
+    static constexpr int kNarrowPods = 800, kNarrowTray = 1100;
+    // A colour press held this long opens the floating colour picker.
+    static constexpr int64_t kColourHoldMs = 200;
+    // The size drag: its dead band, and 0.01 of size per 2 points.
+    static constexpr int kDragDeadBand = 3;
+    static constexpr int kMaxListedDocuments = 10, kManyDocuments = 100;
+    static constexpr float kUndoOpacityOn = 255.0f, kUndoOpacityOff = 48.0f;
+    static constexpr uint32_t kDarkBar = 0xF0303030u, kLightBar = 0xF0FFFFFFu;
 
     CPV5MenuBar();
     ~CPV5MenuBar() override;
 
-    // Builds the bar in the root (the owner's, resource 155420): 0, 6
-    // without a root, 24 when the tool button cannot be made. The full flag
-    // (the tray mode's bar) changes nothing here.
+    // Builds the bar in the root: 0, 6 without a root, 24 when a section
+    // widget is missing. The full flag builds the colour and size items.
     int SetupRoot(CWidget* root, int full);
-    // Refreshes what the bar shows before it is shown. 0.
+    // Refreshes every read-out and lays the bar out (no redraw). 0.
     int PrepareForShow();
     CWidget* Root() const { return m_pRoot; }
-    CPV5BorderlessButton* ToolButton() const { return m_pToolButton.get(); }
-    // The panel a button opens, -1 for none.
-    static int32_t PanelIDForPodButtonID(int32_t buttonID);
-    // Opens the button's panel as the popup under the bar (an ordinary
-    // pane with shift held): 0, or the failure reported with its string.
+    int Full() const { return m_fFull; }
+    CWidget* Section(int section) const;
+    CPV2Control* GetControl(int32_t id) const;
+    // Whether the pointer is one of the bar's controls.
+    bool Owns(const void* control) const;
+    CPV5BorderlessButton* ToolButton() const;
+
+    // --- Layout ---
+    int LayoutMenuBarSection(int section, int redraw);
+    int LayoutMenuBar(int firstSection, int redraw);
+    int SetMenuItemsVisible(int visible);
+    int UpdateMenuBarForPanelStateChange(CPV5Pane* pane, int shown, int redraw);
+    // Whether a window of that width shows the single menus button.
+    static bool IsNarrow(int width, uint32_t uiMode);
+
+    // --- Read-outs ---
+    // The bar dark (any mode but 0) or light, its icons and texts the other way.
+    int UpdateMenuBarForLightingModeChange(int mode, int redraw);
+    int UpdateToolSize(float size, int redraw);
+    int UpdateZoomLevel(float zoom, int redraw);
+    int UpdateUndoRedoButtons(int redraw);
+    int UpdateMDICount(int32_t count, int redraw);
+    int UpdateMDIItem(int keepText, int redraw);
+    int UpdateSelectedTool(int32_t toolCommand, int redraw);
+    int UpdateMenuButtonHighlights(int32_t controlID, int redraw);
+    // "13%" for 0.125 (the percent text is the string's), "-" at 100 documents.
+    static gCString PercentText(float value);
+    static gCString CountText(int32_t count);
+
+    // --- Input ---
+    int HandleButtonDown(CPV2Control* control);
+    int HandleButtonClick(CPV2Control* control);
+    int HandlePromptAnswer(CPV5Pane* prompt, const gCString& text);
+    int DoSizeDrag(CPV2Control* control);
     int ShowPopupPanel(int32_t buttonID);
+    int DoMDIMenu(CPV2Control* control);
+    // The documents menu for these names (the active one first): its list
+    // and request, with the parts asked for: the names, the documents panel's
+    // item and its tick; the file commands always.
+    enum EMenuParts : int { kMenuNames = 1, kMenuPanelItem = 2, kMenuPanelTicked = 4 };
+    static int FillDocumentsMenu(CTextList& list, CPV3MenuInfo& info, const gCArray<gCString>& names, int parts);
+    // Pops the documents menu up. What it greyed for a lone painting holds
+    // for that popup only, not for File ▸ Close once a second one opens.
+    static int PopDocumentsMenu(const CPV3MenuInfo& info, CPopupMenuTarget* target);
+    // The size a drag reaches from the start size at dx points past the reference.
+    static float DraggedSize(float start, int dx);
+    // A typed size or zoom as the program takes it (clamped, in hundredths).
+    static float TypedSize(int32_t typed);
+    static float TypedZoom(int32_t typed);
+    static int32_t PanelIDForPodButtonID(int32_t buttonID);
+    static int32_t PodButtonIDForPanelID(int32_t panelID);
 
     int ProcessData(int id, const void* data, int64_t value, int set) override;
     using CPV3UIBaseObject::ProcessData;
+    int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override;
 
 private:
-    // The tool button shows the tool's icon (-1: the current tool's).
-    int UpdateToolButton(int32_t toolID, int redraw);
+    // --- Building ---
+    CPV5BorderlessButton* Bind(CWidget* widget, int32_t id);
+    CWidget* NewIconWidget(int32_t id, CWidget* section, int x);
+    static void ShowGlyph(CWidget* button, int32_t imageID);
+    CPV5BorderlessButton* GetMenuBarButton(int32_t id, CWidget* section, int x, const gCString& tip);
+    CWidget* AddSeparator(CWidget* section, uint32_t id, int x);
+    int AddMenuButtons(CWidget* section);
+    int AddMenuButton(CWidget* section, const gCString& text, int32_t id, int x);
+    int AddColourItems(CWidget* section);
+    int AddToolItems(CWidget* section);
+    int AddPanelButtons(CWidget* section);
+    int AddDocumentItems(CWidget* section);
+    int AddWindowItems(CWidget* section);
+    // --- Layout ---
+    int PlaceVisibleChildren(CWidget* section, int hiddenGap, uint32_t keepID);
+    int LayoutMenuButtons(CWidget* section);
+    int FitDocumentName(CTxWidget* name);
+    // The label's text width at its current size, in interface units.
+    static int TextUIWidth(CTxWidget* label);
+    // --- Input ---
+    int OpenMenu(CPV2Control* button);
+    int PressColour(CPV2Control* button);
+    int ShowPrompt(uint32_t promptID, const gCString& initial);
+    int SetZoomFromPrompt(float zoom);
+    int RunCommand(uint32_t command, int64_t argument);
+
+    static int Heart(void* user, CWidget* widget);
+    void ShowHover();
+    static bool ShiftHeld();
+    // Bit 0: undo can run, bit 1: redo can.
+    int32_t UndoState() const;
 
     CWidget* m_pRoot = nullptr; // the owner's
-    CImWidget* m_pToolIcon = nullptr;
-    std::unique_ptr<CPV5BorderlessButton> m_pToolButton;
+    std::weak_ptr<int> m_RootLife;
+    int32_t m_nLightingMode = 0;
+    int32_t m_nHighlighted = -1; // the button held dimmed while its menu is up
+    int32_t m_fMoveTool = 0;
+    int32_t m_nUndoState = -1;  // as the buttons show it
+    gCArray<CPV2Control*> m_aControls; // owned
+    CTxWidget* m_pDocumentCount = nullptr;
+    int32_t m_fFull = 0;
 };

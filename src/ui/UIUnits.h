@@ -25,6 +25,18 @@ inline gCPoint Position(const CWidget* widget)
 {
     return gCPoint{FromPixels(widget, widget->Rect().left), FromPixels(widget, widget->Rect().top)};
 }
+// The layout's own width and x (interface units), set and laid out anew.
+inline int32_t LaidOutWidth(const CWidget* widget) { return int32_t(widget->Positioner().m_rWidth); }
+inline void SetLaidOutX(CWidget* widget, int32_t x)
+{
+    widget->Positioner().m_rX = float(x);
+    widget->RecalcSizePosition(0);
+}
+inline void SetLaidOutWidth(CWidget* widget, int32_t width)
+{
+    widget->Positioner().m_rWidth = float(width);
+    widget->RecalcSizePosition(0);
+}
 } // namespace UIUnits
 
 inline bool SamePoint(const gCPoint& a, const gCPoint& b) { return a.x == b.x && a.y == b.y; }

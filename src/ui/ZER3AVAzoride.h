@@ -485,6 +485,13 @@ public:
     // The free canvas area of the main backdrop, in backdrop coordinates
     // (empty without a backdrop).
     gCRect AvailableCanvasArea() const;
+    // Runs the step as a change of the view: the view change begins (0) and
+    // the transform overlay hides (0) before it; after it the overlay shows
+    // again (1), the active canvas hears that its geometry changed and the
+    // view change ends (1). The step's result.
+    int ChangeView(const std::function<int()>& step);
+    // The pods' in-window bar, in the pods mode when the pods can be made.
+    int CanvasTopRoom() const override;
 
     // --- Commands that report what they changed ---
     // A script records the command with its value, and the peers of a live
@@ -768,8 +775,6 @@ private:
     // With a value the int it points to becomes the state, else the state
     // is read and inverted; written as the record {state}.
     int SetOrToggle(int dataID, int64_t value);
-    // Runs the step between the announcements of a view change.
-    int ChangeView(const std::function<int()>& step);
     int ResetCanvasScale(gCCmdTarget* target);
     int ResetCanvasPosition();
     int ChangeSymmetryAxes(int add);

@@ -6,6 +6,8 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasInfo.h"
 #include "documents/CDocument.h"
+#include "ui/CPV3PodManager.h"
+#include "ui/CPV5MenuBar.h"
 #include "ui/CommandSupport.h"
 #include "ui/DocumentBus.h"
 #include "ui/ZER3AVAzoride.h"
@@ -225,8 +227,10 @@ int ZER3AVAzoride::ResetCanvasPosition()
     if (painting && backdrop) {
         float scale = 1.0f;
         (void)commands::GetRecord(kDataScale, scale);
-        offset = gCPoint{HalvedOffset(backdrop->Width(), painting->m_nWidth, scale),
-                         HalvedOffset(backdrop->Height(), painting->m_nHeight, scale)};
+        // Centred in what the interface leaves free, not under the bar.
+        const gCRect area = AvailableCanvasArea();
+        offset = gCPoint{area.left + HalvedOffset(area.right - area.left, painting->m_nWidth, scale),
+                         area.top + HalvedOffset(area.bottom - area.top, painting->m_nHeight, scale)};
     }
     ChangeView([&] { return SetRecord(kDataViewPosition, offset); });
     if (painting)
@@ -236,9 +240,29 @@ int ZER3AVAzoride::ResetCanvasPosition()
 
 gCRect ZER3AVAzoride::AvailableCanvasArea() const
 {
-    // The trays and the pods' menu bar take their room once they exist.
+    // The pods' menu bar takes the top of the window; the trays take their
+    // room once they exist.
     const CBackdrop* backdrop = Backdrop();
-    return backdrop ? backdrop->Rect() : gCRect{0, 0, 0, 0};
+    if (!backdrop)
+        return gCRect{0, 0, 0, 0};
+    gCRect area = backdrop->Rect();
+    if (area.top == area.bottom || area.left == area.right)
+        return area;
+    // The bar stands a little in from the window's top: the painting starts
+    // below its bottom edge.
+    const auto* pods = dynamic_cast<const CPV3PodManager*>(m_aSubManagers[size_t(kPodManager)].get());
+    CWidget* bar = pods && pods->Visible() && pods->MenuBar() ? pods->MenuBar()->Root() : nullptr;
+    if (bar && bar->Visible()) {
+        gCRect barRect{0, 0, bar->Width(), bar->Height()};
+        bar->LocalToBackdrop(barRect);
+        area.top = std::clamp(barRect.bottom, area.top, area.bottom);
+    }
+    return area;
+}
+
+int ZER3AVAzoride::CanvasTopRoom() const
+{
+    return m_nUIMode == kModePods && s_aManagerMakers[size_t(kPodManager)] ? CPV3PodManager::MenuBarRoom() : 0;
 }
 
 bool ZER3AVAzoride::RunEditCommand(const SCommand& command, int& result)

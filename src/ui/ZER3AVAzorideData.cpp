@@ -2,6 +2,7 @@
 // hear it, the ids the manager answers itself, and the broadcast.
 #include "app/CHFMBackbone.h"
 #include "app/CHFMSound.h"
+#include "canvas/CanvasDataIDs.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4PointInputPane.h"
@@ -108,6 +109,10 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
         return true;
     case kDataAskRasterize:
         answer = TriggerYesNoDialog(id);
+        return true;
+    case int(kCanvasFreeArea):
+        if (!set)
+            arg.Write(AvailableCanvasArea());
         return true;
     case kDataColourChosen:
         if (data == this && set && size)

@@ -11,6 +11,7 @@
 #include "base/gCFileIO.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/CommandSupport.h"
 #include "ui/PanelIDs.h"
@@ -135,6 +136,7 @@ int ZER3AVAzoride::WritePersistency(gCStream& records, int full) const
         {kPrefUIMode, int32_t(m_nUIMode), false},
         {kPrefLightingMode, m_nLightingMode, false},
         {kRecLargeThumbs, m_fLargeLayerThumbs, false},
+        {CPV3MenuManager::kPrefMenuBarMenus, CPV3MenuManager::ShowMenuBarMenus(), true},
     };
     for (const SInt& value : values)
         if (full || !value.fFull)
@@ -253,6 +255,9 @@ int ZER3AVAzoride::ApplyPersistencyRecord(gCStream& data, uint32_t id, int64_t l
         break;
     case kRecSwatchMode:
         m_nSwatchDisplayMode = value;
+        break;
+    case CPV3MenuManager::kPrefMenuBarMenus:
+        CPV3MenuManager::SetShowMenuBarMenus(value);
         break;
     case kRecPrecisePickerType:
         m_nPrecisePickerType = uint32_t(value) > uint32_t(kMaxPickerMode) ? 2 : value;

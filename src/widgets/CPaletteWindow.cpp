@@ -23,8 +23,11 @@ void SetHeartbeat(int beating) {
         CAppBase::m_pApp->StopHeartbeat();
 }
 
+// Where the pointer was at the input event handled last, which goes with the
+// button state the drag polls: the desktop's pointer may already be further
+// on, at a press that the program has not handled yet.
 gCPoint Cursor() {
-    return CAppBase::m_pApp ? CAppBase::m_pApp->CursorLoc() : gCPoint{};
+    return CAppBase::m_pApp ? CAppBase::m_pApp->EventCursorLoc() : gCPoint{};
 }
 
 } // namespace
@@ -125,7 +128,11 @@ int CPaletteWindow::MoveTo(const gCRect& client) {
 }
 
 // Where only the desktop may move windows it moves this one itself, and
-// the drag ends at once.
+// the drag ends at once. Otherwise the window follows the pointer as the
+// handled events place it, from the press to the first release, even when
+// a new press (a stroke begun at once) holds the button again: a program
+// that is behind with its events neither misses the start of the drag nor
+// follows what the pointer does after the release.
 int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint&) {
     const gCPoint start = Cursor();
     CPaletteWindow* window = HolderOf(widget);
@@ -136,7 +143,9 @@ int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint
         return r;
     const bool desktopMoves = window->PlatformWindow() && window->PlatformWindow()->BeginMoveDrag();
     gCPoint last = start;
-    while (!desktopMoves && CAppBase::m_pApp && CAppBase::m_pApp->AnyButtonStillDown()) {
+    const uint32_t releases = CAppBase::m_pApp ? CAppBase::m_pApp->ButtonReleases() : 0;
+    while (!desktopMoves && CAppBase::m_pApp && CAppBase::m_pApp->AnyButtonStillDown() &&
+           CAppBase::m_pApp->ButtonReleases() == releases) {
         const gCPoint p = Cursor();
         if (p.x != last.x || p.y != last.y) {
             if (int r = window->MoveTo(MovedRect(from, p.x - start.x, p.y - start.y)))

@@ -69,21 +69,26 @@ struct SPaintingCase {
     gCPoint window;
     bool full;
     int traySides;
+    int topRoom;
     gCPoint painting;
 };
 
-TEST(AppWindowGeometryTest, TheFirstPaintingFillsTheWindowLessTitleAndTrays) {
+TEST(AppWindowGeometryTest, TheFirstPaintingFillsTheWindowLessTitleTraysAndTheTopBar) {
     const gCRect screen{0, 0, 2560, 1440};
     const SPaintingCase cases[] = {
-        {1.0f, {1280, 1024}, false, 0, {1280, 994}},
-        {2.0f, {1280, 1024}, false, 0, {2560, 1988}},
-        {1.5f, {801, 601}, false, 1, {1201 - 353, 901 - 45}},
-        {1.0f, {1280, 1024}, false, 2, {1280 - 470, 994}},
-        {1.0f, {50, 60}, false, 0, {100, 70}},
-        {1.0f, {800, 600}, true, 0, {2560, 1410}},
+        {1.0f, {1280, 1024}, false, 0, 0, {1280, 994}},
+        {2.0f, {1280, 1024}, false, 0, 0, {2560, 1988}},
+        {1.5f, {801, 601}, false, 1, 0, {1201 - 353, 901 - 45}},
+        {1.0f, {1280, 1024}, false, 2, 0, {1280 - 470, 994}},
+        {1.0f, {50, 60}, false, 0, 0, {100, 70}},
+        {1.0f, {800, 600}, true, 0, 0, {2560, 1410}},
+        // The pods' bar keeps 44 points along the top.
+        {1.0f, {1152, 922}, false, 0, 44, {1152, 848}},
+        {1.5f, {801, 601}, false, 0, 44, {1201, 901 - 45 - 66}},
+        {1.0f, {800, 600}, true, 0, 44, {2560, 1366}},
     };
     for (const SPaintingCase& c : cases) {
-        const gCPoint size = FirstPaintingSize(c.scale, c.window, c.full, screen, c.traySides);
+        const gCPoint size = FirstPaintingSize(c.scale, c.window, c.full, screen, c.traySides, c.topRoom);
         EXPECT_EQ(size.x, c.painting.x);
         EXPECT_EQ(size.y, c.painting.y);
     }

@@ -19,6 +19,7 @@
 #include "raster/CImNav16.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -323,6 +324,47 @@ TEST_F(CanvasMessages, FittingTheViewScalesCentresAndStraightens)
     ASSERT_EQ(NewPainting(m_Canvas, 50, 40), 0);
     ASSERT_EQ(m_Canvas.ProcessData(int(kCanvasFitView), nullptr, 0, 1), kErrNone);
     EXPECT_EQ(m_Canvas.Scale(), 1.0f);
+}
+
+// The interface answers the part of the window it leaves free: a bar along
+// the top keeps the fitted view below it, centred in what is left, and an
+// answer outside the parent falls back to the whole parent.
+class FreeAreaUI : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        if (id == int(kCanvasFreeArea) && !set && size == int64_t(sizeof(gCRect)))
+            *static_cast<gCRect*>(const_cast<void*>(data)) = m_rcFree;
+        return kErrNone;
+    }
+    using gCCmdTarget::ProcessData;
+    gCRect m_rcFree;
+};
+
+TEST_F(CanvasMessages, FittingTheViewKeepsToTheAreaTheInterfaceLeavesFree)
+{
+    FreeAreaUI ui;
+    gCCmdTarget::SetUIModule(&ui);
+    ASSERT_EQ(NewPainting(m_Canvas, 400, 300), 0);
+    const struct {
+        gCRect free;
+        float scale;
+        gCRect view;
+    } cases[] = {
+        {{0, 20, 100, 80}, 0.2f, {10, 20, 90, 80}},   // a bar 20 high: 60 rows left
+        {{0, 0, 100, 80}, 0.25f, {0, 2, 100, 77}},    // nothing taken
+        {{0, 200, 100, 300}, 0.25f, {0, 2, 100, 77}}, // below the parent: the whole parent
+    };
+    for (const auto& c : cases) {
+        ui.m_rcFree = c.free;
+        ASSERT_EQ(m_Canvas.ProcessData(int(kCanvasFitView), nullptr, 0, 1), kErrNone);
+        EXPECT_FLOAT_EQ(m_Canvas.Scale(), c.scale) << c.free.top;
+        const gCRect& view = m_Canvas.ViewRect();
+        EXPECT_EQ((std::array{view.left, view.top, view.right, view.bottom}),
+                  (std::array{c.view.left, c.view.top, c.view.right, c.view.bottom}))
+            << c.free.top;
+    }
+    gCCmdTarget::SetUIModule(nullptr);
 }
 
 struct SLightCase {

@@ -159,6 +159,50 @@ TEST_F(PaletteWindowTest, DragMovesTheWindowWithThePointer)
     EXPECT_EQ(RectText(window->ClientArea()), "215,96,335,176");
 }
 
+// The release and a new press (a stroke begun at once) can arrive between
+// two looks at the buttons: the drag still ends with the release, and the
+// window does not follow the pointer of the next press.
+TEST_F(PaletteWindowTest, DragEndsWithAReleaseThatANewPressFollows)
+{
+    CPaletteWindow* window = MakePalette();
+    Input().SetPointer(250, 120);
+    Input().SetButton(platform::kInputPrimary, true);
+    App().m_aScript = {[&] { Input().SetPointer(260, 118); },
+                       [&] {
+                           Input().SetButton(platform::kInputPrimary, false);
+                           Input().SetPointer(40, 300);
+                           Input().SetButton(platform::kInputPrimary, true);
+                       },
+                       [&] { Input().SetPointer(90, 300); }};
+    CWidget* taker = nullptr;
+    gCPoint p{5, 5};
+    EXPECT_EQ(CPaletteWindow::DragHandler(nullptr, m_pHandle, taker, p), 0);
+    EXPECT_EQ(RectText(window->ClientArea()), "210,98,330,178");
+    EXPECT_EQ(m_Listener.m_aHeard.back(), "F0000282 210,98,330,178");
+    EXPECT_EQ(App().m_aScript.size(), 1u) << "the drag looked at the pointer after the release";
+    Input().SetButton(platform::kInputPrimary, false);
+}
+
+// A program behind with its events: the desktop's pointer is already where
+// the hand went after the drag (a stroke on the canvas). The drag starts at
+// the press and follows the events it handles up to the release.
+TEST_F(PaletteWindowTest, DragFollowsTheHandledEventsNotTheDesktopsPointerAhead)
+{
+    CPaletteWindow* window = MakePalette();
+    m_pDesktop->PutPointerAhead(90, 300);
+    Input().SetPointer(250, 120);
+    Input().SetButton(platform::kInputPrimary, true);
+    App().m_aScript = {[&] { Input().SetPointer(260, 118); },
+                       [&] { Input().SetButton(platform::kInputPrimary, false); }};
+    CWidget* taker = nullptr;
+    gCPoint p{5, 5};
+    EXPECT_EQ(CPaletteWindow::DragHandler(nullptr, m_pHandle, taker, p), 0);
+    m_pDesktop->ClearPointerAhead();
+    EXPECT_EQ(m_Listener.m_aHeard,
+              (Log{"F0000281 200,100,320,180", "F0000280 210,98,330,178", "F0000282 210,98,330,178"}));
+    EXPECT_EQ(RectText(window->ClientArea()), "210,98,330,178");
+}
+
 TEST_F(PaletteWindowTest, NonZeroAnswerEndsTheDragWhereItIs)
 {
     CPaletteWindow* window = MakePalette();

@@ -33,26 +33,27 @@ TEST(CommandsWindow, ANewPaintingTakesAStrokeUndoRedoAndAnExport)
         << "no new painting";
     const std::string name = session.MainTitle();
 
-    // A stroke across the middle of the new painting.
-    const ScreenBox canvas = session.Canvas();
-    const Screenshot blank = session.ShootWhenStill(canvas);
-    session.Drag(canvas.CentreX() - 150, canvas.CentreY() - 30, canvas.CentreX() + 150, canvas.CentreY() + 30);
+    // A stroke across the middle of the new painting, which lies below the
+    // bar over the canvas; the pictures leave out the bar, whose undo
+    // buttons change too.
+    const ScreenBox painting = session.Painting();
+    const int x = painting.CentreX(), y = painting.CentreY();
+    const Screenshot blank = session.ShootWhenStill(painting);
+    session.Drag(x - 150, y - 30, x + 150, y + 30);
     // The brush's ring follows the pointer: over the menu bar it is in no
     // screenshot, and the shortcuts' modifiers find the arrow there.
     const ScreenBox main = session.Main().box;
     session.MoveTo(main.x + 20, main.y + 12);
     ASSERT_TRUE(session.WaitForWindow("*" + name));
-    const Screenshot painted = session.ShootWhenStill(canvas);
-    ASSERT_GT(ColourDistance(painted.Pixel(canvas.CentreX(), canvas.CentreY()),
-                             blank.Pixel(canvas.CentreX(), canvas.CentreY())),
-              kPaintedDistance);
+    const Screenshot painted = session.ShootWhenStill(painting);
+    ASSERT_GT(ColourDistance(painted.Pixel(x, y), blank.Pixel(x, y)), kPaintedDistance);
 
     // Edit ▸ Undo and Redo by their shortcuts.
     session.Key("ctrl+z");
-    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(canvas).SamePixels(blank); }))
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(painting).SamePixels(blank); }))
         << "Ctrl+Z left the stroke";
     session.Key("ctrl+shift+z");
-    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(canvas).SamePixels(painted); }))
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(painting).SamePixels(painted); }))
         << "Ctrl+Shift+Z did not bring the stroke back";
 
     // File ▸ Export… through the menu bar: a click opens the File menu,

@@ -15,7 +15,7 @@
 
 namespace {
 
-// The panel docked at the main window's right edge, 8 in from its corner:
+// The panel docked at the main window's right edge, 8 in from it and from the bar:
 // a title bar of 30 over a list 240 wide and 250 high, whose scroll bar
 // takes the right 10.
 constexpr int kEdgeGap = 8, kWidth = 240, kTitle = 30, kListHeight = 250, kScrollBar = 10;
@@ -40,7 +40,7 @@ TEST(DocumentsWindow, TheWheelScrollsTheListOfPaintingsAndBack)
         paintings.push_back(session.HomeFolder() + name);
     }
     ASSERT_TRUE(session.Start(paintings, "painting-" + std::to_string(kPaintings)));
-    const ScreenBox canvas = session.Canvas();
+    const ScreenBox canvas = session.BelowBar();
     const ScreenBox list{canvas.x + canvas.width - kEdgeGap - kWidth, canvas.y + kEdgeGap + kTitle,
                          kWidth - kScrollBar, kListHeight};
     const Screenshot painting = session.ShootWhenStill(list);

@@ -27,8 +27,10 @@ namespace {
 constexpr int kWindowMenu = 3, kToolsMenu = 4, kDocumentsItem = 0, kCustomBrushItem = 1;
 // File ▸ Import… and Export…
 constexpr int kFileMenu = 0, kImportItem = 4, kExportItem = 5;
-// The documents panel docks at the main window's right edge, 8 in, 240 wide.
-constexpr int kPanelGap = 8, kPanelWidth = 240, kPanelHeight = 280;
+// The documents panel docks at the main window's right edge, 8 in from it
+// and from the bar, 240 wide;
+// its rounded corners and shadow show what lies behind it.
+constexpr int kPanelGap = 8, kPanelWidth = 240, kPanelHeight = 280, kPanelCorner = 6;
 // The tool pod at the canvas's bottom left: 10 in from its edges, 70 by 34.
 constexpr int kPodInsetX = 14, kPodInsetBottom = 41, kPodInsideWidth = 62, kPodInsideHeight = 26;
 // The stored current tool and the custom brush's tool id.
@@ -124,7 +126,8 @@ std::optional<int32_t> StoredInt(const std::string& folder, uint32_t id)
 
 ScreenBox PanelBox(const ScreenBox& canvas)
 {
-    return {canvas.x + canvas.width - kPanelGap - kPanelWidth, canvas.y + kPanelGap, kPanelWidth, kPanelHeight};
+    return {canvas.x + canvas.width - kPanelGap - kPanelWidth + kPanelCorner, canvas.y + kPanelGap + kPanelCorner,
+            kPanelWidth - 2 * kPanelCorner, kPanelHeight - 2 * kPanelCorner};
 }
 
 // Inside the tool pod, clear of the paper around its rounded corners.
@@ -187,8 +190,8 @@ TEST(FilesWindow, AfterAQuitThePanelTheToolAndTheWindowSizeComeBack)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const Screenshot freshPanel = session.ShootWhenStill(PanelBox(session.Canvas()));
-    const Screenshot freshPods = session.Shoot(ToolPodBox(session.Canvas()));
+    const Screenshot freshPanel = session.ShootWhenStill(PanelBox(session.BelowBar()));
+    const Screenshot freshPods = session.Shoot(ToolPodBox(session.BelowBar()));
 
     // A smaller window, the documents panel open, the custom brush chosen.
     WindowDesktop::Shared()->Tool(
@@ -196,7 +199,7 @@ TEST(FilesWindow, AfterAQuitThePanelTheToolAndTheWindowSizeComeBack)
     ASSERT_TRUE(session.WaitUntil([&] {
         return session.RefreshMain() && session.Main().box.width == 1000 && session.Main().box.height == 720;
     })) << "the window manager did not resize the window";
-    const ScreenBox canvas = session.Canvas();
+    const ScreenBox canvas = session.BelowBar();
     session.ChooseMenuItem(kWindowMenu, kDocumentsItem);
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(PanelBox(canvas)).SamePixels(freshPanel); }))
         << "Window Documents showed no panel";
@@ -223,7 +226,7 @@ TEST(FilesWindow, AfterAQuitThePanelTheToolAndTheWindowSizeComeBack)
     EXPECT_EQ(session.Main().box.height, before.box.height);
     EXPECT_EQ(session.Main().box.x, before.box.x);
     EXPECT_EQ(session.Main().box.y, before.box.y);
-    const ScreenBox again = session.Canvas();
+    const ScreenBox again = session.BelowBar();
     Keep(session.ShootWhenStill(session.Main().box), "files-after-restart.png");
     EXPECT_TRUE(session.ShootWhenStill(PanelBox(again)).SamePixels(panel)) << "the documents panel did not come back";
     const Screenshot podsAgain = session.ShootWhenStill(ToolPodBox(again));

@@ -48,7 +48,7 @@ TEST(MenusWindow, EditUndoByClickByF10AndByCtrlZTakesTheStrokeBack)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const ScreenBox canvas = session.Canvas();
+    const ScreenBox canvas = session.Painting();
     const ScreenBox main = session.Main().box;
     const Screenshot blank = session.ShootWhenStill(canvas);
     const SUndoWay ways[] = {

@@ -33,7 +33,8 @@ TEST(PaintingWindow, ADragPaintsWhereItWentAndNowhereElse)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const ScreenBox canvas = session.Canvas();
+    // The bar over the canvas changes with the stroke too (its undo button).
+    const ScreenBox canvas = session.Painting();
     const Screenshot before = session.ShootWhenStill(canvas);
     const ScreenBox path = PaintStroke(session);
     // The painting is marked as changed once the stroke has landed.
@@ -68,7 +69,7 @@ TEST(PaintingWindow, ASavedPaintingReopensFromTheCommandLineWithTheSamePixels)
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("stroke")) << "the window is not titled after the saved file";
         ASSERT_TRUE(std::filesystem::exists(path));
-        saved = session.ShootWhenStill(session.Canvas());
+        saved = session.ShootWhenStill(session.Painting());
         session.Key("ctrl+q");
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode)) << "a saved painting does not keep the program from quitting";
@@ -76,7 +77,7 @@ TEST(PaintingWindow, ASavedPaintingReopensFromTheCommandLineWithTheSamePixels)
     }
     WindowSession reopened;
     ASSERT_TRUE(reopened.Start({path}, "stroke"));
-    EXPECT_TRUE(reopened.ShootWhenStill(reopened.Canvas()).SamePixels(saved));
+    EXPECT_TRUE(reopened.ShootWhenStill(reopened.Painting()).SamePixels(saved));
 }
 
 // A way to ask the program to quit.

@@ -68,6 +68,7 @@ TEST_F(ViewWindow, TheWheelPansFiftyPixelsANotch)
 {
     // Both edges of the paper are on the screen; each move is measured at
     // the edge that stays on it.
+    // The paper starts below the bar over the canvas.
     const int top = Top(), bottom = Bottom();
     ASSERT_GT(top, m_Canvas.y);
     ASSERT_LT(bottom, m_Canvas.y + m_Canvas.height - 1);

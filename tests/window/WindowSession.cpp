@@ -195,6 +195,20 @@ ScreenBox WindowSession::Canvas() const
     return m_Main.box.Inset(0, top + 1 - m_Main.box.y, 0, 0);
 }
 
+ScreenBox WindowSession::Painting() const
+{
+    // The bar: 10 in from the canvas's top and 34 high.
+    constexpr int kBarBand = 50;
+    return Canvas().Inset(0, kBarBand, 0, 0);
+}
+
+ScreenBox WindowSession::BelowBar() const
+{
+    // The bar's place along the top: 10 in, 34 high.
+    constexpr int kBarRoom = 44;
+    return Canvas().Inset(0, kBarRoom, 0, 0);
+}
+
 std::vector<WindowInfo> WindowSession::Windows() const
 {
     std::vector<WindowInfo> windows;

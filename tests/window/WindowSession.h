@@ -69,6 +69,12 @@ public:
     bool RefreshMain();
     // The part of the main window below its menu bar where the canvas lies.
     ScreenBox Canvas() const;
+    // The canvas without the band along its top where the bar over the
+    // canvas stands (its read-outs change as the painting does).
+    ScreenBox Painting() const;
+    // The canvas below the room the bar keeps along its top, where the
+    // panels docked in the window start.
+    ScreenBox BelowBar() const;
 
     // The main window's title as the window manager has it now (empty when it is gone).
     std::string MainTitle() const;

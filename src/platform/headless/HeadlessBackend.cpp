@@ -274,8 +274,8 @@ void HeadlessBackend::QueueAnswer(int button, std::function<void()> whileOpen) {
 }
 
 bool HeadlessBackend::PointerPosition(double& x, double& y) {
-    x = Input().PointerX();
-    y = Input().PointerY();
+    x = m_PointerAhead ? m_PointerAhead->first : Input().PointerX();
+    y = m_PointerAhead ? m_PointerAhead->second : Input().PointerY();
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -172,6 +174,11 @@ public:
     void QueueMotion(HeadlessWindow* window, int64_t dueMicros, const MotionEvent& event, const PenReading& pen = {});
     // The queued events not yet handed over.
     size_t QueuedPointerCount() const { return m_aPointerQueue.size(); }
+    // For tests: where the desktop's pointer is now, already ahead of the
+    // events the program has handled, as a busy program finds it; until
+    // then, and after ClearPointerAhead, where those events left it.
+    void PutPointerAhead(double x, double y) { m_PointerAhead = {x, y}; }
+    void ClearPointerAhead() { m_PointerAhead.reset(); }
 
     // For tests: the desktop's screens (one 1920 x 1080 screen at first).
     void SetScreens(std::vector<Screen> screens) { m_aScreens = std::move(screens); }
@@ -247,6 +254,7 @@ private:
     HeadlessAudio m_Audio;
     int m_nPendingKeyEvents = 0;
     std::vector<uint32_t> m_aQueuedKeyPresses;
+    std::optional<std::pair<double, double>> m_PointerAhead;
     int m_nPendingMouseEvents = 0;
     bool m_fPenKnown = false;
     int m_nCursorHides = 0;

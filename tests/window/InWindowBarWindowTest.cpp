@@ -1,0 +1,130 @@
+// The bar over the canvas and the preferences as a user reaches them in the
+// real program: a click on the bar's zoom read-out asks for the zoom, and
+// 200 typed there shows the painting twice as large (a stroke painted
+// before is twice as thick on the screen); Edit ▸ Preferences… opens the
+// preferences, a click on a section's header unfolds it, Escape closes
+// them again, and Ctrl+, opens them.
+#include "support/BuildRoot.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The zoom read-out's middle, from the canvas's top-right corner: the bar
+// stands 10 in from the edges and is 34 high; the read-out lies 110 left of
+// the bar's right end.
+constexpr int kReadoutFromRight = 10 + 110, kReadoutFromTop = 10 + 17;
+// A section's header, from the preferences window's top: under the 30 of
+// the title bar, 28 high.
+constexpr int kHeaderFromTop = 30 + 14;
+constexpr int kStrokeHalfLength = 150;
+// Columns around the middle where the stroke's thickness is read.
+constexpr int kColumns[] = {-40, -20, 0, 20, 40};
+
+void Keep(const Screenshot& shot, const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(PICTOVA_BUILD_ROOT) / "window-shots";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    shot.Save((folder / name).string());
+}
+
+// The paint is the default yellow green; the paper and its grain are grey.
+bool Paint(uint32_t pixel)
+{
+    const int g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return g - b > 60;
+}
+
+// The painted rows in the column through the middle of the box, the
+// median over a few columns.
+int Thickness(const Screenshot& shot, const ScreenBox& box)
+{
+    std::vector<int> rows;
+    for (int dx : kColumns) {
+        int painted = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            painted += Paint(shot.Pixel(box.CentreX() + dx, y)) ? 1 : 0;
+        rows.push_back(painted);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows[rows.size() / 2];
+}
+
+} // namespace
+
+TEST(InWindowBarWindow, TheZoomTypedOnTheBarShowsThePaintingTwiceAsLarge)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox canvas = session.Canvas();
+    const int x = canvas.CentreX(), y = canvas.CentreY();
+    const ScreenBox around{x - 100, y - 150, 200, 300};
+    session.Drag(x - kStrokeHalfLength, y, x + kStrokeHalfLength, y);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return Thickness(session.Shoot(around), around) > 4; }))
+        << "the stroke did not show";
+    const Screenshot before = session.ShootWhenStill(around);
+    const int thin = Thickness(before, around);
+
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Click(canvas.x + canvas.width - kReadoutFromRight, canvas.y + kReadoutFromTop);
+    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt) << "the zoom read-out asked nothing";
+    ASSERT_TRUE(session.WaitForFocus(prompt->id));
+    Keep(session.ShootWhenStill(prompt->box), "bar-zoom-prompt.png");
+    session.Type("200");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id)) << "Return did not close the prompt";
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(around) != before; })) << "the view did not change";
+    const Screenshot after = session.ShootWhenStill(around);
+    Keep(session.ShootWhenStill(canvas), "bar-zoom-200.png");
+    const int thick = Thickness(after, around);
+    EXPECT_GE(thick * 10, thin * 17) << thin << " rows at 100 %, " << thick << " at 200 %";
+    EXPECT_LE(thick * 10, thin * 24) << thin << " rows at 100 %, " << thick << " at 200 %";
+}
+
+TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAndEscapeCloses)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::vector<WindowInfo> known = session.Windows();
+    // Edit's item above the painting's size: File's title, one menu right,
+    // and up twice from the top.
+    const ScreenBox main = session.Main().box;
+    session.Click(main.x + 20, main.y + 12);
+    session.Key("Right");
+    session.Key("Up");
+    session.Key("Up");
+    session.Key("Return");
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Edit ▸ Preferences… showed no window";
+    ASSERT_TRUE(session.WaitForFocus(shown->id));
+    const std::optional<WindowInfo> pane = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(pane);
+    const Screenshot folded = session.ShootWhenStill(pane->box);
+    Keep(folded, "preferences-folded.png");
+    // Under the header the section's content appears.
+    const ScreenBox content{pane->box.x, pane->box.y + kHeaderFromTop + 16, pane->box.width, 60};
+    const Screenshot empty = session.ShootWhenStill(content);
+    session.Click(pane->box.CentreX(), pane->box.y + kHeaderFromTop);
+    EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(content) != empty; })) << "the section did not unfold";
+    Keep(session.ShootWhenStill(pane->box), "preferences-unfolded.png");
+    session.Key("Escape");
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the preferences";
+    // Their shortcut opens them again.
+    session.Key("ctrl+comma");
+    const std::optional<WindowInfo> again = session.WaitForNewWindow(known);
+    ASSERT_TRUE(again) << "Ctrl+, showed no window";
+    ASSERT_TRUE(session.WaitForFocus(again->id));
+    session.Key("Escape");
+    EXPECT_TRUE(session.WaitForWindowGone(again->id));
+}
