@@ -5,6 +5,7 @@
 #include <gloox/delayeddelivery.h>
 #include <gloox/disco.h>
 #include <gloox/jid.h>
+#include <gloox/rostermanager.h>
 #include <gloox/tlsdefault.h>
 
 namespace {
@@ -32,6 +33,12 @@ std::string CCollabGLOOX::AccountAddress(const std::string& user, const std::str
     return user.find('@') != std::string::npos ? user : user + "@" + domain;
 }
 
+std::string CCollabGLOOX::BareAddress(const std::string& address)
+{
+    const gloox::JID jid(address);
+    return jid.username().empty() ? std::string() : jid.bare();
+}
+
 int CCollabGLOOX::Connect(const std::string& user, const std::string& password, const SXMPPServer& server)
 {
     ResetClient();
@@ -53,6 +60,8 @@ int CCollabGLOOX::Connect(const std::string& user, const std::string& password, 
         tls->setCACerts({server.sAuthorityFile});
     client.setEncryptionImpl(tls.release());
     client.registerConnectionListener(this);
+    // Friendship requests wait for the user's answer.
+    client.rosterManager()->registerRosterListener(this, false);
     client.registerStanzaExtension(new gloox::DelayedDelivery());
     client.logInstance().registerLogHandler(gloox::LogLevelWarning, kLogAreas, this);
     client.disco()->setVersion(AppString(kStrAppName).Utf8(), AppString(kStrVersion).Utf8(), std::string());

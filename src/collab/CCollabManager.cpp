@@ -255,6 +255,12 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         if (!set)
             arg.Write(SPaintSessionState{m_nSessionID, m_nState});
         return kErrNone;
+    case int(kDataAddFriend):
+        if (const gCString* name = arg.Record<gCString>(); name && set)
+            return AddFriend(*name, std::string());
+        return kErrNone;
+    case int(kDataRemoveFriend):
+        return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
     case int(kDataContactByID):
     case int(kDataContactAt):
     case int(kDataContactCount):

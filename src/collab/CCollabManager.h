@@ -111,6 +111,25 @@ public:
     void XMPPConnected(int flag) override;
     void XMPPLoginFailure(int status) override;
     void XMPPLog(const std::string& text) override;
+    void SetBuddyListInactive() override;
+    void AddBuddyToList(const std::string& address, int subscription, int presence) override;
+    void UpdateBuddyStatus(const std::string& address, int subscription, int presence) override;
+    void RemoveBuddyFromList(const std::string& address) override;
+    void CullInactiveBuddies() override;
+    void BuddyListUpdated(int value) override;
+    void SubUnsubRequest(const std::string& address, const std::string& message, int subscribe) override;
+
+    // Asks the friend of the name (a bare name belongs to the account's
+    // domain) for friendship, and keeps it among the pending friends until
+    // the roster lists it. kErrBadParam for a name that is no address;
+    // without a connection the user is told so and the result is 0.
+    int AddFriend(const gCString& name, const std::string& message);
+    // Ends the friendship with the contact of the id (0 when there is none).
+    int RemoveFriend(int32_t id, const std::string& message);
+    // The friend (or, with `pending`, the pending friend) of the bare address.
+    CCollabContact* ContactByAddress(const std::string& address, bool pending = false) const;
+    // The address a name stands for: bare names belong to the domain.
+    static std::string FriendAddress(const gCString& name, const std::string& domain);
 
 protected:
     // Hands one queued message to its handler: 0, or a code that ends the tick.
@@ -122,6 +141,10 @@ private:
     int HandleQueuedMessages();
     void HandleQueuedLogLines();
     int ContactData(int id, const CHFMBackbone::SArg& arg);
+    // The roster's news of a friend: made when new, then brought up to date.
+    CCollabContact* UpdateContact(const std::string& address, int subscription, int presence);
+    void ContactChanged(CCollabContact* contact, int32_t id);
+    void RemovePending(const std::string& address);
     int LoginFileRef(class gCFRef& file) const;
     int WriteLoginFile() const;
 
@@ -134,6 +157,8 @@ private:
     int32_t m_nSessionID = 0;
     int32_t m_fProjectCreated = 0;
     std::vector<std::unique_ptr<CCollabContact>> m_aContacts;
+    // Friends asked by us or asking us, not on the roster yet.
+    std::vector<std::unique_ptr<CCollabContact>> m_aPending;
     std::mutex m_mtxIncoming;
     std::mutex m_mtxLogQueue;
     std::deque<std::unique_ptr<CCollabIncoming>> m_aIncoming;

@@ -4,6 +4,7 @@
 #include "collab/CollabFixture.h"
 #include "support/XmppService.h"
 #include <chrono>
+#include <gloox/resource.h>
 
 namespace {
 
@@ -13,6 +14,37 @@ public:
     void XMPPConnected(int flag) override { connected.push_back(flag); }
     void XMPPLoginFailure(int status) override { statuses.push_back(status); }
     void XMPPLog(const std::string& text) override { log.push_back(text); }
+    void AddBuddyToList(const std::string& address, int subscription, int presence) override
+    {
+        roster.push_back({"add", address, subscription, presence});
+    }
+    void UpdateBuddyStatus(const std::string& address, int subscription, int presence) override
+    {
+        roster.push_back({"update", address, subscription, presence});
+    }
+    void RemoveBuddyFromList(const std::string& address) override { roster.push_back({"remove", address, 0, 0}); }
+    void SubUnsubRequest(const std::string& address, const std::string& message, int subscribe) override
+    {
+        requests.push_back({address, message, subscribe});
+    }
+    struct SRoster {
+        std::string what, address;
+        int subscription, presence;
+    };
+    struct SRequest {
+        std::string address, message;
+        int subscribe;
+    };
+    // The last news of the address, or null.
+    const SRoster* LastOf(const std::string& address) const
+    {
+        for (auto entry = roster.rbegin(); entry != roster.rend(); ++entry)
+            if (entry->address == address)
+                return &*entry;
+        return nullptr;
+    }
+    std::vector<SRoster> roster;
+    std::vector<SRequest> requests;
     bool Logged(const std::string& text) const
     {
         for (const std::string& line : log)
@@ -43,11 +75,14 @@ protected:
         return SXMPPServer{XmppService::kDomain, XmppService::kDomain, m_Server.Port(), m_Server.CAFile()};
     }
     // Polls as the heartbeat does until the condition holds (at most 30 s).
-    bool PollUntil(CCollabGLOOX& client, const std::function<bool()>& done)
+    bool PollUntil(CCollabGLOOX& client, const std::function<bool()>& done, CCollabGLOOX* other = nullptr)
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < limit)
+        while (!done() && std::chrono::steady_clock::now() < limit) {
             client.Heartbeat();
+            if (other)
+                other->Heartbeat();
+        }
         return done();
     }
     XmppService m_Server;
@@ -132,4 +167,68 @@ TEST_F(CCollabGLOOXTest, ErrorsReportTheirStatusAndErrorsBeyondTheTableNothing)
     }
     EXPECT_EQ(CCollabGLOOX::AccountAddress("ada", "example.org"), "ada@example.org");
     EXPECT_EQ(CCollabGLOOX::AccountAddress("ada@other.org", "example.org"), "ada@other.org");
+}
+
+TEST_F(CCollabGLOOXTest, AFriendIsAskedAndAnswersAndBothRostersFollow)
+{
+    Serve();
+    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+    Owner friendOwner;
+    CCollabGLOOX ada(m_Owner), bob(friendOwner);
+    EXPECT_EQ(ada.AddBuddy("bob@localhost", "hello"), CCollabXMPPClient::kNotConnected) << "not connected";
+    ASSERT_EQ(ada.Connect("ada", "s3cret ✓", Where()), 0);
+    ASSERT_EQ(bob.Connect("bob", "b0b", Where()), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] { return m_Owner.Logged("roster arriving") && friendOwner.Logged("roster arriving"); },
+                          &bob))
+        << m_Owner.Joined() << friendOwner.Joined();
+
+    ASSERT_EQ(ada.AddBuddy("bob@localhost", "Paint with me? ✓"), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] { return !friendOwner.requests.empty(); }, &bob)) << friendOwner.Joined();
+    EXPECT_EQ(friendOwner.requests[0].address, "ada@localhost");
+    EXPECT_EQ(friendOwner.requests[0].message, "Paint with me? ✓");
+    EXPECT_EQ(friendOwner.requests[0].subscribe, 1);
+    EXPECT_TRUE(friendOwner.Logged("subscription: ada@localhost"));
+
+    // Bob accepts and asks back, ada accepts: both end with a friendship
+    // both ways, and each sees the other online.
+    bob.AllowSubscriptionRequest("ada@localhost", 1);
+    ASSERT_EQ(bob.AddBuddy("ada@localhost", ""), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] { return !m_Owner.requests.empty(); }, &bob)) << m_Owner.Joined();
+    EXPECT_EQ(m_Owner.requests[0].address, "bob@localhost");
+    ada.AllowSubscriptionRequest("bob@localhost", 1);
+    auto both = [](const Owner& owner, const std::string& address) {
+        const Owner::SRoster* last = owner.LastOf(address);
+        return last && last->subscription == 8 && last->presence < 5;
+    };
+    ASSERT_TRUE(PollUntil(ada, [&] { return both(m_Owner, "bob@localhost") && both(friendOwner, "ada@localhost"); },
+                          &bob))
+        << m_Owner.Joined() << friendOwner.Joined();
+    int subscription = 0, status = 0;
+    EXPECT_EQ(ada.GetBuddyStatus("bob@localhost", subscription, status), 1);
+    EXPECT_EQ(subscription, 8);
+    EXPECT_EQ(ada.GetBuddyStatus("carol@localhost", subscription, status), 0);
+
+    // Removing ends the friendship on both sides.
+    ASSERT_EQ(ada.RemoveBuddy("bob@localhost", ""), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] {
+        const Owner::SRoster* last = m_Owner.LastOf("bob@localhost");
+        return last && last->what == "remove";
+    }, &bob)) << m_Owner.Joined();
+}
+
+TEST_F(CCollabGLOOXTest, AnItemsStatusIsItsFirstResourcesPresence)
+{
+    gloox::Resource away(0, "", gloox::Presence::Away), available(5, "", gloox::Presence::Available);
+    struct SCase {
+        gloox::RosterItem::ResourceMap resources;
+        int status;
+    } cases[] = {
+        {{}, 5},
+        {{{"a", &away}, {"b", &available}}, 2},
+        {{{"desk", &available}, {"phone", &away}}, 0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CCollabGLOOX::StatusOfResources(c.resources), c.status) << c.resources.size();
+    EXPECT_EQ(CCollabGLOOX::BareAddress("Bob@LocalHost/desk"), "bob@localhost");
+    EXPECT_EQ(CCollabGLOOX::BareAddress("localhost"), "");
 }
