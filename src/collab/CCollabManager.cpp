@@ -71,6 +71,8 @@ int CCollabManager::Heartbeat()
         return kErrNone;
     if (m_pClient->Connected())
         (void)m_pClient->Heartbeat();
+    if (const int rc = RetryPaintRequest())
+        return rc;
     for (const auto& contact : m_aContacts)
         (void)contact->m_cLinks.Heartbeat(contact->m_nID);
     if (const int rc = HandleQueuedMessages())
@@ -106,18 +108,20 @@ void CCollabManager::HandleQueuedLogLines()
     }
 }
 
-int CCollabManager::ICEMessageReceived(CCollabIncoming&)
-{
-    // The paint session's messages have no handler in this build.
-    return kErrNone;
-}
-
 void CCollabManager::QueueNetMessage(std::unique_ptr<CCollabIncoming> message)
 {
     if (m_fShuttingDown || !message)
         return;
     std::lock_guard lock(m_mtxIncoming);
+    while (m_aIncoming.size() > kQueueCap)
+        m_aIncoming.pop_front();
     m_aIncoming.push_back(std::move(message));
+}
+
+size_t CCollabManager::WaitingMessages()
+{
+    std::lock_guard lock(m_mtxIncoming);
+    return m_aIncoming.size();
 }
 
 int CCollabManager::Collaborating() const
@@ -131,7 +135,11 @@ int CCollabManager::Collaborating() const
 int CCollabManager::NetSend(std::unique_ptr<gCMemFile>& message)
 {
     CCollabContact* contact = m_nSessionID ? ContactBySessionID(m_nSessionID) : nullptr;
-    return contact ? contact->m_cLinks.NetSend(eICEPaintConnection, message) : int(kErrHandled);
+    const int rc = contact ? contact->m_cLinks.NetSend(eICEPaintConnection, message) : int(kErrHandled);
+    // A message the link did not take is freed here, not left to the caller.
+    if (rc != kErrNone)
+        message.reset();
+    return rc;
 }
 
 int CCollabManager::CollabDisconnect()

@@ -4,6 +4,7 @@
 #include "app/CHFMBackbone.h"
 #include "base/gCString.h"
 #include "collab/CCollabXMPPClient.h"
+#include <array>
 #include <ctime>
 #include <deque>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class gCFile;
+namespace CCollabMessage { struct SPaintRequest; }
 class gCMemFile;
 class gCStream;
 class CPV3PersistencyManager;
@@ -81,8 +83,25 @@ public:
     int AddLogText(const gCString& text);
     // From any thread: the line waits for the heartbeat. 0.
     int QueueLogText(const gCString& text);
-    // From any thread: the message waits for the heartbeat.
+    // From any thread: the message waits for the heartbeat. Beyond
+    // kQueueCap waiting messages the oldest are dropped.
     void QueueNetMessage(std::unique_ptr<CCollabIncoming> message);
+    // From any thread: a peer's message as it arrived (type and payload)
+    // from the contact of the id. 0; kErrBadParam for fewer than 4 bytes.
+    int QueueNetMessage(int32_t contactID, const uint8_t* bytes, size_t length);
+    // Drops the waiting layer-integrity messages, unless keepQueued. 0.
+    int FlushPendingLayerIntegrity(int keepQueued);
+    size_t WaitingMessages();
+    static constexpr size_t kQueueCap = 10000;
+
+    // The paint session (CCollabManagerSession.cpp). With start, asks the
+    // contact to paint together (or accepts its request); without, ends the
+    // session, telling the contact with "xpnt" when notify is set.
+    int CreatePaintSession(CCollabContact* contact, int start, int notify);
+    // The request is sent again after this long, five times, then given up.
+    static constexpr int64_t kRetryMicros = 20001000;
+    static constexpr int kRetries = 5;
+    uint32_t ProjectID() const { return m_nProjectID; }
     // The stamp of a line logged at that local time.
     static std::string LogStamp(const std::tm& local);
 
@@ -134,6 +153,9 @@ public:
 protected:
     // Hands one queued message to its handler: 0, or a code that ends the tick.
     virtual int ICEMessageReceived(CCollabIncoming& message);
+    // Sends a message of the type (and payload) over the contact's paint
+    // link: 0, or the failure (the message is freed).
+    static int SendTo(CCollabContact* contact, uint32_t type, const std::vector<uint8_t>& payload = {});
     void ClearAccount() override;
 
 private:
@@ -145,6 +167,13 @@ private:
     CCollabContact* UpdateContact(const std::string& address, int subscription, int presence);
     void ContactChanged(CCollabContact* contact, int32_t id);
     void RemovePending(const std::string& address);
+    int ReceivedPaintRequest(CCollabContact* sender, const CCollabIncoming& message);
+    int ReceivedEnd(CCollabContact* sender);
+    int SendPaintRequest(CCollabContact& contact);
+    int RetryPaintRequest();
+    void Announce();
+    // The request of the session: its project id and document identifier.
+    CCollabMessage::SPaintRequest Request() const;
     int LoginFileRef(class gCFRef& file) const;
     int WriteLoginFile() const;
 
@@ -156,6 +185,11 @@ private:
     int32_t m_nState = kIdle;
     int32_t m_nSessionID = 0;
     int32_t m_fProjectCreated = 0;
+    uint32_t m_nProjectID = 0;
+    uint32_t m_nRemoteVersion = 0;
+    std::array<uint8_t, 16> m_aRequestDocument{};
+    int m_nRetries = 0;
+    int64_t m_nRequestMicros = 0;
     std::vector<std::unique_ptr<CCollabContact>> m_aContacts;
     // Friends asked by us or asking us, not on the roster yet.
     std::vector<std::unique_ptr<CCollabContact>> m_aPending;
