@@ -214,7 +214,7 @@ TEST_F(CCollabManagerTest, AFailingHandlerEndsTheTickAndLinesFromOtherThreadsWai
     EXPECT_EQ(m_pManager->handled.back(), 0x32u);
     auto message = std::make_unique<gCMemFile>();
     EXPECT_EQ(m_pManager->NetSend(message), kErrHandled) << "no paint session";
-    EXPECT_TRUE(message) << "the message stays with the caller";
+    EXPECT_FALSE(message) << "a message that was not sent is freed";
     EXPECT_EQ(m_pManager->Collaborating(), 0);
     EXPECT_EQ(Lines(*m_pManager), std::vector<std::string>{"from the link's thread"});
 }
