@@ -62,6 +62,7 @@ int CCollabGLOOX::Connect(const std::string& user, const std::string& password, 
     client.registerConnectionListener(this);
     // Friendship requests wait for the user's answer.
     client.rosterManager()->registerRosterListener(this, false);
+    client.registerMessageSessionHandler(this, 0);
     client.registerStanzaExtension(new gloox::DelayedDelivery());
     client.logInstance().registerLogHandler(gloox::LogLevelWarning, kLogAreas, this);
     client.disco()->setVersion(AppString(kStrAppName).Utf8(), AppString(kStrVersion).Utf8(), std::string());
@@ -88,6 +89,7 @@ int CCollabGLOOX::Heartbeat()
     if (!m_pClient)
         return kErrNone;
     const gloox::ConnectionError error = m_pClient->recv(1000);
+    DisposeRetired();
     if (error != gloox::ConnNoError)
         ReportConnectionError(error);
     return kErrNone;
@@ -98,6 +100,7 @@ void CCollabGLOOX::ResetClient()
     if (!m_pClient)
         return;
     m_pClient->disconnect();
+    DeleteMessageSessionData();
     m_pClient.reset();
 }
 
@@ -110,6 +113,8 @@ void CCollabGLOOX::onConnect()
 void CCollabGLOOX::onDisconnect(gloox::ConnectionError error)
 {
     Log("disconnected: " + std::to_string(int(error)));
+    // The sessions go back to the client after the poll that reported this.
+    RetireSessions();
     m_Owner.XMPPConnected(0);
     ReportConnectionError(error);
 }

@@ -137,6 +137,10 @@ public:
     void CullInactiveBuddies() override;
     void BuddyListUpdated(int value) override;
     void SubUnsubRequest(const std::string& address, const std::string& message, int subscribe) override;
+    int HasContact(const std::string& address) override;
+    // Only a friend of both ways may offer a link; the offer goes to the
+    // friend's link of that type.
+    void ReceivedSDP(int type, const std::string& address, const std::string& description) override;
 
     // Asks the friend of the name (a bare name belongs to the account's
     // domain) for friendship, and keeps it among the pending friends until

@@ -179,3 +179,42 @@ void CCollabManager::SubUnsubRequest(const std::string& address, const std::stri
     CCollabFriendRequest request{{contact->m_nID, contact}, CollabText(message)};
     (void)SetUIData(int(subscribe ? kDataFriendRequest : kDataFriendWithdrew), &request, sizeof request);
 }
+
+int CCollabManager::HasContact(const std::string& address)
+{
+    return ContactByAddress(address) ? 1 : 0;
+}
+
+void CCollabManager::ReceivedSDP(int type, const std::string& address, const std::string& description)
+{
+    CCollabContact* contact = ContactByAddress(address);
+    if (!contact) {
+        (void)AddLogText(CollabText("Bad contact for SDP Data?  " + address));
+        return;
+    }
+    if (contact->m_nSubscription != kSubscriptionBoth) {
+        (void)AddLogText(CollabText("A link offer from someone who is not a friend both ways was refused: " + address));
+        return;
+    }
+    const auto link = type == eICEFileConnection ? eICEFileConnection : eICEPaintConnection;
+    // A paint link is answered only while no paint session is under way.
+    if (link == eICEPaintConnection && m_nState != kIdle && m_nSessionID != contact->m_nID)
+        return;
+    CCollabLinkSlots& links = contact->m_cLinks;
+    const bool answering = !links.Link(link);
+    if (answering) {
+        if (links.ICECreateInstance(link, *contact) != kErrNone || links.InitializeSession(link, 0) != kErrNone)
+            return;
+        if (link == eICEPaintConnection) {
+            m_nState = kAnswering;
+            m_nSessionID = contact->m_nID;
+        }
+    }
+    if (links.ReceivedSDP(link, CollabText(description)) != kErrNone)
+        return;
+    // The answering side sends its own description back.
+    std::string own;
+    if (answering && links.CreateCandidates(link, own) == kErrNone)
+        (void)m_pClient->SendCandidateData(int(link), address, own);
+    (void)links.StartNegotiation(link);
+}

@@ -27,6 +27,20 @@ public:
     {
         requests.push_back({address, message, subscribe});
     }
+    int HasContact(const std::string& address) override { return address != "eve@localhost"; }
+    void ReceivedSDP(int type, const std::string& address, const std::string& description) override
+    {
+        heard.push_back("sdp " + std::to_string(type) + " " + address + " " + description);
+    }
+    void PlainTextFromContact(int64_t, const std::string& address, const std::string& text, int kind) override
+    {
+        heard.push_back("text " + std::to_string(kind) + " " + address + " " + text);
+    }
+    void StopAssetTransfer(const std::string& address, uint32_t id, int flag) override
+    {
+        heard.push_back("stop " + std::to_string(flag) + " " + address + " " + std::to_string(id));
+    }
+    std::vector<std::string> heard;
     struct SRoster {
         std::string what, address;
         int subscription, presence;
@@ -231,4 +245,66 @@ TEST_F(CCollabGLOOXTest, AnItemsStatusIsItsFirstResourcesPresence)
         EXPECT_EQ(CCollabGLOOX::StatusOfResources(c.resources), c.status) << c.resources.size();
     EXPECT_EQ(CCollabGLOOX::BareAddress("Bob@LocalHost/desk"), "bob@localhost");
     EXPECT_EQ(CCollabGLOOX::BareAddress("localhost"), "");
+}
+
+TEST_F(CCollabGLOOXTest, FriendsMessagesAreToldApartBySubject)
+{
+    Serve();
+    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddAccount("eve", "3ve")) << m_Server.Error();
+    Owner bobOwner, eveOwner;
+    CCollabGLOOX ada(m_Owner), bob(bobOwner), eve(eveOwner);
+    EXPECT_EQ(ada.SendPlainTextToContact("bob@localhost", "hi"), 0) << "nothing is sent without a connection";
+    ASSERT_EQ(ada.Connect("ada", "s3cret ✓", Where()), 0);
+    ASSERT_EQ(bob.Connect("bob", "b0b", Where()), 0);
+    ASSERT_EQ(eve.Connect("eve", "3ve", Where()), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] {
+        eve.Heartbeat();
+        return m_Owner.Logged("roster arriving") && bobOwner.Logged("roster arriving") &&
+               eveOwner.Logged("roster arriving");
+    }, &bob));
+
+    EXPECT_EQ(ada.SendCandidateData(1, "bob@localhost", "a=candidate ✓"), 0);
+    EXPECT_EQ(ada.SendPlainTextToContact("bob@localhost", "Shall we paint? ✓"), 0);
+    EXPECT_EQ(ada.StopAssetTransfer("bob@localhost", 0x2A, 1), 0);
+    EXPECT_EQ(ada.SendPlainTextToContact("eve@localhost", "no"), CCollabXMPPClient::kNoSession) << "no friend";
+    EXPECT_EQ(eve.SendPlainTextToContact("ada@localhost", "let me in"), 0);
+    const std::vector<std::string> expected{"sdp 1 ada@localhost a=candidate ✓", "text 0 ada@localhost Shall we paint? ✓",
+                                            "stop 1 ada@localhost 42"};
+    ASSERT_TRUE(PollUntil(ada, [&] { eve.Heartbeat(); return bobOwner.heard.size() >= 3; }, &bob)) << bobOwner.Joined();
+    EXPECT_EQ(bobOwner.heard, expected);
+    for (const std::string& line : bobOwner.log)
+        EXPECT_EQ(line.find("Shall we paint"), std::string::npos) << "no chat words in the log";
+    EXPECT_TRUE(m_Owner.heard.empty()) << "a stranger's session is not taken up";
+}
+
+TEST_F(CCollabGLOOXTest, SubjectsAndDelayStamps)
+{
+    struct SSubject {
+        const char* subject;
+        CCollabGLOOX::ESubject kind;
+        int link;
+    } subjects[] = {
+        {"SDP List(1)", CCollabGLOOX::kSubjectSDP, 1},   {"SDP List (1)", CCollabGLOOX::kSubjectSDP, 1},
+        {"SDP List(0)", CCollabGLOOX::kSubjectSDP, 0},   {"SDP List(7)", CCollabGLOOX::kSubjectSDP, 0},
+        {"SDP List(-1)", CCollabGLOOX::kSubjectSDP, 0},  {"SDP List", CCollabGLOOX::kSubjectSDP, 0},
+        {"Avatar Update", CCollabGLOOX::kSubjectAvatar, 0}, {"Stop Asset Send", CCollabGLOOX::kSubjectStopSend, 0},
+        {"Stop Asset Receive", CCollabGLOOX::kSubjectStopReceive, 0}, {"", CCollabGLOOX::kSubjectChat, 0},
+        {"Hello", CCollabGLOOX::kSubjectChat, 0},
+    };
+    for (const SSubject& c : subjects) {
+        EXPECT_EQ(CCollabGLOOX::KindOfSubject(c.subject), c.kind) << c.subject;
+        if (c.kind == CCollabGLOOX::kSubjectSDP)
+            EXPECT_EQ(CCollabGLOOX::LinkTypeOfSubject(c.subject), c.link) << c.subject;
+    }
+    struct SStamp {
+        const char* stamp;
+        int64_t time;
+    } stamps[] = {
+        {"2016-03-01T10:20:30Z", 1456827630},
+        {"2016-03-01", 1456790400},
+        {"1970-01-01T00:00:00Z", 0},
+    };
+    for (const SStamp& c : stamps)
+        EXPECT_EQ(CCollabGLOOX::TimeOfStamp(c.stamp, -5), c.time) << c.stamp;
 }
