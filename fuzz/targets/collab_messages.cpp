@@ -1,38 +1,15 @@
 // A peer's messages over the paint link: each record of the input is one
 // message's bytes (type and payload) from one of two friends, handled in
-// order by the collaboration manager, whose own answers go to a link that
-// takes them all.
+// order by the collaboration manager (whose answers find no link to go by).
 //
 // Record: sender (1 byte: even the friend both ways, odd the friend one
 // way), length (2 bytes, little-endian), the bytes.
 #include "FuzzSupport.h"
-#include "app/CCollabLink.h"
-#include "base/gCMemFile.h"
 #include "collab/CCollabManager.h"
 #include "collab/CCollabMessage.h"
 #include <algorithm>
 
 namespace {
-
-class SinkLink : public CCollabLink {
-public:
-    int Create(CCollabContact&) override { return 0; }
-    int InitializeSession(int) override { return 0; }
-    int CreateCandidates(std::string&) override { return 0; }
-    int ReceivedSDP(const gCString&) override { return 0; }
-    int StartNegotiation() override { return 0; }
-    int NetSend(std::unique_ptr<gCMemFile>& message) override
-    {
-        message.reset();
-        return 0;
-    }
-    int ConnectionEstablished() const override { return 1; }
-    void Shutdown() override {}
-    int Heartbeat() override { return 0; }
-    int IsRelayed() const override { return 0; }
-    int DataLinkStatus() const override { return 1; }
-    float FileProgressByID(uint32_t, int) const override { return -1; }
-};
 
 class Manager : public CCollabManager {
 public:
@@ -43,16 +20,12 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CCollabLink::SetMaker([](EICEConnectionType) -> std::unique_ptr<CCollabLink> { return std::make_unique<SinkLink>(); });
     Manager manager;
     manager.AddBuddyToList("bob@example.org", 8, 0);
     manager.AddBuddyToList("eve@example.org", 4, 0);
     int32_t ids[2];
-    for (int i = 0; i < 2; ++i) {
-        CCollabContact* contact = manager.ContactByAddress(i == 0 ? "bob@example.org" : "eve@example.org");
-        (void)contact->m_cLinks.ICECreateInstance(eICEPaintConnection, *contact);
-        ids[i] = contact->m_nID;
-    }
+    for (int i = 0; i < 2; ++i)
+        ids[i] = manager.ContactByAddress(i == 0 ? "bob@example.org" : "eve@example.org")->m_nID;
     size_t at = 0;
     while (at + 3 <= size) {
         const int32_t from = ids[data[at] & 1];
@@ -63,6 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)manager.ICEMessageReceived(message);
         at += 3 + length;
     }
-    CCollabLink::SetMaker(nullptr);
     return 0;
 }
