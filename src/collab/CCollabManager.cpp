@@ -267,6 +267,10 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         if (const gCString* name = arg.Record<gCString>(); name && set)
             return AddFriend(*name, std::string());
         return kErrNone;
+    case int(kDataInviteFriend):
+        return set ? InviteFriend(int32_t(size)) : int(kErrNone);
+    case kDataEndSession:
+        return m_nSessionID ? CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1) : int(kErrNone);
     case int(kDataRemoveFriend):
         return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
     case int(kDataContactByID):

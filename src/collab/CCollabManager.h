@@ -98,6 +98,14 @@ public:
     // contact to paint together (or accepts its request); without, ends the
     // session, telling the contact with "xpnt" when notify is set.
     int CreatePaintSession(CCollabContact* contact, int start, int notify);
+    // Paints with the friend of the id, only while logged in: from idle the
+    // paint link is negotiated first (its end sends the request), else the
+    // request is sent or a received one accepted. 0 or the failure.
+    int InviteFriend(int32_t id);
+    // Starts negotiating the paint link with the friend of the session id,
+    // offering this side's description over XMPP.
+    int InitializeICESystem(int32_t id);
+    static constexpr int kDataEndSession = int(0xFF00127E);
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;
     static constexpr int kRetries = 5;

@@ -236,3 +236,36 @@ int CCollabManager::RetryPaintRequest()
     m_nRequestMicros = Now();
     return SendTo(contact, kPaintRequest, Request().Payload());
 }
+
+int CCollabManager::InviteFriend(int32_t id)
+{
+    CCollabContact* contact = id != CCollabContact::kOwnUserID ? ContactBySessionID(id) : nullptr;
+    if (!m_fConnected || !contact)
+        return kErrNone;
+    if (m_nState != kIdle)
+        return CreatePaintSession(contact, 1, 1);
+    if (const int rc = contact->m_cLinks.ICECreateInstance(eICEPaintConnection, *contact))
+        return rc;
+    return InitializeICESystem(id);
+}
+
+int CCollabManager::InitializeICESystem(int32_t id)
+{
+    if (m_nState != kIdle)
+        return AddLogText(CollabText("Cant start ICE/TURN negotiation. Already doing something else."));
+    CCollabContact* contact = ContactBySessionID(id);
+    if (!contact) {
+        m_nSessionID = 0;
+        return AddLogText(CollabText("Unknown contact."));
+    }
+    m_nState = kLinkNegotiation;
+    m_nSessionID = id;
+    (void)AddLogText(CollabText("Started ICE/TURN negotiation with: ") + contact->m_sName);
+    Announce();
+    if (const int rc = contact->m_cLinks.InitializeSession(eICEPaintConnection, 1))
+        return rc;
+    std::string description;
+    if (const int rc = contact->m_cLinks.CreateCandidates(eICEPaintConnection, description))
+        return rc;
+    return m_pClient->SendCandidateData(int(eICEPaintConnection), contact->m_sAddress, description);
+}

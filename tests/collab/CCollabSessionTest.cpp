@@ -217,3 +217,24 @@ TEST_F(CCollabSessionTest, TheQueueKeepsTheNewestAndTheFlushDropsOnlyIntegrityMe
     EXPECT_EQ(flush.WaitingMessages(), 3u);
     EXPECT_NE(flush.QueueNetMessage(0, reinterpret_cast<const uint8_t*>("pan"), 3), kErrNone) << "too short";
 }
+
+TEST_F(CCollabSessionTest, AnInvitationNegotiatesTheLinkAndItsEndSendsTheRequest)
+{
+    const int32_t bob = m_pBobAtAda->m_nID;
+    ASSERT_EQ(m_Ada.ProcessData(int(kDataInviteFriend), nullptr, bob, 1), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle) << "not while logged out";
+    m_Ada.XMPPConnected(1);
+    ASSERT_EQ(m_Ada.ProcessData(int(kDataInviteFriend), nullptr, bob, 1), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kLinkNegotiation);
+    EXPECT_TRUE(Logged(m_Ada, "Started ICE/TURN negotiation with: bob"));
+    // The link is up: the request goes out.
+    Deliver(m_Ada, bob, Type("ICE+"), {});
+    Settle();
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kRequestSent);
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
+    // Bob declines.
+    ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataEndSession, nullptr, 0, 1), kErrNone);
+    Settle();
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle);
+}
