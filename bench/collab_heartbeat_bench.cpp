@@ -10,6 +10,7 @@
 #include "support/ScratchFolder.h"
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -28,9 +29,9 @@ void BM_Heartbeat(benchmark::State& state)
         logPath = probe.LogFileName().Utf8();
     }
     if (!logFile) {
-        // A folder where the log's file would go: the log keeps its lines only.
-        std::filesystem::remove(logPath);
-        std::filesystem::create_directories(logPath);
+        // A file where the log's folder would go: the log keeps its lines only.
+        std::filesystem::remove_all(logPath.parent_path());
+        std::ofstream(logPath.parent_path()) << "no folder";
     }
     CCollabManager manager;
     (void)manager.StartAfterWindow();
