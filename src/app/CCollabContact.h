@@ -67,7 +67,8 @@ enum ECollabContactData : uint32_t {
     kDataFriendChanged = 0xFF00126F,  // interface: CCollabContactQuery (no contact: list anew)
     kDataFriendRemoved = 0xFF001275,  // interface: CCollabContactQuery of the friend going
     kDataFriendRequest = 0xFF001271,  // interface: CCollabFriendRequest of the pending friend asking
-    kDataFriendWithdrew = 0xFF001273, // interface: CCollabFriendRequest of the friend withdrawing
+    kDataFriendWithdrew = 0xFF001273,
+    kDataAnswerFriend = 0xFF001272,   // set: CCollabContactQuery, the answer (0 nothing, else yes) and the asking friend // interface: CCollabFriendRequest of the friend withdrawing
     kDataPendingChanged = 0xFF001291, // interface: the pending friends changed
     kDataInviteFriend = 0xFF00127C,   // set: the friend id as the value
     kDataPaintSession = 0xFF00127D,   // get: SPaintSessionState

@@ -271,6 +271,10 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return set ? InviteFriend(int32_t(size)) : int(kErrNone);
     case kDataEndSession:
         return m_nSessionID ? CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1) : int(kErrNone);
+    case int(kDataAnswerFriend):
+        if (const auto* answer = arg.Record<CCollabContactQuery>(); answer && set)
+            AnswerFriend(*answer);
+        return kErrNone;
     case int(kDataRemoveFriend):
         return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
     case int(kDataContactByID):

@@ -155,6 +155,9 @@ public:
     // the roster lists it. kErrBadParam for a name that is no address;
     // without a connection the user is told so and the result is 0.
     int AddFriend(const gCString& name, const std::string& message);
+    // Lets the pending friend who asked see our presence, when the answer
+    // (nKey) is not 0 and the record is one of the pending friends.
+    void AnswerFriend(const CCollabContactQuery& answer);
     // Ends the friendship with the contact of the id (0 when there is none).
     int RemoveFriend(int32_t id, const std::string& message);
     // The friend (or, with `pending`, the pending friend) of the bare address.

@@ -60,6 +60,14 @@ int CCollabManager::AddFriend(const gCString& name, const std::string& message)
     return kErrNone;
 }
 
+void CCollabManager::AnswerFriend(const CCollabContactQuery& answer)
+{
+    const bool pending = std::any_of(m_aPending.begin(), m_aPending.end(),
+                                     [&](const auto& contact) { return contact.get() == answer.pContact; });
+    if (answer.nKey != 0 && pending)
+        m_pClient->AllowSubscriptionRequest(answer.pContact->m_sAddress, 1);
+}
+
 int CCollabManager::RemoveFriend(int32_t id, const std::string& message)
 {
     const CCollabContact* contact = id != CCollabContact::kOwnUserID ? ContactBySessionID(id) : nullptr;

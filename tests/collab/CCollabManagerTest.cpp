@@ -456,6 +456,15 @@ TEST_F(CCollabManagerTest, AFriendsRequestIsAnsweredAtOnceAndAStrangersWaitsForT
     EXPECT_EQ(m_UI.Values(int(kDataFriendRequest)).size(), 1u) << "the user is asked once";
     EXPECT_TRUE(Logged(*m_pManager, "Person wants to add us as buddy: bob@evil.example"));
 
+    // The user's yes lets the stranger see our presence; a record that is
+    // not a pending friend's is no answer.
+    CCollabContact other;
+    other.m_sAddress = "mallory@example.org";
+    for (CCollabContactQuery answer : {CCollabContactQuery{1, &other}, CCollabContactQuery{0, nullptr},
+                                       CCollabContactQuery{1, const_cast<CCollabContact*>(stranger)}})
+        (void)m_pManager->ProcessData(int(kDataAnswerFriend), &answer, sizeof answer, 1);
+    EXPECT_EQ(*m_pBuddies, std::vector<std::string>{"allow bob@evil.example 1"});
+
     // Withdrawn before the answer, the request goes.
     m_pManager->SubUnsubRequest("bob@evil.example", "", 0);
     EXPECT_EQ(m_pManager->ContactByAddress("bob@evil.example", true), nullptr);
