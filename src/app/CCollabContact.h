@@ -2,6 +2,7 @@
 #include "app/CCollabLink.h"
 #include "base/gCString.h"
 #include <cstdint>
+#include <string>
 
 class CImage;
 
@@ -33,6 +34,9 @@ struct CCollabContact {
 
     int32_t m_nID = 0;
     gCString m_sName;
+    // The bare address of the friend's account (UTF-8), which tells friends
+    // apart: two friends of the same name on different servers are two.
+    std::string m_sAddress;
     int32_t m_nPresence = kPresenceSignedOut;
     const CImage* m_pAvatar = nullptr; // the contact's own picture, or null; not owned
     // Which default picture stands in without an avatar: 1 for one record
@@ -59,6 +63,13 @@ enum ECollabContactData : uint32_t {
     kDataContactCount = 0xFF00126A,   // get: int32
     kDataContactAt = 0xFF00126B,      // get: CCollabContactQuery with the index
     kDataAddFriend = 0xFF001270,      // set: gCString name
+    kDataRemoveFriend = 0xFF001274,   // set: the friend id as the value
+    kDataFriendChanged = 0xFF00126F,  // interface: CCollabContactQuery (no contact: list anew)
+    kDataFriendRemoved = 0xFF001275,  // interface: CCollabContactQuery of the friend going
+    kDataFriendRequest = 0xFF001271,  // interface: CCollabFriendRequest of the pending friend asking
+    kDataFriendWithdrew = 0xFF001273,
+    kDataAnswerFriend = 0xFF001272,   // set: CCollabContactQuery, the answer (0 nothing, else yes) and the asking friend // interface: CCollabFriendRequest of the friend withdrawing
+    kDataPendingChanged = 0xFF001291, // interface: the pending friends changed
     kDataInviteFriend = 0xFF00127C,   // set: the friend id as the value
     kDataPaintSession = 0xFF00127D,   // get: SPaintSessionState
     kDataConnectCoop = 0xFF001264,    // set: int32 (1 connects, 0 disconnects)
@@ -68,6 +79,13 @@ enum ECollabContactData : uint32_t {
 struct CCollabContactQuery {
     int32_t nKey = 0;
     CCollabContact* pContact = nullptr;
+};
+
+// Someone asks for friendship or withdraws it, with the words that came
+// with the request (the peer's own text).
+struct CCollabFriendRequest {
+    CCollabContactQuery cContact;
+    gCString sMessage;
 };
 
 // The state of the paint session (and the friend it is with); the states

@@ -25,6 +25,11 @@ void FillRandom(unsigned char* p, size_t nBytes)
 
 } // namespace
 
+void FillRandomBytes(unsigned char* p, size_t nBytes)
+{
+    FillRandom(p, nBytes);
+}
+
 void GenerateUUID(unsigned char* pUUID)
 {
     if (!pUUID)

@@ -5,6 +5,7 @@
 #include <gloox/delayeddelivery.h>
 #include <gloox/disco.h>
 #include <gloox/jid.h>
+#include <gloox/rostermanager.h>
 #include <gloox/tlsdefault.h>
 
 namespace {
@@ -32,6 +33,12 @@ std::string CCollabGLOOX::AccountAddress(const std::string& user, const std::str
     return user.find('@') != std::string::npos ? user : user + "@" + domain;
 }
 
+std::string CCollabGLOOX::BareAddress(const std::string& address)
+{
+    const gloox::JID jid(address);
+    return jid.username().empty() ? std::string() : jid.bare();
+}
+
 int CCollabGLOOX::Connect(const std::string& user, const std::string& password, const SXMPPServer& server)
 {
     ResetClient();
@@ -53,6 +60,9 @@ int CCollabGLOOX::Connect(const std::string& user, const std::string& password, 
         tls->setCACerts({server.sAuthorityFile});
     client.setEncryptionImpl(tls.release());
     client.registerConnectionListener(this);
+    // Friendship requests wait for the user's answer.
+    client.rosterManager()->registerRosterListener(this, false);
+    client.registerMessageSessionHandler(this, 0);
     client.registerStanzaExtension(new gloox::DelayedDelivery());
     client.logInstance().registerLogHandler(gloox::LogLevelWarning, kLogAreas, this);
     client.disco()->setVersion(AppString(kStrAppName).Utf8(), AppString(kStrVersion).Utf8(), std::string());
@@ -79,6 +89,7 @@ int CCollabGLOOX::Heartbeat()
     if (!m_pClient)
         return kErrNone;
     const gloox::ConnectionError error = m_pClient->recv(1000);
+    DisposeRetired();
     if (error != gloox::ConnNoError)
         ReportConnectionError(error);
     return kErrNone;
@@ -89,6 +100,7 @@ void CCollabGLOOX::ResetClient()
     if (!m_pClient)
         return;
     m_pClient->disconnect();
+    DeleteMessageSessionData();
     m_pClient.reset();
 }
 
@@ -101,6 +113,8 @@ void CCollabGLOOX::onConnect()
 void CCollabGLOOX::onDisconnect(gloox::ConnectionError error)
 {
     Log("disconnected: " + std::to_string(int(error)));
+    // The sessions go back to the client after the poll that reported this.
+    RetireSessions();
     m_Owner.XMPPConnected(0);
     ReportConnectionError(error);
 }

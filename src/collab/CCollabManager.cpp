@@ -71,6 +71,8 @@ int CCollabManager::Heartbeat()
         return kErrNone;
     if (m_pClient->Connected())
         (void)m_pClient->Heartbeat();
+    if (const int rc = RetryPaintRequest())
+        return rc;
     for (const auto& contact : m_aContacts)
         (void)contact->m_cLinks.Heartbeat(contact->m_nID);
     if (const int rc = HandleQueuedMessages())
@@ -106,18 +108,20 @@ void CCollabManager::HandleQueuedLogLines()
     }
 }
 
-int CCollabManager::ICEMessageReceived(CCollabIncoming&)
-{
-    // The paint session's messages have no handler in this build.
-    return kErrNone;
-}
-
 void CCollabManager::QueueNetMessage(std::unique_ptr<CCollabIncoming> message)
 {
     if (m_fShuttingDown || !message)
         return;
     std::lock_guard lock(m_mtxIncoming);
+    while (m_aIncoming.size() > kQueueCap)
+        m_aIncoming.pop_front();
     m_aIncoming.push_back(std::move(message));
+}
+
+size_t CCollabManager::WaitingMessages()
+{
+    std::lock_guard lock(m_mtxIncoming);
+    return m_aIncoming.size();
 }
 
 int CCollabManager::Collaborating() const
@@ -131,7 +135,11 @@ int CCollabManager::Collaborating() const
 int CCollabManager::NetSend(std::unique_ptr<gCMemFile>& message)
 {
     CCollabContact* contact = m_nSessionID ? ContactBySessionID(m_nSessionID) : nullptr;
-    return contact ? contact->m_cLinks.NetSend(eICEPaintConnection, message) : int(kErrHandled);
+    const int rc = contact ? contact->m_cLinks.NetSend(eICEPaintConnection, message) : int(kErrHandled);
+    // A message the link did not take is freed here, not left to the caller.
+    if (rc != kErrNone)
+        message.reset();
+    return rc;
 }
 
 int CCollabManager::CollabDisconnect()
@@ -255,6 +263,20 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         if (!set)
             arg.Write(SPaintSessionState{m_nSessionID, m_nState});
         return kErrNone;
+    case int(kDataAddFriend):
+        if (const gCString* name = arg.Record<gCString>(); name && set)
+            return AddFriend(*name, std::string());
+        return kErrNone;
+    case int(kDataInviteFriend):
+        return set ? InviteFriend(int32_t(size)) : int(kErrNone);
+    case kDataEndSession:
+        return m_nSessionID ? CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1) : int(kErrNone);
+    case int(kDataAnswerFriend):
+        if (const auto* answer = arg.Record<CCollabContactQuery>(); answer && set)
+            AnswerFriend(*answer);
+        return kErrNone;
+    case int(kDataRemoveFriend):
+        return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
     case int(kDataContactByID):
     case int(kDataContactAt):
     case int(kDataContactCount):

@@ -4,6 +4,7 @@
 #include "app/CHFMBackbone.h"
 #include "base/gCString.h"
 #include "collab/CCollabXMPPClient.h"
+#include <array>
 #include <ctime>
 #include <deque>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class gCFile;
+namespace CCollabMessage { struct SPaintRequest; }
 class gCMemFile;
 class gCStream;
 class CPV3PersistencyManager;
@@ -81,8 +83,33 @@ public:
     int AddLogText(const gCString& text);
     // From any thread: the line waits for the heartbeat. 0.
     int QueueLogText(const gCString& text);
-    // From any thread: the message waits for the heartbeat.
+    // From any thread: the message waits for the heartbeat. Beyond
+    // kQueueCap waiting messages the oldest are dropped.
     void QueueNetMessage(std::unique_ptr<CCollabIncoming> message);
+    // From any thread: a peer's message as it arrived (type and payload)
+    // from the contact of the id. 0; kErrBadParam for fewer than 4 bytes.
+    int QueueNetMessage(int32_t contactID, const uint8_t* bytes, size_t length);
+    // Drops the waiting layer-integrity messages, unless keepQueued. 0.
+    int FlushPendingLayerIntegrity(int keepQueued);
+    size_t WaitingMessages();
+    static constexpr size_t kQueueCap = 10000;
+
+    // The paint session (CCollabManagerSession.cpp). With start, asks the
+    // contact to paint together (or accepts its request); without, ends the
+    // session, telling the contact with "xpnt" when notify is set.
+    int CreatePaintSession(CCollabContact* contact, int start, int notify);
+    // Paints with the friend of the id, only while logged in: from idle the
+    // paint link is negotiated first (its end sends the request), else the
+    // request is sent or a received one accepted. 0 or the failure.
+    int InviteFriend(int32_t id);
+    // Starts negotiating the paint link with the friend of the session id,
+    // offering this side's description over XMPP.
+    int InitializeICESystem(int32_t id);
+    static constexpr int kDataEndSession = int(0xFF00127E);
+    // The request is sent again after this long, five times, then given up.
+    static constexpr int64_t kRetryMicros = 20001000;
+    static constexpr int kRetries = 5;
+    uint32_t ProjectID() const { return m_nProjectID; }
     // The stamp of a line logged at that local time.
     static std::string LogStamp(const std::tm& local);
 
@@ -111,10 +138,39 @@ public:
     void XMPPConnected(int flag) override;
     void XMPPLoginFailure(int status) override;
     void XMPPLog(const std::string& text) override;
+    void SetBuddyListInactive() override;
+    void AddBuddyToList(const std::string& address, int subscription, int presence) override;
+    void UpdateBuddyStatus(const std::string& address, int subscription, int presence) override;
+    void RemoveBuddyFromList(const std::string& address) override;
+    void CullInactiveBuddies() override;
+    void BuddyListUpdated(int value) override;
+    void SubUnsubRequest(const std::string& address, const std::string& message, int subscribe) override;
+    int HasContact(const std::string& address) override;
+    // Only a friend of both ways may offer a link; the offer goes to the
+    // friend's link of that type.
+    void ReceivedSDP(int type, const std::string& address, const std::string& description) override;
+
+    // Asks the friend of the name (a bare name belongs to the account's
+    // domain) for friendship, and keeps it among the pending friends until
+    // the roster lists it. kErrBadParam for a name that is no address;
+    // without a connection the user is told so and the result is 0.
+    int AddFriend(const gCString& name, const std::string& message);
+    // Lets the pending friend who asked see our presence, when the answer
+    // (nKey) is not 0 and the record is one of the pending friends.
+    void AnswerFriend(const CCollabContactQuery& answer);
+    // Ends the friendship with the contact of the id (0 when there is none).
+    int RemoveFriend(int32_t id, const std::string& message);
+    // The friend (or, with `pending`, the pending friend) of the bare address.
+    CCollabContact* ContactByAddress(const std::string& address, bool pending = false) const;
+    // The address a name stands for: bare names belong to the domain.
+    static std::string FriendAddress(const gCString& name, const std::string& domain);
 
 protected:
     // Hands one queued message to its handler: 0, or a code that ends the tick.
     virtual int ICEMessageReceived(CCollabIncoming& message);
+    // Sends a message of the type (and payload) over the contact's paint
+    // link: 0, or the failure (the message is freed).
+    static int SendTo(CCollabContact* contact, uint32_t type, const std::vector<uint8_t>& payload = {});
     void ClearAccount() override;
 
 private:
@@ -122,6 +178,17 @@ private:
     int HandleQueuedMessages();
     void HandleQueuedLogLines();
     int ContactData(int id, const CHFMBackbone::SArg& arg);
+    // The roster's news of a friend: made when new, then brought up to date.
+    CCollabContact* UpdateContact(const std::string& address, int subscription, int presence);
+    void ContactChanged(CCollabContact* contact, int32_t id);
+    void RemovePending(const std::string& address);
+    int ReceivedPaintRequest(CCollabContact* sender, const CCollabIncoming& message);
+    int ReceivedEnd(CCollabContact* sender);
+    int SendPaintRequest(CCollabContact& contact);
+    int RetryPaintRequest();
+    void Announce();
+    // The request of the session: its project id and document identifier.
+    CCollabMessage::SPaintRequest Request() const;
     int LoginFileRef(class gCFRef& file) const;
     int WriteLoginFile() const;
 
@@ -133,7 +200,14 @@ private:
     int32_t m_nState = kIdle;
     int32_t m_nSessionID = 0;
     int32_t m_fProjectCreated = 0;
+    uint32_t m_nProjectID = 0;
+    uint32_t m_nRemoteVersion = 0;
+    std::array<uint8_t, 16> m_aRequestDocument{};
+    int m_nRetries = 0;
+    int64_t m_nRequestMicros = 0;
     std::vector<std::unique_ptr<CCollabContact>> m_aContacts;
+    // Friends asked by us or asking us, not on the roster yet.
+    std::vector<std::unique_ptr<CCollabContact>> m_aPending;
     std::mutex m_mtxIncoming;
     std::mutex m_mtxLogQueue;
     std::deque<std::unique_ptr<CCollabIncoming>> m_aIncoming;

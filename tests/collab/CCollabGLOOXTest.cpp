@@ -4,6 +4,7 @@
 #include "collab/CollabFixture.h"
 #include "support/XmppService.h"
 #include <chrono>
+#include <gloox/resource.h>
 
 namespace {
 
@@ -13,6 +14,51 @@ public:
     void XMPPConnected(int flag) override { connected.push_back(flag); }
     void XMPPLoginFailure(int status) override { statuses.push_back(status); }
     void XMPPLog(const std::string& text) override { log.push_back(text); }
+    void AddBuddyToList(const std::string& address, int subscription, int presence) override
+    {
+        roster.push_back({"add", address, subscription, presence});
+    }
+    void UpdateBuddyStatus(const std::string& address, int subscription, int presence) override
+    {
+        roster.push_back({"update", address, subscription, presence});
+    }
+    void RemoveBuddyFromList(const std::string& address) override { roster.push_back({"remove", address, 0, 0}); }
+    void SubUnsubRequest(const std::string& address, const std::string& message, int subscribe) override
+    {
+        requests.push_back({address, message, subscribe});
+    }
+    int HasContact(const std::string& address) override { return address != "eve@localhost"; }
+    void ReceivedSDP(int type, const std::string& address, const std::string& description) override
+    {
+        heard.push_back("sdp " + std::to_string(type) + " " + address + " " + description);
+    }
+    void PlainTextFromContact(int64_t, const std::string& address, const std::string& text, int kind) override
+    {
+        heard.push_back("text " + std::to_string(kind) + " " + address + " " + text);
+    }
+    void StopAssetTransfer(const std::string& address, uint32_t id, int flag) override
+    {
+        heard.push_back("stop " + std::to_string(flag) + " " + address + " " + std::to_string(id));
+    }
+    std::vector<std::string> heard;
+    struct SRoster {
+        std::string what, address;
+        int subscription, presence;
+    };
+    struct SRequest {
+        std::string address, message;
+        int subscribe;
+    };
+    // The last news of the address, or null.
+    const SRoster* LastOf(const std::string& address) const
+    {
+        for (auto entry = roster.rbegin(); entry != roster.rend(); ++entry)
+            if (entry->address == address)
+                return &*entry;
+        return nullptr;
+    }
+    std::vector<SRoster> roster;
+    std::vector<SRequest> requests;
     bool Logged(const std::string& text) const
     {
         for (const std::string& line : log)
@@ -43,11 +89,14 @@ protected:
         return SXMPPServer{XmppService::kDomain, XmppService::kDomain, m_Server.Port(), m_Server.CAFile()};
     }
     // Polls as the heartbeat does until the condition holds (at most 30 s).
-    bool PollUntil(CCollabGLOOX& client, const std::function<bool()>& done)
+    bool PollUntil(CCollabGLOOX& client, const std::function<bool()>& done, CCollabGLOOX* other = nullptr)
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < limit)
+        while (!done() && std::chrono::steady_clock::now() < limit) {
             client.Heartbeat();
+            if (other)
+                other->Heartbeat();
+        }
         return done();
     }
     XmppService m_Server;
@@ -132,4 +181,130 @@ TEST_F(CCollabGLOOXTest, ErrorsReportTheirStatusAndErrorsBeyondTheTableNothing)
     }
     EXPECT_EQ(CCollabGLOOX::AccountAddress("ada", "example.org"), "ada@example.org");
     EXPECT_EQ(CCollabGLOOX::AccountAddress("ada@other.org", "example.org"), "ada@other.org");
+}
+
+TEST_F(CCollabGLOOXTest, AFriendIsAskedAndAnswersAndBothRostersFollow)
+{
+    Serve();
+    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+    Owner friendOwner;
+    CCollabGLOOX ada(m_Owner), bob(friendOwner);
+    EXPECT_EQ(ada.AddBuddy("bob@localhost", "hello"), CCollabXMPPClient::kNotConnected) << "not connected";
+    ASSERT_EQ(ada.Connect("ada", "s3cret ✓", Where()), 0);
+    ASSERT_EQ(bob.Connect("bob", "b0b", Where()), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] { return m_Owner.Logged("roster arriving") && friendOwner.Logged("roster arriving"); },
+                          &bob))
+        << m_Owner.Joined() << friendOwner.Joined();
+
+    ASSERT_EQ(ada.AddBuddy("bob@localhost", "Paint with me? ✓"), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] { return !friendOwner.requests.empty(); }, &bob)) << friendOwner.Joined();
+    EXPECT_EQ(friendOwner.requests[0].address, "ada@localhost");
+    EXPECT_EQ(friendOwner.requests[0].message, "Paint with me? ✓");
+    EXPECT_EQ(friendOwner.requests[0].subscribe, 1);
+    EXPECT_TRUE(friendOwner.Logged("subscription: ada@localhost"));
+
+    // Bob accepts and asks back, ada accepts: both end with a friendship
+    // both ways, and each sees the other online.
+    bob.AllowSubscriptionRequest("ada@localhost", 1);
+    ASSERT_EQ(bob.AddBuddy("ada@localhost", ""), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] { return !m_Owner.requests.empty(); }, &bob)) << m_Owner.Joined();
+    EXPECT_EQ(m_Owner.requests[0].address, "bob@localhost");
+    ada.AllowSubscriptionRequest("bob@localhost", 1);
+    auto both = [](const Owner& owner, const std::string& address) {
+        const Owner::SRoster* last = owner.LastOf(address);
+        return last && last->subscription == 8 && last->presence < 5;
+    };
+    ASSERT_TRUE(PollUntil(ada, [&] { return both(m_Owner, "bob@localhost") && both(friendOwner, "ada@localhost"); },
+                          &bob))
+        << m_Owner.Joined() << friendOwner.Joined();
+    int subscription = 0, status = 0;
+    EXPECT_EQ(ada.GetBuddyStatus("bob@localhost", subscription, status), 1);
+    EXPECT_EQ(subscription, 8);
+    EXPECT_EQ(ada.GetBuddyStatus("carol@localhost", subscription, status), 0);
+
+    // Removing ends the friendship on both sides.
+    ASSERT_EQ(ada.RemoveBuddy("bob@localhost", ""), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] {
+        const Owner::SRoster* last = m_Owner.LastOf("bob@localhost");
+        return last && last->what == "remove";
+    }, &bob)) << m_Owner.Joined();
+}
+
+TEST_F(CCollabGLOOXTest, AnItemsStatusIsItsFirstResourcesPresence)
+{
+    gloox::Resource away(0, "", gloox::Presence::Away), available(5, "", gloox::Presence::Available);
+    struct SCase {
+        gloox::RosterItem::ResourceMap resources;
+        int status;
+    } cases[] = {
+        {{}, 5},
+        {{{"a", &away}, {"b", &available}}, 2},
+        {{{"desk", &available}, {"phone", &away}}, 0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(CCollabGLOOX::StatusOfResources(c.resources), c.status) << c.resources.size();
+    EXPECT_EQ(CCollabGLOOX::BareAddress("Bob@LocalHost/desk"), "bob@localhost");
+    EXPECT_EQ(CCollabGLOOX::BareAddress("localhost"), "");
+}
+
+TEST_F(CCollabGLOOXTest, FriendsMessagesAreToldApartBySubject)
+{
+    Serve();
+    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddAccount("eve", "3ve")) << m_Server.Error();
+    Owner bobOwner, eveOwner;
+    CCollabGLOOX ada(m_Owner), bob(bobOwner), eve(eveOwner);
+    EXPECT_EQ(ada.SendPlainTextToContact("bob@localhost", "hi"), 0) << "nothing is sent without a connection";
+    ASSERT_EQ(ada.Connect("ada", "s3cret ✓", Where()), 0);
+    ASSERT_EQ(bob.Connect("bob", "b0b", Where()), 0);
+    ASSERT_EQ(eve.Connect("eve", "3ve", Where()), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] {
+        eve.Heartbeat();
+        return m_Owner.Logged("roster arriving") && bobOwner.Logged("roster arriving") &&
+               eveOwner.Logged("roster arriving");
+    }, &bob));
+
+    EXPECT_EQ(ada.SendCandidateData(1, "bob@localhost", "a=candidate ✓"), 0);
+    EXPECT_EQ(ada.SendPlainTextToContact("bob@localhost", "Shall we paint? ✓"), 0);
+    EXPECT_EQ(ada.StopAssetTransfer("bob@localhost", 0x2A, 1), 0);
+    EXPECT_EQ(ada.SendPlainTextToContact("eve@localhost", "no"), CCollabXMPPClient::kNoSession) << "no friend";
+    EXPECT_EQ(eve.SendPlainTextToContact("ada@localhost", "let me in"), 0);
+    const std::vector<std::string> expected{"sdp 1 ada@localhost a=candidate ✓", "text 0 ada@localhost Shall we paint? ✓",
+                                            "stop 1 ada@localhost 42"};
+    ASSERT_TRUE(PollUntil(ada, [&] { eve.Heartbeat(); return bobOwner.heard.size() >= 3; }, &bob)) << bobOwner.Joined();
+    EXPECT_EQ(bobOwner.heard, expected);
+    for (const std::string& line : bobOwner.log)
+        EXPECT_EQ(line.find("Shall we paint"), std::string::npos) << "no chat words in the log";
+    EXPECT_TRUE(m_Owner.heard.empty()) << "a stranger's session is not taken up";
+}
+
+TEST_F(CCollabGLOOXTest, SubjectsAndDelayStamps)
+{
+    struct SSubject {
+        const char* subject;
+        CCollabGLOOX::ESubject kind;
+        int link;
+    } subjects[] = {
+        {"SDP List(1)", CCollabGLOOX::kSubjectSDP, 1},   {"SDP List (1)", CCollabGLOOX::kSubjectSDP, 1},
+        {"SDP List(0)", CCollabGLOOX::kSubjectSDP, 0},   {"SDP List(7)", CCollabGLOOX::kSubjectSDP, 0},
+        {"SDP List(-1)", CCollabGLOOX::kSubjectSDP, 0},  {"SDP List", CCollabGLOOX::kSubjectSDP, 0},
+        {"Avatar Update", CCollabGLOOX::kSubjectAvatar, 0}, {"Stop Asset Send", CCollabGLOOX::kSubjectStopSend, 0},
+        {"Stop Asset Receive", CCollabGLOOX::kSubjectStopReceive, 0}, {"", CCollabGLOOX::kSubjectChat, 0},
+        {"Hello", CCollabGLOOX::kSubjectChat, 0},
+    };
+    for (const SSubject& c : subjects) {
+        EXPECT_EQ(CCollabGLOOX::KindOfSubject(c.subject), c.kind) << c.subject;
+        if (c.kind == CCollabGLOOX::kSubjectSDP)
+            EXPECT_EQ(CCollabGLOOX::LinkTypeOfSubject(c.subject), c.link) << c.subject;
+    }
+    struct SStamp {
+        const char* stamp;
+        int64_t time;
+    } stamps[] = {
+        {"2016-03-01T10:20:30Z", 1456827630},
+        {"2016-03-01", 1456790400},
+        {"1970-01-01T00:00:00Z", 0},
+    };
+    for (const SStamp& c : stamps)
+        EXPECT_EQ(CCollabGLOOX::TimeOfStamp(c.stamp, -5), c.time) << c.stamp;
 }

@@ -34,7 +34,23 @@ public:
         }
     }
     int Heartbeat() override { return 0; }
+    int AddBuddy(const std::string& address, const std::string&) override
+    {
+        buddies->push_back("add " + address);
+        return answer == 0 ? 0 : kNotConnected;
+    }
+    int RemoveBuddy(const std::string& address, const std::string&) override
+    {
+        buddies->push_back("remove " + address);
+        return answer == 0 ? 0 : kNotConnected;
+    }
+    void AllowSubscriptionRequest(const std::string& address, int allow) override
+    {
+        buddies->push_back("allow " + address + " " + std::to_string(allow));
+    }
 
+    // What was asked of the roster, in order.
+    std::shared_ptr<std::vector<std::string>> buddies = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<std::vector<SCall>> calls = std::make_shared<std::vector<SCall>>();
     std::shared_ptr<int> disconnects = std::make_shared<int>(0);
     int answer = 0;
@@ -78,6 +94,7 @@ protected:
         auto client = std::make_unique<FakeClient>();
         m_pCalls = client->calls;
         m_pDisconnects = client->disconnects;
+        m_pBuddies = client->buddies;
         m_pClient = client.get();
         m_pManager = std::make_unique<FailingManager>(std::move(client));
         m_pClient->owner = m_pManager.get();
@@ -92,6 +109,7 @@ protected:
     }
     std::shared_ptr<std::vector<FakeClient::SCall>> m_pCalls;
     std::shared_ptr<int> m_pDisconnects;
+    std::shared_ptr<std::vector<std::string>> m_pBuddies;
     FakeClient* m_pClient = nullptr;
     std::unique_ptr<FailingManager> m_pManager;
 };
@@ -196,7 +214,7 @@ TEST_F(CCollabManagerTest, AFailingHandlerEndsTheTickAndLinesFromOtherThreadsWai
     EXPECT_EQ(m_pManager->handled.back(), 0x32u);
     auto message = std::make_unique<gCMemFile>();
     EXPECT_EQ(m_pManager->NetSend(message), kErrHandled) << "no paint session";
-    EXPECT_TRUE(message) << "the message stays with the caller";
+    EXPECT_FALSE(message) << "a message that was not sent is freed";
     EXPECT_EQ(m_pManager->Collaborating(), 0);
     EXPECT_EQ(Lines(*m_pManager), std::vector<std::string>{"from the link's thread"});
 }
@@ -354,4 +372,100 @@ TEST_F(CCollabManagerTest, ADamagedLoginFileIsReportedAndAnEmptyOneHoldsNoAccoun
     EXPECT_EQ(m_pManager->LoadUsername(), kErrNone);
     EXPECT_EQ(m_pManager->XMPPConnect(), kErrNone);
     EXPECT_EQ(m_UI.Values(CCollabManager::kDataLoginStatus), std::vector<int64_t>{2});
+}
+
+TEST_F(CCollabManagerTest, FriendsAreAskedByAddressAndABareNameBelongsToTheDomain)
+{
+    setenv("PICTOVA_XMPP_DOMAIN", "example.org", 1);
+    struct SCase {
+        const char16_t* name;
+        const char* asked; // null: refused
+    } cases[] = {
+        {u"bob", "add bob@example.org"},
+        {u"  Bob@Other.example ", "add bob@other.example"},
+        {u"", nullptr},
+        {u"@example.org", nullptr},
+    };
+    for (const SCase& c : cases) {
+        m_pBuddies->clear();
+        const gCString name = S(c.name);
+        const int rc = m_pManager->ProcessData(int(kDataAddFriend), &name, sizeof name, 1);
+        EXPECT_EQ(rc, c.asked ? kErrNone : kErrBadParam) << name.Utf8();
+        EXPECT_EQ(*m_pBuddies, c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << name.Utf8();
+    }
+    ASSERT_NE(m_pManager->ContactByAddress("bob@example.org", true), nullptr) << "pending until the roster lists it";
+    EXPECT_EQ(m_pManager->ContactByAddress("bob@example.org", true)->m_nSubscription, 1);
+    EXPECT_EQ(m_pManager->ContactByAddress("bob@example.org"), nullptr);
+
+    // Without a connection the user is told there is none.
+    m_pClient->answer = 1;
+    const gCString name = S(u"carol");
+    EXPECT_EQ(m_pManager->ProcessData(int(kDataAddFriend), &name, sizeof name, 1), kErrNone);
+    EXPECT_EQ(m_UI.Values(CCollabManager::kDataLoginStatus), std::vector<int64_t>{1});
+}
+
+TEST_F(CCollabManagerTest, TheRosterMakesUpdatesAndCullsFriends)
+{
+    ASSERT_EQ(m_pManager->StartAfterWindow(), kErrNone);
+    const gCString name = S(u"bob@example.org");
+    ASSERT_EQ(m_pManager->ProcessData(int(kDataAddFriend), &name, sizeof name, 1), kErrNone);
+    m_pManager->SetBuddyListInactive();
+    m_pManager->AddBuddyToList("bob@example.org", 8, 0);
+    m_pManager->AddBuddyToList("bob@other.example", 4, 5);
+    m_pManager->CullInactiveBuddies();
+    CCollabContact* bob = m_pManager->ContactByAddress("bob@example.org");
+    CCollabContact* otherBob = m_pManager->ContactByAddress("bob@other.example");
+    ASSERT_TRUE(bob && otherBob);
+    EXPECT_NE(bob->m_nID, otherBob->m_nID) << "one name on two servers is two friends";
+    EXPECT_EQ(bob->m_sName.Utf8(), "bob");
+    EXPECT_EQ(bob->m_nSubscription, 8);
+    EXPECT_EQ(m_pManager->ContactByAddress("bob@example.org", true), nullptr) << "both ways ends the pending";
+    EXPECT_TRUE(Logged(*m_pManager, "Added contact: B: bob@example.org"));
+
+    // A roster without a friend removes it; the interface lists anew.
+    const int32_t otherID = otherBob->m_nID;
+    m_pManager->SetBuddyListInactive();
+    m_pManager->UpdateBuddyStatus("bob@example.org", 8, 2);
+    m_pManager->CullInactiveBuddies();
+    EXPECT_EQ(m_pManager->ContactByAddress("bob@other.example"), nullptr);
+    EXPECT_EQ(m_pManager->ContactBySessionID(otherID), nullptr);
+    EXPECT_EQ(bob->m_nPresence, 2);
+    EXPECT_EQ(m_UI.Values(int(kDataFriendRemoved)).size(), 1u);
+
+    // Removing a friend asks the server, which then pushes the removal.
+    ASSERT_EQ(m_pManager->ProcessData(int(kDataRemoveFriend), nullptr, bob->m_nID, 1), kErrNone);
+    EXPECT_EQ(m_pBuddies->back(), "remove bob@example.org");
+    m_pManager->RemoveBuddyFromList("bob@example.org");
+    EXPECT_EQ(m_pManager->ContactByAddress("bob@example.org"), nullptr);
+}
+
+TEST_F(CCollabManagerTest, AFriendsRequestIsAnsweredAtOnceAndAStrangersWaitsForTheUser)
+{
+    ASSERT_EQ(m_pManager->StartAfterWindow(), kErrNone);
+    m_pManager->AddBuddyToList("bob@example.org", 4, 0);
+    m_pManager->SubUnsubRequest("bob@example.org", "hi", 1);
+    EXPECT_EQ(*m_pBuddies, std::vector<std::string>{"allow bob@example.org 1"});
+
+    m_pBuddies->clear();
+    for (int twice = 0; twice < 2; ++twice)
+        m_pManager->SubUnsubRequest("bob@evil.example", "it's me, bob", 1);
+    EXPECT_TRUE(m_pBuddies->empty()) << "a stranger of the same name is not answered";
+    const CCollabContact* stranger = m_pManager->ContactByAddress("bob@evil.example", true);
+    ASSERT_NE(stranger, nullptr);
+    EXPECT_EQ(stranger->m_nSubscription, 2);
+    EXPECT_EQ(m_UI.Values(int(kDataFriendRequest)).size(), 1u) << "the user is asked once";
+    EXPECT_TRUE(Logged(*m_pManager, "Person wants to add us as buddy: bob@evil.example"));
+
+    // The user's yes lets the stranger see our presence; a record that is
+    // not a pending friend's is no answer.
+    CCollabContact other;
+    other.m_sAddress = "mallory@example.org";
+    for (CCollabContactQuery answer : {CCollabContactQuery{1, &other}, CCollabContactQuery{0, nullptr},
+                                       CCollabContactQuery{1, const_cast<CCollabContact*>(stranger)}})
+        (void)m_pManager->ProcessData(int(kDataAnswerFriend), &answer, sizeof answer, 1);
+    EXPECT_EQ(*m_pBuddies, std::vector<std::string>{"allow bob@evil.example 1"});
+
+    // Withdrawn before the answer, the request goes.
+    m_pManager->SubUnsubRequest("bob@evil.example", "", 0);
+    EXPECT_EQ(m_pManager->ContactByAddress("bob@evil.example", true), nullptr);
 }

@@ -75,7 +75,7 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     // View: the canvas navigator and the canvas size.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u}));
     // Collaboration: log out, auto connect and clearing the account.
-    EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000363u, 3001000367u, 3001000368u}));
+    EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000363u, 3001000367u, 3001000368u, 3001000365u}));
     // Help, last: the news and the about box.
     EXPECT_EQ(Ids(menus[7].items), (std::vector<uint32_t>{3001000150u, 3001000121u}));
 }

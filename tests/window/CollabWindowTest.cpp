@@ -5,11 +5,15 @@
 // own) and says so in its session log; Collaboration ▸ Log Out ends it.
 #include "platform/PlatformKeyring.h"
 #include "support/BuildRoot.h"
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
 #include "support/SecretServiceSession.h"
 #include "support/XmppService.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cstring>
 #include <filesystem>
@@ -20,7 +24,8 @@
 namespace {
 
 // Collaboration stands sixth right of File; Log Out is its first item.
-constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kClearAccountItem = 1;
+// Logged in, Add Friend… is the fourth item.
+constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kClearAccountItem = 1, kAddFriendItem = 3;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -64,34 +69,61 @@ std::string SessionLog(const std::string& dataFolder)
     return std::string();
 }
 
-TEST(CollabWindow, AutoConnectLogsInAtStartAndLogOutEndsTheConnection)
+// The program started with live painting on and the account "ada" stored
+// with Auto Connect, against a prosody of its own: waits until it is logged in.
+// The keyring serves the whole suite: this process's keyring client keeps the
+// first session bus it reached.
+class CollabWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pSecrets = std::make_unique<SecretServiceSession>();
+        if (!s_pSecrets->Start())
+            s_sSecretsError = s_pSecrets->Error();
+    }
+    static void TearDownTestSuite() { s_pSecrets.reset(); }
+
+    void StartLoggedIn()
+    {
+        ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+        ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
+        ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+        ASSERT_EQ(platform::MakeSecretServiceKeyring()->Store("Pictova live painting", "ada", "s3cret"),
+                  platform::PlatformKeyring::EResult::kDone);
+
+        WindowSession& session = m_Session;
+        m_Settings = std::filesystem::path(session.ConfigFolder()) / "pictova";
+        std::filesystem::create_directories(m_Settings);
+        std::string preferences, login;
+        AppendRecord(preferences, kPrefPaintLink, Int32(1));
+        AppendRecord(preferences, kPrefAutoConnect, Int32(1));
+        std::ofstream(m_Settings / "Pictova0Studio.prs", std::ios::binary) << preferences;
+        AppendRecord(login, kRecUserName, Utf16Line("ada"));
+        std::ofstream(m_Settings / "Collaboration Login.prs", std::ios::binary) << login;
+        session.AddEnvironment("DBUS_SESSION_BUS_ADDRESS=" + s_pSecrets->Address());
+        session.AddEnvironment("PICTOVA_XMPP_DOMAIN=" + std::string(XmppService::kDomain));
+        session.AddEnvironment("PICTOVA_XMPP_SERVER=" + m_Server.HostAndPort());
+        session.AddEnvironment("PICTOVA_TLS_CA_FILE=" + m_Server.CAFile());
+
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
+            << "the session log says: " << Log();
+    }
+    std::string Log() const { return SessionLog(m_Session.DataFolder()); }
+
+    static inline std::unique_ptr<SecretServiceSession> s_pSecrets;
+    static inline std::string s_sSecretsError;
+    XmppService m_Server;
+    WindowSession m_Session;
+    std::filesystem::path m_Settings;
+};
+
+TEST_F(CollabWindowTest, AutoConnectLogsInAtStartAndLogOutEndsTheConnection)
 {
-    XmppService server;
-    ASSERT_TRUE(server.Start()) << server.Error();
-    ASSERT_TRUE(server.AddAccount("ada", "s3cret")) << server.Error();
-    SecretServiceSession secrets;
-    ASSERT_TRUE(secrets.Start()) << secrets.Error();
-    ASSERT_EQ(platform::MakeSecretServiceKeyring()->Store("Pictova live painting", "ada", "s3cret"),
-              platform::PlatformKeyring::EResult::kDone);
-
-    WindowSession session;
-    const std::filesystem::path settings = std::filesystem::path(session.ConfigFolder()) / "pictova";
-    std::filesystem::create_directories(settings);
-    std::string preferences, login;
-    AppendRecord(preferences, kPrefPaintLink, Int32(1));
-    AppendRecord(preferences, kPrefAutoConnect, Int32(1));
-    std::ofstream(settings / "Pictova0Studio.prs", std::ios::binary) << preferences;
-    AppendRecord(login, kRecUserName, Utf16Line("ada"));
-    std::ofstream(settings / "Collaboration Login.prs", std::ios::binary) << login;
-    session.AddEnvironment("DBUS_SESSION_BUS_ADDRESS=" + secrets.Address());
-    session.AddEnvironment("PICTOVA_XMPP_DOMAIN=" + std::string(XmppService::kDomain));
-    session.AddEnvironment("PICTOVA_XMPP_SERVER=" + server.HostAndPort());
-    session.AddEnvironment("PICTOVA_TLS_CA_FILE=" + server.CAFile());
-
-    ASSERT_TRUE(session.Start({}, "Untitled"));
-    ASSERT_TRUE(session.WaitUntil([&] { return SessionLog(session.DataFolder()).find("Connected") != std::string::npos; }))
-        << "the session log says: " << SessionLog(session.DataFolder());
-    const std::string connected = SessionLog(session.DataFolder());
+    ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
+    WindowSession& session = m_Session;
+    const std::filesystem::path& settings = m_Settings;
+    const std::string connected = Log();
     EXPECT_NE(connected.find("Connecting XMPP session."), std::string::npos);
     EXPECT_EQ(connected.find("s3cret"), std::string::npos) << "the password is never logged";
     EXPECT_EQ(connected.find("<"), std::string::npos) << "nor the stream's XML";
@@ -116,3 +148,37 @@ TEST(CollabWindow, AutoConnectLogsInAtStartAndLogOutEndsTheConnection)
 }
 
 } // namespace
+
+TEST_F(CollabWindowTest, AddFriendAsksForTheNameAndTheFriendGetsTheRequest)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
+    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+    ScratchFolder scratch;
+    const std::string heard = scratch / "friend.txt";
+    ChildProcess friendClient;
+    ChildProcess::Options options;
+    options.outputPath = heard;
+    ASSERT_TRUE(friendClient.Start({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-xmpp-friend", XmppService::kDomain,
+                                    XmppService::kDomain, std::to_string(m_Server.Port()), m_Server.CAFile(), "bob",
+                                    "b0b"},
+                                   options));
+    auto heardText = [&] {
+        std::ifstream in(heard);
+        std::stringstream lines;
+        lines << in.rdbuf();
+        return lines.str();
+    };
+    auto said = [&](const std::string& text) { return heardText().find(text) != std::string::npos; };
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return said("ready"); })) << "the friend's client did not log in: " << heardText();
+
+    const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
+    m_Session.ChooseMenuItem(kCollaborationMenu, kAddFriendItem);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(m_Session.Main().box) != before; }))
+        << "no prompt for the friend's name";
+    m_Session.Type("bob");
+    m_Session.ShootWhenStill(m_Session.Main().box, 10)
+        .Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-add-friend.png");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return said("request from ada@localhost"); }))
+        << "the friend got no request; the session log says: " << Log();
+}

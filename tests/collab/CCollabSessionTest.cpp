@@ -1,0 +1,240 @@
+// The paint session's handshake between two managers joined in this
+// process: each one's paint link to the other hands the bytes of a message
+// straight to the other's queue, as the peer link does over the network.
+#include "base/gCMemFile.h"
+#include "collab/CCollabMessage.h"
+#include "collab/CollabFixture.h"
+#include "platform/PlatformBackend.h"
+#include <map>
+
+namespace {
+
+using CCollabMessage::Type;
+
+// Where a contact's messages go: the peer's manager, under the id the peer
+// knows the sender by.
+struct SPeer {
+    CCollabManager* pManager = nullptr;
+    int32_t nSenderID = 0;
+};
+std::map<const CCollabContact*, SPeer> g_Peers;
+// A link whose sending fails, for the contacts listed here.
+std::map<const CCollabContact*, bool> g_Broken;
+
+class LoopLink : public CCollabLink {
+public:
+    int Create(CCollabContact& contact) override
+    {
+        m_pContact = &contact;
+        return 0;
+    }
+    int InitializeSession(int) override { return 0; }
+    int CreateCandidates(std::string&) override { return 0; }
+    int ReceivedSDP(const gCString&) override { return 0; }
+    int StartNegotiation() override { return 0; }
+    int NetSend(std::unique_ptr<gCMemFile>& message) override
+    {
+        if (g_Broken[m_pContact])
+            return kErrFileReadWrite;
+        const SPeer& peer = g_Peers[m_pContact];
+        (void)peer.pManager->QueueNetMessage(peer.nSenderID, message->Data(), size_t(message->Length()));
+        message.reset();
+        return 0;
+    }
+    int ConnectionEstablished() const override { return 1; }
+    void Shutdown() override {}
+    int Heartbeat() override { return 0; }
+    int IsRelayed() const override { return 0; }
+    int DataLinkStatus() const override { return 1; }
+    float FileProgressByID(uint32_t, int) const override { return -1; }
+
+private:
+    CCollabContact* m_pContact = nullptr;
+};
+
+class CCollabSessionTest : public CollabTest {
+protected:
+    void SetUp() override
+    {
+        CollabTest::SetUp();
+        platform::PlatformBackend::Get().UseClock(&m_Clock);
+        CCollabLink::SetMaker([](EICEConnectionType) -> std::unique_ptr<CCollabLink> { return std::make_unique<LoopLink>(); });
+        for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
+            ASSERT_EQ(manager->StartAfterWindow(), kErrNone);
+        m_pBobAtAda = Join(m_Ada, "bob@example.org", m_Bob, "ada@example.org");
+        m_pAdaAtBob = m_Bob.ContactByAddress("ada@example.org");
+        m_pCarolAtBob = Join(m_Bob, "carol@example.org", m_Carol, "bob@example.org");
+    }
+    void TearDown() override
+    {
+        g_Peers.clear();
+        g_Broken.clear();
+        CCollabLink::SetMaker(nullptr);
+        platform::PlatformBackend::Get().UseClock(nullptr);
+        CollabTest::TearDown();
+    }
+    // Makes both friends of each other with a paint link: a's record of b.
+    static CCollabContact* Join(CCollabManager& a, const std::string& bAddress, CCollabManager& b,
+                                const std::string& aAddress, int subscription = 8)
+    {
+        a.AddBuddyToList(bAddress, subscription, 0);
+        b.AddBuddyToList(aAddress, subscription, 0);
+        CCollabContact* bAtA = a.ContactByAddress(bAddress);
+        CCollabContact* aAtB = b.ContactByAddress(aAddress);
+        g_Peers[bAtA] = {&b, aAtB->m_nID};
+        g_Peers[aAtB] = {&a, bAtA->m_nID};
+        (void)bAtA->m_cLinks.ICECreateInstance(eICEPaintConnection, *bAtA);
+        (void)aAtB->m_cLinks.ICECreateInstance(eICEPaintConnection, *aAtB);
+        return bAtA;
+    }
+    // Heartbeats of all three until no message waits.
+    void Settle()
+    {
+        for (int round = 0; round < 20; ++round)
+            for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
+                ASSERT_EQ(manager->Heartbeat(), kErrNone);
+    }
+    static void Deliver(CCollabManager& to, int32_t from, uint32_t type, const std::vector<uint8_t>& payload)
+    {
+        std::vector<uint8_t> bytes{uint8_t(type), uint8_t(type >> 8), uint8_t(type >> 16), uint8_t(type >> 24)};
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        ASSERT_EQ(to.QueueNetMessage(from, bytes.data(), bytes.size()), kErrNone);
+    }
+
+    platform::ManualClock m_Clock;
+    CCollabManager m_Ada, m_Bob, m_Carol;
+    CCollabContact* m_pBobAtAda = nullptr;
+    CCollabContact* m_pAdaAtBob = nullptr;
+    CCollabContact* m_pCarolAtBob = nullptr;
+};
+
+} // namespace
+
+TEST_F(CCollabSessionTest, ARequestIsAcceptedAndAClashLeavesBothIdle)
+{
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kRequestSent);
+    EXPECT_LT(m_Ada.ProjectID(), 0x80000000u);
+    Settle();
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
+    EXPECT_EQ(m_Bob.ProjectID(), m_Ada.ProjectID());
+    EXPECT_TRUE(Logged(m_Bob, "► Press button 2 to accept paint session! ◄"));
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    Settle();
+    EXPECT_TRUE(Logged(m_Ada, "Net Message ID: clab"));
+
+    // Both ask at once: each sees the clash, says so and both end idle.
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 0, 0), kErrNone);
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 0, 0), kErrNone);
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    Settle();
+    EXPECT_TRUE(Logged(m_Ada, "Clash of the Paint requests. Decide who goes first."));
+    EXPECT_TRUE(Logged(m_Bob, "Clash of the Paint requests. Decide who goes first."));
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle);
+}
+
+TEST_F(CCollabSessionTest, OthersCannotTakeOverOrEndARunningRequest)
+{
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
+    const uint32_t project = m_Bob.ProjectID();
+    // Carol asks too, and then tries to end bob's session with ada.
+    CCollabContact* bobAtCarol = m_Carol.ContactByAddress("bob@example.org");
+    ASSERT_EQ(m_Carol.CreatePaintSession(bobAtCarol, 1, 1), kErrNone);
+    Settle();
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
+    EXPECT_EQ(m_Bob.ProjectID(), project) << "the running request is kept";
+    EXPECT_EQ(m_Carol.State(), CCollabManager::kIdle) << "carol was told no";
+    Deliver(m_Bob, m_pCarolAtBob->m_nID, Type("xpnt"), {});
+    Settle();
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
+    // Ada's end does end it.
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 0, 1), kErrNone);
+    Settle();
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle);
+}
+
+TEST_F(CCollabSessionTest, BadRequestsAreRefusedAndTheSessionStaysIdle)
+{
+    struct SCase {
+        const char* what;
+        int subscription;
+        std::vector<uint8_t> payload;
+        const char* logged;
+    } cases[] = {
+        {"version 3", 8, CCollabMessage::SPaintRequest{7, 3, {}}.Payload(),
+         "Different protocol versions. Remote = 3    Local = 2"},
+        {"short", 8, {1, 0, 0}, "A damaged paint request was dropped."},
+        {"a friend one way", 4, CCollabMessage::SPaintRequest{7, 2, {}}.Payload(), "Paint request refused: "},
+    };
+    for (const SCase& c : cases) {
+        m_pAdaAtBob->m_nSubscription = c.subscription;
+        Deliver(m_Bob, m_pAdaAtBob->m_nID, Type("pant"), c.payload);
+        Settle();
+        EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle) << c.what;
+        EXPECT_TRUE(Logged(m_Bob, c.logged)) << c.what;
+    }
+}
+
+TEST_F(CCollabSessionTest, AnUnansweredRequestIsSentFiveTimesMoreThenEnded)
+{
+    g_Peers[m_pBobAtAda].pManager = &m_Carol; // bob never hears
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    for (int retry = 0; retry < 5; ++retry) {
+        m_Clock.Advance(CCollabManager::kRetryMicros);
+        ASSERT_EQ(m_Ada.Heartbeat(), kErrNone);
+        EXPECT_EQ(m_Ada.State(), CCollabManager::kRequestSent) << retry;
+    }
+    m_Clock.Advance(CCollabManager::kRetryMicros - 1);
+    ASSERT_EQ(m_Ada.Heartbeat(), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kRequestSent) << "not before the time";
+    m_Clock.Advance(1);
+    ASSERT_EQ(m_Ada.Heartbeat(), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
+
+    // A link that cannot send fails the request.
+    g_Broken[m_pBobAtAda] = true;
+    EXPECT_NE(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
+}
+
+TEST_F(CCollabSessionTest, TheQueueKeepsTheNewestAndTheFlushDropsOnlyIntegrityMessages)
+{
+    for (uint32_t i = 0; i < CCollabManager::kQueueCap + 5; ++i)
+        Deliver(m_Bob, 0, i < 5 ? Type("cydt") : Type("pong"), {});
+    EXPECT_EQ(m_Bob.WaitingMessages(), CCollabManager::kQueueCap + 1);
+    // The integrity types interleaved with others.
+    CCollabManager flush;
+    for (uint32_t type : {Type("cydt"), Type("ping"), Type("rqpm"), Type("lypm"), Type("text"), Type("rqrc"),
+                          Type("rcck"), Type("lyrw")})
+        Deliver(flush, 0, type, {});
+    EXPECT_EQ(flush.FlushPendingLayerIntegrity(1), kErrNone);
+    EXPECT_EQ(flush.WaitingMessages(), 8u);
+    EXPECT_EQ(flush.FlushPendingLayerIntegrity(0), kErrNone);
+    EXPECT_EQ(flush.WaitingMessages(), 3u);
+    EXPECT_NE(flush.QueueNetMessage(0, reinterpret_cast<const uint8_t*>("pan"), 3), kErrNone) << "too short";
+}
+
+TEST_F(CCollabSessionTest, AnInvitationNegotiatesTheLinkAndItsEndSendsTheRequest)
+{
+    const int32_t bob = m_pBobAtAda->m_nID;
+    ASSERT_EQ(m_Ada.ProcessData(int(kDataInviteFriend), nullptr, bob, 1), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle) << "not while logged out";
+    m_Ada.XMPPConnected(1);
+    ASSERT_EQ(m_Ada.ProcessData(int(kDataInviteFriend), nullptr, bob, 1), kErrNone);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kLinkNegotiation);
+    EXPECT_TRUE(Logged(m_Ada, "Started ICE/TURN negotiation with: bob"));
+    // The link is up: the request goes out.
+    Deliver(m_Ada, bob, Type("ICE+"), {});
+    Settle();
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kRequestSent);
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
+    // Bob declines.
+    ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataEndSession, nullptr, 0, 1), kErrNone);
+    Settle();
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle);
+}

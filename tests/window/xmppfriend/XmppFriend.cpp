@@ -1,0 +1,74 @@
+// A friend's XMPP client for the window tests, on the XMPP library alone:
+// logs in over TLS (trusting only the authority file given), says "ready"
+// once its roster has arrived, and writes "request from <address>: <text>"
+// for every friendship request it gets. It runs until it is stopped or
+// the connection ends.
+//
+//   window-xmpp-friend domain host port authority-file user password
+#include <gloox/client.h>
+#include <gloox/connectionlistener.h>
+#include <gloox/rostermanager.h>
+#include <gloox/tlsdefault.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+class Friend : public gloox::ConnectionListener, public gloox::RosterListener {
+public:
+    void onConnect() override {}
+    void onDisconnect(gloox::ConnectionError error) override { Say("disconnected " + std::to_string(int(error))); }
+    bool onTLSConnect(const gloox::CertInfo& info) override { return info.status == gloox::CertOk; }
+    void handleRoster(const gloox::Roster&) override { Say("ready"); }
+    bool handleSubscriptionRequest(const gloox::JID& jid, const std::string& msg) override
+    {
+        Say("request from " + jid.bare() + ": " + msg);
+        return false;
+    }
+    void handleItemAdded(const gloox::JID&) override {}
+    void handleItemSubscribed(const gloox::JID&) override {}
+    void handleItemRemoved(const gloox::JID&) override {}
+    void handleItemUpdated(const gloox::JID&) override {}
+    void handleItemUnsubscribed(const gloox::JID&) override {}
+    void handleRosterPresence(const gloox::RosterItem&, const std::string&, gloox::Presence::PresenceType,
+                              const std::string&) override {}
+    void handleSelfPresence(const gloox::RosterItem&, const std::string&, gloox::Presence::PresenceType,
+                            const std::string&) override {}
+    bool handleUnsubscriptionRequest(const gloox::JID&, const std::string&) override { return false; }
+    void handleNonrosterPresence(const gloox::Presence&) override {}
+    void handleRosterError(const gloox::IQ&) override {}
+
+private:
+    static void Say(const std::string& line)
+    {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: window-xmpp-friend domain host port authority-file user password\n");
+        return 2;
+    }
+    const std::string domain = argv[1], host = argv[2], authority = argv[4], user = argv[5], password = argv[6];
+    const gloox::JID jid(user + "@" + domain);
+    gloox::Client client(jid, password, std::atoi(argv[3]));
+    client.setServer(host);
+    client.setTls(gloox::TLSRequired);
+    client.setSASLMechanisms(gloox::SaslMechScramSha1 | gloox::SaslMechScramSha1Plus);
+    auto tls = std::make_unique<gloox::TLSDefault>(&client, domain);
+    if (!tls->init())
+        return 1;
+    tls->setCACerts({authority});
+    client.setEncryptionImpl(tls.release());
+    Friend listener;
+    client.registerConnectionListener(&listener);
+    client.rosterManager()->registerRosterListener(&listener, false);
+    return client.connect(true) ? 0 : 1;
+}
