@@ -9,8 +9,9 @@
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "framework/PopupMenus.h"
-#include "platform/PlatformBackend.h"
+#include "framework/CAppBase.h"
 #include "stickers/CStickerLayer.h"
+#include "widgets/CBackdrop.h"
 
 #include <cstring>
 
@@ -70,10 +71,14 @@ std::vector<platform::PopupMenuItem> CStickerManager::StickerMenuItems(const CSt
 
 int CStickerManager::HandleStickerRightClick(const CStickerInstanceProp& prop)
 {
-    double x = 0, y = 0;
-    if (!platform::PlatformBackend::Get().PointerPosition(x, y))
+    CDocument* document = CDocumentManager::RegisteredActive();
+    CWidget* widget = document ? document->Canvas().CanvasWidget() : nullptr;
+    CBackdrop* backdrop = widget ? widget->Backdrop() : nullptr;
+    if (!backdrop || !CAppBase::m_pApp)
         return kErrNone;
-    const uint32_t chosen = ShowPopupMenu(kStickerMenu, gCPoint{int(x), int(y)}, StickerMenuItems(prop));
+    gCPoint at = CAppBase::m_pApp->CursorLoc();
+    backdrop->DesktopToLocal(at);
+    const uint32_t chosen = ShowPopupMenu(kStickerMenu, at, StickerMenuItems(prop));
     if (chosen)
         (void)HandlePopupSelection(kStickerMenu, chosen, prop.m_nStickerIndex, prop.m_nLayerIndex);
     return kErrNone;

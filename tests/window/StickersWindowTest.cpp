@@ -2,6 +2,8 @@
 // sticker layer holds two placed stickers, and which carries their sheet,
 // opens from File ▸ Open with both stickers drawn, the blue one over its
 // shadow; saved with File ▸ Save As… and opened again, it shows them again.
+// A right click on a sticker opens its menu, whose Delete takes it away;
+// deleting the last sticker takes its layer with it.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/WindowSession.h"
@@ -103,6 +105,55 @@ TEST(StickersWindow, APaintingWithStickersOpensFromFileOpenAndComesBackAfterSavi
 
     open("~/kept.ptg", "kept");
     ExpectStickers(session, "stickers-reopened");
+    EXPECT_TRUE(session.Running());
+}
+
+TEST(StickersWindow, ARightClickOnAStickerOpensItsMenuWhoseDeleteTakesItAway)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::string writer = std::string(PICTOVA_BUILD_ROOT) + "/tests/window-stickers-painting";
+    std::string output;
+    ASSERT_EQ(RunProgram({writer, session.HomeFolder() + "/stickers.ptg"}, &output, WindowSession::kStartLimit), 0)
+        << output;
+    session.Key("ctrl+o");
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/stickers.ptg"));
+    ASSERT_TRUE(session.WaitForWindow("stickers")) << "the painting did not open";
+    const ScreenBox canvas = session.Canvas();
+    const Screenshot before = session.ShootWhenStill(canvas);
+    const ScreenBox red = Find(before, canvas, IsRed), blue = Find(before, canvas, IsBlue);
+    ASSERT_GT(blue.width, 0) << "the blue sticker is not on the screen";
+    ASSERT_GT(red.width, 0) << "the red sticker is not on the screen";
+
+    // Delete is the menu's first item.
+    const auto deleteAt = [&](const ScreenBox& sticker) {
+        const std::vector<WindowInfo> known = session.Windows();
+        session.Click(sticker.CentreX(), sticker.CentreY(), 3);
+        const std::optional<WindowInfo> menu = session.WaitForNewWindow(known);
+        ASSERT_TRUE(menu) << "a right click on the sticker opened no menu";
+        session.ShootWhenStill(session.Main().box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-sticker-menu.png");
+        session.Key("Down");
+        session.Key("Return");
+    };
+    ASSERT_NO_FATAL_FAILURE(deleteAt(blue));
+    Screenshot shot = before;
+    ASSERT_TRUE(session.WaitUntil([&] { return Find(shot = session.Shoot(canvas), canvas, IsBlue).width == 0; }))
+        << "Delete left the blue sticker on the canvas";
+    shot = session.ShootWhenStill(canvas);
+    shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-sticker-deleted.png");
+    const ScreenBox kept = Find(shot, canvas, IsRed);
+    EXPECT_NEAR(kept.CentreX(), red.CentreX(), 2) << "the red sticker stays where it was";
+    EXPECT_NEAR(kept.width, red.width, 2);
+    EXPECT_GT(Brightness(shot.Pixel(blue.x + blue.width + 4, blue.y + blue.height + 4)), 200)
+        << "the blue sticker's shadow stayed behind";
+
+    ASSERT_NO_FATAL_FAILURE(deleteAt(red));
+    EXPECT_TRUE(session.WaitUntil([&] { return Find(shot = session.Shoot(canvas), canvas, IsRed).width == 0; }))
+        << "Delete left the last sticker on the canvas";
+    shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-sticker-layer-deleted.png");
     EXPECT_TRUE(session.Running());
 }
 
