@@ -90,6 +90,8 @@ public:
     // View to canvas and back, in place, for x and y only.
     void Translate(CTabletPoint& point) const;
     void UnTranslate(CTabletPoint& point) const;
+    // The pointer in canvas coordinates.
+    gCRPoint CursorOnCanvas() const;
 
     // --- Undo hooks ---
     int StartProtect(int kind);

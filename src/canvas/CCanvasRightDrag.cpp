@@ -78,6 +78,15 @@ bool CCanvas::RightClickOnSticker(int& rc)
     return true;
 }
 
+gCRPoint CCanvas::CursorOnCanvas() const
+{
+    gCPoint at = CAppBase::m_pApp->CursorLoc();
+    if (m_pCanvasWidget)
+        if (CBackdrop* backdrop = m_pCanvasWidget->Backdrop())
+            backdrop->DesktopToLocal(at);
+    return CanvasPointAt(at);
+}
+
 bool CCanvas::RightDrag()
 {
     CViewGesture gesture(*this, true);

@@ -131,6 +131,9 @@ public:
     virtual int TestHitTransformObject(const gCRPoint& point) { return kNothingHit; }
     // The topmost placed sticker under the canvas point, or -1 (layers without stickers).
     virtual int32_t StickerAtPoint(const gCRPoint& point) const { return -1; }
+    // The drag of a placed sticker by the move, rotate or zoom tool (its
+    // type): 2 when a sticker was dragged, 0 when none lies under the pointer.
+    virtual int Translation(uint32_t toolType) { return kErrNone; }
     virtual void UpdatePaperOffset(const SDocResize& resize, const gCPoint& oldSize) {}
     // The layer record, in its short form when fShort is set.
     virtual int SaveLayerData(gCStream& stream, int nUnused, int fWithCanvasPaper, CImage16* pMask, int fShort,

@@ -25,11 +25,6 @@ int32_t CStickerLayer::StickerAtPoint(const gCRPoint& point) const
     return -1;
 }
 
-int CStickerLayer::TestHitTransformObject(const gCRPoint& point)
-{
-    return StickerAtPoint(point) >= 0 ? int(kErrNone) : kNothingHit;
-}
-
 bool CStickerLayer::AddressedBy(const CStickerInstanceProp& prop) const
 {
     return m_pCanvas && m_pCanvas->CanvasWidget() && prop.m_nLayerIndex == m_pCanvas->LayerManager().IndexOfEntry(this) &&
