@@ -68,6 +68,17 @@ public:
     // to 1/24 turns) or scales it by the horizontal movement (zoom tool).
     // 2 when a sticker was dragged, 0 when none lies under the pointer.
     int Translation(uint32_t toolType) override;
+    // The sticker and pointer at the press of a drag.
+    struct SDragStart {
+        gCRPoint press{0, 0};
+        gCRPoint origin{0, 0};
+        float angle = 0;
+        float scale = 1;
+        float direction = 0; // radians, from the press to the origin
+    };
+    // One step of a drag with the pointer at p: the tool's change of the
+    // sticker (rebuilt); snap keeps a turn to 1/24 turns.
+    static int DragStep(uint32_t toolType, CStickerInstance& sticker, const SDragStart& start, gCRPoint p, bool snap);
     // Reads (apply 0) or applies one sticker's properties; a record naming
     // another layer or no sticker of this one is left alone.
     int StickerProperties(CStickerInstanceProp& prop, int apply);
@@ -80,15 +91,6 @@ public:
 
 private:
     struct SBandResult;
-    // The sticker and pointer at the press of a drag.
-    struct SDragStart {
-        gCRPoint press{0, 0};
-        gCRPoint origin{0, 0};
-        float angle = 0;
-        float scale = 1;
-        float direction = 0; // radians, from the press to the origin
-    };
-    static int DragStep(uint32_t toolType, CStickerInstance& sticker, const SDragStart& start, gCRPoint p);
     gCRect LayerRect() const { return gCRect{0, 0, Width(), Height()}; }
     int ChunkAddStickerIntoLayer(const CStickerInstance& sticker, const gCRect& target, int32_t first, int32_t end,
                                  SBandResult& result);

@@ -22,9 +22,8 @@ constexpr uint32_t kDataLayerChanged = 0xff000011;
 
 } // namespace
 
-// Where the sticker goes for the pointer at p: what the tool makes of the
-// movement from the press at p0.
-int CStickerLayer::DragStep(uint32_t toolType, CStickerInstance& sticker, const SDragStart& start, gCRPoint p)
+int CStickerLayer::DragStep(uint32_t toolType, CStickerInstance& sticker, const SDragStart& start, gCRPoint p,
+                            bool snap)
 {
     switch (toolType) {
     case CStrokeTool::kTypeMove:
@@ -32,7 +31,7 @@ int CStickerLayer::DragStep(uint32_t toolType, CStickerInstance& sticker, const 
     case CStrokeTool::kTypeRotate: {
         const float a = std::atan2(start.origin.y - p.y, start.origin.x - p.x);
         float angle = start.angle + (a - start.direction) / -kTwoPi;
-        if (CAppBase::m_pApp->IsShiftKeyDown())
+        if (snap)
             angle = float(RoundHalfAway(angle * kAngleSteps)) / kAngleSteps;
         return sticker.SetAngle(angle, 1);
     }
@@ -71,7 +70,7 @@ int CStickerLayer::Translation(uint32_t toolType)
             last = p;
             CRegion region;
             (void)region.AddRect(sticker.Bounds());
-            (void)DragStep(toolType, sticker, start, p);
+            (void)DragStep(toolType, sticker, start, p, CAppBase::m_pApp->IsShiftKeyDown() != 0);
             (void)region.AddRect(sticker.Bounds());
             (void)SetBackboneData(int(kDataCollabLayerChanged), nullptr, 0);
             if (const int rc = RenderChangedStickerRegion(region))

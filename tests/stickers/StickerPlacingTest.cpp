@@ -3,6 +3,9 @@
 #include "StickerPainting.h"
 #include "base/gCMemFile.h"
 #include "canvas/CStickerInstanceProp.h"
+#include "canvas/CStrokeTool.h"
+
+#include <cmath>
 
 namespace {
 
@@ -211,6 +214,41 @@ TEST_F(StickerPlacing, MenuChoicesMoveAndDeleteTheNamedSticker)
     EXPECT_EQ(manager.HandlePopupSelection(CStickerManager::kStickerMenu, CStickerManager::kItemDelete, -1, LayerIndex()),
               kErrNone) << "no sticker named";
     EXPECT_EQ(m_pLayer->StickerCount(), 2);
+}
+
+TEST_F(StickerPlacing, DragStepsMoveTurnAndScaleFromThePress)
+{
+    ASSERT_NO_FATAL_FAILURE(AddThree());
+    CStickerInstance& sticker = *m_pLayer->Sticker(1);
+    CStickerLayer::SDragStart start;
+    start.press = gCRPoint{110, 60};
+    start.origin = gCRPoint{100, 60};
+    start.angle = 0.1f;
+    start.scale = 1;
+    start.direction = std::atan2(start.origin.y - start.press.y, start.origin.x - start.press.x);
+    constexpr uint32_t kMove = CStrokeTool::kTypeMove, kRotate = CStrokeTool::kTypeRotate, kZoom = CStrokeTool::kTypeZoom;
+    struct Case { uint32_t tool; gCRPoint p; bool snap; gCRPoint origin; float angle; float scale; };
+    const Case cases[] = {
+        {kMove, {130, 45}, false, {120, 45}, 0.1f, 1},
+        {kZoom, {610, 60}, false, {100, 60}, 0.1f, 1.5f},          // +500 px: +0.5
+        {kZoom, {110, 400}, false, {100, 60}, 0.1f, 1},            // vertical movement does nothing
+        {kZoom, {-2000, 60}, false, {100, 60}, 0.1f, 0.001f},      // the scale keeps above 0
+        {kRotate, {100, 70}, false, {100, 60}, 0.85f, 1},          // a quarter turn back, kept in 0..1
+        {kRotate, {105, 70}, true, {100, 60}, 22.0f / 24.0f, 1},   // Shift: whole 1/24 turns
+    };
+    for (const Case& c : cases) {
+        CStickerLayer::Param reset = sticker.Settings();
+        reset.m_ptOrigin = start.origin;
+        reset.m_rAngle = start.angle;
+        reset.m_rScale = start.scale;
+        ASSERT_EQ(sticker.SetInstanceVariation(reset, 1, 1), kErrNone);
+        ASSERT_EQ(CStickerLayer::DragStep(c.tool, sticker, start, c.p, c.snap), kErrNone);
+        const CStickerLayer::Param& now = sticker.Settings();
+        EXPECT_NEAR(now.m_ptOrigin.x, c.origin.x, 1e-4) << c.tool << " to " << c.p.x << "," << c.p.y;
+        EXPECT_NEAR(now.m_ptOrigin.y, c.origin.y, 1e-4) << c.tool << " to " << c.p.x << "," << c.p.y;
+        EXPECT_NEAR(now.m_rAngle, c.angle, 1e-5) << c.tool << " to " << c.p.x << "," << c.p.y;
+        EXPECT_NEAR(now.m_rScale, c.scale, 1e-5) << c.tool << " to " << c.p.x << "," << c.p.y;
+    }
 }
 
 } // namespace
