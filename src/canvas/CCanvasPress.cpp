@@ -261,7 +261,8 @@ int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoin
     if (int rc = EnsureFreshLayerSafe(*tool, *layer))
         return rc;
     const int32_t type = tool->Type();
-    const bool viewTool = type == CStrokeTool::kTypeMove || type == CStrokeTool::kTypeRotate || type == CStrokeTool::kTypeZoom;
+    const bool viewTool =
+        type == CStrokeTool::kTypeMove || type == CStrokeTool::kTypeRotate || type == CStrokeTool::kTypeZoom;
     // On a sticker layer these tools drag the sticker under the press, else the view.
     if (viewTool && layer->LayerType() == CLayerBase::kSticker && tool->ActsOnView())
         return layer->Translation(uint32_t(type));

@@ -27,7 +27,8 @@ int CStickerLayer::DragStep(uint32_t toolType, CStickerInstance& sticker, const 
 {
     switch (toolType) {
     case CStrokeTool::kTypeMove:
-        return sticker.SetOrigin(gCRPoint{start.origin.x + p.x - start.press.x, start.origin.y + p.y - start.press.y}, 1);
+        return sticker.SetOrigin(
+            gCRPoint{start.origin.x + p.x - start.press.x, start.origin.y + p.y - start.press.y}, 1);
     case CStrokeTool::kTypeRotate: {
         const float a = std::atan2(start.origin.y - p.y, start.origin.x - p.x);
         float angle = start.angle + (a - start.direction) / -kTwoPi;

@@ -27,8 +27,8 @@ int32_t CStickerLayer::StickerAtPoint(const gCRPoint& point) const
 
 bool CStickerLayer::AddressedBy(const CStickerInstanceProp& prop) const
 {
-    return m_pCanvas && m_pCanvas->CanvasWidget() && prop.m_nLayerIndex == m_pCanvas->LayerManager().IndexOfEntry(this) &&
-           Sticker(prop.m_nStickerIndex);
+    return m_pCanvas && m_pCanvas->CanvasWidget() &&
+           prop.m_nLayerIndex == m_pCanvas->LayerManager().IndexOfEntry(this) && Sticker(prop.m_nStickerIndex);
 }
 
 int CStickerLayer::StickerProperties(CStickerInstanceProp& prop, int apply)

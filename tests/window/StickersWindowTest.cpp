@@ -122,17 +122,29 @@ TEST(StickersWindow, APaintingWithStickersOpensFromFileOpenAndComesBackAfterSavi
     EXPECT_TRUE(session.Running());
 }
 
-TEST(StickersWindow, ARightClickOnAStickerOpensItsMenuWhoseDeleteTakesItAway)
-{
+// The painting of two stickers open, with where each shows on the screen.
+class StickerEditingWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_NO_FATAL_FAILURE(WriteStickersPainting(session));
+        ASSERT_NO_FATAL_FAILURE(OpenPainting(session, "~/stickers.ptg", "stickers"));
+        canvas = session.Canvas();
+        before = session.ShootWhenStill(canvas);
+        red = Find(before, canvas, IsRed), blue = Find(before, canvas, IsBlue);
+        ASSERT_GT(blue.width, 0) << "the blue sticker is not on the screen";
+        ASSERT_GT(red.width, 0) << "the red sticker is not on the screen";
+    }
+
     WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
-    ASSERT_NO_FATAL_FAILURE(WriteStickersPainting(session));
-    ASSERT_NO_FATAL_FAILURE(OpenPainting(session, "~/stickers.ptg", "stickers"));
-    const ScreenBox canvas = session.Canvas();
-    const Screenshot before = session.ShootWhenStill(canvas);
-    const ScreenBox red = Find(before, canvas, IsRed), blue = Find(before, canvas, IsBlue);
-    ASSERT_GT(blue.width, 0) << "the blue sticker is not on the screen";
-    ASSERT_GT(red.width, 0) << "the red sticker is not on the screen";
+    ScreenBox canvas;
+    Screenshot before;
+    ScreenBox red, blue;
+};
+
+TEST_F(StickerEditingWindow, ARightClickOnAStickerOpensItsMenuWhoseDeleteTakesItAway)
+{
 
     // Delete is the menu's first item.
     const auto deleteAt = [&](const ScreenBox& sticker) {
@@ -163,16 +175,8 @@ TEST(StickersWindow, ARightClickOnAStickerOpensItsMenuWhoseDeleteTakesItAway)
     EXPECT_TRUE(session.Running());
 }
 
-TEST(StickersWindow, TheMoveToolDragsAStickerToAPlaceThatIsSaved)
+TEST_F(StickerEditingWindow, TheMoveToolDragsAStickerToAPlaceThatIsSaved)
 {
-    WindowSession session;
-    ASSERT_TRUE(session.Start({}, "Untitled"));
-    ASSERT_NO_FATAL_FAILURE(WriteStickersPainting(session));
-    ASSERT_NO_FATAL_FAILURE(OpenPainting(session, "~/stickers.ptg", "stickers"));
-    const ScreenBox canvas = session.Canvas();
-    const Screenshot before = session.ShootWhenStill(canvas);
-    const ScreenBox red = Find(before, canvas, IsRed), blue = Find(before, canvas, IsBlue);
-    ASSERT_GT(blue.width, 0) << "the blue sticker is not on the screen";
 
     session.ChooseMenuItem(kToolsMenu, kMoveItem);
     constexpr int kDown = 40;
