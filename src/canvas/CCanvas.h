@@ -90,6 +90,8 @@ public:
     // View to canvas and back, in place, for x and y only.
     void Translate(CTabletPoint& point) const;
     void UnTranslate(CTabletPoint& point) const;
+    // The pointer in canvas coordinates.
+    gCRPoint CursorOnCanvas() const;
 
     // --- Undo hooks ---
     int StartProtect(int kind);
@@ -410,6 +412,9 @@ private:
     void Gesture(const CGestureData& data, EGestureState state);
     // Where the pointer is, in the canvas widget's coordinates.
     gCPoint ViewPointer() const;
+    // Opens the menu of the sticker under the pointer (true, rc its result),
+    // or false when no sticker of the active layer is there.
+    bool RightClickOnSticker(int& rc);
     // The widget point in canvas coordinates.
     gCRPoint CanvasPointAt(gCPoint point) const;
     // Drags the overlay attached at the press until the button comes up,

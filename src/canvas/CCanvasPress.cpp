@@ -260,7 +260,13 @@ int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoin
         return kErrHandled;
     if (int rc = EnsureFreshLayerSafe(*tool, *layer))
         return rc;
-    if (tool->Type() == CStrokeTool::kTypeMove)
+    const int32_t type = tool->Type();
+    const bool viewTool =
+        type == CStrokeTool::kTypeMove || type == CStrokeTool::kTypeRotate || type == CStrokeTool::kTypeZoom;
+    // On a sticker layer these tools drag the sticker under the press, else the view.
+    if (viewTool && layer->LayerType() == CLayerBase::kSticker && tool->ActsOnView())
+        return layer->Translation(uint32_t(type));
+    if (type == CStrokeTool::kTypeMove)
         if (int rc = MoveToolPress(*tool, point))
             return rc;
     // A text layer takes the press first; the text tool makes one.

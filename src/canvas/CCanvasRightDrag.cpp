@@ -6,6 +6,7 @@
 #include "canvas/ViewNavigation.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/CCanvasRenderView.h"
+#include "canvas/CStickerInstanceProp.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletServices.h"
 #include "widgets/CBackdrop.h"
@@ -42,6 +43,8 @@ int CCanvas::RightDown(CWidget* widget, CWidget*& capture)
     CTabletServices* services = CAppBase::m_pApp ? CAppBase::m_pApp->TabletServices() : nullptr;
     if (!services || !m_pCanvasWidget)
         return kErrNone;
+    if (int rc = 0; RightClickOnSticker(rc))
+        return rc;
     if (RightDrag())
         return kErrNone;
     // A click: the menu opens when the pointer is still over the canvas widget.
@@ -52,6 +55,36 @@ int CCanvas::RightDown(CWidget* widget, CWidget*& capture)
         ShowContextMenu(at);
     }
     return kErrNone;
+}
+
+// A right press over a placed sticker of the active sticker layer opens
+// that sticker's menu (the sticker manager's) in place of a view drag.
+bool CCanvas::RightClickOnSticker(int& rc)
+{
+    CLayerBase* layer = m_LayerManager.ActiveLayer();
+    if (!layer || layer->LayerType() != CLayerBase::kSticker)
+        return false;
+    if (layer->MoveRefused() || !layer->IsOwnedHere()) {
+        rc = CLayerBase::SendLayerLockedNotice();
+        return true;
+    }
+    CStickerInstanceProp prop;
+    prop.m_nStickerIndex = layer->StickerAtPoint(CanvasPointAt(ViewPointer()));
+    if (prop.m_nStickerIndex < 0)
+        return false;
+    prop.m_nLayerIndex = m_LayerManager.ClampedActiveIndex();
+    (void)layer->ProcessData(int(kStickerPropertiesData), &prop, sizeof prop, 0);
+    rc = SetBackboneData(int(kStickerRightClickData), &prop, sizeof prop);
+    return true;
+}
+
+gCRPoint CCanvas::CursorOnCanvas() const
+{
+    gCPoint at = CAppBase::m_pApp->CursorLoc();
+    if (m_pCanvasWidget)
+        if (CBackdrop* backdrop = m_pCanvasWidget->Backdrop())
+            backdrop->DesktopToLocal(at);
+    return CanvasPointAt(at);
 }
 
 bool CCanvas::RightDrag()

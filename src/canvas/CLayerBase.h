@@ -129,6 +129,11 @@ public:
     virtual int Copy(CLayerBase* pOther);
     virtual int HitTransformObject(const gCRPoint& point) { return kNothingHit; }
     virtual int TestHitTransformObject(const gCRPoint& point) { return kNothingHit; }
+    // The topmost placed sticker under the canvas point, or -1 (layers without stickers).
+    virtual int32_t StickerAtPoint(const gCRPoint& point) const { return -1; }
+    // The drag of a placed sticker by the move, rotate or zoom tool (its
+    // type): 2 when a sticker was dragged, 0 when none lies under the pointer.
+    virtual int Translation(uint32_t toolType) { return kErrNone; }
     virtual void UpdatePaperOffset(const SDocResize& resize, const gCPoint& oldSize) {}
     // The layer record, in its short form when fShort is set.
     virtual int SaveLayerData(gCStream& stream, int nUnused, int fWithCanvasPaper, CImage16* pMask, int fShort,
@@ -182,6 +187,8 @@ public:
     // layer unless ownership is overridden.
     bool CanBeChanged() const { return !m_fPreservePixels && !m_fLockAll && IsOwnedHere(); }
     bool IsOwnedHere() const { return m_fOwned || m_fOverrideOwned; }
+    // The move test: the position is neither preserved nor locked.
+    bool MoveRefused() const { return m_fPreservePosition || m_fLockAll; }
     // Sends the layer-locked notice: its result.
     static int SendLayerLockedNotice();
 

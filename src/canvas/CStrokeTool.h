@@ -55,6 +55,9 @@ public:
     // The move tool's press looks for paint in every layer, top down,
     // rather than in the active layer alone.
     virtual int32_t SearchesAllLayers() const { return 0; }
+    // The move, rotate and zoom tools: whether they act on the view (they
+    // then drag a placed sticker under the press instead).
+    virtual int32_t ActsOnView() const { return 0; }
 
     // A preview's sample stroke sets aside the stroke state it changes (the
     // segment end point, the reversed flag, the smoothing noise) and starts

@@ -161,11 +161,6 @@ bool CTextLayer::EditRefused(bool ownershipNeeded) const
     return m_fPreservePixels || m_fLockAll || (ownershipNeeded && !IsOwnedHere());
 }
 
-bool CTextLayer::MoveRefused() const
-{
-    return m_fPreservePosition || m_fLockAll;
-}
-
 void CTextLayer::EndEditing(bool)
 {
     // Peers take the layer's extra data through the collaboration layer,

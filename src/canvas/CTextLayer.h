@@ -171,7 +171,6 @@ public:
     // Whether a change of the text (or of the placement) is refused; the
     // caller sends the notice and returns its result.
     bool EditRefused(bool ownershipNeeded = true) const;
-    bool MoveRefused() const;
     void SetEditable(int on) { (void)m_wndText.SetEditable(on); }
     // Ends editing and tells the peers.
     void EndEditing(bool tellPeers);

@@ -221,23 +221,10 @@ int CTextLayer::ClickInside(CWidget*& captured, gCPoint point)
     return taker ? int(kErrHandled) : int(kErrNone);
 }
 
-// The pointer in canvas coordinates.
-static gCRPoint CursorOnCanvas(CCanvas& canvas)
-{
-    gCPoint at = CAppBase::m_pApp->CursorLoc();
-    if (CWidget* widget = canvas.CanvasWidget())
-        if (CBackdrop* backdrop = widget->Backdrop())
-            backdrop->DesktopToLocal(at);
-    CTabletPoint p;
-    p.x = float(at.x), p.y = float(at.y);
-    canvas.Translate(p);
-    return gCRPoint{p.x, p.y};
-}
-
 int CTextLayer::Drag(int mode, bool outside)
 {
     const gCPoint size = CanvasSize();
-    const gCRPoint start = CursorOnCanvas(*m_pCanvas), origin = Offset();
+    const gCRPoint start = m_pCanvas->CursorOnCanvas(), origin = Offset();
     const float r0 = Rotation();
     const CRichText original = Text();
     const float cx = float(size.x) / 2 + origin.x, cy = float(size.y) / 2 + origin.y;
@@ -245,7 +232,7 @@ int CTextLayer::Drag(int mode, bool outside)
     gCRPoint last = start;
     bool started = false;
     while (CAppBase::m_pApp->LButtonStillDown()) {
-        const gCRPoint p = CursorOnCanvas(*m_pCanvas);
+        const gCRPoint p = m_pCanvas->CursorOnCanvas();
         if (p.x == last.x && p.y == last.y) {
             (void)CAppBase::m_pApp->LoopHeart(1);
             continue;

@@ -19,6 +19,8 @@ enum ECanvasDataID : uint32_t {
     kCanvasRotation = 0xFF00106E,         // float, turns
     kCanvasViewMove = 0xFF00106F,         // set: gCPoint, the view moved by that many pixels
     kCanvasViewToCanvas = 0xFF001070,     // gCRPoint, in place
+    kStickerRightClickData = 0xFF001108,  // CStickerInstanceProp: a right click over a placed sticker
+    kStickerPropertiesData = 0xFF001109,  // CStickerInstanceProp: get reads, set applies
     kCanvasCanvasToView = 0xFF001071,     // gCRPoint, in place
     kCanvasMirrorH = 0xFF001072,          // int32
     kCanvasMirrorV = 0xFF001073,          // int32

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "canvas/CLayer.h"
+#include "canvas/CStickerInstanceProp.h"
 #include "stickers/CStickerInstance.h"
 
 class CRegion;
@@ -20,6 +21,8 @@ public:
         kTagEntry = 0xff003c82,
     };
     enum EData : uint32_t {
+        // Get: read one sticker's properties (CStickerInstanceProp); set: apply them.
+        kDataStickerProperties = 0xff001109,
         kDataDeleteSticker = 0xff00110a,
         kDataSheetReplaced = 0xff001110,
         // The sticker sheets were scanned again: the cells are drawn anew.
@@ -58,6 +61,28 @@ public:
     // Clears the cells and composites every sticker over the whole layer.
     int RebuildLayer();
 
+    // The topmost sticker whose image covers the point (rounded), or -1.
+    int32_t StickerAtPoint(const gCRPoint& point) const override;
+    // Drags the sticker under the pointer while the button is down: moves
+    // it (move tool), turns it about its origin (rotate tool; Shift keeps
+    // to 1/24 turns) or scales it by the horizontal movement (zoom tool).
+    // 2 when a sticker was dragged, 0 when none lies under the pointer.
+    int Translation(uint32_t toolType) override;
+    // The sticker and pointer at the press of a drag.
+    struct SDragStart {
+        gCRPoint press{0, 0};
+        gCRPoint origin{0, 0};
+        float angle = 0;
+        float scale = 1;
+        float direction = 0; // radians, from the press to the origin
+    };
+    // One step of a drag with the pointer at p: the tool's change of the
+    // sticker (rebuilt); snap keeps a turn to 1/24 turns.
+    static int DragStep(uint32_t toolType, CStickerInstance& sticker, const SDragStart& start, gCRPoint p, bool snap);
+    // Reads (apply 0) or applies one sticker's properties; a record naming
+    // another layer or no sticker of this one is left alone.
+    int StickerProperties(CStickerInstanceProp& prop, int apply);
+
     int32_t StickerCount() const { return int32_t(m_aStickers.size()); }
     CStickerInstance* Sticker(int index) const
     {
@@ -70,6 +95,8 @@ private:
     int ChunkAddStickerIntoLayer(const CStickerInstance& sticker, const gCRect& target, int32_t first, int32_t end,
                                  SBandResult& result);
     void ClearCells(const gCRect& area);
+    bool AddressedBy(const CStickerInstanceProp& prop) const;
+    void ReadProperties(int32_t index, CStickerInstanceProp& prop) const;
     void NoteRendered(const gCRect& changed);
     int ReadStickers(gCStream& stream, int64_t length);
     // Moves every sticker's origin by the mapping and turns it by the turns, then redraws.

@@ -121,6 +121,8 @@ int CStickerLayer::ProcessData(int id, const void* data, int64_t size, int set)
         (void)SheetReplaced(data, size);
     else if (uint32_t(id) == kDataDeleteSticker && set && data)
         (void)DeleteThroughMessage(data);
+    else if (uint32_t(id) == kDataStickerProperties && data)
+        return StickerProperties(*static_cast<CStickerInstanceProp*>(const_cast<void*>(data)), set);
     else if (uint32_t(id) == kDataSheetsKept && set)
         (void)RebuildLayer();
     return CLayer::ProcessData(id, data, size, set);

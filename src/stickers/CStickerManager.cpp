@@ -117,6 +117,14 @@ int CStickerManager::ProcessData(int id, const void* data, int64_t size, int set
     case kDataRescan:
         m_fScanned = 0;
         return ScanForStickerSheets();
+    case kDataDropSticker:
+        return data && set ? DropSticker(*static_cast<CStickerDropInfo*>(const_cast<void*>(data))) : int(kErrNone);
+    case kDataStickerRightClick:
+        return data && set ? HandleStickerRightClick(*static_cast<const CStickerInstanceProp*>(data)) : int(kErrNone);
+    case kDataImageAsSticker:
+        return data && set ? LoadImageAsSticker(*static_cast<gCStream*>(const_cast<void*>(data)),
+                                                CDocumentManager::RegisteredActive())
+                           : int(kErrNone);
     case kDataManager:
         if (data && !set)
             *static_cast<CStickerManager**>(const_cast<void*>(data)) = this;

@@ -6,9 +6,14 @@
 
 #include "app/CBackboneParts.h"
 #include "documents/IStickerPoolBlock.h"
+#include "platform/PlatformPopupMenu.h"
+#include "stickers/CStickerInstance.h"
 #include "stickers/CStickerSheet.h"
 
+class CCanvas;
 class CDocument;
+class CStickerLayer;
+struct CStickerInstanceProp;
 
 // The one registry of sticker sheets: the library (every sheet file in the
 // application's and the user's sticker folders, read as far as its header
@@ -27,6 +32,12 @@ public:
         kDataAddToDocument = 0xff001105,
         kDataRescan = 0xff001106,
         kDataManager = 0xff00110b,
+        // Set: place a sticker (CStickerDropInfo; a chosen place is written back).
+        kDataDropSticker = 0xff001107,
+        // Set: a right click over a placed sticker (CStickerInstanceProp).
+        kDataStickerRightClick = 0xff001108,
+        // Set: a picture (gCStream) becomes a sticker of its own.
+        kDataImageAsSticker = 0xff00110d,
         // Sent: a sheet was replaced by a newly read one (sender old, value new).
         kDataSheetReplaced = 0xff001110,
         // Sent: a rescan kept sheets alive that paintings use.
@@ -57,6 +68,29 @@ public:
         CStickerSheet::SheetID m_ID{};
         CStickerSheet* m_pSheet = nullptr;
     };
+
+    // One sticker to place: its sheet by identifier or, with an all-zero
+    // identifier, by library index; x = -10000 lets the manager choose the place.
+    struct CStickerDropInfo {
+        int32_t m_nSheetIndex = 0;
+        CStickerSheet::SheetID m_ID{};
+        int32_t m_nStickerIndex = 0;
+        gCRPoint m_ptOrigin{-10000.0f, 0};
+        float m_rScale = 1;
+        float m_rRotation = 0; // turns
+        int32_t m_fShadow = 0;
+    };
+    // The menu of a placed sticker and its items.
+    static constexpr uint32_t kStickerMenu = 128750;
+    enum EStickerItem : uint32_t {
+        kItemDelete = 0xB2D06027,
+        kItemToFront = 0xB2D0602C,
+        kItemToBack = 0xB2D0602D,
+        kItemForward = 0xB2D0602E,
+        kItemBackward = 0xB2D0602F,
+    };
+    // The stacking position that puts a sticker on top of any layer.
+    static constexpr int32_t kTopmost = 10000000;
 
     // A thumbnail pixel laid over the background colour as the sticker
     // browser shows it.
@@ -93,11 +127,27 @@ public:
     // Whether the address is a sheet the manager keeps (in the library or held).
     bool KnowsSheet(const CStickerSheet* pSheet) const;
 
+    // Places a sticker on the active painting's sticker layer (a new one
+    // above the active layer when that is not one): 0, 6 without the
+    // sheet, 5 when no sticker layer can be had, or the failure.
+    int DropSticker(CStickerDropInfo& info);
+    // A picture becomes a one-sticker sheet of the painting, placed on a new
+    // sticker layer: 16 when the stream is no picture, 5 without pixels.
+    int LoadImageAsSticker(gCStream& stream, CDocument* document);
+    int LoadImageAsSticker(std::unique_ptr<CImage> image, CDocument* document);
+    // Shows the menu of a placed sticker at the pointer and acts on the choice.
+    int HandleStickerRightClick(const CStickerInstanceProp& prop);
+    // A choice of the sticker menu: 2 when taken, 0 when no sticker is named.
+    int HandlePopupSelection(int64_t menuID, int64_t itemID, int32_t stickerIndex, int32_t layerIndex);
+    // The entries of a placed sticker's menu.
+    static std::vector<platform::PopupMenuItem> StickerMenuItems(const CStickerInstanceProp& prop);
+
     int ReadBlock(gCStream& stream, int64_t length, CDocument& document) override;
     int WriteBlock(gCStream& stream, CDocument& document) override;
 
 private:
     void EnsureScanned();
+    int PlaceOnLayer(CCanvas& canvas, CStickerLayer& layer, const CStickerInstance::Param& param);
     // The sheet a request names (see the records), or null.
     CStickerSheet* Requested(int32_t nIndex, const CStickerSheet::SheetID& id);
     int Thumbnail(SStickerSheetThumbnail& request);

@@ -56,6 +56,7 @@ public:
     int TransformMode(int32_t& mode) const override;
     int SetTransformMode(int32_t mode) override;
     int32_t SearchesAllLayers() const override { return m_fSearchAllLayers; }
+    int32_t ActsOnView() const override { return m_nAppliesTo == kAppliesToView; }
 
     // --- Neither geometry nor paint ---
     void SetupDerivedTool() override {}

@@ -52,6 +52,8 @@ int main(int argc, char** argv)
             auto* layer = dynamic_cast<CStickerLayer*>(layers.Layer(top));
             if (!layer)
                 return int(kErrInvalidObject);
+            // The painting opens with its sticker layer active.
+            layers.SetActiveLayer(top);
             CStickerLayer::Param red;
             red.m_pSheet = &sheet;
             red.m_ptOrigin = gCRPoint{120, 150};

@@ -1,0 +1,96 @@
+// Changing placed stickers after they were placed: finding the sticker under
+// a point and reading or applying one sticker's properties.
+#include "stickers/CStickerLayer.h"
+
+#include "base/ErrorCodes.h"
+#include "base/gRound.h"
+#include "canvas/CCanvas.h"
+#include "raster/CRegion.h"
+#include "stickers/CSticker.h"
+
+#include <algorithm>
+
+namespace {
+
+gCPoint Rounded(const gCRPoint& point) { return gCPoint{RoundHalfAway(point.x), RoundHalfAway(point.y)}; }
+
+} // namespace
+
+int32_t CStickerLayer::StickerAtPoint(const gCRPoint& point) const
+{
+    const gCPoint at = Rounded(point);
+    for (int32_t i = StickerCount() - 1; i >= 0; --i)
+        if (m_aStickers[size_t(i)]->Hit(at))
+            return i;
+    return -1;
+}
+
+bool CStickerLayer::AddressedBy(const CStickerInstanceProp& prop) const
+{
+    return m_pCanvas && m_pCanvas->CanvasWidget() &&
+           prop.m_nLayerIndex == m_pCanvas->LayerManager().IndexOfEntry(this) && Sticker(prop.m_nStickerIndex);
+}
+
+int CStickerLayer::StickerProperties(CStickerInstanceProp& prop, int apply)
+{
+    if (!AddressedBy(prop))
+        return kErrNone;
+    if (!apply) {
+        ReadProperties(prop.m_nStickerIndex, prop);
+        return kErrNone;
+    }
+    if (IsRefused())
+        return SendLayerLockedNotice();
+    prop.m_nStackingPosition = std::clamp(prop.m_nStackingPosition, 0, StickerCount() - 1);
+    int32_t index = prop.m_nStickerIndex;
+    CRegion region;
+    (void)region.AddRect(m_aStickers[size_t(index)]->Bounds());
+    if (prop.m_nStackingPosition != index) {
+        (void)m_pCanvas->ProtectStickerZOrderChanged(this, index, prop.m_nStackingPosition, Sticker(index));
+        (void)MoveSticker(index, prop.m_nStackingPosition);
+        index = prop.m_nStickerIndex = prop.m_nStackingPosition;
+    }
+    CStickerInstance& sticker = *m_aStickers[size_t(index)];
+    // The property change is recorded even with a stacking change, so that
+    // undo takes both back.
+    (void)m_pCanvas->ProtectStickerChanged(this, index, &sticker);
+    Param param = sticker.Settings();
+    param.m_ptOrigin = prop.m_ptOrigin;
+    param.m_rScale = prop.m_rScale;
+    param.m_rAngle = prop.m_rAngle;
+    param.m_rPerspectiveScale = prop.m_rPerspectiveScale;
+    param.m_rHueShift = prop.m_rHueVariation;
+    param.m_rLightnessShift = prop.m_rLightnessVariation;
+    param.m_rSaturationShift = prop.m_rSaturationVariation;
+    param.m_rOpacity = prop.m_rOpacityVariation;
+    param.m_nShadowColour = prop.m_nShadowColour;
+    param.m_rShadowBlur = prop.m_rShadowRadius;
+    param.m_ptShadowOffset = prop.m_ptShadowOffset;
+    if (const int rc = sticker.SetInstanceVariation(param, 1, 1))
+        return rc;
+    (void)region.AddRect(sticker.Bounds());
+    if (!region.IsEmpty())
+        (void)RenderChangedStickerRegion(region);
+    return kErrNone;
+}
+
+void CStickerLayer::ReadProperties(int32_t index, CStickerInstanceProp& prop) const
+{
+    const CStickerInstance& sticker = *m_aStickers[size_t(index)];
+    const Param& p = sticker.Settings();
+    prop.m_ptOrigin = p.m_ptOrigin;
+    prop.m_rScale = p.m_rScale;
+    prop.m_rAngle = p.m_rAngle;
+    prop.m_rPerspectiveScale = p.m_rPerspectiveScale;
+    prop.m_rHueVariation = p.m_rHueShift;
+    prop.m_rLightnessVariation = p.m_rLightnessShift;
+    prop.m_rSaturationVariation = p.m_rSaturationShift;
+    prop.m_rOpacityVariation = p.m_rOpacity;
+    prop.m_nShadowColour = p.m_nShadowColour;
+    prop.m_rShadowRadius = p.m_rShadowBlur;
+    prop.m_ptShadowOffset = p.m_ptShadowOffset;
+    prop.m_nStackingPosition = index;
+    prop.m_rcBounds = sticker.Bounds();
+    prop.m_pSheet = p.m_pSheet;
+    prop.m_nSheetIndex = p.m_nStickerIndex;
+}

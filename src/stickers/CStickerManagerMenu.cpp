@@ -1,0 +1,112 @@
+// The menu of a placed sticker: its stacking items and delete, and the
+// choices made in it.
+#include "stickers/CStickerManager.h"
+
+#include "app/CUIModule.h"
+#include "base/ErrorCodes.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CStickerInstanceProp.h"
+#include "documents/CDocument.h"
+#include "documents/CDocumentManager.h"
+#include "framework/PopupMenus.h"
+#include "framework/CAppBase.h"
+#include "stickers/CStickerLayer.h"
+#include "widgets/CBackdrop.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kCmdDeleteSpecificLayer = 3001000383u;
+
+// The sticker layer at the index of the active painting, or null.
+CStickerLayer* StickerLayerAt(int32_t index)
+{
+    CDocument* document = CDocumentManager::RegisteredActive();
+    return document ? dynamic_cast<CStickerLayer*>(document->Canvas().LayerManager().Layer(index)) : nullptr;
+}
+
+// The stacking position a menu item asks for, from the sticker's own.
+int32_t StackingFor(int64_t item, int32_t position)
+{
+    switch (item) {
+    case CStickerManager::kItemToFront: return CStickerManager::kTopmost;
+    case CStickerManager::kItemToBack: return -1;
+    case CStickerManager::kItemForward: return position + 1;
+    default: return position - 1;
+    }
+}
+
+platform::PopupMenuItem Item(uint32_t id, const char* label, bool enabled = true)
+{
+    platform::PopupMenuItem item;
+    item.id = id;
+    item.label = label;
+    item.enabled = enabled;
+    return item;
+}
+
+platform::PopupMenuItem Separator()
+{
+    platform::PopupMenuItem item;
+    item.separator = true;
+    return item;
+}
+
+} // namespace
+
+std::vector<platform::PopupMenuItem> CStickerManager::StickerMenuItems(const CStickerInstanceProp& prop)
+{
+    std::vector<platform::PopupMenuItem> items{Item(kItemDelete, "Delete Sticker")};
+    const CStickerLayer* layer = StickerLayerAt(prop.m_nLayerIndex);
+    if (!layer || layer->StickerCount() < 2)
+        return items;
+    const bool fTop = prop.m_nStackingPosition >= layer->StickerCount() - 1;
+    const bool fBottom = prop.m_nStackingPosition <= 0;
+    items.insert(items.end(), {Separator(), Item(kItemToFront, "Bring to Front", !fTop),
+                               Item(kItemForward, "Bring Forward", !fTop), Separator(),
+                               Item(kItemToBack, "Send to Back", !fBottom), Item(kItemBackward, "Send Backward", !fBottom)});
+    return items;
+}
+
+int CStickerManager::HandleStickerRightClick(const CStickerInstanceProp& prop)
+{
+    CDocument* document = CDocumentManager::RegisteredActive();
+    CWidget* widget = document ? document->Canvas().CanvasWidget() : nullptr;
+    CBackdrop* backdrop = widget ? widget->Backdrop() : nullptr;
+    if (!backdrop || !CAppBase::m_pApp)
+        return kErrNone;
+    gCPoint at = CAppBase::m_pApp->CursorLoc();
+    backdrop->DesktopToLocal(at);
+    const uint32_t chosen = ShowPopupMenu(kStickerMenu, at, StickerMenuItems(prop));
+    if (chosen)
+        (void)HandlePopupSelection(kStickerMenu, chosen, prop.m_nStickerIndex, prop.m_nLayerIndex);
+    return kErrNone;
+}
+
+int CStickerManager::HandlePopupSelection(int64_t menuID, int64_t itemID, int32_t stickerIndex, int32_t layerIndex)
+{
+    if (menuID != kStickerMenu || stickerIndex < 0 || layerIndex < 0)
+        return kErrNone;
+    CStickerInstanceProp prop;
+    prop.m_nLayerIndex = layerIndex;
+    prop.m_nStickerIndex = stickerIndex;
+    if (itemID == kItemDelete) {
+        const CStickerLayer* layer = StickerLayerAt(layerIndex);
+        if (!layer)
+            return kErrNone;
+        auto* ui = dynamic_cast<CUIModule*>(UIModule());
+        // The only sticker goes with its layer.
+        if (layer->StickerCount() == 1 && ui)
+            (void)ui->ExecuteCommand(kCmdDeleteSpecificLayer, layerIndex, nullptr, ECommandOrigin::kUser);
+        else
+            (void)SetBackboneData(int(CStickerLayer::kDataDeleteSticker), &prop, sizeof prop);
+        return kErrHandled;
+    }
+    if (itemID != kItemToFront && itemID != kItemToBack && itemID != kItemForward && itemID != kItemBackward)
+        return kErrHandled;
+    (void)GetBackboneData(int(CStickerLayer::kDataStickerProperties), &prop, sizeof prop);
+    prop.m_nStackingPosition = StackingFor(itemID, prop.m_nStackingPosition);
+    (void)SetBackboneData(int(CStickerLayer::kDataStickerProperties), &prop, sizeof prop);
+    return kErrHandled;
+}
