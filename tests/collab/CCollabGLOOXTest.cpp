@@ -294,8 +294,9 @@ TEST_F(CCollabGLOOXTest, SubjectsAndDelayStamps)
     };
     for (const SSubject& c : subjects) {
         EXPECT_EQ(CCollabGLOOX::KindOfSubject(c.subject), c.kind) << c.subject;
-        if (c.kind == CCollabGLOOX::kSubjectSDP)
+        if (c.kind == CCollabGLOOX::kSubjectSDP) {
             EXPECT_EQ(CCollabGLOOX::LinkTypeOfSubject(c.subject), c.link) << c.subject;
+        }
     }
     struct SStamp {
         const char* stamp;
