@@ -20,6 +20,7 @@ public:
     // the secondary colour at 1, an empty alpha list two opaque points.
     void SetFrom(const CPVGradient& gradient);
     const CPVGradient& Gradient() const { return m_Gradient; }
+    void SetName(const gCString& name) { m_Gradient.m_Name = name; }
 
     // Where x (track units) lies along a track of the width: (x - 10) / (w - 20).
     static float TrackFraction(int x, int trackWidth);

@@ -1,7 +1,9 @@
 // Gradients and the fill texture kept in a painting, as a user reaches
 // them: a painting carrying a set of gradients, a current gradient and a
 // fill texture opens from File ▸ Open and, saved with File ▸ Save As…,
-// carries the same three blocks byte for byte.
+// carries the same three blocks byte for byte. Tools ▸ Edit Gradient… edits
+// the current gradient point by point, and the painting saved afterwards
+// carries what OK left.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/WindowSession.h"
@@ -22,6 +24,13 @@ namespace {
 // New…, Open…, Open Recent, Import Image to Layer…, Import…, Export…, Print…,
 // Close, Save, then Save As…: every one enabled with a painting open.
 constexpr int kSaveAsItem = 9;
+// Tools: Oil Brush, Custom Brush, Text, Create New Preset…, Edit Gradient….
+constexpr int kToolsMenu = 4, kEditGradientItem = 4;
+// Inside the editor's window: the colour track's middle row, and where a
+// place x (0..1) lies along it (its ends 10 in from the track's, the track
+// 10 in from the window's edge and 320 long between its ends).
+constexpr int kColourTrackY = 83;
+constexpr int TrackX(double x) { return 20 + int(x * 320 + 0.5); }
 
 using Bytes = std::vector<unsigned char>;
 
@@ -85,6 +94,53 @@ TEST(GradientsWindow, APaintingsGradientsAndTextureOpenFromFileOpenAndAreSavedUn
     session.Shoot().Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-gradients-saved.png");
     for (size_t i = 0; i < carried.size(); ++i)
         EXPECT_TRUE(Holds(saved, carried[i])) << "block " << i << " did not come back unchanged";
+    EXPECT_TRUE(session.Running());
+}
+
+void Keep(const Screenshot& shot, const std::string& name)
+{
+    shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-gradients-" + name + ".png");
+}
+
+TEST(GradientsWindow, EditGradientAddsAndDragsAPointThatThePaintingKeeps)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kToolsMenu, kEditGradientItem);
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Tools ▸ Edit Gradient… showed no editor";
+    const std::optional<WindowInfo> editor = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(editor);
+    const ScreenBox box = editor->box;
+    const Screenshot opened = session.ShootWhenStill(box);
+    Keep(opened, "editor");
+
+    // A click at 0.3 adds a colour point there; dragged, it settles at 0.6.
+    session.Click(box.x + TrackX(0.3), box.y + kColourTrackY);
+    session.Drag(box.x + TrackX(0.3), box.y + kColourTrackY, box.x + TrackX(0.6), box.y + kColourTrackY);
+    session.ParkPointer();
+    Screenshot edited;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        edited = session.ShootWhenStill(box);
+        return ColourDistance(edited.Pixel(box.x + TrackX(0.6), box.y + kColourTrackY),
+                              opened.Pixel(box.x + TrackX(0.6), box.y + kColourTrackY)) > 40;
+    })) << "no handle stands at 0.6";
+    Keep(edited, "editor-dragged");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "OK left the editor up";
+
+    const std::string saved = session.HomeFolder() + "/ramp.ptg";
+    session.Key("ctrl+s");
+    ASSERT_TRUE(session.SaveInChooser(saved));
+    ASSERT_TRUE(session.WaitForWindow("ramp")) << "the window is not titled after the saved file";
+    std::string points;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        points.clear();
+        return RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-gradient-points", saved}, &points,
+                          WindowSession::kStartLimit) == 0;
+    })) << points;
+    EXPECT_EQ(points, "colour 0 0.6 1\nalpha 0 1\n");
     EXPECT_TRUE(session.Running());
 }
 
