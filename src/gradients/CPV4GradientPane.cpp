@@ -8,6 +8,7 @@
 #include "collections/CPV3ResourceCategory.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "gradients/CGradientParts.h"
+#include "gradients/CPV4GradientCollectionPane.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV4AddToCategorySetup.h"
@@ -188,6 +189,9 @@ int CPV4GradientPane::ProcessLocalData(int id, const void* data, int64_t size, i
             return kErrNone;
         return TakeSampleColour(sample->ControlID(), *colour);
     }
+    if (id == CPV3ResourcePane::kDataItemPicked)
+        return TakeLibraryFile(static_cast<const CPV5Pane*>(static_cast<const CPV3UIBaseObject*>(data)),
+                               reinterpret_cast<const gCFRef*>(intptr_t(size)));
     if (id != CPV4AddToCategorySetup::kDataAnswer || !size)
         return kErrNone;
     const auto* sender = static_cast<const CPV4AddToCategorySetup*>(data);
@@ -276,6 +280,10 @@ int CPV4GradientPane::LocalPopupMenuItemSelected(int, int itemID)
     case kStrSecondaryColour: (void)m_Edit.SetColourType(2); break;
     case kStrOwnColour: (void)m_Edit.SetColourType(0); break;
     case kStrRevert: return SetGradientFromCurrent(nullptr, 1);
+    case kStrLibrary:
+        if (m_pUIManager)
+            (void)m_pUIManager->ExecuteCommand(kCmdShowLibrary, 0, this, ECommandOrigin::kUser);
+        return kErrHandled;
     case kStrSave: {
         CPV4AddToCategorySetup request;
         request.m_nLocationID = kGradientLocation;
@@ -291,6 +299,21 @@ int CPV4GradientPane::LocalPopupMenuItemSelected(int, int itemID)
     default: return kErrNone;
     }
     return Refresh(1), kErrHandled;
+}
+
+// A gradient file picked in the library replaces the working gradient; a
+// file that does not read as a gradient leaves it as it was.
+int CPV4GradientPane::TakeLibraryFile(const CPV5Pane* sender, const gCFRef* file)
+{
+    if (!sender || sender->PanelID() != CPV4GradientCollectionPane::kPanelID || !file)
+        return kErrNone;
+    CGradientManager::CPVGradient gradient;
+    if (const int rc = CPV4GradientCollectionPane::ReadGradientFile(*file, gradient)) {
+        ShowAppError(rc, kStrLoadFailed);
+        return kErrHandled;
+    }
+    (void)SetGradientFromCurrent(&gradient, 1);
+    return kErrHandled;
 }
 
 // The working gradient takes the file's name and is written to it; the

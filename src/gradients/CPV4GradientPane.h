@@ -31,11 +31,11 @@ public:
                               kStrSecondaryColour = 3000000713u, kStrOwnColour = 3000000714u,
                               kStrLocation = 3000000716u, kStrOpacity = 3000000101u, kStrMidpoint = 3000000719u, kStrColourPoint = 3000000717u, kStrPointColour = 3000000506u, kStrAlphaPoint = 3000000718u,
                               kStrDelete = 120100u, kStrRevert = 3000000065u, kStrSave = 3000000715u,
-                              kStrSaveFailed = 3000000235u;
+                              kStrSaveFailed = 3000000235u, kStrLoadFailed = 3000000243u, kStrLibrary = 3000000709u;
     static constexpr uint32_t kColourTypeMenu = 150285u, kTitlebarMenu = 150254u;
     // The gradient library's file location and the gradient file's suffix.
     static constexpr uint32_t kGradientLocation = 0xff00411au, kStrSuffix = 150154u;
-    static constexpr uint32_t kCmdShowAddToCategory = 3001000434u;
+    static constexpr uint32_t kCmdShowAddToCategory = 3001000434u, kCmdShowLibrary = 3001000465u;
     // The colour state changed; the main and secondary colours as
     // opaque pixels (read) and as red, green and blue (set).
     static constexpr int kDataColourState = int(0xff001190), kDataMainPixel = int(0xff001196),
@@ -85,6 +85,7 @@ private:
     void SetSlider(int32_t id, float value);
     int DragHandle(CPV3Control* control);
     int SaveToLibrary(const gCFRef* file);
+    int TakeLibraryFile(const CPV5Pane* sender, const gCFRef* file);
 
     CGradientEdit m_Edit;
     CImWidget* m_pPreview = nullptr;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -25,7 +26,11 @@ namespace {
 // Close, Save, then Save As…: every one enabled with a painting open.
 constexpr int kSaveAsItem = 9;
 // Tools: Oil Brush, Custom Brush, Text, Create New Preset…, Edit Gradient….
-constexpr int kToolsMenu = 4, kEditGradientItem = 4;
+constexpr int kToolsMenu = 4, kEditGradientItem = 4, kGradientLibraryItem = 5;
+// In the library's window: the Custom category, and the first tile's middle.
+constexpr int kCustomX = 80, kCustomY = 114, kTileX = 300, kTileY = 70;
+// The editor's title-bar menu button; Save to Library… is its third item.
+constexpr int kMenuButtonX = 321, kMenuButtonY = 15, kSaveToLibraryItem = 3;
 // Inside the editor's window: the colour track's middle row, and where a
 // place x (0..1) lies along it (its ends 10 in from the track's, the track
 // 10 in from the window's edge and 320 long between its ends).
@@ -100,6 +105,82 @@ TEST(GradientsWindow, APaintingsGradientsAndTextureOpenFromFileOpenAndAreSavedUn
 void Keep(const Screenshot& shot, const std::string& name)
 {
     shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-gradients-" + name + ".png");
+}
+
+// Opens the editor from Tools ▸ Edit Gradient… and adds a colour point at x.
+std::optional<WindowInfo> EditorWithPointAt(WindowSession& session, double x)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kToolsMenu, kEditGradientItem);
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    const std::optional<WindowInfo> editor = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
+    if (editor) {
+        (void)session.ShootWhenStill(editor->box);
+        session.Click(editor->box.x + TrackX(x), editor->box.y + kColourTrackY);
+    }
+    return editor;
+}
+
+// Saves the painting as FILE in the home folder and answers what the
+// current gradient it carries reads as.
+std::string SavedGradient(WindowSession& session, const std::string& name)
+{
+    const std::string saved = session.HomeFolder() + "/" + name + ".ptg";
+    session.Key("ctrl+s");
+    if (!session.SaveInChooser(saved) || !session.WaitForWindow(name))
+        return "the painting was not saved";
+    std::string points;
+    session.WaitUntil([&] {
+        points.clear();
+        return RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-gradient-points", saved}, &points,
+                          WindowSession::kStartLimit) == 0;
+    });
+    return points;
+}
+
+TEST(GradientsWindow, AGradientSavedToTheLibraryIsPickedBackFromIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> editor = EditorWithPointAt(session, 0.25);
+    ASSERT_TRUE(editor) << "Tools ▸ Edit Gradient… showed no editor";
+    std::vector<WindowInfo> known = session.Windows();
+    session.Click(editor->box.x + kMenuButtonX, editor->box.y + kMenuButtonY);
+    for (int i = 0; i < kSaveToLibraryItem; ++i)
+        session.Key("Down");
+    session.Key("Return");
+    const std::optional<WindowInfo> dialog = session.WaitForNewWindow(known);
+    ASSERT_TRUE(dialog) << "Save to Library… asked for no name";
+    ASSERT_TRUE(session.WaitForFocus(dialog->id));
+    session.Key("ctrl+a");
+    session.Type("Ramp");
+    session.Key("Return");
+    const std::filesystem::path custom =
+        std::filesystem::path(session.DataFolder()) / "pictova" / "Library" / "Gradients" / "Custom";
+    ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(custom / "Ramp.pvgr"); }))
+        << "the gradient file was not written";
+    ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "the name dialog stays up";
+    Keep(session.ShootWhenStill(editor->box), "editor-saved");
+    session.Key("Escape");
+    ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "Cancel left the editor up";
+
+    known = session.Windows();
+    session.ChooseMenuItem(kToolsMenu, kGradientLibraryItem);
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Tools ▸ Gradient Library… showed no library";
+    const std::optional<WindowInfo> library = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(library);
+    const ScreenBox box = library->box;
+    const Screenshot empty = session.ShootWhenStill(box);
+    session.Click(box.x + kCustomX, box.y + kCustomY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box).Difference(empty).width > 100; }))
+        << "the Custom category shows no tile";
+    Keep(session.ShootWhenStill(box), "library");
+    // A second click on the tile within half a second picks its gradient.
+    session.Click(box.x + kTileX, box.y + kTileY);
+    session.Click(box.x + kTileX, box.y + kTileY);
+    ASSERT_TRUE(session.WaitForWindowGone(library->id)) << "a double click left the library up";
+    EXPECT_EQ(SavedGradient(session, "picked"), "colour 0 0.25 1\nalpha 0 1\n");
 }
 
 TEST(GradientsWindow, EditGradientAddsAndDragsAPointThatThePaintingKeeps)
