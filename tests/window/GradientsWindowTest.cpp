@@ -107,17 +107,15 @@ void Keep(const Screenshot& shot, const std::string& name)
     shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-gradients-" + name + ".png");
 }
 
-// Opens the editor from Tools ▸ Edit Gradient… and adds a colour point at x.
-std::optional<WindowInfo> EditorWithPointAt(WindowSession& session, double x)
+// Opens the editor from Tools ▸ Edit Gradient…, shown in full.
+std::optional<WindowInfo> OpenEditor(WindowSession& session)
 {
     const std::vector<WindowInfo> known = session.Windows();
     session.ChooseMenuItem(kToolsMenu, kEditGradientItem);
     const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
     const std::optional<WindowInfo> editor = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
-    if (editor) {
-        (void)session.ShootWhenStill(editor->box);
-        session.Click(editor->box.x + TrackX(x), editor->box.y + kColourTrackY);
-    }
+    if (editor)
+        Keep(session.ShootWhenStill(editor->box), "editor");
     return editor;
 }
 
@@ -142,8 +140,9 @@ TEST(GradientsWindow, AGradientSavedToTheLibraryIsPickedBackFromIt)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::optional<WindowInfo> editor = EditorWithPointAt(session, 0.25);
+    const std::optional<WindowInfo> editor = OpenEditor(session);
     ASSERT_TRUE(editor) << "Tools ▸ Edit Gradient… showed no editor";
+    session.Click(editor->box.x + TrackX(0.25), editor->box.y + kColourTrackY);
     std::vector<WindowInfo> known = session.Windows();
     session.Click(editor->box.x + kMenuButtonX, editor->box.y + kMenuButtonY);
     for (int i = 0; i < kSaveToLibraryItem; ++i)
@@ -187,15 +186,10 @@ TEST(GradientsWindow, EditGradientAddsAndDragsAPointThatThePaintingKeeps)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::vector<WindowInfo> known = session.Windows();
-    session.ChooseMenuItem(kToolsMenu, kEditGradientItem);
-    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
-    ASSERT_TRUE(shown) << "Tools ▸ Edit Gradient… showed no editor";
-    const std::optional<WindowInfo> editor = session.WaitForWindowSettled(shown->id);
-    ASSERT_TRUE(editor);
+    const std::optional<WindowInfo> editor = OpenEditor(session);
+    ASSERT_TRUE(editor) << "Tools ▸ Edit Gradient… showed no editor";
     const ScreenBox box = editor->box;
     const Screenshot opened = session.ShootWhenStill(box);
-    Keep(opened, "editor");
 
     // A click at 0.3 adds a colour point there; dragged, it settles at 0.6.
     session.Click(box.x + TrackX(0.3), box.y + kColourTrackY);
@@ -211,17 +205,7 @@ TEST(GradientsWindow, EditGradientAddsAndDragsAPointThatThePaintingKeeps)
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "OK left the editor up";
 
-    const std::string saved = session.HomeFolder() + "/ramp.ptg";
-    session.Key("ctrl+s");
-    ASSERT_TRUE(session.SaveInChooser(saved));
-    ASSERT_TRUE(session.WaitForWindow("ramp")) << "the window is not titled after the saved file";
-    std::string points;
-    ASSERT_TRUE(session.WaitUntil([&] {
-        points.clear();
-        return RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-gradient-points", saved}, &points,
-                          WindowSession::kStartLimit) == 0;
-    })) << points;
-    EXPECT_EQ(points, "colour 0 0.6 1\nalpha 0 1\n");
+    EXPECT_EQ(SavedGradient(session, "ramp"), "colour 0 0.6 1\nalpha 0 1\n");
     EXPECT_TRUE(session.Running());
 }
 
