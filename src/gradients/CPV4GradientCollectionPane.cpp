@@ -39,6 +39,28 @@ int CPV4GradientCollectionPane::ReadGradientFile(const gCFRef& item, CGradientMa
     return gradient.InitialiseFromPVGrad(opened);
 }
 
+// The file is replaced whole, so a shorter gradient leaves no old tail
+// behind, and a failed write leaves the old file as it was.
+int CPV4GradientCollectionPane::SaveToLibraryFile(CGradientManager::CPVGradient& gradient, const gCFRef& file)
+{
+    gCFRef target(file);
+    gradient.m_Name = target.FileName();
+    gCFile out;
+    int rc = out.Open(&target, kOpenWriteNew);
+    rc = rc ? rc : gradient.ExportToPVGrad(&out);
+    if (rc) {
+        ShowAppError(rc, kStrSaveFailed);
+        return rc;
+    }
+    CGradientManager* manager = CGradientParts::Gradients();
+    CPV3ResourceCollection* collection = manager ? manager->Collection() : nullptr;
+    gCFolderRef folder;
+    if (collection && target.GetParentDirectory(folder) == kErrNone)
+        if (CPV3ResourceCategory* category = collection->CategoryByUID(collection->CategoryUIDByName(folder.Name())))
+            (void)category->InitialiseCategoryContents(0);
+    return kErrNone;
+}
+
 CPV4GradientCollectionPane::CPV4GradientCollectionPane()
 {
     m_nPanelID = kPanelID;

@@ -17,6 +17,7 @@ public:
     static constexpr int32_t kPanelStateID = int32_t(0xFF003E97);
     enum EWidget : uint32_t { kTile = 151015, kTilePreview = 151016, kTileName = 151017 };
     static constexpr uint32_t kKind = 0x67726164u; // 'grad'
+    static constexpr uint32_t kStrSaveFailed = 3000000235u;
     static constexpr uint32_t kStrTitle = 3000000692u, kStrFavourites = 3000000604u, kStrNotImported = 3000000720u,
                               kStrNotLoaded = 3000000243u;
     static constexpr uint32_t kCmdAddCategory = 3001000327u, kStrSuffix = 150154u;
@@ -43,6 +44,10 @@ public:
     // Reads a gradient file: 0, its read error, or 17 for a file that is
     // not a gradient file (never 0 when nothing was read).
     static int ReadGradientFile(const gCFRef& item, CGradientManager::CPVGradient& gradient);
+    // Saving into the library: the gradient takes the file's name and is
+    // written to it, then the category named like the file's folder lists
+    // its files again. 0, or the error, which the user has been shown.
+    static int SaveToLibraryFile(CGradientManager::CPVGradient& gradient, const gCFRef& file);
     // Writes the gradients as new files into the selected category: 0, or
     // 2 when no category is selected (nothing is written).
     int ImportGradientFilesFromArray(const gCArray<CGradientManager::CPVGradient*>& gradients);

@@ -2,12 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
-#include "base/gCFile.h"
 #include "base/gCFRef.h"
-#include "base/gCFolderRef.h"
-#include "collections/CPV3ResourceCategory.h"
-#include "collections/CPV3ResourceCollection.h"
-#include "gradients/CGradientParts.h"
 #include "gradients/CPV4GradientCollectionPane.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
@@ -316,30 +311,11 @@ int CPV4GradientPane::TakeLibraryFile(const CPV5Pane* sender, const gCFRef* file
     return kErrHandled;
 }
 
-// The working gradient takes the file's name and is written to it; the
-// file is replaced whole, so a shorter gradient leaves no old tail behind.
+// The working gradient takes the file's name and is written to it.
 int CPV4GradientPane::SaveToLibrary(const gCFRef* file)
 {
-    if (!file)
-        return kErrNone;
-    gCFRef target(*file);
     CGradientManager::CPVGradient named = m_Edit.Gradient();
-    named.m_Name = target.FileName();
-    gCFile out;
-    int rc = out.Open(&target, kOpenWriteNew);
-    if (!rc)
-        rc = named.ExportToPVGrad(&out);
-    if (rc) {
-        ShowAppError(rc, kStrSaveFailed);
-        return kErrNone;
-    }
-    m_Edit.SetName(named.m_Name);
-    // The category named like the file's folder lists the new file.
-    CGradientManager* manager = CGradientParts::Gradients();
-    CPV3ResourceCollection* collection = manager ? manager->Collection() : nullptr;
-    gCFolderRef folder;
-    if (collection && target.GetParentDirectory(folder) == kErrNone)
-        if (CPV3ResourceCategory* category = collection->CategoryByUID(collection->CategoryUIDByName(folder.Name())))
-            (void)category->InitialiseCategoryContents(0);
+    if (file && CPV4GradientCollectionPane::SaveToLibraryFile(named, *file) == kErrNone)
+        m_Edit.SetName(named.m_Name);
     return kErrNone;
 }
