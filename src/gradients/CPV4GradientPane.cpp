@@ -185,7 +185,7 @@ int CPV4GradientPane::ProcessLocalData(int id, const void* data, int64_t size, i
         return TakeSampleColour(sample->ControlID(), *colour);
     }
     if (id == CPV3ResourcePane::kDataItemPicked)
-        return TakeLibraryFile(static_cast<const CPV5Pane*>(static_cast<const CPV3UIBaseObject*>(data)),
+        return TakeLibraryFile(dynamic_cast<const CPV5Pane*>(static_cast<const CPV3UIBaseObject*>(data)),
                                reinterpret_cast<const gCFRef*>(intptr_t(size)));
     if (id != CPV4AddToCategorySetup::kDataAnswer || !size)
         return kErrNone;

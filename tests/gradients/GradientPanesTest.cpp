@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/ErrorCodes.h"
 #include "gradients/CGradientParts.h"
 #include "gradients/CPV4GradientCollectionPane.h"
+#include "gradients/CPV4GradientControl.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "gradients/CPV4GradientPane.h"
 #include "app/CHFMApp.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -114,6 +118,61 @@ TEST_F(GradientPanes, DeliveredGradientsGetOnePlainFileName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CPV4GradientCollectionPane::FileNameFor(S(c.name)).Utf8(), S(c.file).Utf8());
+}
+
+TEST_F(GradientPanes, TheControlTakesOnlyTheAnswersMeantForIt)
+{
+    CPV4GradientControl control;
+    CPVGradient dusk;
+    dusk.m_Name = S(u"Dusk");
+    AddColour(dusk, 0.4f, 1, 0, 0);
+    CPVGradient* none = nullptr;
+    gCArray<CPVGradient*> empty, nullFirst, one;
+    nullFirst.Add(none);
+    one.Add(&dusk);
+    for (const auto* delivered : {&empty, &nullFirst}) {
+        EXPECT_EQ(control.ProcessLocalData(CPV4GradientControl::kDataGradients, nullptr, int64_t(intptr_t(delivered)), 1),
+                  kErrNone);
+        EXPECT_EQ(Current().m_aColourPoints.GetSize(), 0);
+    }
+    // A gradient file picked anywhere but in the gradient library is not the control's.
+    ScratchFolder files;
+    gCFRef file(Text(files / "Saved.pvgr"));
+    CPV4GradientPane other;
+    CPV4GradientCollectionPane library;
+    ASSERT_EQ(CPV4GradientCollectionPane::SaveToLibraryFile(dusk, file), kErrNone);
+    EXPECT_EQ(dusk.m_Name.Utf8(), "Saved");
+    EXPECT_EQ(control.ProcessLocalData(CPV3ResourcePane::kDataItemPicked, static_cast<CPV3UIBaseObject*>(&other),
+                                       int64_t(intptr_t(&file)), 1),
+              kErrNone);
+    EXPECT_EQ(Current().m_aColourPoints.GetSize(), 0);
+    (void)control.ProcessLocalData(CPV3ResourcePane::kDataItemPicked, static_cast<CPV3UIBaseObject*>(&library),
+                                   int64_t(intptr_t(&file)), 1);
+    ASSERT_EQ(Current().m_aColourPoints.GetSize(), 1);
+    EXPECT_EQ(Current().m_Name.Utf8(), "Saved");
+
+    // Saving answers only the control's own request, and names the current gradient after the file.
+    gCFRef named(Text(files / "Ember.pvgr"));
+    CPV4AddToCategorySetup request;
+    for (const uint32_t id : {0u, CPV4GradientControl::kItemSave}) {
+        request.m_nRequestID = id;
+        (void)control.ProcessLocalData(CPV4AddToCategorySetup::kDataAnswer, &request, int64_t(intptr_t(&named)), 1);
+        EXPECT_EQ(std::filesystem::exists(files / "Ember.pvgr"), id != 0) << id;
+    }
+    EXPECT_EQ(Current().m_Name.Utf8(), "Ember");
+    dusk.m_Name = S(u"Dusk");
+    (void)control.ProcessLocalData(CPV4GradientControl::kDataGradients, nullptr, int64_t(intptr_t(&one)), 1);
+    EXPECT_EQ(Current().m_Name.Utf8(), "Dusk") << "the first gradient delivered becomes current";
+}
+
+TEST_F(GradientPanes, AFileThatIsNoGradientIsRefusedWithAnError)
+{
+    ScratchFolder files;
+    files.Touch("notes.pvgr");
+    CPVGradient gradient;
+    EXPECT_EQ(CPV4GradientCollectionPane::ReadGradientFile(gCFRef(Text(files / "notes.pvgr")), gradient),
+              kErrInvalidFile);
+    EXPECT_NE(CPV4GradientCollectionPane::ReadGradientFile(gCFRef(Text(files / "missing.pvgr")), gradient), kErrNone);
 }
 
 } // namespace
