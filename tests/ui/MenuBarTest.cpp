@@ -69,8 +69,10 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     // Edit ends with the painting's size, which the window tests reach by wrapping up from the top.
     EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
                                                           Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000119u}));
-    // Tools: the oil brush, the custom brush and the text tool, then making a preset.
-    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 0, 3001000234u}));
+    // Tools: the oil brush, the custom brush and the text tool, then making a preset,
+    // editing the gradient and the gradient library.
+    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 0, 3001000234u,
+                                                          3001000432u, 3001000465u}));
     // Help: the news.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000150u}));
 }
