@@ -11,6 +11,7 @@
 #include "menus/CPV2CursorManager.h"
 #include "menus/CPV3ShortcutManager.h"
 #include "framework/PictovaAppDelegate.h"
+#include "gradients/CGradientPanesFactory.h"
 #include "gradients/CGradientParts.h"
 #include "net/CNetPanesFactory.h"
 #include "net/CPVUTransferManager.h"
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
     // The user interface's manager, and its panes made by the pane framework's factory.
     CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
     static CAllPanesFactory panelFactory;
-    static CNetPanesFactory netPanes(panelFactory);
+    static CGradientPanesFactory gradientPanes(panelFactory);
+    static CNetPanesFactory netPanes(gradientPanes);
     ZER3AVAzoride::SetPanelFactory(&netPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;

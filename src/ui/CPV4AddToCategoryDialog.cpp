@@ -23,6 +23,7 @@
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -60,6 +61,17 @@ bool CPV4AddToCategoryDialog::NameIsSafe(const gCString& name)
         if (UnsafeUnit(units[i]))
             return false;
     return true;
+}
+
+gCString CPV4AddToCategoryDialog::SafeName(const gCString& name)
+{
+    std::u16string units(name.Units(), name.Units() + name.Length());
+    for (size_t i = 0; i < units.size(); ++i)
+        if (UnsafeUnit(units[i]) || (i == 0 && units[i] == '.'))
+            units[i] = u'_';
+    gCString safe;
+    safe = units.c_str();
+    return safe;
 }
 
 int CPV4AddToCategoryDialog::FileInFolder(const gCFolderRef& folder, const gCString& fileName, gCFRef& file)

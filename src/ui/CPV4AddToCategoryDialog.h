@@ -49,6 +49,9 @@ public:
     static gCString TrimmedName(const gCString& typed);
     // Whether a typed name may become a file name as it stands.
     static bool NameIsSafe(const gCString& name);
+    // The name as one plain file name: every unit NameIsSafe refuses, and a
+    // leading ".", becomes "_".
+    static gCString SafeName(const gCString& name);
     // The file the name gives in the request's category: kErrBadParam for
     // an unsafe name or a path that would leave the folder.
     static int FileForName(const CPV4AddToCategorySetup& request, const gCString& name, gCFRef& file);

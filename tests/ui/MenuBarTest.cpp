@@ -70,9 +70,10 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
                                                           Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000143u, 0,
                                                           3001000119u}));
-    // Tools: the oil brush, the custom brush, the text and move tools, then making a preset.
-    EXPECT_EQ(Ids(menus[4].items),
-              (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u, 0, 3001000234u}));
+    // Tools: the oil brush, the custom brush, the text and move tools, then making a preset,
+    // editing the gradient and the gradient library.
+    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u, 0,
+                                                          3001000234u, 3001000432u, 3001000465u}));
     // View: the canvas navigator and the canvas size.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u}));
     // Collaboration: log out, auto connect and clearing the account.

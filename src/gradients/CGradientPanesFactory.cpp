@@ -1,0 +1,17 @@
+#include "gradients/CGradientPanesFactory.h"
+#include "gradients/CPV4GradientCollectionPane.h"
+#include "gradients/CPV4GradientPane.h"
+#include <new>
+
+CPV5Pane* CGradientPanesFactory::NewPane(int32_t panelID)
+{
+    switch (panelID) {
+    case CPV4GradientPane::kPanelID:
+        return new (std::nothrow) CPV4GradientPane;
+    case CPV4GradientCollectionPane::kPanelID:
+        return new (std::nothrow) CPV4GradientCollectionPane;
+    default:
+        break;
+    }
+    return m_rOthers.NewPane(panelID);
+}

@@ -1,0 +1,232 @@
+#include "gradients/CPV4GradientCollectionPane.h"
+
+#include "app/AppStrings.h"
+#include "base/ErrorCodes.h"
+#include "base/gCFile.h"
+#include "base/gCFileIO.h"
+#include "base/gCFolderRef.h"
+#include "canvas/CUICommandHost.h"
+#include "framework/ErrorReport.h"
+#include "collections/CPV3ResourceCategory.h"
+#include "collections/CPV3ResourceCollection.h"
+#include "gradients/CGradientParts.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
+#include "text/CTxWidget.h"
+#include "ui/CPV3Control.h"
+#include "ui/CPV4AddToCategoryDialog.h"
+#include "ui/CPV5Label.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CCoWidget.h"
+#include "widgets/CImWidget.h"
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kTileColour = 0xFFFFFFFFu, kLitTileColour = 0xFFBCD4FFu;
+
+} // namespace
+
+int CPV4GradientCollectionPane::ReadGradientFile(const gCFRef& item, CGradientManager::CPVGradient& gradient)
+{
+    gCFRef file(item);
+    gCFile opened;
+    if (const int rc = opened.Open(&file, kOpenReadOnly))
+        return rc;
+    if (!CGradientManager::CPVGradient::IsPVGrad(&opened))
+        return kErrInvalidFile;
+    return gradient.InitialiseFromPVGrad(opened);
+}
+
+// The file is replaced whole, so a shorter gradient leaves no old tail
+// behind, and a failed write leaves the old file as it was.
+int CPV4GradientCollectionPane::SaveToLibraryFile(CGradientManager::CPVGradient& gradient, const gCFRef& file)
+{
+    gCFRef target(file);
+    gradient.m_Name = target.FileName();
+    gCFile out;
+    int rc = out.Open(&target, kOpenWriteNew);
+    rc = rc ? rc : gradient.ExportToPVGrad(&out);
+    if (rc) {
+        ShowAppError(rc, kStrSaveFailed);
+        return rc;
+    }
+    CGradientManager* manager = CGradientParts::Gradients();
+    CPV3ResourceCollection* collection = manager ? manager->Collection() : nullptr;
+    gCFolderRef folder;
+    if (collection && target.GetParentDirectory(folder) == kErrNone)
+        if (CPV3ResourceCategory* category = collection->CategoryByUID(collection->CategoryUIDByName(folder.Name())))
+            (void)category->InitialiseCategoryContents(0);
+    return kErrNone;
+}
+
+CPV4GradientCollectionPane::CPV4GradientCollectionPane()
+{
+    m_nPanelID = kPanelID;
+    m_nPersistencyID = kPanelStateID;
+    m_nTitleStringID = int32_t(kStrTitle);
+    m_fModal = 1;
+    m_fOKCancel = 1;
+    m_fTitlebarMenu = 1;
+}
+
+CPV3ResourceCollection* CPV4GradientCollectionPane::Collection()
+{
+    CGradientManager* manager = CGradientParts::Gradients();
+    return manager ? manager->Collection() : nullptr;
+}
+
+int CPV4GradientCollectionPane::SetupFixedGroups() { return AddFixedGroup(kGroupFavourites, kStrFavourites); }
+
+int CPV4GradientCollectionPane::TriggerGroupAdd()
+{
+    (void)CUICommandHost::Execute(kCmdAddCategory, nullptr, nullptr);
+    return kErrNone;
+}
+
+CWidget* CPV4GradientCollectionPane::GetWidgetForObject(int, int index, CWidget* pageContent, int)
+{
+    const auto& items = Items();
+    const gCFRef* item = index >= 0 && index < int(items.size()) ? items[size_t(index)].get() : nullptr;
+    std::unique_ptr<CCoWidget> tile(CCoWidget::CreateFromRes(int(kTile), nullptr, nullptr, 1.0f));
+    if (!item || !tile || !pageContent || pageContent->AddChild(tile.get(), 0) != kErrNone)
+        return nullptr;
+    CCoWidget* made = tile.release();
+    auto* preview = dynamic_cast<CImWidget*>(made->FindByID(kTilePreview));
+    gCFRef file(*item);
+    if (preview && gCFileIO::Verify(file)) {
+        CGradientManager::CPVGradient gradient;
+        const int rc = ReadGradientFile(*item, gradient);
+        if (rc && rc != kErrInvalidFile) {
+            (void)pageContent->RemoveChild(made, 0); // which deletes it
+            return nullptr;
+        }
+        CImage* image = preview->Image();
+        if (!rc && image && image->IsValid() && (!image->IsCompressed() || image->Decompress() == kErrNone)) {
+            CImNav nav(image);
+            if (nav.m_fLocked)
+                (void)gradient.RenderProxy(nav, 0, 1, 0);
+            (void)preview->SetVisibility(1, 0);
+        }
+    }
+    const gCFRef* picked = ModalDataObject();
+    made->SetClientColour(CPixel(picked && picked->Reference() == item->Reference() ? kLitTileColour : kTileColour), 0);
+    if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(kTileName)))
+        (void)label->SetText(item->FileName(), 0, 0);
+    return made;
+}
+
+void CPV4GradientCollectionPane::LightTile(CWidget* tile)
+{
+    CWidget* page = PageContent();
+    for (int i = 0; page && i < page->ChildCount(); ++i)
+        if (auto* child = dynamic_cast<CCoWidget*>(page->Child(i)); child && child->ResourceID() == kTile)
+            child->SetClientColour(CPixel(child == tile ? kLitTileColour : kTileColour), 1);
+}
+
+int CPV4GradientCollectionPane::HandleLocalButton(CPV3Control* control)
+{
+    CWidget* widget = control ? control->Widget() : nullptr;
+    const auto& items = Items();
+    if (!widget || widget->ResourceID() != kTile || items.empty())
+        return kErrNone;
+    const int index = std::clamp(int(widget->GetUserData(0)), 0, int(items.size()) - 1);
+    if (!items[size_t(index)])
+        return kErrNone;
+    // A copy: adding the favourite may rebuild the page.
+    const gCFRef item(*items[size_t(index)]);
+    SetModalObjectRef(item.Reference());
+    if (CPV3ResourceCollection* collection = Collection())
+        (void)collection->AddFavourite(&item, 1);
+    if (widget == m_pLastClicked && m_ClickTimer.ElapsedMilliSeconds() < kDoubleClickMs) {
+        m_pLastClicked = nullptr;
+        (void)CloseModalPane(kResultOK);
+        return kErrHandled;
+    }
+    LightTile(widget);
+    m_pLastClicked = widget;
+    m_ClickTimer.StartTimer();
+    return kErrHandled;
+}
+
+int CPV4GradientCollectionPane::HandleLocalRButton(CPV3Control* control)
+{
+    CWidget* widget = control ? control->Widget() : nullptr;
+    if (widget && widget->ResourceID() == kTile)
+        return DoEditMenuForObject(int(widget->GetUserData(0)));
+    return kErrNone;
+}
+
+void CPV4GradientCollectionPane::LocalUpdateTileForLightingModeChange(CWidget* tile, int mode)
+{
+    if (auto* label = tile ? dynamic_cast<CTxWidget*>(tile->FindByID(kTileName)) : nullptr)
+        (void)CPV5Label::UpdateForLightingMode(label, mode, 0);
+}
+
+int CPV4GradientCollectionPane::ProcessLocalData(int id, const void* data, int64_t size, int set)
+{
+    if (id == kDataGradients) {
+        const auto* gradients = reinterpret_cast<const gCArray<CGradientManager::CPVGradient*>*>(intptr_t(size));
+        if (gradients && gradients->GetSize() > 0)
+            (void)ImportGradientFilesFromArray(*gradients);
+        return kErrNone;
+    }
+    return CPV3ResourcePane::ProcessLocalData(id, data, size, set);
+}
+
+// Opened from the menu (the interface's manager is the target), nobody
+// asked: the picked file becomes the current gradient. Whoever asked otherwise hears of the file from the base.
+int CPV4GradientCollectionPane::PrepareForHide(int animate, int redraw, int64_t value)
+{
+    const gCFRef* picked = ModalDataObject();
+    const bool asked = Target() && Target() != static_cast<gCCmdTarget*>(UIManager());
+    if (asked || value != kResultOK || !picked || !picked->IsValid())
+        return CPV3ResourcePane::PrepareForHide(animate, redraw, value);
+    CGradientManager::CPVGradient gradient;
+    if (const int rc = ReadGradientFile(*picked, gradient)) {
+        ShowAppError(rc, kStrNotLoaded);
+        return kErrNone;
+    }
+    const CGradientManager::CPVGradient* current = &gradient;
+    (void)SetBackboneData(CGradientManager::kIdCurrentGradient, &current, sizeof current);
+    return kErrNone;
+}
+
+gCString CPV4GradientCollectionPane::FileNameFor(const gCString& name)
+{
+    const bool key = name.Length() > 2 && name.GetLeft(3) == TextOf(u"$$$");
+    const gCString base = key || name.IsEmpty() ? AppString(kStrTitle) : name;
+    return CPV4AddToCategoryDialog::SafeName(base) + AppString(kStrSuffix);
+}
+
+int CPV4GradientCollectionPane::ImportGradientFilesFromArray(const gCArray<CGradientManager::CPVGradient*>& gradients)
+{
+    CPV3ResourceCollection* collection = Collection();
+    CPV3ResourceCategory* category =
+        collection && DisplayedGroup() >= kFirstCategoryGroup ? collection->CategoryByUID(DisplayedGroup()) : nullptr;
+    gCFolderRef* folder = category ? category->CategorySynonym(1) : nullptr;
+    if (gradients.GetSize() < 1 || !folder)
+        return kErrHandled;
+    gCString failed;
+    for (int i = 0; i < gradients.GetSize(); ++i) {
+        const CGradientManager::CPVGradient* gradient = gradients[i];
+        if (!gradient)
+            continue;
+        const gCString fileName = FileNameFor(gradient->m_Name);
+        gCFRef file;
+        int rc = CPV4AddToCategoryDialog::FileInFolder(*folder, fileName, file);
+        if (!rc) {
+            rc = CPV3ResourceCategory::GenerateUniqueReference(&file);
+            rc = rc == kErrHandled ? int(kErrNone) : rc;
+        }
+        gCFile out;
+        rc = rc ? rc : out.Open(&file, kOpenWriteNew);
+        rc = rc ? rc : gradient->ExportToPVGrad(&out);
+        if (rc)
+            failed = failed.IsEmpty() ? fileName : failed + TextOf(u", ") + fileName;
+    }
+    if (!failed.IsEmpty())
+        ReportError(kErrFileReadWrite, AppString(kStrNotImported) + failed);
+    return category->InitialiseCategoryContents(1);
+}
