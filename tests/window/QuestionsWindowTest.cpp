@@ -120,21 +120,13 @@ TEST(QuestionsWindow, TheProgressPaneShowsWhileALargePaintingOpens)
     chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    session.Key("ctrl+l");
-    session.Type(path);
     const std::vector<WindowInfo> known = session.Windows();
-    session.Key("Return");
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, path));
     // The pane is a small new window whose title and bar stand out from its background.
     std::optional<WindowInfo> progress;
     Screenshot shown;
-    int looks = 0;
     ASSERT_TRUE(session.WaitUntil([&] {
         const std::vector<WindowInfo> windows = session.Windows();
-        // A chooser still up let its completion take the Return: it is pressed again.
-        const bool chooserUp = std::any_of(windows.begin(), windows.end(),
-                                           [&](const WindowInfo& window) { return window.id == chooser->id; });
-        if (chooserUp && ++looks % 5 == 0)
-            session.Key("Return");
         for (const WindowInfo& window : windows) {
             const bool isNew = std::none_of(known.begin(), known.end(),
                                             [&](const WindowInfo& old) { return old.id == window.id; });

@@ -88,6 +88,12 @@ void OpenPainting(WindowSession& session, const std::string& path, const std::st
     ASSERT_TRUE(session.WaitForFocus(chooser->id));
     ASSERT_TRUE(session.ChooseInFileChooser(*chooser, path));
     ASSERT_TRUE(session.WaitForWindow(title)) << "the painting did not open";
+    // The window takes the painting's name before the reading ends, and the
+    // progress pane can stand still over the paper a while.
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const ScreenBox canvas = session.Canvas();
+        return Find(session.Shoot(canvas), canvas, IsRed).width > 0;
+    })) << "the painting's stickers did not show";
 }
 
 // File ▸ Save As… under the name, then File ▸ Close.
