@@ -1,6 +1,7 @@
 #include "framework/CAppBaseServices.h"
 #include "framework/CAppBase.h"
 #include "framework/DesktopRects.h"
+#include "platform/PlatformBackend.h"
 
 void CAppBaseServices::ReportError(int nCode, const gCString& detail) {
     ::ReportError(nCode, detail);
@@ -13,6 +14,8 @@ int CAppBaseServices::ShowMessageBox(const gCString& message, const gCString& ti
 int CAppBaseServices::PassProgress(EProgress nMessage, gCProgress* pProgress, uint64_t nValue) {
     static constexpr EFrameworkMessage kIDs[] = {kMsgProgressCreated, kMsgProgressShown, kMsgProgressUpdate,
                                                  kMsgProgressEnded};
+    if (nMessage == kProgressCreated || nMessage == kProgressEnded)
+        platform::PlatformBackend::Get().HoldUserInput(nMessage == kProgressCreated);
     CAppBase* app = CAppBase::m_pApp;
     return app ? app->PassMessage(kIDs[nMessage], pProgress, nValue) : 0;
 }

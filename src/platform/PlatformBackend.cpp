@@ -74,4 +74,14 @@ void PlatformBackend::Select(std::unique_ptr<PlatformBackend> backend) {
     current.owned = std::move(backend);
 }
 
+void PlatformBackend::HoldUserInput(bool hold)
+{
+    if (hold) {
+        ++m_nInputHolds;
+        return;
+    }
+    if (m_nInputHolds > 0 && --m_nInputHolds == 0)
+        PassHeldInput();
+}
+
 } // namespace platform

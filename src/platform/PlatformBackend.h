@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -123,6 +124,18 @@ public:
     // backend last saw them. Main thread only.
     InputState& Input() { return m_Input; }
 
+    // While work runs (a painting read or written, a filter applied) the
+    // loop is still pumped to draw its progress; the user's input (pointer,
+    // keys, wheel) then waits and is handed on in its order once the last
+    // hold ends, so that no command runs inside the work (closing or saving
+    // a painting half read). Holds nest; main thread only.
+    void HoldUserInput(bool hold);
+    bool UserInputHeld() const { return m_nInputHolds > 0; }
+    // A question asked inside the work (a damaged painting's alert) takes
+    // the user's answer: the holds are lifted while it is asked.
+    int LiftInputHolds() { return std::exchange(m_nInputHolds, 0); }
+    void RestoreInputHolds(int holds) { m_nInputHolds = holds; }
+
     // The clock (any thread may read it) and the sound device. A test puts
     // its own in place; null restores the backend's own. The caller keeps
     // ownership; the sound device is replaced on the main thread with no
@@ -163,6 +176,8 @@ protected:
     virtual PlatformAudio& OwnAudio() = 0;
     // The look changed: a desktop shows it where the pointer is not hidden.
     virtual void CursorLookChanged() {}
+    // The last hold on the user's input ended: what waited is handed on.
+    virtual void PassHeldInput() {}
     // Back to the arrow, without telling the desktop.
     void ForgetCursorLook();
 
@@ -172,6 +187,7 @@ private:
     bool m_fShutdownBegun = false;
     MenuTrackingHandler m_MenuTracking;
     InputState m_Input;
+    int m_nInputHolds = 0;
     std::atomic<PlatformClock*> m_pClock{nullptr};
     PlatformAudio* m_pAudio = nullptr;
     uint32_t m_nCursorShape = kCursorArrow;

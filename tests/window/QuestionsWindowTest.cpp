@@ -17,6 +17,9 @@ namespace {
 
 // The Layer menu stands after File and Edit.
 constexpr int kLayerMenu = 2;
+// File: New…, Open…, Open Recent, Import Image to Layer…, Import…, Export…,
+// Print…, then Close.
+constexpr int kCloseItem = 7;
 
 // Opens the menu that is `right` menus to the right of File and chooses its
 // item at `down` (0 the first); the new window that shows then.
@@ -141,8 +144,12 @@ TEST(QuestionsWindow, TheProgressPaneShowsWhileALargePaintingOpens)
         return false;
     })) << "no progress pane while the painting opened";
     Keep(shown, "progress-pane.png");
+    // File ▸ Close chosen while the painting is read waits for the work:
+    // run inside it, it would close the painting under the reader.
+    session.ChooseMenuItem(0, kCloseItem);
     EXPECT_TRUE(session.Main().box.Contains(progress->box.CentreX(), progress->box.CentreY()))
         << "the progress pane is not over the painting's window";
-    ASSERT_TRUE(session.WaitForWindow("large")) << "the large painting did not open";
     EXPECT_TRUE(session.WaitForWindowGone(progress->id)) << "the progress pane stayed after the work";
+    EXPECT_TRUE(session.WaitForWindow("Untitled")) << "the close chosen while the painting was read was lost";
+    EXPECT_TRUE(session.Running());
 }

@@ -21,11 +21,26 @@ GtkBackend::GtkBackend() : m_pDialogs(MakeGtkDialogs()) {
         g_signal_add_emission_hook(g_signal_lookup(signal, GTK_TYPE_WIDGET), 0, OnMenuShown, this, nullptr);
 }
 
-void GtkBackend::OnEvent(GdkEvent* event, gpointer self) {
+GtkBackend::~GtkBackend() {
+    for (GdkEvent* event : m_aHeldInput)
+        gdk_event_free(event);
+}
+
+void GtkBackend::OnEvent(GdkEvent* event, gpointer data) {
+    auto* self = static_cast<GtkBackend*>(data);
     if (IsQueueMarker(event))
         return;
-    TrackInputEvent(event, static_cast<GtkBackend*>(self)->Input());
+    if (self->UserInputHeld() && IsUserInput(event)) {
+        if (self->m_aHeldInput.size() < kMaxHeldInput)
+            self->m_aHeldInput.push_back(gdk_event_copy(event));
+        return;
+    }
+    TrackInputEvent(event, self->Input());
     gtk_main_do_event(event);
+}
+
+void GtkBackend::PassHeldInput() {
+    PutInFront(m_aHeldInput);
 }
 
 // Menus open inside one another; the tracking runs from the first to the last.
@@ -152,7 +167,9 @@ int GtkBackend::Alert(const std::string& title, const std::string& message,
     if (buttons.empty())
         gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", 0);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    const int holds = LiftInputHolds();
     int answer = gtk_dialog_run(GTK_DIALOG(dialog));
+    RestoreInputHolds(holds);
     gtk_widget_destroy(dialog);
     return answer < 0 ? int(buttons.size() > 1 ? 1 : 0) : answer;
 }

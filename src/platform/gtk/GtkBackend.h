@@ -5,6 +5,7 @@
 #include "platform/gtk/GtkPlatformWindow.h"
 #include "platform/gtk/GtkPrinter.h"
 #include <gtk/gtk.h>
+#include <deque>
 #include <map>
 
 namespace platform {
@@ -12,6 +13,7 @@ namespace platform {
 class GtkBackend : public PlatformBackend {
 public:
     GtkBackend();
+    ~GtkBackend() override;
     const char* Name() const override { return "gtk"; }
     int Run(int argc, char** argv, const LaunchHandler& onLaunch) override;
     void Quit() override;
@@ -60,6 +62,7 @@ private:
     // shape, the picture) on every top-level window.
     void ApplyCursor();
     void CursorLookChanged() override;
+    void PassHeldInput() override;
     // The desktop's cursor for the look, new (null for the default arrow).
     GdkCursor* LookCursor(GdkDisplay* display) const;
 
@@ -67,6 +70,9 @@ private:
     GtkApplication* m_pApp = nullptr; // while Run runs
     int m_nCursorHides = 0;
     int m_nMenusShown = 0;
+    // The user's input that came while work ran, to be handed on after it.
+    static constexpr size_t kMaxHeldInput = 4096;
+    std::deque<GdkEvent*> m_aHeldInput;
     GtkDesktopClipboard m_Clipboard;
     std::unique_ptr<PlatformDialogs> m_pDialogs;
     AlsaAudio m_Audio;

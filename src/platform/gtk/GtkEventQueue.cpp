@@ -27,6 +27,21 @@ int DropQueuedEvents(const std::function<bool(const GdkEvent*)>& drop, int maxCo
     return dropped;
 }
 
+void PutInFront(std::deque<GdkEvent*>& events) {
+    GdkDisplay* display = gdk_display_get_default();
+    std::deque<GdkEvent*> queued;
+    while (GdkEvent* event = display ? gdk_display_get_event(display) : nullptr)
+        queued.push_back(event);
+    for (std::deque<GdkEvent*>* part : {&events, &queued}) {
+        for (GdkEvent* event : *part) {
+            if (display)
+                gdk_display_put_event(display, event);
+            gdk_event_free(event);
+        }
+        part->clear();
+    }
+}
+
 namespace {
 
 unsigned s_nMarkerSource = 0; // the pending queuing of a marker

@@ -1,5 +1,6 @@
 #pragma once
 #include <gdk/gdk.h>
+#include <deque>
 #include <functional>
 
 namespace platform {
@@ -8,6 +9,10 @@ namespace platform {
 // their order. The whole queue is taken first and what stays is put back, so
 // that events put back are not taken again. Returns how many were dropped.
 int DropQueuedEvents(const std::function<bool(const GdkEvent*)>& drop, int maxCount);
+
+// Puts the events (taking them) in front of everything in the queue, in
+// their order.
+void PutInFront(std::deque<GdkEvent*>& events);
 
 // GDK holds the newest pointer motion back until another event follows it or
 // the next frame begins, unless it may merge motion events, which would lose

@@ -87,6 +87,23 @@ bool IsMouseEvent(const GdkEvent* event) {
     }
 }
 
+bool IsUserInput(const GdkEvent* event) {
+    if (IsKeyEvent(event) || IsMouseEvent(event))
+        return true;
+    switch (event->type) {
+    case GDK_SCROLL:
+    case GDK_TOUCH_BEGIN:
+    case GDK_TOUCH_UPDATE:
+    case GDK_TOUCH_END:
+    case GDK_TOUCH_CANCEL:
+    case GDK_TOUCHPAD_SWIPE:
+    case GDK_TOUCHPAD_PINCH:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TrackInputEvent(const GdkEvent* event, InputState& input) {
     switch (event->type) {
     case GDK_BUTTON_PRESS:

@@ -12,5 +12,8 @@ void TrackInputEvent(const GdkEvent* event, InputState& input);
 bool IsKeyEvent(const GdkEvent* event);
 // True for pointer motion and button presses and releases.
 bool IsMouseEvent(const GdkEvent* event);
+// True for what the user does: pointer motion, buttons, keys, the wheel,
+// touches and touchpad gestures.
+bool IsUserInput(const GdkEvent* event);
 
 } // namespace platform
