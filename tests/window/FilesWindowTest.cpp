@@ -244,27 +244,12 @@ TEST(FilesWindow, AnImportedSmallImageBecomesAPaintingOfFiftyByFifty)
     ASSERT_TRUE(cut.Save(session.HomeFolder() + "/small.png"));
 
     // File ▸ Import…, its chooser given the path in its location field
-    // ("~/": the shared temporary folder makes the completion crawl). The
-    // field may first take the Return for its completion, and a busy
-    // desktop may drop typed keys: the path goes in again while the chooser stays.
+    // ("~/": the shared temporary folder makes the completion crawl).
     session.ChooseMenuItem(kFileMenu, kImportItem);
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "File ▸ Import… showed no chooser";
     ASSERT_TRUE(session.WaitForFocus(chooser->id));
-    const auto chooserShown = [&] {
-        const std::vector<WindowInfo> windows = session.Windows();
-        return std::any_of(windows.begin(), windows.end(), [&](const WindowInfo& w) { return w.id == chooser->id; });
-    };
-    for (int attempt = 0; attempt < 3 && chooserShown(); ++attempt) {
-        session.Key("ctrl+l");
-        session.Key("ctrl+a");
-        session.Type("~/small.png");
-        for (int i = 0; i < 3 && chooserShown(); ++i) {
-            session.Key("Return");
-            session.WaitUntil([&] { return !chooserShown(); }, kKeyAnswer);
-        }
-    }
-    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/small.png"));
     ASSERT_TRUE(session.WaitForWindow("*small")) << "the image did not become a painting";
     session.ParkPointer();
     Keep(session.ShootWhenStill(session.Canvas()), "files-imported-image.png");
