@@ -205,8 +205,10 @@ CWidget* CPV3KeyboardShortcutsPane::NewHeader(uint32_t id, const gCString& name)
 {
     std::unique_ptr<CWidget> header(CWidget::CreateFromRes(int(kHeader), nullptr, nullptr, m_pListContent->UIScale()));
     auto* label = header ? dynamic_cast<CTxWidget*>(header->FindByID(kHeaderLabel)) : nullptr;
+    CWidget* band = header ? header->FindByID(kHeaderBand) : nullptr;
+    // The band covers the whole header and takes its clicks.
     auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);
-    if (!label || !button || button->SetupRoot(header.get(), this, 0, int32_t(kHeader)) != kErrNone)
+    if (!label || !band || !button || button->SetupRoot(band, this, 0, int32_t(kHeader)) != kErrNone)
         return nullptr;
     label->SetText(name, 0, 0);
     header->SetUserData(kHeaderGroup, id);
@@ -450,7 +452,8 @@ int CPV3KeyboardShortcutsPane::LocalButtonClicked(CPV3Control* control, gCPoint*
         return kErrNone;
     switch (control->ControlID()) {
     case kHeader:
-        ToggleGroup(widget);
+        if (CWidget* header = widget->Parent())
+            ToggleGroup(header);
         return kErrHandled;
     case kAddButton:
         if (CWidget* row = widget->Parent())
