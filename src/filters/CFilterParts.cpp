@@ -1,0 +1,53 @@
+#include "filters/CFilterParts.h"
+#include "app/CDocumentHost.h"
+#include "app/CHFMApp.h"
+#include "app/CHFMBackbone.h"
+#include "filters/CPSFilterPluginManager.h"
+
+namespace {
+
+CHFMApp::PartsMaker s_pfnInner = nullptr;
+
+std::unique_ptr<CBackboneParts> MakeParts()
+{
+    return std::make_unique<CFilterParts>(s_pfnInner ? s_pfnInner() : std::make_unique<CBackboneParts>());
+}
+
+} // namespace
+
+CFilterParts::CFilterParts(std::unique_ptr<CBackboneParts> inner) : m_pInner(std::move(inner)) {}
+
+void CFilterParts::InstallLayer()
+{
+    if (CHFMApp::GetPartsMaker() == &MakeParts)
+        return;
+    s_pfnInner = CHFMApp::GetPartsMaker();
+    CHFMApp::SetPartsMaker(&MakeParts);
+}
+
+CPSFilterPluginManager* CFilterParts::Manager()
+{
+    const CHFMBackbone* backbone = CHFMBackbone::Registered();
+    return backbone ? dynamic_cast<CPSFilterPluginManager*>(backbone->Module(CHFMBackbone::kPlugins)) : nullptr;
+}
+
+std::unique_ptr<CBackboneModule> CFilterParts::NewModule(int module)
+{
+    if (module == CHFMBackbone::kPlugins)
+        return std::make_unique<CPSFilterPluginManager>();
+    return m_pInner->NewModule(module);
+}
+
+void CFilterParts::ReadPreferences(CPV3PersistencyManager& prefs)
+{
+    m_pInner->ReadPreferences(prefs);
+    if (CPSFilterPluginManager* manager = Manager())
+        manager->ReadPersistencyData(prefs);
+}
+
+void CFilterParts::WritePreferences(gCStream& records)
+{
+    m_pInner->WritePreferences(records);
+    if (CPSFilterPluginManager* manager = Manager())
+        (void)manager->WritePersistencyData(records);
+}
