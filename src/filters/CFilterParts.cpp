@@ -33,16 +33,20 @@ CPSFilterPluginManager* CFilterParts::Manager()
 
 std::unique_ptr<CBackboneModule> CFilterParts::NewModule(int module)
 {
-    if (module == CHFMBackbone::kPlugins)
-        return std::make_unique<CPSFilterPluginManager>();
+    if (module == CHFMBackbone::kPlugins) {
+        auto host = std::make_unique<CPSFilterPluginManager>();
+        host->SetFolders(m_aStoredFolders);
+        return host;
+    }
     return m_pInner->NewModule(module);
 }
 
 void CFilterParts::ReadPreferences(CPV3PersistencyManager& prefs)
 {
     m_pInner->ReadPreferences(prefs);
+    m_aStoredFolders = CPSFilterPluginManager::ReadPersistencyData(prefs);
     if (CPSFilterPluginManager* manager = Manager())
-        manager->ReadPersistencyData(prefs);
+        manager->SetFolders(m_aStoredFolders);
 }
 
 void CFilterParts::WritePreferences(gCStream& records)

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/CBackboneParts.h"
+#include "base/gCString.h"
 #include <memory>
+#include <vector>
 
 class CPSFilterPluginManager;
 
@@ -24,4 +26,7 @@ public:
 
 private:
     std::unique_ptr<CBackboneParts> m_pInner;
+    // The folders read at start, kept until the host joins the backbone
+    // (when the interface starts).
+    std::vector<gCString> m_aStoredFolders;
 };

@@ -90,20 +90,25 @@ int CPSFilterPluginManager::ParseFolderBlock(const uint8_t* bytes, size_t size, 
     return kErrNone;
 }
 
-void CPSFilterPluginManager::ReadPersistencyData(CPV3PersistencyManager& prefs)
+std::vector<gCString> CPSFilterPluginManager::ReadPersistencyData(CPV3PersistencyManager& prefs)
 {
+    std::vector<gCString> paths;
     gCMemFile block;
     if (prefs.GetPersistedData(kPrefFolders, &block) != kErrNone)
-        return;
+        return paths;
     std::vector<uint8_t> bytes(size_t(block.Length()));
     if (!bytes.empty() && (block.Rewind() || block.ReadBlock(bytes.data(), (long long)bytes.size())))
-        return;
-    std::vector<gCString> paths;
+        return paths;
     (void)ParseFolderBlock(bytes.data(), bytes.size(), paths);
+    return paths;
+}
+
+void CPSFilterPluginManager::SetFolders(const std::vector<gCString>& paths)
+{
     m_aFolders.clear();
     for (const gCString& path : paths) {
         gCFolderRef folder;
-        if (folder.SetReference(path) == kErrNone)
+        if (!path.IsEmpty() && folder.SetReference(path) == kErrNone)
             m_aFolders.push_back(folder);
     }
 }

@@ -33,9 +33,12 @@ public:
     using gCCmdTarget::ProcessData;
 
     const std::vector<gCFolderRef>& Folders() const { return m_aFolders; }
+    // The folders become these paths (the list read at start).
+    void SetFolders(const std::vector<gCString>& paths);
     // The preferences block: an int32 count, then each folder's path as
-    // UTF-16 units ending in a 0 unit (little-endian).
-    void ReadPersistencyData(CPV3PersistencyManager& prefs);
+    // UTF-16 units ending in a 0 unit (little-endian). The paths it holds;
+    // none without the block.
+    static std::vector<gCString> ReadPersistencyData(CPV3PersistencyManager& prefs);
     int WritePersistencyData(gCStream& records) const;
     // The paths of a block, trimmed of blanks at both ends; a damaged
     // block gives the paths read before the damage and kErrFileReadWrite.

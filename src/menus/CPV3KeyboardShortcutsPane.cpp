@@ -338,8 +338,10 @@ int CPV3KeyboardShortcutsPane::GetIndexForBlock(const CWidget* row) const
     return found == m_aRows.end() ? -1 : int(found - m_aRows.begin());
 }
 
-// The row's entries match the command's records, stacked from the top; the
-// row is as tall as they are, but never less than an empty row.
+// The row's entries show the command's records, stacked from the top; the
+// row is as tall as they are, but never less than an empty row. Entries are
+// reused and those left over hidden, never deleted here: an entry's own
+// remove area may be what asked.
 int CPV3KeyboardShortcutsPane::UpdateShortcut(uint32_t id, int relayout, CWidget* row)
 {
     if (!row)
@@ -350,21 +352,23 @@ int CPV3KeyboardShortcutsPane::UpdateShortcut(uint32_t id, int relayout, CWidget
     std::vector<CShortcutKeyData*> records;
     if (GetAllShortcutsForCommandID(id, &records) != kErrNone)
         return kErrCreateObject;
-    while (entries->ChildCount() > int(records.size()))
-        entries->RemoveChild(0, 0);
-    while (entries->ChildCount() < int(records.size()))
-        if (!NewEntry(row))
-            return kErrCreateObject;
-    int y = 0;
     CPV3ShortcutManager* manager = Manager();
-    for (int i = 0; i < entries->ChildCount(); ++i) {
-        CWidget* entry = entries->Child(i);
+    int y = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        CWidget* entry = int(i) < entries->ChildCount() ? entries->Child(int(i)) : NewEntry(row);
+        if (!entry)
+            return kErrCreateObject;
+        entry->SetVisibility(1, 0);
         PlaceAt(entry, y);
         y += UIUnits::Height(entry);
         entry->SetUserData(kEntryIndex, uint64_t(i));
-        entry->SetUserData(kEntryRecord, uint64_t(uintptr_t(records[size_t(i)])));
+        entry->SetUserData(kEntryRecord, uint64_t(uintptr_t(records[i])));
         if (auto* label = dynamic_cast<CTxWidget*>(entry->FindByID(kEntryLabel)))
-            label->SetText(manager ? manager->GetFormattedStringForShortcut(*records[size_t(i)]) : gCString(), 0, 0);
+            label->SetText(manager ? manager->GetFormattedStringForShortcut(*records[i]) : gCString(), 0, 0);
+    }
+    for (int i = int(records.size()); i < entries->ChildCount(); ++i) {
+        entries->Child(i)->SetVisibility(0, 0);
+        entries->Child(i)->SetUserData(kEntryRecord, 0);
     }
     SetHeight(entries, y);
     SetHeight(row, std::max(y, kEmptyRowHeight));

@@ -108,6 +108,8 @@ int CPV3PrefFiltersEntry::PrepareForShow()
 {
     m_aFolders.clear();
     m_pPending.reset();
+    if (m_pList)
+        m_pList->RemoveChildren(0);
     const int32_t count = HostCount();
     for (int32_t i = 0; i < count; ++i)
         if (gCFolderRef folder; HostFolder(i, folder))
@@ -115,38 +117,51 @@ int CPV3PrefFiltersEntry::PrepareForShow()
     return UpdateFilterList(0);
 }
 
+CWidget* CPV3PrefFiltersEntry::NewRow()
+{
+    CWidget* row = CWidget::CreateFromRes(int(kRow), nullptr, nullptr, m_pContent->UIScale());
+    if (!row)
+        return nullptr;
+    const bool dark = Dark();
+    if (auto* coloured = dynamic_cast<CCoWidget*>(row); coloured && dark)
+        coloured->SetClientColour(kDarkRow, 0);
+    if (m_pList->AddChild(row, 0) != kErrNone) {
+        m_pList->RemoveChild(row, 0);
+        return nullptr;
+    }
+    if (auto* label = dynamic_cast<CTxWidget*>(row->FindByID(kRowLabel)))
+        CPV5Label::UpdateForLightingMode(label, dark ? 1 : 0, 0);
+    if (CWidget* remove = row->FindByID(kRowRemove)) {
+        if (CWidget* glyph = remove->ChildCount() > 0 ? remove->Child(0) : nullptr;
+            dark && glyph && glyph->TypeID() == kMaskWidget)
+            static_cast<CMaskWidget*>(glyph)->SetClientColour(kWhite, 0);
+        auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);
+        if (button && button->SetupRoot(remove, this, 0, int32_t(kRowRemove)) == kErrNone)
+            row->SetUserObject(0, button.release());
+    }
+    return row;
+}
+
+// One row a folder. Rows are reused and those left over hidden, never
+// deleted here: a row's own remove button may be the one that asked.
 int CPV3PrefFiltersEntry::UpdateFilterList(int redraw)
 {
     if (!m_pList)
         return kErrNone;
-    m_pList->RemoveChildren(0);
-    const bool dark = Dark();
     for (size_t i = 0; i < m_aFolders.size(); ++i) {
-        CWidget* row = CWidget::CreateFromRes(int(kRow), nullptr, nullptr, m_pContent->UIScale());
+        CWidget* row = int(i) < m_pList->ChildCount() ? m_pList->Child(int(i)) : NewRow();
         if (!row)
-            continue;
-        if (auto* coloured = dynamic_cast<CCoWidget*>(row); coloured && dark)
-            coloured->SetClientColour(kDarkRow, 0);
+            break;
+        row->SetVisibility(1, 0);
         row->SetUserData(0, i);
-        if (m_pList->AddChild(row, 0) != kErrNone) {
-            m_pList->RemoveChild(row, 0);
-            continue;
-        }
         if (auto* label = dynamic_cast<CTxWidget*>(row->FindByID(kRowLabel))) {
-            CPV5Label::UpdateForLightingMode(label, dark ? 1 : 0, 0);
             label->SetText(m_aFolders[i]->Reference(), 0, 0);
             row->Positioner().m_rHeight = float(Bottom(label) + kRowPadding);
             row->RecalcSizePosition(0);
         }
-        if (CWidget* remove = row->FindByID(kRowRemove)) {
-            if (CWidget* glyph = remove->ChildCount() > 0 ? remove->Child(0) : nullptr;
-                dark && glyph && glyph->TypeID() == kMaskWidget)
-                static_cast<CMaskWidget*>(glyph)->SetClientColour(kWhite, 0);
-            auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);
-            if (button && button->SetupRoot(remove, this, 0, int32_t(kRowRemove)) == kErrNone)
-                row->SetUserObject(0, button.release());
-        }
     }
+    for (int i = int(m_aFolders.size()); i < m_pList->ChildCount(); ++i)
+        m_pList->Child(i)->SetVisibility(0, 0);
     return PositionListContents(redraw);
 }
 
@@ -158,6 +173,8 @@ int CPV3PrefFiltersEntry::PositionListContents(int redraw)
     int y = 0;
     for (int i = 0; i < m_pList->ChildCount(); ++i) {
         CWidget* row = m_pList->Child(i);
+        if (!row->Visible())
+            continue;
         row->Positioner().m_rY = float(y);
         row->RecalcSizePosition(0);
         y = Bottom(row) + 1;

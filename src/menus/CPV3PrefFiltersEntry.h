@@ -59,6 +59,8 @@ public:
     const std::vector<std::unique_ptr<gCFolderRef>>& Folders() const { return m_aFolders; }
 
 private:
+    // A row with its remove button, added to the list; null when it cannot be made.
+    CWidget* NewRow();
     void RemoveRowFolder(CWidget* row);
 
     CPV3ScrollBar* m_pScrollBar = nullptr; // the entry's control list owns it

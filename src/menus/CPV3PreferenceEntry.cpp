@@ -225,8 +225,10 @@ int CPV3PreferenceEntry::ProcessData(int id, const void* data, int64_t value, in
 // A click on the header toggles the section unless the entry took it.
 int CPV3PreferenceEntry::HandleButton(CPV2Control* control, int64_t value)
 {
+    // The entry may rebuild what the control stands on: its id is read first.
+    const int32_t id = control->ControlID();
     const int rc = HandleLocalButton(control, value);
-    if (rc == kErrNone && control->ControlID() == int32_t(kHeaderID)) {
+    if (rc == kErrNone && id == int32_t(kHeaderID)) {
         SetCollapse(m_fCollapsed ? 0 : 1, 1);
         return kErrNone;
     }
