@@ -58,9 +58,9 @@ int CPV3PrefCursorEntry::ActivateItem(int32_t buttonID, int redraw)
         const int32_t id = control->ControlID();
         if (id == kLargeToggle || id == kOpacitySlider || id == int32_t(kHeaderID))
             continue;
-        if (id == buttonID)
-            control->LockState(1, 1, 0);
-        else
+        // A freed button drops its highlight at once, then follows the pointer again.
+        control->LockState(id == buttonID ? 1 : 0, 1, 0);
+        if (id != buttonID)
             control->UnlockState();
     }
     if (CPV2Control* slider = GetControl(kOpacitySlider)) {

@@ -64,7 +64,7 @@ CPV4ToggleControl* CPV3PreferenceEntry::AddToggle(uint32_t id, const gCString& t
     auto toggle = std::unique_ptr<CPV4ToggleControl>(new (std::nothrow) CPV4ToggleControl);
     if (!box || !toggle || toggle->SetupRoot(widget, this, 0, int32_t(id)) != kErrNone)
         return nullptr;
-    toggle->SetString(text, 0, -1);
+    toggle->SetString(text, 0, 0);
     return static_cast<CPV4ToggleControl*>(Adopt(std::move(toggle)));
 }
 
