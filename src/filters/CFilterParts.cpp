@@ -1,5 +1,4 @@
 #include "filters/CFilterParts.h"
-#include "app/CDocumentHost.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
 #include "filters/CPSFilterPluginManager.h"
@@ -10,12 +9,10 @@ CHFMApp::PartsMaker s_pfnInner = nullptr;
 
 std::unique_ptr<CBackboneParts> MakeParts()
 {
-    return std::make_unique<CFilterParts>(s_pfnInner ? s_pfnInner() : std::make_unique<CBackboneParts>());
+    return std::make_unique<CFilterParts>(s_pfnInner ? s_pfnInner() : nullptr);
 }
 
 } // namespace
-
-CFilterParts::CFilterParts(std::unique_ptr<CBackboneParts> inner) : m_pInner(std::move(inner)) {}
 
 void CFilterParts::InstallLayer()
 {
@@ -38,12 +35,12 @@ std::unique_ptr<CBackboneModule> CFilterParts::NewModule(int module)
         host->SetFolders(m_aStoredFolders);
         return host;
     }
-    return m_pInner->NewModule(module);
+    return CWrappedBackboneParts::NewModule(module);
 }
 
 void CFilterParts::ReadPreferences(CPV3PersistencyManager& prefs)
 {
-    m_pInner->ReadPreferences(prefs);
+    CWrappedBackboneParts::ReadPreferences(prefs);
     m_aStoredFolders = CPSFilterPluginManager::ReadPersistencyData(prefs);
     if (CPSFilterPluginManager* manager = Manager())
         manager->SetFolders(m_aStoredFolders);
@@ -51,7 +48,7 @@ void CFilterParts::ReadPreferences(CPV3PersistencyManager& prefs)
 
 void CFilterParts::WritePreferences(gCStream& records)
 {
-    m_pInner->WritePreferences(records);
+    CWrappedBackboneParts::WritePreferences(records);
     if (CPSFilterPluginManager* manager = Manager())
         (void)manager->WritePersistencyData(records);
 }

@@ -61,8 +61,13 @@ CPV4ToggleControl* CPV3PreferenceEntry::AddToggle(uint32_t id, const gCString& t
     CWidget* box = label ? PlaceRoundedBox(widget, CPV4ToggleControl::kIndicatorID, 2, 4, height - 8, height - 8, 3,
                                            CPixel(0xFFFFFFFF), 0xFF808080)
                          : nullptr;
+    // The tick the box shows while the toggle is on.
+    CMaskWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, height - 10, height - 10)
+                            : nullptr;
+    if (tick)
+        tick->SetClientColour(CPixel(0xFF303030), 0);
     auto toggle = std::unique_ptr<CPV4ToggleControl>(new (std::nothrow) CPV4ToggleControl);
-    if (!box || !toggle || toggle->SetupRoot(widget, this, 0, int32_t(id)) != kErrNone)
+    if (!tick || !toggle || toggle->SetupRoot(widget, this, 0, int32_t(id)) != kErrNone)
         return nullptr;
     toggle->SetString(text, 0, 0);
     return static_cast<CPV4ToggleControl*>(Adopt(std::move(toggle)));

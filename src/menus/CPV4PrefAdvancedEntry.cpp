@@ -85,7 +85,8 @@ int CPV4PrefAdvancedEntry::LocalSetup(int light)
     MoveWidget(kChooseButton, y);
     y = MoveWidget(kClearButton, y) + kGroupPadding;
     AddPushButton(kChooseButton, kStrChoose);
-    AddPushButton(kClearButton, kStrClear);
+    // Its caption is its own string: the revert caption would mislead.
+    AddPushButton(kClearButton);
     if (CWidget* group = content->FindByID(kFolderGroup))
         SetHeight(group, y);
 

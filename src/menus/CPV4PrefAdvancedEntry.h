@@ -30,7 +30,7 @@ public:
     };
     static constexpr int kDataScratchFolder = int(0xFF0011AE), kDataGenerations = int(0xFF0011C8),
                          kDataWholePixels = int(0xFF001156);
-    static constexpr uint32_t kStrNoFolder = 3000000685u, kStrChoose = 3000000684u, kStrClear = 3000000065u;
+    static constexpr uint32_t kStrNoFolder = 3000000685u, kStrChoose = 3000000684u;
     static constexpr int kMaxGenerations = 26;
     static constexpr float kLargestPoints = 14, kSmallestPoints = 10;
 

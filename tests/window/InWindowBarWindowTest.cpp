@@ -4,13 +4,12 @@
 // before is twice as thick on the screen); Edit ▸ Preferences… opens the
 // preferences, a click on a section's header unfolds it, Escape closes
 // them again, and Ctrl+, opens them.
-#include "support/BuildRoot.h"
 #include "window/StrokeMeasure.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,14 +24,6 @@ constexpr int kReadoutFromRight = 10 + 110, kReadoutFromTop = 10 + 17;
 // the title bar, 28 high.
 constexpr int kHeaderFromTop = 30 + 14;
 constexpr int kStrokeHalfLength = 150;
-
-void Keep(const Screenshot& shot, const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::path(PICTOVA_BUILD_ROOT) / "window-shots";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    shot.Save((folder / name).string());
-}
 
 } // namespace
 
@@ -55,14 +46,14 @@ TEST(InWindowBarWindow, TheZoomTypedOnTheBarShowsThePaintingTwiceAsLarge)
     const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
     ASSERT_TRUE(prompt) << "the zoom read-out asked nothing";
     ASSERT_TRUE(session.WaitForFocus(prompt->id));
-    Keep(session.ShootWhenStill(prompt->box), "bar-zoom-prompt.png");
+    KeepShot(session.ShootWhenStill(prompt->box), "bar-zoom-prompt.png");
     session.Type("200");
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(prompt->id)) << "Return did not close the prompt";
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(around) != before; })) << "the view did not change";
     const Screenshot after = session.ShootWhenStill(around);
-    Keep(session.ShootWhenStill(canvas), "bar-zoom-200.png");
+    KeepShot(session.ShootWhenStill(canvas), "bar-zoom-200.png");
     const int thick = StrokeThickness(after, around);
     EXPECT_GE(thick * 10, thin * 17) << thin << " rows at 100 %, " << thick << " at 200 %";
     EXPECT_LE(thick * 10, thin * 24) << thin << " rows at 100 %, " << thick << " at 200 %";
@@ -87,13 +78,13 @@ TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAn
     const std::optional<WindowInfo> pane = session.WaitForWindowSettled(shown->id);
     ASSERT_TRUE(pane);
     const Screenshot folded = session.ShootWhenStill(pane->box);
-    Keep(folded, "preferences-folded.png");
+    KeepShot(folded, "preferences-folded.png");
     // Under the header the section's content appears.
     const ScreenBox content{pane->box.x, pane->box.y + kHeaderFromTop + 16, pane->box.width, 60};
     const Screenshot empty = session.ShootWhenStill(content);
     session.Click(pane->box.CentreX(), pane->box.y + kHeaderFromTop);
     EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(content) != empty; })) << "the section did not unfold";
-    Keep(session.ShootWhenStill(pane->box), "preferences-unfolded.png");
+    KeepShot(session.ShootWhenStill(pane->box), "preferences-unfolded.png");
     session.Key("Escape");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the preferences";
     // Their shortcut opens them again.

@@ -2,12 +2,11 @@
 // Preferences… the cursor's section unfolds, a click chooses the tool icon
 // style, Return confirms; after the program has been started anew the
 // section shows the same choice.
-#include "support/BuildRoot.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,19 +16,12 @@ namespace {
 constexpr int kEditMenuX = 59, kMenuBarY = 12;
 // Under the 30 high title bar the sections' headers are 28 high, one unit
 // apart: the cursor's is the third. Its content starts one unit below it;
-// the tool icon button's middle lies 298 across and 38 down in it.
+// the tool icon button's middle lies 298 across and 38 down in it, the
+// brush outline's (the style at the first start) 185 across.
 constexpr int kTitleBar = 30, kHeader = 28, kGap = 1;
 constexpr int kCursorHeaderY = kTitleBar + 2 * (kHeader + kGap) + kHeader / 2;
 constexpr int kCursorContentY = kTitleBar + 3 * (kHeader + kGap);
-constexpr int kIconsButtonX = 298, kIconsButtonY = kCursorContentY + 38, kContentHeight = 170;
-
-void Keep(const Screenshot& shot, const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::path(PICTOVA_BUILD_ROOT) / "window-shots";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    shot.Save((folder / name).string());
-}
+constexpr int kIconsButtonX = 298, kOutlineButtonX = 185, kIconsButtonY = kCursorContentY + 38, kContentHeight = 170;
 
 class PreferenceEntriesWindow : public ::testing::Test {
 protected:
@@ -71,12 +63,17 @@ TEST_F(PreferenceEntriesWindow, TheCursorStyleChosenIsShownAgainAfterARestart)
     std::optional<WindowInfo> pane = OpenCursorSection();
     ASSERT_TRUE(pane) << "the preferences or the cursor's section did not show";
     const Screenshot before = Section(*pane);
-    Keep(before, "prefs-cursor-before.png");
+    KeepShot(before, "prefs-cursor-before.png");
+    // The pointer stays on the button until the choice shows: a button takes
+    // a click only when the pointer is still over it at the release.
+    const ScreenBox outline{pane->box.x + kOutlineButtonX - 20, pane->box.y + kIconsButtonY - 20, 40, 40};
+    const Screenshot lit = m_Session.Shoot(outline);
     m_Session.Click(pane->box.x + kIconsButtonX, pane->box.y + kIconsButtonY);
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Section(*pane) != before; })) << "the style button did not show the choice";
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(outline) != lit; }))
+        << "the style button did not show the choice";
     const Screenshot chosen = Section(*pane);
-    Keep(chosen, "prefs-cursor-chosen.png");
-    Keep(m_Session.ShootWhenStill(pane->box), "prefs-cursor-pane.png");
+    KeepShot(chosen, "prefs-cursor-chosen.png");
+    KeepShot(m_Session.ShootWhenStill(pane->box), "prefs-cursor-pane.png");
     m_Session.Key("Return");
     ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "Return did not confirm the preferences";
 
@@ -89,7 +86,7 @@ TEST_F(PreferenceEntriesWindow, TheCursorStyleChosenIsShownAgainAfterARestart)
     pane = OpenCursorSection();
     ASSERT_TRUE(pane) << "the preferences did not show after the restart";
     const Screenshot again = Section(*pane);
-    Keep(again, "prefs-cursor-after-restart.png");
+    KeepShot(again, "prefs-cursor-after-restart.png");
     EXPECT_TRUE(again.SamePixels(chosen)) << "the section does not show the style chosen before";
     EXPECT_FALSE(again.SamePixels(before));
 }

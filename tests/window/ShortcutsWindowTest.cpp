@@ -4,13 +4,12 @@
 // and Return confirm them, and Return closes the pane. The new keys then
 // zoom the painting in (a stroke shows thicker), and again after the
 // program has been started anew.
-#include "support/BuildRoot.h"
 #include "window/StrokeMeasure.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,14 +26,6 @@ constexpr int kCanvasHeaderY = kTitleBar + kHeaderHeight + kRowGap + kHeaderHeig
 constexpr int kZoomInAddY = kTitleBar + 2 * (kHeaderHeight + kRowGap) + 15;
 constexpr int kAddFromRight = 10 + 19;
 constexpr int kStrokeHalfLength = 150;
-
-void Keep(const Screenshot& shot, const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::path(PICTOVA_BUILD_ROOT) / "window-shots";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    shot.Save((folder / name).string());
-}
 
 class ShortcutsWindow : public ::testing::Test {
 protected:
@@ -55,7 +46,7 @@ protected:
         if (!m_Session.WaitUntil([&] { return m_Session.Shoot(around) != before; }))
             return false;
         const Screenshot after = m_Session.ShootWhenStill(around);
-        Keep(m_Session.ShootWhenStill(canvas), shots + ".png");
+        KeepShot(m_Session.ShootWhenStill(canvas), shots + ".png");
         const int thin = StrokeThickness(before, around), thick = StrokeThickness(after, around);
         EXPECT_GT(thick * 100, thin * 110) << thin << " rows before, " << thick << " after";
         return thick * 100 > thin * 110;
@@ -81,12 +72,12 @@ TEST_F(ShortcutsWindow, KeysSetInThePaneZoomInAndStaySetAfterARestart)
     const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(shown->id);
     ASSERT_TRUE(pane);
     const Screenshot folded = m_Session.ShootWhenStill(pane->box);
-    Keep(folded, "shortcuts-folded.png");
+    KeepShot(folded, "shortcuts-folded.png");
 
     m_Session.Click(pane->box.CentreX(), pane->box.y + kCanvasHeaderY);
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != folded; }))
         << "Canvas Commands did not open";
-    Keep(m_Session.ShootWhenStill(pane->box), "shortcuts-canvas-group.png");
+    KeepShot(m_Session.ShootWhenStill(pane->box), "shortcuts-canvas-group.png");
     std::vector<WindowInfo> withPane = m_Session.Windows();
     m_Session.Click(pane->box.x + pane->box.width - kAddFromRight, pane->box.y + kZoomInAddY);
     const std::optional<WindowInfo> dialog = m_Session.WaitForNewWindow(withPane);
@@ -96,13 +87,13 @@ TEST_F(ShortcutsWindow, KeysSetInThePaneZoomInAndStaySetAfterARestart)
     m_Session.Key("ctrl+shift+k");
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(dialog->box) != asked; }))
         << "the dialog did not show the keys";
-    Keep(m_Session.ShootWhenStill(dialog->box), "shortcuts-keys-pressed.png");
+    KeepShot(m_Session.ShootWhenStill(dialog->box), "shortcuts-keys-pressed.png");
     m_Session.Key("Return");
     ASSERT_TRUE(m_Session.WaitForWindowGone(dialog->id));
     // The pane takes the keys again once its title bar is clicked.
     m_Session.Click(pane->box.CentreX(), pane->box.y + kTitleBar / 2);
     ASSERT_TRUE(m_Session.WaitForFocus(pane->id));
-    Keep(m_Session.ShootWhenStill(pane->box), "shortcuts-key-added.png");
+    KeepShot(m_Session.ShootWhenStill(pane->box), "shortcuts-key-added.png");
     withPane = m_Session.Windows();
     m_Session.Key("Return");
     ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "Return did not confirm the pane";
