@@ -3,6 +3,7 @@
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
 #include "collab/CCollabParts.h"
+#include "filters/CFilterParts.h"
 #include "collections/CPV3CanvasPresetManager.h"
 #include "collections/CPV3CustomPickerManager.h"
 #include "collections/CPV3PresetManager.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     CGradientParts::InstallLayer();
     // Live painting's manager joins the backbone's parts.
     CCollabParts::InstallLayer();
+    // The filter plug-in host keeps the plug-in folders.
+    CFilterParts::InstallLayer();
     // The version check and downloads go through the networking library's transfer manager.
     CPVUTransferManager::InstallLayer();
     // The canvas's selection messages and marquee are served by the tools.

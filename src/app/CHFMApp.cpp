@@ -26,6 +26,7 @@
 #include "text/gCFont.h"
 #include "widgets/CBackdrop.h"
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -367,8 +368,16 @@ int CHFMApp::WritePreferences() {
     // Where the window stands, so that it and the panels beside it come back together.
     if (m_pMainWnd && !m_pMainWnd->IsFullScreen())
         gCPersistencyUtils::WritePersistencyData(&records, int(kPrefWindowPosition), m_pMainWnd->Position());
-    gCPersistencyUtils::WritePersistencyData(&records, int(kPrefExportQuality), m_rExportQuality);
+    gCPersistencyUtils::WritePersistencyData(&records, int(kPrefExportQuality),
+                                             std::round(m_rExportQuality * 100.0f) / 100.0f);
     gCPersistencyUtils::WritePersistencyData(&records, int(kPrefMultiThreading), int(m_fMultiThreadEnabled));
+    // The scratch folder (an empty path for none) and the kept generations, read back at window creation.
+    gCFolderRef scratch;
+    if (GetBackboneData(int(kDataScratchFolder), &scratch, sizeof scratch) == kErrNone)
+        gCPersistencyUtils::WritePersistencyData(&records, int(kPrefScratchFolder), scratch.Reference());
+    int32_t generations = -1;
+    if (GetBackboneData(int(kDataKeptGenerations), &generations, sizeof generations) == kErrNone && generations >= 0)
+        gCPersistencyUtils::WritePersistencyData(&records, int(kPrefKeptGenerations), int(generations));
     if (m_pFileLocations)
         m_pFileLocations->ProcessData(int(CPV3FileLocationManager::kWritePreferences), &records, 0, 1);
     if (m_pUIManager)

@@ -102,6 +102,8 @@ public:
     const gCArray<gCFolderRef*>& LanguageFolders() const { return m_aLanguageFolders; }
     const gCFolderRef& ScratchFolder() const { return m_cScratchFolder; }
     float ExportQuality() const { return m_rExportQuality; }
+    // The quality of exported JPEG files, 0 to 1.
+    void SetExportQuality(float quality) { m_rExportQuality = quality > 0.0f ? (quality < 1.0f ? quality : 1.0f) : 0.0f; }
     int ModalCount() const { return m_nModalCount; }
     // The main backdrop has connected the interface.
     void SetInterfaceReady() { m_fInterfaceReady = 1; }

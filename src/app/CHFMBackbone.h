@@ -146,6 +146,8 @@ private:
     float m_rGlobalWeight = 1.0f;
     int32_t m_fTabletMouseMode = 0;
     int32_t m_fAutoUpdateCheck = 1;
+    // Selections, layers and text move by whole pixels.
+    int32_t m_fWholePixels = 1;
     int32_t m_fScaleGesture = 1;
     int32_t m_fRotateGesture = 1;
     int32_t m_fMoveGesture = 1;

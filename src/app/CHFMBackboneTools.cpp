@@ -37,6 +37,7 @@ enum : int {
     kIdSecondaryPixel = int(0xFF00119B),
     kIdMetallic = int(0xFF001081),
     kIdAutoUpdate = int(0xFF00109F),
+    kIdWholePixels = int(0xFF001156),
     kIdScaleGesture = int(0xFF001261),
     kIdRotateGesture = int(0xFF001262),
     kIdMoveGesture = int(0xFF001263),
@@ -222,13 +223,14 @@ bool CHFMBackbone::SwitchColour(int id, const SArg& arg, int set, SOutcome& out)
 bool CHFMBackbone::SwitchSettings(int id, const SArg& arg, int set, SOutcome& out)
 {
     int32_t* flag = id == kIdAutoUpdate      ? &m_fAutoUpdateCheck
+                    : id == kIdWholePixels   ? &m_fWholePixels
                     : id == kIdScaleGesture  ? &m_fScaleGesture
                     : id == kIdRotateGesture ? &m_fRotateGesture
                     : id == kIdMoveGesture   ? &m_fMoveGesture
                                              : nullptr;
     if (!flag)
         return false;
-    if (!arg.Exchange(*flag, set) && id != kIdAutoUpdate)
+    if (!arg.Exchange(*flag, set) && id != kIdAutoUpdate && id != kIdWholePixels)
         out.eNext = ENext::kChainWithoutValue;
     return true;
 }

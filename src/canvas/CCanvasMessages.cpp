@@ -94,6 +94,11 @@ int CCanvas::ProcessData(int id, const void* data, int64_t size, int set)
         if (!set && !Exchange(data, size, 0, m_fHasSelectionMask))
             return kErrBadParam;
         break;
+    case kCanvasWheelZoomWithControl:
+        if (!Exchange(data, size, set, m_fMouseWheelZoomWithControlKey))
+            return kErrBadParam;
+        m_fMouseWheelZoomWithControlKey = m_fMouseWheelZoomWithControlKey ? 1 : 0;
+        return kErrNone;
     case kCanvasItself:
         if (CCanvas** out = Record<CCanvas*>(data, size); out && !set)
             *out = this;

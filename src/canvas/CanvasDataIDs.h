@@ -36,6 +36,7 @@ enum ECanvasDataID : uint32_t {
     kCanvasSelectionChanged = 0xFF001135, // backbone: the canvas, direct: the new flag
     kCanvasCancelEdit = 0xFF001136,       // backbone: an interactive edit is dropped
     kCanvasItself = 0xFF00114C,           // get: CCanvas*
+    kCanvasWheelZoomWithControl = 0xFF001177, // get/set: int32, the wheel zooms only with Control
     kCanvasHoverOnce = 0xFF00115D,        // direct: 1
     kCanvasViewPosition = 0xFF003023,     // gCPoint
     // UI data, get: the part of the main window that the interface leaves

@@ -205,8 +205,11 @@ void MainView::KeyDown(const platform::KeyEvent& event) {
     SetKeyFlags((event.modifiers & platform::kModControl) ? 1 : 0, event.keypad ? 1 : 0);
     uint32_t upper = UpperUnit(event.platformKey);
     // Shortcuts are the main window's: in a pane's own window the keys are
-    // the pane's (its text fields keep Ctrl+C, Ctrl+V and the like).
-    CShortcutManagerBase* map = m_pWindow == CAppBase::m_pMainWnd ? KeyMapOfApp() : nullptr;
+    // the pane's (its text fields keep Ctrl+C, Ctrl+V and the like), unless
+    // the shortcuts are taking keys under a modal pane (a key being assigned).
+    CShortcutManagerBase* map = KeyMapOfApp();
+    if (map && m_pWindow != CAppBase::m_pMainWnd && !map->ActiveUnderModal())
+        map = nullptr;
     if (upper != 0 && map && map->OSEntry(upper) == kErrHandled) {
         map->ClearHandled();
     } else if (upper != 0) {

@@ -2,18 +2,12 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "ui/CPV3PanelStateManager.h"
-#include "ui/CPV3PushButton.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/ZER3AVAzoride.h"
-#include <memory>
-#include <new>
 
 int CPV3PrefPanelEntry::LocalSetup(int)
 {
-    CWidget* widget = m_pContent ? m_pContent->FindByID(uint32_t(kResetButton)) : nullptr;
-    auto button = std::unique_ptr<CPV3PushButton>(new (std::nothrow) CPV3PushButton);
-    if (widget && button && button->SetupRoot(widget, this, 0, kResetButton) == kErrNone)
-        Adopt(std::move(button));
+    AddPushButton(uint32_t(kResetButton));
     return kErrNone;
 }
 

@@ -5,7 +5,11 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV5BorderlessButton.h"
+#include "ui/CPV3PushButton.h"
+#include "ui/CPV4Slider.h"
+#include "ui/CPV4ToggleControl.h"
 #include "ui/CPV5Label.h"
+#include "ui/WidgetPlacing.h"
 #include "ui/UIUnits.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
@@ -33,6 +37,74 @@ CPV2Control* CPV3PreferenceEntry::Adopt(std::unique_ptr<CPV2Control> control)
 {
     m_aControls.push_back(std::move(control));
     return m_aControls.back().get();
+}
+
+CPV3PushButton* CPV3PreferenceEntry::AddPushButton(uint32_t id, uint32_t caption)
+{
+    CWidget* widget = m_pContent ? m_pContent->FindByID(id) : nullptr;
+    auto button = std::unique_ptr<CPV3PushButton>(new (std::nothrow) CPV3PushButton);
+    if (!widget || !button || button->SetupRoot(widget, this, caption, int32_t(id)) != kErrNone)
+        return nullptr;
+    return static_cast<CPV3PushButton*>(Adopt(std::move(button)));
+}
+
+// The box at the left of the widget, the text beside it.
+CPV4ToggleControl* CPV3PreferenceEntry::AddToggle(uint32_t id, const gCString& text)
+{
+    CWidget* widget = m_pContent ? m_pContent->FindByID(id) : nullptr;
+    if (!widget)
+        return nullptr;
+    const float height = float(UIUnits::Height(widget)), width = float(UIUnits::Width(widget));
+    constexpr float kCaptionSize = 13;
+    CTxWidget* label = PlaceTextLabel(widget, CPV4ToggleControl::kLabelID, text, height + 6, 0,
+                                      width - height - 6, height, kCaptionSize);
+    CWidget* box = label ? PlaceRoundedBox(widget, CPV4ToggleControl::kIndicatorID, 2, 4, height - 8, height - 8, 3,
+                                           CPixel(0xFFFFFFFF), 0xFF808080)
+                         : nullptr;
+    // The tick the box shows while the toggle is on.
+    CMaskWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, height - 10, height - 10)
+                            : nullptr;
+    if (tick)
+        tick->SetClientColour(CPixel(0xFF303030), 0);
+    auto toggle = std::unique_ptr<CPV4ToggleControl>(new (std::nothrow) CPV4ToggleControl);
+    if (!tick || !toggle || toggle->SetupRoot(widget, this, 0, int32_t(id)) != kErrNone)
+        return nullptr;
+    toggle->SetString(text, 0, 0);
+    return static_cast<CPV4ToggleControl*>(Adopt(std::move(toggle)));
+}
+
+CPV4Slider* CPV3PreferenceEntry::AddSlider(uint32_t id, CPV4SliderCreator& creator)
+{
+    CWidget* widget = m_pContent ? m_pContent->FindByID(id) : nullptr;
+    auto slider = std::unique_ptr<CPV4Slider>(new (std::nothrow) CPV4Slider);
+    if (!widget || !slider || CPV4Slider::BuildWidgets(widget) != kErrNone ||
+        slider->SetupRoot(widget, this, int64_t(reinterpret_cast<intptr_t>(&creator)), int32_t(id)) != kErrNone)
+        return nullptr;
+    return static_cast<CPV4Slider*>(Adopt(std::move(slider)));
+}
+
+float CPV3PreferenceEntry::ControlValue(int32_t id) const
+{
+    float value = -1.0f;
+    if (CPV2Control* control = GetControl(id))
+        control->ProcessData(CPV2Control::kDataValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&value)), 0);
+    return value;
+}
+
+void CPV3PreferenceEntry::SetControlValue(int32_t id, float value)
+{
+    if (CPV2Control* control = GetControl(id))
+        control->ProcessData(CPV2Control::kDataValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&value)), 1);
+}
+
+int CPV3PreferenceEntry::MoveWidget(uint32_t id, int y)
+{
+    CWidget* widget = m_pContent ? m_pContent->FindByID(id) : nullptr;
+    if (!widget)
+        return y;
+    widget->Positioner().m_rY = float(y);
+    widget->RecalcSizePosition(0);
+    return y + UIUnits::Height(widget);
 }
 
 CPV2Control* CPV3PreferenceEntry::GetControl(int32_t id) const
@@ -158,8 +230,10 @@ int CPV3PreferenceEntry::ProcessData(int id, const void* data, int64_t value, in
 // A click on the header toggles the section unless the entry took it.
 int CPV3PreferenceEntry::HandleButton(CPV2Control* control, int64_t value)
 {
+    // The entry may rebuild what the control stands on: its id is read first.
+    const int32_t id = control->ControlID();
     const int rc = HandleLocalButton(control, value);
-    if (rc == kErrNone && control->ControlID() == int32_t(kHeaderID)) {
+    if (rc == kErrNone && id == int32_t(kHeaderID)) {
         SetCollapse(m_fCollapsed ? 0 : 1, 1);
         return kErrNone;
     }

@@ -7,7 +7,12 @@
 #include <vector>
 
 class CPV3PreferencesPane;
+class CPV3PushButton;
+class CPV4Slider;
+class CPV4SliderCreator;
+class CPV4ToggleControl;
 class CWidget;
+class gCString;
 
 // One collapsible section of the preferences pane: a frame whose header
 // (the collapse button, with the section's title and an indicator) stands
@@ -35,6 +40,9 @@ public:
     int ContentWidth() const;
     int UpdatePanelStyle(CPixel colour);
     int HandleButton(CPV2Control* control, int64_t value);
+    // A toggle's (1.0 on, 0.0 off) or a slider's (0 to 1) value; -1 without the control.
+    float ControlValue(int32_t id) const;
+    void SetControlValue(int32_t id, float value);
 
     int32_t EntryID() const { return m_nEntryID; }
     CWidget* Root() const { return m_pRoot; }
@@ -59,6 +67,15 @@ public:
 protected:
     // Takes over a control set up with this entry as its owner.
     CPV2Control* Adopt(std::unique_ptr<CPV2Control> control);
+    // Controls on the content's widgets, the entry their owner: null when
+    // the widget is missing or the control cannot be bound. A push button's
+    // caption is the string of its id (or of the caption's); a toggle gets its box and the text
+    // in the widget; a slider its label, track and value field.
+    CPV3PushButton* AddPushButton(uint32_t id, uint32_t caption = 0);
+    CPV4ToggleControl* AddToggle(uint32_t id, const gCString& text);
+    CPV4Slider* AddSlider(uint32_t id, CPV4SliderCreator& creator);
+    // Moves a widget of the content to y (interface units); its bottom after the move, y without it.
+    int MoveWidget(uint32_t id, int y);
     int BuildFrame(CWidget* list, int dark);
 
     int32_t m_nEntryID = -1;

@@ -3,7 +3,11 @@
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
 #include "framework/ErrorReport.h"
+#include "menus/CPV3PrefCursorEntry.h"
+#include "menus/CPV3PrefFiltersEntry.h"
 #include "menus/CPV3PrefPanelEntry.h"
+#include "menus/CPV3PrefTabletEntry.h"
+#include "menus/CPV4PrefAdvancedEntry.h"
 #include "menus/CPV3PreferenceEntry.h"
 #include "text/CTextList.h"
 #include "ui/CPV3ScrollBar.h"
@@ -37,6 +41,14 @@ CPV3PreferencesPane::~CPV3PreferencesPane() = default;
 std::unique_ptr<CPV3PreferenceEntry> CPV3PreferencesPane::MakeEntry(int32_t entryID)
 {
     switch (entryID) {
+    case CPV4PrefAdvancedEntry::kEntryID:
+        return std::unique_ptr<CPV3PreferenceEntry>(new (std::nothrow) CPV4PrefAdvancedEntry);
+    case CPV3PrefTabletEntry::kEntryID:
+        return std::unique_ptr<CPV3PreferenceEntry>(new (std::nothrow) CPV3PrefTabletEntry);
+    case CPV3PrefCursorEntry::kEntryID:
+        return std::unique_ptr<CPV3PreferenceEntry>(new (std::nothrow) CPV3PrefCursorEntry);
+    case CPV3PrefFiltersEntry::kEntryID:
+        return std::unique_ptr<CPV3PreferenceEntry>(new (std::nothrow) CPV3PrefFiltersEntry);
     case CPV3PrefPanelEntry::kEntryID:
         return std::unique_ptr<CPV3PreferenceEntry>(new (std::nothrow) CPV3PrefPanelEntry);
     default:

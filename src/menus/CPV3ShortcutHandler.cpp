@@ -1,6 +1,7 @@
 #include "menus/CPV3ShortcutHandler.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "menus/CPV3AssignShortcutDialog.h"
 #include "menus/CPV3ShortcutManager.h"
 #include "tools/CToolBase.h"
 #include "ui/CPV3PanelStateManager.h"
@@ -53,6 +54,8 @@ int CPV3ShortcutHandler::ProcessShortcut(unsigned key, int shift, int control, i
     probe.m_fCtrl = control ? 1 : 0;
     probe.m_fAlt = alt ? 1 : 0;
     probe.m_fIgnoreShift = CShortcutKeyData::DoesCodeIgnoreShift(key);
+    if (CPV3AssignShortcutDialog* dialog = CPV3AssignShortcutDialog::Capturing(); dialog && m_fActiveUnderModal)
+        return dialog->HandleIncomingShortcut(key, shift, control, alt);
     if (CanvasBusy() || BackboneInt(kDataTextEditing))
         return kErrNone;
     if (int32_t overlay = 0; gCCmdTarget::GetUIData(kDataOverlayActive, &overlay, sizeof overlay) == kErrNone && overlay) {

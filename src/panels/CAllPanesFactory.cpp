@@ -3,6 +3,8 @@
 #include "collections/CPV3CustomPickerPane.h"
 #include "collections/CPV3CustomPresetIconCreator.h"
 #include "collections/CPV5PresetPane.h"
+#include "menus/CPV3AssignShortcutDialog.h"
+#include "menus/CPV3KeyboardShortcutsPane.h"
 #include "menus/CPV3PreferencesPane.h"
 #include "panels/CPV2ResizePane.h"
 #include "panels/CPV3About.h"
@@ -31,6 +33,10 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3About;
     case CPV3CanvasMoverPane::kPanelID:
         return new (std::nothrow) CPV3CanvasMoverPane;
+    case CPV3KeyboardShortcutsPane::kPanelID:
+        return new (std::nothrow) CPV3KeyboardShortcutsPane;
+    case CPV3AssignShortcutDialog::kPanelID:
+        return new (std::nothrow) CPV3AssignShortcutDialog;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

@@ -83,4 +83,12 @@ std::vector<std::string> MountPoints()
     return mounts;
 }
 
+bool OthersMayChangeFolder(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWOTH) != 0 || st.st_uid != getuid();
+}
+
 } // namespace platform

@@ -23,5 +23,8 @@ uint64_t FileSize(const std::string& path);
 bool IsReadableRegularFile(const std::string& path, uint64_t maxBytes);
 // The mount folders of the mounted file systems, in the system's order.
 std::vector<std::string> MountPoints();
+// Whether a folder is one that others may change: anyone may write in it,
+// or it belongs to another user than the one running the program.
+bool OthersMayChangeFolder(const std::string& path);
 
 } // namespace platform

@@ -116,8 +116,12 @@ TEST_F(PreferencesPaneTest, TheProgramsSectionsAreBuiltCollapsedAndTheHeaderUnfo
     m_Factory.m_fLogging = 0;
     Pane* pane = Show();
     ASSERT_NE(pane, nullptr);
-    ASSERT_EQ(pane->Entries().size(), 1u) << "the panels' section is the one built so far";
-    CPV3PreferenceEntry* panels = pane->Entries()[0].get();
+    // Every section but the interface style's, which is not built yet, in the table's order.
+    std::vector<int32_t> ids;
+    for (const auto& entry : pane->Entries())
+        ids.push_back(entry->EntryID());
+    ASSERT_EQ(ids, (std::vector<int32_t>{150000, 124980, 124935, 126030, CPV3PrefPanelEntry::kEntryID}));
+    CPV3PreferenceEntry* panels = pane->Entries().back().get();
     EXPECT_EQ(panels->EntryID(), CPV3PrefPanelEntry::kEntryID);
     EXPECT_TRUE(panels->Collapsed());
     auto* title = dynamic_cast<CTxWidget*>(panels->Root()->FindByID(CPV3PreferenceEntry::kTitleID));

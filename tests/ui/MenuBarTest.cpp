@@ -68,7 +68,7 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(menus[0].items.back().command, Cmd::kCmdQuit);
     // Edit ends with the painting's size, which the window tests reach by wrapping up from the top.
     EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
-                                                          Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000143u, 0,
+                                                          Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000140u, 3001000143u, 0,
                                                           3001000119u}));
     // Tools: the oil brush, the custom brush, the text and move tools, then making a preset,
     // editing the gradient and the gradient library.

@@ -4,13 +4,12 @@
 // before is twice as thick on the screen); Edit ▸ Preferences… opens the
 // preferences, a click on a section's header unfolds it, Escape closes
 // them again, and Ctrl+, opens them.
-#include "support/BuildRoot.h"
+#include "window/StrokeMeasure.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,38 +24,6 @@ constexpr int kReadoutFromRight = 10 + 110, kReadoutFromTop = 10 + 17;
 // the title bar, 28 high.
 constexpr int kHeaderFromTop = 30 + 14;
 constexpr int kStrokeHalfLength = 150;
-// Columns around the middle where the stroke's thickness is read.
-constexpr int kColumns[] = {-40, -20, 0, 20, 40};
-
-void Keep(const Screenshot& shot, const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::path(PICTOVA_BUILD_ROOT) / "window-shots";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    shot.Save((folder / name).string());
-}
-
-// The paint is the default yellow green; the paper and its grain are grey.
-bool Paint(uint32_t pixel)
-{
-    const int g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return g - b > 60;
-}
-
-// The painted rows in the column through the middle of the box, the
-// median over a few columns.
-int Thickness(const Screenshot& shot, const ScreenBox& box)
-{
-    std::vector<int> rows;
-    for (int dx : kColumns) {
-        int painted = 0;
-        for (int y = box.y; y < box.y + box.height; ++y)
-            painted += Paint(shot.Pixel(box.CentreX() + dx, y)) ? 1 : 0;
-        rows.push_back(painted);
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows[rows.size() / 2];
-}
 
 } // namespace
 
@@ -69,25 +36,25 @@ TEST(InWindowBarWindow, TheZoomTypedOnTheBarShowsThePaintingTwiceAsLarge)
     const ScreenBox around{x - 100, y - 150, 200, 300};
     session.Drag(x - kStrokeHalfLength, y, x + kStrokeHalfLength, y);
     session.ParkPointer();
-    ASSERT_TRUE(session.WaitUntil([&] { return Thickness(session.Shoot(around), around) > 4; }))
+    ASSERT_TRUE(session.WaitUntil([&] { return StrokeThickness(session.Shoot(around), around) > 4; }))
         << "the stroke did not show";
     const Screenshot before = session.ShootWhenStill(around);
-    const int thin = Thickness(before, around);
+    const int thin = StrokeThickness(before, around);
 
     const std::vector<WindowInfo> known = session.Windows();
     session.Click(canvas.x + canvas.width - kReadoutFromRight, canvas.y + kReadoutFromTop);
     const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
     ASSERT_TRUE(prompt) << "the zoom read-out asked nothing";
     ASSERT_TRUE(session.WaitForFocus(prompt->id));
-    Keep(session.ShootWhenStill(prompt->box), "bar-zoom-prompt.png");
+    KeepShot(session.ShootWhenStill(prompt->box), "bar-zoom-prompt.png");
     session.Type("200");
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(prompt->id)) << "Return did not close the prompt";
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(around) != before; })) << "the view did not change";
     const Screenshot after = session.ShootWhenStill(around);
-    Keep(session.ShootWhenStill(canvas), "bar-zoom-200.png");
-    const int thick = Thickness(after, around);
+    KeepShot(session.ShootWhenStill(canvas), "bar-zoom-200.png");
+    const int thick = StrokeThickness(after, around);
     EXPECT_GE(thick * 10, thin * 17) << thin << " rows at 100 %, " << thick << " at 200 %";
     EXPECT_LE(thick * 10, thin * 24) << thin << " rows at 100 %, " << thick << " at 200 %";
 }
@@ -111,13 +78,13 @@ TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAn
     const std::optional<WindowInfo> pane = session.WaitForWindowSettled(shown->id);
     ASSERT_TRUE(pane);
     const Screenshot folded = session.ShootWhenStill(pane->box);
-    Keep(folded, "preferences-folded.png");
+    KeepShot(folded, "preferences-folded.png");
     // Under the header the section's content appears.
     const ScreenBox content{pane->box.x, pane->box.y + kHeaderFromTop + 16, pane->box.width, 60};
     const Screenshot empty = session.ShootWhenStill(content);
     session.Click(pane->box.CentreX(), pane->box.y + kHeaderFromTop);
     EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(content) != empty; })) << "the section did not unfold";
-    Keep(session.ShootWhenStill(pane->box), "preferences-unfolded.png");
+    KeepShot(session.ShootWhenStill(pane->box), "preferences-unfolded.png");
     session.Key("Escape");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape did not close the preferences";
     // Their shortcut opens them again.
