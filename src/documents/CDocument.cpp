@@ -31,6 +31,10 @@ CDocument::CDocument(CPV3Renderer* renderer)
     for (int kind = 0; kind < CDrawingAidSet::kKindCount; ++kind)
         m_aLive[kind] = std::make_unique<CDrawingAidSet>(CDrawingAidSet::EKind(kind));
     m_Undo.SetDocument(this);
+    m_Symmetry.SetCanvas(m_pCanvas.get());
+    if (m_pfnSnapAidsMaker)
+        if (std::unique_ptr<CSnapAids> aids = m_pfnSnapAidsMaker(*this))
+            m_pSnapAids = std::move(aids);
 }
 
 CDocument::~CDocument()
@@ -67,6 +71,7 @@ int CDocument::Initialize()
     m_fInitialised = true;
     for (auto& live : m_aLive)
         live->SetCanvas(m_pCanvas.get());
+    m_Symmetry.SetCanvas(m_pCanvas.get());
     RestartGridGuideLoad();
     SendCanvasReplaced(this, m_pCanvas.get());
     return kErrNone;

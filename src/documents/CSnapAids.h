@@ -1,13 +1,14 @@
 #pragma once
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
-#include "framework/CTabletPoint.h"
 #include <cstdint>
 
 class CCanvas;
 class CDrawingAidSet;
+class CImNav;
 class CWidget;
 struct CLayerNavs;
+struct SCanvasView;
 
 // Where the canvas grid or the guides put a point, and whether they moved
 // it in x and in y.
@@ -37,11 +38,11 @@ struct SPerspectiveSnapState {
 
 // The geometry of a document's drawing aids that snapping asks of: where the
 // canvas grid, the guides and the perspective put a point, the sketch-snap
-// direction, and the paint symmetry's mirroring of a stroke. The document
-// decides which aids take part and which answer wins; the aids' own
-// subsystem supplies their geometry by overriding these. Until it does, the
-// aids snap nothing, the sketch-snap direction is the plain line it was set
-// from, and paint symmetry is off.
+// direction, and how the aids are drawn over the view. The document decides
+// which aids take part and which answer wins; the aids' own subsystem
+// supplies their geometry by overriding these. Until it does, the aids snap
+// nothing and draw nothing, and the sketch-snap direction is the plain line
+// it was set from.
 class CSnapAids {
 public:
     virtual ~CSnapAids() = default;
@@ -61,12 +62,11 @@ public:
     // The point projected onto the direction; unchanged without one.
     virtual gCRPoint SnapToSketchSnapDirection(const gCRPoint& point) const;
 
-    // Paint symmetry: the copies of a stroke that mirror the tool's points.
-    virtual int32_t SymmetryOn() const { return 0; }
-    virtual int32_t InSegment(const gCRPoint&) const { return 0; }
-    virtual int SymmetryToolDown(CCanvas*, CLayerNavs*, const CTabletPoint&, int32_t) { return 0; }
-    virtual int SymmetryToolMove(CCanvas*, CLayerNavs*, const CTabletPoint&) { return 0; }
-    virtual int SymmetryMouseMove(CCanvas*, const CTabletPoint&) { return 0; }
+    // The grid, and the guides with the paint symmetry's axes, drawn over a
+    // band of the view (see CCanvasSnap); nothing until the aids' subsystem
+    // draws them.
+    virtual void RenderGrid(const SCanvasView&, const gCRect&, CImNav&) {}
+    virtual void RenderGuides(const SCanvasView&, const gCRect&, CImNav&) {}
 
     // The aids' own cursors: the paint symmetry's and the perspective's
     // overlay widgets with the cursor of the handle under the pointer (0 for

@@ -1,0 +1,90 @@
+// The drawing aids as a user reaches them from the View menu: paint
+// symmetry turned on paints one drag into every segment, and the canvas
+// grid shows its lines over the painting.
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/BuildRoot.h"
+
+namespace {
+
+// View stands fifth right of File; after the navigator, the canvas size and
+// a separator (which the keys pass over) come the three switches.
+constexpr int kViewMenu = 5, kSymmetryItem = 2, kGridItem = 3;
+// A change of colour that no redraw of the same pixels makes.
+constexpr int kPaintedDistance = 40;
+
+std::string Shot(const std::string& name) { return std::string(PICTOVA_BUILD_ROOT) + "/window-shots-" + name + ".png"; }
+
+// Turns a switch of the View menu and waits until the painting shows it.
+bool TurnOn(const WindowSession& session, int item, Screenshot& shown)
+{
+    const ScreenBox painting = session.Painting();
+    const Screenshot before = session.ShootWhenStill(painting);
+    session.ChooseMenuItem(kViewMenu, item);
+    session.ParkPointer();
+    if (!session.WaitUntil([&] { return session.Shoot(painting) != before; }))
+        return false;
+    shown = session.ShootWhenStill(painting);
+    return true;
+}
+
+} // namespace
+
+// Symmetry's default is a kaleidoscope of four segments about the canvas
+// centre: a drag in the top-left quarter paints its mirror image in the
+// top-right, its half turn in the bottom-right and both in the bottom-left.
+TEST(DrawingAidsWindow, SymmetryPaintsOneDragIntoEverySegment)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot before;
+    ASSERT_TRUE(TurnOn(session, kSymmetryItem, before)) << "View ▸ Toggle Symmetry showed no axes";
+    before.Save(Shot("symmetry-axes"));
+    const ScreenBox painting = session.Painting();
+    const int cx = painting.x + painting.width / 2, cy = painting.y + painting.height / 2;
+    // From 150 left and 60 up of the centre to 60 left and 120 up.
+    session.Drag(cx - 150, cy - 60, cx - 60, cy - 120, 24);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitForWindow("*Untitled"));
+    const Screenshot after = session.ShootWhenStill(painting);
+    after.Save(Shot("symmetry-stroke"));
+    // The painted pixels lie about equally in the four quarters round the
+    // middle of what changed, and that middle is the painting's centre.
+    const ScreenBox changed = after.Difference(before);
+    ASSERT_FALSE(changed.Empty());
+    const int mx = changed.x + changed.width / 2, my = changed.y + changed.height / 2;
+    EXPECT_NEAR(mx, painting.x + painting.width / 2, 40);
+    int quarters[4] = {};
+    for (int y = changed.y; y < changed.y + changed.height; ++y)
+        for (int x = changed.x; x < changed.x + changed.width; ++x)
+            if (ColourDistance(after.Pixel(x, y), before.Pixel(x, y)) > kPaintedDistance)
+                ++quarters[(x >= mx ? 1 : 0) + (y >= my ? 2 : 0)];
+    const int total = quarters[0] + quarters[1] + quarters[2] + quarters[3];
+    static const char* const kWhere[] = {"top left", "top right", "bottom left", "bottom right"};
+    for (int q = 0; q < 4; ++q)
+        EXPECT_GT(quarters[q] * 5, total) << "too little paint in the " << kWhere[q] << " quarter";
+}
+
+// The grid lies over the whole painting: its lines change pixels from one
+// side of the painting to the other, and the paper between them stays.
+TEST(DrawingAidsWindow, TheGridShowsOverThePainting)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const Screenshot before = session.ShootWhenStill(painting);
+    Screenshot grid;
+    ASSERT_TRUE(TurnOn(session, kGridItem, grid)) << "View ▸ Toggle Grid Visibility showed nothing";
+    grid.Save(Shot("grid"));
+    const ScreenBox canvas = session.Canvas();
+    const int y = canvas.CentreY();
+    int lines = 0, paper = 0;
+    for (int x = canvas.x + 2; x < canvas.x + canvas.width - 2; ++x)
+        (ColourDistance(grid.Pixel(x, y), before.Pixel(x, y)) > 8 ? lines : paper) += 1;
+    EXPECT_GT(lines, canvas.width / 40) << "too few grid lines across the painting";
+    EXPECT_GT(paper, canvas.width / 2) << "the grid covers the paper";
+}
