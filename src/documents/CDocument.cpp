@@ -32,9 +32,8 @@ CDocument::CDocument(CPV3Renderer* renderer)
         m_aLive[kind] = std::make_unique<CDrawingAidSet>(CDrawingAidSet::EKind(kind));
     m_Undo.SetDocument(this);
     m_Symmetry.SetCanvas(m_pCanvas.get());
-    if (m_pfnSnapAidsMaker)
-        if (std::unique_ptr<CSnapAids> aids = m_pfnSnapAidsMaker(*this))
-            m_pSnapAids = std::move(aids);
+    std::unique_ptr<CSnapAids> aids = m_pfnSnapAidsMaker ? m_pfnSnapAidsMaker(*this) : nullptr;
+    SetSnapAids(aids ? std::move(aids) : std::make_unique<CSnapAids>());
 }
 
 CDocument::~CDocument()

@@ -180,7 +180,11 @@ private:
 public:
     // The aids' snapping geometry; their own subsystem puts in its version.
     CSnapAids& SnapAids() { return *m_pSnapAids; }
-    void SetSnapAids(std::unique_ptr<CSnapAids> aids) { m_pSnapAids = std::move(aids); }
+    void SetSnapAids(std::unique_ptr<CSnapAids> aids)
+    {
+        m_pSnapAids = std::move(aids);
+        m_pSnapAids->SetSymmetry(&m_Symmetry);
+    }
     // 1 when the grid, the guides or the perspective are shown and snap.
     int SnapActive() const;
     // 1 when any aid is shown with an opacity above 0 (guides only with a line).

@@ -23,26 +23,27 @@ int CDocumentCanvasSnap::SketchSnap(CLayerNavs* navs, CStrokeTool* tool, CTablet
 int CDocumentCanvasSnap::StrokeDown(CCanvas& canvas, CLayerNavs* navs, CStrokeTool& tool, const CTabletPoint& point)
 {
     CPaintSymmetryManager& symmetry = m_rDocument.Symmetry();
-    if (!symmetry.On())
+    CSnapAids& aids = m_rDocument.SnapAids();
+    if (!aids.SymmetryOn())
         return kErrNone;
     // The copies are made afresh from the tool as it is now: its settings
     // may have changed since the last stroke, and the eraser end paints with
     // copies of the eraser.
     if (const int rc = symmetry.SetToolArray(&tool == canvas.EraserTool()))
         return rc == kErrBadParam ? int(kErrNone) : rc;
-    const int32_t segment = symmetry.InSegment({point.x, point.y});
+    const int32_t segment = aids.InSegment({point.x, point.y});
     tool.SetSymmetrySegment(segment);
-    return symmetry.ToolDown(&canvas, navs, point, segment);
+    return aids.SymmetryToolDown(&canvas, navs, point, segment);
 }
 
 int CDocumentCanvasSnap::StrokeMove(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point)
 {
-    return m_rDocument.Symmetry().ToolMove(&canvas, navs, point);
+    return m_rDocument.SnapAids().SymmetryToolMove(&canvas, navs, point);
 }
 
 int CDocumentCanvasSnap::StrokeUp(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point)
 {
-    return m_rDocument.Symmetry().ToolUp(&canvas, navs, point);
+    return m_rDocument.SnapAids().SymmetryToolUp(&canvas, navs, point);
 }
 
 void CDocumentCanvasSnap::RenderGrid(const SCanvasView& view, const gCRect& rc, CImNav& nav)

@@ -100,21 +100,21 @@ int CDocument::RedrawAlongSketchDirection(CLayerNavs* navs, CToolBase& tool, con
     tool.ResetStrokeForSketchSnap();
     for (int k = kLeadInQuarters; k >= 1; --k) {
         CTabletPoint lead = line.At(-float(k) / kLeadInQuarters);
-        if (const int rc = m_Symmetry.MouseMove(canvas, lead))
+        if (const int rc = aids.SymmetryMouseMove(canvas, lead))
             return rc;
         if (const int rc = tool.MouseMove(canvas, lead))
             return rc;
     }
-    const int32_t segment = m_Symmetry.InSegment(from);
+    const int32_t segment = aids.SymmetryOn() ? aids.InSegment(from) : 0;
     tool.SetSymmetrySegment(segment);
     CTabletPoint down = line.start;
-    if (const int rc = m_Symmetry.ToolDown(canvas, navs, down, segment))
+    if (const int rc = aids.SymmetryToolDown(canvas, navs, down, segment))
         return rc;
     if (const int rc = tool.ToolDown(canvas, navs, down))
         return rc;
     for (int32_t i = 0; i < steps; ++i) {
         CTabletPoint next = line.At(float(i) / float(steps));
-        if (const int rc = m_Symmetry.ToolMove(canvas, navs, next))
+        if (const int rc = aids.SymmetryToolMove(canvas, navs, next))
             return rc;
         if (const int rc = tool.ToolMove(canvas, navs, next, 0))
             return rc;

@@ -1,11 +1,13 @@
 #pragma once
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
+#include "framework/CTabletPoint.h"
 #include <cstdint>
 
 class CCanvas;
 class CDrawingAidSet;
 class CImNav;
+class CPaintSymmetryManager;
 class CWidget;
 struct CLayerNavs;
 struct SCanvasView;
@@ -38,7 +40,8 @@ struct SPerspectiveSnapState {
 
 // The geometry of a document's drawing aids that snapping asks of: where the
 // canvas grid, the guides and the perspective put a point, the sketch-snap
-// direction, and how the aids are drawn over the view. The document decides
+// direction, the paint symmetry's copies of a stroke, and how the aids are
+// drawn over the view. The document decides
 // which aids take part and which answer wins; the aids' own subsystem
 // supplies their geometry by overriding these. Until it does, the aids snap
 // nothing and draw nothing, and the sketch-snap direction is the plain line
@@ -62,6 +65,16 @@ public:
     // The point projected onto the direction; unchanged without one.
     virtual gCRPoint SnapToSketchSnapDirection(const gCRPoint& point) const;
 
+    // Paint symmetry: the copies of a stroke that mirror the tool's points.
+    // By default the document's symmetry manager answers.
+    virtual int32_t SymmetryOn() const;
+    virtual int32_t InSegment(const gCRPoint& point) const;
+    virtual int SymmetryToolDown(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point, int32_t segment);
+    virtual int SymmetryToolMove(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
+    virtual int SymmetryMouseMove(CCanvas* canvas, const CTabletPoint& point);
+    virtual int SymmetryToolUp(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
+    void SetSymmetry(CPaintSymmetryManager* symmetry) { m_pSymmetry = symmetry; }
+
     // The grid, and the guides with the paint symmetry's axes, drawn over a
     // band of the view (see CCanvasSnap); nothing until the aids' subsystem
     // draws them.
@@ -80,4 +93,5 @@ public:
 private:
     SPerspectiveSnapState m_State;
     int32_t m_fSketchSnap = 0;
+    CPaintSymmetryManager* m_pSymmetry = nullptr;
 };
