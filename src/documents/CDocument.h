@@ -133,6 +133,8 @@ public:
     // An undo record of the symmetry's settings, or of the live guides, as they are now.
     int ProtectSymmetryChange();
     int ProtectGuidesChange();
+    // Shows the drawing aids again after a change of their settings.
+    void RedrawAids();
     // The grid's divisions across and down, chosen from the canvas size until set.
     gCPoint GridDivisions(const CDrawingAidSet& grid) const;
     // Every drawing-aid block within the length replaces the live and stored
@@ -153,7 +155,6 @@ private:
     void AnswerGridInt(CDrawingAidSet& grid, int id, const void* data, int64_t size, int set);
     int AnswerGuides(int id, const void* data, int64_t size, int set);
     int ClearGuides();
-    void RedrawAids();
     int AddGuides(int id, const void* data, int64_t size);
     int NewStoredSet(CDrawingAidSet::EKind kind, SDrawingAidSetRecord& record, bool fCopyLive);
 

@@ -4,14 +4,17 @@
 #include "cells/CCanvasViewHost.h"
 #include "documents/CDocument.h"
 #include "guides/CCanvasGridManager.h"
+#include "guides/CGuideDrag.h"
 #include "guides/CGuideManager.h"
 #include "guides/CSymmetryOverlay.h"
+#include "ui/CPV3PodManager.h"
 #include <cmath>
 
 void CDrawingAids::InstallLayer()
 {
     CDocument::SetSnapAidsMaker(
         [](CDocument& document) -> std::unique_ptr<CSnapAids> { return std::make_unique<CDrawingAids>(document); });
+    CPV3PodManager::SetGuideGesture(&CGuideDrag::Gesture);
 }
 
 float CDrawingAids::Tolerance() const

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/BuildRoot.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -30,6 +32,25 @@ bool TurnOn(const WindowSession& session, int item, Screenshot& shown)
         return false;
     shown = session.ShootWhenStill(painting);
     return true;
+}
+
+// The guide buttons stand under the bar at the canvas area's top left: the
+// one that drags a guide across the canvas is the second of three.
+constexpr int kButtonsLeft = 10, kButtonsTop = 52, kAcrossButtonX = 46, kButtonY = 15;
+
+// A guide's blue: clearly more blue than red.
+bool IsGuide(uint32_t pixel)
+{
+    return int(pixel & 0xFF) - int((pixel >> 16) & 0xFF) > 60;
+}
+
+// How many pixels of the row across the painting show a guide.
+int GuidePixels(const Screenshot& shot, const ScreenBox& painting, int y)
+{
+    int n = 0;
+    for (int x = painting.x + 60; x < painting.x + painting.width - 60; ++x)
+        n += IsGuide(shot.Pixel(x, y)) ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -87,4 +108,39 @@ TEST(DrawingAidsWindow, TheGridShowsOverThePainting)
         (ColourDistance(grid.Pixel(x, y), before.Pixel(x, y)) > 8 ? lines : paper) += 1;
     EXPECT_GT(lines, canvas.width / 40) << "too few grid lines across the painting";
     EXPECT_GT(paper, canvas.width / 2) << "the grid covers the paper";
+}
+
+// A guide dragged out of its button onto the painting stays where it was
+// let go, is saved with the painting and is there again when it reopens.
+TEST(DrawingAidsWindow, AGuideDraggedOutIsSavedAndComesBack)
+{
+    ScratchFolder files;
+    const std::string path = files / "guide.ptg";
+    int row = 0;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        const ScreenBox canvas = session.Canvas();
+        const ScreenBox painting = session.Painting();
+        const int bx = canvas.x + kButtonsLeft + kAcrossButtonX, by = canvas.y + kButtonsTop + kButtonY;
+        session.ShootWhenStill(session.Main().box).Save(Shot("guide-buttons"));
+        row = painting.y + painting.height / 2;
+        session.Drag(bx, by, painting.x + painting.width / 2, row, 24);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return GuidePixels(session.Shoot(painting), painting, row) > painting.width / 2; }))
+            << "no guide across the painting where it was let go";
+        session.ShootWhenStill(painting).Save(Shot("guide-dropped"));
+        session.Key("ctrl+s");
+        ASSERT_TRUE(session.SaveInChooser(path));
+        ASSERT_TRUE(session.WaitForWindow("guide")) << "the window is not titled after the saved file";
+        session.Key("ctrl+q");
+        int exitCode = -1;
+        ASSERT_TRUE(session.WaitForExit(&exitCode));
+    }
+    WindowSession reopened;
+    ASSERT_TRUE(reopened.Start({path}, "guide"));
+    const ScreenBox painting = reopened.Painting();
+    EXPECT_TRUE(reopened.WaitUntil([&] { return GuidePixels(reopened.Shoot(painting), painting, row) > painting.width / 2; }))
+        << "the reopened painting has no guide where it was saved";
+    reopened.ShootWhenStill(painting).Save(Shot("guide-reopened"));
 }
