@@ -92,8 +92,8 @@ int CGuideDrag::End(const gCRPoint& canvasPoint)
         return kErrNone;
     }
     Place(canvasPoint, true);
-    m_pDocument->Info().m_fModified = 1;
-    gCCmdTarget::SetBackboneData(int(0xFF00000D), nullptr, 0);
+    // The painting is changed, and its title says so.
+    gCCmdTarget::SetBackboneData(kDataChanged, nullptr, 0);
     m_pDocument = nullptr;
     return kErrNone;
 }

@@ -20,6 +20,7 @@ public:
     static constexpr int32_t kStartDistance = 4;
     static constexpr uint32_t kStartMs = 500;
     static constexpr uint32_t kKeyEscape = 27;
+    static constexpr int kDataChanged = int(0xFF00000D);
 
     // The button's mouse gesture: the press, each move and the release.
     static int Gesture(void* user, CWidget* widget, CWidget*& taker, gCPoint& point, CWidget::EGestureState state);

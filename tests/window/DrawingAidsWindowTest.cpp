@@ -111,7 +111,8 @@ TEST(DrawingAidsWindow, TheGridShowsOverThePainting)
 }
 
 // A guide dragged out of its button onto the painting stays where it was
-// let go, is saved with the painting and is there again when it reopens.
+// let go, a stroke beside it keeps to it, and the guide is saved with the
+// painting and is there again when it reopens.
 TEST(DrawingAidsWindow, AGuideDraggedOutIsSavedAndComesBack)
 {
     ScratchFolder files;
@@ -129,7 +130,25 @@ TEST(DrawingAidsWindow, AGuideDraggedOutIsSavedAndComesBack)
         session.ParkPointer();
         ASSERT_TRUE(session.WaitUntil([&] { return GuidePixels(session.Shoot(painting), painting, row) > painting.width / 2; }))
             << "no guide across the painting where it was let go";
-        session.ShootWhenStill(painting).Save(Shot("guide-dropped"));
+        ASSERT_TRUE(session.WaitForWindow("*Untitled")) << "the painting is not marked as changed";
+        const Screenshot dropped = session.ShootWhenStill(painting);
+        dropped.Save(Shot("guide-dropped"));
+        // A stroke drawn 4 pixels below the guide snaps onto it: its paint
+        // is centred on the guide's row.
+        const int x0 = painting.x + painting.width / 4, x1 = x0 + 200;
+        session.Drag(x0, row + 4, x1, row + 4, 24);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != dropped; }));
+        const Screenshot stroked = session.ShootWhenStill(painting);
+        stroked.Save(Shot("guide-stroke"));
+        for (int x = x0 + 50; x <= x1 - 50; x += 50) {
+            int painted = 0, sum = 0;
+            for (int y = row - 40; y <= row + 40; ++y)
+                if (ColourDistance(stroked.Pixel(x, y), dropped.Pixel(x, y)) > kPaintedDistance)
+                    ++painted, sum += y;
+            ASSERT_GT(painted, 2) << "no paint at " << x;
+            EXPECT_NEAR(double(sum) / painted, double(row), 1.5) << "the stroke did not keep to the guide at " << x;
+        }
         session.Key("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("guide")) << "the window is not titled after the saved file";
