@@ -275,59 +275,53 @@ int CPaintSymmetryManager::SetToolArray(int useEraser)
     return kErrNone;
 }
 
+template <class Call> void CPaintSymmetryManager::ForEachCopy(const CTabletPoint& point, Call call)
+{
+    const SRig rig = Rig();
+    for (int32_t i = 0; i < CopyCount(); ++i) {
+        CTabletPoint mapped;
+        MungePoint(point, mapped, i, m_nType, rig);
+        call(*m_aCopies[size_t(i)], i, rig, mapped);
+    }
+}
+
 int CPaintSymmetryManager::ToolDown(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point,
                                     int32_t startSegment)
 {
     if (!Drives(canvas))
         return kErrNone;
     CToolBase::m_nMultiToolDabSeqIndex = 0;
-    const SRig rig = Rig();
-    for (int32_t i = 0; i < CopyCount(); ++i) {
-        CTabletPoint mapped;
-        MungePoint(point, mapped, i, m_nType, rig);
-        m_aCopies[size_t(i)]->SetSymmetrySegment(
-            m_fClip ? CopyStartSegment(m_nType, rig.nCount, startSegment, i) : 0);
-        m_aCopies[size_t(i)]->ToolDown(canvas, navs, mapped);
-    }
+    ForEachCopy(point, [&](CToolBase& copy, int32_t i, const SRig& rig, CTabletPoint& mapped) {
+        copy.SetSymmetrySegment(m_fClip ? CopyStartSegment(m_nType, rig.nCount, startSegment, i) : 0);
+        copy.ToolDown(canvas, navs, mapped);
+    });
     return kErrNone;
 }
 
 int CPaintSymmetryManager::ToolMove(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point)
 {
-    if (!Drives(canvas))
-        return kErrNone;
-    const SRig rig = Rig();
-    for (int32_t i = 0; i < CopyCount(); ++i) {
-        CTabletPoint mapped;
-        MungePoint(point, mapped, i, m_nType, rig);
-        m_aCopies[size_t(i)]->ToolMove(canvas, navs, mapped, 0);
-    }
+    if (Drives(canvas))
+        ForEachCopy(point, [&](CToolBase& copy, int32_t, const SRig&, CTabletPoint& mapped) {
+            copy.ToolMove(canvas, navs, mapped, 0);
+        });
     return kErrNone;
 }
 
 int CPaintSymmetryManager::MouseMove(CCanvas* canvas, const CTabletPoint& point)
 {
-    if (!Drives(canvas))
-        return kErrNone;
-    const SRig rig = Rig();
-    for (int32_t i = 0; i < CopyCount(); ++i) {
-        CTabletPoint mapped;
-        MungePoint(point, mapped, i, m_nType, rig);
-        m_aCopies[size_t(i)]->MouseMove(canvas, mapped);
-    }
+    if (Drives(canvas))
+        ForEachCopy(point, [&](CToolBase& copy, int32_t, const SRig&, CTabletPoint& mapped) {
+            copy.MouseMove(canvas, mapped);
+        });
     return kErrNone;
 }
 
 int CPaintSymmetryManager::ToolUp(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point)
 {
-    if (!Drives(canvas))
-        return kErrNone;
-    const SRig rig = Rig();
-    for (int32_t i = 0; i < CopyCount(); ++i) {
-        CTabletPoint mapped;
-        MungePoint(point, mapped, i, m_nType, rig);
-        m_aCopies[size_t(i)]->ToolUp(canvas, navs, mapped);
-    }
+    if (Drives(canvas))
+        ForEachCopy(point, [&](CToolBase& copy, int32_t, const SRig&, CTabletPoint& mapped) {
+            copy.ToolUp(canvas, navs, mapped);
+        });
     return kErrNone;
 }
 

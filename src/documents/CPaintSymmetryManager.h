@@ -115,6 +115,8 @@ public:
     void ApplyScriptFields(const gCString& line);
 
 private:
+    // Calls the copies in order, each with the point mapped into its segment.
+    template <class Call> void ForEachCopy(const CTabletPoint& point, Call call);
     bool Drives(const CCanvas* canvas) const { return m_fOn && canvas && canvas == m_pCanvas && !m_aCopies.empty(); }
 
     int32_t m_fOn = 0;

@@ -7,6 +7,7 @@
 #include "raster/CImNav.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -94,16 +95,21 @@ int CCanvasGridManager::RenderGridOverlay(const SCanvasView& view, const gCRect&
     const double stepX = DrawingStep(sx), stepY = DrawingStep(sy);
     const double ox = Nearest(m_ptOrigin.x * z), oy = Nearest(m_ptOrigin.y * z);
     const int32_t width = rcView.right - rcView.left, height = rcView.bottom - rcView.top;
-    const double c0 = std::fmod(stepX - PosMod(rcView.left - ox, stepX), stepX);
+    // The vertical lines' columns and coverages are the same on every row.
+    struct SColumn {
+        int32_t nCol, nAlpha;
+    };
+    std::vector<SColumn> columns;
+    columns.reserve(size_t(width / stepX) + 2);
+    for (double c = std::fmod(stepX - PosMod(rcView.left - ox, stepX), stepX); c < width; c += stepX)
+        columns.push_back({int32_t(c), Coverage(c + rcView.left - ox, sx)});
     for (int32_t row = 0; row < height; ++row) {
         auto* pixels = reinterpret_cast<uint32_t*>(nav.RowAddress(row));
         const double y = rcView.top + row - oy;
         if (std::trunc(std::fmod(y, stepY)) == 0)
             GridRow::Blend(pixels, m_nColour, Coverage(y, sy), width);
-        for (double c = c0; c < width; c += stepX) {
-            const auto col = int32_t(c);
-            pixels[col] = GridRow::BlendPixel(pixels[col], m_nColour, Coverage(c + rcView.left - ox, sx));
-        }
+        for (const SColumn& column : columns)
+            pixels[column.nCol] = GridRow::BlendPixel(pixels[column.nCol], m_nColour, column.nAlpha);
     }
     return kErrNone;
 }
