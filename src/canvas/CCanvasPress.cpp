@@ -57,6 +57,14 @@ int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
     }
     if (g_fPressBusy || PressTakenByHook(point))
         return kErrNone;
+    if (m_pSnap && m_pSnap->PressOnAids(*this, point)) {
+        capture = widget;
+        ToolViewLoop(false, [this](gCPoint, gCPoint pointer, gCPoint) {
+            m_pSnap->DragAids(*this, pointer);
+            return true;
+        });
+        return kErrNone;
+    }
     CPressBusy busy;
     m_rCurrentPressure = 0.75f;
     CStrokeTool* tool = m_pCurrentTool;

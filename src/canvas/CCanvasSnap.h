@@ -37,6 +37,13 @@ public:
     virtual int StrokeMove(CCanvas&, CLayerNavs*, const CTabletPoint&) { return 0; }
     virtual int StrokeUp(CCanvas&, CLayerNavs*, const CTabletPoint&) { return 0; }
 
+    // A press on a handle of the aids drawn over the view (the paint
+    // symmetry's centre or an axis) drags the handle instead of painting:
+    // true when the press at the widget point took one; each step of the
+    // drag then gets the pointer's widget point.
+    virtual bool PressOnAids(CCanvas&, gCPoint) { return false; }
+    virtual void DragAids(CCanvas&, gCPoint) {}
+
     // The aids drawn over a band of the view on the screen updater's
     // threads: they read their settings and write only the band's pixels.
     // The grid's rectangle is relative to the canvas rectangle, the guides'

@@ -55,3 +55,13 @@ void CDocumentCanvasSnap::RenderGuides(const SCanvasView& view, const gCRect& rc
 {
     m_rDocument.SnapAids().RenderGuides(view, rc, nav);
 }
+
+bool CDocumentCanvasSnap::PressOnAids(CCanvas& canvas, gCPoint widgetPoint)
+{
+    return !canvas.StrokeInProgress() && m_rDocument.SnapAids().AidsPress(widgetPoint);
+}
+
+void CDocumentCanvasSnap::DragAids(CCanvas&, gCPoint widgetPoint)
+{
+    m_rDocument.SnapAids().AidsDrag(widgetPoint);
+}

@@ -19,6 +19,8 @@ public:
     int StrokeDown(CCanvas& canvas, CLayerNavs* navs, CStrokeTool& tool, const CTabletPoint& point) override;
     int StrokeMove(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
     int StrokeUp(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
+    bool PressOnAids(CCanvas& canvas, gCPoint widgetPoint) override;
+    void DragAids(CCanvas& canvas, gCPoint widgetPoint) override;
     void RenderGrid(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     void RenderGuides(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     CDocument& Document() const { return m_rDocument; }

@@ -75,6 +75,11 @@ public:
     virtual int SymmetryToolUp(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
     void SetSymmetry(CPaintSymmetryManager* symmetry) { m_pSymmetry = symmetry; }
 
+    // A press on a handle of the aids (a point in the canvas widget): true
+    // when it starts a drag of the handle, which each further point moves.
+    virtual bool AidsPress(const gCPoint&) { return false; }
+    virtual void AidsDrag(const gCPoint&) {}
+
     // The grid, and the guides with the paint symmetry's axes, drawn over a
     // band of the view (see CCanvasSnap); nothing until the aids' subsystem
     // draws them.

@@ -3,6 +3,7 @@
 #include "canvas/CCanvas.h"
 #include "cells/CCanvasViewHost.h"
 #include "documents/CDocument.h"
+#include "framework/CAppBase.h"
 #include "guides/CCanvasGridManager.h"
 #include "guides/CGuideDrag.h"
 #include "guides/CGuideManager.h"
@@ -56,4 +57,15 @@ void CDrawingAids::RenderGuides(const SCanvasView& view, const gCRect& rc, CImNa
         CGuideManager(m_rDocument.Live(CDrawingAidSet::kGuides))
             .RenderOverlay({view.m_rcCanvas.left, view.m_rcCanvas.top}, view.m_rScale, rc, nav);
     CSymmetryOverlay::Render(m_rDocument.Symmetry(), view, size, rc, nav);
+}
+
+bool CDrawingAids::AidsPress(const gCPoint& point)
+{
+    return m_HandleDrag.Press(m_rDocument, point);
+}
+
+void CDrawingAids::AidsDrag(const gCPoint& point)
+{
+    const CAppBase* app = CAppBase::m_pApp;
+    m_HandleDrag.Drag(point, app && app->IsShiftKeyDown());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/CSnapAids.h"
+#include "guides/CSymmetryHandleDrag.h"
 
 class CDocument;
 
@@ -17,10 +18,13 @@ public:
     SAxisSnap GuideSnap(const gCRPoint& point) override;
     void RenderGrid(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     void RenderGuides(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
+    bool AidsPress(const gCPoint& point) override;
+    void AidsDrag(const gCPoint& point) override;
 
     // The snap distance in canvas pixels: the document's, in screen pixels, over the zoom.
     float Tolerance() const;
 
 private:
     CDocument& m_rDocument;
+    CSymmetryHandleDrag m_HandleDrag;
 };

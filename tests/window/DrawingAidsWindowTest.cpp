@@ -15,7 +15,7 @@ namespace {
 
 // View stands fifth right of File; after the navigator, the canvas size and
 // a separator (which the keys pass over) come the three switches.
-constexpr int kViewMenu = 5, kSymmetryItem = 2, kGridItem = 3;
+constexpr int kViewMenu = 5, kSymmetryItem = 2, kGridItem = 3, kAxisDragItem = 5;
 // A change of colour that no redraw of the same pixels makes.
 constexpr int kPaintedDistance = 40;
 
@@ -88,6 +88,45 @@ TEST(DrawingAidsWindow, SymmetryPaintsOneDragIntoEverySegment)
     static const char* const kWhere[] = {"top left", "top right", "bottom left", "bottom right"};
     for (int q = 0; q < 4; ++q)
         EXPECT_GT(quarters[q] * 5, total) << "too little paint in the " << kWhere[q] << " quarter";
+}
+
+// With the axes made draggable, the symmetry's centre dragged 120 pixels
+// right takes the mirror there: a stroke's paint lies about the new centre.
+TEST(DrawingAidsWindow, TheSymmetryCentreDraggedMovesTheMirror)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot axes;
+    ASSERT_TRUE(TurnOn(session, kSymmetryItem, axes));
+    const ScreenBox painting = session.Painting();
+    const int cx = painting.x + painting.width / 2, cy = painting.y + painting.height / 2;
+    // The switch shows nothing until the centre (where the axes cross) is
+    // dragged; a menu walk that went astray on a loaded machine is tried
+    // once more, with the painting as it was.
+    bool movedAxes = false;
+    for (int attempt = 0; attempt < 2 && !movedAxes; ++attempt) {
+        if (attempt > 0) {
+            session.Key("Escape");
+            session.Key("Escape");
+            ASSERT_TRUE(session.ShootWhenStill(painting).SamePixels(axes)) << "a stray key changed the painting";
+        }
+        session.ChooseMenuItem(kViewMenu, kAxisDragItem);
+        session.ParkPointer();
+        session.Drag(cx, cy, cx + 120, cy, 16);
+        session.ParkPointer();
+        movedAxes = session.WaitUntil([&] { return session.Shoot(painting) != axes; });
+    }
+    ASSERT_TRUE(movedAxes) << "the axes did not move";
+    const Screenshot moved = session.ShootWhenStill(painting);
+    moved.Save(Shot("symmetry-moved"));
+    session.Drag(cx - 60, cy - 60, cx, cy - 120, 24);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != moved; }));
+    const Screenshot after = session.ShootWhenStill(painting);
+    after.Save(Shot("symmetry-moved-stroke"));
+    const ScreenBox changed = after.Difference(moved);
+    ASSERT_FALSE(changed.Empty());
+    EXPECT_NEAR(changed.x + changed.width / 2, cx + 120, 30) << "the stroke was not mirrored about the moved centre";
 }
 
 // The grid lies over the whole painting: its lines change pixels from one
