@@ -135,3 +135,28 @@ TEST(CanvasGrid, LinesAreDrawnOverTheView)
     view.m_rScale = 0.00001;
     EXPECT_EQ(grid.RenderGridOverlay(view, rc, nav), kErrInvalidObject);
 }
+
+// A document with the drawing aids: its strokes' points snap to the grid
+// once the grid shows and snaps, and to a guide nearer than the grid's line.
+TEST(CanvasGrid, TheDocumentSnapsToTheGridAndTheNearerGuide)
+{
+    CDocument document(nullptr);
+    ASSERT_EQ(document.Initialize(), kErrNone);
+    document.Info().m_nWidth = 400;
+    document.Info().m_nHeight = 300;
+    ASSERT_EQ(document.CreateProject(), kErrNone);
+    document.SetSnapAids(std::make_unique<CDrawingAids>(document));
+    gCRPoint point{23, 47};
+    document.GridSnap(point);
+    EXPECT_EQ(point.x, 23.0f) << "a hidden grid snaps nothing";
+    int32_t on = 1;
+    ASSERT_EQ(document.ProcessData(int(0xFF0011CD), &on, sizeof on, 1), kErrNone);
+    ASSERT_EQ(document.ProcessData(int(0xFF0011D1), &on, sizeof on, 1), kErrNone);
+    document.GridSnap(point);
+    EXPECT_EQ(point.x, 20.0f);
+    EXPECT_EQ(point.y, 50.0f);
+    document.Live(CDrawingAidSet::kGuides).AddLine(0, 25);
+    gCRPoint beside{24, 47};
+    document.GridSnap(beside);
+    EXPECT_EQ(beside.x, 25.0f) << "the guide is nearer than the grid's line";
+}

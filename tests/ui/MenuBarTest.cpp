@@ -76,7 +76,7 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           3001000234u, 3001000432u, 3001000465u}));
     // View: the canvas navigator and the canvas size, then the drawing aids' switches.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u, 0, 3001000305u, 3001000333u,
-                                                          3001000339u, 3001000314u}));
+                                                          3001000339u, 3001000314u, 3001000334u}));
     // Collaboration: log out, auto connect and clearing the account.
     EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000363u, 3001000367u, 3001000368u, 3001000365u}));
     // Help, last: the news and the about box.
