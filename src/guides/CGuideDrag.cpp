@@ -1,5 +1,6 @@
 // New guides dragged out of a guide button onto the canvas.
 #include "guides/CGuideDrag.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
@@ -9,11 +10,6 @@
 namespace {
 
 CGuideDrag g_Drag;
-
-int32_t RoundHalfAway(double v)
-{
-    return int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
 
 // The widget point in the canvas's pixels.
 bool CanvasPoint(CWidget& widget, gCPoint point, CCanvas& canvas, gCRPoint& out)

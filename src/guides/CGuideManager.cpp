@@ -1,19 +1,11 @@
 // The guides: snapping to them and drawing them over the view.
 #include "guides/CGuideManager.h"
+#include "base/gRound.h"
 #include "documents/CDrawingAidSet.h"
 #include "guides/GridRow.h"
 #include "raster/CImNav.h"
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-int32_t RoundHalfAway(double v)
-{
-    return int32_t(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
-}
-
-} // namespace
 
 CGuideManager::CGuideManager(const CDrawingAidSet& set)
     : m_fVisible(set.Visible()), m_fSnap(set.Snap()), m_rOpacity(set.Opacity()), m_nColour(set.Colour()),

@@ -1,5 +1,6 @@
 // Dragging the paint symmetry's centre and axes on the canvas.
 #include "guides/CSymmetryHandleDrag.h"
+#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderView.h"
 #include "cells/CCanvasViewHost.h"
@@ -30,11 +31,6 @@ gCRPoint CanvasPoint(CCanvas& canvas, gCPoint widget)
     return {at.x, at.y};
 }
 
-double RoundHalfAway(double v)
-{
-    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-}
-
 } // namespace
 
 int32_t CSymmetryHandleDrag::HandleAt(CDocument& doc, const SCanvasView& view, gCPoint point)
@@ -45,7 +41,7 @@ int32_t CSymmetryHandleDrag::HandleAt(CDocument& doc, const SCanvasView& view, g
     const CPaintSymmetryManager::SRig rig = symmetry.Rig();
     const gCPoint size{doc.Canvas().Width(), doc.Canvas().Height()};
     const gCRPoint c = CSymmetryOverlay::CanvasToView(view, size, rig.ptCentre);
-    const auto cx = int32_t(RoundHalfAway(c.x)), cy = int32_t(RoundHalfAway(c.y));
+    const int32_t cx = RoundHalfAway(c.x), cy = RoundHalfAway(c.y);
     if (std::abs(point.x - cx) <= kCentreReach && std::abs(point.y - cy) <= kCentreReach)
         return kCentre;
     const double turn = double(rig.rAngle) - view.m_rRotation;
@@ -98,7 +94,7 @@ void CSymmetryHandleDrag::Drag(gCPoint point, int32_t shift)
         const double angle = std::atan2(double(m_ptPin.y) - at.y, double(m_ptPin.x) - at.x);
         double r = (angle - m_rStartAngle) / kTurn + m_rStartRotation;
         if (shift)
-            r = RoundHalfAway(r * 24) / 24;
+            r = RoundHalfAway(r * 24) / 24.0;
         symmetry.SetSymmetryRotation(float(r));
     }
     m_pDocument->RedrawAids();
