@@ -21,6 +21,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformStartupTrace.h"
 #include "richlayers/CLayerEffectManager.h"
+#include "guides/CDrawingAids.h"
 #include "script/CScriptManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV3PodManager.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     // Every content layer gets its shadows, glows, emboss and stroke, which
     // the canvas draws, the undo manager restores and the layer record keeps.
     CLayerEffectManager::InstallLayer();
+    // Every document's grid, guides and symmetry axes snap and show.
+    CDrawingAids::InstallLayer();
     // Layer transforms report to the least transform overlay until the
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;

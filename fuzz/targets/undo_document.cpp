@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)layers.AddLayerNoUndo(2, CLayerBase::kGroupEnd);
     (void)layers.AddLayerNoUndo(3, CLayerBase::kGroupOpen);
     document.Live(CDrawingAidSet::kGuides).AddLine(1, 12);
-    document.Symmetry().SetOn(1);
+    document.Symmetry().SetUseSymmetry(1);
     CStencils stencils;
     for (uint32_t id = 1; id <= 2; ++id)
         stencils.m_aList.emplace_back(std::make_unique<CStencil>(stencils.m_aList))->SetFrisketID(id);

@@ -57,6 +57,14 @@ int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
     }
     if (g_fPressBusy || PressTakenByHook(point))
         return kErrNone;
+    if (m_pSnap && m_pSnap->PressOnAids(*this, point)) {
+        capture = widget;
+        ToolViewLoop(false, [this](gCPoint, gCPoint pointer, gCPoint) {
+            m_pSnap->DragAids(*this, pointer);
+            return true;
+        });
+        return kErrNone;
+    }
     CPressBusy busy;
     m_rCurrentPressure = 0.75f;
     CStrokeTool* tool = m_pCurrentTool;
@@ -227,6 +235,8 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
         m_pSnap->ResetCurrentSnapPoint();
         m_pSnap->GridSnapPoint(point);
     }
+    if (m_pSnap && (rc = m_pSnap->StrokeDown(*this, &navs, tool, point)))
+        return EndStroke(rc);
     if ((rc = tool.ToolDown(this, &navs, point)))
         return EndStroke(rc);
 
@@ -237,6 +247,8 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
         SetUIData(kIdStrokePoint, &point, sizeof point);
         Translate(point);
         m_rCurrentPressure = point.pressure;
+        if (m_pSnap && (rc = m_pSnap->StrokeMove(*this, &navs, point)))
+            return EndStroke(rc);
         if ((rc = tool.ToolMove(this, &navs, point, 1)))
             return EndStroke(rc);
         CAppBase::m_pApp->LoopHeart(1);
@@ -246,7 +258,9 @@ int CCanvas::RunStroke(CTabletServices& services, CStrokeTool& tool, CLayerNavs&
         point.pressure = m_rCurrentPressure;
     Translate(point);
     m_rCurrentPressure = point.pressure;
-    rc = tool.ToolUp(this, &navs, point);
+    rc = m_pSnap ? m_pSnap->StrokeUp(*this, &navs, point) : kErrNone;
+    const int up = tool.ToolUp(this, &navs, point);
+    rc = rc ? rc : up;
     const int end = EndProtect();
     SetBackboneData(kIdLayerChanged, nullptr, -1);
     m_fStrokeInProgress = 0;

@@ -2,6 +2,7 @@
 #include "canvas/CCanvasRenderView.h"
 #include "app/CCursorHost.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasSnap.h"
 #include "canvas/CSelectionMarqueeHost.h"
 #include "canvas/CTextLayer.h"
 #include "framework/CAppBase.h"
@@ -112,6 +113,18 @@ void CCanvasRenderView::RenderViewOverlays(const gCRect& rc, CImage* pTarget)
     (void)m_Canvas.Highlight().RenderHighlight(rc, pTarget);
     // The brush outline and the proxies lie over everything of the canvas.
     (void)CCursorHost::Get().RenderArea(rc, pTarget);
+}
+
+void CCanvasRenderView::RenderGrid(const gCRect& rc, CImNav& nav)
+{
+    if (CCanvasSnap* snap = m_Canvas.Snap())
+        snap->RenderGrid(View(), rc, nav);
+}
+
+void CCanvasRenderView::RenderGuides(const gCRect& rc, CImNav& nav)
+{
+    if (CCanvasSnap* snap = m_Canvas.Snap())
+        snap->RenderGuides(View(), rc, nav);
 }
 
 int CCanvasRenderView::PaintProc(void* user, CWidget*, const gCRect& area, CImage* target, uint32_t)

@@ -28,6 +28,9 @@ public:
     // overlay, the highlighted spot, then the cursor host's outline, over
     // the rendered area.
     void RenderViewOverlays(const gCRect& rc, CImage* pTarget) override;
+    // The document's grid, guides and symmetry axes.
+    void RenderGrid(const gCRect& rc, CImNav& nav) override;
+    void RenderGuides(const gCRect& rc, CImNav& nav) override;
 
 private:
     static int PaintProc(void* user, CWidget* widget, const gCRect& area, CImage* target, uint32_t opacity);

@@ -31,6 +31,9 @@ CDocument::CDocument(CPV3Renderer* renderer)
     for (int kind = 0; kind < CDrawingAidSet::kKindCount; ++kind)
         m_aLive[kind] = std::make_unique<CDrawingAidSet>(CDrawingAidSet::EKind(kind));
     m_Undo.SetDocument(this);
+    m_Symmetry.SetCanvas(m_pCanvas.get());
+    std::unique_ptr<CSnapAids> aids = m_pfnSnapAidsMaker ? m_pfnSnapAidsMaker(*this) : nullptr;
+    SetSnapAids(aids ? std::move(aids) : std::make_unique<CSnapAids>());
 }
 
 CDocument::~CDocument()
@@ -67,6 +70,7 @@ int CDocument::Initialize()
     m_fInitialised = true;
     for (auto& live : m_aLive)
         live->SetCanvas(m_pCanvas.get());
+    m_Symmetry.SetCanvas(m_pCanvas.get());
     RestartGridGuideLoad();
     SendCanvasReplaced(this, m_pCanvas.get());
     return kErrNone;

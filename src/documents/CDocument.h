@@ -52,6 +52,9 @@ public:
     using ScriptMaker = std::unique_ptr<CDocumentScript> (*)();
     // The script subsystem hands in the maker of each document's script manager.
     static void SetScriptMaker(ScriptMaker maker) { m_pfnScriptMaker = maker; }
+    using SnapAidsMaker = std::unique_ptr<CSnapAids> (*)(CDocument&);
+    // The drawing aids' subsystem hands in the maker of each document's aids.
+    static void SetSnapAidsMaker(SnapAidsMaker maker) { m_pfnSnapAidsMaker = maker; }
     // 1 only while a paste into the active perspective plane runs.
     static int32_t m_fPasteWithPerspective;
 
@@ -127,6 +130,13 @@ public:
 
     // --- The paint symmetry settings, and the drawing-aid sets an undo puts back ---
     CPaintSymmetryManager& Symmetry() { return m_Symmetry; }
+    // An undo record of the symmetry's settings, or of the live guides, as they are now.
+    int ProtectSymmetryChange();
+    int ProtectGuidesChange();
+    // Shows the drawing aids again after a change of their settings.
+    void RedrawAids();
+    // The grid's divisions across and down, chosen from the canvas size until set.
+    gCPoint GridDivisions(const CDrawingAidSet& grid) const;
     // Every drawing-aid block within the length replaces the live and stored
     // sets: the first of each kind becomes live. 0, or the first block's error.
     int ReplaceAllGridGuideSets(gCStream& stream, int64_t length);
@@ -138,10 +148,18 @@ private:
     // The drawing-aid ids; false for any other.
     bool AnswerDrawingAids(int id, const void* data, int64_t size, int set, int& rc);
     bool AnswerSetRecords(int id, const void* data, int64_t size, int set, int& rc);
+    // The symmetry's, the grid's and the guides' settings; false for any other id.
+    bool AnswerAidSettings(int id, const void* data, int64_t size, int set, int& rc);
+    int AnswerSymmetry(int id, const void* data, int64_t size, int set);
+    int AnswerGrid(int id, const void* data, int64_t size, int set);
+    void AnswerGridInt(CDrawingAidSet& grid, int id, const void* data, int64_t size, int set);
+    int AnswerGuides(int id, const void* data, int64_t size, int set);
+    int ClearGuides();
     int AddGuides(int id, const void* data, int64_t size);
     int NewStoredSet(CDrawingAidSet::EKind kind, SDrawingAidSetRecord& record, bool fCopyLive);
 
     static ScriptMaker m_pfnScriptMaker;
+    static inline SnapAidsMaker m_pfnSnapAidsMaker = nullptr;
     static uint64_t m_nUniqueIDSeed;
 
     CPV3Renderer* m_pRenderer;
@@ -150,7 +168,7 @@ private:
     bool m_fInitialised = false;
     CHFMUndoManager m_Undo;
     CProjectInfo m_Info;
-    int32_t m_nPixelSnap = 1;
+    int32_t m_nPixelSnap = 6;
     std::unique_ptr<CDrawingAidSet> m_aLive[CDrawingAidSet::kKindCount];
     std::vector<std::unique_ptr<CDrawingAidSet>> m_aStored[CDrawingAidSet::kKindCount];
     bool m_aFirstBlockRead[CDrawingAidSet::kKindCount] = {};
@@ -163,7 +181,11 @@ private:
 public:
     // The aids' snapping geometry; their own subsystem puts in its version.
     CSnapAids& SnapAids() { return *m_pSnapAids; }
-    void SetSnapAids(std::unique_ptr<CSnapAids> aids) { m_pSnapAids = std::move(aids); }
+    void SetSnapAids(std::unique_ptr<CSnapAids> aids)
+    {
+        m_pSnapAids = std::move(aids);
+        m_pSnapAids->SetSymmetry(&m_Symmetry);
+    }
     // 1 when the grid, the guides or the perspective are shown and snap.
     int SnapActive() const;
     // 1 when any aid is shown with an opacity above 0 (guides only with a line).

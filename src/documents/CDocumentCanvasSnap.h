@@ -15,6 +15,14 @@ public:
     void GridSnap(gCRPoint& point) override;
     // A tool outside the tool framework's stroke pipeline is not straightened.
     int SketchSnap(CLayerNavs* navs, CStrokeTool* tool, CTabletPoint& point) override;
+    // The document's paint symmetry drives its copies of the stroke.
+    int StrokeDown(CCanvas& canvas, CLayerNavs* navs, CStrokeTool& tool, const CTabletPoint& point) override;
+    int StrokeMove(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
+    int StrokeUp(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
+    bool PressOnAids(CCanvas& canvas, gCPoint widgetPoint) override;
+    void DragAids(CCanvas& canvas, gCPoint widgetPoint) override;
+    void RenderGrid(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
+    void RenderGuides(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     CDocument& Document() const { return m_rDocument; }
 
 private:

@@ -5,6 +5,7 @@
 #include "base/gCStream.h"
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -46,7 +47,24 @@ int ReadNameRecord(gCStream& stream, long long nLength, gCString& name)
 
 } // namespace
 
-CDrawingAidSet::CDrawingAidSet(EKind kind) : m_eKind(kind), m_nID(++g_aIDSeed[kind]) {}
+CDrawingAidSet::CDrawingAidSet(EKind kind) : m_eKind(kind), m_nID(++g_aIDSeed[kind])
+{
+    // A new grid is hidden and does not snap; new guides show and snap.
+    if (kind == kGrid) {
+        m_Content.fVisible = 0;
+        m_Content.rOpacity = 0.75f;
+        m_Content.nColour = 0xFF8080FF;
+    } else if (kind == kGuides) {
+        m_Content.fSnap = 1;
+        m_Content.rOpacity = 0.75f;
+        m_Content.nColour = 0xFF50A0FF;
+    }
+}
+
+void CDrawingAidSet::SetOpacity(float opacity)
+{
+    m_Content.rOpacity = std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 1.0f;
+}
 
 bool CDrawingAidSet::KindOfTag(uint32_t tag, EKind& kind)
 {
@@ -178,4 +196,49 @@ int32_t CDrawingAidSet::LineCount(int32_t direction) const
     const uint32_t tag = direction == 1 ? kHorizontalGuide : kVerticalGuide;
     return int32_t(std::count_if(m_Content.aRecords.begin(), m_Content.aRecords.end(),
                                  [tag](const SRecord& record) { return record.nTag == tag; }));
+}
+
+std::vector<int32_t> CDrawingAidSet::Lines(int32_t direction) const
+{
+    const uint32_t tag = direction == 1 ? kHorizontalGuide : kVerticalGuide;
+    std::vector<int32_t> positions;
+    for (const SRecord& record : m_Content.aRecords)
+        if (record.nTag == tag && record.aPayload.size() >= sizeof(int32_t)) {
+            int32_t at = 0;
+            std::memcpy(&at, record.aPayload.data(), sizeof at);
+            positions.push_back(at);
+        }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+void CDrawingAidSet::SetLines(int32_t direction, const std::vector<int32_t>& positions)
+{
+    const uint32_t tag = direction == 1 ? kHorizontalGuide : kVerticalGuide;
+    std::erase_if(m_Content.aRecords, [tag](const SRecord& record) { return record.nTag == tag; });
+    for (int32_t at : positions)
+        AddLine(direction, at);
+}
+
+bool CDrawingAidSet::GetRecord(uint32_t tag, void* out, size_t n) const
+{
+    for (const SRecord& record : m_Content.aRecords)
+        if (record.nTag == tag) {
+            if (record.aPayload.size() < n)
+                return false;
+            std::memcpy(out, record.aPayload.data(), n);
+            return true;
+        }
+    return false;
+}
+
+void CDrawingAidSet::SetRecord(uint32_t tag, const void* data, size_t n)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (SRecord& record : m_Content.aRecords)
+        if (record.nTag == tag) {
+            record.aPayload.assign(bytes, bytes + n);
+            return;
+        }
+    m_Content.aRecords.push_back(SRecord{tag, std::vector<uint8_t>(bytes, bytes + n)});
 }

@@ -27,6 +27,13 @@ public:
     // A guide line: one int32 position, across (1) or down (0) the canvas.
     static constexpr uint32_t kHorizontalGuide = 0xFF004907;
     static constexpr uint32_t kVerticalGuide = 0xFF004908;
+    // The grid's own records: its cell size, centred flag, size type (0 and
+    // 2 cells of the size, 1 the canvas divided) and divisions (two int32).
+    static constexpr uint32_t kGridSize = 0xFF004682;
+    static constexpr uint32_t kGridCentred = 0xFF004686;
+    static constexpr uint32_t kGridSizeType = 0xFF004687;
+    static constexpr uint32_t kGridDivisions = 0xFF004688;
+    static constexpr int32_t kDefaultGridSize = 10, kMinDivisions = 4, kMaxDivisions = 200;
 
     // A new set takes the next identifier of its kind.
     explicit CDrawingAidSet(EKind kind);
@@ -50,7 +57,10 @@ public:
     void SetCanvas(CCanvas* canvas) { m_pCanvas = canvas; }
     // The snapping switch and the shown opacity, as the aid's controls set them.
     void SetSnap(int32_t snap) { m_Content.fSnap = snap != 0; }
-    void SetOpacity(float opacity) { m_Content.rOpacity = opacity; }
+    // Opacity is kept to 0..1 (above 1 the lines' coverage would overflow).
+    void SetOpacity(float opacity);
+    // The colour, always opaque.
+    void SetColour(uint32_t colour) { m_Content.nColour = colour | 0xFF000000u; }
 
     // Takes everything of another set of the same kind but its identifier
     // and canvas: 0, or 6 for a set of another kind.
@@ -66,6 +76,22 @@ public:
     void AddLine(int32_t direction, int32_t position);
     // The number of guide lines across (1) or down (0).
     int32_t LineCount(int32_t direction) const;
+    // The positions of the guide lines across (1) or down (0), ascending.
+    std::vector<int32_t> Lines(int32_t direction) const;
+    // The guide lines of the direction become these.
+    void SetLines(int32_t direction, const std::vector<int32_t>& positions);
+
+    // A record of the aid's own beyond the common settings: its first n
+    // bytes, false when there is no such record or it is shorter.
+    bool GetRecord(uint32_t tag, void* out, size_t n) const;
+    // Replaces the first record of the tag with the bytes, or adds one.
+    void SetRecord(uint32_t tag, const void* data, size_t n);
+    template <class T> T RecordOr(uint32_t tag, T fallback) const
+    {
+        T value{};
+        return GetRecord(tag, &value, sizeof value) ? value : fallback;
+    }
+    template <class T> void SetRecordValue(uint32_t tag, const T& value) { SetRecord(tag, &value, sizeof value); }
 
 private:
     struct SRecord {

@@ -255,6 +255,10 @@ int CPV3ProjectIO::ParseSettingBlock(gCStream& stream, uint32_t tag, int64_t len
     case CDrawingAidSet::kPerspectiveBlock:
     case CDrawingAidSet::kGuideBlock:
         return ReadDrawingAids(stream, tag, canvas);
+    case CPaintSymmetryManager::kBlock:
+        if (CDocument* document = DocumentOf(canvas))
+            return document->Symmetry().LoadData(stream, length);
+        return kErrNone;
     // Taken and dropped: the previews (the writer makes new ones) and
     // values that no release reads.
     case kTagSmallPreview:

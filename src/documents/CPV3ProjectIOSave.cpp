@@ -171,6 +171,8 @@ int CPV3ProjectIO::SaveProject(CCanvas* canvas, CProjectInfo* info, int, gCStrea
     rc = rc ? rc : WriteCanvasSettings(stream, *canvas, *info);
     if (!rc && document)
         rc = document->SaveGridsAndGuides(stream);
+    if (!rc && document)
+        rc = document->Symmetry().SaveData(stream, 0);
     rc = rc ? rc : kept.Write(stream, CKeptBlocks::EPlace::kAfterLayers);
     if (!rc && document && IPaintingBlocks::Installed())
         rc = IPaintingBlocks::Installed()->WriteBlocks(stream);

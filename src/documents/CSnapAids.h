@@ -6,8 +6,11 @@
 
 class CCanvas;
 class CDrawingAidSet;
+class CImNav;
+class CPaintSymmetryManager;
 class CWidget;
 struct CLayerNavs;
+struct SCanvasView;
 
 // Where the canvas grid or the guides put a point, and whether they moved
 // it in x and in y.
@@ -37,11 +40,12 @@ struct SPerspectiveSnapState {
 
 // The geometry of a document's drawing aids that snapping asks of: where the
 // canvas grid, the guides and the perspective put a point, the sketch-snap
-// direction, and the paint symmetry's mirroring of a stroke. The document
-// decides which aids take part and which answer wins; the aids' own
-// subsystem supplies their geometry by overriding these. Until it does, the
-// aids snap nothing, the sketch-snap direction is the plain line it was set
-// from, and paint symmetry is off.
+// direction, the paint symmetry's copies of a stroke, and how the aids are
+// drawn over the view. The document decides
+// which aids take part and which answer wins; the aids' own subsystem
+// supplies their geometry by overriding these. Until it does, the aids snap
+// nothing and draw nothing, and the sketch-snap direction is the plain line
+// it was set from.
 class CSnapAids {
 public:
     virtual ~CSnapAids() = default;
@@ -62,11 +66,25 @@ public:
     virtual gCRPoint SnapToSketchSnapDirection(const gCRPoint& point) const;
 
     // Paint symmetry: the copies of a stroke that mirror the tool's points.
-    virtual int32_t SymmetryOn() const { return 0; }
-    virtual int32_t InSegment(const gCRPoint&) const { return 0; }
-    virtual int SymmetryToolDown(CCanvas*, CLayerNavs*, const CTabletPoint&, int32_t) { return 0; }
-    virtual int SymmetryToolMove(CCanvas*, CLayerNavs*, const CTabletPoint&) { return 0; }
-    virtual int SymmetryMouseMove(CCanvas*, const CTabletPoint&) { return 0; }
+    // By default the document's symmetry manager answers.
+    virtual int32_t SymmetryOn() const;
+    virtual int32_t InSegment(const gCRPoint& point) const;
+    virtual int SymmetryToolDown(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point, int32_t segment);
+    virtual int SymmetryToolMove(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
+    virtual int SymmetryMouseMove(CCanvas* canvas, const CTabletPoint& point);
+    virtual int SymmetryToolUp(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
+    void SetSymmetry(CPaintSymmetryManager* symmetry) { m_pSymmetry = symmetry; }
+
+    // A press on a handle of the aids (a point in the canvas widget): true
+    // when it starts a drag of the handle, which each further point moves.
+    virtual bool AidsPress(const gCPoint&) { return false; }
+    virtual void AidsDrag(const gCPoint&) {}
+
+    // The grid, and the guides with the paint symmetry's axes, drawn over a
+    // band of the view (see CCanvasSnap); nothing until the aids' subsystem
+    // draws them.
+    virtual void RenderGrid(const SCanvasView&, const gCRect&, CImNav&) {}
+    virtual void RenderGuides(const SCanvasView&, const gCRect&, CImNav&) {}
 
     // The aids' own cursors: the paint symmetry's and the perspective's
     // overlay widgets with the cursor of the handle under the pointer (0 for
@@ -80,4 +98,5 @@ public:
 private:
     SPerspectiveSnapState m_State;
     int32_t m_fSketchSnap = 0;
+    CPaintSymmetryManager* m_pSymmetry = nullptr;
 };

@@ -149,6 +149,7 @@ int CPV3PodManager::SetupManager(CWidget* root)
             return rc;
     }
     SetupMenuBar();
+    SetupGuideButtons();
     return PositionPods(kEdgesAll);
 }
 
@@ -169,6 +170,26 @@ void CPV3PodManager::SetupMenuBar()
         return;
     }
     m_pMenuBar = std::move(bar);
+}
+
+// Without the guides layer, or without the resource, there are no guide buttons.
+void CPV3PodManager::SetupGuideButtons()
+{
+    if (!m_pfnGuideGesture)
+        return;
+    CRoRectWidget* buttons =
+        CRoRectWidget::CreateFromRes(int(kGuideButtonsID), nullptr, nullptr, m_pContainer->UIScale());
+    if (!buttons)
+        return;
+    if (m_pContainer->AddChild(buttons, 0) != kErrNone) {
+        m_pContainer->RemoveChild(buttons, 0);
+        return;
+    }
+    for (uint32_t id = kFirstGuideButton; id <= kLastGuideButton; ++id)
+        if (CWidget* button = buttons->FindByID(id)) {
+            button->EnableEvent(CWidget::kEventLeftButton, 1);
+            button->SetMouseGesture(m_pfnGuideGesture, nullptr);
+        }
 }
 
 int32_t CPV3PodManager::MenuBarRoom()

@@ -3,6 +3,7 @@
 #include "base/gCGeometry.h"
 #include "ui/CPV3MenuManager.h"
 #include "ui/CPV3UIBaseObject.h"
+#include "widgets/CWidget.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -111,6 +112,10 @@ public:
     // How far down the container the bar reaches, in interface points, as
     // its resource places it (0 without the resource).
     static int32_t MenuBarRoom();
+    // The guide buttons under the bar (a resource of three buttons): each
+    // press runs the guides' drag, which the guides layer hands in.
+    static constexpr uint32_t kGuideButtonsID = 155460, kFirstGuideButton = 155461, kLastGuideButton = 155463;
+    static void SetGuideGesture(CWidget::MouseGestureProc gesture) { m_pfnGuideGesture = gesture; }
 
     // --- Pods the user hides, and pods that step aside for their panels ---
     int IsPodHidden(int32_t podID) const;
@@ -187,8 +192,10 @@ private:
     void RestyleAll();
     int RunPodCommand(uint32_t command, gCCmdTarget* target);
     void SetupMenuBar();
+    void SetupGuideButtons();
 
     CWidget* m_pContainer = nullptr; // the backdrop's
+    static inline CWidget::MouseGestureProc m_pfnGuideGesture = nullptr;
     int32_t m_nLightingMode = 0;
     std::vector<CPV3Pod*> m_aLeftPods;  // owned; null: the separator
     std::vector<CPV3Pod*> m_aRightPods; // owned; null: the separator

@@ -438,7 +438,7 @@ TEST_F(PaintingFileTest, BlocksNoReaderTakesAreWrittenBackUnchanged)
     };
     const std::vector<SFileBlock> before = {block(0xFF003B80, 40), block(0xFF003800, 0)};
     const std::vector<SFileBlock> after = {
-        block(0xFF004300, 20),  block(0xFF003500, 300), block(0xFF003580, 9),   block(0xFF0035D0, 12),
+        block(0xFF003500, 300), block(0xFF003580, 9),   block(0xFF0035D0, 12),
         block(0xFF004380, 64),  block(0xFF004383, 16),  block(0xFF004480, 5),   block(0xFF00308F, 33),
         block(0xFF004582, 18),  block(0xFF004280, 100), block(0xFF004580, 7),   block(0xFF003011, 2000),
         block(0xFF004D00, 16),  block(0xFF00ABCD, 3)};
@@ -510,6 +510,28 @@ TEST_F(PaintingFileTest, GuidesComeBackLiveAndStored)
     EXPECT_EQ(back.LineCount(0), 1);
     ASSERT_EQ(Document().Stored(CDrawingAidSet::kGuides).size(), 1u);
     EXPECT_TRUE(Document().Stored(CDrawingAidSet::kGuides)[0]->Name() == Text("Thirds"));
+}
+
+// The symmetry's settings and the grid's own records travel with the painting.
+TEST_F(PaintingFileTest, SymmetryAndGridSettingsComeBack)
+{
+    constexpr int kSymmetryType = int(0xFF001188), kSymmetryOn = int(0xFF001187), kGridSize = int(0xFF0011CE),
+                  kGridVisible = int(0xFF0011CD);
+    int32_t rotate = 3, on = 1, size = 25;
+    ASSERT_EQ(Document().ProcessData(kSymmetryType, &rotate, sizeof rotate, 1), kErrNone);
+    ASSERT_EQ(Document().ProcessData(kSymmetryOn, &on, sizeof on, 1), kErrNone);
+    ASSERT_EQ(Document().ProcessData(kGridSize, &size, sizeof size, 1), kErrNone);
+    ASSERT_EQ(Document().ProcessData(kGridVisible, &on, sizeof on, 1), kErrNone);
+    const std::string path = m_Folders / "Aids.ptg";
+    ASSERT_EQ(SaveTo(path), kErrNone);
+
+    ASSERT_EQ(Open(path), kErrNone);
+    EXPECT_EQ(Document().Symmetry().On(), 1);
+    EXPECT_EQ(Document().Symmetry().Type(), 3);
+    int32_t read = 0;
+    ASSERT_EQ(Document().ProcessData(kGridSize, &read, sizeof read, 0), kErrNone);
+    EXPECT_EQ(read, 25);
+    EXPECT_EQ(Document().Live(CDrawingAidSet::kGrid).Visible(), 1);
 }
 
 TEST_F(PaintingFileTest, AFailedSaveLeavesTheOldFile)

@@ -497,7 +497,7 @@ TEST_F(UndoDocumentRecordsTest, ExchangedSettingsRecordsAlternateBetweenTheTwoSt
          },
          [&] { return std::vector<float>{float(perspective.Name().Utf8().size())}; }},
         {"symmetry", kUndoSymmetry, [&](gCMemFile& m) { (void)symmetry.SaveData(m, 1); },
-         [&] { symmetry.SetOn(1), symmetry.SetSegments(6); },
+         [&] { symmetry.SetUseSymmetry(1), symmetry.SetSegmentCount(6); },
          [&] { return std::vector<float>{float(symmetry.On()), float(symmetry.Segments())}; }},
     };
     for (const SExchange& c : cases) {
@@ -531,9 +531,10 @@ TEST_F(UndoDocumentRecordsTest, ASymmetryRecordOfAnotherLengthChangesNothing)
     (void)shorter.WriteInt32(3);
     ASSERT_EQ(Undo().ProtectSettingsBytes(kUndoSymmetry, -1, 0, shorter), kErrNone);
     const std::string record = LastPayload();
+    const int32_t kind = m_Doc.Symmetry().Type();
     ASSERT_EQ(Undo().DoUndoRedo(1), kErrNone);
     EXPECT_EQ(m_Doc.Symmetry().On(), 0);
-    EXPECT_EQ(m_Doc.Symmetry().Kind(), 0);
+    EXPECT_EQ(m_Doc.Symmetry().Type(), kind);
     EXPECT_EQ(FileBytes(Undo().FileName(0)).find(record), 20u);
 }
 

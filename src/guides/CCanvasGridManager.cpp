@@ -1,0 +1,115 @@
+// The canvas grid: snapping to its lines and drawing them over the view.
+#include "guides/CCanvasGridManager.h"
+#include "base/ErrorCodes.h"
+#include "cells/CCanvasViewHost.h"
+#include "documents/CDrawingAidSet.h"
+#include "guides/GridRow.h"
+#include "raster/CImNav.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Half away from zero.
+double Nearest(double v)
+{
+    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
+
+double PosMod(double a, double m)
+{
+    const double r = std::fmod(a, m);
+    return r < 0 ? r + m : r;
+}
+
+// Keeps the spacing on a grid of 1/65536 so that every position and
+// remainder later on stays exact.
+double Quantised(double s)
+{
+    return Nearest(s * 65536.0) / 65536.0;
+}
+
+float SnapAxis(float p, int32_t origin, double spacing, float tolerance, int32_t& snapped)
+{
+    const double i = Nearest((double(p) - origin) / spacing);
+    const double line = origin + Nearest(i * spacing);
+    if (std::fabs(line - p) <= tolerance) {
+        snapped = 1;
+        return float(line);
+    }
+    return p;
+}
+
+} // namespace
+
+CCanvasGridManager::CCanvasGridManager(const CDrawingAidSet& set, gCPoint canvasSize, gCPoint divisions)
+    : m_fVisible(set.Visible()), m_fSnap(set.Snap()), m_rOpacity(set.Opacity()), m_nColour(set.Colour())
+{
+    const int32_t sizeType = set.RecordOr<int32_t>(CDrawingAidSet::kGridSizeType, 0);
+    const int32_t size = std::clamp(set.RecordOr<int32_t>(CDrawingAidSet::kGridSize, CDrawingAidSet::kDefaultGridSize), 4, 1000);
+    if (sizeType == 1 && divisions.x > 0 && divisions.y > 0)
+        m_rptSpacing = {float(double(canvasSize.x) / divisions.x), float(double(canvasSize.y) / divisions.y)};
+    else
+        m_rptSpacing = {float(size), float(size)};
+    if (set.RecordOr<int32_t>(CDrawingAidSet::kGridCentred, 0))
+        m_ptOrigin = {canvasSize.x / 2, canvasSize.y / 2};
+}
+
+SAxisSnap CCanvasGridManager::GridSnap(const gCRPoint& point, float tolerance) const
+{
+    SAxisSnap out{point};
+    if (!Snaps() || !(m_rptSpacing.x > 0) || !(m_rptSpacing.y > 0))
+        return out;
+    out.pt.x = SnapAxis(point.x, m_ptOrigin.x, m_rptSpacing.x, tolerance, out.fX);
+    out.pt.y = SnapAxis(point.y, m_ptOrigin.y, m_rptSpacing.y, tolerance, out.fY);
+    return out;
+}
+
+double CCanvasGridManager::DrawingStep(double spacing)
+{
+    if (spacing >= 5)
+        return spacing;
+    double step = 5 * spacing;
+    while (step < 5)
+        step *= 2;
+    return step;
+}
+
+int32_t CCanvasGridManager::Coverage(double position, double spacing) const
+{
+    const int32_t factor = std::trunc(std::fmod(position, 10 * spacing)) == 0  ? 200
+                           : std::trunc(std::fmod(position, 5 * spacing)) == 0 ? 120
+                                                                               : 60;
+    return std::clamp(int32_t(Nearest(double(m_rOpacity) * factor)), 0, 255);
+}
+
+int CCanvasGridManager::RenderGridOverlay(const SCanvasView& view, const gCRect& rcView, CImNav& nav) const
+{
+    if (!m_fVisible || m_rOpacity <= 0)
+        return kErrNone;
+    const double z = view.m_rScale;
+    const double sx = Quantised(m_rptSpacing.x * z), sy = Quantised(m_rptSpacing.y * z);
+    if (sx <= 0.001 || sy <= 0.001)
+        return kErrInvalidObject;
+    const double stepX = DrawingStep(sx), stepY = DrawingStep(sy);
+    const double ox = Nearest(m_ptOrigin.x * z), oy = Nearest(m_ptOrigin.y * z);
+    const int32_t width = rcView.right - rcView.left, height = rcView.bottom - rcView.top;
+    // The vertical lines' columns and coverages are the same on every row.
+    struct SColumn {
+        int32_t nCol, nAlpha;
+    };
+    std::vector<SColumn> columns;
+    columns.reserve(size_t(width / stepX) + 2);
+    for (double c = std::fmod(stepX - PosMod(rcView.left - ox, stepX), stepX); c < width; c += stepX)
+        columns.push_back({int32_t(c), Coverage(c + rcView.left - ox, sx)});
+    for (int32_t row = 0; row < height; ++row) {
+        auto* pixels = reinterpret_cast<uint32_t*>(nav.RowAddress(row));
+        const double y = rcView.top + row - oy;
+        if (std::trunc(std::fmod(y, stepY)) == 0)
+            GridRow::Blend(pixels, m_nColour, Coverage(y, sy), width);
+        for (const SColumn& column : columns)
+            pixels[column.nCol] = GridRow::BlendPixel(pixels[column.nCol], m_nColour, column.nAlpha);
+    }
+    return kErrNone;
+}

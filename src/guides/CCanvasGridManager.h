@@ -1,0 +1,48 @@
+#pragma once
+#include "base/gCGeometry.h"
+#include "documents/CSnapAids.h"
+#include <cstdint>
+
+class CDrawingAidSet;
+class CImNav;
+struct SCanvasView;
+
+// The canvas grid's geometry: a regular grid of lines over the painting,
+// read from the document's live grid set. Cells are the grid size in canvas
+// pixels, or the canvas divided into the divisions (size type 1); the origin
+// is the top left, or the canvas centre when centred.
+class CCanvasGridManager {
+public:
+    // What the grid of the set looks like on a canvas of the size.
+    CCanvasGridManager(const CDrawingAidSet& set, gCPoint canvasSize, gCPoint divisions);
+
+    // Spacing in canvas pixels (real: divided canvases need not have whole cells).
+    gCRPoint Spacing() const { return m_rptSpacing; }
+    gCPoint Origin() const { return m_ptOrigin; }
+    int32_t Visible() const { return m_fVisible; }
+    int32_t Snaps() const { return m_fVisible && m_fSnap; }
+
+    // Per axis the nearest line within the tolerance (canvas pixels); lines lie
+    // a whole number of pixels from the origin.
+    SAxisSnap GridSnap(const gCRPoint& point, float tolerance) const;
+
+    // Draws the lines over a band of an unturned view: the rectangle relative
+    // to the canvas rectangle, the navigator over its pixels. 0, or 8 when
+    // the lines would lie too close to draw.
+    int RenderGridOverlay(const SCanvasView& view, const gCRect& rcView, CImNav& nav) const;
+
+    // The coverage of a line whose distance from the origin (in screen
+    // pixels) leaves these remainders: major lines every tenth, half-major
+    // every fifth.
+    int32_t Coverage(double position, double spacing) const;
+    // Every step-th line is drawn so that lines lie at least 5 pixels apart.
+    static double DrawingStep(double spacing);
+
+private:
+    int32_t m_fVisible = 0;
+    int32_t m_fSnap = 0;
+    float m_rOpacity = 0;
+    uint32_t m_nColour = 0;
+    gCRPoint m_rptSpacing;
+    gCPoint m_ptOrigin;
+};

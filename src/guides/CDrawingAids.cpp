@@ -1,0 +1,71 @@
+// A document's grid, guides and symmetry axes for snapping and drawing.
+#include "guides/CDrawingAids.h"
+#include "canvas/CCanvas.h"
+#include "cells/CCanvasViewHost.h"
+#include "documents/CDocument.h"
+#include "framework/CAppBase.h"
+#include "guides/CCanvasGridManager.h"
+#include "guides/CGuideDrag.h"
+#include "guides/CGuideManager.h"
+#include "guides/CSymmetryOverlay.h"
+#include "ui/CPV3PodManager.h"
+#include <cmath>
+
+void CDrawingAids::InstallLayer()
+{
+    CDocument::SetSnapAidsMaker(
+        [](CDocument& document) -> std::unique_ptr<CSnapAids> { return std::make_unique<CDrawingAids>(document); });
+    CPV3PodManager::SetGuideGesture(&CGuideDrag::Gesture);
+}
+
+float CDrawingAids::Tolerance() const
+{
+    const float zoom = m_rDocument.Canvas().Scale();
+    const int32_t* snap = m_rDocument.PixelSnap();
+    return zoom > 0 && snap ? float(*snap) / zoom : 0.0f;
+}
+
+SAxisSnap CDrawingAids::GridSnap(const gCRPoint& point)
+{
+    CCanvas& canvas = m_rDocument.Canvas();
+    const CDrawingAidSet& set = m_rDocument.Live(CDrawingAidSet::kGrid);
+    const CCanvasGridManager grid(set, {canvas.Width(), canvas.Height()}, m_rDocument.GridDivisions(set));
+    return grid.GridSnap(point, Tolerance());
+}
+
+SAxisSnap CDrawingAids::GuideSnap(const gCRPoint& point)
+{
+    return CGuideManager(m_rDocument.Live(CDrawingAidSet::kGuides)).Snap(point, Tolerance());
+}
+
+void CDrawingAids::RenderGrid(const SCanvasView& view, const gCRect& rc, CImNav& nav)
+{
+    // The turned view's grid waits for the mapping renderer.
+    if (view.m_rRotation != 0 || view.m_fDisplayScale)
+        return;
+    CCanvas& canvas = m_rDocument.Canvas();
+    const CDrawingAidSet& set = m_rDocument.Live(CDrawingAidSet::kGrid);
+    const CCanvasGridManager grid(set, {canvas.Width(), canvas.Height()}, m_rDocument.GridDivisions(set));
+    (void)grid.RenderGridOverlay(view, rc, nav);
+}
+
+void CDrawingAids::RenderGuides(const SCanvasView& view, const gCRect& rc, CImNav& nav)
+{
+    CCanvas& canvas = m_rDocument.Canvas();
+    const gCPoint size{canvas.Width(), canvas.Height()};
+    if (view.m_rRotation == 0 && !view.m_fFlipH && !view.m_fFlipV)
+        CGuideManager(m_rDocument.Live(CDrawingAidSet::kGuides))
+            .RenderOverlay({view.m_rcCanvas.left, view.m_rcCanvas.top}, view.m_rScale, rc, nav);
+    CSymmetryOverlay::Render(m_rDocument.Symmetry(), view, size, rc, nav);
+}
+
+bool CDrawingAids::AidsPress(const gCPoint& point)
+{
+    return m_HandleDrag.Press(m_rDocument, point);
+}
+
+void CDrawingAids::AidsDrag(const gCPoint& point)
+{
+    const CAppBase* app = CAppBase::m_pApp;
+    m_HandleDrag.Drag(point, app && app->IsShiftKeyDown());
+}

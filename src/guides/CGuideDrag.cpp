@@ -1,0 +1,135 @@
+// New guides dragged out of a guide button onto the canvas.
+#include "guides/CGuideDrag.h"
+#include "base/gRound.h"
+#include "canvas/CCanvas.h"
+#include "documents/CDocument.h"
+#include "documents/CDocumentManager.h"
+#include "framework/CAppBase.h"
+#include <cmath>
+
+namespace {
+
+CGuideDrag g_Drag;
+
+// The widget point in the canvas's pixels.
+bool CanvasPoint(CWidget& widget, gCPoint point, CCanvas& canvas, gCRPoint& out)
+{
+    CWidget* view = canvas.CanvasWidget();
+    if (!view)
+        return false;
+    widget.LocalToDesktop(point);
+    view->DesktopToLocal(point);
+    CTabletPoint at;
+    at.x = float(point.x);
+    at.y = float(point.y);
+    canvas.Translate(at);
+    out = {at.x, at.y};
+    return std::isfinite(at.x) && std::isfinite(at.y);
+}
+
+bool CancelAsked()
+{
+    const CAppBase* app = CAppBase::m_pApp;
+    return app && (app->IsKeyDown(CGuideDrag::kKeyEscape) || app->RButtonStillDown());
+}
+
+} // namespace
+
+void CGuideDrag::Begin(CDocument& document, uint32_t which)
+{
+    m_pDocument = &document;
+    m_nWhich = which;
+    m_fPlaced = false;
+    CDrawingAidSet& guides = document.Live(CDrawingAidSet::kGuides);
+    // Guides are dragged out to be seen.
+    guides.SetVisible(1);
+    m_aBefore[0] = guides.Lines(0);
+    m_aBefore[1] = guides.Lines(1);
+    m_PreDrag.SetLength(0);
+    m_PreDrag.Rewind();
+    (void)guides.Save(m_PreDrag);
+    m_Timer.StartTimer();
+}
+
+void CGuideDrag::Place(const gCRPoint& canvasPoint, bool keepOnlyInside)
+{
+    CDrawingAidSet& guides = m_pDocument->Live(CDrawingAidSet::kGuides);
+    const CCanvas& canvas = m_pDocument->Canvas();
+    const int32_t at[2] = {RoundHalfAway(std::clamp(canvasPoint.x, -1e6f, 1e6f)),
+                           RoundHalfAway(std::clamp(canvasPoint.y, -1e6f, 1e6f))};
+    const int32_t size[2] = {canvas.Width(), canvas.Height()};
+    for (int32_t list = 0; list < 2; ++list) {
+        std::vector<int32_t> lines = m_aBefore[list];
+        const bool dragged = m_nWhich == kBoth || (list == 1) == (m_nWhich == kAcross);
+        if (dragged && (!keepOnlyInside || (at[list] >= 0 && at[list] <= size[list])))
+            lines.push_back(at[list]);
+        guides.SetLines(list, lines);
+    }
+    m_pDocument->RedrawAids();
+}
+
+void CGuideDrag::MoveTo(const gCRPoint& canvasPoint)
+{
+    if (!m_pDocument)
+        return;
+    if (!m_fPlaced) {
+        // The undo record holds the guides as they were before the drag.
+        if (m_pDocument->ProtectGuidesChange())
+            return;
+        m_fPlaced = true;
+    }
+    Place(canvasPoint, false);
+}
+
+int CGuideDrag::End(const gCRPoint& canvasPoint)
+{
+    if (!m_pDocument || !m_fPlaced) {
+        m_pDocument = nullptr;
+        return kErrNone;
+    }
+    Place(canvasPoint, true);
+    // The painting is changed, and its title says so.
+    gCCmdTarget::SetBackboneData(kDataChanged, nullptr, 0);
+    m_pDocument = nullptr;
+    return kErrNone;
+}
+
+void CGuideDrag::Cancel()
+{
+    if (m_pDocument && m_fPlaced) {
+        m_PreDrag.Rewind();
+        (void)m_pDocument->Live(CDrawingAidSet::kGuides).Load(m_PreDrag);
+        m_pDocument->RedrawAids();
+    }
+    m_pDocument = nullptr;
+    m_fPlaced = false;
+}
+
+int CGuideDrag::Gesture(void*, CWidget* widget, CWidget*& taker, gCPoint& point, CWidget::EGestureState state)
+{
+    taker = widget;
+    CDocument* document = CDocumentManager::RegisteredActive();
+    if (!widget || !document || document->Canvas().Width() <= 0)
+        return kErrNone;
+    if (state == CWidget::kGestureBegan) {
+        g_Drag.Begin(*document, widget->ResourceID());
+        g_Drag.m_ptDown = point;
+        return kErrNone;
+    }
+    if (g_Drag.m_pDocument != document)
+        return kErrNone;
+    if (CancelAsked()) {
+        g_Drag.Cancel();
+        return kErrNone;
+    }
+    gCRPoint at;
+    if (!CanvasPoint(*widget, point, document->Canvas(), at))
+        return kErrNone;
+    if (state == CWidget::kGestureEnded)
+        return g_Drag.End(at);
+    const int32_t dx = point.x - g_Drag.m_ptDown.x, dy = point.y - g_Drag.m_ptDown.y;
+    if (g_Drag.m_fPlaced || dx * dx + dy * dy > kStartDistance * kStartDistance ||
+        g_Drag.m_Timer.ElapsedMilliSeconds() >= kStartMs)
+        g_Drag.MoveTo(at);
+    return kErrNone;
+}

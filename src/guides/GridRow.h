@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+// The canvas grid's line blending over a row of the view, as a plain
+// reference (Scalar*) and in vectors, equal bit for bit.
+namespace GridRow {
+
+// The weight a coverage blends with: 0..256, full at 255.
+inline int32_t Weight(int32_t alpha)
+{
+    return alpha >= 128 ? alpha + 1 : alpha;
+}
+
+// One pixel moved toward the colour by the coverage: each of red, green and
+// blue by ((|d - s| w + 127) >> 8); the pixel's alpha stays. A full
+// coverage makes it the opaque colour, none leaves it.
+uint32_t BlendPixel(uint32_t pixel, uint32_t colour, int32_t alpha);
+
+// Every pixel of the row blended as above.
+void Blend(uint32_t* pRow, uint32_t colour, int32_t alpha, int32_t n);
+void ScalarBlend(uint32_t* pRow, uint32_t colour, int32_t alpha, int32_t n);
+
+} // namespace GridRow
