@@ -1,6 +1,7 @@
 #include "gradients/CGradientPanesFactory.h"
 #include "gradients/CPV4GradientCollectionPane.h"
 #include "gradients/CPV4GradientPane.h"
+#include "gradients/CPV3SwatchPane.h"
 #include <new>
 
 CPV5Pane* CGradientPanesFactory::NewPane(int32_t panelID)
@@ -10,6 +11,8 @@ CPV5Pane* CGradientPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4GradientPane;
     case CPV4GradientCollectionPane::kPanelID:
         return new (std::nothrow) CPV4GradientCollectionPane;
+    case CPV3SwatchPane::kPanelID:
+        return new (std::nothrow) CPV3SwatchPane;
     default:
         break;
     }
