@@ -135,13 +135,10 @@ int CPV3SwatchPane::SetupSwatches(int redraw)
         return kErrCreateObject;
     (void)m_pList->RemoveChildren(0);
     m_aBlocks.clear();
-    const CPV3SwatchManager* manager = CPV3SwatchManager::Current();
     const CSwatchLayout layout = Layout();
-    // A set shows once it has swatches; the global block always shows, so
-    // that there is always somewhere to add the first one.
+    // Both blocks always show, so that a swatch can be dropped into an empty set.
     for (int32_t set : {int32_t(CPV3SwatchManager::kGlobal), int32_t(CPV3SwatchManager::kDocument)})
-        if (set == CPV3SwatchManager::kGlobal || (manager && manager->SwatchCount(set) > 0))
-            (void)FillBlock(set, layout);
+        (void)FillBlock(set, layout);
     PlaceBlocks();
     if (redraw && m_pRoot)
         m_pRoot->PassRedraw();
