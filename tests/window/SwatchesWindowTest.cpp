@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 // Precise Colour, Create Custom Colour Picker…, Custom Colour Pickers,
 // Presets, then Toggle Swatch Panel (the keys skip the separator).
 constexpr int kWindowMenu = 3, kToggleSwatchesItem = 10;
-constexpr int kSaveAsItem = 9;
 constexpr uint32_t kRed = 0xFFD02020, kBlue = 0xFF2040D0;
 constexpr uint32_t kBlockTag = 0xff00308fu;
 
@@ -99,28 +98,24 @@ Bytes FileBytes(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The colours of the painting's swatch block, when it has one.
+// The colours of the painting's swatch block, when it has one: its tag,
+// a length that fits, and the count and colours at the payload's start.
 std::vector<uint32_t> SwatchColours(const Bytes& bytes)
 {
-    for (size_t at = 0; at + 16 <= bytes.size();) {
+    for (size_t at = 0; at + 16 <= bytes.size(); ++at) {
         uint32_t tag = 0;
         int64_t length = 0;
         std::memcpy(&tag, bytes.data() + at, 4);
         std::memcpy(&length, bytes.data() + at + 4, 8);
-        if (length < 0 || uint64_t(length) > bytes.size() - at - 12)
-            break;
-        if (tag == kBlockTag && length >= 4) {
-            int32_t count = 0;
-            std::memcpy(&count, bytes.data() + at + 12, 4);
-            std::vector<uint32_t> colours;
-            for (int32_t i = 0; i < count && 16 + 4 * size_t(i + 1) <= size_t(length) + 12; ++i) {
-                uint32_t c = 0;
-                std::memcpy(&c, bytes.data() + at + 16 + 4 * size_t(i), 4);
-                colours.push_back(c);
-            }
-            return colours;
-        }
-        at += 12 + size_t(length);
+        if (tag != kBlockTag || length < 4 || uint64_t(length) > bytes.size() - at - 12)
+            continue;
+        int32_t count = 0;
+        std::memcpy(&count, bytes.data() + at + 12, 4);
+        if (count < 1 || 4 + 4 * int64_t(count) > length)
+            continue;
+        std::vector<uint32_t> colours(size_t(count), 0);
+        std::memcpy(colours.data(), bytes.data() + at + 16, 4 * size_t(count));
+        return colours;
     }
     return {};
 }
@@ -174,8 +169,12 @@ TEST(SwatchesWindow, AClickedSwatchPaintsAndADraggedOneIsSavedInThePainting)
     // painting's block, and the painting saved carries it.
     session.Drag(blue->first, blue->second, blue->first, blue->second + 60, 24);
     session.ShootWhenStill(screen).Save(shots + "-dragged.png");
-    session.ChooseMenuItem(0, kSaveAsItem);
-    ASSERT_TRUE(session.SaveInChooser("swatches.ptg")) << "File ▸ Save As… showed no chooser";
+    // The pane's window has the keyboard: the main window takes it back by
+    // a click on its title bar, so that the shortcut reaches its menus.
+    session.Click(session.Main().box.x + 40, session.Main().box.y - 8);
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id)) << "the main window did not take the focus";
+    session.Key("shift+ctrl+s");
+    ASSERT_TRUE(session.SaveInChooser("swatches.ptg")) << "Save As… showed no chooser";
     std::vector<uint32_t> kept;
     EXPECT_TRUE(session.WaitUntil([&] {
         kept = SwatchColours(FileBytes(session.HomeFolder() + "/swatches.ptg"));
