@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CanvasPresetHeader.h"
+#include "SizePresetHeader.h"
 #include "SwatchHeader.h"
 #include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
@@ -1722,6 +1723,20 @@ void SwatchFiles()
     Save("swatch_file", "one-block", BytesOf(block).substr(12));
 }
 
+// A size preset in inches and one in pixels.
+void SizePresets()
+{
+    fuzz::EnsureSizePresetHeader();
+    CPV3SizePreset preset;
+    preset.m_rWidth = 8.5f, preset.m_rHeight = 11, preset.m_rResolution = 300, preset.m_nUnits = 1;
+    gCMemFile inches, pixels;
+    preset.WritePreset(inches);
+    Save("size_preset", "letter", BytesOf(inches));
+    preset.m_rWidth = 1024, preset.m_rHeight = 768, preset.m_nUnits = 0, preset.m_nSizingType = 3;
+    preset.WritePreset(pixels);
+    Save("size_preset", "pixels", BytesOf(pixels));
+}
+
 // '8BGR' files of both layouts, written field by field as the format lays
 // them out (big-endian).
 void PhotoshopGradients()
@@ -2034,6 +2049,7 @@ int main(int argc, char** argv)
     GradientFiles();
     PhotoshopGradients();
     SwatchFiles();
+    SizePresets();
     FillTextures();
     // Canvas preset files.
     CanvasPresets();

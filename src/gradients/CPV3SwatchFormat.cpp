@@ -8,6 +8,7 @@
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "collections/StreamText.h"
 #include <algorithm>
 #include <cstdint>
 
@@ -20,18 +21,6 @@ constexpr uint16_t kByteOrderMark = 0xFEFF;
 gCString MarkerText()
 {
     return TextOf(u"PVSWATCHES");
-}
-
-// Units of the text and, unless it is a line, one 0 unit: the same bytes
-// on every kind of stream.
-int WriteText(gCStream& stream, const gCString& text, bool line)
-{
-    static const uint16_t kLineEnd[2] = {13, 10};
-    static const uint16_t kEnd = 0;
-    int rc = stream.WriteBlock(text.Units(), text.Length() * 2);
-    if (!rc)
-        rc = line ? stream.WriteBlock(kLineEnd, sizeof kLineEnd) : stream.WriteBlock(&kEnd, sizeof kEnd);
-    return rc;
 }
 
 gCString HeaderText()
@@ -153,10 +142,10 @@ int CPV3SwatchManager::WriteSwatchBlock(gCStream& stream, const SwatchSet& swatc
     for (int i = 0; i < swatches.GetSize() && !rc; ++i)
         rc = payload.WriteUint32(swatches[i].m_Colour.m_nValue);
     if (!rc)
-        rc = WriteText(payload, MarkerText() + int(kBlockVersion), false);
+        rc = WriteUtf16Text(payload, MarkerText() + int(kBlockVersion));
     for (int i = 0; i < swatches.GetSize() && !rc; ++i) {
         const gCString& name = swatches[i].m_Name;
-        rc = WriteText(payload, name.Length() ? name : CPV3SwatchInfo::Unnamed(), false);
+        rc = WriteUtf16Text(payload, name.Length() ? name : CPV3SwatchInfo::Unnamed());
     }
     if (!rc && payload.Length() > INT32_MAX)
         rc = kErrInvalidFile;
@@ -170,6 +159,6 @@ int CPV3SwatchManager::WriteSwatchFile(gCStream& stream, const SwatchSet& swatch
     const gCString header = HeaderText();
     if (IsMissingText(header))
         return kErrCreateObject;
-    const int rc = WriteText(stream, header, true);
+    const int rc = WriteUtf16Line(stream, header);
     return rc ? rc : WriteSwatchBlock(stream, swatches);
 }
