@@ -13,6 +13,7 @@
 #include "framework/PictovaAppDelegate.h"
 #include "gradients/CGradientPanesFactory.h"
 #include "gradients/CGradientParts.h"
+#include "gradients/CPV3PrefStyleEntry.h"
 #include "gradients/CPV3SwatchManager.h"
 #include "net/CNetPanesFactory.h"
 #include "net/CPVUTransferManager.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     CPV3CustomPickerManager::InstallLayer();
     CPV3PresetManager::InstallLayer();
     CPV3SwatchManager::InstallLayer();
+    CPV3PrefStyleEntry::InstallLayer();
     // The pods frame the canvas in the pods mode.
     CPV3PodManager::InstallLayer();
     // Every painting's script manager, and the scripts the user plays.
