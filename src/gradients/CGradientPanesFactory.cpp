@@ -2,6 +2,7 @@
 #include "gradients/CPV4GradientCollectionPane.h"
 #include "gradients/CPV4GradientPane.h"
 #include "gradients/CPV3SwatchPane.h"
+#include "gradients/CPV4SampleCollectionPane.h"
 #include <new>
 
 CPV5Pane* CGradientPanesFactory::NewPane(int32_t panelID)
@@ -13,6 +14,8 @@ CPV5Pane* CGradientPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4GradientCollectionPane;
     case CPV3SwatchPane::kPanelID:
         return new (std::nothrow) CPV3SwatchPane;
+    case CPV4SampleCollectionPane::kPanelID:
+        return new (std::nothrow) CPV4SampleCollectionPane;
     default:
         break;
     }

@@ -1,7 +1,9 @@
 // The swatch manager's sets: adding, removing, changing and moving swatches.
 #include "gradients/CPV3SwatchManager.h"
 
+#include "app/CUIPanel.h"
 #include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "ui/ZER3AVAzoride.h"
 
@@ -171,7 +173,7 @@ int CPV3SwatchManager::MoveSwatch(int uid, int position, int set)
     return kErrNone;
 }
 
-int CPV3SwatchManager::ProcessData(int id, const void* data, int64_t, int)
+int CPV3SwatchManager::ProcessData(int id, const void* data, int64_t size, int)
 {
     switch (id) {
     case ZER3AVAzoride::kDataWritePreferences:
@@ -187,12 +189,14 @@ int CPV3SwatchManager::ProcessData(int id, const void* data, int64_t, int)
         if (auto* query = static_cast<SSwatchQuery*>(const_cast<void*>(data)))
             query->m_pResult = SwatchByUID(query->m_nUID);
         break;
-    case kDataLibraryPick:
-        if (m_nPendingCommand != -1 && data) {
-            gCFRef* file = static_cast<gCFRef*>(const_cast<void*>(data));
+    case kDataLibraryPick: {
+        // Only the swatch library's pick answers a pending command.
+        const auto* pane = dynamic_cast<const CUIPanel*>(static_cast<const CPV3UIBaseObject*>(data));
+        auto* file = reinterpret_cast<gCFRef*>(intptr_t(size));
+        if (m_nPendingCommand != -1 && file && pane && pane->PanelID() == kLibraryPanelID)
             (void)GetFromCollectionForCommand(uint32_t(m_nPendingCommand), file);
-        }
         break;
+    }
     default:
         break;
     }

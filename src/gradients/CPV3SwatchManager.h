@@ -57,6 +57,7 @@ public:
                          kDataSwatchQuery = int(0xff001168), kDataCategoryChanged = int(0xff001160),
                          kDataLibraryPick = int(0xff001161), kDataDocumentChanged = int(0xff00000d),
                          kDataCurrentPixel = int(0xff001196);
+    static constexpr int32_t kLibraryPanelID = 151350;
     static constexpr uint32_t kCmdAddGlobal = 3001000173u, kCmdAddLocal = 3001000174u, kCmdAddLocalSwatch = 3001000476u,
                               kCmdShowLibrary = 3001000467u;
 

@@ -59,6 +59,7 @@ CPV3SwatchPane::CPV3SwatchPane()
     m_nPersistencyID = kPanelStateID;
     m_fResizable = 1;
     m_nMinContentHeight = 160;
+    m_fTitlebarMenu = 1;
     m_fDestroyOnHide = 0;
 }
 
@@ -106,6 +107,12 @@ int CPV3SwatchPane::ProcessLocalData(int id, const void*, int64_t, int)
         break;
     }
     return kErrNone;
+}
+
+int CPV3SwatchPane::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
+{
+    (void)PopTitlebarMenu(control, kTitlebarMenu);
+    return kErrHandled;
 }
 
 CWidget* CPV3SwatchPane::Block(int32_t set) const

@@ -25,6 +25,7 @@ public:
     };
     static constexpr uint32_t kStrUnnamed = 3000000286u, kStrAdd = 3000000725u, kStrDocumentBlock = 3000000735u,
                               kStrTitle = 3000000537u;
+    static constexpr uint32_t kTitlebarMenu = 100039;
     static constexpr int kDataPaintingOpened = int(0xff000004), kDataMainRGB = int(0xff001193);
     static constexpr int kWidth = 200, kHeight = 240, kTop = 36, kDragSlop = 4;
 
@@ -35,6 +36,8 @@ public:
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int LocalPrepareForClearCanvasEnd() override { return SetupSwatches(1); }
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    // The swatch commands' menu; its items run as commands.
+    int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
 
     // Rebuilds both blocks from the manager's sets.
     int SetupSwatches(int redraw);
