@@ -12,7 +12,7 @@
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "canvas/CCanvas.h"
-#include "collections/StreamText.h"
+#include "collections/StreamFields.h"
 #include "framework/ErrorReport.h"
 #include <cmath>
 
@@ -39,15 +39,6 @@ int ReadHeader(gCStream& stream, bool& matches)
     TrimBlanks(line);
     matches = !IsMissingText(header) && line.Length() >= header.Length() && line.GetLeft(header.Length()) == header;
     return kErrNone;
-}
-
-int ReadFinite(gCStream& stream, float& target)
-{
-    float value = 0;
-    const int rc = stream.ReadReal(value);
-    if (!rc && std::isfinite(value))
-        target = value;
-    return rc;
 }
 
 } // namespace

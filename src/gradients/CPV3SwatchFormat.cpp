@@ -8,7 +8,7 @@
 #include "base/gCFile.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
-#include "collections/StreamText.h"
+#include "collections/StreamFields.h"
 #include <algorithm>
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "raster/CColourSpace.h"
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -13,14 +14,13 @@ namespace {
 enum EKey : int32_t { kName = 1, kRed, kBlue, kGreen, kHue, kLightness, kSaturation };
 
 struct SKeys {
-    int index;
     const gCString* name;
     float values[7]; // by key; 0 unused
 };
 
-SKeys KeysOf(const CPV3SwatchInfo& swatch, int index)
+SKeys KeysOf(const CPV3SwatchInfo& swatch)
 {
-    SKeys keys{index, &swatch.m_Name, {}};
+    SKeys keys{&swatch.m_Name, {}};
     const uint32_t c = swatch.m_Colour.m_nValue;
     const float r = float((c >> 16) & 0xFF), g = float((c >> 8) & 0xFF), b = float(c & 0xFF);
     keys.values[kRed - 1] = r;
@@ -55,25 +55,46 @@ int Compare(const SKeys& a, const SKeys& b, const gCArray<CPV3SwatchManager::CSw
 
 int CPV3SwatchManager::SortSwatches(SwatchSet& swatches, const gCArray<CSwatchSortParam>& params)
 {
-    if (swatches.GetSize() < 2 || params.GetSize() == 0)
+    const int count = swatches.GetSize();
+    if (count < 2 || params.GetSize() == 0)
         return kErrNone;
     std::vector<SKeys> keys;
+    std::vector<int> order;
+    std::vector<unsigned char> sorted;
     try {
-        keys.reserve(size_t(swatches.GetSize()));
+        keys.reserve(size_t(count));
+        order.resize(size_t(count));
+        sorted.resize(size_t(count) * sizeof(CPV3SwatchInfo));
     } catch (const std::bad_alloc&) {
         return kErrOutOfMemory;
     }
-    for (int i = 0; i < swatches.GetSize(); ++i)
-        keys.push_back(KeysOf(swatches[i], i));
-    std::stable_sort(keys.begin(), keys.end(),
-                     [&](const SKeys& a, const SKeys& b) { return Compare(a, b, params) < 0; });
-    SwatchSet sorted;
-    if (const int rc = sorted.SetSize(swatches.GetSize()))
-        return rc;
-    for (int i = 0; i < sorted.GetSize(); ++i)
-        if (const int rc = gAssignElement(sorted[i], swatches[keys[size_t(i)].index]))
-            return rc;
-    return swatches.Copy(sorted);
+    for (int i = 0; i < count; ++i) {
+        keys.push_back(KeysOf(swatches[i]));
+        order[size_t(i)] = i;
+    }
+    // The first key of a colour decides most comparisons: its value is
+    // compared straight away, and the keys walked only on a tie.
+    const int32_t first = params[0].m_nKey;
+    const bool byColour = first >= kRed && first <= kSaturation;
+    const float sign = params[0].m_fAscending ? 1.0f : -1.0f;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const SKeys& x = keys[size_t(a)];
+        const SKeys& y = keys[size_t(b)];
+        if (byColour) {
+            const float p = sign * x.values[first - 1], q = sign * y.values[first - 1];
+            if (p != q)
+                return p < q;
+        }
+        return Compare(x, y, params) < 0;
+    });
+    // The array's elements may be moved bytewise: they are laid out in the
+    // sorted order and moved back, without copying a name.
+    CPV3SwatchInfo* elements = swatches.GetData();
+    for (int i = 0; i < count; ++i)
+        std::memcpy(static_cast<void*>(sorted.data() + size_t(i) * sizeof(CPV3SwatchInfo)),
+                    static_cast<const void*>(elements + order[size_t(i)]), sizeof(CPV3SwatchInfo));
+    std::memcpy(static_cast<void*>(elements), sorted.data(), sorted.size());
+    return kErrNone;
 }
 
 int CPV3SwatchManager::SortOne(int set, int key, int ascending)

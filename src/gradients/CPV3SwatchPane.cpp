@@ -3,12 +3,18 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "framework/CAppBase.h"
+#include "text/CTextList.h"
 #include "ui/CModalScope.h"
+#include "ui/CPV3MenuManager.h"
+#include "ui/CPV3StringPromptSetup.h"
+#include "ui/CStringPrompt.h"
 #include "ui/UIUnits.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -28,6 +34,12 @@ int OnAddTileUp(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
     taker = widget;
     if (point.x >= 0 && point.y >= 0 && point.x < widget->Width() && point.y < widget->Height())
         (void)static_cast<CPV3SwatchPane*>(user)->ClickAddTile(int32_t(widget->GetUserData(1)));
+    return kErrNone;
+}
+
+int OnTileRightDown(void* user, CWidget* widget, CWidget*&, gCPoint&)
+{
+    (void)static_cast<CPV3SwatchPane*>(user)->ShowSwatchMenu(widget);
     return kErrNone;
 }
 
@@ -92,9 +104,18 @@ CSwatchLayout CPV3SwatchPane::Layout() const
     return CSwatchLayout{ui && ui->SwatchDisplayMode() ? 1 : 0, kWidth};
 }
 
-int CPV3SwatchPane::ProcessLocalData(int id, const void*, int64_t, int)
+int CPV3SwatchPane::ProcessLocalData(int id, const void* data, int64_t size, int)
 {
     switch (id) {
+    case kDataPromptText:
+        if (dynamic_cast<const CStringPrompt*>(static_cast<const gCCmdTarget*>(data)) && size)
+            (void)TakeName(std::exchange(m_nNamedSwatch, -1), *reinterpret_cast<const gCString*>(intptr_t(size)));
+        break;
+    case CPV3SwatchManager::kDataNameNewSwatch:
+        // A swatch just added by the user gets its name, with names shown.
+        if (data == CPV3SwatchManager::Current() && Visible())
+            (void)AskForName(int32_t(size));
+        break;
     case CPV3SwatchManager::kDataSetChanged:
     case CPV3SwatchManager::kDataRemoved:
     case CPV3SwatchManager::kDataSwatchChanged:
@@ -113,6 +134,71 @@ int CPV3SwatchPane::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
 {
     (void)PopTitlebarMenu(control, kTitlebarMenu);
     return kErrHandled;
+}
+
+int CPV3SwatchPane::ShowSwatchMenu(CWidget* tile)
+{
+    CPV3SwatchManager* manager = CPV3SwatchManager::Current();
+    const int32_t uid = int32_t(tile->GetUserData(0));
+    const int32_t set = manager ? manager->LocationForSwatchByUID(uid) : -1;
+    if (set < 0)
+        return kErrNone;
+    const uint32_t menuID = set == CPV3SwatchManager::kGlobal ? kGlobalSwatchMenu : kDocumentSwatchMenu;
+    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(int32_t(menuID), nullptr, nullptr, nullptr));
+    if (!list)
+        return kErrNone;
+    m_nMenuSwatch = uid;
+    CPV3MenuInfo info;
+    info.m_pTextList = list.get();
+    info.m_nMenuID = menuID;
+    if (!Layout().m_fNames)
+        info.m_aDisabled.push_back(kItemRename);
+    info.m_ptAt = MenuPointAt(tile, gCPoint{tile->Width(), 0});
+    return CPV3MenuManager::DoPopupMenu(&info, this);
+}
+
+int CPV3SwatchPane::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    if (menuID != int(kGlobalSwatchMenu) && menuID != int(kDocumentSwatchMenu))
+        return kErrNone;
+    const int32_t uid = std::exchange(m_nMenuSwatch, -1);
+    CPV3SwatchManager* manager = CPV3SwatchManager::Current();
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!manager)
+        return kErrCompleted;
+    if (itemID == kItemDelete)
+        (void)manager->RemoveSwatch(uid, -1, 1);
+    else if (itemID == kItemRename)
+        (void)AskForName(uid);
+    else if (itemID == kItemCopyToDocument && ui)
+        (void)ui->ExecuteCommand(CPV3SwatchManager::kCmdAddLocalSwatch, uid, this, ECommandOrigin::kUser);
+    return kErrCompleted;
+}
+
+int CPV3SwatchPane::AskForName(int32_t uid)
+{
+    CPV3SwatchManager* manager = CPV3SwatchManager::Current();
+    const CPV3SwatchInfo* swatch = manager ? manager->SwatchByUID(uid) : nullptr;
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    CWidget* tile = TileForUID(uid);
+    if (!swatch || !ui || !tile || !Layout().m_fNames)
+        return kErrNone;
+    gCPoint at{tile->Width() / 2, tile->Height() / 2};
+    tile->LocalToDesktop(at);
+    const gCString name = CPV3SwatchInfo::IsUnnamed(swatch->m_Name) ? AppString(kStrUnnamed) : swatch->m_Name;
+    CPV3StringPromptSetup setup(int32_t(kStrRenamePrompt), at, name, CPV3StringPromptSetup::kText, gCString(), -1, 0);
+    m_nNamedSwatch = uid;
+    return ui->ExecuteCommand(kCmdStringPrompt, int64_t(intptr_t(&setup)), this, ECommandOrigin::kUser);
+}
+
+int CPV3SwatchPane::TakeName(int32_t uid, const gCString& text)
+{
+    CPV3SwatchManager* manager = CPV3SwatchManager::Current();
+    if (!manager)
+        return kErrNone;
+    const bool unnamed = text.IsEmpty() || text == AppString(kStrUnnamed);
+    const int rc = manager->SetSwatchData(uid, nullptr, unnamed ? CPV3SwatchInfo::Unnamed() : text);
+    return rc ? rc : SetUIData(CPV3SwatchManager::kDataSwatchChanged, nullptr, uid);
 }
 
 CWidget* CPV3SwatchPane::Block(int32_t set) const
@@ -199,9 +285,11 @@ CWidget* CPV3SwatchPane::NewTile(const CPV3SwatchInfo* swatch, int32_t set, CSwa
             (void)label->SetOpacity(unnamed ? 80 : 170, 0);
         }
     }
-    if (swatch)
+    if (swatch) {
         tile->SetButtonDownL(OnTileDown, this);
-    else {
+        tile->EnableEvent(CWidget::kEventRightButton, 1);
+        tile->SetButtonDownR(OnTileRightDown, this);
+    } else {
         (void)tile->SetOpacity(180, 0);
         tile->SetButtonDownL(TakePress, this);
         tile->SetButtonUpL(OnAddTileUp, this);

@@ -25,7 +25,11 @@ public:
     };
     static constexpr uint32_t kStrUnnamed = 3000000286u, kStrAdd = 3000000725u, kStrDocumentBlock = 3000000735u,
                               kStrTitle = 3000000537u;
-    static constexpr uint32_t kTitlebarMenu = 100039;
+    static constexpr uint32_t kTitlebarMenu = 100039, kGlobalSwatchMenu = 119050, kDocumentSwatchMenu = 119051;
+    static constexpr int32_t kItemDelete = int32_t(3000000287u), kItemRename = int32_t(3000000288u),
+                             kItemCopyToDocument = int32_t(3001000476u);
+    static constexpr uint32_t kStrRenamePrompt = 3000000288u, kCmdStringPrompt = 3001000419u;
+    static constexpr int kDataPromptText = int(0xFF001065);
     static constexpr int kDataPaintingOpened = int(0xff000004), kDataMainRGB = int(0xff001193);
     static constexpr int kWidth = 200, kHeight = 240, kTop = 36, kDragSlop = 4;
 
@@ -38,6 +42,14 @@ public:
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
     // The swatch commands' menu; its items run as commands.
     int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
+    // A swatch's menu: delete, rename (with names shown) and, for a global
+    // swatch, a copy into the painting's swatches.
+    int ShowSwatchMenu(CWidget* tile);
+    // Asks for the swatch's new name (with names shown only).
+    int AskForName(int32_t uid);
+    // The answer: an empty name, or the placeholder's text, leaves the swatch unnamed.
+    int TakeName(int32_t uid, const gCString& text);
 
     // Rebuilds both blocks from the manager's sets.
     int SetupSwatches(int redraw);
@@ -60,6 +72,8 @@ private:
     void PlaceBlocks();
     int DropTarget(gCPoint desktop, int32_t& set, int& index, int32_t fromSet, int32_t fromIndex) const;
 
+    int32_t m_nMenuSwatch = -1;
+    int32_t m_nNamedSwatch = -1;
     CWidget* m_pClip = nullptr;
     CWidget* m_pList = nullptr;
     std::vector<CWidget*> m_aBlocks;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/CTimer.h"
+#include "gradients/CLibraryTileClicks.h"
 #include "base/gCGeometry.h"
 #include "collections/CPV3ResourcePane.h"
 
@@ -22,7 +22,6 @@ public:
     static constexpr uint32_t kStrFavourites = 3000000348u, kStrNotOpened = 3000000241u,
                               kStrNotRead = 3000000242u, kStrTitle = 3000000537u;
     static constexpr uint32_t kCmdAddCategory = 3001000189u;
-    static constexpr uint32_t kDoubleClickMs = 500;
     static constexpr int kPreviewWidth = 150, kSquareSide = 20;
 
     CPV4SampleCollectionPane();
@@ -51,6 +50,5 @@ private:
 
     CWidget* m_pPreviewArea = nullptr;
     CWidget* m_pPreviewContent = nullptr;
-    CWidget* m_pLastClicked = nullptr;
-    CTimer m_ClickTimer;
+    CLibraryTileClicks m_Clicks;
 };

@@ -4,7 +4,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "collections/CPV3SizePreset.h"
-#include "collections/StreamText.h"
+#include "collections/StreamFields.h"
 #include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
 #include <vector>

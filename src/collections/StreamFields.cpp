@@ -1,5 +1,6 @@
-#include "collections/StreamText.h"
+#include "collections/StreamFields.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -22,4 +23,13 @@ int WriteUtf16Text(gCStream& stream, const gCString& text)
 {
     static const uint16_t kEnd = 0;
     return WriteEnded(stream, text, &kEnd, sizeof kEnd);
+}
+
+int ReadFinite(gCStream& stream, float& target)
+{
+    float value = 0;
+    const int rc = stream.ReadReal(value);
+    if (!rc && std::isfinite(value))
+        target = value;
+    return rc;
 }
