@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "CanvasPresetHeader.h"
+#include "SizePresetHeader.h"
+#include "SwatchHeader.h"
 #include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
 #include "ShortcutWords.h"
@@ -114,6 +116,7 @@
 #include "tools/CStrokeRecorder.h"
 #include "ui/CCommandEvent.h"
 #include "gradients/CGradientManager.h"
+#include "gradients/CPV3SwatchManager.h"
 #include "collections/CTextureFillManager.h"
 #include "collections/ChildRecords.h"
 #include "ui/CPV3PodManager.h"
@@ -1700,6 +1703,40 @@ void GradientFiles()
     Save("gradient_file", "set", BytesOf(set).substr(12));
 }
 
+// Swatch files with names, without them, and a block of one swatch.
+void SwatchFiles()
+{
+    fuzz::EnsureSwatchHeader();
+    CPV3SwatchManager::SwatchSet swatches;
+    const uint32_t colours[] = {0xFFFF0000, 0x8000FF00, 0x00FFFFFF, 0xFF123456};
+    for (uint32_t colour : colours) {
+        CPV3SwatchInfo swatch(0, -1);
+        swatch.m_Colour = CPixel(colour);
+        swatches.Add(swatch);
+    }
+    swatches[0].m_Name.CopyString("Red");
+    gCMemFile file, block;
+    CPV3SwatchManager::WriteSwatchFile(file, swatches);
+    Save("swatch_file", "four.pvsw", BytesOf(file));
+    swatches.RemoveAt(1, 3);
+    CPV3SwatchManager::WriteSwatchBlock(block, swatches);
+    Save("swatch_file", "one-block", BytesOf(block).substr(12));
+}
+
+// A size preset in inches and one in pixels.
+void SizePresets()
+{
+    fuzz::EnsureSizePresetHeader();
+    CPV3SizePreset preset;
+    preset.m_rWidth = 8.5f, preset.m_rHeight = 11, preset.m_rResolution = 300, preset.m_nUnits = 1;
+    gCMemFile inches, pixels;
+    preset.WritePreset(inches);
+    Save("size_preset", "letter", BytesOf(inches));
+    preset.m_rWidth = 1024, preset.m_rHeight = 768, preset.m_nUnits = 0, preset.m_nSizingType = 3;
+    preset.WritePreset(pixels);
+    Save("size_preset", "pixels", BytesOf(pixels));
+}
+
 // '8BGR' files of both layouts, written field by field as the format lays
 // them out (big-endian).
 void PhotoshopGradients()
@@ -2011,6 +2048,8 @@ int main(int argc, char** argv)
     // Gradients, '8BGR' files and fill textures.
     GradientFiles();
     PhotoshopGradients();
+    SwatchFiles();
+    SizePresets();
     FillTextures();
     // Canvas preset files.
     CanvasPresets();

@@ -14,6 +14,8 @@
 #include "framework/PictovaAppDelegate.h"
 #include "gradients/CGradientPanesFactory.h"
 #include "gradients/CGradientParts.h"
+#include "gradients/CPV3PrefStyleEntry.h"
+#include "gradients/CPV3SwatchManager.h"
 #include "net/CNetPanesFactory.h"
 #include "net/CPVUTransferManager.h"
 #include "net/CTCPAppSocket.h"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
     CPV3CanvasPresetManager::InstallLayer();
     CPV3CustomPickerManager::InstallLayer();
     CPV3PresetManager::InstallLayer();
+    CPV3SwatchManager::InstallLayer();
+    CPV3PrefStyleEntry::InstallLayer();
     // The pods frame the canvas in the pods mode.
     CPV3PodManager::InstallLayer();
     // Every painting's script manager, and the scripts the user plays.

@@ -131,6 +131,8 @@ public:
     // the layer above, given the preferences (which outlive it).
     using UIMaker = std::unique_ptr<CUIModule> (*)(CPV3PersistencyManager* prefs);
     static void SetUIMaker(UIMaker maker) { m_pfnUIMaker = maker; }
+    // Whether the program runs at the screen's backing scale, as it started.
+    int32_t HighResDisplay() const { return m_fHighResDisplay; }
 
 protected:
     // Makes the backbone, registers it as the backbone module and sets it up.

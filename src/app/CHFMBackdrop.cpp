@@ -32,6 +32,7 @@ enum : int {
     kIdSaved = int(0xFF00109E),
     kIdDocumentChanged = int(0xFF001215),
     kIdRepaint = int(0xFF0010CD),
+    kIdWorkspaceColour = int(0xFF00113B),
 };
 constexpr uint32_t kCanvasArea = 5, kOverlayHost = 100912, kMaskBase = 100913;
 constexpr uint32_t kPrefBackground = 0xFF0030A1;
@@ -251,8 +252,19 @@ int CHFMBackdrop::ViewKey(int32_t key)
 
 // --- Notices and data ----------------------------------------------------------------------
 
-int CHFMBackdrop::ProcessData(int id, const void*, int64_t, int set)
+int CHFMBackdrop::ProcessData(int id, const void* data, int64_t, int set)
 {
+    // The workspace colour around the canvas, always opaque.
+    if (id == kIdWorkspaceColour && data) {
+        auto* colour = static_cast<uint32_t*>(const_cast<void*>(data));
+        if (!set) {
+            *colour = BackgroundColour().m_nValue;
+            return kErrNone;
+        }
+        SetBackgroundColour(CPixel(*colour | 0xFF000000u));
+        InvalidateClient(1);
+        return kErrNone;
+    }
     if (id == kIdSaved || id == kIdDocumentChanged)
         return UpdateWindowTitle();
     if (id == kIdFeet) {

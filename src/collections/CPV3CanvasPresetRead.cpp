@@ -2,6 +2,7 @@
 // whose lengths are checked against the stream before anything is read.
 #include "collections/CPV3CanvasPreset.h"
 #include "collections/CPV3CanvasPresetManager.h"
+#include "collections/StreamFields.h"
 
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
@@ -32,15 +33,6 @@ long long ValueSize(int nTag)
     }
 }
 
-// A finite value read from outside; anything else keeps the setting.
-int ReadFinite(gCStream& stream, float& target)
-{
-    float value = 0;
-    const int rc = stream.ReadReal(value);
-    if (!rc && std::isfinite(value))
-        target = value;
-    return rc;
-}
 
 bool IsHeader(const gCString& line)
 {

@@ -1,6 +1,7 @@
 #include "gradients/CGradientPaintingBlocks.h"
 
 #include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
 #include "collections/CTextureFillManager.h"
 #include "gradients/CGradientManager.h"
 #include "gradients/CGradientParts.h"
@@ -8,7 +9,39 @@
 bool CGradientPaintingBlocks::TakesBlock(uint32_t tag) const
 {
     return tag == CGradientManager::kTagSet || tag == CGradientManager::kTagCurrent ||
-           tag == CTextureFillManager::kTagTexture;
+           tag == CTextureFillManager::kTagTexture || tag == CPV3SwatchManager::kTagBlock;
+}
+
+void CGradientPaintingBlocks::ReadSwatchBlock(gCStream& stream, int64_t length)
+{
+    CPV3SwatchManager* pSwatches = CPV3SwatchManager::Current();
+    if (!pSwatches || length < 1 || length > CPV3SwatchManager::kMaxFileBytes)
+        return;
+    // The block is read from a copy of its own bytes, so that it cannot
+    // run into the records after it.
+    gCMemFile payload;
+    if (payload.WriteStream(&stream, uint64_t(stream.GetFilePos()), uint64_t(length)) != kErrNone ||
+        payload.Rewind() != kErrNone)
+        return;
+    CPV3SwatchManager::SwatchSet loaded;
+    if (CPV3SwatchManager::ReadSwatchBlock(payload, CPV3SwatchManager::kDocument, loaded) != kErrNone)
+        return;
+    GiveSwatches(loaded);
+}
+
+void CGradientPaintingBlocks::TakeSwatches(CPV3SwatchManager::SwatchSet& kept)
+{
+    if (CPV3SwatchManager* pSwatches = CPV3SwatchManager::Current())
+        (void)kept.Copy(*pSwatches->SwatchArray(CPV3SwatchManager::kDocument));
+}
+
+void CGradientPaintingBlocks::GiveSwatches(const CPV3SwatchManager::SwatchSet& kept)
+{
+    CPV3SwatchManager* pSwatches = CPV3SwatchManager::Current();
+    if (!pSwatches)
+        return;
+    (void)pSwatches->SwatchArray(CPV3SwatchManager::kDocument)->Copy(kept);
+    (void)pSwatches->SetUIData(CPV3SwatchManager::kDataSetChanged, nullptr, CPV3SwatchManager::kDocument);
 }
 
 void CGradientPaintingBlocks::ReadBlock(gCStream& stream, uint32_t tag, int64_t length)
@@ -24,6 +57,8 @@ void CGradientPaintingBlocks::ReadBlock(gCStream& stream, uint32_t tag, int64_t 
     }
     if (tag == CTextureFillManager::kTagTexture && pTextures)
         (void)pTextures->LoadCurrentTexture(stream, length);
+    if (tag == CPV3SwatchManager::kTagBlock)
+        ReadSwatchBlock(stream, length);
 }
 
 void CGradientPaintingBlocks::PaintingActive(uint64_t nID)
@@ -37,6 +72,7 @@ void CGradientPaintingBlocks::PaintingActive(uint64_t nID)
         former.m_aLocal = pGradients->LocalGradients();
     if (pTextures)
         pTextures->TakeCurrent(former.m_Texture);
+    TakeSwatches(former.m_aSwatches);
     m_nActive = nID;
     // A painting seen for the first time starts from the empty set and no
     // texture, never from the painting active before it.
@@ -45,6 +81,7 @@ void CGradientPaintingBlocks::PaintingActive(uint64_t nID)
         (void)pGradients->SetLocalGradient(now.m_aLocal, 0);
     if (pTextures)
         (void)pTextures->MakeCurrent(now.m_Texture);
+    GiveSwatches(now.m_aSwatches);
     m_Kept.erase(nID);
 }
 
@@ -67,5 +104,8 @@ int CGradientPaintingBlocks::WriteBlocks(gCStream& stream) const
     // A painting gets a texture block only when there is a texture.
     if (!rc && pTextures && (pTextures->Current().Image() || pTextures->Current().m_Name.Length()))
         rc = pTextures->SaveCurrentTexture(stream);
+    // A painting without document swatches carries no swatch block.
+    if (const CPV3SwatchManager* pSwatches = rc ? nullptr : CPV3SwatchManager::Current())
+        rc = CPV3SwatchManager::WriteSwatchBlock(stream, *pSwatches->SwatchArray(CPV3SwatchManager::kDocument));
     return rc;
 }

@@ -5,11 +5,13 @@
 #include "collections/CTextureFillManager.h"
 #include "documents/IPaintingBlocks.h"
 #include "gradients/CGradientManager.h"
+#include "gradients/CPV3SwatchManager.h"
 
-// A painting's gradients and fill texture: its local gradient set, the
-// current gradient and the current fill texture, read into the managers
+// A painting's gradients, fill texture and swatches: its local gradient
+// set, the current gradient, the current fill texture and the document
+// swatch set, read into the managers
 // when the painting opens and written from them when it is saved. The
-// local set and the texture follow the active painting: the managers hold
+// local set, the texture and the swatches follow the active painting: the managers hold
 // the active one's, and those of the others (and of no painting) are kept
 // here until their painting is active again.
 class CGradientPaintingBlocks : public IPaintingBlocks {
@@ -24,7 +26,11 @@ private:
     struct SKept {
         gCArray<CGradientManager::CPVGradient> m_aLocal;
         CTextureFillManager::CTexture m_Texture;
+        CPV3SwatchManager::SwatchSet m_aSwatches;
     };
+    static void TakeSwatches(CPV3SwatchManager::SwatchSet& kept);
+    static void GiveSwatches(const CPV3SwatchManager::SwatchSet& kept);
+    static void ReadSwatchBlock(gCStream& stream, int64_t length);
 
     uint64_t m_nActive = 0;
     std::map<uint64_t, SKept> m_Kept;

@@ -1,6 +1,8 @@
 #include "gradients/CGradientPanesFactory.h"
 #include "gradients/CPV4GradientCollectionPane.h"
 #include "gradients/CPV4GradientPane.h"
+#include "gradients/CPV3SwatchPane.h"
+#include "gradients/CPV4SampleCollectionPane.h"
 #include <new>
 
 CPV5Pane* CGradientPanesFactory::NewPane(int32_t panelID)
@@ -10,6 +12,10 @@ CPV5Pane* CGradientPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4GradientPane;
     case CPV4GradientCollectionPane::kPanelID:
         return new (std::nothrow) CPV4GradientCollectionPane;
+    case CPV3SwatchPane::kPanelID:
+        return new (std::nothrow) CPV3SwatchPane;
+    case CPV4SampleCollectionPane::kPanelID:
+        return new (std::nothrow) CPV4SampleCollectionPane;
     default:
         break;
     }

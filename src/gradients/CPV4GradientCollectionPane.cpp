@@ -128,25 +128,11 @@ void CPV4GradientCollectionPane::LightTile(CWidget* tile)
 int CPV4GradientCollectionPane::HandleLocalButton(CPV3Control* control)
 {
     CWidget* widget = control ? control->Widget() : nullptr;
-    const auto& items = Items();
-    if (!widget || widget->ResourceID() != kTile || items.empty())
+    const int clicked = m_Clicks.Click(*this, widget, kTile);
+    if (clicked < 0)
         return kErrNone;
-    const int index = std::clamp(int(widget->GetUserData(0)), 0, int(items.size()) - 1);
-    if (!items[size_t(index)])
-        return kErrNone;
-    // A copy: adding the favourite may rebuild the page.
-    const gCFRef item(*items[size_t(index)]);
-    SetModalObjectRef(item.Reference());
-    if (CPV3ResourceCollection* collection = Collection())
-        (void)collection->AddFavourite(&item, 1);
-    if (widget == m_pLastClicked && m_ClickTimer.ElapsedMilliSeconds() < kDoubleClickMs) {
-        m_pLastClicked = nullptr;
-        (void)CloseModalPane(kResultOK);
-        return kErrHandled;
-    }
-    LightTile(widget);
-    m_pLastClicked = widget;
-    m_ClickTimer.StartTimer();
+    if (clicked == 0)
+        LightTile(widget);
     return kErrHandled;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/CTimer.h"
+#include "gradients/CLibraryTileClicks.h"
 #include "base/gCArray.h"
 #include "collections/CPV3ResourcePane.h"
 #include "gradients/CGradientManager.h"
@@ -22,7 +22,6 @@ public:
                               kStrNotLoaded = 3000000243u;
     static constexpr uint32_t kCmdAddCategory = 3001000327u, kStrSuffix = 150154u;
     static constexpr int kDataGradients = int(0xff00119e);
-    static constexpr uint32_t kDoubleClickMs = 500;
 
     CPV4GradientCollectionPane();
 
@@ -58,6 +57,5 @@ protected:
 private:
     void LightTile(CWidget* tile);
 
-    CWidget* m_pLastClicked = nullptr;
-    CTimer m_ClickTimer;
+    CLibraryTileClicks m_Clicks;
 };

@@ -13,6 +13,7 @@
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
+#include <iterator>
 #include "ui/UIUnits.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
@@ -38,8 +39,25 @@ CPV3PreferencesPane::CPV3PreferencesPane()
 // The entries go before the pane's widgets, which hold their frames.
 CPV3PreferencesPane::~CPV3PreferencesPane() = default;
 
+CPV3PreferencesPane::EntryMaker* CPV3PreferencesPane::MakerSlot(int32_t entryID)
+{
+    static EntryMaker s_aMakers[std::size(kEntryIDs)] = {};
+    for (size_t i = 0; i < std::size(kEntryIDs); ++i)
+        if (kEntryIDs[i] == entryID)
+            return &s_aMakers[i];
+    return nullptr;
+}
+
+void CPV3PreferencesPane::InstallEntryMaker(int32_t entryID, EntryMaker maker)
+{
+    if (EntryMaker* slot = MakerSlot(entryID))
+        *slot = maker;
+}
+
 std::unique_ptr<CPV3PreferenceEntry> CPV3PreferencesPane::MakeEntry(int32_t entryID)
 {
+    if (const EntryMaker* slot = MakerSlot(entryID); slot && *slot)
+        return (*slot)();
     switch (entryID) {
     case CPV4PrefAdvancedEntry::kEntryID:
         return std::unique_ptr<CPV3PreferenceEntry>(new (std::nothrow) CPV4PrefAdvancedEntry);

@@ -31,6 +31,10 @@ public:
 
     // The entry of the id, not set up; null for the ids this program has no entry for.
     static std::unique_ptr<CPV3PreferenceEntry> MakeEntry(int32_t entryID);
+    // A layer above this one that provides an entry of the table installs
+    // its maker; null takes it back.
+    using EntryMaker = std::unique_ptr<CPV3PreferenceEntry> (*)();
+    static void InstallEntryMaker(int32_t entryID, EntryMaker maker);
 
     int UpdateListContents(int redraw);
     // Lays the sections out from the one at index down; with reveal the
@@ -62,6 +66,9 @@ private:
     int AskToReset();
     // Moves the list so that its top is at y in the view, within reach.
     void MoveList(int y);
+
+    // The installed maker's place for an entry id of the table, else null.
+    static EntryMaker* MakerSlot(int32_t entryID);
 
     CWidget* m_pList = nullptr;
     CWidget* m_pListView = nullptr;

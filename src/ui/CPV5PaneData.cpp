@@ -74,8 +74,9 @@ int CPV5Pane::ProcessData(int id, const void* data, int64_t size, int set)
             m_pTarget = nullptr;
         return kErrNone;
     case kDataStyleColour:
-        if (Visible() && size)
-            UpdatePanelStyle(*reinterpret_cast<const CPixel*>(intptr_t(size)), 1);
+        // The bus hands the kept colour over as the data, its size as the size.
+        if (Visible() && data && size == int64_t(sizeof(CPixel)))
+            UpdatePanelStyle(*static_cast<const CPixel*>(data), 1);
         return kErrNone;
     case kDataLightingMode:
         if (Visible())

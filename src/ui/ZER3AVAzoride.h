@@ -186,6 +186,8 @@ public:
     // --- Tooltips ---
     // How long the pointer rests on a control before its tooltip shows (ms).
     int TooltipDelay() const { return m_nTooltipDelay; }
+    // Kept within 250 to 4000 ms.
+    void SetTooltipDelay(int delay) { m_nTooltipDelay = delay < 250 ? 250 : delay > 4000 ? 4000 : delay; }
     // The tooltip a control asks for: its text, or a command's name, shown
     // in the one tooltip pane (made at the first tip) beside the pointer; a
     // tip shown already takes the new text and moves to the pointer. A text

@@ -41,13 +41,22 @@ enum : uint32_t {
     kSetRealBlendState = 3001000442u,
     kCreateCustomPickerForCategory = 3001000444u,
     kSetSwatchDisplayMode = 3001000445u,
+    kAddLocalSwatchCopy = 3001000476u,
+    // The swatch commands the swatch manager carries out: importing,
+    // exporting, appending and clearing a set, loading from the library
+    // and sorting.
+    kFirstSwatchFileCommand = 3001000175u,
+    kLastSwatchFileCommand = 3001000182u,
+    kFirstSwatchLibraryCommand = 3001000185u,
+    kLastSwatchLibraryCommand = 3001000188u,
+    kFirstSwatchSortCommand = 3001000193u,
+    kLastSwatchSortCommand = 3001000207u,
     kShowPreciseColourPickerForItem = 3001000426u,
 };
 
 enum : int {
     kDataPositionLocked = int(0xFF00102B),
     kDataRealBlend = int(0xFF00114B),
-    kDataCurrentColour = int(0xFF001196),
     kDataPickerMode = int(0xFF001124),
     kDataCustomPickerFromImage = int(0xFF001123),
     kDataPositionLockedNotice = int(0xFF0010DE),
@@ -141,6 +150,13 @@ constexpr SPaneCommand kPaneCommands[] = {
     {3001000468u, PanelID::kBrushBitmaps, 0, EOwner::kCommand, EValue::kCommandValue},
     {3001000496u, PanelID::kAccountInfo, 0, EOwner::kNone, EValue::kCommandValue},
 };
+
+bool IsSwatchManagerCommand(uint32_t command)
+{
+    return (command >= kFirstSwatchFileCommand && command <= kLastSwatchFileCommand) ||
+           (command >= kFirstSwatchLibraryCommand && command <= kLastSwatchLibraryCommand) ||
+           (command >= kFirstSwatchSortCommand && command <= kLastSwatchSortCommand && command != 3001000200u);
+}
 
 // The adjustment panes need a layer that may move.
 bool TestsPositionLock(uint32_t command)
@@ -250,6 +266,10 @@ bool ZER3AVAzoride::RunColourCommand(const SCommand& command, int& result)
                                                                 m_nComplementaryMode);
         return true;
     }
+    if (IsSwatchManagerCommand(command.nID)) {
+        result = RunManagerCommand(kSwatchManager, command.nID, 0);
+        return true;
+    }
     switch (command.nID) {
     case kLoadCustomColourPicker:
         result = LoadCustomColourPicker(nullptr);
@@ -261,14 +281,11 @@ bool ZER3AVAzoride::RunColourCommand(const SCommand& command, int& result)
         result = ToggleThrough(kDataRealBlend, kSetRealBlendState, this);
         return true;
     case kAddGlobalSwatch:
-    case kAddLocalSwatch: {
-        // The swatches take the colour once their manager exists.
-        uint32_t colour = 0;
-        result = commands::GetRecord(kDataCurrentColour, colour);
+    case kAddLocalSwatch:
+        result = RunManagerCommand(kSwatchManager, command.nID, 0);
         if (result == kErrNone)
             Script(command.nID);
         return true;
-    }
     case kShowSwatchesWithNames: {
         int32_t named = m_nSwatchDisplayMode ? 0 : 1;
         result = ExecuteTier2Command(kSetSwatchDisplayMode, commands::AddressOf(named), nullptr);
@@ -290,6 +307,9 @@ bool ZER3AVAzoride::RunColourArgument(const SCommand& command, int& result)
     case kActivateCustomPickerFromImage:
         // The colour picker takes the image from the data's address.
         result = SetUIData(kDataCustomPickerFromImage, Pointee<CImage>(command.nValue), 0);
+        return true;
+    case kAddLocalSwatchCopy:
+        result = RunManagerCommand(kSwatchManager, command.nID, command.nValue);
         return true;
     case kSetSwatchDisplayMode:
         if (const int32_t* mode = Pointee<int32_t>(command.nValue)) {

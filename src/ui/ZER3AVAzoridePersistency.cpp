@@ -40,6 +40,7 @@ enum : uint32_t {
     kRecTooltipDelay = 0xFF003F90u,
     kRecPixelSnap = 0xFF00468Au,
     kRecLargeThumbs = 0xFF003F9Cu,
+    kRecWorkspaceColour = 0xFF0030A1u,
 };
 
 // Backbone data the records come from and go to.
@@ -50,6 +51,7 @@ enum : int {
     kDataRecentAt = int(0xFF0010D3),
     kDataRecentLimit = int(0xFF0010D4),
     kDataPixelSnap = int(0xFF0011D7),
+    kDataWorkspaceColour = int(0xFF00113B),
 };
 
 constexpr int32_t kMaxPickerMode = 6, kMaxComplementaryMode = 5, kMinTooltipDelay = 250,
@@ -148,6 +150,11 @@ int ZER3AVAzoride::WritePersistency(gCStream& records, int full) const
     int32_t snap = 0;
     if (commands::GetRecord(kDataPixelSnap, snap) == kErrNone)
         if (const int rc = U::WritePersistencyData(&records, int(kRecPixelSnap), int(snap)))
+            return rc;
+    // The workspace colour around the canvas, as the main backdrop has it.
+    uint32_t workspace = 0;
+    if (commands::GetRecord(kDataWorkspaceColour, workspace) == kErrNone && workspace)
+        if (const int rc = U::WritePersistencyData(&records, int(kRecWorkspaceColour), int(workspace)))
             return rc;
     return kErrNone;
 }

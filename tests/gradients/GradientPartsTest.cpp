@@ -99,7 +99,9 @@ TEST_F(GradientParts, APaintingsBlocksGoToTheManagersAndComeBackTheSame)
     ASSERT_EQ(blocks.WriteBlocks(saved), kErrNone);
     ASSERT_EQ(saved.Length(), file.Length());
     EXPECT_EQ(0, std::memcmp(saved.Data(), file.Data(), size_t(file.Length())));
-    EXPECT_FALSE(blocks.TakesBlock(0xFF00308F));
+    // A block of another part is left to it; the swatch block is taken here now.
+    EXPECT_FALSE(blocks.TakesBlock(0xFF003090));
+    EXPECT_TRUE(blocks.TakesBlock(0xFF00308F));
 
     // The fill reads the same texture and the manager's current gradient.
     CGradientFillSources sources;

@@ -1,0 +1,244 @@
+// The swatch manager: the swatch block and file, sorting, moving between
+// the sets, and reads that fail without touching the set.
+#include "app/AppStrings.h"
+#include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
+#include "gradients/CPV3SwatchManager.h"
+#include "gradients/CSwatchLayout.h"
+#include "support/TestStrings.h"
+#include "ui/UiAppTest.h"
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::pair<int, int> XY(gCPoint p)
+{
+    return {p.x, p.y};
+}
+
+using Set = CPV3SwatchManager::SwatchSet;
+
+class SwatchManagerTest : public UiAppTest {
+protected:
+    void SetUp() override
+    {
+        CPV3SwatchManager::InstallLayer();
+        UiAppTest::SetUp();
+        m_pSwatches = CPV3SwatchManager::Current();
+        ASSERT_NE(m_pSwatches, nullptr);
+        (void)m_pSwatches->RemoveSwatch(0, 0, 0);
+        (void)m_pSwatches->RemoveSwatch(0, 1, 0);
+    }
+    void TearDown() override
+    {
+        UiAppTest::TearDown();
+        ZER3AVAzoride::InstallManagerMaker(ZER3AVAzoride::kSwatchManager, nullptr);
+    }
+    void Add(int set, uint32_t colour, const char16_t* name = u"%%")
+    {
+        ASSERT_EQ(m_pSwatches->AddSwatch(set, CPixel(colour), S(name), 0, nullptr), kErrNone);
+    }
+    std::vector<uint32_t> Colours(int set) const
+    {
+        std::vector<uint32_t> out;
+        const Set& s = *m_pSwatches->SwatchArray(set);
+        for (int i = 0; i < s.GetSize(); ++i)
+            out.push_back(s[i].m_Colour.m_nValue);
+        return out;
+    }
+    static std::vector<std::string> Names(const Set& s)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < s.GetSize(); ++i)
+            out.push_back(s[i].m_Name.Utf8());
+        return out;
+    }
+    // A block payload written by hand: count, colours, then the tail.
+    static void Payload(gCMemFile& payload, int32_t count, const std::vector<uint32_t>& colours,
+                        const std::u16string& tail)
+    {
+        payload.WriteInt32(count);
+        for (uint32_t c : colours)
+            payload.WriteUint32(c);
+        payload.WriteBlock(tail.data(), int64_t(tail.size() * 2));
+        payload.Rewind();
+    }
+    CPV3SwatchManager* m_pSwatches = nullptr;
+};
+
+TEST_F(SwatchManagerTest, FileRoundTripKeepsColoursAndNamesAndUnnamedStaysUnnamed)
+{
+    Add(0, 0xFF112233, u"Sky");
+    Add(0, 0x80445566, u"");
+    Add(0, 0xFF778899, u"%%");
+    gCMemFile file;
+    ASSERT_EQ(m_pSwatches->SaveSwatchesToStream(0, &file, nullptr), kErrNone);
+    // The header line ends with CR LF and no 0 unit; the block's tag follows.
+    const gCString header = AppString(CPV3SwatchManager::kStrFileHeader);
+    const auto* bytes = static_cast<const unsigned char*>(file.Data());
+    const int64_t afterLine = header.Length() * 2 + 4;
+    EXPECT_EQ(bytes[afterLine - 4], 13);
+    EXPECT_EQ(bytes[afterLine - 2], 10);
+    EXPECT_EQ(bytes[afterLine] | bytes[afterLine + 1] << 8 | bytes[afterLine + 2] << 16 | uint32_t(bytes[afterLine + 3]) << 24,
+              CPV3SwatchManager::kTagBlock);
+    Set loaded;
+    ASSERT_EQ(CPV3SwatchManager::ReadSwatchFile(file, 1, loaded), kErrNone);
+    ASSERT_EQ(loaded.GetSize(), 3);
+    EXPECT_EQ(loaded[1].m_Colour.m_nValue, 0x80445566u);
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Sky", "%%", "%%"}));
+    EXPECT_NE(loaded[0].m_nUID, m_pSwatches->SwatchArray(0)->operator[](0).m_nUID);
+    EXPECT_EQ(loaded[0].m_nLocation, 1);
+}
+
+TEST_F(SwatchManagerTest, BlockVersionsAndDamagedCounts)
+{
+    const std::u16string marker = std::u16string(u"PVSWATCHES3") + u'\0' + u"A" + u'\0' + u"B" + u'\0';
+    const std::u16string foreign = std::u16string(u"OTHERMARK3") + u'\0' + u"A" + u'\0' + u"B" + u'\0';
+    struct Case {
+        const char* what;
+        int32_t count;
+        std::vector<uint32_t> colours;
+        std::u16string tail;
+        int result;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"version 3 with names", 2, {1, 2}, marker, kErrNone, {"A", "B"}},
+        {"version 1: colours only", 2, {1, 2}, u"", kErrNone, {"%%", "%%"}},
+        {"a foreign marker: colours only", 2, {1, 2}, foreign, kErrNone, {"%%", "%%"}},
+        {"a count past the bytes takes what is there", 0x7FFFFFFF, {1, 2}, u"", kErrNone, {"%%", "%%"}},
+        {"a negative count", -5, {1, 2}, u"", kErrInvalidFile, {}},
+        {"names cut short keep the rest unnamed", 2, {1, 2}, std::u16string(u"PVSWATCHES3") + u'\0' + u"A", kErrNone,
+         {"A", "%%"}},
+    };
+    for (const Case& c : cases) {
+        gCMemFile payload;
+        Payload(payload, c.count, c.colours, c.tail);
+        Set loaded;
+        EXPECT_EQ(CPV3SwatchManager::ReadSwatchBlock(payload, 0, loaded), c.result) << c.what;
+        EXPECT_EQ(Names(loaded), c.names) << c.what;
+    }
+}
+
+TEST_F(SwatchManagerTest, HeaderLineTakesBlanksAndAByteOrderMarkButNotAnotherCase)
+{
+    Add(0, 0xFF010203);
+    const gCString header = AppString(CPV3SwatchManager::kStrFileHeader);
+    const std::u16string text(reinterpret_cast<const char16_t*>(header.Units()), size_t(header.Length()));
+    std::u16string lower = text;
+    for (char16_t& u : lower)
+        u = (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+    struct Case {
+        std::u16string line;
+        int result;
+    };
+    const Case cases[] = {{text, kErrNone},
+                          {text + u"  \t", kErrNone},
+                          {u"\uFEFF" + text, kErrNone},
+                          {lower, kErrInvalidFile}};
+    for (const Case& c : cases) {
+        gCMemFile file;
+        file.WriteBlock(c.line.data(), int64_t(c.line.size() * 2));
+        file.WriteBlock(u"\r\n", 4);
+        ASSERT_EQ(CPV3SwatchManager::WriteSwatchBlock(file, *m_pSwatches->SwatchArray(0)), kErrNone);
+        Set loaded;
+        EXPECT_EQ(CPV3SwatchManager::ReadSwatchFile(file, 0, loaded), c.result);
+        EXPECT_EQ(CPV3SwatchManager::IsSwatchStream(file), c.result == kErrNone ? 1 : 0);
+    }
+}
+
+TEST_F(SwatchManagerTest, AnEmptySetWritesNoBlockAndAFailedReadKeepsTheSet)
+{
+    gCMemFile empty;
+    ASSERT_EQ(m_pSwatches->SaveSwatchesToStream(0, &empty, nullptr), kErrNone);
+    Add(0, 0xFF0000FF, u"Kept");
+    EXPECT_NE(m_pSwatches->LoadSwatchesFromStream(0, &empty, 1, nullptr), kErrNone);
+    EXPECT_EQ(Colours(0), (std::vector<uint32_t>{0xFF0000FF}));
+}
+
+TEST_F(SwatchManagerTest, SortKeysFlipOnRepeatAndBSortsBlue)
+{
+    // Red, blue, green bytes chosen so every key gives another order.
+    Add(0, 0xFF40C010, u"b");
+    Add(0, 0xFF801040, u"C");
+    Add(0, 0xFF104080, u"a");
+    struct Step {
+        uint32_t command;
+        std::vector<uint32_t> order;
+    };
+    const Step steps[] = {
+        {3001000193u, {0xFF104080, 0xFF40C010, 0xFF801040}}, // name, case-blind
+        {3001000193u, {0xFF801040, 0xFF40C010, 0xFF104080}}, // again: reversed
+        {3001000194u, {0xFF104080, 0xFF40C010, 0xFF801040}}, // red
+        {3001000195u, {0xFF40C010, 0xFF801040, 0xFF104080}}, // "By B": blue
+        {3001000196u, {0xFF801040, 0xFF104080, 0xFF40C010}}, // "By G": green
+        {3001000196u, {0xFF40C010, 0xFF104080, 0xFF801040}},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(m_pSwatches->RunCommand(step.command, 0), kErrNone);
+        EXPECT_EQ(Colours(0), step.order) << step.command;
+    }
+}
+
+TEST_F(SwatchManagerTest, HueLightnessAndSaturationKeys)
+{
+    Add(0, 0xFF0000FF); // blue: hue 2/3
+    Add(0, 0xFFFF0000); // red: hue 0
+    Add(0, 0xFF80FF80); // light green
+    EXPECT_EQ(m_pSwatches->SortBy(5, 1, 0, 0), kErrNone);
+    EXPECT_EQ(Colours(0), (std::vector<uint32_t>{0xFFFF0000, 0xFF80FF80, 0xFF0000FF}));
+    EXPECT_EQ(m_pSwatches->SortBy(6, 1, 0, 0), kErrNone);
+    EXPECT_EQ(Colours(0), (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF, 0xFF80FF80}));
+    EXPECT_EQ(m_pSwatches->SortBy(0, 1, 0, 0), kErrNone); // clamps to the name key
+    EXPECT_EQ(m_pSwatches->SortParam(0, 0).m_nKey, 1);
+    EXPECT_EQ(m_pSwatches->SortParam(5, 0).m_nKey, 0);
+}
+
+TEST_F(SwatchManagerTest, MovingWithinASetAndIntoTheOther)
+{
+    Add(0, 1, u"one");
+    Add(0, 2, u"two");
+    Add(0, 3, u"three");
+    const int32_t first = (*m_pSwatches->SwatchArray(0))[0].m_nUID;
+    EXPECT_EQ(m_pSwatches->MoveSwatch(first, 0, 0), kErrHandled);
+    EXPECT_EQ(m_pSwatches->MoveSwatch(first, 2, 0), kErrNone);
+    EXPECT_EQ(Colours(0), (std::vector<uint32_t>{2, 3, 1}));
+    EXPECT_EQ(m_pSwatches->MoveSwatch(first, 5, 1), kErrHandled);
+    EXPECT_EQ(m_pSwatches->MoveSwatch(first, 0, 1), kErrNone);
+    EXPECT_EQ(Colours(0), (std::vector<uint32_t>{2, 3}));
+    ASSERT_EQ(Colours(1), (std::vector<uint32_t>{1}));
+    const CPV3SwatchInfo& moved = (*m_pSwatches->SwatchArray(1))[0];
+    EXPECT_NE(moved.m_nUID, first);
+    EXPECT_EQ(moved.m_Name.Utf8(), "one");
+    EXPECT_EQ(m_pSwatches->SwatchByUID(first), nullptr);
+    EXPECT_EQ(m_pSwatches->LocationForSwatchByUID(moved.m_nUID), 1);
+}
+
+TEST_F(SwatchManagerTest, TilesAndRowsAndWhereADragDrops)
+{
+    const CSwatchLayout tiles{0, 200}, rows{1, 200};
+    EXPECT_EQ(tiles.TilePitch(), 24);
+    struct Case {
+        int index;
+        gCPoint tile, row;
+    };
+    const Case cases[] = {{0, {5, 4}, {0, 0}}, {7, {173, 4}, {0, 217}}, {8, {5, 28}, {0, 248}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(XY(tiles.TilePosition(c.index)), XY(c.tile)) << c.index;
+        EXPECT_EQ(XY(rows.TilePosition(c.index)), XY(c.row)) << c.index;
+    }
+    EXPECT_EQ(rows.ContainerHeight(2), 92);
+    EXPECT_EQ(tiles.ContainerHeight(7), 30);
+    EXPECT_EQ(tiles.ContainerHeight(8), 54);
+    // Rows: the nearer boundary; tiles: row by eight plus the column.
+    EXPECT_EQ(rows.DropIndex({50, 10}, 3, 0), 0);
+    EXPECT_EQ(rows.DropIndex({50, 20}, 3, 0), 1);
+    EXPECT_EQ(rows.DropIndex({50, 500}, 3, 0), 3);
+    EXPECT_EQ(tiles.DropIndex({5 + 24 * 2 + 2, 30}, 12, 0), 10);
+    EXPECT_EQ(tiles.DropIndex({190, 4}, 3, 0), 2);
+    EXPECT_EQ(tiles.DropIndex({190, 4}, 3, 1), 3);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// Swatches as a user reaches them: the global swatches kept in the
+// settings show in Window ▸ Toggle Swatch Panel; a click on one makes its
+// colour the painting colour, which the next stroke lays down; a swatch
+// dragged into the painting's block is saved with the painting.
+#include "support/BuildRoot.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Window: Documents, Colour Picker, Font…, Tool Picker, Cursors, Language,
+// Precise Colour, Create Custom Colour Picker…, Custom Colour Pickers,
+// Presets, then Toggle Swatch Panel (the keys skip the separator).
+constexpr int kWindowMenu = 3, kToggleSwatchesItem = 10;
+constexpr uint32_t kRed = 0xFFD02020, kBlue = 0xFF2040D0;
+constexpr uint32_t kBlockTag = 0xff00308fu;
+
+using Bytes = std::vector<unsigned char>;
+
+void Put16(Bytes& b, uint16_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+
+void Put32(Bytes& b, uint32_t v)
+{
+    Put16(b, uint16_t(v));
+    Put16(b, uint16_t(v >> 16));
+}
+
+void PutText(Bytes& b, const std::string& text)
+{
+    for (char c : text)
+        Put16(b, uint16_t(uint8_t(c)));
+}
+
+// A swatch file of the two swatches, as the program writes one.
+Bytes SwatchFile()
+{
+    Bytes payload;
+    Put32(payload, 2);
+    Put32(payload, kRed);
+    Put32(payload, kBlue);
+    for (const char* text : {"PVSWATCHES3", "Red", "Blue"}) {
+        PutText(payload, text);
+        Put16(payload, 0);
+    }
+    Bytes file;
+    PutText(file, "PICTOVA SWATCHES");
+    Put16(file, 13);
+    Put16(file, 10);
+    Put32(file, kBlockTag);
+    Put32(file, uint32_t(payload.size()));
+    Put32(file, 0);
+    file.insert(file.end(), payload.begin(), payload.end());
+    return file;
+}
+
+bool Near(uint32_t pixel, uint32_t colour, int tolerance)
+{
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int a = int((pixel >> shift) & 0xFF), b = int((colour >> shift) & 0xFF);
+        if (a - b > tolerance || b - a > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// The middle of the pixels of the colour in the box, if there are enough.
+std::optional<std::pair<int, int>> Find(const Screenshot& shot, const ScreenBox& box, uint32_t colour)
+{
+    long sx = 0, sy = 0, n = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if (Near(shot.Pixel(x, y), colour, 6))
+                sx += x, sy += y, ++n;
+    if (n < 40)
+        return std::nullopt;
+    return std::make_pair(int(sx / n), int(sy / n));
+}
+
+Bytes FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The colours of the painting's swatch block, when it has one: its tag,
+// a length that fits, and the count and colours at the payload's start.
+std::vector<uint32_t> SwatchColours(const Bytes& bytes)
+{
+    for (size_t at = 0; at + 16 <= bytes.size(); ++at) {
+        uint32_t tag = 0;
+        int64_t length = 0;
+        std::memcpy(&tag, bytes.data() + at, 4);
+        std::memcpy(&length, bytes.data() + at + 4, 8);
+        if (tag != kBlockTag || length < 4 || uint64_t(length) > bytes.size() - at - 12)
+            continue;
+        int32_t count = 0;
+        std::memcpy(&count, bytes.data() + at + 12, 4);
+        if (count < 1 || 4 + 4 * int64_t(count) > length)
+            continue;
+        std::vector<uint32_t> colours(size_t(count), 0);
+        std::memcpy(colours.data(), bytes.data() + at + 16, 4 * size_t(count));
+        return colours;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(SwatchesWindow, AClickedSwatchPaintsAndADraggedOneIsSavedInThePainting)
+{
+    WindowSession session;
+    const fs::path prefs = fs::path(session.ConfigFolder()) / "pictova";
+    fs::create_directories(prefs);
+    {
+        const Bytes file = SwatchFile();
+        std::ofstream out(prefs / "Global Swatches.pvsw", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox screen = session.Shoot().Box();
+    const Screenshot before = session.ShootWhenStill(screen);
+    ASSERT_FALSE(Find(before, screen, kRed)) << "red already shows";
+    session.ChooseMenuItem(kWindowMenu, kToggleSwatchesItem);
+    std::optional<std::pair<int, int>> red, blue;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        const Screenshot shot = session.Shoot();
+        red = Find(shot, screen, kRed);
+        blue = Find(shot, screen, kBlue);
+        return red && blue;
+    })) << "the swatch pane shows no swatches";
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-swatches";
+    session.ShootWhenStill(screen).Save(shots + "-pane.png");
+
+    // A click on the red swatch, then a stroke: the stroke is red.
+    session.Click(red->first, red->second);
+    const ScreenBox canvas = session.Canvas();
+    const ScreenBox band{canvas.x + 40, canvas.CentreY() - 40, 160, 80};
+    const Screenshot blank = session.ShootWhenStill(band);
+    for (int y = band.y + 10; y < band.y + band.height - 10; y += 8)
+        session.Drag(band.x + 6, y, band.x + band.width - 6, y);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(band) != blank; })) << "nothing was painted";
+    const Screenshot painted = session.ShootWhenStill(band);
+    painted.Save(shots + "-painted.png");
+    int reddish = 0;
+    for (int y = band.y; y < band.y + band.height; ++y)
+        for (int x = band.x; x < band.x + band.width; ++x)
+            if (Near(painted.Pixel(x, y), kRed, 60))
+                ++reddish;
+    EXPECT_GT(reddish, band.width * band.height / 6) << "the stroke is not in the swatch's colour";
+
+    // The blue swatch dragged well below the global block lands in the
+    // painting's block, and the painting saved carries it.
+    session.Drag(blue->first, blue->second, blue->first, blue->second + 60, 24);
+    session.ShootWhenStill(screen).Save(shots + "-dragged.png");
+    // The pane's window has the keyboard: the main window takes it back by
+    // a click on its title bar, so that the shortcut reaches its menus.
+    session.Click(session.Main().box.x + 40, session.Main().box.y - 8);
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id)) << "the main window did not take the focus";
+    session.Key("shift+ctrl+s");
+    ASSERT_TRUE(session.SaveInChooser("swatches.ptg")) << "Save As… showed no chooser";
+    std::vector<uint32_t> kept;
+    EXPECT_TRUE(session.WaitUntil([&] {
+        kept = SwatchColours(FileBytes(session.HomeFolder() + "/swatches.ptg"));
+        return !kept.empty();
+    })) << "the saved painting has no swatches";
+    EXPECT_EQ(kept, (std::vector<uint32_t>{kBlue}));
+}
