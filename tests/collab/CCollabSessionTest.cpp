@@ -2,9 +2,11 @@
 // process: each one's paint link to the other hands the bytes of a message
 // straight to the other's queue, as the peer link does over the network.
 #include "base/gCMemFile.h"
+#include "base/gUUID.h"
 #include "collab/CCollabMessage.h"
 #include "collab/CollabFixture.h"
 #include "platform/PlatformBackend.h"
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -52,6 +54,64 @@ private:
     CCollabContact* m_pContact = nullptr;
 };
 
+// A side's open paintings, the active one first.
+struct SPaintings {
+    struct SPainting {
+        CCollabDocuments::ID id{};
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SPainting> open;
+    int failOpen = 0; // the code opening a received painting fails with
+};
+
+class FakeDocuments : public CCollabDocuments {
+public:
+    explicit FakeDocuments(SPaintings& paintings) : m_Paintings(paintings) {}
+    int OfferedID(ID& id) override
+    {
+        if (m_Paintings.open.empty())
+            return kErrCancelled;
+        ID& own = m_Paintings.open.front().id;
+        if (own == ID{})
+            GenerateUUID(own.data());
+        id = own;
+        return kErrNone;
+    }
+    int ActiveID(ID& id) override
+    {
+        if (m_Paintings.open.empty())
+            return kErrCancelled;
+        id = m_Paintings.open.front().id;
+        return kErrNone;
+    }
+    int ResumeDocument(const ID& id) override
+    {
+        auto& open = m_Paintings.open;
+        const auto found = std::find_if(open.begin(), open.end(), [&](const auto& p) { return p.id == id; });
+        if (id == ID{} || found == open.end())
+            return 0;
+        std::rotate(open.begin(), found, found + 1);
+        return 1;
+    }
+    int WriteActive(std::vector<uint8_t>& bytes) override
+    {
+        if (m_Paintings.open.empty())
+            return kErrCancelled;
+        bytes = m_Paintings.open.front().bytes;
+        return kErrNone;
+    }
+    int OpenShared(const uint8_t* bytes, size_t length, const ID& id) override
+    {
+        if (m_Paintings.failOpen)
+            return m_Paintings.failOpen;
+        m_Paintings.open.insert(m_Paintings.open.begin(), {id, std::vector<uint8_t>(bytes, bytes + length)});
+        return kErrNone;
+    }
+
+private:
+    SPaintings& m_Paintings;
+};
+
 class CCollabSessionTest : public CollabTest {
 protected:
     void SetUp() override
@@ -61,6 +121,11 @@ protected:
         CCollabLink::SetMaker([](EICEConnectionType) -> std::unique_ptr<CCollabLink> { return std::make_unique<LoopLink>(); });
         for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
             ASSERT_EQ(manager->StartAfterWindow(), kErrNone);
+        m_Ada.SetDocuments(std::make_unique<FakeDocuments>(m_AdaPaintings));
+        m_Bob.SetDocuments(std::make_unique<FakeDocuments>(m_BobPaintings));
+        m_Carol.SetDocuments(std::make_unique<FakeDocuments>(m_CarolPaintings));
+        for (SPaintings* paintings : {&m_AdaPaintings, &m_BobPaintings, &m_CarolPaintings})
+            paintings->open.push_back({{}, {'p', 't', 'g', 0, 1, 2, 3, 4}});
         m_pBobAtAda = Join(m_Ada, "bob@example.org", m_Bob, "ada@example.org");
         m_pAdaAtBob = m_Bob.ContactByAddress("ada@example.org");
         m_pCarolAtBob = Join(m_Bob, "carol@example.org", m_Carol, "bob@example.org");
@@ -102,6 +167,7 @@ protected:
     }
 
     platform::ManualClock m_Clock;
+    SPaintings m_AdaPaintings, m_BobPaintings, m_CarolPaintings;
     CCollabManager m_Ada, m_Bob, m_Carol;
     CCollabContact* m_pBobAtAda = nullptr;
     CCollabContact* m_pAdaAtBob = nullptr;
