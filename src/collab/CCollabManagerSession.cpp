@@ -246,8 +246,10 @@ int CCollabManager::InviteFriend(int32_t id)
         return kErrNone;
     if (m_nState != kIdle)
         return CreatePaintSession(contact, 1, 1);
-    if (const int rc = contact->m_cLinks.ICECreateInstance(eICEPaintConnection, *contact))
+    if (const int rc = contact->m_cLinks.ICECreateInstance(eICEPaintConnection, *contact)) {
+        (void)AddLogText(CollabText("No paint link can be made with: ") + contact->m_sName);
         return rc;
+    }
     return InitializeICESystem(id);
 }
 

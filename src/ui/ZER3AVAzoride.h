@@ -548,8 +548,9 @@ public:
     // exists, else made (one per friend). 0; failures are reported.
     int DoChatWindowForFriend(uint32_t friendID);
     CUIPanel* GetChatWindowForFriend(int32_t friendID) const;
-    // Invites the friend to paint together, unless a session is under way
-    // or the friend cannot be invited (both reported). 0.
+    // Invites the friend to paint together and shows the paint session's
+    // pane, unless a session is under way, the friend cannot be invited or
+    // the invitation cannot start (each reported). 0.
     int DoPaintSessionWithFriend(uint32_t friendID);
     // The login state changed: 2 asks for the login, 3 and 1/4 tell the
     // user what went wrong; other states are ignored. 0.
@@ -597,7 +598,7 @@ public:
                               kStrUnknownFriend = 3000000945u, kStrSessionUnderWay = 3000000946u,
                               kStrLoginRefusedTitle = 3000000941u, kStrAccountUnusableTitle = 3000000947u,
                               kStrLaterButton = 3000000012u, kStrAcceptButton = 3000000983u,
-                              kStrDeclineButton = 3000000984u;
+                              kStrDeclineButton = 3000000984u, kStrPaintLinkFailed = 3000000975u;
 
     // --- State that commands change ---
     int LargeLayerThumbs() const { return m_fLargeLayerThumbs; }

@@ -192,7 +192,10 @@ int ZER3AVAzoride::DoPaintSessionWithFriend(uint32_t friendID)
         ReportUnknownFriend();
         return kErrNone;
     }
-    (void)commands::SetNumber(int(kDataInviteFriend), int64_t(friendID));
+    if (const int rc = commands::SetNumber(int(kDataInviteFriend), int64_t(friendID))) {
+        ShowAppError(rc, kStrPaintLinkFailed);
+        return kErrNone;
+    }
     return ShowPanel(PanelID::kPaintSession, 0, nullptr, 0, 1, nullptr);
 }
 

@@ -27,7 +27,7 @@ namespace {
 // Logged in, Add Friend… is the fourth item, then the submenus of the
 // friends to paint with and of the friends to remove.
 constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kClearAccountItem = 1, kAddFriendItem = 3,
-              kRemoveFriendItem = 5;
+              kPaintWithItem = 4, kRemoveFriendItem = 5;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -233,6 +233,19 @@ TEST_F(CollabWindowTest, AFriendshipRequestIsAcceptedAndTheFriendRemovedFromTheM
         << "accepting asks bob in turn; bob heard: " << FriendHeard() << "; the session log says: " << Log();
     ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("subscribed ada@localhost"); }))
         << "bob heard: " << FriendHeard();
+
+    // Bob, online, is the one to paint with; the paint link needs the peer
+    // links of the desktop, which this build lacks: the log says so.
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    ChooseFirstInSubmenu(kPaintWithItem);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("No paint link can be made with: bob") != std::string::npos; }))
+        << "the session log says: " << Log();
+    // The user is told in a box of its own, which Return closes.
+    const std::optional<WindowInfo> told = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(told) << "the user was not told";
+    m_Session.Shoot(told->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-paint-with.png");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(told->id));
 
     const Screenshot friends = m_Session.ShootWhenStill(m_Session.Main().box);
     ChooseFirstInSubmenu(kRemoveFriendItem);
