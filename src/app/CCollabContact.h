@@ -97,6 +97,14 @@ struct SPaintSessionState {
     bool UnderWay() const { return nState != kNoSession && nState != kSessionEnded; }
 };
 
+// A notice for the user about a friend's paint request that was refused:
+// the failure code and the string id of its detail.
+struct CCollabPeerNotice {
+    int32_t nFriendID = 0;
+    int32_t nCode = 0;
+    uint32_t nTextID = 0;
+};
+
 // A chat asset that has arrived, and the progress of its transfer.
 struct CCollabChatAsset {
     uint32_t m_nID = 0;

@@ -31,7 +31,8 @@ uint32_t CCollabManager::MessageBudget(size_t waiting)
 }
 
 CCollabManager::CCollabManager(std::unique_ptr<CCollabXMPPClient> client)
-    : m_pClient(client ? std::move(client) : std::make_unique<CCollabGLOOX>(*this))
+    : m_pDocuments(CCollabDocuments::MakeDefault()),
+      m_pClient(client ? std::move(client) : std::make_unique<CCollabGLOOX>(*this))
 {
     // The own record is the first of the list.
     m_aContacts.push_back(std::make_unique<CCollabContact>());
@@ -126,7 +127,7 @@ size_t CCollabManager::WaitingMessages()
 
 int CCollabManager::Collaborating() const
 {
-    if (m_nSessionID == 0 || !m_fProjectCreated || (m_nState != kHosting && m_nState != kJoined))
+    if (m_nSessionID == 0 || !m_cProject.m_fCreated || (m_nState != kHosting && m_nState != kJoined))
         return 0;
     const CCollabContact* contact = ContactBySessionID(m_nSessionID);
     return contact && contact->m_cLinks.ConnectionEstablished(eICEPaintConnection) ? 1 : 0;
@@ -148,7 +149,7 @@ int CCollabManager::CollabDisconnect()
         (void)contact->m_cLinks.ICEDisconnect(eICEPaintConnection);
     m_nState = kIdle;
     m_nSessionID = 0;
-    m_fProjectCreated = 0;
+    m_cProject.Reset();
     return kErrNone;
 }
 

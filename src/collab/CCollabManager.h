@@ -3,16 +3,19 @@
 #include "app/CCollabLogin.h"
 #include "app/CHFMBackbone.h"
 #include "base/gCString.h"
+#include "collab/CCollabDocuments.h"
+#include "collab/CCollabProject.h"
 #include "collab/CCollabXMPPClient.h"
 #include <array>
 #include <ctime>
+#include <initializer_list>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class gCFile;
-namespace CCollabMessage { struct SPaintRequest; }
+namespace CCollabMessage { struct SPaintRequest; class CReader; }
 class gCMemFile;
 class gCStream;
 class CPV3PersistencyManager;
@@ -109,7 +112,17 @@ public:
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;
     static constexpr int kRetries = 5;
-    uint32_t ProjectID() const { return m_nProjectID; }
+    uint32_t ProjectID() const { return m_cProject.m_nProjectID; }
+    const CCollabProject& Project() const { return m_cProject; }
+    // UI data: the project's created flag's address, once the painting is on
+    // both sides.
+    static constexpr int kDataProjectReceived = int(0xFF001280);
+    // UI data: a friend's paint request was refused for another protocol
+    // version (CCollabPeerNotice); at most once per kNoticeMicros.
+    static constexpr int kDataPeerNotice = int(0xFF0012A0);
+    static constexpr int64_t kNoticeMicros = 60000000;
+    // The paintings the sessions share; tests give their own.
+    void SetDocuments(std::unique_ptr<CCollabDocuments> documents) { m_pDocuments = std::move(documents); }
     // The stamp of a line logged at that local time.
     static std::string LogStamp(const std::tm& local);
 
@@ -184,6 +197,21 @@ private:
     void RemovePending(const std::string& address);
     int ReceivedPaintRequest(CCollabContact* sender, const CCollabIncoming& message);
     int ReceivedEnd(CCollabContact* sender);
+    // The hosting side (CCollabManagerHosting.cpp): the answer to our
+    // request, the painting sent to the friend and its confirmation; and the
+    // joining side's taking of the painting.
+    int ReceivedAnswer(CCollabContact* sender, const CCollabIncoming& message);
+    int StartCollaborativePainting(int resume);
+    int ReceivedProject(CCollabContact* sender, const CCollabIncoming& message);
+    int CreateProject(CCollabMessage::CReader& reader);
+    int ReceivedProjectConfirmed(CCollabContact* sender, const CCollabIncoming& message);
+    int AcceptRequest(CCollabContact& contact);
+    // Whether the message comes from the friend of the session while the
+    // session is in one of the states; else it is dropped with a log line.
+    bool FromSessionFriend(const CCollabContact* sender, uint32_t type, std::initializer_list<int32_t> states);
+    // The project id opening the payload is this session's; else a log line.
+    bool ConfirmSessionID(CCollabMessage::CReader& reader, uint32_t type);
+    void ReportOtherVersion(const CCollabContact& sender);
     int SendPaintRequest(CCollabContact& contact);
     int RetryPaintRequest();
     void Announce();
@@ -199,10 +227,10 @@ private:
     std::mutex m_mtxLog;
     int32_t m_nState = kIdle;
     int32_t m_nSessionID = 0;
-    int32_t m_fProjectCreated = 0;
-    uint32_t m_nProjectID = 0;
-    uint32_t m_nRemoteVersion = 0;
-    std::array<uint8_t, 16> m_aRequestDocument{};
+    CCollabProject m_cProject;
+    std::unique_ptr<CCollabDocuments> m_pDocuments;
+    CCollabDocuments::ID m_aRequestDocument{};
+    int64_t m_nNoticeMicros = -1;
     int m_nRetries = 0;
     int64_t m_nRequestMicros = 0;
     std::vector<std::unique_ptr<CCollabContact>> m_aContacts;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint32_t kPaintRequest = Type("pant"), kJoin = Type("clab"), kResume = Type("resm"), kEnd = Type("xpnt"),
                    kPing = Type("ping"), kPong = Type("pong"), kText = Type("text"), kLinkReady = Type("ICE+"),
-                   kRelayed = Type("rely");
+                   kRelayed = Type("rely"), kProject = Type("prj0"), kProjectConfirmed = Type("prj1");
 // Messages of a layer's integrity, which a change of the layer structure makes stale.
 constexpr uint32_t kIntegrity[] = {Type("cydt"), Type("rqpm"), Type("lypm"), Type("rqrc"), Type("rcck")};
 constexpr int kSubscriptionBoth = 8;
@@ -78,7 +78,7 @@ int CCollabManager::SendTo(CCollabContact* contact, uint32_t type, const std::ve
 CCollabMessage::SPaintRequest CCollabManager::Request() const
 {
     CCollabMessage::SPaintRequest request;
-    request.nProjectID = m_nProjectID;
+    request.nProjectID = m_cProject.m_nProjectID;
     request.aDocumentID = m_aRequestDocument;
     return request;
 }
@@ -101,6 +101,13 @@ int CCollabManager::ICEMessageReceived(CCollabIncoming& message)
         return ReceivedPaintRequest(sender, message);
     case kEnd:
         return ReceivedEnd(sender);
+    case kJoin:
+    case kResume:
+        return ReceivedAnswer(sender, message);
+    case kProject:
+        return ReceivedProject(sender, message);
+    case kProjectConfirmed:
+        return ReceivedProjectConfirmed(sender, message);
     case kPing:
         (void)SendTo(sender, kPong);
         return kErrNone;
@@ -154,10 +161,11 @@ int CCollabManager::ReceivedPaintRequest(CCollabContact* sender, const CCollabIn
     if (request.nVersion != CCollabMessage::SPaintRequest::kVersion) {
         (void)AddLogText(CollabText("Different protocol versions. Remote = " + std::to_string(request.nVersion) +
                                     "    Local = " + std::to_string(CCollabMessage::SPaintRequest::kVersion)));
+        ReportOtherVersion(*sender);
         return CreatePaintSession(sender, 0, 1);
     }
-    m_nProjectID = request.nProjectID;
-    m_nRemoteVersion = request.nVersion;
+    m_cProject.m_nProjectID = request.nProjectID;
+    m_cProject.m_nRemoteVersion = request.nVersion;
     m_aRequestDocument = request.aDocumentID;
     (void)AddLogText(CollabText("► Press button 2 to accept paint session! ◄"));
     m_nState = kRequestReceived;
@@ -181,27 +189,19 @@ int CCollabManager::CreatePaintSession(CCollabContact* contact, int start, int n
         if (!contact) {
             m_nState = kIdle;
             m_nSessionID = 0;
-            m_nProjectID = 0;
+            m_cProject.Reset();
             return AddLogText(CollabText("Unknown contact."));
         }
         if (m_nState == kRequestSent || Collaborating())
             return kErrNone;
         m_nSessionID = contact->m_nID;
-        if (m_nState != kRequestReceived)
-            return SendPaintRequest(*contact);
-        // Accepting: the offered painting is not open here.
-        CCollabMessage::SPaintRequest answer = Request();
-        if (const int rc = SendTo(contact, kJoin, answer.AnswerPayload()))
-            return rc;
-        return AddLogText(CollabText("Paint session established."));
+        return m_nState == kRequestReceived ? AcceptRequest(*contact) : SendPaintRequest(*contact);
     }
     if (notify)
         (void)SendTo(m_nSessionID ? ContactBySessionID(m_nSessionID) : nullptr, kEnd);
     m_nState = kIdle;
     m_nSessionID = 0;
-    m_nProjectID = 0;
-    m_nRemoteVersion = 0;
-    m_fProjectCreated = 0;
+    m_cProject.Reset();
     m_nRetries = 0;
     const SPaintSessionState ended{contact ? contact->m_nID : 0, kIdle};
     (void)SetUIData(kDataPaintSession, &ended, sizeof ended);
@@ -211,10 +211,12 @@ int CCollabManager::CreatePaintSession(CCollabContact* contact, int start, int n
 int CCollabManager::SendPaintRequest(CCollabContact& contact)
 {
     m_nRetries = 0;
-    m_nProjectID = NewProjectID();
-    // The offered painting's identifier, made once.
-    if (std::all_of(m_aRequestDocument.begin(), m_aRequestDocument.end(), [](uint8_t b) { return b == 0; }))
-        GenerateUUID(m_aRequestDocument.data());
+    m_cProject.m_nProjectID = NewProjectID();
+    // The offered painting's identifier, made the first time it is offered.
+    if (const int rc = m_pDocuments->OfferedID(m_aRequestDocument)) {
+        m_nSessionID = 0;
+        return rc;
+    }
     if (const int rc = SendTo(&contact, kPaintRequest, Request().Payload())) {
         m_nSessionID = 0;
         return rc;
@@ -244,8 +246,10 @@ int CCollabManager::InviteFriend(int32_t id)
         return kErrNone;
     if (m_nState != kIdle)
         return CreatePaintSession(contact, 1, 1);
-    if (const int rc = contact->m_cLinks.ICECreateInstance(eICEPaintConnection, *contact))
+    if (const int rc = contact->m_cLinks.ICECreateInstance(eICEPaintConnection, *contact)) {
+        (void)AddLogText(CollabText("No paint link can be made with: ") + contact->m_sName);
         return rc;
+    }
     return InitializeICESystem(id);
 }
 

@@ -5,6 +5,21 @@
 
 namespace CCollabMessage {
 
+namespace {
+
+uint32_t LittleU32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+} // namespace
+
+void AppendU32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(uint8_t(value >> shift));
+}
+
 std::string TypeText(uint32_t type)
 {
     std::string text;
@@ -25,7 +40,7 @@ int Split(const uint8_t* bytes, size_t length, CCollabIncoming& message)
 {
     if (!bytes || length < 4)
         return kErrBadParam;
-    message.nType = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    message.nType = LittleU32(bytes);
     message.aPayload.assign(bytes + 4, bytes + length);
     return kErrNone;
 }
@@ -44,7 +59,7 @@ bool CReader::U32(uint32_t& value)
     std::array<uint8_t, 4> b;
     if (!Bytes(b))
         return false;
-    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    value = LittleU32(b.data());
     return true;
 }
 
@@ -53,16 +68,6 @@ bool SPaintRequest::Read(const std::vector<uint8_t>& payload)
     CReader reader(payload);
     return reader.U32(nProjectID) && reader.U32(nVersion) && reader.Bytes(aDocumentID);
 }
-
-namespace {
-
-void AppendU32(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(uint8_t(value >> shift));
-}
-
-} // namespace
 
 std::vector<uint8_t> SPaintRequest::Payload() const
 {

@@ -28,6 +28,9 @@ std::unique_ptr<gCMemFile> New(uint32_t type);
 // fewer than the type's four bytes arrived.
 int Split(const uint8_t* bytes, size_t length, CCollabIncoming& message);
 
+// Appends the number as four little-endian bytes.
+void AppendU32(std::vector<uint8_t>& bytes, uint32_t value);
+
 // Reads a payload from its first byte; every read fails past the end.
 class CReader {
 public:
@@ -35,6 +38,8 @@ public:
     bool U32(uint32_t& value);
     template <size_t N> bool Bytes(std::array<uint8_t, N>& bytes) { return Take(bytes.data(), N); }
     size_t Left() const { return m_aPayload.size() - m_nAt; }
+    // The unread rest of the payload.
+    const uint8_t* Rest() const { return m_aPayload.data() + m_nAt; }
 
 private:
     bool Take(uint8_t* out, size_t count);

@@ -83,6 +83,8 @@ int CPV3MenuManager::HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMe
         return OpenRecentFile(itemID);
     if (menuID >= kFirstBlendMenu && menuID <= kLastBlendMenu)
         return SetBlendMode(menuID, itemID);
+    if (menuID == kOnlineFriendsMenu || menuID == kAllFriendsMenu)
+        return ChooseFriend(menuID, itemID);
     return kErrNone;
 }
 

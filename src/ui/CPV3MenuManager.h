@@ -50,6 +50,10 @@ public:
     static constexpr int32_t kLanguagesMenu = 100010;
     static constexpr int32_t kRecentFilesMenu = 100011;
     static constexpr int32_t kFirstBlendMenu = 100014, kBumpBlendMenu = 100016, kLastBlendMenu = 100018;
+    // The friends to paint with (the online friends, kept by the UI manager)
+    // and the friends to remove (all of them, listed as the menu opens);
+    // their items' ids are the friends' ids.
+    static constexpr int32_t kOnlineFriendsMenu = 160132, kAllFriendsMenu = 160133;
     // A language's item is its folder's index from here on, so that no
     // item's id is 0 (the id of no choice).
     static constexpr uint32_t kFirstLanguageItem = 3002000000u;
@@ -122,6 +126,8 @@ private:
     static int OpenRecentFile(uint32_t itemID);
     // Sets the active layer's blend mode (bump blend mode in 100016) to the item's.
     static int SetBlendMode(int32_t menuID, uint32_t itemID);
+    // Paints with, or asks before removing, the friend of the item.
+    static int ChooseFriend(int32_t menuID, uint32_t itemID);
     // Stores the language of the item for the next start.
     static int ChooseLanguage(uint32_t itemID);
     static void NumberLanguages(CTextList& list, int32_t folders);

@@ -155,7 +155,7 @@ bool CPV3MenuManager::IsSeparator(const gCString& text, int32_t itemID)
 
 bool CPV3MenuManager::UpdateMenuBeforeDisplay(int32_t menuID, std::vector<platform::MenuBarItem>& items)
 {
-    if (menuID != kRecentFilesMenu)
+    if (menuID != kRecentFilesMenu && menuID != kOnlineFriendsMenu && menuID != kAllFriendsMenu)
         return false;
     CTextList* list = CTextList::CreateSharedFromRes(menuID);
     if (!list)

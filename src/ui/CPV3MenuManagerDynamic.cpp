@@ -1,6 +1,6 @@
 // The menus whose items the program makes: the languages, the recent files
-// (filled as the menu is built and again each time it opens) and the blend
-// modes, and what their choices do.
+// and the friends (filled as the menu is built and again each time it
+// opens) and the blend modes, and what their choices do.
 #include "app/AppStrings.h"
 #include "app/BackboneRecords.h"
 #include "app/CHFMApp.h"
@@ -26,6 +26,18 @@ void CPV3MenuManager::HandleSpecialCaseConstruction(int32_t menuID, CTextList& l
         (void)app->PopulateMRUList(&list);
     if (menuID >= kFirstBlendMenu && menuID <= kLastBlendMenu)
         PopulateBlendList(menuID, list);
+    if (menuID == kAllFriendsMenu)
+        ZER3AVAzoride::ListAllFriends(list);
+}
+
+int CPV3MenuManager::ChooseFriend(int32_t menuID, uint32_t itemID)
+{
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!ui || itemID == ZER3AVAzoride::kStrNoFriendsOnline)
+        return kErrNone;
+    return ui->ExecuteCommand(menuID == kOnlineFriendsMenu ? ZER3AVAzoride::kCmdStartPaintingWithFriend
+                                                           : ZER3AVAzoride::kCmdRemoveFriend,
+                              int64_t(itemID));
 }
 
 // The language list names each language by its folder's index, from 0; the

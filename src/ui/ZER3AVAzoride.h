@@ -19,6 +19,8 @@ class CCommandEventSink;
 class CCollabCommandChannel;
 struct CCollabAssetProgress;
 struct CCollabContact;
+struct CCollabFriendRequest;
+class CTextList;
 class CImage;
 class CCanvasInfo;
 class CColouredPaperInfo;
@@ -377,7 +379,8 @@ public:
     // The yes/no questions asked elsewhere whose answers land here.
     static constexpr uint32_t kDialogKeepAnswer = 3000000484u, kDialogNews = 3000000774u,
                               kDialogAccountPage = 3000000944u, kDialogAccountLink = 3000000948u,
-                              kDialogRemoveFriend = 3000000951u, kDialogInvitation = 3000000954u;
+                              kDialogRemoveFriend = 3000000951u, kDialogInvitation = 3000000954u,
+                              kDialogFriendRequest = 3000000977u;
     // The answers' data: a yes/no dialog's (the answer as size), a prompt's
     // text (its address as size).
     static constexpr int kDataYesNoAnswer = int(0xFF001145), kDataPromptText = int(0xFF001065);
@@ -536,12 +539,20 @@ public:
     // Asks the user before the friend is removed (the answer goes to
     // HandleYesNoDialog); an unknown friend is reported. 0.
     int RemoveCoopPaintingFriend(uint32_t friendID);
+    // Someone asks for friendship: the user is asked, and a yes makes them
+    // a friend both ways (HandleYesNoDialog). The question shows the asker's
+    // whole address, which tells apart people of one name. 0.
+    int AskAboutFriendRequest(const CCollabFriendRequest& request);
+    // The list holds every friend (not the own record), or the placeholder
+    // item kStrNoFriendsOnline alone when there is none.
+    static void ListAllFriends(CTextList& list);
     // The friend's chat window: shown or brought to the front when it
     // exists, else made (one per friend). 0; failures are reported.
     int DoChatWindowForFriend(uint32_t friendID);
     CUIPanel* GetChatWindowForFriend(int32_t friendID) const;
-    // Invites the friend to paint together, unless a session is under way
-    // or the friend cannot be invited (both reported). 0.
+    // Invites the friend to paint together and shows the paint session's
+    // pane, unless a session is under way, the friend cannot be invited or
+    // the invitation cannot start (each reported). 0.
     int DoPaintSessionWithFriend(uint32_t friendID);
     // The login state changed: 2 asks for the login, 3 and 1/4 tell the
     // user what went wrong; other states are ignored. 0.
@@ -588,7 +599,8 @@ public:
                               kStrRemoveFriendQuestion = 3000000955u, kStrUnnamedFriend = 3000000768u,
                               kStrUnknownFriend = 3000000945u, kStrSessionUnderWay = 3000000946u,
                               kStrLoginRefusedTitle = 3000000941u, kStrAccountUnusableTitle = 3000000947u,
-                              kStrLaterButton = 3000000012u;
+                              kStrLaterButton = 3000000012u, kStrAcceptButton = 3000000983u,
+                              kStrDeclineButton = 3000000984u, kStrPaintLinkFailed = 3000000975u;
 
     // --- State that commands change ---
     int LargeLayerThumbs() const { return m_fLargeLayerThumbs; }

@@ -49,15 +49,16 @@ void ListContact(CTextList& menu, const CCollabContact& contact)
         (void)menu.Add(contact.m_sName, contact.m_nID);
 }
 
-// Every contact the backbone knows, in index order.
-void RebuildFriendsMenu(CTextList& menu)
+// Every contact the backbone knows that the test passes, in index order.
+template <class Test> void RebuildFriendsMenu(CTextList& menu, Test passes)
 {
     (void)menu.Clear();
     const int32_t count = commands::GetInt(int(kDataContactCount));
     for (int32_t index = 0; index < count; ++index) {
         CCollabContactQuery query{index, nullptr};
-        if (commands::GetRecord(int(kDataContactAt), query) == kErrNone && query.pContact)
-            ListContact(menu, *query.pContact);
+        if (commands::GetRecord(int(kDataContactAt), query) == kErrNone && query.pContact &&
+            passes(*query.pContact))
+            (void)menu.Add(query.pContact->m_sName, query.pContact->m_nID);
     }
 }
 
@@ -76,7 +77,7 @@ int ZER3AVAzoride::UpdateOnlineFriendsMenu(const CCollabContact* contact)
         return kErrNone;
     (void)menu->RemoveItemByID(kPlaceholderID);
     if (!contact)
-        RebuildFriendsMenu(*menu);
+        RebuildFriendsMenu(*menu, [](const CCollabContact& each) { return each.Listed(); });
     else if (menu->Index(contact->m_nID) < 0)
         ListContact(*menu, *contact);
     else if (!contact->Listed())
@@ -114,6 +115,29 @@ int ZER3AVAzoride::RemoveCoopPaintingFriend(uint32_t friendID)
     (void)message.Replace(TextOf(u"@"), name);
     CPV3YesNoDialogSetup setup(int32_t(kDialogRemoveFriend), gCPoint{-1, -1}, message, gCString(), -1, -1, -1, 0);
     setup.m_aCustomData.push_back({int32_t(kKeyName), int64_t(friendID), gCString()});
+    (void)ExecuteCommand(CStringPrompt::kCmdShowYesNoDialog, commands::AddressOf(setup), this, ECommandOrigin::kUser);
+    return kErrNone;
+}
+
+void ZER3AVAzoride::ListAllFriends(CTextList& list)
+{
+    RebuildFriendsMenu(list, [](const CCollabContact& each) { return each.m_nID != CCollabContact::kOwnUserID; });
+    if (list.GetCount() == 0)
+        (void)list.Add(AppString(kStrNoFriendsOnline), kPlaceholderID);
+}
+
+int ZER3AVAzoride::AskAboutFriendRequest(const CCollabFriendRequest& request)
+{
+    const CCollabContact* asking = request.cContact.pContact;
+    if (!asking || asking->m_sAddress.empty())
+        return kErrNone;
+    gCString address;
+    (void)address.CopyStringUtf8(asking->m_sAddress);
+    gCString message = AppString(kDialogFriendRequest);
+    (void)message.Replace(TextOf(u"%f"), address);
+    CPV3YesNoDialogSetup setup(int32_t(kDialogFriendRequest), gCPoint{-1, -1}, message, gCString(),
+                               int32_t(kStrAcceptButton), int32_t(kStrDeclineButton), -1, 0);
+    setup.m_aCustomData.push_back({int32_t(kKeyName), 0, address});
     (void)ExecuteCommand(CStringPrompt::kCmdShowYesNoDialog, commands::AddressOf(setup), this, ECommandOrigin::kUser);
     return kErrNone;
 }
@@ -168,7 +192,10 @@ int ZER3AVAzoride::DoPaintSessionWithFriend(uint32_t friendID)
         ReportUnknownFriend();
         return kErrNone;
     }
-    (void)commands::SetNumber(int(kDataInviteFriend), int64_t(friendID));
+    if (const int rc = commands::SetNumber(int(kDataInviteFriend), int64_t(friendID))) {
+        ShowAppError(rc, kStrPaintLinkFailed);
+        return kErrNone;
+    }
     return ShowPanel(PanelID::kPaintSession, 0, nullptr, 0, 1, nullptr);
 }
 
@@ -292,6 +319,10 @@ bool ZER3AVAzoride::HandleCollabData(int id, const void* data, int64_t size, int
     case int(kDataContactChanged):
         if (const auto* changed = arg.Record<CCollabContactQuery>())
             (void)UpdateOnlineFriendsMenu(changed->pContact);
+        return false;
+    case int(kDataFriendRequest):
+        if (const auto* request = arg.Record<CCollabFriendRequest>())
+            (void)AskAboutFriendRequest(*request);
         return false;
     case int(kDataPaintSession):
         if (const auto* session = arg.Record<SPaintSessionState>())

@@ -44,6 +44,7 @@ enum : int {
     kDataGuidesAtPoint = int(0xFF0011F0),
     kDataKeptAnswer = int(0xFF001176),
     kDataRemoveFriend = int(0xFF001274),
+    kDataAddFriend = int(0xFF001270),
     kDataDeclineInvite = int(0xFF00127E),
     kDataAcceptInvite = int(0xFF00127C),
 };
@@ -272,6 +273,11 @@ int ZER3AVAzoride::HandleYesNoDialog(CPV3YesNoDialog* dialog, int answer)
     case kDialogRemoveFriend:
         if (const CPV4DialogCustomData* friendID = Item(dialog, kKeyName); friendID && answer == 1)
             (void)SetBackboneData(kDataRemoveFriend, nullptr, friendID->m_nValue);
+        return answer;
+    case kDialogFriendRequest:
+        // Accepting asks the asker for friendship in turn: friends both ways.
+        if (const CPV4DialogCustomData* asking = Item(dialog, kKeyName); asking && answer == 1)
+            (void)SetBackboneData(kDataAddFriend, &asking->m_sText, sizeof asking->m_sText);
         return answer;
     case kDialogInvitation:
         if (const CPV4DialogCustomData* invite = Item(dialog, kKeyLayer); invite && invite->m_nValue != 0) {

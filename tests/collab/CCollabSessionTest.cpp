@@ -2,9 +2,11 @@
 // process: each one's paint link to the other hands the bytes of a message
 // straight to the other's queue, as the peer link does over the network.
 #include "base/gCMemFile.h"
+#include "base/gUUID.h"
 #include "collab/CCollabMessage.h"
 #include "collab/CollabFixture.h"
 #include "platform/PlatformBackend.h"
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -52,6 +54,64 @@ private:
     CCollabContact* m_pContact = nullptr;
 };
 
+// A side's open paintings, the active one first.
+struct SPaintings {
+    struct SPainting {
+        CCollabDocuments::ID id{};
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SPainting> open;
+    int failOpen = 0; // the code opening a received painting fails with
+};
+
+class FakeDocuments : public CCollabDocuments {
+public:
+    explicit FakeDocuments(SPaintings& paintings) : m_Paintings(paintings) {}
+    int OfferedID(ID& id) override
+    {
+        if (m_Paintings.open.empty())
+            return kErrCancelled;
+        ID& own = m_Paintings.open.front().id;
+        if (own == ID{})
+            GenerateUUID(own.data());
+        id = own;
+        return kErrNone;
+    }
+    int ActiveID(ID& id) override
+    {
+        if (m_Paintings.open.empty())
+            return kErrCancelled;
+        id = m_Paintings.open.front().id;
+        return kErrNone;
+    }
+    int ResumeDocument(const ID& id) override
+    {
+        auto& open = m_Paintings.open;
+        const auto found = std::find_if(open.begin(), open.end(), [&](const auto& p) { return p.id == id; });
+        if (id == ID{} || found == open.end())
+            return 0;
+        std::rotate(open.begin(), found, found + 1);
+        return 1;
+    }
+    int WriteActive(std::vector<uint8_t>& bytes) override
+    {
+        if (m_Paintings.open.empty())
+            return kErrCancelled;
+        bytes = m_Paintings.open.front().bytes;
+        return kErrNone;
+    }
+    int OpenShared(const uint8_t* bytes, size_t length, const ID& id) override
+    {
+        if (m_Paintings.failOpen)
+            return m_Paintings.failOpen;
+        m_Paintings.open.insert(m_Paintings.open.begin(), {id, std::vector<uint8_t>(bytes, bytes + length)});
+        return kErrNone;
+    }
+
+private:
+    SPaintings& m_Paintings;
+};
+
 class CCollabSessionTest : public CollabTest {
 protected:
     void SetUp() override
@@ -61,6 +121,11 @@ protected:
         CCollabLink::SetMaker([](EICEConnectionType) -> std::unique_ptr<CCollabLink> { return std::make_unique<LoopLink>(); });
         for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
             ASSERT_EQ(manager->StartAfterWindow(), kErrNone);
+        m_Ada.SetDocuments(std::make_unique<FakeDocuments>(m_AdaPaintings));
+        m_Bob.SetDocuments(std::make_unique<FakeDocuments>(m_BobPaintings));
+        m_Carol.SetDocuments(std::make_unique<FakeDocuments>(m_CarolPaintings));
+        for (SPaintings* paintings : {&m_AdaPaintings, &m_BobPaintings, &m_CarolPaintings})
+            paintings->open.push_back({{}, {'p', 't', 'g', 0, 1, 2, 3, 4}});
         m_pBobAtAda = Join(m_Ada, "bob@example.org", m_Bob, "ada@example.org");
         m_pAdaAtBob = m_Bob.ContactByAddress("ada@example.org");
         m_pCarolAtBob = Join(m_Bob, "carol@example.org", m_Carol, "bob@example.org");
@@ -102,6 +167,7 @@ protected:
     }
 
     platform::ManualClock m_Clock;
+    SPaintings m_AdaPaintings, m_BobPaintings, m_CarolPaintings;
     CCollabManager m_Ada, m_Bob, m_Carol;
     CCollabContact* m_pBobAtAda = nullptr;
     CCollabContact* m_pAdaAtBob = nullptr;
@@ -237,4 +303,132 @@ TEST_F(CCollabSessionTest, AnInvitationNegotiatesTheLinkAndItsEndSendsTheRequest
     Settle();
     EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
     EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle);
+}
+
+TEST_F(CCollabSessionTest, TheAskingSideHostsAndTheJoiningSideOpensItsPainting)
+{
+    m_AdaPaintings.open.front().bytes = {'a', 'd', 'a', 's', ' ', 'p', 'a', 'i', 'n', 't', 'i', 'n', 'g'};
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    const CCollabDocuments::ID offered = m_AdaPaintings.open.front().id;
+    EXPECT_NE(offered, CCollabDocuments::ID{}) << "the painting got its identifier when first offered";
+    Settle();
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    Settle();
+
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kHosting);
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kJoined);
+    ASSERT_EQ(m_BobPaintings.open.size(), 2u);
+    EXPECT_EQ(m_BobPaintings.open.front().bytes, m_AdaPaintings.open.front().bytes);
+    EXPECT_EQ(m_BobPaintings.open.front().id, offered);
+    EXPECT_TRUE(m_Ada.Project().m_fCreated && m_Bob.Project().m_fCreated);
+    EXPECT_TRUE(m_Ada.Project().Pending().empty()) << "confirmed: not kept for sending again";
+    EXPECT_EQ(m_Ada.Project().m_nChunkID, m_Bob.Project().m_nChunkID);
+    EXPECT_TRUE(Logged(m_Ada, "Project successfully created."));
+    EXPECT_TRUE(Logged(m_Bob, "Project successfully created."));
+    EXPECT_EQ(m_UI.Values(CCollabManager::kDataProjectReceived).size(), 2u) << "both sides tell the interface";
+
+    // Ended and asked again: the same painting keeps its identifier, and bob,
+    // who still holds it (though another painting is active), resumes it
+    // without opening a copy.
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 0, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.State(), CCollabManager::kIdle);
+    std::swap(m_BobPaintings.open[0], m_BobPaintings.open[1]);
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    EXPECT_EQ(m_AdaPaintings.open.front().id, offered);
+    Settle();
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kJoined) << "resumed at once";
+    Settle();
+    EXPECT_TRUE(Logged(m_Ada, "Net Message ID: resm"));
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kHosting);
+    EXPECT_EQ(m_BobPaintings.open.size(), 2u);
+    EXPECT_EQ(m_BobPaintings.open.front().id, offered) << "the held painting became the active one";
+    EXPECT_TRUE(m_Bob.Project().m_fCreated && m_Ada.Project().m_fCreated);
+}
+
+TEST_F(CCollabSessionTest, AnswersThatDoNotFitTheRequestEndItOrAreIgnored)
+{
+    enum EBytes { kNone, kTwoBytes, kOwnProject, kOtherProject };
+    struct SCase {
+        const char* what;
+        bool fromCarol;
+        EBytes project;
+        bool offeredPainting; // else the tail follows the project id
+        std::vector<uint8_t> tail;
+        int adaState; // after the answer
+    } cases[] = {
+        {"two bytes", false, kTwoBytes, false, {}, CCollabManager::kRequestSent},
+        {"another project", false, kOtherProject, true, {}, CCollabManager::kIdle},
+        {"another painting", false, kOwnProject, false, std::vector<uint8_t>(16, 7), CCollabManager::kIdle},
+        {"no painting id", false, kOwnProject, false, {1, 2, 3}, CCollabManager::kIdle},
+        {"from someone else", true, kOwnProject, true, {}, CCollabManager::kRequestSent},
+    };
+    Join(m_Carol, "ada@example.org", m_Ada, "carol@example.org");
+    const int32_t carolAtAda = m_Ada.ContactByAddress("carol@example.org")->m_nID;
+    for (const SCase& c : cases) {
+        ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 0, 0), kErrNone);
+        ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone) << c.what;
+        std::vector<uint8_t> payload;
+        if (c.project == kTwoBytes)
+            payload = {1, 2};
+        else
+            CCollabMessage::AppendU32(payload, m_Ada.ProjectID() ^ (c.project == kOtherProject ? 1 : 0));
+        const CCollabDocuments::ID& offered = m_AdaPaintings.open.front().id;
+        if (c.offeredPainting)
+            payload.insert(payload.end(), offered.begin(), offered.end());
+        payload.insert(payload.end(), c.tail.begin(), c.tail.end());
+        Deliver(m_Ada, c.fromCarol ? carolAtAda : m_pBobAtAda->m_nID, Type("clab"), payload);
+        ASSERT_EQ(m_Ada.Heartbeat(), kErrNone);
+        EXPECT_EQ(m_Ada.State(), c.adaState) << c.what;
+    }
+    EXPECT_TRUE(Logged(m_Ada, "The paint session doesn't match the ID."));
+    EXPECT_TRUE(Logged(m_Ada, "clab:  Paint or project session does not match."));
+}
+
+TEST_F(CCollabSessionTest, APaintingThatCannotBeOpenedEndsTheSessionOnBothSides)
+{
+    m_BobPaintings.failOpen = kErrInvalidFile;
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    ASSERT_EQ(m_Ada.Heartbeat(), kErrNone);
+    EXPECT_EQ(m_Bob.Heartbeat(), kErrInvalidFile) << "the reader's failure ends the tick";
+    Settle();
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle) << "the host is told and stops waiting";
+    EXPECT_EQ(m_BobPaintings.open.size(), 1u);
+
+    // A painting or a confirmation of another project is dropped.
+    m_BobPaintings.failOpen = 0;
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    g_Peers[m_pAdaAtBob].pManager = &m_Carol; // ada does not hear bob's answer
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    std::vector<uint8_t> stranger;
+    CCollabMessage::AppendU32(stranger, m_Bob.ProjectID() + 1);
+    stranger.resize(20, 9);
+    Deliver(m_Bob, m_pAdaAtBob->m_nID, Type("prj0"), stranger);
+    Settle();
+    EXPECT_EQ(m_BobPaintings.open.size(), 1u);
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
+    EXPECT_TRUE(Logged(m_Bob, "prj0:  Paint or project session does not match."));
+}
+
+TEST_F(CCollabSessionTest, RequestsOfAnotherVersionAreToldToTheUserAtMostOnceAMinute)
+{
+    const auto notices = [&] { return m_UI.Values(CCollabManager::kDataPeerNotice).size(); };
+    const std::vector<uint8_t> version3 = CCollabMessage::SPaintRequest{7, 3, {}}.Payload();
+    Deliver(m_Bob, m_pAdaAtBob->m_nID, Type("pant"), version3);
+    Settle();
+    EXPECT_EQ(notices(), 1u);
+    m_Clock.Advance(CCollabManager::kNoticeMicros - 1);
+    Deliver(m_Bob, m_pAdaAtBob->m_nID, Type("pant"), version3);
+    Settle();
+    EXPECT_EQ(notices(), 1u) << "not again within the minute";
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kIdle);
+    m_Clock.Advance(1);
+    Deliver(m_Bob, m_pAdaAtBob->m_nID, Type("pant"), version3);
+    Settle();
+    EXPECT_EQ(notices(), 2u);
 }

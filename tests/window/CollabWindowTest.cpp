@@ -24,8 +24,10 @@
 namespace {
 
 // Collaboration stands sixth right of File; Log Out is its first item.
-// Logged in, Add Friend… is the fourth item.
-constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kClearAccountItem = 1, kAddFriendItem = 3;
+// Logged in, Add Friend… is the fourth item, then the submenus of the
+// friends to paint with and of the friends to remove.
+constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kClearAccountItem = 1, kAddFriendItem = 3,
+              kPaintWithItem = 4, kRemoveFriendItem = 5;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -111,10 +113,61 @@ protected:
     }
     std::string Log() const { return SessionLog(m_Session.DataFolder()); }
 
+    // The friend "bob" logged in with a client of its own (asking `ask` for
+    // friendship when given); waits until it is ready.
+    void StartFriend(const std::string& ask = std::string())
+    {
+        ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+        ChildProcess::Options options;
+        options.outputPath = m_Scratch / "friend.txt";
+        std::vector<std::string> command{std::string(PICTOVA_BUILD_ROOT) + "/tests/window-xmpp-friend",
+                                         XmppService::kDomain,
+                                         XmppService::kDomain,
+                                         std::to_string(m_Server.Port()),
+                                         m_Server.CAFile(),
+                                         "bob",
+                                         "b0b"};
+        if (!ask.empty())
+            command.push_back(ask);
+        ASSERT_TRUE(m_Friend.Start(command, options));
+        ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("ready"); }))
+            << "the friend's client did not log in: " << FriendHeard();
+    }
+    // What the friend's client has written so far.
+    std::string FriendHeard() const
+    {
+        std::ifstream in(m_Scratch / "friend.txt");
+        std::stringstream lines;
+        lines << in.rdbuf();
+        return lines.str();
+    }
+    bool FriendSaid(const std::string& text) const { return FriendHeard().find(text) != std::string::npos; }
+    // The first item of the submenu at the Collaboration menu's item.
+    void ChooseFirstInSubmenu(int item) const
+    {
+        m_Session.Click(m_Session.Main().box.x + 20, m_Session.Main().box.y + 12);
+        for (int i = 0; i < kCollaborationMenu; ++i)
+            m_Session.Key("Right");
+        for (int i = 0; i <= item; ++i)
+            m_Session.Key("Down");
+        m_Session.Key("Right");
+        m_Session.Key("Return");
+    }
+    // Waits for the window to change from `before` and saves the shot.
+    void ShotAfterChange(const Screenshot& before, const std::string& name)
+    {
+        ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(m_Session.Main().box) != before; }))
+            << "nothing showed for " << name;
+        m_Session.ShootWhenStill(m_Session.Main().box, 10)
+            .Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-" + name + ".png");
+    }
+
     static inline std::unique_ptr<SecretServiceSession> s_pSecrets;
     static inline std::string s_sSecretsError;
     XmppService m_Server;
     WindowSession m_Session;
+    ScratchFolder m_Scratch;
+    ChildProcess m_Friend;
     std::filesystem::path m_Settings;
 };
 
@@ -152,25 +205,7 @@ TEST_F(CollabWindowTest, AutoConnectLogsInAtStartAndLogOutEndsTheConnection)
 TEST_F(CollabWindowTest, AddFriendAsksForTheNameAndTheFriendGetsTheRequest)
 {
     ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
-    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
-    ScratchFolder scratch;
-    const std::string heard = scratch / "friend.txt";
-    ChildProcess friendClient;
-    ChildProcess::Options options;
-    options.outputPath = heard;
-    ASSERT_TRUE(friendClient.Start({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-xmpp-friend", XmppService::kDomain,
-                                    XmppService::kDomain, std::to_string(m_Server.Port()), m_Server.CAFile(), "bob",
-                                    "b0b"},
-                                   options));
-    auto heardText = [&] {
-        std::ifstream in(heard);
-        std::stringstream lines;
-        lines << in.rdbuf();
-        return lines.str();
-    };
-    auto said = [&](const std::string& text) { return heardText().find(text) != std::string::npos; };
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return said("ready"); })) << "the friend's client did not log in: " << heardText();
-
+    ASSERT_NO_FATAL_FAILURE(StartFriend());
     const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
     m_Session.ChooseMenuItem(kCollaborationMenu, kAddFriendItem);
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(m_Session.Main().box) != before; }))
@@ -179,6 +214,44 @@ TEST_F(CollabWindowTest, AddFriendAsksForTheNameAndTheFriendGetsTheRequest)
     m_Session.ShootWhenStill(m_Session.Main().box, 10)
         .Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-add-friend.png");
     m_Session.Key("Return");
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return said("request from ada@localhost"); }))
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("request from ada@localhost"); }))
         << "the friend got no request; the session log says: " << Log();
+}
+
+// Bob asks ada for friendship: the program asks the user, whose Accept makes
+// them friends both ways; Collaboration ▸ Remove Friend ▸ bob, confirmed,
+// ends the friendship, which bob's client hears.
+TEST_F(CollabWindowTest, AFriendshipRequestIsAcceptedAndTheFriendRemovedFromTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
+    const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
+    ASSERT_NO_FATAL_FAILURE(StartFriend("ada@" + std::string(XmppService::kDomain)));
+    ASSERT_NO_FATAL_FAILURE(ShotAfterChange(before, "friend-request"));
+    EXPECT_NE(Log().find("Person wants to add us as buddy: bob@localhost"), std::string::npos) << Log();
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("request from ada@localhost"); }))
+        << "accepting asks bob in turn; bob heard: " << FriendHeard() << "; the session log says: " << Log();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("subscribed ada@localhost"); }))
+        << "bob heard: " << FriendHeard();
+
+    // Bob, online, is the one to paint with; the paint link needs the peer
+    // links of the desktop, which this build lacks: the log says so.
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    ChooseFirstInSubmenu(kPaintWithItem);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("No paint link can be made with: bob") != std::string::npos; }))
+        << "the session log says: " << Log();
+    // The user is told in a box of its own, which Return closes.
+    const std::optional<WindowInfo> told = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(told) << "the user was not told";
+    m_Session.Shoot(told->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-paint-with.png");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(told->id));
+
+    const Screenshot friends = m_Session.ShootWhenStill(m_Session.Main().box);
+    ChooseFirstInSubmenu(kRemoveFriendItem);
+    ASSERT_NO_FATAL_FAILURE(ShotAfterChange(friends, "remove-friend"));
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        return FriendSaid("unsubscription from ada@localhost") || FriendSaid("unsubscribed ada@localhost");
+    })) << "bob heard: " << FriendHeard() << "; the session log says: " << Log();
 }

@@ -1,16 +1,20 @@
 // A friend's XMPP client for the window tests, on the XMPP library alone:
 // logs in over TLS (trusting only the authority file given), says "ready"
-// once its roster has arrived, and writes "request from <address>: <text>"
-// for every friendship request it gets. It runs until it is stopped or
-// the connection ends.
+// once its roster has arrived, writes "request from <address>: <text>" for
+// every friendship request it gets (and accepts it), and one line for each
+// change of a friend on its roster ("subscribed <address>", "unsubscribed
+// <address>", "unsubscription from <address>", "removed <address>"). With
+// an address to ask, it asks that address for friendship once it is ready.
+// It runs until it is stopped or the connection ends.
 //
-//   window-xmpp-friend domain host port authority-file user password
+//   window-xmpp-friend domain host port authority-file user password [address-to-ask]
 #include <gloox/client.h>
 #include <gloox/connectionlistener.h>
 #include <gloox/rostermanager.h>
 #include <gloox/tlsdefault.h>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -18,29 +22,42 @@ namespace {
 
 class Friend : public gloox::ConnectionListener, public gloox::RosterListener {
 public:
+    Friend(gloox::Client& client, std::string ask) : m_Client(client), m_sAsk(std::move(ask)) {}
     void onConnect() override {}
     void onDisconnect(gloox::ConnectionError error) override { Say("disconnected " + std::to_string(int(error))); }
     bool onTLSConnect(const gloox::CertInfo& info) override { return info.status == gloox::CertOk; }
-    void handleRoster(const gloox::Roster&) override { Say("ready"); }
+    void handleRoster(const gloox::Roster&) override
+    {
+        Say("ready");
+        if (!m_sAsk.empty())
+            m_Client.rosterManager()->subscribe(gloox::JID(m_sAsk), "", gloox::StringList(), "let's paint");
+    }
     bool handleSubscriptionRequest(const gloox::JID& jid, const std::string& msg) override
     {
         Say("request from " + jid.bare() + ": " + msg);
+        m_Client.rosterManager()->ackSubscriptionRequest(jid, true);
         return false;
     }
     void handleItemAdded(const gloox::JID&) override {}
-    void handleItemSubscribed(const gloox::JID&) override {}
-    void handleItemRemoved(const gloox::JID&) override {}
+    void handleItemSubscribed(const gloox::JID& jid) override { Say("subscribed " + jid.bare()); }
+    void handleItemRemoved(const gloox::JID& jid) override { Say("removed " + jid.bare()); }
     void handleItemUpdated(const gloox::JID&) override {}
-    void handleItemUnsubscribed(const gloox::JID&) override {}
+    void handleItemUnsubscribed(const gloox::JID& jid) override { Say("unsubscribed " + jid.bare()); }
     void handleRosterPresence(const gloox::RosterItem&, const std::string&, gloox::Presence::PresenceType,
                               const std::string&) override {}
     void handleSelfPresence(const gloox::RosterItem&, const std::string&, gloox::Presence::PresenceType,
                             const std::string&) override {}
-    bool handleUnsubscriptionRequest(const gloox::JID&, const std::string&) override { return false; }
+    bool handleUnsubscriptionRequest(const gloox::JID& jid, const std::string&) override
+    {
+        Say("unsubscription from " + jid.bare());
+        return false;
+    }
     void handleNonrosterPresence(const gloox::Presence&) override {}
     void handleRosterError(const gloox::IQ&) override {}
 
 private:
+    gloox::Client& m_Client;
+    std::string m_sAsk;
     static void Say(const std::string& line)
     {
         std::printf("%s\n", line.c_str());
@@ -52,8 +69,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: window-xmpp-friend domain host port authority-file user password\n");
+    if (argc != 7 && argc != 8) {
+        std::fprintf(stderr, "usage: window-xmpp-friend domain host port authority-file user password [address-to-ask]\n");
         return 2;
     }
     const std::string domain = argv[1], host = argv[2], authority = argv[4], user = argv[5], password = argv[6];
@@ -67,7 +84,7 @@ int main(int argc, char** argv)
         return 1;
     tls->setCACerts({authority});
     client.setEncryptionImpl(tls.release());
-    Friend listener;
+    Friend listener(client, argc == 8 ? argv[7] : "");
     client.registerConnectionListener(&listener);
     client.rosterManager()->registerRosterListener(&listener, false);
     return client.connect(true) ? 0 : 1;
