@@ -15,7 +15,6 @@
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CImWidget.h"
-#include "widgets/CMaskWidget.h"
 #include <algorithm>
 #include <memory>
 
@@ -140,20 +139,10 @@ int CPV3FloatingStickerSheet::AddStickerWidget(CWidget* container, const CSticke
 int CPV3FloatingStickerSheet::AddShadowToggle(const CStickerSheet& sheet, int top)
 {
     const float width = float(std::max(Content()->UIWidth(), int(kLeastSide)) - 20);
-    CWidget* line = PlaceWidget<CWidget>(Content(), kShadowLine, 10, float(top) + kToggleGap / 2, width, kToggleHeight);
-    CTxWidget* label = line ? PlaceTextLabel(line, CPV4ToggleControl::kLabelID, AppString(kShadowToggle),
-                                             kToggleHeight + 6, 0, width - kToggleHeight - 6, kToggleHeight,
-                                             kToggleTextSize)
-                            : nullptr;
-    CWidget* box = label ? PlaceRoundedBox(line, CPV4ToggleControl::kIndicatorID, 2, 4, kToggleHeight - 8,
-                                           kToggleHeight - 8, 3, CPixel(0xFFFFFFFF), 0xFF808080)
-                         : nullptr;
-    CMaskWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, kToggleHeight - 10,
-                                                       kToggleHeight - 10)
-                            : nullptr;
-    if (!tick)
+    CWidget* line = CPV4ToggleControl::PlaceRow(Content(), kShadowLine, AppString(kShadowToggle), 10,
+                                                float(top) + kToggleGap / 2, width, kToggleHeight, kToggleTextSize);
+    if (!line)
         return kErrNone; // no toggle: placed stickers keep their shadow
-    tick->SetClientColour(CPixel(0xFF303030), 0);
     auto toggle = std::make_unique<CPV4ToggleControl>();
     if (toggle->SetupRoot(line, this, 0, int32_t(kShadowToggle)) != kErrNone)
         return kErrNone;

@@ -4,7 +4,6 @@
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
-#include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
 #include "base/gRound.h"
 #include "canvas/CUICommandHost.h"
@@ -268,10 +267,8 @@ int CPV3StickerPane::AddSheetFile(int32_t categoryUID, gCFRef& file)
     else if (!CStickerSheet::IsStickerSheet(opened))
         detail = kStrNotASheet;
     (void)opened.Close();
-    gCFolderRef* folder = detail ? nullptr : category->CategorySynonym(1);
     gCFRef target;
-    if (!detail && (!folder || folder->GetFileRef(file.FullName(), target) != kErrNone ||
-                    gCFileIO::FileCopy(file, target, 1) != kErrNone))
+    if (!detail && category->CopyFileIn(file, target) != kErrNone)
         detail = kStrNotAdded;
     if (detail) {
         ReportError(kErrFileReadWrite, AppString(detail));

@@ -29,6 +29,16 @@ struct SBounds {
     }
 };
 
+// Takes a tip's pixels from the file's budget: false, and nothing taken,
+// when they are more than it has left.
+bool Spend(int64_t& budget, int64_t pixels)
+{
+    if (pixels > budget)
+        return false;
+    budget -= pixels;
+    return true;
+}
+
 int Read16(gCStream& stream, uint16_t& v)
 {
     unsigned short read = 0;
@@ -123,6 +133,7 @@ int CPSBrushImport::ReadV1and2Brushes(gCStream& stream, BrushList& brushes, uint
         return kErrInvalidFile;
     const size_t first = brushes.size();
     brushes.resize(first + count);
+    int64_t budget = kMaxFilePixels;
     for (size_t i = first; i < brushes.size(); ++i) {
         CPSBrushStruct& brush = brushes[i];
         uint16_t type = 0;
@@ -135,12 +146,13 @@ int CPSBrushImport::ReadV1and2Brushes(gCStream& stream, BrushList& brushes, uint
         if (!rc && version == 2)
             rc = gCPsdIO::ReadUniString(stream, brush.m_sName, size);
         if (!rc && type == kSampled && (rc = Skip(stream, kSampledSkip)) == kErrNone)
-            rc = ReadSampledTip(stream, brush, next, nullptr);
+            rc = ReadSampledTip(stream, brush, next, budget, nullptr);
         if (!rc && type == kComputed) {
             uint16_t diameter = 0, roundness = 0, angle = 0, hardness = 0;
             rc = Read16(stream, diameter);
             // A tip larger than a sampled one may be is skipped like one.
-            if (!rc && diameter > 0 && diameter <= kMaxSide) {
+            if (!rc && diameter > 0 && diameter <= kMaxSide &&
+                Spend(budget, int64_t(diameter + 2) * (diameter + 2))) {
                 rc = Read16(stream, roundness);
                 rc = rc ? rc : Read16(stream, angle);
                 rc = rc ? rc : Read16(stream, hardness);
@@ -160,7 +172,8 @@ int CPSBrushImport::ReadV1and2Brushes(gCStream& stream, BrushList& brushes, uint
     return kErrNone;
 }
 
-int CPSBrushImport::ReadSampledTip(gCStream& stream, CPSBrushStruct& brush, int64_t end, bool* skipped)
+int CPSBrushImport::ReadSampledTip(gCStream& stream, CPSBrushStruct& brush, int64_t end, int64_t& budget,
+                                   bool* skipped)
 {
     SBounds bounds;
     uint16_t depth = 0;
@@ -172,7 +185,7 @@ int CPSBrushImport::ReadSampledTip(gCStream& stream, CPSBrushStruct& brush, int6
         return kErrNone;
     if (const int rc = Read16(stream, depth))
         return rc;
-    if (depth != 8 || !bounds.Usable())
+    if (depth != 8 || !bounds.Usable() || !Spend(budget, bounds.Width() * bounds.Height()))
         return kErrNone;
     auto image = std::make_unique<CImage8>(int32_t(bounds.Width()), int32_t(bounds.Height()));
     if (!image->IsValid())
@@ -252,8 +265,9 @@ int CPSBrushImport::ReadV6Brushes(gCStream& stream, BrushList& brushes)
                 return rc;
             continue;
         }
+        int64_t budget = kMaxFilePixels;
         while (stream.GetFilePos() < end)
-            if ((rc = ReadV6Item(stream, brushes, subVersion, end)))
+            if ((rc = ReadV6Item(stream, brushes, subVersion, end, budget)))
                 return rc;
         return kErrNone;
     }
@@ -262,7 +276,8 @@ int CPSBrushImport::ReadV6Brushes(gCStream& stream, BrushList& brushes)
 
 // The item's length must be positive and keep it inside its section, so the
 // next item always starts further on.
-int CPSBrushImport::ReadV6Item(gCStream& stream, BrushList& brushes, uint16_t subVersion, int64_t sectionEnd)
+int CPSBrushImport::ReadV6Item(gCStream& stream, BrushList& brushes, uint16_t subVersion, int64_t sectionEnd,
+                               int64_t& budget)
 {
     uint32_t length = 0;
     if (const int rc = Read32(stream, length))
@@ -279,7 +294,7 @@ int CPSBrushImport::ReadV6Item(gCStream& stream, BrushList& brushes, uint16_t su
     CPSBrushStruct brush;
     brush.m_nSpacing = kSampledSpacing;
     bool skipped = true;
-    if ((rc = ReadSampledTip(stream, brush, next, &skipped)))
+    if ((rc = ReadSampledTip(stream, brush, next, budget, &skipped)))
         return rc;
     if (!skipped)
         brushes.push_back(std::move(brush));

@@ -25,6 +25,9 @@ public:
     using BrushList = std::vector<CPSBrushStruct>;
 
     static constexpr int32_t kMaxSide = 10000;
+    // The most tip pixels one file may make, all tips together: a tip
+    // beyond is skipped, so that a small file cannot ask for endless work.
+    static constexpr int64_t kMaxFilePixels = int64_t(1) << 26;
     static constexpr uint16_t kSampledSpacing = 25;
     static constexpr uint32_t kSignature = 0x3842494Du; // '8BIM'
     static constexpr uint32_t kSampledKey = 0x73616D70u; // 'samp'
@@ -61,7 +64,8 @@ public:
     static int SprayHeadFor(const CPSBrushStruct& brush, SSprayHead& head);
 
 private:
-    static int ReadSampledTip(gCStream& stream, CPSBrushStruct& brush, int64_t end, bool* skipped);
+    static int ReadSampledTip(gCStream& stream, CPSBrushStruct& brush, int64_t end, int64_t& budget, bool* skipped);
     static int ReadPixels(gCStream& stream, CImage8& image, int64_t end);
-    static int ReadV6Item(gCStream& stream, BrushList& brushes, uint16_t subVersion, int64_t sectionEnd);
+    static int ReadV6Item(gCStream& stream, BrushList& brushes, uint16_t subVersion, int64_t sectionEnd,
+                          int64_t& budget);
 };

@@ -16,6 +16,7 @@
 #include "panels/CPV3StickerPane.h"
 #include "raster/CImNav.h"
 #include "stickers/CStickerLayer.h"
+#include "stickers/StickerKit.h"
 #include "stickers/CStickerParts.h"
 #include "ui/CPV4ToggleControl.h"
 #include "ui/PanelIDs.h"
@@ -28,17 +29,6 @@
 
 namespace {
 
-bool operator==(const gCPoint& a, const gCPoint& b) { return a.x == b.x && a.y == b.y; }
-
-CImage* Square(int32_t side, uint32_t colour)
-{
-    auto* image = new CImage(side, side);
-    CImNav nav(image);
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x)
-            nav.Row(y)[x] = CPixel(colour);
-    return image;
-}
 
 // A sheet of a red and a blue square of the side, at a quarter and three
 // quarters of the sheet's width.
@@ -49,7 +39,7 @@ std::unique_ptr<CStickerSheet> TwoSquares(gCPoint size, int32_t side)
     GenerateUUID(id.data());
     sheet->SetID(id);
     for (int i = 0; i < 2; ++i) {
-        (void)sheet->SetImage(i, CSticker::kBaseColour, Square(side, i ? 0xFF1848E0u : 0xFFE01818u));
+        (void)sheet->SetImage(i, CSticker::kBaseColour, stickerkit::Colour(side, side, i ? 0xFF1848E0u : 0xFFE01818u));
         sheet->Sticker(i)->SetPosition(gCRPoint{0.25f + 0.5f * float(i), 0.5f});
     }
     sheet->SetSize(size);

@@ -238,6 +238,25 @@ TEST(PSBrushImport, Version6ItemLengthsMustMoveForwardInsideTheirSection)
     EXPECT_TRUE(brushes.empty());
 }
 
+TEST(PSBrushImport, AFileMakesNoMoreTipPixelsThanItsBudget)
+{
+    // Two run-length tips of 8000 × 8000 whose rows are all empty: a few
+    // bytes ask for 64 million pixels each, and only the first is made.
+    const auto tip = [] {
+        BE body = Head(25);
+        body.zeros(9).bounds(8000, 8000).u16(8).u8(1).zeros(2 * 8000);
+        return body;
+    };
+    Brushes brushes;
+    ASSERT_EQ(Read(BE().u16(1).u16(3).brush(2, tip()).brush(2, tip()).brush(1, Computed(20, 100, 0, 0)), brushes),
+              kErrNone);
+    ASSERT_EQ(brushes.size(), 3u);
+    ASSERT_TRUE(brushes[0].m_pImage);
+    EXPECT_EQ(brushes[0].m_pImage->Width(), 8000);
+    EXPECT_FALSE(brushes[1].m_pImage) << "past the file's budget";
+    EXPECT_TRUE(brushes[2].m_pImage) << "a small tip still fits";
+}
+
 TEST(PSBrushImport, UnnamedBrushesAreNamedAfterTheFile)
 {
     Brushes brushes(1234);

@@ -4,6 +4,7 @@
 // program chooses, and the blue one peeled off the sheet lands where the
 // pointer lets go, each on a sticker layer of its own. File ▸ Save As…
 // keeps both, and the painting opened again shows them.
+#include "window/StickerColours.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -36,39 +37,6 @@ constexpr int kRedX = 51, kBlueX = 151, kStickerY = 30 + 51;
 void Keep(const Screenshot& shot, const std::string& name)
 {
     shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-" + name + ".png");
-}
-
-bool IsRed(uint32_t rgb)
-{
-    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-    return r > 140 && g < 90 && b < 90;
-}
-
-bool IsBlue(uint32_t rgb)
-{
-    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-    return b > 140 && r < 90 && g < 120;
-}
-
-bool Inside(const ScreenBox& box, int x, int y)
-{
-    return x >= box.x && y >= box.y && x < box.x + box.width && y < box.y + box.height;
-}
-
-// The box of the pixels of one kind on the canvas outside the panes; width
-// 0 when there are none.
-template <class Kind>
-ScreenBox Find(const Screenshot& shot, const ScreenBox& canvas, Kind kind, const std::vector<ScreenBox>& panes = {})
-{
-    int left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = -1, bottom = -1;
-    for (int y = canvas.y; y < canvas.y + canvas.height; ++y)
-        for (int x = canvas.x; x < canvas.x + canvas.width; ++x)
-            if (kind(shot.Pixel(x, y)) &&
-                std::none_of(panes.begin(), panes.end(), [&](const ScreenBox& p) { return Inside(p, x, y); })) {
-                left = std::min(left, x), top = std::min(top, y);
-                right = std::max(right, x), bottom = std::max(bottom, y);
-            }
-    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
 }
 
 } // namespace

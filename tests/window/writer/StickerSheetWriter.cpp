@@ -2,30 +2,8 @@
 // Writes, with the program's own writer, a sticker sheet file of 200 × 100
 // with two stickers of 80 × 80: a red square on the left and a blue square
 // on the right, as the user's sticker library keeps it.
-#include <cstdio>
-#include <fstream>
-#include <memory>
-
-#include "base/gCImageCodec.h"
-#include "base/gCMemFile.h"
-#include "formats/gCImageIO.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "raster/CImNav.h"
+#include "PaintingWriter.h"
 #include "stickers/CStickerSheet.h"
-
-namespace {
-
-CImage* Square(int32_t side, uint32_t colour)
-{
-    auto* image = new CImage(side, side);
-    CImNav nav(image);
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x)
-            nav.Row(y)[x] = CPixel(colour);
-    return image;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,7 +15,7 @@ int main(int argc, char** argv)
     gCImageCodec::Install(&gCImageIO::Codec());
     CStickerSheet sheet;
     for (int i = 0; i < 2; ++i) {
-        if (const int rc = sheet.SetImage(i, CSticker::kBaseColour, Square(80, i ? 0xFF1848E0u : 0xFFE01818u)))
+        if (const int rc = sheet.SetImage(i, CSticker::kBaseColour, SquareImage(80, i ? 0xFF1848E0u : 0xFFE01818u)))
             return rc;
         sheet.Sticker(i)->SetPosition(gCRPoint{0.25f + 0.5f * float(i), 0.5f});
     }
