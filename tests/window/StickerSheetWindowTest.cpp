@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,37 @@ void Keep(const Screenshot& shot, const std::string& name)
     shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-" + name + ".png");
 }
 
+// A window that came up since `known` and is at least `width` wide (a
+// menu's own window is narrower), or none.
+std::optional<WindowInfo> NewWindowAtLeast(const WindowSession& session, const std::vector<WindowInfo>& known,
+                                           int width)
+{
+    for (const WindowInfo& window : session.Windows())
+        if (window.box.width >= width && std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) {
+                return k.id == window.id;
+            }))
+            return window;
+    return std::nullopt;
+}
+
+// Window ▸ Stickers, again when a busy desktop lost the menu's keys (Escape
+// puts the half-open menu away): the browser's window, or none.
+std::optional<WindowInfo> OpenBrowser(const WindowSession& session)
+{
+    constexpr int kBrowserWidth = 400;
+    const std::vector<WindowInfo> known = session.Windows();
+    std::optional<WindowInfo> browser;
+    for (int attempt = 0; attempt < 3 && !browser; ++attempt) {
+        session.ChooseMenuItem(kWindowMenu, kStickersItem);
+        if (!session.WaitUntil([&] { return (browser = NewWindowAtLeast(session, known, kBrowserWidth)).has_value(); },
+                               std::chrono::seconds(20))) {
+            session.Key("Escape");
+            session.Key("Escape");
+        }
+    }
+    return browser ? session.WaitForWindowSettled(browser->id) : std::nullopt;
+}
+
 } // namespace
 
 TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePainting)
@@ -64,12 +96,8 @@ TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePai
     ASSERT_TRUE(session.WaitUntil([&] { return session.MainTitle() != "Untitled" && !session.MainTitle().empty(); }))
         << "no new painting";
 
-    known = session.Windows();
-    session.ChooseMenuItem(kWindowMenu, kStickersItem);
-    const std::optional<WindowInfo> paneShown = session.WaitForNewWindow(known);
-    ASSERT_TRUE(paneShown) << "Window ▸ Stickers showed no browser";
-    const std::optional<WindowInfo> pane = session.WaitForWindowSettled(paneShown->id);
-    ASSERT_TRUE(pane);
+    const std::optional<WindowInfo> pane = OpenBrowser(session);
+    ASSERT_TRUE(pane) << "Window ▸ Stickers showed no browser";
     Keep(session.ShootWhenStill(pane->box), "sticker-browser");
     session.Click(pane->box.x + kShapesX, pane->box.y + kShapesY);
     Keep(session.ShootWhenStill(pane->box), "sticker-browser-shapes");
