@@ -1783,6 +1783,45 @@ void PhotoshopGradients()
     Save("ps_gradient", "v5", v5.b);
 }
 
+// Brush files of versions 1, 2 and 6, written field by field as the format
+// lays them out (big-endian): computed and sampled tips, raw and run-length.
+void PhotoshopBrushes()
+{
+    struct BE {
+        Bytes b;
+        BE& u8(unsigned v) { b.push_back(char(v)); return *this; }
+        BE& u16(unsigned v) { return u8(v >> 8 & 0xFF).u8(v & 0xFF); }
+        BE& u32(uint32_t v) { return u16(v >> 16).u16(v & 0xFFFF); }
+        BE& code(const char* c) { b.append(c, 4); return *this; }
+        BE& zeros(size_t n) { b.append(n, '\0'); return *this; }
+        BE& sized(const BE& body) { return u32(uint32_t(body.b.size())).append(body); }
+        BE& append(const BE& body) { b += body.b; return *this; }
+        BE& bounds(uint32_t w, uint32_t h) { return u32(0).u32(0).u32(h).u32(w); }
+    };
+    BE computed;
+    computed.zeros(4).u16(25).u16(12).u16(60).u16(30).u16(50);
+    BE raw;
+    raw.zeros(4).u16(10).zeros(9).bounds(3, 2).u16(8).u8(0).u8(0).u8(128).u8(255).u8(64).u8(32).u8(16);
+    BE v1;
+    v1.u16(1).u16(2).u16(1).sized(computed).u16(2).sized(raw);
+    Save("ps_brush", "v1", v1.b);
+    BE named;
+    named.zeros(4).u16(30).u32(4).u16('L').u16('e').u16('a').u16('f');
+    named.zeros(9).bounds(4, 2).u16(8).u8(1).u16(4).u16(3).u8(1).u8(9).u8(255).u8(200).u8(128).u8(253).u8(7);
+    BE v2;
+    v2.u16(2).u16(1).u16(2).sized(named);
+    Save("ps_brush", "v2", v2.b);
+    BE item;
+    item.u8(3).code("abc").b.pop_back();
+    item.zeros(10).bounds(3, 3).u16(8).u8(0).zeros(9);
+    item.zeros((4 - item.b.size() % 4) % 4);
+    BE samp;
+    samp.u32(uint32_t(item.b.size())).append(item).u32(uint32_t(item.b.size())).append(item);
+    BE v6;
+    v6.u16(6).u16(1).code("8BIM").code("desc").u32(4).zeros(4).code("8BIM").code("samp").sized(samp);
+    Save("ps_brush", "v6", v6.b);
+}
+
 // Fill texture records: named with an image, and without either.
 void FillTextures()
 {
@@ -2050,6 +2089,7 @@ int main(int argc, char** argv)
     PhotoshopGradients();
     SwatchFiles();
     SizePresets();
+    PhotoshopBrushes();
     FillTextures();
     // Canvas preset files.
     CanvasPresets();

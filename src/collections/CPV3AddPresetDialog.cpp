@@ -28,7 +28,6 @@
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include "widgets/CImWidget.h"
-#include "widgets/CMaskWidget.h"
 #include <cmath>
 
 namespace {
@@ -114,21 +113,9 @@ int CPV3AddPresetDialog::BuildPreview()
 
 int CPV3AddPresetDialog::BuildToggle(uint32_t id, float y)
 {
-    CWidget* line = PlaceWidget<CWidget>(Content(), id, kMargin, y, kWidth, kRowHeight);
-    CTxWidget* label = line ? PlaceTextLabel(line, CPV4ToggleControl::kLabelID, AppString(id), kRowHeight + 6, 0,
-                                             kWidth - kRowHeight - 6, kRowHeight, kTextSize)
-                            : nullptr;
-    CWidget* box = label ? PlaceRoundedBox(line, CPV4ToggleControl::kIndicatorID, 2, 4, kRowHeight - 8,
-                                           kRowHeight - 8, 3, CPixel(0xFFFFFFFF), 0xFF808080)
-                         : nullptr;
-    // The indicator's tick, which the toggle shows while it is on.
-    CMaskWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, kRowHeight - 10,
-                                                   kRowHeight - 10)
-                        : nullptr;
-    if (tick)
-        tick->SetClientColour(CPixel(0xFF303030), 0);
+    CWidget* line = CPV4ToggleControl::PlaceRow(Content(), id, AppString(id), kMargin, y, kWidth, kRowHeight, kTextSize);
     auto control = std::make_unique<CPV4ToggleControl>();
-    if (!tick || control->SetupRoot(line, this, 0, int32_t(id)) != kErrNone || !Adopt(std::move(control)))
+    if (!line || control->SetupRoot(line, this, 0, int32_t(id)) != kErrNone || !Adopt(std::move(control)))
         return kErrCreateObject;
     Toggle(id)->SetString(AppString(id), 0, 0);
     return kErrNone;

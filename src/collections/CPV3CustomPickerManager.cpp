@@ -111,10 +111,8 @@ int CPV3CustomPickerManager::AddPickerFile(int32_t categoryUID, gCFRef& file)
         detail = kStrNotAdded;
     else if (!gCImageIO::IsImage(opened))
         detail = kStrNotAnImage;
-    gCFolderRef* folder = detail ? nullptr : category->CategorySynonym(1);
     gCFRef target;
-    if (!detail && (!folder || !folder->Exists() || folder->GetFileRef(file.FullName(), target) != kErrNone ||
-                    gCFileIO::FileCopy(file, target, 1) != kErrNone))
+    if (!detail && category->CopyFileIn(file, target) != kErrNone)
         detail = kStrNotAdded;
     if (detail) {
         ReportError(kErrFileReadWrite, AppString(detail));

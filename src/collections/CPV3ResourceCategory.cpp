@@ -186,6 +186,15 @@ int CPV3ResourceCategory::AddObject(std::unique_ptr<gCFRef> ref, int nIndex)
     return kErrNone;
 }
 
+int CPV3ResourceCategory::CopyFileIn(gCFRef& file, gCFRef& target)
+{
+    gCFolderRef* folder = CategorySynonym(1);
+    if (!folder || !folder->Exists() || folder->GetFileRef(file.FullName(), target) != kErrNone ||
+        gCFileIO::FileCopy(file, target, 1) != kErrNone)
+        return kErrFileReadWrite;
+    return kErrNone;
+}
+
 int CPV3ResourceCategory::DeleteObjectByIndex(int nIndex)
 {
     if (nIndex < 0 || nIndex >= int(m_aObjects.size()))

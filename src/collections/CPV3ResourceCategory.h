@@ -50,6 +50,9 @@ public:
     int AddObject(std::unique_ptr<gCFRef> ref, int nIndex);
     // Forgets the entry (the file stays): 0, 6 outside the list.
     int DeleteObjectByIndex(int nIndex);
+    // Copies the file into the user side under its own name (a file of that
+    // name is replaced); the copy's reference into target: 0, or 16.
+    int CopyFileIn(gCFRef& file, gCFRef& target);
 
     gCString CategoryName() const;
     // The user-side folder becomes that folder (6 for null) and the

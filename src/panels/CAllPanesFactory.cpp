@@ -9,7 +9,9 @@
 #include "panels/CPV2ResizePane.h"
 #include "panels/CPV3About.h"
 #include "panels/CPV3CanvasMoverPane.h"
+#include "panels/CPV3FloatingStickerSheet.h"
 #include "panels/CPV3NewFile.h"
+#include "panels/CPV3StickerPane.h"
 #include <new>
 
 CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
@@ -37,6 +39,10 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3KeyboardShortcutsPane;
     case CPV3AssignShortcutDialog::kPanelID:
         return new (std::nothrow) CPV3AssignShortcutDialog;
+    case CPV3StickerPane::kPanelID:
+        return new (std::nothrow) CPV3StickerPane;
+    case CPV3FloatingStickerSheet::kPanelID:
+        return new (std::nothrow) CPV3FloatingStickerSheet;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

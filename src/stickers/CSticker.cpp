@@ -18,8 +18,6 @@
 
 namespace {
 
-int SlotBits(int slot) { return slot == CSticker::kUpperColour || slot == CSticker::kBaseColour ? 32 : 8; }
-
 std::unique_ptr<CImageBase> NewImage(int nBits, int32_t width, int32_t height)
 {
     std::unique_ptr<CImageBase> image;
@@ -80,6 +78,13 @@ void CSticker::Reset()
     m_fPyramidsPrepared = 0;
     m_szSize = gCPoint{0, 0};
     m_ptPosition = gCRPoint{-1, -1};
+}
+
+int CSticker::SlotBits(int slot) { return slot == kUpperColour || slot == kBaseColour ? 32 : 8; }
+
+std::unique_ptr<CImageBase> CSticker::NewSlotImage(int slot, int32_t width, int32_t height)
+{
+    return NewImage(SlotBits(slot), width, height);
 }
 
 int CSticker::SetImage(int slot, CImageBase* pImage)

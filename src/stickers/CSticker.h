@@ -19,6 +19,10 @@ public:
     static constexpr int kSlots = 8;
     static constexpr int kUpperColour = 0, kUpperHeight = 1, kUpperGloss = 2, kUpperMetallic = 3;
     static constexpr int kBaseColour = 4, kBaseHeight = 5, kBaseGloss = 6, kBaseMetallic = 7;
+    // The depth of a slot's map (32 bits for the colour maps, else 8), and
+    // a new map of that depth.
+    static int SlotBits(int slot);
+    static std::unique_ptr<CImageBase> NewSlotImage(int slot, int32_t width, int32_t height);
     static constexpr uint32_t kTagRecord = 0xff003c40;
     static constexpr uint32_t kTagFirstImage = 0xff003c41;
     static constexpr uint32_t kTagPosition = 0xff003c49;

@@ -201,6 +201,25 @@ CStickerSheet* CStickerManager::LibrarySheet(int32_t index)
     return index >= 0 && index < int32_t(m_aLibrary.size()) ? m_aLibrary[size_t(index)].get() : nullptr;
 }
 
+CStickerSheet* CStickerManager::StickerSheetByFile(const gCFRef& file, int32_t* pIndex)
+{
+    EnsureScanned();
+    const auto found = std::find_if(m_aLibrary.begin(), m_aLibrary.end(),
+                                    [&](const auto& sheet) { return sheet->File().Reference() == file.Reference(); });
+    const int32_t index = found == m_aLibrary.end() ? -1 : int32_t(found - m_aLibrary.begin());
+    if (pIndex)
+        *pIndex = index;
+    return index < 0 ? nullptr : found->get();
+}
+
+int32_t CStickerManager::LibraryIndexOf(const CStickerSheet* pSheet)
+{
+    EnsureScanned();
+    const auto found =
+        std::find_if(m_aLibrary.begin(), m_aLibrary.end(), [&](const auto& sheet) { return sheet.get() == pSheet; });
+    return found == m_aLibrary.end() ? -1 : int32_t(found - m_aLibrary.begin());
+}
+
 bool CStickerManager::InAnyPool(const CStickerSheet* pSheet) const
 {
     bool fFound = false;

@@ -114,6 +114,11 @@ public:
 
     int32_t LibraryCount();
     CStickerSheet* LibrarySheet(int32_t index);
+    // The library sheet read from the file and its library index; null
+    // (and -1) when the library holds no sheet of that file.
+    CStickerSheet* StickerSheetByFile(const gCFRef& file, int32_t* pIndex = nullptr);
+    // The sheet's index in the library, or -1 when it is not there.
+    int32_t LibraryIndexOf(const CStickerSheet* pSheet);
     // The open paintings' pools first (the active painting first), then the library.
     CStickerSheet* StickerSheetFromID(const CStickerSheet::SheetID& id) const;
     // StickerSheetFromID; a sheet found only in the library joins the

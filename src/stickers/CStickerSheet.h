@@ -83,6 +83,7 @@ public:
     gCPoint Size() const { return m_szSize; }
     void SetSize(gCPoint size) { m_szSize = size; }
     gCPoint Grid() const { return m_ptGrid; }
+    void SetGrid(gCPoint grid) { m_ptGrid = grid; }
     gCPoint LargestSticker() const { return m_szLargest; }
     void SetLargestSticker(gCPoint size) { m_szLargest = size; }
     const gCString& Title() const { return m_sTitle; }

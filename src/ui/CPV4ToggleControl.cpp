@@ -6,6 +6,7 @@
 #include "ui/CModalScope.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
+#include "ui/WidgetPlacing.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CMaskWidget.h"
 #include "widgets/CWidgetEffectShadow.h"
@@ -18,6 +19,21 @@ constexpr float kLabelSize = 14.0f;
 } // namespace
 
 CPV4ToggleControl::CPV4ToggleControl() : CPV3Control(kTypeToggle) {}
+
+CWidget* CPV4ToggleControl::PlaceRow(CWidget* parent, uint32_t id, const gCString& text, float x, float y, float w,
+                                     float h, float textSize)
+{
+    CWidget* line = parent ? PlaceWidget<CWidget>(parent, id, x, y, w, h) : nullptr;
+    CTxWidget* label = line ? PlaceTextLabel(line, kLabelID, text, h + 6, 0, w - h - 6, h, textSize) : nullptr;
+    CWidget* box = label ? PlaceRoundedBox(line, kIndicatorID, 2, 4, h - 8, h - 8, 3, CPixel(0xFFFFFFFF), 0xFF808080)
+                         : nullptr;
+    // The indicator's tick, which the toggle shows while it is on.
+    CMaskWidget* tick = box ? PlaceWidget<CMaskWidget>(box, CPV3PushButton::kIconID, 1, 1, h - 10, h - 10) : nullptr;
+    if (!tick)
+        return nullptr;
+    tick->SetClientColour(CPixel(0xFF303030), 0);
+    return line;
+}
 
 CPV4ToggleControl::~CPV4ToggleControl() = default;
 

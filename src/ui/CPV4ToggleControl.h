@@ -21,6 +21,12 @@ public:
     CPV4ToggleControl();
     ~CPV4ToggleControl() override;
 
+    // A toggle's row laid out in code, for a toggle to bind: the label with
+    // the text right of a square indicator with its tick, the row h high.
+    // Null when a widget cannot be made.
+    static CWidget* PlaceRow(CWidget* parent, uint32_t id, const gCString& text, float x, float y, float w, float h,
+                             float textSize);
+
     int LocalSetup(int64_t data) override;
     int ResetAnimations() override;
     int SetActive(int active, int apply, int redraw) override;

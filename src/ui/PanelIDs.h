@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// The panel ids of every pane the panel factory knows (85 of them), named
+// The panel ids of every pane the panel factory knows (86 of them), named
 // after the panes. A pane whose subsystem has not built it yet keeps its id
 // here; the factory makes no pane for it until then.
 namespace PanelID {
@@ -18,6 +18,7 @@ constexpr int32_t kPreciseColour = 112181;
 constexpr int32_t kLayers = 113001;
 constexpr int32_t kTracing = 118601;
 constexpr int32_t kSwatches = 119001;
+constexpr int32_t kFloatingStickerSheet = 119200;
 constexpr int32_t kSprayVariant = 122000;
 constexpr int32_t kBlur = 122120;
 constexpr int32_t kContrast = 122121;

@@ -6,6 +6,7 @@
 #include "base/gCGeometry.h"
 #include "base/gFourCC.h"
 #include "ui/CCollabNotifications.h"
+#include "documents/CStickerSheetBase.h"
 #include "ui/CPV3PanelHideData.h"
 #include "ui/cidPV3Commands.h"
 #include <array>
@@ -426,6 +427,12 @@ public:
     // Makes, keeps and shows a new pane of the id set up with the value, of
     // which several may be up at once (a script's note boxes): 0 or a code.
     int ShowAdditionalPanel(int32_t panelID, int64_t value);
+    // Shows the floating sticker sheet of the sheet the identifier names:
+    // the pane that shows it already comes to the front, else a new pane
+    // of its own. 0, 6 when no sheet has the identifier, or the failure.
+    int ShowFloatingStickerSheet(const CStickerSheetBase::SheetID& id);
+    // Hides the floating sticker sheet, which then goes. 0.
+    int HideFloatingStickerSheet(CUIPanel* pane);
     // The pane leaves the live list; it is deleted later, once no call of
     // its own is under way (DeleteRemovedPanels). A pane that is not live
     // is not queued.

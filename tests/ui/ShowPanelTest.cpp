@@ -176,7 +176,7 @@ TEST_F(ShowPanelTest, EveryPanelIdIsDistinct)
     const int32_t ids[] = {
         PanelID::kSavePrompt, PanelID::kNewFile, PanelID::kStringPrompt, PanelID::kResize, PanelID::kCustomColour,
         PanelID::kBusy, PanelID::kProgress, PanelID::kPodToolPicker, PanelID::kPreciseColour, PanelID::kLayers,
-        PanelID::kTracing, PanelID::kSwatches, PanelID::kSprayVariant, PanelID::kBlur, PanelID::kContrast,
+        PanelID::kTracing, PanelID::kSwatches, PanelID::kFloatingStickerSheet, PanelID::kSprayVariant, PanelID::kBlur, PanelID::kContrast,
         PanelID::kNoise, PanelID::kUnmatte, PanelID::kFloatingColourPicker, PanelID::kPodColourPicker,
         PanelID::kStencils, PanelID::kStickers, PanelID::kReferences, PanelID::kCustomPickers, PanelID::kCanvas,
         PanelID::kGrain, PanelID::kKeyboardShortcuts, PanelID::kYesNoDialog, PanelID::kAssignShortcut,

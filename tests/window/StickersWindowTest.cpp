@@ -7,6 +7,7 @@
 // sticker to another place, where it stays when the painting is saved.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
+#include "window/StickerColours.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -22,33 +23,7 @@ constexpr int kCloseItem = 7;
 constexpr int kSaveAsItem = 9;
 constexpr int kToolsMenu = 4, kMoveItem = 3;
 
-bool IsRed(uint32_t rgb)
-{
-    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-    return r > 140 && g < 90 && b < 90;
-}
-
-bool IsBlue(uint32_t rgb)
-{
-    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-    return b > 140 && r < 90 && g < 120;
-}
-
 int Brightness(uint32_t rgb) { return std::max({int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)}); }
-
-// The box of the pixels of one kind on the canvas; width 0 when there are none.
-template <class Kind>
-ScreenBox Find(const Screenshot& shot, const ScreenBox& canvas, Kind kind)
-{
-    int left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = -1, bottom = -1;
-    for (int y = canvas.y; y < canvas.y + canvas.height; ++y)
-        for (int x = canvas.x; x < canvas.x + canvas.width; ++x)
-            if (kind(shot.Pixel(x, y))) {
-                left = std::min(left, x), top = std::min(top, y);
-                right = std::max(right, x), bottom = std::max(bottom, y);
-            }
-    return right < left ? ScreenBox{} : ScreenBox{left, top, right - left + 1, bottom - top + 1};
-}
 
 // Both stickers at their size and places, and the blue one's shadow below right.
 void ExpectStickers(WindowSession& session, const std::string& shotName)

@@ -14,6 +14,18 @@
 #include "documents/CPV3ProjectIO.h"
 #include "formats/gCImageIO.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "raster/CImNav.h"
+
+// A square picture of one colour, for stickers.
+inline CImage* SquareImage(int32_t side, uint32_t colour)
+{
+    auto* image = new CImage(side, side);
+    CImNav nav(image);
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x)
+            nav.Row(y)[x] = CPixel(colour);
+    return image;
+}
 
 // Where the layers begin in a painting file the writer made: after the
 // head texts, the version and the document head block.

@@ -11,20 +11,6 @@
 #include "stickers/CStickerManager.h"
 #include "stickers/CStickerParts.h"
 
-namespace {
-
-CImage* Square(int32_t side, uint32_t colour)
-{
-    auto* image = new CImage(side, side);
-    CImNav nav(image);
-    for (int32_t y = 0; y < side; ++y)
-        for (int32_t x = 0; x < side; ++x)
-            nav.Row(y)[x] = CPixel(colour);
-    return image;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     CStickerParts::InstallLayer();
@@ -36,7 +22,7 @@ int main(int argc, char** argv)
     GenerateUUID(id.data());
     sheet.SetID(id);
     for (int i = 0; i < 2; ++i) {
-        if (const int rc = sheet.SetImage(i, CSticker::kBaseColour, Square(64, i ? 0xFF1848E0u : 0xFFE01818u)))
+        if (const int rc = sheet.SetImage(i, CSticker::kBaseColour, SquareImage(64, i ? 0xFF1848E0u : 0xFFE01818u)))
             return rc;
         sheet.Sticker(i)->SetPosition(gCRPoint{0.25f + 0.5f * float(i), 0.5f});
     }

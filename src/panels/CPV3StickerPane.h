@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "collections/CPV3ResourcePane.h"
+
+class CPV3ResourceCollection;
+class CTxWidget;
+
+// The sticker browser: the sticker collection's categories with a
+// favourites group, one tile per sheet file with the sheet's thumbnail and
+// its name. A click on a tile shows the sheet in a floating sticker sheet
+// and makes the file a favourite. The top bar adds a sheet file to the
+// category on the page, or makes a new sheet for it.
+class CPV3StickerPane : public CPV3ResourcePane {
+public:
+    static constexpr int32_t kPanelID = 124100;
+    static constexpr int32_t kPanelStateID = int32_t(0xFF003E95);
+    enum EWidget : uint32_t { kTile = 124110, kTileName = 124112, kTileThumbnail = 124113, kAddButton = 124126,
+                              kCreateButton = 124127 };
+    // The create button's caption; the favourites' title; the failures to
+    // open a sheet file, to read it, to add it.
+    static constexpr uint32_t kStrCreate = 3000000024u, kStrFavourites = 3000000348u, kStrNotOpened = 3000000243u,
+                              kStrNotASheet = 3000000242u, kStrNotAdded = 3000000237u;
+    // The command that makes a new sheet for a category (its UID), and the
+    // one that adds a category.
+    static constexpr uint32_t kCmdCreateSheetForGroup = 3001000461u, kCmdAddCategory = 3001000235u;
+    // The collection's persisted block and its kind.
+    static constexpr int32_t kPersistencyID = int32_t(0xFF003702);
+    static constexpr uint32_t kKind = 0x7374636Bu; // 'stck'
+    // A tile's name shrinks from its resource size by at most this many
+    // points, and never below the least size.
+    static constexpr int kMaxShrinkSteps = 6;
+    static constexpr float kLeastNameSize = 10.0f;
+    static constexpr uint32_t kThumbnailBackground = 0xFFFFFFFFu;
+
+    CPV3StickerPane();
+    ~CPV3StickerPane() override;
+
+    // The label's font shrunk a point at a time (at most six times, while
+    // it is at least 10 points) until the text fits the width, and moved
+    // down by 3, 2 or 1 units for 9, 10 to 11 and 12 points.
+    static void FitTileName(CTxWidget& label, float width);
+    // The y a tile name of that point size moves to; -1: it stays.
+    static int NameShift(float pointSize);
+    // Shows the sheet of the file in a floating sticker sheet and makes the
+    // file a favourite: 0, or the failure, which the user has been shown.
+    int ShowSheetOfFile(const gCFRef& file);
+    // Copies the chosen sheet file into the category and adds it to the
+    // library: 0, or the failure, which the user has been shown.
+    int AddSheetFile(int32_t categoryUID, gCFRef& file);
+
+    CPV3ResourceCollection* Collection() override;
+    uint32_t AssetType() override { return kKind; }
+    int SetupFixedGroups() override;
+    int SetupCustomControls() override;
+    int TriggerGroupAdd() override;
+    int LocalGroupSelected(int group) override;
+    CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
+    int HandleLocalButton(CPV3Control* control) override;
+    int HandleLocalRButton(CPV3Control* control) override;
+    void LocalUpdateTileForLightingModeChange(CWidget* tile, int mode) override;
+    int DoLocalItemDeletion(int index, const gCString& reference) override;
+    int DoLocalItemRename(int index, const gCString& from, const gCString& to) override;
+
+private:
+    static int IsObjectValid(gCFile* pFile, gCFRef* pRef);
+    int AddNewStickerSheet(int32_t categoryUID);
+    void FillThumbnail(CWidget* tile, const gCFRef& item);
+    // The library lists the sticker folders again.
+    static void RescanLibrary();
+
+    std::unique_ptr<CPV3ResourceCollection> m_pCollection;
+};
