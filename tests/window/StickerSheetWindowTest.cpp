@@ -23,8 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Window is three right of File; Stickers its thirteenth item, after the
-// swatch items (separators are
-// skipped by the keys).
+// swatch items (separators are skipped by the keys).
 constexpr int kWindowMenu = 3, kStickersItem = 12;
 // Inside the browser's window: the button of the first category (Shapes,
 // before the user library's own root) and the first tile of the page.
