@@ -15,12 +15,13 @@ namespace {
 
 constexpr int kEditMenuX = 59, kMenuBarY = 12;
 // Under the 30 high title bar the sections' headers are 28 high, one unit
-// apart: the cursor's is the third. Its content starts one unit below it;
-// the tool icon button's middle lies 298 across and 38 down in it, the
-// brush outline's (the style at the first start) 185 across.
+// apart: the cursor's is the fourth, after Interface, Advanced and Tablet.
+// Its content starts one unit below it; the tool icon button's middle lies
+// 298 across and 38 down in it, the brush outline's (the style at the first
+// start) 185 across.
 constexpr int kTitleBar = 30, kHeader = 28, kGap = 1;
-constexpr int kCursorHeaderY = kTitleBar + 2 * (kHeader + kGap) + kHeader / 2;
-constexpr int kCursorContentY = kTitleBar + 3 * (kHeader + kGap);
+constexpr int kCursorHeaderY = kTitleBar + 3 * (kHeader + kGap) + kHeader / 2;
+constexpr int kCursorContentY = kTitleBar + 4 * (kHeader + kGap);
 constexpr int kIconsButtonX = 298, kOutlineButtonX = 185, kIconsButtonY = kCursorContentY + 38, kContentHeight = 170;
 
 class PreferenceEntriesWindow : public ::testing::Test {
