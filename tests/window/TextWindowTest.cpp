@@ -19,6 +19,8 @@ namespace {
 // The Tool Commands menu follows File, Edit, Layer and Window; the text tool
 // is its third item.
 constexpr int kToolMenu = 4, kTextToolItem = 2;
+// The bands of buttons and pods along the canvas's top and bottom edges.
+constexpr int kBandsHeight = 100;
 // How near the caret lies to the click: within a letter of 72 points.
 constexpr int kCaretReach = 60;
 // The caret is a few pixels wide, inverted over whole rows of the words.
@@ -64,17 +66,27 @@ TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClic
     ASSERT_TRUE(session.ChooseInFileChooser(*chooser, path));
     ASSERT_TRUE(session.WaitForWindow("words")) << "the painting did not open";
     const ScreenBox canvas = session.Canvas();
-    const Screenshot shot = session.ShootWhenStill(canvas);
+    // The words are looked for between the bands of buttons and pods along
+    // the canvas's top and bottom (the guide buttons are blue as well); the
+    // window takes the painting's name before the reading ends, so they are
+    // waited for.
+    const int rowsFrom = canvas.y + kBandsHeight, rowsTo = canvas.y + canvas.height - kBandsHeight;
+    Screenshot shot;
+    int left = 0, top = 0, right = -1, bottom = -1, ink = 0;
+    session.WaitUntil([&] {
+        shot = session.ShootWhenStill(canvas);
+        left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = -1, bottom = -1, ink = 0;
+        for (int y = rowsFrom; y < rowsTo; ++y)
+            for (int x = canvas.x; x < canvas.x + canvas.width; ++x)
+                if (IsInk(shot.Pixel(x, y))) {
+                    ++ink;
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
+                }
+        return right >= left;
+    });
     // Kept beside the build for a look.
     (void)shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/text-window.png");
-    int left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = -1, bottom = -1, ink = 0;
-    for (int y = canvas.y; y < canvas.y + canvas.height; ++y)
-        for (int x = canvas.x; x < canvas.x + canvas.width; ++x)
-            if (IsInk(shot.Pixel(x, y))) {
-                ++ink;
-                left = std::min(left, x), top = std::min(top, y);
-                right = std::max(right, x), bottom = std::max(bottom, y);
-            }
     ASSERT_GE(right, left) << "no text on the screen";
     // Five letters of 72 points: wider than tall, about a word's size.
     EXPECT_GT(right - left, 120);
