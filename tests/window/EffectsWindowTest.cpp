@@ -44,16 +44,22 @@ TEST(EffectsWindow, APaintingWithADropShadowOpensFromFileOpenWithTheShadowBelowR
     ASSERT_TRUE(session.ChooseInFileChooser(*chooser, path));
     ASSERT_TRUE(session.WaitForWindow("shadow")) << "the painting did not open";
     const ScreenBox canvas = session.Canvas();
-    const Screenshot shot = session.ShootWhenStill(canvas);
-    // Where the square is on the screen.
+    // Where the square is on the screen, waited for: the window takes the
+    // painting's name before the reading ends.
+    Screenshot shot;
     ScreenBox square{};
-    int left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = -1, bottom = -1;
-    for (int y = canvas.y; y < canvas.y + canvas.height; ++y)
-        for (int x = canvas.x; x < canvas.x + canvas.width; ++x)
-            if (IsRed(shot.Pixel(x, y))) {
-                left = std::min(left, x), top = std::min(top, y);
-                right = std::max(right, x), bottom = std::max(bottom, y);
-            }
+    int left = 0, top = 0, right = -1, bottom = -1;
+    session.WaitUntil([&] {
+        shot = session.ShootWhenStill(canvas);
+        left = canvas.x + canvas.width, top = canvas.y + canvas.height, right = -1, bottom = -1;
+        for (int y = canvas.y; y < canvas.y + canvas.height; ++y)
+            for (int x = canvas.x; x < canvas.x + canvas.width; ++x)
+                if (IsRed(shot.Pixel(x, y))) {
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
+                }
+        return right >= left;
+    });
     ASSERT_GE(right, left) << "the painting's square is not on the screen";
     square = {left, top, right - left + 1, bottom - top + 1};
     EXPECT_NEAR(square.width, 100, 8) << "the painting is shown at its own size";
