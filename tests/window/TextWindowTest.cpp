@@ -21,6 +21,8 @@ namespace {
 constexpr int kToolMenu = 4, kTextToolItem = 2;
 // The bands of buttons and pods along the canvas's top and bottom edges.
 constexpr int kBandsHeight = 100;
+// The ink of the five letters, filled.
+constexpr int kFilledInk = 1500;
 // How near the caret lies to the click: within a letter of 72 points.
 constexpr int kCaretReach = 60;
 // The caret is a few pixels wide, inverted over whole rows of the words.
@@ -68,8 +70,8 @@ TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClic
     const ScreenBox canvas = session.Canvas();
     // The words are looked for between the bands of buttons and pods along
     // the canvas's top and bottom (the guide buttons are blue as well); the
-    // window takes the painting's name before the reading ends, so they are
-    // waited for.
+    // window takes the painting's name before the reading ends (and the lit
+    // view draws in bands), so the filled letters are waited for.
     const int rowsFrom = canvas.y + kBandsHeight, rowsTo = canvas.y + canvas.height - kBandsHeight;
     Screenshot shot;
     int left = 0, top = 0, right = -1, bottom = -1, ink = 0;
@@ -83,7 +85,7 @@ TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClic
                     left = std::min(left, x), top = std::min(top, y);
                     right = std::max(right, x), bottom = std::max(bottom, y);
                 }
-        return right >= left;
+        return ink > kFilledInk;
     });
     // Kept beside the build for a look.
     (void)shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/tests/text-window.png");
@@ -93,7 +95,7 @@ TEST(TextWindow, APaintingWithTextOpensSharpAndTheTextToolShowsTheCaretWhereClic
     EXPECT_LT(right - left, 320);
     EXPECT_GT(bottom - top, 35);
     EXPECT_LT(bottom - top, 110);
-    EXPECT_GT(ink, 1500) << "the letters are filled";
+    EXPECT_GT(ink, kFilledInk) << "the letters are filled";
     // The letters are sharp: the columns left of the first ink are paper.
     EXPECT_FALSE(IsInk(shot.Pixel(left - 3, (top + bottom) / 2)));
 
