@@ -1,5 +1,6 @@
 // Record and replay as a user meets them in the real program: File ▸ Record
-// Script… records two strokes and a change of colour, chosen again it asks
+// Script… records strokes, a change of colour and Edit ▸ Undo taking the
+// second stroke back, chosen again it asks
 // where to save the script, and File ▸ Load Script… plays the script into
 // a new painting, which then shows the same picture.
 #include "support/ScratchFolder.h"
@@ -58,6 +59,12 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
         Stroke(session, -60);
         ASSERT_TRUE(ChangeColour(session)) << "the colour picker did not show";
         Stroke(session, 60);
+        const Screenshot withSecond = session.ShootWhenStill(session.Canvas());
+        // A command of the command table: the replay must take the stroke back too.
+        session.ChooseMenuItem(1, 0);
+        ASSERT_TRUE(session.WaitUntil([&] { return !session.ShootWhenStill(session.Canvas()).SamePixels(withSecond); }))
+            << "Edit ▸ Undo left the second stroke";
+        Stroke(session, 0);
         recorded = session.ShootWhenStill(session.Canvas());
         const std::vector<WindowInfo> known = session.Windows();
         session.ChooseMenuItem(0, kRecordScriptItem);
