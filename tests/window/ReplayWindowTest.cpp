@@ -4,6 +4,7 @@
 // where to save the script, and File ▸ Load Script… plays the script into
 // a new painting, which then shows the same picture.
 #include "support/ScratchFolder.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,7 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
             << "Edit ▸ Undo left the second stroke";
         Stroke(session, 0);
         recorded = session.ShootWhenStill(session.Canvas());
+        KeepShot(recorded, "replay-recorded.png");
         const std::vector<WindowInfo> known = session.Windows();
         session.ChooseMenuItem(0, kRecordScriptItem);
         const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
@@ -90,6 +92,7 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
     // The script keeps the recording's pace: it may take as long as the recording did.
     const bool same = player.WaitUntil([&] { return player.ShootWhenStill(player.Canvas()).SamePixels(recorded); },
                                        std::chrono::seconds(180));
+    KeepShot(player.ShootWhenStill(player.Canvas()), "replay-replayed.png");
     if (!same) {
         player.ShootWhenStill(player.Canvas()).Save("/tmp/replay-replayed.png");
         recorded.Save("/tmp/replay-recorded.png");
