@@ -263,7 +263,9 @@ void EventFiles(const fs::path& scratch)
     if (recorder.SaveScript(&target) != 0)
         return;
     std::ifstream in(path, std::ios::binary);
-    Save("script_events", "session.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const Bytes session((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Save("script_events", "session.pvscript", session);
+    Save("script_strokes", "session.pvscript", session);
 }
 
 // A w x h image of stripes and a soft alpha ramp.
