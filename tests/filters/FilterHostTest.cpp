@@ -62,8 +62,9 @@ TEST(PiPLReading, AcceptsFilterModulesAndRejectsTheRest)
     for (const auto& c : cases) {
         SPiPLEntry entry;
         EXPECT_EQ(pipl::ReadEntry(c.bytes.data(), c.bytes.size(), entry), c.rc) << c.what;
-        if (c.rc == 0)
+        if (c.rc == 0) {
             EXPECT_EQ(entry.sEntry.Utf8(), c.entry) << c.what;
+        }
     }
     // Truncated anywhere, a whole list is read without reading past its end.
     const std::vector<uint8_t> whole = cases[0].bytes;
@@ -108,7 +109,7 @@ TEST(IncompatibleList, MarksOnlyWellFormedLines)
     std::vector<uint8_t> sixteen = {0xFF, 0xFE};
     for (char c : text)
         sixteen.insert(sixteen.end(), {uint8_t(c), 0});
-    for (const auto* bytes : {&eight, &sixteen}) {
+    for (const std::vector<uint8_t>* bytes : {&eight, static_cast<const std::vector<uint8_t>*>(&sixteen)}) {
         const std::vector<gCString> keys = pipl::ReadIncompatibleKeys(bytes->data(), bytes->size());
         ASSERT_EQ(keys.size(), 1u);
         EXPECT_EQ(keys[0].Utf8(), "BLUR|SOFT");
