@@ -133,6 +133,7 @@ int CPSFilter::ApplyFilter(CPluginFilterTargetInfo& target, int repeat, CPSFilte
     m_pManager = &manager;
     m_pTarget = &target;
     m_fAbort = 0;
+    m_fNotLoaded = 0;
     target.m_fPlanar = 0;
     const int32_t bpp = target.m_nBitsPerPixel, bpc = target.m_nBitsPerChannel;
     m_fGray = bpp == 8 || bpp == 16 || (bpp == 32 && bpc == 16);
@@ -150,11 +151,13 @@ int CPSFilter::ApplyFilter(CPluginFilterTargetInfo& target, int repeat, CPSFilte
     CPSFilterPluginDLL* dll = manager.DLL(m_nDLLIndex);
     void* module = dll ? dll->Load() : nullptr;
     if (!module) {
+        m_fNotLoaded = 1;
         EndRun();
         return kErrBadParam;
     }
     auto entry = reinterpret_cast<PluginEntryProc>(platform::ModuleSymbol(module, m_sEntry.Utf8().c_str()));
     if (!entry) {
+        m_fNotLoaded = 1;
         EndRun();
         return kErrInvalidObject;
     }

@@ -59,6 +59,7 @@ public:
     int32_t m_nID = 0;
     int32_t m_fIncompatible = 0;
     int32_t m_fAbort = 0;
+    int32_t m_fNotLoaded = 0; // the last run found no file or no entry point
     uint8_t m_aCases[28] = {};
 
 private:

@@ -59,7 +59,7 @@ int CPSFilterPluginManager::ProcessData(int id, const void* data, int64_t value,
             return kErrBadParam;
         return kErrNone;
     default:
-        return AnswerFilterData(id, data, set);
+        return AnswerFilterData(id, data, value, set);
     }
 }
 

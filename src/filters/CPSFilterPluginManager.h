@@ -41,7 +41,7 @@ public:
         kDataCategoryCount = int(0xFF0010E6), // get: int32
         kDataCategoryAt = int(0xFF0010E7),   // get: SFilterCategoryAt
         kDataFilterAt = int(0xFF0010E8),     // get: SFilterAt
-        kDataApply = int(0xFF0010E9),        // get: CPluginFilterStartInfo gets the last id; set: applies
+        kDataApply = int(0xFF0010E9),        // get: the last id into a CPluginFilterStartInfo or an int32; set: applies
     };
     static constexpr uint32_t kPrefFolders = 0xFF003F8Fu;
     // More folders than anyone lists: a block that claims more is damaged.
@@ -90,7 +90,8 @@ public:
     CPSFilterImageBuffer& MaskBuffer() { return m_MaskBuffer; }
 
 private:
-    int AnswerFilterData(int id, const void* data, int set);
+    template <typename T> static T* Record(const void* data, int64_t size);
+    int AnswerFilterData(int id, const void* data, int64_t size, int set);
     int ScanIfNeeded();
     int Apply(const void* data);
     void ScanFolder(const gCString& folder, std::vector<gCString>& files, int depth) const;

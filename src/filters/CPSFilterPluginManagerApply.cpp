@@ -32,7 +32,9 @@ int CPSFilterPluginManager::Apply(const void* data)
 int CPSFilterPluginManager::ApplyFilter(CPluginFilterStartInfo& start, int repeat)
 {
     CPSFilter* filter = FilterByID(start.nFilterID);
-    if (!filter)
+    // One run at a time: a request from inside a run (the application loop
+    // runs while a plug-in tests for a cancel) must not take its layer.
+    if (!filter || CPSFilter::Current())
         return kErrBadParam;
     const bool selection = start.fSelectionPresent != 0;
     const int filterCase = selection ? (filter->m_aCases[4 * 4] ? 5 : 2) : (filter->m_aCases[3 * 4] ? 4 : 1);
@@ -48,13 +50,14 @@ int CPSFilterPluginManager::ApplyFilter(CPluginFilterStartInfo& start, int repea
     if (info.m_nWidth < 1 || info.m_nHeight < 1)
         return kErrNone; // nothing to filter: the layers said why
     const int rc = filter->ApplyFilter(info, repeat, *this);
-    if (rc == kErrCancelled || filter->m_fAbort || rc == kErrBadParam || rc == kErrInvalidObject)
+    // A file or entry point that went missing leaves nothing to merge.
+    if (rc == kErrCancelled || filter->m_fAbort || filter->m_fNotLoaded)
         info.m_nWidth = info.m_nHeight = 0;
     info.m_nDataHandling = filter->m_aCases[(filterCase - 1) * 4 + 1];
     info.m_fAutoMask = CPSFilter::Record().autoMask;
     const int merged = SetBackboneData(kDataFilterFinish, &info, sizeof info);
-    if (rc == kErrBadParam || rc == kErrInvalidObject)
-        return rc; // the file or its entry point went missing: the caller says so
+    if (filter->m_fNotLoaded)
+        return rc; // the caller tells the user
     m_nLastFilterID = filter->m_nID;
     return merged;
 }

@@ -190,16 +190,24 @@ CPSFilterPluginDLL* CPSFilterPluginManager::DLL(int32_t index) const
     return index >= 0 && size_t(index) < m_aDLLs.size() ? m_aDLLs[size_t(index)].get() : nullptr;
 }
 
-int CPSFilterPluginManager::AnswerFilterData(int id, const void* data, int set)
+// The record a caller passed, when it passed at least a whole one.
+template <typename T> T* CPSFilterPluginManager::Record(const void* data, int64_t size)
 {
-    void* record = const_cast<void*>(data);
+    return data && size >= int64_t(sizeof(T)) ? static_cast<T*>(const_cast<void*>(data)) : nullptr;
+}
+
+int CPSFilterPluginManager::AnswerFilterData(int id, const void* data, int64_t size, int set)
+{
     if (id == kDataScan)
         return set ? ScanDirectories() : int(kErrNone);
     if (id == kDataApply && set)
-        return Apply(data);
+        return Apply(Record<CPluginFilterStartInfo>(data, size));
     if (id == kDataApply) {
-        if (auto* start = static_cast<CPluginFilterStartInfo*>(record))
+        // The last filter's id, into a start record or a plain int32.
+        if (auto* start = Record<CPluginFilterStartInfo>(data, size))
             start->nFilterID = m_nLastFilterID;
+        else if (auto* last = Record<int32_t>(data, size))
+            *last = m_nLastFilterID;
         return kErrNone;
     }
     if (id != kDataCategoryCount && id != kDataCategoryAt && id != kDataFilterAt)
@@ -208,15 +216,15 @@ int CPSFilterPluginManager::AnswerFilterData(int id, const void* data, int set)
         return rc;
     const int32_t categories = int32_t(m_aCategories.size());
     if (id == kDataCategoryCount) {
-        if (auto* count = static_cast<int32_t*>(record))
+        if (auto* count = Record<int32_t>(data, size))
             *count = categories;
-    } else if (auto* at = static_cast<SFilterCategoryAt*>(record); at && id == kDataCategoryAt) {
+    } else if (auto* at = Record<SFilterCategoryAt>(data, size); at && id == kDataCategoryAt) {
         at->nCount = 0;
         if (at->nCategory >= 0 && at->nCategory < categories) {
             at->sName = m_aCategories[size_t(at->nCategory)]->m_sName;
             at->nCount = int32_t(m_aCategories[size_t(at->nCategory)]->m_aFilters.size());
         }
-    } else if (auto* filter = static_cast<SFilterAt*>(record); filter && id == kDataFilterAt) {
+    } else if (auto* filter = Record<SFilterAt>(data, size); filter && id == kDataFilterAt) {
         if (filter->nCategory < 0 || filter->nCategory >= categories)
             return kErrNone;
         const auto& filters = m_aCategories[size_t(filter->nCategory)]->m_aFilters;

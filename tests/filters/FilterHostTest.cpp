@@ -66,9 +66,10 @@ TEST(PiPLReading, AcceptsFilterModulesAndRejectsTheRest)
             EXPECT_EQ(entry.sEntry.Utf8(), c.entry) << c.what;
         }
     }
-    // Truncated anywhere, a whole list is read without reading past its end.
+    // Cut anywhere before the end of its last data (three bytes of padding
+    // follow it), a list is refused without a read past its end.
     const std::vector<uint8_t> whole = cases[0].bytes;
-    for (size_t n = 0; n < whole.size(); ++n) {
+    for (size_t n = 0; n + 3 < whole.size(); ++n) {
         std::vector<uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(n));
         SPiPLEntry entry;
         EXPECT_NE(pipl::ReadEntry(cut.data(), cut.size(), entry), 0) << n;
@@ -189,6 +190,9 @@ protected:
         // The tests' own hold on the probe keeps its log alive between runs.
         m_pProbe = platform::OpenModule(PICTOVA_BUILD_ROOT "/test-plugins/Probe.so");
         ASSERT_NE(m_pProbe, nullptr);
+        // The probe may stay loaded from an earlier test: its log starts empty.
+        (void)Selectors();
+        Probe<int32_t>("ProbeParametersSeen") = 0;
         ASSERT_EQ(m_Host.ScanDirectories(), kErrNone);
     }
     void TearDown() override
