@@ -46,7 +46,7 @@ TEST(FiltersWindow, InvertFromTheLayerMenuTurnsTheLayerAndUndoBringsItBack)
     session.Key("Up");    // from no item up to the last: Filters
     session.Key("Right"); // its first item: the category Test
     session.Key("Right"); // its first filter: Invert
-    KeepShot(session.Shoot(), "filters-menu");
+    KeepShot(session.Shoot(), "filters-menu.png");
     session.Key("Return");
 
     uint32_t after = 0;
@@ -54,7 +54,7 @@ TEST(FiltersWindow, InvertFromTheLayerMenuTurnsTheLayerAndUndoBringsItBack)
         after = session.ShootWhenStill(middle).Pixel(canvas.CentreX(), canvas.CentreY());
         return Red(after) > Blue(after) + 60 && Green(after) > Blue(after) + 60;
     })) << "Invert left the blue square as it was: " << std::hex << after;
-    KeepShot(session.Shoot(), "filters-inverted");
+    KeepShot(session.Shoot(), "filters-inverted.png");
 
     session.Key("ctrl+z");
     EXPECT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(middle).SamePixels(blue); }))
