@@ -19,6 +19,7 @@
 #include "SwatchHeader.h"
 #include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
+#include "filters/PiPLBuilder.h"
 #include "ShortcutWords.h"
 #include "menus/CPV3ShortcutFile.h"
 #include "app/CHFMBackbone.h"
@@ -425,6 +426,17 @@ void Records()
 
 // A preferences file with a record of each payload kind, and the
 // file-location table's record alone.
+// The property lists a plug-in file offers, as the sample plug-ins write
+// them, and a list of incompatible filters.
+void FilterPropertyLists()
+{
+    const auto bytes = [](const std::vector<uint8_t>& list) { return Bytes(list.begin(), list.end()); };
+    Save("pipl", "invert", bytes(PiPLBuilder().Filter("Test", "Invert", "InvertMain").Bytes()));
+    const std::vector<uint8_t> cases(28, 1);
+    Save("pipl", "cases", bytes(PiPLBuilder().Filter("Edge<x>", "Glow", "GlowMain").Add("fici", cases).Bytes()));
+    Save("pipl", "incompatible", "// name the filters that crash\nMACOSX|Blur|Soft\n");
+}
+
 void Preferences()
 {
     using P = gCPersistencyUtils;
@@ -2020,6 +2032,7 @@ int main(int argc, char** argv)
     PsdFiles();
     Sounds();
     Records();
+    FilterPropertyLists();
     Preferences();
     HiddenPodBlocks();
     InterfaceSettings();

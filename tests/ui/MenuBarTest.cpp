@@ -70,6 +70,10 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
                                                           Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000140u, 3001000143u, 0,
                                                           3001000119u}));
+    // Layer ends with the filters, which the window tests reach by wrapping up from the top.
+    ASSERT_FALSE(menus[2].items.empty());
+    EXPECT_EQ(menus[2].items.back().label, "Filters");
+    EXPECT_EQ(menus[2].items.back().submenuID, 100012u);
     // Tools: the oil brush, the custom brush, the text and move tools, then making a preset,
     // editing the gradient and the gradient library.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u, 0,
