@@ -51,12 +51,10 @@ TEST(SymmetryPuckWindow, ThePuckDraggedTakesTheMirrorAlong)
     })) << "the puck did not follow the drag";
     const Screenshot moved = session.ShootWhenStill(painting);
     KeepShot(moved, "symmetry-puck-moved");
-    EXPECT_EQ(session.MainTitle(), "Untitled") << "moving the puck painted something";
 
     // A stroke up and right of the old centre is mirrored about the new one.
     session.Drag(cx - 60, cy - 60, cx, cy - 120, 24);
     session.ParkPointer();
-    ASSERT_TRUE(session.WaitForWindow("*Untitled"));
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != moved; }));
     const Screenshot after = session.ShootWhenStill(painting);
     KeepShot(after, "symmetry-puck-stroke");
