@@ -53,9 +53,11 @@ void CDrawingAids::RenderGuides(const SCanvasView& view, const gCRect& rc, CImNa
 {
     CCanvas& canvas = m_rDocument.Canvas();
     const gCPoint size{canvas.Width(), canvas.Height()};
+    const CGuideManager guides(m_rDocument.Live(CDrawingAidSet::kGuides));
     if (view.m_rRotation == 0 && !view.m_fFlipH && !view.m_fFlipV)
-        CGuideManager(m_rDocument.Live(CDrawingAidSet::kGuides))
-            .RenderOverlay({view.m_rcCanvas.left, view.m_rcCanvas.top}, view.m_rScale, rc, nav);
+        guides.RenderOverlay({view.m_rcCanvas.left, view.m_rcCanvas.top}, view.m_rScale, rc, nav);
+    else
+        guides.RenderTurned(view, size, rc, nav);
     CSymmetryOverlay::Render(m_rDocument.Symmetry(), view, size, rc, nav);
 }
 
