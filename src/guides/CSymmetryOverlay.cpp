@@ -57,7 +57,9 @@ void CSymmetryOverlay::DashedLine(gCRPoint a, gCRPoint b, uint32_t colour, int32
     double t0 = 0, t1 = length;
     if (!Clip(a.x, a.y, ux, uy, rc, t0, t1))
         return;
-    for (double t = std::ceil(t0); t <= t1; t += 1) {
+    // From the whole step before the clipped start to the one after its end:
+    // a line that only just reaches the band's edge still marks it there.
+    for (double t = std::floor(t0), end = std::ceil(t1); t <= end; t += 1) {
         const auto x = int32_t(std::floor(a.x + ux * t)), y = int32_t(std::floor(a.y + uy * t));
         if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom)
             continue;

@@ -182,11 +182,11 @@ TEST(CanvasGrid, LinesTurnWithTheView)
     view.m_rcCanvas = {0, 0, 40, 40};
     view.m_rRotation = 0.25f;
     ASSERT_EQ(grid.RenderTurned(view, {40, 40}, whole, nav), kErrNone);
-    // Down column 5 (between the lines across) only the lines from down the canvas cross.
+    // Down column 5 (between the lines across) only the lines from down the
+    // canvas cross: those at 10, 20 and 30 within rows 5 to 34.
     int32_t crossings = 0;
-    for (int32_t y = 0; y < 40; ++y)
+    for (int32_t y = 5; y < 35; ++y)
         crossings += at(5, y) != 0xFFFFFFFFu ? 1 : 0;
-    EXPECT_GE(crossings, 4);
-    EXPECT_LE(crossings, 5);
+    EXPECT_EQ(crossings, 3);
     EXPECT_EQ(at(5, 5), 0xFFFFFFFFu) << "a cell's middle stays clear";
 }
