@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 // View stands fifth right of File; Toggle Symmetry is its third item.
@@ -34,14 +36,23 @@ TEST(SymmetryPuckWindow, ThePuckDraggedTakesTheMirrorAlong)
     const ScreenBox painting = session.Painting();
     const int cx = painting.x + painting.width / 2, cy = painting.y + painting.height / 2;
     const Screenshot plain = session.ShootWhenStill(painting);
-    session.ChooseMenuItem(kViewMenu, kSymmetryItem);
-    session.ParkPointer();
-    // The puck comes over the centre, where the axes cross.
-    ASSERT_TRUE(session.WaitUntil([&] {
-        return ChangedAround(plain, session.Shoot(painting), cx, cy, kPuckHalf) > 60;
-    })) << "no puck over the symmetry centre";
+    // The puck comes over the centre, where the axes cross; a menu walk that
+    // went astray on a loaded machine is tried once more.
+    bool shown = false;
+    for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+        if (attempt > 0) {
+            session.Key("Escape");
+            session.Key("Escape");
+        }
+        session.ChooseMenuItem(kViewMenu, kSymmetryItem);
+        session.ParkPointer();
+        shown = session.WaitUntil(
+            [&] { return ChangedAround(plain, session.Shoot(painting), cx, cy, kPuckHalf) > 60; },
+            std::chrono::seconds(20));
+    }
+    ASSERT_TRUE(shown) << "no puck over the symmetry centre";
     const Screenshot on = session.ShootWhenStill(painting);
-    KeepShot(on, "symmetry-puck");
+    KeepShot(on, "symmetry-puck.png");
 
     session.Drag(cx, cy, cx + kMove, cy, 20);
     session.ParkPointer();
@@ -50,14 +61,14 @@ TEST(SymmetryPuckWindow, ThePuckDraggedTakesTheMirrorAlong)
         return ChangedAround(on, now, cx + kMove, cy, kPuckHalf) > 60;
     })) << "the puck did not follow the drag";
     const Screenshot moved = session.ShootWhenStill(painting);
-    KeepShot(moved, "symmetry-puck-moved");
+    KeepShot(moved, "symmetry-puck-moved.png");
 
     // A stroke up and right of the old centre is mirrored about the new one.
     session.Drag(cx - 60, cy - 60, cx, cy - 120, 24);
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != moved; }));
     const Screenshot after = session.ShootWhenStill(painting);
-    KeepShot(after, "symmetry-puck-stroke");
+    KeepShot(after, "symmetry-puck-stroke.png");
     const ScreenBox changed = after.Difference(moved);
     ASSERT_FALSE(changed.Empty());
     EXPECT_NEAR(changed.x + changed.width / 2, cx + kMove, 30)

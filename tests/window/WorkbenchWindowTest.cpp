@@ -32,7 +32,7 @@ TEST(WorkbenchWindow, APaneDroppedOnTheLeftEdgeDocksInATray)
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != pods; })) << "the frame did not change";
     const Screenshot frame = session.ShootWhenStill(canvas);
-    KeepShot(frame, "workbench-frame");
+    KeepShot(frame, "workbench-frame.png");
     const Screenshot emptyStrip = frame.Crop(strip);
 
     std::vector<WindowInfo> known = session.Windows();
@@ -48,5 +48,5 @@ TEST(WorkbenchWindow, APaneDroppedOnTheLeftEdgeDocksInATray)
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "the pane stayed a window of its own";
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(strip).SamePixels(emptyStrip); }))
         << "no tray shows the pane at the left edge";
-    KeepShot(session.ShootWhenStill(session.Main().box), "workbench-docked");
+    KeepShot(session.ShootWhenStill(session.Main().box), "workbench-docked.png");
 }
