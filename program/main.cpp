@@ -24,6 +24,8 @@
 #include "platform/PlatformStartupTrace.h"
 #include "richlayers/CLayerEffectManager.h"
 #include "guides/CDrawingAids.h"
+#include "guides/CGuidePanesFactory.h"
+#include "guides/CPV4Workbench.h"
 #include "script/CScriptManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV3PodManager.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     CLayerEffectManager::InstallLayer();
     // Every document's grid, guides and symmetry axes snap and show.
     CDrawingAids::InstallLayer();
+    // The tray interface's frame round the canvas.
+    CPV4Workbench::InstallLayer();
     // Layer transforms report to the least transform overlay until the
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;
@@ -85,7 +89,8 @@ int main(int argc, char** argv) {
     static CAllPanesFactory panelFactory;
     static CGradientPanesFactory gradientPanes(panelFactory);
     static CNetPanesFactory netPanes(gradientPanes);
-    ZER3AVAzoride::SetPanelFactory(&netPanes);
+    static CGuidePanesFactory guidePanes(netPanes);
+    ZER3AVAzoride::SetPanelFactory(&guidePanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);
