@@ -70,10 +70,10 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
                                                           Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000140u, 3001000143u, 0,
                                                           3001000119u}));
-    // Tools: the oil brush, the custom brush, the text and move tools, then making a preset,
-    // editing the gradient and the gradient library.
-    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u, 0,
-                                                          3001000234u, 3001000432u, 3001000465u}));
+    // Tools: the oil brush, the custom brush, the text and move tools, the sticker spray,
+    // then making a preset, editing the gradient and the gradient library.
+    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u,
+                                                          3001000066u, 0, 3001000234u, 3001000432u, 3001000465u}));
     // View: the canvas navigator and the canvas size, then the drawing aids' switches.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u, 0, 3001000305u, 3001000333u,
                                                           3001000339u, 3001000314u, 3001000334u}));
