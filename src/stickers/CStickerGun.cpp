@@ -3,6 +3,7 @@
 #include "stickers/CStickerGun.h"
 
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage.h"
@@ -22,8 +23,6 @@ constexpr int kIdToolReset = int(0xFF001114);
 constexpr int kIdToolSettingsChanged = int(0xFF00105C);
 constexpr int kIdToolSettingValue = int(0xFF001078);
 constexpr int kIdControlsChanged = int(0xFF00107C);
-
-using stickerspray::RoundAway;
 
 int ClampIndex(int i, int count) { return std::clamp(i, 0, count - 1); }
 
@@ -142,18 +141,18 @@ int CStickerGun::SetLocalToolProperty(int id, float value)
     switch (id) {
     case kPropSheet: {
         DeleteBitmapSheet();
-        if (CStickerSheet* sheet = LookUpSheet(RoundAway(value), CStickerSheet::SheetID{})) {
+        if (CStickerSheet* sheet = LookUpSheet(RoundHalfAway(value), CStickerSheet::SheetID{})) {
             m_pCurrentSheet = sheet;
             m_SheetID = sheet->ID();
         }
         break;
     }
     case kPropSelectedParam:
-        m_nSelectedParam = RoundAway(value);
+        m_nSelectedParam = RoundHalfAway(value);
         (void)UpdateToolControls(kFirstParamControl + m_nSelectedParam);
         break;
     case kPropSelectedTest:
-        m_nSelectedTest = RoundAway(value);
+        m_nSelectedTest = RoundHalfAway(value);
         (void)UpdateToolControls(kFirstParamControl + m_nSelectedParam);
         break;
     case kPropAmount: {
@@ -352,5 +351,5 @@ float CStickerGun::ToolPixelSize(const CTabletPoint&)
 
 uint32_t CStickerGun::TimedFlowInterval(float s)
 {
-    return uint32_t(RoundAway((1 - s) / (1 + 3 * s) * 200));
+    return uint32_t(RoundHalfAway((1 - s) / (1 + 3 * s) * 200));
 }

@@ -5,6 +5,7 @@
 
 #include "base/CMutex.h"
 #include "base/ErrorCodes.h"
+#include "base/gRound.h"
 #include "base/gMaths.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
@@ -146,7 +147,7 @@ void CStickerGun::DrawVariation(const TestValues& values, float pixelSize, bool 
     p.m_rSaturationShift = SymmetricParam(amounts(kSaturation), values, m_aRandom);
     p.m_rOpacity = RealParam(amounts(kOpacity), values, 0, 0, m_aRandom);
     p.m_rSize = pixelSize;
-    const uint32_t alpha = m_fShadow ? uint32_t(RoundAway(m_rShadowOpacity * 255)) : 0;
+    const uint32_t alpha = m_fShadow ? uint32_t(RoundHalfAway(m_rShadowOpacity * 255)) : 0;
     p.m_nShadowColour = alpha << 24 | (m_nShadowColour & 0xFFFFFFu);
     p.m_rShadowBlur = m_rShadowBlur;
     p.m_ptShadowOffset = m_ptShadowOffset;

@@ -1,5 +1,7 @@
 #include "stickers/StickerSprayDraws.h"
 
+#include "base/gRound.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,9 +46,9 @@ int32_t IntParam(int32_t max, const float* a, const TestValues& values, int step
             continue;
         }
         const float t = a[s] * TestValue(s, values, random);
-        acc = float(std::clamp(RoundAway(acc + t * M), 0, max));
+        acc = float(std::clamp(RoundHalfAway(acc + t * M), 0, max));
     }
-    return RoundAway(acc);
+    return RoundHalfAway(acc);
 }
 
 float RealParam(const float* a, const TestValues& values, int wrap, int lift, uint32_t seeds[2])

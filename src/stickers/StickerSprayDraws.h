@@ -40,7 +40,4 @@ float RealParam(const float* a, const TestValues& values, int wrap, int lift, ui
 // A real -1..1, each term's sum limited.
 float SymmetricParam(const float* a, const TestValues& values, uint32_t seeds[2]);
 
-// Half away from zero.
-inline int32_t RoundAway(float v) { return int32_t(v < 0 ? v - 0.5f : v + 0.5f); }
-
 } // namespace stickerspray
