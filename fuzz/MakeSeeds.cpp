@@ -53,6 +53,7 @@
 #include "brushes/CWaterColour.h"
 // The custom bitmap brush.
 #include "stickers/CBitmapBrush.h"
+#include "stickers/CStickerGun.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 // The tools that never paint.
@@ -1164,6 +1165,24 @@ void BitmapBrushData()
     Save("bitmap_brush", "erase-settings-only", LocalDataOf(brush).substr(0, 188));
 }
 
+// The sticker spray's record: the defaults naming a library sheet, and one
+// carrying its own sheet made from an 8-bit head.
+void StickerSprayData()
+{
+    CStickerGun spray;
+    Save("sticker_spray", "defaults", LocalDataOf(spray));
+    auto* head = new CImage8(12, 8);
+    {
+        CImNav8 nav(head);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 12; ++x)
+                nav.Row(y)[x] = uint8_t(x * 21);
+    }
+    (void)spray.SetBitmapHead(head, gCString());
+    spray.SetVariantTestAmount(-0.5f, 3, 9);
+    Save("sticker_spray", "bitmap-sheet", LocalDataOf(spray));
+}
+
 void PenData()
 {
     const auto save = [](char pen, const char* name, CToolBase& tool, size_t cut = Bytes::npos) {
@@ -2076,6 +2095,7 @@ int main(int argc, char** argv)
     // The pens' local data.
     PenData();
     BitmapBrushData();
+    StickerSprayData();
     WaterColourData();
     // The clone brush's local data.
     CloneData();

@@ -74,10 +74,10 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     ASSERT_FALSE(menus[2].items.empty());
     EXPECT_EQ(menus[2].items.back().label, "Filters");
     EXPECT_EQ(menus[2].items.back().submenuID, 100012u);
-    // Tools: the oil brush, the custom brush, the text and move tools, then making a preset,
-    // editing the gradient and the gradient library.
-    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u, 0,
-                                                          3001000234u, 3001000432u, 3001000465u}));
+    // Tools: the oil brush, the custom brush, the text and move tools, the sticker spray,
+    // then making a preset, editing the gradient and the gradient library.
+    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u,
+                                                          3001000066u, 0, 3001000234u, 3001000432u, 3001000465u}));
     // View: the canvas navigator and the canvas size, then the drawing aids' switches.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u, 0, 3001000305u, 3001000333u,
                                                           3001000339u, 3001000314u, 3001000334u}));
