@@ -6,6 +6,7 @@
 #include "base/gCFile.h"
 #include "base/gCFileIO.h"
 #include "canvas/CUICommandHost.h"
+#include "collections/CPV3ResourceCollection.h"
 #include "formats/gCImageIO.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImage.h"

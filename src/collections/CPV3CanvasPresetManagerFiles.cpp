@@ -79,7 +79,7 @@ int CPV3CanvasPresetManager::AddPreset(int categoryUID, CCanvasInfo* pInfo, CCol
         gCString name = AppString(kStrDefaultName);
         if (IsMissingText(name))
             name.CopyString("Canvas");
-        name += AppString(kStrExtension);
+        name = name + AppString(kStrExtension);
         CPV3FileLocationManager* locations = Locations();
         if (folder->GetFileRef(name, file) != kErrNone || !locations)
             return Refuse(kStrNotSaved);

@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "text/CTextList.h"
+#include "ui/ZER3AVAzoride.h"
 #include "ui/CPV3Control.h"
 #include "widgets/CCoWidget.h"
 

@@ -70,7 +70,7 @@ int CPV5BrushBitmapPane::ProcessImportedBrushHeads(const CPSBrushImport::BrushLi
         if (!brush.m_pImage || !brush.m_pImage->IsValid())
             continue;
         gCString name = brush.m_sName.IsEmpty() ? AppString(kStrUntitled) : brush.m_sName;
-        name += TextOf(u".png");
+        name = name + TextOf(u".png");
         gCFRef file;
         if (folder.GetFileRef(name, file) != kErrNone || folder.EnsureUniqueFileRef(&file) != kErrNone)
             continue;
