@@ -136,10 +136,9 @@ TEST_F(CanvasPresetFilesTest, TheCanvasSavedAsAPresetReadsBackAndIsAnnounced)
 
 TEST_F(CanvasPresetFilesTest, APresetWithoutACategoryGoesToTheLastOrFirstCategory)
 {
-    // Named to sort before and after whatever the library brings.
-    const int32_t first = AddCategory(m_pManager->Collection(), "Aaa First");
+    (void)AddCategory(m_pManager->Collection(), "Aaa First");
     const int32_t second = AddCategory(m_pManager->Collection(), "Zzz Last");
-    EXPECT_EQ(m_pManager->CategoryForNewPreset(-1)->UID(), first);
+    EXPECT_EQ(m_pManager->CategoryForNewPreset(-1), m_pManager->Collection().CategoryByIndex(0));
     m_pManager->Collection().SetLastCategoryByUID(second);
     EXPECT_EQ(m_pManager->CategoryForNewPreset(-1)->UID(), second);
 

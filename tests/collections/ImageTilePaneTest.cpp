@@ -117,11 +117,11 @@ TEST_F(ImageTilePaneTest, ADoubleClickClosesWithTheGrainWhichBecomesTheCanvasGra
     // Quick clicks on two tiles only move the pick.
     pane.TileButtons()[1]->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     pane.TileButtons()[0]->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
-    EXPECT_TRUE(pane.Showing());
+    EXPECT_TRUE(pane.Visible());
     EXPECT_EQ(pane.Collection()->Favourites().ObjectCount(), 2);
     // A second click on the same tile closes, and the grain is the canvas's.
     pane.TileButtons()[0]->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
-    EXPECT_FALSE(pane.Showing());
+    EXPECT_FALSE(pane.Visible());
     CCanvasInfo settings;
     ASSERT_EQ(gCCmdTarget::GetBackboneData(CPV3CanvasPresetManager::kDataCanvasInfo, &settings, -1), kErrNone);
     ASSERT_NE(settings.m_pPaperTexture, nullptr);

@@ -25,7 +25,7 @@ constexpr int kViewMenu = 5, kCanvasPresetsItem = 7, kAddCanvasPresetItem = 8, k
 // canvas presets' tiles are larger than the image tiles.
 constexpr int kPresetTileX = 248, kPresetTileY = 101, kImageTileX = 220, kImageTileY = 92;
 
-// The first preset of the library's Basic category, "Blue Canvas".
+// The first preset of the library's Traditional category, "Blue Canvas".
 constexpr uint32_t kBlueCanvas = 0xFF3050B0u;
 
 int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
