@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,10 @@ constexpr int kViewMenu = 5, kCanvasPresetsItem = 7, kAddCanvasPresetItem = 8, k
 // In a library's window, the middle of the first tile of the page: the
 // canvas presets' tiles are larger than the image tiles.
 constexpr int kPresetTileX = 248, kPresetTileY = 101, kImageTileX = 220, kImageTileY = 92;
+
+// The whole canvas is painted again with the new paper, which takes long
+// under the sanitizers on a busy machine.
+constexpr std::chrono::seconds kRepaintLimit{90};
 
 // The first preset of the library's Traditional category, "Blue Canvas".
 constexpr uint32_t kBlueCanvas = 0xFF3050B0u;
@@ -73,7 +78,7 @@ TEST(CanvasPresetsWindow, APresetPickedColoursTheCanvasWhichIsSavedAsAPreset)
         << "View ▸ Canvas Presets… showed no library, or a double click left it up";
     ASSERT_TRUE(session.WaitUntil([&] {
         return session.Shoot(painting).CountWhere(middle, &Bluish) > middle.width * middle.height / 2;
-    })) << "the preset's blue paper does not show";
+    }, kRepaintLimit)) << "the preset's blue paper does not show";
     KeepShot(session.ShootWhenStill(painting), "canvas-preset-applied");
 
     const std::filesystem::path saved = std::filesystem::path(session.HomeFolder()) / "Saved Blue.pvcp";
@@ -96,7 +101,7 @@ TEST(CanvasPresetsWindow, AGrainAndAPatternPickedChangeThePaper)
 
     ASSERT_TRUE(PickFirstTile(session, kPaperGrainsItem, kImageTileX, kImageTileY, "paper-grains"))
         << "View ▸ Paper Grains… showed no library, or a double click left it up";
-    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(painting).SamePixels(before); }))
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(painting).SamePixels(before); }, kRepaintLimit))
         << "the grain picked does not change the paper";
     KeepShot(session.ShootWhenStill(painting), "grain-applied");
 
@@ -105,7 +110,7 @@ TEST(CanvasPresetsWindow, AGrainAndAPatternPickedChangeThePaper)
     const ScreenBox middle{painting.CentreX() - 100, painting.CentreY() - 60, 200, 120};
     ASSERT_TRUE(session.WaitUntil([&] {
         return session.Shoot(painting).CountWhere(middle, &Reddish) > middle.width * middle.height / 8;
-    })) << "the pattern's red checks do not show";
+    }, kRepaintLimit)) << "the pattern's red checks do not show";
     KeepShot(session.ShootWhenStill(painting), "pattern-applied");
 }
 
