@@ -37,6 +37,9 @@ int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
 int Green(uint32_t p) { return int((p >> 8) & 0xFF); }
 int Blue(uint32_t p) { return int(p & 0xFF); }
 
+// CountWhere looks at every other pixel of every other row: a quarter.
+int Sampled(const ScreenBox& box) { return box.width * box.height / 4; }
+
 bool Bluish(uint32_t p) { return Blue(p) > Red(p) + 60 && Blue(p) > Green(p) + 30; }
 // The red squares of the "Checks" pattern.
 bool Reddish(uint32_t p) { return Red(p) > Green(p) + 60 && Red(p) > Blue(p) + 60; }
@@ -77,7 +80,7 @@ TEST(CanvasPresetsWindow, APresetPickedColoursTheCanvasWhichIsSavedAsAPreset)
     ASSERT_TRUE(PickFirstTile(session, kCanvasPresetsItem, kPresetTileX, kPresetTileY, "canvas-presets"))
         << "View ▸ Canvas Presets… showed no library, or a double click left it up";
     ASSERT_TRUE(session.WaitUntil([&] {
-        return session.Shoot(painting).CountWhere(middle, &Bluish) > middle.width * middle.height / 2;
+        return session.Shoot(painting).CountWhere(middle, &Bluish) > Sampled(middle) / 2;
     }, kRepaintLimit)) << "the preset's blue paper does not show";
     KeepShot(session.ShootWhenStill(painting), "canvas-preset-applied");
 
@@ -109,7 +112,7 @@ TEST(CanvasPresetsWindow, AGrainAndAPatternPickedChangeThePaper)
         << "View ▸ Patterns… showed no library, or a double click left it up";
     const ScreenBox middle{painting.CentreX() - 100, painting.CentreY() - 60, 200, 120};
     ASSERT_TRUE(session.WaitUntil([&] {
-        return session.Shoot(painting).CountWhere(middle, &Reddish) > middle.width * middle.height / 8;
+        return session.Shoot(painting).CountWhere(middle, &Reddish) > Sampled(middle) / 8;
     }, kRepaintLimit)) << "the pattern's red checks do not show";
     KeepShot(session.ShootWhenStill(painting), "pattern-applied");
 }
