@@ -32,6 +32,8 @@ int CImageLibraryManager::SetupManager()
         return rc;
     // Without a user folder the library is read only.
     (void)CPV3FileLocationManager::GetUserFolderForID(m_Library.nLocation, &user, 1);
+    // The images lie in the category folders, never loose in a root.
+    collection->SetRootIsCategory(0);
     collection->SetValidityProc(&IsObjectValid);
     if (const int rc = collection->SetupCollection(0, this, &app, &user, 0, m_Library.nPersistencyID))
         return rc;
