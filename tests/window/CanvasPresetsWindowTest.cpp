@@ -58,8 +58,7 @@ bool PickFirstTile(WindowSession& session, int item, int tileX, int tileY, const
     // The tiles are drawn once the page is filled: wait for the first one.
     const Screenshot first = session.ShootWhenStill(box);
     KeepShot(first, shot);
-    session.Click(box.x + tileX, box.y + tileY);
-    session.Click(box.x + tileX, box.y + tileY);
+    session.DoubleClick(box.x + tileX, box.y + tileY);
     return session.WaitForWindowGone(library->id);
 }
 
