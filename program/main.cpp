@@ -5,6 +5,7 @@
 #include "collab/CCollabParts.h"
 #include "filters/CFilterParts.h"
 #include "collections/CPV3CanvasPresetManager.h"
+#include "collections/CImageLibraryManager.h"
 #include "collections/CPV3CustomPickerManager.h"
 #include "collections/CPV3PresetManager.h"
 #include "stickers/CStickerParts.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     CPV3ShortcutManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
     CPV3CustomPickerManager::InstallLayer();
+    CPV4PatternManager::InstallLayer();
+    CPV5BrushBitmapManager::InstallLayer();
     CPV3PresetManager::InstallLayer();
     CPV3SwatchManager::InstallLayer();
     CPV3PrefStyleEntry::InstallLayer();
