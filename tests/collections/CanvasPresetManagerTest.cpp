@@ -12,6 +12,7 @@
 #include "collections/CPV3CanvasPresetManager.h"
 #include "collections/CPV3ResourceCategory.h"
 #include "raster/CImage8.h"
+#include "support/FilledCategories.h"
 #include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
 #include <filesystem>
@@ -87,15 +88,7 @@ protected:
         return path;
     }
     // The submenus the library's own presets make ahead of the test's.
-    uint32_t LibrarySubmenus()
-    {
-        CPV3ResourceCollection& collection = m_pManager->Collection();
-        EXPECT_EQ(collection.UpdateCategoryLists(), kErrNone);
-        uint32_t count = 0;
-        for (int i = 0; i < collection.CategoryCount(); ++i)
-            count += collection.CategoryByIndex(i)->ObjectCount() > 0 ? 1 : 0;
-        return count;
-    }
+    uint32_t LibrarySubmenus() { return FilledCategories(m_pManager->Collection()); }
     CCanvasInfo CanvasSettings()
     {
         CCanvasInfo info;
