@@ -145,12 +145,9 @@ protected:
     // The first item of the submenu at the Collaboration menu's item.
     void ChooseFirstInSubmenu(int item) const
     {
-        m_Session.Click(m_Session.Main().box.x + 20, m_Session.Main().box.y + 12);
-        for (int i = 0; i < kCollaborationMenu; ++i)
-            m_Session.Key("Right");
-        for (int i = 0; i <= item; ++i)
-            m_Session.Key("Down");
-        m_Session.Key("Right");
+        m_Session.OpenMenu(kCollaborationMenu);
+        m_Session.MenuKey("Down", item + 1);
+        m_Session.MenuKey("Right");
         m_Session.Key("Return");
     }
     // Waits for the window to change from `before` and saves the shot.

@@ -37,14 +37,7 @@ TEST(ColourPickerWindow, PickedColourPaintsAndAHeldSampleOpensThePopUpPicker)
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::vector<WindowInfo> known = session.Windows();
     // Window, then its second item, from the keyboard.
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + 20, main.y + 12);
-    session.Key("Right"); // Edit
-    session.Key("Right"); // Layer
-    session.Key("Right"); // Window
-    session.Key("Down");
-    session.Key("Down");
-    session.Key("Return");
+    session.ChooseMenuItem(3, 1);
     const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
     ASSERT_TRUE(shown) << "Window Colour Picker showed no picker";
     // Shown about the pointer over the menu bar, the picker is then pulled

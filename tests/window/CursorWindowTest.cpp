@@ -105,13 +105,9 @@ TEST_F(CursorWindow, PreciseChosenInWindowCursorsDrawsTheSmallPreciseCursorInPla
 {
     ASSERT_TRUE(PointAtTheMenuBar()) << "no arrow over the menu bar";
     const Screenshot bare = m_Session.ShootWhenStill(m_Canvas);
-    const ScreenBox main = m_Session.Main().box;
-    m_Session.Click(main.x + 20, m_nMenuBarY);
-    for (int i = 0; i < kWindowMenu; ++i)
-        m_Session.Key("Right");
-    for (int i = 0; i < kCursorsItem; ++i)
-        m_Session.Key("Down");
-    m_Session.Key("Right");
+    m_Session.OpenMenu(kWindowMenu);
+    m_Session.MenuKey("Down", kCursorsItem);
+    m_Session.MenuKey("Right");
     m_Session.Shoot().Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-cursors-menu.png");
     m_Session.Key("Return");
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(m_Canvas) == bare; })) << "the menu stays open";

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kFileMenuX = 20, kMenuBarY = 12;
 // The Layer menu is two right of File; Filters is its last item.
 constexpr int kLayerMenu = 2;
 
@@ -39,13 +38,10 @@ TEST(FiltersWindow, InvertFromTheLayerMenuTurnsTheLayerAndUndoBringsItBack)
     const uint32_t before = blue.Pixel(canvas.CentreX(), canvas.CentreY());
     ASSERT_GT(Blue(before), Red(before) + 60) << "the blue layer is not on top in the middle";
 
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-    for (int i = 0; i < kLayerMenu; ++i)
-        session.Key("Right");
-    session.Key("Up");    // from no item up to the last: Filters
-    session.Key("Right"); // its first item: the category Test
-    session.Key("Right"); // its first filter: Invert
+    session.OpenMenu(kLayerMenu);
+    session.MenuKey("Up");    // from no item up to the last: Filters
+    session.MenuKey("Right"); // its first item: the category Test
+    session.MenuKey("Right"); // its first filter: Invert
     KeepShot(session.Shoot(), "filters-menu.png");
     session.Key("Return");
 

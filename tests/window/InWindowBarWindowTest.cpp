@@ -66,11 +66,8 @@ TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAn
     const std::vector<WindowInfo> known = session.Windows();
     // Edit's item above the painting's size: File's title, one menu right,
     // and up twice from the top.
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + 20, main.y + 12);
-    session.Key("Right");
-    session.Key("Up");
-    session.Key("Up");
+    session.OpenMenu(1);
+    session.MenuKey("Up", 2);
     session.Key("Return");
     const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
     ASSERT_TRUE(shown) << "Edit ▸ Preferences… showed no window";

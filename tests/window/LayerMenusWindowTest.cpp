@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kFileMenuX = 20, kMenuBarY = 12;
 // The Layer menu is two right of File. With two layers every item is
 // enabled: Rename…, Delete, Merge Down, Merge Visible, Merge All, Show
 // Layer, Lock, then Blend Mode; in it Multiply stands seven below Normal.
@@ -45,15 +44,10 @@ TEST(LayerMenusWindow, MultiplyChosenByTheKeysDarkensWhereTheLayersMeet)
     const uint32_t before = blue.Pixel(canvas.CentreX(), canvas.CentreY());
     ASSERT_GT(Blue(before), Red(before) + 60) << "the blue layer is not on top where the layers meet";
 
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-    for (int i = 0; i < kLayerMenu; ++i)
-        session.Key("Right");
-    for (int i = 0; i < kBlendModeItem; ++i)
-        session.Key("Down");
-    session.Key("Right");
-    for (int i = 0; i < kMultiplyBelowNormal; ++i)
-        session.Key("Down");
+    session.OpenMenu(kLayerMenu);
+    session.MenuKey("Down", kBlendModeItem);
+    session.MenuKey("Right");
+    session.MenuKey("Down", kMultiplyBelowNormal);
     session.Shoot().Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-blend-menu.png");
     session.Key("Return");
 
@@ -76,15 +70,11 @@ TEST(LayerMenusWindow, EnglishChosenInWindowLanguageIsStoredForTheNextStart)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-    for (int i = 0; i < kWindowMenu; ++i)
-        session.Key("Right");
-    for (int i = 0; i < kLanguageItem; ++i)
-        session.Key("Down");
-    session.Key("Right");
+    session.OpenMenu(kWindowMenu);
+    session.MenuKey("Down", kLanguageItem);
+    session.MenuKey("Right");
     // Past the separator below the system's language.
-    session.Key("Down");
+    session.MenuKey("Down");
     session.Shoot().Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-language-menu.png");
     session.Key("Return");
 

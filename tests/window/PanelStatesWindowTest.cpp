@@ -44,13 +44,7 @@ protected:
     // Window, then its nth item, from the keyboard.
     void WindowMenuItem(int item) const
     {
-        const ScreenBox main = m_Session.Main().box;
-        m_Session.Click(main.x + 20, main.y + 12);
-        for (int i = 0; i < 3; ++i)
-            m_Session.Key("Right");
-        for (int i = 0; i < item; ++i)
-            m_Session.Key("Down");
-        m_Session.Key("Return");
+        m_Session.ChooseMenuItem(3, item - 1);
     }
     std::optional<WindowInfo> ShowPicker() const
     {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kEditMenuX = 59, kMenuBarY = 12;
 // Under the 30 high title bar the sections' headers are 28 high, one unit
 // apart: the cursor's is the fourth, after Interface, Advanced and Tablet.
 // Its content starts one unit below it; the tool icon button's middle lies
@@ -31,10 +30,8 @@ protected:
     std::optional<WindowInfo> OpenCursorSection()
     {
         const std::vector<WindowInfo> known = m_Session.Windows();
-        const ScreenBox main = m_Session.Main().box;
-        m_Session.Click(main.x + kEditMenuX, main.y + kMenuBarY);
-        m_Session.Key("Up");
-        m_Session.Key("Up");
+        m_Session.OpenMenu(1);
+        m_Session.MenuKey("Up", 2);
         m_Session.Key("Return");
         const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
         if (!shown || !m_Session.WaitForFocus(shown->id))

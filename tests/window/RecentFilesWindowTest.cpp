@@ -14,7 +14,7 @@
 namespace {
 
 // Open Recent stands below New… and Open… in the File menu.
-constexpr int kFileMenuX = 20, kMenuBarY = 12, kOpenRecentItem = 2;
+constexpr int kOpenRecentItem = 2;
 
 TEST(RecentFilesWindow, APaintingOpenedOnceOpensAgainFromFileOpenRecent)
 {
@@ -39,11 +39,9 @@ TEST(RecentFilesWindow, APaintingOpenedOnceOpensAgainFromFileOpenRecent)
         << "no new painting; the window is titled " << session.MainTitle();
 
     // File, down to Open Recent, into it: the painting is its first item.
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kFileMenuX, main.y + kMenuBarY);
-    for (int i = 0; i <= kOpenRecentItem; ++i)
-        session.Key("Down");
-    session.Key("Right");
+    session.OpenMenu(0);
+    session.MenuKey("Down", kOpenRecentItem + 1);
+    session.MenuKey("Right");
     const Screenshot shown = session.Shoot();
     session.Key("Return");
     EXPECT_TRUE(session.WaitUntil([&] { return session.MainTitle() == "recent"; }))

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kEditMenuX = 59, kMenuBarY = 12;
 // In the pane, under its 30 high title bar: group headers 26 high, rows one
 // unit apart; Canvas Commands is the second group, Canvas Zoom In its first
 // command (30 high) with the add button 19 in from the list's right end,
@@ -61,10 +60,8 @@ TEST_F(ShortcutsWindow, KeysSetInThePaneZoomInAndStaySetAfterARestart)
     const std::vector<WindowInfo> known = m_Session.Windows();
     // Edit ▸ Keyboard Shortcuts…: up from the top wraps to Painting Size…,
     // then Preferences…, then the shortcuts.
-    const ScreenBox main = m_Session.Main().box;
-    m_Session.Click(main.x + kEditMenuX, main.y + kMenuBarY);
-    for (int i = 0; i < 3; ++i)
-        m_Session.Key("Up");
+    m_Session.OpenMenu(1);
+    m_Session.MenuKey("Up", 3);
     m_Session.Key("Return");
     const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
     ASSERT_TRUE(shown) << "Edit ▸ Keyboard Shortcuts… showed no window";

@@ -26,8 +26,6 @@ constexpr int kPresetButtonX = 0, kPresetRowY = 32;
 constexpr int kPagesY = 64, kRowStep = 32, kUnitsButtonX = 232, kFieldX = 70;
 // Millimetres are the units menu's third item.
 constexpr int kMillimetresItem = 2;
-// Where Edit's title lies on the menu bar.
-constexpr int kEditMenuX = 59, kMenuBarY = 12;
 // 800 × 600 is the size presets' third item.
 constexpr int k800Item = 2;
 
@@ -128,9 +126,8 @@ TEST(SizeEntryWindow, PaintingSizeKeepsTheProportionsAndResizes)
 
     const std::vector<WindowInfo> known = session.Windows();
     // Edit, then its last item: Up from the menu's top wraps round to it.
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + kEditMenuX, main.y + kMenuBarY);
-    session.Key("Up");
+    session.OpenMenu(1);
+    session.MenuKey("Up");
     session.Key("Return");
     const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
     ASSERT_TRUE(pane) << "Edit ▸ Painting Size… showed no pane";

@@ -52,11 +52,8 @@ std::optional<WindowInfo> OpenInterfacePreferences(WindowSession& session)
 {
     const std::vector<WindowInfo> known = session.Windows();
     // Edit's item above the painting's size.
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + 20, main.y + 12);
-    session.Key("Right");
-    session.Key("Up");
-    session.Key("Up");
+    session.OpenMenu(1);
+    session.MenuKey("Up", 2);
     session.Key("Return");
     const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
     const std::optional<WindowInfo> pane = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;

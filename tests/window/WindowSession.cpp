@@ -28,6 +28,8 @@ constexpr size_t kLogTail = 6000;
 // first brush size, and how long it may take to go once the pointer leaves.
 constexpr int kOutlineReach = 60;
 constexpr auto kOutlineLimit = 10000ms;
+// How long one step through a menu may take to show before the next goes.
+constexpr auto kMenuStepLimit = 5000ms;
 // What the program prints (with PICTOVA_STARTUP_TRACE set) once its first
 // painting is on the screen.
 constexpr const char* kPaintingShown = "pictova-startup painting-frame";
@@ -393,14 +395,35 @@ std::optional<ScreenBox> WindowSession::ExportedSize(const std::string& name) co
 
 void WindowSession::ChooseMenuItem(int menu, int item) const
 {
+    OpenMenu(menu);
+    MenuKey("Down", item + 1);
+    Key("Return");
+}
+
+void WindowSession::OpenMenu(int menu) const
+{
     // The File menu's title, near the main window's top-left corner.
     constexpr int kFileMenuX = 20, kMenuBarY = 12;
-    Click(m_Main.box.x + kFileMenuX, m_Main.box.y + kMenuBarY);
-    for (int i = 0; i < menu; ++i)
-        Key("Right");
-    for (int i = 0; i <= item; ++i)
-        Key("Down");
-    Key("Return");
+    const int x = m_Main.box.x + kFileMenuX, y = m_Main.box.y + kMenuBarY;
+    // The pointer rests on the title first: leaving the canvas takes the
+    // brush outline away, which is no menu opening.
+    MoveTo(x, y);
+    const Screenshot before = ShootWhenStill(Shoot().Box());
+    Click(x, y);
+    WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
+    MenuKey("Right", menu);
+}
+
+void WindowSession::MenuKey(const std::string& key, int times) const
+{
+    // A key sent before the menu has taken the keyboard goes to the window
+    // beneath it, so each waits until the screen shows the one before (the
+    // menu open, the next menu or item lit).
+    for (int i = 0; i < times; ++i) {
+        const Screenshot before = Shoot();
+        Key(key);
+        WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
+    }
 }
 
 void WindowSession::Hold(const std::string& key, bool down) const

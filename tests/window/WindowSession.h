@@ -121,6 +121,10 @@ public:
     // The main window's menu bar: opens the menu that stands `menu` menus
     // right of File and takes its item at `item` (0 the first) by the keys.
     void ChooseMenuItem(int menu, int item) const;
+    // Opens the menu that stands `menu` menus right of File, and presses a
+    // key in an open menu `times` times: each press once the last shows.
+    void OpenMenu(int menu) const;
+    void MenuKey(const std::string& key, int times = 1) const;
     // Types the text as key presses into the window that has the focus.
     void Type(const std::string& text) const;
     // Turns the wheel by whole notches over the position: positive towards
