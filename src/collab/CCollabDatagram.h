@@ -15,7 +15,7 @@ constexpr size_t kMaxLength = 1500;
 constexpr size_t kMinLength = 10;      // CRC and the two numbers
 constexpr size_t kDataHeader = 14;     // ... and the chunk index
 constexpr size_t kChunkBytes = kMaxLength - kDataHeader; // 1486
-constexpr size_t kMaxAckEntries = (kMaxLength - kMinLength) / 4; // 371
+constexpr size_t kMaxAckEntries = 371; // at most 1494 bytes
 // Acknowledgement kinds; any value from kFirstAckKind up marks an acknowledgement.
 constexpr uint32_t kAckPackets = 0xFFFFFFFF, kAckComplete = 0xFFFFFFFE, kAckStopped = 0xFFFFFFFD,
                    kFirstAckKind = 0xFFFFFFF0;

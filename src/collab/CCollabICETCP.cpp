@@ -65,6 +65,7 @@ struct CCollabICETCP::SIn {
     std::string sPath;
     int nFile = -1;
     uint64_t nLastChunk = 0;
+    uint32_t nFirstPacket = 0;
     ~SIn() { Close(); }
     void Close()
     {
@@ -103,6 +104,12 @@ void CCollabICETCP::ICENegotiationComplete()
         std::lock_guard out(m_mtxOut);
         m_nCurrent = 0;
     }
+    {
+        // Packet numbers start again with the new link.
+        std::lock_guard in(m_mtxIn);
+        m_aIn.clear();
+        m_aReady.clear();
+    }
     m_cSendThread.Start();
 }
 
@@ -116,6 +123,7 @@ void CCollabICETCP::Stop()
     }
     std::lock_guard in(m_mtxIn);
     m_aIn.clear();
+    m_aReady.clear();
 }
 
 uint64_t CCollabICETCP::Limit() const
@@ -249,18 +257,32 @@ int CCollabICETCP::RXData(const uint8_t* bytes, size_t length)
     if (!m_cSendThread.AccrueACK(datagram.nNumber))
         return kErrNone;
     std::lock_guard in(m_mtxIn);
+    m_nLastData = CTimer::MicroSeconds();
     std::unique_ptr<SIn>& buffer = m_aIn[datagram.nSecond];
     if (!buffer) {
         buffer = std::make_unique<SIn>();
         buffer->nID = datagram.nSecond;
     } else if (buffer->fStopped || buffer->fDone) {
         m_cSendThread.ACKFile(buffer->nID, false);
+        DeliverReady();
         return kErrNone;
     }
-    return ProcessIncomingChunk(*buffer, datagram.nChunk, datagram.pBody, datagram.nBody);
+    const int rc = ProcessIncomingChunk(*buffer, datagram.nNumber, datagram.nChunk, datagram.pBody, datagram.nBody);
+    DeliverReady();
+    return rc;
 }
 
-int CCollabICETCP::ProcessIncomingChunk(SIn& buffer, uint32_t index, const uint8_t* data, size_t length)
+void CCollabICETCP::DeliverReady()
+{
+    const uint32_t cumulative = m_cSendThread.Cumulative();
+    while (!m_aReady.empty() && m_aReady.begin()->first <= cumulative + 1) {
+        m_rPort.Deliver(std::move(m_aReady.begin()->second));
+        m_aReady.erase(m_aReady.begin());
+    }
+}
+
+int CCollabICETCP::ProcessIncomingChunk(SIn& buffer, uint32_t packet, uint32_t index, const uint8_t* data,
+                                        size_t length)
 {
     if (index >= 0x7FFFFFFF || length == 0)
         return kErrNone;
@@ -271,6 +293,7 @@ int CCollabICETCP::ProcessIncomingChunk(SIn& buffer, uint32_t index, const uint8
     if (index == 0) {
         if (const int rc = StoreFirstChunk(buffer, data, length))
             return rc;
+        buffer.nFirstPacket = packet;
     } else {
         const uint64_t offset = uint64_t(kChunkBytes) * index - 12;
         if (buffer.nChunks ? index >= buffer.nChunks || length != buffer.Expected(index)
@@ -322,6 +345,8 @@ int CCollabICETCP::StoreFirstChunk(SIn& buffer, const uint8_t* data, size_t leng
 
 int CCollabICETCP::StoreChunk(SIn& buffer, uint64_t offset, const uint8_t* data, size_t length)
 {
+    if (length == 0)
+        return kErrNone;
     if (buffer.nFile >= 0)
         return ::pwrite(buffer.nFile, data, length, off_t(offset)) == ssize_t(length) ? kErrNone : kErrFileReadWrite;
     if (buffer.aData.size() < offset + length) {
@@ -371,7 +396,7 @@ void CCollabICETCP::Complete(SIn& buffer)
     buffer.aData = {};
     buffer.aGot = {};
     buffer.fDone = true;
-    m_rPort.Deliver(std::move(message));
+    m_aReady[buffer.nFirstPacket] = std::move(message);
     m_cSendThread.ACKFile(buffer.nID, false);
 }
 
@@ -468,11 +493,15 @@ int CCollabICETCP::Heartbeat()
     {
         const uint64_t now = CTimer::MicroSeconds();
         std::lock_guard in(m_mtxIn);
+        const bool silent = now - m_nLastData > kInTimeout;
         for (auto it = m_aIn.begin(); it != m_aIn.end();) {
             const SIn& buffer = *it->second;
-            const bool stale = now - buffer.nLastChunk > kInTimeout;
-            it = stale || (buffer.fDone && m_eKind == eICEPaintConnection) ? m_aIn.erase(it) : std::next(it);
+            const bool finished = buffer.fDone || buffer.fStopped;
+            const bool drop = finished ? m_eKind == eICEPaintConnection || now - buffer.nLastChunk > kDoneTimeout
+                                       : silent;
+            it = drop ? m_aIn.erase(it) : std::next(it);
         }
+        DeliverReady();
     }
     m_cSendThread.TestTimerResume(waiting);
     return kErrNone;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CCollabLinkPort;
+struct CCollabIncoming;
 class gCMemFile;
 
 // What a peer may make this side hold: a message's bytes, and a file.
@@ -25,8 +26,12 @@ struct SCollabTransferLimits {
 class CCollabICETCP {
 public:
     using SLimits = SCollabTransferLimits;
-    // An incoming transfer that takes no chunk for this long is dropped (µs).
-    static constexpr uint64_t kInTimeout = 10000000;
+    // Unfinished incoming transfers are dropped when the link brought
+    // nothing for this long (µs): the sender resends for about a minute
+    // before it gives up, and what it counts as delivered is never sent again.
+    static constexpr uint64_t kInTimeout = 60000000;
+    // Finished ones of the file link stay this long to answer late copies.
+    static constexpr uint64_t kDoneTimeout = 10000000;
 
     CCollabICETCP(EICEConnectionType kind, CCollabLinkPort& port);
     ~CCollabICETCP();
@@ -67,7 +72,11 @@ private:
     void AckedTransfers(uint32_t cumulative, std::vector<uint32_t> ids);
     void StoppedTransfers(const std::vector<uint32_t>& ids);
     void UpdateIncomingACKCounts(const CCollabTCPSendThread::Points& points);
-    int ProcessIncomingChunk(SIn& buffer, uint32_t index, const uint8_t* data, size_t length);
+    int ProcessIncomingChunk(SIn& buffer, uint32_t packet, uint32_t index, const uint8_t* data, size_t length);
+    // Hands on the complete transfers whose turn it is: a transfer's first
+    // packet is sent after every packet of the transfers before it, so once
+    // all packets below it arrived, those are complete and handed on.
+    void DeliverReady();
     int StoreFirstChunk(SIn& buffer, const uint8_t* data, size_t length);
     int StoreChunk(SIn& buffer, uint64_t offset, const uint8_t* data, size_t length);
     int OpenReceivedFile(SIn& buffer);
@@ -86,6 +95,8 @@ private:
 
     std::mutex m_mtxIn;
     std::map<uint32_t, std::unique_ptr<SIn>> m_aIn;
+    std::map<uint32_t, std::unique_ptr<CCollabIncoming>> m_aReady; // by the first packet's number
+    uint64_t m_nLastData = 0; // µs
 
     CCollabTCPSendThread m_cSendThread;
 };

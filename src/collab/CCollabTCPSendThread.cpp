@@ -321,6 +321,12 @@ void CCollabTCPSendThread::ProcessAck(uint32_t cumulative, uint32_t transfer, st
     ResumeThread();
 }
 
+uint32_t CCollabTCPSendThread::Cumulative()
+{
+    std::lock_guard ack(m_mtxAck);
+    return m_cLedger.Cumulative();
+}
+
 uint32_t CCollabTCPSendThread::Window() const
 {
     std::lock_guard state(m_mtxState);

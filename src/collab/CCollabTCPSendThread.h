@@ -46,6 +46,8 @@ public:
     // or of a complete transfer. Fills points for the transfer.
     void ProcessAck(uint32_t cumulative, uint32_t transfer, std::vector<uint32_t> entries, Points& points);
 
+    // Every packet of the peer numbered up to this one arrived.
+    uint32_t Cumulative();
     bool Running() const { return m_fRunning; }
     uint32_t Window() const;
     uint32_t PacketTimeout() const;

@@ -112,7 +112,8 @@ TEST(CollabFlow, TimeoutWindowAndFlowDelayTables)
     uint32_t timeout = 1000000;
     for (int i = 0; i < 500; ++i)
         timeout = AdjustPacketTimeout(timeout, 50000);
-    EXPECT_EQ(timeout, kMinTimeout);
+    EXPECT_EQ(timeout / 1000, 500u) << "it settles at ten round trips";
+    EXPECT_EQ(AdjustPacketTimeout(351000, 10000), kMinTimeout);
     EXPECT_EQ(AdjustPacketTimeout(400000, 1000000), 1700000u);
     EXPECT_EQ(AdjustPacketTimeout(4000000, 3000000), kMaxTimeout);
 
@@ -184,7 +185,12 @@ TEST_P(CollabTransferUnderLoss, MessagesArriveOnceWholeInOrder)
             ASSERT_EQ(pair.b.m_cTransfer.NetSend(copy), kErrNone);
         }
         for (LossySide* side : {&pair.a, &pair.b}) {
-            ASSERT_TRUE(side->WaitFor(sent.size())) << GetParam().name << " seed " << seed;
+            ASSERT_TRUE(side->WaitFor(sent.size()))
+                << GetParam().name << " seed " << seed << ": " << side->Arrived().size() << " arrived, a sends "
+                << pair.a.m_cTransfer.OutQueueLength() << " (" << pair.a.m_cTransfer.SendThread().InFlight()
+                << " in flight, running " << pair.a.m_cTransfer.SendThread().Running() << "), b sends "
+                << pair.b.m_cTransfer.OutQueueLength() << " (" << pair.b.m_cTransfer.SendThread().InFlight()
+                << " in flight, running " << pair.b.m_cTransfer.SendThread().Running() << ")";
             const auto arrived = side->Arrived();
             ASSERT_EQ(arrived.size(), sent.size());
             for (size_t i = 0; i < sent.size(); ++i) {
