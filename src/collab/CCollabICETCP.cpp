@@ -104,12 +104,6 @@ void CCollabICETCP::ICENegotiationComplete()
         std::lock_guard out(m_mtxOut);
         m_nCurrent = 0;
     }
-    {
-        // Packet numbers start again with the new link.
-        std::lock_guard in(m_mtxIn);
-        m_aIn.clear();
-        m_aReady.clear();
-    }
     m_cSendThread.Start();
 }
 

@@ -45,7 +45,7 @@ CCollabTCPSendThread::~CCollabTCPSendThread()
 
 void CCollabTCPSendThread::Start()
 {
-    Stop();
+    Join();
     {
         std::lock_guard state(m_mtxState);
         m_aResend.clear();
@@ -59,22 +59,28 @@ void CCollabTCPSendThread::Start()
         m_nPacketTimeout = CCollabFlow::kStartTimeout;
         m_nAckTime = Now();
     }
-    {
-        std::lock_guard ack(m_mtxAck);
-        m_cLedger.Reset();
-    }
     m_fRunning = true;
     m_Thread = std::thread([this] { Run(); });
 }
 
-void CCollabTCPSendThread::Stop()
+void CCollabTCPSendThread::Join()
 {
     m_fRunning = false;
     ResumeThread();
     if (m_Thread.joinable())
         m_Thread.join();
-    std::lock_guard state(m_mtxState);
-    m_aResend.clear();
+}
+
+void CCollabTCPSendThread::Stop()
+{
+    Join();
+    {
+        std::lock_guard state(m_mtxState);
+        m_aResend.clear();
+    }
+    // What the peer sent before belongs to the link that ended.
+    std::lock_guard ack(m_mtxAck);
+    m_cLedger.Reset();
 }
 
 void CCollabTCPSendThread::ResumeThread()

@@ -28,10 +28,11 @@ public:
     CCollabTCPSendThread(CCollabICETCP& owner, CCollabLinkPort& port);
     ~CCollabTCPSendThread();
 
-    // Starts the thread for a newly negotiated link, every count from the
-    // start (packet numbers begin again at 1).
+    // Starts the thread for a newly negotiated link, its packet numbers
+    // from 1. What the peer sent already (it may be ready first) is kept.
     void Start();
-    // Ends the thread and waits for it; queued copies are dropped.
+    // Ends the thread and waits for it; queued copies and what the peer's
+    // packets were are dropped.
     void Stop();
     void ResumeThread();
     // Main-thread heartbeat: wakes the thread while anything is outstanding.
@@ -64,6 +65,7 @@ private:
         uint32_t Transfer() const;
     };
     void Run();
+    void Join();
     void SendAcks();
     // The chunk to resend, or null; `barrier` when a transfer's order held
     // new data back, `stalled` when a chunk ran out of resends.

@@ -110,6 +110,30 @@ struct Inbox {
     }
 };
 
+// Beats both links' hearts until it ends.
+class Heart {
+public:
+    Heart(CCollabICEConnection& a, CCollabICEConnection& b)
+        : m_Thread([this, &a, &b] {
+              while (m_fBeating) {
+                  (void)a.Heartbeat();
+                  (void)b.Heartbeat();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~Heart()
+    {
+        m_fBeating = false;
+        m_Thread.join();
+    }
+
+private:
+    std::atomic<bool> m_fBeating{true};
+    std::thread m_Thread;
+};
+
 bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30))
 {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -185,22 +209,13 @@ protected:
                 ASSERT_EQ(link->NetSend(message), kErrNone);
                 EXPECT_FALSE(message);
             }
-        std::atomic<bool> beating{true};
-        std::thread heart([&] {
-            while (beating) {
-                (void)alice->Heartbeat();
-                (void)bob->Heartbeat();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
+        const Heart heart(*alice, *bob);
         for (Inbox* inbox : {&aliceInbox, &bobInbox}) {
             const auto arrived = inbox->Of(Type("lyrw"), std::size(kSizes));
-            ASSERT_EQ(arrived.size(), std::size(kSizes));
+            ASSERT_EQ(arrived.size(), std::size(kSizes)) << (inbox == &aliceInbox ? "alice" : "bob");
             for (size_t i = 0; i < std::size(kSizes); ++i)
                 EXPECT_EQ(arrived[i]->aPayload, std::vector<uint8_t>(kSizes[i], uint8_t(i + 1))) << i;
         }
-        beating = false;
-        heart.join();
     }
 
     ScratchFolder folder;
@@ -236,22 +251,13 @@ TEST_F(CollabICELinks, FileLinkCarriesFilesBothWays)
     uint32_t id = 0;
     ASSERT_EQ(alice->SendFile(path, Type("ASST"), id), kErrNone);
     ASSERT_EQ(bob->SendFile(path, Type("ASST"), id), kErrNone);
-    std::atomic<bool> beating{true};
-    std::thread heart([&] {
-        while (beating) {
-            (void)alice->Heartbeat();
-            (void)bob->Heartbeat();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    const Heart heart(*alice, *bob);
     for (Inbox* inbox : {&aliceInbox, &bobInbox}) {
         const auto arrived = inbox->Of(Type("ASST"), 1);
         ASSERT_EQ(arrived.size(), 1u);
         std::ifstream file(std::string(arrived[0]->aPayload.begin(), arrived[0]->aPayload.end()), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), bytes);
     }
-    beating = false;
-    heart.join();
 }
 
 // coturn on loopback, relay-only links: the relay path is the only one.
@@ -263,13 +269,13 @@ TEST_F(CollabICELinks, RelayOnlyLinkGoesThroughTurn)
                           << "\nmin-port=" << 50000 + port % 10000 << "\nmax-port=" << 50100 + port % 10000
                           << "\nlt-cred-mech\nuser=painter:turn-secret\nrealm=pictova.test\n"
                              "no-tls\nno-dtls\nno-tcp\nno-cli\nallow-loopback-peers\nno-multicast-peers\n"
-                             "pidfile="
-                          << folder / "turn.pid" << "\nlog-file=" << folder / "turn.log" << "\nsimple-log\n";
+                             "userdb="
+                          << folder / "turndb" << "\npidfile=" << folder / "turn.pid" << "\nlog-file=" << folder / "turn.log" << "\nsimple-log\n";
     ChildProcess turn;
     ASSERT_TRUE(turn.Start({"turnserver", "-c", config}));
     ASSERT_TRUE(WaitUntil([&] {
         std::ifstream log(folder / "turn.log");
-        return std::string(std::istreambuf_iterator<char>(log), {}).find("listener opened on") != std::string::npos;
+        return std::string(std::istreambuf_iterator<char>(log), {}).find("Total General servers") != std::string::npos;
     })) << "coturn did not start";
     SICESettings settings;
     settings.sTurnServer = "127.0.0.1:" + std::to_string(port);
