@@ -30,6 +30,13 @@ uint32_t NextTransferID()
     return id;
 }
 
+// Time passed since a stamp; none when the stamp is the later (a clock read
+// before another thread noted a datagram).
+uint64_t Since(uint64_t now, uint64_t stamp)
+{
+    return now > stamp ? now - stamp : 0;
+}
+
 constexpr uint32_t kLayerExtra = CCollabMessage::Type("lyex");
 // The type and the layer preamble a newer layer-extra message replaces by.
 constexpr size_t kLayerExtraKey = 24;
@@ -248,9 +255,11 @@ int CCollabICETCP::RXData(const uint8_t* bytes, size_t length)
         return kErrNone;
     }
     // A copy of a packet that arrived before is acknowledged, not used again.
+    // The packet is counted and used under one lock: the cumulative number
+    // that releases messages never covers a packet not stored yet.
+    std::lock_guard in(m_mtxIn);
     if (!m_cSendThread.AccrueACK(datagram.nNumber))
         return kErrNone;
-    std::lock_guard in(m_mtxIn);
     m_nLastData = CTimer::MicroSeconds();
     std::unique_ptr<SIn>& buffer = m_aIn[datagram.nSecond];
     if (!buffer) {
@@ -485,13 +494,13 @@ int CCollabICETCP::Heartbeat()
         waiting = m_aOut.size();
     }
     {
-        const uint64_t now = CTimer::MicroSeconds();
         std::lock_guard in(m_mtxIn);
-        const bool silent = now - m_nLastData > kInTimeout;
+        const uint64_t now = CTimer::MicroSeconds();
+        const bool silent = Since(now, m_nLastData) > kInTimeout;
         for (auto it = m_aIn.begin(); it != m_aIn.end();) {
             const SIn& buffer = *it->second;
             const bool finished = buffer.fDone || buffer.fStopped;
-            const bool drop = finished ? m_eKind == eICEPaintConnection || now - buffer.nLastChunk > kDoneTimeout
+            const bool drop = finished ? m_eKind == eICEPaintConnection || Since(now, buffer.nLastChunk) > kDoneTimeout
                                        : silent;
             it = drop ? m_aIn.erase(it) : std::next(it);
         }

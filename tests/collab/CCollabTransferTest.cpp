@@ -6,6 +6,7 @@
 #include "collab/CCollabDatagram.h"
 #include "collab/CCollabFlow.h"
 #include "collab/CCollabMessage.h"
+#include "platform/PlatformBackend.h"
 #include "support/ScratchFolder.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -165,6 +166,66 @@ struct LossCase {
     const char* name;
     LossyOdds odds;
 };
+
+// A receiving side fed datagrams by hand on a clock of the test's: what a
+// partly received message may lose to the link's silence.
+class CollabTransferSilence : public ::testing::Test, public CCollabLinkPort {
+protected:
+    void SetUp() override
+    {
+        platform::PlatformBackend::Get().UseClock(&m_Clock);
+        m_Clock.Advance(100000000);
+        m_cSender.Init(1, "");
+        m_cReceiver.Init(2, "");
+    }
+    void TearDown() override { platform::PlatformBackend::Get().UseClock(nullptr); }
+    int NetSendChunk(const uint8_t*, size_t, bool) override { return kErrNone; }
+    void Deliver(std::unique_ptr<CCollabIncoming> message) override { m_aArrived.push_back(std::move(message)); }
+    void GaveUp() override {}
+    // The sender's next chunk, numbered and sealed, into the receiver.
+    void PassNextChunk()
+    {
+        uint8_t datagram[kMaxLength];
+        size_t length = 0;
+        bool reset = false;
+        ASSERT_EQ(m_cSender.BufferDataCallback(datagram + 6, sizeof datagram - 6, length, reset), kErrNone);
+        WriteU32(datagram + 2, ++m_nNumber);
+        Seal(datagram, length + 6);
+        ASSERT_EQ(m_cReceiver.RXData(datagram, length + 6), kErrNone);
+    }
+
+    platform::ManualClock m_Clock;
+    CCollabICETCP m_cSender{eICEPaintConnection, *this}, m_cReceiver{eICEPaintConnection, *this};
+    std::vector<std::unique_ptr<CCollabIncoming>> m_aArrived;
+    uint32_t m_nNumber = 0;
+};
+
+// A heartbeat whose clock reading is older than the last datagram (another
+// thread noted it meanwhile) sees no silence; a minute of real silence drops
+// the partial message, and its remaining chunk alone then makes nothing.
+TEST_F(CollabTransferSilence, OnlyAMinuteWithoutDataDropsAPartialMessage)
+{
+    const struct { int64_t step; bool arrives; } kCases[] = {
+        {-1, true},
+        {int64_t(CCollabICETCP::kInTimeout), true},
+        {int64_t(CCollabICETCP::kInTimeout) + 1, false},
+    };
+    for (const auto& c : kCases) {
+        m_aArrived.clear();
+        auto message = Numbered(Type("pant"), 2000, uint8_t(c.step));
+        const std::vector<uint8_t> sent = Payload(*message);
+        ASSERT_EQ(m_cSender.NetSend(message), kErrNone);
+        PassNextChunk();
+        m_Clock.Advance(c.step);
+        ASSERT_EQ(m_cReceiver.Heartbeat(), kErrNone);
+        PassNextChunk();
+        ASSERT_EQ(m_aArrived.size(), c.arrives ? 1u : 0u) << c.step;
+        if (c.arrives)
+            EXPECT_EQ(m_aArrived[0]->aPayload, sent);
+        m_Clock.Advance(1000);
+        ASSERT_EQ(m_cSender.Heartbeat(), kErrNone);
+    }
+}
 
 class CollabTransferUnderLoss : public ::testing::TestWithParam<LossCase> {};
 
