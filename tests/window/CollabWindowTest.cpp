@@ -239,6 +239,7 @@ TEST_F(CollabWindowTest, AFriendshipRequestIsAcceptedAndTheFriendRemovedFromTheM
 
     // Bob, online, is the one to paint with: the program makes the paint
     // link and offers bob its candidates, loopback only, over XMPP.
+    const std::vector<WindowInfo> known = m_Session.Windows();
     ChooseFirstInSubmenu(kPaintWithItem);
     ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("Started ICE/TURN negotiation with: bob") != std::string::npos; }))
         << "the session log says: " << Log();
@@ -247,6 +248,13 @@ TEST_F(CollabWindowTest, AFriendshipRequestIsAcceptedAndTheFriendRemovedFromTheM
     EXPECT_NE(offer.find("a=cand:"), std::string::npos) << offer;
     EXPECT_NE(offer.find(" 127.0.0.1 "), std::string::npos) << offer;
     EXPECT_EQ(offer.find("typ srflx"), std::string::npos) << offer;
+    // The paint session's pane shows while bob is asked; Escape puts it away.
+    const std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "Paint With showed no pane";
+    ASSERT_TRUE(m_Session.WaitForWindowSettled(pane->id));
+    m_Session.ShootWhenStill(pane->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-paint-with.png");
+    m_Session.Key("Escape");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "Escape left the paint session's pane";
 
     const Screenshot friends = m_Session.ShootWhenStill(m_Session.Main().box);
     ChooseFirstInSubmenu(kRemoveFriendItem);
