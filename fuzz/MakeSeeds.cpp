@@ -19,6 +19,7 @@
 #include "SwatchHeader.h"
 #include "FilterBridgeInput.h"
 #include "FuzzSupport.h"
+#include "filters/PiPLBuilder.h"
 #include "ShortcutWords.h"
 #include "menus/CPV3ShortcutFile.h"
 #include "app/CHFMBackbone.h"
@@ -52,6 +53,7 @@
 #include "brushes/CWaterColour.h"
 // The custom bitmap brush.
 #include "stickers/CBitmapBrush.h"
+#include "stickers/CStickerGun.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 // The tools that never paint.
@@ -264,7 +266,9 @@ void EventFiles(const fs::path& scratch)
     if (recorder.SaveScript(&target) != 0)
         return;
     std::ifstream in(path, std::ios::binary);
-    Save("script_events", "session.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const Bytes session((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Save("script_events", "session.pvscript", session);
+    Save("script_strokes", "session.pvscript", session);
 }
 
 // A w x h image of stripes and a soft alpha ramp.
@@ -424,6 +428,17 @@ void Records()
 
 // A preferences file with a record of each payload kind, and the
 // file-location table's record alone.
+// The property lists a plug-in file offers, as the sample plug-ins write
+// them, and a list of incompatible filters.
+void FilterPropertyLists()
+{
+    const auto bytes = [](const std::vector<uint8_t>& list) { return Bytes(list.begin(), list.end()); };
+    Save("pipl", "invert", bytes(PiPLBuilder().Filter("Test", "Invert", "InvertMain").Bytes()));
+    const std::vector<uint8_t> cases(28, 1);
+    Save("pipl", "cases", bytes(PiPLBuilder().Filter("Edge<x>", "Glow", "GlowMain").Add("fici", cases).Bytes()));
+    Save("pipl", "incompatible", "// name the filters that crash\nMACOSX|Blur|Soft\n");
+}
+
 void Preferences()
 {
     using P = gCPersistencyUtils;
@@ -1186,6 +1201,24 @@ void BitmapBrushData()
     Save("bitmap_brush", "pick-up-grain", LocalDataOf(brush));
     brush.m_Settings.fErase = 1;
     Save("bitmap_brush", "erase-settings-only", LocalDataOf(brush).substr(0, 188));
+}
+
+// The sticker spray's record: the defaults naming a library sheet, and one
+// carrying its own sheet made from an 8-bit head.
+void StickerSprayData()
+{
+    CStickerGun spray;
+    Save("sticker_spray", "defaults", LocalDataOf(spray));
+    auto* head = new CImage8(12, 8);
+    {
+        CImNav8 nav(head);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 12; ++x)
+                nav.Row(y)[x] = uint8_t(x * 21);
+    }
+    (void)spray.SetBitmapHead(head, gCString());
+    spray.SetVariantTestAmount(-0.5f, 3, 9);
+    Save("sticker_spray", "bitmap-sheet", LocalDataOf(spray));
 }
 
 void PenData()
@@ -2056,6 +2089,7 @@ int main(int argc, char** argv)
     PsdFiles();
     Sounds();
     Records();
+    FilterPropertyLists();
     Preferences();
     HiddenPodBlocks();
     InterfaceSettings();
@@ -2100,6 +2134,7 @@ int main(int argc, char** argv)
     // The pens' local data.
     PenData();
     BitmapBrushData();
+    StickerSprayData();
     WaterColourData();
     // The clone brush's local data.
     CloneData();

@@ -51,7 +51,10 @@ inline const std::string& ScriptSandbox()
     return folder;
 }
 
-inline void PlayScriptBytes(const uint8_t* data, size_t size, int heartbeats, bool withBackbone)
+// With a backbone given it answers in place of the quiet one (a painting
+// and a tool for the strokes to reach).
+inline void PlayScriptBytes(const uint8_t* data, size_t size, int heartbeats, bool withBackbone,
+                            gCCmdTarget* answering = nullptr)
 {
     struct SQuietBus : gCCmdTarget {
         int ProcessData(int, const void*, int64_t, int) override { return 0; }
@@ -64,7 +67,7 @@ inline void PlayScriptBytes(const uint8_t* data, size_t size, int heartbeats, bo
     constexpr int64_t kLinesPerStep = 2000, kLinesPerValueFunction = 20000;
     gCCmdTarget::SetUIModule(&ui);
     if (withBackbone)
-        gCCmdTarget::SetBackboneModule(&backbone);
+        gCCmdTarget::SetBackboneModule(answering ? answering : &backbone);
     CScriptMessages::SetSink(&kSilent);
     CScriptUI::Install(&answers);
     CScriptPaths::SetRoot(ScriptSandbox());

@@ -5,6 +5,7 @@
 #include "collab/CCollabParts.h"
 #include "filters/CFilterParts.h"
 #include "collections/CPV3CanvasPresetManager.h"
+#include "collections/CImageLibraryManager.h"
 #include "collections/CPV3CustomPickerManager.h"
 #include "collections/CPV3PresetManager.h"
 #include "stickers/CStickerParts.h"
@@ -24,6 +25,8 @@
 #include "platform/PlatformStartupTrace.h"
 #include "richlayers/CLayerEffectManager.h"
 #include "guides/CDrawingAids.h"
+#include "guides/CGuidePanesFactory.h"
+#include "guides/CPV4Workbench.h"
 #include "script/CScriptManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV3PodManager.h"
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
     CLayerEffectManager::InstallLayer();
     // Every document's grid, guides and symmetry axes snap and show.
     CDrawingAids::InstallLayer();
+    // The tray interface's frame round the canvas.
+    CPV4Workbench::InstallLayer();
     // Layer transforms report to the least transform overlay until the
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;
@@ -85,7 +90,8 @@ int main(int argc, char** argv) {
     static CAllPanesFactory panelFactory;
     static CGradientPanesFactory gradientPanes(panelFactory);
     static CNetPanesFactory netPanes(gradientPanes);
-    ZER3AVAzoride::SetPanelFactory(&netPanes);
+    static CGuidePanesFactory guidePanes(netPanes);
+    ZER3AVAzoride::SetPanelFactory(&guidePanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);
@@ -99,6 +105,8 @@ int main(int argc, char** argv) {
     CPV3ShortcutManager::InstallLayer();
     CPV3CanvasPresetManager::InstallLayer();
     CPV3CustomPickerManager::InstallLayer();
+    CPV4PatternManager::InstallLayer();
+    CPV5BrushBitmapManager::InstallLayer();
     CPV3PresetManager::InstallLayer();
     CPV3SwatchManager::InstallLayer();
     CPV3PrefStyleEntry::InstallLayer();

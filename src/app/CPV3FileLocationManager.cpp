@@ -416,6 +416,16 @@ void CPV3FileLocationManager::SetFileTypeForID(uint32_t id, int32_t type) {
 
 // --- Choosing a file ----------------------------------------------------------------
 
+int CPV3FileLocationManager::ChooseSaveReference(uint32_t id, gCFRef* pRef) const {
+    if (!pRef)
+        return kErrBadParam;
+    gCFTypeList list;
+    if (const int rc = SetupTypeListForID(id, &list, 0))
+        return rc;
+    CModalDialog modal;
+    return gCFileIO::InitSaveFRef(pRef, &list);
+}
+
 int CPV3FileLocationManager::GetFileLocation(uint32_t id, const gCString& name, gCFRef* pRef, int fFresh) {
     if (!pRef)
         return kErrCreateObject;

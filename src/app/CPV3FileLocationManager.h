@@ -46,6 +46,9 @@ public:
     int GetDefaultFolderForID(uint32_t id, gCFolderRef* pFolder) const;
     gCString GetDefaultNameForID(uint32_t id) const;
     int SetupTypeListForID(uint32_t id, gCFTypeList* pList, int fOpen) const;
+    // The save dialog for the id's file types, proposing the reference,
+    // which names the file chosen: 0, 2 when cancelled, or the failure.
+    int ChooseSaveReference(uint32_t id, gCFRef* pRef) const;
     int SetTypeListDefaultType(uint32_t id, gCFTypeList* pList) const;
     void SetFileTypeForID(uint32_t id, int32_t type);
     const CPV3FileExportType* ExportTypeForID(uint32_t id) const;

@@ -3,6 +3,8 @@
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
 #include "brushes/BrushMaths.h"
+#include "canvas/CLayer.h"
+#include "canvas/CLayerNavs.h"
 #include "cells/CPaintCell.h"
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,18 @@ void CEraserNew::BuildProfile(float softness)
         m_aHeadProfile[k][1] = 0;
     }
     m_rSegSoftness = softness;
+}
+
+// Placed stickers are erased whole, a dab at the end of each piece of the
+// stroke; paint is worn down cell by cell.
+int CEraserNew::RenderSegment(CLayerNavs* pNavs, gCRect& rect)
+{
+    CLayer* layer = pNavs ? pNavs->m_pLayer : nullptr;
+    if (!layer || layer->LayerType() != CLayerBase::kSticker)
+        return CToolBase::RenderSegment(pNavs, rect);
+    CStrokePoint dab = m_ptSegEnd;
+    dab.pressure = std::clamp(dab.pressure, 0.0f, 1.0f);
+    return layer->DoEraserDab(gCRPoint{dab.x, dab.y}, ToolPixelSize(dab.ToTablet()) * 0.5f, dab.pressure, rect);
 }
 
 float CEraserNew::ToolPixelSize(const CTabletPoint& pt)

@@ -36,6 +36,7 @@ public:
 
     // --- Painting ---
     void PutToSurface(CPaintCell& cell, int paper, const gCRPoint& vu, float width, uint32_t coverage) override;
+    int RenderSegment(CLayerNavs* pNavs, gCRect& rect) override;
 
     float m_rSoftness = 0.5f;
     // --- Per-segment state ---

@@ -35,13 +35,6 @@ int ReadBounded(gCStream& stream, float& target, float lo, float hi, float fallb
     return rc;
 }
 
-// Finite coordinates scaled by the load scale; others become 0.
-float LoadedCoordinate(float value, float scale)
-{
-    const float scaled = value * scale;
-    return std::isfinite(scaled) ? scaled : 0.0f;
-}
-
 // (W − side) / 2 rounded, wrapped into 0..W−1.
 float CentredOffset(int32_t textureSide, int32_t canvasSide)
 {
@@ -186,10 +179,7 @@ int CBasePaper::LoadColouredPaper(gCStream& stream, long long nLength)
     std::unique_ptr<CImage> image(static_cast<CImage*>(loaded.m_pImage));
     if (rc)
         return rc;
-    const float scale = m_rScriptLoadScale;
-    loaded.m_rOffsetX = LoadedCoordinate(loaded.m_rOffsetX, scale);
-    loaded.m_rOffsetY = LoadedCoordinate(loaded.m_rOffsetY, scale);
-    loaded.m_rScale = ScaledPaperSlider(loaded.m_rScale, scale);
+    // The record itself applies the script's load scale.
     ColourPaperBitmapInfo(&loaded, 1, 1);
     return kErrNone;
 }
@@ -228,7 +218,7 @@ int CBasePaper::ParseLoadBlock(gCStream& stream, int nTag, long long nLength)
         gCRPoint offset;
         const int rc = stream.ReadRPoint(offset);
         if (!rc) {
-            m_PaperOffset = {LoadedCoordinate(offset.x, m_rScriptLoadScale), LoadedCoordinate(offset.y, m_rScriptLoadScale)};
+            m_PaperOffset = {ScaledPaperCoordinate(offset.x, m_rScriptLoadScale), ScaledPaperCoordinate(offset.y, m_rScriptLoadScale)};
             m_fPaperOffsetSet = 1;
         }
         return rc;

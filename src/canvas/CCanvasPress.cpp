@@ -4,6 +4,7 @@
 #include "canvas/CCanvasSnap.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CanvasPressSupport.h"
+#include "canvas/LayerMessageIDs.h"
 #include "canvas/CPressNavs.h"
 #include "canvas/CStrokeTool.h"
 #include "framework/CAppBase.h"
@@ -283,6 +284,15 @@ int CCanvas::EnsureLayerSafeForTool(CStrokeTool* tool, CWidget*& capture, gCPoin
     if (type == CStrokeTool::kTypeMove)
         if (int rc = MoveToolPress(*tool, point))
             return rc;
+    // The sticker spray keeps its stickers as objects on a sticker layer;
+    // another kind of layer gets one above it.
+    if (type == CStrokeTool::kTypeStickerSpray && tool->PlacesStickers() && layer->LayerType() != CLayerBase::kSticker) {
+        if (!layer->CanBeChanged()) {
+            Notice(kIdNoticeLocked);
+            return kErrHandled;
+        }
+        return m_LayerManager.ProcessData(int(kLayerMsgAddAutomatic), this, CLayerBase::kSticker, 1);
+    }
     // A text layer takes the press first; the text tool makes one.
     if (layer->LayerType() == CLayerBase::kText) {
         if (!layer->CanBeChanged()) {
@@ -305,6 +315,10 @@ int CCanvas::EnsureFreshLayerSafe(const CStrokeTool& tool, CLayerBase& layer)
     const int32_t type = tool.Type();
     if (type == CStrokeTool::kTypeMove || type == CStrokeTool::kTypeSelection || type == CStrokeTool::kTypeSampler ||
         type == CStrokeTool::kTypeEraser)
+        return kErrNone;
+    // A sticker layer is added above a fresh layer of another kind for the
+    // spray's stickers; the fresh layer stays fresh.
+    if (type == CStrokeTool::kTypeStickerSpray && tool.PlacesStickers() && layer.LayerType() != CLayerBase::kSticker)
         return kErrNone;
     const int kind = type == CStrokeTool::kTypeStickerSpray && tool.PlacesStickers() ? kLayerUndoStickers
                      : type == CStrokeTool::kTypeText                                 ? kLayerUndoText

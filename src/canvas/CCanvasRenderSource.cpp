@@ -69,6 +69,13 @@ SRenderPaper CCanvasRenderSource::Paper() const
             out.m_rGrainOffsetY = paper.m_PaperOffset.y;
         }
     }
+    const CColouredPaperInfo& coloured = paper.m_ColouredPaper;
+    out.m_pColoured = dynamic_cast<CImage*>(coloured.m_pImage);
+    out.m_pColouredHalf = paper.ColouredPaperSmall();
+    out.m_rColouredScale = coloured.m_rScale;
+    out.m_rColouredOffsetX = coloured.m_rOffsetX;
+    out.m_rColouredOffsetY = coloured.m_rOffsetY;
+    out.m_rColouredOpacity = coloured.m_rStrength;
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "base/gCMemFile.h"
 #include "base/gCStream.h"
 #include "canvas/CLayer.h"
+#include "canvas/CLayerLoadContext.h"
 #include "raster/CImage.h"
 #include "raster/CImage8.h"
 #include <algorithm>
@@ -14,6 +15,9 @@ namespace {
 
 // The most bytes an image file in a record may have.
 constexpr long long kMaxImageBytes = 256ll << 20;
+// The shortest record worth reading: one child header and a little more.
+constexpr long long kMinRecordLength = 20;
+constexpr float kMinScale = 0.01f, kMaxScale = 10.0f;
 
 template <class TImage>
 std::unique_ptr<TImage> ReadChildImageT(gCStream& stream, long long nLength)
@@ -47,6 +51,12 @@ float ScaledPaperSlider(float slider, float multiplier)
     return CLayer::PaperScaleSetting(std::isfinite(factor) ? std::max(0.5f, factor) : 0.5f);
 }
 
+float ScaledPaperCoordinate(float value, float scale)
+{
+    const float scaled = value * scale;
+    return std::isfinite(scaled) ? scaled : 0.0f;
+}
+
 std::unique_ptr<CImage> ReadChildImage(gCStream& stream, long long nLength)
 {
     return ReadChildImageT<CImage>(stream, nLength);
@@ -75,6 +85,9 @@ int CColouredPaperInfo::SaveData(gCStream& stream, int withImage) const
 int CColouredPaperInfo::LoadData(gCStream& stream, long long nLength)
 {
     m_pLoadedImage.reset();
+    m_pImage = nullptr;
+    if (nLength < kMinRecordLength || nLength > stream.Length() - stream.GetFilePos())
+        return kErrFileReadWrite;
     const int rc = LoadPersistencyData(stream, nLength);
     m_pImage = m_pLoadedImage.release();
     return rc;
@@ -86,13 +99,24 @@ int CColouredPaperInfo::ParseLoadBlock(gCStream& stream, int nTag, long long nLe
     case kImage:
         m_pLoadedImage = ReadChildImage(stream, nLength);
         return kErrNone;
-    case kScale:
-        return stream.ReadReal(m_rScale);
+    case kRecord:
+        // A stream standing at the group's own header: its children follow.
+        return LoadPersistencyData(stream, nLength);
+    case kScale: {
+        float scale = 0.5f;
+        const int rc = stream.ReadReal(scale);
+        if (!rc)
+            m_rScale = ScaledPaperSlider(std::isfinite(scale) ? std::clamp(scale, kMinScale, kMaxScale) : 0.5f,
+                                         CLayerLoadContext::m_rScriptLoadScale);
+        return rc;
+    }
     case kOffset: {
         gCRPoint offset;
         const int rc = stream.ReadRPoint(offset);
-        if (!rc)
-            m_rOffsetX = offset.x, m_rOffsetY = offset.y;
+        if (!rc) {
+            m_rOffsetX = ScaledPaperCoordinate(offset.x, CLayerLoadContext::m_rScriptLoadScale);
+            m_rOffsetY = ScaledPaperCoordinate(offset.y, CLayerLoadContext::m_rScriptLoadScale);
+        }
         return rc;
     }
     case kStrength:

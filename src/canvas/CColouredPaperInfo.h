@@ -24,9 +24,11 @@ public:
 
     // The group record; the image only when asked and it holds pixels.
     int SaveData(gCStream& stream, int withImage) const;
-    // The payload of the group record, nLength bytes from the stream's
-    // position. The image becomes the one decoded (new, owned by the
-    // caller) or null.
+    // The group record's payload (or the whole group), nLength bytes from
+    // the stream's position: 16 for fewer than 20 bytes or more than the
+    // stream holds. The image becomes the one decoded (new, owned by the
+    // caller) or null; the scale is held within 0.01..10 and, with the
+    // offset, follows the script's load scale.
     int LoadData(gCStream& stream, long long nLength);
     int ParseLoadBlock(gCStream& stream, int nTag, long long nLength) override;
 
@@ -43,6 +45,8 @@ private:
 // The slider value of a scale whose factor is multiplied, never below the
 // factor 0.5.
 float ScaledPaperSlider(float slider, float multiplier);
+// A finite coordinate scaled by the load scale; others become 0.
+float ScaledPaperCoordinate(float value, float scale);
 // The image file format of paper images in records.
 const gCString& PaperImageFormat();
 // The image file held in a child record of nLength bytes (the stream must

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/CMutex.h"
+#include "base/ErrorCodes.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
 #include "cells/CRenderCanvas.h"
@@ -131,6 +132,13 @@ public:
     virtual int TestHitTransformObject(const gCRPoint& point) { return kNothingHit; }
     // The topmost placed sticker under the canvas point, or -1 (layers without stickers).
     virtual int32_t StickerAtPoint(const gCRPoint& point) const { return -1; }
+    // One dab of the eraser over placed stickers: the topmost sticker under
+    // the centre goes, and up to round(pressure x 50) more beneath it;
+    // changed gets their bounds. 10 on layers without stickers.
+    virtual int DoEraserDab(const gCRPoint& centre, float radius, float pressure, gCRect& changed)
+    {
+        return kErrNotImplemented;
+    }
     // The drag of a placed sticker by the move, rotate or zoom tool (its
     // type): 2 when a sticker was dragged, 0 when none lies under the pointer.
     virtual int Translation(uint32_t toolType) { return kErrNone; }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "base/gCGeometry.h"
+#include <vector>
 
 // The pixel buffer a filter plug-in works on: interleaved samples of 8 or 16
 // bits (16-bit samples run from 0 to 32768), rows row bytes apart. The filter
@@ -24,6 +25,21 @@ struct CPSFilterImageBuffer {
     // Whether n samples per pixel from the first pixel of the active
     // rectangle stay inside the buffer's memory.
     bool Fits(int32_t nSamples) const;
+
+    // The buffer's own memory for w x h pixels of planes samples of 1 or 2
+    // bytes, rows rounded up to 4 bytes, the whole buffer active. 0; 5 when
+    // the memory cannot be had (the buffer then keeps what it was); 6 for
+    // sizes that are no buffer.
+    int SetSize(int32_t w, int32_t h, int32_t planes, int32_t bytesPerPlane, int32_t mode);
+    // Frees the memory; every field as constructed.
+    void Reset();
+    // The bilinear sample of a one-plane buffer at (x, y) in 16.16 fixed
+    // point, counted from the first sample of the active rectangle;
+    // neighbours outside the active rectangle count as 0, and so does a
+    // position left of or above -1, or at or past its width or height.
+    int32_t SubSample(int32_t x, int32_t y) const;
+
+    std::vector<uint8_t> m_aOwned;
 };
 
 // What a filter plug-in is run on: the layer (outside the list: the canvas

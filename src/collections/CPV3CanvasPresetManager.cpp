@@ -9,6 +9,8 @@
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
 #include "collections/CPV3CanvasPreset.h"
+#include "collections/CPV3SizePreset.h"
+#include "formats/gCImageIO.h"
 #include "framework/CAppBase.h"
 #include <climits>
 
@@ -45,8 +47,52 @@ int CPV3CanvasPresetManager::SetupManager(CPV3PersistencyManager* pPrefs)
     m_Collection.SetValidityProc(&IsObjectValid);
     if (const int rc = m_Collection.SetupCollection(0, this, &app, &user, 0, kPersistencyID))
         return rc;
+    (void)SetupSideCollections();
     ReadDefaultCanvas(pPrefs);
     return kErrNone;
+}
+
+// The grains and the size presets; one that cannot be set up is left out
+// and the presets work on without it.
+int CPV3CanvasPresetManager::SetupSideCollections()
+{
+    struct SSide {
+        std::unique_ptr<CPV3ResourceCollection>* pMember;
+        uint32_t nLocation;
+        int fRootIsCategory;
+        CPV3ResourceCollection::ValidityProc pValid;
+        int32_t nPersistencyID;
+    };
+    const SSide sides[] = {{&m_pGrainCollection, kGrainLocation, 0, &IsGrainValid, kGrainPersistencyID},
+                           {&m_pSizePresetCollection, kSizePresetLocation, 1, &IsSizePresetValid, -1}};
+    int result = kErrNone;
+    for (const SSide& side : sides) {
+        auto collection = std::make_unique<CPV3ResourceCollection>();
+        gCFolderRef app;
+        gCFolderRef user;
+        int rc = CPV3FileLocationManager::GetAppFolderForID(side.nLocation, &app, 0);
+        if (!rc) {
+            (void)CPV3FileLocationManager::GetUserFolderForID(side.nLocation, &user, 1);
+            collection->SetRootIsCategory(side.fRootIsCategory);
+            collection->SetValidityProc(side.pValid);
+            rc = collection->SetupCollection(0, this, &app, &user, 0, side.nPersistencyID);
+        }
+        if (rc)
+            result = rc;
+        else
+            *side.pMember = std::move(collection);
+    }
+    return result;
+}
+
+int CPV3CanvasPresetManager::IsGrainValid(gCFile* pFile, gCFRef*)
+{
+    return pFile && gCImageIO::IsImage(*pFile) ? 1 : 0;
+}
+
+int CPV3CanvasPresetManager::IsSizePresetValid(gCFile* pFile, gCFRef*)
+{
+    return pFile ? CPV3SizePreset::IsSizePreset(pFile) : 0;
 }
 
 void CPV3CanvasPresetManager::ReadDefaultCanvas(CPV3PersistencyManager* pPrefs)
@@ -93,9 +139,16 @@ int CPV3CanvasPresetManager::ProcessData(int id, const void* data, int64_t size,
     // is taken here.
     if (id == ZER3AVAzoride::kDataWritePreferences) {
         auto* stream = static_cast<gCStream*>(const_cast<void*>(data));
-        if (const int rc = m_Collection.WritePersistencyData(stream))
-            return rc;
-        return PersistCanvasPresetInfo(stream);
+        (void)PersistCanvasPresetInfo(stream);
+        (void)m_Collection.WritePersistencyData(stream);
+        if (m_pGrainCollection)
+            (void)m_pGrainCollection->WritePersistencyData(stream);
+        return kErrNone;
+    }
+    if (id == ZER3AVAzoride::kDataRunManagerCommand && data) {
+        auto* record = static_cast<ZER3AVAzoride::SManagerCommand*>(const_cast<void*>(data));
+        record->nResult = RunCommand(record->nCommand, record->nArgument);
+        return kErrNone;
     }
     if (id == ZER3AVAzoride::kDataNewPaintingCanvas && m_pDefaultCanvas && size >= int64_t(sizeof(ZER3AVAzoride::SCanvasQuery))) {
         auto* query = static_cast<ZER3AVAzoride::SCanvasQuery*>(const_cast<void*>(data));

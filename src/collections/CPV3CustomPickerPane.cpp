@@ -5,10 +5,9 @@
 #include "base/gCFile.h"
 #include "base/gCFileIO.h"
 #include "canvas/CUICommandHost.h"
+#include "collections/CImageTilePane.h"
 #include "collections/CPV3CustomPickerManager.h"
-#include "formats/gCImageIO.h"
 #include "raster/CImage.h"
-#include "raster/CStretcher.h"
 #include "text/CTextList.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
@@ -16,7 +15,6 @@
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
-#include <cmath>
 #include <memory>
 
 CPV3CustomPickerPane::CPV3CustomPickerPane()
@@ -66,43 +64,6 @@ int CPV3CustomPickerPane::LocalGroupSelected(int group)
     return kErrNone;
 }
 
-gCPoint CPV3CustomPickerPane::PreviewSize(gCPoint image, gCPoint widget)
-{
-    if (image.x < 1 || image.y < 1 || widget.x < 1 || widget.y < 1)
-        return gCPoint{0, 0};
-    const double scale = std::max(double(image.x) / widget.x, double(image.y) / widget.y);
-    return gCPoint{int(std::lround(image.x / scale)), int(std::lround(image.y / scale))};
-}
-
-// The preview shows the whole image at its proportions, centred in the
-// space above the name; an empty image leaves the tile inactive.
-int CPV3CustomPickerPane::FillPreview(CWidget* tile, const gCFRef& item)
-{
-    auto* preview = dynamic_cast<CImWidget*>(tile->FindByID(kTileImage));
-    if (!preview)
-        return kErrNone;
-    CImage image;
-    gCFRef file(item);
-    if (gCFileIO::Verify(file)) {
-        gCFile opened;
-        gCImageIO::CParamsForReadImage params;
-        if (opened.Open(&file, kOpenReadOnly) != kErrNone || gCImageIO::ReadImage(opened, image, &params) != kErrNone)
-            return kErrFileReadWrite;
-    }
-    if (image.Width() < 1 || image.Height() < 1) {
-        (void)preview->SetVisibility(0, 0);
-        tile->SetActive(0);
-        return kErrNone;
-    }
-    const gCPoint size = PreviewSize({image.Width(), image.Height()}, {preview->Width(), preview->Height()});
-    (void)preview->SetSize(size, 0);
-    (void)preview->SetPosition(preview->Rect().left, (tile->Height() - 30) / 2 - size.y / 2 + 10, 0);
-    CImage* shown = preview->Image();
-    if (!shown || CStretcher::StretchBlit(shown, &image, 1) != kErrNone)
-        return kErrCreateObject;
-    return preview->SetVisibility(1, 0);
-}
-
 CWidget* CPV3CustomPickerPane::GetWidgetForObject(int, int index, CWidget* pageContent, int)
 {
     std::unique_ptr<CCoWidget> tile(CCoWidget::CreateFromRes(int(kTile), nullptr, nullptr, 1.0f));
@@ -112,14 +73,14 @@ CWidget* CPV3CustomPickerPane::GetWidgetForObject(int, int index, CWidget* pageC
     const auto& items = Items();
     const gCFRef* item = items.empty() ? nullptr
                                        : items[size_t(std::clamp(index, 0, int(items.size()) - 1))].get();
-    if (item && CPV3CustomPickerManager::Current() && FillPreview(made, *item) != kErrNone) {
+    if (item && CPV3CustomPickerManager::Current() && CImageTilePane::FillImageTile(made, kTileImage, *item) != kErrNone) {
         (void)pageContent->RemoveChild(made, 0); // which deletes it
         return nullptr;
     }
     if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(kTileLabel))) {
         if (index >= 0 && index < int(items.size()) && items[size_t(index)])
             (void)label->SetText(items[size_t(index)]->FileName(), 0, 0);
-        (void)CPV5Label::FitTextToWidget(label, -1.0f, kLeastLabelSize, 0);
+        (void)CPV5Label::FitTextToWidget(label, -1.0f, CImageTilePane::kLeastLabelSize, 0);
     }
     return made;
 }

@@ -21,13 +21,9 @@ public:
     static constexpr uint32_t kCmdCreatePicker = 3001000163u, kCmdCreateForCategory = 3001000444u,
                               kCmdAddCategory = 3001000165u;
     static constexpr uint32_t kKind = 0x7069636Bu; // 'pick'
-    static constexpr float kLeastLabelSize = 10.0f;
 
     CPV3CustomPickerPane();
 
-    // The preview's size for an image in a widget: the whole image with its
-    // proportions, each side rounded half away from zero.
-    static gCPoint PreviewSize(gCPoint image, gCPoint widget);
     // The popup choice of the title-bar menu's own item: 2 when handled.
     int HandleLocalPopupSelection(int64_t menuID, int64_t itemID);
 
@@ -48,5 +44,4 @@ public:
 private:
     // Command 3001000444 with the category's user folder: 2 when it ran.
     int CreatePickerForCategory();
-    int FillPreview(CWidget* tile, const gCFRef& item);
 };

@@ -18,6 +18,7 @@ enum : int {
     kIdSymmetryCentre = int(0xFF00118B),
     kIdSymmetryEditable = int(0xFF00118C),
     kIdSymmetryControl = int(0xFF00118D),
+    kIdSymmetryCentreView = int(0xFF00118E),
     kIdSymmetryClip = int(0xFF00118F),
     kIdGridVisible = int(0xFF0011CD),
     kIdGridSize = int(0xFF0011CE),
@@ -230,6 +231,17 @@ int CDocument::ClearGuides()
 
 void CDocument::RedrawAids()
 {
-    if (CWidget* widget = m_pCanvas->CanvasWidget())
-        widget->InvalidateClient(1);
+    CWidget* widget = m_pCanvas->CanvasWidget();
+    if (!widget)
+        return;
+    widget->InvalidateClient(1);
+    // The on-canvas control follows the centre: its place in the view.
+    if (m_Symmetry.On()) {
+        CTabletPoint at;
+        at.x = m_Symmetry.Centre().x * float(m_pCanvas->Width());
+        at.y = m_Symmetry.Centre().y * float(m_pCanvas->Height());
+        m_pCanvas->UnTranslate(at);
+        const gCRPoint view{at.x, at.y};
+        (void)SetUIData(kIdSymmetryCentreView, &view, sizeof view);
+    }
 }

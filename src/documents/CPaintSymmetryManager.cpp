@@ -9,6 +9,9 @@
 #include <string>
 
 #include "app/CHFMBackbone.h"
+#include "app/CUIModule.h"
+#include "documents/CDocument.h"
+#include "documents/CDocumentManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCStream.h"
@@ -120,6 +123,25 @@ void CPaintSymmetryManager::SetUseSymmetry(int32_t on)
         SetToolArray(0);
     else
         DeleteToolArray();
+    ShowControl();
+}
+
+void CPaintSymmetryManager::SetPuckVisibility(int32_t shown)
+{
+    m_fControlShown = shown != 0;
+    if (m_fOn)
+        ShowControl();
+}
+
+void CPaintSymmetryManager::ShowControl() const
+{
+    auto* ui = dynamic_cast<CUIModule*>(gCCmdTarget::UIModule());
+    CDocument* active = CDocumentManager::RegisteredActive();
+    if (!ui || !active || &active->Symmetry() != this)
+        return;
+    int32_t shown = m_fOn && m_fControlShown;
+    (void)ui->ExecuteCommand(kCmdShowControl, int64_t(reinterpret_cast<intptr_t>(&shown)), nullptr,
+                             ECommandOrigin::kUser);
 }
 
 void CPaintSymmetryManager::SetSymmetryType(int32_t type)
@@ -351,6 +373,7 @@ int CPaintSymmetryManager::LoadData(gCStream& stream, int64_t length)
         return rc;
     if (m_fOn)
         SetToolArray(0);
+    ShowControl();
     return kErrNone;
 }
 

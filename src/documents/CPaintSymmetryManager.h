@@ -69,9 +69,15 @@ public:
     // The centre, limited to the canvas.
     void SetSymmetryCentre(const gCRPoint& centre);
     void SetEditable(int32_t editable) { m_fEditable = editable != 0; }
-    void SetPuckVisibility(int32_t shown) { m_fControlShown = shown != 0; }
+    // The on-canvas control follows the flag while symmetry is on.
+    void SetPuckVisibility(int32_t shown);
     void SetClipToSegment(int32_t clip) { m_fClip = clip != 0; }
     void SetOpacity(float opacity);
+    // Shows the on-canvas control while symmetry is on and the flag keeps it
+    // shown, else hides it; only the manager of the painting on the screen
+    // asks, through the interface's command.
+    void ShowControl() const;
+    static constexpr uint32_t kCmdShowControl = 3001000474u;
 
     // --- Mapping ---
     SRig Rig() const;

@@ -1,11 +1,14 @@
 #include "filters/CFilterParts.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
+#include "app/CPV3FileLocationManager.h"
 #include "filters/CPSFilterPluginManager.h"
 
 namespace {
 
 CHFMApp::PartsMaker s_pfnInner = nullptr;
+// The file location of the plug-in folders.
+constexpr uint32_t kPluginFolders = 0xFF004110u;
 
 std::unique_ptr<CBackboneParts> MakeParts()
 {
@@ -33,6 +36,10 @@ std::unique_ptr<CBackboneModule> CFilterParts::NewModule(int module)
     if (module == CHFMBackbone::kPlugins) {
         auto host = std::make_unique<CPSFilterPluginManager>();
         host->SetFolders(m_aStoredFolders);
+        gCFolderRef application, user;
+        (void)CPV3FileLocationManager::GetAppFolderForID(kPluginFolders, &application, 1);
+        (void)CPV3FileLocationManager::GetUserFolderForID(kPluginFolders, &user, 1);
+        host->SetPluginFolders(application.Reference(), user.Reference());
         return host;
     }
     return CWrappedBackboneParts::NewModule(module);

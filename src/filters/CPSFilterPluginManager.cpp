@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "filters/CPSFilter.h"
 #include <new>
 
 namespace {
@@ -14,6 +15,13 @@ bool Blank(char16_t unit)
 }
 
 } // namespace
+
+CPSFilterPluginManager::CPSFilterPluginManager() = default;
+
+CPSFilterPluginManager::~CPSFilterPluginManager()
+{
+    CPSFilter::CleanGlobalBuffers();
+}
 
 int CPSFilterPluginManager::ProcessData(int id, const void* data, int64_t value, int set)
 {
@@ -51,7 +59,7 @@ int CPSFilterPluginManager::ProcessData(int id, const void* data, int64_t value,
             return kErrBadParam;
         return kErrNone;
     default:
-        return kErrNone;
+        return AnswerFilterData(id, data, value, set);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "base/gCMemFile.h"
 #include "collections/CPV3ResourceCategory.h"
 #include "collections/CPV3ResourceCollection.h"
+#include "collections/CategoryImport.h"
 #include "framework/ErrorReport.h"
 #include "ui/ZER3AVAzoride.h"
 
@@ -192,33 +193,9 @@ int CPV3SwatchManager::GetFromCollectionForCommand(uint32_t command, gCFRef* fil
 
 int CPV3SwatchManager::AddSwatchFile(int32_t categoryID)
 {
-    CPV3ResourceCategory* category = m_pCollection ? m_pCollection->CategoryByUID(categoryID) : nullptr;
-    if (!category)
-        return kErrCreateObject;
-    gCFRef chosen;
-    if (const int rc = ChooseFile(1, chosen)) {
-        if (rc != kErrHandled)
-            ReportError(kErrFileReadWrite, AppString(kStrNotAdded));
-        return kErrNone;
-    }
-    gCFile file;
-    if (file.Open(&chosen, kOpenReadOnly) != kErrNone) {
-        ReportError(kErrFileReadWrite, AppString(kStrNotAdded));
-        return kErrNone;
-    }
-    if (!IsObjectValid(&file, &chosen)) {
-        ReportError(kErrFileReadWrite, AppString(kStrFileDamaged));
-        return kErrNone;
-    }
-    (void)file.Close();
-    gCFolderRef* folder = category->CategorySynonym(1);
-    if (!folder || !folder->Exists() || gCFileIO::FileCopy(chosen, *folder, 1) != kErrNone) {
-        ReportError(kErrFileReadWrite, AppString(kStrNotAdded));
-        return kErrNone;
-    }
-    (void)category->InitialiseCategoryContents(0);
-    (void)SetUIData(kDataCategoryChanged, nullptr, category->UID());
-    return kErrNone;
+    return ImportIntoCategory(m_pCollection.get(), categoryID,
+                              SCategoryImport{kLocation, &IsObjectValid, kStrNotAdded, kStrFileDamaged,
+                                              kDataCategoryChanged, nullptr});
 }
 
 int CPV3SwatchManager::GlobalSwatchFile(gCFRef& file)

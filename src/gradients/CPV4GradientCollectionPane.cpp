@@ -22,12 +22,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-constexpr uint32_t kTileColour = 0xFFFFFFFFu, kLitTileColour = 0xFFBCD4FFu;
-
-} // namespace
-
 int CPV4GradientCollectionPane::ReadGradientFile(const gCFRef& item, CGradientManager::CPVGradient& gradient)
 {
     gCFRef file(item);
@@ -61,7 +55,7 @@ int CPV4GradientCollectionPane::SaveToLibraryFile(CGradientManager::CPVGradient&
     return kErrNone;
 }
 
-CPV4GradientCollectionPane::CPV4GradientCollectionPane()
+CPV4GradientCollectionPane::CPV4GradientCollectionPane() : CPV3PickerPane(kTile)
 {
     m_nPanelID = kPanelID;
     m_nPersistencyID = kPanelStateID;
@@ -110,38 +104,10 @@ CWidget* CPV4GradientCollectionPane::GetWidgetForObject(int, int index, CWidget*
             (void)preview->SetVisibility(1, 0);
         }
     }
-    const gCFRef* picked = ModalDataObject();
-    made->SetClientColour(CPixel(picked && picked->Reference() == item->Reference() ? kLitTileColour : kTileColour), 0);
+    SetTileLitState(made, ShowsPick(*item) ? 1 : 0, 0);
     if (auto* label = dynamic_cast<CTxWidget*>(made->FindByID(kTileName)))
         (void)label->SetText(item->FileName(), 0, 0);
     return made;
-}
-
-void CPV4GradientCollectionPane::LightTile(CWidget* tile)
-{
-    CWidget* page = PageContent();
-    for (int i = 0; page && i < page->ChildCount(); ++i)
-        if (auto* child = dynamic_cast<CCoWidget*>(page->Child(i)); child && child->ResourceID() == kTile)
-            child->SetClientColour(CPixel(child == tile ? kLitTileColour : kTileColour), 1);
-}
-
-int CPV4GradientCollectionPane::HandleLocalButton(CPV3Control* control)
-{
-    CWidget* widget = control ? control->Widget() : nullptr;
-    const int clicked = m_Clicks.Click(*this, widget, kTile);
-    if (clicked < 0)
-        return kErrNone;
-    if (clicked == 0)
-        LightTile(widget);
-    return kErrHandled;
-}
-
-int CPV4GradientCollectionPane::HandleLocalRButton(CPV3Control* control)
-{
-    CWidget* widget = control ? control->Widget() : nullptr;
-    if (widget && widget->ResourceID() == kTile)
-        return DoEditMenuForObject(int(widget->GetUserData(0)));
-    return kErrNone;
 }
 
 void CPV4GradientCollectionPane::LocalUpdateTileForLightingModeChange(CWidget* tile, int mode)
@@ -161,22 +127,17 @@ int CPV4GradientCollectionPane::ProcessLocalData(int id, const void* data, int64
     return CPV3ResourcePane::ProcessLocalData(id, data, size, set);
 }
 
-// Opened from the menu (the interface's manager is the target), nobody
-// asked: the picked file becomes the current gradient. Whoever asked otherwise hears of the file from the base.
-int CPV4GradientCollectionPane::PrepareForHide(int animate, int redraw, int64_t value)
+// Opened from the menu, nobody asked: the picked file becomes the current
+// gradient.
+int CPV4GradientCollectionPane::ApplyPick(const gCFRef& picked)
 {
-    const gCFRef* picked = ModalDataObject();
-    const bool asked = Target() && Target() != static_cast<gCCmdTarget*>(UIManager());
-    if (asked || value != kResultOK || !picked || !picked->IsValid())
-        return CPV3ResourcePane::PrepareForHide(animate, redraw, value);
     CGradientManager::CPVGradient gradient;
-    if (const int rc = ReadGradientFile(*picked, gradient)) {
+    if (const int rc = ReadGradientFile(picked, gradient)) {
         ShowAppError(rc, kStrNotLoaded);
-        return kErrNone;
+        return rc;
     }
     const CGradientManager::CPVGradient* current = &gradient;
-    (void)SetBackboneData(CGradientManager::kIdCurrentGradient, &current, sizeof current);
-    return kErrNone;
+    return SetBackboneData(CGradientManager::kIdCurrentGradient, &current, sizeof current);
 }
 
 gCString CPV4GradientCollectionPane::FileNameFor(const gCString& name)

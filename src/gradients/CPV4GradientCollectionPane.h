@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "gradients/CLibraryTileClicks.h"
 #include "base/gCArray.h"
-#include "collections/CPV3ResourcePane.h"
+#include "collections/CPV3PickerPane.h"
 #include "gradients/CGradientManager.h"
 
 // The gradient library: the categories of gradient files with a favourites
@@ -11,7 +10,7 @@
 // tile and makes its file a favourite; a second click on it within half a
 // second closes the pane with OK, which hands the file to whoever asked
 // (opened from the menu, the file becomes the current gradient).
-class CPV4GradientCollectionPane : public CPV3ResourcePane {
+class CPV4GradientCollectionPane : public CPV3PickerPane {
 public:
     static constexpr int32_t kPanelID = 151010;
     static constexpr int32_t kPanelStateID = int32_t(0xFF003E97);
@@ -30,8 +29,6 @@ public:
     int SetupFixedGroups() override;
     int TriggerGroupAdd() override;
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
-    int HandleLocalButton(CPV3Control* control) override;
-    int HandleLocalRButton(CPV3Control* control) override;
     void LocalUpdateTileForLightingModeChange(CWidget* tile, int mode) override;
     int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
 
@@ -52,10 +49,5 @@ public:
     int ImportGradientFilesFromArray(const gCArray<CGradientManager::CPVGradient*>& gradients);
 
 protected:
-    int PrepareForHide(int animate, int redraw, int64_t value) override;
-
-private:
-    void LightTile(CWidget* tile);
-
-    CLibraryTileClicks m_Clicks;
+    int ApplyPick(const gCFRef& picked) override;
 };

@@ -189,7 +189,10 @@ int CPV4GradientPane::DragHandle(CPV3Control* control)
         return kErrHandled;
     const int32_t track = control->ControlID() == kAlphaTrack ? CGradientEdit::kAlphaTrack : CGradientEdit::kColourTrack;
     const int width = UIUnits::Width(widget);
-    gCPoint at = app->CursorLoc();
+    // Where the press was, not where the pointer is by now: on a busy
+    // desktop the pointer is already on its way, and the handle it left
+    // would stay behind while a new point is added where it got to.
+    gCPoint at = app->EventCursorLoc();
     widget->DesktopToUILocal(at);
     if (PressTrack(track, at.x, width) == CGradientEdit::kNoPoint)
         return kErrHandled;

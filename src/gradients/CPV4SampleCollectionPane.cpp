@@ -36,7 +36,7 @@ CPixel HighlightColour()
 
 } // namespace
 
-CPV4SampleCollectionPane::CPV4SampleCollectionPane()
+CPV4SampleCollectionPane::CPV4SampleCollectionPane() : CPV3PickerPane(kTile)
 {
     m_nPanelID = kPanelID;
     m_nTitleStringID = int32_t(kStrTitle);
@@ -116,42 +116,17 @@ CWidget* CPV4SampleCollectionPane::GetWidgetForObject(int, int index, CWidget* p
     if (CRoRectWidget* light = PlaceRoundedBox(tile, kTileHighlight, 0, 0, kTileWidth, kTileHeight, 0,
                                                HighlightColour())) {
         light->SetActive(0);
-        const gCFRef* picked = ModalDataObject();
-        (void)light->SetOpacity(picked && picked->Reference() == item->Reference() ? 255 : 0, 0);
+        (void)light->SetOpacity(ShowsPick(*item) ? 255 : 0, 0);
     }
     if (CTxWidget* label = PlaceTextLabel(tile, kTileName, item->FileName(), 8, 0, kTileWidth - 16, kTileHeight, 13))
         label->SetActive(0);
     return tile;
 }
 
-void CPV4SampleCollectionPane::LightTile(CWidget* tile)
+void CPV4SampleCollectionPane::SetTileLitState(CWidget* tile, int lit, int)
 {
-    CWidget* page = PageContent();
-    for (int i = 0; page && i < page->ChildCount(); ++i)
-        if (CWidget* child = page->Child(i); child->ResourceID() == kTile)
-            if (CWidget* light = child->FindByID(kTileHighlight))
-                (void)light->SetOpacity(child == tile ? 255 : 0, 0);
-    if (m_pRoot)
-        m_pRoot->PassRedraw();
-}
-
-int CPV4SampleCollectionPane::HandleLocalButton(CPV3Control* control)
-{
-    CWidget* widget = control ? control->Widget() : nullptr;
-    const int clicked = m_Clicks.Click(*this, widget, kTile);
-    if (clicked < 0)
-        return kErrNone;
-    if (clicked == 0)
-        LightTile(widget);
-    return kErrHandled;
-}
-
-int CPV4SampleCollectionPane::HandleLocalRButton(CPV3Control* control)
-{
-    CWidget* widget = control ? control->Widget() : nullptr;
-    if (widget && widget->ResourceID() == kTile)
-        return DoEditMenuForObject(int(widget->GetUserData(0)));
-    return kErrNone;
+    if (CWidget* light = tile ? tile->FindByID(kTileHighlight) : nullptr)
+        (void)light->SetOpacity(lit ? 255 : 0, 0);
 }
 
 void CPV4SampleCollectionPane::LocalSetModalObjectRef(const gCString& reference)

@@ -2,9 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "gradients/CLibraryTileClicks.h"
 #include "base/gCGeometry.h"
-#include "collections/CPV3ResourcePane.h"
+#include "collections/CPV3PickerPane.h"
 
 class CPV3ScrollBar;
 
@@ -13,7 +12,7 @@ class CPV3ScrollBar;
 // chooses a file and makes it a favourite; a second click on it within half
 // a second closes the pane with OK, which hands the file to whoever asked
 // (the swatch manager, which loads it into a set).
-class CPV4SampleCollectionPane : public CPV3ResourcePane {
+class CPV4SampleCollectionPane : public CPV3PickerPane {
 public:
     static constexpr int32_t kPanelID = 151350;
     enum EWidget : uint32_t { kAddFiles = 151351, kTile = 151355, kTileHighlight = 151356, kTileName = 123153,
@@ -33,8 +32,6 @@ public:
     int TriggerGroupAdd() override;
     int LocalGroupSelected(int group) override;
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
-    int HandleLocalButton(CPV3Control* control) override;
-    int HandleLocalRButton(CPV3Control* control) override;
     void LocalSetModalObjectRef(const gCString& reference) override;
 
     // Shows the colours of the swatch file in the preview: 0, or the
@@ -45,10 +42,11 @@ public:
     // 10 of the right edge; and the content's height after them.
     static std::vector<gCPoint> SquarePlaces(int count, int side, int width, int* height);
 
-private:
-    void LightTile(CWidget* tile);
+protected:
+    // The tile's highlight box shows or hides.
+    void SetTileLitState(CWidget* tile, int lit, int redraw) override;
 
+private:
     CWidget* m_pPreviewArea = nullptr;
     CWidget* m_pPreviewContent = nullptr;
-    CLibraryTileClicks m_Clicks;
 };

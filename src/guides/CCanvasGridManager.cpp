@@ -1,5 +1,6 @@
 // The canvas grid: snapping to its lines and drawing them over the view.
 #include "guides/CCanvasGridManager.h"
+#include "guides/CSymmetryOverlay.h"
 #include "base/ErrorCodes.h"
 #include "cells/CCanvasViewHost.h"
 #include "documents/CDrawingAidSet.h"
@@ -110,6 +111,31 @@ int CCanvasGridManager::RenderGridOverlay(const SCanvasView& view, const gCRect&
             GridRow::Blend(pixels, m_nColour, Coverage(y, sy), width);
         for (const SColumn& column : columns)
             pixels[column.nCol] = GridRow::BlendPixel(pixels[column.nCol], m_nColour, column.nAlpha);
+    }
+    return kErrNone;
+}
+
+int CCanvasGridManager::RenderTurned(const SCanvasView& view, gCPoint canvasSize, const gCRect& rc, CImNav& nav) const
+{
+    if (!m_fVisible || m_rOpacity <= 0)
+        return kErrNone;
+    const double z = view.m_rScale;
+    const double spacing[2] = {Quantised(m_rptSpacing.x * z), Quantised(m_rptSpacing.y * z)};
+    if (spacing[0] <= 0.001 || spacing[1] <= 0.001)
+        return kErrInvalidObject;
+    const double origin[2] = {double(m_ptOrigin.x), double(m_ptOrigin.y)};
+    const double side[2] = {double(canvasSize.x), double(canvasSize.y)};
+    for (int axis = 0; axis < 2; ++axis) {
+        // Lines in canvas pixels, from the first at or right of the canvas's edge.
+        const double step = DrawingStep(spacing[axis]) / z;
+        for (double at = origin[axis] - std::floor(origin[axis] / step) * step; at <= side[axis]; at += step) {
+            const int32_t alpha = Coverage(std::fabs(at - origin[axis]) * z, spacing[axis]);
+            const gCRPoint a = axis == 0 ? gCRPoint{float(at), 0} : gCRPoint{0, float(at)};
+            const gCRPoint b = axis == 0 ? gCRPoint{float(at), float(side[1])} : gCRPoint{float(side[0]), float(at)};
+            CSymmetryOverlay::DashedLine(CSymmetryOverlay::CanvasToView(view, canvasSize, a),
+                                         CSymmetryOverlay::CanvasToView(view, canvasSize, b), m_nColour, alpha, rc,
+                                         nav, 0);
+        }
     }
     return kErrNone;
 }

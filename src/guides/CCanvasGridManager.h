@@ -30,6 +30,10 @@ public:
     // to the canvas rectangle, the navigator over its pixels. 0, or 8 when
     // the lines would lie too close to draw.
     int RenderGridOverlay(const SCanvasView& view, const gCRect& rcView, CImNav& nav) const;
+    // The same lines over a turned or mirrored view, each mapped from the
+    // canvas of the size and drawn across it; rc is the band in widget
+    // coordinates. 0, or 8 when the lines would lie too close to draw.
+    int RenderTurned(const SCanvasView& view, gCPoint canvasSize, const gCRect& rc, CImNav& nav) const;
 
     // The coverage of a line whose distance from the origin (in screen
     // pixels) leaves these remainders: major lines every tenth, half-major

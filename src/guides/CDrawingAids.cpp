@@ -40,22 +40,28 @@ SAxisSnap CDrawingAids::GuideSnap(const gCRPoint& point)
 
 void CDrawingAids::RenderGrid(const SCanvasView& view, const gCRect& rc, CImNav& nav)
 {
-    // The turned view's grid waits for the mapping renderer.
-    if (view.m_rRotation != 0 || view.m_fDisplayScale)
+    if (view.m_fDisplayScale)
         return;
     CCanvas& canvas = m_rDocument.Canvas();
     const CDrawingAidSet& set = m_rDocument.Live(CDrawingAidSet::kGrid);
-    const CCanvasGridManager grid(set, {canvas.Width(), canvas.Height()}, m_rDocument.GridDivisions(set));
-    (void)grid.RenderGridOverlay(view, rc, nav);
+    const gCPoint size{canvas.Width(), canvas.Height()};
+    const CCanvasGridManager grid(set, size, m_rDocument.GridDivisions(set));
+    // A turned view hands over its band in widget coordinates, an unturned one relative to the canvas.
+    if (view.m_rRotation == 0)
+        (void)grid.RenderGridOverlay(view, rc, nav);
+    else
+        (void)grid.RenderTurned(view, size, rc, nav);
 }
 
 void CDrawingAids::RenderGuides(const SCanvasView& view, const gCRect& rc, CImNav& nav)
 {
     CCanvas& canvas = m_rDocument.Canvas();
     const gCPoint size{canvas.Width(), canvas.Height()};
+    const CGuideManager guides(m_rDocument.Live(CDrawingAidSet::kGuides));
     if (view.m_rRotation == 0 && !view.m_fFlipH && !view.m_fFlipV)
-        CGuideManager(m_rDocument.Live(CDrawingAidSet::kGuides))
-            .RenderOverlay({view.m_rcCanvas.left, view.m_rcCanvas.top}, view.m_rScale, rc, nav);
+        guides.RenderOverlay({view.m_rcCanvas.left, view.m_rcCanvas.top}, view.m_rScale, rc, nav);
+    else
+        guides.RenderTurned(view, size, rc, nav);
     CSymmetryOverlay::Render(m_rDocument.Symmetry(), view, size, rc, nav);
 }
 

@@ -1,5 +1,6 @@
 // The guides: snapping to them and drawing them over the view.
 #include "guides/CGuideManager.h"
+#include "guides/CSymmetryOverlay.h"
 #include "base/gRound.h"
 #include "documents/CDrawingAidSet.h"
 #include "guides/GridRow.h"
@@ -78,4 +79,22 @@ void CGuideManager::RenderOverlay(gCPoint origin, double zoom, const gCRect& rc,
             *pixel = GridRow::BlendPixel(*pixel, colour, alpha);
         }
     }
+}
+
+void CGuideManager::RenderTurned(const SCanvasView& view, gCPoint canvasSize, const gCRect& rc, CImNav& nav) const
+{
+    const uint32_t colour = LineColour();
+    const auto alpha = int32_t(colour >> 24);
+    if (!m_fVisible || alpha == 0)
+        return;
+    // Far enough past the canvas to cross any window at any zoom.
+    const float far = float(CSymmetryOverlay::kRayLength);
+    const auto line = [&](gCRPoint a, gCRPoint b) {
+        CSymmetryOverlay::DashedLine(CSymmetryOverlay::CanvasToView(view, canvasSize, a),
+                                     CSymmetryOverlay::CanvasToView(view, canvasSize, b), colour, alpha, rc, nav, 0);
+    };
+    for (int32_t x : m_aLines[0])
+        line({float(x), -far}, {float(x), float(canvasSize.y) + far});
+    for (int32_t y : m_aLines[1])
+        line({-far, float(y)}, {float(canvasSize.x) + far, float(y)});
 }

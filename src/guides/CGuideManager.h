@@ -6,6 +6,7 @@
 
 class CDrawingAidSet;
 class CImNav;
+struct SCanvasView;
 
 // The guides' geometry: straight lines at whole canvas pixels, down the
 // canvas (list 0, at x positions) and across it (list 1, at y), read from
@@ -25,6 +26,9 @@ public:
     // maps a canvas position to the widget per axis (origin and zoom), the
     // rectangle is the band's in widget coordinates.
     void RenderOverlay(gCPoint origin, double zoom, const gCRect& rc, CImNav& nav) const;
+    // The same lines over a turned or mirrored view, each mapped from the
+    // canvas and drawn on past its edges.
+    void RenderTurned(const SCanvasView& view, gCPoint canvasSize, const gCRect& rc, CImNav& nav) const;
     // The lines' colour with the coverage they are drawn with in its alpha.
     uint32_t LineColour() const;
 

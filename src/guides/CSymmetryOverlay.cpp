@@ -47,7 +47,7 @@ gCRPoint CSymmetryOverlay::CanvasToView(const SCanvasView& view, gCPoint canvasS
 }
 
 void CSymmetryOverlay::DashedLine(gCRPoint a, gCRPoint b, uint32_t colour, int32_t alpha, const gCRect& rc,
-                                  CImNav& nav)
+                                  CImNav& nav, int32_t dash)
 {
     const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     const double length = std::hypot(dx, dy);
@@ -57,12 +57,14 @@ void CSymmetryOverlay::DashedLine(gCRPoint a, gCRPoint b, uint32_t colour, int32
     double t0 = 0, t1 = length;
     if (!Clip(a.x, a.y, ux, uy, rc, t0, t1))
         return;
-    for (double t = std::ceil(t0); t <= t1; t += 1) {
+    // From the whole step before the clipped start to the one after its end:
+    // a line that only just reaches the band's edge still marks it there.
+    for (double t = std::floor(t0), end = std::ceil(t1); t <= end; t += 1) {
         const auto x = int32_t(std::floor(a.x + ux * t)), y = int32_t(std::floor(a.y + uy * t));
         if (x < rc.left || x >= rc.right || y < rc.top || y >= rc.bottom)
             continue;
         // Dashes of the axis colour and black, seen on light and dark paint.
-        const bool dark = (int64_t(t) / kDash) % 2 == 1;
+        const bool dark = dash > 0 && (int64_t(t) / dash) % 2 == 1;
         auto* pixel = reinterpret_cast<uint32_t*>(nav.RowAddress(y - rc.top)) + (x - rc.left);
         *pixel = GridRow::BlendPixel(*pixel, dark ? 0xFF000000u : colour, alpha);
     }

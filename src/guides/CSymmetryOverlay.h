@@ -20,6 +20,8 @@ public:
     // The axes of the manager over a band (its rectangle in widget coordinates).
     static void Render(const CPaintSymmetryManager& symmetry, const SCanvasView& view, gCPoint canvasSize,
                        const gCRect& rc, CImNav& nav);
-    // One dashed segment from a to b, clipped to the band.
-    static void DashedLine(gCRPoint a, gCRPoint b, uint32_t colour, int32_t alpha, const gCRect& rc, CImNav& nav);
+    // One segment from a to b, clipped to the band: dashes of the colour
+    // and black `dash` pixels long, or the colour alone for dash 0.
+    static void DashedLine(gCRPoint a, gCRPoint b, uint32_t colour, int32_t alpha, const gCRect& rc, CImNav& nav,
+                           int32_t dash = kDash);
 };

@@ -1,6 +1,9 @@
 #include "panels/CAllPanesFactory.h"
 #include "collections/CPV3AddPresetDialog.h"
 #include "collections/CPV3CustomPickerPane.h"
+#include "collections/CPV3GrainPane.h"
+#include "collections/CPV4PatternPane.h"
+#include "collections/CPV5BrushBitmapPane.h"
 #include "collections/CPV3CustomPresetIconCreator.h"
 #include "collections/CPV5PresetPane.h"
 #include "menus/CPV3AssignShortcutDialog.h"
@@ -9,6 +12,7 @@
 #include "panels/CPV2ResizePane.h"
 #include "panels/CPV3About.h"
 #include "panels/CPV3CanvasMoverPane.h"
+#include "panels/CPV3CanvasPane.h"
 #include "panels/CPV3FloatingStickerSheet.h"
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV3StickerPane.h"
@@ -41,6 +45,14 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3AssignShortcutDialog;
     case CPV3StickerPane::kPanelID:
         return new (std::nothrow) CPV3StickerPane;
+    case CPV3CanvasPane::kPanelID:
+        return new (std::nothrow) CPV3CanvasPane;
+    case CPV3GrainPane::kPanelID:
+        return new (std::nothrow) CPV3GrainPane;
+    case CPV4PatternPane::kPanelID:
+        return new (std::nothrow) CPV4PatternPane;
+    case CPV5BrushBitmapPane::kPanelID:
+        return new (std::nothrow) CPV5BrushBitmapPane;
     case CPV3FloatingStickerSheet::kPanelID:
         return new (std::nothrow) CPV3FloatingStickerSheet;
     default:

@@ -52,4 +52,28 @@ private:
     double m_rPointerX = 0, m_rPointerY = 0;
 };
 
+// While one event is handled, the modifiers are the ones it came with. An
+// input method can hand a key press back after the releases that followed it
+// were tracked; Ctrl+Shift+K must still be handled with Ctrl and Shift. What
+// a nested loop tracks meanwhile is kept.
+class ModifiersOfEvent {
+public:
+    ModifiersOfEvent(InputState& input, uint32_t modifiers)
+        : m_Input(input), m_nSaved(input.Modifiers()), m_nEvent(modifiers)
+    {
+        m_Input.SetModifiers(modifiers);
+    }
+    ~ModifiersOfEvent()
+    {
+        if (m_Input.Modifiers() == m_nEvent)
+            m_Input.SetModifiers(m_nSaved);
+    }
+    ModifiersOfEvent(const ModifiersOfEvent&) = delete;
+    ModifiersOfEvent& operator=(const ModifiersOfEvent&) = delete;
+
+private:
+    InputState& m_Input;
+    uint32_t m_nSaved, m_nEvent;
+};
+
 } // namespace platform

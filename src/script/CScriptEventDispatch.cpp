@@ -20,6 +20,7 @@ enum : int {
     kDataMetallic = int(0xFF001081),
     kDataSetRGB = int(0xFF001193),
     kDataToolProperty = int(0xFF001078),
+    kDataRotatePainting180 = int(0xFF0011A2),
 };
 
 constexpr uint32_t kFirstCommand = 3001000001u, kLastTier1 = 3001000376u, kLastTier2 = 3001000500u;
@@ -146,9 +147,14 @@ int CScriptManager::ProcessEventCommand(std::u16string_view name, std::u16string
     if (ProcessDataEvent(name, type, value, rc))
         return rc;
     const int family = ScriptEventFamily(name);
-    if (family >= 0 && kFamilies[size_t(family)] == u"SelectionPolygon")
+    if (family < 0)
+        return ProcessTableCommand(name, type, value);
+    const std::u16string_view kind = kFamilies[size_t(family)];
+    if (kind == u"SelectionPolygon")
         return ProcessSelectionPolygon(name);
-    if (family >= 0)
-        return kErrNone;
-    return ProcessTableCommand(name, type, value);
+    if (kind == u"PaintingRotate180") {
+        const int32_t turn = 0;
+        (void)SetBackboneData(kDataRotatePainting180, &turn, sizeof turn);
+    }
+    return kErrNone;
 }

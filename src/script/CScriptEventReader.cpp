@@ -3,7 +3,9 @@
 #include "app/AppDataIDs.h"
 #include "app/AppStrings.h"
 #include "app/CProjectInfo.h"
+#include "base/CMemBlock.h"
 #include "base/ErrorCodes.h"
+#include "script/CScriptAnnotationManager.h"
 #include "script/CScriptBlocks.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
@@ -137,6 +139,22 @@ int CScriptManager::ProcessBinaryCommand()
     events.sBinaryName.clear();
     std::string bytes = std::move(events.aBinary);
     events.aBinary.clear();
+    const int rc = ConsumeBinaryBlock(name, bytes);
+    if (rc != kErrNone)
+        return rc;
+    const int popped = PopBlock();
+    return popped ? popped : int(kErrNone);
+}
+
+// The consumer that a closed binary block's name selects.
+int CScriptManager::ConsumeBinaryBlock(const std::u16string& name, std::string& bytes)
+{
+    if (name == u"Audio Annotation") {
+        gCOSMemBlock block;
+        block.m_pData = reinterpret_cast<unsigned char*>(bytes.data());
+        block.m_nCount = bytes.size();
+        return m_pAnnotations->PlayAudioNote(block);
+    }
     // Blocks of the recorder's own names that this program does not replay
     // are passed over; any other name is a stream command of the command table.
     int rc = kErrNone;
@@ -145,10 +163,5 @@ int CScriptManager::ProcessBinaryCommand()
         if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
             rc = ui->ExecuteStreamCommand(ECommandOrigin::kScript, TextOf(name.c_str()),
                                           std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    if (rc == kErrBadParam)
-        rc = kErrNone; // a command a script may not run is dropped
-    if (rc != kErrNone)
-        return rc;
-    const int popped = PopBlock();
-    return popped ? popped : int(kErrNone);
+    return rc == kErrBadParam ? int(kErrNone) : rc; // a command a script may not run is dropped
 }

@@ -142,37 +142,63 @@ int CScriptFields::ExtractRect(gCRRect& out, std::u16string_view text, size_t st
 }
 
 template <class T, class F>
+int CScriptFields::Seek(std::u16string_view key, std::u16string_view text, T& out, bool& found, F read)
+{
+    const size_t at = key.empty() ? std::u16string_view::npos : text.find(key);
+    found = at != std::u16string_view::npos;
+    return found ? (this->*read)(out, text, at + key.size()) : int(kErrNone);
+}
+
+template <class T, class F>
 bool CScriptFields::Found(std::u16string_view key, std::u16string_view text, T& out, F read)
 {
-    if (key.empty() || text.empty())
-        return false;
-    const size_t at = text.find(key);
-    return at != std::u16string_view::npos && read(out, text, at + key.size()) == 0;
+    bool found = false;
+    return Seek(key, text, out, found, read) == 0 && found;
+}
+
+int CScriptFields::ExtractYesNo(int32_t& out, std::u16string_view text, size_t start)
+{
+    const ScriptText word = ValueAt(text, start);
+    if (word == u"YES" || word == u"Yes" || word == u"NO" || word == u"No") {
+        out = word[0] == u'Y';
+        return kErrNone;
+    }
+    return ExtractFlag(out, text, start);
 }
 
 bool CScriptFields::FoundCommandInt(std::u16string_view key, std::u16string_view text, int32_t& out)
 {
-    return Found(key, text, out, [this](int32_t& o, std::u16string_view t, size_t s) { return ExtractInt(o, t, s); });
+    return Found(key, text, out, static_cast<int (CScriptFields::*)(int32_t&, std::u16string_view, size_t)>(
+                                     &CScriptFields::ExtractInt));
 }
 
 bool CScriptFields::FoundCommandReal(std::u16string_view key, std::u16string_view text, float& out)
 {
-    return Found(key, text, out, [this](float& o, std::u16string_view t, size_t s) { return ExtractReal(o, t, s); });
+    return Found(key, text, out, &CScriptFields::ExtractReal);
 }
 
 bool CScriptFields::FoundCommandPoint(std::u16string_view key, std::u16string_view text, gCRPoint& out)
 {
-    return Found(key, text, out, [this](gCRPoint& o, std::u16string_view t, size_t s) { return ExtractPoint(o, t, s); });
+    return Found(key, text, out, &CScriptFields::ExtractPoint);
 }
 
 bool CScriptFields::FoundCommandYesNo(std::u16string_view key, std::u16string_view text, int32_t& out)
 {
-    return Found(key, text, out, [this](int32_t& o, std::u16string_view t, size_t s) {
-        const ScriptText word = ValueAt(t, s);
-        if (word == u"YES" || word == u"Yes" || word == u"NO" || word == u"No") {
-            o = word[0] == u'Y';
-            return int(kErrNone);
-        }
-        return ExtractFlag(o, t, s);
-    });
+    return Found(key, text, out, &CScriptFields::ExtractYesNo);
+}
+
+int CScriptFields::ReadReal(std::u16string_view key, std::u16string_view text, float& out, bool& found)
+{
+    return Seek(key, text, out, found, &CScriptFields::ExtractReal);
+}
+
+int CScriptFields::ReadPoint(std::u16string_view key, std::u16string_view text, gCRPoint& out, bool& found)
+{
+    return Seek(key, text, out, found, &CScriptFields::ExtractPoint);
+}
+
+int CScriptFields::ReadYesNo(std::u16string_view key, std::u16string_view text, int32_t& out)
+{
+    bool found = false;
+    return Seek(key, text, out, found, &CScriptFields::ExtractYesNo);
 }

@@ -31,11 +31,21 @@ public:
     // "YES"/"NO" (or any flag expression).
     bool FoundCommandYesNo(std::u16string_view key, std::u16string_view text, int32_t& out);
 
+    // The value after the key, when the key occurs: 0 with found false when
+    // it does not, else 0 or the reader's code. A damaged value is then an
+    // error rather than a field left out.
+    int ReadReal(std::u16string_view key, std::u16string_view text, float& out, bool& found);
+    int ReadPoint(std::u16string_view key, std::u16string_view text, gCRPoint& out, bool& found);
+    int ReadYesNo(std::u16string_view key, std::u16string_view text, int32_t& out);
+
     // Equal but for the letter case of A to Z.
     static bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 
 private:
     template <class T> int ExtractValue(T& out, std::u16string_view text, size_t start);
+    template <class T, class F>
+    int Seek(std::u16string_view key, std::u16string_view text, T& out, bool& found, F read);
     template <class T, class F> bool Found(std::u16string_view key, std::u16string_view text, T& out, F read);
+    int ExtractYesNo(int32_t& out, std::u16string_view text, size_t start);
     CScriptManager& m_Manager;
 };

@@ -181,6 +181,7 @@ public:
 
     // --- Recording ---
     int StartRecording(uint32_t featureFlags, int action);
+    std::vector<std::u16string> HeaderLines() const;
     int StopRecording(int save);
     int SaveScript(const gCString* file);
     int InitTempRecordFile();
@@ -340,6 +341,7 @@ private:
     int PrepareBinaryCommand(std::u16string_view name);
     int ProcessBinaryCommandData();
     int ProcessBinaryCommand();
+    int ConsumeBinaryBlock(const std::u16string& name, std::string& bytes);
     // Points blocks: the event that opens one, its lines, and its "}".
     int ProcessSelectionPolygon(std::u16string_view text);
     int ProcessPointsArrayData();

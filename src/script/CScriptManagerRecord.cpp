@@ -3,6 +3,7 @@
 #include "app/AppDataIDs.h"
 #include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
+#include "app/AppStrings.h"
 #include "app/CProjectInfo.h"
 #include "base/gCFRef.h"
 #include "base/ErrorCodes.h"
@@ -13,6 +14,8 @@
 #include "script/CScriptEvents.h"
 #include "script/CScriptMessages.h"
 #include "script/CScriptRecorder.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CBackdrop.h"
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -37,6 +40,12 @@ int WriteAll(int fd, const void* bytes, size_t count)
         count -= size_t(written);
     }
     return kErrNone;
+}
+
+// The separator line of the record file's banners.
+std::u16string RuleLine()
+{
+    return u"//" + std::u16string(75, u'=');
 }
 
 } // namespace
@@ -103,6 +112,43 @@ CCommandEventSink* CScriptManager::EventSink() const
     return m_pRecorder.get();
 }
 
+// The head of a record file: banners, the version block and the header
+// block with the painting's name and size, up to the header's last field.
+std::vector<std::u16string> CScriptManager::HeaderLines() const
+{
+    const std::u16string rule = RuleLine();
+    std::u16string version = u"1.0", build = u"1.0.0";
+    if (const CAppBase* app = CAppBase::m_pApp) {
+        version = ScriptUnits(app->AppVersionString());
+        build = ScriptUnits(app->AppVersionStringBuild());
+    }
+    std::vector<std::u16string> lines = {
+        rule, rule, u"//" + std::u16string(28, u' ') + u"Pictova Script File.", rule, rule, u"", u"", rule,
+        u"// Version Block - Script version and Pictova version:", rule, u"", BlockName(2, 1),
+        u"    Pictova Version: " + ScriptUnits(AppString(150167)) + u" " + version, u"    Pictova Build: " + build,
+        u"    Script Version: 1", BlockName(2, 0), u"", u"", rule,
+        u"// Header block - Info about the painting/person who generated this script:", rule, u"", BlockName(1, 1)};
+    CProjectInfo* info = nullptr;
+    GetBackboneData(kDataActiveInfo, &info, 0);
+    if (info) {
+        std::u16string name = ScriptUnits(info->m_sName);
+        RemoveEscapes(name);
+        lines.insert(lines.end(), {u"    // === Project data", u"    Painting Name: \"" + name + u"\"",
+                                   u"    Painting Width: " + CScriptVarDef::IntText(info->m_nWidth),
+                                   u"    Painting Height: " + CScriptVarDef::IntText(info->m_nHeight),
+                                   u"    Painting DPI: " + GText(info->m_rResolution)});
+    }
+    int32_t width = 0, height = 0;
+    if (const ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+        if (const CBackdrop* backdrop = ui->MainBackdrop()) {
+            width = backdrop->Width();
+            height = backdrop->Height();
+        }
+    lines.push_back(u"    Mask Edge Map Width: " + CScriptVarDef::IntText(width));
+    lines.push_back(u"    Mask Edge Map Height: " + CScriptVarDef::IntText(height));
+    return lines;
+}
+
 int CScriptManager::StartRecording(uint32_t featureFlags, int action)
 {
     m_fRecordingAction = action;
@@ -116,33 +162,7 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
     SetPendingTextLayer(0, -1);
     if (const int rc = InitTempRecordFile())
         return rc;
-    int32_t width = m_HeaderInfo.nPaintingWidth, height = m_HeaderInfo.nPaintingHeight;
-    float dpi = m_HeaderInfo.rPaintingDPI;
-    gCString name;
-    CProjectInfo* info = nullptr;
-    GetBackboneData(kDataActiveInfo, &info, 0);
-    if (info) {
-        width = info->m_nWidth;
-        height = info->m_nHeight;
-        dpi = info->m_rResolution;
-        name = info->m_sName;
-    }
-    std::u16string escapedName = ScriptUnits(name);
-    RemoveEscapes(escapedName);
-    const std::u16string lines[] = {
-        u"// Pictova script",
-        BlockName(2, 1),
-        u"Pictova Version: 1.0",
-        u"Script Version: 1.0",
-        BlockName(2, 0),
-        BlockName(1, 1),
-        u"Painting Name: \"" + escapedName + u"\"",
-        u"Painting Width: " + CScriptVarDef::IntText(width),
-        u"Painting Height: " + CScriptVarDef::IntText(height),
-        u"Painting DPI: " + CScriptVarDef::RealText(dpi),
-        u"Script Feature Flags: " + CScriptVarDef::IntText(featureFlags),
-    };
-    for (const std::u16string& line : lines)
+    for (const std::u16string& line : HeaderLines())
         if (const int rc = RecordLine(line))
             return rc;
     // The author block closes the header; it is written when the recording
@@ -150,7 +170,9 @@ int CScriptManager::StartRecording(uint32_t featureFlags, int action)
     m_nAuthorInsertPos = ::lseek(m_nRecordFd, 0, SEEK_CUR);
     if (m_nAuthorInsertPos < 1)
         return kErrFileReadWrite;
-    for (const std::u16string& line : {BlockName(1, 0), BlockName(4, 1)})
+    const std::u16string rule = RuleLine();
+    for (const std::u16string& line : {BlockName(1, 0), std::u16string(), std::u16string(), rule,
+                                       std::u16string(u"// Script data follows:"), rule, std::u16string(), BlockName(4, 1)})
         if (const int rc = RecordLine(line))
             return rc;
     m_HeaderInfo.nFeatureFlags = featureFlags;

@@ -41,6 +41,8 @@ CCanvas* ActiveCanvas()
 
 } // namespace
 
+// A field that is left out keeps its value; one that cannot be read stops
+// the playback, so a damaged line never paints somewhere else.
 int CScriptManager::ExtractStrokeRecord(SScriptStrokePoint& point, int head)
 {
     CScriptFields fields(*this);
@@ -48,35 +50,49 @@ int CScriptManager::ExtractStrokeRecord(SScriptStrokePoint& point, int head)
     const SScriptTransform& transform = m_pEvents->transform;
     CToolBase::CStrokePoint& pt = point.pt;
     gCRPoint loc{pt.x, pt.y};
-    if (fields.FoundCommandPoint(u"Loc:", line, loc)) {
+    bool found = false;
+    if (const int rc = fields.ReadPoint(u"Loc:", line, loc, found))
+        return rc;
+    if (found) {
         transform.Transform(loc);
         pt.x = loc.x;
         pt.y = loc.y;
     }
-    float value = 0;
-    if (fields.FoundCommandReal(u"Pr:", line, value))
-        pt.pressure = ClampUnit(value * transform.rPressureFactor);
-    if (fields.FoundCommandReal(u"Ti:", line, value))
-        pt.tilt = ClampUnit(value * transform.rTiltFactor);
-    if (fields.FoundCommandReal(u"Ro:", line, value))
-        pt.direction = Turned(head ? ClampUnit(value) : value, transform.rRotation);
-    if (fields.FoundCommandReal(u"Fw:", line, value))
-        pt.wheel = ClampUnit(value);
-    if (fields.FoundCommandReal(u"Bt:", line, value))
-        pt.rotation = Turned(ClampUnit(value), transform.rRotation);
+    struct SReal {
+        std::u16string_view key;
+        float* out;
+        float (*take)(float value, const SScriptTransform& t, int head);
+    };
+    const SReal reals[] = {
+        {u"Pr:", &pt.pressure, [](float v, const SScriptTransform& t, int) { return ClampUnit(v * t.rPressureFactor); }},
+        {u"Ti:", &pt.tilt, [](float v, const SScriptTransform& t, int) { return ClampUnit(v * t.rTiltFactor); }},
+        {u"Ro:", &pt.direction,
+         [](float v, const SScriptTransform& t, int h) { return Turned(h ? ClampUnit(v) : v, t.rRotation); }},
+        {u"Fw:", &pt.wheel, [](float v, const SScriptTransform&, int) { return ClampUnit(v); }},
+        {u"Bt:", &pt.rotation, [](float v, const SScriptTransform& t, int) { return Turned(ClampUnit(v), t.rRotation); }},
+    };
+    for (const SReal& field : reals) {
+        float value = 0;
+        if (const int rc = fields.ReadReal(field.key, line, value, found))
+            return rc;
+        if (found)
+            *field.out = field.take(value, transform, head);
+    }
     if (head) {
         // Directions turn with the playback but are neither moved nor scaled.
         const float c = std::cos(transform.rRotation), s = std::sin(transform.rRotation);
         for (auto [key, out] : {std::pair{u"Dr:", &point.ptDir}, std::pair{u"Hd:", &point.ptHead}}) {
             gCRPoint v;
-            if (fields.FoundCommandPoint(key, line, v))
+            if (const int rc = fields.ReadPoint(key, line, v, found))
+                return rc;
+            if (found)
                 *out = {v.x * c - v.y * s, v.x * s + v.y * c};
         }
         return kErrNone;
     }
-    fields.FoundCommandYesNo(u"Rv:", line, point.fReversed);
-    fields.FoundCommandYesNo(u"Iv:", line, point.fInverted);
-    return kErrNone;
+    if (const int rc = fields.ReadYesNo(u"Rv:", line, point.fReversed))
+        return rc;
+    return fields.ReadYesNo(u"Iv:", line, point.fInverted);
 }
 
 int CScriptManager::ProcessEventStroke()

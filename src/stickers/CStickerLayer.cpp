@@ -11,6 +11,7 @@
 #include "raster/CRegion.h"
 #include "stickers/CStickerSheet.h"
 #include "stickers/StickerBands.h"
+#include "stickers/StickerRowReader.h"
 #include "tools/CToolBase.h"
 
 #include <algorithm>
@@ -23,43 +24,6 @@ gCRect Intersect(const gCRect& a, const gCRect& b)
     const gCRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                    std::min(a.bottom, b.bottom)};
     return r.IsEmpty() ? gCRect{} : r;
-}
-
-// A reader of a compressed rendered image that borrows its runs: each band
-// reads through one of its own, as the image's own reader cannot be shared.
-class CRLEWrapper : public CRLE {
-public:
-    explicit CRLEWrapper(const CRLE& source)
-    {
-        m_nWidth = source.m_nWidth;
-        m_nHeight = source.m_nHeight;
-        m_fCompressed = source.m_fCompressed;
-        m_pData = source.m_pData;
-        m_nCount = source.m_nCount;
-    }
-    ~CRLEWrapper() override
-    {
-        m_pData = nullptr;
-        m_nCount = 0;
-    }
-};
-
-// Row y of a rendered image (plain or compressed), columns x0..x0 + n - 1.
-bool ReadRow(CImage& image, CRLE* pReader, int32_t x0, int32_t y, int32_t n, CPixel* out)
-{
-    if (pReader) {
-        if (pReader->StartRLE(x0, y))
-            return false;
-        for (int32_t i = 0; i < n; ++i, pReader->NextPixel())
-            out[i] = CPixel(*pReader->m_pCur);
-        return !pReader->ReadError();
-    }
-    const gCRect row{x0, y, x0 + n, y + 1};
-    CImNav nav(&image, &row);
-    if (!nav.m_pData)
-        return false;
-    std::copy(nav.Row(0), nav.Row(0) + n, out);
-    return true;
 }
 
 } // namespace

@@ -63,6 +63,7 @@ public:
 
     // The topmost sticker whose image covers the point (rounded), or -1.
     int32_t StickerAtPoint(const gCRPoint& point) const override;
+    int DoEraserDab(const gCRPoint& centre, float radius, float pressure, gCRect& changed) override;
     // Drags the sticker under the pointer while the button is down: moves
     // it (move tool), turns it about its origin (rotate tool; Shift keeps
     // to 1/24 turns) or scales it by the horizontal movement (zoom tool).

@@ -1,5 +1,5 @@
 // Changing placed stickers after they were placed: finding the sticker under
-// a point and reading or applying one sticker's properties.
+// a point, reading or applying one sticker's properties, and erasing.
 #include "stickers/CStickerLayer.h"
 
 #include "base/ErrorCodes.h"
@@ -23,6 +23,37 @@ int32_t CStickerLayer::StickerAtPoint(const gCRPoint& point) const
         if (m_aStickers[size_t(i)]->Hit(at))
             return i;
     return -1;
+}
+
+int CStickerLayer::DoEraserDab(const gCRPoint& centre, float radius, float pressure, gCRect& changed)
+{
+    changed = gCRect{};
+    if (IsRefused())
+        return SendLayerLockedNotice();
+    const gCRect box{RoundHalfAway(centre.x - radius) - 1, RoundHalfAway(centre.y - radius) - 1,
+                     RoundHalfAway(centre.x + radius) + 1, RoundHalfAway(centre.y + radius) + 1};
+    const gCPoint at = Rounded(centre);
+    int32_t budget = RoundHalfAway(pressure * 50);
+    CRegion region;
+    bool fRemoved = false;
+    for (int32_t i = StickerCount() - 1; i >= 0; --i) {
+        const CStickerInstance& sticker = *m_aStickers[size_t(i)];
+        const gCRect& b = sticker.Bounds();
+        if (b.right <= box.left || b.left >= box.right || b.bottom <= box.top || b.top >= box.bottom || !sticker.Hit(at))
+            continue;
+        // The topmost sticker hit goes whatever the budget; each further one spends it.
+        if (fRemoved && budget-- <= 0)
+            break;
+        (void)region.AddRect(b);
+        gCRect removed;
+        if (const int rc = DeleteStickerInstance(i, removed, 1))
+            return rc;
+        fRemoved = true;
+    }
+    if (!fRemoved)
+        return kErrNone;
+    changed = region.m_rcBounds;
+    return RenderChangedStickerRegion(region);
 }
 
 bool CStickerLayer::AddressedBy(const CStickerInstanceProp& prop) const

@@ -3,6 +3,7 @@
 #include "canvas/CLayerManager.h"
 #include "stickers/CBitmapBrush.h"
 #include "stickers/CStickerEvents.h"
+#include "stickers/CStickerGun.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
 
@@ -17,6 +18,8 @@ std::unique_ptr<CBackboneTool> CStickerParts::NewTool(int32_t type)
 {
     if (type == CBitmapBrush::kType)
         return std::make_unique<CBitmapBrush>();
+    if (type == CStickerGun::kType)
+        return std::make_unique<CStickerGun>();
     return CDocumentParts::NewTool(type);
 }
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 // The backbone's parts of the program with the bitmap brushes and stickers:
-// the custom bitmap brush and the sticker manager besides the brushes and
-// the document manager below.
+// the custom bitmap brush, the sticker spray and the sticker manager
+// besides the brushes and the document manager below.
 class CStickerParts : public CDocumentParts {
 public:
     static std::unique_ptr<CBackboneParts> Make() { return std::make_unique<CStickerParts>(); }

@@ -27,6 +27,22 @@ std::vector<CRenderBands::SBand> StickerLayerBands(int32_t nRows, int32_t nProce
     return bands;
 }
 
+std::vector<CRenderBands::SBand> StickerSprayBands(int32_t nRows, int32_t nProcessors, bool fMultiThread)
+{
+    std::vector<CRenderBands::SBand> bands;
+    if (nRows <= 0)
+        return bands;
+    if (nProcessors < 2 || !fMultiThread || nRows <= 15) {
+        bands.push_back({0, nRows - 1});
+        return bands;
+    }
+    const int32_t n = std::min(2 * nProcessors + 1, 16);
+    const int32_t nBandRows = std::max(4, nRows / (n - 1) + 1);
+    for (int32_t y = 0; y < nRows && int32_t(bands.size()) < n; y += nBandRows)
+        bands.push_back({y, std::min(y + nBandRows, nRows) - 1});
+    return bands;
+}
+
 void RunStickerBands(const std::vector<CRenderBands::SBand>& bands, const std::function<void(int32_t, int32_t)>& work)
 {
     struct SRun {

@@ -17,6 +17,12 @@ std::vector<CRenderBands::SBand> StickerRenderBands(int32_t nRows);
 // processor or multi-threading off.
 std::vector<CRenderBands::SBand> StickerLayerBands(int32_t nRows, int32_t nProcessors, bool fMultiThread);
 
+// The sticker spray's rendering into a paint layer: n = min(2 x processors
+// + 1, 16) jobs of max(4, rows / (n - 1) + 1) rows, handed out until the
+// rows are covered; one band for 15 rows or fewer, one processor or with
+// multi-threading off.
+std::vector<CRenderBands::SBand> StickerSprayBands(int32_t nRows, int32_t nProcessors, bool fMultiThread);
+
 // work(first, end) for every band, on the thread pool when there are
 // several; it returns when all are done.
 void RunStickerBands(const std::vector<CRenderBands::SBand>& bands, const std::function<void(int32_t, int32_t)>& work);

@@ -75,6 +75,10 @@ int CPV3MenuManager::HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMe
     if (target)
         if (const int rc = target->PopupMenuItemSelected(uint32_t(menuID), itemID))
             return rc;
+    if (menuID >= kFirstFilterCategoryMenu && menuID <= kLastFilterCategoryMenu)
+        return ApplyFilter(int32_t(itemID));
+    if (menuID == kFiltersMenu && itemID == kRepeatFilterItem)
+        return ApplyFilter(-1);
     if (itemID >= cidPV3Commands::kFirstPlainCommand && itemID <= cidPV3Commands::kLastPlainCommand)
         return CUICommandHost::Execute(itemID, nullptr, nullptr);
     if (menuID == kLanguagesMenu)

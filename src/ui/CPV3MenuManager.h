@@ -49,6 +49,10 @@ public:
     // files and the layer blend modes (100016: the bump blend modes).
     static constexpr int32_t kLanguagesMenu = 100010;
     static constexpr int32_t kRecentFilesMenu = 100011;
+    // The filters menu, and its categories' submenus from kFirstFilterCategoryMenu on.
+    static constexpr int32_t kFiltersMenu = 100012;
+    static constexpr int32_t kFirstFilterCategoryMenu = 0x17000000, kLastFilterCategoryMenu = 0x1700FFFF;
+    static constexpr uint32_t kRepeatFilterItem = 3001000258u;
     static constexpr int32_t kFirstBlendMenu = 100014, kBumpBlendMenu = 100016, kLastBlendMenu = 100018;
     // The friends to paint with (the online friends, kept by the UI manager)
     // and the friends to remove (all of them, listed as the menu opens);
@@ -124,6 +128,9 @@ private:
     static int PopupListed(const std::vector<int32_t>& ids, uint32_t itemID);
     // Opens the recent file of the item, or tells the user it is gone and drops it from the list.
     static int OpenRecentFile(uint32_t itemID);
+    // A filter of the filters menu applied to the active layer (-1: the one
+    // applied last); a failure is shown.
+    static int ApplyFilter(int32_t filterID);
     // Sets the active layer's blend mode (bump blend mode in 100016) to the item's.
     static int SetBlendMode(int32_t menuID, uint32_t itemID);
     // Paints with, or asks before removing, the friend of the item.

@@ -155,7 +155,8 @@ bool CPV3MenuManager::IsSeparator(const gCString& text, int32_t itemID)
 
 bool CPV3MenuManager::UpdateMenuBeforeDisplay(int32_t menuID, std::vector<platform::MenuBarItem>& items)
 {
-    if (menuID != kRecentFilesMenu && menuID != kOnlineFriendsMenu && menuID != kAllFriendsMenu)
+    if (menuID != kRecentFilesMenu && menuID != kOnlineFriendsMenu && menuID != kAllFriendsMenu &&
+        menuID != kFiltersMenu)
         return false;
     CTextList* list = CTextList::CreateSharedFromRes(menuID);
     if (!list)

@@ -8,12 +8,22 @@
 #include "base/gCFRef.h"
 #include "text/CTextList.h"
 #include "ui/CPV3MenuManager.h"
+#include "framework/ErrorReport.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
 
 namespace {
 
 constexpr int kDataRecentRemove = int(0xFF0010D1), kDataRecentAt = int(0xFF0010D3);
+constexpr int kDataApplyFilter = int(0xFF0010E9), kDataActiveLayer = int(0xFF001004),
+              kDataHasSelection = int(0xFF001134);
+
+// 0xFF0010E9 (set): the filter to apply, as the filter host reads it.
+struct SFilterStart {
+    int64_t nLayerIndex = 0;
+    int32_t nFilterID = -1;
+    int32_t fSelectionPresent = 0;
+};
 
 } // namespace
 
@@ -24,6 +34,8 @@ void CPV3MenuManager::HandleSpecialCaseConstruction(int32_t menuID, CTextList& l
         NumberLanguages(list, app->LanguageFolders().GetSize());
     if (app && menuID == kRecentFilesMenu)
         (void)app->PopulateMRUList(&list);
+    if (app && menuID == kFiltersMenu)
+        (void)app->PopulatePluginList(&list);
     if (menuID >= kFirstBlendMenu && menuID <= kLastBlendMenu)
         PopulateBlendList(menuID, list);
     if (menuID == kAllFriendsMenu)
@@ -58,6 +70,21 @@ int CPV3MenuManager::ChooseLanguage(uint32_t itemID)
     if (rc)
         ShowAppError(kErrFileReadWrite, uint32_t(rc));
     return rc;
+}
+
+int CPV3MenuManager::ApplyFilter(int32_t filterID)
+{
+    SFilterStart start;
+    int32_t layer = 0, selection = 0;
+    (void)gCCmdTarget::GetBackboneData(kDataActiveLayer, &layer, sizeof layer);
+    (void)gCCmdTarget::GetBackboneData(kDataHasSelection, &selection, sizeof selection);
+    start.nLayerIndex = layer;
+    start.nFilterID = filterID;
+    start.fSelectionPresent = selection;
+    const int rc = gCCmdTarget::SetBackboneData(kDataApplyFilter, &start, sizeof start);
+    if (rc != kErrNone && rc != kErrHandled)
+        ReportError(rc);
+    return rc == kErrHandled ? int(kErrNone) : rc;
 }
 
 int CPV3MenuManager::OpenRecentFile(uint32_t itemID)

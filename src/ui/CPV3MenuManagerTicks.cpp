@@ -260,7 +260,7 @@ const std::vector<STickRule>& TickRules()
         {{100102}, {3001000346u, 3001000347u}, IsOwnDataOn},
         {{100002, 100003, 100104, int32_t(3001000117u), 100101, 100102}, {3001000348u},
          [](uint32_t, int32_t) { return PaneShown(155100); }},
-        {{100103}, {3001000151u, 3001000152u},
+        {{100103, 100002}, {3001000151u, 3001000152u},
          [](uint32_t item, int32_t) {
              return UI() && UI()->UIMode() == (item == 3001000151u ? ZER3AVAzoride::kModePods
                                                                    : ZER3AVAzoride::kModeTray);

@@ -156,40 +156,50 @@ int CPV3PodManager::SetupManager(CWidget* root)
 // A bar that cannot be made leaves the pods without one.
 void CPV3PodManager::SetupMenuBar()
 {
-    CRoRectWidget* widget =
-        CRoRectWidget::CreateFromRes(int(CPV5MenuBar::kRootID), nullptr, nullptr, m_pContainer->UIScale());
-    if (!widget)
-        return;
-    if (m_pContainer->AddChild(widget, 0) != kErrNone) {
-        m_pContainer->RemoveChild(widget, 0);
-        return;
-    }
-    auto bar = std::unique_ptr<CPV5MenuBar>(new (std::nothrow) CPV5MenuBar);
-    if (!bar || bar->SetupRoot(widget, 0) != kErrNone) {
-        m_pContainer->RemoveChild(widget, 0);
-        return;
-    }
-    m_pMenuBar = std::move(bar);
+    (void)AddMenuBar(m_pContainer, 0, m_pMenuBar);
 }
 
 // Without the guides layer, or without the resource, there are no guide buttons.
 void CPV3PodManager::SetupGuideButtons()
 {
+    (void)AddGuideButtons(m_pContainer);
+}
+
+CRoRectWidget* CPV3PodManager::AddMenuBar(CWidget* parent, int full, std::unique_ptr<CPV5MenuBar>& bar)
+{
+    CRoRectWidget* widget = CRoRectWidget::CreateFromRes(int(CPV5MenuBar::kRootID), nullptr, nullptr, parent->UIScale());
+    if (!widget)
+        return nullptr;
+    if (parent->AddChild(widget, 0) != kErrNone) {
+        parent->RemoveChild(widget, 0);
+        return nullptr;
+    }
+    auto made = std::unique_ptr<CPV5MenuBar>(new (std::nothrow) CPV5MenuBar);
+    if (!made || made->SetupRoot(widget, full) != kErrNone) {
+        parent->RemoveChild(widget, 0);
+        return nullptr;
+    }
+    bar = std::move(made);
+    return widget;
+}
+
+CRoRectWidget* CPV3PodManager::AddGuideButtons(CWidget* parent)
+{
     if (!m_pfnGuideGesture)
-        return;
-    CRoRectWidget* buttons =
-        CRoRectWidget::CreateFromRes(int(kGuideButtonsID), nullptr, nullptr, m_pContainer->UIScale());
+        return nullptr;
+    CRoRectWidget* buttons = CRoRectWidget::CreateFromRes(int(kGuideButtonsID), nullptr, nullptr, parent->UIScale());
     if (!buttons)
-        return;
-    if (m_pContainer->AddChild(buttons, 0) != kErrNone) {
-        m_pContainer->RemoveChild(buttons, 0);
-        return;
+        return nullptr;
+    if (parent->AddChild(buttons, 0) != kErrNone) {
+        parent->RemoveChild(buttons, 0);
+        return nullptr;
     }
     for (uint32_t id = kFirstGuideButton; id <= kLastGuideButton; ++id)
         if (CWidget* button = buttons->FindByID(id)) {
             button->EnableEvent(CWidget::kEventLeftButton, 1);
             button->SetMouseGesture(m_pfnGuideGesture, nullptr);
         }
+    return buttons;
 }
 
 int32_t CPV3PodManager::MenuBarRoom()

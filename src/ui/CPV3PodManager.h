@@ -12,6 +12,7 @@ class CPV2Control;
 class CPV3Pod;
 class CPV5MenuBar;
 class CPV5Pane;
+class CRoRectWidget;
 class CUIPanel;
 class gCMemFile;
 class gCStream;
@@ -116,6 +117,11 @@ public:
     // press runs the guides' drag, which the guides layer hands in.
     static constexpr uint32_t kGuideButtonsID = 155460, kFirstGuideButton = 155461, kLastGuideButton = 155463;
     static void SetGuideGesture(CWidget::MouseGestureProc gesture) { m_pfnGuideGesture = gesture; }
+    // The frame's parts that the pods and the workbench both put in a
+    // parent: the menu bar (full: the tray interface's) and the guide
+    // buttons. Each answers its root, or null when it cannot be made.
+    static CRoRectWidget* AddMenuBar(CWidget* parent, int full, std::unique_ptr<CPV5MenuBar>& bar);
+    static CRoRectWidget* AddGuideButtons(CWidget* parent);
 
     // --- Pods the user hides, and pods that step aside for their panels ---
     int IsPodHidden(int32_t podID) const;

@@ -99,7 +99,7 @@ public:
         kDataPopupDismissed = int(0xFF00001F),  // to a popup's target: {panel id, x, y}
         kDataTrayHeight = int(0xFF00001C),      // to the dock target: the pane's height
         kDataTrayPaneGone = int(0xFF00001D),    // to the dock target: the panel id
-        kDataTrayPlace = int(0xFF00001E),       // asks the dock target: its tray index and slot (two int32)
+        kDataTrayPlace = int(0xFF00001E),       // asks the dock target: its tray index and slot (data: the pane; value: the address of two int32)
         kDataPaneDocked = int(0xFF001148),      // to the tray: may the pane dock? (0 yes; value: the panel id)
         kDataPaneUndocked = int(0xFF001149),    // to the dock target: the pane left (value: the panel id)
         kDataDragState = int(0xFF00001B),       // a title-bar drag inside the window (an SDragState)
@@ -472,6 +472,8 @@ private:
     void ApplyInterfaceLook();
     void PlaceForShow();
     void DragInParent(CWidget& parent);
+    // A floating pane's drag that the workbench follows to dock it: false when none does.
+    bool DragToDock();
     int AnnouncePanel(int hidden);
     void RunPanelSolo(int on);
     // Pushes the widget for a modal pane or a popup (hard or soft).

@@ -188,9 +188,11 @@ int CPV5Pane::HandleTitlebarDrag(CPV3Control* control, gCPoint* point)
     if (m_fPopupDisplay || !m_fTitlebarDrag || !control || !control->Widget() || !m_pRoot)
         return kErrNone;
     if (m_pPaletteWindow) {
-        CWidget* taker = nullptr;
-        gCPoint at = point ? *point : gCPoint{0, 0};
-        CPaletteWindow::DragHandler(nullptr, control->Widget(), taker, at);
+        if (!DragToDock()) {
+            CWidget* taker = nullptr;
+            gCPoint at = point ? *point : gCPoint{0, 0};
+            CPaletteWindow::DragHandler(nullptr, control->Widget(), taker, at);
+        }
     } else if (!m_fFixedInWindow && m_pRoot->Parent() && CAppBase::m_pApp) {
         DragInParent(*m_pRoot->Parent());
     } else {
@@ -198,6 +200,41 @@ int CPV5Pane::HandleTitlebarDrag(CPV3Control* control, gCPoint* point)
     }
     UpdatePanelStateData();
     return kErrHandled;
+}
+
+// While the workbench takes dropped panes, the window follows the pointer
+// here rather than under the desktop, so that it learns where it is let go.
+bool CPV5Pane::DragToDock()
+{
+    CAppBase* app = CAppBase::m_pApp;
+    gCCmdTarget* trays = m_pUIManager ? m_pUIManager->Workbench(0) : nullptr;
+    if (!app || !trays || !PanelCanDock())
+        return false;
+    SDragState record;
+    record.pPane = this;
+    record.nCanDock = 1;
+    const gCPoint start = app->CursorLoc();
+    record.nX = start.x;
+    record.nY = start.y;
+    if (trays->ProcessData(kDataDragState, &record, sizeof record, 1) != kErrHandled)
+        return false;
+    const gCRect from = m_pPaletteWindow->ClientArea();
+    record.nState = 1;
+    gCPoint last = start;
+    while (app->LButtonStillDown() && m_pPaletteWindow) {
+        (void)app->LoopHeart(1);
+        const gCPoint at = app->CursorLoc();
+        if (at.x == last.x && at.y == last.y)
+            continue;
+        last = at;
+        const int dx = at.x - start.x, dy = at.y - start.y;
+        (void)m_pPaletteWindow->SetPosition(from.left + dx, from.top + dy, 1);
+    }
+    record.nState = 2;
+    record.nX = last.x;
+    record.nY = last.y;
+    (void)trays->ProcessData(kDataDragState, &record, sizeof record, 1);
+    return true;
 }
 
 void CPV5Pane::DragInParent(CWidget& parent)

@@ -228,7 +228,7 @@ int CPV5Pane::UpdatePanelDockStateData(CPV3PanelState* state)
         state->m_fInWindow = 1;
     if (m_pDockTarget) {
         int32_t place[2] = {-2, 0};
-        (void)m_pDockTarget->ProcessData(kDataTrayPlace, place, sizeof place, 0);
+        (void)m_pDockTarget->ProcessData(kDataTrayPlace, this, int64_t(reinterpret_cast<intptr_t>(place)), 0);
         state->m_nDockTray = place[0];
         state->m_nDockSlot = place[1];
     }

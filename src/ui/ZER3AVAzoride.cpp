@@ -77,6 +77,11 @@ int ZER3AVAzoride::SetUIMode(uint32_t mode, int redraw)
 
 int ZER3AVAzoride::ShowPodsForMode(int create)
 {
+    // The workbench frames the canvas in the tray mode; its command carries whether it shows.
+    constexpr uint32_t kCmdTrayMode = 3001000152u;
+    const int tray = m_nUIMode == kModeTray ? 1 : 0;
+    if (Workbench(tray && Backdrop() ? 1 : 0))
+        (void)RunManagerCommand(kWorkbench, kCmdTrayMode, tray);
     auto* pods = dynamic_cast<CPV3PodManager*>(PodManager(0));
     if (!pods && create && m_nUIMode == kModePods && Backdrop())
         pods = CPV3PodManager::Of(this);

@@ -139,6 +139,9 @@ public:
     // A command that a sub-manager carries out reaches it as this id with
     // the record; the manager writes its result (kErrHandled: not its own).
     static constexpr int kDataRunManagerCommand = int(0xFE000001);
+    // The workbench hears this between events, when it may change windows
+    // that an event under way still uses.
+    static constexpr int kDataBetweenEvents = int(0xFE000006);
     struct SManagerCommand {
         uint32_t nCommand = 0;
         int64_t nArgument = 0;

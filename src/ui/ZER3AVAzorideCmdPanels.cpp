@@ -127,6 +127,7 @@ constexpr SPaneCommand kPaneCommands[] = {
     {3001000372u, PanelID::kActions, 1, EOwner::kManager},
 
     {3001000415u, PanelID::kGrain, 0, EOwner::kCommand, EValue::kCommandValue},
+    {3001000422u, PanelID::kCanvas, 0, EOwner::kCommand, EValue::kCommandValue},
     {3001000418u, PanelID::kSavePrompt, 0, EOwner::kCommand, EValue::kCommandValue},
     {3001000419u, PanelID::kStringPrompt, 0, EOwner::kCommand, EValue::kCommandValue},
     {3001000420u, PanelID::kMLStringPrompt, 0, EOwner::kCommand, EValue::kCommandValue},

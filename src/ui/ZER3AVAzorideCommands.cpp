@@ -88,7 +88,7 @@ int ZER3AVAzoride::ExecuteTier2Command(uint32_t command, int64_t value, gCCmdTar
                                            &ZER3AVAzoride::RunCanvasArgument, &ZER3AVAzoride::RunPanelCommand,
                                            &ZER3AVAzoride::RunColourArgument, &ZER3AVAzoride::RunAidArgument,
                                            &ZER3AVAzoride::RunFileArgument,   &ZER3AVAzoride::RunCursorArgument,
-                                           &ZER3AVAzoride::RunFriendCommand};
+                                           &ZER3AVAzoride::RunFriendCommand,  &ZER3AVAzoride::RunPresetCommand};
     return RunFamilies(kFamilies, SCommand{command, value, target});
 }
 
@@ -103,6 +103,11 @@ bool ZER3AVAzoride::RunCursorArgument(const SCommand& command, int& result)
 bool ZER3AVAzoride::RunPresetCommand(const SCommand& command, int& result)
 {
     constexpr uint32_t kCreatePreset = 3001000234u, kManagePresets = 3001000272u;
+    constexpr uint32_t kAddCanvasPreset = 3001000099u, kAddCanvasPresetForCategory = 3001000416u;
+    if (command.nID == kAddCanvasPreset || command.nID == kAddCanvasPresetForCategory) {
+        result = RunManagerCommand(kCanvasPresetManager, command.nID, command.nValue);
+        return true;
+    }
     if (command.nID != kCreatePreset && command.nID != kManagePresets)
         return false;
     result = RunManagerCommand(kToolPresetManager, command.nID, command.nValue);

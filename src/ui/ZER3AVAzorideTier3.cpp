@@ -11,6 +11,7 @@ using commands::Pointee;
 
 enum : uint32_t {
     kCreateReferenceFromStream = cidPV3Commands::kFirstStreamCommand,
+    kCanvasLoadGrainFromStream = 3001000502u,
     kLoadCustomPickerFromStream = 3001000503u,
     kLoadTraceImageFromStream = 3001000504u,
     kLayerImportFromStream = 3001000506u,
@@ -38,8 +39,10 @@ int ZER3AVAzoride::ExecuteTier3Command(uint32_t command, int64_t value)
         return stream ? DoLayerImport(*stream) : int(kErrNone);
     case kFileImportFromStream:
         return value ? DoFileImport(Pointee<const gCFRef>(value)) : int(kErrNone);
+    case kCanvasLoadGrainFromStream:
+        return RunManagerCommand(kCanvasPresetManager, command, value);
     default:
-        // The canvas grain and stencils come with their managers.
+        // Stencils come with their manager.
         return kErrNone;
     }
 }

@@ -48,6 +48,8 @@ void ZER3AVAzoride::TooltipGone()
 void ZER3AVAzoride::Heartbeat()
 {
     DeleteRemovedPanels();
+    if (gCCmdTarget* workbench = SubManager(kWorkbench))
+        (void)workbench->ProcessData(kDataBetweenEvents, nullptr, 0, 1);
     if (m_pToolTip)
         m_pToolTip->WatchPointer();
 }

@@ -466,6 +466,7 @@ constexpr cidPV3Commands::SRow kRows[] = {
     Row(3001000419u, u"CID_ShowStringPrompt"),
     Row(3001000420u, u"CID_ShowMLStringPrompt"),
     Row(3001000421u, u"CID_SetClearCanvas"),
+    Row(3001000422u, u"CID_ShowCanvasPresetPicker"),
     Row(3001000423u, u"CID_ShowYesNoDialog"),
     Row(3001000424u, u"CID_ShowAssignShortcutDialog"),
     Row(3001000425u, u"CID_ShowShadowEditDialog"),

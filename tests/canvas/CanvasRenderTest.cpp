@@ -203,6 +203,35 @@ TEST_F(CanvasRenderTest, AFlatLayerIsCopiedAndTheBottomOneLaidOnThePaper)
     EXPECT_EQ(PixelAt(image, 10, 10), 0u) << "no paper: the bare cells";
 }
 
+// The coloured paper set through the layer manager's message (as a pattern
+// picked from the library sets it) shows under empty cells, at full and at
+// half scale, and faded by its strength.
+TEST_F(CanvasRenderTest, TheColouredPaperShowsUnderEmptyCells)
+{
+    constexpr int kColouredPaperMessage = int(0xFF0011A5);
+    constexpr uint32_t kRed = 0xFFFF0000;
+    CImage pattern(8, 8);
+    ASSERT_TRUE(pattern.IsValid());
+    Fill(pattern, kRed);
+    CLayerManager& manager = m_Canvas.LayerManager();
+    manager.m_rPaperDepth = 0;
+    CImage& image = *m_Canvas.CanvasImage();
+    struct SCase {
+        float m_rScale, m_rStrength;
+        uint32_t m_nExpected;
+    };
+    for (const SCase& c : {SCase{0.5f, 1.0f, kRed}, SCase{0.0f, 1.0f, kRed}, SCase{0.5f, 0.0f, kWhitePaper}}) {
+        CColouredPaperInfo paper;
+        paper.m_pImage = &pattern;
+        paper.m_rScale = c.m_rScale;
+        paper.m_rStrength = c.m_rStrength;
+        ASSERT_EQ(manager.ProcessData(kColouredPaperMessage, &paper, 1, 1), kErrNone);
+        Fill(image, kUnrendered);
+        ASSERT_EQ(m_Canvas.PrelightLayer(-1, 0, 0), kErrNone);
+        EXPECT_EQ(PixelAt(image, 20, 15), c.m_nExpected) << "scale " << c.m_rScale << " strength " << c.m_rStrength;
+    }
+}
+
 TEST_F(CanvasRenderTest, OnlyTheBlocksALayerOccupiesAreRendered)
 {
     CImage& image = *m_Canvas.CanvasImage();

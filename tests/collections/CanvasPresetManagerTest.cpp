@@ -10,7 +10,9 @@
 #include "base/gCMemFile.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "collections/CPV3CanvasPresetManager.h"
+#include "collections/CPV3ResourceCategory.h"
 #include "raster/CImage8.h"
+#include "support/FilledCategories.h"
 #include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
 #include <filesystem>
@@ -85,6 +87,8 @@ protected:
             }
         return path;
     }
+    // The submenus the library's own presets make ahead of the test's.
+    uint32_t LibrarySubmenus() { return FilledCategories(m_pManager->Collection()); }
     CCanvasInfo CanvasSettings()
     {
         CCanvasInfo info;
@@ -100,6 +104,7 @@ protected:
 
 TEST_F(CanvasPresetManagerTest, PopupOffersCategoriesAndSendsTheChosenFile)
 {
+    const uint32_t first = LibrarySubmenus();
     const std::string a = WritePreset("Basic/Alpha.pvcp", 0xFF112233);
     const std::string b = WritePreset("Basic/Beta.pvcp", 0xFF445566);
     const std::string c = WritePreset("Textured/Coarse.pvcp", 0xFF778899);
@@ -109,26 +114,26 @@ TEST_F(CanvasPresetManagerTest, PopupOffersCategoriesAndSendsTheChosenFile)
     PopupTarget target;
     // The first file of the second category: the same item id as the
     // first category's first file, told apart by the submenu's id.
-    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID, CPV3ResourceCollection::kFirstSubmenuID + 1);
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID, CPV3ResourceCollection::kFirstSubmenuID + first + 1);
     ASSERT_EQ(m_pManager->DoCanvasPresetPopupMenu(CPV3CanvasPresetManager::kNewPaintingList, &target, nullptr), kErrNone);
     EXPECT_EQ(target.m_aChosen, std::vector<std::string>{c});
     EXPECT_EQ(target.m_pSender, m_pManager);
 
     const platform::PopupMenuRequest& menu = Desktop().PopupMenus().back();
     EXPECT_EQ(menu.menuID, uint32_t(CPV3CanvasPresetManager::kNewPaintingList));
-    ASSERT_EQ(menu.items.size(), 4u);
+    ASSERT_EQ(menu.items.size(), 4u + first);
     EXPECT_EQ(menu.items[0].id, uint32_t(CPV3CanvasPresetManager::kItemCanvasSettings));
     EXPECT_EQ(menu.items[0].label, AppString(CPV3CanvasPresetManager::kItemCanvasSettings).Utf8());
     EXPECT_TRUE(menu.items[1].separator);
-    EXPECT_EQ(menu.items[2].label, "Basic");
-    EXPECT_EQ(menu.items[3].label, "Textured");
+    EXPECT_EQ(menu.items[2 + first].label, "Basic");
+    EXPECT_EQ(menu.items[3 + first].label, "Textured");
     // The file with another header's case is listed; other files are not.
     std::vector<std::string> basic;
-    for (const platform::PopupMenuItem& item : menu.items[2].submenu)
+    for (const platform::PopupMenuItem& item : menu.items[2 + first].submenu)
         basic.push_back(item.label);
     EXPECT_EQ(basic, (std::vector<std::string>{"Alpha", "Beta", "Lower"}));
 
-    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID + 1, CPV3ResourceCollection::kFirstSubmenuID);
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID + 1, CPV3ResourceCollection::kFirstSubmenuID + first);
     ASSERT_EQ(m_pManager->DoCanvasPresetPopupMenu(CPV3CanvasPresetManager::kNewPaintingList, &target, nullptr), kErrNone);
     EXPECT_EQ(target.m_aChosen.back(), b);
     (void)a;
@@ -193,9 +198,10 @@ TEST_F(CanvasPresetManagerTest, DefaultCanvasSurvivesThePreferences)
 
 TEST_F(CanvasPresetManagerTest, TheLastPresetChosenSurvivesThePreferences)
 {
+    const uint32_t first = LibrarySubmenus();
     const std::string chosen = WritePreset("Textured/Coarse.pvcp", 0xFF778899);
     PopupTarget target;
-    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID, CPV3ResourceCollection::kFirstSubmenuID);
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID, CPV3ResourceCollection::kFirstSubmenuID + first);
     ASSERT_EQ(m_pManager->DoCanvasPresetPopupMenu(CPV3CanvasPresetManager::kNewPaintingList, &target, nullptr), kErrNone);
     ASSERT_EQ(target.m_aChosen, std::vector<std::string>{chosen});
     EXPECT_EQ(m_pManager->Collection().LastCategory().Utf8(), "Textured");

@@ -3,6 +3,7 @@
 // without replacing one of the same name, the pane's tiles with their
 // previews at the image's proportions, and its buttons that need a category.
 #include "collections/CPV3CustomPickerManager.h"
+#include "collections/CImageTilePane.h"
 #include "collections/CPV3CustomPickerPane.h"
 #include "base/gCFile.h"
 #include "formats/gCImageIO.h"
@@ -71,8 +72,9 @@ TEST(CustomPickerPreview, TheWholeImageFitsAtItsProportions)
         gCPoint image, widget, preview;
     };
     for (const SCase& c : {SCase{{200, 100}, {64, 64}, {64, 32}}, SCase{{1, 1}, {64, 64}, {64, 64}},
-                           SCase{{100, 300}, {64, 64}, {21, 64}}, SCase{{0, 10}, {64, 64}, {0, 0}}}) {
-        const gCPoint size = CPV3CustomPickerPane::PreviewSize(c.image, c.widget);
+                           SCase{{100, 300}, {64, 64}, {21, 64}}, SCase{{0, 10}, {64, 64}, {0, 0}},
+                           SCase{{400, 100}, {100, 100}, {100, 25}}, SCase{{20, 40}, {100, 100}, {50, 100}}}) {
+        const gCPoint size = CImageTilePane::PreviewSize(c.image, c.widget);
         EXPECT_EQ(size.x, c.preview.x) << c.image.x << "x" << c.image.y;
         EXPECT_EQ(size.y, c.preview.y) << c.image.x << "x" << c.image.y;
     }

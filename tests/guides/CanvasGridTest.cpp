@@ -160,3 +160,33 @@ TEST(CanvasGrid, TheDocumentSnapsToTheGridAndTheNearerGuide)
     document.GridSnap(beside);
     EXPECT_EQ(beside.x, 25.0f) << "the guide is nearer than the grid's line";
 }
+
+// On a view turned a quarter the grid's lines down the canvas run across the
+// view: a 40 × 40 canvas with 10-pixel cells shows five rows of line, no more.
+TEST(CanvasGrid, LinesTurnWithTheView)
+{
+    CDrawingAidSet set(CDrawingAidSet::kGrid);
+    set.SetVisible(1);
+    set.SetOpacity(1.0f);
+    set.SetRecordValue<int32_t>(CDrawingAidSet::kGridSize, 10);
+    const CCanvasGridManager grid(set, {40, 40}, {4, 4});
+    CImage image;
+    ASSERT_EQ(image.Create(40, 40), kErrNone);
+    const gCRect whole{0, 0, 40, 40};
+    CImNav nav(&image, &whole);
+    const auto at = [&](int32_t x, int32_t y) -> uint32_t& { return reinterpret_cast<uint32_t*>(nav.RowAddress(y))[x]; };
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            at(x, y) = 0xFFFFFFFF;
+    SCanvasView view;
+    view.m_rcCanvas = {0, 0, 40, 40};
+    view.m_rRotation = 0.25f;
+    ASSERT_EQ(grid.RenderTurned(view, {40, 40}, whole, nav), kErrNone);
+    // Down column 5 (between the lines across) only the lines from down the
+    // canvas cross: those at 10, 20 and 30 within rows 5 to 34.
+    int32_t crossings = 0;
+    for (int32_t y = 5; y < 35; ++y)
+        crossings += at(5, y) != 0xFFFFFFFFu ? 1 : 0;
+    EXPECT_EQ(crossings, 3);
+    EXPECT_EQ(at(5, 5), 0xFFFFFFFFu) << "a cell's middle stays clear";
+}

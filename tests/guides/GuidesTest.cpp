@@ -1,5 +1,6 @@
 // The guides: which guide a point snaps to, and their lines over a view.
 #include "base/ErrorCodes.h"
+#include "cells/CCanvasViewHost.h"
 #include "documents/CDrawingAidSet.h"
 #include "guides/CGuideManager.h"
 #include "raster/CImNav.h"
@@ -67,4 +68,43 @@ TEST(Guides, LinesAreOnePixelWideOverTheView)
     EXPECT_NE(at(3, 10), 0xFFFFFFFFu);
     EXPECT_EQ(at(3, 9), 0xFFFFFFFFu);
     EXPECT_EQ(at(3, 11), 0xFFFFFFFFu);
+}
+
+// On a view turned a quarter, a guide down the canvas runs across the view
+// and one across the canvas runs down it, each one pixel wide and drawn on
+// past the canvas's edges.
+TEST(Guides, LinesTurnWithTheView)
+{
+    CDrawingAidSet set(CDrawingAidSet::kGuides);
+    set.AddLine(0, 10);
+    set.AddLine(1, 2);
+    CImage image;
+    ASSERT_EQ(image.Create(30, 12), kErrNone);
+    const gCRect whole{0, 0, 30, 12};
+    CImNav nav(&image, &whole);
+    const auto at = [&](int32_t x, int32_t y) -> uint32_t& { return reinterpret_cast<uint32_t*>(nav.RowAddress(y))[x]; };
+    for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 30; ++x)
+            at(x, y) = 0xFFFFFFFF;
+    // A 20 × 10 canvas at the widget's corner, turned about its centre (10, 5).
+    SCanvasView view;
+    view.m_rcCanvas = {0, 0, 20, 10};
+    view.m_rRotation = 0.25f;
+    CGuideManager(set).RenderTurned(view, {20, 10}, whole, nav);
+    // x = 10 goes through the centre: the row there, from edge to edge.
+    for (int32_t x : {0, 15, 29}) {
+        int32_t marked = 0, row = -1;
+        for (int32_t y = 0; y < 12; ++y)
+            if (at(x, y) != 0xFFFFFFFFu)
+                ++marked, row = y;
+        EXPECT_EQ(marked, 1) << "column " << x;
+        EXPECT_NEAR(row, 5, 1) << "column " << x;
+    }
+    // y = 2, 3 above the centre, turns to the column 3 right of it.
+    int32_t marked = 0, column = -1;
+    for (int32_t x = 0; x < 30; ++x)
+        if (at(x, 10) != 0xFFFFFFFFu)
+            ++marked, column = x;
+    EXPECT_EQ(marked, 1);
+    EXPECT_NEAR(column, 13, 1);
 }

@@ -9,6 +9,7 @@
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV4CanvasControls.h"
 #include "raster/CImage8.h"
+#include "support/FilledCategories.h"
 #include "support/TestStrings.h"
 #include "ui/CPV3Control.h"
 #include "support/HeadlessClicks.h"
@@ -59,13 +60,15 @@ protected:
 } // namespace
 
 TEST_F(NewFilePresetsTest, APresetChosenInTheMenuBecomesTheCanvas) {
+    // The library's own presets come first.
+    const uint32_t library = FilledCategories(m_pPresets->Collection());
     WritePreset("Basic/Amber.pvcp", 0xFFE0A020);
     WritePreset("Basic/Slate.pvcp", 0xFF405060);
     CPV3NewFile pane;
     Show(pane);
     auto* button = pane.GetControl(CPV3NewFile::kPresetMenuButton);
     ASSERT_NE(button, nullptr);
-    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID + 1, CPV3ResourceCollection::kFirstSubmenuID);
+    Desktop().QueuePopupChoice(CPV3ResourceCollection::kFirstItemID + 1, CPV3ResourceCollection::kFirstSubmenuID + library);
     // A click of the window on the button.
     CWidget* widget = button->Widget();
     ClickInWindow(Desktop(), pane.PaletteWindow(), MiddleOfWidget(widget, pane.PaletteWindow()));

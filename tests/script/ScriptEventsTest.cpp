@@ -181,6 +181,16 @@ TEST_F(ScriptEventsTest, MalformedEventLinesStopThePlayback)
         "Wait: 0\tEvType: Command\tCommandID: SetToolWeight\tParamType: real\tValue: { 1\n", // no "}"
         "Wait: 0\tEvType: Command\tCommandID: SetForeColour\tParamType: int32\tValue: { 1 }\n", // wrong type
         "Wait: 0\tEvType: Command\tCommandID: x\tParamType: BinaryData \tValue: { \n\t\t\xE2\x94\x80q\xE2\x94\x80\n}\n",
+        "Wait: 0\tEvType: Command\tCommandID: x\tParamType: BinaryData \tValue: { \n\t\t\xE2\x94\x80q\n}\n",
+        "Wait: 0\tEvType: Command\tCommandID: \tParamType: real\tValue: { 1 }\n", // no name
+        // A voice note that is no sound.
+        "Wait: 0\tEvType: Command\tCommandID: Audio Annotation\tParamType: BinaryData \tValue: { \n\t\t\xE2\x94\x80\xE2\x94\x81\n}\n",
+        // Stroke blocks whose fields are damaged rather than left out.
+        "<StrokeEvent>\n\t<StrokeHeader>\n\t\t<EventPt>\tLoc: (1 2)\t</EventPt>\n",
+        "<StrokeEvent>\n\t<StrokeHeader>\n\t\t<EventPt>\tLoc: (1, 2)\tPr: 0.5\tIv: maybe\t</EventPt>\n",
+        "<StrokeEvent>\n\t<StrokeHeader>\n\t\t<OldHd>\tLoc: (1, 2)\tDr: (1,\t</OldHd>\n",
+        "<StrokeEvent>\n\t<StrokeHeader>\n\t\t<RandSeed>\t0x01 0x02\t</RandSeed>\n",
+        "<StrokeEvent>\n\tToolProp { 0x0B2D05E3C, 2\n",
     };
     for (const char* text : cases) {
         scripttest::Messages().clear();
@@ -242,6 +252,7 @@ TEST_F(ScriptEventsTest, DataEventsAreClampedAndSentAsTheUsersOwn)
         {u"ExportLayer\tPath: \"x\"", u"", u"", 0, 0, 0},
         {u"TextLayerAutoAdded\tIdx: 0", u"", u"", 0, 0, 0},
         {u"StickerFoo", u"", u"", 0, 0, 0},
+        {u"PaintingRotate180", u"", u"", 0, int(0xFF0011A2), 0},
         {u"CID_SetSwatchDisplayMode", u"int32", u"1", 0, 0, 0},
         {u"No Such Command", u"real", u"1", 0, 0, 0},
     };

@@ -1,5 +1,6 @@
 // Recording into a private file and saving it as a script file.
 #include "ScriptTestKit.h"
+#include "app/CProjectInfo.h"
 #include "support/ScratchFolder.h"
 #include "ui/CCommandEvent.h"
 #include <filesystem>
@@ -44,6 +45,53 @@ TEST_F(ScriptRecordTest, TheRecordingLivesInAPrivateFile)
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     m_Manager.Reset();
     EXPECT_FALSE(fs::exists(temp)) << "the record file outlived the recording";
+}
+
+// The painting the backbone names as the active one.
+class CPaintingInfoBus : public gCCmdTarget {
+public:
+    int ProcessData(int id, const void* data, int64_t, int set) override
+    {
+        if (!set && data && id == int(0xFF000005))
+            *static_cast<CProjectInfo**>(const_cast<void*>(data)) = m_pInfo;
+        return 0;
+    }
+    CProjectInfo* m_pInfo = nullptr;
+};
+
+// A record file opens with its banners, the version block and the header
+// block, which names the painting when there is one; the events follow.
+TEST_F(ScriptRecordTest, TheHeaderDescribesThePaintingBeforeTheEvents)
+{
+    const std::u16string rule = u"//" + std::u16string(75, u'=') + u"\r\n";
+    const std::u16string head = rule + rule + u"//                            Pictova Script File.\r\n" + rule + rule +
+                                u"\r\n\r\n" + rule + u"// Version Block - Script version and Pictova version:\r\n" + rule +
+                                u"\r\n<Version>\r\n    Pictova Version: ";
+    const std::u16string project = u"<Header>\r\n    // === Project data\r\n    Painting Name: \"Sky \\\"wash\\\"\"\r\n"
+                                   u"    Painting Width: 640\r\n    Painting Height: 480\r\n    Painting DPI: 150\r\n";
+    const std::u16string tail = u"    Mask Edge Map Width: 0\r\n    Mask Edge Map Height: 0\r\n</Header>\r\n\r\n\r\n" + rule +
+                                u"// Script data follows:\r\n" + rule + u"\r\n<Events>\r\n";
+    CProjectInfo info;
+    info.m_sName = ScriptString(u"Sky \"wash\"");
+    info.m_nWidth = 640;
+    info.m_nHeight = 480;
+    info.m_rResolution = 150;
+    for (CProjectInfo* painting : {&info, static_cast<CProjectInfo*>(nullptr)}) {
+        CPaintingInfoBus bus;
+        bus.m_pInfo = painting;
+        gCCmdTarget* saved = gCCmdTarget::BackboneModule();
+        gCCmdTarget::SetBackboneModule(&bus);
+        CScriptManager manager;
+        ASSERT_EQ(manager.StartRecording(0, 0), 0);
+        gCCmdTarget::SetBackboneModule(saved);
+        const std::u16string text = scripttest::RecordedText(manager);
+        EXPECT_EQ(text.substr(0, head.size()), head);
+        EXPECT_NE(text.find(u"\r\n    Script Version: 1\r\n</Version>\r\n"), std::u16string::npos);
+        EXPECT_EQ(text.find(project) != std::u16string::npos, painting != nullptr);
+        ASSERT_GE(text.size(), tail.size());
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+        EXPECT_EQ(text.find(u"Script Feature Flags"), std::u16string::npos) << "the flags come with the author block";
+    }
 }
 
 TEST_F(ScriptRecordTest, ASavedRecordingPlaysBack)
@@ -115,7 +163,7 @@ TEST_F(ScriptRecordTest, ASavedRecordingCarriesItsAuthorBlock)
     };
     const size_t author = at(u"    // === Author data\r\n    Author Name: \"Ann \\\"Brush\\\" Lee\"\r\n");
     ASSERT_NE(author, std::string::npos);
-    EXPECT_LT(at(u"Script Feature Flags: 4148"), author);
+    EXPECT_LT(at(u"Pictova Script File."), author);
     EXPECT_LT(author, at(u"</Header>")) << "the block closes the header";
     EXPECT_NE(at(u"CommandID: Add New Layer"), std::string::npos);
     EXPECT_NE(at(u"CommandID: Show Blur Panel"), std::string::npos) << "recording after the failed save was lost";

@@ -1,10 +1,14 @@
-// A stroke painted through the oil brush while a script records replays into
-// a new painting as the very same cells, and moved by the playback transform
-// lands moved.
+// Strokes painted through a tool while a script records replay into a new
+// painting as the very same cells, for each tool and size of a table, and
+// moved by the playback transform they land moved.
 #include "ScriptTestKit.h"
 #include "app/CProjectInfo.h"
 #include "base/gMaths.h"
+#include "brushes/CCrayonNew.h"
+#include "brushes/CInkPen.h"
 #include "brushes/COilPaintNew.h"
+#include "brushes/CPencilNew.h"
+#include "brushes/CWaterColour.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerManager.h"
@@ -40,6 +44,13 @@ public:
     CCanvas* m_pCanvas = nullptr;
 };
 
+using ToolMaker = std::unique_ptr<CToolBase> (*)();
+
+template <class T> std::unique_ptr<CToolBase> Make()
+{
+    return std::make_unique<T>();
+}
+
 class ScriptReplayTest : public ScriptTest {
 protected:
     void SetUp() override
@@ -49,8 +60,22 @@ protected:
         InitSinCosLut();
         m_pSavedBackbone = gCCmdTarget::BackboneModule();
         gCCmdTarget::SetBackboneModule(&m_Bus);
-        m_Tool.SetToolSize(0.04f);
-        m_Bus.m_pTool = &m_Tool;
+        UseTool([] { return std::unique_ptr<CToolBase>(new COilPaintNew); }, 0.04f);
+    }
+    // Paints with a fresh tool of the kind at the size; the replay starts
+    // from another fresh one, as the recording's was.
+    void UseTool(ToolMaker make, float size)
+    {
+        m_Make = make;
+        m_rSize = size;
+        m_pTool = Fresh();
+        m_Bus.m_pTool = m_pTool.get();
+    }
+    std::unique_ptr<CToolBase> Fresh() const
+    {
+        std::unique_ptr<CToolBase> tool = m_Make();
+        tool->SetToolSize(m_rSize);
+        return tool;
     }
     void TearDown() override
     {
@@ -75,34 +100,33 @@ protected:
         m_Bus.m_pCanvas = &canvas;
         for (int stroke = 0; stroke < 2; ++stroke) {
             int rc = 0;
-            CLayer* layer = canvas.LayerForStroke(m_Tool, rc);
+            CLayer* layer = canvas.LayerForStroke(*m_pTool, rc);
             ASSERT_NE(layer, nullptr);
             CPressNavs navs;
             ASSERT_EQ(navs.Build(canvas, *layer), 0);
             CTabletPoint pt = Sample(0).ToTablet();
             pt.y += 50.0f * float(stroke);
-            ASSERT_EQ(m_Tool.ToolDown(&canvas, navs.Navs(), pt), 0);
+            ASSERT_EQ(m_pTool->ToolDown(&canvas, navs.Navs(), pt), 0);
             for (int i = 1; i < 50; ++i) {
                 pt = Sample(i).ToTablet();
                 pt.y += 50.0f * float(stroke);
-                ASSERT_EQ(m_Tool.ToolMove(&canvas, navs.Navs(), pt, 0), 0);
+                ASSERT_EQ(m_pTool->ToolMove(&canvas, navs.Navs(), pt, 0), 0);
             }
-            ASSERT_EQ(m_Tool.ToolUp(&canvas, navs.Navs(), pt), 0);
+            ASSERT_EQ(m_pTool->ToolUp(&canvas, navs.Navs(), pt), 0);
         }
     }
     // The recording saved and played on the painting, with the transform's offset.
-    void Replay(CCanvas& canvas, float dx, float dy, float scale = 1, float rotation = 0)
+    void Replay(CCanvas& canvas, float dx, float dy, float scale = 1, float rotation = 0, CScriptManager* recorder = nullptr)
     {
+        CScriptManager& recording = recorder ? *recorder : m_Manager;
         const std::string path = m_Folder / "strokes.pvscript";
         const gCString file = ScriptString(std::u16string(path.begin(), path.end()));
-        if (m_Manager.State() == CScriptManager::eScriptRecording) {
-            ASSERT_EQ(m_Manager.SaveScript(&file), 0);
+        if (recording.State() == CScriptManager::eScriptRecording) {
+            ASSERT_EQ(recording.SaveScript(&file), 0);
         }
         m_Bus.m_pCanvas = &canvas;
-        // The replay starts from a tool as fresh as the recording's was.
-        COilPaintNew tool;
-        tool.SetToolSize(m_Tool.ToolSize());
-        m_Bus.m_pTool = &tool;
+        const std::unique_ptr<CToolBase> tool = Fresh();
+        m_Bus.m_pTool = tool.get();
         CScriptManager player;
         ASSERT_EQ(player.LoadScript(0, 0, &file), 0);
         ASSERT_EQ(player.Play(0), 0);
@@ -114,7 +138,7 @@ protected:
         transform.rCentreX = transform.rCentreY = kSide / 2;
         for (int beat = 0; beat < 10000 && player.State() == CScriptManager::eScriptPlaying; ++beat)
             player.Heartbeat();
-        m_Bus.m_pTool = &m_Tool;
+        m_Bus.m_pTool = m_pTool.get();
         EXPECT_EQ(player.State(), CScriptManager::eScriptStopped);
         EXPECT_TRUE(scripttest::Messages().empty()) << scripttest::Messages().front().text;
     }
@@ -154,20 +178,37 @@ protected:
     }
 
     CPaintingBus m_Bus;
-    COilPaintNew m_Tool;
+    ToolMaker m_Make = nullptr;
+    float m_rSize = 0;
+    std::unique_ptr<CToolBase> m_pTool;
     gCCmdTarget* m_pSavedBackbone = nullptr;
     ScratchFolder m_Folder;
 };
 
-TEST_F(ScriptReplayTest, ARecordedStrokeRepaintsTheSameCells)
+TEST_F(ScriptReplayTest, RecordedStrokesRepaintTheSameCells)
 {
-    std::unique_ptr<CCanvas> recorded = Painting(), replayed = Painting();
-    ASSERT_EQ(m_Manager.StartRecording(0, 0), 0);
-    PaintLive(*recorded);
-    Replay(*replayed, 0, 0);
-    int painted = 0;
-    EXPECT_EQ(Differences(*recorded, *replayed, 0, 0, painted), 0);
-    EXPECT_GT(painted, 500) << "the strokes laid no paint";
+    struct SCase {
+        const char* name;
+        ToolMaker make;
+        float size;
+    };
+    const SCase cases[] = {
+        {"oil, small", Make<COilPaintNew>, 0.04f},  {"oil, large", Make<COilPaintNew>, 0.2f},
+        {"pencil", Make<CPencilNew>, 0.05f},        {"crayon", Make<CCrayonNew>, 0.1f},
+        {"ink pen", Make<CInkPen>, 0.06f},          {"watercolour", Make<CWaterColour>, 0.1f},
+    };
+    for (const SCase& c : cases) {
+        UseTool(c.make, c.size);
+        std::unique_ptr<CCanvas> recorded = Painting(), replayed = Painting();
+        m_Bus.m_pCanvas = recorded.get();
+        CScriptManager recorder;
+        ASSERT_EQ(recorder.StartRecording(0, 0), 0) << c.name;
+        PaintLive(*recorded);
+        Replay(*replayed, 0, 0, 1, 0, &recorder);
+        int painted = 0;
+        EXPECT_EQ(Differences(*recorded, *replayed, 0, 0, painted), 0) << c.name;
+        EXPECT_GT(painted, 100) << c.name << ": the strokes laid no paint";
+    }
 }
 
 TEST_F(ScriptReplayTest, AMovedReplayPaintsTheStrokesMoved)

@@ -47,14 +47,21 @@ inline std::vector<SMessage>& Messages()
     return messages;
 }
 
-// The recording's lines after its header, without their line ends.
-inline std::vector<std::u16string> RecordedLines(const CScriptManager& manager)
+// The whole recording as text, after its byte-order mark.
+inline std::u16string RecordedText(const CScriptManager& manager)
 {
     std::ifstream in(manager.TempRecordPath().Utf8(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::u16string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
         text.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    return text;
+}
+
+// The recording's lines after its header, without their line ends.
+inline std::vector<std::u16string> RecordedLines(const CScriptManager& manager)
+{
+    const std::u16string text = RecordedText(manager);
     std::vector<std::u16string> lines;
     size_t at = text.find(u"<Events>\r\n");
     at = at == std::u16string::npos ? 0 : at + 10;

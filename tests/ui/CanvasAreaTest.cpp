@@ -128,13 +128,14 @@ namespace {
 // A tray that records what the pane tells it and may refuse the pane.
 class FakeTray : public gCCmdTarget {
 public:
-    int ProcessData(int id, const void* data, int64_t, int) override
+    int ProcessData(int id, const void*, int64_t value, int) override
     {
         m_aHeard.push_back(unsigned(id));
         if (id == CPV5Pane::kDataPaneDocked)
             return m_nAnswer;
+        // The pane asks with itself as the data and the answer's address as the value.
         if (id == CPV5Pane::kDataTrayPlace) {
-            auto* place = static_cast<int32_t*>(const_cast<void*>(data));
+            auto* place = reinterpret_cast<int32_t*>(static_cast<intptr_t>(value));
             place[0] = 3;
             place[1] = 1;
         }

@@ -90,7 +90,7 @@ public:
 
 TEST(CommandTableTest, RowsRunFromTheFirstSeparatorToTheEndRowInIdOrderButForSelection) {
     const std::span<const cidPV3Commands::SRow> rows = cidPV3Commands::Rows();
-    ASSERT_EQ(rows.size(), 496u);
+    ASSERT_EQ(rows.size(), 497u);
     EXPECT_EQ(rows.front().m_nCommandID, Cmd(0));
     EXPECT_EQ(rows.back().m_nCommandID, Cmd(508));
     for (size_t i = 1; i < rows.size(); ++i) {

@@ -70,13 +70,19 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(Ids(menus[1].items), (std::vector<uint32_t>{Cmd::kCmdUndo, Cmd::kCmdRedo, 0, Cmd::kCmdCut, Cmd::kCmdCopy,
                                                           Cmd::kCmdPaste, 0, Cmd::kCmdSelectAll, 0, 3001000140u, 3001000143u, 0,
                                                           3001000119u}));
-    // Tools: the oil brush, the custom brush, the text and move tools, then making a preset,
-    // editing the gradient and the gradient library.
-    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u, 0,
-                                                          3001000234u, 3001000432u, 3001000465u}));
-    // View: the canvas navigator and the canvas size, then the drawing aids' switches.
+    // Layer ends with the filters, which the window tests reach by wrapping up from the top.
+    ASSERT_FALSE(menus[2].items.empty());
+    EXPECT_EQ(menus[2].items.back().label, "Filters");
+    EXPECT_EQ(menus[2].items.back().submenuID, 100012u);
+    // Tools: the oil brush, the custom brush, the text and move tools, the sticker spray,
+    // then making a preset, editing the gradient and the gradient library.
+    EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u,
+                                                          3001000066u, 0, 3001000234u, 3001000432u, 3001000465u}));
+    // View: the canvas navigator and the canvas size, then the drawing aids' switches,
+    // then the canvas presets, saving one, the paper grains, patterns and brush heads.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u, 0, 3001000305u, 3001000333u,
-                                                          3001000339u, 3001000314u, 3001000334u}));
+                                                          3001000339u, 3001000314u, 3001000334u, 0, 3001000422u,
+                                                          3001000099u, 3001000415u, 3001000466u, 3001000468u}));
     // Collaboration: log out, auto connect, clearing the account, adding a
     // friend, then the friends to paint with and the friends to remove.
     EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000363u, 3001000367u, 3001000368u, 3001000365u, 0, 0}));

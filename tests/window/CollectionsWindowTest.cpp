@@ -96,14 +96,13 @@ TEST(CollectionsWindow, APresetFromANewCategoryFolderGivesTheNewPaintingItsPaper
     const Screenshot white = session.ShootWhenStill(preview);
     EXPECT_EQ(RedBox(white).width, 0) << "the paper is red before any preset";
 
-    // The Presets button's menu: the canvas settings, a divider, then the
-    // category's submenu with its preset.
+    // The Presets button's menu: the canvas settings, a divider, the
+    // library's own category, then the user's with its preset.
     const Screenshot before = session.ShootWhenStill(session.Shoot().Box());
     session.Click(pane->box.x + kPresetsX, pane->box.y + kPresetsY);
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot() != before; })) << "the Presets button showed no menu";
-    KeyWhenDrawn(session, "Down");
-    KeyWhenDrawn(session, "Down");
-    KeyWhenDrawn(session, "Right");
+    for (const char* key : {"Down", "Down", "Down", "Right"})
+        KeyWhenDrawn(session, key);
     Keep(session.ShootWhenStill(session.Shoot().Box()), "collections-presets-menu");
     session.Key("Return");
     ASSERT_TRUE(session.WaitUntil([&] { return RedBox(session.Shoot(preview)).width > 0; }))

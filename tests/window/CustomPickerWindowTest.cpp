@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,12 +36,15 @@ bool NearPainted(uint32_t pixel)
     return true;
 }
 
-std::vector<std::string> PngsUnder(const std::string& root)
+// The PNGs under root that are not among those it held at the start (the
+// library's own grains and patterns are installed there too).
+std::vector<std::string> PngsUnder(const std::string& root, const std::vector<std::string>& old = {})
 {
     std::vector<std::string> found;
     std::error_code error;
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
-        if (it->path().extension() == ".png" && it->path().string().find("window-shots") == std::string::npos)
+        if (it->path().extension() == ".png" && it->path().string().find("window-shots") == std::string::npos &&
+            std::find(old.begin(), old.end(), it->path().string()) == old.end())
             found.push_back(it->path().string());
     return found;
 }
@@ -62,7 +66,7 @@ TEST(CustomPickerWindow, TheSquareUnderTheFrameIsSavedAndEscapeSavesNothing)
 
     // The user's custom pickers live among the program's own data.
     const std::string home = (fs::path(session.HomeFolder()).parent_path() / "data").string();
-    ASSERT_TRUE(PngsUnder(home).empty());
+    const std::vector<std::string> library = PngsUnder(home);
     const Screenshot before = session.ShootWhenStill(session.Main().box);
     session.ChooseMenuItem(kWindowMenu, kCaptureItem);
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(session.Main().box) != before; }))
@@ -78,8 +82,8 @@ TEST(CustomPickerWindow, TheSquareUnderTheFrameIsSavedAndEscapeSavesNothing)
     session.ShootWhenStill(session.Main().box).Save(std::string(PICTOVA_BUILD_ROOT) +
                                                     "/window-shots-custom-picker-name.png");
     session.Key("Return");
-    ASSERT_TRUE(session.WaitUntil([&] { return PngsUnder(home).size() == 1; })) << "no picker image was saved";
-    const std::string saved = PngsUnder(home).front();
+    ASSERT_TRUE(session.WaitUntil([&] { return PngsUnder(home, library).size() == 1; })) << "no picker image was saved";
+    const std::string saved = PngsUnder(home, library).front();
     EXPECT_EQ(fs::path(saved).filename(), "Stroke.png");
     Screenshot picture;
     ASSERT_TRUE(session.WaitUntil([&] { return picture.Load(saved); }));
@@ -101,5 +105,5 @@ TEST(CustomPickerWindow, TheSquareUnderTheFrameIsSavedAndEscapeSavesNothing)
     session.Key("Escape");
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(top) == after; }))
         << "Escape did not close the pane";
-    EXPECT_EQ(PngsUnder(home).size(), 1u);
+    EXPECT_EQ(PngsUnder(home, library).size(), 1u);
 }

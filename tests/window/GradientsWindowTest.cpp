@@ -27,7 +27,7 @@ namespace {
 constexpr int kSaveAsItem = 9;
 // Tools: Oil Brush, Custom Brush, Text, Move, Create New Preset…, Edit Gradient…,
 // Gradient Library… (the keys skip the separator).
-constexpr int kToolsMenu = 4, kEditGradientItem = 5, kGradientLibraryItem = 6;
+constexpr int kToolsMenu = 4, kEditGradientItem = 6, kGradientLibraryItem = 7;
 // In the library's window: the Custom category, and the first tile's middle.
 constexpr int kCustomX = 80, kCustomY = 114, kTileX = 300, kTileY = 70;
 // The editor's title-bar menu button; Save to Library… is its third item.

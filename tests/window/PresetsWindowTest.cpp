@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // Documents, Colour Picker, Font…, Tool Picker, …, Presets (9; separators are skipped by the keys);
 // Tools': Oil Brush, Custom Brush, Text, Move, then Create New Preset… (4).
 constexpr int kWindowMenu = 3, kPresetsItem = 9;
-constexpr int kToolsMenu = 4, kCreatePresetItem = 4;
+constexpr int kToolsMenu = 4, kCreatePresetItem = 5;
 // Inside the add-preset dialog's window: the Apply size toggle's box.
 constexpr int kApplySizeX = 23, kApplySizeY = 156;
 // The tool pod stands 10 points in from the canvas's bottom-left corner,

@@ -1,8 +1,10 @@
 // Record and replay as a user meets them in the real program: File ▸ Record
-// Script… records two strokes and a change of colour, chosen again it asks
+// Script… records strokes, a change of colour and Edit ▸ Undo taking the
+// second stroke back, chosen again it asks
 // where to save the script, and File ▸ Load Script… plays the script into
 // a new painting, which then shows the same picture.
 #include "support/ScratchFolder.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +60,14 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
         Stroke(session, -60);
         ASSERT_TRUE(ChangeColour(session)) << "the colour picker did not show";
         Stroke(session, 60);
+        const Screenshot withSecond = session.ShootWhenStill(session.Canvas());
+        // A command of the command table: the replay must take the stroke back too.
+        session.ChooseMenuItem(1, 0);
+        ASSERT_TRUE(session.WaitUntil([&] { return !session.ShootWhenStill(session.Canvas()).SamePixels(withSecond); }))
+            << "Edit ▸ Undo left the second stroke";
+        Stroke(session, 0);
         recorded = session.ShootWhenStill(session.Canvas());
+        KeepShot(recorded, "replay-recorded.png");
         const std::vector<WindowInfo> known = session.Windows();
         session.ChooseMenuItem(0, kRecordScriptItem);
         const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
@@ -83,6 +92,7 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
     // The script keeps the recording's pace: it may take as long as the recording did.
     const bool same = player.WaitUntil([&] { return player.ShootWhenStill(player.Canvas()).SamePixels(recorded); },
                                        std::chrono::seconds(180));
+    KeepShot(player.ShootWhenStill(player.Canvas()), "replay-replayed.png");
     if (!same) {
         player.ShootWhenStill(player.Canvas()).Save("/tmp/replay-replayed.png");
         recorded.Save("/tmp/replay-recorded.png");

@@ -318,6 +318,12 @@ void WindowSession::Click(int x, int y, int button) const
                     std::to_string(button)});
 }
 
+void WindowSession::DoubleClick(int x, int y) const
+{
+    Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
+                    "--repeat", "2", "--delay", "80", "1"});
+}
+
 void WindowSession::MoveTo(int x, int y) const
 {
     Desktop().Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});

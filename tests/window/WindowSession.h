@@ -98,6 +98,9 @@ public:
 
     // Input through the X server, at screen positions.
     void Click(int x, int y, int button = 1) const;
+    // Two left clicks at the position from one xdotool run, so that a busy
+    // machine cannot part them further than a double click allows.
+    void DoubleClick(int x, int y) const;
     // Moves the pointer to the position without pressing anything.
     void MoveTo(int x, int y) const;
     // Moves the pointer off the main window, to a corner of the screen, and

@@ -60,15 +60,18 @@ guint PlainKeyval(const GdkEventKey& key) {
 }
 
 void TrackKey(const GdkEventKey& key, InputState& input) {
-    bool down = key.type == GDK_KEY_PRESS;
-    uint32_t modifiers = ModifiersOf(key.state);
-    if (uint32_t own = ModifierOfKey(key.keyval))
-        modifiers = down ? modifiers | own : modifiers & ~own;
-    input.SetModifiers(modifiers);
-    input.SetKey(key.hardware_keycode, KeyNumberForKeyval(PlainKeyval(key)), down);
+    input.SetModifiers(KeyModifiers(key));
+    input.SetKey(key.hardware_keycode, KeyNumberForKeyval(PlainKeyval(key)), key.type == GDK_KEY_PRESS);
 }
 
 } // namespace
+
+uint32_t KeyModifiers(const GdkEventKey& key) {
+    uint32_t modifiers = ModifiersOf(key.state);
+    if (uint32_t own = ModifierOfKey(key.keyval))
+        modifiers = key.type == GDK_KEY_PRESS ? modifiers | own : modifiers & ~own;
+    return modifiers;
+}
 
 bool IsKeyEvent(const GdkEvent* event) {
     return event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE;

@@ -8,6 +8,10 @@ namespace platform {
 // before GTK dispatches it.
 void TrackInputEvent(const GdkEvent* event, InputState& input);
 
+// The modifiers held once the key event has happened (its state excludes
+// the change a modifier key's own event makes).
+uint32_t KeyModifiers(const GdkEventKey& key);
+
 // True for key presses and releases.
 bool IsKeyEvent(const GdkEvent* event);
 // True for pointer motion and button presses and releases.

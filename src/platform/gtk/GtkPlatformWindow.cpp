@@ -1,8 +1,10 @@
 #include "platform/gtk/GtkPlatformWindow.h"
+#include "platform/PlatformBackend.h"
 #include "platform/PlatformStartupTrace.h"
 #include "platform/PlatformTablet.h"
 #include "platform/gtk/CairoPixels.h"
 #include "platform/gtk/GtkEventAdapter.h"
+#include "platform/gtk/GtkInputTracker.h"
 #include <algorithm>
 #include <cmath>
 #include <gdk/gdkx.h>
@@ -522,8 +524,10 @@ gboolean GtkPlatformWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data)
     self->m_fInKey = true;
     const bool composing = gtk_im_context_filter_keypress(self->m_pInputMethod, event);
     self->m_fInKey = false;
-    if (self->m_pEvents && (!composing || self->m_fKeyCommittedAsIs))
+    if (self->m_pEvents && (!composing || self->m_fKeyCommittedAsIs)) {
+        ModifiersOfEvent modifiers(PlatformBackend::Get().Input(), KeyModifiers(*event));
         self->m_pEvents->OnPlatformKey(gtk_events::ReadKey(event));
+    }
     return TRUE;
 }
 

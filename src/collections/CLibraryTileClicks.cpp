@@ -1,4 +1,4 @@
-#include "gradients/CLibraryTileClicks.h"
+#include "collections/CLibraryTileClicks.h"
 
 #include "base/gCFRef.h"
 #include "collections/CPV3ResourceCollection.h"

@@ -1,0 +1,157 @@
+// The libraries of image files shown as tiles (paper grains, patterns,
+// brush heads): the whole image fitted into each tile, the add button over
+// the favourites, a double click that closes with the pick and puts it to
+// use, and brush heads written as numbered PNG files.
+#include "base/gCFile.h"
+#include "base/gCFolderRef.h"
+#include "canvas/CCanvasInfo.h"
+#include "collections/CImageLibraryManager.h"
+#include "collections/CPV3CanvasPresetManager.h"
+#include "collections/CPV3GrainPane.h"
+#include "collections/CPV4PatternPane.h"
+#include "collections/CPV5BrushBitmapPane.h"
+#include "formats/gCImageIO.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
+#include "raster/CImage8.h"
+#include "support/TestStrings.h"
+#include "ui/CPV2Control.h"
+#include "ui/CPV3Control.h"
+#include "ui/CPV5BorderlessButton.h"
+#include "ui/UiAppTest.h"
+#include "widgets/CImWidget.h"
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WritePng(const fs::path& path, int width, int height)
+{
+    fs::create_directories(path.parent_path());
+    CImage image(width, height);
+    CImNav(&image).Fill(CPixel(0xFF806040u));
+    gCFile file;
+    ASSERT_EQ(file.Open(Text(path.string()), kOpenWriteNew), kErrNone);
+    ASSERT_EQ(gCImageIO::WriteImage(file, &image, Text("PNG"), gCImageIO::m_sDefaultSaveParams), kErrNone);
+    ASSERT_EQ(file.Close(), kErrNone);
+}
+
+class ImageTilePaneTest : public UiAppTest {
+protected:
+    void SetUp() override
+    {
+        CPV3CanvasPresetManager::InstallLayer();
+        CPV4PatternManager::InstallLayer();
+        CPV5BrushBitmapManager::InstallLayer();
+        UiAppTest::SetUp();
+        ASSERT_NE(CPV3CanvasPresetManager::Current(), nullptr);
+        ASSERT_NE(CPV4PatternManager::Current(), nullptr);
+        ASSERT_NE(CPV5BrushBitmapManager::Current(), nullptr);
+    }
+
+    // A category of the pane's collection with the files written into it.
+    static int32_t Category(CPV3ResourceCollection& collection, const char* name,
+                            const std::function<void(const fs::path&)>& fill)
+    {
+        EXPECT_EQ(collection.AddCategory(Text(name), 0), kErrNone);
+        fill(fs::path(collection.UserFolder()->Reference().Utf8()) / name);
+        EXPECT_EQ(collection.UpdateCategoryLists(), kErrNone);
+        return collection.CategoryUIDByName(Text(name));
+    }
+
+    static CImWidget* TileImage(CPV3ResourcePane& pane, size_t tile, uint32_t imageID)
+    {
+        return dynamic_cast<CImWidget*>(pane.TileButtons()[tile]->Widget()->FindByID(imageID));
+    }
+};
+
+} // namespace
+
+TEST_F(ImageTilePaneTest, TilesFitTheWholeImageAndAddNeedsACategory)
+{
+    std::unique_ptr<CImageTilePane> panes[] = {std::make_unique<CPV3GrainPane>(), std::make_unique<CPV4PatternPane>()};
+    const SImageTileLayout layouts[] = {CPV3GrainPane::kLayout, CPV4PatternPane::kLayout};
+    for (size_t i = 0; i < std::size(panes); ++i) {
+        CImageTilePane& pane = *panes[i];
+        const SImageTileLayout& layout = layouts[i];
+        SCOPED_TRACE(layout.nPanelID);
+        ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+        ASSERT_NE(pane.Collection(), nullptr);
+        const int32_t uid = Category(*pane.Collection(), "Mine", [](const fs::path& folder) {
+            WritePng(folder / "A Wide.png", 400, 100);
+            WritePng(folder / "B Tall.png", 20, 40);
+            std::ofstream(folder / "C Notes.png") << "not an image";
+        });
+        ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+        ASSERT_EQ(pane.SelectGroup(uid, 0), kErrNone);
+        ASSERT_EQ(pane.TileButtons().size(), 2u);
+        CImWidget* wide = TileImage(pane, 0, layout.nImage);
+        CImWidget* tall = TileImage(pane, 1, layout.nImage);
+        ASSERT_TRUE(wide && tall);
+        EXPECT_EQ(wide->Width(), 64);
+        EXPECT_EQ(wide->Height(), 16);
+        EXPECT_EQ(tall->Width(), 32);
+        EXPECT_EQ(tall->Height(), 64);
+        EXPECT_TRUE(pane.GetControl(int32_t(layout.nAddButton))->Active());
+        ASSERT_EQ(pane.SelectGroup(CPV3ResourcePane::kGroupFavourites, 0), kErrNone);
+        EXPECT_FALSE(pane.GetControl(int32_t(layout.nAddButton))->Active());
+        pane.DestroyPane();
+    }
+}
+
+TEST_F(ImageTilePaneTest, ADoubleClickClosesWithTheGrainWhichBecomesTheCanvasGrain)
+{
+    CPV3GrainPane pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    const int32_t uid = Category(*pane.Collection(), "Mine", [](const fs::path& folder) {
+        WritePng(folder / "A.png", 30, 10);
+        WritePng(folder / "B.png", 12, 12);
+    });
+    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_EQ(pane.SelectGroup(uid, 0), kErrNone);
+    ASSERT_EQ(pane.TileButtons().size(), 2u);
+    // Quick clicks on two tiles only move the pick.
+    pane.TileButtons()[1]->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
+    pane.TileButtons()[0]->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
+    EXPECT_TRUE(pane.Visible());
+    EXPECT_EQ(pane.Collection()->Favourites().ObjectCount(), 2);
+    // A second click on the same tile closes, and the grain is the canvas's.
+    pane.TileButtons()[0]->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
+    EXPECT_FALSE(pane.Visible());
+    CCanvasInfo settings;
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(CPV3CanvasPresetManager::kDataCanvasInfo, &settings, -1), kErrNone);
+    ASSERT_NE(settings.m_pPaperTexture, nullptr);
+    EXPECT_EQ(settings.m_pPaperTexture->Width(), 30);
+    EXPECT_EQ(settings.m_pPaperTexture->Height(), 10);
+    pane.DestroyPane();
+}
+
+TEST_F(ImageTilePaneTest, BrushHeadsAreWrittenAsNumberedPngFiles)
+{
+    CPV5BrushBitmapPane pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    const int32_t uid = Category(*pane.Collection(), "Heads", [](const fs::path& folder) {
+        fs::create_directories(folder);
+    });
+    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_EQ(pane.SelectGroup(uid, 0), kErrNone);
+    CPSBrushImport::BrushList brushes;
+    for (const char* name : {"Leaf", "Leaf", "", "Empty"}) {
+        CPSBrushImport::CPSBrushStruct brush;
+        brush.m_sName = Text(name);
+        if (std::string(name) != "Empty")
+            brush.m_pImage = std::make_unique<CImage8>(6, 4);
+        brushes.push_back(std::move(brush));
+    }
+    EXPECT_EQ(pane.ProcessImportedBrushHeads(brushes), 3);
+    const fs::path folder = fs::path(pane.Collection()->UserFolder()->Reference().Utf8()) / "Heads";
+    for (const char* file : {"Leaf.png", "Leaf 1.png", "Untitled.png"})
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
+    EXPECT_FALSE(fs::exists(folder / "Empty.png"));
+    EXPECT_EQ(pane.TileButtons().size(), 3u);
+    pane.DestroyPane();
+}

@@ -1,0 +1,196 @@
+// A plug-in that the host's tests drive: each filter behaves in one way
+// (well, or asking for what it may not have, or failing) and every filter
+// logs the selectors it was called with and what the host answered.
+#include "filters/PiPLBuilder.h"
+#include "filters/PluginInterface.h"
+#include <cstring>
+
+namespace {
+
+std::vector<uint8_t> Lists(int i)
+{
+    static const char* const entries[] = {"ProbeFill", "ProbeCancel", "ProbeBadPlanes", "ProbeError",
+                                          "ProbeSuites", "ProbeNoRects", "ProbeAbort"};
+    return PiPLBuilder().Filter("Probe", entries[i] + 5, entries[i]).Bytes();
+}
+
+std::vector<uint8_t> s_aLists[] = {Lists(0), Lists(1), Lists(2), Lists(3), Lists(4), Lists(5), Lists(6)};
+PIPLBlock s_aBlocks[] = {
+    {s_aLists[0].data(), uint32_t(s_aLists[0].size())}, {s_aLists[1].data(), uint32_t(s_aLists[1].size())},
+    {s_aLists[2].data(), uint32_t(s_aLists[2].size())}, {s_aLists[3].data(), uint32_t(s_aLists[3].size())},
+    {s_aLists[4].data(), uint32_t(s_aLists[4].size())}, {s_aLists[5].data(), uint32_t(s_aLists[5].size())},
+    {s_aLists[6].data(), uint32_t(s_aLists[6].size())}};
+
+uint8_t s_aError[] = "\x0bProbe broke";
+
+void Log(int16_t selector);
+
+void WholeImage(FilterRecord& r, int16_t hiPlane)
+{
+    r.inRect = r.outRect = r.filterRect;
+    r.inLoPlane = r.outLoPlane = 0;
+    r.inHiPlane = r.outHiPlane = hiPlane;
+}
+
+// Writes the foreground colour's red into plane 0 of the whole layer.
+void Fill(FilterRecord& r)
+{
+    const int32_t rows = r.outRect.bottom - r.outRect.top, columns = r.outRect.right - r.outRect.left;
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < columns; ++x)
+            static_cast<uint8_t*>(r.outData)[y * r.outRowBytes + x * r.outColumnBytes] = r.foreColor[0];
+    r.inRect = r.outRect = Rect16{};
+}
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) PIPLTable PluginPiPLTable{7, s_aBlocks};
+// What the tests read back.
+__attribute__((visibility("default"))) int16_t ProbeSelectors[64];
+__attribute__((visibility("default"))) int32_t ProbeSelectorCount;
+__attribute__((visibility("default"))) int32_t ProbeAnswers[32];
+__attribute__((visibility("default"))) int32_t ProbeParametersSeen;
+
+} // extern "C"
+
+namespace {
+
+void Log(int16_t selector)
+{
+    if (ProbeSelectorCount < 64)
+        ProbeSelectors[ProbeSelectorCount++] = selector;
+}
+
+// The suites and channel ports, each answer logged in order.
+void ProbeSuites(FilterRecord& r)
+{
+    int n = 0;
+    const void* suite = nullptr;
+    ProbeAnswers[n++] = r.sSPBasic->AcquireSuite("photoshop channelports suite for plug-ins", 3, &suite);
+    ProbeAnswers[n++] = r.sSPBasic->AcquireSuite("Photoshop Buffer Suite for Plug-ins", 2, &suite);
+    ProbeAnswers[n++] = suite == nullptr;
+    ProbeAnswers[n++] = r.sSPBasic->AcquireSuite("Photoshop ChannelPorts Suite for Plug-ins", 3, nullptr);
+    (void)r.sSPBasic->AcquireSuite("Photoshop ChannelPorts Suite for Plug-ins", 3, &suite);
+    const auto* ports = static_cast<const PSChannelPortsSuite1*>(suite);
+    ReadChannelDesc* red = r.documentInfo->targetCompositeChannels;
+    int32_t depth = 0;
+    ProbeAnswers[n++] = ports->GetDepth(red->port, 2, &depth);
+    uint8_t pixels[4 * 4] = {};
+    PixelMemoryDesc memory{pixels, 4 * 8, 8, 0, 8};
+    const VRect rect{0, 0, 4, 4};
+    ProbeAnswers[n++] = ports->ReadPixelsFromLevel(red->port, 1, &rect, &memory);
+    ProbeAnswers[n++] = pixels[0];
+    PixelMemoryDesc odd{pixels, 4 * 8, 12, 0, 8};
+    ProbeAnswers[n++] = ports->ReadPixelsFromLevel(red->port, 1, &rect, &odd);
+    ReadChannelDesc* merged = r.documentInfo->mergedCompositeChannels;
+    ProbeAnswers[n++] = ports->WritePixelsToBaseLevel(merged->port, &rect, &memory);
+    ReadChannelDesc* bogus = reinterpret_cast<ReadChannelDesc*>(pixels);
+    ProbeAnswers[n++] = ports->GetDepth(bogus, 1, &depth);
+    ProbeAnswers[n++] = ports->NewCopyOnWrite(nullptr, red->port);
+    PIChannelPort scratch = nullptr;
+    ProbeAnswers[n++] = ports->New(&scratch, &rect, 8);
+    std::memset(pixels, 200, sizeof pixels);
+    ProbeAnswers[n++] = ports->WritePixelsToBaseLevel(scratch, &rect, &memory);
+    std::memset(pixels, 0, sizeof pixels);
+    ProbeAnswers[n++] = ports->ReadPixelsFromLevel(scratch, 1, &rect, &memory);
+    ProbeAnswers[n++] = pixels[5];
+    ProbeAnswers[n++] = ports->Dispose(&scratch);
+    ProbeAnswers[n++] = ports->Dispose(&scratch);
+    (void)r.sSPBasic->AcquireSuite("AS ZString Dictionary Suite", 1, &suite);
+    const auto* dictionary = static_cast<const ASZStringDictionarySuite1*>(suite);
+    (void)r.sSPBasic->AcquireSuite("AS ZString Suite", 1, &suite);
+    const auto* strings = static_cast<const ASZStringSuite1*>(suite);
+    ASZString text = nullptr;
+    ProbeAnswers[n++] = dictionary->MakeFromTag(nullptr, "$$$/Probe/Name=Inverted", &text);
+    char16_t units[4];
+    ProbeAnswers[n++] = strings->AsUnicodeCString(text, units, 4, 1);
+    char16_t room[16] = {};
+    ProbeAnswers[n++] = strings->AsUnicodeCString(text, room, 16, 1);
+    ProbeAnswers[n++] = room[0];
+    ProbeAnswers[n++] = strings->Release(text);
+    ProbeAnswers[n++] = r.sSPBasic->IsEqual("Probe", "PROBE");
+    ProbeAnswers[n] = -1;
+}
+
+} // namespace
+
+#define PROBE_ENTRY(name) extern "C" __attribute__((visibility("default"))) void name(int16_t selector, \
+    FilterRecord* r, intptr_t* data, int16_t* result)
+
+PROBE_ENTRY(ProbeFill)
+{
+    (void)data;
+    Log(selector);
+    if (selector == filterSelectorParameters) {
+        if (r->parameters)
+            ++ProbeParametersSeen;
+        else
+            r->parameters = r->handleProcs->newProc(8);
+    } else if (selector == filterSelectorStart) {
+        WholeImage(*r, 0);
+    } else if (selector == filterSelectorContinue) {
+        Fill(*r);
+    }
+    *result = noErr;
+}
+
+PROBE_ENTRY(ProbeCancel)
+{
+    (void)r, (void)data;
+    Log(selector);
+    *result = selector == filterSelectorParameters ? int16_t(userCanceledErr) : int16_t(noErr);
+}
+
+PROBE_ENTRY(ProbeBadPlanes)
+{
+    (void)data;
+    Log(selector);
+    if (selector == filterSelectorStart)
+        WholeImage(*r, 4);
+    *result = noErr;
+}
+
+PROBE_ENTRY(ProbeError)
+{
+    (void)data;
+    Log(selector);
+    *result = noErr;
+    if (selector == filterSelectorStart) {
+        r->errorString = s_aError;
+        *result = int16_t(fnfErr);
+    } else if (selector == filterSelectorFinish) {
+        *result = int16_t(memFullErr);
+    }
+}
+
+PROBE_ENTRY(ProbeSuites)
+{
+    (void)data;
+    Log(selector);
+    if (selector == filterSelectorStart)
+        ProbeSuites(*r);
+    *result = noErr;
+}
+
+PROBE_ENTRY(ProbeNoRects)
+{
+    (void)r, (void)data;
+    Log(selector);
+    *result = selector == filterSelectorFinish ? int16_t(memFullErr) : int16_t(noErr);
+}
+
+// Asks for the layer again and again, reporting progress, until cancelled.
+PROBE_ENTRY(ProbeAbort)
+{
+    (void)data;
+    Log(selector);
+    *result = noErr;
+    if (selector == filterSelectorStart)
+        WholeImage(*r, 0);
+    else if (selector == filterSelectorContinue) {
+        static_cast<uint8_t*>(r->outData)[0] = 1;
+        r->progressProc(1, 2);
+    }
+}

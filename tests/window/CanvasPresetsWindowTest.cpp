@@ -1,0 +1,119 @@
+// Canvas presets, paper grains and patterns as a user reaches them from the
+// View menu: a preset double-clicked in View ▸ Canvas Presets… colours the
+// canvas, and View ▸ Add Canvas Preset saves that canvas as a preset file;
+// a grain picked in View ▸ Paper Grains… and a pattern in View ▸ Patterns…
+// change the paper the canvas shows.
+#include "window/ShotKeeping.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+// View: Canvas Navigator, Canvas Size…, the five drawing aids' switches,
+// then Canvas Presets…, Add Canvas Preset, Paper Grains…, Patterns… (the
+// keys skip the separators).
+constexpr int kViewMenu = 5, kCanvasPresetsItem = 7, kAddCanvasPresetItem = 8, kPaperGrainsItem = 9,
+              kPatternsItem = 10;
+// In a library's window, the middle of the first tile of the page: the
+// canvas presets' tiles are larger than the image tiles.
+constexpr int kPresetTileX = 248, kPresetTileY = 101, kImageTileX = 220, kImageTileY = 92;
+
+// The whole canvas is painted again with the new paper, which takes long
+// under the sanitizers on a busy machine.
+constexpr std::chrono::seconds kRepaintLimit{90};
+
+// The first preset of the library's Traditional category, "Blue Canvas".
+constexpr uint32_t kBlueCanvas = 0xFF3050B0u;
+
+int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
+int Green(uint32_t p) { return int((p >> 8) & 0xFF); }
+int Blue(uint32_t p) { return int(p & 0xFF); }
+
+// CountWhere looks at every other pixel of every other row: a quarter.
+int Sampled(const ScreenBox& box) { return box.width * box.height / 4; }
+
+bool Bluish(uint32_t p) { return Blue(p) > Red(p) + 60 && Blue(p) > Green(p) + 30; }
+// The red squares of the "Checks" pattern.
+bool Reddish(uint32_t p) { return Red(p) > Green(p) + 60 && Red(p) > Blue(p) + 60; }
+
+// Opens the library from the View menu and double-clicks the first tile of
+// its first page: whether the library went away with the choice.
+bool PickFirstTile(WindowSession& session, int item, int tileX, int tileY, const std::string& shot)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, item);
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    const std::optional<WindowInfo> library = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
+    if (!library)
+        return false;
+    const ScreenBox box = library->box;
+    // The tiles are drawn once the page is filled: wait for the first one.
+    const Screenshot first = session.ShootWhenStill(box);
+    KeepShot(first, shot);
+    session.DoubleClick(box.x + tileX, box.y + tileY);
+    return session.WaitForWindowGone(library->id);
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CanvasPresetsWindow, APresetPickedColoursTheCanvasWhichIsSavedAsAPreset)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const ScreenBox middle{painting.CentreX() - 60, painting.CentreY() - 40, 120, 80};
+    ASSERT_LT(session.ShootWhenStill(painting).CountWhere(middle, &Bluish), 100) << "the paper is blue already";
+
+    ASSERT_TRUE(PickFirstTile(session, kCanvasPresetsItem, kPresetTileX, kPresetTileY, "canvas-presets"))
+        << "View ▸ Canvas Presets… showed no library, or a double click left it up";
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return session.Shoot(painting).CountWhere(middle, &Bluish) > Sampled(middle) / 2;
+    }, kRepaintLimit)) << "the preset's blue paper does not show";
+    KeepShot(session.ShootWhenStill(painting), "canvas-preset-applied");
+
+    const std::filesystem::path saved = std::filesystem::path(session.HomeFolder()) / "Saved Blue.pvcp";
+    session.ChooseMenuItem(kViewMenu, kAddCanvasPresetItem);
+    ASSERT_TRUE(session.SaveInChooser(saved.string())) << "View ▸ Add Canvas Preset asked for no file";
+    ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(saved); })) << "no preset was written";
+    // The file holds the blue paper's colour record (tag 3, 4 bytes).
+    const std::string colour{'\x03', 0, 0, 0, '\x04', 0, 0, 0, 0, 0, 0, 0, char(kBlueCanvas & 0xFF),
+                             char((kBlueCanvas >> 8) & 0xFF), char((kBlueCanvas >> 16) & 0xFF), char(0xFF)};
+    ASSERT_TRUE(session.WaitUntil([&] { return FileBytes(saved).find(colour) != std::string::npos; }))
+        << "the saved preset does not carry the canvas's colour";
+}
+
+TEST(CanvasPresetsWindow, AGrainAndAPatternPickedChangeThePaper)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const Screenshot before = session.ShootWhenStill(painting);
+
+    ASSERT_TRUE(PickFirstTile(session, kPaperGrainsItem, kImageTileX, kImageTileY, "paper-grains"))
+        << "View ▸ Paper Grains… showed no library, or a double click left it up";
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(painting).SamePixels(before); }, kRepaintLimit))
+        << "the grain picked does not change the paper";
+    KeepShot(session.ShootWhenStill(painting), "grain-applied");
+
+    ASSERT_TRUE(PickFirstTile(session, kPatternsItem, kImageTileX, kImageTileY, "patterns"))
+        << "View ▸ Patterns… showed no library, or a double click left it up";
+    const ScreenBox middle{painting.CentreX() - 100, painting.CentreY() - 60, 200, 120};
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return session.Shoot(painting).CountWhere(middle, &Reddish) > Sampled(middle) / 8;
+    }, kRepaintLimit)) << "the pattern's red checks do not show";
+    KeepShot(session.ShootWhenStill(painting), "pattern-applied");
+}
+
+} // namespace

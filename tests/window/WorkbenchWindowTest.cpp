@@ -1,0 +1,52 @@
+// The workbench as a user meets it: Window ▸ Docking Trays puts the frame
+// of the tray interface round the canvas, and a pane whose title bar is
+// dragged onto the window's left edge docks there in a tray.
+#include "window/ShotKeeping.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The Window menu is the fourth; Custom Colour Pickers is its ninth item and
+// Docking Trays its fifteenth (the keys pass over separators).
+constexpr int kWindowMenu = 3, kPickerPaneItem = 8, kTraysItem = 14;
+// A pane's title bar is 30 high and its drag area starts at the left.
+constexpr int kTitleMiddle = 15, kDragX = 20;
+// A tray is 210 wide and starts under the bar, 52 down.
+constexpr int kTrayWidth = 210, kTrayTop = 52;
+
+} // namespace
+
+TEST(WorkbenchWindow, APaneDroppedOnTheLeftEdgeDocksInATray)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox canvas = session.Canvas();
+    const ScreenBox strip{canvas.x, canvas.y + kTrayTop + 10, kTrayWidth, canvas.height - kTrayTop - 40};
+    const Screenshot pods = session.ShootWhenStill(canvas);
+    session.ChooseMenuItem(kWindowMenu, kTraysItem);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != pods; })) << "the frame did not change";
+    const Screenshot frame = session.ShootWhenStill(canvas);
+    KeepShot(frame, "workbench-frame.png");
+    const Screenshot emptyStrip = frame.Crop(strip);
+
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kWindowMenu, kPickerPaneItem);
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Window Custom Colour Pickers showed no pane";
+    const std::optional<WindowInfo> pane = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(pane);
+
+    // Dragged by its title bar and let go near the window's left edge.
+    session.Drag(pane->box.x + kDragX, pane->box.y + kTitleMiddle, canvas.x + 30, strip.CentreY(), 24);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "the pane stayed a window of its own";
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(strip).SamePixels(emptyStrip); }))
+        << "no tray shows the pane at the left edge";
+    KeepShot(session.ShootWhenStill(session.Main().box), "workbench-docked.png");
+}
