@@ -35,7 +35,7 @@ void BM_TransferInMemory(benchmark::State& state)
             auto message = Block(kMessage);
             (void)pair.a.m_cTransfer.NetSend(message);
         }
-        if (!pair.b.WaitFor(count))
+        if (!pair.RunUntil([&] { return pair.b.m_aArrived.size() >= count; }))
             state.SkipWithError("not all arrived");
     }
     state.SetBytesProcessed(int64_t(state.iterations() * count * kMessage));

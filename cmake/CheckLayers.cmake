@@ -17,7 +17,12 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The headers of the outside libraries that layers may hold privately.
-set(HEADERS_PkgConfig::GTK3 "^(gtk|gdk|gdkx|gdk-pixbuf|gio|glib|gobject|cairo|pango|atk|harfbuzz)[-/.]")
+set(HEADERS_PkgConfig::GTK3 "^(gtk|gdk|gdkx|gdk-pixbuf|cairo|pango|atk|harfbuzz)[-/.]")
+# GLib comes with GTK and with libnice: a folder that names either may use it.
+set(HEADERS_PkgConfig::GLIB "^(gio|glib|gobject)[-/.]")
+set(BRINGS_PkgConfig::GTK3 PkgConfig::GLIB)
+set(BRINGS_PkgConfig::NICE PkgConfig::GLIB)
+set(HEADERS_PkgConfig::NICE "^(agent[.]h$|nice/|stun/)")
 set(HEADERS_PkgConfig::FONTCONFIG "^fontconfig/")
 set(HEADERS_PkgConfig::ALSA "^alsa/")
 set(HEADERS_PkgConfig::PNG "^(png|pngconf|pnglibconf)[.]h$")
@@ -29,7 +34,8 @@ set(HEADERS_ZLIB::ZLIB "^(zlib|zconf)[.]h$")
 set(HEADERS_PkgConfig::SECRET "^libsecret/")
 set(HEADERS_PkgConfig::GLOOX "^gloox/")
 set(OUTSIDE_LIBRARIES PkgConfig::GTK3 PkgConfig::FONTCONFIG PkgConfig::ALSA PkgConfig::PNG PkgConfig::JPEG
-    PkgConfig::TIFF PkgConfig::GIF PkgConfig::FREETYPE ZLIB::ZLIB PkgConfig::SECRET PkgConfig::GLOOX)
+    PkgConfig::TIFF PkgConfig::GIF PkgConfig::FREETYPE ZLIB::ZLIB PkgConfig::SECRET PkgConfig::GLOOX PkgConfig::GLIB
+    PkgConfig::NICE)
 
 if(NOT LAYER_ROOT OR NOT LAYER_LIST)
   message(FATAL_ERROR "usage: cmake -DLAYER_ROOT=<folder> -DLAYER_LIST=<file> -P CheckLayers.cmake")
@@ -58,6 +64,9 @@ foreach(line ${lines})
   endforeach()
   list(REMOVE_DUPLICATES reach)
   set(REACH_${folder} ${reach})
+  foreach(library ${outside})
+    list(APPEND outside ${BRINGS_${library}})
+  endforeach()
   set(OUTSIDE_${folder} ${outside})
   list(APPEND folders ${folder})
 endforeach()

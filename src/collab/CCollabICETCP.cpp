@@ -105,13 +105,13 @@ void CCollabICETCP::Init(int32_t contactID, std::string receiveFolder, SLimits l
     m_sLimits = limits;
 }
 
-void CCollabICETCP::ICENegotiationComplete()
+void CCollabICETCP::ICENegotiationComplete(bool ownThread)
 {
     {
         std::lock_guard out(m_mtxOut);
         m_nCurrent = 0;
     }
-    m_cSendThread.Start();
+    m_cSendThread.Start(ownThread);
 }
 
 void CCollabICETCP::Stop()
@@ -438,6 +438,7 @@ void CCollabICETCP::AckedTransfers(uint32_t cumulative, std::vector<uint32_t> id
     // The peer holds transfers this side no longer sends.
     for (const uint32_t id : ids)
         m_cSendThread.ACKFile(id, true);
+    UpdateIncomingACKCounts(points);
 }
 
 void CCollabICETCP::StoppedTransfers(const std::vector<uint32_t>& ids)

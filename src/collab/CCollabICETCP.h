@@ -39,8 +39,9 @@ public:
     // The contact whose messages arrive here (its session id), where the
     // file link writes what it receives, and the limits.
     void Init(int32_t contactID, std::string receiveFolder, SLimits limits = {});
-    // The link is up: the send thread starts afresh.
-    void ICENegotiationComplete();
+    // The link is up: the send thread starts afresh (without a thread of
+    // its own when the link is driven by hand, SendThread().Pass()).
+    void ICENegotiationComplete(bool ownThread = true);
     // Stops the send thread and empties both queues.
     void Stop();
 

@@ -43,7 +43,7 @@ CCollabTCPSendThread::~CCollabTCPSendThread()
     Stop();
 }
 
-void CCollabTCPSendThread::Start()
+void CCollabTCPSendThread::Start(bool ownThread)
 {
     Join();
     {
@@ -60,7 +60,8 @@ void CCollabTCPSendThread::Start()
         m_nAckTime = Now();
     }
     m_fRunning = true;
-    m_Thread = std::thread([this] { Run(); });
+    if (ownThread)
+        m_Thread = std::thread([this] { Run(); });
 }
 
 void CCollabTCPSendThread::Join()
@@ -222,45 +223,52 @@ void CCollabTCPSendThread::GiveUp(std::unique_lock<std::mutex>& state)
 void CCollabTCPSendThread::Run()
 {
     uint8_t buffer[kMaxLength];
-    while (m_fRunning) {
-        SendAcks();
-        std::unique_lock state(m_mtxState);
-        bool barrier = false, stalled = false;
-        if (SChunk* chunk = ChooseResend(barrier, stalled)) {
-            if (stalled) {
-                GiveUp(state);
-                return;
-            }
-            ++chunk->nResends;
-            chunk->nTimeout = PacketTimeout();
-            SendChunk(*chunk, state);
-            continue;
-        }
-        if (barrier || m_aResend.size() >= m_nWindow) {
-            state.unlock();
+    for (EPass pass = EPass::kWorked; pass != EPass::kEnded && m_fRunning;)
+        if ((pass = RunPass(buffer)) == EPass::kIdle)
             Wait();
-            continue;
+}
+
+bool CCollabTCPSendThread::Pass()
+{
+    uint8_t buffer[kMaxLength];
+    return m_fRunning && RunPass(buffer) == EPass::kWorked;
+}
+
+CCollabTCPSendThread::EPass CCollabTCPSendThread::RunPass(uint8_t* buffer)
+{
+    SendAcks();
+    std::unique_lock state(m_mtxState);
+    bool barrier = false, stalled = false;
+    if (SChunk* chunk = ChooseResend(barrier, stalled)) {
+        if (stalled) {
+            GiveUp(state);
+            return EPass::kEnded;
         }
-        state.unlock();
-        size_t length = 0;
-        bool reset = false;
-        const int rc = m_rOwner.BufferDataCallback(buffer + 6, kMaxLength - 6, length, reset);
-        if (rc == kErrHandled) {
-            Wait();
-            continue;
-        }
-        if (rc != kErrNone)
-            continue;
-        state.lock();
-        auto chunk = std::make_unique<SChunk>();
-        WriteU32(buffer + 2, ++m_nSequence);
-        Seal(buffer, length + 6);
-        chunk->aBytes.assign(buffer, buffer + length + 6);
+        ++chunk->nResends;
         chunk->nTimeout = PacketTimeout();
-        chunk->fReset = reset;
-        m_aResend.push_back(std::move(chunk));
-        SendChunk(*m_aResend.back(), state);
+        SendChunk(*chunk, state);
+        return EPass::kWorked;
     }
+    if (barrier || m_aResend.size() >= m_nWindow)
+        return EPass::kIdle;
+    state.unlock();
+    size_t length = 0;
+    bool reset = false;
+    const int rc = m_rOwner.BufferDataCallback(buffer + 6, kMaxLength - 6, length, reset);
+    if (rc == kErrHandled)
+        return EPass::kIdle;
+    if (rc != kErrNone)
+        return EPass::kWorked;
+    state.lock();
+    auto chunk = std::make_unique<SChunk>();
+    WriteU32(buffer + 2, ++m_nSequence);
+    Seal(buffer, length + 6);
+    chunk->aBytes.assign(buffer, buffer + length + 6);
+    chunk->nTimeout = PacketTimeout();
+    chunk->fReset = reset;
+    m_aResend.push_back(std::move(chunk));
+    SendChunk(*m_aResend.back(), state);
+    return EPass::kWorked;
 }
 
 void CCollabTCPSendThread::ProcessAck(uint32_t cumulative, uint32_t transfer, std::vector<uint32_t> entries,
@@ -278,9 +286,10 @@ void CCollabTCPSendThread::ProcessAck(uint32_t cumulative, uint32_t transfer, st
         SChunk& chunk = **it;
         const uint32_t p = chunk.Number(), t = chunk.Transfer();
         bool acked = false, counts = false;
+        // What the cumulative number covers counts for its own transfer,
+        // whichever kind of acknowledgement carried it: no other will come.
         if (p <= cumulative) {
-            acked = true;
-            counts = transfer == 0;
+            acked = counts = true;
         } else if (transfer != 0) {
             if (t == transfer)
                 acked = counts = true;

@@ -30,7 +30,12 @@ public:
 
     // Starts the thread for a newly negotiated link, its packet numbers
     // from 1. What the peer sent already (it may be ready first) is kept.
-    void Start();
+    // Without a thread of its own the link is driven by hand, pass by pass.
+    void Start(bool ownThread = true);
+    // One pass of the thread's loop: the acknowledgements owed, then at
+    // most one data datagram. False when the thread would wait now (or
+    // has ended). For a link driven by hand, on a clock the caller moves.
+    bool Pass();
     // Ends the thread and waits for it; queued copies and what the peer's
     // packets were are dropped.
     void Stop();
@@ -44,7 +49,8 @@ public:
     bool AccrueACK(uint32_t number);
     void ACKFile(uint32_t id, bool stopped);
     // The peer's acknowledgement: of packets (transfer 0, with its entries)
-    // or of a complete transfer. Fills points for the transfer.
+    // or of a complete transfer. Fills points with the chunks newly
+    // acknowledged, for each transfer they belong to.
     void ProcessAck(uint32_t cumulative, uint32_t transfer, std::vector<uint32_t> entries, Points& points);
 
     // Every packet of the peer numbered up to this one arrived.
@@ -64,7 +70,9 @@ private:
         uint32_t Number() const;
         uint32_t Transfer() const;
     };
+    enum class EPass { kWorked, kIdle, kEnded };
     void Run();
+    EPass RunPass(uint8_t* buffer);
     void Join();
     void SendAcks();
     // The chunk to resend, or null; `barrier` when a transfer's order held

@@ -143,15 +143,16 @@ TEST(CollabFlow, TimeoutWindowAndFlowDelayTables)
 
 namespace {
 
-// A message of the type whose payload is `length` bytes counting from the seed.
-std::unique_ptr<gCMemFile> Numbered(uint32_t type, size_t length, uint8_t seed)
+// A message of the type whose payload is its id and then `extra` bytes
+// counting from the id.
+std::unique_ptr<gCMemFile> Tagged(uint32_t type, uint32_t id, size_t extra)
 {
     auto message = CCollabMessage::New(type);
-    std::vector<uint8_t> payload(length);
-    for (size_t i = 0; i < length; ++i)
-        payload[i] = uint8_t(seed + i * 31);
-    if (length)
-        message->WriteBlock(payload.data(), int64_t(length));
+    std::vector<uint8_t> payload(4 + extra);
+    WriteU32(payload.data(), id);
+    for (size_t i = 0; i < extra; ++i)
+        payload[4 + i] = uint8_t(id + i * 31);
+    message->WriteBlock(payload.data(), int64_t(payload.size()));
     return message;
 }
 
@@ -160,12 +161,28 @@ std::vector<uint8_t> Payload(const gCMemFile& message)
     return {message.Data() + 4, message.Data() + message.GetSize()};
 }
 
-} // namespace
+// The ids of what arrived, in the order it arrived.
+std::vector<uint32_t> ArrivedIDs(const LossySide& side)
+{
+    std::vector<uint32_t> ids;
+    for (const auto& message : side.m_aArrived)
+        ids.push_back(message->aPayload.size() >= 4 ? ReadU32(message->aPayload.data()) : UINT32_MAX);
+    return ids;
+}
 
-struct LossCase {
-    const char* name;
-    LossyOdds odds;
-};
+// A message of the type whose payload is `length` bytes counting from the seed.
+std::unique_ptr<gCMemFile> Numbered(uint32_t type, size_t length, uint8_t seed)
+{
+    auto message = CCollabMessage::New(type);
+    std::vector<uint8_t> payload(length);
+    for (size_t i = 0; i < length; ++i)
+        payload[i] = uint8_t(seed + i * 31);
+    if (length)
+        message->WriteBlock(payload.data(), int64_t(payload.size()));
+    return message;
+}
+
+} // namespace
 
 // A receiving side fed datagrams by hand on a clock of the test's: what a
 // partly received message may lose to the link's silence.
@@ -227,42 +244,46 @@ TEST_F(CollabTransferSilence, OnlyAMinuteWithoutDataDropsAPartialMessage)
     }
 }
 
+struct LossCase {
+    const char* name;
+    LossyOdds odds;
+};
+
 class CollabTransferUnderLoss : public ::testing::TestWithParam<LossCase> {};
 
-// Every message arrives once, whole and in order, each way at once, over
-// several seeds; sizes straddle the chunk boundaries.
+// Every message arrives exactly once, whole and in order, each way at
+// once, over several seeds, and nothing more arrives however long the link
+// goes on repeating and reordering; sizes straddle the chunk boundaries.
 TEST_P(CollabTransferUnderLoss, MessagesArriveOnceWholeInOrder)
 {
-    const size_t kSizes[] = {0, 1, 1474, 1475, 1486 + 1474, 1486 + 1475, 20000, 7, 90000, 3};
+    const size_t kExtras[] = {0, 1470, 1471, 1486 + 1470, 1486 + 1471, 20000, 7, 90000, 3};
     const uint32_t kTypes[] = {Type("pant"), Type("lyrw"), Type("Acmd"), Type("ping")};
     for (unsigned seed = 1; seed <= 3; ++seed) {
         LossyPair pair(eICEPaintConnection, GetParam().odds, seed);
         std::vector<std::vector<uint8_t>> sent;
-        for (size_t i = 0; i < 3 * std::size(kSizes); ++i) {
-            auto message = Numbered(kTypes[i % 4], kSizes[i % std::size(kSizes)], uint8_t(i));
+        std::vector<uint32_t> ids;
+        for (uint32_t id = 0; id < 3 * std::size(kExtras); ++id) {
+            auto message = Tagged(kTypes[id % 4], id, kExtras[id % std::size(kExtras)]);
             sent.push_back(Payload(*message));
-            auto copy = Numbered(kTypes[i % 4], kSizes[i % std::size(kSizes)], uint8_t(i));
+            ids.push_back(id);
+            auto copy = Tagged(kTypes[id % 4], id, kExtras[id % std::size(kExtras)]);
             ASSERT_EQ(pair.a.m_cTransfer.NetSend(message), kErrNone);
             ASSERT_EQ(pair.b.m_cTransfer.NetSend(copy), kErrNone);
         }
+        const std::string run = std::string(GetParam().name) + " seed " + std::to_string(seed);
+        EXPECT_TRUE(pair.RunUntil([&] { return pair.a.m_aArrived.size() >= sent.size() && pair.b.m_aArrived.size() >= sent.size(); }))
+            << run << ": a got " << pair.a.m_aArrived.size() << ", b got " << pair.b.m_aArrived.size();
+        pair.RunFor(30000000);
         for (LossySide* side : {&pair.a, &pair.b}) {
-            ASSERT_TRUE(side->WaitFor(sent.size()))
-                << GetParam().name << " seed " << seed << ": " << side->Arrived().size() << " arrived, a sends "
-                << pair.a.m_cTransfer.OutQueueLength() << " (" << pair.a.m_cTransfer.SendThread().InFlight()
-                << " in flight, running " << pair.a.m_cTransfer.SendThread().Running() << "), b sends "
-                << pair.b.m_cTransfer.OutQueueLength() << " (" << pair.b.m_cTransfer.SendThread().InFlight()
-                << " in flight, running " << pair.b.m_cTransfer.SendThread().Running() << ")";
-            const auto arrived = side->Arrived();
-            ASSERT_EQ(arrived.size(), sent.size());
-            for (size_t i = 0; i < sent.size(); ++i) {
-                EXPECT_EQ(arrived[i]->nType, kTypes[i % 4]) << i;
-                EXPECT_EQ(arrived[i]->aPayload, sent[i]) << GetParam().name << " seed " << seed << " message " << i;
-                EXPECT_EQ(arrived[i]->nContact, side == &pair.a ? 1 : 2);
+            EXPECT_EQ(ArrivedIDs(*side), ids) << run;
+            for (size_t i = 0; i < std::min(sent.size(), side->m_aArrived.size()); ++i) {
+                EXPECT_EQ(side->m_aArrived[i]->nType, kTypes[i % 4]) << run << " message " << i;
+                EXPECT_EQ(side->m_aArrived[i]->aPayload, sent[i]) << run << " message " << i;
+                EXPECT_EQ(side->m_aArrived[i]->nContact, side == &pair.a ? 1 : 2);
             }
+            EXPECT_EQ(side->m_cTransfer.OutQueueLength(), 0u) << run << ": a transfer never finished";
+            EXPECT_FALSE(side->m_fGaveUp) << run;
         }
-        // Nothing arrives twice, however long the links go on.
-        EXPECT_FALSE(pair.a.WaitFor(sent.size() + 1, std::chrono::seconds(1)));
-        EXPECT_FALSE(pair.a.m_fGaveUp || pair.b.m_fGaveUp);
     }
 }
 
@@ -270,12 +291,37 @@ INSTANTIATE_TEST_SUITE_P(Links, CollabTransferUnderLoss,
                          ::testing::Values(LossCase{"clean", {}}, LossCase{"lossy", {0.15, 0, 0, 0}},
                                            LossCase{"repeating", {0, 0.2, 0, 0}},
                                            LossCase{"reordering", {0, 0, 0.25, 0}},
+                                           LossCase{"repeatingAndReordering", {0, 0.3, 0.3, 0}},
                                            LossCase{"damaging", {0, 0, 0, 0.1}},
                                            LossCase{"everything", {0.08, 0.08, 0.1, 0.05}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Files cross the file link both ways into names this side makes; a peer's
-// "transfers stopped" removes what it had only partly sent.
+// A transfers-complete acknowledgement also acknowledges, by its cumulative
+// number, packets of other transfers. Here it is all that acknowledges the
+// first chunk of a two-chunk message (the packets acknowledgement that
+// covered it is lost, and so is the message's own completion): the message
+// still counts as sent and leaves the queue.
+TEST(CollabTransfer, ChunksClearedByAnotherTransfersCompletionStillCount)
+{
+    LossyPair pair(eICEPaintConnection, {}, 1);
+    pair.fnFate = [](int from, const SDatagram& datagram) {
+        if (from == 0)
+            return datagram.nNumber == 3 ? EFate::kLate : EFate::kDeliver;
+        const bool packetsUpToTwo = datagram.nSecond == kAckPackets && datagram.nNumber == 2;
+        const bool secondComplete = datagram.nSecond == kAckComplete && datagram.nNumber == 3;
+        return packetsUpToTwo || secondComplete ? EFate::kLose : EFate::kDeliver;
+    };
+    auto small = Tagged(Type("lyrw"), 0, 10), large = Tagged(Type("lyrw"), 1, 2000);
+    ASSERT_EQ(pair.a.m_cTransfer.NetSend(small), kErrNone);
+    ASSERT_EQ(pair.a.m_cTransfer.NetSend(large), kErrNone);
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.b.m_aArrived.size() == 2; }, 5000000));
+    EXPECT_TRUE(pair.RunUntil([&] { return pair.a.m_cTransfer.OutQueueLength() == 0; }, 60000000))
+        << "the two-chunk message waits forever";
+    EXPECT_EQ(ArrivedIDs(pair.b), (std::vector<uint32_t>{0, 1}));
+}
+
+// Files cross the file link both ways, exactly once each, into names this
+// side makes; a missing file is refused.
 TEST(CollabTransfer, FilesCrossTheFileLinkWhole)
 {
     ScratchFolder folder;
@@ -296,12 +342,13 @@ TEST(CollabTransfer, FilesCrossTheFileLinkWhole)
         ASSERT_EQ(pair.b.m_cTransfer.SendFile(path, Type("ASST"), id), kErrNone);
         EXPECT_NE(id, 0u);
     }
+    ASSERT_TRUE(pair.RunUntil([&] { return pair.a.m_aArrived.size() >= contents.size() && pair.b.m_aArrived.size() >= contents.size(); }));
+    pair.RunFor(30000000);
     for (LossySide* side : {&pair.a, &pair.b}) {
-        ASSERT_TRUE(side->WaitFor(contents.size()));
-        const auto arrived = side->Arrived();
+        ASSERT_EQ(side->m_aArrived.size(), contents.size());
         for (size_t i = 0; i < contents.size(); ++i) {
-            EXPECT_EQ(arrived[i]->nType, Type("ASST"));
-            const std::string path(arrived[i]->aPayload.begin(), arrived[i]->aPayload.end());
+            EXPECT_EQ(side->m_aArrived[i]->nType, Type("ASST"));
+            const std::string path(side->m_aArrived[i]->aPayload.begin(), side->m_aArrived[i]->aPayload.end());
             EXPECT_EQ(path.rfind(side == &pair.a ? folder / "a/" : folder / "b/", 0), 0u) << path;
             std::ifstream file(path, std::ios::binary);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), contents[i]) << i;

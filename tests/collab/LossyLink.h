@@ -1,119 +1,185 @@
 #pragma once
 // Two reliable transfers joined in memory by a link that loses, repeats,
-// reorders and damages datagrams at seeded random, for the headless tests
-// and the transfer benchmark.
+// reorders and damages datagrams, for the headless tests and the transfer
+// benchmark. Nothing runs on a thread of its own: the link steps both send
+// threads by hand on a clock of its own, so a seed, or a rule of a test's
+// own, gives the same run every time, however busy the machine is.
 #include "base/ErrorCodes.h"
+#include "collab/CCollabDatagram.h"
 #include "collab/CCollabICETCP.h"
 #include "collab/CCollabLinkPort.h"
 #include "collab/CCollabManager.h"
-#include <chrono>
-#include <condition_variable>
+#include "platform/PlatformBackend.h"
+#include <algorithm>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <random>
-#include <thread>
+#include <string>
+#include <tuple>
 #include <vector>
 
 struct LossyOdds {
     double loss = 0, repeat = 0, reorder = 0, damage = 0; // each of a datagram
 };
 
-// One side: sends into the other side's transfer and keeps what arrives.
+// What becomes of one datagram on the link: it arrives after the link's
+// latency, is lost, arrives twice, arrives late (after those sent behind
+// it), or arrives with one byte changed.
+enum class EFate { kDeliver, kLose, kRepeat, kLate, kDamage };
+
+class LossyPair;
+
+// One side: sends into the link and keeps what arrives, in order.
 class LossySide : public CCollabLinkPort {
 public:
-    LossySide(EICEConnectionType kind, LossyOdds odds, unsigned seed)
-        : m_cTransfer(kind, *this), m_sOdds(odds), m_Random(seed)
+    LossySide(LossyPair& link, int index, EICEConnectionType kind)
+        : m_cTransfer(kind, *this), m_rLink(link), m_nIndex(index)
     {
     }
-    void Join(LossySide& peer) { m_pPeer = &peer; }
-
-    int NetSendChunk(const uint8_t* data, size_t length, bool) override
-    {
-        std::vector<std::vector<uint8_t>> out;
-        {
-            std::lock_guard lock(m_mtxLink);
-            std::vector<uint8_t> datagram(data, data + length);
-            if (Chance(m_sOdds.damage))
-                datagram[m_Random() % length] ^= uint8_t(1 + m_Random() % 255);
-            if (!Chance(m_sOdds.loss)) {
-                if (Chance(m_sOdds.reorder) && m_aHeld.empty()) {
-                    m_aHeld = datagram; // goes after the next one
-                } else {
-                    out.push_back(datagram);
-                    if (Chance(m_sOdds.repeat))
-                        out.push_back(datagram);
-                    if (!m_aHeld.empty())
-                        out.push_back(std::move(m_aHeld)), m_aHeld.clear();
-                }
-            }
-            m_nSent += length;
-        }
-        for (const auto& datagram : out)
-            (void)m_pPeer->m_cTransfer.RXData(datagram.data(), datagram.size());
-        return kErrNone;
-    }
-    void Deliver(std::unique_ptr<CCollabIncoming> message) override
-    {
-        std::lock_guard lock(m_mtxArrived);
-        m_aArrived.push_back(std::move(message));
-        m_cvArrived.notify_all();
-    }
+    int NetSendChunk(const uint8_t* data, size_t length, bool) override;
+    void Deliver(std::unique_ptr<CCollabIncoming> message) override { m_aArrived.push_back(std::move(message)); }
     void GaveUp() override { m_fGaveUp = true; }
 
-    // Waits (heartbeats going) until `count` messages arrived or the limit passed.
-    bool WaitFor(size_t count, std::chrono::seconds limit = std::chrono::seconds(120))
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        std::unique_lock lock(m_mtxArrived);
-        while (m_aArrived.size() < count && std::chrono::steady_clock::now() < end) {
-            lock.unlock();
-            (void)m_cTransfer.Heartbeat();
-            (void)m_pPeer->m_cTransfer.Heartbeat();
-            lock.lock();
-            m_cvArrived.wait_for(lock, std::chrono::milliseconds(20));
-        }
-        return m_aArrived.size() >= count;
-    }
-    std::vector<std::unique_ptr<CCollabIncoming>> Arrived()
-    {
-        std::lock_guard lock(m_mtxArrived);
-        return std::move(m_aArrived);
-    }
-
     CCollabICETCP m_cTransfer;
+    std::vector<std::unique_ptr<CCollabIncoming>> m_aArrived;
     bool m_fGaveUp = false;
-    uint64_t m_nSent = 0;
 
 private:
-    bool Chance(double odds) { return odds > 0 && std::uniform_real_distribution<double>(0, 1)(m_Random) < odds; }
-
-    LossySide* m_pPeer = nullptr;
-    LossyOdds m_sOdds;
-    std::mt19937 m_Random;
-    std::mutex m_mtxLink;
-    std::vector<uint8_t> m_aHeld;
-    std::mutex m_mtxArrived;
-    std::condition_variable m_cvArrived;
-    std::vector<std::unique_ptr<CCollabIncoming>> m_aArrived;
+    LossyPair& m_rLink;
+    const int m_nIndex;
 };
 
-// Both sides, joined and started.
-struct LossyPair {
+// Both sides, joined and started, and the link's time.
+class LossyPair {
+public:
+    static constexpr int64_t kLatency = 1000, kTick = 1000, kBeat = 10000; // µs
+    // Decides each datagram's fate by what it is: side 0 (a) or 1 (b) sent it.
+    using FateRule = std::function<EFate(int from, const CCollabDatagram::SDatagram&)>;
+
     LossyPair(EICEConnectionType kind, LossyOdds odds, unsigned seed, const std::string& folderA = "",
               const std::string& folderB = "")
-        : a(kind, odds, seed), b(kind, odds, seed * 7919 + 1)
+        : a(*this, 0, kind), b(*this, 1, kind), m_Random(seed)
     {
-        a.Join(b);
-        b.Join(a);
+        fnFate = [this, odds](int, const CCollabDatagram::SDatagram&) { return Chance(odds); };
+        platform::PlatformBackend::Get().UseClock(&m_Clock);
+        m_Clock.Advance(1000000000);
         a.m_cTransfer.Init(1, folderA);
         b.m_cTransfer.Init(2, folderB);
-        a.m_cTransfer.ICENegotiationComplete();
-        b.m_cTransfer.ICENegotiationComplete();
+        a.m_cTransfer.ICENegotiationComplete(false);
+        b.m_cTransfer.ICENegotiationComplete(false);
     }
     ~LossyPair()
     {
         a.m_cTransfer.Stop();
         b.m_cTransfer.Stop();
+        platform::PlatformBackend::Get().UseClock(nullptr);
     }
+
+    // A datagram into the link.
+    void Post(int from, const uint8_t* data, size_t length)
+    {
+        std::vector<uint8_t> bytes(data, data + length);
+        CCollabDatagram::SDatagram datagram;
+        const EFate fate = CCollabDatagram::Parse(bytes.data(), bytes.size(), datagram) ? fnFate(from, datagram)
+                                                                                         : EFate::kDeliver;
+        const int64_t due = m_Clock.MonotonicMicros() + kLatency;
+        switch (fate) {
+        case EFate::kLose:
+            return;
+        case EFate::kRepeat:
+            Queue(due + kLatency, 1 - from, bytes);
+            break;
+        case EFate::kLate:
+            Queue(due + 4 * kLatency, 1 - from, std::move(bytes));
+            return;
+        case EFate::kDamage:
+            bytes[m_Random() % bytes.size()] ^= uint8_t(1 + m_Random() % 255);
+            break;
+        case EFate::kDeliver:
+            break;
+        }
+        Queue(due, 1 - from, std::move(bytes));
+    }
+
+    // Runs the link until `done` holds (true) or `limit` µs of its time
+    // passed (false): datagrams arrive when due, both sides send what they
+    // may, and their heartbeats beat.
+    bool RunUntil(const std::function<bool()>& done, int64_t limit = 600000000)
+    {
+        const int64_t end = m_Clock.MonotonicMicros() + limit;
+        while (!done()) {
+            if (m_Clock.MonotonicMicros() >= end)
+                return false;
+            Tick();
+        }
+        return true;
+    }
+    void RunFor(int64_t micros)
+    {
+        RunUntil([] { return false; }, micros);
+    }
+
     LossySide a, b;
+    FateRule fnFate;
+
+private:
+    struct SInFlight {
+        int64_t nDue;
+        uint64_t nOrder;
+        int nTo;
+        std::vector<uint8_t> aBytes;
+    };
+    void Queue(int64_t due, int to, std::vector<uint8_t> bytes)
+    {
+        m_aInFlight.push_back({due, m_nOrder++, to, std::move(bytes)});
+    }
+    EFate Chance(const LossyOdds& odds)
+    {
+        double roll = std::uniform_real_distribution<double>(0, 1)(m_Random);
+        for (auto [odd, fate] : {std::pair{odds.loss, EFate::kLose}, std::pair{odds.repeat, EFate::kRepeat},
+                                 std::pair{odds.reorder, EFate::kLate}, std::pair{odds.damage, EFate::kDamage}}) {
+            if (roll < odd)
+                return fate;
+            roll -= odd;
+        }
+        return EFate::kDeliver;
+    }
+    void Tick()
+    {
+        const int64_t now = m_Clock.MonotonicMicros();
+        std::sort(m_aInFlight.begin(), m_aInFlight.end(),
+                  [](const SInFlight& x, const SInFlight& y) { return std::tie(x.nDue, x.nOrder) < std::tie(y.nDue, y.nOrder); });
+        size_t due = 0;
+        while (due < m_aInFlight.size() && m_aInFlight[due].nDue <= now)
+            ++due;
+        std::vector<SInFlight> arriving(std::make_move_iterator(m_aInFlight.begin()),
+                                        std::make_move_iterator(m_aInFlight.begin() + ptrdiff_t(due)));
+        m_aInFlight.erase(m_aInFlight.begin(), m_aInFlight.begin() + ptrdiff_t(due));
+        for (const SInFlight& datagram : arriving)
+            (void)(datagram.nTo ? b : a).m_cTransfer.RXData(datagram.aBytes.data(), datagram.aBytes.size());
+        bool worked = false;
+        for (LossySide* side : {&a, &b})
+            for (int pass = 0; pass < kPassesPerTick && side->m_cTransfer.SendThread().Pass(); ++pass)
+                worked = true;
+        if (now >= m_nNextBeat) {
+            (void)a.m_cTransfer.Heartbeat();
+            (void)b.m_cTransfer.Heartbeat();
+            m_nNextBeat = now + kBeat;
+        }
+        // A quiet link skips ahead to its next heartbeat.
+        m_Clock.Advance(worked || !m_aInFlight.empty() ? kTick : std::max(kTick, m_nNextBeat - now));
+    }
+
+    static constexpr int kPassesPerTick = 2000;
+    platform::ManualClock m_Clock;
+    std::mt19937 m_Random;
+    std::vector<SInFlight> m_aInFlight;
+    uint64_t m_nOrder = 0;
+    int64_t m_nNextBeat = 0;
 };
+
+inline int LossySide::NetSendChunk(const uint8_t* data, size_t length, bool)
+{
+    m_rLink.Post(m_nIndex, data, length);
+    return kErrNone;
+}
