@@ -248,15 +248,16 @@ TEST_F(CollabWindowTest, AFriendshipRequestIsAcceptedAndTheFriendRemovedFromTheM
     EXPECT_NE(offer.find("a=cand:"), std::string::npos) << offer;
     EXPECT_NE(offer.find(" 127.0.0.1 "), std::string::npos) << offer;
     EXPECT_EQ(offer.find("typ srflx"), std::string::npos) << offer;
-    // Paint With then asks for the paint session's pane, which this build
-    // cannot make yet: the box that tells the user so holds the keys until
-    // Escape closes it.
+    // Paint With shows the paint session pane, which tells that the link
+    // is being made (bob's client never answers); its close box puts it away.
     const std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
     ASSERT_TRUE(pane) << "Paint With showed nothing";
     ASSERT_TRUE(m_Session.WaitForWindowSettled(pane->id));
-    m_Session.ShootWhenStill(pane->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-paint-with.png");
-    m_Session.Key("Escape");
-    ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "Escape left the box open";
+    const Screenshot shown = m_Session.ShootWhenStill(pane->box);
+    shown.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-paint-with.png");
+    // Its close box sits at the right end of its title bar.
+    m_Session.Click(pane->box.x + pane->box.width - 14, pane->box.y + 15);
+    ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "the close box left the pane up";
 
     const Screenshot friends = m_Session.ShootWhenStill(m_Session.Main().box);
     ChooseFirstInSubmenu(kRemoveFriendItem);
