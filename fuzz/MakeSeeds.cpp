@@ -121,6 +121,7 @@
 #include "gradients/CPV3SwatchManager.h"
 #include "collections/CTextureFillManager.h"
 #include "collections/ChildRecords.h"
+#include "collab/CCollabDatagram.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
 
@@ -984,6 +985,43 @@ void WarpData()
     record.PackParams(params);
     Save("warp_data", "record", Bytes(1, '\1') + Bytes(reinterpret_cast<const char*>(params), sizeof params) +
                                     BytesOf(file));
+}
+
+// A peer link's datagrams as the link itself frames them: a message of two
+// chunks and acknowledgements of each kind;
+// records of a 2-byte length and the datagram, after the flags byte (the
+// paint link, checksums as written).
+void LinkDatagrams()
+{
+    using namespace CCollabDatagram;
+    Bytes records(1, '\0');
+    const auto add = [&](const std::vector<uint8_t>& datagram) {
+        records += char(datagram.size() & 0xFF);
+        records += char(datagram.size() >> 8);
+        records.append(datagram.begin(), datagram.end());
+    };
+    const uint64_t length = 2000;
+    for (uint32_t chunk = 0; chunk < 2; ++chunk) {
+        const size_t body = chunk == 0 ? kChunkBytes : size_t(length + 8 - kChunkBytes);
+        std::vector<uint8_t> datagram(kDataHeader + body, 0x41);
+        WriteU32(datagram.data() + 2, chunk + 1);
+        WriteU32(datagram.data() + 6, 5);
+        WriteU32(datagram.data() + 10, chunk);
+        if (chunk == 0) {
+            WriteU64(datagram.data() + kDataHeader, length);
+            WriteU32(datagram.data() + kDataHeader + 8, 0x6C797277);
+        }
+        Seal(datagram.data(), datagram.size());
+        add(datagram);
+    }
+    for (const uint32_t kind : {kAckPackets, kAckComplete, kAckStopped})
+        for (const auto& datagram : Acks(1, kind, {3, 5}))
+            add(datagram);
+    Save("collab_datagrams", "message-and-acks", records);
+    Save("ice_candidates", "host-and-relay",
+         "u=Fr4g\np=passwordpasswordpassword\nm=0 40000  127.0.0.1\n"
+         "a=cand:1 1 UDP 2130706431 127.0.0.1 40000 typ host\n"
+         "a=cand:2 1 UDP 16777215 127.0.0.1 50001 typ relay\n");
 }
 
 // Messages as a connection's sender frames them, taken from the other end.
@@ -2078,6 +2116,7 @@ int main(int argc, char** argv)
     WarpMaps();
     WarpData();
     NetworkFrames();
+    LinkDatagrams();
     XmppServerStreams();
     StylusSettings();
     PanelStates();

@@ -2,6 +2,7 @@
 #include "ui/ZER3AVAzoride.h"
 #include "canvas/CScrapCanvas.h"
 #include "canvas/CXFormOverlayBasic.h"
+#include "collab/CCollabPanesFactory.h"
 #include "collab/CCollabParts.h"
 #include "filters/CFilterParts.h"
 #include "collections/CPV3CanvasPresetManager.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     static CGradientPanesFactory gradientPanes(panelFactory);
     static CNetPanesFactory netPanes(gradientPanes);
     static CGuidePanesFactory guidePanes(netPanes);
-    ZER3AVAzoride::SetPanelFactory(&guidePanes);
+    static CCollabPanesFactory collabPanes(guidePanes);
+    ZER3AVAzoride::SetPanelFactory(&collabPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);

@@ -7,6 +7,7 @@
 #include "base/gCFileIO.h"
 #include "collab/CCollabConnectionStatus.h"
 #include "collab/CCollabGLOOX.h"
+#include "collab/CCollabICE.h"
 #include "collab/CollabText.h"
 #include <algorithm>
 #include <charconv>
@@ -41,6 +42,11 @@ CCollabManager::CCollabManager(std::unique_ptr<CCollabXMPPClient> client)
 CCollabManager::~CCollabManager()
 {
     m_fShuttingDown = true;
+    // The links' threads hand messages to this manager: they end first.
+    for (auto* contacts : {&m_aContacts, &m_aPending})
+        for (const auto& contact : *contacts)
+            contact->m_cLinks.ShutdownICE();
+    CCollabICE::Instance().Shutdown();
     m_pClient.reset();
 }
 

@@ -1,6 +1,7 @@
 #include "collab/CCollabMessage.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
+#include <algorithm>
 #include <cstring>
 
 namespace CCollabMessage {
@@ -34,6 +35,16 @@ std::unique_ptr<gCMemFile> New(uint32_t type)
 {
     auto message = std::make_unique<gCMemFile>();
     return message->WriteUint32(type) == kErrNone ? std::move(message) : nullptr;
+}
+
+bool ResetsLayerQueue(uint32_t type)
+{
+    static constexpr uint32_t kResetting[] = {
+        Type("pant"), Type("clab"), Type("resm"), Type("xpnt"), Type("prj0"), Type("prj1"),
+        Type("ppr0"), Type("ppr1"), Type("clp0"), Type("clp1"), Type("dell"), Type("lyrq"),
+        Type("lyas"), Type("Acmd"), Type("lynm"), Type("lycv"), Type("ASpv"),
+    };
+    return std::find(std::begin(kResetting), std::end(kResetting), type) != std::end(kResetting);
 }
 
 int Split(const uint8_t* bytes, size_t length, CCollabIncoming& message)

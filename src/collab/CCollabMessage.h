@@ -24,6 +24,11 @@ std::string TypeText(uint32_t type);
 // A new message of the type, its payload still to be written.
 std::unique_ptr<gCMemFile> New(uint32_t type);
 
+// Whether messages of the type keep the layer queues in order: the link
+// sends nothing of a later transfer past one of these while its chunks are
+// unacknowledged.
+bool ResetsLayerQueue(uint32_t type);
+
 // A received message's bytes as the queue takes them: kErrBadParam when
 // fewer than the type's four bytes arrived.
 int Split(const uint8_t* bytes, size_t length, CCollabIncoming& message);

@@ -2,6 +2,7 @@
 #include "app/CDocumentHost.h"
 #include "app/CHFMApp.h"
 #include "app/CHFMBackbone.h"
+#include "collab/CCollabICE.h"
 #include "collab/CCollabManager.h"
 
 namespace {
@@ -23,6 +24,7 @@ void CCollabParts::InstallLayer()
         return;
     s_pfnInner = CHFMApp::GetPartsMaker();
     CHFMApp::SetPartsMaker(&MakeParts);
+    CCollabICE::InstallLinkMaker();
 }
 
 CCollabManager* CCollabParts::Manager()

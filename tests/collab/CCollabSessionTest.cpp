@@ -4,6 +4,7 @@
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
 #include "collab/CCollabMessage.h"
+#include "collab/CPV6PaintSessionPane.h"
 #include "collab/CollabFixture.h"
 #include "platform/PlatformBackend.h"
 #include <algorithm>
@@ -431,4 +432,28 @@ TEST_F(CCollabSessionTest, RequestsOfAnotherVersionAreToldToTheUserAtMostOnceAMi
     Deliver(m_Bob, m_pAdaAtBob->m_nID, Type("pant"), version3);
     Settle();
     EXPECT_EQ(notices(), 2u);
+}
+
+// The paint session pane's line follows the session's state; without a
+// partner nothing is under way, whatever the state says.
+TEST(CollabPaintSessionPane, TheStatusLineFollowsTheSessionState)
+{
+    using Pane = CPV6PaintSessionPane;
+    const struct { int32_t friendID, state; uint32_t text; } kCases[] = {
+        {0, CCollabManager::kLinkNegotiation, Pane::kStrIdle},
+        {0, CCollabManager::kRequestReceived, Pane::kStrIdle},
+        {7, CCollabManager::kIdle, Pane::kStrIdle},
+        {7, CCollabManager::kLinkNegotiation, Pane::kStrLinking},
+        {7, CCollabManager::kAnswering, Pane::kStrLinking},
+        {7, CCollabManager::kRequestSent, Pane::kStrRequestSent},
+        {7, CCollabManager::kHosting, Pane::kStrPainting},
+        {7, CCollabManager::kJoined, Pane::kStrPainting},
+        {7, 9, Pane::kStrIdle},
+    };
+    for (const auto& c : kCases) {
+        SPaintSessionState status;
+        status.nFriendID = c.friendID;
+        status.nState = c.state;
+        EXPECT_EQ(Pane::StatusText(status), c.text) << c.friendID << " " << c.state;
+    }
 }

@@ -106,6 +106,9 @@ protected:
         session.AddEnvironment("PICTOVA_XMPP_DOMAIN=" + std::string(XmppService::kDomain));
         session.AddEnvironment("PICTOVA_XMPP_SERVER=" + m_Server.HostAndPort());
         session.AddEnvironment("PICTOVA_TLS_CA_FILE=" + m_Server.CAFile());
+        // Peer links offer loopback only and ask no outside server.
+        for (const char* setting : {"PICTOVA_ICE_ADDRESSES=127.0.0.1", "PICTOVA_STUN_SERVER=", "PICTOVA_TURN_SERVER="})
+            session.AddEnvironment(setting);
 
         ASSERT_TRUE(session.Start({}, "Untitled"));
         ASSERT_TRUE(session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
@@ -231,18 +234,27 @@ TEST_F(CollabWindowTest, AFriendshipRequestIsAcceptedAndTheFriendRemovedFromTheM
     ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("subscribed ada@localhost"); }))
         << "bob heard: " << FriendHeard();
 
-    // Bob, online, is the one to paint with; the paint link needs the peer
-    // links of the desktop, which this build lacks: the log says so.
+    // Bob, online, is the one to paint with: the program makes the paint
+    // link and offers bob its candidates, loopback only, over XMPP.
     const std::vector<WindowInfo> known = m_Session.Windows();
     ChooseFirstInSubmenu(kPaintWithItem);
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("No paint link can be made with: bob") != std::string::npos; }))
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("Started ICE/TURN negotiation with: bob") != std::string::npos; }))
         << "the session log says: " << Log();
-    // The user is told in a box of its own, which Return closes.
-    const std::optional<WindowInfo> told = m_Session.WaitForNewWindow(known);
-    ASSERT_TRUE(told) << "the user was not told";
-    m_Session.Shoot(told->box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-paint-with.png");
-    m_Session.Key("Return");
-    ASSERT_TRUE(m_Session.WaitForWindowGone(told->id));
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("message SDP List(0)"); })) << "bob heard: " << FriendHeard();
+    const std::string offer = FriendHeard().substr(FriendHeard().find("message SDP List(0)"));
+    EXPECT_NE(offer.find("a=cand:"), std::string::npos) << offer;
+    EXPECT_NE(offer.find(" 127.0.0.1 "), std::string::npos) << offer;
+    EXPECT_EQ(offer.find("typ srflx"), std::string::npos) << offer;
+    // Paint With shows the paint session pane, which tells that the link
+    // is being made (bob's client never answers); its close box puts it away.
+    const std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(pane) << "Paint With showed nothing";
+    ASSERT_TRUE(m_Session.WaitForWindowSettled(pane->id));
+    const Screenshot shown = m_Session.ShootWhenStill(pane->box);
+    shown.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-paint-with.png");
+    // Its close box sits at the right end of its title bar.
+    m_Session.Click(pane->box.x + pane->box.width - 14, pane->box.y + 15);
+    ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "the close box left the pane up";
 
     const Screenshot friends = m_Session.ShootWhenStill(m_Session.Main().box);
     ChooseFirstInSubmenu(kRemoveFriendItem);

@@ -3,13 +3,16 @@
 // once its roster has arrived, writes "request from <address>: <text>" for
 // every friendship request it gets (and accepts it), and one line for each
 // change of a friend on its roster ("subscribed <address>", "unsubscribed
-// <address>", "unsubscription from <address>", "removed <address>"). With
+// <address>", "unsubscription from <address>", "removed <address>"), and
+// "message <subject>" followed by the body's lines for each message. With
 // an address to ask, it asks that address for friendship once it is ready.
 // It runs until it is stopped or the connection ends.
 //
 //   window-xmpp-friend domain host port authority-file user password [address-to-ask]
 #include <gloox/client.h>
 #include <gloox/connectionlistener.h>
+#include <gloox/message.h>
+#include <gloox/messagehandler.h>
 #include <gloox/rostermanager.h>
 #include <gloox/tlsdefault.h>
 #include <cstdio>
@@ -20,7 +23,7 @@
 
 namespace {
 
-class Friend : public gloox::ConnectionListener, public gloox::RosterListener {
+class Friend : public gloox::ConnectionListener, public gloox::RosterListener, public gloox::MessageHandler {
 public:
     Friend(gloox::Client& client, std::string ask) : m_Client(client), m_sAsk(std::move(ask)) {}
     void onConnect() override {}
@@ -54,6 +57,10 @@ public:
     }
     void handleNonrosterPresence(const gloox::Presence&) override {}
     void handleRosterError(const gloox::IQ&) override {}
+    void handleMessage(const gloox::Message& message, gloox::MessageSession*) override
+    {
+        Say("message " + message.subject() + "\n" + message.body());
+    }
 
 private:
     gloox::Client& m_Client;
@@ -87,5 +94,6 @@ int main(int argc, char** argv)
     Friend listener(client, argc == 8 ? argv[7] : "");
     client.registerConnectionListener(&listener);
     client.rosterManager()->registerRosterListener(&listener, false);
+    client.registerMessageHandler(&listener);
     return client.connect(true) ? 0 : 1;
 }

@@ -1,0 +1,10 @@
+#include "collab/CCollabPanesFactory.h"
+#include "collab/CPV6PaintSessionPane.h"
+#include <new>
+
+CPV5Pane* CCollabPanesFactory::NewPane(int32_t panelID)
+{
+    if (panelID == CPV6PaintSessionPane::kPanelID)
+        return new (std::nothrow) CPV6PaintSessionPane;
+    return m_rOthers.NewPane(panelID);
+}
