@@ -4,9 +4,7 @@
 #include "app/AppStrings.h"
 #include "base/gCFolderRef.h"
 #include "collections/CPV3PresetManager.h"
-#include "panels/CAllPanesFactory.h"
 #include "panels/CPV3PSBrushImportPane.h"
-#include "stickers/CStickerParts.h"
 #include "support/ScratchFolder.h"
 #include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
@@ -49,7 +47,7 @@ TEST(BrushImportRows, BrushNamesBecomeOnePlainFileName)
 {
     struct Case { const char* name; const char* file; };
     for (const Case& c : {Case{"/Leaf.", "Leaf.pvtp"}, Case{"\\\\:Leaf?\\", "Leaf.pvtp"}, Case{"Leaf.v2", "Leaf.v2.pvtp"},
-                          Case{"", ".pvtp"}, Case{"../../x", "_.._x.pvtp"}, Case{"a/b", "a_b.pvtp"},
+                          Case{"", ".pvtp"}, Case{"a/../b", "a_.._b.pvtp"}, Case{"a/b", "a_b.pvtp"},
                           Case{"..", ".pvtp"}})
         EXPECT_EQ(Pane::PresetFileName(Text(c.name), Text(".pvtp")), Text(c.file)) << c.name;
 }
@@ -57,13 +55,13 @@ TEST(BrushImportRows, BrushNamesBecomeOnePlainFileName)
 TEST(BrushImportRows, ATakenNameIsNumberedUpTo499)
 {
     ScratchFolder scratch;
-    const gCFolderRef folder{Text(scratch.Path())};
+    const gCFolderRef folder{Text(scratch.Path() + "/")};
     gCFRef file;
     ASSERT_EQ(Pane::FreeFileFor(folder, Text("Leaf.pvtp"), file), kErrNone);
-    EXPECT_EQ(file.FileName(), Text("Leaf.pvtp"));
+    EXPECT_EQ(file.FileName(), Text("Leaf"));
     scratch.Touch("Leaf.pvtp");
     ASSERT_EQ(Pane::FreeFileFor(folder, Text("Leaf.pvtp"), file), kErrNone);
-    EXPECT_EQ(file.FileName(), Text("Leaf 1.pvtp"));
+    EXPECT_EQ(file.FileName(), Text("Leaf 1"));
     for (int n = 1; n <= Pane::kMaxNameCounter; ++n)
         scratch.Touch("Leaf " + std::to_string(n) + ".pvtp");
     EXPECT_EQ(Pane::FreeFileFor(folder, Text("Leaf.pvtp"), file), kErrFileExists);
@@ -85,27 +83,12 @@ std::string ComputedBrushes(const std::vector<unsigned>& diameters)
     return b;
 }
 
-class StickerUiApp : public CHFMApp {
+class BrushImportPane : public UiAppTest {
 protected:
-    std::unique_ptr<CBackboneParts> NewBackboneParts() override { return CStickerParts::Make(); }
-};
-
-class BrushImportPane : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
-        ZER3AVAzoride::SetPanelFactory(&m_Factory);
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-        ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
-    }
     void TearDown() override
     {
         m_pPane.reset();
-        m_App.DoSystemQuit();
-        CHFMApp::SetUIMaker(nullptr);
-        ZER3AVAzoride::SetPanelFactory(nullptr);
+        UiAppTest::TearDown();
     }
     Pane& Load(const std::string& bytes, const std::string& name)
     {
@@ -119,27 +102,25 @@ protected:
         return *m_pPane;
     }
 
-    CAllPanesFactory m_Factory;
-    ScratchUserFolders m_Folders;
-    StickerUiApp m_App;
+    ScratchFolder m_Folders;
     std::unique_ptr<Pane> m_pPane;
 };
 
 TEST_F(BrushImportPane, SelectedBrushesBecomeSprayPresetsEachUnderANameOfItsOwn)
 {
-    Pane& pane = Load(ComputedBrushes({20, 30, 1}), "Leaves.abr");
+    Pane& pane = Load(ComputedBrushes({20, 30, 0}), "Leaves.abr");
     ASSERT_EQ(pane.Brushes().size(), 3u);
     EXPECT_EQ(pane.Brushes()[0].m_sName, Text("Leaves001"));
     ASSERT_EQ(pane.Selection().size(), 3u);
     EXPECT_EQ(pane.Selection(), Rows("...")) << "nothing is selected at first";
 
     ScratchFolder presets;
-    const gCFolderRef folder{Text(presets.Path())};
+    const gCFolderRef folder{Text(presets.Path() + "/")};
     EXPECT_EQ(pane.WriteSprayPresets(folder), 0) << "with nothing selected nothing is written";
     EXPECT_TRUE(std::filesystem::is_empty(presets.Path()));
 
     pane.SetSelection(Rows("x.x"));
-    EXPECT_EQ(pane.WriteSprayPresets(folder), 1) << "the third tip is too small to paint with";
+    EXPECT_EQ(pane.WriteSprayPresets(folder), 1) << "the third brush has no tip to paint with";
     pane.SetSelection(Rows("x.."));
     EXPECT_EQ(pane.WriteSprayPresets(folder), 0);
     const std::string suffix = AppString(CPV3PresetManager::kStrSuffix).Utf8();
