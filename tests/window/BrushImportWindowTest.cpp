@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr int kToolsMenu = 4, kSprayItem = 4;
 constexpr int kWindowMenu = 3, kPresetsItem = 9;
 // A pane's title-bar menu button: 15 down, 39 in from the right.
-constexpr int kTitleMiddle = 15, kMenuButtonInset = 39;
+constexpr int kTitleMiddle = 15, kMenuButtonInset = 39, kImportBrushDowns = 3;
 // The import pane: under its 30-point title bar, rows 52 high start 10 in.
 constexpr int kFirstRowX = 120, kFirstRowY = 30 + 10 + 26;
 
@@ -67,12 +67,14 @@ TEST(BrushImportWindow, ABrushChosenFromABrushFileBecomesASprayPreset)
     ASSERT_TRUE(pane);
     KeepShot(session.ShootWhenStill(pane->box), "brush-import-presets.png");
 
-    // Import PS Brush… is the menu's last item while the spray is chosen.
+    // Import PS Brush… is the menu's third item while the spray is chosen,
+    // after Manage Presets and Import Preset….
     known = session.Windows();
     session.Click(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
     ASSERT_TRUE(session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
     KeepShot(session.ShootWhenStill(session.Main().box), "brush-import-menu.png");
-    session.Key("Up");
+    for (int i = 0; i < kImportBrushDowns; ++i)
+        session.Key("Down");
     session.Key("Return");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "Import PS Brush… asked for no file";

@@ -222,4 +222,25 @@ TEST_F(StickerEditingWindow, TheOpacityItemAsksForAPercentageThatFadesTheSticker
     EXPECT_TRUE(IsRed(shot.Pixel(red.CentreX(), red.CentreY()))) << "the red sticker keeps its opacity";
 }
 
+TEST_F(StickerEditingWindow, TheShadowItemOpensTheShadowDialogWhoseOKKeepsTheShadowAsItWas)
+{
+    const std::vector<WindowInfo> known = ChooseInMenu(blue, kShadowDowns, "sticker-menu-shadow.png");
+    ASSERT_FALSE(known.empty());
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Shadow… showed no dialog";
+    const std::optional<WindowInfo> dialog = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(session.WaitForFocus(dialog->id));
+    KeepShot(session.ShootWhenStill(dialog->box), "sticker-shadow-dialog.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "Return did not close the dialog";
+    session.ParkPointer();
+    const Screenshot shot = session.ShootWhenStill(canvas);
+    KeepShot(shot, "sticker-shadow-kept.png");
+    const int paper = Brightness(shot.Pixel(red.x - 20, red.CentreY()));
+    EXPECT_LT(Brightness(shot.Pixel(blue.x + blue.width + 4, blue.y + blue.height + 4)), paper - 80)
+        << "the shadow handed through the dialog unchanged went away";
+    EXPECT_TRUE(IsBlue(shot.Pixel(blue.CentreX(), blue.CentreY())));
+}
+
 } // namespace
