@@ -14,6 +14,7 @@
 #include "ui/CPV3Control.h"
 #include "ui/CPV3Pod.h"
 #include "ui/CPV5Label.h"
+#include "ui/CPV6PSBrushImportPaneSetupData.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
@@ -202,6 +203,10 @@ int CPV5PresetPane::SetStateForTitlebarMenuItems(CPV3MenuInfo& info)
 
 int CPV5PresetPane::HandleLocalTitlebarMenuItem(int itemID)
 {
+    if (uint32_t(itemID) == kItemImportBrush) {
+        (void)DoPSBrushImport(nullptr);
+        return kErrHandled;
+    }
     if (uint32_t(itemID) != kItemImport)
         return kErrNone;
     if (CPV3PresetManager* manager = CPV3PresetManager::Current())

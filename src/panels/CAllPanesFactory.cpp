@@ -15,6 +15,7 @@
 #include "panels/CPV3CanvasPane.h"
 #include "panels/CPV3FloatingStickerSheet.h"
 #include "panels/CPV3NewFile.h"
+#include "panels/CPV3PSBrushImportPane.h"
 #include "panels/CPV3StickerPane.h"
 #include <new>
 
@@ -23,6 +24,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
     switch (panelID) {
     case CPV3NewFile::kPanelID:
         return new (std::nothrow) CPV3NewFile;
+    case CPV3PSBrushImportPane::kPanelID:
+        return new (std::nothrow) CPV3PSBrushImportPane;
     case CPV3PreferencesPane::kPanelID:
         return new (std::nothrow) CPV3PreferencesPane;
     case CPV3CustomPickerPane::kPanelID:

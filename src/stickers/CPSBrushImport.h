@@ -7,6 +7,7 @@
 #include "raster/CImage8.h"
 
 class CImNav8;
+class CStickerGun;
 class gCStream;
 
 // The brush tips of Photoshop brush files (versions 1, 2 and 6), each an
@@ -62,6 +63,11 @@ public:
     // 0, 17 for a brush without a usable tip (none, or a side of 2 or
     // less), which must not become a preset, or 5.
     static int SprayHeadFor(const CPSBrushStruct& brush, SSprayHead& head);
+    // Sets the spray up for the brush (the settings for single bitmaps,
+    // the brush's spacing) with its head as the spray's bitmap sheet named
+    // after the brush: 0, or SprayHeadFor's failure with the spray unchanged.
+    // The brush keeps its tip.
+    static int SetStickerSpray(CStickerGun& spray, const CPSBrushStruct& brush);
 
 private:
     static int ReadSampledTip(gCStream& stream, CPSBrushStruct& brush, int64_t end, int64_t& budget, bool* skipped);

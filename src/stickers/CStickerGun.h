@@ -1,4 +1,5 @@
 #pragma once
+#include "app/CPV3ShadowEditSetup.h"
 #include "base/CTimer.h"
 #include "base/gCString.h"
 #include "stickers/CStickerInstance.h"
@@ -75,14 +76,7 @@ public:
         int32_t fNotify = 0;
     };
     // The record of kDataShadow.
-    struct SShadowSettings {
-        int32_t fShadow = 0;
-        uint32_t nColour = 0;
-        float rOpacity = 0;
-        float rBlur = 0;
-        int32_t nOffsetX = 0;
-        int32_t nOffsetY = 0;
-    };
+    using SShadowSettings = ::SShadowSettings;
 
     CStickerGun();
     ~CStickerGun() override;

@@ -125,6 +125,10 @@ int CStickerManager::ProcessData(int id, const void* data, int64_t size, int set
         return data && set ? LoadImageAsSticker(*static_cast<gCStream*>(const_cast<void*>(data)),
                                                 CDocumentManager::RegisteredActive())
                            : int(kErrNone);
+    case kAnswerText:
+    case kAnswerShadow:
+    case kAnswerColour:
+        return set ? TakeAnswer(uint32_t(id), data, size) : int(kErrNone);
     case kDataManager:
         if (data && !set)
             *static_cast<CStickerManager**>(const_cast<void*>(data)) = this;

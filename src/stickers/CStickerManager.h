@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/CBackboneParts.h"
+#include "app/CColourHi.h"
+#include "app/CPV3ShadowEditSetup.h"
 #include "documents/IStickerPoolBlock.h"
 #include "platform/PlatformPopupMenu.h"
 #include "stickers/CStickerInstance.h"
@@ -13,6 +15,7 @@
 class CCanvas;
 class CDocument;
 class CStickerLayer;
+class IStickerPrompts;
 struct CStickerInstanceProp;
 
 // The one registry of sticker sheets: the library (every sheet file in the
@@ -84,11 +87,27 @@ public:
     static constexpr uint32_t kStickerMenu = 128750;
     enum EStickerItem : uint32_t {
         kItemDelete = 0xB2D06027,
+        kItemColour = 0xB2D06029,
+        kItemShadow = 0xB2D0602A,
+        kItemOpacity = 0xB2D0602B,
         kItemToFront = 0xB2D0602C,
         kItemToBack = 0xB2D0602D,
         kItemForward = 0xB2D0602E,
         kItemBackward = 0xB2D0602F,
     };
+    // The answers of the dialogs the sticker menu opens (the sender comes
+    // as data, the answer's address as value) and what they run.
+    enum EAnswer : uint32_t {
+        kAnswerText = 0xFF001065,
+        kAnswerShadow = 0xFF00116E,
+        kAnswerColour = 0xFF001170,
+    };
+    static constexpr uint32_t kCmdShowStringPrompt = 3001000419u, kCmdShowPreciseColourPicker = 3001000426u;
+    // The opacity question's key and value among the prompt's custom data,
+    // and the keys of the layer and sticker index.
+    static constexpr uint32_t kKeyQuestion = 3001000521u, kQuestionOpacity = 0xB2D06030u;
+    static constexpr uint32_t kKeyLayer = 3001000516u, kKeySticker = 3001000517u;
+    static constexpr uint32_t kStrOpacityPrompt = 3000000560u;
     // The stacking position that puts a sticker on top of any layer.
     static constexpr int32_t kTopmost = 10000000;
 
@@ -146,11 +165,32 @@ public:
     int HandlePopupSelection(int64_t menuID, int64_t itemID, int32_t stickerIndex, int32_t layerIndex);
     // The entries of a placed sticker's menu.
     static std::vector<platform::PopupMenuItem> StickerMenuItems(const CStickerInstanceProp& prop);
+    // The string prompt of the interface (not owned; null takes it back).
+    static void SetPrompts(IStickerPrompts* prompts);
+    // What the answers of the colour, shadow and opacity dialogs make of a
+    // sticker's properties: the colour's hue, lightness and saturation as
+    // variations around the middle; the shadow's colour with its opacity as
+    // alpha, its radius and offset; the whole number of the text as a
+    // percentage, limited to 0..100.
+    static void TakeColour(CStickerInstanceProp& prop, const CColourHi::CColourPoint& colour);
+    static void TakeShadow(CStickerInstanceProp& prop, const SShadowSettings& shadow);
+    static void TakeOpacity(CStickerInstanceProp& prop, const gCString& text);
+    // What the dialogs start from: the sticker's colour variations as a
+    // colour, its shadow as the dialog's settings, its opacity as a percentage.
+    static CColourHi::CColourPoint ColourOf(const CStickerInstanceProp& prop);
+    static SShadowSettings ShadowOf(const CStickerInstanceProp& prop);
+    static gCString OpacityText(const CStickerInstanceProp& prop);
 
     int ReadBlock(gCStream& stream, int64_t length, CDocument& document) override;
     int WriteBlock(gCStream& stream, CDocument& document) override;
 
 private:
+    // Opens the colour, shadow or opacity dialog for the sticker, which the
+    // dialog's answer then changes.
+    int AskAbout(int64_t item, int32_t layerIndex, int32_t stickerIndex);
+    // A dialog's answer (the sender and the answer's address): the pending
+    // sticker read, changed and written back.
+    int TakeAnswer(uint32_t id, const void* sender, int64_t value);
     void EnsureScanned();
     int PlaceOnLayer(CCanvas& canvas, CStickerLayer& layer, const CStickerInstance::Param& param);
     // The sheet a request names (see the records), or null.
@@ -166,4 +206,7 @@ private:
     std::string m_sAppFolder;
     std::string m_sUserFolder;
     bool m_fOwnFolders = false;
+    // The sticker the last colour, shadow or opacity item named.
+    int32_t m_nPendingLayer = -1;
+    int32_t m_nPendingSticker = -1;
 };

@@ -57,7 +57,9 @@ platform::PopupMenuItem Separator()
 
 std::vector<platform::PopupMenuItem> CStickerManager::StickerMenuItems(const CStickerInstanceProp& prop)
 {
-    std::vector<platform::PopupMenuItem> items{Item(kItemDelete, "Delete Sticker")};
+    std::vector<platform::PopupMenuItem> items{Item(kItemColour, "Colour\u2026"), Item(kItemShadow, "Shadow\u2026"),
+                                               Item(kItemOpacity, "Opacity\u2026"), Separator(),
+                                               Item(kItemDelete, "Delete Sticker")};
     const CStickerLayer* layer = StickerLayerAt(prop.m_nLayerIndex);
     if (!layer || layer->StickerCount() < 2)
         return items;
@@ -101,6 +103,10 @@ int CStickerManager::HandlePopupSelection(int64_t menuID, int64_t itemID, int32_
             (void)ui->ExecuteCommand(kCmdDeleteSpecificLayer, layerIndex, nullptr, ECommandOrigin::kUser);
         else
             (void)SetBackboneData(int(CStickerLayer::kDataDeleteSticker), &prop, sizeof prop);
+        return kErrHandled;
+    }
+    if (itemID == kItemColour || itemID == kItemShadow || itemID == kItemOpacity) {
+        (void)AskAbout(itemID, layerIndex, stickerIndex);
         return kErrHandled;
     }
     if (itemID != kItemToFront && itemID != kItemToBack && itemID != kItemForward && itemID != kItemBackward)

@@ -9,6 +9,7 @@
 #include "ui/CPV3PodColourPicker.h"
 #include "ui/CPV3PodToolPicker.h"
 #include "ui/CPV3PreciseColourPane.h"
+#include "ui/CPV3ShadowEditPane.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4FontPicker.h"
 #include "ui/CPV4PointInputPane.h"
@@ -61,6 +62,8 @@ CPV5Pane* CPV5PanelFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV2CustomColour;
     case CPV4AddToCategoryDialog::kPanelID:
         return new (std::nothrow) CPV4AddToCategoryDialog;
+    case CPV3ShadowEditPane::kPanelID:
+        return new (std::nothrow) CPV3ShadowEditPane;
     default:
         return nullptr;
     }

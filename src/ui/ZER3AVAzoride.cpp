@@ -9,6 +9,7 @@
 #include "framework/gCStringTable.h"
 #include "platform/PlatformBackend.h"
 #include "ui/CPV3ToolTip.h"
+#include "ui/StickerPrompts.h"
 #include "widgets/CBackdrop.h"
 
 namespace {
@@ -29,10 +30,12 @@ static_assert(std::size(kDeleteOrder) == ZER3AVAzoride::kSubManagerCount);
 ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(prefs)
 {
     s_pCurrent = this;
+    InstallStickerPrompts(true);
 }
 
 ZER3AVAzoride::~ZER3AVAzoride()
 {
+    InstallStickerPrompts(false);
     m_pToolTip.reset();
     m_pCommandStringTable.reset();
     m_pUIResIndex.reset();

@@ -3,10 +3,46 @@
 #include "ui/ZER3AVAzoride.h"
 #include "base/ErrorCodes.h"
 #include "stickers/CStickerManager.h"
+#include "stickers/IStickerPrompts.h"
+#include "ui/CPV3StringPromptSetup.h"
 #include "ui/CPV5Pane.h"
 #include "ui/IStickerSheetPane.h"
 #include "ui/PanelIDs.h"
+#include "ui/StickerPrompts.h"
 #include <cstdint>
+
+namespace {
+
+// The opacity question of a placed sticker's menu, asked with the string
+// prompt; the prompt answers the sticker manager.
+class CStickerPromptsOfUI : public IStickerPrompts {
+public:
+    int AskOpacity(const gCString& percent, int32_t layer, int32_t sticker, gCCmdTarget* target) override
+    {
+        using M = CStickerManager;
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        if (!ui)
+            return kErrNone;
+        CPV3StringPromptSetup setup(int32_t(M::kStrOpacityPrompt), gCPoint{-1, -1}, percent,
+                                    CPV3StringPromptSetup::kIntegers, gCString(), 0, 0);
+        setup.m_aCustomData.push_back({int32_t(M::kKeyQuestion), int64_t(M::kQuestionOpacity), gCString()});
+        setup.m_aCustomData.push_back({int32_t(M::kKeyLayer), int64_t(layer), gCString()});
+        setup.m_aCustomData.push_back({int32_t(M::kKeySticker), int64_t(sticker), gCString()});
+        return ui->ExecuteCommand(M::kCmdShowStringPrompt, int64_t(intptr_t(&setup)), target, ECommandOrigin::kUser);
+    }
+    bool IsOpacityPrompt(const void* sender) const override
+    {
+        auto* pane = dynamic_cast<CPV5Pane*>(const_cast<gCCmdTarget*>(static_cast<const gCCmdTarget*>(sender)));
+        const CPV4DialogCustomData* question = pane ? pane->GetCustomData(int32_t(CStickerManager::kKeyQuestion)) : nullptr;
+        return question && uint32_t(question->m_nValue) == CStickerManager::kQuestionOpacity;
+    }
+};
+
+CStickerPromptsOfUI s_StickerPrompts;
+
+} // namespace
+
+void InstallStickerPrompts(bool install) { CStickerManager::SetPrompts(install ? &s_StickerPrompts : nullptr); }
 
 int ZER3AVAzoride::ShowFloatingStickerSheet(const CStickerSheetBase::SheetID& id)
 {

@@ -188,14 +188,17 @@ TEST_F(StickerPlacing, TheMenuOffersOnlyTheStackingStepsThatMoveTheSticker)
             if (!item.separator)
                 (item.enabled ? enabled : disabled).push_back(item.id);
         EXPECT_EQ(disabled, c.disabled) << c.sticker;
-        EXPECT_EQ(enabled.size() + disabled.size(), 5u) << c.sticker;
+        EXPECT_EQ(enabled.size() + disabled.size(), 8u) << c.sticker;
     }
     gCRect changed;
     ASSERT_EQ(m_pLayer->DeleteStickerInstance(2, changed, 0), kErrNone);
     ASSERT_EQ(m_pLayer->DeleteStickerInstance(1, changed, 0), kErrNone);
-    const std::vector<platform::PopupMenuItem> only = M::StickerMenuItems(Read(0));
-    ASSERT_EQ(only.size(), 1u) << "the only sticker has no stacking items";
-    EXPECT_EQ(only[0].id, uint32_t(M::kItemDelete));
+    std::vector<uint32_t> only;
+    for (const platform::PopupMenuItem& item : M::StickerMenuItems(Read(0)))
+        if (!item.separator)
+            only.push_back(item.id);
+    EXPECT_EQ(only, (std::vector<uint32_t>{M::kItemColour, M::kItemShadow, M::kItemOpacity, M::kItemDelete}))
+        << "the only sticker has no stacking items";
 }
 
 TEST_F(StickerPlacing, MenuChoicesMoveAndDeleteTheNamedSticker)

@@ -3,6 +3,8 @@
 #include "StickerPainting.h"
 #include "base/gCMemFile.h"
 #include "canvas/CPressNavs.h"
+#include "raster/CImNav8.h"
+#include "stickers/CPSBrushImport.h"
 #include "stickers/CStickerGun.h"
 #include "stickers/StickerBands.h"
 #include "stickers/StickerSprayDraws.h"
@@ -360,6 +362,34 @@ TEST_F(StickerSprayData, SavedSettingsAndTheBitmapSheetComeBack)
     (void)m_Gun.SetLocalToolProperty(CStickerGun::kPropSheet, 0);
     EXPECT_EQ(m_Gun.BitmapSheet(), nullptr);
     EXPECT_NE(m_Gun.CurrentSheet(), bitmap);
+}
+
+TEST_F(StickerSprayData, ABrushOfABrushFileBecomesTheSpraysHeadWithItsSpacing)
+{
+    struct Case { int w, h; unsigned spacing; int rc; int32_t headW, headH; float sprayed; };
+    for (const Case& c : {Case{50, 100, 25, kErrNone, 100, 200, 0.75f}, Case{300, 20, 1, kErrNone, 300, 20, 0.95f},
+                          Case{2, 50, 25, kErrInvalidFile, 0, 0, 0.3f}}) {
+        m_Gun.m_rSpacing = 0.3f;
+        m_Gun.SetVariantTestAmount(0.7f, kScatter, kRandom);
+        CPSBrushImport::CPSBrushStruct brush;
+        brush.m_sName = Text("Leaf");
+        brush.m_nSpacing = uint16_t(c.spacing);
+        brush.m_pImage = std::make_unique<CImage8>(c.w, c.h);
+        ASSERT_EQ(CPSBrushImport::SetStickerSpray(m_Gun, brush), c.rc) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(m_Gun.m_rSpacing, c.sprayed) << c.w << "x" << c.h;
+        ASSERT_NE(brush.m_pImage, nullptr) << "the brush keeps its tip";
+        if (c.rc) {
+            EXPECT_EQ(m_Gun.GetVariantTestAmount(kScatter, kRandom), 0.7f) << "a refused brush changes nothing";
+            continue;
+        }
+        EXPECT_EQ(m_Gun.GetVariantTestAmount(kScatter, kRandom), 0.0f) << "the settings for single bitmaps";
+        ASSERT_NE(m_Gun.BitmapSheet(), nullptr);
+        EXPECT_EQ(m_Gun.BitmapSheet()->Title(), Text("Leaf"));
+        const CImageBase* map = m_Gun.BitmapSheet()->Sticker(0)->Image(CSticker::kBaseColour);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->Width(), c.headW);
+        EXPECT_EQ(map->Height(), c.headH);
+    }
 }
 
 TEST_F(StickerSprayData, ResetModesGiveTheirDefaults)

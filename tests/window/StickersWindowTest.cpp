@@ -7,6 +7,7 @@
 // sticker to another place, where it stays when the painting is saved.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
+#include "window/ShotKeeping.h"
 #include "window/StickerColours.h"
 #include "window/WindowSession.h"
 
@@ -113,24 +114,38 @@ protected:
         ASSERT_GT(red.width, 0) << "the red sticker is not on the screen";
     }
 
+    // A right click on the sticker opens its menu; the item so many Down
+    // presses from the top is chosen. The windows then shown, the menu's too.
+    std::vector<WindowInfo> ChooseInMenu(const ScreenBox& sticker, int downs, const std::string& shotName)
+    {
+        const std::vector<WindowInfo> known = session.Windows();
+        session.Click(sticker.CentreX(), sticker.CentreY(), 3);
+        const std::optional<WindowInfo> menu = session.WaitForNewWindow(known);
+        EXPECT_TRUE(menu) << "a right click on the sticker opened no menu";
+        if (!menu)
+            return {};
+        KeepShot(session.ShootWhenStill(session.Main().box), shotName);
+        const std::vector<WindowInfo> withMenu = session.Windows();
+        for (int i = 0; i < downs; ++i)
+            session.Key("Down");
+        session.Key("Return");
+        return withMenu;
+    }
+
     WindowSession session;
     ScreenBox canvas;
     Screenshot before;
     ScreenBox red, blue;
 };
 
+// Down presses from the menu's top to its items: colour, shadow, opacity,
+// then delete after a separator.
+constexpr int kShadowDowns = 2, kOpacityDowns = 3, kDeleteDowns = 4;
+
 TEST_F(StickerEditingWindow, ARightClickOnAStickerOpensItsMenuWhoseDeleteTakesItAway)
 {
-
-    // Delete is the menu's first item.
     const auto deleteAt = [&](const ScreenBox& sticker) {
-        const std::vector<WindowInfo> known = session.Windows();
-        session.Click(sticker.CentreX(), sticker.CentreY(), 3);
-        const std::optional<WindowInfo> menu = session.WaitForNewWindow(known);
-        ASSERT_TRUE(menu) << "a right click on the sticker opened no menu";
-        session.ShootWhenStill(session.Main().box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-sticker-menu.png");
-        session.Key("Down");
-        session.Key("Return");
+        ASSERT_FALSE(ChooseInMenu(sticker, kDeleteDowns, "sticker-menu.png").empty());
     };
     ASSERT_NO_FATAL_FAILURE(deleteAt(blue));
     Screenshot shot = before;
@@ -179,6 +194,53 @@ TEST_F(StickerEditingWindow, TheMoveToolDragsAStickerToAPlaceThatIsSaved)
     ASSERT_GT(kept.width, 0);
     EXPECT_NEAR((kept.CentreY() - keptRed.CentreY()) - (blue.CentreY() - red.CentreY()), kDown, 2)
         << "the saved painting keeps the sticker where it was dragged";
+}
+
+TEST_F(StickerEditingWindow, TheOpacityItemAsksForAPercentageThatFadesTheSticker)
+{
+    const std::vector<WindowInfo> known = ChooseInMenu(blue, kOpacityDowns, "sticker-menu-opacity.png");
+    ASSERT_FALSE(known.empty());
+    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt) << "Opacity… asked nothing";
+    ASSERT_TRUE(session.WaitForFocus(prompt->id));
+    KeepShot(session.ShootWhenStill(prompt->box), "sticker-opacity-prompt.png");
+    session.Key("ctrl+a");
+    session.Type("30");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id)) << "Return did not close the prompt";
+    session.ParkPointer();
+    const int x = blue.CentreX(), y = blue.CentreY();
+    ASSERT_TRUE(session.WaitUntil([&] { return !IsBlue(session.Shoot(canvas).Pixel(x, y)); }))
+        << "the blue sticker did not fade";
+    const Screenshot shot = session.ShootWhenStill(canvas);
+    KeepShot(shot, "sticker-opacity-30.png");
+    const uint32_t faded = shot.Pixel(x, y), solid = before.Pixel(x, y);
+    const int fadedRed = int(faded >> 16 & 0xFF), fadedBlue = int(faded & 0xFF), solidRed = int(solid >> 16 & 0xFF);
+    // 30 % of the blue over white paper: red and green rise most of the way to white.
+    EXPECT_GT(fadedRed, solidRed + 100) << std::hex << faded;
+    EXPECT_GT(fadedBlue, fadedRed + 20) << "the sticker still tints the paper blue: " << std::hex << faded;
+    EXPECT_TRUE(IsRed(shot.Pixel(red.CentreX(), red.CentreY()))) << "the red sticker keeps its opacity";
+}
+
+TEST_F(StickerEditingWindow, TheShadowItemOpensTheShadowDialogWhoseOKKeepsTheShadowAsItWas)
+{
+    const std::vector<WindowInfo> known = ChooseInMenu(blue, kShadowDowns, "sticker-menu-shadow.png");
+    ASSERT_FALSE(known.empty());
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Shadow… showed no dialog";
+    const std::optional<WindowInfo> dialog = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(session.WaitForFocus(dialog->id));
+    KeepShot(session.ShootWhenStill(dialog->box), "sticker-shadow-dialog.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "Return did not close the dialog";
+    session.ParkPointer();
+    const Screenshot shot = session.ShootWhenStill(canvas);
+    KeepShot(shot, "sticker-shadow-kept.png");
+    const int paper = Brightness(shot.Pixel(red.x - 20, red.CentreY()));
+    EXPECT_LT(Brightness(shot.Pixel(blue.x + blue.width + 4, blue.y + blue.height + 4)), paper - 80)
+        << "the shadow handed through the dialog unchanged went away";
+    EXPECT_TRUE(IsBlue(shot.Pixel(blue.CentreX(), blue.CentreY())));
 }
 
 } // namespace
