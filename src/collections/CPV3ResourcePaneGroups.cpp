@@ -9,6 +9,7 @@
 #include "raster/CColourSpace.h"
 #include "text/CTextList.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
@@ -167,7 +168,7 @@ int CPV3ResourcePane::PopulateGroupPopupList()
         (void)list->Add(AppString(uint32_t(button->Widget()->GetUserData(2))),
                         int32_t(button->Widget()->GetUserData(1)));
     if (list->GetCount() > 0)
-        (void)list->Add(AppString(kStrDivider), int32_t(kStrDivider));
+        (void)list->Add(AppString(CPV3MenuManager::kSeparatorItem), int32_t(kStrDivider));
     CPV3ResourceCollection* collection = Collection();
     if (m_nDisplayMode == kSharedView) {
         for (const CResourcePaneContact& contact : SharedContacts())

@@ -76,7 +76,7 @@ int CPV3ResourcePane::TitlebarMenu(CPV3MenuInfo& info)
     if (!m_pTitlebarMenu) {
         m_pTitlebarMenu = std::make_unique<CTextList>(1);
         (void)AddLocalItemsToTitlebarMenu(*m_pTitlebarMenu);
-        const gCString separator = AppString(kStrDivider);
+        const gCString separator = AppString(CPV3MenuManager::kSeparatorItem);
         (void)m_pTitlebarMenu->Add(separator, int32_t(kStrDivider));
         (void)m_pTitlebarMenu->Add(AppString(kItemRestore), int32_t(kItemRestore));
         if (m_nPanelID != kSwatchFilePane) {

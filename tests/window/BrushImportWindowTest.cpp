@@ -73,8 +73,7 @@ TEST(BrushImportWindow, ABrushChosenFromABrushFileBecomesASprayPreset)
     session.Click(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
     ASSERT_TRUE(session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
     KeepShot(session.ShootWhenStill(session.Main().box), "brush-import-menu.png");
-    for (int i = 0; i < kImportBrushDowns; ++i)
-        session.Key("Down");
+    session.MenuKey("Down", kImportBrushDowns);
     session.Key("Return");
     const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "Import PS Brush… asked for no file";

@@ -126,8 +126,7 @@ protected:
             return {};
         KeepShot(session.ShootWhenStill(session.Main().box), shotName);
         const std::vector<WindowInfo> withMenu = session.Windows();
-        for (int i = 0; i < downs; ++i)
-            session.Key("Down");
+        session.MenuKey("Down", downs);
         session.Key("Return");
         return withMenu;
     }
