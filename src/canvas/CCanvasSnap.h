@@ -43,6 +43,8 @@ public:
     // drag then gets the pointer's widget point.
     virtual bool PressOnAids(CCanvas&, gCPoint) { return false; }
     virtual void DragAids(CCanvas&, gCPoint) {}
+    // The drag of a handle of the aids ended.
+    virtual void ReleaseAids(CCanvas&) {}
 
     // The aids drawn over a band of the view on the screen updater's
     // threads: they read their settings and write only the band's pixels.

@@ -65,3 +65,8 @@ void CDocumentCanvasSnap::DragAids(CCanvas&, gCPoint widgetPoint)
 {
     m_rDocument.SnapAids().AidsDrag(widgetPoint);
 }
+
+void CDocumentCanvasSnap::ReleaseAids(CCanvas&)
+{
+    m_rDocument.SnapAids().AidsRelease();
+}

@@ -21,6 +21,7 @@ public:
     int StrokeUp(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
     bool PressOnAids(CCanvas& canvas, gCPoint widgetPoint) override;
     void DragAids(CCanvas& canvas, gCPoint widgetPoint) override;
+    void ReleaseAids(CCanvas& canvas) override;
     void RenderGrid(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     void RenderGuides(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     CDocument& Document() const { return m_rDocument; }
