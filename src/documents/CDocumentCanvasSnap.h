@@ -18,6 +18,7 @@ public:
     // The document's paint symmetry drives its copies of the stroke.
     int StrokeDown(CCanvas& canvas, CLayerNavs* navs, CStrokeTool& tool, const CTabletPoint& point) override;
     int StrokeMove(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
+    int StrokeMoveScripted(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point, int live) override;
     int StrokeUp(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
     bool PressOnAids(CCanvas& canvas, gCPoint widgetPoint) override;
     void DragAids(CCanvas& canvas, gCPoint widgetPoint) override;

@@ -67,7 +67,9 @@ int CGuideLabels::Build(int32_t position, float scale, CImage& label)
     renderer.m_nPixelHeight = 0;
     renderer.m_rPointHeight = kTextSize * scale;
     renderer.m_pxColour = CPixel(0xFF000000u);
-    renderer.m_ptDraw = {float(RoundHalfAway(kMargin / 2 * scale)), float(RoundHalfAway(scale))};
+    // The digits stand in the middle of the label's height, whatever the face's ascent.
+    renderer.m_fCentreSingleLineVertically = 1;
+    renderer.m_ptDraw = {float(RoundHalfAway(kMargin / 2 * scale)), 0.0f};
     const int width = renderer.CalcTextWidth(text);
     if (width < 0)
         return width;

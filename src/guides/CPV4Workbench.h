@@ -157,5 +157,6 @@ private:
     std::unique_ptr<CPV3ScrollBar> m_apScrollBars[2];
     std::vector<CPV5Pane*> m_aTrayPanes[2];     // not owned
     int32_t m_fRetracted = 0;
+    float m_rBarHomeY = 0;
     int32_t m_fSliding = 0; // the slide pumps the program, which may ask again
 };

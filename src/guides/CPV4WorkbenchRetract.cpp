@@ -16,7 +16,7 @@ std::vector<CPV4Workbench::SSlide> CPV4Workbench::Slides(int retract) const
         slides.push_back({widget, at.m_rX, at.m_rY, toX, toY});
     };
     const float barX = m_pMenuBarRoot->Positioner().m_rX;
-    add(m_pMenuBarRoot, barX, retract ? float(-kRetractGap - m_pMenuBarRoot->UIHeight()) : 0.0f);
+    add(m_pMenuBarRoot, barX, retract ? float(-kRetractGap - m_pMenuBarRoot->UIHeight()) : m_rBarHomeY);
     // Tray 2 is placed from the right edge: a negative x takes it out past it.
     for (CRoRectWidget* tray : m_apTrayRoots)
         if (tray && tray->Visible())
@@ -43,6 +43,9 @@ int CPV4Workbench::SetRetracted(int retract, int animate)
     if (!m_pMenuBarRoot || retract == m_fRetracted || m_fSliding)
         return kErrNone;
     m_fSliding = 1;
+    // The bar comes back to where it stood.
+    if (retract)
+        m_rBarHomeY = m_pMenuBarRoot->Positioner().m_rY;
     const std::vector<SSlide> slides = Slides(retract);
     CAppBase* app = CAppBase::m_pApp;
     if (animate && app) {

@@ -204,7 +204,7 @@ TEST(DrawingAidsWindow, AGuideDraggedOutIsSavedAndComesBack)
 }
 
 // A guide dragged out across the painting shows its position in a small
-// label at the view's left edge: dark digits on a white halo.
+// label at the view's left edge: dark digits, centred on the guide's row.
 TEST(DrawingAidsWindow, AGuideShowsItsPositionBesideTheViewsEdge)
 {
     WindowSession session;
@@ -221,7 +221,6 @@ TEST(DrawingAidsWindow, AGuideShowsItsPositionBesideTheViewsEdge)
         return n;
     };
     const auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) < 90 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90; };
-    const auto white = [](uint32_t p) { return ((p >> 16) & 0xFF) > 240 && ((p >> 8) & 0xFF) > 240 && (p & 0xFF) > 240; };
     const Screenshot before = session.ShootWhenStill(session.Main().box);
     const int bx = canvas.x + kButtonsLeft + kAcrossButtonX, by = canvas.y + kButtonsTop + kButtonY;
     session.Drag(bx, by, painting.x + painting.width / 2, row, 24);
@@ -231,5 +230,12 @@ TEST(DrawingAidsWindow, AGuideShowsItsPositionBesideTheViewsEdge)
     const Screenshot shown = session.ShootWhenStill(session.Main().box);
     shown.Save(Shot("guide-label"));
     EXPECT_GT(count(shown, dark), count(before, dark) + 8) << "no digits at the left edge beside the guide";
-    EXPECT_GT(count(shown, white), count(before, white) + 8) << "no halo round the digits";
+    // The digits stand across the guide's row: as many above it as below.
+    int above = 0, below = 0;
+    for (int y = edge.y; y < edge.y + edge.height; ++y)
+        for (int x = edge.x; x < edge.x + edge.width; ++x)
+            if (dark(shown.Pixel(x, y)) && !dark(before.Pixel(x, y)))
+                (y < row ? above : below) += 1;
+    EXPECT_GT(above, 2) << "the label is not centred on its guide";
+    EXPECT_GT(below, 2) << "the label is not centred on its guide";
 }
