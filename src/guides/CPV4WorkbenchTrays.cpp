@@ -113,8 +113,9 @@ CWidget* CPV4Workbench::GetDockTrayRoot(int tray, int create)
 
 void CPV4Workbench::AddScrollBar(int tray, CWidget& root, CWidget& container)
 {
-    // Tray 1's bar stands at its left, away from the canvas, with the column
-    // of panes kept against the right; tray 2's at the window's right edge.
+    // Tray 1's bar stands at its left, away from the canvas (the column
+    // moves right to make room while it shows); tray 2's at the window's
+    // right edge.
     CWidget* widget = PlaceWidget<CRoRectWidget>(&root, kScrollBarID, 0, 0, kScrollBarWidth, 0);
     if (!widget)
         return;
@@ -122,12 +123,6 @@ void CPV4Workbench::AddScrollBar(int tray, CWidget& root, CWidget& container)
     bar.m_fHeightLess = 1;
     bar.m_fXFromRight = bar.m_fXPlacesRight = tray == 2 ? 1 : 0;
     (void)widget->RecalcSizePosition(0);
-    if (tray == 1) {
-        CWidget::SPositioner& column = container.Positioner();
-        column.m_rX = 1;
-        column.m_fXFromRight = column.m_fXPlacesRight = 1;
-        (void)container.RecalcSizePosition(0);
-    }
     CPV3ScrollBarConstruction construction;
     construction.m_pClip = &root;
     construction.m_pContent = &container;
@@ -159,6 +154,8 @@ int CPV4Workbench::AdjustDockTrayForScroller(int tray)
     (void)widget->SetVisibility(taller ? 1 : 0, 0);
     root->Positioner().m_rWidth = float(taller ? kScrollingTrayWidth : kTrayWidth);
     (void)root->RecalcSizePosition(0);
+    if (tray == 1)
+        (void)container->SetXPos(taller ? kScrollBarWidth : 0, 0);
     if (!taller)
         (void)container->SetYPos(0, 0);
     PositionGuideButtons(0);
