@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     symmetry.SaveData(saved, 0);
     gCString line;
     if (line.CopyStringUtf8(std::string_view(reinterpret_cast<const char*>(data), size)) == kErrNone)
-        symmetry.ApplyScriptFields(line);
+        document.ReplaySymmetryChange(line);
     return 0;
 }

@@ -64,6 +64,7 @@ int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
             m_pSnap->DragAids(*this, pointer);
             return true;
         });
+        m_pSnap->ReleaseAids(*this);
         return kErrNone;
     }
     CPressBusy busy;

@@ -35,6 +35,8 @@ public:
     // tool that paints the stroke gets it. 0, or the error that ends the stroke.
     virtual int StrokeDown(CCanvas&, CLayerNavs*, CStrokeTool&, const CTabletPoint&) { return 0; }
     virtual int StrokeMove(CCanvas&, CLayerNavs*, const CTabletPoint&) { return 0; }
+    // A recorded sample of a stroke played back.
+    virtual int StrokeMoveScripted(CCanvas&, CLayerNavs*, const CTabletPoint&, int) { return 0; }
     virtual int StrokeUp(CCanvas&, CLayerNavs*, const CTabletPoint&) { return 0; }
 
     // A press on a handle of the aids drawn over the view (the paint
@@ -43,6 +45,8 @@ public:
     // drag then gets the pointer's widget point.
     virtual bool PressOnAids(CCanvas&, gCPoint) { return false; }
     virtual void DragAids(CCanvas&, gCPoint) {}
+    // The drag of a handle of the aids ended.
+    virtual void ReleaseAids(CCanvas&) {}
 
     // The aids drawn over a band of the view on the screen updater's
     // threads: they read their settings and write only the band's pixels.

@@ -132,6 +132,12 @@ public:
     CPaintSymmetryManager& Symmetry() { return m_Symmetry; }
     // An undo record of the symmetry's settings, or of the live guides, as they are now.
     int ProtectSymmetryChange();
+    // While a script records this painting: one "SymmetryChange" event
+    // with the symmetry's settings. 0 or the recording's code.
+    int ScriptSymmetryChange() const;
+    // A recorded "SymmetryChange" event played back: the settings become
+    // its fields (kept to their ranges), the rest their first values.
+    int ReplaySymmetryChange(const gCString& line);
     int ProtectGuidesChange();
     // Shows the drawing aids again after a change of their settings.
     void RedrawAids();
@@ -150,6 +156,7 @@ private:
     bool AnswerSetRecords(int id, const void* data, int64_t size, int set, int& rc);
     // The symmetry's, the grid's and the guides' settings; false for any other id.
     bool AnswerAidSettings(int id, const void* data, int64_t size, int set, int& rc);
+    int AnswerGuideLabelOffset(const void* data, int64_t size, int set);
     int AnswerSymmetry(int id, const void* data, int64_t size, int set);
     int AnswerGrid(int id, const void* data, int64_t size, int set);
     void AnswerGridInt(CDrawingAidSet& grid, int id, const void* data, int64_t size, int set);

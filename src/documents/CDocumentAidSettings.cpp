@@ -2,6 +2,8 @@
 // the data buses set and get them.
 #include "documents/BusValues.h"
 #include "documents/CDocument.h"
+#include "documents/CSnapAids.h"
+#include "tools/CStrokeRecorder.h"
 #include "documents/CUndoRecordLayout.h"
 #include "base/gCMemFile.h"
 #include "widgets/CWidget.h"
@@ -33,6 +35,7 @@ enum : int {
     kIdGuidesColour = int(0xFF0011EB),
     kIdGuidesSnap = int(0xFF0011EC),
     kIdClearGuides = int(0xFF0011F1),
+    kIdGuideLabelOffset = int(0xFF0011F3),
 };
 
 // Exchanges one value with the bus: a get writes it to the record, a set
@@ -61,6 +64,8 @@ bool CDocument::AnswerAidSettings(int id, const void* data, int64_t size, int se
         rc = AnswerGuides(id, data, size, set);
     else if (id == kIdClearGuides)
         rc = set ? ClearGuides() : int(kErrNone);
+    else if (id == kIdGuideLabelOffset)
+        rc = AnswerGuideLabelOffset(data, size, set);
     else
         return false;
     return true;
@@ -107,6 +112,32 @@ int CDocument::AnswerSymmetry(int id, const void* data, int64_t size, int set)
     default: break;
     }
     RedrawAids();
+    return ScriptSymmetryChange();
+}
+
+int CDocument::ScriptSymmetryChange() const
+{
+    CStrokeRecorder* recorder = CToolBase::m_pRecorder;
+    if (!recorder || !recorder->Recording())
+        return kErrNone;
+    return recorder->ScriptCommandFields(m_Symmetry.ScriptFields());
+}
+
+int CDocument::ReplaySymmetryChange(const gCString& line)
+{
+    m_Symmetry.ApplyScriptFields(line);
+    m_Symmetry.ShowControl();
+    RedrawAids();
+    return kErrNone;
+}
+
+int CDocument::AnswerGuideLabelOffset(const void* data, int64_t size, int set)
+{
+    gCPoint offset = CSnapAids::GuideLabelOffset();
+    if (Exchange(data, size, set, offset) && set) {
+        CSnapAids::SetGuideLabelOffset(offset);
+        RedrawAids();
+    }
     return kErrNone;
 }
 

@@ -41,6 +41,11 @@ int CDocumentCanvasSnap::StrokeMove(CCanvas& canvas, CLayerNavs* navs, const CTa
     return m_rDocument.SnapAids().SymmetryToolMove(&canvas, navs, point);
 }
 
+int CDocumentCanvasSnap::StrokeMoveScripted(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point, int live)
+{
+    return m_rDocument.Symmetry().ToolMoveScripted(&canvas, navs, point, live);
+}
+
 int CDocumentCanvasSnap::StrokeUp(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point)
 {
     return m_rDocument.SnapAids().SymmetryToolUp(&canvas, navs, point);
@@ -64,4 +69,9 @@ bool CDocumentCanvasSnap::PressOnAids(CCanvas& canvas, gCPoint widgetPoint)
 void CDocumentCanvasSnap::DragAids(CCanvas&, gCPoint widgetPoint)
 {
     m_rDocument.SnapAids().AidsDrag(widgetPoint);
+}
+
+void CDocumentCanvasSnap::ReleaseAids(CCanvas&)
+{
+    m_rDocument.SnapAids().AidsRelease();
 }

@@ -18,9 +18,11 @@ public:
     // The document's paint symmetry drives its copies of the stroke.
     int StrokeDown(CCanvas& canvas, CLayerNavs* navs, CStrokeTool& tool, const CTabletPoint& point) override;
     int StrokeMove(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
+    int StrokeMoveScripted(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point, int live) override;
     int StrokeUp(CCanvas& canvas, CLayerNavs* navs, const CTabletPoint& point) override;
     bool PressOnAids(CCanvas& canvas, gCPoint widgetPoint) override;
     void DragAids(CCanvas& canvas, gCPoint widgetPoint) override;
+    void ReleaseAids(CCanvas& canvas) override;
     void RenderGrid(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     void RenderGuides(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     CDocument& Document() const { return m_rDocument; }

@@ -329,6 +329,15 @@ int CPaintSymmetryManager::ToolMove(CCanvas* canvas, CLayerNavs* navs, const CTa
     return kErrNone;
 }
 
+int CPaintSymmetryManager::ToolMoveScripted(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point, int live)
+{
+    if (Drives(canvas))
+        ForEachCopy(point, [&](CToolBase& copy, int32_t, const SRig&, CTabletPoint& mapped) {
+            copy.ToolMoveScripted(canvas, navs, mapped, live);
+        });
+    return kErrNone;
+}
+
 int CPaintSymmetryManager::MouseMove(CCanvas* canvas, const CTabletPoint& point)
 {
     if (Drives(canvas))

@@ -104,6 +104,8 @@ public:
     // do nothing while off or for another canvas.
     int ToolDown(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point, int32_t startSegment);
     int ToolMove(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
+    // A recorded sample played back: each copy takes it as its tool does.
+    int ToolMoveScripted(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point, int live);
     int MouseMove(CCanvas* canvas, const CTabletPoint& point);
     int ToolUp(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
 

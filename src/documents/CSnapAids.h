@@ -79,6 +79,7 @@ public:
     // when it starts a drag of the handle, which each further point moves.
     virtual bool AidsPress(const gCPoint&) { return false; }
     virtual void AidsDrag(const gCPoint&) {}
+    virtual void AidsRelease() {}
 
     // The grid, and the guides with the paint symmetry's axes, drawn over a
     // band of the view (see CCanvasSnap); nothing until the aids' subsystem
@@ -95,7 +96,14 @@ public:
     virtual int32_t PerspectiveCursorID() const { return 0; }
     virtual int32_t GuideMovementCursor() const { return -1; }
 
+    // How far in from the view's left and top edges the guides and their
+    // labels begin (interface units), left clear by the frame round the
+    // painting; one for the program's one window.
+    static gCPoint GuideLabelOffset() { return s_ptLabelOffset; }
+    static void SetGuideLabelOffset(gCPoint offset) { s_ptLabelOffset = offset; }
+
 private:
+    static inline gCPoint s_ptLabelOffset{0, 0};
     SPerspectiveSnapState m_State;
     int32_t m_fSketchSnap = 0;
     CPaintSymmetryManager* m_pSymmetry = nullptr;

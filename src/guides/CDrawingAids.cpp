@@ -8,6 +8,9 @@
 #include "guides/CGuideDrag.h"
 #include "guides/CGuideManager.h"
 #include "guides/CSymmetryOverlay.h"
+#include "base/gRound.h"
+#include "widgets/CWidget.h"
+#include <algorithm>
 #include "ui/CPV3PodManager.h"
 #include <cmath>
 
@@ -58,11 +61,48 @@ void CDrawingAids::RenderGuides(const SCanvasView& view, const gCRect& rc, CImNa
     CCanvas& canvas = m_rDocument.Canvas();
     const gCPoint size{canvas.Width(), canvas.Height()};
     const CGuideManager guides(m_rDocument.Live(CDrawingAidSet::kGuides));
+    const CWidget* widget = canvas.CanvasWidget();
+    const int32_t scale = widget ? std::max(1, RoundHalfAway(widget->UIScale())) : 1;
+    const gCPoint offset = CSnapAids::GuideLabelOffset();
     if (view.m_rRotation == 0 && !view.m_fFlipH && !view.m_fFlipV)
-        guides.RenderOverlay({view.m_rcCanvas.left, view.m_rcCanvas.top}, view.m_rScale, rc, nav);
+        guides.RenderOverlay({view.m_rcCanvas.left, view.m_rcCanvas.top}, view.m_rScale, rc, nav,
+                             {offset.x * scale, offset.y * scale});
     else
         guides.RenderTurned(view, size, rc, nav);
+    RenderGuideLabels(view, rc, nav);
     CSymmetryOverlay::Render(m_rDocument.Symmetry(), view, size, rc, nav);
+}
+
+void CDrawingAids::RenderGuideLabels(const SCanvasView& view, const gCRect& rc, CImNav& nav)
+{
+    const CDrawingAidSet& set = m_rDocument.Live(CDrawingAidSet::kGuides);
+    if (!set.Visible() || !(set.Opacity() > 0))
+        return;
+    CCanvas& canvas = m_rDocument.Canvas();
+    const gCPoint size{canvas.Width(), canvas.Height()};
+    const CWidget* widget = canvas.CanvasWidget();
+    const float scale = widget && widget->UIScale() > 0 ? widget->UIScale() : 1.0f;
+    const int32_t pixels = std::max(1, RoundHalfAway(scale));
+    const gCPoint offset = CSnapAids::GuideLabelOffset();
+    const gCRect clip{offset.x * pixels, offset.y * pixels, view.m_ptWidgetSize.x, view.m_ptWidgetSize.y};
+    // Each line runs ten canvas sizes past the canvas both ways, far enough to cross the view.
+    for (int32_t across = 0; across <= 1; ++across)
+        for (int32_t position : set.Lines(across)) {
+            const float p = float(position);
+            const gCRPoint a = across ? gCRPoint{-10.0f * float(size.x), p} : gCRPoint{p, -10.0f * float(size.y)};
+            const gCRPoint b = across ? gCRPoint{10.0f * float(size.x), p} : gCRPoint{p, 10.0f * float(size.y)};
+            const CImage* label = m_Labels.Label(position, scale);
+            gCRect box;
+            if (label && CGuideLabels::Place(CSymmetryOverlay::CanvasToView(view, size, a),
+                                             CSymmetryOverlay::CanvasToView(view, size, b), across != 0, clip,
+                                             {label->Width(), label->Height()}, box))
+                CGuideLabels::Draw(*label, box, rc, nav);
+        }
+}
+
+void CDrawingAids::AidsRelease()
+{
+    m_HandleDrag.Release();
 }
 
 bool CDrawingAids::AidsPress(const gCPoint& point)

@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/CSnapAids.h"
+#include "guides/CGuideLabels.h"
 #include "guides/CSymmetryHandleDrag.h"
 
 class CDocument;
@@ -20,11 +21,16 @@ public:
     void RenderGuides(const SCanvasView& view, const gCRect& rc, CImNav& nav) override;
     bool AidsPress(const gCPoint& point) override;
     void AidsDrag(const gCPoint& point) override;
+    void AidsRelease() override;
 
     // The snap distance in canvas pixels: the document's, in screen pixels, over the zoom.
     float Tolerance() const;
 
 private:
+    // The guides' position labels along the view's left and top edges.
+    void RenderGuideLabels(const SCanvasView& view, const gCRect& rc, CImNav& nav);
+
     CDocument& m_rDocument;
+    CGuideLabels m_Labels;
     CSymmetryHandleDrag m_HandleDrag;
 };

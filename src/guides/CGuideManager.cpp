@@ -58,23 +58,26 @@ uint32_t CGuideManager::LineColour() const
     return (std::min(alpha, 255u) << 24) | (m_nColour & 0xFFFFFF);
 }
 
-void CGuideManager::RenderOverlay(gCPoint origin, double zoom, const gCRect& rc, CImNav& nav) const
+void CGuideManager::RenderOverlay(gCPoint origin, double zoom, const gCRect& rc, CImNav& nav, gCPoint start) const
 {
     const uint32_t colour = LineColour();
     const auto alpha = int32_t(colour >> 24);
     if (!m_fVisible || alpha == 0)
         return;
     const int32_t width = rc.right - rc.left, height = rc.bottom - rc.top;
+    const int32_t firstColumn = std::clamp(start.x - rc.left, 0, width);
+    const int32_t firstRow = std::clamp(start.y - rc.top, 0, height);
     for (int32_t y : m_aLines[1]) {
         const int32_t row = RoundHalfAway(origin.y + y * zoom) - rc.top;
         if (row >= 0 && row < height)
-            GridRow::Blend(reinterpret_cast<uint32_t*>(nav.RowAddress(row)), colour, alpha, width);
+            GridRow::Blend(reinterpret_cast<uint32_t*>(nav.RowAddress(row)) + firstColumn, colour, alpha,
+                           width - firstColumn);
     }
     for (int32_t x : m_aLines[0]) {
         const int32_t col = RoundHalfAway(origin.x + x * zoom) - rc.left;
         if (col < 0 || col >= width)
             continue;
-        for (int32_t row = 0; row < height; ++row) {
+        for (int32_t row = firstRow; row < height; ++row) {
             auto* pixel = reinterpret_cast<uint32_t*>(nav.RowAddress(row)) + col;
             *pixel = GridRow::BlendPixel(*pixel, colour, alpha);
         }

@@ -24,8 +24,9 @@ public:
 
     // The lines, one pixel wide, over a band of an unturned view: toView
     // maps a canvas position to the widget per axis (origin and zoom), the
-    // rectangle is the band's in widget coordinates.
-    void RenderOverlay(gCPoint origin, double zoom, const gCRect& rc, CImNav& nav) const;
+    // rectangle is the band's in widget coordinates. The lines begin at
+    // start (widget pixels), where the frame round the view leaves it clear.
+    void RenderOverlay(gCPoint origin, double zoom, const gCRect& rc, CImNav& nav, gCPoint start = {0, 0}) const;
     // The same lines over a turned or mirrored view, each mapped from the
     // canvas and drawn on past its edges.
     void RenderTurned(const SCanvasView& view, gCPoint canvasSize, const gCRect& rc, CImNav& nav) const;

@@ -244,8 +244,10 @@ int CPV4SymmetryPuck::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
         }
         changed = DragStep(*document, mode, at, previous) || changed;
     }
-    if (changed)
+    if (changed) {
         document->RedrawAids();
+        (void)document->ScriptSymmetryChange();
+    }
     return mode >= 0 ? int(kErrHandled) : int(kErrNone);
 }
 

@@ -1,9 +1,11 @@
 // The workbench: the frame of the tray interface and its showing.
 #include "guides/CPV4Workbench.h"
 #include "base/ErrorCodes.h"
+#include "documents/CSnapAids.h"
 #include "ui/CPV3PanelState.h"
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/CPV3PodManager.h"
+#include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5MenuBar.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -27,6 +29,9 @@ CPV4Workbench::CPV4Workbench(ZER3AVAzoride& manager) : m_rManager(manager) {}
 
 CPV4Workbench::~CPV4Workbench()
 {
+    // The scroll bars go before the trays they scroll.
+    for (std::unique_ptr<CPV3ScrollBar>& bar : m_apScrollBars)
+        bar.reset();
     // The panes stay with the manager; the frame's widgets go with the backdrop.
     for (std::vector<CPV5Pane*>& panes : m_aTrayPanes)
         panes.clear();
@@ -77,6 +82,9 @@ int CPV4Workbench::SetVisibility(int visible, int redraw)
             return rc;
     if (!m_pMenuBarRoot)
         return kErrNone;
+    // The frame comes back in place, not slid away, the next time it shows.
+    if (!visible)
+        (void)SetRetracted(0, 0);
     (void)m_pMenuBarRoot->SetVisibility(visible, 0);
     if (m_pGuideContainer)
         (void)m_pGuideContainer->SetVisibility(visible, 0);
@@ -134,7 +142,12 @@ void CPV4Workbench::PositionGuideButtons(int redraw)
 {
     if (!m_pGuideContainer)
         return;
-    // The buttons keep their place under the bar, moved right of tray 1.
+    // The buttons keep their place under the bar, moved right of tray 1, or
+    // the window's corner while the frame is slid away.
+    if (m_fRetracted) {
+        (void)m_pGuideContainer->SetPosition(kTrayMargin, kTrayMargin, redraw);
+        return;
+    }
     const gCPoint at = PositionForGuideContainer();
     (void)m_pGuideContainer->SetPosition(kTrayMargin + at.x, kTrayTop, redraw);
 }
@@ -147,8 +160,9 @@ gCPoint CPV4Workbench::GuideTextOffset() const
         if (bar.m_rY >= 0)
             offset.y += int32_t(bar.m_rY + bar.m_rHeight);
     }
+    // Tray 1's right edge: nothing once it is slid out past the left edge.
     if (const CWidget* tray1 = m_apTrayRoots[0]; tray1 && tray1->Visible())
-        offset.x += tray1->UIWidth();
+        offset.x += std::max(0, int32_t(tray1->Positioner().m_rX) + tray1->UIWidth());
     return offset;
 }
 
@@ -157,6 +171,8 @@ void CPV4Workbench::UpdateGuideTextOffets(int redraw)
     if (!Visible())
         return;
     const gCPoint offset = GuideTextOffset();
+    // Kept at once, so that a painting made after this still has it.
+    CSnapAids::SetGuideLabelOffset(offset);
     (void)SetBackboneData(kDataGuideLabelOffset, &offset, sizeof offset);
     if (CBackdrop* backdrop = redraw ? m_rManager.MainBackdrop() : nullptr)
         backdrop->PassRedraw();
@@ -169,6 +185,8 @@ int CPV4Workbench::ProcessData(int id, const void* data, int64_t size, int set)
         auto* command = static_cast<ZER3AVAzoride::SManagerCommand*>(const_cast<void*>(data));
         if (command && size == int64_t(sizeof *command) && command->nCommand == kCmdTrayMode)
             command->nResult = SetVisibility(command->nArgument != 0, 1);
+        if (command && size == int64_t(sizeof *command) && command->nCommand == kCmdRetract)
+            command->nResult = Visible() ? ToggleRetracted() : int(kErrNone);
         return kErrNone;
     }
     case ZER3AVAzoride::kDataBetweenEvents:
@@ -196,8 +214,11 @@ int CPV4Workbench::ProcessData(int id, const void* data, int64_t size, int set)
         return kErrNone;
     case kDataWindowSize:
         for (int tray = 1; tray <= 2; ++tray)
-            if (m_apTrayRoots[tray - 1])
+            if (m_apTrayRoots[tray - 1]) {
                 (void)DoDockTrayLayout(tray, 0, -1);
+                if (CPV3ScrollBar* bar = TrayScrollBar(tray); bar && bar->Widget()->Visible())
+                    (void)bar->UpdateForSizeChange(0);
+            }
         return kErrNone;
     case kDataNewPainting:
     case kDataFileLoaded:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class CPV3ScrollBar;
 class CPV5MenuBar;
 class CRoRectWidget;
 class CWidget;
@@ -23,14 +24,22 @@ public:
     enum EWidget : uint32_t {
         kTrayID = 155400,
         kContainerID = 155401,
+        kScrollBarID = 155402,
         kMarker1 = 155405,
         kMarker2 = 155406,
     };
     // A tray's width; the room above and below its column of panes.
     static constexpr int32_t kTrayWidth = 210, kTrayTop = 52, kTrayMargin = 10;
+    // A tray whose panes are taller than it widens by its scroll bar.
+    static constexpr int32_t kScrollingTrayWidth = 235, kScrollBarWidth = 25;
     static constexpr uint32_t kDarkTray = 0xF0303030u, kLightTray = 0xF0FFFFFFu;
     // The guide labels begin this far in from the corner left free by the frame.
     static constexpr int32_t kLabelInset = 5;
+    // "Retract All Panels" slides the frame out of the window and back, a
+    // unit every few milliseconds; the bar goes this far past its height.
+    static constexpr uint32_t kCmdRetract = 3001000118u;
+    static constexpr float kRetractMsPerStep = 3.0f;
+    static constexpr int32_t kRetractGap = 5;
     enum EData : int {
         kDataTrayHeight = int(0xFF00001C),
         kDataTrayPaneGone = int(0xFF00001D),
@@ -61,6 +70,12 @@ public:
     // Where the guide buttons go: right of tray 1 and under the bar.
     gCPoint PositionForGuideContainer() const;
     void PositionGuideButtons(int redraw);
+    // Slides the bar up and the trays out past the window's edges, or back;
+    // the panes stay docked. With animate the frame moves a unit at a time
+    // while the program keeps running.
+    int SetRetracted(int retract, int animate);
+    int ToggleRetracted() { return SetRetracted(!m_fRetracted, 1); }
+    int Retracted() const { return m_fRetracted; }
     // Sends the guides the corner their labels keep clear of (backbone 0xFF0011F3).
     void UpdateGuideTextOffets(int redraw);
     gCPoint GuideTextOffset() const;
@@ -81,6 +96,11 @@ public:
     // Stacks the panes one under the other from y 1 with 1 between (all of
     // them for panel id -1, else those after that pane). 0, or 6 for a bad tray.
     int DoDockTrayLayout(int tray, int redraw, int32_t panelID);
+    // Shows the tray's scroll bar, widening the tray, while its column of
+    // panes is taller than the tray; hides it and scrolls back to the top
+    // once the column fits.
+    int AdjustDockTrayForScroller(int tray);
+    CPV3ScrollBar* TrayScrollBar(int tray) const;
     int TrayForPanel(int32_t panelID) const;
     int IndexOfPanelInTray(int tray, int32_t panelID) const;
     CPV5Pane* GetDockTrayPanel(int tray, int index) const;
@@ -106,6 +126,8 @@ private:
     CWidget* Container(int tray) const;
     void ShowDockedFromStates();
     void PlaceTray(int tray);
+    // The tray's scroll bar on its root, hidden until the panes overflow.
+    void AddScrollBar(int tray, CWidget& root, CWidget& container);
     void RecolourTrays();
     int TrayAt(gCPoint point) const;
 
@@ -117,6 +139,14 @@ private:
     };
     void DockDropped();
 
+    // One part of the frame and where a slide takes it, in interface units.
+    struct SSlide {
+        CWidget* pWidget = nullptr;
+        float rFromX = 0, rFromY = 0, rToX = 0, rToY = 0;
+    };
+    std::vector<SSlide> Slides(int retract) const;
+    static void Place(const SSlide& slide, float x, float y);
+
     ZER3AVAzoride& m_rManager;
     SDrop m_Drop;
     std::unique_ptr<CPV5MenuBar> m_pMenuBar;
@@ -124,5 +154,9 @@ private:
     CRoRectWidget* m_pGuideContainer = nullptr;
     CRoRectWidget* m_apTrayRoots[2] = {};
     CRoRectWidget* m_apMarkers[2] = {};
+    std::unique_ptr<CPV3ScrollBar> m_apScrollBars[2];
     std::vector<CPV5Pane*> m_aTrayPanes[2];     // not owned
+    int32_t m_fRetracted = 0;
+    float m_rBarHomeY = 0;
+    int32_t m_fSliding = 0; // the slide pumps the program, which may ask again
 };

@@ -1,6 +1,7 @@
 // The workbench's dock trays: making them, docking, stacking and dropping.
 #include "guides/CPV4Workbench.h"
 #include "base/ErrorCodes.h"
+#include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5MenuBar.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -90,6 +91,8 @@ CWidget* CPV4Workbench::GetDockTrayRoot(int tray, int create)
     CWidget* backdrop = MainBackdrop();
     if (root || !create || !backdrop)
         return root;
+    // A new tray shows in a frame that is in place.
+    (void)SetRetracted(0, 0);
     root = PlaceRoundedBox(backdrop, kTrayID, 0, 0, kTrayWidth, 0, 0, CPixel(kLightTray));
     if (!root)
         return nullptr;
@@ -100,11 +103,64 @@ CWidget* CPV4Workbench::GetDockTrayRoot(int tray, int create)
         return nullptr;
     }
     PlaceStrip(*root, tray, kTrayWidth);
+    AddScrollBar(tray, *root, *container);
     RecolourTrays();
     RaiseOverCanvas(root);
     if (tray == 1)
         UpdateGuideTextOffets(0);
     return root;
+}
+
+void CPV4Workbench::AddScrollBar(int tray, CWidget& root, CWidget& container)
+{
+    // Tray 1's bar stands at its left, away from the canvas (the column
+    // moves right to make room while it shows); tray 2's at the window's
+    // right edge.
+    CWidget* widget = PlaceWidget<CRoRectWidget>(&root, kScrollBarID, 0, 0, kScrollBarWidth, 0);
+    if (!widget)
+        return;
+    CWidget::SPositioner& bar = widget->Positioner();
+    bar.m_fHeightLess = 1;
+    bar.m_fXFromRight = bar.m_fXPlacesRight = tray == 2 ? 1 : 0;
+    (void)widget->RecalcSizePosition(0);
+    CPV3ScrollBarConstruction construction;
+    construction.m_pClip = &root;
+    construction.m_pContent = &container;
+    auto made = std::unique_ptr<CPV3ScrollBar>(new (std::nothrow) CPV3ScrollBar);
+    if (!made || made->SetupRoot(widget, this, int64_t(intptr_t(&construction)), int32_t(kScrollBarID)) != kErrNone) {
+        root.RemoveChild(widget, 0);
+        return;
+    }
+    (void)widget->SetVisibility(0, 0);
+    m_apScrollBars[tray - 1] = std::move(made);
+}
+
+CPV3ScrollBar* CPV4Workbench::TrayScrollBar(int tray) const
+{
+    return ValidTray(tray) ? m_apScrollBars[tray - 1].get() : nullptr;
+}
+
+int CPV4Workbench::AdjustDockTrayForScroller(int tray)
+{
+    CWidget* root = ValidTray(tray) ? m_apTrayRoots[tray - 1] : nullptr;
+    CWidget* container = Container(tray);
+    CPV3ScrollBar* bar = TrayScrollBar(tray);
+    if (!root || !root->Visible() || !container || !bar || !bar->Widget())
+        return kErrNone;
+    CWidget* widget = bar->Widget();
+    const bool taller = container->UIHeight() > root->UIHeight();
+    if (taller == (widget->Visible() != 0))
+        return kErrNone;
+    (void)widget->SetVisibility(taller ? 1 : 0, 0);
+    root->Positioner().m_rWidth = float(taller ? kScrollingTrayWidth : kTrayWidth);
+    (void)root->RecalcSizePosition(0);
+    if (tray == 1)
+        (void)container->SetXPos(taller ? kScrollBarWidth : 0, 0);
+    if (!taller)
+        (void)container->SetYPos(0, 0);
+    PositionGuideButtons(0);
+    UpdateGuideTextOffets(0);
+    return kErrNone;
 }
 
 void CPV4Workbench::RecolourTrays()
@@ -145,7 +201,10 @@ int CPV4Workbench::AddPanelToDockTray(CPV5Pane* pane, int tray, gCPoint point, i
     (void)pane->Show(0, 0, 0, nullptr);
     PositionGuideButtons(0);
     UpdateGuideTextOffets(0);
-    return DoDockTrayLayout(tray, redraw, -1);
+    const int rc = DoDockTrayLayout(tray, redraw, -1);
+    if (CPV3ScrollBar* bar = TrayScrollBar(tray); bar && bar->Widget()->Visible())
+        (void)bar->EnsureItemVisible(pane->Root(), redraw);
+    return rc;
 }
 
 int CPV4Workbench::DoDockTrayLayout(int tray, int redraw, int32_t panelID)
@@ -171,6 +230,9 @@ int CPV4Workbench::DoDockTrayLayout(int tray, int redraw, int32_t panelID)
     CWidget::SPositioner& at = container->Positioner();
     at.m_rHeight = float(y);
     (void)container->RecalcSizePosition(0);
+    (void)AdjustDockTrayForScroller(tray);
+    if (CPV3ScrollBar* bar = TrayScrollBar(tray); bar && bar->Widget()->Visible())
+        bar->ContentSizeChanged(0);
     if (redraw)
         root->InvalidateClient(1);
     return kErrNone;
@@ -202,6 +264,8 @@ void CPV4Workbench::RemoveDockTrayRoot(int tray, int redraw)
         for (CPV5Pane* pane : panes)
             if (pane->Root() && pane->Root()->Parent() == Container(t))
                 (void)pane->UndockPane(0, 0);
+        // The bar goes before the widgets it scrolls.
+        m_apScrollBars[t - 1].reset();
         if (CRoRectWidget*& root = m_apTrayRoots[t - 1]; root && backdrop) {
             backdrop->RemoveChild(root, 0);
             root = nullptr;
@@ -344,7 +408,8 @@ void CPV4Workbench::DockDropped()
                                    : nullptr;
     if (!pane || !Visible())
         return;
-    // A retracted frame would come back first; this one never retracts.
+    // A pane dropped on a slid-away frame brings it back first.
+    (void)SetRetracted(0, 0);
     (void)AddPanelToDockTray(pane, drop.nTray, drop.ptAt, 0);
     PositionGuideButtons(0);
     if (CBackdrop* main = m_rManager.MainBackdrop())

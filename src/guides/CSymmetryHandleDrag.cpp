@@ -69,6 +69,14 @@ bool CSymmetryHandleDrag::Press(CDocument& document, gCPoint point)
     return true;
 }
 
+void CSymmetryHandleDrag::Release()
+{
+    if (m_pDocument && m_fChanged)
+        (void)m_pDocument->ScriptSymmetryChange();
+    m_fChanged = false;
+    m_nHandle = kNone;
+}
+
 void CSymmetryHandleDrag::Drag(gCPoint point, int32_t shift)
 {
     if (!m_pDocument || m_nHandle == kNone)

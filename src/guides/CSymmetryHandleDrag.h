@@ -22,6 +22,8 @@ public:
     bool Press(CDocument& document, gCPoint point);
     // The pointer at a widget point: the centre or the axes follow it.
     void Drag(gCPoint point, int32_t shift);
+    // The drag is over: a drag that changed the settings is recorded once.
+    void Release();
 
 private:
     CDocument* m_pDocument = nullptr;

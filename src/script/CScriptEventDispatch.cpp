@@ -3,6 +3,8 @@
 // commands of the command table.
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
+#include "documents/CDocument.h"
+#include "documents/CDocumentManager.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
@@ -152,6 +154,10 @@ int CScriptManager::ProcessEventCommand(std::u16string_view name, std::u16string
     const std::u16string_view kind = kFamilies[size_t(family)];
     if (kind == u"SelectionPolygon")
         return ProcessSelectionPolygon(name);
+    if (kind == u"SymmetryChange") {
+        CDocument* document = CDocumentManager::RegisteredActive();
+        return document ? document->ReplaySymmetryChange(TextOf(std::u16string(name).c_str())) : int(kErrBadParam);
+    }
     if (kind == u"PaintingRotate180") {
         const int32_t turn = 0;
         (void)SetBackboneData(kDataRotatePainting180, &turn, sizeof turn);

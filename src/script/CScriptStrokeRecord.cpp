@@ -89,6 +89,12 @@ int CScriptStrokeRecorder::ScriptSelectionPolygon(const gCArray<gCRPoint>& point
     return m_Manager.ScriptSelectionPolygon(points, mode);
 }
 
+int CScriptStrokeRecorder::ScriptCommandFields(const gCString& fields)
+{
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(fields.Units()), size_t(fields.Length()));
+    return m_Manager.RecordCommandEvent(m_Manager.CommandPreamble() + std::u16string(text));
+}
+
 int CScriptStrokeRecorder::ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings)
 {
     return m_Manager.ScriptToolPresetChange(toolType, command, settings);

@@ -21,6 +21,7 @@ public:
     void ScriptToolResetFirstUse(CToolBase*) override {}
     float PlaybackSizeScale() const override;
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode) override;
+    int ScriptCommandFields(const gCString& fields) override;
     int ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "app/CColourHi.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasSnap.h"
 #include "canvas/CPressNavs.h"
 #include "canvas/CanvasPressSupport.h"
 #include "script/CScriptBlocks.h"
@@ -278,7 +279,11 @@ int CScriptManager::StartReplayedStroke(CToolBase& chosen, CCanvas* canvas, CTab
     }
     tool->SetSymmetrySegment(0);
     CTabletPoint::m_fInverted = record.current.fInverted;
-    rc = tool->ToolDown(canvas, events.pNavs->Navs(), pt);
+    // Paint symmetry paints the stroke's copies as it did while recording.
+    if (CCanvasSnap* snap = canvas->Snap())
+        rc = snap->StrokeDown(*canvas, events.pNavs->Navs(), *tool, pt);
+    if (!rc)
+        rc = tool->ToolDown(canvas, events.pNavs->Navs(), pt);
     events.fStrokeStarted = rc == kErrNone;
     if (rc)
         EndReplayedStroke();
@@ -307,9 +312,16 @@ int CScriptManager::ProcessStrokePoint(int stage)
         return canvas ? StartReplayedStroke(*tool, canvas, pt) : int(kErrCancelled);
     }
     CToolBase* painting = events.pPaintingTool;
-    if (stage < 0)
+    CCanvasSnap* snap = canvas->Snap();
+    if (stage < 0) {
+        if (const int rc = snap ? snap->StrokeMoveScripted(*canvas, events.pNavs->Navs(), pt, record.fRecorded)
+                                : int(kErrNone))
+            return rc;
         return painting->ToolMoveScripted(canvas, events.pNavs->Navs(), pt, record.fRecorded);
-    const int rc = painting->ToolUp(canvas, events.pNavs->Navs(), pt);
+    }
+    const int copies = snap ? snap->StrokeUp(*canvas, events.pNavs->Navs(), pt) : int(kErrNone);
+    const int up = painting->ToolUp(canvas, events.pNavs->Navs(), pt);
+    const int rc = copies ? copies : up;
     EndReplayedStroke();
     (void)SetBackboneData(canvaspress::kIdLayerChanged, nullptr, -1);
     return rc;

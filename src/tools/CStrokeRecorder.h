@@ -63,6 +63,9 @@ public:
     // A polygon or freehand selection made by the user while recording, its
     // outline in canvas pixels and its addition mode.
     virtual int ScriptSelectionPolygon(const gCArray<gCRPoint>&, int) { return kErrNone; }
+    // A command event of the painting's own settings while recording: its
+    // fields, from "\tCommandID: " on, follow the command preamble.
+    virtual int ScriptCommandFields(const gCString&) { return kErrNone; }
     // While a script plays: the span count recorded for the flood now being
     // played (0: none, the flood runs to its end), its recorded delay, and
     // whether playback paces slow fills by that delay. Values come from a

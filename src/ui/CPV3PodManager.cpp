@@ -4,6 +4,7 @@
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
+#include "documents/CSnapAids.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3Pod.h"
 #include "ui/CPV5MenuBar.h"
@@ -273,6 +274,14 @@ int CPV3PodManager::SetVisibility(int show, int redraw)
         if (m_pMenuBar)
             m_pMenuBar->PrepareForShow();
         UpdatePodsForLightingModeChange(m_pUIManager ? m_pUIManager->LightingMode() : 0, 0, 1);
+        // The guides' labels begin clear of the bar along the top.
+        constexpr int32_t kLabelInset = 5;
+        gCPoint offset{kLabelInset, kLabelInset};
+        if (const CWidget* bar = m_pContainer->FindByID(CPV5MenuBar::kRootID); bar && bar->Visible())
+            offset.y += std::max(0, int32_t(bar->Positioner().m_rY) + bar->UIHeight());
+        // Kept at once, so that a painting made after this still has it.
+        CSnapAids::SetGuideLabelOffset(offset);
+        (void)SetBackboneData(kDataGuideLabelOffset, &offset, sizeof offset);
     }
     return m_pContainer->SetVisibility(show ? 1 : 0, redraw);
 }

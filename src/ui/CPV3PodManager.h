@@ -68,7 +68,8 @@ public:
                          kDataCleanState = int(0xFF00107B), kDataCleanable = int(0xFF00107D),
                          kDataColourSet = int(0xFF001190), kDataBackdropResized = int(0xFF001061),
                          kDataTraceSet = int(0xFF00002D), kDataTraceMode = int(0xFF00002F),
-                         kDataTraceRemoved = int(0xFF000031), kDataTraceImage = int(0xFF000030);
+                         kDataTraceRemoved = int(0xFF000031), kDataTraceImage = int(0xFF000030),
+                         kDataGuideLabelOffset = int(0xFF0011F3);
     // The tool setting of the size, as the tools take it.
     static constexpr uint32_t kPropToolSize = 3000000100u;
     struct SToolSetting {

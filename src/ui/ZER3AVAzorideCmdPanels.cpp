@@ -21,6 +21,7 @@ enum : uint32_t {
     kShowWarpPanel = 3001000125u,
     kShowUnmattePanel = 3001000126u,
     kToggleToolPicker = 3001000147u,
+    kRetractAllPanels = 3001000118u,
     kPodsMode = 3001000151u,
     kTrayMode = 3001000152u,
     kLightsOut = 3001000153u,
@@ -228,6 +229,10 @@ bool ZER3AVAzoride::RunPanelCommand(const SCommand& command, int& result)
         return true;
     case kLightsOut:
         result = ExecuteCommand(kSetUILightingMode, m_nLightingMode == 0 ? 1 : 0);
+        return true;
+    case kRetractAllPanels:
+        // Only the tray interface's frame slides away.
+        result = Workbench(0) ? RunManagerCommand(kWorkbench, command.nID, 0) : int(kErrNone);
         return true;
     case CPV5Pane::kCmdSetPanelSoloMode:
         if (CPV3PanelStateManager* states = CPV3PanelStateManager::Of(this)) {

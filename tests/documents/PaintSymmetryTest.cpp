@@ -5,6 +5,8 @@
 #include "base/gCMemFile.h"
 #include "documents/CDocument.h"
 #include "documents/CPaintSymmetryManager.h"
+#include "tools/CStrokeRecorder.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +247,70 @@ TEST_F(PaintSymmetryTest, BusChangesAreUndoneAsOneStep)
     EXPECT_EQ(Sym().On(), 0);
     ASSERT_EQ(m_Doc.DoUndoRedo(0), kErrNone);
     EXPECT_EQ(Sym().On(), 1);
+}
+
+namespace {
+
+// Keeps the command events a painting records, as a recording script would.
+class CFieldsLog : public CStrokeRecorder {
+public:
+    int Recording() const override { return m_fRecording; }
+    int Playing() const override { return 0; }
+    int RecordStrokeEventStart(const CStrokeHeaderInfo&) override { return kErrNone; }
+    int RecordStrokeEventMove(const CToolBase::CStrokePoint&, CToolBase*) override { return kErrNone; }
+    int RecordStrokeEventEnd(const CToolBase::CStrokePoint&, CToolBase*) override { return kErrNone; }
+    void ScriptToolResetFirstUse(CToolBase*) override {}
+    int ScriptCommandFields(const gCString& fields) override
+    {
+        m_aEvents.push_back(fields.Utf8());
+        return kErrNone;
+    }
+    int m_fRecording = 1;
+    std::vector<std::string> m_aEvents;
+};
+
+} // namespace
+
+// While a script records, every change of the settings through the bus
+// (the control's showing too) is one "SymmetryChange" event with all of
+// them; reading a setting or a change while not recording records
+// nothing. Played back, an event gives the settings it holds.
+TEST_F(PaintSymmetryTest, BusChangesAreRecordedAndTheirEventsReplay)
+{
+    constexpr int kOn = int(0xFF001187), kType = int(0xFF001188), kSegments = int(0xFF001189),
+                  kControl = int(0xFF00118D);
+    CFieldsLog log;
+    CStrokeRecorder* const saved = CToolBase::m_pRecorder;
+    CToolBase::m_pRecorder = &log;
+    int32_t on = 1, type = ESym::kRotate, segments = 6, shown = 0, read = 0;
+    ASSERT_EQ(m_Doc.ProcessData(kOn, &on, sizeof on, 1), kErrNone);
+    ASSERT_EQ(m_Doc.ProcessData(kType, &type, sizeof type, 1), kErrNone);
+    ASSERT_EQ(m_Doc.ProcessData(kSegments, &read, sizeof read, 0), kErrNone);
+    ASSERT_EQ(m_Doc.ProcessData(kSegments, &segments, sizeof segments, 1), kErrNone);
+    ASSERT_EQ(m_Doc.ProcessData(kControl, &shown, sizeof shown, 1), kErrNone);
+    log.m_fRecording = 0;
+    segments = 9;
+    ASSERT_EQ(m_Doc.ProcessData(kSegments, &segments, sizeof segments, 1), kErrNone);
+    CToolBase::m_pRecorder = saved;
+
+    const std::vector<std::string> expected = {
+        "\tCommandID: SymmetryChange\tType: 4 (Mirror)\tActive: YES\tShowControl: YES\tSeg: 4\tLoc: (0.5, 0.5)"
+        "\tRot: 0\tEdit: NO\tClip: NO",
+        "\tCommandID: SymmetryChange\tType: 3 (Rotate)\tActive: YES\tShowControl: YES\tSeg: 4\tLoc: (0.5, 0.5)"
+        "\tRot: 0\tEdit: NO\tClip: NO",
+        "\tCommandID: SymmetryChange\tType: 3 (Rotate)\tActive: YES\tShowControl: YES\tSeg: 6\tLoc: (0.5, 0.5)"
+        "\tRot: 0\tEdit: NO\tClip: NO",
+        "\tCommandID: SymmetryChange\tType: 3 (Rotate)\tActive: YES\tShowControl: NO\tSeg: 6\tLoc: (0.5, 0.5)"
+        "\tRot: 0\tEdit: NO\tClip: NO",
+    };
+    EXPECT_EQ(log.m_aEvents, expected);
+
+    // The third event played back over later settings: they become its own.
+    gCString third;
+    third.CopyStringUtf8(expected[2].c_str());
+    ASSERT_EQ(m_Doc.ReplaySymmetryChange(third), kErrNone);
+    EXPECT_EQ(Sym().On(), 1);
+    EXPECT_EQ(Sym().Type(), ESym::kRotate);
+    EXPECT_EQ(Sym().Segments(), 6);
+    EXPECT_EQ(Sym().ControlShown(), 1);
 }

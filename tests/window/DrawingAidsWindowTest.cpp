@@ -202,3 +202,40 @@ TEST(DrawingAidsWindow, AGuideDraggedOutIsSavedAndComesBack)
         << "the reopened painting has no guide where it was saved";
     reopened.ShootWhenStill(painting).Save(Shot("guide-reopened"));
 }
+
+// A guide dragged out across the painting shows its position in a small
+// label at the view's left edge: dark digits, centred on the guide's row.
+TEST(DrawingAidsWindow, AGuideShowsItsPositionBesideTheViewsEdge)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox canvas = session.Canvas();
+    const ScreenBox painting = session.Painting();
+    const int row = painting.y + painting.height / 2;
+    const ScreenBox edge{canvas.x, row - 10, 50, 21};
+    const auto count = [&](const Screenshot& shot, bool (*match)(uint32_t)) {
+        int n = 0;
+        for (int y = edge.y; y < edge.y + edge.height; ++y)
+            for (int x = edge.x; x < edge.x + edge.width; ++x)
+                n += match(shot.Pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) < 90 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90; };
+    const Screenshot before = session.ShootWhenStill(session.Main().box);
+    const int bx = canvas.x + kButtonsLeft + kAcrossButtonX, by = canvas.y + kButtonsTop + kButtonY;
+    session.Drag(bx, by, painting.x + painting.width / 2, row, 24);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return GuidePixels(session.Shoot(painting), painting, row) > painting.width / 2; }))
+        << "no guide across the painting where it was let go";
+    const Screenshot shown = session.ShootWhenStill(session.Main().box);
+    shown.Save(Shot("guide-label"));
+    EXPECT_GT(count(shown, dark), count(before, dark) + 8) << "no digits at the left edge beside the guide";
+    // The digits stand across the guide's row: as many above it as below.
+    int above = 0, below = 0;
+    for (int y = edge.y; y < edge.y + edge.height; ++y)
+        for (int x = edge.x; x < edge.x + edge.width; ++x)
+            if (dark(shown.Pixel(x, y)) && !dark(before.Pixel(x, y)))
+                (y < row ? above : below) += 1;
+    EXPECT_GT(above, 2) << "the label is not centred on its guide";
+    EXPECT_GT(below, 2) << "the label is not centred on its guide";
+}

@@ -11,9 +11,10 @@
 
 namespace {
 
-// The Window menu is the fourth; Custom Colour Pickers is its ninth item and
-// Docking Trays its fifteenth (the keys pass over separators).
-constexpr int kWindowMenu = 3, kPickerPaneItem = 8, kTraysItem = 14;
+// The Window menu is the fourth; Custom Colour Pickers is its ninth item,
+// Docking Trays its fifteenth and Retract All Panels its sixteenth (the keys
+// pass over separators).
+constexpr int kWindowMenu = 3, kPickerPaneItem = 8, kTraysItem = 14, kRetractItem = 15;
 // A pane's title bar is 30 high and its drag area starts at the left.
 constexpr int kTitleMiddle = 15, kDragX = 20;
 // A tray is 210 wide and starts under the bar, 52 down.
@@ -49,4 +50,32 @@ TEST(WorkbenchWindow, APaneDroppedOnTheLeftEdgeDocksInATray)
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(strip).SamePixels(emptyStrip); }))
         << "no tray shows the pane at the left edge";
     KeepShot(session.ShootWhenStill(session.Main().box), "workbench-docked.png");
+}
+
+// Retract All Panels slides the frame's bar out of the window, and the same
+// command brings it back as it was.
+TEST(WorkbenchWindow, RetractAllPanelsSlidesTheFrameAwayAndBack)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox canvas = session.Canvas();
+    const ScreenBox bar{canvas.x, canvas.y, canvas.width, kTrayTop - 12};
+    const Screenshot pods = session.ShootWhenStill(canvas);
+    session.ChooseMenuItem(kWindowMenu, kTraysItem);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != pods; })) << "the frame did not show";
+    const Screenshot framed = session.ShootWhenStill(bar);
+
+    session.ChooseMenuItem(kWindowMenu, kRetractItem);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(bar).SamePixels(framed); }))
+        << "the bar stayed in the window";
+    const Screenshot away = session.ShootWhenStill(bar);
+    KeepShot(session.ShootWhenStill(canvas), "workbench-retracted.png");
+    EXPECT_FALSE(away.SamePixels(framed));
+
+    session.ChooseMenuItem(kWindowMenu, kRetractItem);
+    session.ParkPointer();
+    EXPECT_TRUE(session.WaitUntil([&] { return session.Shoot(bar).SamePixels(framed); }))
+        << "the bar did not come back as it was";
 }
