@@ -129,7 +129,7 @@ TEST_F(StickerEditingWindow, ARightClickOnAStickerOpensItsMenuWhoseDeleteTakesIt
         const std::optional<WindowInfo> menu = session.WaitForNewWindow(known);
         ASSERT_TRUE(menu) << "a right click on the sticker opened no menu";
         session.ShootWhenStill(session.Main().box).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-sticker-menu.png");
-        session.Key("Down");
+        session.MenuKey("Down");
         session.Key("Return");
     };
     ASSERT_NO_FATAL_FAILURE(deleteAt(blue));
