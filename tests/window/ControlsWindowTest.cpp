@@ -27,10 +27,7 @@ protected:
     std::optional<WindowInfo> OpenCanvasSettings()
     {
         std::vector<WindowInfo> known = m_Session.Windows();
-        const ScreenBox main = m_Session.Main().box;
-        m_Session.Click(main.x + 20, main.y + 12);
-        m_Session.Key("Down");
-        m_Session.Key("Return");
+        m_Session.ChooseMenuItem(0, 0);
         const std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
         if (!pane)
             return std::nullopt;

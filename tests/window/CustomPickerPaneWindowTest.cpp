@@ -85,8 +85,8 @@ TEST(CustomPickerPaneWindow, ATileIsRenamedFromItsMenuAndPicksTheColourOfItsImag
 
     // The tile's menu: Rename… is its first item.
     known = session.Windows();
-    session.Click(tile.CentreX(), tile.CentreY(), 3);
-    session.Key("Down");
+    session.ClickForMenu(tile.CentreX(), tile.CentreY(), 3);
+    session.MenuKey("Down");
     session.Key("Return");
     const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
     ASSERT_TRUE(prompt) << "Rename… asked for no name";

@@ -45,15 +45,12 @@ TEST(DocumentsWindow, TheWheelScrollsTheListOfPaintingsAndBack)
                          kWidth - kScrollBar, kListHeight};
     const Screenshot painting = session.ShootWhenStill(list);
     // Window, then its first item (the documents panel), from the keyboard.
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + 20, main.y + 12);
-    for (const char* key : {"Right", "Right", "Right", "Down", "Return"})
-        session.Key(key);
+    session.ChooseMenuItem(3, 0);
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(list).SamePixels(painting); }))
         << "Window Documents Panel showed no list";
     session.ParkPointer();
     const Screenshot before = session.ShootWhenStill(list);
-    session.Shoot(main).Save("documents-window-before.png");
+    session.Shoot(session.Main().box).Save("documents-window-before.png");
 
     // Three notches towards the user: the rows move up by three lines.
     session.Wheel(list.CentreX(), list.CentreY(), 3);
@@ -61,7 +58,7 @@ TEST(DocumentsWindow, TheWheelScrollsTheListOfPaintingsAndBack)
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(list).SamePixels(before); }))
         << "the wheel left the list as it was";
     const Screenshot scrolled = session.ShootWhenStill(list);
-    session.Shoot(main).Save("documents-window-scrolled.png");
+    session.Shoot(session.Main().box).Save("documents-window-scrolled.png");
     // Each line of the list shows what the line 48 pixels below it showed
     // (a line at the clip's edge aside).
     int moved = 0;

@@ -66,10 +66,7 @@ TEST(FontPickerWindow, TypedAheadToDejaVuSansMonoItsSampleIsMonospacedAndOKClose
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::vector<WindowInfo> known = session.Windows();
     // Window, then its third item, from the keyboard.
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + 20, main.y + 12);
-    for (const char* key : {"Right", "Right", "Right", "Down", "Down", "Down", "Return"})
-        session.Key(key);
+    session.ChooseMenuItem(3, 2);
     const std::optional<WindowInfo> picker = session.WaitForNewWindow(known);
     ASSERT_TRUE(picker) << "Window Font showed no picker";
     ASSERT_TRUE(session.WaitForFocus(picker->id)) << "the picker did not take the keyboard";

@@ -140,9 +140,8 @@ TEST(GradientsWindow, AGradientSavedToTheLibraryIsPickedBackFromIt)
     ASSERT_TRUE(editor) << "Tools ▸ Edit Gradient… showed no editor";
     session.Click(editor->box.x + TrackX(0.25), editor->box.y + kColourTrackY);
     std::vector<WindowInfo> known = session.Windows();
-    session.Click(editor->box.x + kMenuButtonX, editor->box.y + kMenuButtonY);
-    for (int i = 0; i < kSaveToLibraryItem; ++i)
-        session.Key("Down");
+    session.ClickForMenu(editor->box.x + kMenuButtonX, editor->box.y + kMenuButtonY);
+    session.MenuKey("Down", kSaveToLibraryItem);
     session.Key("Return");
     const std::optional<WindowInfo> dialog = session.WaitForNewWindow(known);
     ASSERT_TRUE(dialog) << "Save to Library… asked for no name";

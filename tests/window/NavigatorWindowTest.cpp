@@ -109,8 +109,8 @@ TEST(NavigatorWindow, CanvasSizeCropsToTheTopLeftCorner)
     const Screenshot typed = session.ShootWhenStill(pane->box);
     typed.Save(Shot("canvas-size"));
     // The preview's canvas lies at the content's left, 160 below the OK row's top.
-    session.Click(pane->box.x + 40, pane->box.y + pane->box.height - 130, 3);
-    session.Key("Down");
+    session.ClickForMenu(pane->box.x + 40, pane->box.y + pane->box.height - 130, 3);
+    session.MenuKey("Down");
     session.Key("Return");
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != typed; }))
         << "the anchor menu moved nothing";

@@ -33,10 +33,7 @@ void Stroke(const WindowSession& session, int dy)
 bool ChangeColour(WindowSession& session)
 {
     const std::vector<WindowInfo> known = session.Windows();
-    const ScreenBox main = session.Main().box;
-    session.Click(main.x + 20, main.y + 12);
-    for (const char* key : {"Right", "Right", "Right", "Down", "Down", "Return"})
-        session.Key(key);
+    session.ChooseMenuItem(3, 1);
     const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
     const std::optional<WindowInfo> picker = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
     if (!picker)

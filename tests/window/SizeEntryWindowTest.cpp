@@ -57,9 +57,8 @@ void ClickInEntry(WindowSession& session, const WindowInfo& pane, int x, int y)
 bool ChooseFromButtonMenu(WindowSession& session, const WindowInfo& pane, int buttonX, int buttonY, int item)
 {
     const Screenshot before = session.ShootWhenStill(pane.box);
-    ClickInEntry(session, pane, buttonX + kButton / 2, buttonY + kButton / 2);
-    for (int i = 0; i <= item; ++i)
-        session.Key("Down");
+    session.ClickForMenu(pane.box.x + kMargin + buttonX + kButton / 2, pane.box.y + kTitle + kMargin + buttonY + kButton / 2);
+    session.MenuKey("Down", item + 1);
     session.Key("Return");
     return session.WaitUntil([&] { return session.Shoot(pane.box) != before; }) && session.WaitForFocus(pane.id);
 }

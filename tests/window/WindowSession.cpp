@@ -408,10 +408,15 @@ void WindowSession::OpenMenu(int menu) const
     // The pointer rests on the title first: leaving the canvas takes the
     // brush outline away, which is no menu opening.
     MoveTo(x, y);
-    const Screenshot before = ShootWhenStill(Shoot().Box());
-    Click(x, y);
-    WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
+    ClickForMenu(x, y);
     MenuKey("Right", menu);
+}
+
+void WindowSession::ClickForMenu(int x, int y, int button) const
+{
+    const Screenshot before = ShootWhenStill(Shoot().Box());
+    Click(x, y, button);
+    WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
 }
 
 void WindowSession::MenuKey(const std::string& key, int times) const

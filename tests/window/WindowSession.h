@@ -125,6 +125,9 @@ public:
     // key in an open menu `times` times: each press once the last shows.
     void OpenMenu(int menu) const;
     void MenuKey(const std::string& key, int times = 1) const;
+    // A click that opens a menu (a button's, or a right click's), returning
+    // once the screen shows it.
+    void ClickForMenu(int x, int y, int button = 1) const;
     // Types the text as key presses into the window that has the focus.
     void Type(const std::string& text) const;
     // Turns the wheel by whole notches over the position: positive towards
