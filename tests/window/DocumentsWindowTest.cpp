@@ -1,6 +1,7 @@
 // The documents panel as a user meets it in the real program: with more
 // paintings open than its list shows, the mouse wheel over the list
 // scrolls it, and turned back as far it shows the list as it was.
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(DocumentsWindow, TheWheelScrollsTheListOfPaintingsAndBack)
         << "Window Documents Panel showed no list";
     session.ParkPointer();
     const Screenshot before = session.ShootWhenStill(list);
-    session.Shoot(session.Main().box).Save("documents-window-before.png");
+    KeepShot(session.Shoot(session.Main().box), "documents-window-before.png");
 
     // Three notches towards the user: the rows move up by three lines.
     session.Wheel(list.CentreX(), list.CentreY(), 3);
@@ -58,7 +59,7 @@ TEST(DocumentsWindow, TheWheelScrollsTheListOfPaintingsAndBack)
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(list).SamePixels(before); }))
         << "the wheel left the list as it was";
     const Screenshot scrolled = session.ShootWhenStill(list);
-    session.Shoot(session.Main().box).Save("documents-window-scrolled.png");
+    KeepShot(session.Shoot(session.Main().box), "documents-window-scrolled.png");
     // Each line of the list shows what the line 48 pixels below it showed
     // (a line at the clip's edge aside).
     int moved = 0;
