@@ -4,6 +4,7 @@
 #include "canvas/CXFormOverlayBasic.h"
 #include "collab/CCollabParts.h"
 #include "filters/CFilterParts.h"
+#include "filters/CFilterPanesFactory.h"
 #include "collections/CPV3CanvasPresetManager.h"
 #include "collections/CImageLibraryManager.h"
 #include "collections/CPV3CustomPickerManager.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     static CGradientPanesFactory gradientPanes(panelFactory);
     static CNetPanesFactory netPanes(gradientPanes);
     static CGuidePanesFactory guidePanes(netPanes);
-    ZER3AVAzoride::SetPanelFactory(&guidePanes);
+    static CFilterPanesFactory filterPanes(guidePanes);
+    ZER3AVAzoride::SetPanelFactory(&filterPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);
