@@ -48,12 +48,11 @@ protected:
         m_Before = m_Session.ShootWhenStill(m_Painting);
     }
 
-    // The pointer over the empty end of the menu bar, where its brush ring
+    // The pointer over the grey beside the painting, where its brush ring
     // cannot show on the painting.
     void PointerAway() const
     {
-        const ScreenBox main = m_Session.Main().box;
-        m_Session.MoveTo(main.x + main.width - 40, main.y + kMenuBarY);
+        m_Session.MoveTo(m_Painting.x - 60, m_Painting.CentreY());
     }
     // A point of the painting on the screen.
     int ScreenX(int x) const { return m_Painting.x + x * m_Painting.width / kPaintingWidth; }
