@@ -5,6 +5,7 @@
 #include "collab/CCollabPanesFactory.h"
 #include "collab/CCollabParts.h"
 #include "filters/CFilterParts.h"
+#include "filters/CFilterPanesFactory.h"
 #include "collections/CPV3CanvasPresetManager.h"
 #include "collections/CImageLibraryManager.h"
 #include "collections/CPV3CustomPickerManager.h"
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     static CNetPanesFactory netPanes(gradientPanes);
     static CGuidePanesFactory guidePanes(netPanes);
     static CCollabPanesFactory collabPanes(guidePanes);
-    ZER3AVAzoride::SetPanelFactory(&collabPanes);
+    static CFilterPanesFactory filterPanes(collabPanes);
+    ZER3AVAzoride::SetPanelFactory(&filterPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);

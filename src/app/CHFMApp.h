@@ -225,9 +225,14 @@ public:
     // The seed of the next name; the first name otherwise takes the clock's.
     static void SetTempNameSeed(uint32_t seed);
     int PopulateMRUList(CTextList* pList);
+    // The filters menu: its fixed entries, the plug-ins' categories and
+    // Redo Last Filter, then the program's own adjustments. Returns the
+    // number of categories.
     int PopulatePluginList(CTextList* pList);
     // A filter's menu text: ">" becomes a space, "*" an "o", "+" a "-".
     static gCString FilterMenuText(const gCString& name);
+    // The plug-ins' categories and Redo Last Filter, appended.
+    int32_t AddPluginFilters(CTextList* pList);
     // "Pictova", the state number limited to 0 ... 99 in three digits, and the extension.
     static gCString StateFileName(int32_t state);
     int SaveState(int32_t state);

@@ -26,6 +26,7 @@ constexpr uint32_t kClearRecentString = 3001000010u;
 constexpr uint32_t kRedoFilterString = 3001000258u;
 constexpr uint32_t kSubMenuPrefixString = 280;
 constexpr int32_t kFixedFilterEntries = 100012;
+constexpr int32_t kAdjustmentEntries = 100018;
 constexpr int32_t kSubMenuResourceBase = 0x17000000;
 
 gCString Literal(const char16_t* text)
@@ -92,6 +93,19 @@ int CHFMApp::PopulatePluginList(CTextList* pList)
         return 0;
     pList->Clear();
     pList->GetFromRes(kFixedFilterEntries, &AppResourceFile(), &AppResourceIndex(), &StringTable());
+    const int32_t categories = AddPluginFilters(pList);
+    // The program's own adjustments follow the plug-ins' filters.
+    CTextList adjustments;
+    adjustments.GetFromRes(kAdjustmentEntries, &AppResourceFile(), &AppResourceIndex(), &StringTable());
+    if (adjustments.GetCount() > 0 && pList->GetCount() > 0)
+        pList->Add(AppEntry(kSeparatorString), int32_t(kSeparatorString));
+    for (int32_t i = 0; i < adjustments.GetCount(); ++i)
+        pList->Add(adjustments.GetTextByIndex(i), adjustments.ID(i));
+    return categories;
+}
+
+int32_t CHFMApp::AddPluginFilters(CTextList* pList)
+{
     const CHFMBackbone* backbone = CHFMBackbone::Registered();
     if (!backbone || !backbone->Module(CHFMBackbone::kPlugins))
         return 0;

@@ -121,4 +121,8 @@ public:
     {
         return kErrNotImplemented;
     }
+    // An adjustment of the layer at the index is about to be applied: the
+    // layer's cells as they are, the message id that applies it again and
+    // its record (which begins with the layer's index).
+    virtual int ProtectAdjustedLayer(int32_t, CLayerBase*, uint32_t, const void*, int32_t) { return kErrNotImplemented; }
 };

@@ -55,6 +55,14 @@ CLayerBase* CLayerManager::Layer(int32_t index) const
     return index >= 0 && index < LayerCount() ? m_aLayers[size_t(index)].get() : nullptr;
 }
 
+std::unique_ptr<CLayerBase> CLayerManager::ExchangeLayer(int32_t index, std::unique_ptr<CLayerBase> layer)
+{
+    if (!Layer(index) || !layer)
+        return nullptr;
+    m_aLayers[size_t(index)].swap(layer);
+    return layer;
+}
+
 int32_t CLayerManager::ClampIndex(int32_t index) const
 {
     return m_aLayers.empty() ? -1 : std::clamp(index, 0, LayerCount() - 1);

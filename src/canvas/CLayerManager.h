@@ -117,6 +117,10 @@ public:
     // keeps its UID, whatever kind of entry it was: 0, or an error with the
     // list unchanged.
     int ReplaceEntryNoUndo(int32_t index, int32_t type);
+    // The entry at the index is exchanged for the given one, which the list
+    // then owns, for as long as a preview renders it in the entry's place;
+    // the entry is handed back (null, and nothing changed, outside the list).
+    std::unique_ptr<CLayerBase> ExchangeLayer(int32_t index, std::unique_ptr<CLayerBase> layer);
 
     // --- Rearranging without undo, for undo and redo to do a change again ---
     // Moves the entry from one index to the other and makes it active: 0, or 6 outside the list.

@@ -161,7 +161,8 @@ public:
     // image: 0, 16 for a record that is not one or does not fit, or the
     // paper's own loading code.
     static int ReadColouredPaper(gCStream& stream, CColouredPaperInfo& paper, std::unique_ptr<CImageBase>& image);
-    int ProtectAdjustedLayer(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams, int32_t nLength);
+    int ProtectAdjustedLayer(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
+                             int32_t nLength) override;
     int ProtectAdjustedLayerNavierStokes(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
                                          const void* pExtra, int32_t nExtra);
     int ProtectAdjustedLayerWarp(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,

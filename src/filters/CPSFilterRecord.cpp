@@ -2,7 +2,9 @@
 // plug-in is shown, and the buffers filled before each continue call.
 #include "base/ErrorCodes.h"
 #include "canvas/CPluginFilterTargetInfo.h"
+#include "canvas/CLayerBase.h"
 #include "canvas/FilterImages.h"
+#include "canvas/LayerMessageIDs.h"
 #include "filters/CPSFilter.h"
 #include "filters/CPSFilterPluginManager.h"
 #include "filters/CPSFilterRunState.h"
@@ -14,17 +16,10 @@
 namespace {
 
 constexpr int kDataFilterPixels = int(0xFF0010EB);
-constexpr int kDataLayerCount = int(0xFF0010ED);
-constexpr int kDataLayerName = int(0xFF0010EE);
+constexpr int kDataLayerCount = int(kLayerMsgCountToo);
+constexpr int kDataLayerName = int(kLayerMsgNameAndType);
 constexpr uint32_t kHostSerial = 0x50435456u; // "PCTV"
 constexpr int32_t kMaxLayers = 4096;
-
-// 0xFF0010EE: a layer's name and kind (0: paint).
-struct SLayerNameKind {
-    int64_t nIndex = 0;
-    gCString sName;
-    int32_t nKind = 0;
-};
 
 RGBColor16 Wide(const CPixel& p)
 {
@@ -144,11 +139,12 @@ void CPSFilter::SetupDocument(const CPluginFilterTargetInfo& target)
         auto& layer = s.layers[size_t(i)];
         if (!layer)
             layer = std::make_unique<CPSLayerDesc>();
-        SLayerNameKind nameKind;
-        nameKind.nIndex = i;
+        // The layers answer in the record they define.
+        SLayerNameQuery nameKind;
+        nameKind.m_nLayerIndex = i;
         (void)gCCmdTarget::GetBackboneData(kDataLayerName, &nameKind, sizeof nameKind);
         layer->Setup(bounds, target.m_nBitsPerPixel, target.m_nBitsPerChannel, i, i == target.m_nLayerIndex,
-                     nameKind.nKind == 0, nameKind.sName);
+                     nameKind.m_nLayerType == CLayerBase::kPaint, nameKind.m_sName);
         if (i > 0)
             s.layers[size_t(i - 1)]->next = layer.get();
     }

@@ -254,7 +254,10 @@ TEST_F(AppServicesTest, TheFiltersMenuListsVisibleFiltersInSubMenusAndNamesTheLa
     EXPECT_EQ(Entries(list), (std::vector<std::pair<std::string, int32_t>>{
                                  {"Blur>FilterMenu_Blur", 1},
                                  {"-", int32_t(3001000509u)},
-                                 {"Redo Last Filter:  Edge>Glow*Star+Plus", int32_t(3001000258u)}}));
+                                 {"Redo Last Filter:  Edge>Glow*Star+Plus", int32_t(3001000258u)},
+                                 // The program's own adjustments end the menu.
+                                 {"-", int32_t(3001000509u)},
+                                 {"Blur…", int32_t(3001000122u)}}));
     auto* blur = static_cast<CTextList*>(m_app.FindResourceByName(kResourcePoolTextLists, S(u"FilterMenu_Blur")));
     ASSERT_NE(blur, nullptr);
     EXPECT_EQ(blur->ResourceID(), 0x17000000u);

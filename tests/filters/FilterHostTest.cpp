@@ -8,6 +8,7 @@
 #include "cells/CPaintCellTile.h"
 #include "documents/CHFMUndoManager.h"
 #include "filters/CPSFilterPluginManager.h"
+#include "filters/CPSFilterRunState.h"
 #include "filters/CPiPLReader.h"
 #include "filters/PiPLBuilder.h"
 #include "platform/PlatformModule.h"
@@ -154,7 +155,7 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override
     {
         const uint32_t u = uint32_t(id);
-        if (u >= 0xFF0010EAu && u <= 0xFF0010ECu)
+        if (u >= 0xFF0010EAu && u <= 0xFF0010EEu)
             return m_Canvas.LayerManager().ProcessData(id, data, size, set);
         if (u >= 0xFF0010E1u && u <= 0xFF0010E9u)
             return m_Host.ProcessData(id, data, size, set);
@@ -345,7 +346,13 @@ TEST_F(FilterRun, SuitesAnswerAndRefuseWhatTheyMust)
 TEST_F(FilterRun, InvertIsOneUndoStep)
 {
     const uint32_t before = Colour(5, 6);
+    Layer0().m_sName = Text("Sky");
     ASSERT_EQ(Apply(IdOf("Invert")), kErrNone);
+    // The plug-in was shown the painting's layers by name.
+    const auto& layers = SFilterRunState::Get().layers;
+    ASSERT_EQ(int32_t(layers.size()), m_Canvas.LayerManager().LayerCount());
+    EXPECT_EQ(std::u16string(layers[0]->unicodeName), u"Sky");
+    EXPECT_EQ(layers[0]->isPixelLayer, 1);
     EXPECT_EQ(Colour(5, 6) & 0xFFFFFFu, 0xDFBF9Fu);
     ASSERT_TRUE(m_Undo.CanUndo());
     ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);

@@ -1,0 +1,134 @@
+// The blur adjustment's final pass on a 4096 x 4096 paint layer (the layer
+// rendered alone, blurred channel by channel and written back as flat
+// paint) at radii 4, 20 and 100, beside a memcpy of the same bytes and
+// pixman's separable Gaussian convolution of the same image at the same
+// radius; and the packing of the blur's working words, plain and vector.
+#include <benchmark/benchmark.h>
+
+#include "MemcpyBench.h"
+#include "app/CProjectInfo.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CLayer.h"
+#include "cells/CPV3Renderer.h"
+#include "cells/CPaintCellTile.h"
+#include "filters/BlurPacking.h"
+#include "filters/CBlurDlg.h"
+#include "framework/CAppBase.h"
+
+#include <pixman.h>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kSide = 4096;
+constexpr int64_t kBytes = int64_t(kSide) * kSide * 4;
+
+// The pane on a painting of its own.
+class BenchBlur : public CBlurDlg {
+public:
+    explicit BenchBlur(CCanvas& canvas) : m_rCanvas(canvas) {}
+    CCanvas* ActiveCanvas() const override { return &m_rCanvas; }
+
+private:
+    CCanvas& m_rCanvas;
+};
+
+struct SPainting {
+    CPV3Renderer renderer;
+    CCanvas canvas;
+
+    SPainting()
+    {
+        CAppBase::m_fMultiThreadEnabled = 0;
+        (void)renderer.SetupRenderer();
+        canvas.SetRenderer(&renderer);
+        CProjectInfo project;
+        project.m_nWidth = kSide;
+        project.m_nHeight = kSide;
+        (void)canvas.CreateProject(&project);
+        Paint();
+    }
+    // Opaque paint with a clear band: both of the blur's roads.
+    void Paint()
+    {
+        auto* layer = dynamic_cast<CLayer*>(canvas.LayerManager().Layer(0));
+        for (int32_t slot = 0; slot < layer->m_Cells.SlotCount(); ++slot)
+            if (CPaintCell* cells = layer->m_Cells.GetTile(slot, 0)->Cells())
+                for (int32_t i = 0; i < CPaintCellMap::kTileCells; ++i)
+                    cells[i] = CPaintCell{(slot % 7 == 0 ? 0x40000000u : 0xFF000000u) | uint32_t(i * 2654435761u >> 8),
+                                          uint16_t(i), 0, 0};
+    }
+};
+
+SPainting& Painting()
+{
+    static SPainting painting;
+    return painting;
+}
+
+void BM_BlurFinalPass(benchmark::State& state)
+{
+    SPainting& painting = Painting();
+    BenchBlur blur(painting.canvas);
+    blur.SetRadius(float(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        painting.Paint();
+        (void)blur.PrepareCommonShow(0, 0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(blur.DoFinalAdjustment());
+    }
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_BlurFinalPass)->Arg(4)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyLayer(benchmark::State& state) { benchlimit::MemcpyBytes(state, kBytes); }
+BENCHMARK(BM_MemcpyLayer)->Unit(benchmark::kMillisecond);
+
+// pixman: a Gaussian sampling kernel scaled to the radius, applied as a
+// separable convolution while the image is copied.
+void BM_PixmanGaussian(benchmark::State& state)
+{
+    std::vector<uint32_t> from(size_t(kSide) * kSide), to(from.size());
+    for (size_t i = 0; i < from.size(); ++i)
+        from[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, from.data(), kSide * 4);
+    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, to.data(), kSide * 4);
+    int n = 0;
+    const pixman_fixed_t scale = pixman_double_to_fixed(double(state.range(0)));
+    pixman_fixed_t* params = pixman_filter_create_separable_convolution(
+        &n, scale, scale, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_GAUSSIAN, PIXMAN_KERNEL_GAUSSIAN,
+        0, 0);
+    pixman_image_set_filter(source, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, dest, 0, 0, 0, 0, 0, 0, kSide, kSide);
+        benchmark::ClobberMemory();
+    }
+    free(params);
+    pixman_image_unref(source);
+    pixman_image_unref(dest);
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_PixmanGaussian)->Arg(4)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The packing of one 4096-pixel row, plain and vector.
+template <bool kVector>
+void BM_PackRows(benchmark::State& state)
+{
+    std::vector<uint32_t> pixels(kSide), words(kSide);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(i * 2654435761u);
+    for (auto _ : state) {
+        for (int32_t row = 0; row < kSide; ++row)
+            benchmark::DoNotOptimize(kVector ? BlurPacking::PackRow(pixels.data(), words.data(), kSide,
+                                                                    BlurPacking::EPack::kAlphaRed)
+                                             : BlurPacking::PackRowScalar(pixels.data(), words.data(), kSide,
+                                                                          BlurPacking::EPack::kAlphaRed));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+BENCHMARK(BM_PackRows<false>)->Name("BM_PackRowsPlain")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackRows<true>)->Name("BM_PackRowsVector")->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,142 @@
+#pragma once
+#include "base/CTimer.h"
+#include "base/gCGeometry.h"
+#include "raster/CImage.h"
+#include "ui/CPV5Pane.h"
+#include <cstdint>
+#include <memory>
+
+class CCanvas;
+class CImWidget;
+class CLayer;
+class CLayerBase;
+class CPaintCellMap;
+class CPV4SliderCreator;
+
+// The base of the layer adjustment panes (blur, contrast and colour, noise,
+// unmatte). A derived pane supplies DoAdjustment, which writes the adjusted
+// cells of a rectangle; the base opens the pane on a paint layer, previews
+// the adjustment live in its preview view and, a tile at a time, on the
+// canvas (never touching the real layer), keeps the unselected parts of the
+// layer by the selection mask, and on accept records one undo step and
+// adjusts the whole layer through the pane's apply data id.
+class CAdjustmentDlgBase : public CPV5Pane {
+public:
+    enum EWidget : uint32_t { kPreviewView = 122102, kControlArea = 122104 };
+    enum EData : int {
+        kDataLayerHidden = int(0xFF0010D6),
+        kDataLayerNothingToAdjust = int(0xFF0010D9),
+        kDataLayerLocked = int(0xFF0010DD),
+        kDataConvertLayer = int(0xFF001031),
+        kDataLayersChanged = int(0xFF001001),
+        kDataDocumentModified = int(0xFF00000D),
+    };
+    // The question asked before a text or sticker layer is turned into paint.
+    static constexpr int32_t kRasterizeRequest = 3000000490;
+    static constexpr uint32_t kStrRasterizeQuestion = 3000000491u, kStrOK = 3000000016u, kStrCancel = 3000000015u;
+    static constexpr uint32_t kCmdShowYesNoDialog = 3001000423u;
+    // The canvas refresh: tiles of this side, after the parameters have been
+    // still this long, at least kTileGapMs + 1 apart.
+    static constexpr int32_t kTileSize = 200;
+    static constexpr uint32_t kStillMs = 200, kTileGapMs = 4;
+    enum EPreviewState : int32_t { kWaiting = 0, kRendering = 1, kFinished = 2 };
+
+    // Every adjustment record begins with these two fields.
+    struct SRecordHead {
+        int32_t nLayerIndex = 0;
+        int32_t nType = 0;
+    };
+
+    CAdjustmentDlgBase();
+    ~CAdjustmentDlgBase() override;
+
+    // The common opening on the layer of the show value's low 32 bits:
+    // 0 to show, 2 to stay hidden (a message says why).
+    int PrepareCommonShow(int64_t value, int startAdjustment);
+    // The adjust area, the saved cells and the first, unadjusted preview.
+    int PreparePreviewForShow();
+    // Every control takes the pane's value.
+    int PrepareSlidersForShow();
+    // A parameter changed: the preview view at once, the canvas after a pause.
+    int StartAdjustment();
+    // One rectangle adjusted into the preview layer (preview 1, shown on the
+    // canvas image) or into the layer itself (preview 0).
+    int AdjustLayerRect(gCRect rect, int preview, int thisLayerOnly);
+    // Moves the layer's cells of the rectangle back towards the saved cells
+    // by the selection mask: unselected cells keep their values exactly.
+    int ApplySelectionMerge(CLayer* layer, const gCRect& rect);
+    // The whole layer adjusted: 0, or the first error.
+    int DoFinalAdjustment();
+    // The layer recorded for undo with the apply id and the record. Always 0.
+    int SaveUndoData(int32_t layerIndex, uint32_t dataID, const void* record, int32_t size);
+    // One heartbeat of the canvas refresh: at most one tile.
+    int PreviewHeartbeat();
+    // Asks whether to turn the layer into paint.
+    virtual int QueryForRasterize();
+
+    int32_t LayerIndex() const { return m_nLayerIndex; }
+    int32_t PreviewState() const { return m_nPreviewState; }
+    const gCRect& AdjustArea() const { return m_rectAdjust; }
+    const gCRect& SourceArea() const { return m_rectSource; }
+    CImage* PreviewImage() const;
+
+protected:
+    // Supplied by each pane.
+    virtual int DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int preview) = 0;
+    virtual int ProcessOK() = 0;
+    virtual int SetupAdjustmentControls() { return 0; }
+    virtual int ProcessDerivedPanelData(int id, const void* data, int64_t value, int set) { return 0; }
+    virtual int GetControlValue(int32_t id, float& value) { return 2; }
+    virtual int HandleControlValueChange(int32_t id, float value) { return 0; }
+    // The pane's own opening command, run again after the layer was converted.
+    virtual uint32_t OpeningCommand() const { return 0; }
+    // The painting being adjusted: the active document's.
+    virtual CCanvas* ActiveCanvas() const;
+
+    int LocalSetup(int64_t value) override;
+    int ProcessLocalData(int id, const void* data, int64_t value, int set) override;
+    int DoPostHideOperations(int64_t result) override;
+    int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
+
+    int AddSlider(int32_t id, CPV4SliderCreator& creator, float value);
+    // Records the undo step, then sends the apply id on the backbone bus
+    // with the record's address and size (as the step's redo sends it).
+    int SendApply(uint32_t dataID, const void* record, int32_t size);
+    // The adjusted layer when it is a paint layer, else null.
+    CLayer* AdjustedPaintLayer() const;
+    // The layer image: the adjusted layer rendered alone, lit, at canvas size.
+    CImage* LayerImage() const { return m_pLayerImage.get(); }
+    void DiscardWorkingData();
+
+    int32_t m_nLayerIndex = -1;
+    int32_t m_fUseLayerImage = 0;
+    int32_t m_fCopySource = 0;
+
+private:
+    static int Heart(void* user, CWidget* widget);
+    int AdjustPreviewRect(CCanvas& canvas, CLayer& layer, const gCRect& rect, int thisLayerOnly);
+    int AdjustFinalRect(CCanvas& canvas, CLayer& layer, const gCRect& rect);
+    int MakePreviewLayer(CCanvas& canvas, CLayer& layer);
+    int MakeLayerImage(CCanvas& canvas);
+    int SaveCells(CLayer& layer);
+    // Whether the tile, mapped by the view, shows in the canvas window.
+    bool TileShown(CCanvas& canvas, const gCRect& tile) const;
+    int UpdatePreviewArea();
+    int SetPreviewBlank();
+    int CopyCanvasToPreview(CCanvas& canvas);
+    int RefreshWholeCanvas(CCanvas& canvas);
+    bool LayerOpenForShow(CLayerBase* layer);
+
+    gCRect m_rectPreview;
+    gCRect m_rectSource;
+    gCRect m_rectAdjust;
+    std::unique_ptr<CPaintCellMap> m_pSavedCells;
+    std::unique_ptr<CImage> m_pLayerImage;
+    std::unique_ptr<CLayer> m_pPreviewLayer;
+    int32_t m_nPreviewState = kFinished;
+    CTimer m_timPreview;
+    int32_t m_nTileColumn = 0;
+    int32_t m_nTileRow = 0;
+    CImWidget* m_pPreviewView = nullptr; // the content owns the widgets
+    float m_rControlsTop = 0;
+};
