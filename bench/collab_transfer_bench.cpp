@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -285,17 +286,18 @@ void BM_PseudoTcpOverICE(benchmark::State& state)
 }
 BENCHMARK(BM_PseudoTcpOverICE)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The receiver's rate of iperf3's UDP flood over loopback in its JSON
-// report (the received sum where it gives one), 0 when absent.
+// The receiver's rate of iperf3's UDP flood in its JSON report: the last
+// sum (the whole run's, after those of the intervals), the received one
+// where it gives one; 0 when absent.
 double ReceivedBitsPerSecond(const std::string& report)
 {
-    size_t at = report.find("\"end\"");
+    constexpr std::string_view kKey = "\"bits_per_second\":";
+    size_t at = report.rfind("\"sum_received\"");
     if (at == std::string::npos)
-        return 0;
-    const size_t received = report.find("\"sum_received\"", at);
-    at = received != std::string::npos ? received : report.find("\"sum\"", at);
-    at = at == std::string::npos ? at : report.find("\"bits_per_second\":", at);
-    return at == std::string::npos ? 0 : std::strtod(report.c_str() + at + 18, nullptr);
+        at = report.rfind("\"sum\"");
+    if (at != std::string::npos)
+        at = report.find(kKey, at);
+    return at == std::string::npos ? 0 : std::strtod(report.c_str() + at + kKey.size(), nullptr);
 }
 
 // iperf3 sending the same bytes as 1472-byte UDP datagrams as fast as it
