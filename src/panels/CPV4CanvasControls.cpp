@@ -1,13 +1,12 @@
 // The canvas settings panel: its controls laid out, the preview canvas,
 // the modes and the pages.
-#include "panels/PaperScaleSlider.h"
+#include "panels/PaperPanelParts.h"
 #include "panels/CPV4CanvasControls.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CProxyCanvas.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "collections/CPV4PatternPicker.h"
-#include "documents/CDocumentManager.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4TabControl.h"
 #include "ui/CPV4ToggleControl.h"
@@ -83,9 +82,12 @@ int CPV4CanvasControls::BuildContent()
     if (!grain || !pattern)
         return kErrCreateObject;
     (void)pattern->SetVisibility(0, 0);
-    if (const int rc = BuildGrainPage(grain))
+    using namespace PaperPanelParts;
+    if (const int rc = BuildPage(grain, kGrainPicker, m_GrainSample,
+                                 {ScaleRow(kGrainScale, kStrGrainScale), DepthRow(kGrainDepth, kStrGrainDepth)}))
         return rc;
-    return BuildPatternPage(pattern);
+    return BuildPage(pattern, kPatternPicker, m_PatternSample,
+                     {SSliderRow{kPatternAmount, kStrOpacity}, ScaleRow(kPatternScale, kStrPatternScale)});
 }
 
 // The preset picker with the preview, the paper colour, the lighting and
@@ -97,8 +99,9 @@ int CPV4CanvasControls::BuildTop(CWidget* content, float& y)
     const CWidget* image = Picker(kPresetPicker)->ImageWidget();
     if (m_Preview.SetSize(image->Width(), image->Height()) != kErrNone)
         return kErrCreateObject;
-    if (const int rc = MakePreviewCanvas())
-        return rc;
+    m_pPreviewCanvas = PaperPanelParts::MakePreviewCanvas(m_Preview.Width(), m_Preview.Height());
+    if (!m_pPreviewCanvas)
+        return kErrCreateObject;
     y += kPreviewSide + 8;
     if (const int rc = AddSwatch(content, y))
         return rc;
@@ -106,11 +109,11 @@ int CPV4CanvasControls::BuildTop(CWidget* content, float& y)
     (void)AddToggle(content, y);
     y += kRowStep;
     for (auto [id, label] : {std::pair{kOpacity, kStrOpacity}, {kReflect, kStrReflect}, {kLightAmount, kStrLightAmount}}) {
-        (void)AddSliderRow(content, id, y, label, 0, 1, 1, 0);
+        (void)PaperPanelParts::AddSliderRow(*this, content, {id, label}, kMargin, y, kWidth - 2 * kMargin);
         y += kRowStep;
     }
     CWidget* dial = PlaceWidget<CWidget>(content, kLightAngle, kMargin, y, kWidth - 2 * kMargin, kRowHeight);
-    CPV4SliderCreator creator(-1, 1, 1, 0, 1, 1);
+    CPV4SliderCreator creator(-1, 1, 1, 0, 1, 0);
     auto angle = std::make_unique<CPV6AngleSlider>();
     if (dial && CPV6AngleSlider::BuildWidgets(dial) == kErrNone &&
         angle->SetupRoot(dial, this, int64_t(intptr_t(&creator)), int32_t(kLightAngle)) == kErrNone)
@@ -123,29 +126,20 @@ int CPV4CanvasControls::BuildTop(CWidget* content, float& y)
     return kErrNone;
 }
 
-int CPV4CanvasControls::BuildGrainPage(CWidget* page)
+// A page: its picker with the sample made to its image's size, then its two sliders.
+int CPV4CanvasControls::BuildPage(CWidget* page, uint32_t pickerID, CImage& sample, const SPageRows& rows)
 {
-    if (const int rc = AddPicker(page, kGrainPicker, 0, kPickerHeight, 1, 0, 0))
+    const int variant = pickerID == kPatternPicker ? 1 : 0;
+    if (const int rc = AddPicker(page, pickerID, 0, kPickerHeight, 1, variant, 0))
         return rc;
-    const CWidget* image = Picker(kGrainPicker)->ImageWidget();
-    if (m_GrainSample.SetSize(image->Width(), image->Height()) != kErrNone)
+    const CWidget* image = Picker(pickerID)->ImageWidget();
+    if (sample.SetSize(image->Width(), image->Height()) != kErrNone)
         return kErrCreateObject;
-    (void)AddSliderRow(page, kGrainScale, kPickerHeight + 6, kStrGrainScale, PaperScaleSlider::kLeast,
-                       PaperScaleSlider::kMost, 1, 0);
-    (void)AddSliderRow(page, kGrainDepth, kPickerHeight + 6 + kRowStep, kStrGrainDepth, -100, 100, 0, 1);
-    return kErrNone;
-}
-
-int CPV4CanvasControls::BuildPatternPage(CWidget* page)
-{
-    if (const int rc = AddPicker(page, kPatternPicker, 0, kPickerHeight, 1, 1, 0))
-        return rc;
-    const CWidget* image = Picker(kPatternPicker)->ImageWidget();
-    if (m_PatternSample.SetSize(image->Width(), image->Height()) != kErrNone)
-        return kErrCreateObject;
-    (void)AddSliderRow(page, kPatternAmount, kPickerHeight + 6, kStrOpacity, 0, 1, 1, 0);
-    (void)AddSliderRow(page, kPatternScale, kPickerHeight + 6 + kRowStep, kStrPatternScale, PaperScaleSlider::kLeast,
-                       PaperScaleSlider::kMost, 1, 0);
+    float y = kPickerHeight + 6;
+    for (const PaperPanelParts::SSliderRow& row : rows) {
+        (void)PaperPanelParts::AddSliderRow(*this, page, row, kMargin, y, kWidth - 2 * kMargin);
+        y += kRowStep;
+    }
     return kErrNone;
 }
 
@@ -163,21 +157,6 @@ int CPV4CanvasControls::AddPicker(CWidget* parent, uint32_t id, float y, float h
     if (!root || picker->SetupRoot(root, this, int64_t(intptr_t(&data)), int32_t(id)) != kErrNone)
         return kErrCreateObject;
     return Adopt(std::move(picker)) ? int(kErrNone) : int(kErrCreateObject);
-}
-
-// A slider that cannot be made is left out.
-int CPV4CanvasControls::AddSliderRow(CWidget* parent, uint32_t id, float y, uint32_t label, float min, float max,
-                                     int percent, int centred)
-{
-    CWidget* row = PlaceWidget<CWidget>(parent, id, kMargin, y, kWidth - 2 * kMargin, kRowHeight);
-    CPV4SliderCreator creator(-1, percent, 1, min, max, 1);
-    creator.m_sLabel = AppString(label);
-    creator.m_fCentred = centred;
-    if (!percent)
-        creator.m_sUnit = TextOf(u"_");
-    if (!row || CPV4Slider::BuildWidgets(row) != kErrNone || !AddSlider(row, int32_t(id), &creator, 0))
-        return kErrCreateObject;
-    return kErrNone;
 }
 
 int CPV4CanvasControls::AddToggle(CWidget* content, float y)
@@ -205,20 +184,6 @@ int CPV4CanvasControls::AddSwatch(CWidget* content, float y)
     m_aStyledWidgets.Add(label);
     return AddBorderlessButton(Pressable(button), int32_t(kSwatch), 0, 0, -1) ? int(kErrNone)
                                                                               : int(kErrCreateObject);
-}
-
-int CPV4CanvasControls::MakePreviewCanvas()
-{
-    CDocumentManager* documents = CDocumentManager::Registered();
-    if (!documents)
-        return kErrCreateObject;
-    auto canvas = std::make_unique<CProxyCanvas>();
-    canvas->SetRenderer(&documents->Renderer());
-    canvas->SetType(CCanvas::kPreviewFixed);
-    if (const int rc = canvas->SetupPreview(m_Preview.Width(), m_Preview.Height(), nullptr))
-        return rc;
-    m_pPreviewCanvas = std::move(canvas);
-    return kErrNone;
 }
 
 CPV4Slider* CPV4CanvasControls::Slider(uint32_t id) const

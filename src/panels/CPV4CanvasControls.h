@@ -1,8 +1,10 @@
 #pragma once
 #include "canvas/CCanvasInfo.h"
 #include "canvas/CColouredPaperInfo.h"
+#include "panels/PaperPanelParts.h"
 #include "raster/CImage.h"
 #include "ui/CPV5Pane.h"
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +74,8 @@ public:
     int LoadCanvasGrain(gCFRef* file, int redraw);
     int LoadCanvasPattern(gCFRef* file, int redraw);
     int HandleCanvasPickerSelection(gCFRef* file);
+    // The grain or pattern, by the file location of its kind.
+    int LoadImage(uint32_t location, gCFRef* file, int redraw);
     // Shows the canvas presets pane for the panel.
     int DoCanvasPicker();
 
@@ -108,14 +112,11 @@ private:
 
     int BuildContent();
     int BuildTop(CWidget* content, float& y);
-    int BuildGrainPage(CWidget* page);
-    int BuildPatternPage(CWidget* page);
+    using SPageRows = std::array<PaperPanelParts::SSliderRow, 2>;
+    int BuildPage(CWidget* page, uint32_t pickerID, CImage& sample, const SPageRows& rows);
     int AddPicker(CWidget* parent, uint32_t id, float y, float h, int menu, int variant, int compact);
-    int AddSliderRow(CWidget* parent, uint32_t id, float y, uint32_t label, float min, float max, int percent,
-                     int centred);
     int AddToggle(CWidget* content, float y);
     int AddSwatch(CWidget* content, float y);
-    int MakePreviewCanvas();
     void ShowControl(uint32_t id, const CSettings& settings);
     void SetPosition(uint32_t id, float position);
     void LinkSliders();

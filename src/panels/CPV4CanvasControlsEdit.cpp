@@ -2,8 +2,6 @@
 // swatch and the preset menu change.
 #include "app/AppStrings.h"
 #include "app/CColourHi.h"
-#include "app/CHFMApp.h"
-#include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "base/gCFolderRef.h"
@@ -16,11 +14,11 @@
 #include "collections/CPV4PatternPicker.h"
 #include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
-#include "panels/PaperScaleSlider.h"
+#include "panels/PaperPanelParts.h"
 #include "panels/CPV4CanvasControls.h"
 #include "platform/PlatformBackend.h"
 #include "raster/CImage8.h"
-#include "ui/CModalScope.h"
+#include "ui/CPV5SampleControl.h"
 #include "ui/CPV4AddToCategorySetup.h"
 #include "ui/CPV4Slider.h"
 #include "ui/PanelIDs.h"
@@ -55,22 +53,9 @@ constexpr uint32_t kStrLoadFailed = 3000000239u, kStrRestoreFailed = 3000000237u
 constexpr int32_t kDefaultGrainResource = 80;
 constexpr uint32_t kPatternLocation = 0xFF00411Cu;
 // A press on the swatch held this long starts the floating colour.
-constexpr int64_t kHoldMicros = 501000;
+constexpr int64_t kHoldMicros = CPV5SampleControl::kHoldMicros;
 
-int Run(uint32_t command, int64_t value, gCCmdTarget* target)
-{
-    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    return ui ? ui->ExecuteCommand(command, value, target, ECommandOrigin::kUser) : int(kErrNone);
-}
-
-// Asks the user for a file of the location: 0 with the file, 2 when the
-// user cancelled, or the failure.
-int ChooseFile(uint32_t location, gCFRef& chosen)
-{
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
-    return locations ? locations->GetFileReferenceForID(location, 1, &chosen, gCString(), 0) : int(kErrFileNotFound);
-}
+using PaperPanelParts::Run;
 
 bool AltHeld()
 {
@@ -172,50 +157,37 @@ int CPV4CanvasControls::HandleItemPicked(const void* sender, gCFRef* file)
     return kErrHandled;
 }
 
-// The image is read whole before anything changes: a file that cannot be
-// read is reported and the painting or the copy keeps its old image.
 int CPV4CanvasControls::LoadCanvasGrain(gCFRef* file, int redraw)
 {
-    gCFRef chosen;
-    if (!file) {
-        const int rc = ChooseFile(CPV3CanvasPresetManager::kGrainLocation, chosen);
-        if (rc)
-            return rc == kErrHandled ? int(kErrNone) : rc;
-        file = &chosen;
-    }
-    int rc = kErrNone;
-    if (PickerMode()) {
-        CPV3CanvasPreset read;
-        rc = read.SetGrainImage(file);
-        rc = rc ? rc : m_pPreset->SetGrainImage(read.GrainImage());
-    } else {
-        CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
-        rc = manager ? manager->LoadCanvasGrain(file) : int(kErrCreateObject);
-    }
-    if (rc) {
-        ReportError(kErrFileReadWrite, AppString(kStrLoadFailed));
-        return kErrNone;
-    }
-    return UpdateControls(0, redraw);
+    return LoadImage(CPV3CanvasPresetManager::kGrainLocation, file, redraw);
 }
 
 int CPV4CanvasControls::LoadCanvasPattern(gCFRef* file, int redraw)
 {
+    return LoadImage(kPatternLocation, file, redraw);
+}
+
+// The image is read whole before anything changes: a file that cannot be
+// read is reported and the painting or the copy keeps its old image.
+int CPV4CanvasControls::LoadImage(uint32_t location, gCFRef* file, int redraw)
+{
     gCFRef chosen;
     if (!file) {
-        const int rc = ChooseFile(kPatternLocation, chosen);
+        const int rc = PaperPanelParts::ChooseFile(location, chosen);
         if (rc)
             return rc == kErrHandled ? int(kErrNone) : rc;
         file = &chosen;
     }
-    int rc = kErrNone;
+    const bool grain = location == CPV3CanvasPresetManager::kGrainLocation;
+    CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
+    int rc = kErrCreateObject;
     if (PickerMode()) {
         CPV3CanvasPreset read;
-        rc = read.SetPatternImage(file);
-        rc = rc ? rc : m_pPreset->SetPatternImage(read.PatternImage());
-    } else {
-        CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
-        rc = manager ? manager->LoadCanvasPattern(file) : int(kErrCreateObject);
+        rc = grain ? read.SetGrainImage(file) : read.SetPatternImage(file);
+        if (!rc)
+            rc = grain ? m_pPreset->SetGrainImage(read.GrainImage()) : m_pPreset->SetPatternImage(read.PatternImage());
+    } else if (manager) {
+        rc = grain ? manager->LoadCanvasGrain(file) : manager->LoadCanvasPattern(file);
     }
     if (rc) {
         ReportError(kErrFileReadWrite, AppString(kStrLoadFailed));
@@ -298,7 +270,7 @@ bool CPV4CanvasControls::ApplySetting(uint32_t id, float value, CCanvasInfo& inf
         info.m_rLightAngle = value;
         return true;
     case kGrainScale:
-        info.m_rGrainScale = PaperScaleSlider::SettingAt(value);
+        info.m_rGrainScale = PaperPanelParts::ScaleAt(value);
         return true;
     case kGrainDepth:
         info.m_rGrainDepth = 2.0f * value - 1.0f;
@@ -312,7 +284,7 @@ int CPV4CanvasControls::ApplyPattern(uint32_t id, float value, bool apply, CSett
 {
     float changed = value;
     if (id == kPatternScale) {
-        changed = PaperScaleSlider::SettingAt(value);
+        changed = PaperPanelParts::ScaleAt(value);
         settings.m_pPaper->m_rScale = changed;
     } else {
         settings.m_pPaper->m_rStrength = changed;
@@ -341,25 +313,12 @@ int CPV4CanvasControls::SwatchHeld()
 {
     CPV3Control* swatch = GetControl(int32_t(kSwatch));
     CWidget* widget = swatch ? swatch->Widget() : nullptr;
-    CAppBase* app = CAppBase::m_pApp;
-    if (!widget || !app)
+    if (!widget)
         return kErrNone;
     if (CBackdrop::TopModal() == widget)
         return kErrCompleted;
-    const platform::PlatformClock& clock = platform::PlatformBackend::Get().Clock();
-    const int64_t start = clock.MonotonicMicros();
     const std::weak_ptr<int> life = swatch->LifeToken();
-    bool held = false;
-    {
-        CModalScope modal(widget);
-        while (app->LButtonStillDown() && !app->IsAppClosing() && !life.expired()) {
-            app->LoopHeart(1);
-            if (clock.MonotonicMicros() - start >= kHoldMicros) {
-                held = true;
-                break;
-            }
-        }
-    }
+    const bool held = CPV5SampleControl::HeldDown(widget, life, kHoldMicros);
     if (!held || life.expired())
         return kErrNone;
     CSettings settings;

@@ -7,7 +7,7 @@
 #include "raster/CImNav.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "collections/CPV4PatternPicker.h"
-#include "panels/PaperScaleSlider.h"
+#include "panels/PaperPanelParts.h"
 #include "panels/CPV4CanvasControls.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4ToggleControl.h"
@@ -98,7 +98,7 @@ void CPV4CanvasControls::ShowControl(uint32_t id, const CSettings& settings)
         (void)UpdateGrainSample(info, 0);
         break;
     case kGrainScale:
-        SetPosition(id, PaperScaleSlider::PositionOf(info.m_rGrainScale));
+        SetPosition(id, PaperPanelParts::PositionOfScale(info.m_rGrainScale));
         break;
     case kGrainDepth:
         SetPosition(id, (info.m_rGrainDepth + 1.0f) / 2.0f);
@@ -110,7 +110,7 @@ void CPV4CanvasControls::ShowControl(uint32_t id, const CSettings& settings)
         SetPosition(id, paper ? paper->m_rStrength : 0.0f);
         break;
     case kPatternScale:
-        SetPosition(id, paper ? PaperScaleSlider::PositionOf(paper->m_rScale) : 0.0f);
+        SetPosition(id, paper ? PaperPanelParts::PositionOfScale(paper->m_rScale) : 0.0f);
         break;
     default:
         break;

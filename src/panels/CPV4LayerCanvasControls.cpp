@@ -1,8 +1,6 @@
-#include "panels/PaperScaleSlider.h"
 #include "panels/CPV4LayerCanvasControls.h"
+#include "panels/PaperPanelParts.h"
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
-#include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
@@ -14,7 +12,6 @@
 #include "collections/CPV3CanvasPresetManager.h"
 #include "collections/CPV3ResourcePane.h"
 #include "collections/CPV4PatternPicker.h"
-#include "documents/CDocumentManager.h"
 #include "formats/gCImageIO.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImage8.h"
@@ -39,11 +36,7 @@ constexpr uint32_t kCmdShowGrains = 3001000415u, kCmdShowCanvasPresets = 3001000
 constexpr CPixel kCoverLight{0xFFF2F2F2}, kCoverDark{0xFF303030};
 constexpr uint32_t kCoverOpacity = 150;
 
-int Run(uint32_t command, int64_t value, gCCmdTarget* target)
-{
-    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    return ui ? ui->ExecuteCommand(command, value, target, ECommandOrigin::kUser) : int(kErrNone);
-}
+using PaperPanelParts::Run;
 
 int32_t BackboneNumber(int id, int32_t otherwise)
 {
@@ -93,8 +86,11 @@ int CPV4LayerCanvasControls::LocalSetup(int64_t)
     auto* preview = PlaceWidget<CImWidget>(content, kPreview, kMargin, y, kWidth - 2 * kMargin, kPreviewHeight);
     if (!preview)
         return kErrCreateObject;
-    if (const int rc = MakePreviewCanvas(*preview))
-        return rc;
+    m_pPreviewCanvas = m_Preview.SetSize(preview->Width(), preview->Height()) == kErrNone
+                           ? PaperPanelParts::MakePreviewCanvas(m_Preview.Width(), m_Preview.Height())
+                           : nullptr;
+    if (!m_pPreviewCanvas)
+        return kErrCreateObject;
     y += kPreviewHeight + 8;
     const float grainTop = y;
     CWidget* root = CPV4PatternPicker::PlaceWidgets(content, kGrainPicker, kMargin, y, kWidth - 2 * kMargin,
@@ -110,9 +106,10 @@ int CPV4LayerCanvasControls::LocalSetup(int64_t)
     if (!Adopt(std::move(picker)) || m_GrainSample.SetSize(image->Width(), image->Height()) != kErrNone)
         return kErrCreateObject;
     y += kPickerHeight + 6;
-    (void)AddSliderRow(content, kGrainScale, y, kStrGrainScale, PaperScaleSlider::kLeast, PaperScaleSlider::kMost, 1,
-                       0);
-    (void)AddSliderRow(content, kGrainDepth, y + kRowStep, kStrGrainDepth, -100, 100, 0, 1);
+    (void)PaperPanelParts::AddSliderRow(*this, content, PaperPanelParts::ScaleRow(kGrainScale, kStrGrainScale), kMargin,
+                                        y, kWidth - 2 * kMargin);
+    (void)PaperPanelParts::AddSliderRow(*this, content, PaperPanelParts::DepthRow(kGrainDepth, kStrGrainDepth), kMargin,
+                                        y + kRowStep, kWidth - 2 * kMargin);
     y += 2 * kRowStep;
     auto* cover = PlaceWidget<CCoWidget>(content, kFollowCover, kMargin, grainTop, kWidth - 2 * kMargin, y - grainTop);
     if (cover) {
@@ -123,34 +120,6 @@ int CPV4LayerCanvasControls::LocalSetup(int64_t)
     if (const int rc = SetContentSize(int(kWidth), int(y + kMargin), 0, 0))
         return rc;
     return UpdateControls(0, 0);
-}
-
-int CPV4LayerCanvasControls::AddSliderRow(CWidget* content, uint32_t id, float y, uint32_t label, float min,
-                                          float max, int percent, int centred)
-{
-    CWidget* row = PlaceWidget<CWidget>(content, id, kMargin, y, kWidth - 2 * kMargin, kRowHeight);
-    CPV4SliderCreator creator(-1, percent, 1, min, max, 1);
-    creator.m_sLabel = AppString(label);
-    creator.m_fCentred = centred;
-    if (!percent)
-        creator.m_sUnit = TextOf(u"_");
-    if (!row || CPV4Slider::BuildWidgets(row) != kErrNone || !AddSlider(row, int32_t(id), &creator, 0))
-        return kErrCreateObject;
-    return kErrNone;
-}
-
-int CPV4LayerCanvasControls::MakePreviewCanvas(const CWidget& preview)
-{
-    CDocumentManager* documents = CDocumentManager::Registered();
-    if (!documents || m_Preview.SetSize(preview.Width(), preview.Height()) != kErrNone)
-        return kErrCreateObject;
-    auto canvas = std::make_unique<CProxyCanvas>();
-    canvas->SetRenderer(&documents->Renderer());
-    canvas->SetType(CCanvas::kPreviewFixed);
-    if (const int rc = canvas->SetupPreview(m_Preview.Width(), m_Preview.Height(), nullptr))
-        return rc;
-    m_pPreviewCanvas = std::move(canvas);
-    return kErrNone;
 }
 
 // The layer asked for: -1 the active one, past the end the last, none the canvas.
@@ -229,7 +198,7 @@ int CPV4LayerCanvasControls::UpdateControls(uint32_t control, int redraw)
     if (!control || control == kGrainPicker)
         (void)UpdateGrainSample(0);
     if (!control || control == kGrainScale)
-        SetPosition(kGrainScale, PaperScaleSlider::PositionOf(m_rScale));
+        SetPosition(kGrainScale, PaperPanelParts::PositionOfScale(m_rScale));
     if (!control || control == kGrainDepth)
         SetPosition(kGrainDepth, m_rDepth * 0.5f + 0.5f);
     return UpdateLocalPreview(redraw);
@@ -274,7 +243,7 @@ int CPV4LayerCanvasControls::LocalSliderAdjusted(CPV3Control* control, float val
 {
     switch (control ? uint32_t(control->ControlID()) : 0) {
     case kGrainScale:
-        m_rScale = PaperScaleSlider::SettingAt(value);
+        m_rScale = PaperPanelParts::ScaleAt(value);
         break;
     case kGrainDepth:
         m_rDepth = 2.0f * value - 1.0f;
@@ -293,11 +262,7 @@ int CPV4LayerCanvasControls::LoadCanvasGrain(gCFRef* file, int redraw)
 {
     gCFRef chosen;
     if (!file) {
-        auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-        CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
-        const int rc = locations ? locations->GetFileReferenceForID(CPV3CanvasPresetManager::kGrainLocation, 1,
-                                                                    &chosen, gCString(), 0)
-                                 : int(kErrFileNotFound);
+        const int rc = PaperPanelParts::ChooseFile(CPV3CanvasPresetManager::kGrainLocation, chosen);
         if (rc)
             return rc == kErrHandled ? int(kErrNone) : rc;
         file = &chosen;

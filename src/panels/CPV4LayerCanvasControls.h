@@ -66,9 +66,6 @@ protected:
     int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
 private:
-    int AddSliderRow(CWidget* content, uint32_t id, float y, uint32_t label, float min, float max, int percent,
-                     int centred);
-    int MakePreviewCanvas(const CWidget& preview);
     // The grain held becomes a copy of the image (null: none); false when the copy fails.
     bool TakeGrain(const CImage8* image);
     void TakeNearestGrain();

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -21,32 +23,51 @@ constexpr int kTitle = 30, kMargin = 12, kRowWidth = 376, kLabel = 110, kField =
 // The canvas settings panel: the preview at the top left, the grain scale
 // slider on the grain page.
 constexpr int kPreviewSide = 72, kGrainScaleTop = 352;
-// The layer paper dialog: its toggle's row at the top, the grain controls under the preview.
-constexpr int kLayerGrainTop = 122, kLayerGrainHeight = 106;
+// The layer paper dialog: its toggle's row at the top with the switch at
+// its left, the grain controls under the preview, rows 336 wide.
+constexpr int kLayerGrainTop = 122, kLayerGrainHeight = 106, kLayerRowWidth = 336, kSwitchX = 10;
 // In the canvas presets' window, the middle of the first tile.
 constexpr int kPresetTileX = 248, kPresetTileY = 101;
 // The whole canvas is painted again with the new paper, which takes long
 // under the sanitizers on a busy machine.
-constexpr std::chrono::seconds kRepaintLimit{90};
+constexpr std::chrono::seconds kRepaintLimit{180};
 
 int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
 int Green(uint32_t p) { return int((p >> 8) & 0xFF); }
 int Blue(uint32_t p) { return int(p & 0xFF); }
 bool Bluish(uint32_t p) { return Blue(p) > Red(p) + 60 && Blue(p) > Green(p) + 30; }
 
-// A menu's item counted up from its end (1: the last), by the keys.
+// Presses the key once what is on the screen has stopped changing, and
+// waits until the key has changed it (a menu opened or moved on).
+void KeyWhenDrawn(const WindowSession& session, const std::string& key)
+{
+    const Screenshot before = session.ShootWhenStill(session.Shoot().Box());
+    session.Key(key);
+    session.WaitUntil([&] { return session.Shoot() != before; });
+}
+
+// A menu's item counted up from its end (1: the last), by the keys, and
+// the window it opens.
 std::optional<WindowInfo> ChooseFromEnd(WindowSession& session, int menu, int fromEnd)
 {
-    const std::vector<WindowInfo> known = session.Windows();
     const ScreenBox main = session.Main().box;
+    const Screenshot before = session.ShootWhenStill(session.Shoot().Box());
     session.Click(main.x + 20, main.y + 12);
+    session.WaitUntil([&] { return session.Shoot() != before; });
     for (int i = 0; i < menu; ++i)
-        session.Key("Right");
+        KeyWhenDrawn(session, "Right");
     for (int i = 0; i < fromEnd; ++i)
-        session.Key("Up");
+        KeyWhenDrawn(session, "Up");
+    const std::vector<WindowInfo> known = session.Windows();
     session.Key("Return");
     const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
     return shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
+}
+
+// The painting left of the floating pane, which covers its middle.
+ScreenBox LeftOf(const ScreenBox& painting, const WindowInfo& pane)
+{
+    return {painting.x, painting.y, std::max(pane.box.x - painting.x - 8, 40), painting.height};
 }
 
 ScreenBox Row(const WindowInfo& pane, int top)
@@ -65,10 +86,10 @@ TEST(CanvasSettingsWindow, TheGrainScaleChangesThePaintingOnlyWhenTheSliderIsLet
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const ScreenBox painting = session.Painting();
-    const Screenshot before = session.ShootWhenStill(painting);
     const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 1);
     ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
+    const ScreenBox painting = LeftOf(session.Painting(), *panel);
+    const Screenshot before = session.ShootWhenStill(painting);
     const Screenshot preview = session.ShootWhenStill(Preview(*panel));
     KeepShot(session.ShootWhenStill(panel->box), "canvas-settings-panel");
 
@@ -94,11 +115,10 @@ TEST(CanvasSettingsWindow, APresetChosenFromThePanelsMenuColoursThePainting)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const ScreenBox painting = session.Painting();
-    const ScreenBox middle{painting.CentreX() - 60, painting.CentreY() - 40, 120, 80};
-    ASSERT_LT(session.ShootWhenStill(painting).CountWhere(middle, &Bluish), 100) << "the paper is blue already";
     const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 1);
     ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
+    const ScreenBox painting = LeftOf(session.Painting(), *panel);
+    ASSERT_LT(session.ShootWhenStill(painting).CountWhere(painting, &Bluish), 100) << "the paper is blue already";
 
     // The preview opens the preset menu; its first item shows the canvas presets.
     const ScreenBox preview = Preview(*panel);
@@ -116,7 +136,7 @@ TEST(CanvasSettingsWindow, APresetChosenFromThePanelsMenuColoursThePainting)
     session.DoubleClick(library->box.x + kPresetTileX, library->box.y + kPresetTileY);
     ASSERT_TRUE(session.WaitForWindowGone(library->id)) << "a double click left the library up";
     ASSERT_TRUE(session.WaitUntil([&] {
-        return session.Shoot(painting).CountWhere(middle, &Bluish) > middle.width * middle.height / 8;
+        return session.Shoot(painting).CountWhere(painting, &Bluish) > painting.width * painting.height / 8;
     }, kRepaintLimit)) << "the preset's blue paper does not show";
     KeepShot(session.ShootWhenStill(session.Shoot().Box()), "canvas-settings-preset-applied");
 }
@@ -129,18 +149,18 @@ TEST(LayerPaperWindow, ALayerTakesAGrainOfItsOwn)
     std::optional<WindowInfo> dialog = ChooseFromEnd(session, kLayerMenu, 2);
     ASSERT_TRUE(dialog) << "Layer ▸ Edit Paper Settings… showed no dialog";
     ASSERT_TRUE(session.WaitForFocus(dialog->id));
-    const ScreenBox grain{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kRowWidth,
+    const ScreenBox grain{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kLayerRowWidth,
                           kLayerGrainHeight};
     const Screenshot following = session.ShootWhenStill(grain);
     KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-following");
 
     // The toggle off: the grain controls come forward with the canvas's grain.
     const ScreenBox toggle = Row(*dialog, kMargin);
-    session.Click(toggle.x + kRowWidth / 2, toggle.CentreY());
+    session.Click(toggle.x + kSwitchX, toggle.CentreY());
     ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(grain).SamePixels(following); }))
         << "turning the toggle off left the grain controls as they were";
     const ScreenBox depth = Row(*dialog, kLayerGrainTop + 76);
-    session.Drag(depth.x + kLabel + 4, depth.CentreY(), depth.x + kRowWidth - kField - 8, depth.CentreY());
+    session.Drag(depth.x + kLabel + 4, depth.CentreY(), depth.x + kLayerRowWidth - kField - 8, depth.CentreY());
     KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-own");
     ASSERT_TRUE(session.WaitForFocus(dialog->id));
     session.Key("Return");
@@ -149,7 +169,7 @@ TEST(LayerPaperWindow, ALayerTakesAGrainOfItsOwn)
     // Opened again, the layer has its own grain: the controls are forward.
     dialog = ChooseFromEnd(session, kLayerMenu, 2);
     ASSERT_TRUE(dialog) << "the dialog did not open again";
-    const ScreenBox reopened{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kRowWidth,
+    const ScreenBox reopened{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kLayerRowWidth,
                              kLayerGrainHeight};
     const Screenshot again = session.ShootWhenStill(reopened);
     KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-reopened");
