@@ -22,14 +22,19 @@ constexpr float kRowHeight = 26;
 int AddSliderRow(CPV5Pane& pane, CWidget* parent, const SSliderRow& row, float x, float y, float width)
 {
     CWidget* widget = parent ? PlaceWidget<CWidget>(parent, row.nID, x, y, width, kRowHeight) : nullptr;
-    // A drag reports its steps as passing and the value let go as final.
     CPV4SliderCreator creator(-1, row.fPercent, 1, row.rMin, row.rMax, 0);
     creator.m_sLabel = AppString(row.nLabel);
     creator.m_fCentred = row.fCentred;
     if (!row.fPercent)
         creator.m_sUnit = TextOf(u"_");
-    if (!widget || CPV4Slider::BuildWidgets(widget) != kErrNone || !pane.AddSlider(widget, int32_t(row.nID), &creator, 0))
+    CPV4Slider* slider = widget && CPV4Slider::BuildWidgets(widget) == kErrNone
+                             ? pane.AddSlider(widget, int32_t(row.nID), &creator, 0)
+                             : nullptr;
+    if (!slider)
         return kErrCreateObject;
+    // The pane's slider reports live; these report a drag's steps as passing
+    // and the value let go as final, which alone reaches the painting.
+    slider->SetLiveUpdate(0);
     return kErrNone;
 }
 

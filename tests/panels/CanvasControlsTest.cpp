@@ -13,11 +13,13 @@
 #include "platform/PlatformBackend.h"
 #include "text/CTxWidget.h"
 #include <cmath>
+#include "support/HeadlessClicks.h"
 #include "support/TestStrings.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV6AngleSlider.h"
 #include "ui/UiAppTest.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/CPaletteWindow.h"
 #include "widgets/CRoRectWidget.h"
 #include <fstream>
 #include <vector>
@@ -176,6 +178,30 @@ TEST_F(CanvasControlsTest, APanelWritesToThePaintingOnReleaseOrWithAlt) {
     input.SetModifiers(0);
     EXPECT_TRUE(ActiveCanvas().PresetName().IsEmpty());
     EXPECT_EQ(panel.Picker(CPV4CanvasControls::kPresetPicker)->TitleLabel()->String().Utf8(), "Canvas Presets...");
+}
+
+// A real drag on the shown panel's grain scale track: the painting takes
+// the value let go (the panel's sliders must report the release as final).
+TEST_F(CanvasControlsTest, AGrainScaleDraggedReachesThePaintingWhenLetGo) {
+    CCanvasInfo start = ActiveCanvas();
+    start.m_rGrainScale = 0.0f;
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgCanvasInfo), &start, -1), kErrNone);
+    CPV4CanvasControls panel;
+    ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(panel.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_NE(panel.PaletteWindow(), nullptr);
+    auto* shown = static_cast<platform::HeadlessWindow*>(panel.PaletteWindow()->PlatformWindow());
+    CPV4Slider& scale = *panel.Slider(CPV4CanvasControls::kGrainScale);
+    CWidget* track = scale.Widget()->FindByID(CPV4Slider::kTrack);
+    const gCPoint from = MiddleOfWidget(track, panel.PaletteWindow());
+    const gCPoint to{from.x + track->Width(), from.y};
+    Desktop().QueueMotion(shown, 0, MotionAt(to, 1));
+    Desktop().QueueButton(shown, 0, ButtonAt(platform::kButtonLeft, false, to));
+    shown->InjectButton(ButtonAt(platform::kButtonLeft, true, from));
+    while (Desktop().QueuedPointerCount() > 0)
+        Desktop().PumpOneMouseEvent();
+    EXPECT_FLOAT_EQ(scale.Position(), 1.0f);
+    EXPECT_FLOAT_EQ(ActiveCanvas().m_rGrainScale, 1.0f) << "letting the slider go left the painting as it was";
 }
 
 // Picker mode edits the panel's own copy, drag steps too, and never the painting.
