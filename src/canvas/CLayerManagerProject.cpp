@@ -46,6 +46,7 @@ void CLayerManager::HandleCanvasInfoRequest(CCanvasInfo* info, int set)
         info->m_rGrainScale = m_rPaperScale;
         info->m_nPaperOpacity = int32_t(std::lround(m_rPaperOpacity * 255.0f));
         info->m_pPaperTexture = m_pPaperTexture.get();
+        info->m_sPresetPath = m_PresetName;
     }
     ColourPaperBitmapInfo(info->m_pColouredPaper, set, 1);
 }

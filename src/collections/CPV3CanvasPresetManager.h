@@ -58,6 +58,7 @@ public:
     // The popup lists this manager knows and their own items.
     static constexpr int32_t kNewPaintingList = 2018;
     static constexpr int32_t kItemCanvasSettings = 150850;
+    static constexpr uint32_t kItemClearDefault = 3000000393u;
     static constexpr uint32_t kStrNotApplied = 3000000237u;
 
     CPV3CanvasPresetManager();

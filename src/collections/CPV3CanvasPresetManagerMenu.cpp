@@ -11,29 +11,34 @@
 
 namespace {
 
-// The popup lists and their own items.
-std::vector<int32_t> OwnItems(int listID)
+// The popup list's own items: the new painting pane's are made here,
+// other lists come from the resources.
+bool OwnItems(int listID, CTextList& list)
 {
-    if (listID == CPV3CanvasPresetManager::kNewPaintingList)
-        return {CPV3CanvasPresetManager::kItemCanvasSettings};
-    return {};
+    if (listID == CPV3CanvasPresetManager::kNewPaintingList) {
+        const int32_t id = CPV3CanvasPresetManager::kItemCanvasSettings;
+        return list.Add(AppString(uint32_t(id)), id) == kErrNone;
+    }
+    CTextList* own = CTextList::CreateSharedFromRes(listID);
+    for (int32_t i = 0; own && i < own->GetCount(); ++i)
+        (void)list.Add(own->Text(i), own->ID(i));
+    return own != nullptr;
 }
 
 } // namespace
 
 int CPV3CanvasPresetManager::DoCanvasPresetPopupMenu(int listID, gCCmdTarget* target, CWidget* anchor)
 {
-    const std::vector<int32_t> own = OwnItems(listID);
-    if (own.empty())
-        return kErrCreateObject;
     CTextList list;
-    for (int32_t id : own)
-        list.Add(AppString(uint32_t(id)), id);
+    if (!OwnItems(listID, list))
+        return kErrCreateObject;
     // The folders may have changed since the last popup.
     (void)m_Collection.RescanCollection();
     CPV3MenuInfo info;
     info.m_pTextList = &list;
     info.m_nMenuID = uint32_t(listID);
+    if (!m_pDefaultCanvas)
+        info.m_aDisabled.push_back(int32_t(kItemClearDefault));
     if (const int rc = m_Collection.GenerateCollectionMenu(info))
         return rc;
     // Below the anchor, wherever the window holding it lies.

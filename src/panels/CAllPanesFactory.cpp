@@ -17,6 +17,8 @@
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV3PSBrushImportPane.h"
 #include "panels/CPV3StickerPane.h"
+#include "panels/CPV4CanvasControls.h"
+#include "panels/CPV4LayerCanvasControls.h"
 #include <new>
 
 CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
@@ -58,6 +60,10 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV5BrushBitmapPane;
     case CPV3FloatingStickerSheet::kPanelID:
         return new (std::nothrow) CPV3FloatingStickerSheet;
+    case CPV4CanvasControls::kPanelID:
+        return new (std::nothrow) CPV4CanvasControls;
+    case CPV4LayerCanvasControls::kPanelID:
+        return new (std::nothrow) CPV4LayerCanvasControls;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

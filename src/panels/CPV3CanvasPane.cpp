@@ -1,4 +1,5 @@
 #include "panels/CPV3CanvasPane.h"
+#include "panels/PaperPanelParts.h"
 
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -7,7 +8,6 @@
 #include "canvas/CUICommandHost.h"
 #include "collections/CPV3CanvasPreset.h"
 #include "collections/CPV3CanvasPresetManager.h"
-#include "documents/CDocumentManager.h"
 #include "raster/CImage.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
@@ -46,15 +46,9 @@ int CPV3CanvasPane::SetupFixedGroups()
 
 int CPV3CanvasPane::SetupCustomControls()
 {
-    CDocumentManager* documents = CDocumentManager::Registered();
-    if (!documents)
+    m_pPreviewCanvas = PaperPanelParts::MakePreviewCanvas(kPreviewWidth, kPreviewHeight);
+    if (!m_pPreviewCanvas)
         return kErrCreateObject;
-    auto canvas = std::make_unique<CProxyCanvas>();
-    canvas->SetRenderer(&documents->Renderer());
-    canvas->SetType(CCanvas::kPreviewFixed);
-    if (const int rc = canvas->SetupPreview(kPreviewWidth, kPreviewHeight, nullptr))
-        return rc;
-    m_pPreviewCanvas = std::move(canvas);
     std::unique_ptr<CWidget> button(CRoRectWidget::CreateFromRes(int(kImportButton), nullptr, nullptr, 1.0f));
     if (!button || !Content())
         return kErrCreateObject;

@@ -68,6 +68,7 @@ int CPV3NewFile::DoCanvasPicker()
     m_pClosedPanel.reset();
     if (!m_pCanvasPanel) {
         auto panel = std::make_unique<CPV4CanvasControls>();
+        panel->SetPickerMode();
         if (panel->SetupRoot(this, nullptr, 0) != kErrNone)
             return kErrNone;
         m_pCanvasPanel = std::move(panel);

@@ -85,6 +85,9 @@ public:
     float TypedPosition(const gCString& text, float empty) const;
 
     float Position() const { return m_rPosition; }
+    // Off: a drag reports its steps as changes in progress and one final
+    // change when let go (a pane's AddSlider turns it on).
+    void SetLiveUpdate(int live) { m_fLiveUpdate = live ? 1 : 0; }
     int Dragging() const { return m_fDragging; }
     const CPV4SliderCreator* Creator() const { return m_pCreator.get(); }
     const gCString& Unit() const { return m_sUnit; }

@@ -102,20 +102,8 @@ int CPV5SampleControl::LongPress()
         return kErrNone;
     if (CBackdrop::TopModal() == swatch)
         return kErrCompleted;
-    const platform::PlatformClock& clock = platform::PlatformBackend::Get().Clock();
-    const int64_t start = clock.MonotonicMicros();
     const std::weak_ptr<int> life = LifeToken();
-    bool held = false;
-    {
-        CModalScope modal(swatch);
-        while (app->LButtonStillDown() && !app->IsAppClosing() && !life.expired()) {
-            app->LoopHeart(1);
-            if (clock.MonotonicMicros() - start >= kHoldMicros) {
-                held = true;
-                break;
-            }
-        }
-    }
+    const bool held = HeldDown(swatch, life, kHoldMicros);
     if (!held || life.expired())
         return kErrNone;
     // The press becomes the pop-up picker's; the click its release makes opens nothing more.
@@ -124,6 +112,22 @@ int CPV5SampleControl::LongPress()
     if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
         ui->ExecuteCommand(kCmdFloatingPicker, int64_t(intptr_t(&colour)), this, ECommandOrigin::kUser);
     return kErrCompleted;
+}
+
+bool CPV5SampleControl::HeldDown(CWidget* widget, const std::weak_ptr<int>& life, int64_t micros)
+{
+    CAppBase* app = CAppBase::m_pApp;
+    if (!widget || !app)
+        return false;
+    const platform::PlatformClock& clock = platform::PlatformBackend::Get().Clock();
+    const int64_t start = clock.MonotonicMicros();
+    CModalScope modal(widget);
+    while (app->LButtonStillDown() && !app->IsAppClosing() && !life.expired()) {
+        app->LoopHeart(1);
+        if (clock.MonotonicMicros() - start >= micros)
+            return true;
+    }
+    return false;
 }
 
 int CPV5SampleControl::TakeChosen(const CColourHi::CColourPoint* colour)

@@ -25,6 +25,10 @@ public:
     CPV5SampleControl();
     ~CPV5SampleControl() override;
 
+    // Whether the left button, pressed on the widget, stays down for the
+    // time while the program goes on (the widget modal meanwhile); false
+    // once it comes up or the owner of the life token goes.
+    static bool HeldDown(CWidget* widget, const std::weak_ptr<int>& life, int64_t micros);
     // The caption and the swatch laid out in the row (and, for the fill
     // border, the sampler button at its right): 0, or 24 when a part cannot be made.
     static int BuildWidgets(CWidget* row, int sampler);

@@ -8,11 +8,18 @@
 #include "panels/CPV4CanvasControls.h"
 #include "raster/CImNav.h"
 #include "raster/CImage8.h"
+#include "app/CColourHi.h"
+#include "collections/CPV4PatternPicker.h"
+#include "platform/PlatformBackend.h"
+#include "text/CTxWidget.h"
+#include <cmath>
+#include "support/HeadlessClicks.h"
 #include "support/TestStrings.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV6AngleSlider.h"
 #include "ui/UiAppTest.h"
 #include "widgets/CBackdrop.h"
+#include "widgets/CPaletteWindow.h"
 #include "widgets/CRoRectWidget.h"
 #include <fstream>
 #include <vector>
@@ -53,13 +60,6 @@ protected:
         ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
         ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
     }
-    // The slider sent to its right or left end, as a typed value is.
-    static void PressEnd(CPV4Slider& slider, bool right)
-    {
-        gCString typed = Text(right ? "1e9" : "-1e9");
-        ASSERT_EQ(slider.ProcessData(CPV4Slider::kDataTypedValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&typed)), 1),
-                  kErrNone);
-    }
     // A preset file with a grain and the paper colour.
     gCFRef WritePreset(const std::string& name, uint32_t colour)
     {
@@ -71,6 +71,16 @@ protected:
         gCFRef file(Text(m_Folders / name));
         EXPECT_EQ(preset.CreatePreset(file), kErrNone);
         return file;
+    }
+    // Every pixel of the image folded into one number.
+    static uint64_t Digest(CImage& image)
+    {
+        CImNav nav(&image);
+        uint64_t digest = 0;
+        for (int32_t y = 0; nav.m_fLocked && y < nav.m_nHeight; ++y)
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                digest = digest * 1000003u + nav.Row(y)[x].m_nValue;
+        return digest;
     }
     static uint32_t Pixel(CImage& image, int x, int y)
     {
@@ -89,58 +99,158 @@ TEST_F(CanvasControlsTest, SliderTextsFollowTheirRange) {
         float position;
         const char* text;
     } const cases[] = {
-        {CPV4CanvasControls::kShine, 0.125f, "13%"},
-        {CPV4CanvasControls::kShine, 1.0f, "100%"},
-        {CPV4CanvasControls::kDepth, 0.0f, "-100%"},
-        {CPV4CanvasControls::kDepth, 0.75f, "50%"},
-        {CPV4CanvasControls::kRed, 0.5f, "128"},
-        {CPV4CanvasControls::kRed, 2.0f, "255"},
+        {CPV4CanvasControls::kOpacity, 0.125f, "13%"},
+        {CPV4CanvasControls::kReflect, 1.0f, "100%"},
+        {CPV4CanvasControls::kGrainDepth, 0.0f, "-100"},
+        {CPV4CanvasControls::kGrainDepth, 0.75f, "50"},
+        {CPV4CanvasControls::kGrainScale, 0.0f, "50%"},
+        {CPV4CanvasControls::kGrainScale, 1.0f, "400%"},
+        {CPV4CanvasControls::kPatternAmount, 0.5f, "50%"},
     };
     for (const Case& c : cases) {
         CPV4Slider* slider = panel.Slider(c.id);
         ASSERT_NE(slider, nullptr) << c.id;
-        float position = std::clamp(c.position, 0.0f, 1.0f);
+        float position = c.position;
         ASSERT_EQ(slider->ProcessData(CPV4Slider::kDataValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&position)), 1), kErrNone);
         EXPECT_EQ((slider->ValueText() + slider->Unit()).Utf8(), c.text) << c.id << " at " << c.position;
     }
+    EXPECT_NE(dynamic_cast<CPV6AngleSlider*>(panel.Slider(CPV4CanvasControls::kLightAngle)), nullptr);
 }
 
-// Every report of a slider, drag steps too, goes into the panel's copy of
-// the preset; the light's direction is an angle slider.
-TEST_F(CanvasControlsTest, SliderReportsEditTheCopyOfThePreset) {
+// The grain and pattern scales run from 50 % to 400 % along a curve that
+// shows the stored 0.5 as 100 %.
+TEST_F(CanvasControlsTest, TheScaleCurveShowsAndStoresTheScale) {
+    struct Case {
+        float stored;
+        float shown;
+    } const cases[] = {{0.5f, 100.0f}, {0.25f, 62.5f}, {1.0f, 400.0f}, {0.0f, 50.0f}};
+    for (const Case& c : cases) {
+        CCanvasInfo info = ActiveCanvas();
+        info.m_rGrainScale = c.stored;
+        ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgCanvasInfo), &info, -1), kErrNone);
+        CPV4CanvasControls panel;
+        ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
+        EXPECT_NEAR(panel.Slider(CPV4CanvasControls::kGrainScale)->DisplayValue(), c.shown, 0.01f) << c.stored;
+    }
+    CPV4CanvasControls panel;
+    ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    gCString typed = Text("200");
+    ASSERT_EQ(panel.Slider(CPV4CanvasControls::kGrainScale)
+                  ->ProcessData(CPV4Slider::kDataTypedValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&typed)), 1),
+              kErrNone);
+    EXPECT_NEAR(ActiveCanvas().m_rGrainScale, std::sqrt(0.5f), 1e-4f);
+}
+
+// On the painting a drag writes only when the slider is let go, or at every
+// step while Alt is held; the preview follows every step, and a change
+// forgets the preset the canvas came from.
+TEST_F(CanvasControlsTest, APanelWritesToThePaintingOnReleaseOrWithAlt) {
+    CCanvasInfo start = ActiveCanvas();
+    start.m_sPresetPath = Text("/presets/Blue Canvas.pvcp");
+    start.m_nPaperOpacity = 255;
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgCanvasInfo), &start, -1), kErrNone);
+    CPV4CanvasControls panel;
+    ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    EXPECT_EQ(panel.Picker(CPV4CanvasControls::kPresetPicker)->TitleLabel()->String().Utf8(), "Blue Canvas");
+    CPV4Slider& opacity = *panel.Slider(CPV4CanvasControls::kOpacity);
+    const uint64_t before = Digest(panel.PreviewImage());
+    auto& input = platform::PlatformBackend::Get().Input();
+    struct Step {
+        int report; // a drag step or the final change
+        uint32_t modifiers;
+        float position;
+        int written;  // the painting's opacity afterwards
+    } const steps[] = {
+        {CPV2Control::kDataValueChanging, 0, 0.2f, 255},
+        {CPV2Control::kDataValueChanging, platform::kInputAlt, 0.4f, 102},
+        {CPV2Control::kDataValueChanged, 0, 0.0f, 0},
+    };
+    for (const Step& step : steps) {
+        input.SetModifiers(step.modifiers);
+        float position = step.position;
+        panel.ProcessData(step.report, &opacity, int64_t(reinterpret_cast<intptr_t>(&position)), 1);
+        EXPECT_EQ(ActiveCanvas().m_nPaperOpacity, step.written) << step.position;
+        if (step.written == 255) {
+            EXPECT_NE(Digest(panel.PreviewImage()), before) << "the preview did not follow the drag";
+            EXPECT_EQ(ActiveCanvas().PresetName().Utf8(), "Blue Canvas");
+        }
+    }
+    input.SetModifiers(0);
+    EXPECT_TRUE(ActiveCanvas().PresetName().IsEmpty());
+    EXPECT_EQ(panel.Picker(CPV4CanvasControls::kPresetPicker)->TitleLabel()->String().Utf8(), "Canvas Presets...");
+}
+
+// A real drag on the shown panel's grain scale track: the painting takes
+// the value let go (the panel's sliders must report the release as final).
+TEST_F(CanvasControlsTest, AGrainScaleDraggedReachesThePaintingWhenLetGo) {
+    CCanvasInfo start = ActiveCanvas();
+    start.m_rGrainScale = 0.0f;
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgCanvasInfo), &start, -1), kErrNone);
+    CPV4CanvasControls panel;
+    ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(panel.Show(0, 0, 0, nullptr), kErrNone);
+    ASSERT_NE(panel.PaletteWindow(), nullptr);
+    auto* shown = static_cast<platform::HeadlessWindow*>(panel.PaletteWindow()->PlatformWindow());
+    CPV4Slider& scale = *panel.Slider(CPV4CanvasControls::kGrainScale);
+    CWidget* track = scale.Widget()->FindByID(CPV4Slider::kTrack);
+    const gCPoint from = MiddleOfWidget(track, panel.PaletteWindow());
+    const gCPoint to{from.x + track->Width(), from.y};
+    Desktop().QueueMotion(shown, 0, MotionAt(to, 1));
+    Desktop().QueueButton(shown, 0, ButtonAt(platform::kButtonLeft, false, to));
+    shown->InjectButton(ButtonAt(platform::kButtonLeft, true, from));
+    while (Desktop().QueuedPointerCount() > 0)
+        Desktop().PumpOneMouseEvent();
+    EXPECT_FLOAT_EQ(scale.Position(), 1.0f);
+    EXPECT_FLOAT_EQ(ActiveCanvas().m_rGrainScale, 1.0f) << "letting the slider go left the painting as it was";
+}
+
+// Picker mode edits the panel's own copy, drag steps too, and never the painting.
+TEST_F(CanvasControlsTest, APickerEditsItsCopyAndNeverThePainting) {
+    const CCanvasInfo painting = ActiveCanvas();
     PanelOwner owner;
     CPV4CanvasControls panel;
+    panel.SetPickerMode();
     ASSERT_EQ(panel.SetupRoot(&owner, nullptr, 0), kErrNone);
     CPV3CanvasPreset preset;
     ASSERT_EQ(panel.SetLocalCanvasInfo(&preset), kErrNone);
-    CPV4Slider& shine = *panel.Slider(CPV4CanvasControls::kShine);
-    EXPECT_FLOAT_EQ(shine.Position(), 0.3f);
-    gCString typed = Text("25");
-    ASSERT_EQ(shine.ProcessData(CPV4Slider::kDataTypedValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&typed)), 1),
-              kErrNone);
-    EXPECT_FLOAT_EQ(panel.LocalPreset()->CanvasInfo()->m_rShine, 0.25f);
-    float step = 0.75f;
-    panel.ProcessData(CPV4Slider::kDataValueChanging, &shine, int64_t(reinterpret_cast<intptr_t>(&step)), 1);
-    EXPECT_FLOAT_EQ(panel.LocalPreset()->CanvasInfo()->m_rShine, 0.75f);
-    EXPECT_NE(dynamic_cast<CPV6AngleSlider*>(panel.Slider(CPV4CanvasControls::kLightAngle)), nullptr);
-    // The copy changed; the preset given to the panel did not.
-    EXPECT_FLOAT_EQ(preset.CanvasInfo()->m_rShine, 0.3f);
+    ASSERT_TRUE(panel.PickerMode());
+    CPV4Slider& depth = *panel.Slider(CPV4CanvasControls::kGrainDepth);
+    EXPECT_FLOAT_EQ(depth.Position(), 0.75f);
+    float step = 0.25f;
+    panel.ProcessData(CPV2Control::kDataValueChanging, &depth, int64_t(reinterpret_cast<intptr_t>(&step)), 1);
+    EXPECT_FLOAT_EQ(panel.LocalPreset()->CanvasInfo()->m_rGrainDepth, -0.5f);
+    float amount = 0.5f;
+    panel.ProcessData(CPV2Control::kDataValueChanged, panel.Slider(CPV4CanvasControls::kPatternAmount),
+                      int64_t(reinterpret_cast<intptr_t>(&amount)), 1);
+    EXPECT_FLOAT_EQ(panel.LocalPreset()->ColouredPaperInfo()->m_rStrength, 0.5f);
+    CColourHi::CColourPoint red;
+    red.SetPixel(0xFFFF0000u);
+    panel.ProcessData(int(0xFF001170), nullptr, int64_t(reinterpret_cast<intptr_t>(&red)), 1);
+    EXPECT_EQ(panel.LocalPreset()->CanvasInfo()->m_pxPaperColour.m_nValue, 0xFFFF0000u);
+    // The preset given and the painting stay as they were.
+    EXPECT_FLOAT_EQ(preset.CanvasInfo()->m_rGrainDepth, 0.5f);
+    const CCanvasInfo after = ActiveCanvas();
+    EXPECT_EQ(after.m_pxPaperColour.m_nValue, painting.m_pxPaperColour.m_nValue);
+    EXPECT_EQ(after.m_rGrainDepth, painting.m_rGrainDepth);
 }
 
 TEST_F(CanvasControlsTest, OKReportsTheEditedCopyThenTheClosing) {
     PanelOwner owner;
     auto* panel = new CPV4CanvasControls;
+    panel->SetPickerMode();
     ASSERT_EQ(panel->SetupRoot(&owner, nullptr, 0), kErrNone);
     CPV3CanvasPreset preset;
     ASSERT_EQ(panel->SetLocalCanvasInfo(&preset), kErrNone);
     EXPECT_NE(panel->LocalPreset(), &preset);
     ASSERT_EQ(panel->Show(0, 0, 0, &owner), kErrNone);
-    PressEnd(*panel->Slider(CPV4CanvasControls::kGreen), false);
-    PressEnd(*panel->Slider(CPV4CanvasControls::kBlue), false);
     ASSERT_NE(panel->GetControl(CPV4CanvasControls::kLighting), nullptr);
-    panel->GetControl(CPV4CanvasControls::kLighting)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
+    float off = 0;
+    panel->ProcessData(CPV2Control::kDataValueChanged, panel->GetControl(CPV4CanvasControls::kLighting),
+                       int64_t(reinterpret_cast<intptr_t>(&off)), 1);
     EXPECT_EQ(panel->LocalPreset()->CanvasInfo()->m_fLighting, 0);
-    EXPECT_EQ(panel->Swatch()->GetClientColour().m_nValue, 0xFFFF0000u);
+    CColourHi::CColourPoint red;
+    red.SetPixel(0xFFFF0000u);
+    panel->ProcessData(int(0xFF001170), nullptr, int64_t(reinterpret_cast<intptr_t>(&red)), 1);
     owner.m_aReports.clear();
     ASSERT_EQ(panel->CloseModalPane(CPV4CanvasControls::kResultOK), kErrNone);
     ASSERT_GE(owner.m_aReports.size(), 2u);
@@ -154,15 +264,33 @@ TEST_F(CanvasControlsTest, OKReportsTheEditedCopyThenTheClosing) {
 TEST_F(CanvasControlsTest, CancelReportsOnlyTheClosing) {
     PanelOwner owner;
     auto panel = std::make_unique<CPV4CanvasControls>();
+    panel->SetPickerMode();
     ASSERT_EQ(panel->SetupRoot(&owner, nullptr, 0), kErrNone);
     CPV3CanvasPreset preset;
     ASSERT_EQ(panel->SetLocalCanvasInfo(&preset), kErrNone);
-    EXPECT_EQ(panel->SetLocalCanvasInfo(nullptr), kErrBadParam);
     ASSERT_EQ(panel->Show(0, 0, 0, &owner), kErrNone);
     ASSERT_EQ(panel->CloseModalPane(CPV4CanvasControls::kResultCancel), kErrNone);
     EXPECT_EQ(owner.m_pChosen, nullptr);
     ASSERT_FALSE(owner.m_aReports.empty());
     EXPECT_EQ(owner.m_aReports.back().first, CPV4CanvasControls::kDataPanelClosing);
+}
+
+// A grain file that cannot be read is reported and the painting keeps its grain.
+TEST_F(CanvasControlsTest, AnUnreadableGrainIsReportedAndTheOldOneKept) {
+    const std::string path = m_Folders / "grain.png";
+    std::ofstream(path) << "\x89PNG\r\n\x1a\n broken";
+    gCFRef bad(Text(path));
+    CPV4CanvasControls panel;
+    ASSERT_EQ(panel.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    const CImage8* grain = ActiveCanvas().m_pPaperTexture;
+    ASSERT_NE(grain, nullptr);
+    const gCPoint size{grain->Width(), grain->Height()};
+    const size_t shown = Desktop().Alerts().size();
+    EXPECT_EQ(panel.LoadCanvasGrain(&bad, 0), kErrNone);
+    ASSERT_EQ(Desktop().Alerts().size(), shown + 1);
+    EXPECT_NE(Desktop().Alerts().back().message.find("The image could not be read."), std::string::npos);
+    ASSERT_NE(ActiveCanvas().m_pPaperTexture, nullptr);
+    EXPECT_EQ(ActiveCanvas().m_pPaperTexture->Width(), size.x);
 }
 
 TEST_F(CanvasControlsTest, ThePaneTakesTheSettingsOfThePanelAndOKMakesThePainting) {
@@ -173,9 +301,9 @@ TEST_F(CanvasControlsTest, ThePaneTakesTheSettingsOfThePanelAndOKMakesThePaintin
     CPV4CanvasControls* panel = pane.CanvasPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Visible(), 1);
-    for (uint32_t id : {CPV4CanvasControls::kRed, CPV4CanvasControls::kBlue})
-        PressEnd(*panel->Slider(id), false);
-    PressEnd(*panel->Slider(CPV4CanvasControls::kGreen), true);
+    CColourHi::CColourPoint green;
+    green.SetPixel(0xFF00FF00u);
+    panel->ProcessData(int(0xFF001170), nullptr, int64_t(reinterpret_cast<intptr_t>(&green)), 1);
     ASSERT_EQ(panel->CloseModalPane(CPV4CanvasControls::kResultOK), kErrNone);
     EXPECT_EQ(pane.CanvasPanel(), nullptr);
     EXPECT_EQ(pane.WorkingCanvasInfo()->m_pxPaperColour.m_nValue & 0xFFFFFFu, 0x00FF00u);
@@ -183,7 +311,7 @@ TEST_F(CanvasControlsTest, ThePaneTakesTheSettingsOfThePanelAndOKMakesThePaintin
     // The panel opens again on the new settings.
     ASSERT_EQ(pane.DoCanvasPicker(), kErrNone);
     ASSERT_NE(pane.CanvasPanel(), nullptr);
-    EXPECT_EQ(pane.CanvasPanel()->Slider(CPV4CanvasControls::kGreen)->Position(), 1.0f);
+    EXPECT_EQ(pane.CanvasPanel()->LocalPreset()->CanvasInfo()->m_pxPaperColour.m_nValue & 0xFFFFFFu, 0x00FF00u);
     ASSERT_EQ(pane.CanvasPanel()->CloseModalPane(CPV4CanvasControls::kResultCancel), kErrNone);
     const int32_t documents = m_pManager->DocumentCount();
     ASSERT_EQ(pane.CloseModalPane(CPV3NewFile::kResultOK), kErrNone);
@@ -197,14 +325,19 @@ TEST_F(CanvasControlsTest, CancelLeavesTheActivePaintingsCanvasAlone) {
     CPV3NewFile pane;
     Show(pane);
     ASSERT_EQ(pane.DoCanvasPicker(), kErrNone);
-    PressEnd(*pane.CanvasPanel()->Slider(CPV4CanvasControls::kRed), false);
-    PressEnd(*pane.CanvasPanel()->Slider(CPV4CanvasControls::kShine), true);
+    CPV4CanvasControls* panel = pane.CanvasPanel();
+    CColourHi::CColourPoint red;
+    red.SetPixel(0xFFFF0000u);
+    panel->ProcessData(int(0xFF001170), nullptr, int64_t(reinterpret_cast<intptr_t>(&red)), 1);
+    float depth = 1.0f;
+    panel->ProcessData(CPV2Control::kDataValueChanged, panel->Slider(CPV4CanvasControls::kGrainDepth),
+                       int64_t(reinterpret_cast<intptr_t>(&depth)), 1);
     ASSERT_EQ(pane.CanvasPanel()->CloseModalPane(CPV4CanvasControls::kResultOK), kErrNone);
     ASSERT_EQ(pane.CloseModalPane(CPV3NewFile::kResultCancel), kErrNone);
     EXPECT_EQ(m_pManager->DocumentCount(), documents);
     const CCanvasInfo after = ActiveCanvas();
     EXPECT_EQ(after.m_pxPaperColour.m_nValue, original.m_pxPaperColour.m_nValue);
-    EXPECT_EQ(after.m_rShine, original.m_rShine);
+    EXPECT_EQ(after.m_rGrainDepth, original.m_rGrainDepth);
 }
 
 TEST_F(CanvasControlsTest, HidingThePaneDeletesAnOpenPanel) {

@@ -1,0 +1,162 @@
+// The paper settings as a user reaches them: Window ▸ Canvas Settings
+// opens the canvas settings panel, whose grain scale slider changes the
+// painting only when it is let go while its preview follows the drag, and
+// whose preset menu picks a canvas preset for the painting; Layer ▸ Edit
+// Paper Settings… gives a layer a grain of its own.
+#include "window/ShotKeeping.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kLayerMenu = 2, kWindowMenu = 3;
+// The panels' content starts under the title bar; rows are 26 high with a
+// label column of 110 and the value field 56 wide at their right.
+constexpr int kTitle = 30, kMargin = 12, kRowWidth = 376, kLabel = 110, kField = 56, kRowHeight = 26;
+// The canvas settings panel: the preview at the top left, the grain scale
+// slider on the grain page.
+constexpr int kPreviewSide = 72, kGrainScaleTop = 352;
+// The layer paper dialog: its toggle's row at the top with the switch at
+// its left, the grain controls under the preview, rows 336 wide.
+constexpr int kLayerGrainTop = 122, kLayerGrainHeight = 106, kLayerRowWidth = 336, kSwitchX = 10;
+// In the canvas presets' window, the middle of the first tile.
+constexpr int kPresetTileX = 248, kPresetTileY = 101;
+// The whole canvas is painted again with the new paper, which takes long
+// under the sanitizers on a busy machine.
+constexpr std::chrono::seconds kRepaintLimit{180};
+
+int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
+int Green(uint32_t p) { return int((p >> 8) & 0xFF); }
+int Blue(uint32_t p) { return int(p & 0xFF); }
+bool Bluish(uint32_t p) { return Blue(p) > Red(p) + 60 && Blue(p) > Green(p) + 30; }
+
+// A menu's item counted up from its end (1: the last), by the keys, and
+// the window it opens.
+std::optional<WindowInfo> ChooseFromEnd(WindowSession& session, int menu, int fromEnd)
+{
+    session.OpenMenu(menu);
+    session.MenuKey("Up", fromEnd);
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Key("Return");
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    return shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
+}
+
+// The painting left of the floating pane, which covers its middle.
+ScreenBox LeftOf(const ScreenBox& painting, const WindowInfo& pane)
+{
+    return {painting.x, painting.y, std::max(pane.box.x - painting.x - 8, 40), painting.height};
+}
+
+ScreenBox Row(const WindowInfo& pane, int top)
+{
+    return {pane.box.x + kMargin, pane.box.y + kTitle + top, kRowWidth, kRowHeight};
+}
+
+ScreenBox Preview(const WindowInfo& panel)
+{
+    return {panel.box.x + kMargin, panel.box.y + kTitle + kMargin, kPreviewSide, kPreviewSide};
+}
+
+} // namespace
+
+TEST(CanvasSettingsWindow, TheGrainScaleChangesThePaintingOnlyWhenTheSliderIsLetGo)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 1);
+    ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
+    const ScreenBox painting = LeftOf(session.Painting(), *panel);
+    const Screenshot before = session.ShootWhenStill(painting);
+    const Screenshot preview = session.ShootWhenStill(Preview(*panel));
+    KeepShot(session.ShootWhenStill(panel->box), "canvas-settings-panel");
+
+    // The slider's track from its left end (50 %, just left of 100 %) to its right end (400 %).
+    const ScreenBox scale = Row(*panel, kGrainScaleTop);
+    const int left = scale.x + kLabel, right = scale.x + kRowWidth - kField - 4;
+    session.Press(left + 2, scale.CentreY());
+    session.MoveTo((left + right) / 2, scale.CentreY());
+    session.MoveTo(right - 2, scale.CentreY());
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(Preview(*panel)).SamePixels(preview); }))
+        << "the preview did not follow the drag";
+    const Screenshot held = session.ShootWhenStill(painting);
+    KeepShot(held, "canvas-settings-dragging");
+    EXPECT_TRUE(held.SamePixels(before)) << "the painting changed while the slider was held";
+
+    session.Release();
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(painting).SamePixels(before); }, kRepaintLimit))
+        << "letting the slider go left the painting's grain as it was";
+    KeepShot(session.ShootWhenStill(painting), "canvas-settings-released");
+}
+
+TEST(CanvasSettingsWindow, APresetChosenFromThePanelsMenuColoursThePainting)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 1);
+    ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
+    const ScreenBox painting = LeftOf(session.Painting(), *panel);
+    ASSERT_LT(session.ShootWhenStill(painting).CountWhere(painting, &Bluish), 100) << "the paper is blue already";
+
+    // The preview opens the preset menu; its first item shows the canvas presets.
+    const ScreenBox preview = Preview(*panel);
+    const Screenshot screen = session.ShootWhenStill(session.Shoot().Box());
+    session.Click(preview.CentreX(), preview.CentreY());
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot() != screen; })) << "the preview showed no menu";
+    const std::vector<WindowInfo> known = session.Windows();
+    KeepShot(session.ShootWhenStill(session.Shoot().Box()), "canvas-settings-preset-menu");
+    session.MenuKey("Down");
+    session.Key("Return");
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    const std::optional<WindowInfo> library = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
+    ASSERT_TRUE(library) << "Canvas Presets… showed no library";
+    KeepShot(session.ShootWhenStill(library->box), "canvas-settings-presets");
+    session.DoubleClick(library->box.x + kPresetTileX, library->box.y + kPresetTileY);
+    ASSERT_TRUE(session.WaitForWindowGone(library->id)) << "a double click left the library up";
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return session.Shoot(painting).CountWhere(painting, &Bluish) > painting.width * painting.height / 8;
+    }, kRepaintLimit)) << "the preset's blue paper does not show";
+    KeepShot(session.ShootWhenStill(session.Shoot().Box()), "canvas-settings-preset-applied");
+}
+
+TEST(LayerPaperWindow, ALayerTakesAGrainOfItsOwn)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    // Layer's last items: Edit Paper Settings…, then the filters.
+    std::optional<WindowInfo> dialog = ChooseFromEnd(session, kLayerMenu, 2);
+    ASSERT_TRUE(dialog) << "Layer ▸ Edit Paper Settings… showed no dialog";
+    ASSERT_TRUE(session.WaitForFocus(dialog->id));
+    const ScreenBox grain{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kLayerRowWidth,
+                          kLayerGrainHeight};
+    const Screenshot following = session.ShootWhenStill(grain);
+    KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-following");
+
+    // The toggle off: the grain controls come forward with the canvas's grain.
+    const ScreenBox toggle = Row(*dialog, kMargin);
+    session.Click(toggle.x + kSwitchX, toggle.CentreY());
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(grain).SamePixels(following); }))
+        << "turning the toggle off left the grain controls as they were";
+    const ScreenBox depth = Row(*dialog, kLayerGrainTop + 76);
+    session.Drag(depth.x + kLabel + 4, depth.CentreY(), depth.x + kLayerRowWidth - kField - 8, depth.CentreY());
+    KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-own");
+    ASSERT_TRUE(session.WaitForFocus(dialog->id));
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "Return left the dialog up";
+
+    // Opened again, the layer has its own grain: the controls are forward.
+    dialog = ChooseFromEnd(session, kLayerMenu, 2);
+    ASSERT_TRUE(dialog) << "the dialog did not open again";
+    const ScreenBox reopened{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kLayerRowWidth,
+                             kLayerGrainHeight};
+    const Screenshot again = session.ShootWhenStill(reopened);
+    KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-reopened");
+    EXPECT_FALSE(again.SamePixels(following)) << "the layer follows the canvas again";
+}
