@@ -65,7 +65,11 @@ protected:
         m_Session.OpenMenu(kLayerMenu);
         m_Session.MenuKey("Up");    // from no item up to the last: Filters
         m_Session.MenuKey("Right"); // its first item
-        m_Session.MenuKey("Up");    // up round to its last: Blur…
+        // GTK aborts when a second move inside a submenu comes before its
+        // accessibility focus tracking has caught up with the first: the
+        // screen rests first.
+        m_Session.ShootWhenStill(m_Session.Shoot().Box());
+        m_Session.MenuKey("Up"); // up round to its last: Blur…
         KeepShot(m_Session.Shoot(), "adjustments-menu.png");
         // The menus' own windows are known by now: the new one is the pane.
         const std::vector<WindowInfo> known = m_Session.Windows();

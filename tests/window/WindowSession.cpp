@@ -424,14 +424,10 @@ void WindowSession::MenuKey(const std::string& key, int times) const
     // A key sent before the menu has taken the keyboard goes to the window
     // beneath it, so each waits until the screen shows the one before (the
     // menu open, the next menu or item lit).
-    // The screen also rests before the next key: the desktop's focus
-    // tracking moves with the lit item once the program is idle, and GTK
-    // aborts when two moves inside one submenu come before it has.
     for (int i = 0; i < times; ++i) {
         const Screenshot before = Shoot();
         Key(key);
         WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
-        ShootWhenStill(Shoot().Box());
     }
 }
 
