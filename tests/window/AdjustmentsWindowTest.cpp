@@ -59,25 +59,25 @@ protected:
     // Just outside the square's left edge, on white paper.
     uint32_t OutsideEdge(const Screenshot& shot) const { return shot.Pixel(ScreenX(kEdgeX - 3), ScreenY(kEdgeY)); }
 
-    // Layer ▸ Filters ▸ Blur…: the pane once it has the keyboard.
+    // Layer ▸ Filters ▸ Blur…: the pane once it stands still (it takes the
+    // keyboard with the first press on it).
     std::optional<WindowInfo> OpenBlur()
     {
         m_Session.OpenMenu(kLayerMenu);
         m_Session.MenuKey("Up");    // from no item up to the last: Filters
         m_Session.MenuKey("Right"); // its first item
         // GTK aborts when a second move inside a submenu comes before its
-        // accessibility focus tracking has caught up with the first: the
-        // screen rests first.
+        // accessibility focus tracking has caught up with the first, and the
+        // pane misses the keyboard when chosen before: the screen rests.
         m_Session.ShootWhenStill(m_Session.Shoot().Box());
         m_Session.MenuKey("Up"); // up round to its last: Blur…
+        m_Session.ShootWhenStill(m_Session.Shoot().Box());
         KeepShot(m_Session.Shoot(), "adjustments-menu.png");
         // The menus' own windows are known by now: the new one is the pane.
         const std::vector<WindowInfo> known = m_Session.Windows();
         m_Session.Key("Return");
         const std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
-        if (!pane || !m_Session.WaitForFocus(pane->id))
-            return std::nullopt;
-        return m_Session.WaitForWindowSettled(pane->id);
+        return pane ? m_Session.WaitForWindowSettled(pane->id) : std::nullopt;
     }
     // The radius slider dragged along its track to the radius (0 to 100).
     void SetRadius(const WindowInfo& pane, int radius)
@@ -107,6 +107,7 @@ TEST_F(AdjustmentsWindow, BlurOKBlursTheLayerAndUndoBringsItBack)
     const std::optional<WindowInfo> pane = OpenBlur();
     ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ Blur… showed no pane";
     SetRadius(*pane, 20);
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id)) << "the pane did not take the keyboard";
     KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-blur-pane.png");
     m_Session.Key("Return");
     ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "Return did not close the pane";
@@ -124,6 +125,7 @@ TEST_F(AdjustmentsWindow, EscapeLeavesThePaintingAsItWas)
     const std::optional<WindowInfo> pane = OpenBlur();
     ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ Blur… showed no pane";
     SetRadius(*pane, 20);
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id)) << "the pane did not take the keyboard";
     m_Session.Key("Escape");
     ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "Escape did not close the pane";
     PointerAway();
