@@ -192,7 +192,8 @@ uint8_t WillReplace(ASZString, uint32_t)
     return 0;
 }
 
-uint32_t UnicodeLength(ASZString s)
+// Unicode and 8-bit copies hold one unit per character and a terminator.
+uint32_t TerminatedLength(ASZString s)
 {
     return Find(s) ? uint32_t(s->sText.size() + 1) : 0;
 }
@@ -206,11 +207,6 @@ SPErr AsUnicode(ASZString s, char16_t* buffer, uint32_t units, uint8_t)
     std::copy(s->sText.begin(), s->sText.end(), buffer);
     buffer[s->sText.size()] = 0;
     return 0;
-}
-
-uint32_t CLength(ASZString s)
-{
-    return Find(s) ? uint32_t(s->sText.size() + 1) : 0;
 }
 
 // 8-bit text: characters beyond one byte become '?'.
@@ -251,8 +247,8 @@ SPErr TrimNothing(ASZString)
 
 ASZStringSuite1 s_ZString{&FromUnicode, &FromCString, &FromPascal,   &FromInteger, &FromFixed,   &FromDouble,
                           &GetEmpty,    &Copy,        &Replace,      &TrimNothing, &TrimNothing, &TrimNothing,
-                          &AddRef,      &Release,     &Never,        &IsEmpty,     &WillReplace, &UnicodeLength,
-                          &AsUnicode,   &CLength,     &AsC,          &PascalLength, &AsPascal};
+                          &AddRef,      &Release,     &Never,        &IsEmpty,     &WillReplace, &TerminatedLength,
+                          &AsUnicode,   &TerminatedLength, &AsC,          &PascalLength, &AsPascal};
 
 // --- String dictionary ---
 

@@ -213,26 +213,24 @@ bool CPV5Pane::DragToDock()
     SDragState record;
     record.pPane = this;
     record.nCanDock = 1;
-    const gCPoint start = app->CursorLoc();
+    // Where the handled events put the pointer: a program behind with its
+    // events must not take the place the hand went after letting go.
+    const gCPoint start = app->EventCursorLoc();
     record.nX = start.x;
     record.nY = start.y;
     if (trays->ProcessData(kDataDragState, &record, sizeof record, 1) != kErrHandled)
         return false;
     const gCRect from = m_pPaletteWindow->ClientArea();
     record.nState = 1;
-    gCPoint last = start;
-    while (app->LButtonStillDown() && m_pPaletteWindow) {
-        (void)app->LoopHeart(1);
-        const gCPoint at = app->CursorLoc();
-        if (at.x == last.x && at.y == last.y)
-            continue;
-        last = at;
-        const int dx = at.x - start.x, dy = at.y - start.y;
+    (void)CPaletteWindow::FollowHeldPointer([&](int dx, int dy) {
+        if (!m_pPaletteWindow)
+            return kErrCancelled;
+        record.nX = start.x + dx;
+        record.nY = start.y + dy;
         (void)m_pPaletteWindow->SetPosition(from.left + dx, from.top + dy, 1);
-    }
+        return kErrNone;
+    });
     record.nState = 2;
-    record.nX = last.x;
-    record.nY = last.y;
     (void)trays->ProcessData(kDataDragState, &record, sizeof record, 1);
     return true;
 }
@@ -241,16 +239,17 @@ void CPV5Pane::DragInParent(CWidget& parent)
 {
     CAppBase& app = *CAppBase::m_pApp;
     SDragState record;
-    record.nX = app.CursorLoc().x;
-    record.nY = app.CursorLoc().y;
+    // The handled events' pointer, as for a drag out of the window.
+    record.nX = app.EventCursorLoc().x;
+    record.nY = app.EventCursorLoc().y;
     record.nCanDock = m_fCanDock && !m_fModal && !m_fSoftModal ? 1 : 0;
     (void)SetUIData(kDataDragState, &record, sizeof record);
     record.nState = 1;
-    gCPoint last = app.CursorLoc();
+    gCPoint last = app.EventCursorLoc();
     parent.DesktopToLocal(last);
     const gCPoint grip{last.x - m_pRoot->Rect().left, last.y - m_pRoot->Rect().top};
     TrackLeftButton(m_pRoot, ETrackPump::kHeartbeat, [&] {
-        gCPoint at = app.CursorLoc();
+        gCPoint at = app.EventCursorLoc();
         record.nX = at.x;
         record.nY = at.y;
         parent.DesktopToLocal(at);

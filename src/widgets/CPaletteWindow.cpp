@@ -128,13 +128,8 @@ int CPaletteWindow::MoveTo(const gCRect& client) {
 }
 
 // Where only the desktop may move windows it moves this one itself, and
-// the drag ends at once. Otherwise the window follows the pointer as the
-// handled events place it, from the press to the first release, even when
-// a new press (a stroke begun at once) holds the button again: a program
-// that is behind with its events neither misses the start of the drag nor
-// follows what the pointer does after the release.
+// the drag ends at once. Otherwise the window follows the held pointer.
 int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint&) {
-    const gCPoint start = Cursor();
     CPaletteWindow* window = HolderOf(widget);
     if (!window)
         return 0;
@@ -142,22 +137,36 @@ int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint
     if (int r = SendRect(kDataDragBegin, from))
         return r;
     const bool desktopMoves = window->PlatformWindow() && window->PlatformWindow()->BeginMoveDrag();
-    gCPoint last = start;
-    const uint32_t releases = CAppBase::m_pApp ? CAppBase::m_pApp->ButtonReleases() : 0;
-    while (!desktopMoves && CAppBase::m_pApp && CAppBase::m_pApp->AnyButtonStillDown() &&
-           CAppBase::m_pApp->ButtonReleases() == releases) {
-        const gCPoint p = Cursor();
-        if (p.x != last.x || p.y != last.y) {
-            if (int r = window->MoveTo(MovedRect(from, p.x - start.x, p.y - start.y)))
-                return r;
-            last = p;
-        }
-        CAppBase::m_pApp->LoopHeart(1);
-    }
+    if (!desktopMoves)
+        if (int r = FollowHeldPointer([&](int dx, int dy) { return window->MoveTo(MovedRect(from, dx, dy)); }))
+            return r;
     int r = SendRect(kDataDragEnd, window->ClientArea());
     if (r == 0)
         taker = widget;
     return r;
+}
+
+// The pointer is followed as the handled events place it, up to the first
+// release, even when a new press (a stroke begun at once) holds the button
+// again: a program that is behind with its events neither misses the start
+// of the drag nor follows what the pointer does after the release.
+int CPaletteWindow::FollowHeldPointer(const std::function<int(int dx, int dy)>& moved) {
+    CAppBase* app = CAppBase::m_pApp;
+    if (!app)
+        return 0;
+    const gCPoint start = Cursor();
+    gCPoint last = start;
+    const uint32_t releases = app->ButtonReleases();
+    while (app->AnyButtonStillDown() && app->ButtonReleases() == releases) {
+        const gCPoint p = Cursor();
+        if (p.x != last.x || p.y != last.y) {
+            if (int r = moved(p.x - start.x, p.y - start.y))
+                return r;
+            last = p;
+        }
+        app->LoopHeart(1);
+    }
+    return 0;
 }
 
 // The positions are kept once for the whole program: one such drag at a time.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "base/gCGeometry.h"
 #include "framework/CMacWindow.h"
@@ -40,6 +41,10 @@ public:
     static int DragHandler(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     // The same move one mouse-gesture event at a time (point in backdrop pixels).
     static int DragHandler(void* user, CWidget* widget, CWidget*& taker, gCPoint& point, CWidget::EGestureState state);
+    // Follows a held button from the press to the first release, where the
+    // handled events put the pointer: each new place goes to `moved` with its
+    // offset from the press; 0 or the first non-zero answer of `moved`.
+    static int FollowHeldPointer(const std::function<int(int dx, int dy)>& moved);
 
     // Sizes the window's content to the rectangle and moves it there.
     void SetMacBounds(const gCRect& client);
