@@ -78,9 +78,12 @@ bool CCanvas::RightClickOnSticker(int& rc)
     return true;
 }
 
+// The pointer as the input event handled last put it: a drag begins at its
+// press and ends at its release even when the program is behind with its
+// events and the hand has gone on.
 gCRPoint CCanvas::CursorOnCanvas() const
 {
-    gCPoint at = CAppBase::m_pApp->CursorLoc();
+    gCPoint at = CAppBase::m_pApp->EventCursorLoc();
     if (m_pCanvasWidget)
         if (CBackdrop* backdrop = m_pCanvasWidget->Backdrop())
             backdrop->DesktopToLocal(at);
@@ -147,7 +150,7 @@ void CCanvas::ScrollViewBy(gCPoint delta)
 
 gCPoint CCanvas::ViewPointer() const
 {
-    gCPoint p = CAppBase::m_pApp->CursorLoc();
+    gCPoint p = CAppBase::m_pApp->EventCursorLoc();
     if (CBackdrop* backdrop = m_pCanvasWidget ? m_pCanvasWidget->Backdrop() : nullptr) {
         backdrop->DesktopToLocal(p);
         m_pCanvasWidget->BackdropToLocal(p);

@@ -108,3 +108,15 @@ TEST_F(MoveToolDragTest, ALayerThatKeepsItsPlaceIsNotMoved)
     EXPECT_TRUE(m_UIBus.Saw(kLockedNotice));
     EXPECT_TRUE(m_XUndo.m_aLog.empty());
 }
+
+// A program behind with its events: the desktop's pointer has already gone
+// on from the release. The layer still moves by the press and the release.
+TEST_F(MoveToolDragTest, TheMoveEndsAtTheReleaseNotWhereThePointerWentOn)
+{
+    const gCPoint ahead = WindowAt(40, 30);
+    m_pDesktop->PutPointerAhead(ahead.x, ahead.y);
+    EXPECT_EQ(PressDragRelease(10, 10, 15, 13), kErrNone);
+    m_pDesktop->ClearPointerAhead();
+    EXPECT_EQ(CellAt(PaintLayer(0), 15, 13).m_nColour, kRed);
+    EXPECT_EQ(CellAt(PaintLayer(0), 40, 30).m_nColour, 0u);
+}
