@@ -50,8 +50,7 @@ bool PickFirstTile(WindowSession& session, int item, int tileX, int tileY, const
 {
     const std::vector<WindowInfo> known = session.Windows();
     session.ChooseMenuItem(kViewMenu, item);
-    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
-    const std::optional<WindowInfo> library = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
+    const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
     if (!library)
         return false;
     const ScreenBox box = library->box;

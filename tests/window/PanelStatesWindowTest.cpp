@@ -50,8 +50,7 @@ protected:
     {
         const std::vector<WindowInfo> known = m_Session.Windows();
         WindowMenuItem(2);
-        const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
-        return shown ? m_Session.WaitForWindowSettled(shown->id) : shown;
+        return m_Session.WaitForNewSettledWindow(known);
     }
     std::optional<WindowInfo> Find(unsigned long id) const
     {

@@ -74,8 +74,7 @@ protected:
     {
         const std::vector<WindowInfo> known = m_Session.Windows();
         m_Session.Click(m_Canvas.x + kToolButtonX, m_Canvas.y + kToolButtonY);
-        const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
-        return shown ? m_Session.WaitForWindowSettled(shown->id) : shown;
+        return m_Session.WaitForNewSettledWindow(known);
     }
     void Keep(const std::string& name) const
     {

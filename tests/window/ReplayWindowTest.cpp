@@ -34,8 +34,7 @@ bool ChangeColour(WindowSession& session)
 {
     const std::vector<WindowInfo> known = session.Windows();
     session.ChooseMenuItem(3, 1);
-    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
-    const std::optional<WindowInfo> picker = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
+    const std::optional<WindowInfo> picker = session.WaitForNewSettledWindow(known);
     if (!picker)
         return false;
     const int px = picker->box.x, py = picker->box.y;

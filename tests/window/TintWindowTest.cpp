@@ -55,8 +55,7 @@ std::optional<WindowInfo> OpenInterfacePreferences(WindowSession& session)
     session.OpenMenu(1);
     session.MenuKey("Up", 2);
     session.Key("Return");
-    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
-    const std::optional<WindowInfo> pane = shown ? session.WaitForWindowSettled(shown->id) : std::nullopt;
+    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
     if (!pane)
         return std::nullopt;
     const ScreenBox band{pane->box.x, pane->box.y + kHeaderFromTop + 16, pane->box.width, 60};

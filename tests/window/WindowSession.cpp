@@ -297,16 +297,32 @@ std::optional<WindowInfo> WindowSession::WaitForWindowSettled(unsigned long id) 
     constexpr int kSameReads = 4;
     std::optional<WindowInfo> last;
     int same = 0;
-    const bool settled = WaitUntil([&] {
+    // A window that has gone settles nowhere: the wait ends with it.
+    const bool ended = WaitUntil([&] {
         std::optional<WindowInfo> now;
         for (const WindowInfo& window : Windows())
             if (window.id == id)
                 now = window;
         same = now && last && now->box == last->box ? same + 1 : 0;
         last = now;
-        return same >= kSameReads;
+        return !now || same >= kSameReads;
     });
-    return settled ? last : std::nullopt;
+    return ended ? last : std::nullopt;
+}
+
+std::optional<WindowInfo> WindowSession::WaitForNewSettledWindow(std::vector<WindowInfo> known) const
+{
+    // A slow step shows its progress pane a while before the window asked for.
+    constexpr int kPassingWindows = 3;
+    for (int i = 0; i <= kPassingWindows; ++i) {
+        const std::optional<WindowInfo> shown = WaitForNewWindow(known);
+        if (!shown)
+            return std::nullopt;
+        if (const std::optional<WindowInfo> settled = WaitForWindowSettled(shown->id))
+            return settled;
+        known.push_back(*shown);
+    }
+    return std::nullopt;
 }
 
 bool WindowSession::WaitForFocus(unsigned long id) const

@@ -88,7 +88,12 @@ public:
     bool WaitForWindowGone(unsigned long id) const;
     // Waits until the window has stayed in one place for a few reads (a pane
     // may be moved onto the screen just after it shows): where it settled.
+    // Nothing when it is gone.
     std::optional<WindowInfo> WaitForWindowSettled(unsigned long id) const;
+    // Waits until the program shows a window not among `known` that stays
+    // and settles, passing over windows that come and go first (a progress
+    // pane): where it settled.
+    std::optional<WindowInfo> WaitForNewSettledWindow(std::vector<WindowInfo> known) const;
     // Waits until the window has the keyboard focus.
     bool WaitForFocus(unsigned long id) const;
     // Answers the save chooser that has just been asked for: waits for it and

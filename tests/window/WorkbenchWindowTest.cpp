@@ -38,10 +38,8 @@ TEST(WorkbenchWindow, APaneDroppedOnTheLeftEdgeDocksInATray)
 
     std::vector<WindowInfo> known = session.Windows();
     session.ChooseMenuItem(kWindowMenu, kPickerPaneItem);
-    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
-    ASSERT_TRUE(shown) << "Window Custom Colour Pickers showed no pane";
-    const std::optional<WindowInfo> pane = session.WaitForWindowSettled(shown->id);
-    ASSERT_TRUE(pane);
+    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "Window Custom Colour Pickers showed no pane";
 
     // Dragged by its title bar and let go near the window's left edge.
     session.Drag(pane->box.x + kDragX, pane->box.y + kTitleMiddle, canvas.x + 30, strip.CentreY(), 24);
