@@ -59,16 +59,16 @@ protected:
     // Just outside the square's left edge, on white paper.
     uint32_t OutsideEdge(const Screenshot& shot) const { return shot.Pixel(ScreenX(kEdgeX - 3), ScreenY(kEdgeY)); }
 
-    // Layer ▸ Filters ▸ Blur…: the pane once it stands still (it takes the
-    // keyboard with the first press on it).
+    // Layer ▸ Filters ▸ Blur…: the pane once it stands still (the progress
+    // pane of its first preview may come and go before it).
     std::optional<WindowInfo> OpenBlur()
     {
         m_Session.OpenMenu(kLayerMenu);
         m_Session.MenuKey("Up");    // from no item up to the last: Filters
         m_Session.MenuKey("Right"); // its first item
         // GTK aborts when a second move inside a submenu comes before its
-        // accessibility focus tracking has caught up with the first, and the
-        // pane misses the keyboard when chosen before: the screen rests.
+        // accessibility focus tracking has caught up with the first: the
+        // screen rests.
         m_Session.ShootWhenStill(m_Session.Shoot().Box());
         m_Session.MenuKey("Up"); // up round to its last: Blur…
         m_Session.ShootWhenStill(m_Session.Shoot().Box());
@@ -76,8 +76,7 @@ protected:
         // The menus' own windows are known by now: the new one is the pane.
         const std::vector<WindowInfo> known = m_Session.Windows();
         m_Session.Key("Return");
-        const std::optional<WindowInfo> pane = m_Session.WaitForNewWindow(known);
-        return pane ? m_Session.WaitForWindowSettled(pane->id) : std::nullopt;
+        return m_Session.WaitForNewSettledWindow(known);
     }
     // The radius slider dragged along its track to the radius (0 to 100).
     void SetRadius(const WindowInfo& pane, int radius)
