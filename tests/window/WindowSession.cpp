@@ -264,21 +264,21 @@ std::optional<WindowInfo> WindowSession::WaitForNewWindow(const std::vector<Wind
 
 bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::string& path) const
 {
-    const auto shown = [&] {
-        for (const WindowInfo& w : Windows())
-            if (w.id == chooser.id)
-                return true;
-        return false;
+    // Keys go only to the chooser while it has the keyboard: one that is
+    // closing (slowly, on a busy machine) hands it back to the painting,
+    // which a stray Return would change.
+    const auto waiting = [&] {
+        return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(chooser.id);
     };
     // The field may first take the Return for its completion, and a busy
-    // desktop may drop typed keys: the path goes in again while the chooser stays.
-    for (int attempt = 0; attempt < 3 && shown(); ++attempt) {
+    // desktop may drop typed keys: the path goes in again while the chooser waits.
+    for (int attempt = 0; attempt < 3 && waiting(); ++attempt) {
         Key("ctrl+l");
         Key("ctrl+a");
         Type(path);
-        for (int i = 0; i < 3 && shown(); ++i) {
+        for (int i = 0; i < 3 && waiting(); ++i) {
             Key("Return");
-            WaitUntil([&] { return !shown(); }, std::chrono::seconds(5));
+            WaitUntil([&] { return !waiting(); }, std::chrono::seconds(5));
         }
     }
     return WaitForWindowGone(chooser.id);
