@@ -11,10 +11,11 @@
 
 namespace {
 
-// The pointer in the widget's pixels.
+// The pointer in the widget's pixels, where the handled events put it: a
+// program behind with its events must not take where the hand went later.
 gCPoint CursorIn(CWidget& widget)
 {
-    gCPoint point = CAppBase::m_pApp ? CAppBase::m_pApp->CursorLoc() : gCPoint{0, 0};
+    gCPoint point = CAppBase::m_pApp ? CAppBase::m_pApp->EventCursorLoc() : gCPoint{0, 0};
     widget.DesktopToLocal(point);
     return point;
 }
@@ -43,7 +44,7 @@ int CPV4Slider::Follow(CWidget* modal, CWidget* grip, CWidget* frame, std::optio
     const float start = m_rPosition;
     const std::weak_ptr<int> life = LifeToken();
     m_fDragging = 1;
-    TrackLeftButton(modal, ETrackPump::kHeartbeat, [&] {
+    const auto step = [&] {
         const int x = CursorIn(*frame).x;
         if (x == last || m_nTravelEnd - m_nTravelStart <= 0 || life.expired())
             return;
@@ -52,9 +53,13 @@ int CPV4Slider::Follow(CWidget* modal, CWidget* grip, CWidget* frame, std::optio
         if (position != m_rPosition)
             UpdateValue(position, 1, grip);
         ReportStep();
-    });
+    };
+    TrackLeftButton(modal, ETrackPump::kHeartbeat, step);
     if (life.expired())
         return kErrNone;
+    // The grip ends where the button was let go, which the same round of
+    // events as the last move may have brought.
+    step();
     m_fDragging = 0;
     if (!m_fLiveUpdate && m_rPosition != start)
         Report(kDataValueChanged);

@@ -211,6 +211,22 @@ TEST_F(SliderTest, DragsReportEachMoveThenTheirEnd)
     }
 }
 
+// The release can come from further on than the last move (a program behind
+// with its events handles both at once): the grip ends where it was let go.
+TEST_F(SliderTest, TheDragEndsWhereTheButtonIsLetGo)
+{
+    CPV4Slider* slider = MakeSlider(CPV4SliderCreator(-1, 1, 1, 0, 1, 0), 60);
+    CWidget* area = slider->Widget()->FindByID(CPV4Slider::kPressArea);
+    auto* window = static_cast<platform::HeadlessWindow*>(MainWindow()->PlatformWindow());
+    m_pDesktop->QueueMotion(window, 0, MotionAt(OnTrack(*slider, 0.2f), 1));
+    m_pDesktop->QueueButton(window, 0, ButtonAt(platform::kButtonLeft, false, OnTrack(*slider, 0.8f)));
+    window->InjectButton(ButtonAt(platform::kButtonLeft, true, InWindow(area, gCPoint{area->Width() / 2, 5})));
+    while (m_pDesktop->QueuedPointerCount() > 0)
+        m_pDesktop->PumpOneMouseEvent();
+    EXPECT_GT(slider->Position(), 0.7f);
+    EXPECT_EQ(m_Owner.m_aHeard.back().id, CPV2Control::kDataValueChanged);
+}
+
 // A grip dragged keeps the point where it was taken under the pointer.
 TEST_F(SliderTest, TheGripFollowsFromWhereItWasTaken)
 {

@@ -275,7 +275,7 @@ bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::st
     for (int attempt = 0; attempt < 3 && waiting(); ++attempt) {
         Key("ctrl+l");
         Key("ctrl+a");
-        Type(path);
+        TypeSteadily(path);
         for (int i = 0; i < 3 && waiting(); ++i) {
             Key("Return");
             WaitUntil([&] { return !waiting(); }, std::chrono::seconds(5));
@@ -455,6 +455,30 @@ void WindowSession::Hold(const std::string& key, bool down) const
 void WindowSession::Type(const std::string& text) const
 {
     Desktop().Tool({"xdotool", "type", "--delay", "20", text});
+}
+
+void WindowSession::TypeSteadily(const std::string& text) const
+{
+    // The field's completion pops up and goes as it is typed into; keys that
+    // come while it changes over can be lost (GTK reports events for an
+    // unrealised widget): each character waits for the screen to rest.
+    for (size_t at = 0; at < text.size();) {
+        size_t end = at + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        const Screenshot before = Shoot();
+        Type(text.substr(at, end - at));
+        WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
+        // Two equal shots in a row, bounded: the caret blinks.
+        Screenshot last = Shoot();
+        WaitUntil([&] {
+            Screenshot next = Shoot();
+            const bool rests = next == last;
+            last = std::move(next);
+            return rests;
+        }, kMenuStepLimit);
+        at = end;
+    }
 }
 
 void WindowSession::Wheel(int x, int y, int notches) const

@@ -135,6 +135,8 @@ public:
     void ClickForMenu(int x, int y, int button = 1) const;
     // Types the text as key presses into the window that has the focus.
     void Type(const std::string& text) const;
+    // The same, a character at a time once the screen rests from the last.
+    void TypeSteadily(const std::string& text) const;
     // Turns the wheel by whole notches over the position: positive towards
     // the user (button 5, the view moves down), negative away (button 4).
     void Wheel(int x, int y, int notches) const;
