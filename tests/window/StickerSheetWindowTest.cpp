@@ -151,8 +151,9 @@ TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePai
     EXPECT_NEAR(blue.CentreY(), dropY, 6);
     EXPECT_NEAR(blue.width, 80, 6) << "a sticker is placed at its size on the sheet";
     // A clicked sticker lands at a random place, which a pane may partly cover.
-    if (!BesideAPane(red, panes))
+    if (!BesideAPane(red, panes)) {
         EXPECT_NEAR(red.width, 80, 6);
+    }
     EXPECT_GT(red.CentreX(), canvas.x + canvas.width / 2) << "the program places a clicked sticker to the right";
 
     // Saved and opened again, the painting shows both stickers where they were.
