@@ -7,6 +7,7 @@
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 #include "window/ShotKeeping.h"
+#include "window/StickerColours.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,10 @@ namespace {
 // The Layer menu is two right of File; Filters is its last item and the
 // adjustments end the filters menu.
 constexpr int kLayerMenu = 2;
-// The painting of window-layers-painting: 400 × 300, the blue square's
-// left edge at x = 130 from y = 60 to 240, over white paper above y = 90.
-constexpr int kPaintingWidth = 400, kPaintingHeight = 300, kEdgeX = 130, kEdgeY = 75;
+// The painting of window-layers-painting: the blue square runs 180 rows
+// (from y = 60); 15 rows below its top the paper beside it is white (the
+// red band starts at y = 90). The painting shows where the view puts it.
+constexpr int kSquareRows = 180, kPaperRow = 15;
 // The pane: title bar 30; the preview (180 high) 12 below the content's
 // top, the radius slider's row 10 under it, 24 high; its track runs from
 // 122 to 212 across the content (0 to 100 pixels of radius).
@@ -45,6 +47,8 @@ protected:
         m_Painting = m_Session.Painting();
         PointerAway();
         m_Before = m_Session.ShootWhenStill(m_Painting);
+        m_Square = Find(m_Before, m_Painting, IsBlue);
+        ASSERT_GT(m_Square.width, 0) << "the blue square is not on the screen";
     }
 
     // The pointer over the grey beside the painting, where its brush ring
@@ -53,11 +57,11 @@ protected:
     {
         m_Session.MoveTo(m_Painting.x - 60, m_Painting.CentreY());
     }
-    // A point of the painting on the screen.
-    int ScreenX(int x) const { return m_Painting.x + x * m_Painting.width / kPaintingWidth; }
-    int ScreenY(int y) const { return m_Painting.y + y * m_Painting.height / kPaintingHeight; }
     // Just outside the square's left edge, on white paper.
-    uint32_t OutsideEdge(const Screenshot& shot) const { return shot.Pixel(ScreenX(kEdgeX - 3), ScreenY(kEdgeY)); }
+    uint32_t OutsideEdge(const Screenshot& shot) const
+    {
+        return shot.Pixel(m_Square.x - 3, m_Square.y + m_Square.height * kPaperRow / kSquareRows);
+    }
 
     // Layer ▸ Filters ▸ Blur…: the pane once it stands still (the progress
     // pane of its first preview may come and go before it).
@@ -97,6 +101,8 @@ protected:
     WindowSession m_Session;
     ScreenBox m_Painting;
     Screenshot m_Before;
+    // Where the blue square shows before any change.
+    ScreenBox m_Square;
 };
 
 TEST_F(AdjustmentsWindow, BlurOKBlursTheLayerAndUndoBringsItBack)
