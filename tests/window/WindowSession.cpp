@@ -273,8 +273,10 @@ bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::st
     // The field may first take the Return for its completion, and a busy
     // desktop may drop typed keys: the path goes in again while the chooser waits.
     for (int attempt = 0; attempt < 3 && waiting(); ++attempt) {
-        Key("ctrl+l");
-        Key("ctrl+a");
+        // The location field is made and shown as ctrl+l asks for it: keys
+        // that come before it is realised are lost.
+        AfterRest([&] { Key("ctrl+l"); });
+        AfterRest([&] { Key("ctrl+a"); });
         TypeSteadily(path);
         for (int i = 0; i < 3 && waiting(); ++i) {
             Key("Return");
@@ -466,19 +468,24 @@ void WindowSession::TypeSteadily(const std::string& text) const
         size_t end = at + 1;
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
             ++end;
-        const Screenshot before = Shoot();
-        Type(text.substr(at, end - at));
-        WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
-        // Two equal shots in a row, bounded: the caret blinks.
-        Screenshot last = Shoot();
-        WaitUntil([&] {
-            Screenshot next = Shoot();
-            const bool rests = next == last;
-            last = std::move(next);
-            return rests;
-        }, kMenuStepLimit);
+        AfterRest([&] { Type(text.substr(at, end - at)); });
         at = end;
     }
+}
+
+void WindowSession::AfterRest(const std::function<void()>& input) const
+{
+    const Screenshot before = Shoot();
+    input();
+    WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
+    // Two equal shots in a row, bounded: a caret blinks.
+    Screenshot last = Shoot();
+    WaitUntil([&] {
+        Screenshot next = Shoot();
+        const bool rests = next == last;
+        last = std::move(next);
+        return rests;
+    }, kMenuStepLimit);
 }
 
 void WindowSession::Wheel(int x, int y, int notches) const

@@ -137,6 +137,8 @@ public:
     void Type(const std::string& text) const;
     // The same, a character at a time once the screen rests from the last.
     void TypeSteadily(const std::string& text) const;
+    // Gives the input, then waits (bounded) until the screen shows it and rests.
+    void AfterRest(const std::function<void()>& input) const;
     // Turns the wheel by whole notches over the position: positive towards
     // the user (button 5, the view moves down), negative away (button 4).
     void Wheel(int x, int y, int notches) const;
