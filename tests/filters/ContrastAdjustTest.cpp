@@ -73,7 +73,7 @@ TEST(ColourAdjust, RowsEqualTheColourFunctionPlainAndVector)
     for (const SParams& params : table) {
         const ColourAdjust::STables tables = ColourAdjust::MakeTables(params);
         for (const int32_t n : {1, 5, 17, 63}) {
-            std::vector<CPaintCell> source(size_t(n));
+            std::vector<CPaintCell> source(static_cast<size_t>(n));
             for (CPaintCell& c : source) {
                 c = CPaintCell{uint32_t(random()), uint16_t(random() % 3 ? random() : 0), 0, 0};
                 if (random() % 4 == 0)

@@ -27,7 +27,7 @@ TEST(NoiseRows, VectorRowsEqualThePlainRowsOnOddWidthsAndShifts)
         for (const SMode mode : kModes) {
             const SNoise noise = NoiseRows::MakeNoise(amount, random(), mode.fGaussian, mode.fMonochrome);
             for (const int32_t n : {1, 7, 17, 33, 101}) {
-                std::vector<CPaintCell> source(size_t(n));
+                std::vector<CPaintCell> source(static_cast<size_t>(n));
                 for (CPaintCell& c : source) {
                     c = CPaintCell{uint32_t(random()), uint16_t(random()), uint8_t(random()), uint8_t(random())};
                     if (random() % 4 == 0)
