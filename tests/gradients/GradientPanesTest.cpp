@@ -245,12 +245,12 @@ TEST_F(GradientPanes, AGradientFileGoesToTheAskerAndAnyOtherToTheImportPane)
         EXPECT_EQ(asker.m_aDeliveries, c.delivered ? std::vector<std::string>{c.delivered} : std::vector<std::string>{});
         EXPECT_EQ(Desktop().Alerts().size() > alerts, c.error) << (c.file ? c.file : "cancel");
     }
-    auto* import = dynamic_cast<CPV4PSGradientImportPane*>(ui.GetPanel(CPV4PSGradientImportPane::kPanelID, nullptr, 0, nullptr));
-    ASSERT_NE(import, nullptr) << "the other program's file is shown in the import pane";
-    ASSERT_EQ(import->Gradients().GetSize(), 2);
-    EXPECT_EQ(import->Gradients()[1].m_Name.Utf8(), "Sea");
-    EXPECT_EQ(import->Target(), &asker);
-    EXPECT_EQ(import->CloseModalPane(CPV5Pane::kResultOK), kErrNone);
+    auto* picker = dynamic_cast<CPV4PSGradientImportPane*>(ui.GetPanel(CPV4PSGradientImportPane::kPanelID, nullptr, 0, nullptr));
+    ASSERT_NE(picker, nullptr) << "the other program's file is shown in the import pane";
+    ASSERT_EQ(picker->Gradients().GetSize(), 2);
+    EXPECT_EQ(picker->Gradients()[1].m_Name.Utf8(), "Sea");
+    EXPECT_EQ(picker->Target(), &asker);
+    EXPECT_EQ(picker->CloseModalPane(CPV5Pane::kResultOK), kErrNone);
     EXPECT_EQ(asker.m_aDeliveries, std::vector<std::string>{""}) << "OK with no row selected hands over none";
 }
 
@@ -293,7 +293,6 @@ TEST_F(GradientPanes, TheImportPaneHandsOverTheSelectedGradientsInRowOrder)
         Desktop().Input().SetModifiers(0);
         EXPECT_EQ(pane.Selection(), std::vector<bool>(3, mode == CPV4PSGradientImportSetup::kAnyNumber))
             << "Ctrl+A selects every row only where any number may be chosen";
-        pane.ClickRowWith(1, false, false);
         pane.ClickRowWith(1, false, false);
         asker.m_aDeliveries.clear();
         EXPECT_EQ(pane.CloseModalPane(CPV5Pane::kResultOK), kErrNone);

@@ -300,9 +300,9 @@ TEST(GradientsWindow, AGradientChosenFromAnotherProgramsFileIsEditedAndKept)
     ASSERT_TRUE(editor) << "Tools ▸ Edit Gradient… showed no editor";
     std::vector<WindowInfo> known = session.Windows();
     ASSERT_TRUE(LoadIntoEditor(session, *editor, "~/two.grd")) << "Load from File… showed no chooser";
-    const std::optional<WindowInfo> import = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(import) << "the other program's file showed no import pane";
-    const ScreenBox box = import->box;
+    const std::optional<WindowInfo> picker = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(picker) << "the other program's file showed no import pane";
+    const ScreenBox box = picker->box;
     const Screenshot listed = session.ShootWhenStill(box);
     Keep(listed, "import-one");
     // The second row, Sea, is chosen; OK hands it to the editor.
@@ -311,7 +311,7 @@ TEST(GradientsWindow, AGradientChosenFromAnotherProgramsFileIsEditedAndKept)
         << "the row did not show itself chosen";
     Keep(session.ShootWhenStill(box), "import-one-chosen");
     session.Key("Return");
-    ASSERT_TRUE(session.WaitForWindowGone(import->id)) << "OK left the import pane up";
+    ASSERT_TRUE(session.WaitForWindowGone(picker->id)) << "OK left the import pane up";
     ASSERT_TRUE(session.WaitForFocus(editor->id));
     Keep(session.ShootWhenStill(editor->box), "editor-imported");
     session.Key("Return");
@@ -337,16 +337,16 @@ TEST(GradientsWindow, TheLibrarysImportButtonAddsTheChosenGradientsToTheCategory
     known = session.Windows();
     session.Click(box.x + kImportX, box.y + kImportY);
     ASSERT_TRUE(ChooseFile(session, known, "~/two.grd")) << "Import… showed no chooser";
-    const std::optional<WindowInfo> import = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(import) << "the other program's file showed no import pane";
-    ASSERT_TRUE(session.WaitForFocus(import->id));
-    const Screenshot listed = session.ShootWhenStill(import->box);
+    const std::optional<WindowInfo> picker = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(picker) << "the other program's file showed no import pane";
+    ASSERT_TRUE(session.WaitForFocus(picker->id));
+    const Screenshot listed = session.ShootWhenStill(picker->box);
     session.Key("ctrl+a");
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(import->box).Difference(listed).width > 100; }))
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(picker->box).Difference(listed).width > 100; }))
         << "Ctrl+A did not choose the rows";
-    Keep(session.ShootWhenStill(import->box), "import-all");
+    Keep(session.ShootWhenStill(picker->box), "import-all");
     session.Key("Return");
-    ASSERT_TRUE(session.WaitForWindowGone(import->id)) << "OK left the import pane up";
+    ASSERT_TRUE(session.WaitForWindowGone(picker->id)) << "OK left the import pane up";
     const std::filesystem::path folder =
         std::filesystem::path(session.DataFolder()) / "pictova" / "Library" / "Gradients" / "Custom";
     for (const char* name : {"Rust.pvgr", "Sea.pvgr"})
