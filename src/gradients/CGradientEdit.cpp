@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -188,6 +189,43 @@ int CGradientEdit::SetOpacity(float opacity)
     if (!point)
         return kErrHandled;
     point->m_rOpacity = Unit(opacity);
+    return kErrNone;
+}
+
+int CGradientEdit::MidpointCentre(int32_t track, int index, int trackWidth) const
+{
+    const int selected = SelectedIndex();
+    const auto* point = PointAt(track, index);
+    if (track != m_nTrack || !point || index < 1 || (index != selected && index != selected + 1))
+        return -1;
+    const int a = HandleCentre(PointAt(track, index - 1)->m_rPosition, trackWidth);
+    const int b = HandleCentre(point->m_rPosition, trackWidth);
+    return a + RoundToInt(float(b - a) * point->m_rMidpoint);
+}
+
+int CGradientEdit::MidpointNear(int32_t track, int x, int trackWidth) const
+{
+    const int selected = SelectedIndex();
+    for (int index : {selected, selected + 1}) {
+        const int centre = MidpointCentre(track, index, trackWidth);
+        if (centre >= 0 && std::abs(centre - x) <= kMidpointReach)
+            return index;
+    }
+    return -1;
+}
+
+int CGradientEdit::DragMidpoint(int32_t track, int index, int x, int trackWidth)
+{
+    if (MidpointCentre(track, index, trackWidth) < 0)
+        return kErrHandled;
+    auto* point = const_cast<CGradientManager::CPVGradientPointBase*>(PointAt(track, index));
+    const int a = HandleCentre(PointAt(track, index - 1)->m_rPosition, trackWidth);
+    const int b = HandleCentre(point->m_rPosition, trackWidth);
+    // Two points in one place have no segment between them to shape.
+    if (b <= a)
+        return kErrNone;
+    const int r = RoundToInt(0.05f * float(b - a));
+    point->m_rMidpoint = Unit(float(std::clamp(x, a + r, b - r) - a) / float(b - a));
     return kErrNone;
 }
 

@@ -56,6 +56,21 @@ public:
     int SetOpacity(float opacity);
     int SetMidpoint(float midpoint);
 
+    // Midpoint handles show where a segment reaches its half-way value: the
+    // selected point's own (between it and the point before) and the next
+    // point's, on the selected point's track; the first point has none.
+    static constexpr int kMidpointReach = 4;
+    // The centre of the shown midpoint handle of the point at the index on
+    // a track of the width, or -1 when it is not shown.
+    int MidpointCentre(int32_t track, int index, int trackWidth) const;
+    // The index of the point whose shown midpoint handle lies within reach
+    // of x, or -1.
+    int MidpointNear(int32_t track, int x, int trackWidth) const;
+    // That handle dragged to x: the point's midpoint becomes where x lies
+    // between the two points' handles, kept a twentieth of the way from
+    // either. 0; 2 for a handle that is not shown.
+    int DragMidpoint(int32_t track, int index, int x, int trackWidth);
+
 private:
     CGradientManager::CPVGradientPointBase* Selected();
 

@@ -1,6 +1,7 @@
 #include "gradients/CGradientPanesFactory.h"
 #include "gradients/CPV4GradientCollectionPane.h"
 #include "gradients/CPV4GradientPane.h"
+#include "gradients/CPV4PSGradientImportPane.h"
 #include "gradients/CPV3SwatchPane.h"
 #include "gradients/CPV4SampleCollectionPane.h"
 #include <new>
@@ -12,6 +13,8 @@ CPV5Pane* CGradientPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4GradientPane;
     case CPV4GradientCollectionPane::kPanelID:
         return new (std::nothrow) CPV4GradientCollectionPane;
+    case CPV4PSGradientImportPane::kPanelID:
+        return new (std::nothrow) CPV4PSGradientImportPane;
     case CPV3SwatchPane::kPanelID:
         return new (std::nothrow) CPV3SwatchPane;
     case CPV4SampleCollectionPane::kPanelID:

@@ -5,6 +5,7 @@
 #include "app/CPV3PersistencyManager.h"
 #include "base/gCMemFile.h"
 #include "collections/CTextureFillManager.h"
+#include "gradients/CGradientFileDelivery.h"
 #include "gradients/CGradientFillSources.h"
 #include "gradients/CGradientManager.h"
 #include "gradients/CGradientPaintingBlocks.h"
@@ -37,6 +38,8 @@ void CGradientParts::InstallLayer()
     IFillSources::Install(&s_Sources);
     static CGradientPaintingBlocks s_Blocks;
     IPaintingBlocks::Install(&s_Blocks);
+    static CGradientFileDelivery s_Files;
+    IGradientFileReader::Install(&s_Files);
 }
 
 std::unique_ptr<CBackboneModule> CGradientParts::NewModule(int module)

@@ -15,10 +15,12 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV4AddToCategoryDialog.h"
+#include "ui/CPV4PSGradientImportSetup.h"
 #include "ui/CPV5Label.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
+#include "widgets/CRoRectWidget.h"
 #include <algorithm>
 #include <memory>
 
@@ -72,6 +74,34 @@ CPV3ResourceCollection* CPV4GradientCollectionPane::Collection()
 }
 
 int CPV4GradientCollectionPane::SetupFixedGroups() { return AddFixedGroup(kGroupFavourites, kStrFavourites); }
+
+int CPV4GradientCollectionPane::SetupCustomControls()
+{
+    std::unique_ptr<CWidget> button(CRoRectWidget::CreateFromRes(int(kImportButton), nullptr, nullptr, 1.0f));
+    if (!button)
+        return kErrCreateObject;
+    if (const int rc = AddButtonToTopBar(button.get(), int32_t(kImportButton), 0))
+        return rc;
+    (void)button.release();
+    return kErrNone;
+}
+
+// Nothing is imported into the favourites.
+int CPV4GradientCollectionPane::LocalGroupSelected(int group)
+{
+    if (CPV3Control* button = GetControl(int32_t(kImportButton)))
+        (void)button->SetActive(group == kGroupFavourites ? 0 : 1, 1, 0);
+    return kErrNone;
+}
+
+int CPV4GradientCollectionPane::HandleOtherButton(CWidget* widget)
+{
+    if (widget->ResourceID() != kImportButton)
+        return kErrNone;
+    if (m_pUIManager)
+        (void)m_pUIManager->GetGradientFromDiskFile(this, CPV4PSGradientImportSetup::kAnyNumber);
+    return kErrHandled;
+}
 
 int CPV4GradientCollectionPane::TriggerGroupAdd()
 {

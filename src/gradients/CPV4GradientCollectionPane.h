@@ -9,12 +9,14 @@
 // group, each file a tile with its preview strip and name. A click lights a
 // tile and makes its file a favourite; a second click on it within half a
 // second closes the pane with OK, which hands the file to whoever asked
-// (opened from the menu, the file becomes the current gradient).
+// (opened from the menu, the file becomes the current gradient). Its
+// import button asks for gradient files, of this program or another, whose
+// gradients join the category shown.
 class CPV4GradientCollectionPane : public CPV3PickerPane {
 public:
     static constexpr int32_t kPanelID = 151010;
     static constexpr int32_t kPanelStateID = int32_t(0xFF003E97);
-    enum EWidget : uint32_t { kTile = 151015, kTilePreview = 151016, kTileName = 151017 };
+    enum EWidget : uint32_t { kImportButton = 151011, kTile = 151015, kTilePreview = 151016, kTileName = 151017 };
     static constexpr uint32_t kKind = 0x67726164u; // 'grad'
     static constexpr uint32_t kStrSaveFailed = 3000000235u;
     static constexpr uint32_t kStrTitle = 3000000692u, kStrFavourites = 3000000604u, kStrNotImported = 3000000720u,
@@ -27,6 +29,8 @@ public:
     CPV3ResourceCollection* Collection() override;
     uint32_t AssetType() override { return kKind; }
     int SetupFixedGroups() override;
+    int SetupCustomControls() override;
+    int LocalGroupSelected(int group) override;
     int TriggerGroupAdd() override;
     CWidget* GetWidgetForObject(int group, int index, CWidget* pageContent, int collapsed) override;
     void LocalUpdateTileForLightingModeChange(CWidget* tile, int mode) override;
@@ -50,4 +54,5 @@ public:
 
 protected:
     int ApplyPick(const gCFRef& picked) override;
+    int HandleOtherButton(CWidget* widget) override;
 };

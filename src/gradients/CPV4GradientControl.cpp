@@ -10,6 +10,7 @@
 #include "text/CTextList.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV4AddToCategorySetup.h"
+#include "ui/CPV4PSGradientImportSetup.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Pane.h"
 #include "ui/WidgetPlacing.h"
@@ -85,6 +86,10 @@ int CPV4GradientControl::PopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
     if (menuID != kMenuList)
         return kErrNone;
     switch (itemID) {
+    case kItemLoad:
+        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            (void)ui->GetGradientFromDiskFile(this, CPV4PSGradientImportSetup::kOneGradient);
+        break;
     case kItemEdit: (void)RunCommand(kCmdShowEditor, 0); break;
     case kItemLibrary: (void)RunCommand(kCmdShowLibrary, 0); break;
     case kItemSave: {

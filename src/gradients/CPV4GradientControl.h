@@ -13,15 +13,17 @@ class gCFRef;
 
 // The gradient strip of the fill's settings: it shows the current gradient;
 // a click on it opens the gradient editor, and its menu button offers
-// editing, choosing from the gradient library and saving into it. It
+// loading from a gradient file, editing, choosing from the gradient library
+// and saving into it. It
 // changes the current gradient only through the gradient manager.
 class CPV4GradientControl : public CPV3Control, public CPopupMenuTarget {
 public:
     static constexpr int32_t kTypeGradient = 14;
     enum EWidget : uint32_t { kControlID = 150240, kStrip = 150241, kMenuButton = 150242 };
     static constexpr uint32_t kMenuList = 150243u, kStrMenuCaption = 130050u;
-    // The menu's items: edit, library, save (as the editor's texts).
-    static constexpr uint32_t kItemEdit = 3000000708u, kItemLibrary = 3000000709u, kItemSave = 3000000715u;
+    // The menu's items: load from a file, edit, library, save (as the
+    // editor's texts).
+    static constexpr uint32_t kItemLoad = 3000000706u, kItemEdit = 3000000708u, kItemLibrary = 3000000709u, kItemSave = 3000000715u;
     static constexpr uint32_t kCmdShowEditor = 3001000432u, kCmdShowLibrary = 3001000465u,
                               kCmdShowAddToCategory = 3001000434u;
     static constexpr int kDataGradients = int(0xff00119e);

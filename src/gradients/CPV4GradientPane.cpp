@@ -7,6 +7,7 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV4AddToCategorySetup.h"
+#include "ui/CPV4PSGradientImportSetup.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5SampleControl.h"
@@ -184,6 +185,13 @@ int CPV4GradientPane::ProcessLocalData(int id, const void* data, int64_t size, i
             return kErrNone;
         return TakeSampleColour(sample->ControlID(), *colour);
     }
+    if (id == kDataGradients) {
+        // Gradients handed over from a file: the first one is edited.
+        const auto* gradients = reinterpret_cast<const gCArray<CGradientManager::CPVGradient*>*>(intptr_t(size));
+        if (gradients && gradients->GetSize() > 0 && (*gradients)[0])
+            (void)SetGradientFromCurrent((*gradients)[0], 1);
+        return kErrNone;
+    }
     if (id == CPV3ResourcePane::kDataItemPicked)
         return TakeLibraryFile(dynamic_cast<const CPV5Pane*>(static_cast<const CPV3UIBaseObject*>(data)),
                                reinterpret_cast<const gCFRef*>(intptr_t(size)));
@@ -275,6 +283,10 @@ int CPV4GradientPane::LocalPopupMenuItemSelected(int, int itemID)
     case kStrSecondaryColour: (void)m_Edit.SetColourType(2); break;
     case kStrOwnColour: (void)m_Edit.SetColourType(0); break;
     case kStrRevert: return SetGradientFromCurrent(nullptr, 1);
+    case kStrLoadFromFile:
+        if (m_pUIManager)
+            (void)m_pUIManager->GetGradientFromDiskFile(this, CPV4PSGradientImportSetup::kOneGradient);
+        return kErrHandled;
     case kStrLibrary:
         if (m_pUIManager)
             (void)m_pUIManager->ExecuteCommand(kCmdShowLibrary, 0, this, ECommandOrigin::kUser);

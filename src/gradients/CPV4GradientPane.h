@@ -13,7 +13,9 @@ class CWidget;
 // track), the controls of the selected point, and samples of the main and
 // secondary colours. OK makes the working gradient the current gradient;
 // Cancel throws it away. Its title-bar menu goes back to the current
-// gradient and saves the working gradient into the gradient library.
+// gradient, loads one from a gradient file (of this program or another),
+// picks one from the gradient library and saves the working gradient into
+// it.
 class CPV4GradientPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 150250;
@@ -31,13 +33,15 @@ public:
                               kStrSecondaryColour = 3000000713u, kStrOwnColour = 3000000714u,
                               kStrLocation = 3000000716u, kStrOpacity = 3000000101u, kStrMidpoint = 3000000719u, kStrColourPoint = 3000000717u, kStrPointColour = 3000000506u, kStrAlphaPoint = 3000000718u,
                               kStrDelete = 120100u, kStrRevert = 3000000065u, kStrSave = 3000000715u,
-                              kStrSaveFailed = 3000000235u, kStrLoadFailed = 3000000243u, kStrLibrary = 3000000709u;
+                              kStrSaveFailed = 3000000235u, kStrLoadFailed = 3000000243u, kStrLibrary = 3000000709u,
+                              kStrLoadFromFile = 3000000706u;
     static constexpr uint32_t kColourTypeMenu = 150285u, kTitlebarMenu = 150254u;
     // The gradient library's file location and the gradient file's suffix.
     static constexpr uint32_t kGradientLocation = 0xff00411au, kStrSuffix = 150154u;
     static constexpr uint32_t kCmdShowAddToCategory = 3001000434u, kCmdShowLibrary = 3001000465u;
     // The colour state changed; the main and secondary colours as
     // opaque pixels (read) and as red, green and blue (set).
+    static constexpr int kDataGradients = int(0xff00119e);
     static constexpr int kDataColourState = int(0xff001190), kDataMainPixel = int(0xff001196),
                          kDataSecondaryPixel = int(0xff00119b), kDataMainRGB = int(0xff001193),
                          kDataSecondaryRGB = int(0xff001198);
@@ -49,8 +53,12 @@ public:
     // Takes the gradient (null: the current gradient) as the working copy.
     int SetGradientFromCurrent(const CGradientManager::CPVGradient* gradient, int redraw);
     // A press on a track at x (track units): a handle within reach is
-    // selected, else a point is added there. The handle's id, or kNoPoint.
+    // selected, else a shown midpoint handle within reach is held (for the
+    // drag that follows; HeldMidpoint), else a point is added there. The
+    // selected handle's id, or kNoPoint.
     uint32_t PressTrack(int32_t track, int x, int width);
+    // The index of the point whose midpoint handle the last press took, or -1.
+    int HeldMidpoint() const { return m_nHeldMidpoint; }
     // Redraws the preview, both tracks and the controls of the selection.
     int Refresh(int redraw);
 
@@ -88,6 +96,7 @@ private:
     int TakeLibraryFile(const CPV5Pane* sender, const gCFRef* file);
 
     CGradientEdit m_Edit;
+    int m_nHeldMidpoint = -1;
     CImWidget* m_pPreview = nullptr;
     CImWidget* m_pTracks[2] = {nullptr, nullptr};
     CWidget* m_pGroups[2] = {nullptr, nullptr};

@@ -57,6 +57,17 @@ void FillBox(CImNav& nav, int left, int top, int right, int bottom, uint32_t col
     }
 }
 
+// A midpoint handle: a diamond across the middle of the track, the width
+// of its reach either side of the centre (pixels).
+void FillDiamond(CImNav& nav, int centre, int half, uint32_t colour)
+{
+    const int middle = int(nav.m_nHeight) / 2;
+    for (int dy = -half; dy <= half; ++dy) {
+        const int spread = half - std::abs(dy);
+        FillBox(nav, centre - spread, middle + dy, centre + spread + 1, middle + dy + 1, colour);
+    }
+}
+
 } // namespace
 
 int CPV4GradientPane::RenderPreview()
@@ -85,6 +96,9 @@ int CPV4GradientPane::RenderTrack(int32_t track)
     const int width = UIUnits::Width(widget);
     const int h = int(nav.m_nHeight);
     const auto px = [&](int units) { return Scaled(*widget, units); };
+    for (int i = 0; i < m_Edit.Count(track); ++i)
+        if (const int centre = m_Edit.MidpointCentre(track, i, width); centre >= 0)
+            FillDiamond(nav, px(centre), px(CGradientEdit::kMidpointReach), kHandleBorder);
     for (int i = 0; i < m_Edit.Count(track); ++i) {
         const auto* point = m_Edit.PointAt(track, i);
         const bool selected = track == m_Edit.SelectedTrack() && point->m_nUniqueID == m_Edit.SelectedID();
@@ -162,9 +176,10 @@ uint32_t CPV4GradientPane::PressTrack(int32_t track, int x, int width)
         if (d < distance)
             nearest = i, distance = d;
     }
+    m_nHeldMidpoint = nearest < 0 ? m_Edit.MidpointNear(track, x, width) : -1;
     if (nearest >= 0)
         (void)m_Edit.Select(track, m_Edit.PointAt(track, nearest)->m_nUniqueID);
-    else if (m_Edit.AddPoint(track, CGradientEdit::TrackFraction(x, width)) != kErrNone)
+    else if (m_nHeldMidpoint < 0 && m_Edit.AddPoint(track, CGradientEdit::TrackFraction(x, width)) != kErrNone)
         return CGradientEdit::kNoPoint;
     (void)Refresh(1);
     return m_Edit.SelectedID();
@@ -180,7 +195,9 @@ int CPV4GradientPane::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
 }
 
 // A press selects the handle under it (or adds a point there) and, while
-// the button stays down, the point follows the pointer along the track.
+// the button stays down, the point follows the pointer along the track; a
+// midpoint handle taken instead follows it between its two points, less
+// the offset at which it was taken.
 int CPV4GradientPane::DragHandle(CPV3Control* control)
 {
     CWidget* widget = control->Widget();
@@ -197,14 +214,21 @@ int CPV4GradientPane::DragHandle(CPV3Control* control)
     if (PressTrack(track, at.x, width) == CGradientEdit::kNoPoint)
         return kErrHandled;
     int lastX = at.x;
+    const int midpoint = m_nHeldMidpoint;
+    const int grabbed = midpoint > 0 ? at.x - m_Edit.MidpointCentre(track, midpoint, width) : 0;
     TrackLeftButton(widget, ETrackPump::kHeartbeat, [&] {
-        gCPoint now = app->CursorLoc();
+        // The pointer where the handled events put it: a drag that lags
+        // behind must not jump to where the hand has gone since.
+        gCPoint now = app->EventCursorLoc();
         widget->DesktopToUILocal(now);
         if (now.x == lastX)
             return;
         lastX = now.x;
         const int span = width - 2 * CGradientEdit::kTrackMargin;
-        (void)m_Edit.MoveSelected(float(std::clamp(now.x - CGradientEdit::kTrackMargin, 0, span)) / float(span));
+        if (midpoint > 0)
+            (void)m_Edit.DragMidpoint(track, midpoint, now.x - grabbed, width);
+        else
+            (void)m_Edit.MoveSelected(float(std::clamp(now.x - CGradientEdit::kTrackMargin, 0, span)) / float(span));
         (void)Refresh(1);
     });
     return kErrHandled;

@@ -9,24 +9,21 @@
 #include "collections/CPV3ResourceCollection.h"
 #include "collections/CPV3ResourcePane.h"
 #include "collections/CPV3ToolPreset.h"
-#include "framework/CAppBase.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImNav.h"
 #include "raster/CStretcher.h"
 #include "stickers/CStickerGun.h"
-#include "ui/CPV3ScrollBar.h"
 #include "ui/CPV4AddToCategoryDialog.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
-#include <algorithm>
 #include <memory>
 
 namespace {
 
 // The layout, in interface units.
-constexpr float kMargin = 10, kListWidth = 320, kListHeight = 300, kBarWidth = 14, kRowHeight = 52, kTipSide = 44;
+constexpr float kRowHeight = 52, kTipSide = 44;
 constexpr float kNameSize = 13;
 
 // The tip dark on light, as the rows and the presets' icons show it.
@@ -68,43 +65,9 @@ CPV3PSBrushImportPane::CPV3PSBrushImportPane()
 {
     m_nPanelID = kPanelID;
     m_nTitleStringID = kPanelID;
-    m_nMinContentHeight = 160;
-    m_fModal = 1;
-    m_fDestroyOnHide = 1;
-    m_fOKCancel = 1;
-    m_fCloseButton = 0;
 }
 
 CPV3PSBrushImportPane::~CPV3PSBrushImportPane() = default;
-
-void CPV3PSBrushImportPane::ClickRow(std::vector<bool>& selected, int32_t c, bool ctrl, bool shift)
-{
-    const auto n = int32_t(selected.size());
-    if (c < 0 || c >= n)
-        return;
-    if (ctrl) {
-        selected[size_t(c)] = !selected[size_t(c)];
-        return;
-    }
-    if (shift) {
-        int32_t j = -1;
-        for (int32_t i = c - 1; i >= 0 && j < 0; --i)
-            if (selected[size_t(i)])
-                j = i;
-        for (int32_t i = c + 1; i < n && j < 0; ++i)
-            if (selected[size_t(i)])
-                j = i;
-        if (j < 0) {
-            selected[size_t(c)] = true;
-            return;
-        }
-        for (int32_t i = 0; i < n; ++i)
-            selected[size_t(i)] = i >= std::min(j, c) && i <= std::max(j, c);
-        return;
-    }
-    std::fill(selected.begin(), selected.end(), false);
-    selected[size_t(c)] = true;
-}
 
 gCString CPV3PSBrushImportPane::PresetFileName(const gCString& brushName, const gCString& suffix)
 {
@@ -133,28 +96,6 @@ int CPV3PSBrushImportPane::FreeFileFor(const gCFolderRef& folder, const gCString
     return kErrFileExists;
 }
 
-void CPV3PSBrushImportPane::SetSelection(std::vector<bool> selected)
-{
-    selected.resize(m_aBrushes.size(), false);
-    m_aSelected = std::move(selected);
-    ShowSelection(1);
-}
-
-int CPV3PSBrushImportPane::LocalSetup(int64_t)
-{
-    CWidget* content = Content();
-    m_pClip = content ? PlaceWidget<CWidget>(content, kClip, kMargin, kMargin, kListWidth, kListHeight) : nullptr;
-    m_pList = m_pClip ? PlaceWidget<CWidget>(m_pClip, kList, 0, 0, kListWidth, 1) : nullptr;
-    CWidget* bar = content ? PlaceWidget<CWidget>(content, kScrollBar, kMargin + kListWidth + 2, kMargin, kBarWidth,
-                                                  kListHeight) : nullptr;
-    if (!m_pClip || !m_pList || !bar)
-        return kErrCreateObject;
-    m_pScrollBar = AddScroller(bar, int32_t(kScrollBar), m_pClip, m_pList, 0);
-    if (!m_pScrollBar)
-        return kErrCreateObject;
-    return SetContentSize(int(2 * kMargin + kListWidth + kBarWidth + 2), int(2 * kMargin + kListHeight), 0, 0);
-}
-
 int CPV3PSBrushImportPane::PrepareForShow(int, int, int64_t value)
 {
     return Load(reinterpret_cast<const CPV6PSBrushImportPaneSetupData*>(intptr_t(value)));
@@ -163,17 +104,15 @@ int CPV3PSBrushImportPane::PrepareForShow(int, int, int64_t value)
 int CPV3PSBrushImportPane::Load(const CPV6PSBrushImportPaneSetupData* setup)
 {
     m_aBrushes.clear();
-    m_aSelected.clear();
     if (!setup)
         return kErrBadParam;
     m_Setup.m_nMode = setup->m_nMode;
     m_Setup.m_pTarget = setup->m_pTarget;
     m_Setup.m_File = setup->m_File;
-    if (!m_Setup.m_File.Exists())
-        return kErrNone;
-    if (const int rc = ReadBrushFile())
-        return rc;
-    return UpdateListContents();
+    if (m_Setup.m_File.Exists())
+        if (const int rc = ReadBrushFile())
+            return rc;
+    return UpdateListContents(m_aBrushes.size());
 }
 
 // A file read only in part shows what was read after telling the user.
@@ -190,34 +129,12 @@ int CPV3PSBrushImportPane::ReadBrushFile()
     return kErrNone;
 }
 
-int CPV3PSBrushImportPane::UpdateListContents()
-{
-    if (!m_pList || !m_pClip)
-        return kErrNone;
-    for (CPV3Control* button : m_aRowButtons)
-        std::erase_if(m_aControls, [&](const auto& owned) { return owned.get() == button; });
-    m_aRowButtons.clear();
-    m_aRows.clear();
-    (void)m_pList->RemoveChildren(0);
-    float y = 0;
-    for (size_t i = 0; i < m_aBrushes.size(); ++i)
-        if (AddRow(i, y) == kErrNone)
-            y += kRowHeight + 1;
-    m_aSelected.assign(m_aRows.size(), false);
-    (void)m_pList->SetPosition(0, 0, 0);
-    (void)m_pList->SetSize(m_pList->Width(), m_aRows.empty() ? 1 : int(m_aRows.back()->Rect().bottom), 0);
-    m_pScrollBar->SetGripSize(0);
-    m_pScrollBar->SetGripPos(0);
-    ShowSelection(0);
-    return kErrNone;
-}
-
-int CPV3PSBrushImportPane::AddRow(size_t index, float y)
+float CPV3PSBrushImportPane::AddRow(size_t index, float y)
 {
     const CPSBrushImport::CPSBrushStruct& brush = m_aBrushes[index];
-    CRoRectWidget* row = Pressable(PlaceRoundedBox(m_pList, kRow, 0, y, kListWidth, kRowHeight, 0, CPixel(kRowColour)));
+    CRoRectWidget* row = NewRow(kRow, y, kRowHeight);
     if (!row)
-        return kErrCreateObject;
+        return -1;
     if (auto* picture = PlaceWidget<CImWidget>(row, kRowPicture, 4, 4, kTipSide, kTipSide);
         picture && brush.m_pImage && brush.m_pImage->IsValid() && picture->Image())
         if (std::unique_ptr<CImage> tip = TipPicture(*brush.m_pImage, picture->Image()->Width(),
@@ -225,61 +142,12 @@ int CPV3PSBrushImportPane::AddRow(size_t index, float y)
             (void)CStretcher::StretchBlit(picture->Image(), tip.get(), 0);
     (void)PlaceTextLabel(row, kRowName, brush.m_sName, kTipSide + 12, 0, kListWidth - kTipSide - 16, kRowHeight,
                          kNameSize);
-    CPV5BorderlessButton* button = AddBorderlessButton(row, int32_t(kRowButton), 0, 0, -1);
-    if (!button) {
-        (void)m_pList->RemoveChild(row, 0);
-        return kErrCreateObject;
-    }
-    row->SetUserData(0, int64_t(index));
-    m_aRows.push_back(row);
-    m_aRowButtons.push_back(reinterpret_cast<CPV3Control*>(button));
-    return kErrNone;
-}
-
-void CPV3PSBrushImportPane::ShowSelection(int redraw)
-{
-    for (size_t i = 0; i < m_aRows.size() && i < m_aSelected.size(); ++i)
-        if (auto* row = dynamic_cast<CRoRectWidget*>(m_aRows[i]))
-            (void)row->SetClientColour(CPixel(m_aSelected[i] ? kSelectedColour : kRowColour), 1, 0);
-    if (redraw && m_pList)
-        m_pList->InvalidateTotal(1);
-}
-
-int CPV3PSBrushImportPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
-{
-    if (!control || uint32_t(control->ControlID()) != kRowButton)
-        return kErrNone;
-    const auto at = std::find(m_aRowButtons.begin(), m_aRowButtons.end(), control);
-    if (at == m_aRowButtons.end())
-        return kErrNone;
-    const CAppBase* app = CAppBase::m_pApp;
-    ClickRow(m_aSelected, int32_t(at - m_aRowButtons.begin()), app && app->IsCtrlKeyDown(),
-             app && app->IsShiftKeyDown());
-    ShowSelection(1);
-    return kErrHandled;
-}
-
-int CPV3PSBrushImportPane::LocalRootKey(void*, CWidget*, CWidget*&, uint32_t key)
-{
-    const CAppBase* app = CAppBase::m_pApp;
-    if (!app || !app->IsCtrlKeyDown())
-        return kErrNone;
-    const bool all = key == 'A' || key == 'a' || key == 1, none = key == 'D' || key == 'd' || key == 4;
-    if (!all && !none)
-        return kErrNone;
-    std::fill(m_aSelected.begin(), m_aSelected.end(), all);
-    ShowSelection(1);
-    return kErrCompleted;
-}
-
-int CPV3PSBrushImportPane::ContentSizeChanged(gCPoint)
-{
-    return m_pScrollBar ? m_pScrollBar->UpdateForSizeChange(1) : int(kErrNone);
+    return FinishRow(row, index) == kErrNone ? kRowHeight : -1;
 }
 
 int CPV3PSBrushImportPane::LocalCloseModalPane(int result)
 {
-    if (result != kResultOK || m_aRows.empty())
+    if (result != kResultOK || !HasRows())
         return kErrNone;
     if (m_Setup.m_nMode == CPV6PSBrushImportPaneSetupData::kTipsToTarget)
         (void)CreateBitmapArray();
@@ -327,9 +195,8 @@ int32_t CPV3PSBrushImportPane::WriteSprayPresets(const gCFolderRef& folder)
     CStickerGun spray;
     const gCString suffix = AppString(CPV3PresetManager::kStrSuffix);
     int32_t failures = 0;
-    for (size_t c = 0; c < m_aSelected.size() && c < m_aRows.size(); ++c) {
-        const auto i = size_t(m_aRows[c]->GetUserData(0));
-        if (!m_aSelected[c] || i >= m_aBrushes.size())
+    for (const size_t i : SelectedItems()) {
+        if (i >= m_aBrushes.size())
             continue;
         const CPSBrushImport::CPSBrushStruct& brush = m_aBrushes[i];
         // A brush without a usable tip makes no preset: it would paint nothing.
@@ -356,9 +223,8 @@ int CPV3PSBrushImportPane::CreateBitmapArray()
         return kErrBadParam;
     // The target reads the tips while it is told; the copies stay the pane's.
     CPSBrushImport::BrushList tips;
-    for (size_t c = 0; c < m_aSelected.size() && c < m_aRows.size(); ++c) {
-        const auto i = size_t(m_aRows[c]->GetUserData(0));
-        if (!m_aSelected[c] || i >= m_aBrushes.size() || !m_aBrushes[i].m_pImage)
+    for (const size_t i : SelectedItems()) {
+        if (i >= m_aBrushes.size() || !m_aBrushes[i].m_pImage)
             continue;
         CPSBrushImport::CPSBrushStruct tip;
         tip.m_sName = m_aBrushes[i].m_sName;

@@ -450,6 +450,14 @@ public:
     // the factory has a pane for the id; a pane not built yet leaves the
     // command that asks for it without effect. 0.
     int ShowCommandPanel(int32_t panelID, int64_t value, gCCmdTarget* target, int toggle, CWidget* parent = nullptr);
+    // Asks for a gradient file for the target: one of the program's own is
+    // read and its gradient handed to the target at once (a failure is
+    // shown); any other shows the import pane for it with the mode (one
+    // gradient or any number, CPV4PSGradientImportSetup) and the target.
+    // 0 also without a target and when the user cancels; else the failure.
+    int GetGradientFromDiskFile(gCCmdTarget* target, int32_t mode);
+    static constexpr uint32_t kGradientLocation = 0xFF00411Au, kStrGradientSuffix = 150154u,
+                              kStrGradientNotRead = 3000000243u;
 
     // --- Commands (ids of the command table) ---
     // Counts the command, ends or keeps a transform in progress and runs it

@@ -136,4 +136,32 @@ TEST(GradientEdit, OwnColourFreezesTheMainColour)
     EXPECT_EQ(edit.Gradient().m_aAlphaPoints[0].m_rOpacity, 0.0f);
 }
 
+TEST(GradientEdit, MidpointHandlesShowBesideTheSelectedPointAndDragBetweenItsNeighbours)
+{
+    constexpr int kWidth = 340; // handles at 10, 170 and 329 for 0, 0.5 and 1
+    constexpr int32_t kColour = CGradientEdit::kColourTrack;
+    CPVGradient g;
+    for (const float at : {0.0f, 0.5f, 1.0f})
+        AddColour(g, at, at, 0, 0);
+    CGradientEdit edit;
+    edit.SetFrom(g);
+    EXPECT_EQ(edit.MidpointCentre(kColour, 1, kWidth), 90) << "the first point selected shows the next one's";
+    EXPECT_EQ(edit.MidpointCentre(kColour, 2, kWidth), -1);
+    ASSERT_EQ(edit.Select(kColour, edit.PointAt(kColour, 1)->m_nUniqueID), kErrNone);
+    EXPECT_EQ(edit.MidpointCentre(kColour, 0, kWidth), -1) << "the first point has none";
+    EXPECT_EQ(edit.MidpointCentre(CGradientEdit::kAlphaTrack, 1, kWidth), -1) << "only on the selected track";
+    struct Near { int x, index; };
+    for (const Near& n : {Near{86, 1}, Near{94, 1}, Near{95, -1}, Near{250, 2}, Near{170, -1}})
+        EXPECT_EQ(edit.MidpointNear(kColour, n.x, kWidth), n.index) << n.x;
+
+    // Between the handles at 10 and 170, a twentieth of the way (8) from either.
+    struct Drag { int x; float midpoint; };
+    for (const Drag& d : {Drag{50, 0.25f}, Drag{0, 0.05f}, Drag{500, 0.95f}, Drag{90, 0.5f}}) {
+        ASSERT_EQ(edit.DragMidpoint(kColour, 1, d.x, kWidth), kErrNone);
+        EXPECT_FLOAT_EQ(edit.PointAt(kColour, 1)->m_rMidpoint, d.midpoint) << d.x;
+    }
+    EXPECT_EQ(edit.DragMidpoint(kColour, 0, 50, kWidth), kErrHandled);
+    EXPECT_FLOAT_EQ(edit.PointAt(kColour, 0)->m_rMidpoint, 0.5f);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "PhotoshopGradientBytes.h"
 #include "app/CColourHi.h"
 #include "gradients/CGradientManager.h"
 

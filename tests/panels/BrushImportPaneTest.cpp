@@ -7,6 +7,7 @@
 #include "panels/CPV3PSBrushImportPane.h"
 #include "support/ScratchFolder.h"
 #include "support/TestStrings.h"
+#include "ui/RowSelection.h"
 #include "ui/UiAppTest.h"
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,7 @@ TEST(BrushImportRows, ClicksSelectAsShiftAndCtrlAsk)
                           Case{"xx.x......", 5, false, false, ".....x...."},
                           Case{"..x.......", 12, false, false, "..x......."}}) {
         std::vector<bool> rows = Rows(c.before);
-        Pane::ClickRow(rows, c.row, c.ctrl, c.shift);
+        ClickListRow(rows, c.row, c.ctrl, c.shift);
         EXPECT_EQ(rows, Rows(c.after)) << c.before << " row " << c.row << (c.ctrl ? " ctrl" : "")
                                        << (c.shift ? " shift" : "");
     }

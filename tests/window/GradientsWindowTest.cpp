@@ -3,8 +3,12 @@
 // fill texture opens from File ▸ Open and, saved with File ▸ Save As…,
 // carries the same three blocks byte for byte. Tools ▸ Edit Gradient… edits
 // the current gradient point by point, and the painting saved afterwards
-// carries what OK left.
+// carries what OK left. Gradient files reach the editor from its menu's
+// Load from File…, of the program's own kind at once and of the other
+// program's kind through the import pane, and the library's Import… button
+// adds the gradients chosen from such a file to the category shown.
 #include "support/BuildRoot.h"
+#include "gradients/PhotoshopGradientBytes.h"
 #include "support/ChildProcess.h"
 #include "window/WindowSession.h"
 
@@ -30,8 +34,15 @@ constexpr int kSaveAsItem = 9;
 constexpr int kToolsMenu = 4, kEditGradientItem = 6, kGradientLibraryItem = 7;
 // In the library's window: the Custom category, and the first tile's middle.
 constexpr int kCustomX = 80, kCustomY = 114, kTileX = 300, kTileY = 70;
-// The editor's title-bar menu button; Save to Library… is its third item.
-constexpr int kMenuButtonX = 321, kMenuButtonY = 15, kSaveToLibraryItem = 3;
+// The editor's title-bar menu button: Revert, Load from File…, Gradient
+// Library…, Save to Library….
+constexpr int kMenuButtonX = 321, kMenuButtonY = 15, kLoadFromFileItem = 2, kSaveToLibraryItem = 4;
+// The library's Import… button on its top bar.
+constexpr int kImportX = 45, kImportY = 47;
+// The middle of the import pane's row n (0 the first), each row a strip and
+// a name.
+constexpr int kImportRowX = 170;
+constexpr int ImportRowY(int n) { return 66 + 53 * n; }
 // Inside the editor's window: the colour track's middle row, and where a
 // place x (0..1) lies along it (its ends 10 in from the track's, the track
 // 10 in from the window's edge and 320 long between its ends).
@@ -116,8 +127,9 @@ std::optional<WindowInfo> OpenEditor(WindowSession& session)
 }
 
 // Saves the painting as FILE in the home folder and answers what the
-// current gradient it carries reads as.
-std::string SavedGradient(WindowSession& session, const std::string& name)
+// current gradient it carries reads as (with its colour points' midpoints
+// when asked).
+std::string SavedGradient(WindowSession& session, const std::string& name, bool midpoints = false)
 {
     const std::string saved = session.HomeFolder() + "/" + name + ".ptg";
     session.Key("ctrl+s");
@@ -126,8 +138,10 @@ std::string SavedGradient(WindowSession& session, const std::string& name)
     std::string points;
     session.WaitUntil([&] {
         points.clear();
-        return RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-gradient-points", saved}, &points,
-                          WindowSession::kStartLimit) == 0;
+        std::vector<std::string> command{std::string(PICTOVA_BUILD_ROOT) + "/tests/window-gradient-points", saved};
+        if (midpoints)
+            command.push_back("midpoints");
+        return RunProgram(command, &points, WindowSession::kStartLimit) == 0;
     });
     return points;
 }
@@ -201,6 +215,145 @@ TEST(GradientsWindow, EditGradientAddsAndDragsAPointThatThePaintingKeeps)
     ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "OK left the editor up";
 
     EXPECT_EQ(SavedGradient(session, "ramp"), "colour 0 0.6 1\nalpha 0 1\n");
+    EXPECT_TRUE(session.Running());
+}
+
+TEST(GradientsWindow, AMidpointHandleDraggedShapesTheSegmentThePaintingKeeps)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> editor = OpenEditor(session);
+    ASSERT_TRUE(editor) << "Tools ▸ Edit Gradient… showed no editor";
+    const ScreenBox box = editor->box;
+    const Screenshot opened = session.ShootWhenStill(box);
+    // With the first point selected, the second point's midpoint handle
+    // stands half-way between the two; dragged to a quarter, the segment
+    // reaches its half-way colour there.
+    session.Drag(box.x + TrackX(0.5), box.y + kColourTrackY, box.x + TrackX(0.25), box.y + kColourTrackY);
+    session.ParkPointer();
+    Screenshot edited;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        edited = session.ShootWhenStill(box);
+        return ColourDistance(edited.Pixel(box.x + TrackX(0.25), box.y + kColourTrackY),
+                              opened.Pixel(box.x + TrackX(0.25), box.y + kColourTrackY)) > 40;
+    })) << "no midpoint handle stands at a quarter";
+    Keep(edited, "editor-midpoint");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "OK left the editor up";
+    EXPECT_EQ(SavedGradient(session, "midpoint", true), "colour 0 1\nalpha 0 1\nmidpoints 0.5 0.25\n");
+}
+
+// Chooses the file in the chooser that the last action asked for.
+bool ChooseFile(WindowSession& session, const std::vector<WindowInfo>& known, const std::string& path)
+{
+    const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
+    return chooser && session.WaitForFocus(chooser->id) && session.ChooseInFileChooser(*chooser, path);
+}
+
+// Load from File… in the editor's title-bar menu, answered with the file.
+bool LoadIntoEditor(WindowSession& session, const WindowInfo& editor, const std::string& path)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ClickForMenu(editor.box.x + kMenuButtonX, editor.box.y + kMenuButtonY);
+    session.MenuKey("Down", kLoadFromFileItem);
+    session.Key("Return");
+    return ChooseFile(session, known, path);
+}
+
+std::string WriteTwoGradientsFile(const WindowSession& session)
+{
+    return gradient_test::WriteV3File(session.HomeFolder() + "/two.grd", {"Rust", "Sea"});
+}
+
+TEST(GradientsWindow, LoadFromFileInTheEditorTakesAGradientFileOfItsOwn)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    std::string output;
+    ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-gradient-file",
+                          session.HomeFolder() + "/dawn.pvgr"},
+                         &output, WindowSession::kStartLimit),
+              0)
+        << output;
+    const std::optional<WindowInfo> editor = OpenEditor(session);
+    ASSERT_TRUE(editor) << "Tools ▸ Edit Gradient… showed no editor";
+    const Screenshot opened = session.ShootWhenStill(editor->box);
+    ASSERT_TRUE(LoadIntoEditor(session, *editor, "~/dawn.pvgr")) << "Load from File… showed no chooser";
+    // The point at 0.4 shows its handle on the colour track.
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return ColourDistance(session.Shoot().Pixel(editor->box.x + TrackX(0.4), editor->box.y + kColourTrackY),
+                              opened.Pixel(editor->box.x + TrackX(0.4), editor->box.y + kColourTrackY)) > 40;
+    })) << "the editor does not show the file's gradient";
+    Keep(session.ShootWhenStill(editor->box), "editor-loaded");
+    ASSERT_TRUE(session.WaitForFocus(editor->id));
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "OK left the editor up";
+    EXPECT_EQ(SavedGradient(session, "dawn"), "colour 0 0.4 1\nalpha 0 1\n");
+}
+
+TEST(GradientsWindow, AGradientChosenFromAnotherProgramsFileIsEditedAndKept)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    WriteTwoGradientsFile(session);
+    const std::optional<WindowInfo> editor = OpenEditor(session);
+    ASSERT_TRUE(editor) << "Tools ▸ Edit Gradient… showed no editor";
+    std::vector<WindowInfo> known = session.Windows();
+    ASSERT_TRUE(LoadIntoEditor(session, *editor, "~/two.grd")) << "Load from File… showed no chooser";
+    const std::optional<WindowInfo> picker = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(picker) << "the other program's file showed no import pane";
+    const ScreenBox box = picker->box;
+    const Screenshot listed = session.ShootWhenStill(box);
+    Keep(listed, "import-one");
+    // The second row, Sea, is chosen; OK hands it to the editor.
+    session.Click(box.x + kImportRowX, box.y + ImportRowY(1));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box).Difference(listed).width > 100; }))
+        << "the row did not show itself chosen";
+    Keep(session.ShootWhenStill(box), "import-one-chosen");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(picker->id)) << "OK left the import pane up";
+    ASSERT_TRUE(session.WaitForFocus(editor->id));
+    Keep(session.ShootWhenStill(editor->box), "editor-imported");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(editor->id)) << "OK left the editor up";
+    EXPECT_EQ(SavedGradient(session, "sea"), "colour 0 0.5\nalpha 0 1\n");
+}
+
+TEST(GradientsWindow, TheLibrarysImportButtonAddsTheChosenGradientsToTheCategory)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    WriteTwoGradientsFile(session);
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kToolsMenu, kGradientLibraryItem);
+    const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(library) << "Tools ▸ Gradient Library… showed no library";
+    const ScreenBox box = library->box;
+    const Screenshot shown = session.ShootWhenStill(box);
+    session.Click(box.x + kCustomX, box.y + kCustomY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box).Difference(shown).width > 0; }))
+        << "the Custom category was not selected";
+    const Screenshot custom = session.ShootWhenStill(box);
+    known = session.Windows();
+    session.Click(box.x + kImportX, box.y + kImportY);
+    ASSERT_TRUE(ChooseFile(session, known, "~/two.grd")) << "Import… showed no chooser";
+    const std::optional<WindowInfo> picker = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(picker) << "the other program's file showed no import pane";
+    ASSERT_TRUE(session.WaitForFocus(picker->id));
+    const Screenshot listed = session.ShootWhenStill(picker->box);
+    session.Key("ctrl+a");
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(picker->box).Difference(listed).width > 100; }))
+        << "Ctrl+A did not choose the rows";
+    Keep(session.ShootWhenStill(picker->box), "import-all");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(picker->id)) << "OK left the import pane up";
+    const std::filesystem::path folder =
+        std::filesystem::path(session.DataFolder()) / "pictova" / "Library" / "Gradients" / "Custom";
+    for (const char* name : {"Rust.pvgr", "Sea.pvgr"})
+        EXPECT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(folder / name); })) << name;
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box).Difference(custom).width > 100; }))
+        << "the category shows no new tiles";
+    Keep(session.ShootWhenStill(box), "library-imported");
     EXPECT_TRUE(session.Running());
 }
 

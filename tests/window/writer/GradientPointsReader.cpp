@@ -1,8 +1,10 @@
-// window-gradient-points FILE
+// window-gradient-points FILE [midpoints]
 // Prints the current gradient a saved painting carries, read with the
 // program's own reader: one line of colour point positions and one of alpha
-// point positions, in order ("colour 0 0.5 1", "alpha 0 1").
+// point positions, in order ("colour 0 0.5 1", "alpha 0 1"); asked for, a
+// third of the colour points' midpoints rounded to hundredths.
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,21 +15,24 @@
 
 namespace {
 
-template <class Points>
-void Print(const char* kind, const Points& points)
+template <class Points, class Value>
+void Print(const char* kind, const Points& points, Value value)
 {
     std::printf("%s", kind);
     for (int i = 0; i < points.GetSize(); ++i)
-        std::printf(" %g", double(points[i].m_rPosition));
+        std::printf(" %g", value(points[i]));
     std::printf("\n");
 }
+
+double Position(const CGradientManager::CPVGradientPointBase& point) { return double(point.m_rPosition); }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window-gradient-points FILE\n");
+    const bool midpoints = argc == 3 && std::strcmp(argv[2], "midpoints") == 0;
+    if (argc != 2 && !midpoints) {
+        std::fprintf(stderr, "usage: window-gradient-points FILE [midpoints]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -46,8 +51,12 @@ int main(int argc, char** argv)
         if (payload.WriteBlock(bytes.data() + at + 12, length) || payload.SetFilePos(0) ||
             gradient.LoadGradient(payload, length))
             continue;
-        Print("colour", gradient.m_aColourPoints);
-        Print("alpha", gradient.m_aAlphaPoints);
+        Print("colour", gradient.m_aColourPoints, Position);
+        Print("alpha", gradient.m_aAlphaPoints, Position);
+        if (midpoints)
+            Print("midpoints", gradient.m_aColourPoints, [](const CGradientManager::CPVGradientPoint& point) {
+                return std::round(double(point.m_rMidpoint) * 100) / 100;
+            });
         return 0;
     }
     std::fprintf(stderr, "window-gradient-points: no current gradient in %s\n", argv[1]);
