@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 
 // Inside the browser's window: the first category's button (Shapes) and
 // the top bar's New Sheet button.
-constexpr int kShapesX = 80, kShapesY = 113, kNewSheetX = 210, kNewSheetY = 47;
+constexpr int kShapesX = 80, kShapesY = 113, kNewSheetX = 130, kNewSheetY = 47;
 // Inside the creator's window: Load… of the first entry, and the name field.
-constexpr int kLoadX = 168, kLoadY = 86, kNameX = 420, kNameY = 372;
+constexpr int kLoadX = 168, kLoadY = 84, kNameX = 420, kNameY = 371;
 
 // A window of at least the width that comes up after the action and settles.
 std::optional<WindowInfo> AfterAction(const WindowSession& session, int width, const std::function<void()>& action)
