@@ -16,6 +16,7 @@
 #include "panels/CPV3FloatingStickerSheet.h"
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV3PSBrushImportPane.h"
+#include "panels/CPV3StickerCreatorDialog.h"
 #include "panels/CPV3StickerPane.h"
 #include "panels/CPV4CanvasControls.h"
 #include "panels/CPV4LayerCanvasControls.h"
@@ -50,6 +51,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3AssignShortcutDialog;
     case CPV3StickerPane::kPanelID:
         return new (std::nothrow) CPV3StickerPane;
+    case CPV3StickerCreatorDialog::kPanelID:
+        return new (std::nothrow) CPV3StickerCreatorDialog;
     case CPV3CanvasPane::kPanelID:
         return new (std::nothrow) CPV3CanvasPane;
     case CPV3GrainPane::kPanelID:

@@ -1,4 +1,5 @@
 #include "panels/CPV3StickerPane.h"
+#include "panels/StickerCollection.h"
 
 #include "app/AppStrings.h"
 #include "app/CPV3FileLocationManager.h"
@@ -34,25 +35,10 @@ CPV3StickerPane::CPV3StickerPane()
 
 CPV3StickerPane::~CPV3StickerPane() = default;
 
-int CPV3StickerPane::IsObjectValid(gCFile* pFile, gCFRef*)
-{
-    return pFile && CStickerSheet::IsStickerSheet(*pFile) ? 1 : 0;
-}
-
 CPV3ResourceCollection* CPV3StickerPane::Collection()
 {
-    if (m_pCollection)
-        return m_pCollection.get();
-    gCFolderRef app, user;
-    if (CPV3FileLocationManager::GetAppFolderForID(CStickerManager::kFileLocation, &app, 1) != kErrNone ||
-        CPV3FileLocationManager::GetUserFolderForID(CStickerManager::kFileLocation, &user, 1) != kErrNone)
-        return nullptr;
-    auto collection = std::make_unique<CPV3ResourceCollection>();
-    collection->SetAllowDuplicates(0);
-    collection->SetValidityProc(&IsObjectValid);
-    if (collection->SetupCollection(0, this, &app, &user, 1, kPersistencyID) != kErrNone)
-        return nullptr;
-    m_pCollection = std::move(collection);
+    if (!m_pCollection)
+        m_pCollection = stickercollection::Make(this, kPersistencyID);
     return m_pCollection.get();
 }
 
@@ -195,11 +181,11 @@ int CPV3StickerPane::HandleLocalButton(CPV3Control* control)
     case int32_t(kAddButton):
         (void)AddNewStickerSheet(CurrentGroup());
         return kErrHandled;
-    case int32_t(kCreateButton): {
-        int32_t group = CurrentGroup();
-        (void)RunCommand(kCmdCreateSheetForGroup, &group);
+    case int32_t(kCreateButton):
+        // The command's value is the category's UID itself.
+        if (ZER3AVAzoride* ui = m_pUIManager ? m_pUIManager : ZER3AVAzoride::Current())
+            (void)ui->ExecuteCommand(kCmdCreateSheetForGroup, int64_t(CurrentGroup()), this, ECommandOrigin::kUser);
         return kErrHandled;
-    }
     default:
         break;
     }
@@ -277,5 +263,25 @@ int CPV3StickerPane::AddSheetFile(int32_t categoryUID, gCFRef& file)
     (void)category->InitialiseCategoryContents(1);
     if (CStickerManager* manager = CStickerManager::Current())
         (void)manager->AddStickerSheetFile(target.Reference().Utf8(), category->CategoryName());
+    return kErrNone;
+}
+
+int CPV3StickerPane::ProcessLocalData(int id, const void* data, int64_t size, int set)
+{
+    if (id == ZER3AVAzoride::kDataAddCategory) {
+        auto* request = static_cast<ZER3AVAzoride::SCategoryRequest*>(const_cast<void*>(data));
+        CPV3ResourceCollection* collection = Collection();
+        if (request && request->nCommand == kCmdAddCategory && request->pName && request->nResult == kErrHandled &&
+            collection)
+            request->nResult = collection->AddCategory(*request->pName, 1);
+        return kErrNone;
+    }
+    if (id != kDataCategoryFilled)
+        return CPV3ResourcePane::ProcessLocalData(id, data, size, set);
+    CPV3ResourceCollection* collection = Collection();
+    if (!Visible() || !collection)
+        return kErrNone;
+    (void)UpdateGroupList(0);
+    (void)SelectGroup(collection->CategoryByUID(int32_t(size)) ? int(size) : CurrentGroup(), 1);
     return kErrNone;
 }

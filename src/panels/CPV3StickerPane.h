@@ -24,7 +24,7 @@ public:
                               kStrNotASheet = 3000000242u, kStrNotAdded = 3000000237u;
     // The command that makes a new sheet for a category (its UID), and the
     // one that adds a category.
-    static constexpr uint32_t kCmdCreateSheetForGroup = 3001000461u, kCmdAddCategory = 3001000235u;
+    static constexpr uint32_t kCmdCreateSheetForGroup = 3001000461u, kCmdAddCategory = 3001000231u;
     // The collection's persisted block and its kind.
     static constexpr int32_t kPersistencyID = int32_t(0xFF003702);
     static constexpr uint32_t kKind = 0x7374636Bu; // 'stck'
@@ -62,9 +62,12 @@ public:
     void LocalUpdateTileForLightingModeChange(CWidget* tile, int mode) override;
     int DoLocalItemDeletion(int index, const gCString& reference) override;
     int DoLocalItemRename(int index, const gCString& from, const gCString& to) override;
+    // A sheet made into a category (value: its UID, or -1): the groups are
+    // listed again and that category shown.
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    static constexpr int kDataCategoryFilled = int(0xff00110c);
 
 private:
-    static int IsObjectValid(gCFile* pFile, gCFRef* pRef);
     int AddNewStickerSheet(int32_t categoryUID);
     void FillThumbnail(CWidget* tile, const gCFRef& item);
     // The library lists the sticker folders again.

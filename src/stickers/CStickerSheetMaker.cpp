@@ -160,11 +160,16 @@ int CStickerSheetMaker::AddCell(CStickerSheet& sheet, const CImageBase& picture,
 // part lies in the sticker.
 int CStickerSheetMaker::Import(const CStickerSheet& sheet)
 {
+    const gCPoint sheetSize = sheet.Size();
+    // A sheet read from a file may name any size: its pictures are made no
+    // larger than a picture file may be, and the maker stays as it was.
+    if (sheetSize.x < 1 || sheetSize.y < 1 || sheetSize.x > CImageBase::kMaxSide || sheetSize.y > CImageBase::kMaxSide ||
+        int64_t(sheetSize.x) * sheetSize.y > CImageBase::kMaxReadPixels)
+        return kErrOutOfMemory;
     for (auto& block : m_apBlocks)
         block.reset();
     const gCPoint grid = sheet.Grid();
     SetGrid(grid.x > 0 && grid.y > 0 ? grid : gCPoint{1, 1});
-    const gCPoint sheetSize = sheet.Size();
     for (int index = 0; index < sheet.StickerCount(); ++index) {
         const CSticker* sticker = sheet.Sticker(index);
         if (!sticker)

@@ -48,7 +48,8 @@ public:
     // at least two pixels a cell (the sheet is untouched), or 5.
     int Convert(CStickerSheet& sheet) const;
     // Takes the sheet's pictures back out, one picture of the sheet's size
-    // per slot, each sticker at its place; the grid becomes the sheet's. 0 or 5.
+    // per slot, each sticker at its place; the grid becomes the sheet's. 0,
+    // or 5 (also for a sheet larger than a picture file may be).
     int Import(const CStickerSheet& sheet);
 
 private:

@@ -14,6 +14,7 @@
 #include "panels/CAllPanesFactory.h"
 #include "panels/CPV3FloatingStickerSheet.h"
 #include "panels/CPV3StickerPane.h"
+#include "panels/StickerLibraryApp.h"
 #include "raster/CImNav.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/StickerKit.h"
@@ -47,26 +48,13 @@ std::unique_ptr<CStickerSheet> TwoSquares(gCPoint size, int32_t side)
     return sheet;
 }
 
-class StickerUiApp : public CHFMApp {
-protected:
-    std::unique_ptr<CBackboneParts> NewBackboneParts() override { return CStickerParts::Make(); }
-};
-
 // The application headless with the sticker parts, the user interface and
-// one painting.
-class StickerSheetPaneTest : public ::testing::Test {
+// one painting of 400 × 300.
+class StickerSheetPaneTest : public StickerLibraryApp {
 protected:
     void SetUp() override
     {
-        gCImageCodec::Install(&gCImageIO::Codec());
-        CStickerParts::InstallLayer();
-        CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
-        ZER3AVAzoride::SetPanelFactory(&m_Factory);
-        platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
-        m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
-        ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
-        m_pDocuments = &dynamic_cast<CDocumentManager&>(m_App.Backbone()->Documents());
-        ASSERT_NE(CStickerManager::Current(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(Start());
         CProjectInfo info;
         info.m_nWidth = 400;
         info.m_nHeight = 300;
@@ -75,11 +63,7 @@ protected:
     void TearDown() override
     {
         m_pPane.reset();
-        for (int32_t i = 0; m_pDocuments && i < m_pDocuments->DocumentCount(); ++i)
-            *m_pDocuments->DocumentAt(i)->ModifiedFlag() = 0;
-        m_App.DoSystemQuit();
-        CHFMApp::SetUIMaker(nullptr);
-        ZER3AVAzoride::SetPanelFactory(nullptr);
+        StickerLibraryApp::TearDown();
     }
     // The sheet kept by the manager and used by the painting, where the
     // manager finds it.
@@ -111,10 +95,6 @@ protected:
         return found;
     }
 
-    CAllPanesFactory m_Factory;
-    ScratchUserFolders m_Folders;
-    StickerUiApp m_App;
-    CDocumentManager* m_pDocuments = nullptr;
     CStickerSheet* m_pSheet = nullptr;
     std::unique_ptr<CPV3FloatingStickerSheet> m_pPane;
 };

@@ -128,4 +128,12 @@ TEST(StickerSheetMaker, ASheetGivesItsPicturesBackWithStickersOverTheEdgeCut)
         EXPECT_EQ(nav.Row(10)[x], 200) << "the half-size map covers the whole sticker: " << x;
     EXPECT_EQ(nav.Row(10)[24], 0);
     EXPECT_EQ(nav.Row(10)[35], 0);
+
+    // A file may name a sheet far larger than any picture: it gives none,
+    // and the pictures taken before stay.
+    for (const gCPoint size : {gCPoint{40000, 20}, gCPoint{9000, 9000}, gCPoint{0, 20}}) {
+        sheet.SetSize(size);
+        EXPECT_EQ(maker.Import(sheet), kErrOutOfMemory) << size.x << " x " << size.y;
+        EXPECT_EQ(maker.BlockImage(CSticker::kBaseColour), colour);
+    }
 }

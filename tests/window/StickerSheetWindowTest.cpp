@@ -5,6 +5,7 @@
 // pointer lets go, each on a sticker layer of its own. File ▸ Save As…
 // keeps both, and the painting opened again shows them.
 #include "window/StickerColours.h"
+#include "window/StickerLibrary.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Window is three right of File; Stickers its thirteenth item, after the
-// swatch items (separators are skipped by the keys).
-constexpr int kWindowMenu = 3, kStickersItem = 12;
 // Inside the browser's window: the button of the first category (Shapes,
 // before the user library's own root) and the first tile of the page.
 constexpr int kShapesX = 80, kShapesY = 113, kTileX = 215, kTileY = 85;
@@ -40,21 +36,6 @@ void Keep(const Screenshot& shot, const std::string& name)
     shot.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-" + name + ".png");
 }
 
-// A window that came up since `known` and is at least `width` wide (a
-// menu's own window is narrower), or none.
-std::optional<WindowInfo> NewWindowAtLeast(const WindowSession& session, const std::vector<WindowInfo>& known,
-                                           int width)
-{
-    for (const WindowInfo& window : session.Windows())
-        if (window.box.width >= width && std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) {
-                return k.id == window.id;
-            }))
-            return window;
-    return std::nullopt;
-}
-
-// Window ▸ Stickers, again when a busy desktop lost the menu's keys (Escape
-// puts the half-open menu away): the browser's window, or none.
 // Whether the box meets one of the panes (within 2 pixels): the pane covers
 // the part of what lies beneath it that the box leaves out.
 bool BesideAPane(const ScreenBox& box, const std::vector<ScreenBox>& panes)
@@ -66,35 +47,12 @@ bool BesideAPane(const ScreenBox& box, const std::vector<ScreenBox>& panes)
     });
 }
 
-std::optional<WindowInfo> OpenBrowser(const WindowSession& session)
-{
-    constexpr int kBrowserWidth = 400;
-    const std::vector<WindowInfo> known = session.Windows();
-    std::optional<WindowInfo> browser;
-    for (int attempt = 0; attempt < 3 && !browser; ++attempt) {
-        session.ChooseMenuItem(kWindowMenu, kStickersItem);
-        if (!session.WaitUntil([&] { return (browser = NewWindowAtLeast(session, known, kBrowserWidth)).has_value(); },
-                               std::chrono::seconds(20))) {
-            session.Key("Escape");
-            session.Key("Escape");
-        }
-    }
-    return browser ? session.WaitForWindowSettled(browser->id) : std::nullopt;
-}
-
 } // namespace
 
 TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePainting)
 {
     WindowSession session;
-    const fs::path category = fs::path(session.DataFolder()) / "pictova" / "Library" / "Stickers" / "Shapes";
-    fs::create_directories(category);
-    std::string output;
-    ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-sticker-sheet",
-                          (category / "Squares.pvsk").string()},
-                         &output, WindowSession::kActionLimit),
-              0)
-        << output;
+    ASSERT_FALSE(WriteSquaresSheet(session).empty());
     ASSERT_TRUE(session.Start({}, "Untitled"));
     // A second painting, which the stickers go on: it can be closed once saved.
     std::vector<WindowInfo> known = session.Windows();
@@ -107,7 +65,7 @@ TEST(StickerSheetWindow, StickersClickedAndPeeledOffTheFloatingSheetLandOnThePai
     ASSERT_TRUE(session.WaitUntil([&] { return session.MainTitle() != "Untitled" && !session.MainTitle().empty(); }))
         << "no new painting";
 
-    const std::optional<WindowInfo> pane = OpenBrowser(session);
+    const std::optional<WindowInfo> pane = OpenStickerBrowser(session);
     ASSERT_TRUE(pane) << "Window ▸ Stickers showed no browser";
     Keep(session.ShootWhenStill(pane->box), "sticker-browser");
     session.Click(pane->box.x + kShapesX, pane->box.y + kShapesY);

@@ -3,6 +3,7 @@
 // stickers along the drag. File ▸ Save… keeps them on a sticker layer of
 // the saved painting, and Edit ▸ Undo takes the whole stroke back.
 #include "window/ShotKeeping.h"
+#include "window/StickerLibrary.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // Tools is four right of File; the sticker spray follows the move tool.
 constexpr int kToolsMenu = 4, kStickerSprayItem = 4;
@@ -59,14 +59,7 @@ std::vector<int> StickerCounts(const std::string& path)
 TEST(StickerSprayWindow, ADragSpraysStickersOntoAStickerLayerAndUndoTakesThemBack)
 {
     WindowSession session;
-    const fs::path category = fs::path(session.DataFolder()) / "pictova" / "Library" / "Stickers" / "Shapes";
-    fs::create_directories(category);
-    std::string output;
-    ASSERT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-sticker-sheet",
-                          (category / "Squares.pvsk").string()},
-                         &output, WindowSession::kActionLimit),
-              0)
-        << output;
+    ASSERT_FALSE(WriteSquaresSheet(session).empty());
     ASSERT_TRUE(session.Start({}, "Untitled"));
     session.ChooseMenuItem(kToolsMenu, kStickerSprayItem);
     const ScreenBox canvas = session.Canvas();
