@@ -98,6 +98,12 @@ int CPV3StickerSheetListControl::PopUpLibrary()
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
+int CPV3StickerSheetListControl::PopupMenuItemSelected(uint32_t menuID, uint32_t itemID)
+{
+    (void)HandlePopupSelection(int64_t(menuID), int64_t(int32_t(itemID)));
+    return kErrHandled;
+}
+
 int CPV3StickerSheetListControl::HandlePopupSelection(int64_t menuID, int64_t itemID)
 {
     CStickerManager* manager = CStickerManager::Current();

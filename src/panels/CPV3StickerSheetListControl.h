@@ -1,5 +1,6 @@
 #pragma once
 #include "base/gCString.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3PushButton.h"
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@ class CTxWidget;
 // as submenus of their sheets. The chosen sheet's library index goes to the
 // owner as the setting's new value; -1 stands for the spray's own sheet
 // made from a picture.
-class CPV3StickerSheetListControl : public CPV3PushButton {
+class CPV3StickerSheetListControl : public CPV3PushButton, public CPopupMenuTarget {
 public:
     static constexpr int32_t kType = 13;
     static constexpr uint32_t kWidgetID = 130570, kLabelID = 130571;
@@ -35,6 +36,7 @@ public:
     // A choice of the popup: the sheet of the category's item shown and its
     // library index sent to the owner; 0.
     int HandlePopupSelection(int64_t menuID, int64_t itemID);
+    int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override;
     // Pops the library up at the pointer: 0.
     int PopUpLibrary();
     CTxWidget* Label() const;

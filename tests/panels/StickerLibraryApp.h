@@ -3,6 +3,7 @@
 // painting and a user sticker library of one category, "Shapes", holding
 // the sheets the test writes before the start.
 #include "app/CHFMApp.h"
+#include "app/CHFMBackbone.h"
 #include "base/gCImageCodec.h"
 #include "base/gCMemFile.h"
 #include "documents/CDocument.h"
@@ -13,6 +14,7 @@
 #include "stickers/CStickerManager.h"
 #include "stickers/CStickerParts.h"
 #include "stickers/StickerKit.h"
+#include "support/BuildRoot.h"
 #include "support/ScratchFolder.h"
 #include "ui/ZER3AVAzoride.h"
 #include <gtest/gtest.h>

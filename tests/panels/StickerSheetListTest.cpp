@@ -6,6 +6,7 @@
 #include "panels/CPV3StickerSheetListControl.h"
 #include "stickers/CStickerGun.h"
 #include "support/TestStrings.h"
+#include "text/CTextList.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3MenuManager.h"
 #include "widgets/CRoRectWidget.h"
