@@ -182,9 +182,7 @@ void CPV3StickerCreatorDialog::DeleteBlockImage(int slot)
 
 int CPV3StickerCreatorDialog::LoadImageForEntry(int slot)
 {
-    ZER3AVAzoride* ui = m_pUIManager ? m_pUIManager : ZER3AVAzoride::Current();
-    auto* locations =
-        ui ? dynamic_cast<CPV3FileLocationManager*>(ui->SubManager(ZER3AVAzoride::kFileLocationManager)) : nullptr;
+    auto* locations = CPV3FileLocationManager::Current();
     if (!locations)
         return kErrNone;
     gCFRef chosen;

@@ -274,9 +274,7 @@ int CPV3StickerCreatorDialog::LocalPopupMenuItemSelected(int menuID, int itemID)
 
 int CPV3StickerCreatorDialog::LoadSheet()
 {
-    ZER3AVAzoride* ui = m_pUIManager ? m_pUIManager : ZER3AVAzoride::Current();
-    auto* locations =
-        ui ? dynamic_cast<CPV3FileLocationManager*>(ui->SubManager(ZER3AVAzoride::kFileLocationManager)) : nullptr;
+    auto* locations = CPV3FileLocationManager::Current();
     gCFRef chosen;
     if (!locations ||
         locations->GetFileReferenceForID(CStickerManager::kFileLocation, 1, &chosen, gCString(), 0) != kErrNone)

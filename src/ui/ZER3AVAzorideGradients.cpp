@@ -1,6 +1,5 @@
 // Gradient files asked for by the gradient panes and the gradient control.
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "ui/CPV4PSGradientImportSetup.h"
@@ -26,8 +25,7 @@ bool IsOwnGradientFile(const gCFRef& file)
 
 int ZER3AVAzoride::GetGradientFromDiskFile(gCCmdTarget* target, int32_t mode)
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     if (!target || !locations)
         return kErrNone;
     CPV4PSGradientImportSetup setup;
