@@ -158,6 +158,7 @@ int CPV3StickerCreatorDialog::BuildFields(float x, float y)
     for (const auto& [id, text] : {std::pair{kColumnsSlider, kStrColumns}, std::pair{kRowsSlider, kStrRows}}) {
         CPV4SliderCreator creator(-1, 0, 1, 1.0f, float(CStickerSheetMaker::kMaxGrid), 1);
         creator.m_sLabel = AppString(text);
+        creator.m_sUnit = TextOf(u"_"); // a count, shown as a plain number
         CWidget* row = PlaceWidget<CWidget>(Content(), id, x, y, kPreviewSide, kRowHeight);
         if (!row || CPV4Slider::BuildWidgets(row, kSliderLabelWidth) != kErrNone || !AddSlider(row, int32_t(id), &creator, 0))
             return kErrCreateObject;
