@@ -72,8 +72,8 @@ public:
     static constexpr uint32_t kCmdResetTool = 3001000053u, kCmdShowFontPicker = 3001000435u,
                               kCmdToggleVariants = 3001000127u, kCmdShowShadow = 3001000425u,
                               kCmdBrushDesigner = 3001000087u;
-    // The title bar's menu and its friends submenu.
-    static constexpr int32_t kTitlebarMenu = 100029, kFriendsMenu = 160132;
+    // The title bar's menu (its friends item sends the tool's settings).
+    static constexpr int32_t kTitlebarMenu = 100029;
     static constexpr uint32_t kKindTool = 0x746F6F6Cu; // 'tool'
 
     // A setting's value as the backbone carries it.

@@ -11,14 +11,13 @@
 #include "collections/CPV3ToolPreset.h"
 #include "collections/CPV4PatternPicker.h"
 #include "collections/CTextureFillManager.h"
+#include "panels/FriendsMenu.h"
 #include "panels/PaperPanelParts.h"
 #include "raster/CImage.h"
-#include "text/CTextList.h"
 #include "text/CTxWidget.h"
 #include "tools/CToolBase.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3Control.h"
-#include "ui/CPV3MenuManager.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/CommandSupport.h"
@@ -32,7 +31,6 @@
 namespace {
 
 constexpr float kAreaHeight = 44, kIconSide = 36, kNameLargest = 16, kNameSmallest = 10;
-constexpr uint32_t kStrFriendsNone = 3000000534u;
 
 // What the command runs with no data, as the user's.
 int Run(uint32_t command, gCCmdTarget* target)
@@ -237,36 +235,14 @@ int CPV3ToolSettingsPane::PopPresetMenu(CPV3Control* control, int moveUp)
 
 int CPV3ToolSettingsPane::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
 {
-    CWidget* button = control ? control->Widget() : nullptr;
-    CTextList* own = CTextList::CreateSharedFromRes(kTitlebarMenu);
-    if (!button || !own)
-        return kErrHandled;
-    CTextList list(1);
-    CPV3MenuInfo info;
-    info.m_pTextList = &list;
-    info.m_nMenuID = kTitlebarMenu;
-    info.m_ptAt = MenuPointAt(button, gCPoint{button->Width(), 0});
-    for (int32_t i = 0; i < own->GetCount(); ++i) {
-        if (own->ID(i) != kFriendsMenu) {
-            (void)list.Add(own->Text(i), own->ID(i));
-            continue;
-        }
-        CPV3MenuInfo friends;
-        friends.m_pTextList = CTextList::CreateSharedFromRes(kFriendsMenu);
-        friends.m_nMenuID = kFriendsMenu;
-        friends.m_sTitle = own->Text(i);
-        friends.m_aDisabled = {int32_t(kStrFriendsNone)};
-        if (friends.m_pTextList)
-            info.m_aSubmenus.push_back(std::move(friends));
-    }
-    (void)CPV3MenuManager::DoPopupMenu(&info, this);
+    (void)FriendsMenu::PopTitlebarMenu(*this, control, uint32_t(kTitlebarMenu));
     return kErrHandled;
 }
 
 // A friend chosen: the collaboration module sends the tool's settings.
 int CPV3ToolSettingsPane::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
-    if (menuID != kFriendsMenu)
+    if (menuID != int(FriendsMenu::kFriendsMenu))
         return kErrNone;
     SSendAsset asset{itemID, kKindTool, int64_t(commands::GetInt(kDataToolType))};
     (void)SetBackboneData(kDataSendAsset, &asset, int64_t(sizeof asset));

@@ -309,6 +309,7 @@ TEST_F(ToolSettingsPaneTest, AChangeGoesToTheToolAndItsOwnRepeatIsSkipped)
 
     // The tool holds the value at 0.5 and the bus repeats what it took; the
     // slider the user moves stays where the user put it.
+    ASSERT_EQ(slider->UpdateValue(0.8f, 0, nullptr), kErrNone); // where the user's drag put it
     EXPECT_EQ(Report(slider, 0.8f), kErrHandled);
     ASSERT_NE(CListTool::s_pLast, nullptr);
     EXPECT_EQ(CListTool::s_pLast->m_aValues[7], 0.5f);
