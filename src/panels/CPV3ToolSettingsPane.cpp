@@ -2,6 +2,7 @@
 // the rows stacked in a column and what the interface's bus tells it.
 #include "panels/CPV3ToolSettingsPane.h"
 #include "app/AppStrings.h"
+#include "app/CPV3ShadowEditSetup.h"
 #include "base/ErrorCodes.h"
 #include "collections/CPV3ToolPreset.h"
 #include "text/CTxWidget.h"
@@ -107,11 +108,12 @@ int CPV3ToolSettingsPane::ProcessLocalData(int id, const void* data, int64_t siz
             UpdatePreset(nullptr, 1, 1, nullptr);
         return kErrNone;
     case kDataShadowEdited:
-        return SetBackboneData(kDataShadow, reinterpret_cast<const void*>(intptr_t(size)), size ? 24 : 0),
-               kErrHandled;
-    case int(0xFF001190):
-    case int(0xFF00119C):
-    case int(0xFF00119F):
+        if (const auto* shadow = reinterpret_cast<const SShadowSettings*>(intptr_t(size)))
+            (void)SetBackboneData(kDataShadow, shadow, int64_t(sizeof *shadow));
+        return kErrHandled;
+    case kDataColourRecord:
+    case kDataGradientChanged:
+    case kDataTextureChanged:
         return UpdateGradientTextureProxy(1), kErrNone;
     default:
         if (id >= kDataPickerClicked && id <= kDataPickerLast)

@@ -61,6 +61,9 @@ public:
         kDataShadowEdited = int(0xFF00116E),
         kDataShadow = int(0xFF00116D),
         kDataSendAsset = int(0xFF00128C),
+        kDataColourRecord = int(0xFF001190),
+        kDataGradientChanged = int(0xFF00119C),
+        kDataTextureChanged = int(0xFF00119F),
     };
     // The tool types the panel treats apart.
     static constexpr int32_t kToolStickerSpray = 4920, kToolFill = 4921;

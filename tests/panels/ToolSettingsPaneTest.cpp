@@ -2,8 +2,10 @@
 // rows are stacked, how values go to the tool and come back, and the
 // rebuilds on a change of tool or of the tool's list.
 #include "app/AppStrings.h"
+#include "app/CPV3ShadowEditSetup.h"
 #include "base/gCFRef.h"
 #include "collections/CPV3ToolPreset.h"
+#include "panels/CPV3StickerSheetListControl.h"
 #include "panels/CPV3ToolSettingsPane.h"
 #include "panels/StickerLibraryApp.h"
 #include "support/TestStrings.h"
@@ -387,6 +389,28 @@ TEST_F(ToolSettingsPaneTest, AnyChangeAfterAPresetNamesNoPreset)
     EXPECT_NE(pane.PresetName(), AppString(CPV3ToolSettingsPane::kStrNoPreset));
     ASSERT_EQ(Report(pane.ControlForSetting(7), 0.1f), kErrHandled);
     EXPECT_EQ(pane.PresetName(), AppString(CPV3ToolSettingsPane::kStrNoPreset));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolSettingsPaneTest, TheSprayShowsItsSheetsAndTakesTheShadowDialogsAnswer)
+{
+    Select(CPV3ToolSettingsPane::kToolStickerSpray);
+    CPV3ToolSettingsPane& pane = Show();
+    ASSERT_FALSE(pane.Controls().empty());
+    EXPECT_EQ(pane.Controls().front()->ControlType(), CPV3StickerSheetListControl::kType);
+    EXPECT_NE(pane.ControlForSetting(CPV3ToolSettingsPane::kPropShadow), nullptr);
+    const SShadowSettings chosen{1, 0xFF102030u, 0.25f, 12.0f, -3, 7};
+    EXPECT_EQ(pane.ProcessData(CPV3ShadowEditSetup::kDataShadowChosen, nullptr, int64_t(intptr_t(&chosen)), 1),
+              kErrHandled);
+    SShadowSettings now;
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(CPV3ToolSettingsPane::kDataShadow, &now, sizeof now), kErrNone);
+    EXPECT_EQ(now.nColour, chosen.nColour);
+    EXPECT_EQ(now.rBlur, chosen.rBlur);
+    EXPECT_EQ(now.nOffsetX, chosen.nOffsetX);
+    EXPECT_EQ(now.nOffsetY, chosen.nOffsetY);
 }
 
 } // namespace
