@@ -220,6 +220,7 @@ CWidget* CPV3ToolSettingsPane::NewRow(int32_t type)
     CWidget::SPositioner& at = row->Positioner();
     at.m_fWidthFraction = 1;
     at.m_fCentreH = 1;
+    (void)row->RecalcSizePosition(0);
     row->SetOpaqueBlit(0);
     row->EnableEvent(0x55, 1);
     (void)row->SetUserData(0, uint64_t(int64_t(type)));
