@@ -18,6 +18,7 @@
 #include "panels/CPV3PSBrushImportPane.h"
 #include "panels/CPV3StickerCreatorDialog.h"
 #include "panels/CPV3StickerPane.h"
+#include "panels/CPV3ToolSettingsPane.h"
 #include "panels/CPV4CanvasControls.h"
 #include "panels/CPV4LayerCanvasControls.h"
 #include <new>
@@ -67,6 +68,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4CanvasControls;
     case CPV4LayerCanvasControls::kPanelID:
         return new (std::nothrow) CPV4LayerCanvasControls;
+    case CPV3ToolSettingsPane::kPanelID:
+        return new (std::nothrow) CPV3ToolSettingsPane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

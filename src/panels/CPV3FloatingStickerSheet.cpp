@@ -6,9 +6,9 @@
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/LayerMessageIDs.h"
 #include "framework/ErrorReport.h"
+#include "panels/FriendsMenu.h"
 #include "canvas/CLayerBase.h"
 #include "stickers/CStickerSheet.h"
-#include "text/CTextList.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV4ToggleControl.h"
 #include "ui/CPV5BorderlessButton.h"
@@ -207,30 +207,7 @@ int CPV3FloatingStickerSheet::LocalButtonClicked(CPV3Control* control, gCPoint*)
 // The menu's one entry is the submenu of the contacts online.
 int CPV3FloatingStickerSheet::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
 {
-    CWidget* button = control ? control->Widget() : nullptr;
-    CTextList* own = CTextList::CreateSharedFromRes(int32_t(kTitlebarMenu));
-    if (!button || !own)
-        return kErrNone;
-    CTextList list(1);
-    CPV3MenuInfo info;
-    info.m_pTextList = &list;
-    info.m_nMenuID = kTitlebarMenu;
-    info.m_ptAt = MenuPointAt(button, gCPoint{button->Width(), 0});
-    for (int32_t i = 0; i < own->GetCount(); ++i) {
-        if (own->ID(i) != int32_t(kContactsMenu)) {
-            (void)list.Add(own->Text(i), own->ID(i));
-            continue;
-        }
-        CPV3MenuInfo contacts;
-        contacts.m_pTextList = CTextList::CreateSharedFromRes(int32_t(kContactsMenu));
-        contacts.m_nMenuID = kContactsMenu;
-        contacts.m_sTitle = own->Text(i);
-        contacts.m_aDisabled = {int32_t(kStrNoContacts)};
-        if (contacts.m_pTextList)
-            info.m_aSubmenus.push_back(std::move(contacts));
-    }
-    (void)CPV3MenuManager::DoPopupMenu(&info, this);
-    return kErrNone;
+    return FriendsMenu::PopTitlebarMenu(*this, control, kTitlebarMenu);
 }
 
 int CPV3FloatingStickerSheet::LocalPopupMenuItemSelected(int menuID, int itemID)

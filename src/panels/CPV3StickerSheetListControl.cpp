@@ -120,7 +120,9 @@ int CPV3StickerSheetListControl::HandlePopupSelection(int64_t menuID, int64_t it
         return kErrNone;
     }
     (void)UpdateValue(0, 1, DisplayName(*sheet));
-    return Notify(kDataValueChanged, int64_t(reinterpret_cast<intptr_t>(&index)));
+    // Values reach owners as floats, as every control reports them.
+    float value = float(index);
+    return Notify(kDataValueChanged, int64_t(reinterpret_cast<intptr_t>(&value)));
 }
 
 int CPV3StickerSheetListControl::ProcessLocalData(int id, const void* data, int64_t value, int set)

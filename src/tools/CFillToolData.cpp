@@ -28,15 +28,16 @@ struct SSettingValue {
 
 } // namespace
 
-int CFillTool::ProcessLocalData(int id, const void*, int64_t data, int set)
+// A texture file arrives by its address as the value; the border colour's
+// record travels as the buses carry records, its address and its size.
+int CFillTool::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
-    if (data == 0)
-        return kErrNone;
     if (id == kIdLoadTexture)
-        return m_nSymmetryCopy == 0 ? LoadTextureFile(reinterpret_cast<gCFRef*>(static_cast<intptr_t>(data))) : kErrNone;
-    if (id != kIdSettingValue)
+        return size && m_nSymmetryCopy == 0 ? LoadTextureFile(reinterpret_cast<gCFRef*>(static_cast<intptr_t>(size)))
+                                            : int(kErrNone);
+    if (id != kIdSettingValue || !data || size < int64_t(sizeof(SSettingValue)))
         return kErrNone;
-    auto* record = reinterpret_cast<SSettingValue*>(static_cast<intptr_t>(data));
+    auto* record = static_cast<SSettingValue*>(const_cast<void*>(data));
     if (record->nId != uint32_t(kPropBorderColour))
         return kErrNone;
     if (set)

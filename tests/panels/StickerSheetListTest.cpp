@@ -21,7 +21,7 @@ public:
     int ProcessData(int id, const void*, int64_t value, int) override
     {
         if (id == CPV2Control::kDataValueChanged && value)
-            m_aValues.push_back(*reinterpret_cast<const int32_t*>(intptr_t(value)));
+            m_aValues.push_back(int32_t(*reinterpret_cast<const float*>(intptr_t(value))));
         return kErrNone;
     }
     std::vector<int32_t> m_aValues;

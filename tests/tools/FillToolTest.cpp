@@ -298,11 +298,13 @@ TEST_F(FillToolTest, BorderColourMessage)
     struct {
         uint32_t id, value;
     } record{CFillTool::kPropBorderColour, 0x12345678u};
-    m_Fill.ProcessLocalData(CFillTool::kIdSettingValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&record)), 1);
+    m_Fill.ProcessData(CFillTool::kIdSettingValue, &record, int64_t(sizeof record), 1);
     EXPECT_EQ(m_Fill.m_nBorderColour.m_nValue, 0x12345678u);
     record.value = 0;
-    m_Fill.ProcessLocalData(CFillTool::kIdSettingValue, nullptr, int64_t(reinterpret_cast<intptr_t>(&record)), 0);
+    m_Fill.ProcessData(CFillTool::kIdSettingValue, &record, int64_t(sizeof record), 0);
     EXPECT_EQ(record.value, 0x12345678u);
+    // A record cut short is not read.
+    EXPECT_EQ(m_Fill.ProcessData(CFillTool::kIdSettingValue, &record, 4, 0), kErrNone);
 }
 
 TEST_F(FillToolTest, TransparentSeedStopsAtAlpha253)

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int kLayerMenu = 2, kWindowMenu = 3;
+// Window ends with the canvas settings, then the tool settings.
+constexpr int kCanvasSettingsFromEnd = 2;
 // The panels' content starts under the title bar; rows are 26 high with a
 // label column of 110 and the value field 56 wide at their right.
 constexpr int kTitle = 30, kMargin = 12, kRowWidth = 376, kLabel = 110, kField = 56, kRowHeight = 26;
@@ -71,7 +73,7 @@ TEST(CanvasSettingsWindow, TheGrainScaleChangesThePaintingOnlyWhenTheSliderIsLet
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 1);
+    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, kCanvasSettingsFromEnd);
     ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
     const ScreenBox painting = LeftOf(session.Painting(), *panel);
     const Screenshot before = session.ShootWhenStill(painting);
@@ -100,7 +102,7 @@ TEST(CanvasSettingsWindow, APresetChosenFromThePanelsMenuColoursThePainting)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 1);
+    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, kCanvasSettingsFromEnd);
     ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
     const ScreenBox painting = LeftOf(session.Painting(), *panel);
     ASSERT_LT(session.ShootWhenStill(painting).CountWhere(painting, &Bluish), 100) << "the paper is blue already";

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+class CPV3Control;
+class CPV5Pane;
+
+// The title-bar menus of the panes that send something to an online friend.
+namespace FriendsMenu {
+
+// The online friends' menu and the item it shows when nobody is online.
+constexpr uint32_t kFriendsMenu = 160132, kStrNoFriends = 3000000973u;
+
+// The pane's title-bar menu from its text list, opened at the button's
+// top-right corner with the pane as target; its friends item becomes the
+// submenu of the online friends. 0, also when nothing could be shown.
+int PopTitlebarMenu(CPV5Pane& pane, CPV3Control* button, uint32_t menuID);
+
+} // namespace FriendsMenu
