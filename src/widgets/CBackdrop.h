@@ -242,6 +242,9 @@ private:
     // The window's content rectangle on the desktop (UI units): false when
     // there is no made window to ask.
     bool ContentOrigin(gCPoint& origin);
+    // The pointer on the desktop: asked of the desktop once per heartbeat,
+    // whose every rollover test would otherwise wait on the display.
+    gCPoint BeatCursorLoc();
     // The point times the interface scale, halves away from zero.
     void ScalePoint(gCPoint& point) const;
     // The point (backdrop pixels) in the pixels of the modal widget's parent.
@@ -290,6 +293,14 @@ private:
     int32_t m_fRadialGradient = 0;
     float m_rGradientCentreX = 0.5f;
     float m_rGradientCentreY = 0.5f;
+
+    // What one heartbeat pass asked of the desktop: the window's content
+    // origin and the pointer stand still while it runs.
+    struct SBeatCache {
+        bool m_fActive = false;
+        bool m_fHaveOrigin = false, m_fHaveCursor = false;
+        gCPoint m_Origin{0, 0}, m_Cursor{0, 0};
+    } m_Beat;
 
     // Every backdrop alive, so that a dying widget is forgotten by all.
     static gCArray<CBackdrop*> s_aLiveBackdrops;

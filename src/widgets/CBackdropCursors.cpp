@@ -115,9 +115,24 @@ bool CBackdrop::ContentOrigin(gCPoint& origin)
 {
     if (!m_pWindow || !m_pWindow->IsMade())
         return false;
+    if (m_Beat.m_fActive && m_Beat.m_fHaveOrigin) {
+        origin = m_Beat.m_Origin;
+        return true;
+    }
     const gCRect content = m_pWindow->ClientArea();
     origin = gCPoint{content.left, content.top};
+    m_Beat.m_Origin = origin;
+    m_Beat.m_fHaveOrigin = m_Beat.m_fActive;
     return true;
+}
+
+gCPoint CBackdrop::BeatCursorLoc()
+{
+    if (!m_Beat.m_fActive || !m_Beat.m_fHaveCursor) {
+        m_Beat.m_Cursor = CAppBase::m_pApp->CursorLoc();
+        m_Beat.m_fHaveCursor = m_Beat.m_fActive;
+    }
+    return m_Beat.m_Cursor;
 }
 
 void CBackdrop::DesktopToLocal(gCPoint& p)

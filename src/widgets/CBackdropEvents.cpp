@@ -110,12 +110,17 @@ int CBackdrop::PassHeartbeat()
 {
     const std::weak_ptr<int> life = LifeToken();
     CWidget* modal = TopModal();
+    m_Beat = SBeatCache{};
+    m_Beat.m_fActive = true;
     int rc;
     if (modal && !modal->m_fSoftModal)
         rc = AsNode(modal) ? modal->CWidget::PassHeartbeat() : modal->PassHeartbeat();
     else
         rc = CWidget::PassHeartbeat();
-    if (!life.expired() && (!m_rgnDirty.IsEmpty() || m_aBlitDefs.GetSize() > 0))
+    if (life.expired())
+        return rc;
+    m_Beat = SBeatCache{};
+    if (!m_rgnDirty.IsEmpty() || m_aBlitDefs.GetSize() > 0)
         PassRedraw();
     return rc;
 }
@@ -347,7 +352,7 @@ CWidget* CBackdrop::WidgetUnderCursor()
     CAppBase* app = CAppBase::m_pApp;
     if (!app)
         return nullptr;
-    gCPoint p = app->CursorLoc();
+    gCPoint p = BeatCursorLoc();
     DesktopToLocal(p);
     CWidget* taker = nullptr;
     CWidget* modal = TopModal();

@@ -11,6 +11,10 @@ class GtkPlatformWindow : public PlatformWindow {
 public:
     GtkPlatformWindow(const WindowOptions& options, WindowEvents* events);
     ~GtkPlatformWindow() override;
+    // The program's visible window that was active last, or null: a popup
+    // menu or a window on its way out can leave none active while its
+    // command asks for a dialog.
+    static GtkWindow* LastActive();
     void SetTitle(const std::string& title) override;
     std::string Title() const override;
     void Show(bool show) override;
@@ -49,6 +53,7 @@ private:
     void MakeSplash();
     void ApplyInputShape();
     static void FollowActivation();
+    void PassKeyboardOn(bool forget);
     static gboolean OnMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     // Whether a new, blank surface had to be made for the size.
     bool EnsureSurface(int width, int height);
