@@ -20,6 +20,8 @@
 #include "panels/CPV3StickerPane.h"
 #include "panels/CPV4CanvasControls.h"
 #include "panels/CPV4LayerCanvasControls.h"
+#include "panels/CPV4StylusControlPane.h"
+#include "panels/CPV4StylusPropertyPane.h"
 #include <new>
 
 CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
@@ -67,6 +69,10 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4CanvasControls;
     case CPV4LayerCanvasControls::kPanelID:
         return new (std::nothrow) CPV4LayerCanvasControls;
+    case CPV4StylusPropertyPane::kPanelID:
+        return new (std::nothrow) CPV4StylusPropertyPane;
+    case CPV4StylusControlPane::kPanelID:
+        return new (std::nothrow) CPV4StylusControlPane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }
