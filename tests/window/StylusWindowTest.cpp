@@ -20,6 +20,7 @@ constexpr int kWindowMenu = 3, kToolsMenu = 4, kOilItem = 0;
 constexpr int kPropertiesFromEnd = 3, kControlFromEnd = 2;
 // Panes' content starts under the 30 high title bar. The control pane's
 // switch row sits 8 in and 4 down, 24 high, its tick box 2 in and 4 down.
+constexpr int kButtonRun = 8;
 constexpr int kTitle = 30, kScrollBar = 14, kSwitchX = 8, kSwitchY = 4, kSwitchHeight = 24;
 
 int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
@@ -54,16 +55,14 @@ protected:
         const ScreenBox content{pane.box.x, pane.box.y + kTitle, pane.box.width - kScrollBar, pane.box.height - kTitle};
         const Screenshot shot = m_Session.ShootWhenStill(content);
         KeepShot(shot, shotName);
+        // A button's fill is a run of its grey, which no text's edge makes.
         for (int y = content.y; y < content.y + content.height; ++y) {
-            int left = -1, right = -1;
+            int run = 0;
             for (int x = content.x; x < content.x + content.width; ++x) {
-                if (!IsButtonGrey(shot.Pixel(x, y)))
-                    continue;
-                left = left < 0 ? x : left;
-                right = x;
+                run = IsButtonGrey(shot.Pixel(x, y)) ? run + 1 : 0;
+                if (run == kButtonRun)
+                    return x - kButtonRun / 2;
             }
-            if (left >= 0)
-                return (left + right) / 2;
         }
         return -1;
     }
@@ -84,8 +83,8 @@ TEST_F(StylusWindow, ASettingRemovedInStylusPropertiesStaysRemovedAfterOK)
     const Screenshot shot = m_Session.ShootWhenStill(content);
     int removeY = -1;
     for (int y = content.y; y < content.y + content.height && removeY < 0; ++y)
-        if (IsButtonGrey(shot.Pixel(remove, y)))
-            removeY = y + 8;
+        if (IsButtonGrey(shot.Pixel(remove, y)) && IsButtonGrey(shot.Pixel(remove, y + 4)))
+            removeY = y + 6;
     ASSERT_GT(removeY, 0);
     m_Session.Click(remove, removeY);
     // In its place the add button, at the left.
@@ -118,8 +117,9 @@ TEST_F(StylusWindow, TheControlCentersSwitchTurnsPerPenMemoryOff)
     };
     KeepShot(m_Session.ShootWhenStill(pane->box), "stylus-control.png");
     ASSERT_TRUE(ticked(*pane)) << "per-pen memory starts switched off";
-    // A click on the switch's label flips it.
-    m_Session.Click(pane->box.x + kSwitchX + kSwitchHeight + 40, pane->box.y + kTitle + kSwitchY + kSwitchHeight / 2);
+    // A click on the switch's box flips it.
+    const ScreenBox box = tickBox(*pane);
+    m_Session.Click(box.CentreX(), box.CentreY());
     EXPECT_TRUE(m_Session.WaitUntil([&] { return !ticked(*pane); })) << "the switch did not turn off";
     KeepShot(m_Session.ShootWhenStill(pane->box), "stylus-control-off.png");
     m_Session.CloseByWindowManager(pane->id);
