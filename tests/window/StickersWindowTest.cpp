@@ -254,13 +254,12 @@ TEST_F(StickerEditingWindow, DraggingTheShadowDialogsPadMovesTheShadowWhereOKKee
     const std::optional<WindowInfo> dialog = session.WaitForWindowSettled(shown->id);
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(session.WaitForFocus(dialog->id));
-    // The pad is the light grey square at the dialog's left.
+    // The pad is the light grey square at the dialog's top left, under the
+    // 30 high title bar and 12 in.
     const Screenshot opened = session.ShootWhenStill(dialog->box);
-    const ScreenBox pad = Find(opened, dialog->box, [](uint32_t rgb) {
-        const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-        return std::abs(r - 0xE4) <= 3 && std::abs(g - 0xE4) <= 3 && std::abs(b - 0xE4) <= 3;
-    });
-    ASSERT_GT(pad.width, 40) << "no offset pad in the dialog";
+    const ScreenBox pad{dialog->box.x + 12, dialog->box.y + 30 + 12, 120, 120};
+    const uint32_t padGrey = opened.Pixel(pad.x + 4, pad.y + pad.height / 2);
+    ASSERT_LT(ColourDistance(padGrey, 0xE4E4E4), 12) << "no offset pad in the dialog: " << std::hex << padGrey;
     constexpr int kMove = 40;
     // Pressed near its bottom right corner, clear of the preview square.
     const int x = pad.x + pad.width - 8 - kMove, y = pad.y + pad.height - 8 - kMove;
