@@ -13,6 +13,8 @@ struct SShadowSettings {
     int32_t nOffsetX = 2;
     int32_t nOffsetY = 2;
 };
+// The dialog, the sticker spray and the sticker menu share the record as 24 bytes.
+static_assert(sizeof(SShadowSettings) == 24);
 
 // What an opener hands the shadow dialog (command 3001000425, with this
 // record's address and the opener as target). The dialog copies the

@@ -21,6 +21,8 @@
 #include "panels/CPV3ToolSettingsPane.h"
 #include "panels/CPV4CanvasControls.h"
 #include "panels/CPV4LayerCanvasControls.h"
+#include "panels/CPV4StylusControlPane.h"
+#include "panels/CPV4StylusPropertyPane.h"
 #include <new>
 
 CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
@@ -70,6 +72,10 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4LayerCanvasControls;
     case CPV3ToolSettingsPane::kPanelID:
         return new (std::nothrow) CPV3ToolSettingsPane;
+    case CPV4StylusPropertyPane::kPanelID:
+        return new (std::nothrow) CPV4StylusPropertyPane;
+    case CPV4StylusControlPane::kPanelID:
+        return new (std::nothrow) CPV4StylusControlPane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

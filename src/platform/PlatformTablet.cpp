@@ -16,10 +16,30 @@ PenAxes AxesOf(const PenReading& pen) {
     return axes;
 }
 
+uint64_t HardwareIdOfKind(ToolKind kind) {
+    switch (kind) {
+    case ToolKind::kPen:
+    case ToolKind::kBrush:
+    case ToolKind::kPencil: return 0x802;
+    case ToolKind::kEraser: return 0x80A;
+    case ToolKind::kAirbrush: return 0x902;
+    default: return 0;
+    }
+}
+
+uint32_t PseudoSerialOfDevice(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    return hash ? hash : 1;
+}
+
 ProximityEvent ProximityOf(const PenReading& pen, bool entering) {
     ProximityEvent event;
     if (pen.toolKnown)
         event.uniqueId = (pen.hardwareId & 0xFFFF) << 32 | (pen.serial & 0xFFFFFFFF);
+    else if (pen.fromPen)
+        event.uniqueId = pen.pseudoSerial;
     event.deviceId = pen.deviceId;
     event.eraser = pen.eraser;
     event.entering = entering;

@@ -2,6 +2,7 @@
 #include "platform/PlatformWindow.h"
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ struct PenReading {
     uint64_t hardwareId = 0;
     uint64_t serial = 0;
     uint16_t deviceId = 0;  // the tablet's device number; 0 where the desktop names none
+    // Where the driver names no tool, a number for the device the pen is on
+    // (never 0 for a pen), so that each such device counts as one pen.
+    uint32_t pseudoSerial = 0;
     // The axes the device has: pressure 0..1, tilt -1..1 each way, barrel
     // rotation in turns, finger wheel -1..1.
     std::optional<double> pressure;
@@ -25,6 +29,15 @@ struct PenReading {
     std::optional<double> rotation;
     std::optional<double> wheel;
 };
+
+// The kinds of tool a desktop names without a hardware id of the driver.
+enum class ToolKind { kUnknown, kPen, kEraser, kBrush, kPencil, kAirbrush };
+// The hardware id a pen of that kind would have: the kinds the pens' names
+// tell apart (pen, airbrush), 0 for the rest.
+uint64_t HardwareIdOfKind(ToolKind kind);
+// The number standing for a device's pen: the same for a device's name on
+// every run, never 0.
+uint32_t PseudoSerialOfDevice(std::string_view name);
 
 // The pen part of a pointer record: tilt only with both of its axes, rotation in degrees.
 PenAxes AxesOf(const PenReading& pen);

@@ -2,8 +2,11 @@
 #include "app/CColourHi.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
+#include "framework/CAppBase.h"
+#include "ui/CModalScope.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV4Slider.h"
+#include "ui/CPV5SampleControl.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CRoRectWidget.h"
@@ -21,6 +24,12 @@ constexpr float kSliderWidth = 300, kRowHeight = 26, kRowGap = 4;
 constexpr uint32_t kStrPixels = 3000000272u;
 constexpr int32_t kSliders[] = {CPV3ShadowEditPane::kSizeSlider, CPV3ShadowEditPane::kOpacitySlider,
                                 CPV3ShadowEditPane::kOffsetXSlider, CPV3ShadowEditPane::kOffsetYSlider};
+
+int32_t ClampOffset(int32_t offset)
+{
+    const auto limit = int32_t(CPV3ShadowEditPane::kMaxOffset);
+    return std::clamp(offset, -limit, limit);
+}
 
 int32_t Offset(float position)
 {
@@ -81,7 +90,10 @@ int CPV3ShadowEditPane::LocalSetup(int64_t)
 // A light pad holding a white square whose shadow is the one being edited.
 int CPV3ShadowEditPane::BuildPreview(CWidget* parent)
 {
-    CRoRectWidget* pad = PlaceRoundedBox(parent, kPad, kMargin, kMargin, kPadSide, kPadSide, 6, CPixel(0xFFE4E4E4));
+    CRoRectWidget* pad = Pressable(PlaceRoundedBox(parent, kPad, kMargin, kMargin, kPadSide, kPadSide, 6, CPixel(0xFFE4E4E4)));
+    // Without its button the pad only shows the preview; the sliders still move the shadow.
+    if (pad && AddBorderlessButton(pad, kPad, 0, 0, -1))
+        (void)CPV3Control::CreateCurvedCutoutOverlay(pad, 0);
     const float inset = (kPadSide - kPreviewSide) / 2;
     m_pPreview = pad ? PlaceRoundedBox(pad, kPreview, inset, inset, kPreviewSide, kPreviewSide, 0, CPixel(0xFFFFFFFF))
                      : nullptr;
@@ -120,14 +132,24 @@ int CPV3ShadowEditPane::BuildSliders(CWidget* parent)
     return kErrNone;
 }
 
-int CPV3ShadowEditPane::UpdateControls(int redraw)
+gCPoint CPV3ShadowEditPane::DraggedOffset(gCPoint startOffset, gCPoint pressedAt, gCPoint pointer)
+{
+    const auto moved = [](int32_t start, int32_t from, int32_t to) {
+        return ClampOffset(int32_t(std::clamp(int64_t(start) + int64_t(to) - int64_t(from), int64_t(INT32_MIN),
+                                              int64_t(INT32_MAX))));
+    };
+    return gCPoint{moved(startOffset.x, pressedAt.x, pointer.x), moved(startOffset.y, pressedAt.y, pointer.y)};
+}
+
+int CPV3ShadowEditPane::UpdateControls(int32_t id, int redraw)
 {
     if (!m_pSettings)
         return kErrNone;
-    for (int32_t id : kSliders)
-        if (auto* slider = dynamic_cast<CPV4Slider*>(GetControl(id)))
-            slider->UpdateValue(SliderPosition(*m_pSettings, id), 0, nullptr);
-    if (m_pSwatch)
+    for (int32_t slider : kSliders)
+        if (id == kAllControls || id == slider)
+            if (auto* control = dynamic_cast<CPV4Slider*>(GetControl(slider)))
+                control->UpdateValue(SliderPosition(*m_pSettings, slider), 0, nullptr);
+    if (m_pSwatch && (id == kAllControls || id == kSwatch))
         m_pSwatch->SetClientColour(CPixel(m_pSettings->nColour | 0xFF000000u), 1, 0);
     UpdatePreview();
     if (redraw && Visible() && Root())
@@ -135,11 +157,19 @@ int CPV3ShadowEditPane::UpdateControls(int redraw)
     return kErrNone;
 }
 
+int CPV3ShadowEditPane::UpdateOffsets(int redraw)
+{
+    (void)UpdateControls(kOffsetXSlider, 0);
+    return UpdateControls(kOffsetYSlider, redraw);
+}
+
 void CPV3ShadowEditPane::UpdatePreview()
 {
-    if (!m_pShadow || !m_pPreview)
+    if (!m_pShadow || !m_pPreview || !m_pSettings)
         return;
-    m_pShadow->ShadowColour(CPixel(m_pSettings->nColour | 0xFF000000u), 0);
+    // The effect keeps its own alpha; the opacity below carries the record's.
+    const uint32_t alpha = m_pShadow->ShadowColour().m_nValue & 0xFF000000u;
+    m_pShadow->ShadowColour(CPixel((m_pSettings->nColour & 0xFFFFFFu) | alpha), 0);
     m_pShadow->ShadowRadius(m_pSettings->rBlur, 0);
     (void)m_pShadow->Opacity(RoundToInt(m_pSettings->rOpacity * 255.0f), 0);
     (void)m_pShadow->ShadowOffset(gCPoint{m_pSettings->nOffsetX, m_pSettings->nOffsetY}, 0);
@@ -155,7 +185,7 @@ int CPV3ShadowEditPane::PrepareForShow(int, int, int64_t value)
     // The dialog keeps the colour opaque; the opacity carries the transparency.
     m_pSettings->nColour |= 0xFF000000u;
     m_nSetupValue = setup->m_nValue;
-    return UpdateControls(0);
+    return UpdateControls(kAllControls, 0);
 }
 
 int CPV3ShadowEditPane::PrepareForHide(int, int, int64_t value)
@@ -175,7 +205,73 @@ int CPV3ShadowEditPane::ProcessLocalData(int id, const void* data, int64_t size,
     CColourHi::CColourPoint opaque = *colour;
     opaque.a = 1;
     m_pSettings->nColour = opaque.Pixel() | 0xFF000000u;
-    return UpdateControls(1);
+    return UpdateControls(kSwatch, 1);
+}
+
+CColourHi::CColourPoint CPV3ShadowEditPane::OpaqueColour() const
+{
+    CColourHi::CColourPoint colour;
+    colour.SetPixel(m_pSettings->nColour | 0xFF000000u);
+    colour.a = 1;
+    return colour;
+}
+
+int CPV3ShadowEditPane::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
+{
+    if (!control || !m_pSettings)
+        return kErrNone;
+    switch (control->ControlID()) {
+    case kPad: return DragPad(*control);
+    case kSwatch: return HoldSwatch(*control);
+    default: return kErrNone;
+    }
+}
+
+// While the button stays down the shadow follows the pointer from where it
+// was pressed, one unit per pixel. The pointer is read where the handled
+// events put it, so a drag that lags behind the hand does not jump.
+int CPV3ShadowEditPane::DragPad(CPV3Control& pad)
+{
+    CWidget* widget = pad.Widget();
+    CAppBase* app = CAppBase::m_pApp;
+    if (!widget || !app)
+        return kErrHandled;
+    const auto local = [&] {
+        gCPoint at = app->EventCursorLoc();
+        widget->DesktopToLocal(at);
+        return at;
+    };
+    const gCPoint pressedAt = local();
+    const gCPoint start{m_pSettings->nOffsetX, m_pSettings->nOffsetY};
+    gCPoint last = pressedAt;
+    (void)TrackLeftButton(widget, ETrackPump::kHeartbeat, [&] {
+        const gCPoint now = local();
+        if (!m_pSettings || (now.x == last.x && now.y == last.y))
+            return;
+        last = now;
+        const gCPoint offset = DraggedOffset(start, pressedAt, now);
+        if (offset.x == m_pSettings->nOffsetX && offset.y == m_pSettings->nOffsetY)
+            return;
+        m_pSettings->nOffsetX = offset.x;
+        m_pSettings->nOffsetY = offset.y;
+        (void)UpdateOffsets(1);
+    });
+    return kErrHandled;
+}
+
+// A press let go within half a second is a click (the precise picker
+// follows); held longer it opens the floating picker instead.
+int CPV3ShadowEditPane::HoldSwatch(CPV3Control& swatch)
+{
+    const std::weak_ptr<int> life = swatch.LifeToken();
+    if (!CPV5SampleControl::HeldDown(swatch.Widget(), life, CPV5SampleControl::kHoldMicros) || life.expired() ||
+        !m_pSettings)
+        return kErrNone;
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    CColourHi::CColourPoint colour = OpaqueColour();
+    if (ui)
+        (void)ui->ExecuteCommand(kCmdFloatingColour, int64_t(intptr_t(&colour)), this, ECommandOrigin::kUser);
+    return kErrHandled;
 }
 
 int CPV3ShadowEditPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
@@ -183,9 +279,7 @@ int CPV3ShadowEditPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     if (!control || control->ControlID() != kSwatch || !m_pSettings || !ui)
         return kErrNone;
-    CColourHi::CColourPoint colour;
-    colour.SetPixel(m_pSettings->nColour | 0xFF000000u);
-    colour.a = 1;
+    CColourHi::CColourPoint colour = OpaqueColour();
     return ui->ExecuteCommand(kCmdPreciseColour, int64_t(intptr_t(&colour)), this, ECommandOrigin::kUser);
 }
 
@@ -194,8 +288,5 @@ int CPV3ShadowEditPane::LocalSliderAdjusted(CPV3Control* control, float value, i
     if (!control || !m_pSettings)
         return kErrNone;
     ApplySlider(*m_pSettings, control->ControlID(), value);
-    UpdatePreview();
-    if (Root())
-        Root()->InvalidateTotal(1);
-    return kErrNone;
+    return UpdateControls(control->ControlID(), 1);
 }

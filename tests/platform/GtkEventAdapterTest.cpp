@@ -32,6 +32,10 @@ TEST(GtkEventAdapter, ToolOfAnEventNamesThePen) {
         {GDK_DEVICE_TOOL_TYPE_PEN, 0x1234, 0x802, false, 0x0000080200001234ull},
         {GDK_DEVICE_TOOL_TYPE_ERASER, 0x1234, 0x80A, true, 0x0000080A00001234ull},
         {GDK_DEVICE_TOOL_TYPE_AIRBRUSH, 0xABCD, 0x100902, false, 0x000009020000ABCDull},
+        // Without the driver's hardware id the tool's kind still tells pens from airbrushes.
+        {GDK_DEVICE_TOOL_TYPE_PEN, 0x55, 0, false, 0x0000080200000055ull},
+        {GDK_DEVICE_TOOL_TYPE_AIRBRUSH, 0x56, 0, false, 0x0000090200000056ull},
+        {GDK_DEVICE_TOOL_TYPE_MOUSE, 0x57, 0, false, 0x0000000000000057ull},
     };
     for (const Case& c : cases) {
         Event event = ProximityOfTool(c.type, c.serial, c.hardwareId);

@@ -57,14 +57,20 @@ TEST(PenDelivery, ToolIdsMakeTheUniqueId) {
     struct Case {
         bool known;
         uint64_t hardwareId, serial, uniqueId;
+        bool fromPen = true;
+        uint32_t pseudoSerial = 0;
     } cases[] = {
         {true, 0x902, 0xCAFE, 0x000009020000CAFEull},
         {true, 0x1F0802, 0x1'0000'0001ull, 0x0000080200000001ull}, // only 16 and 32 bits count
         {false, 0x902, 0xCAFE, 0},                                 // an unnamed tool has no id
+        {false, 0, 0, 0x77, true, 0x77},                           // but its device does
+        {false, 0, 0, 0, false, 0x77},                             // a mouse is no pen
     };
     for (const Case& c : cases) {
         PenReading pen;
         pen.toolKnown = c.known;
+        pen.fromPen = c.fromPen;
+        pen.pseudoSerial = c.pseudoSerial;
         pen.hardwareId = c.hardwareId;
         pen.serial = c.serial;
         pen.eraser = true;
@@ -72,6 +78,15 @@ TEST(PenDelivery, ToolIdsMakeTheUniqueId) {
         EXPECT_EQ(event.uniqueId, c.uniqueId) << std::hex << c.hardwareId;
         EXPECT_TRUE(event.eraser);
     }
+}
+
+TEST(PenDelivery, ADevicesPseudoPenKeepsItsNumberAndNeverHasZero) {
+    EXPECT_EQ(platform::PseudoSerialOfDevice("Tablet Pen stylus"), platform::PseudoSerialOfDevice("Tablet Pen stylus"));
+    EXPECT_NE(platform::PseudoSerialOfDevice("Tablet Pen stylus"), platform::PseudoSerialOfDevice("Tablet Pen eraser"));
+    EXPECT_NE(platform::PseudoSerialOfDevice(""), 0u);
+    EXPECT_EQ(platform::HardwareIdOfKind(platform::ToolKind::kPencil) & 0xF06, 0x802u);
+    EXPECT_EQ(platform::HardwareIdOfKind(platform::ToolKind::kAirbrush) & 0xF06, 0x902u);
+    EXPECT_EQ(platform::HardwareIdOfKind(platform::ToolKind::kUnknown), 0u);
 }
 
 TEST(PenDelivery, AxesKeepTheirUnitsAndMissingOnesStayUnset) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -239,6 +240,50 @@ TEST_F(StickerEditingWindow, TheShadowItemOpensTheShadowDialogWhoseOKKeepsTheSha
     const int paper = Brightness(shot.Pixel(red.x - 20, red.CentreY()));
     EXPECT_LT(Brightness(shot.Pixel(blue.x + blue.width + 4, blue.y + blue.height + 4)), paper - 80)
         << "the shadow handed through the dialog unchanged went away";
+    EXPECT_TRUE(IsBlue(shot.Pixel(blue.CentreX(), blue.CentreY())));
+}
+
+// The shadow dialog's pad, dragged up and left past the sticker, moves the
+// shadow there: with OK the sticker's shadow falls above left of it.
+TEST_F(StickerEditingWindow, DraggingTheShadowDialogsPadMovesTheShadowWhereOKKeepsIt)
+{
+    const std::vector<WindowInfo> known = ChooseInMenu(blue, kShadowDowns, "sticker-menu-shadow-drag.png");
+    ASSERT_FALSE(known.empty());
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Shadow… showed no dialog";
+    const std::optional<WindowInfo> dialog = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(session.WaitForFocus(dialog->id));
+    // The pad is the light grey square at the dialog's top left, under the
+    // 30 high title bar and 12 in.
+    const Screenshot opened = session.ShootWhenStill(dialog->box);
+    const ScreenBox pad{dialog->box.x + 12, dialog->box.y + 30 + 12, 120, 120};
+    const uint32_t padGrey = opened.Pixel(pad.x + 4, pad.y + pad.height / 2);
+    ASSERT_LT(ColourDistance(padGrey, 0xE4E4E4), 12) << "no offset pad in the dialog: " << std::hex << padGrey;
+    constexpr int kMove = 40;
+    // Pressed near its bottom right corner, clear of the preview square.
+    const int x = pad.x + pad.width - 8 - kMove, y = pad.y + pad.height - 8 - kMove;
+    session.Press(x + kMove, y + kMove);
+    session.MoveTo(x + kMove / 2, y + kMove / 2);
+    session.MoveTo(x, y);
+    const Screenshot dragged = session.ShootWhenStill(dialog->box);
+    session.Release();
+    KeepShot(dragged, "sticker-shadow-pad-dragged.png");
+    EXPECT_FALSE(dragged.SamePixels(opened)) << "the drag changed nothing in the dialog";
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "Return did not close the dialog";
+    session.ParkPointer();
+    const int belowRightX = blue.x + blue.width + 4, belowRightY = blue.y + blue.height + 4;
+    const int aboveLeftX = blue.x - 4, aboveLeftY = blue.y - 4;
+    const int paper = Brightness(before.Pixel(red.x - 20, red.CentreY()));
+    Screenshot shot = before;
+    EXPECT_TRUE(session.WaitUntil([&] {
+        shot = session.Shoot(canvas);
+        return Brightness(shot.Pixel(aboveLeftX, aboveLeftY)) < paper - 80;
+    })) << "no shadow above left of the sticker after the drag";
+    shot = session.ShootWhenStill(canvas);
+    KeepShot(shot, "sticker-shadow-moved.png");
+    EXPECT_GT(Brightness(shot.Pixel(belowRightX, belowRightY)), paper - 30) << "the shadow stayed below right";
     EXPECT_TRUE(IsBlue(shot.Pixel(blue.CentreX(), blue.CentreY())));
 }
 

@@ -74,6 +74,17 @@ bool SameScrollKind(const GdkEvent* next, const GdkEventScroll* first) {
            IsPrecise(next) == IsPrecise(reinterpret_cast<const GdkEvent*>(first));
 }
 
+ToolKind KindOf(GdkDeviceToolType type) {
+    switch (type) {
+    case GDK_DEVICE_TOOL_TYPE_PEN: return ToolKind::kPen;
+    case GDK_DEVICE_TOOL_TYPE_ERASER: return ToolKind::kEraser;
+    case GDK_DEVICE_TOOL_TYPE_BRUSH: return ToolKind::kBrush;
+    case GDK_DEVICE_TOOL_TYPE_PENCIL: return ToolKind::kPencil;
+    case GDK_DEVICE_TOOL_TYPE_AIRBRUSH: return ToolKind::kAirbrush;
+    default: return ToolKind::kUnknown;
+    }
+}
+
 bool IsKeypad(unsigned keyval) {
     return keyval >= GDK_KEY_KP_Space && keyval <= GDK_KEY_KP_9;
 }
@@ -89,9 +100,18 @@ PenReading ReadPen(const GdkEvent* event) {
     pen.eraser = source == GDK_SOURCE_ERASER;
     if (GdkDeviceTool* tool = gdk_event_get_device_tool(event)) {
         pen.toolKnown = true;
-        pen.eraser = pen.eraser || gdk_device_tool_get_tool_type(tool) == GDK_DEVICE_TOOL_TYPE_ERASER;
+        const GdkDeviceToolType type = gdk_device_tool_get_tool_type(tool);
+        pen.eraser = pen.eraser || type == GDK_DEVICE_TOOL_TYPE_ERASER;
         pen.hardwareId = gdk_device_tool_get_hardware_id(tool);
+        // Drivers that give no hardware id still say what kind of tool it is.
+        if (pen.hardwareId == 0)
+            pen.hardwareId = HardwareIdOfKind(KindOf(type));
         pen.serial = gdk_device_tool_get_serial(tool);
+    } else if (pen.fromPen) {
+        // No tool named: the device the pen is on stands for it.
+        GdkDevice* device = gdk_event_get_source_device(event);
+        const char* name = device ? gdk_device_get_name(device) : nullptr;
+        pen.pseudoSerial = PseudoSerialOfDevice(name ? name : "");
     }
     // The axes are the device's: an event made up without one has none.
     if (!gdk_event_get_device(event))
