@@ -14,6 +14,7 @@
 #include "panels/CPV3CanvasMoverPane.h"
 #include "panels/CPV3CanvasPane.h"
 #include "panels/CPV3FloatingStickerSheet.h"
+#include "panels/CPV3LayerPane.h"
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV3PSBrushImportPane.h"
 #include "panels/CPV3StickerCreatorDialog.h"
@@ -67,6 +68,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4CanvasControls;
     case CPV4LayerCanvasControls::kPanelID:
         return new (std::nothrow) CPV4LayerCanvasControls;
+    case CPV3LayerPane::kPanelID:
+        return new (std::nothrow) CPV3LayerPane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

@@ -75,11 +75,13 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(menus[2].items.back().label, "Filters");
     EXPECT_EQ(menus[2].items.back().submenuID, 100012u);
     // Above the filters' separator the layer's paper settings; Window ends
-    // with the canvas settings panel: the window tests reach both from the end.
+    // with the canvas settings panel and the layer panel: the window tests
+    // reach them from the end.
     ASSERT_GE(menus[2].items.size(), 3u);
     EXPECT_EQ(menus[2].items[menus[2].items.size() - 3].command, 3001000032u);
-    ASSERT_FALSE(menus[3].items.empty());
-    EXPECT_EQ(menus[3].items.back().command, 3001000128u);
+    ASSERT_GE(menus[3].items.size(), 2u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 2].command, 3001000128u);
+    EXPECT_EQ(menus[3].items.back().command, 3001000131u);
     // Tools: the oil brush, the custom brush, the text and move tools, the sticker spray,
     // then making a preset, editing the gradient and the gradient library.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u,

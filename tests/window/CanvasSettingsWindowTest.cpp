@@ -71,7 +71,7 @@ TEST(CanvasSettingsWindow, TheGrainScaleChangesThePaintingOnlyWhenTheSliderIsLet
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 1);
+    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 2);
     ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
     const ScreenBox painting = LeftOf(session.Painting(), *panel);
     const Screenshot before = session.ShootWhenStill(painting);
@@ -100,7 +100,7 @@ TEST(CanvasSettingsWindow, APresetChosenFromThePanelsMenuColoursThePainting)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 1);
+    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, 2);
     ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
     const ScreenBox painting = LeftOf(session.Painting(), *panel);
     ASSERT_LT(session.ShootWhenStill(painting).CountWhere(painting, &Bluish), 100) << "the paper is blue already";
