@@ -12,7 +12,9 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV2Control.h"
 #include "ui/UIUnits.h"
+#include "support/HeadlessClicks.h"
 #include "ui/UiAppTest.h"
+#include "widgets/CPaletteWindow.h"
 #include "widgets/CMaskWidget.h"
 #include <algorithm>
 #include <memory>
@@ -192,6 +194,30 @@ protected:
         gCPoint at{2, 2};
         m_pPane->ProcessData(CPV2Control::kDataClick, control, int64_t(intptr_t(&at)), 1);
     }
+    static uint32_t UIDAt(int32_t layer)
+    {
+        SLayerProp prop(layer, 0);
+        EXPECT_EQ(gCCmdTarget::GetBackboneData(int(0xFF001038), &prop, sizeof prop), kErrNone);
+        return prop.m_nUID;
+    }
+    // A press on the row of the layer, the pointer moved down by dy pixels
+    // in steps, and the release there, as the desktop hands them over.
+    void DragRow(int32_t layer, int dy)
+    {
+        auto* window = static_cast<platform::HeadlessWindow*>(m_pPane->PaletteWindow()->PlatformWindow());
+        CWidget* row = Row(layer);
+        gCPoint at{20, row->Height() / 2};
+        row->LocalToDesktop(at);
+        const gCRect client = m_pPane->PaletteWindow()->ClientArea();
+        at = gCPoint{at.x - client.left, at.y - client.top};
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= kSteps; ++i)
+            Desktop().QueueMotion(window, 0, MotionAt(gCPoint{at.x, at.y + dy * i / kSteps}, 1));
+        Desktop().QueueButton(window, 0, ButtonAt(platform::kButtonLeft, false, gCPoint{at.x, at.y + dy}));
+        window->InjectButton(ButtonAt(platform::kButtonLeft, true, at));
+        while (Desktop().QueuedPointerCount() > 0)
+            Desktop().PumpOneMouseEvent();
+    }
     std::unique_ptr<CPV3LayerPane> m_pPane;
 };
 
@@ -310,6 +336,26 @@ TEST_F(LayerPanelTest, AHiddenPanelIgnoresAnUnforcedRebuildAndAMoveRebuildsTheRo
     EXPECT_EQ(m_pPane->EntryCount(), 0);
     EXPECT_EQ(m_pPane->ConstructThumbnails(0, 0), kErrNone);
     EXPECT_EQ(m_pPane->EntryCount(), 0);
+}
+
+TEST_F(LayerPanelTest, ARowDraggedPastItsBandMovesItsLayerWhereItIsDropped)
+{
+    const uint32_t top = UIDAt(2), middle = UIDAt(1), bottom = UIDAt(0);
+    // Four pixels is no drag: the stack stays as it is.
+    DragRow(1, 4);
+    EXPECT_EQ(UIDAt(1), middle);
+    // The top row onto the lower half of the bottom row: {2, 0}.
+    const int dy = Row(0)->Rect().bottom - 4 - (Row(2)->Rect().top + Row(2)->Height() / 2);
+    DragRow(2, dy);
+    EXPECT_EQ(UIDAt(0), top);
+    EXPECT_EQ(UIDAt(1), bottom);
+    EXPECT_EQ(UIDAt(2), middle);
+    // The rows follow: the moved layer's row is the bottom one, and active.
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(CPV3LayerPane::RowIndexOf(Rows().back()), 0);
+    int32_t active = -1;
+    (void)gCCmdTarget::GetBackboneData(int(kLayerMsgActive), &active, sizeof active);
+    EXPECT_EQ(active, 0);
 }
 
 } // namespace
