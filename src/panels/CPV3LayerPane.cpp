@@ -162,7 +162,8 @@ int CPV3LayerPane::ConstructThumbnails(int redraw, int force)
     if (DocumentBus::ActiveInfo()) {
         gCPoint managerSize{0, 0};
         (void)gCCmdTarget::GetBackboneData(int(kLayerMsgThumbnailSize), &managerSize, sizeof managerSize);
-        if (managerSize.x != m_szThumbnail.x || managerSize.y != m_szThumbnail.y)
+        if (managerSize.x != m_szThumbnail.x || managerSize.y != m_szThumbnail.y || m_szThumbnail.x < 1 ||
+            m_szThumbnail.y < 1)
             (void)TakeDocumentThumbnailSize(1);
     }
     (void)ClearLayers();

@@ -233,7 +233,10 @@ TEST_F(LayerPanelTest, RowsListTheStackTopFirstOneUnitApart)
         expectedTop += UIUnits::Height(rows[i]) + 1;
     }
     EXPECT_EQ(UIUnits::Height(m_pPane->ListContent()), expectedTop - 1);
-    // Each thumbnail has the panel's thumbnail size, which the layer manager renders at.
+    // Each thumbnail has the panel's thumbnail size, the 120 x 90 painting
+    // fitted into 50 x 30, which the layer manager renders at.
+    EXPECT_EQ(m_pPane->ThumbnailSize().x, 40);
+    EXPECT_EQ(m_pPane->ThumbnailSize().y, 30);
     gCPoint managerSize{0, 0};
     ASSERT_EQ(gCCmdTarget::GetBackboneData(int(kLayerMsgThumbnailSize), &managerSize, sizeof managerSize), kErrNone);
     EXPECT_EQ(managerSize.x, m_pPane->ThumbnailSize().x);

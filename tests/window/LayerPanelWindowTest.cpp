@@ -19,14 +19,13 @@
 
 namespace {
 
-// The Window menu is the fourth; Toggle Layer Panel its last item. File ▸
-// Save As… is File's tenth.
-constexpr int kWindowMenu = 3, kSaveAsItem = 9;
+// The Window menu is the fourth; Toggle Layer Panel its last item.
+constexpr int kWindowMenu = 3;
 // The panel's frame and content (units of the default scale): the title
 // bar, the New Layer button, the list below the buttons, each row 34 high
 // one apart, the thumbnail at the row's left, the eye under the name.
 constexpr int kTitle = 30, kNewLayerX = 46, kNewLayerY = 15, kListTop = 30, kRowStep = 35, kRowHeight = 34;
-constexpr int kThumbX = 30, kEyeX = 88, kEyeY = 25;
+constexpr int kThumbX = 30, kEyeX = 78, kEyeY = 25;
 
 struct SLine {
     std::string name;
@@ -108,8 +107,14 @@ TEST(LayerPanelWindow, RowsAreRenamedDraggedAndHiddenAndTheSavedStackKeepsIt)
         << "the eye click changed nothing";
     KeepShot(session.ShootWhenStill(list), "layer-panel-hidden.png");
 
-    session.ChooseMenuItem(0, kSaveAsItem);
-    ASSERT_TRUE(session.SaveInChooser(path)) << "File ▸ Save As… showed no chooser";
+    // The panel put away by the same menu item, and the painting saved.
+    session.OpenMenu(kWindowMenu);
+    session.MenuKey("Up");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(panel.id)) << "Toggle Layer Panel left the panel up";
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+    session.Key("ctrl+shift+s");
+    ASSERT_TRUE(session.SaveInChooser(path)) << "Save As showed no chooser";
     ASSERT_TRUE(session.WaitForWindow("stack")) << "the window is not titled after the saved file";
 
     const std::vector<SLine> stack = StackOf(path);

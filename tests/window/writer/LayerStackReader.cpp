@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CProjectInfo.h"
+#include "base/ErrorCodes.h"
 #include "base/gCImageCodec.h"
 #include "base/gCMemFile.h"
 #include "canvas/CCanvas.h"
@@ -34,7 +35,9 @@ int main(int argc, char** argv)
     rc = rc ? rc : file.WriteBlock(bytes.data(), int64_t(bytes.size()));
     rc = rc ? rc : file.Rewind();
     rc = rc ? rc : CPV3ProjectIO::LoadProject(file, int64_t(bytes.size()), 1.0f, &info, &canvas);
-    if (rc != 0) {
+    // Without the program's resources a layer's paper reads as damaged; its
+    // place, name and visibility are read all the same.
+    if (rc != 0 && rc != kErrDamagedObject) {
         std::fprintf(stderr, "window-layer-stack: error %d\n", rc);
         return 1;
     }
