@@ -14,6 +14,7 @@
 #include "panels/CPV3CanvasMoverPane.h"
 #include "panels/CPV3CanvasPane.h"
 #include "panels/CPV3FloatingStickerSheet.h"
+#include "panels/CPV3LayerPane.h"
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV3PSBrushImportPane.h"
 #include "panels/CPV3StickerCreatorDialog.h"
@@ -76,6 +77,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4StylusPropertyPane;
     case CPV4StylusControlPane::kPanelID:
         return new (std::nothrow) CPV4StylusControlPane;
+    case CPV3LayerPane::kPanelID:
+        return new (std::nothrow) CPV3LayerPane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

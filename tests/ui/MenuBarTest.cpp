@@ -75,16 +75,17 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(menus[2].items.back().label, "Filters");
     EXPECT_EQ(menus[2].items.back().submenuID, 100012u);
     // Above the filters' separator the layer's paper settings; Window ends
-    // with the canvas settings panel and the tool settings panel: the window
-    // tests reach them from the end.
+    // with the canvas settings panel, the tool settings panel and the layer
+    // panel: the window tests reach them from the end.
     ASSERT_GE(menus[2].items.size(), 3u);
     EXPECT_EQ(menus[2].items[menus[2].items.size() - 3].command, 3001000032u);
-    ASSERT_GE(menus[3].items.size(), 4u);
-    EXPECT_EQ(menus[3].items[menus[3].items.size() - 2].command, 3001000128u);
-    EXPECT_EQ(menus[3].items.back().command, 3001000134u);
+    ASSERT_GE(menus[3].items.size(), 5u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 3].command, 3001000128u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 2].command, 3001000134u);
+    EXPECT_EQ(menus[3].items.back().command, 3001000131u);
     // Above them the two stylus panes.
-    EXPECT_EQ(menus[3].items[menus[3].items.size() - 4].command, 3001000329u);
-    EXPECT_EQ(menus[3].items[menus[3].items.size() - 3].command, 3001000330u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 5].command, 3001000329u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 4].command, 3001000330u);
     // Tools: the oil brush, the custom brush, the text and move tools, the sticker spray,
     // then making a preset, editing the gradient and the gradient library.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u,

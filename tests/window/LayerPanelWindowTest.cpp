@@ -1,0 +1,129 @@
+// The layer panel as a user reaches it: Window ▸ Toggle Layer Panel shows
+// it; its New Layer button adds three layers over the painting's first;
+// a double click renames the top layer through the name prompt; a drag
+// takes that row to the bottom of the list; a click on the eye of the row
+// now on top hides its layer. The painting saved, its stack read back with
+// the program's own reader holds every change.
+#include "support/BuildRoot.h"
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
+#include "window/ShotKeeping.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The Window menu is the fourth; Toggle Layer Panel its last item.
+constexpr int kWindowMenu = 3;
+// The panel's frame and content (units of the default scale): the title
+// bar, the New Layer button, the list below the buttons, each row 34 high
+// one apart, the thumbnail at the row's left, the eye under the name.
+constexpr int kTitle = 30, kNewLayerX = 46, kNewLayerY = 15, kListTop = 30, kRowStep = 35, kRowHeight = 34;
+constexpr int kThumbX = 30, kEyeX = 78, kEyeY = 25;
+
+struct SLine {
+    std::string name;
+    int shown = -1;
+};
+
+// The saved painting's layers, top first, as window-layer-stack prints them.
+std::vector<SLine> StackOf(const std::string& path)
+{
+    std::string output;
+    EXPECT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layer-stack", path}, &output,
+                         WindowSession::kStartLimit),
+              0)
+        << output;
+    std::vector<SLine> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.rfind('\t');
+        if (tab != std::string::npos)
+            lines.push_back({line.substr(0, tab), std::stoi(line.substr(tab + 1))});
+    }
+    return lines;
+}
+
+// The y of the middle of the row at the place (0 the top) in the panel.
+int RowMiddle(const WindowInfo& panel, int place)
+{
+    return panel.box.y + kTitle + kListTop + 1 + place * kRowStep + kRowHeight / 2;
+}
+
+TEST(LayerPanelWindow, RowsAreRenamedDraggedAndHiddenAndTheSavedStackKeepsIt)
+{
+    ScratchFolder files;
+    const std::string path = files / "stack.ptg";
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    session.OpenMenu(kWindowMenu);
+    session.MenuKey("Up");
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Key("Return");
+    const std::optional<WindowInfo> shown = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(shown) << "Window ▸ Toggle Layer Panel showed no panel";
+    const WindowInfo panel = *shown;
+    const ScreenBox list{panel.box.x, panel.box.y + kTitle + kListTop, panel.box.width - 14, 5 * kRowStep};
+
+    const int x = panel.box.x;
+    for (int i = 0; i < 3; ++i) {
+        const Screenshot before = session.ShootWhenStill(list);
+        session.Click(x + kNewLayerX, panel.box.y + kTitle + kNewLayerY);
+        ASSERT_TRUE(session.WaitUntil([&] { return !session.ShootWhenStill(list).SamePixels(before); }))
+            << "New Layer added no row (" << i << ")";
+    }
+    KeepShot(session.ShootWhenStill(list), "layer-panel-four-rows.png");
+
+    // The top row's name through the prompt a double click opens.
+    const std::vector<WindowInfo> beforePrompt = session.Windows();
+    session.DoubleClick(x + kThumbX, RowMiddle(panel, 0));
+    const std::optional<WindowInfo> prompt = session.WaitForNewSettledWindow(beforePrompt);
+    ASSERT_TRUE(prompt) << "a double click on a row opened no name prompt";
+    ASSERT_TRUE(session.WaitForFocus(prompt->id));
+    session.Key("ctrl+a");
+    session.Type("Moved");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id));
+
+    // The renamed top row dragged down onto the lower half of the bottom row.
+    const Screenshot beforeDrag = session.ShootWhenStill(list);
+    session.Drag(x + kThumbX, RowMiddle(panel, 0), x + kThumbX, RowMiddle(panel, 3) + kRowHeight / 4, 24);
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.ShootWhenStill(list).SamePixels(beforeDrag); }))
+        << "the dragged row did not move";
+    KeepShot(session.ShootWhenStill(list), "layer-panel-dragged.png");
+
+    // The eye of the row now on top: the pointer over it first, so that the
+    // indicators have faded in.
+    session.MoveTo(x + kEyeX, panel.box.y + kTitle + kListTop + 1 + kEyeY);
+    const Screenshot beforeHide = session.ShootWhenStill(list);
+    session.Click(x + kEyeX, panel.box.y + kTitle + kListTop + 1 + kEyeY);
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.ShootWhenStill(list).SamePixels(beforeHide); }))
+        << "the eye click changed nothing";
+    KeepShot(session.ShootWhenStill(list), "layer-panel-hidden.png");
+
+    // The panel put away by the same menu item, and the painting saved.
+    session.OpenMenu(kWindowMenu);
+    session.MenuKey("Up");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(panel.id)) << "Toggle Layer Panel left the panel up";
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+    session.Key("ctrl+shift+s");
+    ASSERT_TRUE(session.SaveInChooser(path)) << "Save As showed no chooser";
+    ASSERT_TRUE(session.WaitForWindow("stack")) << "the window is not titled after the saved file";
+
+    const std::vector<SLine> stack = StackOf(path);
+    ASSERT_EQ(stack.size(), 4u);
+    EXPECT_EQ(stack.back().name, "Moved") << "the dragged layer is not at the bottom";
+    EXPECT_EQ(stack.back().shown, 1);
+    EXPECT_EQ(stack.front().shown, 0) << "the top layer was not hidden";
+    for (size_t i = 1; i + 1 < stack.size(); ++i)
+        EXPECT_EQ(stack[i].shown, 1) << stack[i].name;
+}
+
+} // namespace
