@@ -3,9 +3,13 @@
 // UTF-8 (so that they can be edited and reviewed as plain text) or UTF-16
 // with a byte-order mark; UTF-8 is turned into UTF-16 in a temporary file
 // beside the output first. Exits 1 with a message when compiling fails, and
-// then leaves no output behind.
+// then leaves no output behind. A name given two texts, or an id given two
+// names, fails too: merged lists would otherwise keep whichever came last.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -52,6 +56,47 @@ private:
     std::string m_path;
 };
 
+// The key a line defines: "name" of "name=text" in a script, "id" of
+// "id-name" in an id list; empty for comments, section marks and blank lines.
+std::string KeyOf(const std::string& line, bool idList)
+{
+    if (line.empty() || line[0] == '+' || line.rfind("//", 0) == 0)
+        return {};
+    const size_t end = line.find(idList ? '-' : '=');
+    if (end == std::string::npos || (idList && !std::isdigit(static_cast<unsigned char>(line[0]))))
+        return {};
+    return line.substr(0, end);
+}
+
+// The first key defined twice in a file, or empty. An id list's "+type"
+// lines say what kind of resource the next id is; one id may name one of each.
+std::string Repeated(const char* pszPath, bool idList)
+{
+    std::ifstream in(pszPath);
+    std::set<std::string> seen;
+    std::string kind;
+    for (std::string line; std::getline(in, line);) {
+        if (idList && !line.empty() && line[0] == '+')
+            kind = line;
+        const std::string key = KeyOf(line, idList);
+        if (!key.empty() && !seen.insert(kind + key).second)
+            return key;
+    }
+    return {};
+}
+
+bool ReportRepeats(const char* pszScript, const char* pszList)
+{
+    for (const auto& [path, idList] : {std::pair{pszScript, false}, std::pair{pszList, true}}) {
+        const std::string key = path ? Repeated(path, idList) : std::string();
+        if (!key.empty()) {
+            std::fprintf(stderr, "%s: \"%s\" is defined twice\n", path, key.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
 const char* Explain(int rc)
 {
     switch (rc) {
@@ -85,6 +130,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string output = argv[2];
+    if (ReportRepeats(argv[1], argc == 4 ? argv[3] : nullptr))
+        return 1;
     const int rc = Compile(argv[1], output, argc == 4 ? argv[3] : nullptr);
     if (rc) {
         unlink(output.c_str()); // a failed compile may have replaced it with a partial file
