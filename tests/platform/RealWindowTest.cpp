@@ -102,6 +102,29 @@ TEST(RealWindow, PresentedBufferReachesTheScreenAndQueuedKeysCanBeTaken) {
     EXPECT_EQ(backend->FirstQueuedKeyPress(), uint32_t('a'));
     EXPECT_EQ(backend->TakeQueuedKeyPresses(f13), 0);
     backend->FlushKeyEvents(10);
+
+    // A tick that outlasts its interval still leaves the loop room for
+    // GTK's painting, which runs below the timers' priority.
+    int ticks = 0, paints = 0;
+    const unsigned timer = backend->StartTimer(1, [&] {
+        ++ticks;
+        std::this_thread::sleep_for(5ms);
+    });
+    const auto runUntilTicks = [&](int n) {
+        for (int i = 0; i < 1000 && ticks < n; ++i)
+            g_main_context_iteration(nullptr, TRUE);
+    };
+    runUntilTicks(1);
+    g_idle_add_full(GDK_PRIORITY_REDRAW, [](gpointer count) -> gboolean {
+        ++*static_cast<int*>(count);
+        return G_SOURCE_CONTINUE;
+    }, &paints, nullptr);
+    runUntilTicks(6);
+    backend->StopTimer(timer);
+    while (g_idle_remove_by_data(&paints)) {
+    }
+    EXPECT_EQ(ticks, 6);
+    EXPECT_GE(paints, 4) << "painting ran between so many of five slow ticks";
     window.reset();
     PumpPending();
     gdk_display_close(gdk_display_get_default());

@@ -329,7 +329,12 @@ std::optional<WindowInfo> WindowSession::WaitForNewSettledWindow(std::vector<Win
 
 bool WindowSession::WaitForFocus(unsigned long id) const
 {
-    return WaitUntil([&] { return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(id); });
+    if (WaitUntil([&] { return ToolLine({"xdotool", "getactivewindow"}) == std::to_string(id); }))
+        return true;
+    const std::string active = ToolLine({"xdotool", "getactivewindow"});
+    std::fprintf(stderr, "window %lu did not take the focus; %s \"%s\" has it\n", id, active.c_str(),
+                 active.empty() ? "" : ToolLine({"xdotool", "getwindowname", active}).c_str());
+    return false;
 }
 
 void WindowSession::Click(int x, int y, int button) const

@@ -126,10 +126,36 @@ gboolean GtkBackend::OnTimer(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+namespace {
+
+// A timer whose next tick is counted from the end of the last one. A plain
+// GLib timeout counts from before its handler ran, so a tick that takes
+// longer than the interval is due again at once and the timer keeps the
+// loop busy: nothing of lower priority (GTK's painting of dialogs) ran.
+struct SpacedTimer {
+    GSource source;
+    gint64 intervalUs;
+};
+
+gboolean DispatchSpaced(GSource* source, GSourceFunc callback, gpointer data) {
+    const gboolean again = callback(data);
+    if (again)
+        g_source_set_ready_time(source, g_get_monotonic_time() + reinterpret_cast<SpacedTimer*>(source)->intervalUs);
+    return again;
+}
+
+GSourceFuncs g_SpacedTimerFuncs = {nullptr, nullptr, DispatchSpaced, nullptr, nullptr, nullptr};
+
+} // namespace
+
 unsigned GtkBackend::StartTimer(unsigned intervalMs, TimerHandler tick) {
     auto* entry = new TimerEntry{this, std::move(tick)};
-    unsigned id = g_timeout_add_full(G_PRIORITY_DEFAULT, intervalMs, OnTimer, entry,
-                                     [](gpointer data) { delete static_cast<TimerEntry*>(data); });
+    GSource* source = g_source_new(&g_SpacedTimerFuncs, sizeof(SpacedTimer));
+    reinterpret_cast<SpacedTimer*>(source)->intervalUs = gint64(intervalMs) * 1000;
+    g_source_set_callback(source, OnTimer, entry, [](gpointer data) { delete static_cast<TimerEntry*>(data); });
+    g_source_set_ready_time(source, g_get_monotonic_time() + gint64(intervalMs) * 1000);
+    const unsigned id = g_source_attach(source, nullptr);
+    g_source_unref(source);
     m_aTimers[id] = entry;
     return id;
 }
