@@ -139,6 +139,7 @@ void GtkPlatformWindow::ConnectSignals() {
 GtkPlatformWindow::~GtkPlatformWindow() {
     std::erase(Palettes(), this);
     PassKeyboardOn(true);
+    ForgetOpener();
     g_signal_handlers_disconnect_by_data(m_pArea, this);
     g_signal_handlers_disconnect_by_data(m_pMenuBar, this);
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
@@ -164,6 +165,8 @@ std::string GtkPlatformWindow::Title() const {
 // next is drawn at once, also before the application loop runs (the splash).
 void GtkPlatformWindow::Show(bool show) {
     m_fHiddenWhileInactive = false;
+    if (show && !gtk_widget_get_visible(m_pWindow))
+        RememberOpener();
     if (show && m_fPalette)
         gtk_widget_show_now(m_pWindow);
     else if (show)
@@ -174,16 +177,34 @@ void GtkPlatformWindow::Show(bool show) {
         PassKeyboardOn(false);
 }
 
+// The window that was active when this one came up (the pane that asked
+// for it), followed until it goes away.
+void GtkPlatformWindow::RememberOpener() {
+    ForgetOpener();
+    GtkWindow* opener = LastActive();
+    if (!opener || GTK_WIDGET(opener) == m_pWindow)
+        return;
+    m_pOpener = GTK_WIDGET(opener);
+    g_object_add_weak_pointer(G_OBJECT(m_pOpener), reinterpret_cast<gpointer*>(&m_pOpener));
+}
+
+void GtkPlatformWindow::ForgetOpener() {
+    if (m_pOpener)
+        g_object_remove_weak_pointer(G_OBJECT(m_pOpener), reinterpret_cast<gpointer*>(&m_pOpener));
+    m_pOpener = nullptr;
+}
+
 // The window manager would hand the keyboard of a window going away to its
-// owner; the window that was active before it (the pane that opened it)
-// takes it instead.
+// owner or to whatever lies below; the window that opened it takes it
+// instead, else the one that was active before it.
 void GtkPlatformWindow::PassKeyboardOn(bool forget) {
     std::vector<GtkPlatformWindow*>& order = ActivationOrder();
-    const bool wasLast = !order.empty() && order.back() == this;
+    const bool hadKeyboard = gtk_window_is_active(GTK_WINDOW(m_pWindow)) || (!order.empty() && order.back() == this);
     if (forget)
         std::erase(order, this);
-    if (GtkWindow* previous = wasLast ? LastActive() : nullptr)
-        gtk_window_present(previous);
+    GtkWindow* next = m_pOpener && gtk_widget_get_visible(m_pOpener) ? GTK_WINDOW(m_pOpener) : LastActive();
+    if (hadKeyboard && next && GTK_WIDGET(next) != m_pWindow)
+        gtk_window_present(next);
 }
 
 bool GtkPlatformWindow::IsVisible() const {

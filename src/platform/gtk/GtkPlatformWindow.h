@@ -54,6 +54,8 @@ private:
     void ApplyInputShape();
     static void FollowActivation();
     void PassKeyboardOn(bool forget);
+    void RememberOpener();
+    void ForgetOpener();
     static gboolean OnMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     // Whether a new, blank surface had to be made for the size.
     bool EnsureSurface(int width, int height);
@@ -96,6 +98,7 @@ private:
     bool m_fPalette = false;
     bool m_fPassThrough = false;
     bool m_fHiddenWhileInactive = false; // a palette the program's deactivation hid
+    GtkWidget* m_pOpener = nullptr; // weak: the window active when this one was shown
     double m_rPinchScale = 1.0;
     // The fractions of smooth scrolling not yet passed on.
     gtk_events::ScrollRemainder m_ScrollRest;
