@@ -3,8 +3,9 @@
 // UTF-8 (so that they can be edited and reviewed as plain text) or UTF-16
 // with a byte-order mark; UTF-8 is turned into UTF-16 in a temporary file
 // beside the output first. Exits 1 with a message when compiling fails, and
-// then leaves no output behind. A name given two texts, or an id given two
-// names, fails too: merged lists would otherwise keep whichever came last.
+// then leaves no output behind. A name given two texts, an id given two
+// names, or an id without its "+type" line fails too: merged lists would
+// otherwise keep whichever came last, or lose the text.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -68,29 +69,36 @@ std::string KeyOf(const std::string& line, bool idList)
     return line.substr(0, end);
 }
 
-// The first key defined twice in a file, or empty. An id list's "+type"
-// lines say what kind of resource the next id is; one id may name one of each.
-std::string Repeated(const char* pszPath, bool idList)
+// What is wrong with a source, or empty: a key defined twice, or in an id
+// list an id without the "+type" line that must come before it (the
+// compiler skips such an id, and its text is then missing). An id list's
+// "+type" lines say what kind of resource the next id is; one id may name
+// one of each.
+std::string FirstFault(const char* pszPath, bool idList)
 {
     std::ifstream in(pszPath);
     std::set<std::string> seen;
-    std::string kind;
-    for (std::string line; std::getline(in, line);) {
+    std::string kind, previous;
+    for (std::string line; std::getline(in, line); previous = line) {
         if (idList && !line.empty() && line[0] == '+')
             kind = line;
         const std::string key = KeyOf(line, idList);
-        if (!key.empty() && !seen.insert(kind + key).second)
-            return key;
+        if (key.empty())
+            continue;
+        if (idList && (previous.empty() || previous[0] != '+'))
+            return "\"" + line + "\" has no \"+type\" line before it";
+        if (!seen.insert(kind + key).second)
+            return "\"" + key + "\" is defined twice";
     }
     return {};
 }
 
-bool ReportRepeats(const char* pszScript, const char* pszList)
+bool ReportFaults(const char* pszScript, const char* pszList)
 {
     for (const auto& [path, idList] : {std::pair{pszScript, false}, std::pair{pszList, true}}) {
-        const std::string key = path ? Repeated(path, idList) : std::string();
-        if (!key.empty()) {
-            std::fprintf(stderr, "%s: \"%s\" is defined twice\n", path, key.c_str());
+        const std::string fault = path ? FirstFault(path, idList) : std::string();
+        if (!fault.empty()) {
+            std::fprintf(stderr, "%s: %s\n", path, fault.c_str());
             return true;
         }
     }
@@ -130,7 +138,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string output = argv[2];
-    if (ReportRepeats(argv[1], argc == 4 ? argv[3] : nullptr))
+    if (ReportFaults(argv[1], argc == 4 ? argv[3] : nullptr))
         return 1;
     const int rc = Compile(argv[1], output, argc == 4 ? argv[3] : nullptr);
     if (rc) {
