@@ -286,6 +286,11 @@ int CPV3StickerPane::ProcessLocalData(int id, const void* data, int64_t size, in
     CPV3ResourceCollection* collection = Collection();
     if (!Visible() || !collection)
         return kErrNone;
+    // A sheet written into no known category may have gone into the one
+    // on the page: its folder is read again.
+    if (!collection->CategoryByUID(int32_t(size)))
+        if (CPV3ResourceCategory* shown = collection->CategoryByUID(int32_t(CurrentGroup())))
+            (void)shown->InitialiseCategoryContents(1);
     (void)UpdateGroupList(0);
     (void)SelectGroup(collection->CategoryByUID(int32_t(size)) ? int(size) : CurrentGroup(), 1);
     return kErrNone;

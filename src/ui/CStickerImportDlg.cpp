@@ -187,5 +187,6 @@ int CStickerImportDlg::WriteSheet(gCFRef target)
         return rc;
     m_SheetFile = target;
     (void)SetBackboneData(int(CStickerManager::kDataRescan), nullptr, 0);
+    (void)SetUIData(kDataLibraryChanged, this, -1);
     return kErrNone;
 }

@@ -27,6 +27,9 @@ public:
     static constexpr int kSlots = CStickerSheetMaker::kSlots;
     // The notice that opens the window.
     static constexpr int kDataOpen = int(0xff0010ff);
+    // The notice after a sheet is written, so that the sticker browser
+    // reads the folder it shows again (value -1: no category named).
+    static constexpr int kDataLibraryChanged = int(0xff00110c);
     // Typed counts of columns and rows are kept inside 1 to 30.
     static constexpr int32_t kMaxCount = 30;
     enum EWidget : uint32_t {

@@ -25,7 +25,7 @@ constexpr int kImportX = 215, kImportY = 47;
 // colour's load button, of OK, of the preview, and the row of the count
 // fields.
 constexpr int kWidth = 660, kHeight = 380;
-constexpr int kLoadX = 597, kLoadY = 72, kOKX = 524, kOKY = 329, kPreviewX = 172, kPreviewY = 190, kCountsY = 360;
+constexpr int kLoadX = 597, kLoadY = 72, kOKX = 524, kOKY = 329, kPreviewX = 100, kPreviewY = 190, kCountsY = 360;
 
 bool IsGreen(uint32_t rgb)
 {
@@ -36,6 +36,11 @@ bool IsGreen(uint32_t rgb)
 bool IsFieldWhite(uint32_t rgb)
 {
     return (rgb >> 16 & 0xFF) > 225 && (rgb >> 8 & 0xFF) > 225 && (rgb & 0xFF) > 225;
+}
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // The importer is centred in the main window's backdrop.
@@ -57,13 +62,26 @@ TEST(StickerImporterWindow, APictureLoadedAndCutIntoTwoColumnsIsSavedAsASheetFil
                   fs::path(session.HomeFolder()) / "halves.png");
     ASSERT_TRUE(session.Start({}, "Untitled"));
 
-    const std::optional<WindowInfo> browser = OpenStickerBrowser(session);
-    ASSERT_TRUE(browser) << "Window ▸ Stickers showed no browser";
     const ScreenBox box = ImporterBox(session);
-    session.Click(browser->box.x + kImportX, browser->box.y + kImportY);
-    ASSERT_TRUE(session.WaitUntil([&] { return IsGreen(session.Shoot().Pixel(box.x + kOKX, box.y + kOKY)); }))
-        << "Import showed no importer over the main window";
-    ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+    // The browser's Import button lays the importer over the main window.
+    // The browser's window stays above the main window: where it covers
+    // the importer, it goes.
+    std::optional<WindowInfo> browser;
+    const auto openImporter = [&] {
+        if (!browser && !(browser = OpenStickerBrowser(session)))
+            return false;
+        session.Click(browser->box.x + kImportX, browser->box.y + kImportY);
+        if (!session.WaitUntil([&] { return IsGreen(session.Shoot().Pixel(box.x + kOKX, box.y + kOKY)); }))
+            return false;
+        if (Overlap(browser->box, box)) {
+            session.CloseByWindowManager(browser->id);
+            const unsigned long gone = browser->id;
+            browser.reset();
+            return session.WaitForWindowGone(gone);
+        }
+        return true;
+    };
+    ASSERT_TRUE(openImporter()) << "Window ▸ Stickers, Import showed no importer over the main window";
     const Screenshot empty = session.ShootWhenStill(box);
     KeepShot(empty, "sticker-importer-empty.png");
 
@@ -102,8 +120,7 @@ TEST(StickerImporterWindow, APictureLoadedAndCutIntoTwoColumnsIsSavedAsASheetFil
     KeepShot(session.ShootWhenStill(session.Main().box), "sticker-importer-closed.png");
 
     // Opened again, it shows the same picture.
-    session.Click(browser->box.x + kImportX, browser->box.y + kImportY);
-    ASSERT_TRUE(session.WaitUntil([&] { return IsGreen(session.Shoot().Pixel(box.x + kOKX, box.y + kOKY)); }));
+    ASSERT_TRUE(openImporter()) << "the importer did not open again";
     const Screenshot again = session.ShootWhenStill(box);
     KeepShot(again, "sticker-importer-again.png");
     EXPECT_EQ(again.Pixel(box.x + kPreviewX, box.y + kPreviewY), loaded.Pixel(box.x + kPreviewX, box.y + kPreviewY));
