@@ -9,6 +9,7 @@
 #include "stickers/CSticker.h"
 #include "support/TestStrings.h"
 #include "text/CTxEdWidget.h"
+#include "ui/CPV3Control.h"
 #include "ui/CShinyButtonFace.h"
 #include "ui/CStickerImportDlg.h"
 #include "widgets/CBackdrop.h"
@@ -100,6 +101,19 @@ TEST_F(StickerImporterTest, OpeningShowsTheWindowModalOverTheBackdropAndCancelKe
     EXPECT_NE(m_pDialog->Maker().BlockImage(CSticker::kBaseHeight), nullptr);
     EXPECT_EQ(m_pDialog->PathText(CSticker::kBaseHeight), S(u"bumps.png"));
     EXPECT_EQ(m_pDialog->Maker().Grid().x, 4);
+}
+
+TEST_F(StickerImporterTest, TheBrowsersImportButtonOpensIt)
+{
+    ASSERT_EQ(m_pDialog->ButtonAction(D::kCancel, false), kErrNone);
+    auto* browser = dynamic_cast<CPV3StickerPane*>(
+        ZER3AVAzoride::Current()->GetPanel(CPV3StickerPane::kPanelID, nullptr, 1, nullptr));
+    ASSERT_NE(browser, nullptr);
+    CPV3Control* import = browser->GetControl(int32_t(CPV3StickerPane::kImportButton));
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(browser->HandleLocalButton(import), kErrHandled);
+    EXPECT_TRUE(m_pDialog->Root()->Visible());
+    EXPECT_EQ(CBackdrop::TopModal(), m_pDialog->Root());
 }
 
 TEST_F(StickerImporterTest, TypedCountsStayInsideOneToThirtyAndReturnInOneFieldReadsBoth)
