@@ -24,7 +24,7 @@ CStickerImportDlg::~CStickerImportDlg()
     if (CWidget* root = Root()) {
         CBackdrop::RemoveModal(root);
         if (CWidget* parent = root->Parent())
-            (void)parent->RemoveChild(root, 1);
+            (void)parent->RemoveChild(root, 0);
         else
             delete root;
     }
