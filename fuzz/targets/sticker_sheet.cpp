@@ -1,11 +1,13 @@
 // A sticker sheet file, as the sticker folders, packages, tool data and
 // peers hand one over: the full reader (with or without the header text),
 // the quick header reader and the test for a sheet file; a sheet that reads
-// is then drawn as its thumbnail and as a rotated placed sticker.
+// is then drawn as its thumbnail and as a rotated placed sticker, and taken
+// apart into whole-sheet pictures and cut again as the sheet makers do.
 #include "FuzzSupport.h"
 #include "base/gMaths.h"
 #include "stickers/CStickerInstance.h"
 #include "stickers/CStickerSheet.h"
+#include "stickers/CStickerSheetMaker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -32,5 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     param.m_rHueShift = 0.3f;
     (void)placed.SetInstanceVariation(param, 1, 1);
     (void)placed.Hit(gCPoint{0, 0});
+    // Large sheets are legal but slow to take apart; the sizes' checks are
+    // reached with small ones.
+    constexpr int64_t kLargestTakenApart = int64_t(1) << 20;
+    CStickerSheetMaker maker;
+    if (int64_t(sheet.Size().x) * sheet.Size().y <= kLargestTakenApart && maker.Import(sheet) == kErrNone) {
+        CStickerSheet cut;
+        (void)maker.Convert(cut);
+    }
     return 0;
 }

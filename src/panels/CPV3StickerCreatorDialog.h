@@ -58,17 +58,12 @@ public:
     CPV3StickerCreatorDialog();
     ~CPV3StickerCreatorDialog() override;
 
-    // The identifier a sheet written to the target takes: the kept one when
-    // the target is the file it was loaded from and the kept one is not all
-    // zero, else a new one.
-    static CStickerSheet::SheetID IdentifierFor(const gCFRef* keptFile, const gCFRef& target,
-                                               const CStickerSheet::SheetID& kept);
     // The image slot of an entry id, or -1.
     static int SlotOf(int32_t entryID);
 
-    // Reads a picture into the slot's entry and selects it: 0, 16 when the
-    // stream is no picture, or the decoder's error (the entry then holds an
-    // empty picture).
+    // Reads a picture into the slot's entry and selects it: 0, 17 when the
+    // stream is no picture, or the decoder's error (the entry keeps its
+    // picture).
     int AssignImageToEntry(gCStream& stream, int slot, int select);
     // Empties the slot's entry; the selection falls back when it was selected.
     void DeleteBlockImage(int slot);

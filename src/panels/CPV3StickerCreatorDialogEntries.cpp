@@ -25,34 +25,6 @@
 
 namespace {
 
-// The picture centred in the target, scaled down to fit but never enlarged;
-// the rest of the target transparent. The picture's place in the target's
-// pixels, or an empty rectangle when nothing is shown.
-gCRect ShowFitted(CImage& target, CImageBase* picture)
-{
-    target.Zero();
-    if (!picture || picture->Width() <= 0 || picture->Height() <= 0 || target.Width() <= 0 || target.Height() <= 0)
-        return gCRect{0, 0, 0, 0};
-    const int64_t w = picture->Width(), h = picture->Height();
-    int64_t shownW = std::min<int64_t>(w, target.Width()), shownH = shownW * h / w;
-    if (shownH > target.Height()) {
-        shownH = target.Height();
-        shownW = shownH * w / h;
-    }
-    shownW = std::max<int64_t>(shownW, 1);
-    shownH = std::max<int64_t>(shownH, 1);
-    const auto left = int32_t((target.Width() - shownW) / 2), top = int32_t((target.Height() - shownH) / 2);
-    const gCRect place{left, top, left + int32_t(shownW), top + int32_t(shownH)};
-    CImage scaled(static_cast<int32_t>(shownW), static_cast<int32_t>(shownH));
-    if (!scaled.IsValid() || CStretcher::StretchBlit(&scaled, picture, 1) != kErrNone)
-        return gCRect{0, 0, 0, 0};
-    const gCRect whole{0, 0, place.right - place.left, place.bottom - place.top};
-    CImNavBase into(&target, &place), from(&scaled, &whole);
-    if (!into.m_pData || !from.m_pData || CStretcher::Blit(&into, &from) != kErrNone)
-        return gCRect{0, 0, 0, 0};
-    return place;
-}
-
 // A drag starts once the pointer is this many units from the press.
 constexpr float kDragStart = 6;
 
@@ -67,7 +39,7 @@ void CPV3StickerCreatorDialog::UpdateEntry(int slot)
         return;
     CImageBase* block = m_Maker.BlockImage(slot);
     if (auto* picture = dynamic_cast<CImWidget*>(entry->FindByID(kThumbnail)); picture && picture->Image()) {
-        const gCRect shown = ShowFitted(*picture->Image(), block);
+        const gCRect shown = CStickerSheetMaker::DrawFitted(*picture->Image(), block);
         (void)picture->AlphaChanged(0);
         (void)picture->SetVisibility(shown.right > shown.left ? 1 : 0, 0);
     }
@@ -92,7 +64,7 @@ void CPV3StickerCreatorDialog::UpdatePreview()
 {
     if (!m_pPreview || !m_pPreview->Image())
         return;
-    const gCRect shown = ShowFitted(*m_pPreview->Image(), m_Maker.BlockImage(m_nSelected));
+    const gCRect shown = CStickerSheetMaker::DrawFitted(*m_pPreview->Image(), m_Maker.BlockImage(m_nSelected));
     (void)m_pPreview->AlphaChanged(0);
     m_pPreview->InvalidateTotal(0);
     if (shown.right <= shown.left)
@@ -142,22 +114,7 @@ void CPV3StickerCreatorDialog::SetCount(int32_t sliderID, float position)
 
 int CPV3StickerCreatorDialog::AssignImageToEntry(gCStream& stream, int slot, int select)
 {
-    if (slot < 0 || slot >= kSlots || stream.Rewind() != kErrNone || !gCImageIO::IsImage(stream))
-        return kErrFileReadWrite;
-    (void)stream.Rewind();
-    std::unique_ptr<CImageBase> picture;
-    int rc = kErrNone;
-    if (slot == CSticker::kUpperColour || slot == CSticker::kBaseColour) {
-        auto colour = std::make_unique<CImage>();
-        rc = gCImageIO::ReadImage(stream, *colour, nullptr);
-        picture = std::move(colour);
-    } else {
-        auto grey = std::make_unique<CImage8>();
-        rc = gCImageIO::ReadImage(stream, *grey, nullptr);
-        picture = std::move(grey);
-    }
-    // A picture that cannot be read leaves the entry as it was.
-    if (rc != kErrNone || (rc = m_Maker.SetBlockImage(slot, *picture)) != kErrNone)
+    if (const int rc = m_Maker.ReadBlockImage(stream, slot))
         return rc;
     UpdateEntry(slot);
     if (select)

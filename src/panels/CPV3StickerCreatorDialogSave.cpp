@@ -29,22 +29,7 @@ namespace {
 
 constexpr uint32_t kStrTooSmall = 128697u;
 
-bool AllZero(const CStickerSheet::SheetID& id)
-{
-    return std::all_of(id.begin(), id.end(), [](unsigned char b) { return b == 0; });
-}
-
 } // namespace
-
-CStickerSheet::SheetID CPV3StickerCreatorDialog::IdentifierFor(const gCFRef* keptFile, const gCFRef& target,
-                                                               const CStickerSheet::SheetID& kept)
-{
-    if (keptFile && keptFile->Reference() == target.Reference() && !AllZero(kept))
-        return kept;
-    CStickerSheet::SheetID made{};
-    GenerateUUID(made.data());
-    return made;
-}
 
 void CPV3StickerCreatorDialog::Refuse(int code, uint32_t text)
 {
@@ -196,7 +181,7 @@ int CPV3StickerCreatorDialog::CreateStickerSheet()
         return rc;
     }
     sheet.SetSheetFlag(m_fSheetFlag);
-    m_KeptID = IdentifierFor(m_pKeptFile.get(), m_Target, m_KeptID);
+    m_KeptID = CStickerSheetMaker::IdentifierFor(m_pKeptFile.get(), m_Target, m_KeptID);
     sheet.SetID(m_KeptID);
     gCFile file;
     int rc = file.Open(&m_Target, kOpenWriteNew);

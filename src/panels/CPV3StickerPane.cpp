@@ -19,6 +19,7 @@
 #include "ui/CPV3Control.h"
 #include "ui/CPV3PanelStateManager.h"
 #include "ui/CPV5Label.h"
+#include "ui/CStickerImportDlg.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
@@ -46,7 +47,8 @@ int CPV3StickerPane::SetupFixedGroups() { return AddFixedGroup(kGroupFavourites,
 
 int CPV3StickerPane::SetupCustomControls()
 {
-    for (auto [id, data] : {std::pair{kAddButton, int64_t(0)}, std::pair{kCreateButton, int64_t(kStrCreate)}}) {
+    for (auto [id, data] : {std::pair{kAddButton, int64_t(0)}, std::pair{kCreateButton, int64_t(kStrCreate)},
+                            std::pair{kImportButton, int64_t(kStrImport)}}) {
         std::unique_ptr<CWidget> button(CRoRectWidget::CreateFromRes(int(id), nullptr, nullptr, 1.0f));
         if (!button)
             continue;
@@ -186,6 +188,11 @@ int CPV3StickerPane::HandleLocalButton(CPV3Control* control)
         if (ZER3AVAzoride* ui = m_pUIManager ? m_pUIManager : ZER3AVAzoride::Current())
             (void)ui->ExecuteCommand(kCmdCreateSheetForGroup, int64_t(CurrentGroup()), this, ECommandOrigin::kUser);
         return kErrHandled;
+    case int32_t(kImportButton):
+        // A failure to build the importer leaves it shut; there is nothing
+        // more to say to the user than that nothing opened.
+        (void)SetUIData(CStickerImportDlg::kDataOpen, this, 0);
+        return kErrHandled;
     default:
         break;
     }
@@ -279,6 +286,11 @@ int CPV3StickerPane::ProcessLocalData(int id, const void* data, int64_t size, in
     CPV3ResourceCollection* collection = Collection();
     if (!Visible() || !collection)
         return kErrNone;
+    // A sheet written into no known category may have gone into the one
+    // on the page: its folder is read again.
+    if (!collection->CategoryByUID(int32_t(size)))
+        if (CPV3ResourceCategory* shown = collection->CategoryByUID(int32_t(CurrentGroup())))
+            (void)shown->InitialiseCategoryContents(1);
     (void)UpdateGroupList(0);
     (void)SelectGroup(collection->CategoryByUID(int32_t(size)) ? int(size) : CurrentGroup(), 1);
     return kErrNone;

@@ -11,16 +11,17 @@ class CTxWidget;
 // favourites group, one tile per sheet file with the sheet's thumbnail and
 // its name. A click on a tile shows the sheet in a floating sticker sheet
 // and makes the file a favourite. The top bar adds a sheet file to the
-// category on the page, or makes a new sheet for it.
+// category on the page, makes a new sheet for it, or opens the sticker
+// importer.
 class CPV3StickerPane : public CPV3ResourcePane {
 public:
     static constexpr int32_t kPanelID = 124100;
     static constexpr int32_t kPanelStateID = int32_t(0xFF003E95);
     enum EWidget : uint32_t { kTile = 124110, kTileName = 124112, kTileThumbnail = 124113, kAddButton = 124126,
-                              kCreateButton = 124127 };
+                              kCreateButton = 124127, kImportButton = 124128 };
     // The create button's caption; the favourites' title; the failures to
     // open a sheet file, to read it, to add it.
-    static constexpr uint32_t kStrCreate = 3000000024u, kStrFavourites = 3000000348u, kStrNotOpened = 3000000243u,
+    static constexpr uint32_t kStrCreate = 3000000024u, kStrImport = 124128u, kStrFavourites = 3000000348u, kStrNotOpened = 3000000243u,
                               kStrNotASheet = 3000000242u, kStrNotAdded = 3000000237u;
     // The command that makes a new sheet for a category (its UID), and the
     // one that adds a category.

@@ -1,7 +1,13 @@
 #include "stickers/CStickerSheetMaker.h"
 
 #include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
+#include "base/gCStream.h"
 #include "base/gRound.h"
+#include "base/gUUID.h"
+#include "formats/gCImageIO.h"
+#include "raster/CImage.h"
+#include "raster/CImage8.h"
 #include "raster/CImNavBase.h"
 #include "raster/CStretcher.h"
 #include "stickers/CSticker.h"
@@ -79,6 +85,57 @@ int CStickerSheetMaker::SetBlockImage(int slot, const CImageBase& picture)
         return rc;
     }
     return kErrNone;
+}
+
+gCRect CStickerSheetMaker::DrawFitted(CImage& target, CImageBase* picture)
+{
+    target.Zero();
+    if (!picture || picture->Width() <= 0 || picture->Height() <= 0 || target.Width() <= 0 || target.Height() <= 0)
+        return gCRect{0, 0, 0, 0};
+    const int64_t w = picture->Width(), h = picture->Height();
+    int64_t shownW = std::min<int64_t>(w, target.Width()), shownH = shownW * h / w;
+    if (shownH > target.Height()) {
+        shownH = target.Height();
+        shownW = shownH * w / h;
+    }
+    shownW = std::max<int64_t>(shownW, 1);
+    shownH = std::max<int64_t>(shownH, 1);
+    const auto left = int32_t((target.Width() - shownW) / 2), top = int32_t((target.Height() - shownH) / 2);
+    const gCRect place{left, top, left + int32_t(shownW), top + int32_t(shownH)};
+    CImage scaled(static_cast<int32_t>(shownW), static_cast<int32_t>(shownH));
+    if (!scaled.IsValid() || CStretcher::StretchBlit(&scaled, picture, 1) != kErrNone)
+        return gCRect{0, 0, 0, 0};
+    const gCRect whole{0, 0, place.right - place.left, place.bottom - place.top};
+    CImNavBase into(&target, &place), from(&scaled, &whole);
+    if (!into.m_pData || !from.m_pData || CStretcher::Blit(&into, &from) != kErrNone)
+        return gCRect{0, 0, 0, 0};
+    return place;
+}
+
+int CStickerSheetMaker::ReadBlockImage(gCStream& stream, int slot)
+{
+    if (slot < 0 || slot >= kSlots || stream.Rewind() != kErrNone || !gCImageIO::IsImage(stream))
+        return kErrInvalidFile;
+    (void)stream.Rewind();
+    std::unique_ptr<CImageBase> picture;
+    if (slot == CSticker::kUpperColour || slot == CSticker::kBaseColour)
+        picture = std::make_unique<CImage>();
+    else
+        picture = std::make_unique<CImage8>();
+    if (const int rc = gCImageIO::ReadImage(stream, picture.get(), nullptr))
+        return rc;
+    return SetBlockImage(slot, *picture);
+}
+
+CStickerSheetBase::SheetID CStickerSheetMaker::IdentifierFor(const gCFRef* keptFile, const gCFRef& target,
+                                                             const CStickerSheetBase::SheetID& kept)
+{
+    const bool zero = std::all_of(kept.begin(), kept.end(), [](uint8_t b) { return b == 0; });
+    if (keptFile && keptFile->Reference() == target.Reference() && !zero)
+        return kept;
+    CStickerSheetBase::SheetID made{};
+    GenerateUUID(made.data());
+    return made;
 }
 
 void CStickerSheetMaker::DeleteBlockImage(int slot)

@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "base/gCGeometry.h"
+#include "documents/CStickerSheetBase.h"
 #include "raster/CImageBase.h"
 
+class CImage;
 class CStickerSheet;
+class gCFRef;
+class gCStream;
 
 // What a sticker sheet is made from: one picture of the whole sheet per
 // image slot of a sticker (the upper and the base layer's colour, height,
@@ -30,12 +34,21 @@ public:
     // The cell of column c and row r of a picture of the size.
     static gCRect Cell(gCPoint size, int32_t c, int32_t r, gCPoint grid);
 
+    // The picture centred in the target, scaled down to fit but never
+    // enlarged; the rest of the target transparent. The picture's place in
+    // the target's pixels, or an empty rectangle when nothing is shown.
+    static gCRect DrawFitted(CImage& target, CImageBase* picture);
+
     // The picture of the slot, or null; a new empty one of the slot's depth
     // (32 bits for the colour maps, else 8) of the size, or null.
     CImageBase* BlockImage(int slot) const;
     CImageBase* CreateBlockImage(int slot, gCPoint size);
     // The picture becomes the slot's, in the slot's depth: 0, 6, or 5.
     int SetBlockImage(int slot, const CImageBase& picture);
+    // The picture file in the stream becomes the slot's: 0; 17 when the
+    // stream holds no picture, or the decoder's error. A picture that cannot
+    // be read leaves the slot as it was.
+    int ReadBlockImage(gCStream& stream, int slot);
     void DeleteBlockImage(int slot);
     bool Empty() const;
     // The first filled slot in fallback order, or -1.
@@ -51,6 +64,13 @@ public:
     // per slot, each sticker at its place; the grid becomes the sheet's. 0,
     // or 5 (also for a sheet larger than a picture file may be).
     int Import(const CStickerSheet& sheet);
+
+    // The identifier a sheet written to the target takes: the kept one when
+    // the target is the file it was loaded from and the kept one is not all
+    // zero, else a new one. Stickers placed from a sheet rewritten in its
+    // own file so stay valid.
+    static CStickerSheetBase::SheetID IdentifierFor(const gCFRef* keptFile, const gCFRef& target,
+                                                    const CStickerSheetBase::SheetID& kept);
 
 private:
     int AddCell(CStickerSheet& sheet, const CImageBase& picture, int32_t c, int32_t r, int slot) const;

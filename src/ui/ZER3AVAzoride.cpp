@@ -9,6 +9,7 @@
 #include "framework/gCStringTable.h"
 #include "platform/PlatformBackend.h"
 #include "ui/CPV3ToolTip.h"
+#include "ui/CStickerImportDlg.h"
 #include "ui/StickerPrompts.h"
 #include "widgets/CBackdrop.h"
 
@@ -36,6 +37,7 @@ ZER3AVAzoride::ZER3AVAzoride(CPV3PersistencyManager* prefs) : m_pPreferences(pre
 ZER3AVAzoride::~ZER3AVAzoride()
 {
     InstallStickerPrompts(false);
+    m_pStickerImportDialog.reset();
     m_pToolTip.reset();
     m_pCommandStringTable.reset();
     m_pUIResIndex.reset();

@@ -31,6 +31,7 @@ struct SCommandEvent;
 class CHFMSound;
 class CPanelFactory;
 class CPV3ToolTip;
+class CStickerImportDlg;
 class CPV3YesNoDialog;
 class CPV5Pane;
 
@@ -436,6 +437,10 @@ public:
     int ShowFloatingStickerSheet(const CStickerSheetBase::SheetID& id);
     // Hides the floating sticker sheet, which then goes. 0.
     int HideFloatingStickerSheet(CUIPanel* pane);
+    // Opens the sticker importer, made at its first opening and kept for
+    // the rest of the run: 0, or the failure to build it.
+    int OpenStickerImporter(const void* data, int64_t size, int set);
+    CStickerImportDlg* StickerImporter() const { return m_pStickerImportDialog.get(); }
     // The pane leaves the live list; it is deleted later, once no call of
     // its own is under way (DeleteRemovedPanels). A pane that is not live
     // is not queued.
@@ -914,6 +919,7 @@ private:
     int32_t m_nTooltipDelay = 500;
     gCString m_sTooltip;
     std::unique_ptr<CPV3ToolTip> m_pToolTip;
+    std::unique_ptr<CStickerImportDlg> m_pStickerImportDialog;
     int32_t m_nQuickFlipState = 0;
     std::vector<CPV3PanelHideData> m_aDragCheckPanels;
     std::vector<CPV5Pane*> m_aDragHiddenPanes;   // not owned

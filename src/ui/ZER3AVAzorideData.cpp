@@ -6,6 +6,7 @@
 #include "ui/CPV3UIBaseObject.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4PointInputPane.h"
+#include "ui/CStickerImportDlg.h"
 #include "ui/CStringPrompt.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
@@ -120,6 +121,9 @@ bool ZER3AVAzoride::HandleOwnData(int id, const void* data, int64_t size, int se
                                           sizeof(CColourHi::CColourPoint))))
                 return true;
         return false;
+    case CStickerImportDlg::kDataOpen:
+        answer = OpenStickerImporter(data, size, set);
+        return true;
     case kDataYesNoAnswer:
         answer = HandleYesNoDialog(dynamic_cast<CPV3YesNoDialog*>(static_cast<gCCmdTarget*>(const_cast<void*>(data))),
                                    int(size));

@@ -6,6 +6,7 @@
 #include "stickers/IStickerPrompts.h"
 #include "ui/CPV3StringPromptSetup.h"
 #include "ui/CPV5Pane.h"
+#include "ui/CStickerImportDlg.h"
 #include "ui/IStickerSheetPane.h"
 #include "ui/PanelIDs.h"
 #include "ui/StickerPrompts.h"
@@ -66,4 +67,11 @@ int ZER3AVAzoride::HideFloatingStickerSheet(CUIPanel* pane)
     if (pane && pane->PanelID() == PanelID::kFloatingStickerSheet)
         (void)pane->Hide(0, 1, 0);
     return kErrNone;
+}
+
+int ZER3AVAzoride::OpenStickerImporter(const void* data, int64_t size, int set)
+{
+    if (!m_pStickerImportDialog)
+        m_pStickerImportDialog = std::make_unique<CStickerImportDlg>();
+    return m_pStickerImportDialog->ProcessData(CStickerImportDlg::kDataOpen, data, size, set);
 }

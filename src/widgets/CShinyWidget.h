@@ -44,6 +44,7 @@ public:
     // the others the lit image.
     void SetAngle(float angle, int redraw) { m_rAngle = angle; MarkContents(redraw); }
     void SetBevelRadius(float radius, int redraw) { m_rBevelRadius = radius; MarkBlurMap(redraw); }
+    float BevelRadius() const { return m_rBevelRadius; }
     void SetScale(float scale, int redraw) { m_rScale = scale; MarkBlurMap(redraw); }
     void SetTilt(float tilt, int redraw) { m_rTilt = tilt; MarkContents(redraw); }
     void SetEnvironmentDivisor(float divisor, int redraw) { m_rEnvironmentDivisor = divisor; MarkContents(redraw); }
