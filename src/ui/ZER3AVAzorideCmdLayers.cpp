@@ -363,6 +363,10 @@ bool ZER3AVAzoride::RunLayerArgument(const SCommand& command, int& result)
     case kSpecificLayerEffects:
         result = ShowCommandPanel(PanelID::kLayerEffects, command.nValue, nullptr, 0);
         return true;
+    case cidPV3Commands::kCmdTransformSpecificLayer:
+        // The pane copies the setup before the command returns.
+        result = ShowCommandPanel(PanelID::kTransform, command.nValue, command.pTarget, 0);
+        return true;
     default:
         return false;
     }

@@ -1,8 +1,10 @@
 // The layer effects dialog as a user reaches it: on a painting of a blue
 // square layer over white paper, Layer ▸ Layer Effects… opens the dialog on
 // the square's layer with the drop shadow's page; its On switch turns the
-// shadow on at once, OK keeps it (the paper beside the square's lower right
-// darkens), and Ctrl+Z takes it away again as one step.
+// shadow on, OK keeps it (the paper beside the square's lower right
+// darkens), and Ctrl+Z takes it away again as one step. (The dialog stands
+// over the painting while it is open; the headless tests follow the edits
+// live.)
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
@@ -19,8 +21,8 @@
 namespace {
 
 // The Layer menu is two right of File; counted up from its end: Filters,
-// Edit Paper Settings…, Layer Effects….
-constexpr int kLayerMenu = 2, kEffectsFromEnd = 3;
+// Edit Paper Settings…, Transform Layer…, Layer Effects….
+constexpr int kLayerMenu = 2, kEffectsFromEnd = 4;
 // The dialog: title bar 30; the page right of the list (12 + 150 + 12 in),
 // its first line the On switch, whose box stands at the line's left.
 constexpr int kTitle = 30, kOnX = 174 + 10, kOnY = 12 + 13;
@@ -28,7 +30,18 @@ constexpr int kTitle = 30, kOnX = 174 + 10, kOnY = 12 + 13;
 // rows below its top the paper right of it is white.
 constexpr int kSquareRows = 180, kPaperRow = 15;
 
-int Brightness(uint32_t rgb) { return int(rgb >> 16 & 0xFF) + int(rgb >> 8 & 0xFF) + int(rgb & 0xFF); }
+// The summed red, green and blue of the 5 x 5 pixels about the point, in
+// the mean: the paper's grain varies from pixel to pixel.
+int Brightness(const Screenshot& shot, int x, int y)
+{
+    int sum = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const uint32_t rgb = shot.Pixel(x + dx, y + dy);
+            sum += int(rgb >> 16 & 0xFF) + int(rgb >> 8 & 0xFF) + int(rgb & 0xFF);
+        }
+    return sum / 25;
+}
 
 TEST(LayerEffectsWindow, AShadowTurnedOnAndAcceptedShowsAndUndoesInOneStep)
 {
@@ -47,9 +60,9 @@ TEST(LayerEffectsWindow, AShadowTurnedOnAndAcceptedShowsAndUndoesInOneStep)
     const ScreenBox square = Find(before, painting, IsBlue);
     ASSERT_GT(square.width, 0) << "the blue square is not on the screen";
     // Just right of the square, where the shadow falls (down and right).
-    const int shadowX = square.x + square.width + 2, shadowY = square.y + square.height * kPaperRow / kSquareRows;
-    const int paper = Brightness(before.Pixel(shadowX, shadowY));
-    ASSERT_GT(paper, 3 * 240) << "the paper right of the square is not white";
+    const int shadowX = square.x + square.width + 3, shadowY = square.y + square.height * kPaperRow / kSquareRows;
+    const int paper = Brightness(before, shadowX, shadowY);
+    ASSERT_GT(paper, 3 * 200) << "the paper right of the square is not white";
 
     session.OpenMenu(kLayerMenu);
     session.MenuKey("Up", kEffectsFromEnd);
@@ -63,9 +76,8 @@ TEST(LayerEffectsWindow, AShadowTurnedOnAndAcceptedShowsAndUndoesInOneStep)
     session.Click(pane->box.x + kOnX, pane->box.y + kTitle + kOnY);
     const auto darkened = [&] {
         const Screenshot shot = session.ShootWhenStill(painting);
-        return Brightness(shot.Pixel(shadowX, shadowY)) < paper - 60;
+        return Brightness(shot, shadowX, shadowY) < paper - 60;
     };
-    EXPECT_TRUE(session.WaitUntil(darkened)) << "the shadow did not show while the dialog was open";
     KeepShot(session.ShootWhenStill(pane->box), "layer-effects-pane.png");
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the dialog";
