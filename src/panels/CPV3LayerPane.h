@@ -51,6 +51,8 @@ public:
                               kCmdSetOpacity = 3001000394u, kCmdRename = 3001000395u, kCmdToggleVisible = 3001000396u,
                               kCmdMoveLayer = 3001000401u, kCmdEditEffects = 3001000406u,
                               kCmdAddLayer = 3001000021u, kCmdAddGroup = 3001000035u, kCmdDeleteLayer = 3001000022u;
+    // A layer row's menu, and the key of the layer it carries.
+    static constexpr int32_t kRowMenu = 100030;
     // Captions of the buttons over the list.
     static constexpr uint32_t kStrNewLayer = 113111u, kStrNewGroup = 113112u, kStrDelete = 120100u;
     // Rows: the large-entry height (units) and the indent per group depth.
@@ -119,6 +121,7 @@ protected:
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalButtonDoubleClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalButtonRightClicked(CPV3Control* control, gCPoint* point) override;
 
 private:
     // Thumbnails of the canvas's size; set: also on the layer manager.
@@ -129,6 +132,8 @@ private:
     void StartHolderFade(CWidget* holder);
     CTimeStep* HolderFade(const CWidget* holder) const;
     int ToggleVisibility(int32_t index, int solo);
+    // The layer's row menu at the widget's top right; its choices act on the layer.
+    int ShowLayerMenu(int32_t index, CWidget* widget);
     int OpacityDrag(CPV3Control* control);
     int HandleRowData(int id, const void* data, int64_t size, int set);
     std::vector<layerpanel::SListRow> RowBands(const CWidget* dragged, bool units) const;

@@ -14,7 +14,9 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CStretcher.h"
+#include "text/CTextList.h"
 #include "ui/CModalScope.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CommandSupport.h"
@@ -501,9 +503,36 @@ int CPV3LayerPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
     case kEffectsBadge:
         (void)RunCommand(kCmdEditEffects, RowIndexOf(widget->Parent()), nullptr);
         return kErrHandled;
+    case kLayerMenu:
+        (void)ShowLayerMenu(index, widget);
+        return kErrHandled;
     default:
         return kErrNone;
     }
+}
+
+int CPV3LayerPane::ShowLayerMenu(int32_t index, CWidget* widget)
+{
+    CTextList* list = CTextList::CreateSharedFromRes(kRowMenu);
+    if (!list || !widget)
+        return kErrNone;
+    CPV3MenuInfo info;
+    info.m_pTextList = list;
+    info.m_nMenuID = uint32_t(kRowMenu);
+    info.m_aCustomData.push_back({CPV3MenuManager::kKeyMenuLayer, index});
+    info.m_ptAt = MenuPointAt(widget, gCPoint{widget->Width(), 0});
+    return CPV3MenuManager::DoPopupMenu(&info, this);
+}
+
+int CPV3LayerPane::LocalButtonRightClicked(CPV3Control* control, gCPoint*)
+{
+    if (EndedTransform())
+        return kErrHandled;
+    CWidget* widget = control ? control->Widget() : nullptr;
+    if (!widget || widget->ResourceID() != kEntry)
+        return kErrNone;
+    (void)ShowLayerMenu(control->ControlID(), widget);
+    return kErrNone;
 }
 
 int CPV3LayerPane::LocalButtonDoubleClicked(CPV3Control* control, gCPoint*)

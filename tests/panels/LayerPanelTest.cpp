@@ -11,6 +11,7 @@
 #include "raster/CImage8.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV2Control.h"
+#include "ui/CPV5CommandHost.h"
 #include "ui/UIUnits.h"
 #include "support/HeadlessClicks.h"
 #include "ui/UiAppTest.h"
@@ -362,3 +363,22 @@ TEST_F(LayerPanelTest, ARowDraggedPastItsBandMovesItsLayerWhereItIsDropped)
 }
 
 } // namespace
+
+// A row's menu carries its layer: a choice acts on that layer, not on the
+// active one.
+TEST_F(LayerPanelTest, ARowsMenuActsOnItsLayer)
+{
+    CPV5CommandHost host;
+    CUICommandHost::Install(&host);
+    const uint32_t bottom = UIDAt(0), active = UIDAt(1);
+    Desktop().QueuePopupChoice(3001000022u); // Delete Layer
+    Click(Control(Row(0), 1));
+    ASSERT_FALSE(Desktop().PopupMenus().empty());
+    EXPECT_EQ(Desktop().PopupMenus().back().menuID, uint32_t(CPV3LayerPane::kRowMenu));
+    std::vector<uint32_t> uids;
+    for (int32_t i = 0; i < 2; ++i)
+        uids.push_back(UIDAt(i));
+    CUICommandHost::Install(&m_Commands);
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), bottom), 0) << "the row's layer stays";
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), active), 1) << "the active layer went instead";
+}

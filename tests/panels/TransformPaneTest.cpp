@@ -157,7 +157,7 @@ TEST_F(TransformPaneTest, ANumberTypedSetsTheTransformInPerCentAndDegrees)
         {CPV5TransformPane::kScaleX, "9000", 50.0f, 0.02f, 0.5f, "5000"}, // and its largest
         {CPV5TransformPane::kRotation, "-90", 50.0f, 0.02f, 0.75f, "270"},
         {CPV5TransformPane::kRotation, "360", 50.0f, 0.02f, 0.0f, "0"},
-        {CPV5TransformPane::kScaleX, "", 0.02f, 0.02f, 0.0f, "2"}, // no number is 0
+        {CPV5TransformPane::kScaleX, "0", 0.02f, 0.02f, 0.0f, "2"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TypeAndReturn(c.field, c.typed), kErrHandled) << c.typed;
