@@ -14,9 +14,7 @@
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "raster/CStretcher.h"
-#include "text/CTextList.h"
 #include "ui/CModalScope.h"
-#include "ui/CPV3MenuManager.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CommandSupport.h"
@@ -41,16 +39,6 @@ constexpr uint32_t kGhostOpacity = 90;
 constexpr float kLargeScale = 1.8f;
 
 bool TransformActive() { return commands::GetInt(kDataTransformActive) != 0; }
-
-// A click while an on-canvas transform is under way only ends the transform.
-bool EndedTransform()
-{
-    if (!TransformActive())
-        return false;
-    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-        ui->EndTransform(-1);
-    return true;
-}
 
 // The pointer where the handled events put it, in the widget's pixels.
 gCPoint PointerIn(CWidget& widget)
@@ -149,6 +137,16 @@ private:
 };
 
 } // namespace
+
+// A click while an on-canvas transform is under way only ends the transform.
+bool CPV3LayerPane::EndedTransform()
+{
+    if (!TransformActive())
+        return false;
+    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+        ui->EndTransform(-1);
+    return true;
+}
 
 std::vector<layerpanel::SListRow> CPV3LayerPane::RowBands(const CWidget* dragged, bool units) const
 {
@@ -303,14 +301,8 @@ int CPV3LayerPane::GroupClick(CPV3Control* control, gCPoint press)
         return kErrNone;
     const int32_t g = RowIndexOf(header);
     int32_t e = -1;
-    for (int32_t i = 0; i < g && e < 0; ++i) {
-        CLayerGroupProperties info;
-        info.m_nUnused = i;
-        if (const int rc = commands::GetRecord(int(kLayerMsgGroupProps), info))
-            return rc;
-        if (info.m_nLayerType == CLayerBase::kGroupEnd && info.m_nGroupStartIndex == g)
-            e = i;
-    }
+    if (const int rc = GroupEndOf(g, e))
+        return rc;
     const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     const int grab = ToUnits(*header, press.y);
     const int y0 = ToUnits(*m_pClipArea, PointerIn(*m_pClipArea).y);
@@ -506,33 +498,12 @@ int CPV3LayerPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
     case kLayerMenu:
         (void)ShowLayerMenu(index, widget);
         return kErrHandled;
+    case kHeaderMenu:
+        (void)ShowGroupMenu(index, widget);
+        return kErrHandled;
     default:
         return kErrNone;
     }
-}
-
-int CPV3LayerPane::ShowLayerMenu(int32_t index, CWidget* widget)
-{
-    CTextList* list = CTextList::CreateSharedFromRes(kRowMenu);
-    if (!list || !widget)
-        return kErrNone;
-    CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(kRowMenu);
-    info.m_aCustomData.push_back({CPV3MenuManager::kKeyMenuLayer, index});
-    info.m_ptAt = MenuPointAt(widget, gCPoint{widget->Width(), 0});
-    return CPV3MenuManager::DoPopupMenu(&info, this);
-}
-
-int CPV3LayerPane::LocalButtonRightClicked(CPV3Control* control, gCPoint*)
-{
-    if (EndedTransform())
-        return kErrHandled;
-    CWidget* widget = control ? control->Widget() : nullptr;
-    if (!widget || widget->ResourceID() != kEntry)
-        return kErrNone;
-    (void)ShowLayerMenu(control->ControlID(), widget);
-    return kErrNone;
 }
 
 int CPV3LayerPane::LocalButtonDoubleClicked(CPV3Control* control, gCPoint*)

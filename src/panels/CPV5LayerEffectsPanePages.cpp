@@ -78,8 +78,8 @@ int CPV5LayerEffectsPane::SetupEffectList()
         return kErrCreateObject;
     float y = 0;
     for (int32_t i = 0; i < kEffects; ++i)
-        if (CWidget* row = BuildRow(list, i, y))
-            y += float(row->Height()) / std::max(row->UIScale(), 0.01f) + 1;
+        if (BuildRow(list, i, y))
+            y += kRowHeight + 1;
     float tallest = listHeight;
     for (int32_t i = 0; i < kEffects; ++i)
         tallest = std::max(tallest, PageHeight(i));
