@@ -1,6 +1,7 @@
 #include "panels/CPV5LayerEffectsPane.h"
 #include "panels/LayerEffectBindings.h"
 #include "base/ErrorCodes.h"
+#include "collections/CPV3ResourcePane.h"
 #include "richlayers/CLayerEffectManager.h"
 #include "text/CTextList.h"
 #include "ui/CPV3PopupListControl.h"
@@ -8,6 +9,7 @@
 #include "ui/CPV4ToggleControl.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5SampleControl.h"
+#include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CRoRectWidget.h"
 #include <algorithm>
@@ -20,6 +22,8 @@ using layereffects::EValue;
 using layereffects::SBinding;
 
 bool IsColourControl(uint32_t id) { return id == layereffects::kColour || id == layereffects::kLightColour; }
+// Controls that stand in a group with their label, which dims with them.
+bool IsGroupedControl(uint32_t id) { return IsColourControl(id) || id == layereffects::kTexture; }
 
 } // namespace
 
@@ -133,8 +137,8 @@ int CPV5LayerEffectsPane::SetPageControlsActive(int32_t index, int active, int r
         const auto id = uint32_t(control->ControlID());
         if (!widget || id == layereffects::kOn || !BindingOf(id) || PageControl(page, id) != control.get())
             continue;
-        if (IsColourControl(id)) {
-            // The colour's group dims as a whole, its label with it.
+        if (IsGroupedControl(id)) {
+            // The colour's or texture's group dims as a whole, its label with it.
             if (CWidget* group = widget->Parent()) {
                 (void)group->SetOpacity(opacity, 0);
                 group->SetActive(active);
@@ -205,6 +209,15 @@ int CPV5LayerEffectsPane::ApplyColour(const CColourHi::CColourPoint& picked)
 
 int CPV5LayerEffectsPane::ProcessLocalData(int id, const void* data, int64_t size, int)
 {
+    if (id == CPV3ResourcePane::kDataItemPicked) {
+        // A paper grain chosen in the grain pane becomes the emboss texture.
+        const auto* pane = dynamic_cast<const CPV5Pane*>(static_cast<const gCCmdTarget*>(data));
+        auto* file = reinterpret_cast<gCFRef*>(intptr_t(size));
+        if (!pane || pane->PanelID() != PanelID::kGrain || !file)
+            return kErrNone;
+        (void)LoadTexture(file, 1);
+        return kErrHandled;
+    }
     const bool picked = id == kDataColourPicked || (id == kDataFloatingColour && data == static_cast<gCCmdTarget*>(this));
     const auto* colour = reinterpret_cast<const CColourHi::CColourPoint*>(intptr_t(size));
     if (!picked || !colour || !m_nColourControl)
@@ -217,6 +230,8 @@ int CPV5LayerEffectsPane::ProcessLocalData(int id, const void* data, int64_t siz
 int CPV5LayerEffectsPane::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
 {
     const auto id = control ? uint32_t(control->ControlID()) : 0;
+    if (id == layereffects::kTexture)
+        return ShowTextureMenu(*control);
     if (!IsColourControl(id) || m_nCurrentPage < 0)
         return kErrNone;
     m_nColourPage = m_nCurrentPage;

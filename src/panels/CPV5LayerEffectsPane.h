@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+class CImage8;
 class CPV5BorderlessButton;
+class gCFRef;
 
 // The modal dialog that edits the six effects of one layer: a list of the
 // effects, each with an on/off indicator, beside the settings page of the
@@ -19,7 +21,12 @@ public:
     enum EWidget : uint32_t {
         kListClip = 155902, kList = 155903, kRow = 155905, kRowSelect = 155906, kRowName = 155907,
         kRowIndicator = 155909, kColourButton = 155918, kColourLabel = 155917, kColourSwatch = 155919,
+        kTextureButton = 155986, kTexturePreview = 155987, kTextureLabel = 155988,
     };
+    // The texture button's menu: a texture from a file, or from the paper grains.
+    static constexpr int32_t kTextureMenu = 155989;
+    static constexpr uint32_t kItemTextureFile = 3000000706u, kItemTextureGrains = 3000000709u;
+    static constexpr uint32_t kCmdShowGrains = 3001000415u;
     // The page widget of each effect, and the one of any other index.
     static constexpr uint32_t kPages[] = {155920, 155950, 155955, 155960, 155970, 155990};
     static constexpr uint32_t kOtherPage = 155915;
@@ -49,6 +56,12 @@ public:
     int SetEffectActiveLockState(int on, int32_t index, int animate);
     // The control of the id on the page, or null.
     CPV3Control* PageControl(const CWidget* page, uint32_t id) const;
+    // The emboss texture read from the file (null: one the user chooses),
+    // only while the emboss page is shown: 0, or the file dialog's failure.
+    // An image that cannot be read changes nothing.
+    int LoadTexture(gCFRef* file, int redraw);
+    // The texture tiled into the emboss page's preview (null: white).
+    int ApplyTextureToPreview(const CImage8* texture, int redraw);
     // Whether the row of the effect shows it on, and the row's indicator.
     bool IndicatorShowsOn(int32_t index) const;
     CPV3Control* RowIndicator(int32_t index) const;
@@ -61,6 +74,7 @@ protected:
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
 private:
     int SetupEffectList();
@@ -70,6 +84,8 @@ private:
     int AddToggleTo(CWidget* page, uint32_t id, float y);
     int AddColourTo(CWidget* page, uint32_t id, float y);
     int AddListTo(CWidget* page, uint32_t id, float y);
+    int AddTextureTo(CWidget* page, uint32_t id, float y);
+    int ShowTextureMenu(CPV3Control& button);
     void ShowValue(CPV3Control& control, int32_t effect);
     // The layer's setting through the backbone: 0 with the value, or the failure.
     int ReadSetting(int dataID, int64_t& value) const;

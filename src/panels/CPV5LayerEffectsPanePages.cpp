@@ -12,6 +12,8 @@
 #include "ui/CPV4ToggleControl.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/WidgetPlacing.h"
+#include "raster/CImage8.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include <algorithm>
 #include <memory>
@@ -147,6 +149,7 @@ int CPV5LayerEffectsPane::AddControlsToEffectPage(CWidget* page, int32_t effect)
         switch (binding->eValue) {
         case EValue::kToggle: (void)AddToggleTo(page, id, y); break;
         case EValue::kColour: (void)AddColourTo(page, id, y); break;
+        case EValue::kTexture: (void)AddTextureTo(page, id, y); break;
         case EValue::kBlendMode:
         case EValue::kEmbossStyle:
         case EValue::kStrokeStyle: (void)AddListTo(page, id, y); break;
@@ -195,6 +198,24 @@ int CPV5LayerEffectsPane::AddColourTo(CWidget* page, uint32_t id, float y)
     if (!swatch || !AddBorderlessButton(button, int32_t(id), 0, 0, -1))
         return kErrCreateObject;
     swatch->SetActive(0);
+    return kErrNone;
+}
+
+// The emboss texture: its label, and a framed preview of the texture tiled
+// that opens the texture menu.
+int CPV5LayerEffectsPane::AddTextureTo(CWidget* page, uint32_t id, float y)
+{
+    CWidget* group = PlaceWidget<CWidget>(page, id, 0, y, kPageWidth, kLineHeight);
+    CTxWidget* label = group ? PlaceTextLabel(group, kTextureLabel, AppString(kTextureLabel), 0, 0, kSwatchLeft - 8,
+                                              kLineHeight, kTextSize)
+                             : nullptr;
+    CRoRectWidget* button = label ? Pressable(PlaceRoundedBox(group, kTextureButton, kSwatchLeft, 2, 70, kLineHeight - 4,
+                                                              5, CPixel(0xFFFFFFFF), 0xFF808080))
+                                  : nullptr;
+    auto* preview = button ? PlaceWidget<CImWidget>(button, kTexturePreview, 3, 3, 64, kLineHeight - 10) : nullptr;
+    if (!preview || !AddBorderlessButton(button, int32_t(id), 0, 0, -1))
+        return kErrCreateObject;
+    preview->SetActive(0);
     return kErrNone;
 }
 
@@ -248,6 +269,12 @@ void CPV5LayerEffectsPane::ShowValue(CPV3Control& control, int32_t effect)
             if (auto* swatch = button->ChildCount() ? dynamic_cast<CRoRectWidget*>(button->Child(0)) : nullptr)
                 swatch->SetClientColour(CPixel(uint32_t(uint64_t(value)) | 0xFF000000u), 1, 1);
         return;
+    case EValue::kTexture: {
+        // The manager hands out a copy of its own for the asker to delete.
+        std::unique_ptr<CImage8> texture(reinterpret_cast<CImage8*>(uintptr_t(value)));
+        (void)ApplyTextureToPreview(texture.get(), 0);
+        return;
+    }
     case EValue::kBlendMode:
     case EValue::kEmbossStyle:
     case EValue::kStrokeStyle:

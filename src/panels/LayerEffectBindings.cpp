@@ -29,6 +29,7 @@ constexpr SBinding kBindings[] = {
     {kSoften, M::kDataEmbossSoften, false, EValue::kHundredths},
     {kLightColour, M::kDataEmbossLightColour, false, EValue::kColour},
     {kLightBlend, M::kDataEmbossLightBlendMode, false, EValue::kBlendMode},
+    {kTexture, M::kDataEmbossTexture, false, EValue::kTexture},
     {kTextureScale, M::kDataEmbossTextureScale, false, EValue::kFraction},
     {kTextureDepth, M::kDataEmbossTextureDepth, false, EValue::kCentred},
     {kStrokeStyle, M::kDataStrokeStyle, false, EValue::kStrokeStyle},
@@ -137,7 +138,8 @@ const std::vector<uint32_t>& PageControls(int32_t effect)
     static const std::vector<uint32_t> kGlow{kOn, kOpacity, kRadius, kColour, kBlend};
     static const std::vector<uint32_t> kEmboss{kOn,      kEmbossStyle, kOpacity,    kRadius,      kDepth,
                                                kSoften,  kContour,     kUseGlobal,  kDirection,   kColour,
-                                               kBlend,   kLightColour, kLightBlend, kTextureScale, kTextureDepth};
+                                               kBlend,   kLightColour, kLightBlend, kTexture,      kTextureScale,
+                                               kTextureDepth};
     static const std::vector<uint32_t> kStroke{kOn, kStrokeStyle, kOpacity, kRadius, kColour, kBlend};
     static const std::vector<uint32_t> kNone;
     switch (effect) {

@@ -21,6 +21,7 @@ enum class EValue {
     kBlendMode,  // a blend-mode list item: the layer blend mode
     kEmbossStyle,
     kStrokeStyle,
+    kTexture,    // an 8-bit image: the manager keeps a copy of what it is sent
 };
 
 struct SBinding {
@@ -35,7 +36,7 @@ enum EWidget : uint32_t {
     kOn = 155921, kOpacity = 155923, kRadius = 155924, kOffset = 155925, kUseGlobal = 155926,
     kDirection = 155927, kColour = 155916, kBlend = 155981, kEmbossStyle = 155977, kContour = 155982,
     kDepth = 155976, kSoften = 155975, kLightColour = 155980, kLightBlend = 155979,
-    kTextureScale = 155983, kTextureDepth = 155984, kStrokeStyle = 155991,
+    kTexture = 155985, kTextureScale = 155983, kTextureDepth = 155984, kStrokeStyle = 155991,
 };
 
 // The binding of the widget id; null for a widget that edits no setting.

@@ -2,6 +2,7 @@
 // value travels, and the dialog on a painted layer of the running program:
 // live edits, the state an effect that is off leaves its page in, and what
 // OK and Cancel leave behind.
+#include "base/gCFRef.h"
 #include "canvas/CLayer.h"
 #include "canvas/CLayerBlend.h"
 #include "cells/CPaintCellNav.h"
@@ -13,7 +14,9 @@
 #include "ui/CPV3PopupListControl.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4ToggleControl.h"
+#include "support/BuildRoot.h"
 #include "ui/UiAppTest.h"
+#include "widgets/CImWidget.h"
 #include <cstring>
 #include <memory>
 
@@ -21,6 +24,13 @@ namespace {
 
 using Effects = CLayerEffectManager;
 namespace fx = layereffects;
+
+gCString Text(const char* utf8)
+{
+    gCString text;
+    text.CopyStringUtf8(utf8);
+    return text;
+}
 
 float FloatOf(int64_t value)
 {
@@ -44,7 +54,8 @@ TEST(LayerEffectBindingsTest, EachControlEditsItsSettingOfTheEffect)
         {fx::kUseGlobal, 4, 0xFF001250u},   {fx::kEmbossStyle, 4, 0xFF001252u},
         {fx::kContour, 4, 0xFF001253u},     {fx::kDepth, 4, 0xFF001254u},
         {fx::kSoften, 4, 0xFF001255u},      {fx::kLightColour, 4, 0xFF001256u},
-        {fx::kLightBlend, 4, 0xFF001257u},  {fx::kTextureScale, 4, 0xFF001259u},
+        {fx::kLightBlend, 4, 0xFF001257u},  {fx::kTexture, 4, 0xFF001258u},
+        {fx::kTextureScale, 4, 0xFF001259u},
         {fx::kTextureDepth, 4, 0xFF00125Bu}, {fx::kStrokeStyle, 5, 0xFF00125Cu},
     };
     for (const Case& c : cases) {
@@ -219,4 +230,28 @@ TEST_F(LayerEffectsPaneTest, ListsAndColoursSetTheirSettings)
     red.SetPixel(0x80FF0000u);
     pane.ProcessData(CPV5LayerEffectsPane::kDataColourPicked, nullptr, int64_t(intptr_t(&red)), 1);
     EXPECT_EQ(LayerEffects().Settings().m_pxEmbossLightColour.m_nValue, 0xFFFF0000u);
+}
+
+// A texture file chosen on the emboss page becomes the layer's emboss
+// texture and shows in the page's preview; on another page it is ignored.
+TEST_F(LayerEffectsPaneTest, ATextureIsTakenOnlyOnTheEmbossPage)
+{
+    CPV5LayerEffectsPane& pane = Open();
+    gCFRef grain(Text(PICTOVA_BUILD_ROOT "/Resources/Library/Paper Grains/Traditional/Fine Paper.png"));
+    ASSERT_EQ(pane.LoadTexture(&grain, 0), kErrNone);
+    EXPECT_EQ(LayerEffects().Settings().m_pEmbossTexture, nullptr) << "the drop shadow's page took a texture";
+    ASSERT_EQ(pane.SelectEffectPage(Effects::kEmboss, 0), kErrNone);
+    CWidget* preview = Control(fx::kTexture)->Widget()->FindByID(CPV5LayerEffectsPane::kTexturePreview);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(pane.LoadTexture(&grain, 0), kErrNone);
+    ASSERT_NE(LayerEffects().Settings().m_pEmbossTexture, nullptr);
+    EXPECT_GT(LayerEffects().Settings().m_pEmbossTexture->Width(), 0);
+    auto* image = dynamic_cast<CImWidget*>(preview);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->Image(), nullptr);
+    // A file that is no image changes nothing.
+    gCFRef text(Text(PICTOVA_BUILD_ROOT "/Resources/Library/Read Me.txt"));
+    const CImage8* kept = LayerEffects().Settings().m_pEmbossTexture.get();
+    ASSERT_EQ(pane.LoadTexture(&text, 0), kErrNone);
+    EXPECT_EQ(LayerEffects().Settings().m_pEmbossTexture.get(), kept);
 }
