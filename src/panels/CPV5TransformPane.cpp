@@ -211,8 +211,12 @@ void CPV5TransformPane::FitToObject()
             label->SetText(AppString(kStrSingleScale), 0, 0);
         for (uint32_t id : {uint32_t(kRotation), uint32_t(kRotationLabel), uint32_t(kRotationUnit)})
             MoveTo(*content, id, kRowStep);
-        Field(kScaleX)->m_pNextEdit = Field(kRotation);
-        Field(kRotation)->m_pPrevEdit = Field(kScaleX);
+        CPV3TextEdit* scale = Field(kScaleX);
+        CPV3TextEdit* rotation = Field(kRotation);
+        if (scale && rotation) {
+            scale->m_pNextEdit = rotation;
+            rotation->m_pPrevEdit = scale;
+        }
     }
     const float areaTop = kTop + (single ? 2 : 3) * kRowStep;
     MoveTo(*content, kStepArea, areaTop);
