@@ -4,6 +4,7 @@
 #include "app/CHFMBackbone.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/gCMemFile.h"
+#include "canvas/CXFormOverlayModule.h"
 #include "collections/CTextureFillManager.h"
 #include "gradients/CGradientFileDelivery.h"
 #include "gradients/CGradientFillSources.h"
@@ -52,6 +53,8 @@ std::unique_ptr<CBackboneModule> CGradientParts::NewModule(int module)
     }
     if (module == CHFMBackbone::kTextures)
         return std::make_unique<CTextureFillManager>();
+    if (module == CHFMBackbone::kOverlay)
+        return std::make_unique<CXFormOverlayModule>();
     return CStickerParts::NewModule(module);
 }
 

@@ -24,6 +24,8 @@
 #include "panels/CPV4LayerCanvasControls.h"
 #include "panels/CPV4StylusControlPane.h"
 #include "panels/CPV4StylusPropertyPane.h"
+#include "panels/CPV5LayerEffectsPane.h"
+#include "panels/CPV5TransformPane.h"
 #include <new>
 
 CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
@@ -79,6 +81,10 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4StylusControlPane;
     case CPV3LayerPane::kPanelID:
         return new (std::nothrow) CPV3LayerPane;
+    case CPV5LayerEffectsPane::kPanelID:
+        return new (std::nothrow) CPV5LayerEffectsPane;
+    case CPV5TransformPane::kPanelID:
+        return new (std::nothrow) CPV5TransformPane;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }

@@ -51,6 +51,12 @@ public:
                               kCmdSetOpacity = 3001000394u, kCmdRename = 3001000395u, kCmdToggleVisible = 3001000396u,
                               kCmdMoveLayer = 3001000401u, kCmdEditEffects = 3001000406u,
                               kCmdAddLayer = 3001000021u, kCmdAddGroup = 3001000035u, kCmdDeleteLayer = 3001000022u;
+    // A layer row's menu and a group's menu with its items.
+    static constexpr int32_t kRowMenu = 100030, kGroupMenu = 113105;
+    enum EGroupItem : uint32_t {
+        kItemGroupShown = 3000000300u, kItemGroupOpen, kItemGroupName, kItemGroupOpacity, kItemGroupAddLayer,
+        kItemGroupDelete, kItemGroupDuplicate, kItemGroupMerge, kItemGroupTransform,
+    };
     // Captions of the buttons over the list.
     static constexpr uint32_t kStrNewLayer = 113111u, kStrNewGroup = 113112u, kStrDelete = 120100u;
     // Rows: the large-entry height (units) and the indent per group depth.
@@ -119,6 +125,8 @@ protected:
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalButtonDoubleClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalButtonRightClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
 
 private:
     // Thumbnails of the canvas's size; set: also on the layer manager.
@@ -128,7 +136,17 @@ private:
     int AddIndicators(CWidget* row, int32_t index, int32_t type);
     void StartHolderFade(CWidget* holder);
     CTimeStep* HolderFade(const CWidget* holder) const;
+    // A click while an on-canvas transform is under way only ends it: true then.
+    static bool EndedTransform();
     int ToggleVisibility(int32_t index, int solo);
+    // The layer's row menu, or a group's menu, at the widget's top right;
+    // their choices act on the layer or group.
+    int ShowLayerMenu(int32_t index, CWidget* widget);
+    int ShowGroupMenu(int32_t group, CWidget* widget);
+    // The index of the group's end marker (-1 without one): 0, or the failing ask's code.
+    static int GroupEndOf(int32_t group, int32_t& end);
+    int AddLayerIntoGroup(int32_t group);
+    int DuplicateGroup(int32_t group);
     int OpacityDrag(CPV3Control* control);
     int HandleRowData(int id, const void* data, int64_t size, int set);
     std::vector<layerpanel::SListRow> RowBands(const CWidget* dragged, bool units) const;

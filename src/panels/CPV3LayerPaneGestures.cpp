@@ -40,16 +40,6 @@ constexpr float kLargeScale = 1.8f;
 
 bool TransformActive() { return commands::GetInt(kDataTransformActive) != 0; }
 
-// A click while an on-canvas transform is under way only ends the transform.
-bool EndedTransform()
-{
-    if (!TransformActive())
-        return false;
-    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-        ui->EndTransform(-1);
-    return true;
-}
-
 // The pointer where the handled events put it, in the widget's pixels.
 gCPoint PointerIn(CWidget& widget)
 {
@@ -147,6 +137,16 @@ private:
 };
 
 } // namespace
+
+// A click while an on-canvas transform is under way only ends the transform.
+bool CPV3LayerPane::EndedTransform()
+{
+    if (!TransformActive())
+        return false;
+    if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+        ui->EndTransform(-1);
+    return true;
+}
 
 std::vector<layerpanel::SListRow> CPV3LayerPane::RowBands(const CWidget* dragged, bool units) const
 {
@@ -301,14 +301,8 @@ int CPV3LayerPane::GroupClick(CPV3Control* control, gCPoint press)
         return kErrNone;
     const int32_t g = RowIndexOf(header);
     int32_t e = -1;
-    for (int32_t i = 0; i < g && e < 0; ++i) {
-        CLayerGroupProperties info;
-        info.m_nUnused = i;
-        if (const int rc = commands::GetRecord(int(kLayerMsgGroupProps), info))
-            return rc;
-        if (info.m_nLayerType == CLayerBase::kGroupEnd && info.m_nGroupStartIndex == g)
-            e = i;
-    }
+    if (const int rc = GroupEndOf(g, e))
+        return rc;
     const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     const int grab = ToUnits(*header, press.y);
     const int y0 = ToUnits(*m_pClipArea, PointerIn(*m_pClipArea).y);
@@ -500,6 +494,12 @@ int CPV3LayerPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
         return kErrHandled;
     case kEffectsBadge:
         (void)RunCommand(kCmdEditEffects, RowIndexOf(widget->Parent()), nullptr);
+        return kErrHandled;
+    case kLayerMenu:
+        (void)ShowLayerMenu(index, widget);
+        return kErrHandled;
+    case kHeaderMenu:
+        (void)ShowGroupMenu(index, widget);
         return kErrHandled;
     default:
         return kErrNone;

@@ -6,6 +6,7 @@
 #include "canvas/CLayerBase.h"
 #include "canvas/CPV5TransformPaneSetup.h"
 #include "canvas/SLayerProp.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CPV5CommandHost.h"
 #include "ui/CommandSupport.h"
 #include "ui/PanelIDs.h"
@@ -106,6 +107,14 @@ enum : int {
     kDataHiddenNotice = int(0xFF0010D6),
 };
 
+// The layer a layer command acts on: the one a layer row's menu carries
+// while its choice runs, else the active one.
+int32_t CommandLayer()
+{
+    const CPV3MenuCustomData* menu = CPV3MenuManager::GetCustomData(CPV3MenuManager::kKeyMenuLayer);
+    return menu && menu->m_nValue >= 0 ? int32_t(menu->m_nValue) : CurrentLayer();
+}
+
 // A layer property (visibility, a lock) as the layer manager answers it.
 float LayerValue(int dataID, int32_t layer)
 {
@@ -183,7 +192,7 @@ constexpr SPropertySet kPairSets[] = {
 
 bool ZER3AVAzoride::RunLayerCommand(const SCommand& command, int& result)
 {
-    const int32_t layer = CurrentLayer();
+    const int32_t layer = CommandLayer();
     for (const SLayerStep& step : kLayerSteps)
         if (command.nID == step.nCommand) {
             result = ExecuteTier2Command(step.nSpecific, layer, command.pTarget);
@@ -362,6 +371,10 @@ bool ZER3AVAzoride::RunLayerArgument(const SCommand& command, int& result)
         return true;
     case kSpecificLayerEffects:
         result = ShowCommandPanel(PanelID::kLayerEffects, command.nValue, nullptr, 0);
+        return true;
+    case cidPV3Commands::kCmdTransformSpecificLayer:
+        // The pane copies the setup before the command returns.
+        result = ShowCommandPanel(PanelID::kTransform, command.nValue, command.pTarget, 0);
         return true;
     default:
         return false;

@@ -11,6 +11,7 @@
 #include "raster/CImage8.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV2Control.h"
+#include "ui/CPV5CommandHost.h"
 #include "ui/UIUnits.h"
 #include "support/HeadlessClicks.h"
 #include "ui/UiAppTest.h"
@@ -362,3 +363,63 @@ TEST_F(LayerPanelTest, ARowDraggedPastItsBandMovesItsLayerWhereItIsDropped)
 }
 
 } // namespace
+
+// A row's menu carries its layer: a choice acts on that layer, not on the
+// active one.
+TEST_F(LayerPanelTest, ARowsMenuActsOnItsLayer)
+{
+    CPV5CommandHost host;
+    CUICommandHost::Install(&host);
+    const uint32_t bottom = UIDAt(0), active = UIDAt(1);
+    Desktop().QueuePopupChoice(3001000022u); // Delete Layer
+    Click(Control(Row(0), 1));
+    ASSERT_FALSE(Desktop().PopupMenus().empty());
+    EXPECT_EQ(Desktop().PopupMenus().back().menuID, uint32_t(CPV3LayerPane::kRowMenu));
+    std::vector<uint32_t> uids;
+    for (int32_t i = 0; i < 2; ++i)
+        uids.push_back(UIDAt(i));
+    CUICommandHost::Install(&m_Commands);
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), bottom), 0) << "the row's layer stays";
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), active), 1) << "the active layer went instead";
+}
+
+// A group's menu acts on its group: it opens and closes it, hides and shows
+// it, duplicates it just above itself and deletes it.
+TEST_F(LayerPanelTest, AGroupsMenuActsOnItsGroup)
+{
+    CPV5CommandHost host;
+    CUICommandHost::Install(&host);
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(int(kLayerMsgAdd), nullptr, CLayerBase::kGroupClosed), kErrNone);
+    const auto count = [] {
+        int32_t n = 0;
+        EXPECT_EQ(gCCmdTarget::GetBackboneData(int(kLayerMsgCount), &n, sizeof n), kErrNone);
+        return n;
+    };
+    const auto header = [&] {
+        CWidget* list = m_pPane->ListContent();
+        for (int i = 0; list && i < list->ChildCount(); ++i)
+            if (list->Child(i)->ResourceID() == CPV3LayerPane::kHeader)
+                return list->Child(i);
+        return static_cast<CWidget*>(nullptr);
+    };
+    ASSERT_TRUE(m_pPane->ConstructThumbnails(0, 1) == kErrNone && header());
+    const int32_t group = CPV3LayerPane::RowIndexOf(header());
+    const int32_t layers = count();
+    const auto choose = [&](uint32_t item) {
+        Desktop().QueuePopupChoice(item, uint32_t(CPV3LayerPane::kGroupMenu));
+        Click(Control(header(), 1));
+        (void)m_pPane->ConstructThumbnails(0, 1);
+    };
+    choose(CPV3LayerPane::kItemGroupOpen);
+    SLayerProp open(group, 0);
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(int(kLayerMsgGroupOpen), &open, sizeof open), kErrNone);
+    EXPECT_EQ(open.m_nValue, CLayerBase::kGroupOpen);
+    choose(CPV3LayerPane::kItemGroupShown);
+    EXPECT_EQ(Prop(kLayerMsgVisible, group), 0.0f);
+    EXPECT_EQ(Prop(kLayerMsgVisible, 1), 1.0f) << "the active layer is not the menu's";
+    choose(CPV3LayerPane::kItemGroupDuplicate);
+    EXPECT_EQ(count(), layers + 2) << "the group's header and end marker are copied";
+    choose(CPV3LayerPane::kItemGroupDelete);
+    EXPECT_EQ(count(), layers);
+    CUICommandHost::Install(&m_Commands);
+}

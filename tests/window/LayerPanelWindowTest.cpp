@@ -26,6 +26,11 @@ constexpr int kWindowMenu = 3;
 // one apart, the thumbnail at the row's left, the eye under the name.
 constexpr int kTitle = 30, kNewLayerX = 46, kNewLayerY = 15, kListTop = 30, kRowStep = 35, kRowHeight = 34;
 constexpr int kThumbX = 30, kEyeX = 78, kEyeY = 25;
+// The row's menu button stands right of the eye; Layer Effects… is the
+// third item of the row's menu counted up from its end (the items above
+// may be disabled, which the keys pass over). The effects dialog is wider
+// than any other the menu opens.
+constexpr int kMenuButtonX = kEyeX + 21, kEffectsFromEnd = 3, kEffectsDialogWidth = 450;
 
 struct SLine {
     std::string name;
@@ -124,6 +129,42 @@ TEST(LayerPanelWindow, RowsAreRenamedDraggedAndHiddenAndTheSavedStackKeepsIt)
     EXPECT_EQ(stack.front().shown, 0) << "the top layer was not hidden";
     for (size_t i = 1; i + 1 < stack.size(); ++i)
         EXPECT_EQ(stack[i].shown, 1) << stack[i].name;
+}
+
+// The menu button of a row opens the row's menu; its Layer Effects… opens
+// the layer effects dialog.
+TEST(LayerPanelWindow, ARowsMenuOpensTheLayerEffects)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    session.OpenMenu(kWindowMenu);
+    session.MenuKey("Up");
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Key("Return");
+    const std::optional<WindowInfo> shown = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(shown) << "Window ▸ Toggle Layer Panel showed no panel";
+    const WindowInfo panel = *shown;
+    const int y = panel.box.y + kTitle + kListTop + 1 + kEyeY;
+    // The pointer over the row first, so that its buttons have faded in.
+    session.MoveTo(panel.box.x + kMenuButtonX, y);
+    session.ShootWhenStill(panel.box);
+    session.Click(panel.box.x + kMenuButtonX, y);
+    session.ShootWhenStill(session.Shoot().Box());
+    // GTK wants the screen to rest between moves inside a menu.
+    for (int i = 0; i < kEffectsFromEnd; ++i) {
+        session.Key("Up");
+        session.ShootWhenStill(session.Shoot().Box());
+    }
+    KeepShot(session.Shoot(), "layer-panel-row-menu.png");
+    const std::vector<WindowInfo> beforeDialog = session.Windows();
+    session.Key("Return");
+    const std::optional<WindowInfo> dialog = session.WaitForNewSettledWindow(beforeDialog);
+    ASSERT_TRUE(dialog) << "the row menu's Layer Effects… opened no dialog";
+    EXPECT_GT(dialog->box.width, kEffectsDialogWidth) << "the dialog opened is not the layer effects";
+    KeepShot(session.ShootWhenStill(dialog->box), "layer-panel-row-effects.png");
+    ASSERT_TRUE(session.WaitForFocus(dialog->id));
+    session.Key("Escape");
+    EXPECT_TRUE(session.WaitForWindowGone(dialog->id)) << "Escape did not close the dialog";
 }
 
 } // namespace
