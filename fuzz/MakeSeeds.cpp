@@ -275,6 +275,7 @@ void EventFiles(const fs::path& scratch)
     const Bytes session((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Save("script_events", "session.pvscript", session);
     Save("script_strokes", "session.pvscript", session);
+    Save("adjust_replay", "session.pvscript", session);
 }
 
 // A w x h image of stripes and a soft alpha ramp.

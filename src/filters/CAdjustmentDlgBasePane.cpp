@@ -266,6 +266,7 @@ int CAdjustmentDlgBase::UpdatePreviewArea()
     if (!m_fSingleLayerPreview)
         return kErrNone;
     CheckerPreview(*canvas);
+    m_pPreviewView->InvalidateTotal(1);
     return AdjustLayerRect(m_rectSource, 1, 0);
 }
 

@@ -49,7 +49,7 @@ constexpr int kSquareX = 200, kOverPaperY = 75, kOverBandY = 150;
 constexpr int kPreviewLeft = 12, kPreviewTop = 12, kPreviewWidth = 260, kPreviewHeight = 180;
 constexpr int kOverviewLeft = 10, kOverviewSquare = 84;
 // A pane's title-bar menu button: 15 down, 39 in from the right.
-constexpr int kTitleMiddle = 15, kMenuButtonInset = 39;
+constexpr int kTitleMiddle = 15, kMenuButtonInset = 39, kTitleDragX = 20;
 // Unmatte's first colour row (the matte) under the preview, and its
 // eyedropper at the row's right end.
 constexpr int kMatteRowY = 12 + 180 + 10 + 12, kEyedropperX = 12 + 260 - 35;
@@ -333,12 +333,22 @@ TEST_F(AdjustmentsWindow, ShowLayerAloneShowsTheCheckerboardInThePreview)
 }
 
 // Unmatte's eyedropper, then a click on the square: the matte is its blue,
-// and OK clears the square.
+// and OK clears the square. The pane opens over the square, so it is moved
+// up by its title bar first.
 TEST_F(AdjustmentsWindow, UnMattesEyedropperTakesTheMatteFromThePainting)
 {
-    const std::optional<WindowInfo> pane = OpenAdjustment(kUnMatte);
-    ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ UnMatte… showed no pane";
-    ASSERT_TRUE(m_Session.WaitForFocus(pane->id)) << "the pane did not take the keyboard";
+    const std::optional<WindowInfo> opened = OpenAdjustment(kUnMatte);
+    ASSERT_TRUE(opened) << "Layer ▸ Filters ▸ UnMatte… showed no pane";
+    ASSERT_TRUE(m_Session.WaitForFocus(opened->id)) << "the pane did not take the keyboard";
+    const int rise = opened->box.y + opened->box.height - m_Square.y + 10;
+    m_Session.Drag(opened->box.x + kTitleDragX, opened->box.y + kTitleMiddle, opened->box.x + kTitleDragX,
+                   opened->box.y + kTitleMiddle - rise, 24);
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        const std::optional<WindowInfo> now = m_Session.WaitForWindowSettled(opened->id);
+        return now && now->box.y + now->box.height < m_Square.y;
+    })) << "the pane did not move off the square";
+    const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(opened->id);
+    ASSERT_TRUE(pane);
     m_Session.Click(pane->box.x + kEyedropperX, pane->box.y + kTitle + kMatteRowY);
     KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-eyedropper-armed.png");
     m_Session.Click(m_Square.x + m_Square.width / 2, m_Square.y + m_Square.height / 2);
