@@ -234,8 +234,8 @@ void ScriptFiles(const fs::path& scratch)
 }
 
 // Recorded sessions: data events, a command with a value, a binary block
-// a stroke block with its header and a polygon's points block, as the
-// recorder writes them.
+// a stroke block with its header, a polygon's points block and layer
+// adjustments, as the recorder writes them.
 void EventFiles(const fs::path& scratch)
 {
     CScriptManager recorder;
@@ -260,6 +260,12 @@ void EventFiles(const fs::path& scratch)
         polygon.Add(p);
     recorder.ScriptSelectionPolygon(polygon, 1);
     recorder.Script(u"File New");
+    // Adjustments as their panes write them: a blur, and noise with its seed.
+    recorder.RecordCommandEvent(recorder.CommandPreamble() +
+                                u"\tCommandID: LayerAdjustment\tID: 0x000000002\tIdx: 0\tBlur Radius: 4.37");
+    recorder.RecordCommandEvent(recorder.CommandPreamble() +
+                                u"\tCommandID: LayerAdjustment\tID: 0x000000003\tIdx: 0\tAmount: 0.6"
+                                u"\tGaussian: YES\tMonochrome: NO\tSeed: 0x0BEEF1234");
     const std::string path = (scratch / "events.pvscript").string();
     gCString target;
     target.CopyStringUtf8(path);
@@ -269,6 +275,7 @@ void EventFiles(const fs::path& scratch)
     const Bytes session((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Save("script_events", "session.pvscript", session);
     Save("script_strokes", "session.pvscript", session);
+    Save("adjust_replay", "session.pvscript", session);
 }
 
 // A w x h image of stripes and a soft alpha ramp.

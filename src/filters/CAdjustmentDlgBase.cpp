@@ -10,8 +10,10 @@
 #include "canvas/CLayer.h"
 #include "cells/CPV3Renderer.h"
 #include "documents/CHFMUndoManager.h"
+#include "filters/CAdjustmentScriptLine.h"
 #include "filters/CellAccess.h"
 #include "tools/CSelectionUtils.h"
+#include "tools/CStrokeRecorder.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV5SampleControl.h"
 #include "ui/CPV3YesNoDialogSetup.h"
@@ -38,6 +40,8 @@ CAdjustmentDlgBase::CAdjustmentDlgBase()
     // The parameters survive between openings, and an apply id or a redo
     // finds the pane that was shown.
     m_fDestroyOnHide = 0;
+    // Its menu shows the layer alone in the preview.
+    m_fTitlebarMenu = 1;
 }
 
 CAdjustmentDlgBase::~CAdjustmentDlgBase() = default;
@@ -355,6 +359,36 @@ int CAdjustmentDlgBase::DoFinalAdjustment()
     return rc;
 }
 
+int CAdjustmentDlgBase::ApplyFinalAdjustment()
+{
+    if (const int rc = DoFinalAdjustment())
+        return rc;
+    CAdjustmentScriptLine line(AdjustmentType(), m_nLayerIndex);
+    AddScriptFields(line);
+    return line.Record();
+}
+
+int CAdjustmentDlgBase::ReplayAdjustment(const SRecordHead& head, const gCString& line)
+{
+    CCanvas* canvas = ActiveCanvas();
+    if (!canvas)
+        return kErrNone;
+    // A line without a layer adjusts the active one.
+    m_nLayerIndex = head.nLayerIndex == -1 ? canvas->LayerManager().ActiveIndex() : head.nLayerIndex;
+    // A script plays without anyone to answer: a text or sticker layer
+    // becomes paint unasked.
+    CLayerBase* layer = canvas->LayerManager().Layer(m_nLayerIndex);
+    if (layer && layer->LayerType() != CLayerBase::kPaint)
+        (void)SetBackboneData(kDataConvertLayer, nullptr, m_nLayerIndex);
+    if (!AdjustedPaintLayer())
+        return kErrNone;
+    if (const int rc = PreparePreviewForShow())
+        return rc;
+    if (const int rc = ReadScriptFields(CAdjustmentScriptLine(line, CToolBase::m_pRecorder)))
+        return rc;
+    return ProcessOK();
+}
+
 int CAdjustmentDlgBase::DoPostHideOperations(int64_t result)
 {
     CCanvas* canvas = ActiveCanvas();
@@ -382,6 +416,13 @@ int CAdjustmentDlgBase::ProcessLocalData(int id, const void* data, int64_t value
 {
     if (ProcessDerivedPanelData(id, data, value, set) == kErrHandled)
         return kErrHandled;
+    if (id == kDataReplayAdjustment && set && data && value) {
+        const auto* head = static_cast<const SRecordHead*>(data);
+        if (head->nType != AdjustmentType())
+            return kErrNone;
+        (void)ReplayAdjustment(*head, *reinterpret_cast<const gCString*>(intptr_t(value)));
+        return kErrHandled;
+    }
     // A sampler's new colour, chosen in the precise colour picker.
     if (id == CPV5SampleControl::kDataSampleColour && set && value) {
         const CPixel colour(reinterpret_cast<const CPixel*>(intptr_t(value))->m_nValue | 0xFF000000u);

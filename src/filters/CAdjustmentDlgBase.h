@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+class CAdjustmentScriptLine;
 class CCanvas;
 class CImWidget;
 class CLayer;
 class CLayerBase;
 class CPaintCellMap;
+class CRoRectWidget;
 class CPV4SliderCreator;
 
 // The base of the layer adjustment panes (blur, contrast and colour, noise,
@@ -22,7 +24,12 @@ class CPV4SliderCreator;
 // adjusts the whole layer through the pane's apply data id.
 class CAdjustmentDlgBase : public CPV5Pane {
 public:
-    enum EWidget : uint32_t { kPreviewView = 122102, kControlArea = 122104 };
+    enum EWidget : uint32_t { kPreviewView = 122102, kControlArea = 122104, kSourceBounds = 122105 };
+    // The title-bar menu and its item that shows the layer alone.
+    static constexpr int32_t kPreviewMenu = 122101, kItemLayerAlone = 3000000921;
+    // A press on the preview moves the source area once the pointer has
+    // gone further than this (interface units).
+    static constexpr int32_t kDragSlop = 5;
     enum EData : int {
         kDataLayerHidden = int(0xFF0010D6),
         kDataLayerNothingToAdjust = int(0xFF0010D9),
@@ -30,6 +37,9 @@ public:
         kDataConvertLayer = int(0xFF001031),
         kDataLayersChanged = int(0xFF001001),
         kDataDocumentModified = int(0xFF00000D),
+        // A played "LayerAdjustment" event: the record head as the sender,
+        // the event line (a gCString) as the value.
+        kDataReplayAdjustment = int(0xFF001120),
     };
     // The question asked before a text or sticker layer is turned into paint.
     static constexpr int32_t kRasterizeRequest = 3000000490;
@@ -67,6 +77,13 @@ public:
     int ApplySelectionMerge(CLayer* layer, const gCRect& rect);
     // The whole layer adjusted: 0, or the first error.
     int DoFinalAdjustment();
+    // The final pass of an applied record; once it succeeded, while a
+    // script records this painting, the adjustment's event line.
+    int ApplyFinalAdjustment();
+    // A played event line: the pane of the head's type takes the layer,
+    // its replay start values and the line's fields, then the accept road.
+    // 0, or the code of a field that could not be read (nothing applied).
+    int ReplayAdjustment(const SRecordHead& head, const gCString& line);
     // The layer recorded for undo with the apply id and the record. Always 0.
     int SaveUndoData(int32_t layerIndex, uint32_t dataID, const void* record, int32_t size);
     // One heartbeat of the canvas refresh: at most one tile.
@@ -79,6 +96,23 @@ public:
     const gCRect& AdjustArea() const { return m_rectAdjust; }
     const gCRect& SourceArea() const { return m_rectSource; }
     CImage* PreviewImage() const;
+    // The preview view shows the adjusted layer alone over a checkerboard.
+    int SingleLayerPreview() const { return m_fSingleLayerPreview; }
+    int SetSingleLayerPreview(int on);
+    // The whole canvas fitted into the preview, shown while the source area
+    // is dragged, and where it stands in the preview view's image.
+    const CImage& Overview() const { return m_imBlank; }
+    gCRect OverviewRect() const;
+    // The source area centred on the canvas point under a pixel of the
+    // overview, kept inside the canvas.
+    gCRect SourceAreaAt(gCPoint viewPoint) const;
+    // A press on the preview view at a pixel of its image: while the button
+    // is held the view shows the overview with the source area's outline,
+    // which follows the pointer once it has moved; released, the view shows
+    // the adjusted new area.
+    int DragSourceArea(gCPoint start);
+    // The outline of the source area over the overview, once made.
+    CRoRectWidget* SourceBounds() const { return m_pBoundsWidget; }
     // The canvas point under a point of the preview view's image: false
     // outside the source area shown there.
     bool PreviewToCanvas(gCPoint viewPoint, gCPoint& canvasPoint) const;
@@ -91,6 +125,12 @@ protected:
     virtual int ProcessDerivedPanelData(int id, const void* data, int64_t value, int set) { return 0; }
     virtual int GetControlValue(int32_t id, float& value) { return 2; }
     virtual int HandleControlValueChange(int32_t id, float value) { return 0; }
+    // The type the pane's records and event lines carry.
+    virtual int32_t AdjustmentType() const = 0;
+    // The pane's own fields of its event line, with the values applied.
+    virtual void AddScriptFields(CAdjustmentScriptLine& line) const = 0;
+    // A played line: the replay's start values, then the line's fields.
+    virtual int ReadScriptFields(const CAdjustmentScriptLine& line) = 0;
     // The pane's own opening command, run again after the layer was converted.
     virtual uint32_t OpeningCommand() const { return 0; }
     // The painting being adjusted: the active document's.
@@ -100,12 +140,18 @@ protected:
     int ProcessLocalData(int id, const void* data, int64_t value, int set) override;
     int DoPostHideOperations(int64_t result) override;
     int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
+    int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
+    // The preview view's press: drags the source area.
+    static int PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    int32_t m_fSingleLayerPreview = 0;
 
     int AddSlider(int32_t id, CPV4SliderCreator& creator, float value);
     // A switch labelled with the string of its id, on or off.
     int AddToggle(int32_t id, int on);
     // A colour row labelled with the string of its id: its swatch opens the
-    // precise colour picker, whose choice comes back as ProcessColour.
+    // precise colour picker and its eyedropper picks from the painting;
+    // either choice comes back as ProcessColour.
     int AddColourSampler(int32_t id);
     // The sampler's swatch shows the colour, opaque.
     void ShowSamplerColour(int32_t id, CPixel colour);
@@ -138,6 +184,12 @@ private:
     int UpdatePreviewArea();
     int SetPreviewBlank();
     int CopyCanvasToPreview(CCanvas& canvas);
+    // The copied area laid over the checkerboard of the canvas.
+    void CheckerPreview(CCanvas& canvas);
+    int MakeOverview(CCanvas& canvas);
+    void ShowOverview();
+    void ShowSourceBounds(int redraw);
+    void HideSourceBounds(int redraw);
     int RefreshWholeCanvas(CCanvas& canvas);
     bool LayerOpenForShow(CLayerBase* layer);
 
@@ -152,5 +204,7 @@ private:
     int32_t m_nTileColumn = 0;
     int32_t m_nTileRow = 0;
     CImWidget* m_pPreviewView = nullptr; // the content owns the widgets
+    CRoRectWidget* m_pBoundsWidget = nullptr;
+    CImage m_imBlank;
     float m_rControlsTop = 0;
 };

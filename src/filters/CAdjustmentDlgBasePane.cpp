@@ -48,6 +48,9 @@ int CAdjustmentDlgBase::LocalSetup(int64_t)
     m_pPreviewView = PlaceWidget<CImWidget>(content, kPreviewView, kMargin, kMargin, kPreviewWidth, kPreviewHeight);
     if (!m_pPreviewView)
         return kErrResourceNotFound;
+    // A press on the preview drags the source area over the whole canvas.
+    m_pPreviewView->EnableEvent(CWidget::kEventLeftButton, 1);
+    m_pPreviewView->SetButtonDownL(&PreviewPress, this);
     const CImage* image = m_pPreviewView->Image();
     m_rectPreview = gCRect{0, 0, image ? image->Width() : 0, image ? image->Height() : 0};
     m_rControlsTop = kMargin + kPreviewHeight + kRowGap;
@@ -94,7 +97,7 @@ int CAdjustmentDlgBase::AddColourSampler(int32_t id)
     CWidget* row = Content() ? PlaceWidget<CWidget>(Content(), uint32_t(id), kMargin, m_rControlsTop,
                                                     kContentWidth - 2 * kMargin, kRowHeight)
                              : nullptr;
-    if (!row || CPV5SampleControl::BuildWidgets(row, 0) != kErrNone)
+    if (!row || CPV5SampleControl::BuildWidgets(row, 1) != kErrNone)
         return kErrCreateObject;
     auto sampler = std::make_unique<CPV5SampleControl>();
     if (sampler->SetupRoot(row, this, 0, id) != kErrNone || !Adopt(std::move(sampler)))
@@ -249,12 +252,22 @@ int CAdjustmentDlgBase::CopyCanvasToPreview(CCanvas& canvas)
     return kErrNone;
 }
 
+// Shown alone, the layer is rendered by itself for the preview; the canvas
+// image then goes back to showing every layer with the adjusted area.
 int CAdjustmentDlgBase::UpdatePreviewArea()
 {
-    if (const int rc = AdjustLayerRect(m_rectSource, 1, 0))
+    if (const int rc = AdjustLayerRect(m_rectSource, 1, m_fSingleLayerPreview))
         return rc;
     CCanvas* canvas = ActiveCanvas();
-    return canvas ? CopyCanvasToPreview(*canvas) : int(kErrNone);
+    if (!canvas)
+        return kErrNone;
+    if (const int rc = CopyCanvasToPreview(*canvas))
+        return rc;
+    if (!m_fSingleLayerPreview)
+        return kErrNone;
+    CheckerPreview(*canvas);
+    m_pPreviewView->InvalidateTotal(1);
+    return AdjustLayerRect(m_rectSource, 1, 0);
 }
 
 // The source area is the preview's size centred on the adjust area, kept
@@ -274,6 +287,8 @@ int CAdjustmentDlgBase::SetPreviewBlank()
     const int32_t left = place((m_rectAdjust.left + m_rectAdjust.right) >> 1, w, canvas->Width());
     const int32_t top = place((m_rectAdjust.top + m_rectAdjust.bottom) >> 1, h, canvas->Height());
     m_rectSource = gCRect{left, top, std::min(left + w, canvas->Width()), std::min(top + h, canvas->Height())};
+    if (const int rc = MakeOverview(*canvas))
+        return rc;
     return CopyCanvasToPreview(*canvas);
 }
 

@@ -1,5 +1,6 @@
 #include "filters/CBlurDlg.h"
 #include "base/ErrorCodes.h"
+#include "filters/CAdjustmentScriptLine.h"
 #include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
@@ -130,8 +131,19 @@ int CBlurDlg::ProcessDerivedPanelData(int id, const void* data, int64_t value, i
     m_nLayerIndex = info->head.nLayerIndex;
     // A record read back from the undo file keeps to the slider's range.
     m_rRadius = std::isfinite(info->rRadius) ? std::clamp(info->rRadius, 0.0f, kMaxRadius) : 0.0f;
-    (void)DoFinalAdjustment();
+    (void)ApplyFinalAdjustment();
     return kErrHandled;
+}
+
+void CBlurDlg::AddScriptFields(CAdjustmentScriptLine& line) const
+{
+    line.AddReal(u"Blur Radius", m_rRadius);
+}
+
+int CBlurDlg::ReadScriptFields(const CAdjustmentScriptLine& line)
+{
+    m_rRadius = kDefaultRadius;
+    return line.ReadReal(u"Blur Radius", m_rRadius);
 }
 
 int CBlurDlg::WorkingImage(int preview, const gCRect& rect, int32_t margin, CImage*& image)

@@ -1,6 +1,7 @@
 #include "filters/CContrastDlg.h"
 #include "app/CColourHi.h"
 #include "base/ErrorCodes.h"
+#include "filters/CAdjustmentScriptLine.h"
 #include "canvas/CLayer.h"
 #include "filters/CellAccess.h"
 #include "ui/CPV4Slider.h"
@@ -95,12 +96,17 @@ int CContrastDlg::PrepareForShow(int, int, int64_t value)
     m_Params = ColourAdjust::SParams{};
     m_Params.rColourizeHue = hue;
     m_fUseLayerImage = 0;
-    CColourHi::CColourPoint colour;
-    colour.h = hue;
-    if (GetBackboneData(kDataMainColour, &colour, sizeof colour) == kErrNone)
-        m_Params.rColourizeHue = colour.h;
+    TakeCurrentHue();
     // Every value is 0: the first view shows the layer unchanged.
     return PrepareCommonShow(value, 0);
+}
+
+void CContrastDlg::TakeCurrentHue()
+{
+    CColourHi::CColourPoint colour;
+    colour.h = m_Params.rColourizeHue;
+    if (GetBackboneData(kDataMainColour, &colour, sizeof colour) == kErrNone)
+        m_Params.rColourizeHue = colour.h;
 }
 
 int CContrastDlg::ProcessOK()
@@ -133,8 +139,42 @@ int CContrastDlg::ProcessDerivedPanelData(int id, const void* data, int64_t valu
     m_Params.rHueShift = SliderRange(info->rHueShift);
     m_Params.fColourize = info->fColourize ? 1 : 0;
     m_fUseLayerImage = info->fFlatten ? 1 : 0;
-    (void)DoFinalAdjustment();
+    (void)ApplyFinalAdjustment();
     return kErrHandled;
+}
+
+void CContrastDlg::AddScriptFields(CAdjustmentScriptLine& line) const
+{
+    line.AddReal(u"Contrast", m_Params.rContrast);
+    line.AddReal(u"Brightness", m_Params.rBrightness);
+    line.AddReal(u"Saturation", m_Params.rSaturation);
+    line.AddReal(u"Hue Shift", m_Params.rHueShift);
+    line.AddFlag(u"Flatten", m_fUseLayerImage);
+    line.AddFlag(u"Colourize", m_Params.fColourize);
+}
+
+// Colourize takes the current colour's hue, as at an opening: the script
+// has played the colour changes that came before.
+int CContrastDlg::ReadScriptFields(const CAdjustmentScriptLine& line)
+{
+    TakeCurrentHue();
+    ColourAdjust::SParams params;
+    params.rColourizeHue = m_Params.rColourizeHue;
+    int32_t flatten = 0;
+    int rc = line.ReadReal(u"Contrast", params.rContrast);
+    if (rc == kErrNone)
+        rc = line.ReadReal(u"Brightness", params.rBrightness);
+    if (rc == kErrNone)
+        rc = line.ReadReal(u"Saturation", params.rSaturation);
+    if (rc == kErrNone)
+        rc = line.ReadReal(u"Hue Shift", params.rHueShift);
+    if (rc == kErrNone)
+        rc = line.ReadFlag(u"Flatten", flatten);
+    if (rc == kErrNone)
+        rc = line.ReadFlag(u"Colourize", params.fColourize);
+    m_Params = params;
+    m_fUseLayerImage = flatten ? 1 : 0;
+    return rc;
 }
 
 int CContrastDlg::DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int)

@@ -53,9 +53,14 @@ protected:
     int GetControlValue(int32_t id, float& value) override;
     int HandleControlValueChange(int32_t id, float value) override;
     uint32_t OpeningCommand() const override { return kCmdShowColourAdjustmentPanel; }
+    int32_t AdjustmentType() const override { return kType; }
+    void AddScriptFields(CAdjustmentScriptLine& line) const override;
+    int ReadScriptFields(const CAdjustmentScriptLine& line) override;
 
 private:
     float* SliderValue(int32_t id);
+    // Colourize's hue becomes the current colour's.
+    void TakeCurrentHue();
     int FlattenRect(CLayer& destination, CLayer& source, const gCRect& rect, const ColourAdjust::SParams& params);
 
     ColourAdjust::SParams m_Params;

@@ -1,5 +1,6 @@
 #include "filters/CSimpleNoiseDialog.h"
 #include "base/ErrorCodes.h"
+#include "filters/CAdjustmentScriptLine.h"
 #include "canvas/CLayer.h"
 #include "filters/CellAccess.h"
 #include "filters/NoiseRows.h"
@@ -83,8 +84,34 @@ int CSimpleNoiseDialog::ProcessDerivedPanelData(int id, const void* data, int64_
         return kErrNone;
     m_Info = *static_cast<const SNoiseAdjustInfo*>(data);
     m_nLayerIndex = m_Info.head.nLayerIndex;
-    (void)DoFinalAdjustment();
+    (void)ApplyFinalAdjustment();
     return kErrHandled;
+}
+
+// The seed goes with the line, so that a replay lays the very noise that
+// was applied; a line without it takes the pane's current seed.
+void CSimpleNoiseDialog::AddScriptFields(CAdjustmentScriptLine& line) const
+{
+    line.AddReal(u"Amount", m_Info.rAmount);
+    line.AddFlag(u"Gaussian", m_Info.fGaussian);
+    line.AddFlag(u"Monochrome", m_Info.fMonochrome);
+    line.AddHex(u"Seed", Seed());
+}
+
+int CSimpleNoiseDialog::ReadScriptFields(const CAdjustmentScriptLine& line)
+{
+    m_Info = SNoiseAdjustInfo{};
+    m_Info.head.nLayerIndex = m_nLayerIndex;
+    uint32_t seed = Seed();
+    int rc = line.ReadReal(u"Amount", m_Info.rAmount);
+    if (rc == kErrNone)
+        rc = line.ReadFlag(u"Gaussian", m_Info.fGaussian);
+    if (rc == kErrNone)
+        rc = line.ReadFlag(u"Monochrome", m_Info.fMonochrome);
+    if (rc == kErrNone)
+        rc = line.ReadHex(u"Seed", seed);
+    SetSeed(seed);
+    return rc;
 }
 
 int CSimpleNoiseDialog::DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int)

@@ -48,6 +48,9 @@ protected:
     int GetControlValue(int32_t id, float& value) override;
     int HandleControlValueChange(int32_t id, float value) override;
     uint32_t OpeningCommand() const override { return kCmdShowAddNoisePanel; }
+    int32_t AdjustmentType() const override { return kType; }
+    void AddScriptFields(CAdjustmentScriptLine& line) const override;
+    int ReadScriptFields(const CAdjustmentScriptLine& line) override;
 
 private:
     SNoiseAdjustInfo m_Info;

@@ -1,5 +1,6 @@
 #include "filters/CUnMatteDlg.h"
 #include "base/ErrorCodes.h"
+#include "filters/CAdjustmentScriptLine.h"
 #include "canvas/CLayer.h"
 #include "filters/CellAccess.h"
 #include "framework/CAppBase.h"
@@ -22,6 +23,8 @@ CUnMatteDlg::CUnMatteDlg()
 {
     m_nPanelID = kPanelID;
     m_nTitleStringID = int32_t(kStrTitle);
+    // Taking the matte out leaves transparency, which the checkerboard shows.
+    m_fSingleLayerPreview = 1;
 }
 
 CUnMatteDlg::~CUnMatteDlg() = default;
@@ -32,7 +35,8 @@ int CUnMatteDlg::SetupAdjustmentControls()
         return rc;
     if (const int rc = AddColourSampler(kForeSampler))
         return rc;
-    // Alt-clicks into the preview pick the colours.
+    // Alt-clicks into the preview pick the colours; other presses drag the
+    // source area.
     if (CImWidget* view = PreviewView()) {
         view->EnableEvent(CWidget::kEventLeftButton, 1);
         view->SetButtonDownL(&PreviewPress, this);
@@ -98,8 +102,28 @@ int CUnMatteDlg::ProcessDerivedPanelData(int id, const void* data, int64_t value
     const auto* info = static_cast<const SUnMatteAdjustInfo*>(data);
     m_nLayerIndex = info->head.nLayerIndex;
     m_pxMatte = CPixel(info->nMatte | 0xFF000000u);
-    (void)DoFinalAdjustment();
+    (void)ApplyFinalAdjustment();
     return kErrHandled;
+}
+
+void CUnMatteDlg::AddScriptFields(CAdjustmentScriptLine& line) const
+{
+    line.AddHex(u"MatteColour", m_pxMatte.m_nValue);
+    line.AddHex(u"ForeColour", m_pxFore.m_nValue);
+}
+
+// An unreadable colour counts as 0 and the matte is still taken out: the
+// matte always opaque, a fore colour without its alpha as none.
+int CUnMatteDlg::ReadScriptFields(const CAdjustmentScriptLine& line)
+{
+    uint32_t matte = kWhite, fore = 0;
+    if (line.ReadHex(u"MatteColour", matte) != kErrNone)
+        matte = 0;
+    if (line.ReadHex(u"ForeColour", fore) != kErrNone)
+        fore = 0;
+    SetMatteColour(CPixel(matte), 0, 0);
+    SetMatteColour(CPixel(fore > 0xFFFFFFu ? fore : 0u), 1, 0);
+    return kErrNone;
 }
 
 int CUnMatteDlg::DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int)
@@ -140,10 +164,13 @@ int CUnMatteDlg::PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPo
     CAppBase* app = CAppBase::m_pApp;
     // Ctrl picks as Alt does: window managers take Alt-clicks for moving
     // windows.
-    if (!app || !(app->IsAltKeyDown() || app->IsCtrlKeyDown()))
+    auto* pane = static_cast<CUnMatteDlg*>(user);
+    if (!app || !(app->IsAltKeyDown() || app->IsCtrlKeyDown())) {
+        (void)pane->DragSourceArea(point);
         return kErrNone;
+    }
     // The window reports any answer but 0 from a widget's handler as an error.
-    (void)static_cast<CUnMatteDlg*>(user)->PickFromPreview(point, app->IsShiftKeyDown());
+    (void)pane->PickFromPreview(point, app->IsShiftKeyDown());
     return kErrNone;
 }
 

@@ -52,6 +52,9 @@ protected:
     int ProcessDerivedPanelData(int id, const void* data, int64_t value, int set) override;
     int ProcessColour(CPixel colour, int32_t samplerID) override;
     uint32_t OpeningCommand() const override { return kCmdShowUnMattePanel; }
+    int32_t AdjustmentType() const override { return kType; }
+    void AddScriptFields(CAdjustmentScriptLine& line) const override;
+    int ReadScriptFields(const CAdjustmentScriptLine& line) override;
 
 private:
     static int PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);

@@ -154,6 +154,8 @@ int CScriptManager::ProcessEventCommand(std::u16string_view name, std::u16string
     const std::u16string_view kind = kFamilies[size_t(family)];
     if (kind == u"SelectionPolygon")
         return ProcessSelectionPolygon(name);
+    if (kind == u"LayerAdjustment")
+        return ProcessLayerAdjustment(name);
     if (kind == u"SymmetryChange") {
         CDocument* document = CDocumentManager::RegisteredActive();
         return document ? document->ReplaySymmetryChange(TextOf(std::u16string(name).c_str())) : int(kErrBadParam);

@@ -200,5 +200,22 @@ int CScriptFields::ReadPoint(std::u16string_view key, std::u16string_view text, 
 int CScriptFields::ReadYesNo(std::u16string_view key, std::u16string_view text, int32_t& out)
 {
     bool found = false;
+    return ReadYesNo(key, text, out, found);
+}
+
+int CScriptFields::ReadYesNo(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found)
+{
     return Seek(key, text, out, found, &CScriptFields::ExtractYesNo);
+}
+
+int CScriptFields::ReadInt(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found)
+{
+    return Seek(key, text, out, found,
+                static_cast<int (CScriptFields::*)(int32_t&, std::u16string_view, size_t)>(&CScriptFields::ExtractInt));
+}
+
+int CScriptFields::ReadUInt(std::u16string_view key, std::u16string_view text, uint32_t& out, bool& found)
+{
+    return Seek(key, text, out, found,
+                static_cast<int (CScriptFields::*)(uint32_t&, std::u16string_view, size_t)>(&CScriptFields::ExtractInt));
 }

@@ -37,6 +37,9 @@ public:
     int ReadReal(std::u16string_view key, std::u16string_view text, float& out, bool& found);
     int ReadPoint(std::u16string_view key, std::u16string_view text, gCRPoint& out, bool& found);
     int ReadYesNo(std::u16string_view key, std::u16string_view text, int32_t& out);
+    int ReadYesNo(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found);
+    int ReadInt(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found);
+    int ReadUInt(std::u16string_view key, std::u16string_view text, uint32_t& out, bool& found);
 
     // Equal but for the letter case of A to Z.
     static bool EqualNoCase(std::u16string_view a, std::u16string_view b);

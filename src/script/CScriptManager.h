@@ -344,6 +344,8 @@ private:
     int ConsumeBinaryBlock(const std::u16string& name, std::string& bytes);
     // Points blocks: the event that opens one, its lines, and its "}".
     int ProcessSelectionPolygon(std::u16string_view text);
+    // A "LayerAdjustment" event: its line handed to the pane of its kind.
+    int ProcessLayerAdjustment(std::u16string_view text);
     int ProcessPointsArrayData();
     int ProcessPointsArrayCommand();
     int CompleteSelectionPolygon();

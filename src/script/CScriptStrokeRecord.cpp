@@ -4,6 +4,7 @@
 #include "app/CHFMApp.h"
 #include "base/ErrorCodes.h"
 #include "script/CScriptEvents.h"
+#include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
 
 namespace {
@@ -93,6 +94,23 @@ int CScriptStrokeRecorder::ScriptCommandFields(const gCString& fields)
 {
     const std::u16string_view text(reinterpret_cast<const char16_t*>(fields.Units()), size_t(fields.Length()));
     return m_Manager.RecordCommandEvent(m_Manager.CommandPreamble() + std::u16string(text));
+}
+
+int CScriptStrokeRecorder::ReadEventReal(std::u16string_view key, std::u16string_view line, float& out, bool& found)
+{
+    return CScriptFields(m_Manager).ReadReal(key, line, out, found);
+}
+
+int CScriptStrokeRecorder::ReadEventFlag(std::u16string_view key, std::u16string_view line, int32_t& out,
+                                         bool& found)
+{
+    return CScriptFields(m_Manager).ReadYesNo(key, line, out, found);
+}
+
+int CScriptStrokeRecorder::ReadEventUInt(std::u16string_view key, std::u16string_view line, uint32_t& out,
+                                         bool& found)
+{
+    return CScriptFields(m_Manager).ReadUInt(key, line, out, found);
 }
 
 int CScriptStrokeRecorder::ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings)

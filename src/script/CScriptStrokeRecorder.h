@@ -23,6 +23,9 @@ public:
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode) override;
     int ScriptCommandFields(const gCString& fields) override;
     int ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings) override;
+    int ReadEventReal(std::u16string_view key, std::u16string_view line, float& out, bool& found) override;
+    int ReadEventFlag(std::u16string_view key, std::u16string_view line, int32_t& out, bool& found) override;
+    int ReadEventUInt(std::u16string_view key, std::u16string_view line, uint32_t& out, bool& found) override;
 
 private:
     CScriptManager& m_Manager;

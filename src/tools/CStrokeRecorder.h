@@ -1,6 +1,7 @@
 #pragma once
 #include "base/gCString.h"
 #include "tools/CToolBase.h"
+#include <string_view>
 
 struct CWarpAdjustInfo;
 
@@ -71,6 +72,26 @@ public:
     // whether playback paces slow fills by that delay. Values come from a
     // shared file; the fill tool bounds them before use.
     virtual int32_t RecordedFillSpans() const { return 0; }
+    // While a script plays: the value after the key in an event line, read
+    // as the player reads its own fields (numbers in full C syntax,
+    // hexadecimal, YES or NO, script variables and expressions). found
+    // tells whether the key occurs; the result is 0 or the reader's code,
+    // and out is written only when a value was read.
+    virtual int ReadEventReal(std::u16string_view key, std::u16string_view line, float& out, bool& found)
+    {
+        found = false;
+        return kErrNotImplemented;
+    }
+    virtual int ReadEventFlag(std::u16string_view key, std::u16string_view line, int32_t& out, bool& found)
+    {
+        found = false;
+        return kErrNotImplemented;
+    }
+    virtual int ReadEventUInt(std::u16string_view key, std::u16string_view line, uint32_t& out, bool& found)
+    {
+        found = false;
+        return kErrNotImplemented;
+    }
     virtual float RecordedFillDelay() const { return 0; }
     virtual int PacesSlowFill() const { return 0; }
 };

@@ -35,11 +35,7 @@ CImage* NewChecker()
 
 CPV5FillBorderSampleControl::CPV5FillBorderSampleControl() : CPV5SampleControl(kTypeFillBorderSample) {}
 
-CPV5FillBorderSampleControl::~CPV5FillBorderSampleControl()
-{
-    if (m_pSampler && m_pSampler->Widget())
-        m_pSampler->Widget()->SetMessage(nullptr, nullptr);
-}
+CPV5FillBorderSampleControl::~CPV5FillBorderSampleControl() = default;
 
 CWidgetEffectTexture* CPV5FillBorderSampleControl::Texture() const
 {
@@ -61,44 +57,13 @@ int CPV5FillBorderSampleControl::LocalSetup(int64_t data)
                 texture.release();
         }
     }
-    CWidget* sampler = m_pRoot->FindByID(kSamplerID);
-    if (!sampler)
-        return kErrNone;
-    auto button = std::make_unique<CPV3PushButton>();
-    if (button->SetupRoot(sampler, this, kStrSampler, -1) != kErrNone)
-        return kErrNone;
-    m_pSampler = std::move(button);
-    sampler->SetMessage(&SamplerMessage, this);
-    return kErrNone;
-}
-
-int CPV5FillBorderSampleControl::Sampling() const
-{
-    return m_pSampler && m_pSampler->LockStateValue() != 0 ? 1 : 0;
-}
-
-void CPV5FillBorderSampleControl::EndSampling()
-{
-    if (!m_pSampler)
-        return;
-    if (CBackdrop::TopModal() == m_pSampler->Widget())
-        EndModalitiesDownTo(m_pSampler->Widget());
-    m_pSampler->UnlockState();
+    return BindSampler();
 }
 
 int CPV5FillBorderSampleControl::ProcessLocalData(int id, const void* data, int64_t value, int set)
 {
-    if (id == kDataClick && m_pSampler && data == m_pSampler.get()) {
-        if (Sampling()) {
-            EndSampling();
-            return kErrNone;
-        }
-        CBackdrop* backdrop = m_pSampler->Widget() ? m_pSampler->Widget()->Backdrop() : nullptr;
-        m_pSampler->LockState(1, 1, 1);
-        if (backdrop)
-            backdrop->DoModal(m_pSampler->Widget());
-        return kErrNone;
-    }
+    if (id == kDataClick && SamplerButton() && data == SamplerButton())
+        return CPV5SampleControl::ProcessLocalData(id, data, value, set);
     if (id == kDataSampleColour && set && value) {
         const CPixel colour = *reinterpret_cast<const CPixel*>(intptr_t(value));
         // A transparent colour shows the texture fully.
@@ -109,52 +74,13 @@ int CPV5FillBorderSampleControl::ProcessLocalData(int id, const void* data, int6
     return kErrNone;
 }
 
-int CPV5FillBorderSampleControl::SampleWhileDown()
+// The sampler reads the layers the tool's sampler mode names, and keeps
+// transparency, which the swatch's texture shows.
+bool CPV5FillBorderSampleControl::SampleAt(CCanvas& canvas, gCPoint point, CPixel& colour)
 {
-    CAppBase* app = CAppBase::m_pApp;
-    CCanvas* canvas = nullptr;
-    GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
-    const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    CBackdrop* backdrop = ui ? ui->Backdrop() : nullptr;
-    if (!app || !canvas || !backdrop)
-        return kErrNone;
     CToolBase::CSettingRecord mode{kPropSamplerMode, 1.0f};
     GetBackboneData(kDataToolSetting, &mode, sizeof mode);
-    const std::weak_ptr<int> life = LifeToken();
-    while (app->LButtonStillDown() && !app->IsAppClosing() && !life.expired()) {
-        app->LoopHeart(1);
-        if (life.expired())
-            break;
-        gCPoint at = app->CursorLoc();
-        backdrop->DesktopToLocal(at);
-        CPixel colour = canvas->SampleColourFromLayersWithAlpha(at, mode.rValue != 1.0f ? 1 : 0);
-        if (m_pOwner)
-            m_pOwner->ProcessData(kDataSampleColour, this, int64_t(intptr_t(&colour)), 1);
-    }
-    return kErrNone;
+    colour = canvas.SampleColourFromLayersWithAlpha(point, mode.rValue != 1.0f ? 1 : 0);
+    return true;
 }
 
-int CPV5FillBorderSampleControl::SamplerMessage(void* user, CWidget* widget, uint32_t id, void*, uint64_t)
-{
-    auto* control = static_cast<CPV5FillBorderSampleControl*>(user);
-    if (!control || (id != kMsgPressLeft && id != kMsgPressMiddle && id != kMsgPressRight))
-        return kErrNone;
-    const std::weak_ptr<int> life = control->LifeToken();
-    if (id == kMsgPressLeft && CBackdrop::TopModal() == widget)
-        control->SampleWhileDown();
-    if (!life.expired() && CBackdrop::TopModal() == widget)
-        control->EndSampling();
-    return kErrNone;
-}
-
-int CPV5FillBorderSampleControl::UpdateCustomColourItems(CPixel colour, int redraw)
-{
-    CPV5SampleControl::UpdateCustomColourItems(colour, redraw);
-    return m_pSampler ? m_pSampler->UpdateCustomColourItems(colour, 0) : int(kErrNone);
-}
-
-int CPV5FillBorderSampleControl::LocalUpdateControlForLightingStyle(int style)
-{
-    CPV5SampleControl::LocalUpdateControlForLightingStyle(style);
-    return m_pSampler ? m_pSampler->UpdateControlForLightingStyle(style, 0) : int(kErrNone);
-}

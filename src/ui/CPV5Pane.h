@@ -272,7 +272,8 @@ public:
     static gCPoint MenuPointAt(CWidget* widget, gCPoint local);
     // The title bar's menu from its text list, opened at the button's
     // top-right corner with the items given greyed.
-    int PopTitlebarMenu(CPV3Control* button, uint32_t menuID, const std::vector<int32_t>& disabled = {});
+    int PopTitlebarMenu(CPV3Control* button, uint32_t menuID, const std::vector<int32_t>& disabled = {},
+                        const std::vector<int32_t>& ticked = {});
     // The number of modal panes up that keep the system cursor shown.
     static int SystemCursorCount() { return s_nSystemCursorCount; }
 

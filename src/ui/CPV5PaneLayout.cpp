@@ -444,7 +444,8 @@ gCPoint CPV5Pane::MenuPointBelow(CWidget* widget)
     return MenuPointAt(widget, gCPoint{0, widget->Height()});
 }
 
-int CPV5Pane::PopTitlebarMenu(CPV3Control* button, uint32_t menuID, const std::vector<int32_t>& disabled)
+int CPV5Pane::PopTitlebarMenu(CPV3Control* button, uint32_t menuID, const std::vector<int32_t>& disabled,
+                              const std::vector<int32_t>& ticked)
 {
     CWidget* widget = button ? button->Widget() : nullptr;
     std::unique_ptr<CTextList> list(CTextList::CreateFromRes(int32_t(menuID), nullptr, nullptr, nullptr));
@@ -454,6 +455,7 @@ int CPV5Pane::PopTitlebarMenu(CPV3Control* button, uint32_t menuID, const std::v
     info.m_pTextList = list.get();
     info.m_nMenuID = menuID;
     info.m_aDisabled = disabled;
+    info.m_aTicked = ticked;
     info.m_ptAt = MenuPointAt(widget, gCPoint{widget->Width(), 0});
     (void)CPV3MenuManager::DoPopupMenu(&info, this);
     return kErrHandled;

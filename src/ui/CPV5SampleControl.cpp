@@ -1,16 +1,19 @@
 #include "ui/CPV5SampleControl.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
+#include "canvas/CCanvas.h"
 #include "framework/CAppBase.h"
 #include "platform/PlatformBackend.h"
 #include "text/CTxWidget.h"
 #include "ui/CModalScope.h"
 #include "ui/CPV5BorderlessButton.h"
+#include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CRoRectWidget.h"
+#include "framework/CWindowBase.h"
 
 namespace {
 
@@ -24,7 +27,6 @@ CPV5SampleControl::CPV5SampleControl() : CPV3Control(kTypeSample) {}
 
 CPV5SampleControl::CPV5SampleControl(int32_t type) : CPV3Control(type) {}
 
-CPV5SampleControl::~CPV5SampleControl() = default;
 
 int CPV5SampleControl::BuildWidgets(CWidget* row, int sampler)
 {
@@ -77,7 +79,112 @@ int CPV5SampleControl::BindSwatch()
 int CPV5SampleControl::LocalSetup(int64_t data)
 {
     SetupCaption(data);
-    return BindSwatch();
+    BindSwatch();
+    return BindSampler();
+}
+
+CPV5SampleControl::~CPV5SampleControl()
+{
+    if (m_pSampler && m_pSampler->Widget())
+        m_pSampler->Widget()->SetMessage(nullptr, nullptr);
+}
+
+int CPV5SampleControl::BindSampler()
+{
+    CWidget* sampler = m_pRoot ? m_pRoot->FindByID(kSamplerID) : nullptr;
+    if (!sampler)
+        return kErrNone;
+    auto button = std::make_unique<CPV3PushButton>();
+    if (button->SetupRoot(sampler, this, kStrSampler, -1) != kErrNone)
+        return kErrNone;
+    m_pSampler = std::move(button);
+    sampler->SetMessage(&SamplerMessage, this);
+    return kErrNone;
+}
+
+int CPV5SampleControl::Sampling() const
+{
+    return m_pSampler && m_pSampler->LockStateValue() != 0 ? 1 : 0;
+}
+
+void CPV5SampleControl::EndSampling()
+{
+    if (!m_pSampler)
+        return;
+    if (CBackdrop::TopModal() == m_pSampler->Widget())
+        EndModalitiesDownTo(m_pSampler->Widget());
+    m_pSampler->UnlockState();
+}
+
+// The sampler's click turns sampling on (its button held down, its widget
+// modal, so the next press anywhere reaches it) or off again.
+int CPV5SampleControl::ToggleSampling()
+{
+    if (Sampling()) {
+        EndSampling();
+        return kErrNone;
+    }
+    CBackdrop* backdrop = m_pSampler->Widget() ? m_pSampler->Widget()->Backdrop() : nullptr;
+    m_pSampler->LockState(1, 1, 1);
+    if (backdrop)
+        backdrop->DoModal(m_pSampler->Widget());
+    return kErrNone;
+}
+
+bool CPV5SampleControl::SampleAt(CCanvas& canvas, gCPoint point, CPixel& colour)
+{
+    colour = canvas.SampleColourFromLayersWithAlpha(point, 0);
+    if (colour.Alpha() == 0)
+        return false;
+    colour = CPixel(colour.m_nValue | 0xFF000000u);
+    return true;
+}
+
+// Colours are read where the handled events put the pointer, over the main
+// window's backdrop; a press on the control's own floating pane samples
+// nothing.
+int CPV5SampleControl::SampleWhileDown()
+{
+    CAppBase* app = CAppBase::m_pApp;
+    CCanvas* canvas = nullptr;
+    GetBackboneData(kDataCanvas, &canvas, sizeof canvas);
+    const ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    CBackdrop* backdrop = ui ? ui->Backdrop() : nullptr;
+    if (!app || !canvas || !backdrop)
+        return kErrNone;
+    CBackdrop* own = m_pSampler && m_pSampler->Widget() ? m_pSampler->Widget()->Backdrop() : nullptr;
+    CWindowBase* ownWindow = own && own != backdrop ? own->Window() : nullptr;
+    const gCRect pane = ownWindow ? ownWindow->ClientArea() : gCRect{};
+    const std::weak_ptr<int> life = LifeToken();
+    // The press's own point first: a quick click samples too.
+    for (;;) {
+        gCPoint at = app->EventCursorLoc();
+        if (!(at.x >= pane.left && at.x < pane.right && at.y >= pane.top && at.y < pane.bottom)) {
+            backdrop->DesktopToLocal(at);
+            CPixel colour;
+            if (SampleAt(*canvas, at, colour) && m_pOwner)
+                m_pOwner->ProcessData(kDataSampleColour, this, int64_t(intptr_t(&colour)), 1);
+        }
+        if (life.expired() || !app->LButtonStillDown() || app->IsAppClosing())
+            break;
+        app->LoopHeart(1);
+        if (life.expired())
+            break;
+    }
+    return kErrNone;
+}
+
+int CPV5SampleControl::SamplerMessage(void* user, CWidget* widget, uint32_t id, void*, uint64_t)
+{
+    auto* control = static_cast<CPV5SampleControl*>(user);
+    if (!control || (id != kMsgPressLeft && id != kMsgPressMiddle && id != kMsgPressRight))
+        return kErrNone;
+    const std::weak_ptr<int> life = control->LifeToken();
+    if (id == kMsgPressLeft && CBackdrop::TopModal() == widget)
+        control->SampleWhileDown();
+    if (!life.expired() && CBackdrop::TopModal() == widget)
+        control->EndSampling();
+    return kErrNone;
 }
 
 void CPV5SampleControl::ShowColour(CPixel colour)
@@ -147,6 +254,8 @@ int CPV5SampleControl::ProcessLocalData(int id, const void* data, int64_t value,
         m_fHeld = 0;
         return sender && sender == m_pSwatchButton.get() ? LongPress() : int(kErrNone);
     case kDataClick: {
+        if (m_pSampler && sender == m_pSampler.get())
+            return ToggleSampling();
         const auto* control = dynamic_cast<const CPV2Control*>(sender);
         if (!control || control->ControlID() == 1 || std::exchange(m_fHeld, 0))
             return kErrNone;
@@ -171,13 +280,14 @@ int CPV5SampleControl::ProcessLocalData(int id, const void* data, int64_t value,
     }
 }
 
-int CPV5SampleControl::UpdateCustomColourItems(CPixel, int)
+int CPV5SampleControl::UpdateCustomColourItems(CPixel colour, int redraw)
 {
-    return LocalUpdateControlForLightingStyle(m_nLightingStyle);
+    LocalUpdateControlForLightingStyle(m_nLightingStyle);
+    return m_pSampler ? m_pSampler->UpdateCustomColourItems(colour, 0) : int(kErrNone);
 }
 
 int CPV5SampleControl::LocalUpdateControlForLightingStyle(int style)
 {
     CPV5Label::UpdateForLightingMode(Caption(), style, 0);
-    return kErrNone;
+    return m_pSampler ? m_pSampler->UpdateControlForLightingStyle(style, 0) : int(kErrNone);
 }

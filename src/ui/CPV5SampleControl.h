@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+class CCanvas;
+class CPV3PushButton;
 class CPV5BorderlessButton;
 class CRoRectWidget;
 class CTxWidget;
@@ -13,6 +15,10 @@ class CTxWidget;
 // a second opens the pop-up colour picker instead. The colour chosen comes
 // back, shows in the swatch and goes to the owner (kDataSampleColour, the
 // address of the CPixel); the owner shows a colour with the same id.
+// A row with a sampler button (an eyedropper) has a second way: once the
+// sampler is on, a press on the painting picks colours from it while the
+// button stays down, each reported to the owner; the press's release, or a
+// press of another button, ends sampling.
 class CPV5SampleControl : public CPV3Control {
 public:
     enum EWidget : uint32_t { kSwatchID = 156501, kSamplerID = 156502, kCaptionID = 156503 };
@@ -21,6 +27,11 @@ public:
     static constexpr uint32_t kCmdPrecisePicker = 3001000426u, kCmdFloatingPicker = 3001000443u;
     // A press held this long opens the pop-up picker.
     static constexpr int64_t kHoldMicros = 501000;
+    // The sampler button's look.
+    static constexpr uint32_t kStrSampler = 120161u;
+    static constexpr int kDataCanvas = int(0xFF00114C);
+    static constexpr uint32_t kMsgPressLeft = 0xF0000005u, kMsgPressMiddle = 0xF0000006u,
+                              kMsgPressRight = 0xF0000007u;
 
     CPV5SampleControl();
     ~CPV5SampleControl() override;
@@ -43,6 +54,12 @@ public:
     CTxWidget* Caption() const;
     CPV5BorderlessButton* SwatchButton() const { return m_pSwatchButton.get(); }
 
+    // Sampling on (the sampler button locked, its widget modal) or off.
+    int Sampling() const;
+    CPV3PushButton* SamplerButton() const { return m_pSampler.get(); }
+    // The messages the backdrop sends the sampler while it is modal (user data: the control).
+    static int SamplerMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value);
+
 protected:
     explicit CPV5SampleControl(int32_t type);
     // The caption's text fitted from 14 down to 9 points.
@@ -52,13 +69,23 @@ protected:
     // The swatch's colour as a colour value.
     CColourHi::CColourPoint SwatchColour() const;
     int BindSwatch();
+    // The sampler button, where the row has one.
+    int BindSampler();
+    void EndSampling();
+    // The colour the sampler takes at a point of the main window's
+    // backdrop: false where it takes none. The painting's layers, made
+    // opaque; nothing where the painting is clear.
+    virtual bool SampleAt(CCanvas& canvas, gCPoint point, CPixel& colour);
 
 private:
     // A press on the swatch: held 501 ms or more it opens the pop-up picker (3).
     int LongPress();
     int TakeChosen(const CColourHi::CColourPoint* colour);
+    int ToggleSampling();
+    int SampleWhileDown();
 
     std::unique_ptr<CPV5BorderlessButton> m_pSwatchButton;
+    std::unique_ptr<CPV3PushButton> m_pSampler;
     // Set by a long press: the click of its release is no click of its own.
     int32_t m_fHeld = 0;
 };

@@ -4,7 +4,11 @@
 // square's edge turns into a gradient), undone by Ctrl+Z bit for bit;
 // Escape leaves the painting as it was. Add Noise…, Colour Adjustment… and
 // UnMatte… open their panes the same way; each changed and accepted
-// changes the square, and Ctrl+Z brings it back.
+// changes the square, and Ctrl+Z brings it back. In a pane the preview
+// turns into an overview of the whole painting while pressed, and the
+// source area follows the pointer there; the title-bar menu shows the layer
+// alone over a checkerboard; unmatte's eyedropper takes the matte from the
+// painting.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
@@ -38,6 +42,19 @@ constexpr int kTitle = 30, kSliderY = 12 + 180 + 10 + 12, kTrackLeft = 122, kTra
 constexpr int kPreviewX = 12 + 130, kPreviewY = 12 + 90;
 // Inside the square: over the paper and over the red band.
 constexpr int kSquareX = 200, kOverPaperY = 75, kOverBandY = 150;
+// The preview view: 260 by 180, 12 in from the content's edges; it first
+// shows the painting's area from (70, 60), the square from its column 60 to
+// 200 and over every row. The overview (the 400 by 300 painting at 0.6,
+// centred) starts 10 in, and its square is 84 wide.
+constexpr int kPreviewLeft = 12, kPreviewTop = 12, kPreviewWidth = 260, kPreviewHeight = 180;
+constexpr int kOverviewLeft = 10, kOverviewSquare = 84;
+// A pane's title-bar menu button: 15 down, 39 in from the right.
+constexpr int kTitleMiddle = 15, kMenuButtonInset = 39, kTitleDragX = 20;
+// Unmatte's first colour row (the matte) under the preview, and its
+// eyedropper at the row's right end.
+constexpr int kMatteRowY = 12 + 180 + 10 + 12, kEyedropperX = 12 + 260 - 35;
+// The squares behind the layer shown alone.
+constexpr uint32_t kCheckerA = 0xF0F0F0, kCheckerB = 0xE0E0E0;
 
 int Red(uint32_t rgb) { return int(rgb >> 16 & 0xFF); }
 int Green(uint32_t rgb) { return int(rgb >> 8 & 0xFF); }
@@ -135,6 +152,37 @@ protected:
         });
     }
 
+    // The preview view's box on the screen.
+    static ScreenBox Preview(const WindowInfo& pane)
+    {
+        return ScreenBox{pane.box.x + kPreviewLeft, pane.box.y + kTitle + kPreviewTop, kPreviewWidth, kPreviewHeight};
+    }
+    // How many pixels of a column (x) or a row (y) of the preview are blue.
+    static int BluesDown(const Screenshot& shot, const ScreenBox& preview, int x)
+    {
+        int blues = 0;
+        for (int y = 0; y < preview.height; ++y)
+            blues += IsBlue(shot.Pixel(preview.x + x, preview.y + y));
+        return blues;
+    }
+    static int BluesAcross(const Screenshot& shot, const ScreenBox& preview, int y)
+    {
+        int blues = 0;
+        for (int x = 0; x < preview.width; ++x)
+            blues += IsBlue(shot.Pixel(preview.x + x, preview.y + y));
+        return blues;
+    }
+    // Escape closes the pane and leaves the painting as it was.
+    void CancelLeavesThePainting(const WindowInfo& pane)
+    {
+        ASSERT_TRUE(m_Session.WaitForFocus(pane.id)) << "the pane did not take the keyboard";
+        m_Session.Key("Escape");
+        ASSERT_TRUE(m_Session.WaitForWindowGone(pane.id)) << "Escape did not close the pane";
+        PointerAway();
+        EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(m_Before); }))
+            << "the painting changed without OK";
+    }
+
     ScratchFolder m_Files;
     WindowSession m_Session;
     ScreenBox m_Painting;
@@ -227,6 +275,89 @@ TEST_F(AdjustmentsWindow, UnMatteOfThePickedBlueClearsTheSquare)
         return Red(p) > 150 && Blue(p) < 80;
     })) << "OK left the blue square";
     KeepShot(m_Session.Shoot(), "adjustments-unmatted.png");
+    ExpectUndoRestores();
+}
+
+// Pressed, the preview shows the whole painting; the pointer taken to the
+// overview's top-left corner moves the source area there, and released the
+// preview shows the painting's top-left, where the square is not.
+TEST_F(AdjustmentsWindow, ThePreviewsSourceAreaIsDraggedOverTheOverview)
+{
+    const std::optional<WindowInfo> pane = OpenBlur();
+    ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ Blur… showed no pane";
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id)) << "the pane did not take the keyboard";
+    const ScreenBox preview = Preview(*pane);
+    const Screenshot first = m_Session.ShootWhenStill(pane->box);
+    ASSERT_GT(BluesDown(first, preview, 100), kPreviewHeight - 20) << "the preview does not show the square";
+
+    m_Session.Press(preview.x + kPreviewWidth / 2, preview.y + kPreviewHeight / 2);
+    m_Session.MoveTo(preview.x + kPreviewWidth / 3, preview.y + kPreviewHeight / 3);
+    m_Session.MoveTo(preview.x + kOverviewLeft + 2, preview.y + 2);
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const int across = BluesAcross(m_Session.ShootWhenStill(pane->box), preview, kPreviewHeight / 2);
+        return across > kOverviewSquare - 12 && across < kOverviewSquare + 12;
+    })) << "the pressed preview shows no overview";
+    KeepShot(m_Session.Shoot(), "adjustments-overview.png");
+    m_Session.Release();
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const Screenshot shot = m_Session.ShootWhenStill(pane->box);
+        return BluesDown(shot, preview, 100) == 0 && BluesDown(shot, preview, 200) > 100;
+    })) << "the source area did not move to the painting's top-left";
+    KeepShot(m_Session.Shoot(), "adjustments-dragged.png");
+    CancelLeavesThePainting(*pane);
+}
+
+// The title-bar menu's Show Layer Alone: the paper beside the square gives
+// way to the checkerboard in the preview.
+TEST_F(AdjustmentsWindow, ShowLayerAloneShowsTheCheckerboardInThePreview)
+{
+    const std::optional<WindowInfo> pane = OpenBlur();
+    ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ Blur… showed no pane";
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id)) << "the pane did not take the keyboard";
+    const ScreenBox preview = Preview(*pane);
+    // Left of the square, above the red band: the paper.
+    const ScreenBox beside{preview.x + 4, preview.y + 4, 48, 20};
+    auto checkered = [](uint32_t p) { return (p & 0xFFFFFF) == kCheckerA || (p & 0xFFFFFF) == kCheckerB; };
+    ASSERT_LT(m_Session.ShootWhenStill(pane->box).CountWhere(beside, checkered), 10) << "a checkerboard before the menu";
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.Click(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
+    KeepShot(m_Session.ShootWhenStill(m_Session.Main().box), "adjustments-preview-menu.png");
+    m_Session.MenuKey("Down");
+    m_Session.Key("Return");
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        return m_Session.ShootWhenStill(pane->box).CountWhere(beside, checkered) > 200;
+    })) << "Show Layer Alone showed no checkerboard";
+    KeepShot(m_Session.Shoot(), "adjustments-layer-alone.png");
+    CancelLeavesThePainting(*pane);
+}
+
+// Unmatte's eyedropper, then a click on the square: the matte is its blue,
+// and OK clears the square. The pane opens over the square, so it is moved
+// up by its title bar first.
+TEST_F(AdjustmentsWindow, UnMattesEyedropperTakesTheMatteFromThePainting)
+{
+    const std::optional<WindowInfo> opened = OpenAdjustment(kUnMatte);
+    ASSERT_TRUE(opened) << "Layer ▸ Filters ▸ UnMatte… showed no pane";
+    ASSERT_TRUE(m_Session.WaitForFocus(opened->id)) << "the pane did not take the keyboard";
+    const int rise = opened->box.y + opened->box.height - m_Square.y + 10;
+    m_Session.Drag(opened->box.x + kTitleDragX, opened->box.y + kTitleMiddle, opened->box.x + kTitleDragX,
+                   opened->box.y + kTitleMiddle - rise, 24);
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        const std::optional<WindowInfo> now = m_Session.WaitForWindowSettled(opened->id);
+        return now && now->box.y + now->box.height < m_Square.y;
+    })) << "the pane did not move off the square";
+    const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(opened->id);
+    ASSERT_TRUE(pane);
+    m_Session.Click(pane->box.x + kEyedropperX, pane->box.y + kTitle + kMatteRowY);
+    KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-eyedropper-armed.png");
+    m_Session.Click(m_Square.x + m_Square.width / 2, m_Square.y + m_Square.height / 2);
+    Accept(*pane, "adjustments-eyedropper-pane.png");
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const uint32_t p = PaintingPixel(m_Session.ShootWhenStill(m_Painting), kSquareX, kOverBandY);
+        return Red(p) > 150 && Blue(p) < 80;
+    })) << "OK left the blue square";
+    KeepShot(m_Session.Shoot(), "adjustments-eyedropper-unmatted.png");
     ExpectUndoRestores();
 }
 
