@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,12 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Inside the browser's window: the top bar's Import button.
-constexpr int kImportX = 215, kImportY = 47;
+constexpr int kImportX = 141, kImportY = 47;
 // The importer's size, and places inside it: the middle of the upper
 // colour's load button, of OK, of the preview, and the row of the count
 // fields.
 constexpr int kWidth = 660, kHeight = 380;
-constexpr int kLoadX = 597, kLoadY = 72, kOKX = 524, kOKY = 329, kPreviewX = 100, kPreviewY = 190, kCountsY = 360;
+constexpr int kCancelX = 602, kLoadX = 597, kLoadY = 72, kOKX = 524, kOKY = 329, kPreviewX = 100, kPreviewY = 190, kCountsY = 360;
 
 bool IsGreen(uint32_t rgb)
 {
@@ -43,11 +44,26 @@ bool Overlap(const ScreenBox& a, const ScreenBox& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// The importer is centred in the main window's backdrop.
+bool IsCancelRed(uint32_t rgb)
+{
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return r > 180 && r > g + 60 && r > b + 60;
+}
+
+// The importer, found by its red Cancel button in the main window: the
+// place of the window, or an empty box.
 ScreenBox ImporterBox(const WindowSession& session)
 {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    const Screenshot shot = session.Shoot();
     const ScreenBox& main = session.Main().box;
-    return ScreenBox{main.x + (main.width - kWidth) / 2, main.y + (main.height - kHeight) / 2, kWidth, kHeight};
+    for (int y = main.y; y < main.y + main.height; ++y)
+        for (int x = main.x; x < main.x + main.width; ++x)
+            if (IsCancelRed(shot.Pixel(x, y)))
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    if (right - left < 40)
+        return ScreenBox{};
+    return ScreenBox{(left + right) / 2 - kCancelX, (top + bottom) / 2 - kOKY, kWidth, kHeight};
 }
 
 } // namespace
@@ -62,7 +78,7 @@ TEST(StickerImporterWindow, APictureLoadedAndCutIntoTwoColumnsIsSavedAsASheetFil
                   fs::path(session.HomeFolder()) / "halves.png");
     ASSERT_TRUE(session.Start({}, "Untitled"));
 
-    const ScreenBox box = ImporterBox(session);
+    ScreenBox box;
     // The browser's Import button lays the importer over the main window.
     // The browser's window stays above the main window: where it covers
     // the importer, it goes.
@@ -71,15 +87,16 @@ TEST(StickerImporterWindow, APictureLoadedAndCutIntoTwoColumnsIsSavedAsASheetFil
         if (!browser && !(browser = OpenStickerBrowser(session)))
             return false;
         session.Click(browser->box.x + kImportX, browser->box.y + kImportY);
-        if (!session.WaitUntil([&] { return IsGreen(session.Shoot().Pixel(box.x + kOKX, box.y + kOKY)); }))
+        if (!session.WaitUntil([&] { return !(box = ImporterBox(session)).Empty(); }))
             return false;
         if (Overlap(browser->box, box)) {
             session.CloseByWindowManager(browser->id);
             const unsigned long gone = browser->id;
             browser.reset();
-            return session.WaitForWindowGone(gone);
+            if (!session.WaitForWindowGone(gone))
+                return false;
         }
-        return true;
+        return session.WaitUntil([&] { return IsGreen(session.Shoot().Pixel(box.x + kOKX, box.y + kOKY)); });
     };
     ASSERT_TRUE(openImporter()) << "Window ▸ Stickers, Import showed no importer over the main window";
     const Screenshot empty = session.ShootWhenStill(box);
