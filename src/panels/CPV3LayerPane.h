@@ -52,7 +52,7 @@ public:
                               kCmdMoveLayer = 3001000401u, kCmdEditEffects = 3001000406u,
                               kCmdAddLayer = 3001000021u, kCmdAddGroup = 3001000035u, kCmdDeleteLayer = 3001000022u;
     // A layer row's menu and a group's menu with its items.
-    static constexpr int32_t kRowMenu = 100030, kGroupMenu = 113105;
+    static constexpr int32_t kRowMenu = 100030, kGroupMenu = 113105, kLockMenu = 10056, kBlendMenu = 100014;
     enum EGroupItem : uint32_t {
         kItemGroupShown = 3000000300u, kItemGroupOpen, kItemGroupName, kItemGroupOpacity, kItemGroupAddLayer,
         kItemGroupDelete, kItemGroupDuplicate, kItemGroupMerge, kItemGroupTransform,
@@ -141,8 +141,13 @@ private:
     int ToggleVisibility(int32_t index, int solo);
     // The layer's row menu, or a group's menu, at the widget's top right;
     // their choices act on the layer or group.
-    int ShowLayerMenu(int32_t index, CWidget* widget);
+    int ShowLayerMenu(int32_t index, CWidget* widget) { return ShowMenuFor(kRowMenu, index, widget, {}); }
     int ShowGroupMenu(int32_t group, CWidget* widget);
+    // The menu (by its list) for the layer, ticked as given.
+    int ShowMenuFor(int32_t menu, int32_t index, CWidget* widget, std::vector<int32_t> ticked);
+    // A paint layer's lock menu from its lock icon (text and sticker layers
+    // show their kind there); a row's blend menu from its blend badge.
+    int ShowLockMenu(int32_t index, CWidget* widget);
     // The index of the group's end marker (-1 without one): 0, or the failing ask's code.
     static int GroupEndOf(int32_t group, int32_t& end);
     int AddLayerIntoGroup(int32_t group);

@@ -501,6 +501,12 @@ int CPV3LayerPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
     case kHeaderMenu:
         (void)ShowGroupMenu(index, widget);
         return kErrHandled;
+    case kLock:
+        (void)ShowLockMenu(index, widget);
+        return kErrHandled;
+    case kBlendBadge:
+        (void)ShowMenuFor(kBlendMenu, RowIndexOf(widget->Parent()), widget, {});
+        return kErrHandled;
     default:
         return kErrNone;
     }

@@ -35,37 +35,42 @@ int32_t MenuTarget()
 
 } // namespace
 
-int CPV3LayerPane::ShowLayerMenu(int32_t index, CWidget* widget)
+int CPV3LayerPane::ShowMenuFor(int32_t menu, int32_t index, CWidget* widget, std::vector<int32_t> ticked)
 {
-    CTextList* list = CTextList::CreateSharedFromRes(kRowMenu);
+    CTextList* list = CTextList::CreateSharedFromRes(menu);
     if (!list || !widget)
         return kErrNone;
+    if (menu == kBlendMenu)
+        CPV3MenuManager::PopulateBlendList(menu, *list);
     CPV3MenuInfo info;
     info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(kRowMenu);
+    info.m_nMenuID = uint32_t(menu);
+    info.m_aTicked = std::move(ticked);
     info.m_aCustomData.push_back({CPV3MenuManager::kKeyMenuLayer, index});
     info.m_ptAt = MenuPointAt(widget, gCPoint{widget->Width(), 0});
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
+int CPV3LayerPane::ShowLockMenu(int32_t index, CWidget* widget)
+{
+    CLayerGroupProperties info;
+    info.m_nUnused = index;
+    if (commands::GetRecord(int(kLayerMsgGroupProps), info) != kErrNone || info.m_nLayerType != CLayerBase::kPaint)
+        return kErrNone;
+    return ShowMenuFor(kLockMenu, index, widget, {});
+}
+
 // Ticked: the group shown (its value exactly 1) and the group open.
 int CPV3LayerPane::ShowGroupMenu(int32_t group, CWidget* widget)
 {
-    CTextList* list = CTextList::CreateSharedFromRes(kGroupMenu);
-    if (!list || !widget)
-        return kErrNone;
-    CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(kGroupMenu);
-    info.m_aCustomData.push_back({CPV3MenuManager::kKeyMenuLayer, group});
+    std::vector<int32_t> ticked;
     SLayerProp shown(group, 0);
     if (commands::GetRecord(int(kLayerMsgVisible), shown) == kErrNone && shown.m_rValue == 1.0f)
-        info.m_aTicked.push_back(int32_t(kItemGroupShown));
+        ticked.push_back(int32_t(kItemGroupShown));
     SLayerProp open(group, 0);
     if (commands::GetRecord(int(kLayerMsgGroupOpen), open) == kErrNone && open.m_nValue == CLayerBase::kGroupOpen)
-        info.m_aTicked.push_back(int32_t(kItemGroupOpen));
-    info.m_ptAt = MenuPointAt(widget, gCPoint{widget->Width(), 0});
-    return CPV3MenuManager::DoPopupMenu(&info, this);
+        ticked.push_back(int32_t(kItemGroupOpen));
+    return ShowMenuFor(kGroupMenu, group, widget, std::move(ticked));
 }
 
 int CPV3LayerPane::LocalButtonRightClicked(CPV3Control* control, gCPoint*)

@@ -364,7 +364,7 @@ TEST_F(LayerPanelTest, ARowDraggedPastItsBandMovesItsLayerWhereItIsDropped)
 
 } // namespace
 
-// A row's menu carries its layer: a choice acts on that layer, not on the
+// A row's menus carry its layer: a choice acts on that layer, not on the
 // active one.
 TEST_F(LayerPanelTest, ARowsMenuActsOnItsLayer)
 {
@@ -378,9 +378,16 @@ TEST_F(LayerPanelTest, ARowsMenuActsOnItsLayer)
     std::vector<uint32_t> uids;
     for (int32_t i = 0; i < 2; ++i)
         uids.push_back(UIDAt(i));
-    CUICommandHost::Install(&m_Commands);
     EXPECT_EQ(std::count(uids.begin(), uids.end(), bottom), 0) << "the row's layer stays";
     EXPECT_EQ(std::count(uids.begin(), uids.end(), active), 1) << "the active layer went instead";
+
+    // The lock icon's menu locks the row's layer.
+    Desktop().QueuePopupChoice(3001000042u, uint32_t(CPV3LayerPane::kLockMenu)); // Lock Transparency
+    Click(Control(Row(0), 3));
+    CUICommandHost::Install(&m_Commands);
+    EXPECT_EQ(Desktop().PopupMenus().back().menuID, uint32_t(CPV3LayerPane::kLockMenu));
+    EXPECT_NE(Prop(kLayerMsgPreserveTransparency, 0), 0.0f);
+    EXPECT_EQ(Prop(kLayerMsgPreserveTransparency, 1), 0.0f);
 }
 
 // A group's menu acts on its group: it opens and closes it, hides and shows
