@@ -3,17 +3,17 @@
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "framework/CAppBase.h"
+#include "framework/CWindowBase.h"
 #include "platform/PlatformBackend.h"
 #include "text/CTxWidget.h"
 #include "ui/CModalScope.h"
-#include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV3PushButton.h"
+#include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CRoRectWidget.h"
-#include "framework/CWindowBase.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ constexpr uint32_t kSwatchBorder = 0xFF787878;
 CPV5SampleControl::CPV5SampleControl() : CPV3Control(kTypeSample) {}
 
 CPV5SampleControl::CPV5SampleControl(int32_t type) : CPV3Control(type) {}
-
 
 int CPV5SampleControl::BuildWidgets(CWidget* row, int sampler)
 {
@@ -280,7 +279,7 @@ int CPV5SampleControl::ProcessLocalData(int id, const void* data, int64_t value,
     }
 }
 
-int CPV5SampleControl::UpdateCustomColourItems(CPixel colour, int redraw)
+int CPV5SampleControl::UpdateCustomColourItems(CPixel colour, int)
 {
     LocalUpdateControlForLightingStyle(m_nLightingStyle);
     return m_pSampler ? m_pSampler->UpdateCustomColourItems(colour, 0) : int(kErrNone);

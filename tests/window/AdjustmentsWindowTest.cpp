@@ -352,6 +352,9 @@ TEST_F(AdjustmentsWindow, UnMattesEyedropperTakesTheMatteFromThePainting)
     m_Session.Click(pane->box.x + kEyedropperX, pane->box.y + kTitle + kMatteRowY);
     KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-eyedropper-armed.png");
     m_Session.Click(m_Square.x + m_Square.width / 2, m_Square.y + m_Square.height / 2);
+    // The click on the painting gave the main window the keyboard: the
+    // pane's title bar takes it back.
+    m_Session.Click(pane->box.x + kTitleDragX, pane->box.y + kTitleMiddle);
     Accept(*pane, "adjustments-eyedropper-pane.png");
     EXPECT_TRUE(m_Session.WaitUntil([&] {
         const uint32_t p = PaintingPixel(m_Session.ShootWhenStill(m_Painting), kSquareX, kOverBandY);
