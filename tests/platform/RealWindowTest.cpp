@@ -111,7 +111,8 @@ TEST(RealWindow, PresentedBufferReachesTheScreenAndQueuedKeysCanBeTaken) {
         std::this_thread::sleep_for(5ms);
     });
     const auto runUntilTicks = [&](int n) {
-        for (int i = 0; i < 1000 && ticks < n; ++i)
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (ticks < n && std::chrono::steady_clock::now() < end)
             g_main_context_iteration(nullptr, TRUE);
     };
     runUntilTicks(1);
