@@ -121,7 +121,9 @@ TEST(StickerImporterWindow, APictureLoadedAndCutIntoTwoColumnsIsSavedAsASheetFil
             fieldX = x + 15;
     ASSERT_GT(fieldX, 0) << "no count field below the preview";
     session.Click(fieldX, box.y + kCountsY);
-    session.Key("ctrl+a");
+    // The field holds one or two digits; emptied from its end, it takes 2.
+    for (const char* key : {"End", "BackSpace", "BackSpace"})
+        session.Key(key);
     session.Type("2");
     session.Key("Return");
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(box) != loaded; })) << "two columns drew no grid line";
