@@ -3,6 +3,8 @@
 // paint) at radii 4, 20 and 100, beside a memcpy of the same bytes and
 // pixman's separable Gaussian convolution of the same image at the same
 // radius; and the packing of the blur's working words, plain and vector.
+// The noise, colour and unmatte final passes on the same layer beside a
+// memcpy of its cells (8 bytes each), and their rows plain and vector.
 #include <benchmark/benchmark.h>
 
 #include "MemcpyBench.h"
@@ -13,6 +15,11 @@
 #include "cells/CPaintCellTile.h"
 #include "filters/BlurPacking.h"
 #include "filters/CBlurDlg.h"
+#include "filters/CContrastDlg.h"
+#include "filters/CSimpleNoiseDialog.h"
+#include "filters/CUnMatteDlg.h"
+#include "filters/ColourAdjust.h"
+#include "filters/NoiseRows.h"
 #include "framework/CAppBase.h"
 
 #include <pixman.h>
@@ -22,16 +29,19 @@ namespace {
 
 constexpr int32_t kSide = 4096;
 constexpr int64_t kBytes = int64_t(kSide) * kSide * 4;
+constexpr int64_t kCellBytes = int64_t(kSide) * kSide * int64_t(sizeof(CPaintCell));
 
 // The pane on a painting of its own.
-class BenchBlur : public CBlurDlg {
+template <class TPane>
+class BenchPane : public TPane {
 public:
-    explicit BenchBlur(CCanvas& canvas) : m_rCanvas(canvas) {}
+    explicit BenchPane(CCanvas& canvas) : m_rCanvas(canvas) {}
     CCanvas* ActiveCanvas() const override { return &m_rCanvas; }
 
 private:
     CCanvas& m_rCanvas;
 };
+using BenchBlur = BenchPane<CBlurDlg>;
 
 struct SPainting {
     CPV3Renderer renderer;
@@ -84,6 +94,86 @@ BENCHMARK(BM_BlurFinalPass)->Arg(4)->Arg(20)->Arg(100)->Unit(benchmark::kMillise
 
 void BM_MemcpyLayer(benchmark::State& state) { benchlimit::MemcpyBytes(state, kBytes); }
 BENCHMARK(BM_MemcpyLayer)->Unit(benchmark::kMillisecond);
+
+// A final pass of the pane set up by `set`, on freshly painted cells.
+template <class TPane, class FSet>
+void FinalPass(benchmark::State& state, FSet set)
+{
+    SPainting& painting = Painting();
+    BenchPane<TPane> pane(painting.canvas);
+    set(pane);
+    for (auto _ : state) {
+        state.PauseTiming();
+        painting.Paint();
+        (void)pane.PrepareCommonShow(0, 0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(pane.DoFinalAdjustment());
+    }
+    state.SetBytesProcessed(state.iterations() * kCellBytes);
+}
+
+void BM_NoiseFinalPass(benchmark::State& state)
+{
+    FinalPass<CSimpleNoiseDialog>(state, [&](CSimpleNoiseDialog& pane) {
+        pane.SetInfo(1.0f, int(state.range(0)), 0);
+        pane.SetSeed(12345);
+    });
+}
+BENCHMARK(BM_NoiseFinalPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Brightness and contrast alone (tables), then with saturation (per pixel).
+void BM_ColourFinalPass(benchmark::State& state)
+{
+    FinalPass<CContrastDlg>(state, [&](CContrastDlg& pane) {
+        pane.SetParams(ColourAdjust::SParams{0.3f, -0.2f, state.range(0) ? 0.4f : 0.0f, 0, 0, 0});
+    });
+}
+BENCHMARK(BM_ColourFinalPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_UnMatteFinalPass(benchmark::State& state)
+{
+    FinalPass<CUnMatteDlg>(state, [](CUnMatteDlg&) {});
+}
+BENCHMARK(BM_UnMatteFinalPass)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyCells(benchmark::State& state) { benchlimit::MemcpyBytes(state, kCellBytes); }
+BENCHMARK(BM_MemcpyCells)->Unit(benchmark::kMillisecond);
+
+// One 4096-cell row of each, plain and vector, over a whole layer's rows.
+template <bool kVector>
+void BM_NoiseRows(benchmark::State& state)
+{
+    std::vector<CPaintCell> cells(kSide, CPaintCell{0xFF808080u, 0, 0, 0});
+    const NoiseRows::SNoise noise = NoiseRows::MakeNoise(1.0f, 7, int(state.range(0)), 0);
+    for (auto _ : state) {
+        for (int32_t row = 0; row < kSide; ++row)
+            kVector ? NoiseRows::NoiseRow(cells.data(), cells.data(), kSide, 0, row, noise)
+                    : NoiseRows::NoiseRowScalar(cells.data(), cells.data(), kSide, 0, row, noise);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kCellBytes);
+}
+BENCHMARK(BM_NoiseRows<false>)->Name("BM_NoiseRowsPlain")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoiseRows<true>)->Name("BM_NoiseRowsVector")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+template <bool kVector>
+void BM_ColourRows(benchmark::State& state)
+{
+    std::vector<CPaintCell> cells(kSide);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = CPaintCell{0xFF000000u | uint32_t(i * 2654435761u >> 8), 0, 0, 0};
+    const ColourAdjust::STables tables = ColourAdjust::MakeTables(ColourAdjust::SParams{0.3f, -0.2f, 0, 0, 0, 0});
+    std::vector<CPaintCell> out(cells.size());
+    for (auto _ : state) {
+        for (int32_t row = 0; row < kSide; ++row)
+            kVector ? ColourAdjust::AdjustRow(cells.data(), out.data(), kSide, tables)
+                    : ColourAdjust::AdjustRowScalar(cells.data(), out.data(), kSide, tables);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kCellBytes);
+}
+BENCHMARK(BM_ColourRows<false>)->Name("BM_ColourRowsPlain")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourRows<true>)->Name("BM_ColourRowsVector")->Unit(benchmark::kMillisecond);
 
 // pixman: a Gaussian sampling kernel scaled to the radius, applied as a
 // separable convolution while the image is copied.

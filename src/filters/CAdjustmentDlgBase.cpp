@@ -13,6 +13,7 @@
 #include "filters/CellAccess.h"
 #include "tools/CSelectionUtils.h"
 #include "ui/CPV3YesNoDialog.h"
+#include "ui/CPV5SampleControl.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/DocumentBus.h"
 #include "ui/ZER3AVAzoride.h"
@@ -44,6 +45,12 @@ CAdjustmentDlgBase::~CAdjustmentDlgBase() = default;
 CCanvas* CAdjustmentDlgBase::ActiveCanvas() const
 {
     return DocumentBus::ActiveCanvas();
+}
+
+bool CAdjustmentDlgBase::ClipToLayer(gCRect& rect, const CLayer& layer)
+{
+    rect = Clipped(rect, gCRect{0, 0, layer.Width(), layer.Height()});
+    return !rect.IsEmpty();
 }
 
 CLayer* CAdjustmentDlgBase::AdjustedPaintLayer() const
@@ -375,6 +382,17 @@ int CAdjustmentDlgBase::ProcessLocalData(int id, const void* data, int64_t value
 {
     if (ProcessDerivedPanelData(id, data, value, set) == kErrHandled)
         return kErrHandled;
+    // A sampler's new colour, chosen in the precise colour picker.
+    if (id == CPV5SampleControl::kDataSampleColour && set && value) {
+        const CPixel colour(reinterpret_cast<const CPixel*>(intptr_t(value))->m_nValue | 0xFF000000u);
+        for (const auto& control : m_aControls)
+            if (auto* sampler = dynamic_cast<CPV5SampleControl*>(control.get());
+                sampler && static_cast<const void*>(sampler) == data) {
+                (void)ProcessColour(colour, sampler->ControlID());
+                return kErrHandled;
+            }
+        return kErrNone;
+    }
     if (id == CPV3YesNoDialog::kDataAnswer && value == 1 && data) {
         const auto* dialog = dynamic_cast<const CPV3YesNoDialog*>(static_cast<const gCCmdTarget*>(data));
         if (!dialog || dialog->DialogID() != kRasterizeRequest || OpeningCommand() == 0)

@@ -79,6 +79,9 @@ public:
     const gCRect& AdjustArea() const { return m_rectAdjust; }
     const gCRect& SourceArea() const { return m_rectSource; }
     CImage* PreviewImage() const;
+    // The canvas point under a point of the preview view's image: false
+    // outside the source area shown there.
+    bool PreviewToCanvas(gCPoint viewPoint, gCPoint& canvasPoint) const;
 
 protected:
     // Supplied by each pane.
@@ -99,6 +102,17 @@ protected:
     int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
 
     int AddSlider(int32_t id, CPV4SliderCreator& creator, float value);
+    // A switch labelled with the string of its id, on or off.
+    int AddToggle(int32_t id, int on);
+    // A colour row labelled with the string of its id: its swatch opens the
+    // precise colour picker, whose choice comes back as ProcessColour.
+    int AddColourSampler(int32_t id);
+    // The sampler's swatch shows the colour, opaque.
+    void ShowSamplerColour(int32_t id, CPixel colour);
+    virtual int ProcessColour(CPixel colour, int32_t samplerID) { return 0; }
+    CImWidget* PreviewView() const { return m_pPreviewView; }
+    // Clips the rectangle to the layer: false when nothing is left.
+    static bool ClipToLayer(gCRect& rect, const CLayer& layer);
     // Records the undo step, then sends the apply id on the backbone bus
     // with the record's address and size (as the step's redo sends it).
     int SendApply(uint32_t dataID, const void* record, int32_t size);

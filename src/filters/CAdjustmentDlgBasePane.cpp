@@ -7,7 +7,10 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderView.h"
 #include "cells/CCanvasDirtyRectUpdater.h"
+#include "app/AppStrings.h"
 #include "ui/CPV4Slider.h"
+#include "ui/CPV4ToggleControl.h"
+#include "ui/CPV5SampleControl.h"
 #include "ui/WidgetPlacing.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CImWidget.h"
@@ -20,7 +23,7 @@ namespace {
 
 // The pane's layout in interface units: the preview view above the rows.
 constexpr float kMargin = 12, kPreviewWidth = 260, kPreviewHeight = 180, kRowHeight = 24, kRowGap = 10;
-constexpr float kContentWidth = kPreviewWidth + 2 * kMargin;
+constexpr float kContentWidth = kPreviewWidth + 2 * kMargin, kTextSize = 13;
 
 gCRect WindowArea(const gCRect& r, float scale)
 {
@@ -68,13 +71,67 @@ int CAdjustmentDlgBase::AddSlider(int32_t id, CPV4SliderCreator& creator, float 
     return kErrNone;
 }
 
+int CAdjustmentDlgBase::AddToggle(int32_t id, int on)
+{
+    CWidget* row = CPV4ToggleControl::PlaceRow(Content(), uint32_t(id), AppString(uint32_t(id)), kMargin,
+                                               m_rControlsTop, kContentWidth - 2 * kMargin, kRowHeight, kTextSize);
+    if (!row)
+        return kErrResourceNotFound;
+    auto toggle = std::make_unique<CPV4ToggleControl>();
+    if (toggle->SetupRoot(row, this, 0, id) != kErrNone)
+        return kErrCreateObject;
+    CPV4ToggleControl* added = Adopt(std::move(toggle));
+    if (!added)
+        return kErrCreateObject;
+    added->SetString(AppString(uint32_t(id)), 0, 0);
+    added->SetIndicatorState(on ? 1 : 0, 0);
+    m_rControlsTop += kRowHeight + kRowGap;
+    return kErrNone;
+}
+
+int CAdjustmentDlgBase::AddColourSampler(int32_t id)
+{
+    CWidget* row = Content() ? PlaceWidget<CWidget>(Content(), uint32_t(id), kMargin, m_rControlsTop,
+                                                    kContentWidth - 2 * kMargin, kRowHeight)
+                             : nullptr;
+    if (!row || CPV5SampleControl::BuildWidgets(row, 0) != kErrNone)
+        return kErrCreateObject;
+    auto sampler = std::make_unique<CPV5SampleControl>();
+    if (sampler->SetupRoot(row, this, 0, id) != kErrNone || !Adopt(std::move(sampler)))
+        return kErrCreateObject;
+    m_rControlsTop += kRowHeight + kRowGap;
+    return kErrNone;
+}
+
+void CAdjustmentDlgBase::ShowSamplerColour(int32_t id, CPixel colour)
+{
+    CPixel opaque(colour.m_nValue | 0xFF000000u);
+    if (auto* sampler = dynamic_cast<CPV5SampleControl*>(GetControl(id)))
+        (void)sampler->ProcessData(CPV5SampleControl::kDataSampleColour, nullptr, int64_t(intptr_t(&opaque)), 1);
+}
+
+bool CAdjustmentDlgBase::PreviewToCanvas(gCPoint viewPoint, gCPoint& canvasPoint) const
+{
+    const CImage* image = PreviewImage();
+    if (!image)
+        return false;
+    const int32_t w = m_rectSource.right - m_rectSource.left, h = m_rectSource.bottom - m_rectSource.top;
+    const int32_t left = (image->Width() >> 1) - (w >> 1), top = (image->Height() >> 1) - (h >> 1);
+    canvasPoint = gCPoint{m_rectSource.left + viewPoint.x - left, m_rectSource.top + viewPoint.y - top};
+    return canvasPoint.x >= m_rectSource.left && canvasPoint.x < m_rectSource.right &&
+           canvasPoint.y >= m_rectSource.top && canvasPoint.y < m_rectSource.bottom;
+}
+
 int CAdjustmentDlgBase::PrepareSlidersForShow()
 {
     for (const auto& control : m_aControls) {
         float value = 0;
-        if (auto* slider = dynamic_cast<CPV4Slider*>(control.get());
-            slider && GetControlValue(slider->ControlID(), value) == kErrNone)
+        if (!control || GetControlValue(control->ControlID(), value) != kErrNone)
+            continue;
+        if (auto* slider = dynamic_cast<CPV4Slider*>(control.get()))
             (void)slider->UpdateValue(value, 1, nullptr);
+        else if (auto* toggle = dynamic_cast<CPV4ToggleControl*>(control.get()))
+            toggle->SetIndicatorState(value != 0 ? 1 : 0, 1);
     }
     return kErrNone;
 }

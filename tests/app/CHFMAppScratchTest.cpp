@@ -257,7 +257,10 @@ TEST_F(AppServicesTest, TheFiltersMenuListsVisibleFiltersInSubMenusAndNamesTheLa
                                  {"Redo Last Filter:  Edge>Glow*Star+Plus", int32_t(3001000258u)},
                                  // The program's own adjustments end the menu.
                                  {"-", int32_t(3001000509u)},
-                                 {"Blur…", int32_t(3001000122u)}}));
+                                 {"Blur…", int32_t(3001000122u)},
+                                 {"Add Noise…", int32_t(3001000124u)},
+                                 {"Colour Adjustment…", int32_t(3001000123u)},
+                                 {"UnMatte…", int32_t(3001000126u)}}));
     auto* blur = static_cast<CTextList*>(m_app.FindResourceByName(kResourcePoolTextLists, S(u"FilterMenu_Blur")));
     ASSERT_NE(blur, nullptr);
     EXPECT_EQ(blur->ResourceID(), 0x17000000u);

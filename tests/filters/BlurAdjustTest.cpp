@@ -4,16 +4,9 @@
 // road as one undo step.
 #include <gtest/gtest.h>
 
-#include "../support/SingleThreaded.h"
-#include "canvas/CCanvas.h"
-#include "canvas/CLayer.h"
-#include "canvas/NewPainting.h"
-#include "cells/CPV3Renderer.h"
-#include "documents/CHFMUndoManager.h"
+#include "AdjustFixture.h"
 #include "filters/BlurPacking.h"
 #include "filters/CBlurDlg.h"
-#include "filters/CellAccess.h"
-#include "raster/CImage16.h"
 #include <random>
 #include <vector>
 
@@ -51,15 +44,12 @@ TEST(BlurPacking, VectorRowsEqualThePlainRowsOnOddWidths)
     EXPECT_EQ(BlurPacking::PackWord(0xFFFFFFFFu, EPack::kPremultipliedGreenBlue), 0xFFFE0000u | 0xFFFEu);
 }
 
-// The pane on the test's painting, the accept road routed back to it as
-// the interface would.
-class BlurPane : public CBlurDlg {
+// The blur pane, keeping the rendered look the blur starts from.
+class BlurPane : public CTestPane<CBlurDlg> {
 public:
-    explicit BlurPane(CCanvas& canvas) : m_rCanvas(canvas) {}
-    CCanvas* ActiveCanvas() const override { return &m_rCanvas; }
+    using CTestPane<CBlurDlg>::CTestPane;
     int DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int preview) override
     {
-        // The rendered look the blur starts from.
         if (CImage* image = LayerImage(); image && m_aLit.empty()) {
             void* bits = nullptr;
             image->Lock(bits);
@@ -70,86 +60,17 @@ public:
         }
         return CBlurDlg::DoAdjustment(destination, source, rect, preview);
     }
-    int Deliver(int id, const void* data, int64_t value, int set) { return ProcessLocalData(id, data, value, set); }
 
     std::vector<uint32_t> m_aLit;
-
-private:
-    CCanvas& m_rCanvas;
 };
 
-class CRouter : public gCCmdTarget {
-public:
-    int ProcessData(int id, const void* data, int64_t value, int set) override
-    {
-        // The interface offers the id to its panes and answers 0.
-        if (m_pPane && uint32_t(id) == CBlurDlg::kApplyID)
-            (void)m_pPane->Deliver(id, data, value, set);
-        return 0;
-    }
-    using gCCmdTarget::ProcessData;
-    BlurPane* m_pPane = nullptr;
-};
-
-class BlurAdjust : public ::testing::Test {
+class BlurAdjust : public AdjustFixture<BlurPane> {
 protected:
-    static constexpr int32_t kW = 40, kH = 30;
-
-    void SetUp() override
-    {
-        ASSERT_EQ(m_Renderer.SetupRenderer(), kErrNone);
-        m_Canvas.SetRenderer(&m_Renderer);
-        ASSERT_EQ(NewPainting(m_Canvas, kW, kH), kErrNone);
-        // The flat look: a cell renders as its colour.
-        m_Canvas.m_fLighting = 0;
-        ASSERT_EQ(m_Undo.Initialise(kW, kH, &m_Canvas), kErrNone);
-        m_Canvas.SetUndo(&m_Undo);
-        m_Router.m_pPane = &m_Pane;
-        gCCmdTarget::SetBackboneModule(&m_Router);
-    }
-    void TearDown() override { gCCmdTarget::SetBackboneModule(nullptr); }
-
-    CLayer& Layer() { return *dynamic_cast<CLayer*>(m_Canvas.LayerManager().Layer(0)); }
-    CPaintCell Cell(int32_t x, int32_t y) { return cellaccess::Read(Layer().m_Cells, x, y); }
-    void Paint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, CPaintCell cell)
-    {
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x)
-                *cellaccess::At(Layer().m_Cells, x, y, 1) = cell;
-    }
-    std::vector<CPaintCell> Cells()
-    {
-        std::vector<CPaintCell> all;
-        for (int32_t y = 0; y < kH; ++y)
-            for (int32_t x = 0; x < kW; ++x)
-                all.push_back(Cell(x, y));
-        return all;
-    }
     int Blur(float radius)
     {
         m_Pane.SetRadius(radius);
-        if (const int rc = m_Pane.PrepareCommonShow(0, 0))
-            return rc;
-        return m_Pane.ProcessOK();
+        return Accept();
     }
-    // Mask values: 0 selects, 0xFFFF leaves out.
-    void Select(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t value)
-    {
-        CImage16* mask = m_Canvas.MaskImage();
-        void* bits = nullptr;
-        mask->Lock(bits);
-        for (int32_t y = y0; y < y1; ++y)
-            for (int32_t x = x0; x < x1; ++x)
-                reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + int64_t(y) * mask->SW())[x] = value;
-        m_Canvas.m_fHasSelectionMask = 1;
-    }
-
-    SingleThreaded m_SingleThreaded;
-    CPV3Renderer m_Renderer;
-    CCanvas m_Canvas;
-    CHFMUndoManager m_Undo;
-    BlurPane m_Pane{m_Canvas};
-    CRouter m_Router;
 };
 
 TEST_F(BlurAdjust, RadiusZeroWritesTheRenderedLookAsFlatPaint)

@@ -2,7 +2,9 @@
 // layer over white paper and a red band, Layer ▸ Filters ▸ Blur… opens the
 // blur pane; with the radius dragged to 20, OK blurs the layer (the
 // square's edge turns into a gradient), undone by Ctrl+Z bit for bit;
-// Escape leaves the painting as it was.
+// Escape leaves the painting as it was. Add Noise…, Colour Adjustment… and
+// UnMatte… open their panes the same way; each changed and accepted
+// changes the square, and Ctrl+Z brings it back.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
@@ -19,18 +21,26 @@
 namespace {
 
 // The Layer menu is two right of File; Filters is its last item and the
-// adjustments end the filters menu.
+// adjustments end the filters menu: Blur…, Add Noise…, Colour Adjustment…,
+// UnMatte…, counted here from its end.
 constexpr int kLayerMenu = 2;
-// The painting of window-layers-painting: the blue square runs 180 rows
-// (from y = 60); 15 rows below its top the paper beside it is white (the
-// red band starts at y = 90). The painting shows where the view puts it.
-constexpr int kSquareRows = 180, kPaperRow = 15;
+enum EFromEnd : int { kUnMatte = 1, kColourAdjustment = 2, kAddNoise = 3, kBlur = 4 };
+// The painting of window-layers-painting: the blue square runs from
+// (130, 60) to (270, 240); 15 rows below its top the paper beside it is
+// white (the red band starts at y = 90). The painting shows where the view
+// puts it, so points of the painting are found from the square on screen.
+constexpr int kSquareLeft = 130, kSquareTop = 60, kSquareColumns = 140, kSquareRows = 180, kPaperRow = 15;
 // The pane: title bar 30; the preview (180 high) 12 below the content's
-// top, the radius slider's row 10 under it, 24 high; its track runs from
-// 122 to 212 across the content (0 to 100 pixels of radius).
+// top, the first slider's row 10 under it, 24 high; a slider's track runs
+// from 122 to 212 across the content (its whole range).
 constexpr int kTitle = 30, kSliderY = 12 + 180 + 10 + 12, kTrackLeft = 122, kTrackWidth = 90;
+// The preview's middle, over the canvas's centre (200, 150).
+constexpr int kPreviewX = 12 + 130, kPreviewY = 12 + 90;
+// Inside the square: over the paper and over the red band.
+constexpr int kSquareX = 200, kOverPaperY = 75, kOverBandY = 150;
 
 int Red(uint32_t rgb) { return int(rgb >> 16 & 0xFF); }
+int Green(uint32_t rgb) { return int(rgb >> 8 & 0xFF); }
 int Blue(uint32_t rgb) { return int(rgb & 0xFF); }
 
 class AdjustmentsWindow : public ::testing::Test {
@@ -63,30 +73,58 @@ protected:
         return shot.Pixel(m_Square.x - 3, m_Square.y + m_Square.height * kPaperRow / kSquareRows);
     }
 
-    // Layer ▸ Filters ▸ Blur…: the pane once it stands still (the progress
-    // pane of its first preview may come and go before it).
-    std::optional<WindowInfo> OpenBlur()
+    // Layer ▸ Filters ▸ an adjustment: the pane once it stands still (the
+    // progress pane of its first preview may come and go before it).
+    std::optional<WindowInfo> OpenAdjustment(EFromEnd fromEnd)
     {
         m_Session.OpenMenu(kLayerMenu);
         m_Session.MenuKey("Up");    // from no item up to the last: Filters
         m_Session.MenuKey("Right"); // its first item
         // GTK aborts when a second move inside a submenu comes before its
         // accessibility focus tracking has caught up with the first: the
-        // screen rests.
+        // screen rests between moves.
         m_Session.ShootWhenStill(m_Session.Shoot().Box());
-        m_Session.MenuKey("Up"); // up round to its last: Blur…
-        m_Session.ShootWhenStill(m_Session.Shoot().Box());
-        KeepShot(m_Session.Shoot(), "adjustments-menu.png");
+        for (int i = 0; i < int(fromEnd); ++i) {
+            m_Session.MenuKey("Up"); // up round from the end
+            m_Session.ShootWhenStill(m_Session.Shoot().Box());
+        }
+        KeepShot(m_Session.Shoot(), "adjustments-menu-" + std::to_string(int(fromEnd)) + ".png");
         // The menus' own windows are known by now: the new one is the pane.
         const std::vector<WindowInfo> known = m_Session.Windows();
         m_Session.Key("Return");
         return m_Session.WaitForNewSettledWindow(known);
     }
-    // The radius slider dragged along its track to the radius (0 to 100).
-    void SetRadius(const WindowInfo& pane, int radius)
+    std::optional<WindowInfo> OpenBlur() { return OpenAdjustment(kBlur); }
+    // The first slider dragged along its track from its start to the
+    // percentage of its track.
+    void DragFirstSlider(const WindowInfo& pane, int percent)
     {
         const int y = pane.box.y + kTitle + kSliderY;
-        m_Session.Drag(pane.box.x + kTrackLeft + 2, y, pane.box.x + kTrackLeft + radius * kTrackWidth / 100, y);
+        m_Session.Drag(pane.box.x + kTrackLeft + 2, y, pane.box.x + kTrackLeft + percent * kTrackWidth / 100, y);
+    }
+    // The radius slider dragged along its track to the radius (0 to 100).
+    void SetRadius(const WindowInfo& pane, int radius) { DragFirstSlider(pane, radius); }
+    // Return on the pane accepts it.
+    void Accept(const WindowInfo& pane, const std::string& shot)
+    {
+        ASSERT_TRUE(m_Session.WaitForFocus(pane.id)) << "the pane did not take the keyboard";
+        KeepShot(m_Session.ShootWhenStill(pane.box), shot);
+        m_Session.Key("Return");
+        ASSERT_TRUE(m_Session.WaitForWindowGone(pane.id)) << "Return did not close the pane";
+        PointerAway();
+    }
+    // A point of the painting on the screen, placed from the square's.
+    uint32_t PaintingPixel(const Screenshot& shot, int x, int y) const
+    {
+        return shot.Pixel(m_Square.x + (x - kSquareLeft) * m_Square.width / kSquareColumns,
+                          m_Square.y + (y - kSquareTop) * m_Square.height / kSquareRows);
+    }
+    // Ctrl+Z brings the painting back as it was.
+    void ExpectUndoRestores()
+    {
+        m_Session.Key("ctrl+z");
+        EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(m_Before); }))
+            << "Undo did not bring the painting back";
     }
     // The square's edge blurred: blue reaches the paper outside it.
     bool EdgeBlurred()
@@ -137,6 +175,59 @@ TEST_F(AdjustmentsWindow, EscapeLeavesThePaintingAsItWas)
     EXPECT_TRUE(m_Session.WaitUntil([&] { return m_Session.ShootWhenStill(m_Painting).SamePixels(m_Before); }))
         << "the canvas kept the preview after Escape";
     KeepShot(m_Session.Shoot(), "adjustments-cancelled.png");
+}
+
+TEST_F(AdjustmentsWindow, AddNoiseAtFullAmountSpecklesTheSquare)
+{
+    const std::optional<WindowInfo> pane = OpenAdjustment(kAddNoise);
+    ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ Add Noise… showed no pane";
+    DragFirstSlider(*pane, 110);
+    Accept(*pane, "adjustments-noise-pane.png");
+    // The square's flat blue turns into many shades along a row.
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
+        int differing = 0;
+        for (int x = kSquareX - 20; x < kSquareX + 20; ++x)
+            differing += PaintingPixel(shot, x, kOverPaperY) != PaintingPixel(m_Before, x, kOverPaperY);
+        return differing > 20;
+    })) << "OK left the square without noise";
+    KeepShot(m_Session.Shoot(), "adjustments-noised.png");
+    ExpectUndoRestores();
+}
+
+TEST_F(AdjustmentsWindow, ColourAdjustmentAtFullBrightnessWhitensTheSquare)
+{
+    const std::optional<WindowInfo> pane = OpenAdjustment(kColourAdjustment);
+    ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ Colour Adjustment… showed no pane";
+    // Brightness runs from -100 to 100: past its end it is 100.
+    DragFirstSlider(*pane, 110);
+    Accept(*pane, "adjustments-colour-pane.png");
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const uint32_t p = PaintingPixel(m_Session.ShootWhenStill(m_Painting), kSquareX, kOverBandY);
+        return Red(p) > 240 && Green(p) > 240 && Blue(p) > 240;
+    })) << "OK left the square blue";
+    KeepShot(m_Session.Shoot(), "adjustments-whitened.png");
+    ExpectUndoRestores();
+}
+
+TEST_F(AdjustmentsWindow, UnMatteOfThePickedBlueClearsTheSquare)
+{
+    const std::optional<WindowInfo> pane = OpenAdjustment(kUnMatte);
+    ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ UnMatte… showed no pane";
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id)) << "the pane did not take the keyboard";
+    // Ctrl stands in for Alt, which the window manager takes for itself:
+    // a Ctrl-click into the preview picks the square's blue as the matte.
+    m_Session.Hold("ctrl", true);
+    m_Session.Click(pane->box.x + kPreviewX, pane->box.y + kTitle + kPreviewY);
+    m_Session.Hold("ctrl", false);
+    Accept(*pane, "adjustments-unmatte-pane.png");
+    // The square is gone: the red band shows where it stood.
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const uint32_t p = PaintingPixel(m_Session.ShootWhenStill(m_Painting), kSquareX, kOverBandY);
+        return Red(p) > 150 && Blue(p) < 80;
+    })) << "OK left the blue square";
+    KeepShot(m_Session.Shoot(), "adjustments-unmatted.png");
+    ExpectUndoRestores();
 }
 
 } // namespace
