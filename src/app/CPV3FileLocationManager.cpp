@@ -1,5 +1,6 @@
 #include "app/CPV3FileLocationManager.h"
 #include "app/AppStrings.h"
+#include "app/CHFMApp.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -168,6 +169,12 @@ public:
 };
 
 } // namespace
+
+CPV3FileLocationManager* CPV3FileLocationManager::Current()
+{
+    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
+    return app ? app->FileLocations() : nullptr;
+}
 
 CPV3FileLocationManager::~CPV3FileLocationManager() {
     DeleteAll(m_aLocations);

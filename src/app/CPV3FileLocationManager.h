@@ -30,6 +30,10 @@ public:
     CPV3FileLocationManager(const CPV3FileLocationManager&) = delete;
     CPV3FileLocationManager& operator=(const CPV3FileLocationManager&) = delete;
 
+    // The running application's manager, or null before it is made (and in
+    // programs that are not the painting application).
+    static CPV3FileLocationManager* Current();
+
     // Fills the system's own file types and reads the remembered record
     // from the preferences (none when pPrefs is null): 0 or kErrCreateObject.
     int SetupManager(CPV3PersistencyManager* pPrefs);

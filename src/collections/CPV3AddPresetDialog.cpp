@@ -1,7 +1,6 @@
 #include "collections/CPV3AddPresetDialog.h"
 
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFile.h"
@@ -253,8 +252,7 @@ int CPV3AddPresetDialog::LoadPresetPreviewImage(CImage* image, int redraw)
         return kErrNone;
     CImage loaded;
     if (!image) {
-        auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-        CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+        CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
         gCFRef chosen;
         int rc = locations ? locations->GetFileReferenceForID(kImageLocation, 1, &chosen, gCString(), 0)
                            : int(kErrCreateObject);

@@ -4,7 +4,6 @@
 #include "collections/CPV3CanvasPresetManager.h"
 
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -26,8 +25,7 @@ namespace {
 
 CPV3FileLocationManager* Locations()
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    return app ? app->FileLocations() : nullptr;
+    return CPV3FileLocationManager::Current();
 }
 
 // A failure the user is shown; the operation then answers 0.

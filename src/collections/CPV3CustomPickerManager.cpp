@@ -84,9 +84,7 @@ int CPV3CustomPickerManager::AddCustomPicker(int32_t categoryUID)
 {
     if (!m_pCollection || !m_pCollection->CategoryByUID(categoryUID))
         return kErrCreateObject;
-    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    auto* locations =
-        ui ? dynamic_cast<CPV3FileLocationManager*>(ui->SubManager(ZER3AVAzoride::kFileLocationManager)) : nullptr;
+    auto* locations = CPV3FileLocationManager::Current();
     gCFRef chosen;
     const int rc = locations ? locations->GetFileReferenceForID(kLocation, 1, &chosen, gCString(), 0)
                              : int(kErrFileReadWrite);

@@ -5,7 +5,6 @@
 
 #include "app/AppStrings.h"
 #include "app/BackboneRecords.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -102,8 +101,7 @@ int CPV3PresetManager::ImportPresetToCategory(int32_t nCategoryUID)
         return kErrCreateObject;
     if (!collection->CategoryByUID(nCategoryUID))
         return kErrNone;
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     gCFRef chosen;
     const int rc = locations ? locations->GetFileReferenceForID(kUserLocation, 1, &chosen, gCString(), 0)
                              : int(kErrCreateObject);

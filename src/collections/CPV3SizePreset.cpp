@@ -3,7 +3,6 @@
 #include "collections/CPV3SizePreset.h"
 
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -147,8 +146,7 @@ int CPV3SizePreset::WritePreset(gCFRef* ref)
 {
     gCFRef chosen;
     if (!ref) {
-        auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-        CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+        CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
         const int rc = locations ? locations->GetFileReferenceForID(kLocation, 0, &chosen, m_Name, 0)
                                  : int(kErrFileNotFound);
         if (rc == kErrHandled)

@@ -1,7 +1,6 @@
 #include "collections/CPV5BrushBitmapPane.h"
 
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -36,8 +35,7 @@ int CPV5BrushBitmapPane::HandleLocalTitlebarMenuItem(int itemID)
 
 int CPV5BrushBitmapPane::ImportPSBrushFile()
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     gCFRef chosen;
     const int rc = locations ? locations->GetFileReferenceForID(CPV5BrushBitmapManager::kLibrary.nLocation, 1,
                                                                 &chosen, gCString(), 0)

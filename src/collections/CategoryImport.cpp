@@ -1,7 +1,6 @@
 #include "collections/CategoryImport.h"
 
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -27,8 +26,7 @@ int ImportIntoCategory(CPV3ResourceCollection* collection, int32_t categoryUID, 
     CPV3ResourceCategory* category = collection ? collection->CategoryByUID(categoryUID) : nullptr;
     if (!category)
         return kErrCreateObject;
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     gCFRef chosen;
     const int rc = locations ? locations->GetFileReferenceForID(how.nLocation, 1, &chosen, gCString(), 0)
                              : int(kErrFileNotFound);

@@ -3,7 +3,6 @@
 #include "gradients/CGradientManager.h"
 
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -173,8 +172,7 @@ int CGradientManager::ImportGradient(gCFRef* pRef, gCArray<CPVGradient>* pArray)
     gCArray<CPVGradient>& gradients = pArray ? *pArray : temporary;
     gCFRef chosen;
     if (!pRef) {
-        auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-        CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+        CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
         if (!locations)
             return kErrBadParam;
         const int rc = locations->GetFileReferenceForID(kFileLocation, 1, &chosen, gCString(), 0);

@@ -3,7 +3,6 @@
 #include "gradients/CPV3SwatchManager.h"
 
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "app/CPV3PersistencyManager.h"
 #include "base/ErrorCodes.h"
@@ -24,8 +23,7 @@ namespace {
 // cancelled, else the failure.
 int ChooseFile(int open, gCFRef& chosen)
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     if (!locations)
         return kErrFileNotFound;
     return locations->GetFileReferenceForID(CPV3SwatchManager::kLocation, open, &chosen, gCString(), 0);

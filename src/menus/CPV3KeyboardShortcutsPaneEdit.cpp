@@ -3,7 +3,6 @@
 // bar menu with its files.
 #include "menus/CPV3KeyboardShortcutsPane.h"
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -37,8 +36,7 @@ void Apply(const CShortcutKeyData& key, uint32_t id, CShortcutKeyData& record)
 
 CPV3FileLocationManager* Locations()
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    return app ? app->FileLocations() : nullptr;
+    return CPV3FileLocationManager::Current();
 }
 
 } // namespace

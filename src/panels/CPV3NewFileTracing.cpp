@@ -2,7 +2,6 @@
 // within the limits of any image from outside, and shown letterboxed.
 #include "panels/CPV3NewFile.h"
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "formats/gCImageIO.h"
@@ -31,8 +30,7 @@ gCRect CPV3NewFile::LetterboxRect(int32_t imageWidth, int32_t imageHeight, const
 
 int CPV3NewFile::PreloadTracingPaper()
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     if (!locations)
         return kErrInvalidObject;
     gCFRef chosen;

@@ -240,9 +240,7 @@ int CPV3StickerPane::DoLocalItemRename(int, const gCString&, const gCString&)
 
 int CPV3StickerPane::AddNewStickerSheet(int32_t categoryUID)
 {
-    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-    auto* locations =
-        ui ? dynamic_cast<CPV3FileLocationManager*>(ui->SubManager(ZER3AVAzoride::kFileLocationManager)) : nullptr;
+    auto* locations = CPV3FileLocationManager::Current();
     gCFRef chosen;
     const int rc = locations ? locations->GetFileReferenceForID(CStickerManager::kFileLocation, 1, &chosen,
                                                                 gCString(), 0)

@@ -1,6 +1,5 @@
 #include "panels/PaperPanelParts.h"
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -51,8 +50,7 @@ std::unique_ptr<CProxyCanvas> MakePreviewCanvas(int32_t width, int32_t height)
 
 int ChooseFile(uint32_t location, gCFRef& chosen)
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     return locations ? locations->GetFileReferenceForID(location, 1, &chosen, gCString(), 0) : int(kErrFileNotFound);
 }
 

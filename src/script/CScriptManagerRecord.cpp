@@ -1,8 +1,8 @@
 // Recording: a private record file that the recorder appends to, and saving
 // it as a script file beside its destination before it replaces it.
 #include "app/AppDataIDs.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
+#include "framework/CAppBase.h"
 #include "app/AppStrings.h"
 #include "app/CProjectInfo.h"
 #include "base/gCFRef.h"
@@ -223,8 +223,7 @@ int CScriptManager::SaveScript(const gCString* file)
     }
     gCString destination = file ? *file : gCString();
     if (destination.IsEmpty()) {
-        auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-        CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+        CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
         gCFRef chosen;
         const int rc = locations ? locations->GetFileReferenceForID(uint32_t(kLocationScripts), 0, &chosen, m_HeaderInfo.sScriptName, 0)
                                  : int(kErrHandled);

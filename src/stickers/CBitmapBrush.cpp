@@ -1,7 +1,6 @@
 // The bitmap brush's construction, defaults and its three bitmaps: the
 // default round picture, pictures loaded from files and fitted, inversion.
 #include "stickers/CBitmapBrush.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
@@ -146,8 +145,7 @@ int CBitmapBrush::LoadBitmapBrushHead(int32_t which, gCFRef* pFile)
         return kErrBadParam;
     gCFRef chosen;
     if (!pFile) {
-        auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-        CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+        CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
         if (!locations)
             return kErrNone;
         const int rc = locations->GetFileReferenceForID(kHeadFileLocation, 1, &chosen, gCString(), 0);

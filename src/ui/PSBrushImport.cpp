@@ -1,6 +1,5 @@
 // Choosing a brush file for the import pane.
 #include "app/AppStrings.h"
-#include "app/CHFMApp.h"
 #include "app/CPV3FileLocationManager.h"
 #include "base/ErrorCodes.h"
 #include "framework/ErrorReport.h"
@@ -16,8 +15,7 @@ constexpr int32_t kImportPane = 128800;
 
 int DoPSBrushImport(const CPV6PSBrushImportPaneSetupData* templ)
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     ZER3AVAzoride* ui = ZER3AVAzoride::Current();
     if (!locations || !ui)
         return kErrNone;

@@ -18,8 +18,8 @@ namespace {
 constexpr ZER3AVAzoride::ESubManager kDeleteOrder[] = {
     ZER3AVAzoride::kReferenceManager,   ZER3AVAzoride::kToolPresetManager, ZER3AVAzoride::kMenuManager,
     ZER3AVAzoride::kCursorManager,      ZER3AVAzoride::kStencilManager,    ZER3AVAzoride::kCustomPickerManager,
-    ZER3AVAzoride::kCanvasPresetManager, ZER3AVAzoride::kFileLocationManager, ZER3AVAzoride::kSwatchManager,
-    ZER3AVAzoride::kPanelStateManager,  ZER3AVAzoride::kShortcutManager,   ZER3AVAzoride::kDropManager,
+    ZER3AVAzoride::kCanvasPresetManager, ZER3AVAzoride::kSwatchManager,    ZER3AVAzoride::kPanelStateManager,
+    ZER3AVAzoride::kShortcutManager,    ZER3AVAzoride::kDropManager,
     ZER3AVAzoride::kPodManager,         ZER3AVAzoride::kPatternManager,    ZER3AVAzoride::kBrushBitmapManager,
     ZER3AVAzoride::kWorkbench,
 };

@@ -118,10 +118,10 @@ public:
     // --- Sub-managers ---
     // The managers of the interface, made by SetupContainers in this order.
     // The file locations are kept by the application object, which needs
-    // them before this manager exists: that slot has no maker.
+    // them before this manager exists: CPV3FileLocationManager::Current().
     enum ESubManager : int {
         kPodManager, kWorkbench, kShortcutManager, kMenuManager, kCursorManager, kStencilManager,
-        kPanelStateManager, kDropManager, kFileLocationManager, kReferenceManager, kToolPresetManager,
+        kPanelStateManager, kDropManager, kReferenceManager, kToolPresetManager,
         kCustomPickerManager, kCanvasPresetManager, kSwatchManager, kPatternManager, kBrushBitmapManager,
         kSubManagerCount
     };

@@ -58,8 +58,7 @@ int ZER3AVAzoride::OpenImageFile(const gCFRef& chosen, gCFile& file)
 
 int ZER3AVAzoride::ChooseFileAt(uint32_t location, int open, const gCString& name, uint32_t failureText, gCFRef& file)
 {
-    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
-    CPV3FileLocationManager* locations = app ? app->FileLocations() : nullptr;
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     const int rc = locations ? locations->GetFileReferenceForID(location, open, &file, name, 0) : int(kErrBadParam);
     if (rc != kErrNone && rc != kErrHandled)
         ShowAppError(rc, failureText);
