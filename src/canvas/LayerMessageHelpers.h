@@ -5,11 +5,14 @@
 
 // What the layer manager's message handlers share.
 
-// The record a message carries, or null when it is missing or shorter than its type.
+// The record a message carries, or null when it is missing, shorter than its
+// type or not placed as one (every message passes the layer manager, so
+// another sender's record of another shape must not be read as this one).
 template <class T>
 T* LayerMessageRecord(const void* data, int64_t size)
 {
-    return data && size >= int64_t(sizeof(T)) ? static_cast<T*>(const_cast<void*>(data)) : nullptr;
+    const bool placed = reinterpret_cast<uintptr_t>(data) % alignof(T) == 0;
+    return data && placed && size >= int64_t(sizeof(T)) ? static_cast<T*>(const_cast<void*>(data)) : nullptr;
 }
 
 // A paint, text or sticker layer.

@@ -85,8 +85,12 @@ bool ReadInteger(const gCString& text, int32_t& value)
 // immediate redraw would slow.
 int CPV5MenuBar::ProcessData(int id, const void* data, int64_t size, int set)
 {
+    // At shutdown the widgets go before the managers: a bar without its
+    // root has nothing left to show or hear.
+    if (m_RootLife.expired())
+        return kErrNone;
     const CHFMBackbone::SArg record{data, size};
-    const bool visible = m_pRoot && m_pRoot->Visible();
+    const bool visible = m_pRoot->Visible();
     auto* control = static_cast<CPV2Control*>(const_cast<void*>(data));
     switch (id) {
     // Only the bar's own buttons: the same ids may come from elsewhere.

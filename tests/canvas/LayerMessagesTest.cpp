@@ -336,6 +336,19 @@ TEST_F(LayerMessages, LookUpsByIndexAndUID)
     EXPECT_EQ(count, 3);
 }
 
+TEST_F(LayerMessages, AnotherSendersRecordOfAnotherShapePassesUntouched)
+{
+    // Every backbone message passes the layer manager: an adjustment's record
+    // of five 32-bit words, placed on a 4-byte boundary, must not be read as a
+    // layer property record (that read is undefined and aborts here).
+    Build({P, P});
+    alignas(8) uint32_t words[6] = {0, 1, 3, 0x40800000u, 0, 1};
+    const uint32_t before[5] = {words[1], words[2], words[3], words[4], words[5]};
+    for (const uint32_t id : {0xFF00111Du, uint32_t(kLayerMsgByUID), uint32_t(kLayerMsgUIDOfIndex)})
+        (void)Send(id, &words[1], 5 * sizeof(uint32_t), 0);
+    EXPECT_TRUE(std::equal(std::begin(before), std::end(before), &words[1]));
+}
+
 TEST_F(LayerMessages, ReadsLeaveTheLayerAsItIs)
 {
     Build({P, P});

@@ -105,10 +105,18 @@ void StartIn(GtkWidget* dialog, const std::string& folder)
         gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.c_str());
 }
 
+// Runs the dialog until answered. The window manager may hand the keyboard
+// to another window when the dialog goes; the window that asked (a pane
+// waiting for its file) takes it back. The hidden dialog still holds its answer.
 bool RunModal(GtkWidget* dialog)
 {
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    return gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+    const bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+    gtk_widget_hide(dialog);
+    GtkWindow* asker = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+    if (asker && gtk_widget_get_visible(GTK_WIDGET(asker)))
+        gtk_window_present(asker);
+    return accepted;
 }
 
 std::string TakeString(gchar* text)
@@ -183,7 +191,7 @@ protected:
                                                 name.c_str());
         gtk_dialog_add_buttons(GTK_DIALOG(box), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT,
                                nullptr);
-        const bool replace = gtk_dialog_run(GTK_DIALOG(box)) == GTK_RESPONSE_ACCEPT;
+        const bool replace = RunModal(box);
         gtk_widget_destroy(box);
         return replace;
     }
