@@ -1,4 +1,5 @@
 #include "platform/gtk/GtkDialogs.h"
+#include "platform/gtk/GtkPlatformWindow.h"
 
 #include <cctype>
 #include <gtk/gtk.h>
@@ -34,7 +35,7 @@ GtkWindow* ActiveToplevel()
         if (gtk_window_is_active(GTK_WINDOW(it->data)))
             found = GTK_WINDOW(it->data);
     g_list_free(windows);
-    return found;
+    return found ? found : GtkPlatformWindow::LastActive();
 }
 
 GtkFileFilter* MakeFilter(const std::string& name, const std::vector<std::string>& patterns, const std::string& ext)

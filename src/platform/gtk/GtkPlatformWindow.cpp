@@ -20,6 +20,12 @@ std::vector<GtkPlatformWindow*>& Palettes() {
     return palettes;
 }
 
+// The program's windows in the order they were last active, the latest last.
+std::vector<GtkPlatformWindow*>& ActivationOrder() {
+    static std::vector<GtkPlatformWindow*> order;
+    return order;
+}
+
 // How far the content lies from the corner the window manager places: the
 // window's position is its frame's (title bar and border included), while
 // pointer positions and drawing are relative to the content.
@@ -132,6 +138,7 @@ void GtkPlatformWindow::ConnectSignals() {
 
 GtkPlatformWindow::~GtkPlatformWindow() {
     std::erase(Palettes(), this);
+    std::erase(ActivationOrder(), this);
     g_signal_handlers_disconnect_by_data(m_pArea, this);
     g_signal_handlers_disconnect_by_data(m_pMenuBar, this);
     g_signal_handlers_disconnect_by_data(m_pWindow, this);
@@ -554,14 +561,24 @@ gboolean GtkPlatformWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event
     return FALSE;
 }
 
+GtkWindow* GtkPlatformWindow::LastActive() {
+    const std::vector<GtkPlatformWindow*>& order = ActivationOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (gtk_widget_get_visible((*it)->m_pWindow))
+            return GTK_WINDOW((*it)->m_pWindow);
+    return nullptr;
+}
+
 void GtkPlatformWindow::OnActiveChanged(GObject* window, GParamSpec*, gpointer data) {
     auto* self = static_cast<GtkPlatformWindow*>(data);
     if (!Palettes().empty())
         FollowActivation();
     const bool active = gtk_window_is_active(GTK_WINDOW(window));
-    if (active)
+    if (active) {
+        std::erase(ActivationOrder(), self);
+        ActivationOrder().push_back(self);
         gtk_im_context_focus_in(self->m_pInputMethod);
-    else
+    } else
         gtk_im_context_focus_out(self->m_pInputMethod);
     if (self->m_pEvents && active)
         self->m_pEvents->OnPlatformActivate();

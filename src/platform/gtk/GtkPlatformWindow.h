@@ -11,6 +11,10 @@ class GtkPlatformWindow : public PlatformWindow {
 public:
     GtkPlatformWindow(const WindowOptions& options, WindowEvents* events);
     ~GtkPlatformWindow() override;
+    // The program's visible window that was active last, or null: a popup
+    // menu or a window on its way out can leave none active while its
+    // command asks for a dialog.
+    static GtkWindow* LastActive();
     void SetTitle(const std::string& title) override;
     std::string Title() const override;
     void Show(bool show) override;
