@@ -3,8 +3,9 @@
 // paint) at radii 4, 20 and 100, beside a memcpy of the same bytes and
 // pixman's separable Gaussian convolution of the same image at the same
 // radius; and the packing of the blur's working words, plain and vector.
-// The noise, colour and unmatte final passes on the same layer beside a
-// memcpy of its cells (8 bytes each), and their rows plain and vector.
+// The noise, colour and unmatte final passes on the same layer, on one core
+// and in bands on all cores, beside a memcpy of its cells (8 bytes each),
+// and their rows plain and vector.
 #include <benchmark/benchmark.h>
 
 #include "MemcpyBench.h"
@@ -21,8 +22,10 @@
 #include "filters/ColourAdjust.h"
 #include "filters/NoiseRows.h"
 #include "framework/CAppBase.h"
+#include "framework/CThreadPool.h"
 
 #include <pixman.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,12 +34,21 @@ constexpr int32_t kSide = 4096;
 constexpr int64_t kBytes = int64_t(kSide) * kSide * 4;
 constexpr int64_t kCellBytes = int64_t(kSide) * kSide * int64_t(sizeof(CPaintCell));
 
-// The pane on a painting of its own.
+// The workers of the banded final passes.
+CThreadPool& Pool()
+{
+    static CThreadPool pool(int(std::thread::hardware_concurrency()));
+    return pool;
+}
+
+// The pane on a painting of its own, its bands on the bench's pool.
 template <class TPane>
 class BenchPane : public TPane {
 public:
     explicit BenchPane(CCanvas& canvas) : m_rCanvas(canvas) {}
     CCanvas* ActiveCanvas() const override { return &m_rCanvas; }
+    CThreadPool* BandPool() const override { return &Pool(); }
+    using TPane::DoAdjustment;
 
 private:
     CCanvas& m_rCanvas;
@@ -95,13 +107,16 @@ BENCHMARK(BM_BlurFinalPass)->Arg(4)->Arg(20)->Arg(100)->Unit(benchmark::kMillise
 void BM_MemcpyLayer(benchmark::State& state) { benchlimit::MemcpyBytes(state, kBytes); }
 BENCHMARK(BM_MemcpyLayer)->Unit(benchmark::kMillisecond);
 
-// A final pass of the pane set up by `set`, on freshly painted cells.
+// A final pass of the pane set up by `set`, on freshly painted cells, on
+// one core or in bands on all of them.
 template <class TPane, class FSet>
-void FinalPass(benchmark::State& state, FSet set)
+void FinalPass(benchmark::State& state, bool allCores, FSet set)
 {
     SPainting& painting = Painting();
     BenchPane<TPane> pane(painting.canvas);
     set(pane);
+    CAppBase::m_fMultiThreadEnabled = allCores;
+    CAppBase::m_nProcessorCount = allCores ? int32_t(std::thread::hardware_concurrency()) : 1;
     for (auto _ : state) {
         state.PauseTiming();
         painting.Paint();
@@ -109,32 +124,53 @@ void FinalPass(benchmark::State& state, FSet set)
         state.ResumeTiming();
         benchmark::DoNotOptimize(pane.DoFinalAdjustment());
     }
+    CAppBase::m_fMultiThreadEnabled = 0;
     state.SetBytesProcessed(state.iterations() * kCellBytes);
 }
 
 void BM_NoiseFinalPass(benchmark::State& state)
 {
-    FinalPass<CSimpleNoiseDialog>(state, [&](CSimpleNoiseDialog& pane) {
+    FinalPass<CSimpleNoiseDialog>(state, state.range(1) != 0, [&](CSimpleNoiseDialog& pane) {
         pane.SetInfo(1.0f, int(state.range(0)), 0);
         pane.SetSeed(12345);
     });
 }
-BENCHMARK(BM_NoiseFinalPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoiseFinalPass)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Brightness and contrast alone (tables), then with saturation (per pixel).
 void BM_ColourFinalPass(benchmark::State& state)
 {
-    FinalPass<CContrastDlg>(state, [&](CContrastDlg& pane) {
+    FinalPass<CContrastDlg>(state, state.range(1) != 0, [&](CContrastDlg& pane) {
         pane.SetParams(ColourAdjust::SParams{0.3f, -0.2f, state.range(0) ? 0.4f : 0.0f, 0, 0, 0});
     });
 }
-BENCHMARK(BM_ColourFinalPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourFinalPass)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_UnMatteFinalPass(benchmark::State& state)
 {
-    FinalPass<CUnMatteDlg>(state, [](CUnMatteDlg&) {});
+    FinalPass<CUnMatteDlg>(state, state.range(0) != 0, [](CUnMatteDlg&) {});
 }
-BENCHMARK(BM_UnMatteFinalPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnMatteFinalPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One 200 x 200 preview tile of noise (0) or contrast and colour (1), as
+// the canvas preview adjusts it into a layer of its own.
+void BM_PreviewTile(benchmark::State& state)
+{
+    SPainting& painting = Painting();
+    auto* layer = dynamic_cast<CLayer*>(painting.canvas.LayerManager().Layer(0));
+    CLayer preview;
+    (void)preview.SetSize(kSide, kSide);
+    BenchPane<CSimpleNoiseDialog> noise(painting.canvas);
+    BenchPane<CContrastDlg> colour(painting.canvas);
+    noise.SetInfo(1.0f, 0, 0);
+    colour.SetParams(ColourAdjust::SParams{0.3f, -0.2f, 0, 0, 0, 0});
+    const gCRect tile{1000, 1000, 1200, 1200};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(state.range(0) ? colour.DoAdjustment(&preview, layer, tile, 1)
+                                                : noise.DoAdjustment(&preview, layer, tile, 1));
+    state.SetBytesProcessed(state.iterations() * 200 * 200 * int64_t(sizeof(CPaintCell)));
+}
+BENCHMARK(BM_PreviewTile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyCells(benchmark::State& state) { benchlimit::MemcpyBytes(state, kCellBytes); }
 BENCHMARK(BM_MemcpyCells)->Unit(benchmark::kMillisecond);

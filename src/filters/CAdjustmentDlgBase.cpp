@@ -267,7 +267,8 @@ int CAdjustmentDlgBase::AdjustFinalRect(CCanvas& canvas, CLayer& layer, const gC
         if (rc)
             return rc;
     }
-    int rc = DoAdjustment(&layer, copy ? copy.get() : &layer, rect, 0);
+    CLayer& source = copy ? *copy : layer;
+    int rc = AdjustsCellsAlone() ? AdjustInBands(layer, source, rect) : DoAdjustment(&layer, &source, rect, 0);
     if (rc == kErrNone)
         rc = ApplySelectionMerge(&layer, rect);
     if (rc == kErrNone) {

@@ -14,6 +14,7 @@ class CLayerBase;
 class CPaintCellMap;
 class CRoRectWidget;
 class CPV4SliderCreator;
+class CThreadPool;
 
 // The base of the layer adjustment panes (blur, contrast and colour, noise,
 // unmatte). A derived pane supplies DoAdjustment, which writes the adjusted
@@ -135,6 +136,11 @@ protected:
     virtual uint32_t OpeningCommand() const { return 0; }
     // The painting being adjusted: the active document's.
     virtual CCanvas* ActiveCanvas() const;
+    // Whether DoAdjustment makes each cell from the same cell of its source
+    // alone: the final pass then runs in row bands side by side.
+    virtual bool AdjustsCellsAlone() const { return false; }
+    // The pool the final pass's bands run on (null: the application's).
+    virtual CThreadPool* BandPool() const { return nullptr; }
 
     int LocalSetup(int64_t value) override;
     int ProcessLocalData(int id, const void* data, int64_t value, int set) override;
@@ -176,6 +182,10 @@ private:
     static int Heart(void* user, CWidget* widget);
     int AdjustPreviewRect(CCanvas& canvas, CLayer& layer, const gCRect& rect, int thisLayerOnly);
     int AdjustFinalRect(CCanvas& canvas, CLayer& layer, const gCRect& rect);
+    // DoAdjustment over the rectangle in bands of whole tile rows, which
+    // never make or write one tile together: 0, or a band's first failure.
+    int AdjustInBands(CLayer& destination, CLayer& source, const gCRect& rect);
+    static void AdjustBand(void* user, int32_t band);
     int MakePreviewLayer(CCanvas& canvas, CLayer& layer);
     int MakeLayerImage(CCanvas& canvas);
     int SaveCells(CLayer& layer);

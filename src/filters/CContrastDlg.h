@@ -46,6 +46,8 @@ public:
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int ProcessOK() override;
     int DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int preview) override;
+    // Each cell from itself, unless the rendered look is flattened.
+    bool AdjustsCellsAlone() const override { return !m_fUseLayerImage; }
 
 protected:
     int SetupAdjustmentControls() override;

@@ -41,6 +41,8 @@ public:
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int ProcessOK() override;
     int DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int preview) override;
+    // Each cell's noise comes from its own position and value.
+    bool AdjustsCellsAlone() const override { return true; }
 
 protected:
     int SetupAdjustmentControls() override;

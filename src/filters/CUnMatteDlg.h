@@ -42,6 +42,8 @@ public:
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int ProcessOK() override;
     int DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int preview) override;
+    // Each cell is separated from the matte on its own.
+    bool AdjustsCellsAlone() const override { return true; }
     // A press at a point of the preview view's image: picks the matte, or
     // with Shift the fore colour, from the layer under the pointer while
     // the button is held.

@@ -27,10 +27,10 @@ private:
     CCanvas& m_rCanvas;
 };
 
-template <class TTestPane>
+template <class TTestPane, int32_t W = 40, int32_t H = 30>
 class AdjustFixture : public ::testing::Test {
 protected:
-    static constexpr int32_t kW = 40, kH = 30;
+    static constexpr int32_t kW = W, kH = H;
 
     class CRouter : public gCCmdTarget {
     public:
