@@ -121,13 +121,6 @@ public:
     {
         return kErrNotImplemented;
     }
-    // A fluid flow of the layer at the index is about to be applied, as a
-    // warp is: the record's fixed fields (params) and its texture field's
-    // bytes (extra bytes).
-    virtual int ProtectAdjustedLayerNavierStokes(int32_t, CLayerBase*, uint32_t, const void*, const void*, int32_t)
-    {
-        return kErrNotImplemented;
-    }
     // An adjustment of the layer at the index is about to be applied: the
     // layer's cells as they are, the message id that applies it again and
     // its record (which begins with the layer's index).

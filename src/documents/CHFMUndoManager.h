@@ -164,7 +164,7 @@ public:
     int ProtectAdjustedLayer(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
                              int32_t nLength) override;
     int ProtectAdjustedLayerNavierStokes(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
-                                         const void* pExtra, int32_t nExtra) override;
+                                         const void* pExtra, int32_t nExtra);
     int ProtectAdjustedLayerWarp(int32_t nIndex, CLayerBase* pLayer, uint32_t nId, const void* pParams,
                                  const void* pExtra, int32_t nExtra) override;
     // Records whose payload is the bytes their owner saved: stencils (400 to
@@ -342,9 +342,6 @@ private:
     int ReadPayloadRest(gCMemFile& bytes);
     // Replays a kept warp with its vector map (the record's extra bytes).
     int RedoWarp(uint32_t nId, const std::vector<uint8_t>& params, int32_t nExtra, int32_t nRef);
-    // The fluid flow's texture field travels in the extra bytes; a record
-    // whose map does not fit its size is passed over.
-    int RedoFluid(uint32_t nId, const std::vector<uint8_t>& params, int32_t nExtra, int32_t nRef);
     int ApplyResized(int fUndo);
     int UndoResize();
     int RedoResize();

@@ -15,6 +15,23 @@
 #include "tools/CNavierStokesAdjustInfo.h"
 #include "tools/CWarpAdjustInfo.h"
 
+namespace {
+
+// The fluid flow's texture field travels in the extra bytes; a record
+// whose map does not fit its size is passed over.
+int RedoFluid(uint32_t nId, const std::vector<uint8_t>& params, const std::vector<uint8_t>& map, int32_t nRef)
+{
+    uint8_t packed[CNavierStokesAdjustInfo::kParamBytes] = {};
+    std::memcpy(packed, params.data(), std::min(params.size(), sizeof packed));
+    CNavierStokesAdjustInfo info;
+    if (info.Read(packed, map.data(), int64_t(map.size())) != kErrNone)
+        return kErrNone;
+    info.m_nLayerIndex = nRef;
+    return gCCmdTarget::SetBackboneData(int(nId), &info, int64_t(sizeof info));
+}
+
+} // namespace
+
 int CHFMUndoManager::ApplyAdjusted(int fUndo, int32_t nRef)
 {
     uint32_t nId = 0;
@@ -41,8 +58,15 @@ int CHFMUndoManager::ApplyAdjusted(int fUndo, int32_t nRef)
     if (!fUndo) {
         if (nKind == kUndoAdjustedWarp)
             return RedoWarp(nId, params, nExtra, nRef);
-        if (nKind == kUndoAdjustedFluid)
-            return RedoFluid(nId, params, nExtra, nRef);
+        if (nKind == kUndoAdjustedFluid) {
+            std::vector<uint8_t> map;
+            try {
+                map.resize(size_t(nExtra));
+            } catch (const std::bad_alloc&) {
+                return kErrOutOfMemory;
+            }
+            return (rc = ReadPayload(map.data(), nExtra)) ? rc : RedoFluid(nId, params, map, nRef);
+        }
         if (nLength == 0)
             return kErrNone;
         std::memcpy(params.data(), &nRef, sizeof nRef);
@@ -81,24 +105,5 @@ int CHFMUndoManager::RedoWarp(uint32_t nId, const std::vector<uint8_t>& params, 
     info.m_nLayerIndex = nRef;
     info.m_pData = &block;
     info.m_fAlreadyRecorded = 1;
-    return gCCmdTarget::SetBackboneData(int(nId), &info, int64_t(sizeof info));
-}
-
-int CHFMUndoManager::RedoFluid(uint32_t nId, const std::vector<uint8_t>& params, int32_t nExtra, int32_t nRef)
-{
-    std::vector<uint8_t> map;
-    try {
-        map.resize(size_t(nExtra));
-    } catch (const std::bad_alloc&) {
-        return kErrOutOfMemory;
-    }
-    if (const int rc = ReadPayload(map.data(), nExtra))
-        return rc;
-    uint8_t packed[CNavierStokesAdjustInfo::kParamBytes] = {};
-    std::memcpy(packed, params.data(), std::min(params.size(), sizeof packed));
-    CNavierStokesAdjustInfo info;
-    if (info.Read(packed, map.data(), int64_t(map.size())) != kErrNone)
-        return kErrNone;
-    info.m_nLayerIndex = nRef;
     return gCCmdTarget::SetBackboneData(int(nId), &info, int64_t(sizeof info));
 }

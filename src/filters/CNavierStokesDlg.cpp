@@ -5,8 +5,8 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
-#include "canvas/CCanvasUndo.h"
 #include "canvas/CLayer.h"
+#include "documents/CHFMUndoManager.h"
 #include "framework/CAppBase.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/CToolBase.h"
@@ -229,7 +229,7 @@ int CNavierStokesDlg::ProcessOK()
     }
     (void)texture->SetSize(1, 1);
     (void)SetBackboneData(kDataDocumentModified, nullptr, 1);
-    if (CCanvasUndo* undo = canvas->Undo()) {
+    if (auto* undo = dynamic_cast<CHFMUndoManager*>(canvas->Undo())) {
         uint8_t params[CNavierStokesAdjustInfo::kParamBytes];
         m_Info.PackParams(params);
         (void)undo->ProtectAdjustedLayerNavierStokes(m_nLayerIndex, layer, kApplyID, params, m_Info.m_aMap.data(),
