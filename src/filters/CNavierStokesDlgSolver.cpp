@@ -6,6 +6,7 @@
 #include "filters/CNavierStokesDlg.h"
 #include "base/ErrorCodes.h"
 #include "filters/FluidBands.h"
+#include "filters/FluidFlowRow.h"
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -71,22 +72,9 @@ void RestoreChunk(const SFields& f, int32_t first, int32_t end)
 
 void FlowChunk(const SFields& f, int32_t first, int32_t end, float damping)
 {
-    for (int32_t j = first; j < end; ++j) {
-        const int32_t up = Before(j, f.h), down = After(j, f.h);
-        for (int32_t i = 0; i < f.w; ++i) {
-            const int32_t left = Before(i, f.w), right = After(i, f.w);
-            const gCRPoint c = f.prevVel.At(i, j), l = f.prevVel.At(left, j), r = f.prevVel.At(right, j);
-            const gCRPoint u = f.prevVel.At(i, up), d = f.prevVel.At(i, down), dr = f.prevVel.At(right, down);
-            const float lx = u.x + d.x + r.x + l.x - 4.0f * c.x;
-            const float ly = u.y + d.y + r.y + l.y - 4.0f * c.y;
-            const float ax = ((l.x + c.x) * (l.x + c.x) - (r.x + c.x) * (r.x + c.x)) / 2.0f;
-            const float ay = ((u.y + c.y) * (u.y + c.y) - (c.y + d.y) * (c.y + d.y)) / 2.0f;
-            const float cross = ((r.y + c.y) * (u.x + c.x) - (d.y + dr.y) * (d.x + c.x)) / 2.0f;
-            gCRPoint& out = f.vel.At(i, j);
-            out.x = ((lx + ax + cross) * kFlowRate + c.x) * damping;
-            out.y = ((ly + ay + cross) * kFlowRate + c.y) * damping;
-        }
-    }
+    for (int32_t j = first; j < end; ++j)
+        FluidFlowRow::FlowRow(FluidFlowRow::SRows{&f.prevVel.At(0, Before(j, f.h)), &f.prevVel.At(0, j),
+                                                  &f.prevVel.At(0, After(j, f.h)), &f.vel.At(0, j), f.w, damping});
 }
 
 void PressureDiffusionChunk(const SFields& f, int32_t first, int32_t end, float factor, int32_t parity)

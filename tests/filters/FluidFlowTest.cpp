@@ -8,11 +8,13 @@
 #include "AdjustFixture.h"
 #include "app/CHFMApp.h"
 #include "filters/CNavierStokesDlg.h"
+#include "filters/FluidFlowRow.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/CNavierStokesAdjustInfo.h"
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -65,6 +67,23 @@ TEST(FluidRecord, TheMapIsCheckedBeforeAnythingIsAllocated)
             EXPECT_TRUE(read.m_aMap.empty());
             EXPECT_EQ(read.m_nMapWidth, 0);
         }
+    }
+}
+
+TEST(FluidFlowRow, VectorRowsEqualThePlainRowsOnEveryWidth)
+{
+    std::mt19937 random(142);
+    std::uniform_real_distribution<float> speed(-3.0f, 3.0f);
+    for (const int32_t w : {1, 2, 3, 4, 5, 7, 9, 16, 17, 31, 33, 64, 101}) {
+        const size_t n = static_cast<size_t>(w);
+        std::vector<gCRPoint> up(n), centre(n), down(n);
+        for (auto* row : {&up, &centre, &down})
+            for (gCRPoint& p : *row)
+                p = gCRPoint{speed(random), speed(random)};
+        std::vector<gCRPoint> plain(n), vector(n);
+        FluidFlowRow::FlowRowScalar({up.data(), centre.data(), down.data(), plain.data(), w, 0.86f}, 0, w);
+        FluidFlowRow::FlowRow({up.data(), centre.data(), down.data(), vector.data(), w, 0.86f});
+        EXPECT_EQ(std::memcmp(plain.data(), vector.data(), plain.size() * sizeof(gCRPoint)), 0) << w;
     }
 }
 
