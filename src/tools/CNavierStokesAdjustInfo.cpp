@@ -1,6 +1,6 @@
 #include "tools/CNavierStokesAdjustInfo.h"
 #include "base/ErrorCodes.h"
-#include <cstring>
+#include "tools/PackedFields.h"
 #include <new>
 
 namespace {
@@ -17,20 +17,12 @@ void ForEachField(TRecord& r, F f)
 
 void CNavierStokesAdjustInfo::PackParams(uint8_t (&bytes)[kParamBytes]) const
 {
-    uint8_t* p = bytes;
-    ForEachField(*this, [&p](const auto& v) {
-        std::memcpy(p, &v, sizeof v);
-        p += sizeof v;
-    });
+    PackFields(bytes, [this](auto&& visit) { ForEachField(*this, visit); });
 }
 
 void CNavierStokesAdjustInfo::UnpackParams(const uint8_t (&bytes)[kParamBytes])
 {
-    const uint8_t* p = bytes;
-    ForEachField(*this, [&p](auto& v) {
-        std::memcpy(&v, p, sizeof v);
-        p += sizeof v;
-    });
+    UnpackFields(bytes, [this](auto&& visit) { ForEachField(*this, visit); });
 }
 
 bool CNavierStokesAdjustInfo::MapFits(int32_t width, int32_t height, int64_t bytes)
