@@ -33,6 +33,7 @@
 #include "brushes/COilPaintNew.h"
 #include "collections/CPV3PresetManager.h"
 #include "collections/CPV3ToolPreset.h"
+#include "tools/CNavierStokesAdjustInfo.h"
 #include "tools/CSelectionTool.h"
 // The crayon, eraser, paint tube and paint roller.
 #include "brushes/CCrayonNew.h"
@@ -2082,6 +2083,31 @@ void InterfaceSettings()
     Save("ui_settings", "pens-file", BytesOf(file));
 }
 
+// Fluid-flow records as undo keeps them: an identity field of the fuzzed
+// painting's grid, a smaller swirled one, and one of a single node.
+void FluidRecords()
+{
+    const auto record = [](int32_t w, int32_t h, float swirl) {
+        CNavierStokesAdjustInfo info;
+        info.m_nLayerIndex = 0;
+        info.m_nMapWidth = w;
+        info.m_nMapHeight = h;
+        uint8_t params[CNavierStokesAdjustInfo::kParamBytes];
+        info.PackParams(params);
+        Bytes bytes(reinterpret_cast<const char*>(params), sizeof params);
+        for (int32_t j = 0; j < h; ++j)
+            for (int32_t i = 0; i < w; ++i) {
+                const float u = w < 2 ? 0.0f : float(i) / float(w - 1), v = h < 2 ? 0.0f : float(j) / float(h - 1);
+                const float node[2] = {u + swirl * (v - 0.5f), v - swirl * (u - 0.5f)};
+                bytes.append(reinterpret_cast<const char*>(node), sizeof node);
+            }
+        return bytes;
+    };
+    Save("fluid_record", "identity", record(10, 10, 0.0f));
+    Save("fluid_record", "swirl-small", record(4, 3, 0.2f));
+    Save("fluid_record", "one-node", record(1, 1, 0.0f));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2184,5 +2210,6 @@ int main(int argc, char** argv)
     CommandValues();
     ScriptFiles(scratch);
     StickerRecords();
+    FluidRecords();
     return 0;
 }

@@ -12,7 +12,25 @@
 #include "framework/gCCmdTarget.h"
 #include "canvas/CCanvas.h"
 #include "documents/CUndoRecordLayout.h"
+#include "tools/CNavierStokesAdjustInfo.h"
 #include "tools/CWarpAdjustInfo.h"
+
+namespace {
+
+// The fluid flow's texture field travels in the extra bytes; a record
+// whose map does not fit its size is passed over.
+int RedoFluid(uint32_t nId, const std::vector<uint8_t>& params, const std::vector<uint8_t>& map, int32_t nRef)
+{
+    uint8_t packed[CNavierStokesAdjustInfo::kParamBytes] = {};
+    std::memcpy(packed, params.data(), std::min(params.size(), sizeof packed));
+    CNavierStokesAdjustInfo info;
+    if (info.Read(packed, map.data(), int64_t(map.size())) != kErrNone)
+        return kErrNone;
+    info.m_nLayerIndex = nRef;
+    return gCCmdTarget::SetBackboneData(int(nId), &info, int64_t(sizeof info));
+}
+
+} // namespace
 
 int CHFMUndoManager::ApplyAdjusted(int fUndo, int32_t nRef)
 {
@@ -40,8 +58,15 @@ int CHFMUndoManager::ApplyAdjusted(int fUndo, int32_t nRef)
     if (!fUndo) {
         if (nKind == kUndoAdjustedWarp)
             return RedoWarp(nId, params, nExtra, nRef);
-        if (nKind != kUndoAdjusted)
-            return kErrNotImplemented; // the fluid adjustment does not exist yet
+        if (nKind == kUndoAdjustedFluid) {
+            std::vector<uint8_t> map;
+            try {
+                map.resize(size_t(nExtra));
+            } catch (const std::bad_alloc&) {
+                return kErrOutOfMemory;
+            }
+            return (rc = ReadPayload(map.data(), nExtra)) ? rc : RedoFluid(nId, params, map, nRef);
+        }
         if (nLength == 0)
             return kErrNone;
         std::memcpy(params.data(), &nRef, sizeof nRef);

@@ -173,6 +173,10 @@ protected:
     // The layer image: the adjusted layer rendered alone, lit, at canvas size.
     CImage* LayerImage() const { return m_pLayerImage.get(); }
     void DiscardWorkingData();
+    // The source area adjusted again into the preview view.
+    int UpdatePreviewArea();
+    // Once the canvas has been refreshed, it is refreshed again, tile by tile.
+    void RestartCanvasRefresh();
 
     int32_t m_nLayerIndex = -1;
     int32_t m_fUseLayerImage = 0;
@@ -191,7 +195,6 @@ private:
     int SaveCells(CLayer& layer);
     // Whether the tile, mapped by the view, shows in the canvas window.
     bool TileShown(CCanvas& canvas, const gCRect& tile) const;
-    int UpdatePreviewArea();
     int SetPreviewBlank();
     int CopyCanvasToPreview(CCanvas& canvas);
     // The copied area laid over the checkerboard of the canvas.

@@ -163,6 +163,14 @@ int CAdjustmentDlgBase::StartAdjustment()
     return kErrNone;
 }
 
+void CAdjustmentDlgBase::RestartCanvasRefresh()
+{
+    if (m_nPreviewState != kFinished)
+        return;
+    m_nTileColumn = m_nTileRow = 0;
+    m_nPreviewState = kRendering;
+}
+
 int CAdjustmentDlgBase::Heart(void* user, CWidget*)
 {
     (void)static_cast<CAdjustmentDlgBase*>(user)->PreviewHeartbeat();

@@ -1,6 +1,7 @@
 #include "filters/CFilterPanesFactory.h"
 #include "filters/CBlurDlg.h"
 #include "filters/CContrastDlg.h"
+#include "filters/CNavierStokesDlg.h"
 #include "filters/CSimpleNoiseDialog.h"
 #include "filters/CUnMatteDlg.h"
 #include <new>
@@ -15,5 +16,7 @@ CPV5Pane* CFilterPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CContrastDlg;
     if (panelID == CUnMatteDlg::kPanelID)
         return new (std::nothrow) CUnMatteDlg;
+    if (panelID == CNavierStokesDlg::kPanelID)
+        return new (std::nothrow) CNavierStokesDlg;
     return m_rOthers.NewPane(panelID);
 }

@@ -1,5 +1,5 @@
 #include "tools/CWarpAdjustInfo.h"
-#include <cstring>
+#include "tools/PackedFields.h"
 
 namespace {
 
@@ -15,19 +15,10 @@ void ForEachField(TRecord& r, F f)
 
 void CWarpAdjustInfo::PackParams(uint8_t (&bytes)[kParamBytes]) const
 {
-    std::memset(bytes, 0, sizeof bytes);
-    uint8_t* p = bytes;
-    ForEachField(*this, [&p](const auto& v) {
-        std::memcpy(p, &v, sizeof v);
-        p += sizeof v;
-    });
+    PackFields(bytes, [this](auto&& visit) { ForEachField(*this, visit); });
 }
 
 void CWarpAdjustInfo::UnpackParams(const uint8_t (&bytes)[kParamBytes])
 {
-    const uint8_t* p = bytes;
-    ForEachField(*this, [&p](auto& v) {
-        std::memcpy(&v, p, sizeof v);
-        p += sizeof v;
-    });
+    UnpackFields(bytes, [this](auto&& visit) { ForEachField(*this, visit); });
 }

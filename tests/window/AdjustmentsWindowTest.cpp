@@ -70,6 +70,7 @@ protected:
                              WindowSession::kStartLimit),
                   0)
             << output;
+        m_Session.SetProgram(Program());
         ASSERT_TRUE(m_Session.Start({path}, "layers"));
         m_Painting = m_Session.Painting();
         PointerAway();
@@ -78,6 +79,8 @@ protected:
         ASSERT_GT(m_Square.width, 0) << "the blue square is not on the screen";
     }
 
+    // The program that the session starts.
+    virtual std::string Program() const { return "pictova"; }
     // The pointer over the grey beside the painting, where its brush ring
     // cannot show on the painting.
     void PointerAway() const
@@ -361,6 +364,41 @@ TEST_F(AdjustmentsWindow, UnMattesEyedropperTakesTheMatteFromThePainting)
         return Red(p) > 150 && Blue(p) < 80;
     })) << "OK left the blue square";
     KeepShot(m_Session.Shoot(), "adjustments-eyedropper-unmatted.png");
+    ExpectUndoRestores();
+}
+
+} // namespace
+
+namespace {
+
+// The fluid-flow pane, which no command of the program opens, in the test
+// host that shows it for Layer ▸ Filters ▸ Blur….
+class FluidFlowHostWindow : public AdjustmentsWindow {
+protected:
+    std::string Program() const override { return "window-fluid-host"; }
+};
+
+TEST_F(FluidFlowHostWindow, FluidFlowStrokeCarriesTheSquaresEdge)
+{
+    const std::optional<WindowInfo> pane = OpenBlur();
+    ASSERT_TRUE(pane) << "the host showed no fluid-flow pane";
+    // A stroke on the preview from inside the square out over its left
+    // edge, in the middle rows (the preview shows the painting from x 70).
+    const ScreenBox preview = Preview(*pane);
+    const int y = preview.y + 100;
+    m_Session.Drag(preview.x + 120, y, preview.x + 20, y, 50);
+    KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-fluid-pane.png");
+    Accept(*pane, "adjustments-fluid-stirred.png");
+    // The blue flowed out over the red band left of the square's edge.
+    const auto edgeMoved = [&] {
+        const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
+        for (const int x : {124, 127})
+            if (const uint32_t p = PaintingPixel(shot, x, 160); Blue(p) > Red(p) + 20)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(m_Session.WaitUntil(edgeMoved)) << "the stroke left the square's edge where it was";
+    KeepShot(m_Session.Shoot(), "adjustments-fluid-applied.png");
     ExpectUndoRestores();
 }
 

@@ -146,7 +146,7 @@ bool WindowSession::Start(const std::vector<std::string>& args, const std::strin
     std::filesystem::remove(log);
     options.folder = m_Home / "home";
     options.outputPath = log;
-    std::vector<std::string> command = {std::string(PICTOVA_BUILD_ROOT) + "/pictova"};
+    std::vector<std::string> command = {std::string(PICTOVA_BUILD_ROOT) + "/" + m_sProgram};
     command.insert(command.end(), args.begin(), args.end());
     if (!m_Program.Start(command, options)) {
         ADD_FAILURE() << "cannot start " << command[0];

@@ -55,6 +55,8 @@ public:
     // Gives the program started next one more variable ("NAME=value"),
     // beyond those it takes from this process (a session bus of the test's own).
     void AddEnvironment(const std::string& entry) { m_aEnvironment.push_back(entry); }
+    // Starts another program of the build's folder in place of the program.
+    void SetProgram(const std::string& name) { m_sProgram = name; }
     // The program's home folder, where it starts and where a chooser with
     // no folder of its own opens.
     std::string HomeFolder() const { return m_Home / "home"; }
@@ -175,4 +177,5 @@ private:
     ChildProcess m_Program;
     WindowInfo m_Main;
     std::vector<std::string> m_aEnvironment;
+    std::string m_sProgram = "pictova";
 };
