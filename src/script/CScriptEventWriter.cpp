@@ -4,6 +4,7 @@
 #include "app/CColourHi.h"
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
+#include "canvas/CCanvasInfo.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
@@ -123,7 +124,7 @@ int CScriptManager::CutRecordBack(int64_t length)
     return kErrNone;
 }
 
-int CScriptManager::ProcessData(int id, const void* data, int64_t, int set)
+int CScriptManager::ProcessData(int id, const void* data, int64_t size, int set)
 {
     const bool recording = m_eState == eScriptRecording;
     SScriptTransform& transform = m_pEvents->transform;
@@ -139,8 +140,7 @@ int CScriptManager::ProcessData(int id, const void* data, int64_t, int set)
     case kDataToolProperty:
         if (set && recording && data) {
             const auto* record = static_cast<const CToolBase::CSettingRecord*>(data);
-            Script(u"SetToolProperty", u"ToolProp",
-                   HexText(record->nId) + u", " + GText(record->rValue));
+            ScriptToolProperty(record->nId, record->rValue);
         }
         break;
     case kDataMetallic:
@@ -161,7 +161,10 @@ int CScriptManager::ProcessData(int id, const void* data, int64_t, int set)
                 transform.cColour = colour;
         }
         break;
-    default: break;
+    default:
+        if (recording && set)
+            RecordPaintingNotice(id, data, size);
+        break;
     }
     return kErrNone;
 }
@@ -236,15 +239,22 @@ int CScriptManager::ScriptBinaryEvent(std::u16string_view name, const std::funct
     return rc;
 }
 
+int CScriptManager::ScriptFieldBinaryEvent(const std::u16string& opening, const std::function<int()>& addData,
+                                           std::u16string_view closing)
+{
+    EnsureStrokeBlockClosed();
+    const int64_t start = RecordLength();
+    int rc = RecordLine(opening);
+    if (rc == 0)
+        rc = addData();
+    if (rc == 0)
+        rc = RecordLine(closing);
+    if (rc != 0)
+        (void)CutRecordBack(start);
+    return rc;
+}
+
 int CScriptManager::ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count)
 {
     return ScriptBinaryEvent(name, [&] { return ScriptAddBinaryData(bytes, count); });
-}
-
-int CScriptManager::ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings)
-{
-    std::u16string name = u"ToolPreset ";
-    name.append(GText(toolType)).append(u" (");
-    name.append(reinterpret_cast<const char16_t*>(command.Units()), size_t(command.Length())).append(u")");
-    return ScriptBinaryEvent(name, [&] { return ScriptAddBinaryData(settings); });
 }
