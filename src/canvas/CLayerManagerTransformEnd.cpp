@@ -206,5 +206,9 @@ int CLayerManager::TransformLayerAtIndex(int32_t index, const CDynamicTransformI
     AnnounceDocumentChange(nullptr);
     AnnounceLayersChanged(this, 1);
     InvalidateCanvasWidget();
+    if (rc == kErrNone) {
+        SLayerTransformApplied applied{index < 0 ? -1 : ClampIndex(index), 0, *info};
+        (void)SetBackboneData(int(kLayerMsgTransformApplied), &applied, sizeof applied);
+    }
     return rc;
 }

@@ -1,7 +1,10 @@
 // The events of the painting as a whole and of its layers' frames: layer
 // transforms and names, the paper, the view, and the painting's size and
-// orientation, as a recording writes them and as replay performs them.
+// orientation, as a recording writes them and as replay performs them; and
+// the notices of the layer manager and the backbone that a recording takes
+// them from.
 #include "app/AppDataIDs.h"
+#include "app/CBackboneTool.h"
 #include "app/CProjectInfo.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
@@ -32,6 +35,7 @@ enum : int {
     kDataResize = int(kCanvasResize),
     kDataRotate90 = int(0xFF0011A1),
     kDataRotate180 = int(0xFF0011A2),
+    kDataPenSettingsLoaded = int(0xFF0012A3),
     kDataName = int(kLayerMsgName),
     kDataPaper = int(kLayerMsgCanvasInfo),
     kDataLayerCount = int(kLayerMsgCount),
@@ -145,6 +149,9 @@ void CScriptManager::RecordPaintingNotice(int id, const void* data, int64_t size
             (void)ScriptDocumentRotate90(*static_cast<const int32_t*>(data) == 0);
         break;
     case uint32_t(kDataRotate180): (void)ScriptDocumentRotate180(); break;
+    case uint32_t(kDataPenSettingsLoaded):
+        (void)ScriptToolStylusIDChange(dynamic_cast<CToolBase*>(static_cast<CBackboneTool*>(const_cast<void*>(data))));
+        break;
     default: break;
     }
 }
