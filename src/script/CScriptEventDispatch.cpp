@@ -93,7 +93,7 @@ int CScriptManager::ProcessDataEvent(std::u16string_view name, std::u16string_vi
             (void)SetBackboneData(index == 2 ? kDataMetallic : kDataToolWeight, &real, sizeof real);
         }
     } else {
-        const size_t comma = value.find(u',');
+        const size_t comma = CScriptFields::SettingComma(value);
         uint32_t id = 0;
         float real = 0;
         if (comma == std::u16string_view::npos)

@@ -24,6 +24,7 @@ enum : int {
     kDataCurrentTool = int(0xFF001113),
     kDataGetTool = int(0xFF001117),
     kDataInputEffect = int(0xFF0011AF),
+    kDataSettingsReplaced = int(0xFF001114),
 };
 
 constexpr uint32_t kTypeEraser = 4906, kTypeClone = 4923;
@@ -185,9 +186,13 @@ int CScriptManager::ConsumeToolData(std::string& bytes)
     gCMemFile settings;
     int rc = settings.WriteBlock(bytes.data(), int64_t(bytes.size()));
     rc = rc ? rc : settings.Rewind();
-    if (rc == kErrNone && (rc = tool->LoadToolData(settings, 1)) == kErrNone) {
+    if (rc != kErrNone)
+        return rc;
+    // As a preset or a pen's settings are taken: from the tool's start state.
+    tool->ResetTool();
+    if ((rc = tool->LoadToolData(settings, 1)) == kErrNone) {
         m_fReplaySending = 1;
-        (void)SetBackboneData(kDataToolSettingsChanged, nullptr, 0);
+        (void)SetBackboneData(kDataSettingsReplaced, nullptr, 0);
         m_fReplaySending = 0;
     }
     return rc;

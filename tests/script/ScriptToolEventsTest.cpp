@@ -128,9 +128,14 @@ TEST_F(ScriptToolEventsTest, SettingChangesAreCommandLinesOutsideStrokesAndStrok
     // The command line, with the setting's name in it, replays into the tool.
     m_Manager.Reset();
     m_Backbone.m_aSent.clear();
-    EXPECT_EQ(Play(scripttest::ScriptOf({command})), 0u);
+    // A name may hold a comma of its own.
+    EXPECT_EQ(Play(scripttest::ScriptOf({command}) +
+                   "Wait: 0\tEvType: Command\tCommandID: SetToolProperty\tParamType: ToolProp\tValue: { 0x0B2D05E64 (Size, "
+                   "Min), 0.75 }\n"),
+              0u);
     const auto sizes = m_Backbone.Sent(int(0xFF001078));
-    ASSERT_EQ(sizes.size(), 1u);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_FLOAT_EQ(m_Backbone.Record<CToolBase::CSettingRecord>(sizes[1]).rValue, 0.75f);
     EXPECT_EQ(m_Backbone.Record<CToolBase::CSettingRecord>(sizes[0]).nId, kPropSize);
     EXPECT_FLOAT_EQ(m_Backbone.Record<CToolBase::CSettingRecord>(sizes[0]).rValue, 0.5f);
 
