@@ -165,9 +165,7 @@ int CScriptManager::ProcessToolPreset(std::u16string_view text)
         return rc;
     if (found) {
         int32_t type = int32_t(id);
-        if (id >= kFirstToolCommand)
-            type = cidPV3Commands::GetToolIDFromToolCommand(id);
-        if (type < 0)
+        if (id >= kFirstToolCommand && (type = cidPV3Commands::GetToolIDFromToolCommand(id)) < 0)
             return kErrBadParam;
         m_fReplaySending = 1;
         (void)SetBackboneData(kDataSelectTool, &type, sizeof type);

@@ -4,6 +4,7 @@
 // keeps the records that replay sends, so that a test can read them back.
 #include "app/AppStrings.h"
 #include "app/BackboneRecords.h"
+#include "canvas/CCanvas.h"
 #include "canvas/CCanvasInfo.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/LayerMessageIDs.h"
@@ -51,6 +52,7 @@ public:
         void* out = const_cast<void*>(data);
         switch (uint32_t(id)) {
         case 0xFF001113: *static_cast<CBackboneTool**>(out) = m_pCurrent; break;
+        case 0xFF00114C: *static_cast<CCanvas**>(out) = m_pCanvas; break;
         case 0xFF001117: {
             auto* request = static_cast<SToolRequest*>(out);
             request->pTool = m_Tools.count(request->nType) ? m_Tools[request->nType] : nullptr;
@@ -81,6 +83,7 @@ public:
 
     std::map<int32_t, CBackboneTool*> m_Tools;
     CBackboneTool* m_pCurrent = nullptr;
+    CCanvas* m_pCanvas = nullptr;
     int32_t m_nLayers = 3;
     CCanvasInfo m_Paper;
     std::vector<SSent> m_aSent;

@@ -4,6 +4,7 @@
 #include "ScriptEventBus.h"
 #include "ScriptTestKit.h"
 #include "base/ErrorCodes.h"
+#include "app/CProjectInfo.h"
 #include "canvas/CanvasDataIDs.h"
 #include "script/CScriptEvents.h"
 #include <cmath>
@@ -19,6 +20,11 @@ protected:
         ScriptTest::SetUp();
         m_pSavedBackbone = gCCmdTarget::BackboneModule();
         gCCmdTarget::SetBackboneModule(&m_Backbone);
+        CProjectInfo project;
+        project.m_nWidth = 64;
+        project.m_nHeight = 48;
+        ASSERT_EQ(m_Canvas.CreateProject(&project), 0);
+        m_Backbone.m_pCanvas = &m_Canvas;
     }
     void TearDown() override
     {
@@ -26,7 +32,14 @@ protected:
         gCCmdTarget::SetBackboneModule(m_pSavedBackbone);
         ScriptTest::TearDown();
     }
-    std::vector<std::u16string> Lines() const { return scripttest::RecordedLines(m_Manager); }
+    // The recorded lines after the colour that every recording starts with.
+    std::vector<std::u16string> Lines() const
+    {
+        std::vector<std::u16string> lines = scripttest::RecordedLines(m_Manager);
+        if (!lines.empty() && lines[0].find(u"CommandID: SetForeColour") != std::u16string::npos)
+            lines.erase(lines.begin());
+        return lines;
+    }
     // Records what the notice reports: the lines it wrote.
     std::vector<std::u16string> Record(int id, const void* data, int64_t size)
     {
@@ -51,6 +64,7 @@ protected:
 
     scripttest::CEventBus m_Backbone;
     gCCmdTarget* m_pSavedBackbone = nullptr;
+    CCanvas m_Canvas;
 };
 
 TEST_F(ScriptPaintingEventsTest, LayerTransformsWriteTheFieldsOfTheirMode)
@@ -98,7 +112,7 @@ TEST_F(ScriptPaintingEventsTest, ReplayedLayerTransformsAreClampedAndMovedByTheP
 {
     m_Backbone.m_nLayers = 3;
     const std::string events =
-        "float a = 5;\n" +
+        "real a = 5;\n" +
         Event("LayerXForm\tMode: 7 (x)\tIdx: 99\tSrc: (0, 0, 10, 10)\tQuad: { (a, 1), ( 2 , (a*2) ),(3, 3),\t(4, 4) }"
               "\tScale: (0, 5000)\tOff: (10, -10)") +
         Event("LayerXForm\tIdx: -1\tOff: (1, 1)");
@@ -171,6 +185,7 @@ TEST_F(ScriptPaintingEventsTest, PaperChangesAreClampedScaledAndCarryTheirGrain)
     };
     for (const SCase& c : cases) {
         m_Backbone.m_aPapers.clear();
+        m_Backbone.m_aGrains.clear();
         ASSERT_EQ(Play(Event(std::string("PaperChange\t") + c.fields), 2), 0u) << c.fields;
         ASSERT_EQ(m_Backbone.m_aPapers.size(), 1u) << "without a grain the paper is set at once";
         const CCanvasInfo& p = m_Backbone.m_aPapers[0];
@@ -193,6 +208,7 @@ TEST_F(ScriptPaintingEventsTest, PaperChangesAreClampedScaledAndCarryTheirGrain)
     EXPECT_NE(lines[0].find(u"\tGrain Image: {"), std::u16string::npos);
     EXPECT_EQ(lines.back(), u"    }    // End of paper texture image binary data.");
     m_Backbone.m_aPapers.clear();
+    m_Backbone.m_aGrains.clear();
     ASSERT_EQ(Play(scripttest::ScriptOf(lines)), 0u) << scripttest::Messages().front().text;
     ASSERT_EQ(m_Backbone.m_aGrains.size(), 1u);
     EXPECT_EQ(m_Backbone.m_aGrains[0], scripttest::PngBytes(&grain));
@@ -255,16 +271,38 @@ TEST_F(ScriptPaintingEventsTest, PaintingSizeAndTurnsReplayScaledOnlyWhenPlaced)
     }
 }
 
-TEST_F(ScriptPaintingEventsTest, ViewsNeedACanvasAndArePassedOverWhenIgnored)
+TEST_F(ScriptPaintingEventsTest, ViewsAreWrittenAndReplayedZoomedDownByLargerPlaybacks)
 {
+    m_Canvas.SetScale(2, 0);
+    m_Canvas.SetRotation(0.25f, 0);
+    m_Canvas.SetVirtualCanvasPos(30, -40, 0);
+    m_Manager.Reset();
+    ASSERT_EQ(m_Manager.StartRecording(1, 0), 0);
+    const int32_t ended = 1;
+    m_Manager.ProcessData(int(kCanvasViewChange), &m_Canvas, ended, 1);
+    const std::vector<std::u16string> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(u"\tCommandID: CanvasXForm\tScale: 2\tRot: 0.25\tOff: (30, -40)"), std::u16string::npos);
+    m_Manager.Reset();
+
+    // Zoomed down by a playback factor above 1 only.
+    for (const auto& [factor, zoom] : {std::pair{4.0f, 0.5f}, std::pair{0.5f, 2.0f}, std::pair{1.0f, 2.0f}}) {
+        m_Canvas.SetScale(1, 0);
+        ASSERT_EQ(Play(Event("CanvasXForm\tScale: 2\tRot: 0.125\tOff: (3, 4)"), factor), 0u);
+        EXPECT_FLOAT_EQ(m_Canvas.Scale(), zoom) << factor;
+        EXPECT_FLOAT_EQ(m_Canvas.Rotation(), 0.125f) << factor;
+    }
+    // Passed over while the player ignores views; without a canvas the step goes on.
+    m_Manager.SetIgnoreView(1);
+    EXPECT_EQ(Play(Event("CanvasXForm\tScale: 3")), 0u);
+    EXPECT_FLOAT_EQ(m_Canvas.Scale(), 2.0f) << "an ignored view changes nothing";
+    m_Manager.SetIgnoreView(0);
+    m_Backbone.m_pCanvas = nullptr;
     m_Manager.Reset();
     ASSERT_EQ(m_Manager.StartRecording(1, 0), 0);
     EXPECT_EQ(m_Manager.ScriptCanvasXForm(), kErrCancelled);
     EXPECT_TRUE(Lines().empty());
     m_Manager.Reset();
-    // Without a canvas the view event waits for the next step: playback goes on.
-    EXPECT_EQ(Play(Event("CanvasXForm\tScale: 2\tRot: 0.25\tOff: (3, 4)")), 0u);
-    m_Manager.SetIgnoreView(1);
     EXPECT_EQ(Play(Event("CanvasXForm\tScale: 2")), 0u);
 }
 

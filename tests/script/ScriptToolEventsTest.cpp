@@ -37,7 +37,14 @@ protected:
         gCCmdTarget::SetBackboneModule(m_pSavedBackbone);
         ScriptTest::TearDown();
     }
-    std::vector<std::u16string> Lines() const { return scripttest::RecordedLines(m_Manager); }
+    // The recorded lines after the colour that every recording starts with.
+    std::vector<std::u16string> Lines() const
+    {
+        std::vector<std::u16string> lines = scripttest::RecordedLines(m_Manager);
+        if (!lines.empty() && lines[0].find(u"CommandID: SetForeColour") != std::u16string::npos)
+            lines.erase(lines.begin());
+        return lines;
+    }
     void Stroke(CToolBase& tool)
     {
         CStrokeHeaderInfo header;
@@ -152,14 +159,15 @@ TEST_F(ScriptToolEventsTest, RecordedSettingsReplayIntoTheToolTheyWereTakenFrom)
     m_Eraser.SetToolProperty(int(kPropSize), 0.7f);
     ASSERT_EQ(m_Manager.StartRecording(1, 0), 0);
     Stroke(m_Oil);
-    const std::string script = scripttest::ScriptOf(Lines());
+    // Stroke blocks belong to the events of a script.
+    const std::string script = "<Events>\n" + scripttest::ScriptOf(Lines());
     m_Manager.Reset();
 
     COilPaintNew oil;
     CEraserNew eraser;
     m_Backbone.m_Tools = {{eraser.Type(), &eraser}, {oil.Type(), &oil}};
     m_Backbone.m_pCurrent = nullptr;
-    EXPECT_EQ(Play(script), 0u);
+    ASSERT_EQ(Play(script), 0u) << scripttest::Messages().front().title << ": " << scripttest::Messages().front().text;
     EXPECT_FLOAT_EQ(oil.GetToolProperty(int(kPropSize)), 0.3f);
     EXPECT_FLOAT_EQ(eraser.GetToolProperty(int(kPropSize)), 0.7f);
     EXPECT_EQ(m_Backbone.m_pCurrent, &oil) << "the last preset's tool stays selected";
@@ -209,7 +217,7 @@ TEST_F(ScriptToolEventsTest, InputEffectsAreWrittenAndSentToTheirTool)
     EXPECT_NE(lines[0].find(u"\tCommandID: ToolSettingEffect\tInput: 1 (Finger Wheel)\tToolID: 4900 ("),
               std::u16string::npos);
     EXPECT_NE(lines[0].find(u"\tToolProp: 0x0B2D05E64 ("), std::u16string::npos);
-    EXPECT_EQ(lines[0].substr(lines[0].size() - 14), u"\tEffect: 0.25");
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 13), u"\tEffect: 0.25");
     m_Manager.Reset();
 
     m_Backbone.m_aSent.clear();
