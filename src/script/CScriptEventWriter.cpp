@@ -26,6 +26,7 @@ enum : int {
 };
 
 constexpr size_t kBytesPerLine = 200;
+constexpr std::u16string_view kBinaryClosing = u"\t }\t\t// End of binary block.";
 
 std::u16string Ascii(const char* text)
 {
@@ -171,9 +172,14 @@ int CScriptManager::ProcessData(int id, const void* data, int64_t size, int set)
 
 int CScriptManager::ScriptStartBinary(std::u16string_view name)
 {
+    return RecordCommandEvent(BinaryOpening(name));
+}
+
+std::u16string CScriptManager::BinaryOpening(std::u16string_view name)
+{
     std::u16string line = CommandPreamble();
     line.append(u"\tCommandID: ").append(name).append(u"\tParamType: BinaryData \tValue: { ");
-    return RecordCommandEvent(line);
+    return line;
 }
 
 int CScriptManager::ScriptContinueBinary(std::u16string_view text)
@@ -222,21 +228,13 @@ int CScriptManager::ScriptEndBinary(std::u16string_view text)
 {
     if (const int rc = ScriptContinueBinary(text))
         return rc;
-    return RecordLine(u"\t }\t\t// End of binary block.");
+    return RecordLine(kBinaryClosing);
 }
 
 int CScriptManager::ScriptBinaryEvent(std::u16string_view name, const std::function<int()>& addData)
 {
     EnsureStrokeBlockClosed();
-    const int64_t start = RecordLength();
-    int rc = ScriptStartBinary(name);
-    if (rc == 0)
-        rc = addData();
-    if (rc == 0)
-        rc = ScriptEndBinary(u"");
-    if (rc != 0)
-        (void)CutRecordBack(start);
-    return rc;
+    return ScriptFieldBinaryEvent(BinaryOpening(name), addData, kBinaryClosing);
 }
 
 int CScriptManager::ScriptFieldBinaryEvent(const std::u16string& opening, const std::function<int()>& addData,

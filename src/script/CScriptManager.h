@@ -212,6 +212,8 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     // Binary blocks: each byte b is the unit 0x2500 + b, 200 bytes a line.
     int ScriptStartBinary(std::u16string_view name);
+    // The time and command preamble of a binary block and its opening brace.
+    std::u16string BinaryOpening(std::u16string_view name);
     int ScriptContinueBinary(std::u16string_view text);
     int ScriptAddBinaryData(const uint8_t* bytes, size_t count);
     // The whole stream from its start; its position is kept.
@@ -374,6 +376,8 @@ private:
     int ProcessSelectionPolygon(std::u16string_view text);
     // A "LayerAdjustment" event: its line handed to the pane of its kind.
     int ProcessLayerAdjustment(std::u16string_view text);
+    // Backbone data sent as the replay's own, which this manager's handler does not record.
+    int SendReplayed(int id, const void* data, int64_t size);
     int ProcessToolPreset(std::u16string_view text);
     int ProcessToolSettingEffect(std::u16string_view text);
     int ProcessCloneSourceChange(std::u16string_view text);

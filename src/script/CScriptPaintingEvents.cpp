@@ -311,21 +311,18 @@ int CScriptManager::ApplyLayerTransform(int32_t index, int32_t rasterise, const 
         return kErrCancelled;
     if (index >= 0 && (index = std::min(index, count - 1)) < 0)
         return kErrBadParam;
-    m_fReplaySending = 1;
     // Text and sticker layers become paint layers first.
     for (int32_t j = index < 0 ? 0 : index; rasterise && j < (index < 0 ? count : index + 1); ++j) {
         SLayerNameQuery entry;
         entry.m_nLayerIndex = j;
         if (GetBackboneData(kDataNameAndType, &entry, sizeof entry) == kErrNone &&
             (entry.m_nLayerType == CLayerBase::kText || entry.m_nLayerType == CLayerBase::kSticker))
-            (void)SetBackboneData(kDataToPaint, nullptr, j);
+            (void)SendReplayed(kDataToPaint, nullptr, j);
     }
     SLayerProp prop;
     prop.m_nLayerIndex = index < 0 ? -1 : index;
     prop.m_pValue = const_cast<CDynamicTransformInfo*>(&info);
-    const int rc = SetBackboneData(CLayerManager::kDataTransformAtIndex, &prop, sizeof prop);
-    m_fReplaySending = 0;
-    return rc;
+    return SendReplayed(CLayerManager::kDataTransformAtIndex, &prop, sizeof prop);
 }
 
 int CScriptManager::ProcessLayerName(std::u16string_view text)
@@ -345,9 +342,7 @@ int CScriptManager::ProcessLayerName(std::u16string_view text)
     SLayerProp prop;
     prop.m_nLayerIndex = index;
     prop.m_pValue = &layerName;
-    m_fReplaySending = 1;
-    const int rc = SetBackboneData(kDataName, &prop, sizeof prop);
-    m_fReplaySending = 0;
+    const int rc = SendReplayed(kDataName, &prop, sizeof prop);
     return rc;
 }
 
@@ -396,9 +391,7 @@ int CScriptManager::ApplyPendingPaper()
     SScriptEventState& events = *m_pEvents;
     if (!events.pPendingPaper)
         return kErrNone;
-    m_fReplaySending = 1;
-    (void)SetBackboneData(kDataPaper, events.pPendingPaper.get(), events.nPendingPaperLayer);
-    m_fReplaySending = 0;
+    (void)SendReplayed(kDataPaper, events.pPendingPaper.get(), events.nPendingPaperLayer);
     events.pPendingPaper.reset();
     return kErrNone;
 }
@@ -472,9 +465,7 @@ int CScriptManager::ProcessPaintingResize(std::u16string_view text)
     size.m_nHeight = Rounded(size.m_nHeight * factor);
     size.m_nOffsetX = Rounded(Rounded(offset.x) * factor);
     size.m_nOffsetY = Rounded(Rounded(offset.y) * factor);
-    m_fReplaySending = 1;
-    (void)SetBackboneData(kDataResize, &size, sizeof size);
-    m_fReplaySending = 0;
+    (void)SendReplayed(kDataResize, &size, sizeof size);
     return kErrNone;
 }
 
@@ -485,17 +476,13 @@ int CScriptManager::ProcessPaintingRotate90(std::u16string_view text)
     bool found = false;
     (void)fields.ReadYesNo(u"Clockwise:", text, clockwise, found);
     const int32_t anticlockwise = clockwise ? 0 : 1;
-    m_fReplaySending = 1;
-    (void)SetBackboneData(kDataRotate90, &anticlockwise, sizeof anticlockwise);
-    m_fReplaySending = 0;
+    (void)SendReplayed(kDataRotate90, &anticlockwise, sizeof anticlockwise);
     return kErrNone;
 }
 
 int CScriptManager::ProcessPaintingRotate180()
 {
     const int32_t turn = 0;
-    m_fReplaySending = 1;
-    (void)SetBackboneData(kDataRotate180, &turn, sizeof turn);
-    m_fReplaySending = 0;
+    (void)SendReplayed(kDataRotate180, &turn, sizeof turn);
     return kErrNone;
 }

@@ -145,6 +145,14 @@ int CScriptManager::ScriptCloneSourceChange(CToolBase* tool, gCPoint source, gCP
     return RecordCommandEvent(line);
 }
 
+int CScriptManager::SendReplayed(int id, const void* data, int64_t size)
+{
+    m_fReplaySending = 1;
+    const int rc = SetBackboneData(id, data, size);
+    m_fReplaySending = 0;
+    return rc;
+}
+
 int CScriptManager::OpenFieldBinaryBlock(std::u16string_view text, std::u16string_view key, std::u16string_view name)
 {
     ScriptText rest = text.substr(text.find(key) + key.size());
@@ -167,9 +175,7 @@ int CScriptManager::ProcessToolPreset(std::u16string_view text)
         int32_t type = int32_t(id);
         if (id >= kFirstToolCommand && (type = cidPV3Commands::GetToolIDFromToolCommand(id)) < 0)
             return kErrBadParam;
-        m_fReplaySending = 1;
-        (void)SetBackboneData(kDataSelectTool, &type, sizeof type);
-        m_fReplaySending = 0;
+        (void)SendReplayed(kDataSelectTool, &type, sizeof type);
     }
     if (text.find(u"Tool Data:") == std::u16string_view::npos)
         return kErrNone;
@@ -189,9 +195,7 @@ int CScriptManager::ConsumeToolData(std::string& bytes)
     // As a preset or a pen's settings are taken: from the tool's start state.
     tool->ResetTool();
     if ((rc = tool->LoadToolData(settings, 1)) == kErrNone) {
-        m_fReplaySending = 1;
-        (void)SetBackboneData(kDataSettingsReplaced, nullptr, 0);
-        m_fReplaySending = 0;
+        (void)SendReplayed(kDataSettingsReplaced, nullptr, 0);
     }
     return rc;
 }
@@ -211,9 +215,7 @@ int CScriptManager::ProcessToolSettingEffect(std::u16string_view text)
         return kErrNone;
     record.nToolType = int32_t(type);
     record.rAmount = effect;
-    m_fReplaySending = 1;
-    (void)SetBackboneData(kDataInputEffect, &record, sizeof record);
-    m_fReplaySending = 0;
+    (void)SendReplayed(kDataInputEffect, &record, sizeof record);
     return kErrNone;
 }
 
