@@ -342,8 +342,7 @@ int CScriptManager::ProcessLayerName(std::u16string_view text)
     SLayerProp prop;
     prop.m_nLayerIndex = index;
     prop.m_pValue = &layerName;
-    const int rc = SendReplayed(kDataName, &prop, sizeof prop);
-    return rc;
+    return SendReplayed(kDataName, &prop, sizeof prop);
 }
 
 int CScriptManager::ProcessPaperChange(std::u16string_view text)
