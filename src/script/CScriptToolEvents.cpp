@@ -184,19 +184,29 @@ int CScriptManager::ProcessToolPreset(std::u16string_view text)
 
 int CScriptManager::ConsumeToolData(std::string& bytes)
 {
-    CBackboneTool* tool = CurrentTool();
-    if (!tool)
-        return kErrNone;
     gCMemFile settings;
+    int32_t type = 0;
     int rc = settings.WriteBlock(bytes.data(), int64_t(bytes.size()));
+    rc = rc ? rc : settings.Rewind();
+    rc = rc ? rc : settings.ReadInt32(type);
     rc = rc ? rc : settings.Rewind();
     if (rc != kErrNone)
         return rc;
+    // The settings go to the tool they were taken from: the current one, or
+    // the stored tool of their type when selecting it left another current
+    // (the eraser's settings while a brush is held).
+    CBackboneTool* tool = CurrentTool();
+    if (!tool || tool->Type() != type) {
+        SToolRequest request{type, 0, nullptr};
+        (void)GetBackboneData(kDataGetTool, &request, sizeof request);
+        tool = request.pTool;
+    }
+    if (!tool)
+        return kErrNone;
     // As a preset or a pen's settings are taken: from the tool's start state.
     tool->ResetTool();
-    if ((rc = tool->LoadToolData(settings, 1)) == kErrNone) {
+    if ((rc = tool->LoadToolData(settings, 1)) == kErrNone)
         (void)SendReplayed(kDataSettingsReplaced, nullptr, 0);
-    }
     return rc;
 }
 

@@ -84,6 +84,7 @@ public:
     std::map<int32_t, CBackboneTool*> m_Tools;
     CBackboneTool* m_pCurrent = nullptr;
     CCanvas* m_pCanvas = nullptr;
+    bool m_fSelects = true; // whether selecting a tool makes it the current one
     int32_t m_nLayers = 3;
     CCanvasInfo m_Paper;
     std::vector<SSent> m_aSent;
@@ -100,7 +101,7 @@ private:
         if (data && size > 0 && size < (1 << 20))
             sent.bytes.assign(static_cast<const char*>(data), size_t(size));
         m_aSent.push_back(sent);
-        if (id == int(0xFF000039) && data) {
+        if (id == int(0xFF000039) && data && m_fSelects) {
             const int32_t type = *static_cast<const int32_t*>(data);
             if (m_Tools.count(type))
                 m_pCurrent = m_Tools[type];

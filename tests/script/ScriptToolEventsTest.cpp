@@ -163,14 +163,20 @@ TEST_F(ScriptToolEventsTest, RecordedSettingsReplayIntoTheToolTheyWereTakenFrom)
     const std::string script = "<Events>\n" + scripttest::ScriptOf(Lines());
     m_Manager.Reset();
 
-    COilPaintNew oil;
-    CEraserNew eraser;
-    m_Backbone.m_Tools = {{eraser.Type(), &eraser}, {oil.Type(), &oil}};
-    m_Backbone.m_pCurrent = nullptr;
-    ASSERT_EQ(Play(script), 0u) << scripttest::Messages().front().title << ": " << scripttest::Messages().front().text;
-    EXPECT_FLOAT_EQ(oil.GetToolProperty(int(kPropSize)), 0.3f);
-    EXPECT_FLOAT_EQ(eraser.GetToolProperty(int(kPropSize)), 0.7f);
-    EXPECT_EQ(m_Backbone.m_pCurrent, &oil) << "the last preset's tool stays selected";
+    // Also when selecting the eraser leaves the brush current, as the pen's
+    // eraser end does: each block goes to the tool of its own type.
+    for (const bool selects : {true, false}) {
+        COilPaintNew oil;
+        CEraserNew eraser;
+        m_Backbone.m_Tools = {{eraser.Type(), &eraser}, {oil.Type(), &oil}};
+        m_Backbone.m_pCurrent = selects ? nullptr : &oil;
+        m_Backbone.m_fSelects = selects;
+        ASSERT_EQ(Play(script), 0u) << scripttest::Messages().front().title << ": " << scripttest::Messages().front().text;
+        EXPECT_FLOAT_EQ(oil.GetToolProperty(int(kPropSize)), 0.3f) << selects;
+        EXPECT_FLOAT_EQ(eraser.GetToolProperty(int(kPropSize)), 0.7f) << selects;
+        EXPECT_EQ(m_Backbone.m_pCurrent, &oil) << "the last preset's tool stays selected";
+    }
+    m_Backbone.m_Tools.clear();
 }
 
 TEST_F(ScriptToolEventsTest, ToolPresetLinesSelectTheToolAndCheckTheirBlock)
