@@ -99,7 +99,8 @@ bool PaintInEveryQuarter(const Screenshot& shot, const Screenshot& blank, const 
     return painted[0] > 50 && painted[1] > 50 && painted[2] > 50 && painted[3] > 50;
 }
 
-// Window ▸ Toggle … Panel: the panel it shows, or none.
+// Window ▸ Toggle … Panel: the panel it shows, or none. The panels are put
+// away again through the window manager.
 std::optional<WindowInfo> TogglePanel(WindowSession& session, int up)
 {
     const std::vector<WindowInfo> known = session.Windows();
@@ -109,11 +110,9 @@ std::optional<WindowInfo> TogglePanel(WindowSession& session, int up)
     return session.WaitForNewSettledWindow(known);
 }
 
-bool ClosePanel(WindowSession& session, const WindowInfo& panel, int up)
+bool ClosePanel(WindowSession& session, const WindowInfo& panel)
 {
-    session.OpenMenu(kWindowMenu);
-    session.MenuKey("Up", up);
-    session.Key("Return");
+    session.CloseByWindowManager(panel.id);
     return session.WaitForWindowGone(panel.id);
 }
 
@@ -130,7 +129,7 @@ bool FullPressure(WindowSession& session)
     session.MoveTo(panel->box.x + kSliderRight + 30, y);
     session.Release();
     return session.WaitUntil([&] { return !session.Shoot(panel->box).SamePixels(shown); }) &&
-           ClosePanel(session, *panel, kSettingsPanelUp);
+           ClosePanel(session, *panel);
 }
 
 // The top row of the layer panel renamed through the prompt its double click opens.
@@ -147,7 +146,7 @@ bool RenameTopLayer(WindowSession& session, const std::string& name)
     session.Key("ctrl+a");
     session.Type(name);
     session.Key("Return");
-    return session.WaitForWindowGone(prompt->id) && ClosePanel(session, *panel, kLayerPanelUp);
+    return session.WaitForWindowGone(prompt->id) && ClosePanel(session, *panel);
 }
 
 } // namespace
