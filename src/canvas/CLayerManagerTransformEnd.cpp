@@ -186,15 +186,8 @@ int CLayerManager::TransformLayerAtIndex(int32_t index, const CDynamicTransformI
         if (m_pUndo)
             (void)m_pUndo->ProtectTransformedDocument(*this, *info, nullptr);
         rc = TransformEveryLayer(*info, 0);
-    } else if (CLayerBase* entry = ClampedLayer(index); IsGroupStartEntry(entry)) {
-        // A group's members move together, with the group as one undo step.
-        const int32_t start = ClampIndex(index), end = GroupEndIndex(start);
-        if (m_pUndo)
-            (void)m_pUndo->ProtectTransformedGroup(*this, start, *info, nullptr);
-        for (int32_t j = start - 1; j > end && rc == kErrNone; --j)
-            if (CLayerBase* member = Layer(j); member && !Locked(member))
-                rc = TransformEntry(member, *info, 0);
     } else {
+        CLayerBase* entry = ClampedLayer(index);
         if (!IsContentEntry(entry))
             return kErrBadParam;
         if (Locked(entry))

@@ -74,6 +74,17 @@ int32_t LayerCount()
     return count;
 }
 
+// The type of the layer at the index, or -1.
+int32_t LayerType(int32_t index)
+{
+    SLayerNameQuery entry;
+    entry.m_nLayerIndex = index;
+    entry.m_nLayerType = -1;
+    if (index < 0 || gCCmdTarget::GetBackboneData(kDataNameAndType, &entry, sizeof entry) != kErrNone)
+        return -1;
+    return entry.m_nLayerType;
+}
+
 // Half away from zero, held within int32.
 int32_t Rounded(double value)
 {
@@ -312,17 +323,25 @@ int CScriptManager::ApplyLayerTransform(int32_t index, int32_t rasterise, const 
     if (index >= 0 && (index = std::min(index, count - 1)) < 0)
         return kErrBadParam;
     // Text and sticker layers become paint layers first.
-    for (int32_t j = index < 0 ? 0 : index; rasterise && j < (index < 0 ? count : index + 1); ++j) {
-        SLayerNameQuery entry;
-        entry.m_nLayerIndex = j;
-        if (GetBackboneData(kDataNameAndType, &entry, sizeof entry) == kErrNone &&
-            (entry.m_nLayerType == CLayerBase::kText || entry.m_nLayerType == CLayerBase::kSticker))
+    for (int32_t j = index < 0 ? 0 : index; rasterise && j < (index < 0 ? count : index + 1); ++j)
+        if (LayerType(j) == CLayerBase::kText || LayerType(j) == CLayerBase::kSticker)
             (void)SendReplayed(kDataToPaint, nullptr, j);
-    }
     SLayerProp prop;
     prop.m_nLayerIndex = index < 0 ? -1 : index;
     prop.m_pValue = const_cast<CDynamicTransformInfo*>(&info);
-    return SendReplayed(CLayerManager::kDataTransformAtIndex, &prop, sizeof prop);
+    if (LayerType(index) != CLayerBase::kGroupOpen && LayerType(index) != CLayerBase::kGroupClosed)
+        return SendReplayed(CLayerManager::kDataTransformAtIndex, &prop, sizeof prop);
+    // A group moves its members, down to its own end marker.
+    int rc = kErrNone;
+    for (int32_t j = index - 1, depth = 0; j >= 0 && depth >= 0 && rc == kErrNone; --j) {
+        const int32_t type = LayerType(j);
+        depth += type == CLayerBase::kGroupEnd ? -1 : type == CLayerBase::kGroupOpen || type == CLayerBase::kGroupClosed;
+        if (type == CLayerBase::kPaint || type == CLayerBase::kText || type == CLayerBase::kSticker) {
+            prop.m_nLayerIndex = j;
+            rc = SendReplayed(CLayerManager::kDataTransformAtIndex, &prop, sizeof prop);
+        }
+    }
+    return rc;
 }
 
 int CScriptManager::ProcessLayerName(std::u16string_view text)

@@ -60,6 +60,12 @@ public:
         }
         case kLayerMsgCount: *static_cast<int32_t*>(out) = m_nLayers; break;
         case kLayerMsgCanvasInfo: *static_cast<CCanvasInfo*>(out) = m_Paper; break;
+        case kLayerMsgNameAndType: {
+            auto* entry = static_cast<SLayerNameQuery*>(out);
+            if (entry->m_nLayerIndex >= 0 && size_t(entry->m_nLayerIndex) < m_aTypes.size())
+                entry->m_nLayerType = m_aTypes[size_t(entry->m_nLayerIndex)];
+            break;
+        }
         default: break;
         }
         return 0;
@@ -86,6 +92,7 @@ public:
     CCanvas* m_pCanvas = nullptr;
     bool m_fSelects = true; // whether selecting a tool makes it the current one
     int32_t m_nLayers = 3;
+    std::vector<int32_t> m_aTypes; // the layers' types, bottom first, when a test gives them
     CCanvasInfo m_Paper;
     std::vector<SSent> m_aSent;
     // What the replayed records pointed at, copied while they lived.

@@ -131,6 +131,16 @@ TEST_F(ScriptPaintingEventsTest, ReplayedLayerTransformsAreClampedAndMovedByTheP
     EXPECT_EQ(m_Backbone.Record<SLayerProp>(sent[0]).m_nLayerIndex, 2) << "beyond the last layer: the last";
     EXPECT_EQ(m_Backbone.Record<SLayerProp>(sent[1]).m_nLayerIndex, -1) << "-1: the whole painting";
 
+    // A group moves its members down to its end marker, nested groups' members too.
+    m_Backbone.m_aTypes = {0, 3, 0, 3, 4, 1, 5, 2};
+    m_Backbone.m_nLayers = 8;
+    ASSERT_EQ(Play(Event("LayerXForm\tIdx: 7\tOff: (1, 1)")), 0u);
+    std::vector<int32_t> moved;
+    for (const auto& sent : m_Backbone.Sent(CLayerManager::kDataTransformAtIndex))
+        moved.push_back(m_Backbone.Record<SLayerProp>(sent).m_nLayerIndex);
+    EXPECT_EQ(moved, (std::vector<int32_t>{6, 4, 2}));
+    m_Backbone.m_aTypes.clear();
+
     // A quad without its marks stops the playback; so does a painting without layers.
     for (const char* quad : {"{ (1, 1), (2, 2), (3, 3) }", "(1, 1), (2, 2), (3, 3), (4, 4) }", "{ (1, 1) (2, 2) }"})
         EXPECT_GT(Play(Event(std::string("LayerXForm\tMode: 1\tQuad: ") + quad)), 0u) << quad;
