@@ -24,7 +24,6 @@
 #include "script/CScriptMessages.h"
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 using namespace CScriptVarDef;
 
