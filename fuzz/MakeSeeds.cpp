@@ -125,6 +125,9 @@
 #include "collab/CCollabDatagram.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
+#include "app/AppStrings.h"
+#include "canvas/CCanvasInfo.h"
+#include "cells/CDynamicTransformInfo.h"
 
 namespace {
 
@@ -277,6 +280,55 @@ void EventFiles(const fs::path& scratch)
     Save("script_events", "session.pvscript", session);
     Save("script_strokes", "session.pvscript", session);
     Save("adjust_replay", "session.pvscript", session);
+}
+
+// The event families of tools, layers, the paper, the view and the
+// painting's size, as their writers put them into a recording.
+void FamilyEventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    gCMemFile settings;
+    COilPaintNew oil;
+    (void)oil.SaveToolData(settings);
+    recorder.ScriptToolPresetChange(oil.Type(), TextOf(u"Oils"), settings);
+    recorder.ScriptToolProperty(3000000100u, 0.25f);
+    recorder.ScriptToolSettingEffect(1, 4900, 3000000100u, 0.5f);
+    recorder.ScriptCloneSourceChange(nullptr, gCPoint{10, 20}, gCPoint{-5, 7}, 0);
+    CDynamicTransformInfo normal;
+    normal.m_rScaleX = 1.5f;
+    normal.m_rRotation = 0.125f;
+    normal.m_rOffsetX = 12;
+    recorder.ScriptLayerTransform(0, normal, 0);
+    CDynamicTransformInfo quad;
+    quad.m_eMode = CDynamicTransformInfo::ePerspective;
+    quad.m_rcSource = gCRRect{0, 0, 64, 32};
+    for (int i = 0; i < 4; ++i)
+        quad.m_aQuad[i] = gCRPoint{float(i % 2 * 64), float(i / 2 * 32)};
+    recorder.ScriptLayerTransform(-1, quad, 1);
+    recorder.ScriptLayerName(0, u"Sky \"blue\"\t\\ 50%");
+    CCanvasInfo paper;
+    CImage8 grain(8, 4);
+    paper.m_pPaperTexture = &grain;
+    recorder.ScriptCanvasPropChange(-1, paper, 1);
+    paper.m_pPaperTexture = nullptr;
+    recorder.ScriptCanvasPropChange(0, paper, 1);
+    recorder.RecordCommandEvent(recorder.CommandPreamble() + u"\tCommandID: CanvasXForm\tScale: 2\tRot: 0.25\tOff: (30, -40)");
+    SDocResize resize;
+    resize.m_nWidth = 300;
+    resize.m_nHeight = 200;
+    resize.m_nOffsetX = 10;
+    recorder.ScriptDocumentResize(resize);
+    recorder.ScriptDocumentRotate90(0);
+    recorder.ScriptDocumentRotate180();
+    const std::string path = (scratch / "families.pvscript").string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", "families.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 // A w x h image of stripes and a soft alpha ramp.
@@ -2211,5 +2263,6 @@ int main(int argc, char** argv)
     ScriptFiles(scratch);
     StickerRecords();
     FluidRecords();
+    FamilyEventFiles(scratch);
     return 0;
 }

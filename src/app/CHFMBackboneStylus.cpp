@@ -14,6 +14,9 @@ constexpr int kIdColour = int(0xFF001191);
 constexpr int kIdNewStylus = int(0xFF0011B6);
 constexpr int kIdStylusChanged = int(0xFF0011B7);
 constexpr int kIdStylusRebuild = int(0xFF0011B9);
+// Sent with the current tool once a pen's own settings are in it, so that a
+// recording script can write them.
+constexpr int kIdPenSettingsLoaded = int(0xFF0012A3);
 
 // Tools whose state is not kept with a pen.
 bool IsUnkeptTool(int32_t type)
@@ -85,6 +88,7 @@ int CHFMBackbone::RestoreStylus(CStylusState& state)
     m_pCurrentTool->ResetTool();
     state.m_cToolData.SetFilePos(0);
     m_pCurrentTool->LoadToolData(state.m_cToolData, 1);
+    SetBackboneData(kIdPenSettingsLoaded, m_pCurrentTool, 0);
     SetBackboneData(kIdToolSettingsChanged, nullptr, 0);
     return SetBackboneData(kIdColour, &state.m_cColour, sizeof state.m_cColour);
 }

@@ -14,6 +14,7 @@
 class CCanvasUndo;
 class CDynamicRenderer;
 class CImage;
+class CImage8;
 class gCStream;
 class CCanvas;
 class CCanvasInfo;
@@ -411,6 +412,8 @@ private:
     // and flags; the mask fields are the manager's own).
     int UpdateThumbnailWidget(const void* data, int64_t size);
     int AnswerCanvasInfo(CCanvasInfo* info, int32_t index, int set);
+    static bool HasOwnPaper(const CLayerBase* layer);
+    const CImage8* PaperGrain(int32_t index);
     int DryOrReWet(int32_t index, bool dry);
     // The colour of the canvas preset the paper came from, opaque.
     uint32_t m_PresetColour = 0xFF000000u;

@@ -210,6 +210,7 @@ int CLayerManager::AnswerCanvasInfo(CCanvasInfo* info, int32_t index, int set)
     if (!info)
         return kErrBadParam;
     int rc = kErrNone;
+    const CImage8* grain = set ? PaperGrain(index) : nullptr;
     if (index == -1) {
         HandleCanvasInfoRequest(info, set);
         if (set)
@@ -221,7 +222,30 @@ int CLayerManager::AnswerCanvasInfo(CCanvasInfo* info, int32_t index, int set)
     }
     if (set)
         AnnounceDocumentChange(nullptr);
+    if (set && rc == kErrNone && (index == -1 || Layer(index))) {
+        const int32_t owns = index == -1 || HasOwnPaper(Layer(index));
+        SLayerPaperApplied applied{index, owns && grain != info->m_pPaperTexture, info};
+        (void)SetBackboneData(int(kLayerMsgPaperApplied), &applied, sizeof applied);
+    }
     return rc;
+}
+
+// Paint, text and sticker layers have a paper of their own.
+bool CLayerManager::HasOwnPaper(const CLayerBase* layer)
+{
+    const int32_t type = layer ? layer->LayerType() : -1;
+    return type == CLayerBase::kPaint || type == CLayerBase::kText || type == CLayerBase::kSticker;
+}
+
+// The grain image the painting (-1) or a layer uses now.
+const CImage8* CLayerManager::PaperGrain(int32_t index)
+{
+    CCanvasInfo current;
+    if (index == -1)
+        HandleCanvasInfoRequest(&current, 0);
+    else if (CLayerBase* layer = Layer(index); HasOwnPaper(layer))
+        (void)layer->ProcessData(CLayer::kDataCanvasInfo, &current, int64_t(sizeof(CCanvasInfo)), 0);
+    return current.m_pPaperTexture;
 }
 
 int CLayerManager::DryOrReWet(int32_t index, bool dry)

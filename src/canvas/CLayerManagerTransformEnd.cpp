@@ -106,10 +106,15 @@ int CLayerManager::ApplyTransform(CDynamicRenderer& dynamic)
         return kErrNone;
     if (const int rc = ProtectTransformed(n, info))
         return rc;
-    if (dynamic.m_fRasterize)
+    const int32_t rasterize = dynamic.m_fRasterize;
+    if (rasterize)
         if (const int rc = RasterizeLayers(n))
             return rc;
-    return FixTransformedLayers();
+    if (const int rc = FixTransformedLayers())
+        return rc;
+    SLayerTransformApplied applied{n, rasterize, info};
+    (void)SetBackboneData(int(kLayerMsgTransformApplied), &applied, sizeof applied);
+    return kErrNone;
 }
 
 int CLayerManager::ApplyImportTransform(int32_t n)
@@ -194,5 +199,9 @@ int CLayerManager::TransformLayerAtIndex(int32_t index, const CDynamicTransformI
     AnnounceDocumentChange(nullptr);
     AnnounceLayersChanged(this, 1);
     InvalidateCanvasWidget();
+    if (rc == kErrNone) {
+        SLayerTransformApplied applied{index < 0 ? -1 : ClampIndex(index), 0, *info};
+        (void)SetBackboneData(int(kLayerMsgTransformApplied), &applied, sizeof applied);
+    }
     return rc;
 }

@@ -2,6 +2,9 @@
 #include <cstdint>
 
 #include "base/gCString.h"
+#include "cells/CDynamicTransformInfo.h"
+
+class CCanvasInfo;
 
 // The data ids the layer manager answers on the backbone's data bus, and
 // those it sends while answering them. A record travels as the data pointer
@@ -78,6 +81,10 @@ enum ELayerMessageID : uint32_t {
 
     // Sent: the document is about to change (the manager as sender).
     kLayerMsgAboutToChange = 0xFF00000D,
+    // Sent after the user applied a transform of layers, or set the paper of
+    // the painting or of a layer, so that a recording script can note it.
+    kLayerMsgTransformApplied = 0xFF0012A1, // SLayerTransformApplied
+    kLayerMsgPaperApplied = 0xFF0012A2,     // SLayerPaperApplied
 };
 
 // The record of kLayerMsgNameAndType: the index asked about, then the
@@ -86,4 +93,21 @@ struct SLayerNameQuery {
     int32_t m_nLayerIndex = 0;
     gCString m_sName;
     int32_t m_nLayerType = 0;
+};
+
+// The record of kLayerMsgTransformApplied: the transformed entry (-1 the
+// whole painting), the transform, and whether text and sticker layers became
+// paint layers first.
+struct SLayerTransformApplied {
+    int32_t m_nLayerIndex = 0;
+    int32_t m_fRasterize = 0;
+    CDynamicTransformInfo m_Info;
+};
+
+// The record of kLayerMsgPaperApplied: the layer (-1 the painting), its new
+// paper, and whether its grain image is another than before.
+struct SLayerPaperApplied {
+    int32_t m_nLayerIndex = -1;
+    int32_t m_fGrainChanged = 0;
+    const CCanvasInfo* m_pInfo = nullptr;
 };

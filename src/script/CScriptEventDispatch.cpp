@@ -22,7 +22,6 @@ enum : int {
     kDataMetallic = int(0xFF001081),
     kDataSetRGB = int(0xFF001193),
     kDataToolProperty = int(0xFF001078),
-    kDataRotatePainting180 = int(0xFF0011A2),
 };
 
 constexpr uint32_t kFirstCommand = 3001000001u, kLastTier1 = 3001000376u, kLastTier2 = 3001000500u;
@@ -94,7 +93,7 @@ int CScriptManager::ProcessDataEvent(std::u16string_view name, std::u16string_vi
             (void)SetBackboneData(index == 2 ? kDataMetallic : kDataToolWeight, &real, sizeof real);
         }
     } else {
-        const size_t comma = value.find(u',');
+        const size_t comma = CScriptFields::SettingComma(value);
         uint32_t id = 0;
         float real = 0;
         if (comma == std::u16string_view::npos)
@@ -160,9 +159,35 @@ int CScriptManager::ProcessEventCommand(std::u16string_view name, std::u16string
         CDocument* document = CDocumentManager::RegisteredActive();
         return document ? document->ReplaySymmetryChange(TextOf(std::u16string(name).c_str())) : int(kErrBadParam);
     }
-    if (kind == u"PaintingRotate180") {
-        const int32_t turn = 0;
-        (void)SetBackboneData(kDataRotatePainting180, &turn, sizeof turn);
-    }
+    bool handled = false;
+    rc = ProcessFamilyEvent(kind, name, handled);
+    return handled ? rc : int(kErrNone);
+}
+
+int CScriptManager::ProcessFamilyEvent(std::u16string_view kind, std::u16string_view text, bool& handled)
+{
+    using Reader = int (CScriptManager::*)(std::u16string_view);
+    struct SFamily {
+        std::u16string_view kind;
+        Reader read;
+    };
+    static constexpr SFamily kReaders[] = {
+        {u"ToolPreset", &CScriptManager::ProcessToolPreset},
+        {u"ToolSettingEffect", &CScriptManager::ProcessToolSettingEffect},
+        {u"CloneSourceChange", &CScriptManager::ProcessCloneSourceChange},
+        {u"LayerXForm", &CScriptManager::ProcessLayerXForm},
+        {u"LayerName", &CScriptManager::ProcessLayerName},
+        {u"PaperChange", &CScriptManager::ProcessPaperChange},
+        {u"CanvasXForm", &CScriptManager::ProcessCanvasXForm},
+        {u"PaintingResize", &CScriptManager::ProcessPaintingResize},
+        {u"PaintingRotate90", &CScriptManager::ProcessPaintingRotate90},
+    };
+    handled = true;
+    if (kind == u"PaintingRotate180")
+        return ProcessPaintingRotate180();
+    for (const SFamily& family : kReaders)
+        if (family.kind == kind)
+            return (this->*family.read)(text);
+    handled = false;
     return kErrNone;
 }

@@ -155,6 +155,10 @@ int CScriptManager::ConsumeBinaryBlock(const std::u16string& name, std::string& 
         block.m_nCount = bytes.size();
         return m_pAnnotations->PlayAudioNote(block);
     }
+    if (name == u"Tool Data")
+        return ConsumeToolData(bytes);
+    if (name == u"Grain Image")
+        return ConsumeGrainImage(bytes);
     // Blocks of the recorder's own names that this program does not replay
     // are passed over; any other name is a stream command of the command table.
     int rc = kErrNone;

@@ -4,6 +4,7 @@
 #include "app/CColourHi.h"
 #include "base/ErrorCodes.h"
 #include "base/gCStream.h"
+#include "canvas/CCanvasInfo.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
@@ -25,6 +26,7 @@ enum : int {
 };
 
 constexpr size_t kBytesPerLine = 200;
+constexpr std::u16string_view kBinaryClosing = u"\t }\t\t// End of binary block.";
 
 std::u16string Ascii(const char* text)
 {
@@ -123,7 +125,7 @@ int CScriptManager::CutRecordBack(int64_t length)
     return kErrNone;
 }
 
-int CScriptManager::ProcessData(int id, const void* data, int64_t, int set)
+int CScriptManager::ProcessData(int id, const void* data, int64_t size, int set)
 {
     const bool recording = m_eState == eScriptRecording;
     SScriptTransform& transform = m_pEvents->transform;
@@ -139,8 +141,7 @@ int CScriptManager::ProcessData(int id, const void* data, int64_t, int set)
     case kDataToolProperty:
         if (set && recording && data) {
             const auto* record = static_cast<const CToolBase::CSettingRecord*>(data);
-            Script(u"SetToolProperty", u"ToolProp",
-                   HexText(record->nId) + u", " + GText(record->rValue));
+            ScriptToolProperty(record->nId, record->rValue);
         }
         break;
     case kDataMetallic:
@@ -161,16 +162,24 @@ int CScriptManager::ProcessData(int id, const void* data, int64_t, int set)
                 transform.cColour = colour;
         }
         break;
-    default: break;
+    default:
+        if (recording && set)
+            RecordPaintingNotice(id, data, size);
+        break;
     }
     return kErrNone;
 }
 
 int CScriptManager::ScriptStartBinary(std::u16string_view name)
 {
+    return RecordCommandEvent(BinaryOpening(name));
+}
+
+std::u16string CScriptManager::BinaryOpening(std::u16string_view name)
+{
     std::u16string line = CommandPreamble();
     line.append(u"\tCommandID: ").append(name).append(u"\tParamType: BinaryData \tValue: { ");
-    return RecordCommandEvent(line);
+    return line;
 }
 
 int CScriptManager::ScriptContinueBinary(std::u16string_view text)
@@ -219,18 +228,25 @@ int CScriptManager::ScriptEndBinary(std::u16string_view text)
 {
     if (const int rc = ScriptContinueBinary(text))
         return rc;
-    return RecordLine(u"\t }\t\t// End of binary block.");
+    return RecordLine(kBinaryClosing);
 }
 
 int CScriptManager::ScriptBinaryEvent(std::u16string_view name, const std::function<int()>& addData)
 {
     EnsureStrokeBlockClosed();
+    return ScriptFieldBinaryEvent(BinaryOpening(name), addData, kBinaryClosing);
+}
+
+int CScriptManager::ScriptFieldBinaryEvent(const std::u16string& opening, const std::function<int()>& addData,
+                                           std::u16string_view closing)
+{
+    EnsureStrokeBlockClosed();
     const int64_t start = RecordLength();
-    int rc = ScriptStartBinary(name);
+    int rc = RecordLine(opening);
     if (rc == 0)
         rc = addData();
     if (rc == 0)
-        rc = ScriptEndBinary(u"");
+        rc = RecordLine(closing);
     if (rc != 0)
         (void)CutRecordBack(start);
     return rc;
@@ -239,12 +255,4 @@ int CScriptManager::ScriptBinaryEvent(std::u16string_view name, const std::funct
 int CScriptManager::ScriptBinaryCommand(std::u16string_view name, const uint8_t* bytes, size_t count)
 {
     return ScriptBinaryEvent(name, [&] { return ScriptAddBinaryData(bytes, count); });
-}
-
-int CScriptManager::ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings)
-{
-    std::u16string name = u"ToolPreset ";
-    name.append(GText(toolType)).append(u" (");
-    name.append(reinterpret_cast<const char16_t*>(command.Units()), size_t(command.Length())).append(u")");
-    return ScriptBinaryEvent(name, [&] { return ScriptAddBinaryData(settings); });
 }

@@ -9,10 +9,12 @@
 #include "canvas/CPressNavs.h"
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CCanvas;
+class CCanvasInfo;
 
 // One playback transform: replayed points are scaled about the centre,
 // turned, then moved by the offset and scaled by the global scale.
@@ -74,6 +76,9 @@ struct SScriptEventState {
     int32_t nSelectionMode = 0;
     std::unique_ptr<CPressNavs> pNavs;
     int32_t nUndoOpen = 0;
+    // The paper settings a PaperChange waits to apply until its grain image is read.
+    std::unique_ptr<CCanvasInfo> pPendingPaper;
+    int32_t nPendingPaperLayer = -1;
 
     // --- Recording ---
     CScriptStrokeRecorder strokeRecorder;
@@ -85,6 +90,8 @@ struct SScriptEventState {
     int32_t fTimerStarted = 0;
     CToolBase::CStrokePoint lastWritten{-1e20f, -1e20f};
     int32_t fLastInverted = 0;
+    // The tools whose settings this recording has written.
+    std::set<uint32_t> firstUse;
 
     explicit SScriptEventState(CScriptManager& manager);
     ~SScriptEventState();

@@ -184,9 +184,11 @@ int ReadNumber(const CScriptManager& manager, const SPrefix& prefix, VarPtr& res
 int ReadStringLiteral(CScriptManager& manager, VarPtr& result, ScriptText& text)
 {
     text.remove_prefix(1);
+    // A backslash escapes the unit after it, so "\\" before a quote is an
+    // escaped backslash and the quote closes the string.
     size_t close = 0;
-    while (close < text.size() && !(IsQuote(text[close]) && (close == 0 || text[close - 1] != u'\\')))
-        ++close;
+    while (close < text.size() && !IsQuote(text[close]))
+        close += text[close] == u'\\' ? 2 : 1;
     if (close >= text.size() || close > kMaxStringUnits)
         return 6;
     auto value = std::unique_ptr<CStringVariable>(new (std::nothrow) CStringVariable(std::u16string(text.substr(0, close))));

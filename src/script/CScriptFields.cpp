@@ -219,3 +219,12 @@ int CScriptFields::ReadUInt(std::u16string_view key, std::u16string_view text, u
     return Seek(key, text, out, found,
                 static_cast<int (CScriptFields::*)(uint32_t&, std::u16string_view, size_t)>(&CScriptFields::ExtractInt));
 }
+
+size_t CScriptFields::SettingComma(std::u16string_view text)
+{
+    const size_t open = text.find(u'('), comma = text.find(u',');
+    if (open == std::u16string_view::npos || open > comma)
+        return comma;
+    const size_t close = text.find(u')', open);
+    return close == std::u16string_view::npos ? close : text.find(u',', close);
+}

@@ -41,6 +41,10 @@ public:
     int ReadInt(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found);
     int ReadUInt(std::u16string_view key, std::u16string_view text, uint32_t& out, bool& found);
 
+    // The comma between a tool setting's id and its value: after the
+    // setting's name in parentheses when one follows the id, since a name
+    // may hold commas of its own. npos when there is none.
+    static size_t SettingComma(std::u16string_view text);
     // Equal but for the letter case of A to Z.
     static bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 

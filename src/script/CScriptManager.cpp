@@ -372,6 +372,7 @@ int CScriptManager::Reset()
     EndReplayedStroke();
     m_pEvents->fStrokeBlockClosed = 1;
     m_pEvents->sHeldSamples.clear();
+    m_pEvents->firstUse.clear();
     if (m_nRecordFd >= 0)
         ::close(m_nRecordFd);
     m_nRecordFd = -1;

@@ -10,9 +10,13 @@
 #include "script/CScriptVarDef.h"
 #include "tools/CToolBase.h"
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCommandEventSink;
+class CCanvasInfo;
+struct CDynamicTransformInfo;
+struct SDocResize;
 class CScriptAnnotationManager;
 class CScriptRecorder;
 class gCStream;
@@ -208,6 +212,8 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     // Binary blocks: each byte b is the unit 0x2500 + b, 200 bytes a line.
     int ScriptStartBinary(std::u16string_view name);
+    // The time and command preamble of a binary block and its opening brace.
+    std::u16string BinaryOpening(std::u16string_view name);
     int ScriptContinueBinary(std::u16string_view text);
     int ScriptAddBinaryData(const uint8_t* bytes, size_t count);
     // The whole stream from its start; its position is kept.
@@ -217,6 +223,30 @@ public:
     // A tool preset applied: "ToolPreset", the tool type and its command
     // string, with the tool's settings block as the binary data.
     int ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings);
+    // --- Tool events ---
+    // Before a tool's first stroke, setting change or clone source of a
+    // recording: the eraser's settings once, then the tool's, once each.
+    int ScriptToolFirstUsePreset(CToolBase* tool);
+    // The tool's settings are written again before its next use.
+    void ScriptToolResetFirstUse(CToolBase* tool);
+    // Another pen's settings were loaded into the tool.
+    int ScriptToolStylusIDChange(CToolBase* tool);
+    // A tool setting changed: a command line, or a line of the open stroke block.
+    int ScriptToolProperty(uint32_t id, float value);
+    int ScriptToolSettingEffect(int32_t input, uint32_t toolType, uint32_t id, float effect);
+    int ScriptCloneSourceChange(CToolBase* tool, gCPoint source, gCPoint destination, int reference);
+    // --- Layer, paper, view and painting size events ---
+    int ScriptLayerTransform(int32_t index, const CDynamicTransformInfo& info, int32_t rasterise);
+    int ScriptLayerName(int32_t index, std::u16string name);
+    // The paper of the painting (index -1) or of a layer; the grain image
+    // goes along when it changed. 0 or the grain encoder's code.
+    int ScriptCanvasPropChange(int32_t index, const CCanvasInfo& info, int grainChanged);
+    int ScriptCanvasXForm();
+    int ScriptDocumentResize(const SDocResize& size);
+    int ScriptDocumentRotate90(int clockwise);
+    int ScriptDocumentRotate180();
+    // Set from the player pane: replayed views are passed over.
+    void SetIgnoreView(int ignore) { m_fIgnoreView = ignore; }
     // A polygon selection: its event line, its points ten to a line, and
     // the closing line of its points block.
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode);
@@ -346,6 +376,30 @@ private:
     int ProcessSelectionPolygon(std::u16string_view text);
     // A "LayerAdjustment" event: its line handed to the pane of its kind.
     int ProcessLayerAdjustment(std::u16string_view text);
+    // Backbone data sent as the replay's own, which this manager's handler does not record.
+    int SendReplayed(int id, const void* data, int64_t size);
+    int ProcessToolPreset(std::u16string_view text);
+    int ProcessToolSettingEffect(std::u16string_view text);
+    int ProcessCloneSourceChange(std::u16string_view text);
+    int ConsumeToolData(std::string& bytes);
+    int ProcessLayerXForm(std::u16string_view text);
+    int ReadQuad(std::u16string_view text, size_t at, gCRPoint* quad);
+    int ApplyLayerTransform(int32_t index, int32_t rasterise, const CDynamicTransformInfo& info);
+    int ProcessLayerName(std::u16string_view text);
+    int ApplyPendingPaper();
+    int ProcessPaperChange(std::u16string_view text);
+    int ConsumeGrainImage(std::string& bytes);
+    int ProcessCanvasXForm(std::u16string_view text);
+    int ProcessPaintingResize(std::u16string_view text);
+    int ProcessPaintingRotate90(std::u16string_view text);
+    int ProcessPaintingRotate180();
+    // The events of a family that replays without a command of the table.
+    int ProcessFamilyEvent(std::u16string_view kind, std::u16string_view text, bool& handled);
+    // Opens the binary block that the rest of an event line announces with
+    // "{" after the key ("Tool Data:", "Grain Image:"): 6 without it.
+    int OpenFieldBinaryBlock(std::u16string_view text, std::u16string_view key, std::u16string_view name);
+    // Notices of the layer manager and the backbone that this manager records.
+    void RecordPaintingNotice(int id, const void* data, int64_t size);
     int ProcessPointsArrayData();
     int ProcessPointsArrayCommand();
     int CompleteSelectionPolygon();
@@ -363,6 +417,9 @@ private:
     // A binary event: its opening line, the data addData records and its
     // closing line; on a failure the recording is cut back to before it.
     int ScriptBinaryEvent(std::u16string_view name, const std::function<int()>& addData);
+    // The same for an event of fields: its whole opening line and closing line.
+    int ScriptFieldBinaryEvent(const std::u16string& opening, const std::function<int()>& addData,
+                               std::u16string_view closing);
     // The record file's length, once the samples held back are written.
     int64_t RecordLength();
     int ProcessWait();
@@ -431,4 +488,5 @@ private:
     std::unique_ptr<SScriptEventState> m_pEvents;
     // Set while replay sends data, so that the manager's own handler does not take it as the user's.
     int32_t m_fReplaySending = 0;
+    int32_t m_fIgnoreView = 0;
 };

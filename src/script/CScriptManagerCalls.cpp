@@ -16,8 +16,8 @@ bool IsQuote(char16_t unit)
 // The index just after the string that starts at quote, or the text's end.
 size_t AfterString(ScriptText text, size_t quote)
 {
-    for (size_t i = quote + 1; i < text.size(); ++i)
-        if (IsQuote(text[i]) && text[i - 1] != u'\\')
+    for (size_t i = quote + 1; i < text.size(); i += text[i] == u'\\' ? 2 : 1)
+        if (IsQuote(text[i]))
             return i + 1;
     return text.size();
 }

@@ -118,6 +118,22 @@ int CScriptStrokeRecorder::ScriptToolPresetChange(int32_t toolType, const gCStri
     return m_Manager.ScriptToolPresetChange(toolType, command, settings);
 }
 
+void CScriptStrokeRecorder::ScriptToolResetFirstUse(CToolBase* pTool)
+{
+    m_Manager.ScriptToolResetFirstUse(pTool);
+}
+
+void CScriptStrokeRecorder::ScriptToolSettingEffect(int kind, int32_t toolType, uint32_t setting, float amount)
+{
+    (void)m_Manager.ScriptToolSettingEffect(kind, uint32_t(toolType), setting, amount);
+}
+
+int CScriptStrokeRecorder::ScriptCloneSourceChange(CToolBase* pTool, gCPoint source, gCPoint anchor, void*,
+                                                   int fReference)
+{
+    return m_Manager.ScriptCloneSourceChange(pTool, source, anchor, fReference);
+}
+
 // A sample's numbers are written in full (the shortest text that reads back
 // as the same float): six digits would move a stroke by parts of a cell, and
 // its replay would no longer lay the same paint.
@@ -145,6 +161,7 @@ int CScriptManager::RecordStrokeEventStart(const CStrokeHeaderInfo& h)
     // An Alt-press of the clone brush sets its source: no stroke to record.
     if (h.pTool && h.pTool->Type() == kTypeClone && AltDown())
         return kErrNone;
+    (void)ScriptToolFirstUsePreset(h.pTool);
     const int64_t start = RecordLength();
     std::u16string eventPt = u"\t\t<EventPt>\t" + TimePreamble();
     AppendTabletPointProperties(eventPt, h.ptPress);

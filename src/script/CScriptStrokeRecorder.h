@@ -18,7 +18,10 @@ public:
     int RecordStrokeEventStart(const CStrokeHeaderInfo& header) override;
     int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* pTool) override;
     int RecordStrokeEventEnd(const CToolBase::CStrokePoint& pt, CToolBase* pTool) override;
-    void ScriptToolResetFirstUse(CToolBase*) override {}
+    void ScriptToolResetFirstUse(CToolBase* pTool) override;
+    void ScriptToolSettingEffect(int kind, int32_t toolType, uint32_t setting, float amount) override;
+    int ScriptCloneSourceChange(CToolBase* pTool, gCPoint source, gCPoint anchor, void* pSource,
+                                int fReference) override;
     float PlaybackSizeScale() const override;
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode) override;
     int ScriptCommandFields(const gCString& fields) override;

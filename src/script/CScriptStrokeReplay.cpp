@@ -111,7 +111,7 @@ int CScriptManager::ProcessEventStroke()
             if (open != 0 || close == ScriptText::npos)
                 return kErrFileReadWrite;
             const ScriptText inside = m_sLine.substr(1, close - 1);
-            const size_t comma = inside.find(u',');
+            const size_t comma = CScriptFields::SettingComma(inside);
             uint32_t id = 0;
             float value = 0;
             if (comma == ScriptText::npos)

@@ -3,6 +3,8 @@
 // layer taken away again, transforms applied by scripts and peers, and the
 // move tool's hit test over the list.
 #include "LayerTransformFixture.h"
+#include "canvas/CCanvasInfo.h"
+#include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
 
 using layertest::Cell;
@@ -192,4 +194,24 @@ TEST_F(LayerGroupTransformTest, HitTestFindsTheTopmostPaint)
     EXPECT_EQ(index, 0);
     EXPECT_EQ(Manager().TestHitTransformObject(gCRPoint{50, 40}, index), 2);
     EXPECT_EQ(index, -1);
+}
+
+// Applied transforms and paper changes are announced, so that a recording
+// script notes them; refused ones are not.
+TEST_F(LayerGroupTransformTest, AppliedTransformsAndPapersAreAnnounced)
+{
+    CDynamicTransformInfo info;
+    info.m_rOffsetX = 3;
+    m_Bus.m_aSeen.clear();
+    EXPECT_EQ(Manager().TransformLayerAtIndex(4, &info), kErrBadParam);
+    EXPECT_FALSE(m_Bus.Saw(kLayerMsgTransformApplied));
+    EXPECT_EQ(Manager().TransformLayerAtIndex(2, &info), kErrNone);
+    EXPECT_EQ(m_Bus.Count(kLayerMsgTransformApplied, int64_t(sizeof(SLayerTransformApplied))), 1);
+
+    CCanvasInfo paper;
+    EXPECT_EQ(Manager().ProcessData(int(kLayerMsgCanvasInfo), &paper, -1, 0), kErrNone);
+    EXPECT_FALSE(m_Bus.Saw(kLayerMsgPaperApplied)) << "a read announces nothing";
+    paper.m_rShine = 0.75f;
+    EXPECT_EQ(Manager().ProcessData(int(kLayerMsgCanvasInfo), &paper, -1, 1), kErrNone);
+    EXPECT_EQ(m_Bus.Count(kLayerMsgPaperApplied, int64_t(sizeof(SLayerPaperApplied))), 1);
 }

@@ -4,16 +4,14 @@
 // takes that row to the bottom of the list; a click on the eye of the row
 // now on top hides its layer. The painting saved, its stack read back with
 // the program's own reader holds every change.
-#include "support/BuildRoot.h"
-#include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "window/LayerStack.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,29 +29,6 @@ constexpr int kThumbX = 30, kEyeX = 78, kEyeY = 25;
 // may be disabled, which the keys pass over). The effects dialog is wider
 // than any other the menu opens.
 constexpr int kMenuButtonX = kEyeX + 21, kEffectsFromEnd = 3, kEffectsDialogWidth = 450;
-
-struct SLine {
-    std::string name;
-    int shown = -1;
-};
-
-// The saved painting's layers, top first, as window-layer-stack prints them.
-std::vector<SLine> StackOf(const std::string& path)
-{
-    std::string output;
-    EXPECT_EQ(RunProgram({std::string(PICTOVA_BUILD_ROOT) + "/tests/window-layer-stack", path}, &output,
-                         WindowSession::kStartLimit),
-              0)
-        << output;
-    std::vector<SLine> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        const size_t tab = line.rfind('\t');
-        if (tab != std::string::npos)
-            lines.push_back({line.substr(0, tab), std::stoi(line.substr(tab + 1))});
-    }
-    return lines;
-}
 
 // The y of the middle of the row at the place (0 the top) in the panel.
 int RowMiddle(const WindowInfo& panel, int place)
@@ -122,7 +97,7 @@ TEST(LayerPanelWindow, RowsAreRenamedDraggedAndHiddenAndTheSavedStackKeepsIt)
     ASSERT_TRUE(session.SaveInChooser(path)) << "Save As showed no chooser";
     ASSERT_TRUE(session.WaitForWindow("stack")) << "the window is not titled after the saved file";
 
-    const std::vector<SLine> stack = StackOf(path);
+    const std::vector<SLayerLine> stack = LayerStackOf(path);
     ASSERT_EQ(stack.size(), 4u);
     EXPECT_EQ(stack.back().name, "Moved") << "the dragged layer is not at the bottom";
     EXPECT_EQ(stack.back().shown, 1);

@@ -4,6 +4,7 @@
 // where to save the script, and File ▸ Load Script… plays the script into
 // a new painting, which then shows the same picture.
 #include "support/ScratchFolder.h"
+#include "window/LayerStack.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -19,6 +20,13 @@ namespace {
 // File ▸ Record Script… and Load Script… among the items the keys reach;
 // View ▸ Toggle Symmetry.
 constexpr int kRecordScriptItem = 9, kLoadScriptItem = 10, kViewMenu = 5, kSymmetryItem = 2;
+// Window ▸ Toggle Settings Panel and Toggle Layer Panel, two and one up
+// from the menu's end; Tools ▸ Oil Brush.
+constexpr int kWindowMenu = 3, kSettingsPanelUp = 2, kLayerPanelUp = 1, kToolsMenu = 4, kOilBrushItem = 0;
+// The settings panel's first row, the oil brush's pressure slider, and the
+// layer panel's top row, as their own window tests find them.
+constexpr int kPanelTitle = 30, kSliderRowY = 44 + 11 + 13, kSliderLeft = 10 + 110, kSliderRight = 10 + 280 - 56 - 8;
+constexpr int kTopRowX = 30, kTopRowY = 30 + 1 + 17;
 // The colour picker's outer arc and main curve, as its own window test finds them.
 constexpr int kArcAt = 253 - 162, kCurveAt = 253 - 141;
 
@@ -91,6 +99,56 @@ bool PaintInEveryQuarter(const Screenshot& shot, const Screenshot& blank, const 
     return painted[0] > 50 && painted[1] > 50 && painted[2] > 50 && painted[3] > 50;
 }
 
+// Window ▸ Toggle … Panel: the panel it shows, or none. The panels are put
+// away again through the window manager.
+std::optional<WindowInfo> TogglePanel(WindowSession& session, int up)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.OpenMenu(kWindowMenu);
+    session.MenuKey("Up", up);
+    session.Key("Return");
+    return session.WaitForNewSettledWindow(known);
+}
+
+bool ClosePanel(WindowSession& session, const WindowInfo& panel)
+{
+    session.CloseByWindowManager(panel.id);
+    return session.WaitForWindowGone(panel.id);
+}
+
+// The pressure slider of the settings panel dragged past its right end.
+bool FullPressure(WindowSession& session)
+{
+    const std::optional<WindowInfo> panel = TogglePanel(session, kSettingsPanelUp);
+    if (!panel)
+        return false;
+    const Screenshot shown = session.ShootWhenStill(panel->box);
+    const int y = panel->box.y + kPanelTitle + kSliderRowY;
+    session.Press(panel->box.x + (kSliderLeft + kSliderRight) / 2, y);
+    session.MoveTo(panel->box.x + kSliderRight - 10, y);
+    session.MoveTo(panel->box.x + kSliderRight + 30, y);
+    session.Release();
+    return session.WaitUntil([&] { return !session.Shoot(panel->box).SamePixels(shown); }) &&
+           ClosePanel(session, *panel);
+}
+
+// The top row of the layer panel renamed through the prompt its double click opens.
+bool RenameTopLayer(WindowSession& session, const std::string& name)
+{
+    const std::optional<WindowInfo> panel = TogglePanel(session, kLayerPanelUp);
+    if (!panel)
+        return false;
+    const std::vector<WindowInfo> known = session.Windows();
+    session.DoubleClick(panel->box.x + kTopRowX, panel->box.y + kPanelTitle + kTopRowY);
+    const std::optional<WindowInfo> prompt = session.WaitForNewSettledWindow(known);
+    if (!prompt || !session.WaitForFocus(prompt->id))
+        return false;
+    session.Key("ctrl+a");
+    session.Type(name);
+    session.Key("Return");
+    return session.WaitForWindowGone(prompt->id) && ClosePanel(session, *panel);
+}
+
 } // namespace
 
 TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
@@ -151,4 +209,47 @@ TEST(ReplayWindow, SymmetryTurnedOnWhileRecordingReplays)
     };
     EXPECT_TRUE(ReplaysInto(script, everyQuarter, "replay-symmetry-replayed.png"))
         << "the replay did not paint the stroke into every quarter";
+}
+
+// A tool setting changed in the settings panel and the layer renamed in the
+// layer panel while recording: the replay paints the same wider stroke into
+// a new painting, and its layer, saved, carries the same name.
+TEST(ReplayWindow, ToolSettingsAndALayerNameReplay)
+{
+    ScratchFolder files;
+    const std::string script = files / "settings.pvscript";
+    const std::string saved = files / "replayed.ptg";
+    const std::string name = "Sky \"blue\" \\ 50%";
+    Screenshot recorded;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        session.ChooseMenuItem(0, kRecordScriptItem);
+        session.ChooseMenuItem(kToolsMenu, kOilBrushItem);
+        ASSERT_TRUE(FullPressure(session)) << "the settings panel's pressure slider did not move";
+        ASSERT_TRUE(RenameTopLayer(session, name)) << "the layer panel's name prompt did not show";
+        ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+        Stroke(session, 0);
+        recorded = session.ShootWhenStill(session.Canvas());
+        KeepShot(recorded, "replay-settings-recorded.png");
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+
+    WindowSession player;
+    ASSERT_TRUE(player.Start({}, "Untitled"));
+    player.ChooseMenuItem(0, kLoadScriptItem);
+    const std::optional<WindowInfo> chooser = player.WaitForWindow("Open");
+    ASSERT_TRUE(chooser && player.WaitForFocus(chooser->id) && player.ChooseInFileChooser(*chooser, script));
+    player.ParkPointer();
+    const bool same = player.WaitUntil([&] { return player.ShootWhenStill(player.Canvas()).SamePixels(recorded); },
+                                       std::chrono::seconds(180));
+    KeepShot(player.ShootWhenStill(player.Canvas()), "replay-settings-replayed.png");
+    EXPECT_TRUE(same) << "the replayed stroke differs from the recorded one";
+    ASSERT_TRUE(player.WaitForFocus(player.Main().id));
+    player.Key("ctrl+shift+s");
+    ASSERT_TRUE(player.SaveInChooser(saved)) << "Save As showed no chooser";
+    ASSERT_TRUE(player.WaitForWindow("replayed")) << "the window is not titled after the saved file";
+    const std::vector<SLayerLine> stack = LayerStackOf(saved);
+    ASSERT_FALSE(stack.empty());
+    EXPECT_EQ(stack.front().name, name) << "the replayed layer did not take the recorded name";
 }
