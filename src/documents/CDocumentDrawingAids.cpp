@@ -170,6 +170,8 @@ int CDocument::SetActiveGridGuideFromFile(gCStream& stream)
 int CDocument::ProcessData(int id, const void* data, int64_t size, int set)
 {
     int rc = kErrNone;
+    if (m_pSnapAids->AnswerPerspective(id, data, size, set, rc))
+        return rc;
     if (AnswerDrawingAids(id, data, size, set, rc) || AnswerSetRecords(id, data, size, set, rc) ||
         AnswerAidSettings(id, data, size, set, rc))
         return rc;

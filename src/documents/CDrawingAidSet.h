@@ -93,11 +93,16 @@ public:
     }
     template <class T> void SetRecordValue(uint32_t tag, const T& value) { SetRecord(tag, &value, sizeof value); }
 
-private:
+    // The aid's own records, each a tag and its payload (a group's payload
+    // is its children), in their order in the file.
     struct SRecord {
         uint32_t nTag = 0;
         std::vector<uint8_t> aPayload;
     };
+    const std::vector<SRecord>& Records() const { return m_Content.aRecords; }
+    void SetRecords(std::vector<SRecord> records) { m_Content.aRecords = std::move(records); }
+
+private:
     // The tags of the records every kind has.
     struct STags {
         uint32_t nID, nName, nVisible, nOpacity, nColour, nSnap;

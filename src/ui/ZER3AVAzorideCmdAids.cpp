@@ -38,6 +38,8 @@ enum : uint32_t {
     kClearGuides = 3001000341u,
     kFrameSelection = 3001000343u,
     kFrameSelectionY = 3001000345u,
+    kEditPerspective = 3001000355u,
+    kSelectPerspectiveTool = 3001000410u,
 
     kSetAutoTrace = 3001000446u,
     kSetTraceVisibility = 3001000447u,
@@ -194,6 +196,11 @@ bool ZER3AVAzoride::RunAidCommand(const SCommand& command, int& result)
         return true;
     case kClearGuides:
         result = SetNumber(kDataClearGuides, 0);
+        return true;
+    case kEditPerspective:
+        // The perspective tool edits the guides on the canvas; its panel shows beside it.
+        result = ExecuteCommand(kSelectPerspectiveTool);
+        result = result ? result : ShowCommandPanel(PanelID::kPerspective, 0, nullptr, 0);
         return true;
     default:
         return false;
