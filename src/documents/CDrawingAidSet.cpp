@@ -128,6 +128,11 @@ int CDrawingAidSet::Save(gCStream& stream) const
     return rc ? rc : EndRecord(stream, payload);
 }
 
+void CDrawingAidSet::TakeNewID()
+{
+    m_nID = ++g_aIDSeed[m_eKind];
+}
+
 int CDrawingAidSet::Load(gCStream& stream)
 {
     SContent before = m_Content;

@@ -46,6 +46,8 @@ public:
 
     EKind Kind() const { return m_eKind; }
     uint32_t ID() const { return m_nID; }
+    // The next identifier of the kind, for a loaded set whose own is taken.
+    void TakeNewID();
     const gCString& Name() const { return m_Content.sName; }
     void SetName(const gCString& name) { m_Content.sName = name; }
     int32_t Visible() const { return m_Content.fVisible; }

@@ -100,8 +100,6 @@ public:
     int CreateDefaultPerspective(int32_t kind, gCPoint size);
     // A wall's depth scale from its base line's length on the canvas.
     static float DefaultProjection(const CPerspWall& wall, gCPoint size);
-    // Every point moved with a crop: offset is added to an old pixel position.
-    void DocumentCrop(gCPoint offset, gCPoint oldSize, gCPoint newSize);
     // Moves a point; the walls of other points that recede to it as their
     // second point keep p1 and put p2 on the line from it through p1.
     void MoveVanishingPoint(int32_t vp, gCRPoint delta);

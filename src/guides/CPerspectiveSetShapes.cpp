@@ -1,4 +1,4 @@
-// The default perspectives, and the set moved with a crop or a point's drag.
+// The default perspectives, and the walls that follow a moved point.
 #include "guides/CPerspectiveSet.h"
 #include "base/ErrorCodes.h"
 #include <algorithm>
@@ -54,25 +54,6 @@ int CPerspectiveSet::CreateDefaultPerspective(int32_t kind, gCPoint size)
             point.aWalls.push_back(wall({0.0f, 0.5f}, {0.0f, -0.5f}));
     }
     return kErrNone;
-}
-
-void CPerspectiveSet::DocumentCrop(gCPoint offset, gCPoint oldSize, gCPoint newSize)
-{
-    if (newSize.x <= 0 || newSize.y <= 0)
-        return;
-    const auto move = [&](gCRPoint& p) {
-        p.x = ((p.x + 0.5f) * float(oldSize.x) + float(offset.x)) / float(newSize.x) - 0.5f;
-        p.y = 0.5f - ((0.5f - p.y) * float(oldSize.y) + float(offset.y)) / float(newSize.y);
-    };
-    move(m_aHorizon[0]);
-    move(m_aHorizon[1]);
-    for (CVanishingPoint& point : m_aPoints) {
-        move(point.ptLocation);
-        for (CPerspWall& wall : point.aWalls) {
-            move(wall.p1);
-            move(wall.p2);
-        }
-    }
 }
 
 void CPerspectiveSet::MoveVanishingPoint(int32_t vp, gCRPoint delta)

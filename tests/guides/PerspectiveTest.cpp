@@ -473,3 +473,26 @@ TEST(Perspective, TheTintRowMatchesItsReferenceAndOpacityZeroLeavesPixels)
         for (int32_t x = 0; x < 64; ++x)
             ASSERT_EQ(reinterpret_cast<uint32_t*>(nav.RowAddress(y))[x], 0xFF102030u);
 }
+
+// Two stored sets of one file with the same identifier: the later one gets
+// its own, so that an undo or a switch finds each.
+TEST(Perspective, LoadedSetIdentifiersStayUnique)
+{
+    CDocument document(nullptr);
+    ASSERT_EQ(document.Initialize(), kErrNone);
+    CDrawingAidSet one(CDrawingAidSet::kPerspective);
+    FloorWall().Write(one);
+    gCMemFile file;
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(one.Save(file), kErrNone);
+    const int64_t length = file.Length();
+    ASSERT_EQ(file.Rewind(), kErrNone);
+    ASSERT_EQ(document.LoadAllGridGuideSets(file, length), kErrNone);
+    const auto& stored = document.m_aStored[CDrawingAidSet::kPerspective];
+    ASSERT_EQ(stored.size(), 2u);
+    const uint32_t live = document.Live(CDrawingAidSet::kPerspective).ID();
+    EXPECT_EQ(live, one.ID());
+    EXPECT_NE(stored[0]->ID(), live);
+    EXPECT_NE(stored[1]->ID(), live);
+    EXPECT_NE(stored[0]->ID(), stored[1]->ID());
+}
