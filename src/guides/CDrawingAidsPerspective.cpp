@@ -164,6 +164,8 @@ bool CDrawingAids::PerspectivePress(const gCPoint& point)
     CPerspectiveEdit::Snapper snap;
     if (m_rDocument.SnapActive())
         snap = [this](gCRPoint canvasPt, int32_t& snapped) {
+            // Each end snaps on its own, not to the line the other end found.
+            m_rDocument.ResetCurrentSnapPoint();
             int count = 0;
             const gCRPoint at = m_rDocument.GridSnap(canvasPt, count);
             snapped = count;

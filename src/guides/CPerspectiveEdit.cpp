@@ -53,7 +53,7 @@ bool CPerspectiveEdit::Press(CDrawingAidSet& live, const CPerspectiveView& view,
     m_aSnapshot = Bytes(live);
     m_pLive = &live;
     m_ptDown = m_ptOld = m_View.ToNormal(p);
-    if (adding) {
+    if (adding && !m_Hit.nType) {
         AddComponent(p, mode);
         if (!m_Hit.nType) {
             // Nothing added: the press is not taken.
@@ -262,7 +262,6 @@ bool CPerspectiveEdit::Release(std::vector<uint8_t>& before)
 
 void CPerspectiveEdit::AddComponent(gCRPoint p, int32_t mode)
 {
-    m_Hit = {};
     if (mode == kAddVertical || mode == kAddHorizontal) {
         if (m_Set.m_aPoints.empty())
             (void)m_Set.CreateDefaultPerspective(2, m_View.CanvasSize());

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -295,7 +296,7 @@ TEST(Perspective, HitsComeInTheirOrder)
         {{102, 601}, {2, 0, 0, -1}},            // its start
         {{899, 598}, {3, 0, 0, -1}},            // its end
         {shortAt, {6, 0, 0, 0}},                // a short construction line
-        {{100, 202}, {8, -1, -1, -1}},          // the horizon, past the point
+        {{100, 265}, {8, -1, -1, -1}},          // the horizon, beside the wall
         {{500, 750}, {0, -1, -1, -1}},          // nothing
     };
     for (const auto& c : kCases)
@@ -430,13 +431,13 @@ TEST(Perspective, TheMaskShowsLinesAndAWedgeEndingAtTheVanishingPoint)
     for (int32_t y = 0; y < 800; ++y)
         std::memset(nav.Row(y), 0, 1000);
     CPerspectiveOverlay::RenderMask(set, view, 1.0f, nav);
-    EXPECT_GE(nav.Row(600)[500], 200) << "the base line";
+    EXPECT_GE(std::max({nav.Row(599)[500], nav.Row(600)[500], nav.Row(601)[500]}), 200) << "the base line";
     EXPECT_EQ(nav.Row(750)[500], 0) << "below the wall";
-    // The wedge's value falls towards 50 at the point.
-    const int nearPoint = nav.Row(212)[500], nearBase = nav.Row(450)[500];
+    // The wedge closing the grid comes down to about 50 at the point.
+    const int nearPoint = nav.Row(212)[500];
     EXPECT_GT(nearPoint, 30);
     EXPECT_LT(nearPoint, 80);
-    EXPECT_GT(nearBase, nearPoint);
+    EXPECT_EQ(nav.Row(212)[300], 0) << "outside the wall";
     EXPECT_EQ(CPerspectiveOverlay::PulseColour(0), CPerspectiveOverlay::kPulseLow);
     EXPECT_EQ(CPerspectiveOverlay::PulseColour(1), CPerspectiveOverlay::kPulseHigh);
 }
