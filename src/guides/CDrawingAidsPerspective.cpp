@@ -140,7 +140,8 @@ void CDrawingAids::RenderPerspective(const SCanvasView& view, const gCRect& rc, 
     add(view.m_ptWidgetSize), add(s), add(canvas.Width()), add(canvas.Height());
     const CPerspectiveView perspective(view, {canvas.Width(), canvas.Height()});
     std::lock_guard<std::mutex> hold(m_PerspectiveOverlay.Lock());
-    if (!m_PerspectiveOverlay.Update(key, LivePerspective(perspective), perspective, view.m_ptWidgetSize, s))
+    if (!m_PerspectiveOverlay.Current(key) &&
+        !m_PerspectiveOverlay.Update(key, LivePerspective(perspective), perspective, view.m_ptWidgetSize, s))
         return;
     // A drag shows the guides at full strength.
     const int32_t opacity = m_PerspectiveEdit.Dragging() ? 255
@@ -328,6 +329,8 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
         live.SetName(gCString());
         break;
     case kIdDefault:
+        if (!set)
+            return false;
         if (!ReadBusInteger(data, size, value))
             value = 0;
         (void)model.CreateDefaultPerspective(int32_t(std::clamp<int64_t>(value, 0, 3)), view.CanvasSize());

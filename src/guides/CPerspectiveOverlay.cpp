@@ -189,7 +189,7 @@ uint32_t CPerspectiveOverlay::PulseColour(float value)
 bool CPerspectiveOverlay::Update(const std::vector<uint8_t>& key, const CPerspectiveSet& set,
                                  const CPerspectiveView& view, gCPoint widgetSize, float s)
 {
-    if (m_pMask && m_aKey == key)
+    if (Current(key))
         return true;
     if (widgetSize.x <= 0 || widgetSize.y <= 0)
         return false;

@@ -33,6 +33,8 @@ public:
     // last one; false when the mask could not be made.
     bool Update(const std::vector<uint8_t>& key, const CPerspectiveSet& set, const CPerspectiveView& view,
                 gCPoint widgetSize, float s);
+    // Whether the mask was drawn for this key.
+    bool Current(const std::vector<uint8_t>& key) const { return m_pMask && m_aKey == key; }
     // Tints the band (widget coordinates, nav over it) through the mask;
     // opacity 0..255.
     void Tint(const gCRect& rc, CImNav& nav, uint32_t colour, int32_t opacity) const;

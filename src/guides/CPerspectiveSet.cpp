@@ -205,9 +205,9 @@ void CPerspectiveSet::Read(const CDrawingAidSet& set)
             break;
         }
     }
-    // A loaded pair names a wall, or nothing.
-    if (!ValidWall(m_nActiveVP, m_nActiveWall))
-        m_nActiveVP = m_nActiveWall = -1;
+    // A loaded pair names a wall, a point without an active wall (as a
+    // deletion leaves it), or nothing.
+    ValidateActive();
 }
 
 void CPerspectiveSet::Write(CDrawingAidSet& set) const

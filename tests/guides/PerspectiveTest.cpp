@@ -489,7 +489,7 @@ TEST(Perspective, LoadedSetIdentifiersStayUnique)
     const int64_t length = file.Length();
     ASSERT_EQ(file.Rewind(), kErrNone);
     ASSERT_EQ(document.LoadAllGridGuideSets(file, length), kErrNone);
-    const auto& stored = document.m_aStored[CDrawingAidSet::kPerspective];
+    const auto& stored = document.Stored(CDrawingAidSet::kPerspective);
     ASSERT_EQ(stored.size(), 2u);
     const uint32_t live = document.Live(CDrawingAidSet::kPerspective).ID();
     EXPECT_EQ(live, one.ID());
