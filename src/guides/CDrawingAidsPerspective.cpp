@@ -38,19 +38,6 @@ enum : int {
 };
 constexpr uint32_t kKeyEscape = 27;
 
-// Exchanges one value with the bus: a get writes it, a set reads it.
-template <class T> bool Exchange(const void* data, int64_t size, int set, T& value)
-{
-    T* record = BusRecord<T>(data, size);
-    if (!record)
-        return false;
-    if (set)
-        value = *record;
-    else
-        *record = value;
-    return true;
-}
-
 } // namespace
 
 CPerspectiveView CDrawingAids::PerspectiveView() const
@@ -269,7 +256,7 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
     switch (id) {
     case kIdActiveWall: {
         gCPoint pair{model.m_nActiveVP, model.m_nActiveWall};
-        if (!Exchange(data, size, set, pair) || !set || !model.ValidWall(pair.x, pair.y))
+        if (!ExchangeBusValue(data, size, set, pair) || !set || !model.ValidWall(pair.x, pair.y))
             return false;
         model.m_nActiveVP = pair.x;
         model.m_nActiveWall = pair.y;
@@ -277,13 +264,13 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
     }
     case kIdVisible: {
         int32_t visible = live.Visible();
-        if (Exchange(data, size, set, visible) && set)
+        if (ExchangeBusValue(data, size, set, visible) && set)
             SetPerspectiveVisible(visible);
         return true;
     }
     case kIdDivisions: {
         gCPoint divisions = model.m_ptDivisions;
-        if (!Exchange(data, size, set, divisions) || !set)
+        if (!ExchangeBusValue(data, size, set, divisions) || !set)
             return false;
         model.m_ptDivisions = {std::clamp(divisions.x, 0, CPerspectiveSet::kMaxDivisions),
                                std::clamp(divisions.y, 0, CPerspectiveSet::kMaxDivisions)};
@@ -292,27 +279,27 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
     case kIdOpacity: {
         // Kept to 0..1: beyond, the guides' coverage would wrap.
         float opacity = live.Opacity();
-        if (Exchange(data, size, set, opacity) && set)
+        if (ExchangeBusValue(data, size, set, opacity) && set)
             live.SetOpacity(opacity);
         return true;
     }
     case kIdColour: {
         uint32_t colour = live.Colour();
-        if (Exchange(data, size, set, colour) && set)
+        if (ExchangeBusValue(data, size, set, colour) && set)
             live.SetColour(colour);
         return true;
     }
     case kIdProjection: {
         CPerspectiveSet::CPerspWall* wall = model.ActiveWall();
         float projection = wall ? std::clamp(wall->rProjection, 0.0f, 1.0f) : 0.0f;
-        if (!Exchange(data, size, set, projection) || !set || !wall)
+        if (!ExchangeBusValue(data, size, set, projection) || !set || !wall)
             return false;
         wall->rProjection = projection;
         break;
     }
     case kIdSnap: {
         int32_t snap = live.Snap();
-        if (Exchange(data, size, set, snap) && set)
+        if (ExchangeBusValue(data, size, set, snap) && set)
             live.SetSnap(snap);
         return false;
     }
@@ -354,7 +341,7 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
         return true;
     case kIdSketchSnap: {
         int32_t on = model.m_fSketchSnap;
-        if (!Exchange(data, size, set, on) || !set)
+        if (!ExchangeBusValue(data, size, set, on) || !set)
             return false;
         model.m_fSketchSnap = on != 0;
         break;

@@ -5,6 +5,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "guides/GridRowChannel-inl.h"
 #include "guides/PerspectiveRow.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -14,15 +15,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 using D = hn::ScalableTag<uint32_t>;
 using V = hn::Vec<D>;
-
-template <int kShift> HWY_INLINE V Channel(V px, V s, V w)
-{
-    const D d;
-    const V c = hn::And(hn::ShiftRight<kShift>(px), hn::Set(d, 0xFFu));
-    const V diff = hn::Sub(hn::Max(c, s), hn::Min(c, s));
-    const V t = hn::ShiftRight<8>(hn::Add(hn::Mul(diff, w), hn::Set(d, 127u)));
-    return hn::ShiftLeft<kShift>(hn::IfThenElse(hn::Gt(c, s), hn::Sub(c, t), hn::Add(c, t)));
-}
 
 void Tint(uint32_t* pRow, const uint8_t* pMask, uint32_t colour, int32_t a, int32_t n)
 {
@@ -39,6 +31,7 @@ void Tint(uint32_t* pRow, const uint8_t* pMask, uint32_t colour, int32_t a, int3
         // The grid's weight: full at 255, one more from 128.
         const V w = hn::IfThenElse(hn::Gt(t, v127), hn::Add(t, one), t);
         const V px = hn::LoadU(d, pRow + i);
+        using GridRow::HWY_NAMESPACE::Channel;
         const V blended = hn::Or(hn::And(px, alphaMask),
                                  hn::Or(Channel<16>(px, sr, w), hn::Or(Channel<8>(px, sg, w), Channel<0>(px, sb, w))));
         const V out = hn::IfThenElse(hn::Eq(t, v255), opaque, hn::IfThenElse(hn::Eq(t, hn::Zero(d)), px, blended));
