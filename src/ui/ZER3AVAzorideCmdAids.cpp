@@ -39,8 +39,8 @@ enum : uint32_t {
     kFrameSelection = 3001000343u,
     kFrameSelectionY = 3001000345u,
     kEditPerspective = 3001000355u,
-    kSelectPerspectiveTool = 3001000410u,
 
+    kToolSelect = 3001000407u,
     kSetAutoTrace = 3001000446u,
     kSetTraceVisibility = 3001000447u,
     kSetTraceScaleMode = 3001000448u,
@@ -91,6 +91,8 @@ enum : int {
     kDataClearGuides = int(0xFF0011F1),
 };
 
+// The perspective tool's type.
+constexpr int64_t kPerspectiveTool = 4924;
 // The symmetry kinds, and the most axes there are.
 constexpr int32_t kRotate = 3, kMirror = 4, kMaxAxes = 24;
 // The widgets whose frame the three frame commands follow.
@@ -199,7 +201,7 @@ bool ZER3AVAzoride::RunAidCommand(const SCommand& command, int& result)
         return true;
     case kEditPerspective:
         // The perspective tool edits the guides on the canvas; its panel shows beside it.
-        result = ExecuteCommand(kSelectPerspectiveTool);
+        result = ExecuteTier2Command(kToolSelect, kPerspectiveTool, command.pTarget);
         result = result ? result : ShowCommandPanel(PanelID::kPerspective, 0, nullptr, 0);
         return true;
     default:
