@@ -128,6 +128,7 @@
 #include "app/AppStrings.h"
 #include "canvas/CCanvasInfo.h"
 #include "cells/CDynamicTransformInfo.h"
+#include "guides/CPerspectiveSet.h"
 
 namespace {
 
@@ -1528,6 +1529,30 @@ void DrawingAids()
     Save("drawing_aids", "guides", BytesOf(one));
 }
 
+// Perspective sets: each default perspective with a construction line
+// and an extent, as the set's block.
+void PerspectiveSets()
+{
+    for (int32_t kind = 0; kind < 4; ++kind) {
+        CPerspectiveSet perspective;
+        perspective.CreateDefaultPerspective(kind, {800, 600});
+        if (!perspective.m_aPoints.empty() && !perspective.m_aPoints[0].aWalls.empty()) {
+            auto& wall = perspective.m_aPoints[0].aWalls[0];
+            wall.aLong.push_back(0.25f);
+            wall.aShort.push_back(1.5f);
+            wall.rExtent = 0.5f;
+            wall.nSecondVP = kind == 1 ? 1 : -1;
+            perspective.m_nActiveVP = perspective.m_nActiveWall = 0;
+        }
+        CDrawingAidSet set(CDrawingAidSet::kPerspective);
+        set.SetVisible(1);
+        perspective.Write(set);
+        gCMemFile bytes;
+        set.Save(bytes);
+        Save("perspective_set", ("kind-" + std::to_string(kind)).c_str(), BytesOf(bytes));
+    }
+}
+
 // Sticker sheets with and without their header, a sheet of a grid without
 // positions, and a painting's sheet block with a layer's placed stickers
 // that name its sheet.
@@ -2216,6 +2241,7 @@ int main(int argc, char** argv)
     // The text tool's records.
     TextToolData();
     DrawingAids();
+    PerspectiveSets();
     // The pens' local data.
     PenData();
     BitmapBrushData();

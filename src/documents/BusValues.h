@@ -23,3 +23,17 @@ template <class T> T* BusRecord(const void* data, int64_t size)
 {
     return data && size >= int64_t(sizeof(T)) ? static_cast<T*>(const_cast<void*>(data)) : nullptr;
 }
+
+// Exchanges one value with the bus: a get writes it to the record, a set
+// reads the record into it. False without a record of the size.
+template <class T> bool ExchangeBusValue(const void* data, int64_t size, int set, T& value)
+{
+    T* record = BusRecord<T>(data, size);
+    if (!record)
+        return false;
+    if (set)
+        value = *record;
+    else
+        *record = value;
+    return true;
+}

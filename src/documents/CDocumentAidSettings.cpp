@@ -37,21 +37,6 @@ enum : int {
     kIdClearGuides = int(0xFF0011F1),
     kIdGuideLabelOffset = int(0xFF0011F3),
 };
-
-// Exchanges one value with the bus: a get writes it to the record, a set
-// reads the record into it. False without a record of the size.
-template <class T> bool Exchange(const void* data, int64_t size, int set, T& value)
-{
-    T* record = BusRecord<T>(data, size);
-    if (!record)
-        return false;
-    if (set)
-        value = *record;
-    else
-        *record = value;
-    return true;
-}
-
 } // namespace
 
 bool CDocument::AnswerAidSettings(int id, const void* data, int64_t size, int set, int& rc)
@@ -80,18 +65,18 @@ int CDocument::AnswerSymmetry(int id, const void* data, int64_t size, int set)
     switch (id) {
     case kIdSymmetryRotation:
         real = s.Rotation();
-        if (!Exchange(data, size, set, real) || !set)
+        if (!ExchangeBusValue(data, size, set, real) || !set)
             return kErrNone;
         break;
     case kIdSymmetryCentre:
         centre = s.Centre();
-        if (!Exchange(data, size, set, centre) || !set)
+        if (!ExchangeBusValue(data, size, set, centre) || !set)
             return kErrNone;
         break;
     default: {
         const int32_t values[] = {s.On(), s.Type(), s.Segments(), 0, 0, s.Editable(), s.ControlShown(), 0, s.ClipToSegment()};
         value = values[id - kIdSymmetryOn];
-        if (!Exchange(data, size, set, value) || !set)
+        if (!ExchangeBusValue(data, size, set, value) || !set)
             return kErrNone;
         break;
     }
@@ -134,7 +119,7 @@ int CDocument::ReplaySymmetryChange(const gCString& line)
 int CDocument::AnswerGuideLabelOffset(const void* data, int64_t size, int set)
 {
     gCPoint offset = CSnapAids::GuideLabelOffset();
-    if (Exchange(data, size, set, offset) && set) {
+    if (ExchangeBusValue(data, size, set, offset) && set) {
         CSnapAids::SetGuideLabelOffset(offset);
         RedrawAids();
     }
@@ -155,19 +140,19 @@ int CDocument::AnswerGrid(int id, const void* data, int64_t size, int set)
     switch (id) {
     case kIdGridOpacity: {
         float opacity = std::clamp(grid.Opacity(), 0.0f, 1.0f);
-        if (Exchange(data, size, set, opacity) && set)
+        if (ExchangeBusValue(data, size, set, opacity) && set)
             grid.SetOpacity(opacity);
         break;
     }
     case kIdGridColour: {
         uint32_t colour = grid.Colour();
-        if (Exchange(data, size, set, colour) && set)
+        if (ExchangeBusValue(data, size, set, colour) && set)
             grid.SetColour(colour);
         break;
     }
     case kIdGridDivisions: {
         gCPoint divisions = GridDivisions(grid);
-        if (Exchange(data, size, set, divisions) && set) {
+        if (ExchangeBusValue(data, size, set, divisions) && set) {
             const int32_t across[2] = {std::clamp(divisions.x, CDrawingAidSet::kMinDivisions, CDrawingAidSet::kMaxDivisions),
                                        std::clamp(divisions.y, CDrawingAidSet::kMinDivisions, CDrawingAidSet::kMaxDivisions)};
             grid.SetRecord(CDrawingAidSet::kGridDivisions, across, sizeof across);
@@ -193,7 +178,7 @@ void CDocument::AnswerGridInt(CDrawingAidSet& grid, int id, const void* data, in
     case kIdGridCentred: value = grid.RecordOr<int32_t>(CDrawingAidSet::kGridCentred, 0); break;
     default: value = grid.RecordOr<int32_t>(CDrawingAidSet::kGridSizeType, 0); break;
     }
-    if (!Exchange(data, size, set, value) || !set)
+    if (!ExchangeBusValue(data, size, set, value) || !set)
         return;
     switch (id) {
     case kIdGridVisible: grid.SetVisible(value); break;
@@ -221,15 +206,15 @@ int CDocument::AnswerGuides(int id, const void* data, int64_t size, int set)
     CDrawingAidSet& guides = *m_aLive[CDrawingAidSet::kGuides];
     if (id == kIdGuidesOpacity) {
         float opacity = guides.Opacity();
-        if (Exchange(data, size, set, opacity) && set)
+        if (ExchangeBusValue(data, size, set, opacity) && set)
             guides.SetOpacity(opacity);
     } else if (id == kIdGuidesColour) {
         uint32_t colour = guides.Colour();
-        if (Exchange(data, size, set, colour) && set)
+        if (ExchangeBusValue(data, size, set, colour) && set)
             guides.SetColour(colour);
     } else {
         int32_t value = id == kIdGuidesVisible ? guides.Visible() : guides.Snap();
-        if (Exchange(data, size, set, value) && set)
+        if (ExchangeBusValue(data, size, set, value) && set)
             id == kIdGuidesVisible ? guides.SetVisible(value) : guides.SetSnap(value);
     }
     if (set && id != kIdGuidesSnap)

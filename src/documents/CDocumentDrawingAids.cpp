@@ -126,6 +126,14 @@ int CDocument::LoadNewGridGuide(gCStream& stream, uint32_t tag)
     std::unique_ptr<CDrawingAidSet> set = NewSet(kind);
     if (const int rc = set->Load(stream))
         return rc;
+    // Undo records and set switches find a set by its identifier: a file
+    // that repeats one gets a fresh one for the later set.
+    const auto taken = [&](uint32_t id) {
+        return m_aLive[kind]->ID() == id ||
+               std::any_of(m_aStored[kind].begin(), m_aStored[kind].end(), [id](const auto& s) { return s->ID() == id; });
+    };
+    if (taken(set->ID()))
+        set->TakeNewID();
     Store(kind, std::move(set));
     return kErrNone;
 }
@@ -170,6 +178,8 @@ int CDocument::SetActiveGridGuideFromFile(gCStream& stream)
 int CDocument::ProcessData(int id, const void* data, int64_t size, int set)
 {
     int rc = kErrNone;
+    if (m_pSnapAids->AnswerPerspective(id, data, size, set, rc))
+        return rc;
     if (AnswerDrawingAids(id, data, size, set, rc) || AnswerSetRecords(id, data, size, set, rc) ||
         AnswerAidSettings(id, data, size, set, rc))
         return rc;

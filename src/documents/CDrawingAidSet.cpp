@@ -58,6 +58,11 @@ CDrawingAidSet::CDrawingAidSet(EKind kind) : m_eKind(kind), m_nID(++g_aIDSeed[ki
         m_Content.fSnap = 1;
         m_Content.rOpacity = 0.75f;
         m_Content.nColour = 0xFF50A0FF;
+    } else {
+        // A new perspective is hidden until it is turned on.
+        m_Content.fVisible = 0;
+        m_Content.rOpacity = 0.8f;
+        m_Content.nColour = 0xFFFF8020;
     }
 }
 
@@ -126,6 +131,11 @@ int CDrawingAidSet::Save(gCStream& stream) const
                                          int(record.aPayload.size()));
     }
     return rc ? rc : EndRecord(stream, payload);
+}
+
+void CDrawingAidSet::TakeNewID()
+{
+    m_nID = ++g_aIDSeed[m_eKind];
 }
 
 int CDrawingAidSet::Load(gCStream& stream)

@@ -46,6 +46,8 @@ public:
 
     EKind Kind() const { return m_eKind; }
     uint32_t ID() const { return m_nID; }
+    // The next identifier of the kind, for a loaded set whose own is taken.
+    void TakeNewID();
     const gCString& Name() const { return m_Content.sName; }
     void SetName(const gCString& name) { m_Content.sName = name; }
     int32_t Visible() const { return m_Content.fVisible; }
@@ -93,11 +95,16 @@ public:
     }
     template <class T> void SetRecordValue(uint32_t tag, const T& value) { SetRecord(tag, &value, sizeof value); }
 
-private:
+    // The aid's own records, each a tag and its payload (a group's payload
+    // is its children), in their order in the file.
     struct SRecord {
         uint32_t nTag = 0;
         std::vector<uint8_t> aPayload;
     };
+    const std::vector<SRecord>& Records() const { return m_Content.aRecords; }
+    void SetRecords(std::vector<SRecord> records) { m_Content.aRecords = std::move(records); }
+
+private:
     // The tags of the records every kind has.
     struct STags {
         uint32_t nID, nName, nVisible, nOpacity, nColour, nSnap;

@@ -75,6 +75,11 @@ public:
     virtual int SymmetryToolUp(CCanvas* canvas, CLayerNavs* navs, const CTabletPoint& point);
     void SetSymmetry(CPaintSymmetryManager* symmetry) { m_pSymmetry = symmetry; }
 
+    // The perspective's own data ids on the backbone bus (its settings,
+    // counts, block and active wall): true when the aids took the id, with
+    // rc their code; false passes it on.
+    virtual bool AnswerPerspective(int, const void*, int64_t, int, int&) { return false; }
+
     // A press on a handle of the aids (a point in the canvas widget): true
     // when it starts a drag of the handle, which each further point moves.
     virtual bool AidsPress(const gCPoint&) { return false; }

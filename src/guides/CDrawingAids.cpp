@@ -71,6 +71,7 @@ void CDrawingAids::RenderGuides(const SCanvasView& view, const gCRect& rc, CImNa
         guides.RenderTurned(view, size, rc, nav);
     RenderGuideLabels(view, rc, nav);
     CSymmetryOverlay::Render(m_rDocument.Symmetry(), view, size, rc, nav);
+    RenderPerspective(view, rc, nav);
 }
 
 void CDrawingAids::RenderGuideLabels(const SCanvasView& view, const gCRect& rc, CImNav& nav)
@@ -102,16 +103,26 @@ void CDrawingAids::RenderGuideLabels(const SCanvasView& view, const gCRect& rc, 
 
 void CDrawingAids::AidsRelease()
 {
+    if (m_fPerspectivePress) {
+        PerspectiveRelease();
+        return;
+    }
     m_HandleDrag.Release();
 }
 
 bool CDrawingAids::AidsPress(const gCPoint& point)
 {
+    if (PerspectivePress(point))
+        return true;
     return m_HandleDrag.Press(m_rDocument, point);
 }
 
 void CDrawingAids::AidsDrag(const gCPoint& point)
 {
+    if (m_fPerspectivePress) {
+        PerspectiveDrag(point);
+        return;
+    }
     const CAppBase* app = CAppBase::m_pApp;
     m_HandleDrag.Drag(point, app && app->IsShiftKeyDown());
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "documents/CSnapAids.h"
 #include "guides/CGuideLabels.h"
+#include "guides/CPerspectiveEdit.h"
+#include "guides/CPerspectiveOverlay.h"
 #include "guides/CSymmetryHandleDrag.h"
 
 class CDocument;
@@ -26,11 +28,40 @@ public:
     // The snap distance in canvas pixels: the document's, in screen pixels, over the zoom.
     float Tolerance() const;
 
+    // --- The perspective (CDrawingAidsPerspective.cpp) ---
+    gCRPoint PerspectiveSnap(const gCRPoint& point, const CDrawingAidSet& guides, int32_t& count) override;
+    int32_t SketchSnapOn() const override;
+    void SetSketchSnapDirection(const gCRPoint& vector, const gCRPoint& point) override;
+    bool AnswerPerspective(int id, const void* data, int64_t size, int set, int& rc) override;
+    // The live perspective as the canvas's view shows it, its mappings current.
+    CPerspectiveView PerspectiveView() const;
+    CPerspectiveSet LivePerspective(const CPerspectiveView& view) const;
+    // The perspective's content becomes the set (written into the live set).
+    void StorePerspective(const CPerspectiveSet& set);
+    // A press, drag or release of the perspective tool on the canvas.
+    bool PerspectivePress(const gCPoint& point);
+    void PerspectiveDrag(const gCPoint& point);
+    void PerspectiveRelease();
+    // The drag in progress put back as it was at the press.
+    int CancelPerspectiveDrag();
+
 private:
+    void RenderPerspective(const SCanvasView& view, const gCRect& rc, CImNav& nav);
+    // Shows or hides the perspective; the first showing of an empty one
+    // makes the room perspective.
+    void SetPerspectiveVisible(int32_t visible);
+    bool AnswerPerspectiveSetting(int id, const void* data, int64_t size, int set);
+    float InterfaceScale() const;
+    bool PerspectiveToolCurrent() const;
+
     // The guides' position labels along the view's left and top edges.
     void RenderGuideLabels(const SCanvasView& view, const gCRect& rc, CImNav& nav);
 
     CDocument& m_rDocument;
     CGuideLabels m_Labels;
     CSymmetryHandleDrag m_HandleDrag;
+    CPerspectiveOverlay m_PerspectiveOverlay;
+    CPerspectiveEdit m_PerspectiveEdit;
+    bool m_fPerspectivePress = false;
+    bool m_fDefaultPerspectivePending = true;
 };

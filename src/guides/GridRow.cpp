@@ -7,6 +7,7 @@
 #include <hwy/highway.h>
 
 #include "guides/GridRow.h"
+#include "guides/GridRowChannel-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace GridRow {
@@ -15,15 +16,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 using D = hn::ScalableTag<uint32_t>;
 using V = hn::Vec<D>;
-
-template <int kShift> HWY_INLINE V Channel(V px, V s, V w)
-{
-    const D d;
-    const V c = hn::And(hn::ShiftRight<kShift>(px), hn::Set(d, 0xFFu));
-    const V diff = hn::Sub(hn::Max(c, s), hn::Min(c, s));
-    const V t = hn::ShiftRight<8>(hn::Add(hn::Mul(diff, w), hn::Set(d, 127u)));
-    return hn::ShiftLeft<kShift>(hn::IfThenElse(hn::Gt(c, s), hn::Sub(c, t), hn::Add(c, t)));
-}
 
 void Blend(uint32_t* pRow, uint32_t colour, int32_t alpha, int32_t n)
 {

@@ -38,7 +38,9 @@ enum : uint32_t {
     kClearGuides = 3001000341u,
     kFrameSelection = 3001000343u,
     kFrameSelectionY = 3001000345u,
+    kEditPerspective = 3001000355u,
 
+    kToolSelect = 3001000407u,
     kSetAutoTrace = 3001000446u,
     kSetTraceVisibility = 3001000447u,
     kSetTraceScaleMode = 3001000448u,
@@ -89,6 +91,8 @@ enum : int {
     kDataClearGuides = int(0xFF0011F1),
 };
 
+// The perspective tool's type.
+constexpr int64_t kPerspectiveTool = 4924;
 // The symmetry kinds, and the most axes there are.
 constexpr int32_t kRotate = 3, kMirror = 4, kMaxAxes = 24;
 // The widgets whose frame the three frame commands follow.
@@ -194,6 +198,11 @@ bool ZER3AVAzoride::RunAidCommand(const SCommand& command, int& result)
         return true;
     case kClearGuides:
         result = SetNumber(kDataClearGuides, 0);
+        return true;
+    case kEditPerspective:
+        // The perspective tool edits the guides on the canvas; its panel shows beside it.
+        result = ExecuteTier2Command(kToolSelect, kPerspectiveTool, command.pTarget);
+        result = result ? result : ShowCommandPanel(PanelID::kPerspective, 0, nullptr, 0);
         return true;
     default:
         return false;

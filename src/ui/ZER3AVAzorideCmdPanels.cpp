@@ -116,7 +116,6 @@ constexpr SPaneCommand kPaneCommands[] = {
     {3001000352u, PanelID::kGuideSetManager, 0, EOwner::kNone, EValue::kCommandID},
     {3001000353u, PanelID::kGuideSetManager, 0, EOwner::kNone, EValue::kCommandID},
     {3001000354u, PanelID::kGuideSetManager, 0, EOwner::kNone, EValue::kCommandID},
-    {3001000355u, PanelID::kPerspective, 0, EOwner::kNone},
     // Until the pods dock it, the colour picker floats on its own.
     {3001000148u, PanelID::kPodColourPicker, 1, EOwner::kManager},
     {3001000358u, PanelID::kDocuments, 1, EOwner::kManager},
