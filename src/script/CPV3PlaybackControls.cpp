@@ -185,6 +185,7 @@ int CPV3PlaybackControls::PrepareForShow(int, int, int64_t value)
     if (m_fActionPlayback)
         SetTitle(AppString(kStrActionTitle), 0);
     m_fRestored = 0;
+    m_nShownState = -1;
     UpdatePlayStateIndicators(-1, 0);
     // The recording strip makes way for the playback.
     if (const ZER3AVAzoride* ui = ZER3AVAzoride::Current()) {
@@ -270,6 +271,9 @@ void CPV3PlaybackControls::ShowStateLook(int32_t state, const SStateLook& look)
 
 int CPV3PlaybackControls::UpdatePlayStateIndicators(int32_t state, int redraw)
 {
+    // An ended playback stays shown as ended: stopping the script broadcasts its stopped state.
+    if (m_nShownState == kStateEnded)
+        return kErrNone;
     if (state == -1) {
         const CScriptManager* manager = CScriptManager::Active();
         state = manager ? int32_t(manager->State()) : -1;
