@@ -46,8 +46,6 @@ public:
     static constexpr int kDataRecordingEnds = int(0xFF001184);
     static constexpr int kDataLongWait = int(0xFF001186);
     static constexpr int kDataToolSettingsChanged = int(0xFF00105C);
-    // The feature flags of a script the user records (an action records 0 or 1).
-    static constexpr uint32_t kScriptRecordingFlags = 0x1034;
     // The script files' place in the file location table.
     static constexpr int kLocationScripts = int(0xFF004119);
 

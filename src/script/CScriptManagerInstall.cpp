@@ -47,8 +47,7 @@ public:
             // A cancelled choice of file keeps the recording, paused.
             return rc == kErrHandled || rc == kErrCancelled ? int(kErrNone) : rc;
         }
-        // A script recording: opened again it shows in the script player.
-        return manager->StartRecording(CScriptManager::kScriptRecordingFlags, 0);
+        return manager->StartRecording(1, 0);
     }
 
 private:

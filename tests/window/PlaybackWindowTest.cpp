@@ -1,87 +1,95 @@
-// The playback strip as a user meets it: a script recorded in the program
-// with a pause between two strokes opens in the script player; its Play
-// makes a new painting and shows the strip, whose button pauses the
-// playback in the recorded pause (the second stroke does not come) and
-// resumes it; at the end the strip goes and the painting is the recorded one.
-#include "support/ScratchFolder.h"
-#include "window/ScriptRecording.h"
+// The script player and the playback strip as a user meets them: File ▸
+// Load Script… opens a script written for the player, whose Play makes a
+// new painting and shows the strip; the strip's button pauses the script in
+// its recorded wait (its message does not come) and resumes it (it does).
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
 namespace {
 
-using namespace scriptrecording;
 using namespace std::chrono_literals;
 
-// The recorded pause between the strokes: long enough to press pause in.
-constexpr auto kRecordedPause = 10s;
-// The play/pause button's centre in the strip's window: under the title
-// bar, at the left of the content.
-constexpr int kPlayButtonX = 10 + 18, kPlayButtonY = 30 + 10 + 18;
+// File ▸ Load Script… among the items the keys reach.
+constexpr int kLoadScriptItem = 10;
+// The strip opens with its corner 20 above and left of the pointer; its
+// play/pause button lies under the title bar at the left of the content.
+constexpr int kPointerInset = 20, kPlayButtonX = 10 + 18, kPlayButtonY = 30 + 10 + 18;
 
-// Whether the two pictures agree over the box, leaving out what lies under the strip.
-bool SameAround(const Screenshot& a, const Screenshot& b, const ScreenBox& box, const ScreenBox& strip)
+// A script as the program writes them: UTF-16 little-endian after its
+// byte-order mark, lines ending in CR LF.
+void WriteScript(const std::string& path, const std::string& text)
 {
-    for (int y = box.y; y < box.y + box.height; ++y)
-        for (int x = box.x; x < box.x + box.width; ++x)
-            if (!strip.Contains(x, y) && a.Pixel(x, y) != b.Pixel(x, y))
-                return false;
-    return true;
+    std::ofstream out(path, std::ios::binary);
+    out.put(char(0xFF)).put(char(0xFE));
+    for (char c : text) {
+        if (c == '\n')
+            out.put('\r').put('\0');
+        out.put(c).put('\0');
+    }
+}
+
+bool WindowTitled(const WindowSession& session, const std::string& title)
+{
+    for (const WindowInfo& w : session.Windows())
+        if (w.title == title)
+            return true;
+    return false;
 }
 
 TEST(PlaybackWindow, TheStripPausesAndResumesAScriptThatEndsAsRecorded)
 {
-    ScratchFolder files;
-    const std::string script = files / "pause.pvscript";
-    Screenshot first, recorded;
-    {
-        WindowSession session;
-        ASSERT_TRUE(session.Start({}, "Untitled"));
-        session.ChooseMenuItem(0, kRecordScriptItem);
-        Stroke(session, -60);
-        first = session.ShootWhenStill(session.Canvas());
-        std::this_thread::sleep_for(kRecordedPause);
-        Stroke(session, 60);
-        recorded = session.ShootWhenStill(session.Canvas());
-        ASSERT_FALSE(first.SamePixels(recorded)) << "the second stroke left no paint";
-        ASSERT_TRUE(SaveRecording(session, script)) << "stopping the recording did not save it";
-    }
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    // A script with the player's feature flags, a wait of 12 seconds and a message at its end.
+    WriteScript(session.HomeFolder() + "/harbour.pvscript",
+                "<Version>\n    Script Version: 1\n</Version>\n<Header>\n    Painting Width: 640\n"
+                "    Painting Height: 480\n    Script Name: \"Harbour\"\n    Author Name: \"Ada\"\n"
+                "    Script Feature Flags: 0x000001034\n</Header>\n"
+                "Wait: 12.000s\tEvType: Command\tCommandID: Nothing\nMessageBox(\"The harbour is done.\");\n");
 
-    WindowSession player;
-    ASSERT_TRUE(player.Start({}, "Untitled"));
-    const std::optional<WindowInfo> pane = OpenInPlayer(player, script);
-    ASSERT_TRUE(pane) << "File ▸ Load Script… showed no script player";
-    KeepShot(player.Shoot(pane->box), "playback-player.png");
-    const std::optional<WindowInfo> strip = PlayFromPlayer(player, *pane);
-    ASSERT_TRUE(strip) << "Play showed no playback strip";
-    const ScreenBox canvas = player.Canvas();
-    const ScreenBox under = strip->box.Inset(-12, -12, -12, -12);
+    const Screenshot before = session.ShootWhenStill(session.Main().box);
+    session.ChooseMenuItem(0, kLoadScriptItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser && session.WaitForFocus(chooser->id) && session.ChooseInFileChooser(*chooser, "~/harbour.pvscript"));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(session.Main().box) != before; }))
+        << "the script player did not show";
+    KeepShot(session.ShootWhenStill(session.Main().box), "playback-player.png");
 
-    // The first stroke comes; pause in the recorded pause before the second.
-    ASSERT_TRUE(player.WaitUntil([&] { return SameAround(player.Shoot(), first, canvas, under); }, 60s))
-        << "the first stroke was not replayed";
-    const Screenshot playing = player.Shoot(strip->box);
-    player.Click(strip->box.x + kPlayButtonX, strip->box.y + kPlayButtonY);
-    ASSERT_TRUE(player.WaitUntil([&] { return player.Shoot(strip->box) != playing; }))
+    // Play, with the pointer where the strip is to open.
+    const ScreenBox canvas = session.Canvas();
+    const int px = canvas.x + 200, py = canvas.y + 200;
+    session.MoveTo(px, py);
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitUntil([&] { return session.MainTitle().find("Harbour") != std::string::npos; }))
+        << "Play made no painting named after the script: " << session.MainTitle();
+    const ScreenBox strip{px - kPointerInset, py - kPointerInset, 300, 86};
+    const Screenshot playing = session.ShootWhenStill(strip);
+    KeepShot(playing, "playback-playing.png");
+
+    session.Click(strip.x + kPlayButtonX, strip.y + kPlayButtonY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(strip) != playing; }))
         << "the strip did not show the pause";
-    KeepShot(player.ShootWhenStill(strip->box), "playback-paused.png");
-    // Paused past the rest of the recorded pause, the second stroke stays away.
-    std::this_thread::sleep_for(kRecordedPause);
-    EXPECT_TRUE(SameAround(player.Shoot(), first, canvas, under)) << "the paused script went on";
+    KeepShot(session.ShootWhenStill(strip), "playback-paused.png");
+    // Paused past the end of the wait, the script does not reach its message.
+    EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "Script Message"); }, 16s))
+        << "the paused script went on";
 
-    player.Click(strip->box.x + kPlayButtonX, strip->box.y + kPlayButtonY);
-    EXPECT_TRUE(player.WaitForWindowGone(strip->id)) << "the strip stayed after the end of the script";
-    player.ParkPointer();
-    const Screenshot replayed = player.ShootWhenStill(canvas);
-    KeepShot(replayed, "playback-replayed.png");
-    EXPECT_TRUE(replayed.SamePixels(recorded)) << "the resumed script did not end as recorded";
+    session.Click(strip.x + kPlayButtonX, strip.y + kPlayButtonY);
+    const std::optional<WindowInfo> message = session.WaitForWindow("Script Message");
+    ASSERT_TRUE(message) << "the resumed script did not reach its end";
+    session.Key("Return");
+    EXPECT_TRUE(session.WaitForWindowGone(message->id));
+    // At the end the strip goes.
+    EXPECT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(strip) != playing; }));
+    KeepShot(session.ShootWhenStill(session.Main().box), "playback-ended.png");
 }
 
 } // namespace

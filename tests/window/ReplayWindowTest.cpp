@@ -1,10 +1,9 @@
 // Record and replay as a user meets them in the real program: File ▸ Record
 // Script… records strokes, a change of colour and Edit ▸ Undo taking the
 // second stroke back, chosen again it asks
-// where to save the script, and File ▸ Load Script… shows it in the script
-// player, whose Play makes a new painting that then shows the same picture.
+// where to save the script, and File ▸ Load Script… plays the script into
+// a new painting, which then shows the same picture.
 #include "support/ScratchFolder.h"
-#include "window/ScriptRecording.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -17,12 +16,18 @@
 
 namespace {
 
-using namespace scriptrecording;
-
+// File ▸ Record Script… and Load Script… among the items the keys reach;
 // View ▸ Toggle Symmetry.
-constexpr int kViewMenu = 5, kSymmetryItem = 2;
+constexpr int kRecordScriptItem = 9, kLoadScriptItem = 10, kViewMenu = 5, kSymmetryItem = 2;
 // The colour picker's outer arc and main curve, as its own window test finds them.
 constexpr int kArcAt = 253 - 162, kCurveAt = 253 - 141;
+
+void Stroke(const WindowSession& session, int dy)
+{
+    const ScreenBox canvas = session.Canvas();
+    session.Drag(canvas.CentreX() - 150, canvas.CentreY() + dy - 20, canvas.CentreX() + 150, canvas.CentreY() + dy + 20);
+    session.ParkPointer();
+}
 
 // Window ▸ Colour Picker, a drag across its hue arc and its curve, and the picker closed again.
 bool ChangeColour(WindowSession& session)
@@ -39,6 +44,21 @@ bool ChangeColour(WindowSession& session)
     return session.WaitForWindowGone(picker->id);
 }
 
+// Stops the recording and saves it where the chooser is told.
+bool SaveRecording(WindowSession& session, const std::string& script)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(0, kRecordScriptItem);
+    const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
+    if (!chooser || !session.WaitForFocus(chooser->id))
+        return false;
+    session.Key("ctrl+a");
+    session.Type(script);
+    session.Key("Return");
+    return session.WaitForWindowGone(chooser->id) &&
+           session.WaitUntil([&] { return std::filesystem::exists(script); });
+}
+
 // File ▸ Load Script… in a new program; done tells, from the painting and
 // the blank one before, when the replay has painted what it should. It may
 // take as long as the recording did.
@@ -49,8 +69,9 @@ bool ReplaysInto(const std::string& script, const std::function<bool(const Scree
     if (!player.Start({}, "Untitled"))
         return false;
     const Screenshot blank = player.ShootWhenStill(player.Canvas());
-    const std::optional<WindowInfo> pane = OpenInPlayer(player, script);
-    if (!pane || !PlayFromPlayer(player, *pane))
+    player.ChooseMenuItem(0, kLoadScriptItem);
+    const std::optional<WindowInfo> chooser = player.WaitForWindow("Open");
+    if (!chooser || !player.WaitForFocus(chooser->id) || !player.ChooseInFileChooser(*chooser, script))
         return false;
     player.ParkPointer();
     const bool same = player.WaitUntil([&] { return done(player.ShootWhenStill(player.Canvas()), blank); },
