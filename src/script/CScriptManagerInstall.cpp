@@ -3,7 +3,6 @@
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
-#include "script/CPV3PlaybackControls.h"
 #include "script/CPV3ScriptPlayer.h"
 #include "script/CScriptClickHook.h"
 #include "script/CScriptManager.h"
@@ -28,12 +27,11 @@ public:
         const uint32_t flags = manager->Header().nFeatureFlags;
         if (flags > 1)
             return ShowPlayer(std::move(manager));
-        // An action plays at once in the painting as it is, with the strip beside it.
+        // An action plays at once in the painting as it is.
         if (flags == 1)
             manager->SetScaleToPainting(1);
         CScriptManager* loaded = manager.get();
         document->SetScriptManager(std::move(manager));
-        ShowActionStrip();
         return loaded->Play(1);
     }
 
@@ -61,16 +59,6 @@ private:
         const int rc = ui->ShowPanel(CPV3ScriptPlayer::kPanelID, 0, nullptr, 0, 1, nullptr);
         CScriptPanesFactory::HandOverPlayerScript(nullptr);
         return rc;
-    }
-
-    static void ShowActionStrip()
-    {
-        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-        CUIPanel* panel = ui ? ui->GetPanel(CPV3PlaybackControls::kPanelID, nullptr, 1, nullptr) : nullptr;
-        if (auto* strip = dynamic_cast<CPV3PlaybackControls*>(panel)) {
-            strip->SetActionPlayback(1);
-            strip->Show(0, 1, 0, ui);
-        }
     }
 
 public:
