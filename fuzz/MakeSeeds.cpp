@@ -227,14 +227,20 @@ void ScriptFiles(const fs::path& scratch)
         event.sValue.CopyStringUtf8("0.5");
         recorder.EventSink()->CommandApplied(event);
         recorder.RecordLine(program);
+        // The author block the script player shows.
+        recorder.Header().sScriptName.CopyStringUtf8("Harbour at dusk");
+        recorder.Header().sAuthorName.CopyStringUtf8("Ada");
+        recorder.Header().sComment.CopyStringUtf8("Boats, then \"lights\"");
         const std::string path = (scratch / "seed.pvscript").string();
         gCString target;
         target.CopyStringUtf8(path);
         if (recorder.SaveScript(&target) != 0)
             return;
         std::ifstream in(path, std::ios::binary);
-        Save("script", n++ == 0 ? "recorded.pvscript" : "program.pvscript",
-             Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        const Bytes script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Save("script", n == 0 ? "recorded.pvscript" : "program.pvscript", script);
+        // The script player reads the same headers.
+        Save("script_player", n++ == 0 ? "recorded.pvscript" : "program.pvscript", script);
     }
 }
 

@@ -340,6 +340,16 @@ public:
     // or the pen sampled, and the script goes on. False when not waiting.
     bool TakeCanvasClick(const struct CTabletPoint& point);
     bool HonoursWaits() const { return m_fHonourWaits != 0; }
+    // The script player's choices before the playback starts: the recorded
+    // waits kept or not, the recorded painting's size scaled to this one,
+    // the canvas view left as the user has it.
+    void SetHonourWaits(int32_t honour) { m_fHonourWaits = honour; }
+    void SetScaleToPainting(int32_t scale) { m_fScaleToPainting = scale; }
+    int32_t ScalesToPainting() const { return m_fScaleToPainting; }
+    void SetKeepCanvasView(int32_t keep) { m_fKeepCanvasView = keep; }
+    int32_t KeepsCanvasView() const { return m_fKeepCanvasView; }
+    // The wait before the next event is given up: it runs at the next heartbeat.
+    void SkipPendingWait() { m_nPendingWaitMs = 0; }
     float DelayFactor() const { return m_rDelayFactor; }
     void SetWaits(float factor) { m_rDelayFactor = factor, m_fHonourWaits = factor != 0; }
     // Keeps the state to come back to and waits (input, a click, a sample).
@@ -449,6 +459,7 @@ private:
     int32_t m_fHonourWaits = 0;
     float m_rDelayFactor = 1.0f;
     int32_t m_fScaleToPainting = 0;
+    int32_t m_fKeepCanvasView = 0;
     CTimer m_StepClock;
     uint32_t m_nPendingWaitMs = 0;
     int64_t m_nPlayStartPos = 0; // where in the running file the playback began

@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
+#include "script/CPV3ScriptPlayer.h"
 #include "script/CScriptClickHook.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptPanesFactory.h"
@@ -19,11 +20,16 @@ public:
         CDocument* document = CDocumentManager::RegisteredActive();
         if (!document)
             return kErrInvalidObject;
-        // A fresh manager reads the script; it replaces the painting's own
-        // once the script has loaded.
+        // A fresh manager reads the script's header first.
         auto manager = std::make_unique<CScriptManager>();
         if (const int rc = manager->LoadScript(0, 0, &path))
             return rc;
+        const uint32_t flags = manager->Header().nFeatureFlags;
+        if (flags > 1)
+            return ShowPlayer(std::move(manager));
+        // An action plays at once in the painting as it is.
+        if (flags == 1)
+            manager->SetScaleToPainting(1);
         CScriptManager* loaded = manager.get();
         document->SetScriptManager(std::move(manager));
         return loaded->Play(1);
@@ -42,6 +48,20 @@ public:
         return manager->StartRecording(1, 0);
     }
 
+private:
+    // The script player shows the script and plays it in a new painting when the user says so.
+    static int ShowPlayer(std::unique_ptr<CScriptManager> manager)
+    {
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        if (!ui)
+            return kErrNotImplemented;
+        CScriptPanesFactory::HandOverPlayerScript(std::move(manager));
+        const int rc = ui->ShowPanel(CPV3ScriptPlayer::kPanelID, 0, nullptr, 0, 1, nullptr);
+        CScriptPanesFactory::HandOverPlayerScript(nullptr);
+        return rc;
+    }
+
+public:
     bool IsRecording() const override
     {
         const CScriptManager* manager = CScriptManager::Active();

@@ -1,11 +1,30 @@
 #include "script/CScriptPanesFactory.h"
 #include "script/CPV3BubbleAnnotationPane.h"
+#include "script/CPV3PlaybackControls.h"
 #include "script/CPV3ScriptInputPane.h"
+#include "script/CPV3ScriptPlayer.h"
+#include "script/CScriptManager.h"
 #include <new>
+
+namespace {
+
+std::unique_ptr<CScriptManager>& PlayerScript()
+{
+    static std::unique_ptr<CScriptManager> script;
+    return script;
+}
+
+} // namespace
+
+void CScriptPanesFactory::HandOverPlayerScript(std::unique_ptr<CScriptManager> manager)
+{
+    PlayerScript() = std::move(manager);
+}
 
 bool CScriptPanesFactory::IsOwn(int32_t panelID)
 {
-    return panelID == CPV3ScriptInputPane::kPanelID || panelID == CPV3BubbleAnnotationPane::kPanelID;
+    return panelID == CPV3ScriptInputPane::kPanelID || panelID == CPV3BubbleAnnotationPane::kPanelID ||
+           panelID == CPV3ScriptPlayer::kPanelID || panelID == CPV3PlaybackControls::kPanelID;
 }
 
 CPV5Pane* CScriptPanesFactory::NewPane(int32_t panelID)
@@ -13,6 +32,13 @@ CPV5Pane* CScriptPanesFactory::NewPane(int32_t panelID)
     switch (panelID) {
     case CPV3ScriptInputPane::kPanelID: return new (std::nothrow) CPV3ScriptInputPane;
     case CPV3BubbleAnnotationPane::kPanelID: return new (std::nothrow) CPV3BubbleAnnotationPane;
+    case CPV3PlaybackControls::kPanelID: return new (std::nothrow) CPV3PlaybackControls;
+    case CPV3ScriptPlayer::kPanelID: {
+        auto* player = new (std::nothrow) CPV3ScriptPlayer;
+        if (player)
+            player->SetTmpLoadScriptManager(std::move(PlayerScript()));
+        return player;
+    }
     default: return nullptr;
     }
 }
