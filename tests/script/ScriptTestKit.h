@@ -70,6 +70,15 @@ inline std::vector<std::u16string> RecordedLines(const CScriptManager& manager)
     return lines;
 }
 
+// The recorded lines after the colour that every recording starts with.
+inline std::vector<std::u16string> LinesAfterColour(const CScriptManager& manager)
+{
+    std::vector<std::u16string> lines = RecordedLines(manager);
+    if (!lines.empty() && lines[0].find(u"CommandID: SetForeColour") != std::u16string::npos)
+        lines.erase(lines.begin());
+    return lines;
+}
+
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override

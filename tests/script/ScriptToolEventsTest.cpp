@@ -37,14 +37,7 @@ protected:
         gCCmdTarget::SetBackboneModule(m_pSavedBackbone);
         ScriptTest::TearDown();
     }
-    // The recorded lines after the colour that every recording starts with.
-    std::vector<std::u16string> Lines() const
-    {
-        std::vector<std::u16string> lines = scripttest::RecordedLines(m_Manager);
-        if (!lines.empty() && lines[0].find(u"CommandID: SetForeColour") != std::u16string::npos)
-            lines.erase(lines.begin());
-        return lines;
-    }
+    std::vector<std::u16string> Lines() const { return scripttest::LinesAfterColour(m_Manager); }
     void Stroke(CToolBase& tool)
     {
         CStrokeHeaderInfo header;

@@ -3,12 +3,12 @@
 // new painting and shows the strip; the strip's button pauses the script in
 // its recorded wait (its message does not come) and resumes it (it does).
 #include "window/ShotKeeping.h"
+#include "window/ScriptFile.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,27 +22,6 @@ constexpr int kLoadScriptItem = 10;
 // The strip opens with its corner 20 above and left of the pointer; its
 // play/pause button lies under the title bar at the left of the content.
 constexpr int kPointerInset = 20, kPlayButtonX = 10 + 18, kPlayButtonY = 30 + 10 + 18;
-
-// A script as the program writes them: UTF-16 little-endian after its
-// byte-order mark, lines ending in CR LF.
-void WriteScript(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.put(char(0xFF)).put(char(0xFE));
-    for (char c : text) {
-        if (c == '\n')
-            out.put('\r').put('\0');
-        out.put(c).put('\0');
-    }
-}
-
-bool WindowTitled(const WindowSession& session, const std::string& title)
-{
-    for (const WindowInfo& w : session.Windows())
-        if (w.title == title)
-            return true;
-    return false;
-}
 
 TEST(PlaybackWindow, TheStripPausesAndResumesAScriptThatEndsAsRecorded)
 {

@@ -7,13 +7,13 @@
 // whose highlighted spot then darkens the canvas around the clicked point.
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
+#include "window/ScriptFile.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <chrono>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -21,19 +21,6 @@ namespace {
 
 // File ▸ Load Script… among the items the keys reach (Close is disabled).
 constexpr int kLoadScriptItem = 10;
-
-// A script as the program writes them: UTF-16 little-endian after its
-// byte-order mark, lines ending in CR LF.
-void WriteScript(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.put(char(0xFF)).put(char(0xFE));
-    for (char c : text) {
-        if (c == '\n')
-            out.put('\r').put('\0');
-        out.put(c).put('\0');
-    }
-}
 
 // Plays the script file of the home folder through File ▸ Load Script….
 bool PlayScript(WindowSession& session, const std::string& name)
@@ -59,14 +46,6 @@ std::string CopiedText(WindowSession& session, const std::string& needle)
         },
         std::chrono::seconds(30));
     return copied;
-}
-
-bool WindowTitled(const WindowSession& session, const std::string& title)
-{
-    for (const WindowInfo& w : session.Windows())
-        if (w.title == title)
-            return true;
-    return false;
 }
 
 TEST(ScriptsWindow, AnInputBoxHandsTheTypedValueToTheScriptAndEscapeStopsIt)
