@@ -9,6 +9,7 @@
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/SLayerProp.h"
 #include "ui/CPV3PushButton.h"
+#include "ui/CPV5PanePositioner.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CommandSupport.h"
@@ -140,6 +141,18 @@ int CPV3LayerPane::PrepareForShow(int, int, int64_t)
 int CPV3LayerPane::HideAnimationComplete() { return ClearLayers(); }
 
 int CPV3LayerPane::LocalPrepareForClearCanvasEnd() { return PrepareForShow(0, 0, 0); }
+
+int CPV3LayerPane::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner)
+{
+    if (!positioner)
+        return kErrNone;
+    positioner->m_fCentre = 0;
+    positioner->m_nX = kDefaultRight;
+    positioner->m_nY = m_pRoot ? m_pRoot->UIHeight() / 2 : 0;
+    positioner->m_nArea = CPV5PanePositioner::kAreaWindow;
+    positioner->m_nAlign = CPV5PanePositioner::kAlignRight;
+    return kErrHandled;
+}
 
 int CPV3LayerPane::ContentSizeChanged(gCPoint)
 {
@@ -389,7 +402,7 @@ int CPV3LayerPane::HandleRowData(int id, const void* data, int64_t size, int set
             (void)UpdateLayerPreserveIcon(prop->m_rValue == -1.0f ? -1 : prop->m_nLayerIndex, 1, nullptr);
         return kErrNone;
     case kDataRedrawThumbs:
-        return UpdateLayerTumbnailContents(int(size), 1);
+        return RedrawLayerThumb(int(size), 1);
     case kDataEffectsEdited:
         (void)UpdateFXIndicator(-1, -1, 1, nullptr);
         return kErrNone;

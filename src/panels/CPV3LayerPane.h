@@ -28,6 +28,8 @@ class CPV3LayerPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 113001;
     static constexpr int32_t kPanelStateID = int32_t(0xFF003E92);
+    // The default position: the pane's right edge this far from the window's left.
+    static constexpr int32_t kDefaultRight = 92;
     // Widgets of the panel and of its rows.
     enum EWidgetID : uint32_t {
         kListArea = 113005, kListContent = 113006, kDropMarker = 113007, kScrollBar = 113024,
@@ -87,6 +89,7 @@ public:
 
     // --- Indicators ---
     int UpdateLayerTumbnailContents(int index, int redraw);
+    int RedrawLayerThumb(int index, int redraw);
     int UpdateLayerWithName(int index, const gCString& name, int redraw, CWidget* row);
     int UpdateLayerVisibilityIcon(int index, int redraw, CWidget* row);
     int UpdateLayerPreserveIcon(int index, int redraw, CWidget* row);
@@ -122,6 +125,8 @@ protected:
     int HideAnimationComplete() override;
     int ContentSizeChanged(gCPoint size) override;
     int LocalPrepareForClearCanvasEnd() override;
+    // Beside the window's left edge, its top at half its own height.
+    int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
     int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalButtonDoubleClicked(CPV3Control* control, gCPoint* point) override;
@@ -148,6 +153,8 @@ private:
     // A paint layer's lock menu from its lock icon (text and sticker layers
     // show their kind there); a row's blend menu from its blend badge.
     int ShowLockMenu(int32_t index, CWidget* widget);
+    // Whether the layer at the index is a paint layer (the only kind with locks).
+    static bool IsPaintLayer(int32_t index);
     // The index of the group's end marker (-1 without one): 0, or the failing ask's code.
     static int GroupEndOf(int32_t group, int32_t& end);
     int AddLayerIntoGroup(int32_t group);

@@ -257,6 +257,22 @@ int CPV3LayerPane::UpdateLayerTumbnailContents(int index, int redraw)
     return kErrNone;
 }
 
+// Every row's thumbnail (index negative) or one row's made again from its
+// layer; an index past the stack does nothing.
+int CPV3LayerPane::RedrawLayerThumb(int index, int redraw)
+{
+    int32_t count = 0;
+    if (const int rc = commands::GetRecord(int(kLayerMsgCount), count))
+        return rc;
+    if (index >= count)
+        return kErrNone;
+    const int first = index < 0 ? 0 : index, last = index < 0 ? count - 1 : index;
+    for (int i = first; i <= last; ++i)
+        (void)UpdateLayerTumbnailContents(i, 0);
+    Redraw(m_pRoot, redraw);
+    return kErrNone;
+}
+
 void CPV3LayerPane::UpdateLayerEntryForLightingMode(CWidget* row, int mode)
 {
     const bool dark = mode != 0;

@@ -12,6 +12,7 @@
 #include "text/CTextList.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV3MenuManager.h"
+#include "ui/CPV3MenuTree.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
@@ -35,29 +36,32 @@ int32_t MenuTarget()
 
 } // namespace
 
+// A row's menu ends with the Lock and Blend Mode submenus; only a paint
+// layer has locks.
 int CPV3LayerPane::ShowMenuFor(int32_t menu, int32_t index, CWidget* widget, std::vector<int32_t> ticked)
 {
-    CTextList* list = CTextList::CreateSharedFromRes(menu);
-    if (!list || !widget)
-        return kErrNone;
-    if (menu == kBlendMenu)
-        CPV3MenuManager::PopulateBlendList(menu, *list);
+    CPV3MenuTree tree;
     CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(menu);
+    if (!widget || !tree.Build(CTextList::CreateSharedFromRes(menu), info))
+        return kErrNone;
+    if (menu == kRowMenu && !IsPaintLayer(index))
+        std::erase_if(info.m_aSubmenus, [](const CPV3MenuInfo& sub) { return sub.m_nMenuID == kLockMenu; });
     info.m_aTicked = std::move(ticked);
     info.m_aCustomData.push_back({CPV3MenuManager::kKeyMenuLayer, index});
     info.m_ptAt = MenuPointAt(widget, gCPoint{widget->Width(), 0});
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
-int CPV3LayerPane::ShowLockMenu(int32_t index, CWidget* widget)
+bool CPV3LayerPane::IsPaintLayer(int32_t index)
 {
     CLayerGroupProperties info;
     info.m_nUnused = index;
-    if (commands::GetRecord(int(kLayerMsgGroupProps), info) != kErrNone || info.m_nLayerType != CLayerBase::kPaint)
-        return kErrNone;
-    return ShowMenuFor(kLockMenu, index, widget, {});
+    return commands::GetRecord(int(kLayerMsgGroupProps), info) == kErrNone && info.m_nLayerType == CLayerBase::kPaint;
+}
+
+int CPV3LayerPane::ShowLockMenu(int32_t index, CWidget* widget)
+{
+    return IsPaintLayer(index) ? ShowMenuFor(kLockMenu, index, widget, {}) : int(kErrNone);
 }
 
 // Ticked: the group shown (its value exactly 1) and the group open.

@@ -6,12 +6,12 @@
 #include "framework/ErrorReport.h"
 #include "text/CTextList.h"
 #include "ui/CPV2Control.h"
+#include "ui/CPV3MenuTree.h"
 #include "ui/CPV5MenuBar.h"
 #include "ui/CPV5Pane.h"
 #include "ui/DocumentBus.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
-#include <deque>
 
 namespace {
 
@@ -23,38 +23,6 @@ constexpr int32_t kDocumentsPanel = 155600;
 constexpr uint32_t kDocumentCommands[] = {0, kCmdDocumentsPanel, 0, Cmd::kCmdFileNew, 0, Cmd::kCmdFileSave,
                                           Cmd::kCmdFileSaveAs, 0, Cmd::kCmdFileClose, 0, Cmd::kCmdNextDocument,
                                           Cmd::kCmdPreviousDocument};
-
-// The menu of a named list, its items and then its submenus, each with
-// the id of its own list. The lists live as long as the builder.
-class CMenuTree {
-public:
-    bool Build(CTextList* shared, CPV3MenuInfo& info, int depth = 0)
-    {
-        if (!shared || depth > kMaxDepth)
-            return false;
-        info.m_nMenuID = shared->ResourceID();
-        CPV3MenuManager::HandleSpecialCaseConstruction(int32_t(info.m_nMenuID), *shared);
-        CTextList& items = m_aLists.emplace_back();
-        info.m_pTextList = &items;
-        for (int i = 0; i < shared->GetCount(); ++i) {
-            gCString title, name;
-            const gCString text = shared->GetTextByIndex(i);
-            if (text.SplitString(title, name, TextOf(u">"), 0) != kErrNone) {
-                items.Add(text, shared->ID(i));
-                continue;
-            }
-            CPV3MenuInfo submenu;
-            submenu.m_sTitle = title;
-            if (Build(CTextList::CreateSharedFromRes(name), submenu, depth + 1))
-                info.m_aSubmenus.push_back(std::move(submenu));
-        }
-        return true;
-    }
-
-private:
-    static constexpr int kMaxDepth = 8;
-    std::deque<CTextList> m_aLists;
-};
 
 } // namespace
 
@@ -83,7 +51,7 @@ int CPV5MenuBar::OpenMenu(CPV2Control* button)
         if (index >= 0 && bar->GetTextByIndex(index).SplitString(title, name, TextOf(u">"), 0) == kErrNone)
             list = CTextList::CreateSharedFromRes(name);
     }
-    CMenuTree tree;
+    CPV3MenuTree tree;
     CPV3MenuInfo info;
     if (!tree.Build(list, info))
         return kErrHandled;

@@ -15,10 +15,12 @@
 #include "ui/UIUnits.h"
 #include "support/HeadlessClicks.h"
 #include "ui/UiAppTest.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
 #include "widgets/CMaskWidget.h"
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -388,6 +390,74 @@ TEST_F(LayerPanelTest, ARowsMenuActsOnItsLayer)
     EXPECT_EQ(Desktop().PopupMenus().back().menuID, uint32_t(CPV3LayerPane::kLockMenu));
     EXPECT_NE(Prop(kLayerMsgPreserveTransparency, 0), 0.0f);
     EXPECT_EQ(Prop(kLayerMsgPreserveTransparency, 1), 0.0f);
+}
+
+// The row menu ends with the Lock and Blend Mode submenus, which act on the
+// row's layer too.
+TEST_F(LayerPanelTest, TheRowMenusSubmenusActOnItsLayer)
+{
+    CPV5CommandHost host;
+    CUICommandHost::Install(&host);
+    const auto submenuIDs = [&] {
+        std::vector<uint32_t> ids;
+        for (const platform::PopupMenuItem& item : Desktop().PopupMenus().back().items)
+            if (!item.submenu.empty())
+                ids.push_back(item.id);
+        return ids;
+    };
+    constexpr uint32_t kMultiply = 3000000169u + 2u;
+    Desktop().QueuePopupChoice(kMultiply, uint32_t(CPV3LayerPane::kBlendMenu));
+    Click(Control(Row(0), 1));
+    EXPECT_EQ(submenuIDs(), (std::vector<uint32_t>{uint32_t(CPV3LayerPane::kLockMenu),
+                                                   uint32_t(CPV3LayerPane::kBlendMenu)}));
+    SLayerProp bottom(0, 0), active(1, 0);
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(int(kLayerMsgBlendMode), &bottom, sizeof bottom), kErrNone);
+    ASSERT_EQ(gCCmdTarget::GetBackboneData(int(kLayerMsgBlendMode), &active, sizeof active), kErrNone);
+    EXPECT_EQ(uint32_t(bottom.m_nValue), kMultiply) << "the row's layer did not take the mode";
+    EXPECT_NE(uint32_t(active.m_nValue), kMultiply) << "the active layer took the mode";
+
+    Desktop().QueuePopupChoice(3001000043u, uint32_t(CPV3LayerPane::kLockMenu)); // Lock Paint
+    Click(Control(Row(0), 1));
+    CUICommandHost::Install(&m_Commands);
+    EXPECT_NE(Prop(kLayerMsgPreservePixels, 0), 0.0f);
+    EXPECT_EQ(Prop(kLayerMsgPreservePixels, 1), 0.0f);
+}
+
+// Redrawing every thumbnail (a negative index) reaches every row, and an
+// index past the stack does nothing.
+TEST_F(LayerPanelTest, RedrawingThumbnailsReachesEveryRow)
+{
+    constexpr uint8_t kStale = 0x5A;
+    const auto thumbnail = [&](int32_t layer) {
+        auto* widget = dynamic_cast<CImWidget*>(Row(layer)->FindByID(CPV3LayerPane::kThumbnail));
+        return widget ? widget->Image() : nullptr;
+    };
+    const auto bytes = [](CImage* image) {
+        void* p = nullptr;
+        (void)image->Lock(p);
+        return std::span<uint8_t>(static_cast<uint8_t*>(p), size_t(image->RowBytes()) * size_t(image->Height()));
+    };
+    const auto stale = [&](int32_t layer) {
+        const std::span<uint8_t> b = bytes(thumbnail(layer));
+        return std::all_of(b.begin(), b.end(), [](uint8_t v) { return v == kStale; });
+    };
+    const auto markAll = [&] {
+        for (int32_t layer = 0; layer < 3; ++layer) {
+            ASSERT_NE(thumbnail(layer), nullptr);
+            const std::span<uint8_t> b = bytes(thumbnail(layer));
+            std::fill(b.begin(), b.end(), kStale);
+        }
+    };
+    markAll();
+    EXPECT_EQ(m_pPane->RedrawLayerThumb(3, 1), kErrNone);
+    EXPECT_TRUE(stale(0) && stale(1) && stale(2)) << "an index past the stack redrew a row";
+    EXPECT_EQ(m_pPane->ProcessData(int(0xFF001069), nullptr, -1, 1), kErrNone);
+    for (int32_t layer = 0; layer < 3; ++layer)
+        EXPECT_FALSE(stale(layer)) << "row " << layer << " kept its old thumbnail";
+    markAll();
+    EXPECT_EQ(m_pPane->RedrawLayerThumb(0, 1), kErrNone);
+    EXPECT_FALSE(stale(0));
+    EXPECT_TRUE(stale(1) && stale(2));
 }
 
 // A group's menu acts on its group: it opens and closes it, hides and shows

@@ -25,10 +25,21 @@ constexpr int kWindowMenu = 3;
 constexpr int kTitle = 30, kNewLayerX = 46, kNewLayerY = 15, kListTop = 30, kRowStep = 35, kRowHeight = 34;
 constexpr int kThumbX = 30, kEyeX = 78, kEyeY = 25;
 // The row's menu button stands right of the eye; Layer Effects… is the
-// third item of the row's menu counted up from its end (the items above
-// may be disabled, which the keys pass over). The effects dialog is wider
-// than any other the menu opens.
-constexpr int kMenuButtonX = kEyeX + 21, kEffectsFromEnd = 3, kEffectsDialogWidth = 450;
+// fifth item of the row's menu counted up from its end, below it stand
+// Transform Layer…, Edit Paper Settings… and the Lock and Blend Mode
+// submenus (the items above may be disabled, which the keys pass over).
+// The effects dialog is wider than any other the menu opens.
+constexpr int kMenuButtonX = kEyeX + 21, kEffectsFromEnd = 5, kEffectsDialogWidth = 450;
+
+// Window ▸ Toggle Layer Panel: the panel it shows.
+std::optional<WindowInfo> ToggleLayerPanel(WindowSession& session)
+{
+    session.OpenMenu(kWindowMenu);
+    session.MenuKey("Up");
+    const std::vector<WindowInfo> known = session.Windows();
+    session.Key("Return");
+    return session.WaitForNewSettledWindow(known);
+}
 
 // The y of the middle of the row at the place (0 the top) in the panel.
 int RowMiddle(const WindowInfo& panel, int place)
@@ -42,11 +53,7 @@ TEST(LayerPanelWindow, RowsAreRenamedDraggedAndHiddenAndTheSavedStackKeepsIt)
     const std::string path = files / "stack.ptg";
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    session.OpenMenu(kWindowMenu);
-    session.MenuKey("Up");
-    const std::vector<WindowInfo> known = session.Windows();
-    session.Key("Return");
-    const std::optional<WindowInfo> shown = session.WaitForNewSettledWindow(known);
+    const std::optional<WindowInfo> shown = ToggleLayerPanel(session);
     ASSERT_TRUE(shown) << "Window ▸ Toggle Layer Panel showed no panel";
     const WindowInfo panel = *shown;
     const ScreenBox list{panel.box.x, panel.box.y + kTitle + kListTop, panel.box.width - 14, 5 * kRowStep};
@@ -112,11 +119,7 @@ TEST(LayerPanelWindow, ARowsMenuOpensTheLayerEffects)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    session.OpenMenu(kWindowMenu);
-    session.MenuKey("Up");
-    const std::vector<WindowInfo> known = session.Windows();
-    session.Key("Return");
-    const std::optional<WindowInfo> shown = session.WaitForNewSettledWindow(known);
+    const std::optional<WindowInfo> shown = ToggleLayerPanel(session);
     ASSERT_TRUE(shown) << "Window ▸ Toggle Layer Panel showed no panel";
     const WindowInfo panel = *shown;
     const int y = panel.box.y + kTitle + kListTop + 1 + kEyeY;
@@ -140,6 +143,45 @@ TEST(LayerPanelWindow, ARowsMenuOpensTheLayerEffects)
     ASSERT_TRUE(session.WaitForFocus(dialog->id));
     session.Key("Escape");
     EXPECT_TRUE(session.WaitForWindowGone(dialog->id)) << "Escape did not close the dialog";
+}
+
+// The Blend Mode submenu at the end of a row's menu sets the row's layer's
+// mode, which the saved painting keeps.
+TEST(LayerPanelWindow, ARowsBlendModeSubmenuSetsTheModeTheFileKeeps)
+{
+    ScratchFolder files;
+    const std::string path = files / "blend.ptg";
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> shown = ToggleLayerPanel(session);
+    ASSERT_TRUE(shown) << "Window ▸ Toggle Layer Panel showed no panel";
+    const WindowInfo panel = *shown;
+    const int y = panel.box.y + kTitle + kListTop + 1 + kEyeY;
+    session.MoveTo(panel.box.x + kMenuButtonX, y);
+    session.ShootWhenStill(panel.box);
+    session.Click(panel.box.x + kMenuButtonX, y);
+    session.ShootWhenStill(session.Shoot().Box());
+    // Blend Mode is the menu's last item; Right opens it on Normal, and the
+    // next mode down is the one taken.
+    for (const char* key : {"Up", "Right", "Down"}) {
+        session.Key(key);
+        session.ShootWhenStill(session.Shoot().Box());
+    }
+    KeepShot(session.Shoot(), "layer-panel-row-blend.png");
+    session.Key("Return");
+    session.ShootWhenStill(panel.box);
+
+    session.OpenMenu(kWindowMenu);
+    session.MenuKey("Up");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(panel.id)) << "Toggle Layer Panel left the panel up";
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+    session.Key("ctrl+shift+s");
+    ASSERT_TRUE(session.SaveInChooser(path)) << "Save As showed no chooser";
+    ASSERT_TRUE(session.WaitForWindow("blend")) << "the window is not titled after the saved file";
+    const std::vector<SLayerLine> stack = LayerStackOf(path);
+    ASSERT_EQ(stack.size(), 1u);
+    EXPECT_GT(stack[0].blend, 0) << "the layer kept the Normal mode";
 }
 
 } // namespace

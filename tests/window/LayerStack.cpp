@@ -16,10 +16,13 @@ std::vector<SLayerLine> LayerStackOf(const std::string& path)
         << output;
     std::vector<SLayerLine> lines;
     std::istringstream in(output);
+    // The name may hold tabs of its own: the numbers are the last two fields.
     for (std::string line; std::getline(in, line);) {
-        const size_t tab = line.rfind('\t');
-        if (tab != std::string::npos)
-            lines.push_back({line.substr(0, tab), std::stoi(line.substr(tab + 1))});
+        const size_t second = line.rfind('\t');
+        const size_t first = second == std::string::npos || second == 0 ? std::string::npos : line.rfind('\t', second - 1);
+        if (first != std::string::npos)
+            lines.push_back({line.substr(0, first), std::stoi(line.substr(first + 1, second - first - 1)),
+                             std::stoi(line.substr(second + 1))});
     }
     return lines;
 }

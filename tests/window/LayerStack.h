@@ -7,6 +7,7 @@
 struct SLayerLine {
     std::string name;
     int shown = -1;
+    int blend = -1;
 };
 
 std::vector<SLayerLine> LayerStackOf(const std::string& path);

@@ -1,7 +1,7 @@
 // window-layer-stack FILE
 // Prints the layer stack of a saved painting, read with the program's own
-// reader: one line a layer, the top of the stack first, its name, a tab and
-// 1 when it is shown or 0 when it is hidden.
+// reader: one line a layer, the top of the stack first, its name, a tab,
+// 1 when it is shown or 0 when it is hidden, a tab and its blend mode.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     const CLayerManager& layers = canvas.LayerManager();
     for (int32_t i = layers.LayerCount(); i-- > 0;)
         if (const CLayerBase* layer = layers.Layer(i); layer && !layer->IsGroupMarker())
-            std::printf("%s\t%d\n", layer->m_sName.Utf8().c_str(), layer->m_fVisible ? 1 : 0);
+            std::printf("%s\t%d\t%d\n", layer->m_sName.Utf8().c_str(), layer->m_fVisible ? 1 : 0,
+                        int(layer->BlendMode()));
     return 0;
 }
