@@ -29,6 +29,7 @@
 #include "guides/CDrawingAids.h"
 #include "guides/CGuidePanesFactory.h"
 #include "guides/CPV4Workbench.h"
+#include "stencils/CPV3FrisketManager.h"
 #include "script/CScriptManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV3PodManager.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     CDrawingAids::InstallLayer();
     // The tray interface's frame round the canvas.
     CPV4Workbench::InstallLayer();
+    // Stencils over the canvas mask paint and guide strokes.
+    CPV3FrisketManager::InstallLayer();
     // Layer transforms report to the least transform overlay until the
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;

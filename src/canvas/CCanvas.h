@@ -114,8 +114,12 @@ public:
     int32_t MaxColumn() const { return m_nMaxColumn; }
     void RowSpan(int32_t row, int32_t& start, int32_t& end) const;
 
-    // --- Stencils: none yet, so every point is free ---
-    int FirstUnmaskedPoint(CTabletPoint&, int32_t) const { return kErrNone; }
+    // --- Stencils: while their edges are in force, strokes keep out of guides ---
+    // Moves a stroke's first point (canvas pixels) out of any guide.
+    void FirstUnmaskedPoint(CTabletPoint& point, int32_t slot);
+    // The points by which the stroke of the slot goes toward the point:
+    // the point alone unless stencil edges are in force. 0 or the stencils' code.
+    int PathUnmaskedPoints(const gCRPoint& to, std::vector<gCRPoint>& out, int32_t slot);
 
     // --- The widget and the press ---
     virtual int SetupCanvasWidget(CWidget* widget);

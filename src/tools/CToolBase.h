@@ -370,6 +370,10 @@ protected:
     int StartSamples(CCanvas* pCanvas, CTabletPoint& pt);
     void RampPressure(CTabletPoint& pt);
     int AppendSample(CCanvas* pCanvas, const CTabletPoint& pt, float d2, int fCornerTest);
+    // Feeds the points of the way along the guiding stencils' edges toward
+    // the point through ToolMove, all but the last; the point becomes the
+    // last. 0 or the first error.
+    int FollowStencilPath(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live);
     int AppendScripted(const CTabletPoint& pt, float d2);
     int PassesGate(CCanvas* pCanvas, float d2);
     int RenderPending(CCanvas* pCanvas, CLayerNavs* pNavs, int live, int fScripted, int& fStopped);

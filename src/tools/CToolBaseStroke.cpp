@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -241,6 +242,10 @@ int CToolBase::ToolMove(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, i
         return err;
     CBusyScope busy(m_fBusy);
     RampPressure(pt);
+    if (pCanvas && pCanvas->m_fStencilEdges && !m_fStencilPath) {
+        if (const int err = FollowStencilPath(pCanvas, pNavs, pt, live); err != kErrNone)
+            return err;
+    }
     m_cTabletPoint = pt;
     if (m_fStencilPath) {
         if (const int err = AppendSample(pCanvas, pt, 0, 0); err != kErrNone)
@@ -263,6 +268,32 @@ int CToolBase::ToolMove(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, i
     m_nMoveCount++;
     m_timMove.StartTimer();
     return kErrNone;
+}
+
+int CToolBase::FollowStencilPath(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live)
+{
+    std::vector<gCRPoint> way;
+    m_fStencilPath = 1;
+    int err = pCanvas->PathUnmaskedPoints(gCRPoint{pt.x, pt.y}, way, m_nSymmetryCopy);
+    const CStrokePoint from = m_ptCurrent;
+    const CTabletPoint target = pt;
+    const size_t k = way.size();
+    for (size_t s = 1; err == kErrNone && s <= k; ++s) {
+        // Pressure, tilt and wheel go the same share of the way as the point.
+        const float f = float(s) / float(k);
+        CTabletPoint step = target;
+        step.pressure = from.pressure + (target.pressure - from.pressure) * f;
+        step.tilt = from.tilt + (target.tilt - from.tilt) * f;
+        step.wheel = from.wheel + (target.wheel - from.wheel) * f;
+        step.x = way[s - 1].x;
+        step.y = way[s - 1].y;
+        if (s < k)
+            err = ToolMove(pCanvas, pNavs, step, live);
+        else
+            pt = step;
+    }
+    m_fStencilPath = 0;
+    return err;
 }
 
 int CToolBase::ToolMoveScripted(CCanvas* pCanvas, CLayerNavs* pNavs, CTabletPoint& pt, int live)

@@ -27,6 +27,7 @@ enum : uint32_t {
     kFirstTraceScaleMode = cidPV3Commands::kGroupTracingScale,
     kLastTraceScaleMode = 3001000219u,
     kRemoveAllStencils = 3001000226u,
+    kCreateRuler = 3001000227u,
     kToggleSymmetry = 3001000305u,
     kSymmetryMirror = 3001000306u,
     kSymmetryRotate = 3001000307u,
@@ -89,6 +90,7 @@ enum : int {
     kDataGuidesSnap = int(0xFF0011EC),
     kDataFrameSelection = int(0xFF0011ED),
     kDataClearGuides = int(0xFF0011F1),
+    kDataMakeStencil = int(0xFF0010A1),
 };
 
 // The perspective tool's type.
@@ -179,6 +181,11 @@ bool ZER3AVAzoride::RunAidCommand(const SCommand& command, int& result)
         return true;
     case kRemoveAllStencils:
         result = ExecuteTier2Command(kRemoveSpecificStencil, 0, command.pTarget);
+        return true;
+    case kCreateRuler:
+        // The stencil manager makes a guiding ruler (kind 1, mode 1) at random over the view.
+        result = SetUIData(kDataMakeStencil, nullptr, 1);
+        Script(command.nID);
         return true;
     case kToggleSymmetry:
         result = ExecuteTier2Command(kSetSymmetryState, 0, command.pTarget);

@@ -61,7 +61,8 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
         titles.emplace_back(menu.title, menu.menuID);
     EXPECT_EQ(titles, (std::vector<std::pair<std::string, uint32_t>>{
                           {"File", 100000}, {"Edit", 100001}, {"Layer", 10057}, {"Window", 100002}, {"Tools", 100004},
-                          {"View", 100032}, {"Collaboration", 100110}, {"Help", 100003}}));
+                          {"View", 100032}, {"Collaboration", 100110}, {"Help", 100003},
+                          {"Stencils", 100007}}));
     // The window tests reach File ▸ New… as File's first item, Quit is its last.
     ASSERT_FALSE(menus.empty());
     EXPECT_EQ(menus[0].items.front().command, Cmd::kCmdFileNew);

@@ -1,0 +1,142 @@
+#pragma once
+#include "base/gCGeometry.h"
+#include "base/gCString.h"
+#include "stencils/CStencilRaster.h"
+#include "widgets/CImWidget.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CCanvas;
+class CImage8;
+class CImage16;
+class CPV3FrisketManager;
+class CStencilView;
+
+// One stencil: a shape floating over the canvas of one painting that hides
+// the paint of strokes passing over it (modes 0 and 1) and whose edges
+// guide strokes (modes 1 and 2). It is a widget over the canvas showing its
+// shape in the mode's colour; its place is kept in canvas pixels (centre
+// relative to the canvas centre), so it follows the view.
+class CFrisketWidget : public CImWidget {
+public:
+    enum EKind : int32_t { kKindNone = -1, kKindImage = 0, kKindRuler = 1, kKindCircle = 2 };
+    enum EMode : int32_t { kModeMask = 0, kModeMaskAndGuide = 1, kModeGuide = 2 };
+    static constexpr uint32_t kWidgetID = 0x6672736B; // 'frsk'
+    static constexpr float kMinAspect = 0.1f, kMaxAspect = 10.0f;
+    static constexpr float kDefaultRulerLength = 350.0f;
+    // Pyramid levels stop below this side.
+    static constexpr int32_t kSmallestLevelSide = 8;
+
+    CFrisketWidget();
+    ~CFrisketWidget() override;
+
+    // --- Content ---
+    // The mask (0 clear .. 255 covering) becomes the source and its pyramid
+    // is built; the kind becomes image. 0, 6 for no mask, 5 for memory.
+    int SetImage(std::unique_ptr<CImage8> mask);
+    // Rulers and circles; -1 and 0 give 6 (image stencils come from SetImage).
+    int SetType(int32_t kind);
+    int32_t Type() const { return m_nType; }
+    int32_t LevelCount() const { return int32_t(m_aSourceImages.size()); }
+    const std::vector<std::unique_ptr<CImage8>>& Levels() const { return m_aSourceImages; }
+
+    // --- Mode ---
+    void SetModeBase(int32_t mode);
+    int SetMode(int32_t mode, int redraw);
+    int32_t Mode() const { return m_nMode; }
+    bool Masks() const { return m_nMode == kModeMask || m_nMode == kModeMaskAndGuide; }
+    bool Guides() const { return m_nMode == kModeMaskAndGuide || m_nMode == kModeGuide; }
+    // The mode's colour (0xAARRGGBB) and resting opacity.
+    uint32_t ModeColour() const { return m_nColour; }
+    int32_t FullOpacity() const { return m_nFullOpacity; }
+
+    // --- Transform ---
+    int SetRotation(float turns, int aboutPin, int rebuild);
+    int SetScale(float scale, int aboutPin, int rebuild);
+    int SetAspect(float aspect, int rebuild);
+    int SetPin(gCRPoint offset, int rebuild);
+    int SetOrigin(gCRPoint position, int rebuild);
+    int SetRulerLength(float length, int rebuild);
+    int SetFlipX(int flip, int rebuild);
+    int SetFlipY(int flip, int rebuild);
+    int SetInvert(int invert, int rebuild);
+    float Rotation() const { return m_rRotation; }
+    float Scale() const { return m_rScale; }
+    float Aspect() const { return m_rAspect; }
+    gCRPoint Pin() const { return m_ptPinOffset; }
+    gCRPoint Position() const { return m_ptPosition; }
+    float RulerLength() const { return m_rRulerLength; }
+    int32_t FlipX() const { return m_fFlipX; }
+    int32_t FlipY() const { return m_fFlipY; }
+    int32_t Invert() const { return m_fInvert; }
+    // The smallest scale: an image stencil stays at least 20 canvas pixels long.
+    float MinScale() const;
+
+    // --- Ownership ---
+    void SetManager(CPV3FrisketManager* manager) { m_pManager = manager; }
+    CPV3FrisketManager* Manager() const { return m_pManager; }
+    // The canvas of the painting the stencil belongs to.
+    void SetCanvas(CCanvas* canvas) { m_pCanvas = canvas; }
+    CCanvas* Canvas() const { return m_pCanvas; }
+    uint32_t UniqueID() const { return m_nUniqueID; }
+    void SetName(const gCString& name) { m_csName = name; }
+    const gCString& Name() const { return m_csName; }
+    int32_t Shown() const { return m_fShown; }
+    void SetShown(int32_t shown) { m_fShown = shown; }
+
+    // --- Geometry ---
+    // Length and thickness in canvas pixels at a view zoom (rulers keep
+    // their on-screen minimum sizes): 0 x 0 for circles and unset kinds.
+    gCRPoint SizeInCanvas(float zoom) const;
+    // The bounding rectangle in canvas pixels, rotation included, with a
+    // 2-pixel margin.
+    gCRect ClientAreaInCanvas() const;
+    // Adds the stencil's coverage into the stencil byte (the low byte) of
+    // the canvas mask over the rectangle (canvas pixels), never lowering
+    // it: 0, or 5 when the mask cannot be opened.
+    int CreateMask(CImage16* mask, gCRect rect) const;
+    // The bar of a ruler, or the sampling of an image stencil, in a grid
+    // of zoom grid pixels per canvas pixel, turned by the view's turns,
+    // with its centre at the point.
+    CStencilRaster::SBar BarIn(gCRPoint centre, float zoom, float turns) const;
+    CStencilRaster::SImage ImageIn(gCRPoint centre, float zoom, float turns) const;
+
+    // Places the widget over its shape in the window and redraws its image
+    // when the shape changed: 0, or 5 when the image cannot be drawn.
+    int RebuildContents(int redraw);
+    // Draws the shape into the image (window pixels from the corner).
+    int MakeSourceImage(CImage& image, const CStencilView& view, gCPoint corner) const;
+    // Takes the widget (and so the stencil) out of its parent, which deletes it.
+    int DeleteMe(int redraw);
+
+private:
+    // The rectangle in window pixels that the shape covers at the view, with
+    // a margin, limited to 200 pixels around the canvas widget.
+    gCRect FrameIn(const CStencilView& view) const;
+    int BuildPyramid();
+    void MarkRebuild() { m_fRebuild = 1; }
+
+    CPV3FrisketManager* m_pManager = nullptr;
+    std::vector<std::unique_ptr<CImage8>> m_aSourceImages;
+    int32_t m_fRebuild = 1;
+    float m_rScale = 1.0f;
+    float m_rRotation = 0;
+    gCRPoint m_ptPinOffset{0, 0};
+    gCRPoint m_ptPosition{0, 0};
+    gCRect m_rcSource;
+    float m_rAspect = 1.0f;
+    int32_t m_fFlipX = 0;
+    int32_t m_fFlipY = 0;
+    int32_t m_fInvert = 0;
+    int32_t m_nFullOpacity = 180;
+    uint32_t m_nColour = 0xFFFF0909u;
+    int32_t m_nType = kKindNone;
+    int32_t m_nMode = kModeMask;
+    float m_rRulerLength = kDefaultRulerLength;
+    uint32_t m_nUniqueID = 0;
+    gCString m_csName;
+    int32_t m_fShown = 0;
+    CCanvas* m_pCanvas = nullptr;
+    static inline uint32_t m_nFrisketIDSeed = 1;
+};

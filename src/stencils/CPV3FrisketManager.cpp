@@ -1,0 +1,181 @@
+// The stencil manager's list, its data ids and the paintings coming and going.
+#include "stencils/CPV3FrisketManager.h"
+#include "base/ErrorCodes.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CanvasDataIDs.h"
+#include "documents/CDocument.h"
+#include "stencils/CFrisketWidget.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CWidget.h"
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::unique_ptr<gCCmdTarget> Make(ZER3AVAzoride&)
+{
+    return std::make_unique<CPV3FrisketManager>();
+}
+
+// The canvas of the document a document notice names, or null.
+CCanvas* CanvasOfNotice(const void* data, int64_t size)
+{
+    if (!data || size != int64_t(sizeof(SDocumentNotice)))
+        return nullptr;
+    const CDocument* document = static_cast<const SDocumentNotice*>(data)->pDocument;
+    return document ? &document->Canvas() : nullptr;
+}
+
+} // namespace
+
+CPV3FrisketManager::CPV3FrisketManager()
+{
+    m_Random.w0 = 0x5EED1234u;
+    m_Random.w1 = 0x9E3779B9u;
+    CCanvasStencils::Install(this);
+}
+
+CPV3FrisketManager::~CPV3FrisketManager()
+{
+    if (CCanvasStencils::Installed() == this)
+        CCanvasStencils::Install(nullptr);
+    // The widgets stay with the widget tree; they must not call back.
+    for (CFrisketWidget* stencil : m_aFriskets)
+        stencil->SetManager(nullptr);
+}
+
+void CPV3FrisketManager::InstallLayer()
+{
+    ZER3AVAzoride::InstallManagerMaker(ZER3AVAzoride::kStencilManager, &Make);
+}
+
+CCanvas* CPV3FrisketManager::Canvas()
+{
+    if (!m_pCanvas)
+        (void)GetBackboneData(int(kCanvasItself), &m_pCanvas, sizeof m_pCanvas);
+    return m_pCanvas;
+}
+
+CWidget* CPV3FrisketManager::Container()
+{
+    if (m_pContainer)
+        return m_pContainer;
+    CCanvas* canvas = Canvas();
+    CWidget* widget = canvas ? canvas->CanvasWidget() : nullptr;
+    return widget ? widget->Parent() : nullptr;
+}
+
+bool CPV3FrisketManager::Takes(const CFrisketWidget& stencil) const
+{
+    return std::find(m_aFriskets.begin(), m_aFriskets.end(), &stencil) != m_aFriskets.end();
+}
+
+// A stencil of the active painting, shown, masking or guiding as asked.
+bool CPV3FrisketManager::TakesPart(const CFrisketWidget& stencil, bool masking)
+{
+    return stencil.Canvas() == Canvas() && stencil.Visible() && (masking ? stencil.Masks() : stencil.Guides());
+}
+
+int32_t CPV3FrisketManager::ActiveCount()
+{
+    CCanvas* canvas = Canvas();
+    return canvas ? int32_t(std::count_if(m_aFriskets.begin(), m_aFriskets.end(),
+                                          [canvas](const CFrisketWidget* s) { return s->Canvas() == canvas; }))
+                  : 0;
+}
+
+void CPV3FrisketManager::FrisketDeleted(CFrisketWidget* stencil)
+{
+    const auto at = std::find(m_aFriskets.begin(), m_aFriskets.end(), stencil);
+    if (at == m_aFriskets.end())
+        return;
+    stencil->SetVisibility(0, 0);
+    (void)RemaskFrisket(stencil);
+    m_aFriskets.erase(std::find(m_aFriskets.begin(), m_aFriskets.end(), stencil));
+}
+
+int CPV3FrisketManager::ChangeMDIState(CCanvas* canvas)
+{
+    m_pCanvas = canvas;
+    for (CFrisketWidget* stencil : m_aFriskets) {
+        const bool mine = stencil->Canvas() == canvas;
+        stencil->SetVisibility(mine && stencil->Shown(), 0);
+    }
+    RebuildEverything();
+    return kErrNone;
+}
+
+void CPV3FrisketManager::DocumentClosed(CCanvas* canvas)
+{
+    for (size_t i = m_aFriskets.size(); i-- > 0;)
+        if (i < m_aFriskets.size() && m_aFriskets[i]->Canvas() == canvas)
+            (void)m_aFriskets[i]->DeleteMe(0);
+    if (m_pCanvas == canvas)
+        m_pCanvas = nullptr;
+}
+
+// The view changes: the active painting's stencils hide while it moves and
+// follow it when it ends.
+int CPV3FrisketManager::ShowActive(int show)
+{
+    CCanvas* canvas = Canvas();
+    for (CFrisketWidget* stencil : m_aFriskets) {
+        if (stencil->Canvas() != canvas || !stencil->Shown())
+            continue;
+        stencil->SetVisibility(show, 0);
+    }
+    if (show)
+        RebuildEverything();
+    return kErrNone;
+}
+
+bool CPV3FrisketManager::AnswerGet(int id, const void* data, int64_t size, int& answer)
+{
+    if (id != kDataCount || !data || size < int64_t(sizeof(int32_t)))
+        return false;
+    const int32_t count = ActiveCount();
+    std::memcpy(const_cast<void*>(data), &count, sizeof count);
+    answer = kErrHandled;
+    return true;
+}
+
+int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int set)
+{
+    int answer = kErrNone;
+    if (!set)
+        return AnswerGet(id, data, size, answer) ? answer : kErrNone;
+    switch (id) {
+    case kDataWindowSize:
+        RebuildEverything();
+        return kErrNone;
+    case kDataUndoStepBegins:
+    case kDataMergeEdit:
+        (void)MergeCurrentAndTempLayer();
+        return kErrNone;
+    case kDataMakeStencil:
+        (void)CreateFrisket(nullptr, int32_t(size), size != 0 ? CFrisketWidget::kModeMaskAndGuide
+                                                                : CFrisketWidget::kModeMask,
+                            gCPoint{-1, -1}, gCString());
+        return kErrHandled;
+    case kDataShowStencils:
+        return ShowActive(size == 1);
+    case kDataFromLayer: {
+        int32_t layer = 0;
+        if (!data || size != int64_t(sizeof layer))
+            return kErrBadParam;
+        std::memcpy(&layer, data, sizeof layer);
+        CFrisketWidget* made = nullptr;
+        return CreateFrisketFromLayer(layer, &made);
+    }
+    case kDataDocumentChanged:
+        // The active painting's canvas is asked for afresh.
+        m_pCanvas = nullptr;
+        return Canvas() ? ChangeMDIState(Canvas()) : int(kErrNone);
+    case kDataDocumentClosed:
+        if (CCanvas* closed = CanvasOfNotice(data, size))
+            DocumentClosed(closed);
+        return kErrNone;
+    default:
+        return kErrNone;
+    }
+}

@@ -1,0 +1,146 @@
+// Making stencils: rulers and image stencils placed over the view, and
+// stencils cut from a layer's paint.
+#include "stencils/CPV3FrisketManager.h"
+#include "base/ErrorCodes.h"
+#include "canvas/CCanvas.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage8.h"
+#include "stencils/CFrisketWidget.h"
+#include "stencils/CStencilView.h"
+#include "widgets/CWidget.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Deletes a stencil that never reached the widget tree.
+struct SUnplaced {
+    CFrisketWidget* stencil;
+    ~SUnplaced()
+    {
+        if (stencil && !stencil->Parent())
+            delete stencil;
+    }
+};
+
+} // namespace
+
+gCRPoint CPV3FrisketManager::RandomPlace(const gCRect& area)
+{
+    m_Random.Step();
+    const float r1 = m_Random.GetReal();
+    m_Random.Step();
+    const float r2 = m_Random.GetReal();
+    return {float(area.left) + (0.5f + 0.3f * r1) * float(area.right - area.left),
+            float(area.top) + (0.5f + 0.3f * r2) * float(area.bottom - area.top)};
+}
+
+CFrisketWidget* CPV3FrisketManager::CreateFrisket(std::unique_ptr<CImage8> mask, int32_t kind, int32_t mode,
+                                                  gCPoint where, const gCString& name)
+{
+    CCanvas* canvas = Canvas();
+    CWidget* container = Container();
+    if (!canvas || !container)
+        return nullptr;
+    auto* stencil = new (std::nothrow) CFrisketWidget;
+    if (!stencil)
+        return nullptr;
+    SUnplaced guard{stencil};
+    stencil->SetUIScale(container->UIScale(), 0);
+    stencil->SetCanvas(canvas);
+    stencil->SetName(name);
+    const gCPoint maskSize = mask ? gCPoint{mask->Width(), mask->Height()} : gCPoint{0, 0};
+    if ((mask ? stencil->SetImage(std::move(mask)) : stencil->SetType(kind)) != kErrNone)
+        return nullptr;
+    stencil->SetModeBase(mode);
+    const CStencilView view(*canvas);
+    const gCRect& window = view.WidgetRect();
+    const float u = container->UIScale() > 0 ? container->UIScale() : 1.0f;
+    const float side = float(window.right - window.left + window.bottom - window.top) / u;
+    const float e = side * kNewStencilShare / view.Scale();
+    float scale = 1.0f / view.Scale();
+    if (stencil->Type() == CFrisketWidget::kKindImage)
+        scale = e / (float(std::max(maskSize.x, maskSize.y)) / u);
+    else if (stencil->Type() == CFrisketWidget::kKindRuler)
+        (void)stencil->SetRulerLength(
+            std::clamp(std::trunc(e * u * kRulerLengthFactor), kMinNewRuler, kMaxNewRuler), 0);
+    const bool random = where.x == -1 || where.y == -1;
+    const gCRPoint point = random ? RandomPlace(window) : gCRPoint{float(where.x), float(where.y)};
+    const gCRPoint at = view.WindowToCanvas(point);
+    const gCRPoint position{at.x - float(canvas->Width()) / 2, at.y - float(canvas->Height()) / 2};
+    if (AddFrisketToUI(stencil, scale, 0, position) != kErrNone)
+        return nullptr;
+    guard.stencil = nullptr;
+    const int32_t index = int32_t(m_aFriskets.size()) - 1;
+    (void)SetUIData(kDataStencilAdded, &index, sizeof index);
+    (void)SetBackboneData(kDataModified, nullptr, 0);
+    return stencil;
+}
+
+int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, float rotation, gCRPoint position)
+{
+    CWidget* container = Container();
+    if (!stencil || !container)
+        return kErrBadParam;
+    (void)MergeCurrentAndTempLayer();
+    (void)stencil->SetScale(scale, 0, 0);
+    (void)stencil->SetRotation(rotation, 0, 0);
+    (void)stencil->SetOrigin(position, 0);
+    stencil->SetShown(1);
+    stencil->SetVisibility(1, 0);
+    stencil->SetCanGetFocus(0);
+    m_aFriskets.push_back(stencil);
+    stencil->SetManager(this);
+    if (const int rc = container->AddChild(stencil, 0)) {
+        stencil->SetManager(nullptr);
+        m_aFriskets.pop_back();
+        return rc;
+    }
+    if (const int rc = stencil->RebuildContents(1))
+        return rc;
+    if (const int rc = RemaskFrisket(stencil))
+        return rc;
+    container->PassRedraw();
+    return kErrNone;
+}
+
+int CPV3FrisketManager::CreateFrisketFromLayer(int32_t layer, CFrisketWidget** result)
+{
+    if (result)
+        *result = nullptr;
+    CCanvas* canvas = Canvas();
+    if (!canvas || !canvas->CanvasWidget())
+        return kErrNone;
+    gCPoint origin{0, 0};
+    std::unique_ptr<CImage8> map = canvas->LayerManager().CreateAlphaMapFromLayer(layer, kLayerMargin, origin);
+    if (!map)
+        return kErrNone;
+    {
+        CImNav8 nav(map.get());
+        if (!nav.m_pData)
+            return kErrOutOfMemory;
+        for (int32_t y = 0; y < nav.m_nHeight; ++y) {
+            uint8_t* row = nav.Row(y);
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                row[x] = uint8_t(255 - row[x]);
+        }
+    }
+    const gCRPoint position{float(origin.x) - float(canvas->Width() - map->Width()) / 2 - 0.5f,
+                            float(origin.y) - float(canvas->Height() - map->Height()) / 2 - 0.5f};
+    auto* stencil = new (std::nothrow) CFrisketWidget;
+    if (!stencil)
+        return kErrOutOfMemory;
+    SUnplaced guard{stencil};
+    stencil->SetCanvas(canvas);
+    if (CWidget* container = Container())
+        stencil->SetUIScale(container->UIScale(), 0);
+    if (const int rc = stencil->SetImage(std::move(map)))
+        return rc;
+    if (const int rc = AddFrisketToUI(stencil, 1.0f, 0, position))
+        return rc;
+    guard.stencil = nullptr;
+    if (result)
+        *result = stencil;
+    (void)SetBackboneData(kDataModified, nullptr, 0);
+    return kErrNone;
+}

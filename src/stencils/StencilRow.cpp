@@ -1,0 +1,66 @@
+// The vector bodies of the stencils' row loops; the leftover pixels of a
+// row are done by the reference.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "stencils/StencilRow.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "stencils/StencilRow.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace StencilRow {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
+{
+    const hn::ScalableTag<uint16_t> d;
+    const hn::Rebind<uint8_t, decltype(d)> d8;
+    const int32_t N = int32_t(hn::Lanes(d));
+    const auto low = hn::Set(d, uint16_t(0xFF));
+    const auto high = hn::Set(d, uint16_t(0xFF00));
+    int32_t i = 0;
+    for (; i + N <= n; i += N) {
+        const auto px = hn::LoadU(d, pRow + i);
+        const auto c = hn::PromoteTo(d, hn::LoadU(d8, pCoverage + i));
+        hn::StoreU(hn::Or(hn::And(px, high), hn::Max(hn::And(px, low), c)), d, pRow + i);
+    }
+    ScalarMaxLowByte(pRow + i, pCoverage + i, n - i);
+}
+
+void Tint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n)
+{
+    const hn::ScalableTag<uint32_t> d;
+    const hn::Rebind<uint8_t, decltype(d)> d8;
+    const int32_t N = int32_t(hn::Lanes(d));
+    const auto colour = hn::Set(d, rgb & 0xFFFFFFu);
+    const auto zero = hn::Zero(d);
+    int32_t i = 0;
+    for (; i + N <= n; i += N) {
+        const auto c = hn::PromoteTo(d, hn::LoadU(d8, pCoverage + i));
+        const auto px = hn::Or(hn::ShiftLeft<24>(c), colour);
+        hn::StoreU(hn::IfThenZeroElse(hn::Eq(c, zero), px), d, pRow + i);
+    }
+    ScalarTint(pRow + i, pCoverage + i, rgb, n - i);
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace StencilRow
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace StencilRow {
+HWY_EXPORT(MaxLowByte);
+HWY_EXPORT(Tint);
+
+void MaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(MaxLowByte)(pRow, pCoverage, n);
+}
+
+void Tint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n)
+{
+    HWY_DYNAMIC_DISPATCH(Tint)(pRow, pCoverage, rgb, n);
+}
+}  // namespace StencilRow
+#endif

@@ -1,0 +1,20 @@
+// The plain reference of the stencils' row loops.
+#include "stencils/StencilRow.h"
+
+namespace StencilRow {
+
+void ScalarMaxLowByte(uint16_t* pRow, const uint8_t* pCoverage, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (pCoverage[i] > (pRow[i] & 0xFF))
+            pRow[i] = uint16_t((pRow[i] & 0xFF00) | pCoverage[i]);
+}
+
+void ScalarTint(uint32_t* pRow, const uint8_t* pCoverage, uint32_t rgb, int32_t n)
+{
+    const uint32_t colour = rgb & 0xFFFFFFu;
+    for (int32_t i = 0; i < n; ++i)
+        pRow[i] = pCoverage[i] ? (uint32_t(pCoverage[i]) << 24) | colour : 0u;
+}
+
+} // namespace StencilRow
