@@ -29,6 +29,8 @@
 #include "guides/CDrawingAids.h"
 #include "guides/CGuidePanesFactory.h"
 #include "guides/CPV4Workbench.h"
+#include "toolbox/CPV3ReferenceManager.h"
+#include "toolbox/CToolboxPanesFactory.h"
 #include "script/CScriptManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV3PodManager.h"
@@ -81,6 +83,8 @@ int main(int argc, char** argv) {
     CLayerEffectManager::InstallLayer();
     // Every document's grid, guides and symmetry axes snap and show.
     CDrawingAids::InstallLayer();
+    // Reference image windows, kept with their paintings.
+    CPV3ReferenceManager::InstallLayer();
     // The tray interface's frame round the canvas.
     CPV4Workbench::InstallLayer();
     // Layer transforms report to the least transform overlay until the
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
     static CGuidePanesFactory guidePanes(netPanes);
     static CCollabPanesFactory collabPanes(guidePanes);
     static CFilterPanesFactory filterPanes(collabPanes);
-    ZER3AVAzoride::SetPanelFactory(&filterPanes);
+    static CToolboxPanesFactory toolboxPanes(filterPanes);
+    ZER3AVAzoride::SetPanelFactory(&toolboxPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);
