@@ -118,7 +118,6 @@ int CPV2Reference::Prepare(SCreate& create, uint32_t a, uint32_t b, uint32_t c)
     if (const int rc = BuildWidgets(); rc)
         return rc;
     create.pMade = this;
-    PlaceOnMainWindow();
     return kErrNone;
 }
 
@@ -273,21 +272,17 @@ int CPV2Reference::RebuildAndShow()
     return kErrNone;
 }
 
-void CPV2Reference::PlaceOnMainWindow()
-{
-    CWidget* backdrop = MainBackdrop();
-    if (!backdrop)
-        return;
-    const gCPoint at{RoundHalfAway(m_rptLocation.x * backdrop->UIWidth()),
-                     RoundHalfAway(m_rptLocation.y * backdrop->UIHeight())};
-    (void)SetPanelPosition(at.x, at.y, 0, CPV5PanePositioner::kAlignHCentre | CPV5PanePositioner::kAlignVCentre,
-                           CPV5PanePositioner::kAreaWindow);
-}
-
 int CPV2Reference::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner)
 {
-    // The window places itself as it is made.
-    positioner->m_fValid = 0;
+    // The window's centre at its place on the main window, as a fraction of its size.
+    CWidget* backdrop = MainBackdrop();
+    if (!backdrop)
+        return kErrNone;
+    positioner->m_fCentre = 0;
+    positioner->m_nX = RoundHalfAway(m_rptLocation.x * backdrop->UIWidth());
+    positioner->m_nY = RoundHalfAway(m_rptLocation.y * backdrop->UIHeight());
+    positioner->m_nAlign = CPV5PanePositioner::kAlignHCentre | CPV5PanePositioner::kAlignVCentre;
+    positioner->m_nArea = CPV5PanePositioner::kAreaWindow;
     return kErrHandled;
 }
 

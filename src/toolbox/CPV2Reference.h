@@ -116,7 +116,6 @@ private:
     int TakeSource(SCreate& create);
     int BuildWidgets();
     int BuildTray(float width);
-    void PlaceOnMainWindow();
     gCRPoint FirstLocation() const;
     // The frame takes the size (interface units) and the picture follows.
     int Resize(gCPoint frame);
