@@ -9,6 +9,11 @@
 #include "toolbox/CPV2Reference.h"
 #include "toolbox/CRefBlock.h"
 #include "toolbox/CReferencePaintingBlocks.h"
+#include "app/AppStrings.h"
+#include "text/CTxWidget.h"
+#include "ui/CPV3Pod.h"
+#include "ui/CPV3PodManager.h"
+#include "ui/CPV5Label.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
 
@@ -140,6 +145,7 @@ int CPV3ReferenceManager::Create(void* record, CDocument* document, bool announc
         return create->pBlock && rc != kErrNone ? rc : int(kStrNotMade);
     m_aReferences.push_back(made);
     (void)SetUIData(kDataAdded, made, 0);
+    UpdatePodCount();
     if (announce)
         (void)SetBackboneData(kDataPaintingChanged, nullptr, 0);
     return kErrNone;
@@ -170,6 +176,7 @@ int CPV3ReferenceManager::RemoveReferenceImage(CPV2Reference* window)
     }
     (void)SetUIData(kDataListChanged, nullptr, 0);
     (void)SetBackboneData(kDataPaintingChanged, nullptr, 0);
+    UpdatePodCount();
     return kErrNone;
 }
 
@@ -179,6 +186,7 @@ int CPV3ReferenceManager::ChangeMDIState(CDocument* active)
         if (const int rc = window->ChangeMDIState(window->Document() == active); rc)
             return rc;
     (void)SetUIData(kDataListChanged, nullptr, 0);
+    UpdatePodCount();
     return kErrNone;
 }
 
@@ -232,4 +240,33 @@ CPV2Reference* CPV3ReferenceManager::ReferenceByLastUID(uint32_t uid) const
         if (window->LastUID() == uid)
             return window;
     return nullptr;
+}
+
+gCString CPV3ReferenceManager::PodCaption(int count, const gCString& alone, const gCString& one, const gCString& many)
+{
+    if (count < 1)
+        return alone;
+    gCString text;
+    text += count;
+    gCString space;
+    space.CopyString(" ");
+    return text + space + (count == 1 ? one : many);
+}
+
+void CPV3ReferenceManager::UpdatePodCount()
+{
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    auto* pods = ui ? dynamic_cast<CPV3PodManager*>(ui->PodManager(0)) : nullptr;
+    CPV3Pod* pod = pods ? pods->GetPod(kRefsPod) : nullptr;
+    CWidget* root = pod ? pod->Widget() : nullptr;
+    auto* label = root ? dynamic_cast<CTxWidget*>(root->FindByID(CPV3Pod::kCaptionChild)) : nullptr;
+    if (!label)
+        return;
+    const gCString alone = AppString(kStrPod, 0), one = AppString(kStrPod, 1), many = AppString(kStrPod, 2);
+    // Without its count texts the pod keeps its plain caption.
+    const int count = IsMissingText(one) || IsMissingText(many)
+                          ? 0
+                          : ReferenceCountForDocument(CDocumentManager::RegisteredActive());
+    label->SetText(PodCaption(count, alone, one, many), 0, 0);
+    (void)CPV5Label::FitTextToWidget(label, CPV3Pod::kCaptionPoints, CPV3Pod::kSmallestCaptionPoints, 1);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/gCString.h"
 #include "ui/CPV3UIBaseObject.h"
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     };
     static constexpr uint32_t kCmdLoadReferenceImage = 3001000014u, kCmdCreateFromStream = 3001000501u;
     static constexpr uint32_t kLocationReferences = 0xFF004102u;
+    // The references pod and its text: alone, after a count of 1, after other counts.
+    static constexpr int32_t kRefsPod = 109035;
+    static constexpr uint32_t kStrPod = 109035u;
     static constexpr uint32_t kStrNotAnImage = 3000000239u, kStrNoFileChosen = 3000000241u,
                               kStrNotMade = 3000000243u;
 
@@ -65,6 +69,10 @@ public:
     CPV2Reference* ReferenceByUID(uint32_t uid) const;
     CPV2Reference* ReferenceByLastUID(uint32_t uid) const;
     const std::vector<CPV2Reference*>& References() const { return m_aReferences; }
+    // The references pod's caption for the count of the active painting's windows.
+    static gCString PodCaption(int count, const gCString& alone, const gCString& one, const gCString& many);
+    // The pod shows the active painting's count.
+    void UpdatePodCount();
     // Lists a window (the manager's tests), or takes a window that goes off the list.
     void Adopt(CPV2Reference* window) { m_aReferences.push_back(window); }
     void Forget(CPV2Reference* window);

@@ -80,3 +80,20 @@ TEST_F(ReferenceManager, AStreamWithoutAnImageMakesNoWindow)
     EXPECT_EQ(m_Manager.CreateFromStream(text, First()), int(CPV3ReferenceManager::kStrNotAnImage));
     EXPECT_TRUE(m_Manager.References().empty());
 }
+
+TEST(ReferencesPod, TheCaptionCountsTheWindows)
+{
+    auto text = [](const char* s) {
+        gCString t;
+        t.CopyString(s);
+        return t;
+    };
+    struct Case {
+        int count;
+        const char* caption;
+    };
+    for (const Case c : {Case{0, "Refs"}, Case{1, "1 Ref"}, Case{3, "3 Refs"}, Case{-1, "Refs"}})
+        EXPECT_EQ(CPV3ReferenceManager::PodCaption(c.count, text("Refs"), text("Ref"), text("Refs")).Utf8(),
+                  std::string(c.caption))
+            << c.count;
+}
