@@ -67,11 +67,13 @@ int Count(const Screenshot& shot, bool (*match)(uint32_t))
     return n;
 }
 
-// The program's window other than the main one that shows the picture.
+// The program's window other than the main one that shows the picture
+// (the references pane's thumbnail of it is far smaller).
 std::optional<WindowInfo> ReferenceWindow(const WindowSession& session)
 {
+    constexpr int kMostOfThePicture = kWidth * kHeight / 3;
     for (const WindowInfo& window : session.Windows())
-        if (window.id != session.Main().id && Count(session.Shoot(window.box), &IsPicture) > 1000)
+        if (window.id != session.Main().id && Count(session.Shoot(window.box), &IsPicture) > kMostOfThePicture)
             return window;
     return std::nullopt;
 }
@@ -145,8 +147,9 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
         session.ParkPointer();
         const ScreenBox painting = session.Painting();
         const Screenshot blank = session.ShootWhenStill(painting);
-        const int sy = painting.y + painting.height * 2 / 3, sx = painting.x + painting.width / 2;
-        session.Drag(sx - 120, sy, sx + 120, sy, 24);
+        // Below the references pane, which stands in the middle of the window.
+        const int sy = painting.y + painting.height - 70, sx = painting.x + painting.width / 2;
+        session.Drag(sx - 100, sy, sx + 100, sy, 24);
         session.ParkPointer();
         ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != blank; })) << "the stroke painted nothing";
         const Screenshot stroked = session.ShootWhenStill(painting);
@@ -162,8 +165,15 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
         int exitCode = -1;
         ASSERT_TRUE(session.WaitForExit(&exitCode));
     }
+    // File ▸ Open brings the painting back with its window.
     WindowSession reopened;
-    ASSERT_TRUE(reopened.Start({path}, "refs"));
+    ASSERT_TRUE(reopened.Start({}, "Untitled"));
+    reopened.Key("ctrl+o");
+    const std::optional<WindowInfo> chooser = reopened.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
+    ASSERT_TRUE(reopened.WaitForFocus(chooser->id));
+    ASSERT_TRUE(reopened.ChooseInFileChooser(*chooser, path));
+    ASSERT_TRUE(reopened.WaitForWindow("refs")) << "the painting did not open";
     std::optional<WindowInfo> again;
     ASSERT_TRUE(reopened.WaitUntil([&] { return (again = ReferenceWindow(reopened)).has_value(); }))
         << "the reopened painting brought no reference window";
