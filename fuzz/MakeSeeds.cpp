@@ -129,6 +129,7 @@
 #include "canvas/CCanvasInfo.h"
 #include "cells/CDynamicTransformInfo.h"
 #include "guides/CPerspectiveSet.h"
+#include "toolbox/CRefBlock.h"
 
 namespace {
 
@@ -2191,6 +2192,34 @@ void FluidRecords()
     Save("fluid_record", "one-node", record(1, 1, 0.0f));
 }
 
+// Reference windows' blocks: a PNG source zoomed and panned, a JPEG source
+// kept as its own bytes, and a block without a source.
+void ReferenceBlocks()
+{
+    CRefBlock png;
+    png.pImage = std::make_unique<CImage>(12, 5);
+    Paint(*png.pImage);
+    png.rZoom = 2.5f;
+    png.rptOffset = {3, 1};
+    png.ptSize = {120, 50};
+    gCMemFile pngBlock;
+    (void)png.Write(pngBlock, CRefBlock::kTagHeader, 7);
+    Save("reference_block", "png-zoomed", BytesOf(pngBlock));
+    CRefBlock jpeg;
+    const Bytes jpegFile = ImageFile("jpeg", 12, 5);
+    jpeg.pJPEG = std::make_unique<gCMemFile>();
+    (void)jpeg.pJPEG->WriteBlock(jpegFile.data(), (long long)jpegFile.size());
+    gCMemFile jpegBlock;
+    (void)jpeg.Write(jpegBlock, CRefBlock::kTagHeader, 8);
+    Save("reference_block", "jpeg-bytes", BytesOf(jpegBlock));
+    gCMemFile sourceless;
+    long long payload = 0;
+    (void)gCPersistencyUtils::BeginRecord(sourceless, int(CRefBlock::kTagHeader), payload);
+    (void)gCPersistencyUtils::WritePersistencyData(&sourceless, int(CRefBlock::kTagZoom), 2.0f);
+    (void)gCPersistencyUtils::EndRecord(sourceless, payload);
+    Save("reference_block", "no-source", BytesOf(sourceless));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2296,5 +2325,6 @@ int main(int argc, char** argv)
     StickerRecords();
     FluidRecords();
     FamilyEventFiles(scratch);
+    ReferenceBlocks();
     return 0;
 }

@@ -30,6 +30,8 @@
 #include "guides/CGuidePanesFactory.h"
 #include "guides/CPV4Workbench.h"
 #include "stencils/CPV3FrisketManager.h"
+#include "toolbox/CPV3ReferenceManager.h"
+#include "toolbox/CToolboxPanesFactory.h"
 #include "script/CScriptManager.h"
 #include "tools/CSelectionMarquee.h"
 #include "ui/CPV3PodManager.h"
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
     CLayerEffectManager::InstallLayer();
     // Every document's grid, guides and symmetry axes snap and show.
     CDrawingAids::InstallLayer();
+    // Reference image windows, kept with their paintings.
+    CPV3ReferenceManager::InstallLayer();
     // The tray interface's frame round the canvas.
     CPV4Workbench::InstallLayer();
     // Stencils over the canvas mask paint and guide strokes.
@@ -98,7 +102,8 @@ int main(int argc, char** argv) {
     static CGuidePanesFactory guidePanes(netPanes);
     static CCollabPanesFactory collabPanes(guidePanes);
     static CFilterPanesFactory filterPanes(collabPanes);
-    ZER3AVAzoride::SetPanelFactory(&filterPanes);
+    static CToolboxPanesFactory toolboxPanes(filterPanes);
+    ZER3AVAzoride::SetPanelFactory(&toolboxPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);

@@ -26,6 +26,7 @@ enum : uint32_t {
     kClearRecentFiles = 3001000010u,
     kFileClose = cidPV3Commands::kCmdFileClose,
     kRemoveAllReferences = 3001000017u,
+    kLoadReferenceImage = 3001000014u,
     kLoadSpecificFile = 3001000417u,
     kLoadScript = 3001000301u,
     kRecordScript = 3001000300u,
@@ -88,6 +89,9 @@ bool ZER3AVAzoride::RunFileCommand(const SCommand& command, int& result)
     case kRemoveAllReferences:
         result = commands::SetNumber(kDataRemoveReferences, 0);
         Script(command.nID);
+        return true;
+    case kLoadReferenceImage:
+        result = RunManagerCommand(kReferenceManager, command.nID, 0);
         return true;
     default:
         return false;

@@ -1,0 +1,155 @@
+#pragma once
+#include "base/gCGeometry.h"
+#include "base/gCMemFile.h"
+#include "base/gCString.h"
+#include "brushes/CCloneReference.h"
+#include "raster/CImage.h"
+#include "toolbox/CRefDisplay.h"
+#include "toolbox/CRefGeometry.h"
+#include "ui/CPV5Pane.h"
+#include <cstdint>
+#include <memory>
+
+class CCoWidget;
+class CDocument;
+class CImWidget;
+class CTxWidget;
+struct CRefBlock;
+
+// A reference image window: a picture pinned in a white frame that floats
+// above the main window in a palette window of its own, with a tray of a
+// name and buttons under it. The user moves it by the image, resizes it by
+// its corners, pans (Shift or the pan button) and zooms (Ctrl or the zoom
+// button) its picture, picks colours from it with the sampler tool or Alt,
+// lays the painting's grid over it and removes it from its menu. It belongs
+// to one painting and shows only while that painting is the active one.
+class CPV2Reference : public CPV5Pane, public CCloneReference {
+public:
+    static constexpr int32_t kPanelID = 100900;
+    enum EWidget : uint32_t {
+        kImageArea = 100903,
+        kTray = 151032,
+        kPanButton = 151036,
+        kZoomButton = 151037,
+        kMenuButton = 151038,
+        kNameLabel = 151060,
+    };
+    static constexpr int32_t kMenuID = 100905;
+    // The popup menu's items.
+    enum EItem : uint32_t {
+        kItemDefaultSize = 3000000313u,
+        kItemRemove = 3000000314u,
+        kItemResetView = 3000000316u,
+        kItemShowHide = 3000000317u,
+        kItemGrid = 3000000820u,
+    };
+    enum EData : int {
+        kDataVisibility = int(0xFF0010C7), // UI: a window was shown (1) or hidden (0)
+        kDataChanged = int(0xFF0010C4),    // backbone: a window's geometry or picture changed
+        kDataRemove = int(0xFF0010C0),     // UI: remove the window
+        kDataActiveCanvas = int(0xFF00114C),
+        kDataCurrentTool = int(0xFF00003B),
+        kDataPrimaryRGB = int(0xFF001193),
+    };
+    static constexpr int32_t kSamplerTool = 4909;
+    static constexpr int kTrayHeight = 30;
+
+    // What a new window is made from: an image file's stream, a stored
+    // block, or an image in memory (taken over); the made window is written back.
+    struct SCreate {
+        gCStream* pStream = nullptr;
+        CRefBlock* pBlock = nullptr;
+        CImage* pImage = nullptr;
+        CDocument* pDocument = nullptr;
+        gCString sName;
+        CPV2Reference* pMade = nullptr;
+    };
+
+    CPV2Reference();
+    ~CPV2Reference() override;
+
+    CDocument* Document() const { return m_pDocument; }
+    uint64_t DocumentID() const { return m_nDocumentID; }
+    // The painting the window belongs to (set as it is made).
+    void SetDocument(CDocument* document, uint64_t id) { m_pDocument = document, m_nDocumentID = id; }
+    const gCString& Name() const { return m_csName; }
+    uint32_t UID() const { return m_nUID; }
+    uint32_t LastUID() const { return m_nLastUID; }
+    int32_t Kind() const { return m_nKind; }
+    int32_t Shown() const { return m_fShown; }
+    const CRefGeometry& View() const { return m_View; }
+    CImage* SourceImage() const { return m_pSourceImage.get(); }
+    CImage* DisplayImage() const;
+    CRefGrid* Grid() const { return m_pGrid.get(); }
+
+    // The user's choice of visibility (kept while the painting is inactive).
+    int SetRefVisibility(int visible, int animate);
+    // Shown while its painting is the active one and the user left it shown.
+    int ChangeMDIState(int active);
+    // Writes the window's block: 0, 5 before it is built, or a write's code.
+    int SaveData(gCStream& stream);
+    // The thumbnail of the display image fitted into the target.
+    int GetThumbnail(CImage& target);
+    // The zoom and offset back to the whole image.
+    int ResetView();
+    // Opens the window's menu at the anchor (null: the pointer).
+    int DoReferencePopupMenu(CWidget* anchor);
+    // Draws the display image again and shows it: 0 or the drawing's code.
+    int RebuildAndShow();
+
+    // As the clone brush's source.
+    CCanvas* ReferenceCanvas() override;
+    CImage* ReferenceImage() override;
+    bool MarkerPoint(gCRPoint pixel, gCPoint& point) override;
+
+protected:
+    int LocalSetup(int64_t value) override;
+    int PrepareForShow(int animate, int redraw, int64_t value) override;
+    int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
+    int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
+    int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalPopupMenuItemSelected(int menuID, int itemID) override;
+    int DoPostShowOperations() override;
+
+private:
+    int Prepare(SCreate& create, uint32_t a, uint32_t b, uint32_t c);
+    int TakeSource(SCreate& create);
+    int BuildWidgets();
+    int BuildTray(float width);
+    gCRPoint FirstLocation() const;
+    // The frame takes the size (interface units) and the picture follows.
+    int Resize(gCPoint frame);
+    gCPoint FrameSize() const;
+    gCRPoint PointerInFrame() const;
+    // The mouse on the frame: which part was pressed decides.
+    static int FrameClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int FrameRightClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    int ResizeLoop();
+    int ContentLoop(bool zoom);
+    int MoveLoop();
+    int SampleLoop();
+    int Sample(const gCRPoint& framePoint);
+    void Changed();
+
+    int32_t m_nKind = 0;
+    gCString m_csName;
+    CRefGeometry m_View;
+    float m_rBaseRotation = 0;
+    gCPoint m_ptSize{CRefGeometry::kDefaultSide, CRefGeometry::kDefaultSide};
+    gCPoint m_ptStartSize{CRefGeometry::kDefaultSide, CRefGeometry::kDefaultSide};
+    gCRPoint m_rptLocation{0.25f, 0.25f};
+    std::unique_ptr<CImage> m_pSourceImage;
+    std::unique_ptr<gCMemFile> m_pSourceFileData;
+    uint32_t m_nUID = 0;
+    uint32_t m_nLastUID = 0;
+    int32_t m_fShown = 0;
+    int32_t m_fActive = 1;
+    CDocument* m_pDocument = nullptr;
+    uint64_t m_nDocumentID = 0;
+    std::unique_ptr<CRefGrid> m_pGrid;
+    CCoWidget* m_pFrame = nullptr;
+    CImWidget* m_pImageWidget = nullptr;
+    CWidget* m_pTray = nullptr;
+
+    static inline uint32_t m_nNextRefUID = 1;
+};

@@ -1,0 +1,276 @@
+// A reference window under the mouse: resizing by the corners, moving,
+// panning, zooming, colour picking, the clone source, and its menu.
+#include "base/ErrorCodes.h"
+#include "base/gRound.h"
+#include "brushes/CCloneBrush.h"
+#include "canvas/CCanvas.h"
+#include "documents/CDocument.h"
+#include "framework/CAppBase.h"
+#include "raster/CImNav.h"
+#include "text/CTextList.h"
+#include "toolbox/CPV2Reference.h"
+#include "ui/CModalScope.h"
+#include "ui/CPV3Control.h"
+#include "ui/CPV3MenuManager.h"
+#include "widgets/CCoWidget.h"
+#include "widgets/CImWidget.h"
+#include "widgets/CPaletteWindow.h"
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kCloneTool = CCloneBrush::kType;
+constexpr int kDataToolObject = int(0xFF001113);
+
+int32_t CurrentTool()
+{
+    int32_t type = 0;
+    (void)gCCmdTarget::GetBackboneData(CPV2Reference::kDataCurrentTool, &type, sizeof type);
+    return type;
+}
+
+bool Corner(uint32_t hit) { return hit == 0 || hit == 2 || hit == 4 || hit == 6; }
+
+} // namespace
+
+gCRPoint CPV2Reference::PointerInFrame() const
+{
+    gCPoint at = CAppBase::m_pApp ? CAppBase::m_pApp->CursorLoc() : gCPoint{};
+    if (m_pFrame)
+        m_pFrame->DesktopToLocal(at);
+    const float s = m_pFrame ? std::max(m_pFrame->UIScale(), 0.01f) : 1.0f;
+    return {float(at.x) / s, float(at.y) / s};
+}
+
+int CPV2Reference::FrameClick(void* user, CWidget* widget, CWidget*& taker, gCPoint&)
+{
+    auto* self = static_cast<CPV2Reference*>(user);
+    CAppBase* app = CAppBase::m_pApp;
+    taker = widget;
+    if (!self || !app || !self->m_pFrame)
+        return kErrNone;
+    const int32_t tool = CurrentTool();
+    if (app->IsAltKeyDown() || tool == kSamplerTool)
+        return self->SampleLoop();
+    const gCPoint frame = self->FrameSize();
+    const uint32_t hit = CRefGeometry::HitCode(self->PointerInFrame(), frame.x, frame.y, frame.y);
+    int rc = kErrNone;
+    if (Corner(hit))
+        rc = self->ResizeLoop();
+    else if (hit == CRefGeometry::kHitImage && app->IsShiftKeyDown())
+        rc = self->ContentLoop(false);
+    else if (hit == CRefGeometry::kHitImage && app->IsCtrlKeyDown())
+        rc = self->ContentLoop(true);
+    else if (hit != CRefGeometry::kOutside)
+        rc = self->MoveLoop();
+    self->Changed();
+    return rc;
+}
+
+int CPV2Reference::FrameRightClick(void* user, CWidget* widget, CWidget*& taker, gCPoint&)
+{
+    taker = widget;
+    auto* self = static_cast<CPV2Reference*>(user);
+    return self ? self->DoReferencePopupMenu(nullptr) : int(kErrNone);
+}
+
+int CPV2Reference::MoveLoop()
+{
+    gCPoint at{};
+    CWidget* taker = m_pFrame;
+    return CPaletteWindow::DragHandler(nullptr, m_pFrame, taker, at);
+}
+
+int CPV2Reference::ResizeLoop()
+{
+    CAppBase* app = CAppBase::m_pApp;
+    CWidget* root = Root();
+    if (!root)
+        return kErrNone;
+    gCPoint centre{root->Width() / 2, root->Height() / 2};
+    root->LocalToDesktop(centre);
+    const gCPoint start = app->CursorLoc();
+    const double d0x = start.x - centre.x, d0y = start.y - centre.y, r0 = std::hypot(d0x, d0y);
+    const gCPoint frame = FrameSize();
+    if (r0 < 1 || frame.x < 1 || frame.y < 1)
+        return kErrNone;
+    CModalScope hold(m_pFrame);
+    gCPoint last = start;
+    while (app->LButtonStillDown()) {
+        (void)app->LoopHeart(1);
+        const gCPoint p = app->CursorLoc();
+        if (p.x == last.x && p.y == last.y)
+            continue;
+        last = p;
+        const double k = std::hypot(p.x - start.x + d0x, p.y - start.y + d0y) / r0;
+        const gCPoint size = CRefGeometry::MinFrame({RoundHalfAway(k * frame.x), RoundHalfAway(k * frame.y)}, frame);
+        if (const int rc = Resize(size); rc)
+            return rc;
+    }
+    return kErrNone;
+}
+
+int CPV2Reference::ContentLoop(bool zoom)
+{
+    CAppBase* app = CAppBase::m_pApp;
+    m_View.ptOffset = m_View.ClampedOffset();
+    CModalScope hold(m_pFrame);
+    gCPoint last = app->CursorLoc();
+    while (app->LButtonStillDown()) {
+        (void)app->LoopHeart(1);
+        const gCPoint p = app->CursorLoc();
+        // A step for a move on either axis: a purely vertical pan moves too.
+        if (p.x == last.x && p.y == last.y)
+            continue;
+        gCRPoint d{float(last.x - p.x), float(last.y - p.y)};
+        last = p;
+        if (zoom)
+            m_View.ZoomStep(d);
+        else
+            m_View.Pan(d);
+        if (const int rc = RebuildAndShow(); rc)
+            return rc;
+    }
+    return kErrNone;
+}
+
+int CPV2Reference::SampleLoop()
+{
+    CAppBase* app = CAppBase::m_pApp;
+    if (!m_pSourceImage || !m_pImageWidget)
+        return kErrNone;
+    CModalScope hold(m_pFrame);
+    gCRPoint framePoint{};
+    gCPoint last{-1000000, -1000000};
+    do {
+        const gCPoint p = app->CursorLoc();
+        if (p.x != last.x || p.y != last.y) {
+            last = p;
+            gCPoint local = p;
+            m_pImageWidget->DesktopToLocal(local);
+            framePoint = {float(local.x + CRefGeometry::kBorder), float(local.y + CRefGeometry::kBorder)};
+            if (CurrentTool() != kCloneTool)
+                if (const int rc = Sample(framePoint); rc)
+                    return rc;
+        }
+        (void)app->LoopHeart(1);
+    } while (app->LButtonStillDown());
+    if (CurrentTool() != kCloneTool || !app->IsAltKeyDown())
+        return kErrNone;
+    CToolBase* tool = nullptr;
+    (void)GetBackboneData(kDataToolObject, &tool, sizeof tool);
+    if (auto* clone = dynamic_cast<CCloneBrush*>(tool)) {
+        const gCRPoint source = m_View.FrameToSource(framePoint);
+        return clone->SetCloneSourceReference(this, {RoundHalfAway(source.x), RoundHalfAway(source.y)});
+    }
+    return kErrNone;
+}
+
+int CPV2Reference::Sample(const gCRPoint& framePoint)
+{
+    const gCRPoint source = m_View.FrameToSource(framePoint);
+    const int32_t x = RoundHalfAway(source.x), y = RoundHalfAway(source.y);
+    if (x < 0 || y < 0 || x >= m_pSourceImage->Width() || y >= m_pSourceImage->Height())
+        return kErrNone;
+    CImNav nav(m_pSourceImage.get());
+    if (!nav.m_pData)
+        return kErrOutOfMemory;
+    const CPixel pixel = nav.Row(y)[x];
+    if (pixel.Alpha() == 0)
+        return kErrNone;
+    const float rgb[3] = {float(pixel.Red()) / 255, float(pixel.Green()) / 255, float(pixel.Blue()) / 255};
+    return SetBackboneData(kDataPrimaryRGB, rgb, sizeof rgb);
+}
+
+int CPV2Reference::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
+{
+    const int32_t id = control ? control->ControlID() : 0;
+    if (id != int32_t(kPanButton) && id != int32_t(kZoomButton))
+        return kErrNone;
+    const int rc = ContentLoop(id == int32_t(kZoomButton));
+    Changed();
+    return rc ? rc : int(kErrHandled);
+}
+
+int CPV2Reference::LocalButtonClicked(CPV3Control* control, gCPoint*)
+{
+    if (!control || control->ControlID() != int32_t(kMenuButton))
+        return kErrNone;
+    (void)DoReferencePopupMenu(control->Widget());
+    return kErrHandled;
+}
+
+int CPV2Reference::DoReferencePopupMenu(CWidget* anchor)
+{
+    std::unique_ptr<CTextList> list(CTextList::CreateFromRes(kMenuID, nullptr, nullptr, nullptr));
+    CWidget* at = anchor ? anchor : m_pFrame;
+    if (!list || !at)
+        return kErrNone;
+    CPV3MenuInfo info;
+    info.m_pTextList = list.get();
+    info.m_nMenuID = uint32_t(kMenuID);
+    if (!m_fShown)
+        info.m_aTicked.push_back(int32_t(kItemShowHide));
+    if (m_pGrid && m_pGrid->Visible())
+        info.m_aTicked.push_back(int32_t(kItemGrid));
+    if (!m_pGrid)
+        info.m_aDisabled.push_back(int32_t(kItemGrid));
+    gCPoint local{at->Width(), 0};
+    if (!anchor && CAppBase::m_pApp) {
+        local = CAppBase::m_pApp->CursorLoc();
+        at->DesktopToLocal(local);
+    }
+    info.m_ptAt = MenuPointAt(at, local);
+    (void)CPV3MenuManager::DoPopupMenu(&info, this);
+    return kErrNone;
+}
+
+int CPV2Reference::LocalPopupMenuItemSelected(int menuID, int itemID)
+{
+    if (menuID != kMenuID)
+        return kErrNone;
+    switch (uint32_t(itemID)) {
+    case kItemDefaultSize:
+        m_View.rRotation = m_rBaseRotation = 0;
+        (void)Resize(CRefGeometry::MinFrame({m_ptStartSize.x + 2 * CRefGeometry::kBorder,
+                                             m_ptStartSize.y + 2 * CRefGeometry::kBorder},
+                                            m_ptStartSize));
+        Changed();
+        break;
+    case kItemRemove:
+        (void)SetUIData(kDataRemove, this, 0);
+        break;
+    case kItemResetView:
+        (void)ResetView();
+        break;
+    case kItemShowHide:
+        (void)SetRefVisibility(!m_fShown, 0);
+        break;
+    case kItemGrid:
+        if (m_pGrid) {
+            m_pGrid->SetVisible(!m_pGrid->Visible());
+            (void)RebuildAndShow();
+        }
+        break;
+    default:
+        return kErrNone;
+    }
+    return kErrHandled;
+}
+
+CCanvas* CPV2Reference::ReferenceCanvas() { return nullptr; }
+
+CImage* CPV2Reference::ReferenceImage() { return m_pSourceImage.get(); }
+
+bool CPV2Reference::MarkerPoint(gCRPoint pixel, gCPoint& point)
+{
+    CWidget* canvas = m_pDocument ? m_pDocument->Canvas().CanvasWidget() : nullptr;
+    if (!canvas || !m_pFrame || !m_fShown || !m_fActive)
+        return false;
+    const gCRPoint frame = m_View.SourceToFrame(pixel, true);
+    point = {RoundHalfAway(frame.x), RoundHalfAway(frame.y)};
+    m_pFrame->LocalToDesktop(point);
+    canvas->DesktopToLocal(point);
+    return true;
+}
