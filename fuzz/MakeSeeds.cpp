@@ -122,6 +122,7 @@
 #include "gradients/CPV3SwatchManager.h"
 #include "collections/CTextureFillManager.h"
 #include "collections/ChildRecords.h"
+#include "collab/CCollabContactList.h"
 #include "collab/CCollabDatagram.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
@@ -2191,6 +2192,23 @@ void FluidRecords()
     Save("fluid_record", "one-node", record(1, 1, 0.0f));
 }
 
+// The stored friends: a list file of two friends and a friend's record.
+void ContactLists()
+{
+    CCollabContactList::Contacts contacts;
+    for (const char* address : {"", "bob@example.org", "carol@example.net"}) {
+        contacts.push_back(std::make_unique<CCollabContact>());
+        contacts.back()->m_sAddress = address;
+        contacts.back()->m_nSubscription = 8;
+    }
+    gCMemFile list, record;
+    (void)CCollabContactList::WriteList(list, contacts, 1);
+    Save("contact_list", "two-friends", BytesOf(list));
+    contacts[1]->m_sName = TextOf(u"Bob ✓");
+    (void)CCollabContactList::WriteContact(record, *contacts[1]);
+    Save("contact_list", "friend-record", BytesOf(record));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2296,5 +2314,6 @@ int main(int argc, char** argv)
     StickerRecords();
     FluidRecords();
     FamilyEventFiles(scratch);
+    ContactLists();
     return 0;
 }
