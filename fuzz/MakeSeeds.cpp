@@ -122,6 +122,7 @@
 #include "gradients/CPV3SwatchManager.h"
 #include "collections/CTextureFillManager.h"
 #include "collections/ChildRecords.h"
+#include "collab/CCollabContactList.h"
 #include "collab/CCollabDatagram.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
@@ -2220,6 +2221,23 @@ void ReferenceBlocks()
     Save("reference_block", "no-source", BytesOf(sourceless));
 }
 
+// The stored friends: a list file of two friends and a friend's record.
+void ContactLists()
+{
+    CCollabContactList::Contacts contacts;
+    for (const char* address : {"", "bob@example.org", "carol@example.net"}) {
+        contacts.push_back(std::make_unique<CCollabContact>());
+        contacts.back()->m_sAddress = address;
+        contacts.back()->m_nSubscription = 8;
+    }
+    gCMemFile list, record;
+    (void)CCollabContactList::WriteList(list, contacts, 1);
+    Save("contact_list", "two-friends", BytesOf(list));
+    contacts[1]->m_sName = TextOf(u"Bob ✓");
+    (void)CCollabContactList::WriteContact(record, *contacts[1]);
+    Save("contact_list", "friend-record", BytesOf(record));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2326,5 +2344,6 @@ int main(int argc, char** argv)
     FluidRecords();
     FamilyEventFiles(scratch);
     ReferenceBlocks();
+    ContactLists();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "app/CCollabContact.h"
+#include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "framework/gCCmdTarget.h"
 #include "raster/CRandom.h"
@@ -15,6 +16,21 @@ CCollabContact::CCollabContact() : m_nID(s_nSessionSeed++)
     CRandom random;
     random.Randomize();
     m_nKind = (random.GetUint16() * kAltAvatarChoices) >> 16 == 0 ? 1 : 0;
+}
+
+CCollabContact::CChatEntry::CChatEntry(int64_t time, const gCString& text, int32_t sentByLocalUser, int32_t kind)
+    : m_sText(text), m_nTime(time), m_fSentByLocalUser(sentByLocalUser ? 1 : 0), m_nKind(kind),
+      m_nID(++s_nSessionIDSeed)
+{
+}
+
+gCString CCollabContact::CChatEntry::CreateLogEntry() const
+{
+    const gCString bar = TextOf(u"|");
+    gCString line = gCString::GetHexShort((unsigned long long)(m_nTime));
+    line = line + bar + TextOf(m_fSentByLocalUser ? u"1" : u"0") + bar;
+    line += m_nKind;
+    return line + bar + TextOf(m_nFlag ? u"1" : u"0") + bar + m_sText;
 }
 
 void CCollabContact::ResetDetails()

@@ -2,6 +2,7 @@
 #include "app/CCollabLink.h"
 #include "base/gCString.h"
 #include <cstdint>
+#include <deque>
 #include <string>
 
 class CImage;
@@ -49,6 +50,27 @@ struct CCollabContact {
     gCString m_sDetails;
     int32_t m_fInactive = 0;
 
+    // One line of the chat with the contact.
+    struct CChatEntry {
+        static constexpr int32_t kText = 0, kAsset = 1, kError = 2;
+        // The next entry's id: the first of a run is 1.
+        CChatEntry(int64_t time, const gCString& text, int32_t sentByLocalUser, int32_t kind);
+        // The log line: hexadecimal time | sent | kind | flag | text.
+        gCString CreateLogEntry() const;
+
+        gCString m_sText;
+        int64_t m_nTime = 0; // seconds since 1970 (UTC)
+        int32_t m_fSentByLocalUser = 0;
+        int32_t m_nFlag = 0;
+        int32_t m_nKind = kText;
+        int32_t m_nID = 0;
+
+    private:
+        static inline int32_t s_nSessionIDSeed = 0;
+    };
+    // The chat, oldest first (CCollabContactList keeps it to its cap).
+    std::deque<CChatEntry> m_aHistory;
+
     // Makes the ids count from 0 again; for tests that start a new run.
     static void ResetSessionSeed() { s_nSessionSeed = 0; }
 
@@ -73,6 +95,7 @@ enum ECollabContactData : uint32_t {
     kDataInviteFriend = 0xFF00127C,   // set: the friend id as the value
     kDataPaintSession = 0xFF00127D,   // get: SPaintSessionState
     kDataConnectCoop = 0xFF001264,    // set: int32 (1 connects, 0 disconnects)
+    kDataChatAdded = 0xFF00127B,      // interface: CCollabContactQuery of the friend whose chat grew
 };
 
 // A contact asked for by id or by index: the answer fills in the contact.

@@ -1,4 +1,5 @@
 #include "collab/CCollabManager.h"
+#include "collab/CCollabContactList.h"
 #include "app/CHFMApp.h"
 #include "base/CTimer.h"
 #include "base/ErrorCodes.h"
@@ -59,6 +60,9 @@ int CCollabManager::StartAfterWindow()
         return rc;
     OwnContact().m_nPresence = CCollabContact::kPresenceSignedOut;
     (void)LoadUsername();
+    // The friends of the last run stand signed out until the roster comes.
+    if (const int rc = CCollabContactList::LoadContacts(m_aContacts))
+        (void)AddLogText(CollabText("The stored contact list could not be read: " + std::to_string(rc)));
     if (AutoConnect() && HasPassword() && !UserName().IsEmpty())
         if (const int rc = XMPPConnect())
             return rc;

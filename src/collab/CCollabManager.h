@@ -159,6 +159,11 @@ public:
     void BuddyListUpdated(int value) override;
     void SubUnsubRequest(const std::string& address, const std::string& message, int subscribe) override;
     int HasContact(const std::string& address) override;
+    // A friend's chat line or error goes to its history and chat log; from
+    // anyone else it is dropped.
+    void PlainTextFromContact(int64_t time, const std::string& address, const std::string& text, int kind) override;
+    // The friends as kept on disk (CCollabContactList): 0 or the failure.
+    int StoreContacts();
     // Only a friend of both ways may offer a link; the offer goes to the
     // friend's link of that type.
     void ReceivedSDP(int type, const std::string& address, const std::string& description) override;

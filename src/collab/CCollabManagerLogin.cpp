@@ -99,5 +99,7 @@ int CCollabManager::WritePreferences(gCStream& records)
         return rc;
     if (const int rc = U::WritePersistencyData(&records, int(kPrefPaintLink), int(CHFMApp::PaintLinkEnabled())))
         return rc;
+    if (m_fStarted)
+        (void)StoreContacts();
     return WriteLoginFile();
 }

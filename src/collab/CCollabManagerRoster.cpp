@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "collab/CCollabConnectionStatus.h"
+#include "collab/CCollabContactList.h"
 #include "collab/CCollabGLOOX.h"
 #include "collab/CCollabManager.h"
 #include "collab/CollabText.h"
@@ -95,6 +96,7 @@ void CCollabManager::UpdateBuddyStatus(const std::string& address, int subscript
 CCollabContact* CCollabManager::UpdateContact(const std::string& address, int subscription, int presence)
 {
     CCollabContact* contact = ContactByAddress(address);
+    const bool added = !contact;
     if (contact) {
         (void)AddLogText(CollabText("Updating status of: " + address));
     } else {
@@ -104,9 +106,12 @@ CCollabContact* CCollabManager::UpdateContact(const std::string& address, int su
     }
     if (subscription == kSubscriptionBoth)
         RemovePending(address);
+    const bool stored = !added && contact->m_nSubscription == subscription;
     contact->m_nSubscription = subscription;
     contact->m_nPresence = presence;
     contact->m_fInactive = 0;
+    if (!stored)
+        (void)StoreContacts();
     // A friend who signs out ends the paint session with it.
     if (presence == CCollabContact::kPresenceSignedOut && m_nSessionID == contact->m_nID && m_nSessionID != 0)
         (void)CollabDisconnect();
@@ -141,6 +146,7 @@ void CCollabManager::RemoveBuddyFromList(const std::string& address)
     CCollabContactQuery going{id, contact};
     (void)SetUIData(int(kDataFriendRemoved), &going, sizeof going);
     std::erase_if(m_aContacts, [&](const auto& entry) { return entry.get() == contact; });
+    (void)StoreContacts();
     // The interface lists the friends anew.
     ContactChanged(nullptr, id);
 }
@@ -186,6 +192,29 @@ void CCollabManager::SubUnsubRequest(const std::string& address, const std::stri
     }
     CCollabFriendRequest request{{contact->m_nID, contact}, CollabText(message)};
     (void)SetUIData(int(subscribe ? kDataFriendRequest : kDataFriendWithdrew), &request, sizeof request);
+}
+
+int CCollabManager::StoreContacts()
+{
+    const int rc = CCollabContactList::SaveContacts(m_aContacts);
+    if (rc != kErrNone)
+        (void)AddLogText(CollabText("The contact list could not be stored: " + std::to_string(rc)));
+    return rc;
+}
+
+void CCollabManager::PlainTextFromContact(int64_t time, const std::string& address, const std::string& text, int kind)
+{
+    CCollabContact* contact = ContactByAddress(address);
+    if (!contact) {
+        (void)AddLogText(CollabText("Chat from someone who is no friend dropped: " + address));
+        return;
+    }
+    using Entry = CCollabContact::CChatEntry;
+    const int32_t entryKind = kind == Entry::kError ? Entry::kError : Entry::kText;
+    if (CCollabContactList::AddContactHistoryText(time, *contact, CollabText(text), 0, entryKind) != kErrNone)
+        return;
+    CCollabContactQuery grew{contact->m_nID, contact};
+    (void)SetUIData(int(kDataChatAdded), &grew, sizeof grew);
 }
 
 int CCollabManager::HasContact(const std::string& address)

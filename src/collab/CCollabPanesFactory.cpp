@@ -1,4 +1,5 @@
 #include "collab/CCollabPanesFactory.h"
+#include "collab/CPV6LoginPane.h"
 #include "collab/CPV6PaintSessionPane.h"
 #include <new>
 
@@ -6,5 +7,7 @@ CPV5Pane* CCollabPanesFactory::NewPane(int32_t panelID)
 {
     if (panelID == CPV6PaintSessionPane::kPanelID)
         return new (std::nothrow) CPV6PaintSessionPane;
+    if (panelID == CPV6LoginPane::kPanelID)
+        return new (std::nothrow) CPV6LoginPane;
     return m_rOthers.NewPane(panelID);
 }

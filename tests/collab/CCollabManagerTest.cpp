@@ -469,3 +469,36 @@ TEST_F(CCollabManagerTest, AFriendsRequestIsAnsweredAtOnceAndAStrangersWaitsForT
     m_pManager->SubUnsubRequest("bob@evil.example", "", 0);
     EXPECT_EQ(m_pManager->ContactByAddress("bob@evil.example", true), nullptr);
 }
+
+TEST_F(CCollabManagerTest, FriendsAreKeptAcrossRunsUntilTheRosterDropsThemAndOnlyFriendsChatIsKept)
+{
+    ASSERT_EQ(m_pManager->StartAfterWindow(), kErrNone);
+    m_pManager->AddBuddyToList("bob@example.org", 8, 0);
+    m_pManager->PlainTextFromContact(1714737600, "bob@example.org", "hello ✓", 0);
+    m_pManager->PlainTextFromContact(1714737600, "eve@example.org", "psst", 0);
+    const CCollabContact* bob = m_pManager->ContactByAddress("bob@example.org");
+    ASSERT_NE(bob, nullptr);
+    ASSERT_EQ(bob->m_aHistory.size(), 1u);
+    EXPECT_EQ(bob->m_aHistory.front().m_sText.Utf8(), "hello ✓");
+    EXPECT_EQ(bob->m_aHistory.front().m_fSentByLocalUser, 0);
+    EXPECT_TRUE(Logged(*m_pManager, "Chat from someone who is no friend dropped: eve@example.org"));
+    EXPECT_EQ(m_UI.Values(int(kDataChatAdded)).size(), 1u) << "only the friend's line is announced";
+    m_pManager.reset();
+
+    const auto nextRun = [] {
+        auto manager = std::make_unique<FailingManager>(std::make_unique<FakeClient>());
+        EXPECT_EQ(manager->StartAfterWindow(), kErrNone);
+        return manager;
+    };
+    std::unique_ptr<FailingManager> next = nextRun();
+    const CCollabContact* kept = next->ContactByAddress("bob@example.org");
+    ASSERT_NE(kept, nullptr) << "the friend of the last run is back before the roster";
+    EXPECT_EQ(kept->m_nPresence, CCollabContact::kPresenceSignedOut);
+    EXPECT_EQ(kept->m_nSubscription, 8);
+    // A roster without bob ends the friendship here and on disk.
+    next->SetBuddyListInactive();
+    next->CullInactiveBuddies();
+    EXPECT_EQ(next->ContactByAddress("bob@example.org"), nullptr);
+    next.reset();
+    EXPECT_EQ(nextRun()->ContactByAddress("bob@example.org"), nullptr);
+}

@@ -235,8 +235,8 @@ protected:
     std::string ExtraRecords() const override
     {
         std::string records;
-        // The paint session pane has a record of its own in the resources.
-        for (int id : {ZER3AVAzoride::kPanelChatWindow, PanelID::kLogin})
+        // The paint session and log-in panes have records of their own in the resources.
+        for (int id : {ZER3AVAzoride::kPanelChatWindow})
             records += "record wdgt " + std::to_string(id) + " \"Test collaboration pane\"\n  vsbl int 1\n"
                        "  xsiz real 200\n  ysiz real 100\nend\n";
         return records;

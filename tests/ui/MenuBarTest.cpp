@@ -99,14 +99,15 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           3001000339u, 3001000314u, 3001000334u, 0, 3001000422u,
                                                           3001000099u, 3001000415u, 3001000466u, 3001000468u, 0,
                                                           3001000346u, 3001000347u, 3001000355u}));
-    // Collaboration: log out, auto connect, clearing the account, adding a
-    // friend, then the friends to paint with and the friends to remove.
-    EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000363u, 3001000367u, 3001000368u, 3001000365u, 0, 0}));
-    ASSERT_EQ(menus[6].items.size(), 6u);
-    EXPECT_EQ(menus[6].items[4].label, "Paint With");
-    EXPECT_EQ(menus[6].items[4].submenuID, 160132u);
-    EXPECT_EQ(menus[6].items[5].label, "Remove Friend");
-    EXPECT_EQ(menus[6].items[5].submenuID, 160133u);
+    // Collaboration: log in, log out, auto connect, clearing the account,
+    // adding a friend, then the friends to paint with and the friends to remove.
+    EXPECT_EQ(Ids(menus[6].items),
+              (std::vector<uint32_t>{3001000362u, 3001000363u, 3001000367u, 3001000368u, 3001000365u, 0, 0}));
+    ASSERT_EQ(menus[6].items.size(), 7u);
+    EXPECT_EQ(menus[6].items[5].label, "Paint With");
+    EXPECT_EQ(menus[6].items[5].submenuID, 160132u);
+    EXPECT_EQ(menus[6].items[6].label, "Remove Friend");
+    EXPECT_EQ(menus[6].items[6].submenuID, 160133u);
     // Help, last: the news and the about box.
     EXPECT_EQ(Ids(menus[7].items), (std::vector<uint32_t>{3001000150u, 3001000121u}));
 }

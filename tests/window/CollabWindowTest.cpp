@@ -26,7 +26,8 @@ namespace {
 // Collaboration stands sixth right of File; Log Out is its first item.
 // Logged in, Add Friend… is the fourth item, then the submenus of the
 // friends to paint with and of the friends to remove.
-constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kClearAccountItem = 1, kAddFriendItem = 3,
+// Logged out, Log In… is the first item and Log Out is passed over.
+constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kLogInItem = 0, kClearAccountItem = 2, kAddFriendItem = 3,
               kPaintWithItem = 4, kRemoveFriendItem = 5;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
@@ -52,21 +53,42 @@ std::string Utf16Line(const std::string& text)
     return units;
 }
 
+// The file's bytes with its UTF-16 narrowed to ASCII (other units as "?").
+std::string NarrowFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string text;
+    const std::string all = bytes.str();
+    for (size_t at = 0; at + 1 < all.size(); at += 2)
+        text += all[at + 1] == '\0' ? all[at] : '?';
+    return text;
+}
+
+// Whether any file under the folder holds the text, in UTF-8 or UTF-16.
+bool AnyFileHolds(const std::filesystem::path& folder, const std::string& text)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        if (bytes.str().find(text) != std::string::npos || NarrowFile(entry.path()).find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 // The session log as text (its UTF-16 narrowed to ASCII); empty while there is none.
 std::string SessionLog(const std::string& dataFolder)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder, error)) {
-        if (entry.path().filename() != "session.log")
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        std::string text;
-        const std::string all = bytes.str();
-        for (size_t at = 2; at + 1 < all.size(); at += 2)
-            text += all[at + 1] == '\0' ? all[at] : '?';
-        return text;
+        if (entry.path().filename() == "session.log")
+            return NarrowFile(entry.path()).substr(1); // after the byte-order mark
     }
     return std::string();
 }
@@ -92,16 +114,25 @@ protected:
         ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
         ASSERT_EQ(platform::MakeSecretServiceKeyring()->Store("Pictova live painting", "ada", "s3cret"),
                   platform::PlatformKeyring::EResult::kDone);
-
+        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(true));
+        ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
+            << "the session log says: " << Log();
+    }
+    // The program with live painting on, against the test's server; with
+    // `storedAccount`, the account "ada" is stored with Auto Connect on.
+    void StartWithLivePainting(bool storedAccount)
+    {
         WindowSession& session = m_Session;
         m_Settings = std::filesystem::path(session.ConfigFolder()) / "pictova";
         std::filesystem::create_directories(m_Settings);
         std::string preferences, login;
         AppendRecord(preferences, kPrefPaintLink, Int32(1));
-        AppendRecord(preferences, kPrefAutoConnect, Int32(1));
+        if (storedAccount) {
+            AppendRecord(preferences, kPrefAutoConnect, Int32(1));
+            AppendRecord(login, kRecUserName, Utf16Line("ada"));
+            std::ofstream(m_Settings / "Collaboration Login.prs", std::ios::binary) << login;
+        }
         std::ofstream(m_Settings / "Pictova0Studio.prs", std::ios::binary) << preferences;
-        AppendRecord(login, kRecUserName, Utf16Line("ada"));
-        std::ofstream(m_Settings / "Collaboration Login.prs", std::ios::binary) << login;
         session.AddEnvironment("DBUS_SESSION_BUS_ADDRESS=" + s_pSecrets->Address());
         session.AddEnvironment("PICTOVA_XMPP_DOMAIN=" + std::string(XmppService::kDomain));
         session.AddEnvironment("PICTOVA_XMPP_SERVER=" + m_Server.HostAndPort());
@@ -109,10 +140,7 @@ protected:
         // Peer links offer loopback only and ask no outside server.
         for (const char* setting : {"PICTOVA_ICE_ADDRESSES=127.0.0.1", "PICTOVA_STUN_SERVER=", "PICTOVA_TURN_SERVER="})
             session.AddEnvironment(setting);
-
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        ASSERT_TRUE(session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
-            << "the session log says: " << Log();
     }
     std::string Log() const { return SessionLog(m_Session.DataFolder()); }
 
@@ -263,4 +291,93 @@ TEST_F(CollabWindowTest, AFriendshipRequestIsAcceptedAndTheFriendRemovedFromTheM
     ASSERT_TRUE(m_Session.WaitUntil([&] {
         return FriendSaid("unsubscription from ada@localhost") || FriendSaid("unsubscribed ada@localhost");
     })) << "bob heard: " << FriendHeard() << "; the session log says: " << Log();
+}
+
+// Live painting as a new user meets it: Collaboration ▸ Log In… shows the
+// log-in pane, where the account's name and password are typed (the
+// password goes to the keyring, never to a file or the log) and OK logs
+// in; Add Friend… asks bob, whose client accepts, and bob shows online
+// under Paint With. The friend is kept: after a restart, logged out,
+// Remove Friend still offers bob.
+TEST_F(CollabWindowTest, LogInAddAFriendAndSeeThemOnline)
+{
+    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
+    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false));
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-";
+
+    const std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kCollaborationMenu, kLogInItem);
+    const std::optional<WindowInfo> found = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(found) << "Log In… showed no pane";
+    const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(found->id);
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id));
+    const Screenshot empty = m_Session.ShootWhenStill(pane->box);
+    m_Session.Type("ada");
+    m_Session.Key("Tab");
+    m_Session.Type("s3cret");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != empty; })) << "the fields stayed empty";
+    const Screenshot typed = m_Session.ShootWhenStill(pane->box, 10);
+    typed.Save(shots + "login-typed.png");
+    // Return in the password field is the pane's Log In.
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
+        << "the session log says: " << Log();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != typed; }));
+    m_Session.ShootWhenStill(pane->box, 10).Save(shots + "login-connected.png");
+    EXPECT_EQ(Log().find("s3cret"), std::string::npos) << "the password is never logged";
+    EXPECT_EQ(platform::MakeSecretServiceKeyring()->Has("Pictova live painting", "ada"),
+              platform::PlatformKeyring::EResult::kDone)
+        << "the password is kept in the keyring";
+    // OK, once connected, puts the pane away.
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "OK left the pane up";
+
+    ASSERT_NO_FATAL_FAILURE(StartFriend());
+    const std::vector<WindowInfo> withoutPrompt = m_Session.Windows();
+    m_Session.ChooseMenuItem(kCollaborationMenu, kAddFriendItem);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(withoutPrompt)) << "no prompt for the friend's name";
+    m_Session.Type("bob");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("request from ada@localhost"); }))
+        << "the friend got no request; the session log says: " << Log();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
+        << "bob's presence did not come; the session log says: " << Log() << "; bob heard: " << FriendHeard();
+
+    // Bob, online, stands under Paint With: choosing him starts the paint link.
+    m_Session.OpenMenu(kCollaborationMenu);
+    m_Session.MenuKey("Down", kPaintWithItem + 1);
+    m_Session.MenuKey("Right");
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "friend-online.png");
+    const std::vector<WindowInfo> withoutSession = m_Session.Windows();
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("Started ICE/TURN negotiation with: bob") != std::string::npos; }))
+        << "bob was not offered online; the session log says: " << Log();
+    const std::optional<WindowInfo> session = m_Session.WaitForNewWindow(withoutSession);
+    ASSERT_TRUE(session) << "Paint With showed nothing";
+    ASSERT_TRUE(m_Session.WaitForWindowSettled(session->id));
+    m_Session.Click(session->box.x + session->box.width - 14, session->box.y + 15);
+    ASSERT_TRUE(m_Session.WaitForWindowGone(session->id)) << "the close box left the pane up";
+    EXPECT_FALSE(AnyFileHolds(m_Session.ConfigFolder(), "s3cret")) << "the password is in a file of the settings";
+    EXPECT_FALSE(AnyFileHolds(m_Session.DataFolder(), "s3cret")) << "the password is in a file of the data";
+
+    ASSERT_TRUE(m_Session.WaitForFocus(m_Session.Main().id));
+    m_Session.Key("ctrl+q");
+    int exitCode = -1;
+    ASSERT_TRUE(m_Session.WaitForExit(&exitCode));
+    EXPECT_TRUE(AnyFileHolds(m_Session.DataFolder(), "bob@localhost")) << "the friend was not stored";
+
+    // Logged out after the restart, Remove Friend still offers bob: its
+    // question shows, and Escape keeps the friend.
+    ASSERT_TRUE(m_Session.Start({}, "Untitled"));
+    const std::vector<WindowInfo> restarted = m_Session.Windows();
+    ChooseFirstInSubmenu(kRemoveFriendItem);
+    const std::optional<WindowInfo> question = m_Session.WaitForNewWindow(restarted);
+    ASSERT_TRUE(question) << "Remove Friend offered nobody after the restart";
+    ASSERT_TRUE(m_Session.WaitForWindowSettled(question->id));
+    m_Session.ShootWhenStill(question->box, 10).Save(shots + "friend-kept.png");
+    m_Session.Key("Escape");
+    ASSERT_TRUE(m_Session.WaitForWindowGone(question->id));
 }
