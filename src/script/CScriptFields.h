@@ -40,6 +40,8 @@ public:
     int ReadYesNo(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found);
     int ReadInt(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found);
     int ReadUInt(std::u16string_view key, std::u16string_view text, uint32_t& out, bool& found);
+    // A double-quoted string with its escapes undone.
+    int ReadString(std::u16string_view key, std::u16string_view text, std::u16string& out, bool& found);
 
     // The comma between a tool setting's id and its value: after the
     // setting's name in parentheses when one follows the id, since a name
@@ -54,5 +56,6 @@ private:
     int Seek(std::u16string_view key, std::u16string_view text, T& out, bool& found, F read);
     template <class T, class F> bool Found(std::u16string_view key, std::u16string_view text, T& out, F read);
     int ExtractYesNo(int32_t& out, std::u16string_view text, size_t start);
+    int ExtractString(std::u16string& out, std::u16string_view text, size_t start);
     CScriptManager& m_Manager;
 };

@@ -64,3 +64,9 @@ int CScriptTextLayerHost::ScriptTextLayer(int32_t index, const gCRPoint& offset,
     CScriptManager* manager = m_Finder();
     return manager ? manager->ScriptTextLayer(index, offset, rotation, rtf) : int(kErrNone);
 }
+
+int CScriptTextLayerHost::ScriptTextLayerAutoAdd(int32_t index)
+{
+    CScriptManager* manager = m_Finder();
+    return manager ? manager->ScriptTextLayerAutoAdd(index) : int(kErrNone);
+}

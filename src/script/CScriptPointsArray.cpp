@@ -89,6 +89,14 @@ int CScriptManager::ProcessPointsArrayData()
     while (!m_sLine.empty()) {
         if (m_sLine.front() != u'(')
             return m_sLine.front() == u'}' ? int(kErrHandled) : int(kErrBadParam);
+        if (m_pEvents->sBinaryName == kGradientBlock) {
+            if (const int rc = ProcessGradientPoint())
+                return rc;
+            TrimLeft(m_sLine);
+            continue;
+        }
+        if (m_sLine.front() != u'(')
+            return m_sLine.front() == u'}' ? int(kErrHandled) : int(kErrBadParam);
         gCRPoint point;
         if (const int rc = fields.ExtractPoint(point, m_sLine, 0))
             return rc;
@@ -112,6 +120,9 @@ int CScriptManager::ProcessPointsArrayCommand()
     SScriptEventState& events = *m_pEvents;
     if (events.sBinaryName == kSelectionPolygon)
         if (const int rc = CompleteSelectionPolygon())
+            return rc;
+    if (events.sBinaryName == kGradientBlock)
+        if (const int rc = CompleteGradient())
             return rc;
     events.aPoints.clear();
     events.sBinaryName.clear();
