@@ -240,3 +240,14 @@ int CScriptFields::ReadString(std::u16string_view key, std::u16string_view text,
 {
     return Seek(key, text, out, found, &CScriptFields::ExtractString);
 }
+
+int CScriptFields::BraceAfter(std::u16string_view key, std::u16string_view text, bool& found)
+{
+    const size_t at = text.find(key);
+    found = at != std::u16string_view::npos;
+    if (!found)
+        return kErrNone;
+    ScriptText rest = text.substr(at + key.size());
+    TrimLeft(rest);
+    return StartsWith_ThenTrim(rest, u"{") ? int(kErrNone) : int(kErrBadParam);
+}

@@ -47,6 +47,9 @@ public:
     // setting's name in parentheses when one follows the id, since a name
     // may hold commas of its own. npos when there is none.
     static size_t SettingComma(std::u16string_view text);
+    // Whether the key occurs and, when it does, whether "{" follows it after
+    // blanks: 0, or 6 when something else does.
+    static int BraceAfter(std::u16string_view key, std::u16string_view text, bool& found);
     // Equal but for the letter case of A to Z.
     static bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 

@@ -7,7 +7,6 @@
 #include "base/gCMemFile.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImage.h"
-#include "script/CScriptBlocks.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
@@ -112,18 +111,7 @@ int CScriptManager::ProcessGradient(std::u16string_view text)
         gradient.m_rSmooth = Unit(gradient.m_rSmooth);
     (void)fields.FoundCommandInt(u"ColourPointCount:", text, events.nDeclaredPoints);
     (void)fields.FoundCommandInt(u"AlphaPointCount:", text, events.nDeclaredAlphas);
-    const size_t at = text.find(u"Points:");
-    if (at == std::u16string_view::npos)
-        return kErrNone;
-    ScriptText rest = text.substr(at + 7);
-    TrimLeft(rest);
-    if (!StartsWith_ThenTrim(rest, u"{"))
-        return kErrBadParam;
-    events.sBinaryName = kGradientBlock;
-    if (m_FileState.current.PushBlock(std::u16string()))
-        return kErrBadParam;
-    m_FileState.current.current.nKind = kBlockPointsArray;
-    return kErrNone;
+    return OpenPointsBlock(text, kGradientBlock);
 }
 
 int CScriptManager::ReadGradientPlace(CGradientManager::CPVGradientPointBase& point)

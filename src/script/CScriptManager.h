@@ -447,6 +447,9 @@ private:
     // Notices of the layer manager and the backbone that this manager records.
     void RecordPaintingNotice(int id, const void* data, int64_t size);
     int ProcessPointsArrayData();
+    // Opens the points block that "Points: {" announces, of the kind given;
+    // 0 without the key, 6 without the brace.
+    int OpenPointsBlock(std::u16string_view text, std::u16string_view kind);
     int ProcessGradient(std::u16string_view text);
     int ProcessGradientPoint();
     // A point's "Pos:" and "Mid:", its closing ")" and id.

@@ -67,15 +67,16 @@ int CScriptManager::ProcessSelectionPolygon(std::u16string_view text)
     events.nSelectionMode = 0;
     (void)fields.FoundCommandInt(u"Mode:", text, events.nSelectionMode);
     (void)fields.FoundCommandInt(u"PointCount:", text, events.nDeclaredPoints);
-    const size_t at = text.find(u"Points:");
-    if (at == std::u16string_view::npos)
-        return kErrNone;
-    ScriptText rest = text.substr(at + 7);
-    TrimLeft(rest);
-    if (!StartsWith_ThenTrim(rest, u"{"))
-        return kErrBadParam;
     events.aPoints.clear();
-    events.sBinaryName = kSelectionPolygon;
+    return OpenPointsBlock(text, kSelectionPolygon);
+}
+
+int CScriptManager::OpenPointsBlock(std::u16string_view text, std::u16string_view kind)
+{
+    bool found = false;
+    if (const int rc = CScriptFields::BraceAfter(u"Points:", text, found); rc || !found)
+        return rc;
+    m_pEvents->sBinaryName = kind;
     if (m_FileState.current.PushBlock(std::u16string()))
         return kErrBadParam;
     m_FileState.current.current.nKind = kBlockPointsArray;

@@ -71,13 +71,9 @@ int CScriptManager::ProcessTextLayer(std::u16string_view text)
     events.transform.Transform(origin);
     (void)fields.FoundCommandReal(u"Rot:", text, rotation);
     rotation += events.transform.rRotation / (2 * std::numbers::pi_v<float>);
-    const size_t at = text.find(u"Text:");
-    if (at == std::u16string_view::npos)
-        return kErrNone;
-    ScriptText rest = text.substr(at + 5);
-    TrimLeft(rest);
-    if (!StartsWith_ThenTrim(rest, u"{"))
-        return kErrBadParam;
+    bool found = false;
+    if (const int rc = CScriptFields::BraceAfter(u"Text:", text, found); rc || !found)
+        return rc;
     std::u16string rtf;
     if (const int rc = ReadEmbeddedText(rtf))
         return rc;

@@ -5,12 +5,15 @@
 #include "ScriptTestKit.h"
 #include "app/CProjectInfo.h"
 #include "base/ErrorCodes.h"
+#include "base/gCMemFile.h"
 #include "canvas/CLayer.h"
 #include "canvas/CTextLayer.h"
 #include "collections/CTextureFillManager.h"
 #include "gradients/CGradientManager.h"
 #include "script/CScriptEvents.h"
 #include "tools/CNavierStokesAdjustInfo.h"
+#include "tools/CWarpAdjustInfo.h"
+#include "tools/CWarpTool.h"
 #include <cstring>
 
 namespace {
@@ -29,11 +32,20 @@ public:
             m_aTextures.push_back((*static_cast<CTextureFillManager::CTexture* const*>(data))->m_Name.Utf8());
         if (set && data && id == int(0xFF00111E))
             m_aFluids.push_back(*static_cast<const CNavierStokesAdjustInfo*>(data));
+        if (set && data && id == CWarpTool::kIdUnscriptWarp) {
+            CWarpAdjustInfo warp = *static_cast<const CWarpAdjustInfo*>(data);
+            std::string bytes(size_t(warp.m_pData ? warp.m_pData->Length() : 0), '\0');
+            if (warp.m_pData && (warp.m_pData->Rewind() != 0 || warp.m_pData->ReadBlock(bytes.data(), int64_t(bytes.size())) != 0))
+                bytes.clear();
+            warp.m_pData = nullptr;
+            m_aWarps.push_back({warp, bytes});
+        }
         return scripttest::CEventBus::ProcessData(id, data, size, set);
     }
     std::vector<CPVGradient> m_aGradients;
     std::vector<std::string> m_aTextures;
     std::vector<CNavierStokesAdjustInfo> m_aFluids;
+    std::vector<std::pair<CWarpAdjustInfo, std::string>> m_aWarps;
 };
 
 class ScriptFillAndTextEventsTest : public ScriptTest {
@@ -251,6 +263,42 @@ TEST_F(ScriptFillAndTextEventsTest, AFluidFlowCarriesItsFieldAndKeepsItsSettings
     EXPECT_TRUE(m_Backbone.Sent(int(0xFF000039)).empty());
 }
 
+TEST_F(ScriptFillAndTextEventsTest, AWarpHandsItsMapToTheWarpToolWithItsSettingsInRange)
+{
+    gCMemFile map;
+    const std::string bytes = "a warp map's own bytes";
+    ASSERT_EQ(map.WriteBlock(bytes.data(), int64_t(bytes.size())), 0);
+    CWarpAdjustInfo info;
+    info.m_nLayerIndex = 2;
+    info.m_rSwirl = -0.5f;
+    info.m_nMapWidth = 300;
+    info.m_nMapHeight = 200;
+    info.m_pData = &map;
+    std::vector<std::u16string> lines = Record([&] { m_Manager.ScriptWarp(info); });
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(u"\tCommandID: WarpVector\tIdx: 2\tMove: 0.5\tSwirl: -0.5\tExpand: 0\tBrushSize: 40"
+                            u"\tHardness: 0.5\tVectorMapSize: (300, 200)\tVector Map: {"),
+              std::u16string::npos);
+    // Out-of-range settings are kept in range; a second line replaces the
+    // first one's record before its map arrives.
+    std::string script = Event("WarpVector\tIdx: 9\tVectorMapSize: (1, 1)");
+    const std::string first = scripttest::ScriptOf(lines);
+    script += first.substr(0, first.find("Move:")) + "Swirl: -2\tExpand: 1.5\tBrushSize: 400\tMove: 0.5" +
+              first.substr(first.find("\tHardness:"));
+    ASSERT_EQ(Play(script), 0u) << scripttest::Messages().front().text;
+    ASSERT_EQ(m_Backbone.m_aWarps.size(), 1u);
+    const CWarpAdjustInfo& warp = m_Backbone.m_aWarps[0].first;
+    EXPECT_EQ(warp.m_nLayerIndex, 2);
+    EXPECT_FLOAT_EQ(warp.m_rSwirl, -1);
+    EXPECT_FLOAT_EQ(warp.m_rExpand, 1);
+    EXPECT_FLOAT_EQ(warp.m_rBrushSize, 250);
+    EXPECT_EQ(warp.m_nMapWidth, 300);
+    EXPECT_EQ(m_Backbone.m_aWarps[0].second, bytes);
+    const auto selected = m_Backbone.Sent(int(0xFF000039));
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(m_Backbone.Record<int32_t>(selected[0]), 4926);
+}
+
 TEST_F(ScriptFillAndTextEventsTest, EmbeddedTextEndsAtItsUnbalancedBrace)
 {
     struct SCase {
@@ -302,6 +350,24 @@ TEST_F(ScriptFillAndTextEventsTest, ATextEventSetsTheTextOfTheLayerItNames)
     EXPECT_EQ(dynamic_cast<CTextLayer*>(layers.Layer(3))->Text().Text().Utf8(), "fresh");
     EXPECT_EQ(Play(Event("TextLayer\tIdx: -1\tText: {") + "{\\rtf1 x}    }\n"), 1u);
     EXPECT_EQ(Play(Event("TextLayer\tIdx: 0\tText: x")), 1u);
+}
+
+TEST_F(ScriptFillAndTextEventsTest, ARecordedTextEventReplaysIntoANewTextLayer)
+{
+    // The RTF as the text layer hands it over: 16-bit units and a final 0 unit.
+    const std::u16string rtf = u"{\\rtf1\\ansi{\\fonttbl\\f0 DejaVu Sans;}\\f0\\fs24 Hi \\{there\\}}";
+    gCMemFile stream;
+    ASSERT_EQ(stream.WriteBlock(rtf.c_str(), int64_t(rtf.size() + 1) * 2), 0);
+    const std::vector<std::u16string> lines =
+        Record([&] { ASSERT_EQ(m_Manager.ScriptTextLayer(1, gCRPoint{5, -3}, 0.25f, stream), 0); });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(u"\tEvType: Command\tCommandID: TextLayer\tIdx: 1\tLoc: (5, -3)\tRot: 0.25\tText: {"),
+              std::u16string::npos);
+    EXPECT_EQ(lines[0].find(u"EvType: Command\tEvType"), std::u16string::npos);
+    ASSERT_EQ(Play(scripttest::ScriptOf(lines)), 0u) << scripttest::Messages().front().text;
+    auto* layer = dynamic_cast<CTextLayer*>(m_Canvas.LayerManager().Layer(1));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Text().Text().Utf8(), "Hi {there}");
 }
 
 TEST_F(ScriptFillAndTextEventsTest, AnAutomaticTextLayerGoesAboveTheLayerBelowIt)
