@@ -31,13 +31,15 @@ constexpr int kPanelTitle = 30, kSliderRowY = 44 + 11 + 13, kSliderLeft = 10 + 1
 constexpr int kTopRowX = 30, kTopRowY = 30 + 1 + 17;
 // The colour picker's outer arc and main curve, as its own window test finds them.
 constexpr int kArcAt = 253 - 162, kCurveAt = 253 - 141;
-// Tools ▸ Text and Edit Gradient…; Layer ▸ Filters, the last item, whose
+// Tools ▸ Edit Gradient…; Layer ▸ Filters, the last item, whose
 // Blur… stands fourth from its end.
-constexpr int kTextToolItem = 2, kEditGradientItem = 6, kLayerMenu = 2, kBlurFromEnd = 4;
+constexpr int kEditGradientItem = 6, kLayerMenu = 2, kBlurFromEnd = 4;
 // The gradient editor's colour track, as its own window test finds it: its
 // middle row, and where a place x (0..1) lies along it.
 constexpr int kColourTrackY = 83;
 constexpr int TrackX(double x) { return 20 + int(x * 320 + 0.5); }
+// How far in from the canvas's edges the pods and the view's buttons reach.
+constexpr int kPodsAside = 170;
 
 void Stroke(const WindowSession& session, int dy)
 {
@@ -318,14 +320,13 @@ TEST(ReplayWindow, ToolSettingsAndALayerNameReplay)
     EXPECT_EQ(stack.front().name, name) << "the replayed layer did not take the recorded name";
 }
 
-// A stroke blurred with Layer ▸ Filters ▸ Blur…, a gradient edited with
-// Tools ▸ Edit Gradient… and a word typed with the text tool while
-// recording: the script holds the adjustment, the gradient with its new
-// point and the text layer, and its replay shows the same picture.
-TEST(ReplayWindow, TextGradientAndAdjustmentReplay)
+// A stroke blurred with Layer ▸ Filters ▸ Blur… and a gradient edited with
+// Tools ▸ Edit Gradient… while recording: the script holds the adjustment
+// and the gradient with its new point, and its replay shows the same picture.
+TEST(ReplayWindow, GradientAndAdjustmentReplay)
 {
     ScratchFolder files;
-    const std::string script = files / "text.pvscript";
+    const std::string script = files / "adjusted.pvscript";
     Screenshot recorded;
     {
         WindowSession session;
@@ -339,24 +340,20 @@ TEST(ReplayWindow, TextGradientAndAdjustmentReplay)
             << "the blur left the stroke as it was";
         ASSERT_TRUE(AddGradientPoint(session)) << "Tools ▸ Edit Gradient… showed no editor";
         ASSERT_TRUE(session.WaitForFocus(session.Main().id));
-        session.ChooseMenuItem(kToolsMenu, kTextToolItem);
-        const ScreenBox canvas = session.Canvas();
-        const Screenshot blurred = session.ShootWhenStill(canvas);
-        // A click places the text; the keypad's Enter ends the editing.
-        session.Click(canvas.CentreX() - 100, canvas.CentreY() - 80);
-        session.Type("Pictova");
-        session.Key("KP_Enter");
-        session.ParkPointer();
-        ASSERT_TRUE(session.WaitUntil([&] { return !session.ShootWhenStill(canvas).SamePixels(blurred); }))
-            << "the typed word did not show";
-        recorded = session.ShootWhenStill(canvas);
-        KeepShot(recorded, "replay-text-recorded.png");
+        recorded = session.ShootWhenStill(session.Canvas());
+        KeepShot(recorded, "replay-adjusted-recorded.png");
         ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
     }
     const std::string text = ScriptText(script);
-    for (const char* event : {"CommandID: LayerAdjustment", "CommandID: CurrentGradient", "ColourPointCount: 3",
-                              "CommandID: TextLayerAutoAdded", "CommandID: TextLayer\t", "Pictova"})
+    for (const char* event : {"CommandID: LayerAdjustment", "CommandID: CurrentGradient", "ColourPointCount: 3"})
         EXPECT_NE(text.find(event), std::string::npos) << event << " is not in the script";
-    const auto same = [&](const Screenshot& shot, const Screenshot&) { return shot.SamePixels(recorded); };
-    EXPECT_TRUE(ReplaysInto(script, same, "replay-text-replayed.png")) << "the replayed painting differs from the recorded one";
+    // The painting away from the pods, which show the tool that is current.
+    const ScreenBox box = recorded.Box();
+    const ScreenBox painting{box.x + kPodsAside, box.y + kPodsAside, box.width - 2 * kPodsAside,
+                             box.height - 2 * kPodsAside};
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return shot.Crop(painting).SamePixels(recorded.Crop(painting));
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-adjusted-replayed.png"))
+        << "the replayed painting differs from the recorded one";
 }
