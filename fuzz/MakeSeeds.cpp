@@ -2238,6 +2238,56 @@ void ContactLists()
     Save("contact_list", "friend-record", BytesOf(record));
 }
 
+// The fill's gradient and texture, fluid and warp vector maps, text layers,
+// imported and exported layers and note lines, as their writers put them
+// into a recording (with hand-written lines for the readers of other forms).
+void FillAndTextEventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    CGradientManager::CPVGradient gradient;
+    gradient.m_Name = TextOf(u"Dusk \"50%\"");
+    for (float at : {0.0f, 0.5f, 1.0f}) {
+        CGradientManager::CPVAlphaPoint alpha;
+        alpha.m_rPosition = at;
+        (void)gradient.m_aAlphaPoints.AddKey(alpha);
+    }
+    recorder.ScriptGradient(gradient);
+    CTextureFillManager::CTexture texture;
+    texture.m_Name = TextOf(u"Linen");
+    recorder.ScriptFillTexture(texture);
+    recorder.ScriptFillSpanInterrupted(120, 0.5f);
+    CNavierStokesAdjustInfo fluid;
+    fluid.m_nMapWidth = fluid.m_nMapHeight = 2;
+    fluid.m_aMap.assign(2 * 2 * 8, 0x3F);
+    recorder.ScriptNavierStokes(fluid);
+    gCMemFile rtf;
+    const std::u16string text = u"{\\rtf1\\ansi{\\fonttbl\\f0 DejaVu Sans;}\\f0 Hi \\{there\\} \\\\}";
+    (void)rtf.WriteBlock(text.data(), int64_t(text.size() * 2 + 2));
+    recorder.ScriptTextLayerAutoAdd(1);
+    recorder.ScriptTextLayer(1, gCRPoint{5, -3}, 0.25f, rtf);
+    recorder.RecordCommandEvent(recorder.CommandPreamble() +
+                                u"\tCommandID: WarpVector\tIdx: -1\tMove: 0.5\tVectorMapSize: (1, 1)\tVector Map: {");
+    recorder.ScriptAddBinaryData(fluid.m_aMap.data(), 8);
+    recorder.RecordLine(u"    }    // End of vector map binary data.");
+    recorder.RecordCommandEvent(recorder.CommandPreamble() + u"\tCommandID: ImportLayer\tIdx: -1\tName: \"n\"\tImage: {");
+    recorder.ScriptAddBinaryData(fluid.m_aMap.data(), 16);
+    recorder.RecordLine(u"    }    // End of layer image binary data.");
+    recorder.RecordCommandEvent(recorder.CommandPreamble() + u"\tCommandID: ImportLayer\tIdx: 0\tPath: \"a.png\"");
+    recorder.RecordCommandEvent(recorder.CommandPreamble() +
+                                u"\tCommandID: ExportLayer\tIdx: 0\tChannels: NO\tPath: \"b.png\"");
+    recorder.ScriptNoteBox(u"Say \"hi\"", gCPoint{200, 100}, gCRPoint{10, 20}, 2, 0.75f, recorder.NextNoteID());
+    recorder.ScriptCanvasHighlight(gCRPoint{10, 20}, 5, CPixel(0xFFFF0000u));
+    const std::string path = (scratch / "fills.pvscript").string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", "fills.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2345,5 +2395,6 @@ int main(int argc, char** argv)
     FamilyEventFiles(scratch);
     ReferenceBlocks();
     ContactLists();
+    FillAndTextEventFiles(scratch);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CStrokeTool.h"
 #include "canvas/CTextLayer.h"
+#include "canvas/CTextLayerScript.h"
 #include "canvas/CanvasPressSupport.h"
 #include "widgets/CWidget.h"
 #include <cmath>
@@ -57,6 +58,8 @@ int CCanvas::AddTextLayerAt(gCPoint point)
     if (int rc = m_LayerManager.AddNewLayer(1, 1, CLayerBase::kText, above, 1))
         return rc;
     SetUIData(kIdLayersChanged, nullptr, 1);
+    if (CTextLayerScript* script = CTextLayerScript::WhileRecording(); script && m_pCanvasWidget)
+        (void)script->ScriptTextLayerAutoAdd(m_LayerManager.ClampedActiveIndex());
     auto* text = dynamic_cast<CTextLayer*>(m_LayerManager.ActiveLayer());
     if (!text)
         return kErrNone;

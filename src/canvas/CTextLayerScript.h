@@ -21,6 +21,8 @@ public:
     // Records the layer's text event: its index, its offset and rotation,
     // and its RTF as 16-bit units ending in a 0 unit. 0 or a write code.
     virtual int ScriptTextLayer(int32_t index, const gCRPoint& offset, float rotation, gCStream& rtf) = 0;
+    // The text tool added a text layer at the index (the active one).
+    virtual int ScriptTextLayerAutoAdd(int32_t index) = 0;
 
     static CTextLayerScript* Current() { return m_pCurrent; }
     // The installed one while it records, else null.

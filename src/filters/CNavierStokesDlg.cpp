@@ -235,6 +235,8 @@ int CNavierStokesDlg::ProcessOK()
         (void)undo->ProtectAdjustedLayerNavierStokes(m_nLayerIndex, layer, kApplyID, params, m_Info.m_aMap.data(),
                                                       int32_t(m_Info.m_aMap.size()));
     }
+    if (CStrokeRecorder* recorder = CToolBase::m_pRecorder; recorder && recorder->Recording())
+        (void)recorder->ScriptNavierStokes(m_Info);
     const int rc = SetBackboneData(int(kApplyID), &m_Info, int64_t(sizeof m_Info));
     m_Info.m_aMap = {};
     return rc;

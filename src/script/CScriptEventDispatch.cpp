@@ -181,10 +181,19 @@ int CScriptManager::ProcessFamilyEvent(std::u16string_view kind, std::u16string_
         {u"CanvasXForm", &CScriptManager::ProcessCanvasXForm},
         {u"PaintingResize", &CScriptManager::ProcessPaintingResize},
         {u"PaintingRotate90", &CScriptManager::ProcessPaintingRotate90},
+        {u"CurrentGradient", &CScriptManager::ProcessGradient},
+        {u"CurrentFillTexture", &CScriptManager::ProcessFillTexture},
+        {u"NavierStokesVector", &CScriptManager::ProcessNavierStokesVector},
+        {u"WarpVector", &CScriptManager::ProcessWarpVector},
+        {u"TextLayerAutoAdded", &CScriptManager::ProcessTextLayerAutoAdded},
+        {u"TextLayer", &CScriptManager::ProcessTextLayer},
+        {u"ImportLayer", &CScriptManager::ProcessLayerImport},
     };
     handled = true;
     if (kind == u"PaintingRotate180")
         return ProcessPaintingRotate180();
+    if (kind == u"ExportLayer")
+        return kErrNone; // recognised, and nothing to do
     for (const SFamily& family : kReaders)
         if (family.kind == kind)
             return (this->*family.read)(text);

@@ -159,6 +159,14 @@ int CScriptManager::ConsumeBinaryBlock(const std::u16string& name, std::string& 
         return ConsumeToolData(bytes);
     if (name == u"Grain Image")
         return ConsumeGrainImage(bytes);
+    if (name == kTextureBlock)
+        return ConsumeFillTexture(bytes);
+    if (name == kFluidMapBlock)
+        return ConsumeFluidMap(bytes);
+    if (name == kWarpMapBlock)
+        return ConsumeWarpMap(bytes);
+    if (name == kImportBlock)
+        return ConsumeLayerImport(bytes);
     // Blocks of the recorder's own names that this program does not replay
     // are passed over; any other name is a stream command of the command table.
     int rc = kErrNone;

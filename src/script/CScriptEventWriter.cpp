@@ -127,6 +127,8 @@ int CScriptManager::CutRecordBack(int64_t length)
 
 int CScriptManager::ProcessData(int id, const void* data, int64_t size, int set)
 {
+    if (AnswerPathImport(id, data, size))
+        return kErrNone;
     const bool recording = m_eState == eScriptRecording;
     SScriptTransform& transform = m_pEvents->transform;
     switch (id) {

@@ -5,8 +5,11 @@
 #include "app/CColourHi.h"
 #include "base/gCGeometry.h"
 #include "script/CScriptStrokeRecorder.h"
+#include "tools/CNavierStokesAdjustInfo.h"
 #include "tools/CToolBase.h"
+#include "tools/CWarpAdjustInfo.h"
 #include "canvas/CPressNavs.h"
+#include "gradients/CGradientManager.h"
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -53,6 +56,29 @@ struct SScriptStrokeRecord {
     int32_t fRecorded = 1;
 };
 
+// The names of the blocks whose consumers the event families give.
+inline constexpr std::u16string_view kGradientBlock = u"Gradient";
+inline constexpr std::u16string_view kTextureBlock = u"FillTexture Image";
+inline constexpr std::u16string_view kFluidMapBlock = u"Navier Stokes Vector Map";
+inline constexpr std::u16string_view kWarpMapBlock = u"Warp Vector Map";
+
+inline constexpr std::u16string_view kImportBlock = u"Layer Import Image";
+
+// An ImportLayer event: the layer it goes to (-1 a new one), the new
+// layer's name, and the file a path form names while the user is asked.
+struct SScriptImport {
+    int32_t nIndex = -1;
+    std::u16string sName;
+    std::u16string sPath;
+};
+
+// The fluid flow and the warp that wait for their vector maps: a new event
+// line of a kind replaces its pending record, the map's block applies it.
+struct SScriptVectorRecords {
+    std::unique_ptr<CNavierStokesAdjustInfo> pFluid;
+    std::unique_ptr<CWarpAdjustInfo> pWarp;
+};
+
 struct SScriptEventState {
     // --- Replay ---
     SScriptTransform transform;
@@ -72,7 +98,12 @@ struct SScriptEventState {
     std::string aBinary;           // the bytes of the binary block being read
     std::u16string sBinaryName;    // the consumer of that block, or the kind of a points block
     std::vector<gCRPoint> aPoints; // the points of the points block being read
-    int32_t nDeclaredPoints = 0;   // the count its event declared
+    int32_t nDeclaredPoints = 0;   // the count its event declared (a gradient's colour points)
+    int32_t nDeclaredAlphas = 0;   // a gradient's alpha points
+    std::unique_ptr<CGradientManager::CPVGradient> pGradient; // the gradient its points block fills
+    std::u16string sPendingTextureName;
+    SScriptVectorRecords vectors;
+    SScriptImport import;
     int32_t nSelectionMode = 0;
     std::unique_ptr<CPressNavs> pNavs;
     int32_t nUndoOpen = 0;

@@ -228,3 +228,26 @@ size_t CScriptFields::SettingComma(std::u16string_view text)
     const size_t close = text.find(u')', open);
     return close == std::u16string_view::npos ? close : text.find(u',', close);
 }
+
+int CScriptFields::ExtractString(std::u16string& out, std::u16string_view text, size_t start)
+{
+    ScriptText value = text.substr(std::min(start, text.size()));
+    TrimLeft(value);
+    return CScriptVarDef::ExtractString(m_Manager, out, value);
+}
+
+int CScriptFields::ReadString(std::u16string_view key, std::u16string_view text, std::u16string& out, bool& found)
+{
+    return Seek(key, text, out, found, &CScriptFields::ExtractString);
+}
+
+int CScriptFields::BraceAfter(std::u16string_view key, std::u16string_view text, bool& found)
+{
+    const size_t at = text.find(key);
+    found = at != std::u16string_view::npos;
+    if (!found)
+        return kErrNone;
+    ScriptText rest = text.substr(at + key.size());
+    TrimLeft(rest);
+    return StartsWith_ThenTrim(rest, u"{") ? int(kErrNone) : int(kErrBadParam);
+}

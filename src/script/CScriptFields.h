@@ -40,11 +40,16 @@ public:
     int ReadYesNo(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found);
     int ReadInt(std::u16string_view key, std::u16string_view text, int32_t& out, bool& found);
     int ReadUInt(std::u16string_view key, std::u16string_view text, uint32_t& out, bool& found);
+    // A double-quoted string with its escapes undone.
+    int ReadString(std::u16string_view key, std::u16string_view text, std::u16string& out, bool& found);
 
     // The comma between a tool setting's id and its value: after the
     // setting's name in parentheses when one follows the id, since a name
     // may hold commas of its own. npos when there is none.
     static size_t SettingComma(std::u16string_view text);
+    // Whether the key occurs and, when it does, whether "{" follows it after
+    // blanks: 0, or 6 when something else does.
+    static int BraceAfter(std::u16string_view key, std::u16string_view text, bool& found);
     // Equal but for the letter case of A to Z.
     static bool EqualNoCase(std::u16string_view a, std::u16string_view b);
 
@@ -54,5 +59,6 @@ private:
     int Seek(std::u16string_view key, std::u16string_view text, T& out, bool& found, F read);
     template <class T, class F> bool Found(std::u16string_view key, std::u16string_view text, T& out, F read);
     int ExtractYesNo(int32_t& out, std::u16string_view text, size_t start);
+    int ExtractString(std::u16string& out, std::u16string_view text, size_t start);
     CScriptManager& m_Manager;
 };

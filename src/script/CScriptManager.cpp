@@ -1,5 +1,6 @@
 // The script manager's states, playback on the heartbeat and the frames.
 #include "script/CScriptManager.h"
+#include "ui/DialogSupport.h"
 #include "script/CScriptAnnotationManager.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
@@ -153,6 +154,8 @@ CScriptManager::~CScriptManager()
 {
     if (s_pClickWaiter == this)
         s_pClickWaiter = nullptr;
+    // A question still up about a path import no longer answers here.
+    dialogs::AnnounceGone(this);
     Reset();
 }
 
@@ -369,6 +372,7 @@ int CScriptManager::Reset()
 {
     m_pRecorder.reset();
     m_pEvents->strokeRecorder.Install(false);
+    m_nNoteCounter = 0;
     EndReplayedStroke();
     m_pEvents->fStrokeBlockClosed = 1;
     m_pEvents->sHeldSamples.clear();

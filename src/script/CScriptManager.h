@@ -1,11 +1,14 @@
 #pragma once
 #include <functional>
 #include "app/CColourHi.h"
+#include "base/CPixel.h"
 #include "base/CTimer.h"
 #include "base/gCArray.h"
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
+#include "collections/CTextureFillManager.h"
 #include "documents/CDocumentScript.h"
+#include "gradients/CGradientManager.h"
 #include "script/CScriptSource.h"
 #include "script/CScriptVarDef.h"
 #include "tools/CToolBase.h"
@@ -294,8 +297,41 @@ public:
     // The TextLayer event: its line, the RTF (16-bit units ending in a 0
     // unit, which is left out) and the closing line. 0 or the copy's code.
     int ScriptTextLayer(int32_t index, const gCRPoint& offset, float rotation, gCStream& rtf);
+    // The text tool added a text layer at the index where the user clicked.
+    int ScriptTextLayerAutoAdd(int32_t index);
+    // Where an embedded text ends: the position of the "}" that takes the
+    // depth (carried from line to line) below 0, or npos. A brace after an
+    // odd run of backslashes belongs to the text.
+    static size_t TextBlockEnd(std::u16string_view line, int32_t& depth);
     // The backbone data with which a pending text layer is asked for its event.
     static constexpr int kDataScriptTextLayer = int(0xFF0010FB);
+
+    // --- Gradient and fill events ---
+    // The current gradient: its event line, its points and the closing line.
+    int ScriptGradient(const CGradientManager::CPVGradient& gradient);
+    // The current fill texture: its name, and its image encoded as PNG when
+    // it has one. 0 or the encoder's code (the recording then lacks the event).
+    int ScriptFillTexture(const CTextureFillManager::CTexture& texture);
+    // The line of a spreading fill the user stopped, inside its stroke block.
+    int ScriptFillSpanInterrupted(uint32_t spans, float rate);
+
+    // --- Fluid flow and warp events ---
+    // The event line with the settings, the vector field as binary data and
+    // the closing line; on a failure the recording is cut back to before it.
+    int ScriptNavierStokes(const struct CNavierStokesAdjustInfo& info);
+    int ScriptWarp(const struct CWarpAdjustInfo& info);
+
+    // --- Note boxes and the canvas highlight ---
+    // Calls of "NoteBox", "DismissNoteBox", "CanvasHighlight" and
+    // "DismissCanvasHighlight" after the time preamble; the note's text is
+    // escaped. Id -1 holds the replay until the viewer closes the note.
+    int ScriptNoteBox(std::u16string text, const gCPoint& size, const gCRPoint& place, int32_t side, float position,
+                      int32_t id);
+    int ScriptDismissNoteBox(int32_t id);
+    int ScriptCanvasHighlight(const gCRPoint& centre, float radius, CPixel colour);
+    int ScriptDismissHighlight();
+    // The id of a note shown at once: 0, 1, 2 ... in a recording.
+    int32_t NextNoteID();
 
     // --- Script file ---
     int ReadLine();
@@ -411,6 +447,34 @@ private:
     // Notices of the layer manager and the backbone that this manager records.
     void RecordPaintingNotice(int id, const void* data, int64_t size);
     int ProcessPointsArrayData();
+    // Opens the points block that "Points: {" announces, of the kind given;
+    // 0 without the key, 6 without the brace.
+    int OpenPointsBlock(std::u16string_view text, std::u16string_view kind);
+    int ProcessGradient(std::u16string_view text);
+    int ProcessGradientPoint();
+    // A point's "Pos:" and "Mid:", its closing ")" and id.
+    int ReadGradientPlace(CGradientManager::CPVGradientPointBase& point);
+    int CompleteGradient();
+    int ProcessFillTexture(std::u16string_view text);
+    int ConsumeFillTexture(std::string& bytes);
+    int ProcessNavierStokesVector(std::u16string_view text);
+    // A TextLayer event: reads the lines of its RTF up to the closing brace,
+    // leaving what follows that brace to the interpreter.
+    int ProcessTextLayer(std::u16string_view text);
+    int ReadEmbeddedText(std::u16string& text);
+    int TextLayerForReplay(CCanvas& canvas, int32_t index, class CTextLayer*& layer);
+    int ProcessTextLayerAutoAdded(std::u16string_view text);
+    int ProcessLayerImport(std::u16string_view text);
+    int ConsumeLayerImport(std::string& bytes);
+    // A path import asks the user first: the playback waits for the answer.
+    int AskPathImport(std::u16string path);
+    bool AnswerPathImport(int id, const void* data, int64_t answer);
+    int RunPathImport();
+    int ProcessWarpVector(std::u16string_view text);
+    // "VectorMapSize:" when present: 6 for a side outside 0 .. 100000.
+    int ReadVectorMapSize(std::u16string_view text, int32_t& width, int32_t& height);
+    int ConsumeFluidMap(std::string& bytes);
+    int ConsumeWarpMap(std::string& bytes);
     int ProcessPointsArrayCommand();
     int CompleteSelectionPolygon();
     int ProcessEventStroke();
@@ -500,4 +564,5 @@ private:
     // Set while replay sends data, so that the manager's own handler does not take it as the user's.
     int32_t m_fReplaySending = 0;
     int32_t m_fIgnoreView = 0;
+    int32_t m_nNoteCounter = 0;
 };

@@ -29,10 +29,10 @@ int CScriptManager::ScriptTextLayer(int32_t index, const gCRPoint& offset, float
     m_nPendingTextLayer = -1;
     using CScriptVarDef::IntText;
     using CScriptVarDef::RealText;
-    const std::u16string line = CommandPreamble() + u"\tEvType: Command\tCommandID: TextLayer\tIdx: " + IntText(index) +
+    const std::u16string line = CommandPreamble() + u"\tCommandID: TextLayer\tIdx: " + IntText(index) +
                                 u"\tLoc: (" + RealText(offset.x) + u", " + RealText(offset.y) + u")\tRot: " +
                                 RealText(rotation) + u"\tText: {";
-    if (const int rc = RecordLine(line))
+    if (const int rc = RecordCommandEvent(line))
         return rc;
     // The RTF's units as they are, without the final 0 unit: its last
     // characters and the closing brace share the closing line.
@@ -63,4 +63,10 @@ int CScriptTextLayerHost::ScriptTextLayer(int32_t index, const gCRPoint& offset,
 {
     CScriptManager* manager = m_Finder();
     return manager ? manager->ScriptTextLayer(index, offset, rotation, rtf) : int(kErrNone);
+}
+
+int CScriptTextLayerHost::ScriptTextLayerAutoAdd(int32_t index)
+{
+    CScriptManager* manager = m_Finder();
+    return manager ? manager->ScriptTextLayerAutoAdd(index) : int(kErrNone);
 }

@@ -159,6 +159,14 @@ void CScriptManager::RecordPaintingNotice(int id, const void* data, int64_t size
             (void)ScriptDocumentRotate90(*static_cast<const int32_t*>(data) == 0);
         break;
     case uint32_t(kDataRotate180): (void)ScriptDocumentRotate180(); break;
+    case uint32_t(CGradientManager::kIdGradientChanged):
+        if (const auto* gradient = data ? *static_cast<const CGradientManager::CPVGradient* const*>(data) : nullptr)
+            (void)ScriptGradient(*gradient);
+        break;
+    case uint32_t(CTextureFillManager::kIdTextureChanged):
+        if (const auto* texture = data ? *static_cast<const CTextureFillManager::CTexture* const*>(data) : nullptr)
+            (void)ScriptFillTexture(*texture);
+        break;
     case uint32_t(kDataPenSettingsLoaded):
         (void)ScriptToolStylusIDChange(dynamic_cast<CToolBase*>(static_cast<CBackboneTool*>(const_cast<void*>(data))));
         break;

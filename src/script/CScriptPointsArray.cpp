@@ -67,15 +67,16 @@ int CScriptManager::ProcessSelectionPolygon(std::u16string_view text)
     events.nSelectionMode = 0;
     (void)fields.FoundCommandInt(u"Mode:", text, events.nSelectionMode);
     (void)fields.FoundCommandInt(u"PointCount:", text, events.nDeclaredPoints);
-    const size_t at = text.find(u"Points:");
-    if (at == std::u16string_view::npos)
-        return kErrNone;
-    ScriptText rest = text.substr(at + 7);
-    TrimLeft(rest);
-    if (!StartsWith_ThenTrim(rest, u"{"))
-        return kErrBadParam;
     events.aPoints.clear();
-    events.sBinaryName = kSelectionPolygon;
+    return OpenPointsBlock(text, kSelectionPolygon);
+}
+
+int CScriptManager::OpenPointsBlock(std::u16string_view text, std::u16string_view kind)
+{
+    bool found = false;
+    if (const int rc = CScriptFields::BraceAfter(u"Points:", text, found); rc || !found)
+        return rc;
+    m_pEvents->sBinaryName = kind;
     if (m_FileState.current.PushBlock(std::u16string()))
         return kErrBadParam;
     m_FileState.current.current.nKind = kBlockPointsArray;
@@ -87,6 +88,14 @@ int CScriptManager::ProcessPointsArrayData()
     CScriptFields fields(*this);
     TrimLeft(m_sLine);
     while (!m_sLine.empty()) {
+        if (m_sLine.front() != u'(')
+            return m_sLine.front() == u'}' ? int(kErrHandled) : int(kErrBadParam);
+        if (m_pEvents->sBinaryName == kGradientBlock) {
+            if (const int rc = ProcessGradientPoint())
+                return rc;
+            TrimLeft(m_sLine);
+            continue;
+        }
         if (m_sLine.front() != u'(')
             return m_sLine.front() == u'}' ? int(kErrHandled) : int(kErrBadParam);
         gCRPoint point;
@@ -112,6 +121,9 @@ int CScriptManager::ProcessPointsArrayCommand()
     SScriptEventState& events = *m_pEvents;
     if (events.sBinaryName == kSelectionPolygon)
         if (const int rc = CompleteSelectionPolygon())
+            return rc;
+    if (events.sBinaryName == kGradientBlock)
+        if (const int rc = CompleteGradient())
             return rc;
     events.aPoints.clear();
     events.sBinaryName.clear();

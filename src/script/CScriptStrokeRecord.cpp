@@ -96,6 +96,37 @@ int CScriptStrokeRecorder::ScriptCommandFields(const gCString& fields)
     return m_Manager.RecordCommandEvent(m_Manager.CommandPreamble() + std::u16string(text));
 }
 
+void CScriptStrokeRecorder::ScriptFillSpanInterrupted(int32_t spans, float delay)
+{
+    (void)m_Manager.ScriptFillSpanInterrupted(uint32_t(std::max(spans, 0)), delay);
+}
+
+int32_t CScriptStrokeRecorder::RecordedFillSpans() const
+{
+    return m_Manager.Events().nFillSpans;
+}
+
+float CScriptStrokeRecorder::RecordedFillDelay() const
+{
+    return m_Manager.Events().rFillRate;
+}
+
+// A replay that keeps the recorded waits spreads a fill as slowly as the user saw it.
+int CScriptStrokeRecorder::PacesSlowFill() const
+{
+    return m_Manager.HonoursWaits();
+}
+
+int CScriptStrokeRecorder::ScriptWarp(const CWarpAdjustInfo& record)
+{
+    return m_Manager.ScriptWarp(record);
+}
+
+int CScriptStrokeRecorder::ScriptNavierStokes(const CNavierStokesAdjustInfo& record)
+{
+    return m_Manager.ScriptNavierStokes(record);
+}
+
 int CScriptStrokeRecorder::ReadEventReal(std::u16string_view key, std::u16string_view line, float& out, bool& found)
 {
     return CScriptFields(m_Manager).ReadReal(key, line, out, found);

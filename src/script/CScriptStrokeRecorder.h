@@ -25,6 +25,12 @@ public:
     float PlaybackSizeScale() const override;
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode) override;
     int ScriptCommandFields(const gCString& fields) override;
+    void ScriptFillSpanInterrupted(int32_t spans, float delay) override;
+    int32_t RecordedFillSpans() const override;
+    float RecordedFillDelay() const override;
+    int PacesSlowFill() const override;
+    int ScriptWarp(const CWarpAdjustInfo& record) override;
+    int ScriptNavierStokes(const CNavierStokesAdjustInfo& record) override;
     int ScriptToolPresetChange(int32_t toolType, const gCString& command, gCStream& settings) override;
     int ReadEventReal(std::u16string_view key, std::u16string_view line, float& out, bool& found) override;
     int ReadEventFlag(std::u16string_view key, std::u16string_view line, int32_t& out, bool& found) override;

@@ -13,6 +13,7 @@ public:
     bool Recording() const override;
     void SetPendingTextLayer(int32_t pending, int32_t index) override;
     int ScriptTextLayer(int32_t index, const gCRPoint& offset, float rotation, gCStream& rtf) override;
+    int ScriptTextLayerAutoAdd(int32_t index) override;
 
 private:
     std::function<CScriptManager*()> m_Finder;

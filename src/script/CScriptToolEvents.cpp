@@ -155,9 +155,8 @@ int CScriptManager::SendReplayed(int id, const void* data, int64_t size)
 
 int CScriptManager::OpenFieldBinaryBlock(std::u16string_view text, std::u16string_view key, std::u16string_view name)
 {
-    ScriptText rest = text.substr(text.find(key) + key.size());
-    TrimLeft(rest);
-    if (rest.empty() || rest.front() != u'{')
+    bool found = false;
+    if (CScriptFields::BraceAfter(key, text, found) != kErrNone || !found)
         return kErrBadParam;
     if (m_FileState.current.PushBlock(std::u16string()))
         return kErrBadParam;

@@ -3,6 +3,7 @@
 #include "tools/CToolBase.h"
 #include <string_view>
 
+struct CNavierStokesAdjustInfo;
 struct CWarpAdjustInfo;
 
 // The stroke state that starts a recorded stroke, so that playback begins
@@ -51,6 +52,8 @@ public:
     // A committed warp, recorded while a script records; its replay hands
     // the record back to the warp tool.
     virtual int ScriptWarp(const CWarpAdjustInfo&) { return kErrNotImplemented; }
+    // An applied fluid flow with its texture field, recorded the same way.
+    virtual int ScriptNavierStokes(const CNavierStokesAdjustInfo&) { return kErrNotImplemented; }
     // The clone brush's source point and anchor changed (the source a canvas,
     // or a reference window when fReference is set): 0 or the record's error.
     virtual int ScriptCloneSourceChange(CToolBase* pTool, gCPoint source, gCPoint anchor, void* pSource,

@@ -250,7 +250,7 @@ TEST_F(ScriptEventsTest, DataEventsAreClampedAndSentAsTheUsersOwn)
         {u"SetToolProperty", u"ToolProp", u"0x0B2D05E64 (Size) 0.25", 6, 0, 0},
         {u"SetToolProperty", u"ToolProp", u"0x0B2D05E3C (Opacity), 0.25", 0, int(0xFF001078), 0},
         {u"ExportLayer\tPath: \"x\"", u"", u"", 0, 0, 0},
-        {u"TextLayerAutoAdded\tIdx: 0", u"", u"", 0, 0, 0},
+        {u"LoadTraceImage\tIdx: 0", u"", u"", 0, 0, 0},
         {u"StickerFoo", u"", u"", 0, 0, 0},
         {u"PaintingRotate180", u"", u"", 0, int(0xFF0011A2), 0},
         {u"CID_SetSwatchDisplayMode", u"int32", u"1", 0, 0, 0},

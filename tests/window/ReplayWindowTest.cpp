@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,15 @@ constexpr int kPanelTitle = 30, kSliderRowY = 44 + 11 + 13, kSliderLeft = 10 + 1
 constexpr int kTopRowX = 30, kTopRowY = 30 + 1 + 17;
 // The colour picker's outer arc and main curve, as its own window test finds them.
 constexpr int kArcAt = 253 - 162, kCurveAt = 253 - 141;
+// Tools ▸ Edit Gradient…; Layer ▸ Filters, the last item, whose
+// Blur… stands fourth from its end.
+constexpr int kEditGradientItem = 6, kLayerMenu = 2, kBlurFromEnd = 4;
+// The gradient editor's colour track, as its own window test finds it: its
+// middle row, and where a place x (0..1) lies along it.
+constexpr int kColourTrackY = 83;
+constexpr int TrackX(double x) { return 20 + int(x * 320 + 0.5); }
+// How far in from the canvas's edges the pods and the view's buttons reach.
+constexpr int kPodsAside = 170;
 
 void Stroke(const WindowSession& session, int dy)
 {
@@ -149,6 +160,61 @@ bool RenameTopLayer(WindowSession& session, const std::string& name)
     return session.WaitForWindowGone(prompt->id) && ClosePanel(session, *panel);
 }
 
+// A window that the action opens, once it stands still.
+std::optional<WindowInfo> Opened(WindowSession& session, const std::function<void()>& action)
+{
+    const std::vector<WindowInfo> known = session.Windows();
+    action();
+    return session.WaitForNewSettledWindow(known);
+}
+
+// Layer ▸ Filters ▸ Blur… accepted at its radius: Return on the pane.
+bool BlurActiveLayer(WindowSession& session)
+{
+    const std::optional<WindowInfo> pane = Opened(session, [&] {
+        session.OpenMenu(kLayerMenu);
+        session.MenuKey("Up");
+        session.MenuKey("Right");
+        // The screen rests between moves inside a submenu (GTK's focus tracking).
+        session.ShootWhenStill(session.Shoot().Box());
+        for (int i = 0; i < kBlurFromEnd; ++i) {
+            session.MenuKey("Up");
+            session.ShootWhenStill(session.Shoot().Box());
+        }
+        session.Key("Return");
+    });
+    if (!pane || !session.WaitForFocus(pane->id))
+        return false;
+    session.Key("Return");
+    return session.WaitForWindowGone(pane->id);
+}
+
+// Tools ▸ Edit Gradient…: a colour point added at 0.3, and OK.
+bool AddGradientPoint(WindowSession& session)
+{
+    const std::optional<WindowInfo> editor =
+        Opened(session, [&] { session.ChooseMenuItem(kToolsMenu, kEditGradientItem); });
+    if (!editor)
+        return false;
+    session.Click(editor->box.x + TrackX(0.3), editor->box.y + kColourTrackY);
+    session.ParkPointer();
+    if (!session.WaitForFocus(editor->id))
+        return false;
+    session.Key("Return");
+    return session.WaitForWindowGone(editor->id);
+}
+
+// The script's text as ASCII (it is UTF-16; other units become '?').
+std::string ScriptText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += bytes[i + 1] == 0 ? bytes[i] : '?';
+    return text;
+}
+
 } // namespace
 
 TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
@@ -252,4 +318,42 @@ TEST(ReplayWindow, ToolSettingsAndALayerNameReplay)
     const std::vector<SLayerLine> stack = LayerStackOf(saved);
     ASSERT_FALSE(stack.empty());
     EXPECT_EQ(stack.front().name, name) << "the replayed layer did not take the recorded name";
+}
+
+// A stroke blurred with Layer ▸ Filters ▸ Blur… and a gradient edited with
+// Tools ▸ Edit Gradient… while recording: the script holds the adjustment
+// and the gradient with its new point, and its replay shows the same picture.
+TEST(ReplayWindow, GradientAndAdjustmentReplay)
+{
+    ScratchFolder files;
+    const std::string script = files / "adjusted.pvscript";
+    Screenshot recorded;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        session.ChooseMenuItem(0, kRecordScriptItem);
+        Stroke(session, 40);
+        const Screenshot sharp = session.ShootWhenStill(session.Canvas());
+        ASSERT_TRUE(BlurActiveLayer(session)) << "Layer ▸ Filters ▸ Blur… showed no pane";
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return !session.ShootWhenStill(session.Canvas()).SamePixels(sharp); }))
+            << "the blur left the stroke as it was";
+        ASSERT_TRUE(AddGradientPoint(session)) << "Tools ▸ Edit Gradient… showed no editor";
+        ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+        recorded = session.ShootWhenStill(session.Canvas());
+        KeepShot(recorded, "replay-adjusted-recorded.png");
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    const std::string text = ScriptText(script);
+    for (const char* event : {"CommandID: LayerAdjustment", "CommandID: CurrentGradient", "ColourPointCount: 3"})
+        EXPECT_NE(text.find(event), std::string::npos) << event << " is not in the script";
+    // The painting away from the pods, which show the tool that is current.
+    const ScreenBox box = recorded.Box();
+    const ScreenBox painting{box.x + kPodsAside, box.y + kPodsAside, box.width - 2 * kPodsAside,
+                             box.height - 2 * kPodsAside};
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return shot.Crop(painting).SamePixels(recorded.Crop(painting));
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-adjusted-replayed.png"))
+        << "the replayed painting differs from the recorded one";
 }

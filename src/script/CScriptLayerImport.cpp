@@ -1,0 +1,131 @@
+// Imported and exported layers in a played script. An image carried in the
+// script goes into the painting through the same stream command as the
+// user's import. An image named by a path is a file of the computer that
+// plays the script, so the user is asked before a shared script reads it;
+// the playback waits for the answer. An export changes nothing on replay.
+#include "app/AppStrings.h"
+#include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
+#include "canvas/LayerMessageIDs.h"
+#include "canvas/SLayerProp.h"
+#include "formats/gCImageIO.h"
+#include "script/CScriptEvents.h"
+#include "script/CScriptFields.h"
+#include "script/CScriptManager.h"
+#include "script/CScriptMessages.h"
+#include "ui/CPV3YesNoDialog.h"
+#include "ui/CPV3YesNoDialogSetup.h"
+#include "ui/CStringPrompt.h"
+#include "ui/CommandSupport.h"
+#include "ui/ZER3AVAzoride.h"
+
+using namespace CScriptVarDef;
+
+namespace {
+
+constexpr uint32_t kStrDefaultLayerName = 3000000534u;
+constexpr uint32_t kStrImportQuestion = 3000001713u;
+constexpr int32_t kImportQuestionID = 3000001713;
+constexpr uint32_t kCmdImportToLayer = 3001000033u;
+constexpr uint32_t kCmdLayerImportFromStream = 3001000506u, kCmdFileImportFromStream = 3001000507u;
+constexpr std::u16string_view kLayerImportCommand = u"CID_LayerImportFromStream";
+
+} // namespace
+
+int CScriptManager::ProcessLayerImport(std::u16string_view text)
+{
+    SScriptImport& import = m_pEvents->import;
+    CScriptFields fields(*this);
+    import.nIndex = 0;
+    (void)fields.FoundCommandInt(u"Idx:", text, import.nIndex);
+    bool found = false;
+    std::u16string path;
+    if (const int rc = fields.ReadString(u"Path:", text, path, found))
+        return rc;
+    if (found)
+        return path.empty() ? int(kErrNone) : AskPathImport(std::move(path));
+    import.sName = ScriptUnits(AppString(kStrDefaultLayerName));
+    if (const int rc = fields.ReadString(u"Name:", text, import.sName, found))
+        return rc;
+    if (text.find(u"Image:") == std::u16string_view::npos)
+        return kErrNone;
+    return OpenFieldBinaryBlock(text, u"Image:", kImportBlock);
+}
+
+int CScriptManager::ConsumeLayerImport(std::string& bytes)
+{
+    const SScriptImport& import = m_pEvents->import;
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!ui)
+        return kErrNone;
+    if (import.nIndex != -1)
+        (void)SendReplayed(int(kLayerMsgActive), nullptr, import.nIndex);
+    const int rc = ui->ExecuteStreamCommand(ECommandOrigin::kScript, TextOf(std::u16string(kLayerImportCommand).c_str()),
+                                            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (rc != kErrNone || import.nIndex != -1)
+        return rc;
+    // A new layer takes the recorded name.
+    int32_t active = -1;
+    (void)GetBackboneData(int(kLayerMsgActive), &active, sizeof active);
+    gCString name = ScriptString(import.sName);
+    SLayerProp prop;
+    prop.m_nLayerIndex = active;
+    prop.m_pValue = &name;
+    return active < 0 ? int(kErrNone) : SendReplayed(int(kLayerMsgName), &prop, sizeof prop);
+}
+
+int CScriptManager::AskPathImport(std::u16string path)
+{
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    // With no one to ask, a file of this computer is not read.
+    if (!ui)
+        return kErrNone;
+    m_pEvents->import.sPath = std::move(path);
+    const gCString message = AppString(kStrImportQuestion) + TextOf(u"\n\n") + ScriptString(m_pEvents->import.sPath);
+    CPV3YesNoDialogSetup question(kImportQuestionID, gCPoint{-1, -1}, message, gCString(), -1, -1, -1, 0);
+    question.m_pTarget = this;
+    EnterWait(eScriptWaitInput);
+    if (const int rc = ui->ExecuteCommand(CStringPrompt::kCmdShowYesNoDialog, commands::AddressOf(question), this,
+                                          ECommandOrigin::kUser)) {
+        ReturnFromInput(1);
+        return rc;
+    }
+    return kErrNone;
+}
+
+bool CScriptManager::AnswerPathImport(int id, const void* data, int64_t answer)
+{
+    if (id != CPV3YesNoDialog::kDataAnswer || !data)
+        return false;
+    const auto* dialog = dynamic_cast<const CPV3YesNoDialog*>(static_cast<const gCCmdTarget*>(data));
+    if (!dialog || dialog->DialogID() != kImportQuestionID || m_eState != eScriptWaitInput)
+        return false;
+    // Declining leaves the painting as it is and lets the script go on.
+    if (answer == 1)
+        (void)RunPathImport();
+    m_pEvents->import.sPath.clear();
+    ReturnFromInput(1);
+    return true;
+}
+
+int CScriptManager::RunPathImport()
+{
+    const SScriptImport& import = m_pEvents->import;
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!ui)
+        return kErrNone;
+    const gCString path = ScriptString(import.sPath);
+    // The user said yes: the import runs as the user's own.
+    if (import.nIndex == -1) {
+        gCFRef file(path);
+        return ui->ExecuteCommand(kCmdFileImportFromStream, commands::AddressOf(file), this, ECommandOrigin::kUser);
+    }
+    (void)SendReplayed(int(kLayerMsgActive), nullptr, import.nIndex);
+    gCFile opened;
+    if (opened.Open(path, kOpenReadOnly) == kErrNone && gCImageIO::IsImage(opened) && opened.SetFilePos(0) == kErrNone)
+        return ui->ExecuteCommand(kCmdLayerImportFromStream, commands::AddressOf(opened), this,
+                                  ECommandOrigin::kUser);
+    // The file is gone: the user picks one.
+    return ui->ExecuteCommand(kCmdImportToLayer, 0, this, ECommandOrigin::kUser);
+}
