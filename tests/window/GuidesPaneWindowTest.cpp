@@ -22,8 +22,8 @@ constexpr int kViewMenu = 5, kPerspectiveItem = 12, kEditItem = 14, kGuidesPanel
 // the show toggle's box in the second row, the cell size slider's track
 // near its right end on the grid page, and the perspective panel's first
 // mode button.
-constexpr int kTitle = 30, kShowX = 22, kShowY = 42 + 12, kCellTrackX = 228, kCellY = 196 + 30 + 12;
-constexpr int kModeX = 56, kModeY = 66 + 13;
+constexpr int kTitle = 30, kShowX = 22, kShowY = 42 + 12, kCellTrackX = 212, kCellY = 196 + 30 + 12;
+constexpr int kEditModeX = 56, kDeleteModeX = 56 + 93, kModeY = 66 + 13;
 constexpr int kChanged = 40;
 
 // The columns of the painting in which most pixels differ from the plain paper: grid lines or guides.
@@ -100,11 +100,16 @@ TEST(GuidesPaneWindow, TheGuidesPaneSetsTheGridAndTheToolPanelPicksAMode)
     const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(panel) << "View ▸ Edit Perspective showed no panel";
     const Screenshot unpressed = session.ShootWhenStill(panel->box);
-    session.Click(panel->box.x + kModeX, panel->box.y + kTitle + kModeY);
+    // Moving and editing is held down already: delete, then back to editing.
+    session.Click(panel->box.x + kDeleteModeX, panel->box.y + kTitle + kModeY);
     session.ParkPointer();
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(panel->box) != unpressed; }))
-        << "the mode button did not stay down";
+        << "the delete mode's button did not stay down";
     KeepShot(session.ShootWhenStill(panel->box), "perspective-tool-panel.png");
+    session.Click(panel->box.x + kEditModeX, panel->box.y + kTitle + kModeY);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(panel->box) == unpressed; }))
+        << "the edit mode's button did not come back down";
 
     // A row of the wall's base line that the panel does not cover.
     int y = painting.y + painting.height / 5;
