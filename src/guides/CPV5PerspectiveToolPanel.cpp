@@ -33,9 +33,12 @@ constexpr float kGridHeight = CPV5GridControl::kCaptionHeight + 2 + 2 * CPV5Grid
                               CPV5GridControl::kGap;
 constexpr float kMaxDivisions = 20;
 
+// Through the tool command, so that the tool bar and the canvas follow as for the user's own choice.
 int SelectTool(int32_t type)
 {
-    return commands::SetRecord(P::kDataSelectTool, type);
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    return ui ? ui->ExecuteCommand(P::kCmdSelectTool, type, nullptr, ECommandOrigin::kUser)
+              : commands::SetRecord(P::kDataSelectTool, type);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ public:
         kDataWallCount = int(0xFF0011E3), kDataSave = int(0xFF0011E4), kDataLoad = int(0xFF0011E5),
         kDataSetActivated = int(0xFF001200),
     };
-    static constexpr uint32_t kCmdOpacity = 3001000491u, kCmdSnap = 3001000488u;
+    static constexpr uint32_t kCmdOpacity = 3001000491u, kCmdSnap = 3001000488u, kCmdSelectTool = 3001000407u;
 
     CPV5PerspectiveToolPanel();
     ~CPV5PerspectiveToolPanel() override;
