@@ -47,7 +47,7 @@ CPV5PerspectiveToolPanel::CPV5PerspectiveToolPanel()
 {
     m_nPanelID = kPanelID;
     m_nPersistencyID = kPanelStateID;
-    m_fSoftModal = 1;
+    // The canvas stays open to the tool while the panel is up.
     m_fOKCancel = 1;
     m_fCloseButton = 0;
     m_fPanelSolo = 1;
