@@ -877,6 +877,12 @@ private:
     bool AnswerLayerChange(int rc);
     void ResizeFromPoint(SPointAnswer& answer);
     int AskAboutLayer(uint32_t promptID, const gCString& text, uint32_t question, int32_t layer, int32_t numeric);
+    // Saves the current drawing aid of the save command as a named set.
+    int SaveDrawingAidSet(uint32_t command, const gCString& typed);
+    static constexpr uint32_t kCmdSaveGuides = 3001000349u, kCmdSaveGrid = 3001000350u,
+                              kCmdSavePerspective = 3001000351u;
+    static constexpr int kDataCopyGridSet = int(0xFF001207);
+    static constexpr int64_t kMaxSetNameLength = 64;
 
     static inline CPanelFactory* s_pPanelFactory = nullptr;
     static inline ZER3AVAzoride* s_pCurrent = nullptr;

@@ -3,6 +3,7 @@
 #include "app/CUIPanel.h"
 #include "base/ErrorCodes.h"
 #include "base/gCGeometry.h"
+#include "ui/CPV3StringPromptSetup.h"
 #include "ui/CommandSupport.h"
 #include "ui/PanelIDs.h"
 #include "ui/ZER3AVAzoride.h"
@@ -39,6 +40,9 @@ enum : uint32_t {
     kClearGuides = 3001000341u,
     kFrameSelection = 3001000343u,
     kFrameSelectionY = 3001000345u,
+    kSaveGuides = 3001000349u,
+    kSaveGrid = 3001000350u,
+    kSavePerspective = 3001000351u,
     kEditPerspective = 3001000355u,
 
     kToolSelect = 3001000407u,
@@ -53,6 +57,7 @@ enum : uint32_t {
     kGridSetVisibility = 3001000477u,
     kGridSetSnap = 3001000478u,
     kGridSetCenter = 3001000482u,
+    kGridSetDivisions = 3001000483u,
     kGuideSetVisibility = 3001000484u,
     kGuideSetSnap = 3001000485u,
     kPerspectiveSetVisibility = 3001000487u,
@@ -82,6 +87,7 @@ enum : int {
     kDataGridVisible = int(0xFF0011CD),
     kDataGridSnap = int(0xFF0011D1),
     kDataGridCentre = int(0xFF0011D2),
+    kDataGridDivisions = int(0xFF0011D4),
     kDataSnapDistance = int(0xFF0011D7),
     kDataPerspectiveVisible = int(0xFF0011DA),
     kDataPerspectiveSnap = int(0xFF0011DF),
@@ -93,8 +99,8 @@ enum : int {
     kDataMakeStencil = int(0xFF0010A1),
 };
 
-// The perspective tool's type.
-constexpr int64_t kPerspectiveTool = 4924;
+// The prompt for a saved set's name.
+constexpr uint32_t kStrSaveSetPrompt = 155303;
 // The symmetry kinds, and the most axes there are.
 constexpr int32_t kRotate = 3, kMirror = 4, kMaxAxes = 24;
 // The widgets whose frame the three frame commands follow.
@@ -130,7 +136,7 @@ struct SAidSet {
 };
 constexpr SAidSet kValueSets[] = {
     {3001000471u, int(0xFF00118A)}, {3001000472u, kDataSymmetryAxes},       {3001000479u, int(0xFF0011CF)},
-    {3001000480u, int(0xFF0011D0)}, {3001000481u, int(0xFF0011CE)},       {3001000483u, int(0xFF0011D4)},
+    {3001000480u, int(0xFF0011D0)}, {3001000481u, int(0xFF0011CE)},
     {kGuideSetVisibility, kDataGuidesVisible}, {kGuideSetSnap, kDataGuidesSnap}, {3001000486u, int(0xFF0011EB)},
     {kPerspectiveSetVisibility, kDataPerspectiveVisible}, {kPerspectiveSetSnap, kDataPerspectiveSnap},
     {3001000489u, int(0xFF0011DD)}, {3001000490u, int(0xFF0011EA)},       {3001000491u, int(0xFF0011DC)},
@@ -207,9 +213,13 @@ bool ZER3AVAzoride::RunAidCommand(const SCommand& command, int& result)
         result = SetNumber(kDataClearGuides, 0);
         return true;
     case kEditPerspective:
-        // The perspective tool edits the guides on the canvas; its panel shows beside it.
-        result = ExecuteTier2Command(kToolSelect, kPerspectiveTool, command.pTarget);
-        result = result ? result : ShowCommandPanel(PanelID::kPerspective, 0, nullptr, 0);
+        // The panel selects the perspective tool while it is up and puts the previous one back.
+        result = ShowCommandPanel(PanelID::kPerspective, 0, nullptr, 0);
+        return true;
+    case kSaveGuides:
+    case kSaveGrid:
+    case kSavePerspective:
+        result = AskAboutLayer(kStrSaveSetPrompt, gCString(), command.nID, -1, CPV3StringPromptSetup::kText);
         return true;
     default:
         return false;
@@ -307,6 +317,11 @@ bool ZER3AVAzoride::RunAidArgument(const SCommand& command, int& result)
             result = ShowCommandPanel(PanelID::kSymmetryPuck, 0, nullptr, 0, Backdrop());
         else if (CUIPanel* puck = GetPanel(PanelID::kSymmetryPuck, nullptr, 0, nullptr))
             result = puck->Hide(0, 1, 0);
+        return true;
+    case kGridSetDivisions:
+        // The divisions travel as a point: across, then down.
+        if (const gCPoint* divisions = Pointee<const gCPoint>(command.nValue))
+            result = SetRecord(kDataGridDivisions, *divisions);
         return true;
     case kGuideSetSnapDistance:
         if (const float* distance = Pointee<const float>(command.nValue); distance && std::isfinite(*distance))

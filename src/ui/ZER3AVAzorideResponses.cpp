@@ -10,6 +10,7 @@
 #include "canvas/SLayerProp.h"
 #include "framework/CAppBase.h"
 #include "framework/SDocResize.h"
+#include "documents/CDocument.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/CPV3StringPromptSetup.h"
@@ -159,10 +160,27 @@ int ZER3AVAzoride::HandleStringPrompt(CStringPrompt* prompt, const gCString& tex
         (void)ExecuteCommand(kCmdSetSymmetryAxes, int64_t(intptr_t(&axes)));
         return kErrHandled;
     }
+    case kCmdSaveGuides:
+    case kCmdSaveGrid:
+    case kCmdSavePerspective:
+        return SaveDrawingAidSet(asked, text);
     default:
-        // Guide sets answer here once their subsystem exists.
         return kErrNone;
     }
+}
+
+// The painting keeps a copy of the current grid, guides or perspective
+// under the name typed; a name of nothing but white space saves nothing.
+int ZER3AVAzoride::SaveDrawingAidSet(uint32_t command, const gCString& typed)
+{
+    SDrawingAidSetRecord record;
+    record.sName = typed.GetTrim(TextOf(u" \t\r\n")).GetLeft(kMaxSetNameLength);
+    if (record.sName.IsEmpty())
+        return kErrHandled;
+    const int copy = command == kCmdSaveGrid ? kDataCopyGridSet : command == kCmdSaveGuides ? kDataCopyGridSet + 1
+                                                                                            : kDataCopyGridSet + 2;
+    (void)SetBackboneData(copy, &record, sizeof record);
+    return kErrHandled;
 }
 
 bool ZER3AVAzoride::AnswerLayerChange(int rc)
