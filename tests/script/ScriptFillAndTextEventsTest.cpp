@@ -1,8 +1,7 @@
 // Gradients, fill textures, fluid and warp vector maps, text layers,
 // imported layers and note lines: what a recording writes and what its
 // replay sends back or does to the painting.
-#include "ScriptEventBus.h"
-#include "ScriptTestKit.h"
+#include "ScriptCanvasTest.h"
 #include "app/CProjectInfo.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-using scripttest::ScriptTest;
 using CPVGradient = CGradientManager::CPVGradient;
 
 // Keeps copies of the gradients, textures and fluid records that replay sets.
@@ -48,50 +46,7 @@ public:
     std::vector<std::pair<CWarpAdjustInfo, std::string>> m_aWarps;
 };
 
-class ScriptFillAndTextEventsTest : public ScriptTest {
-protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        m_pSavedBackbone = gCCmdTarget::BackboneModule();
-        gCCmdTarget::SetBackboneModule(&m_Backbone);
-        CProjectInfo project;
-        project.m_nWidth = 64;
-        project.m_nHeight = 48;
-        ASSERT_EQ(m_Canvas.CreateProject(&project), 0);
-        m_Backbone.m_pCanvas = &m_Canvas;
-    }
-    void TearDown() override
-    {
-        m_Manager.Reset();
-        gCCmdTarget::SetBackboneModule(m_pSavedBackbone);
-        ScriptTest::TearDown();
-    }
-    // The lines that the writer puts into a fresh recording.
-    template <class F> std::vector<std::u16string> Record(F write)
-    {
-        m_Manager.Reset();
-        EXPECT_EQ(m_Manager.StartRecording(1, 0), 0);
-        write();
-        std::vector<std::u16string> lines = scripttest::LinesAfterColour(m_Manager);
-        m_Manager.Reset();
-        return lines;
-    }
-    // Plays the events: the messages (script errors) raised.
-    size_t Play(const std::string& events)
-    {
-        scripttest::Messages().clear();
-        m_Backbone.m_aSent.clear();
-        EXPECT_EQ(Load(events + "flag global_done = true;\n"), 0);
-        Run();
-        return scripttest::Messages().size();
-    }
-    static std::string Event(const std::string& fields) { return "Wait: 0\tEvType: Command\tCommandID: " + fields + "\n"; }
-
-    CFillBus m_Backbone;
-    gCCmdTarget* m_pSavedBackbone = nullptr;
-    CCanvas m_Canvas;
-};
+using ScriptFillAndTextEventsTest = scripttest::ScriptCanvasTest<CFillBus>;
 
 CPVGradient TwoColoursThreeAlphas()
 {

@@ -1,8 +1,7 @@
 // Layer transforms and names, the paper, and the painting's size and
 // orientation: what a recording writes when the layer manager and the
 // backbone report a change, and the records that replay sends back.
-#include "ScriptEventBus.h"
-#include "ScriptTestKit.h"
+#include "ScriptCanvasTest.h"
 #include "base/ErrorCodes.h"
 #include "app/CProjectInfo.h"
 #include "canvas/CanvasDataIDs.h"
@@ -11,53 +10,18 @@
 
 namespace {
 
-using scripttest::ScriptTest;
 
-class ScriptPaintingEventsTest : public ScriptTest {
+class ScriptPaintingEventsTest : public scripttest::ScriptCanvasTest<scripttest::CEventBus> {
 protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        m_pSavedBackbone = gCCmdTarget::BackboneModule();
-        gCCmdTarget::SetBackboneModule(&m_Backbone);
-        CProjectInfo project;
-        project.m_nWidth = 64;
-        project.m_nHeight = 48;
-        ASSERT_EQ(m_Canvas.CreateProject(&project), 0);
-        m_Backbone.m_pCanvas = &m_Canvas;
-    }
-    void TearDown() override
-    {
-        m_Manager.Reset();
-        gCCmdTarget::SetBackboneModule(m_pSavedBackbone);
-        ScriptTest::TearDown();
-    }
+    using Base = scripttest::ScriptCanvasTest<scripttest::CEventBus>;
     std::vector<std::u16string> Lines() const { return scripttest::LinesAfterColour(m_Manager); }
     // Records what the notice reports: the lines it wrote.
     std::vector<std::u16string> Record(int id, const void* data, int64_t size)
     {
-        m_Manager.Reset();
-        EXPECT_EQ(m_Manager.StartRecording(1, 0), 0);
-        m_Manager.ProcessData(id, data, size, 1);
-        std::vector<std::u16string> lines = Lines();
-        m_Manager.Reset();
-        return lines;
+        return Base::Record([&] { m_Manager.ProcessData(id, data, size, 1); });
     }
     // Plays the event lines with the playback transform scaled: the messages raised.
-    size_t Play(const std::string& events, float scale = 1)
-    {
-        scripttest::Messages().clear();
-        m_Backbone.m_aSent.clear();
-        EXPECT_EQ(Load(events + "flag global_done = true;\n"), 0);
-        m_Manager.Events().transform.rScaleX = m_Manager.Events().transform.rScaleY = scale;
-        Run();
-        return scripttest::Messages().size();
-    }
-    static std::string Event(const std::string& fields) { return "Wait: 0\tEvType: Command\tCommandID: " + fields + "\n"; }
-
-    scripttest::CEventBus m_Backbone;
-    gCCmdTarget* m_pSavedBackbone = nullptr;
-    CCanvas m_Canvas;
+    size_t Play(const std::string& events, float scale = 1) { return Base::Play(events, scale); }
 };
 
 TEST_F(ScriptPaintingEventsTest, LayerTransformsWriteTheFieldsOfTheirMode)

@@ -41,6 +41,17 @@ std::optional<WindowInfo> ToggleLayerPanel(WindowSession& session)
     return session.WaitForNewSettledWindow(known);
 }
 
+// The top row's menu from its menu button, the pointer over the row first
+// so that its buttons have faded in.
+void OpenTopRowMenu(WindowSession& session, const ScreenBox& panel)
+{
+    const int x = panel.x + kMenuButtonX, y = panel.y + kTitle + kListTop + 1 + kEyeY;
+    session.MoveTo(x, y);
+    session.ShootWhenStill(panel);
+    session.Click(x, y);
+    session.ShootWhenStill(session.Shoot().Box());
+}
+
 // The y of the middle of the row at the place (0 the top) in the panel.
 int RowMiddle(const WindowInfo& panel, int place)
 {
@@ -121,13 +132,7 @@ TEST(LayerPanelWindow, ARowsMenuOpensTheLayerEffects)
     ASSERT_TRUE(session.Start({}, "Untitled"));
     const std::optional<WindowInfo> shown = ToggleLayerPanel(session);
     ASSERT_TRUE(shown) << "Window ▸ Toggle Layer Panel showed no panel";
-    const WindowInfo panel = *shown;
-    const int y = panel.box.y + kTitle + kListTop + 1 + kEyeY;
-    // The pointer over the row first, so that its buttons have faded in.
-    session.MoveTo(panel.box.x + kMenuButtonX, y);
-    session.ShootWhenStill(panel.box);
-    session.Click(panel.box.x + kMenuButtonX, y);
-    session.ShootWhenStill(session.Shoot().Box());
+    OpenTopRowMenu(session, shown->box);
     // GTK wants the screen to rest between moves inside a menu.
     for (int i = 0; i < kEffectsFromEnd; ++i) {
         session.Key("Up");
@@ -156,11 +161,7 @@ TEST(LayerPanelWindow, ARowsBlendModeSubmenuSetsTheModeTheFileKeeps)
     const std::optional<WindowInfo> shown = ToggleLayerPanel(session);
     ASSERT_TRUE(shown) << "Window ▸ Toggle Layer Panel showed no panel";
     const WindowInfo panel = *shown;
-    const int y = panel.box.y + kTitle + kListTop + 1 + kEyeY;
-    session.MoveTo(panel.box.x + kMenuButtonX, y);
-    session.ShootWhenStill(panel.box);
-    session.Click(panel.box.x + kMenuButtonX, y);
-    session.ShootWhenStill(session.Shoot().Box());
+    OpenTopRowMenu(session, panel.box);
     // Blend Mode is the menu's last item; Right opens it on Normal, and the
     // next mode down is the one taken.
     for (const char* key : {"Up", "Right", "Down"}) {
