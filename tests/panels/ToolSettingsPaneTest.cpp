@@ -24,8 +24,9 @@ using Ctl = CToolProperty;
 
 // The tool type the test's own tool takes the place of.
 constexpr int32_t kListToolType = 4915;
-// Text lists of the program with 7 and 6 entries.
-constexpr int32_t kSevenEntries = 100009, kSixEntries = 100110;
+// Text lists of the program with 7 and 6 entries (the colour picker types
+// and the perspective tool's modes).
+constexpr int32_t kSevenEntries = 100009, kSixEntries = 155216;
 constexpr int kDataSelectTool = int(0xFF000039);
 constexpr int kDataUserChanged = int(0xFF00105C);
 constexpr uint32_t kCmdPressureUp = 3001000084u;
