@@ -29,9 +29,9 @@ namespace {
 // New…, Open…, Open Recent, Import Image to Layer…, Import…, Export…, Print…,
 // Close, Save, then Save As…: every one enabled with a painting open.
 constexpr int kSaveAsItem = 9;
-// Tools: Oil Brush, Custom Brush, Text, Move, Create New Preset…, Edit Gradient…,
-// Gradient Library… (the keys skip the separator).
-constexpr int kToolsMenu = 4, kEditGradientItem = 6, kGradientLibraryItem = 7;
+// Tools: Oil Brush, Custom Brush, Text, Move, Sticker Spray, Sampler, Create New
+// Preset…, Edit Gradient…, Gradient Library… (the keys skip the separator).
+constexpr int kToolsMenu = 4, kEditGradientItem = 7, kGradientLibraryItem = 8;
 // In the library's window: the Custom category, and the first tile's middle.
 constexpr int kCustomX = 80, kCustomY = 114, kTileX = 300, kTileY = 70;
 // The editor's title-bar menu button: Revert, Load from File…, Gradient

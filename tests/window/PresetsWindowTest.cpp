@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 // The menus: Window is three right of File, Tools four. Window's items:
 // Documents, Colour Picker, Font…, Tool Picker, …, Presets (9; separators are skipped by the keys);
-// Tools': Oil Brush, Custom Brush, Text, Move, then Create New Preset… (4).
+// Tools': Oil Brush, Custom Brush, Text, Move, Sticker Spray, Sampler, then
+// Create New Preset… (6).
 constexpr int kWindowMenu = 3, kPresetsItem = 9;
-constexpr int kToolsMenu = 4, kCreatePresetItem = 5;
+constexpr int kToolsMenu = 4, kCreatePresetItem = 6;
 // Inside the add-preset dialog's window: the Apply size toggle's box.
 constexpr int kApplySizeX = 23, kApplySizeY = 156;
 // The tool pod stands 10 points in from the canvas's bottom-left corner,
