@@ -61,8 +61,7 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
         titles.emplace_back(menu.title, menu.menuID);
     EXPECT_EQ(titles, (std::vector<std::pair<std::string, uint32_t>>{
                           {"File", 100000}, {"Edit", 100001}, {"Layer", 10057}, {"Window", 100002}, {"Tools", 100004},
-                          {"View", 100032}, {"Collaboration", 100110}, {"Help", 100003},
-                          {"Stencils", 100007}}));
+                          {"View", 100032}, {"Collaboration", 100110}, {"Help", 100003}}));
     // The window tests reach File ▸ New… as File's first item, Quit is its last.
     ASSERT_FALSE(menus.empty());
     EXPECT_EQ(menus[0].items.front().command, Cmd::kCmdFileNew);
@@ -98,7 +97,8 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u, 0, 3001000305u, 3001000333u,
                                                           3001000339u, 3001000314u, 3001000334u, 0, 3001000422u,
                                                           3001000099u, 3001000415u, 3001000466u, 3001000468u, 0,
-                                                          3001000346u, 3001000347u, 3001000355u, 0, 3001000348u}));
+                                                          3001000346u, 3001000347u, 3001000355u, 0, 3001000348u, 0, 3001000227u,
+                                                          3001000029u}));
     // Collaboration: log in, log out, auto connect, clearing the account,
     // adding a friend, then the friends to paint with and the friends to remove.
     EXPECT_EQ(Ids(menus[6].items),

@@ -33,7 +33,7 @@ constexpr int kTopRowX = 30, kTopRowY = 30 + 1 + 17;
 constexpr int kArcAt = 253 - 162, kCurveAt = 253 - 141;
 // Tools ▸ Edit Gradient…; Layer ▸ Filters, the last item, whose
 // Blur… stands fourth from its end.
-constexpr int kEditGradientItem = 6, kLayerMenu = 2, kBlurFromEnd = 4;
+constexpr int kEditGradientItem = 7, kLayerMenu = 2, kBlurFromEnd = 4;
 // The gradient editor's colour track, as its own window test finds it: its
 // middle row, and where a place x (0..1) lies along it.
 constexpr int kColourTrackY = 83;

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Stencils stands last, right of Help; Create Ruler is its first item,
-// Make Stencil From Layer its second.
-constexpr int kStencilMenu = 8, kCreateRulerItem = 0, kFromLayerItem = 1;
+// Create Ruler and Make Stencil From Layer end the View menu (the keys
+// pass over its separators).
+constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17;
 // A ruler is 65 pixels thick at the view's zoom.
 constexpr int kRulerThickness = 65;
 // A change of colour that paint makes and a stencil's light does.
@@ -47,7 +47,7 @@ bool Choose(const WindowSession& session, int item, Screenshot& before, Screensh
 {
     const ScreenBox canvas = session.Canvas();
     before = session.ShootWhenStill(canvas);
-    session.ChooseMenuItem(kStencilMenu, item);
+    session.ChooseMenuItem(kViewMenu, item);
     session.ParkPointer();
     if (!session.WaitUntil([&] { return session.Shoot(canvas) != before; }))
         return false;
