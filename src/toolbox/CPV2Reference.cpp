@@ -205,18 +205,18 @@ int CPV2Reference::BuildTray(float width)
         const char* caption;
     } kButtons[] = {{kPanButton, "Pan"}, {kZoomButton, "Zoom"}, {kMenuButton, "\u2026"}};
     float x = width - buttons - 4;
-    for (const auto& spec : kButtons) {
-        CRoRectWidget* button = PlaceButton(m_pTray, spec.id, x, 3, kButtonWidth - 4, float(kTrayHeight - 6), 5,
+    for (const auto& entry : kButtons) {
+        CRoRectWidget* button = PlaceButton(m_pTray, entry.id, x, 3, kButtonWidth - 4, float(kTrayHeight - 6), 5,
                                             CPixel(0xFFE0E0E0));
         if (!button)
             return kErrCreateObject;
         if (auto* caption = dynamic_cast<CTxWidget*>(button->FindByID(CPV3PushButton::kCaptionID))) {
             gCString text;
-            text.CopyStringUtf8(spec.caption);
+            text.CopyStringUtf8(entry.caption);
             caption->SetFontPointHeight(12, 0, 0);
             caption->SetText(text, 0, 0);
         }
-        if (!AddBorderlessButton(Pressable(button), int32_t(spec.id), 0, 0, -1))
+        if (!AddBorderlessButton(Pressable(button), int32_t(entry.id), 0, 0, -1))
             return kErrCreateObject;
         x += kButtonWidth;
     }
