@@ -21,7 +21,7 @@ constexpr int kViewMenu = 5, kLoadItem = 18, kPaneItem = 19;
 // The picture: 200 by 100, its left half red and its right half blue.
 constexpr int kWidth = 200, kHeight = 100;
 // The pane's title bar, and its opacity slider's track near its right end.
-constexpr int kTitle = 30, kSliderTrackX = 196, kSliderY = 184 + 14;
+constexpr int kTitle = 30, kSliderTrackX = 149, kSliderY = 184 + 14;
 
 bool WritePicture(const std::string& path)
 {
