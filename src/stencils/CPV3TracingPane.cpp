@@ -48,6 +48,7 @@ CPV3TracingPane::CPV3TracingPane()
     m_nPanelID = kPanelID;
     m_nTitleStringID = kPanelID;
     m_fCanDock = 0;
+    m_fTitlebarMenu = 1;
 }
 
 int CPV3TracingPane::LocalSetup(int64_t)
