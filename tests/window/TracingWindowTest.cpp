@@ -1,8 +1,7 @@
 // The tracing image as a user reaches it: View ▸ Load Tracing Image and the
 // chooser lay a picture over the canvas, veiled like tracing paper; View ▸
 // Toggle Trace Panel shows it in the tracing pane, whose opacity slider
-// makes the veil stronger; the pane's title-bar menu frees the image, whose
-// scale is typed into the transform pane and which the move tool drags.
+// makes the veil stronger.
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -22,6 +21,7 @@ constexpr int kViewMenu = 5, kLoadItem = 18, kPaneItem = 19;
 constexpr int kWidth = 200, kHeight = 100;
 // The pane's title bar, and its opacity slider's track near its right end.
 constexpr int kTitle = 30, kSliderTrackX = 149, kSliderY = 184 + 14;
+
 
 bool WritePicture(const std::string& path)
 {
@@ -100,3 +100,4 @@ TEST(TracingWindow, ALoadedImageVeilsTheCanvasAndThePaneMakesItStronger)
     EXPECT_NEAR(RedVeil(strong).first, area, area / 10) << "the picture moved";
     EXPECT_TRUE(session.Running());
 }
+
