@@ -131,6 +131,7 @@
 #include "cells/CDynamicTransformInfo.h"
 #include "guides/CPerspectiveSet.h"
 #include "toolbox/CRefBlock.h"
+#include "stencils/CTracingImageDef.h"
 
 namespace {
 
@@ -2195,6 +2196,32 @@ void FluidRecords()
 
 // Reference windows' blocks: a PNG source zoomed and panned, a JPEG source
 // kept as its own bytes, and a block without a source.
+// Tracing image definitions as toolbox files and chat assets keep them:
+// with a PNG image, with a JPEG source's own bytes, and settings alone.
+void TracingDefinitions()
+{
+    CTracingImageDef png;
+    png.m_pImage = std::make_unique<CImage>(12, 5);
+    Paint(*png.m_pImage);
+    png.m_nFitMode = CTracingImageDef::kTiled;
+    png.m_rScale = 1.5f;
+    png.m_ptOffset = {7, -3};
+    png.m_csName = Text("/home/painter/trace.png");
+    gCMemFile pngDef;
+    (void)png.PersistTracingDef(&pngDef, 1);
+    Save("tracing_def", "png-tiled", BytesOf(pngDef));
+    CTracingImageDef jpeg;
+    const Bytes jpegFile = ImageFile("jpeg", 12, 5);
+    jpeg.m_pOriginalFile = std::make_unique<gCMemFile>();
+    (void)jpeg.m_pOriginalFile->WriteBlock(jpegFile.data(), (long long)jpegFile.size());
+    gCMemFile jpegDef;
+    (void)jpeg.PersistTracingDef(&jpegDef, 1);
+    Save("tracing_def", "jpeg-bytes", BytesOf(jpegDef));
+    gCMemFile settings;
+    (void)png.PersistTracingDef(&settings, 0);
+    Save("tracing_def", "settings-only", BytesOf(settings));
+}
+
 void ReferenceBlocks()
 {
     CRefBlock png;
@@ -2394,6 +2421,7 @@ int main(int argc, char** argv)
     FluidRecords();
     FamilyEventFiles(scratch);
     ReferenceBlocks();
+    TracingDefinitions();
     ContactLists();
     FillAndTextEventFiles(scratch);
     return 0;

@@ -30,6 +30,8 @@
 #include "guides/CGuidePanesFactory.h"
 #include "guides/CPV4Workbench.h"
 #include "stencils/CPV3FrisketManager.h"
+#include "stencils/CTracingManager.h"
+#include "stencils/CTracingPanesFactory.h"
 #include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/CToolboxPanesFactory.h"
 #include "script/CScriptManager.h"
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
     CPV4Workbench::InstallLayer();
     // Stencils over the canvas mask paint and guide strokes.
     CPV3FrisketManager::InstallLayer();
+    // Every painting's canvas keeps a tracing image veiling its view.
+    CTracingManager::InstallLayer();
     // Layer transforms report to the least transform overlay until the
     // overlay with drawn handles exists.
     static CXFormOverlayBasic transformOverlay;
@@ -103,7 +107,8 @@ int main(int argc, char** argv) {
     static CCollabPanesFactory collabPanes(guidePanes);
     static CFilterPanesFactory filterPanes(collabPanes);
     static CToolboxPanesFactory toolboxPanes(filterPanes);
-    ZER3AVAzoride::SetPanelFactory(&toolboxPanes);
+    static CTracingPanesFactory tracingPanes(toolboxPanes);
+    ZER3AVAzoride::SetPanelFactory(&tracingPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);
