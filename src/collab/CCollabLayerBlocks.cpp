@@ -77,17 +77,6 @@ int CCollabLayerSync::QueueRow(int32_t y, int32_t x0, int32_t x1)
     return FlushCounted(kPendingBlocks, message, countAt, count);
 }
 
-int CCollabLayerSync::QueueRect(const gCRect& cells)
-{
-    if (cells.right <= cells.left || cells.bottom <= cells.top)
-        return kErrNone;
-    const int32_t x0 = std::max(cells.left, 0) / kSide, x1 = (cells.right - 1) / kSide;
-    for (int32_t y = std::max(cells.top, 0) / kSide; y <= (cells.bottom - 1) / kSide; ++y)
-        if (const int rc = QueueRow(y, x0, x1))
-            return rc;
-    return kErrNone;
-}
-
 size_t CCollabLayerSync::GetSingleBlock(int32_t x, int32_t y, uint8_t* out) const
 {
     if (!HasCells())

@@ -64,8 +64,7 @@ int CCollabLayerMessages::ApplyStructureEntry(CCollabMessage::CReader& reader, i
 
 int CCollabLayerMessages::ProcessInitialLayerData(CCollabMessage::CReader& reader)
 {
-    const int32_t received = 1;
-    (void)gCCmdTarget::SetUIData(int(0xFF001280), &received, sizeof received);
+    // The painting itself came before ("prj0"), which told the interface.
     uint32_t count = 0;
     if (!reader.U32(count))
         return kErrFileReadWrite;

@@ -283,3 +283,25 @@ int CCollabLayerSync::Heartbeat()
         return kErrNone;
     return SendRowColIntegrityData(1);
 }
+
+int CCollabLayerSync::QueueChangedBlocks()
+{
+    if (!HasCells())
+        return kErrBadParam;
+    const CPaintCellMap& map = *m_pLayer->CellMap();
+    std::vector<uint8_t> message;
+    size_t countAt = 0;
+    uint32_t count = 0;
+    for (int32_t y = 0; y < m_cHashes.Height(); ++y)
+        for (int32_t x = 0; x < m_cHashes.Width(); ++x) {
+            const uint32_t crc = CCollabBlockCRC::CalcBlockCRC(map, BlockRect(x, y));
+            if (crc == m_cHashes.Hash(x, y))
+                continue;
+            m_cHashes.SetHash(x, y, crc);
+            ++m_nChangeCount;
+            if (!m_aPending[Index(x, y)])
+                if (const int rc = AddToPending(message, countAt, count, x, y))
+                    return rc;
+        }
+    return FlushCounted(Type("lyrQ"), message, countAt, count);
+}

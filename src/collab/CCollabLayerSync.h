@@ -66,8 +66,9 @@ public:
     int ProcessBlockRequest(CCollabMessage::CReader& reader);
     // Queues blocks x0..x1 of block row y (clipped to the grid) for sending.
     int QueueRow(int32_t y, int32_t x0, int32_t x1);
-    // Queues the blocks under a rectangle of cells the canvas repainted.
-    int QueueRect(const gCRect& cells);
+    // Queues every block whose checksum changed since it was last taken
+    // (after a stroke): blocks without tiles cost nothing.
+    int QueueChangedBlocks();
     // The block data message ("lyrw") for a pending block message, whose
     // reader stands after its layer preamble; preamble is its bytes up to
     // there. 16 for a malformed count or sizes beyond the buffers.

@@ -19,12 +19,16 @@ namespace CCollabMessage { struct SPaintRequest; class CReader; }
 class gCMemFile;
 class gCStream;
 class CPV3PersistencyManager;
+class CCollabLayerMessages;
+class CCollabCommandID;
+class CCanvas;
 
 // A message of a peer, or a local event, waiting for the heartbeat.
 struct CCollabIncoming {
     uint32_t nType = 0;      // four characters, little-endian
     int32_t nContact = -1;   // session id of the sender, -1 for none
     std::vector<uint8_t> aPayload;
+    uint32_t nTransfer = 0;  // the transfer that carried it; later ones are newer
 };
 
 // The hub of live painting, a module of the backbone: the account and its
@@ -109,6 +113,8 @@ public:
     // offering this side's description over XMPP.
     int InitializeICESystem(int32_t id);
     static constexpr int kDataEndSession = int(0xFF00127E);
+    // The active layer was painted: its changed blocks go to the friend.
+    static constexpr int kDataActiveLayerPainted = int(0xFF001285);
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;
     static constexpr int kRetries = 5;
@@ -211,6 +217,19 @@ private:
     int CreateProject(CCollabMessage::CReader& reader);
     int ReceivedProjectConfirmed(CCollabContact* sender, const CCollabIncoming& message);
     int AcceptRequest(CCollabContact& contact);
+    // The shared layers (CCollabManagerLayers.cpp): the hosting side adds the
+    // friend's layer before the painting leaves, then sends the layer list
+    // and every layer; the joining side gives its layers their state once
+    // the painting is open. Layer messages count only from the session's
+    // friend, and only while the session runs.
+    int AddFriendsLayer();
+    int StartSharedLayers(int resume);
+    int JoinSharedLayers();
+    void StopSharedLayers();
+    CCanvas* SharedCanvas() const;
+    int ReceivedLayerMessage(CCollabContact* sender, const CCollabIncoming& message);
+    int LayerHeartbeat();
+    int ActiveLayerPainted();
     // Whether the message comes from the friend of the session while the
     // session is in one of the states; else it is dropped with a log line.
     bool FromSessionFriend(const CCollabContact* sender, uint32_t type, std::initializer_list<int32_t> states);
@@ -248,4 +267,6 @@ private:
     std::unique_ptr<CCollabXMPPClient> m_pClient;
     int32_t m_fConnected = 0;
     bool m_fLoggingOut = false;
+    std::unique_ptr<CCollabLayerMessages> m_pLayers;
+    std::unique_ptr<CCollabCommandID> m_pCommands;
 };

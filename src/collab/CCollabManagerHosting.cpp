@@ -94,8 +94,10 @@ int CCollabManager::ReceivedAnswer(CCollabContact* sender, const CCollabIncoming
 
 int CCollabManager::StartCollaborativePainting(int resume)
 {
-    (void)resume; // the layers' own messages, which a resumed session leaves out, are not sent yet
     m_cProject.Init(true);
+    if (!resume)
+        if (const int rc = AddFriendsLayer())
+            return rc;
     std::vector<uint8_t> painting;
     if (const int rc = m_pDocuments->WriteActive(painting))
         return rc;
@@ -103,7 +105,9 @@ int CCollabManager::StartCollaborativePainting(int resume)
     std::vector<uint8_t> payload;
     m_cProject.WritePreamble(payload);
     payload.insert(payload.end(), m_cProject.Pending().begin(), m_cProject.Pending().end());
-    return SendTo(ContactBySessionID(m_nSessionID), kProject, payload);
+    if (const int rc = SendTo(ContactBySessionID(m_nSessionID), kProject, payload))
+        return rc;
+    return StartSharedLayers(resume);
 }
 
 int CCollabManager::ReceivedProject(CCollabContact* sender, const CCollabIncoming& message)
@@ -123,7 +127,8 @@ int CCollabManager::ReceivedProject(CCollabContact* sender, const CCollabIncomin
     m_cProject.WritePreamble(preamble);
     if (const int rc = SendTo(sender, kProjectConfirmed, preamble))
         return rc;
-    return AddLogText(CollabText("Project successfully created."));
+    (void)AddLogText(CollabText("Project successfully created."));
+    return JoinSharedLayers();
 }
 
 int CCollabManager::CreateProject(CCollabMessage::CReader& reader)

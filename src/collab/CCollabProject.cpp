@@ -1,5 +1,6 @@
 #include "collab/CCollabProject.h"
 #include "base/CCRC.h"
+#include "canvas/CLayerBase.h"
 #include "collab/CCollabMessage.h"
 
 void CCollabProject::Init(bool hosting)
@@ -9,6 +10,8 @@ void CCollabProject::Init(bool hosting)
     m_nProjectID = project;
     m_fHosting = hosting ? 1 : 0;
     m_fRunning = 1;
+    // New layers of the two sides never share a UID: the host's are even.
+    CLayerBase::m_fGenEvenUID = m_fHosting;
 }
 
 void CCollabProject::Reset()

@@ -1,6 +1,7 @@
 // The paint session's handshake between two managers joined in this
 // process: each one's paint link to the other hands the bytes of a message
 // straight to the other's queue, as the peer link does over the network.
+#include "LayerSessionFixture.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
 #include "collab/CCollabMessage.h"
@@ -55,11 +56,26 @@ private:
     CCollabContact* m_pContact = nullptr;
 };
 
+// The layers of an open painting, made when the session first asks for them.
+struct SCanvas {
+    SCanvas()
+    {
+        EXPECT_EQ(renderer.SetupRenderer(), 0);
+        canvas.SetRenderer(&renderer);
+        EXPECT_EQ(NewPainting(canvas, 48, 40), 0);
+        canvas.m_fLighting = 0;
+    }
+    SingleThreaded singleThreaded;
+    CPV3Renderer renderer;
+    CCanvas canvas;
+};
+
 // A side's open paintings, the active one first.
 struct SPaintings {
     struct SPainting {
         CCollabDocuments::ID id{};
         std::vector<uint8_t> bytes;
+        std::shared_ptr<SCanvas> canvas;
     };
     std::vector<SPainting> open;
     int failOpen = 0; // the code opening a received painting fails with
@@ -101,11 +117,30 @@ public:
         bytes = m_Paintings.open.front().bytes;
         return kErrNone;
     }
+    CCanvas* SharedCanvas(const ID& id) override
+    {
+        SPaintings::SPainting* painting = Find(id);
+        if (painting && !painting->canvas)
+            painting->canvas = std::make_shared<SCanvas>();
+        return painting ? &painting->canvas->canvas : nullptr;
+    }
+    int32_t SharedNumber(const ID& id) override
+    {
+        SPaintings::SPainting* painting = Find(id);
+        return painting ? int32_t(painting - m_Paintings.open.data()) + 1 : 0;
+    }
+    SPaintings::SPainting* Find(const ID& id)
+    {
+        for (SPaintings::SPainting& painting : m_Paintings.open)
+            if (id != ID{} && painting.id == id)
+                return &painting;
+        return nullptr;
+    }
     int OpenShared(const uint8_t* bytes, size_t length, const ID& id) override
     {
         if (m_Paintings.failOpen)
             return m_Paintings.failOpen;
-        m_Paintings.open.insert(m_Paintings.open.begin(), {id, std::vector<uint8_t>(bytes, bytes + length)});
+        m_Paintings.open.insert(m_Paintings.open.begin(), {id, std::vector<uint8_t>(bytes, bytes + length), nullptr});
         return kErrNone;
     }
 
