@@ -7,6 +7,7 @@
 #include "collab/CCollabProject.h"
 #include "collab/CCollabXMPPClient.h"
 #include <array>
+#include <atomic>
 #include <ctime>
 #include <initializer_list>
 #include <deque>
@@ -129,6 +130,7 @@ public:
     static constexpr int64_t kNoticeMicros = 60000000;
     // The paintings the sessions share; tests give their own.
     void SetDocuments(std::unique_ptr<CCollabDocuments> documents) { m_pDocuments = std::move(documents); }
+    CCollabDocuments& Documents() const { return *m_pDocuments; }
     // The stamp of a line logged at that local time.
     static std::string LogStamp(const std::tm& local);
 
@@ -269,4 +271,7 @@ private:
     bool m_fLoggingOut = false;
     std::unique_ptr<CCollabLayerMessages> m_pLayers;
     std::unique_ptr<CCollabCommandID> m_pCommands;
+    // Numbers the messages queued as bytes in arrival order, as the
+    // transfer numbers its own.
+    std::atomic<uint32_t> m_nQueuedTransfer{0};
 };

@@ -47,6 +47,7 @@ int CCollabManager::QueueNetMessage(int32_t contactID, const uint8_t* bytes, siz
         return kErrNone;
     auto message = std::make_unique<CCollabIncoming>();
     message->nContact = contactID;
+    message->nTransfer = ++m_nQueuedTransfer;
     if (const int rc = CCollabMessage::Split(bytes, length, *message))
         return rc;
     QueueNetMessage(std::move(message));

@@ -492,3 +492,51 @@ TEST(CollabPaintSessionPane, TheStatusLineFollowsTheSessionState)
         EXPECT_EQ(Pane::StatusText(status), c.text) << c.friendID << " " << c.state;
     }
 }
+
+TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOnEveryLayer)
+{
+    using layersession::CellAt;
+    using layersession::SameCells;
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    // Ada painted before the session; her painting is the one shared.
+    CCanvas* ada = m_Ada.Documents().SharedCanvas(m_AdaPaintings.open.front().id);
+    ASSERT_NE(ada, nullptr);
+    auto* adaFirst = dynamic_cast<CLayer*>(ada->LayerManager().Layer(0));
+    CellAt(*adaFirst, 3, 4) = CPaintCell{0xFF204060, 12, 0x81, 9};
+    CellAt(*adaFirst, 47, 39) = CPaintCell{0x80FFFFFF, 0, 0, 0};
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
+    CCanvas* bob = m_Bob.Documents().SharedCanvas(m_BobPaintings.open.front().id);
+    ASSERT_NE(bob, nullptr);
+    // Ada's layer and the layer she added for bob, with the same UIDs.
+    ASSERT_EQ(ada->LayerManager().LayerCount(), 2);
+    ASSERT_EQ(bob->LayerManager().LayerCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(ada->LayerManager().LayerUID(i), bob->LayerManager().LayerUID(i));
+        EXPECT_NE(ada->LayerManager().Layer(i)->m_fOwned, bob->LayerManager().Layer(i)->m_fOwned) << i;
+    }
+    auto* bobFirst = dynamic_cast<CLayer*>(bob->LayerManager().Layer(0));
+    EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
+
+    // Bob paints on his layer, the active one; Ada paints on hers meanwhile.
+    ASSERT_EQ(bob->LayerManager().ActiveIndex(), 1);
+    auto* bobSecond = dynamic_cast<CLayer*>(bob->LayerManager().Layer(1));
+    for (int32_t x = 10; x < 30; ++x)
+        CellAt(*bobSecond, x, 20) = CPaintCell{0xFF0000FF, uint16_t(x), 0, 0};
+    ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+    CellAt(*adaFirst, 30, 30) = CPaintCell{0xFF00FF00, 1, 1, 1};
+    ASSERT_EQ(m_Ada.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+    Settle();
+    EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
+    EXPECT_TRUE(SameCells(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(1)), *bobSecond));
+    EXPECT_EQ(CellAt(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(1)), 29, 20).m_nHeight, 29);
+
+    // Bob cannot paint over Ada's layer from his side: his change stays his.
+    CellAt(*bobFirst, 0, 0) = CPaintCell{0xFFFFFFFF, 0, 0, 0};
+    bob->LayerManager().SetActiveLayer(0);
+    ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+    Settle();
+    EXPECT_EQ(CellAt(*adaFirst, 0, 0).m_nColour, 0u);
+}
