@@ -90,6 +90,8 @@ int CCollabManager::Heartbeat()
         (void)m_pClient->Heartbeat();
     if (const int rc = RetryPaintRequest())
         return rc;
+    if (const int rc = ProjectHeartbeat())
+        return rc;
     for (const auto& contact : m_aContacts)
         (void)contact->m_cLinks.Heartbeat(contact->m_nID);
     if (const int rc = HandleQueuedMessages())

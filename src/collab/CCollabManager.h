@@ -215,6 +215,9 @@ private:
     // joining side's taking of the painting.
     int ReceivedAnswer(CCollabContact* sender, const CCollabIncoming& message);
     int StartCollaborativePainting(int resume);
+    // The painting to the friend ("prj0"); sent again while unconfirmed.
+    int SendProjectInfo();
+    int ProjectHeartbeat();
     int ReceivedProject(CCollabContact* sender, const CCollabIncoming& message);
     int CreateProject(CCollabMessage::CReader& reader);
     int ReceivedProjectConfirmed(CCollabContact* sender, const CCollabIncoming& message);

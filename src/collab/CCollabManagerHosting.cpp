@@ -102,12 +102,29 @@ int CCollabManager::StartCollaborativePainting(int resume)
     if (const int rc = m_pDocuments->WriteActive(painting))
         return rc;
     m_cProject.Buffer(std::move(painting));
+    if (const int rc = SendProjectInfo())
+        return rc;
+    return StartSharedLayers(resume);
+}
+
+int CCollabManager::SendProjectInfo()
+{
     std::vector<uint8_t> payload;
     m_cProject.WritePreamble(payload);
     payload.insert(payload.end(), m_cProject.Pending().begin(), m_cProject.Pending().end());
-    if (const int rc = SendTo(ContactBySessionID(m_nSessionID), kProject, payload))
-        return rc;
-    return StartSharedLayers(resume);
+    m_cProject.Sent(platform::PlatformBackend::Get().Clock().MonotonicMicros());
+    return SendTo(ContactBySessionID(m_nSessionID), kProject, payload);
+}
+
+int CCollabManager::ProjectHeartbeat()
+{
+    const int due = m_cProject.Due(platform::PlatformBackend::Get().Clock().MonotonicMicros());
+    if (due == 0)
+        return kErrNone;
+    if (due > 0)
+        return SendProjectInfo();
+    (void)AddLogText(CollabText("Paint session disconnected."));
+    return CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1);
 }
 
 int CCollabManager::ReceivedProject(CCollabContact* sender, const CCollabIncoming& message)

@@ -27,6 +27,15 @@ void CCollabProject::Buffer(std::vector<uint8_t> painting)
     m_aPending = std::move(painting);
 }
 
+int CCollabProject::Due(int64_t now)
+{
+    if (!m_fRunning || !m_fHosting || m_aPending.empty() || m_nChunkID == m_nConfirmedID ||
+        now - m_nSendMicros < kResendMicros)
+        return 0;
+    m_nSendMicros = now;
+    return ++m_nSendCount >= kSends ? -1 : 1;
+}
+
 void CCollabProject::Received(uint32_t chunkID)
 {
     m_nChunkID = m_nConfirmedID = chunkID;

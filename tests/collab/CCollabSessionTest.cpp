@@ -540,3 +540,31 @@ TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOnEveryLayer)
     Settle();
     EXPECT_EQ(CellAt(*adaFirst, 0, 0).m_nColour, 0u);
 }
+
+TEST_F(CCollabSessionTest, AnUnconfirmedPaintingIsSentSixTimesThenTheSessionEnds)
+{
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    g_Peers[m_pAdaAtBob].pManager = &m_Carol; // ada never hears the confirmation
+    Settle();
+    ASSERT_EQ(m_Ada.State(), CCollabManager::kHosting);
+    const auto sends = [&] {
+        const auto lines = Lines(m_Bob);
+        return std::count(lines.begin(), lines.end(), "Net Message ID: prj0");
+    };
+    EXPECT_EQ(sends(), 1);
+    m_Clock.Advance(CCollabProject::kResendMicros - 1);
+    Settle();
+    EXPECT_EQ(sends(), 1) << "not before the time";
+    for (int expiry = 1; expiry < 6; ++expiry) {
+        m_Clock.Advance(CCollabProject::kResendMicros);
+        Settle();
+        EXPECT_EQ(sends(), 1 + expiry);
+        EXPECT_EQ(m_Ada.State(), CCollabManager::kHosting);
+    }
+    m_Clock.Advance(CCollabProject::kResendMicros);
+    Settle();
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
+    EXPECT_TRUE(Logged(m_Ada, "Paint session disconnected."));
+}
