@@ -2307,7 +2307,7 @@ void SessionMessages()
     (void)sync->RecalcAllLocalCRC();
     const auto record = [](uint32_t type, const std::vector<uint8_t>& payload) {
         uint8_t selector = 0;
-        while (selector < 15 && CCollabMessage::Type(fuzz::kSessionTypes[selector]) != type)
+        while (selector < fuzz::kSessionTypeCount && CCollabMessage::Type(fuzz::kSessionTypes[selector]) != type)
             ++selector;
         const size_t length = payload.size() - 8;
         Bytes bytes{char(selector), char(length & 0xFF), char(length >> 8)};
@@ -2336,6 +2336,16 @@ void SessionMessages()
     (void)host.m_cCommands.SendLayerNameChange(0);
     (void)host.m_cLayers.SendLayerDelete(1);
     save("commands");
+    std::vector<uint8_t> grain(90 * 70);
+    for (size_t i = 0; i < grain.size(); ++i)
+        grain[i] = uint8_t(i * 7 ^ i >> 3);
+    auto texture = std::make_unique<CImage8>(90, 70);
+    CImNav8 rows(texture.get());
+    for (int32_t y = 0; y < 70; ++y)
+        std::copy_n(grain.begin() + y * 90, 90, rows.Row(y));
+    layers.SetPaperTexture(texture.get());
+    (void)host.m_cLayers.SendPaper();
+    save("paper");
 }
 
 int main(int argc, char** argv)

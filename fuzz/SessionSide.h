@@ -16,9 +16,11 @@
 
 namespace fuzz {
 
-// The message types a record's first byte picks (low four bits).
-inline constexpr char kSessionTypes[][5] = {"inly", "cydt", "lypm", "lyex", "lyrw", "rqbk", "dmon", "rcck",
-                                           "rqpm", "rqrc", "dell", "lyrq", "lyas", "Acmd", "lynm"};
+// The message types a record's first byte picks (low five bits).
+inline constexpr char kSessionTypes[][5] = {"inly", "cydt", "lypm", "lyex", "lyrw", "rqbk", "dmon",
+                                           "rcck", "rqpm", "rqrc", "dell", "lyrq", "lyas", "Acmd",
+                                           "lynm", "ppr0", "ppr1", "ppr2", "ppr3"};
+inline constexpr uint8_t kSessionTypeCount = 19, kSessionHeartbeat = 31, kSessionOwnPreamble = 0x20;
 
 class CSessionSide {
 public:

@@ -3,10 +3,9 @@
 // ownership and replicated commands, handled in order by the joining side,
 // whose pending blocks leave (as block data) after every record.
 //
-// Record: selector (1 byte: low four bits the type, kSessionTypes, 15 a
-// heartbeat with no payload; bit 4 the payload already holds its project
-// preamble, else the side's own is put before it), length (2 bytes,
-// little-endian), the payload.
+// Record: selector (1 byte: low five bits the type, kSessionTypes, others a
+// heartbeat; bit 5 the payload already holds its project preamble, else the
+// side's own is put before it), length (2 bytes, little-endian), the payload.
 #include "FuzzSupport.h"
 #include "SessionSide.h"
 #include "collab/CCollabMessage.h"
@@ -23,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t* payload = data + at + 3;
         at += 3 + length;
         side.m_aSent.clear();
-        if ((selector & 0x0F) == 15) {
+        if ((selector & 0x1F) >= fuzz::kSessionTypeCount) {
             (void)side.m_cLayers.Heartbeat();
             continue;
         }
-        const uint32_t type = CCollabMessage::Type(fuzz::kSessionTypes[selector & 0x0F]);
+        const uint32_t type = CCollabMessage::Type(fuzz::kSessionTypes[selector & 0x1F]);
         std::vector<uint8_t> bytes;
-        if (!(selector & 0x10))
+        if (!(selector & fuzz::kSessionOwnPreamble))
             side.m_cProject.WritePreamble(bytes);
         bytes.insert(bytes.end(), payload, payload + length);
         if (CCollabLayerMessages::IsLayerMessage(type)) {

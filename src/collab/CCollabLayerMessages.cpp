@@ -9,6 +9,7 @@
 #include "collab/CCollabMessage.h"
 #include "collab/CCollabProject.h"
 #include "framework/gCCmdTarget.h"
+#include "platform/PlatformBackend.h"
 #include <algorithm>
 
 using CCollabMessage::Type;
@@ -20,6 +21,7 @@ constexpr uint32_t kInitial = Type("inly"), kCyclic = Type("cydt"), kParams = Ty
                    kRequest = Type("rqbk"), kChanged = Type("dmon"), kIntegrity = Type("rcck"),
                    kAskParams = Type("rqpm"), kAskIntegrity = Type("rqrc"), kDelete = Type("dell"),
                    kAskLayer = Type("lyrq"), kGiveLayer = Type("lyas");
+constexpr uint32_t kPaper[] = {Type("ppr0"), Type("ppr1"), Type("ppr2"), Type("ppr3")};
 constexpr int kDataLayersChanged = int(0xFF001001);
 constexpr int kDataOwnershipChanged = int(0xFF001283);
 // Project preamble and layer preamble of a pending block message.
@@ -35,7 +37,9 @@ void AppendName(std::vector<uint8_t>& bytes, const gCString& name)
 } // namespace
 
 CCollabLayerMessages::CCollabLayerMessages(const CCollabProject& project, Sender sender)
-    : m_rProject(project), m_fnSend(std::move(sender))
+    : m_rProject(project), m_fnSend(std::move(sender)), m_cPaper(project, [this](uint32_t type, std::vector<uint8_t> bytes) {
+          return m_fnSend ? m_fnSend(type, std::move(bytes)) : int(kErrNetworkNonFatal);
+      })
 {
 }
 
@@ -49,7 +53,8 @@ bool CCollabLayerMessages::IsLayerMessage(uint32_t type)
     static constexpr uint32_t kHandled[] = {kInitial, kCyclic,   kParams,       kExtra,        kBlocks,
                                             kRequest, kChanged,  kIntegrity,    kAskParams,    kAskIntegrity,
                                             kDelete,  kAskLayer, kGiveLayer};
-    return std::find(std::begin(kHandled), std::end(kHandled), type) != std::end(kHandled);
+    return std::find(std::begin(kHandled), std::end(kHandled), type) != std::end(kHandled) ||
+           std::find(std::begin(kPaper), std::end(kPaper), type) != std::end(kPaper);
 }
 
 void CCollabLayerMessages::LayersChanged() const
@@ -130,6 +135,8 @@ int CCollabLayerMessages::Heartbeat()
     }
     if (!m_pCanvas)
         return kErrNone;
+    if (const int rc = m_cPaper.Heartbeat(platform::PlatformBackend::Get().Clock().MonotonicMicros()))
+        return rc;
     CLayerManager& layers = m_pCanvas->LayerManager();
     for (int32_t i = 0; i < layers.LayerCount(); ++i)
         if (CCollabLayerSync* sync = SyncOf(layers.Layer(i)))
@@ -318,6 +325,6 @@ int CCollabLayerMessages::Receive(uint32_t type, const std::vector<uint8_t>& pay
     case kGiveLayer:
         return ProcessPaintLayerAssign(reader, type == kAskLayer);
     default:
-        return kErrNone;
+        return ReceivePaper(type, reader);
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collab/CCollabImageExchange.h"
 #include "collab/CCollabLayerSync.h"
 
 class CCanvas;
@@ -54,6 +55,8 @@ public:
     // Drops the pending block flags of every layer (a message that resets
     // the layer queues went out).
     void ResetLayerQueueFlags();
+    // The paper's settings and grain image go to the peer (the host's part).
+    int SendPaper();
     // Layer requests of the local user.
     int RequestLayerIntegrityData(int32_t index, uint32_t type);
     int SendLayerDelete(int32_t index);
@@ -84,6 +87,7 @@ private:
     int ProcessPaintLayerParams(CCollabMessage::CReader& reader, int isExtra);
     int ProcessLayerDelete(CCollabMessage::CReader& reader);
     int ProcessPaintLayerAssign(CCollabMessage::CReader& reader, int request);
+    int ReceivePaper(uint32_t type, CCollabMessage::CReader& reader);
     int ConvertPending(const std::vector<uint8_t>& pending, std::vector<uint8_t>& out);
     CLayerBase* MakeLayer(int32_t index, uint32_t uid, int32_t type);
     void LayersChanged() const;
@@ -94,4 +98,5 @@ private:
     std::string m_sUserName;
     std::deque<std::vector<uint8_t>> m_aPending;
     std::vector<uint8_t> m_aRaw, m_aPacked;
+    CCollabImageExchange m_cPaper;
 };

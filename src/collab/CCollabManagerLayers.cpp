@@ -65,6 +65,8 @@ int CCollabManager::StartSharedLayers(int resume)
     if (!resume) {
         if (const int rc = m_pLayers->SendCyclicLayerStructure(1))
             return rc;
+        if (const int rc = m_pLayers->SendPaper())
+            return rc;
         if (const int rc = m_pLayers->SendFullLayerData(0, canvas->LayerManager().LayerCount() - 1, 1))
             return rc;
     }

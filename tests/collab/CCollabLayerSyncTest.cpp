@@ -6,6 +6,10 @@
 #include "base/ErrorCodes.h"
 #include "collab/CCollabBlockCRC.h"
 #include "collab/CCollabHashMap.h"
+#include "platform/PlatformBackend.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage8.h"
+#include <cstring>
 #include <random>
 
 using namespace layersession;
@@ -238,4 +242,53 @@ TEST_F(LayerSync, DamagedBlockDataIsRefusedWithoutTouchingCells)
         claim.push_back(b);
     claim.insert(claim.end(), good.begin() + 25, good.end());
     EXPECT_EQ(m_cGuest.m_cLayers.Receive(Type("lyrw"), claim, 5), kErrInvalidFile);
+}
+
+TEST_F(LayerSync, PaperGrainTravelsInChunksAndIsSentAgainUntilConfirmed)
+{
+    platform::ManualClock clock;
+    platform::PlatformBackend::Get().UseClock(&clock);
+    CLayerManager& paper = m_cHost.Layers();
+    CImage8 grain(300, 220);
+    std::mt19937 random(3);
+    CImNav8 grainRows(&grain);
+    for (int32_t y = 0; y < grain.Height(); ++y)
+        for (int32_t x = 0; x < grain.Width(); ++x)
+            grainRows.Row(y)[x] = uint8_t(random());
+    paper.SetPaperTexture(&grain);
+    paper.m_PaperColour = CPixel(0xFF807060);
+    ASSERT_EQ(m_cHost.m_cLayers.SendPaper(), kErrNone);
+    // Header and two chunks: the grain's PNG is larger than one.
+    const auto chunks = m_cHost.Sent(Type("ppr2"));
+    ASSERT_EQ(chunks.size(), 2u);
+    ASSERT_EQ(m_cHost.Sent(Type("ppr0")).size(), 1u);
+    // Nothing answered: both go again after two seconds, not before.
+    m_cHost.m_aSent.clear();
+    clock.Advance(CCollabImageExchange::kResendMicros);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    EXPECT_TRUE(m_cHost.m_aSent.empty());
+    clock.Advance(1);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    EXPECT_EQ(m_cHost.SentTypes(), (std::vector<uint32_t>{Type("ppr0"), Type("ppr2"), Type("ppr2")}));
+    // A chunk that claims more than it brings is dropped unanswered.
+    ASSERT_EQ(Deliver(m_cHost, m_cGuest, m_nTransfer), kErrNone);
+    std::vector<uint8_t> claim(chunks[1].begin(), chunks[1].begin() + 20);
+    CCollabMessage::PutU32(claim, 16, 58000);
+    ASSERT_EQ(m_cGuest.m_cLayers.Receive(Type("ppr2"), claim, 99), kErrNone);
+    // One answer to the header and one per chunk index.
+    EXPECT_EQ(m_cGuest.SentTypes(), (std::vector<uint32_t>{Type("ppr1"), Type("ppr3"), Type("ppr3")}));
+    ASSERT_EQ(Deliver(m_cGuest, m_cHost, m_nTransfer), kErrNone);
+    const CImage8* received = m_cGuest.Layers().m_pPaperTexture.get();
+    ASSERT_NE(received, nullptr);
+    ASSERT_EQ(received->Width(), 300);
+    CImNav8 receivedRows(const_cast<CImage8*>(received));
+    for (int32_t y = 0; y < 220; ++y)
+        ASSERT_EQ(std::memcmp(receivedRows.Row(y), grainRows.Row(y), 300), 0) << y;
+    EXPECT_EQ(m_cGuest.Layers().m_PaperColour.m_nValue, 0xFF807060u);
+    // Confirmed: nothing more goes out.
+    m_cHost.m_aSent.clear();
+    clock.Advance(3 * CCollabImageExchange::kResendMicros);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    EXPECT_TRUE(m_cHost.m_aSent.empty());
+    platform::PlatformBackend::Get().UseClock(nullptr);
 }
