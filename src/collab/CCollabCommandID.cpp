@@ -9,6 +9,7 @@
 #include "collab/CCollabLayerSync.h"
 #include "collab/CCollabMessage.h"
 #include "collab/CCollabProject.h"
+#include "collab/CCollabScoped.h"
 #include "documents/CHFMUndoManager.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
@@ -85,19 +86,6 @@ int RunThroughInterface(uint32_t id, const gCString& command, const gCString& ty
         return ui->ExecuteCommand(id, 0, nullptr, ECommandOrigin::kPeer);
     return ui->ExecuteEventCommand(ECommandOrigin::kPeer, command, type, value);
 }
-
-// Sets a flag for a scope and puts its former value back on every path.
-template <class T> class CScoped {
-public:
-    CScoped(T& flag, T value) : m_rFlag(flag), m_nWas(flag) { flag = value; }
-    ~CScoped() { m_rFlag = m_nWas; }
-    CScoped(const CScoped&) = delete;
-    CScoped& operator=(const CScoped&) = delete;
-
-private:
-    T& m_rFlag;
-    T m_nWas;
-};
 
 } // namespace
 
@@ -207,7 +195,7 @@ int CCollabCommandID::ProcessCommandID(CCollabMessage::CReader& reader)
 {
     if (!Canvas() || !m_rLayers.Project().m_fRunning)
         return kErrBadParam;
-    CScoped<bool> busy(m_fBusy, true);
+    CCollabScoped<bool> busy(m_fBusy, true);
     uint32_t reserved = 0, f = 0, n = 0, h = 0;
     if (!reader.U32(reserved) || !reader.U32(f) || !reader.U32(n))
         return kErrFileReadWrite;
@@ -281,8 +269,8 @@ int CCollabCommandID::Apply(uint32_t id, const gCString& command, const gCString
     }
     int rc = kErrNone;
     {
-        CScoped<int32_t> paused(CCollabLayerSync::m_fPauseHeartbeat, 1);
-        CScoped<int32_t> override(CLayerBase::m_fOverrideOwned, 1);
+        CCollabScoped<int32_t> paused(CCollabLayerSync::m_fPauseHeartbeat, 1);
+        CCollabScoped<int32_t> override(CLayerBase::m_fOverrideOwned, 1);
         auto* undo = dynamic_cast<CHFMUndoManager*>(canvas.Undo());
         if (undo)
             undo->SetRecordingDisabled(1);
@@ -335,7 +323,7 @@ int CCollabCommandID::ProcessLayerNameChange(CCollabMessage::CReader& reader)
     CLayerBase* layer = layers.LayerByUID(uid);
     if (!layer)
         return kErrNone;
-    CScoped<bool> busy(m_fBusy, true);
+    CCollabScoped<bool> busy(m_fBusy, true);
     layer->m_sName = Utf8Text(name.substr(0, size_t(CLayerBase::kMaxNameLength)));
     SLayerProp renamed(layers.IndexOfEntry(layer), 0);
     renamed.m_pValue = &layer->m_sName;

@@ -8,6 +8,7 @@
 #include "canvas/CLayerBase.h"
 #include "collab/CCollabLayerSync.h"
 #include "collab/CCollabMessage.h"
+#include "collab/CCollabScoped.h"
 #include "framework/gCCmdTarget.h"
 
 using CCollabMessage::Type;
@@ -24,19 +25,6 @@ std::vector<uint8_t> BytesOf(gCMemFile& stream)
     const unsigned char* data = stream.Data();
     return data ? std::vector<uint8_t>(data, data + stream.Length()) : std::vector<uint8_t>{};
 }
-
-// Restores a class-wide flag when the scope ends, on every path.
-class CFlagScope {
-public:
-    explicit CFlagScope(int32_t& flag) : m_rFlag(flag), m_nWas(flag) { flag = 1; }
-    ~CFlagScope() { m_rFlag = m_nWas; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
-
-private:
-    int32_t& m_rFlag;
-    int32_t m_nWas;
-};
 
 } // namespace
 
@@ -113,8 +101,8 @@ int CCollabLayerSync::ProcessPaintLayerParams(CCollabMessage::CReader& reader, i
             return rc;
     (void)record.Rewind();
     {
-        CFlagScope loading(CLayerBase::m_fLoadingCollab);
-        CFlagScope override(CLayerBase::m_fOverrideOwned);
+        CCollabScoped<int32_t> loading(CLayerBase::m_fLoadingCollab, 1);
+        CCollabScoped<int32_t> override(CLayerBase::m_fOverrideOwned, 1);
         if (const int rc = m_pLayer->LoadLayerData(record, record.Length(), nullptr))
             return rc;
     }
