@@ -212,7 +212,8 @@ int CCanvas::EndStroke(int rc)
     const int end = EndProtect();
     m_fStrokeInProgress = 0;
     // A live paint session sends the painted blocks on.
-    (void)SetBackboneData(kIdLayerPainted, nullptr, 0);
+    if (!rc)
+        (void)SetBackboneData(kIdLayerPainted, nullptr, 0);
     return rc ? rc : end;
 }
 

@@ -55,6 +55,7 @@ CCollabManager::~CCollabManager()
             contact->m_cLinks.ShutdownICE();
     CCollabICE::Instance().Shutdown();
     m_pClient.reset();
+    ReleaseCommandChannel();
 }
 
 int CCollabManager::StartAfterWindow()

@@ -231,6 +231,10 @@ private:
     int StartSharedLayers(int resume);
     int JoinSharedLayers();
     void StopSharedLayers();
+    // The interface sends the shared painting's commands through this
+    // manager's channel while the session runs, and then no longer.
+    void InstallCommandChannel();
+    void ReleaseCommandChannel();
     CCanvas* SharedCanvas() const;
     int ReceivedLayerMessage(CCollabContact* sender, const CCollabIncoming& message);
     int LayerHeartbeat();

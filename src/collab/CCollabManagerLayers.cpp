@@ -60,8 +60,7 @@ int CCollabManager::StartSharedLayers(int resume)
     m_pLayers->SetUserName(UserName().Utf8());
     if (const int rc = m_pLayers->CreateCollabLayerData(resume))
         return rc;
-    m_pCommands->SetSharedDocumentID(m_pDocuments->SharedNumber(m_aRequestDocument));
-    ZER3AVAzoride::SetCollabCommandChannel(m_pCommands.get());
+    InstallCommandChannel();
     if (!resume) {
         if (const int rc = m_pLayers->SendCyclicLayerStructure(1))
             return rc;
@@ -80,15 +79,29 @@ int CCollabManager::JoinSharedLayers()
         return kErrCancelled;
     m_pLayers->SetCanvas(canvas);
     m_pLayers->SetUserName(UserName().Utf8());
-    m_pCommands->SetSharedDocumentID(m_pDocuments->SharedNumber(m_aRequestDocument));
-    ZER3AVAzoride::SetCollabCommandChannel(m_pCommands.get());
+    InstallCommandChannel();
     return m_pLayers->CreateCollabLayerData(0);
+}
+
+void CCollabManager::InstallCommandChannel()
+{
+    // The interface sends the commands on the shared painting through it.
+    m_pCommands->SetSharedDocumentID(m_pDocuments->SharedNumber(m_aRequestDocument));
+    if (m_pCommands->SharedDocumentID() != 0)
+        ZER3AVAzoride::SetCollabCommandChannel(m_pCommands.get());
+}
+
+void CCollabManager::ReleaseCommandChannel()
+{
+    if (m_pCommands && m_pCommands->SharedDocumentID() != 0)
+        ZER3AVAzoride::SetCollabCommandChannel(nullptr);
+    if (m_pCommands)
+        m_pCommands->SetSharedDocumentID(0);
 }
 
 void CCollabManager::StopSharedLayers()
 {
-    ZER3AVAzoride::SetCollabCommandChannel(nullptr);
-    m_pCommands->SetSharedDocumentID(0);
+    ReleaseCommandChannel();
     // The layers keep no state of a session that ended.
     if (CCanvas* canvas = SharedCanvas()) {
         CLayerManager& layers = canvas->LayerManager();
