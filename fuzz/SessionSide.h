@@ -19,8 +19,8 @@ namespace fuzz {
 // The message types a record's first byte picks (low five bits).
 inline constexpr char kSessionTypes[][5] = {"inly", "cydt", "lypm", "lyex", "lyrw", "rqbk", "dmon",
                                            "rcck", "rqpm", "rqrc", "dell", "lyrq", "lyas", "Acmd",
-                                           "lynm", "ppr0", "ppr1", "ppr2", "ppr3"};
-inline constexpr uint8_t kSessionTypeCount = 19, kSessionHeartbeat = 31, kSessionOwnPreamble = 0x20;
+                                           "lynm", "ppr0", "ppr1", "ppr2", "ppr3", "lfxc"};
+inline constexpr uint8_t kSessionTypeCount = 20, kSessionHeartbeat = 31, kSessionOwnPreamble = 0x20;
 
 class CSessionSide {
 public:

@@ -1,6 +1,8 @@
 // The peer's layer messages, each after its project preamble matched.
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "base/gCMemFile.h"
+#include "canvas/CLayer.h"
 #include "canvas/CLayerBase.h"
 #include "canvas/SLayerProp.h"
 #include "collab/CCollabLayerMessages.h"
@@ -221,4 +223,28 @@ int CCollabLayerMessages::ProcessPaintLayerAssign(CCollabMessage::CReader& reade
         return kErrNone;
     layer->m_fOwned = 1;
     return gCCmdTarget::SetUIData(kDataOwnershipChanged, &index, sizeof index);
+}
+
+int CCollabLayerMessages::ProcessLayerEffectChange(CCollabMessage::CReader& reader)
+{
+    int32_t index = 0;
+    uint32_t uid = 0, type = 0;
+    if (!reader.I32(index) || !reader.U32(uid) || !reader.U32(type))
+        return kErrFileReadWrite;
+    CLayerManager& layers = m_pCanvas->LayerManager();
+    auto* layer = dynamic_cast<CLayer*>(layers.LayerByUID(uid));
+    // Only the effects of the peer's own layers, and only of layers with cells.
+    if (!layer || layer->IsOwnedHere() || !CCollabLayerSync::HasCellSurface(layer->LayerType()) || !layer->Effects())
+        return kErrNone;
+    gCMemFile settings;
+    if (reader.Left() > 0)
+        if (const int rc = settings.WriteBlock(reader.Rest(), int64_t(reader.Left())))
+            return rc;
+    (void)settings.Rewind();
+    if (const int rc = layer->Effects()->LoadData(settings, settings.Length()))
+        return rc;
+    (void)layer->UpdateAllLayerEffects();
+    int32_t at = layers.IndexOfEntry(layer);
+    (void)m_pCanvas->InvalidateAndRender(gCRect{0, 0, m_pCanvas->Width(), m_pCanvas->Height()}, 1);
+    return gCCmdTarget::SetUIData(kDataLayerChanged, &at, sizeof at);
 }

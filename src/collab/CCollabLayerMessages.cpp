@@ -20,7 +20,7 @@ constexpr uint32_t kInitial = Type("inly"), kCyclic = Type("cydt"), kParams = Ty
                    kBlocks = Type("lyrw"), kPendingBlocks = Type("lyrQ"),
                    kRequest = Type("rqbk"), kChanged = Type("dmon"), kIntegrity = Type("rcck"),
                    kAskParams = Type("rqpm"), kAskIntegrity = Type("rqrc"), kDelete = Type("dell"),
-                   kAskLayer = Type("lyrq"), kGiveLayer = Type("lyas");
+                   kAskLayer = Type("lyrq"), kGiveLayer = Type("lyas"), kEffects = Type("lfxc");
 constexpr uint32_t kPaper[] = {Type("ppr0"), Type("ppr1"), Type("ppr2"), Type("ppr3")};
 constexpr int kDataLayersChanged = int(0xFF001001);
 constexpr int kDataOwnershipChanged = int(0xFF001283);
@@ -52,7 +52,7 @@ bool CCollabLayerMessages::IsLayerMessage(uint32_t type)
 {
     static constexpr uint32_t kHandled[] = {kInitial, kCyclic,   kParams,       kExtra,        kBlocks,
                                             kRequest, kChanged,  kIntegrity,    kAskParams,    kAskIntegrity,
-                                            kDelete,  kAskLayer, kGiveLayer};
+                                            kDelete,  kAskLayer, kGiveLayer,   kEffects};
     return std::find(std::begin(kHandled), std::end(kHandled), type) != std::end(kHandled) ||
            std::find(std::begin(kPaper), std::end(kPaper), type) != std::end(kPaper);
 }
@@ -324,6 +324,8 @@ int CCollabLayerMessages::Receive(uint32_t type, const std::vector<uint8_t>& pay
     case kAskLayer:
     case kGiveLayer:
         return ProcessPaintLayerAssign(reader, type == kAskLayer);
+    case kEffects:
+        return ProcessLayerEffectChange(reader);
     default:
         return ReceivePaper(type, reader);
     }

@@ -87,6 +87,7 @@ private:
     int ProcessPaintLayerParams(CCollabMessage::CReader& reader, int isExtra);
     int ProcessLayerDelete(CCollabMessage::CReader& reader);
     int ProcessPaintLayerAssign(CCollabMessage::CReader& reader, int request);
+    int ProcessLayerEffectChange(CCollabMessage::CReader& reader);
     int ReceivePaper(uint32_t type, CCollabMessage::CReader& reader);
     int ConvertPending(const std::vector<uint8_t>& pending, std::vector<uint8_t>& out);
     CLayerBase* MakeLayer(int32_t index, uint32_t uid, int32_t type);

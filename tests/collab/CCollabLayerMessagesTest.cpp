@@ -148,3 +148,13 @@ TEST_F(LayerMessages, TheInitialListMakesTheLayersAndTheirOwners)
     EXPECT_EQ(layers.Layer(2)->m_sName.Utf8(), "bob");
     EXPECT_EQ(layers.ActiveIndex(), 2) << "the layer the host does not own is this side's to paint";
 }
+
+TEST_F(LayerMessages, EffectMessagesNeedTheWholeLayerPreamble)
+{
+    // Effects without an effects manager, or of a layer of the local user,
+    // change nothing; a message cut inside its layer fields is a read error.
+    for (uint32_t uid : {10u, 12u, 999u})
+        EXPECT_EQ(m_cSide.m_cLayers.Receive(Type("lfxc"), Named(0, uid, 0), 1), kErrNone) << uid;
+    EXPECT_EQ(m_cSide.m_cLayers.Receive(Type("lfxc"), Named(0, 12), 2), kErrFileReadWrite);
+    EXPECT_TRUE(m_cSide.m_aSent.empty());
+}
