@@ -124,6 +124,10 @@
 #include "collections/ChildRecords.h"
 #include "collab/CCollabContactList.h"
 #include "collab/CCollabDatagram.h"
+#include "SessionSide.h"
+#include "canvas/CLayer.h"
+#include "cells/CPaintCellTile.h"
+#include "collab/CCollabMessage.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
 #include "app/AppStrings.h"
@@ -2315,6 +2319,62 @@ void FillAndTextEventFiles(const fs::path& scratch)
     Save("script_events", "fills.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
+// A running session's layer messages as the host's writers make them, one
+// record each, the project preamble left to the target: the layer list and
+// every layer, the hashes, a block request, a command and a rename.
+void SessionMessages()
+{
+    fuzz::CSessionSide host(true);
+    CLayerManager& layers = host.m_cCanvas.LayerManager();
+    CPaintCellMap& cells = dynamic_cast<CLayer*>(layers.Layer(0))->m_Cells;
+    CPaintCell* tile = cells.GetTile(0, 0)->Cells();
+    for (int32_t i = 0; i < 40; ++i)
+        tile[i * 131] = CPaintCell{0xFF000000u | uint32_t(i * 40503), uint16_t(i), uint8_t(i), 7};
+    CCollabLayerSync* sync = CCollabLayerMessages::SyncOf(layers.Layer(0));
+    (void)sync->RecalcAllLocalCRC();
+    const auto record = [](uint32_t type, const std::vector<uint8_t>& payload) {
+        uint8_t selector = 0;
+        while (selector < fuzz::kSessionTypeCount && CCollabMessage::Type(fuzz::kSessionTypes[selector]) != type)
+            ++selector;
+        const size_t length = payload.size() - 8;
+        Bytes bytes{char(selector), char(length & 0xFF), char(length >> 8)};
+        return bytes + Bytes(payload.begin() + 8, payload.end());
+    };
+    const auto save = [&](const char* name) {
+        Bytes seed;
+        for (const auto& [type, payload] : host.m_aSent)
+            seed += record(type, payload);
+        host.m_aSent.clear();
+        Save("session_messages", name, seed);
+    };
+    (void)host.m_cLayers.SendCyclicLayerStructure(1);
+    (void)host.m_cLayers.SendFullLayerData(0, 1, 1);
+    (void)host.m_cLayers.Heartbeat();
+    (void)host.m_cLayers.SendCyclicLayerStructure(0);
+    save("host-start");
+    (void)sync->SendRowColIntegrityData(0);
+    (void)sync->SendRowColIntegrityData(1);
+    (void)host.m_cLayers.RequestLayerIntegrityData(1, CCollabMessage::Type("rqrc"));
+    (void)host.m_cLayers.SendLayerAssign(0, 1);
+    save("integrity");
+    (void)host.m_cCommands.SendCommandID(CCollabCommandID::kMoveLayer, Text("uint32"), Text("0, 1"));
+    (void)host.m_cCommands.SendCommandID(CCollabCommandID::kAddNewLayer, Text("uint32"), Text("1"));
+    layers.Layer(0)->m_sName = Text("Ada");
+    (void)host.m_cCommands.SendLayerNameChange(0);
+    (void)host.m_cLayers.SendLayerDelete(1);
+    save("commands");
+    std::vector<uint8_t> grain(90 * 70);
+    for (size_t i = 0; i < grain.size(); ++i)
+        grain[i] = uint8_t(i * 7 ^ i >> 3);
+    auto texture = std::make_unique<CImage8>(90, 70);
+    CImNav8 rows(texture.get());
+    for (int32_t y = 0; y < 70; ++y)
+        std::copy_n(grain.begin() + y * 90, 90, rows.Row(y));
+    layers.SetPaperTexture(texture.get());
+    (void)host.m_cLayers.SendPaper();
+    save("paper");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2424,5 +2484,7 @@ int main(int argc, char** argv)
     TracingDefinitions();
     ContactLists();
     FillAndTextEventFiles(scratch);
+    // A paint session's layer messages.
+    SessionMessages();
     return 0;
 }

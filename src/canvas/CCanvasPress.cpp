@@ -18,6 +18,7 @@ using namespace canvaspress;
 
 // The undo kinds of a layer's first use.
 constexpr int kLayerUndoPaint = 0, kLayerUndoText = 4, kLayerUndoStickers = 5;
+constexpr int kIdLayerPainted = int(0xFF001285);
 
 // One press at a time: a press that arrives while another runs is ignored.
 int32_t g_fPressBusy = 0;
@@ -210,6 +211,9 @@ int CCanvas::EndStroke(int rc)
 {
     const int end = EndProtect();
     m_fStrokeInProgress = 0;
+    // A live paint session sends the painted blocks on.
+    if (!rc)
+        (void)SetBackboneData(kIdLayerPainted, nullptr, 0);
     return rc ? rc : end;
 }
 

@@ -57,6 +57,24 @@ public:
         }
         return 0;
     }
+    CCanvas* SharedCanvas(const ID& id) override
+    {
+        CDocument* document = Shared(id);
+        return document ? &document->Canvas() : nullptr;
+    }
+    int32_t SharedNumber(const ID& id) override
+    {
+        CDocument* document = Shared(id);
+        return document ? int32_t(document->ID()) : 0;
+    }
+    static CDocument* Shared(const ID& id)
+    {
+        CDocumentManager* manager = CDocumentManager::Registered();
+        for (int32_t i = 0; manager && !Blank(id) && i < manager->DocumentCount(); ++i)
+            if (manager->DocumentAt(i)->CollabID() == id)
+                return manager->DocumentAt(i);
+        return nullptr;
+    }
     int WriteActive(std::vector<uint8_t>& bytes) override
     {
         CDocument* document = CDocumentManager::RegisteredActive();

@@ -7,6 +7,7 @@
 #include "collab/CCollabProject.h"
 #include "collab/CCollabXMPPClient.h"
 #include <array>
+#include <atomic>
 #include <ctime>
 #include <initializer_list>
 #include <deque>
@@ -19,12 +20,16 @@ namespace CCollabMessage { struct SPaintRequest; class CReader; }
 class gCMemFile;
 class gCStream;
 class CPV3PersistencyManager;
+class CCollabLayerMessages;
+class CCollabCommandID;
+class CCanvas;
 
 // A message of a peer, or a local event, waiting for the heartbeat.
 struct CCollabIncoming {
     uint32_t nType = 0;      // four characters, little-endian
     int32_t nContact = -1;   // session id of the sender, -1 for none
     std::vector<uint8_t> aPayload;
+    uint32_t nTransfer = 0;  // the transfer that carried it; later ones are newer
 };
 
 // The hub of live painting, a module of the backbone: the account and its
@@ -109,6 +114,8 @@ public:
     // offering this side's description over XMPP.
     int InitializeICESystem(int32_t id);
     static constexpr int kDataEndSession = int(0xFF00127E);
+    // The active layer was painted: its changed blocks go to the friend.
+    static constexpr int kDataActiveLayerPainted = int(0xFF001285);
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;
     static constexpr int kRetries = 5;
@@ -123,6 +130,7 @@ public:
     static constexpr int64_t kNoticeMicros = 60000000;
     // The paintings the sessions share; tests give their own.
     void SetDocuments(std::unique_ptr<CCollabDocuments> documents) { m_pDocuments = std::move(documents); }
+    CCollabDocuments& Documents() const { return *m_pDocuments; }
     // The stamp of a line logged at that local time.
     static std::string LogStamp(const std::tm& local);
 
@@ -207,10 +215,30 @@ private:
     // joining side's taking of the painting.
     int ReceivedAnswer(CCollabContact* sender, const CCollabIncoming& message);
     int StartCollaborativePainting(int resume);
+    // The painting to the friend ("prj0"); sent again while unconfirmed.
+    int SendProjectInfo();
+    int ProjectHeartbeat();
     int ReceivedProject(CCollabContact* sender, const CCollabIncoming& message);
     int CreateProject(CCollabMessage::CReader& reader);
     int ReceivedProjectConfirmed(CCollabContact* sender, const CCollabIncoming& message);
     int AcceptRequest(CCollabContact& contact);
+    // The shared layers (CCollabManagerLayers.cpp): the hosting side adds the
+    // friend's layer before the painting leaves, then sends the layer list
+    // and every layer; the joining side gives its layers their state once
+    // the painting is open. Layer messages count only from the session's
+    // friend, and only while the session runs.
+    int AddFriendsLayer();
+    int StartSharedLayers(int resume);
+    int JoinSharedLayers();
+    void StopSharedLayers();
+    // The interface sends the shared painting's commands through this
+    // manager's channel while the session runs, and then no longer.
+    void InstallCommandChannel();
+    void ReleaseCommandChannel();
+    CCanvas* SharedCanvas() const;
+    int ReceivedLayerMessage(CCollabContact* sender, const CCollabIncoming& message);
+    int LayerHeartbeat();
+    int ActiveLayerPainted();
     // Whether the message comes from the friend of the session while the
     // session is in one of the states; else it is dropped with a log line.
     bool FromSessionFriend(const CCollabContact* sender, uint32_t type, std::initializer_list<int32_t> states);
@@ -248,4 +276,9 @@ private:
     std::unique_ptr<CCollabXMPPClient> m_pClient;
     int32_t m_fConnected = 0;
     bool m_fLoggingOut = false;
+    std::unique_ptr<CCollabLayerMessages> m_pLayers;
+    std::unique_ptr<CCollabCommandID> m_pCommands;
+    // Numbers the messages queued as bytes in arrival order, as the
+    // transfer numbers its own.
+    std::atomic<uint32_t> m_nQueuedTransfer{0};
 };
