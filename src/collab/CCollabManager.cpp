@@ -288,6 +288,8 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return kErrNone;
     case int(kDataRemoveFriend):
         return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
+    case kDataPublishProfile:
+        return UpdateMyVCard();
     case int(kDataContactByID):
     case int(kDataContactAt):
     case int(kDataContactCount):

@@ -164,6 +164,19 @@ public:
     void PlainTextFromContact(int64_t time, const std::string& address, const std::string& text, int kind) override;
     // The friends as kept on disk (CCollabContactList): 0 or the failure.
     int StoreContacts();
+
+    // Profiles (CCollabManagerProfile.cpp). Backbone data: publish the own
+    // record's details and picture; interface data: a record's profile
+    // changed (its CCollabContactQuery).
+    static constexpr int kDataPublishProfile = int(0xFF001278);
+    static constexpr int kDataDetailsChanged = int(0xFF00126E);
+    // Stores the own profile on the server (the picture as JPEG) and tells
+    // the interface: 0, or the client's kNotConnected.
+    int UpdateMyVCard();
+    // A fetched profile updates the record of the address (the own one or
+    // a friend's); a photo that does not decode keeps the picture.
+    void VCardArrived(const std::string& address, int found, const std::string& details, const std::string& photoType,
+                      const std::string& photo) override;
     // Only a friend of both ways may offer a link; the offer goes to the
     // friend's link of that type.
     void ReceivedSDP(int type, const std::string& address, const std::string& description) override;

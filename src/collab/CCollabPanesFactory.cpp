@@ -1,4 +1,5 @@
 #include "collab/CCollabPanesFactory.h"
+#include "collab/CPV6AccountInfoPane.h"
 #include "collab/CPV6LoginPane.h"
 #include "collab/CPV6PaintSessionPane.h"
 #include <new>
@@ -9,5 +10,7 @@ CPV5Pane* CCollabPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV6PaintSessionPane;
     if (panelID == CPV6LoginPane::kPanelID)
         return new (std::nothrow) CPV6LoginPane;
+    if (panelID == CPV6AccountInfoPane::kPanelID)
+        return new (std::nothrow) CPV6AccountInfoPane;
     return m_rOthers.NewPane(panelID);
 }
