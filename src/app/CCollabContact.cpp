@@ -266,6 +266,12 @@ int CCollabLinkSlots::AssetProgress(uint32_t transferID, int received, int32_t& 
     return kErrNone;
 }
 
+int CCollabLinkSlots::SendFile(const std::string& path, uint32_t type, uint32_t& id)
+{
+    CCollabLink* link = Link(eICEFileConnection);
+    return link ? link->SendFile(path, type, id) : int(kErrBadParam);
+}
+
 int CCollabLinkSlots::Heartbeat(int32_t sessionID)
 {
     constexpr int kTransferGaveUp = 4;

@@ -19,8 +19,8 @@ bool UnsafeUnit(uint16_t unit)
     return unit < 0x20 || unit == 0x7F || unit == u'/' || unit == u'\\' || unit == u':';
 }
 
-// The contact's folder of the asset kind, made when missing.
-int KindFolder(const CCollabContact& contact, int received, uint32_t kind, gCFolderRef& folder)
+// The contact's folder of the asset kind, made when missing if `make`.
+int KindFolder(const CCollabContact& contact, int received, uint32_t kind, gCFolderRef& folder, bool make)
 {
     if (const int rc = CCollabContactList::ContactFolderOf(contact, folder))
         return rc;
@@ -28,7 +28,7 @@ int KindFolder(const CCollabContact& contact, int received, uint32_t kind, gCFol
     for (const gCString& part : {CollabText("Files"), CollabText(received ? "Received" : "Sent"), kindName})
         if (const int rc = folder.AddFolderToPath(part))
             return rc;
-    return gCFileIO::MakeFolder(folder);
+    return make ? gCFileIO::MakeFolder(folder) : int(kErrNone);
 }
 
 } // namespace
@@ -48,7 +48,7 @@ int CCollabChatFiles::GetAssetFRef(const CCollabContact& contact, int received, 
                                    gCFRef& file, int unique)
 {
     gCFolderRef folder;
-    if (const int rc = KindFolder(contact, received, kind, folder))
+    if (const int rc = KindFolder(contact, received, kind, folder, unique != 0))
         return rc;
     if (const int rc = folder.GetFileRef(SafeFileName(name), file))
         return rc;

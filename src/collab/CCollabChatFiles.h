@@ -21,8 +21,8 @@ public:
     // leading dot, at most kMaxNameUnits units; "Asset" for nothing left.
     static gCString SafeFileName(const gCString& name);
     // The file of that name for an asset of the kind, sent or received,
-    // in the contact's folders; with `unique`, a name no file has yet. The
-    // folders are made. 0, or the folder's or the lookup's code.
+    // in the contact's folders; with `unique`, a name no file has yet in
+    // folders that are then made. 0, or the folder's or the lookup's code.
     static int GetAssetFRef(const CCollabContact& contact, int received, const gCString& name, uint32_t kind,
                             gCFRef& file, int unique);
     // The asset's preview file: its file without suffix and ".thumb.jpg".

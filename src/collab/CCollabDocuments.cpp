@@ -4,6 +4,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
+#include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
 #include "documents/CDocumentManager.h"
 #include "documents/CPV3ProjectIO.h"
@@ -56,6 +57,15 @@ public:
             return 1;
         }
         return 0;
+    }
+    int ActivePicture(CImage*& image, gCString& name) override
+    {
+        CDocument* document = CDocumentManager::RegisteredActive();
+        image = document ? document->Canvas().CanvasImage() : nullptr;
+        if (!image)
+            return kErrBadParam;
+        name = document->Info().m_sName;
+        return kErrNone;
     }
     int WriteActive(std::vector<uint8_t>& bytes) override
     {

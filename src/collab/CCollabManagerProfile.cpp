@@ -9,11 +9,10 @@
 #include "raster/CImage.h"
 #include <memory>
 
-namespace {
-
-// The image file's bytes as an image: null when they do not decode.
-std::unique_ptr<CImage> DecodePhoto(const std::string& bytes)
+std::unique_ptr<CImage> CCollabManager::PictureOfPhoto(const std::string& bytes)
 {
+    if (bytes.size() > CCollabGLOOX::kMaxPhotoBytes)
+        return nullptr;
     gCMemFile file;
     if (file.WriteBlock(bytes.data(), int64_t(bytes.size())) != kErrNone || file.Rewind() != kErrNone)
         return nullptr;
@@ -22,6 +21,8 @@ std::unique_ptr<CImage> DecodePhoto(const std::string& bytes)
         return nullptr;
     return image;
 }
+
+namespace {
 
 std::string EncodeJPEG(CImage* image)
 {
@@ -60,7 +61,7 @@ void CCollabManager::VCardArrived(const std::string& address, int found, const s
     } else {
         contact->m_sDetails = CollabText(details);
         if (!photoType.empty())
-            if (std::unique_ptr<CImage> picture = DecodePhoto(photo))
+            if (std::unique_ptr<CImage> picture = PictureOfPhoto(photo))
                 contact->SetIcon(std::move(picture));
     }
     (void)StoreContacts();

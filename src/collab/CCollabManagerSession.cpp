@@ -127,6 +127,8 @@ int CCollabManager::ICEMessageReceived(CCollabIncoming& message)
         return kErrNone;
     }
     default:
+        if (int result = kErrNone; ReceivedAsset(sender, message, result))
+            return result;
         (void)AddLogText(CollabText(CCollabMessage::TypeText(message.nType) + ": Unknown message ignored from IP: " +
                                     (sender ? sender->m_sAddress : std::string("?"))));
         return kErrNone;
