@@ -28,7 +28,7 @@ public:
     static constexpr uint32_t kStrPictureButton = 160330, kStrDetailsButton = 160331, kStrAboutFriend = 160332,
                               kStrNoDetails = 160333, kStrNoName = 160334, kStrPublish = 160335,
                               kStrPictureNotChosen = 160336, kStrPictureNotRead = 160337,
-                              kStrPictureNotMade = 160338, kStrTitle = 3001000366u;
+                              kStrPictureNotMade = 160338, kStrTitle = 160300;
     static constexpr int32_t kMaxDetails = 1000;
     // The details text that stands for "not edited".
     static constexpr const char16_t* kUnedited = u"%%";

@@ -18,7 +18,7 @@ public:
     static constexpr int32_t kPanelID = 160575;
     static constexpr uint32_t kItem = 160580, kMessage = 160581, kMarker = 150206, kTitlebarMenu = 160578;
     static constexpr int32_t kItemDismiss = 160598, kItemRemoveAll = 160599;
-    static constexpr uint32_t kStrTitle = 3001000369u, kStrDismiss = 160598;
+    static constexpr uint32_t kStrTitle = 160575, kStrDismiss = 160598;
     static constexpr uint32_t kSeenLight = 0xFFEFEFEF, kNewLight = 0xFFFFFFFF, kSeenDark = 0xFF101010,
                               kNewDark = 0xFF303030;
 

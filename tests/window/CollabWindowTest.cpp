@@ -28,7 +28,7 @@ namespace {
 // friends to paint with and of the friends to remove.
 // Logged out, Log In… is the first item and Log Out is passed over.
 constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kLogInItem = 0, kClearAccountItem = 2, kAddFriendItem = 3,
-              kPaintWithItem = 4, kRemoveFriendItem = 5, kAccountItem = 6;
+              kPaintWithItem = 4, kRemoveFriendItem = 5, kAccountItem = 6, kNotificationsItem = 7;
 // The account pane: below its title bar, the picture button right of the
 // picture's frame; OK at the pane's bottom right.
 constexpr int kTitle = 30, kPictureButtonX = 12 + 64 + 10 + 50, kPictureButtonY = 12 + 64 - 12, kOKFromRight = 58,
@@ -441,4 +441,12 @@ TEST_F(CollabWindowTest, APictureChosenOnTheAccountPaneReachesTheFriend)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Session.DataFolder(), error))
         kept = kept || entry.path().filename() == "Avatar.png";
     EXPECT_TRUE(kept) << "the own picture is kept as Avatar.png";
+
+    // Notifications List, the menu's last item, shows the notifications pane.
+    known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kCollaborationMenu, kNotificationsItem);
+    const std::optional<WindowInfo> notices = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(notices) << "Notifications List showed no pane";
+    ASSERT_TRUE(m_Session.WaitForWindowSettled(notices->id));
+    m_Session.ShootWhenStill(notices->box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-notifications.png");
 }
