@@ -22,6 +22,8 @@ CCollabContact::CCollabContact() : m_nID(s_nSessionSeed++)
 }
 
 CCollabContact::~CCollabContact() = default;
+CCollabContact::CCollabContact(CCollabContact&&) noexcept = default;
+CCollabContact& CCollabContact::operator=(CCollabContact&&) noexcept = default;
 
 void CCollabContact::SetIcon(std::unique_ptr<CImage> icon)
 {

@@ -19,8 +19,12 @@ struct CCollabContact {
     // reused, and the first record made (the own one) has id 0.
     CCollabContact();
 
+    // A record owns its picture, its chat's assets and its links: it moves,
+    // it is never copied.
     CCollabContact(const CCollabContact&) = delete;
     CCollabContact& operator=(const CCollabContact&) = delete;
+    CCollabContact(CCollabContact&&) noexcept;
+    CCollabContact& operator=(CCollabContact&&) noexcept;
     ~CCollabContact();
 
     // Empties the details and drops the avatar.
