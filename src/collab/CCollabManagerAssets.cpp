@@ -25,6 +25,7 @@ namespace {
 constexpr int kDataSelectedContact = int(0xFF001269);
 constexpr int kDataPreviewBounds = int(0xFF001288);
 constexpr int kDataColourRecord = int(0xFF001191);
+constexpr int kDataAssetFinished = int(0xFF001289);
 constexpr uint32_t kStrNoContact = 3000000945u;
 constexpr uint32_t kStrPackageRefused = 160339u;
 constexpr size_t kMaxAssetName = 255;
@@ -181,7 +182,16 @@ int CCollabManager::ReceivedAssetFile(CCollabContact* sender, uint32_t kind, con
     asset->m_cFile = stored;
     asset->m_sName = stored.FullName().GetLeft(kMaxAssetName);
     (void)AddLogText(CollabText("Asset received from " + sender->m_sAddress + ": " + asset->m_sName.Utf8()));
-    return AddContactHistoryAsset(*sender, std::move(asset));
+    // The interface shows it in the friend's chat, or notifies the user.
+    const CCollabChatAsset arrived{uint32_t(asset->m_nAssetID), sender->m_nID};
+    if (const int rc = AddContactHistoryAsset(*sender, std::move(asset)))
+        return rc;
+    CCollabAssetProgress finished;
+    finished.m_nState = CCollabAssetProgress::kFinished;
+    finished.m_rProgress = 1;
+    finished.m_pAsset = &arrived;
+    (void)SetUIData(kDataAssetFinished, &finished, sizeof finished);
+    return kErrNone;
 }
 
 int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)

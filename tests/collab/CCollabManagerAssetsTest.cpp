@@ -196,6 +196,7 @@ TEST_F(CCollabManagerAssetsTest, AFileFromAFriendJoinsTheChatAndOnlyImagesOpen)
     std::ofstream(path, std::ios::binary) << "not an image";
     ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kImage, path), kErrNone);
     EXPECT_FALSE(fs::exists(path)) << "the received file moves into the chat's files";
+    EXPECT_EQ(m_UI.Values(int(0xFF001289)).size(), 1u) << "the interface hears it arrived";
     ASSERT_EQ(bob->m_aHistory.size(), 1u);
     CCollabAsset* asset = bob->m_aHistory.back().m_pAsset.get();
     ASSERT_TRUE(asset);
