@@ -332,14 +332,16 @@ TEST_F(CCollabGLOOXTest, TheStoredProfileIsWhatAFriendFetches)
 
     const std::string photo(200, '\x42');
     ASSERT_EQ(ada.UpdateMyVCard("Paints at night ✓", "abc"), 0);
-    // Bob asks again until the store has reached the server.
+    // Bob asks again, every half second, until the store has reached the
+    // server (a fetch before it may fail, which reaches no handler).
     const auto fetchUntil = [&](const std::string& text) {
         bobOwner.vcards.clear();
+        auto asked = std::chrono::steady_clock::now() - std::chrono::seconds(1);
         return PollUntil(ada, [&] {
             if (!bobOwner.vcards.empty() && bobOwner.vcards.back().find(text) != std::string::npos)
                 return true;
-            if (bobOwner.vcards.size() != 1 || bobOwner.vcards.back() != "asked") {
-                bobOwner.vcards = {"asked"};
+            if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(500)) {
+                asked = std::chrono::steady_clock::now();
                 bob.FetchVCard("ada@localhost");
             }
             return false;
