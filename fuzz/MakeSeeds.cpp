@@ -122,6 +122,7 @@
 #include "gradients/CPV3SwatchManager.h"
 #include "collections/CTextureFillManager.h"
 #include "collections/ChildRecords.h"
+#include "app/CCollabAsset.h"
 #include "collab/CCollabContactList.h"
 #include "collab/CCollabDatagram.h"
 #include "SessionSide.h"
@@ -2269,6 +2270,37 @@ void ContactLists()
     Save("contact_list", "friend-record", BytesOf(record));
 }
 
+// A text line and an asset line of the chat, a friend's record holding
+// both, and a colour asset as the backbone writes it.
+void ChatFiles()
+{
+    CCollabContact::CChatEntry text(1700000000, TextOf(u"hi | there"), 0, CCollabContact::CChatEntry::kText);
+    CCollabContact::CChatEntry asset(1700000000, TextOf(u"Sunset.jpg"), 1, CCollabContact::CChatEntry::kAsset);
+    auto sent = std::make_unique<CCollabAsset>();
+    sent->m_nType = CCollabAsset::kDocumentPreview;
+    sent->m_nPreviewWidth = 120;
+    sent->m_nPreviewHeight = 80;
+    asset.SetChatAsset(std::move(sent));
+    for (const CCollabContact::CChatEntry* entry : {&text, &asset}) {
+        gCMemFile line;
+        (void)entry->WriteLogEntry(line);
+        Save("chat_log_line", entry == &text ? "text" : "asset", BytesOf(line));
+    }
+    CCollabContact bob;
+    bob.m_sAddress = "bob@example.org";
+    bob.m_sName = TextOf(u"Bob");
+    bob.m_sDetails = TextOf(u"Paints at night.\r\nLikes blue.");
+    bob.m_aHistory.push_back(std::move(text));
+    bob.m_aHistory.push_back(std::move(asset));
+    gCMemFile record;
+    (void)CCollabContactList::WriteContact(record, bob);
+    Save("contact_files", "friend-with-chat", BytesOf(record));
+    gCMemFile colour;
+    for (float value : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f})
+        (void)colour.WriteReal(value);
+    Save("collab_assets", "colour", BytesOf(colour));
+}
+
 // The fill's gradient and texture, fluid and warp vector maps, text layers,
 // imported and exported layers and note lines, as their writers put them
 // into a recording (with hand-written lines for the readers of other forms).
@@ -2486,5 +2518,7 @@ int main(int argc, char** argv)
     FillAndTextEventFiles(scratch);
     // A paint session's layer messages.
     SessionMessages();
+    // Chat lines, friends' records with their chat, and assets of friends.
+    ChatFiles();
     return 0;
 }

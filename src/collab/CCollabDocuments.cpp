@@ -4,6 +4,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
+#include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
 #include "documents/CDocumentManager.h"
 #include "documents/CPV3ProjectIO.h"
@@ -74,6 +75,15 @@ public:
             if (manager->DocumentAt(i)->CollabID() == id)
                 return manager->DocumentAt(i);
         return nullptr;
+    }
+    int ActivePicture(CImage*& image, gCString& name) override
+    {
+        CDocument* document = CDocumentManager::RegisteredActive();
+        image = document ? document->Canvas().CanvasImage() : nullptr;
+        if (!image)
+            return kErrBadParam;
+        name = document->Info().m_sName;
+        return kErrNone;
     }
     int WriteActive(std::vector<uint8_t>& bytes) override
     {

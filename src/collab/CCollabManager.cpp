@@ -302,6 +302,13 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return kErrNone;
     case int(kDataRemoveFriend):
         return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
+    case kDataPublishProfile:
+        return UpdateMyVCard();
+    case kDataSendAsset:
+    case kDataUseAsset:
+    case kDataDeleteAsset:
+    case kDataAssetRequest:
+        return AssetData(id, arg, set);
     case int(kDataContactByID):
     case int(kDataContactAt):
     case int(kDataContactCount):

@@ -133,6 +133,8 @@ int CCollabManager::ICEMessageReceived(CCollabIncoming& message)
         if (CCollabLayerMessages::IsLayerMessage(message.nType) || message.nType == kCommand ||
             message.nType == kRename)
             return ReceivedLayerMessage(sender, message);
+        if (int result = kErrNone; ReceivedAsset(sender, message, result))
+            return result;
         (void)AddLogText(CollabText(CCollabMessage::TypeText(message.nType) + ": Unknown message ignored from IP: " +
                                     (sender ? sender->m_sAddress : std::string("?"))));
         return kErrNone;

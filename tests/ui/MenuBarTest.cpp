@@ -100,10 +100,11 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           3001000346u, 3001000347u, 3001000355u, 0, 3001000348u, 0, 3001000227u,
                                                           3001000029u}));
     // Collaboration: log in, log out, auto connect, clearing the account,
-    // adding a friend, then the friends to paint with and the friends to remove.
-    EXPECT_EQ(Ids(menus[6].items),
-              (std::vector<uint32_t>{3001000362u, 3001000363u, 3001000367u, 3001000368u, 3001000365u, 0, 0}));
-    ASSERT_EQ(menus[6].items.size(), 7u);
+    // adding a friend, then the friends to paint with and the friends to
+    // remove, then the account's profile and the notifications.
+    EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000362u, 3001000363u, 3001000367u, 3001000368u,
+                                                          3001000365u, 0, 0, 3001000366u, 3001000369u}));
+    ASSERT_EQ(menus[6].items.size(), 9u);
     EXPECT_EQ(menus[6].items[5].label, "Paint With");
     EXPECT_EQ(menus[6].items[5].submenuID, 160132u);
     EXPECT_EQ(menus[6].items[6].label, "Remove Friend");
