@@ -3,10 +3,12 @@
 #include "stencils/CPV3FrisketManager.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "documents/CDocument.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CStencilView.h"
+#include "tools/CSelectionUtils.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
 #include <cmath>
@@ -86,8 +88,11 @@ int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, flo
     (void)stencil->SetScale(scale, 0, 0);
     (void)stencil->SetRotation(rotation, 0, 0);
     (void)stencil->SetOrigin(position, 0);
-    stencil->SetShown(1);
-    stencil->SetVisibility(1, 0);
+    // A stencil read from a block comes back shown or hidden as it was saved.
+    const int32_t shown = stencil->LoadedVisible();
+    stencil->SetShown(shown);
+    stencil->SetVisibility(shown, 0);
+    stencil->SetLoadedVisible(1);
     stencil->SetCanGetFocus(0);
     m_aFriskets.push_back(stencil);
     stencil->SetManager(this);
@@ -104,7 +109,8 @@ int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, flo
     return kErrNone;
 }
 
-int CPV3FrisketManager::CreateFrisketFromLayer(int32_t layer, CFrisketWidget** result)
+int CPV3FrisketManager::CreateFrisketFromLayerOrSelection(int32_t layer, int fromSelection,
+                                                          CFrisketWidget** result)
 {
     if (result)
         *result = nullptr;
@@ -112,7 +118,9 @@ int CPV3FrisketManager::CreateFrisketFromLayer(int32_t layer, CFrisketWidget** r
     if (!canvas || !canvas->CanvasWidget())
         return kErrNone;
     gCPoint origin{0, 0};
-    std::unique_ptr<CImage8> map = canvas->LayerManager().CreateAlphaMapFromLayer(layer, kLayerMargin, origin);
+    std::unique_ptr<CImage8> map(fromSelection ? CSelectionUtils::CreateAlphaMapFromSelection(canvas, kLayerMargin, origin)
+                                               : canvas->LayerManager().CreateAlphaMapFromLayer(layer, kLayerMargin, origin)
+                                                     .release());
     if (!map)
         return kErrNone;
     {
@@ -141,6 +149,31 @@ int CPV3FrisketManager::CreateFrisketFromLayer(int32_t layer, CFrisketWidget** r
     guard.stencil = nullptr;
     if (result)
         *result = stencil;
-    (void)SetBackboneData(kDataModified, nullptr, 0);
+    if (CDocument* document = DocumentOf(stencil))
+        (void)document->Undo().ProtectFrisketCreatedFromLayer(*stencil, fromSelection ? -1 : layer);
+    MarkModified();
+    (void)SetUIData(kDataFromLayerMade, nullptr, 0);
+    return kErrNone;
+}
+
+int CPV3FrisketManager::LoadFrisketFromProjectFile(gCStream& stream, int64_t length)
+{
+    CCanvas* canvas = Canvas();
+    auto* stencil = new (std::nothrow) CFrisketWidget;
+    if (!stencil)
+        return kErrOutOfMemory;
+    SUnplaced guard{stencil};
+    stencil->SetCanvas(canvas);
+    if (CWidget* container = Container())
+        stencil->SetUIScale(container->UIScale(), 0);
+    if (const int rc = stencil->LoadData(stream, length))
+        return rc;
+    // What the block held is applied as it was saved, its visibility too.
+    const float scale = stencil->Scale(), rotation = stencil->Rotation();
+    const gCRPoint position = stencil->Position();
+    if (const int rc = AddFrisketToUI(stencil, scale, rotation, position))
+        return rc;
+    guard.stencil = nullptr;
+    (void)SetUIData(kDataListChanged, nullptr, 0);
     return kErrNone;
 }
