@@ -224,9 +224,6 @@ void CFrisketWidget::ClampLoaded()
     m_rScale = std::clamp(m_rScale, MinScale(), kMaxScale);
     m_rAspect = std::clamp(m_rAspect, kMinAspect, kMaxAspect);
     m_rRulerLength = std::clamp(m_rRulerLength, kMinRulerLength, kMaxRulerLength);
-    m_rRotation -= std::floor(m_rRotation);
-    if (!(m_rRotation < 1.0f))
-        m_rRotation = 0;
     m_ptPosition = Bounded(m_ptPosition);
     m_ptPinOffset = Bounded(m_ptPinOffset);
 }
