@@ -1,19 +1,23 @@
 // Stencils as a user reaches them from the Stencils menu: a ruler guides a
 // stroke along its edge and keeps paint off itself, and a stencil made from
 // a layer's paint keeps a new stroke off the margin round that paint.
+#include "support/ScratchFolder.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Create Ruler and Make Stencil From Layer end the View menu (the keys
 // pass over its separators).
-constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17;
+constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kLoadStencilItem = 18;
 // A ruler is 65 pixels thick at the view's zoom.
 constexpr int kRulerThickness = 65;
 // A change of colour that paint makes and a stencil's light does.
@@ -53,6 +57,18 @@ bool Choose(const WindowSession& session, int item, Screenshot& before, Screensh
         return false;
     after = session.ShootWhenStill(canvas);
     return true;
+}
+
+// A white picture: a stencil that covers all of itself.
+bool WriteWhitePicture(const std::string& path, int width, int height)
+{
+    const std::vector<uint8_t> grey(size_t(width * height), 255);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.format = PNG_FORMAT_GRAY;
+    return png_image_write_to_file(&image, path.c_str(), 0, grey.data(), 0, nullptr) != 0;
 }
 
 } // namespace
@@ -119,4 +135,73 @@ TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
     const ScreenBox masked{stencil.x + 20, y - 3, stencil.width - 40, 7};
     EXPECT_GT(Changed(withStencil, after, left, kPaintedDistance), 30) << "no paint left of the stencil";
     EXPECT_EQ(Changed(withStencil, after, masked, kPaintedDistance), 0) << "paint landed under the stencil";
+}
+
+TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
+{
+    ScratchFolder files;
+    const std::string path = files / "stencilled.ptg";
+    Screenshot plain, withStencil, painted;
+    ScreenBox stencil;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(WriteWhitePicture(session.HomeFolder() + "/square.png", 120, 80));
+        const ScreenBox canvas = session.Canvas();
+        plain = session.ShootWhenStill(canvas);
+        session.ChooseMenuItem(kViewMenu, kLoadStencilItem);
+        const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser) << "View ▸ Load Stencil From Disk showed no chooser";
+        ASSERT_TRUE(session.WaitForFocus(chooser->id));
+        ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/square.png"));
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != plain; })) << "no stencil showed";
+        withStencil = session.ShootWhenStill(canvas);
+        KeepShot(withStencil, "stencil-loaded.png");
+        stencil = ChangedBox(plain, withStencil, session.Painting(), kShownDistance);
+        // A third of the mean window side across, with its picture's proportions.
+        ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
+        ASSERT_NEAR(double(stencil.height) / stencil.width, 80.0 / 120.0, 0.15);
+
+        // A stroke across the stencil's middle paints on both sides, not under it.
+        const ScreenBox painting = session.Painting();
+        const int y = stencil.CentreY();
+        const int x0 = std::max(painting.x + 5, stencil.x - 60);
+        const int x1 = std::min(painting.x + painting.width - 5, stencil.x + stencil.width + 60);
+        session.Drag(x0, y, x1, y, 24);
+        session.ParkPointer();
+        const ScreenBox row{x0, y - 3, x1 - x0, 7};
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+        painted = session.ShootWhenStill(canvas);
+        KeepShot(painted, "stencil-loaded-stroke.png");
+        const ScreenBox under{stencil.x + 10, y - 3, stencil.width - 20, 7};
+        EXPECT_EQ(Changed(withStencil, painted, under, kPaintedDistance), 0) << "paint landed under the stencil";
+        const ScreenBox left{x0 + 5, y - 3, std::max(stencil.x - x0 - 15, 1), 7};
+        EXPECT_GT(Changed(withStencil, painted, left, kPaintedDistance), left.width) << "no paint beside the stencil";
+
+        session.Key("ctrl+s");
+        ASSERT_TRUE(session.SaveInChooser(path));
+        ASSERT_TRUE(session.WaitForWindow("stencilled")) << "the window is not titled after the saved file";
+        session.Key("ctrl+q");
+        int exitCode = -1;
+        ASSERT_TRUE(session.WaitForExit(&exitCode));
+    }
+    // File ▸ Open brings the painting back with its stencil where it was.
+    WindowSession reopened;
+    ASSERT_TRUE(reopened.Start({}, "Untitled"));
+    reopened.Key("ctrl+o");
+    const std::optional<WindowInfo> chooser = reopened.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
+    ASSERT_TRUE(reopened.WaitForFocus(chooser->id));
+    ASSERT_TRUE(reopened.ChooseInFileChooser(*chooser, path));
+    ASSERT_TRUE(reopened.WaitForWindow("stencilled")) << "the painting did not open";
+    reopened.ParkPointer();
+    const ScreenBox inner{stencil.x + 10, stencil.y + 10, stencil.width - 20, stencil.height - 20};
+    ASSERT_TRUE(reopened.WaitUntil([&] {
+        return Changed(plain, reopened.Shoot(reopened.Canvas()), inner, kShownDistance) > inner.width * inner.height / 2;
+    })) << "the reopened painting shows no stencil where it was saved";
+    const Screenshot again = reopened.ShootWhenStill(reopened.Canvas());
+    KeepShot(again, "stencil-reopened.png");
+    EXPECT_LT(Changed(painted, again, inner, kShownDistance), inner.width * inner.height / 10)
+        << "the stencil came back looking otherwise";
 }
