@@ -3,6 +3,7 @@
 #include "base/gCString.h"
 #include "canvas/CCanvasStencils.h"
 #include "raster/CRandom.h"
+#include "stencils/CStencilDrag.h"
 #include "stencils/CStencilGuide.h"
 #include "ui/CPV3UIBaseObject.h"
 #include <cstdint>
@@ -152,6 +153,18 @@ public:
     // The stencil's widget rectangle in window pixels.
     static gCRect WindowRect(CFrisketWidget& stencil);
 
+    // --- The mouse ---
+    // The stencils' button procedures (the manager is the user data).
+    static int FriskClickProc(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int FriskRButtonProc(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    // Follows the left button, dragging the stencil as the keys say.
+    int FriskMoveProc(CFrisketWidget& stencil);
+    // The key that turns a stencil in a drag (Alt unless set otherwise:
+    // window managers often keep Alt-drags for themselves).
+    void SetTurnKey(uint32_t key) { m_nTurnKey = key; }
+    // Set while a stencil just made is placed with the mouse.
+    void SetPlacingNewStencil(int placing) { m_fPlacingNewStencil = placing; }
+
     // --- Stroke guidance ---
     void FirstUnmaskedPoint(CCanvas& canvas, gCRPoint& point, int32_t slot) override;
     int PathUnmaskedPoints(CCanvas& canvas, const gCRPoint& to, std::vector<gCRPoint>& out, int32_t slot) override;
@@ -176,6 +189,10 @@ private:
     bool GetSetting(int id, const void* data, int64_t size);
     bool SetSetting(int id, const void* data, int64_t size, int& answer);
     bool AnswerLookup(int id, const void* data, int64_t size);
+    CStencilDrag::SInput ReadInput() const;
+    int RightDrag(CFrisketWidget& stencil);
+    // After a drag: the stencil's old and new areas masked anew.
+    int EndDrag(CFrisketWidget& stencil, const gCRect& areaBefore, const gCRect& frameBefore);
     bool TakesPart(const CFrisketWidget& stencil, bool masking);
     CWidget* Container();
     gCRPoint RandomPlace(const gCRect& area);
@@ -187,5 +204,7 @@ private:
     CStencilGuide m_Guide;
     CRandom m_Random;
     CWidget* m_pContainer = nullptr;
+    uint32_t m_nTurnKey = 131; // Alt
+    int32_t m_fPlacingNewStencil = 0;
     static inline CPV3FrisketManager* s_pCurrent = nullptr;
 };

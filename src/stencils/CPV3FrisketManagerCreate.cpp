@@ -94,6 +94,9 @@ int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, flo
     stencil->SetVisibility(shown, 0);
     stencil->SetLoadedVisible(1);
     stencil->SetCanGetFocus(0);
+    stencil->SetButtonDownL(&FriskClickProc, this);
+    stencil->SetButtonDownR(&FriskRButtonProc, this);
+    stencil->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton, 0);
     m_aFriskets.push_back(stencil);
     stencil->SetManager(this);
     if (const int rc = container->AddChild(stencil, 0)) {

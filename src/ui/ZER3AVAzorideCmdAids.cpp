@@ -311,11 +311,11 @@ bool ZER3AVAzoride::RunAidArgument(const SCommand& command, int& result)
         }
         return true;
     case kRemoveSpecificStencil:
-        // Stencils are removed all at once until they have objects of their own.
-        if (command.nValue == 0) {
-            result = SetNumber(kDataRemoveStencil, 0);
+        // The value is the stencil to remove, 0 for every one; the stencil
+        // manager records the removal for undo.
+        result = SetNumber(kDataRemoveStencil, command.nValue);
+        if (command.nValue == 0)
             Script(command.nID, uint32_t(0));
-        }
         return true;
     case kSetSymmetryUIVisibility:
         if (flag && *flag)
