@@ -28,6 +28,7 @@
 #include "richlayers/CLayerEffectManager.h"
 #include "guides/CDrawingAids.h"
 #include "guides/CGuidePanesFactory.h"
+#include "stencils/CStencilPanesFactory.h"
 #include "guides/CPV4Workbench.h"
 #include "stencils/CPV3FrisketManager.h"
 #include "toolbox/CPV3ReferenceManager.h"
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
     static CCollabPanesFactory collabPanes(guidePanes);
     static CFilterPanesFactory filterPanes(collabPanes);
     static CToolboxPanesFactory toolboxPanes(filterPanes);
-    ZER3AVAzoride::SetPanelFactory(&toolboxPanes);
+    static CStencilPanesFactory stencilPanes(toolboxPanes);
+    ZER3AVAzoride::SetPanelFactory(&stencilPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);

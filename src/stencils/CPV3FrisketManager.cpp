@@ -3,6 +3,7 @@
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
+#include "collections/CImageLibraryManager.h"
 #include "documents/CDocument.h"
 #include "documents/CFrisketBase.h"
 #include "stencils/CFrisketWidget.h"

@@ -18,6 +18,8 @@ struct CFrisketConstructionInfo;
 class gCStream;
 class CImage8;
 class CImage16;
+class CImageLibraryManager;
+class CPV3ResourceCollection;
 class CWidget;
 class ZER3AVAzoride;
 
@@ -123,6 +125,10 @@ public:
     int LoadStencilFromDisk();
     // The UI manager's commands for stencils: their result, 2 for others.
     int RunCommand(uint32_t command, int64_t argument);
+    // The library of stencil images (made when first asked for), or null;
+    // adding an image the user chooses to one of its categories.
+    CPV3ResourceCollection* Collection();
+    int AddNewStencil(int32_t categoryUID);
     // One stencil's stored block of a painting file, for the active painting.
     int LoadFrisketFromProjectFile(gCStream& stream, int64_t length);
     // The active painting's stencil with the unique id, or its n-th.
@@ -190,6 +196,8 @@ private:
     bool SetSetting(int id, const void* data, int64_t size, int& answer);
     bool AnswerLookup(int id, const void* data, int64_t size);
     CStencilDrag::SInput ReadInput() const;
+    // Where the pointer was at the last input event, in window pixels.
+    gCRPoint PointerInWindow();
     int RightDrag(CFrisketWidget& stencil);
     // After a drag: the stencil's old and new areas masked anew.
     int EndDrag(CFrisketWidget& stencil, const gCRect& areaBefore, const gCRect& frameBefore);
@@ -204,6 +212,7 @@ private:
     CStencilGuide m_Guide;
     CRandom m_Random;
     CWidget* m_pContainer = nullptr;
+    std::unique_ptr<CImageLibraryManager> m_pLibrary;
     uint32_t m_nTurnKey = 131; // Alt
     int32_t m_fPlacingNewStencil = 0;
     static inline CPV3FrisketManager* s_pCurrent = nullptr;

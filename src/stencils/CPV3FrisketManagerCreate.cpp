@@ -67,7 +67,9 @@ CFrisketWidget* CPV3FrisketManager::CreateFrisket(std::unique_ptr<CImage8> mask,
         (void)stencil->SetRulerLength(
             std::clamp(std::trunc(e * u * kRulerLengthFactor), kMinNewRuler, kMaxNewRuler), 0);
     const bool random = where.x == -1 || where.y == -1;
-    const gCRPoint point = random ? RandomPlace(window) : gCRPoint{float(where.x), float(where.y)};
+    gCRPoint point = random ? RandomPlace(window) : gCRPoint{float(where.x), float(where.y)};
+    if (!random && (where.x == -2 || where.y == -2))
+        point = PointerInWindow();
     const gCRPoint at = view.WindowToCanvas(point);
     const gCRPoint position{at.x - float(canvas->Width()) / 2, at.y - float(canvas->Height()) / 2};
     if (AddFrisketToUI(stencil, scale, 0, position) != kErrNone)

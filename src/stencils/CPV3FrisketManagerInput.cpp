@@ -4,6 +4,7 @@
 // it. A click with no key passes through to the canvas.
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "documents/CDocument.h"
 #include "framework/CAppBase.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
@@ -11,6 +12,7 @@
 #include "stencils/CStencilView.h"
 #include "ui/CModalScope.h"
 #include "ui/ZER3AVAzoride.h"
+#include "widgets/CBackdrop.h"
 #include <cstdlib>
 
 namespace {
@@ -21,12 +23,16 @@ constexpr uint32_t kCmdRemoveSpecificStencil = 3001000451u;
 // How far a right press goes before it is a drag rather than a click.
 constexpr int32_t kRightDragStart = 5;
 
-gCRPoint Real(gCPoint p)
-{
-    return {float(p.x), float(p.y)};
-}
-
 } // namespace
+
+gCRPoint CPV3FrisketManager::PointerInWindow()
+{
+    gCPoint at = CAppBase::m_pApp ? CAppBase::m_pApp->EventCursorLoc() : gCPoint{0, 0};
+    CWidget* container = Container();
+    if (CBackdrop* backdrop = container ? container->Backdrop() : nullptr)
+        backdrop->DesktopToLocal(at);
+    return {float(at.x), float(at.y)};
+}
 
 CStencilDrag::SInput CPV3FrisketManager::ReadInput() const
 {
@@ -62,7 +68,7 @@ int CPV3FrisketManager::FriskMoveProc(CFrisketWidget& stencil)
     if (!app || !canvas)
         return kErrNone;
     const gCRect areaBefore = stencil.ClientAreaInCanvas(), frameBefore = WindowRect(stencil);
-    CStencilDrag drag(stencil, CStencilView(*canvas), Real(app->EventCursorLoc()));
+    CStencilDrag drag(stencil, CStencilView(*canvas), PointerInWindow());
     bool recorded = m_fPlacingNewStencil != 0;
     const bool alive = TrackLeftButton(&stencil, ETrackPump::kHeartbeat, [&] {
         const CStencilDrag::SInput input = ReadInput();
@@ -71,8 +77,11 @@ int CPV3FrisketManager::FriskMoveProc(CFrisketWidget& stencil)
             RecordChange(&stencil);
             recorded = true;
         }
-        (void)drag.Step(stencil, view, CStencilDrag::LeftAction(input), Real(app->EventCursorLoc()), input.shift);
+        (void)drag.Step(stencil, view, CStencilDrag::LeftAction(input), PointerInWindow(), input.shift);
     });
+    if (alive && m_fPlacingNewStencil)
+        if (CDocument* document = DocumentOf(&stencil))
+            (void)document->Undo().ProtectFrisketLoaded(stencil);
     return alive ? EndDrag(stencil, areaBefore, frameBefore) : int(kErrNone);
 }
 
@@ -104,7 +113,7 @@ int CPV3FrisketManager::RightDrag(CFrisketWidget& stencil)
     CCanvas* canvas = stencil.Canvas();
     const gCRect areaBefore = stencil.ClientAreaInCanvas(), frameBefore = WindowRect(stencil);
     const gCPoint press = app->EventCursorLoc();
-    CStencilDrag drag(stencil, CStencilView(*canvas), Real(press));
+    CStencilDrag drag(stencil, CStencilView(*canvas), PointerInWindow());
     const std::weak_ptr<int> life = stencil.LifeToken();
     bool dragging = false;
     bool removed = false;
@@ -119,7 +128,7 @@ int CPV3FrisketManager::RightDrag(CFrisketWidget& stencil)
                 if (std::abs(at.x - press.x) < kRightDragStart && std::abs(at.y - press.y) < kRightDragStart)
                     continue;
                 dragging = true;
-                drag.Restart(stencil, CStencilView(*canvas), Real(at));
+                drag.Restart(stencil, CStencilView(*canvas), PointerInWindow());
                 RecordChange(&stencil);
             }
             const CStencilDrag::SInput input = ReadInput();
@@ -127,7 +136,8 @@ int CPV3FrisketManager::RightDrag(CFrisketWidget& stencil)
                 removed = true;
                 break;
             }
-            (void)drag.Step(stencil, CStencilView(*canvas), CStencilDrag::RightAction(input), Real(at), input.shift);
+            (void)drag.Step(stencil, CStencilView(*canvas), CStencilDrag::RightAction(input), PointerInWindow(),
+                            input.shift);
         }
     }
     if (removed) {

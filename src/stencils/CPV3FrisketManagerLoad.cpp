@@ -5,6 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "base/gCFile.h"
+#include "collections/CImageLibraryManager.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketConstructionInfo.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr uint32_t kCmdLoadStencilFromDisk = 3001000221u, kCmdLoadStencilFromStream = 3001000505u;
 // The stencil images' file location.
 constexpr uint32_t kLocationStencils = 0xFF004108u;
+// The stencil library: its images' location, its stored state's id in the
+// preferences, and the notice after an image was added.
+constexpr CImageLibraryManager::SLibrary kLibrary{kLocationStencils, int32_t(0xFF003701), int(0xFF001142)};
 // "could not be read", "is not an image".
 constexpr uint32_t kStrNotRead = 3000000235u, kStrNotAnImage = 3000000239u;
 
@@ -35,6 +39,22 @@ int CPV3FrisketManager::RunCommand(uint32_t command, int64_t argument)
     default:
         return kErrHandled;
     }
+}
+
+CPV3ResourceCollection* CPV3FrisketManager::Collection()
+{
+    if (!m_pLibrary) {
+        auto library = std::make_unique<CImageLibraryManager>(kLibrary);
+        if (library->SetupManager() != kErrNone)
+            return nullptr;
+        m_pLibrary = std::move(library);
+    }
+    return m_pLibrary->Collection();
+}
+
+int CPV3FrisketManager::AddNewStencil(int32_t categoryUID)
+{
+    return Collection() ? m_pLibrary->AddImage(categoryUID) : int(kErrCreateObject);
 }
 
 int CPV3FrisketManager::LoadStencilFromDisk()

@@ -17,7 +17,11 @@ namespace {
 
 // Create Ruler and Make Stencil From Layer end the View menu (the keys
 // pass over its separators).
-constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kLoadStencilItem = 18;
+constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kLoadStencilItem = 18,
+              kStencilPanelItem = 19;
+// In the stencil library's window, the middle of the first tile of the
+// page: the first image of the first category (the circle of "Shapes").
+constexpr int kFirstTileX = 220, kFirstTileY = 92;
 // A ruler is 65 pixels thick at the view's zoom.
 constexpr int kRulerThickness = 65;
 // A change of colour that paint makes and a stencil's light does.
@@ -204,4 +208,47 @@ TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
     KeepShot(again, "stencil-reopened.png");
     EXPECT_LT(Changed(painted, again, inner, kShownDistance), inner.width * inner.height / 10)
         << "the stencil came back looking otherwise";
+}
+
+TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const Screenshot plain = session.ShootWhenStill(painting);
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(library) << "View ▸ Toggle Stencil Panel showed no library";
+    const ScreenBox box = library->box;
+    KeepShot(session.ShootWhenStill(box), "stencil-library.png");
+
+    // Out of the library onto the painting's left part, which the library leaves free.
+    const int dropX = painting.x + painting.width / 5, dropY = painting.CentreY();
+    session.Drag(box.x + kFirstTileX, box.y + kFirstTileY, dropX, dropY, 30);
+    session.ParkPointer();
+    // The library closes again from the menu, so that nothing stands over the painting.
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    ASSERT_TRUE(session.WaitForWindowGone(library->id)) << "the library stayed up";
+    session.ParkPointer();
+    const Screenshot dropped = session.ShootWhenStill(painting);
+    KeepShot(dropped, "stencil-dragged-out.png");
+    const ScreenBox stencil = ChangedBox(plain, dropped, painting, kShownDistance);
+    ASSERT_GT(stencil.width, 80) << "no stencil was dragged out";
+    EXPECT_NEAR(stencil.CentreX(), dropX, stencil.width / 4) << "the stencil is not where it was dropped";
+    EXPECT_NEAR(stencil.CentreY(), dropY, stencil.height / 4);
+
+    // A stroke across the circle's middle paints round it, not in it.
+    const int y = stencil.CentreY();
+    const int x0 = std::max(painting.x + 5, stencil.x - 60), x1 = stencil.x + stencil.width + 60;
+    session.Drag(x0, y, x1, y, 24);
+    session.ParkPointer();
+    const ScreenBox row{x0, y - 3, x1 - x0, 7};
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != dropped.Crop(row); }));
+    const Screenshot painted = session.ShootWhenStill(painting);
+    KeepShot(painted, "stencil-dragged-out-stroke.png");
+    const ScreenBox under{stencil.x + stencil.width / 4, y - 3, stencil.width / 2, 7};
+    EXPECT_EQ(Changed(dropped, painted, under, kPaintedDistance), 0) << "paint landed under the stencil";
+    const ScreenBox beside{stencil.x + stencil.width + 10, y - 3, 40, 7};
+    EXPECT_GT(Changed(dropped, painted, beside, kPaintedDistance), 20) << "no paint beside the stencil";
 }
