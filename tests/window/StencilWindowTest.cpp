@@ -252,3 +252,29 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
     const ScreenBox beside{stencil.x + stencil.width + 10, y - 3, 40, 7};
     EXPECT_GT(Changed(dropped, painted, beside, kPaintedDistance), 20) << "no paint beside the stencil";
 }
+
+TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
+    const ScreenBox painting = session.Painting();
+    const ScreenBox shown = ChangedBox(plain, withRuler, painting, kShownDistance);
+    ASSERT_GT(shown.width, 100) << "no ruler across the view";
+    const int cx = shown.CentreX(), cy = shown.CentreY();
+    // Up by 120 pixels (the painting's upper part is free), the space bar held.
+    const int up = std::min(120, cy - painting.y - kRulerThickness);
+    ASSERT_GT(up, 40) << "no room above the ruler";
+    session.Hold("space", true);
+    session.Drag(cx, cy, cx, cy - up, 20);
+    session.Hold("space", false);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != withRuler.Crop(painting); }))
+        << "the ruler did not move";
+    const Screenshot moved = session.ShootWhenStill(painting);
+    KeepShot(moved, "stencil-ruler-moved.png");
+    const ScreenBox after = ChangedBox(plain, moved, painting, kShownDistance);
+    EXPECT_NEAR(after.CentreY(), cy - up, 6) << "the ruler is not where the pointer took it";
+    EXPECT_NEAR(after.CentreX(), cx, 6) << "the ruler moved sideways";
+}
