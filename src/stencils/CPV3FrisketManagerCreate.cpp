@@ -12,17 +12,34 @@
 #include "widgets/CWidget.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-// Deletes a stencil that never reached the widget tree.
-struct SUnplaced {
-    CFrisketWidget* stencil;
-    ~SUnplaced()
+// A new stencil of the canvas at the container's scale, deleted again
+// unless it reached the widget tree.
+class CUnplaced {
+public:
+    CUnplaced(CCanvas* canvas, const CWidget* container) : m_pStencil(new (std::nothrow) CFrisketWidget)
     {
-        if (stencil && !stencil->Parent())
-            delete stencil;
+        if (!m_pStencil)
+            return;
+        m_pStencil->SetCanvas(canvas);
+        if (container)
+            m_pStencil->SetUIScale(container->UIScale(), 0);
     }
+    ~CUnplaced()
+    {
+        if (m_pStencil && !m_pStencil->Parent())
+            delete m_pStencil;
+    }
+    CUnplaced(const CUnplaced&) = delete;
+    CUnplaced& operator=(const CUnplaced&) = delete;
+    CFrisketWidget* get() const { return m_pStencil; }
+    CFrisketWidget* release() { return std::exchange(m_pStencil, nullptr); }
+
+private:
+    CFrisketWidget* m_pStencil;
 };
 
 } // namespace
@@ -44,12 +61,10 @@ CFrisketWidget* CPV3FrisketManager::CreateFrisket(std::unique_ptr<CImage8> mask,
     CWidget* container = Container();
     if (!canvas || !container)
         return nullptr;
-    auto* stencil = new (std::nothrow) CFrisketWidget;
+    CUnplaced made(canvas, container);
+    CFrisketWidget* stencil = made.get();
     if (!stencil)
         return nullptr;
-    SUnplaced guard{stencil};
-    stencil->SetUIScale(container->UIScale(), 0);
-    stencil->SetCanvas(canvas);
     stencil->SetName(name);
     const gCPoint maskSize = mask ? gCPoint{mask->Width(), mask->Height()} : gCPoint{0, 0};
     if ((mask ? stencil->SetImage(std::move(mask)) : stencil->SetType(kind)) != kErrNone)
@@ -74,7 +89,7 @@ CFrisketWidget* CPV3FrisketManager::CreateFrisket(std::unique_ptr<CImage8> mask,
     const gCRPoint position{at.x - float(canvas->Width()) / 2, at.y - float(canvas->Height()) / 2};
     if (AddFrisketToUI(stencil, scale, 0, position) != kErrNone)
         return nullptr;
-    guard.stencil = nullptr;
+    (void)made.release();
     const int32_t index = int32_t(m_aFriskets.size()) - 1;
     (void)SetUIData(kDataStencilAdded, &index, sizeof index);
     (void)SetBackboneData(kDataModified, nullptr, 0);
@@ -140,18 +155,15 @@ int CPV3FrisketManager::CreateFrisketFromLayerOrSelection(int32_t layer, int fro
     }
     const gCRPoint position{float(origin.x) - float(canvas->Width() - map->Width()) / 2 - 0.5f,
                             float(origin.y) - float(canvas->Height() - map->Height()) / 2 - 0.5f};
-    auto* stencil = new (std::nothrow) CFrisketWidget;
+    CUnplaced made(canvas, Container());
+    CFrisketWidget* stencil = made.get();
     if (!stencil)
         return kErrOutOfMemory;
-    SUnplaced guard{stencil};
-    stencil->SetCanvas(canvas);
-    if (CWidget* container = Container())
-        stencil->SetUIScale(container->UIScale(), 0);
     if (const int rc = stencil->SetImage(std::move(map)))
         return rc;
     if (const int rc = AddFrisketToUI(stencil, 1.0f, 0, position))
         return rc;
-    guard.stencil = nullptr;
+    (void)made.release();
     if (result)
         *result = stencil;
     if (CDocument* document = DocumentOf(stencil))
@@ -163,14 +175,10 @@ int CPV3FrisketManager::CreateFrisketFromLayerOrSelection(int32_t layer, int fro
 
 int CPV3FrisketManager::LoadFrisketFromProjectFile(gCStream& stream, int64_t length)
 {
-    CCanvas* canvas = Canvas();
-    auto* stencil = new (std::nothrow) CFrisketWidget;
+    CUnplaced made(Canvas(), Container());
+    CFrisketWidget* stencil = made.get();
     if (!stencil)
         return kErrOutOfMemory;
-    SUnplaced guard{stencil};
-    stencil->SetCanvas(canvas);
-    if (CWidget* container = Container())
-        stencil->SetUIScale(container->UIScale(), 0);
     if (const int rc = stencil->LoadData(stream, length))
         return rc;
     // What the block held is applied as it was saved, its visibility too.
@@ -178,7 +186,7 @@ int CPV3FrisketManager::LoadFrisketFromProjectFile(gCStream& stream, int64_t len
     const gCRPoint position = stencil->Position();
     if (const int rc = AddFrisketToUI(stencil, scale, rotation, position))
         return rc;
-    guard.stencil = nullptr;
+    (void)made.release();
     (void)SetUIData(kDataListChanged, nullptr, 0);
     return kErrNone;
 }
