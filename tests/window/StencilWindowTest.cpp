@@ -277,4 +277,13 @@ TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
     const ScreenBox after = ChangedBox(plain, moved, painting, kShownDistance);
     EXPECT_NEAR(after.CentreY(), cy - up, 6) << "the ruler is not where the pointer took it";
     EXPECT_NEAR(after.CentreX(), cx, 6) << "the ruler moved sideways";
+
+    // Undo puts it back where it was.
+    session.Key("ctrl+z");
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != moved; })) << "undo left the ruler";
+    const Screenshot undone = session.ShootWhenStill(painting);
+    KeepShot(undone, "stencil-ruler-move-undone.png");
+    const ScreenBox back = ChangedBox(plain, undone, painting, kShownDistance);
+    EXPECT_NEAR(back.CentreY(), cy, 6) << "undo did not bring the ruler back";
 }
