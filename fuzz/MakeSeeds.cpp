@@ -135,6 +135,7 @@
 #include "canvas/CCanvasInfo.h"
 #include "cells/CDynamicTransformInfo.h"
 #include "guides/CPerspectiveSet.h"
+#include "stencils/CFrisketWidget.h"
 #include "toolbox/CRefBlock.h"
 #include "stencils/CTracingImageDef.h"
 
@@ -2253,6 +2254,31 @@ void ReferenceBlocks()
     Save("reference_block", "no-source", BytesOf(sourceless));
 }
 
+// Stencils' blocks: an image stencil with its mask, and a ruler.
+void StencilBlocks()
+{
+    CFrisketWidget image;
+    auto mask = std::make_unique<CImage8>(24, 16);
+    {
+        CImNav8 nav(mask.get());
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 24; ++x)
+                nav.Row(y)[x] = uint8_t(x * 10 + y);
+    }
+    (void)image.SetImage(std::move(mask));
+    (void)image.SetRotation(0.125f, 0, 0);
+    gCMemFile imageBlock;
+    (void)image.SaveData(imageBlock, 1);
+    Save("stencil_block", "image-with-mask", BytesOf(imageBlock));
+    CFrisketWidget ruler;
+    (void)ruler.SetType(CFrisketWidget::kKindRuler);
+    (void)ruler.SetMode(CFrisketWidget::kModeMaskAndGuide, 0);
+    ruler.SetUnits(1, 3);
+    gCMemFile rulerBlock;
+    (void)ruler.SaveData(rulerBlock, 1);
+    Save("stencil_block", "ruler", BytesOf(rulerBlock));
+}
+
 // The stored friends: a list file of two friends and a friend's record.
 void ContactLists()
 {
@@ -2520,5 +2546,6 @@ int main(int argc, char** argv)
     SessionMessages();
     // Chat lines, friends' records with their chat, and assets of friends.
     ChatFiles();
+    StencilBlocks();
     return 0;
 }

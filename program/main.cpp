@@ -28,6 +28,7 @@
 #include "richlayers/CLayerEffectManager.h"
 #include "guides/CDrawingAids.h"
 #include "guides/CGuidePanesFactory.h"
+#include "stencils/CStencilPanesFactory.h"
 #include "guides/CPV4Workbench.h"
 #include "stencils/CPV3FrisketManager.h"
 #include "stencils/CTracingManager.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
     static CFilterPanesFactory filterPanes(collabPanes);
     static CToolboxPanesFactory toolboxPanes(filterPanes);
     static CTracingPanesFactory tracingPanes(toolboxPanes);
-    ZER3AVAzoride::SetPanelFactory(&tracingPanes);
+    static CStencilPanesFactory stencilPanes(tracingPanes);
+    ZER3AVAzoride::SetPanelFactory(&stencilPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);

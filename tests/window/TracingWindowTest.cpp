@@ -16,7 +16,7 @@ namespace {
 
 // View stands fifth right of File; Load Tracing Image and Toggle Trace
 // Panel end it (the keys pass over its separators).
-constexpr int kViewMenu = 5, kLoadItem = 18, kPaneItem = 19;
+constexpr int kViewMenu = 5, kLoadItem = 20, kPaneItem = 21;
 // The picture: 200 by 100, its left half red and its right half blue.
 constexpr int kWidth = 200, kHeight = 100;
 // The pane's title bar, and its opacity slider's track near its right end.
