@@ -10,6 +10,7 @@
 #include "framework/CTabletServices.h"
 #include "raster/CImNav16.h"
 #include "tools/CSelectionUtils.h"
+#include "tools/CStrokeRecorder.h"
 #include <algorithm>
 #include <cmath>
 
@@ -310,8 +311,13 @@ int CDragLoop::Finish()
     }
     if (m_fMoving) {
         Cursor().RemoveLineProxy(1);
-        const gCPoint pan = CSelectionUtils::m_ptPanSelection;
-        return CSelectionUtils::PanSelection(&m_Canvas, m_pBackdrop, gCRPoint{float(pan.x), float(pan.y)}, 0, 1);
+        const gCRPoint pan{float(CSelectionUtils::m_ptPanSelection.x), float(CSelectionUtils::m_ptPanSelection.y)};
+        const gCRPoint move = CSelectionUtils::CanvasMove(m_Canvas, pan);
+        const int rc = CSelectionUtils::PanSelection(&m_Canvas, m_pBackdrop, pan, 0, 1);
+        // A recording keeps the move in canvas pixels, whatever the view.
+        if (rc == kErrNone && (move.x != 0 || move.y != 0) && m_Tool.m_pRecorder && m_Tool.m_pRecorder->Recording())
+            (void)m_Tool.m_pRecorder->ScriptSelectionPan(move);
+        return rc;
     }
     int rc = kErrNone;
     switch (shape) {
