@@ -193,6 +193,10 @@ int CScriptManager::ProcessFamilyEvent(std::u16string_view kind, std::u16string_
         {u"SelectionMagicWand", &CScriptManager::ProcessSelectionWand},
         {u"SelectionPan", &CScriptManager::ProcessSelectionPan},
         {u"CustomGuide", &CScriptManager::ProcessGuideChange},
+        {u"LoadReferenceImage", &CScriptManager::ProcessRefImageLoad},
+        {u"DeleteReferenceImage", &CScriptManager::ProcessRefImageChange},
+        {u"ShowReferenceImage", &CScriptManager::ProcessRefImageChange},
+        {u"ReferenceImageXForm", &CScriptManager::ProcessRefImageChange},
         {u"Perspective", &CScriptManager::ProcessPerspectiveChange},
     };
     handled = true;

@@ -69,6 +69,7 @@ inline constexpr std::u16string_view kFluidMapBlock = u"Navier Stokes Vector Map
 inline constexpr std::u16string_view kWarpMapBlock = u"Warp Vector Map";
 
 inline constexpr std::u16string_view kImportBlock = u"Layer Import Image";
+inline constexpr std::u16string_view kReferenceBlock = u"Reference Image";
 
 // An ImportLayer event: the layer it goes to (-1 a new one), the new
 // layer's name, and the file a path form names while the user is asked.

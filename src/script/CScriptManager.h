@@ -266,6 +266,13 @@ public:
     int ScriptGuidesDeleteGuide(int32_t index, int32_t horizontal, uint32_t setID);
     // One change of the perspective guides, as the event of its kind.
     int ScriptPerspective(const struct SPerspectiveEvent& event);
+    // --- Reference image events ---
+    // A window opened at the index: its image file's bytes as they are, or
+    // the image as a PNG file. 0, 6 without either, or the encoder's or
+    // the recording's code (the recording then lacks the event).
+    int ScriptLoadRefImage(int32_t index, gCStream* stream, class CImage* image);
+    // A window taken away, shown or hidden, or placed.
+    int ScriptRefImage(const struct SRefImageEvent& event);
     // Strokes, as the tools report them while recording.
     int RecordStrokeEventStart(const CStrokeHeaderInfo& header);
     int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool);
@@ -438,6 +445,10 @@ private:
     int ProcessSelectionWand(std::u16string_view text);
     int ProcessSelectionPan(std::u16string_view text);
     int ProcessGuideChange(std::u16string_view text);
+    int ProcessRefImageLoad(std::u16string_view text);
+    int ConsumeReferenceImage(std::string& bytes);
+    // DeleteReferenceImage, ShowReferenceImage and ReferenceImageXForm.
+    int ProcessRefImageChange(std::u16string_view text);
     int ProcessPerspectiveChange(std::u16string_view text);
     // A "LayerAdjustment" event: its line handed to the pane of its kind.
     int ProcessLayerAdjustment(std::u16string_view text);

@@ -122,6 +122,16 @@ int CScriptStrokeRecorder::ScriptPerspective(const SPerspectiveEvent& event)
     return m_Manager.ScriptPerspective(event);
 }
 
+int CScriptStrokeRecorder::ScriptLoadRefImage(int32_t index, gCStream* stream, CImage* image)
+{
+    return m_Manager.ScriptLoadRefImage(index, stream, image);
+}
+
+int CScriptStrokeRecorder::ScriptRefImage(const SRefImageEvent& event)
+{
+    return m_Manager.ScriptRefImage(event);
+}
+
 int CScriptStrokeRecorder::ScriptCommandFields(const gCString& fields)
 {
     const std::u16string_view text(reinterpret_cast<const char16_t*>(fields.Units()), size_t(fields.Length()));

@@ -32,6 +32,8 @@ public:
     int ScriptGuidesChange(int32_t index, int32_t horizontal, int32_t position, int32_t action,
                            uint32_t setID) override;
     int ScriptPerspective(const SPerspectiveEvent& event) override;
+    int ScriptLoadRefImage(int32_t index, gCStream* stream, CImage* image) override;
+    int ScriptRefImage(const SRefImageEvent& event) override;
     int ScriptCommandFields(const gCString& fields) override;
     void ScriptFillSpanInterrupted(int32_t spans, float delay) override;
     int32_t RecordedFillSpans() const override;

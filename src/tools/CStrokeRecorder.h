@@ -3,7 +3,28 @@
 #include "tools/CToolBase.h"
 #include <string_view>
 
+class CImage;
+class gCStream;
 struct CNavierStokesAdjustInfo;
+
+// A reference window event: a window taken away (index -1: all), shown or
+// hidden (an index among the active painting's windows, -1: all of them),
+// or placed: its centre as fractions of the main window, its image area,
+// its picture's zoom, rotation and pan. The recording writes it; replay
+// hands it to the reference windows (UI data kDataReplay), which put their
+// result in nResult.
+struct SRefImageEvent {
+    static constexpr int kDataReplay = int(0xFF0010C9);
+    enum EKind : int32_t { kRemove, kShow, kPlace };
+    EKind eKind = kRemove;
+    int32_t nIndex = -1;
+    int32_t fVisible = 1;
+    gCRPoint ptLocation;
+    gCPoint ptSize;
+    float rScale = 1, rRotation = 0;
+    gCRPoint ptOffset;
+    int nResult = 0;
+};
 
 // One change of a perspective set as a recording keeps it. The kinds are
 // the perspective events; each uses the members its event writes.
@@ -99,6 +120,11 @@ public:
     virtual int ScriptGuidesChange(int32_t, int32_t, int32_t, int32_t, uint32_t) { return kErrNone; }
     // A change of the perspective guides.
     virtual int ScriptPerspective(const SPerspectiveEvent&) { return kErrNone; }
+    // A reference window opened, at the index of the list of every
+    // painting's windows, from its image file (the stream, read from its
+    // start) or, without one, from the image.
+    virtual int ScriptLoadRefImage(int32_t, gCStream*, CImage*) { return kErrNone; }
+    virtual int ScriptRefImage(const SRefImageEvent&) { return kErrNone; }
     // A command event of the painting's own settings while recording: its
     // fields, from "\tCommandID: " on, follow the command preamble.
     virtual int ScriptCommandFields(const gCString&) { return kErrNone; }
