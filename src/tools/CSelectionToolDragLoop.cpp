@@ -2,6 +2,7 @@
 // an outline or a wand click, or moves the selection pressed inside; and the
 // polygon's rubber band while the pointer hovers between clicks.
 #include "tools/CSelectionTool.h"
+#include "app/AppStrings.h"
 #include "app/CCursorHost.h"
 #include "tools/StrokeMaths.h"
 #include "canvas/CCanvas.h"
@@ -304,9 +305,15 @@ int CDragLoop::Finish()
             Cursor().RemoveCircleProxy(m_BoxA, m_BoxB, 1);
         else if (!m_fStarted)
             Cursor().RemoveLineProxy(1);
-        // A click without a drag in replace mode clears the selection.
-        if (!m_fDragged && m_nMode == CSelectionTool::kReplace)
-            return CSelectionUtils::DeselectAll(&m_Canvas);
+        // A click without a drag in replace mode clears the selection, which
+        // a recording keeps as the command that does the same.
+        if (!m_fDragged && m_nMode == CSelectionTool::kReplace) {
+            const bool had = m_Canvas.m_fHasSelectionMask != 0;
+            const int rc = CSelectionUtils::DeselectAll(&m_Canvas);
+            if (rc == kErrNone && had && m_Tool.m_pRecorder && m_Tool.m_pRecorder->Recording())
+                (void)m_Tool.m_pRecorder->ScriptCommandFields(TextOf(u"\tCommandID: Deselect All"));
+            return rc;
+        }
         return kErrNone;
     }
     if (m_fMoving) {
