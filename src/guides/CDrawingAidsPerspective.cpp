@@ -39,6 +39,13 @@ enum : int {
 };
 constexpr uint32_t kKeyEscape = 27;
 
+// Whether a script records the painting's changes.
+bool Recording()
+{
+    const CStrokeRecorder* recorder = CToolBase::m_pRecorder;
+    return recorder && recorder->Recording();
+}
+
 } // namespace
 
 CPerspectiveView CDrawingAids::PerspectiveView() const
@@ -202,11 +209,13 @@ void CDrawingAids::PerspectiveRelease()
         if (!bytes.WriteBlock(before.data(), (long long)before.size())) {
             const CDrawingAidSet& live = m_rDocument.Live(CDrawingAidSet::kPerspective);
             (void)m_rDocument.Undo().ProtectSettingsBytes(kUndoPerspective, -1, int32_t(live.ID()), bytes);
-            CDrawingAidSet was(CDrawingAidSet::kPerspective);
-            if (!bytes.Rewind() && !was.Load(bytes)) {
-                CPerspectiveSet set;
-                set.Read(was);
-                ScriptPerspectiveChanges(set);
+            if (Recording()) {
+                CDrawingAidSet was(CDrawingAidSet::kPerspective);
+                if (!bytes.Rewind() && !was.Load(bytes)) {
+                    CPerspectiveSet set;
+                    set.Read(was);
+                    ScriptPerspectiveChanges(set);
+                }
             }
         }
     }
@@ -248,7 +257,7 @@ bool CDrawingAids::AnswerPerspective(int id, const void* data, int64_t size, int
     if (id < kIdActiveWall || id > kIdSketchSnap)
         return false;
     // The settings the interface's commands record themselves are left out.
-    const bool recorded = set && id != kIdVisible && id != kIdOpacity && id != kIdColour && id != kIdSnap &&
+    const bool recorded = set && Recording() && id != kIdVisible && id != kIdOpacity && id != kIdColour && id != kIdSnap &&
                           id != kIdSketchSnap && id != kIdProjection;
     const CPerspectiveSet before = recorded ? LivePerspective(PerspectiveView()) : CPerspectiveSet();
     if (AnswerPerspectiveSetting(id, data, size, set) && set)
@@ -372,9 +381,9 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
 
 void CDrawingAids::ScriptPerspectiveChanges(const CPerspectiveSet& before) const
 {
-    CStrokeRecorder* recorder = CToolBase::m_pRecorder;
-    if (!recorder || !recorder->Recording())
+    if (!Recording())
         return;
+    CStrokeRecorder* recorder = CToolBase::m_pRecorder;
     const CDrawingAidSet& live = m_rDocument.Live(CDrawingAidSet::kPerspective);
     CPerspectiveSet after;
     after.Read(live);

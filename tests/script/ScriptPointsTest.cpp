@@ -9,6 +9,7 @@
 #include "raster/CImNav16.h"
 #include "script/CScriptEvents.h"
 #include "tools/CSelectionTool.h"
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -209,8 +210,9 @@ TEST_F(ScriptPointsTest, RectanglesEllipsesAndWandPicksReplayMoved)
         ASSERT_TRUE(Plays(script));
         const int unmoved = SelectedCount();
         EXPECT_GT(unmoved, 0);
-        if (c.selected >= 0)
+        if (c.selected >= 0) {
             EXPECT_EQ(unmoved, c.selected);
+        }
         EXPECT_TRUE(Selected(10, 8)) << script;
         CImNav16(m_Canvas.MaskImage()).Fill(kUnselected);
         ASSERT_EQ(Load(script + "flag global_done = true;\n"), 0);
@@ -263,6 +265,27 @@ TEST_F(ScriptPointsTest, SelectionMovesFollowThePlaybackScale)
     m_Bus.m_pCanvas = nullptr;
     EXPECT_TRUE(Plays("Wait: 0\tEvType: Command\tCommandID: SelectionPan\tOff: (1, 1)\n"));
     EXPECT_TRUE(scripttest::Messages().empty());
+}
+
+// A turned playback turns the rectangle's corners and the selection's
+// moves with the painting: a half turn about (20, 15).
+TEST_F(ScriptPointsTest, ATurnedReplayTurnsTheSelectionAndItsMoves)
+{
+    const std::string events =
+        "Wait: 0\tEvType: Command\tCommandID: SelectionQuad\tMode: 0 ()\tPtA: (2, 3)\tPtB: (12, 3)\tPtC: (2, 9)"
+        "\tPtD: (12, 9)\n"
+        "Wait: 0\tEvType: Command\tCommandID: SelectionPan\tOff: (4, -2)\n";
+    ASSERT_EQ(Load(events + "flag global_done = true;\n"), 0);
+    SScriptTransform& transform = m_Manager.Events().transform;
+    transform.rCentreX = 20, transform.rCentreY = 15, transform.rRotation = float(M_PI);
+    Run();
+    EXPECT_TRUE(scripttest::Messages().empty());
+    EXPECT_EQ(SelectedCount(), 60);
+    // The rectangle turned to (28 .. 38, 21 .. 27), then moved by (-4, 2).
+    EXPECT_TRUE(Selected(25, 24));
+    EXPECT_TRUE(Selected(31, 27));
+    EXPECT_FALSE(Selected(36, 24));
+    EXPECT_FALSE(Selected(7, 6));
 }
 
 } // namespace
