@@ -2433,6 +2433,53 @@ void SessionMessages()
     save("paper");
 }
 
+// Guides, the perspective, reference windows and the selection's shapes
+// and moves, as their writers put them into a recording.
+void AidAndSelectionEventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    recorder.ScriptGuidesChange(0, 1, 120, 0, 3);
+    recorder.ScriptGuidesChange(0, 1, 140, 1, 3);
+    recorder.ScriptGuidesChange(0, 0, 0, 2, 3);
+    SPerspectiveEvent perspective;
+    perspective.nSetID = 4;
+    for (SPerspectiveEvent::EKind kind : {SPerspectiveEvent::kResetSet, SPerspectiveEvent::kHorizon,
+                                          SPerspectiveEvent::kVanishingPoint, SPerspectiveEvent::kWall,
+                                          SPerspectiveEvent::kConstructionLine, SPerspectiveEvent::kDeleteObject,
+                                          SPerspectiveEvent::kParams, SPerspectiveEvent::kDeleteSet}) {
+        perspective.eKind = kind;
+        perspective.nVP = 0, perspective.nWall = 0, perspective.nLine = kind == SPerspectiveEvent::kDeleteObject ? -1 : 0;
+        perspective.ptA = gCRPoint{-0.25f, 0.5f}, perspective.ptB = gCRPoint{0.25f, -0.5f};
+        perspective.ptGrid = gCPoint{4, 3};
+        recorder.ScriptPerspective(perspective);
+    }
+    const char bytes[] = "GIF89a\x01\x00\x01\x00";
+    gCMemFile file;
+    (void)file.WriteBlock(bytes, sizeof bytes);
+    recorder.ScriptLoadRefImage(0, &file, nullptr);
+    SRefImageEvent reference;
+    reference.nIndex = 0;
+    for (SRefImageEvent::EKind kind : {SRefImageEvent::kPlace, SRefImageEvent::kShow, SRefImageEvent::kRemove}) {
+        reference.eKind = kind;
+        reference.ptLocation = gCRPoint{0.5f, 0.25f}, reference.ptSize = gCPoint{300, 200};
+        recorder.ScriptRefImage(reference);
+    }
+    const gCRPoint corners[4] = {{1, 2}, {30, 2}, {1, 20}, {30, 20}};
+    recorder.ScriptSelectionRectangle(corners, 0);
+    recorder.ScriptSelectionEllipse(gCRPoint{10, 10}, 8, 4, 0.5f, 1);
+    recorder.ScriptSelectionWand(gCRPoint{3, 4}, 2);
+    recorder.ScriptSelectionPan(gCRPoint{10, -4});
+    const std::string path = (scratch / "aids.pvscript").string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", "aids.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2547,5 +2594,6 @@ int main(int argc, char** argv)
     // Chat lines, friends' records with their chat, and assets of friends.
     ChatFiles();
     StencilBlocks();
+    AidAndSelectionEventFiles(scratch);
     return 0;
 }
