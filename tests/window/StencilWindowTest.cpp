@@ -193,12 +193,7 @@ TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
     // File ▸ Open brings the painting back with its stencil where it was.
     WindowSession reopened;
     ASSERT_TRUE(reopened.Start({}, "Untitled"));
-    reopened.Key("ctrl+o");
-    const std::optional<WindowInfo> chooser = reopened.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
-    ASSERT_TRUE(reopened.WaitForFocus(chooser->id));
-    ASSERT_TRUE(reopened.ChooseInFileChooser(*chooser, path));
-    ASSERT_TRUE(reopened.WaitForWindow("stencilled")) << "the painting did not open";
+    ASSERT_TRUE(reopened.OpenPainting(path, "stencilled")) << "File ▸ Open did not open the painting";
     reopened.ParkPointer();
     const ScreenBox inner{stencil.x + 10, stencil.y + 10, stencil.width - 20, stencil.height - 20};
     ASSERT_TRUE(reopened.WaitUntil([&] {

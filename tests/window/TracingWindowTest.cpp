@@ -6,7 +6,6 @@
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <optional>
@@ -23,20 +22,6 @@ constexpr int kWidth = 200, kHeight = 100;
 constexpr int kTitle = 30, kSliderTrackX = 149, kSliderY = 184 + 14;
 
 
-bool WritePicture(const std::string& path)
-{
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            rgb.insert(rgb.end(), x < kWidth / 2 ? std::initializer_list<uint8_t>{255, 0, 0}
-                                                 : std::initializer_list<uint8_t>{0, 0, 255});
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
 
 // The red half seen through the tracing paper: red kept, green and blue
 // lowered by the veil (not to the picture's own 0).
@@ -64,7 +49,7 @@ TEST(TracingWindow, ALoadedImageVeilsTheCanvasAndThePaneMakesItStronger)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    ASSERT_TRUE(WritePicture(session.HomeFolder() + "/trace.png"));
+    ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/trace.png", kWidth, kHeight));
     const ScreenBox painting = session.Painting();
     session.ParkPointer();
     ASSERT_EQ(RedVeil(session.ShootWhenStill(painting)).first, 0);
