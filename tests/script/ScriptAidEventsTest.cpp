@@ -72,23 +72,10 @@ protected:
     // What the action writes into a fresh recording, as script text.
     template <class F> std::string Record(F action)
     {
-        m_Manager.Reset();
-        EXPECT_EQ(m_Manager.StartRecording(0, 0), 0);
-        action();
         std::string text;
-        for (const std::u16string& line : scripttest::LinesAfterColour(m_Manager))
+        for (const std::u16string& line : RecordLines(action, 0))
             text += std::string(line.begin(), line.end()) + "\n";
-        m_Manager.Reset();
         return text;
-    }
-    // Plays the lines, the playback scaled: whether the script got to its end.
-    bool Plays(const std::string& lines, float scale = 1)
-    {
-        scripttest::Messages().clear();
-        EXPECT_EQ(Load(lines + "flag global_done = true;\n"), 0);
-        m_Manager.Events().transform.rScaleX = m_Manager.Events().transform.rScaleY = scale;
-        Run();
-        return GlobalText(u"global_done") == "true";
     }
     static std::string Guide(const std::string& fields)
     {

@@ -67,15 +67,7 @@ protected:
         gCCmdTarget::SetBackboneModule(m_pSavedBackbone);
         ScriptTest::TearDown();
     }
-    template <class F> std::vector<std::u16string> Record(F write)
-    {
-        m_Manager.Reset();
-        EXPECT_EQ(m_Manager.StartRecording(0, 0), 0);
-        write();
-        std::vector<std::u16string> lines = scripttest::LinesAfterColour(m_Manager);
-        m_Manager.Reset();
-        return lines;
-    }
+    template <class F> std::vector<std::u16string> Record(F write) { return RecordLines(write, 0); }
     // The bytes the data lines between the first and the last line carry.
     static std::string Carried(const std::vector<std::u16string>& lines)
     {
@@ -85,14 +77,6 @@ protected:
                 if (unit >= 0x2500 && unit <= 0x25FF)
                     bytes.push_back(char(unit - 0x2500));
         return bytes;
-    }
-    bool Plays(const std::string& lines, float scale = 1)
-    {
-        scripttest::Messages().clear();
-        EXPECT_EQ(Load(lines + "flag global_done = true;\n"), 0);
-        m_Manager.Events().transform.rScaleX = m_Manager.Events().transform.rScaleY = scale;
-        Run();
-        return GlobalText(u"global_done") == "true";
     }
 
     CRefBackbone m_Backbone;
