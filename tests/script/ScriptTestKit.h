@@ -4,6 +4,7 @@
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformClock.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
 #include <gtest/gtest.h>
