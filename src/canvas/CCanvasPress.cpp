@@ -3,6 +3,7 @@
 #include "canvas/CCanvasPressHook.h"
 #include "canvas/CCanvasSnap.h"
 #include "canvas/CCanvasUndo.h"
+#include "canvas/CanvasDataIDs.h"
 #include "canvas/CanvasPressSupport.h"
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/CPressNavs.h"
@@ -18,7 +19,6 @@ using namespace canvaspress;
 
 // The undo kinds of a layer's first use.
 constexpr int kLayerUndoPaint = 0, kLayerUndoText = 4, kLayerUndoStickers = 5;
-constexpr int kIdLayerPainted = int(0xFF001285);
 
 // One press at a time: a press that arrives while another runs is ignored.
 int32_t g_fPressBusy = 0;
@@ -213,7 +213,7 @@ int CCanvas::EndStroke(int rc)
     m_fStrokeInProgress = 0;
     // A live paint session sends the painted blocks on.
     if (!rc)
-        (void)SetBackboneData(kIdLayerPainted, nullptr, 0);
+        (void)SetBackboneData(int(kCanvasLayerPainted), nullptr, 0);
     return rc ? rc : end;
 }
 
