@@ -123,6 +123,7 @@
 #include "collections/CTextureFillManager.h"
 #include "collections/ChildRecords.h"
 #include "app/CCollabAsset.h"
+#include "collab/CCollabAssetAnnouncement.h"
 #include "collab/CCollabContactList.h"
 #include "collab/CCollabDatagram.h"
 #include "SessionSide.h"
@@ -1621,6 +1622,42 @@ void StickerRecords()
     document.ClearStickerSheetArray(0);
 }
 
+// Announcements of assets: a named picture with a colour preview, one with
+// a grey preview, and one with neither name nor preview.
+void AssetAnnouncements()
+{
+    CCollabAssetAnnouncement picture;
+    picture.nTransferID = 7;
+    picture.nKind = CCollabAsset::kImage;
+    picture.nWidth = 64;
+    picture.nHeight = 16;
+    picture.sName = TextOf(u"Sunset.png");
+    CImage red;
+    if (red.Create(64, 16) == kErrNone) {
+        CImNav nav(&red);
+        for (int32_t y = 0; y < nav.m_nHeight; ++y)
+            for (int32_t x = 0; x < nav.m_nWidth; ++x)
+                nav.Row(y)[x] = CPixel(0x80FF0000);
+    }
+    if (picture.SetColourPreview(red) == kErrNone) {
+        const std::vector<uint8_t> bytes = picture.Write();
+        Save("asset_preview", "colour", Bytes(bytes.begin(), bytes.end()));
+    }
+    CCollabAssetAnnouncement grey;
+    grey.nTransferID = 8;
+    grey.nKind = CCollabAsset::kSelection;
+    grey.nWidth = grey.nHeight = 4;
+    grey.nPreviewWidth = grey.nPreviewHeight = 4;
+    grey.nBytesPerPixel = 1;
+    grey.aPixels.assign(16, 0x80);
+    const std::vector<uint8_t> greyBytes = grey.Write();
+    Save("asset_preview", "grey", Bytes(greyBytes.begin(), greyBytes.end()));
+    CCollabAssetAnnouncement bare;
+    bare.nKind = CCollabAsset::kGeneral;
+    const std::vector<uint8_t> bareBytes = bare.Write();
+    Save("asset_preview", "bare", Bytes(bareBytes.begin(), bareBytes.end()));
+}
+
 } // namespace
 
 // Painting files from the painting writer: paint, a group, a text layer
@@ -2595,5 +2632,7 @@ int main(int argc, char** argv)
     ChatFiles();
     StencilBlocks();
     AidAndSelectionEventFiles(scratch);
+    // Friends' announcements of assets.
+    AssetAnnouncements();
     return 0;
 }

@@ -304,6 +304,10 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
     case kDataPublishProfile:
         return UpdateMyVCard();
+    case kDataSendChat:
+        if (const auto* line = arg.Record<SChatLine>(); line && set)
+            return SendChatText(line->nFriendID, line->sText);
+        return kErrNone;
     case kDataSendAsset:
     case kDataUseAsset:
     case kDataDeleteAsset:

@@ -245,8 +245,26 @@ public:
     // Deletes the asset's files and takes it out of the chat.
     int DeleteAsset(CCollabAsset* asset);
     int AddContactHistoryAsset(CCollabContact& contact, std::unique_ptr<CCollabAsset> asset);
-    // A file the friend's link received, announced as an asset kind.
-    int ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path);
+    // A file the friend's link received, announced as an asset kind; the
+    // transfer's announcement, when one came, gives its preview.
+    int ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path, uint32_t transferID = 0);
+    // A friend's announcement of an asset file ("ASpv", in a received file,
+    // which goes): its preview joins the asset when that has arrived, else
+    // it waits for the asset (the newest kMaxAnnouncements wait). 0; an
+    // announcement that cannot be read is logged and dropped.
+    int ReceivedAnnouncement(CCollabContact* sender, const std::string& path);
+    static constexpr size_t kMaxAnnouncements = 64;
+
+    // A line of chat to a friend (backbone data kDataSendChat with a
+    // SChatLine): sent over XMPP, logged and added to the friend's history,
+    // which the interface hears of. Nothing without text, friend or
+    // connection; else 0 or the client's failure.
+    static constexpr int kDataSendChat = int(0xFF00126D);
+    struct SChatLine {
+        int32_t nFriendID = 0;
+        gCString sText;
+    };
+    int SendChatText(int32_t friendID, const gCString& text);
 
 protected:
     // Hands one queued message to its handler: 0, or a code that ends the tick.
@@ -334,6 +352,14 @@ private:
     std::deque<std::unique_ptr<CCollabIncoming>> m_aIncoming;
     std::deque<gCString> m_aLogQueue;
     std::unique_ptr<CCollabXMPPClient> m_pClient;
+    // Previews announced for assets still to come: the friend, the
+    // transfer and the preview, oldest first.
+    struct SAnnounced {
+        int32_t nFriendID = 0;
+        uint32_t nTransferID = 0;
+        std::unique_ptr<CImage> pPreview;
+    };
+    std::deque<SAnnounced> m_aAnnounced;
     int32_t m_fConnected = 0;
     bool m_fLoggingOut = false;
     std::unique_ptr<CCollabLayerMessages> m_pLayers;

@@ -9,6 +9,7 @@
 #include "base/gCFile.h"
 #include "base/gCFileIO.h"
 #include "base/gCFolderRef.h"
+#include "collab/CCollabAssetAnnouncement.h"
 #include "collab/CCollabChatFiles.h"
 #include "collab/CCollabContactList.h"
 #include "collab/CCollabManager.h"
@@ -18,6 +19,7 @@
 #include "formats/gCImageIO.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImage.h"
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,6 +32,7 @@ constexpr uint32_t kStrNoContact = 3000000945u;
 constexpr uint32_t kStrPackageRefused = 160339u;
 constexpr size_t kMaxAssetName = 255;
 constexpr int64_t kMaxColourBytes = 64;
+constexpr int32_t kChatPreviewSide = 120;
 
 // The contact of the id, or the one chosen in the interface for 0; a
 // message tells the user when there is none. 0 when there is none.
@@ -45,6 +48,18 @@ int32_t ResolveContact(uint32_t contact)
         return 0;
     }
     return id;
+}
+
+// A received picture's preview for the chat: the file decoded and fitted
+// into kChatPreviewSide; null for other kinds or a file that is no image.
+std::unique_ptr<CImage> ReceivedPreview(uint32_t kind, const gCFRef& file)
+{
+    if (kind != CCollabAsset::kImage && kind != CCollabAsset::kDocumentPreview)
+        return nullptr;
+    CImage picture;
+    if (gCImageIO::ReadImageFile(file.Reference(), picture) != kErrNone)
+        return nullptr;
+    return CCollabPicture::Fitted(picture, kChatPreviewSide, kChatPreviewSide);
 }
 
 // The kinds that travel as assets; any other announced type is a message.
@@ -161,7 +176,45 @@ int CCollabManager::SendDocumentPreviewToContact(uint32_t contact)
     return SendAsset(asset);
 }
 
-int CCollabManager::ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path)
+int CCollabManager::ReceivedAnnouncement(CCollabContact* sender, const std::string& path)
+{
+    gCFRef received(CollabText(path));
+    gCMemFile bytes;
+    int loaded = kErrInvalidFile;
+    if (gCFile file; file.Open(&received, kOpenReadOnly) == kErrNone) {
+        if (file.Length() <= int64_t(CCollabAssetAnnouncement::kMaxBytes))
+            loaded = gCFileIO::LoadMemFile(bytes, &file);
+        file.Close();
+    }
+    (void)gCFileIO::FileDelete(received);
+    CCollabAssetAnnouncement announced;
+    if (!sender || loaded != kErrNone ||
+        CCollabAssetAnnouncement::Read(bytes.Data(), size_t(bytes.Length()), announced) != kErrNone) {
+        (void)AddLogText(CollabText("An asset announcement could not be read from " +
+                                    (sender ? sender->m_sAddress : std::string("?"))));
+        return kErrNone;
+    }
+    std::unique_ptr<CImage> preview = announced.PreviewImage();
+    if (!preview)
+        return kErrNone;
+    for (auto& entry : sender->m_aHistory)
+        if (CCollabAsset* asset = entry.m_pAsset.get();
+            asset && asset->m_fReceived && asset->m_nTransferID == announced.nTransferID) {
+            if (!asset->Preview()) {
+                asset->HoldPreview(std::move(preview));
+                CCollabContactQuery changed{sender->m_nID, sender};
+                (void)SetUIData(int(kDataChatAdded), &changed, sizeof changed);
+            }
+            return kErrNone;
+        }
+    if (m_aAnnounced.size() >= kMaxAnnouncements)
+        m_aAnnounced.pop_front();
+    m_aAnnounced.push_back({sender->m_nID, announced.nTransferID, std::move(preview)});
+    return kErrNone;
+}
+
+int CCollabManager::ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path,
+                                      uint32_t transferID)
 {
     gCFRef received(CollabText(path));
     if (!sender) {
@@ -174,8 +227,24 @@ int CCollabManager::ReceivedAssetFile(CCollabContact* sender, uint32_t kind, con
     asset->m_nContactID = sender->m_nID;
     asset->m_sName = CCollabAsset::GetAssetNameFromType(kind);
     asset->m_cFile = received;
+    std::unique_ptr<CImage> preview = ReceivedPreview(kind, received);
+    asset->m_nTransferID = transferID;
+    // The announcement's preview stands in for one the file does not give.
+    const auto announced = std::find_if(m_aAnnounced.begin(), m_aAnnounced.end(), [&](const SAnnounced& each) {
+        return transferID != 0 && each.nFriendID == sender->m_nID && each.nTransferID == transferID;
+    });
+    if (announced != m_aAnnounced.end()) {
+        if (!preview)
+            preview = std::move(announced->pPreview);
+        m_aAnnounced.erase(announced);
+    }
+    if (preview) {
+        asset->m_nPreviewWidth = preview->Width();
+        asset->m_nPreviewHeight = preview->Height();
+    }
     gCFRef stored;
-    const int rc = CCollabChatFiles::CopyAssetToContactHistory(*sender, *asset, nullptr, stored);
+    const int rc = CCollabChatFiles::CopyAssetToContactHistory(*sender, *asset, preview.get(), stored);
+    asset->HoldPreview(std::move(preview));
     (void)gCFileIO::FileDelete(received);
     if (rc)
         return kErrNone;
@@ -292,8 +361,13 @@ int CCollabManager::AssetData(int id, const CHFMBackbone::SArg& arg, int set)
 
 bool CCollabManager::ReceivedAsset(CCollabContact* sender, const CCollabIncoming& message, int& result)
 {
+    const std::string path(message.aPayload.begin(), message.aPayload.end());
+    if (message.nType == CCollabAssetAnnouncement::kType) {
+        result = ReceivedAnnouncement(sender, path);
+        return true;
+    }
     if (!IsAssetKind(message.nType))
         return false;
-    result = ReceivedAssetFile(sender, message.nType, std::string(message.aPayload.begin(), message.aPayload.end()));
+    result = ReceivedAssetFile(sender, message.nType, path, message.nTransfer);
     return true;
 }

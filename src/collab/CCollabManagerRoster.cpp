@@ -8,6 +8,7 @@
 #include "collab/CCollabManager.h"
 #include "collab/CollabText.h"
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -215,6 +216,21 @@ void CCollabManager::PlainTextFromContact(int64_t time, const std::string& addre
         return;
     CCollabContactQuery grew{contact->m_nID, contact};
     (void)SetUIData(int(kDataChatAdded), &grew, sizeof grew);
+}
+
+int CCollabManager::SendChatText(int32_t friendID, const gCString& text)
+{
+    CCollabContact* contact = friendID > 0 ? ContactBySessionID(friendID) : nullptr;
+    if (!contact || text.IsEmpty() || !m_fConnected)
+        return kErrNone;
+    (void)AddLogText(CollabText("Chat to " + contact->m_sAddress + ": ") + text);
+    if (const int rc = m_pClient->SendPlainTextToContact(contact->m_sAddress, text.Utf8()))
+        return rc;
+    using Entry = CCollabContact::CChatEntry;
+    (void)CCollabContactList::AddContactHistoryText(std::time(nullptr), *contact, text, 1, Entry::kText);
+    CCollabContactQuery grew{contact->m_nID, contact};
+    (void)SetUIData(int(kDataChatAdded), &grew, sizeof grew);
+    return kErrNone;
 }
 
 int CCollabManager::HasContact(const std::string& address)

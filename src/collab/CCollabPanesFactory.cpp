@@ -1,5 +1,7 @@
 #include "collab/CCollabPanesFactory.h"
 #include "collab/CPV6AccountInfoPane.h"
+#include "collab/CPV6ChatWindow.h"
+#include "collab/CPV6FriendsList.h"
 #include "collab/CPV6LoginPane.h"
 #include "collab/CPV6NotificationsPane.h"
 #include "collab/CPV6PaintSessionPane.h"
@@ -15,5 +17,9 @@ CPV5Pane* CCollabPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV6AccountInfoPane;
     if (panelID == CPV6NotificationsPane::kPanelID)
         return new (std::nothrow) CPV6NotificationsPane;
+    if (panelID == CPV6FriendsList::kPanelID)
+        return new (std::nothrow) CPV6FriendsList;
+    if (panelID == CPV6ChatWindow::kPanelID)
+        return new (std::nothrow) CPV6ChatWindow;
     return m_rOthers.NewPane(panelID);
 }

@@ -5,6 +5,7 @@
 #include "raster/CImage.h"
 #include "raster/CPixelMix.h"
 #include "raster/CStretcher.h"
+#include "widgets/CImWidget.h"
 
 namespace {
 
@@ -56,4 +57,13 @@ std::unique_ptr<CImage> CCollabPicture::Avatar(CImageBase& picture)
     if (!to.m_fLocked || !from.m_fLocked || CPixelMix::Normal(&to, &from, CPixel(kWhite)) != kErrNone)
         return nullptr;
     return avatar;
+}
+
+void CCollabPicture::ShowInWidget(CImWidget* widget, const CImage* picture)
+{
+    if (!widget || !widget->Image())
+        return;
+    if (!picture || CStretcher::StretchBlit(widget->Image(), const_cast<CImage*>(picture), 1) != kErrNone)
+        (void)FillWhite(*widget->Image());
+    (void)widget->AlphaChanged(1);
 }

@@ -4,6 +4,7 @@
 
 class CImage;
 class CImageBase;
+class CImWidget;
 
 // Pictures of the chat: a picture fitted into a box, keeping its shape and
 // never enlarged, laid over opaque white.
@@ -17,4 +18,7 @@ public:
     static std::unique_ptr<CImage> Avatar(CImageBase& picture);
     // Fills the whole image with opaque white: 0 or kErrCreateObject.
     static int FillWhite(CImage& image);
+    // The picture stretched into the image widget's own (white without a
+    // picture, or when it cannot be stretched).
+    static void ShowInWidget(CImWidget* widget, const CImage* picture);
 };

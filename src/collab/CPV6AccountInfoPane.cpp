@@ -8,7 +8,6 @@
 #include "collab/CCollabPicture.h"
 #include "formats/gCImageIO.h"
 #include "raster/CImage.h"
-#include "raster/CStretcher.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3StringPromptSetup.h"
@@ -109,12 +108,8 @@ bool CPV6AccountInfoPane::Unedited() const
 
 void CPV6AccountInfoPane::ShowPicture(const CImage* picture)
 {
-    auto* avatar = Content() ? dynamic_cast<CImWidget*>(Content()->FindByID(kAvatar)) : nullptr;
-    if (!avatar || !avatar->Image())
-        return;
-    if (!picture || CStretcher::StretchBlit(avatar->Image(), const_cast<CImage*>(picture), 1) != kErrNone)
-        (void)CCollabPicture::FillWhite(*avatar->Image());
-    (void)avatar->AlphaChanged(1);
+    CCollabPicture::ShowInWidget(Content() ? dynamic_cast<CImWidget*>(Content()->FindByID(kAvatar)) : nullptr,
+                                 picture);
 }
 
 int CPV6AccountInfoPane::UpdateDetails(CCollabContact* contact, int redraw)

@@ -32,6 +32,7 @@ gCString CPV6CollabNotification::MessageForNotification() const
 {
     uint32_t text = kStrNotice;
     switch (m_nKind) {
+    case CCollabNotifications::kKindChat: text = kStrChatLine; break;
     case CCollabNotifications::kKindPaintSession: text = kStrPaintInvitation; break;
     case CCollabNotifications::kKindConnectionLost: text = kStrConnectionLost; break;
     case CCollabNotifications::kKindAsset: text = kStrAssetReceived; break;
@@ -51,6 +52,9 @@ int CPV6CollabNotification::AddOptionsForNotificationType(CTextList* list) const
     if (!list)
         return kErrBadParam;
     switch (m_nKind) {
+    case CCollabNotifications::kKindChat:
+        (void)list->Add(AppString(kStrShowChat), kItemShowChat);
+        break;
     case CCollabNotifications::kKindPaintSession:
         (void)list->Add(AppString(kStrAccept), kItemAccept);
         (void)list->Add(AppString(kStrDecline), kItemDecline);
@@ -97,6 +101,9 @@ int CPV6CollabNotificationManager::AddNotification(int kind, uint32_t friendID, 
         return kErrNone;
     const uint32_t id = m_nNextUID++;
     m_aNotifications.push_back(std::make_unique<CPV6CollabNotification>(id, kind, friendID, value, text));
+    // A file received needs no notice of its offer any more.
+    if (kind == CPV6CollabNotification::kFileReceived)
+        (void)RemoveNotification(CPV6CollabNotification::kFileOffered, friendID, value, 1);
     (void)SetUIData(kDataAdded, nullptr, int64_t(id));
     return kErrNone;
 }
@@ -109,6 +116,16 @@ int CPV6CollabNotificationManager::RemoveNotification(int kind, uint32_t friendI
             gone.push_back(notice->m_nUID);
     for (uint32_t id : gone)
         (void)RemoveNotificationByID(id, 1);
+    return kErrNone;
+}
+
+int CPV6CollabNotificationManager::RemoveAllNotificationsOfType(int kind, uint32_t friendID, int notify)
+{
+    const size_t before = m_aNotifications.size();
+    std::erase_if(m_aNotifications,
+                  [&](const auto& notice) { return notice->m_nKind == kind && notice->m_nFriendID == friendID; });
+    if (notify && m_aNotifications.size() != before)
+        (void)SetUIData(kDataRemoved, nullptr, 0);
     return kErrNone;
 }
 

@@ -11,12 +11,19 @@ class CTextList;
 // friend it concerns, a value of the kind (an asset's id) and a text.
 class CPV6CollabNotification {
 public:
+    // The kinds: a chat line, a friend's request, a paint invitation, the
+    // lost connection, a file offered and received, a layer asked for and
+    // one handed over.
+    enum EKind : int {
+        kChat = 0, kFriendRequest = 1, kPaintInvitation = 2, kConnectionLost = 3, kFileOffered = 4, kFileReceived = 5,
+        kLayerRequest = 6, kLayerHanded = 7,
+    };
     // Item ids of the actions.
     static constexpr int32_t kItemAccept = 160590, kItemDecline = 160591, kItemUseAsset = 160592,
                              kItemShowChat = 160593;
     static constexpr uint32_t kStrAccept = 160590, kStrDecline = 160591, kStrUseAsset = 160592,
                               kStrShowChat = 160593, kStrPaintInvitation = 160594, kStrConnectionLost = 160595,
-                              kStrAssetReceived = 160596, kStrNotice = 160597;
+                              kStrAssetReceived = 160596, kStrNotice = 160597, kStrChatLine = 160589;
 
     CPV6CollabNotification(uint32_t uid, int kind, uint32_t friendID, uint32_t value, const gCString& text)
         : m_nUID(uid), m_nKind(kind), m_nFriendID(friendID), m_nValue(value), m_sText(text)
@@ -51,6 +58,9 @@ public:
     int AddNotification(int kind, uint32_t friendID, int redraw, uint32_t value, const gCString& text) override;
     // Removes the notices of the kind, friend and value. 0.
     int RemoveNotification(int kind, uint32_t friendID, uint32_t value, int redraw) override;
+    // Removes every notice of the kind about the friend, whatever its value;
+    // with notify, kDataRemoved goes out with 0 when any went. 0.
+    int RemoveAllNotificationsOfType(int kind, uint32_t friendID, int notify);
 
     size_t Count() const { return m_aNotifications.size(); }
     CPV6CollabNotification* Notification(size_t index) const;

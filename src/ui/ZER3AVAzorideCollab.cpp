@@ -333,6 +333,16 @@ bool ZER3AVAzoride::HandleCollabData(int id, const void* data, int64_t size, int
         if (const auto* connected = arg.Record<int32_t>(); connected && *connected == 0 && m_pCollabNotifications)
             (void)DoCollabNotification(CCollabNotifications::kKindConnectionLost, 0, 1, 0, gCString());
         return false;
+    case int(kDataChatAdded):
+        // A friend's line while no chat window with the friend shows is a notice.
+        if (const auto* grew = arg.Record<CCollabContactQuery>(); grew && grew->pContact &&
+            !grew->pContact->m_aHistory.empty() && grew->pContact->m_aHistory.back().m_fOutgoing == 0 &&
+            grew->pContact->m_aHistory.back().m_nType != CCollabContact::CChatEntry::kAsset) {
+            const CUIPanel* window = GetChatWindowForFriend(grew->nKey);
+            if (!window || !window->Visible())
+                (void)DoCollabNotification(CCollabNotifications::kKindChat, uint32_t(grew->nKey), 1, 0, gCString());
+        }
+        return false;
     case kDataAssetProgress: {
         const auto* progress = arg.Record<CCollabAssetProgress>();
         if (!progress || progress->m_nState != CCollabAssetProgress::kFinished || !progress->m_pAsset)

@@ -48,6 +48,11 @@ public:
     {
         buddies->push_back("allow " + address + " " + std::to_string(allow));
     }
+    int SendPlainTextToContact(const std::string& address, const std::string& text) override
+    {
+        buddies->push_back("chat " + address + " " + text);
+        return answer;
+    }
 
     // What was asked of the roster, in order.
     std::shared_ptr<std::vector<std::string>> buddies = std::make_shared<std::vector<std::string>>();
@@ -502,3 +507,33 @@ TEST_F(CCollabManagerTest, FriendsAreKeptAcrossRunsUntilTheRosterDropsThemAndOnl
     next.reset();
     EXPECT_EQ(nextRun()->ContactByAddress("bob@example.org"), nullptr);
 }
+
+// A line the user types goes to the friend, into the friend's history as
+// the user's own and to the interface; nothing goes while logged out, to a
+// stranger or without text.
+TEST_F(CCollabManagerTest, AChatLineGoesToTheFriendAndIntoItsHistory)
+{
+    ASSERT_EQ(m_pManager->StartAfterWindow(), kErrNone);
+    m_pManager->AddBuddyToList("bob@example.org", 8, 0);
+    const CCollabContact* bob = m_pManager->ContactByAddress("bob@example.org");
+    ASSERT_NE(bob, nullptr);
+    CCollabManager::SChatLine line{bob->m_nID, S(u"hi bob ✓")};
+    ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataSendChat, &line, sizeof line, 1), kErrNone);
+    EXPECT_TRUE(m_pBuddies->empty()) << "nothing goes while logged out";
+
+    m_pManager->XMPPConnected(1);
+    ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataSendChat, &line, sizeof line, 1), kErrNone);
+    EXPECT_EQ(*m_pBuddies, std::vector<std::string>{"chat bob@example.org hi bob ✓"});
+    ASSERT_EQ(bob->m_aHistory.size(), 1u);
+    EXPECT_EQ(bob->m_aHistory.back().m_fOutgoing, 1);
+    EXPECT_EQ(bob->m_aHistory.back().m_sText.Utf8(), "hi bob ✓");
+    EXPECT_EQ(m_UI.Values(int(kDataChatAdded)).size(), 1u);
+
+    for (CCollabManager::SChatLine refused : {CCollabManager::SChatLine{bob->m_nID, gCString()},
+                                              CCollabManager::SChatLine{bob->m_nID + 100, S(u"who?")},
+                                              CCollabManager::SChatLine{0, S(u"me")}})
+        EXPECT_EQ(m_pManager->ProcessData(CCollabManager::kDataSendChat, &refused, sizeof refused, 1), kErrNone);
+    EXPECT_EQ(m_pBuddies->size(), 1u);
+    EXPECT_EQ(bob->m_aHistory.size(), 1u);
+}
+

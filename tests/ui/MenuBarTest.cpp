@@ -104,10 +104,10 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           3001000133u}));
     // Collaboration: log in, log out, auto connect, clearing the account,
     // adding a friend, then the friends to paint with and the friends to
-    // remove, then the account's profile and the notifications.
+    // remove, then the account's profile, the notifications and the friends list.
     EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000362u, 3001000363u, 3001000367u, 3001000368u,
-                                                          3001000365u, 0, 0, 3001000366u, 3001000369u}));
-    ASSERT_EQ(menus[6].items.size(), 9u);
+                                                          3001000365u, 0, 0, 3001000366u, 3001000369u, 3001000364u}));
+    ASSERT_EQ(menus[6].items.size(), 10u);
     EXPECT_EQ(menus[6].items[5].label, "Paint With");
     EXPECT_EQ(menus[6].items[5].submenuID, 160132u);
     EXPECT_EQ(menus[6].items[6].label, "Remove Friend");

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <cstring>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,7 +29,10 @@ namespace {
 // friends to paint with and of the friends to remove.
 // Logged out, Log In… is the first item and Log Out is passed over.
 constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kLogInItem = 0, kClearAccountItem = 2, kAddFriendItem = 3,
-              kPaintWithItem = 4, kRemoveFriendItem = 5, kAccountItem = 6, kNotificationsItem = 7;
+              kPaintWithItem = 4, kRemoveFriendItem = 5, kAccountItem = 6, kNotificationsItem = 7, kFriendsListItem = 8;
+// The friends list: the top friend's options button, right of its chat
+// button, below the own entry and the three buttons.
+constexpr int kOptionsX = 8 + 216 + 13, kOptionsY = 86 + 8 + 12;
 // The account pane: below its title bar, the picture button right of the
 // picture's frame; OK at the pane's bottom right.
 constexpr int kTitle = 30, kPictureButtonX = 12 + 64 + 10 + 50, kPictureButtonY = 12 + 64 - 12, kOKFromRight = 58,
@@ -155,6 +159,10 @@ protected:
         ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
         ChildProcess::Options options;
         options.outputPath = m_Scratch / "friend.txt";
+        // What the friend is to say in chat, once the test writes it.
+        for (char** variable = environ; *variable; ++variable)
+            options.environment.emplace_back(*variable);
+        options.environment.push_back("WINDOW_FRIEND_SAY=" + (m_Scratch / "say.txt").string());
         std::vector<std::string> command{std::string(PICTOVA_BUILD_ROOT) + "/tests/window-xmpp-friend",
                                          XmppService::kDomain,
                                          XmppService::kDomain,
@@ -450,3 +458,56 @@ TEST_F(CollabWindowTest, APictureChosenOnTheAccountPaneReachesTheFriend)
     ASSERT_TRUE(m_Session.WaitForWindowSettled(notices->id));
     m_Session.ShootWhenStill(notices->box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-notifications.png");
 }
+
+// Collaboration ▸ Friends List shows bob, a friend online; his options
+// menu's Chat opens the chat window, where bob's line shows in a bubble and
+// the user's reply, typed and sent with Return, reaches bob's client.
+TEST_F(CollabWindowTest, AFriendsChatFromTheFriendsListGoesBothWays)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
+    const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
+    ASSERT_NO_FATAL_FAILURE(StartFriend("ada@" + std::string(XmppService::kDomain)));
+    ASSERT_NO_FATAL_FAILURE(ShotAfterChange(before, "chat-friend-request"));
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("subscribed ada@localhost"); }))
+        << "bob heard: " << FriendHeard();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
+        << "the session log says: " << Log();
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-";
+
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kCollaborationMenu, kFriendsListItem);
+    const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Friends List showed no pane";
+    const std::optional<WindowInfo> friends = m_Session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(friends);
+    m_Session.ShootWhenStill(friends->box, 10).Save(shots + "friends-list.png");
+
+    known = m_Session.Windows();
+    m_Session.Click(friends->box.x + kOptionsX, friends->box.y + kTitle + kOptionsY);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the options button opened no menu";
+    m_Session.MenuKey("Down");
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> opened = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(opened) << "Chat showed no chat window";
+    const std::optional<WindowInfo> chat = m_Session.WaitForWindowSettled(opened->id);
+    ASSERT_TRUE(chat);
+    const Screenshot empty = m_Session.ShootWhenStill(chat->box);
+    empty.Save(shots + "chat-empty.png");
+
+    std::ofstream(m_Scratch / "say.txt") << "ada@localhost Hello from bob\n";
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("said Hello from bob"); })) << "bob heard: " << FriendHeard();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(chat->box) != empty; }))
+        << "bob's line did not show; the session log says: " << Log();
+    const Screenshot heard = m_Session.ShootWhenStill(chat->box, 10);
+    heard.Save(shots + "chat-heard.png");
+
+    ASSERT_TRUE(m_Session.WaitForFocus(chat->id));
+    m_Session.Type("Hi bob");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("Hi bob"); }))
+        << "bob heard: " << FriendHeard() << "; the session log says: " << Log();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(chat->box) != heard; }));
+    m_Session.ShootWhenStill(chat->box, 10).Save(shots + "chat-replied.png");
+}
+

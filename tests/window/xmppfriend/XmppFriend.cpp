@@ -8,6 +8,8 @@
 // "Avatar Update" it fetches the sender's profile and writes "vcard
 // <address> photo <type> <bytes>" (the photo's size in bytes). With
 // an address to ask, it asks that address for friendship once it is ready.
+// While the file that WINDOW_FRIEND_SAY names exists, each of its lines
+// "<address> <text>" goes out as a chat message and the file is removed.
 // It runs until it is stopped or the connection ends.
 //
 //   window-xmpp-friend domain host port authority-file user password [address-to-ask]
@@ -20,6 +22,7 @@
 #include <gloox/vcard.h>
 #include <gloox/vcardhandler.h>
 #include <gloox/vcardmanager.h>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -78,6 +81,23 @@ public:
                 std::to_string(vcard->photo().binval.size()) + " desc " + vcard->desc());
     }
     void handleVCardResult(gloox::VCardHandler::VCardContext, const gloox::JID&, gloox::StanzaError) override {}
+    // Sends the lines of the file, when there is one, and removes it.
+    void SayWhatTheFileHolds(const char* path)
+    {
+        std::ifstream in(path);
+        if (!in)
+            return;
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t blank = line.find(' ');
+            if (blank == std::string::npos)
+                continue;
+            gloox::Message chat(gloox::Message::Chat, gloox::JID(line.substr(0, blank)), line.substr(blank + 1));
+            m_Client.send(chat);
+            Say("said " + line.substr(blank + 1));
+        }
+        std::remove(path);
+    }
 
 private:
     gloox::Client& m_Client;
@@ -113,5 +133,11 @@ int main(int argc, char** argv)
     client.registerConnectionListener(&listener);
     client.rosterManager()->registerRosterListener(&listener, false);
     client.registerMessageHandler(&listener);
-    return client.connect(true) ? 0 : 1;
+    if (!client.connect(false))
+        return 1;
+    const char* say = std::getenv("WINDOW_FRIEND_SAY");
+    while (client.recv(100000) == gloox::ConnNoError)
+        if (say)
+            listener.SayWhatTheFileHolds(say);
+    return 0;
 }
