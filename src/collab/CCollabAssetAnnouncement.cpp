@@ -67,12 +67,15 @@ int CCollabAssetAnnouncement::Read(const uint8_t* data, size_t size, CCollabAsse
     out.nKind = in.Number(4);
     out.nWidth = int32_t(in.Number(4));
     out.nHeight = int32_t(in.Number(4));
-    const uint32_t count = in.Number(1);
+    const uint32_t length = in.Number(1);
     std::vector<uint16_t> units;
-    for (uint32_t i = 0; i < count && in.Ok(); ++i)
+    for (uint32_t i = 0; i < length && in.Ok(); ++i)
         units.push_back(uint16_t(in.Number(2)));
-    if (!in.Ok() || out.sName.Append(units.data(), int64_t(units.size())) != kErrNone)
+    // A name never holds a NUL.
+    if (!in.Ok() || std::find(units.begin(), units.end(), 0) != units.end())
         return kErrInvalidFile;
+    units.push_back(0);
+    out.sName = units.data();
     if (in.AtEnd())
         return kErrNone;
     out.nPreviewWidth = int32_t(in.Number(1));

@@ -32,8 +32,9 @@ struct CCollabAssetAnnouncement {
     std::vector<uint8_t> aPixels;
 
     // Reads the bytes: 0, or kErrInvalidFile for bytes that end early, run
-    // on past the preview, or hold a preview side outside 4..100 or another
-    // pixel size than 1 or 2 (nothing of the record is to be used then).
+    // on past the preview, hold a NUL in the name, a preview side outside
+    // 4..100 or another pixel size than 1 or 2 (nothing of the record is to
+    // be used then).
     static int Read(const uint8_t* data, size_t size, CCollabAssetAnnouncement& out);
     std::vector<uint8_t> Write() const;
     // The preview as an opaque picture (grey for 1 byte a pixel, RGB565

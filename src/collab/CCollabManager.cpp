@@ -10,6 +10,7 @@
 #include "collab/CCollabGLOOX.h"
 #include "collab/CCollabICE.h"
 #include "collab/CCollabCommandID.h"
+#include "raster/CImage.h"
 #include "collab/CCollabLayerMessages.h"
 #include "collab/CollabText.h"
 #include <algorithm>

@@ -184,7 +184,7 @@ int CCollabManager::ReceivedAnnouncement(CCollabContact* sender, const std::stri
     if (gCFile file; file.Open(&received, kOpenReadOnly) == kErrNone) {
         if (file.Length() <= int64_t(CCollabAssetAnnouncement::kMaxBytes))
             loaded = gCFileIO::LoadMemFile(bytes, &file);
-        file.Close();
+        (void)file.Close();
     }
     (void)gCFileIO::FileDelete(received);
     CCollabAssetAnnouncement announced;

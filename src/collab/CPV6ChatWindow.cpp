@@ -323,7 +323,7 @@ int CPV6ChatWindow::SendPictureToContact(const gCFRef& file)
         return kErrNone;
     }
     const int image = gCImageIO::IsImage(stream);
-    stream.Close();
+    (void)stream.Close();
     if (!image) {
         ShowAppError(kErrInvalidFile, kStrNotAnImage);
         return kErrNone;

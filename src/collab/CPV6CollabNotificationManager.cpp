@@ -32,7 +32,7 @@ gCString CPV6CollabNotification::MessageForNotification() const
 {
     uint32_t text = kStrNotice;
     switch (m_nKind) {
-    case CCollabNotifications::kKindChat: text = kStrChatLine; break;
+    case CPV6CollabNotification::kChat: text = kStrChatLine; break;
     case CCollabNotifications::kKindPaintSession: text = kStrPaintInvitation; break;
     case CCollabNotifications::kKindConnectionLost: text = kStrConnectionLost; break;
     case CCollabNotifications::kKindAsset: text = kStrAssetReceived; break;
@@ -52,7 +52,7 @@ int CPV6CollabNotification::AddOptionsForNotificationType(CTextList* list) const
     if (!list)
         return kErrBadParam;
     switch (m_nKind) {
-    case CCollabNotifications::kKindChat:
+    case CPV6CollabNotification::kChat:
         (void)list->Add(AppString(kStrShowChat), kItemShowChat);
         break;
     case CCollabNotifications::kKindPaintSession:

@@ -33,6 +33,9 @@ constexpr uint32_t kCmdShowStringPrompt = 3001000419u;
 // The placeholder's id as the list keeps it.
 constexpr int32_t kPlaceholderID = int32_t(ZER3AVAzoride::kStrNoFriendsOnline);
 
+// The notice of a friend's chat line.
+constexpr int kNoticeChatLine = 0;
+
 void ReportUnknownFriend()
 {
     ShowAppError(kErrBadParam, ZER3AVAzoride::kStrUnknownFriend);
@@ -340,7 +343,7 @@ bool ZER3AVAzoride::HandleCollabData(int id, const void* data, int64_t size, int
             grew->pContact->m_aHistory.back().m_nType != CCollabContact::CChatEntry::kAsset) {
             const CUIPanel* window = GetChatWindowForFriend(grew->nKey);
             if (!window || !window->Visible())
-                (void)DoCollabNotification(CCollabNotifications::kKindChat, uint32_t(grew->nKey), 1, 0, gCString());
+                (void)DoCollabNotification(kNoticeChatLine, uint32_t(grew->nKey), 1, 0, gCString());
         }
         return false;
     case kDataAssetProgress: {

@@ -162,7 +162,7 @@ protected:
         // What the friend is to say in chat, once the test writes it.
         for (char** variable = environ; *variable; ++variable)
             options.environment.emplace_back(*variable);
-        options.environment.push_back("WINDOW_FRIEND_SAY=" + (m_Scratch / "say.txt").string());
+        options.environment.push_back("WINDOW_FRIEND_SAY=" + std::string(m_Scratch / "say.txt"));
         std::vector<std::string> command{std::string(PICTOVA_BUILD_ROOT) + "/tests/window-xmpp-friend",
                                          XmppService::kDomain,
                                          XmppService::kDomain,
