@@ -32,6 +32,7 @@ constexpr float kListWidth = kWidth - 2 * kMargin - kBarWidth - 2;
 // A bubble's text may take the list's width less both pictures' room.
 constexpr float kBubbleRoom = kListWidth - 2 * (kPicture + 8);
 constexpr uint32_t kKeyReturn = 13, kKeyEnter = 3;
+constexpr int kDataPreviewArea = int(0xFF001288);
 constexpr int kPresenceOffline = CCollabContact::kPresenceSignedOut;
 
 using Layout = CCollabChatLayout;
@@ -355,7 +356,7 @@ int CPV6ChatWindow::UseAsset(int32_t assetID)
     return gCCmdTarget::SetBackboneData(CCollabManager::kDataUseAsset, asset, int64_t(sizeof *asset));
 }
 
-int CPV6ChatWindow::ProcessLocalData(int id, const void* data, int64_t size, int)
+int CPV6ChatWindow::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
     const auto* query = static_cast<const CCollabContactQuery*>(data);
     switch (id) {
@@ -372,6 +373,13 @@ int CPV6ChatWindow::ProcessLocalData(int id, const void* data, int64_t size, int
     case int(kDataFriendChanged):
         if (query && size >= int64_t(sizeof *query) && query->pContact && query->nKey == m_nSessionID)
             (void)UpdateContactDetails(query->pContact, 1);
+        return kErrNone;
+    case kDataPreviewArea:
+        // The previews of the chat's assets fit this square.
+        if (!set && data && size >= int64_t(sizeof(gCRect))) {
+            *static_cast<gCRect*>(const_cast<void*>(data)) = gCRect{0, 0, int(kPreviewSide), int(kPreviewSide)};
+            return kErrHandled;
+        }
         return kErrNone;
     default:
         return kErrNone;
