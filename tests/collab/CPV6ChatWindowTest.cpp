@@ -57,12 +57,11 @@ TEST_F(CollabPaneTest, AChatWindowShowsTheNewestTwentyLinesInGroupsBySender)
     EXPECT_LT(own->Positioner().m_rWidth, groups[1]->Positioner().m_rWidth);
 
     // A line from bob starts a group of its own; a second joins it.
-    CCollabManager* manager = CCollabParts::Manager();
-    manager->PlainTextFromContact(0, "bob@example.org", "ok", 0);
+    m_pManager->PlainTextFromContact(0, "bob@example.org", "ok", 0);
     groups = Groups(pane);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_GE(groups[2]->Positioner().m_rHeight, 40) << "never lower than forty units";
-    manager->PlainTextFromContact(0, "bob@example.org", "bye", 0);
+    m_pManager->PlainTextFromContact(0, "bob@example.org", "bye", 0);
     groups = Groups(pane);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(Bubbles(groups[2]).size(), 2u);

@@ -19,8 +19,6 @@ protected:
 
 TEST_F(CPV6FriendsListTest, FriendsAreListedLastFirstAndOfflineFriendsAtHalfOpacity)
 {
-    CCollabManager* manager = CCollabParts::Manager();
-    ASSERT_TRUE(manager);
     CPV6FriendsList pane;
     ASSERT_EQ(pane.SetupRoot(&UI(), nullptr, 0), kErrNone);
     ASSERT_EQ(pane.Show(0, 0, 0, &UI()), kErrNone);
