@@ -202,6 +202,22 @@ protected:
             .Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-" + name + ".png");
     }
 
+    // Logged in, bob asks ada for friendship and the user's Return accepts
+    // it; waits until bob shows online. The question's shot is saved.
+    void BecomeFriendsWithBob(const std::string& shot)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
+        const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
+        ASSERT_NO_FATAL_FAILURE(StartFriend("ada@" + std::string(XmppService::kDomain)));
+        ASSERT_NO_FATAL_FAILURE(ShotAfterChange(before, shot));
+        m_Session.Key("Return");
+        ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("subscribed ada@localhost"); }))
+            << "bob heard: " << FriendHeard();
+        ASSERT_TRUE(m_Session.WaitUntil(
+            [&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
+            << "the session log says: " << Log();
+    }
+
     static inline std::unique_ptr<SecretServiceSession> s_pSecrets;
     static inline std::string s_sSecretsError;
     XmppService m_Server;
@@ -400,15 +416,7 @@ TEST_F(CollabWindowTest, LogInAddAFriendAndSeeThemOnline)
 // profile.
 TEST_F(CollabWindowTest, APictureChosenOnTheAccountPaneReachesTheFriend)
 {
-    ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
-    const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
-    ASSERT_NO_FATAL_FAILURE(StartFriend("ada@" + std::string(XmppService::kDomain)));
-    ASSERT_NO_FATAL_FAILURE(ShotAfterChange(before, "account-friend-request"));
-    m_Session.Key("Return");
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("subscribed ada@localhost"); }))
-        << "bob heard: " << FriendHeard();
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
-        << "the session log says: " << Log();
+    ASSERT_NO_FATAL_FAILURE(BecomeFriendsWithBob("account-friend-request"));
     const std::string picture = m_Scratch / "portrait.png";
     const ScreenBox main = m_Session.Main().box;
     m_Session.Shoot(ScreenBox{main.x + 40, main.y + 60, 120, 80}).Save(picture);
@@ -464,15 +472,7 @@ TEST_F(CollabWindowTest, APictureChosenOnTheAccountPaneReachesTheFriend)
 // the user's reply, typed and sent with Return, reaches bob's client.
 TEST_F(CollabWindowTest, AFriendsChatFromTheFriendsListGoesBothWays)
 {
-    ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
-    const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
-    ASSERT_NO_FATAL_FAILURE(StartFriend("ada@" + std::string(XmppService::kDomain)));
-    ASSERT_NO_FATAL_FAILURE(ShotAfterChange(before, "chat-friend-request"));
-    m_Session.Key("Return");
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("subscribed ada@localhost"); }))
-        << "bob heard: " << FriendHeard();
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
-        << "the session log says: " << Log();
+    ASSERT_NO_FATAL_FAILURE(BecomeFriendsWithBob("chat-friend-request"));
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-";
 
     std::vector<WindowInfo> known = m_Session.Windows();
