@@ -2480,6 +2480,41 @@ void AidAndSelectionEventFiles(const fs::path& scratch)
     Save("script_events", "aids.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
+// The tracing image and stencils, as their writers put them into a
+// recording: an image stencil with its file, a ruler, and each change.
+void StencilEventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    CImage8 mask(5, 3);
+    gCMemFile png;
+    if (gCImageIO::WriteImage(png, &mask, TextOf(u"PNG"), gCImageIO::m_sDefaultSaveParams) != 0)
+        return;
+    recorder.ScriptLoadTracingImage(png);
+    recorder.ScriptTracingXForm(gCPoint{12, -8}, 0.75f);
+    SFrisketEvent stencil;
+    stencil.nID = 1;
+    stencil.ptLocation = gCRPoint{120, 80};
+    recorder.ScriptFrisket(stencil, &png);
+    stencil.nID = 2, stencil.nType = 1, stencil.nMode = 1;
+    recorder.ScriptFrisket(stencil, nullptr);
+    for (SFrisketEvent::EKind kind : {SFrisketEvent::kXForm, SFrisketEvent::kShow, SFrisketEvent::kDelete}) {
+        stencil.eKind = kind;
+        stencil.rRotation = 0.25f, stencil.ptPin = gCRPoint{3, -2};
+        recorder.ScriptFrisket(stencil, nullptr);
+    }
+    stencil.nID = 0;
+    recorder.ScriptFrisket(stencil, nullptr);
+    const std::string path = (scratch / "stencils.pvscript").string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", "stencils.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2595,5 +2630,6 @@ int main(int argc, char** argv)
     ChatFiles();
     StencilBlocks();
     AidAndSelectionEventFiles(scratch);
+    StencilEventFiles(scratch);
     return 0;
 }

@@ -198,6 +198,12 @@ int CScriptManager::ProcessFamilyEvent(std::u16string_view kind, std::u16string_
         {u"ShowReferenceImage", &CScriptManager::ProcessRefImageChange},
         {u"ReferenceImageXForm", &CScriptManager::ProcessRefImageChange},
         {u"Perspective", &CScriptManager::ProcessPerspectiveChange},
+        {u"LoadTraceImage", &CScriptManager::ProcessTracingImageLoaded},
+        {u"TracingXForm", &CScriptManager::ProcessTracingImageXForm},
+        {u"FrisketLoaded", &CScriptManager::ProcessFrisketLoaded},
+        {u"ShowFrisket", &CScriptManager::ProcessFrisketChange},
+        {u"DeleteFrisket", &CScriptManager::ProcessFrisketChange},
+        {u"FrisketXForm", &CScriptManager::ProcessFrisketChange},
     };
     handled = true;
     if (kind == u"PaintingRotate180")

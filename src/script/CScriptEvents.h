@@ -11,6 +11,7 @@
 #include "canvas/CPressNavs.h"
 #include "gradients/CGradientManager.h"
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,6 +71,8 @@ inline constexpr std::u16string_view kWarpMapBlock = u"Warp Vector Map";
 
 inline constexpr std::u16string_view kImportBlock = u"Layer Import Image";
 inline constexpr std::u16string_view kReferenceBlock = u"Reference Image";
+inline constexpr std::u16string_view kTracingBlock = u"Tracing Image";
+inline constexpr std::u16string_view kFrisketBlock = u"Frisket Image";
 
 // An ImportLayer event: the layer it goes to (-1 a new one), the new
 // layer's name, and the file a path form names while the user is asked.
@@ -117,6 +120,11 @@ struct SScriptEventState {
     // The paper settings a PaperChange waits to apply until its grain image is read.
     std::unique_ptr<CCanvasInfo> pPendingPaper;
     int32_t nPendingPaperLayer = -1;
+    // The stencil a FrisketLoaded event makes once its image is read, and
+    // the ids that replayed stencils took in place of the recorded ones:
+    // each new stencil takes an id no other stencil has.
+    std::unique_ptr<struct SFrisketEvent> pPendingFrisket;
+    std::map<uint32_t, uint32_t> frisketIDs;
 
     // --- Recording ---
     CScriptStrokeRecorder strokeRecorder;
