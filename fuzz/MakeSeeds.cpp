@@ -57,6 +57,7 @@
 #include "stickers/CStickerGun.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
+#include "stickers/StickerScript.h"
 // The tools that never paint.
 #include "tools/CFillTool.h"
 #include "tools/CMoveTool.h"
@@ -2480,8 +2481,9 @@ void AidAndSelectionEventFiles(const fs::path& scratch)
     Save("script_events", "aids.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
-// The tracing image and stencils, as their writers put them into a
-// recording: an image stencil with its file, a ruler, and each change.
+// The tracing image, stencils and stickers, as their writers put them into
+// a recording: an image stencil with its file, a ruler, each change, and a
+// sticker dropped, changed and taken away.
 void StencilEventFiles(const fs::path& scratch)
 {
     CScriptManager recorder;
@@ -2506,6 +2508,13 @@ void StencilEventFiles(const fs::path& scratch)
     }
     stencil.nID = 0;
     recorder.ScriptFrisket(stencil, nullptr);
+    CStickerSheetBase::SheetID sheet{};
+    sheet[3] = 0xA7;
+    stickerscript::Added(sheet, 2, gCRPoint{40, 30}, 1.5f, 0.25f, 1);
+    CStickerInstanceProp prop;
+    prop.m_nLayerIndex = 1, prop.m_nStickerIndex = 0, prop.m_nShadowColour = 0x80000000u;
+    stickerscript::Changed(prop);
+    stickerscript::Deleted(1, 0);
     const std::string path = (scratch / "stencils.pvscript").string();
     gCString target;
     target.CopyStringUtf8(path);

@@ -8,6 +8,7 @@
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptStickerEvents.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
 #include <iterator>
@@ -155,6 +156,8 @@ int CScriptManager::ProcessEventCommand(std::u16string_view name, std::u16string
         return ProcessSelectionPolygon(name);
     if (kind == u"LayerAdjustment")
         return ProcessLayerAdjustment(name);
+    if (kind.substr(0, 7) == u"Sticker")
+        return ReplayStickerEvent(*this, kind, name);
     if (kind == u"SymmetryChange") {
         CDocument* document = CDocumentManager::RegisteredActive();
         return document ? document->ReplaySymmetryChange(TextOf(std::u16string(name).c_str())) : int(kErrBadParam);
