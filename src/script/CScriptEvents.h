@@ -57,6 +57,11 @@ struct SScriptStrokeRecord {
     int32_t fRecorded = 1;
 };
 
+// A point of reals as the event lines write it, "(x, y)", and a flag as
+// "YES" or "NO".
+std::u16string PointText(const gCRPoint& point);
+std::u16string YesNoText(int32_t on);
+
 // The selection mode as the selection events write it: "\tMode: ", the
 // number and its name in parentheses.
 std::u16string SelectionModeText(int mode);

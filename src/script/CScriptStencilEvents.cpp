@@ -28,16 +28,6 @@ constexpr const char16_t* kKindNames[] = {u"Bitmap", u"Ruler", u"Circle"};
 // The mode names' strings, by mode.
 constexpr uint32_t kModeStrings[] = {3000000351u, 3000000350u, 3000000352u};
 
-std::u16string YesNo(int32_t on)
-{
-    return on ? u"YES" : u"NO";
-}
-
-std::u16string Point(const gCRPoint& p)
-{
-    return u"(" + CScriptManager::GText(p.x) + u", " + CScriptManager::GText(p.y) + u")";
-}
-
 std::u16string KindText(int32_t kind)
 {
     return IntText(kind) + u" (" + (kind >= 0 && kind <= 2 ? kKindNames[kind] : u"") + u")";
@@ -66,23 +56,23 @@ int CScriptManager::ScriptFrisket(const SFrisketEvent& e, gCStream* stream)
         if (e.nType < 0)
             return kErrBadParam;
         line += u"\tCommandID: FrisketLoaded\tIdx: " + id + u"\tType: " + KindText(e.nType) + u"\tMode: " +
-                ModeText(e.nMode) + u"\tLoc: " + Point(e.ptLocation) + u"\tScale: " + GText(e.rScale) + u"\tRot: " +
-                GText(e.rRotation) + u"\tPin: " + Point(e.ptPin);
+                ModeText(e.nMode) + u"\tLoc: " + PointText(e.ptLocation) + u"\tScale: " + GText(e.rScale) + u"\tRot: " +
+                GText(e.rRotation) + u"\tPin: " + PointText(e.ptPin);
         if (!stream || e.nType != 0)
             return RecordCommandEvent(line);
         return ScriptFieldBinaryEvent(line + u"\tFrisket Image: {", [&] { return ScriptAddBinaryData(*stream); },
                                       kFrisketClosing);
     }
     case SFrisketEvent::kShow:
-        line += u"\tCommandID: ShowFrisket\tIdx: " + id + u"\tVisible: " + YesNo(e.fVisible);
+        line += u"\tCommandID: ShowFrisket\tIdx: " + id + u"\tVisible: " + YesNoText(e.fVisible);
         break;
     case SFrisketEvent::kDelete: line += u"\tCommandID: DeleteFrisket\tIdx: " + id; break;
     case SFrisketEvent::kXForm:
         line += u"\tCommandID: FrisketXForm\tIdx: " + id + u"\tMode: " + ModeText(e.nMode) + u"\tLoc: " +
-                Point(e.ptLocation) + u"\tScale: " + GText(e.rScale) + u"\tRot: " + GText(e.rRotation) +
-                u"\tAspect: " + GText(e.rAspect) + u"\tMirH: " + YesNo(e.fMirH) + u"\tMirV: " + YesNo(e.fMirV) +
-                u"\tInvert: " + YesNo(e.fInvert) + u"\tLen: " + GText(e.rLength) + u"\tUnitA: " + IntText(e.nUnitA) +
-                u"\tUnitB: " + IntText(e.nUnitB) + u"\tPin: " + Point(e.ptPin);
+                PointText(e.ptLocation) + u"\tScale: " + GText(e.rScale) + u"\tRot: " + GText(e.rRotation) +
+                u"\tAspect: " + GText(e.rAspect) + u"\tMirH: " + YesNoText(e.fMirH) + u"\tMirV: " + YesNoText(e.fMirV) +
+                u"\tInvert: " + YesNoText(e.fInvert) + u"\tLen: " + GText(e.rLength) + u"\tUnitA: " + IntText(e.nUnitA) +
+                u"\tUnitB: " + IntText(e.nUnitB) + u"\tPin: " + PointText(e.ptPin);
         break;
     default: return kErrBadParam;
     }

@@ -5,6 +5,7 @@
 // are kept as recorded.
 #include "script/CScriptStickerEvents.h"
 #include "base/ErrorCodes.h"
+#include "base/HexDigit.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/CStickerInstanceProp.h"
@@ -34,17 +35,6 @@ float ScaleWithin(float scale)
     return std::isnan(scale) ? 1.0f : std::clamp(scale, 0.001f, 1000.0f);
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
 bool Blank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -67,7 +57,7 @@ int ReadSheetID(std::u16string_view text, CStickerSheetBase::SheetID& id)
     if (digits.size() != 32)
         return kErrBadParam;
     for (size_t i = 0; i < id.size(); ++i) {
-        const int high = HexDigit(digits[2 * i]), low = HexDigit(digits[2 * i + 1]);
+        const int high = HexDigitValue(digits[2 * i]), low = HexDigitValue(digits[2 * i + 1]);
         if (high < 0 || low < 0)
             return kErrBadParam;
         id[i] = uint8_t(high << 4 | low);
