@@ -35,7 +35,9 @@ std::u16string KindText(int32_t kind)
 
 std::u16string ModeText(int32_t mode)
 {
-    const gCString name = mode >= 0 && mode <= 2 ? AppString(kModeStrings[mode]) : gCString();
+    gCString name = mode >= 0 && mode <= 2 ? AppString(kModeStrings[mode]) : gCString();
+    if (IsMissingText(name))
+        name = gCString();
     const std::u16string text(reinterpret_cast<const char16_t*>(name.Units()), size_t(name.Length()));
     return IntText(mode) + u" (" + text + u")";
 }

@@ -123,12 +123,14 @@ int CPV3FrisketManager::UpdateFromScript(CFrisketWidget& stencil, const SFrisket
     (void)SetBackboneData(kDataEndTransform, this, 0);
     RecordChange(&stencil);
     stencil.SetModeBase(std::clamp(e.nMode, int32_t(CFrisketWidget::kModeMask), int32_t(CFrisketWidget::kModeGuide)));
-    (void)stencil.SetAspect(std::clamp(Finite(e.rAspect, 1), CFrisketWidget::kMinAspect, CFrisketWidget::kMaxAspect), 0);
-    (void)stencil.SetScale(std::clamp(Finite(e.rScale, 1), stencil.MinScale(), CFrisketWidget::kMaxScale), 0, 0);
-    (void)stencil.SetRotation(Finite(e.rRotation, 0), 0, 0);
+    // The mirrors first: mirroring turns the stencil and moves its pin,
+    // which the values after set as they were recorded.
     (void)stencil.SetFlipX(e.fMirH ? 1 : 0, 0);
     (void)stencil.SetFlipY(e.fMirV ? 1 : 0, 0);
     (void)stencil.SetInvert(e.fInvert ? 1 : 0, 0);
+    (void)stencil.SetAspect(std::clamp(Finite(e.rAspect, 1), CFrisketWidget::kMinAspect, CFrisketWidget::kMaxAspect), 0);
+    (void)stencil.SetScale(std::clamp(Finite(e.rScale, 1), stencil.MinScale(), CFrisketWidget::kMaxScale), 0, 0);
+    (void)stencil.SetRotation(Finite(e.rRotation, 0), 0, 0);
     (void)stencil.SetRulerLength(
         std::clamp(Finite(e.rLength, CFrisketWidget::kDefaultRulerLength), CFrisketWidget::kMinRulerLength,
                    CFrisketWidget::kMaxRulerLength),

@@ -164,9 +164,21 @@ TEST_F(ScriptStencilEventsTest, ATracingPlacementIsScaledAndMovedByThePlayback)
     m_Backbone.m_aSent.clear();
     EXPECT_FALSE(Plays(kEvent + "TracingXForm\tScale: 2\n"));
     EXPECT_TRUE(m_Backbone.Sent(int(0xFF000034)).empty());
-    // Without a painting there is nothing to place.
+    // Without a painting there is nothing to place, and the playback goes on.
     m_Backbone.m_pCanvas = nullptr;
-    EXPECT_FALSE(Plays(kEvent + "TracingXForm\tScale: (1, 1)\n"));
+    EXPECT_TRUE(Plays(kEvent + "TracingXForm\tScale: (1, 1)\n"));
+    EXPECT_TRUE(m_Backbone.Sent(int(0xFF000034)).empty());
+}
+
+// The line without the mode's name, which is the user's language's.
+std::u16string WithoutModeName(std::u16string line)
+{
+    const size_t at = line.find(u"\tMode: ");
+    const size_t open = at == std::u16string::npos ? at : line.find(u'(', at);
+    const size_t close = open == std::u16string::npos ? open : line.find(u')', open);
+    if (close != std::u16string::npos)
+        line.erase(open + 1, close - open - 1);
+    return line;
 }
 
 SFrisketEvent Stencil(SFrisketEvent::EKind kind, uint32_t id)
@@ -198,10 +210,10 @@ TEST_F(ScriptStencilEventsTest, EachStencilEventIsWrittenAndReadBack)
     };
     const SCase cases[] = {
         {Stencil(SFrisketEvent::kLoaded, 7),
-         u"\tCommandID: FrisketLoaded\tIdx: 7\tType: 1 (Ruler)\tMode: 1 (Mask and guide)\tLoc: (120.5, 80)"
+         u"\tCommandID: FrisketLoaded\tIdx: 7\tType: 1 (Ruler)\tMode: 1 ()\tLoc: (120.5, 80)"
          u"\tScale: 1.5\tRot: 0.25\tPin: (4, -6)"},
         {Stencil(SFrisketEvent::kXForm, 7),
-         u"\tCommandID: FrisketXForm\tIdx: 7\tMode: 1 (Mask and guide)\tLoc: (120.5, 80)\tScale: 1.5\tRot: 0.25"
+         u"\tCommandID: FrisketXForm\tIdx: 7\tMode: 1 ()\tLoc: (120.5, 80)\tScale: 1.5\tRot: 0.25"
          u"\tAspect: 2\tMirH: YES\tMirV: NO\tInvert: YES\tLen: 300\tUnitA: 2\tUnitB: 3\tPin: (4, -6)"},
         {Stencil(SFrisketEvent::kShow, 7), u"\tCommandID: ShowFrisket\tIdx: 7\tVisible: NO"},
         {Stencil(SFrisketEvent::kDelete, 0), u"\tCommandID: DeleteFrisket\tIdx: 0"},
@@ -210,7 +222,8 @@ TEST_F(ScriptStencilEventsTest, EachStencilEventIsWrittenAndReadBack)
     for (const SCase& c : cases) {
         const std::vector<std::u16string> lines = Record([&] { ASSERT_EQ(m_Manager.ScriptFrisket(c.event, nullptr), 0); });
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(c.line), std::u16string::npos) << std::string(c.line.begin(), c.line.end());
+        EXPECT_NE(WithoutModeName(lines[0]).find(c.line), std::u16string::npos)
+            << std::string(c.line.begin(), c.line.end());
         all.push_back(lines[0]);
     }
     ASSERT_TRUE(Plays(scripttest::ScriptOf(all)));

@@ -167,7 +167,7 @@ TEST_F(ScriptStickerEventsTest, PropertiesKeepTheirPlaceAndTurnWithinAWholeTurn)
 TEST_F(ScriptStickerEventsTest, AMoveNeedsAStickerLayerActive)
 {
     const std::string move = kEvent + "StickerXForm\tIdx: 0\tScale: (2, 3)\tRot: 0.5\tOff: (5, 6)\n";
-    EXPECT_FALSE(Plays(move)) << "no painting";
+    EXPECT_TRUE(Plays(move)) << "without a painting the move is passed over";
     CCanvas canvas;
     CProjectInfo project;
     project.m_nWidth = 64;
