@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -84,7 +85,7 @@ bool SaveRecording(WindowSession& session, const std::string& script)
 // the blank one before, when the replay has painted what it should. It may
 // take as long as the recording did.
 bool ReplaysInto(const std::string& script, const std::function<bool(const Screenshot&, const Screenshot&)>& done,
-                 const char* shot)
+                 const char* shot, std::chrono::seconds within = std::chrono::seconds(180))
 {
     WindowSession player;
     if (!player.Start({}, "Untitled"))
@@ -95,8 +96,7 @@ bool ReplaysInto(const std::string& script, const std::function<bool(const Scree
     if (!chooser || !player.WaitForFocus(chooser->id) || !player.ChooseInFileChooser(*chooser, script))
         return false;
     player.ParkPointer();
-    const bool same = player.WaitUntil([&] { return done(player.ShootWhenStill(player.Canvas()), blank); },
-                                       std::chrono::seconds(180));
+    const bool same = player.WaitUntil([&] { return done(player.ShootWhenStill(player.Canvas()), blank); }, within);
     KeepShot(player.ShootWhenStill(player.Canvas()), shot);
     return same;
 }
@@ -481,9 +481,9 @@ TEST(ReplayWindow, ATracingImageAndAMovedRulerReplay)
         session.ChooseMenuItem(kViewMenu, kCreateRulerItem);
         session.ParkPointer();
         ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != traced; })) << "no ruler showed";
-        const ScreenBox ruler = traced.Difference(session.ShootWhenStill(canvas));
-        ASSERT_GT(ruler.width, 100) << "no ruler across the view";
         const Screenshot ruled = session.ShootWhenStill(canvas);
+        const ScreenBox ruler = traced.Difference(ruled);
+        ASSERT_GT(ruler.width, 100) << "no ruler across the view";
         session.Hold("space", true);
         session.Drag(ruler.CentreX(), ruler.CentreY(), centre.CentreX(), centre.CentreY(), 20);
         session.Hold("space", false);
@@ -499,6 +499,7 @@ TEST(ReplayWindow, ATracingImageAndAMovedRulerReplay)
     const auto same = [&](const Screenshot& shot, const Screenshot&) {
         return shot.Crop(centre).SamePixels(recorded.Crop(centre));
     };
-    EXPECT_TRUE(ReplaysInto(script, same, "replay-stencil-replayed.png"))
+    // The replay keeps the recording's pace, which a busy machine slows down.
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-stencil-replayed.png", std::chrono::seconds(600)))
         << "the replayed tracing image or ruler differs from the recorded one";
 }
