@@ -57,6 +57,7 @@
 #include "stickers/CStickerGun.h"
 #include "stickers/CStickerLayer.h"
 #include "stickers/CStickerManager.h"
+#include "stickers/StickerScript.h"
 // The tools that never paint.
 #include "tools/CFillTool.h"
 #include "tools/CMoveTool.h"
@@ -2517,6 +2518,49 @@ void AidAndSelectionEventFiles(const fs::path& scratch)
     Save("script_events", "aids.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
+// The tracing image, stencils and stickers, as their writers put them into
+// a recording: an image stencil with its file, a ruler, each change, and a
+// sticker dropped, changed and taken away.
+void StencilEventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    CImage8 mask(5, 3);
+    gCMemFile png;
+    if (gCImageIO::WriteImage(png, &mask, TextOf(u"PNG"), gCImageIO::m_sDefaultSaveParams) != 0)
+        return;
+    recorder.ScriptLoadTracingImage(png);
+    recorder.ScriptTracingXForm(gCPoint{12, -8}, 0.75f);
+    SFrisketEvent stencil;
+    stencil.nID = 1;
+    stencil.ptLocation = gCRPoint{120, 80};
+    recorder.ScriptFrisket(stencil, &png);
+    stencil.nID = 2, stencil.nType = 1, stencil.nMode = 1;
+    recorder.ScriptFrisket(stencil, nullptr);
+    for (SFrisketEvent::EKind kind : {SFrisketEvent::kXForm, SFrisketEvent::kShow, SFrisketEvent::kDelete}) {
+        stencil.eKind = kind;
+        stencil.rRotation = 0.25f, stencil.ptPin = gCRPoint{3, -2};
+        recorder.ScriptFrisket(stencil, nullptr);
+    }
+    stencil.nID = 0;
+    recorder.ScriptFrisket(stencil, nullptr);
+    CStickerSheetBase::SheetID sheet{};
+    sheet[3] = 0xA7;
+    stickerscript::Added(sheet, 2, gCRPoint{40, 30}, 1.5f, 0.25f, 1);
+    CStickerInstanceProp prop;
+    prop.m_nLayerIndex = 1, prop.m_nStickerIndex = 0, prop.m_nShadowColour = 0x80000000u;
+    stickerscript::Changed(prop);
+    stickerscript::Deleted(1, 0);
+    const std::string path = (scratch / "stencils.pvscript").string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", "stencils.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2634,5 +2678,6 @@ int main(int argc, char** argv)
     AidAndSelectionEventFiles(scratch);
     // Friends' announcements of assets.
     AssetAnnouncements();
+    StencilEventFiles(scratch);
     return 0;
 }

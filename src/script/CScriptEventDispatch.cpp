@@ -8,6 +8,7 @@
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptStickerEvents.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
 #include <iterator>
@@ -155,6 +156,8 @@ int CScriptManager::ProcessEventCommand(std::u16string_view name, std::u16string
         return ProcessSelectionPolygon(name);
     if (kind == u"LayerAdjustment")
         return ProcessLayerAdjustment(name);
+    if (kind.substr(0, 7) == u"Sticker")
+        return ReplayStickerEvent(*this, kind, name);
     if (kind == u"SymmetryChange") {
         CDocument* document = CDocumentManager::RegisteredActive();
         return document ? document->ReplaySymmetryChange(TextOf(std::u16string(name).c_str())) : int(kErrBadParam);
@@ -198,6 +201,12 @@ int CScriptManager::ProcessFamilyEvent(std::u16string_view kind, std::u16string_
         {u"ShowReferenceImage", &CScriptManager::ProcessRefImageChange},
         {u"ReferenceImageXForm", &CScriptManager::ProcessRefImageChange},
         {u"Perspective", &CScriptManager::ProcessPerspectiveChange},
+        {u"LoadTraceImage", &CScriptManager::ProcessTracingImageLoaded},
+        {u"TracingXForm", &CScriptManager::ProcessTracingImageXForm},
+        {u"FrisketLoaded", &CScriptManager::ProcessFrisketLoaded},
+        {u"ShowFrisket", &CScriptManager::ProcessFrisketChange},
+        {u"DeleteFrisket", &CScriptManager::ProcessFrisketChange},
+        {u"FrisketXForm", &CScriptManager::ProcessFrisketChange},
     };
     handled = true;
     if (kind == u"PaintingRotate180")

@@ -169,6 +169,10 @@ int CScriptManager::ConsumeBinaryBlock(const std::u16string& name, std::string& 
         return ConsumeLayerImport(bytes);
     if (name == kReferenceBlock)
         return ConsumeReferenceImage(bytes);
+    if (name == kTracingBlock)
+        return ConsumeTracingImage(bytes);
+    if (name == kFrisketBlock)
+        return ConsumeFrisketImage(bytes);
     // Blocks of the recorder's own names that this program does not replay
     // are passed over; any other name is a stream command of the command table.
     int rc = kErrNone;

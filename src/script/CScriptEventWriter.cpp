@@ -35,6 +35,16 @@ std::u16string Ascii(const char* text)
 
 } // namespace
 
+std::u16string PointText(const gCRPoint& p)
+{
+    return u"(" + CScriptManager::GText(p.x) + u", " + CScriptManager::GText(p.y) + u")";
+}
+
+std::u16string YesNoText(int32_t on)
+{
+    return on ? u"YES" : u"NO";
+}
+
 SScriptEventState::SScriptEventState(CScriptManager& manager) : strokeRecorder(manager) {}
 SScriptEventState::~SScriptEventState() = default;
 

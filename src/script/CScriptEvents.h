@@ -11,6 +11,7 @@
 #include "canvas/CPressNavs.h"
 #include "gradients/CGradientManager.h"
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -56,6 +57,11 @@ struct SScriptStrokeRecord {
     int32_t fRecorded = 1;
 };
 
+// A point of reals as the event lines write it, "(x, y)", and a flag as
+// "YES" or "NO".
+std::u16string PointText(const gCRPoint& point);
+std::u16string YesNoText(int32_t on);
+
 // The selection mode as the selection events write it: "\tMode: ", the
 // number and its name in parentheses.
 std::u16string SelectionModeText(int mode);
@@ -70,6 +76,8 @@ inline constexpr std::u16string_view kWarpMapBlock = u"Warp Vector Map";
 
 inline constexpr std::u16string_view kImportBlock = u"Layer Import Image";
 inline constexpr std::u16string_view kReferenceBlock = u"Reference Image";
+inline constexpr std::u16string_view kTracingBlock = u"Tracing Image";
+inline constexpr std::u16string_view kFrisketBlock = u"Frisket Image";
 
 // An ImportLayer event: the layer it goes to (-1 a new one), the new
 // layer's name, and the file a path form names while the user is asked.
@@ -117,6 +125,11 @@ struct SScriptEventState {
     // The paper settings a PaperChange waits to apply until its grain image is read.
     std::unique_ptr<CCanvasInfo> pPendingPaper;
     int32_t nPendingPaperLayer = -1;
+    // The stencil a FrisketLoaded event makes once its image is read, and
+    // the ids that replayed stencils took in place of the recorded ones:
+    // each new stencil takes an id no other stencil has.
+    std::unique_ptr<struct SFrisketEvent> pPendingFrisket;
+    std::map<uint32_t, uint32_t> frisketIDs;
 
     // --- Recording ---
     CScriptStrokeRecorder strokeRecorder;

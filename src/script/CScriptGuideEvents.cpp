@@ -19,16 +19,6 @@ constexpr int kDataActiveDocument = int(0xFF001216);
 // Replay readers answer this (4) when no painting is there to act on.
 constexpr int kNoCanvas = kErrCancelled;
 
-std::u16string YesNo(int32_t on)
-{
-    return on ? u"YES" : u"NO";
-}
-
-std::u16string RealPoint(const gCRPoint& p)
-{
-    return u"(" + CScriptManager::GText(p.x) + u", " + CScriptManager::GText(p.y) + u")";
-}
-
 std::u16string SetID(uint32_t id)
 {
     return u"\tSetID: " + IntText(int64_t(id));
@@ -58,14 +48,14 @@ int CScriptManager::ScriptGuidesChange(int32_t index, int32_t horizontal, int32_
     if (action == 2)
         return ScriptGuidesDeleteGuide(index, horizontal, setID);
     return RecordCommandEvent(CommandPreamble() + (action == 0 ? u"\tCommandID: CustomGuideAdd" : u"\tCommandID: CustomGuideMove") +
-                              u"\tIdx: " + IntText(index) + u"\tHoriz: " + YesNo(horizontal) + u"\tPos: " +
+                              u"\tIdx: " + IntText(index) + u"\tHoriz: " + YesNoText(horizontal) + u"\tPos: " +
                               IntText(position) + SetID(setID));
 }
 
 int CScriptManager::ScriptGuidesDeleteGuide(int32_t index, int32_t horizontal, uint32_t setID)
 {
     return RecordCommandEvent(CommandPreamble() + u"\tCommandID: CustomGuideDelete\tIdx: " + IntText(index) +
-                              u"\tHoriz: " + YesNo(horizontal) + SetID(setID));
+                              u"\tHoriz: " + YesNoText(horizontal) + SetID(setID));
 }
 
 int CScriptManager::ScriptPerspective(const SPerspectiveEvent& e)
@@ -74,25 +64,25 @@ int CScriptManager::ScriptPerspective(const SPerspectiveEvent& e)
     std::u16string fields;
     switch (e.eKind) {
     case SPerspectiveEvent::kParams:
-        fields = u"Param\tVisible: " + YesNo(e.fVisible) + u"\tOpac: " + GText(e.rOpacity) + u"\tColour: " +
+        fields = u"Param\tVisible: " + YesNoText(e.fVisible) + u"\tOpac: " + GText(e.rOpacity) + u"\tColour: " +
                  HexText(e.nColour) + u"\tGrid: (" + IntText(e.ptGrid.x) + u", " + IntText(e.ptGrid.y) + u")" + indexes;
         break;
-    case SPerspectiveEvent::kHorizon: fields = u"Horizon\tEndA: " + RealPoint(e.ptA) + u"\tEndB: " + RealPoint(e.ptB); break;
+    case SPerspectiveEvent::kHorizon: fields = u"Horizon\tEndA: " + PointText(e.ptA) + u"\tEndB: " + PointText(e.ptB); break;
     case SPerspectiveEvent::kVanishingPoint:
-        fields = u"VanishingPoint\tVPIdx: " + IntText(e.nVP) + u"\tLoc: " + RealPoint(e.ptA);
+        fields = u"VanishingPoint\tVPIdx: " + IntText(e.nVP) + u"\tLoc: " + PointText(e.ptA);
         break;
     case SPerspectiveEvent::kWall:
-        fields = u"Wall" + indexes + u"\tEndA: " + RealPoint(e.ptA) + u"\tEndB: " + RealPoint(e.ptB) + u"\tStretch: " +
+        fields = u"Wall" + indexes + u"\tEndA: " + PointText(e.ptA) + u"\tEndB: " + PointText(e.ptB) + u"\tStretch: " +
                  GText(e.rStretch) + u"\tPerpVPIdx: " + IntText(e.nPerpVP);
         break;
     case SPerspectiveEvent::kConstructionLine:
-        fields = u"ConstructionLine" + indexes + u"\tLineIdx: " + IntText(e.nLine) + u"\tLong: " + YesNo(e.fLong) +
+        fields = u"ConstructionLine" + indexes + u"\tLineIdx: " + IntText(e.nLine) + u"\tLong: " + YesNoText(e.fLong) +
                  u"\tPos: " + GText(e.rPosition);
         break;
     case SPerspectiveEvent::kDeleteObject:
         fields = u"DeleteObject" + indexes;
         if (e.nLine >= 0)
-            fields += u"\tLineIdx: " + IntText(e.nLine) + u"\tLong: " + YesNo(e.fLong);
+            fields += u"\tLineIdx: " + IntText(e.nLine) + u"\tLong: " + YesNoText(e.fLong);
         break;
     case SPerspectiveEvent::kDeleteSet: fields = u"DeleteSet"; break;
     case SPerspectiveEvent::kResetSet: fields = u"ResetSet"; break;

@@ -273,6 +273,15 @@ public:
     int ScriptLoadRefImage(int32_t index, gCStream* stream, class CImage* image);
     // A window taken away, shown or hidden, or placed.
     int ScriptRefImage(const struct SRefImageEvent& event);
+    // --- Tracing image and stencil events ---
+    // The tracing image's file, its bytes as they are. 0 or the
+    // recording's code (the recording then lacks the event).
+    int ScriptLoadTracingImage(gCStream& stream);
+    // The tracing image placed: its offset from the canvas's centre and its scale.
+    int ScriptTracingXForm(const gCPoint& offset, float scale);
+    // A stencil made (an image stencil's file, when given, goes along as it
+    // is), shown or hidden, taken away or placed. 6 for a stencil of no kind.
+    int ScriptFrisket(const struct SFrisketEvent& event, gCStream* stream);
     // Strokes, as the tools report them while recording.
     int RecordStrokeEventStart(const CStrokeHeaderInfo& header);
     int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool);
@@ -450,6 +459,18 @@ private:
     // DeleteReferenceImage, ShowReferenceImage and ReferenceImageXForm.
     int ProcessRefImageChange(std::u16string_view text);
     int ProcessPerspectiveChange(std::u16string_view text);
+    int ProcessTracingImageLoaded(std::u16string_view text);
+    int ConsumeTracingImage(std::string& bytes);
+    int ProcessTracingImageXForm(std::u16string_view text);
+    int ProcessFrisketLoaded(std::u16string_view text);
+    int ConsumeFrisketImage(std::string& bytes);
+    // ShowFrisket, DeleteFrisket and FrisketXForm.
+    int ProcessFrisketChange(std::u16string_view text);
+    // The stencil made for a FrisketLoaded event, handed to the stencils.
+    int ReplayFrisket(struct SFrisketEvent& event);
+    // For stencil modes that guide: the window's edge map made as large as
+    // the recording's, scaled by the playback.
+    int SizeEdgeMapForPlayback();
     // A "LayerAdjustment" event: its line handed to the pane of its kind.
     int ProcessLayerAdjustment(std::u16string_view text);
     // Backbone data sent as the replay's own, which this manager's handler does not record.

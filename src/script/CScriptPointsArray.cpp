@@ -18,11 +18,6 @@ namespace {
 constexpr std::u16string_view kSelectionPolygon = u"Selection Polygon";
 constexpr size_t kPointsPerLine = 10;
 
-std::u16string PointText(const gCRPoint& p)
-{
-    return CScriptManager::GText(p.x) + u", " + CScriptManager::GText(p.y);
-}
-
 } // namespace
 
 int CScriptManager::ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode)
@@ -33,7 +28,7 @@ int CScriptManager::ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int 
                                 u"\tPointCount: " + IntText(count) + u"\tPoints: {");
     std::u16string line = u"\t";
     for (int32_t i = 0; rc == 0 && i < count; ++i) {
-        line += u"\t(" + PointText(points[i]) + u")";
+        line += u"\t" + PointText(points[i]);
         if (i + 1 < count)
             line += u",";
         if (size_t(i) % kPointsPerLine == kPointsPerLine - 1) {

@@ -20,11 +20,6 @@ namespace {
 constexpr int kDataReferenceFromStream = int(0xFF0010C5);
 constexpr std::u16string_view kReferenceClosing = u"    }    // End of reference image binary data.";
 
-std::u16string Point(const gCRPoint& p)
-{
-    return u"(" + CScriptManager::GText(p.x) + u", " + CScriptManager::GText(p.y) + u")";
-}
-
 } // namespace
 
 int CScriptManager::ScriptLoadRefImage(int32_t index, gCStream* stream, CImage* image)
@@ -52,9 +47,9 @@ int CScriptManager::ScriptRefImage(const SRefImageEvent& e)
                 (e.fVisible ? u"YES" : u"NO");
         break;
     case SRefImageEvent::kPlace:
-        line += u"\tCommandID: ReferenceImageXForm\tIdx: " + IntText(e.nIndex) + u"\tLoc: " + Point(e.ptLocation) +
+        line += u"\tCommandID: ReferenceImageXForm\tIdx: " + IntText(e.nIndex) + u"\tLoc: " + PointText(e.ptLocation) +
                 u"\tSize: (" + IntText(e.ptSize.x) + u", " + IntText(e.ptSize.y) + u")\tScale: " + GText(e.rScale) +
-                u"\tRot: " + GText(e.rRotation) + u"\tOff: " + Point(e.ptOffset);
+                u"\tRot: " + GText(e.rRotation) + u"\tOff: " + PointText(e.ptOffset);
         break;
     default: return kErrBadParam;
     }

@@ -22,11 +22,6 @@ constexpr int kDataCanvas = int(0xFF00114C);
 constexpr uint32_t kFirstModeName = 3000000118u;
 constexpr int32_t kModeCount = 5;
 
-std::u16string Point(const gCRPoint& p)
-{
-    return u"(" + CScriptManager::GText(p.x) + u", " + CScriptManager::GText(p.y) + u")";
-}
-
 } // namespace
 
 std::u16string SelectionModeText(int mode)
@@ -50,7 +45,7 @@ int CScriptManager::ScriptSelectionRectangle(const gCRPoint* corners, int mode)
     std::u16string line = CommandPreamble() + u"\tCommandID: SelectionQuad" + SelectionModeText(mode);
     static constexpr std::u16string_view kKeys[] = {u"\tPtA: ", u"\tPtB: ", u"\tPtC: ", u"\tPtD: "};
     for (int i = 0; i < 4; ++i)
-        line += std::u16string(kKeys[i]) + Point(corners[i]);
+        line += std::u16string(kKeys[i]) + PointText(corners[i]);
     return RecordCommandEvent(line);
 }
 
@@ -58,19 +53,19 @@ int CScriptManager::ScriptSelectionEllipse(const gCRPoint& centre, float longRad
                                            int mode)
 {
     return RecordCommandEvent(CommandPreamble() + u"\tCommandID: SelectionEllipse" + SelectionModeText(mode) +
-                              u"\tLoc: " + Point(centre) + u"\tLongRad: " + GText(longRadius) + u"\tShortRad: " +
+                              u"\tLoc: " + PointText(centre) + u"\tLongRad: " + GText(longRadius) + u"\tShortRad: " +
                               GText(shortRadius) + u"\tRot: " + GText(rotation));
 }
 
 int CScriptManager::ScriptSelectionWand(const gCRPoint& point, int mode)
 {
     return RecordCommandEvent(CommandPreamble() + u"\tCommandID: SelectionMagicWand" + SelectionModeText(mode) +
-                              u"\tLoc: " + Point(point));
+                              u"\tLoc: " + PointText(point));
 }
 
 int CScriptManager::ScriptSelectionPan(const gCRPoint& offset)
 {
-    return RecordCommandEvent(CommandPreamble() + u"\tCommandID: SelectionPan\tOff: " + Point(offset));
+    return RecordCommandEvent(CommandPreamble() + u"\tCommandID: SelectionPan\tOff: " + PointText(offset));
 }
 
 int CScriptManager::ProcessSelectionQuad(std::u16string_view text)

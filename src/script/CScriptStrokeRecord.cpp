@@ -132,6 +132,21 @@ int CScriptStrokeRecorder::ScriptRefImage(const SRefImageEvent& event)
     return m_Manager.ScriptRefImage(event);
 }
 
+int CScriptStrokeRecorder::ScriptLoadTracingImage(gCStream& stream)
+{
+    return m_Manager.ScriptLoadTracingImage(stream);
+}
+
+int CScriptStrokeRecorder::ScriptTracingXForm(const gCPoint& offset, float scale)
+{
+    return m_Manager.ScriptTracingXForm(offset, scale);
+}
+
+int CScriptStrokeRecorder::ScriptFrisket(const SFrisketEvent& event, gCStream* stream)
+{
+    return m_Manager.ScriptFrisket(event, stream);
+}
+
 int CScriptStrokeRecorder::ScriptCommandFields(const gCString& fields)
 {
     const std::u16string_view text(reinterpret_cast<const char16_t*>(fields.Units()), size_t(fields.Length()));

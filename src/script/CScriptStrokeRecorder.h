@@ -34,6 +34,9 @@ public:
     int ScriptPerspective(const SPerspectiveEvent& event) override;
     int ScriptLoadRefImage(int32_t index, gCStream* stream, CImage* image) override;
     int ScriptRefImage(const SRefImageEvent& event) override;
+    int ScriptLoadTracingImage(gCStream& stream) override;
+    int ScriptTracingXForm(const gCPoint& offset, float scale) override;
+    int ScriptFrisket(const SFrisketEvent& event, gCStream* stream) override;
     int ScriptCommandFields(const gCString& fields) override;
     void ScriptFillSpanInterrupted(int32_t spans, float delay) override;
     int32_t RecordedFillSpans() const override;

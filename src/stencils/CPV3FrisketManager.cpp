@@ -7,6 +7,7 @@
 #include "documents/CDocument.h"
 #include "documents/CFrisketBase.h"
 #include "stencils/CFrisketWidget.h"
+#include "tools/CStrokeRecorder.h"
 #include "stencils/CStencilPaintingBlocks.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CWidget.h"
@@ -223,9 +224,17 @@ int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int 
         (void)MergeCurrentAndTempLayer();
         return kErrNone;
     case kDataMakeStencil:
-        (void)CreateFrisket(nullptr, int32_t(size), size != 0 ? CFrisketWidget::kModeMaskAndGuide
-                                                                : CFrisketWidget::kModeMask,
-                            gCPoint{-1, -1}, gCString());
+        if (const CFrisketWidget* made = CreateFrisket(nullptr, int32_t(size),
+                                                       size != 0 ? CFrisketWidget::kModeMaskAndGuide
+                                                                 : CFrisketWidget::kModeMask,
+                                                       gCPoint{-1, -1}, gCString()))
+            ScriptAdded(*made, nullptr);
+        return kErrHandled;
+    case SFrisketEvent::kDataReplay:
+        if (!data || size < int64_t(sizeof(SFrisketEvent)))
+            return kErrNone;
+        static_cast<SFrisketEvent*>(const_cast<void*>(data))->nResult =
+            Replay(*static_cast<SFrisketEvent*>(const_cast<void*>(data)));
         return kErrHandled;
     case kDataShowStencils:
         return ShowActive(size == 1);

@@ -15,6 +15,7 @@ class CCanvas;
 class CDocument;
 class CFrisketWidget;
 struct CFrisketConstructionInfo;
+struct SFrisketEvent;
 class gCStream;
 class CImage8;
 class CImage16;
@@ -64,6 +65,7 @@ public:
         kDataModified = int(0xFF00000D),
         kDataDocumentChanged = int(0xFF001215),
         kDataDocumentClosed = int(0xFF00121B),
+        kDataEndTransform = int(0xFF00114F),
     };
     // The records of the setting ids: a stencil (null: every one, for the
     // mode, flips and inversion) and its value.
@@ -141,6 +143,20 @@ public:
     int RemoveWithUndo(CFrisketWidget* stencil);
     // A stencil's widget is going: it leaves the list and its area is masked anew.
     void FrisketDeleted(CFrisketWidget* stencil);
+    // --- Scripts ---
+    // A stencil event replayed: a stencil made (its id put in nGivenID),
+    // shown or hidden, taken away (id 0 or -1: every one) or set. An id
+    // that no stencil of the active painting has changes nothing. 0, 6
+    // for a made stencil of no kind or with the wrong image, or the code.
+    int Replay(SFrisketEvent& event);
+    int ProcessScriptLoadedFrisket(SFrisketEvent& event);
+    // While a script records: a stencil made (with its image file, when
+    // it came from one), set or placed (null: every one), or taken away
+    // (id 0: every one).
+    void ScriptAdded(const CFrisketWidget& stencil, gCStream* stream);
+    void ScriptXForm(const CFrisketWidget& stencil);
+    void ScriptXFormAll(const CFrisketWidget* stencil);
+    void ScriptRemoved(uint32_t id);
     // Shows the stencils of the painting of the canvas, hides the others.
     int ChangeMDIState(CCanvas* canvas);
     // Deletes the stencils of the painting of the canvas.
@@ -181,6 +197,16 @@ public:
 
 private:
     bool Takes(const CFrisketWidget& stencil) const;
+    // What a stencil's events carry of it.
+    static SFrisketEvent ScriptState(const CFrisketWidget& stencil, int kind);
+    // Whether a recording takes events of the stencil (null: of any).
+    bool Recorded(const CFrisketWidget* stencil);
+    void ShowScripted(CFrisketWidget& stencil, int32_t shown);
+    int UpdateFromScript(CFrisketWidget& stencil, const SFrisketEvent& event);
+    // A replayed point, finite and within reach, else the fallback; a
+    // replayed place as the offset from the canvas's centre.
+    static gCRPoint ScriptPlace(const gCRPoint& point, const gCRPoint& fallback);
+    static gCRPoint ScriptOrigin(const CFrisketWidget& stencil, const gCRPoint& location);
     // The open painting the stencil (null: the active canvas) belongs to.
     CDocument* DocumentOf(const CFrisketWidget* stencil);
     // Undo records of a stencil (null: all) about to change or go.

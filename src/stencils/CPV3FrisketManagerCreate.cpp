@@ -4,11 +4,13 @@
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
+#include "formats/gCImageIO.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CStencilView.h"
 #include "tools/CSelectionUtils.h"
+#include "tools/CStrokeRecorder.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
 #include <cmath>
@@ -188,5 +190,46 @@ int CPV3FrisketManager::LoadFrisketFromProjectFile(gCStream& stream, int64_t len
         return rc;
     (void)made.release();
     (void)SetUIData(kDataListChanged, nullptr, 0);
+    return kErrNone;
+}
+
+int CPV3FrisketManager::ProcessScriptLoadedFrisket(SFrisketEvent& e)
+{
+    e.nGivenID = 0;
+    const bool image = e.nType == CFrisketWidget::kKindImage;
+    if (image != (e.pStream != nullptr) || e.nType < CFrisketWidget::kKindImage || e.nType > CFrisketWidget::kKindCircle)
+        return kErrBadParam;
+    CCanvas* canvas = Canvas();
+    if (!canvas || !Container())
+        return kErrInvalidObject;
+    std::unique_ptr<CImage8> mask;
+    if (image) {
+        mask.reset(new (std::nothrow) CImage8);
+        if (!mask)
+            return kErrOutOfMemory;
+        if (gCImageIO::ReadImage(*e.pStream, *mask, nullptr) != kErrNone || !mask->IsValid() || mask->Width() < 1 ||
+            mask->Height() < 1)
+            return kErrFileReadWrite;
+    }
+    CUnplaced made(canvas, Container());
+    CFrisketWidget* stencil = made.get();
+    if (!stencil)
+        return kErrOutOfMemory;
+    if (const int rc = image ? stencil->SetImage(std::move(mask)) : stencil->SetType(e.nType))
+        return rc;
+    stencil->SetModeBase(std::clamp(e.nMode, int32_t(CFrisketWidget::kModeMask), int32_t(CFrisketWidget::kModeGuide)));
+    (void)stencil->SetPin(ScriptPlace(e.ptPin, {0, 0}), 0);
+    const float scale = std::isfinite(e.rScale) ? std::clamp(e.rScale, stencil->MinScale(), CFrisketWidget::kMaxScale) : 1.0f;
+    const float rotation = std::isfinite(e.rRotation) ? e.rRotation : 0.0f;
+    if (const int rc = AddFrisketToUI(stencil, scale, rotation, ScriptOrigin(*stencil, e.ptLocation)))
+        return rc;
+    (void)made.release();
+    // The new stencil keeps the id it was made with, which no other has.
+    e.nGivenID = stencil->UniqueID();
+    const int32_t index = int32_t(m_aFriskets.size()) - 1;
+    (void)SetUIData(kDataStencilAdded, &index, sizeof index);
+    if (CDocument* document = DocumentOf(stencil))
+        (void)document->Undo().ProtectFrisketLoaded(*stencil);
+    MarkModified();
     return kErrNone;
 }

@@ -93,6 +93,7 @@ int CPV3FrisketManager::EndDrag(CFrisketWidget& stencil, const gCRect& areaBefor
         rc = OutlineArea(frameBefore, WindowRect(stencil));
     MarkModified();
     RedrawCanvas();
+    ScriptXForm(stencil);
     return rc;
 }
 

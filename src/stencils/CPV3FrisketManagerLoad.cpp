@@ -97,5 +97,8 @@ int CPV3FrisketManager::LoadStencil(CFrisketConstructionInfo& info)
         return int(kStrNotAnImage);
     info.m_pResult = CreateFrisket(std::move(mask), CFrisketWidget::kKindImage, info.m_nMode, info.m_ptWhere,
                                    info.m_csName);
-    return info.m_pResult ? int(kErrNone) : int(kErrCreateObject);
+    if (!info.m_pResult)
+        return kErrCreateObject;
+    ScriptAdded(*info.m_pResult, info.m_pSource);
+    return kErrNone;
 }

@@ -181,15 +181,20 @@ bool CPV3FrisketManager::SetSetting(int id, const void* data, int64_t size, int&
     case kDataFlipX:
     case kDataFlipY:
     case kDataInvert:
-        if (const auto* record = Record<SSetting>(data, size))
+        if (const auto* record = Record<SSetting>(data, size)) {
             answer = SetFlag(id, *record);
+            ScriptXFormAll(record->pFrisket);
+        }
         return true;
     case kDataRotation:
     case kDataScale:
     case kDataAspect:
     case kDataResetScale:
-        if (const auto* record = Record<SRealSetting>(data, size))
+        if (const auto* record = Record<SRealSetting>(data, size)) {
             answer = SetReal(id, *record);
+            if (record->pFrisket && Takes(*record->pFrisket))
+                ScriptXForm(*record->pFrisket);
+        }
         return true;
     default:
         return false;
@@ -201,6 +206,8 @@ int CPV3FrisketManager::RemoveWithUndo(CFrisketWidget* stencil)
     if (!m_aFriskets.empty() && (!stencil || Takes(*stencil)))
         RecordRemoval(stencil);
     const uint32_t id = stencil && Takes(*stencil) ? stencil->UniqueID() : 0;
+    if (!stencil || Takes(*stencil))
+        ScriptRemoved(id);
     if (!stencil) {
         const bool any = !m_aFriskets.empty();
         for (size_t i = m_aFriskets.size(); i-- > 0;)

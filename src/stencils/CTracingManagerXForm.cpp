@@ -5,6 +5,7 @@
 #include "canvas/CPV5TransformPaneSetup.h"
 #include "raster/CImage.h"
 #include "stencils/CTracingManager.h"
+#include "tools/CStrokeRecorder.h"
 #include "ui/ZER3AVAzoride.h"
 
 using CXFormParams = CXFormOverlayManager::CXFormParams;
@@ -61,6 +62,9 @@ int CTracingManager::XFormChange(const CXFormParams& params, int code)
                          d.m_rScale != m_rOriginalScale;
     if (changed && code != CXFormOverlayManager::kStateCancel)
         (void)SetBackboneData(kDataChanged, this, 0);
+    if (code == CXFormOverlayManager::kStateApply)
+        if (CStrokeRecorder* recorder = CToolBase::m_pRecorder; recorder && recorder->Recording())
+            (void)recorder->ScriptTracingXForm(d.m_ptOffset, d.m_rScale);
     Rerender(true);
     // Applied or cancelled, the edit is over: the overlay lets go.
     if (code == CXFormOverlayManager::kStateApply || code == CXFormOverlayManager::kStateCancel)

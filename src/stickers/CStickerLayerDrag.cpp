@@ -7,6 +7,7 @@
 #include "canvas/CStrokeTool.h"
 #include "framework/CAppBase.h"
 #include "raster/CRegion.h"
+#include "stickers/StickerScript.h"
 
 #include <cmath>
 
@@ -80,5 +81,12 @@ int CStickerLayer::Translation(uint32_t toolType)
         (void)CAppBase::m_pApp->LoopHeart(1);
     }
     (void)SetBackboneData(int(kDataLayerChanged), m_pCanvas, m_pCanvas->LayerManager().IndexOfEntry(this));
+    if (recorded) {
+        CStickerInstanceProp prop;
+        prop.m_nLayerIndex = m_pCanvas->LayerManager().IndexOfEntry(this);
+        prop.m_nStickerIndex = index;
+        ReadProperties(index, prop);
+        stickerscript::Changed(prop);
+    }
     return kErrHandled;
 }

@@ -7,6 +7,7 @@
 #include "canvas/CCanvas.h"
 #include "raster/CRegion.h"
 #include "stickers/CSticker.h"
+#include "stickers/StickerScript.h"
 
 #include <algorithm>
 
@@ -73,6 +74,7 @@ int CStickerLayer::StickerProperties(CStickerInstanceProp& prop, int apply)
     if (IsRefused())
         return SendLayerLockedNotice();
     prop.m_nStackingPosition = std::clamp(prop.m_nStackingPosition, 0, StickerCount() - 1);
+    const int32_t addressed = prop.m_nStickerIndex;
     int32_t index = prop.m_nStickerIndex;
     CRegion region;
     (void)region.AddRect(m_aStickers[size_t(index)]->Bounds());
@@ -99,6 +101,10 @@ int CStickerLayer::StickerProperties(CStickerInstanceProp& prop, int apply)
     param.m_ptShadowOffset = prop.m_ptShadowOffset;
     if (const int rc = sticker.SetInstanceVariation(param, 1, 1))
         return rc;
+    // Replay finds the sticker where it was: the stacking is not recorded.
+    CStickerInstanceProp recorded = prop;
+    recorded.m_nStickerIndex = addressed;
+    stickerscript::Changed(recorded);
     (void)region.AddRect(sticker.Bounds());
     if (!region.IsEmpty())
         (void)RenderChangedStickerRegion(region);

@@ -13,6 +13,7 @@
 #include "raster/CRegion.h"
 #include "stickers/CStickerSheet.h"
 #include "stickers/StickerRecords.h"
+#include "stickers/StickerScript.h"
 
 namespace {
 
@@ -161,5 +162,6 @@ int CStickerLayer::DeleteThroughMessage(const void* data)
     (void)region.AddRect(m_aStickers[size_t(address[1])]->Bounds());
     gCRect changed;
     (void)DeleteStickerInstance(address[1], changed, 1);
+    stickerscript::Deleted(address[0], address[1]);
     return RenderChangedStickerRegion(region);
 }

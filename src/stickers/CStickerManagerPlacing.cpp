@@ -12,6 +12,7 @@
 #include "raster/CRandom.h"
 #include "stickers/CStickerLayer.h"
 
+#include "stickers/StickerScript.h"
 #include <algorithm>
 
 namespace {
@@ -113,7 +114,11 @@ int CStickerManager::DropSticker(CStickerDropInfo& info)
     SetShadow(param, info.m_fShadow != 0);
     if ((rc = AddStickerSheetToDocumentPool(sheet, document)))
         return rc;
-    return PlaceOnLayer(canvas, *layer, param);
+    if ((rc = PlaceOnLayer(canvas, *layer, param)))
+        return rc;
+    stickerscript::Added(sheet->ID(), info.m_nStickerIndex, param.m_ptOrigin, param.m_rScale, param.m_rAngle,
+                         info.m_fShadow);
+    return kErrNone;
 }
 
 int CStickerManager::LoadImageAsSticker(gCStream& stream, CDocument* document)

@@ -44,6 +44,32 @@ struct SPerspectiveEvent {
     int32_t fVisible = 0;
     uint32_t nSetID = 0;
 };
+
+// A stencil event: a stencil made (its mask image file goes along for an
+// image stencil), shown or hidden, taken away (id 0: every one), or placed
+// and set. The location is the stencil's centre in canvas pixels from the
+// painting's top-left corner; rotations are in turns. The recording writes
+// it; replay hands it to the stencils (UI data kDataReplay), which put
+// their result in nResult and, for a stencil made, the id it took in
+// nGivenID.
+struct SFrisketEvent {
+    static constexpr int kDataReplay = int(0xFF0010CB);
+    enum EKind : int32_t { kLoaded, kShow, kDelete, kXForm };
+    EKind eKind = kLoaded;
+    uint32_t nID = 0;
+    int32_t nType = 0, nMode = 0;
+    gCRPoint ptLocation;
+    float rScale = 1, rRotation = 0;
+    gCRPoint ptPin;
+    float rAspect = 1;
+    int32_t fMirH = 0, fMirV = 0, fInvert = 0;
+    float rLength = 200;
+    int32_t nUnitA = 0, nUnitB = 0;
+    int32_t fVisible = 1;
+    gCStream* pStream = nullptr;
+    uint32_t nGivenID = 0;
+    int nResult = 0;
+};
 struct CWarpAdjustInfo;
 
 // The stroke state that starts a recorded stroke, so that playback begins
@@ -125,6 +151,13 @@ public:
     // start) or, without one, from the image.
     virtual int ScriptLoadRefImage(int32_t, gCStream*, CImage*) { return kErrNone; }
     virtual int ScriptRefImage(const SRefImageEvent&) { return kErrNone; }
+    // The tracing image loaded from its image file (read from its start),
+    // and placed with the transform overlay: its offset from the canvas's
+    // centre and its scale.
+    virtual int ScriptLoadTracingImage(gCStream&) { return kErrNone; }
+    virtual int ScriptTracingXForm(const gCPoint&, float) { return kErrNone; }
+    // A stencil event; a stencil made from an image file carries the file.
+    virtual int ScriptFrisket(const SFrisketEvent&, gCStream*) { return kErrNone; }
     // A command event of the painting's own settings while recording: its
     // fields, from "\tCommandID: " on, follow the command preamble.
     virtual int ScriptCommandFields(const gCString&) { return kErrNone; }

@@ -16,6 +16,7 @@
 #include "formats/gCImageIO.h"
 #include "platform/PlatformFiles.h"
 #include "raster/CImage.h"
+#include "tools/CStrokeRecorder.h"
 #include "ui/CUIScriptHost.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
@@ -229,5 +230,8 @@ int ZER3AVAzoride::LoadTracingImage(gCStream& stream)
 {
     if (const int rc = SetBackboneData(kDataLoadTracing, &stream, 0))
         return rc;
-    return SetBackboneData(kDataShowTracing, this, 1);
+    if (const int rc = SetBackboneData(kDataShowTracing, this, 1))
+        return rc;
+    CStrokeRecorder* recorder = CToolBase::m_pRecorder;
+    return recorder && recorder->Recording() ? recorder->ScriptLoadTracingImage(stream) : int(kErrNone);
 }

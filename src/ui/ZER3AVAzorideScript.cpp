@@ -9,8 +9,10 @@
 
 namespace {
 
-// View changes that peers follow but a recording leaves out.
-constexpr uint32_t kNotRecorded[] = {3001000089u, 3001000090u, 3001000103u, 3001000104u, 3001000105u};
+// View changes that peers follow but a recording leaves out, and the
+// stencils made and taken away, which a recording keeps as their own events.
+constexpr uint32_t kNotRecorded[] = {3001000089u, 3001000090u, 3001000103u, 3001000104u, 3001000105u,
+                                     3001000227u, 3001000451u};
 
 } // namespace
 
@@ -37,8 +39,12 @@ void ZER3AVAzoride::ForEachEventSink(Deliver deliver)
             deliver(*sink);
 }
 
-void ZER3AVAzoride::SendCommandEvent(const SCommandEvent& event)
+void ZER3AVAzoride::SendCommandEvent(const SCommandEvent& given)
 {
+    SCommandEvent event = given;
+    if (event.eUse == SCommandEvent::kRecordAndSend &&
+        std::find(std::begin(kNotRecorded), std::end(kNotRecorded), event.nCommand) != std::end(kNotRecorded))
+        event.eUse = SCommandEvent::kSendOnly;
     ForEachEventSink([&](CCommandEventSink& sink) { sink.CommandApplied(event); });
     if (event.eUse != SCommandEvent::kRecordOnly)
         (void)CollabSendCommandID(event.nCommand, event.sType, event.sPeerValue.IsEmpty() ? event.sValue : event.sPeerValue);
@@ -46,10 +52,7 @@ void ZER3AVAzoride::SendCommandEvent(const SCommandEvent& event)
 
 void ZER3AVAzoride::Script(uint32_t command)
 {
-    SCommandEvent event = SCommandValue().Event(command);
-    if (std::find(std::begin(kNotRecorded), std::end(kNotRecorded), command) != std::end(kNotRecorded))
-        event.eUse = SCommandEvent::kSendOnly;
-    SendCommandEvent(event);
+    SendCommandEvent(SCommandValue().Event(command));
 }
 
 void ZER3AVAzoride::Script(uint32_t command, uint32_t value)

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -84,7 +85,7 @@ bool SaveRecording(WindowSession& session, const std::string& script)
 // the blank one before, when the replay has painted what it should. It may
 // take as long as the recording did.
 bool ReplaysInto(const std::string& script, const std::function<bool(const Screenshot&, const Screenshot&)>& done,
-                 const char* shot)
+                 const char* shot, std::chrono::seconds within = std::chrono::seconds(180))
 {
     WindowSession player;
     if (!player.Start({}, "Untitled"))
@@ -95,8 +96,7 @@ bool ReplaysInto(const std::string& script, const std::function<bool(const Scree
     if (!chooser || !player.WaitForFocus(chooser->id) || !player.ChooseInFileChooser(*chooser, script))
         return false;
     player.ParkPointer();
-    const bool same = player.WaitUntil([&] { return done(player.ShootWhenStill(player.Canvas()), blank); },
-                                       std::chrono::seconds(180));
+    const bool same = player.WaitUntil([&] { return done(player.ShootWhenStill(player.Canvas()), blank); }, within);
     KeepShot(player.ShootWhenStill(player.Canvas()), shot);
     return same;
 }
@@ -444,4 +444,62 @@ TEST(ReplayWindow, AGuideAndAFilledSelectionReplay)
     };
     EXPECT_TRUE(ReplaysInto(script, same, "replay-aids-replayed.png"))
         << "the replayed guide or filled selection differs from the recorded one";
+}
+
+// View ▸ Load Tracing Image, and View ▸ Create Ruler (the keys pass over the
+// menu's separators), as their own window tests choose them.
+constexpr int kLoadTracingItem = 20, kCreateRulerItem = 16;
+
+// A tracing image loaded with View ▸ Load Tracing Image and a ruler made
+// with View ▸ Create Ruler, then dragged to the middle with the space bar
+// held, while recording: the script carries the tracing image's file, the
+// ruler and its new place, and its replay into a new painting shows the
+// same veiled picture with the ruler where it was left.
+TEST(ReplayWindow, ATracingImageAndAMovedRulerReplay)
+{
+    ScratchFolder files;
+    const std::string script = files / "stencil.pvscript";
+    Screenshot recorded;
+    ScreenBox centre;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/trace.png", 200, 100));
+        session.ChooseMenuItem(0, kRecordScriptItem);
+        const ScreenBox canvas = session.Canvas();
+        centre = {canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
+                  canvas.height - 2 * kPodsAside};
+        ASSERT_GT(centre.height, 200) << "the window is too small for the test";
+        const Screenshot blank = session.ShootWhenStill(canvas);
+        session.ChooseMenuItem(kViewMenu, kLoadTracingItem);
+        const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser && session.WaitForFocus(chooser->id) && session.ChooseInFileChooser(*chooser, "~/trace.png"))
+            << "View ▸ Load Tracing Image showed no chooser";
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != blank; })) << "no tracing image showed";
+        const Screenshot traced = session.ShootWhenStill(canvas);
+        session.ChooseMenuItem(kViewMenu, kCreateRulerItem);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != traced; })) << "no ruler showed";
+        const Screenshot ruled = session.ShootWhenStill(canvas);
+        const ScreenBox ruler = traced.Difference(ruled);
+        ASSERT_GT(ruler.width, 100) << "no ruler across the view";
+        session.Hold("space", true);
+        session.Drag(ruler.CentreX(), ruler.CentreY(), centre.CentreX(), centre.CentreY(), 20);
+        session.Hold("space", false);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != ruled; })) << "the ruler did not move";
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-stencil-recorded.png");
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    const std::string text = ScriptText(script);
+    for (const char* event : {"CommandID: LoadTraceImage", "CommandID: FrisketLoaded", "CommandID: FrisketXForm"})
+        EXPECT_NE(text.find(event), std::string::npos) << event << " is not in the script";
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return shot.Crop(centre).SamePixels(recorded.Crop(centre));
+    };
+    // The replay keeps the recording's pace, which a busy machine slows down.
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-stencil-replayed.png", std::chrono::seconds(600)))
+        << "the replayed tracing image or ruler differs from the recorded one";
 }

@@ -1,0 +1,22 @@
+#pragma once
+// Stickers as a script records them: a sticker dropped from its sheet, new
+// properties of a placed one, one taken away. Each writes its event's
+// fields while a script records, and nothing otherwise.
+#include "base/gCGeometry.h"
+#include "documents/CStickerSheetBase.h"
+#include <cstdint>
+
+struct CStickerInstanceProp;
+
+namespace stickerscript {
+
+// The sheet's id, the sticker's place in it, and where, how large and how
+// turned it was placed.
+void Added(const CStickerSheetBase::SheetID& sheet, int32_t index, gCRPoint origin, float scale, float turns,
+           int32_t shadow);
+// The sticker the record names, with the record's properties.
+void Changed(const CStickerInstanceProp& prop);
+// The layer's place in the stack and the sticker's in the layer.
+void Deleted(int32_t layer, int32_t sticker);
+
+} // namespace stickerscript
