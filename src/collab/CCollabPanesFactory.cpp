@@ -1,5 +1,6 @@
 #include "collab/CCollabPanesFactory.h"
 #include "collab/CPV6AccountInfoPane.h"
+#include "collab/CPV6CollabPane.h"
 #include "collab/CPV6LoginPane.h"
 #include "collab/CPV6NotificationsPane.h"
 #include "collab/CPV6PaintSessionPane.h"
@@ -15,5 +16,7 @@ CPV5Pane* CCollabPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV6AccountInfoPane;
     if (panelID == CPV6NotificationsPane::kPanelID)
         return new (std::nothrow) CPV6NotificationsPane;
+    if (panelID == CPV6CollabPane::kPanelID)
+        return new (std::nothrow) CPV6CollabPane;
     return m_rOthers.NewPane(panelID);
 }
