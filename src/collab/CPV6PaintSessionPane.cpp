@@ -193,27 +193,21 @@ bool CPV6PaintSessionPane::BuildLayout(int32_t layout)
                                               CPixel(kWhite), 0xFFA0A0A0);
         auto* picture = list ? PlaceWidget<CImWidget>(list, kEntryPicture, 2, 2, kPicture, kPicture) : nullptr;
         CTxWidget* name = list ? PlaceTextLabel(list, kEntryName, gCString(), kPicture + 8, 0,
-                                                wide - kPicture - kButtonWidth - 20, kEntryHeight - 4, kTextSize)
+                                                wide - kPicture - kButtonWidth / 2 - 24, kEntryHeight - 4, kTextSize)
                                : nullptr;
-        CRoRectWidget* chat = list ? PlaceButton(list, kEntryChat, wide - kButtonWidth - 8, 6, kButtonWidth / 2,
-                                                 kEntryHeight - 16, 6, CPixel(kButtonFill))
-                                   : nullptr;
-        CRoRectWidget* info = list ? PlaceButton(list, kEntryInfo, wide - kButtonWidth / 2 - 4, 6, kButtonWidth / 2,
+        CRoRectWidget* chat = list ? PlaceButton(list, kEntryChat, wide - kButtonWidth / 2 - 8, 6, kButtonWidth / 2,
                                                  kEntryHeight - 16, 6, CPixel(kButtonFill))
                                    : nullptr;
         CPV5BorderlessButton* chatButton = chat ? AddBorderlessButton(chat, int32_t(kEntryChat), 0, 1, -1) : nullptr;
-        CPV5BorderlessButton* infoButton = info ? AddBorderlessButton(info, int32_t(kEntryInfo), 0, 1, -1) : nullptr;
         if (chatButton)
             m_aLayoutControls.push_back(chatButton);
-        if (infoButton)
-            m_aLayoutControls.push_back(infoButton);
         if (picture)
             picture->SetActive(0);
         if (picture && !GivePicture(*picture))
             picture = nullptr;
         if (CTxWidget* caption = chat ? dynamic_cast<CTxWidget*>(chat->FindByID(CPV3PushButton::kCaptionID)) : nullptr)
             (void)caption->SetText(AppString(kStrChat), 0, 0);
-        built = picture && picture->Image() && name && chatButton && infoButton &&
+        built = picture && picture->Image() && name && chatButton &&
                 AddLayoutButton(root, kEndButton, kStrEnd, kMargin, kButtonsTop + kEntryHeight, kButtonWidth);
         break;
     }

@@ -22,7 +22,7 @@ public:
                               kStatusLabel = 160614, kBusyButton = 160620, kFriendList = 160630,
                               kEndButton = 160631, kProjectLabel = 160633, kAcceptButton = 160640,
                               kDeclineButton = 160641, kChatButton = 160642, kEntryName = 160121,
-                              kEntryChat = 160122, kEntryInfo = 160123, kEntryPicture = 160125;
+                              kEntryChat = 160122, kEntryPicture = 160125;
     static constexpr uint32_t kStrTitle = 160600u, kStrIdle = 160605u, kStrChoose = 160611u, kStrCancel = 3000000015u,
                               kStrLinking = 3000000994u, kStrRequestSent = 3000000995u, kStrPainting = 3000000996u,
                               kStrProjectReady = 3000000997u, kStrInvited = 3000000974u, kStrUnknown = 3000000768u,
