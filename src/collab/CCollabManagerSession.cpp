@@ -152,6 +152,14 @@ int CCollabManager::ReceivedPaintRequest(CCollabContact* sender, const CCollabIn
         (void)AddLogText(CollabText("Clash of the Paint requests. Decide who goes first."));
         return CreatePaintSession(sender, 0, 1);
     }
+    CCollabMessage::SPaintRequest request;
+    const bool read = request.Read(message.aPayload);
+    // The friend sends its request again until it is answered: a repeat of
+    // the request under way is no new one, and refusing it would end it.
+    if (read && withSender && m_nState >= kRequestReceived && request.nProjectID == m_cProject.m_nProjectID) {
+        (void)AddLogText(CollabText("The paint request came again."));
+        return kErrNone;
+    }
     // Busy with another friend, or asked by someone who is no friend both
     // ways: refused, and the running session stays as it is.
     if ((m_nSessionID != 0 && !withSender) || m_nState == kRequestSent || m_nState >= kRequestReceived ||
@@ -160,8 +168,7 @@ int CCollabManager::ReceivedPaintRequest(CCollabContact* sender, const CCollabIn
         (void)SendTo(sender, kEnd);
         return kErrNone;
     }
-    CCollabMessage::SPaintRequest request;
-    if (!request.Read(message.aPayload)) {
+    if (!read) {
         (void)AddLogText(CollabText("A damaged paint request was dropped."));
         return kErrNone;
     }

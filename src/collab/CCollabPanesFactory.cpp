@@ -2,6 +2,7 @@
 #include "collab/CPV6AccountInfoPane.h"
 #include "collab/CPV6ChatWindow.h"
 #include "collab/CPV6FriendsList.h"
+#include "collab/CPV6CollabPane.h"
 #include "collab/CPV6LoginPane.h"
 #include "collab/CPV6NotificationsPane.h"
 #include "collab/CPV6PaintSessionPane.h"
@@ -21,5 +22,7 @@ CPV5Pane* CCollabPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV6FriendsList;
     if (panelID == CPV6ChatWindow::kPanelID)
         return new (std::nothrow) CPV6ChatWindow;
+    if (panelID == CPV6CollabPane::kPanelID)
+        return new (std::nothrow) CPV6CollabPane;
     return m_rOthers.NewPane(panelID);
 }

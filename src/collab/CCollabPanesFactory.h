@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/CPV5PanelFactory.h"
 
-// The panes of live painting (the paint session pane) in front of another
+// The panes of live painting (the paint session and collaboration panes) in front of another
 // factory, which makes every other pane.
 class CCollabPanesFactory : public CPV5PanelFactory {
 public:

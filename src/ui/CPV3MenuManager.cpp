@@ -3,12 +3,15 @@
 #include "canvas/CUICommandHost.h"
 #include "framework/PopupMenus.h"
 #include "text/CTextList.h"
+#include "ui/PanelIDs.h"
+#include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include <algorithm>
 
 namespace {
 
 constexpr uint32_t kCmdInkServices = 3001000459u, kCmdNotHere = 3001000510u;
+constexpr int32_t kWindowMenu = 100002;
 
 bool Listed(const std::vector<int32_t>& ids, uint32_t id)
 {
@@ -89,6 +92,10 @@ int CPV3MenuManager::HandleMenuMessage(int32_t menuID, uint32_t itemID, CPopupMe
         return SetBlendMode(menuID, itemID);
     if (menuID == kOnlineFriendsMenu || menuID == kAllFriendsMenu)
         return ChooseFriend(menuID, itemID);
+    // The collaboration pane, which no command shows, has its own item.
+    if (menuID == kWindowMenu && itemID == uint32_t(PanelID::kCollab))
+        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            return ui->ShowCommandPanel(PanelID::kCollab, 0, ui, 1);
     return kErrNone;
 }
 

@@ -90,7 +90,9 @@ const Pairs kPanelToggles{
     {3001000127u, 122000}, {3001000128u, 150850}, {3001000129u, 124300}, {3001000131u, 113001},
     {3001000132u, 119001}, {3001000133u, 118601}, {3001000134u, 150200}, {3001000135u, 155800},
     {3001000136u, 124200}, {3001000137u, 124100}, {3001000138u, 124000}, {3001000141u, 140250},
-    {3001000142u, 155700}, {3001000302u, 129700}, {3001000317u, 150550}};
+    {3001000142u, 155700}, {3001000302u, 129700}, {3001000317u, 150550},
+    // The Window menu's item of the collaboration pane is the pane's id.
+    {160900u, 160900}};
 const Pairs kLayerLocks{{3001000042u, int32_t(kLayerMsgPreserveTransparency)},
                         {3001000043u, int32_t(kLayerMsgPreservePixels)},
                         {3001000044u, int32_t(kLayerMsgPreservePosition)},

@@ -221,6 +221,12 @@ TEST_F(CCollabSessionTest, ARequestIsAcceptedAndAClashLeavesBothIdle)
     EXPECT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
     EXPECT_EQ(m_Bob.ProjectID(), m_Ada.ProjectID());
     EXPECT_TRUE(Logged(m_Bob, "► Press button 2 to accept paint session! ◄"));
+    // While bob decides, ada sends her request again: it stays the one bob answers.
+    m_Clock.Advance(CCollabManager::kRetryMicros);
+    Settle();
+    EXPECT_TRUE(Logged(m_Bob, "The paint request came again."));
+    EXPECT_EQ(m_Bob.State(), CCollabManager::kRequestReceived);
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kRequestSent);
     ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
     Settle();
     EXPECT_TRUE(Logged(m_Ada, "Net Message ID: clab"));

@@ -1,6 +1,7 @@
 #include "support/XmppService.h"
 #include "support/HttpsService.h"
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -80,4 +81,22 @@ bool XmppService::AddAccount(const std::string& user, const std::string& passwor
         return true;
     m_sError = "prosodyctl register failed: " + output;
     return false;
+}
+
+bool XmppService::AddFriends(const std::string& user, const std::string& other)
+{
+    // The server's own store of rosters: one Lua table per account, read
+    // when the account first logs in.
+    const std::string folder = m_cFolder / ("data/" + std::string(kDomain) + "/roster");
+    std::filesystem::create_directories(folder);
+    for (const auto& [owner, peer] : {std::pair{user, other}, std::pair{other, user}}) {
+        std::ofstream roster(folder + "/" + owner + ".dat");
+        roster << "return {\n  [\"" << peer << "@" << kDomain << "\"] = { [\"subscription\"] = \"both\"; "
+               << "[\"groups\"] = {}; [\"name\"] = \"" << peer << "\"; };\n};\n";
+        if (!roster) {
+            m_sError = "the roster of " + owner + " could not be written";
+            return false;
+        }
+    }
+    return true;
 }

@@ -23,6 +23,9 @@ public:
     void Stop() { m_cServer.Stop(); }
     // Registers an account of the domain.
     bool AddAccount(const std::string& user, const std::string& password);
+    // Makes two accounts of the domain friends both ways, as if each had
+    // accepted the other's request; before either logs in.
+    bool AddFriends(const std::string& user, const std::string& other);
 
     static constexpr const char* kDomain = "localhost";
     uint16_t Port() const { return m_nPort; }

@@ -75,17 +75,18 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     EXPECT_EQ(menus[2].items.back().label, "Filters");
     EXPECT_EQ(menus[2].items.back().submenuID, 100012u);
     // Above the filters' separator the layer's paper settings; Window ends
-    // with the canvas settings panel, the tool settings panel and the layer
-    // panel: the window tests reach them from the end.
+    // with the canvas settings panel, the tool settings panel, the layer
+    // panel and the collaboration pane: the window tests reach them from the end.
     ASSERT_GE(menus[2].items.size(), 3u);
     EXPECT_EQ(menus[2].items[menus[2].items.size() - 3].command, 3001000032u);
-    ASSERT_GE(menus[3].items.size(), 5u);
-    EXPECT_EQ(menus[3].items[menus[3].items.size() - 3].command, 3001000128u);
-    EXPECT_EQ(menus[3].items[menus[3].items.size() - 2].command, 3001000134u);
-    EXPECT_EQ(menus[3].items.back().command, 3001000131u);
+    ASSERT_GE(menus[3].items.size(), 6u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 4].command, 3001000128u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 3].command, 3001000134u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 2].command, 3001000131u);
+    EXPECT_EQ(menus[3].items.back().command, 160900u);
     // Above them the two stylus panes.
-    EXPECT_EQ(menus[3].items[menus[3].items.size() - 5].command, 3001000329u);
-    EXPECT_EQ(menus[3].items[menus[3].items.size() - 4].command, 3001000330u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 6].command, 3001000329u);
+    EXPECT_EQ(menus[3].items[menus[3].items.size() - 5].command, 3001000330u);
     // Tools: the oil brush, the custom brush, the text and move tools, the sticker spray,
     // the colour sampler, then making a preset, editing the gradient and the gradient library.
     EXPECT_EQ(Ids(menus[4].items), (std::vector<uint32_t>{3001000054u, 3001000077u, 3001000065u, 3001000071u,
@@ -104,10 +105,12 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           3001000133u}));
     // Collaboration: log in, log out, auto connect, clearing the account,
     // adding a friend, then the friends to paint with and the friends to
-    // remove, then the account's profile, the notifications and the friends list.
+    // remove, then the account's profile, the notifications, the friends list
+    // and the paint session pane.
     EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000362u, 3001000363u, 3001000367u, 3001000368u,
-                                                          3001000365u, 0, 0, 3001000366u, 3001000369u, 3001000364u}));
-    ASSERT_EQ(menus[6].items.size(), 10u);
+                                                          3001000365u, 0, 0, 3001000366u, 3001000369u, 3001000364u,
+                                                          3001000370u}));
+    ASSERT_EQ(menus[6].items.size(), 11u);
     EXPECT_EQ(menus[6].items[5].label, "Paint With");
     EXPECT_EQ(menus[6].items[5].submenuID, 160132u);
     EXPECT_EQ(menus[6].items[6].label, "Remove Friend");

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int kLayerMenu = 2, kWindowMenu = 3;
-// Window ends with the canvas settings, then the tool settings.
-constexpr int kCanvasSettingsFromEnd = 3;
+// Window ends with the canvas settings, the tool settings, the layer panel and the collaboration pane.
+constexpr int kCanvasSettingsFromEnd = 4;
 // The panels' content starts under the title bar; rows are 26 high with a
 // label column of 110 and the value field 56 wide at their right.
 constexpr int kTitle = 30, kMargin = 12, kRowWidth = 376, kLabel = 110, kField = 56, kRowHeight = 26;

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -29,10 +30,14 @@ namespace {
 // friends to paint with and of the friends to remove.
 // Logged out, Log In… is the first item and Log Out is passed over.
 constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kLogInItem = 0, kClearAccountItem = 2, kAddFriendItem = 3,
-              kPaintWithItem = 4, kRemoveFriendItem = 5, kAccountItem = 6, kNotificationsItem = 7, kFriendsListItem = 8;
+              kPaintWithItem = 4, kRemoveFriendItem = 5, kAccountItem = 6, kNotificationsItem = 7, kFriendsListItem = 8,
+              kPaintSessionItem = 9;
 // The friends list: the top friend's options button, right of its chat
 // button, below the own entry and the three buttons.
 constexpr int kOptionsX = 8 + 216 + 13, kOptionsY = 86 + 8 + 12;
+// The paint session pane, invited: Accept is the first of its row of
+// buttons, below the line that names the friend.
+constexpr int kAcceptX = 10 + 44, kAcceptY = 10 + 20 + 8 + 12;
 // The account pane: below its title bar, the picture button right of the
 // picture's frame; OK at the pane's bottom right.
 constexpr int kTitle = 30, kPictureButtonX = 12 + 64 + 10 + 50, kPictureButtonY = 12 + 64 - 12, kOKFromRight = 58,
@@ -122,15 +127,15 @@ protected:
         ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
         ASSERT_EQ(platform::MakeSecretServiceKeyring()->Store("Pictova live painting", "ada", "s3cret"),
                   platform::PlatformKeyring::EResult::kDone);
-        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(true));
+        ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(true, m_Session));
         ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
             << "the session log says: " << Log();
     }
-    // The program with live painting on, against the test's server; with
-    // `storedAccount`, the account "ada" is stored with Auto Connect on.
-    void StartWithLivePainting(bool storedAccount)
+    // The program of the session with live painting on, against the test's
+    // server; with `storedAccount`, the account "ada" is stored with Auto
+    // Connect on.
+    void StartWithLivePainting(bool storedAccount, WindowSession& session)
     {
-        WindowSession& session = m_Session;
         m_Settings = std::filesystem::path(session.ConfigFolder()) / "pictova";
         std::filesystem::create_directories(m_Settings);
         std::string preferences, login;
@@ -186,12 +191,44 @@ protected:
     }
     bool FriendSaid(const std::string& text) const { return FriendHeard().find(text) != std::string::npos; }
     // The first item of the submenu at the Collaboration menu's item.
-    void ChooseFirstInSubmenu(int item) const
+    void ChooseFirstInSubmenu(int item) const { ChooseFirstInSubmenu(m_Session, item); }
+    static void ChooseFirstInSubmenu(const WindowSession& session, int item)
     {
-        m_Session.OpenMenu(kCollaborationMenu);
-        m_Session.MenuKey("Down", item + 1);
-        m_Session.MenuKey("Right");
-        m_Session.Key("Return");
+        session.OpenMenu(kCollaborationMenu);
+        session.MenuKey("Down", item + 1);
+        session.MenuKey("Right");
+        session.Key("Return");
+    }
+    // Collaboration ▸ Log In…: the name and password typed into the log-in
+    // pane, whose Return logs in and, once connected, puts the pane away.
+    // The pane typed and connected is kept as the shots' prefix and
+    // "login-typed.png" and "login-connected.png".
+    static void LogInThroughPane(const WindowSession& session, const std::string& user, const std::string& password,
+                                 const std::string& shots)
+    {
+        const std::vector<WindowInfo> known = session.Windows();
+        session.ChooseMenuItem(kCollaborationMenu, kLogInItem);
+        const std::optional<WindowInfo> found = session.WaitForNewWindow(known);
+        ASSERT_TRUE(found) << "Log In… showed no pane";
+        const std::optional<WindowInfo> pane = session.WaitForWindowSettled(found->id);
+        ASSERT_TRUE(pane);
+        ASSERT_TRUE(session.WaitForFocus(pane->id));
+        const Screenshot empty = session.ShootWhenStill(pane->box);
+        session.Type(user);
+        session.Key("Tab");
+        session.Type(password);
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != empty; })) << "the fields stayed empty";
+        const Screenshot typed = session.ShootWhenStill(pane->box, 10);
+        typed.Save(shots + "login-typed.png");
+        // Return in the password field is the pane's Log In.
+        session.Key("Return");
+        ASSERT_TRUE(session.WaitUntil([&] { return SessionLog(session.DataFolder()).find("Connected") != std::string::npos; }))
+            << "the session log says: " << SessionLog(session.DataFolder());
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != typed; }));
+        session.ShootWhenStill(pane->box, 10).Save(shots + "login-connected.png");
+        // OK, once connected, puts the pane away.
+        session.Key("Return");
+        ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "OK left the pane up";
     }
     // Waits for the window to change from `before` and saves the shot.
     void ShotAfterChange(const Screenshot& before, const std::string& name)
@@ -332,36 +369,14 @@ TEST_F(CollabWindowTest, LogInAddAFriendAndSeeThemOnline)
     ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
     ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
     ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
-    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false));
+    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
     const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-";
 
-    const std::vector<WindowInfo> known = m_Session.Windows();
-    m_Session.ChooseMenuItem(kCollaborationMenu, kLogInItem);
-    const std::optional<WindowInfo> found = m_Session.WaitForNewWindow(known);
-    ASSERT_TRUE(found) << "Log In… showed no pane";
-    const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(found->id);
-    ASSERT_TRUE(pane);
-    ASSERT_TRUE(m_Session.WaitForFocus(pane->id));
-    const Screenshot empty = m_Session.ShootWhenStill(pane->box);
-    m_Session.Type("ada");
-    m_Session.Key("Tab");
-    m_Session.Type("s3cret");
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != empty; })) << "the fields stayed empty";
-    const Screenshot typed = m_Session.ShootWhenStill(pane->box, 10);
-    typed.Save(shots + "login-typed.png");
-    // Return in the password field is the pane's Log In.
-    m_Session.Key("Return");
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("Connected") != std::string::npos; }))
-        << "the session log says: " << Log();
-    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != typed; }));
-    m_Session.ShootWhenStill(pane->box, 10).Save(shots + "login-connected.png");
+    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots));
     EXPECT_EQ(Log().find("s3cret"), std::string::npos) << "the password is never logged";
     EXPECT_EQ(platform::MakeSecretServiceKeyring()->Has("Pictova live painting", "ada"),
               platform::PlatformKeyring::EResult::kDone)
         << "the password is kept in the keyring";
-    // OK, once connected, puts the pane away.
-    m_Session.Key("Return");
-    ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "OK left the pane up";
 
     ASSERT_NO_FATAL_FAILURE(StartFriend());
     const std::vector<WindowInfo> withoutPrompt = m_Session.Windows();
@@ -458,7 +473,7 @@ TEST_F(CollabWindowTest, APictureChosenOnTheAccountPaneReachesTheFriend)
         kept = kept || entry.path().filename() == "Avatar.png";
     EXPECT_TRUE(kept) << "the own picture is kept as Avatar.png";
 
-    // Notifications List, the menu's last item, shows the notifications pane.
+    // Notifications List, the menu's eighth item, shows the notifications pane.
     known = m_Session.Windows();
     m_Session.ChooseMenuItem(kCollaborationMenu, kNotificationsItem);
     const std::optional<WindowInfo> notices = m_Session.WaitForNewWindow(known);
@@ -511,3 +526,103 @@ TEST_F(CollabWindowTest, AFriendsChatFromTheFriendsListGoesBothWays)
     m_Session.ShootWhenStill(chat->box, 10).Save(shots + "chat-replied.png");
 }
 
+// Painting together as two users do it, each with a program of their own on
+// one desktop: both log in, ada asks bob to paint with her (Collaboration ▸
+// Paint With ▸ bob), bob opens Collaboration ▸ Paint Session Pane and
+// accepts there. Ada's painting opens in bob's program; a stroke ada paints
+// reaches bob, and both programs export it.
+TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
+{
+    ASSERT_TRUE(m_Server.Start()) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddAccount("ada", "s3cret")) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+    ASSERT_TRUE(m_Server.AddFriends("ada", "bob")) << m_Server.Error();
+    ASSERT_TRUE(s_sSecretsError.empty()) << s_sSecretsError;
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-together-";
+    WindowSession bob;
+    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, m_Session));
+    ASSERT_NO_FATAL_FAILURE(StartWithLivePainting(false, bob));
+    const auto bobLog = [&] { return SessionLog(bob.DataFolder()); };
+    ASSERT_TRUE(m_Session.Activate());
+    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(m_Session, "ada", "s3cret", shots + "ada-"));
+    ASSERT_TRUE(bob.Activate());
+    ASSERT_NO_FATAL_FAILURE(LogInThroughPane(bob, "bob", "b0b", shots + "bob-"));
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
+        << "bob did not show online; the session log says: " << Log();
+
+    // Ada invites: the link is made over loopback, then bob is asked.
+    ASSERT_TRUE(m_Session.Activate());
+    const std::vector<WindowInfo> adaWindows = m_Session.Windows();
+    ChooseFirstInSubmenu(m_Session, kPaintWithItem);
+    const std::optional<WindowInfo> adaPane = m_Session.WaitForNewWindow(adaWindows);
+    ASSERT_TRUE(adaPane) << "Paint With showed no paint session pane";
+    ASSERT_TRUE(bob.WaitUntil([&] { return bobLog().find("Press button 2 to accept") != std::string::npos; }))
+        << "bob was not asked; his session log says: " << bobLog() << "; ada's says: " << Log();
+
+    // Bob accepts in his paint session pane.
+    ASSERT_TRUE(bob.Activate());
+    const std::vector<WindowInfo> bobWindows = bob.Windows();
+    bob.ChooseMenuItem(kCollaborationMenu, kPaintSessionItem);
+    const std::optional<WindowInfo> shown = bob.WaitForNewWindow(bobWindows);
+    ASSERT_TRUE(shown) << "Paint Session Pane showed nothing";
+    const std::optional<WindowInfo> bobPane = bob.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(bobPane);
+    const Screenshot invited = bob.ShootWhenStill(bobPane->box, 10);
+    invited.Save(shots + "invited.png");
+    bob.Click(bobPane->box.x + kAcceptX, bobPane->box.y + kTitle + kAcceptY);
+    const auto shared = [](const std::string& log) {
+        return log.find("Project successfully created.") != std::string::npos;
+    };
+    ASSERT_TRUE(bob.WaitUntil([&] { return shared(bobLog()) && shared(Log()); }))
+        << "the painting was not shared; bob's session log says: " << bobLog() << "; ada's says: " << Log();
+    ASSERT_TRUE(bob.WaitUntil([&] { return bob.Shoot(bobPane->box) != invited; })) << "bob's pane stayed as it was";
+    // The pane grows for the friend's entry.
+    const std::optional<WindowInfo> grown = bob.WaitForWindowSettled(bobPane->id);
+    ASSERT_TRUE(grown);
+    bob.ShootWhenStill(grown->box, 10).Save(shots + "bob-pane-shared.png");
+
+    // Ada paints, above the paint session pane in the window's middle; the
+    // stroke's blocks reach bob.
+    ASSERT_TRUE(m_Session.Activate());
+    const size_t before = bobLog().size();
+    const ScreenBox canvas = m_Session.Painting();
+    m_Session.Drag(canvas.x + 200, canvas.y + 100, canvas.x + 500, canvas.y + 160);
+    m_Session.ParkPointer();
+    const auto blocksArrived = [&] {
+        const std::string log = bobLog();
+        const std::string since = log.size() > before ? log.substr(before) : std::string();
+        return since.find("Net Message ID: lyb") != std::string::npos ||
+               since.find("Net Message ID: lyr") != std::string::npos;
+    };
+    ASSERT_TRUE(bob.WaitUntil(blocksArrived)) << "no block of the stroke reached bob: " << bobLog();
+    // The hash comparison settles whatever still differs.
+    std::string settled;
+    ASSERT_TRUE(bob.WaitUntil([&] {
+        const std::string now = bobLog() + Log();
+        const bool same = now == settled;
+        settled = now;
+        if (!same)
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        return same;
+    }));
+    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "ada.png");
+    ASSERT_TRUE(m_Session.ExportedSize("ada.png")) << "ada's export failed";
+    ASSERT_TRUE(bob.Activate());
+    bob.ShootWhenStill(bob.Main().box, 10).Save(shots + "bob.png");
+    ASSERT_TRUE(bob.ExportedSize("bob.png")) << "bob's export failed";
+    Screenshot adaPicture, bobPicture;
+    ASSERT_TRUE(adaPicture.Load(m_Session.HomeFolder() + "/ada.png"));
+    ASSERT_TRUE(bobPicture.Load(bob.HomeFolder() + "/bob.png"));
+    ASSERT_EQ(adaPicture.Box(), bobPicture.Box());
+    // The stroke in the default yellow-green, where the paper is grey and
+    // white: as much of it in both paintings. The lit paint's shading does
+    // not yet come out the same on both sides, so the pixels are not compared.
+    const auto stroke = [](uint32_t pixel) {
+        const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        return r > 120 && g > 160 && b < 90;
+    };
+    const int adaStroke = adaPicture.CountWhere(adaPicture.Box(), stroke);
+    const int bobStroke = bobPicture.CountWhere(bobPicture.Box(), stroke);
+    EXPECT_GT(adaStroke, 500) << "ada's stroke is not in her painting";
+    EXPECT_NEAR(bobStroke, adaStroke, adaStroke / 10) << "the stroke did not reach bob's painting whole";
+}

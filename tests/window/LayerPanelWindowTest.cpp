@@ -17,8 +17,8 @@
 
 namespace {
 
-// The Window menu is the fourth; Toggle Layer Panel its last item.
-constexpr int kWindowMenu = 3;
+// The Window menu is the fourth; Toggle Layer Panel its last item but one.
+constexpr int kWindowMenu = 3, kLayerPanelUp = 2;
 // The panel's frame and content (units of the default scale): the title
 // bar, the New Layer button, the list below the buttons, each row 34 high
 // one apart, the thumbnail at the row's left, the eye under the name.
@@ -35,7 +35,7 @@ constexpr int kMenuButtonX = kEyeX + 21, kEffectsFromEnd = 5, kEffectsDialogWidt
 std::optional<WindowInfo> ToggleLayerPanel(WindowSession& session)
 {
     session.OpenMenu(kWindowMenu);
-    session.MenuKey("Up");
+    session.MenuKey("Up", kLayerPanelUp);
     const std::vector<WindowInfo> known = session.Windows();
     session.Key("Return");
     return session.WaitForNewSettledWindow(known);
@@ -107,7 +107,7 @@ TEST(LayerPanelWindow, RowsAreRenamedDraggedAndHiddenAndTheSavedStackKeepsIt)
 
     // The panel put away by the same menu item, and the painting saved.
     session.OpenMenu(kWindowMenu);
-    session.MenuKey("Up");
+    session.MenuKey("Up", kLayerPanelUp);
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(panel.id)) << "Toggle Layer Panel left the panel up";
     ASSERT_TRUE(session.WaitForFocus(session.Main().id));
@@ -173,7 +173,7 @@ TEST(LayerPanelWindow, ARowsBlendModeSubmenuSetsTheModeTheFileKeeps)
     session.ShootWhenStill(panel.box);
 
     session.OpenMenu(kWindowMenu);
-    session.MenuKey("Up");
+    session.MenuKey("Up", kLayerPanelUp);
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(panel.id)) << "Toggle Layer Panel left the panel up";
     ASSERT_TRUE(session.WaitForFocus(session.Main().id));

@@ -25,9 +25,9 @@ namespace {
 // File ▸ Record Script… and Load Script… among the items the keys reach;
 // View ▸ Toggle Symmetry.
 constexpr int kRecordScriptItem = 9, kLoadScriptItem = 10, kViewMenu = 5, kSymmetryItem = 2;
-// Window ▸ Toggle Settings Panel and Toggle Layer Panel, two and one up
+// Window ▸ Toggle Settings Panel and Toggle Layer Panel, three and two up
 // from the menu's end; Tools ▸ Oil Brush.
-constexpr int kWindowMenu = 3, kSettingsPanelUp = 2, kLayerPanelUp = 1, kToolsMenu = 4, kOilBrushItem = 0;
+constexpr int kWindowMenu = 3, kSettingsPanelUp = 3, kLayerPanelUp = 2, kToolsMenu = 4, kOilBrushItem = 0;
 // The settings panel's first row, the oil brush's pressure slider, and the
 // layer panel's top row, as their own window tests find them.
 constexpr int kPanelTitle = 30, kSliderRowY = 44 + 11 + 13, kSliderLeft = 10 + 110, kSliderRight = 10 + 280 - 56 - 8;

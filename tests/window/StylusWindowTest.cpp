@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int kWindowMenu = 3, kToolsMenu = 4, kOilItem = 0;
-// Counted up from the Window menu's end: Canvas Settings is the last.
-constexpr int kPropertiesFromEnd = 5, kControlFromEnd = 4;
+// Counted up from the Window menu's end: the collaboration pane is the last.
+constexpr int kPropertiesFromEnd = 6, kControlFromEnd = 5;
 // Panes' content starts under the 30 high title bar. The control pane's
 // switch row sits 8 in and 4 down, 24 high, its tick box 2 in and 4 down.
 constexpr int kButtonRun = 8;

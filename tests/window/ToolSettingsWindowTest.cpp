@@ -42,7 +42,7 @@ TEST(ToolSettingsWindow, ThePressureSliderDraggedToItsEndMakesTheStrokeWider)
     session.ChooseMenuItem(kToolsMenu, kOilBrushItem);
 
     session.OpenMenu(kWindowMenu);
-    session.MenuKey("Up", 2); // from no item up past the layer panel's: Toggle Settings Panel
+    session.MenuKey("Up", 3); // from no item up past the collaboration pane's and the layer panel's: Toggle Settings Panel
     const std::vector<WindowInfo> known = session.Windows();
     session.Key("Return");
     const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);

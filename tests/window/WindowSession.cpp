@@ -581,3 +581,9 @@ std::optional<WindowInfo> WindowSession::SaveInChooser(const std::string& path) 
     Key("Return");
     return chooser;
 }
+
+bool WindowSession::Activate() const
+{
+    Desktop().Tool({"wmctrl", "-i", "-a", std::to_string(m_Main.id)});
+    return WaitForFocus(m_Main.id);
+}

@@ -153,6 +153,9 @@ public:
     // Exports the painting through File ▸ Export… as a PNG under the name in
     // the home folder: the size of the file written, or nothing.
     std::optional<ScreenBox> ExportedSize(const std::string& name) const;
+    // Brings the main window to the front with the focus, over another
+    // program's windows: whether it took the focus.
+    bool Activate() const;
     // Asks the window manager to close the window (as its close button does).
     void CloseByWindowManager(unsigned long id) const;
 
