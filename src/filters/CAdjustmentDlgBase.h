@@ -132,7 +132,8 @@ protected:
     virtual void AddScriptFields(CAdjustmentScriptLine& line) const = 0;
     // A played line: the replay's start values, then the line's fields.
     virtual int ReadScriptFields(const CAdjustmentScriptLine& line) = 0;
-    // The pane's own opening command, run again after the layer was converted.
+    // The pane's own opening command, run again after the layer was
+    // converted; a pane without one (0) is shown again by its panel id.
     virtual uint32_t OpeningCommand() const { return 0; }
     // The painting being adjusted: the active document's.
     virtual CCanvas* ActiveCanvas() const;

@@ -10,9 +10,7 @@
 #include "framework/CAppBase.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/CToolBase.h"
-#include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4Slider.h"
-#include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
@@ -291,19 +289,4 @@ void CNavierStokesDlg::AddScriptFields(CAdjustmentScriptLine&) const
 int CNavierStokesDlg::ReadScriptFields(const CAdjustmentScriptLine&)
 {
     return kErrBadParam;
-}
-
-// Once the layer has been turned into paint, this pane opens again on it.
-int CNavierStokesDlg::ProcessLocalData(int id, const void* data, int64_t value, int set)
-{
-    if (id == CPV3YesNoDialog::kDataAnswer && value == 1 && data) {
-        const auto* dialog = dynamic_cast<const CPV3YesNoDialog*>(static_cast<const gCCmdTarget*>(data));
-        if (!dialog || dialog->DialogID() != kRasterizeRequest)
-            return kErrNone;
-        if (SetBackboneData(kDataConvertLayer, nullptr, m_nLayerIndex) != kErrNone)
-            return kErrNone;
-        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-        return ui ? ui->ShowPanel(kPanelID, m_nLayerIndex, nullptr, 0, 1, nullptr) : int(kErrNone);
-    }
-    return CAdjustmentDlgBase::ProcessLocalData(id, data, value, set);
 }

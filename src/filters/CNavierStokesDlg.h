@@ -96,7 +96,6 @@ protected:
     int32_t AdjustmentType() const override { return kType; }
     void AddScriptFields(CAdjustmentScriptLine& line) const override;
     int ReadScriptFields(const CAdjustmentScriptLine& line) override;
-    int ProcessLocalData(int id, const void* data, int64_t value, int set) override;
 
 private:
     struct SSteps;
