@@ -14,6 +14,9 @@
 #include "cells/CPV3Renderer.h"
 #include "documents/CHFMUndoManager.h"
 #include "filters/CSimpleAutoPainter.h"
+#include "filters/CVevazOvido2000.h"
+#include "text/CTxWidget.h"
+#include "widgets/CBackdrop.h"
 #include "filters/CellAccess.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "raster/CImNav.h"
@@ -37,6 +40,8 @@ public:
                 : void(*static_cast<float*>(const_cast<void*>(data)) = metallic);
         else if (id == int(0xFF001196) && data && !set)
             *static_cast<uint32_t*>(const_cast<void*>(data)) = colour.Pixel() | 0xFF000000u;
+        else if (id == CVevazOvido2000::kDataActiveCanvas && data && !set)
+            *static_cast<CCanvas**>(const_cast<void*>(data)) = canvas;
         else if (set && !data)
             messages.push_back(id);
         return 0;
@@ -45,6 +50,7 @@ public:
     CColourHi::CColourPoint colour;
     float metallic = 0.25f;
     std::vector<int> messages;
+    CCanvas* canvas = nullptr;
 };
 
 // The simple painter prepared alone: its first block reports the end.
@@ -254,6 +260,80 @@ TEST_F(AutoPainter, AHiddenLayerEndsTheRunWithItsMessage)
     ASSERT_FALSE(m_Bus.messages.empty());
     EXPECT_EQ(m_Bus.messages.front(), CAutoPainterBase::kDataLayerHidden);
     EXPECT_EQ(m_Bus.colour.Pixel(), 0xFF123456u);
+}
+
+using AutoPainterPanel = AutoPainter;
+
+TEST_F(AutoPainterPanel, ControlsKeepTheirValuesAndTheTabsEditThePaintersWeights)
+{
+    CVevazOvido2000 panel;
+    // Without its widgets every control reads 0 and refuses to be set.
+    EXPECT_EQ(panel.GetSliderVal(CVevazOvido2000::kStepScaleX), 0.0f);
+    EXPECT_EQ(panel.SetSliderVal(CVevazOvido2000::kStepScaleX, 0.5f), kErrBadParam);
+    EXPECT_EQ(panel.SetCheckboxVal(CVevazOvido2000::kRandomPlacement, 1), kErrBadParam);
+    EXPECT_EQ(panel.SelectTab(2), kErrNone);
+
+    CBackdrop backdrop;
+    ASSERT_EQ(backdrop.SetSize(800, 600, 0), kErrNone);
+    ASSERT_EQ(panel.CreateTestUI(&backdrop), kErrNone);
+    ASSERT_NE(panel.Root(), nullptr);
+    // The controls start at the painter's settings.
+    EXPECT_NEAR(panel.GetSliderVal(CVevazOvido2000::kStepScaleY), 0.12f, 1e-6f);
+    // A bipolar slider at its left end stores -2097151 and shows "-100%";
+    // at its middle 0 and "0%".
+    const uint32_t weight = CVevazOvido2000::kFirstWeight + 2;
+    const struct {
+        float value;
+        int64_t stored;
+        const char* shown;
+    } stops[] = {{-1, -2097151, "-100%"}, {0, 0, "0%"}, {0.5f, 1048576, "50%"}};
+    CWidget* container = panel.Root()->FindByID(weight);
+    ASSERT_NE(container, nullptr);
+    for (const auto& stop : stops) {
+        ASSERT_EQ(panel.SetSliderVal(weight, stop.value), kErrNone);
+        EXPECT_EQ(int64_t(container->GetUserData(0)), stop.stored);
+        EXPECT_EQ(dynamic_cast<CTxWidget*>(container->FindByID(CVevazOvido2000::kReadout))->String().Utf8(),
+                  stop.shown);
+        EXPECT_FLOAT_EQ(panel.GetSliderVal(weight), float(double(stop.stored) / 2097151.0));
+    }
+    // Tab 2 shows the width weights; a weight moved on tab 3 is a direction weight at once.
+    ASSERT_EQ(panel.SelectTab(2), kErrNone);
+    EXPECT_TRUE(panel.Root()->FindByID(CVevazOvido2000::kWeightsPage)->Visible());
+    EXPECT_FALSE(panel.Root()->FindByID(CVevazOvido2000::kBasicPage)->Visible());
+    EXPECT_NEAR(panel.GetSliderVal(CVevazOvido2000::kFirstWeight + CSimpleAutoPainter::kRandom), 0.02f, 1e-6f);
+    ASSERT_EQ(panel.SelectTab(3), kErrNone);
+    ASSERT_EQ(panel.SetSliderVal(CVevazOvido2000::kFirstWeight + 1, -0.5f), kErrNone);
+    EXPECT_EQ(panel.Painter()->m_aVariationWeights[CSimpleAutoPainter::kDirection][1], -0.5f);
+    // The switch keeps its state.
+    ASSERT_EQ(panel.SetCheckboxVal(CVevazOvido2000::kRandomPlacement, 1), kErrNone);
+    EXPECT_EQ(panel.GetCheckboxVal(CVevazOvido2000::kRandomPlacement), 1);
+    ASSERT_EQ(panel.SetCheckboxVal(CVevazOvido2000::kRandomPlacement, 0), kErrNone);
+    EXPECT_EQ(panel.GetCheckboxVal(CVevazOvido2000::kRandomPlacement), 0);
+}
+
+TEST_F(AutoPainterPanel, PaintImageTakesTheControlsSettingsAndPaintsTheActiveCanvas)
+{
+    CVevazOvido2000 panel;
+    CBackdrop backdrop;
+    ASSERT_EQ(backdrop.SetSize(800, 600, 0), kErrNone);
+    ASSERT_EQ(panel.CreateTestUI(&backdrop), kErrNone);
+    // Without an active canvas, or without an image, nothing is painted.
+    EXPECT_EQ(panel.PaintImage(&m_Reference), kErrOutOfMemory);
+    EXPECT_EQ(panel.PaintImage(nullptr), kErrOutOfMemory);
+    m_Bus.canvas = &m_Canvas;
+    ASSERT_EQ(panel.SetSliderVal(CVevazOvido2000::kStepScaleX, 0.4f), kErrNone);
+    ASSERT_EQ(panel.SetSliderVal(CVevazOvido2000::kStepScaleY, 0.4f), kErrNone);
+    const std::vector<CPaintCell> before = Cells();
+    ASSERT_EQ(panel.PaintImage(&m_Reference), kErrNone);
+    EXPECT_NEAR(panel.Painter()->m_rStepScaleX, 0.4f, 1e-6f);
+    EXPECT_NEAR(panel.Painter()->m_rHueTolerance, 0.3f, 1e-6f);
+    for (int i = 0; panel.Painter()->Painting() && i < 1000; ++i)
+        ASSERT_EQ(panel.Heartbeat(), kErrNone);
+    EXPECT_NE(Cells(), before);
+    // Stop ends a run at once.
+    ASSERT_EQ(panel.PaintImage(&m_Reference), kErrNone);
+    ASSERT_EQ(panel.ButtonAction(CVevazOvido2000::kCancelButton), kErrNone);
+    EXPECT_EQ(panel.Painter()->Painting(), 0);
 }
 
 } // namespace
