@@ -438,4 +438,57 @@ TEST_F(FluidFlowHostWindow, WarpStrokePushesTheSquaresEdgeAndUndoBringsItBack)
     ExpectUndoRestores();
 }
 
+// The auto-painter's panel, which no command opens, in the same host behind
+// Layer ▸ Filters ▸ UnMatte…: it shows on the main window; its spacing
+// sliders pressed a third of the way, Paint… takes a red and blue picture
+// from the open dialog and repaints the painting with oil dabs of its
+// colours (the blue square's left part turns red), which Ctrl+Z takes away
+// in one step.
+TEST_F(FluidFlowHostWindow, AutoPainterRepaintsAPictureAsOneUndoStep)
+{
+    // The panel in the window: 20 in from the backdrop's corner; its two
+    // spacing sliders' channels, and Paint… under its pages.
+    constexpr int kPanelLeft = 20, kPanelTop = 20, kSliderX = 112, kFirstSliderY = 69, kSecondSliderY = 103;
+    constexpr int kPaintX = 85, kPaintY = 389, kPanelWidth = 300, kPanelHeight = 420;
+    const std::string picture = m_Files / "halves.png";
+    ASSERT_TRUE(WriteHalvesPicture(picture, 200, 150));
+    m_Session.OpenMenu(kLayerMenu);
+    m_Session.MenuKey("Up");
+    m_Session.MenuKey("Right");
+    m_Session.ShootWhenStill(m_Session.Shoot().Box());
+    m_Session.MenuKey("Up");
+    m_Session.ShootWhenStill(m_Session.Shoot().Box());
+    m_Session.Key("Return");
+    const ScreenBox canvas = m_Session.Canvas();
+    const ScreenBox panel{canvas.x + kPanelLeft, canvas.y + kPanelTop, kPanelWidth, kPanelHeight};
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        const uint32_t p = m_Session.Shoot(panel).Pixel(panel.x + 150, panel.y + 2);
+        return ColourDistance(p, 0xE8E4DC) < 24;
+    })) << "UnMatte… showed no auto-painter panel";
+    KeepShot(m_Session.ShootWhenStill(panel), "adjustments-autopainter-panel.png");
+    for (const int y : {kFirstSliderY, kSecondSliderY})
+        m_Session.Click(panel.x + kSliderX, panel.y + y);
+    m_Session.Click(panel.x + kPaintX, panel.y + kPaintY);
+    const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "Paint… asked for no picture";
+    ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
+    PointerAway();
+    // The square's left part takes the picture's red, its right part stays blue.
+    const auto repainted = [&] {
+        const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
+        const uint32_t left = PaintingPixel(shot, 160, 200), right = PaintingPixel(shot, 250, 200);
+        return Red(left) > Blue(left) + 40 && Blue(right) > Red(right);
+    };
+    EXPECT_TRUE(m_Session.WaitUntil(repainted)) << "the auto-painter left the square as it was";
+    KeepShot(m_Session.Shoot(), "adjustments-autopainter-painted.png");
+    m_Session.Key("ctrl+z");
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
+        return PaintingPixel(shot, 160, 200) == PaintingPixel(m_Before, 160, 200) &&
+               PaintingPixel(shot, 250, 200) == PaintingPixel(m_Before, 250, 200);
+    })) << "one Ctrl+Z did not take the whole painting away";
+    KeepShot(m_Session.Shoot(), "adjustments-autopainter-undone.png");
+}
+
 } // namespace
