@@ -206,12 +206,13 @@ int CAutoPainterBase::FinishStroke(CToolBase* tool, const CTabletPoint& point)
     CTabletPoint last = point;
     if (tool->Type() == kTypePencil)
         last.pressure = m_rStrokePressure;
-    // The stroke's points, the last one twice more, painted as one stroke.
+    // The stroke's points, the last one twice more, painted as one stroke
+    // with no snapping to the drawing aids.
     m_aStrokePoints.push_back(last);
     m_aStrokePoints.push_back(last);
     int rc = kErrNone;
     for (CTabletPoint& p : m_aStrokePoints)
-        if ((rc = tool->ToolMove(m_pCanvas, m_pNavs->Navs(), p, 0)))
+        if ((rc = tool->ToolMoveScripted(m_pCanvas, m_pNavs->Navs(), p, 0)))
             break;
     m_aStrokePoints.clear();
     const int up = tool->ToolUp(m_pCanvas, m_pNavs->Navs(), last);
