@@ -7,7 +7,6 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "documents/CHFMUndoManager.h"
-#include "framework/CAppBase.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/CToolBase.h"
 #include "ui/CPV4Slider.h"
@@ -57,10 +56,6 @@ int CNavierStokesDlg::SetupAdjustmentControls()
         (void)GetControlValue(s.id, value);
         if (const int rc = AddSlider(s.id, creator, value))
             return rc;
-    }
-    if (CImWidget* view = PreviewView()) {
-        view->EnableEvent(CWidget::kEventLeftButton, 1);
-        view->SetButtonDownL(&PreviewPress, this);
     }
     // The fluid moves on while the pane is open.
     if (CWidget* content = Content())
@@ -150,20 +145,7 @@ int CNavierStokesDlg::PanelHeart()
     return rc;
 }
 
-int CNavierStokesDlg::PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
-{
-    taker = widget;
-    auto* pane = static_cast<CNavierStokesDlg*>(user);
-    CAppBase* app = CAppBase::m_pApp;
-    // The window reports any answer but 0 from a widget's handler as an error.
-    if (app && app->IsShiftKeyDown())
-        (void)pane->DragSourceArea(point);
-    else
-        (void)pane->Stroke(point);
-    return kErrNone;
-}
-
-int CNavierStokesDlg::Stroke(gCPoint viewPoint)
+int CNavierStokesDlg::StrokeOnPreview(gCPoint viewPoint)
 {
     // A playing script owns the painting.
     if (!m_fValid || (CToolBase::m_pRecorder && CToolBase::m_pRecorder->Playing()))

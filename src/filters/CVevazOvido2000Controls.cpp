@@ -81,6 +81,24 @@ CTxWidget* AddLabel(CWidget& parent, const gCString& text, float x, float y)
     return label;
 }
 
+// A control's container: a widget of the id over the rectangle that takes
+// every event.
+CWidget* AddContainer(CWidget& parent, uint32_t id, const gCRect& r)
+{
+    auto* container = PlaceWidget<CWidget>(&parent, id, float(r.left), float(r.top), float(r.right - r.left),
+                                           float(r.bottom - r.top));
+    if (container)
+        container->EnableEvent(0xFFFFFFFFu, 0);
+    return container;
+}
+
+// A control that could not be completed goes, with the failure.
+int Discard(CWidget& parent, CWidget& container, int rc)
+{
+    (void)parent.RemoveChild(&container, 0);
+    return rc;
+}
+
 } // namespace
 
 int CVevazOvido2000::MakeShineImage(CImage* image, float radius, CPixel fill, CPixel vein, uint32_t corners,
@@ -180,15 +198,10 @@ int CVevazOvido2000::SetupSlider(CWidget* parent, const gCRect& rect, const gCSt
     const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
     if (h > w)
         return kErrNone;
-    auto* container = PlaceWidget<CWidget>(parent, id, float(rect.left - 4), float(rect.top - 18), float(w + 8),
-                                           float(h + 22));
+    CWidget* container = AddContainer(*parent, id, gCRect{rect.left - 4, rect.top - 18, rect.right + 4, rect.bottom + 4});
     if (!container)
         return kErrOutOfMemory;
-    container->EnableEvent(0xFFFFFFFFu, 0);
-    const auto fail = [&](int rc) {
-        (void)parent->RemoveChild(container, 0);
-        return rc;
-    };
+    const auto fail = [&](int rc) { return Discard(*parent, *container, rc); };
     float readoutX = 0;
     if (!label.IsEmpty()) {
         const gCString text = label + TextOf(u" : ");
@@ -283,15 +296,10 @@ int CVevazOvido2000::SetupCheckbox(CWidget* parent, const gCRect& rect, const gC
                                    int32_t initial)
 {
     const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
-    auto* container = PlaceWidget<CWidget>(parent, id, float(rect.left - 8), float(rect.top - 8), float(w + 16),
-                                           float(h + 16));
+    CWidget* container = AddContainer(*parent, id, gCRect{rect.left - 8, rect.top - 8, rect.right + 8, rect.bottom + 8});
     if (!container)
         return kErrOutOfMemory;
-    container->EnableEvent(0xFFFFFFFFu, 0);
-    const auto fail = [&](int rc) {
-        (void)parent->RemoveChild(container, 0);
-        return rc;
-    };
+    const auto fail = [&](int rc) { return Discard(*parent, *container, rc); };
     if (!label.IsEmpty() && !AddLabel(*container, label, 8, float(h + 16 - 18) / 2))
         return fail(kErrOutOfMemory);
     const float W = float(w + 16);

@@ -75,11 +75,8 @@ int CWarpDlg::SetupAdjustmentControls()
     }
     if (const int rc = AddToggle(kReverseToggle, m_fReverse))
         return rc;
-    if (CImWidget* view = PreviewView()) {
-        view->EnableEvent(CWidget::kEventLeftButton, 1);
-        view->SetButtonDownL(&PreviewPress, this);
+    if (CImWidget* view = PreviewView())
         view->SetRenderProc(&PreviewRender, this);
-    }
     return kErrNone;
 }
 

@@ -111,16 +111,15 @@ public:
 protected:
     int SetupAdjustmentControls() override;
     int ProcessDerivedPanelData(int id, const void* data, int64_t value, int set) override;
+    // A stroke on the preview from a press at the point until the release.
+    int StrokeOnPreview(gCPoint point) override;
     int32_t AdjustmentType() const override { return kType; }
     void AddScriptFields(CAdjustmentScriptLine& line) const override;
     int ReadScriptFields(const CAdjustmentScriptLine& line) override;
 
 private:
-    static int PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     static int RestorePress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     static int PreviewRender(void* user, CWidget* widget, const gCRect& clip, CImage* image, uint32_t opacity);
-    // A stroke on the preview from a press at the point until the release.
-    int Stroke(gCPoint point);
     // The restore button on the preview, made once.
     int MakeRestoreButton();
     // The dab outline at the point and the one drawn last, invalidated.

@@ -7,7 +7,6 @@
 #include "canvas/CLayer.h"
 #include "cells/CPaintCellMap.h"
 #include "cells/CPaintCellNav.h"
-#include "filters/WarpSourceRow.h"
 #include "tools/CToolBands.h"
 #include "tools/CWarpRow.h"
 #include "widgets/CImWidget.h"

@@ -131,19 +131,6 @@ int CWarpDlg::PreviewRender(void* user, CWidget* widget, const gCRect& clip, CIm
                                                CToolBase::m_gtGammaTable);
 }
 
-int CWarpDlg::PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
-{
-    taker = widget;
-    auto* pane = static_cast<CWarpDlg*>(user);
-    CAppBase* app = CAppBase::m_pApp;
-    // The window reports any answer but 0 from a widget's handler as an error.
-    if (app && app->IsShiftKeyDown())
-        (void)pane->DragSourceArea(point);
-    else
-        (void)pane->Stroke(point);
-    return kErrNone;
-}
-
 bool CWarpDlg::LButtonDown()
 {
     // A playing script owns the painting.
@@ -161,7 +148,7 @@ void CWarpDlg::LButtonUp()
     m_ptLastDab = gCRPoint{kNoDab, kNoDab};
 }
 
-int CWarpDlg::Stroke(gCPoint point)
+int CWarpDlg::StrokeOnPreview(gCPoint point)
 {
     m_ptPrevious = point;
     if (!LButtonDown())

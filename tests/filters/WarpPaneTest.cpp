@@ -8,7 +8,7 @@
 #include "AdjustFixture.h"
 #include "base/gCMemFile.h"
 #include "filters/CWarpDlg.h"
-#include "filters/WarpSourceRow.h"
+#include "tools/CWarpRow.h"
 #include <array>
 #include <cmath>
 #include <cstring>
