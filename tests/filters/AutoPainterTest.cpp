@@ -59,6 +59,12 @@ public:
     int PaintBlock() override { return kErrCompleted; }
 };
 
+// The simple painter whose run paints nothing and goes on.
+class CIdlePainter : public CSimpleAutoPainter {
+public:
+    int PaintBlock() override { return kErrNone; }
+};
+
 // A painter whose blocks answer what the test sets.
 class CScriptedPainter : public CAutoPainterBase {
 public:
@@ -179,9 +185,14 @@ TEST_F(AutoPainter, TheSeededWalkPaintsTheSameStrokesAsOneUndoStepAndGivesTheCol
     ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
     EXPECT_EQ(Cells(), before);
     EXPECT_FALSE(m_Undo.CanUndo());
-    // A second run draws the same random sequence.
-    ASSERT_EQ(RunToEnd(painter), kErrNone);
-    EXPECT_EQ(Cells(), painted);
+    // Another painter with the same settings draws the same random
+    // sequence and paints the same strokes.
+    CSimpleAutoPainter again;
+    again.m_rStepScaleX = again.m_rStepScaleY = 0.4f;
+    again.m_rStrokeLength = 0.1f;
+    ASSERT_EQ(RunToEnd(again), kErrNone);
+    EXPECT_EQ(again.m_nStrokesPainted, painter.m_nStrokesPainted);
+    EXPECT_TRUE(Cells() == painted);
 }
 
 TEST_F(AutoPainter, DefaultStartsLieOnTheirGridAsSingleDabs)
@@ -203,18 +214,16 @@ TEST_F(AutoPainter, DefaultStartsLieOnTheirGridAsSingleDabs)
 
 TEST_F(AutoPainter, TheReferenceFitsTheCanvasCentredAndClearOutside)
 {
-    CSimpleAutoPainter painter;
+    CIdlePainter painter;
     ASSERT_EQ(painter.AutoPaint(&m_Canvas, &m_Reference), kErrNone);
-    (void)painter.CancelPainting();
     // The working reference is 5:4 like the canvas: it covers it all.
     ASSERT_NE(painter.WorkReference(), nullptr);
     CImNav work(const_cast<CImage*>(painter.WorkReference()));
-    // A canvas sample needs the canvas: a new run gives it.
-    ASSERT_EQ(painter.AutoPaint(&m_Canvas, &m_Reference), kErrNone);
     EXPECT_EQ(painter.GetReferenceColourAtPoint(work, gCRPoint{5, 5}).m_nValue, 0xFFD02020u);
     EXPECT_EQ(painter.GetReferenceColourAtPoint(work, gCRPoint{55, 5}).m_nValue, 0xFF2040D0u);
     EXPECT_EQ(painter.GetReferenceColourAtPoint(work, gCRPoint{30, 46}).m_nValue, 0u);
     EXPECT_EQ(painter.GetReferenceColourAtPoint(work, gCRPoint{-3, 5}).m_nValue, 0u);
+    work.Unlock();
     (void)painter.CancelPainting();
 }
 

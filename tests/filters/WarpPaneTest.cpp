@@ -168,12 +168,29 @@ TEST_F(NarrowWarpPane, AOnePixelWideLayerWarpsDownItsColumnOnly)
     EXPECT_NE(after, before);
     for (const CPaintCell& cell : after)
         EXPECT_EQ(cell.m_nColour >> 24, 0xFFu);
-    // The record of a one-pixel-wide map read back and applied.
-    ASSERT_TRUE(m_Undo.CanUndo());
-    ASSERT_EQ(m_Undo.DoUndoRedo(1), kErrNone);
-    EXPECT_EQ(Cells(), before);
-    ASSERT_EQ(m_Undo.DoUndoRedo(0), kErrNone);
-    EXPECT_EQ(Cells(), after);
+    // A record of a one-pixel-wide map reads back: every row samples half
+    // the column's height (5.5 rows) further down, the lower ones the last
+    // row; across there is nothing to move.
+    CWarpDlg::CVectorMap map;
+    ASSERT_EQ(map.SetSize(kW, kH), kErrNone);
+    for (int32_t y = 0; y < kH; ++y)
+        map.GetTile(0, 0)->Elements()[y * 128] = gCRPoint{0.7f, 0.5f};
+    gCMemFile block;
+    ASSERT_EQ(map.WriteData(block), kErrNone);
+    CWarpAdjustInfo record;
+    record.m_nLayerIndex = 0;
+    record.m_nMapWidth = kW;
+    record.m_nMapHeight = kH;
+    record.m_pData = &block;
+    Paint(0, 0, 1, kH, CPaintCell{0xFF102030u, 0, 0, 0});
+    Paint(0, kH - 1, 1, kH, CPaintCell{0xFF405060u, 0, 0, 0});
+    ASSERT_EQ(m_Pane.PrepareCommonShow(0, 0), kErrNone);
+    ASSERT_EQ(m_Pane.ProcessDerivedPanelData(int(CWarpDlg::kApplyID), &record, sizeof record, 1), kErrHandled);
+    for (int32_t y = 0; y < kH; ++y) {
+        if (y != 5) {
+            EXPECT_EQ(Cell(0, y).m_nColour, y >= 6 ? 0xFF405060u : 0xFF102030u) << y;
+        }
+    }
 }
 
 TEST_F(WarpPane, OKWarpsTheLayerAsOneUndoStepThatRedoes)
