@@ -414,14 +414,14 @@ TEST_F(FluidFlowHostWindow, WarpStrokePushesTheSquaresEdgeAndUndoBringsItBack)
     // the default push drags the picture along.
     const ScreenBox preview = Preview(*pane);
     const int y = preview.y + 100;
+    const Screenshot unpushed = m_Session.ShootWhenStill(preview);
     m_Session.Drag(preview.x + 120, y, preview.x + 20, y, 50);
     KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-warp-pane.png");
-    // The preview shows the push before OK: blue left of the square's edge.
-    const Screenshot pushed = m_Session.ShootWhenStill(preview);
-    int blues = 0;
-    for (int x = 0; x < 50; ++x)
-        blues += IsBlue(pushed.Pixel(preview.x + x, y));
-    EXPECT_GT(blues, 5) << "the preview shows no push";
+    // The preview shows the push before OK, along the stroke's rows only.
+    const ScreenBox moved = m_Session.ShootWhenStill(preview).Difference(unpushed);
+    EXPECT_GT(moved.width, 0) << "the preview shows no push";
+    EXPECT_TRUE(moved.y > preview.y + 50 && moved.y + moved.height < preview.y + 150)
+        << "the preview changed beyond the stroke's reach";
     Accept(*pane, "adjustments-warp-pushed.png");
     const auto edgeMoved = [&] {
         const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
@@ -448,7 +448,7 @@ TEST_F(FluidFlowHostWindow, AutoPainterRepaintsAPictureAsOneUndoStep)
 {
     // The panel in the window: 20 in from the backdrop's corner; its two
     // spacing sliders' channels, and Paint… under its pages.
-    constexpr int kPanelLeft = 20, kPanelTop = 20, kSliderX = 112, kFirstSliderY = 69, kSecondSliderY = 103;
+    constexpr int kSliderX = 112, kFirstSliderY = 69, kSecondSliderY = 103;
     constexpr int kPaintX = 85, kPaintY = 389, kPanelWidth = 300, kPanelHeight = 420;
     const std::string picture = m_Files / "halves.png";
     ASSERT_TRUE(WriteHalvesPicture(picture, 200, 150));
@@ -459,12 +459,21 @@ TEST_F(FluidFlowHostWindow, AutoPainterRepaintsAPictureAsOneUndoStep)
     m_Session.MenuKey("Up");
     m_Session.ShootWhenStill(m_Session.Shoot().Box());
     m_Session.Key("Return");
+    // The panel is found by its colour: the top-left of its face.
     const ScreenBox canvas = m_Session.Canvas();
-    const ScreenBox panel{canvas.x + kPanelLeft, canvas.y + kPanelTop, kPanelWidth, kPanelHeight};
-    ASSERT_TRUE(m_Session.WaitUntil([&] {
-        const uint32_t p = m_Session.Shoot(panel).Pixel(panel.x + 150, panel.y + 2);
-        return ColourDistance(p, 0xE8E4DC) < 24;
-    })) << "UnMatte… showed no auto-painter panel";
+    ScreenBox panel{0, 0, kPanelWidth, kPanelHeight};
+    const auto found = [&] {
+        const Screenshot shot = m_Session.Shoot();
+        for (int y = canvas.y - 60; y < canvas.y + 100; ++y)
+            for (int x = canvas.x - 20; x < canvas.x + 100; ++x)
+                if (ColourDistance(shot.Pixel(x, y), 0xE8E4DC) < 6 &&
+                    ColourDistance(shot.Pixel(x + 150, y + 5), 0xE8E4DC) < 6) {
+                    panel.x = x - 8, panel.y = y;
+                    return true;
+                }
+        return false;
+    };
+    ASSERT_TRUE(m_Session.WaitUntil(found)) << "UnMatte… showed no auto-painter panel";
     KeepShot(m_Session.ShootWhenStill(panel), "adjustments-autopainter-panel.png");
     for (const int y : {kFirstSliderY, kSecondSliderY})
         m_Session.Click(panel.x + kSliderX, panel.y + y);
