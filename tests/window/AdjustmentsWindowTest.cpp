@@ -440,7 +440,7 @@ TEST_F(FluidFlowHostWindow, WarpStrokePushesTheSquaresEdgeAndUndoBringsItBack)
 
 // The auto-painter's panel, which no command opens, in the same host behind
 // Layer ▸ Filters ▸ UnMatte…: it shows on the main window; its spacing
-// sliders pressed a third of the way, Paint… takes a red and blue picture
+// sliders pressed at 15%, Paint… takes a red and blue picture
 // from the open dialog and repaints the painting with oil dabs of its
 // colours (the blue square's left part turns red), which Ctrl+Z takes away
 // in one step.
@@ -448,7 +448,7 @@ TEST_F(FluidFlowHostWindow, AutoPainterRepaintsAPictureAsOneUndoStep)
 {
     // The panel in the window: 20 in from the backdrop's corner; its two
     // spacing sliders' channels, and Paint… under its pages.
-    constexpr int kSliderX = 112, kFirstSliderY = 69, kSecondSliderY = 103;
+    constexpr int kSliderX = 84, kFirstSliderY = 69, kSecondSliderY = 103;
     constexpr int kPaintX = 85, kPaintY = 389, kPanelWidth = 300, kPanelHeight = 420;
     const std::string picture = m_Files / "halves.png";
     ASSERT_TRUE(WriteHalvesPicture(picture, 200, 150));
@@ -474,10 +474,18 @@ TEST_F(FluidFlowHostWindow, AutoPainterRepaintsAPictureAsOneUndoStep)
         return false;
     };
     ASSERT_TRUE(m_Session.WaitUntil(found)) << "UnMatte… showed no auto-painter panel";
-    KeepShot(m_Session.ShootWhenStill(panel), "adjustments-autopainter-panel.png");
+    const Screenshot shown = m_Session.ShootWhenStill(panel);
+    KeepShot(shown, "adjustments-autopainter-panel.png");
+    // The first slider's grey channel, down the panel's middle: the rows of
+    // the controls follow from it.
+    int channel = -1;
+    for (int y = panel.y; y < panel.y + 200 && channel < 0; ++y)
+        if (ColourDistance(shown.Pixel(panel.x + 150, y), 0x909090) < 12)
+            channel = y + 6 - kFirstSliderY;
+    ASSERT_GE(channel, 0) << "the panel shows no slider";
     for (const int y : {kFirstSliderY, kSecondSliderY})
-        m_Session.Click(panel.x + kSliderX, panel.y + y);
-    m_Session.Click(panel.x + kPaintX, panel.y + kPaintY);
+        m_Session.Click(panel.x + kSliderX, channel + y);
+    m_Session.Click(panel.x + kPaintX, channel + kPaintY);
     const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "Paint… asked for no picture";
     ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
