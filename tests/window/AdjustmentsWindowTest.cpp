@@ -439,17 +439,16 @@ TEST_F(FluidFlowHostWindow, WarpStrokePushesTheSquaresEdgeAndUndoBringsItBack)
 }
 
 // The auto-painter's panel, which no command opens, in the same host behind
-// Layer ▸ Filters ▸ UnMatte…: it shows on the main window; its spacing
-// sliders pressed at 15%, Paint… takes a red and blue picture
-// from the open dialog and repaints the painting with oil dabs of its
-// colours (the blue square's left part turns red), which Ctrl+Z takes away
-// in one step.
+// Layer ▸ Filters ▸ UnMatte…: it shows on the main window; Paint… takes a
+// red and blue picture from the open dialog and repaints the painting with
+// oil dabs of its colours from the top down; Stop ends the run, and Ctrl+Z
+// takes all it painted away in one step.
 TEST_F(FluidFlowHostWindow, AutoPainterRepaintsAPictureAsOneUndoStep)
 {
-    // The panel in the window: 20 in from the backdrop's corner; its two
-    // spacing sliders' channels, and Paint… under its pages.
-    constexpr int kSliderX = 84, kFirstSliderY = 69, kSecondSliderY = 103;
-    constexpr int kPaintX = 85, kPaintY = 389, kPanelWidth = 300, kPanelHeight = 420;
+    // The panel's first slider's channel, and Paint… and Stop under its
+    // pages, from the panel's top.
+    constexpr int kFirstSliderY = 69;
+    constexpr int kPaintX = 85, kStopX = 215, kPaintY = 389, kPanelWidth = 300, kPanelHeight = 420;
     const std::string picture = m_Files / "halves.png";
     ASSERT_TRUE(WriteHalvesPicture(picture, 200, 150));
     m_Session.OpenMenu(kLayerMenu);
@@ -483,27 +482,29 @@ TEST_F(FluidFlowHostWindow, AutoPainterRepaintsAPictureAsOneUndoStep)
         if (ColourDistance(shown.Pixel(panel.x + 150, y), 0x909090) < 12)
             channel = y + 6 - kFirstSliderY;
     ASSERT_GE(channel, 0) << "the panel shows no slider";
-    for (const int y : {kFirstSliderY, kSecondSliderY})
-        m_Session.Click(panel.x + kSliderX, channel + y);
     m_Session.Click(panel.x + kPaintX, channel + kPaintY);
     const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
     ASSERT_TRUE(chooser) << "Paint… asked for no picture";
     ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
     ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
     PointerAway();
-    // The square's left part takes the picture's red, its right part stays blue.
+    // Row by row from the top, the paper above the square takes the
+    // picture's red on the left and its blue on the right.
     const auto repainted = [&] {
         const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
-        const uint32_t left = PaintingPixel(shot, 160, 200), right = PaintingPixel(shot, 250, 200);
-        return Red(left) > Blue(left) + 40 && Blue(right) > Red(right);
+        const uint32_t left = PaintingPixel(shot, 150, 20), right = PaintingPixel(shot, 250, 20);
+        return Red(left) > Blue(left) + 40 && Blue(right) > Red(right) + 40;
     };
-    EXPECT_TRUE(m_Session.WaitUntil(repainted)) << "the auto-painter left the square as it was";
+    EXPECT_TRUE(m_Session.WaitUntil(repainted)) << "the auto-painter left the paper as it was";
     KeepShot(m_Session.Shoot(), "adjustments-autopainter-painted.png");
+    // Stop ends the run; one Ctrl+Z takes all it painted away.
+    m_Session.Click(panel.x + kStopX, channel + kPaintY);
+    PointerAway();
     m_Session.Key("ctrl+z");
     EXPECT_TRUE(m_Session.WaitUntil([&] {
         const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
-        return PaintingPixel(shot, 160, 200) == PaintingPixel(m_Before, 160, 200) &&
-               PaintingPixel(shot, 250, 200) == PaintingPixel(m_Before, 250, 200);
+        return PaintingPixel(shot, 150, 20) == PaintingPixel(m_Before, 150, 20) &&
+               PaintingPixel(shot, 250, 20) == PaintingPixel(m_Before, 250, 20);
     })) << "one Ctrl+Z did not take the whole painting away";
     KeepShot(m_Session.Shoot(), "adjustments-autopainter-undone.png");
 }
