@@ -2561,6 +2561,35 @@ void StencilEventFiles(const fs::path& scratch)
     Save("script_events", "stencils.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
+// Warp records as the warp pane's undo keeps them: a swirled map of the
+// fuzzed painting's size, a map without tiles and the map of a one-pixel
+// layer.
+void WarpPaneRecords()
+{
+    const auto record = [](int32_t w, int32_t h, bool swirled) {
+        CTileMapBase<gCRPoint> map(w, h);
+        if (swirled) {
+            CTileMapBase<gCRPoint>::CMapTile* tile = map.GetTile(0, 0);
+            for (int32_t y = 0; y < h && y < 128; ++y)
+                for (int32_t x = 0; x < w && x < 128; ++x)
+                    tile->Elements()[y * 128 + x] = gCRPoint{0.01f * float(y - h / 2), -0.01f * float(x - w / 2)};
+            tile->Unlock();
+        }
+        gCMemFile file;
+        map.WriteData(file);
+        CWarpAdjustInfo info;
+        info.m_nLayerIndex = 0;
+        info.m_nMapWidth = w;
+        info.m_nMapHeight = h;
+        uint8_t params[CWarpAdjustInfo::kParamBytes];
+        info.PackParams(params);
+        return Bytes(reinterpret_cast<const char*>(params), sizeof params) + BytesOf(file);
+    };
+    Save("warp_record", "swirled", record(37, 37, true));
+    Save("warp_record", "no-tiles", record(37, 37, false));
+    Save("warp_record", "one-pixel", record(1, 1, true));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2679,5 +2708,6 @@ int main(int argc, char** argv)
     // Friends' announcements of assets.
     AssetAnnouncements();
     StencilEventFiles(scratch);
+    WarpPaneRecords();
     return 0;
 }

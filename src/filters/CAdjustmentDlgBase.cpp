@@ -437,12 +437,16 @@ int CAdjustmentDlgBase::ProcessLocalData(int id, const void* data, int64_t value
     }
     if (id == CPV3YesNoDialog::kDataAnswer && value == 1 && data) {
         const auto* dialog = dynamic_cast<const CPV3YesNoDialog*>(static_cast<const gCCmdTarget*>(data));
-        if (!dialog || dialog->DialogID() != kRasterizeRequest || OpeningCommand() == 0)
+        if (!dialog || dialog->DialogID() != kRasterizeRequest)
             return kErrNone;
         if (SetBackboneData(kDataConvertLayer, nullptr, m_nLayerIndex) != kErrNone)
             return kErrNone;
-        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
-            return ui->ExecuteCommand(OpeningCommand(), 0, nullptr, ECommandOrigin::kUser);
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        if (!ui)
+            return kErrNone;
+        // A pane without a command of its own opens again on the converted layer.
+        return OpeningCommand() ? ui->ExecuteCommand(OpeningCommand(), 0, nullptr, ECommandOrigin::kUser)
+                                : ui->ShowPanel(m_nPanelID, m_nLayerIndex, nullptr, 0, 1, nullptr);
     }
     return kErrNone;
 }

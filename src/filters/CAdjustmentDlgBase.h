@@ -1,5 +1,6 @@
 #pragma once
 #include "base/CTimer.h"
+#include "base/ErrorCodes.h"
 #include "base/gCGeometry.h"
 #include "raster/CImage.h"
 #include "ui/CPV5Pane.h"
@@ -132,7 +133,8 @@ protected:
     virtual void AddScriptFields(CAdjustmentScriptLine& line) const = 0;
     // A played line: the replay's start values, then the line's fields.
     virtual int ReadScriptFields(const CAdjustmentScriptLine& line) = 0;
-    // The pane's own opening command, run again after the layer was converted.
+    // The pane's own opening command, run again after the layer was
+    // converted; a pane without one (0) is shown again by its panel id.
     virtual uint32_t OpeningCommand() const { return 0; }
     // The painting being adjusted: the active document's.
     virtual CCanvas* ActiveCanvas() const;
@@ -148,8 +150,13 @@ protected:
     int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
     int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
     int LocalPopupMenuItemSelected(int menuID, int itemID) override;
-    // The preview view's press: drags the source area.
+    // The preview view's press: a pane that paints on its preview strokes
+    // there (StrokeOnPreview); with Shift, or in any other pane, the press
+    // drags the source area.
     static int PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    // A stroke from a press at a point of the preview view's image until the
+    // button is released; kErrNotImplemented where the pane paints nothing.
+    virtual int StrokeOnPreview(gCPoint) { return kErrNotImplemented; }
     int32_t m_fSingleLayerPreview = 0;
 
     int AddSlider(int32_t id, CPV4SliderCreator& creator, float value);

@@ -193,8 +193,12 @@ int CAdjustmentDlgBase::DragSourceArea(gCPoint start)
 int CAdjustmentDlgBase::PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
 {
     taker = widget;
+    auto* pane = static_cast<CAdjustmentDlgBase*>(user);
+    const CAppBase* app = CAppBase::m_pApp;
     // The window reports any answer but 0 from a widget's handler as an error.
-    (void)static_cast<CAdjustmentDlgBase*>(user)->DragSourceArea(point);
+    if (!(app && app->IsShiftKeyDown()) && pane->StrokeOnPreview(point) != kErrNotImplemented)
+        return kErrNone;
+    (void)pane->DragSourceArea(point);
     return kErrNone;
 }
 

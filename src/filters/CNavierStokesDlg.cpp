@@ -7,12 +7,9 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "documents/CHFMUndoManager.h"
-#include "framework/CAppBase.h"
 #include "tools/CStrokeRecorder.h"
 #include "tools/CToolBase.h"
-#include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4Slider.h"
-#include "ui/ZER3AVAzoride.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
@@ -59,10 +56,6 @@ int CNavierStokesDlg::SetupAdjustmentControls()
         (void)GetControlValue(s.id, value);
         if (const int rc = AddSlider(s.id, creator, value))
             return rc;
-    }
-    if (CImWidget* view = PreviewView()) {
-        view->EnableEvent(CWidget::kEventLeftButton, 1);
-        view->SetButtonDownL(&PreviewPress, this);
     }
     // The fluid moves on while the pane is open.
     if (CWidget* content = Content())
@@ -152,20 +145,7 @@ int CNavierStokesDlg::PanelHeart()
     return rc;
 }
 
-int CNavierStokesDlg::PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point)
-{
-    taker = widget;
-    auto* pane = static_cast<CNavierStokesDlg*>(user);
-    CAppBase* app = CAppBase::m_pApp;
-    // The window reports any answer but 0 from a widget's handler as an error.
-    if (app && app->IsShiftKeyDown())
-        (void)pane->DragSourceArea(point);
-    else
-        (void)pane->Stroke(point);
-    return kErrNone;
-}
-
-int CNavierStokesDlg::Stroke(gCPoint viewPoint)
+int CNavierStokesDlg::StrokeOnPreview(gCPoint viewPoint)
 {
     // A playing script owns the painting.
     if (!m_fValid || (CToolBase::m_pRecorder && CToolBase::m_pRecorder->Playing()))
@@ -291,19 +271,4 @@ void CNavierStokesDlg::AddScriptFields(CAdjustmentScriptLine&) const
 int CNavierStokesDlg::ReadScriptFields(const CAdjustmentScriptLine&)
 {
     return kErrBadParam;
-}
-
-// Once the layer has been turned into paint, this pane opens again on it.
-int CNavierStokesDlg::ProcessLocalData(int id, const void* data, int64_t value, int set)
-{
-    if (id == CPV3YesNoDialog::kDataAnswer && value == 1 && data) {
-        const auto* dialog = dynamic_cast<const CPV3YesNoDialog*>(static_cast<const gCCmdTarget*>(data));
-        if (!dialog || dialog->DialogID() != kRasterizeRequest)
-            return kErrNone;
-        if (SetBackboneData(kDataConvertLayer, nullptr, m_nLayerIndex) != kErrNone)
-            return kErrNone;
-        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
-        return ui ? ui->ShowPanel(kPanelID, m_nLayerIndex, nullptr, 0, 1, nullptr) : int(kErrNone);
-    }
-    return CAdjustmentDlgBase::ProcessLocalData(id, data, value, set);
 }

@@ -81,9 +81,9 @@ public:
     int PrepareForShow(int animate, int redraw, int64_t value) override;
     int ProcessOK() override;
     int DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, int preview) override;
-    // A press at a point of the preview view's image: with Shift the source
-    // area moves; else a stroke stirs the fluid until the button is released.
-    int Stroke(gCPoint viewPoint);
+    // A press at a point of the preview view's image: a stroke stirs the
+    // fluid until the button is released.
+    int StrokeOnPreview(gCPoint viewPoint) override;
     // The stroke's pointer at a point of the preview view's image.
     int MouseMove(gCPoint viewPoint);
     // One heartbeat of the open pane: the fluid moves on and the preview follows.
@@ -96,11 +96,9 @@ protected:
     int32_t AdjustmentType() const override { return kType; }
     void AddScriptFields(CAdjustmentScriptLine& line) const override;
     int ReadScriptFields(const CAdjustmentScriptLine& line) override;
-    int ProcessLocalData(int id, const void* data, int64_t value, int set) override;
 
 private:
     struct SSteps;
-    static int PreviewPress(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
     static int PanelHeartProc(void* user, CWidget* widget);
     // One solver step of the fields in their roles, then the preview.
     int StepAndShow();

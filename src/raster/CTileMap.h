@@ -36,9 +36,10 @@ public:
     static constexpr int32_t kTileMask = kTileSize - 1;
     static constexpr int32_t kTileElements = kTileSize * kTileSize;
     static constexpr int64_t kTileBytes = int64_t(kTileElements) * int64_t(sizeof(T));
-    // The largest side a map may have; stream sizes outside 8 .. this are refused.
+    // The largest side a map may have; stream sizes outside 1 .. this are
+    // refused (the map of a layer one pixel wide has one column).
     static constexpr int32_t kMaxSide = 100000;
-    static constexpr int32_t kMinStreamSide = 8;
+    static constexpr int32_t kMinStreamSide = 1;
 
     // One 128 x 128 tile; rows are 128 elements without gaps, cleared to 0.
     class CMapTile : public CImageBase {
@@ -163,7 +164,7 @@ public:
     }
 
     // Reads the stream form. Every size is checked before anything is
-    // allocated: kErrBadParam for sides outside 8 .. 100000, a tile size other than
+    // allocated: kErrBadParam for sides outside 1 .. 100000, a tile size other than
     // 128, a slot count that does not match, or fewer tile bytes left than
     // the presence bytes promise (the map is unchanged up to there). A
     // failure while reading the tiles leaves those read so far.

@@ -36,3 +36,17 @@ inline int32_t WarpSourceFixed(float c, float v, float d)
     const float f = std::min(std::max(c / d + v, 0.0f), 1.0f);
     return int32_t(f * d * 65536.0f + 0.5f);
 }
+
+// The layer a warp re-samples, by its size.
+struct SWarpSource {
+    int32_t width = 0, height = 0;
+};
+
+// Where each cell of a row takes its paint from through a warp: the 16.16
+// source position of cell (x0 + i, y) displaced by (vx[i], vy[i]). A side
+// under two cells has nothing to move along: that axis stays the identity.
+void WarpSourceRow(const SWarpSource& layer, int32_t y, int32_t x0, int32_t n, const float* vx, const float* vy,
+                   int32_t* sx, int32_t* sy);
+// The cell-by-cell form.
+void WarpSourceRowScalar(const SWarpSource& layer, int32_t y, int32_t x0, int32_t n, const float* vx,
+                         const float* vy, int32_t* sx, int32_t* sy);

@@ -1,8 +1,10 @@
-// The vector form of a warp dab's row, compiled once per processor target
-// and chosen at run time. It computes every lane as WarpRowScalar computes
-// a cell, operation for operation (no fused multiply-adds), and keeps the
-// displacement of lanes outside the dab or under a closed mask; the tail of
-// a row goes through the cell-by-cell form.
+// The vector forms of a warp dab's row and of a row's source positions,
+// compiled once per processor target and chosen at run time. They compute
+// every lane as the cell-by-cell forms compute a cell, operation for
+// operation (no fused multiply-adds); a dab keeps the displacement of lanes
+// outside it or under a closed mask. The tail of a row, and the source
+// positions of a layer with a side under two cells, go through the
+// cell-by-cell forms.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "tools/CWarpRowVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -88,6 +90,25 @@ void WarpRowVector(const SWarpDab& dab, int32_t y, int32_t x0, int32_t n, float*
     WarpRowScalar(dab, y, x0 + i, n - i, vx + i, vy + i, open ? open + i : nullptr, sx + i, sy + i, changed + i);
 }
 
+void WarpSourceRowVector(const SWarpSource& layer, int32_t y, int32_t x0, int32_t n, const float* vx,
+                         const float* vy, int32_t* sx, int32_t* sy)
+{
+    int32_t i = 0;
+    if (layer.width >= 2 && layer.height >= 2) {
+        const DF df;
+        const DI di;
+        const int32_t lanes = int32_t(hn::Lanes(df));
+        const VF wd = hn::Set(df, float(layer.width - 1)), hd = hn::Set(df, float(layer.height - 1));
+        const VF fy = hn::Set(df, float(y));
+        for (; i + lanes <= n; i += lanes) {
+            const VF x = hn::ConvertTo(df, hn::Add(hn::Iota(di, 0), hn::Set(di, x0 + i)));
+            hn::StoreU(SourceFixed(x, hn::LoadU(df, vx + i), wd), di, sx + i);
+            hn::StoreU(SourceFixed(fy, hn::LoadU(df, vy + i), hd), di, sy + i);
+        }
+    }
+    WarpSourceRowScalar(layer, y, x0 + i, n - i, vx + i, vy + i, sx + i, sy + i);
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace pictova_tools
 HWY_AFTER_NAMESPACE();
@@ -95,6 +116,7 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace pictova_tools {
 HWY_EXPORT(WarpRowVector);
+HWY_EXPORT(WarpSourceRowVector);
 } // namespace pictova_tools
 
 void WarpRow(const SWarpDab& dab, int32_t y, int32_t x0, int32_t n, float* vx, float* vy, const uint8_t* open,
@@ -102,5 +124,12 @@ void WarpRow(const SWarpDab& dab, int32_t y, int32_t x0, int32_t n, float* vx, f
 {
     if (n > 0)
         HWY_DYNAMIC_DISPATCH(pictova_tools::WarpRowVector)(dab, y, x0, n, vx, vy, open, sx, sy, changed);
+}
+
+void WarpSourceRow(const SWarpSource& layer, int32_t y, int32_t x0, int32_t n, const float* vx, const float* vy,
+                   int32_t* sx, int32_t* sy)
+{
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(pictova_tools::WarpSourceRowVector)(layer, y, x0, n, vx, vy, sx, sy);
 }
 #endif

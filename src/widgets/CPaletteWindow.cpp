@@ -151,6 +151,11 @@ int CPaletteWindow::DragHandler(void*, CWidget* widget, CWidget*& taker, gCPoint
 // again: a program that is behind with its events neither misses the start
 // of the drag nor follows what the pointer does after the release.
 int CPaletteWindow::FollowHeldPointer(const std::function<int(int dx, int dy)>& moved) {
+    return FollowHeldPointer(moved, [] { return 0; });
+}
+
+int CPaletteWindow::FollowHeldPointer(const std::function<int(int dx, int dy)>& moved,
+                                      const std::function<int()>& still) {
     CAppBase* app = CAppBase::m_pApp;
     if (!app)
         return 0;
@@ -163,6 +168,8 @@ int CPaletteWindow::FollowHeldPointer(const std::function<int(int dx, int dy)>& 
             if (int r = moved(p.x - start.x, p.y - start.y))
                 return r;
             last = p;
+        } else if (int r = still()) {
+            return r;
         }
         app->LoopHeart(1);
     }

@@ -45,6 +45,8 @@ public:
     // handled events put the pointer: each new place goes to `moved` with its
     // offset from the press; 0 or the first non-zero answer of `moved`.
     static int FollowHeldPointer(const std::function<int(int dx, int dy)>& moved);
+    // The same, calling still() on every pass that found the pointer where it was.
+    static int FollowHeldPointer(const std::function<int(int dx, int dy)>& moved, const std::function<int()>& still);
 
     // Sizes the window's content to the rectangle and moves it there.
     void SetMacBounds(const gCRect& client);

@@ -143,7 +143,7 @@ struct MalformedCase {
 TEST(TileMapTest, MalformedStreamsAreRefusedAndLeaveTheMap)
 {
     const MalformedCase cases[] = {
-        {"width 7", 7, 100, 128, 128, 1, 131072, kErrBadParam},
+        {"width 0", 0, 100, 128, 128, 1, 131072, kErrBadParam},
         {"height 100001", 100, 100001, 128, 128, 782, 131072, kErrBadParam},
         {"negative width", -200, 100, 128, 128, 1, 131072, kErrBadParam},
         {"tile 64", 200, 100, 64, 64, 2, 131072, kErrBadParam},
@@ -171,6 +171,19 @@ TEST(TileMapTest, MalformedStreamsAreRefusedAndLeaveTheMap)
         EXPECT_EQ(map.Width(), 300) << c.name;
         EXPECT_NE(map.GetTile(4, 1), nullptr) << c.name;
     }
+
+    // The map of a one-pixel layer reads back.
+    CWarpMap tiny;
+    ASSERT_EQ(tiny.SetSize(1, 1), 0);
+    tiny.GetTile(0, 0)->Elements()[0] = gCRPoint{0.25f, -0.5f};
+    gCMemFile tinyFile;
+    ASSERT_EQ(tiny.WriteData(tinyFile), 0);
+    tinyFile.SetFilePos(0);
+    CWarpMap tinyCopy;
+    ASSERT_EQ(tinyCopy.ReadData(tinyFile), 0);
+    EXPECT_EQ(tinyCopy.Width(), 1);
+    EXPECT_EQ(tinyCopy.GetTile(0, 1)->Elements()[0].x, 0.25f);
+    EXPECT_EQ(tinyCopy.GetTile(0, 1)->Elements()[0].y, -0.5f);
 
     // A stream that ends inside the header reports the read error.
     gCMemFile shortFile;

@@ -8,7 +8,8 @@
 // turns into an overview of the whole painting while pressed, and the
 // source area follows the pointer there; the title-bar menu shows the layer
 // alone over a checkerboard; unmatte's eyedropper takes the matte from the
-// painting.
+// painting. A test host shows the fluid-flow and warp panes, which no
+// command opens, in the places of Blur… and Add Noise….
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
@@ -399,6 +400,41 @@ TEST_F(FluidFlowHostWindow, FluidFlowStrokeCarriesTheSquaresEdge)
     };
     EXPECT_TRUE(m_Session.WaitUntil(edgeMoved)) << "the stroke left the square's edge where it was";
     KeepShot(m_Session.Shoot(), "adjustments-fluid-applied.png");
+    ExpectUndoRestores();
+}
+
+// The warp pane, which no command of the program opens either, in the same
+// host behind Layer ▸ Filters ▸ Add Noise….
+TEST_F(FluidFlowHostWindow, WarpStrokePushesTheSquaresEdgeAndUndoBringsItBack)
+{
+    const std::optional<WindowInfo> pane = OpenAdjustment(kAddNoise);
+    ASSERT_TRUE(pane) << "the host showed no warp pane";
+    // A stroke on the preview from inside the square out over its left
+    // edge, in the middle rows (the preview shows the painting from x 70):
+    // the default push drags the picture along.
+    const ScreenBox preview = Preview(*pane);
+    const int y = preview.y + 100;
+    const Screenshot unpushed = m_Session.ShootWhenStill(preview);
+    m_Session.Drag(preview.x + 120, y, preview.x + 20, y, 50);
+    KeepShot(m_Session.ShootWhenStill(pane->box), "adjustments-warp-pane.png");
+    // The preview shows the push before OK, along the stroke's rows only.
+    const ScreenBox moved = m_Session.ShootWhenStill(preview).Difference(unpushed);
+    EXPECT_GT(moved.width, 0) << "the preview shows no push";
+    EXPECT_TRUE(moved.y > preview.y + 50 && moved.y + moved.height < preview.y + 150)
+        << "the preview changed beyond the stroke's reach";
+    Accept(*pane, "adjustments-warp-pushed.png");
+    const auto edgeMoved = [&] {
+        const Screenshot shot = m_Session.ShootWhenStill(m_Painting);
+        for (const int x : {120, 124, 127})
+            if (const uint32_t p = PaintingPixel(shot, x, 160); Blue(p) > Red(p) + 20)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(m_Session.WaitUntil(edgeMoved)) << "the stroke left the square's edge where it was";
+    // The rows above the stroke's reach keep their edge.
+    const uint32_t above = PaintingPixel(m_Session.ShootWhenStill(m_Painting), 124, 70);
+    EXPECT_FALSE(Blue(above) > Red(above) + 20) << "the warp reached rows far from the stroke";
+    KeepShot(m_Session.Shoot(), "adjustments-warp-applied.png");
     ExpectUndoRestores();
 }
 
