@@ -1,7 +1,6 @@
 #include "app/CHFMApp.h"
 #include "ui/ZER3AVAzoride.h"
 #include "canvas/CScrapCanvas.h"
-#include "canvas/CXFormOverlayBasic.h"
 #include "collab/CCollabPanesFactory.h"
 #include "collab/CCollabParts.h"
 #include "filters/CFilterParts.h"
@@ -90,10 +89,6 @@ int main(int argc, char** argv) {
     CPV4Workbench::InstallLayer();
     // Stencils over the canvas mask paint and guide strokes.
     CPV3FrisketManager::InstallLayer();
-    // Layer transforms report to the least transform overlay until the
-    // overlay with drawn handles exists.
-    static CXFormOverlayBasic transformOverlay;
-    CXFormOverlayManager::Install(&transformOverlay);
     // The user interface's manager, and its panes made by the pane framework's factory.
     CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
     static CAllPanesFactory panelFactory;
