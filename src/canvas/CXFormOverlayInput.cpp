@@ -9,6 +9,7 @@
 #include "canvas/CXFormOverlay.h"
 #include "framework/CAppBase.h"
 #include "framework/CShortcutManagerBase.h"
+#include "framework/gCCmdTarget.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "widgets/CBackdrop.h"
@@ -189,11 +190,19 @@ int CXFormOverlay::KeyDown(uint32_t key, CWidget*& taker)
         Nudge(key == kKeyLeft ? gCRPoint{-step, 0} : key == kKeyRight ? gCRPoint{step, 0}
               : key == kKeyUp ? gCRPoint{0, -step} : gCRPoint{0, step});
         return 0;
-    case kKeyTab:
+    case kKeyTab: {
         taker = m_pHost;
+        void* object = m_pObject;
         (void)DoXFormProc(kStateApply);
         (void)DoXFormProc(shift ? kStatePrevious : kStateNext);
+        // An object with no next one to hand the overlay on to is done:
+        // the overlay must not stay on a transform it has applied.
+        if (m_pObject && m_pObject == object) {
+            (void)gCCmdTarget::SetUIData(kDataOverlayEnded, nullptr, 1);
+            DetachFrom(m_pObject, 1);
+        }
         return 0;
+    }
     case 'H':
     case 'h':
     case 'V':

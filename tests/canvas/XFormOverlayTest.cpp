@@ -3,9 +3,11 @@
 // cancel that gives a layer back exactly as it was.
 #include "LayerTransformFixture.h"
 #include "canvas/CXFormOverlayModule.h"
+#include "framework/CShortcutManagerBase.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -148,4 +150,103 @@ TEST_F(XFormOverlayLayerTest, CancelLeavesTheLayerAsItWas)
     EXPECT_FLOAT_EQ(Dynamic().m_Transform.m_rScaleX, 1) << "the preview shows the layer as attached";
     EXPECT_FLOAT_EQ(Dynamic().m_Transform.m_rOffsetX, 0);
     EXPECT_EQ(Colours(PaintLayer(0)), before);
+}
+
+// The overlay on a host over the canvas widget, handled as a user would:
+// a press on a handle, the pointer moved, the release; keys.
+class XFormOverlayHostTest : public XFormOverlayLayerTest {
+protected:
+    void SetUp() override
+    {
+        XFormOverlayLayerTest::SetUp();
+        layertest::CellAt(PaintLayer(0), 49, 39) = layertest::Cell(0xFFFF0000u, 40);
+        m_pHost = new CWidget();
+        m_pHost->SetSize(200, 150, 0);
+        m_pHost->SetPosition(kWidgetLeft, kWidgetTop, 0);
+        ASSERT_EQ(m_pBackdrop->AddChild(m_pHost, 0), 0);
+        m_Overlay.SetHost(m_pHost);
+        m_Overlay.SetCanvas(&m_Canvas);
+        ASSERT_EQ(PaintLayer(0).SetXFormOverlay(), kErrNone);
+        ASSERT_TRUE(m_Overlay.IsShown());
+    }
+    void TearDown() override
+    {
+        m_Overlay.DetachFrom(&PaintLayer(0), 0);
+        m_Overlay.SetHost(nullptr);
+        XFormOverlayLayerTest::TearDown();
+    }
+    gCPoint ViewAt(float x, float y) const
+    {
+        CTabletPoint p;
+        p.x = x;
+        p.y = y;
+        m_Canvas.UnTranslate(p);
+        return gCPoint{int(std::lround(p.x)), int(std::lround(p.y))};
+    }
+    void DragOnHost(gCPoint from, gCPoint to)
+    {
+        CWidget* taker = nullptr;
+        ASSERT_EQ(m_Overlay.Drag(from, 0, taker), kErrNone);
+        ASSERT_EQ(taker, m_pHost) << "the press is the overlay's";
+        ASSERT_EQ(m_Overlay.Drag(to, 1, taker), kErrNone);
+        ASSERT_EQ(m_Overlay.Drag(to, 2, taker), kErrNone);
+    }
+    int Key(uint32_t key)
+    {
+        CWidget* taker = nullptr;
+        (void)m_Overlay.KeyDown(key, taker);
+        return taker == m_pHost;
+    }
+
+    CWidget* m_pHost = nullptr;
+};
+
+TEST_F(XFormOverlayHostTest, TheHandlesUnderThePointerFollowTheLayersBounds)
+{
+    // The paint spans cells 10..49 by 10..39: bounds 10, 10, 50, 40.
+    EXPECT_EQ(m_Overlay.GetHitComponent(ViewAt(10, 10)), xformgeometry::kTopLeft);
+    EXPECT_EQ(m_Overlay.GetHitComponent(ViewAt(50, 40)), xformgeometry::kBottomRight);
+    EXPECT_EQ(m_Overlay.GetHitComponent(ViewAt(50, 25)), xformgeometry::kRight);
+    EXPECT_EQ(m_Overlay.GetHitComponent(ViewAt(30, 25)), xformgeometry::kInside);
+    EXPECT_EQ(m_Overlay.GetCursorValue(ViewAt(30, 25)), 35);
+    EXPECT_EQ(m_Overlay.GetHitComponent(ViewAt(30, -5)), xformgeometry::kNear);
+    EXPECT_EQ(m_Overlay.GetHitComponent(ViewAt(90, 25)), xformgeometry::kNone);
+    CWidget* taker = nullptr;
+    EXPECT_EQ(m_Overlay.Drag(ViewAt(90, 25), 0, taker), kErrNone);
+    EXPECT_EQ(taker, nullptr) << "a press away from the overlay goes on to the canvas";
+}
+
+TEST_F(XFormOverlayHostTest, ACornerDragScalesArrowsNudgeAndEscapeRestores)
+{
+    const std::vector<uint32_t> before = Colours(PaintLayer(0));
+    DragOnHost(ViewAt(50, 40), ViewAt(70, 55));
+    EXPECT_NEAR(m_Overlay.Params().m_rScaleX, 2, 0.05);
+    EXPECT_NEAR(m_Overlay.Params().m_rScaleY, 2, 0.05) << "a corner keeps the proportions";
+    EXPECT_NEAR(Dynamic().m_Transform.m_rScaleX, 2, 0.05) << "the layer previews the scale";
+    EXPECT_TRUE(Key(kKeyRight));
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_ptOffset.x, 1);
+    EXPECT_TRUE(Key(kKeyDown));
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_ptOffset.y, 1);
+    EXPECT_FALSE(Key('q')) << "other keys are left to the window";
+    EXPECT_TRUE(Key(27));
+    EXPECT_FALSE(m_Overlay.IsAttached());
+    EXPECT_EQ(m_Bus.Count(kEndTransform, 0), 1);
+    EXPECT_EQ(m_Bus.Count(kEndTransform, 1), 0);
+    EXPECT_FLOAT_EQ(Dynamic().m_Transform.m_rScaleX, 1);
+    EXPECT_EQ(Colours(PaintLayer(0)), before);
+}
+
+TEST_F(XFormOverlayHostTest, ReturnAndTabApplyAndDetach)
+{
+    for (const uint32_t key : {13u, 9u}) {
+        if (!m_Overlay.IsAttached())
+            ASSERT_EQ(PaintLayer(0).SetXFormOverlay(), kErrNone);
+        const int applied = m_Bus.Count(kEndTransform, 1);
+        const float start = m_Overlay.Params().m_ptOffset.x;
+        DragOnHost(ViewAt(30, 25), ViewAt(33, 25));
+        EXPECT_FLOAT_EQ(m_Overlay.Params().m_ptOffset.x, start + 3);
+        EXPECT_TRUE(Key(key));
+        EXPECT_EQ(m_Bus.Count(kEndTransform, 1), applied + 1) << key;
+        EXPECT_FALSE(m_Overlay.IsAttached()) << key;
+    }
 }
