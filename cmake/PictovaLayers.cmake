@@ -16,13 +16,23 @@ function(pictova_layer folder)
     endif()
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-  add_library(pictova_${folder} STATIC ${sources})
+  # Static unless BUILD_SHARED_LIBS is set: the test build shares the layers
+  # so that its many test programs do not each carry a sanitized copy of them.
+  add_library(pictova_${folder} ${sources})
   target_include_directories(pictova_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep ${lower})
     target_link_libraries(pictova_${folder} PUBLIC pictova_${dep})
   endforeach()
   if(LAYER_PRIVATE)
     target_link_libraries(pictova_${folder} PRIVATE ${LAYER_PRIVATE})
+    # What links a shared layer still links its outside libraries, as it
+    # would a static one's, for the tests that call them directly; their
+    # headers stay private either way.
+    if(BUILD_SHARED_LIBS)
+      foreach(outside ${LAYER_PRIVATE})
+        target_link_libraries(pictova_${folder} INTERFACE $<LINK_ONLY:${outside}>)
+      endforeach()
+    endif()
   endif()
   string(REPLACE ";" " " lowerText "${lower}")
   string(REPLACE ";" " " privateText "${LAYER_PRIVATE}")

@@ -122,15 +122,22 @@
 #include "gradients/CPV3SwatchManager.h"
 #include "collections/CTextureFillManager.h"
 #include "collections/ChildRecords.h"
+#include "app/CCollabAsset.h"
 #include "collab/CCollabContactList.h"
 #include "collab/CCollabDatagram.h"
+#include "SessionSide.h"
+#include "canvas/CLayer.h"
+#include "cells/CPaintCellTile.h"
+#include "collab/CCollabMessage.h"
 #include "ui/CPV3PodManager.h"
 #include "text/CMLTxEdWidget.h"
 #include "app/AppStrings.h"
 #include "canvas/CCanvasInfo.h"
 #include "cells/CDynamicTransformInfo.h"
 #include "guides/CPerspectiveSet.h"
+#include "stencils/CFrisketWidget.h"
 #include "toolbox/CRefBlock.h"
+#include "stencils/CTracingImageDef.h"
 
 namespace {
 
@@ -2195,6 +2202,32 @@ void FluidRecords()
 
 // Reference windows' blocks: a PNG source zoomed and panned, a JPEG source
 // kept as its own bytes, and a block without a source.
+// Tracing image definitions as toolbox files and chat assets keep them:
+// with a PNG image, with a JPEG source's own bytes, and settings alone.
+void TracingDefinitions()
+{
+    CTracingImageDef png;
+    png.m_pImage = std::make_unique<CImage>(12, 5);
+    Paint(*png.m_pImage);
+    png.m_nFitMode = CTracingImageDef::kTiled;
+    png.m_rScale = 1.5f;
+    png.m_ptOffset = {7, -3};
+    png.m_csName = Text("/home/painter/trace.png");
+    gCMemFile pngDef;
+    (void)png.PersistTracingDef(&pngDef, 1);
+    Save("tracing_def", "png-tiled", BytesOf(pngDef));
+    CTracingImageDef jpeg;
+    const Bytes jpegFile = ImageFile("jpeg", 12, 5);
+    jpeg.m_pOriginalFile = std::make_unique<gCMemFile>();
+    (void)jpeg.m_pOriginalFile->WriteBlock(jpegFile.data(), (long long)jpegFile.size());
+    gCMemFile jpegDef;
+    (void)jpeg.PersistTracingDef(&jpegDef, 1);
+    Save("tracing_def", "jpeg-bytes", BytesOf(jpegDef));
+    gCMemFile settings;
+    (void)png.PersistTracingDef(&settings, 0);
+    Save("tracing_def", "settings-only", BytesOf(settings));
+}
+
 void ReferenceBlocks()
 {
     CRefBlock png;
@@ -2221,6 +2254,31 @@ void ReferenceBlocks()
     Save("reference_block", "no-source", BytesOf(sourceless));
 }
 
+// Stencils' blocks: an image stencil with its mask, and a ruler.
+void StencilBlocks()
+{
+    CFrisketWidget image;
+    auto mask = std::make_unique<CImage8>(24, 16);
+    {
+        CImNav8 nav(mask.get());
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 24; ++x)
+                nav.Row(y)[x] = uint8_t(x * 10 + y);
+    }
+    (void)image.SetImage(std::move(mask));
+    (void)image.SetRotation(0.125f, 0, 0);
+    gCMemFile imageBlock;
+    (void)image.SaveData(imageBlock, 1);
+    Save("stencil_block", "image-with-mask", BytesOf(imageBlock));
+    CFrisketWidget ruler;
+    (void)ruler.SetType(CFrisketWidget::kKindRuler);
+    (void)ruler.SetMode(CFrisketWidget::kModeMaskAndGuide, 0);
+    ruler.SetUnits(1, 3);
+    gCMemFile rulerBlock;
+    (void)ruler.SaveData(rulerBlock, 1);
+    Save("stencil_block", "ruler", BytesOf(rulerBlock));
+}
+
 // The stored friends: a list file of two friends and a friend's record.
 void ContactLists()
 {
@@ -2236,6 +2294,37 @@ void ContactLists()
     contacts[1]->m_sName = TextOf(u"Bob ✓");
     (void)CCollabContactList::WriteContact(record, *contacts[1]);
     Save("contact_list", "friend-record", BytesOf(record));
+}
+
+// A text line and an asset line of the chat, a friend's record holding
+// both, and a colour asset as the backbone writes it.
+void ChatFiles()
+{
+    CCollabContact::CChatEntry text(1700000000, TextOf(u"hi | there"), 0, CCollabContact::CChatEntry::kText);
+    CCollabContact::CChatEntry asset(1700000000, TextOf(u"Sunset.jpg"), 1, CCollabContact::CChatEntry::kAsset);
+    auto sent = std::make_unique<CCollabAsset>();
+    sent->m_nType = CCollabAsset::kDocumentPreview;
+    sent->m_nPreviewWidth = 120;
+    sent->m_nPreviewHeight = 80;
+    asset.SetChatAsset(std::move(sent));
+    for (const CCollabContact::CChatEntry* entry : {&text, &asset}) {
+        gCMemFile line;
+        (void)entry->WriteLogEntry(line);
+        Save("chat_log_line", entry == &text ? "text" : "asset", BytesOf(line));
+    }
+    CCollabContact bob;
+    bob.m_sAddress = "bob@example.org";
+    bob.m_sName = TextOf(u"Bob");
+    bob.m_sDetails = TextOf(u"Paints at night.\r\nLikes blue.");
+    bob.m_aHistory.push_back(std::move(text));
+    bob.m_aHistory.push_back(std::move(asset));
+    gCMemFile record;
+    (void)CCollabContactList::WriteContact(record, bob);
+    Save("contact_files", "friend-with-chat", BytesOf(record));
+    gCMemFile colour;
+    for (float value : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f})
+        (void)colour.WriteReal(value);
+    Save("collab_assets", "colour", BytesOf(colour));
 }
 
 // The fill's gradient and texture, fluid and warp vector maps, text layers,
@@ -2286,6 +2375,109 @@ void FillAndTextEventFiles(const fs::path& scratch)
         return;
     std::ifstream in(path, std::ios::binary);
     Save("script_events", "fills.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+// A running session's layer messages as the host's writers make them, one
+// record each, the project preamble left to the target: the layer list and
+// every layer, the hashes, a block request, a command and a rename.
+void SessionMessages()
+{
+    fuzz::CSessionSide host(true);
+    CLayerManager& layers = host.m_cCanvas.LayerManager();
+    CPaintCellMap& cells = dynamic_cast<CLayer*>(layers.Layer(0))->m_Cells;
+    CPaintCell* tile = cells.GetTile(0, 0)->Cells();
+    for (int32_t i = 0; i < 40; ++i)
+        tile[i * 131] = CPaintCell{0xFF000000u | uint32_t(i * 40503), uint16_t(i), uint8_t(i), 7};
+    CCollabLayerSync* sync = CCollabLayerMessages::SyncOf(layers.Layer(0));
+    (void)sync->RecalcAllLocalCRC();
+    const auto record = [](uint32_t type, const std::vector<uint8_t>& payload) {
+        uint8_t selector = 0;
+        while (selector < fuzz::kSessionTypeCount && CCollabMessage::Type(fuzz::kSessionTypes[selector]) != type)
+            ++selector;
+        const size_t length = payload.size() - 8;
+        Bytes bytes{char(selector), char(length & 0xFF), char(length >> 8)};
+        return bytes + Bytes(payload.begin() + 8, payload.end());
+    };
+    const auto save = [&](const char* name) {
+        Bytes seed;
+        for (const auto& [type, payload] : host.m_aSent)
+            seed += record(type, payload);
+        host.m_aSent.clear();
+        Save("session_messages", name, seed);
+    };
+    (void)host.m_cLayers.SendCyclicLayerStructure(1);
+    (void)host.m_cLayers.SendFullLayerData(0, 1, 1);
+    (void)host.m_cLayers.Heartbeat();
+    (void)host.m_cLayers.SendCyclicLayerStructure(0);
+    save("host-start");
+    (void)sync->SendRowColIntegrityData(0);
+    (void)sync->SendRowColIntegrityData(1);
+    (void)host.m_cLayers.RequestLayerIntegrityData(1, CCollabMessage::Type("rqrc"));
+    (void)host.m_cLayers.SendLayerAssign(0, 1);
+    save("integrity");
+    (void)host.m_cCommands.SendCommandID(CCollabCommandID::kMoveLayer, Text("uint32"), Text("0, 1"));
+    (void)host.m_cCommands.SendCommandID(CCollabCommandID::kAddNewLayer, Text("uint32"), Text("1"));
+    layers.Layer(0)->m_sName = Text("Ada");
+    (void)host.m_cCommands.SendLayerNameChange(0);
+    (void)host.m_cLayers.SendLayerDelete(1);
+    save("commands");
+    std::vector<uint8_t> grain(90 * 70);
+    for (size_t i = 0; i < grain.size(); ++i)
+        grain[i] = uint8_t(i * 7 ^ i >> 3);
+    auto texture = std::make_unique<CImage8>(90, 70);
+    CImNav8 rows(texture.get());
+    for (int32_t y = 0; y < 70; ++y)
+        std::copy_n(grain.begin() + y * 90, 90, rows.Row(y));
+    layers.SetPaperTexture(texture.get());
+    (void)host.m_cLayers.SendPaper();
+    save("paper");
+}
+
+// Guides, the perspective, reference windows and the selection's shapes
+// and moves, as their writers put them into a recording.
+void AidAndSelectionEventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    recorder.ScriptGuidesChange(0, 1, 120, 0, 3);
+    recorder.ScriptGuidesChange(0, 1, 140, 1, 3);
+    recorder.ScriptGuidesChange(0, 0, 0, 2, 3);
+    SPerspectiveEvent perspective;
+    perspective.nSetID = 4;
+    for (SPerspectiveEvent::EKind kind : {SPerspectiveEvent::kResetSet, SPerspectiveEvent::kHorizon,
+                                          SPerspectiveEvent::kVanishingPoint, SPerspectiveEvent::kWall,
+                                          SPerspectiveEvent::kConstructionLine, SPerspectiveEvent::kDeleteObject,
+                                          SPerspectiveEvent::kParams, SPerspectiveEvent::kDeleteSet}) {
+        perspective.eKind = kind;
+        perspective.nVP = 0, perspective.nWall = 0, perspective.nLine = kind == SPerspectiveEvent::kDeleteObject ? -1 : 0;
+        perspective.ptA = gCRPoint{-0.25f, 0.5f}, perspective.ptB = gCRPoint{0.25f, -0.5f};
+        perspective.ptGrid = gCPoint{4, 3};
+        recorder.ScriptPerspective(perspective);
+    }
+    const char bytes[] = "GIF89a\x01\x00\x01\x00";
+    gCMemFile file;
+    (void)file.WriteBlock(bytes, sizeof bytes);
+    recorder.ScriptLoadRefImage(0, &file, nullptr);
+    SRefImageEvent reference;
+    reference.nIndex = 0;
+    for (SRefImageEvent::EKind kind : {SRefImageEvent::kPlace, SRefImageEvent::kShow, SRefImageEvent::kRemove}) {
+        reference.eKind = kind;
+        reference.ptLocation = gCRPoint{0.5f, 0.25f}, reference.ptSize = gCPoint{300, 200};
+        recorder.ScriptRefImage(reference);
+    }
+    const gCRPoint corners[4] = {{1, 2}, {30, 2}, {1, 20}, {30, 20}};
+    recorder.ScriptSelectionRectangle(corners, 0);
+    recorder.ScriptSelectionEllipse(gCRPoint{10, 10}, 8, 4, 0.5f, 1);
+    recorder.ScriptSelectionWand(gCRPoint{3, 4}, 2);
+    recorder.ScriptSelectionPan(gCRPoint{10, -4});
+    const std::string path = (scratch / "aids.pvscript").string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", "aids.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 int main(int argc, char** argv)
@@ -2394,7 +2586,14 @@ int main(int argc, char** argv)
     FluidRecords();
     FamilyEventFiles(scratch);
     ReferenceBlocks();
+    TracingDefinitions();
     ContactLists();
     FillAndTextEventFiles(scratch);
+    // A paint session's layer messages.
+    SessionMessages();
+    // Chat lines, friends' records with their chat, and assets of friends.
+    ChatFiles();
+    StencilBlocks();
+    AidAndSelectionEventFiles(scratch);
     return 0;
 }

@@ -27,8 +27,11 @@
 #include "richlayers/CLayerEffectManager.h"
 #include "guides/CDrawingAids.h"
 #include "guides/CGuidePanesFactory.h"
+#include "stencils/CStencilPanesFactory.h"
 #include "guides/CPV4Workbench.h"
 #include "stencils/CPV3FrisketManager.h"
+#include "stencils/CTracingManager.h"
+#include "stencils/CTracingPanesFactory.h"
 #include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/CToolboxPanesFactory.h"
 #include "script/CScriptManager.h"
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
     CPV4Workbench::InstallLayer();
     // Stencils over the canvas mask paint and guide strokes.
     CPV3FrisketManager::InstallLayer();
+    // Every painting's canvas keeps a tracing image veiling its view.
+    CTracingManager::InstallLayer();
     // The user interface's manager, and its panes made by the pane framework's factory.
     CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
     static CAllPanesFactory panelFactory;
@@ -98,7 +103,9 @@ int main(int argc, char** argv) {
     static CCollabPanesFactory collabPanes(guidePanes);
     static CFilterPanesFactory filterPanes(collabPanes);
     static CToolboxPanesFactory toolboxPanes(filterPanes);
-    ZER3AVAzoride::SetPanelFactory(&toolboxPanes);
+    static CTracingPanesFactory tracingPanes(toolboxPanes);
+    static CStencilPanesFactory stencilPanes(tracingPanes);
+    ZER3AVAzoride::SetPanelFactory(&stencilPanes);
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);

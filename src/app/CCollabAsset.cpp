@@ -1,9 +1,56 @@
 #include "app/CCollabAsset.h"
+#include "raster/CImage.h"
+
+CCollabAsset::CCollabAsset() : m_nAssetID(++s_nAssetIDSeed) {}
+
+CCollabAsset::~CCollabAsset() = default;
 
 gCString CCollabAsset::GetAssetNameFromType(uint32_t kind)
 {
     gCString name;
-    if (kind == kColour)
-        name = u"Colour";
+    switch (kind) {
+    case kColour: name = u"Colour"; break;
+    case kDocumentPreview: name = u"Painting Preview"; break;
+    case kImage: name = u"Image"; break;
+    case kGrid: name = u"Grid"; break;
+    case kGuides: name = u"Guides"; break;
+    case kPerspective: name = u"Perspective"; break;
+    case kPackage: name = u"Package"; break;
+    case kReference: name = u"Reference Image"; break;
+    case kSelection: name = u"Selection"; break;
+    case kStickerSheet: name = u"Sticker Sheet"; break;
+    case kStencil: name = u"Stencil"; break;
+    case kSymmetry: name = u"Symmetry"; break;
+    case kTool: name = u"Tool Settings"; break;
+    case kTracing: name = u"Tracing Image"; break;
+    case kGeneral:
+    case kNone: name = u"File"; break;
+    default: break;
+    }
     return name;
+}
+
+gCString CCollabAsset::KindText(uint32_t kind)
+{
+    char16_t units[5] = {};
+    int count = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const auto byte = char16_t((kind >> shift) & 0xFF);
+        if (byte == 0)
+            break;
+        units[count++] = byte;
+    }
+    gCString text;
+    text = units;
+    return text;
+}
+
+const CImage* CCollabAsset::Preview() const
+{
+    return m_pHeldPreview ? m_pHeldPreview.get() : m_pPreview;
+}
+
+void CCollabAsset::HoldPreview(std::unique_ptr<CImage> preview)
+{
+    m_pHeldPreview = std::move(preview);
 }

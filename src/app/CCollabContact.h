@@ -3,9 +3,12 @@
 #include "base/gCString.h"
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
 class CImage;
+class gCStream;
+struct CCollabAsset;
 
 // A contact of live painting: a friend of the roster, a pending friend or
 // the user's own record (id 0). The collaboration manager keeps the
@@ -16,8 +19,18 @@ struct CCollabContact {
     // reused, and the first record made (the own one) has id 0.
     CCollabContact();
 
-    // Empties the details (the avatar is the vCard's to replace).
+    // A record owns its picture, its chat's assets and its links: it moves,
+    // it is never copied.
+    CCollabContact(const CCollabContact&) = delete;
+    CCollabContact& operator=(const CCollabContact&) = delete;
+    CCollabContact(CCollabContact&&) noexcept;
+    CCollabContact& operator=(CCollabContact&&) noexcept;
+    ~CCollabContact();
+
+    // Empties the details and drops the avatar.
     void ResetDetails();
+    // The contact's picture: the record takes it over (none drops it).
+    void SetIcon(std::unique_ptr<CImage> icon);
 
     // The peer links; see CCollabLinkSlots.
     CCollabLinkSlots m_cLinks;
@@ -39,7 +52,7 @@ struct CCollabContact {
     // apart: two friends of the same name on different servers are two.
     std::string m_sAddress;
     int32_t m_nPresence = kPresenceSignedOut;
-    const CImage* m_pAvatar = nullptr; // the contact's own picture, or null; not owned
+    std::unique_ptr<CImage> m_pAvatar; // the contact's own picture, or null
     // Which default picture stands in without an avatar: 1 for one record
     // in sixteen, chosen at random when the record is made.
     int32_t m_nKind = 0;
@@ -50,24 +63,51 @@ struct CCollabContact {
     gCString m_sDetails;
     int32_t m_fInactive = 0;
 
-    // One line of the chat with the contact.
+    // One entry of the chat with the contact: a text, an asset or an error
+    // the server returned for a message.
     struct CChatEntry {
         static constexpr int32_t kText = 0, kAsset = 1, kError = 2;
-        // The next entry's id: the first of a run is 1.
-        CChatEntry(int64_t time, const gCString& text, int32_t sentByLocalUser, int32_t kind);
-        // The log line: hexadecimal time | sent | kind | flag | text.
+        // The next entry's number: the first of a run is 1.
+        CChatEntry(int64_t time, const gCString& text, int32_t outgoing, int32_t type);
+        CChatEntry(CChatEntry&&) noexcept;
+        CChatEntry& operator=(CChatEntry&&) noexcept;
+        ~CChatEntry();
+
+        // Deletes the entry's asset and takes this one (which may be none).
+        void SetChatAsset(std::unique_ptr<CCollabAsset> asset);
+        // The chat log line: "0x0" and the hexadecimal time | outgoing |
+        // type | reserved | [kind | width, height |] text. The asset fields
+        // stand only in an entry that holds its asset.
         gCString CreateLogEntry() const;
+        // The line's UTF-16 units without line end; the stream's result.
+        int WriteLogEntry(gCStream& stream) const;
+        // Fills the entry from a chat log line: 0, or kErrBadParam for a
+        // line that lacks a separator its type needs (the fields read so
+        // far stay). An asset entry gets a new asset with its kind and
+        // preview size; where its file lies is the caller's to find. An
+        // asset entry without asset fields (one whose asset was removed)
+        // reads back as such.
+        int ParseLogEntry(const gCString& line);
 
         gCString m_sText;
         int64_t m_nTime = 0; // seconds since 1970 (UTC)
-        int32_t m_fSentByLocalUser = 0;
-        int32_t m_nFlag = 0;
-        int32_t m_nKind = kText;
+        int32_t m_fOutgoing = 0;
+        int32_t m_fReserved = 0;
+        int32_t m_nType = kText;
+        std::unique_ptr<CCollabAsset> m_pAsset;
         int32_t m_nID = 0;
 
     private:
         static inline int32_t s_nSessionIDSeed = 0;
     };
+    // The asset of the newest asset entry whose asset has that transfer id
+    // (FindChatFileID) or asset id (FindChatAssetID); null when none has.
+    CCollabAsset* FindChatFileID(uint32_t transferID) const;
+    CCollabAsset* FindChatAssetID(uint32_t assetID) const;
+    // Deletes the asset from the newest entry that holds it; the entry
+    // stays, an asset entry without asset. Always 0.
+    int DeleteAsset(const CCollabAsset* asset);
+
     // The chat, oldest first (CCollabContactList keeps it to its cap).
     std::deque<CChatEntry> m_aHistory;
 

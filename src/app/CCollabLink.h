@@ -38,6 +38,9 @@ public:
     virtual int DataLinkStatus() const = 0;
     // The progress of a file transfer from 0 to 1; negative when unknown.
     virtual float FileProgressByID(uint32_t transferID, int received) const = 0;
+    // Queues the file, announced with the type, into `id`: 0 or a failure.
+    virtual int SendFile(const std::string& /*path*/, uint32_t /*type*/, uint32_t& /*id*/) { return kSendUnsupported; }
+    static constexpr int kSendUnsupported = 10;
 
     // What makes the links: the ICE system installs it; without it no link
     // can be made.
@@ -86,6 +89,8 @@ public:
     // The progress of a transfer on the file link into state (-1 none
     // known, 1 running, 2 complete) and progress; 0.
     int AssetProgress(uint32_t transferID, int received, int32_t& state, float& progress) const;
+    // Queues the file on the file link; kErrBadParam without one.
+    int SendFile(const std::string& path, uint32_t type, uint32_t& id);
     // The links' heartbeats, paint first. An answer of 4 is announced on
     // the interface bus (kDataLinkGaveUp, with the session id) and not
     // passed on; any other failure ends the heartbeat with its code.

@@ -2,6 +2,7 @@
 // whoever records its strokes.
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderSource.h"
+#include "canvas/CCanvasTracing.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CCanvasUndo.h"
 #include "raster/CImage16.h"
@@ -13,6 +14,11 @@ CCanvas::CCanvas()
 }
 
 CCanvas::~CCanvas() = default;
+
+void CCanvas::SetTracingManager(std::unique_ptr<CCanvasTracing> manager)
+{
+    m_pTracingManager = std::move(manager);
+}
 
 int CCanvas::StartProtect(int kind)
 {

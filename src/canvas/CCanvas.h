@@ -250,7 +250,8 @@ public:
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
     // The tracing image's keeper, which hears every message first; null: none.
-    void SetTracingManager(gCCmdTarget* manager) { m_pTracingManager = manager; }
+    void SetTracingManager(std::unique_ptr<class CCanvasTracing> manager);
+    class CCanvasTracing* TracingManager() const { return m_pTracingManager.get(); }
     // Keeps the record that StartProtect opened open while it lives; End
     // closes it at once and gives the closing's result.
     class CCanvasUndoProtector {
@@ -306,7 +307,7 @@ private:
     // weighted by how much the mask selects the pixel: 0, or 5.
     int CutToSelection(CImage& result, const gCRect& rect);
     int32_t IndexOfLayer(const CLayerBase* layer) const;
-    gCCmdTarget* m_pTracingManager = nullptr;
+    std::unique_ptr<class CCanvasTracing> m_pTracingManager;
     // --- Rendering, the canvas on screen and export ---
 public:
     // The renderer that fills the canvas image; none leaves it as it is.
@@ -422,8 +423,12 @@ private:
     // The widget point in canvas coordinates.
     gCRPoint CanvasPointAt(gCPoint point) const;
     // Drags the overlay attached at the press until the button comes up,
-    // then applies the move: 0 or the overlay's failure.
-    int DragTransformOverlay(CXFormOverlayManager& overlay, gCPoint start);
+    // then applies the move (or, with endOnly, tells the object the drag
+    // ended and leaves the edit open): 0 or the overlay's failure.
+    int DragTransformOverlay(CXFormOverlayManager& overlay, gCPoint start, bool endOnly = false);
+    // The overlay holds something other than this canvas's layers (the
+    // tracing image, a stencil).
+    bool OverlayHoldsOtherObject(const CXFormOverlayManager& overlay) const;
     // What the view turns about: the parent's centre when the canvas does
     // not fit it with a margin, else the view's own centre.
     gCPoint ViewPivot() const;

@@ -2,6 +2,7 @@
 // row tables and view; the layer stack's side is the layer manager's.
 #include "base/gCFile.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasTracing.h"
 #include "canvas/CSubCanvasReference.h"
 #include "canvas/CCanvasUndo.h"
 #include "app/CProjectInfo.h"
@@ -158,6 +159,9 @@ int CCanvas::OpenTracingImage(CProjectInfo& project)
 {
     if (m_nType != kDocument)
         return kErrNone;
+    // A painting's canvas keeps one tracing image for all its paintings.
+    if (!m_pTracingManager && CCanvasTracing::GetMaker())
+        m_pTracingManager = CCanvasTracing::GetMaker()(*this);
     if (project.m_sTracingPath.IsEmpty())
         return SetBackboneData(kDataClearTracing, this, 0);
     const std::string path = project.m_sTracingPath.Utf8();

@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/CHFMBackbone.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasTracing.h"
 #include "canvas/CSelectionMarqueeHost.h"
 #include "app/CProjectInfo.h"
 #include "canvas/CStrokeTool.h"

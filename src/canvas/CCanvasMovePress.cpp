@@ -9,6 +9,12 @@ using namespace canvaspress;
 
 int CCanvas::MoveToolPress(CStrokeTool& tool, gCPoint point)
 {
+    // While the overlay holds another object, the drag moves that object,
+    // which stays in the overlay for the next drag.
+    if (CXFormOverlayManager* held = CXFormOverlayManager::Current(); held && OverlayHoldsOtherObject(*held)) {
+        const int rc = DragTransformOverlay(*held, point, true);
+        return rc ? rc : kErrHandled;
+    }
     const CLayerBase* active = m_LayerManager.ActiveLayer();
     if (active->m_fPreservePosition || active->m_fLockAll) {
         (void)Notice(kIdNoticeLocked);
@@ -44,7 +50,17 @@ int CCanvas::MoveToolPress(CStrokeTool& tool, gCPoint point)
     return kErrHandled;
 }
 
-int CCanvas::DragTransformOverlay(CXFormOverlayManager& overlay, gCPoint start)
+bool CCanvas::OverlayHoldsOtherObject(const CXFormOverlayManager& overlay) const
+{
+    if (!overlay.IsAttached() || overlay.IsAttachedTo(&m_LayerManager))
+        return false;
+    for (int32_t i = 0; i < m_LayerManager.LayerCount(); ++i)
+        if (overlay.IsAttachedTo(m_LayerManager.Layer(i)))
+            return false;
+    return true;
+}
+
+int CCanvas::DragTransformOverlay(CXFormOverlayManager& overlay, gCPoint start, bool endOnly)
 {
     CTabletServices* services = Services();
     CXFormOverlayManager::CXFormParams params = overlay.Params();
@@ -70,6 +86,8 @@ int CCanvas::DragTransformOverlay(CXFormOverlayManager& overlay, gCPoint start)
     follow(ViewPointer());
     // A click that moved nothing keeps no undo record.
     const bool moved = params.m_ptOffset.x != base.x || params.m_ptOffset.y != base.y;
+    if (endOnly)
+        return overlay.Change(params, CXFormOverlayManager::kStateEnd);
     return overlay.Change(params, moved ? CXFormOverlayManager::kStateApply : CXFormOverlayManager::kStateCancel);
 }
 

@@ -3,6 +3,7 @@
 #include "canvas/CCanvasPressHook.h"
 #include "canvas/CCanvasSnap.h"
 #include "canvas/CCanvasUndo.h"
+#include "canvas/CanvasDataIDs.h"
 #include "canvas/CanvasPressSupport.h"
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/CPressNavs.h"
@@ -210,6 +211,9 @@ int CCanvas::EndStroke(int rc)
 {
     const int end = EndProtect();
     m_fStrokeInProgress = 0;
+    // A live paint session sends the painted blocks on.
+    if (!rc)
+        (void)SetBackboneData(int(kCanvasLayerPainted), nullptr, 0);
     return rc ? rc : end;
 }
 

@@ -3,6 +3,7 @@
 #include "app/CCursorHost.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasSnap.h"
+#include "canvas/CCanvasTracing.h"
 #include "canvas/CSelectionMarqueeHost.h"
 #include "canvas/CTextLayer.h"
 #include "framework/CAppBase.h"
@@ -113,6 +114,18 @@ void CCanvasRenderView::RenderViewOverlays(const gCRect& rc, CImage* pTarget)
     (void)m_Canvas.Highlight().RenderHighlight(rc, pTarget);
     // The brush outline and the proxies lie over everything of the canvas.
     (void)CCursorHost::Get().RenderArea(rc, pTarget);
+}
+
+void CCanvasRenderView::RenderTracingNoRotation(const gCRect& rc, CImNav& nav)
+{
+    if (const CCanvasTracing* tracing = m_Canvas.TracingManager())
+        (void)tracing->RenderNoRotation(View(), rc, nav);
+}
+
+void CCanvasRenderView::RenderTracingWithRotation(const gCRect& rc, CImNav& nav)
+{
+    if (const CCanvasTracing* tracing = m_Canvas.TracingManager())
+        (void)tracing->RenderWithRotation(View(), rc, nav);
 }
 
 void CCanvasRenderView::RenderGrid(const gCRect& rc, CImNav& nav)

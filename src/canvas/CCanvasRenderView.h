@@ -28,7 +28,9 @@ public:
     // overlay, the highlighted spot, then the cursor host's outline, over
     // the rendered area.
     void RenderViewOverlays(const gCRect& rc, CImage* pTarget) override;
-    // The document's grid, guides and symmetry axes.
+    // The tracing image's veil, then the document's grid, guides and symmetry axes.
+    void RenderTracingNoRotation(const gCRect& rc, CImNav& nav) override;
+    void RenderTracingWithRotation(const gCRect& rc, CImNav& nav) override;
     void RenderGrid(const gCRect& rc, CImNav& nav) override;
     void RenderGuides(const gCRect& rc, CImNav& nav) override;
 

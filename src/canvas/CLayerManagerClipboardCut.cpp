@@ -6,6 +6,7 @@
 
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerManager.h"
+#include "canvas/CanvasDataIDs.h"
 #include "canvas/CPressNavs.h"
 #include "canvas/LayerMessageHelpers.h"
 #include "canvas/LayerMessageIDs.h"
@@ -15,9 +16,8 @@
 
 namespace {
 
-// Backbone data: the canvas's painted layer may go to the peers, and the
-// layer's paint changed (the canvas as sender, the index as value).
-constexpr int kDataLayerPainted = int(0xff001285);
+// Backbone data: the layer's paint changed (the canvas as sender, the index
+// as value).
 constexpr int kDataLayerPaintChanged = int(0xff000011);
 
 using TileSide = std::array<uint8_t, CPaintCellMap::kTileSide>;
@@ -132,7 +132,7 @@ int CLayerManager::CutSelectedPaint(int32_t index, CLayer& layer)
         layer.MarkThumbnailChanged(changed);
         m_pCanvas->AddRenderInvalidationArea(changed);
         if (m_pCanvas->Type() == CCanvas::kDocument)
-            (void)SetBackboneData(kDataLayerPainted, nullptr, 0);
+            (void)SetBackboneData(int(kCanvasLayerPainted), nullptr, 0);
         rc = m_pCanvas->Render(changed, 1);
         m_pCanvas->ResetInvLut();
     }

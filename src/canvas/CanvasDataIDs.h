@@ -50,4 +50,7 @@ enum ECanvasDataID : uint32_t {
     kCanvasGestureZooms = 0xFF001261,
     kCanvasGestureTurns = 0xFF001262,
     kCanvasGesturePans = 0xFF001263,
+    // Told to the backbone: the active layer's paint changed by a stroke or
+    // a cut, so a live paint session sends the painted blocks on.
+    kCanvasLayerPainted = 0xFF001285,
 };

@@ -7,7 +7,10 @@
 #include "base/gCFolderRef.h"
 #include "base/gCMemFile.h"
 #include "base/gCPersistencyUtils.h"
+#include "collab/CCollabChatFiles.h"
 #include "collab/CollabText.h"
+#include "formats/gCImageIO.h"
+#include "raster/CImage.h"
 #include <algorithm>
 #include <ctime>
 #include <string_view>
@@ -18,6 +21,8 @@ constexpr uint32_t kCollabFolder = 0xFF004120;
 constexpr const char* kRootName = "Chat Contacts";
 constexpr const char* kListFile = "Contact List.prs";
 constexpr const char* kContactFile = "Contact.prs";
+constexpr const char* kAvatarFile = "Avatar.png";
+constexpr int32_t kMinStoredAvatarSide = 4;
 constexpr const char* kLogFolder = "Chat Log";
 constexpr size_t kMaxAddressBytes = 1023;
 constexpr uint16_t kLineSeparator = 0x2028;
@@ -47,26 +52,45 @@ private:
 class CContactReader : public gCPersistencyUtils {
 public:
     explicit CContactReader(CCollabContact& contact) : m_rContact(contact) {}
-    int ParseLoadBlock(gCStream& stream, int tag, long long) override
+    int ParseLoadBlock(gCStream& stream, int tag, long long length) override
     {
+        using L = CCollabContactList;
+        if (uint32_t(tag) == L::kTagSubscription)
+            return stream.ReadInt32(m_rContact.m_nSubscription) == kErrNone ? int(kErrNone) : int(kErrFileReadWrite);
         gCString text;
         switch (uint32_t(tag)) {
-        case CCollabContactList::kTagName:
-            if (stream.ReadString(text) == kErrNone)
-                m_rContact.m_sName = text;
-            return kErrNone;
-        case CCollabContactList::kTagAddress:
-            if (stream.ReadString(text) == kErrNone)
-                m_rContact.m_sAddress = text.Utf8();
-            return kErrNone;
-        case CCollabContactList::kTagSubscription:
-            return stream.ReadInt32(m_rContact.m_nSubscription) == kErrNone ? int(kErrNone) : int(kErrFileReadWrite);
+        case L::kTagName:
+        case L::kTagDetails:
+        case L::kTagAddress:
+        case L::kTagChatLine:
+            if (const int rc = L::ReadRecordText(stream, length, text))
+                return rc;
+            break;
         default:
             return kErrNone;
         }
+        if (uint32_t(tag) == L::kTagName)
+            m_rContact.m_sName = text;
+        else if (uint32_t(tag) == L::kTagDetails)
+            m_rContact.m_sDetails = text;
+        else if (uint32_t(tag) == L::kTagAddress)
+            m_rContact.m_sAddress = text.Utf8();
+        else
+            AddChatLine(text);
+        return kErrNone;
     }
 
 private:
+    // A stored line that does not read costs only itself.
+    void AddChatLine(const gCString& line)
+    {
+        if (line.IsEmpty() || m_rContact.m_aHistory.size() >= CCollabContactList::kHistoryCap)
+            return;
+        CCollabContact::CChatEntry entry(0, gCString(), 0, 0);
+        if (CCollabChatFiles::ParseLogEntry(m_rContact, entry, line) == kErrNone)
+            m_rContact.m_aHistory.push_back(std::move(entry));
+    }
+
     CCollabContact& m_rContact;
 };
 
@@ -107,6 +131,9 @@ int LoadFriend(const gCFolderRef& root, const std::string& address, std::unique_
     if (ContactFolder(root, address, folder) != kErrNone || LoadSmallFile(folder, kContactFile, data) != kErrNone)
         return kErrFileNotFound;
     contact = std::make_unique<CCollabContact>();
+    // The chat lines find their asset files by the address, which the
+    // record must then confirm.
+    contact->m_sAddress = address;
     if (const int rc = CCollabContactList::ReadContact(data, data.Length(), *contact, false))
         return rc;
     return contact->m_sAddress == address ? int(kErrNone) : int(kErrDamagedObject);
@@ -156,9 +183,31 @@ int CCollabContactList::WriteContact(gCStream& stream, const CCollabContact& con
     using U = gCPersistencyUtils;
     if (const int rc = U::WritePersistencyData(&stream, int(kTagName), contact.m_sName))
         return rc;
+    if (const int rc = U::WritePersistencyData(&stream, int(kTagDetails), contact.m_sDetails))
+        return rc;
+    const size_t count = contact.m_aHistory.size();
+    for (size_t i = count > kStoredLines ? count - kStoredLines : 0; i < count; ++i)
+        if (const int rc = U::WritePersistencyData(&stream, int(kTagChatLine), contact.m_aHistory[i].CreateLogEntry()))
+            return rc;
     if (const int rc = U::WritePersistencyData(&stream, int(kTagAddress), CollabText(contact.m_sAddress)))
         return rc;
     return U::WritePersistencyData(&stream, int(kTagSubscription), int(contact.m_nSubscription));
+}
+
+int CCollabContactList::ReadRecordText(gCStream& stream, int64_t length, gCString& text)
+{
+    if (length < 0 || length > kMaxFileBytes)
+        return kErrFileReadWrite;
+    std::u16string units(size_t(length / 2), u'\0');
+    if (const int rc = stream.ReadBlock(units.data(), int64_t(units.size() * 2)))
+        return rc;
+    // The writer ends the text with CR LF and, in memory, a 0 unit.
+    while (!units.empty() && units.back() == u'\0')
+        units.pop_back();
+    if (units.size() >= 2 && units.compare(units.size() - 2, 2, u"\r\n") == 0)
+        units.resize(units.size() - 2);
+    text = units.c_str();
+    return kErrNone;
 }
 
 int CCollabContactList::ReadContact(gCStream& stream, int64_t length, CCollabContact& contact, bool own)
@@ -175,6 +224,51 @@ int CCollabContactList::ReadContact(gCStream& stream, int64_t length, CCollabCon
     return kErrNone;
 }
 
+int CCollabContactList::ContactFolderOf(const CCollabContact& contact, gCFolderRef& folder)
+{
+    gCFolderRef root;
+    if (const int rc = GetContactRootFolderRef(root))
+        return rc;
+    if (contact.m_sAddress.empty()) {
+        folder = root;
+        return kErrNone;
+    }
+    return ContactFolder(root, contact.m_sAddress, folder);
+}
+
+int CCollabContactList::SaveContact(const gCFolderRef& folder, const CCollabContact& contact)
+{
+    gCFolderRef target = folder;
+    gCMemFile record;
+    if (const int rc = WriteContact(record, contact))
+        return rc;
+    if (const int rc = SaveFile(target, kContactFile, record))
+        return rc;
+    CImage* avatar = contact.m_pAvatar.get();
+    if (!avatar || !avatar->IsValid() || avatar->Width() < kMinStoredAvatarSide ||
+        avatar->Height() < kMinStoredAvatarSide) {
+        (void)gCFileIO::FileDelete(target, CollabText(kAvatarFile));
+        return kErrNone;
+    }
+    gCMemFile png;
+    if (const int rc = gCImageIO::WriteImage(png, avatar, CollabText("PNG"), gCImageIO::m_sDefaultSaveParams))
+        return rc;
+    return SaveFile(target, kAvatarFile, png);
+}
+
+int CCollabContactList::LoadContactAvatar(const gCFolderRef& folder, CCollabContact& contact)
+{
+    gCFRef ref;
+    auto avatar = std::make_unique<CImage>();
+    const bool read = folder.GetFileRef(CollabText(kAvatarFile), ref) == kErrNone && ref.Exists() &&
+                      gCImageIO::ReadImageFile(ref.Reference(), *avatar) == kErrNone;
+    if (read && avatar->IsValid() && avatar->Width() >= kMinAvatarSide && avatar->Height() >= kMinAvatarSide)
+        contact.SetIcon(std::move(avatar));
+    else
+        contact.SetIcon(nullptr);
+    return kErrNone;
+}
+
 int CCollabContactList::SaveContacts(const Contacts& contacts)
 {
     gCFolderRef root;
@@ -182,13 +276,9 @@ int CCollabContactList::SaveContacts(const Contacts& contacts)
         return rc;
     if (const int rc = gCFileIO::MakeFolder(root))
         return rc;
-    if (!contacts.empty() && contacts.front()) {
-        gCMemFile own;
-        if (const int rc = WriteContact(own, *contacts.front()))
+    if (!contacts.empty() && contacts.front())
+        if (const int rc = SaveContact(root, *contacts.front()))
             return rc;
-        if (const int rc = SaveFile(root, kContactFile, own))
-            return rc;
-    }
     if (contacts.size() < 2) {
         // A missing list is as good as an empty one.
         (void)gCFileIO::FileDelete(root, CollabText(kListFile));
@@ -201,14 +291,11 @@ int CCollabContactList::SaveContacts(const Contacts& contacts)
         return rc;
     for (size_t i = 1; i < contacts.size(); ++i) {
         gCFolderRef folder;
-        gCMemFile record;
         if (!contacts[i] || ContactFolder(root, contacts[i]->m_sAddress, folder) != kErrNone)
             continue;
         if (const int rc = gCFileIO::MakeFolder(folder))
             return rc;
-        if (const int rc = WriteContact(record, *contacts[i]))
-            return rc;
-        if (const int rc = SaveFile(folder, kContactFile, record))
+        if (const int rc = SaveContact(folder, *contacts[i]))
             return rc;
     }
     return kErrNone;
@@ -220,9 +307,18 @@ int CCollabContactList::LoadContacts(Contacts& contacts)
     if (const int rc = GetContactRootFolderRef(root))
         return rc;
     if (gCMemFile own; !contacts.empty() && contacts.front() && LoadSmallFile(root, kContactFile, own) == kErrNone) {
+        CCollabContact& self = *contacts.front();
         CCollabContact read;
-        if (ReadContact(own, own.Length(), read, true) == kErrNone && contacts.front()->m_sName.IsEmpty())
-            contacts.front()->m_sName = read.m_sName;
+        if (ReadContact(own, own.Length(), read, true) == kErrNone) {
+            if (self.m_sName.IsEmpty())
+                self.m_sName = read.m_sName;
+            if (self.m_sDetails.IsEmpty())
+                self.m_sDetails = read.m_sDetails;
+            for (CCollabContact::CChatEntry& entry : read.m_aHistory)
+                self.m_aHistory.push_back(std::move(entry));
+        }
+        if (!self.m_pAvatar)
+            (void)LoadContactAvatar(root, self);
     }
     gCMemFile data;
     if (LoadSmallFile(root, kListFile, data) != kErrNone)
@@ -235,6 +331,9 @@ int CCollabContactList::LoadContacts(Contacts& contacts)
         std::unique_ptr<CCollabContact> contact;
         if (!known && LoadFriend(root, address, contact) == kErrNone) {
             contact->m_nPresence = CCollabContact::kPresenceSignedOut;
+            gCFolderRef folder;
+            if (ContactFolder(root, address, folder) == kErrNone)
+                (void)LoadContactAvatar(folder, *contact);
             contacts.push_back(std::move(contact));
         }
     }

@@ -4,6 +4,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
+#include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
 #include "documents/CDocumentManager.h"
 #include "documents/CPV3ProjectIO.h"
@@ -56,6 +57,33 @@ public:
             return 1;
         }
         return 0;
+    }
+    CCanvas* SharedCanvas(const ID& id) override
+    {
+        CDocument* document = Shared(id);
+        return document ? &document->Canvas() : nullptr;
+    }
+    int32_t SharedNumber(const ID& id) override
+    {
+        CDocument* document = Shared(id);
+        return document ? int32_t(document->ID()) : 0;
+    }
+    static CDocument* Shared(const ID& id)
+    {
+        CDocumentManager* manager = CDocumentManager::Registered();
+        for (int32_t i = 0; manager && !Blank(id) && i < manager->DocumentCount(); ++i)
+            if (manager->DocumentAt(i)->CollabID() == id)
+                return manager->DocumentAt(i);
+        return nullptr;
+    }
+    int ActivePicture(CImage*& image, gCString& name) override
+    {
+        CDocument* document = CDocumentManager::RegisteredActive();
+        image = document ? document->Canvas().CanvasImage() : nullptr;
+        if (!image)
+            return kErrBadParam;
+        name = document->Info().m_sName;
+        return kErrNone;
     }
     int WriteActive(std::vector<uint8_t>& bytes) override
     {

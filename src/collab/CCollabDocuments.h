@@ -1,8 +1,13 @@
 #pragma once
+#include "base/ErrorCodes.h"
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class CCanvas;
+class CImage;
+class gCString;
 
 // The paintings a paint session shares, as the collaboration manager sees
 // them: each painting carries a 16-byte identifier, all zero until it is
@@ -30,6 +35,19 @@ public:
     // identifier, and named for the session when the file gives no name:
     // 0, or the reader's code (the new painting is closed again then).
     virtual int OpenShared(const uint8_t* bytes, size_t length, const ID& id) = 0;
+
+    // The canvas of the open painting that carries the identifier, null when
+    // none does (all zero never matches); and that painting's number among
+    // the program's documents, 0 when none.
+    virtual CCanvas* SharedCanvas(const ID& id) { return nullptr; }
+    virtual int32_t SharedNumber(const ID& id) { return 0; }
+    // The active painting's image as its canvas shows it (not owned) and
+    // its name: 0, or kErrBadParam without an active painting.
+    virtual int ActivePicture(CImage*& image, gCString& /*name*/)
+    {
+        image = nullptr;
+        return kErrBadParam;
+    }
 
     // The one over the program's documents.
     static std::unique_ptr<CCollabDocuments> MakeDefault();

@@ -68,6 +68,7 @@ int CCollabGLOOX::Connect(const std::string& user, const std::string& password, 
     client.disco()->setVersion(AppString(kStrAppName).Utf8(), AppString(kStrVersion).Utf8(), std::string());
     client.disco()->setIdentity("client", "user");
     client.disco()->addFeature(gloox::XMLNS_CHAT_STATES);
+    m_pVCards = std::make_unique<gloox::VCardManager>(&client);
     if (gloox::ConnectionBase* connection = NewConnection(client))
         client.setConnectionImpl(connection);
     return client.connect(false) ? 0 : 1;
@@ -101,6 +102,9 @@ void CCollabGLOOX::ResetClient()
         return;
     m_pClient->disconnect();
     DeleteMessageSessionData();
+    if (m_pVCards)
+        m_pVCards->cancelVCardOperations(this);
+    m_pVCards.reset();
     m_pClient.reset();
 }
 
@@ -108,6 +112,9 @@ void CCollabGLOOX::onConnect()
 {
     m_Owner.XMPPConnected(1);
     Log("Connected");
+    // Our own profile comes back from the server at each log-in.
+    if (m_pClient)
+        FetchVCard(m_pClient->jid().bare());
 }
 
 void CCollabGLOOX::onDisconnect(gloox::ConnectionError error)

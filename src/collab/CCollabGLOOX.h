@@ -8,6 +8,8 @@
 #include <gloox/messagehandler.h>
 #include <gloox/messagesessionhandler.h>
 #include <gloox/rosterlistener.h>
+#include <gloox/vcardhandler.h>
+#include <gloox/vcardmanager.h>
 #include <map>
 #include <vector>
 #include <memory>
@@ -24,7 +26,8 @@ class CCollabGLOOX : public CCollabXMPPClient,
                      public gloox::MessageSessionHandler,
                      public gloox::MessageHandler,
                      public gloox::MessageEventHandler,
-                     public gloox::ChatStateHandler {
+                     public gloox::ChatStateHandler,
+                     public gloox::VCardHandler {
 public:
     explicit CCollabGLOOX(CCollabXMPPOwner& owner);
     ~CCollabGLOOX() override;
@@ -99,6 +102,17 @@ public:
     void handleNonrosterPresence(const gloox::Presence& presence) override;
     void handleRosterError(const gloox::IQ& iq) override;
 
+    // Profiles (CCollabGLOOXVCard.cpp): only JPEG and PNG photos of at
+    // least kMinPhotoBytes, and of at most kMaxPhotoBytes, are passed on.
+    static constexpr size_t kMinPhotoBytes = 5, kMaxPhotoBytes = 1 << 20;
+    int UpdateMyVCard(const std::string& details, const std::string& jpeg) override;
+    // Asks for the profile of the address (ours included); nothing without
+    // a connection.
+    void FetchVCard(const std::string& address);
+    void handleVCard(const gloox::JID& jid, const gloox::VCard* vcard) override;
+    void handleVCardResult(gloox::VCardHandler::VCardContext context, const gloox::JID& jid,
+                           gloox::StanzaError error) override;
+
     gloox::Client* Client() const { return m_pClient.get(); }
 
 protected:
@@ -127,5 +141,7 @@ private:
 
     CCollabXMPPOwner& m_Owner;
     std::unique_ptr<gloox::Client> m_pClient;
+    // Made with the client and deleted before it.
+    std::unique_ptr<gloox::VCardManager> m_pVCards;
     bool m_fLogging = true;
 };

@@ -198,7 +198,7 @@ void CCollabGLOOX::handleMessage(const gloox::Message& msg, gloox::MessageSessio
         m_Owner.ReceivedSDP(LinkTypeOfSubject(subject), sender, msg.body());
         return;
     case kSubjectAvatar:
-        // The friend's profile is fetched again once profiles are exchanged.
+        FetchVCard(sender);
         return;
     case kSubjectStopSend:
     case kSubjectStopReceive:

@@ -82,6 +82,7 @@ void CCollabGLOOX::handleRoster(const gloox::Roster& roster)
         text += "jid: " + item->jidJID().full() + ", name: " + item->name() +
                 ", subscription: " + std::to_string(int(item->subscription())) + "\n";
         m_Owner.AddBuddyToList(item->jidJID().bare(), int(item->subscription()), StatusOfResources(item->resources()));
+        FetchVCard(item->jidJID().bare());
     }
     Log(text);
     m_Owner.CullInactiveBuddies();

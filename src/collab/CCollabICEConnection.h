@@ -53,7 +53,7 @@ public:
     void GaveUp() override { m_fGaveUp = true; }
 
     // Queues a file on the link, announced with the message type.
-    int SendFile(const std::string& path, uint32_t type, uint32_t& id);
+    int SendFile(const std::string& path, uint32_t type, uint32_t& id) override;
     CCollabICETCP& Transfer() { return *m_pTransfer; }
 
     // The library's callbacks (worker thread).

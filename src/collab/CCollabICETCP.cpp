@@ -390,6 +390,7 @@ void CCollabICETCP::Complete(SIn& buffer)
     auto message = std::make_unique<CCollabIncoming>();
     message->nType = buffer.nType;
     message->nContact = m_nContact;
+    message->nTransfer = buffer.nID;
     if (m_eKind == eICEFileConnection) {
         buffer.Close();
         message->aPayload.assign(buffer.sPath.begin(), buffer.sPath.end());

@@ -9,6 +9,8 @@
 #include "collab/CCollabConnectionStatus.h"
 #include "collab/CCollabGLOOX.h"
 #include "collab/CCollabICE.h"
+#include "collab/CCollabCommandID.h"
+#include "collab/CCollabLayerMessages.h"
 #include "collab/CollabText.h"
 #include <algorithm>
 #include <charconv>
@@ -38,6 +40,10 @@ CCollabManager::CCollabManager(std::unique_ptr<CCollabXMPPClient> client)
 {
     // The own record is the first of the list.
     m_aContacts.push_back(std::make_unique<CCollabContact>());
+    m_pLayers = std::make_unique<CCollabLayerMessages>(m_cProject, [this](uint32_t type, std::vector<uint8_t> payload) {
+        return SendTo(m_nSessionID ? ContactBySessionID(m_nSessionID) : nullptr, type, payload);
+    });
+    m_pCommands = std::make_unique<CCollabCommandID>(*m_pLayers);
 }
 
 CCollabManager::~CCollabManager()
@@ -49,6 +55,7 @@ CCollabManager::~CCollabManager()
             contact->m_cLinks.ShutdownICE();
     CCollabICE::Instance().Shutdown();
     m_pClient.reset();
+    ReleaseCommandChannel();
 }
 
 int CCollabManager::StartAfterWindow()
@@ -84,11 +91,15 @@ int CCollabManager::Heartbeat()
         (void)m_pClient->Heartbeat();
     if (const int rc = RetryPaintRequest())
         return rc;
+    if (const int rc = ProjectHeartbeat())
+        return rc;
     for (const auto& contact : m_aContacts)
         (void)contact->m_cLinks.Heartbeat(contact->m_nID);
     if (const int rc = HandleQueuedMessages())
         return rc;
     HandleQueuedLogLines();
+    if (const int rc = LayerHeartbeat())
+        return rc;
     return kErrNone;
 }
 
@@ -157,6 +168,7 @@ int CCollabManager::CollabDisconnect()
 {
     if (CCollabContact* contact = m_nSessionID ? ContactBySessionID(m_nSessionID) : nullptr)
         (void)contact->m_cLinks.ICEDisconnect(eICEPaintConnection);
+    StopSharedLayers();
     m_nState = kIdle;
     m_nSessionID = 0;
     m_cProject.Reset();
@@ -280,6 +292,8 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return kErrNone;
     case int(kDataInviteFriend):
         return set ? InviteFriend(int32_t(size)) : int(kErrNone);
+    case kDataActiveLayerPainted:
+        return ActiveLayerPainted();
     case kDataEndSession:
         return m_nSessionID ? CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1) : int(kErrNone);
     case int(kDataAnswerFriend):
@@ -288,6 +302,13 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return kErrNone;
     case int(kDataRemoveFriend):
         return set ? RemoveFriend(int32_t(size), std::string()) : int(kErrNone);
+    case kDataPublishProfile:
+        return UpdateMyVCard();
+    case kDataSendAsset:
+    case kDataUseAsset:
+    case kDataDeleteAsset:
+    case kDataAssetRequest:
+        return AssetData(id, arg, set);
     case int(kDataContactByID):
     case int(kDataContactAt):
     case int(kDataContactCount):

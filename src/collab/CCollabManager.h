@@ -7,6 +7,7 @@
 #include "collab/CCollabProject.h"
 #include "collab/CCollabXMPPClient.h"
 #include <array>
+#include <atomic>
 #include <ctime>
 #include <initializer_list>
 #include <deque>
@@ -19,12 +20,19 @@ namespace CCollabMessage { struct SPaintRequest; class CReader; }
 class gCMemFile;
 class gCStream;
 class CPV3PersistencyManager;
+class CCollabLayerMessages;
+class CCollabCommandID;
+class CCanvas;
+class CImage;
+class CColourHi;
+struct CCollabAsset;
 
 // A message of a peer, or a local event, waiting for the heartbeat.
 struct CCollabIncoming {
     uint32_t nType = 0;      // four characters, little-endian
     int32_t nContact = -1;   // session id of the sender, -1 for none
     std::vector<uint8_t> aPayload;
+    uint32_t nTransfer = 0;  // the transfer that carried it; later ones are newer
 };
 
 // The hub of live painting, a module of the backbone: the account and its
@@ -109,6 +117,8 @@ public:
     // offering this side's description over XMPP.
     int InitializeICESystem(int32_t id);
     static constexpr int kDataEndSession = int(0xFF00127E);
+    // The active layer was painted: its changed blocks go to the friend.
+    static constexpr int kDataActiveLayerPainted = int(0xFF001285);
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;
     static constexpr int kRetries = 5;
@@ -123,6 +133,7 @@ public:
     static constexpr int64_t kNoticeMicros = 60000000;
     // The paintings the sessions share; tests give their own.
     void SetDocuments(std::unique_ptr<CCollabDocuments> documents) { m_pDocuments = std::move(documents); }
+    CCollabDocuments& Documents() const { return *m_pDocuments; }
     // The stamp of a line logged at that local time.
     static std::string LogStamp(const std::tm& local);
 
@@ -164,6 +175,19 @@ public:
     void PlainTextFromContact(int64_t time, const std::string& address, const std::string& text, int kind) override;
     // The friends as kept on disk (CCollabContactList): 0 or the failure.
     int StoreContacts();
+
+    // Profiles (CCollabManagerProfile.cpp). Backbone data: publish the own
+    // record's details and picture; interface data: a record's profile
+    // changed (its CCollabContactQuery).
+    static constexpr int kDataPublishProfile = int(0xFF001278);
+    static constexpr int kDataDetailsChanged = int(0xFF00126E);
+    // Stores the own profile on the server (the picture as JPEG) and tells
+    // the interface: 0, or the client's kNotConnected.
+    int UpdateMyVCard();
+    // A fetched profile updates the record of the address (the own one or
+    // a friend's); a photo that does not decode keeps the picture.
+    void VCardArrived(const std::string& address, int found, const std::string& details, const std::string& photoType,
+                      const std::string& photo) override;
     // Only a friend of both ways may offer a link; the offer goes to the
     // friend's link of that type.
     void ReceivedSDP(int type, const std::string& address, const std::string& description) override;
@@ -183,6 +207,47 @@ public:
     // The address a name stands for: bare names belong to the domain.
     static std::string FriendAddress(const gCString& name, const std::string& domain);
 
+    // Assets of the chat (CCollabManagerAssets.cpp). Backbone data: send
+    // an asset, use a received one in the painting, delete one, and send
+    // an asset of the painting (SAssetRequest).
+    static constexpr int kDataSendAsset = int(0xFF001287), kDataUseAsset = int(0xFF00128B),
+                         kDataDeleteAsset = int(0xFF00128D), kDataAssetRequest = int(0xFF00128C);
+    struct SAssetRequest {
+        uint32_t nContact = 0;
+        uint32_t nKind = 0;
+        uint32_t nExtra = 0;
+    };
+    // The painting's preview: at most this size, and never lower or
+    // narrower than kPreviewMinSide; JPEG of this quality.
+    static constexpr int32_t kPreviewMaxWidth = 1280, kPreviewMaxHeight = 1024, kPreviewMinSide = 8,
+                             kPreviewQuality = 80;
+    // The picture fitted for a preview: 0, kErrBadParam when it comes out
+    // too small, kErrOutOfMemory.
+    static int PreviewOfPicture(CImage& picture, std::unique_ptr<CImage>& preview);
+    // A colour asset's two RGB triples and metallic value (seven floats),
+    // each clamped to 0..1, alpha 1: 0, kErrInvalidFile for a length no
+    // colour has, or the read's code.
+    static int ReadColourAsset(gCStream& stream, int64_t length, CColourHi& colour);
+    // A profile photo's bytes as a picture: null when they do not decode.
+    static std::unique_ptr<CImage> PictureOfPhoto(const std::string& bytes);
+    // Sets the friend's file link up when it has none, keeps a copy of the
+    // asset (and its fitted preview) in the friend's chat files, sends the
+    // copy and adds it to the chat: 0 or the first failure (nothing is
+    // added then). kErrBadParam for no such friend.
+    int SendAsset(CCollabAsset& asset);
+    // The active painting's preview to the friend (0: the one chosen in
+    // the interface, told to the user when none is): 0 or the failure.
+    int SendDocumentPreviewToContact(uint32_t contact);
+    // Uses a received asset: a colour becomes the current colour; a picture
+    // that is an image opens in the desktop's viewer under a name of our
+    // own; a package is refused. 0 or the failure.
+    int AddAssetToDocument(CCollabAsset& asset);
+    // Deletes the asset's files and takes it out of the chat.
+    int DeleteAsset(CCollabAsset* asset);
+    int AddContactHistoryAsset(CCollabContact& contact, std::unique_ptr<CCollabAsset> asset);
+    // A file the friend's link received, announced as an asset kind.
+    int ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path);
+
 protected:
     // Hands one queued message to its handler: 0, or a code that ends the tick.
     virtual int ICEMessageReceived(CCollabIncoming& message);
@@ -192,6 +257,9 @@ protected:
     void ClearAccount() override;
 
 private:
+    int AssetData(int id, const CHFMBackbone::SArg& arg, int set);
+    bool ReceivedAsset(CCollabContact* sender, const CCollabIncoming& message, int& result);
+    int OpenReceivedPicture(CCollabAsset& asset);
     int OpenSessionLog();
     int HandleQueuedMessages();
     void HandleQueuedLogLines();
@@ -207,10 +275,30 @@ private:
     // joining side's taking of the painting.
     int ReceivedAnswer(CCollabContact* sender, const CCollabIncoming& message);
     int StartCollaborativePainting(int resume);
+    // The painting to the friend ("prj0"); sent again while unconfirmed.
+    int SendProjectInfo();
+    int ProjectHeartbeat();
     int ReceivedProject(CCollabContact* sender, const CCollabIncoming& message);
     int CreateProject(CCollabMessage::CReader& reader);
     int ReceivedProjectConfirmed(CCollabContact* sender, const CCollabIncoming& message);
     int AcceptRequest(CCollabContact& contact);
+    // The shared layers (CCollabManagerLayers.cpp): the hosting side adds the
+    // friend's layer before the painting leaves, then sends the layer list
+    // and every layer; the joining side gives its layers their state once
+    // the painting is open. Layer messages count only from the session's
+    // friend, and only while the session runs.
+    int AddFriendsLayer();
+    int StartSharedLayers(int resume);
+    int JoinSharedLayers();
+    void StopSharedLayers();
+    // The interface sends the shared painting's commands through this
+    // manager's channel while the session runs, and then no longer.
+    void InstallCommandChannel();
+    void ReleaseCommandChannel();
+    CCanvas* SharedCanvas() const;
+    int ReceivedLayerMessage(CCollabContact* sender, const CCollabIncoming& message);
+    int LayerHeartbeat();
+    int ActiveLayerPainted();
     // Whether the message comes from the friend of the session while the
     // session is in one of the states; else it is dropped with a log line.
     bool FromSessionFriend(const CCollabContact* sender, uint32_t type, std::initializer_list<int32_t> states);
@@ -248,4 +336,9 @@ private:
     std::unique_ptr<CCollabXMPPClient> m_pClient;
     int32_t m_fConnected = 0;
     bool m_fLoggingOut = false;
+    std::unique_ptr<CCollabLayerMessages> m_pLayers;
+    std::unique_ptr<CCollabCommandID> m_pCommands;
+    // Numbers the messages queued as bytes in arrival order, as the
+    // transfer numbers its own.
+    std::atomic<uint32_t> m_nQueuedTransfer{0};
 };

@@ -94,16 +94,37 @@ int CCollabManager::ReceivedAnswer(CCollabContact* sender, const CCollabIncoming
 
 int CCollabManager::StartCollaborativePainting(int resume)
 {
-    (void)resume; // the layers' own messages, which a resumed session leaves out, are not sent yet
     m_cProject.Init(true);
+    if (!resume)
+        if (const int rc = AddFriendsLayer())
+            return rc;
     std::vector<uint8_t> painting;
     if (const int rc = m_pDocuments->WriteActive(painting))
         return rc;
     m_cProject.Buffer(std::move(painting));
+    if (const int rc = SendProjectInfo())
+        return rc;
+    return StartSharedLayers(resume);
+}
+
+int CCollabManager::SendProjectInfo()
+{
     std::vector<uint8_t> payload;
     m_cProject.WritePreamble(payload);
     payload.insert(payload.end(), m_cProject.Pending().begin(), m_cProject.Pending().end());
+    m_cProject.Sent(platform::PlatformBackend::Get().Clock().MonotonicMicros());
     return SendTo(ContactBySessionID(m_nSessionID), kProject, payload);
+}
+
+int CCollabManager::ProjectHeartbeat()
+{
+    const int due = m_cProject.Due(platform::PlatformBackend::Get().Clock().MonotonicMicros());
+    if (due == 0)
+        return kErrNone;
+    if (due > 0)
+        return SendProjectInfo();
+    (void)AddLogText(CollabText("Paint session disconnected."));
+    return CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1);
 }
 
 int CCollabManager::ReceivedProject(CCollabContact* sender, const CCollabIncoming& message)
@@ -123,7 +144,8 @@ int CCollabManager::ReceivedProject(CCollabContact* sender, const CCollabIncomin
     m_cProject.WritePreamble(preamble);
     if (const int rc = SendTo(sender, kProjectConfirmed, preamble))
         return rc;
-    return AddLogText(CollabText("Project successfully created."));
+    (void)AddLogText(CollabText("Project successfully created."));
+    return JoinSharedLayers();
 }
 
 int CCollabManager::CreateProject(CCollabMessage::CReader& reader)

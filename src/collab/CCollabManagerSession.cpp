@@ -5,6 +5,7 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
+#include "collab/CCollabLayerMessages.h"
 #include "collab/CCollabManager.h"
 #include "collab/CCollabMessage.h"
 #include "collab/CollabText.h"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr uint32_t kPaintRequest = Type("pant"), kJoin = Type("clab"), kResume = Type("resm"), kEnd = Type("xpnt"),
                    kPing = Type("ping"), kPong = Type("pong"), kText = Type("text"), kLinkReady = Type("ICE+"),
-                   kRelayed = Type("rely"), kProject = Type("prj0"), kProjectConfirmed = Type("prj1");
+                   kRelayed = Type("rely"), kProject = Type("prj0"), kProjectConfirmed = Type("prj1"),
+                   kCommand = Type("Acmd"), kRename = Type("lynm");
 // Messages of a layer's integrity, which a change of the layer structure makes stale.
 constexpr uint32_t kIntegrity[] = {Type("cydt"), Type("rqpm"), Type("lypm"), Type("rqrc"), Type("rcck")};
 constexpr int kSubscriptionBoth = 8;
@@ -45,6 +47,7 @@ int CCollabManager::QueueNetMessage(int32_t contactID, const uint8_t* bytes, siz
         return kErrNone;
     auto message = std::make_unique<CCollabIncoming>();
     message->nContact = contactID;
+    message->nTransfer = ++m_nQueuedTransfer;
     if (const int rc = CCollabMessage::Split(bytes, length, *message))
         return rc;
     QueueNetMessage(std::move(message));
@@ -127,6 +130,11 @@ int CCollabManager::ICEMessageReceived(CCollabIncoming& message)
         return kErrNone;
     }
     default:
+        if (CCollabLayerMessages::IsLayerMessage(message.nType) || message.nType == kCommand ||
+            message.nType == kRename)
+            return ReceivedLayerMessage(sender, message);
+        if (int result = kErrNone; ReceivedAsset(sender, message, result))
+            return result;
         (void)AddLogText(CollabText(CCollabMessage::TypeText(message.nType) + ": Unknown message ignored from IP: " +
                                     (sender ? sender->m_sAddress : std::string("?"))));
         return kErrNone;
@@ -199,6 +207,7 @@ int CCollabManager::CreatePaintSession(CCollabContact* contact, int start, int n
     }
     if (notify)
         (void)SendTo(m_nSessionID ? ContactBySessionID(m_nSessionID) : nullptr, kEnd);
+    StopSharedLayers();
     m_nState = kIdle;
     m_nSessionID = 0;
     m_cProject.Reset();

@@ -21,6 +21,29 @@ void AppendU32(std::vector<uint8_t>& bytes, uint32_t value)
         bytes.push_back(uint8_t(value >> shift));
 }
 
+void AppendU8(std::vector<uint8_t>& bytes, uint8_t value)
+{
+    bytes.push_back(value);
+}
+
+void AppendU16(std::vector<uint8_t>& bytes, uint16_t value)
+{
+    bytes.push_back(uint8_t(value));
+    bytes.push_back(uint8_t(value >> 8));
+}
+
+void AppendU64(std::vector<uint8_t>& bytes, uint64_t value)
+{
+    AppendU32(bytes, uint32_t(value));
+    AppendU32(bytes, uint32_t(value >> 32));
+}
+
+void PutU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4 && offset + size_t(i) < bytes.size(); ++i)
+        bytes[offset + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
 std::string TypeText(uint32_t type)
 {
     std::string text;
@@ -71,6 +94,41 @@ bool CReader::U32(uint32_t& value)
     if (!Bytes(b))
         return false;
     value = LittleU32(b.data());
+    return true;
+}
+
+bool CReader::I32(int32_t& value)
+{
+    uint32_t u = 0;
+    if (!U32(u))
+        return false;
+    value = int32_t(u);
+    return true;
+}
+
+bool CReader::U16(uint16_t& value)
+{
+    std::array<uint8_t, 2> b;
+    if (!Bytes(b))
+        return false;
+    value = uint16_t(b[0] | b[1] << 8);
+    return true;
+}
+
+bool CReader::U64(uint64_t& value)
+{
+    uint32_t low = 0, high = 0;
+    if (!U32(low) || !U32(high))
+        return false;
+    value = uint64_t(high) << 32 | low;
+    return true;
+}
+
+bool CReader::Skip(size_t count)
+{
+    if (Left() < count)
+        return false;
+    m_nAt += count;
     return true;
 }
 

@@ -35,12 +35,27 @@ int Split(const uint8_t* bytes, size_t length, CCollabIncoming& message);
 
 // Appends the number as four little-endian bytes.
 void AppendU32(std::vector<uint8_t>& bytes, uint32_t value);
+// The same for one, two and eight bytes.
+void AppendU8(std::vector<uint8_t>& bytes, uint8_t value);
+void AppendU16(std::vector<uint8_t>& bytes, uint16_t value);
+void AppendU64(std::vector<uint8_t>& bytes, uint64_t value);
+// Writes the number over the four bytes at the offset (a count written last).
+void PutU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 
 // Reads a payload from its first byte; every read fails past the end.
 class CReader {
 public:
     explicit CReader(const std::vector<uint8_t>& payload) : m_aPayload(payload) {}
     bool U32(uint32_t& value);
+    bool I32(int32_t& value);
+    bool U8(uint8_t& value) { return Take(&value, 1); }
+    bool U16(uint16_t& value);
+    bool U64(uint64_t& value);
+    // Steps over count bytes: false past the end.
+    bool Skip(size_t count);
+    size_t Position() const { return m_nAt; }
+    // Back to a position already read.
+    void Seek(size_t position) { m_nAt = position < m_aPayload.size() ? position : m_aPayload.size(); }
     template <size_t N> bool Bytes(std::array<uint8_t, N>& bytes) { return Take(bytes.data(), N); }
     size_t Left() const { return m_aPayload.size() - m_nAt; }
     // The unread rest of the payload.

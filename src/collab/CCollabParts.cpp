@@ -4,6 +4,8 @@
 #include "app/CHFMBackbone.h"
 #include "collab/CCollabICE.h"
 #include "collab/CCollabManager.h"
+#include "collab/CPV6CollabNotificationManager.h"
+#include "ui/ZER3AVAzoride.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ void CCollabParts::InstallLayer()
     s_pfnInner = CHFMApp::GetPartsMaker();
     CHFMApp::SetPartsMaker(&MakeParts);
     CCollabICE::InstallLinkMaker();
+    ZER3AVAzoride::SetCollabNotificationsMaker(&CPV6CollabNotificationManager::Make);
 }
 
 CCollabManager* CCollabParts::Manager()

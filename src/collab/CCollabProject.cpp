@@ -1,5 +1,6 @@
 #include "collab/CCollabProject.h"
 #include "base/CCRC.h"
+#include "canvas/CLayerBase.h"
 #include "collab/CCollabMessage.h"
 
 void CCollabProject::Init(bool hosting)
@@ -9,6 +10,8 @@ void CCollabProject::Init(bool hosting)
     m_nProjectID = project;
     m_fHosting = hosting ? 1 : 0;
     m_fRunning = 1;
+    // New layers of the two sides never share a UID: the host's are even.
+    CLayerBase::m_fGenEvenUID = m_fHosting;
 }
 
 void CCollabProject::Reset()
@@ -22,6 +25,15 @@ void CCollabProject::Buffer(std::vector<uint8_t> painting)
     m_nConfirmedID = 0;
     m_fHasChunk = true;
     m_aPending = std::move(painting);
+}
+
+int CCollabProject::Due(int64_t now)
+{
+    if (!m_fRunning || !m_fHosting || m_aPending.empty() || m_nChunkID == m_nConfirmedID ||
+        now - m_nSendMicros < kResendMicros)
+        return 0;
+    m_nSendMicros = now;
+    return ++m_nSendCount >= kSends ? -1 : 1;
 }
 
 void CCollabProject::Received(uint32_t chunkID)

@@ -33,6 +33,16 @@ public:
     bool HasPainting() const { return m_fHasChunk; }
     const std::vector<uint8_t>& Pending() const { return m_aPending; }
 
+    // The painting is sent again this long after the last send while the
+    // joining side has not confirmed it, and the session ends at the sixth
+    // time it was not.
+    static constexpr int64_t kResendMicros = 5000001;
+    static constexpr uint32_t kSends = 6;
+    // Whether the unconfirmed painting is due again at that time: 1 to send
+    // it again, -1 when the joining side never confirmed it, else 0.
+    int Due(int64_t now);
+    void Sent(int64_t now) { m_nSendMicros = now; }
+
     uint32_t m_nProjectID = 0;
     uint32_t m_nRemoteVersion = 0;
     uint32_t m_nChunkID = 0;
@@ -43,5 +53,7 @@ public:
 
 private:
     bool m_fHasChunk = false;
+    int64_t m_nSendMicros = 0;
+    uint32_t m_nSendCount = 0;
     std::vector<uint8_t> m_aPending;
 };

@@ -40,6 +40,12 @@ public:
                                       int /*kind*/) {}
     // A friend stops an asset's transfer (flag 1 receiving, 0 sending).
     virtual void StopAssetTransfer(const std::string& /*address*/, uint32_t /*id*/, int /*flag*/) {}
+
+    // A profile (vCard) fetched for the bare address, ours included:
+    // `found` 0 when the server keeps none; else its details text and its
+    // photo's type and bytes (both empty without a photo).
+    virtual void VCardArrived(const std::string& /*address*/, int /*found*/, const std::string& /*details*/,
+                              const std::string& /*photoType*/, const std::string& /*photo*/) {}
 };
 
 // Where the client logs in: the account's domain, and the server and port
@@ -84,4 +90,9 @@ public:
         return 0;
     }
     static constexpr int kNoSession = 5;
+
+    // Stores the account's profile (details text and a JPEG photo, empty
+    // for none) in place of the one kept, and tells the friends online
+    // with an "Avatar Update" message: 0, or kNotConnected.
+    virtual int UpdateMyVCard(const std::string& /*details*/, const std::string& /*jpeg*/) { return kNotConnected; }
 };

@@ -139,6 +139,21 @@ public:
     // its fields (kept to their ranges), the rest their first values.
     int ReplaySymmetryChange(const gCString& line);
     int ProtectGuidesChange();
+    // --- Guides as a script records and replays them, one at a time, each
+    // named by its index in the ascending list of its direction (horizontal
+    // 1: across) of the guide set with the id (the live set for -1 or an id
+    // of no stored set) ---
+    // With move 0, or an index that names no guide, adds a guide at the
+    // position when it lies on the canvas (0 to its size); otherwise moves
+    // the guide there, or takes it away when the position is off the
+    // canvas. 0, or the undo record's code.
+    int UnscriptGuideChange(uint32_t setID, int32_t index, int32_t horizontal, int32_t position, int32_t move);
+    // Takes away the guide the index names: 0, or the undo record's code.
+    int UnscriptGuideDelete(uint32_t setID, int32_t index, int32_t horizontal);
+    // While a script records: a guide of the live set added (action 0) or
+    // moved (1) to the position, named by its place in its list now, or
+    // taken away (2) from the index it had. 0 or the recording's code.
+    int ScriptGuideChange(int32_t horizontal, int32_t position, int32_t action, int32_t index = -1) const;
     // Shows the drawing aids again after a change of their settings.
     void RedrawAids();
     // The grid's divisions across and down, chosen from the canvas size until set.

@@ -237,6 +237,12 @@ int CDocument::ClearGuides()
     if (guides.LineCount(0) + guides.LineCount(1) > 0)
         if (const int rc = ProtectGuidesChange())
             return rc;
+    // A recording takes each guide away, the last of each list first.
+    for (int32_t direction = 0; direction < 2; ++direction) {
+        const std::vector<int32_t> lines = guides.Lines(direction);
+        for (size_t i = lines.size(); i-- > 0;)
+            (void)ScriptGuideChange(direction, lines[i], 2, int32_t(i));
+    }
     guides.SetLines(0, {});
     guides.SetLines(1, {});
     guides.SetVisible(1);

@@ -257,11 +257,12 @@ int CDocument::AddGuides(int id, const void* data, int64_t size)
     const int32_t width = m_pCanvas->Width();
     const int32_t height = m_pCanvas->Height();
     CDrawingAidSet& guides = *m_aLive[CDrawingAidSet::kGuides];
-    const auto add = [&guides](int32_t direction, int64_t at, int32_t limit) {
+    const auto add = [this, &guides](int32_t direction, int64_t at, int32_t limit) {
         if (at < 0 || at > limit)
             return;
         guides.AddLine(direction, int32_t(at));
         SendChanged();
+        (void)ScriptGuideChange(direction, int32_t(at), 0);
     };
     int64_t value = 0;
     if (id == kIdGuidesAtPoint) {

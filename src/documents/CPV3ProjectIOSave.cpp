@@ -82,6 +82,37 @@ int WriteCanvasSettings(gCStream& stream, CCanvas& canvas, const CProjectInfo& i
     return rc ? rc : PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagLightAngle), canvas.LightAngle());
 }
 
+// The tracing image's settings and the file it came from, which the reader
+// hands back to the canvas's tracing image; nothing without one.
+int WriteTracing(gCStream& stream, CCanvas& canvas)
+{
+    const auto get = [&canvas](uint32_t id, auto& v) { return canvas.ProcessData(int(id), &v, sizeof v, 0); };
+    CImage* image = nullptr;
+    gCString name;
+    (void)get(0xFF000030u, image);
+    (void)get(0xFF000037u, name);
+    if (!image && name.IsEmpty())
+        return kErrNone;
+    int32_t shown = 0, cloneColour = 1, fitMode = 1;
+    float opacity = 0.4f, scale = 0.5f, value4 = 0;
+    gCPoint offset;
+    (void)get(0xFF00002Eu, shown);
+    (void)get(0xFF00002Fu, cloneColour);
+    (void)get(0xFF000032u, fitMode);
+    (void)get(0xFF000033u, opacity);
+    (void)get(0xFF000034u, scale);
+    (void)get(0xFF000035u, value4);
+    (void)get(0xFF000036u, offset);
+    int rc = PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagTracingShown), int(shown));
+    rc = rc ? rc : PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagTracing2F), int(cloneColour));
+    rc = rc ? rc : PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagTracing32), int(fitMode));
+    rc = rc ? rc : PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagTracing33), opacity);
+    rc = rc ? rc : PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagTracingScale), scale);
+    rc = rc ? rc : PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagTracing35), value4);
+    rc = rc ? rc : PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagTracing36), offset);
+    return rc ? rc : PU::WritePersistencyData(&stream, int(CPV3ProjectIO::kTagTracingName), name);
+}
+
 int WriteHLS(gCStream& stream, uint32_t tag, const CColourHi::CColourPoint& point)
 {
     const float hls[3] = {point.h, point.l, point.s};
@@ -169,6 +200,7 @@ int CPV3ProjectIO::SaveProject(CCanvas* canvas, CProjectInfo* info, int, gCStrea
         rc = IStickerPoolBlock::Installed()->WriteBlock(stream, *document);
     rc = rc ? rc : WriteLayers(stream, *canvas, progress);
     rc = rc ? rc : WriteCanvasSettings(stream, *canvas, *info);
+    rc = rc ? rc : WriteTracing(stream, *canvas);
     if (!rc && document)
         rc = document->SaveGridsAndGuides(stream);
     if (!rc && document)

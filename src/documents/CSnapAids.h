@@ -79,6 +79,8 @@ public:
     // counts, block and active wall): true when the aids took the id, with
     // rc their code; false passes it on.
     virtual bool AnswerPerspective(int, const void*, int64_t, int, int&) { return false; }
+    // A recorded change of the live perspective played back: 0.
+    virtual int ReplayPerspective(const struct SPerspectiveEvent&) { return 0; }
 
     // A press on a handle of the aids (a point in the canvas widget): true
     // when it starts a drag of the handle, which each further point moves.

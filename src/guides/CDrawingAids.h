@@ -33,6 +33,7 @@ public:
     int32_t SketchSnapOn() const override;
     void SetSketchSnapDirection(const gCRPoint& vector, const gCRPoint& point) override;
     bool AnswerPerspective(int id, const void* data, int64_t size, int set, int& rc) override;
+    int ReplayPerspective(const SPerspectiveEvent& event) override;
     // The live perspective as the canvas's view shows it, its mappings current.
     CPerspectiveView PerspectiveView() const;
     CPerspectiveSet LivePerspective(const CPerspectiveView& view) const;
@@ -51,6 +52,9 @@ private:
     // makes the room perspective.
     void SetPerspectiveVisible(int32_t visible);
     bool AnswerPerspectiveSetting(int id, const void* data, int64_t size, int set);
+    // While a script records: the events that made the live perspective of
+    // the set before.
+    void ScriptPerspectiveChanges(const CPerspectiveSet& before) const;
     float InterfaceScale() const;
     bool PerspectiveToolCurrent() const;
 

@@ -12,6 +12,7 @@
 #include "framework/CTabletPoint.h"
 #include "guides/CPerspectiveSnap.h"
 #include "tools/CPerspectiveTool.h"
+#include "tools/CStrokeRecorder.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,13 @@ enum : int {
     kIdCancelDrag = int(0xF000000D),
 };
 constexpr uint32_t kKeyEscape = 27;
+
+// Whether a script records the painting's changes.
+bool Recording()
+{
+    const CStrokeRecorder* recorder = CToolBase::m_pRecorder;
+    return recorder && recorder->Recording();
+}
 
 } // namespace
 
@@ -201,6 +209,14 @@ void CDrawingAids::PerspectiveRelease()
         if (!bytes.WriteBlock(before.data(), (long long)before.size())) {
             const CDrawingAidSet& live = m_rDocument.Live(CDrawingAidSet::kPerspective);
             (void)m_rDocument.Undo().ProtectSettingsBytes(kUndoPerspective, -1, int32_t(live.ID()), bytes);
+            if (Recording()) {
+                CDrawingAidSet was(CDrawingAidSet::kPerspective);
+                if (!bytes.Rewind() && !was.Load(bytes)) {
+                    CPerspectiveSet set;
+                    set.Read(was);
+                    ScriptPerspectiveChanges(set);
+                }
+            }
         }
     }
     m_rDocument.ResetCurrentSnapPoint();
@@ -217,8 +233,10 @@ void CDrawingAids::SetPerspectiveVisible(int32_t visible)
         const CPerspectiveView view = PerspectiveView();
         CPerspectiveSet set = LivePerspective(view);
         if (set.m_aPoints.empty() || set.m_aPoints[0].aWalls.empty()) {
+            const CPerspectiveSet before = set;
             (void)set.CreateDefaultPerspective(0, view.CanvasSize());
             StorePerspective(set);
+            ScriptPerspectiveChanges(before);
         }
     }
     live.SetVisible(visible);
@@ -238,8 +256,14 @@ bool CDrawingAids::AnswerPerspective(int id, const void* data, int64_t size, int
     }
     if (id < kIdActiveWall || id > kIdSketchSnap)
         return false;
+    // The settings the interface's commands record themselves are left out.
+    const bool recorded = set && Recording() && id != kIdVisible && id != kIdOpacity && id != kIdColour && id != kIdSnap &&
+                          id != kIdSketchSnap && id != kIdProjection;
+    const CPerspectiveSet before = recorded ? LivePerspective(PerspectiveView()) : CPerspectiveSet();
     if (AnswerPerspectiveSetting(id, data, size, set) && set)
         m_rDocument.RedrawAids();
+    if (recorded)
+        ScriptPerspectiveChanges(before);
     if (set && id == kIdVisible) {
         const SDocumentNotice notice{&m_rDocument, m_rDocument.Live(CDrawingAidSet::kPerspective).Visible()};
         (void)gCCmdTarget::SetUIData(kIdVisible, &notice, sizeof notice);
@@ -351,4 +375,70 @@ bool CDrawingAids::AnswerPerspectiveSetting(int id, const void* data, int64_t si
     }
     StorePerspective(model);
     return true;
+}
+
+// --- Script recording and replay ----------------------------------------------------
+
+void CDrawingAids::ScriptPerspectiveChanges(const CPerspectiveSet& before) const
+{
+    if (!Recording())
+        return;
+    CStrokeRecorder* recorder = CToolBase::m_pRecorder;
+    const CDrawingAidSet& live = m_rDocument.Live(CDrawingAidSet::kPerspective);
+    CPerspectiveSet after;
+    after.Read(live);
+    std::vector<SPerspectiveEvent> events;
+    CPerspectiveSet::ScriptChanges(before, after, events);
+    for (SPerspectiveEvent& event : events) {
+        event.nSetID = live.ID();
+        event.rOpacity = live.Opacity();
+        event.nColour = live.Colour();
+        event.fVisible = live.Visible();
+        if (recorder->ScriptPerspective(event))
+            return;
+    }
+}
+
+int CDrawingAids::ReplayPerspective(const SPerspectiveEvent& event)
+{
+    // A replayed perspective is never replaced by the default room.
+    m_fDefaultPerspectivePending = false;
+    CDrawingAidSet& live = m_rDocument.Live(CDrawingAidSet::kPerspective);
+    const CPerspectiveView view = PerspectiveView();
+    CPerspectiveSet model = LivePerspective(view);
+    switch (event.eKind) {
+    case SPerspectiveEvent::kHorizon: model.UnscriptHorizon(event.ptA); break;
+    case SPerspectiveEvent::kVanishingPoint: model.UnscriptVanishingPoint(event.nVP, event.ptA); break;
+    case SPerspectiveEvent::kWall:
+        model.UnscriptWall(event.nVP, event.nWall, event.ptA, event.ptB, event.rStretch, event.nPerpVP,
+                           view.CanvasSize());
+        break;
+    case SPerspectiveEvent::kConstructionLine:
+        model.UnscriptConstructionLine(event.nVP, event.nWall, event.nLine, event.fLong, event.rPosition);
+        break;
+    case SPerspectiveEvent::kDeleteObject: model.UnscriptDeleteObject(event.nVP, event.nWall, event.nLine, event.fLong); break;
+    case SPerspectiveEvent::kResetSet: model.Clear(); break;
+    case SPerspectiveEvent::kParams: {
+        live.SetOpacity(std::isnan(event.rOpacity) ? 1.0f : event.rOpacity);
+        live.SetColour(event.nColour);
+        // Counts below 0: an event without them keeps the set's.
+        if (event.ptGrid.x >= 0 && event.ptGrid.y >= 0)
+            model.m_ptDivisions = {std::min(event.ptGrid.x, CPerspectiveSet::kMaxDivisions),
+                                   std::min(event.ptGrid.y, CPerspectiveSet::kMaxDivisions)};
+        const bool wall = model.ValidWall(event.nVP, event.nWall);
+        model.m_nActiveVP = wall || (event.nWall == -1 && model.ValidPoint(event.nVP)) ? event.nVP : -1;
+        model.m_nActiveWall = wall ? event.nWall : -1;
+        if (live.Visible() != (event.fVisible != 0)) {
+            live.SetVisible(event.fVisible);
+            const SDocumentNotice notice{&m_rDocument, live.Visible()};
+            (void)gCCmdTarget::SetUIData(kIdVisible, &notice, sizeof notice);
+        }
+        break;
+    }
+    default: return kErrNone;
+    }
+    model.ValidateActive();
+    StorePerspective(model);
+    m_rDocument.RedrawAids();
+    return kErrNone;
 }

@@ -5,7 +5,9 @@
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "framework/CAppBase.h"
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -90,6 +92,16 @@ int CGuideDrag::End(const gCRPoint& canvasPoint)
     Place(canvasPoint, true);
     // The painting is changed, and its title says so.
     gCCmdTarget::SetBackboneData(kDataChanged, nullptr, 0);
+    // Each guide that stayed is recorded as added.
+    const CDrawingAidSet& guides = m_pDocument->Live(CDrawingAidSet::kGuides);
+    for (int32_t list = 0; list < 2; ++list) {
+        const std::vector<int32_t> lines = guides.Lines(list);
+        std::vector<int32_t> added;
+        std::set_difference(lines.begin(), lines.end(), m_aBefore[list].begin(), m_aBefore[list].end(),
+                            std::back_inserter(added));
+        for (int32_t at : added)
+            (void)m_pDocument->ScriptGuideChange(list, at, 0);
+    }
     m_pDocument = nullptr;
     return kErrNone;
 }

@@ -103,4 +103,25 @@ public:
     // Moves a point; the walls of other points that recede to it as their
     // second point keep p1 and put p2 on the line from it through p1.
     void MoveVanishingPoint(int32_t vp, gCRPoint delta);
+
+    // --- Script replay (CPerspectiveSetScript.cpp). A point or wall of -1
+    // is the active one; indexes that name nothing change nothing. ---
+    // The horizon through the first end's height (within -3 .. 3); every
+    // point moves with it.
+    void UnscriptHorizon(gCRPoint a);
+    // Moves the point there; the index one past the last adds a point.
+    void UnscriptVanishingPoint(int32_t vp, gCRPoint location);
+    // Changes the wall, or adds one when the index names none and its ends
+    // differ. Stretch -1 is the ends' default projection, any other is held
+    // to 0 .. 1; the perpendicular point counts only when it is another one.
+    void UnscriptWall(int32_t vp, int32_t wall, gCRPoint a, gCRPoint b, float stretch, int32_t perpVP, gCPoint size);
+    // Moves the long or short line there (0 .. 1 long, 0 .. 80 short), or
+    // adds one when the index names none.
+    void UnscriptConstructionLine(int32_t vp, int32_t wall, int32_t line, int32_t fLong, float position);
+    // Takes away the wall (line below 0) or its long or short line.
+    void UnscriptDeleteObject(int32_t vp, int32_t wall, int32_t line, int32_t fLong);
+    // The events that turn the set before into the set after, in the order
+    // a replay applies them (the set's own display settings excepted).
+    static void ScriptChanges(const CPerspectiveSet& before, const CPerspectiveSet& after,
+                              std::vector<struct SPerspectiveEvent>& events);
 };

@@ -188,6 +188,16 @@ int CScriptManager::ProcessFamilyEvent(std::u16string_view kind, std::u16string_
         {u"TextLayerAutoAdded", &CScriptManager::ProcessTextLayerAutoAdded},
         {u"TextLayer", &CScriptManager::ProcessTextLayer},
         {u"ImportLayer", &CScriptManager::ProcessLayerImport},
+        {u"SelectionQuad", &CScriptManager::ProcessSelectionQuad},
+        {u"SelectionEllipse", &CScriptManager::ProcessSelectionEllipse},
+        {u"SelectionMagicWand", &CScriptManager::ProcessSelectionWand},
+        {u"SelectionPan", &CScriptManager::ProcessSelectionPan},
+        {u"CustomGuide", &CScriptManager::ProcessGuideChange},
+        {u"LoadReferenceImage", &CScriptManager::ProcessRefImageLoad},
+        {u"DeleteReferenceImage", &CScriptManager::ProcessRefImageChange},
+        {u"ShowReferenceImage", &CScriptManager::ProcessRefImageChange},
+        {u"ReferenceImageXForm", &CScriptManager::ProcessRefImageChange},
+        {u"Perspective", &CScriptManager::ProcessPerspectiveChange},
     };
     handled = true;
     if (kind == u"PaintingRotate180")

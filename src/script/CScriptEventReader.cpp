@@ -167,6 +167,8 @@ int CScriptManager::ConsumeBinaryBlock(const std::u16string& name, std::string& 
         return ConsumeWarpMap(bytes);
     if (name == kImportBlock)
         return ConsumeLayerImport(bytes);
+    if (name == kReferenceBlock)
+        return ConsumeReferenceImage(bytes);
     // Blocks of the recorder's own names that this program does not replay
     // are passed over; any other name is a stream command of the command table.
     int rc = kErrNone;

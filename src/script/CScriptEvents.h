@@ -56,6 +56,12 @@ struct SScriptStrokeRecord {
     int32_t fRecorded = 1;
 };
 
+// The selection mode as the selection events write it: "\tMode: ", the
+// number and its name in parentheses.
+std::u16string SelectionModeText(int mode);
+// The selection tool the selection events replay through, or null.
+class CSelectionTool* ReplaySelectionTool();
+
 // The names of the blocks whose consumers the event families give.
 inline constexpr std::u16string_view kGradientBlock = u"Gradient";
 inline constexpr std::u16string_view kTextureBlock = u"FillTexture Image";
@@ -63,6 +69,7 @@ inline constexpr std::u16string_view kFluidMapBlock = u"Navier Stokes Vector Map
 inline constexpr std::u16string_view kWarpMapBlock = u"Warp Vector Map";
 
 inline constexpr std::u16string_view kImportBlock = u"Layer Import Image";
+inline constexpr std::u16string_view kReferenceBlock = u"Reference Image";
 
 // An ImportLayer event: the layer it goes to (-1 a new one), the new
 // layer's name, and the file a path form names while the user is asked.

@@ -253,6 +253,26 @@ public:
     // A polygon selection: its event line, its points ten to a line, and
     // the closing line of its points block.
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode);
+    // The other selection events: the rectangle's four corners, the
+    // ellipse, the magic wand's pick (canvas pixels) and a move of the
+    // selection in canvas pixels.
+    int ScriptSelectionRectangle(const gCRPoint* corners, int mode);
+    int ScriptSelectionEllipse(const gCRPoint& centre, float longRadius, float shortRadius, float rotation, int mode);
+    int ScriptSelectionWand(const gCRPoint& point, int mode);
+    int ScriptSelectionPan(const gCRPoint& offset);
+    // --- Guide and perspective events ---
+    // A guide added (action 0), moved (1) or taken away (2).
+    int ScriptGuidesChange(int32_t index, int32_t horizontal, int32_t position, int32_t action, uint32_t setID);
+    int ScriptGuidesDeleteGuide(int32_t index, int32_t horizontal, uint32_t setID);
+    // One change of the perspective guides, as the event of its kind.
+    int ScriptPerspective(const struct SPerspectiveEvent& event);
+    // --- Reference image events ---
+    // A window opened at the index: its image file's bytes as they are, or
+    // the image as a PNG file. 0, 6 without either, or the encoder's or
+    // the recording's code (the recording then lacks the event).
+    int ScriptLoadRefImage(int32_t index, gCStream* stream, class CImage* image);
+    // A window taken away, shown or hidden, or placed.
+    int ScriptRefImage(const struct SRefImageEvent& event);
     // Strokes, as the tools report them while recording.
     int RecordStrokeEventStart(const CStrokeHeaderInfo& header);
     int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool);
@@ -420,6 +440,16 @@ private:
     int ConsumeBinaryBlock(const std::u16string& name, std::string& bytes);
     // Points blocks: the event that opens one, its lines, and its "}".
     int ProcessSelectionPolygon(std::u16string_view text);
+    int ProcessSelectionQuad(std::u16string_view text);
+    int ProcessSelectionEllipse(std::u16string_view text);
+    int ProcessSelectionWand(std::u16string_view text);
+    int ProcessSelectionPan(std::u16string_view text);
+    int ProcessGuideChange(std::u16string_view text);
+    int ProcessRefImageLoad(std::u16string_view text);
+    int ConsumeReferenceImage(std::string& bytes);
+    // DeleteReferenceImage, ShowReferenceImage and ReferenceImageXForm.
+    int ProcessRefImageChange(std::u16string_view text);
+    int ProcessPerspectiveChange(std::u16string_view text);
     // A "LayerAdjustment" event: its line handed to the pane of its kind.
     int ProcessLayerAdjustment(std::u16string_view text);
     // Backbone data sent as the replay's own, which this manager's handler does not record.

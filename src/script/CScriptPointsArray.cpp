@@ -15,11 +15,6 @@ using namespace CScriptVarDef;
 
 namespace {
 
-constexpr int kDataGetTool = int(0xFF001117);
-constexpr int32_t kSelectionToolType = 4922;
-// The names of the selection modes, from Replace on.
-constexpr uint32_t kFirstModeName = 3000000118u;
-constexpr int32_t kModeCount = 5;
 constexpr std::u16string_view kSelectionPolygon = u"Selection Polygon";
 constexpr size_t kPointsPerLine = 10;
 
@@ -32,13 +27,10 @@ std::u16string PointText(const gCRPoint& p)
 
 int CScriptManager::ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode)
 {
-    gCString modeName = mode >= 0 && mode < kModeCount ? AppString(kFirstModeName + uint32_t(mode)) : gCString();
-    if (IsMissingText(modeName))
-        modeName = gCString();
     const int32_t count = points.GetSize();
     const int64_t start = RecordLength();
-    int rc = RecordCommandEvent(CommandPreamble() + u"\tCommandID: SelectionPolygon\tMode: " + IntText(mode) + u" (" +
-                                ScriptUnits(modeName) + u")\tPointCount: " + IntText(count) + u"\tPoints: {");
+    int rc = RecordCommandEvent(CommandPreamble() + u"\tCommandID: SelectionPolygon" + SelectionModeText(mode) +
+                                u"\tPointCount: " + IntText(count) + u"\tPoints: {");
     std::u16string line = u"\t";
     for (int32_t i = 0; rc == 0 && i < count; ++i) {
         line += u"\t(" + PointText(points[i]) + u")";
@@ -151,9 +143,6 @@ int CScriptManager::CompleteSelectionPolygon()
         if (const int rc = outline.Add(closing))
             return rc;
     }
-    SToolRequest request;
-    request.nType = kSelectionToolType;
-    (void)GetBackboneData(kDataGetTool, &request, sizeof request);
-    auto* tool = dynamic_cast<CSelectionTool*>(request.pTool);
+    CSelectionTool* tool = ReplaySelectionTool();
     return tool ? tool->ScriptDoSelectionPolygon(outline, events.nSelectionMode) : int(kErrNone);
 }

@@ -90,6 +90,48 @@ int CScriptStrokeRecorder::ScriptSelectionPolygon(const gCArray<gCRPoint>& point
     return m_Manager.ScriptSelectionPolygon(points, mode);
 }
 
+int CScriptStrokeRecorder::ScriptSelectionRectangle(const gCRPoint* corners, int mode)
+{
+    return m_Manager.ScriptSelectionRectangle(corners, mode);
+}
+
+int CScriptStrokeRecorder::ScriptSelectionEllipse(const gCRPoint& centre, float longRadius, float shortRadius,
+                                                  float rotation, int mode)
+{
+    return m_Manager.ScriptSelectionEllipse(centre, longRadius, shortRadius, rotation, mode);
+}
+
+int CScriptStrokeRecorder::ScriptSelectionWand(const gCRPoint& point, int mode)
+{
+    return m_Manager.ScriptSelectionWand(point, mode);
+}
+
+int CScriptStrokeRecorder::ScriptSelectionPan(const gCRPoint& offset)
+{
+    return m_Manager.ScriptSelectionPan(offset);
+}
+
+int CScriptStrokeRecorder::ScriptGuidesChange(int32_t index, int32_t horizontal, int32_t position, int32_t action,
+                                              uint32_t setID)
+{
+    return m_Manager.ScriptGuidesChange(index, horizontal, position, action, setID);
+}
+
+int CScriptStrokeRecorder::ScriptPerspective(const SPerspectiveEvent& event)
+{
+    return m_Manager.ScriptPerspective(event);
+}
+
+int CScriptStrokeRecorder::ScriptLoadRefImage(int32_t index, gCStream* stream, CImage* image)
+{
+    return m_Manager.ScriptLoadRefImage(index, stream, image);
+}
+
+int CScriptStrokeRecorder::ScriptRefImage(const SRefImageEvent& event)
+{
+    return m_Manager.ScriptRefImage(event);
+}
+
 int CScriptStrokeRecorder::ScriptCommandFields(const gCString& fields)
 {
     const std::u16string_view text(reinterpret_cast<const char16_t*>(fields.Units()), size_t(fields.Length()));

@@ -24,6 +24,16 @@ public:
                                 int fReference) override;
     float PlaybackSizeScale() const override;
     int ScriptSelectionPolygon(const gCArray<gCRPoint>& points, int mode) override;
+    int ScriptSelectionRectangle(const gCRPoint* corners, int mode) override;
+    int ScriptSelectionEllipse(const gCRPoint& centre, float longRadius, float shortRadius, float rotation,
+                               int mode) override;
+    int ScriptSelectionWand(const gCRPoint& point, int mode) override;
+    int ScriptSelectionPan(const gCRPoint& offset) override;
+    int ScriptGuidesChange(int32_t index, int32_t horizontal, int32_t position, int32_t action,
+                           uint32_t setID) override;
+    int ScriptPerspective(const SPerspectiveEvent& event) override;
+    int ScriptLoadRefImage(int32_t index, gCStream* stream, CImage* image) override;
+    int ScriptRefImage(const SRefImageEvent& event) override;
     int ScriptCommandFields(const gCString& fields) override;
     void ScriptFillSpanInterrupted(int32_t spans, float delay) override;
     int32_t RecordedFillSpans() const override;

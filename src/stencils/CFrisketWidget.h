@@ -1,6 +1,7 @@
 #pragma once
 #include "base/gCGeometry.h"
 #include "base/gCString.h"
+#include "documents/CFrisketBase.h"
 #include "stencils/CStencilRaster.h"
 #include "widgets/CImWidget.h"
 #include <cstdint>
@@ -10,6 +11,8 @@
 class CCanvas;
 class CImage8;
 class CImage16;
+class gCMemFile;
+class gCStream;
 class CPV3FrisketManager;
 class CStencilView;
 
@@ -18,7 +21,7 @@ class CStencilView;
 // guide strokes (modes 1 and 2). It is a widget over the canvas showing its
 // shape in the mode's colour; its place is kept in canvas pixels (centre
 // relative to the canvas centre), so it follows the view.
-class CFrisketWidget : public CImWidget {
+class CFrisketWidget : public CImWidget, public CFrisketBase {
 public:
     enum EKind : int32_t { kKindNone = -1, kKindImage = 0, kKindRuler = 1, kKindCircle = 2 };
     enum EMode : int32_t { kModeMask = 0, kModeMaskAndGuide = 1, kModeGuide = 2 };
@@ -27,6 +30,15 @@ public:
     static constexpr float kDefaultRulerLength = 350.0f;
     // Pyramid levels stop below this side.
     static constexpr int32_t kSmallestLevelSide = 8;
+    static constexpr float kMinRulerLength = 10, kMaxRulerLength = 10000;
+    static constexpr float kMaxScale = 100;
+    // The units a ruler's edges count in (0 .. 4).
+    static constexpr int32_t kLastUnit = 4;
+    // The records of the stored block (inside kStencilBlock).
+    enum ETag : uint32_t {
+        kTagScale = 0xFF003801, kTagRotation, kTagPin, kTagPosition, kTagFlipX, kTagFlipY, kTagInvert, kTagKind,
+        kTagMode, kTagRulerLength, kTagUnitA, kTagUnitB, kTagMask, kTagVisible, kTagAspect, kTagName, kTagUniqueID,
+    };
 
     CFrisketWidget();
     ~CFrisketWidget() override;
@@ -84,6 +96,30 @@ public:
     const gCString& Name() const { return m_csName; }
     int32_t Shown() const { return m_fShown; }
     void SetShown(int32_t shown) { m_fShown = shown; }
+    int32_t UnitA() const { return m_nUnitA; }
+    int32_t UnitB() const { return m_nUnitB; }
+    void SetUnits(int32_t a, int32_t b) { m_nUnitA = a, m_nUnitB = b, MarkRebuild(); }
+    // The visibility a stored block gave (1 when none did); the unique id
+    // it was saved with (-1 when it came from no block).
+    int32_t LoadedVisible() const { return m_fLoadedVisible; }
+    void SetLoadedVisible(int32_t visible) { m_fLoadedVisible = visible; }
+    int64_t LoadedUniqueID() const { return m_nLoadedUniqueID; }
+
+    // --- The stored block ---
+    // Writes the block kStencilBlock; the mask's level 0 goes in as a PNG
+    // with withImage set (never for rulers): 0 or the first failing code.
+    int SaveData(gCStream& stream, int withImage) override;
+    // Reads a block (or the records inside one) of that many bytes; every
+    // value is brought into its range, and a record reaching past the
+    // stream gives 17. A mask that does not decode is dropped.
+    int LoadData(gCStream& stream, int64_t length) override;
+
+    // --- What the undo of stencils asks of a stencil ---
+    uint32_t FrisketID() const override { return m_nUniqueID; }
+    void SetFrisketID(uint32_t id) override { m_nUniqueID = id; }
+    void BoostPin() override {}
+    int IsShown() const override { return m_fShown; }
+    void ShowWidget(int show) override { SetVisibility(show ? 1 : 0, 0); }
 
     // --- Geometry ---
     // Length and thickness in canvas pixels at a view zoom (rulers keep
@@ -104,11 +140,11 @@ public:
 
     // Places the widget over its shape in the window and redraws its image
     // when the shape changed: 0, or 5 when the image cannot be drawn.
-    int RebuildContents(int redraw);
+    int RebuildContents(int redraw) override;
     // Draws the shape into the image (window pixels from the corner).
     int MakeSourceImage(CImage& image, const CStencilView& view, gCPoint corner) const;
     // Takes the widget (and so the stencil) out of its parent, which deletes it.
-    int DeleteMe(int redraw);
+    int DeleteMe(int redraw) override;
 
 private:
     // The rectangle in window pixels that the shape covers at the view, with
@@ -116,6 +152,10 @@ private:
     gCRect FrameIn(const CStencilView& view) const;
     int BuildPyramid();
     void MarkRebuild() { m_fRebuild = 1; }
+    int ReadRecord(gCStream& stream, uint32_t tag, int64_t length);
+    int ReadMask(gCMemFile& png);
+    // Brings what a block gave into the ranges the setters keep.
+    void ClampLoaded();
 
     CPV3FrisketManager* m_pManager = nullptr;
     std::vector<std::unique_ptr<CImage8>> m_aSourceImages;
@@ -137,6 +177,10 @@ private:
     uint32_t m_nUniqueID = 0;
     gCString m_csName;
     int32_t m_fShown = 0;
+    int32_t m_nUnitA = 0;
+    int32_t m_nUnitB = 0;
+    int32_t m_fLoadedVisible = 1;
+    int64_t m_nLoadedUniqueID = -1;
     CCanvas* m_pCanvas = nullptr;
     static inline uint32_t m_nFrisketIDSeed = 1;
 };

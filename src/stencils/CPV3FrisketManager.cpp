@@ -3,11 +3,16 @@
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
+#include "collections/CImageLibraryManager.h"
 #include "documents/CDocument.h"
+#include "documents/CFrisketBase.h"
 #include "stencils/CFrisketWidget.h"
+#include "stencils/CStencilPaintingBlocks.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -33,12 +38,16 @@ CPV3FrisketManager::CPV3FrisketManager()
     m_Random.w0 = 0x5EED1234u;
     m_Random.w1 = 0x9E3779B9u;
     CCanvasStencils::Install(this);
+    s_pCurrent = this;
+    CStencilPaintingBlocks::Install();
 }
 
 CPV3FrisketManager::~CPV3FrisketManager()
 {
     if (CCanvasStencils::Installed() == this)
         CCanvasStencils::Install(nullptr);
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
     // The widgets stay with the widget tree; they must not call back.
     for (CFrisketWidget* stencil : m_aFriskets)
         stencil->SetManager(nullptr);
@@ -131,11 +140,66 @@ int CPV3FrisketManager::ShowActive(int show)
 
 bool CPV3FrisketManager::AnswerGet(int id, const void* data, int64_t size, int& answer)
 {
+    answer = kErrHandled;
+    if (GetSetting(id, data, size) || AnswerLookup(id, data, size))
+        return true;
     if (id != kDataCount || !data || size < int64_t(sizeof(int32_t)))
         return false;
     const int32_t count = ActiveCount();
     std::memcpy(const_cast<void*>(data), &count, sizeof count);
-    answer = kErrHandled;
+    return true;
+}
+
+CFrisketWidget* CPV3FrisketManager::ActiveAt(int32_t n)
+{
+    CCanvas* canvas = Canvas();
+    for (CFrisketWidget* stencil : m_aFriskets)
+        if (canvas && stencil->Canvas() == canvas && n-- == 0)
+            return stencil;
+    return nullptr;
+}
+
+CFrisketWidget* CPV3FrisketManager::GetFrisketByUniqueIDForActiveDocument(uint32_t id)
+{
+    CCanvas* canvas = Canvas();
+    for (CFrisketWidget* stencil : m_aFriskets)
+        if (canvas && stencil->Canvas() == canvas && stencil->UniqueID() == id)
+            return stencil;
+    return nullptr;
+}
+
+int32_t CPV3FrisketManager::GetIndexForFrisket(const CFrisketWidget* stencil, int perDocument)
+{
+    CCanvas* canvas = Canvas();
+    int32_t index = 0;
+    for (CFrisketWidget* each : m_aFriskets) {
+        if (perDocument && (!canvas || each->Canvas() != canvas))
+            continue;
+        if (each == stencil)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+// The lookups: {key, stencil} records, the key a place in the whole list,
+// a unique id or a place among the active painting's stencils.
+bool CPV3FrisketManager::AnswerLookup(int id, const void* data, int64_t size)
+{
+    if (id != kDataAtIndex && id != kDataByID && id != kDataActiveAt)
+        return false;
+    if (!data || size < int64_t(sizeof(SFrisketQuery)))
+        return true;
+    auto* query = static_cast<SFrisketQuery*>(const_cast<void*>(data));
+    const int64_t key = query->nKey;
+    CFrisketWidget* found = nullptr;
+    if (id == kDataAtIndex)
+        found = key >= 0 && key < int64_t(m_aFriskets.size()) ? m_aFriskets[size_t(key)] : nullptr;
+    else if (id == kDataByID)
+        found = GetFrisketByUniqueIDForActiveDocument(uint32_t(key));
+    else
+        found = key >= 0 && key <= INT32_MAX ? ActiveAt(int32_t(key)) : nullptr;
+    query->pFrisket = found;
     return true;
 }
 
@@ -144,7 +208,13 @@ int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int 
     int answer = kErrNone;
     if (!set)
         return AnswerGet(id, data, size, answer) ? answer : kErrNone;
+    if (SetSetting(id, data, size, answer))
+        return answer;
     switch (id) {
+    case ZER3AVAzoride::kDataRunManagerCommand:
+        if (auto* record = static_cast<ZER3AVAzoride::SManagerCommand*>(const_cast<void*>(data)))
+            record->nResult = RunCommand(record->nCommand, record->nArgument);
+        return kErrNone;
     case kDataWindowSize:
         RebuildEverything();
         return kErrNone;
@@ -159,14 +229,35 @@ int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int 
         return kErrHandled;
     case kDataShowStencils:
         return ShowActive(size == 1);
-    case kDataFromLayer: {
-        int32_t layer = 0;
-        if (!data || size != int64_t(sizeof layer))
-            return kErrBadParam;
-        std::memcpy(&layer, data, sizeof layer);
+    case kDataFromLayer:
+    case kDataFromSelection: {
+        int32_t layer = -1;
+        if (id == kDataFromLayer) {
+            if (!data || size != int64_t(sizeof layer))
+                return kErrBadParam;
+            std::memcpy(&layer, data, sizeof layer);
+        }
         CFrisketWidget* made = nullptr;
-        return CreateFrisketFromLayer(layer, &made);
+        return CreateFrisketFromLayerOrSelection(layer, id == kDataFromSelection, &made);
     }
+    case kDataRemove:
+        return RemoveWithUndo(reinterpret_cast<CFrisketWidget*>(static_cast<intptr_t>(size)));
+    case kDataRemoveAll:
+        for (size_t i = m_aFriskets.size(); i-- > 0;)
+            if (i < m_aFriskets.size())
+                (void)m_aFriskets[i]->DeleteMe(0);
+        return kErrNone;
+    case kDataRemask:
+        if (auto* stencil = reinterpret_cast<CFrisketWidget*>(static_cast<intptr_t>(size)); stencil && Takes(*stencil))
+            return RemaskFrisket(stencil);
+        for (CFrisketWidget* stencil : m_aFriskets)
+            (void)RemaskFrisket(stencil);
+        return kErrNone;
+    case kDataFromStream:
+        if (!data || size <= 0)
+            return kErrNone;
+        (void)LoadFrisketFromProjectFile(*static_cast<gCStream*>(const_cast<void*>(data)), size);
+        return kErrHandled;
     case kDataDocumentChanged:
         // The active painting's canvas is asked for afresh.
         m_pCanvas = nullptr;

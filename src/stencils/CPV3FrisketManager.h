@@ -3,16 +3,23 @@
 #include "base/gCString.h"
 #include "canvas/CCanvasStencils.h"
 #include "raster/CRandom.h"
+#include "stencils/CStencilDrag.h"
 #include "stencils/CStencilGuide.h"
 #include "ui/CPV3UIBaseObject.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CCanvas;
+class CDocument;
 class CFrisketWidget;
+struct CFrisketConstructionInfo;
+class gCStream;
 class CImage8;
 class CImage16;
+class CImageLibraryManager;
+class CPV3ResourceCollection;
 class CWidget;
 class ZER3AVAzoride;
 
@@ -32,10 +39,41 @@ public:
         kDataShowStencils = int(0xFF0010A2),
         kDataFromLayer = int(0xFF0010A9),
         kDataCount = int(0xFF0010AF),
+        kDataMode = int(0xFF0010A4),
+        kDataRemove = int(0xFF0010A5),
+        kDataRemoveAll = int(0xFF0010A6),
+        kDataRemoved = int(0xFF0010A7),
+        kDataFromSelection = int(0xFF0010AA),
+        kDataFlipX = int(0xFF0010AB),
+        kDataFlipY = int(0xFF0010AC),
+        kDataInvert = int(0xFF0010AD),
+        kDataAtIndex = int(0xFF0010B0),
+        kDataByID = int(0xFF0010B1),
+        kDataActiveAt = int(0xFF0010B2),
+        kDataRemask = int(0xFF0010B3),
+        kDataFromStream = int(0xFF0010B5),
+        kDataCentrePin = int(0xFF0010B7),
+        kDataRotation = int(0xFF0010B8),
+        kDataScale = int(0xFF0010B9),
+        kDataAspect = int(0xFF0010BA),
+        kDataResetScale = int(0xFF0010BB),
+        kDataListChanged = int(0xFF0010BC),
+        kDataFromLayerMade = int(0xFF0010BD),
+        kDataShowingChanged = int(0xFF0010BE),
         kDataMergeEdit = int(0xFF0010B6),
         kDataModified = int(0xFF00000D),
         kDataDocumentChanged = int(0xFF001215),
         kDataDocumentClosed = int(0xFF00121B),
+    };
+    // The records of the setting ids: a stencil (null: every one, for the
+    // mode, flips and inversion) and its value.
+    struct SSetting {
+        CFrisketWidget* pFrisket = nullptr;
+        int32_t nValue = 0;
+    };
+    struct SRealSetting {
+        CFrisketWidget* pFrisket = nullptr;
+        float rValue = 0;
     };
     // Painting-relative size of a new stencil: a third of the mean window side.
     static constexpr float kNewStencilShare = 1.0f / 6.0f;
@@ -49,6 +87,8 @@ public:
     // The UI manager makes its stencil manager through this maker, and the
     // canvases ask it about guides.
     static void InstallLayer();
+    // The manager the UI manager made, or null.
+    static CPV3FrisketManager* Current() { return s_pCurrent; }
 
     int ProcessData(int id, const void* data, int64_t size, int set) override;
     using gCCmdTarget::ProcessData;
@@ -70,9 +110,35 @@ public:
     // The common last step of every creation: 0 or the code (the stencil is
     // then not in the list and the caller deletes it).
     int AddFrisketToUI(CFrisketWidget* stencil, float scale, float rotation, gCRPoint position);
-    // A masking stencil from the paint of a layer (its alpha inverted, with
-    // a margin): 0 with no stencil for an empty layer, else 0 or the code.
-    int CreateFrisketFromLayer(int32_t layer, CFrisketWidget** result);
+    // A masking stencil from the paint of a layer or from the selection
+    // (its alpha inverted, with a margin): 0 with no stencil for an empty
+    // layer or selection, else 0 or the code.
+    int CreateFrisketFromLayerOrSelection(int32_t layer, int fromSelection, CFrisketWidget** result);
+    int CreateFrisketFromLayer(int32_t layer, CFrisketWidget** result)
+    {
+        return CreateFrisketFromLayerOrSelection(layer, 0, result);
+    }
+    // An image stencil from the image the record names, made as the record
+    // says: 0, or the code (a message string id for an unreadable image).
+    int LoadStencil(CFrisketConstructionInfo& info);
+    // Asks the user for an image file and makes a stencil of it.
+    int LoadStencilFromDisk();
+    // The UI manager's commands for stencils: their result, 2 for others.
+    int RunCommand(uint32_t command, int64_t argument);
+    // The library of stencil images (made when first asked for), or null;
+    // adding an image the user chooses to one of its categories.
+    CPV3ResourceCollection* Collection();
+    int AddNewStencil(int32_t categoryUID);
+    // One stencil's stored block of a painting file, for the active painting.
+    int LoadFrisketFromProjectFile(gCStream& stream, int64_t length);
+    // The active painting's stencil with the unique id, or its n-th.
+    CFrisketWidget* GetFrisketByUniqueIDForActiveDocument(uint32_t id);
+    CFrisketWidget* ActiveAt(int32_t n);
+    // The stencil's place among the active painting's stencils (perDocument)
+    // or in the whole list; -1 when it is not there.
+    int32_t GetIndexForFrisket(const CFrisketWidget* stencil, int perDocument);
+    // Deletes the stencil (null: every one) after recording it for undo.
+    int RemoveWithUndo(CFrisketWidget* stencil);
     // A stencil's widget is going: it leaves the list and its area is masked anew.
     void FrisketDeleted(CFrisketWidget* stencil);
     // Shows the stencils of the painting of the canvas, hides the others.
@@ -93,6 +159,18 @@ public:
     // The stencil's widget rectangle in window pixels.
     static gCRect WindowRect(CFrisketWidget& stencil);
 
+    // --- The mouse ---
+    // The stencils' button procedures (the manager is the user data).
+    static int FriskClickProc(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    static int FriskRButtonProc(void* user, CWidget* widget, CWidget*& taker, gCPoint& point);
+    // Follows the left button, dragging the stencil as the keys say.
+    int FriskMoveProc(CFrisketWidget& stencil);
+    // The key that turns a stencil in a drag (Alt unless set otherwise:
+    // window managers often keep Alt-drags for themselves).
+    void SetTurnKey(uint32_t key) { m_nTurnKey = key; }
+    // Set while a stencil just made is placed with the mouse.
+    void SetPlacingNewStencil(int placing) { m_fPlacingNewStencil = placing; }
+
     // --- Stroke guidance ---
     void FirstUnmaskedPoint(CCanvas& canvas, gCRPoint& point, int32_t slot) override;
     int PathUnmaskedPoints(CCanvas& canvas, const gCRPoint& to, std::vector<gCRPoint>& out, int32_t slot) override;
@@ -103,6 +181,26 @@ public:
 
 private:
     bool Takes(const CFrisketWidget& stencil) const;
+    // The open painting the stencil (null: the active canvas) belongs to.
+    CDocument* DocumentOf(const CFrisketWidget* stencil);
+    // Undo records of a stencil (null: all) about to change or go.
+    void RecordChange(CFrisketWidget* stencil);
+    void RecordRemoval(CFrisketWidget* stencil);
+    void MarkModified();
+    void RedrawCanvas();
+    // Runs the change and masks the stencil's areas before and after anew.
+    int Remasked(CFrisketWidget& stencil, const std::function<int()>& change);
+    int SetFlag(int id, const SSetting& setting);
+    int SetReal(int id, const SRealSetting& setting);
+    bool GetSetting(int id, const void* data, int64_t size);
+    bool SetSetting(int id, const void* data, int64_t size, int& answer);
+    bool AnswerLookup(int id, const void* data, int64_t size);
+    CStencilDrag::SInput ReadInput() const;
+    // Where the pointer was at the last input event, in window pixels.
+    gCRPoint PointerInWindow();
+    int RightDrag(CFrisketWidget& stencil);
+    // After a drag: the stencil's old and new areas masked anew.
+    int EndDrag(CFrisketWidget& stencil, const gCRect& areaBefore, const gCRect& frameBefore);
     bool TakesPart(const CFrisketWidget& stencil, bool masking);
     CWidget* Container();
     gCRPoint RandomPlace(const gCRect& area);
@@ -114,4 +212,8 @@ private:
     CStencilGuide m_Guide;
     CRandom m_Random;
     CWidget* m_pContainer = nullptr;
+    std::unique_ptr<CImageLibraryManager> m_pLibrary;
+    uint32_t m_nTurnKey = 131; // Alt
+    int32_t m_fPlacingNewStencil = 0;
+    static inline CPV3FrisketManager* s_pCurrent = nullptr;
 };

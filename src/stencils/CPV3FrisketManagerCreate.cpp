@@ -3,24 +3,43 @@
 #include "stencils/CPV3FrisketManager.h"
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "documents/CDocument.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CStencilView.h"
+#include "tools/CSelectionUtils.h"
 #include "widgets/CWidget.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-// Deletes a stencil that never reached the widget tree.
-struct SUnplaced {
-    CFrisketWidget* stencil;
-    ~SUnplaced()
+// A new stencil of the canvas at the container's scale, deleted again
+// unless it reached the widget tree.
+class CUnplaced {
+public:
+    CUnplaced(CCanvas* canvas, const CWidget* container) : m_pStencil(new (std::nothrow) CFrisketWidget)
     {
-        if (stencil && !stencil->Parent())
-            delete stencil;
+        if (!m_pStencil)
+            return;
+        m_pStencil->SetCanvas(canvas);
+        if (container)
+            m_pStencil->SetUIScale(container->UIScale(), 0);
     }
+    ~CUnplaced()
+    {
+        if (m_pStencil && !m_pStencil->Parent())
+            delete m_pStencil;
+    }
+    CUnplaced(const CUnplaced&) = delete;
+    CUnplaced& operator=(const CUnplaced&) = delete;
+    CFrisketWidget* get() const { return m_pStencil; }
+    CFrisketWidget* release() { return std::exchange(m_pStencil, nullptr); }
+
+private:
+    CFrisketWidget* m_pStencil;
 };
 
 } // namespace
@@ -42,12 +61,10 @@ CFrisketWidget* CPV3FrisketManager::CreateFrisket(std::unique_ptr<CImage8> mask,
     CWidget* container = Container();
     if (!canvas || !container)
         return nullptr;
-    auto* stencil = new (std::nothrow) CFrisketWidget;
+    CUnplaced made(canvas, container);
+    CFrisketWidget* stencil = made.get();
     if (!stencil)
         return nullptr;
-    SUnplaced guard{stencil};
-    stencil->SetUIScale(container->UIScale(), 0);
-    stencil->SetCanvas(canvas);
     stencil->SetName(name);
     const gCPoint maskSize = mask ? gCPoint{mask->Width(), mask->Height()} : gCPoint{0, 0};
     if ((mask ? stencil->SetImage(std::move(mask)) : stencil->SetType(kind)) != kErrNone)
@@ -65,12 +82,14 @@ CFrisketWidget* CPV3FrisketManager::CreateFrisket(std::unique_ptr<CImage8> mask,
         (void)stencil->SetRulerLength(
             std::clamp(std::trunc(e * u * kRulerLengthFactor), kMinNewRuler, kMaxNewRuler), 0);
     const bool random = where.x == -1 || where.y == -1;
-    const gCRPoint point = random ? RandomPlace(window) : gCRPoint{float(where.x), float(where.y)};
+    gCRPoint point = random ? RandomPlace(window) : gCRPoint{float(where.x), float(where.y)};
+    if (!random && (where.x == -2 || where.y == -2))
+        point = PointerInWindow();
     const gCRPoint at = view.WindowToCanvas(point);
     const gCRPoint position{at.x - float(canvas->Width()) / 2, at.y - float(canvas->Height()) / 2};
     if (AddFrisketToUI(stencil, scale, 0, position) != kErrNone)
         return nullptr;
-    guard.stencil = nullptr;
+    (void)made.release();
     const int32_t index = int32_t(m_aFriskets.size()) - 1;
     (void)SetUIData(kDataStencilAdded, &index, sizeof index);
     (void)SetBackboneData(kDataModified, nullptr, 0);
@@ -86,9 +105,15 @@ int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, flo
     (void)stencil->SetScale(scale, 0, 0);
     (void)stencil->SetRotation(rotation, 0, 0);
     (void)stencil->SetOrigin(position, 0);
-    stencil->SetShown(1);
-    stencil->SetVisibility(1, 0);
+    // A stencil read from a block comes back shown or hidden as it was saved.
+    const int32_t shown = stencil->LoadedVisible();
+    stencil->SetShown(shown);
+    stencil->SetVisibility(shown, 0);
+    stencil->SetLoadedVisible(1);
     stencil->SetCanGetFocus(0);
+    stencil->SetButtonDownL(&FriskClickProc, this);
+    stencil->SetButtonDownR(&FriskRButtonProc, this);
+    stencil->EnableEvent(CWidget::kEventLeftButton | CWidget::kEventRightButton, 0);
     m_aFriskets.push_back(stencil);
     stencil->SetManager(this);
     if (const int rc = container->AddChild(stencil, 0)) {
@@ -104,7 +129,8 @@ int CPV3FrisketManager::AddFrisketToUI(CFrisketWidget* stencil, float scale, flo
     return kErrNone;
 }
 
-int CPV3FrisketManager::CreateFrisketFromLayer(int32_t layer, CFrisketWidget** result)
+int CPV3FrisketManager::CreateFrisketFromLayerOrSelection(int32_t layer, int fromSelection,
+                                                          CFrisketWidget** result)
 {
     if (result)
         *result = nullptr;
@@ -112,7 +138,9 @@ int CPV3FrisketManager::CreateFrisketFromLayer(int32_t layer, CFrisketWidget** r
     if (!canvas || !canvas->CanvasWidget())
         return kErrNone;
     gCPoint origin{0, 0};
-    std::unique_ptr<CImage8> map = canvas->LayerManager().CreateAlphaMapFromLayer(layer, kLayerMargin, origin);
+    std::unique_ptr<CImage8> map(fromSelection ? CSelectionUtils::CreateAlphaMapFromSelection(canvas, kLayerMargin, origin)
+                                               : canvas->LayerManager().CreateAlphaMapFromLayer(layer, kLayerMargin, origin)
+                                                     .release());
     if (!map)
         return kErrNone;
     {
@@ -127,20 +155,38 @@ int CPV3FrisketManager::CreateFrisketFromLayer(int32_t layer, CFrisketWidget** r
     }
     const gCRPoint position{float(origin.x) - float(canvas->Width() - map->Width()) / 2 - 0.5f,
                             float(origin.y) - float(canvas->Height() - map->Height()) / 2 - 0.5f};
-    auto* stencil = new (std::nothrow) CFrisketWidget;
+    CUnplaced made(canvas, Container());
+    CFrisketWidget* stencil = made.get();
     if (!stencil)
         return kErrOutOfMemory;
-    SUnplaced guard{stencil};
-    stencil->SetCanvas(canvas);
-    if (CWidget* container = Container())
-        stencil->SetUIScale(container->UIScale(), 0);
     if (const int rc = stencil->SetImage(std::move(map)))
         return rc;
     if (const int rc = AddFrisketToUI(stencil, 1.0f, 0, position))
         return rc;
-    guard.stencil = nullptr;
+    (void)made.release();
     if (result)
         *result = stencil;
-    (void)SetBackboneData(kDataModified, nullptr, 0);
+    if (CDocument* document = DocumentOf(stencil))
+        (void)document->Undo().ProtectFrisketCreatedFromLayer(*stencil, fromSelection ? -1 : layer);
+    MarkModified();
+    (void)SetUIData(kDataFromLayerMade, nullptr, 0);
+    return kErrNone;
+}
+
+int CPV3FrisketManager::LoadFrisketFromProjectFile(gCStream& stream, int64_t length)
+{
+    CUnplaced made(Canvas(), Container());
+    CFrisketWidget* stencil = made.get();
+    if (!stencil)
+        return kErrOutOfMemory;
+    if (const int rc = stencil->LoadData(stream, length))
+        return rc;
+    // What the block held is applied as it was saved, its visibility too.
+    const float scale = stencil->Scale(), rotation = stencil->Rotation();
+    const gCRPoint position = stencil->Position();
+    if (const int rc = AddFrisketToUI(stencil, scale, rotation, position))
+        return rc;
+    (void)made.release();
+    (void)SetUIData(kDataListChanged, nullptr, 0);
     return kErrNone;
 }

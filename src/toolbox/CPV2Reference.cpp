@@ -297,6 +297,7 @@ int CPV2Reference::DoPostShowOperations()
 int CPV2Reference::SetRefVisibility(int visible, int)
 {
     m_fShown = visible ? 1 : 0;
+    ScriptVisibility();
     if (CPaletteWindow* window = PaletteWindow())
         (void)window->ShowWindow(m_fShown && m_fActive);
     int32_t shown = m_fShown;
@@ -325,14 +326,7 @@ int CPV2Reference::SaveData(gCStream& stream)
     block.rZoom = m_View.rZoom;
     block.rptOffset = m_View.ptOffset;
     block.rptLocation = m_rptLocation;
-    CWidget* backdrop = MainBackdrop();
-    if (backdrop && backdrop->Width() > 0 && backdrop->Height() > 0) {
-        gCPoint centre{Root()->Width() / 2, Root()->Height() / 2};
-        Root()->LocalToDesktop(centre);
-        backdrop->DesktopToLocal(centre);
-        block.rptLocation = {float(centre.x) / float(backdrop->Width()), float(centre.y) / float(backdrop->Height())};
-        m_rptLocation = block.rptLocation;
-    }
+    m_rptLocation = block.rptLocation = RelativeLocation();
     const int rc = block.Write(stream, CRefBlock::kTagHeader, m_nUID);
     m_pSourceImage = std::move(block.pImage);
     m_pSourceFileData = std::move(block.pJPEG);
@@ -354,7 +348,20 @@ int CPV2Reference::ResetView()
     return rc;
 }
 
+gCRPoint CPV2Reference::RelativeLocation() const
+{
+    CWidget* backdrop = MainBackdrop();
+    CWidget* root = Root();
+    if (!root || !backdrop || backdrop->Width() <= 0 || backdrop->Height() <= 0)
+        return m_rptLocation;
+    gCPoint centre{root->Width() / 2, root->Height() / 2};
+    root->LocalToDesktop(centre);
+    backdrop->DesktopToLocal(centre);
+    return {float(centre.x) / float(backdrop->Width()), float(centre.y) / float(backdrop->Height())};
+}
+
 void CPV2Reference::Changed()
 {
     (void)SetBackboneData(kDataChanged, this, 0);
+    ScriptChange();
 }

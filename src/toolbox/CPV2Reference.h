@@ -96,6 +96,16 @@ public:
     int DoReferencePopupMenu(CWidget* anchor);
     // Draws the display image again and shows it: 0 or the drawing's code.
     int RebuildAndShow();
+    // --- Script recording and replay (CPV2ReferenceScript.cpp) ---
+    // The window's centre as fractions of the main window's width and height.
+    gCRPoint RelativeLocation() const;
+    // While a script records: the window's place and picture as they now are.
+    void ScriptChange();
+    void ScriptVisibility() const;
+    // A recorded place played back: the picture's zoom, rotation and pan,
+    // the image area's size (frames below 120 follow the image's aspect)
+    // and the window's place on the main window. 0 or the resize's code.
+    int UpdateFromScript(const struct SRefImageEvent& event);
 
     // As the clone brush's source.
     CCanvas* ReferenceCanvas() override;

@@ -9,6 +9,7 @@
 #include "toolbox/CPV2Reference.h"
 #include "toolbox/CRefBlock.h"
 #include "toolbox/CReferencePaintingBlocks.h"
+#include "tools/CStrokeRecorder.h"
 #include "app/AppStrings.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Pod.h"
@@ -65,6 +66,10 @@ int CPV3ReferenceManager::ProcessData(int id, const void* data, int64_t size, in
         if (!set || !data)
             return kErrNone;
         return CreateFromImage(Pointee<CImage>(data), CDocumentManager::RegisteredActive());
+    case SRefImageEvent::kDataReplay:
+        if (set && data)
+            Pointee<SRefImageEvent>(data)->nResult = Replay(*Pointee<SRefImageEvent>(data));
+        return set && data ? int(kErrHandled) : int(kErrNone);
     default:
         return kErrNone;
     }
@@ -146,9 +151,10 @@ int CPV3ReferenceManager::Create(void* record, CDocument* document, bool announc
     m_aReferences.push_back(made);
     (void)SetUIData(kDataAdded, made, 0);
     UpdatePodCount();
-    if (announce)
-        (void)SetBackboneData(kDataPaintingChanged, nullptr, 0);
-    return kErrNone;
+    if (!announce)
+        return kErrNone;
+    (void)SetBackboneData(kDataPaintingChanged, nullptr, 0);
+    return ScriptLoad(int32_t(m_aReferences.size()) - 1, create->pStream, create->pStream ? nullptr : made->SourceImage());
 }
 
 void CPV3ReferenceManager::Forget(CPV2Reference* window)
@@ -168,6 +174,8 @@ int CPV3ReferenceManager::RemoveReferenceImage(CPV2Reference* window)
     }
     if (going.empty())
         return kErrNone;
+    ScriptRemove(window ? int32_t(std::find(m_aReferences.begin(), m_aReferences.end(), window) - m_aReferences.begin())
+                        : -1);
     for (CPV2Reference* each : going) {
         Forget(each);
         // The clone brush lets go of a source on the window.

@@ -77,8 +77,15 @@ public:
     void Adopt(CPV2Reference* window) { m_aReferences.push_back(window); }
     void Forget(CPV2Reference* window);
 
+    // A recorded window event played back: 0, or the placing's code.
+    int Replay(const struct SRefImageEvent& event);
+
 private:
     static std::unique_ptr<gCCmdTarget> Make(ZER3AVAzoride& manager);
+    // While a script records: a window opened at the index, or one (or
+    // every one, -1) taken away. The recording's code.
+    static int ScriptLoad(int32_t index, gCStream* stream, CImage* image);
+    static void ScriptRemove(int32_t index);
     int Create(void* record, CDocument* document, bool announce);
     int RunCommand(uint32_t command, int64_t argument);
 

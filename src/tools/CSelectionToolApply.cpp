@@ -98,6 +98,14 @@ int CSelectionTool::SetSelection(gCRPoint a, gCRPoint b)
         break;
     default: break;
     }
+    if (m_pRecorder && m_pRecorder->Recording()) {
+        if (m_nShape == kRectangle)
+            (void)m_pRecorder->ScriptSelectionRectangle(shape.aCorners, m_nAdditionMode);
+        else if (m_nShape == kEllipse)
+            (void)m_pRecorder->ScriptSelectionEllipse(shape.ptCentre, shape.r1, shape.r2, shape.rAngle, m_nAdditionMode);
+        else if (m_nShape == kWand)
+            (void)m_pRecorder->ScriptSelectionWand(shape.ptCentre, m_nAdditionMode);
+    }
     return WriteShape(m_pCanvas, shape, m_nAdditionMode, m_rFeather > kMinFeather || m_nShape == kWand);
 }
 

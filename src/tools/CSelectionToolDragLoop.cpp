@@ -2,6 +2,7 @@
 // an outline or a wand click, or moves the selection pressed inside; and the
 // polygon's rubber band while the pointer hovers between clicks.
 #include "tools/CSelectionTool.h"
+#include "app/AppStrings.h"
 #include "app/CCursorHost.h"
 #include "tools/StrokeMaths.h"
 #include "canvas/CCanvas.h"
@@ -10,6 +11,7 @@
 #include "framework/CTabletServices.h"
 #include "raster/CImNav16.h"
 #include "tools/CSelectionUtils.h"
+#include "tools/CStrokeRecorder.h"
 #include <algorithm>
 #include <cmath>
 
@@ -303,15 +305,26 @@ int CDragLoop::Finish()
             Cursor().RemoveCircleProxy(m_BoxA, m_BoxB, 1);
         else if (!m_fStarted)
             Cursor().RemoveLineProxy(1);
-        // A click without a drag in replace mode clears the selection.
-        if (!m_fDragged && m_nMode == CSelectionTool::kReplace)
-            return CSelectionUtils::DeselectAll(&m_Canvas);
+        // A click without a drag in replace mode clears the selection, which
+        // a recording keeps as the command that does the same.
+        if (!m_fDragged && m_nMode == CSelectionTool::kReplace) {
+            const bool had = m_Canvas.m_fHasSelectionMask != 0;
+            const int rc = CSelectionUtils::DeselectAll(&m_Canvas);
+            if (rc == kErrNone && had && m_Tool.m_pRecorder && m_Tool.m_pRecorder->Recording())
+                (void)m_Tool.m_pRecorder->ScriptCommandFields(TextOf(u"\tCommandID: Deselect All"));
+            return rc;
+        }
         return kErrNone;
     }
     if (m_fMoving) {
         Cursor().RemoveLineProxy(1);
-        const gCPoint pan = CSelectionUtils::m_ptPanSelection;
-        return CSelectionUtils::PanSelection(&m_Canvas, m_pBackdrop, gCRPoint{float(pan.x), float(pan.y)}, 0, 1);
+        const gCRPoint pan{float(CSelectionUtils::m_ptPanSelection.x), float(CSelectionUtils::m_ptPanSelection.y)};
+        const gCRPoint move = CSelectionUtils::CanvasMove(m_Canvas, pan);
+        const int rc = CSelectionUtils::PanSelection(&m_Canvas, m_pBackdrop, pan, 0, 1);
+        // A recording keeps the move in canvas pixels, whatever the view.
+        if (rc == kErrNone && (move.x != 0 || move.y != 0) && m_Tool.m_pRecorder && m_Tool.m_pRecorder->Recording())
+            (void)m_Tool.m_pRecorder->ScriptSelectionPan(move);
+        return rc;
     }
     int rc = kErrNone;
     switch (shape) {

@@ -59,6 +59,10 @@ public:
     // Moves the selection by an offset in view pixels. Moves from the keys
     // less than kMoveGroupMs apart share one undo step.
     static int PanSelection(CCanvas* canvas, CHFMBackdrop* backdrop, gCRPoint offset, int fromKeyboard, int redraw);
+    // The move in canvas pixels that PanSelection makes of a view offset,
+    // and the view offset that makes a move in canvas pixels.
+    static gCRPoint CanvasMove(const CCanvas& canvas, gCRPoint viewOffset);
+    static gCRPoint ViewOffsetOf(const CCanvas& canvas, gCRPoint canvasMove);
 
     // --- Sending the selection to a chat contact (0: the current one) ---
     static int SendAssetToChatContact(CCanvas* canvas, uint32_t contact);

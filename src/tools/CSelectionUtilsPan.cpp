@@ -104,6 +104,22 @@ int CSelectionUtils::ResampleMask(CImage16& mask, float dx, float dy, int32_t& s
     return kErrNone;
 }
 
+gCRPoint CSelectionUtils::CanvasMove(const CCanvas& canvas, gCRPoint viewOffset)
+{
+    const gCRPoint move = ViewOffsetToCanvas(canvas, viewOffset);
+    return SnapsToWholePixels() ? gCRPoint{std::round(move.x), std::round(move.y)} : move;
+}
+
+gCRPoint CSelectionUtils::ViewOffsetOf(const CCanvas& canvas, gCRPoint canvasMove)
+{
+    double x = canvas.MirrorH() ? -canvasMove.x : canvasMove.x;
+    double y = canvas.MirrorV() ? -canvasMove.y : canvasMove.y;
+    const double theta = double(canvas.Rotation()) * 2.0 * std::numbers::pi;
+    const double scale = canvas.Scale() > 0 ? double(canvas.Scale()) : 1.0;
+    return gCRPoint{float((std::cos(theta) * x - std::sin(theta) * y) * scale),
+                    float((std::sin(theta) * x + std::cos(theta) * y) * scale)};
+}
+
 int CSelectionUtils::PanSelection(CCanvas* canvas, CHFMBackdrop* backdrop, gCRPoint offset, int fromKeyboard,
                                   int redraw)
 {
@@ -120,9 +136,7 @@ int CSelectionUtils::PanSelection(CCanvas* canvas, CHFMBackdrop* backdrop, gCRPo
     }
     const bool newStep = !JoinsLastMove(*canvas, fromKeyboard);
     m_timKeyboardTimer.StartTimer();
-    gCRPoint move = ViewOffsetToCanvas(*canvas, offset);
-    if (SnapsToWholePixels())
-        move = gCRPoint{std::round(move.x), std::round(move.y)};
+    const gCRPoint move = CanvasMove(*canvas, offset);
     CImage16& mask = *canvas->MaskImage();
     if (mask.Height() < 3)
         return kErrNone;

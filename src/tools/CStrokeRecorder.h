@@ -3,7 +3,47 @@
 #include "tools/CToolBase.h"
 #include <string_view>
 
+class CImage;
+class gCStream;
 struct CNavierStokesAdjustInfo;
+
+// A reference window event: a window taken away (index -1: all), shown or
+// hidden (an index among the active painting's windows, -1: all of them),
+// or placed: its centre as fractions of the main window, its image area,
+// its picture's zoom, rotation and pan. The recording writes it; replay
+// hands it to the reference windows (UI data kDataReplay), which put their
+// result in nResult.
+struct SRefImageEvent {
+    static constexpr int kDataReplay = int(0xFF0010C9);
+    enum EKind : int32_t { kRemove, kShow, kPlace };
+    EKind eKind = kRemove;
+    int32_t nIndex = -1;
+    int32_t fVisible = 1;
+    gCRPoint ptLocation;
+    gCPoint ptSize;
+    float rScale = 1, rRotation = 0;
+    gCRPoint ptOffset;
+    int nResult = 0;
+};
+
+// One change of a perspective set as a recording keeps it. The kinds are
+// the perspective events; each uses the members its event writes.
+struct SPerspectiveEvent {
+    enum EKind : int32_t { kParams, kHorizon, kVanishingPoint, kWall, kConstructionLine, kDeleteObject, kDeleteSet,
+                           kResetSet };
+    EKind eKind = kParams;
+    int32_t nVP = -1, nWall = -1, nLine = -1;
+    int32_t fLong = 0;
+    float rPosition = 0;   // a construction line's position
+    gCRPoint ptA, ptB;     // the horizon's or a wall's ends; ptA a vanishing point's location
+    float rStretch = -1;
+    int32_t nPerpVP = -1;
+    float rOpacity = 1;
+    uint32_t nColour = 0;
+    gCPoint ptGrid;
+    int32_t fVisible = 0;
+    uint32_t nSetID = 0;
+};
 struct CWarpAdjustInfo;
 
 // The stroke state that starts a recorded stroke, so that playback begins
@@ -67,6 +107,24 @@ public:
     // A polygon or freehand selection made by the user while recording, its
     // outline in canvas pixels and its addition mode.
     virtual int ScriptSelectionPolygon(const gCArray<gCRPoint>&, int) { return kErrNone; }
+    // The other shapes of the selection tool the same way: a rectangle's
+    // four corners, an ellipse (centre, radii, rotation in radians), a
+    // magic-wand pick, and a move of the selection by an offset.
+    virtual int ScriptSelectionRectangle(const gCRPoint*, int) { return kErrNone; }
+    virtual int ScriptSelectionEllipse(const gCRPoint&, float, float, float, int) { return kErrNone; }
+    virtual int ScriptSelectionWand(const gCRPoint&, int) { return kErrNone; }
+    virtual int ScriptSelectionPan(const gCRPoint&) { return kErrNone; }
+    // A guide of a guide set added (action 0), moved (1) or taken away (2):
+    // its index in its sorted list, across (horizontal 1) or down, and its
+    // position in canvas pixels.
+    virtual int ScriptGuidesChange(int32_t, int32_t, int32_t, int32_t, uint32_t) { return kErrNone; }
+    // A change of the perspective guides.
+    virtual int ScriptPerspective(const SPerspectiveEvent&) { return kErrNone; }
+    // A reference window opened, at the index of the list of every
+    // painting's windows, from its image file (the stream, read from its
+    // start) or, without one, from the image.
+    virtual int ScriptLoadRefImage(int32_t, gCStream*, CImage*) { return kErrNone; }
+    virtual int ScriptRefImage(const SRefImageEvent&) { return kErrNone; }
     // A command event of the painting's own settings while recording: its
     // fields, from "\tCommandID: " on, follow the command preamble.
     virtual int ScriptCommandFields(const gCString&) { return kErrNone; }

@@ -27,6 +27,7 @@ enum : uint32_t {
     kResetTracingScale = 3001000214u,
     kFirstTraceScaleMode = cidPV3Commands::kGroupTracingScale,
     kLastTraceScaleMode = 3001000219u,
+    kLoadStencilFromDisk = 3001000221u,
     kRemoveAllStencils = 3001000226u,
     kCreateRuler = 3001000227u,
     kToggleSymmetry = 3001000305u,
@@ -188,6 +189,10 @@ bool ZER3AVAzoride::RunAidCommand(const SCommand& command, int& result)
     case kRemoveAllStencils:
         result = ExecuteTier2Command(kRemoveSpecificStencil, 0, command.pTarget);
         return true;
+    case kLoadStencilFromDisk:
+        // The stencil manager asks for the image and makes the stencil.
+        result = RunManagerCommand(kStencilManager, command.nID, 0);
+        return true;
     case kCreateRuler:
         // The stencil manager makes a guiding ruler (kind 1, mode 1) at random over the view.
         result = SetUIData(kDataMakeStencil, nullptr, 1);
@@ -306,11 +311,11 @@ bool ZER3AVAzoride::RunAidArgument(const SCommand& command, int& result)
         }
         return true;
     case kRemoveSpecificStencil:
-        // Stencils are removed all at once until they have objects of their own.
-        if (command.nValue == 0) {
-            result = SetNumber(kDataRemoveStencil, 0);
+        // The value is the stencil to remove, 0 for every one; the stencil
+        // manager records the removal for undo.
+        result = SetNumber(kDataRemoveStencil, command.nValue);
+        if (command.nValue == 0)
             Script(command.nID, uint32_t(0));
-        }
         return true;
     case kSetSymmetryUIVisibility:
         if (flag && *flag)

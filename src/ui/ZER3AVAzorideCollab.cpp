@@ -305,7 +305,7 @@ const CImage* ZER3AVAzoride::AvatarForContact(const CCollabContact* contact) con
     if (!contact)
         return nullptr;
     if (contact->m_pAvatar)
-        return contact->m_pAvatar;
+        return contact->m_pAvatar.get();
     return CImage::CreateSharedFromRes(contact->m_nKind == 0 ? kImageAvatarPerson : kImageAvatarOther);
 }
 

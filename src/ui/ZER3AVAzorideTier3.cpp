@@ -14,6 +14,7 @@ enum : uint32_t {
     kCanvasLoadGrainFromStream = 3001000502u,
     kLoadCustomPickerFromStream = 3001000503u,
     kLoadTraceImageFromStream = 3001000504u,
+    kLoadStencilFromStream = 3001000505u,
     kLayerImportFromStream = 3001000506u,
     kFileImportFromStream = cidPV3Commands::kLastStreamCommand,
 };
@@ -41,8 +42,10 @@ int ZER3AVAzoride::ExecuteTier3Command(uint32_t command, int64_t value)
         return value ? DoFileImport(Pointee<const gCFRef>(value)) : int(kErrNone);
     case kCanvasLoadGrainFromStream:
         return RunManagerCommand(kCanvasPresetManager, command, value);
+    case kLoadStencilFromStream:
+        // The value is the stencil manager's construction record.
+        return value ? RunManagerCommand(kStencilManager, command, value) : int(kErrNone);
     default:
-        // Stencils come with their manager.
         return kErrNone;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/CHFMBackbone.h"
 #include "base/gCMemory.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CCanvasTracing.h"
 #include "canvas/CCanvasUndo.h"
 #include "app/CProjectInfo.h"
 #include "canvas/CanvasDataIDs.h"
@@ -32,9 +33,13 @@ namespace {
 
 constexpr int kPaperScale = int(0xff0011a7); // answered by the layer manager
 
-// A target that writes down the ids that reach it and answers with a code.
-class CListeningTarget : public gCCmdTarget {
+// A tracing manager that draws nothing and writes down the ids that reach
+// it, answering with a code.
+class CListeningTracing : public CCanvasTracing {
 public:
+    int RenderNoRotation(const SCanvasView&, const gCRect&, CImNav&) const override { return kErrNone; }
+    int RenderWithRotation(const SCanvasView&, const gCRect&, CImNav&) const override { return kErrNone; }
+    CPixel GetCloneColourAtPoint(const gCPoint&, int) const override { return {}; }
     int ProcessData(int id, const void*, int64_t, int) override
     {
         m_aIds.push_back(uint32_t(id));
@@ -83,7 +88,9 @@ protected:
         ASSERT_EQ(m_pParent->AddChild(m_pWidget, 0), 0);
         ASSERT_EQ(m_Canvas.SetupCanvasWidget(m_pWidget), 0);
         ASSERT_EQ(NewPainting(m_Canvas, 40, 30), 0);
-        m_Canvas.SetTracingManager(&m_Tracing);
+        auto tracing = std::make_unique<CListeningTracing>();
+        m_pTracing = tracing.get();
+        m_Canvas.SetTracingManager(std::move(tracing));
     }
     void TearDown() override
     {
@@ -115,12 +122,12 @@ protected:
     }
     bool Reached(uint32_t id) const
     {
-        return std::find(m_Tracing.m_aIds.begin(), m_Tracing.m_aIds.end(), id) != m_Tracing.m_aIds.end();
+        return std::find(m_pTracing->m_aIds.begin(), m_pTracing->m_aIds.end(), id) != m_pTracing->m_aIds.end();
     }
 
     std::unique_ptr<CWidget> m_pParent;
     CWidget* m_pWidget = nullptr;
-    CListeningTarget m_Tracing;
+    CListeningTracing* m_pTracing = nullptr; // the canvas's
     CCanvas m_Canvas;
 };
 
@@ -170,7 +177,7 @@ TEST_F(CanvasMessages, TheLayerManagerAnswersAfterTheTracingManager)
 
 TEST_F(CanvasMessages, AFailureOfTheTracingManagerIsReturnedWithoutAskingTheLayerManager)
 {
-    m_Tracing.m_nAnswer = kErrBusy;
+    m_pTracing->m_nAnswer = kErrBusy;
     float scale = -7.0f;
     EXPECT_EQ(m_Canvas.ProcessData(kPaperScale, &scale, sizeof(scale), 0), kErrBusy);
     EXPECT_EQ(scale, -7.0f);
@@ -183,7 +190,7 @@ TEST_F(CanvasMessages, ARecordShorterThanItsTypeIsRefusedAndNotHandedOn)
     char bytes[2] = {};
     for (uint32_t id : ids)
         EXPECT_EQ(m_Canvas.ProcessData(int(id), bytes, sizeof(bytes), 1), kErrBadParam) << std::hex << id;
-    EXPECT_TRUE(m_Tracing.m_aIds.empty());
+    EXPECT_TRUE(m_pTracing->m_aIds.empty());
     EXPECT_EQ(m_Canvas.Width(), 40);
 }
 
@@ -554,7 +561,7 @@ TEST_F(NewPaintingMessage, ALargePaintingThatCannotBeMadeComesUpAt800By600)
     EXPECT_EQ(m_Canvas.Width(), 800);
     EXPECT_EQ(m_Canvas.Height(), 600);
     EXPECT_EQ(project.m_nWidth, 800);
-    EXPECT_EQ(std::count(m_Tracing.m_aIds.begin(), m_Tracing.m_aIds.end(), kCanvasNewPainting), 1);
+    EXPECT_EQ(std::count(m_pTracing->m_aIds.begin(), m_pTracing->m_aIds.end(), kCanvasNewPainting), 1);
 }
 
 TEST_F(NewPaintingMessage, AFailureAtOrBelow800By600IsShownAndNotRetried)

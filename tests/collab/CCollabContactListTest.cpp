@@ -6,6 +6,7 @@
 #include "base/gCPersistencyUtils.h"
 #include "collab/CCollabContactList.h"
 #include "collab/CollabFixture.h"
+#include "raster/CImage.h"
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -207,4 +208,71 @@ TEST_F(CCollabContactListTest, TheHistoryKeepsTheNewestThousandAndEachMonthsLogG
     EXPECT_EQ(bob.m_aHistory.size(), CCollabContactList::kHistoryCap);
     EXPECT_EQ(bob.m_aHistory.back().m_sText.Utf8(), "newest");
     EXPECT_EQ(bob.m_aHistory.front().m_sText.Utf8(), "x") << "the oldest went first";
+}
+
+TEST_F(CCollabContactListTest, AFriendsRecordKeepsDetailsTheNewestTwentyLinesAndItsPicture)
+{
+    CCollabContact& bob = *m_aContacts.emplace_back(Friend("bob@example.org"));
+    bob.m_sDetails = S(u"Paints at night.\r\nLikes blue.");
+    for (int i = 1; i <= 25; ++i)
+        bob.m_aHistory.emplace_back(1700000000 + i, S(u"line ") + i, i % 2, 0);
+    auto avatar = std::make_unique<CImage>();
+    ASSERT_EQ(avatar->Create(5, 5), kErrNone);
+    bob.SetIcon(std::move(avatar));
+    ASSERT_EQ(CCollabContactList::SaveContacts(m_aContacts), kErrNone);
+    EXPECT_TRUE(fs::exists(m_Root / "bob@example.org" / "Avatar.png"));
+
+    gCMemFile record;
+    ASSERT_EQ(CCollabContactList::WriteContact(record, bob), kErrNone);
+    const std::string bytes = Bytes(record);
+    EXPECT_EQ(bytes.find(Wide("line 5\r\n")), std::string::npos) << "only the newest twenty lines are kept";
+    EXPECT_NE(bytes.find(Wide("line 6\r\n")), std::string::npos);
+
+    const Contacts back = Reloaded();
+    ASSERT_EQ(back.size(), 2u);
+    const CCollabContact& read = *back[1];
+    EXPECT_EQ(read.m_sDetails.Utf8(), "Paints at night.\r\nLikes blue.") << "a text is read to its stored length";
+    ASSERT_EQ(read.m_aHistory.size(), 20u);
+    EXPECT_EQ(read.m_aHistory.front().m_sText.Utf8(), "line 6");
+    EXPECT_EQ(read.m_aHistory.back().m_sText.Utf8(), "line 25");
+    EXPECT_EQ(read.m_aHistory.back().m_nTime, 1700000025);
+    EXPECT_EQ(read.m_aHistory.back().m_fOutgoing, 1);
+    EXPECT_GT(read.m_aHistory.front().m_nID, bob.m_aHistory.back().m_nID) << "entries read take new numbers";
+    ASSERT_TRUE(read.m_pAvatar);
+    EXPECT_EQ(read.m_pAvatar->Width(), 5);
+
+    // A 4 by 4 picture is written but not taken back; no picture deletes the file.
+    auto tiny = std::make_unique<CImage>();
+    ASSERT_EQ(tiny->Create(4, 4), kErrNone);
+    bob.SetIcon(std::move(tiny));
+    ASSERT_EQ(CCollabContactList::SaveContacts(m_aContacts), kErrNone);
+    EXPECT_TRUE(fs::exists(m_Root / "bob@example.org" / "Avatar.png"));
+    EXPECT_FALSE(Reloaded()[1]->m_pAvatar);
+    bob.SetIcon(nullptr);
+    ASSERT_EQ(CCollabContactList::SaveContacts(m_aContacts), kErrNone);
+    EXPECT_FALSE(fs::exists(m_Root / "bob@example.org" / "Avatar.png"));
+}
+
+TEST_F(CCollabContactListTest, StoredLinesThatDoNotReadAreDroppedAlone)
+{
+    const std::string line = [] {
+        std::string units;
+        for (char c : std::string("0x06553F100|0|0|0|kept\r\n"))
+            units += std::string{c, '\0'};
+        return units;
+    }();
+    const std::string file = Record(CCollabContactList::kTagName, Wide("Bobby\r\n")) +
+                             Record(CCollabContactList::kTagChatLine, Wide("garbage\r\n")) +
+                             Record(CCollabContactList::kTagChatLine, Wide("\r\n")) +
+                             Record(CCollabContactList::kTagChatLine, line) +
+                             Record(CCollabContactList::kTagAddress, Wide("bob@example.org\r\n"));
+    gCMemFile stream;
+    ASSERT_EQ(stream.WriteBlock(file.data(), int64_t(file.size())), kErrNone);
+    ASSERT_EQ(stream.Rewind(), kErrNone);
+    CCollabContact bob;
+    bob.m_sAddress = "bob@example.org";
+    ASSERT_EQ(CCollabContactList::ReadContact(stream, stream.Length(), bob, false), kErrNone);
+    ASSERT_EQ(bob.m_aHistory.size(), 1u);
+    EXPECT_EQ(bob.m_aHistory.front().m_sText.Utf8(), "kept");
+    EXPECT_EQ(bob.m_sName.Utf8(), "Bobby");
 }

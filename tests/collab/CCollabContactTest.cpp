@@ -97,8 +97,8 @@ TEST_F(CCollabContactTest, AnEstablishedLinkIsNotSetUpAgainAndACopyHasNoLinks)
     EXPECT_EQ(contact.m_cLinks.ICEDisconnectAll(), kErrNone);
     EXPECT_EQ(paint.shutdowns, 1);
     EXPECT_EQ(contact.m_cLinks.Link(eICEPaintConnection), &paint) << "the object stays";
-    const CCollabContact copy = contact;
-    EXPECT_EQ(copy.m_cLinks.Link(eICEPaintConnection), nullptr);
+    const CCollabLinkSlots copy = contact.m_cLinks;
+    EXPECT_EQ(copy.Link(eICEPaintConnection), nullptr);
 }
 
 TEST_F(CCollabContactTest, ALinkThatGaveUpIsAnnouncedAndAnyOtherFailureEndsTheHeartbeat)

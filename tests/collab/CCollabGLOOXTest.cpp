@@ -40,7 +40,13 @@ public:
     {
         heard.push_back("stop " + std::to_string(flag) + " " + address + " " + std::to_string(id));
     }
-    std::vector<std::string> heard;
+    void VCardArrived(const std::string& address, int found, const std::string& details, const std::string& type,
+                      const std::string& photo) override
+    {
+        vcards.push_back(address + " " + std::to_string(found) + " " + details + " [" + type + " " +
+                         std::to_string(photo.size()) + "]");
+    }
+    std::vector<std::string> heard, vcards;
     struct SRoster {
         std::string what, address;
         int subscription, presence;
@@ -308,4 +314,43 @@ TEST_F(CCollabGLOOXTest, SubjectsAndDelayStamps)
     };
     for (const SStamp& c : stamps)
         EXPECT_EQ(CCollabGLOOX::TimeOfStamp(c.stamp, -5), c.time) << c.stamp;
+}
+
+// A stored profile is what a friend fetches: its details and its photo, a
+// photo too short to be a picture not passed on.
+TEST_F(CCollabGLOOXTest, TheStoredProfileIsWhatAFriendFetches)
+{
+    Serve();
+    ASSERT_TRUE(m_Server.AddAccount("bob", "b0b")) << m_Server.Error();
+    Owner bobOwner;
+    CCollabGLOOX ada(m_Owner), bob(bobOwner);
+    EXPECT_EQ(ada.UpdateMyVCard("x", "y"), CCollabXMPPClient::kNotConnected);
+    ASSERT_EQ(ada.Connect("ada", "s3cret ✓", Where()), 0);
+    ASSERT_EQ(bob.Connect("bob", "b0b", Where()), 0);
+    ASSERT_TRUE(PollUntil(ada, [&] { return m_Owner.Logged("roster arriving") && bobOwner.Logged("roster arriving"); },
+                          &bob));
+
+    const std::string photo(200, '\x42');
+    ASSERT_EQ(ada.UpdateMyVCard("Paints at night ✓", "abc"), 0);
+    // Bob asks again, every half second, until the store has reached the
+    // server (a fetch before it may fail, which reaches no handler).
+    const auto fetchUntil = [&](const std::string& text) {
+        bobOwner.vcards.clear();
+        auto asked = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        return PollUntil(ada, [&] {
+            if (!bobOwner.vcards.empty() && bobOwner.vcards.back().find(text) != std::string::npos)
+                return true;
+            if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(500)) {
+                asked = std::chrono::steady_clock::now();
+                bob.FetchVCard("ada@localhost");
+            }
+            return false;
+        }, &bob);
+    };
+    ASSERT_TRUE(fetchUntil("Paints at night")) << bobOwner.Joined();
+    EXPECT_EQ(bobOwner.vcards.back(), "ada@localhost 1 Paints at night ✓ [ 0]") << "three bytes are no picture";
+
+    ASSERT_EQ(ada.UpdateMyVCard("", photo), 0);
+    ASSERT_TRUE(fetchUntil("[image/jpeg")) << bobOwner.Joined();
+    EXPECT_EQ(bobOwner.vcards.back(), "ada@localhost 1  [image/jpeg 200]");
 }

@@ -480,7 +480,7 @@ TEST_F(CCollabManagerTest, FriendsAreKeptAcrossRunsUntilTheRosterDropsThemAndOnl
     ASSERT_NE(bob, nullptr);
     ASSERT_EQ(bob->m_aHistory.size(), 1u);
     EXPECT_EQ(bob->m_aHistory.front().m_sText.Utf8(), "hello ✓");
-    EXPECT_EQ(bob->m_aHistory.front().m_fSentByLocalUser, 0);
+    EXPECT_EQ(bob->m_aHistory.front().m_fOutgoing, 0);
     EXPECT_TRUE(Logged(*m_pManager, "Chat from someone who is no friend dropped: eve@example.org"));
     EXPECT_EQ(m_UI.Values(int(kDataChatAdded)).size(), 1u) << "only the friend's line is announced";
     m_pManager.reset();

@@ -1,6 +1,7 @@
 // The paint session's handshake between two managers joined in this
 // process: each one's paint link to the other hands the bytes of a message
 // straight to the other's queue, as the peer link does over the network.
+#include "LayerSessionFixture.h"
 #include "base/gCMemFile.h"
 #include "base/gUUID.h"
 #include "collab/CCollabMessage.h"
@@ -55,11 +56,26 @@ private:
     CCollabContact* m_pContact = nullptr;
 };
 
+// The layers of an open painting, made when the session first asks for them.
+struct SCanvas {
+    SCanvas()
+    {
+        EXPECT_EQ(renderer.SetupRenderer(), 0);
+        canvas.SetRenderer(&renderer);
+        EXPECT_EQ(NewPainting(canvas, 48, 40), 0);
+        canvas.m_fLighting = 0;
+    }
+    SingleThreaded singleThreaded;
+    CPV3Renderer renderer;
+    CCanvas canvas;
+};
+
 // A side's open paintings, the active one first.
 struct SPaintings {
     struct SPainting {
         CCollabDocuments::ID id{};
         std::vector<uint8_t> bytes;
+        std::shared_ptr<SCanvas> canvas;
     };
     std::vector<SPainting> open;
     int failOpen = 0; // the code opening a received painting fails with
@@ -101,11 +117,30 @@ public:
         bytes = m_Paintings.open.front().bytes;
         return kErrNone;
     }
+    CCanvas* SharedCanvas(const ID& id) override
+    {
+        SPaintings::SPainting* painting = Find(id);
+        if (painting && !painting->canvas)
+            painting->canvas = std::make_shared<SCanvas>();
+        return painting ? &painting->canvas->canvas : nullptr;
+    }
+    int32_t SharedNumber(const ID& id) override
+    {
+        SPaintings::SPainting* painting = Find(id);
+        return painting ? int32_t(painting - m_Paintings.open.data()) + 1 : 0;
+    }
+    SPaintings::SPainting* Find(const ID& id)
+    {
+        for (SPaintings::SPainting& painting : m_Paintings.open)
+            if (id != ID{} && painting.id == id)
+                return &painting;
+        return nullptr;
+    }
     int OpenShared(const uint8_t* bytes, size_t length, const ID& id) override
     {
         if (m_Paintings.failOpen)
             return m_Paintings.failOpen;
-        m_Paintings.open.insert(m_Paintings.open.begin(), {id, std::vector<uint8_t>(bytes, bytes + length)});
+        m_Paintings.open.insert(m_Paintings.open.begin(), {id, std::vector<uint8_t>(bytes, bytes + length), nullptr});
         return kErrNone;
     }
 
@@ -456,4 +491,80 @@ TEST(CollabPaintSessionPane, TheStatusLineFollowsTheSessionState)
         status.nState = c.state;
         EXPECT_EQ(Pane::StatusText(status), c.text) << c.friendID << " " << c.state;
     }
+}
+
+TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOnEveryLayer)
+{
+    using layersession::CellAt;
+    using layersession::SameCells;
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    // Ada painted before the session; her painting is the one shared.
+    CCanvas* ada = m_Ada.Documents().SharedCanvas(m_AdaPaintings.open.front().id);
+    ASSERT_NE(ada, nullptr);
+    auto* adaFirst = dynamic_cast<CLayer*>(ada->LayerManager().Layer(0));
+    CellAt(*adaFirst, 3, 4) = CPaintCell{0xFF204060, 12, 0x81, 9};
+    CellAt(*adaFirst, 47, 39) = CPaintCell{0x80FFFFFF, 0, 0, 0};
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
+    CCanvas* bob = m_Bob.Documents().SharedCanvas(m_BobPaintings.open.front().id);
+    ASSERT_NE(bob, nullptr);
+    // Ada's layer and the layer she added for bob, with the same UIDs.
+    ASSERT_EQ(ada->LayerManager().LayerCount(), 2);
+    ASSERT_EQ(bob->LayerManager().LayerCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(ada->LayerManager().LayerUID(i), bob->LayerManager().LayerUID(i));
+        EXPECT_NE(ada->LayerManager().Layer(i)->m_fOwned, bob->LayerManager().Layer(i)->m_fOwned) << i;
+    }
+    auto* bobFirst = dynamic_cast<CLayer*>(bob->LayerManager().Layer(0));
+    EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
+
+    // Bob paints on his layer, the active one; Ada paints on hers meanwhile.
+    ASSERT_EQ(bob->LayerManager().ActiveIndex(), 1);
+    auto* bobSecond = dynamic_cast<CLayer*>(bob->LayerManager().Layer(1));
+    for (int32_t x = 10; x < 30; ++x)
+        CellAt(*bobSecond, x, 20) = CPaintCell{0xFF0000FF, uint16_t(x), 0, 0};
+    ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+    CellAt(*adaFirst, 30, 30) = CPaintCell{0xFF00FF00, 1, 1, 1};
+    ASSERT_EQ(m_Ada.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+    Settle();
+    EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
+    EXPECT_TRUE(SameCells(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(1)), *bobSecond));
+    EXPECT_EQ(CellAt(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(1)), 29, 20).m_nHeight, 29);
+
+    // Bob cannot paint over Ada's layer from his side: his change stays his.
+    CellAt(*bobFirst, 0, 0) = CPaintCell{0xFFFFFFFF, 0, 0, 0};
+    bob->LayerManager().SetActiveLayer(0);
+    ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
+    Settle();
+    EXPECT_EQ(CellAt(*adaFirst, 0, 0).m_nColour, 0u);
+}
+
+TEST_F(CCollabSessionTest, AnUnconfirmedPaintingIsSentSixTimesThenTheSessionEnds)
+{
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    g_Peers[m_pAdaAtBob].pManager = &m_Carol; // ada never hears the confirmation
+    Settle();
+    ASSERT_EQ(m_Ada.State(), CCollabManager::kHosting);
+    const auto sends = [&] {
+        const auto lines = Lines(m_Bob);
+        return std::count(lines.begin(), lines.end(), "Net Message ID: prj0");
+    };
+    EXPECT_EQ(sends(), 1);
+    m_Clock.Advance(CCollabProject::kResendMicros - 1);
+    Settle();
+    EXPECT_EQ(sends(), 1) << "not before the time";
+    for (int expiry = 1; expiry < 6; ++expiry) {
+        m_Clock.Advance(CCollabProject::kResendMicros);
+        Settle();
+        EXPECT_EQ(sends(), 1 + expiry);
+        EXPECT_EQ(m_Ada.State(), CCollabManager::kHosting);
+    }
+    m_Clock.Advance(CCollabProject::kResendMicros);
+    Settle();
+    EXPECT_EQ(m_Ada.State(), CCollabManager::kIdle);
+    EXPECT_TRUE(Logged(m_Ada, "Paint session disconnected."));
 }

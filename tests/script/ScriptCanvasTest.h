@@ -31,15 +31,7 @@ protected:
         ScriptTest::TearDown();
     }
     // The lines that the writer puts into a fresh recording.
-    template <class F> std::vector<std::u16string> Record(F write)
-    {
-        m_Manager.Reset();
-        EXPECT_EQ(m_Manager.StartRecording(1, 0), 0);
-        write();
-        std::vector<std::u16string> lines = LinesAfterColour(m_Manager);
-        m_Manager.Reset();
-        return lines;
-    }
+    template <class F> std::vector<std::u16string> Record(F write) { return RecordLines(write, 1); }
     // Plays the event lines, with the playback transform scaled when a
     // scale is given: the messages (script errors) raised.
     size_t Play(const std::string& events, std::optional<float> scale = std::nullopt)

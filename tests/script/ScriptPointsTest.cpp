@@ -9,6 +9,8 @@
 #include "raster/CImNav16.h"
 #include "script/CScriptEvents.h"
 #include "tools/CSelectionTool.h"
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -177,6 +179,113 @@ TEST_F(ScriptPointsTest, DamagedBlocksStopWithNothingSelected)
         EXPECT_FALSE(scripttest::Messages().empty()) << text;
         EXPECT_EQ(SelectedCount(), 0) << text;
     }
+}
+
+// The other selection events: each recorded line read back selects the
+// same shape, placed by the playback transform.
+TEST_F(ScriptPointsTest, RectanglesEllipsesAndWandPicksReplayMoved)
+{
+    const gCRPoint corners[4] = {{2, 3}, {12, 3}, {2, 9}, {12, 9}};
+    struct SCase {
+        std::function<int()> write;
+        std::u16string fields;
+        int selected;
+    };
+    const SCase cases[] = {
+        {[&] { return m_Manager.ScriptSelectionRectangle(corners, 0); },
+         u")\tPtA: (2, 3)\tPtB: (12, 3)\tPtC: (2, 9)\tPtD: (12, 9)", 60},
+        {[&] { return m_Manager.ScriptSelectionEllipse(gCRPoint{10, 10}, 6, 6, 0.5f, 0); },
+         u")\tLoc: (10, 10)\tLongRad: 6\tShortRad: 6\tRot: 0.5", -1},
+    };
+    for (const SCase& c : cases) {
+        m_Manager.Reset();
+        ASSERT_EQ(m_Manager.StartRecording(0, 0), 0);
+        ASSERT_EQ(c.write(), 0);
+        const std::vector<std::u16string> lines = scripttest::RecordedLines(m_Manager);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.fields), std::u16string::npos) << std::string(lines[0].begin(), lines[0].end());
+        std::string script = std::string(lines[0].begin(), lines[0].end()) + "\n";
+        m_Manager.Reset();
+        CImNav16(m_Canvas.MaskImage()).Fill(kUnselected);
+        ASSERT_TRUE(Plays(script));
+        const int unmoved = SelectedCount();
+        EXPECT_GT(unmoved, 0);
+        if (c.selected >= 0) {
+            EXPECT_EQ(unmoved, c.selected);
+        }
+        EXPECT_TRUE(Selected(10, 8)) << script;
+        CImNav16(m_Canvas.MaskImage()).Fill(kUnselected);
+        ASSERT_EQ(Load(script + "flag global_done = true;\n"), 0);
+        m_Manager.Events().transform.rOffsetX = 20;
+        m_Manager.Events().transform.rOffsetY = 5;
+        Run();
+        EXPECT_TRUE(scripttest::Messages().empty());
+        EXPECT_EQ(SelectedCount(), unmoved) << script;
+        EXPECT_TRUE(Selected(30, 13)) << script;
+        EXPECT_FALSE(Selected(10, 8)) << script;
+    }
+    m_Manager.Reset();
+    ASSERT_EQ(m_Manager.StartRecording(0, 0), 0);
+    ASSERT_EQ(m_Manager.ScriptSelectionWand(gCRPoint{4.5f, 7}, 1), 0);
+    EXPECT_NE(scripttest::RecordedLines(m_Manager)[0].find(u"\tCommandID: SelectionMagicWand\tMode: 1 ("),
+              std::u16string::npos);
+    EXPECT_NE(scripttest::RecordedLines(m_Manager)[0].find(u")\tLoc: (4.5, 7)"), std::u16string::npos);
+    // Without its corners a rectangle is the point the playback makes of
+    // (0, 0): nothing is selected and the playback goes on.
+    m_Manager.Reset();
+    CImNav16(m_Canvas.MaskImage()).Fill(kUnselected);
+    EXPECT_TRUE(Plays("Wait: 0\tEvType: Command\tCommandID: SelectionQuad\tMode: 0 (Replace)\n"));
+    EXPECT_EQ(SelectedCount(), 0);
+}
+
+// A move of the selection is scaled (and turned) as the playback places
+// the painting: (10, -4) under a scale of 2 moves it by (20, -8).
+TEST_F(ScriptPointsTest, SelectionMovesFollowThePlaybackScale)
+{
+    const gCRPoint corners[4] = {{2, 10}, {8, 10}, {2, 20}, {8, 20}};
+    ASSERT_EQ(m_Tool.ScriptDoSelectionRectangle(corners, 0), 0);
+    ASSERT_EQ(SelectedCount(), 60);
+    m_Manager.Reset();
+    ASSERT_EQ(m_Manager.StartRecording(0, 0), 0);
+    ASSERT_EQ(m_Manager.ScriptSelectionPan(gCRPoint{10, -4}), 0);
+    const std::u16string line = scripttest::RecordedLines(m_Manager)[0];
+    EXPECT_NE(line.find(u"\tCommandID: SelectionPan\tOff: (10, -4)"), std::u16string::npos);
+    m_Manager.Reset();
+    ASSERT_EQ(Load(std::string(line.begin(), line.end()) + "\nflag global_done = true;\n"), 0);
+    m_Manager.Events().transform.rScaleX = m_Manager.Events().transform.rScaleY = 2;
+    Run();
+    EXPECT_TRUE(scripttest::Messages().empty());
+    EXPECT_EQ(SelectedCount(), 60);
+    EXPECT_TRUE(Selected(22, 2));
+    EXPECT_TRUE(Selected(27, 11));
+    EXPECT_FALSE(Selected(4, 15));
+    // Without "Off:" nothing moves; without a canvas the playback goes on.
+    EXPECT_TRUE(Plays("Wait: 0\tEvType: Command\tCommandID: SelectionPan\n"));
+    EXPECT_TRUE(Selected(22, 2));
+    m_Bus.m_pCanvas = nullptr;
+    EXPECT_TRUE(Plays("Wait: 0\tEvType: Command\tCommandID: SelectionPan\tOff: (1, 1)\n"));
+    EXPECT_TRUE(scripttest::Messages().empty());
+}
+
+// A turned playback turns the rectangle's corners and the selection's
+// moves with the painting: a half turn about (20, 15).
+TEST_F(ScriptPointsTest, ATurnedReplayTurnsTheSelectionAndItsMoves)
+{
+    const std::string events =
+        "Wait: 0\tEvType: Command\tCommandID: SelectionQuad\tMode: 0 ()\tPtA: (2, 3)\tPtB: (12, 3)\tPtC: (2, 9)"
+        "\tPtD: (12, 9)\n"
+        "Wait: 0\tEvType: Command\tCommandID: SelectionPan\tOff: (4, -2)\n";
+    ASSERT_EQ(Load(events + "flag global_done = true;\n"), 0);
+    SScriptTransform& transform = m_Manager.Events().transform;
+    transform.rCentreX = 20, transform.rCentreY = 15, transform.rRotation = float(M_PI);
+    Run();
+    EXPECT_TRUE(scripttest::Messages().empty());
+    EXPECT_EQ(SelectedCount(), 60);
+    // The rectangle turned to (28 .. 38, 21 .. 27), then moved by (-4, 2).
+    EXPECT_TRUE(Selected(25, 24));
+    EXPECT_TRUE(Selected(31, 27));
+    EXPECT_FALSE(Selected(36, 24));
+    EXPECT_FALSE(Selected(7, 6));
 }
 
 } // namespace

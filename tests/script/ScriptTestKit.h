@@ -4,6 +4,7 @@
 #include "framework/gCCmdTarget.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformClock.h"
+#include "script/CScriptEvents.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptMessages.h"
 #include <gtest/gtest.h>
@@ -113,6 +114,26 @@ protected:
             ++beats;
         }
         return beats;
+    }
+    // The lines the writer puts into a fresh recording started with the
+    // flags, the opening colour line left out.
+    template <class F> std::vector<std::u16string> RecordLines(F write, int flags)
+    {
+        m_Manager.Reset();
+        EXPECT_EQ(m_Manager.StartRecording(flags, 0), 0);
+        write();
+        std::vector<std::u16string> lines = LinesAfterColour(m_Manager);
+        m_Manager.Reset();
+        return lines;
+    }
+    // Plays the lines with the playback scaled: whether the script got to its end.
+    bool Plays(const std::string& lines, float scale = 1)
+    {
+        Messages().clear();
+        EXPECT_EQ(Load(lines + "flag global_done = true;\n"), 0);
+        m_Manager.Events().transform.rScaleX = m_Manager.Events().transform.rScaleY = scale;
+        Run();
+        return GlobalText(u"global_done") == "true";
     }
     CScriptVarDef::CVariable* Global(std::u16string_view name) { return m_Manager.Globals().Find(name); }
     // A global's value as assignment to a string writes it ("" when missing).

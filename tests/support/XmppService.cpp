@@ -34,7 +34,7 @@ std::string ConfigText(const ScratchFolder& folder, uint16_t port)
            "s2s_ports = { }\n"
            "http_ports = { }\n"
            "https_ports = { }\n"
-           "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\" }\n"
+           "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"ping\"; \"posix\"; \"vcard\" }\n"
            "modules_disabled = { \"s2s\" }\n"
            "authentication = \"internal_hashed\"\n"
            "c2s_require_encryption = true\n"

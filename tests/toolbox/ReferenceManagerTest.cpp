@@ -4,6 +4,7 @@
 #include "base/gCMemFile.h"
 #include "toolbox/CPV2Reference.h"
 #include "toolbox/CPV3ReferenceManager.h"
+#include "tools/CStrokeRecorder.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -96,4 +97,37 @@ TEST(ReferencesPod, TheCaptionCountsTheWindows)
         EXPECT_EQ(CPV3ReferenceManager::PodCaption(c.count, text("Refs"), text("Ref"), text("Refs")).Utf8(),
                   std::string(c.caption))
             << c.count;
+}
+
+// Replayed window events: a hide of every window (-1) reaches only the
+// active painting's windows; removals name windows by their place in the
+// list of every painting's windows, and a place out of range changes nothing.
+TEST_F(ReferenceManager, ReplayedEventsActOnTheWindowsTheyName)
+{
+    // No painting is registered as active: the windows without one are its.
+    CPV2Reference* mine = Add(nullptr, 0);
+    CPV2Reference* other = Add(First(), 1);
+    CPV2Reference* mine2 = Add(nullptr, 0);
+    for (CPV2Reference* window : {mine, other, mine2})
+        ASSERT_EQ(window->SetRefVisibility(1, 0), kErrNone);
+    const auto replay = [&](SRefImageEvent::EKind kind, int32_t index, int32_t visible) {
+        SRefImageEvent event;
+        event.eKind = kind;
+        event.nIndex = index;
+        event.fVisible = visible;
+        EXPECT_EQ(m_Manager.ProcessData(SRefImageEvent::kDataReplay, &event, sizeof event, 1), kErrHandled);
+        return event.nResult;
+    };
+    EXPECT_EQ(replay(SRefImageEvent::kShow, -1, 0), kErrNone);
+    EXPECT_FALSE(mine->Shown());
+    EXPECT_FALSE(mine2->Shown());
+    EXPECT_TRUE(other->Shown());
+    EXPECT_EQ(replay(SRefImageEvent::kShow, 1, 1), kErrNone);
+    EXPECT_TRUE(mine2->Shown());
+    EXPECT_FALSE(mine->Shown());
+    EXPECT_EQ(replay(SRefImageEvent::kPlace, 9, 1), kErrNone);
+    EXPECT_EQ(replay(SRefImageEvent::kRemove, 1, 1), kErrNone);
+    EXPECT_EQ(m_Manager.References(), (std::vector<CPV2Reference*>{mine, mine2}));
+    EXPECT_EQ(replay(SRefImageEvent::kRemove, 7, 1), kErrNone);
+    EXPECT_TRUE(m_Manager.References().empty()) << "an index past the list takes every window";
 }

@@ -203,6 +203,14 @@ CCollabContact Friend(int32_t id, const char16_t* name, int32_t presence, int32_
     return contact;
 }
 
+// The records, moved into a list (a record is never copied).
+template <class... TContacts> std::vector<CCollabContact> Contacts(TContacts&&... contacts)
+{
+    std::vector<CCollabContact> list;
+    (list.push_back(std::move(contacts)), ...);
+    return list;
+}
+
 class CollabHooksTest : public DialogFixture {
 protected:
     void SetUp() override
@@ -278,7 +286,7 @@ protected:
 
 TEST_F(CollabHooksTest, FriendsMenuListsTheFriendsOnlineAndThePlaceholderWhenNoneIs)
 {
-    m_Collab.m_aContacts = {Friend(7, u"Ada", 0), Friend(9, u"Bea", 5), Friend(8, u"Cy", 3)};
+    m_Collab.m_aContacts = Contacts(Friend(7, u"Ada", 0), Friend(9, u"Bea", 5), Friend(8, u"Cy", 3));
     ASSERT_EQ(m_pUI->UpdateOnlineFriendsMenu(nullptr), kErrNone);
     EXPECT_EQ(Menu(), (std::vector<std::pair<std::string, int32_t>>{{"Ada", 7}}));
 
@@ -313,7 +321,7 @@ TEST_F(CollabHooksTest, FriendsMenuListsTheFriendsOnlineAndThePlaceholderWhenNon
 
 TEST_F(CollabHooksTest, ChatWindowIsMadeOncePerFriendAndShownAgain)
 {
-    m_Collab.m_aContacts = {Friend(7, u"Ada", 0), Friend(8, u"Cy", 0)};
+    m_Collab.m_aContacts = Contacts(Friend(7, u"Ada", 0), Friend(8, u"Cy", 0));
     ASSERT_EQ(m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdShowChatForFriend, 7), kErrNone);
     auto* first = dynamic_cast<ChatPane*>(m_pUI->GetChatWindowForFriend(7));
     ASSERT_NE(first, nullptr);
@@ -354,7 +362,7 @@ TEST_F(CollabHooksTest, InvitationNeedsNoSessionAndAFriendWhoCanPaint)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.nState) + " " + std::to_string(c.nPresence));
-        m_Collab.m_aContacts = {Friend(7, u"Ada", c.nPresence)};
+        m_Collab.m_aContacts = Contacts(Friend(7, u"Ada", c.nPresence));
         m_Collab.m_Session = SPaintSessionState{8, c.nState};
         m_Collab.m_aInvited.clear();
         m_pApp->m_aErrors.clear();
@@ -409,7 +417,7 @@ TEST_F(CollabHooksTest, LoginStatesAskForTheLoginOrTellWhatWentWrong)
 
 TEST_F(CollabHooksTest, FriendsAreAddedByNameAndRemovedAfterAsking)
 {
-    m_Collab.m_aContacts = {Friend(7, u"Ada", 0), Friend(8, u"", 0)};
+    m_Collab.m_aContacts = Contacts(Friend(7, u"Ada", 0), Friend(8, u"", 0));
     // Without a name the user is asked for one; the answer adds the friend.
     ASSERT_EQ(m_pUI->ExecuteCommand(ZER3AVAzoride::kCmdAddFriend, 0), kErrNone);
     auto* prompt = Pane<CStringPrompt>(CStringPrompt::kPanelID);
@@ -451,7 +459,7 @@ TEST_F(CollabHooksTest, FriendsAreAddedByNameAndRemovedAfterAsking)
 
 TEST_F(CollabHooksTest, NotificationsAreMadeOnFirstUseAndFollowTheSession)
 {
-    m_Collab.m_aContacts = {Friend(7, u"Ada", 0)};
+    m_Collab.m_aContacts = Contacts(Friend(7, u"Ada", 0));
     // Nobody provides them yet: 24, and a session change does nothing more.
     EXPECT_EQ(m_pUI->DoCollabNotification(2, 7, 1, 0, gCString()), kErrCreateObject);
     ZER3AVAzoride::SetCollabNotificationsMaker(&MakeNotifications);
@@ -491,7 +499,7 @@ TEST_F(CollabHooksTest, NotificationsAreMadeOnFirstUseAndFollowTheSession)
 TEST_F(CollabHooksTest, ReceivedAssetGoesToTheChatWindowElseBecomesANotification)
 {
     ZER3AVAzoride::SetCollabNotificationsMaker(&MakeNotifications);
-    m_Collab.m_aContacts = {Friend(7, u"Ada", 0), Friend(8, u"Cy", 0)};
+    m_Collab.m_aContacts = Contacts(Friend(7, u"Ada", 0), Friend(8, u"Cy", 0));
     ASSERT_EQ(m_pUI->DoChatWindowForFriend(7), kErrNone);
     auto* chat = dynamic_cast<ChatPane*>(m_pUI->GetChatWindowForFriend(7));
     ASSERT_NE(chat, nullptr);
@@ -537,7 +545,7 @@ TEST_F(CollabHooksTest, ChatUserIsValidWithoutThePasswordEverBeingRead)
 {
     auto& keyring = static_cast<platform::HeadlessKeyring&>(platform::PlatformBackend::Get().Keyring());
     EXPECT_EQ(m_pUI->AppHasValidChatUser(), 0) << "no own user";
-    m_Collab.m_aContacts = {Friend(0, u"Me", 0)};
+    m_Collab.m_aContacts = Contacts(Friend(0, u"Me", 0));
     EXPECT_EQ(m_pUI->AppHasValidChatUser(), 1) << "signed in";
 
     m_Collab.Contact(0).m_nPresence = CCollabContact::kPresenceSignedOut;
@@ -569,8 +577,8 @@ TEST_F(CollabHooksTest, AvatarIsTheContactsOwnElseThePictureOfItsKind)
     ASSERT_NE(otherPicture, nullptr);
     EXPECT_NE(personPicture, otherPicture);
     EXPECT_EQ(personPicture, CImage::CreateSharedFromRes(ZER3AVAzoride::kImageAvatarPerson));
-    group.m_pAvatar = personPicture;
-    EXPECT_EQ(m_pUI->AvatarForContact(&group), personPicture);
+    group.SetIcon(std::make_unique<CImage>(5, 5));
+    EXPECT_EQ(m_pUI->AvatarForContact(&group), group.m_pAvatar.get());
 }
 
 TEST_F(CollabHooksTest, ConnectingAsksTheCollaborationManager)

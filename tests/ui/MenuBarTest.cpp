@@ -93,17 +93,21 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
                                                           3001000465u}));
     // View: the canvas navigator and the canvas size, then the drawing aids' switches,
     // then the canvas presets, saving one, the paper grains, patterns and brush heads,
-    // then the perspective guides: shown, snapped to and edited; then the guides pane.
+    // then the perspective guides: shown, snapped to and edited; then the guides pane;
+    // then the stencils: a ruler, one from the layer, one from an image file, the library;
+    // then the tracing image and its pane.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u, 0, 3001000305u, 3001000333u,
                                                           3001000339u, 3001000314u, 3001000334u, 0, 3001000422u,
                                                           3001000099u, 3001000415u, 3001000466u, 3001000468u, 0,
                                                           3001000346u, 3001000347u, 3001000355u, 0, 3001000348u, 0, 3001000227u,
-                                                          3001000029u}));
+                                                          3001000029u, 3001000221u, 3001000138u, 3001000211u,
+                                                          3001000133u}));
     // Collaboration: log in, log out, auto connect, clearing the account,
-    // adding a friend, then the friends to paint with and the friends to remove.
-    EXPECT_EQ(Ids(menus[6].items),
-              (std::vector<uint32_t>{3001000362u, 3001000363u, 3001000367u, 3001000368u, 3001000365u, 0, 0}));
-    ASSERT_EQ(menus[6].items.size(), 7u);
+    // adding a friend, then the friends to paint with and the friends to
+    // remove, then the account's profile and the notifications.
+    EXPECT_EQ(Ids(menus[6].items), (std::vector<uint32_t>{3001000362u, 3001000363u, 3001000367u, 3001000368u,
+                                                          3001000365u, 0, 0, 3001000366u, 3001000369u}));
+    ASSERT_EQ(menus[6].items.size(), 9u);
     EXPECT_EQ(menus[6].items[5].label, "Paint With");
     EXPECT_EQ(menus[6].items[5].submenuID, 160132u);
     EXPECT_EQ(menus[6].items[6].label, "Remove Friend");

@@ -28,7 +28,11 @@ namespace {
 // friends to paint with and of the friends to remove.
 // Logged out, Log In… is the first item and Log Out is passed over.
 constexpr int kCollaborationMenu = 6, kLogOutItem = 0, kLogInItem = 0, kClearAccountItem = 2, kAddFriendItem = 3,
-              kPaintWithItem = 4, kRemoveFriendItem = 5;
+              kPaintWithItem = 4, kRemoveFriendItem = 5, kAccountItem = 6, kNotificationsItem = 7;
+// The account pane: below its title bar, the picture button right of the
+// picture's frame; OK at the pane's bottom right.
+constexpr int kTitle = 30, kPictureButtonX = 12 + 64 + 10 + 50, kPictureButtonY = 12 + 64 - 12, kOKFromRight = 58,
+              kOKFromBottom = 22;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -380,4 +384,69 @@ TEST_F(CollabWindowTest, LogInAddAFriendAndSeeThemOnline)
     m_Session.ShootWhenStill(question->box, 10).Save(shots + "friend-kept.png");
     m_Session.Key("Escape");
     ASSERT_TRUE(m_Session.WaitForWindowGone(question->id));
+}
+
+// Coop Account Settings shows the own account: its picture button's menu
+// chooses a picture file in the file chooser, and OK publishes it. Bob, a
+// friend online, is told "Avatar Update" and finds the JPEG photo in ada's
+// profile.
+TEST_F(CollabWindowTest, APictureChosenOnTheAccountPaneReachesTheFriend)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLoggedIn());
+    const Screenshot before = m_Session.ShootWhenStill(m_Session.Main().box);
+    ASSERT_NO_FATAL_FAILURE(StartFriend("ada@" + std::string(XmppService::kDomain)));
+    ASSERT_NO_FATAL_FAILURE(ShotAfterChange(before, "account-friend-request"));
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("subscribed ada@localhost"); }))
+        << "bob heard: " << FriendHeard();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return Log().find("presence received: bob@localhost -- 0") != std::string::npos; }))
+        << "the session log says: " << Log();
+    const std::string picture = m_Scratch / "portrait.png";
+    const ScreenBox main = m_Session.Main().box;
+    m_Session.Shoot(ScreenBox{main.x + 40, main.y + 60, 120, 80}).Save(picture);
+
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kCollaborationMenu, kAccountItem);
+    const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Coop Account Settings showed no pane";
+    const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(pane);
+    const Screenshot plain = m_Session.ShootWhenStill(pane->box);
+    plain.Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-account.png");
+
+    known = m_Session.Windows();
+    m_Session.Click(pane->box.x + kPictureButtonX, pane->box.y + kTitle + kPictureButtonY);
+    ASSERT_TRUE(m_Session.WaitForNewWindow(known)) << "the picture button opened no menu";
+    m_Session.MenuKey("Down");
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> chooser = m_Session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "Choose Picture… asked for no file";
+    ASSERT_TRUE(m_Session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(m_Session.ChooseInFileChooser(*chooser, picture));
+    ASSERT_TRUE(m_Session.WaitForWindowGone(chooser->id));
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != plain; })) << "the picture did not show";
+    m_Session.ShootWhenStill(pane->box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-account-picture.png");
+
+    m_Session.Click(pane->box.x + pane->box.width - kOKFromRight, pane->box.y + pane->box.height - kOKFromBottom);
+    ASSERT_TRUE(m_Session.WaitForWindowGone(pane->id)) << "OK left the pane up";
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("message Avatar Update"); }))
+        << "bob heard: " << FriendHeard() << "; the session log says: " << Log();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("vcard ada@localhost photo image/jpeg"); }))
+        << "bob heard: " << FriendHeard();
+    const std::string heard = FriendHeard();
+    const size_t at = heard.find("photo image/jpeg ") + std::string("photo image/jpeg ").size();
+    EXPECT_GT(std::stol(heard.substr(at)), 100) << heard;
+    bool kept = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Session.DataFolder(), error))
+        kept = kept || entry.path().filename() == "Avatar.png";
+    EXPECT_TRUE(kept) << "the own picture is kept as Avatar.png";
+
+    // Notifications List, the menu's last item, shows the notifications pane.
+    known = m_Session.Windows();
+    m_Session.ChooseMenuItem(kCollaborationMenu, kNotificationsItem);
+    const std::optional<WindowInfo> notices = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(notices) << "Notifications List showed no pane";
+    ASSERT_TRUE(m_Session.WaitForWindowSettled(notices->id));
+    m_Session.ShootWhenStill(notices->box, 10).Save(std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-notifications.png");
 }

@@ -6,6 +6,7 @@
 // picker's custom brush paints a softer stroke than the oil brush, and its
 // text tool types a word where the canvas is clicked, which File ▸ Save As…
 // keeps and the reopened painting shows again.
+#include "window/ToolPod.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,8 @@
 
 namespace {
 
-// The pods stand 10 points in from the corners and are 34 high; the
-// pickers dock with their corners on the window's corners.
-constexpr int kPodMargin = 10, kPodHalfHeight = 17, kToolPodHalfWidth = 35, kColourPodHalfWidth = 17;
-// In the tool picker (234 × 250): its grip and the middles of the pencil's,
-// the custom brush's and the text tool's buttons.
-constexpr int kPickerHeight = 250, kGripX = 28, kGripY = 13, kPencilX = 30, kPencilY = 90;
-constexpr int kCustomBrushX = 206, kCustomBrushY = 90, kTextToolX = 206, kTextToolY = 178;
-// From a button's middle to a point inside it beside its icon.
-constexpr int kButtonInset = 15;
+using namespace toolpod;
+
 // Save As… is the File menu's tenth item, the ninth the keys reach while
 // Close is greyed (one painting open): item 8 counted from 0.
 constexpr int kSaveAsItem = 8;
@@ -41,22 +35,10 @@ constexpr int kPodFreeBand = 60;
 constexpr int kColourPickerSide = 260, kTitleX = 28, kTitleY = 13;
 constexpr int kCorner = 253, kArcAt = kCorner - 162, kCurveAt = kCorner - 141;
 
-int Channel(uint32_t pixel, int shift)
-{
-    return int((pixel >> shift) & 0xFF);
-}
-
 bool Cyan(uint32_t pixel)
 {
     const int r = Channel(pixel, 16), g = Channel(pixel, 8), b = Channel(pixel, 0);
     return g > r + 60 && b > r + 60 && std::abs(g - b) < 50;
-}
-
-// The pods' frame is mid grey; paper and the icons are not.
-bool PodBorder(uint32_t pixel)
-{
-    const int r = Channel(pixel, 16), g = Channel(pixel, 8), b = Channel(pixel, 0);
-    return std::abs(r - 0x78) < 24 && std::abs(g - 0x78) < 24 && std::abs(b - 0x78) < 24;
 }
 
 bool Painted(uint32_t before, uint32_t after)
@@ -65,16 +47,6 @@ bool Painted(uint32_t before, uint32_t after)
         if (std::abs(Channel(before, shift) - Channel(after, shift)) > 40)
             return true;
     return false;
-}
-
-// The bottom edge of the pod whose frame crosses column x: the lowest frame
-// pixel above the canvas's bottom.
-std::optional<int> PodBottom(const Screenshot& shot, const ScreenBox& canvas, int x)
-{
-    for (int y = canvas.y + canvas.height - 1; y > canvas.y + canvas.height - 80; --y)
-        if (PodBorder(shot.Pixel(x, y)))
-            return y;
-    return std::nullopt;
 }
 
 // How many rows of the band around the line the stroke covers, the median
@@ -104,78 +76,6 @@ SStroke Measure(const Screenshot& before, const Screenshot& after, int x0, int x
     std::sort(rows.begin(), rows.end());
     stroke.rows = rows[rows.size() / 2];
     return stroke;
-}
-
-// Clicks until the picker shows, at most three times: on a loaded machine
-// the program may see the release only after the hold time, and a hold
-// opens the pod's menu (or its pop-up), which Escape puts away.
-bool ClickUntil(const WindowSession& session, int x, int y, const std::function<bool()>& shown)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        session.Click(x, y);
-        if (session.WaitUntil(shown, std::chrono::seconds(20)))
-            return true;
-        session.Key("Escape");
-    }
-    return false;
-}
-
-// Where the tool pod stands once the program has started, and the corner
-// its picker docks in.
-struct SToolPod {
-    ScreenBox canvas;
-    Screenshot first;
-    int x = 0, y = 0, bottom = 0, cornerY = 0;
-};
-
-std::optional<SToolPod> FindToolPod(const WindowSession& session)
-{
-    SToolPod pod;
-    pod.canvas = session.Canvas();
-    pod.first = session.ShootWhenStill(pod.canvas);
-    pod.x = pod.canvas.x + kPodMargin + kToolPodHalfWidth;
-    const std::optional<int> bottom = PodBottom(pod.first, pod.canvas, pod.x);
-    if (!bottom)
-        return std::nullopt;
-    pod.bottom = *bottom;
-    pod.y = *bottom - kPodHalfHeight;
-    pod.cornerY = *bottom + 1 + kPodMargin;
-    return pod;
-}
-
-// Opens the tool picker from the tool pod, clicks the button whose middle
-// lies at (buttonX, buttonY) in the picker, and puts the picker away by its
-// grip; false, with a failure recorded, when a step does not show.
-bool PickTool(const WindowSession& session, const SToolPod& pod, int buttonX, int buttonY,
-              const std::string& shot = "")
-{
-    const int pickerTop = pod.cornerY - kPickerHeight;
-    const int x = pod.canvas.x + buttonX, y = pickerTop + buttonY;
-    if (!ClickUntil(session, pod.x, pod.y, [&] { return session.Shoot().Pixel(x, y) != pod.first.Pixel(x, y); })) {
-        ADD_FAILURE() << "the tool pod opened no picker";
-        return false;
-    }
-    if (!shot.empty())
-        session.ShootWhenStill(pod.canvas).Save(std::string(PICTOVA_BUILD_ROOT) + "/" + shot);
-    // The picked tool's button stays pressed: its corner takes the
-    // highlight's colour.
-    const int cornerX = x - kButtonInset, cornerY = y - kButtonInset;
-    const uint32_t free = session.Shoot().Pixel(cornerX, cornerY);
-    const auto pressed = [&] { return session.Shoot().Pixel(cornerX, cornerY) != free; };
-    for (int attempt = 0; attempt < 3 && !pressed(); ++attempt) {
-        session.Click(x, y);
-        session.WaitUntil(pressed, std::chrono::seconds(20));
-    }
-    if (!pressed()) {
-        ADD_FAILURE() << "the tool's button did not stay pressed";
-        return false;
-    }
-    session.Click(pod.canvas.x + kGripX, pickerTop + kGripY);
-    if (!session.WaitUntil([&] { return PodBorder(session.Shoot().Pixel(pod.x, pod.bottom)); })) {
-        ADD_FAILURE() << "the tool pod did not come back";
-        return false;
-    }
-    return true;
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <optional>
 #include <vector>
@@ -29,20 +28,6 @@ bool IsPicture(uint32_t p) { return IsRed(p) || IsBlue(p); }
 // What a reference window shows where its picture ends.
 bool IsOutside(uint32_t p) { return ColourDistance(p, 0xF0F0F8) < 6; }
 
-bool WritePicture(const std::string& path)
-{
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            rgb.insert(rgb.end(), x < kWidth / 2 ? std::initializer_list<uint8_t>{255, 0, 0}
-                                                 : std::initializer_list<uint8_t>{0, 0, 255});
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
 
 // The smallest box round the picture's pixels in the shot: empty when none.
 ScreenBox PictureIn(const Screenshot& shot)
@@ -87,7 +72,7 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
     {
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        ASSERT_TRUE(WritePicture(session.HomeFolder() + "/halves.png"));
+        ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/halves.png", kWidth, kHeight));
 
         // Window ▸ References opens the pane.
         const std::vector<WindowInfo> before = session.Windows();
@@ -168,12 +153,7 @@ TEST(ReferenceWindow, ALoadedImageFloatsZoomsGivesAColourAndIsSaved)
     // File ▸ Open brings the painting back with its window.
     WindowSession reopened;
     ASSERT_TRUE(reopened.Start({}, "Untitled"));
-    reopened.Key("ctrl+o");
-    const std::optional<WindowInfo> chooser = reopened.WaitForWindow("Open");
-    ASSERT_TRUE(chooser) << "File ▸ Open showed no chooser";
-    ASSERT_TRUE(reopened.WaitForFocus(chooser->id));
-    ASSERT_TRUE(reopened.ChooseInFileChooser(*chooser, path));
-    ASSERT_TRUE(reopened.WaitForWindow("refs")) << "the painting did not open";
+    ASSERT_TRUE(reopened.OpenPainting(path, "refs")) << "File ▸ Open did not open the painting";
     std::optional<WindowInfo> again;
     ASSERT_TRUE(reopened.WaitUntil([&] { return (again = ReferenceWindow(reopened)).has_value(); }))
         << "the reopened painting brought no reference window";

@@ -6,12 +6,14 @@
 #include "support/ScratchFolder.h"
 #include "window/LayerStack.h"
 #include "window/ShotKeeping.h"
+#include "window/ToolPod.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -204,6 +206,34 @@ bool AddGradientPoint(WindowSession& session)
     return session.WaitForWindowGone(editor->id);
 }
 
+// The guide buttons under the bar at the canvas's top left: the second of
+// three drags a guide across, as the drawing aids' window test finds it.
+constexpr int kGuideButtonX = 10 + 46, kGuideButtonY = 52 + 15;
+// Away from a selection's edges, where its outline moves.
+constexpr int kOutlineBand = 6;
+
+bool IsGuideBlue(uint32_t pixel)
+{
+    return int(pixel & 0xFF) - int((pixel >> 16) & 0xFF) > 60;
+}
+
+// The same picture on a grid of points of the box, the band round the
+// selection's edges left out.
+bool SameAwayFromOutline(const Screenshot& shot, const Screenshot& recorded, const ScreenBox& box, const ScreenBox& sel)
+{
+    const auto nearEdge = [&](int x, int y) {
+        const bool inX = x > sel.x - kOutlineBand && x < sel.x + sel.width + kOutlineBand;
+        const bool inY = y > sel.y - kOutlineBand && y < sel.y + sel.height + kOutlineBand;
+        return (inX && (std::abs(y - sel.y) < kOutlineBand || std::abs(y - sel.y - sel.height) < kOutlineBand)) ||
+               (inY && (std::abs(x - sel.x) < kOutlineBand || std::abs(x - sel.x - sel.width) < kOutlineBand));
+    };
+    for (int y = box.y; y < box.y + box.height; y += 3)
+        for (int x = box.x; x < box.x + box.width; x += 3)
+            if (!nearEdge(x, y) && ColourDistance(shot.Pixel(x, y), recorded.Pixel(x, y)) > 8)
+                return false;
+    return true;
+}
+
 // The script's text as ASCII (it is UTF-16; other units become '?').
 std::string ScriptText(const std::string& path)
 {
@@ -356,4 +386,62 @@ TEST(ReplayWindow, GradientAndAdjustmentReplay)
     };
     EXPECT_TRUE(ReplaysInto(script, same, "replay-adjusted-replayed.png"))
         << "the replayed painting differs from the recorded one";
+}
+
+// A guide dragged out of its button, a rectangle selected with the selection
+// tool and filled with the fill tool, both picked from the tool pod, while
+// recording: the script holds the guide and the selection, and its replay
+// into a new painting shows the guide and the same filled rectangle.
+TEST(ReplayWindow, AGuideAndAFilledSelectionReplay)
+{
+    ScratchFolder files;
+    const std::string script = files / "aids.pvscript";
+    Screenshot recorded;
+    ScreenBox centre, sel;
+    int row = 0;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        session.ChooseMenuItem(0, kRecordScriptItem);
+        const ScreenBox canvas = session.Canvas();
+        centre = {canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
+                  canvas.height - 2 * kPodsAside};
+        ASSERT_GT(centre.height, 200) << "the window is too small for the test";
+        row = centre.y + 30;
+        session.Drag(canvas.x + kGuideButtonX, canvas.y + kGuideButtonY, centre.CentreX(), row, 24);
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return IsGuideBlue(session.Shoot(canvas).Pixel(centre.CentreX() + 40, row)); }))
+            << "no guide where it was let go";
+        // The pod is found once: while a selection shows, its outline moves.
+        const std::optional<toolpod::SToolPod> pod = toolpod::FindToolPod(session);
+        ASSERT_TRUE(pod) << "no tool pod in the bottom-left corner";
+        ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kSelectionX, toolpod::kSelectionY));
+        sel = {centre.CentreX() - 80, row + 40, 160, 100};
+        const uint32_t paper = session.Shoot(canvas).Pixel(sel.CentreX(), sel.CentreY());
+        session.Drag(sel.x, sel.y, sel.x + sel.width, sel.y + sel.height, 24);
+        session.ParkPointer();
+        ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kFillX, toolpod::kFillY));
+        session.Click(sel.CentreX(), sel.CentreY());
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] {
+            return ColourDistance(session.Shoot(canvas).Pixel(sel.CentreX(), sel.CentreY()), paper) > 60;
+        })) << "the fill left the selection as it was";
+        // A click of the selection tool takes the selection away again.
+        ASSERT_TRUE(toolpod::PickTool(session, *pod, toolpod::kSelectionX, toolpod::kSelectionY));
+        session.Click(centre.x + 20, centre.y + centre.height - 20);
+        session.ParkPointer();
+        recorded = session.ShootWhenStill(canvas);
+        ASSERT_FALSE(recorded.Empty()) << "the selection's outline did not go";
+        KeepShot(recorded, "replay-aids-recorded.png");
+        EXPECT_LT(ColourDistance(recorded.Pixel(sel.x - 20, sel.CentreY()), paper), 8) << "the fill went past the selection";
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    const std::string text = ScriptText(script);
+    for (const char* event : {"CommandID: CustomGuideAdd", "CommandID: SelectionQuad", "CommandID: Deselect All"})
+        EXPECT_NE(text.find(event), std::string::npos) << event << " is not in the script";
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return SameAwayFromOutline(shot, recorded, centre, sel);
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-aids-replayed.png"))
+        << "the replayed guide or filled selection differs from the recorded one";
 }

@@ -24,18 +24,37 @@ bool Screenshot::Load(const std::string& path)
     return true;
 }
 
+namespace {
+
+bool WriteRGB(const std::string& path, int width, int height, const std::vector<uint8_t>& bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+}
+
+} // namespace
+
+bool WriteHalvesPicture(const std::string& path, int width, int height)
+{
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgb.insert(rgb.end(), x < width / 2 ? std::initializer_list<uint8_t>{255, 0, 0}
+                                                : std::initializer_list<uint8_t>{0, 0, 255});
+    return WriteRGB(path, width, height, rgb);
+}
+
 bool Screenshot::Save(const std::string& path) const
 {
     std::vector<uint8_t> bytes;
     bytes.reserve(m_aPixels.size() * 3);
     for (uint32_t pixel : m_aPixels)
         bytes.insert(bytes.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(m_Box.width);
-    image.height = png_uint_32(m_Box.height);
-    image.format = PNG_FORMAT_RGB;
-    return !Empty() && png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr);
+    return !Empty() && WriteRGB(path, m_Box.width, m_Box.height, bytes);
 }
 
 uint32_t Screenshot::Pixel(int x, int y) const

@@ -49,5 +49,9 @@ private:
     std::vector<uint32_t> m_aPixels;
 };
 
+// Writes a PNG of the size, its left half red and its right half blue: a
+// picture whose halves a screenshot tells apart at any scale.
+bool WriteHalvesPicture(const std::string& path, int width, int height);
+
 // How far apart two colours are: the largest difference of one channel.
 int ColourDistance(uint32_t a, uint32_t b);

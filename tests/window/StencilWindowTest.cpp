@@ -1,19 +1,27 @@
 // Stencils as a user reaches them from the Stencils menu: a ruler guides a
 // stroke along its edge and keeps paint off itself, and a stencil made from
 // a layer's paint keeps a new stroke off the margin round that paint.
+#include "support/ScratchFolder.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 // Create Ruler and Make Stencil From Layer end the View menu (the keys
 // pass over its separators).
-constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17;
+constexpr int kViewMenu = 5, kCreateRulerItem = 16, kFromLayerItem = 17, kLoadStencilItem = 18,
+              kStencilPanelItem = 19;
+// In the stencil library's window, the middle of the first tile of the
+// page: the first image of the first category (the circle of "Shapes").
+constexpr int kFirstTileX = 220, kFirstTileY = 92;
 // A ruler is 65 pixels thick at the view's zoom.
 constexpr int kRulerThickness = 65;
 // A change of colour that paint makes and a stencil's light does.
@@ -53,6 +61,18 @@ bool Choose(const WindowSession& session, int item, Screenshot& before, Screensh
         return false;
     after = session.ShootWhenStill(canvas);
     return true;
+}
+
+// A white picture: a stencil that covers all of itself.
+bool WriteWhitePicture(const std::string& path, int width, int height)
+{
+    const std::vector<uint8_t> grey(size_t(width * height), 255);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = uint32_t(width);
+    image.height = uint32_t(height);
+    image.format = PNG_FORMAT_GRAY;
+    return png_image_write_to_file(&image, path.c_str(), 0, grey.data(), 0, nullptr) != 0;
 }
 
 } // namespace
@@ -119,4 +139,146 @@ TEST(StencilWindow, AStencilFromALayerMasksPaintAroundTheLayersPaint)
     const ScreenBox masked{stencil.x + 20, y - 3, stencil.width - 40, 7};
     EXPECT_GT(Changed(withStencil, after, left, kPaintedDistance), 30) << "no paint left of the stencil";
     EXPECT_EQ(Changed(withStencil, after, masked, kPaintedDistance), 0) << "paint landed under the stencil";
+}
+
+TEST(StencilWindow, AStencilLoadedFromDiskMasksPaintAndComesBackWithThePainting)
+{
+    ScratchFolder files;
+    const std::string path = files / "stencilled.ptg";
+    Screenshot plain, withStencil, painted;
+    ScreenBox stencil;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        ASSERT_TRUE(WriteWhitePicture(session.HomeFolder() + "/square.png", 120, 80));
+        const ScreenBox canvas = session.Canvas();
+        plain = session.ShootWhenStill(canvas);
+        session.ChooseMenuItem(kViewMenu, kLoadStencilItem);
+        const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+        ASSERT_TRUE(chooser) << "View ▸ Load Stencil From Disk showed no chooser";
+        ASSERT_TRUE(session.WaitForFocus(chooser->id));
+        ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/square.png"));
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(canvas) != plain; })) << "no stencil showed";
+        withStencil = session.ShootWhenStill(canvas);
+        KeepShot(withStencil, "stencil-loaded.png");
+        stencil = ChangedBox(plain, withStencil, session.Painting(), kShownDistance);
+        // A third of the mean window side across, with its picture's proportions.
+        ASSERT_GT(stencil.width, 80) << "no stencil on the painting";
+        ASSERT_NEAR(double(stencil.height) / stencil.width, 80.0 / 120.0, 0.15);
+
+        // A stroke across the stencil's middle paints on both sides, not under it.
+        const ScreenBox painting = session.Painting();
+        const int y = stencil.CentreY();
+        const int x0 = std::max(painting.x + 5, stencil.x - 60);
+        const int x1 = std::min(painting.x + painting.width - 5, stencil.x + stencil.width + 60);
+        session.Drag(x0, y, x1, y, 24);
+        session.ParkPointer();
+        const ScreenBox row{x0, y - 3, x1 - x0, 7};
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != withStencil.Crop(row); }));
+        painted = session.ShootWhenStill(canvas);
+        KeepShot(painted, "stencil-loaded-stroke.png");
+        const ScreenBox under{stencil.x + 10, y - 3, stencil.width - 20, 7};
+        EXPECT_EQ(Changed(withStencil, painted, under, kPaintedDistance), 0) << "paint landed under the stencil";
+        const ScreenBox left{x0 + 5, y - 3, std::max(stencil.x - x0 - 15, 1), 7};
+        EXPECT_GT(Changed(withStencil, painted, left, kPaintedDistance), left.width) << "no paint beside the stencil";
+
+        session.Key("ctrl+s");
+        ASSERT_TRUE(session.SaveInChooser(path));
+        ASSERT_TRUE(session.WaitForWindow("stencilled")) << "the window is not titled after the saved file";
+        session.Key("ctrl+q");
+        int exitCode = -1;
+        ASSERT_TRUE(session.WaitForExit(&exitCode));
+    }
+    // File ▸ Open brings the painting back with its stencil where it was.
+    WindowSession reopened;
+    ASSERT_TRUE(reopened.Start({}, "Untitled"));
+    ASSERT_TRUE(reopened.OpenPainting(path, "stencilled")) << "File ▸ Open did not open the painting";
+    reopened.ParkPointer();
+    const ScreenBox inner{stencil.x + 10, stencil.y + 10, stencil.width - 20, stencil.height - 20};
+    ASSERT_TRUE(reopened.WaitUntil([&] {
+        return Changed(plain, reopened.Shoot(reopened.Canvas()), inner, kShownDistance) > inner.width * inner.height / 2;
+    })) << "the reopened painting shows no stencil where it was saved";
+    const Screenshot again = reopened.ShootWhenStill(reopened.Canvas());
+    KeepShot(again, "stencil-reopened.png");
+    EXPECT_LT(Changed(painted, again, inner, kShownDistance), inner.width * inner.height / 10)
+        << "the stencil came back looking otherwise";
+}
+
+TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const ScreenBox painting = session.Painting();
+    const Screenshot plain = session.ShootWhenStill(painting);
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    const std::optional<WindowInfo> library = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(library) << "View ▸ Toggle Stencil Panel showed no library";
+    const ScreenBox box = library->box;
+    KeepShot(session.ShootWhenStill(box), "stencil-library.png");
+
+    // Out of the library onto the painting's left part, which the library leaves free.
+    const int dropX = painting.x + painting.width / 5, dropY = painting.CentreY();
+    session.Drag(box.x + kFirstTileX, box.y + kFirstTileY, dropX, dropY, 30);
+    session.ParkPointer();
+    // The library closes again from the menu, so that nothing stands over the painting.
+    session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
+    ASSERT_TRUE(session.WaitForWindowGone(library->id)) << "the library stayed up";
+    session.ParkPointer();
+    const Screenshot dropped = session.ShootWhenStill(painting);
+    KeepShot(dropped, "stencil-dragged-out.png");
+    const ScreenBox stencil = ChangedBox(plain, dropped, painting, kShownDistance);
+    ASSERT_GT(stencil.width, 80) << "no stencil was dragged out";
+    EXPECT_NEAR(stencil.CentreX(), dropX, stencil.width / 4) << "the stencil is not where it was dropped";
+    EXPECT_NEAR(stencil.CentreY(), dropY, stencil.height / 4);
+
+    // A stroke across the circle's middle paints round it, not in it.
+    const int y = stencil.CentreY();
+    const int x0 = std::max(painting.x + 5, stencil.x - 60), x1 = stencil.x + stencil.width + 60;
+    session.Drag(x0, y, x1, y, 24);
+    session.ParkPointer();
+    const ScreenBox row{x0, y - 3, x1 - x0, 7};
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(row) != dropped.Crop(row); }));
+    const Screenshot painted = session.ShootWhenStill(painting);
+    KeepShot(painted, "stencil-dragged-out-stroke.png");
+    const ScreenBox under{stencil.x + stencil.width / 4, y - 3, stencil.width / 2, 7};
+    EXPECT_EQ(Changed(dropped, painted, under, kPaintedDistance), 0) << "paint landed under the stencil";
+    const ScreenBox beside{stencil.x + stencil.width + 10, y - 3, 40, 7};
+    EXPECT_GT(Changed(dropped, painted, beside, kPaintedDistance), 20) << "no paint beside the stencil";
+}
+
+TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
+    const ScreenBox painting = session.Painting();
+    const ScreenBox shown = ChangedBox(plain, withRuler, painting, kShownDistance);
+    ASSERT_GT(shown.width, 100) << "no ruler across the view";
+    const int cx = shown.CentreX(), cy = shown.CentreY();
+    // Up by 120 pixels (the painting's upper part is free), the space bar held.
+    const int up = std::min(120, cy - painting.y - kRulerThickness);
+    ASSERT_GT(up, 40) << "no room above the ruler";
+    session.Hold("space", true);
+    session.Drag(cx, cy, cx, cy - up, 20);
+    session.Hold("space", false);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != withRuler.Crop(painting); }))
+        << "the ruler did not move";
+    const Screenshot moved = session.ShootWhenStill(painting);
+    KeepShot(moved, "stencil-ruler-moved.png");
+    const ScreenBox after = ChangedBox(plain, moved, painting, kShownDistance);
+    EXPECT_NEAR(after.CentreY(), cy - up, 6) << "the ruler is not where the pointer took it";
+    EXPECT_NEAR(after.CentreX(), cx, 6) << "the ruler moved sideways";
+
+    // Undo puts it back where it was.
+    session.Key("ctrl+z");
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != moved; })) << "undo left the ruler";
+    const Screenshot undone = session.ShootWhenStill(painting);
+    KeepShot(undone, "stencil-ruler-move-undone.png");
+    const ScreenBox back = ChangedBox(plain, undone, painting, kShownDistance);
+    EXPECT_NEAR(back.CentreY(), cy, 6) << "undo did not bring the ruler back";
 }

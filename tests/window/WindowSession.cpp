@@ -262,6 +262,13 @@ std::optional<WindowInfo> WindowSession::WaitForNewWindow(const std::vector<Wind
     return found;
 }
 
+bool WindowSession::OpenPainting(const std::string& path, const std::string& title) const
+{
+    Key("ctrl+o");
+    const std::optional<WindowInfo> chooser = WaitForWindow("Open");
+    return chooser && WaitForFocus(chooser->id) && ChooseInFileChooser(*chooser, path) && WaitForWindow(title);
+}
+
 bool WindowSession::ChooseInFileChooser(const WindowInfo& chooser, const std::string& path) const
 {
     // Keys go only to the chooser while it has the keyboard: one that is

@@ -147,6 +147,9 @@ public:
     // Gives a file chooser that has the focus the path in its location
     // field and takes it: whether the chooser went away.
     bool ChooseInFileChooser(const WindowInfo& chooser, const std::string& path) const;
+    // Opens the painting through File ▸ Open…: whether a window of that
+    // title came once the chooser took the path.
+    bool OpenPainting(const std::string& path, const std::string& title) const;
     // Exports the painting through File ▸ Export… as a PNG under the name in
     // the home folder: the size of the file written, or nothing.
     std::optional<ScreenBox> ExportedSize(const std::string& name) const;

@@ -4,7 +4,9 @@
 // every friendship request it gets (and accepts it), and one line for each
 // change of a friend on its roster ("subscribed <address>", "unsubscribed
 // <address>", "unsubscription from <address>", "removed <address>"), and
-// "message <subject>" followed by the body's lines for each message. With
+// "message <subject>" followed by the body's lines for each message. On an
+// "Avatar Update" it fetches the sender's profile and writes "vcard
+// <address> photo <type> <bytes>" (the photo's size in bytes). With
 // an address to ask, it asks that address for friendship once it is ready.
 // It runs until it is stopped or the connection ends.
 //
@@ -15,6 +17,9 @@
 #include <gloox/messagehandler.h>
 #include <gloox/rostermanager.h>
 #include <gloox/tlsdefault.h>
+#include <gloox/vcard.h>
+#include <gloox/vcardhandler.h>
+#include <gloox/vcardmanager.h>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -23,9 +28,12 @@
 
 namespace {
 
-class Friend : public gloox::ConnectionListener, public gloox::RosterListener, public gloox::MessageHandler {
+class Friend : public gloox::ConnectionListener,
+               public gloox::RosterListener,
+               public gloox::MessageHandler,
+               public gloox::VCardHandler {
 public:
-    Friend(gloox::Client& client, std::string ask) : m_Client(client), m_sAsk(std::move(ask)) {}
+    Friend(gloox::Client& client, std::string ask) : m_Client(client), m_sAsk(std::move(ask)), m_VCards(&client) {}
     void onConnect() override {}
     void onDisconnect(gloox::ConnectionError error) override { Say("disconnected " + std::to_string(int(error))); }
     bool onTLSConnect(const gloox::CertInfo& info) override { return info.status == gloox::CertOk; }
@@ -60,11 +68,21 @@ public:
     void handleMessage(const gloox::Message& message, gloox::MessageSession*) override
     {
         Say("message " + message.subject() + "\n" + message.body());
+        if (message.subject() == "Avatar Update")
+            m_VCards.fetchVCard(gloox::JID(message.from().bare()), this);
     }
+    void handleVCard(const gloox::JID& jid, const gloox::VCard* vcard) override
+    {
+        if (vcard)
+            Say("vcard " + jid.bare() + " photo " + vcard->photo().type + " " +
+                std::to_string(vcard->photo().binval.size()) + " desc " + vcard->desc());
+    }
+    void handleVCardResult(gloox::VCardHandler::VCardContext, const gloox::JID&, gloox::StanzaError) override {}
 
 private:
     gloox::Client& m_Client;
     std::string m_sAsk;
+    gloox::VCardManager m_VCards;
     static void Say(const std::string& line)
     {
         std::printf("%s\n", line.c_str());

@@ -1,0 +1,299 @@
+// Assets of the chat: sending one over a friend's file link with a copy in
+// the chat's history, the painting's preview as one, a received file taken
+// into the history, and a received asset used in the painting.
+#include "app/AppStrings.h"
+#include "app/CCollabAsset.h"
+#include "app/CColourHi.h"
+#include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
+#include "base/gCFileIO.h"
+#include "base/gCFolderRef.h"
+#include "collab/CCollabChatFiles.h"
+#include "collab/CCollabContactList.h"
+#include "collab/CCollabManager.h"
+#include "base/gCStream.h"
+#include "collab/CCollabPicture.h"
+#include "collab/CollabText.h"
+#include "formats/gCImageIO.h"
+#include "framework/ErrorReport.h"
+#include "raster/CImage.h"
+#include <memory>
+
+namespace {
+
+constexpr int kDataSelectedContact = int(0xFF001269);
+constexpr int kDataPreviewBounds = int(0xFF001288);
+constexpr int kDataColourRecord = int(0xFF001191);
+constexpr int kDataAssetFinished = int(0xFF001289);
+constexpr uint32_t kStrNoContact = 3000000945u;
+constexpr uint32_t kStrPackageRefused = 160339u;
+constexpr size_t kMaxAssetName = 255;
+constexpr int64_t kMaxColourBytes = 64;
+
+// The contact of the id, or the one chosen in the interface for 0; a
+// message tells the user when there is none. 0 when there is none.
+int32_t ResolveContact(uint32_t contact)
+{
+    auto id = int32_t(contact);
+    if (id == 0)
+        (void)gCCmdTarget::GetUIData(kDataSelectedContact, &id, sizeof id);
+    if (id <= 0) {
+        gCString title;
+        title = u"Message";
+        (void)gMessageBox(AppEntry(kStrNoContact), title);
+        return 0;
+    }
+    return id;
+}
+
+// The kinds that travel as assets; any other announced type is a message.
+bool IsAssetKind(uint32_t kind)
+{
+    return !CCollabAsset::GetAssetNameFromType(kind).IsEmpty();
+}
+
+} // namespace
+
+int CCollabManager::ReadColourAsset(gCStream& stream, int64_t length, CColourHi& colour)
+{
+    if (length > kMaxColourBytes)
+        return kErrInvalidFile;
+    float values[7] = {};
+    for (float& value : values)
+        if (const int rc = stream.ReadReal(value))
+            return rc;
+    colour.m_cPrimary.SetRGB(ClampUnit(values[0]), ClampUnit(values[1]), ClampUnit(values[2]));
+    colour.m_cSecondary.SetRGB(ClampUnit(values[3]), ClampUnit(values[4]), ClampUnit(values[5]));
+    colour.m_cPrimary.a = colour.m_cSecondary.a = 1;
+    colour.m_rMetallic = ClampUnit(values[6]);
+    return kErrNone;
+}
+
+int CCollabManager::PreviewOfPicture(CImage& picture, std::unique_ptr<CImage>& preview)
+{
+    preview = CCollabPicture::Fitted(picture, kPreviewMaxWidth, kPreviewMaxHeight);
+    if (!preview)
+        return kErrOutOfMemory;
+    if (preview->Width() < kPreviewMinSide || preview->Height() < kPreviewMinSide) {
+        preview.reset();
+        return kErrBadParam;
+    }
+    return kErrNone;
+}
+
+int CCollabManager::SendAsset(CCollabAsset& asset)
+{
+    CCollabContact* contact = asset.m_nContactID > 0 ? ContactBySessionID(asset.m_nContactID) : nullptr;
+    if (!contact)
+        return kErrBadParam;
+    CCollabLinkSlots& links = contact->m_cLinks;
+    if (!links.ConnectionEstablished(eICEFileConnection) && !links.Link(eICEFileConnection)) {
+        if (const int rc = links.ICECreateInstance(eICEFileConnection, *contact))
+            return rc;
+        if (const int rc = links.InitializeSession(eICEFileConnection, 1))
+            return rc;
+        std::string description;
+        if (const int rc = links.CreateCandidates(eICEFileConnection, description))
+            return rc;
+        (void)m_pClient->SendCandidateData(int(eICEFileConnection), contact->m_sAddress, description);
+    }
+    gCRect bounds;
+    (void)GetUIData(kDataPreviewBounds, &bounds, sizeof bounds);
+    std::unique_ptr<CImage> preview;
+    if (!bounds.IsEmpty() && asset.Preview())
+        preview = CCollabPicture::Fitted(*const_cast<CImage*>(asset.Preview()), bounds.right - bounds.left,
+                                         bounds.bottom - bounds.top);
+    gCFRef copy;
+    if (const int rc = CCollabChatFiles::CopyAssetToContactHistory(*contact, asset, preview.get(), copy))
+        return rc;
+    auto record = std::make_unique<CCollabAsset>();
+    record->m_nContactID = contact->m_nID;
+    record->m_nType = asset.m_nType;
+    record->m_nPreviewWidth = asset.m_nPreviewWidth;
+    record->m_nPreviewHeight = asset.m_nPreviewHeight;
+    record->m_sName = copy.FullName().GetLeft(kMaxAssetName);
+    record->m_cFile = copy;
+    record->HoldPreview(std::move(preview));
+    if (const int rc = links.SendFile(copy.Reference().Utf8(), record->m_nType, record->m_nTransferID))
+        return rc;
+    return AddContactHistoryAsset(*contact, std::move(record));
+}
+
+int CCollabManager::AddContactHistoryAsset(CCollabContact& contact, std::unique_ptr<CCollabAsset> asset)
+{
+    const int64_t now = std::time(nullptr);
+    const gCString name = asset->m_sName;
+    const int32_t outgoing = asset->m_fReceived ? 0 : 1;
+    while (contact.m_aHistory.size() >= CCollabContactList::kHistoryCap)
+        contact.m_aHistory.pop_front();
+    contact.m_aHistory.emplace_back(now, name, outgoing, CCollabContact::CChatEntry::kAsset);
+    contact.m_aHistory.back().SetChatAsset(std::move(asset));
+    (void)CCollabContactList::LogContactText(contact, contact.m_aHistory.back());
+    CCollabContactQuery grew{contact.m_nID, &contact};
+    (void)SetUIData(int(kDataChatAdded), &grew, sizeof grew);
+    return kErrNone;
+}
+
+int CCollabManager::SendDocumentPreviewToContact(uint32_t contact)
+{
+    const int32_t id = ResolveContact(contact);
+    if (id == 0)
+        return kErrNone;
+    CImage* picture = nullptr;
+    gCString name;
+    if (!m_pDocuments || m_pDocuments->ActivePicture(picture, name) != kErrNone || !picture)
+        return kErrBadParam;
+    std::unique_ptr<CImage> preview;
+    if (const int rc = PreviewOfPicture(*picture, preview))
+        return rc;
+    CCollabAsset asset;
+    gCImageIO::CParamsForWriteImage params;
+    params.m_nQuality = kPreviewQuality;
+    if (const int rc = gCImageIO::WriteImage(asset.m_cData, preview.get(), CollabText("JPG"), params))
+        return rc;
+    asset.m_nType = CCollabAsset::kDocumentPreview;
+    asset.m_sName = CCollabAsset::GetAssetNameFromType(asset.m_nType) + CollabText(" - ") + name + CollabText(".jpg");
+    asset.m_pPreview = preview.get();
+    asset.m_nPreviewWidth = preview->Width();
+    asset.m_nPreviewHeight = preview->Height();
+    asset.m_nContactID = id;
+    return SendAsset(asset);
+}
+
+int CCollabManager::ReceivedAssetFile(CCollabContact* sender, uint32_t kind, const std::string& path)
+{
+    gCFRef received(CollabText(path));
+    if (!sender) {
+        (void)gCFileIO::FileDelete(received);
+        return kErrNone;
+    }
+    auto asset = std::make_unique<CCollabAsset>();
+    asset->m_nType = kind;
+    asset->m_fReceived = 1;
+    asset->m_nContactID = sender->m_nID;
+    asset->m_sName = CCollabAsset::GetAssetNameFromType(kind);
+    asset->m_cFile = received;
+    gCFRef stored;
+    const int rc = CCollabChatFiles::CopyAssetToContactHistory(*sender, *asset, nullptr, stored);
+    (void)gCFileIO::FileDelete(received);
+    if (rc)
+        return kErrNone;
+    asset->m_cFile = stored;
+    asset->m_sName = stored.FullName().GetLeft(kMaxAssetName);
+    (void)AddLogText(CollabText("Asset received from " + sender->m_sAddress + ": " + asset->m_sName.Utf8()));
+    // The interface shows it in the friend's chat, or notifies the user.
+    const CCollabChatAsset arrived{uint32_t(asset->m_nAssetID), sender->m_nID};
+    if (const int rc = AddContactHistoryAsset(*sender, std::move(asset)))
+        return rc;
+    CCollabAssetProgress finished;
+    finished.m_nState = CCollabAssetProgress::kFinished;
+    finished.m_rProgress = 1;
+    finished.m_pAsset = &arrived;
+    (void)SetUIData(kDataAssetFinished, &finished, sizeof finished);
+    return kErrNone;
+}
+
+int CCollabManager::OpenReceivedPicture(CCollabAsset& asset)
+{
+    gCFile file;
+    if (const int rc = file.Open(&asset.m_cFile, kOpenReadOnly))
+        return rc;
+    // Only a file that is an image opens, under a name of our own with the
+    // suffix its content shows, so the desktop picks the viewer by content.
+    const char* suffix = gCImageIO::FileIsJPG(file) ? ".jpg" : gCImageIO::IsImage(file) ? ".png" : nullptr;
+    file.Close();
+    if (!suffix)
+        return kErrInvalidFile;
+    CImage picture;
+    if (const int rc = gCImageIO::ReadImageFile(asset.m_cFile.Reference(), picture))
+        return rc;
+    gCFolderRef folder;
+    if (const int rc = asset.m_cFile.GetParentDirectory(folder))
+        return rc;
+    gCFRef shown;
+    if (const int rc = folder.GetFileRef(CollabText("Opened Picture") + CollabText(suffix), shown))
+        return rc;
+    (void)folder.EnsureUniqueFileRef(&shown);
+    gCMemFile bytes;
+    if (const int rc = gCImageIO::WriteImage(bytes, &picture, CollabText(suffix + 1), gCImageIO::m_sDefaultSaveParams))
+        return rc;
+    if (const int rc = gCFileIO::SaveMemFile(&bytes, &shown))
+        return rc;
+    return gCFileIO::OSExecute(shown, gCString());
+}
+
+int CCollabManager::AddAssetToDocument(CCollabAsset& asset)
+{
+    gCFile file;
+    switch (asset.m_nType) {
+    case CCollabAsset::kColour: {
+        CColourHi colour;
+        if (const int rc = file.Open(&asset.m_cFile, kOpenReadOnly))
+            return rc;
+        if (const int rc = ReadColourAsset(file, file.Length(), colour))
+            return rc;
+        return SetBackboneData(kDataColourRecord, &colour, sizeof colour);
+    }
+    case CCollabAsset::kDocumentPreview:
+    case CCollabAsset::kImage:
+        return OpenReceivedPicture(asset);
+    case CCollabAsset::kPackage:
+        // Resource packages from friends are not installed.
+        ShowAppError(kErrNotImplemented, kStrPackageRefused);
+        return kErrNotImplemented;
+    default:
+        return kErrNone;
+    }
+}
+
+int CCollabManager::DeleteAsset(CCollabAsset* asset)
+{
+    if (!asset)
+        return kErrNone;
+    CCollabContact* contact = asset->m_nContactID > 0 ? ContactBySessionID(asset->m_nContactID) : nullptr;
+    if (!contact)
+        return kErrBadParam;
+    if (!asset->m_cFile.Reference().IsEmpty()) {
+        const gCString thumb = CCollabChatFiles::ThumbnailPath(asset->m_cFile);
+        (void)gCFileIO::FileDelete(asset->m_cFile);
+        (void)gCFileIO::FileDelete(thumb);
+    }
+    (void)contact->DeleteAsset(asset);
+    CCollabContactQuery changed{contact->m_nID, contact};
+    (void)SetUIData(int(kDataChatAdded), &changed, sizeof changed);
+    return kErrNone;
+}
+
+int CCollabManager::AssetData(int id, const CHFMBackbone::SArg& arg, int set)
+{
+    switch (id) {
+    case kDataSendAsset:
+        if (auto* asset = const_cast<CCollabAsset*>(arg.Record<CCollabAsset>()); asset && set)
+            return SendAsset(*asset);
+        return kErrNone;
+    case kDataUseAsset:
+        if (auto* asset = const_cast<CCollabAsset*>(arg.Record<CCollabAsset>()); asset && set)
+            return AddAssetToDocument(*asset);
+        return kErrNone;
+    case kDataDeleteAsset:
+        if (auto* asset = const_cast<CCollabAsset*>(arg.Record<CCollabAsset>()); asset && set)
+            return DeleteAsset(asset);
+        return kErrNone;
+    case kDataAssetRequest:
+        if (const auto* request = arg.Record<SAssetRequest>();
+            request && request->nKind == CCollabAsset::kDocumentPreview)
+            return SendDocumentPreviewToContact(request->nContact);
+        return kErrNone;
+    default:
+        return kErrNone;
+    }
+}
+
+bool CCollabManager::ReceivedAsset(CCollabContact* sender, const CCollabIncoming& message, int& result)
+{
+    if (!IsAssetKind(message.nType))
+        return false;
+    result = ReceivedAssetFile(sender, message.nType, std::string(message.aPayload.begin(), message.aPayload.end()));
+    return true;
+}

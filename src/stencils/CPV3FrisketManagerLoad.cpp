@@ -1,0 +1,101 @@
+// Stencils from image files: the command that asks the user for an image
+// and the command that makes a stencil from an open image.
+#include "app/AppStrings.h"
+#include "app/CPV3FileLocationManager.h"
+#include "base/ErrorCodes.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
+#include "collections/CImageLibraryManager.h"
+#include "formats/gCImageIO.h"
+#include "raster/CImage8.h"
+#include "stencils/CFrisketConstructionInfo.h"
+#include "stencils/CFrisketWidget.h"
+#include "stencils/CPV3FrisketManager.h"
+#include "ui/ZER3AVAzoride.h"
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kCmdLoadStencilFromDisk = 3001000221u, kCmdLoadStencilFromStream = 3001000505u;
+// The stencil images' file location.
+constexpr uint32_t kLocationStencils = 0xFF004108u;
+// The stencil library: its images' location, its stored state's id in the
+// preferences, and the notice after an image was added.
+constexpr CImageLibraryManager::SLibrary kLibrary{kLocationStencils, int32_t(0xFF003701), int(0xFF001142)};
+// "could not be read", "is not an image".
+constexpr uint32_t kStrNotRead = 3000000235u, kStrNotAnImage = 3000000239u;
+
+} // namespace
+
+int CPV3FrisketManager::RunCommand(uint32_t command, int64_t argument)
+{
+    switch (command) {
+    case kCmdLoadStencilFromDisk:
+        return LoadStencilFromDisk();
+    case kCmdLoadStencilFromStream:
+        return argument ? LoadStencil(*reinterpret_cast<CFrisketConstructionInfo*>(static_cast<intptr_t>(argument)))
+                        : int(kErrBadParam);
+    default:
+        return kErrHandled;
+    }
+}
+
+CPV3ResourceCollection* CPV3FrisketManager::Collection()
+{
+    if (!m_pLibrary) {
+        auto library = std::make_unique<CImageLibraryManager>(kLibrary);
+        if (library->SetupManager() != kErrNone)
+            return nullptr;
+        m_pLibrary = std::move(library);
+    }
+    return m_pLibrary->Collection();
+}
+
+int CPV3FrisketManager::AddNewStencil(int32_t categoryUID)
+{
+    return Collection() ? m_pLibrary->AddImage(categoryUID) : int(kErrCreateObject);
+}
+
+int CPV3FrisketManager::LoadStencilFromDisk()
+{
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
+    if (!ui || !locations)
+        return kErrInvalidObject;
+    gCFRef chosen;
+    const int rc = locations->GetFileReferenceForID(kLocationStencils, 1, &chosen, gCString(), 0);
+    if (rc == kErrHandled || rc == kErrCancelled)
+        return kErrNone;
+    if (rc != kErrNone)
+        return int(kStrNotRead);
+    // Only a regular file of a sane size is opened: a pipe or a device
+    // named like an image would hold the program up.
+    gCFile file;
+    if (ZER3AVAzoride::OpenImageFile(chosen, file) != kErrNone)
+        return int(kStrNotRead);
+    if (!gCImageIO::IsImage(file))
+        return int(kStrNotAnImage);
+    CFrisketConstructionInfo info;
+    info.m_pSource = &file;
+    info.m_csName = chosen.FileName();
+    // Made by the command, so that a recording or a peer sees it.
+    return ui->ExecuteCommand(kCmdLoadStencilFromStream, int64_t(reinterpret_cast<intptr_t>(&info)), this,
+                              ECommandOrigin::kUser);
+}
+
+int CPV3FrisketManager::LoadStencil(CFrisketConstructionInfo& info)
+{
+    info.m_pResult = nullptr;
+    if (!info.m_pSource)
+        return kErrBadParam;
+    auto mask = std::unique_ptr<CImage8>(new (std::nothrow) CImage8);
+    if (!mask)
+        return kErrOutOfMemory;
+    if (gCImageIO::ReadImage(*info.m_pSource, *mask, nullptr) != kErrNone || !mask->IsValid() || mask->Width() < 1 ||
+        mask->Height() < 1)
+        return int(kStrNotAnImage);
+    info.m_pResult = CreateFrisket(std::move(mask), CFrisketWidget::kKindImage, info.m_nMode, info.m_ptWhere,
+                                   info.m_csName);
+    return info.m_pResult ? int(kErrNone) : int(kErrCreateObject);
+}

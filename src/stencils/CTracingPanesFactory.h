@@ -1,0 +1,12 @@
+#pragma once
+#include "ui/CPV5PanelFactory.h"
+
+// The tracing pane in front of another factory, which makes every other pane.
+class CTracingPanesFactory : public CPV5PanelFactory {
+public:
+    explicit CTracingPanesFactory(CPV5PanelFactory& others) : m_rOthers(others) {}
+    CPV5Pane* NewPane(int32_t panelID) override;
+
+private:
+    CPV5PanelFactory& m_rOthers;
+};

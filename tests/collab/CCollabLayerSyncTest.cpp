@@ -1,0 +1,294 @@
+// The block checksums, their pyramid, the integrity exchange and the block
+// transfer of a shared layer, between two sides fed each other's recorded
+// messages.
+#include "LayerSessionFixture.h"
+#include "base/CCRC.h"
+#include "base/ErrorCodes.h"
+#include "collab/CCollabBlockCRC.h"
+#include "collab/CCollabHashMap.h"
+#include "platform/PlatformBackend.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage8.h"
+#include <cstring>
+#include <random>
+
+using namespace layersession;
+using CCollabMessage::Type;
+
+namespace {
+
+CPaintCell Cell(uint32_t colour, uint16_t height = 0, uint8_t gloss = 0, uint8_t metallic = 0)
+{
+    return CPaintCell{colour, height, gloss, metallic};
+}
+
+} // namespace
+
+TEST(CollabBlockCRC, GatheredChecksumEqualsTheTableStepsCellByCell)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        const int32_t width = 1 + int32_t(random() % 16), height = 1 + int32_t(random() % 16);
+        std::vector<CPaintCell> cells(size_t(width * height));
+        uint32_t expected = 0xFFFFFFFFu;
+        for (CPaintCell& cell : cells) {
+            // Empty, colour only, material only and both, in equal shares.
+            const uint32_t kind = random() % 4;
+            cell = Cell(kind & 1 ? uint32_t(random()) | 0x01000000u : uint32_t(random()) & 0x00FFFFFFu,
+                        kind & 2 ? uint16_t(random() | 1) : 0, uint8_t(random()), uint8_t(random()));
+            if (!(kind & 2))
+                cell.m_nGlossWet = cell.m_nMetallic = 0;
+            expected = CCollabBlockCRC::AccumCRC(expected, cell);
+        }
+        EXPECT_EQ(CCollabBlockCRC::CalcCellsCRC(cells.data(), width, height, width), expected);
+    }
+}
+
+TEST(CollabBlockCRC, ContributionsOfACell)
+{
+    const CPaintCell empty = Cell(0x00ABCDEF);
+    EXPECT_EQ(CCollabBlockCRC::AccumCRC(0xFFFFFFFFu, empty), 0xFFFFFFFFu);
+    // The colour word low byte first, then height low, height high, byte 7, byte 6.
+    const CPaintCell both = Cell(0x80102030, 0x0201, 0x05, 0x07);
+    const unsigned char bytes[] = {0x30, 0x20, 0x10, 0x80, 0x01, 0x02, 0x07, 0x05};
+    EXPECT_EQ(CCollabBlockCRC::AccumCRC(0xFFFFFFFFu, both), CCRC::CRC32(bytes, 8));
+    // A transparent cell with height hashes its material, not its colour.
+    const CPaintCell raised = Cell(0x00FFFFFF, 3);
+    const unsigned char material[] = {0x03, 0x00, 0x00, 0x00};
+    EXPECT_EQ(CCollabBlockCRC::AccumCRC(0xFFFFFFFFu, raised), CCRC::CRC32(material, 4));
+    // The same cells at other places of a block give the same checksum.
+    const CPaintCell a[4] = {both, empty, empty, empty}, b[4] = {empty, empty, empty, both};
+    EXPECT_EQ(CCollabBlockCRC::CalcCellsCRC(a, 2, 2, 2), CCollabBlockCRC::CalcCellsCRC(b, 2, 2, 2));
+    EXPECT_EQ(CCollabBlockCRC::CalcCellsCRC(a + 1, 1, 1, 1), CCollabBlockCRC::kEmpty);
+}
+
+TEST(CollabHashMap, LevelsRowAndColumnHashes)
+{
+    struct SCase {
+        int32_t width, height;
+        size_t widthLevels, heightLevels;
+    };
+    for (const SCase& c : {SCase{1, 1, 0, 0}, SCase{2, 2, 0, 0}, SCase{3, 1, 1, 0}, SCase{5, 9, 2, 3},
+                           SCase{256, 1, 7, 0}}) {
+        CCollabHashMap map;
+        ASSERT_EQ(map.SetSize(c.width, c.height), kErrNone);
+        EXPECT_EQ(map.WidthLevels(), c.widthLevels) << c.width;
+        EXPECT_EQ(map.HeightLevels(), c.heightLevels) << c.height;
+        // One block at a time equals the whole rebuild.
+        CCollabHashMap whole;
+        ASSERT_EQ(whole.SetSize(c.width, c.height), kErrNone);
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                const uint32_t crc = uint32_t(x * 2654435761u + y * 40503u + 1);
+                map.SetHash(x, y, crc);
+                whole.Base()[size_t(y * c.width + x)] = crc;
+            }
+        whole.RebuildAll();
+        EXPECT_EQ(map.RowHashes(), whole.RowHashes());
+        EXPECT_EQ(map.ColumnHashes(), whole.ColumnHashes());
+    }
+    CCollabHashMap single;
+    ASSERT_EQ(single.SetSize(1, 1), kErrNone);
+    single.SetHash(0, 0, 0x12345678);
+    single.SetHash(1, 0, 1); // outside: ignored
+    EXPECT_EQ(single.RowHashes()[0], 0x12345678u);
+    EXPECT_EQ(single.ColumnHashes()[0], 0x12345678u);
+    EXPECT_EQ(single.SetSize(0, 4), kErrBadParam);
+}
+
+class LayerSync : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_cHost.m_cLayers.CreateCollabLayerData(0), kErrNone);
+        ASSERT_EQ(m_cGuest.m_cLayers.CreateCollabLayerData(0), kErrNone);
+        // The guest's layer 0 is the host's: the same UID, owned there.
+        m_cGuest.Layers().SetLayerUID(0, m_cHost.Layers().LayerUID(0));
+        m_cGuest.Layers().Layer(0)->m_fOwned = 0;
+    }
+    // Runs both sides until neither has anything to say.
+    void Settle()
+    {
+        for (int round = 0; round < 20; ++round) {
+            ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+            ASSERT_EQ(Deliver(m_cHost, m_cGuest, m_nTransfer), kErrNone);
+            ASSERT_EQ(m_cGuest.m_cLayers.Heartbeat(), kErrNone);
+            ASSERT_EQ(Deliver(m_cGuest, m_cHost, m_nTransfer), kErrNone);
+        }
+    }
+
+    CSide m_cHost{true, 70, 50};
+    CSide m_cGuest{false, 70, 50};
+    uint32_t m_nTransfer = 0;
+};
+
+TEST_F(LayerSync, AskingWithHashesBringsTheOwnersCellsAcross)
+{
+    CLayer& painted = m_cHost.Paint(0);
+    CellAt(painted, 0, 0) = Cell(0xFF102030, 9, 0x81, 3);
+    CellAt(painted, 69, 49) = Cell(0x01000000);
+    CellAt(painted, 33, 17) = Cell(0x00000000, 4); // transparent with height
+    ASSERT_EQ(m_cHost.Sync(0).RecalcAllLocalCRC(), kErrNone);
+    // The guest hears of a change and asks; the host sends the blocks.
+    ASSERT_EQ(m_cHost.Sync(0).SendRowColIntegrityData(0), kErrNone);
+    Settle();
+    EXPECT_TRUE(SameCells(painted, m_cGuest.Paint(0)));
+    EXPECT_EQ(m_cHost.Sync(0).Hashes().RowHashes(), m_cGuest.Sync(0).Hashes().RowHashes());
+    // Equal hashes ask for nothing.
+    ASSERT_EQ(m_cGuest.Sync(0).SendRowColIntegrityData(0), kErrNone);
+    ASSERT_EQ(Deliver(m_cGuest, m_cHost, m_nTransfer), kErrNone);
+    EXPECT_TRUE(m_cHost.m_aSent.empty());
+}
+
+TEST_F(LayerSync, RequestCoversOnlyCrossingsOfDifferingRowsAndColumns)
+{
+    CLayer& painted = m_cHost.Paint(0);
+    // Blocks (0, 1) and (2, 3) differ: rows {1, 3} x columns {0, 2}.
+    CellAt(painted, 1, 17) = Cell(0xFF000001);
+    CellAt(painted, 33, 49) = Cell(0xFF000002);
+    ASSERT_EQ(m_cHost.Sync(0).RecalcAllLocalCRC(), kErrNone);
+    ASSERT_EQ(m_cHost.Sync(0).SendRowColIntegrityData(0), kErrNone);
+    ASSERT_EQ(Deliver(m_cHost, m_cGuest, m_nTransfer), kErrNone);
+    const auto requests = m_cGuest.Sent(Type("rqbk"));
+    ASSERT_EQ(requests.size(), 1u);
+    CCollabMessage::CReader reader(requests[0]);
+    ASSERT_TRUE(reader.Skip(8 + 12));
+    uint32_t count = 0;
+    ASSERT_TRUE(reader.U32(count));
+    ASSERT_EQ(count, 4u);
+    const uint32_t expected[4][2] = {{1, 0}, {1, 2}, {3, 0}, {3, 2}};
+    for (const auto& entry : expected) {
+        uint32_t y = 0, x = 0, crc = 0;
+        ASSERT_TRUE(reader.U32(y) && reader.U32(x) && reader.U32(crc));
+        EXPECT_EQ(y, entry[0]);
+        EXPECT_EQ(x, entry[1]);
+        EXPECT_EQ(crc, CCollabBlockCRC::kEmpty);
+    }
+}
+
+TEST_F(LayerSync, OwnerQueuesRequestedBlocksThirtyToAMessageAndOthersAskBack)
+{
+    CSide wide(true, 16 * 65, 16);
+    ASSERT_EQ(wide.m_cLayers.CreateCollabLayerData(0), kErrNone);
+    std::vector<uint8_t> request;
+    wide.m_cProject.WritePreamble(request);
+    for (uint32_t v : {0u, wide.Layers().LayerUID(0), 0u})
+        CCollabMessage::AppendU32(request, v);
+    CCollabMessage::AppendU32(request, 66);
+    for (uint32_t x = 0; x < 66; ++x)
+        for (uint32_t v : {0u, x, x == 65 ? 0xFFFFFFFFu : 1u}) // the 66th lies outside the grid
+            CCollabMessage::AppendU32(request, x == 65 && v == x ? 9999u : v);
+    ASSERT_EQ(wide.m_cLayers.Receive(Type("rqbk"), request, 1), kErrNone);
+    EXPECT_EQ(wide.m_cLayers.PendingMessages(), 3u);
+    // Pending blocks are not queued again.
+    ASSERT_EQ(wide.m_cLayers.Receive(Type("rqbk"), request, 2), kErrNone);
+    EXPECT_EQ(wide.m_cLayers.PendingMessages(), 3u);
+    ASSERT_EQ(wide.m_cLayers.Heartbeat(), kErrNone);
+    const auto blocks = wide.Sent(Type("lyrw"));
+    ASSERT_EQ(blocks.size(), 3u);
+    std::vector<size_t> counts;
+    for (const auto& message : blocks)
+        counts.push_back(message[20]);
+    EXPECT_EQ(counts, (std::vector<size_t>{30, 30, 5}));
+    // Empty blocks travel as headers only.
+    EXPECT_EQ(blocks[2].size(), 20u + 1u + 5u * 4u + 2u);
+
+    // The side that does not own the layer answers with its own checksums.
+    wide.Layers().Layer(0)->m_fOwned = 0;
+    ASSERT_EQ(wide.m_cLayers.Receive(Type("rqbk"), request, 3), kErrNone);
+    EXPECT_EQ(wide.Sent(Type("rqbk")).size(), 1u);
+}
+
+TEST_F(LayerSync, StaleTransfersAreSteppedOverAndNewerOnesApplied)
+{
+    CLayer& painted = m_cHost.Paint(0);
+    CellAt(painted, 3, 3) = Cell(0xFF0000FF);
+    CellAt(painted, 20, 3) = Cell(0xFF00FF00);
+    ASSERT_EQ(m_cHost.Sync(0).QueueRow(0, 0, 1), kErrNone);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    const std::vector<uint8_t> first = m_cHost.Sent(Type("lyrw")).at(0);
+    CellAt(painted, 3, 3) = Cell(0xFFFF0000);
+    ASSERT_EQ(m_cHost.Sync(0).QueueRow(0, 0, 0), kErrNone);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    const std::vector<uint8_t> second = m_cHost.Sent(Type("lyrw")).at(1);
+    // The newer transfer arrives first; the older one writes only block 1.
+    ASSERT_EQ(m_cGuest.m_cLayers.Receive(Type("lyrw"), second, 10), kErrNone);
+    CellAt(m_cGuest.Paint(0), 20, 3) = Cell(0);
+    ASSERT_EQ(m_cGuest.m_cLayers.Receive(Type("lyrw"), first, 9), kErrNone);
+    EXPECT_EQ(CellAt(m_cGuest.Paint(0), 3, 3).m_nColour, 0xFFFF0000u);
+    EXPECT_EQ(CellAt(m_cGuest.Paint(0), 20, 3).m_nColour, 0xFF00FF00u);
+}
+
+TEST_F(LayerSync, DamagedBlockDataIsRefusedWithoutTouchingCells)
+{
+    CellAt(m_cHost.Paint(0), 5, 5) = Cell(0xFF123456);
+    ASSERT_EQ(m_cHost.Sync(0).QueueRow(0, 0, 0), kErrNone);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    const std::vector<uint8_t> good = m_cHost.Sent(Type("lyrw")).at(0);
+    // Blocks of the local user's own layer are never written by the peer.
+    m_cGuest.Layers().Layer(0)->m_fOwned = 1;
+    EXPECT_EQ(m_cGuest.m_cLayers.Receive(Type("lyrw"), good, 7), kErrNone);
+    EXPECT_TRUE(m_cGuest.Paint(0).m_Cells.IsBlank());
+    m_cGuest.Layers().Layer(0)->m_fOwned = 0;
+    // A compressed size beyond what follows.
+    std::vector<uint8_t> cut(good.begin(), good.end() - 3);
+    EXPECT_EQ(m_cGuest.m_cLayers.Receive(Type("lyrw"), cut, 6), kErrFileReadWrite);
+    EXPECT_TRUE(m_cGuest.Paint(0).m_Cells.IsBlank());
+    // A second header claims a painted block whose bytes never arrived.
+    std::vector<uint8_t> claim(good.begin(), good.begin() + 20);
+    claim.push_back(2);
+    claim.insert(claim.end(), good.begin() + 21, good.begin() + 25);
+    for (uint8_t b : {0, 0, 1, 0})
+        claim.push_back(b);
+    claim.insert(claim.end(), good.begin() + 25, good.end());
+    EXPECT_EQ(m_cGuest.m_cLayers.Receive(Type("lyrw"), claim, 5), kErrInvalidFile);
+}
+
+TEST_F(LayerSync, PaperGrainTravelsInChunksAndIsSentAgainUntilConfirmed)
+{
+    platform::ManualClock clock;
+    platform::PlatformBackend::Get().UseClock(&clock);
+    CLayerManager& paper = m_cHost.Layers();
+    CImage8 grain(300, 220);
+    std::mt19937 random(3);
+    CImNav8 grainRows(&grain);
+    for (int32_t y = 0; y < grain.Height(); ++y)
+        for (int32_t x = 0; x < grain.Width(); ++x)
+            grainRows.Row(y)[x] = uint8_t(random());
+    paper.SetPaperTexture(&grain);
+    paper.m_PaperColour = CPixel(0xFF807060);
+    ASSERT_EQ(m_cHost.m_cLayers.SendPaper(), kErrNone);
+    // Header and two chunks: the grain's PNG is larger than one.
+    const auto chunks = m_cHost.Sent(Type("ppr2"));
+    ASSERT_EQ(chunks.size(), 2u);
+    ASSERT_EQ(m_cHost.Sent(Type("ppr0")).size(), 1u);
+    // Nothing answered: both go again after two seconds, not before.
+    m_cHost.m_aSent.clear();
+    clock.Advance(CCollabImageExchange::kResendMicros);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    EXPECT_TRUE(m_cHost.m_aSent.empty());
+    clock.Advance(1);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    EXPECT_EQ(m_cHost.SentTypes(), (std::vector<uint32_t>{Type("ppr0"), Type("ppr2"), Type("ppr2")}));
+    // A chunk that claims more than it brings is dropped unanswered.
+    ASSERT_EQ(Deliver(m_cHost, m_cGuest, m_nTransfer), kErrNone);
+    std::vector<uint8_t> claim(chunks[1].begin(), chunks[1].begin() + 20);
+    CCollabMessage::PutU32(claim, 16, 58000);
+    ASSERT_EQ(m_cGuest.m_cLayers.Receive(Type("ppr2"), claim, 99), kErrNone);
+    // One answer to the header and one per chunk index.
+    EXPECT_EQ(m_cGuest.SentTypes(), (std::vector<uint32_t>{Type("ppr1"), Type("ppr3"), Type("ppr3")}));
+    ASSERT_EQ(Deliver(m_cGuest, m_cHost, m_nTransfer), kErrNone);
+    const CImage8* received = m_cGuest.Layers().m_pPaperTexture.get();
+    ASSERT_NE(received, nullptr);
+    ASSERT_EQ(received->Width(), 300);
+    CImNav8 receivedRows(const_cast<CImage8*>(received));
+    for (int32_t y = 0; y < 220; ++y)
+        ASSERT_EQ(std::memcmp(receivedRows.Row(y), grainRows.Row(y), 300), 0) << y;
+    EXPECT_EQ(m_cGuest.Layers().m_PaperColour.m_nValue, 0xFF807060u);
+    // Confirmed: nothing more goes out.
+    m_cHost.m_aSent.clear();
+    clock.Advance(3 * CCollabImageExchange::kResendMicros);
+    ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
+    EXPECT_TRUE(m_cHost.m_aSent.empty());
+    platform::PlatformBackend::Get().UseClock(nullptr);
+}

@@ -1,0 +1,221 @@
+// The manager's side of profiles and chat assets: the own profile published
+// with its picture, fetched profiles taken into the records, the painting's
+// preview sent over a friend's file link with its copy in the chat, files
+// received from friends, and received assets used.
+#include "app/CCollabAsset.h"
+#include "app/CColourHi.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
+#include "base/gCMemFile.h"
+#include "collab/CCollabManager.h"
+#include "collab/CollabFixture.h"
+#include "formats/gCImageIO.h"
+#include "raster/CImage.h"
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileClient : public CCollabXMPPClient {
+public:
+    int Connect(const std::string&, const std::string&, const SXMPPServer&) override { return 0; }
+    int Connected() const override { return 0; }
+    void Disconnect() override {}
+    int Heartbeat() override { return 0; }
+    int UpdateMyVCard(const std::string& details, const std::string& jpeg) override
+    {
+        published->push_back(details + " " + std::to_string(jpeg.size()));
+        return 0;
+    }
+    int SendCandidateData(int type, const std::string& address, const std::string&) override
+    {
+        published->push_back("offer " + std::to_string(type) + " " + address);
+        return 0;
+    }
+    std::shared_ptr<std::vector<std::string>> published = std::make_shared<std::vector<std::string>>();
+};
+
+// A file link that records the files it is given.
+class FileLink : public CCollabLink {
+public:
+    int Create(CCollabContact&) override { return 0; }
+    int InitializeSession(int) override { return 0; }
+    int CreateCandidates(std::string& description) override { return description = "candidates", 0; }
+    int ReceivedSDP(const gCString&) override { return 0; }
+    int StartNegotiation() override { return 0; }
+    int NetSend(std::unique_ptr<gCMemFile>& message) override { return message.reset(), 0; }
+    int ConnectionEstablished() const override { return 0; }
+    void Shutdown() override {}
+    int Heartbeat() override { return 0; }
+    int IsRelayed() const override { return 0; }
+    int DataLinkStatus() const override { return 0; }
+    float FileProgressByID(uint32_t, int) const override { return -1; }
+    int SendFile(const std::string& path, uint32_t type, uint32_t& id) override
+    {
+        s_aSent.push_back({path, type});
+        id = uint32_t(s_aSent.size());
+        return 0;
+    }
+    static inline std::vector<std::pair<std::string, uint32_t>> s_aSent;
+};
+
+std::unique_ptr<CCollabLink> MakeFileLink(EICEConnectionType)
+{
+    return std::make_unique<FileLink>();
+}
+
+class PictureDocuments : public CCollabDocuments {
+public:
+    explicit PictureDocuments(CImage* picture) : m_pPicture(picture) {}
+    int OfferedID(ID&) override { return kErrCancelled; }
+    int ActiveID(ID&) override { return kErrCancelled; }
+    int ResumeDocument(const ID&) override { return 0; }
+    int WriteActive(std::vector<uint8_t>&) override { return kErrCancelled; }
+    int OpenShared(const uint8_t*, size_t, const ID&) override { return kErrCancelled; }
+    int ActivePicture(CImage*& image, gCString& name) override
+    {
+        image = m_pPicture;
+        name = S(u"Harbour");
+        return image ? int(kErrNone) : int(kErrBadParam);
+    }
+
+private:
+    CImage* m_pPicture;
+};
+
+std::string Encoded(int32_t width, int32_t height, const char16_t* format)
+{
+    CImage image(width, height);
+    gCMemFile bytes;
+    EXPECT_EQ(gCImageIO::WriteImage(bytes, &image, S(format), gCImageIO::m_sDefaultSaveParams), kErrNone);
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), size_t(bytes.Length()));
+}
+
+class CCollabManagerAssetsTest : public CollabTest {
+protected:
+    CCollabManagerAssetsTest()
+    {
+        auto client = std::make_unique<ProfileClient>();
+        m_pPublished = client->published;
+        m_pManager = std::make_unique<CCollabManager>(std::move(client));
+        CCollabLink::SetMaker(&MakeFileLink);
+        FileLink::s_aSent.clear();
+    }
+    ~CCollabManagerAssetsTest() override { CCollabLink::SetMaker(nullptr); }
+    CCollabContact* Bob()
+    {
+        m_pManager->AddBuddyToList("bob@example.org", 8, 0);
+        return m_pManager->ContactByAddress("bob@example.org");
+    }
+    std::shared_ptr<std::vector<std::string>> m_pPublished;
+    std::unique_ptr<CCollabManager> m_pManager;
+};
+
+} // namespace
+
+TEST_F(CCollabManagerAssetsTest, TheOwnProfileIsPublishedWithItsPictureAsJPEG)
+{
+    CCollabContact& self = m_pManager->OwnContact();
+    self.m_sDetails = S(u"Paints at night.");
+    ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataPublishProfile, nullptr, 0, 1), kErrNone);
+    ASSERT_EQ(m_pPublished->size(), 1u);
+    EXPECT_EQ(m_pPublished->back(), "Paints at night. 0") << "no picture, no photo";
+    self.SetIcon(std::make_unique<CImage>(60, 60));
+    ASSERT_EQ(m_pManager->UpdateMyVCard(), kErrNone);
+    EXPECT_NE(m_pPublished->back(), "Paints at night. 0");
+    EXPECT_FALSE(m_UI.Values(CCollabManager::kDataDetailsChanged).empty()) << "the interface hears of it";
+}
+
+TEST_F(CCollabManagerAssetsTest, FetchedProfilesUpdateTheirRecords)
+{
+    CCollabContact* bob = Bob();
+    ASSERT_TRUE(bob);
+    m_pManager->VCardArrived("bob@example.org", 1, "Likes blue.", "image/png", Encoded(8, 6, u"PNG"));
+    EXPECT_EQ(bob->m_sDetails.Utf8(), "Likes blue.");
+    ASSERT_TRUE(bob->m_pAvatar);
+    EXPECT_EQ(bob->m_pAvatar->Width(), 8);
+    m_pManager->VCardArrived("bob@example.org", 1, "Likes red.", "image/jpeg", "not a picture");
+    EXPECT_EQ(bob->m_sDetails.Utf8(), "Likes red.");
+    EXPECT_TRUE(bob->m_pAvatar) << "a photo that does not decode keeps the picture";
+    m_pManager->VCardArrived("bob@example.org", 1, "", "", "");
+    EXPECT_TRUE(bob->m_pAvatar) << "a profile without photo keeps the picture";
+    m_pManager->VCardArrived("carol@example.org", 1, "x", "", "");
+    m_pManager->VCardArrived("bob@example.org", 0, "", "", "");
+    EXPECT_FALSE(bob->m_pAvatar) << "no profile at all removes it";
+    EXPECT_TRUE(bob->m_sDetails.IsEmpty());
+}
+
+TEST_F(CCollabManagerAssetsTest, ThePaintingsPreviewGoesOverTheFileLinkAndStaysInTheChat)
+{
+    CCollabContact* bob = Bob();
+    ASSERT_TRUE(bob);
+    CImage wide(4000, 1000);
+    m_pManager->SetDocuments(std::make_unique<PictureDocuments>(&wide));
+    CCollabManager::SAssetRequest request{uint32_t(bob->m_nID), CCollabAsset::kDocumentPreview, 0};
+    ASSERT_EQ(m_pManager->ProcessData(CCollabManager::kDataAssetRequest, &request, sizeof request, 1), kErrNone);
+    ASSERT_EQ(FileLink::s_aSent.size(), 1u);
+    EXPECT_EQ(FileLink::s_aSent[0].second, CCollabAsset::kDocumentPreview);
+    EXPECT_NE(std::find(m_pPublished->begin(), m_pPublished->end(), "offer 1 bob@example.org"), m_pPublished->end())
+        << "the file link offers its description first";
+    ASSERT_EQ(bob->m_aHistory.size(), 1u);
+    const CCollabAsset* sent = bob->m_aHistory.back().m_pAsset.get();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->m_nPreviewWidth, 1280);
+    EXPECT_EQ(sent->m_nPreviewHeight, 320);
+    EXPECT_EQ(sent->m_nTransferID, 1u);
+    EXPECT_EQ(bob->m_aHistory.back().m_fOutgoing, 1);
+    const fs::path copy(FileLink::s_aSent[0].first);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(copy.parent_path().filename(), "docp");
+    gCFile jpeg;
+    gCFRef ref(S(copy.u16string().c_str()));
+    ASSERT_EQ(jpeg.Open(&ref, kOpenReadOnly), kErrNone);
+    EXPECT_EQ(gCImageIO::FileIsJPG(jpeg), 1);
+
+    ASSERT_EQ(m_pManager->DeleteAsset(bob->m_aHistory.back().m_pAsset.get()), kErrNone);
+    EXPECT_FALSE(fs::exists(copy)) << "a finished asset loses its file";
+    EXPECT_FALSE(bob->m_aHistory.back().m_pAsset);
+
+    CImage low(40, 4);
+    m_pManager->SetDocuments(std::make_unique<PictureDocuments>(&low));
+    EXPECT_EQ(m_pManager->SendDocumentPreviewToContact(uint32_t(bob->m_nID)), kErrBadParam);
+    CImage medium(600, 400);
+    std::unique_ptr<CImage> preview;
+    ASSERT_EQ(CCollabManager::PreviewOfPicture(medium, preview), kErrNone);
+    EXPECT_EQ(preview->Width(), 600) << "a small painting is not enlarged";
+}
+
+TEST_F(CCollabManagerAssetsTest, AFileFromAFriendJoinsTheChatAndOnlyImagesOpen)
+{
+    CCollabContact* bob = Bob();
+    ASSERT_TRUE(bob);
+    const std::string path = m_Home.Data() + "/incoming";
+    fs::create_directories(m_Home.Data());
+    std::ofstream(path, std::ios::binary) << "not an image";
+    ASSERT_EQ(m_pManager->ReceivedAssetFile(bob, CCollabAsset::kImage, path), kErrNone);
+    EXPECT_FALSE(fs::exists(path)) << "the received file moves into the chat's files";
+    EXPECT_EQ(m_UI.Values(int(0xFF001289)).size(), 1u) << "the interface hears it arrived";
+    ASSERT_EQ(bob->m_aHistory.size(), 1u);
+    CCollabAsset* asset = bob->m_aHistory.back().m_pAsset.get();
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->m_fReceived, 1);
+    EXPECT_EQ(fs::path(asset->m_cFile.Reference().Utf8()).parent_path().parent_path().filename(), "Received");
+    EXPECT_EQ(m_pManager->AddAssetToDocument(*asset), kErrInvalidFile) << "a file that is no image is not opened";
+
+    CCollabAsset package;
+    package.m_nType = CCollabAsset::kPackage;
+    EXPECT_EQ(m_pManager->AddAssetToDocument(package), kErrNotImplemented) << "packages are refused";
+
+    gCMemFile colour;
+    for (float value : {0.5f, 2.0f, -1.0f, 0.1f, 0.2f, 0.3f, 7.0f})
+        ASSERT_EQ(colour.WriteReal(value), kErrNone);
+    ASSERT_EQ(colour.Rewind(), kErrNone);
+    CColourHi read;
+    ASSERT_EQ(CCollabManager::ReadColourAsset(colour, colour.Length(), read), kErrNone);
+    EXPECT_FLOAT_EQ(read.m_cPrimary.g, 1.0f);
+    EXPECT_FLOAT_EQ(read.m_cPrimary.b, 0.0f);
+    EXPECT_FLOAT_EQ(read.m_rMetallic, 1.0f);
+    EXPECT_EQ(CCollabManager::ReadColourAsset(colour, 1000, read), kErrInvalidFile);
+}
