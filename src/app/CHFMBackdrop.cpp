@@ -77,10 +77,6 @@ int CHFMBackdrop::SetupInterface()
     m_pCanvasArea->SetOpaqueThreshold(1);
     m_pCanvasArea->EnableEvent(~0u, 0);
     m_pMaskBase->SetOpaqueThreshold(256);
-    // The transform overlay draws over all of the canvas area; it takes the
-    // pointer only while it edits something.
-    FillBackdrop(*overlayHost);
-    overlayHost->SetOpaqueThreshold(0);
     // The cursor follows the widget under the pointer.
     SetWidgetRolloverEnabled(1);
     // The perspective guides' mask lies directly above the mask base.

@@ -10,34 +10,13 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CanvasDataIDs.h"
 #include "framework/CTabletPoint.h"
-#include "framework/CWindowBase.h"
 #include "framework/gCCmdTarget.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
 
-namespace {
-
-// The host's own corner in the canvas widget's coordinates.
-gCPoint HostOrigin(CWidget* host, CWidget* canvasWidget)
+CWidget* CXFormOverlay::Host() const
 {
-    gCPoint h{0, 0}, c{0, 0};
-    host->LocalToBackdrop(h);
-    canvasWidget->LocalToBackdrop(c);
-    return gCPoint{h.x - c.x, h.y - c.y};
-}
-
-CWidget* MainHost()
-{
-    CWindowBase* window = CWindowBase::AppWindow();
-    auto* backdrop = window ? dynamic_cast<CBackdrop*>(window->Backdrop()) : nullptr;
-    return backdrop ? backdrop->FindByID(CXFormOverlay::kHostID) : nullptr;
-}
-
-} // namespace
-
-CXFormOverlay::~CXFormOverlay()
-{
-    SetHost(nullptr);
+    return m_pCanvas ? m_pCanvas->CanvasWidget() : nullptr;
 }
 
 // --- Attaching and detaching ------------------------------------------------
@@ -54,8 +33,6 @@ int CXFormOverlay::AttachToObject(const CXFormParams& params, XFormCallback call
     (void)gCCmdTarget::GetBackboneData(int(kCanvasItself), &canvas, sizeof canvas);
     if (canvas)
         m_pCanvas = canvas;
-    if (!m_pHost)
-        SetHost(MainHost());
     m_pObject = object;
     m_nContext = value;
     m_pfnCallback = callback;
@@ -70,14 +47,13 @@ int CXFormOverlay::AttachToObject(const CXFormParams& params, XFormCallback call
     const int fNotAll = (p.m_nFlags & CXFormParams::kFlagAllLayers) ? 0 : 1;
     (void)gCCmdTarget::SetBackboneData(kDataOverlayAttached, nullptr, fNotAll);
     m_sStartParams = m_sParams = p;
-    SetHostTakesEvents(true);
     (void)DoXFormProc(kStateDragStart);
     m_nVisible = 255;
     m_fChanging = false;
     const int rc = UpdateHostWithChangedParams(1);
     m_fChanging = false;
-    if (m_pHost)
-        m_pHost->SetFocus(0);
+    if (CWidget* host = Host())
+        host->SetFocus(0);
     (void)gCCmdTarget::SetUIData(kDataOverlayShown, nullptr, 0);
     InvalidateCurrentOverlayPosition(1);
     return rc;
@@ -95,12 +71,11 @@ void CXFormOverlay::DetachFrom(void* object, int redraw)
         m_pObject = nullptr;
         m_pfnCallback = nullptr;
     }
-    if (m_pHost) {
-        if (CBackdrop* backdrop = m_pHost->Backdrop())
+    if (CWidget* host = Host()) {
+        if (CBackdrop* backdrop = host->Backdrop())
             backdrop->SetFocus(0);
-        SetHostTakesEvents(false);
         if (redraw)
-            m_pHost->PassRedraw();
+            host->PassRedraw();
     }
     m_fOldValid = false;
     m_fChanging = false;
@@ -148,16 +123,15 @@ void CXFormOverlay::EndEdit(bool apply)
 
 void CXFormOverlay::SetVisibility(int visible, int redraw)
 {
-    if (!m_pCanvas || !m_pHost)
+    CWidget* host = Host();
+    if (!host)
         return;
     if (visible && m_pObject && m_pfnCallback && !m_nVisible) {
         m_nVisible = 255;
-        SetHostTakesEvents(true);
         m_fChanging = false;
         InvalidateCurrentOverlayPosition(0);
         (void)DoXFormProc(kStateVisibility);
     } else if (!visible && m_nVisible) {
-        SetHostTakesEvents(false);
         InvalidateOldOverlayPosition();
         m_nVisible = 0;
         m_fOldValid = false;
@@ -165,7 +139,7 @@ void CXFormOverlay::SetVisibility(int visible, int redraw)
             (void)DoXFormProc(kStateVisibility);
     }
     if (redraw)
-        m_pHost->PassRedraw();
+        host->PassRedraw();
 }
 
 // --- Changes ------------------------------------------------------------------------
@@ -215,8 +189,8 @@ int CXFormOverlay::UpdateHostWithChangedParams(int redraw)
         InvalidateOldOverlayPosition();
         InvalidateCurrentOverlayPosition(0);
     }
-    if (redraw && m_pHost)
-        m_pHost->PassRedraw();
+    if (CWidget* host = Host(); redraw && host)
+        host->PassRedraw();
     (void)gCCmdTarget::SetUIData(kDataOverlayChanged, nullptr, int64_t(reinterpret_cast<intptr_t>(&m_sParams)));
     m_timLastChange.StartTimer();
     return rc;
@@ -230,18 +204,14 @@ gCRPoint CXFormOverlay::ViewOf(gCRPoint canvasPoint) const
     p.x = canvasPoint.x;
     p.y = canvasPoint.y;
     m_pCanvas->UnTranslate(p);
-    CWidget* view = m_pCanvas->CanvasWidget();
-    const gCPoint o = view ? HostOrigin(m_pHost, view) : gCPoint{0, 0};
-    return gCRPoint{p.x - float(o.x), p.y - float(o.y)};
+    return gCRPoint{p.x, p.y};
 }
 
 gCRPoint CXFormOverlay::CanvasOf(gCPoint view) const
 {
-    CWidget* widget = m_pCanvas->CanvasWidget();
-    const gCPoint o = widget ? HostOrigin(m_pHost, widget) : gCPoint{0, 0};
     CTabletPoint p;
-    p.x = float(view.x + o.x);
-    p.y = float(view.y + o.y);
+    p.x = float(view.x);
+    p.y = float(view.y);
     m_pCanvas->Translate(p);
     return gCRPoint{p.x, p.y};
 }
@@ -274,7 +244,8 @@ bool CXFormOverlay::FreeCorners() const
 
 void CXFormOverlay::InvalidateCurrentOverlayPosition(int redraw)
 {
-    if (!m_pCanvas || !m_pHost)
+    CWidget* host = Host();
+    if (!host)
         return;
     if (m_pObject && m_pfnCallback && m_nVisible) {
         ComputeViewPoints();
@@ -283,34 +254,28 @@ void CXFormOverlay::InvalidateCurrentOverlayPosition(int redraw)
         m_fOldValid = true;
     }
     if (redraw)
-        m_pHost->PassRedraw();
+        host->PassRedraw();
 }
 
 void CXFormOverlay::InvalidateOldOverlayPosition()
 {
-    if (m_fOldValid && m_pObject && m_pHost)
+    if (m_fOldValid && m_pObject && Host())
         InvalidateOutline(m_aOldViewPoints);
 }
 
 // Each side three pixels wide, and every handle's box, turned any way.
 void CXFormOverlay::InvalidateOutline(const gCRPoint points[4])
 {
+    CWidget* host = Host();
     const float reach = xformgeometry::kHandleHalf * 1.5f + 2;
     for (int k = 0; k < 4; ++k) {
         const gCRPoint a = points[k], b = points[(k + 1) % 4];
-        CLine::InvalidateLine(a, b, 3, m_pHost, 0);
+        CLine::InvalidateLine(a, b, 3, host, 0);
         for (const gCRPoint& c : {a, gCRPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}})
-            m_pHost->InvalidateArea(gCRect{RoundToInt(c.x - reach), RoundToInt(c.y - reach),
+            host->InvalidateArea(gCRect{RoundToInt(c.x - reach), RoundToInt(c.y - reach),
                                            RoundToInt(c.x + reach), RoundToInt(c.y + reach)},
                                     0);
     }
-}
-
-void CXFormOverlay::SetHostTakesEvents(bool takes)
-{
-    // A plain widget takes the pointer while its threshold is set.
-    if (m_pHost)
-        m_pHost->SetOpaqueThreshold(takes ? 1 : 0);
 }
 
 void CXFormOverlay::Nudge(gCRPoint by)

@@ -9,14 +9,14 @@ class CImage;
 class CWidget;
 
 // The on-canvas transform overlay: a dashed outline with corner and side
-// handles over the object being transformed, drawn on a host widget above
-// the canvas view. Dragging inside moves the object, a handle scales it
+// handles over the object being transformed, drawn by the canvas over its
+// view. Dragging inside moves the object, a handle scales it
 // about the pin, near the outline turns it (Shift: in 15-degree steps, or a
 // move along one axis); arrow keys nudge it, H and V mirror it, Tab and
 // Return apply, Escape and Control+Z cancel. Every change reaches the
 // attached object through its callback; the object previews, applies or
-// restores itself. Without a host (headless programs) it only keeps the
-// record and reports the changes made through Change.
+// restores itself. Without a canvas on a widget (headless programs) it only
+// keeps the record and reports the changes made through Change.
 class CXFormOverlay : public CXFormOverlayManager {
 public:
     // Backbone data: the current tool type (get), select a tool (the type as
@@ -31,13 +31,11 @@ public:
     static constexpr int kDataOverlayEnded = int(0xff00115b);
     static constexpr int kDataOverlayShown = int(0xff001154);
     static constexpr int32_t kMoveTool = 4910;
-    // The main backdrop's widget the overlay draws on.
-    static constexpr uint32_t kHostID = 100912;
     // The outline stays dim this long after the last change.
     static constexpr uint32_t kDimMs = 301;
 
     CXFormOverlay() = default;
-    ~CXFormOverlay() override;
+    ~CXFormOverlay() override = default;
     CXFormOverlay(const CXFormOverlay&) = delete;
     CXFormOverlay& operator=(const CXFormOverlay&) = delete;
 
@@ -52,11 +50,10 @@ public:
     const CXFormParams& StartParams() const { return m_sStartParams; }
     bool IsShown() const { return IsAttached() && m_nVisible != 0; }
 
-    // The widget drawn on and handled (null: none), and the canvas whose
-    // view the outline follows.
-    void SetHost(CWidget* host);
+    // The canvas whose view the outline follows, and its widget, which the
+    // overlay draws on and handles (null: none).
     void SetCanvas(CCanvas* canvas) { m_pCanvas = canvas; }
-    CWidget* Host() const { return m_pHost; }
+    CWidget* Host() const;
     // Applies the current record: the offset rounded to whole pixels when
     // pixel snapping is on, the object told (state 3), the outline redrawn.
     int UpdateHostWithChangedParams(int redraw);
@@ -71,7 +68,7 @@ public:
     void EndEdit(bool apply);
     int32_t m_fPixelSnap = 1;
 
-    // --- Input, in the host's coordinates ---
+    // --- Input, in the canvas widget's coordinates ---
     int32_t GetHitComponent(gCPoint view) const;
     int32_t GetCursorValue(gCPoint view) const;
     int32_t CursorOver(const CWidget* widget) const override;
@@ -80,6 +77,9 @@ public:
     // The press, each pointer position and the release of a drag (state 0,
     // 1, 2); a press away from the overlay is not taken.
     int Drag(gCPoint view, int state, CWidget*& taker);
+    // A press and its drag until the button is up; with the space bar held
+    // the press is left to the canvas, which drags the view.
+    int Press(gCPoint view, CWidget*& taker);
     // The wheel over the overlay moves it (without Control, when Control
     // zooms the view) or scales it.
     int Wheel(gCPoint view, gCPoint delta, CWidget*& taker);
@@ -88,8 +88,15 @@ public:
     // Draws the outline and the handles over the area of the host.
     int Render(const gCRect& area, CImage* target);
 
+    int ViewPress(const CCanvas& canvas, gCPoint point, CWidget*& taker) override;
+    int ViewWheel(const CCanvas& canvas, gCPoint point, gCPoint delta, CWidget*& taker) override;
+    int ViewKey(const CCanvas& canvas, uint32_t key, CWidget*& taker) override;
+    int ViewHeartbeat(const CCanvas& canvas) override;
+    int RenderOverView(const CCanvas& canvas, const gCRect& area, CImage* target) override;
+
 private:
-    bool Active() const { return m_pHost && m_pCanvas && m_pObject && m_pfnCallback && m_nVisible; }
+    bool Active() const { return Host() && m_pObject && m_pfnCallback && m_nVisible; }
+    bool OnView(const CCanvas& canvas) const { return &canvas == m_pCanvas && Active(); }
     int DoXFormProc(int code, CXFormParams* params = nullptr);
     xformgeometry::SOutline Outline() const;
     gCRPoint ViewOf(gCRPoint canvasPoint) const;
@@ -97,14 +104,12 @@ private:
     void ComputeViewPoints();
     void InvalidateOutline(const gCRPoint points[4]);
     void InvalidateOldOverlayPosition();
-    void SetHostTakesEvents(bool takes);
     void RestoreTool();
     bool FreeCorners() const;
     void Nudge(gCRPoint by);
     void DrawHandle(gCRPoint centre, const gCRect& area, CImage* target) const;
 
     CCanvas* m_pCanvas = nullptr;
-    CWidget* m_pHost = nullptr;
     int32_t m_nVisible = 0;
     gCRPoint m_aViewPoints[4];
     gCRPoint m_aOldViewPoints[4];

@@ -1,5 +1,6 @@
-// The transform overlay on its host: hit tests and cursors, the drag of the
-// outline and its handles, keys, the wheel, the heartbeat and the drawing.
+// The transform overlay over the canvas's view: hit tests and cursors, the
+// drag of the outline and its handles, keys, the wheel, the heartbeat and
+// the drawing, each as the canvas hands it on.
 #include <algorithm>
 #include <cmath>
 
@@ -19,25 +20,9 @@ namespace {
 
 using namespace xformgeometry;
 
-constexpr uint32_t kKeyTab = 9, kKeyReturn = 13, kKeyEnter = 3, kKeyEscape = 27;
+constexpr uint32_t kKeyTab = 9, kKeyReturn = 13, kKeyEnter = 3, kKeyEscape = 27, kKeySpace = 143;
 // A handle as drawn: a light square in a dark frame, view pixels.
 constexpr int32_t kHandleDrawHalf = 4;
-
-CXFormOverlay* Self(void* user) { return static_cast<CXFormOverlay*>(user); }
-
-int RenderProc(void* user, CWidget*, const gCRect& area, CImage* target, uint32_t)
-{
-    return Self(user)->Render(area, target);
-}
-
-int KeyProc(void* user, CWidget*, CWidget*& taker, uint32_t key) { return Self(user)->KeyDown(key, taker); }
-
-int HeartbeatProc(void* user, CWidget*) { return Self(user)->Heartbeat(); }
-
-int WheelProc(void* user, CWidget*, CWidget*& taker, gCPoint& point, gCPoint delta)
-{
-    return Self(user)->Wheel(point, delta, taker);
-}
 
 // The pointer in the host's coordinates.
 gCPoint PointerOn(CWidget& host)
@@ -48,23 +33,6 @@ gCPoint PointerOn(CWidget& host)
         host.BackdropToLocal(p);
     }
     return p;
-}
-
-// The press, then every beat while the button stays down, then the release.
-int ButtonDownLProc(void* user, CWidget* host, CWidget*& taker, gCPoint& point)
-{
-    CXFormOverlay* overlay = Self(user);
-    int rc = overlay->Drag(point, 0, taker);
-    if (rc || !taker || !CAppBase::m_pApp)
-        return rc;
-    gCPoint last = point;
-    while (!rc && overlay->IsShown() && CAppBase::m_pApp->LButtonStillDown()) {
-        (void)CAppBase::m_pApp->LoopHeart(1);
-        last = PointerOn(*host);
-        rc = overlay->Drag(last, 1, taker);
-    }
-    const int end = overlay->Drag(last, 2, taker);
-    return rc ? rc : end;
 }
 
 uint8_t Mix(uint32_t a, uint32_t b, uint32_t w) { return uint8_t((a * (255 - w) + b * w + 127) / 255); }
@@ -89,28 +57,31 @@ CPixel Halfway(CPixel from, CPixel to, uint32_t alpha)
 
 } // namespace
 
-void CXFormOverlay::SetHost(CWidget* host)
+// --- What the canvas hands on ------------------------------------------------------
+
+int CXFormOverlay::ViewPress(const CCanvas& canvas, gCPoint point, CWidget*& taker)
 {
-    if (m_pHost == host)
-        return;
-    if (m_pHost) {
-        m_pHost->SetRenderProc(nullptr, nullptr);
-        m_pHost->SetKeyDown(nullptr, nullptr);
-        m_pHost->SetButtonDownL(nullptr, nullptr);
-        m_pHost->SetMouseWheel(nullptr, nullptr);
-        m_pHost->SetHeartbeat(nullptr, nullptr);
-    }
-    m_pHost = host;
-    if (!host)
-        return;
-    SetHostTakesEvents(false);
-    // The focus comes with a press on the overlay; a press elsewhere goes on to the canvas.
-    host->SetCanGetFocus(0);
-    host->SetRenderProc(&RenderProc, this);
-    host->SetKeyDown(&KeyProc, this);
-    host->SetButtonDownL(&ButtonDownLProc, this);
-    host->SetMouseWheel(&WheelProc, this);
-    host->SetHeartbeat(&HeartbeatProc, this);
+    return OnView(canvas) ? Press(point, taker) : 0;
+}
+
+int CXFormOverlay::ViewWheel(const CCanvas& canvas, gCPoint point, gCPoint delta, CWidget*& taker)
+{
+    return OnView(canvas) ? Wheel(point, delta, taker) : 0;
+}
+
+int CXFormOverlay::ViewKey(const CCanvas& canvas, uint32_t key, CWidget*& taker)
+{
+    return OnView(canvas) ? KeyDown(key, taker) : 0;
+}
+
+int CXFormOverlay::ViewHeartbeat(const CCanvas& canvas)
+{
+    return &canvas == m_pCanvas ? Heartbeat() : 0;
+}
+
+int CXFormOverlay::RenderOverView(const CCanvas& canvas, const gCRect& area, CImage* target)
+{
+    return OnView(canvas) ? Render(area, target) : 0;
 }
 
 int32_t CXFormOverlay::GetHitComponent(gCPoint view) const
@@ -127,9 +98,9 @@ int32_t CXFormOverlay::GetCursorValue(gCPoint view) const
 
 int32_t CXFormOverlay::CursorOver(const CWidget* widget) const
 {
-    if (!widget || widget != m_pHost || !Active() || !CAppBase::m_pApp)
+    if (!widget || widget != Host() || !Active() || !CAppBase::m_pApp)
         return 0;
-    return GetCursorValue(PointerOn(*m_pHost));
+    return GetCursorValue(PointerOn(*Host()));
 }
 
 // --- The drag ------------------------------------------------------------------------
@@ -143,8 +114,8 @@ int CXFormOverlay::Drag(gCPoint view, int state, CWidget*& taker)
         m_Drag.nComponent = kNone;
         if (component == kNone)
             return 0;
-        taker = m_pHost;
-        m_pHost->SetFocus(0);
+        taker = Host();
+        taker->SetFocus(0);
         m_Drag = BeginDrag(m_sParams, component, CanvasOf(view), FreeCorners());
         m_ptOld = view;
         (void)DoXFormProc(kStateDragging);
@@ -152,7 +123,7 @@ int CXFormOverlay::Drag(gCPoint view, int state, CWidget*& taker)
     }
     if (m_Drag.nComponent == kNone)
         return 0;
-    taker = m_pHost;
+    taker = Host();
     if (state == 2) {
         m_Drag.nComponent = kNone;
         (void)DoXFormProc(kStateDragEnd);
@@ -167,6 +138,25 @@ int CXFormOverlay::Drag(gCPoint view, int state, CWidget*& taker)
         return 0;
     m_sParams = changed;
     return UpdateHostWithChangedParams(1);
+}
+
+// The press, then every beat while the button stays down, then the release.
+int CXFormOverlay::Press(gCPoint view, CWidget*& taker)
+{
+    CAppBase* app = CAppBase::m_pApp;
+    if (!Active() || !app || app->IsKeyDown(kKeySpace))
+        return 0;
+    int rc = Drag(view, 0, taker);
+    if (rc || !taker)
+        return rc;
+    gCPoint last = view;
+    while (!rc && IsShown() && app->LButtonStillDown()) {
+        (void)app->LoopHeart(1);
+        last = PointerOn(*Host());
+        rc = Drag(last, 1, taker);
+    }
+    const int end = Drag(last, 2, taker);
+    return rc ? rc : end;
 }
 
 // --- Keys and the wheel -----------------------------------------------------------
@@ -186,12 +176,12 @@ int CXFormOverlay::KeyDown(uint32_t key, CWidget*& taker)
     case kKeyDown:
         if (!(flags & CXFormParams::kFlagMove))
             return 0;
-        taker = m_pHost;
+        taker = Host();
         Nudge(key == kKeyLeft ? gCRPoint{-step, 0} : key == kKeyRight ? gCRPoint{step, 0}
               : key == kKeyUp ? gCRPoint{0, -step} : gCRPoint{0, step});
         return 0;
     case kKeyTab: {
-        taker = m_pHost;
+        taker = Host();
         void* object = m_pObject;
         (void)DoXFormProc(kStateApply);
         (void)DoXFormProc(shift ? kStatePrevious : kStateNext);
@@ -207,7 +197,7 @@ int CXFormOverlay::KeyDown(uint32_t key, CWidget*& taker)
     case 'h':
     case 'V':
     case 'v':
-        taker = m_pHost;
+        taker = Host();
         if (flags & CXFormParams::kFlagMirror) {
             int32_t& mirror = (key == 'H' || key == 'h') ? m_sParams.m_fMirrorX : m_sParams.m_fMirrorY;
             mirror = mirror ? 0 : 1;
@@ -218,16 +208,16 @@ int CXFormOverlay::KeyDown(uint32_t key, CWidget*& taker)
     case 'z':
         if (!control)
             return 0;
-        taker = m_pHost;
+        taker = Host();
         Cancel();
         return 0;
     case kKeyEscape:
-        taker = m_pHost;
+        taker = Host();
         Cancel();
         return 0;
     case kKeyReturn:
     case kKeyEnter:
-        taker = m_pHost;
+        taker = Host();
         Commit();
         return 0;
     default:
@@ -239,7 +229,7 @@ int CXFormOverlay::Wheel(gCPoint view, gCPoint delta, CWidget*& taker)
 {
     if (!Active() || GetHitComponent(view) == kNone)
         return 0;
-    taker = m_pHost;
+    taker = Host();
     const bool control = CAppBase::m_pApp && CAppBase::m_pApp->IsCtrlKeyDown();
     CXFormParams& p = m_sParams;
     if (!control && CCanvas::m_fMouseWheelZoomWithControlKey) {

@@ -3,12 +3,16 @@
 
 #include "base/gCGeometry.h"
 
+class CCanvas;
+class CImage;
 class CWidget;
 
 // The on-canvas transform overlay: the handles the user drags to move,
 // scale, turn, mirror or distort a layer, a group or the whole painting.
-// The overlay belongs to a layer above the canvas, which implements this and
-// installs it; the canvas's layers reach it only through this.
+// The backbone's overlay implements this and installs it; the canvas's
+// layers reach it only through this, and the canvas draws it over its view
+// and offers it the view's presses, wheel turns, keys and heartbeat before
+// anything else of the canvas sees them.
 class CXFormOverlayManager {
 public:
     // The overlay's parameters, as the object that attaches writes them and
@@ -74,6 +78,17 @@ public:
     // The cursor id the overlay wants over the widget at the pointer, or 0
     // for none (not its widget, or nothing attached).
     virtual int32_t CursorOver(const CWidget* widget) const { return 0; }
+
+    // --- Over the canvas's view, in its widget's coordinates ---
+    // Each takes the event when it sets taker (the canvas widget) and is
+    // left to the canvas otherwise; a canvas other than the overlay's own
+    // is left alone. A press taken runs its drag until the button is up.
+    virtual int ViewPress(const CCanvas& canvas, gCPoint point, CWidget*& taker) { return 0; }
+    virtual int ViewWheel(const CCanvas& canvas, gCPoint point, gCPoint delta, CWidget*& taker) { return 0; }
+    virtual int ViewKey(const CCanvas& canvas, uint32_t key, CWidget*& taker) { return 0; }
+    virtual int ViewHeartbeat(const CCanvas& canvas) { return 0; }
+    // Draws the outline and handles over the area of the canvas's view.
+    virtual int RenderOverView(const CCanvas& canvas, const gCRect& area, CImage* target) { return 0; }
 
     // The overlay the canvases use; null: none, and nothing attaches.
     static CXFormOverlayManager* Current() { return m_pCurrent; }

@@ -4,6 +4,8 @@
 #include "LayerTransformFixture.h"
 #include "canvas/CXFormOverlayModule.h"
 #include "framework/CShortcutManagerBase.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
 
 #include <gtest/gtest.h>
 
@@ -152,27 +154,23 @@ TEST_F(XFormOverlayLayerTest, CancelLeavesTheLayerAsItWas)
     EXPECT_EQ(Colours(PaintLayer(0)), before);
 }
 
-// The overlay on a host over the canvas widget, handled as a user would:
-// a press on a handle, the pointer moved, the release; keys.
+// The overlay over the canvas's view, handled as a user would: presses on
+// the canvas widget reach the overlay before any tool, keys reach it while
+// the canvas widget holds the keyboard, and the canvas draws it.
 class XFormOverlayHostTest : public XFormOverlayLayerTest {
 protected:
     void SetUp() override
     {
         XFormOverlayLayerTest::SetUp();
         layertest::CellAt(PaintLayer(0), 49, 39) = layertest::Cell(0xFFFF0000u, 40);
-        m_pHost = new CWidget();
-        m_pHost->SetSize(200, 150, 0);
-        m_pHost->SetPosition(kWidgetLeft, kWidgetTop, 0);
-        ASSERT_EQ(m_pBackdrop->AddChild(m_pHost, 0), 0);
-        m_Overlay.SetHost(m_pHost);
         m_Overlay.SetCanvas(&m_Canvas);
         ASSERT_EQ(PaintLayer(0).SetXFormOverlay(), kErrNone);
         ASSERT_TRUE(m_Overlay.IsShown());
+        ASSERT_EQ(m_Overlay.Host(), m_pWidget) << "the overlay lies on the canvas's widget";
     }
     void TearDown() override
     {
         m_Overlay.DetachFrom(&PaintLayer(0), 0);
-        m_Overlay.SetHost(nullptr);
         XFormOverlayLayerTest::TearDown();
     }
     gCPoint ViewAt(float x, float y) const
@@ -187,18 +185,28 @@ protected:
     {
         CWidget* taker = nullptr;
         ASSERT_EQ(m_Overlay.Drag(from, 0, taker), kErrNone);
-        ASSERT_EQ(taker, m_pHost) << "the press is the overlay's";
+        ASSERT_EQ(taker, m_pWidget) << "the press is the overlay's";
         ASSERT_EQ(m_Overlay.Drag(to, 1, taker), kErrNone);
         ASSERT_EQ(m_Overlay.Drag(to, 2, taker), kErrNone);
     }
+    // A press on the canvas widget at a canvas point, dragged to another
+    // and released there, as the window hands them over.
+    int PressAndDrag(gCRPoint from, gCRPoint to)
+    {
+        const gCPoint a = ViewAt(from.x, from.y), b = ViewAt(to.x, to.y);
+        const double x0 = a.x + kWidgetLeft, y0 = a.y + kWidgetTop, x1 = b.x + kWidgetLeft, y1 = b.y + kWidgetTop;
+        ThenDrag((x0 + x1) / 2, (y0 + y1) / 2, Pen(1));
+        ThenDrag(x1, y1, Pen(1));
+        ThenRelease(x1, y1, Pen(1));
+        return Press(x0, y0, Pen(1));
+    }
+    // A key as the window hands it on along the keyboard's focus.
     int Key(uint32_t key)
     {
         CWidget* taker = nullptr;
-        (void)m_Overlay.KeyDown(key, taker);
-        return taker == m_pHost;
+        (void)m_pBackdrop->PassKeyDown(taker, key);
+        return taker == m_pWidget;
     }
-
-    CWidget* m_pHost = nullptr;
 };
 
 TEST_F(XFormOverlayHostTest, TheHandlesUnderThePointerFollowTheLayersBounds)
@@ -234,6 +242,7 @@ TEST_F(XFormOverlayHostTest, ACornerDragScalesArrowsNudgeAndEscapeRestores)
     EXPECT_EQ(m_Bus.Count(kEndTransform, 1), 0);
     EXPECT_FLOAT_EQ(Dynamic().m_Transform.m_rScaleX, 1);
     EXPECT_EQ(Colours(PaintLayer(0)), before);
+    EXPECT_FALSE(Key(kKeyRight)) << "once detached the overlay takes no key";
 }
 
 TEST_F(XFormOverlayHostTest, ReturnAndTabApplyAndDetach)
@@ -249,4 +258,63 @@ TEST_F(XFormOverlayHostTest, ReturnAndTabApplyAndDetach)
         EXPECT_EQ(m_Bus.Count(kEndTransform, 1), applied + 1) << key;
         EXPECT_FALSE(m_Overlay.IsAttached()) << key;
     }
+}
+
+TEST_F(XFormOverlayHostTest, PressesOnTheCanvasReachTheOverlayBeforeTheTool)
+{
+    ASSERT_EQ(PressAndDrag({50, 40}, {70, 55}), kErrNone);
+    EXPECT_EQ(m_pCapture, m_pWidget);
+    EXPECT_NEAR(m_Overlay.Params().m_rScaleX, 2, 0.05) << "the corner under the press was dragged";
+    EXPECT_NEAR(Dynamic().m_Transform.m_rScaleX, 2, 0.05);
+    EXPECT_TRUE(m_aLog.empty()) << "the brush never heard the press";
+    ExpectPressOver();
+}
+
+TEST_F(XFormOverlayHostTest, WithTheSpaceBarHeldAPressOnTheOverlayIsLeftToTheCanvas)
+{
+    m_pDesktop->Input().SetKey(65, 143, true);
+    ASSERT_EQ(PressAndDrag({50, 40}, {70, 55}), kErrNone);
+    m_pDesktop->Input().SetKey(65, 143, false);
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_rScaleX, 1) << "the object did not change";
+    EXPECT_TRUE(m_aLog.empty()) << "the space bar drags the view, it does not paint";
+}
+
+TEST_F(XFormOverlayHostTest, TheWheelOverTheOutlineScalesWithinTheDragsLimits)
+{
+    const int32_t keep = CCanvas::m_fMouseWheelZoomWithControlKey;
+    CCanvas::m_fMouseWheelZoomWithControlKey = 0;
+    gCPoint inside = ViewAt(30, 25);
+    CWidget* taker = nullptr;
+    ASSERT_EQ(CCanvas::MouseWheelProc(&m_Canvas, m_pWidget, taker, inside, gCPoint{0, -500}), kErrNone);
+    EXPECT_EQ(taker, m_pWidget);
+    EXPECT_NEAR(m_Overlay.Params().m_rScaleX, 1.5, 1e-4) << "the wheel scales by a thousandth a unit";
+    for (int i = 0; i < 40; ++i)
+        (void)CCanvas::MouseWheelProc(&m_Canvas, m_pWidget, taker, inside, gCPoint{0, -30000});
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_rScaleX, 50) << "no larger than a drag can make it";
+    for (int i = 0; i < 40; ++i)
+        (void)CCanvas::MouseWheelProc(&m_Canvas, m_pWidget, taker, inside, gCPoint{0, 990});
+    EXPECT_FLOAT_EQ(m_Overlay.Params().m_rScaleY, 0.02f) << "nor smaller";
+    CCanvas::m_fMouseWheelZoomWithControlKey = keep;
+}
+
+TEST_F(XFormOverlayHostTest, TheCanvasDrawsTheOutlineOverItsView)
+{
+    // The window as the canvas widget paints it, in the backdrop's pixels.
+    const auto paint = [this](CImage& window) {
+        ASSERT_EQ(window.SetSize(kWidgetLeft + m_pWidget->Width(), kWidgetTop + m_pWidget->Height()), kErrNone);
+        gCRect cover;
+        ASSERT_EQ(m_pWidget->PassRenderAreaOpaque(gCRect{0, 0, window.Width(), window.Height()}, &window, 255, cover),
+                  kErrNone);
+    };
+    const auto at = [](CImage& image, gCPoint p) {
+        return CImNav(&image).Row(p.y + kWidgetTop)[p.x + kWidgetLeft].m_nValue;
+    };
+    CImage shown, gone;
+    paint(shown);
+    m_Overlay.DetachFrom(&PaintLayer(0), 0);
+    paint(gone);
+    const gCPoint corner = ViewAt(50, 40), side = ViewAt(30, 10), middle = ViewAt(30, 25);
+    EXPECT_NE(at(shown, corner), at(gone, corner)) << "a handle is drawn at the corner";
+    EXPECT_NE(at(shown, side), at(gone, side)) << "the outline runs along the top";
+    EXPECT_EQ(at(shown, middle), at(gone, middle)) << "the inside is left as the canvas drew it";
 }
