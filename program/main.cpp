@@ -1,7 +1,6 @@
 #include "app/CHFMApp.h"
 #include "ui/ZER3AVAzoride.h"
 #include "canvas/CScrapCanvas.h"
-#include "canvas/CXFormOverlayBasic.h"
 #include "collab/CCollabPanesFactory.h"
 #include "collab/CCollabParts.h"
 #include "filters/CFilterParts.h"
@@ -95,10 +94,6 @@ int main(int argc, char** argv) {
     CPV3FrisketManager::InstallLayer();
     // Every painting's canvas keeps a tracing image veiling its view.
     CTracingManager::InstallLayer();
-    // Layer transforms report to the least transform overlay until the
-    // overlay with drawn handles exists.
-    static CXFormOverlayBasic transformOverlay;
-    CXFormOverlayManager::Install(&transformOverlay);
     // The user interface's manager, and its panes made by the pane framework's factory.
     CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
     static CAllPanesFactory panelFactory;

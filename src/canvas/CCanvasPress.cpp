@@ -8,6 +8,7 @@
 #include "canvas/LayerMessageIDs.h"
 #include "canvas/CPressNavs.h"
 #include "canvas/CStrokeTool.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "framework/CAppBase.h"
 #include "framework/CTabletServices.h"
 #include "widgets/CWidget.h"
@@ -57,7 +58,18 @@ int CCanvas::Press(CWidget* widget, CWidget*& capture, gCPoint& point)
         capture = widget;
         return kErrNone;
     }
-    if (g_fPressBusy || PressTakenByHook(point))
+    if (g_fPressBusy)
+        return kErrNone;
+    // The transform overlay lies over everything else on the view.
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current()) {
+        CPressBusy busy;
+        CWidget* taker = nullptr;
+        if (const int rc = overlay->ViewPress(*this, point, taker); rc || taker) {
+            capture = widget;
+            return rc;
+        }
+    }
+    if (PressTakenByHook(point))
         return kErrNone;
     if (m_pSnap && m_pSnap->PressOnAids(*this, point)) {
         capture = widget;

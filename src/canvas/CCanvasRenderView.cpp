@@ -6,6 +6,7 @@
 #include "canvas/CCanvasTracing.h"
 #include "canvas/CSelectionMarqueeHost.h"
 #include "canvas/CTextLayer.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "framework/CAppBase.h"
 #include "framework/CWindowBase.h"
 #include "widgets/CBackdrop.h"
@@ -111,6 +112,8 @@ void CCanvasRenderView::RenderViewOverlays(const gCRect& rc, CImage* pTarget)
         (void)text->RenderSelection(rc, pTarget);
     if (CSelectionMarqueeHost* marquee = CCanvas::SelectionMarquee())
         (void)marquee->Render(m_Canvas, rc, pTarget);
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current())
+        (void)overlay->RenderOverView(m_Canvas, rc, pTarget);
     (void)m_Canvas.Highlight().RenderHighlight(rc, pTarget);
     // The brush outline and the proxies lie over everything of the canvas.
     (void)CCursorHost::Get().RenderArea(rc, pTarget);

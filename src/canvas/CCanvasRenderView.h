@@ -25,8 +25,8 @@ public:
     void PassRedraw(int window) override;
     void DirectBlit(const CRegion& region, gCPoint delta) override;
     // The edited text's caret or selection, the selection's marquee or
-    // overlay, the highlighted spot, then the cursor host's outline, over
-    // the rendered area.
+    // overlay, the transform overlay's outline and handles, the highlighted
+    // spot, then the cursor host's outline, over the rendered area.
     void RenderViewOverlays(const gCRect& rc, CImage* pTarget) override;
     // The tracing image's veil, then the document's grid, guides and symmetry axes.
     void RenderTracingNoRotation(const gCRect& rc, CImNav& nav) override;

@@ -1,10 +1,12 @@
 // What the selection's operations ask of the canvas beyond its mask, and
 // where the canvas hands the selection's messages, view changes, heartbeats
-// and drawing to whoever serves them (heartbeats also to the edited text).
+// and drawing to whoever serves them (heartbeats also to the edited text,
+// the highlighted spot and the transform overlay).
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasUndo.h"
 #include "canvas/CSelectionMarqueeHost.h"
 #include "canvas/CTextLayer.h"
+#include "canvas/CXFormOverlayManager.h"
 
 CSelectionMarqueeHost* CCanvas::m_pSelectionMarquee = nullptr;
 
@@ -26,5 +28,8 @@ int CCanvas::CanvasHeartbeat(void* user, CWidget*)
         (void)m_pSelectionMarquee->Heartbeat(*canvas);
     // The highlighted spot fades in and out.
     (void)canvas->m_Highlight.Heartbeat();
+    // The transform overlay's outline brightens once its object stops changing.
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current())
+        (void)overlay->ViewHeartbeat(*canvas);
     return kErrNone;
 }

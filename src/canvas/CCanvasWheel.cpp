@@ -4,6 +4,7 @@
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderView.h"
 #include "canvas/CRedrawHold.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "canvas/CanvasDataIDs.h"
 #include "canvas/ViewNavigation.h"
 #include "framework/CAppBase.h"
@@ -11,9 +12,17 @@
 #include "widgets/CBackdrop.h"
 #include "widgets/CWidget.h"
 
-int CCanvas::MouseWheelProc(void* user, CWidget* widget, CWidget*& capture, gCPoint&, gCPoint delta)
+int CCanvas::MouseWheelProc(void* user, CWidget* widget, CWidget*& capture, gCPoint& point, gCPoint delta)
 {
     auto* canvas = static_cast<CCanvas*>(user);
+    // Over the transform overlay's outline the wheel moves or scales its object.
+    if (CXFormOverlayManager* overlay = CXFormOverlayManager::Current()) {
+        CWidget* taker = nullptr;
+        if (const int rc = overlay->ViewWheel(*canvas, point, delta, taker); rc || taker) {
+            capture = widget;
+            return rc;
+        }
+    }
     (void)SetBackboneData(int(kCanvasCancelEdit), nullptr, 0);
     canvas->RenderView().Updater().InvalidateVCanvasTotal(0);
     const bool zoom = !m_fMouseWheelZoomWithControlKey || (CAppBase::m_pApp && CAppBase::m_pApp->IsCtrlKeyDown());

@@ -2,6 +2,7 @@
 #include "canvas/CCanvas.h"
 #include "base/gRound.h"
 #include "canvas/CCanvasRenderView.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "canvas/CanvasDataIDs.h"
 #include "framework/CAppBase.h"
 #include "framework/CBackdropBase.h"
@@ -13,6 +14,14 @@ namespace {
 
 // The id of the canvas widget in the main window's layout.
 constexpr uint32_t kCanvasWidgetID = 5;
+
+// A key while the canvas widget holds the keyboard: the transform overlay's,
+// when it edits something on this canvas; else the window's.
+int CanvasKeyDown(void* user, CWidget*, CWidget*& taker, uint32_t key)
+{
+    CXFormOverlayManager* overlay = CXFormOverlayManager::Current();
+    return overlay ? overlay->ViewKey(*static_cast<CCanvas*>(user), key, taker) : kErrNone;
+}
 
 CWidget* CanvasWidgetOfMainWindow()
 {
@@ -90,5 +99,6 @@ void CCanvas::SetCanvasEventHandlers(CWidget* widget)
     // The heartbeat moves the selection's ants.
     widget->SetHeartbeat(CanvasHeartbeat, this);
     widget->EnableEvent(CWidget::kEventHeartbeat, 1);
+    widget->SetKeyDown(CanvasKeyDown, this);
     RenderView().Attach(*widget);
 }

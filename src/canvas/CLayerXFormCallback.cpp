@@ -23,10 +23,11 @@ bool SameCorners(const CXFormParams& p, const CDynamicTransformInfo& t)
     return true;
 }
 
-// Whether the record shows what the renderer shows already.
-bool Unmoved(const CXFormParams& p, const CDynamicTransformInfo& t, int32_t mode, float sx, float sy, int state)
+// Whether the record shows what the renderer shows already: attaching
+// alone starts no preview.
+bool Unmoved(const CXFormParams& p, const CDynamicTransformInfo& t, int32_t mode, float sx, float sy)
 {
-    if (mode != t.m_eMode || state == 0 || p.m_fMirrorX != t.m_fMirrorH || p.m_fMirrorY != t.m_fMirrorV)
+    if (mode != t.m_eMode || p.m_fMirrorX != t.m_fMirrorH || p.m_fMirrorY != t.m_fMirrorV)
         return false;
     if (p.m_nFlags & CXFormParams::kFlagCorners)
         return SameCorners(p, t);
@@ -77,7 +78,7 @@ int CLayer::XFormCallbackProc(void* object, int64_t value, CXFormParams& p, int 
     const float f = settings.m_fPerspective ? p.m_rPerspective : 1.0f;
     const float sx = p.m_rScaleX * f, sy = p.m_rScaleY * f;
     CPV3Renderer* renderer = canvas->Renderer();
-    if (renderer && !Unmoved(p, renderer->m_DynamicRenderer.m_Transform, settings.m_nMode, sx, sy, state)) {
+    if (renderer && !Unmoved(p, renderer->m_DynamicRenderer.m_Transform, settings.m_nMode, sx, sy)) {
         const gCPoint size{canvas->Width(), canvas->Height()};
         const int rc = canvas->PreviewTransform(int32_t(value), [&](CDynamicTransformInfo& t) {
             g_ptCorrectedOffset = p.m_ptOffset;

@@ -37,9 +37,24 @@ int CXFormOverlayModule::ProcessData(int id, const void* data, int64_t size, int
         return kErrNone;
     case kDataEndTransform:
         // The transform ends once; whoever else hears the end finds it over.
-        if (set && m_Overlay.IsAttached())
-            (void)m_Overlay.Change(m_Overlay.Params(), size ? CXFormOverlayManager::kStateApply
-                                                             : CXFormOverlayManager::kStateCancel);
+        if (set)
+            m_Overlay.EndEdit(size != 0);
+        return kErrNone;
+    case kDataCommit:
+    case kDataDocumentChanged:
+        if (set)
+            m_Overlay.EndEdit(true);
+        if (id == kDataDocumentChanged)
+            m_Overlay.SetCanvas(nullptr);
+        return kErrNone;
+    case kDataPixelSnap:
+        if (data && size >= int64_t(sizeof(int32_t))) {
+            auto* value = static_cast<int32_t*>(const_cast<void*>(data));
+            if (set)
+                m_Overlay.m_fPixelSnap = *value ? 1 : 0;
+            else
+                *value = m_Overlay.m_fPixelSnap;
+        }
         return kErrNone;
     case kDataStep:
         return set ? xformsteps::Step(m_Overlay, int32_t(size)) : int(kErrNone);

@@ -16,11 +16,10 @@ float Kept(float scale)
     return std::isfinite(scale) ? std::clamp(scale, kMinScale, kMaxScale) : 1.0f;
 }
 
-// A typed change starts a change of its own, so that the object takes it
-// whatever the last drag left behind.
+// A typed change reaches the object as any change of the parameters does.
 int Send(CXFormOverlayManager& overlay, const CXFormParams& params)
 {
-    return overlay.Change(params, CXFormOverlayManager::kStateDragStart);
+    return overlay.Change(params, CXFormOverlayManager::kStateChanged);
 }
 
 } // namespace

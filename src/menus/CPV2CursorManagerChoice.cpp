@@ -4,6 +4,7 @@
 #include "app/CHFMApp.h"
 #include "app/CHFMBackdrop.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CXFormOverlayManager.h"
 #include "documents/CDocument.h"
 #include "documents/CDocumentCanvasSnap.h"
 #include "framework/CAppBase.h"
@@ -48,6 +49,9 @@ int32_t CPV2CursorManager::ChooseCursor(CWidget* widget, int32_t asked) const
     const CAppBase* app = CAppBase::m_pApp;
     if (!canvasWidget || !app)
         return asked;
+    if (const CXFormOverlayManager* transform = CXFormOverlayManager::Current())
+        if (const int32_t id = transform->CursorOver(widget))
+            return id;
     bool overlay = false;
     if (const CSnapAids* aids = AidsOf(m_pCanvas)) {
         if (widget && widget == aids->SymmetryOverlay()) {

@@ -4,7 +4,7 @@
 // and write down what the layers send.
 #include "CanvasPressFixture.h"
 #include "canvas/CLayerManager.h"
-#include "canvas/CXFormOverlayBasic.h"
+#include "canvas/CXFormOverlay.h"
 #include "cells/CDynamicTransformInfo.h"
 #include "cells/CPV3Renderer.h"
 #include "cells/CPaintCellTile.h"
@@ -125,5 +125,5 @@ protected:
     CXFormUndo m_XUndo;
     CXFormBus m_Bus;
     CXFormBus m_UIBus;
-    CXFormOverlayBasic m_Overlay;
+    CXFormOverlay m_Overlay;
 };

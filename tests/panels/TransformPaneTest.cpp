@@ -2,7 +2,7 @@
 // typed does to the transform (per cent, degrees, the overlay's limits),
 // the pane fitted to an object that scales alike both ways; and the
 // backbone's overlay: its steps and the end of a transform.
-#include "canvas/CXFormOverlayBasic.h"
+#include "canvas/CXFormOverlay.h"
 #include "canvas/CXFormOverlayModule.h"
 #include "canvas/XFormOverlaySteps.h"
 #include "panels/CPV5TransformPane.h"
@@ -81,11 +81,14 @@ TEST(TransformOverlayModuleTest, StepsTurnAndMirrorAndTheEndAppliesOrCancels)
             EXPECT_EQ(heard.aParams.back().m_fMirrorY, s.mirrorY) << s.step;
         }
         for (int apply : {1, 0}) {
+            if (!module.Overlay().IsAttached())
+                ASSERT_EQ(module.Overlay().AttachToObject(start, &SHeard::Hear, &heard, 0), kErrNone);
             (void)module.ProcessData(CXFormOverlayModule::kDataEndTransform, nullptr, apply, 1);
-            EXPECT_EQ(heard.aStates.back(),
+            ASSERT_GE(heard.aStates.size(), 2u);
+            EXPECT_EQ(heard.aStates[heard.aStates.size() - 2],
                       apply ? CXFormOverlayManager::kStateApply : CXFormOverlayManager::kStateCancel);
+            EXPECT_EQ(heard.aStates.back(), CXFormOverlayManager::kStateEnd) << "the end detaches the overlay";
         }
-        module.Overlay().DetachFrom(&heard, 0);
         const size_t told = heard.aStates.size();
         (void)module.ProcessData(CXFormOverlayModule::kDataEndTransform, nullptr, 1, 1);
         EXPECT_EQ(heard.aStates.size(), told) << "a transform that is over does not end again";
@@ -132,7 +135,7 @@ protected:
         return m_pPane->ProcessData(CPV2Control::kDataKey, edit, 13, 1);
     }
 
-    CXFormOverlayBasic m_Overlay;
+    CXFormOverlay m_Overlay;
     CXFormOverlayManager* m_pBefore = nullptr;
     SHeard m_Heard;
     std::unique_ptr<CPV5TransformPane> m_pPane;

@@ -2,7 +2,7 @@
 #include "../documents/DocumentsAppTest.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayerManager.h"
-#include "canvas/CXFormOverlayBasic.h"
+#include "canvas/CXFormOverlay.h"
 #include "documents/CDocument.h"
 #include "ui/CPV5CommandHost.h"
 
@@ -23,7 +23,7 @@ protected:
 
     CLayerManager& Layers() { return m_pManager->ActiveDocument()->Canvas().LayerManager(); }
 
-    CXFormOverlayBasic m_Overlay;
+    CXFormOverlay m_Overlay;
     CPV5CommandHost m_Host;
 };
 

@@ -1,0 +1,300 @@
+// The transform overlay over the canvas's view: hit tests and cursors, the
+// drag of the outline and its handles, keys, the wheel, the heartbeat and
+// the drawing, each as the canvas hands it on.
+#include <algorithm>
+#include <cmath>
+
+#include "base/CLine.h"
+#include "base/gRound.h"
+#include "canvas/CCanvas.h"
+#include "canvas/CXFormOverlay.h"
+#include "framework/CAppBase.h"
+#include "framework/CShortcutManagerBase.h"
+#include "framework/gCCmdTarget.h"
+#include "raster/CImNav.h"
+#include "raster/CImage.h"
+#include "widgets/CBackdrop.h"
+#include "widgets/CWidget.h"
+
+namespace {
+
+using namespace xformgeometry;
+
+constexpr uint32_t kKeyTab = 9, kKeyReturn = 13, kKeyEnter = 3, kKeyEscape = 27, kKeySpace = 143;
+// A handle as drawn: a light square in a dark frame, view pixels.
+constexpr int32_t kHandleDrawHalf = 4;
+
+// The pointer in the host's coordinates.
+gCPoint PointerOn(CWidget& host)
+{
+    gCPoint p = CAppBase::m_pApp->EventCursorLoc();
+    if (CBackdrop* backdrop = host.Backdrop()) {
+        backdrop->DesktopToLocal(p);
+        host.BackdropToLocal(p);
+    }
+    return p;
+}
+
+uint8_t Mix(uint32_t a, uint32_t b, uint32_t w) { return uint8_t((a * (255 - w) + b * w + 127) / 255); }
+
+CPixel Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return CPixel((a << 24) | (r << 16) | (g << 8) | b); }
+
+// The colour over the pixel at the alpha.
+void Blend(uint32_t& pixel, CPixel colour, uint32_t alpha)
+{
+    const CPixel under(pixel);
+    const uint32_t a = alpha * colour.Alpha() / 255;
+    pixel = Argb(std::max<uint32_t>(under.Alpha(), a), Mix(under.Red(), colour.Red(), a),
+                 Mix(under.Green(), colour.Green(), a), Mix(under.Blue(), colour.Blue(), a))
+                .m_nValue;
+}
+
+CPixel Halfway(CPixel from, CPixel to, uint32_t alpha)
+{
+    return Argb(alpha, Mix(from.Red(), to.Red(), 128), Mix(from.Green(), to.Green(), 128),
+                Mix(from.Blue(), to.Blue(), 128));
+}
+
+} // namespace
+
+// --- What the canvas hands on ------------------------------------------------------
+
+int CXFormOverlay::ViewPress(const CCanvas& canvas, gCPoint point, CWidget*& taker)
+{
+    return OnView(canvas) ? Press(point, taker) : 0;
+}
+
+int CXFormOverlay::ViewWheel(const CCanvas& canvas, gCPoint point, gCPoint delta, CWidget*& taker)
+{
+    return OnView(canvas) ? Wheel(point, delta, taker) : 0;
+}
+
+int CXFormOverlay::ViewKey(const CCanvas& canvas, uint32_t key, CWidget*& taker)
+{
+    return OnView(canvas) ? KeyDown(key, taker) : 0;
+}
+
+int CXFormOverlay::ViewHeartbeat(const CCanvas& canvas)
+{
+    return &canvas == m_pCanvas ? Heartbeat() : 0;
+}
+
+int CXFormOverlay::RenderOverView(const CCanvas& canvas, const gCRect& area, CImage* target)
+{
+    return OnView(canvas) ? Render(area, target) : 0;
+}
+
+int32_t CXFormOverlay::GetHitComponent(gCPoint view) const
+{
+    if (!Active())
+        return kNone;
+    return HitComponent(Outline(), gCRPoint{float(view.x), float(view.y)});
+}
+
+int32_t CXFormOverlay::GetCursorValue(gCPoint view) const
+{
+    return Active() ? CursorFor(Outline(), GetHitComponent(view)) : 0;
+}
+
+int32_t CXFormOverlay::CursorOver(const CWidget* widget) const
+{
+    if (!widget || widget != Host() || !Active() || !CAppBase::m_pApp)
+        return 0;
+    return GetCursorValue(PointerOn(*Host()));
+}
+
+// --- The drag ------------------------------------------------------------------------
+
+int CXFormOverlay::Drag(gCPoint view, int state, CWidget*& taker)
+{
+    if (!Active())
+        return 0;
+    if (state == 0) {
+        const int32_t component = GetHitComponent(view);
+        m_Drag.nComponent = kNone;
+        if (component == kNone)
+            return 0;
+        taker = Host();
+        taker->SetFocus(0);
+        m_Drag = BeginDrag(m_sParams, component, CanvasOf(view), FreeCorners());
+        m_ptOld = view;
+        (void)DoXFormProc(kStateDragging);
+        return 0;
+    }
+    if (m_Drag.nComponent == kNone)
+        return 0;
+    taker = Host();
+    if (state == 2) {
+        m_Drag.nComponent = kNone;
+        (void)DoXFormProc(kStateDragEnd);
+        return 0;
+    }
+    if (view.x == m_ptOld.x && view.y == m_ptOld.y)
+        return 0;
+    m_ptOld = view;
+    CXFormParams changed;
+    const bool shift = CAppBase::m_pApp && CAppBase::m_pApp->IsShiftKeyDown();
+    if (!DragTo(m_Drag, CanvasOf(view), shift, changed))
+        return 0;
+    m_sParams = changed;
+    return UpdateHostWithChangedParams(1);
+}
+
+// The press, then every beat while the button stays down, then the release.
+int CXFormOverlay::Press(gCPoint view, CWidget*& taker)
+{
+    CAppBase* app = CAppBase::m_pApp;
+    if (!Active() || !app || app->IsKeyDown(kKeySpace))
+        return 0;
+    int rc = Drag(view, 0, taker);
+    if (rc || !taker)
+        return rc;
+    gCPoint last = view;
+    while (!rc && IsShown() && app->LButtonStillDown()) {
+        (void)app->LoopHeart(1);
+        last = PointerOn(*Host());
+        rc = Drag(last, 1, taker);
+    }
+    const int end = Drag(last, 2, taker);
+    return rc ? rc : end;
+}
+
+// --- Keys and the wheel -----------------------------------------------------------
+
+int CXFormOverlay::KeyDown(uint32_t key, CWidget*& taker)
+{
+    if (!Active())
+        return 0;
+    const CAppBase* app = CAppBase::m_pApp;
+    const bool shift = app && app->IsShiftKeyDown(), control = app && app->IsCtrlKeyDown();
+    const int32_t flags = m_sParams.m_nFlags;
+    const float step = shift ? 10.0f : 1.0f;
+    switch (key) {
+    case kKeyLeft:
+    case kKeyRight:
+    case kKeyUp:
+    case kKeyDown:
+        if (!(flags & CXFormParams::kFlagMove))
+            return 0;
+        taker = Host();
+        Nudge(key == kKeyLeft ? gCRPoint{-step, 0} : key == kKeyRight ? gCRPoint{step, 0}
+              : key == kKeyUp ? gCRPoint{0, -step} : gCRPoint{0, step});
+        return 0;
+    case kKeyTab: {
+        taker = Host();
+        void* object = m_pObject;
+        (void)DoXFormProc(kStateApply);
+        (void)DoXFormProc(shift ? kStatePrevious : kStateNext);
+        // An object with no next one to hand the overlay on to is done:
+        // the overlay must not stay on a transform it has applied.
+        if (m_pObject && m_pObject == object) {
+            (void)gCCmdTarget::SetUIData(kDataOverlayEnded, nullptr, 1);
+            DetachFrom(m_pObject, 1);
+        }
+        return 0;
+    }
+    case 'H':
+    case 'h':
+    case 'V':
+    case 'v':
+        taker = Host();
+        if (flags & CXFormParams::kFlagMirror) {
+            int32_t& mirror = (key == 'H' || key == 'h') ? m_sParams.m_fMirrorX : m_sParams.m_fMirrorY;
+            mirror = mirror ? 0 : 1;
+            (void)UpdateHostWithChangedParams(1);
+        }
+        return 0;
+    case 'Z':
+    case 'z':
+        if (!control)
+            return 0;
+        taker = Host();
+        Cancel();
+        return 0;
+    case kKeyEscape:
+        taker = Host();
+        Cancel();
+        return 0;
+    case kKeyReturn:
+    case kKeyEnter:
+        taker = Host();
+        Commit();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CXFormOverlay::Wheel(gCPoint view, gCPoint delta, CWidget*& taker)
+{
+    if (!Active() || GetHitComponent(view) == kNone)
+        return 0;
+    taker = Host();
+    const bool control = CAppBase::m_pApp && CAppBase::m_pApp->IsCtrlKeyDown();
+    CXFormParams& p = m_sParams;
+    if (!control && CCanvas::m_fMouseWheelZoomWithControlKey) {
+        p.m_ptOffset = gCRPoint{p.m_ptOffset.x - float(delta.x) / 3, p.m_ptOffset.y - float(delta.y) / 3};
+        return UpdateHostWithChangedParams(1);
+    }
+    // Clamped as a drag's scale is, so that the wheel cannot grow the preview without end.
+    const auto scaled = [&](float s) { return std::clamp(s - float(delta.y) * 0.001f * s, kMinScale, kMaxScale); };
+    const float sx = scaled(p.m_rScaleX), sy = scaled(p.m_rScaleY);
+    if (sx == p.m_rScaleX && sy == p.m_rScaleY)
+        return 0;
+    const gCRPoint pivot{p.m_ptPivot.x * sx / p.m_rScaleX, p.m_ptPivot.y * sy / p.m_rScaleY};
+    p.m_ptOffset = gCRPoint{p.m_ptOffset.x + p.m_ptPivot.x - pivot.x, p.m_ptOffset.y + p.m_ptPivot.y - pivot.y};
+    p.m_ptPivot = pivot;
+    p.m_rScaleX = sx;
+    p.m_rScaleY = sy;
+    return UpdateHostWithChangedParams(1);
+}
+
+int CXFormOverlay::Heartbeat()
+{
+    if (m_fChanging && IsShown() && m_Drag.nComponent == kNone && m_timLastChange.ElapsedMilliSeconds() >= kDimMs) {
+        m_fChanging = false;
+        InvalidateCurrentOverlayPosition(1);
+    }
+    return 0;
+}
+
+// --- Drawing ----------------------------------------------------------------------
+
+int CXFormOverlay::Render(const gCRect& area, CImage* target)
+{
+    if (!Active() || !target)
+        return 0;
+    const uint32_t alpha = m_fChanging ? uint32_t(m_nVisible / 3) : uint32_t(255 * (m_nVisible + 1) / 256);
+    const CPixel light = Halfway(m_pxLine, CPixel(0xFFFFFFFFu), alpha);
+    const CPixel dark = Halfway(m_pxLine, CPixel(0xFF000000u), alpha);
+    for (int k = 0; k < 4; ++k)
+        CLine::DashedLine(light, dark, m_aViewPoints[k], m_aViewPoints[(k + 1) % 4], area, target);
+    const bool sides = (m_sParams.m_nFlags & CXFormParams::kFlagSides) && !FreeCorners();
+    for (int k = 0; k < 4; ++k) {
+        const gCRPoint a = m_aViewPoints[k], b = m_aViewPoints[(k + 1) % 4];
+        DrawHandle(a, area, target);
+        if (sides)
+            DrawHandle(gCRPoint{(a.x + b.x) / 2, (a.y + b.y) / 2}, area, target);
+    }
+    return 0;
+}
+
+void CXFormOverlay::DrawHandle(gCRPoint centre, const gCRect& area, CImage* target) const
+{
+    const int32_t cx = RoundToInt(centre.x), cy = RoundToInt(centre.y), h = kHandleDrawHalf;
+    const gCRect box{std::max(cx - h, area.left), std::max(cy - h, area.top), std::min(cx + h + 1, area.right),
+                     std::min(cy + h + 1, area.bottom)};
+    if (box.left >= box.right || box.top >= box.bottom)
+        return;
+    CImNav nav(target, &box);
+    if (!nav.m_fLocked)
+        return;
+    const uint32_t alpha = m_fChanging ? 128 : 255;
+    for (int32_t y = box.top; y < box.bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(nav.RowAddress(y - box.top));
+        for (int32_t x = box.left; x < box.right; ++x) {
+            const bool frame = std::abs(x - cx) == h || std::abs(y - cy) == h;
+            Blend(row[x - box.left], CPixel(frame ? 0xFF303030u : 0xFFF4F4F4u), alpha);
+        }
+    }
+}
