@@ -151,7 +151,7 @@ std::unique_ptr<CImage> CPV4ToolboxRef::MakePreview(int32_t side) const
 int CPV4ToolboxRef::ActivateUserObject()
 {
     CPV2Reference* window = Window(m_nSourceUID);
-    return window ? window->SetRefVisibility(!window->Visible(), 1) : int(kErrNone);
+    return window ? window->SetRefVisibility(!window->Shown(), 1) : int(kErrNone);
 }
 
 int CPV4ToolboxRef::LocalWritePersistencyData(gCStream& stream) const
