@@ -72,8 +72,8 @@ public:
     };
     // The toolbox block, the file header's record and texts.
     static constexpr uint32_t kTagBlock = 0xFF004580u, kTagHeader = 4, kTagVersion = 3, kTagObject = 0,
-                              kTagObjectType = 1, kTagObjectData = 2, kTagSwatches = 5, kTagTrayValue = 6,
-                              kTagSwatch = 7, kTagColour = 8, kTagSwatchName = 9, kTagTrayPosition = 10,
+                              kTagObjectType = 1, kTagObjectData = 2, kTagSwatches = 5, kTagSwatch = 7,
+                              kTagColour = 8, kTagSwatchName = 9,
                               kTagPreference = 11;
     static constexpr int32_t kBlockVersion = 2;
     static constexpr uint32_t kPrefValue = 0xFF003EA5u;
@@ -179,6 +179,7 @@ private:
     int ParseRecords(gCStream& stream, SParsed& parsed) const;
     int ParsePersistedObject(gCStream& stream, SParsed& parsed) const;
     int ParsePersistedSwatches(gCStream& stream, SParsed& parsed) const;
+    static int ParseSwatch(gCStream& stream, int64_t length, SParsed& parsed);
     static CPV4ToolboxObject* CreateObject(int type, gCStream* stream);
     int TakeParsed(SParsed& parsed, int fromElsewhere);
     int WriteSwatchGroup(gCStream& stream) const;

@@ -44,12 +44,10 @@ struct CPV4Toolbox::SParsed {
     struct SSwatch {
         uint32_t nColour = 0;
         gCString sName;
-        int32_t nTrayPosition = -1;
     };
     std::vector<std::unique_ptr<CPV4ToolboxObject>> aObjects;
     std::vector<SSwatch> aSwatches;
     int32_t nPreference = kDefaultPreference;
-    int32_t nTrayValue = -1;
 };
 
 // --- Writing ---
@@ -144,30 +142,47 @@ int CPV4Toolbox::ParsePersistedObject(gCStream& stream, SParsed& parsed) const
 
 int CPV4Toolbox::ParsePersistedSwatches(gCStream& stream, SParsed& parsed) const
 {
-    for (rec::SRecord record; rec::NextRecord(stream, record) == kErrNone; (void)stream.SetFilePos(record.End())) {
-        if (record.nTag == kTagTrayValue) {
-            (void)rec::ReadInt32(stream, record.nLength, parsed.nTrayValue);
-            continue;
-        }
-        if (record.nTag != kTagSwatch)
-            continue;
-        gCMemFile fields;
-        if (rec::CopyPayload(stream, record.nLength, fields) != kErrNone)
-            return kErrInvalidFile;
-        SParsed::SSwatch swatch;
-        for (rec::SRecord field; rec::NextRecord(fields, field) == kErrNone; (void)fields.SetFilePos(field.End())) {
-            int32_t value = 0;
-            if (field.nTag == kTagColour && rec::ReadInt32(fields, field.nLength, value) == kErrNone)
-                swatch.nColour = uint32_t(value);
-            else if (field.nTag == kTagSwatchName)
-                (void)rec::ReadString(fields, field.nLength, swatch.sName);
-            else if (field.nTag == kTagTrayPosition && rec::ReadInt32(fields, field.nLength, value) == kErrNone)
-                swatch.nTrayPosition = value;
-        }
-        // A swatch without a colour is skipped.
-        if (swatch.nColour != 0)
-            parsed.aSwatches.push_back(std::move(swatch));
+    for (;;) {
+        rec::SRecord record;
+        const int next = rec::NextRecord(stream, record);
+        if (next == kErrHandled)
+            return kErrNone;
+        if (next)
+            return next;
+        // The tool tray's value (tag 6) and the swatches' places in it
+        // (tag 10) have no tray to go to here: skipped.
+        if (record.nTag == kTagSwatch)
+            if (const int rc = ParseSwatch(stream, record.nLength, parsed))
+                return rc;
+        if (const int rc = stream.SetFilePos(record.End()))
+            return rc;
     }
+}
+
+int CPV4Toolbox::ParseSwatch(gCStream& stream, int64_t length, SParsed& parsed)
+{
+    gCMemFile fields;
+    if (const int rc = rec::CopyPayload(stream, length, fields))
+        return rc;
+    SParsed::SSwatch swatch;
+    for (;;) {
+        rec::SRecord field;
+        const int next = rec::NextRecord(fields, field);
+        if (next == kErrHandled)
+            break;
+        if (next)
+            return next;
+        int32_t value = 0;
+        if (field.nTag == kTagColour && rec::ReadInt32(fields, field.nLength, value) == kErrNone)
+            swatch.nColour = uint32_t(value);
+        else if (field.nTag == kTagSwatchName)
+            (void)rec::ReadString(fields, field.nLength, swatch.sName);
+        if (const int rc = fields.SetFilePos(field.End()))
+            return rc;
+    }
+    // A swatch without a colour is skipped.
+    if (swatch.nColour != 0)
+        parsed.aSwatches.push_back(std::move(swatch));
     return kErrNone;
 }
 
