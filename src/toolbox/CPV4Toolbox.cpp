@@ -15,7 +15,7 @@
 #include "framework/ErrorReport.h"
 #include "platform/PlatformFiles.h"
 #include "stencils/CTracingImageDef.h"
-#include "toolbox/CPV2Reference.h"
+#include "toolbox/CPV3ReferenceManager.h"
 #include "toolbox/CPV4ToolboxLayer.h"
 #include "toolbox/CPV4ToolboxPreset.h"
 #include "toolbox/CPV4ToolboxTracing.h"
@@ -401,22 +401,18 @@ int CPV4Toolbox::RemoveStencil(uint32_t stencilUID, int notify)
     return kErrNone;
 }
 
-int CPV4Toolbox::RemoveReferenceByUID(uint32_t windowUID, int all, int notify)
+int CPV4Toolbox::RemoveGoneReferences(int notify)
 {
     CPV4ToolboxObjectHolder* holder = GetHolderForObjectType(CPV4ToolboxObject::kReference, 0);
+    const CPV3ReferenceManager* windows = CPV3ReferenceManager::Current();
     if (!holder)
         return kErrNone;
     const std::vector<CPV4ToolboxObject*> objects = holder->Objects();
     for (auto each = objects.rbegin(); each != objects.rend(); ++each) {
         const auto* window = static_cast<const CPV4ToolboxRef*>(*each);
-        if (all) {
-            (void)RemoveUserObject(window->m_nUID, 0);
-        } else if (window->m_nSourceUID == windowUID) {
-            return RemoveUserObject(window->m_nUID, notify);
-        }
+        if (!windows || !windows->ReferenceByUID(window->m_nSourceUID))
+            (void)RemoveUserObject(window->m_nUID, notify);
     }
-    if (all && notify)
-        (void)SetUIData(kDataReplaced, nullptr, 0);
     return kErrNone;
 }
 
@@ -680,10 +676,9 @@ int CPV4Toolbox::ProcessData(int id, const void* data, int64_t size, int set)
     case kDataStencilDeleted:
         return RemoveStencil(uint32_t(size), 1), int(kErrNone);
     case kDataReferenceRemoved:
-    case kDataReferencesClosed: {
-        const auto* window = static_cast<const CPV2Reference*>(data);
-        return RemoveReferenceByUID(window ? window->UID() : 0, window ? 0 : 1, 1), int(kErrNone);
-    }
+    case kDataReferencesClosed:
+        // The manager has let the windows go by now: their objects follow.
+        return set ? (RemoveGoneReferences(1), int(kErrNone)) : int(kErrNone);
     case kDataSwatchChanged: {
         const CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
         const CPV3SwatchManager::SwatchSet* document = swatches ? swatches->SwatchArray(CPV3SwatchManager::kDocument) : nullptr;

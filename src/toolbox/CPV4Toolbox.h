@@ -117,7 +117,8 @@ public:
     int GetNameForUserObject(CPV4ToolboxObject* object);
     int RemoveUserObject(uint32_t uid, int notify);
     int RemoveStencil(uint32_t stencilUID, int notify);
-    int RemoveReferenceByUID(uint32_t windowUID, int all, int notify);
+    // The objects of windows the reference manager no longer has go.
+    int RemoveGoneReferences(int notify);
     int ClearUserObjects(int notify);
     int ClearToolbox(int notify);
     int UpdateAllLayerObjects(int);
