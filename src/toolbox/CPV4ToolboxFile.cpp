@@ -142,21 +142,11 @@ int CPV4Toolbox::ParsePersistedObject(gCStream& stream, SParsed& parsed) const
 
 int CPV4Toolbox::ParsePersistedSwatches(gCStream& stream, SParsed& parsed) const
 {
-    for (;;) {
-        rec::SRecord record;
-        const int next = rec::NextRecord(stream, record);
-        if (next == kErrHandled)
-            return kErrNone;
-        if (next)
-            return next;
-        // The tool tray's value (tag 6) and the swatches' places in it
-        // (tag 10) have no tray to go to here: skipped.
-        if (record.nTag == kTagSwatch)
-            if (const int rc = ParseSwatch(stream, record.nLength, parsed))
-                return rc;
-        if (const int rc = stream.SetFilePos(record.End()))
-            return rc;
-    }
+    // The tool tray's value (tag 6) and the swatches' places in it (tag 10)
+    // have no tray to go to here: skipped.
+    return rec::EachRecord(stream, [&](const rec::SRecord& record) {
+        return record.nTag == kTagSwatch ? ParseSwatch(stream, record.nLength, parsed) : int(kErrNone);
+    });
 }
 
 int CPV4Toolbox::ParseSwatch(gCStream& stream, int64_t length, SParsed& parsed)
@@ -165,21 +155,16 @@ int CPV4Toolbox::ParseSwatch(gCStream& stream, int64_t length, SParsed& parsed)
     if (const int rc = rec::CopyPayload(stream, length, fields))
         return rc;
     SParsed::SSwatch swatch;
-    for (;;) {
-        rec::SRecord field;
-        const int next = rec::NextRecord(fields, field);
-        if (next == kErrHandled)
-            break;
-        if (next)
-            return next;
+    const int rc = rec::EachRecord(fields, [&](const rec::SRecord& field) {
         int32_t value = 0;
         if (field.nTag == kTagColour && rec::ReadInt32(fields, field.nLength, value) == kErrNone)
             swatch.nColour = uint32_t(value);
         else if (field.nTag == kTagSwatchName)
             (void)rec::ReadString(fields, field.nLength, swatch.sName);
-        if (const int rc = fields.SetFilePos(field.End()))
-            return rc;
-    }
+        return int(kErrNone);
+    });
+    if (rc)
+        return rc;
     // A swatch without a colour is skipped.
     if (swatch.nColour != 0)
         parsed.aSwatches.push_back(std::move(swatch));
@@ -188,34 +173,19 @@ int CPV4Toolbox::ParseSwatch(gCStream& stream, int64_t length, SParsed& parsed)
 
 int CPV4Toolbox::ParseRecords(gCStream& stream, SParsed& parsed) const
 {
-    for (;;) {
-        rec::SRecord record;
-        const int next = rec::NextRecord(stream, record);
-        if (next == kErrHandled)
-            return kErrNone;
-        if (next)
-            return next;
+    return rec::EachRecord(stream, [&](const rec::SRecord& record) {
+        if (record.nTag == kTagPreference)
+            return (void)rec::ReadInt32(stream, record.nLength, parsed.nPreference), int(kErrNone);
+        if (record.nTag != kTagObject && record.nTag != kTagSwatches)
+            return int(kErrNone);
         gCMemFile payload;
-        switch (record.nTag) {
-        case kTagObject:
-        case kTagSwatches:
-            if (const int rc = rec::CopyPayload(stream, record.nLength, payload))
-                return rc;
-            // A dropped object never stops the block.
-            if (record.nTag == kTagObject)
-                (void)ParsePersistedObject(payload, parsed);
-            else if (const int rc = ParsePersistedSwatches(payload, parsed))
-                return rc;
-            break;
-        case kTagPreference:
-            (void)rec::ReadInt32(stream, record.nLength, parsed.nPreference);
-            break;
-        default:
-            break;
-        }
-        if (const int rc = stream.SetFilePos(record.End()))
+        if (const int rc = rec::CopyPayload(stream, record.nLength, payload))
             return rc;
-    }
+        // A dropped object never stops the block.
+        if (record.nTag == kTagObject)
+            return (void)ParsePersistedObject(payload, parsed), int(kErrNone);
+        return ParsePersistedSwatches(payload, parsed);
+    });
 }
 
 int CPV4Toolbox::ParsePersistencyData(gCStream* stream, int fromElsewhere)
@@ -282,26 +252,21 @@ int CPV4Toolbox::ReadToolboxFile(gCStream& stream, int fromElsewhere)
     // only once the whole file was read.
     SParsed parsed;
     bool any = false;
-    for (;;) {
-        rec::SRecord record;
-        const int next = rec::NextRecord(stream, record);
-        if (next == kErrHandled)
-            break;
-        if (next)
-            return next;
-        if (record.nTag == kTagBlock) {
-            gCMemFile payload;
-            SParsed block;
-            if (const int rc = rec::CopyPayload(stream, record.nLength, payload))
-                return rc;
-            if (const int rc = ParseRecords(payload, block))
-                return rc;
-            parsed = std::move(block);
-            any = true;
-        }
-        if (const int rc = stream.SetFilePos(record.End()))
-            return rc;
-    }
+    const int rc = rec::EachRecord(stream, [&](const rec::SRecord& record) {
+        if (record.nTag != kTagBlock)
+            return int(kErrNone);
+        gCMemFile payload;
+        SParsed block;
+        if (const int copied = rec::CopyPayload(stream, record.nLength, payload))
+            return copied;
+        if (const int read = ParseRecords(payload, block))
+            return read;
+        parsed = std::move(block);
+        any = true;
+        return int(kErrNone);
+    });
+    if (rc)
+        return rc;
     if (!any)
         return kErrNone;
     return TakeParsed(parsed, fromElsewhere);

@@ -40,23 +40,11 @@ int CPV4ToolboxObject::ReadPersistencyData(gCStream* stream)
 {
     if (!stream)
         return kErrBadParam;
-    for (;;) {
-        rec::SRecord record;
-        const int next = rec::NextRecord(*stream, record);
-        if (next == kErrHandled)
-            return kErrNone;
-        if (next)
-            return next;
-        int rc = kErrNone;
+    return rec::EachRecord(*stream, [&](const rec::SRecord& record) {
         if (record.nTag == kTagName)
-            rc = rec::ReadString(*stream, record.nLength, m_csName);
-        else if (record.nTag == kTagSlot)
-            rc = rec::ReadInt32(*stream, record.nLength, m_nPinboardSlot);
-        else
-            rc = LocalParsePersistencyBlock(record.nTag, record.nLength, *stream);
-        if (rc)
-            return rc;
-        if (const int moved = stream->SetFilePos(record.End()))
-            return moved;
-    }
+            return rec::ReadString(*stream, record.nLength, m_csName);
+        if (record.nTag == kTagSlot)
+            return rec::ReadInt32(*stream, record.nLength, m_nPinboardSlot);
+        return LocalParsePersistencyBlock(record.nTag, record.nLength, *stream);
+    });
 }

@@ -38,6 +38,22 @@ int NextRecord(gCStream& stream, SRecord& record)
     return length < 0 || length > end - record.nPayload ? int(kErrInvalidFile) : int(kErrNone);
 }
 
+int EachRecord(gCStream& stream, const std::function<int(const SRecord& record)>& step)
+{
+    for (;;) {
+        SRecord record;
+        const int next = NextRecord(stream, record);
+        if (next == kErrHandled)
+            return kErrNone;
+        if (next)
+            return next;
+        if (const int rc = step(record))
+            return rc;
+        if (const int rc = stream.SetFilePos(record.End()))
+            return rc;
+    }
+}
+
 int CopyPayload(gCStream& stream, int64_t length, gCMemFile& payload)
 {
     return CTracingImageDef::ReadPayload(stream, length, length, payload);

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/gCString.h"
 #include <cstdint>
+#include <functional>
 
 class CImage;
 class gCMemFile;
@@ -22,6 +23,10 @@ struct SRecord {
 // 0; kErrHandled at the stream's end; 17 for a cut-off head or a length
 // out of range; a read's code.
 int NextRecord(gCStream& stream, SRecord& record);
+// Hands each record from the stream's position to its end to step (the
+// stream at the record's payload) and moves on by the record's length: 0;
+// the first non-zero result of step; 17 for a damaged record; a read's code.
+int EachRecord(gCStream& stream, const std::function<int(const SRecord& record)>& step);
 // The payload at the stream's position copied into a memory stream at its start.
 int CopyPayload(gCStream& stream, int64_t length, gCMemFile& payload);
 // A string record's payload (UTF-16 units, a CR LF, on memory streams a 0
