@@ -243,13 +243,13 @@ TEST_F(Toolbox, TheFileHeaderAndBlockLieAtTheirOffsets)
     EXPECT_EQ(m_Toolbox.PreferenceValue(), 183);
 }
 
-TEST_F(Toolbox, AnEmptyToolboxWritesNothing)
+TEST_F(Toolbox, AnEmptyToolboxSavesNothingAndItsBlockHoldsOnlyTheVersionAndValue)
 {
     gCMemFile out;
     ASSERT_EQ(m_Toolbox.WritePersistencyData(&out, 1), 0);
     EXPECT_EQ(out.Length(), 8 + 4 + 16 + 16) << "the version and the stored value only";
     EXPECT_EQ(m_Toolbox.HasContent(), 0);
-    EXPECT_EQ(m_Toolbox.SaveToolbox(), 0) << "no chooser, nothing written";
+    EXPECT_EQ(m_Toolbox.SaveToolbox(), 0) << "no chooser, no file";
     EXPECT_EQ(m_Toolbox.WritePersistencyData(nullptr, 1), kErrBadParam);
 }
 
