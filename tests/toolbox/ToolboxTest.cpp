@@ -217,23 +217,23 @@ TEST_F(Toolbox, TheNamingPromptsAnswerNamesOrTakesAwayANewObject)
     ASSERT_EQ(m_Toolbox.AddUserObject(first.release(), 0, 0), 0);
     ASSERT_EQ(m_Toolbox.AddUserObject(second.release(), 0, 0), 0);
     EXPECT_EQ(m_Toolbox.PinboardCount(), 2) << "pinned while the prompts are open";
-    const auto answer = [&](uint32_t uid, int id, const char* text, int32_t mark) {
+    const auto answer = [&](uint32_t uid, int id, const char* text, int64_t mark) {
         CPV5Pane prompt;
         ASSERT_EQ(prompt.AddCustomData(int32_t(CPV4Toolbox::kKeyPrompt), mark), 0);
         ASSERT_EQ(prompt.AddCustomData(int32_t(CPV4Toolbox::kKeyObject), uid), 0);
         gCString typed = Text(text);
         (void)m_Toolbox.ProcessData(id, static_cast<gCCmdTarget*>(&prompt), int64_t(reinterpret_cast<intptr_t>(&typed)), 1);
     };
-    answer(named->m_nUID, CPV4Toolbox::kDataPromptConfirmed, "", int32_t(CPV4Toolbox::kStrNamePrompt));
+    answer(named->m_nUID, CPV4Toolbox::kDataPromptConfirmed, "", int64_t(CPV4Toolbox::kStrNamePrompt));
     EXPECT_EQ(named->ShownName().Utf8(), "one") << "an empty answer keeps the object's own name";
     answer(named->m_nUID, CPV4Toolbox::kDataPromptConfirmed, "Halves", 12345);
     EXPECT_EQ(named->ShownName().Utf8(), "one") << "another prompt's answer";
-    answer(named->m_nUID, CPV4Toolbox::kDataPromptConfirmed, "Halves", int32_t(CPV4Toolbox::kStrNamePrompt));
+    answer(named->m_nUID, CPV4Toolbox::kDataPromptConfirmed, "Halves", int64_t(CPV4Toolbox::kStrNamePrompt));
     EXPECT_EQ(named->ShownName().Utf8(), "Halves");
-    answer(cancelled, CPV4Toolbox::kDataPromptCancelled, "", int32_t(CPV4Toolbox::kStrNamePrompt));
+    answer(cancelled, CPV4Toolbox::kDataPromptCancelled, "", int64_t(CPV4Toolbox::kStrNamePrompt));
     EXPECT_EQ(Names(m_Toolbox), (std::vector<std::string>{"Halves"}));
     EXPECT_EQ(m_Toolbox.PinboardCount(), 1);
-    answer(cancelled, CPV4Toolbox::kDataPromptConfirmed, "Late", int32_t(CPV4Toolbox::kStrNamePrompt));
+    answer(cancelled, CPV4Toolbox::kDataPromptConfirmed, "Late", int64_t(CPV4Toolbox::kStrNamePrompt));
     EXPECT_EQ(Names(m_Toolbox), (std::vector<std::string>{"Halves"})) << "an answer about a removed object";
 }
 
