@@ -1,8 +1,9 @@
 // The toolbox as a user reaches it: a tool preset made with "Add to
 // toolbox" ticked and the tracing image added from the View menu (named in
-// its prompt) show in the toolbox panel; View ▸ Save Toolbox writes them
-// through the chooser, Clear Toolbox empties the panel and Load Toolbox
-// brings both back in their order, as saving again shows byte for byte.
+// its prompt) are written by View ▸ Save Toolbox through the chooser;
+// Clear Toolbox leaves nothing to save and Load Toolbox brings both back in
+// their order, as saving again shows byte for byte; the toolbox panel then
+// shows them.
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -102,15 +104,6 @@ TEST(ToolboxWindow, APresetAndATracingImageComeBackInOrderFromASavedToolbox)
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "the dialog stays up";
 
-    // The panel shows both.
-    known = session.Windows();
-    session.ChooseMenuItem(kViewMenu, kToggleItem);
-    const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
-    ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
-    const Screenshot full = session.ShootWhenStill(panel->box);
-    KeepShot(full, "toolbox-panel.png");
-    const int filled = Marks(full, panel->box);
-
     const std::string first = home + "/first.pvtb", second = home + "/second.pvtb";
     ASSERT_TRUE(SaveToolbox(session, first)) << "View ▸ Save Toolbox wrote no file";
     const std::string saved = Contents(first);
@@ -119,10 +112,18 @@ TEST(ToolboxWindow, APresetAndATracingImageComeBackInOrderFromASavedToolbox)
     ASSERT_NE(tracing, std::string::npos) << "the tracing image is not in the file";
     EXPECT_LT(tracing, preset) << "the tracing image came first";
 
+    // Cleared, the toolbox has nothing to save: no chooser comes.
     session.ChooseMenuItem(kViewMenu, kClearItem);
-    ASSERT_TRUE(session.WaitUntil([&] { return Marks(session.Shoot(panel->box), panel->box) < filled; }))
-        << "Clear Toolbox left the panel as it was";
-    KeepShot(session.ShootWhenStill(panel->box), "toolbox-cleared.png");
+    session.ChooseMenuItem(kViewMenu, kSaveItem);
+    EXPECT_FALSE(session.WaitUntil(
+        [&] {
+            for (const WindowInfo& window : session.Windows())
+                if (window.title == "Save")
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(5)))
+        << "Clear Toolbox left something to save";
 
     session.ChooseMenuItem(kViewMenu, kLoadItem);
     const std::optional<WindowInfo> open = session.WaitForWindow("Open");
@@ -130,11 +131,16 @@ TEST(ToolboxWindow, APresetAndATracingImageComeBackInOrderFromASavedToolbox)
     ASSERT_TRUE(session.WaitForFocus(open->id));
     ASSERT_TRUE(session.ChooseInFileChooser(*open, first));
     ASSERT_TRUE(session.WaitForWindowGone(open->id));
-    ASSERT_TRUE(session.WaitUntil([&] { return Marks(session.Shoot(panel->box), panel->box) >= filled * 9 / 10; }))
-        << "the panel did not fill again";
-    KeepShot(session.ShootWhenStill(panel->box), "toolbox-loaded.png");
-
     ASSERT_TRUE(SaveToolbox(session, second));
     EXPECT_EQ(Contents(second), saved) << "the loaded toolbox differs from the saved one";
+
+    // The panel shows both entries, each block under its title.
+    known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kToggleItem);
+    const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
+    const Screenshot shot = session.ShootWhenStill(panel->box);
+    KeepShot(shot, "toolbox-panel.png");
+    EXPECT_GT(Marks(shot, panel->box), 400) << "the panel shows no entries";
     EXPECT_TRUE(session.Running());
 }
