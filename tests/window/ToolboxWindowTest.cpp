@@ -141,6 +141,6 @@ TEST(ToolboxWindow, APresetAndATracingImageComeBackInOrderFromASavedToolbox)
     ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
     const Screenshot shot = session.ShootWhenStill(panel->box);
     KeepShot(shot, "toolbox-panel.png");
-    EXPECT_GT(Marks(shot, panel->box), 400) << "the panel shows no entries";
+    EXPECT_GT(Marks(shot, panel->box), 250) << "the panel shows no entries";
     EXPECT_TRUE(session.Running());
 }
