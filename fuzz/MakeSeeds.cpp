@@ -139,6 +139,11 @@
 #include "guides/CPerspectiveSet.h"
 #include "stencils/CFrisketWidget.h"
 #include "toolbox/CRefBlock.h"
+#include "toolbox/CPV4Toolbox.h"
+#include "toolbox/CPV4ToolboxLayer.h"
+#include "toolbox/CPV4ToolboxPreset.h"
+#include "toolbox/CPV4ToolboxTracing.h"
+#include "stencils/CTracingImageDef.h"
 #include "stencils/CTracingImageDef.h"
 
 namespace {
@@ -2590,6 +2595,38 @@ void WarpPaneRecords()
     Save("warp_record", "one-pixel", record(1, 1, true));
 }
 
+// Toolbox files from the toolbox's own writer: presets (one with an icon),
+// a picker and a tracing image, pinned out of holder order; and the block
+// alone with a layer object, as a painting carries it.
+void ToolboxFiles()
+{
+    CPV4Toolbox toolbox;
+    auto thick = std::make_unique<CPV4ToolboxPreset>();
+    thick->m_nToolCommand = 3001000054;
+    (void)thick->SetSourceData(Text("Mine"), Text("Thick"));
+    thick->m_pIcon = std::make_unique<CImage>(6, 4);
+    Paint(*thick->m_pIcon);
+    auto picker = std::make_unique<CPV4ToolboxPicker>();
+    (void)picker->SetSourceData(Text("Wheels"), Text("Warm"));
+    auto tracing = std::make_unique<CPV4ToolboxTracing>();
+    const gCFRef source(Text("/home/painter/trace.png"));
+    (void)tracing->SetSourceFile(&source);
+    tracing->Definition()->m_rOpacity = 0.6f;
+    tracing->m_nPinboardSlot = 0;
+    thick->m_nPinboardSlot = 1;
+    (void)toolbox.AddUserObject(thick.release(), 0, 1);
+    (void)toolbox.AddUserObject(picker.release(), 0, 1);
+    (void)toolbox.AddUserObject(tracing.release(), 0, 1);
+    (void)toolbox.SetupPinboardFromObjectArray();
+    gCMemFile file;
+    (void)toolbox.WriteToolboxFile(file);
+    Save("toolbox_file", "presets-picker-tracing", BytesOf(file));
+    (void)toolbox.AddUserObject(new CPV4ToolboxStencil(5), 0, 1);
+    gCMemFile block;
+    (void)toolbox.WritePersistencyData(&block, 0);
+    Save("toolbox_file", "painting-block", BytesOf(block));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2709,5 +2746,6 @@ int main(int argc, char** argv)
     AssetAnnouncements();
     StencilEventFiles(scratch);
     WarpPaneRecords();
+    ToolboxFiles();
     return 0;
 }

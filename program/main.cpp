@@ -33,6 +33,7 @@
 #include "stencils/CTracingManager.h"
 #include "stencils/CTracingPanesFactory.h"
 #include "toolbox/CPV3ReferenceManager.h"
+#include "toolbox/CPV4Toolbox.h"
 #include "toolbox/CToolboxPanesFactory.h"
 #include "script/CScriptManager.h"
 #include "tools/CSelectionMarquee.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     CDrawingAids::InstallLayer();
     // Reference image windows, kept with their paintings.
     CPV3ReferenceManager::InstallLayer();
+    // The user's toolbox, its files and the toolbox block of paintings.
+    CPV4Toolbox::InstallLayer();
     // The tray interface's frame round the canvas.
     CPV4Workbench::InstallLayer();
     // Stencils over the canvas mask paint and guide strokes.

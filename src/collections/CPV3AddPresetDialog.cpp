@@ -1,4 +1,5 @@
 #include "collections/CPV3AddPresetDialog.h"
+#include "collections/ToolboxRequest.h"
 
 #include "app/AppStrings.h"
 #include "app/CPV3FileLocationManager.h"
@@ -353,7 +354,17 @@ int CPV3AddPresetDialog::SavePreset()
     request.m_fApplyColour = Toggle(kApplyColour) ? Toggle(kApplyColour)->State() : 0;
     request.m_nToolID = cidPV3Commands::GetToolIDFromToolCommand(m_nToolCommand);
     gCFRef written;
-    return manager->CreatePreset(&request, 1, &written);
+    if (const int rc = manager->CreatePreset(&request, 1, &written))
+        return rc;
+    if (!Toggle(kAddToToolbox) || !Toggle(kAddToToolbox)->State())
+        return kErrNone;
+    SToolboxItemRequest toolbox;
+    toolbox.nToolCommand = m_nToolCommand;
+    toolbox.sCategory = request.m_sCategory;
+    toolbox.sItem = name;
+    toolbox.pIcon = request.m_pPreview;
+    (void)SetUIData(SToolboxItemRequest::kDataAddToToolbox, &toolbox, 0);
+    return kErrNone;
 }
 
 int CPV3AddPresetDialog::DoPostHideOperations(int64_t value)

@@ -110,7 +110,7 @@ int CTracingImageDef::PersistTracingDef(gCStream* stream, int withImage) const
     return PU::WritePersistencyData(stream, kTagImage, m_pImage.get(), png);
 }
 
-int CTracingImageDef::InitialiseFromStream(gCStream* stream)
+int CTracingImageDef::InitialiseFromStream(gCStream* stream, int fOfferImage)
 {
     if (!stream)
         return kErrBadParam;
@@ -129,6 +129,11 @@ int CTracingImageDef::InitialiseFromStream(gCStream* stream)
         const int64_t payload = at + 12;
         if (length < 0 || length > end - payload)
             return kErrInvalidFile;
+        if (tag == kTagImage && !fOfferImage) {
+            if (const int rc = stream->SetFilePos(payload + length))
+                return rc;
+            continue;
+        }
         if (const int rc = ReadRecord(*stream, tag, length))
             return rc;
         fImage = fImage || (tag == kTagImage && m_pImage);

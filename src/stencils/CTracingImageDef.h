@@ -51,8 +51,9 @@ public:
     // cut-off record head, a length below 0 or beyond the stream, or a
     // name or image record larger than allowed; a read or decode error. An
     // image read is kept here and offered to the backbone's active canvas,
-    // whose refusal is the result. Values are kept within their ranges.
-    int InitialiseFromStream(gCStream* stream);
+    // whose refusal is the result (fOfferImage 0: the image record is
+    // skipped). Values are kept within their ranges.
+    int InitialiseFromStream(gCStream* stream, int fOfferImage = 1);
 
     // The settings and the name of the other definition (not its image).
     void CopySettingsFrom(const CTracingImageDef& other);

@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/CPV5PanelFactory.h"
 
-// The reference windows and the references pane in front of another
+// The reference windows, the references pane and the toolbox panel in front of another
 // factory, which makes every other pane.
 class CToolboxPanesFactory : public CPV5PanelFactory {
 public:

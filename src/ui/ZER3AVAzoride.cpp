@@ -17,6 +17,7 @@ namespace {
 
 // The sub-managers in the order they are deleted.
 constexpr ZER3AVAzoride::ESubManager kDeleteOrder[] = {
+    ZER3AVAzoride::kToolbox,
     ZER3AVAzoride::kReferenceManager,   ZER3AVAzoride::kToolPresetManager, ZER3AVAzoride::kMenuManager,
     ZER3AVAzoride::kCursorManager,      ZER3AVAzoride::kStencilManager,    ZER3AVAzoride::kCustomPickerManager,
     ZER3AVAzoride::kCanvasPresetManager, ZER3AVAzoride::kSwatchManager,    ZER3AVAzoride::kPanelStateManager,

@@ -123,7 +123,7 @@ public:
     enum ESubManager : int {
         kPodManager, kWorkbench, kShortcutManager, kMenuManager, kCursorManager, kStencilManager,
         kPanelStateManager, kDropManager, kReferenceManager, kToolPresetManager,
-        kCustomPickerManager, kCanvasPresetManager, kSwatchManager, kPatternManager, kBrushBitmapManager,
+        kCustomPickerManager, kCanvasPresetManager, kSwatchManager, kPatternManager, kBrushBitmapManager, kToolbox,
         kSubManagerCount
     };
     // Makes and sets up one sub-manager: null when that fails (the maker
@@ -799,6 +799,8 @@ private:
     bool RunCursorCommand(const SCommand& command, int& result);
     // The tool presets' commands go to the preset manager.
     bool RunPresetCommand(const SCommand& command, int& result);
+    // The toolbox's commands go to the toolbox.
+    bool RunToolboxCommand(const SCommand& command, int& result);
     // The steps some commands share.
     int TransformLayer(int32_t layer, gCCmdTarget* target);
     int TransformAllLayers(gCCmdTarget* target);

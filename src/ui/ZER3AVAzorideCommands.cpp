@@ -76,7 +76,7 @@ int ZER3AVAzoride::ExecuteTier1Command(uint32_t command, gCCmdTarget* target)
                                            &ZER3AVAzoride::RunGeneralCommand, &ZER3AVAzoride::RunContentCommand,
                                            &ZER3AVAzoride::RunPodCommand,     &ZER3AVAzoride::RunFriendCommand,
                                            &ZER3AVAzoride::RunCategoryCommand, &ZER3AVAzoride::RunCursorCommand,
-                                           &ZER3AVAzoride::RunPresetCommand};
+                                           &ZER3AVAzoride::RunPresetCommand,   &ZER3AVAzoride::RunToolboxCommand};
     return RunFamilies(kFamilies, SCommand{command, 0, target});
 }
 
@@ -111,6 +111,15 @@ bool ZER3AVAzoride::RunPresetCommand(const SCommand& command, int& result)
     if (command.nID != kCreatePreset && command.nID != kManagePresets)
         return false;
     result = RunManagerCommand(kToolPresetManager, command.nID, command.nValue);
+    return true;
+}
+
+bool ZER3AVAzoride::RunToolboxCommand(const SCommand& command, int& result)
+{
+    constexpr uint32_t kFirst = 3001000318u, kLast = 3001000323u;
+    if (command.nID < kFirst || command.nID > kLast)
+        return false;
+    result = RunManagerCommand(kToolbox, command.nID, command.nValue);
     return true;
 }
 

@@ -96,13 +96,16 @@ TEST_F(MenuBarTest, TheBarHoldsTheMenusOfTheMainList)
     // then the canvas presets, saving one, the paper grains, patterns and brush heads,
     // then the perspective guides: shown, snapped to and edited; then the guides pane;
     // then the stencils: a ruler, one from the layer, one from an image file, the library;
-    // then the tracing image and its pane.
+    // then the tracing image and its pane; then the toolbox: adding the
+    // tracing image, the current preset and the active layer, saving,
+    // loading and clearing it, and its panel.
     EXPECT_EQ(Ids(menus[5].items), (std::vector<uint32_t>{3001000144u, 3001000120u, 0, 3001000305u, 3001000333u,
                                                           3001000339u, 3001000314u, 3001000334u, 0, 3001000422u,
                                                           3001000099u, 3001000415u, 3001000466u, 3001000468u, 0,
                                                           3001000346u, 3001000347u, 3001000355u, 0, 3001000348u, 0, 3001000227u,
                                                           3001000029u, 3001000221u, 3001000138u, 3001000211u,
-                                                          3001000133u}));
+                                                          3001000133u, 0, 3001000321u, 3001000322u, 3001000323u,
+                                                          3001000318u, 3001000319u, 3001000320u, 3001000317u}));
     // Collaboration: log in, log out, auto connect, clearing the account,
     // adding a friend, then the friends to paint with and the friends to
     // remove, then the account's profile, the notifications, the friends list

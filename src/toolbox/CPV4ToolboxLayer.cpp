@@ -1,0 +1,173 @@
+#include "toolbox/CPV4ToolboxLayer.h"
+#include "app/AppStrings.h"
+#include "base/ErrorCodes.h"
+#include "base/gCPersistencyUtils.h"
+#include "canvas/CLayerBase.h"
+#include "canvas/LayerMessageIDs.h"
+#include "canvas/SLayerProp.h"
+#include "raster/CImage.h"
+#include "stencils/CFrisketWidget.h"
+#include "stencils/CPV3FrisketManager.h"
+#include "toolbox/CPV2Reference.h"
+#include "toolbox/CPV3ReferenceManager.h"
+#include "toolbox/ToolboxPreview.h"
+#include "toolbox/ToolboxRecords.h"
+
+namespace rec = toolboxrecords;
+using PU = gCPersistencyUtils;
+
+namespace {
+
+gCString OrUnnamed(const gCString& name)
+{
+    return name.IsEmpty() ? AppString(CPV4ToolboxObject::kStrUnnamed) : name;
+}
+
+CFrisketWidget* Stencil(uint32_t uid)
+{
+    CPV3FrisketManager* stencils = CPV3FrisketManager::Current();
+    return stencils && uid ? stencils->GetFrisketByUniqueIDForActiveDocument(uid) : nullptr;
+}
+
+CPV2Reference* Window(uint32_t uid)
+{
+    CPV3ReferenceManager* windows = CPV3ReferenceManager::Current();
+    return windows && uid ? windows->ReferenceByUID(uid) : nullptr;
+}
+
+} // namespace
+
+// --- CPV4ToolboxLayer ---
+
+int32_t CPV4ToolboxLayer::LayerIndex() const
+{
+    SLayerProp prop(0, -1);
+    prop.m_nUID = m_nSourceUID;
+    prop.m_nValue = -1;
+    if (!m_nSourceUID || GetBackboneData(kLayerMsgIndexOfUID, &prop, sizeof prop) != kErrNone)
+        return -1;
+    return prop.m_nValue;
+}
+
+uint32_t CPV4ToolboxLayer::LayerUIDAt(int32_t index)
+{
+    SLayerProp prop(index, 0);
+    prop.m_nUID = 0;
+    if (index < 0 || GetBackboneData(kLayerMsgUIDOfIndex, &prop, sizeof prop) != kErrNone)
+        return 0;
+    return prop.m_nUID;
+}
+
+gCString CPV4ToolboxLayer::LocalObjectName() const
+{
+    SLayerProp prop(0, 0);
+    prop.m_nUID = m_nSourceUID;
+    prop.m_pValue = nullptr;
+    if (m_nSourceUID)
+        (void)GetBackboneData(kLayerMsgByUID, &prop, sizeof prop);
+    const auto* layer = static_cast<const CLayerBase*>(prop.m_pValue);
+    return OrUnnamed(layer ? layer->m_sName : gCString());
+}
+
+int CPV4ToolboxLayer::ActivateUserObject()
+{
+    int32_t active = -1;
+    (void)GetBackboneData(kLayerMsgActive, &active, sizeof active);
+    const int32_t index = LayerIndex();
+    if (active < 0 || index < 0 || index == active)
+        return kErrNone;
+    return SetBackboneData(kLayerMsgActive, nullptr, index);
+}
+
+int CPV4ToolboxLayer::LocalWritePersistencyData(gCStream& stream) const
+{
+    const int32_t index = LayerIndex();
+    return index < 0 ? int(kErrCreateObject) : PU::WritePersistencyData(&stream, int(kTagSource), int(index));
+}
+
+int CPV4ToolboxLayer::LocalParsePersistencyBlock(uint32_t tag, int64_t length, gCStream& stream)
+{
+    if (tag != kTagSource)
+        return kErrNone;
+    int32_t index = -1;
+    if (const int rc = rec::ReadInt32(stream, length, index))
+        return rc;
+    m_nSourceUID = LayerUIDAt(index);
+    return m_nSourceUID ? int(kErrNone) : int(kErrCreateObject);
+}
+
+// --- CPV4ToolboxStencil ---
+
+gCString CPV4ToolboxStencil::LocalObjectName() const
+{
+    const CFrisketWidget* stencil = Stencil(m_nSourceUID);
+    return stencil ? OrUnnamed(stencil->Name()) : gCString();
+}
+
+int CPV4ToolboxStencil::ActivateUserObject()
+{
+    if (CFrisketWidget* stencil = Stencil(m_nSourceUID))
+        stencil->ShowWidget(!stencil->Visible());
+    return kErrNone;
+}
+
+int CPV4ToolboxStencil::LocalWritePersistencyData(gCStream& stream) const
+{
+    return PU::WritePersistencyData(&stream, int(kTagSource), (unsigned int)m_nSourceUID);
+}
+
+int CPV4ToolboxStencil::LocalParsePersistencyBlock(uint32_t tag, int64_t length, gCStream& stream)
+{
+    int32_t saved = 0;
+    if (tag != kTagSource)
+        return kErrNone;
+    if (const int rc = rec::ReadInt32(stream, length, saved))
+        return rc;
+    m_nSourceUID = 0;
+    if (const CPV3FrisketManager* stencils = CPV3FrisketManager::Current())
+        for (const CFrisketWidget* stencil : stencils->Friskets())
+            if (stencil && stencil->LoadedUniqueID() == int64_t(uint32_t(saved)))
+                m_nSourceUID = stencil->UniqueID();
+    return kErrNone;
+}
+
+// --- CPV4ToolboxRef ---
+
+gCString CPV4ToolboxRef::LocalObjectName() const
+{
+    const CPV2Reference* window = Window(m_nSourceUID);
+    return OrUnnamed(window ? window->Name() : gCString());
+}
+
+std::unique_ptr<CImage> CPV4ToolboxRef::MakePreview(int32_t side) const
+{
+    CPV2Reference* window = Window(m_nSourceUID);
+    CImage thumbnail(side, side);
+    if (!window || window->GetThumbnail(thumbnail) != kErrNone)
+        return nullptr;
+    return FittedPreview(thumbnail, side);
+}
+
+int CPV4ToolboxRef::ActivateUserObject()
+{
+    CPV2Reference* window = Window(m_nSourceUID);
+    return window ? window->SetRefVisibility(!window->Shown(), 1) : int(kErrNone);
+}
+
+int CPV4ToolboxRef::LocalWritePersistencyData(gCStream& stream) const
+{
+    return PU::WritePersistencyData(&stream, int(kTagSource), (unsigned int)m_nSourceUID);
+}
+
+int CPV4ToolboxRef::LocalParsePersistencyBlock(uint32_t tag, int64_t length, gCStream& stream)
+{
+    int32_t saved = 0;
+    if (tag != kTagSource)
+        return kErrNone;
+    if (const int rc = rec::ReadInt32(stream, length, saved))
+        return rc;
+    CPV3ReferenceManager* windows = CPV3ReferenceManager::Current();
+    const CPV2Reference* window = windows ? windows->ReferenceByLastUID(uint32_t(saved)) : nullptr;
+    m_nSourceUID = window ? window->UID() : 0;
+    return kErrNone;
+}

@@ -1,0 +1,322 @@
+#include "toolbox/CPV4ToolboxPanel.h"
+#include "app/AppStrings.h"
+#include "base/ErrorCodes.h"
+#include "framework/CAppBase.h"
+#include "gradients/CPV3SwatchManager.h"
+#include "toolbox/CPV4Toolbox.h"
+#include "toolbox/CPV4ToolboxObject.h"
+#include "ui/CModalScope.h"
+#include "ui/CPV3ScrollBar.h"
+#include "ui/CPV5BorderlessButton.h"
+#include "ui/WidgetPlacing.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CImWidget.h"
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The layout, in interface units.
+constexpr float kMargin = 8, kWidth = 240, kListWidth = kWidth - 2 * kMargin - 14, kBarWidth = 12;
+constexpr float kListHeight = 320, kTitleHeight = 22, kEntryHeight = 40, kPreviewSide = 36, kSwatchHeight = 30;
+constexpr uint32_t kEntryFill = 0xFFFFFFFFu, kTitleFill = 0xFFD8D8D8u, kListFill = 0xFFE6E6E6u;
+constexpr uint8_t kUnnamedOpacity = 80, kNamedOpacity = 170;
+
+bool AltHeld()
+{
+    return CAppBase::m_pApp && CAppBase::m_pApp->IsAltKeyDown();
+}
+
+} // namespace
+
+CPV4ToolboxPanel::CPV4ToolboxPanel()
+{
+    m_nPanelID = kPanelID;
+    m_nTitleStringID = kPanelID;
+    m_fTitlebarMenu = 1;
+}
+
+uint32_t CPV4ToolboxPanel::TitleForType(int32_t type)
+{
+    static constexpr uint32_t kTitles[] = {112160, 3000000735u, 113001, 124000, 124200, 2011, 3000000535u, 124400};
+    return type >= 0 && type < int32_t(std::size(kTitles)) ? kTitles[type] : 0;
+}
+
+std::vector<int32_t> CPV4ToolboxPanel::BlocksInOrder(const std::vector<std::pair<int32_t, gCString>>& titles)
+{
+    std::vector<std::pair<int32_t, gCString>> sorted = titles;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        if (a.second.IsEmpty() || b.second.IsEmpty())
+            return !a.second.IsEmpty() && b.second.IsEmpty();
+        return gCString::CompareStringsNoCase(a.second, b.second) < 0;
+    });
+    std::vector<int32_t> types;
+    for (const auto& entry : sorted)
+        types.push_back(entry.first);
+    return types;
+}
+
+bool CPV4ToolboxPanel::IsDrag(gCPoint from, gCPoint to)
+{
+    return std::abs(to.x - from.x) > kDragSlop || std::abs(to.y - from.y) > kDragSlop;
+}
+
+int CPV4ToolboxPanel::DropIndex(int32_t y, int32_t rowHeight, int count, int from)
+{
+    if (rowHeight <= 0 || count <= 0)
+        return 0;
+    int target = y < 0 ? 0 : (y + rowHeight / 2) / rowHeight;
+    target = std::clamp(target, 0, count);
+    // Taken out first, the entry leaves a gap before the target.
+    if (from < target)
+        --target;
+    return std::clamp(target, 0, count - 1);
+}
+
+int CPV4ToolboxPanel::LocalSetup(int64_t)
+{
+    m_pToolbox = CPV4Toolbox::Current();
+    CWidget* content = Content();
+    if (!m_pToolbox)
+        return kErrBadParam;
+    if (!content)
+        return kErrCreateObject;
+    m_pListArea = PlaceWidget<CWidget>(content, kListArea, kMargin, kMargin, kListWidth, kListHeight);
+    m_pListContent = m_pListArea ? PlaceWidget<CWidget>(m_pListArea, kListContent, 0, 0, kListWidth, 1) : nullptr;
+    CWidget* bar = PlaceWidget<CWidget>(content, kScrollBar, kMargin + kListWidth + 2, kMargin, kBarWidth, kListHeight);
+    if (!m_pListArea || !m_pListContent)
+        return kErrCreateObject;
+    if (bar)
+        m_pScrollBar = AddScroller(bar, int32_t(kScrollBar), m_pListArea, m_pListContent, 0);
+    return SetContentSize(int(kWidth), int(kListHeight + 2 * kMargin), 0, 0);
+}
+
+int CPV4ToolboxPanel::PrepareForShow(int, int, int64_t)
+{
+    m_fLoading = 0;
+    return RebuildListContents(0);
+}
+
+void CPV4ToolboxPanel::Redraw(int redraw)
+{
+    if (redraw && !m_fLoading && Visible() && Root())
+        Root()->InvalidateTotal(1);
+}
+
+int CPV4ToolboxPanel::RebuildListContents(int redraw)
+{
+    if (!m_pListContent || !m_pToolbox)
+        return kErrNone;
+    for (CPV3Control* control : m_aItemControls)
+        std::erase_if(m_aControls, [&](const auto& owned) { return owned.get() == control; });
+    m_aItemControls.clear();
+    m_aShownObjects.clear();
+    m_aShownSwatches.clear();
+    (void)m_pListContent->RemoveChildren(0);
+    std::vector<std::pair<int32_t, gCString>> titles;
+    const CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
+    if (swatches && swatches->SwatchCount(CPV3SwatchManager::kDocument) > 0)
+        titles.emplace_back(CPV4ToolboxObject::kSwatches, AppString(TitleForType(CPV4ToolboxObject::kSwatches)));
+    for (const auto& holder : m_pToolbox->Holders())
+        if (holder->Count() > 0)
+            titles.emplace_back(holder->m_nType, AppString(TitleForType(holder->m_nType)));
+    float y = 0;
+    for (const int32_t type : BlocksInOrder(titles)) {
+        y += AddBlockTitle(type, y);
+        if (type == CPV4ToolboxObject::kSwatches) {
+            y += AddSwatchBlock(y);
+            continue;
+        }
+        if (const CPV4ToolboxObjectHolder* holder = m_pToolbox->GetHolderForObjectType(type, 0))
+            for (const CPV4ToolboxObject* object : holder->Objects())
+                y += AddObjectEntry(*object, y);
+    }
+    (void)m_pListContent->SetPosition(0, 0, 0);
+    (void)m_pListContent->SetSize(m_pListContent->Width(), std::max(int(y), 1), 0);
+    if (m_pScrollBar) {
+        m_pScrollBar->SetGripSize(0);
+        m_pScrollBar->SetGripPos(0);
+    }
+    Redraw(redraw);
+    return kErrNone;
+}
+
+float CPV4ToolboxPanel::AddBlockTitle(int32_t type, float y)
+{
+    CRoRectWidget* title = PlaceRoundedBox(m_pListContent, kBlockTitle, 0, y, kListWidth, kTitleHeight, 3,
+                                           CPixel(kTitleFill), 0);
+    if (!title)
+        return 0;
+    title->SetUserData(1, uint64_t(type));
+    CTxWidget* label = PlaceTextLabel(title, kBlockLabel, AppString(TitleForType(type)), 6, 0, kListWidth - 12,
+                                      kTitleHeight, 11);
+    if (label)
+        label->SetActive(0);
+    return kTitleHeight + 1;
+}
+
+float CPV4ToolboxPanel::AddObjectEntry(const CPV4ToolboxObject& object, float y)
+{
+    CRoRectWidget* entry = Pressable(PlaceRoundedBox(m_pListContent, kEntry, 0, y, kListWidth, kEntryHeight, 4,
+                                                     CPixel(kEntryFill), 0xFFC8C8C8));
+    if (!entry)
+        return 0;
+    entry->SetUserData(0, uint64_t(object.m_nUID));
+    entry->SetUserData(1, uint64_t(uint32_t(object.m_nType)));
+    auto* preview = PlaceWidget<CImWidget>(entry, kPreview, 2, 2, kPreviewSide, kPreviewSide);
+    CTxWidget* name = PlaceTextLabel(entry, kName, object.ShownName(), kPreviewSide + 8, 0,
+                                     kListWidth - kPreviewSide - 12, kEntryHeight, 13);
+    CPV5BorderlessButton* button = preview && name ? AddBorderlessButton(entry, int32_t(kEntry), 0, 0, -1) : nullptr;
+    if (!button) {
+        (void)m_pListContent->RemoveChild(entry, 0);
+        return 0;
+    }
+    m_aItemControls.push_back(reinterpret_cast<CPV3Control*>(button));
+    preview->SetActive(0);
+    name->SetActive(0);
+    if (std::unique_ptr<CImage> image = object.MakePreview(preview->Width()))
+        (void)preview->SetImage(image.release(), 0, 0);
+    m_aShownObjects.push_back(object.m_nUID);
+    return kEntryHeight + 1;
+}
+
+float CPV4ToolboxPanel::AddSwatchEntry(uint32_t uid, CPixel colour, const gCString& name, float y, uint32_t id)
+{
+    CRoRectWidget* entry = Pressable(PlaceRoundedBox(m_pListContent, id, 0, y, kListWidth, kSwatchHeight, 0,
+                                                     CPixel(kListFill), 0));
+    if (!entry)
+        return 0;
+    entry->SetUserData(0, uint64_t(uid));
+    CRoRectWidget* chip = PlaceRoundedBox(entry, kSwatchChip, 5, 4, kSwatchHeight - 8, kSwatchHeight - 8, 3,
+                                          CPixel(colour.m_nValue | 0xFF000000u), 0xFF808080);
+    const bool unnamed = CPV3SwatchInfo::IsUnnamed(name);
+    CTxWidget* label = PlaceTextLabel(entry, kSwatchName, unnamed ? AppString(kStrUnnamedSwatch) : name,
+                                      kSwatchHeight + 4, 0, kListWidth - kSwatchHeight - 8, kSwatchHeight, 12);
+    CPV5BorderlessButton* button = chip && label ? AddBorderlessButton(entry, int32_t(id), 0, 0, -1) : nullptr;
+    if (!button) {
+        (void)m_pListContent->RemoveChild(entry, 0);
+        return 0;
+    }
+    m_aItemControls.push_back(reinterpret_cast<CPV3Control*>(button));
+    chip->SetActive(0);
+    label->SetActive(0);
+    label->SetOpacity(unnamed ? kUnnamedOpacity : kNamedOpacity, 0);
+    if (id == kSwatchEntry)
+        m_aShownSwatches.push_back(uid);
+    return kSwatchHeight + 1;
+}
+
+float CPV4ToolboxPanel::AddSwatchBlock(float y)
+{
+    const CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
+    const CPV3SwatchManager::SwatchSet* set = swatches ? swatches->SwatchArray(CPV3SwatchManager::kDocument) : nullptr;
+    float height = 0;
+    for (int i = 0; set && i < set->GetSize(); ++i)
+        height += AddSwatchEntry(uint32_t((*set)[i].m_nUID), (*set)[i].m_Colour, (*set)[i].m_Name, y + height,
+                                 kSwatchEntry);
+    return height + AddSwatchEntry(0, CPixel(0xFFAAAAAAu), AppString(kStrAddColour), y + height, kAddSwatch);
+}
+
+int CPV4ToolboxPanel::ProcessLocalData(int id, const void*, int64_t size, int set)
+{
+    switch (id) {
+    case CPV4Toolbox::kDataLoading:
+        m_fLoading = size == 0 ? 1 : 0;
+        if (!m_fLoading && Visible())
+            (void)RebuildListContents(1);
+        return kErrNone;
+    case CPV4Toolbox::kDataObjectAdded:
+    case CPV4Toolbox::kDataObjectRemoved:
+    case CPV4Toolbox::kDataReplaced:
+    case CPV4Toolbox::kDataCleared:
+    case CPV4Toolbox::kDataLayerObjectChanged:
+    case CPV4Toolbox::kDataSwatchChanged:
+    case CPV4Toolbox::kDataSwatchRemoved:
+        return Visible() ? RebuildListContents(1) : int(kErrNone);
+    case CPV4Toolbox::kDataSwatchSetChanged:
+        return Visible() && (size == 1 || size == 3) ? RebuildListContents(1) : int(kErrNone);
+    default:
+        return kErrNone;
+    }
+}
+
+int CPV4ToolboxPanel::LocalButtonMouseLDown(CPV3Control* control, gCPoint*)
+{
+    CWidget* widget = control ? control->Widget() : nullptr;
+    CAppBase* app = CAppBase::m_pApp;
+    if (!widget || !app || control->ControlID() != int32_t(kEntry) || !m_pListContent)
+        return kErrNone;
+    const auto local = [&] {
+        gCPoint at = app->EventCursorLoc();
+        m_pListContent->DesktopToLocal(at);
+        return at;
+    };
+    const gCPoint from = local();
+    gCPoint last = from;
+    bool dragged = false;
+    (void)TrackLeftButton(widget, ETrackPump::kPumpOnly, [&] {
+        last = local();
+        dragged = dragged || IsDrag(from, last);
+    });
+    // A release before the pointer went past the slop is the click.
+    return dragged ? DoItemDrag(control, last) : int(kErrNone);
+}
+
+int CPV4ToolboxPanel::DoItemDrag(CPV3Control* control, gCPoint to)
+{
+    CWidget* entry = control->Widget();
+    const uint32_t uid = uint32_t(entry->GetUserData(0));
+    const int32_t type = int32_t(entry->GetUserData(1));
+    CPV4ToolboxObjectHolder* holder = m_pToolbox ? m_pToolbox->GetHolderForObjectType(type, 0) : nullptr;
+    const int from = holder ? holder->GetIndexForObjectWithID(uid) : -1;
+    if (from < 0)
+        return kErrHandled;
+    // Rows of the block counted from its first entry.
+    const int32_t top = entry->Rect().top - from * int32_t(kEntryHeight + 1);
+    const int target = DropIndex(to.y - top, int32_t(kEntryHeight + 1), holder->Count(), from);
+    if (holder->MoveObject(uid, target) == kErrNone)
+        (void)RebuildListContents(1);
+    return kErrHandled;
+}
+
+int CPV4ToolboxPanel::LocalButtonClicked(CPV3Control* control, gCPoint*)
+{
+    CWidget* widget = control ? control->Widget() : nullptr;
+    if (!widget || !m_pToolbox)
+        return kErrNone;
+    const uint32_t uid = uint32_t(widget->GetUserData(0));
+    switch (uint32_t(control->ControlID())) {
+    case kEntry:
+        if (AltHeld())
+            return m_pToolbox->RemoveUserObject(uid, 1), int(kErrHandled);
+        return m_pToolbox->ActivateObject(uid), int(kErrHandled);
+    case kSwatchEntry: {
+        CPV3SwatchManager* swatches = CPV3SwatchManager::Current();
+        const CPV3SwatchInfo* swatch = swatches ? swatches->SwatchByUID(int(uid)) : nullptr;
+        if (!swatch)
+            return kErrHandled;
+        if (AltHeld())
+            return swatches->RemoveSwatch(int(uid), -1, 1), int(kErrHandled);
+        // A swatch without a colour gives none.
+        if (swatch->m_Colour.m_nValue == 0x00FFFFFFu)
+            return kErrHandled;
+        const float rgb[3] = {float(swatch->m_Colour.Red()) / 255.0f, float(swatch->m_Colour.Green()) / 255.0f,
+                              float(swatch->m_Colour.Blue()) / 255.0f};
+        return SetBackboneData(kDataCurrentRGB, rgb, sizeof rgb), int(kErrHandled);
+    }
+    case kAddSwatch:
+        if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            (void)ui->ExecuteCommand(kCmdAddLocalSwatch, 0, this, ECommandOrigin::kUser);
+        return kErrHandled;
+    default:
+        return kErrNone;
+    }
+}
+
+int CPV4ToolboxPanel::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
+{
+    std::vector<int32_t> disabled;
+    if (m_pToolbox && !m_pToolbox->HasContent())
+        disabled = {int32_t(CPV4Toolbox::kCmdSave), int32_t(CPV4Toolbox::kCmdClear)};
+    return PopTitlebarMenu(control, kMenuID, disabled);
+}

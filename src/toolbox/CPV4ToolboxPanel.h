@@ -1,0 +1,85 @@
+#pragma once
+#include "base/gCString.h"
+#include "ui/CPV5Pane.h"
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class CPV3ScrollBar;
+class CPV4Toolbox;
+class CPV4ToolboxObject;
+
+// The toolbox as a scrolling column of blocks, one per object type and one
+// for the document's swatches, in the order of their titles. A click on an
+// entry activates the object or takes the swatch's colour, an Alt-click
+// removes it, a drag of more than four pixels moves it within its block,
+// and the title bar's menu saves, loads and clears the toolbox.
+class CPV4ToolboxPanel : public CPV5Pane {
+public:
+    static constexpr int32_t kPanelID = 150550, kPersistencyID = int32_t(0xFF003EA1);
+    enum EWidget : uint32_t {
+        kListArea = 150551,
+        kListContent = 150552,
+        kScrollBar = 150553,
+        kAddColourButton = 150556,
+        kEntry = 150560,
+        kPreview = 150561,
+        kName = 150562,
+        kBlock = 150570,
+        kBlockTitle = 150571,
+        kBlockLabel = 150573,
+        kSwatchEntry = 119030,
+        kSwatchChip = 119031,
+        kSwatchName = 119032,
+        kAddSwatch = 119052,
+    };
+    static constexpr uint32_t kMenuID = 150557;
+    static constexpr uint32_t kCmdAddLocalSwatch = 3001000174u;
+    static constexpr uint32_t kStrUnnamedSwatch = 3000000286u, kStrAddColour = 3000000725u;
+    static constexpr int kDataCurrentRGB = int(0xFF001193);
+    // A press that moves this far or less before its release is a click.
+    static constexpr int32_t kDragSlop = 4;
+
+    CPV4ToolboxPanel();
+
+    // The block types in display order: by title ignoring case, empty titles last.
+    static std::vector<int32_t> BlocksInOrder(const std::vector<std::pair<int32_t, gCString>>& titles);
+    // Whether a press at from that is now at to has become a drag.
+    static bool IsDrag(gCPoint from, gCPoint to);
+    // The index a dragged entry lands at, from the row under the pointer
+    // (rows of rowHeight from the list's top, past a row's middle onwards),
+    // within count entries, for an entry that was at from.
+    static int DropIndex(int32_t y, int32_t rowHeight, int count, int from);
+    // The block titles' string ids by type.
+    static uint32_t TitleForType(int32_t type);
+    // Every entry again. 0.
+    int RebuildListContents(int redraw);
+    // The entries shown now, in display order: object UIDs, swatch UIDs.
+    const std::vector<uint32_t>& ShownObjects() const { return m_aShownObjects; }
+    const std::vector<uint32_t>& ShownSwatches() const { return m_aShownSwatches; }
+
+protected:
+    int LocalSetup(int64_t value) override;
+    int PrepareForShow(int animate, int redraw, int64_t value) override;
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    int LocalButtonMouseLDown(CPV3Control* control, gCPoint* point) override;
+    int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalTitlebarMenuClicked(CPV3Control* control, gCPoint* point) override;
+
+private:
+    float AddBlockTitle(int32_t type, float y);
+    float AddObjectEntry(const CPV4ToolboxObject& object, float y);
+    float AddSwatchEntry(uint32_t uid, CPixel colour, const gCString& name, float y, uint32_t id);
+    float AddSwatchBlock(float y);
+    void Redraw(int redraw);
+    int DoItemDrag(CPV3Control* control, gCPoint from);
+
+    CPV4Toolbox* m_pToolbox = nullptr;
+    CWidget* m_pListArea = nullptr;
+    CWidget* m_pListContent = nullptr;
+    CPV3ScrollBar* m_pScrollBar = nullptr;
+    std::vector<CPV3Control*> m_aItemControls; // in m_aControls
+    std::vector<uint32_t> m_aShownObjects;
+    std::vector<uint32_t> m_aShownSwatches;
+    int32_t m_fLoading = 0;
+};

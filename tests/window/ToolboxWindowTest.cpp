@@ -1,0 +1,146 @@
+// The toolbox as a user reaches it: a tool preset made with "Add to
+// toolbox" ticked and the tracing image added from the View menu (named in
+// its prompt) are written by View ▸ Save Toolbox through the chooser;
+// Clear Toolbox leaves nothing to save and Load Toolbox brings both back in
+// their order, as saving again shows byte for byte; the toolbox panel then
+// shows them.
+#include "window/ShotKeeping.h"
+#include "window/WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <chrono>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// View stands fifth right of File, Tools fourth. View ends with Load
+// Tracing Image (20), Toggle Trace Panel, then the toolbox's items (the
+// keys pass over separators). Tools' Create New Preset… is its sixth.
+constexpr int kViewMenu = 5, kLoadTracingItem = 20, kAddTraceItem = 22, kSaveItem = 25, kLoadItem = 26,
+              kClearItem = 27, kToggleItem = 28;
+constexpr int kToolsMenu = 4, kCreatePresetItem = 6;
+// Inside the add-preset dialog's window: the Add to toolbox toggle's box,
+// two rows under Apply size.
+constexpr int kAddToToolboxX = 23, kAddToToolboxY = 212;
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text as the file stores it: UTF-16 little-endian.
+std::string Utf16(const std::string& ascii)
+{
+    std::string units;
+    for (char c : ascii)
+        units += std::string{c, '\0'};
+    return units;
+}
+
+// The panel's pixels that are not the light greys and white of its list.
+int Marks(const Screenshot& shot, const ScreenBox& box)
+{
+    return shot.CountWhere(box, [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r < 150 || g < 150 || b < 150;
+    });
+}
+
+// Saves the toolbox under the path through View ▸ Save Toolbox.
+bool SaveToolbox(WindowSession& session, const std::string& path)
+{
+    session.ChooseMenuItem(kViewMenu, kSaveItem);
+    const std::optional<WindowInfo> chooser = session.SaveInChooser(path);
+    return chooser && session.WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 72; }) &&
+           session.WaitForWindowGone(chooser->id);
+}
+
+} // namespace
+
+TEST(ToolboxWindow, APresetAndATracingImageComeBackInOrderFromASavedToolbox)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::string home = session.HomeFolder();
+    ASSERT_TRUE(WriteHalvesPicture(home + "/trace.png", 200, 100));
+
+    // The tracing image, then into the toolbox under a typed name.
+    session.ChooseMenuItem(kViewMenu, kLoadTracingItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "View ▸ Load Tracing Image showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/trace.png"));
+    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kAddTraceItem);
+    const std::optional<WindowInfo> prompt = session.WaitForNewWindow(known);
+    ASSERT_TRUE(prompt) << "View ▸ Add Trace to Toolbox asked for no name";
+    ASSERT_TRUE(session.WaitForFocus(prompt->id));
+    session.Key("ctrl+a");
+    session.Type("Halves");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id));
+
+    // The oil brush as the preset "Broad", added to the toolbox by the dialog.
+    known = session.Windows();
+    session.ChooseMenuItem(kToolsMenu, kCreatePresetItem);
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Create New Preset… showed no dialog";
+    const std::optional<WindowInfo> dialog = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(dialog && session.WaitForFocus(dialog->id));
+    session.Key("ctrl+a");
+    session.Type("Broad");
+    session.Click(dialog->box.x + kAddToToolboxX, dialog->box.y + kAddToToolboxY);
+    KeepShot(session.ShootWhenStill(dialog->box), "toolbox-preset-dialog.png");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "the dialog stays up";
+
+    const std::string first = home + "/first.pvtb", second = home + "/second.pvtb";
+    ASSERT_TRUE(SaveToolbox(session, first)) << "View ▸ Save Toolbox wrote no file";
+    const std::string saved = Contents(first);
+    const size_t preset = saved.find(Utf16("Broad")), tracing = saved.find(Utf16("Halves"));
+    ASSERT_NE(preset, std::string::npos) << "the preset is not in the file";
+    ASSERT_NE(tracing, std::string::npos) << "the tracing image is not in the file";
+    EXPECT_LT(tracing, preset) << "the tracing image came first";
+
+    // Cleared, the toolbox has nothing to save: no chooser comes.
+    session.ChooseMenuItem(kViewMenu, kClearItem);
+    session.ChooseMenuItem(kViewMenu, kSaveItem);
+    EXPECT_FALSE(session.WaitUntil(
+        [&] {
+            for (const WindowInfo& window : session.Windows())
+                if (window.title == "Save")
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(5)))
+        << "Clear Toolbox left something to save";
+
+    session.ChooseMenuItem(kViewMenu, kLoadItem);
+    const std::optional<WindowInfo> open = session.WaitForWindow("Open");
+    ASSERT_TRUE(open) << "View ▸ Load Toolbox showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(open->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*open, first));
+    ASSERT_TRUE(session.WaitForWindowGone(open->id));
+    ASSERT_TRUE(SaveToolbox(session, second));
+    EXPECT_EQ(Contents(second), saved) << "the loaded toolbox differs from the saved one";
+
+    // The panel shows both entries, each block under its title.
+    known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kToggleItem);
+    const std::optional<WindowInfo> panel = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(panel) << "View ▸ Toggle Toolbox showed no panel";
+    const Screenshot shot = session.ShootWhenStill(panel->box);
+    KeepShot(shot, "toolbox-panel.png");
+    EXPECT_GT(Marks(shot, panel->box), 250) << "the panel shows no entries";
+    EXPECT_TRUE(session.Running());
+}
