@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+class gCFRef;
+
 class CPV4ToolboxObject;
 class gCFile;
 class gCStream;
@@ -184,6 +186,7 @@ private:
     static CPV4ToolboxObject* CreateObject(int type, gCStream* stream);
     int TakeParsed(SParsed& parsed, int fromElsewhere);
     int WriteSwatchGroup(gCStream& stream) const;
+    static bool ChooseToolboxFile(int forReading, gCFRef& chosen);
     void RenumberPinboard();
     void AnswerNaming(const void* sender, const void* text, bool confirmed);
     int AddFromRequest(const void* request);

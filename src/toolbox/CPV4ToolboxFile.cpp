@@ -274,20 +274,25 @@ int CPV4Toolbox::ReadToolboxFile(gCStream& stream, int fromElsewhere)
 
 // --- The file through the choosers ---
 
+// Asks for the toolbox file to write (0) or read (1): false when the user
+// cancelled or no chooser could be shown (the user was told).
+bool CPV4Toolbox::ChooseToolboxFile(int forReading, gCFRef& chosen)
+{
+    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
+    const int rc = locations ? locations->GetFileReferenceForID(kLocation, forReading, &chosen, gCString(), 0)
+                             : int(kErrInvalidObject);
+    if (rc != kErrNone && rc != kErrHandled && rc != kErrCancelled)
+        ShowAppError(kErrFileReadWrite, kStrNoLocation);
+    return rc == kErrNone;
+}
+
 int CPV4Toolbox::SaveToolbox()
 {
     if (!HasContent())
         return kErrNone;
-    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     gCFRef chosen;
-    const int rc = locations ? locations->GetFileReferenceForID(kLocation, 0, &chosen, gCString(), 0)
-                             : int(kErrInvalidObject);
-    if (rc == kErrHandled || rc == kErrCancelled)
+    if (!ChooseToolboxFile(0, chosen))
         return kErrNone;
-    if (rc != kErrNone) {
-        ShowAppError(kErrFileReadWrite, kStrNoLocation);
-        return kErrNone;
-    }
     gCFile file;
     if (file.Open(&chosen, kOpenWriteNew) != kErrNone) {
         ShowAppError(kErrFileReadWrite, kStrCannotWrite);
@@ -300,16 +305,9 @@ int CPV4Toolbox::SaveToolbox()
 
 int CPV4Toolbox::LoadToolbox(int)
 {
-    CPV3FileLocationManager* locations = CPV3FileLocationManager::Current();
     gCFRef chosen;
-    const int rc = locations ? locations->GetFileReferenceForID(kLocation, 1, &chosen, gCString(), 0)
-                             : int(kErrInvalidObject);
-    if (rc == kErrHandled || rc == kErrCancelled)
+    if (!ChooseToolboxFile(1, chosen))
         return kErrNone;
-    if (rc != kErrNone) {
-        ShowAppError(kErrFileReadWrite, kStrNoLocation);
-        return kErrNone;
-    }
     const std::string path = chosen.FileReference().Utf8();
     gCFile file;
     // Only a regular file opens: a pipe or a device would block.

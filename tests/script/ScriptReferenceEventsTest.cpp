@@ -68,16 +68,6 @@ protected:
         ScriptTest::TearDown();
     }
     template <class F> std::vector<std::u16string> Record(F write) { return RecordLines(write, 0); }
-    // The bytes the data lines between the first and the last line carry.
-    static std::string Carried(const std::vector<std::u16string>& lines)
-    {
-        std::string bytes;
-        for (size_t i = 1; i + 1 < lines.size(); ++i)
-            for (char16_t unit : lines[i])
-                if (unit >= 0x2500 && unit <= 0x25FF)
-                    bytes.push_back(char(unit - 0x2500));
-        return bytes;
-    }
 
     CRefBackbone m_Backbone;
     CRefWindows m_Windows;

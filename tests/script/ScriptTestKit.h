@@ -135,6 +135,16 @@ protected:
         Run();
         return GlobalText(u"global_done") == "true";
     }
+    // The bytes the data lines between the first and the last line carry.
+    static std::string Carried(const std::vector<std::u16string>& lines)
+    {
+        std::string bytes;
+        for (size_t i = 1; i + 1 < lines.size(); ++i)
+            for (char16_t unit : lines[i])
+                if (unit >= 0x2500 && unit <= 0x25FF)
+                    bytes.push_back(char(unit - 0x2500));
+        return bytes;
+    }
     CScriptVarDef::CVariable* Global(std::u16string_view name) { return m_Manager.Globals().Find(name); }
     // A global's value as assignment to a string writes it ("" when missing).
     std::string GlobalText(std::u16string_view name)
