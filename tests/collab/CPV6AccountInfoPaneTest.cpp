@@ -3,6 +3,7 @@
 #include "app/CHFMApp.h"
 #include "collab/CCollabManager.h"
 #include "collab/CPV6AccountInfoPane.h"
+#include "collab/CollabPaneFixture.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
 #include "support/ScratchFolder.h"
@@ -10,20 +11,7 @@
 
 namespace {
 
-class CPV6AccountInfoPaneTest : public UiAppTest {
-protected:
-    void SetUp() override
-    {
-        CHFMApp::SetPaintLinkEnabled(1);
-        UiAppTest::SetUp();
-    }
-    void TearDown() override
-    {
-        UiAppTest::TearDown();
-        CHFMApp::SetPaintLinkEnabled(0);
-    }
-    ScratchUserFolders m_Home;
-};
+class CPV6AccountInfoPaneTest : public LivePaintingUiTest {};
 
 uint32_t PixelAt(const CImage& image, int32_t x, int32_t y)
 {

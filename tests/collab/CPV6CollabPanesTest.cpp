@@ -8,6 +8,7 @@
 #include "collab/CPV6CollabPane.h"
 #include "collab/CPV6PaintSessionPane.h"
 #include "collab/CollabText.h"
+#include "collab/CollabPaneFixture.h"
 #include "support/ScratchFolder.h"
 #include "text/CTableWidget.h"
 #include "text/CText.h"
@@ -22,20 +23,7 @@ namespace {
 using Pane = CPV6PaintSessionPane;
 using Manager = CCollabManager;
 
-class CollabPanesTest : public UiAppTest {
-protected:
-    void SetUp() override
-    {
-        CHFMApp::SetPaintLinkEnabled(1);
-        UiAppTest::SetUp();
-    }
-    void TearDown() override
-    {
-        UiAppTest::TearDown();
-        CHFMApp::SetPaintLinkEnabled(0);
-    }
-    ScratchUserFolders m_Home;
-};
+class CollabPanesTest : public LivePaintingUiTest {};
 
 SPaintSessionState Status(int32_t friendID, int32_t state)
 {

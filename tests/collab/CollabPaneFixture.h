@@ -2,10 +2,28 @@
 // The application started headless, with a live painting manager of the
 // test's own answering the backbone's collaboration data, for the panes
 // that read the friends from it.
+#include "app/CHFMApp.h"
 #include "collab/CCollabManager.h"
 #include "support/ScratchFolder.h"
 #include "ui/UiAppTest.h"
 #include <memory>
+
+// The application started headless with live painting switched on, in
+// user folders of the test's own.
+class LivePaintingUiTest : public UiAppTest {
+protected:
+    void SetUp() override
+    {
+        CHFMApp::SetPaintLinkEnabled(1);
+        UiAppTest::SetUp();
+    }
+    void TearDown() override
+    {
+        UiAppTest::TearDown();
+        CHFMApp::SetPaintLinkEnabled(0);
+    }
+    ScratchUserFolders m_Home;
+};
 
 class CollabPaneTest : public UiAppTest {
 protected:
