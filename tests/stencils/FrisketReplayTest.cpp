@@ -10,6 +10,7 @@
 #include "raster/CImage8.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
+#include "stencils/StencilManagerFixture.h"
 #include "tools/CStrokeRecorder.h"
 #include "widgets/CWidget.h"
 
@@ -17,18 +18,8 @@
 
 namespace {
 
-class FrisketReplayTest : public ::testing::Test {
+class FrisketReplayTest : public StencilManagerTest {
 protected:
-    void SetUp() override
-    {
-        CProjectInfo project;
-        project.m_nWidth = 300;
-        project.m_nHeight = 200;
-        ASSERT_EQ(m_Canvas.CreateProject(&project), 0);
-        m_Container.SetSize(400, 300, 0);
-        m_Manager.SetupRoot(&m_Container);
-        m_Manager.SetCanvas(&m_Canvas);
-    }
     // A ruler made by replay at the canvas point.
     SFrisketEvent Ruler(uint32_t id, gCRPoint at)
     {
@@ -45,10 +36,6 @@ protected:
         EXPECT_EQ(m_Manager.Replay(e), 0);
         return m_Manager.GetFrisketByUniqueIDForActiveDocument(e.nGivenID);
     }
-
-    CCanvas m_Canvas;
-    CWidget m_Container;
-    CPV3FrisketManager m_Manager;
 };
 
 TEST_F(FrisketReplayTest, ReplayedStencilsNeverShareAnIdAndArePlacedOnTheCanvas)

@@ -10,6 +10,7 @@
 #include "raster/CImage16.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CPV3FrisketManager.h"
+#include "stencils/StencilManagerFixture.h"
 #include "widgets/CWidget.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +20,8 @@ namespace {
 using M = CPV3FrisketManager;
 using W = CFrisketWidget;
 
-class FrisketSettings : public ::testing::Test {
+class FrisketSettings : public StencilManagerTest {
 protected:
-    void SetUp() override
-    {
-        CProjectInfo project;
-        project.m_nWidth = 300;
-        project.m_nHeight = 200;
-        ASSERT_EQ(m_Canvas.CreateProject(&project), 0);
-        m_Container.SetSize(400, 300, 0);
-        m_Manager.SetupRoot(&m_Container);
-        m_Manager.SetCanvas(&m_Canvas);
-    }
 
     W* Ruler()
     {
@@ -56,10 +47,6 @@ protected:
         CImNav16 nav(m_Canvas.MaskImage());
         return uint8_t(nav.Row(y)[x] & 0xFF);
     }
-
-    CCanvas m_Canvas;
-    CWidget m_Container;
-    M m_Manager;
 };
 
 } // namespace
