@@ -240,15 +240,6 @@ protected:
         DialogFixture::TearDown();
         g_pNotifications = nullptr;
     }
-    std::string ExtraRecords() const override
-    {
-        std::string records;
-        // The paint session and log-in panes have records of their own in the resources.
-        for (int id : {ZER3AVAzoride::kPanelChatWindow})
-            records += "record wdgt " + std::to_string(id) + " \"Test collaboration pane\"\n  vsbl int 1\n"
-                       "  xsiz real 200\n  ysiz real 100\nend\n";
-        return records;
-    }
     QuestionLog& Manager() { return static_cast<QuestionLog&>(*m_pUI); }
     // The friends menu as (name, id) pairs.
     static std::vector<std::pair<std::string, int32_t>> Menu()
