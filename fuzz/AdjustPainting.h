@@ -46,4 +46,15 @@ inline CLayer* MakeAdjustPainting(CCanvas& canvas, int32_t side, const gCRect& s
     return layer;
 }
 
+// A pane of the type hears the record under the id over a small painting
+// made for it, as an apply from undo or a script reaches it.
+template <class TPane> void ApplyOnSmallPainting(int applyID, const void* record, int64_t size)
+{
+    CCanvas canvas;
+    if (!MakeAdjustPainting(canvas, 37, gCRect{6, 4, 33, 30}, 20))
+        return;
+    CPaintingPane<TPane> pane(canvas);
+    pane.Hear(applyID, record, size, 1);
+}
+
 } // namespace fuzz

@@ -9,12 +9,6 @@
 #include "tools/CNavierStokesAdjustInfo.h"
 #include <cstring>
 
-namespace {
-
-constexpr int32_t kSide = 37;
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < size_t(CNavierStokesAdjustInfo::kParamBytes))
@@ -24,10 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CNavierStokesAdjustInfo info;
     if (info.Read(params, data + sizeof params, int64_t(size - sizeof params)) != 0)
         return 0;
-    CCanvas canvas;
-    if (!fuzz::MakeAdjustPainting(canvas, kSide, gCRect{6, 4, 33, 30}, 20))
-        return 0;
-    fuzz::CPaintingPane<CNavierStokesDlg> pane(canvas);
-    pane.Hear(int(CNavierStokesDlg::kApplyID), &info, int64_t(sizeof info), 1);
+    fuzz::ApplyOnSmallPainting<CNavierStokesDlg>(int(CNavierStokesDlg::kApplyID), &info, int64_t(sizeof info));
     return 0;
 }

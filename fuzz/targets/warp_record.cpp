@@ -10,12 +10,6 @@
 #include "tools/CWarpAdjustInfo.h"
 #include <cstring>
 
-namespace {
-
-constexpr int32_t kSide = 37;
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < size_t(CWarpAdjustInfo::kParamBytes))
@@ -28,10 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > sizeof params && block.WriteBlock(data + sizeof params, int64_t(size - sizeof params)) != 0)
         return 0;
     record.m_pData = &block;
-    CCanvas canvas;
-    if (!fuzz::MakeAdjustPainting(canvas, kSide, gCRect{6, 4, 33, 30}, 20))
-        return 0;
-    fuzz::CPaintingPane<CWarpDlg> pane(canvas);
-    pane.Hear(int(CWarpDlg::kApplyID), &record, int64_t(sizeof record), 1);
+    fuzz::ApplyOnSmallPainting<CWarpDlg>(int(CWarpDlg::kApplyID), &record, int64_t(sizeof record));
     return 0;
 }
