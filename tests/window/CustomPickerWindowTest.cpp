@@ -71,6 +71,8 @@ TEST(CustomPickerWindow, TheSquareUnderTheFrameIsSavedAndEscapeSavesNothing)
     session.ChooseMenuItem(kWindowMenu, kCaptureItem);
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(session.Main().box) != before; }))
         << "the capture pane did not show";
+    // The pane slides in; a press before it rests can miss the frame.
+    session.ShootWhenStill(session.Main().box);
     session.Click(band.CentreX(), band.CentreY());
     session.ShootWhenStill(session.Main().box).Save(std::string(PICTOVA_BUILD_ROOT) +
                                                     "/window-shots-custom-picker-frame.png");
@@ -101,6 +103,7 @@ TEST(CustomPickerWindow, TheSquareUnderTheFrameIsSavedAndEscapeSavesNothing)
     session.ChooseMenuItem(kWindowMenu, kCaptureItem);
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(top) != after; }))
         << "the capture pane did not show again";
+    session.ShootWhenStill(session.Main().box);
     session.Click(band.CentreX() + 40, band.CentreY());
     session.Key("Escape");
     ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(top) == after; }))

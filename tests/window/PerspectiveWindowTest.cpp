@@ -99,6 +99,8 @@ TEST(PerspectiveWindow, GuidesAreShownSnappedToEditedAndSaved)
         EXPECT_NEAR(moved, left + 60, 8);
         EXPECT_TRUE(edited != paper);
 
+        // The perspective tool's panel may hold the keyboard.
+        ASSERT_TRUE(session.Activate());
         session.Key("ctrl+s");
         ASSERT_TRUE(session.SaveInChooser(path));
         ASSERT_TRUE(session.WaitForWindow("room")) << "the window is not titled after the saved file";

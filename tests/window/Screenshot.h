@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A rectangle of the screen, in screen pixels.
@@ -24,6 +25,9 @@ struct ScreenBox {
 // is asked for by its screen position either way.
 class Screenshot {
 public:
+    Screenshot() = default;
+    // A picture of the box from its pixels, row by row (box.width * box.height words).
+    Screenshot(const ScreenBox& box, std::vector<uint32_t> pixels) : m_Box(box), m_aPixels(std::move(pixels)) {}
     // Reads a PNG file; false when it is missing or not a PNG.
     bool Load(const std::string& path);
     // Writes the picture as a PNG (to look at after a failure).

@@ -84,6 +84,10 @@ TEST(TintWindow, ABuiltInTintChosenInThePreferencesTintsTheInterface)
     session.Click(sky->first, sky->second);
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "OK did not close the preferences";
+    // The whole interface redraws in the new tint; on a busy machine that
+    // takes a while, and a menu opened meanwhile can miss its keys.
+    ASSERT_TRUE(session.WaitForFocus(session.Main().id)) << "the painting's window did not take the focus back";
+    ASSERT_FALSE(session.ShootWhenStill(session.Main().box).Empty()) << "the painting's window did not settle";
 
     // Opened again, the tint well and the slider's fill show the new tint.
     pane = OpenInterfacePreferences(session);

@@ -1,5 +1,9 @@
 #include "window/WindowDesktop.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -13,6 +17,30 @@ constexpr auto kToolLimit = 20s;
 // How long the window manager may take to take over the screen.
 constexpr auto kWindowManagerLimit = 20s;
 constexpr int kWindowManagerAttempts = 3;
+
+// The colour channel that the mask selects, as 0..255.
+uint32_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    const int shift = __builtin_ctzl(mask);
+    const unsigned long top = mask >> shift;
+    return uint32_t(((pixel & mask) >> shift) * 255 / top);
+}
+
+// The pixels of the image as 0xRRGGBB words, row by row.
+std::vector<uint32_t> ImageWords(XImage* image)
+{
+    std::vector<uint32_t> words;
+    words.reserve(size_t(image->width) * size_t(image->height));
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            words.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
+                            Channel(pixel, image->blue_mask));
+        }
+    return words;
+}
 
 std::string& FailureText()
 {
@@ -47,6 +75,11 @@ bool WindowDesktop::Start(std::string& failure)
     }
     m_sDisplay = m_Server.Display();
     setenv("DISPLAY", m_sDisplay.c_str(), 1);
+    m_pConnection = XOpenDisplay(m_sDisplay.c_str());
+    if (!m_pConnection) {
+        failure = "the X server took no connection";
+        return false;
+    }
     // A window manager that quits at once (it lost a race for the screen
     // while the machine was busy) is started again.
     for (int attempt = 0; attempt < kWindowManagerAttempts; ++attempt)
@@ -83,11 +116,24 @@ int WindowDesktop::Tool(const std::vector<std::string>& args, std::string* outpu
     return RunProgram(args, output, kToolLimit);
 }
 
-Screenshot WindowDesktop::Shoot() const
+WindowDesktop::~WindowDesktop()
 {
-    const std::string path = m_Home / "screen.png";
-    Screenshot shot;
-    if (Tool({"import", "-silent", "-window", "root", path}) != 0 || !shot.Load(path))
+    if (m_pConnection)
+        XCloseDisplay(m_pConnection);
+}
+
+Screenshot WindowDesktop::Shoot(const ScreenBox& box) const
+{
+    const int left = std::max(box.x, 0), top = std::max(box.y, 0);
+    const int right = std::min(box.x + box.width, kWidth), bottom = std::min(box.y + box.height, kHeight);
+    if (right <= left || bottom <= top)
         return Screenshot();
+    std::lock_guard<std::mutex> hold(m_ConnectionLock);
+    XImage* image = XGetImage(m_pConnection, DefaultRootWindow(m_pConnection), left, top, unsigned(right - left),
+                              unsigned(bottom - top), AllPlanes, ZPixmap);
+    if (!image)
+        return Screenshot();
+    Screenshot shot({left, top, right - left, bottom - top}, ImageWords(image));
+    XDestroyImage(image);
     return shot;
 }

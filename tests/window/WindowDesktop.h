@@ -5,6 +5,7 @@
 #include "window/Screenshot.h"
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@
 // of their own (Xvfb, kWidth x kHeight) with a window manager (openbox) on
 // it, started by the first case that asks and ended when the program ends.
 // This process's DISPLAY names it, so the X tools that the cases run
-// (xdotool, wmctrl, ImageMagick's import) act on it.
+// (xdotool, wmctrl) act on it; the screen is read over a connection of the
+// desktop's own, which takes milliseconds where a tool that writes a PNG
+// of it takes most of a core between the polls of a wait.
+struct _XDisplay;
+
 class WindowDesktop {
 public:
     static constexpr int kWidth = 1280;
@@ -26,8 +31,13 @@ public:
     const std::string& Display() const { return m_sDisplay; }
     // Runs an X tool to its end (bounded): its exit code, its output in *output.
     int Tool(const std::vector<std::string>& args, std::string* output = nullptr) const;
-    // A picture of the whole screen; empty when it could not be taken.
-    Screenshot Shoot() const;
+    ~WindowDesktop();
+    WindowDesktop(const WindowDesktop&) = delete;
+    WindowDesktop& operator=(const WindowDesktop&) = delete;
+
+    // A picture of the part of the screen in the box (clipped to the
+    // screen); empty when it could not be taken.
+    Screenshot Shoot(const ScreenBox& box = {0, 0, kWidth, kHeight}) const;
 
 private:
     WindowDesktop() = default;
@@ -39,4 +49,8 @@ private:
     Xvfb m_Server{kWidth, kHeight};
     ChildProcess m_WindowManager;
     std::string m_sDisplay;
+    // The connection that reads the screen, closed before the server ends;
+    // cases of two programs may read it from their own threads.
+    _XDisplay* m_pConnection = nullptr;
+    mutable std::mutex m_ConnectionLock;
 };

@@ -22,6 +22,8 @@ using namespace std::chrono_literals;
 
 // How often a wait asks again.
 constexpr auto kPollInterval = 50ms;
+// How far apart the shots lie that tell a window has finished drawing.
+constexpr auto kStillSpacing = 250ms;
 // How much of the program's output a failed case prints.
 constexpr size_t kLogTail = 6000;
 // How far from the pointer the brush's outline reaches at the program's
@@ -491,13 +493,7 @@ void WindowSession::AfterRest(const std::function<void()>& input) const
     input();
     WaitUntil([&] { return Shoot() != before; }, kMenuStepLimit);
     // Two equal shots in a row, bounded: a caret blinks.
-    Screenshot last = Shoot();
-    WaitUntil([&] {
-        Screenshot next = Shoot();
-        const bool rests = next == last;
-        last = std::move(next);
-        return rests;
-    }, kMenuStepLimit);
+    ShootWhenStill(before.Box(), 1, kMenuStepLimit);
 }
 
 void WindowSession::Wheel(int x, int y, int notches) const
@@ -519,20 +515,29 @@ Screenshot WindowSession::Shoot() const
     return Desktop().Shoot();
 }
 
-Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots) const
+Screenshot WindowSession::Shoot(const ScreenBox& box) const
 {
-    // Three equal shots in a row by default: on a busy desktop a window can
-    // rest for one poll between drawing its ground and what lies on it.
+    return Desktop().Shoot(box);
+}
+
+Screenshot WindowSession::ShootWhenStill(const ScreenBox& box, int sameShots, std::chrono::milliseconds limit) const
+{
+    // Three equal shots in a row by default, spaced: on a busy desktop a
+    // window can rest a while between drawing its ground and what lies on it.
     Screenshot last = Shoot(box), still;
     int same = 0;
     WaitUntil([&] {
+        std::this_thread::sleep_for(kStillSpacing - kPollInterval);
         Screenshot next = Shoot(box);
         same = !next.Empty() && next == last ? same + 1 : 0;
         last = std::move(next);
         if (same >= sameShots)
             still = last;
         return same >= sameShots;
-    });
+    }, limit);
+    if (still.Empty())
+        std::fprintf(stderr, "the box %d,%d %dx%d did not keep still for %d shots\n", box.x, box.y, box.width,
+                     box.height, sameShots + 1);
     return still;
 }
 

@@ -161,12 +161,12 @@ public:
 
     // A picture of the screen, or of a box of it.
     Screenshot Shoot() const;
-    Screenshot Shoot(const ScreenBox& box) const { return Shoot().Crop(box); }
-    // Shoots the box until two pictures in a row agree (the program has
-    // finished drawing); the last picture, or an empty one at the bound.
-    // The box once `sameShots` shots in a row (50 ms apart) have each been
-    // equal to the one before.
-    Screenshot ShootWhenStill(const ScreenBox& box, int sameShots = 2) const;
+    Screenshot Shoot(const ScreenBox& box) const;
+    // The box once `sameShots` shots in a row (a quarter of a second apart)
+    // have each been equal to the one before (the program has finished
+    // drawing); an empty picture at the bound.
+    Screenshot ShootWhenStill(const ScreenBox& box, int sameShots = 2,
+                              std::chrono::milliseconds limit = kActionLimit) const;
 
     // Asks until `done` is true or the limit passes; whether it came true.
     bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kActionLimit) const;
