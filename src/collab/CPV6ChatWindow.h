@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CCollabContact.h"
+#include "collab/CCollabChatWindow.h"
 #include "ui/CFriendPane.h"
 #include "ui/CPV5Pane.h"
 #include "base/gCFRef.h"
@@ -21,9 +22,9 @@ class CPV6ChatWindow : public CPV5Pane, public CFriendPane {
 public:
     static constexpr int32_t kPanelID = 160250;
     static constexpr uint32_t kScrollBar = 155043, kClip = 155041, kEntryArea = 160260, kSendButton = 160261,
-                              kFriendButton = 160270, kFriendName = 160272, kFriendPicture = 160273, kGroup = 160280,
-                              kGroupPicture = 160281, kGroupStack = 160282, kTextMessage = 160283,
-                              kAssetMessage = 160285, kAssetPreview = 160286, kAssetName = 160287;
+                              kFriendButton = 160270, kFriendName = 160272, kFriendPicture = 160273,
+                              kGroupStack = CCollabChatWindow::kGroupStack,
+                              kAssetMessage = CCollabChatWindow::kAssetMessage;
     static constexpr uint32_t kAttachButton = 160262, kAttachMenu = 160263, kItemSendPicture = 3000000956u,
                               kItemSendPainting = 3000000957u;
     static constexpr uint32_t kFriendMenu = 160274, kItemAccount = 3000000953u, kItemPaintWith = 3000000954u;
@@ -32,8 +33,6 @@ public:
     // The pictures folder of the file locations.
     static constexpr uint32_t kLocationPictures = 0xFF00410C;
     static constexpr uint32_t kCmdAccountForFriend = 3001000496u, kCmdPaintWithFriend = 3001000497u;
-    // The list's fill, the user's bubbles and the friend's.
-    static constexpr uint32_t kListColour = 0xFF969696, kOwnColour = 0xFFDDEEFF, kFriendColour = 0xFFFFFFFF;
 
     CPV6ChatWindow();
     ~CPV6ChatWindow() override;
@@ -55,8 +54,8 @@ public:
     int DoPaintWithFriend();
 
     // What the window shows, for tests: the groups, top to bottom.
-    CWidget* ListContent() const { return m_pList; }
-    int32_t LastShownEntry() const { return m_nLastShownEntry; }
+    CWidget* ListContent() const { return m_Chat.List(); }
+    int32_t LastShownEntry() const { return m_Chat.LastShownEntry(); }
 
 protected:
     int LocalSetup(int64_t value) override;
@@ -69,21 +68,8 @@ protected:
 private:
     CCollabContact* Friend() const;
     CPV3TextEdit* Entry() const;
-    // A new group of the sender below the list's last one; null when it
-    // cannot be made.
-    CWidget* AddGroup(int32_t own, float top);
-    // One entry's bubble at the bottom of the group's stack: its height.
-    float AddMessage(CWidget* group, const CCollabContact::CChatEntry& entry);
-    void FitGroup(CWidget* group, float stackHeight);
-    void ScrollToEnd();
-    int UseAsset(int32_t assetID);
     int ChoosePictureToSend();
 
     int32_t m_nSessionID = -1;
-    int32_t m_nLastShownEntry = 0;
-    CWidget* m_pClip = nullptr;
-    CWidget* m_pList = nullptr;
-    CPV3ScrollBar* m_pScrollBar = nullptr;
-    // The stack's height in the list's last group.
-    float m_rStackHeight = 0;
+    CCollabChatWindow m_Chat;
 };
