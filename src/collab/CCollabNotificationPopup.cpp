@@ -20,7 +20,7 @@ constexpr uint32_t kButtonFill = 0xFFF0F0F0;
 
 // A control of the kind bound to the widget, its presses told to the owner.
 template <class TControl>
-TControl* Bind(std::vector<std::unique_ptr<CPV2Control>>& controls, CWidget* widget, gCCmdTarget* owner,
+TControl* Bind(std::vector<std::unique_ptr<CPV3Control>>& controls, CWidget* widget, gCCmdTarget* owner,
                int64_t setup, uint32_t id)
 {
     auto control = std::make_unique<TControl>();
@@ -164,6 +164,14 @@ int32_t CCollabNotificationPopup::ActionOf(const CPV3Control* control) const
 {
     const CWidget* widget = control ? control->Widget() : nullptr;
     return widget && (widget == m_apActions[0] || widget == m_apActions[1]) ? int32_t(widget->GetUserData(0)) : 0;
+}
+
+CPV3Control* CCollabNotificationPopup::Control(uint32_t id) const
+{
+    for (const auto& control : m_aControls)
+        if (uint32_t(control->ControlID()) == id)
+            return control.get();
+    return nullptr;
 }
 
 void CCollabNotificationPopup::ShowListButton(int show, int redraw)

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-class CPV2Control;
 class CPV3Control;
 class CWidget;
 class gCCmdTarget;
@@ -57,6 +56,8 @@ public:
     CWidget* Popup() const { return m_pPopup; }
     CWidget* ListButton() const { return m_pListButton; }
     CWidget* ActionButton(size_t index) const { return index < kMaxActions ? m_apActions[index] : nullptr; }
+    // The control of the id (kPopup, an action's or the list button's).
+    CPV3Control* Control(uint32_t id) const;
 
 private:
     int MakePopup();
@@ -68,6 +69,6 @@ private:
     CWidget* m_pPopup = nullptr;
     CWidget* m_pListButton = nullptr;
     CWidget* m_apActions[kMaxActions] = {};
-    std::vector<std::unique_ptr<CPV2Control>> m_aControls;
+    std::vector<std::unique_ptr<CPV3Control>> m_aControls;
     uint32_t m_nShownUID = 0;
 };
