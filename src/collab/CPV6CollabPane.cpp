@@ -139,13 +139,14 @@ int CPV6CollabPane::LocalSetup(int64_t)
     m_pUserTable = AddTable(CPixel(0xFFF8FFF8), CPixel(0xFFFCFFFC));
     if (!m_pLogTable || !m_pUserTable)
         return kErrCreateObject;
-    (void)m_pLogTable->AddColumn(int(kWidth - 2 * kMargin), 1, 0);
+    // A table starts with one column: it is the log's line, the friends' picture.
+    (void)m_pLogTable->SetColumnWidth(0, int(kWidth - 2 * kMargin), 0);
     m_pUserTable->SetUsingDividers(1, 0);
     m_pUserTable->SetSelectBackColour(CPixel(0xFFB0C0FF), 0);
     (void)m_pUserTable->SetRowHeight(kRowHeight, 0);
     (void)m_pUserTable->SetColumnEdgeBufferWidth(4, 0);
     const int nameWidth = int(kWidth - 2 * kMargin) - kAvatarColumn - kDotColumn;
-    (void)m_pUserTable->AddColumn(kAvatarColumn, 0, 0);
+    (void)m_pUserTable->SetColumnWidth(0, kAvatarColumn, 0);
     (void)m_pUserTable->AddColumn(nameWidth, 1, 0);
     (void)m_pUserTable->AddColumn(kDotColumn, 0, 0);
     (void)m_pUserTable->SetColumnIsImage(0, 1, 0);
@@ -491,7 +492,8 @@ int CPV6CollabPane::OpenChatFromRow(const void* cell)
     if (SelectPage(int32_t(m_pUserTable->GetRowID(row)), 1) == kErrNone)
         if (CPV3TextEdit* entry = Entry(); entry && entry->TextEdit())
             entry->TextEdit()->SetFocus(1);
-    return kErrHandled;
+    // The table takes any other answer for a failure of its click.
+    return kErrNone;
 }
 
 int CPV6CollabPane::ChatGrew(const void* data, int64_t size)

@@ -70,6 +70,13 @@ TEST_F(CollabPaneChatTest, ADoubleClickedFriendsChatPageSendsWithReturnAndShowsT
     ASSERT_EQ(pane.SetupRoot(&UI(), nullptr, 0), kErrNone);
     ASSERT_EQ(pane.Show(0, 0, 0, &UI()), kErrNone);
     EXPECT_FALSE(pane.Entry()->Widget()->Visible()) << "the log page has no entry";
+    // The log's lines and the friends' names stand in columns as wide as
+    // the list: picture, name and presence dot.
+    EXPECT_EQ(pane.LogTable()->GetColumnCount(), 1);
+    EXPECT_GT(pane.LogTable()->GetColumnWidth(0), 300);
+    ASSERT_EQ(pane.UserTable()->GetColumnCount(), 3);
+    EXPECT_EQ(pane.UserTable()->GetColumnWidth(0), 38);
+    EXPECT_GT(pane.UserTable()->GetColumnWidth(1), 200);
     ASSERT_EQ(pane.SelectPage(CPV6CollabPane::kPageUsers, 0), kErrNone);
     const int row = pane.UserTable()->FindRowByID(uint32_t(bob->m_nID));
     ASSERT_GE(row, 0);
