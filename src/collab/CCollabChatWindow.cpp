@@ -1,5 +1,9 @@
 #include "collab/CCollabChatWindow.h"
+#include "app/AppStrings.h"
 #include "app/CCollabAsset.h"
+#include "app/CPV3FileLocationManager.h"
+#include "base/gCFile.h"
+#include "formats/gCImageIO.h"
 #include "base/ErrorCodes.h"
 #include "collab/CCollabChatLayout.h"
 #include "collab/CCollabManager.h"
@@ -189,4 +193,49 @@ int CCollabChatWindow::UseAsset(const CPV3Control* button) const
     if (!asset || asset->m_cFile.Reference().IsEmpty())
         return kErrNone;
     return gCCmdTarget::SetBackboneData(CCollabManager::kDataUseAsset, asset, int64_t(sizeof *asset));
+}
+
+int CCollabChatWindow::ChoosePictureToSend()
+{
+    auto* locations = CPV3FileLocationManager::Current();
+    if (!locations || !ZER3AVAzoride::FindContact(m_nFriendID))
+        return kErrNone;
+    gCFRef chosen;
+    const int rc = locations->GetFileReferenceForID(kLocationPictures, 1, &chosen, gCString(), 0);
+    if (rc == kErrHandled)
+        return kErrNone;
+    if (rc != kErrNone)
+        return rc;
+    return SendPicture(chosen);
+}
+
+int CCollabChatWindow::SendPicture(const gCFRef& file)
+{
+    gCFile stream;
+    if (const int rc = stream.Open(const_cast<gCFRef*>(&file), kOpenReadOnly)) {
+        ShowAppError(rc, kStrPictureUnread);
+        return kErrNone;
+    }
+    const int image = gCImageIO::IsImage(stream);
+    (void)stream.Close();
+    if (!image) {
+        ShowAppError(kErrInvalidFile, kStrNotAnImage);
+        return kErrNone;
+    }
+    CImage picture;
+    if (const int rc = gCImageIO::ReadImageFile(file.Reference(), picture)) {
+        ShowAppError(rc, kStrPictureUnread);
+        return kErrNone;
+    }
+    if (const int rc = Layout::CheckPictureSize(picture.Width(), picture.Height()))
+        return rc;
+    CCollabAsset asset;
+    asset.m_nContactID = m_nFriendID;
+    asset.m_nType = CCollabAsset::kImage;
+    asset.m_nPreviewWidth = picture.Width();
+    asset.m_nPreviewHeight = picture.Height();
+    asset.m_sName = file.FullName();
+    asset.m_cFile = file;
+    asset.m_pPreview = &picture;
+    return gCCmdTarget::SetBackboneData(CCollabManager::kDataSendAsset, &asset, int64_t(sizeof asset));
 }

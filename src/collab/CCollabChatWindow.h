@@ -1,5 +1,6 @@
 #pragma once
 #include "app/CCollabContact.h"
+#include "base/gCFRef.h"
 #include <cstdint>
 
 class CPV3Control;
@@ -23,6 +24,9 @@ public:
     static constexpr uint32_t kListColour = 0xFF969696, kOwnColour = 0xFFDDEEFF, kFriendColour = 0xFFFFFFFF;
     // The side of a preview's square, in interface units.
     static constexpr float kPreviewSide = 120;
+    static constexpr uint32_t kStrNotAnImage = 3000000239u, kStrPictureUnread = 160337u;
+    // The pictures folder of the file locations.
+    static constexpr uint32_t kLocationPictures = 0xFF00410C;
 
     // The clip (of the id) at the place in the parent, with the list in it:
     // 0, or kErrCreateObject.
@@ -42,6 +46,13 @@ public:
     // Uses the received asset whose bubble the button covers: 0, or the
     // manager's answer.
     int UseAsset(const CPV3Control* button) const;
+    // Asks for a picture and sends it to the friend: 0 (also when the user
+    // cancels), or the failure of the file chooser.
+    int ChoosePictureToSend();
+    // Sends the picture file to the friend: 0 (also when the user is told
+    // that the file is no image), or kErrInvalidFile for a picture under 4
+    // pixels either way.
+    int SendPicture(const gCFRef& file);
 
 private:
     // A new group of the sender below the list's last one; null when it

@@ -1,21 +1,14 @@
 #include "collab/CPV6ChatWindow.h"
 #include "app/AppStrings.h"
 #include "app/CCollabAsset.h"
-#include "app/CPV3FileLocationManager.h"
-#include "base/gCFile.h"
-#include "formats/gCImageIO.h"
 #include "base/ErrorCodes.h"
-#include "collab/CCollabChatLayout.h"
 #include "collab/CCollabManager.h"
 #include "collab/CCollabPicture.h"
 #include "collab/CPV6CollabNotificationManager.h"
-#include "framework/ErrorReport.h"
-#include "raster/CImage.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3ScrollBar.h"
 #include "ui/CPV3TextEdit.h"
-#include "ui/CPV5BorderlessButton.h"
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -30,8 +23,6 @@ constexpr float kListWidth = kWidth - 2 * kMargin - kBarWidth - 2;
 constexpr uint32_t kKeyReturn = 13, kKeyEnter = 3;
 constexpr int kDataPreviewArea = int(0xFF001288);
 constexpr int kPresenceOffline = CCollabContact::kPresenceSignedOut;
-
-using Layout = CCollabChatLayout;
 
 } // namespace
 
@@ -178,51 +169,6 @@ int CPV6ChatWindow::DoPaintWithFriend()
     return ui ? ui->ExecuteCommand(kCmdPaintWithFriend, m_nSessionID, nullptr, ECommandOrigin::kUser) : int(kErrNone);
 }
 
-int CPV6ChatWindow::ChoosePictureToSend()
-{
-    auto* locations = CPV3FileLocationManager::Current();
-    if (!locations || !Friend())
-        return kErrNone;
-    gCFRef chosen;
-    const int rc = locations->GetFileReferenceForID(kLocationPictures, 1, &chosen, gCString(), 0);
-    if (rc == kErrHandled)
-        return kErrNone;
-    if (rc != kErrNone)
-        return rc;
-    return SendPictureToContact(chosen);
-}
-
-int CPV6ChatWindow::SendPictureToContact(const gCFRef& file)
-{
-    gCFile stream;
-    if (const int rc = stream.Open(const_cast<gCFRef*>(&file), kOpenReadOnly)) {
-        ShowAppError(rc, kStrPictureUnread);
-        return kErrNone;
-    }
-    const int image = gCImageIO::IsImage(stream);
-    (void)stream.Close();
-    if (!image) {
-        ShowAppError(kErrInvalidFile, kStrNotAnImage);
-        return kErrNone;
-    }
-    CImage picture;
-    if (const int rc = gCImageIO::ReadImageFile(file.Reference(), picture)) {
-        ShowAppError(rc, kStrPictureUnread);
-        return kErrNone;
-    }
-    if (const int rc = Layout::CheckPictureSize(picture.Width(), picture.Height()))
-        return rc;
-    CCollabAsset asset;
-    asset.m_nContactID = m_nSessionID;
-    asset.m_nType = CCollabAsset::kImage;
-    asset.m_nPreviewWidth = picture.Width();
-    asset.m_nPreviewHeight = picture.Height();
-    asset.m_sName = file.FullName();
-    asset.m_cFile = file;
-    asset.m_pPreview = &picture;
-    return gCCmdTarget::SetBackboneData(CCollabManager::kDataSendAsset, &asset, int64_t(sizeof asset));
-}
-
 int CPV6ChatWindow::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
     const auto* query = static_cast<const CCollabContactQuery*>(data);
@@ -282,7 +228,7 @@ int CPV6ChatWindow::LocalPopupMenuItemSelected(int menuID, int itemID)
 {
     if (uint32_t(menuID) == kAttachMenu) {
         if (uint32_t(itemID) == kItemSendPicture)
-            (void)ChoosePictureToSend();
+            (void)m_Chat.ChoosePictureToSend();
         else if (uint32_t(itemID) == kItemSendPainting)
             (void)commands::SetRecord(CCollabManager::kDataAssetRequest,
                                       CCollabManager::SAssetRequest{uint32_t(m_nSessionID), CCollabAsset::kDocumentPreview, 0});

@@ -3,7 +3,6 @@
 #include "collab/CCollabChatWindow.h"
 #include "ui/CFriendPane.h"
 #include "ui/CPV5Pane.h"
-#include "base/gCFRef.h"
 #include <cstdint>
 
 class CPV3ScrollBar;
@@ -28,10 +27,7 @@ public:
     static constexpr uint32_t kAttachButton = 160262, kAttachMenu = 160263, kItemSendPicture = 3000000956u,
                               kItemSendPainting = 3000000957u;
     static constexpr uint32_t kFriendMenu = 160274, kItemAccount = 3000000953u, kItemPaintWith = 3000000954u;
-    static constexpr uint32_t kStrTitle = 160255, kStrSend = 160256, kStrFriendMenu = 160257, kStrAttach = 160258,
-                              kStrNotAnImage = 3000000239u, kStrPictureUnread = 160337u;
-    // The pictures folder of the file locations.
-    static constexpr uint32_t kLocationPictures = 0xFF00410C;
+    static constexpr uint32_t kStrTitle = 160255, kStrSend = 160256, kStrFriendMenu = 160257, kStrAttach = 160258;
     static constexpr uint32_t kCmdAccountForFriend = 3001000496u, kCmdPaintWithFriend = 3001000497u;
 
     CPV6ChatWindow();
@@ -45,10 +41,6 @@ public:
     // Sends the field's text to the friend and empties the field; editing
     // goes on with keepEditing. Nothing for an empty field.
     int SendChatEntry(int keepEditing);
-    // Sends the picture file to the friend: 0 (also when the user cancels
-    // or is told that the file is no image), or kErrInvalidFile for a
-    // picture under 4 pixels either way.
-    int SendPictureToContact(const gCFRef& file);
     // Asks to paint with the friend: 6 without a friend; a session under
     // way is told to the user.
     int DoPaintWithFriend();
@@ -68,7 +60,6 @@ protected:
 private:
     CCollabContact* Friend() const;
     CPV3TextEdit* Entry() const;
-    int ChoosePictureToSend();
 
     int32_t m_nSessionID = -1;
     CCollabChatWindow m_Chat;

@@ -166,9 +166,12 @@ int CPV6CollabPane::LocalSetup(int64_t)
 int CPV6CollabPane::SetupChatPage()
 {
     CWidget* bar = PlaceWidget<CWidget>(m_pListArea, kScrollBar, kListWidth - kBarWidth, 0, kBarWidth, kListHeight);
-    CWidget* field = PlaceTextField(Content(), kEntry, kMargin, kFriendRowY, kListWidth, kButtonHeight + 2,
+    const float side = kButtonHeight + 2;
+    CRoRectWidget* attach = PlaceButton(Content(), kAttachButton, kMargin, kFriendRowY, side, side, 6,
+                                        CPixel(kButtonFill));
+    CWidget* field = PlaceTextField(Content(), kEntry, kMargin + side + 6, kFriendRowY, kListWidth - side - 6, side,
                                     kEntryTextSize);
-    if (!bar || !field ||
+    if (!bar || !field || !AddPushButton(attach, int32_t(kAttachButton), kStrAttach, 1, -1) ||
         m_Chat.Setup(this, m_pListArea, kChatClip, 0, 0, kListWidth - kBarWidth - 2, kListHeight) != kErrNone)
         return kErrCreateObject;
     m_pScrollBar = AddScroller(bar, int32_t(kScrollBar), m_Chat.Clip(), m_Chat.List(), 0);
@@ -189,8 +192,9 @@ CPV3TextEdit* CPV6CollabPane::Entry() const
 
 void CPV6CollabPane::ShowChatPage(int show)
 {
+    CPV3Control* attach = GetControl(int32_t(kAttachButton));
     for (CWidget* widget : {m_Chat.Clip(), m_pScrollBar ? m_pScrollBar->Widget() : nullptr,
-                            Entry() ? Entry()->Widget() : nullptr})
+                            Entry() ? Entry()->Widget() : nullptr, attach ? attach->Widget() : nullptr})
         if (widget)
             widget->SetVisibility(show, 0);
 }
@@ -510,9 +514,16 @@ int CPV6CollabPane::ChatGrew(const void* data, int64_t size)
 
 int CPV6CollabPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
 {
-    if (control && uint32_t(control->ControlID()) == CCollabChatWindow::kAssetMessage)
-        return m_Chat.UseAsset(control) == kErrNone ? int(kErrHandled) : int(kErrNone);
-    return kErrNone;
+    switch (control ? uint32_t(control->ControlID()) : 0) {
+    case CCollabChatWindow::kAssetMessage:
+        (void)m_Chat.UseAsset(control);
+        return kErrHandled;
+    case kAttachButton:
+        (void)m_Chat.ChoosePictureToSend();
+        return kErrHandled;
+    default:
+        return kErrNone;
+    }
 }
 
 // The menu's items are commands, which run once the menu closes.

@@ -16,7 +16,7 @@ struct CCollabContact;
 // The all-in-one collaboration pane: the friends (picture, name, a dot in
 // the colour of their presence), the session log, oldest line first, or
 // the chat with one friend (a double click on the friend's row opens it;
-// Return in its entry sends the line), one page at a time, with buttons
+// Return in its entry sends the line, "+" a picture), one page at a time, with buttons
 // across the top that connect or disconnect, start, accept or end a paint
 // session, and switch pages; on the friends' page two more add and remove
 // friends. Its title-bar menu runs the collaboration commands. It asks the collaboration manager
@@ -32,9 +32,9 @@ public:
     // Widgets; a button's control id is its widget's.
     static constexpr uint32_t kListArea = 124209, kConnectButton = 124221, kSessionButton = 124222,
                               kPageButton = 124223, kAddButton = 130057, kRemoveButton = 120100, kChatClip = 124211,
-                              kEntry = 124224, kScrollBar = 124225, kTitlebarMenu = 100036;
+                              kEntry = 124224, kScrollBar = 124225, kAttachButton = 124226, kTitlebarMenu = 100036;
     static constexpr uint32_t kStrConnect = 124230, kStrSession = 124231, kStrPage = 124232, kStrAdd = 160910,
-                              kStrRemove = 160911;
+                              kStrRemove = 160911, kStrAttach = 160258;
     static constexpr int kRowHeight = 30;
     // Colours of the connect and session buttons.
     static constexpr uint32_t kConnectedFill = 0xFF30FF30, kOffFill = 0xFFFF3030, kAskingFill = 0xFFFFD700,

@@ -87,6 +87,7 @@ TEST_F(CollabPaneChatTest, ADoubleClickedFriendsChatPageSendsWithReturnAndShowsT
     EXPECT_FALSE(pane.LogTable()->Visible());
     EXPECT_TRUE(pane.ChatPage().Clip()->Visible());
     EXPECT_TRUE(pane.Entry()->Widget()->Visible());
+    EXPECT_TRUE(pane.GetControl(int32_t(CPV6CollabPane::kAttachButton))->Widget()->Visible());
     EXPECT_TRUE(pane.Root()->FindByID(CPV6CollabPane::kScrollBar)->Visible());
     EXPECT_FALSE(pane.GetControl(int32_t(CPV6CollabPane::kAddButton))->Widget()->Visible());
     EXPECT_EQ(pane.ChatPage().List()->ChildCount(), 1) << "bob's line in a group of its own";
@@ -113,6 +114,7 @@ TEST_F(CollabPaneChatTest, ADoubleClickedFriendsChatPageSendsWithReturnAndShowsT
     ASSERT_EQ(pane.NextPage(), kErrNone);
     EXPECT_EQ(pane.CurrentPage(), CPV6CollabPane::kPageUsers);
     EXPECT_FALSE(pane.Entry()->Widget()->Visible());
+    EXPECT_FALSE(pane.GetControl(int32_t(CPV6CollabPane::kAttachButton))->Widget()->Visible());
     DoubleClickRow(pane, pane.UserTable()->FindRowByID(uint32_t(ann->m_nID)));
     ASSERT_EQ(pane.CurrentPage(), ann->m_nID);
     EXPECT_EQ(pane.ChatPage().List()->ChildCount(), 1);

@@ -662,24 +662,25 @@ TEST_F(CollabWindowTest, AFriendsChatPageInTheCollaborationPaneAndTheNoticePopup
     page.Save(shots + "chat-page.png");
 
     const ScreenBox window = m_Session.Main().box;
-    const Screenshot quiet = m_Session.ShootWhenStill(window);
+    const ScreenBox corner{window.x + window.width / 2, window.y, window.width / 2, window.height / 4};
+    const Screenshot quiet = m_Session.ShootWhenStill(corner);
     std::ofstream(m_Scratch / "say.txt") << "ada@localhost Hello from bob\n";
     ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("said Hello from bob"); })) << "bob heard: " << FriendHeard();
     ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != page; }))
         << "bob's line did not show in his page; the session log says: " << Log();
-    // The popup and the Notices button below it: what changed in the main
-    // window outside the pane.
-    ScreenBox popup;
-    ASSERT_TRUE(m_Session.WaitUntil([&] {
-        const Screenshot now = m_Session.Shoot(window);
-        int x0 = window.x + window.width, y0 = window.y + window.height, x1 = -1, y1 = -1;
-        for (int y = window.y; y < window.y + window.height; ++y)
-            for (int x = window.x; x < window.x + window.width; ++x)
+    // The popup and the Notices button below it, at the painting area's top
+    // right: what changed in the window's top right outside the pane.
+    const auto changed = [&](const Screenshot& now) {
+        int x0 = corner.x + corner.width, y0 = corner.y + corner.height, x1 = -1, y1 = -1;
+        for (int y = corner.y; y < corner.y + corner.height; ++y)
+            for (int x = corner.x; x < corner.x + corner.width; ++x)
                 if (!pane->box.Contains(x, y) && now.Pixel(x, y) != quiet.Pixel(x, y))
                     x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        popup = ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-        return x1 >= 0;
-    })) << "no popup showed over the painting";
+        return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    };
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return !changed(m_Session.Shoot(corner)).Empty(); }))
+        << "no popup showed over the painting";
+    const ScreenBox popup = changed(m_Session.ShootWhenStill(corner, 10));
     const Screenshot noticed = m_Session.ShootWhenStill(window, 10);
     noticed.Save(shots + "popup.png");
     m_Session.ShootWhenStill(pane->box, 10).Save(shots + "chat-heard.png");
