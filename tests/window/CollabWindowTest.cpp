@@ -681,9 +681,8 @@ TEST_F(CollabWindowTest, AFriendsChatPageInTheCollaborationPaneAndTheNoticePopup
     ASSERT_TRUE(m_Session.WaitUntil([&] { return !changed(m_Session.Shoot(corner)).Empty(); }))
         << "no popup showed over the painting";
     const ScreenBox popup = changed(m_Session.ShootWhenStill(corner, 10));
-    const Screenshot noticed = m_Session.ShootWhenStill(window, 10);
-    noticed.Save(shots + "popup.png");
-    m_Session.ShootWhenStill(pane->box, 10).Save(shots + "chat-heard.png");
+    m_Session.Shoot(window).Save(shots + "popup.png");
+    m_Session.Shoot(pane->box).Save(shots + "chat-heard.png");
     EXPECT_GT(popup.width, 100) << "the popup's message and button";
     EXPECT_LT(popup.height, 80);
     // The popup's middle, 20 pixels below its top.
@@ -701,5 +700,5 @@ TEST_F(CollabWindowTest, AFriendsChatPageInTheCollaborationPaneAndTheNoticePopup
     const std::optional<WindowInfo> chat = m_Session.WaitForNewWindow(known);
     ASSERT_TRUE(chat) << "Show Chat opened no chat window";
     ASSERT_TRUE(m_Session.WaitForWindowSettled(chat->id));
-    m_Session.ShootWhenStill(m_Session.Main().box, 10).Save(shots + "show-chat.png");
+    m_Session.Shoot(m_Session.Main().box).Save(shots + "show-chat.png");
 }
