@@ -30,6 +30,14 @@ TControl* Bind(std::vector<std::unique_ptr<CPV3Control>>& controls, CWidget* wid
     return static_cast<TControl*>(controls.back().get());
 }
 
+// The widget's right edge kInset from its parent's, at the height.
+void KeepRight(CWidget& widget, float y)
+{
+    CWidget::SPositioner& at = widget.Positioner();
+    at.m_fXFromRight = 1, at.m_fXPlacesRight = 1;
+    at.m_rX = kInset, at.m_rY = y;
+}
+
 } // namespace
 
 CCollabNotificationPopup::CCollabNotificationPopup() = default;
@@ -61,10 +69,14 @@ int CCollabNotificationPopup::Setup(gCCmdTarget* owner, CWidget* backdrop, const
     if (!Bind<CPV3PushButton>(m_aControls, m_pListButton, owner, int64_t(kStrList), kListButton))
         return kErrCreateObject;
     m_pListButton->SetVisibility(0, 0);
+    KeepRight(*m_pListButton, kInset + kHeight + kGap);
     Place(area);
     return kErrNone;
 }
 
+// The layer keeps the margins of the area to the backdrop's edges, so
+// that it follows the window's size; the popup and the list button keep to
+// its right edge.
 void CCollabNotificationPopup::Place(const gCRect& area)
 {
     if (!m_pLayer)
@@ -72,12 +84,9 @@ void CCollabNotificationPopup::Place(const gCRect& area)
     const float scale = std::max(m_pLayer->UIScale(), 0.01f);
     CWidget::SPositioner& at = m_pLayer->Positioner();
     at.m_rX = float(area.left) / scale, at.m_rY = float(area.top) / scale;
-    at.m_rWidth = float(area.right - area.left) / scale, at.m_rHeight = float(area.bottom - area.top) / scale;
-    // The list button stands at the right under the popup's place.
-    m_pListButton->Positioner().m_rX = at.m_rWidth - kListWidth - kInset;
-    m_pListButton->Positioner().m_rY = kInset + kHeight + kGap;
-    if (m_pPopup)
-        m_pPopup->Positioner().m_rX = at.m_rWidth - m_pPopup->Positioner().m_rWidth - kInset;
+    at.m_fWidthLess = 1, at.m_fHeightLess = 1;
+    at.m_rWidth = float(m_pBackdrop->Width() - (area.right - area.left)) / scale;
+    at.m_rHeight = float(m_pBackdrop->Height() - (area.bottom - area.top)) / scale;
     (void)m_pLayer->RecalcSizePosition(1);
 }
 
@@ -97,6 +106,7 @@ int CCollabNotificationPopup::MakePopup()
         return kErrCreateObject;
     }
     label->SetActive(0);
+    KeepRight(*popup, kInset);
     m_pPopup = popup;
     const uint32_t ids[kMaxActions] = {kFirstAction, kSecondAction};
     for (size_t i = 0; i < kMaxActions; ++i) {
@@ -137,7 +147,6 @@ int CCollabNotificationPopup::Show(uint32_t uid, const gCString& message, const 
     }
     CWidget::SPositioner& at = m_pPopup->Positioner();
     at.m_rWidth = right + kInset - kGap;
-    at.m_rX = m_pLayer->Positioner().m_rWidth - at.m_rWidth - kInset;
     m_nShownUID = uid;
     SetDark(dark, 0);
     m_pPopup->SetVisibility(1, 0);
