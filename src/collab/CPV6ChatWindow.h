@@ -1,8 +1,8 @@
 #pragma once
 #include "app/CCollabContact.h"
+#include "collab/CCollabChatWindow.h"
 #include "ui/CFriendPane.h"
 #include "ui/CPV5Pane.h"
-#include "base/gCFRef.h"
 #include <cstdint>
 
 class CPV3ScrollBar;
@@ -21,19 +21,14 @@ class CPV6ChatWindow : public CPV5Pane, public CFriendPane {
 public:
     static constexpr int32_t kPanelID = 160250;
     static constexpr uint32_t kScrollBar = 155043, kClip = 155041, kEntryArea = 160260, kSendButton = 160261,
-                              kFriendButton = 160270, kFriendName = 160272, kFriendPicture = 160273, kGroup = 160280,
-                              kGroupPicture = 160281, kGroupStack = 160282, kTextMessage = 160283,
-                              kAssetMessage = 160285, kAssetPreview = 160286, kAssetName = 160287;
+                              kFriendButton = 160270, kFriendName = 160272, kFriendPicture = 160273,
+                              kGroupStack = CCollabChatWindow::kGroupStack,
+                              kAssetMessage = CCollabChatWindow::kAssetMessage;
     static constexpr uint32_t kAttachButton = 160262, kAttachMenu = 160263, kItemSendPicture = 3000000956u,
                               kItemSendPainting = 3000000957u;
     static constexpr uint32_t kFriendMenu = 160274, kItemAccount = 3000000953u, kItemPaintWith = 3000000954u;
-    static constexpr uint32_t kStrTitle = 160255, kStrSend = 160256, kStrFriendMenu = 160257, kStrAttach = 160258,
-                              kStrNotAnImage = 3000000239u, kStrPictureUnread = 160337u;
-    // The pictures folder of the file locations.
-    static constexpr uint32_t kLocationPictures = 0xFF00410C;
+    static constexpr uint32_t kStrTitle = 160255, kStrSend = 160256, kStrFriendMenu = 160257, kStrAttach = 160258;
     static constexpr uint32_t kCmdAccountForFriend = 3001000496u, kCmdPaintWithFriend = 3001000497u;
-    // The list's fill, the user's bubbles and the friend's.
-    static constexpr uint32_t kListColour = 0xFF969696, kOwnColour = 0xFFDDEEFF, kFriendColour = 0xFFFFFFFF;
 
     CPV6ChatWindow();
     ~CPV6ChatWindow() override;
@@ -46,17 +41,13 @@ public:
     // Sends the field's text to the friend and empties the field; editing
     // goes on with keepEditing. Nothing for an empty field.
     int SendChatEntry(int keepEditing);
-    // Sends the picture file to the friend: 0 (also when the user cancels
-    // or is told that the file is no image), or kErrInvalidFile for a
-    // picture under 4 pixels either way.
-    int SendPictureToContact(const gCFRef& file);
     // Asks to paint with the friend: 6 without a friend; a session under
     // way is told to the user.
     int DoPaintWithFriend();
 
     // What the window shows, for tests: the groups, top to bottom.
-    CWidget* ListContent() const { return m_pList; }
-    int32_t LastShownEntry() const { return m_nLastShownEntry; }
+    CWidget* ListContent() const { return m_Chat.List(); }
+    int32_t LastShownEntry() const { return m_Chat.LastShownEntry(); }
 
 protected:
     int LocalSetup(int64_t value) override;
@@ -69,21 +60,7 @@ protected:
 private:
     CCollabContact* Friend() const;
     CPV3TextEdit* Entry() const;
-    // A new group of the sender below the list's last one; null when it
-    // cannot be made.
-    CWidget* AddGroup(int32_t own, float top);
-    // One entry's bubble at the bottom of the group's stack: its height.
-    float AddMessage(CWidget* group, const CCollabContact::CChatEntry& entry);
-    void FitGroup(CWidget* group, float stackHeight);
-    void ScrollToEnd();
-    int UseAsset(int32_t assetID);
-    int ChoosePictureToSend();
 
     int32_t m_nSessionID = -1;
-    int32_t m_nLastShownEntry = 0;
-    CWidget* m_pClip = nullptr;
-    CWidget* m_pList = nullptr;
-    CPV3ScrollBar* m_pScrollBar = nullptr;
-    // The stack's height in the list's last group.
-    float m_rStackHeight = 0;
+    CCollabChatWindow m_Chat;
 };

@@ -5,7 +5,11 @@
 #include "base/ErrorCodes.h"
 #include "collab/CCollabManager.h"
 #include "framework/gCCmdTarget.h"
+#include "app/CHFMSound.h"
 #include "text/CTextList.h"
+#include "ui/CPV3Control.h"
+#include "widgets/CBackdrop.h"
+#include "app/CUIPanel.h"
 #include "ui/CommandSupport.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
@@ -91,7 +95,7 @@ int CPV6CollabNotification::HandleActionForNotification(int32_t itemID) const
     }
 }
 
-int CPV6CollabNotificationManager::AddNotification(int kind, uint32_t friendID, int, uint32_t value,
+int CPV6CollabNotificationManager::AddNotification(int kind, uint32_t friendID, int redraw, uint32_t value,
                                                    const gCString& text)
 {
     const bool known = std::any_of(m_aNotifications.begin(), m_aNotifications.end(), [&](const auto& notice) {
@@ -105,6 +109,12 @@ int CPV6CollabNotificationManager::AddNotification(int kind, uint32_t friendID, 
     if (kind == CPV6CollabNotification::kFileReceived)
         (void)RemoveNotification(CPV6CollabNotification::kFileOffered, friendID, value, 1);
     (void)SetUIData(kDataAdded, nullptr, int64_t(id));
+    // The notifications pane, when it shows, lists the notice already.
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    const CUIPanel* list = ui ? ui->GetPanel(kPanelNotifications, nullptr, 0, nullptr) : nullptr;
+    if (!list || !list->Visible())
+        (void)DisplayNotificationPopup(NotificationByUID(id), redraw);
+    m_Popup.ShowListButton(1, redraw);
     return kErrNone;
 }
 
@@ -122,11 +132,22 @@ int CPV6CollabNotificationManager::RemoveNotification(int kind, uint32_t friendI
 int CPV6CollabNotificationManager::RemoveAllNotificationsOfType(int kind, uint32_t friendID, int notify)
 {
     const size_t before = m_aNotifications.size();
-    std::erase_if(m_aNotifications,
-                  [&](const auto& notice) { return notice->m_nKind == kind && notice->m_nFriendID == friendID; });
-    if (notify && m_aNotifications.size() != before)
-        (void)SetUIData(kDataRemoved, nullptr, 0);
+    std::erase_if(m_aNotifications, [&](const auto& notice) {
+        const bool gone = notice->m_nKind == kind && notice->m_nFriendID == friendID;
+        if (gone && m_Popup.ShownUID() == notice->m_nUID)
+            m_Popup.Hide(1);
+        return gone;
+    });
+    if (m_aNotifications.size() != before)
+        Removed(0, notify);
     return kErrNone;
+}
+
+void CPV6CollabNotificationManager::Removed(uint32_t id, int notify)
+{
+    m_Popup.ShowListButton(m_aNotifications.empty() ? 0 : 1, 1);
+    if (notify)
+        (void)SetUIData(kDataRemoved, nullptr, int64_t(id));
 }
 
 CPV6CollabNotification* CPV6CollabNotificationManager::Notification(size_t index) const
@@ -142,26 +163,112 @@ CPV6CollabNotification* CPV6CollabNotificationManager::NotificationByUID(uint32_
     return nullptr;
 }
 
-int CPV6CollabNotificationManager::DismissNotificationPopup(int)
+int CPV6CollabNotificationManager::DismissNotificationPopup(int redraw)
 {
-    return kErrBadParam;
+    if (!m_Popup.Popup())
+        return kErrBadParam;
+    m_Popup.Hide(redraw);
+    return kErrNone;
 }
 
 int CPV6CollabNotificationManager::RemoveNotificationByID(uint32_t id, int notify)
 {
     const size_t before = m_aNotifications.size();
     std::erase_if(m_aNotifications, [&](const auto& notice) { return notice->m_nUID == id; });
-    if (notify && m_aNotifications.size() != before)
-        (void)SetUIData(kDataRemoved, nullptr, int64_t(id));
+    if (m_aNotifications.size() == before)
+        return kErrNone;
+    if (m_Popup.ShownUID() == id)
+        m_Popup.Hide(1);
+    Removed(id, notify);
     return kErrNone;
 }
 
+// The popup never outlives its notice.
 int CPV6CollabNotificationManager::RemoveAllNotifications(int notify)
 {
     m_aNotifications.clear();
-    if (notify)
-        (void)SetUIData(kDataRemoved, nullptr, 0);
+    m_Popup.Hide(1);
+    Removed(0, notify);
     return kErrNone;
+}
+
+int CPV6CollabNotificationManager::SetupManager()
+{
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (CWidget* backdrop = ui ? ui->MainBackdrop() : nullptr)
+        (void)m_Popup.Setup(this, backdrop, ui->AvailableCanvasArea());
+    return kErrNone;
+}
+
+int CPV6CollabNotificationManager::DisplayNotificationPopup(const CPV6CollabNotification* notice, int redraw)
+{
+    if (!notice)
+        return kErrBadParam;
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (notice->m_nKind == CPV6CollabNotification::kPaintInvitation) {
+        const CUIPanel* pane = ui ? ui->GetPanel(kPanelPaintSession, nullptr, 0, nullptr) : nullptr;
+        if (pane && pane->Visible())
+            return kErrNone;
+    }
+    if (notice->m_nFriendID != CCollabContact::kOwnUserID && !ZER3AVAzoride::FindContact(int32_t(notice->m_nFriendID)))
+        return kErrBadParam;
+    const gCString message = notice->MessageForNotification();
+    if (message.IsEmpty())
+        return kErrBadParam;
+    CTextList options;
+    (void)notice->AddOptionsForNotificationType(&options);
+    std::vector<CCollabNotificationPopup::SAction> actions;
+    for (int32_t i = 0; i < options.GetCount() && actions.size() < CCollabNotificationPopup::kMaxActions; ++i)
+        actions.push_back({options.ID(i), options.GetTextByIndex(i)});
+    (void)m_Popup.Show(notice->m_nUID, message, actions, ui ? ui->LightingMode() : 0, redraw);
+    const int32_t sound = kPopupSound;
+    (void)SetUIData(CHFMSound::kIdPlaySound, &sound, int64_t(sizeof sound));
+    return kErrNone;
+}
+
+int CPV6CollabNotificationManager::HandleNotificationButton(CPV3Control* control)
+{
+    const int32_t action = m_Popup.ActionOf(control);
+    const uint32_t id = m_Popup.ShownUID();
+    const CPV6CollabNotification* notice = NotificationByUID(id);
+    if (!action || !notice)
+        return kErrBadParam;
+    const int rc = notice->HandleActionForNotification(action);
+    (void)RemoveNotificationByID(id, 1);
+    return rc;
+}
+
+int CPV6CollabNotificationManager::ProcessData(int id, const void* data, int64_t, int)
+{
+    switch (id) {
+    case CPV2Control::kDataClick: {
+        auto* control = static_cast<CPV3Control*>(const_cast<void*>(data));
+        switch (control ? uint32_t(control->ControlID()) : 0) {
+        case CCollabNotificationPopup::kPopup:
+            return DismissNotificationPopup(1);
+        case CCollabNotificationPopup::kFirstAction:
+        case CCollabNotificationPopup::kSecondAction:
+            (void)HandleNotificationButton(control);
+            return kErrHandled;
+        case CCollabNotificationPopup::kListButton:
+            if (ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+                (void)ui->ExecuteCommand(kCmdNotificationsList, 0, this, ECommandOrigin::kUser);
+            return kErrHandled;
+        default:
+            return kErrNone;
+        }
+    }
+    case kDataCanvasResized:
+        if (const ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            m_Popup.Place(ui->AvailableCanvasArea());
+        return kErrNone;
+    case ZER3AVAzoride::kDataLightingChanged:
+        if (const ZER3AVAzoride* ui = ZER3AVAzoride::Current())
+            m_Popup.SetDark(ui->LightingMode(), 1);
+        return kErrNone;
+    default:
+        return kErrNone;
+    }
 }
 
 CPV6CollabNotificationManager* CPV6CollabNotificationManager::Current()

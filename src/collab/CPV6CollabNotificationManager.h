@@ -1,10 +1,12 @@
 #pragma once
 #include "base/gCString.h"
+#include "collab/CCollabNotificationPopup.h"
 #include "ui/CCollabNotifications.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CPV3Control;
 class CTextList;
 
 // One notification of live painting: its kind (CCollabNotifications), the
@@ -47,12 +49,26 @@ public:
 // The notifications of live painting in the order they came, as the
 // interface's manager keeps them. Each change is announced on the
 // interface bus: kDataAdded with the new id, kDataRemoved with the id gone
-// (0 after all went).
+// (0 after all went). A new notice shows in the popup over the painting
+// area, with a sound, unless the notifications pane lists it already; a
+// press on the popup puts it away, one on an action carries the action
+// out and removes the notice.
 class CPV6CollabNotificationManager : public CCollabNotifications {
 public:
-    static constexpr int kDataAdded = int(0xFF001295), kDataRemoved = int(0xFF001296);
+    static constexpr int kDataAdded = int(0xFF001295), kDataRemoved = int(0xFF001296),
+                         kDataCanvasResized = int(0xFF001061);
+    static constexpr int32_t kPanelNotifications = 160575, kPanelPaintSession = 160600;
+    static constexpr uint32_t kCmdNotificationsList = 3001000369u;
+    // The interface sound of a popup.
+    static constexpr int32_t kPopupSound = 0;
 
-    int SetupManager() override { return 0; }
+    // The popup's layer over the main window's painting area; without a
+    // window the notices are kept all the same. 0.
+    int SetupManager() override;
+    // Presses on the popup and its buttons, the painting area's new size,
+    // the interface's lighting.
+    int ProcessData(int id, const void* data, int64_t size, int set) override;
+    using CCollabNotifications::ProcessData;
     // A notice of the kind about the friend; one of the same kind, friend
     // and value is not added twice. 0.
     int AddNotification(int kind, uint32_t friendID, int redraw, uint32_t value, const gCString& text) override;
@@ -65,8 +81,17 @@ public:
     size_t Count() const { return m_aNotifications.size(); }
     CPV6CollabNotification* Notification(size_t index) const;
     CPV6CollabNotification* NotificationByUID(uint32_t id) const;
-    // There is no floating popup: kErrBadParam.
+    // Puts the popup away: kErrBadParam when there is none.
     int DismissNotificationPopup(int redraw);
+    // Shows the notice in the popup, with a sound: kErrBadParam without a
+    // notice or friend, or when it has no message to show; 0 also when no
+    // popup can be made or when a paint invitation is already shown by
+    // the paint session pane.
+    int DisplayNotificationPopup(const CPV6CollabNotification* notice, int redraw);
+    // The action of the popup's button for the notice shown, which then
+    // goes: kErrBadParam without a button or when the notice is gone.
+    int HandleNotificationButton(CPV3Control* control);
+    const CCollabNotificationPopup& Popup() const { return m_Popup; }
     int RemoveNotificationByID(uint32_t id, int notify);
     int RemoveAllNotifications(int notify);
 
@@ -75,6 +100,11 @@ public:
     static std::unique_ptr<CCollabNotifications> Make();
 
 private:
+    // After the list changed: the list button shows while there are
+    // notices, and kDataRemoved goes out with the id (0: several).
+    void Removed(uint32_t id, int notify);
+
     std::vector<std::unique_ptr<CPV6CollabNotification>> m_aNotifications;
+    CCollabNotificationPopup m_Popup;
     uint32_t m_nNextUID = 1;
 };

@@ -7,6 +7,9 @@
 #include "raster/CImage.h"
 #include "raster/CStretcher.h"
 #include "text/CTableWidget.h"
+#include "ui/CPV2Control.h"
+#include "ui/CPV3ScrollBar.h"
+#include "ui/CPV3TextEdit.h"
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -20,10 +23,12 @@ namespace {
 // The layout, in interface units: the top buttons, the friends' buttons
 // below them, then the list area with the tables.
 constexpr float kWidth = 350, kMargin = 10, kButtonWidth = 104, kButtonHeight = 22, kButtonGap = 9, kListTop = 68,
-                kListHeight = 220, kFriendRowY = 36;
+                kListHeight = 220, kFriendRowY = 36, kBarWidth = 10, kEntryTextSize = 13;
+constexpr float kListWidth = kWidth - 2 * kMargin;
 constexpr int kAvatarColumn = 38, kDotColumn = 38;
 constexpr uint32_t kButtonFill = 0xFFF0F0F0;
 constexpr int kDataCurrentPage = int(0xFF001269), kDataClearUsers = int(0xFF001276);
+constexpr uint32_t kKeyReturn = 13, kKeyEnter = 3;
 
 // The dot of a presence before it is tinted: a white disc.
 void DrawDot(CImage& image)
@@ -51,6 +56,7 @@ CPV6CollabPane::CPV6CollabPane()
     m_nPersistencyID = kPersistencyID;
     m_fResizable = 1;
     m_nMinContentHeight = 143;
+    m_fTitlebarMenu = 1;
 }
 
 CPV6CollabPane::~CPV6CollabPane() = default;
@@ -133,20 +139,74 @@ int CPV6CollabPane::LocalSetup(int64_t)
     m_pUserTable = AddTable(CPixel(0xFFF8FFF8), CPixel(0xFFFCFFFC));
     if (!m_pLogTable || !m_pUserTable)
         return kErrCreateObject;
-    (void)m_pLogTable->AddColumn(int(kWidth - 2 * kMargin), 1, 0);
+    // A table starts with one column: it is the log's line, the friends' picture.
+    (void)m_pLogTable->SetColumnWidth(0, int(kWidth - 2 * kMargin), 0);
     m_pUserTable->SetUsingDividers(1, 0);
     m_pUserTable->SetSelectBackColour(CPixel(0xFFB0C0FF), 0);
     (void)m_pUserTable->SetRowHeight(kRowHeight, 0);
     (void)m_pUserTable->SetColumnEdgeBufferWidth(4, 0);
     const int nameWidth = int(kWidth - 2 * kMargin) - kAvatarColumn - kDotColumn;
-    (void)m_pUserTable->AddColumn(kAvatarColumn, 0, 0);
+    (void)m_pUserTable->SetColumnWidth(0, kAvatarColumn, 0);
     (void)m_pUserTable->AddColumn(nameWidth, 1, 0);
     (void)m_pUserTable->AddColumn(kDotColumn, 0, 0);
     (void)m_pUserTable->SetColumnIsImage(0, 1, 0);
     (void)m_pUserTable->SetColumnIsImage(2, 1, 0);
     m_pUserTable->SetCellContentsOffset(1, gCRPoint{0, 4});
+    // A double click on a friend's row reaches the pane.
+    m_pUserTable->m_pMessageTarget = this;
+    m_pUserTable->m_fSendAsData = 1;
+    if (const int rc = SetupChatPage())
+        return rc;
     m_nPage = kPageNone;
     return SetContentSize(int(kWidth), int(kListTop + kListHeight + kMargin), 0, 0);
+}
+
+// The chat page: the chat in the list area with its scroll bar at the
+// right, and the entry where the friends' buttons stand.
+int CPV6CollabPane::SetupChatPage()
+{
+    CWidget* bar = PlaceWidget<CWidget>(m_pListArea, kScrollBar, kListWidth - kBarWidth, 0, kBarWidth, kListHeight);
+    const float side = kButtonHeight + 2;
+    CRoRectWidget* attach = PlaceButton(Content(), kAttachButton, kMargin, kFriendRowY, side, side, 6,
+                                        CPixel(kButtonFill));
+    CWidget* field = PlaceTextField(Content(), kEntry, kMargin + side + 6, kFriendRowY, kListWidth - side - 6, side,
+                                    kEntryTextSize);
+    if (!bar || !field || !AddPushButton(attach, int32_t(kAttachButton), kStrAttach, 1, -1) ||
+        m_Chat.Setup(this, m_pListArea, kChatClip, 0, 0, kListWidth - kBarWidth - 2, kListHeight) != kErrNone)
+        return kErrCreateObject;
+    m_pScrollBar = AddScroller(bar, int32_t(kScrollBar), m_Chat.Clip(), m_Chat.List(), 0);
+    auto edit = std::make_unique<CPV3TextEdit>();
+    // Return in the entry reaches the pane, which sends the line.
+    edit->m_fSendKeys = 1;
+    if (!m_pScrollBar || edit->SetupRoot(field, this, 0, int32_t(kEntry)) != kErrNone || !Adopt(std::move(edit)))
+        return kErrCreateObject;
+    m_Chat.SetScrollBar(m_pScrollBar);
+    ShowChatPage(0);
+    return kErrNone;
+}
+
+CPV3TextEdit* CPV6CollabPane::Entry() const
+{
+    return dynamic_cast<CPV3TextEdit*>(GetControl(int32_t(kEntry)));
+}
+
+void CPV6CollabPane::ShowChatPage(int show)
+{
+    CPV3Control* attach = GetControl(int32_t(kAttachButton));
+    for (CWidget* widget : {m_Chat.Clip(), m_pScrollBar ? m_pScrollBar->Widget() : nullptr,
+                            Entry() ? Entry()->Widget() : nullptr, attach ? attach->Widget() : nullptr})
+        if (widget)
+            widget->SetVisibility(show, 0);
+}
+
+int CPV6CollabPane::ShowChat(int32_t friendID)
+{
+    const CCollabContact* contact = ZER3AVAzoride::FindContact(friendID);
+    if (!contact || friendID == CCollabContact::kOwnUserID)
+        return kErrBadParam;
+    SetTitle(TextOf(u"Chat with: ") + contact->m_sName, 0);
+    m_Chat.Reset(friendID);
+    return m_Chat.Update(contact);
 }
 
 int CPV6CollabPane::PrepareForShow(int, int, int64_t)
@@ -178,11 +238,10 @@ int CPV6CollabPane::SelectPage(int32_t page, int redraw)
     }
     if (!m_pUserTable || !m_pLogTable)
         return kErrInvalidObject;
-    if (page != kPageUsers && page != kPageLog)
-        return kErrBadParam;
-    m_pUserTable->SetVisibility(page == kPageUsers ? 1 : 0, 0);
-    m_pLogTable->SetVisibility(page == kPageLog ? 1 : 0, 0);
-    if (page == kPageUsers) {
+    if (page != kPageUsers && page != kPageLog) {
+        if (const int rc = ShowChat(page))
+            return rc;
+    } else if (page == kPageUsers) {
         SetTitle(TextOf(u"User list."), 0);
         if (const int rc = UpdateUserList(0))
             return rc;
@@ -194,6 +253,9 @@ int CPV6CollabPane::SelectPage(int32_t page, int redraw)
             if (const int rc = UpdateLogWindow(*lines, 0))
                 return rc;
     }
+    m_pUserTable->SetVisibility(page == kPageUsers ? 1 : 0, 0);
+    m_pLogTable->SetVisibility(page == kPageLog ? 1 : 0, 0);
+    ShowChatPage(page != kPageUsers && page != kPageLog ? 1 : 0);
     for (CPV3Control* button : m_aFriendButtons)
         button->Widget()->SetVisibility(page == kPageUsers ? 1 : 0, 0);
     m_nPage = page;
@@ -403,13 +465,86 @@ int CPV6CollabPane::FriendRemoved(const void* data, int64_t size)
 {
     if (!m_pUserTable || !data || size < int64_t(sizeof(CCollabContactQuery)))
         return kErrNone;
-    const int row = m_pUserTable->FindRowByID(uint32_t(static_cast<const CCollabContactQuery*>(data)->nKey));
+    const int32_t gone = static_cast<const CCollabContactQuery*>(data)->nKey;
+    if (gone == m_nPage && m_nPage != kPageUsers && m_nPage != kPageLog)
+        (void)SelectPage(kPageUsers, 1);
+    const int row = m_pUserTable->FindRowByID(uint32_t(gone));
     return row >= 0 ? m_pUserTable->RemoveRow(row, 1) : int(kErrNone);
+}
+
+int CPV6CollabPane::SendChatEntry()
+{
+    CPV3TextEdit* entry = Entry();
+    CTxEdWidget* edit = entry ? entry->TextEdit() : nullptr;
+    if (!edit || m_nPage == kPageUsers || m_nPage == kPageLog || m_nPage == kPageNone)
+        return kErrNone;
+    const int rc = commands::SetRecord(CCollabManager::kDataSendChat, CCollabManager::SChatLine{m_nPage, entry->String()});
+    (void)edit->SetText(gCString(), 1, 0);
+    Redraw(1);
+    return rc;
+}
+
+// A double click on a friend's row opens the chat with the friend, ready
+// for a line.
+int CPV6CollabPane::OpenChatFromRow(const void* cell)
+{
+    if (m_nPage != kPageUsers || !cell || !m_pUserTable)
+        return kErrNone;
+    const int32_t row = static_cast<const int32_t*>(cell)[1];
+    if (row < 0 || row >= m_pUserTable->GetRowCount())
+        return kErrNone;
+    if (SelectPage(int32_t(m_pUserTable->GetRowID(row)), 1) == kErrNone)
+        if (CPV3TextEdit* entry = Entry(); entry && entry->TextEdit())
+            entry->TextEdit()->SetFocus(1);
+    // The table takes any other answer for a failure of its click.
+    return kErrNone;
+}
+
+int CPV6CollabPane::ChatGrew(const void* data, int64_t size)
+{
+    const auto* query = size >= int64_t(sizeof(CCollabContactQuery)) ? static_cast<const CCollabContactQuery*>(data)
+                                                                      : nullptr;
+    if (!query || query->nKey != m_nPage || m_nPage == kPageUsers || m_nPage == kPageLog)
+        return kErrNone;
+    const int32_t shown = m_Chat.LastShownEntry();
+    const int rc = m_Chat.Update(query->pContact);
+    Redraw(shown != m_Chat.LastShownEntry());
+    return rc;
+}
+
+int CPV6CollabPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
+{
+    switch (control ? uint32_t(control->ControlID()) : 0) {
+    case CCollabChatWindow::kAssetMessage:
+        (void)m_Chat.UseAsset(control);
+        return kErrHandled;
+    case kAttachButton:
+        (void)m_Chat.ChoosePictureToSend();
+        return kErrHandled;
+    default:
+        return kErrNone;
+    }
+}
+
+// The menu's items are commands, which run once the menu closes.
+int CPV6CollabPane::LocalTitlebarMenuClicked(CPV3Control* control, gCPoint*)
+{
+    return PopTitlebarMenu(control, kTitlebarMenu);
 }
 
 int CPV6CollabPane::ProcessLocalData(int id, const void* data, int64_t size, int set)
 {
     switch (id) {
+    case CPV2Control::kDataKey:
+        if (uint32_t(size) == kKeyReturn || uint32_t(size) == kKeyEnter) {
+            (void)SendChatEntry();
+            return kErrHandled;
+        }
+        return kErrNone;
+    case int(CTableWidget::kNoteDoubleClick):
+        return data == m_pUserTable ? OpenChatFromRow(reinterpret_cast<const void*>(intptr_t(size))) : int(kErrNone);
+    case int(kDataChatAdded):
+        return ChatGrew(data, size);
     case CCollabManager::kDataConnected:
         return data && size >= 4 ? SetConnectionStatus(*static_cast<const int32_t*>(data)) : int(kErrNone);
     case CCollabManager::kDataPaintSession:
@@ -428,6 +563,9 @@ int CPV6CollabPane::ProcessLocalData(int id, const void* data, int64_t size, int
     case int(kDataFriendRemoved):
         return FriendRemoved(data, size);
     case kDataClearUsers:
+        // The friends' records are gone: no chat page may show one.
+        if (m_nPage != kPageUsers && m_nPage != kPageLog)
+            (void)SelectPage(kPageUsers, 0);
         return m_pUserTable ? m_pUserTable->Clear(int(size)) : int(kErrNone);
     case CCollabManager::kDataReady:
         return UpdateUserList(1);

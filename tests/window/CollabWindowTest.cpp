@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <cstring>
@@ -42,6 +43,11 @@ constexpr int kAcceptX = 10 + 44, kAcceptY = 10 + 20 + 8 + 12;
 // picture's frame; OK at the pane's bottom right.
 constexpr int kTitle = 30, kPictureButtonX = 12 + 64 + 10 + 50, kPictureButtonY = 12 + 64 - 12, kOKFromRight = 58,
               kOKFromBottom = 22;
+// The Window menu stands third right of File; Collaboration is its last
+// item. The collaboration pane: the page button, third of the top row, and
+// the first friend's row in the list below.
+constexpr int kWindowMenu = 3, kPageButtonX = 10 + 2 * 113 + 52, kPageButtonY = 10 + 11, kFirstRowX = 175,
+              kFirstRowY = 68 + 15;
 constexpr uint32_t kPrefAutoConnect = 0xFF004C04, kPrefPaintLink = 0xFF004DFF, kRecUserName = 0xFF004C01;
 
 void AppendRecord(std::string& bytes, uint32_t tag, const std::string& payload)
@@ -625,4 +631,74 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     const int bobStroke = bobPicture.CountWhere(bobPicture.Box(), stroke);
     EXPECT_GT(adaStroke, 500) << "ada's stroke is not in her painting";
     EXPECT_NEAR(bobStroke, adaStroke, adaStroke / 10) << "the stroke did not reach bob's painting whole";
+}
+
+// Window ▸ Collaboration: the page button leads from the log to the
+// friends, a double click on bob opens his chat page. Bob's line shows
+// there and, over the painting, in a popup; the user's reply typed in the
+// page reaches bob, and the popup's Show Chat opens the chat window.
+TEST_F(CollabWindowTest, AFriendsChatPageInTheCollaborationPaneAndTheNoticePopup)
+{
+    ASSERT_NO_FATAL_FAILURE(BecomeFriendsWithBob("pane-friend-request"));
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-collab-pane-";
+    m_Session.OpenMenu(kWindowMenu);
+    m_Session.MenuKey("Up");
+    std::vector<WindowInfo> known = m_Session.Windows();
+    m_Session.Key("Return");
+    const std::optional<WindowInfo> shown = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Window ▸ Collaboration showed no pane";
+    const std::optional<WindowInfo> pane = m_Session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(pane);
+    const Screenshot log = m_Session.ShootWhenStill(pane->box);
+    log.Save(shots + "log.png");
+    const int left = pane->box.x, top = pane->box.y + kTitle;
+    m_Session.Click(left + kPageButtonX, top + kPageButtonY);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != log; })) << "the friends did not show";
+    const Screenshot friends = m_Session.ShootWhenStill(pane->box, 10);
+    friends.Save(shots + "friends.png");
+    m_Session.DoubleClick(left + kFirstRowX, top + kFirstRowY);
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != friends; })) << "no chat page";
+    const Screenshot page = m_Session.ShootWhenStill(pane->box, 10);
+    page.Save(shots + "chat-page.png");
+
+    const ScreenBox window = m_Session.Main().box;
+    const ScreenBox corner{window.x + window.width / 2, window.y, window.width / 2, window.height / 4};
+    const Screenshot quiet = m_Session.ShootWhenStill(corner);
+    std::ofstream(m_Scratch / "say.txt") << "ada@localhost Hello from bob\n";
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("said Hello from bob"); })) << "bob heard: " << FriendHeard();
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return m_Session.Shoot(pane->box) != page; }))
+        << "bob's line did not show in his page; the session log says: " << Log();
+    // The popup and the Notices button below it, at the painting area's top
+    // right: what changed in the window's top right outside the pane.
+    const auto changed = [&](const Screenshot& now) {
+        int x0 = corner.x + corner.width, y0 = corner.y + corner.height, x1 = -1, y1 = -1;
+        for (int y = corner.y; y < corner.y + corner.height; ++y)
+            for (int x = corner.x; x < corner.x + corner.width; ++x)
+                if (!pane->box.Contains(x, y) && now.Pixel(x, y) != quiet.Pixel(x, y))
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        return ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    };
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return !changed(m_Session.Shoot(corner)).Empty(); }))
+        << "no popup showed over the painting";
+    const ScreenBox popup = changed(m_Session.ShootWhenStill(corner, 10));
+    m_Session.Shoot(window).Save(shots + "popup.png");
+    m_Session.Shoot(pane->box).Save(shots + "chat-heard.png");
+    EXPECT_GT(popup.width, 100) << "the popup's message and button";
+    EXPECT_LT(popup.height, 80);
+    // The popup's middle, 20 pixels below its top.
+    const int popupY = popup.y + 20;
+
+    ASSERT_TRUE(m_Session.WaitForFocus(pane->id));
+    m_Session.Type("Hi bob");
+    m_Session.Key("Return");
+    ASSERT_TRUE(m_Session.WaitUntil([&] { return FriendSaid("Hi bob"); }))
+        << "bob heard: " << FriendHeard() << "; the session log says: " << Log();
+
+    // Show Chat, the popup's button at its right end, opens the chat window.
+    known = m_Session.Windows();
+    m_Session.Click(popup.x + popup.width - 10 - 42, popupY);
+    const std::optional<WindowInfo> chat = m_Session.WaitForNewWindow(known);
+    ASSERT_TRUE(chat) << "Show Chat opened no chat window";
+    ASSERT_TRUE(m_Session.WaitForWindowSettled(chat->id));
+    m_Session.Shoot(m_Session.Main().box).Save(shots + "show-chat.png");
 }

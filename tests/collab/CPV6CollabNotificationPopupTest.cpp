@@ -1,0 +1,105 @@
+// The popup of live painting's notices over the painting area: a new notice
+// shows there with its actions and a list button stays while notices are
+// kept; a press on the popup puts it away and keeps the notice, one on an
+// action carries it out and removes the notice; a notice removed, or all
+// of them, takes the popup along.
+#include "collab/CPV6CollabNotificationManager.h"
+#include "collab/CollabPaneFixture.h"
+#include "ui/CPV2Control.h"
+#include "ui/CPV3Control.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CBackdrop.h"
+
+namespace {
+
+using Notice = CPV6CollabNotification;
+using Popup = CCollabNotificationPopup;
+
+class CollabNotificationPopupTest : public CollabPaneTest {
+protected:
+    void SetUp() override
+    {
+        ZER3AVAzoride::SetCollabNotificationsMaker(&CPV6CollabNotificationManager::Make);
+        CollabPaneTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CollabPaneTest::TearDown();
+        ZER3AVAzoride::SetCollabNotificationsMaker(nullptr);
+    }
+    // The interface's manager, made by the first notice.
+    CPV6CollabNotificationManager* Notify(int kind, uint32_t friendID)
+    {
+        (void)UI().DoCollabNotification(kind, friendID, 1, 0, gCString());
+        return CPV6CollabNotificationManager::Current();
+    }
+    static int Press(CPV6CollabNotificationManager& manager, uint32_t id)
+    {
+        return manager.ProcessData(CPV2Control::kDataClick, manager.Popup().Control(id), 0, 1);
+    }
+    static int VisibleActions(const Popup& popup)
+    {
+        return int(popup.ActionButton(0)->Visible() != 0) + int(popup.ActionButton(1)->Visible() != 0);
+    }
+};
+
+} // namespace
+
+TEST_F(CollabNotificationPopupTest, ANewNoticeShowsWithItsActionsAndAPressPutsItAway)
+{
+    CCollabContact* bob = Friend("bob@example.org");
+    ASSERT_TRUE(bob);
+    const auto id = uint32_t(bob->m_nID);
+    CPV6CollabNotificationManager* manager = Notify(Notice::kChat, id);
+    ASSERT_TRUE(manager);
+    const Popup& popup = manager->Popup();
+    ASSERT_TRUE(popup.Layer()) << "the layer lies over the painting area";
+    EXPECT_EQ(popup.Layer()->Parent(), static_cast<CWidget*>(UI().MainBackdrop()));
+    ASSERT_TRUE(popup.Showing());
+    EXPECT_EQ(popup.ShownUID(), manager->Notification(0)->m_nUID);
+    EXPECT_EQ(VisibleActions(popup), 1);
+    EXPECT_EQ(int32_t(popup.ActionButton(0)->GetUserData(0)), Notice::kItemShowChat);
+    EXPECT_TRUE(popup.ListButton()->Visible());
+
+    // A paint invitation takes the popup over with Accept and Decline.
+    ASSERT_EQ(Notify(Notice::kPaintInvitation, id), manager);
+    EXPECT_EQ(popup.ShownUID(), manager->Notification(1)->m_nUID);
+    EXPECT_EQ(VisibleActions(popup), 2);
+    EXPECT_EQ(int32_t(popup.ActionButton(1)->GetUserData(0)), Notice::kItemDecline);
+
+    // A press on the popup puts it away; the notice stays listed.
+    EXPECT_EQ(Press(*manager, Popup::kPopup), kErrNone);
+    EXPECT_FALSE(popup.Showing());
+    EXPECT_EQ(manager->Count(), 2u);
+    EXPECT_EQ(manager->HandleNotificationButton(manager->Popup().Control(Popup::kFirstAction)), kErrBadParam)
+        << "no notice is shown";
+    EXPECT_EQ(manager->Count(), 2u);
+
+    // Removing the notice shown takes the popup along; the last one gone
+    // takes the list button.
+    ASSERT_EQ(manager->DisplayNotificationPopup(manager->Notification(0), 1), kErrNone);
+    ASSERT_EQ(manager->RemoveNotificationByID(manager->Notification(0)->m_nUID, 1), kErrNone);
+    EXPECT_FALSE(popup.Showing());
+    ASSERT_EQ(manager->DisplayNotificationPopup(manager->Notification(0), 1), kErrNone);
+    ASSERT_EQ(manager->RemoveAllNotifications(1), kErrNone);
+    EXPECT_FALSE(popup.Showing()) << "the popup never outlives its notice";
+    EXPECT_FALSE(popup.ListButton()->Visible());
+}
+
+// Decline on the invitation's popup ends the session and removes the
+// notice; a notice of a friend no longer known shows nothing.
+TEST_F(CollabNotificationPopupTest, AnActionIsCarriedOutAndItsNoticeRemoved)
+{
+    CCollabContact* bob = Friend("bob@example.org");
+    ASSERT_TRUE(bob);
+    CPV6CollabNotificationManager* manager = Notify(Notice::kPaintInvitation, uint32_t(bob->m_nID));
+    ASSERT_TRUE(manager && manager->Popup().Showing());
+    EXPECT_EQ(Press(*manager, Popup::kSecondAction), kErrHandled);
+    EXPECT_EQ(manager->Count(), 0u);
+    EXPECT_FALSE(manager->Popup().Showing());
+
+    ASSERT_EQ(Notify(Notice::kChat, uint32_t(bob->m_nID) + 100), manager);
+    EXPECT_EQ(manager->Count(), 1u);
+    EXPECT_FALSE(manager->Popup().Showing());
+    EXPECT_EQ(manager->DisplayNotificationPopup(nullptr, 0), kErrBadParam);
+}
