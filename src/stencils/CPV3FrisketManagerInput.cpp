@@ -1,7 +1,8 @@
 // Stencils under the mouse: a left drag with the space bar moves a stencil,
 // with the turn key turns it about its pin and with Ctrl scales it (Shift:
 // its aspect); a right drag that goes 5 pixels moves it, Ctrl+Shift removes
-// it. A click with no key passes through to the canvas.
+// it; a right click that does not go that far opens the stencil's menu. A
+// left click with no key passes through to the canvas.
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
@@ -148,5 +149,8 @@ int CPV3FrisketManager::RightDrag(CFrisketWidget& stencil)
                                      ECommandOrigin::kUser);
         return kErrNone;
     }
-    return !life.expired() && dragging ? EndDrag(stencil, areaBefore, frameBefore) : int(kErrNone);
+    if (life.expired())
+        return kErrNone;
+    // A click without a drag opens the stencil's menu.
+    return dragging ? EndDrag(stencil, areaBefore, frameBefore) : ShowFrisketMenu(stencil);
 }
