@@ -282,3 +282,30 @@ TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
     const ScreenBox back = ChangedBox(plain, undone, painting, kShownDistance);
     EXPECT_NEAR(back.CentreY(), cy, 6) << "undo did not bring the ruler back";
 }
+
+TEST(StencilWindow, ARightClickOnARulerOpensItsMenuWhoseGuideItemTurnsItBlue)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
+    const ScreenBox painting = session.Painting();
+    const ScreenBox shown = ChangedBox(plain, withRuler, painting, kShownDistance);
+    ASSERT_GT(shown.width, 100) << "no ruler across the view";
+    const auto bluish = [](uint32_t p) { return int(p & 0xFF) > int(p >> 16 & 0xFF) + 30; };
+    const int blueBefore = withRuler.CountWhere(shown, bluish);
+
+    // A right click without a drag opens the ruler's menu; Guide is its third item.
+    session.ClickForMenu(shown.CentreX(), shown.CentreY(), 3);
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-ruler-menu.png");
+    session.MenuKey("Down", 3);
+    session.Key("Return");
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(shown).CountWhere(shown, bluish) > blueBefore + 1000; }))
+        << "choosing Guide did not turn the ruler blue";
+    const Screenshot guide = session.ShootWhenStill(painting);
+    KeepShot(guide, "stencil-ruler-guide.png");
+    const ScreenBox after = ChangedBox(plain, guide, painting, kShownDistance);
+    EXPECT_NEAR(after.CentreX(), shown.CentreX(), 6) << "the ruler moved";
+    EXPECT_NEAR(after.CentreY(), shown.CentreY(), 6) << "the ruler moved";
+}

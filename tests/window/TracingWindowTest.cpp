@@ -86,3 +86,80 @@ TEST(TracingWindow, ALoadedImageVeilsTheCanvasAndThePaneMakesItStronger)
     EXPECT_TRUE(session.Running());
 }
 
+
+namespace {
+
+// The pane's title-bar menu button (15 down, 39 in from the right), and
+// its Set No Tracing Scale item after the two toggles; the pane's
+// Transform button, right of the visibility button under the thumbnail.
+constexpr int kTitleMiddle = 15, kMenuButtonInset = 39, kFreeScaleDowns = 6;
+constexpr int kTransformX = 162, kTransformY = kTitle + 162;
+
+// The middle of the pixels showing the veiled red half.
+std::pair<int, int> RedMiddle(const Screenshot& shot)
+{
+    const ScreenBox box = shot.Box();
+    long long sx = 0, sy = 0, n = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if (VeiledRed(shot.Pixel(x, y)) > 0)
+                sx += x, sy += y, ++n;
+    return n ? std::pair<int, int>{int(sx / n), int(sy / n)} : std::pair<int, int>{-1, -1};
+}
+
+} // namespace
+
+TEST(TracingWindow, TheTransformButtonLetsTheImageBeDraggedAcrossTheCanvas)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/trace.png", kWidth, kHeight));
+    const ScreenBox painting = session.Painting();
+    session.ChooseMenuItem(kViewMenu, kLoadItem);
+    const std::optional<WindowInfo> chooser = session.WaitForWindow("Open");
+    ASSERT_TRUE(chooser) << "View ▸ Load Tracing Image showed no chooser";
+    ASSERT_TRUE(session.WaitForFocus(chooser->id));
+    ASSERT_TRUE(session.ChooseInFileChooser(*chooser, "~/trace.png"));
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return RedVeil(session.Shoot(painting)).first > 500; }))
+        << "the painting shows no veiled picture";
+
+    // The pane's menu leaves the picture at its own scale, free to move.
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(kViewMenu, kPaneItem);
+    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(pane) << "View ▸ Toggle Trace Panel showed no pane";
+    const Screenshot fitted = session.ShootWhenStill(painting);
+    known = session.Windows();
+    session.Click(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
+    ASSERT_TRUE(session.WaitForNewWindow(known)) << "the title-bar button opened no menu";
+    session.MenuKey("Down", kFreeScaleDowns);
+    session.Key("Return");
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != fitted; }))
+        << "Set No Tracing Scale changed nothing";
+    const Screenshot free = session.ShootWhenStill(painting);
+    KeepShot(free, "tracing-free.png");
+    const auto [x0, y0] = RedMiddle(free);
+    ASSERT_GT(x0, 0) << "the free picture shows no red half";
+
+    // Transform puts the overlay on the picture; a drag from inside it moves it.
+    known = session.Windows();
+    session.Click(pane->box.x + kTransformX, pane->box.y + kTransformY);
+    ASSERT_TRUE(session.WaitForNewSettledWindow(known)) << "Transform opened no transform pane";
+    session.ParkPointer();
+    const Screenshot attached = session.ShootWhenStill(painting);
+    KeepShot(attached, "tracing-overlay.png");
+    const int shift = std::min(120, painting.x + painting.width - x0 - 60);
+    ASSERT_GT(shift, 40) << "no room right of the picture";
+    session.Drag(x0, y0, x0 + shift, y0 + 30, 20);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return RedMiddle(session.Shoot(painting)).first > x0 + shift / 2; }))
+        << "the picture did not follow the drag";
+    const Screenshot moved = session.ShootWhenStill(painting);
+    KeepShot(moved, "tracing-moved.png");
+    const auto [x1, y1] = RedMiddle(moved);
+    EXPECT_NEAR(x1 - x0, shift, 8) << "the picture moved by another amount";
+    EXPECT_NEAR(y1 - y0, 30, 8);
+    EXPECT_NEAR(RedVeil(moved).first, RedVeil(free).first, RedVeil(free).first / 5) << "the picture changed size";
+}
