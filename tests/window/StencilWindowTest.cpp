@@ -283,7 +283,7 @@ TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
     EXPECT_NEAR(back.CentreY(), cy, 6) << "undo did not bring the ruler back";
 }
 
-TEST(StencilWindow, ARightClickOnARulerOpensItsMenuWhoseGuideItemTurnsItBlue)
+TEST(StencilWindow, ARulersMenuTurnsItToAGuideAndItsEndGripShortensIt)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
@@ -308,4 +308,15 @@ TEST(StencilWindow, ARightClickOnARulerOpensItsMenuWhoseGuideItemTurnsItBlue)
     const ScreenBox after = ChangedBox(plain, guide, painting, kShownDistance);
     EXPECT_NEAR(after.CentreX(), shown.CentreX(), 6) << "the ruler moved";
     EXPECT_NEAR(after.CentreY(), shown.CentreY(), 6) << "the ruler moved";
+
+    // Its right end's grip drawn 80 pixels in shortens it; the left end stays.
+    const int end = after.x + after.width - 6;
+    session.Drag(end, after.CentreY(), end - 80, after.CentreY(), 16);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != guide; })) << "the grip drag did nothing";
+    const Screenshot shorter = session.ShootWhenStill(painting);
+    KeepShot(shorter, "stencil-ruler-shorter.png");
+    const ScreenBox cut = ChangedBox(plain, shorter, painting, kShownDistance);
+    EXPECT_NEAR(cut.x, after.x, 4) << "the ruler's left end moved";
+    EXPECT_NEAR(cut.width, after.width - 80, 6) << "the ruler's right end did not follow the grip";
 }
