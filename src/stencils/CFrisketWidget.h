@@ -3,6 +3,7 @@
 #include "base/gCString.h"
 #include "documents/CFrisketBase.h"
 #include "stencils/CStencilRaster.h"
+#include "ui/CPV3MenuManager.h"
 #include "widgets/CImWidget.h"
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ class CStencilView;
 // guide strokes (modes 1 and 2). It is a widget over the canvas showing its
 // shape in the mode's colour; its place is kept in canvas pixels (centre
 // relative to the canvas centre), so it follows the view.
-class CFrisketWidget : public CImWidget, public CFrisketBase {
+class CFrisketWidget : public CImWidget, public CFrisketBase, public CPopupMenuTarget {
 public:
     enum EKind : int32_t { kKindNone = -1, kKindImage = 0, kKindRuler = 1, kKindCircle = 2 };
     enum EMode : int32_t { kModeMask = 0, kModeMaskAndGuide = 1, kModeGuide = 2 };
@@ -38,6 +39,15 @@ public:
     enum ETag : uint32_t {
         kTagScale = 0xFF003801, kTagRotation, kTagPin, kTagPosition, kTagFlipX, kTagFlipY, kTagInvert, kTagKind,
         kTagMode, kTagRulerLength, kTagUnitA, kTagUnitB, kTagMask, kTagVisible, kTagAspect, kTagName, kTagUniqueID,
+    };
+
+    // The stencil's menu (a ruler's adds the units of its two edges) and its items.
+    enum EMenu : int32_t { kMenuStencil = 0xC800, kMenuRuler = 0xC801, kMenuUnitsA = 0xC802, kMenuUnitsB = 0xC803 };
+    enum EMenuItem : uint32_t {
+        kItemRemove = 3000000349u, kItemMaskAndGuide = 3000000350u, kItemMask = 3000000351u, kItemGuide = 3000000352u,
+        kItemFlipX = 3000000353u, kItemFlipY = 3000000354u, kItemInvert = 3000000355u, kItemAddToLibrary = 3000000356u,
+        kItemHide = 3000000359u, kItemResetScale = 3000000361u, kItemCentrePin = 3000000362u,
+        kItemRotation = 3000000363u,
     };
 
     CFrisketWidget();
@@ -104,6 +114,21 @@ public:
     int32_t LoadedVisible() const { return m_fLoadedVisible; }
     void SetLoadedVisible(int32_t visible) { m_fLoadedVisible = visible; }
     int64_t LoadedUniqueID() const { return m_nLoadedUniqueID; }
+
+    // --- The menu ---
+    int32_t MenuID() const { return m_nType == kKindRuler ? kMenuRuler : kMenuStencil; }
+    // The item of a unit (0 .. 3) of the first or the second ruler edge; 0 for others.
+    static uint32_t UnitItem(int32_t edge, int32_t unit);
+    // The items shown ticked (hidden, the mode, a ruler's units) and greyed
+    // out (what a ruler cannot do).
+    void MenuStates(std::vector<int32_t>& ticked, std::vector<int32_t>& disabled) const;
+    // Carries out a choice of the stencil's menu through its manager:
+    // kErrHandled when the item is the stencil's, else 0.
+    int HandlePopupSelection(int64_t menuID, int64_t itemID);
+    int PopupMenuItemSelected(uint32_t menuID, uint32_t itemID) override
+    {
+        return HandlePopupSelection(menuID, itemID);
+    }
 
     // --- The stored block ---
     // Writes the block kStencilBlock; the mask's level 0 goes in as a PNG

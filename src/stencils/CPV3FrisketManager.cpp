@@ -262,6 +262,14 @@ int CPV3FrisketManager::ProcessData(int id, const void* data, int64_t size, int 
         for (CFrisketWidget* stencil : m_aFriskets)
             (void)RemaskFrisket(stencil);
         return kErrNone;
+    case kDataCentrePin:
+        return CentrePin(reinterpret_cast<CFrisketWidget*>(static_cast<intptr_t>(size)));
+    case kDataPromptText:
+        return size && m_nRotationAsked ? TakeTypedRotation(*reinterpret_cast<const gCString*>(static_cast<intptr_t>(size)))
+                                        : int(kErrNone);
+    case kDataPromptCancelled:
+        m_nRotationAsked = 0;
+        return kErrNone;
     case kDataFromStream:
         if (!data || size <= 0)
             return kErrNone;

@@ -66,6 +66,8 @@ public:
         kDataDocumentChanged = int(0xFF001215),
         kDataDocumentClosed = int(0xFF00121B),
         kDataEndTransform = int(0xFF00114F),
+        kDataPromptText = int(0xFF001065),
+        kDataPromptCancelled = int(0xFF001066),
     };
     // The records of the setting ids: a stencil (null: every one, for the
     // mode, flips and inversion) and its value.
@@ -143,6 +145,21 @@ public:
     int RemoveWithUndo(CFrisketWidget* stencil);
     // A stencil's widget is going: it leaves the list and its area is masked anew.
     void FrisketDeleted(CFrisketWidget* stencil);
+    // --- The stencil's menu ---
+    // Opens the stencil's menu at the pointer; the stencil carries out the choice.
+    int ShowFrisketMenu(CFrisketWidget& stencil);
+    // What the menu's items ask of the manager: kErrHandled once done, or the code.
+    int RemoveFromMenu(CFrisketWidget& stencil);
+    int SetFrisketShown(CFrisketWidget& stencil, int32_t shown);
+    int SetRulerUnit(CFrisketWidget& stencil, int secondEdge, int32_t unit);
+    // Asks the user for the stencil's rotation in whole degrees; the answer
+    // turns the stencil when it comes.
+    int AskForRotation(CFrisketWidget& stencil);
+    // The typed answer: 0 .. 360 degrees.
+    int TakeTypedRotation(const gCString& text);
+    // The pin back at the stencil's centre (0xFF0010B7).
+    int CentrePin(CFrisketWidget* stencil);
+
     // --- Scripts ---
     // A stencil event replayed: a stencil made (its id put in nGivenID),
     // shown or hidden, taken away (id 0 or -1: every one) or set. An id
@@ -241,5 +258,7 @@ private:
     std::unique_ptr<CImageLibraryManager> m_pLibrary;
     uint32_t m_nTurnKey = 131; // Alt
     int32_t m_fPlacingNewStencil = 0;
+    // The stencil whose rotation the prompt asks for (0: none).
+    uint32_t m_nRotationAsked = 0;
     static inline CPV3FrisketManager* s_pCurrent = nullptr;
 };

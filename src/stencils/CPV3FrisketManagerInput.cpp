@@ -1,7 +1,10 @@
-// Stencils under the mouse: a left drag with the space bar moves a stencil,
+// Stencils under the mouse: a left drag on a ruler's end turns it and moves
+// that end (the turn key keeps its direction, Ctrl its length); a left
+// drag with the space bar moves a stencil,
 // with the turn key turns it about its pin and with Ctrl scales it (Shift:
 // its aspect); a right drag that goes 5 pixels moves it, Ctrl+Shift removes
-// it. A click with no key passes through to the canvas.
+// it; a right click that does not go that far opens the stencil's menu. A
+// left click with no key passes through to the canvas.
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "documents/CDocument.h"
@@ -55,7 +58,10 @@ int CPV3FrisketManager::FriskClickProc(void* user, CWidget* widget, CWidget*& ta
     auto* stencil = dynamic_cast<CFrisketWidget*>(widget);
     if (!manager || !stencil || !manager->Takes(*stencil))
         return kErrNone;
-    if (CStencilDrag::LeftAction(manager->ReadInput()) == CStencilDrag::kNone)
+    const CCanvas* canvas = stencil->Canvas();
+    const bool onGrip =
+        canvas && CStencilDrag::GripAt(*stencil, CStencilView(*canvas), manager->PointerInWindow()) >= 0;
+    if (!onGrip && CStencilDrag::LeftAction(manager->ReadInput()) == CStencilDrag::kNone)
         return kErrNone; // the click reaches the canvas
     taker = widget;
     return manager->FriskMoveProc(*stencil);
@@ -68,16 +74,23 @@ int CPV3FrisketManager::FriskMoveProc(CFrisketWidget& stencil)
     if (!app || !canvas)
         return kErrNone;
     const gCRect areaBefore = stencil.ClientAreaInCanvas(), frameBefore = WindowRect(stencil);
-    CStencilDrag drag(stencil, CStencilView(*canvas), PointerInWindow());
+    const gCRPoint press = PointerInWindow();
+    CStencilDrag drag(stencil, CStencilView(*canvas), press);
+    // A press on a ruler's end drags that end, whatever the keys.
+    drag.HoldGrip(stencil, CStencilView(*canvas), CStencilDrag::GripAt(stencil, CStencilView(*canvas), press));
     bool recorded = m_fPlacingNewStencil != 0;
     const bool alive = TrackLeftButton(&stencil, ETrackPump::kHeartbeat, [&] {
         const CStencilDrag::SInput input = ReadInput();
         const CStencilView view(*canvas);
-        if (!recorded && CStencilDrag::LeftAction(input) != CStencilDrag::kNone) {
+        const bool acts = drag.Grip() >= 0 || CStencilDrag::LeftAction(input) != CStencilDrag::kNone;
+        if (!recorded && acts) {
             RecordChange(&stencil);
             recorded = true;
         }
-        (void)drag.Step(stencil, view, CStencilDrag::LeftAction(input), PointerInWindow(), input.shift);
+        if (drag.Grip() >= 0)
+            (void)drag.GripStep(stencil, view, PointerInWindow(), input.turnKey, input.ctrl, input.shift);
+        else
+            (void)drag.Step(stencil, view, CStencilDrag::LeftAction(input), PointerInWindow(), input.shift);
     });
     if (alive && m_fPlacingNewStencil)
         if (CDocument* document = DocumentOf(&stencil))
@@ -148,5 +161,8 @@ int CPV3FrisketManager::RightDrag(CFrisketWidget& stencil)
                                      ECommandOrigin::kUser);
         return kErrNone;
     }
-    return !life.expired() && dragging ? EndDrag(stencil, areaBefore, frameBefore) : int(kErrNone);
+    if (life.expired())
+        return kErrNone;
+    // A click without a drag opens the stencil's menu.
+    return dragging ? EndDrag(stencil, areaBefore, frameBefore) : ShowFrisketMenu(stencil);
 }

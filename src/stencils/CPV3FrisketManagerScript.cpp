@@ -80,6 +80,17 @@ void CPV3FrisketManager::ScriptXFormAll(const CFrisketWidget* stencil)
         ScriptXForm(*each);
 }
 
+// Shown or hidden from the stencil's menu: undone and recorded like a replayed show.
+int CPV3FrisketManager::SetFrisketShown(CFrisketWidget& stencil, int32_t shown)
+{
+    if (!Takes(stencil))
+        return kErrNone;
+    ShowScripted(stencil, shown);
+    if (Recorded(&stencil))
+        (void)Recorder()->ScriptFrisket(ScriptState(stencil, SFrisketEvent::kShow), nullptr);
+    return kErrHandled;
+}
+
 void CPV3FrisketManager::ScriptRemoved(uint32_t id)
 {
     if (!Recorded(nullptr))

@@ -1,12 +1,35 @@
 #include "stencils/CStencilDrag.h"
 #include "stencils/CFrisketWidget.h"
 #include "stencils/CStencilView.h"
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
+// A grip's band across the ruler and its depth from each end (interface units).
+constexpr float kGripHalfBand = 19, kGripDepth = 12;
+
+gCRPoint Direction(float turns)
+{
+    return {std::cos(kTwoPi * turns), std::sin(kTwoPi * turns)};
+}
+
+// The window point of the ruler's centre moved along its length by that
+// many canvas pixels.
+gCRPoint AlongRuler(const CFrisketWidget& ruler, const CStencilView& view, float distance)
+{
+    const gCRPoint d = Direction(ruler.Rotation());
+    return view.CanvasToWindow({float(view.Width()) / 2 + ruler.Position().x + distance * d.x,
+                                float(view.Height()) / 2 + ruler.Position().y + distance * d.y});
+}
+
+// The signed distance of the end a grip holds from the ruler's centre.
+float EndOffset(const CFrisketWidget& ruler, int32_t grip)
+{
+    return (grip == 0 ? -0.5f : 0.5f) * ruler.RulerLength() * ruler.Scale();
+}
 
 } // namespace
 
@@ -96,6 +119,58 @@ bool CStencilDrag::Step(CFrisketWidget& stencil, const CStencilView& view, EActi
     }
     const float after[] = {stencil.Position().x, stencil.Position().y, stencil.Rotation(), stencil.Scale(),
                            stencil.Aspect()};
+    for (size_t i = 0; i < std::size(after); ++i)
+        if (after[i] != before[i])
+            return true;
+    return false;
+}
+
+int32_t CStencilDrag::GripAt(const CFrisketWidget& stencil, const CStencilView& view, gCRPoint pointer)
+{
+    if (stencil.Type() != CFrisketWidget::kKindRuler)
+        return -1;
+    const gCRPoint centre = AlongRuler(stencil, view, 0);
+    const float a = -kTwoPi * (view.Turns() + stencil.Rotation()), u = stencil.UIScale() > 0 ? stencil.UIScale() : 1;
+    const float dx = pointer.x - centre.x, dy = pointer.y - centre.y;
+    const float across = dy * std::cos(a) + dx * std::sin(a), along = dx * std::cos(a) - dy * std::sin(a);
+    const float half = std::max(10.0f, view.Scale() * stencil.Scale() * stencil.RulerLength()) / 2;
+    // Off the bar's ends is off the ruler.
+    if (std::fabs(across) > kGripHalfBand * u || std::fabs(along) < half - kGripDepth * u || std::fabs(along) > half)
+        return -1;
+    return along > 0 ? 1 : 0;
+}
+
+void CStencilDrag::HoldGrip(const CFrisketWidget& stencil, const CStencilView& view, int32_t grip)
+{
+    m_nGrip = grip;
+    if (grip < 0)
+        return;
+    const gCRPoint end = AlongRuler(stencil, view, EndOffset(stencil, grip));
+    m_ptGrab = {end.x - m_ptPress.x, end.y - m_ptPress.y};
+}
+
+bool CStencilDrag::GripStep(CFrisketWidget& stencil, const CStencilView& view, gCRPoint pointer, bool keepTurn,
+                            bool keepLength, bool shift) const
+{
+    if (m_nGrip < 0)
+        return false;
+    const float before[] = {stencil.Rotation(), stencil.RulerLength(), stencil.Position().x, stencil.Position().y};
+    if (!keepTurn)
+        (void)stencil.SetRotation(TurnedRotation(pointer, shift), 1, 0);
+    if (!keepLength) {
+        // The other end stays where it is; the centre follows half the change.
+        const float fixed = -EndOffset(stencil, m_nGrip), oldLength = stencil.RulerLength() * stencil.Scale();
+        const gCRPoint anchor = AlongRuler(stencil, view, fixed);
+        const float s = view.Scale() > 0 ? view.Scale() : 1.0f;
+        const float wanted = std::hypot(pointer.x + m_ptGrab.x - anchor.x, pointer.y + m_ptGrab.y - anchor.y) / s;
+        (void)stencil.SetRulerLength(wanted / stencil.Scale(), 0);
+        const float k = fixed > 0 ? 0.5f : -0.5f, change = k * (oldLength - stencil.RulerLength() * stencil.Scale());
+        const gCRPoint d = Direction(stencil.Rotation());
+        (void)stencil.SetPin({stencil.Pin().x - change * d.x, stencil.Pin().y - change * d.y}, 0);
+        (void)stencil.SetOrigin({stencil.Position().x + change * d.x, stencil.Position().y + change * d.y}, 0);
+    }
+    (void)stencil.RebuildContents(1);
+    const float after[] = {stencil.Rotation(), stencil.RulerLength(), stencil.Position().x, stencil.Position().y};
     for (size_t i = 0; i < std::size(after); ++i)
         if (after[i] != before[i])
             return true;

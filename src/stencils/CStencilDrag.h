@@ -34,6 +34,20 @@ public:
     CStencilDrag(const CFrisketWidget& stencil, const CStencilView& view, gCRPoint press);
     // Starts again from the stencil's values with a new press point.
     void Restart(const CFrisketWidget& stencil, const CStencilView& view, gCRPoint press);
+    // The end grip of a ruler under the pointer: -1 none, 0 the end on the
+    // negative side of its length, 1 the other. The grips are the last 12
+    // interface units of each end, in a band 38 units wide along the middle.
+    static int32_t GripAt(const CFrisketWidget& stencil, const CStencilView& view, gCRPoint pointer);
+    // Takes hold of a ruler's end at the press: the way from the pointer to
+    // that end stays the same while it is dragged.
+    void HoldGrip(const CFrisketWidget& stencil, const CStencilView& view, int32_t grip);
+    int32_t Grip() const { return m_nGrip; }
+    // Drags the held end: the ruler turns about its pin (unless keepTurn)
+    // and grows or shrinks with its other end staying put (unless
+    // keepLength). True when a value changed.
+    bool GripStep(CFrisketWidget& stencil, const CStencilView& view, gCRPoint pointer, bool keepTurn, bool keepLength,
+                  bool shift) const;
+
     // Applies the action for the pointer to the stencil: true when a value changed.
     bool Step(CFrisketWidget& stencil, const CStencilView& view, EAction action, gCRPoint pointer, bool shift) const;
 
@@ -45,5 +59,7 @@ private:
     gCRPoint m_ptPress{0, 0};
     gCRPoint m_ptPosition{0, 0};
     gCRPoint m_ptPinWindow{0, 0};
+    gCRPoint m_ptGrab{0, 0};
+    int32_t m_nGrip = -1;
     float m_rScale = 1, m_rRotation = 0, m_rAspect = 1, m_rStartAngle = 0;
 };

@@ -106,8 +106,9 @@ gCString CPV4ToolboxStencil::LocalObjectName() const
 
 int CPV4ToolboxStencil::ActivateUserObject()
 {
+    // As the stencil's own menu shows and hides it: masked anew and undoable.
     if (CFrisketWidget* stencil = Stencil(m_nSourceUID))
-        stencil->ShowWidget(!stencil->Visible());
+        (void)stencil->HandlePopupSelection(stencil->MenuID(), CFrisketWidget::kItemHide);
     return kErrNone;
 }
 

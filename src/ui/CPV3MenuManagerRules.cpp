@@ -60,9 +60,12 @@ bool InGroup(int32_t layer)
            GroupProps(props.m_nGroupStartIndex).m_nLayerType == CLayerBase::kGroupOpen;
 }
 
+// The tracing image is answered as its pointer: a 4-byte question gets no answer.
 bool TracingLoaded()
 {
-    return BackboneInt(kDataTraceLoaded) != 0;
+    const void* image = nullptr;
+    (void)gCCmdTarget::GetBackboneData(kDataTraceLoaded, &image, sizeof image);
+    return image != nullptr;
 }
 
 bool ActiveLayerIsPaint()

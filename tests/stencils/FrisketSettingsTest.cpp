@@ -23,16 +23,6 @@ using W = CFrisketWidget;
 class FrisketSettings : public StencilManagerTest {
 protected:
 
-    W* Ruler()
-    {
-        auto* ruler = new W;
-        ruler->SetCanvas(&m_Canvas);
-        EXPECT_EQ(ruler->SetType(W::kKindRuler), 0);
-        EXPECT_EQ(ruler->SetRulerLength(100, 0), 0);
-        EXPECT_EQ(m_Manager.AddFrisketToUI(ruler, 1, 0, gCRPoint{0, 0}), 0);
-        return ruler;
-    }
-
     float SetReal(int id, W* stencil, float value)
     {
         M::SRealSetting record{stencil, value};
@@ -42,11 +32,6 @@ protected:
         return got.rValue;
     }
 
-    uint8_t StencilByte(int32_t x, int32_t y)
-    {
-        CImNav16 nav(m_Canvas.MaskImage());
-        return uint8_t(nav.Row(y)[x] & 0xFF);
-    }
 };
 
 } // namespace

@@ -118,3 +118,39 @@ TEST(StencilDrag, ScaleAndAspectGrowWithTheSidewaysWayFromTheStart)
     EXPECT_NEAR(stencil.Aspect(), 1.5f, 1e-5);
     EXPECT_FALSE(drag.Step(stencil, view, D::kNone, {400, 100}, false));
 }
+
+TEST(StencilDrag, ARulersEndGripsLieAtItsEndsAndDraggingOneKeepsTheOtherEnd)
+{
+    CFrisketWidget ruler;
+    ASSERT_EQ(ruler.SetType(CFrisketWidget::kKindRuler), 0);
+    const CStencilView view = View(1.0f, 0.0f);
+    // 350 pixels long about the canvas centre (200, 150): ends at 25 and 375.
+    struct SCase {
+        gCRPoint at;
+        int32_t grip;
+    };
+    for (const SCase c : {SCase{{370, 150}, 1}, SCase{{30, 160}, 0}, SCase{{200, 150}, -1}, SCase{{370, 175}, -1},
+                          SCase{{380, 150}, -1}})
+        EXPECT_EQ(D::GripAt(ruler, view, c.at), c.grip) << c.at.x << " " << c.at.y;
+    CFrisketWidget image;
+    EXPECT_EQ(D::GripAt(image, view, {370, 150}), -1);
+
+    // The turn key held: the right end comes in 70 pixels, the left one stays at 25.
+    D drag(ruler, view, {370, 150});
+    drag.HoldGrip(ruler, view, 1);
+    EXPECT_TRUE(drag.GripStep(ruler, view, {300, 150}, true, false, false));
+    EXPECT_NEAR(ruler.RulerLength(), 280, 1e-3);
+    EXPECT_NEAR(ruler.Position().x, -35, 1e-3);
+    EXPECT_NEAR(ruler.Pin().x, 35, 1e-3);
+    EXPECT_NEAR(ruler.Rotation(), 0, 1e-6);
+
+    // Ctrl held: it only turns about its pin, a quarter turn down.
+    CFrisketWidget turned;
+    ASSERT_EQ(turned.SetType(CFrisketWidget::kKindRuler), 0);
+    D turn(turned, view, {370, 150});
+    turn.HoldGrip(turned, view, 1);
+    EXPECT_TRUE(turn.GripStep(turned, view, {200, 320}, false, true, false));
+    EXPECT_NEAR(Wrapped(turned.Rotation()), 0.25f, 1e-5);
+    EXPECT_EQ(turned.RulerLength(), CFrisketWidget::kDefaultRulerLength);
+    EXPECT_FALSE(turn.GripStep(turned, view, {200, 320}, true, true, false));
+}

@@ -5,6 +5,7 @@
 #include "stencils/CPV3TracingPane.h"
 #include "stencils/CTracingManager.h"
 #include "ui/CPV3Control.h"
+#include "ui/CPV3MenuManager.h"
 #include "ui/CommandSupport.h"
 #include "ui/UiAppTest.h"
 #include "widgets/CWidget.h"
@@ -67,6 +68,15 @@ TEST_F(TracingPaneTest, AnImageShowsItsThumbnailAndTurnsTheSliderOn)
     EXPECT_TRUE(Active(CPV3TracingPane::kOpacitySlider));
     EXPECT_TRUE(Shown(CPV3TracingPane::kThumbnail));
     EXPECT_FALSE(Shown(CPV3TracingPane::kPlaceholder));
+}
+
+TEST_F(TracingPaneTest, ThePanesMenuOffersTheFitModesOnlyOnceThereIsAnImage)
+{
+    constexpr uint32_t kSetNoScale = 3001000215u;
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(CPV3TracingPane::kMenuID, kSetNoScale), 1);
+    CImage image(40, 20);
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(CTracingManager::kDataImage, &image, sizeof image), kErrNone);
+    EXPECT_EQ(CPV3MenuManager::IsItemDisabled(CPV3TracingPane::kMenuID, kSetNoScale), 0);
 }
 
 } // namespace

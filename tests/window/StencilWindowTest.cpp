@@ -282,3 +282,41 @@ TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
     const ScreenBox back = ChangedBox(plain, undone, painting, kShownDistance);
     EXPECT_NEAR(back.CentreY(), cy, 6) << "undo did not bring the ruler back";
 }
+
+TEST(StencilWindow, ARulersMenuTurnsItToAGuideAndItsEndGripShortensIt)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    Screenshot plain, withRuler;
+    ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
+    const ScreenBox painting = session.Painting();
+    const ScreenBox shown = ChangedBox(plain, withRuler, painting, kShownDistance);
+    ASSERT_GT(shown.width, 100) << "no ruler across the view";
+    const auto bluish = [](uint32_t p) { return int(p & 0xFF) > int(p >> 16 & 0xFF) + 30; };
+    const int blueBefore = withRuler.CountWhere(shown, bluish);
+
+    // A right click without a drag opens the ruler's menu; Guide is its third item.
+    session.ClickForMenu(shown.CentreX(), shown.CentreY(), 3);
+    KeepShot(session.ShootWhenStill(session.Main().box), "stencil-ruler-menu.png");
+    session.MenuKey("Down", 3);
+    session.Key("Return");
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(shown).CountWhere(shown, bluish) > blueBefore + 1000; }))
+        << "choosing Guide did not turn the ruler blue";
+    const Screenshot guide = session.ShootWhenStill(painting);
+    KeepShot(guide, "stencil-ruler-guide.png");
+    const ScreenBox after = ChangedBox(plain, guide, painting, kShownDistance);
+    EXPECT_NEAR(after.CentreX(), shown.CentreX(), 6) << "the ruler moved";
+    EXPECT_NEAR(after.CentreY(), shown.CentreY(), 6) << "the ruler moved";
+
+    // Its right end's grip drawn 80 pixels in shortens it; the left end stays.
+    const int end = after.x + after.width - 6;
+    session.Drag(end, after.CentreY(), end - 80, after.CentreY(), 16);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting) != guide; })) << "the grip drag did nothing";
+    const Screenshot shorter = session.ShootWhenStill(painting);
+    KeepShot(shorter, "stencil-ruler-shorter.png");
+    const ScreenBox cut = ChangedBox(plain, shorter, painting, kShownDistance);
+    EXPECT_NEAR(cut.x, after.x, 4) << "the ruler's left end moved";
+    EXPECT_NEAR(cut.width, after.width - 80, 6) << "the ruler's right end did not follow the grip";
+}

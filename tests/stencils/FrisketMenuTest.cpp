@@ -1,0 +1,194 @@
+// A stencil's menu: which items show ticked and greyed out, what each
+// choice does to the stencil and the paint mask, the rotation typed in
+// the prompt, and the menu itself opened over the program with a ruler's
+// unit submenus.
+#include "base/ErrorCodes.h"
+#include "raster/CImNav8.h"
+#include "raster/CImage8.h"
+#include "stencils/CFrisketWidget.h"
+#include "stencils/CPV3FrisketManager.h"
+#include "stencils/StencilManagerFixture.h"
+#include "text/CTextList.h"
+#include "ui/CPV3MenuTree.h"
+#include "ui/UiAppTest.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using M = CPV3FrisketManager;
+using W = CFrisketWidget;
+
+class FrisketMenu : public StencilManagerTest {
+protected:
+    // A masking square stencil 40 pixels wide over the painting's centre.
+    W* Square()
+    {
+        auto mask = std::make_unique<CImage8>(40, 40);
+        CImNav8(mask.get()).Fill(255);
+        auto* made = new W;
+        made->SetCanvas(&m_Canvas);
+        EXPECT_EQ(made->SetImage(std::move(mask)), 0);
+        EXPECT_EQ(m_Manager.AddFrisketToUI(made, 1, 0, gCRPoint{0, 0}), 0);
+        return made;
+    }
+    int Choose(W& stencil, uint32_t item, int32_t menu = -1)
+    {
+        return stencil.HandlePopupSelection(menu < 0 ? stencil.MenuID() : menu, item);
+    }
+    static std::vector<int32_t> Ticked(const W& stencil)
+    {
+        std::vector<int32_t> ticked, disabled;
+        stencil.MenuStates(ticked, disabled);
+        return ticked;
+    }
+};
+
+} // namespace
+
+TEST_F(FrisketMenu, TicksShowTheModeTheHiddenStateAndARulersUnits)
+{
+    W* square = Square();
+    W* ruler = Ruler();
+    ASSERT_TRUE(square && ruler);
+    EXPECT_EQ(square->MenuID(), W::kMenuStencil);
+    EXPECT_EQ(ruler->MenuID(), W::kMenuRuler);
+    EXPECT_EQ(Ticked(*square), (std::vector<int32_t>{int32_t(W::kItemMask)}));
+
+    ASSERT_EQ(Choose(*square, W::kItemGuide), kErrHandled);
+    ASSERT_EQ(Choose(*square, W::kItemHide), kErrHandled);
+    EXPECT_EQ(Ticked(*square), (std::vector<int32_t>{int32_t(W::kItemHide), int32_t(W::kItemGuide)}));
+
+    ruler->SetUnits(2, 3);
+    std::vector<int32_t> ticked, disabled;
+    ruler->MenuStates(ticked, disabled);
+    EXPECT_EQ(ticked, (std::vector<int32_t>{int32_t(W::kItemMask), int32_t(3000000757u), int32_t(3000000760u)}));
+    EXPECT_EQ(disabled, (std::vector<int32_t>{int32_t(W::kItemInvert), int32_t(W::kItemAddToLibrary)}));
+}
+
+TEST_F(FrisketMenu, ChoicesChangeTheStencilAndItsMaskAndOthersDoNothing)
+{
+    W* square = Square();
+    ASSERT_TRUE(square);
+    ASSERT_EQ(StencilByte(150, 100), 255);
+
+    // The mode: a guide leaves the paint alone, choosing the mode it has changes nothing.
+    EXPECT_EQ(Choose(*square, W::kItemGuide), kErrHandled);
+    EXPECT_EQ(square->Mode(), W::kModeGuide);
+    EXPECT_EQ(StencilByte(150, 100), 0);
+    EXPECT_EQ(Choose(*square, W::kItemGuide), kErrHandled);
+    EXPECT_EQ(Choose(*square, W::kItemMaskAndGuide), kErrHandled);
+    EXPECT_EQ(square->Mode(), W::kModeMaskAndGuide);
+    EXPECT_EQ(StencilByte(150, 100), 255);
+
+    // Toggles, each undone by a second choice.
+    struct SCase {
+        uint32_t item;
+        int32_t (W::*get)() const;
+    };
+    for (const SCase c : {SCase{W::kItemFlipX, &W::FlipX}, SCase{W::kItemFlipY, &W::FlipY},
+                          SCase{W::kItemInvert, &W::Invert}, SCase{W::kItemHide, &W::Shown}}) {
+        const int32_t before = (square->*c.get)();
+        EXPECT_EQ(Choose(*square, c.item), kErrHandled) << c.item;
+        EXPECT_NE((square->*c.get)(), before) << c.item;
+        EXPECT_EQ(Choose(*square, c.item), kErrHandled) << c.item;
+        EXPECT_EQ((square->*c.get)(), before) << c.item;
+    }
+    // A hidden stencil stops masking.
+    ASSERT_EQ(Choose(*square, W::kItemHide), kErrHandled);
+    EXPECT_FALSE(square->Visible());
+    EXPECT_EQ(StencilByte(150, 100), 0);
+    ASSERT_EQ(Choose(*square, W::kItemHide), kErrHandled);
+    EXPECT_EQ(StencilByte(150, 100), 255);
+
+    ASSERT_EQ(square->SetScale(2, 0, 0), 0);
+    ASSERT_EQ(square->SetAspect(3, 0), 0);
+    ASSERT_EQ(square->SetPin(gCRPoint{7, -4}, 0), 0);
+    EXPECT_EQ(Choose(*square, W::kItemResetScale), kErrHandled);
+    EXPECT_EQ(Choose(*square, W::kItemCentrePin), kErrHandled);
+    EXPECT_EQ(square->Scale(), 1.0f);
+    EXPECT_EQ(square->Aspect(), 1.0f);
+    EXPECT_EQ(square->Pin().x, 0.0f);
+    EXPECT_EQ(square->Pin().y, 0.0f);
+
+    // Items of no menu of the stencil's, and unit items of an image stencil.
+    EXPECT_EQ(Choose(*square, 3000000357u), kErrNone);
+    EXPECT_EQ(Choose(*square, W::kItemFlipX, 100905), kErrNone);
+    EXPECT_EQ(Choose(*square, 3000000757u, W::kMenuUnitsA), kErrNone);
+    EXPECT_EQ(square->FlipX(), 0);
+
+    EXPECT_EQ(Choose(*square, W::kItemRemove), kErrHandled);
+    EXPECT_TRUE(m_Manager.Friskets().empty());
+    EXPECT_EQ(StencilByte(150, 100), 0);
+}
+
+TEST_F(FrisketMenu, ARulerTakesItsEdgeUnitsButCannotBeInverted)
+{
+    W* ruler = Ruler();
+    ASSERT_TRUE(ruler);
+    EXPECT_EQ(Choose(*ruler, 3000000757u, W::kMenuUnitsA), kErrHandled);
+    EXPECT_EQ(Choose(*ruler, 3000000759u, W::kMenuUnitsB), kErrHandled);
+    EXPECT_EQ(ruler->UnitA(), 2);
+    EXPECT_EQ(ruler->UnitB(), 1);
+    // The first edge's items mean nothing in the second edge's submenu.
+    EXPECT_EQ(Choose(*ruler, 3000000758u, W::kMenuUnitsB), kErrNone);
+    EXPECT_EQ(ruler->UnitB(), 1);
+    EXPECT_EQ(Choose(*ruler, W::kItemInvert), kErrHandled);
+    EXPECT_EQ(ruler->Invert(), 0);
+}
+
+TEST_F(FrisketMenu, TheTypedRotationIsWholeDegreesWithinOneTurnAndOnlyWhenAsked)
+{
+    W* ruler = Ruler();
+    ASSERT_TRUE(ruler);
+    gCString ninety, tooMuch, negative;
+    ninety.CopyStringUtf8("90");
+    tooMuch.CopyStringUtf8("500");
+    negative.CopyStringUtf8("-20");
+    // An answer nobody asked for changes nothing.
+    EXPECT_EQ(m_Manager.ProcessData(M::kDataPromptText, nullptr, int64_t(reinterpret_cast<intptr_t>(&ninety)), 1), 0);
+    EXPECT_EQ(ruler->Rotation(), 0.0f);
+    struct SCase {
+        const gCString* text;
+        float turns;
+    };
+    for (const SCase c : {SCase{&ninety, 0.25f}, SCase{&tooMuch, 0.0f}, SCase{&negative, 0.0f}}) {
+        ASSERT_EQ(ruler->SetRotation(0.5f, 0, 0), 0);
+        // Without the program's prompt the question stays open for the answer.
+        EXPECT_EQ(Choose(*ruler, W::kItemRotation), kErrInvalidObject);
+        EXPECT_EQ(m_Manager.ProcessData(M::kDataPromptText, nullptr, int64_t(reinterpret_cast<intptr_t>(c.text)), 1),
+                  0);
+        EXPECT_FLOAT_EQ(ruler->Rotation(), c.turns) << c.text->Utf8();
+    }
+    // A cancelled prompt leaves the next answer unasked.
+    EXPECT_EQ(Choose(*ruler, W::kItemRotation), kErrInvalidObject);
+    EXPECT_EQ(m_Manager.ProcessData(M::kDataPromptCancelled, nullptr, 0, 1), 0);
+    EXPECT_EQ(m_Manager.ProcessData(M::kDataPromptText, nullptr, int64_t(reinterpret_cast<intptr_t>(&ninety)), 1), 0);
+    EXPECT_FLOAT_EQ(ruler->Rotation(), 0.0f);
+}
+
+using FrisketMenuResources = UiAppTest;
+
+TEST_F(FrisketMenuResources, TheRulersMenuHoldsTheStencilsItemsAndAUnitSubmenuPerEdge)
+{
+    CPV3MenuInfo stencil, ruler;
+    CPV3MenuTree stencilTree, rulerTree;
+    ASSERT_TRUE(stencilTree.Build(CTextList::CreateSharedFromRes(W::kMenuStencil), stencil));
+    ASSERT_TRUE(rulerTree.Build(CTextList::CreateSharedFromRes(W::kMenuRuler), ruler));
+    for (const uint32_t item : {W::kItemRemove, W::kItemMaskAndGuide, W::kItemMask, W::kItemGuide, W::kItemFlipX,
+                                W::kItemFlipY, W::kItemInvert, W::kItemHide, W::kItemResetScale, W::kItemCentrePin,
+                                W::kItemRotation}) {
+        EXPECT_GE(stencil.m_pTextList->Index(int32_t(item)), 0) << item;
+        EXPECT_GE(ruler.m_pTextList->Index(int32_t(item)), 0) << item;
+    }
+    EXPECT_TRUE(stencil.m_aSubmenus.empty());
+    ASSERT_EQ(ruler.m_aSubmenus.size(), 2u);
+    for (int32_t edge = 0; edge < 2; ++edge) {
+        const CPV3MenuInfo& units = ruler.m_aSubmenus[size_t(edge)];
+        EXPECT_EQ(units.m_nMenuID, uint32_t(edge ? W::kMenuUnitsB : W::kMenuUnitsA));
+        ASSERT_EQ(units.m_pTextList->GetCount(), 4);
+        for (int32_t unit = 0; unit < 4; ++unit)
+            EXPECT_GE(units.m_pTextList->Index(int32_t(W::UnitItem(edge, unit))), 0) << edge << " " << unit;
+    }
+}
