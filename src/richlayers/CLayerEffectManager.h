@@ -269,6 +269,9 @@ private:
     gCRect ActiveArea() const;
     void SendRenderArea(const gCRect& area) const;
     int32_t LayerIndex() const;
+    // The committed change into the running recording, when one runs and a
+    // kind changed (a turn of the light alone writes nothing).
+    int ScriptChange(int32_t nIndex, int fLightTurned);
 
     // --- Map building (CLayerEffectManagerMaps.cpp and friends) ---
     struct SChunkPlan;
