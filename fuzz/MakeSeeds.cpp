@@ -2627,6 +2627,18 @@ void ToolboxFiles()
     Save("toolbox_file", "painting-block", BytesOf(block));
 }
 
+// The recording saved as a script file and kept as a seed of the script events.
+void SaveRecording(CScriptManager& recorder, const fs::path& scratch, const char* name)
+{
+    const std::string path = (scratch / name).string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", name, Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
 // A layer effect edit as its commit records it: a drop shadow and an emboss
 // with a texture, the light turned in the same edit.
 void LayerEffectEventFiles(const fs::path& scratch)
@@ -2645,13 +2657,7 @@ void LayerEffectEventFiles(const fs::path& scratch)
     effects.SetEffectEmbossTextureMap(&texture, 0);
     effects.SetEffectEmbossTextureScale(0.75f, 0);
     recorder.ScriptLayerEffectChanged(effects, 1, 1);
-    const std::string path = (scratch / "effects.pvscript").string();
-    gCString target;
-    target.CopyStringUtf8(path);
-    if (recorder.SaveScript(&target) != 0)
-        return;
-    std::ifstream in(path, std::ios::binary);
-    Save("script_events", "effects.pvscript", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    SaveRecording(recorder, scratch, "effects.pvscript");
 }
 
 int main(int argc, char** argv)
