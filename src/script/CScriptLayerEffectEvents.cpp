@@ -9,6 +9,7 @@
 #include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
+#include "canvas/SLayerProp.h"
 #include "formats/gCImageIO.h"
 #include "richlayers/CLayerEffectManager.h"
 #include "script/CScriptBlocks.h"
@@ -432,9 +433,10 @@ int CScriptManager::ProcessLayerEffect(std::u16string_view text, int kind)
     if (kind == 2)
         return ReplayEffectTexture(*effects);
     const CLayerManager& layers = canvas->LayerManager();
-    int32_t index = state.nLayer < 0 ? std::min(layers.ActiveIndex(), layers.LayerCount() - 1)
-                                     : std::min(state.nLayer, layers.LayerCount() - 1);
-    (void)SetUIData(kDataEffectIndicator, &index, sizeof index);
+    SLayerProp indicator(state.nLayer < 0 ? std::min(layers.ActiveIndex(), layers.LayerCount() - 1)
+                                          : std::min(state.nLayer, layers.LayerCount() - 1),
+                         1);
+    (void)SetUIData(kDataEffectIndicator, &indicator, sizeof indicator);
     if (const int rc = effects->RebuildLayerEffectMaps(state.oldArea))
         return rc;
     return effects->FinalizeLayerState(0);

@@ -7,6 +7,7 @@
 #include "base/gCImageCodec.h"
 #include "formats/gCImageIO.h"
 #include "canvas/CLayer.h"
+#include "canvas/SLayerProp.h"
 #include "documents/CHFMUndoManager.h"
 #include "raster/CImNav8.h"
 #include "richlayers/CLayerEffectManager.h"
@@ -199,7 +200,7 @@ TEST_F(ScriptLayerEffectEventsTest, AnEditReplaysIntoTheLayerAsRecorded)
     EXPECT_EQ(scripttest::PngBytes(b.m_pEmbossTexture.get()), scripttest::PngBytes(a.m_pEmbossTexture.get()));
     EXPECT_EQ(EffectsOf(1).Settings().m_aEffects[0].m_fVisible, 0) << "another layer changed";
     // The panel learns which layer's effects changed.
-    EXPECT_EQ(m_Bus.Values(int(0xFF001222)).size(), 1u);
+    EXPECT_EQ(m_Bus.Values(int(0xFF001222)), std::vector<int64_t>{int64_t(sizeof(SLayerProp))});
 }
 
 // One item line replayed onto the layer the index names, under the scale:
