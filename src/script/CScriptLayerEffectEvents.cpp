@@ -6,7 +6,6 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
-#include "base/gRound.h"
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "canvas/SLayerProp.h"
@@ -16,8 +15,8 @@
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
-#include "script/ScriptEffectLine.h"
 #include "script/CScriptMessages.h"
+#include "script/ScriptEffectLine.h"
 #include <algorithm>
 #include <cmath>
 
