@@ -2627,6 +2627,39 @@ void ToolboxFiles()
     Save("toolbox_file", "painting-block", BytesOf(block));
 }
 
+// The recording saved as a script file and kept as a seed of the script events.
+void SaveRecording(CScriptManager& recorder, const fs::path& scratch, const char* name)
+{
+    const std::string path = (scratch / name).string();
+    gCString target;
+    target.CopyStringUtf8(path);
+    if (recorder.SaveScript(&target) != 0)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    Save("script_events", name, Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+// A layer effect edit as its commit records it: a drop shadow and an emboss
+// with a texture, the light turned in the same edit.
+void LayerEffectEventFiles(const fs::path& scratch)
+{
+    CScriptManager recorder;
+    if (recorder.StartRecording(1, 0) != 0)
+        return;
+    CLayerEffectManager effects;
+    CImage8 texture(6, 4);
+    CImNav8(&texture).Fill(90);
+    if (effects.PreserveInitialLayerState() != 0)
+        return;
+    effects.SetEffectVisible(CLayerEffectManager::kDropShadow, 1, 0);
+    effects.SetEffectRadius(CLayerEffectManager::kDropShadow, 12, 0);
+    effects.SetEffectVisible(CLayerEffectManager::kEmboss, 1, 0);
+    effects.SetEffectEmbossTextureMap(&texture, 0);
+    effects.SetEffectEmbossTextureScale(0.75f, 0);
+    recorder.ScriptLayerEffectChanged(effects, 1, 1);
+    SaveRecording(recorder, scratch, "effects.pvscript");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2747,5 +2780,6 @@ int main(int argc, char** argv)
     StencilEventFiles(scratch);
     WarpPaneRecords();
     ToolboxFiles();
+    LayerEffectEventFiles(scratch);
     return 0;
 }

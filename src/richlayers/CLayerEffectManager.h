@@ -209,7 +209,9 @@ public:
     // --- The effect edit and the undo point ---
     int PreserveInitialLayerState();
     // Ends the edit: back to its start when fRevert is set, else one undo
-    // step and the notices of the change. Without an open edit nothing.
+    // step, the notices of the change and its event in a running script
+    // recording (whose failure is returned, the edit kept). Without an open
+    // edit nothing.
     int FinalizeLayerState(int fRevert);
     int StoreUndoPoint();
     // Swaps the settings with the undo point's.
@@ -269,6 +271,9 @@ private:
     gCRect ActiveArea() const;
     void SendRenderArea(const gCRect& area) const;
     int32_t LayerIndex() const;
+    // The committed change into the running recording, when one runs and a
+    // kind changed (a turn of the light alone writes nothing).
+    int ScriptChange(int32_t nIndex, int fLightTurned);
 
     // --- Map building (CLayerEffectManagerMaps.cpp and friends) ---
     struct SChunkPlan;

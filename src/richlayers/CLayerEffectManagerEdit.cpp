@@ -2,6 +2,9 @@
 // step or reverted) and the undo point of replayed changes.
 #include "richlayers/CLayerEffectManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/ErrorCodes.h"
 #include "base/gCPersistencyUtils.h"
 #include "canvas/CCanvas.h"
@@ -9,6 +12,7 @@
 #include "documents/CHFMUndoManager.h"
 #include "documents/CUndoRecordLayout.h"
 #include "richlayers/EffectRects.h"
+#include "tools/CStrokeRecorder.h"
 
 namespace {
 
@@ -29,6 +33,15 @@ struct SEffectsChanged {
 int32_t CLayerEffectManager::LayerIndex() const
 {
     return m_pCanvas && m_pLayer ? m_pCanvas->LayerManager().IndexOfEntry(m_pLayer) : -1;
+}
+
+int CLayerEffectManager::ScriptChange(int32_t nIndex, int fLightTurned)
+{
+    CStrokeRecorder* pRecorder = CToolBase::m_pRecorder;
+    if (!pRecorder || !pRecorder->Recording() || std::none_of(std::begin(m_afChanged), std::end(m_afChanged),
+                                                              [](int32_t f) { return f != 0; }))
+        return kErrNone;
+    return pRecorder->ScriptLayerEffectChanged(*this, nIndex, fLightTurned);
 }
 
 int CLayerEffectManager::PreserveInitialLayerState()
@@ -64,6 +77,9 @@ int CLayerEffectManager::FinalizeLayerState(int fRevert)
             rc = pUndo->ProtectSettingsBytes(kUndoLayerEffects, nIndex, 0, m_InitialState);
         const SEffectsChanged notice{nIndex, !(GlobalDirection() == m_rInitialGlobalDirection)};
         (void)SetBackboneData(kDataEffectsChanged, &notice, sizeof notice);
+        // The change stays committed when the recording cannot take it.
+        const int rcScript = ScriptChange(notice.m_nIndex, notice.m_fGlobalDirectionChanged);
+        rc = rc ? rc : rcScript;
     }
     std::fill(std::begin(m_afChanged), std::end(m_afChanged), 0);
     Empty(m_InitialState);

@@ -156,6 +156,8 @@ int CScriptManager::ProcessEventCommand(std::u16string_view name, std::u16string
         return ProcessSelectionPolygon(name);
     if (kind == u"LayerAdjustment")
         return ProcessLayerAdjustment(name);
+    if (kind == u"LayerEffect")
+        return ProcessLayerEffect(name, 0);
     if (kind.substr(0, 7) == u"Sticker")
         return ReplayStickerEvent(*this, kind, name);
     if (kind == u"SymmetryChange") {

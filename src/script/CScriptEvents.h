@@ -94,6 +94,16 @@ struct SScriptVectorRecords {
     std::unique_ptr<CWarpAdjustInfo> pWarp;
 };
 
+// A LayerEffect event being replayed: the painting its command line found,
+// the layer index it names (-1 the active layer), the effect kind its
+// item lines describe and where the layer's effects showed before.
+struct SScriptLayerEffect {
+    CCanvas* pCanvas = nullptr;
+    int32_t nLayer = -1;
+    int32_t nKind = 0;
+    gCRect oldArea;
+};
+
 struct SScriptEventState {
     // --- Replay ---
     SScriptTransform transform;
@@ -130,6 +140,9 @@ struct SScriptEventState {
     // each new stencil takes an id no other stencil has.
     std::unique_ptr<struct SFrisketEvent> pPendingFrisket;
     std::map<uint32_t, uint32_t> frisketIDs;
+    // The list block being read, by its name, and the layer effect event it holds.
+    std::u16string sListName;
+    SScriptLayerEffect layerEffect;
 
     // --- Recording ---
     CScriptStrokeRecorder strokeRecorder;

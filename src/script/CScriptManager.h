@@ -282,6 +282,13 @@ public:
     // A stencil made (an image stencil's file, when given, goes along as it
     // is), shown or hidden, taken away or placed. 6 for a stencil of no kind.
     int ScriptFrisket(const struct SFrisketEvent& event, gCStream* stream);
+    // --- Layer effect events ---
+    // A committed change of the effects of the layer at the index (-1 when
+    // not found): the event line, an item per changed kind, the emboss's
+    // texture as a PNG file, and the list's closing line; lightTurned adds
+    // the canvas's light direction. 0, or the encoder's or the recording's
+    // code (the recording then lacks the event).
+    int ScriptLayerEffectChanged(class CLayerEffectManager& effects, int32_t index, int lightTurned);
     // Strokes, as the tools report them while recording.
     int RecordStrokeEventStart(const CStrokeHeaderInfo& header);
     int RecordStrokeEventMove(const CToolBase::CStrokePoint& pt, CToolBase* tool);
@@ -471,6 +478,16 @@ private:
     // For stencil modes that guide: the window's edge map made as large as
     // the recording's, scaled by the playback.
     int SizeEdgeMapForPlayback();
+    // A LayerEffect event's pieces: its command line (kind 0), an item line
+    // (1), the end of the texture's binary item (2) and of the list (3).
+    int ProcessLayerEffect(std::u16string_view text, int kind);
+    int ReplayEffectItem(class CLayerEffectManager& effects, std::u16string_view text);
+    int ReplayEffectTexture(class CLayerEffectManager& effects);
+    int SkipEffectItem(std::u16string_view text);
+    // List blocks: one opened (item 0) or a binary item of it (item 1), and
+    // a line inside the list or the item.
+    int PrepareListCommand(std::u16string_view name, int item);
+    int ProcessListData(int32_t block);
     // A "LayerAdjustment" event: its line handed to the pane of its kind.
     int ProcessLayerAdjustment(std::u16string_view text);
     // Backbone data sent as the replay's own, which this manager's handler does not record.

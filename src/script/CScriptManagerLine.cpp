@@ -98,6 +98,8 @@ int CScriptManager::ProcessLine()
         return StartsWith_ThenTrim(m_sLine, u"}") ? ProcessBinaryCommand() : ProcessBinaryCommandData();
     if (kind == kBlockPointsArray && !m_pEvents->sBinaryName.empty())
         return StartsWith_ThenTrim(m_sLine, u"}") ? ProcessPointsArrayCommand() : ProcessPointsArrayData();
+    if ((kind == kBlockListItem || kind == kBlockListItemBinary) && !m_pEvents->sListName.empty())
+        return ProcessListData(kind);
     if (kind >= kBlockStrokeEvent && kind <= kBlockRandSeed)
         return StartsWith_ThenTrim(m_sLine, u"Wait:") ? ProcessWait() : ProcessEventStroke();
     if (kind == kBlockBinaryData || kind == kBlockPointsArray || kind == kBlockListItem || kind == kBlockListItemBinary)

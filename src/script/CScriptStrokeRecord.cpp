@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/CHFMApp.h"
 #include "base/ErrorCodes.h"
+#include "richlayers/CLayerEffectManager.h"
 #include "script/CScriptEvents.h"
 #include "script/CScriptFields.h"
 #include "script/CScriptManager.h"
@@ -145,6 +146,12 @@ int CScriptStrokeRecorder::ScriptTracingXForm(const gCPoint& offset, float scale
 int CScriptStrokeRecorder::ScriptFrisket(const SFrisketEvent& event, gCStream* stream)
 {
     return m_Manager.ScriptFrisket(event, stream);
+}
+
+int CScriptStrokeRecorder::ScriptLayerEffectChanged(CLayerEffects& effects, int32_t index, int lightTurned)
+{
+    auto* manager = dynamic_cast<CLayerEffectManager*>(&effects);
+    return manager ? m_Manager.ScriptLayerEffectChanged(*manager, index, lightTurned) : int(kErrNone);
 }
 
 int CScriptStrokeRecorder::ScriptCommandFields(const gCString& fields)

@@ -37,6 +37,7 @@ public:
     int ScriptLoadTracingImage(gCStream& stream) override;
     int ScriptTracingXForm(const gCPoint& offset, float scale) override;
     int ScriptFrisket(const SFrisketEvent& event, gCStream* stream) override;
+    int ScriptLayerEffectChanged(CLayerEffects& effects, int32_t index, int lightTurned) override;
     int ScriptCommandFields(const gCString& fields) override;
     void ScriptFillSpanInterrupted(int32_t spans, float delay) override;
     int32_t RecordedFillSpans() const override;

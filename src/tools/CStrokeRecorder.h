@@ -4,6 +4,7 @@
 #include <string_view>
 
 class CImage;
+class CLayerEffects;
 class gCStream;
 struct CNavierStokesAdjustInfo;
 
@@ -158,6 +159,11 @@ public:
     virtual int ScriptTracingXForm(const gCPoint&, float) { return kErrNone; }
     // A stencil event; a stencil made from an image file carries the file.
     virtual int ScriptFrisket(const SFrisketEvent&, gCStream*) { return kErrNone; }
+    // A committed change of a layer's effects while recording: the layer's
+    // index in its canvas and whether the canvas's light direction turned
+    // in the edit. 0, or the code of an image the event could not carry
+    // (the recording then lacks the event).
+    virtual int ScriptLayerEffectChanged(CLayerEffects&, int32_t, int) { return kErrNone; }
     // A command event of the painting's own settings while recording: its
     // fields, from "\tCommandID: " on, follow the command preamble.
     virtual int ScriptCommandFields(const gCString&) { return kErrNone; }

@@ -503,3 +503,52 @@ TEST(ReplayWindow, ATracingImageAndAMovedRulerReplay)
     EXPECT_TRUE(ReplaysInto(script, same, "replay-stencil-replayed.png", std::chrono::seconds(600)))
         << "the replayed tracing image or ruler differs from the recorded one";
 }
+
+// Layer ▸ Layer Effects…, counted up from the menu's end; in its dialog
+// (title bar 30) the drop shadow's On switch, as its own window test finds it.
+constexpr int kEffectsFromEnd = 4, kEffectsTitle = 30, kShadowOnX = 174 + 10, kShadowOnY = 12 + 13;
+
+// A stroke given a drop shadow in the Layer Effects dialog while recording:
+// the script holds the effect list, and its replay into a new painting
+// shows the same shadowed stroke.
+TEST(ReplayWindow, ALayerEffectReplays)
+{
+    ScratchFolder files;
+    const std::string script = files / "effects.pvscript";
+    Screenshot recorded;
+    ScreenBox painting;
+    {
+        WindowSession session;
+        ASSERT_TRUE(session.Start({}, "Untitled"));
+        session.ChooseMenuItem(0, kRecordScriptItem);
+        const ScreenBox canvas = session.Canvas();
+        painting = {canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
+                    canvas.height - 2 * kPodsAside};
+        Stroke(session, 0);
+        const Screenshot plain = session.ShootWhenStill(canvas);
+        const std::optional<WindowInfo> pane = Opened(session, [&] {
+            session.OpenMenu(kLayerMenu);
+            session.MenuKey("Up", kEffectsFromEnd);
+            session.Key("Return");
+        });
+        ASSERT_TRUE(pane && session.WaitForFocus(pane->id)) << "Layer ▸ Layer Effects… showed no dialog";
+        session.Click(pane->box.x + kShadowOnX, pane->box.y + kEffectsTitle + kShadowOnY);
+        session.Key("Return");
+        ASSERT_TRUE(session.WaitForWindowGone(pane->id)) << "Return did not close the dialog";
+        session.ParkPointer();
+        ASSERT_TRUE(session.WaitUntil([&] { return !session.ShootWhenStill(canvas).SamePixels(plain); }))
+            << "the drop shadow did not show";
+        recorded = session.ShootWhenStill(canvas);
+        KeepShot(recorded, "replay-effects-recorded.png");
+        ASSERT_TRUE(session.WaitForFocus(session.Main().id));
+        ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
+    }
+    const std::string text = ScriptText(script);
+    for (const char* event : {"CommandID: LayerEffect", "Type: 0 (", "Visible: YES"})
+        EXPECT_NE(text.find(event), std::string::npos) << event << " is not in the script";
+    const auto same = [&](const Screenshot& shot, const Screenshot&) {
+        return shot.Crop(painting).SamePixels(recorded.Crop(painting));
+    };
+    EXPECT_TRUE(ReplaysInto(script, same, "replay-effects-replayed.png"))
+        << "the replayed shadowed stroke differs from the recorded one";
+}
