@@ -75,6 +75,15 @@ bool WriteWhitePicture(const std::string& path, int width, int height)
     return png_image_write_to_file(&image, path.c_str(), 0, grey.data(), 0, nullptr) != 0;
 }
 
+// View ▸ Create Ruler: the view before and with the new ruler, and the box
+// where it shows.
+void CreateRuler(const WindowSession& session, Screenshot& plain, Screenshot& withRuler, ScreenBox& shown)
+{
+    ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
+    shown = ChangedBox(plain, withRuler, session.Painting(), kShownDistance);
+    ASSERT_GT(shown.width, 100) << "no ruler across the view";
+}
+
 } // namespace
 
 TEST(StencilWindow, ARulerGuidesAStrokeAlongItsEdgeAndKeepsPaintOffItself)
@@ -253,10 +262,9 @@ TEST(StencilWindow, TheSpaceBarDragsARulerUpTheView)
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
     Screenshot plain, withRuler;
-    ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, shown));
     const ScreenBox painting = session.Painting();
-    const ScreenBox shown = ChangedBox(plain, withRuler, painting, kShownDistance);
-    ASSERT_GT(shown.width, 100) << "no ruler across the view";
     const int cx = shown.CentreX(), cy = shown.CentreY();
     // Up by 120 pixels (the painting's upper part is free), the space bar held.
     const int up = std::min(120, cy - painting.y - kRulerThickness);
@@ -288,10 +296,9 @@ TEST(StencilWindow, ARulersMenuTurnsItToAGuideAndItsEndGripShortensIt)
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
     Screenshot plain, withRuler;
-    ASSERT_TRUE(Choose(session, kCreateRulerItem, plain, withRuler)) << "Stencils ▸ Create Ruler showed nothing";
+    ScreenBox shown;
+    ASSERT_NO_FATAL_FAILURE(CreateRuler(session, plain, withRuler, shown));
     const ScreenBox painting = session.Painting();
-    const ScreenBox shown = ChangedBox(plain, withRuler, painting, kShownDistance);
-    ASSERT_GT(shown.width, 100) << "no ruler across the view";
     const auto bluish = [](uint32_t p) { return int(p & 0xFF) > int(p >> 16 & 0xFF) + 30; };
     const int blueBefore = withRuler.CountWhere(shown, bluish);
 
