@@ -23,6 +23,16 @@ CPaintCell Cell(uint32_t colour, uint16_t height = 0, uint8_t gloss = 0, uint8_t
     return CPaintCell{colour, height, gloss, metallic};
 }
 
+// A grain of noise from the seed.
+void FillWithNoise(CImage8& grain, unsigned seed)
+{
+    std::mt19937 random(seed);
+    CImNav8 rows(&grain);
+    for (int32_t y = 0; y < grain.Height(); ++y)
+        for (int32_t x = 0; x < grain.Width(); ++x)
+            rows.Row(y)[x] = uint8_t(random());
+}
+
 } // namespace
 
 TEST(CollabBlockCRC, GatheredChecksumEqualsTheTableStepsCellByCell)
@@ -251,11 +261,8 @@ TEST_F(LayerSync, PaperGrainTravelsInChunksAndIsSentAgainUntilConfirmed)
     platform::PlatformBackend::Get().UseClock(&clock);
     CLayerManager& paper = m_cHost.Layers();
     CImage8 grain(300, 220);
-    std::mt19937 random(3);
+    FillWithNoise(grain, 3);
     CImNav8 grainRows(&grain);
-    for (int32_t y = 0; y < grain.Height(); ++y)
-        for (int32_t x = 0; x < grain.Width(); ++x)
-            grainRows.Row(y)[x] = uint8_t(random());
     paper.SetPaperTexture(&grain);
     paper.m_PaperColour = CPixel(0xFF807060);
     ASSERT_EQ(m_cHost.m_cLayers.SendPaper(), kErrNone);
@@ -299,11 +306,7 @@ TEST_F(LayerSync, TheFriendOffersNoPaperSoTheStrokeIsLitAlikeOverTheHostsGrain)
     platform::ManualClock clock;
     platform::PlatformBackend::Get().UseClock(&clock);
     CImage8 grain(64, 64);
-    std::mt19937 random(5);
-    CImNav8 grainRows(&grain);
-    for (int32_t y = 0; y < grain.Height(); ++y)
-        for (int32_t x = 0; x < grain.Width(); ++x)
-            grainRows.Row(y)[x] = uint8_t(random());
+    FillWithNoise(grain, 5);
     m_cHost.Layers().SetPaperTexture(&grain);
     ASSERT_EQ(m_cHost.m_cLayers.SendPaper(), kErrNone);
     ASSERT_EQ(Deliver(m_cHost, m_cGuest, m_nTransfer), kErrNone);
