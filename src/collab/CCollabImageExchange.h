@@ -57,7 +57,9 @@ private:
     uint32_t m_nCRC = 0;
     int32_t m_nWidth = 0, m_nHeight = 0;
     std::vector<uint8_t> m_aSettings, m_aImage;
-    SOut m_cHeader;
+    // Nothing offered yet is nothing to send again: an empty header would
+    // take the peer's paper grain away.
+    SOut m_cHeader{true};
     std::vector<SOut> m_aChunks;
     // Receiving side.
     bool m_fReceiving = false;

@@ -7,6 +7,7 @@
 #include "collab/CCollabBlockCRC.h"
 #include "collab/CCollabHashMap.h"
 #include "platform/PlatformBackend.h"
+#include "raster/CImNav.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
 #include <cstring>
@@ -20,6 +21,16 @@ namespace {
 CPaintCell Cell(uint32_t colour, uint16_t height = 0, uint8_t gloss = 0, uint8_t metallic = 0)
 {
     return CPaintCell{colour, height, gloss, metallic};
+}
+
+// A grain of noise from the seed.
+void FillWithNoise(CImage8& grain, unsigned seed)
+{
+    std::mt19937 random(seed);
+    CImNav8 rows(&grain);
+    for (int32_t y = 0; y < grain.Height(); ++y)
+        for (int32_t x = 0; x < grain.Width(); ++x)
+            rows.Row(y)[x] = uint8_t(random());
 }
 
 } // namespace
@@ -250,11 +261,8 @@ TEST_F(LayerSync, PaperGrainTravelsInChunksAndIsSentAgainUntilConfirmed)
     platform::PlatformBackend::Get().UseClock(&clock);
     CLayerManager& paper = m_cHost.Layers();
     CImage8 grain(300, 220);
-    std::mt19937 random(3);
+    FillWithNoise(grain, 3);
     CImNav8 grainRows(&grain);
-    for (int32_t y = 0; y < grain.Height(); ++y)
-        for (int32_t x = 0; x < grain.Width(); ++x)
-            grainRows.Row(y)[x] = uint8_t(random());
     paper.SetPaperTexture(&grain);
     paper.m_PaperColour = CPixel(0xFF807060);
     ASSERT_EQ(m_cHost.m_cLayers.SendPaper(), kErrNone);
@@ -290,5 +298,42 @@ TEST_F(LayerSync, PaperGrainTravelsInChunksAndIsSentAgainUntilConfirmed)
     clock.Advance(3 * CCollabImageExchange::kResendMicros);
     ASSERT_EQ(m_cHost.m_cLayers.Heartbeat(), kErrNone);
     EXPECT_TRUE(m_cHost.m_aSent.empty());
+    platform::PlatformBackend::Get().UseClock(nullptr);
+}
+
+TEST_F(LayerSync, TheFriendOffersNoPaperSoTheStrokeIsLitAlikeOverTheHostsGrain)
+{
+    platform::ManualClock clock;
+    platform::PlatformBackend::Get().UseClock(&clock);
+    CImage8 grain(64, 64);
+    FillWithNoise(grain, 5);
+    m_cHost.Layers().SetPaperTexture(&grain);
+    ASSERT_EQ(m_cHost.m_cLayers.SendPaper(), kErrNone);
+    ASSERT_EQ(Deliver(m_cHost, m_cGuest, m_nTransfer), kErrNone);
+    // The guest only answers; long after, its heartbeat has nothing of its
+    // own to send again, and the host keeps its grain.
+    clock.Advance(3 * CCollabImageExchange::kResendMicros);
+    ASSERT_EQ(m_cGuest.m_cLayers.Heartbeat(), kErrNone);
+    EXPECT_TRUE(m_cGuest.Sent(Type("ppr0")).empty());
+    ASSERT_EQ(Deliver(m_cGuest, m_cHost, m_nTransfer), kErrNone);
+    ASSERT_NE(m_cHost.Layers().m_pPaperTexture, nullptr) << "the friend's heartbeat took the host's grain away";
+
+    // A stroke with ridges on the host reaches the guest and is lit alike.
+    CLayer& painted = m_cHost.Paint(0);
+    for (int32_t y = 10; y < 40; ++y)
+        for (int32_t x = 8; x < 60; ++x)
+            CellAt(painted, x, y) = Cell(0xFFA0C040, uint16_t(300 + 200 * ((y / 3) % 2)), 0x40);
+    ASSERT_EQ(m_cHost.Sync(0).RecalcAllLocalCRC(), kErrNone);
+    ASSERT_EQ(m_cHost.Sync(0).SendRowColIntegrityData(0), kErrNone);
+    Settle();
+    ASSERT_TRUE(SameCells(painted, m_cGuest.Paint(0)));
+    for (CSide* side : {&m_cHost, &m_cGuest}) {
+        side->m_cCanvas.m_fLighting = 1;
+        ASSERT_EQ(side->m_cCanvas.InvalidateAndRender(gCRect{0, 0, 70, 50}, 1), kErrNone);
+    }
+    CImNav host(m_cHost.m_cCanvas.CanvasImage()), guest(m_cGuest.m_cCanvas.CanvasImage());
+    ASSERT_TRUE(host.m_fLocked && guest.m_fLocked);
+    for (int32_t y = 0; y < 50; ++y)
+        ASSERT_EQ(std::memcmp(host.Row(y), guest.Row(y), 70 * sizeof(CPixel)), 0) << "row " << y;
     platform::PlatformBackend::Get().UseClock(nullptr);
 }

@@ -621,8 +621,7 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     ASSERT_TRUE(bobPicture.Load(bob.HomeFolder() + "/bob.png"));
     ASSERT_EQ(adaPicture.Box(), bobPicture.Box());
     // The stroke in the default yellow-green, where the paper is grey and
-    // white: as much of it in both paintings. The lit paint's shading does
-    // not yet come out the same on both sides, so the pixels are not compared.
+    // white: in both paintings, lit alike pixel for pixel but for a shade.
     const auto stroke = [](uint32_t pixel) {
         const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
         return r > 120 && g > 160 && b < 90;
@@ -631,6 +630,19 @@ TEST_F(CollabWindowTest, TwoPaintersShareAPaintingAndAStrokeReachesTheOther)
     const int bobStroke = bobPicture.CountWhere(bobPicture.Box(), stroke);
     EXPECT_GT(adaStroke, 500) << "ada's stroke is not in her painting";
     EXPECT_NEAR(bobStroke, adaStroke, adaStroke / 10) << "the stroke did not reach bob's painting whole";
+    constexpr int kShade = 12;
+    int painted = 0, unlike = 0;
+    const ScreenBox box = adaPicture.Box();
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const uint32_t a = adaPicture.Pixel(x, y), b = bobPicture.Pixel(x, y);
+            if (!stroke(a) && !stroke(b))
+                continue;
+            ++painted;
+            unlike += ColourDistance(a, b) > kShade;
+        }
+    EXPECT_LT(unlike, painted / 50) << "bob's stroke is lit otherwise than ada's: " << unlike << " of " << painted
+                                    << " pixels differ";
 }
 
 // Window ▸ Collaboration: the page button leads from the log to the
