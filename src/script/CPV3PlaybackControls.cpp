@@ -3,14 +3,13 @@
 #include "app/CHFMApp.h"
 #include "framework/CAppBase.h"
 #include "base/ErrorCodes.h"
-#include "raster/CColourSpace.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptUI.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
-#include "ui/CPV5PanePositioner.h"
+#include "script/ScriptStripPlacing.h"
 #include "ui/CStringPrompt.h"
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
@@ -236,20 +235,14 @@ int CPV3PlaybackControls::ProcessLocalData(int id, const void* data, int64_t siz
 
 void CPV3PlaybackControls::StopPauseIndicator()
 {
-    if (CWidget* light = Find(kPauseIndicator)) {
-        light->SetHeartbeat(nullptr, nullptr);
-        light->SetOpacity(0, 1);
-    }
+    m_PauseLight.Stop(Find(kPauseIndicator));
 }
 
 void CPV3PlaybackControls::ShowStateLook(int32_t state, const SStateLook& look)
 {
-    if (look.nPulse > 0) {
-        m_PauseTrack.m_Timer.StartTimer();
-        m_PauseTrack.m_fRunning = 1;
-        if (CWidget* light = Find(kPauseIndicator))
-            light->SetHeartbeat(&PauseHeart, this);
-    } else if (look.nPulse == 0) {
+    if (look.nPulse > 0)
+        m_PauseLight.Start(Find(kPauseIndicator));
+    else if (look.nPulse == 0) {
         StopPauseIndicator();
     }
     if ((state == CScriptManager::eScriptWaitResumeClick || state == CScriptManager::eScriptWaitSampleMouse) &&
@@ -339,16 +332,6 @@ int CPV3PlaybackControls::PercentHeart(void* user, CWidget* widget)
     auto* text = static_cast<CTxWidget*>(widget);
     text->SetText(PercentText(manager->PlaybackPosition()), 0, 1);
     strip->m_PercentClock.StartTimer();
-    return kErrNone;
-}
-
-int CPV3PlaybackControls::PauseHeart(void* user, CWidget* widget)
-{
-    CTimeTrack& track = static_cast<CPV3PlaybackControls*>(user)->m_PauseTrack;
-    const float value = track.m_fRunning ? track.CalcVal() : track.m_rEnd;
-    const uint32_t opacity = uint32_t(std::max(0, RoundHalfAway(value)));
-    if (opacity != widget->Opacity())
-        widget->SetOpacity(opacity, 1);
     return kErrNone;
 }
 
@@ -488,21 +471,12 @@ int CPV3PlaybackControls::DoPostHideOperations(int64_t)
 
 int CPV3PlaybackControls::LocalUpdatePanelStyle(CPixel tint)
 {
-    float h = 0, l = 0, s = 0;
-    CColourSpace::RGBtoHLS(float(tint.Red()) / 255.0f, float(tint.Green()) / 255.0f, float(tint.Blue()) / 255.0f, h, l, s);
     if (auto* light = dynamic_cast<CCoWidget*>(Find(kPauseIndicator)))
-        light->SetClientColour(l > 0.2f && s > 0.2f ? tint : CPixel(0xFFD0D0D0), 0);
+        light->SetClientColour(CPauseLight::ColourFor(tint), 0);
     return kErrNone;
 }
 
 int CPV3PlaybackControls::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner)
 {
-    if (!positioner)
-        return kErrNone;
-    positioner->m_fCentre = 0;
-    positioner->m_nX = 0;
-    positioner->m_nY = 0;
-    positioner->m_nAlign = 0;
-    positioner->m_nArea = CPV5PanePositioner::kAreaCursor;
-    return kErrHandled;
+    return PlaceStripAtPointer(positioner);
 }
