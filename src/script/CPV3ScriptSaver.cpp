@@ -70,11 +70,16 @@ int CPV3ScriptSaver::LocalSetup(int64_t)
     CWidget* group = PlaceWidget<CWidget>(content, kNameGroup, kMargin, kMargin, kInner, 2 * kRowHeight);
     if (!group)
         return kErrCreateObject;
-    CTxWidget* name = PlaceTextLabel(group, kNameText, gCString(), 0, 0, kInner, kRowHeight, kNameSize);
-    CTxWidget* author = PlaceTextLabel(group, kAuthorText, gCString(), 0, kRowHeight, kInner, kRowHeight, kTextSize);
+    // Each text lies in a row that takes clicks over its whole width, between the letters too.
+    CWidget* nameRow = PlaceWidget<CWidget>(group, kNameRow, 0, 0, kInner, kRowHeight);
+    CWidget* authorRow = PlaceWidget<CWidget>(group, kAuthorRow, 0, kRowHeight, kInner, kRowHeight);
+    CTxWidget* name = nameRow ? PlaceTextLabel(nameRow, kNameText, gCString(), 0, 0, kInner, kRowHeight, kNameSize) : nullptr;
+    CTxWidget* author =
+        authorRow ? PlaceTextLabel(authorRow, kAuthorText, gCString(), 0, 0, kInner, kRowHeight, kTextSize) : nullptr;
     CWidget* area = PlaceRoundedBox(content, kCommentArea, kMargin, 0, kInner, kEmptyComment, 6, CPixel(0xFFF0F0F0),
                                     0xFFC0C0C0u);
-    if (!area || BindField(name, kNameText) || BindField(author, kAuthorText) || BindField(area, kCommentArea))
+    if (!name || !author || !area || BindField(nameRow, kNameText) || BindField(authorRow, kAuthorText) ||
+        BindField(area, kCommentArea))
         return kErrCreateObject;
     name->SetTextBold(1, 0, 0);
     CTxWidget* hint = PlaceTextLabel(area, kCommentHint, AppString(kStrCommentHint), kCommentInset, 0,

@@ -15,6 +15,8 @@ public:
         kNameGroup = 129015,
         kNameText = 129016,
         kAuthorText = 129017,
+        kNameRow = 129018,
+        kAuthorRow = 129019,
         kCommentText = 129021,
         kCommentArea = 129110,
         kCommentHint = 129111,

@@ -10,6 +10,7 @@
 #include "text/CTxWidget.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4ToggleControl.h"
+#include "ui/CStringPrompt.h"
 #include "ui/CUIScriptHost.h"
 #include "ui/CPV5PanelFactory.h"
 #include "ui/UiAppTest.h"
@@ -190,6 +191,11 @@ TEST_F(RecordingPanesTest, TheSavePaneWritesItsFieldsIntoTheScriptWhereTheUserCh
         return text ? text->String().Utf8() : std::string("(none)");
     };
     EXPECT_EQ(field(S::kNameText), "Click to name the script");
+    // A click on the name asks for it in a prompt, which starts with a name to type over.
+    ASSERT_EQ(Click(*saver, S::kNameText), kErrHandled);
+    auto* prompt = Shown<CStringPrompt>(CStringPrompt::kPanelID);
+    ASSERT_NE(prompt, nullptr) << "the name field opened no prompt";
+    ASSERT_EQ(prompt->CloseModalPane(CPV5Pane::kResultCancel), kErrNone);
     ASSERT_EQ(saver->SetName(Text("Harbour"), 1, 1), kErrNone);
     EXPECT_EQ(field(S::kNameText), "Harbour");
     ASSERT_EQ(saver->SetName(gCString(), 1, 1), kErrNone);
