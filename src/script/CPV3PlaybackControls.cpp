@@ -23,7 +23,7 @@ namespace {
 
 // The strip's layout, in interface units.
 constexpr float kWidth = 300, kHeight = 56, kButtonSide = 36, kMargin = 10, kCaptionSize = 14, kPercentSize = 16;
-constexpr float kTextLeft = 64, kTextWidth = 130, kCloseWidth = 80, kSkipWidth = 74, kLightSide = 8;
+constexpr float kTextLeft = 64, kTextWidth = 130, kCloseWidth = 80, kSkipWidth = 74;
 
 constexpr int kDataScriptState = CScriptManager::kDataScriptState, kDataLongWait = CScriptManager::kDataLongWait,
               kDataActiveDocument = int(0xFF001215), kDataAllPanesDeleted = int(0xFF0010FD),
@@ -112,16 +112,9 @@ bool CPV3PlaybackControls::Running(const CScriptManager* manager)
 int CPV3PlaybackControls::BuildContent()
 {
     CWidget* content = Content();
-    if (!content)
-        return kErrCreateObject;
-    content->Positioner().m_rWidth = kWidth;
-    content->Positioner().m_rHeight = kHeight;
+    if (const int rc = PlaceStripHead(content, kPlayButton, kPauseIndicator))
+        return rc;
     const float top = (kHeight - kButtonSide) / 2;
-    CWidget* play = PlaceButton(content, kPlayButton, kMargin, top, kButtonSide, kButtonSide, 8, CPixel(0xFFE8E8E8));
-    if (!play || !PlaceWidget<CMaskWidget>(play, CPV3PushButton::kIconID, 8, 8, kButtonSide - 16, kButtonSide - 16))
-        return kErrCreateObject;
-    PlaceRoundedBox(content, kPauseIndicator, kMargin + kButtonSide + 6, 12, kLightSide, kLightSide, kLightSide / 2,
-                    CPixel(0xFFD0D0D0));
     PlaceTextLabel(content, kStateCaption, gCString(), kTextLeft, 6, kTextWidth, 22, kCaptionSize);
     PlaceTextLabel(content, kPercentText, gCString(), kTextLeft, 30, 50, 20, kPercentSize);
     if (CWidget* skip = Pressable(PlaceRoundedBox(content, kSkipButton, kTextLeft + 52, 30, kSkipWidth, 20, 6,

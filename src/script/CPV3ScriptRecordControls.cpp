@@ -1,6 +1,7 @@
 #include "script/CPV3ScriptRecordControls.h"
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
+#include "framework/CWindowBase.h"
 #include "script/CPV3ScriptSaver.h"
 #include "script/CScriptManager.h"
 #include "ui/CPV3PushButton.h"
@@ -15,7 +16,9 @@ namespace {
 
 // The strip's layout, in interface units.
 constexpr float kWidth = 300, kHeight = 56, kButtonSide = 36, kMargin = 10, kCaptionSize = 14, kSaveWidth = 80,
-                kTextLeft = 64, kTextWidth = 130, kLightSide = 8;
+                kTextLeft = 64, kTextWidth = 130;
+// How far above the window's bottom edge the strip stands, in pixels.
+constexpr int kBottomGap = 60;
 
 constexpr int kDataActiveDocument = int(0xFF001215), kDataAllPanesDeleted = int(0xFF0010FD);
 
@@ -67,16 +70,9 @@ CWidget* CPV3ScriptRecordControls::Find(uint32_t id) const
 int CPV3ScriptRecordControls::BuildContent()
 {
     CWidget* content = Content();
-    if (!content)
-        return kErrCreateObject;
-    content->Positioner().m_rWidth = kWidth;
-    content->Positioner().m_rHeight = kHeight;
+    if (const int rc = PlaceStripHead(content, kRecordButton, kPauseIndicator))
+        return rc;
     const float top = (kHeight - kButtonSide) / 2;
-    CWidget* record = PlaceButton(content, kRecordButton, kMargin, top, kButtonSide, kButtonSide, 8, CPixel(0xFFE8E8E8));
-    if (!record || !PlaceWidget<CMaskWidget>(record, CPV3PushButton::kIconID, 8, 8, kButtonSide - 16, kButtonSide - 16))
-        return kErrCreateObject;
-    PlaceRoundedBox(content, kPauseIndicator, kMargin + kButtonSide + 6, 12, kLightSide, kLightSide, kLightSide / 2,
-                    CPixel(0xFFD0D0D0));
     PlaceTextLabel(content, kStateCaption, gCString(), kTextLeft, top, kTextWidth, kButtonSide, kCaptionSize);
     PlaceButton(content, kSaveButton, kWidth - kMargin - kSaveWidth, top + 4, kSaveWidth, kButtonSide - 8, 8,
                 CPixel(0xFFE8E8E8));
@@ -212,5 +208,17 @@ int CPV3ScriptRecordControls::LocalUpdatePanelStyle(CPixel tint)
 
 int CPV3ScriptRecordControls::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner)
 {
-    return PlaceStripAtPointer(positioner);
+    // A recording is started from the menus, where the pointer then rests:
+    // the strip stands at the bottom middle of the painting's window, where
+    // it hides no menu and no pod.
+    CWindowBase* main = CWindowBase::AppWindow();
+    if (!positioner || !main)
+        return PlaceStripAtPointer(positioner);
+    const gCRect area = main->ClientArea();
+    positioner->m_fCentre = 0;
+    positioner->m_nArea = CPV5PanePositioner::kAreaWindow;
+    positioner->m_nX = (area.right - area.left) / 2;
+    positioner->m_nY = area.bottom - area.top - kBottomGap;
+    positioner->m_nAlign = CPV5PanePositioner::kAlignBottom | CPV5PanePositioner::kAlignHCentre;
+    return kErrHandled;
 }
