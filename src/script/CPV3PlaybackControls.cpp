@@ -3,14 +3,13 @@
 #include "app/CHFMApp.h"
 #include "framework/CAppBase.h"
 #include "base/ErrorCodes.h"
-#include "raster/CColourSpace.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptUI.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
-#include "ui/CPV5PanePositioner.h"
+#include "script/ScriptStripPlacing.h"
 #include "ui/CStringPrompt.h"
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
@@ -24,7 +23,7 @@ namespace {
 
 // The strip's layout, in interface units.
 constexpr float kWidth = 300, kHeight = 56, kButtonSide = 36, kMargin = 10, kCaptionSize = 14, kPercentSize = 16;
-constexpr float kTextLeft = 64, kTextWidth = 130, kCloseWidth = 80, kSkipWidth = 74, kLightSide = 8;
+constexpr float kTextLeft = 64, kTextWidth = 130, kCloseWidth = 80, kSkipWidth = 74;
 
 constexpr int kDataScriptState = CScriptManager::kDataScriptState, kDataLongWait = CScriptManager::kDataLongWait,
               kDataActiveDocument = int(0xFF001215), kDataAllPanesDeleted = int(0xFF0010FD),
@@ -113,16 +112,9 @@ bool CPV3PlaybackControls::Running(const CScriptManager* manager)
 int CPV3PlaybackControls::BuildContent()
 {
     CWidget* content = Content();
-    if (!content)
-        return kErrCreateObject;
-    content->Positioner().m_rWidth = kWidth;
-    content->Positioner().m_rHeight = kHeight;
+    if (const int rc = PlaceStripHead(content, kPlayButton, kPauseIndicator))
+        return rc;
     const float top = (kHeight - kButtonSide) / 2;
-    CWidget* play = PlaceButton(content, kPlayButton, kMargin, top, kButtonSide, kButtonSide, 8, CPixel(0xFFE8E8E8));
-    if (!play || !PlaceWidget<CMaskWidget>(play, CPV3PushButton::kIconID, 8, 8, kButtonSide - 16, kButtonSide - 16))
-        return kErrCreateObject;
-    PlaceRoundedBox(content, kPauseIndicator, kMargin + kButtonSide + 6, 12, kLightSide, kLightSide, kLightSide / 2,
-                    CPixel(0xFFD0D0D0));
     PlaceTextLabel(content, kStateCaption, gCString(), kTextLeft, 6, kTextWidth, 22, kCaptionSize);
     PlaceTextLabel(content, kPercentText, gCString(), kTextLeft, 30, 50, 20, kPercentSize);
     if (CWidget* skip = Pressable(PlaceRoundedBox(content, kSkipButton, kTextLeft + 52, 30, kSkipWidth, 20, 6,
@@ -236,20 +228,14 @@ int CPV3PlaybackControls::ProcessLocalData(int id, const void* data, int64_t siz
 
 void CPV3PlaybackControls::StopPauseIndicator()
 {
-    if (CWidget* light = Find(kPauseIndicator)) {
-        light->SetHeartbeat(nullptr, nullptr);
-        light->SetOpacity(0, 1);
-    }
+    m_PauseLight.Stop(Find(kPauseIndicator));
 }
 
 void CPV3PlaybackControls::ShowStateLook(int32_t state, const SStateLook& look)
 {
-    if (look.nPulse > 0) {
-        m_PauseTrack.m_Timer.StartTimer();
-        m_PauseTrack.m_fRunning = 1;
-        if (CWidget* light = Find(kPauseIndicator))
-            light->SetHeartbeat(&PauseHeart, this);
-    } else if (look.nPulse == 0) {
+    if (look.nPulse > 0)
+        m_PauseLight.Start(Find(kPauseIndicator));
+    else if (look.nPulse == 0) {
         StopPauseIndicator();
     }
     if ((state == CScriptManager::eScriptWaitResumeClick || state == CScriptManager::eScriptWaitSampleMouse) &&
@@ -339,16 +325,6 @@ int CPV3PlaybackControls::PercentHeart(void* user, CWidget* widget)
     auto* text = static_cast<CTxWidget*>(widget);
     text->SetText(PercentText(manager->PlaybackPosition()), 0, 1);
     strip->m_PercentClock.StartTimer();
-    return kErrNone;
-}
-
-int CPV3PlaybackControls::PauseHeart(void* user, CWidget* widget)
-{
-    CTimeTrack& track = static_cast<CPV3PlaybackControls*>(user)->m_PauseTrack;
-    const float value = track.m_fRunning ? track.CalcVal() : track.m_rEnd;
-    const uint32_t opacity = uint32_t(std::max(0, RoundHalfAway(value)));
-    if (opacity != widget->Opacity())
-        widget->SetOpacity(opacity, 1);
     return kErrNone;
 }
 
@@ -488,21 +464,12 @@ int CPV3PlaybackControls::DoPostHideOperations(int64_t)
 
 int CPV3PlaybackControls::LocalUpdatePanelStyle(CPixel tint)
 {
-    float h = 0, l = 0, s = 0;
-    CColourSpace::RGBtoHLS(float(tint.Red()) / 255.0f, float(tint.Green()) / 255.0f, float(tint.Blue()) / 255.0f, h, l, s);
     if (auto* light = dynamic_cast<CCoWidget*>(Find(kPauseIndicator)))
-        light->SetClientColour(l > 0.2f && s > 0.2f ? tint : CPixel(0xFFD0D0D0), 0);
+        light->SetClientColour(CPauseLight::ColourFor(tint), 0);
     return kErrNone;
 }
 
 int CPV3PlaybackControls::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner)
 {
-    if (!positioner)
-        return kErrNone;
-    positioner->m_fCentre = 0;
-    positioner->m_nX = 0;
-    positioner->m_nY = 0;
-    positioner->m_nAlign = 0;
-    positioner->m_nArea = CPV5PanePositioner::kAreaCursor;
-    return kErrHandled;
+    return PlaceStripAtPointer(positioner);
 }

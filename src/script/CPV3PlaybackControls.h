@@ -1,7 +1,7 @@
 #pragma once
-#include "base/CTimeTrack.h"
 #include "base/CTimer.h"
 #include "base/gCString.h"
+#include "script/CPauseLight.h"
 #include "ui/CPV5Pane.h"
 #include <cstdint>
 
@@ -97,7 +97,6 @@ protected:
 
 private:
     static int PercentHeart(void* user, CWidget* widget);
-    static int PauseHeart(void* user, CWidget* widget);
     static int SkipTimerHeart(void* user, CWidget* widget);
     int BuildContent();
     CWidget* Find(uint32_t id) const;
@@ -116,5 +115,5 @@ private:
     int32_t m_fRestored = 0;
     CTimer m_PercentClock;
     CTimer m_SkipClock;
-    CTimeTrack m_PauseTrack{0.0f, 140.0f, 1000.0f, 200.0f, CTimeTrack::kPingPong, 1};
+    CPauseLight m_PauseLight;
 };

@@ -4,6 +4,7 @@
 #include "documents/CDocument.h"
 #include "documents/CDocumentManager.h"
 #include "script/CPV3ScriptPlayer.h"
+#include "script/CPV3ScriptRecorder.h"
 #include "script/CScriptClickHook.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptPanesFactory.h"
@@ -45,7 +46,9 @@ public:
             // A cancelled choice of file keeps the recording, paused.
             return rc == kErrHandled || rc == kErrCancelled ? int(kErrNone) : rc;
         }
-        return manager->StartRecording(1, 0);
+        // The start-recording pane explains the recording and starts it.
+        ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+        return ui ? ui->ShowPanel(CPV3ScriptRecorder::kPanelID, 0, nullptr, 0, 1, nullptr) : int(kErrNotImplemented);
     }
 
 private:

@@ -3,6 +3,9 @@
 #include "script/CPV3PlaybackControls.h"
 #include "script/CPV3ScriptInputPane.h"
 #include "script/CPV3ScriptPlayer.h"
+#include "script/CPV3ScriptRecordControls.h"
+#include "script/CPV3ScriptRecorder.h"
+#include "script/CPV3ScriptSaver.h"
 #include "script/CScriptManager.h"
 #include <new>
 
@@ -24,7 +27,9 @@ void CScriptPanesFactory::HandOverPlayerScript(std::unique_ptr<CScriptManager> m
 bool CScriptPanesFactory::IsOwn(int32_t panelID)
 {
     return panelID == CPV3ScriptInputPane::kPanelID || panelID == CPV3BubbleAnnotationPane::kPanelID ||
-           panelID == CPV3ScriptPlayer::kPanelID || panelID == CPV3PlaybackControls::kPanelID;
+           panelID == CPV3ScriptPlayer::kPanelID || panelID == CPV3PlaybackControls::kPanelID ||
+           panelID == CPV3ScriptRecordControls::kPanelID || panelID == CPV3ScriptRecorder::kPanelID ||
+           panelID == CPV3ScriptSaver::kPanelID;
 }
 
 CPV5Pane* CScriptPanesFactory::NewPane(int32_t panelID)
@@ -33,6 +38,9 @@ CPV5Pane* CScriptPanesFactory::NewPane(int32_t panelID)
     case CPV3ScriptInputPane::kPanelID: return new (std::nothrow) CPV3ScriptInputPane;
     case CPV3BubbleAnnotationPane::kPanelID: return new (std::nothrow) CPV3BubbleAnnotationPane;
     case CPV3PlaybackControls::kPanelID: return new (std::nothrow) CPV3PlaybackControls;
+    case CPV3ScriptRecordControls::kPanelID: return new (std::nothrow) CPV3ScriptRecordControls;
+    case CPV3ScriptRecorder::kPanelID: return new (std::nothrow) CPV3ScriptRecorder;
+    case CPV3ScriptSaver::kPanelID: return new (std::nothrow) CPV3ScriptSaver;
     case CPV3ScriptPlayer::kPanelID: {
         auto* player = new (std::nothrow) CPV3ScriptPlayer;
         if (player)

@@ -17,8 +17,8 @@ public:
     // True while the active painting's script records (or its recording
     // is paused): files that would change the painting wait for its end.
     virtual bool IsRecording() const = 0;
-    // Starts recording the active painting, or, while it records, stops
-    // and asks where to save the script: 0 or a code.
+    // Shows the pane that starts recording the active painting, or, while
+    // it records, stops and asks where to save the script: 0 or a code.
     virtual int ToggleRecording() { return kErrNotImplemented; }
 
     static CUIScriptHost* Current() { return m_pCurrent; }

@@ -1,7 +1,7 @@
 // Record and replay as a user meets them in the real program: File ▸ Record
-// Script… records strokes, a change of colour and Edit ▸ Undo taking the
-// second stroke back, chosen again it asks
-// where to save the script, and File ▸ Load Script… plays the script into
+// Script…, whose pane's Record starts the recording, records strokes, a
+// change of colour and Edit ▸ Undo taking the second stroke back; chosen
+// again it asks where to save the script, and File ▸ Load Script… plays the script into
 // a new painting, which then shows the same picture.
 #include "support/ScratchFolder.h"
 #include "window/LayerStack.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <chrono>
@@ -49,6 +50,33 @@ void Stroke(const WindowSession& session, int dy)
     const ScreenBox canvas = session.Canvas();
     session.Drag(canvas.CentreX() - 150, canvas.CentreY() + dy - 20, canvas.CentreX() + 150, canvas.CentreY() + dy + 20);
     session.ParkPointer();
+}
+
+// File ▸ Record Script… and Record in its pane: the recording strip that
+// then shows, once the painting's window has the keys again.
+std::optional<WindowInfo> StartRecording(WindowSession& session)
+{
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(0, kRecordScriptItem);
+    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    if (!pane || !session.WaitForFocus(pane->id))
+        return std::nullopt;
+    known = session.Windows();
+    session.Key("Return");
+    if (!session.WaitForWindowGone(pane->id))
+        return std::nullopt;
+    const std::optional<WindowInfo> strip = session.WaitForNewSettledWindow(known);
+    if (!strip || !session.WaitForFocus(session.Main().id))
+        return std::nullopt;
+    return strip;
+}
+
+// The part of the box above the recording strip (at the window's bottom),
+// which the replay does not show.
+ScreenBox AboveStrip(const ScreenBox& box, const WindowInfo& strip)
+{
+    const int bottom = std::min(box.y + box.height, strip.box.y);
+    return {box.x, box.y, box.width, bottom - box.y};
 }
 
 // Window ▸ Colour Picker, a drag across its hue arc and its curve, and the picker closed again.
@@ -252,10 +280,12 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
     ScratchFolder files;
     const std::string script = files / "session.pvscript";
     Screenshot recorded;
+    ScreenBox kept;
     {
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        session.ChooseMenuItem(0, kRecordScriptItem);
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
         Stroke(session, -60);
         ASSERT_TRUE(ChangeColour(session)) << "the colour picker did not show";
         Stroke(session, 60);
@@ -266,12 +296,13 @@ TEST(ReplayWindow, ARecordedSessionReplaysIntoTheSamePicture)
             << "Edit ▸ Undo left the second stroke";
         Stroke(session, 0);
         recorded = session.ShootWhenStill(session.Canvas());
+        kept = AboveStrip(recorded.Box(), *strip);
         KeepShot(recorded, "replay-recorded.png");
         ASSERT_TRUE(SaveRecording(session, script)) << "stopping the recording did not save it";
     }
     const auto same = [&](const Screenshot& shot, const Screenshot& blank) {
         EXPECT_FALSE(blank == recorded) << "the recorded strokes left no paint";
-        return shot.SamePixels(recorded);
+        return shot.Crop(kept).SamePixels(recorded.Crop(kept));
     };
     EXPECT_TRUE(ReplaysInto(script, same, "replay-replayed.png")) << "the replayed painting differs from the recorded one";
 }
@@ -288,7 +319,7 @@ TEST(ReplayWindow, SymmetryTurnedOnWhileRecordingReplays)
     {
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        session.ChooseMenuItem(0, kRecordScriptItem);
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
         const Screenshot plain = session.ShootWhenStill(session.Canvas());
         session.ChooseMenuItem(kViewMenu, kSymmetryItem);
         session.ParkPointer();
@@ -317,16 +348,19 @@ TEST(ReplayWindow, ToolSettingsAndALayerNameReplay)
     const std::string saved = files / "replayed.ptg";
     const std::string name = "Sky \"blue\" \\ 50%";
     Screenshot recorded;
+    ScreenBox kept;
     {
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        session.ChooseMenuItem(0, kRecordScriptItem);
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
         session.ChooseMenuItem(kToolsMenu, kOilBrushItem);
         ASSERT_TRUE(FullPressure(session)) << "the settings panel's pressure slider did not move";
         ASSERT_TRUE(RenameTopLayer(session, name)) << "the layer panel's name prompt did not show";
         ASSERT_TRUE(session.WaitForFocus(session.Main().id));
         Stroke(session, 0);
         recorded = session.ShootWhenStill(session.Canvas());
+        kept = AboveStrip(recorded.Box(), *strip);
         KeepShot(recorded, "replay-settings-recorded.png");
         ASSERT_TRUE(SaveRecording(session, script)) << "the recording was not saved";
     }
@@ -337,7 +371,7 @@ TEST(ReplayWindow, ToolSettingsAndALayerNameReplay)
     const std::optional<WindowInfo> chooser = player.WaitForWindow("Open");
     ASSERT_TRUE(chooser && player.WaitForFocus(chooser->id) && player.ChooseInFileChooser(*chooser, script));
     player.ParkPointer();
-    const bool same = player.WaitUntil([&] { return player.ShootWhenStill(player.Canvas()).SamePixels(recorded); },
+    const bool same = player.WaitUntil([&] { return player.ShootWhenStill(player.Canvas()).Crop(kept).SamePixels(recorded.Crop(kept)); },
                                        std::chrono::seconds(180));
     KeepShot(player.ShootWhenStill(player.Canvas()), "replay-settings-replayed.png");
     EXPECT_TRUE(same) << "the replayed stroke differs from the recorded one";
@@ -361,7 +395,7 @@ TEST(ReplayWindow, GradientAndAdjustmentReplay)
     {
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        session.ChooseMenuItem(0, kRecordScriptItem);
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
         Stroke(session, 40);
         const Screenshot sharp = session.ShootWhenStill(session.Canvas());
         ASSERT_TRUE(BlurActiveLayer(session)) << "Layer ▸ Filters ▸ Blur… showed no pane";
@@ -402,7 +436,7 @@ TEST(ReplayWindow, AGuideAndAFilledSelectionReplay)
     {
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        session.ChooseMenuItem(0, kRecordScriptItem);
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
         const ScreenBox canvas = session.Canvas();
         centre = {canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
                   canvas.height - 2 * kPodsAside};
@@ -465,7 +499,7 @@ TEST(ReplayWindow, ATracingImageAndAMovedRulerReplay)
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
         ASSERT_TRUE(WriteHalvesPicture(session.HomeFolder() + "/trace.png", 200, 100));
-        session.ChooseMenuItem(0, kRecordScriptItem);
+        ASSERT_TRUE(StartRecording(session)) << "File ▸ Record Script… started no recording";
         const ScreenBox canvas = session.Canvas();
         centre = {canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
                   canvas.height - 2 * kPodsAside};

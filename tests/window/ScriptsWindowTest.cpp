@@ -8,19 +8,27 @@
 #include "support/BuildRoot.h"
 #include "support/ChildProcess.h"
 #include "window/ScriptFile.h"
+#include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <chrono>
 #include <optional>
 #include <string>
 
 namespace {
 
-// File ▸ Load Script… among the items the keys reach (Close is disabled).
-constexpr int kLoadScriptItem = 10;
+// File ▸ Record Script… and Load Script… among the items the keys reach (Close is disabled).
+constexpr int kRecordScriptItem = 9, kLoadScriptItem = 10;
+// The recording strip's Save… button and the save pane's name, under their
+// panes' title bars.
+constexpr int kPaneTitle = 30, kStripSaveX = 300 - 10 - 40, kStripSaveY = kPaneTitle + 10 + 4 + 14;
+constexpr int kNameFieldX = 12 + 40, kNameFieldY = kPaneTitle + 12 + 13;
 
 // Plays the script file of the home folder through File ▸ Load Script….
 bool PlayScript(WindowSession& session, const std::string& name)
@@ -173,6 +181,77 @@ TEST(ScriptsWindow, AFaultOnLineThreeIsShownAndStopsTheScript)
     // The script stopped: no report of its later fault comes.
     EXPECT_FALSE(session.WaitUntil([&] { return WindowTitled(session, "ScriptError"); }, std::chrono::seconds(4)))
         << "the script went on after its fault";
+    EXPECT_TRUE(session.Running());
+}
+
+// File ▸ Record Script… shows its pane, whose Record starts the recording
+// and shows the recording strip; a stroke is painted; the strip's Save…
+// opens the save pane, whose name field opens a prompt; OK there asks where
+// to save: the script holds the name and the stroke.
+TEST(ScriptsWindow, ARecordingStartedFromItsPaneIsNamedAndSavedFromTheStrip)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    std::vector<WindowInfo> known = session.Windows();
+    session.ChooseMenuItem(0, kRecordScriptItem);
+    const std::optional<WindowInfo> start = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(start) << "File ▸ Record Script… showed no pane";
+    ASSERT_TRUE(session.WaitForFocus(start->id));
+    KeepShot(session.ShootWhenStill(start->box), "record-start-pane.png");
+    known = session.Windows();
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(start->id)) << "Record did not close the pane";
+    const std::optional<WindowInfo> strip = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(strip) << "no recording strip";
+    KeepShot(session.ShootWhenStill(strip->box), "record-strip.png");
+
+    const ScreenBox canvas = session.Canvas();
+    const Screenshot blank = session.ShootWhenStill(canvas);
+    session.Drag(canvas.CentreX() - 150, canvas.CentreY() - 20, canvas.CentreX() + 150, canvas.CentreY() + 20);
+    session.ParkPointer();
+    ASSERT_TRUE(session.WaitUntil([&] { return session.ShootWhenStill(canvas) != blank; })) << "the stroke left no paint";
+    const ScreenBox middle{canvas.CentreX() - 200, canvas.CentreY() - 100, 400, 200};
+    const Screenshot stroke = session.ShootWhenStill(middle);
+    KeepShot(session.ShootWhenStill(canvas), "record-stroke.png");
+
+    known = session.Windows();
+    session.Click(strip->box.x + kStripSaveX, strip->box.y + kStripSaveY);
+    const std::optional<WindowInfo> saver = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(saver && session.WaitForFocus(saver->id)) << "the strip's Save… showed no pane";
+    known = session.Windows();
+    session.Click(saver->box.x + kNameFieldX, saver->box.y + kNameFieldY);
+    const std::optional<WindowInfo> prompt = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(prompt && session.WaitForFocus(prompt->id)) << "the name field opened no prompt";
+    session.Key("ctrl+a");
+    session.Type("Harbour");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(prompt->id));
+    ASSERT_TRUE(session.WaitForFocus(saver->id));
+    KeepShot(session.ShootWhenStill(saver->box), "record-save-pane.png");
+
+    known = session.Windows();
+    session.Key("Return");
+    const std::optional<WindowInfo> chooser = session.WaitForNewWindow(known);
+    ASSERT_TRUE(chooser && session.WaitForFocus(chooser->id)) << "OK asked for no file";
+    const std::string script = session.HomeFolder() + "/harbour.pvscript";
+    session.Key("ctrl+a");
+    session.Type(script);
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(chooser->id));
+    ASSERT_TRUE(session.WaitUntil([&] { return std::filesystem::exists(script); })) << "no script was written";
+    EXPECT_TRUE(session.WaitForWindowGone(saver->id)) << "the save pane stayed after the save";
+    session.ParkPointer();
+    EXPECT_TRUE(session.ShootWhenStill(middle).SamePixels(stroke)) << "the stroke did not stay in the painting";
+    KeepShot(session.ShootWhenStill(session.Main().box), "record-saved.png");
+
+    // The script's text as ASCII (it is UTF-16).
+    std::ifstream in(script, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += bytes[i + 1] == 0 ? bytes[i] : '?';
+    for (const char* part : {"Script Name: \"Harbour\"", "<StrokeEvent>", "</Events>"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " is not in the script";
     EXPECT_TRUE(session.Running());
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+#include "script/CPauseLight.h"
+#include "ui/CPV5Pane.h"
+#include <cstdint>
+
+// The strip on screen while the user records a script: whether the
+// recording runs or is paused (a pulsing light), a button that starts,
+// pauses and resumes it and one that saves it through the save-script
+// pane. Closing the strip while recording leads to that pane too. It
+// follows the active painting's script through the state broadcasts.
+class CPV3ScriptRecordControls : public CPV5Pane {
+public:
+    static constexpr int32_t kPanelID = 129700;
+    enum EWidget : uint32_t {
+        kRecordButton = 129710,
+        kSaveButton = 129711,
+        kPauseIndicator = 129720,
+        kStateCaption = 129721,
+    };
+    // The strips' pictures: play and pause for the playback, then record and
+    // record paused, by index in their list.
+    static constexpr int32_t kIconList = 120099, kIconPause = 1, kIconRecord = 2, kIconRecordPaused = 3;
+    static constexpr uint32_t kStrTitle = 129700, kStrSave = 120094, kStrIdle = 3000000611u,
+                              kStrRecording = 3000000612u, kStrPaused = 3000000617u, kStrPlaying = 3000000622u;
+    // The command that leads to the start-recording pane.
+    static constexpr uint32_t kCmdRecordScript = 3001000300u;
+    // What the save-script pane is shown with when the strip was closed while recording.
+    static constexpr int64_t kClosedWhileRecording = 200011;
+    // The red of the record picture.
+    static constexpr uint32_t kRecordRed = 0xFFFF0000u;
+
+    // What the strip shows for a script state: each button active (1),
+    // inactive (0) or as it was (-1), the caption, the record button's
+    // picture, and the light pulsing (1), out (0) or as it was (-1).
+    struct SStateLook {
+        int32_t nRecord;
+        int32_t nSave;
+        uint32_t nCaption;
+        int32_t nIcon;
+        int32_t nPulse;
+    };
+    static SStateLook LookForState(int32_t state);
+
+    CPV3ScriptRecordControls();
+    ~CPV3ScriptRecordControls() override;
+
+    // Shows the state (-1: the active script's).
+    int UpdateRecordStateIndicators(int32_t state, int redraw);
+    // Pauses a running recording and shows the save-script pane with the
+    // reason: 0, or 6 without a script to save.
+    int DoScriptSave(int64_t reason = 0);
+    int32_t ShownState() const { return m_nShownState; }
+
+protected:
+    int LocalSetup(int64_t value) override;
+    int ProcessLocalData(int id, const void* data, int64_t size, int set) override;
+    int LocalUpdatePanelStyle(CPixel tint) override;
+    int PrepareForShow(int animate, int redraw, int64_t value) override;
+    int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
+    int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+
+private:
+    int BuildContent();
+    CWidget* Find(uint32_t id) const;
+    void SetButtonActive(uint32_t id, int32_t active);
+    void ShowIcon(int32_t icon);
+
+    int32_t m_nShownState = -1;
+    CPauseLight m_PauseLight;
+};
