@@ -4,6 +4,7 @@
 #include "canvas/CXFormOverlayManager.h"
 #include "canvas/XFormOverlayGeometry.h"
 
+class CBackdrop;
 class CCanvas;
 class CImage;
 class CWidget;
@@ -80,6 +81,11 @@ public:
     // A press and its drag until the button is up; with the space bar held
     // the press is left to the canvas, which drags the view.
     int Press(gCPoint view, CWidget*& taker);
+    // A left press on the canvas's window that the widget holding the
+    // window's input (the transform pane, while it is up) hands on, at a
+    // desktop point: taken like a press on the view, and its drag run,
+    // when it lands on the overlay over its canvas's widget.
+    int PassedPress(const CBackdrop* window, gCPoint desktop, CWidget*& taker);
     // The wheel over the overlay moves it (without Control, when Control
     // zooms the view) or scales it.
     int Wheel(gCPoint view, gCPoint delta, CWidget*& taker);

@@ -79,6 +79,25 @@ int CXFormOverlay::ViewHeartbeat(const CCanvas& canvas)
     return &canvas == m_pCanvas ? Heartbeat() : 0;
 }
 
+int CXFormOverlay::PassedPress(const CBackdrop* window, gCPoint desktop, CWidget*& taker)
+{
+    CWidget* host = Host();
+    CBackdrop* backdrop = host ? host->Backdrop() : nullptr;
+    if (!Active() || !backdrop || backdrop != window)
+        return 0;
+    gCPoint at = desktop;
+    backdrop->DesktopToLocal(at);
+    // Only where a press would have reached the canvas's widget: not on a
+    // button or pane that lies over the view.
+    CWidget* under = backdrop->WidgetAtPoint(at);
+    while (under && under != host)
+        under = under->Parent();
+    if (!under)
+        return 0;
+    host->BackdropToLocal(at);
+    return Press(at, taker);
+}
+
 int CXFormOverlay::RenderOverView(const CCanvas& canvas, const gCRect& area, CImage* target)
 {
     return OnView(canvas) ? Render(area, target) : 0;

@@ -2,10 +2,12 @@
 #include "app/AppStrings.h"
 #include "base/ErrorCodes.h"
 #include "base/gRound.h"
+#include "canvas/CXFormOverlay.h"
 #include "canvas/XFormOverlaySteps.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3TextEdit.h"
 #include "ui/WidgetPlacing.h"
+#include "widgets/CBackdrop.h"
 #include <cstdlib>
 #include <string>
 
@@ -345,4 +347,20 @@ int CPV5TransformPane::LocalButtonClicked(CPV3Control* control, gCPoint*)
         return kErrNone;
     (void)gCCmdTarget::SetBackboneData(kDataStep, nullptr, step->nStep);
     return UpdateLinearValues(nullptr, 1);
+}
+
+// The pane holds the window's input while it is up; a press outside it that
+// lands on the overlay's handles or outline drags them as it would without
+// the pane. Other presses stay the pane's, which ignores them.
+int CPV5TransformPane::LocalRootMessage(void*, CWidget*, uint32_t id, void* data, uint64_t value)
+{
+    auto* overlay = dynamic_cast<CXFormOverlay*>(Overlay());
+    if (id != kMsgPressOutsideLeft || !overlay || !data || !value || !m_pRoot)
+        return kErrNone;
+    // The point comes in the pixels of the pane's frame.
+    gCPoint desktop = *reinterpret_cast<const gCPoint*>(uintptr_t(value));
+    (m_pRoot->Parent() ? m_pRoot->Parent() : m_pRoot)->LocalToDesktop(desktop);
+    CWidget* taker = nullptr;
+    const int rc = overlay->PassedPress(static_cast<const CBackdrop*>(data), desktop, taker);
+    return rc ? rc : taker ? int(kErrCompleted) : int(kErrNone);
 }

@@ -55,6 +55,7 @@ protected:
     int LocalCloseModalPane(int result) override;
     int HideAnimationComplete() override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
+    int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
 
 private:
     int BuildLinearPage(CWidget* content);

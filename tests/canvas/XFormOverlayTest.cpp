@@ -270,6 +270,36 @@ TEST_F(XFormOverlayHostTest, PressesOnTheCanvasReachTheOverlayBeforeTheTool)
     ExpectPressOver();
 }
 
+// While a pane holds the window's input it hands a press outside itself on
+// at its desktop point: the overlay drags the handle there, and leaves
+// alone a press from another window or away from the outline.
+TEST_F(XFormOverlayHostTest, APressHandedOnFromTheWindowDragsTheHandleUnderIt)
+{
+    const gCPoint corner = ViewAt(50, 40), to = ViewAt(70, 55), away = ViewAt(90, 25);
+    const auto desktop = [this](gCPoint view) {
+        m_pWidget->LocalToDesktop(view);
+        return view;
+    };
+    // The press reaches the pane, not the canvas's widget.
+    m_pWidget->SetButtonDownL(nullptr, nullptr);
+    CWidget* taker = nullptr;
+    for (const CBackdrop* window : {static_cast<const CBackdrop*>(nullptr), static_cast<const CBackdrop*>(m_pBackdrop)}) {
+        const gCPoint at = window ? away : corner;
+        Button(true, at.x + kWidgetLeft, at.y + kWidgetTop, Pen(1));
+        EXPECT_EQ(m_Overlay.PassedPress(window, desktop(at), taker), kErrNone);
+        Button(false, at.x + kWidgetLeft, at.y + kWidgetTop, Pen(1));
+        EXPECT_EQ(taker, nullptr) << (window ? "away from the outline" : "another window");
+    }
+    ThenDrag(to.x + kWidgetLeft, to.y + kWidgetTop, Pen(1));
+    ThenRelease(to.x + kWidgetLeft, to.y + kWidgetTop, Pen(1));
+    Button(true, corner.x + kWidgetLeft, corner.y + kWidgetTop, Pen(1));
+    ASSERT_EQ(m_Overlay.PassedPress(m_pBackdrop, desktop(corner), taker), kErrNone);
+    EXPECT_EQ(taker, m_pWidget);
+    EXPECT_NEAR(m_Overlay.Params().m_rScaleX, 2, 0.05) << "the corner under the press was dragged";
+    EXPECT_NEAR(Dynamic().m_Transform.m_rScaleX, 2, 0.05);
+    EXPECT_TRUE(m_aLog.empty()) << "the brush never heard the press";
+}
+
 TEST_F(XFormOverlayHostTest, WithTheSpaceBarHeldAPressOnTheOverlayIsLeftToTheCanvas)
 {
     m_pDesktop->Input().SetKey(65, 143, true);
