@@ -91,7 +91,8 @@ TEST(PerspectiveWindow, GuidesAreShownSnappedToEditedAndSaved)
         session.ParkPointer();
         ASSERT_TRUE(session.WaitUntil([&] {
             const std::vector<int> columns = GuideColumns(session.Shoot(painting), painting);
-            return !columns.empty() && columns[0] > left + 40;
+            // A busy program can rest partway through the drag's motion.
+            return !columns.empty() && columns[0] >= left + 60 - 8;
         })) << "the wall did not follow the drag";
         const Screenshot edited = session.ShootWhenStill(painting);
         edited.Save(Shot("perspective-edited"));
