@@ -200,8 +200,9 @@ class PanelModesTest : public PaneFixture {
 protected:
     std::string ExtraRecords() const override
     {
+        // The recording strip (kKeptUp) is the program's own record.
         std::string records;
-        for (int id : {4243, 4244, 4245, 129700})
+        for (int id : {4243, 4244, 4245})
             records += "record wdgt " + std::to_string(id) + " \"Probe\"\n  vsbl int 1\n  xsiz real 120\n  ysiz real 60\nend\n";
         return records;
     }
