@@ -554,10 +554,12 @@ TEST(ReplayWindow, ALayerEffectReplays)
     {
         WindowSession session;
         ASSERT_TRUE(session.Start({}, "Untitled"));
-        session.ChooseMenuItem(0, kRecordScriptItem);
+        const std::optional<WindowInfo> strip = StartRecording(session);
+        ASSERT_TRUE(strip) << "File ▸ Record Script… started no recording";
         const ScreenBox canvas = session.Canvas();
-        painting = {canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
-                    canvas.height - 2 * kPodsAside};
+        painting = AboveStrip({canvas.x + kPodsAside, canvas.y + kPodsAside, canvas.width - 2 * kPodsAside,
+                               canvas.height - 2 * kPodsAside},
+                              *strip);
         Stroke(session, 0);
         const Screenshot plain = session.ShootWhenStill(canvas);
         const std::optional<WindowInfo> pane = Opened(session, [&] {
