@@ -1,13 +1,17 @@
 // The tracing image as a user reaches it: View ▸ Load Tracing Image and the
 // chooser lay a picture over the canvas, veiled like tracing paper; View ▸
 // Toggle Trace Panel shows it in the tracing pane, whose opacity slider
-// makes the veil stronger.
+// makes the veil stronger. The pane's menu item Set No Tracing Scale puts
+// the transform overlay round the picture: a drag inside it moves the
+// picture, a corner drag scales it, and Return keeps the placement.
 #include "window/ShotKeeping.h"
+#include "window/WindowDesktop.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -43,9 +47,41 @@ std::pair<int, int> RedVeil(const Screenshot& shot)
     return {n, n ? strength / n : 0};
 }
 
+// The pane's title-bar menu button (15 down, 39 in from the right), and its
+// Set No Tracing Scale item after the two toggles and three fit modes.
+constexpr int kTitleMiddle = 15, kMenuButtonInset = 39, kFreeScaleDowns = 6;
+// How far the picture is dragged, and how far its corner is then drawn out
+// from its middle.
+constexpr int kShiftX = 80, kShiftY = 30;
+constexpr double kGrow = 1.25;
+
+// The box round the pixels showing the veiled red half, leaving out the panes.
+ScreenBox RedBox(const Screenshot& shot, const std::vector<ScreenBox>& panes)
+{
+    const ScreenBox box = shot.Box();
+    int x0 = box.x + box.width, y0 = box.y + box.height, x1 = -1, y1 = -1;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const bool covered = std::any_of(panes.begin(), panes.end(), [&](const ScreenBox& p) {
+                return x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+            });
+            if (!covered && VeiledRed(shot.Pixel(x, y)) > 0)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    return x1 < 0 ? ScreenBox{} : ScreenBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Moves a pane to the screen's left edge, clear of the picture.
+std::optional<WindowInfo> MovedAside(const WindowSession& session, const WindowInfo& pane)
+{
+    WindowDesktop::Shared()->Tool(
+        {"xdotool", "windowmove", "--sync", std::to_string(pane.id), "0", std::to_string(pane.box.y)});
+    return session.WaitForWindowSettled(pane.id);
+}
+
 } // namespace
 
-TEST(TracingWindow, ALoadedImageVeilsTheCanvasAndThePaneMakesItStronger)
+TEST(TracingWindow, ALoadedImageIsVeiledMadeStrongerAndPlacedByTheOverlay)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
@@ -66,9 +102,9 @@ TEST(TracingWindow, ALoadedImageVeilsTheCanvasAndThePaneMakesItStronger)
     KeepShot(veiled, "tracing-veiled.png");
     const auto [area, faint] = RedVeil(veiled);
 
-    const std::vector<WindowInfo> known = session.Windows();
+    std::vector<WindowInfo> known = session.Windows();
     session.ChooseMenuItem(kViewMenu, kPaneItem);
-    const std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
+    std::optional<WindowInfo> pane = session.WaitForNewSettledWindow(known);
     ASSERT_TRUE(pane) << "View ▸ Toggle Trace Panel showed no pane";
     const Screenshot shownPane = session.ShootWhenStill(pane->box);
     KeepShot(shownPane, "tracing-pane.png");
@@ -83,6 +119,55 @@ TEST(TracingWindow, ALoadedImageVeilsTheCanvasAndThePaneMakesItStronger)
     const Screenshot strong = session.ShootWhenStill(painting);
     KeepShot(strong, "tracing-stronger.png");
     EXPECT_NEAR(RedVeil(strong).first, area, area / 10) << "the picture moved";
+
+    pane = MovedAside(session, *pane);
+    ASSERT_TRUE(pane);
+    // Set No Tracing Scale: the picture at its own scale, the overlay round it
+    // and the Transform pane with it.
+    session.ClickForMenu(pane->box.x + pane->box.width - kMenuButtonInset, pane->box.y + kTitleMiddle);
+    session.MenuKey("Down", kFreeScaleDowns);
+    known = session.Windows();
+    session.Key("Return");
+    std::optional<WindowInfo> transform = session.WaitForNewSettledWindow(known);
+    ASSERT_TRUE(transform) << "Set No Tracing Scale opened no Transform pane";
+    transform = MovedAside(session, *transform);
+    ASSERT_TRUE(transform);
+    const std::vector<ScreenBox> panes{pane->box, transform->box};
+    session.ParkPointer();
+    const Screenshot free = session.ShootWhenStill(painting);
+    KeepShot(free, "tracing-free.png");
+    const ScreenBox red = RedBox(free, panes);
+    ASSERT_GT(red.width, 20) << "the free picture shows no red half";
+
+    // A drag from inside the outline moves the picture by the drag.
+    const int x0 = red.x + red.width / 2, y0 = red.y + red.height / 2;
+    session.Drag(x0, y0, x0 + kShiftX, y0 + kShiftY, 20);
+    session.ParkPointer();
+    const auto movedBy = [&](const ScreenBox& now) {
+        return std::abs(now.x - red.x - kShiftX) <= 3 && std::abs(now.y - red.y - kShiftY) <= 3 &&
+               std::abs(now.width - red.width) <= 3;
+    };
+    EXPECT_TRUE(session.WaitUntil([&] { return movedBy(RedBox(session.Shoot(painting), panes)); }))
+        << "the picture did not follow the drag: its red half is at " << RedBox(session.Shoot(painting), panes).x
+        << "," << RedBox(session.Shoot(painting), panes).y << ", was at " << red.x << "," << red.y;
+    const Screenshot movedShot = session.ShootWhenStill(painting);
+    KeepShot(movedShot, "tracing-moved.png");
+    const ScreenBox moved = RedBox(movedShot, panes);
+
+    // The bottom-right corner drawn out from the middle scales it about its middle.
+    const int mx = moved.x + moved.width, my = moved.y + moved.height / 2;
+    const int cx = moved.x + 2 * moved.width, cy = moved.y + moved.height;
+    session.Drag(cx, cy, mx + int(std::lround((cx - mx) * kGrow)), my + int(std::lround((cy - my) * kGrow)), 20);
+    session.Key("Return");
+    EXPECT_TRUE(session.WaitForWindowGone(transform->id)) << "Return did not close the Transform pane";
+    session.ParkPointer();
+    const auto grown = [&](const ScreenBox& now) {
+        return std::abs(now.width - int(std::lround(moved.width * kGrow))) <= 4 &&
+               std::abs(now.x + now.width - mx) <= 4 && std::abs(now.y + now.height / 2 - my) <= 4;
+    };
+    EXPECT_TRUE(session.WaitUntil([&] { return grown(RedBox(session.Shoot(painting), {pane->box})); }))
+        << "the corner drag did not scale the picture: its red half is "
+        << RedBox(session.Shoot(painting), {pane->box}).width << " wide, was " << moved.width;
+    KeepShot(session.ShootWhenStill(painting), "tracing-placed.png");
     EXPECT_TRUE(session.Running());
 }
-
