@@ -4,10 +4,12 @@
 #include "base/gRound.h"
 #include "canvas/CXFormOverlay.h"
 #include "canvas/XFormOverlaySteps.h"
+#include "framework/CShortcutManagerBase.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV3TextEdit.h"
 #include "ui/WidgetPlacing.h"
 #include "widgets/CBackdrop.h"
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -64,6 +66,11 @@ void MoveTo(CWidget& content, uint32_t id, float y)
         (void)w->RecalcSizePosition(0);
     }
 }
+
+// The keys the overlay acts on while the pane holds the keyboard: mirrors,
+// Control+Z, Tab, the nudging arrows and the perspective's Page Up and Down.
+constexpr uint32_t kOverlayKeys[] = {'H', 'h', 'V', 'v', 'Z', 'z', CPV3TextEdit::kKeyTab, kKeyLeft, kKeyRight,
+                                     kKeyUp, kKeyDown, kKeyPageUp, kKeyPageDown};
 
 // The backbone's overlay, else the one the canvases use.
 CXFormOverlayManager* Overlay()
@@ -363,4 +370,17 @@ int CPV5TransformPane::LocalRootMessage(void*, CWidget*, uint32_t id, void* data
     CWidget* taker = nullptr;
     const int rc = overlay->PassedPress(static_cast<const CBackdrop*>(data), desktop, taker);
     return rc ? rc : taker ? int(kErrCompleted) : int(kErrNone);
+}
+
+// The pane holds the keyboard while it is up; the overlay's own keys go on
+// to it as they would from the canvas. Return and Escape stay the pane's
+// (OK and Cancel), and a field being edited has its keys first.
+int CPV5TransformPane::LocalRootKey(void*, CWidget*, CWidget*&, uint32_t key)
+{
+    auto* overlay = dynamic_cast<CXFormOverlay*>(Overlay());
+    if (!overlay || std::find(std::begin(kOverlayKeys), std::end(kOverlayKeys), key) == std::end(kOverlayKeys))
+        return kErrNone;
+    CWidget* taker = nullptr;
+    const int rc = overlay->KeyDown(key, taker);
+    return rc ? rc : int(kErrHandled);
 }

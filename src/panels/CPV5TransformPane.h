@@ -56,6 +56,7 @@ protected:
     int HideAnimationComplete() override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
+    int LocalRootKey(void* user, CWidget* widget, CWidget*& taker, uint32_t key) override;
 
 private:
     int BuildLinearPage(CWidget* content);

@@ -1,14 +1,19 @@
 // The transform pane: the numbers its fields show and read, what a number
 // typed does to the transform (per cent, degrees, the overlay's limits),
-// the pane fitted to an object that scales alike both ways; and the
+// the pane fitted to an object that scales alike both ways, the overlay's
+// keys reaching it through the pane; and the
 // backbone's overlay: its steps and the end of a transform.
 #include "canvas/CXFormOverlay.h"
 #include "canvas/CXFormOverlayModule.h"
 #include "canvas/XFormOverlaySteps.h"
+#include "framework/CShortcutManagerBase.h"
+#include "framework/CWindowBase.h"
 #include "panels/CPV5TransformPane.h"
 #include "text/CTxEdWidget.h"
 #include "ui/CPV3TextEdit.h"
 #include "ui/UiAppTest.h"
+#include "widgets/CBackdrop.h"
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,4 +191,37 @@ TEST_F(TransformPaneTest, AnObjectThatScalesAlikeShowsOneScale)
     EXPECT_EQ(TypeAndReturn(CPV5TransformPane::kScaleX, "50"), kErrHandled);
     EXPECT_FLOAT_EQ(m_Heard.aParams.back().m_rScaleX, 0.5f);
     EXPECT_FLOAT_EQ(m_Heard.aParams.back().m_rScaleY, 0.5f) << "the height follows the width";
+}
+
+// While the pane is up it holds the window's keyboard: the overlay's own
+// keys pass through it to the overlay, others stay the pane's, and Tab
+// applies the transform, which closes the pane.
+TEST_F(TransformPaneTest, TheOverlaysKeysReachItThroughThePane)
+{
+    Open(7 | CXFormParams::kFlagMirror);
+    ASSERT_TRUE(m_Overlay.IsShown()) << "the overlay lies over the painting's view";
+    auto* window = dynamic_cast<CBackdrop*>(CAppBase::m_pMainWnd->Backdrop());
+    ASSERT_NE(window, nullptr);
+    const auto key = [&](uint32_t k) {
+        CWidget* taker = nullptr;
+        (void)window->PassKeyDown(taker, k);
+        return taker;
+    };
+    EXPECT_EQ(key(kKeyRight), m_pPane->Root());
+    EXPECT_EQ(key(kKeyDown), m_pPane->Root());
+    EXPECT_EQ(key('h'), m_pPane->Root());
+    EXPECT_EQ(key('V'), m_pPane->Root());
+    const CXFormParams& p = m_Overlay.Params();
+    EXPECT_FLOAT_EQ(p.m_ptOffset.x, 1) << "the arrow nudged the object";
+    EXPECT_FLOAT_EQ(p.m_ptOffset.y, 1);
+    EXPECT_EQ(p.m_fMirrorX, 1);
+    EXPECT_EQ(p.m_fMirrorY, 1);
+    EXPECT_EQ(key('q'), nullptr) << "a key the overlay has no use for is not taken";
+    EXPECT_EQ(m_Heard.aParams.back().m_fMirrorY, 1) << "the object heard the mirror";
+
+    (void)key(CPV3TextEdit::kKeyTab);
+    EXPECT_NE(std::find(m_Heard.aStates.begin(), m_Heard.aStates.end(), CXFormOverlayManager::kStateApply),
+              m_Heard.aStates.end());
+    EXPECT_FALSE(m_Overlay.IsAttached());
+    EXPECT_FALSE(m_pPane->Root() && m_pPane->Root()->Visible()) << "the applied transform closed the pane";
 }
