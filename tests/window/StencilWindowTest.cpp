@@ -229,7 +229,9 @@ TEST(StencilWindow, AStencilDraggedOutOfTheLibraryMasksPaint)
 
     // Out of the library onto the painting's left part, which the library leaves free.
     const int dropX = painting.x + painting.width / 5, dropY = painting.CentreY();
-    session.Drag(box.x + kFirstTileX, box.y + kFirstTileY, dropX, dropY, 30);
+    // At a hand's pace: the stencil is made as the pointer leaves the
+    // library, and motions that come before it are there go to the canvas.
+    session.Drag(box.x + kFirstTileX, box.y + kFirstTileY, dropX, dropY, 120);
     session.ParkPointer();
     // The library closes again from the menu, so that nothing stands over the painting.
     session.ChooseMenuItem(kViewMenu, kStencilPanelItem);
