@@ -155,20 +155,23 @@ TEST(FilesWindow, ADroppedPaintingOpensAndThreeDroppedImagesAskWhatTheyBecome)
         images.push_back(session.HomeFolder() + "/image-" + std::to_string(i) + ".png");
         ASSERT_TRUE(session.Shoot({canvas.x + 40 * i, canvas.y + 40, 20 + 10 * i, 30}).Save(images.back()));
     }
+    std::optional<WindowInfo> dropped;
     {
         DragSource source(session, {painting});
         ASSERT_TRUE(source.Shown()) << "the drag source did not show";
         source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
-        EXPECT_TRUE(session.WaitForWindow("dropped")) << "the dropped painting did not open";
+        dropped = session.WaitForWindow("dropped");
+        ASSERT_TRUE(dropped) << "the dropped painting did not open";
     }
-    const std::vector<WindowInfo> known = session.Windows();
+    std::vector<WindowInfo> known = session.Windows();
+    known.push_back(*dropped);
     {
         DragSource source(session, images);
         ASSERT_TRUE(source.Shown()) << "the drag source did not show";
         source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
-        const std::optional<WindowInfo> dialog = session.WaitForNewWindow(known);
-        ASSERT_TRUE(dialog) << "three dropped images brought no dialog";
-        ASSERT_TRUE(session.WaitForFocus(dialog->id));
+        // The dialog is the new window that takes the keys.
+        const std::optional<WindowInfo> dialog = session.WaitForNewFocusedWindow(known);
+        ASSERT_TRUE(dialog) << "three dropped images brought no dialog that took the keys";
         const Screenshot look = session.ShootWhenStill(dialog->box);
         Keep(look, "files-drop-dialog.png");
         EXPECT_GT(dialog->box.width, 300) << "the dialog has no room for its four choices";

@@ -252,12 +252,33 @@ std::optional<WindowInfo> WindowSession::WaitForWindow(const std::string& title)
     return found;
 }
 
+bool WindowSession::IsNew(const WindowInfo& window, const std::vector<WindowInfo>& known) const
+{
+    // The main window is never new: a busy X server may leave it out of a
+    // list of the windows taken while it was being restacked.
+    return window.id != m_Main.id &&
+           std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) { return k.id == window.id; });
+}
+
 std::optional<WindowInfo> WindowSession::WaitForNewWindow(const std::vector<WindowInfo>& known) const
 {
     std::optional<WindowInfo> found;
     WaitUntil([&] {
         for (const WindowInfo& window : Windows())
-            if (std::none_of(known.begin(), known.end(), [&](const WindowInfo& k) { return k.id == window.id; }))
+            if (IsNew(window, known))
+                found = window;
+        return found.has_value();
+    });
+    return found;
+}
+
+std::optional<WindowInfo> WindowSession::WaitForNewFocusedWindow(const std::vector<WindowInfo>& known) const
+{
+    std::optional<WindowInfo> found;
+    WaitUntil([&] {
+        const std::string active = ToolLine({"xdotool", "getactivewindow"});
+        for (const WindowInfo& window : Windows())
+            if (std::to_string(window.id) == active && IsNew(window, known))
                 found = window;
         return found.has_value();
     });

@@ -86,6 +86,9 @@ public:
     std::optional<WindowInfo> WaitForWindow(const std::string& title) const;
     // Waits until the program shows a window that is not among `known`.
     std::optional<WindowInfo> WaitForNewWindow(const std::vector<WindowInfo>& known) const;
+    // Waits until a window of the program that is not among `known` has
+    // the keyboard focus (a dialog that has come up and taken the keys).
+    std::optional<WindowInfo> WaitForNewFocusedWindow(const std::vector<WindowInfo>& known) const;
     // Waits until the window is no longer shown.
     bool WaitForWindowGone(unsigned long id) const;
     // Waits until the window has stayed in one place for a few reads (a pane
@@ -177,6 +180,8 @@ public:
 
 private:
     std::optional<WindowInfo> FindWindow(const std::string& title) const;
+    // Whether the window is neither the main window nor among `known`.
+    bool IsNew(const WindowInfo& window, const std::vector<WindowInfo>& known) const;
     void KeepFailureTraces() const;
 
     ScratchFolder m_Home;
