@@ -198,16 +198,6 @@ int CWarpDlg::ProcessOK()
     return rc;
 }
 
-int CWarpDlg::ReadRecordMap(const CWarpAdjustInfo& record)
-{
-    if (!record.m_pData || record.m_pData->Rewind() != kErrNone)
-        return kErrBadParam;
-    int rc = m_tmVectorMap.ReadData(*record.m_pData);
-    if (rc == kErrNone && (m_tmVectorMap.Width() != record.m_nMapWidth || m_tmVectorMap.Height() != record.m_nMapHeight))
-        rc = kErrBadParam;
-    // A short stream or a failed read is malformed data, not an input error.
-    return rc == kErrOutOfMemory || rc == kErrNone ? rc : int(kErrBadParam);
-}
 
 int CWarpDlg::ProcessDerivedPanelData(int id, const void* data, int64_t value, int set)
 {
@@ -223,7 +213,7 @@ int CWarpDlg::ProcessDerivedPanelData(int id, const void* data, int64_t value, i
     m_Info.m_rHardness = Limited(record.m_rHardness, 0, 1, 0.5f);
     m_Info.m_rBrushSize = Limited(record.m_rBrushSize, kMinBrush, kMinBrush + kBrushRange, 40.0f);
     m_Info.m_fAlreadyRecorded = record.m_fAlreadyRecorded;
-    int rc = ReadRecordMap(record);
+    int rc = record.ReadMap(m_tmVectorMap);
     // A malformed map leaves the layer as it was.
     if (rc == kErrNone && ActiveCanvas())
         rc = DoFinalAdjustment();

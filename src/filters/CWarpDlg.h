@@ -124,9 +124,6 @@ private:
     int MakeRestoreButton();
     // The dab outline at the point and the one drawn last, invalidated.
     void InvalidateOutlines(gCPoint point);
-    // A record's map read into the vector map: 0, 6 when malformed or of
-    // another size than the record says, 5 without memory.
-    int ReadRecordMap(const CWarpAdjustInfo& record);
     // The dab's centre in canvas pixels from a point of the preview's image.
     gCRPoint CanvasPoint(gCPoint point) const;
     // The dab's diameter at the stylus pressure (a mouse presses fully).

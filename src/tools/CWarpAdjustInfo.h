@@ -2,6 +2,9 @@
 #include <cstdint>
 
 class gCMemFile;
+struct gCRPoint;
+template <class T>
+class CTileMapBase;
 
 // The record of a committed warp, as undo and scripts keep it. The fixed
 // values are placeholders kept for the record's readers: the whole warp is
@@ -31,4 +34,9 @@ struct CWarpAdjustInfo {
     void PackParams(uint8_t (&bytes)[kParamBytes]) const;
     // The fixed fields from packed bytes; the block stays as it is.
     void UnpackParams(const uint8_t (&bytes)[kParamBytes]);
+    // Reads the block into the map. The block comes from undo files or
+    // shared scripts: it must read whole and match the record's size (else
+    // kErrBadParam, or kErrOutOfMemory), and every displacement is made
+    // finite and held within one layer's extent, where sampling keeps it.
+    int ReadMap(CTileMapBase<gCRPoint>& map) const;
 };

@@ -208,26 +208,10 @@ int CWarpTool::UnscriptWarpData(const CWarpAdjustInfo& record)
     return SetBackboneData(kIdSelectTool, &nTool, sizeof nTool);
 }
 
-// A recorded map comes from undo files or shared scripts: it must read
-// whole, match the record's size and lie within the largest canvas; every
-// displacement is kept finite and within one layer's extent.
+// A recorded map must also lie within the largest canvas.
 int CWarpTool::ReadRecordedMap(const CWarpAdjustInfo& record)
 {
-    if (!record.m_pData || record.m_nMapWidth > CCanvas::kMaxSide || record.m_nMapHeight > CCanvas::kMaxSide)
+    if (record.m_nMapWidth > CCanvas::kMaxSide || record.m_nMapHeight > CCanvas::kMaxSide)
         return kErrBadParam;
-    if (record.m_pData->Rewind() != kErrNone || m_tmVectorMap.ReadData(*record.m_pData) != kErrNone)
-        return kErrBadParam;
-    if (m_tmVectorMap.Width() != record.m_nMapWidth || m_tmVectorMap.Height() != record.m_nMapHeight)
-        return kErrBadParam;
-    for (int32_t s = 0; s < m_tmVectorMap.SlotCount(); ++s) {
-        CVectorMap::CMapTile* pTile = m_tmVectorMap.m_aTiles.m_pData[s];
-        gCRPoint* p = pTile ? pTile->Elements() : nullptr;
-        for (int32_t i = 0; p && i < CVectorMap::kTileElements; ++i) {
-            p[i].x = std::isfinite(p[i].x) ? std::clamp(p[i].x, -1.0f, 1.0f) : 0.0f;
-            p[i].y = std::isfinite(p[i].y) ? std::clamp(p[i].y, -1.0f, 1.0f) : 0.0f;
-        }
-        if (p)
-            pTile->Unlock();
-    }
-    return kErrNone;
+    return record.ReadMap(m_tmVectorMap);
 }

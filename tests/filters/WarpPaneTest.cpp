@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <random>
 #include <vector>
@@ -216,14 +217,15 @@ TEST_F(WarpPane, OKWarpsTheLayerAsOneUndoStepThatRedoes)
     EXPECT_EQ(Cells(), warped);
 }
 
-// A map stream as a record carries it, made by a map of the size.
-std::vector<uint8_t> MapStream(int32_t w, int32_t h)
+// A map stream as a record carries it, made by a map of the size whose
+// top-left element is displaced by `corner`.
+std::vector<uint8_t> MapStream(int32_t w, int32_t h, gCRPoint corner = {0.5f, 0.5f})
 {
     CWarpDlg::CVectorMap map;
     if (map.SetSize(w, h) != kErrNone)
         return {};
     if (CWarpDlg::CVectorMap::CMapTile* tile = map.GetTile(0, 0)) {
-        tile->Elements()[0] = gCRPoint{0.5f, 0.5f};
+        tile->Elements()[0] = corner;
         tile->Unlock();
     }
     gCMemFile file;
@@ -281,6 +283,28 @@ TEST_F(WarpPane, MalformedMapStreamsAreRefusedAndLeaveTheLayer)
     ASSERT_EQ(m_Pane.ProcessDerivedPanelData(int(CWarpDlg::kApplyID), &record, sizeof record, 1), kErrHandled);
     EXPECT_EQ(Cell(0, 0).m_nColour, 0xFF20A040u);
     EXPECT_EQ(Cell(1, 1), before[size_t(1 * kW + 1)]);
+}
+
+TEST_F(WarpPane, DisplacementsThatAreNoNumbersMoveNothing)
+{
+    Paint(0, 0, 10, 10, CPaintCell{0xFF20A040u, 0, 0, 0});
+    Paint(20, 20, 30, 25, CPaintCell{0xFF4020A0u, 0, 0, 0});
+    const std::vector<CPaintCell> before = Cells();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const gCRPoint corner : {gCRPoint{nan, nan}, gCRPoint{-nan, 0}, gCRPoint{inf, -inf}}) {
+        const std::vector<uint8_t> bytes = MapStream(kW, kH, corner);
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(m_Pane.PrepareCommonShow(0, 0), kErrNone);
+        gCMemFile block;
+        ASSERT_EQ(block.WriteBlock(bytes.data(), int64_t(bytes.size())), kErrNone);
+        CWarpAdjustInfo record;
+        record.m_nLayerIndex = 0;
+        record.m_nMapWidth = kW;
+        record.m_nMapHeight = kH;
+        record.m_pData = &block;
+        ASSERT_EQ(m_Pane.ProcessDerivedPanelData(int(CWarpDlg::kApplyID), &record, sizeof record, 1), kErrHandled);
+        EXPECT_EQ(Cells(), before) << corner.x << ", " << corner.y;
+    }
 }
 
 TEST_F(WarpPane, ControlsSpeakInTheirValuesAndOthersAreNotAnswered)
