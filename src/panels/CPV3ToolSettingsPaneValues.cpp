@@ -19,12 +19,12 @@
 #include "tools/CToolProperty.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3Control.h"
+#include "ui/CPV3Pod.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/IToolSettingsControl.h"
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
-#include "ui/cidPV3Commands.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include <cmath>
@@ -333,7 +333,7 @@ void CPV3ToolSettingsPane::UpdatePreset(CPV3ToolPreset* preset, int redraw, int 
     if (icon) {
         CImage* own = preset && preset->Icon() ? CopyOf(*preset->Icon()) : nullptr;
         const uint32_t shownCommand = preset && !own ? preset->ToolCommand() : command;
-        const int32_t imageID = cidPV3Commands::GetImageIDForCommand(shownCommand);
+        const int32_t imageID = CPV3ToolPod::PictureForCommand(shownCommand);
         CImage* image = own ? own : imageID > 0 ? CImage::CreateSharedFromRes(imageID) : nullptr;
         if (image && icon->SetImage(image, 0, 0) != kErrNone && own)
             delete own;
