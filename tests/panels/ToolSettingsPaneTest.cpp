@@ -108,6 +108,21 @@ private:
     using SSetting = CPV3ToolSettingsPane::SSetting;
 };
 
+// How many pixels of the widget's image are neither transparent nor white.
+int PicturePixels(CImWidget& widget)
+{
+    if (widget.DecompressImage() != kErrNone || !widget.Image())
+        return -1;
+    CImNav nav(widget.Image());
+    int count = 0;
+    for (int32_t y = 0; nav.m_fLocked && y < nav.m_nHeight; ++y)
+        for (int32_t x = 0; x < nav.m_nWidth; ++x) {
+            const uint32_t pixel = reinterpret_cast<const uint32_t*>(nav.RowAddress(y))[x];
+            count += (pixel >> 24) != 0 && (pixel & 0xFFFFFFu) != 0xFFFFFFu;
+        }
+    return count;
+}
+
 class ListToolParts : public CGradientParts {
 public:
     std::unique_ptr<CBackboneTool> NewTool(int32_t type) override
@@ -420,6 +435,9 @@ TEST_F(ToolSettingsPaneTest, ThePanelFollowsTheToolAndThePressureCommand)
     ASSERT_NE(pane.ControlForSetting(7), nullptr);
     Select(4905); // the pencil
     EXPECT_EQ(pane.ControlForSetting(7), nullptr);
+    auto* icon = dynamic_cast<CImWidget*>(pane.PresetArea()->FindByID(CPV3ToolSettingsPane::kPresetIcon));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(PicturePixels(*icon), 20) << "the preset area shows no picture of the pencil";
     auto* weight = dynamic_cast<CPV4Slider*>(pane.ControlForSetting(CToolBase::kPropWeight));
     ASSERT_NE(weight, nullptr);
     const float before = weight->Position();
