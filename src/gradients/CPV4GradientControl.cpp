@@ -65,7 +65,8 @@ CImWidget* CPV4GradientControl::Strip() const
 int CPV4GradientControl::RebuildContents(int redraw)
 {
     CImWidget* strip = Strip();
-    CImage* skin = strip ? CImage::CreateSharedFromRes(int(kFrameImage), nullptr, nullptr, m_pRoot->UIScale()) : nullptr;
+    CImage* skin =
+        strip ? CImage::CreateSharedFromRes(int(kFrameImage), nullptr, nullptr, m_pRoot->UIScale()) : nullptr;
     if (!skin)
         return kErrResourceNotFound;
     auto frame = std::make_unique<CImage>(std::max(strip->Width(), 1), std::max(strip->Height(), 1));

@@ -85,7 +85,9 @@ float MadeWidth(int32_t type)
 {
     const EWidth width = WidthOf(type);
     const float full = CPV3ToolSettingsPane::kContentWidth;
-    return width == EWidth::kFull ? full : width == EWidth::kGrid ? full - 1 : full - 2.0f * CPV3ToolSettingsPane::kSpacing;
+    if (width == EWidth::kFull)
+        return full;
+    return width == EWidth::kGrid ? full - 1 : full - 2.0f * CPV3ToolSettingsPane::kSpacing;
 }
 
 // The widget's place in the row: across the row as its type has it, centred.

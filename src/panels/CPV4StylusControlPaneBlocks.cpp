@@ -154,8 +154,8 @@ void CPV4StylusControlPane::ShowToolImage(CWidget* block, int32_t toolType, int 
     shown->SetClientColour(BodyColour(mode), 0);
     if (shown->DecompressImage() != kErrNone || shown->MakeContents() != kErrNone)
         return;
-    const int32_t picture = toolType ? CPV3ToolPod::PictureForCommand(cidPV3Commands::GetToolCommandFromToolID(toolType))
-                                     : -1;
+    const uint32_t command = cidPV3Commands::GetToolCommandFromToolID(toolType);
+    const int32_t picture = toolType ? CPV3ToolPod::PictureForCommand(command) : -1;
     CImage* icon = picture > 0 ? CImage::CreateSharedFromRes(picture, nullptr, nullptr, shown->UIScale()) : nullptr;
     if (icon)
         (void)CAlphaStretcher::StretchHiQPreserveDestAlpha(shown->Image(), icon);

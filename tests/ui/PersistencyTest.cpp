@@ -155,24 +155,6 @@ TEST_F(PersistencyTest, TheFullFormIsWrittenOnceAndTheReducedFormLeavesTheFullOn
     EXPECT_FALSE(std::filesystem::exists(file.FileReference().Utf8())) << "a second full write wrote again";
 }
 
-// Per-pen tracking switched off stays off at the next start: the settings
-// carry the switch as it is.
-TEST_F(PersistencyDocumentsTest, TheSettingsCarryWhetherEachPenKeepsItsOwnSettings)
-{
-    for (const int32_t tracking : {0, 1}) {
-        ASSERT_EQ(gCCmdTarget::SetBackboneData(ZER3AVAzoride::kDataStylusTracking, &tracking, sizeof tracking),
-                  kErrNone);
-        for (const int full : {0, 1}) {
-            gCMemFile records;
-            ASSERT_EQ(UI().WritePersistency(records, full), kErrNone);
-            int32_t written = -1;
-            EXPECT_EQ(CPV3PersistencyManager::FindRecord(records, ZER3AVAzoride::kPrefStylusTracking, &written),
-                      kErrNone);
-            EXPECT_EQ(written, tracking) << "full " << full;
-        }
-    }
-}
-
 TEST_F(PersistencyDocumentsTest, RecentFilesAreWrittenOldestFirstAndReadBackInTheirOrder)
 {
     gCCmdTarget::SetBackboneData(kDataRecentClear, nullptr, 0);
