@@ -14,6 +14,7 @@
 #include "menus/CPV2CursorManager.h"
 #include "menus/CPV3ShortcutManager.h"
 #include "framework/PictovaAppDelegate.h"
+#include "gradients/CGradientControlMaker.h"
 #include "gradients/CGradientPanesFactory.h"
 #include "gradients/CGradientParts.h"
 #include "gradients/CPV3PrefStyleEntry.h"
@@ -26,6 +27,7 @@
 #include "platform/PlatformStartupTrace.h"
 #include "richlayers/CLayerEffectManager.h"
 #include "guides/CDrawingAids.h"
+#include "guides/CGridControlMaker.h"
 #include "guides/CGuidePanesFactory.h"
 #include "stencils/CStencilPanesFactory.h"
 #include "guides/CPV4Workbench.h"
@@ -109,6 +111,9 @@ int main(int argc, char** argv) {
     static CTracingPanesFactory tracingPanes(toolboxPanes);
     static CStencilPanesFactory stencilPanes(tracingPanes);
     ZER3AVAzoride::SetPanelFactory(&stencilPanes);
+    // The tool settings panel shows choice grids and the fill's gradient strip.
+    CGridControlMaker::InstallLayer();
+    CGradientControlMaker::InstallLayer();
     // Commands chosen in the panes' popup menus run as the manager's commands.
     static CPV5CommandHost commandHost;
     CUICommandHost::Install(&commandHost);

@@ -7,6 +7,7 @@
 #include "gradients/CPV4GradientCollectionPane.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
+#include "raster/CTiler.h"
 #include "text/CTextList.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV4AddToCategorySetup.h"
@@ -16,6 +17,7 @@
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "widgets/CImWidget.h"
+#include <algorithm>
 
 namespace {
 
@@ -51,23 +53,63 @@ int CPV4GradientControl::LocalSetup(int64_t)
         if (button->SetupRoot(menu, this, kStrMenuCaption, int32_t(kMenuButton)) == kErrNone)
             m_pMenuButton = std::move(button);
     }
+    (void)RebuildContents(0);
     return kErrNone;
+}
+
+CImWidget* CPV4GradientControl::Strip() const
+{
+    return m_pRoot ? dynamic_cast<CImWidget*>(m_pRoot->FindByID(kStrip)) : nullptr;
+}
+
+int CPV4GradientControl::RebuildContents(int redraw)
+{
+    CImWidget* strip = Strip();
+    CImage* skin =
+        strip ? CImage::CreateSharedFromRes(int(kFrameImage), nullptr, nullptr, m_pRoot->UIScale()) : nullptr;
+    if (!skin)
+        return kErrResourceNotFound;
+    auto frame = std::make_unique<CImage>(std::max(strip->Width(), 1), std::max(strip->Height(), 1));
+    if (!frame->IsValid() || CTiler::ConstructFromCorners(frame.get(), skin, 0) != kErrNone ||
+        strip->SetImage(frame.get(), 0, 0) != kErrNone)
+        return kErrCreateObject;
+    frame.release();
+    (void)strip->CompressImage();
+    return strip->AlphaChanged(redraw);
 }
 
 int CPV4GradientControl::RenderGradient(const CGradientManager::CPVGradient* gradient, int reverse, int redraw)
 {
     if (!gradient)
         return kErrBadParam;
-    auto* strip = m_pRoot ? dynamic_cast<CImWidget*>(m_pRoot->FindByID(kStrip)) : nullptr;
+    CImWidget* strip = Strip();
     CImage* image = strip ? strip->Image() : nullptr;
-    if (!image || !image->IsValid() || (image->IsCompressed() && image->Decompress() != kErrNone))
+    if (!image || !image->IsValid() || strip->DecompressImage() != kErrNone)
         return kErrCreateObject;
-    CImNav nav(image);
-    if (!nav.m_fLocked)
-        return kErrCreateObject;
-    (void)gradient->RenderProxy(nav, reverse, 1, 1);
+    {
+        CImNav nav(image);
+        if (!nav.m_fLocked)
+            return kErrCreateObject;
+        (void)gradient->RenderProxy(nav, reverse, 1, 1);
+    }
+    (void)strip->CompressImage();
     strip->InvalidateClient(redraw);
     return kErrNone;
+}
+
+int CPV4GradientControl::SetActive(int active, int apply, int redraw)
+{
+    return ApplyActive(active, apply, redraw, kLookDimmed | kLookLocked);
+}
+
+int CPV4GradientControl::UpdateCustomColourItems(CPixel colour, int redraw)
+{
+    return m_pMenuButton ? m_pMenuButton->UpdateCustomColourItems(colour, redraw) : int(kErrNone);
+}
+
+int CPV4GradientControl::LocalUpdateControlForLightingStyle(int style)
+{
+    return m_pMenuButton ? m_pMenuButton->UpdateControlForLightingStyle(style, 0) : int(kErrNone);
 }
 
 int CPV4GradientControl::RunCommand(uint32_t command, int64_t value)

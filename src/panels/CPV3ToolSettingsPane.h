@@ -11,6 +11,7 @@ class CPV3ToolPreset;
 class CToolBase;
 class CToolProperty;
 class CWidget;
+class IToolSettingsControl;
 
 // The current tool's settings as one column of live controls, under a
 // preset area that names the tool preset in use. The panel keeps no list
@@ -68,7 +69,9 @@ public:
     // The tool types the panel treats apart.
     static constexpr int32_t kToolStickerSpray = 4920, kToolFill = 4921;
     // The fill tool's settings that the previews follow.
-    static constexpr uint32_t kPropBorderColour = 150188u, kPropTexture = 150166u;
+    static constexpr uint32_t kPropBorderColour = 150188u, kPropTexture = 150166u, kPropFillMode = 150150u,
+                              kPropGradient = 150153u, kPropReverse = 150157u;
+    static constexpr float kFillModeGradient = 1.0f;
     // The buttons with a meaning of their own and the commands they run.
     static constexpr uint32_t kPropResetTool = 3000000065u, kPropFont = 3000000084u, kPropVariants = 3000000098u,
                               kPropShadow = 3000000099u, kPropBrushDesigner = 3000000663u;
@@ -106,7 +109,8 @@ public:
     // Every control of the setting shows the value / the colour.
     void UpdatePropertyControl(const SSetting& setting, int redraw);
     void UpdatePropertyColourControl(const SColourSetting& setting, int redraw);
-    // The fill tool's border colour and texture title follow the tool.
+    // The fill tool's border colour, texture and gradient previews follow
+    // the tool (the gradient while it fills with one).
     void UpdateGradientTextureProxy(int redraw);
     // The preset area names the preset (null: none, or the tool's selected
     // one when looked up) for the current tool (a tool given must be it).
@@ -143,6 +147,8 @@ private:
     CWidget* NewRow(int32_t type);
     CWidget* MakeControlWidget(CWidget* row, CToolProperty& property);
     std::unique_ptr<CPV2Control> NewControl(const CToolProperty& property) const;
+    static const IToolSettingsControl* MakerOf(int32_t type);
+    int SetupControl(CPV2Control& control, CWidget* widget, const CToolProperty& property, int32_t entries);
     void ShowFirstValue(CPV2Control& control, int32_t type);
     void LinkSliders();
     void FinishBuild(int32_t toolType, int redraw);
@@ -155,6 +161,7 @@ private:
     int ControlColourChanged(const void* sender, const CPixel* colour);
     int PickerNotice(int id, const void* sender);
     int SetSetting(uint32_t setting, float value);
+    void ShowGradient(CPV2Control& control);
     int ShowShadowSettings();
     int PopPresetMenu(CPV3Control* control, int moveUp);
     bool Mine(const CPV2Control* control) const { return IndexOf(control) >= 0; }

@@ -18,6 +18,7 @@
 #include "ui/CPV5FillBorderSampleControl.h"
 #include "ui/CPV5SampleControl.h"
 #include "ui/CPV6AngleSlider.h"
+#include "ui/IToolSettingsControl.h"
 #include "ui/WidgetPlacing.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CCoWidget.h"
@@ -77,6 +78,16 @@ EWidth WidthOf(int32_t type)
     default:
         return EWidth::kInset;
     }
+}
+
+// The width a control's widget is made at before the row fits it.
+float MadeWidth(int32_t type)
+{
+    const EWidth width = WidthOf(type);
+    const float full = CPV3ToolSettingsPane::kContentWidth;
+    if (width == EWidth::kFull)
+        return full;
+    return width == EWidth::kGrid ? full - 1 : full - 2.0f * CPV3ToolSettingsPane::kSpacing;
 }
 
 // The widget's place in the row: across the row as its type has it, centred.
@@ -200,7 +211,9 @@ int32_t CPV3ToolSettingsPane::ChoiceCount(int32_t listID) const
 CWidget* CPV3ToolSettingsPane::CreateControl(CToolProperty& property)
 {
     const int32_t type = property.m_nType;
-    if ((type == Ctl::kCtlChoiceGrid || type == Ctl::kCtlTabs) && ChoiceCount(property.m_nParam2) > kMostGridEntries) {
+    const bool choices = type == Ctl::kCtlChoiceGrid || type == Ctl::kCtlTabs;
+    const int32_t entries = choices ? ChoiceCount(property.m_nParam2) : 0;
+    if (entries > kMostGridEntries) {
         property.m_nType = Ctl::kCtlPopup;
         return CreateControl(property);
     }
@@ -211,10 +224,8 @@ CWidget* CPV3ToolSettingsPane::CreateControl(CToolProperty& property)
     CBackdrop* backdrop = Root() ? Root()->Backdrop() : nullptr;
     if (backdrop)
         backdrop->SetRedrawPrevented(1);
-    SSetupRecords records;
     CWidget* widget = MakeControlWidget(row, property);
-    const int64_t data = widget ? SetupData(property, records) : 0;
-    const bool made = widget && control->SetupRoot(widget, this, data, property.m_nId) == kErrNone;
+    const bool made = widget && SetupControl(*control, widget, property, entries) == kErrNone;
     if (backdrop)
         backdrop->SetRedrawPrevented(0);
     if (!made) {
@@ -230,8 +241,23 @@ CWidget* CPV3ToolSettingsPane::CreateControl(CToolProperty& property)
     return widget;
 }
 
-// The control of the type; null for the types that show nothing here (the
-// choice grid and the gradient preview are not made in this panel).
+// A control of a type the panel does not make itself comes from the maker
+// that a higher part of the program installed for it.
+const IToolSettingsControl* CPV3ToolSettingsPane::MakerOf(int32_t type)
+{
+    return type == Ctl::kCtlChoiceGrid || type == Ctl::kCtlGradient ? IToolSettingsControl::Installed(type) : nullptr;
+}
+
+int CPV3ToolSettingsPane::SetupControl(CPV2Control& control, CWidget* widget, const CToolProperty& property,
+                                       int32_t entries)
+{
+    if (const IToolSettingsControl* maker = MakerOf(property.m_nType))
+        return maker->Setup(control, widget, this, property, entries);
+    SSetupRecords records;
+    return control.SetupRoot(widget, this, SetupData(property, records), property.m_nId);
+}
+
+// The control of the type; null for the types that show nothing here.
 std::unique_ptr<CPV2Control> CPV3ToolSettingsPane::NewControl(const CToolProperty& property) const
 {
     switch (property.m_nType) {
@@ -248,7 +274,10 @@ std::unique_ptr<CPV2Control> CPV3ToolSettingsPane::NewControl(const CToolPropert
     case Ctl::kCtlSeparator: return std::make_unique<CPV3Control>(0);
     case Ctl::kCtlSample: return std::make_unique<CPV5SampleControl>();
     case Ctl::kCtlBorderSample: return std::make_unique<CPV5FillBorderSampleControl>();
-    default: return nullptr;
+    default: {
+        const IToolSettingsControl* maker = MakerOf(property.m_nType);
+        return maker ? maker->NewControl() : nullptr;
+    }
     }
 }
 
@@ -304,8 +333,13 @@ CWidget* CPV3ToolSettingsPane::MakeControlWidget(CWidget* row, CToolProperty& pr
                    ? widget
                    : nullptr;
     }
-    default:
-        return nullptr;
+    default: {
+        const IToolSettingsControl* maker = MakerOf(type);
+        CWidget* widget = maker ? maker->MakeWidget(row, MadeWidth(type)) : nullptr;
+        if (widget)
+            Fit(widget, type, float(widget->Positioner().m_rHeight));
+        return widget;
+    }
     }
 }
 

@@ -16,13 +16,15 @@
 #include "raster/CImage.h"
 #include "text/CTxWidget.h"
 #include "tools/CToolBase.h"
+#include "tools/CToolProperty.h"
 #include "ui/CPV2Control.h"
 #include "ui/CPV3Control.h"
+#include "ui/CPV3Pod.h"
 #include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
+#include "ui/IToolSettingsControl.h"
 #include "ui/CommandSupport.h"
 #include "ui/WidgetPlacing.h"
-#include "ui/cidPV3Commands.h"
 #include "widgets/CCoWidget.h"
 #include "widgets/CImWidget.h"
 #include <cmath>
@@ -83,8 +85,11 @@ int CPV3ToolSettingsPane::ControlValueChanged(const void* sender, const float* v
         return kErrNone;
     if (!value || !std::isfinite(*value))
         return kErrHandled;
-    if (const int rc = SetSetting(uint32_t(control->ControlID()), *value))
+    const auto setting = uint32_t(control->ControlID());
+    if (const int rc = SetSetting(setting, *value))
         return rc;
+    if (setting == kPropReverse)
+        UpdateGradientTextureProxy(0);
     (void)SetBackboneData(kDataUserChanged, nullptr, 0);
     if (Content())
         Content()->PassRedraw();
@@ -124,6 +129,8 @@ void CPV3ToolSettingsPane::UpdatePropertyControl(const SSetting& setting, int re
     for (size_t i = 0; i < m_aRowControls.size(); ++i)
         if (CPV2Control* control = m_aRowControls[i].get(); control && uint32_t(control->ControlID()) == setting.nId)
             (void)control->ProcessData(kDataValue, this, int64_t(intptr_t(&value)), 1);
+    if (setting.nId == kPropReverse)
+        UpdateGradientTextureProxy(0);
     if (redraw && Content())
         Content()->PassRedraw();
 }
@@ -161,10 +168,25 @@ void CPV3ToolSettingsPane::UpdateGradientTextureProxy(int redraw)
             } else {
                 (void)picker->SetTitle(AppString(150950u) + TextOf(u"..."), 0);
             }
+        } else if (id == kPropGradient) {
+            ShowGradient(*control);
         }
     }
     if (redraw && Content())
         Content()->PassRedraw();
+}
+
+// The strip shows the current gradient while the fill fills with one, the
+// way round the fill's reverse setting has it.
+void CPV3ToolSettingsPane::ShowGradient(CPV2Control& control)
+{
+    const IToolSettingsControl* maker = IToolSettingsControl::Installed(CToolProperty::kCtlGradient);
+    SSetting mode{kPropFillMode, 0}, reverse{kPropReverse, 0};
+    if (!maker || GetBackboneData(kDataSetting, &mode, int64_t(sizeof mode)) != kErrNone ||
+        mode.rValue != kFillModeGradient)
+        return;
+    (void)GetBackboneData(kDataSetting, &reverse, int64_t(sizeof reverse));
+    (void)maker->ShowCurrentGradient(control, reverse.rValue != 0 ? 1 : 0, 0);
 }
 
 // --- Buttons --------------------------------------------------------------------
@@ -311,7 +333,7 @@ void CPV3ToolSettingsPane::UpdatePreset(CPV3ToolPreset* preset, int redraw, int 
     if (icon) {
         CImage* own = preset && preset->Icon() ? CopyOf(*preset->Icon()) : nullptr;
         const uint32_t shownCommand = preset && !own ? preset->ToolCommand() : command;
-        const int32_t imageID = cidPV3Commands::GetImageIDForCommand(shownCommand);
+        const int32_t imageID = CPV3ToolPod::PictureForCommand(shownCommand);
         CImage* image = own ? own : imageID > 0 ? CImage::CreateSharedFromRes(imageID) : nullptr;
         if (image && icon->SetImage(image, 0, 0) != kErrNone && own)
             delete own;

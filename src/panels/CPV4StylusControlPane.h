@@ -88,6 +88,8 @@ private:
     CWidget* MakeBlock(CStylusEntry& entry);
     int UpdateBlockContents(const CStylusEntry* entry, int redraw);
     void UpdateBlockForLightingMode(CWidget* block, int mode);
+    void ShowToolImage(CWidget* block, int32_t toolType, int mode);
+    static CPixel BodyColour(int mode);
     int UpdateTrackStylusState(int redraw);
     int HighlightStylusBlock(uint64_t stylusID, int redraw);
     int RemoveItemByStylusUID(uint64_t stylusID, int redraw);

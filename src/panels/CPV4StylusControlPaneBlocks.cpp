@@ -5,12 +5,17 @@
 #include "app/AppStrings.h"
 #include "app/CStylusState.h"
 #include "base/ErrorCodes.h"
+#include "raster/CAlphaStretcher.h"
+#include "raster/CImage.h"
 #include "raster/CLayerMix.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV3Pod.h"
 #include "ui/CPV3PushButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/WidgetPlacing.h"
+#include "ui/cidPV3Commands.h"
 #include "widgets/CCoWidget.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CWidgetEffectFill.h"
 #include <memory>
 
@@ -18,6 +23,7 @@ namespace {
 
 // The parts of a block, in interface units.
 constexpr float kHeaderHeight = 26, kBodyHeight = 42, kButtonSide = 18, kMargin = 4, kTextSize = 13;
+constexpr float kImageSide = 32;
 constexpr float kMinTextSize = 10, kKindWidth = 90;
 constexpr uint32_t kStrNoTool = 151181;
 // The highlight's two fills and their strengths for the pen in use.
@@ -81,11 +87,14 @@ CWidget* CPV4StylusControlPane::MakeBlock(CStylusEntry& entry)
         PlaceGlyphButton(header, kMenuButton, 0, u"\u2026", buttonsX + kButtonSide + kMargin,
                          (kHeaderHeight - kButtonSide) / 2);
     CWidget* tool = made ? PlaceWidget<CWidget>(body, kToolArea, 0, 0, width, kBodyHeight) : nullptr;
-    CWidget* lines = tool ? PlaceWidget<CWidget>(tool, kToolLines, kMargin, 0, width - 2 * kMargin, kBodyHeight) : nullptr;
+    const float linesX = 2 * kMargin + kImageSide, linesWidth = width - linesX - kMargin;
+    CWidget* image = tool ? PlaceWidget<CImWidget>(tool, kToolImage, kMargin, (kBodyHeight - kImageSide) / 2,
+                                                   kImageSide, kImageSide)
+                          : nullptr;
+    CWidget* lines = image ? PlaceWidget<CWidget>(tool, kToolLines, linesX, 0, linesWidth, kBodyHeight) : nullptr;
     CWidget* notice = lines ? PlaceWidget<CWidget>(body, kNoTool, 0, 0, width, kBodyHeight) : nullptr;
-    if (!notice || !PlaceTextLabel(lines, kLineA, gCString(), 0, 1, width - 2 * kMargin, kBodyHeight / 2 - 1, kTextSize) ||
-        !PlaceTextLabel(lines, kLineB, gCString(), 0, kBodyHeight / 2, width - 2 * kMargin, kBodyHeight / 2 - 1,
-                        kTextSize) ||
+    if (!notice || !PlaceTextLabel(lines, kLineA, gCString(), 0, 1, linesWidth, kBodyHeight / 2 - 1, kTextSize) ||
+        !PlaceTextLabel(lines, kLineB, gCString(), 0, kBodyHeight / 2, linesWidth, kBodyHeight / 2 - 1, kTextSize) ||
         !PlaceTextLabel(notice, 0, AppString(kStrNoTool), kMargin, 0, width - 2 * kMargin, kBodyHeight, kTextSize) ||
         !AddHighlight(header) || !AddHighlight(body)) {
         if (block)
@@ -130,19 +139,45 @@ int CPV4StylusControlPane::UpdateBlockContents(const CStylusEntry* entry, int re
         SetLine(Label(lines, kLineA), ToolText(*state));
         SetLine(Label(lines, kLineB), PresetText(*state));
     }
+    ShowToolImage(block, state->m_nToolType, LightingModeApplied());
     if (redraw)
         block->InvalidateTotal(1);
     return kErrNone;
+}
+
+// The stored tool's picture on the body's colour (nothing for no tool).
+void CPV4StylusControlPane::ShowToolImage(CWidget* block, int32_t toolType, int mode)
+{
+    auto* shown = dynamic_cast<CImWidget*>(block->FindByID(kToolImage));
+    if (!shown || !shown->Image())
+        return;
+    shown->SetClientColour(BodyColour(mode), 0);
+    if (shown->DecompressImage() != kErrNone || shown->MakeContents() != kErrNone)
+        return;
+    const uint32_t command = cidPV3Commands::GetToolCommandFromToolID(toolType);
+    const int32_t picture = toolType ? CPV3ToolPod::PictureForCommand(command) : -1;
+    CImage* icon = picture > 0 ? CImage::CreateSharedFromRes(picture, nullptr, nullptr, shown->UIScale()) : nullptr;
+    if (icon)
+        (void)CAlphaStretcher::StretchHiQPreserveDestAlpha(shown->Image(), icon);
+    shown->InvalidateClient(0);
+}
+
+CPixel CPV4StylusControlPane::BodyColour(int mode)
+{
+    return CPixel(mode ? 0xFF303030u : 0xFFFFFFFFu);
 }
 
 void CPV4StylusControlPane::UpdateBlockForLightingMode(CWidget* block, int mode)
 {
     if (!block)
         return;
-    const bool dark = mode != 0;
     for (uint32_t id : {uint32_t(kHeader), uint32_t(kBody)})
         if (auto* part = dynamic_cast<CCoWidget*>(block->FindByID(id)))
-            part->SetClientColour(CPixel(dark ? 0xFF303030u : 0xFFFFFFFFu), 0);
+            part->SetClientColour(BodyColour(mode), 0);
+    // A block being made shows its picture once it is filled.
+    const CStylusEntry* entry = EntryByUID(uint32_t(block->GetUserData(0)));
+    if (const CStylusState* state = entry ? StateOf(entry->nStylusID) : nullptr)
+        ShowToolImage(block, state->m_nToolType, mode);
     for (uint32_t holder : {uint32_t(kRename), uint32_t(kToolLines), uint32_t(kNoTool)}) {
         CWidget* within = block->FindByID(holder);
         for (int i = 0; within && i < within->ChildCount(); ++i)

@@ -101,6 +101,13 @@ int32_t CPV3ToolPod::ImageForToolCommand(int64_t command)
     return index >= 0 && index < int64_t(std::size(kImages)) ? kImages[index] : -1;
 }
 
+int32_t CPV3ToolPod::PictureForCommand(uint32_t command)
+{
+    // The command table names no images of its own.
+    const int32_t image = cidPV3Commands::GetImageIDForCommand(command);
+    return image > 0 ? image : ImageForToolCommand(int64_t(command));
+}
+
 int CPV3ToolPod::UpdateToolImage(int64_t command, int redraw)
 {
     auto* picture = Child<CImWidget>(m_pRoot, kPictureChild);

@@ -49,6 +49,9 @@ public:
     int UpdateToolSize(float size, int redraw);
     // The picture's resource id for the tool command, -1 for none.
     static int32_t ImageForToolCommand(int64_t command);
+    // The image that stands for a command in the panes: the command table's
+    // image, or else the pod's picture of its tool; -1 or 0 for none.
+    static int32_t PictureForCommand(uint32_t command);
     // size × 100 rounded half away from zero, at least 1, and "%".
     static gCString SizeText(float size);
     // Whether the current tool has a size (1 when the backbone does not say).

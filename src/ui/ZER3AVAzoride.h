@@ -56,6 +56,8 @@ public:
     static constexpr uint32_t kPrefInterfaceSounds = 0xFF003013;   // flag, 1 when missing
     static constexpr uint32_t kPrefAgreementAccepted = 0xFF003EA8; // flag
     static constexpr uint32_t kPrefStylusTracking = 0xFF004503;    // flag, 1 when missing
+    // Backbone data: whether each pen keeps settings of its own (an int32).
+    static constexpr int kDataStylusTracking = int(0xFF0011BA);
     static constexpr uint32_t kPrefUIMode = 0xFF003F95;            // four-character code
     static constexpr uint32_t kPrefLightingMode = 0xFF003F96;
     static constexpr uint32_t kPrefOwnScale = 0xFF003F94;          // flag: 0 uses kPrefUIScale

@@ -119,6 +119,9 @@ int ZER3AVAzoride::WritePersistency(gCStream& records, int full) const
     int32_t tool = kDefaultStartTool;
     if (const int rc = commands::GetRecord(kDataCurrentTool, tool))
         return rc;
+    // Whether each pen keeps its own settings, read back at the next start.
+    int32_t tracking = 1;
+    (void)commands::GetRecord(kDataStylusTracking, tracking);
     const SInt values[] = {
         {kRecSounds, m_fInterfaceSounds, true},
         {kRecAnimate, m_fAnimatePanes, true},
@@ -137,6 +140,7 @@ int ZER3AVAzoride::WritePersistency(gCStream& records, int full) const
         {kPrefAgreementAccepted, m_fAgreementAccepted, true},
         {kPrefUIMode, int32_t(m_nUIMode), false},
         {kPrefLightingMode, m_nLightingMode, false},
+        {kPrefStylusTracking, tracking ? 1 : 0, false},
         {kRecLargeThumbs, m_fLargeLayerThumbs, false},
         {CPV3MenuManager::kPrefMenuBarMenus, CPV3MenuManager::ShowMenuBarMenus(), true},
     };

@@ -27,9 +27,6 @@
 
 namespace {
 
-// Backbone data: whether each pen keeps settings of its own (an int32).
-constexpr int kDataStylusTracking = int(0xFF0011BA);
-
 CHFMApp* App()
 {
     return dynamic_cast<CHFMApp*>(CAppBase::m_pApp);

@@ -5,12 +5,14 @@
 #include "app/CStylusState.h"
 #include "panels/CPV4StylusControlPane.h"
 #include "panels/CPV4StylusPropertyPane.h"
+#include "raster/CImNav.h"
 #include "support/HeadlessClicks.h"
 #include "text/CTxWidget.h"
 #include "tools/CToolBase.h"
 #include "ui/CPV4ToggleControl.h"
 #include "ui/UIUnits.h"
 #include "ui/UiAppTest.h"
+#include "widgets/CImWidget.h"
 #include "widgets/CPaletteWindow.h"
 #include <algorithm>
 #include <vector>
@@ -64,6 +66,20 @@ protected:
 
     CToolBase* m_pTool = nullptr;
 };
+
+// How many pixels of the block's tool picture are not the body's white.
+int PicturePixels(CWidget* block)
+{
+    auto* picture = dynamic_cast<CImWidget*>(block->FindByID(CPV4StylusControlPane::kToolImage));
+    if (!picture || picture->DecompressImage() != kErrNone || !picture->Image())
+        return -1;
+    CImNav nav(picture->Image());
+    int count = 0;
+    for (int32_t y = 0; nav.m_fLocked && y < nav.m_nHeight; ++y)
+        for (int32_t x = 0; x < nav.m_nWidth; ++x)
+            count += reinterpret_cast<const uint32_t*>(nav.RowAddress(y))[x] != 0xFFFFFFFFu;
+    return count;
+}
 
 gCString LabelText(CWidget* within, uint32_t holder, uint32_t id)
 {
@@ -262,12 +278,14 @@ TEST_F(StylusPanesTest, TheTitleBarClearKeepsEveryPen)
     CPV4StylusControlPane::CStylusEntry* entry = pane.EntryByStylusUID(second);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->pBlock->FindByID(CPV4StylusControlPane::kToolArea)->Visible());
+    EXPECT_GT(PicturePixels(entry->pBlock), 40) << "the stored oil brush's picture shows";
     ASSERT_EQ(pane.TitleMenuChoice(CPV4StylusControlPane::kItemClear), kErrNone);
     ASSERT_EQ(pane.Entries().size(), 2u);
     EXPECT_EQ(State(second)->m_nToolType, 0);
     entry = pane.EntryByStylusUID(second);
     EXPECT_FALSE(entry->pBlock->FindByID(CPV4StylusControlPane::kToolArea)->Visible());
     EXPECT_TRUE(entry->pBlock->FindByID(CPV4StylusControlPane::kNoTool)->Visible());
+    EXPECT_EQ(PicturePixels(entry->pBlock), 0);
 }
 
 // Tracking off hides the list at height 0; on again, the blocks come back.

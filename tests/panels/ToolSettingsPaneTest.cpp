@@ -5,17 +5,32 @@
 #include "app/CPV3ShadowEditSetup.h"
 #include "base/gCFRef.h"
 #include "collections/CPV3ToolPreset.h"
+#include "gradients/CGradientControlMaker.h"
+#include "gradients/CGradientManager.h"
+#include "gradients/CGradientPanesFactory.h"
+#include "gradients/CGradientParts.h"
+#include "gradients/CPV4GradientControl.h"
+#include "guides/CGridControlMaker.h"
+#include "guides/CPV5GridControl.h"
 #include "panels/CPV3StickerSheetListControl.h"
 #include "panels/CPV3ToolSettingsPane.h"
+#include "panels/FriendsMenu.h"
 #include "panels/StickerLibraryApp.h"
+#include "raster/CImNav.h"
+#include "support/HeadlessClicks.h"
 #include "support/TestStrings.h"
+#include "text/CTextList.h"
 #include "tools/CToolBase.h"
 #include "tools/CToolProperty.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4TabControl.h"
+#include "ui/IToolSettingsControl.h"
+#include "widgets/CImWidget.h"
+#include "widgets/CPaletteWindow.h"
 #include "widgets/CWidget.h"
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -25,8 +40,9 @@ using Ctl = CToolProperty;
 // The tool type the test's own tool takes the place of.
 constexpr int32_t kListToolType = 4915;
 // Text lists of the program with 7 and 6 entries (the colour picker types
-// and the perspective tool's modes).
-constexpr int32_t kSevenEntries = 100009, kSixEntries = 155216;
+// and the perspective tool's modes), and an image list for a grid (whose
+// images the program does without).
+constexpr int32_t kSevenEntries = 100009, kSixEntries = 155216, kIcons = 155215;
 constexpr int kDataSelectTool = int(0xFF000039);
 constexpr int kDataUserChanged = int(0xFF00105C);
 constexpr uint32_t kCmdPressureUp = 3001000084u;
@@ -37,6 +53,7 @@ struct SRow {
     int32_t nId;
     int32_t nType;
     int32_t p2 = -1;
+    int32_t p3 = -1;
 };
 
 // A tool whose property list the test writes; it keeps every setting it is
@@ -58,7 +75,7 @@ public:
     int GetPropertyList(gCArray<CToolProperty*>* list) const override
     {
         for (const SRow& row : m_fSwitched ? s_aSwitched : s_aRows)
-            (void)AddPropertyToList(list, row.nId, row.nType, -1, row.p2, -1);
+            (void)AddPropertyToList(list, row.nId, row.nType, -1, row.p2, row.p3);
         return kErrNone;
     }
     int ProcessData(int id, const void* data, int64_t size, int set) override
@@ -91,11 +108,26 @@ private:
     using SSetting = CPV3ToolSettingsPane::SSetting;
 };
 
-class ListToolParts : public CStickerParts {
+// How many pixels of the widget's image are neither transparent nor white.
+int PicturePixels(CImWidget& widget)
+{
+    if (widget.DecompressImage() != kErrNone || !widget.Image())
+        return -1;
+    CImNav nav(widget.Image());
+    int count = 0;
+    for (int32_t y = 0; nav.m_fLocked && y < nav.m_nHeight; ++y)
+        for (int32_t x = 0; x < nav.m_nWidth; ++x) {
+            const uint32_t pixel = reinterpret_cast<const uint32_t*>(nav.RowAddress(y))[x];
+            count += (pixel >> 24) != 0 && (pixel & 0xFFFFFFu) != 0xFFFFFFu;
+        }
+    return count;
+}
+
+class ListToolParts : public CGradientParts {
 public:
     std::unique_ptr<CBackboneTool> NewTool(int32_t type) override
     {
-        return type == kListToolType ? std::make_unique<CListTool>(type) : CStickerParts::NewTool(type);
+        return type == kListToolType ? std::make_unique<CListTool>(type) : CGradientParts::NewTool(type);
     }
 };
 
@@ -122,7 +154,9 @@ protected:
         CListTool::s_aRows.clear();
         CListTool::s_aSwitched.clear();
         CHFMApp::SetUIMaker(&ZER3AVAzoride::Make);
-        ZER3AVAzoride::SetPanelFactory(&m_Factory);
+        ZER3AVAzoride::SetPanelFactory(&m_Panes);
+        CGridControlMaker::InstallLayer();
+        CGradientControlMaker::InstallLayer();
         platform::PlatformBackend::Select(std::make_unique<platform::HeadlessBackend>());
         m_App.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
         ASSERT_EQ(m_App.MacMain(gCString()), kErrNone);
@@ -136,8 +170,14 @@ protected:
         m_App.DoSystemQuit();
         CHFMApp::SetUIMaker(nullptr);
         ZER3AVAzoride::SetPanelFactory(nullptr);
+        IToolSettingsControl::Install(CToolProperty::kCtlChoiceGrid, nullptr);
+        IToolSettingsControl::Install(CToolProperty::kCtlGradient, nullptr);
     }
     void Select(int32_t type) { gCCmdTarget::SetBackboneData(kDataSelectTool, &type, sizeof type); }
+    static platform::HeadlessBackend& Desktop()
+    {
+        return static_cast<platform::HeadlessBackend&>(platform::PlatformBackend::Get());
+    }
     // The panel shown for the test's tool with these rows.
     CPV3ToolSettingsPane& ShowFor(std::vector<SRow> rows)
     {
@@ -178,6 +218,7 @@ protected:
     }
 
     CAllPanesFactory m_Factory;
+    CGradientPanesFactory m_Panes{m_Factory};
     ScratchUserFolders m_Folders;
     App m_App;
     CDocumentManager* m_pDocuments = nullptr;
@@ -187,29 +228,32 @@ protected:
 TEST_F(ToolSettingsPaneTest, EachPropertyTypeMakesItsControlOrNone)
 {
     constexpr int32_t kNone = -1;
+    // The control's kind and the widget it is made in (0: not looked at).
     struct Case {
         SRow row;
         int32_t kind;
+        uint32_t widget = 0;
     } const cases[] = {
-        {{kWeight, Ctl::kCtlSlider}, CPV2Control::kTypeSlider},
+        {{kWeight, Ctl::kCtlSlider}, CPV2Control::kTypeSlider, 150320},
         {{kWeight, Ctl::kCtlNone}, kNone},
-        {{kWeight, Ctl::kCtlToggle}, CPV2Control::kTypeToggle},
+        {{kWeight, Ctl::kCtlToggle}, CPV2Control::kTypeToggle, 150300},
         {{kWeight, Ctl::kCtlButton}, CPV2Control::kTypePushButton},
-        {{kWeight, Ctl::kCtlChoiceGrid, kSevenEntries}, CPV2Control::kTypePopupList},
-        {{kWeight, Ctl::kCtlChoiceGrid, kSixEntries}, kNone}, // the grid is not made here
+        {{kWeight, Ctl::kCtlChoiceGrid, kSevenEntries, kIcons}, CPV2Control::kTypePopupList, 130425},
+        {{kWeight, Ctl::kCtlChoiceGrid, kSixEntries, kIcons}, CPV2Control::kTypeTabControl,
+         CGridControlMaker::kWidgetID},
         {{kWeight, Ctl::kCtlSlider2}, CPV2Control::kTypeSlider},
-        {{kWeight, Ctl::kCtlPopup, kSixEntries}, CPV2Control::kTypePopupList},
-        {{kWeight, Ctl::kCtlFontSize}, CPV2Control::kTypeFontSize},
+        {{kWeight, Ctl::kCtlPopup, kSixEntries}, CPV2Control::kTypePopupList, 130425},
+        {{kWeight, Ctl::kCtlFontSize}, CPV2Control::kTypeFontSize, 130560},
         {{kWeight, Ctl::kCtlStickerSheets}, 13},
-        {{kWeight, Ctl::kCtlGradient}, kNone}, // the gradient preview is not made here
+        {{kWeight, Ctl::kCtlGradient}, CPV4GradientControl::kTypeGradient, CPV4GradientControl::kControlID},
         {{kWeight, Ctl::kCtlPattern}, 17},
-        {{kWeight, Ctl::kCtlTabs, kSixEntries}, CPV2Control::kTypeTabControl},
-        {{kWeight, Ctl::kCtlTabs, kSevenEntries}, CPV2Control::kTypePopupList},
+        {{kWeight, Ctl::kCtlTabs, kSixEntries}, CPV2Control::kTypeTabControl, 150810},
+        {{kWeight, Ctl::kCtlTabs, kSevenEntries}, CPV2Control::kTypePopupList, 130425},
         {{kWeight, Ctl::kCtlFont}, CPV2Control::kTypeFontButton},
-        {{-1, Ctl::kCtlSeparator}, 0},
+        {{-1, Ctl::kCtlSeparator}, 0, 155003},
         {{kWeight, Ctl::kCtlSample}, CPV2Control::kTypeSample},
         {{kWeight, Ctl::kCtlBorderSample}, CPV2Control::kTypeFillBorderSample},
-        {{kWeight, Ctl::kCtlAngle}, CPV2Control::kTypeSlider},
+        {{kWeight, Ctl::kCtlAngle}, CPV2Control::kTypeSlider, 160500},
         {{kWeight, Ctl::kCtlNone2}, kNone},
     };
     CPV3ToolSettingsPane& pane = ShowFor({});
@@ -219,12 +263,30 @@ TEST_F(ToolSettingsPaneTest, EachPropertyTypeMakesItsControlOrNone)
         std::vector<int32_t> kinds = c.kind == kNone ? std::vector<int32_t>{} : std::vector<int32_t>{c.kind};
         kinds.push_back(CPV2Control::kTypeSlider);
         EXPECT_EQ(Kinds(), kinds) << "type " << c.row.nType << " list " << c.row.p2;
+        if (c.widget) {
+            EXPECT_EQ(pane.Controls().front()->Widget()->ResourceID(), c.widget) << "type " << c.row.nType;
+        }
     }
+    // A grid has a button per entry of its list, in one row.
+    CListTool::s_aRows = {{kWeight, Ctl::kCtlChoiceGrid, kSixEntries, kIcons}};
+    ASSERT_EQ(pane.SetupToolSettings(0), kErrNone);
+    auto* grid = dynamic_cast<CPV5GridControl*>(pane.ControlForSetting(kWeight));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->ButtonCount(), 6);
+    EXPECT_EQ(grid->GetControlByIndex(5)->Widget()->Rect().top, grid->GetControlByIndex(0)->Widget()->Rect().top);
+
+    // Without the makers of the higher parts the grid and the strip are left out.
+    IToolSettingsControl::Install(CToolProperty::kCtlChoiceGrid, nullptr);
+    IToolSettingsControl::Install(CToolProperty::kCtlGradient, nullptr);
+    CListTool::s_aRows = {{kWeight, Ctl::kCtlChoiceGrid, kSixEntries, kIcons}, {kSmoothing, Ctl::kCtlGradient}};
+    ASSERT_EQ(pane.SetupToolSettings(0), kErrNone);
+    EXPECT_TRUE(pane.Controls().empty());
 }
 
 TEST_F(ToolSettingsPaneTest, RowsStackWithTheGapsOfTheirTypes)
 {
-    // Heights: slider, toggle and tabs 26, separator 1, pattern picker 40.
+    // Heights: slider, toggle, tabs and the gradient strip 26, separator 1,
+    // pattern picker 40.
     struct Case {
         const char* name;
         std::vector<SRow> rows;
@@ -240,7 +302,12 @@ TEST_F(ToolSettingsPaneTest, RowsStackWithTheGapsOfTheirTypes)
         {"a picker moves up and keeps no gap", {{1, Ctl::kCtlToggle}, {2, Ctl::kCtlPattern}, {3, Ctl::kCtlSlider}},
          {0, 26, 66}, 102},
         {"5 after the font size", {{1, Ctl::kCtlFontSize}, {2, Ctl::kCtlSlider}}, {0, 31}, 67},
-        {"a row without a control takes no room", {{1, Ctl::kCtlGradient}, {2, Ctl::kCtlSlider}}, {0}, 36},
+        {"a row without a control takes no room", {{1, Ctl::kCtlNone}, {2, Ctl::kCtlSlider}}, {0}, 36},
+        // A grid is 46 high: its caption line and a row of buttons.
+        {"a grid moves up 5", {{1, Ctl::kCtlChoiceGrid, kSixEntries, kIcons}, {2, Ctl::kCtlSlider}}, {-5, 51}, 87},
+        {"a grid shown as a popup list does not", {{1, Ctl::kCtlChoiceGrid, kSevenEntries, kIcons},
+                                                   {2, Ctl::kCtlSlider}}, {0, 36}, 72},
+        {"the gradient strip keeps the usual gaps", {{1, Ctl::kCtlGradient}, {2, Ctl::kCtlSlider}}, {0, 36}, 72},
     };
     CPV3ToolSettingsPane& pane = ShowFor({});
     for (const Case& c : cases) {
@@ -369,6 +436,9 @@ TEST_F(ToolSettingsPaneTest, ThePanelFollowsTheToolAndThePressureCommand)
     ASSERT_NE(pane.ControlForSetting(7), nullptr);
     Select(4905); // the pencil
     EXPECT_EQ(pane.ControlForSetting(7), nullptr);
+    auto* icon = dynamic_cast<CImWidget*>(pane.PresetArea()->FindByID(CPV3ToolSettingsPane::kPresetIcon));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(PicturePixels(*icon), 20) << "the preset area shows no picture of the pencil";
     auto* weight = dynamic_cast<CPV4Slider*>(pane.ControlForSetting(CToolBase::kPropWeight));
     ASSERT_NE(weight, nullptr);
     const float before = weight->Position();
@@ -415,3 +485,114 @@ TEST_F(ToolSettingsPaneTest, TheSprayShowsItsSheetsAndTakesTheShadowDialogsAnswe
 }
 
 } // namespace
+
+namespace {
+
+using CPVGradient = CGradientManager::CPVGradient;
+
+// A gradient from red to blue, opaque.
+CPVGradient RedToBlue()
+{
+    CPVGradient gradient;
+    for (const auto& [at, r, b] : {std::tuple{0.0f, 1.0f, 0.0f}, std::tuple{1.0f, 0.0f, 1.0f}}) {
+        CGradientManager::CPVGradientPoint point;
+        point.m_rPosition = at;
+        point.m_nColourType = CGradientManager::CPVGradientPoint::kOwnColour;
+        point.m_aColour[0] = r, point.m_aColour[1] = 0, point.m_aColour[2] = b;
+        gradient.m_aColourPoints.AddKey(point);
+    }
+    for (const float at : {0.0f, 1.0f}) {
+        CGradientManager::CPVAlphaPoint point;
+        point.m_rPosition = at;
+        point.m_rOpacity = 1;
+        gradient.m_aAlphaPoints.AddKey(point);
+    }
+    return gradient;
+}
+
+// The strip's pixel as shown.
+uint32_t StripPixel(CPV4GradientControl& control, int32_t x, int32_t y)
+{
+    auto* strip = dynamic_cast<CImWidget*>(control.Widget()->FindByID(CPV4GradientControl::kStrip));
+    if (!strip || strip->DecompressImage() != kErrNone || !strip->Image())
+        return 0;
+    CImNav nav(strip->Image());
+    return nav.m_fLocked ? *reinterpret_cast<const uint32_t*>(nav.RowAddress(y) + 4 * x) : 0;
+}
+
+} // namespace
+
+// The fill tool switched to its gradient in the panel: the strip shows the
+// current gradient, reversed with the fill's setting, and opens the editor.
+TEST_F(ToolSettingsPaneTest, TheFillsGradientStripShowsTheCurrentGradientAndOpensTheEditor)
+{
+    using P = CPV3ToolSettingsPane;
+    Select(P::kToolFill);
+    CPV3ToolSettingsPane& pane = Show();
+    EXPECT_EQ(pane.ControlForSetting(P::kPropGradient), nullptr) << "a flood fill shows no gradient";
+    CPV2Control* modes = pane.ControlForSetting(P::kPropFillMode);
+    ASSERT_NE(modes, nullptr) << "the fill's modes show as tabs";
+    ASSERT_EQ(Report(modes, P::kFillModeGradient), kErrHandled);
+    auto* control = dynamic_cast<CPV4GradientControl*>(pane.ControlForSetting(P::kPropGradient));
+    ASSERT_NE(control, nullptr);
+    auto* shapes = dynamic_cast<CPV5GridControl*>(pane.ControlForSetting(150151u));
+    ASSERT_NE(shapes, nullptr) << "the gradient's shapes show as a grid";
+    EXPECT_EQ(shapes->ButtonCount(), 5);
+
+    const CPVGradient chosen = RedToBlue();
+    const CPVGradient* current = &chosen;
+    ASSERT_EQ(gCCmdTarget::SetBackboneData(CGradientManager::kIdCurrentGradient, &current, sizeof current), kErrNone);
+    CWidget* strip = control->Widget()->FindByID(CPV4GradientControl::kStrip);
+    const int32_t right = strip->Width() - 1, middle = strip->Height() / 2;
+    EXPECT_EQ(StripPixel(*control, 0, middle), 0xFFFF0000u);
+    EXPECT_EQ(StripPixel(*control, right, middle), 0xFF0000FFu);
+    EXPECT_EQ(StripPixel(*control, 0, 0) >> 24, 0u) << "the frame rounds the strip's corners";
+
+    ASSERT_EQ(Report(pane.ControlForSetting(P::kPropReverse), 1.0f), kErrHandled);
+    EXPECT_EQ(StripPixel(*control, 0, middle), 0xFF0000FFu) << "reversed with the fill";
+    EXPECT_EQ(StripPixel(*control, right, middle), 0xFFFF0000u);
+
+    ClickInWindow(Desktop(), pane.PaletteWindow(), MiddleOfWidget(strip, pane.PaletteWindow()));
+    const CUIPanel* editor = ZER3AVAzoride::Current()->GetPanel(150250, nullptr, 0, nullptr);
+    ASSERT_NE(editor, nullptr) << "a click on the strip opened no gradient editor";
+    EXPECT_TRUE(editor->Visible());
+}
+
+// The title bar's Send to: the friend chosen gets the current tool's
+// settings through the collaboration module's record.
+TEST_F(ToolSettingsPaneTest, SendToAFriendAsksForTheCurrentToolsSettings)
+{
+    struct SSent {
+        int32_t nItem;
+        uint32_t nKind;
+        int64_t nTool;
+    };
+    class Asks : public CPV3UIBaseObject {
+    public:
+        int ProcessData(int id, const void* data, int64_t size, int set) override
+        {
+            if (id == int(CPV3ToolSettingsPane::kDataSendAsset) && set && data && size == int64_t(sizeof(SSent)))
+                m_aSent.push_back(*static_cast<const SSent*>(data));
+            return kErrNone;
+        }
+        using CPV3UIBaseObject::ProcessData;
+        std::vector<SSent> m_aSent;
+    } asks;
+    constexpr int32_t kAda = 7;
+    CTextList* friends = CTextList::CreateSharedFromRes(int32_t(FriendsMenu::kFriendsMenu));
+    ASSERT_NE(friends, nullptr);
+    (void)friends->Clear();
+    (void)friends->Add(S(u"Ada"), kAda);
+    CPV3ToolSettingsPane& pane = ShowFor({{7, Ctl::kCtlSlider}});
+    CWidget* button = pane.Titlebar() ? pane.Titlebar()->FindByID(CPV5Pane::kMenuButtonID) : nullptr;
+    ASSERT_NE(button, nullptr);
+    Desktop().QueuePopupChoice(uint32_t(kAda), FriendsMenu::kFriendsMenu);
+    ClickInWindow(Desktop(), pane.PaletteWindow(), MiddleOfWidget(button, pane.PaletteWindow()));
+    ASSERT_FALSE(Desktop().PopupMenus().empty());
+    EXPECT_EQ(Desktop().PopupMenus().back().menuID, uint32_t(CPV3ToolSettingsPane::kTitlebarMenu));
+    ASSERT_EQ(asks.m_aSent.size(), 1u) << "choosing the friend asked for nothing";
+    EXPECT_EQ(asks.m_aSent[0].nItem, kAda);
+    EXPECT_EQ(asks.m_aSent[0].nKind, CPV3ToolSettingsPane::kKindTool);
+    EXPECT_EQ(asks.m_aSent[0].nTool, kListToolType);
+    (void)friends->Clear();
+}

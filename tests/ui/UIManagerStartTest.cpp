@@ -155,10 +155,11 @@ TEST(UIManagerPensTest, ThePensAreKeptInThePreferences)
         ASSERT_EQ(app.MacMain(gCString()), kErrNone);
         app.Backbone()->StylusIDChanged(&pen);
         app.Backbone()->StylusStates()[0]->m_sStylusName = S(u"Broad");
+        const int32_t off = 0;
+        ASSERT_EQ(gCCmdTarget::SetBackboneData(ZER3AVAzoride::kDataStylusTracking, &off, sizeof off), kErrNone);
         ASSERT_EQ(app.WritePreferences(), kErrNone);
         app.DoSystemQuit();
     }
-    Write(PrefsPath(folders), Read(PrefsPath(folders)) + Record(ZER3AVAzoride::kPrefStylusTracking, Int32Bytes(0)));
     DocumentsApp again;
     again.SetRootsFromFolder(PICTOVA_BUILD_ROOT);
     ASSERT_EQ(again.MacMain(gCString()), kErrNone);
@@ -166,7 +167,7 @@ TEST(UIManagerPensTest, ThePensAreKeptInThePreferences)
     EXPECT_EQ(again.Backbone()->StylusStates()[0]->m_nStylusID, pen);
     EXPECT_EQ(again.Backbone()->StylusStates()[0]->m_sStylusName, S(u"Broad"));
     int32_t tracking = 1;
-    gCCmdTarget::GetBackboneData(int(0xFF0011BA), &tracking, sizeof tracking);
+    gCCmdTarget::GetBackboneData(ZER3AVAzoride::kDataStylusTracking, &tracking, sizeof tracking);
     EXPECT_EQ(tracking, 0);
     again.DoSystemQuit();
     CHFMApp::SetUIMaker(nullptr);

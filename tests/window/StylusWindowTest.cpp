@@ -2,7 +2,8 @@
 // Properties… lists what the pen's inputs drive for the oil brush, and a
 // setting removed there and confirmed stays removed when the pane opens
 // again; the Stylus Control Center's switch turns per-pen memory off, and
-// the pane shows it off when opened again.
+// the pane shows it off when opened again, and where it was left and still
+// off after the program was started anew.
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
@@ -22,6 +23,8 @@ constexpr int kPropertiesFromEnd = 6, kControlFromEnd = 5;
 // switch row sits 8 in and 4 down, 24 high, its tick box 2 in and 4 down.
 constexpr int kButtonRun = 8;
 constexpr int kTitle = 30, kScrollBar = 14, kSwitchX = 8, kSwitchY = 4, kSwitchHeight = 24;
+// Where the title bar is taken to move the pane (clear of its buttons), and how far.
+constexpr int kTitleDragX = 60, kMoveBy = 120;
 
 int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
 // The round buttons of the stylus property pane: remove (right) and add (left).
@@ -104,7 +107,7 @@ TEST_F(StylusWindow, ASettingRemovedInStylusPropertiesStaysRemovedAfterOK)
     EXPECT_TRUE(m_Session.WaitForWindowGone(pane->id));
 }
 
-TEST_F(StylusWindow, TheControlCentersSwitchTurnsPerPenMemoryOff)
+TEST_F(StylusWindow, TheControlCentersSwitchTurnsPerPenMemoryOffAndBothStayAfterARestart)
 {
     std::optional<WindowInfo> pane = OpenFromEnd(kControlFromEnd);
     ASSERT_TRUE(pane) << "Window ▸ Stylus Control Center showed no pane";
@@ -129,6 +132,31 @@ TEST_F(StylusWindow, TheControlCentersSwitchTurnsPerPenMemoryOff)
     ASSERT_TRUE(pane) << "the pane did not open again";
     m_Session.ShootWhenStill(pane->box);
     EXPECT_FALSE(ticked(*pane)) << "the program forgot that per-pen memory is off";
+
+    // Moved by its title bar, closed, and the program started anew: the pane
+    // opens where it was left, the switch still off.
+    const int titleX = pane->box.x + kTitleDragX, titleY = pane->box.y + kTitle / 2;
+    m_Session.Drag(titleX, titleY, titleX + kMoveBy, titleY + kMoveBy, 24);
+    ASSERT_TRUE(m_Session.WaitUntil([&] {
+        const std::optional<WindowInfo> now = m_Session.WaitForWindowSettled(pane->id);
+        return now && now->box.x >= pane->box.x + kMoveBy / 2 && now->box.y >= pane->box.y + kMoveBy / 2;
+    })) << "the pane did not follow its title bar";
+    const std::optional<WindowInfo> moved = m_Session.WaitForWindowSettled(pane->id);
+    ASSERT_TRUE(moved);
+    m_Session.CloseByWindowManager(moved->id);
+    ASSERT_TRUE(m_Session.WaitForWindowGone(moved->id));
+    ASSERT_TRUE(m_Session.WaitForFocus(m_Session.Main().id));
+    m_Session.Key("ctrl+q");
+    int exitCode = -1;
+    ASSERT_TRUE(m_Session.WaitForExit(&exitCode));
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_TRUE(m_Session.Start({}, "Untitled"));
+    pane = OpenFromEnd(kControlFromEnd);
+    ASSERT_TRUE(pane) << "the pane did not open after the restart";
+    KeepShot(m_Session.ShootWhenStill(pane->box), "stylus-control-restarted.png");
+    EXPECT_NEAR(pane->box.x, moved->box.x, 2) << "the pane did not open where it was left";
+    EXPECT_NEAR(pane->box.y, moved->box.y, 2) << "the pane did not open where it was left";
+    EXPECT_FALSE(ticked(*pane)) << "per-pen memory came back on after the restart";
 }
 
 } // namespace
