@@ -18,6 +18,9 @@
 #include "raster/CImage16.h"
 #include "app/BackboneRecords.h"
 #include "support/BuildRoot.h"
+#include "support/ScratchFolder.h"
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -312,6 +315,7 @@ TEST_F(FilterRun, ScanFindsEachFileOnceByCategoryForTheMenus)
     ASSERT_EQ(m_Host.ProcessData(Host::kDataFilterAt, &filter, sizeof filter, 0), kErrNone);
     EXPECT_EQ(filter.sName.Utf8(), "Invert");
     EXPECT_GT(filter.nID, 0);
+    EXPECT_EQ(IdOf("Throw"), IdOf("Operations") + 2) << "the nameless list between them used up an id";
     // A second scan registers nothing again; the last filter is forgotten.
     ASSERT_EQ(m_Host.ProcessData(Host::kDataScan, nullptr, 0, 1), kErrNone);
     ASSERT_EQ(m_Host.Categories()[0]->m_aFilters.size(), 9u);
@@ -322,6 +326,39 @@ TEST_F(FilterRun, ScanFindsEachFileOnceByCategoryForTheMenus)
     // Repeating before any filter ran does nothing.
     EXPECT_EQ(Apply(-1), kErrNone);
     EXPECT_TRUE(Selectors().empty());
+}
+
+// What a scan of a plug-in folder takes: files nine folders deep but not
+// ten, each real file once (a link to a file of the folder, or a name that
+// differs only in case, is the same plug-in), nothing that links out of
+// the folder and nothing others may write.
+TEST(FilterHostScan, TakesEachFileOnceFromInsideTheFolderOnly)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder outside, root;
+    const fs::path invert = PICTOVA_BUILD_ROOT "/Resources/Plug-ins/Invert.so";
+    const auto place = [&](const std::string& relative) {
+        fs::create_directories(fs::path(root / relative).parent_path());
+        fs::copy_file(invert, root / relative);
+    };
+    place("Invert.so");
+    place("INVERT.so");
+    place("1/2/3/4/5/6/7/8/9/Deep.so");
+    place("1/2/3/4/5/6/7/8/9/10/Deeper.so");
+    place("Open.so");
+    fs::permissions(root / "Open.so", fs::perms::others_write, fs::perm_options::add);
+    fs::copy_file(invert, outside / "Invert.so");
+    fs::create_symlink(root / "Invert.so", root / "Link.so");
+    fs::create_symlink(outside / "Invert.so", root / "Outside.so");
+    Host host;
+    host.SetPluginFolders(Text(root.Path()), Text(""));
+    ASSERT_EQ(host.ScanDirectories(), kErrNone);
+    ASSERT_EQ(host.Categories().size(), 1u);
+    std::vector<std::string> files;
+    for (const auto& filter : host.Categories()[0]->m_aFilters)
+        files.push_back(fs::path(host.DLL(filter->m_nDLLIndex)->Path().Utf8()).filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Deep.so", "INVERT.so"}));
 }
 
 // The scan at start-up waits for the interface; the menus scan otherwise.

@@ -9,14 +9,16 @@
 
 namespace {
 
-constexpr uint32_t kFilters = 9;
+// Ten property lists; the ninth has no name, so the host drops it (its id
+// is used up all the same).
+constexpr uint32_t kFilters = 10, kNameless = 8;
 
 std::vector<uint8_t> Lists(uint32_t i)
 {
-    static const char* const entries[kFilters] = {"ProbeFill",   "ProbeCancel",  "ProbeBadPlanes",
-                                                  "ProbeError",  "ProbeSuites",  "ProbeNoRects",
-                                                  "ProbeAbort",  "ProbeOperations", "ProbeThrow"};
-    return PiPLBuilder().Filter("Probe", entries[i] + 5, entries[i]).Bytes();
+    static const char* const entries[kFilters] = {"ProbeFill",       "ProbeCancel", "ProbeBadPlanes", "ProbeError",
+                                                  "ProbeSuites",     "ProbeNoRects", "ProbeAbort",    "ProbeOperations",
+                                                  "ProbeNameless",   "ProbeThrow"};
+    return PiPLBuilder().Filter("Probe", i == kNameless ? "" : entries[i] + 5, entries[i]).Bytes();
 }
 
 struct SLists {
