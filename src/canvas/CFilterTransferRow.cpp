@@ -46,6 +46,19 @@ void CellsToRGBAVector(const CPaintCell* cells, uint32_t* to, int64_t n)
     CellsToRGBAScalar(cells + i, to + i, n - i);
 }
 
+void ClearedRGBAVector(const uint32_t* from, uint32_t* to, int64_t n)
+{
+    const hn::ScalableTag<uint32_t> d;
+    const int64_t nLanes = int64_t(hn::Lanes(d));
+    const auto kAlpha = hn::Set(d, 0xFF000000u);
+    int64_t i = 0;
+    for (; i + nLanes <= n; i += nLanes) {
+        const auto c = hn::LoadU(d, from + i);
+        hn::StoreU(hn::IfThenElseZero(hn::Ne(hn::And(c, kAlpha), hn::Zero(d)), c), d, to + i);
+    }
+    ClearedRGBAScalar(from + i, to + i, n - i);
+}
+
 void PlanesToPixelsVector(const uint8_t* red, const uint8_t* green, const uint8_t* blue, const uint8_t* alpha,
                           uint32_t* to, int64_t n)
 {
@@ -85,6 +98,7 @@ HWY_AFTER_NAMESPACE();
 namespace filterrow {
 HWY_EXPORT(SwapRedBlueVector);
 HWY_EXPORT(CellsToRGBAVector);
+HWY_EXPORT(ClearedRGBAVector);
 HWY_EXPORT(PlanesToPixelsVector);
 HWY_EXPORT(RGBToPixelsVector);
 
@@ -105,6 +119,12 @@ void CellsToRGBAScalar(const CPaintCell* cells, uint32_t* to, int64_t n)
 {
     for (int64_t i = 0; i < n; ++i)
         to[i] = Swapped(cells[i].m_nColour);
+}
+
+void ClearedRGBAScalar(const uint32_t* from, uint32_t* to, int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i)
+        to[i] = (from[i] >> 24) != 0 ? from[i] : 0u;
 }
 
 void PlanesToPixelsScalar(const uint8_t* red, const uint8_t* green, const uint8_t* blue, const uint8_t* alpha,
@@ -132,6 +152,12 @@ void CellsToRGBA(const CPaintCell* cells, uint32_t* to, int64_t n)
 {
     if (n > 0)
         HWY_DYNAMIC_DISPATCH(CellsToRGBAVector)(cells, to, n);
+}
+
+void ClearedRGBA(const uint32_t* from, uint32_t* to, int64_t n)
+{
+    if (n > 0)
+        HWY_DYNAMIC_DISPATCH(ClearedRGBAVector)(from, to, n);
 }
 
 void PlanesToPixels(const uint8_t* red, const uint8_t* green, const uint8_t* blue, const uint8_t* alpha, uint32_t* to,

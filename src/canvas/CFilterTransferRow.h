@@ -26,6 +26,12 @@ void PlanesToPixels(const uint8_t* red, const uint8_t* green, const uint8_t* blu
 void PlanesToPixelsScalar(const uint8_t* red, const uint8_t* green, const uint8_t* blue, const uint8_t* alpha,
                           uint32_t* to, int64_t n);
 
+// n pixels of red, green, blue, alpha bytes as a plug-in reads them: as
+// they are, but a pixel whose alpha is 0 becomes 0 in every byte (no colour
+// where there is no paint). from and to do not overlap.
+void ClearedRGBA(const uint32_t* from, uint32_t* to, int64_t n);
+void ClearedRGBAScalar(const uint32_t* from, uint32_t* to, int64_t n);
+
 // n opaque pixels from red, green, blue bytes.
 void RGBToPixels(const uint8_t* rgb, uint32_t* to, int64_t n);
 void RGBToPixelsScalar(const uint8_t* rgb, uint32_t* to, int64_t n);

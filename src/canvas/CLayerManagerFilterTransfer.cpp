@@ -4,6 +4,7 @@
 // on request.
 #include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
+#include "canvas/CFilterTransferRow.h"
 #include "canvas/CLayerManager.h"
 #include "canvas/FilterImages.h"
 #include "canvas/LayerMessageHelpers.h"
@@ -109,10 +110,37 @@ void WriteWorking(uint8_t* q, const uint8_t* p, const CPluginFilterTargetImageDa
             q[plane] = sample(plane - d.m_nFirstPlane);
 }
 
+// Rows whose bytes line up with the image's (8-bit colour, every plane of
+// the image from red on): copied a row at a time. False for any other
+// request.
+bool CopyWholeRows(const CPluginFilterTargetImageData& d, const SFilterPixels& image, const gCRect& clip, int write)
+{
+    const CPSFilterImageBuffer& b = *d.m_pBuffer;
+    const int32_t planes = d.m_nLastPlane - d.m_nFirstPlane + 1;
+    if (b.m_nMode != CPSFilterImageBuffer::eColour8 || d.m_nFirstPlane != 0 || b.m_nPlanes != planes)
+        return false;
+    const bool fRGBA = image.m_eKind == SFilterPixels::kRGBA && planes == 4;
+    const bool fRGB = write && image.m_eKind == SFilterPixels::kRGB && planes == 3;
+    if (!fRGBA && !fRGB)
+        return false;
+    const int32_t w = clip.right - clip.left;
+    for (int32_t r = 0; r < clip.bottom - clip.top; ++r) {
+        uint8_t* p = PixelAddress(b, b.m_rcActive.left, b.m_rcActive.top + r);
+        uint8_t* q = image.At(clip.left, clip.top + r);
+        if (write)
+            std::memcpy(q, p, size_t(w) * size_t(planes));
+        else
+            filterrow::ClearedRGBA(reinterpret_cast<const uint32_t*>(q), reinterpret_cast<uint32_t*>(p), w);
+    }
+    return true;
+}
+
 // An unscaled request over the clipped rectangle.
 void CopyUnscaled(CPluginFilterTargetImageData& d, const SFilterPixels& image, const gCRect& clip, int write)
 {
     const CPSFilterImageBuffer& b = *d.m_pBuffer;
+    if (CopyWholeRows(d, image, clip, write))
+        return;
     for (int32_t r = 0; r < clip.bottom - clip.top; ++r) {
         for (int32_t c = 0; c < clip.right - clip.left; ++c) {
             uint8_t* p = PixelAddress(b, b.m_rcActive.left + c, b.m_rcActive.top + r);

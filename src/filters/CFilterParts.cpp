@@ -40,6 +40,7 @@ std::unique_ptr<CBackboneModule> CFilterParts::NewModule(int module)
         (void)CPV3FileLocationManager::GetAppFolderForID(kPluginFolders, &application, 1);
         (void)CPV3FileLocationManager::GetUserFolderForID(kPluginFolders, &user, 1);
         host->SetPluginFolders(application.Reference(), user.Reference());
+        (void)host->SetupManager();
         return host;
     }
     return CWrappedBackboneParts::NewModule(module);

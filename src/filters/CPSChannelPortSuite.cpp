@@ -1,7 +1,8 @@
 // The channel ports suite: a plug-in reads any channel of the document and
 // writes the channels of the layer it filters (and its own scratch
 // channels). Ports are looked up among the run's channels, pixel memory is
-// checked before use, and only writable ports are written.
+// checked before use, and only writable ports are written. The pixel
+// operations are in CPSChannelOperations.cpp.
 #include "base/ErrorCodes.h"
 #include "canvas/CPluginFilterTargetInfo.h"
 #include "filters/CPSFilter.h"
@@ -10,36 +11,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kDataFilterPixels = int(0xFF0010EB);
 constexpr int32_t kMaxSide = 1 << 20;
 
-struct SOperation {
-    std::string sName;
-    PIChannelOperationProc pProc = nullptr;
-    intptr_t nRefCon = 0;
-};
-
-std::vector<SOperation>& Operations()
-{
-    static std::vector<SOperation> operations;
-    return operations;
-}
-
 bool Empty(const VRect& r)
 {
     return r.left >= r.right || r.top >= r.bottom;
-}
-
-bool Sane(const VRect& r)
-{
-    return r.left <= r.right && r.top <= r.bottom && r.right - int64_t(r.left) <= kMaxSide &&
-           r.bottom - int64_t(r.top) <= kMaxSide && std::abs(int64_t(r.left)) <= kMaxSide &&
-           std::abs(int64_t(r.top)) <= kMaxSide;
 }
 
 // The port of a running filter: 0, 'fbar' without a run, 'Parm' for a
@@ -188,7 +168,7 @@ SPErr ReadScaled(PIChannelPort port, const VRect* rect, const PSScaling* scaling
     CPSChannelDesc* channel = nullptr;
     if (const SPErr rc = Resolve(port, channel))
         return rc;
-    if (!rect || !Sane(*rect) || !MemoryFits(m))
+    if (!rect || !filtersuites::SaneRect(*rect) || !MemoryFits(m))
         return kSPBadParameterError;
     if (channel->IsCustom())
         return Empty(*rect) ? kSPBadParameterError : CustomTransfer(*channel, *rect, *m, true);
@@ -211,7 +191,7 @@ SPErr WriteBase(PIChannelPort port, const VRect* rect, const PixelMemoryDesc* m)
     CPSChannelDesc* channel = nullptr;
     if (const SPErr rc = Resolve(port, channel))
         return rc;
-    if (!rect || !Sane(*rect) || !MemoryFits(m) || !channel->writePort)
+    if (!rect || !filtersuites::SaneRect(*rect) || !MemoryFits(m) || !channel->writePort)
         return kSPBadParameterError;
     if (channel->IsCustom())
         return CustomTransfer(*channel, *rect, *m, false);
@@ -342,7 +322,7 @@ SPErr NewPort(PIChannelPort* port, const VRect* rect, int32_t depth)
 {
     if (!CPSFilter::Current())
         return kSPHostMissingError;
-    if (!port || !rect || !Sane(*rect))
+    if (!port || !rect || !filtersuites::SaneRect(*rect))
         return kSPBadParameterError;
     *port = CPSFilter::Current()->CreateCustomChannel(*rect, depth);
     return *port ? SPErr(0) : SPErr(kSPOutOfMemoryError);
@@ -356,92 +336,6 @@ SPErr DisposePort(PIChannelPort* port)
         return kSPBadParameterError;
     CPSFilter::Current()->DeleteCustomChannel(CPSChannelDesc::FromPort(*port));
     *port = nullptr;
-    return 0;
-}
-
-bool BuiltIn(const std::string& name)
-{
-    static const char* const names[] = {"Photoshop Gaussian Blur Filter", "Photoshop Minimum Filter",
-                                        "Photoshop Maximum Filter",       "Photoshop Median Filter",
-                                        "Photoshop Copy Pixels",          "Photoshop Set Pixels"};
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
-
-const SOperation* Added(const std::string& name)
-{
-    for (const SOperation& op : Operations())
-        if (op.sName == name)
-            return &op;
-    return nullptr;
-}
-
-SPErr Supports(const char* name, uint8_t* supported)
-{
-    if (!name || !supported)
-        return kSPBadParameterError;
-    *supported = BuiltIn(name) || Added(name) ? 1 : 0;
-    return 0;
-}
-
-// The built-in operations move the source's samples to the destination
-// (Set Pixels fills it with one value); a blur is not offered here.
-SPErr Apply(const char* name, PIChannelPort source, PIChannelPort destination, PIChannelPort mask, void* parameters,
-            const VRect* rect)
-{
-    if (!name)
-        return kSPBadParameterError;
-    const CPSFilter* filter = CPSFilter::Current();
-    VRect whole{};
-    if (!rect && filter && filter->Target())
-        whole = VRect{0, 0, filter->Target()->m_nHeight, filter->Target()->m_nWidth};
-    const VRect& area = rect ? *rect : whole;
-    if (const SOperation* op = Added(name))
-        return op->pProc(source, destination, mask, parameters, &area, op->nRefCon);
-    if (!filter)
-        return kSPHostMissingError;
-    if (!Sane(area))
-        return kSPBadParameterError;
-    if (Empty(area))
-        return 0;
-    const std::string op = name;
-    if (!BuiltIn(op) || op == "Photoshop Gaussian Blur Filter" || (op == "Photoshop Set Pixels" && !parameters))
-        return paramErr;
-    CPSChannelDesc* from = CPSChannelDesc::FromPort(source);
-    CPSChannelDesc* to = CPSChannelDesc::FromPort(destination);
-    if (!from || !to)
-        return kSPBadParameterError;
-    const int32_t w = area.right - area.left, h = area.bottom - area.top, bytes = std::max(to->depth, 8) / 8;
-    std::vector<uint8_t> samples(size_t(w) * size_t(h) * size_t(bytes));
-    PixelMemoryDesc memory{samples.data(), w * bytes * 8, bytes * 8, 0, bytes * 8};
-    if (op == "Photoshop Set Pixels") {
-        int32_t value = 0;
-        std::memcpy(&value, parameters, sizeof value);
-        for (size_t i = 0; i < samples.size(); i += size_t(bytes))
-            WriteSample(samples.data() + i, bytes, bytes == 1 ? value & 0xFF : value & 0xFFFF);
-    } else if (const SPErr rc = ReadScaled(source, &area, nullptr, &memory)) {
-        return rc;
-    }
-    return WriteBase(destination, &area, &memory);
-}
-
-SPErr AddOperation(const char* name, PIChannelOperationProc proc, intptr_t refCon)
-{
-    if (!proc)
-        return kSPBadParameterError;
-    Operations().push_back(SOperation{name ? name : "", proc, refCon});
-    return 0;
-}
-
-SPErr RemoveOperation(const char* name, intptr_t* refCon)
-{
-    const std::string wanted = name ? name : "";
-    auto& ops = Operations();
-    auto found = std::find_if(ops.begin(), ops.end(), [&](const SOperation& op) { return op.sName == wanted; });
-    if (found != ops.end()) {
-        if (refCon)
-            *refCon = found->nRefCon;
-        ops.erase(found);
-    }
     return 0;
 }
 
@@ -480,13 +374,21 @@ OSErr ProcsReadPortForWritePort(PIChannelPort* readPort, PIChannelPort writePort
 PSChannelPortsSuite1 s_Suite{&CountLevels,    &GetDepth,     &GetDataBounds,   &GetWriteLimit, &GetTilingGrid,
                              &GetSupportRect, &GetDependentRect, &CanRead,     &CanWrite,      &ReadFromLevel,
                              &WriteBase,      &ReadScaled,   &FindSource,      &NewPort,       &DisposePort,
-                             &Supports,       &Apply,        &AddOperation,    &RemoveOperation, &NotImplementedCopy,
+                             &filtersuites::SupportsOperation, &filtersuites::ApplyOperation,
+                             &filtersuites::AddOperation, &filtersuites::RemoveOperation, &NotImplementedCopy,
                              &NotImplemented, &NotImplemented};
 ChannelPortProcs s_Procs{1, 3, &ProcsRead, &ProcsWrite, &ProcsReadPortForWritePort};
 
 } // namespace
 
 namespace filtersuites {
+
+bool SaneRect(const VRect& r)
+{
+    return r.left <= r.right && r.top <= r.bottom && r.right - int64_t(r.left) <= kMaxSide &&
+           r.bottom - int64_t(r.top) <= kMaxSide && std::abs(int64_t(r.left)) <= kMaxSide &&
+           std::abs(int64_t(r.top)) <= kMaxSide;
+}
 
 void FillChannelPortProcs(FilterRecord& record)
 {

@@ -7,6 +7,7 @@
 #include "canvas/CPluginFilterTargetInfo.h"
 #include "filters/CPSFilterPluginManager.h"
 #include "filters/CPSFilterRunState.h"
+#include "filters/CPSPreviewPixels.h"
 #include "framework/ErrorReport.h"
 #include "platform/PlatformModule.h"
 #include <algorithm>
@@ -222,6 +223,7 @@ void CPSFilter::EndRun()
     SFilterRunState& s = SFilterRunState::Get();
     s.custom.clear();
     s.pProgress.reset();
+    pluginpreview::Forget();
     if (CPSFilterPluginDLL* dll = m_pManager ? m_pManager->DLL(m_nDLLIndex) : nullptr)
         dll->Unload();
     s.pCurrent = nullptr;

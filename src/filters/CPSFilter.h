@@ -50,6 +50,9 @@ public:
     bool HasAlpha() const { return m_fAlpha != 0; }
     // Fills the plug-in's buffers for the rectangles it asked for.
     int LockFilterRecordMapsFromTarget();
+    // The end of every run, also of one left by an exception: the scratch
+    // channels and the progress go, the file is unloaded.
+    void EndRun();
 
     int32_t m_nDLLIndex = -1;
     uint32_t m_nModes = 0;
@@ -72,7 +75,6 @@ private:
     int LockMask();
     int Outcome(int result);
     bool RequestsPixels() const;
-    void EndRun();
 
     CPSFilterPluginManager* m_pManager = nullptr;
     CPluginFilterTargetInfo* m_pTarget = nullptr;

@@ -5,23 +5,35 @@
 #include "canvas/CPluginFilterTargetInfo.h"
 #include "filters/CPSFilter.h"
 #include "filters/CPSFilterRunState.h"
+#include "filters/CPSPreviewPixels.h"
 #include "framework/CAppBase.h"
 #include "platform/PlatformBackend.h"
+#include <new>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kEscapeKey = 27;
 
+// Escape held, or a press of Escape or Ctrl+period waiting: while a filter
+// reports progress the user's input is held back, so the press is looked
+// for in the queue rather than waited for.
+bool UserCancels()
+{
+    platform::PlatformBackend& desktop = platform::PlatformBackend::Get();
+    return desktop.Input().IsKeyNumberDown(kEscapeKey) || desktop.TakeQueuedUserCancel();
+}
+
 int16_t TestAbort()
 {
     CPSFilter* filter = CPSFilter::Current();
-    if (platform::PlatformBackend::Get().Input().IsKeyNumberDown(kEscapeKey) || (filter && filter->m_fAbort))
+    if ((filter && filter->m_fAbort) || UserCancels())
         return 1;
     // A pass of the application loop keeps the window alive and lets a
     // press of Escape arrive for the next test.
     if (CAppBase::m_pApp)
         (void)CAppBase::m_pApp->LoopHeart(0);
-    return platform::PlatformBackend::Get().Input().IsKeyNumberDown(kEscapeKey) ? 1 : 0;
+    return UserCancels() ? 1 : 0;
 }
 
 void Progress(int32_t done, int32_t total)
@@ -64,11 +76,23 @@ OSErr ColorServices(ColorServicesInfo* info)
     return result;
 }
 
-// Preview pixels are not drawn into the window here: the plug-in's own
-// preview has no place in this host's window, and the call succeeds.
-OSErr DisplayPixels(const PSPixelMap* source, const VRect*, int32_t, int32_t, void*)
+// A plug-in's preview goes into the main window at the place it names
+// (the drawing context it passes is its own business), until the window is
+// drawn again.
+OSErr DisplayPixels(const PSPixelMap* source, const VRect* rect, int32_t row, int32_t column, void*)
 {
-    return source ? OSErr(noErr) : OSErr(paramErr);
+    if (!source)
+        return paramErr;
+    const VRect area = rect ? *rect : source->bounds;
+    std::vector<uint32_t> pixels;
+    try {
+        if (!pluginpreview::Compose(*source, area, row, column, pixels))
+            return paramErr;
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    pluginpreview::Show(pixels, area.right - area.left, area.bottom - area.top, row, column);
+    return noErr;
 }
 
 OSErr GetPropertyObsolete(uint32_t, uint32_t, int32_t, intptr_t*, Handle*)

@@ -48,6 +48,8 @@ public:
     static constexpr int32_t kMaxFolders = 4096;
     // Subfolders below a plug-in folder that are looked into.
     static constexpr int kMaxDepth = 9;
+    // The splash line and progress title of the scan.
+    static constexpr uint32_t kStrScanning = 3000000206u;
 
     CPSFilterPluginManager();
     ~CPSFilterPluginManager() override;
@@ -69,6 +71,10 @@ public:
     // block gives the paths read before the damage and kErrFileReadWrite.
     static int ParseFolderBlock(const uint8_t* bytes, size_t size, std::vector<gCString>& paths);
 
+    // The start-up scan, once the interface is there, told on the splash;
+    // nothing without an interface. Always 0: a failed scan is tried again
+    // when the menus ask.
+    int SetupManager();
     // Registers the filters of every plug-in file not yet registered; 0 or
     // the first failure other than a skipped file.
     int ScanDirectories();

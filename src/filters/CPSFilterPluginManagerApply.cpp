@@ -4,13 +4,28 @@
 #include "canvas/CPluginFilterTargetInfo.h"
 #include "filters/CPSFilterPluginManager.h"
 #include "filters/CPSFilterRunState.h"
+#include "framework/ErrorReport.h"
 #include "framework/gCCmdTarget.h"
+#include "ui/CModalScope.h"
+#include "ui/ZER3AVAzoride.h"
+#include "widgets/CBackdrop.h"
+#include <memory>
 
 namespace {
 
 constexpr int kDataEndTransform = int(0xFF00114F);
 constexpr int kDataFilterPrepare = int(0xFF0010EA);
 constexpr int kDataFilterFinish = int(0xFF0010EC);
+
+// While a filter runs, the window's content takes no press: the plug-in
+// has the program to itself, and its progress shows above it.
+std::unique_ptr<CModalScope> ModalContent()
+{
+    auto* backdrop = ZER3AVAzoride::Current() ? ZER3AVAzoride::Current()->MainBackdrop() : nullptr;
+    if (!backdrop || backdrop->ChildCount() < 1)
+        return nullptr;
+    return std::make_unique<CModalScope>(backdrop->Child(0));
+}
 
 } // namespace
 
@@ -20,6 +35,7 @@ int CPSFilterPluginManager::Apply(const void* data)
         return kErrNone;
     CPluginFilterStartInfo start = *static_cast<const CPluginFilterStartInfo*>(data);
     (void)SetBackboneData(kDataEndTransform, this, 1);
+    CShowSystemCursor arrow;
     const bool repeat = start.nFilterID == -1;
     if (repeat) {
         start.nFilterID = m_nLastFilterID;
@@ -49,7 +65,18 @@ int CPSFilterPluginManager::ApplyFilter(CPluginFilterStartInfo& start, int repea
     (void)GetBackboneData(kDataFilterPrepare, &info, sizeof info);
     if (info.m_nWidth < 1 || info.m_nHeight < 1)
         return kErrNone; // nothing to filter: the layers said why
-    const int rc = filter->ApplyFilter(info, repeat, *this);
+    int rc = kErrNone;
+    try {
+        std::unique_ptr<CModalScope> modal = ModalContent();
+        rc = filter->ApplyFilter(info, repeat, *this);
+    } catch (...) {
+        // A plug-in (or the host under it) gave up by throwing: its result
+        // is dropped and it does not become the filter to repeat.
+        filter->EndRun();
+        info.m_nWidth = info.m_nHeight = 0;
+        (void)SetBackboneData(kDataFilterFinish, &info, sizeof info);
+        return kErrGeneric;
+    }
     // A file or entry point that went missing leaves nothing to merge.
     if (rc == kErrCancelled || filter->m_fAbort || filter->m_fNotLoaded)
         info.m_nWidth = info.m_nHeight = 0;

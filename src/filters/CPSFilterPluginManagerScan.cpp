@@ -1,6 +1,8 @@
 // Finding the plug-in files, registering their filters by category, and
 // the menus' questions about them.
+#include "app/AppStrings.h"
 #include "app/BackboneRecords.h"
+#include "app/CHFMApp.h"
 #include "base/ErrorCodes.h"
 #include "filters/CPSFilterPluginManager.h"
 #include "filters/CPiPLReader.h"
@@ -76,6 +78,19 @@ void CPSFilterPluginManager::ScanFolder(const gCString& folder, std::vector<gCSt
     }
 }
 
+int CPSFilterPluginManager::SetupManager()
+{
+    if (!gCCmdTarget::UIModule())
+        return kErrNone;
+    auto* app = dynamic_cast<CHFMApp*>(CAppBase::m_pApp);
+    if (app)
+        (void)app->SetSplashString(int32_t(kStrScanning));
+    (void)ScanDirectories();
+    if (app)
+        (void)app->SetSplashString(-1);
+    return kErrNone;
+}
+
 int CPSFilterPluginManager::ScanDirectories()
 {
     m_nLastFilterID = -1;
@@ -84,7 +99,7 @@ int CPSFilterPluginManager::ScanDirectories()
         roots.push_back(folder.Reference());
     roots.push_back(m_sApplicationFolder);
     roots.push_back(m_sUserFolder);
-    gCProgress progress(int(100 * roots.size()), gCString(), gCProgress::kSilent);
+    gCProgress progress(int(100 * roots.size()), AppString(kStrScanning), gCProgress::kSilent);
     for (size_t k = 0; k < roots.size(); ++k) {
         if (roots[k].IsEmpty())
             continue;

@@ -36,6 +36,16 @@ void FillDirectCallbacks(FilterRecord& record);
 // other suite the host offers.
 const void* FindMemorySuite(const char* name, int32_t version);
 const void* FindSmallSuite(const char* name, int32_t version);
+// A rectangle a port may be asked for: ordered, and no side or corner
+// beyond 2^20.
+bool SaneRect(const VRect& r);
+// The channel ports suite's pixel operations: the host's own and those a
+// plug-in adds.
+SPErr SupportsOperation(const char* name, uint8_t* supported);
+SPErr ApplyOperation(const char* name, PIChannelPort source, PIChannelPort destination, PIChannelPort mask,
+                     void* parameters, const VRect* rect);
+SPErr AddOperation(const char* name, PIChannelOperationProc proc, intptr_t refCon);
+SPErr RemoveOperation(const char* name, intptr_t* refCon);
 // Handles the host makes for a plug-in.
 Handle NewHandle(int32_t size);
 void DisposeHandle(Handle h);

@@ -93,6 +93,10 @@ public:
     // them to catch up with the keyboard in one step.
     virtual uint32_t FirstQueuedKeyPress() = 0;
     virtual int TakeQueuedKeyPresses(uint32_t platformKey) = 0;
+    // Whether the user asked to stop the work under way: a press of Escape
+    // (or Ctrl+period) waiting to be handled, or held back while the work
+    // runs. The presses found are taken, so that they do nothing more.
+    virtual bool TakeQueuedUserCancel() { return TakeQueuedKeyPresses(0x1B) > 0; }
     // The pointer is invisible over the application's windows while the hides
     // outnumber the unhides.
     virtual void HideCursor() = 0;

@@ -19,6 +19,7 @@
 #include "canvas/FilterPixels.h"
 #include "canvas/NewPainting.h"
 #include "canvas/TImWrapper.h"
+#include "raster/TargetsKit.h"
 #include "cells/CPV3Renderer.h"
 #include "cells/CPluginFilterTargetImageData.h"
 
@@ -230,6 +231,13 @@ TEST_F(LayerFilterBridgeTest, ColourOnlyHandsOverRedGreenBlueButReports32Bits)
     const uint8_t* bytes = LockedPixels(Manager().FilterImage());
     EXPECT_EQ(std::vector<uint8_t>(bytes + 12, bytes + 15), (std::vector<uint8_t>{0x40, 0x50, 0x60}))
         << "pixel 4 of row 0";
+    // The three colour planes written back land as they are.
+    SBuffer rgb(1, 1, 3, CPSFilterImageBuffer::eColour8, gCRect{2, 3, 3, 4}, 0, 2);
+    rgb.m_aBytes[0] = 7, rgb.m_aBytes[1] = 8, rgb.m_aBytes[2] = 9;
+    ASSERT_EQ(Manager().ProcessData(CLayerManager::kDataFilterPixels, &rgb.m_Request, sizeof rgb.m_Request, 1),
+              kErrNone);
+    const size_t at = (size_t(3) * kWidth + 2) * 3;
+    EXPECT_EQ(std::vector<uint8_t>(bytes + at, bytes + at + 3), (std::vector<uint8_t>{7, 8, 9}));
 }
 
 TEST_F(LayerFilterBridgeTest, ReadingTheLayerFillsOnlyTheOverlapAndMovesTheActiveArea)
@@ -273,6 +281,15 @@ TEST_F(LayerFilterBridgeTest, WritesReachOnlyTheWorkingImage)
     std::fill(grey.m_aBytes.begin(), grey.m_aBytes.end(), 0x77);
     EXPECT_EQ(send(grey), kErrNone) << "a write to the mask does nothing";
     EXPECT_EQ(Working()[0], 0xFF333333u);
+
+    // All four planes of colour over part of the layer: the bytes as sent.
+    SBuffer colour(2, 2, 4, CPSFilterImageBuffer::eColour8, gCRect{3, 1, 5, 3});
+    for (size_t i = 0; i < colour.m_aBytes.size(); ++i)
+        colour.m_aBytes[i] = uint8_t(i + 1);
+    ASSERT_EQ(send(colour), kErrNone);
+    EXPECT_EQ(Working()[1 * kWidth + 3], 0x04030201u);
+    EXPECT_EQ(Working()[2 * kWidth + 4], 0x100F0E0Du);
+    EXPECT_EQ(Working()[1 * kWidth + 5], 0xFF333333u) << "beside the rectangle";
 }
 
 TEST_F(LayerFilterBridgeTest, BadBufferGeometryIsRefusedBeforeAnyCopy)
@@ -592,36 +609,48 @@ TEST(FilterPixels, DefringeByRowsEqualsTheColumnOrder)
 
 TEST(FilterTransferRow, VectorFormsEqualThePixelByPixelForms)
 {
-    uint32_t seed = 12345;
-    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    for (int64_t n : {1, 7, 31, 67, 130}) {
-        std::vector<uint32_t> words(size_t(n) * 2);
-        std::vector<uint32_t> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
-        std::vector<uint8_t> bytes(size_t(n) * 4);
-        for (auto& w : words)
-            w = next();
-        for (auto& v : bytes)
-            v = uint8_t(next() >> 24);
-        filterrow::SwapRedBlue(words.data(), a.data(), n);
-        filterrow::SwapRedBlueScalar(words.data(), b.data(), n);
-        EXPECT_EQ(a, b);
-        const auto* cells = reinterpret_cast<const CPaintCell*>(words.data());
-        filterrow::CellsToRGBA(cells, a.data(), n);
-        filterrow::CellsToRGBAScalar(cells, b.data(), n);
-        EXPECT_EQ(a, b);
-        const uint8_t* p = bytes.data();
-        for (const uint8_t* alpha : {p + 3 * n, static_cast<const uint8_t*>(nullptr)}) {
-            filterrow::PlanesToPixels(p, p + n, p + 2 * n, alpha, a.data(), n);
-            filterrow::PlanesToPixelsScalar(p, p + n, p + 2 * n, alpha, b.data(), n);
+    ForEachVectorTarget([](const char* target) {
+        SCOPED_TRACE(target);
+        uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        for (int64_t n : {1, 7, 31, 67, 130}) {
+            std::vector<uint32_t> words(size_t(n) * 2);
+            std::vector<uint32_t> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+            std::vector<uint8_t> bytes(size_t(n) * 4);
+            for (auto& w : words)
+                w = next();
+            for (auto& v : bytes)
+                v = uint8_t(next() >> 24);
+            filterrow::SwapRedBlue(words.data(), a.data(), n);
+            filterrow::SwapRedBlueScalar(words.data(), b.data(), n);
+            EXPECT_EQ(a, b);
+            const auto* cells = reinterpret_cast<const CPaintCell*>(words.data());
+            filterrow::CellsToRGBA(cells, a.data(), n);
+            filterrow::CellsToRGBAScalar(cells, b.data(), n);
+            EXPECT_EQ(a, b);
+            const uint8_t* p = bytes.data();
+            for (const uint8_t* alpha : {p + 3 * n, static_cast<const uint8_t*>(nullptr)}) {
+                filterrow::PlanesToPixels(p, p + n, p + 2 * n, alpha, a.data(), n);
+                filterrow::PlanesToPixelsScalar(p, p + n, p + 2 * n, alpha, b.data(), n);
+                EXPECT_EQ(a, b);
+            }
+            filterrow::RGBToPixels(p, a.data(), n);
+            filterrow::RGBToPixelsScalar(p, b.data(), n);
+            EXPECT_EQ(a, b);
+            for (size_t i = 0; i < words.size(); i += 3)
+                words[i] &= 0x00FFFFFFu; // some pixels without paint
+            filterrow::ClearedRGBA(words.data(), a.data(), n);
+            filterrow::ClearedRGBAScalar(words.data(), b.data(), n);
             EXPECT_EQ(a, b);
         }
-        filterrow::RGBToPixels(p, a.data(), n);
-        filterrow::RGBToPixelsScalar(p, b.data(), n);
-        EXPECT_EQ(a, b);
-    }
+    });
     uint32_t c = 0x11223344u;
     filterrow::SwapRedBlue(&c, &c, 1);
     EXPECT_EQ(c, 0x11443322u);
+    const uint32_t clear[2] = {0x00FFFFFFu, 0x01000000u};
+    uint32_t cleared[2] = {};
+    filterrow::ClearedRGBAScalar(clear, cleared, 2);
+    EXPECT_EQ(std::vector<uint32_t>(cleared, cleared + 2), (std::vector<uint32_t>{0u, 0x01000000u}));
 }
 
 TEST(ImWrapper, BorrowsItsPixelsAndNeverFreesOrResizesThem)

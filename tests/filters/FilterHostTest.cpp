@@ -7,14 +7,20 @@
 #include "canvas/NewPainting.h"
 #include "cells/CPaintCellTile.h"
 #include "documents/CHFMUndoManager.h"
+#include "filters/CPSFilter.h"
 #include "filters/CPSFilterPluginManager.h"
 #include "filters/CPSFilterRunState.h"
+#include "filters/CPSPreviewPixels.h"
 #include "filters/CPiPLReader.h"
 #include "filters/PiPLBuilder.h"
 #include "platform/PlatformModule.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "raster/CImage16.h"
 #include "app/BackboneRecords.h"
 #include "support/BuildRoot.h"
+#include "support/ScratchFolder.h"
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +151,54 @@ TEST(PluginImageBuffer, SizesRowsAndSamplesWithZeroOutside)
     EXPECT_EQ(buffer.m_nMode, CPSFilterImageBuffer::eGrey8);
 }
 
+// --- A plug-in's preview ---
+
+TEST(PluginPreview, ReadsTheMapAndLaysItOverChecks)
+{
+    uint8_t grey[] = {0, 200};
+    uint8_t rgb[] = {10, 20, 30};
+    uint8_t black[] = {0, 0, 0};
+    uint8_t full[] = {255}, half[] = {128};
+    PSPixelMask inverted{nullptr, full, 1, 1, 4}, halfMask{nullptr, half, 1, 1, 0};
+    PSPixelOverlay red{nullptr, full, 1, 1, 255, 0, 0, 255, 1};
+    const auto map = [](int32_t mode, void* pixels, int32_t w, int32_t colBytes) {
+        return PSPixelMap{1, VRect{0, 0, 1, w}, mode, w * colBytes, colBytes, 1, pixels, nullptr, nullptr, 0, 0,
+                          nullptr, 0};
+    };
+    PSPixelMap transparent = map(plugInModeRGBColor, black, 1, 3);
+    transparent.masks = &inverted;
+    PSPixelMap shaded = map(plugInModeRGBColor, black, 1, 3);
+    shaded.masks = &halfMask;
+    PSPixelMap overlaid = map(plugInModeRGBColor, black, 1, 3);
+    overlaid.version = 2;
+    overlaid.pixelOverlays = &red;
+    PSPixelMap oldOverlay = overlaid;
+    oldOverlay.version = 1;
+    const struct {
+        const char* what;
+        PSPixelMap map;
+        int32_t column;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        {"grey", map(plugInModeGrayScale, grey, 2, 1), 0, {0xFF000000u, 0xFFC8C8C8u}},
+        {"colour", map(plugInModeRGBColor, rgb, 1, 3), 0, {0xFF0A141Eu}},
+        {"no alpha: the light check", transparent, 0, {0xFFE0E0E0u}},
+        {"no alpha: the dark check", transparent, 4, {0xFFF0F0F0u}},
+        {"half alpha", shaded, 0, {0xFF707070u}},
+        {"a full overlay", overlaid, 0, {0xFFFF0000u}},
+        {"an overlay of an old map", oldOverlay, 0, {0xFF000000u}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> out;
+        ASSERT_TRUE(pluginpreview::Compose(c.map, c.map.bounds, 0, c.column, out)) << c.what;
+        EXPECT_EQ(out, c.pixels) << c.what;
+    }
+    std::vector<uint32_t> out;
+    const PSPixelMap small = map(plugInModeRGBColor, rgb, 1, 3);
+    EXPECT_FALSE(pluginpreview::Compose(small, VRect{0, 0, 1, 2}, 0, 0, out)) << "a rectangle beyond the map";
+    EXPECT_FALSE(pluginpreview::Compose(map(2, rgb, 1, 3), small.bounds, 0, 0, out)) << "an indexed map";
+}
+
 // --- Scanning and running ---
 
 // The backbone of the tests: the layers' filter messages go to the
@@ -226,11 +280,17 @@ protected:
         Probe<int32_t>("ProbeSelectorCount") = 0;
         return std::vector<int16_t>(s, s + n);
     }
-    int Apply(int32_t id)
+    int Apply(int32_t id, int32_t selection = 0)
     {
         CPluginFilterStartInfo start;
         start.nFilterID = id;
+        start.fSelectionPresent = selection;
         return m_Host.ProcessData(Host::kDataApply, &start, sizeof start, 1);
+    }
+    std::vector<int32_t> Answers(size_t n)
+    {
+        const int32_t* a = &Probe<int32_t>("ProbeAnswers");
+        return std::vector<int32_t>(a, a + n);
     }
 
     platform::HeadlessBackend* m_pDesktop = nullptr;
@@ -249,15 +309,16 @@ TEST_F(FilterRun, ScanFindsEachFileOnceByCategoryForTheMenus)
     SFilterCategoryAt probe;
     ASSERT_EQ(m_Host.ProcessData(Host::kDataCategoryAt, &probe, sizeof probe, 0), kErrNone);
     EXPECT_EQ(probe.sName.Utf8(), "Probe");
-    EXPECT_EQ(probe.nCount, 7);
+    EXPECT_EQ(probe.nCount, 9);
     SFilterAt filter;
     filter.nCategory = 1;
     ASSERT_EQ(m_Host.ProcessData(Host::kDataFilterAt, &filter, sizeof filter, 0), kErrNone);
     EXPECT_EQ(filter.sName.Utf8(), "Invert");
     EXPECT_GT(filter.nID, 0);
+    EXPECT_EQ(IdOf("Throw"), IdOf("Operations") + 2) << "the nameless list between them used up an id";
     // A second scan registers nothing again; the last filter is forgotten.
     ASSERT_EQ(m_Host.ProcessData(Host::kDataScan, nullptr, 0, 1), kErrNone);
-    ASSERT_EQ(m_Host.Categories()[0]->m_aFilters.size(), 7u);
+    ASSERT_EQ(m_Host.Categories()[0]->m_aFilters.size(), 9u);
     CPluginFilterStartInfo last;
     last.nFilterID = 5;
     ASSERT_EQ(m_Host.ProcessData(Host::kDataApply, &last, sizeof last, 0), kErrNone);
@@ -265,6 +326,55 @@ TEST_F(FilterRun, ScanFindsEachFileOnceByCategoryForTheMenus)
     // Repeating before any filter ran does nothing.
     EXPECT_EQ(Apply(-1), kErrNone);
     EXPECT_TRUE(Selectors().empty());
+}
+
+// What a scan of a plug-in folder takes: files nine folders deep but not
+// ten, each real file once (a link to a file of the folder, or a name that
+// differs only in case, is the same plug-in), nothing that links out of
+// the folder and nothing others may write.
+TEST(FilterHostScan, TakesEachFileOnceFromInsideTheFolderOnly)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder outside, root;
+    const fs::path invert = PICTOVA_BUILD_ROOT "/Resources/Plug-ins/Invert.so";
+    const auto place = [&](const std::string& relative) {
+        fs::create_directories(fs::path(root / relative).parent_path());
+        fs::copy_file(invert, root / relative);
+    };
+    place("Invert.so");
+    place("INVERT.so");
+    place("1/2/3/4/5/6/7/8/9/Deep.so");
+    place("1/2/3/4/5/6/7/8/9/10/Deeper.so");
+    place("Open.so");
+    fs::permissions(root / "Open.so", fs::perms::others_write, fs::perm_options::add);
+    fs::copy_file(invert, outside / "Invert.so");
+    fs::create_symlink(root / "Invert.so", root / "Link.so");
+    fs::create_symlink(outside / "Invert.so", root / "Outside.so");
+    Host host;
+    host.SetPluginFolders(Text(root.Path()), Text(""));
+    ASSERT_EQ(host.ScanDirectories(), kErrNone);
+    ASSERT_EQ(host.Categories().size(), 1u);
+    std::vector<std::string> files;
+    for (const auto& filter : host.Categories()[0]->m_aFilters)
+        files.push_back(fs::path(host.DLL(filter->m_nDLLIndex)->Path().Utf8()).filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Deep.so", "INVERT.so"}));
+}
+
+// The scan at start-up waits for the interface; the menus scan otherwise.
+TEST(FilterHostStart, ScansOnceTheInterfaceIsThere)
+{
+    class CInterface : public gCCmdTarget {
+    } ui;
+    for (gCCmdTarget* module : {static_cast<gCCmdTarget*>(nullptr), static_cast<gCCmdTarget*>(&ui)}) {
+        gCCmdTarget::SetUIModule(module);
+        Host host;
+        host.SetPluginFolders(Text(PICTOVA_BUILD_ROOT "/test-plugins"), Text(PICTOVA_BUILD_ROOT "/Resources/Plug-ins"));
+        EXPECT_EQ(host.SetupManager(), kErrNone);
+        EXPECT_EQ(host.Scanned(), module != nullptr);
+        EXPECT_EQ(host.Categories().size(), module ? 2u : 0u);
+    }
+    gCCmdTarget::SetUIModule(nullptr);
 }
 
 TEST_F(FilterRun, SelectorsOutcomesAndTheLayer)
@@ -305,15 +415,66 @@ TEST_F(FilterRun, SelectorsOutcomesAndTheLayer)
     EXPECT_EQ(Apply(12345), kErrBadParam);
 }
 
+// Escape held, or a press of it waiting in the queue (where the desktop
+// keeps it while the progress holds the user's input back), stops the run
+// at its first progress; the press is taken.
 TEST_F(FilterRun, EscapeDuringProgressKeepsTheLayer)
 {
     const uint32_t before = Colour(0, 0);
-    m_pDesktop->Input().SetKey(9, 27, true);
-    EXPECT_EQ(Apply(IdOf("Abort")), kErrNone);
-    m_pDesktop->Input().SetKey(9, 27, false);
-    EXPECT_EQ(Selectors(), (std::vector<int16_t>{1, 2, 3, 4, 5}));
+    for (const bool held : {true, false}) {
+        if (held)
+            m_pDesktop->Input().SetKey(9, 27, true);
+        else
+            m_pDesktop->QueueKeyPress(0x1B);
+        EXPECT_EQ(Apply(IdOf("Abort")), kErrNone) << held;
+        m_pDesktop->Input().SetKey(9, 27, false);
+        EXPECT_EQ(Selectors(), (std::vector<int16_t>{1, 2, 3, 4, 5})) << held;
+        EXPECT_EQ(Answers(1)[0], 0) << "the preview was refused";
+        EXPECT_TRUE(m_pDesktop->QueuedKeyPresses().empty()) << held;
+        EXPECT_EQ(Colour(0, 0), before) << held;
+        EXPECT_FALSE(m_Undo.CanUndo()) << held;
+    }
+}
+
+// A plug-in that throws out of its call loses its result, is reported as a
+// failure and does not become the filter to repeat.
+TEST_F(FilterRun, AThrowingPlugInLeavesTheLayerAndIsNotRepeated)
+{
+    const uint32_t before = Colour(0, 0);
+    EXPECT_EQ(Apply(IdOf("Throw")), kErrGeneric);
+    EXPECT_EQ(Selectors(), (std::vector<int16_t>{1, 2, 3, 4}));
     EXPECT_EQ(Colour(0, 0), before);
     EXPECT_FALSE(m_Undo.CanUndo());
+    EXPECT_EQ(m_Host.LastFilterID(), -1);
+    EXPECT_EQ(CPSFilter::Current(), nullptr);
+    // The host runs filters again afterwards.
+    EXPECT_EQ(Apply(IdOf("Fill")), kErrNone);
+    EXPECT_EQ(Selectors(), (std::vector<int16_t>{1, 2, 3, 4, 5}));
+}
+
+// The pixel operations of the channel ports, on the probe's scratch
+// channels, with the left half of the painting's first columns selected.
+TEST_F(FilterRun, ChannelOperationsBlurFillThroughAMaskAndReadTheSelection)
+{
+    CImage16* mask = m_Canvas.MaskImage();
+    ASSERT_NE(mask, nullptr);
+    void* bits = nullptr;
+    ASSERT_EQ(mask->Lock(bits), kErrNone);
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x)
+            reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + int64_t(y) * mask->SW())[x] =
+                x < 4 ? 0 : 0xFFFF; // 0 selects
+    m_Canvas.m_fHasSelectionMask = 1;
+    ASSERT_EQ(Apply(IdOf("Operations"), 1), kErrNone);
+    const std::vector<int32_t> expected = {
+        0, 1, 1,      // a blur of radius 1 spreads the bright pixel
+        kErrBadParam, // a blur without its radius
+        kErrBadParam, // an operation of another name
+        0, 200, 101, 0, // 200 set through mask values 255, 128 and 0
+        0, 255, 0,    // the selection copied: selected, not selected
+        -1,
+    };
+    EXPECT_EQ(Answers(expected.size()), expected);
 }
 
 TEST_F(FilterRun, SuitesAnswerAndRefuseWhatTheyMust)

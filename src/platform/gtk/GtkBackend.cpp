@@ -298,6 +298,35 @@ int GtkBackend::TakeQueuedKeyPresses(uint32_t platformKey) {
                             INT_MAX);
 }
 
+namespace {
+
+// Escape, or Ctrl with the period key: the desktop's way to stop work.
+bool IsCancelPress(const GdkEvent* event) {
+    if (event->type != GDK_KEY_PRESS)
+        return false;
+    const guint key = event->key.keyval;
+    return key == GDK_KEY_Escape ||
+           ((event->key.state & GDK_CONTROL_MASK) && (key == GDK_KEY_period || key == GDK_KEY_KP_Decimal));
+}
+
+} // namespace
+
+// A press may wait in two places: among the input held back while work
+// runs, and in the desktop's queue, not yet dispatched.
+bool GtkBackend::TakeQueuedUserCancel() {
+    bool found = false;
+    for (auto it = m_aHeldInput.begin(); it != m_aHeldInput.end();) {
+        if (IsCancelPress(*it)) {
+            gdk_event_free(*it);
+            it = m_aHeldInput.erase(it);
+            found = true;
+        } else {
+            ++it;
+        }
+    }
+    return DropQueuedEvents(IsCancelPress, INT_MAX) > 0 || found;
+}
+
 void GtkBackend::FlushMouseEvents() {
     DropQueuedEvents(IsMouseEvent, INT_MAX);
 }

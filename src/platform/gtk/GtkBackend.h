@@ -31,6 +31,7 @@ public:
     int FlushKeyEvents(int maxCount) override;
     uint32_t FirstQueuedKeyPress() override;
     int TakeQueuedKeyPresses(uint32_t platformKey) override;
+    bool TakeQueuedUserCancel() override;
     void HideCursor() override;
     void UnhideCursor() override;
     void SetArrowCursor() override;
