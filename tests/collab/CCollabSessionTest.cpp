@@ -7,6 +7,7 @@
 #include "collab/CCollabMessage.h"
 #include "collab/CPV6PaintSessionPane.h"
 #include "collab/CollabFixture.h"
+#include "filters/CSimpleNoiseDialog.h"
 #include "platform/PlatformBackend.h"
 #include <algorithm>
 #include <map>
@@ -545,6 +546,75 @@ TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOnEveryLayer)
     ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
     Settle();
     EXPECT_EQ(CellAt(*adaFirst, 0, 0).m_nColour, 0u);
+}
+
+// The noise pane on one side's shared painting.
+class CSharedNoise : public CSimpleNoiseDialog {
+public:
+    explicit CSharedNoise(CCanvas& canvas) : m_rCanvas(canvas) {}
+    CCanvas* ActiveCanvas() const override { return &m_rCanvas; }
+    int Deliver(int id, const void* data, int64_t size, int set) { return ProcessLocalData(id, data, size, set); }
+
+private:
+    CCanvas& m_rCanvas;
+};
+
+// Stands in for the backbone: hands the pane's apply id back to it, as the
+// interface does, and the whole layer's id to that side's manager.
+class CBackboneRoute : public gCCmdTarget {
+public:
+    CBackboneRoute(CSharedNoise& pane, CCollabManager& manager) : m_rPane(pane), m_rManager(manager)
+    {
+        SetBackboneModule(this);
+    }
+    ~CBackboneRoute() override { SetBackboneModule(nullptr); }
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        // The interface offers the id to its panes and answers 0.
+        if (uint32_t(id) == CSharedNoise::kApplyID)
+            return (void)m_rPane.Deliver(id, data, size, set), int(kErrNone);
+        return id == CCollabManager::kDataSendLayerWhole ? m_rManager.ProcessData(id, data, size, set) : int(kErrNone);
+    }
+    using gCCmdTarget::ProcessData;
+
+private:
+    CSharedNoise& m_rPane;
+    CCollabManager& m_rManager;
+};
+
+TEST_F(CCollabSessionTest, AnAdjustedLayerReachesTheFriendWhole)
+{
+    using layersession::CellAt;
+    using layersession::SameCells;
+    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+    Settle();
+    CCanvas* ada = m_Ada.Documents().SharedCanvas(m_AdaPaintings.open.front().id);
+    ASSERT_NE(ada, nullptr);
+    auto* adaFirst = dynamic_cast<CLayer*>(ada->LayerManager().Layer(0));
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 48; ++x)
+            CellAt(*adaFirst, x, y) = CPaintCell{0xFF808080, uint16_t(x), 0, 0};
+    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+    Settle();
+    ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
+    CCanvas* bob = m_Bob.Documents().SharedCanvas(m_BobPaintings.open.front().id);
+    ASSERT_NE(bob, nullptr);
+    auto* bobFirst = dynamic_cast<CLayer*>(bob->LayerManager().Layer(0));
+    ASSERT_TRUE(SameCells(*adaFirst, *bobFirst));
+
+    // Ada adds noise to her layer and accepts: every cell changes at once,
+    // and all of the layer goes to Bob.
+    {
+        CSharedNoise noise(*ada);
+        CBackboneRoute route(noise, m_Ada);
+        noise.SetInfo(1.0f, 0, 0);
+        noise.SetSeed(7);
+        ASSERT_EQ(noise.PrepareCommonShow(0, 0), kErrNone);
+        ASSERT_EQ(noise.ProcessOK(), kErrNone);
+    }
+    ASSERT_NE(CellAt(*adaFirst, 20, 20).m_nColour, 0xFF808080u);
+    Settle();
+    EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
 }
 
 TEST_F(CCollabSessionTest, AnUnconfirmedPaintingIsSentSixTimesThenTheSessionEnds)
