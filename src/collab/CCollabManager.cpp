@@ -296,9 +296,7 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
     case kDataActiveLayerPainted:
         return ActiveLayerPainted();
     case kDataSendLayerWhole:
-        if (uint32_t uid = 0; arg.Read(uid))
-            return SendLayerWhole(uid);
-        return kErrNone;
+        return SendLayerWhole(uint32_t(size));
     case kDataEndSession:
         return m_nSessionID ? CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1) : int(kErrNone);
     case int(kDataAnswerFriend):

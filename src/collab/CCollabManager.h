@@ -119,8 +119,8 @@ public:
     static constexpr int kDataEndSession = int(0xFF00127E);
     // The active layer was painted: its changed blocks go to the friend.
     static constexpr int kDataActiveLayerPainted = int(0xFF001285);
-    // A layer changed as a whole (value: the address of its UID): all of
-    // it goes to the friend when it is this side's.
+    // A layer changed as a whole (the value is its UID): all of it goes to
+    // the friend when it is this side's.
     static constexpr int kDataSendLayerWhole = int(0xFF001286);
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;

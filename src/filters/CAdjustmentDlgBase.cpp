@@ -359,10 +359,8 @@ int CAdjustmentDlgBase::DoFinalAdjustment()
         if (effects)
             (void)effects->RebuildLayerEffectMaps(effectArea);
         (void)RefreshWholeCanvas(*canvas);
-        if (layer) {
-            const uint32_t uid = layer->UID();
-            (void)SetBackboneData(kDataSendLayerWhole, &uid, sizeof uid);
-        }
+        if (layer)
+            (void)SetBackboneData(kDataSendLayerWhole, nullptr, layer->UID());
         DiscardWorkingData();
     }
     return rc;
