@@ -8,6 +8,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "filters/CellColourLanes-inl.h"
 #include "filters/ColourAdjust.h"
 #include "raster/CColourSpaceLanes-inl.h"
 
@@ -23,6 +24,7 @@ using V = hn::Vec<D>;
 using VF = hn::Vec<DF>;
 using MF = hn::Mask<DF>;
 namespace hls = ColourSpaceLanes::HWY_NAMESPACE;
+namespace cells = CellColourLanes::HWY_NAMESPACE;
 
 HWY_INLINE V Channel(V colour, int shift) { return hn::And(hn::ShiftRightSame(colour, shift), hn::Set(D(), 0xFF)); }
 
@@ -91,31 +93,12 @@ HWY_INLINE V AdjustColour(V colour, const STables& tables)
                                 hn::Or(hn::ShiftLeft<8>(Gather(tables.aContrast, green)), Gather(tables.aContrast, blue))));
 }
 
-template <bool kHLS>
-int32_t AdjustVectorsWith(const CPaintCell* pSource, CPaintCell* pDest, int32_t n, const STables& tables)
-{
-    const D d;
-    const int32_t lanes = int32_t(hn::Lanes(d));
-    const V zero = hn::Zero(d);
-    int32_t i = 0;
-    for (; i + lanes <= n; i += lanes) {
-        V colour, second;
-        hn::LoadInterleaved2(d, reinterpret_cast<const uint32_t*>(pSource + i), colour, second);
-        const V adjusted = AdjustColour<kHLS>(colour, tables);
-        const auto clear = hn::Eq(hn::ShiftRight<24>(colour), zero);
-        // A clear cell becomes colour 0 unless it is empty, when it stays.
-        const V kept = hn::IfThenElseZero(hn::Eq(second, zero), colour);
-        hn::StoreInterleaved2(hn::IfThenElse(clear, kept, adjusted), second, d,
-                              reinterpret_cast<uint32_t*>(pDest + i));
-    }
-    return i;
-}
-
 // Adjusts the leading whole vectors of cells; returns how many that is.
 int32_t AdjustVectors(const CPaintCell* pSource, CPaintCell* pDest, int32_t n, const STables& tables)
 {
-    return tables.fHLS ? AdjustVectorsWith<true>(pSource, pDest, n, tables)
-                       : AdjustVectorsWith<false>(pSource, pDest, n, tables);
+    if (tables.fHLS)
+        return cells::ColourVectors(pSource, pDest, n, [&](V colour) { return AdjustColour<true>(colour, tables); });
+    return cells::ColourVectors(pSource, pDest, n, [&](V colour) { return AdjustColour<false>(colour, tables); });
 }
 
 }  // namespace HWY_NAMESPACE

@@ -7,6 +7,7 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "filters/CellColourLanes-inl.h"
 #include "filters/UnMatteRows.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -64,21 +65,8 @@ HWY_INLINE V Extract(const STables& t, V colour)
 // Separates the leading whole vectors of cells; returns how many that is.
 int32_t UnMatteVectors(const CPaintCell* pSource, CPaintCell* pDest, int32_t n, const STables& tables)
 {
-    const D d;
-    const int32_t lanes = int32_t(hn::Lanes(d));
-    const V zero = hn::Zero(d);
-    int32_t i = 0;
-    for (; i + lanes <= n; i += lanes) {
-        V colour, second;
-        hn::LoadInterleaved2(d, reinterpret_cast<const uint32_t*>(pSource + i), colour, second);
-        const V separated = Extract(tables, colour);
-        const auto clear = hn::Eq(hn::ShiftRight<24>(colour), zero);
-        // A clear cell becomes colour 0 unless it is empty, when it stays.
-        const V kept = hn::IfThenElseZero(hn::Eq(second, zero), colour);
-        hn::StoreInterleaved2(hn::IfThenElse(clear, kept, separated), second, d,
-                              reinterpret_cast<uint32_t*>(pDest + i));
-    }
-    return i;
+    return CellColourLanes::HWY_NAMESPACE::ColourVectors(pSource, pDest, n,
+                                                          [&](V colour) { return Extract(tables, colour); });
 }
 
 }  // namespace HWY_NAMESPACE
