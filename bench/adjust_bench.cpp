@@ -5,7 +5,8 @@
 // radius; and the packing of the blur's working words, plain and vector.
 // The noise, colour and unmatte final passes on the same layer, on one core
 // and in bands on all cores, beside a memcpy of its cells (8 bytes each),
-// and their rows plain and vector.
+// and their rows plain and vector (the colour rows by the tables alone and
+// with the per-pixel saturation step).
 #include <benchmark/benchmark.h>
 
 #include "MemcpyBench.h"
@@ -21,9 +22,12 @@
 #include "filters/CUnMatteDlg.h"
 #include "filters/ColourAdjust.h"
 #include "filters/NoiseRows.h"
+#include "filters/UnMatteRows.h"
 #include "framework/CAppBase.h"
 #include "framework/CThreadPool.h"
+#include "tools/CToolBase.h"
 
+#include <memory>
 #include <pixman.h>
 #include <thread>
 #include <vector>
@@ -198,7 +202,8 @@ void BM_ColourRows(benchmark::State& state)
     std::vector<CPaintCell> cells(kSide);
     for (size_t i = 0; i < cells.size(); ++i)
         cells[i] = CPaintCell{0xFF000000u | uint32_t(i * 2654435761u >> 8), 0, 0, 0};
-    const ColourAdjust::STables tables = ColourAdjust::MakeTables(ColourAdjust::SParams{0.3f, -0.2f, 0, 0, 0, 0});
+    const ColourAdjust::STables tables =
+        ColourAdjust::MakeTables(ColourAdjust::SParams{0.3f, -0.2f, state.range(0) ? 0.4f : 0.0f, 0, 0, 0});
     std::vector<CPaintCell> out(cells.size());
     for (auto _ : state) {
         for (int32_t row = 0; row < kSide; ++row)
@@ -208,8 +213,28 @@ void BM_ColourRows(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * kCellBytes);
 }
-BENCHMARK(BM_ColourRows<false>)->Name("BM_ColourRowsPlain")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColourRows<true>)->Name("BM_ColourRowsVector")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourRows<false>)->Name("BM_ColourRowsPlain")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourRows<true>)->Name("BM_ColourRowsVector")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+template <bool kVector>
+void BM_UnMatteRows(benchmark::State& state)
+{
+    std::vector<CPaintCell> cells(kSide);
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = CPaintCell{0xFF000000u | uint32_t(i * 2654435761u >> 8), 0, 0, 0};
+    const auto tables = std::make_unique<UnMatteRows::STables>();
+    UnMatteRows::MakeTables(CUnMatteDlg().Separation(), CToolBase::m_gtGammaTable, *tables);
+    std::vector<CPaintCell> out(cells.size());
+    for (auto _ : state) {
+        for (int32_t row = 0; row < kSide; ++row)
+            kVector ? UnMatteRows::UnMatteRow(cells.data(), out.data(), kSide, *tables)
+                    : UnMatteRows::UnMatteRowScalar(cells.data(), out.data(), kSide, *tables);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kCellBytes);
+}
+BENCHMARK(BM_UnMatteRows<false>)->Name("BM_UnMatteRowsPlain")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnMatteRows<true>)->Name("BM_UnMatteRowsVector")->Unit(benchmark::kMillisecond);
 
 // pixman: a Gaussian sampling kernel scaled to the radius, applied as a
 // separable convolution while the image is copied.

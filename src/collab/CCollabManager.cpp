@@ -295,6 +295,8 @@ int CCollabManager::ProcessData(int id, const void* data, int64_t size, int set)
         return set ? InviteFriend(int32_t(size)) : int(kErrNone);
     case kDataActiveLayerPainted:
         return ActiveLayerPainted();
+    case kDataSendLayerWhole:
+        return SendLayerWhole(uint32_t(size));
     case kDataEndSession:
         return m_nSessionID ? CreatePaintSession(ContactBySessionID(m_nSessionID), 0, 1) : int(kErrNone);
     case int(kDataAnswerFriend):

@@ -119,6 +119,9 @@ public:
     static constexpr int kDataEndSession = int(0xFF00127E);
     // The active layer was painted: its changed blocks go to the friend.
     static constexpr int kDataActiveLayerPainted = int(0xFF001285);
+    // A layer changed as a whole (the value is its UID): all of it goes to
+    // the friend when it is this side's.
+    static constexpr int kDataSendLayerWhole = int(0xFF001286);
     // The request is sent again after this long, five times, then given up.
     static constexpr int64_t kRetryMicros = 20001000;
     static constexpr int kRetries = 5;
@@ -317,6 +320,9 @@ private:
     int ReceivedLayerMessage(CCollabContact* sender, const CCollabIncoming& message);
     int LayerHeartbeat();
     int ActiveLayerPainted();
+    // The shared painting's layer of the UID, whole: 0 when not
+    // collaborating or when no layer has the UID; 6 without the painting.
+    int SendLayerWhole(uint32_t uid);
     // Whether the message comes from the friend of the session while the
     // session is in one of the states; else it is dropped with a log line.
     bool FromSessionFriend(const CCollabContact* sender, uint32_t type, std::initializer_list<int32_t> states);

@@ -147,3 +147,16 @@ int CCollabManager::ActiveLayerPainted()
     CCollabLayerSync* sync = canvas ? CCollabLayerMessages::SyncOf(canvas->LayerManager().ActiveLayer()) : nullptr;
     return sync && sync->Layer()->IsOwnedHere() ? sync->QueueChangedBlocks() : int(kErrNone);
 }
+
+int CCollabManager::SendLayerWhole(uint32_t uid)
+{
+    if (!Collaborating())
+        return kErrNone;
+    CCanvas* canvas = SharedCanvas();
+    if (!canvas)
+        return kErrBadParam;
+    m_pLayers->SetCanvas(canvas);
+    CLayerManager& layers = canvas->LayerManager();
+    const int32_t index = layers.IndexOfEntry(layers.LayerByUID(uid));
+    return index < 0 ? int(kErrNone) : m_pLayers->SendFullLayerData(index, index, 0);
+}

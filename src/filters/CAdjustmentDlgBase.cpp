@@ -350,11 +350,17 @@ int CAdjustmentDlgBase::DoFinalAdjustment()
             if (const int rc = SaveCells(*layer))
                 return rc;
     }
+    // The effects are drawn again wherever they showed before the change too.
+    CLayer* layer = AdjustedPaintLayer();
+    CLayerEffects* effects = layer ? layer->Effects() : nullptr;
+    const gCRect effectArea = effects ? effects->GetLayerEffectInvalidationArea() : gCRect{};
     const int rc = AdjustLayerRect(whole, 0, 0);
     if (rc == kErrNone) {
-        if (CLayer* layer = AdjustedPaintLayer())
-            (void)layer->UpdateAllLayerEffects();
+        if (effects)
+            (void)effects->RebuildLayerEffectMaps(effectArea);
         (void)RefreshWholeCanvas(*canvas);
+        if (layer)
+            (void)SetBackboneData(kDataSendLayerWhole, nullptr, layer->UID());
         DiscardWorkingData();
     }
     return rc;

@@ -39,6 +39,9 @@ public:
         kDataConvertLayer = int(0xFF001031),
         kDataLayersChanged = int(0xFF001001),
         kDataDocumentModified = int(0xFF00000D),
+        // A layer changed as a whole (the value is its UID): a live
+        // session's friend gets all of it.
+        kDataSendLayerWhole = int(0xFF001286),
         // A played "LayerAdjustment" event: the record head as the sender,
         // the event line (a gCString) as the value.
         kDataReplayAdjustment = int(0xFF001120),

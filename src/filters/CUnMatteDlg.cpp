@@ -3,12 +3,15 @@
 #include "filters/CAdjustmentScriptLine.h"
 #include "canvas/CLayer.h"
 #include "filters/CellAccess.h"
+#include "filters/UnMatteRows.h"
 #include "framework/CAppBase.h"
 #include "tools/CToolBase.h"
 #include "widgets/CBackdrop.h"
 #include "widgets/CImWidget.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -132,16 +135,13 @@ int CUnMatteDlg::DoAdjustment(CLayer* destination, CLayer* source, gCRect rect, 
         return kErrBadParam;
     if (!ClipToLayer(rect, *source))
         return kErrNone;
-    const CPixel::CUnBlend ub = Separation();
-    const CPixel::CGammaTable& gt = CToolBase::m_gtGammaTable;
+    const auto tables = std::unique_ptr<UnMatteRows::STables>(new (std::nothrow) UnMatteRows::STables);
+    if (!tables)
+        return kErrOutOfMemory;
+    UnMatteRows::MakeTables(Separation(), CToolBase::m_gtGammaTable, *tables);
     return cellaccess::ForEachSpan(destination->m_Cells, source->m_Cells, rect,
                                    [&](const CPaintCell* from, CPaintCell* to, int32_t n, int32_t, int32_t) {
-                                       for (int32_t i = 0; i < n; ++i) {
-                                           const CPaintCell cell = from[i];
-                                           to[i] = cell;
-                                           if (!cell.IsEmpty())
-                                               to[i].m_nColour = ub.Extract(cell.Colour(), gt).m_nValue;
-                                       }
+                                       UnMatteRows::UnMatteRow(from, to, n, *tables);
                                    });
 }
 

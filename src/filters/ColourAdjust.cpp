@@ -92,11 +92,11 @@ uint32_t ByTables(uint32_t pixel, const STables& t)
     if (!t.fHLS)
         return (pixel & 0xFF000000u) | t.aBoth[pixel >> 16 & 0xFF] << 16 | t.aBoth[pixel >> 8 & 0xFF] << 8 |
                t.aBoth[pixel & 0xFF];
-    const uint32_t bright = uint32_t(t.aBrightness[pixel >> 16 & 0xFF]) << 16 |
-                            uint32_t(t.aBrightness[pixel >> 8 & 0xFF]) << 8 | t.aBrightness[pixel & 0xFF];
+    const uint32_t bright =
+        t.aBrightness[pixel >> 16 & 0xFF] << 16 | t.aBrightness[pixel >> 8 & 0xFF] << 8 | t.aBrightness[pixel & 0xFF];
     const uint32_t rgb = HueSaturation(bright, t.params);
-    return (pixel & 0xFF000000u) | uint32_t(t.aContrast[rgb >> 16 & 0xFF]) << 16 |
-           uint32_t(t.aContrast[rgb >> 8 & 0xFF]) << 8 | t.aContrast[rgb & 0xFF];
+    return (pixel & 0xFF000000u) | t.aContrast[rgb >> 16 & 0xFF] << 16 | t.aContrast[rgb >> 8 & 0xFF] << 8 |
+           t.aContrast[rgb & 0xFF];
 }
 
 } // namespace
@@ -122,8 +122,9 @@ STables MakeTables(const SParams& params)
     t.params = params;
     t.fHLS = NeedsHLS(params) ? 1 : 0;
     for (uint32_t v = 0; v < 256; ++v) {
-        t.aBrightness[v] = uint8_t(Brighten(v, params.rBrightness));
-        t.aContrast[v] = uint8_t(Contrast(v, params.rContrast, params.rBrightness));
+        t.aBrightness[v] = Brighten(v, params.rBrightness);
+        // Bytes, as the channels they make.
+        t.aContrast[v] = Contrast(v, params.rContrast, params.rBrightness) & 0xFFu;
     }
     for (uint32_t v = 0; v < 256; ++v)
         t.aBoth[v] = t.aContrast[t.aBrightness[v]];

@@ -24,13 +24,14 @@ struct SParams {
 // formulas: the reference of the rows.
 uint32_t Adjust(uint32_t pixel, const SParams& params);
 
-// The tables of one adjustment: brightness, and brightness then contrast.
+// The tables of one adjustment: brightness, contrast, and brightness then
+// contrast; a channel value a word, as the vector rows gather them.
 struct STables {
     SParams params;
     // The per-pixel hue, lightness and saturation step is needed.
     int32_t fHLS = 0;
-    uint8_t aBrightness[256] = {};
-    uint8_t aContrast[256] = {};
+    uint32_t aBrightness[256] = {};
+    uint32_t aContrast[256] = {};
     // Brightness then contrast, for rows without the per-pixel step.
     uint32_t aBoth[256] = {};
 };

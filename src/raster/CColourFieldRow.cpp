@@ -11,6 +11,7 @@
 
 #include "raster/CColourFieldRow.h"
 #include "raster/CColourSpace.h"
+#include "raster/CColourSpaceLanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace ColourFieldRow {
@@ -27,29 +28,6 @@ constexpr size_t kMaxLanes = HWY_MAX_BYTES / sizeof(float);
 
 HWY_INLINE V K(float r) { return hn::Set(DF(), r); }
 
-// CColourSpace::Value for a vector of hues.
-HWY_INLINE V HueValue(V m1, V m2, V h)
-{
-    h = hn::IfThenElse(hn::Ge(h, K(1.0f)), hn::Sub(h, K(1.0f)), hn::IfThenElse(hn::Lt(h, K(0.0f)), hn::Add(h, K(1.0f)), h));
-    const V d = hn::Sub(m2, m1);
-    const V rise = hn::Add(m1, hn::Mul(hn::Mul(d, h), K(6.0f)));
-    const V fall = hn::Add(m1, hn::Mul(hn::Mul(d, hn::Sub(K(2.0f / 3), h)), K(6.0f)));
-    V v = hn::IfThenElse(hn::Lt(h, K(2.0f / 3)), fall, m1);
-    v = hn::IfThenElse(hn::Lt(h, K(0.5f)), m2, v);
-    return hn::IfThenElse(hn::Lt(h, K(1.0f / 6)), rise, v);
-}
-
-HWY_INLINE void HLStoRGB(V h, V l, V s, V& r, V& g, V& b)
-{
-    const V m2 = hn::IfThenElse(hn::Le(l, K(0.5f)), hn::Mul(l, hn::Add(K(1.0f), s)),
-                                hn::Sub(hn::Add(l, s), hn::Mul(l, s)));
-    const V m1 = hn::Sub(hn::Mul(K(2.0f), l), m2);
-    const auto fGrey = hn::Eq(s, K(0.0f));
-    r = hn::IfThenElse(fGrey, l, HueValue(m1, m2, hn::Add(h, K(1.0f / 3))));
-    g = hn::IfThenElse(fGrey, l, HueValue(m1, m2, h));
-    b = hn::IfThenElse(fGrey, l, HueValue(m1, m2, hn::Sub(h, K(1.0f / 3))));
-}
-
 HWY_INLINE VI Bytes(V v)
 {
     const DI di;
@@ -64,7 +42,7 @@ HWY_INLINE void Pixels(EModel model, const float* c0, const float* c1, const flo
     const DU du;
     V r = hn::LoadU(df, c0), g = hn::LoadU(df, c1), b = hn::LoadU(df, c2);
     if (model == EModel::kHLS)
-        HLStoRGB(V(r), V(g), V(b), r, g, b);
+        ColourSpaceLanes::HWY_NAMESPACE::HLStoRGB(V(r), V(g), V(b), r, g, b);
     const VI rgb = hn::Or(hn::Or(hn::ShiftLeft<16>(Bytes(r)), hn::ShiftLeft<8>(Bytes(g))), Bytes(b));
     const auto old = hn::LoadU(du, pixels);
     const auto alpha = hn::And(old, hn::Set(du, 0xFF000000u));

@@ -7,8 +7,10 @@
 #include "collab/CCollabMessage.h"
 #include "collab/CPV6PaintSessionPane.h"
 #include "collab/CollabFixture.h"
+#include "filters/CSimpleNoiseDialog.h"
 #include "platform/PlatformBackend.h"
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -194,6 +196,21 @@ protected:
         for (int round = 0; round < 20; ++round)
             for (CCollabManager* manager : {&m_Ada, &m_Bob, &m_Carol})
                 ASSERT_EQ(manager->Heartbeat(), kErrNone);
+    }
+    // Ada starts a paint session and paints her first layer as paint does
+    // before her painting leaves; Bob joins. Each side's shared painting.
+    std::pair<CCanvas*, CCanvas*> PaintTogether(const std::function<void(CLayer&)>& paint)
+    {
+        EXPECT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
+        Settle();
+        CCanvas* ada = m_Ada.Documents().SharedCanvas(m_AdaPaintings.open.front().id);
+        if (!ada)
+            return {nullptr, nullptr};
+        paint(*dynamic_cast<CLayer*>(ada->LayerManager().Layer(0)));
+        EXPECT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
+        Settle();
+        EXPECT_EQ(m_Bob.State(), CCollabManager::kJoined);
+        return {ada, m_Bob.Documents().SharedCanvas(m_BobPaintings.open.front().id)};
     }
     static void Deliver(CCollabManager& to, int32_t from, uint32_t type, const std::vector<uint8_t>& payload)
     {
@@ -503,19 +520,15 @@ TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOnEveryLayer)
 {
     using layersession::CellAt;
     using layersession::SameCells;
-    ASSERT_EQ(m_Ada.CreatePaintSession(m_pBobAtAda, 1, 1), kErrNone);
-    Settle();
     // Ada painted before the session; her painting is the one shared.
-    CCanvas* ada = m_Ada.Documents().SharedCanvas(m_AdaPaintings.open.front().id);
+    const auto [ada, bob] = PaintTogether([](CLayer& first) {
+        CellAt(first, 3, 4) = CPaintCell{0xFF204060, 12, 0x81, 9};
+        CellAt(first, 47, 39) = CPaintCell{0x80FFFFFF, 0, 0, 0};
+    });
     ASSERT_NE(ada, nullptr);
-    auto* adaFirst = dynamic_cast<CLayer*>(ada->LayerManager().Layer(0));
-    CellAt(*adaFirst, 3, 4) = CPaintCell{0xFF204060, 12, 0x81, 9};
-    CellAt(*adaFirst, 47, 39) = CPaintCell{0x80FFFFFF, 0, 0, 0};
-    ASSERT_EQ(m_Bob.CreatePaintSession(m_pAdaAtBob, 1, 1), kErrNone);
-    Settle();
-    ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
-    CCanvas* bob = m_Bob.Documents().SharedCanvas(m_BobPaintings.open.front().id);
     ASSERT_NE(bob, nullptr);
+    ASSERT_EQ(m_Bob.State(), CCollabManager::kJoined);
+    auto* adaFirst = dynamic_cast<CLayer*>(ada->LayerManager().Layer(0));
     // Ada's layer and the layer she added for bob, with the same UIDs.
     ASSERT_EQ(ada->LayerManager().LayerCount(), 2);
     ASSERT_EQ(bob->LayerManager().LayerCount(), 2);
@@ -545,6 +558,70 @@ TEST_F(CCollabSessionTest, BothSidesEndWithTheSameCellsOnEveryLayer)
     ASSERT_EQ(m_Bob.ProcessData(CCollabManager::kDataActiveLayerPainted, nullptr, 0, 1), kErrNone);
     Settle();
     EXPECT_EQ(CellAt(*adaFirst, 0, 0).m_nColour, 0u);
+}
+
+// The noise pane on one side's shared painting.
+class CSharedNoise : public CSimpleNoiseDialog {
+public:
+    explicit CSharedNoise(CCanvas& canvas) : m_rCanvas(canvas) {}
+    CCanvas* ActiveCanvas() const override { return &m_rCanvas; }
+    int Deliver(int id, const void* data, int64_t size, int set) { return ProcessLocalData(id, data, size, set); }
+
+private:
+    CCanvas& m_rCanvas;
+};
+
+// Stands in for the backbone: hands the pane's apply id back to it, as the
+// interface does, and the whole layer's id to that side's manager.
+class CBackboneRoute : public gCCmdTarget {
+public:
+    CBackboneRoute(CSharedNoise& pane, CCollabManager& manager) : m_rPane(pane), m_rManager(manager)
+    {
+        SetBackboneModule(this);
+    }
+    ~CBackboneRoute() override { SetBackboneModule(nullptr); }
+    int ProcessData(int id, const void* data, int64_t size, int set) override
+    {
+        // The interface offers the id to its panes and answers 0.
+        if (uint32_t(id) == CSharedNoise::kApplyID)
+            return (void)m_rPane.Deliver(id, data, size, set), int(kErrNone);
+        return id == CCollabManager::kDataSendLayerWhole ? m_rManager.ProcessData(id, data, size, set) : int(kErrNone);
+    }
+    using gCCmdTarget::ProcessData;
+
+private:
+    CSharedNoise& m_rPane;
+    CCollabManager& m_rManager;
+};
+
+TEST_F(CCollabSessionTest, AnAdjustedLayerReachesTheFriendWhole)
+{
+    using layersession::CellAt;
+    using layersession::SameCells;
+    const auto [ada, bob] = PaintTogether([](CLayer& first) {
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 48; ++x)
+                CellAt(first, x, y) = CPaintCell{0xFF808080, uint16_t(x), 0, 0};
+    });
+    ASSERT_NE(ada, nullptr);
+    ASSERT_NE(bob, nullptr);
+    auto* adaFirst = dynamic_cast<CLayer*>(ada->LayerManager().Layer(0));
+    auto* bobFirst = dynamic_cast<CLayer*>(bob->LayerManager().Layer(0));
+    ASSERT_TRUE(SameCells(*adaFirst, *bobFirst));
+
+    // Ada adds noise to her layer and accepts: every cell changes at once,
+    // and all of the layer goes to Bob.
+    {
+        CSharedNoise noise(*ada);
+        CBackboneRoute route(noise, m_Ada);
+        noise.SetInfo(1.0f, 0, 0);
+        noise.SetSeed(7);
+        ASSERT_EQ(noise.PrepareCommonShow(0, 0), kErrNone);
+        ASSERT_EQ(noise.ProcessOK(), kErrNone);
+    }
+    ASSERT_NE(CellAt(*adaFirst, 20, 20).m_nColour, 0xFF808080u);
+    Settle();
+    EXPECT_TRUE(SameCells(*adaFirst, *bobFirst));
 }
 
 TEST_F(CCollabSessionTest, AnUnconfirmedPaintingIsSentSixTimesThenTheSessionEnds)

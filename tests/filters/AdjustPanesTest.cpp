@@ -1,12 +1,14 @@
 // The noise, colour and unmatte panes in the headless program: each builds
 // its preview view and controls and shows on the active painting's layer
-// without touching it; the unmatte pane picks its colours from the preview.
+// without touching it; a text layer is turned into paint once the user says
+// so; the unmatte pane picks its colours from the preview.
 #include "canvas/CCanvas.h"
 #include "canvas/CLayer.h"
 #include "filters/CContrastDlg.h"
 #include "filters/CSimpleNoiseDialog.h"
 #include "filters/CUnMatteDlg.h"
 #include "filters/CellAccess.h"
+#include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4ToggleControl.h"
 #include "ui/DocumentBus.h"
 #include "ui/UiAppTest.h"
@@ -99,6 +101,32 @@ TEST_F(AdjustPanesTest, UnMattePicksTheMatteAndForeColoursFromThePreview)
     // Outside the area shown nothing is picked.
     ASSERT_EQ(pane.PickFromPreview(gCPoint{-50, -50}, 0), kErrNone);
     EXPECT_EQ(pane.Matte().m_nValue, 0xFF2040D0u);
+}
+
+// The answer of a question the pane asked, as the dialog gives it.
+class CAnswer : public CPV3YesNoDialog {
+public:
+    explicit CAnswer(int32_t question) { m_nDialogID = question; }
+};
+
+// The pane stays hidden over a text layer and asks first; the first button's
+// answer to that question, and only to it, turns the layer into paint.
+TEST_F(AdjustPanesTest, ATextLayerIsTurnedIntoPaintOnceTheUserSaysSo)
+{
+    CCanvas* canvas = DocumentBus::ActiveCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(canvas->LayerManager().AddLayerNoUndo(1, CLayerBase::kText), kErrNone);
+    const auto type = [&] { return canvas->LayerManager().Layer(1)->LayerType(); };
+    CContrastDlg pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    EXPECT_EQ(pane.PrepareForShow(0, 0, 1), kErrHandled);
+    EXPECT_EQ(type(), CLayerBase::kText);
+    CAnswer other(77), asked(CAdjustmentDlgBase::kRasterizeRequest);
+    (void)pane.ProcessData(CPV3YesNoDialog::kDataAnswer, static_cast<gCCmdTarget*>(&other), 1, 1);
+    (void)pane.ProcessData(CPV3YesNoDialog::kDataAnswer, static_cast<gCCmdTarget*>(&asked), 0, 1);
+    EXPECT_EQ(type(), CLayerBase::kText) << "another question, or the second button";
+    (void)pane.ProcessData(CPV3YesNoDialog::kDataAnswer, static_cast<gCCmdTarget*>(&asked), 1, 1);
+    EXPECT_EQ(type(), CLayerBase::kPaint);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The adjustment panes' preview view in the headless program: the overview
-// maps a point to the source area kept inside the canvas, and the layer
-// shown alone lies over the canvas-centred checkerboard.
+// maps a point to the source area kept inside the canvas, the layer shown
+// alone lies over the canvas-centred checkerboard, and the canvas takes the
+// adjustment a tile at a time once the settings rest.
 #include "canvas/CCanvas.h"
 #include "canvas/CCanvasRenderSource.h"
 #include "canvas/CLayer.h"
@@ -10,7 +11,11 @@
 #include "filters/CContrastDlg.h"
 #include "filters/CUnMatteDlg.h"
 #include "filters/CellAccess.h"
+#include "platform/PlatformBackend.h"
+#include "platform/PlatformClock.h"
+#include "raster/CImage16.h"
 #include "ui/CPV5SampleControl.h"
+#include "widgets/CBackdrop.h"
 #include "ui/DocumentBus.h"
 #include "ui/UiAppTest.h"
 #include <vector>
@@ -154,6 +159,89 @@ TEST_F(AdjustPreviewTest, TheLayerAloneShowsOverTheCheckerboard)
     const uint32_t paper = Pixel(*m_pCanvas->CanvasImage(), {cw / 2 + 3, s.top + 4});
     EXPECT_EQ(Pixel(*pane.PreviewImage(), ViewPoint(pane, {cw / 2 + 3, s.top + 4})), paper);
     EXPECT_EQ(CUnMatteDlg().SingleLayerPreview(), 1);
+}
+
+// The program's clock, in the test's hands for its length.
+struct SOwnClock : platform::ManualClock {
+    SOwnClock() { platform::PlatformBackend::Get().UseClock(this); }
+    ~SOwnClock() { platform::PlatformBackend::Get().UseClock(nullptr); }
+};
+
+// Once the settings have rested for 200 ms, the canvas takes the adjustment
+// one tile of the adjust area a heartbeat, at least 5 ms apart, and nothing
+// after the last; the layer itself never changes. A new change waits again.
+// (The preview view's source area is adjusted at once: the points looked at
+// lie outside it.)
+TEST_F(AdjustPreviewTest, TheCanvasTakesTheAdjustmentATileAHeartbeatOnceTheSettingsRest)
+{
+    SOwnClock clock;
+    PaintLeftHalf();
+    // The selection crosses the first three tiles of the top row.
+    const int32_t t = CAdjustmentDlgBase::kTileSize;
+    ASSERT_GT(m_pCanvas->Width() / 2, 5 * t / 2) << "the red half must hold the selection";
+    CImage16* mask = m_pCanvas->MaskImage();
+    ASSERT_NE(mask, nullptr);
+    void* bits = nullptr;
+    (void)mask->Lock(bits);
+    for (int32_t y = 0; y < mask->Height(); ++y)
+        for (int32_t x = 0; x < mask->Width(); ++x)
+            reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + int64_t(y) * mask->SW())[x] =
+                x >= t / 2 && x < 5 * t / 2 && y >= 20 && y < 60 ? 0 : 0xFFFF;
+    m_pCanvas->m_fHasSelectionMask = 1;
+    const auto cells = [&] {
+        std::vector<CPaintCell> all;
+        for (int32_t y = 0; y < 80; ++y)
+            for (int32_t x = 0; x < 3 * t; ++x)
+                all.push_back(cellaccess::Read(m_pLayer->m_Cells, x, y));
+        return all;
+    };
+    const std::vector<CPaintCell> before = cells();
+    // Brightness 1 shows the red lit as near white.
+    const auto bright = [&](gCPoint at) {
+        const uint32_t p = Pixel(*m_pCanvas->CanvasImage(), at);
+        return (p >> 16 & 0xFF) > 200 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 200;
+    };
+    const gCPoint first{t / 2 + 20, 40}, third{5 * t / 2 - 20, 40};
+
+    CContrastDlg pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+    const auto slide = [&](float value) {
+        (void)pane.ProcessData(CPV2Control::kDataValueChanged, pane.GetControl(CContrastDlg::kBrightnessSlider),
+                               int64_t(intptr_t(&value)), 1);
+    };
+    const auto heartbeat = [&](int64_t millis) {
+        clock.Advance(millis * 1000);
+        ASSERT_EQ(pane.PreviewHeartbeat(), kErrNone);
+    };
+    slide(1.0f);
+    ASSERT_EQ(pane.PreviewState(), CAdjustmentDlgBase::kWaiting);
+    const gCRect& source = pane.SourceArea();
+    for (const gCPoint p : {first, third})
+        ASSERT_FALSE(p.x >= source.left && p.x < source.right && p.y >= source.top && p.y < source.bottom) << p.x;
+    heartbeat(199);
+    EXPECT_FALSE(bright(first)) << "the settings have not rested yet";
+    heartbeat(1);
+    EXPECT_TRUE(bright(first));
+    EXPECT_FALSE(bright(third)) << "one tile a heartbeat";
+    EXPECT_FALSE(bright({t / 2 + 20, 70})) << "only the adjust area";
+    heartbeat(4); // too soon: nothing
+    heartbeat(1); // the second tile
+    EXPECT_FALSE(bright(third));
+    heartbeat(5);
+    EXPECT_TRUE(bright(third));
+    EXPECT_EQ(pane.PreviewState(), CAdjustmentDlgBase::kRendering);
+    heartbeat(5);
+    EXPECT_EQ(pane.PreviewState(), CAdjustmentDlgBase::kFinished);
+    EXPECT_EQ(cells(), before);
+
+    slide(0.5f);
+    EXPECT_EQ(pane.PreviewState(), CAdjustmentDlgBase::kWaiting);
+    heartbeat(100);
+    EXPECT_TRUE(bright(first)) << "the change waits for the settings to rest";
+    ASSERT_EQ(pane.Hide(0, 0, CAdjustmentDlgBase::kResultCancel), kErrNone);
+    EXPECT_EQ(cells(), before);
+    EXPECT_FALSE(bright(first)) << "cancelling shows the painting as it is";
 }
 
 // The sampler that reads the painting, opened up for the test.

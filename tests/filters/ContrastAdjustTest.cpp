@@ -2,6 +2,7 @@
 // cases, the rows (plain and vector) against the function, and on a small
 // painting: Flatten, clear cells with height, and the kept record.
 #include "AdjustFixture.h"
+#include "CellRowsKit.h"
 #include "filters/CContrastDlg.h"
 #include "filters/ColourAdjust.h"
 #include "raster/CColourSpace.h"
@@ -90,6 +91,32 @@ TEST(ColourAdjust, RowsEqualTheColourFunctionPlainAndVector)
                 ASSERT_EQ(plain[i].SecondWord(), c.SecondWord()) << i;
             }
         }
+    }
+}
+
+// The per-pixel hue and saturation step in vector code, and the tables
+// alone, give the plain rows' bits on every target, for the sliders' edges
+// and random settings.
+TEST(ColourAdjust, VectorRowsEqualThePlainRowsOnEveryTarget)
+{
+    std::mt19937 random(1030);
+    std::uniform_real_distribution<float> slider(-1.0f, 1.0f), hue(0.0f, 1.0f);
+    std::vector<SParams> table = {Params(0, 0, 0, 0),          Params(0.4f, -0.3f, 0, 0),
+                                  Params(0, 0, 1, 0),          Params(0, 0, -1, 0),
+                                  Params(0, 0, 0, 1),          Params(0, 0, 0, -1),
+                                  Params(0, 0, 0.5f, 0, 1, 0), Params(1, 1, 1, 0.5f, 1, 1),
+                                  Params(-1, -1, -1, -0.5f, 1, 0.999f)};
+    for (int i = 0; i < 12; ++i)
+        table.push_back(Params(slider(random), slider(random), slider(random), slider(random), int(random() % 2),
+                               hue(random)));
+    for (const SParams& params : table) {
+        const ColourAdjust::STables tables = ColourAdjust::MakeTables(params);
+        cellrows::ExpectVectorRowsEqualPlain(
+            [&](const CPaintCell* from, CPaintCell* to, int32_t n) { ColourAdjust::AdjustRowScalar(from, to, n, tables); },
+            [&](const CPaintCell* from, CPaintCell* to, int32_t n) { ColourAdjust::AdjustRow(from, to, n, tables); },
+            cellrows::EdgeColour, random,
+            "c " + std::to_string(params.rContrast) + " b " + std::to_string(params.rBrightness) + " s " +
+                std::to_string(params.rSaturation) + " h " + std::to_string(params.rHueShift));
     }
 }
 

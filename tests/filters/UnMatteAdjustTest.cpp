@@ -3,8 +3,11 @@
 // the heights kept, the transparency lock not holding it back, and redo
 // taking the kept matte.
 #include "AdjustFixture.h"
+#include "CellRowsKit.h"
 #include "filters/CUnMatteDlg.h"
+#include "filters/UnMatteRows.h"
 #include "tools/CToolBase.h"
+#include <memory>
 
 namespace {
 
@@ -51,6 +54,45 @@ TEST(UnMatte, AForeColourEqualToTheMatteClearsEveryOtherColour)
     EXPECT_EQ(Separated(pane, 0xFFC0E0A0u), 0u);
     EXPECT_EQ(Separated(pane, 0xFFC0E0A1u), 0x00C0E0A1u);
     EXPECT_EQ(Separated(pane, 0xFF000000u), 0x00000000u);
+}
+
+// The separation in vector code gives the plain rows' bits on every
+// target: white paper with black fore, no fore colour, a fore colour equal
+// to the matte (reach 0), and random pairs; colours often lie next to the
+// matte, where the alpha thins out.
+TEST(UnMatteRows, VectorRowsEqualThePlainRowsOnEveryTarget)
+{
+    std::mt19937 random(1050);
+    const uint32_t pairs[][2] = {{0xFFFFFFFFu, 0xFF000000u}, {0xFFFFFFFFu, 0}, {0xFFC0E0A0u, 0xFFC0E0A0u},
+                                 {0xFF000000u, 0xFF808080u}, {0xFF3366CCu, 0xFFEEDD11u}};
+    std::vector<std::pair<uint32_t, uint32_t>> colours;
+    for (const auto& pair : pairs)
+        colours.emplace_back(pair[0], pair[1]);
+    for (int i = 0; i < 6; ++i)
+        colours.emplace_back(uint32_t(random()), random() % 4 ? uint32_t(random()) : 0u);
+    const auto tables = std::make_unique<UnMatteRows::STables>();
+    for (const auto& [matte, fore] : colours) {
+        CUnMatteDlg pane;
+        pane.SetMatteColour(CPixel(matte), 0, 0);
+        pane.SetMatteColour(CPixel(fore), 1, 0);
+        UnMatteRows::MakeTables(pane.Separation(), CToolBase::m_gtGammaTable, *tables);
+        const uint32_t near = pane.Matte().m_nValue;
+        cellrows::ExpectVectorRowsEqualPlain(
+            [&](const CPaintCell* from, CPaintCell* to, int32_t n) { UnMatteRows::UnMatteRowScalar(from, to, n, *tables); },
+            [&](const CPaintCell* from, CPaintCell* to, int32_t n) { UnMatteRows::UnMatteRow(from, to, n, *tables); },
+            [&](std::mt19937& r) {
+                if (r() % 3)
+                    return cellrows::EdgeColour(r);
+                // The matte with each channel moved a step or two.
+                uint32_t c = near;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int v = int(c >> shift & 0xFF) + int(r() % 5) - 2;
+                    c = (c & ~(0xFFu << shift)) | uint32_t(std::clamp(v, 0, 255)) << shift;
+                }
+                return (c & 0xFFFFFFu) | (r() % 2 ? 0xFF000000u : uint32_t(r()) << 24);
+            },
+            random, "matte " + std::to_string(matte) + " fore " + std::to_string(fore));
+    }
 }
 
 class UnMatteAdjust : public AdjustFixture<CTestPane<CUnMatteDlg>> {};

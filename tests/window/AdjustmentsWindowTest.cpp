@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ constexpr int kSquareLeft = 130, kSquareTop = 60, kSquareColumns = 140, kSquareR
 // top, the first slider's row 10 under it, 24 high; a slider's track runs
 // from 122 to 212 across the content (its whole range).
 constexpr int kTitle = 30, kSliderY = 12 + 180 + 10 + 12, kTrackLeft = 122, kTrackWidth = 90;
+// Each further slider's row 34 further down: the colour adjustment's
+// saturation is its fourth.
+constexpr int kSliderRowStep = 34, kSaturationRow = 3;
 // The preview's middle, over the canvas's centre (200, 150).
 constexpr int kPreviewX = 12 + 130, kPreviewY = 12 + 90;
 // Inside the square: over the paper and over the red band.
@@ -116,11 +120,11 @@ protected:
         return m_Session.WaitForNewSettledWindow(known);
     }
     std::optional<WindowInfo> OpenBlur() { return OpenAdjustment(kBlur); }
-    // The first slider dragged along its track from its start to the
-    // percentage of its track.
-    void DragFirstSlider(const WindowInfo& pane, int percent)
+    // A slider (the first unless told) dragged along its track from its
+    // start to the percentage of its track.
+    void DragFirstSlider(const WindowInfo& pane, int percent, int row = 0)
     {
-        const int y = pane.box.y + kTitle + kSliderY;
+        const int y = pane.box.y + kTitle + kSliderY + row * kSliderRowStep;
         m_Session.Drag(pane.box.x + kTrackLeft + 2, y, pane.box.x + kTrackLeft + percent * kTrackWidth / 100, y);
     }
     // The radius slider dragged along its track to the radius (0 to 100).
@@ -259,6 +263,22 @@ TEST_F(AdjustmentsWindow, ColourAdjustmentAtFullBrightnessWhitensTheSquare)
         return Red(p) > 240 && Green(p) > 240 && Blue(p) > 240;
     })) << "OK left the square blue";
     KeepShot(m_Session.Shoot(), "adjustments-whitened.png");
+    ExpectUndoRestores();
+}
+
+// Saturation at its lowest turns the blue square grey, its lightness kept.
+TEST_F(AdjustmentsWindow, ColourAdjustmentWithoutSaturationGreysTheSquare)
+{
+    const std::optional<WindowInfo> pane = OpenAdjustment(kColourAdjustment);
+    ASSERT_TRUE(pane) << "Layer ▸ Filters ▸ Colour Adjustment… showed no pane";
+    // Saturation runs from -100 to 100: before its start it is -100.
+    DragFirstSlider(*pane, -10, kSaturationRow);
+    Accept(*pane, "adjustments-saturation-pane.png");
+    EXPECT_TRUE(m_Session.WaitUntil([&] {
+        const uint32_t p = PaintingPixel(m_Session.ShootWhenStill(m_Painting), kSquareX, kOverPaperY);
+        return std::abs(Red(p) - Blue(p)) < 12 && std::abs(Green(p) - Blue(p)) < 12 && Blue(p) > 40;
+    })) << "OK left the square blue";
+    KeepShot(m_Session.Shoot(), "adjustments-greyed.png");
     ExpectUndoRestores();
 }
 
