@@ -5,7 +5,9 @@
 #include "base/ErrorCodes.h"
 #include "base/gCFRef.h"
 #include "collections/CPV3ResourceCollection.h"
+#include "gradients/CSwatchBoard.h"
 #include "ui/ZER3AVAzoride.h"
+#include <algorithm>
 
 CPV3SwatchManager::CPV3SwatchManager() = default;
 
@@ -88,6 +90,28 @@ void CPV3SwatchManager::NotifySetChanged(int set)
     (void)SetUIData(kDataSetChanged, nullptr, set);
 }
 
+void CPV3SwatchManager::PinDocumentSwatches(int from, int notify) const
+{
+    for (int i = std::max(from, 0); s_pBoard && i < m_aDocument.GetSize(); ++i)
+        (void)s_pBoard->PinSwatchToBoard(uint32_t(m_aDocument[i].m_nUID), notify);
+}
+
+void CPV3SwatchManager::UnpinDocumentSwatches(int from, int notify) const
+{
+    for (int i = std::max(from, 0); s_pBoard && i < m_aDocument.GetSize(); ++i)
+        (void)s_pBoard->UnpinSwatchFromBoard(uint32_t(m_aDocument[i].m_nUID), notify);
+}
+
+int CPV3SwatchManager::ReplaceDocumentSet(const SwatchSet& swatches, int pin)
+{
+    UnpinDocumentSwatches(0, 0);
+    const int rc = m_aDocument.Copy(swatches);
+    if (pin)
+        PinDocumentSwatches(0, 0);
+    NotifySetChanged(kDocument);
+    return rc;
+}
+
 int CPV3SwatchManager::AddSwatch(int set, CPixel colour, const gCString& name, int notify, int* uid)
 {
     SwatchSet* swatches = SwatchArray(set);
@@ -102,6 +126,8 @@ int CPV3SwatchManager::AddSwatch(int set, CPixel colour, const gCString& name, i
         return rc;
     if (uid)
         *uid = swatch.m_nUID;
+    if (set == kDocument)
+        PinDocumentSwatches(swatches->GetSize() - 1, notify);
     if (notify) {
         DocumentChanged(set);
         (void)SetUIData(kDataSwatchChanged, nullptr, swatch.m_nUID);
@@ -118,11 +144,15 @@ int CPV3SwatchManager::RemoveSwatch(int uid, int set, int notify)
         if (!swatches)
             return kErrNone;
         const int location = swatches == &m_aGlobal ? kGlobal : kDocument;
+        if (location == kDocument && s_pBoard)
+            (void)s_pBoard->UnpinSwatchFromBoard(uint32_t(uid), notify);
         swatches->RemoveAt(index);
         DocumentChanged(location);
     } else if (SwatchSet* swatches = SwatchArray(set)) {
         removed.m_nUID = -1;
         const bool had = swatches->GetSize() > 0;
+        if (set == kDocument)
+            UnpinDocumentSwatches(0, notify);
         swatches->RemoveAll();
         if (had)
             DocumentChanged(set);
@@ -165,6 +195,8 @@ int CPV3SwatchManager::MoveSwatch(int uid, int position, int set)
         if (AddSwatch(set, original.m_Colour, original.m_Name, 0, &newUID) != kErrNone)
             return kErrHandled;
         target->Move(target->GetSize() - 1, position);
+        if (source == &m_aDocument && s_pBoard)
+            (void)s_pBoard->UnpinSwatchFromBoard(uint32_t(original.m_nUID), 0);
         source->RemoveAt(index);
         DocumentChanged(kDocument);
     }

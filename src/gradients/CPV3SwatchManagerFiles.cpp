@@ -63,16 +63,23 @@ int CPV3SwatchManager::SetupManager()
     return rc;
 }
 
-int CPV3SwatchManager::TakeLoaded(int set, SwatchSet& loaded, int replace, SwatchSet* target)
+int CPV3SwatchManager::TakeLoaded(int set, SwatchSet& loaded, int replace, SwatchSet* target, int pin)
 {
     SwatchSet* into = target ? target : SwatchArray(set);
     if (!into)
         return kErrBadParam;
     if (into->GetSize() + loaded.GetSize() > kMaxSwatches && !replace)
         return kErrInvalidFile;
+    const bool own = !target;
+    if (own && replace && set == kDocument)
+        UnpinDocumentSwatches(0, 0);
+    const int first = replace ? 0 : into->GetSize();
     const int rc = replace ? into->Copy(loaded) : into->Append(loaded);
-    if (rc || target)
+    if (rc || !own)
         return rc;
+    // A block of colours only (version 1) pins nothing.
+    if (set == kDocument && pin)
+        PinDocumentSwatches(first, 0);
     DocumentChanged(set);
     NotifySetChanged(set);
     return kErrNone;
@@ -86,8 +93,9 @@ int CPV3SwatchManager::LoadSwatchesFromStream(int set, gCStream* stream, int rep
         return kErrBadParam;
     // The set changes only once the whole file has been read.
     SwatchSet loaded;
-    const int rc = ReadSwatchFile(*stream, set, loaded);
-    return rc ? rc : TakeLoaded(set, loaded, replace, target);
+    int32_t version = 1;
+    const int rc = ReadSwatchFile(*stream, set, loaded, &version);
+    return rc ? rc : TakeLoaded(set, loaded, replace, target, version >= 2);
 }
 
 int CPV3SwatchManager::LoadSwatchBlock(int set, gCStream* stream, SwatchSet* target)
@@ -95,9 +103,17 @@ int CPV3SwatchManager::LoadSwatchBlock(int set, gCStream* stream, SwatchSet* tar
     if (!stream || (!target && !SwatchArray(set)))
         return kErrBadParam;
     SwatchSet loaded;
-    const int rc = ReadSwatchBlock(*stream, set, loaded);
+    int32_t version = 1;
+    const int rc = ReadSwatchBlock(*stream, set, loaded, &version);
     SwatchSet* into = target ? target : SwatchArray(set);
-    return rc ? rc : into->Append(loaded);
+    if (rc || target || set != kDocument)
+        return rc ? rc : into->Append(loaded);
+    const int first = into->GetSize();
+    if (const int appended = into->Append(loaded))
+        return appended;
+    if (version >= 2)
+        PinDocumentSwatches(first, 0);
+    return kErrNone;
 }
 
 int CPV3SwatchManager::LoadSwatches(int set, gCFRef* file, int replace)

@@ -4,7 +4,9 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "gradients/CPV3SwatchManager.h"
+#include "gradients/CSwatchBoard.h"
 #include "gradients/CSwatchLayout.h"
+#include <algorithm>
 #include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
 #include <string>
@@ -214,6 +216,73 @@ TEST_F(SwatchManagerTest, MovingWithinASetAndIntoTheOther)
     EXPECT_EQ(moved.m_Name.Utf8(), "one");
     EXPECT_EQ(m_pSwatches->SwatchByUID(first), nullptr);
     EXPECT_EQ(m_pSwatches->LocationForSwatchByUID(moved.m_nUID), 1);
+}
+
+// The board the toolbox stands for: the UIDs pinned, in pinning order.
+class FakeBoard : public CSwatchBoard {
+public:
+    int PinSwatchToBoard(uint32_t uid, int) override
+    {
+        if (std::find(m_aPinned.begin(), m_aPinned.end(), uid) == m_aPinned.end())
+            m_aPinned.push_back(uid);
+        return kErrNone;
+    }
+    int UnpinSwatchFromBoard(uint32_t uid, int) override
+    {
+        m_aPinned.erase(std::remove(m_aPinned.begin(), m_aPinned.end(), uid), m_aPinned.end());
+        return kErrNone;
+    }
+    std::vector<uint32_t> m_aPinned;
+};
+
+TEST_F(SwatchManagerTest, EverySwatchOfThePaintingsSetIsPinnedWhileItIsThere)
+{
+    FakeBoard board;
+    CPV3SwatchManager::SetBoard(&board);
+    // The board keeps its own order (the pinning order).
+    const auto pinnedAreTheDocumentSet = [&] {
+        std::vector<uint32_t> uids, pinned = board.m_aPinned;
+        const Set& set = *m_pSwatches->SwatchArray(1);
+        for (int i = 0; i < set.GetSize(); ++i)
+            uids.push_back(uint32_t(set[i].m_nUID));
+        std::sort(uids.begin(), uids.end());
+        std::sort(pinned.begin(), pinned.end());
+        return uids == pinned;
+    };
+    Add(0, 1, u"global");
+    Add(1, 2, u"painting");
+    EXPECT_EQ(board.m_aPinned.size(), 1u);
+    EXPECT_TRUE(pinnedAreTheDocumentSet());
+    // Across the sets: the copy in the painting's set is pinned, the one
+    // leaving it is not any more.
+    EXPECT_EQ(m_pSwatches->MoveSwatch((*m_pSwatches->SwatchArray(0))[0].m_nUID, 0, 1), kErrNone);
+    EXPECT_TRUE(pinnedAreTheDocumentSet());
+    EXPECT_EQ(m_pSwatches->MoveSwatch((*m_pSwatches->SwatchArray(1))[1].m_nUID, 0, 0), kErrNone);
+    EXPECT_TRUE(pinnedAreTheDocumentSet());
+    EXPECT_EQ(board.m_aPinned.size(), 1u);
+    // A file appended to the painting's set pins what it brought; a block
+    // of colours only pins nothing.
+    gCMemFile file;
+    ASSERT_EQ(m_pSwatches->SaveSwatchesToStream(0, &file, nullptr), kErrNone);
+    ASSERT_EQ(m_pSwatches->LoadSwatchesFromStream(1, &file, 0, nullptr), kErrNone);
+    EXPECT_EQ(board.m_aPinned.size(), 2u);
+    EXPECT_TRUE(pinnedAreTheDocumentSet());
+    gCMemFile coloursOnly;
+    Payload(coloursOnly, 1, {7}, u"");
+    ASSERT_EQ(m_pSwatches->LoadSwatchBlock(1, &coloursOnly, nullptr), kErrNone);
+    EXPECT_EQ(Colours(1).size(), 3u);
+    EXPECT_EQ(board.m_aPinned.size(), 2u);
+    // A removed swatch leaves the board; a painting's set replaced pins
+    // the new swatches only.
+    EXPECT_EQ(m_pSwatches->RemoveSwatch((*m_pSwatches->SwatchArray(1))[0].m_nUID, -1, 0), kErrNone);
+    EXPECT_EQ(board.m_aPinned.size(), 1u);
+    Set other;
+    ASSERT_EQ(CPV3SwatchManager::ReadSwatchFile(file, 1, other), kErrNone);
+    EXPECT_EQ(m_pSwatches->ReplaceDocumentSet(other, 1), kErrNone);
+    EXPECT_TRUE(pinnedAreTheDocumentSet());
+    EXPECT_EQ(m_pSwatches->RemoveSwatch(0, 1, 0), kErrNone);
+    EXPECT_TRUE(board.m_aPinned.empty());
+    CPV3SwatchManager::SetBoard(nullptr);
 }
 
 TEST_F(SwatchManagerTest, TilesAndRowsAndWhereADragDrops)
