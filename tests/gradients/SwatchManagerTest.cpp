@@ -4,7 +4,12 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "gradients/CPV3SwatchManager.h"
+#include "framework/CMacWindow.h"
+#include "gradients/CPV3SwatchPane.h"
 #include "gradients/CSwatchBoard.h"
+#include "text/CTxEdWidget.h"
+#include "ui/CPV3TextEdit.h"
+#include "widgets/CBackdrop.h"
 #include "gradients/CSwatchLayout.h"
 #include <algorithm>
 #include "support/TestStrings.h"
@@ -283,6 +288,69 @@ TEST_F(SwatchManagerTest, EverySwatchOfThePaintingsSetIsPinnedWhileItIsThere)
     EXPECT_EQ(m_pSwatches->RemoveSwatch(0, 1, 0), kErrNone);
     EXPECT_TRUE(board.m_aPinned.empty());
     CPV3SwatchManager::SetBoard(nullptr);
+}
+
+TEST_F(SwatchManagerTest, ASwatchIsRenamedInAFieldOverItsRowWhileTheMenusAreOff)
+{
+    int32_t named = 1;
+    ASSERT_EQ(UI().ExecuteCommand(3001000445u, int64_t(intptr_t(&named)), nullptr, ECommandOrigin::kUser), kErrNone);
+    CPV3SwatchPane pane;
+    ASSERT_EQ(pane.SetupRoot(nullptr, nullptr, 0), kErrNone);
+    ASSERT_EQ(pane.Show(0, 0, 0, nullptr), kErrNone);
+    auto* field = dynamic_cast<CPV3TextEdit*>(pane.GetControl(int32_t(CPV3SwatchPane::kNameEdit)));
+    ASSERT_NE(field, nullptr);
+    const auto menusOn = [] {
+        auto* window = dynamic_cast<CMacWindow*>(CWindowBase::AppWindow());
+        return window && window->PlatformWindow() && window->PlatformWindow()->MenuBarEnabled();
+    };
+    const auto key = [&](uint32_t code) {
+        CWidget* taker = nullptr;
+        (void)CPV3TextEdit::Key(field, field->TextEdit(), taker, code);
+    };
+    // Adding the current colour opens the field on the new swatch.
+    ASSERT_EQ(UI().ExecuteCommand(CPV3SwatchManager::kCmdAddGlobal, 0, nullptr, ECommandOrigin::kUser), kErrNone);
+    ASSERT_EQ(m_pSwatches->SwatchCount(0), 1);
+    const int32_t uid = (*m_pSwatches->SwatchArray(0))[0].m_nUID;
+    EXPECT_EQ(pane.EditedSwatch(), uid);
+    EXPECT_EQ(CBackdrop::TopModal(), field->TextEdit());
+    EXPECT_FALSE(menusOn());
+    EXPECT_EQ(field->String(), AppString(CPV3SwatchPane::kStrUnnamed)) << "an unnamed swatch shows the placeholder";
+    struct Case {
+        const char16_t* typed;
+        uint32_t key; // 0: a press outside the field
+        const char* name;
+    };
+    const Case cases[] = {
+        {u"Sea", 13, "Sea"},
+        {u"Lagoon", 27, "Sea"}, // Escape keeps the name
+        {u"Deep", 3, "Deep"},   // Enter
+        {u"", 13, "%%"},
+        {u"Reef", 0, "Reef"},
+    };
+    for (const Case& c : cases) {
+        if (pane.EditedSwatch() != uid)
+            ASSERT_EQ(pane.ShowEditForSwatch(uid, 0), kErrNone);
+        ASSERT_EQ(field->TextEdit()->SetText(S(c.typed), 1, 0), kErrNone);
+        if (c.key)
+            key(c.key);
+        else
+            (void)field->TextEdit()->PassMessage(0xF0000005u, nullptr, 0);
+        EXPECT_EQ(pane.EditedSwatch(), -1) << c.name;
+        EXPECT_TRUE(menusOn()) << c.name;
+        EXPECT_NE(CBackdrop::TopModal(), field->TextEdit()) << c.name;
+        EXPECT_EQ(m_pSwatches->SwatchByUID(uid)->m_Name.Utf8(), c.name);
+    }
+    // The placeholder typed as it stands leaves the swatch unnamed too.
+    ASSERT_EQ(pane.ShowEditForSwatch(uid, 0), kErrNone);
+    ASSERT_EQ(field->TextEdit()->SetText(AppString(CPV3SwatchPane::kStrUnnamed), 1, 0), kErrNone);
+    key(13);
+    EXPECT_EQ(m_pSwatches->SwatchByUID(uid)->m_Name.Utf8(), "%%");
+    // Without names shown the field never opens.
+    named = 0;
+    ASSERT_EQ(UI().ExecuteCommand(3001000445u, int64_t(intptr_t(&named)), nullptr, ECommandOrigin::kUser), kErrNone);
+    ASSERT_EQ(pane.ShowEditForSwatch(uid, 0), kErrNone);
+    EXPECT_EQ(pane.EditedSwatch(), -1);
+    EXPECT_TRUE(menusOn());
 }
 
 TEST_F(SwatchManagerTest, TilesAndRowsAndWhereADragDrops)
