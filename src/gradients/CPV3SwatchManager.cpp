@@ -6,6 +6,7 @@
 #include "base/gCFRef.h"
 #include "collections/CPV3ResourceCollection.h"
 #include "gradients/CSwatchBoard.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "ui/ZER3AVAzoride.h"
 #include <algorithm>
 
@@ -216,6 +217,17 @@ int CPV3SwatchManager::ProcessData(int id, const void* data, int64_t size, int)
     case ZER3AVAzoride::kDataRunManagerCommand:
         if (auto* record = static_cast<ZER3AVAzoride::SManagerCommand*>(const_cast<void*>(data)))
             record->nResult = RunCommand(record->nCommand, record->nArgument);
+        break;
+    case CPV4AddToCategorySetup::kDataAnswer:
+        // The dialog answers this manager alone, with its request and the file.
+        if (const auto* request = static_cast<const CPV4AddToCategorySetup*>(data); request && size)
+            (void)SaveToLibraryFile(*request, *reinterpret_cast<const gCFRef*>(intptr_t(size)));
+        break;
+    case ZER3AVAzoride::kDataAddCategory:
+        if (auto* request = static_cast<ZER3AVAzoride::SCategoryRequest*>(const_cast<void*>(data));
+            request && request->nCommand == kCmdAddCategory && request->pName && m_pCollection &&
+            request->nResult == kErrHandled)
+            request->nResult = m_pCollection->AddCategory(*request->pName, 1);
         break;
     case kDataSwatchQuery:
         if (auto* query = static_cast<SSwatchQuery*>(const_cast<void*>(data)))

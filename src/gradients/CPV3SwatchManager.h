@@ -7,6 +7,7 @@
 #include "ui/CPV3UIBaseObject.h"
 
 class CPV3ResourceCollection;
+class CPV4AddToCategorySetup;
 class CSwatchBoard;
 class ZER3AVAzoride;
 class gCFile;
@@ -60,7 +61,10 @@ public:
                          kDataCurrentPixel = int(0xff001196);
     static constexpr int32_t kLibraryPanelID = 151350;
     static constexpr uint32_t kCmdAddGlobal = 3001000173u, kCmdAddLocal = 3001000174u, kCmdAddLocalSwatch = 3001000476u,
-                              kCmdShowLibrary = 3001000467u;
+                              kCmdShowLibrary = 3001000467u, kCmdAddCategory = 3001000189u,
+                              kCmdAddGlobalToLibrary = 3001000190u, kCmdAddLocalToLibrary = 3001000191u,
+                              kCmdShowAddToCategory = 3001000434u;
+    static constexpr uint32_t kStrSaveToLibrary = 3000000715u;
 
     CPV3SwatchManager();
     ~CPV3SwatchManager() override;
@@ -138,6 +142,13 @@ public:
     int SaveSwatches(int set, gCFRef* file);
     int SaveSwatchesToStream(int set, gCStream* stream, const SwatchSet* source);
     int SaveSwatchBlock(int set, gCStream* stream, const SwatchSet* source);
+    // Asks for a name and category of the library (the add-to-category
+    // dialog, which answers with the file); nothing for an empty set or
+    // without a library. 0.
+    int SaveSwatchesToCollection(int set);
+    // The dialog's answer: the set of the request written to the file when
+    // its folder is a category of the library, which is read again.
+    int SaveToLibraryFile(const CPV4AddToCategorySetup& request, const gCFRef& file);
     int GetFromCollectionForCommand(uint32_t command, gCFRef* file);
     int AddSwatchFile(int32_t category);
     int ReadPersistedGlobalSwatches();

@@ -15,6 +15,7 @@
 #include "collections/CPV3ResourceCollection.h"
 #include "collections/CategoryImport.h"
 #include "framework/ErrorReport.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "ui/ZER3AVAzoride.h"
 
 namespace {
@@ -41,6 +42,31 @@ int LoadWhole(gCFRef& ref, gCMemFile& bytes)
     if (!rc)
         rc = bytes.Rewind();
     return rc;
+}
+
+// A folder's reference without a closing separator.
+gCString FolderText(const gCFolderRef& folder)
+{
+    gCString text = folder.Reference();
+    while (text.Length() > 1 && text.GetRight(1) == TextOf(u"/"))
+        text = text.GetLeft(text.Length() - 1);
+    return text;
+}
+
+// The category of the library whose own folder holds the file, or null:
+// the folder's name alone could be any folder of that name.
+CPV3ResourceCategory* CategoryHolding(CPV3ResourceCollection& library, const gCFRef& file)
+{
+    gCFolderRef folder;
+    if (file.GetParentDirectory(folder) != kErrNone)
+        return nullptr;
+    CPV3ResourceCategory* named = library.CategoryByName(folder.Name());
+    if (!named)
+        return nullptr;
+    for (const gCFolderRef* own : {named->Synonym(), named->Folder()})
+        if (own && FolderText(*own) == FolderText(folder))
+            return named;
+    return nullptr;
 }
 
 } // namespace
@@ -203,6 +229,34 @@ int CPV3SwatchManager::GetFromCollectionForCommand(uint32_t command, gCFRef* fil
     default:
         return kErrNone;
     }
+}
+
+int CPV3SwatchManager::SaveSwatchesToCollection(int set)
+{
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    if (!ui || !m_pCollection || SwatchCount(set) == 0)
+        return kErrNone;
+    CPV4AddToCategorySetup request;
+    request.m_nLocationID = kLocation;
+    request.m_nRequestID = uint32_t(set);
+    request.m_csPrompt = AppString(kStrSaveToLibrary);
+    request.m_csExtension = AppString(kStrSuffix);
+    request.m_pCategories = m_pCollection.get();
+    return ui->ExecuteCommand(kCmdShowAddToCategory, int64_t(intptr_t(&request)), this, ECommandOrigin::kUser);
+}
+
+int CPV3SwatchManager::SaveToLibraryFile(const CPV4AddToCategorySetup& request, const gCFRef& file)
+{
+    const int set = int(request.m_nRequestID);
+    if (!m_pCollection || request.m_nLocationID != kLocation || !SwatchArray(set))
+        return kErrNone;
+    CPV3ResourceCategory* category = CategoryHolding(*m_pCollection, file);
+    if (!category)
+        return kErrNone;
+    gCFRef target = file;
+    if (const int rc = SaveSwatches(set, &target))
+        return rc;
+    return category->InitialiseCategoryContents(0);
 }
 
 int CPV3SwatchManager::AddSwatchFile(int32_t categoryID)

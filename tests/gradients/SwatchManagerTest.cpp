@@ -4,7 +4,14 @@
 #include "base/ErrorCodes.h"
 #include "base/gCMemFile.h"
 #include "gradients/CPV3SwatchManager.h"
+#include "base/gCFRef.h"
+#include "base/gCFile.h"
+#include "base/gCFileIO.h"
+#include "base/gCFolderRef.h"
+#include "collections/CPV3ResourceCategory.h"
+#include "collections/CPV3ResourceCollection.h"
 #include "framework/CMacWindow.h"
+#include "ui/CPV4AddToCategorySetup.h"
 #include "gradients/CPV3SwatchPane.h"
 #include "gradients/CSwatchBoard.h"
 #include "text/CTxEdWidget.h"
@@ -351,6 +358,52 @@ TEST_F(SwatchManagerTest, ASwatchIsRenamedInAFieldOverItsRowWhileTheMenusAreOff)
     ASSERT_EQ(pane.ShowEditForSwatch(uid, 0), kErrNone);
     EXPECT_EQ(pane.EditedSwatch(), -1);
     EXPECT_TRUE(menusOn());
+}
+
+TEST_F(SwatchManagerTest, ACategoryAddedToTheLibraryTakesASetSavedIntoIt)
+{
+    CPV3ResourceCollection* library = m_pSwatches->Collection();
+    ASSERT_NE(library, nullptr);
+    gCString name = S(u"Seaside");
+    ZER3AVAzoride::SCategoryRequest request{CPV3SwatchManager::kCmdAddCategory, &name, kErrHandled};
+    (void)UI().SetUIData(ZER3AVAzoride::kDataAddCategory, &request, int64_t(sizeof request));
+    ASSERT_EQ(request.nResult, kErrNone);
+    CPV3ResourceCategory* category = library->CategoryByName(name);
+    ASSERT_NE(category, nullptr);
+    gCFolderRef* folder = category->CategorySynonym(1);
+    ASSERT_NE(folder, nullptr);
+    gCFRef file;
+    ASSERT_EQ(folder->GetFileRef(S(u"Shells.pvsw"), file), kErrNone);
+    // An empty set asks nothing; the painting's set answers with its request.
+    m_Commands.m_aCommands.clear();
+    EXPECT_EQ(m_pSwatches->RunCommand(CPV3SwatchManager::kCmdAddLocalToLibrary, 0), kErrNone);
+    EXPECT_EQ(m_pSwatches->SwatchCount(1), 0);
+    Add(1, 0xFFE0C090, u"Sand");
+    CPV4AddToCategorySetup answer;
+    answer.m_nLocationID = CPV3SwatchManager::kLocation;
+    answer.m_nRequestID = CPV3SwatchManager::kDocument;
+    ASSERT_EQ(m_pSwatches->ProcessData(CPV4AddToCategorySetup::kDataAnswer, &answer, int64_t(intptr_t(&file)), 1),
+              kErrNone);
+    ASSERT_TRUE(gCFileIO::Verify(file));
+    EXPECT_EQ(category->ObjectIndexByName(S(u"Shells")), 0) << "the category is read again";
+    gCMemFile bytes;
+    gCFile opened;
+    ASSERT_EQ(opened.Open(&file, kOpenReadOnly), kErrNone);
+    ASSERT_EQ(gCFileIO::LoadMemFile(bytes, &opened), kErrNone);
+    Set read;
+    ASSERT_EQ(CPV3SwatchManager::ReadSwatchFile(bytes, 0, read), kErrNone);
+    EXPECT_EQ(Names(read), (std::vector<std::string>{"Sand"}));
+    // A folder of the category's name outside the library is no category.
+    gCFolderRef swatches, elsewhere;
+    ASSERT_EQ(folder->GetParentDirectory(swatches), kErrNone);
+    ASSERT_EQ(swatches.GetParentDirectory(elsewhere), kErrNone);
+    ASSERT_EQ(elsewhere.AddFolderToPath(name), kErrNone);
+    (void)elsewhere.Create();
+    ASSERT_TRUE(elsewhere.Exists());
+    gCFRef stray;
+    ASSERT_EQ(elsewhere.GetFileRef(S(u"Stray.pvsw"), stray), kErrNone);
+    (void)m_pSwatches->ProcessData(CPV4AddToCategorySetup::kDataAnswer, &answer, int64_t(intptr_t(&stray)), 1);
+    EXPECT_FALSE(gCFileIO::Verify(stray));
 }
 
 TEST_F(SwatchManagerTest, TilesAndRowsAndWhereADragDrops)
