@@ -18,6 +18,10 @@
 #include "ui/CPV3TextEdit.h"
 #include "widgets/CBackdrop.h"
 #include "gradients/CSwatchLayout.h"
+#include "gradients/SwatchKeyRow.h"
+#include "raster/CColourSpace.h"
+#include <cstring>
+#include <random>
 #include <algorithm>
 #include "support/TestStrings.h"
 #include "ui/UiAppTest.h"
@@ -404,6 +408,68 @@ TEST_F(SwatchManagerTest, ACategoryAddedToTheLibraryTakesASetSavedIntoIt)
     ASSERT_EQ(elsewhere.GetFileRef(S(u"Stray.pvsw"), stray), kErrNone);
     (void)m_pSwatches->ProcessData(CPV4AddToCategorySetup::kDataAnswer, &answer, int64_t(intptr_t(&stray)), 1);
     EXPECT_FALSE(gCFileIO::Verify(stray));
+}
+
+TEST(SwatchKeys, TheVectorRowGivesTheScalarRowsBits)
+{
+    std::mt19937 random(11);
+    for (int32_t n : {1, 7, 13, 31, 257}) {
+        std::vector<uint32_t> colours(static_cast<size_t>(n));
+        for (uint32_t& c : colours)
+            // Greys, equal channels and maxima in every channel come up often.
+            c = random() % 4 == 0 ? 0xFF000000u | (random() & 0xFFu) * 0x010101u
+                                  : 0xFF000000u | (random() & 0xC0C0C0u) | (random() & 0x030303u);
+        for (int32_t key = 1; key <= 8; ++key)
+            for (float sign : {1.0f, -1.0f}) {
+                std::vector<float> scalar(static_cast<size_t>(n)), vector(static_cast<size_t>(n));
+                SwatchKeyRow::RowScalar(colours.data(), n, key, sign, scalar.data());
+                SwatchKeyRow::Row(colours.data(), n, key, sign, vector.data());
+                EXPECT_EQ(std::memcmp(scalar.data(), vector.data(), scalar.size() * sizeof(float)), 0)
+                    << "width " << n << ", key " << key << ", sign " << sign;
+            }
+    }
+}
+
+TEST(SwatchKeys, SortingKeepsTheOrderOfTiesAndFollowsEveryKey)
+{
+    std::mt19937 random(5);
+    Set original;
+    for (int i = 0; i < 1001; ++i) {
+        CPV3SwatchInfo swatch(0, -1);
+        // Few values a channel: many swatches tie on every key.
+        swatch.m_Colour = CPixel(0xFF000000u | (random() % 4) * 0x550000u | (random() % 4) * 0x5500u | (random() % 4) * 0x55u);
+        ASSERT_EQ(original.Add(swatch), kErrNone);
+    }
+    const auto value = [](const CPV3SwatchInfo& swatch, int32_t key) {
+        const uint32_t c = swatch.m_Colour.m_nValue;
+        const float r = float((c >> 16) & 0xFF), g = float((c >> 8) & 0xFF), b = float(c & 0xFF);
+        float hls[3];
+        CColourSpace::RGBtoHLS(r / 255.0f, g / 255.0f, b / 255.0f, hls[0], hls[1], hls[2]);
+        const float values[] = {r, b, g, hls[0], hls[1], hls[2]};
+        return values[key - 2];
+    };
+    for (int32_t key = 2; key <= 7; ++key)
+        for (int32_t ascending : {1, 0}) {
+            Set sorted;
+            ASSERT_EQ(sorted.Copy(original), kErrNone);
+            gCArray<CPV3SwatchManager::CSwatchSortParam> params;
+            ASSERT_EQ(params.Add(CPV3SwatchManager::CSwatchSortParam{key, ascending, 0}), kErrNone);
+            ASSERT_EQ(CPV3SwatchManager::SortSwatches(sorted, params), kErrNone);
+            // The reference: a stable sort of the places by the key.
+            std::vector<int> places(size_t(original.GetSize()));
+            for (size_t i = 0; i < places.size(); ++i)
+                places[i] = int(i);
+            std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+                const float x = value(original[a], key), y = value(original[b], key);
+                return ascending ? x < y : x > y;
+            });
+            std::vector<int32_t> got, expected;
+            for (int i = 0; i < sorted.GetSize(); ++i) {
+                got.push_back(sorted[i].m_nUID);
+                expected.push_back(original[places[size_t(i)]].m_nUID);
+            }
+            EXPECT_EQ(got, expected) << "key " << key << (ascending ? " ascending" : " descending");
+        }
 }
 
 TEST_F(SwatchManagerTest, TilesAndRowsAndWhereADragDrops)
