@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -281,4 +282,42 @@ TEST(SwatchesWindow, TwoAddedSwatchesAndOneDraggedIntoThePaintingIsThereWhenItIs
     EXPECT_TRUE(session.WaitUntil([&] { return bool(Find(session.Shoot(), pane->box, kBlue)); }))
         << "the reopened painting's swatch does not show";
     session.ShootWhenStill(pane->box).Save(shots + "-reopened.png");
+}
+
+// With names shown (the pane's own menu), the pane's Add Colour button adds
+// the painting colour and opens a field over the new row; the name typed
+// there and taken by Return is the swatch's, kept in the settings.
+TEST(SwatchesWindow, ANewSwatchIsNamedInAFieldOverItsRow)
+{
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-swatches-naming";
+    // In the pane: its menu button at the title bar's right, the Add Colour
+    // button across its top.
+    constexpr int kMenuX = 160, kMenuY = 15, kAddX = 100, kAddY = 47;
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> pane = ShowSwatchPane(session);
+    ASSERT_TRUE(pane) << "Window ▸ Toggle Swatch Panel showed no pane";
+    const Screenshot tiles = session.ShootWhenStill(pane->box);
+    session.ClickForMenu(pane->box.x + kMenuX, pane->box.y + kMenuY);
+    session.MenuKey("Down");
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != tiles; })) << "names did not show";
+    const Screenshot named = session.ShootWhenStill(pane->box);
+    session.Click(pane->box.x + kAddX, pane->box.y + kAddY);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(pane->box) != named; })) << "no swatch was added";
+    session.ShootWhenStill(pane->box).Save(shots + "-field.png");
+    session.Type("Sea");
+    session.Key("Return");
+    const Screenshot typed = session.ShootWhenStill(pane->box);
+    typed.Save(shots + "-named.png");
+    ASSERT_TRUE(BackToMain(session));
+    session.Key("ctrl+q");
+    int exitCode = -1;
+    ASSERT_TRUE(session.WaitForExit(&exitCode));
+    const Bytes kept = FileBytes(session.ConfigFolder() + "/pictova/Global Swatches.pvsw");
+    Bytes sea;
+    PutText(sea, "Sea");
+    Put16(sea, 0);
+    EXPECT_NE(std::search(kept.begin(), kept.end(), sea.begin(), sea.end()), kept.end())
+        << "the kept swatch is not named Sea";
 }
