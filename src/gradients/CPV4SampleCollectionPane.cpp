@@ -93,8 +93,10 @@ int CPV4SampleCollectionPane::SetupCustomControls()
     CWidget* page = content ? content->FindByID(kPageColumn) : nullptr;
     if (!page)
         return kErrResourceNotFound;
+    // The page stands right of the groups and ends where the preview starts.
     CWidget::SPositioner& place = page->Positioner();
     place.m_rWidth += float(kPreviewWidth);
+    place.m_rX += float(kPreviewWidth);
     page->RecalcSizePosition(0);
     m_pPreviewArea = PlaceRoundedBox(content, kPreviewArea, 0, 40, float(kPreviewWidth), 0, 0, CPixel(0xFFFFFFFF),
                                      0xFFB4B4B4);
@@ -147,7 +149,11 @@ CWidget* CPV4SampleCollectionPane::GetWidgetForObject(int, int index, CWidget* p
     const gCFRef* item = index >= 0 && index < int(items.size()) ? items[size_t(index)].get() : nullptr;
     if (!item || !pageContent)
         return nullptr;
-    CRoRectWidget* tile = PlaceRoundedBox(pageContent, kTile, 0, 0, kTileWidth, kTileHeight, 0, CPixel(0xFFFFFFFF));
+    // The tile takes the presses (a click picks, the right button opens its menu).
+    CRoRectWidget* tile =
+        Pressable(PlaceRoundedBox(pageContent, kTile, 0, 0, kTileWidth, kTileHeight, 0, CPixel(0xFFFFFFFF)));
+    if (tile)
+        tile->EnableEvent(CWidget::kEventRightButton, 1);
     if (!tile)
         return nullptr;
     if (CRoRectWidget* light = PlaceRoundedBox(tile, kTileHighlight, 0, 0, kTileWidth, kTileHeight, 0,

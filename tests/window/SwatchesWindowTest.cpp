@@ -321,3 +321,74 @@ TEST(SwatchesWindow, ANewSwatchIsNamedInAFieldOverItsRow)
     EXPECT_NE(std::search(kept.begin(), kept.end(), sea.begin(), sea.end()), kept.end())
         << "the kept swatch is not named Sea";
 }
+
+// The pane's menu adds a category to the swatch library (its name asked
+// for) and saves the global swatches into the library as a file named in
+// the dialog that follows; the library, opened from the same menu, lists it.
+TEST(SwatchesWindow, SwatchesSavedIntoTheLibraryAreListedThere)
+{
+    const std::string shots = std::string(PICTOVA_BUILD_ROOT) + "/window-shots-swatches-library";
+    // In the pane: its menu button; in its menu, counted up from the last
+    // item (the seven sorts below a separator): Add Swatch Category…, Save
+    // Swatches To Library…; Import Swatches From Library… six above that.
+    constexpr int kMenuX = 160, kMenuY = 15, kAddCategoryUp = 8, kSaveUp = 10, kImportUp = 14;
+    WindowSession session;
+    const fs::path prefs = fs::path(session.ConfigFolder()) / "pictova";
+    fs::create_directories(prefs);
+    {
+        const Bytes file = SwatchFile();
+        std::ofstream out(prefs / "Global Swatches.pvsw", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> pane = ShowSwatchPane(session);
+    ASSERT_TRUE(pane) << "Window ▸ Toggle Swatch Panel showed no pane";
+    ASSERT_TRUE(session.WaitUntil([&] { return bool(Find(session.Shoot(), pane->box, kBlue)); }));
+    // A pane menu's item, counted up from its last, answered by a new
+    // window that asks for a name.
+    const auto nameFromMenu = [&](int up, const std::string& name) {
+        const std::vector<WindowInfo> known = session.Windows();
+        session.ClickForMenu(pane->box.x + kMenuX, pane->box.y + kMenuY);
+        session.MenuKey("Up", up);
+        session.Key("Return");
+        const std::optional<WindowInfo> asking = session.WaitForNewWindow(known);
+        if (!asking || !session.WaitForFocus(asking->id))
+            return false;
+        session.ShootWhenStill(asking->box).Save(shots + "-" + name + ".png");
+        session.Key("ctrl+a");
+        session.Type(name);
+        session.Key("Return");
+        return session.WaitForWindowGone(asking->id);
+    };
+    const fs::path library = fs::path(session.HomeFolder()).parent_path() / "data" / "pictova" / "Library" / "Swatches";
+    ASSERT_TRUE(nameFromMenu(kAddCategoryUp, "Seaside")) << "Add Swatch Category… asked for no name";
+    EXPECT_TRUE(session.WaitUntil([&] { return fs::is_directory(library / "Seaside"); })) << "no category folder";
+    ASSERT_TRUE(nameFromMenu(kSaveUp, "Pair")) << "Save Swatches To Library… asked for no name";
+    std::optional<fs::path> saved;
+    ASSERT_TRUE(session.WaitUntil([&] {
+        for (const auto& entry : fs::recursive_directory_iterator(library))
+            if (entry.path().filename() == "Pair.pvsw" && !SwatchColours(FileBytes(entry.path())).empty())
+                saved = entry.path();
+        return bool(saved);
+    })) << "no swatch file was saved into the library";
+    EXPECT_EQ(SwatchColours(FileBytes(saved->string())), (std::vector<uint32_t>{kRed, kBlue}));
+    // The library lists it.
+    const std::vector<WindowInfo> known = session.Windows();
+    session.ClickForMenu(pane->box.x + kMenuX, pane->box.y + kMenuY);
+    session.MenuKey("Up", kImportUp);
+    session.Key("Return");
+    const std::optional<WindowInfo> shown = session.WaitForNewWindow(known);
+    ASSERT_TRUE(shown) << "Import Swatches From Library… showed no library";
+    const std::optional<WindowInfo> picker = session.WaitForWindowSettled(shown->id);
+    ASSERT_TRUE(picker);
+    // The file's tile, first in its category's page (right of the groups),
+    // shows its colours in the preview when clicked.
+    constexpr int kTileX = 290, kTileY = 44;
+    ASSERT_FALSE(Find(session.ShootWhenStill(picker->box), picker->box, kRed));
+    session.Click(picker->box.x + kTileX, picker->box.y + kTileY);
+    EXPECT_TRUE(session.WaitUntil([&] {
+        const Screenshot shot = session.Shoot();
+        return Find(shot, picker->box, kRed) && Find(shot, picker->box, kBlue);
+    })) << "the library's preview shows not the file's colours";
+    session.ShootWhenStill(picker->box).Save(shots + "-pane.png");
+}
