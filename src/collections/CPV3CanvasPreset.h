@@ -96,6 +96,8 @@ public:
     int SetPatternImage(gCStream* pStream);
     int SetPatternImage(gCFRef* pRef);
     int SetPatternImage(CImageBase* pImage);
+    // The preset without a pattern.
+    void RemovePatternImage();
 
     // The header text; missing (starting with "%") when the strings lack it.
     static gCString HeaderText();

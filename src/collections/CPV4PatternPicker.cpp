@@ -198,6 +198,7 @@ int CPV4PatternPicker::HandleClick()
     CPV3MenuInfo info;
     info.m_pTextList = list;
     info.m_nMenuID = listID;
+    info.m_aDisabled = m_aDisabled;
     info.m_ptAt = CPV5Pane::MenuPointBelow(m_pRoot);
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }

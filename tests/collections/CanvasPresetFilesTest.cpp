@@ -229,4 +229,28 @@ TEST_F(CanvasPresetFilesTest, AnImageBecomesTheCanvasGrainOrPattern)
     ASSERT_EQ(m_pManager->ClearCanvasPattern(), kErrNone);
     (void)CanvasSettings(&paper);
     EXPECT_EQ(paper.m_pImage, nullptr);
+
+    // The grain taken away leaves the canvas without one, the rest of its
+    // paper as it was.
+    CCanvasInfo before = CanvasSettings();
+    ASSERT_EQ(m_pManager->ClearCanvasGrain(), kErrNone);
+    const CCanvasInfo cleared = CanvasSettings();
+    EXPECT_EQ(cleared.m_pPaperTexture, nullptr);
+    EXPECT_EQ(cleared.m_pxPaperColour.m_nValue, before.m_pxPaperColour.m_nValue);
+    EXPECT_EQ(cleared.m_rGrainScale, before.m_rGrainScale);
+}
+
+// A preset must carry its grain: a canvas without one is not saved as a
+// preset that could never be applied, and the user is told.
+TEST_F(CanvasPresetFilesTest, ACanvasWithoutAGrainIsNotSavedAsAPreset)
+{
+    const int32_t uid = AddCategory(m_pManager->Collection(), "Mine");
+    ASSERT_EQ(m_pManager->ClearCanvasGrain(), kErrNone);
+    const fs::path saved = m_Presets / "Mine" / "Bare.pvcp";
+    const size_t alerts = Alerts();
+    gCFRef target(Text(saved.string()));
+    for (gCFRef* to : {static_cast<gCFRef*>(nullptr), &target})
+        ASSERT_EQ(m_pManager->AddPreset(uid, nullptr, nullptr, to), kErrNone);
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_EQ(Alerts(), alerts + 2);
 }
