@@ -91,7 +91,7 @@ void CPV3CanvasPane::PaintPreview(CWidget* tile, const gCFRef& item)
         return;
     CCanvasInfo settings = *preset.CanvasInfo();
     settings.m_pColouredPaper = preset.ColouredPaperInfo();
-    m_pPreviewCanvas->HandleCanvasInfoRequest(&settings, 1);
+    PaperPanelParts::ShowPaper(*m_pPreviewCanvas, settings);
     const gCRPoint start{StrokeStartX(preview->Width()), 0};
     if (m_pPreviewCanvas->RenderCrayonProxy(start, image, CPixel(kStrokeColour)) != kErrNone)
         return;

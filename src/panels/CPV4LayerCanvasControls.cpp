@@ -229,7 +229,7 @@ int CPV4LayerCanvasControls::UpdateLocalPreview(int redraw)
         return kErrNone;
     }
     info.m_pColouredPaper = nullptr;
-    m_pPreviewCanvas->HandleCanvasInfoRequest(&info, 1);
+    PaperPanelParts::ShowPaper(*m_pPreviewCanvas, info);
     const gCRPoint start{std::round(kStrokeAt * float(m_Preview.Width())), 0};
     if (const int rc = m_pPreviewCanvas->RenderCrayonProxy(start, &m_Preview, CPixel(kStrokeColour)))
         return rc;
