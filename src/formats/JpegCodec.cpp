@@ -175,7 +175,6 @@ private:
 
     // The least scale M/8 at which the image still covers its size fitted
     // into the box (each side of the fitted size rounded half away from 0).
-    // The picture is shrunk again afterwards, so the chroma is taken plainly.
     void ReduceFor(const SImageFit& fit)
     {
         if (fit.nBoxWidth < 1 || fit.nBoxHeight < 1)
@@ -190,8 +189,6 @@ private:
             if (m_info.output_width >= needW && m_info.output_height >= needH)
                 break;
         }
-        if (m_info.scale_num < 8)
-            m_info.do_fancy_upsampling = FALSE;
     }
 
     void ReadResolution(SImageResolution& resolution) const
