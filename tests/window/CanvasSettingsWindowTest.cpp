@@ -33,8 +33,10 @@ constexpr int kPreviewSide = 72, kGrainScaleTop = 352;
 constexpr int kLayerGrainTop = 122, kLayerGrainHeight = 106, kLayerRowWidth = 336, kSwitchX = 10;
 // In the canvas presets' window, the middle of the first tile and of the
 // More… button in the top bar; in the paper grains' window, the first tile.
-constexpr int kPresetTileX = 248, kPresetTileY = 101, kMoreX = 130, kMoreY = 47;
+constexpr int kPresetTileX = 248, kPresetTileY = 101, kTileStep = 137, kMoreX = 130, kMoreY = 47;
 constexpr int kGrainTileX = 220, kGrainTileY = 92;
+// The preview of the new painting pane (File ▸ New) from its top left.
+constexpr int kNewPreviewX = 30, kNewPreviewY = 315, kNewPreviewSide = 60;
 // The grain picker on the panel's grain page, under the paper colour, the
 // lighting rows and the tabs.
 constexpr int kGrainPickerTop = 306, kPickerHeight = 40;
@@ -294,4 +296,64 @@ TEST(LayerPaperWindow, ALayerTakesItsGrainFromTheDialogsOwnCanvasPresets)
     ASSERT_TRUE(session.WaitForFocus(dialog->id));
     session.Key("Return");
     ASSERT_TRUE(session.WaitForWindowGone(dialog->id)) << "Return left the dialog up";
+}
+
+// The preset menu's Make Default Canvas starts File ▸ New from the canvas
+// as it was then, whatever the canvas shows later; the canvas presets'
+// More… ▸ Forget Default Canvas lets File ▸ New start from the canvas again.
+TEST(CanvasSettingsWindow, TheDefaultCanvasMadeInThePanelStartsNewPaintingsUntilForgotten)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const std::optional<WindowInfo> panel = ChooseFromEnd(session, kWindowMenu, kCanvasSettingsFromEnd);
+    ASSERT_TRUE(panel) << "Window ▸ Canvas Settings showed no panel";
+    const ScreenBox painting = LeftOf(session.Painting(), *panel);
+    const ScreenBox preview = Preview(*panel);
+    const int half = painting.width * painting.height / 8; // CountWhere samples a quarter
+    // The preset menu's first item shows the presets, whose tile is double-clicked.
+    const auto pickPreset = [&](int tileX, const std::string& shot) {
+        const std::vector<WindowInfo> known = session.Windows();
+        ChooseFromMenuAt(session, preview.CentreX(), preview.CentreY(), 1, shot);
+        const std::optional<WindowInfo> presets = Opened(session, known);
+        ASSERT_TRUE(presets) << "Canvas Presets… showed no library";
+        session.DoubleClick(presets->box.x + tileX, presets->box.y + kPresetTileY);
+        ASSERT_TRUE(session.WaitForWindowGone(presets->id)) << "a double click left the presets up";
+    };
+    // File ▸ New's preview, its pane closed again with Escape.
+    const auto newPaintingIsBlue = [&](const std::string& shot) {
+        const std::vector<WindowInfo> known = session.Windows();
+        session.ChooseMenuItem(0, 0);
+        const std::optional<WindowInfo> pane = session.WaitForNewWindow(known);
+        EXPECT_TRUE(pane && session.WaitForFocus(pane->id)) << "File ▸ New showed no pane";
+        if (!pane)
+            return false;
+        const ScreenBox shown{pane->box.x + kNewPreviewX, pane->box.y + kNewPreviewY, kNewPreviewSide, kNewPreviewSide};
+        const Screenshot seen = session.ShootWhenStill(shown);
+        KeepShot(session.ShootWhenStill(pane->box), shot);
+        session.Key("Escape");
+        EXPECT_TRUE(session.WaitForWindowGone(pane->id)) << "Escape left the new painting pane up";
+        return seen.CountWhere(shown, &Bluish) > kNewPreviewSide * kNewPreviewSide / 8;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(pickPreset(kPresetTileX, "default-canvas-presets"));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting).CountWhere(painting, &Bluish) > half; },
+                                  kRepaintLimit)) << "the preset's blue paper does not show";
+    // Canvas Presets…, Save As Canvas Preset…, Make Default Canvas.
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenuAt(session, preview.CentreX(), preview.CentreY(), 3, "default-canvas-made"));
+    ASSERT_NO_FATAL_FAILURE(pickPreset(kPresetTileX + kTileStep, "default-canvas-cream"));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Shoot(painting).CountWhere(painting, &Bluish) < 100; },
+                                  kRepaintLimit)) << "the second preset does not show";
+    EXPECT_TRUE(newPaintingIsBlue("default-canvas-new-painting")) << "File ▸ New does not start from the default canvas";
+
+    // The presets' More… menu: Paper Grains…, Forget Default Canvas.
+    std::vector<WindowInfo> known = session.Windows();
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenuAt(session, preview.CentreX(), preview.CentreY(), 1, "forget-preset-menu"));
+    const std::optional<WindowInfo> presets = Opened(session, known);
+    ASSERT_TRUE(presets) << "Canvas Presets… showed no library";
+    ASSERT_NO_FATAL_FAILURE(
+        ChooseFromMenuAt(session, presets->box.x + kMoreX, presets->box.y + kMoreY, 2, "forget-more-menu"));
+    ASSERT_TRUE(session.WaitForFocus(presets->id));
+    session.Key("Escape");
+    ASSERT_TRUE(session.WaitForWindowGone(presets->id)) << "Escape left the presets up";
+    EXPECT_FALSE(newPaintingIsBlue("forgotten-canvas-new-painting")) << "File ▸ New still starts from the forgotten canvas";
 }
