@@ -11,7 +11,6 @@
 #include "collections/CPV3CanvasPresetManager.h"
 #include "framework/ErrorReport.h"
 #include "raster/CImage.h"
-#include "text/CTextList.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
 #include "ui/CPV5Label.h"
@@ -20,6 +19,7 @@
 #include "widgets/CImWidget.h"
 #include "widgets/CRoRectWidget.h"
 #include <cmath>
+#include <vector>
 
 CPV3CanvasPane::CPV3CanvasPane() : CPV3PickerPane(kTile)
 {
@@ -131,17 +131,11 @@ int CPV3CanvasPane::HandleOtherButton(CWidget* widget)
 
 int CPV3CanvasPane::ShowMenu(CWidget* button)
 {
-    CTextList* list = CTextList::CreateSharedFromRes(kMenu);
-    if (!list)
-        return kErrNone;
-    CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(kMenu);
     const CPV3CanvasPresetManager* manager = CPV3CanvasPresetManager::Current();
+    std::vector<int32_t> disabled;
     if (!manager || !manager->CurrentPreset())
-        info.m_aDisabled.push_back(int32_t(kItemClearDefault));
-    info.m_ptAt = MenuPointBelow(button);
-    return CPV3MenuManager::DoPopupMenu(&info, this);
+        disabled.push_back(int32_t(kItemClearDefault));
+    return CPV3MenuManager::DoPopupList(kMenu, MenuPointBelow(button), this, std::move(disabled));
 }
 
 int CPV3CanvasPane::LocalPopupMenuItemSelected(int menuID, int itemID)

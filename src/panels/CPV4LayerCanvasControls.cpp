@@ -16,7 +16,6 @@
 #include "framework/ErrorReport.h"
 #include "panels/CPV3CanvasPane.h"
 #include "raster/CImage8.h"
-#include "text/CTextList.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4ToggleControl.h"
 #include "ui/PanelIDs.h"
@@ -295,14 +294,10 @@ int CPV4LayerCanvasControls::DoCanvasPicker()
 int CPV4LayerCanvasControls::ShowGrainMenu()
 {
     CPV4PatternPicker* picker = Picker();
-    CTextList* list = CTextList::CreateSharedFromRes(kGrainMenu);
-    if (!picker || !picker->Widget() || !list)
+    if (!picker || !picker->Widget())
         return kErrNone;
-    CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(kGrainMenu);
-    info.m_ptAt = MenuPointAt(picker->Widget(), gCPoint{picker->Widget()->Width(), 0});
-    return CPV3MenuManager::DoPopupMenu(&info, this);
+    return CPV3MenuManager::DoPopupList(kGrainMenu, MenuPointAt(picker->Widget(), gCPoint{picker->Widget()->Width(), 0}),
+                                        this);
 }
 
 // Only the grain values of the preset are taken.

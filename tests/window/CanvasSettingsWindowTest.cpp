@@ -77,6 +77,29 @@ ScreenBox Preview(const WindowInfo& panel)
     return {panel.box.x + kMargin, panel.box.y + kTitle + kMargin, kPreviewSide, kPreviewSide};
 }
 
+// Layer ▸ Edit Paper Settings… (Layer's last items: it, then the filters),
+// with the keys.
+std::optional<WindowInfo> OpenLayerPaper(WindowSession& session)
+{
+    const std::optional<WindowInfo> dialog = ChooseFromEnd(session, kLayerMenu, 2);
+    return dialog && session.WaitForFocus(dialog->id) ? dialog : std::nullopt;
+}
+
+// The layer paper dialog's grain controls under its preview.
+ScreenBox LayerGrain(const WindowInfo& dialog)
+{
+    return {dialog.box.x + kMargin, dialog.box.y + kTitle + kLayerGrainTop, kLayerRowWidth, kLayerGrainHeight};
+}
+
+// The toggle off: the grain controls come forward with the canvas's grain.
+void TurnFollowingOff(WindowSession& session, const WindowInfo& dialog, const Screenshot& following)
+{
+    const ScreenBox toggle = Row(dialog, kMargin);
+    session.Click(toggle.x + kSwitchX, toggle.CentreY());
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(LayerGrain(dialog)).SamePixels(following); }))
+        << "turning the toggle off left the grain controls as they were";
+}
+
 // How many pixels of the box differ from its first by more than a shade:
 // a grain's relief, or none on flat paper.
 int Uneven(const Screenshot& shot, const ScreenBox& box)
@@ -179,20 +202,12 @@ TEST(LayerPaperWindow, ALayerTakesAGrainOfItsOwn)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    // Layer's last items: Edit Paper Settings…, then the filters.
-    std::optional<WindowInfo> dialog = ChooseFromEnd(session, kLayerMenu, 2);
+    std::optional<WindowInfo> dialog = OpenLayerPaper(session);
     ASSERT_TRUE(dialog) << "Layer ▸ Edit Paper Settings… showed no dialog";
-    ASSERT_TRUE(session.WaitForFocus(dialog->id));
-    const ScreenBox grain{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kLayerRowWidth,
-                          kLayerGrainHeight};
+    const ScreenBox grain = LayerGrain(*dialog);
     const Screenshot following = session.ShootWhenStill(grain);
     KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-following");
-
-    // The toggle off: the grain controls come forward with the canvas's grain.
-    const ScreenBox toggle = Row(*dialog, kMargin);
-    session.Click(toggle.x + kSwitchX, toggle.CentreY());
-    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(grain).SamePixels(following); }))
-        << "turning the toggle off left the grain controls as they were";
+    ASSERT_NO_FATAL_FAILURE(TurnFollowingOff(session, *dialog, following));
     const ScreenBox depth = Row(*dialog, kLayerGrainTop + 76);
     session.Drag(depth.x + kLabel + 4, depth.CentreY(), depth.x + kLayerRowWidth - kField - 8, depth.CentreY());
     KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-own");
@@ -203,9 +218,7 @@ TEST(LayerPaperWindow, ALayerTakesAGrainOfItsOwn)
     // Opened again, the layer has its own grain: the controls are forward.
     dialog = ChooseFromEnd(session, kLayerMenu, 2);
     ASSERT_TRUE(dialog) << "the dialog did not open again";
-    const ScreenBox reopened{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kLayerRowWidth,
-                             kLayerGrainHeight};
-    const Screenshot again = session.ShootWhenStill(reopened);
+    const Screenshot again = session.ShootWhenStill(LayerGrain(*dialog));
     KeepShot(session.ShootWhenStill(dialog->box), "layer-paper-reopened");
     EXPECT_FALSE(again.SamePixels(following)) << "the layer follows the canvas again";
 }
@@ -269,16 +282,10 @@ TEST(LayerPaperWindow, ALayerTakesItsGrainFromTheDialogsOwnCanvasPresets)
 {
     WindowSession session;
     ASSERT_TRUE(session.Start({}, "Untitled"));
-    std::optional<WindowInfo> dialog = ChooseFromEnd(session, kLayerMenu, 2);
+    const std::optional<WindowInfo> dialog = OpenLayerPaper(session);
     ASSERT_TRUE(dialog) << "Layer ▸ Edit Paper Settings… showed no dialog";
-    ASSERT_TRUE(session.WaitForFocus(dialog->id));
-    const ScreenBox toggle = Row(*dialog, kMargin);
-    const ScreenBox grain{dialog->box.x + kMargin, dialog->box.y + kTitle + kLayerGrainTop, kLayerRowWidth,
-                          kLayerGrainHeight};
-    const Screenshot following = session.ShootWhenStill(grain);
-    session.Click(toggle.x + kSwitchX, toggle.CentreY());
-    ASSERT_TRUE(session.WaitUntil([&] { return !session.Shoot(grain).SamePixels(following); }))
-        << "turning the toggle off left the grain controls as they were";
+    const ScreenBox grain = LayerGrain(*dialog);
+    ASSERT_NO_FATAL_FAILURE(TurnFollowingOff(session, *dialog, session.ShootWhenStill(grain)));
     const Screenshot own = session.ShootWhenStill(grain);
 
     // Load From File…, Paper Grains…, Canvas Presets…
