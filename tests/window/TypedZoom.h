@@ -1,0 +1,16 @@
+#pragma once
+#include "window/WindowSession.h"
+
+#include <string>
+
+// A stroke painted across the canvas's middle, then a click on the zoom
+// read-out at the point and 200 typed into the prompt it asks: how thick the
+// stroke showed before and after. False, with what did not happen in why,
+// when a step failed; the prompt is kept as `<shots>-prompt.png` and the
+// canvas afterwards as `<shots>-200.png` among the kept shots.
+struct STypedZoom {
+    int nThin = 0, nThick = 0;
+    std::string sWhy;
+};
+bool TypeZoomOnTheReadout(const WindowSession& session, int readoutX, int readoutY, const std::string& shots,
+                          STypedZoom& out);
