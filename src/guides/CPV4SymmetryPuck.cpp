@@ -250,7 +250,7 @@ int CPV4SymmetryPuck::LocalButtonMouseLDown(CPV3Control* control, gCPoint* press
         if (mode < 0) {
             if (!CSymmetryPuckDrag::Begun(m_ptStart, at))
                 continue;
-            mode = CSymmetryPuckDrag::ModeFor(app->IsCtrlKeyDown(), app->IsAltKeyDown());
+            mode = CSymmetryPuckDrag::ModeFor(app->IsCtrlKeyDown(), app->IsKeyDown(m_nSegmentKey));
             m_ptPivot = DesktopCentre(*button);
             m_ptGrab = {m_ptPivot.x - m_ptStart.x, m_ptPivot.y - m_ptStart.y};
             m_rStartRotation = document->Symmetry().Rotation();

@@ -26,6 +26,9 @@ public:
         // Another painting is on the screen: the puck goes to its centre.
         kDataDocumentChanged = int(0xFF001215),
     };
+    // The key of the drag that changes the segments: Alt, unless the window
+    // manager keeps Alt-drags for itself and another is set.
+    static inline uint32_t m_nSegmentKey = 131;
     // The puck's side and the icon's, interface units.
     static constexpr float kSide = 40, kIconSide = 30;
     // The icon's glyphs: image 0 for "Rotate", image 1 for the mirror kinds.
