@@ -168,6 +168,7 @@ void PencilStrokes(benchmark::State& state, int32_t segments, bool separate)
             }
         }
         strokes = bench.StrokesAlong(state, *pencil, paths);
+        state.counters["copies"] = 0;
     } else {
         symmetry.SetUseSymmetry(1);
         state.counters["copies"] = double(symmetry.CopyCount());

@@ -35,8 +35,7 @@ TEST(InWindowBarWindow, TheZoomTypedOnTheBarShowsThePaintingTwiceAsLarge)
     ASSERT_TRUE(TypeZoomOnTheReadout(session, canvas.x + canvas.width - kReadoutFromRight, canvas.y + kReadoutFromTop,
                                      "bar-zoom", zoom))
         << zoom.sWhy;
-    EXPECT_GE(zoom.nThick * 10, zoom.nThin * 17) << zoom.nThin << " rows at 100 %, " << zoom.nThick << " at 200 %";
-    EXPECT_LE(zoom.nThick * 10, zoom.nThin * 24) << zoom.nThin << " rows at 100 %, " << zoom.nThick << " at 200 %";
+    EXPECT_TRUE(zoom.Doubled()) << zoom.Rows();
 }
 
 TEST(InWindowBarWindow, PreferencesFromTheEditMenuAndByCtrlCommaUnfoldASectionAndEscapeCloses)

@@ -11,6 +11,12 @@
 struct STypedZoom {
     int nThin = 0, nThick = 0;
     std::string sWhy;
+    // Whether the stroke showed about twice as thick, and what it showed.
+    bool Doubled() const { return nThick * 10 >= nThin * 17 && nThick * 10 <= nThin * 24; }
+    std::string Rows() const
+    {
+        return std::to_string(nThin) + " rows at 100 %, " + std::to_string(nThick) + " at 200 %";
+    }
 };
 bool TypeZoomOnTheReadout(const WindowSession& session, int readoutX, int readoutY, const std::string& shots,
                           STypedZoom& out);

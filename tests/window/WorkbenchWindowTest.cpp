@@ -151,8 +151,7 @@ TEST(WorkbenchWindow, TheZoomTypedOnTheFramesBarSetsTheView)
     ASSERT_TRUE(TypeZoomOnTheReadout(session, canvas.x + canvas.width - kZoomFromRight, canvas.y + kBarMiddle,
                                      "workbench-zoom", zoom))
         << zoom.sWhy;
-    EXPECT_GE(zoom.nThick * 10, zoom.nThin * 17) << zoom.nThin << " rows at 100 %, " << zoom.nThick << " at 200 %";
-    EXPECT_LE(zoom.nThick * 10, zoom.nThin * 24) << zoom.nThin << " rows at 100 %, " << zoom.nThick << " at 200 %";
+    EXPECT_TRUE(zoom.Doubled()) << zoom.Rows();
 }
 
 // The transform pane stands alone on the screen: while it is up the frame's
