@@ -7,7 +7,6 @@
 #include "ui/CPV2Control.h"
 #include "ui/CPV3MenuTree.h"
 #include "ui/CPV3PodManager.h"
-#include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5MenuBar.h"
 #include "ui/DocumentBus.h"
 #include "ui/ZER3AVAzoride.h"
