@@ -26,6 +26,7 @@
 #include "panels/CPV4StylusPropertyPane.h"
 #include "panels/CPV5LayerEffectsPane.h"
 #include "panels/CPV5TransformPane.h"
+#include "panels/CPV5WarpToolPanel.h"
 #include <new>
 
 CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
@@ -85,6 +86,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV5LayerEffectsPane;
     case CPV5TransformPane::kPanelID:
         return new (std::nothrow) CPV5TransformPane;
+    case CPV5WarpToolPanel::kPanelID:
+        return new (std::nothrow) CPV5WarpToolPanel;
     default:
         return CPV5PanelFactory::NewPane(panelID);
     }
