@@ -18,6 +18,7 @@
 #include "panels/CPV3NewFile.h"
 #include "panels/CPV3PSBrushImportPane.h"
 #include "panels/CPV3StickerCreatorDialog.h"
+#include "panels/CPV3SprayVariantPanel.h"
 #include "panels/CPV3StickerPane.h"
 #include "panels/CPV3ToolSettingsPane.h"
 #include "panels/CPV4CanvasControls.h"
@@ -56,6 +57,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV3KeyboardShortcutsPane;
     case CPV3AssignShortcutDialog::kPanelID:
         return new (std::nothrow) CPV3AssignShortcutDialog;
+    case CPV3SprayVariantPanel::kPanelID:
+        return new (std::nothrow) CPV3SprayVariantPanel;
     case CPV3StickerPane::kPanelID:
         return new (std::nothrow) CPV3StickerPane;
     case CPV3StickerCreatorDialog::kPanelID:

@@ -8,13 +8,12 @@
 #include "panels/CAllPanesFactory.h"
 #include "panels/CPV5WarpToolPanel.h"
 #include "panels/PresetArea.h"
+#include "panels/ToolSelection.h"
 #include "app/AppStrings.h"
-#include "app/BackboneRecords.h"
 #include "tools/CWarpTool.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4ToggleControl.h"
-#include "ui/CommandSupport.h"
 #include "ui/DocumentBus.h"
 #include "ui/UiAppTest.h"
 #include <memory>
@@ -23,7 +22,6 @@
 namespace {
 
 using Panel = CPV5WarpToolPanel;
-constexpr int kDataSelectTool = int(0xFF000039);
 constexpr int32_t kOilBrush = 4900, kOtherBrush = 4902;
 
 // Hears which notices the interface was given.
@@ -74,14 +72,8 @@ protected:
     }
     CCanvas& Canvas() { return *DocumentBus::ActiveCanvas(); }
     CLayer& Layer() { return dynamic_cast<CLayer&>(*Canvas().LayerManager().Layer(0)); }
-    // The tool of the type made when there is none yet, and selected.
-    static void Select(int32_t type)
-    {
-        SToolRequest made{type, 1, nullptr};
-        gCCmdTarget::GetBackboneData(int(0xFF001117), &made, sizeof made);
-        gCCmdTarget::SetBackboneData(kDataSelectTool, &type, sizeof type);
-    }
-    static int32_t ToolType() { return commands::GetInt(Panel::kDataToolType); }
+    static void Select(int32_t type) { SelectTool(type); }
+    static int32_t ToolType() { return CurrentToolType(); }
     static CWarpTool* Warp()
     {
         CBackboneTool* tool = nullptr;
