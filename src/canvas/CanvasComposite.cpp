@@ -1,4 +1,5 @@
 #include "canvas/CanvasComposite.h"
+#include "base/ErrorCodes.h"
 #include "canvas/CCanvas.h"
 #include "raster/CImNav.h"
 #include "raster/CImage.h"
@@ -10,12 +11,12 @@
 
 namespace {
 
-// The image a widget draws itself from, which shapes the canvas shown; null
-// for a widget without one.
+// The image a widget draws itself from, which shapes the canvas shown (a
+// kept compressed image opened for reading); null for a widget without one.
 CImage* ShapeOf(CWidget* widget)
 {
     auto* image = dynamic_cast<CImWidget*>(widget);
-    return image ? image->Image() : nullptr;
+    return image && image->DecompressImage() == kErrNone ? image->Image() : nullptr;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "panels/CPV4LayerCanvasControls.h"
 #include "panels/CPV4StylusControlPane.h"
 #include "panels/CPV4StylusPropertyPane.h"
+#include "panels/CPV5BitmapBrushDesignerPane.h"
 #include "panels/CPV5LayerEffectsPane.h"
 #include "panels/CPV5TransformPane.h"
 #include "panels/CPV5WarpToolPanel.h"
@@ -85,6 +86,8 @@ CPV5Pane* CAllPanesFactory::NewPane(int32_t panelID)
         return new (std::nothrow) CPV4StylusControlPane;
     case CPV3LayerPane::kPanelID:
         return new (std::nothrow) CPV3LayerPane;
+    case CPV5BitmapBrushDesignerPane::kPanelID:
+        return new (std::nothrow) CPV5BitmapBrushDesignerPane;
     case CPV5LayerEffectsPane::kPanelID:
         return new (std::nothrow) CPV5LayerEffectsPane;
     case CPV5TransformPane::kPanelID:

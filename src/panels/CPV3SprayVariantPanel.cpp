@@ -24,9 +24,9 @@ namespace {
 
 // Interface units: a pip's cell, its dial's inset, the room the overlay's
 // labels take beside the grid, the options button and the notice.
-constexpr float kCell = 16, kDialInset = 1, kOverlayRoom = 62, kButtonSide = 20, kCaptionHeight = 16,
+constexpr float kCell = 16, kDialInset = 1, kOverlayRoom = 62, kButtonSide = 20,
                 kNoticeWidth = 260, kNoticeHeight = 60, kCaptionText = 11;
-constexpr uint32_t kDark = 0xFF343434u;
+constexpr uint32_t kDark = 0xFF343434u, kSocket = 0xFFD4D4D4u;
 
 CWidget* Part(CWidget* content, uint32_t id) { return content ? content->FindByID(id) : nullptr; }
 
@@ -140,6 +140,11 @@ CWidget* CPV3SprayVariantPanel::NewPipWidget(float scale) const
     if (dial->SetImage(image, 0, 0) != kErrNone)
         delete image;
     dial->SetActive(0);
+    // The empty socket shows where the dial is hidden.
+    if (CRoRectWidget* socket = PlaceRoundedBox(cell, 0, kDialInset, kDialInset, kCell - 2 * kDialInset,
+                                                kCell - 2 * kDialInset, (kCell - 2 * kDialInset) / 2,
+                                                CPixel(0x00FFFFFFu), kSocket))
+        socket->SetActive(0);
     if (cell->AddChild(dial, 0) != kErrNone) {
         delete dial;
         delete cell;

@@ -102,6 +102,18 @@ gCString LabelOf(uint32_t id)
     return AppString(id == 155556 ? 3000000075u : id == 155591 ? 3000000056u : id);
 }
 
+// How tall a widget of the page stands, and the room it leaves under it.
+float HeightOf(uint32_t id)
+{
+    return id == Pane::kHeadGroup || id == Pane::kLoadGroup ? kGroupHeight : id == Pane::kLoadNote ? kNoteHeight
+                                                                                                 : kRowHeight;
+}
+
+float GapUnder(uint32_t id)
+{
+    return id == Pane::kLoadNote ? kGap / 2 : kGap;
+}
+
 bool IsBitmapButton(uint32_t id)
 {
     return id == Pane::kHeadButton || id == Pane::kGrainButton || id == Pane::kLoadButton;
@@ -123,6 +135,18 @@ int32_t CPV5BitmapBrushDesignerPane::PropIDForControl(int32_t controlID)
 {
     const SBinding* binding = controlID >= 155524 && controlID <= 155591 ? BindingOf(uint32_t(controlID)) : nullptr;
     return binding ? int32_t(binding->nProperty) : -1;
+}
+
+float CPV5BitmapBrushDesignerPane::TallestPageHeight()
+{
+    float tallest = 0;
+    for (const SPage& page : Pages()) {
+        float y = kGap;
+        for (uint32_t id : page.aWidgets)
+            y += HeightOf(id) + GapUnder(id);
+        tallest = std::max(tallest, y);
+    }
+    return tallest;
 }
 
 CWidget* CPV5BitmapBrushDesignerPane::PageWidget(int32_t pageID) const
@@ -187,10 +211,8 @@ int CPV5BitmapBrushDesignerPane::CreateControlsForPage(CWidget* page, int32_t pa
             rc = AddListRow(page, id, y);
         else if (binding)
             rc = AddSliderRow(page, id, y);
-        const float height = id == kHeadGroup || id == kLoadGroup ? kGroupHeight : id == kLoadNote ? kNoteHeight
-                                                                                                   : kRowHeight;
         if (rc == kErrNone)
-            y += height + (id == kLoadNote ? kGap / 2 : kGap);
+            y += HeightOf(id) + GapUnder(id);
     }
     page->Positioner().m_rHeight = y;
     (void)page->RecalcSizePosition(0);

@@ -21,7 +21,7 @@ namespace {
 // Interface units: the pad on the left, the settings frame beside it with
 // the preset area, the tabs and the page host.
 constexpr float kMargin = 10, kPreviewWidth = 220, kFrameWidth = 310, kTabsHeight = 24, kPageTop = 80,
-                kContentHeight = 470, kHintSize = 12;
+                kHintSize = 12;
 
 } // namespace
 
@@ -62,7 +62,7 @@ int CPV5BitmapBrushDesignerPane::BuildLayout()
     CWidget* content = Content();
     if (!content)
         return kErrCreateObject;
-    const float previewHeight = kContentHeight - 2 * kMargin;
+    const float previewHeight = kPageTop + TallestPageHeight();
     m_pPreview = PlaceRoundedBox(content, kPreview, kMargin, kMargin, kPreviewWidth, previewHeight, 4,
                                  CPixel(0xFFFFFFFFu), 0xFF909090u);
     if (!m_pPreview)
@@ -87,7 +87,7 @@ int CPV5BitmapBrushDesignerPane::BuildLayout()
                                             previewHeight);
     if (m_pSettingsFrame)
         (void)BuildSettingsFrame(m_pSettingsFrame);
-    return SetContentSize(int(3 * kMargin + kPreviewWidth + kFrameWidth), int(kContentHeight), 0, 0);
+    return SetContentSize(int(3 * kMargin + kPreviewWidth + kFrameWidth), int(previewHeight + 2 * kMargin), 0, 0);
 }
 
 int CPV5BitmapBrushDesignerPane::BuildSettingsFrame(CWidget* frame)

@@ -25,6 +25,7 @@ class gCMemFile;
 class CPV5BitmapBrushDesignerPane : public CPV5Pane {
 public:
     static constexpr int32_t kPanelID = 155500;
+    static constexpr uint32_t kCmdShowDesigner = 3001000087u;
     static constexpr int32_t kBrushType = 4925;
     enum EWidgetID : uint32_t {
         kPreview = 155501, kSettingsFrame = 155502, kTabs = 155504, kPageHost = 155505, kHint = 155506,
@@ -110,6 +111,8 @@ public:
     CScrapCanvas* ScratchCanvas() const { return m_pScratchCanvas.get(); }
     int32_t HeldErase() const { return m_fHeldErase; }
     CWidget* PageWidget(int32_t pageID) const;
+    // The height the tallest page takes, so that the dialog fits every page.
+    static float TallestPageHeight();
     CWidget* PresetArea() const { return m_pPresetArea; }
     CWidget* Hint() const { return m_pHint; }
     // The size button's text as shown.

@@ -5,8 +5,10 @@
 #include "canvas/CLayerBase.h"
 #include "collections/CPV3PresetManager.h"
 #include "collections/CPV3ToolPreset.h"
+#include "framework/CAppBase.h"
 #include "framework/CBackdropBase.h"
 #include "framework/CWindowBase.h"
+#include "widgets/CBackdrop.h"
 #include "panels/PresetArea.h"
 #include "text/CTextList.h"
 #include "tools/CToolBase.h"
@@ -16,6 +18,7 @@
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4ToggleControl.h"
 #include "ui/CommandSupport.h"
+#include "ui/CPV5PanePositioner.h"
 #include "ui/DocumentBus.h"
 #include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
@@ -24,6 +27,9 @@
 namespace {
 
 constexpr float kWidth = 300, kMargin = 10, kRowHeight = 26, kRowStep = 30, kTextSize = 12;
+// The panel's default place: this far in from the main window's right edge
+// and down from its top, below the bar over the canvas.
+constexpr int32_t kWindowInset = 20, kWindowTop = 70;
 constexpr uint32_t kSliders[] = {CPV5WarpToolPanel::kSize,   CPV5WarpToolPanel::kWeight, CPV5WarpToolPanel::kHardness,
                                  CPV5WarpToolPanel::kMove,   CPV5WarpToolPanel::kExpand, CPV5WarpToolPanel::kSwirl};
 
@@ -64,7 +70,7 @@ CPV5WarpToolPanel::CPV5WarpToolPanel()
     m_nPanelID = kPanelID;
     m_nTitleStringID = kPanelID;
     m_nPersistencyID = kPanelStateID;
-    m_fModal = 1;
+    m_fSoftModal = 1;
     m_fPanelSolo = 1;
     m_fOKCancel = 1;
     m_fAltOKCancel = 1;
@@ -240,6 +246,43 @@ int CPV5WarpToolPanel::PrepareForHide(int, int, int64_t)
     m_nPreviousTool.reset();
     m_pTool = nullptr;
     return kErrNone;
+}
+
+// At the main window's top right, clear of the painting the user warps.
+int CPV5WarpToolPanel::LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner)
+{
+    CBackdrop* backdrop = UI() ? UI()->Backdrop() : nullptr;
+    if (!positioner || !backdrop)
+        return kErrNone;
+    positioner->m_fCentre = 0;
+    positioner->m_nArea = CPV5PanePositioner::kAreaWindow;
+    positioner->m_nAlign = CPV5PanePositioner::kAlignRight;
+    positioner->m_nX = backdrop->UIWidth() - kWindowInset;
+    positioner->m_nY = kWindowTop;
+    return kErrHandled;
+}
+
+// The panel holds the program's keys, but the painting stays the user's:
+// a press on the canvas, which the panel's modality turned into a press
+// outside it, goes on to the canvas, where the warp tool works.
+int CPV5WarpToolPanel::LocalRootMessage(void*, CWidget*, uint32_t id, void* data, uint64_t)
+{
+    CBackdrop* main = UI() ? UI()->Backdrop() : nullptr;
+    CCanvas* canvas = DocumentBus::ActiveCanvas();
+    CWidget* target = canvas ? canvas->CanvasWidget() : nullptr;
+    if (id != kMsgPressOutsideLeft || !main || data != static_cast<void*>(main) || !target ||
+        !CAppBase::m_pApp)
+        return kErrNone;
+    gCPoint at = CAppBase::m_pApp->CursorLoc();
+    main->DesktopToLocal(at);
+    CWidget* hit = main->WidgetAtPoint(at);
+    while (hit && hit != target)
+        hit = hit->Parent();
+    if (!hit)
+        return kErrNone;
+    CWidget* taker = nullptr;
+    (void)main->CWidget::PassButtonDownL(taker, at);
+    return kErrCompleted;
 }
 
 int CPV5WarpToolPanel::DoPostHideOperations(int64_t)

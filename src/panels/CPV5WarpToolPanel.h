@@ -72,6 +72,8 @@ protected:
     int PrepareForHide(int animate, int redraw, int64_t value) override;
     int DoPostHideOperations(int64_t value) override;
     int LocalCloseModalPane(int result) override;
+    int LocalGetDefaultPositionForPane(CPV5PanePositioner* positioner) override;
+    int LocalRootMessage(void* user, CWidget* widget, uint32_t id, void* data, uint64_t value) override;
     int LocalButtonClicked(CPV3Control* control, gCPoint* point) override;
     int LocalSliderAdjusted(CPV3Control* control, float value, int final) override;
     int LocalPopupMenuItemSelected(int menuID, int itemID) override;

@@ -281,3 +281,17 @@ TEST_F(BitmapBrushDesignerTest, ThePadPaintsWithTheBrushAndClears)
     EXPECT_TRUE(pane.Hint()->Visible());
     EXPECT_EQ(painted(), 0);
 }
+
+// The command opens the designer over the program, and it draws without an
+// error: its scratch pad shows through the pad's rounded shape.
+TEST_F(BitmapBrushDesignerTest, TheCommandOpensTheDesigner)
+{
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->ExecuteCommand(Pane::kCmdShowDesigner, 0), kErrNone);
+    CUIPanel* panel = ui->GetPanel(Pane::kPanelID, ui, 0, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Visible());
+    EXPECT_TRUE(Desktop().Alerts().empty()) << Desktop().Alerts().front().message;
+    (void)dynamic_cast<Pane*>(panel)->CloseModalPane(Pane::kResultCancel);
+}
