@@ -116,15 +116,12 @@ public:
     // The overlay on the cell with its labels filled and at full strength:
     // 0, or 5 without the lists.
     int BoostOverlay(int32_t row, int32_t column);
-    // The labels' side of the ring: 1 left, 0 right. 22 without an overlay.
-    int SetDressLeft(int32_t side);
 
     // The pip of the cell, or null.
     CPipControl* PipAt(int32_t row, int32_t column) const;
     CWidget* Grid() const { return m_pGrid; }
     CWidget* Overlay() const { return m_pOverlay; }
     int32_t LabelSide() const { return m_nLabelSide; }
-    CTimeStep& OverlayFade() { return m_OverlayFade; }
     // The text a label shows now (empty without the label).
     gCString LabelText(uint32_t label) const;
     int32_t CellWidth() const { return m_nCellWidth; }

@@ -186,14 +186,6 @@ int CPV3SprayVariantPanel::SetRoRectText(uint32_t id, const gCString& text, int3
     return label->RecalcSizePosition(0);
 }
 
-int CPV3SprayVariantPanel::SetDressLeft(int32_t side)
-{
-    if (!m_pOverlay)
-        return kErrResourceNotFound;
-    m_nLabelSide = side;
-    return kErrNone;
-}
-
 gCString CPV3SprayVariantPanel::LabelText(uint32_t label) const
 {
     CTxWidget* text = m_pOverlay ? TextOfLabel(m_pOverlay->FindByID(label)) : nullptr;

@@ -107,7 +107,6 @@ public:
     // The size a typed percentage gives, or -1 for a text that is no whole number.
     static float TypedSize(const gCString& text);
 
-    CBitmapBrush* Brush() const { return m_pBrush; }
     CScrapCanvas* ScratchCanvas() const { return m_pScratchCanvas.get(); }
     int32_t HeldErase() const { return m_fHeldErase; }
     CWidget* PageWidget(int32_t pageID) const;

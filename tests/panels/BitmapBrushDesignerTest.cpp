@@ -9,7 +9,7 @@
 #include "panels/CPV5BitmapBrushDesignerPane.h"
 #include "panels/PresetArea.h"
 #include "panels/StickerLibraryApp.h"
-#include "panels/ToolSelection.h"
+#include "panels/PaneDriving.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
 #include "raster/CImage8.h"
@@ -62,17 +62,9 @@ protected:
     }
     Pane& Open()
     {
-        m_pPane = std::make_unique<Pane>();
-        EXPECT_EQ(m_pPane->SetupRoot(nullptr, nullptr, 0), kErrNone);
-        EXPECT_EQ(m_pPane->Show(0, 0, 0, nullptr), kErrNone);
-        return *m_pPane;
+        return ShowNewPane(m_pPane);
     }
-    void Report(uint32_t id, float value)
-    {
-        CPV3Control* control = m_pPane->GetControl(int32_t(id));
-        ASSERT_NE(control, nullptr) << id;
-        m_pPane->ProcessData(CPV2Control::kDataValueChanged, control, int64_t(intptr_t(&value)), 1);
-    }
+    void Report(uint32_t id, float value) { ReportValue(*m_pPane, id, value); }
     bool Active(uint32_t id)
     {
         CPV3Control* control = m_pPane->GetControl(int32_t(id));

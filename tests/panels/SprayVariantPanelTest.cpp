@@ -4,7 +4,7 @@
 // typed values, the pip menu and the overlay that names the cell.
 #include "panels/CPV3SprayVariantPanel.h"
 #include "panels/StickerLibraryApp.h"
-#include "panels/ToolSelection.h"
+#include "panels/PaneDriving.h"
 #include "platform/PlatformClock.h"
 #include "raster/CImNav.h"
 #include "raster/CImNav8.h"
@@ -130,9 +130,7 @@ protected:
         m_pSpray = dynamic_cast<CStickerGun*>(CurrentTool());
         ASSERT_NE(m_pSpray, nullptr);
         m_pSpray->m_aAmounts = {};
-        m_pPanel = std::make_unique<Panel>();
-        ASSERT_EQ(m_pPanel->SetupRoot(nullptr, nullptr, 0), kErrNone);
-        ASSERT_EQ(m_pPanel->Show(0, 0, 0, nullptr), kErrNone);
+        (void)ShowNewPane(m_pPanel);
     }
     void TearDown() override
     {

@@ -8,7 +8,7 @@
 #include "panels/CAllPanesFactory.h"
 #include "panels/CPV5WarpToolPanel.h"
 #include "panels/PresetArea.h"
-#include "panels/ToolSelection.h"
+#include "panels/PaneDriving.h"
 #include "app/AppStrings.h"
 #include "tools/CWarpTool.h"
 #include "ui/CPV3YesNoDialog.h"
@@ -83,17 +83,9 @@ protected:
     // The panel made; shown when it may be, else left hidden.
     Panel& Open()
     {
-        m_pPanel = std::make_unique<Panel>();
-        EXPECT_EQ(m_pPanel->SetupRoot(nullptr, nullptr, 0), kErrNone);
-        EXPECT_EQ(m_pPanel->Show(0, 0, 0, nullptr), kErrNone);
-        return *m_pPanel;
+        return ShowNewPane(m_pPanel);
     }
-    void Report(uint32_t id, float value)
-    {
-        CPV3Control* control = m_pPanel->GetControl(int32_t(id));
-        ASSERT_NE(control, nullptr) << id;
-        m_pPanel->ProcessData(CPV2Control::kDataValueChanged, control, int64_t(intptr_t(&value)), 1);
-    }
+    void Report(uint32_t id, float value) { ReportValue(*m_pPanel, id, value); }
     float Position(uint32_t id)
     {
         auto* slider = dynamic_cast<CPV4Slider*>(m_pPanel->GetControl(int32_t(id)));

@@ -147,7 +147,14 @@ TEST(ToolPanesWindow, ADialOfTheSprayGridIsDraggedUp)
     EXPECT_TRUE(session.WaitUntil([&] {
         return !session.ShootWhenStill(panel->box).Crop(cell).SamePixels(grid.Crop(cell));
     })) << "the dial did not change";
-    KeepShot(session.ShootWhenStill(panel->box), "spray-dragged.png");
+    const Screenshot dragged = session.ShootWhenStill(panel->box);
+    KeepShot(dragged, "spray-dragged.png");
+    // Resting on a dial brings up the overlay that names it beside the ring.
+    session.MoveTo(cell.CentreX(), cell.CentreY());
+    EXPECT_TRUE(session.WaitUntil([&] {
+        return session.ShootWhenStill(panel->box).Difference(dragged).width > 3 * kCell;
+    })) << "no overlay came up over the dial";
+    KeepShot(session.Shoot(panel->box), "spray-overlay.png");
 }
 
 } // namespace
