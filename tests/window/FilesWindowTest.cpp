@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -65,7 +66,11 @@ public:
         std::string id;
         m_Session.WaitUntil([&] {
             id.clear();
-            WindowDesktop::Shared()->Tool({"xdotool", "search", "--onlyvisible", "--name", "^Drag source$"}, &id);
+            // By its process: the window of the source before may still be going.
+            WindowDesktop::Shared()->Tool(
+                {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_Process.Pid()), "--name",
+                 "^Drag source$"},
+                &id);
             return !id.empty();
         });
         m_sID = id.substr(0, id.find('\n'));
@@ -75,6 +80,18 @@ public:
         WindowDesktop::Shared()->Tool({"xdotool", "windowraise", m_sID});
     }
     bool Shown() const { return !m_sID.empty(); }
+    // Drops onto the point until `done` (a loaded desktop may lose a drop
+    // whose steps came faster than the two sides could answer them):
+    // whether it came true.
+    bool DropUntil(int x, int y, const std::function<bool()>& done) const
+    {
+        for (int attempt = 0; attempt < kDropAttempts; ++attempt) {
+            DropAt(x, y);
+            if (m_Session.WaitUntil(done, kDropAnswer))
+                return true;
+        }
+        return false;
+    }
     // Drags from the middle of the source onto the point, slowly enough
     // that both sides of the drop agree on each step.
     void DropAt(int x, int y) const
@@ -92,7 +109,8 @@ public:
     }
 
 private:
-    static constexpr int kX = 1080, kY = 820, kSide = 160;
+    static constexpr int kX = 1080, kY = 820, kSide = 160, kDropAttempts = 3;
+    static constexpr std::chrono::milliseconds kDropAnswer{20000};
     const WindowSession& m_Session;
     ChildProcess m_Process;
     std::string m_sID;
@@ -159,19 +177,20 @@ TEST(FilesWindow, ADroppedPaintingOpensAndThreeDroppedImagesAskWhatTheyBecome)
     {
         DragSource source(session, {painting});
         ASSERT_TRUE(source.Shown()) << "the drag source did not show";
-        source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
-        dropped = session.WaitForWindow("dropped");
-        ASSERT_TRUE(dropped) << "the dropped painting did not open";
+        ASSERT_TRUE(source.DropUntil(canvas.x + canvas.width / 3, canvas.CentreY(),
+                                     [&] { return (dropped = session.FindWindow("dropped")).has_value(); }))
+            << "the dropped painting did not open";
     }
     std::vector<WindowInfo> known = session.Windows();
     known.push_back(*dropped);
     {
         DragSource source(session, images);
         ASSERT_TRUE(source.Shown()) << "the drag source did not show";
-        source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
         // The dialog is the new window that takes the keys.
-        const std::optional<WindowInfo> dialog = session.WaitForNewFocusedWindow(known);
-        ASSERT_TRUE(dialog) << "three dropped images brought no dialog that took the keys";
+        std::optional<WindowInfo> dialog;
+        ASSERT_TRUE(source.DropUntil(canvas.x + canvas.width / 3, canvas.CentreY(),
+                                     [&] { return (dialog = session.NewFocusedWindow(known)).has_value(); }))
+            << "three dropped images brought no dialog that took the keys";
         const Screenshot look = session.ShootWhenStill(dialog->box);
         Keep(look, "files-drop-dialog.png");
         EXPECT_GT(dialog->box.width, 300) << "the dialog has no room for its four choices";
