@@ -207,9 +207,11 @@ int CPV3SprayVariantPanel::AddPip(int32_t row, int32_t column, gCPoint& at)
 
 int CPV3SprayVariantPanel::BuildOverlay()
 {
+    // As tall as the grid: the labels stack up to 2.5 label heights above the
+    // ring's middle, and the overlay clips what stands outside it.
     CWidget* host = Part(Content(), kOverlayHost);
-    m_pOverlay = host ? PlaceWidget<CWidget>(host, 0, 0, 0, float(m_pGrid->UIWidth()), float(m_pGrid->UIHeight() / 2))
-                      : nullptr;
+    m_pOverlay =
+        host ? PlaceWidget<CWidget>(host, 0, 0, 0, float(m_pGrid->UIWidth()), float(m_pGrid->UIHeight())) : nullptr;
     if (!m_pOverlay)
         return kErrCreateObject;
     m_pOverlay->SetActive(0);

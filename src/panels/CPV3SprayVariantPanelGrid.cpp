@@ -106,8 +106,9 @@ int CPV3SprayVariantPanel::GridHeart(void* user, CWidget*)
 
 int CPV3SprayVariantPanel::DoGridHeart()
 {
+    // A pane's backdrop keeps no rollover of its own: ask what lies under the pointer.
     CBackdrop* backdrop = m_pGrid ? m_pGrid->Backdrop() : nullptr;
-    if (Pip* pip = backdrop ? PipOf(backdrop->WidgetRollover()) : nullptr)
+    if (Pip* pip = backdrop ? PipOf(backdrop->WidgetUnderCursor()) : nullptr)
         (void)BoostOverlay(pip->m_nRow, pip->m_nColumn);
     if (!m_pOverlay)
         return kErrNone;
