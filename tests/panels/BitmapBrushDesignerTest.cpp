@@ -15,6 +15,8 @@
 #include "raster/CImage8.h"
 #include "stickers/CBitmapBrush.h"
 #include "support/HeadlessClicks.h"
+#include "tools/CStrokeRecorder.h"
+#include "ui/CPV3UIBaseObject.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4ToggleControl.h"
 #include "widgets/CMaskWidget.h"
@@ -35,6 +37,37 @@ std::vector<uint8_t> Pixels(const CImage8& image)
         pixels.insert(pixels.end(), nav.Row(y), nav.Row(y) + nav.m_nWidth);
     return pixels;
 }
+
+// Counts the program's news that a tool's settings were replaced.
+class CReplacedEar : public CPV3UIBaseObject {
+public:
+    int ProcessData(int id, const void*, int64_t, int) override
+    {
+        m_nReplaced += id == CPV5BitmapBrushDesignerPane::kDataSettingsReplaced;
+        return kErrNone;
+    }
+    using CPV3UIBaseObject::ProcessData;
+    int m_nReplaced = 0;
+};
+
+// A script being recorded, which keeps the tool presets it is given.
+class CPresetRecorder : public CStrokeRecorder {
+public:
+    int Recording() const override { return 1; }
+    int Playing() const override { return 0; }
+    int RecordStrokeEventStart(const CStrokeHeaderInfo&) override { return kErrNone; }
+    int RecordStrokeEventMove(const CToolBase::CStrokePoint&, CToolBase*) override { return kErrNone; }
+    int RecordStrokeEventEnd(const CToolBase::CStrokePoint&, CToolBase*) override { return kErrNone; }
+    void ScriptToolResetFirstUse(CToolBase*) override {}
+    int ScriptToolPresetChange(int32_t type, const gCString&, gCStream& settings) override
+    {
+        m_aTypes.push_back(type);
+        m_aSizes.push_back(settings.Length());
+        return kErrNone;
+    }
+    std::vector<int32_t> m_aTypes;
+    std::vector<int64_t> m_aSizes;
+};
 
 class BitmapBrushDesignerTest : public StickerLibraryApp {
 protected:
@@ -186,6 +219,30 @@ TEST_F(BitmapBrushDesignerTest, CancelGivesTheBrushBackAsItWas)
     Report(155525, 0.7f);
     (void)m_pPane->CloseModalPane(Pane::kResultOK);
     EXPECT_FLOAT_EQ(Property(3000000652u), 0.7f);
+}
+
+// OK tells the program that the brush's settings were replaced, to the
+// interface and through the backbone (which passes it on to the interface
+// as well), and hands them to a script being recorded; Cancel does neither.
+TEST_F(BitmapBrushDesignerTest, OKAnnouncesTheBrushAndRecordsIt)
+{
+    CReplacedEar ear;
+    CPresetRecorder recorder;
+    CStrokeRecorder* const before = CToolBase::m_pRecorder;
+    CToolBase::m_pRecorder = &recorder;
+    Open();
+    Report(155525, 0.9f);
+    (void)m_pPane->CloseModalPane(Pane::kResultCancel);
+    EXPECT_EQ(ear.m_nReplaced, 0);
+    EXPECT_TRUE(recorder.m_aTypes.empty());
+    Open();
+    Report(155525, 0.8f);
+    (void)m_pPane->CloseModalPane(Pane::kResultOK);
+    EXPECT_EQ(ear.m_nReplaced, 2);
+    ASSERT_EQ(recorder.m_aTypes.size(), 1u);
+    EXPECT_EQ(recorder.m_aTypes[0], Pane::kBrushType);
+    EXPECT_GT(recorder.m_aSizes[0], 0);
+    CToolBase::m_pRecorder = before;
 }
 
 // Without a grain the thumbnail is empty and the grain's sliders still;
