@@ -29,6 +29,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -222,11 +223,12 @@ int CPV5BitmapBrushDesignerPane::TakeTypedSize(const gCString& text)
     return kErrHandled;
 }
 
-// A press held for 200 ms opens the floating colour picker and no click
-// follows; a shorter one is a click.
+// A press held for 200 ms opens the floating colour picker, and the click
+// its release makes opens nothing more; a shorter one is a click.
 int CPV5BitmapBrushDesignerPane::PressColour(CPV3Control& button)
 {
-    if (!CPV5SampleControl::HeldDown(button.Widget(), button.LifeToken(), kColourHoldMicros))
+    m_fColourHeld = CPV5SampleControl::HeldDown(button.Widget(), button.LifeToken(), kColourHoldMicros) ? 1 : 0;
+    if (!m_fColourHeld)
         return kErrNone;
     CColourHi::CColourPoint colour;
     (void)GetBackboneData(kDataColourPoint, &colour, int64_t(sizeof colour));
@@ -267,7 +269,7 @@ int CPV5BitmapBrushDesignerPane::LocalButtonClicked(CPV3Control* control, gCPoin
         return PopPresetMenu();
     switch (uint32_t(control->ControlID())) {
     case kClearButton: return ClearPad();
-    case kColourButton: return ShowPreciseColour(), kErrHandled;
+    case kColourButton: return std::exchange(m_fColourHeld, 0) ? kErrHandled : (ShowPreciseColour(), kErrHandled);
     case kSizeButton: return PromptForSize(), kErrHandled;
     case kHeadButton:
     case kGrainButton:

@@ -181,6 +181,7 @@ private:
     int32_t m_nPickerMenu = -1;
     std::unique_ptr<gCMemFile> m_pSnapshot;
     int32_t m_fHeldErase = 0;
+    int32_t m_fColourHeld = 0; // the colour button's press became the floating picker's
     CWidget* m_pSettingsFrame = nullptr; // the content's
     CWidget* m_pPresetArea = nullptr;
     CWidget* m_pPreview = nullptr;

@@ -16,9 +16,11 @@
 #include "stickers/CBitmapBrush.h"
 #include "support/HeadlessClicks.h"
 #include "tools/CStrokeRecorder.h"
+#include "ui/CPV3PreciseColourPane.h"
 #include "ui/CPV3UIBaseObject.h"
 #include "ui/CPV4Slider.h"
 #include "ui/CPV4ToggleControl.h"
+#include "ui/SteppingClock.h"
 #include "widgets/CMaskWidget.h"
 #include "widgets/CPaletteWindow.h"
 #include <memory>
@@ -38,16 +40,20 @@ std::vector<uint8_t> Pixels(const CImage8& image)
     return pixels;
 }
 
-// Counts the program's news that a tool's settings were replaced.
+// Counts the program's news that a tool's settings were replaced, and that
+// the colour was set.
 class CReplacedEar : public CPV3UIBaseObject {
 public:
     int ProcessData(int id, const void*, int64_t, int) override
     {
         m_nReplaced += id == CPV5BitmapBrushDesignerPane::kDataSettingsReplaced;
+        m_nColours += id == kDataColourChanged;
         return kErrNone;
     }
     using CPV3UIBaseObject::ProcessData;
+    static constexpr int kDataColourChanged = int(0xFF001190);
     int m_nReplaced = 0;
+    int m_nColours = 0;
 };
 
 // A script being recorded, which keeps the tool presets it is given.
@@ -243,6 +249,43 @@ TEST_F(BitmapBrushDesignerTest, OKAnnouncesTheBrushAndRecordsIt)
     EXPECT_EQ(recorder.m_aTypes[0], Pane::kBrushType);
     EXPECT_GT(recorder.m_aSizes[0], 0);
     CToolBase::m_pRecorder = before;
+}
+
+// Held past 200 ms the colour button opens the floating picker, which
+// follows the press to its release, and that release's click opens nothing
+// more; let go sooner, the press is a click, which opens the precise
+// colour pane.
+TEST_F(BitmapBrushDesignerTest, TheColourButtonHeldOpensTheFloatingPicker)
+{
+    Pane& pane = Open();
+    SteppingClock ticking;
+    Desktop().UseClock(&ticking);
+    auto* window = static_cast<platform::HeadlessWindow*>(pane.PaletteWindow()->PlatformWindow());
+    CPV3Control* button = pane.GetControl(int32_t(Pane::kColourButton));
+    ASSERT_NE(button, nullptr);
+    const auto pressFor = [&](int milliseconds) {
+        Desktop().Input().SetButton(platform::kInputPrimary, true);
+        Desktop().QueueButton(window, ticking.m_nMicros + int64_t(milliseconds) * 1000,
+                              ButtonAt(platform::kButtonLeft, false, gCPoint{0, 0}));
+        gCPoint at{5, 5};
+        pane.ProcessData(CPV2Control::kDataPress, button, int64_t(intptr_t(&at)), 1);
+        while (Desktop().QueuedPointerCount() > 0)
+            Desktop().PumpOneMouseEvent();
+        pane.ProcessData(CPV2Control::kDataClick, button, int64_t(intptr_t(&at)), 1);
+    };
+    ZER3AVAzoride* ui = ZER3AVAzoride::Current();
+    const auto panel = [&](int32_t id) { return dynamic_cast<CPV5Pane*>(ui->GetPanel(id, nullptr, 0, nullptr)); };
+    CReplacedEar ear;
+    pressFor(300);
+    EXPECT_EQ(ear.m_nColours, 1) << "the floating picker gave no colour at its release";
+    CPV5Pane* precise = panel(CPV3PreciseColourPane::kPanelID);
+    EXPECT_FALSE(precise && precise->Visible()) << "the release after the hold opened the precise pane";
+    pressFor(100);
+    precise = panel(CPV3PreciseColourPane::kPanelID);
+    ASSERT_TRUE(precise && precise->Visible()) << "a click did not open the precise pane";
+    EXPECT_EQ(ear.m_nColours, 1);
+    (void)precise->CloseModalPane(CPV5Pane::kResultCancel);
+    Desktop().UseClock(nullptr);
 }
 
 // Without a grain the thumbnail is empty and the grain's sliders still;
