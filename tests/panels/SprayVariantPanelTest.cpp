@@ -304,6 +304,8 @@ TEST_F(SprayVariantPanelTest, AZeroCellOffersNoResetOrInvert)
     m_pPanel->PopupMenuItemSelected(uint32_t(Panel::kOptionsMenu), Panel::kItemFirstSetup);
     EXPECT_EQ(Amount(4, 4), 0.0f);
     EXPECT_EQ(Amount(stickerspray::kOpacity, stickerspray::kAlpha), 1.0f);
+    EXPECT_TRUE(DialShown(stickerspray::kOpacity, stickerspray::kAlpha)) << "the grid shows the setup";
+    EXPECT_FALSE(DialShown(4, 4));
 }
 
 // The labels name the row, the column and the amount in whole per cent;
