@@ -83,5 +83,8 @@ int Spawn(const std::vector<std::string>& argv);
 // temporary file and synced, so that it is whole on disk before anything is
 // moved to make room for it. 0 or an errno value.
 int WriteTemp(TempFile& tmp, const void* bytes, size_t count);
+// Writes the bytes at the temporary file's end without syncing: a file
+// written piece by piece is synced once, when CommitTemp puts it in place.
+int AppendTemp(TempFile& tmp, const void* bytes, size_t count);
 
 } // namespace platform
