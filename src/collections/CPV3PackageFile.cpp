@@ -11,6 +11,7 @@
 #include "collections/PackageRecords.h"
 #include "platform/PlatformFileOps.h"
 #include "raster/CImage.h"
+#include "ui/ZER3AVAzoride.h"
 #include <algorithm>
 #include <new>
 
@@ -30,6 +31,11 @@ bool IsHeaderText(const gCString& text)
 }
 
 } // namespace
+
+void CPV3PackageFile::InstallLayer()
+{
+    ZER3AVAzoride::SetPackageFileTest([](const gCString& path, int* pVersion) { return IsPackageFile(path, pVersion); });
+}
 
 CPV3PackageFile::CPV3PackageFile() = default;
 

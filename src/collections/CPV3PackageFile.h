@@ -69,6 +69,10 @@ public:
     // The package icon.
     static constexpr uint32_t kIconImage = 120170u;
 
+    // The user interface takes resource packages for the installer by this
+    // detector.
+    static void InstallLayer();
+
     CPV3PackageFile();
     ~CPV3PackageFile() override;
     CPV3PackageFile(const CPV3PackageFile&) = delete;
