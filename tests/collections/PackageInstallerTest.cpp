@@ -2,9 +2,11 @@
 // (a group off takes its files with it, one file on brings its group back),
 // the progress line, a package that cannot be read or is too new, and an
 // installation from the install button through the question about the
-// folders to the log, which saves as text holding the log alone.
+// folders to the log, which saves as text holding the log alone. Then the
+// installed packages listed from their receipts, and uninstalled.
 #include "collections/CPV3PackageFile.h"
 #include "collections/CPV3PackageFileGroup.h"
+#include "collections/CPV3InstalledPackages.h"
 #include "collections/CPV3PackageInstaller.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
@@ -34,6 +36,8 @@ class InstallerFactory : public CPV5PanelFactory {
 public:
     CPV5Pane* NewPane(int32_t panelID) override
     {
+        if (panelID == CPV3InstalledPackages::kPanelID)
+            return new CPV3InstalledPackages;
         return panelID == I::kPanelID ? new CPV3PackageInstaller : CPV5PanelFactory::NewPane(panelID);
     }
 };
@@ -222,4 +226,57 @@ TEST_F(PackageInstallerTest, RefusingTheFoldersClosesTheInstallerWithNothingWrit
     Question()->GetControl(CPV3YesNoDialog::kButton2)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
     EXPECT_EQ(UI().GetPanel(I::kPanelID, nullptr, 0, nullptr), nullptr);
     EXPECT_FALSE(fs::exists(fs::path(m_Folders.Data()) / "Library/Stencils/Signs"));
+}
+
+TEST_F(PackageInstallerTest, InstalledPackagesListTheirReceiptsAndUninstallOnlyInsideTheLibrary)
+{
+    // Installed through the installer, and two receipts made elsewhere.
+    I* pane = Show(Package({{"Signs", {"Stop.png"}}}));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->CloseModalPane(CPV5Pane::kResultOK), kErrNone);
+    ASSERT_NE(Question(), nullptr);
+    Question()->GetControl(CPV3YesNoDialog::kButton1)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
+    pane->CloseModalPane(CPV5Pane::kResultOK);
+    const fs::path library = fs::path(m_Folders.Data()) / "Library";
+    const fs::path outside = m_Sources / "precious.txt";
+    std::ofstream(outside) << "the user's own file";
+    const auto entry = [](const std::string& text) {
+        std::string units;
+        for (char c : text + "\r\n")
+            units += std::string{c, '\0'};
+        return Record(0, units + std::string(2, '\0'));
+    };
+    const std::string id(16, 9);
+    std::ofstream(library / "Packages/Anonymous", std::ios::binary)
+        << Record(7, id) + entry(">Stencils - Odd") + entry((library / "Stencils/Odd/Moon.png").string()) +
+               entry(outside.string() + "|precious.txt");
+    std::ofstream(library / "Packages/Broken", std::ios::binary) << Record(7, id) + Record(0, "x") + Record(2, "");
+
+    ASSERT_EQ(UI().ShowPanel(CPV3InstalledPackages::kPanelID, 0, nullptr, 0, 0, nullptr), kErrNone);
+    auto* installed = dynamic_cast<CPV3InstalledPackages*>(
+        static_cast<CPV5Pane*>(UI().GetPanel(CPV3InstalledPackages::kPanelID, nullptr, 0, nullptr)));
+    ASSERT_NE(installed, nullptr);
+    std::vector<std::string> names;
+    for (const CWidget* item : installed->Items())
+        names.push_back(fs::path(item->ResourceName().Utf8()).filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"Anonymous", "Broken", "Brushes"}))
+        << "a receipt without a name goes by its file's name; one whose name cannot be read is listed too";
+    ASSERT_EQ(installed->GetActivePackage(), installed->Items()[0]);
+    std::vector<std::string> lines;
+    for (const gCString& line : installed->DetailLines())
+        lines.push_back(line.Utf8());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Group: Stencils - Odd", "Moon.png", "precious.txt"}));
+    EXPECT_EQ(CPV3InstalledPackages::RemovableFiles({Text(">group"), Text(outside.string() + "|x")}).size(), 0u)
+        << "nothing outside the library is ever removed";
+
+    // The package installed here goes with its files and its receipt.
+    ASSERT_EQ(installed->SelectPackage(installed->Items()[2], 0), kErrNone);
+    EXPECT_EQ(installed->Items()[0]->GetUserData(CPV3InstalledPackages::kDataSelected), 0u);
+    ASSERT_EQ(installed->UninstallPackage(0), kErrNone);
+    ASSERT_NE(Question(), nullptr) << "the user is asked first";
+    Question()->GetControl(CPV3YesNoDialog::kButton1)->NotifyPoint(CPV2Control::kDataClick, gCPoint{1, 1});
+    EXPECT_FALSE(fs::exists(library / "Stencils/Signs")) << "the group's folder that it alone filled goes too";
+    EXPECT_FALSE(fs::exists(library / "Packages/Brushes"));
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_EQ(installed->Items().size(), 2u);
 }
