@@ -34,6 +34,7 @@
 #include "brushes/COilPaintNew.h"
 #include "collections/CPV3PresetManager.h"
 #include "collections/CPV3ToolPreset.h"
+#include "collections/CPV3PackageCreator.h"
 #include "collections/CPV3PackageFile.h"
 #include "collections/CPV3PackageFileGroup.h"
 #include "tools/CNavierStokesAdjustInfo.h"
@@ -2223,6 +2224,33 @@ void ResourcePackages(const fs::path& scratch)
     Save("package_receipt", "installed", Bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>()));
 }
 
+// A package template as the creator writes it: a version, the package's
+// texts, a tool-preset group with its files and a stencil group.
+void PackageTemplates()
+{
+    CPV3PackageCreator creator;
+    gCMemFile empty;
+    creator.WriteTemplate(empty);
+    Save("package_template", "empty", BytesOf(empty));
+    gCMemFile full;
+    gCPersistencyUtils::WritePersistencyData(&full, CPV3PackageCreator::kTemplateVersionTag,
+                                             int(CPV3PackageCreator::kTemplateVersion));
+    const struct {
+        uint32_t tag;
+        const char* text;
+    } blocks[] = {{CPV3PackageCreator::kTemplateName, "Brushes"},
+                  {CPV3PackageCreator::kTemplateAuthor, "A. Painter"},
+                  {CPV3PackageCreator::kTemplateComment, "Two presets and a stencil"},
+                  {CPV3PackageCreator::kTemplateGroup, "Sketching|2|4901"},
+                  {CPV3PackageCreator::kTemplateFile, "/presets/Pencil/Sketching/Soft.pvtp"},
+                  {CPV3PackageCreator::kTemplateFile, "/presets/Pencil/Sketching/Hard.pvtp"},
+                  {CPV3PackageCreator::kTemplateGroup, "Shapes|3|-1"},
+                  {CPV3PackageCreator::kTemplateFile, "/stencils/Shapes/Star.png"}};
+    for (const auto& block : blocks)
+        WriteChildText(full, block.tag, Text(block.text));
+    Save("package_template", "groups", BytesOf(full));
+}
+
 // The hidden pods' block as the pod manager writes it, without the
 // record's own header: one pod, and every pod the commands can hide.
 void HiddenPodBlocks()
@@ -2800,8 +2828,9 @@ int main(int argc, char** argv)
     CollectionStates(scratch);
     // Resource files sent to contacts.
     ResourceAssets(scratch);
-    // Resource packages and their receipts.
+    // Resource packages, their receipts and the creator's templates.
     ResourcePackages(scratch);
+    PackageTemplates();
     // Command strings.
     CommandStrings();
     CommandValues();

@@ -136,10 +136,8 @@ CWidget* CPV3InstalledPackages::NewItem(const gCString& receipt, const gCString&
         CWidget::CreateFromRes(int(kPackageItem), nullptr, nullptr, m_pPackageList->UIScale()));
     CWidget* band = item ? item->FindByID(kPackageBand) : nullptr;
     CTxWidget* label = Label(item.get(), kPackageName);
-    auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);
-    if (!band || !label || !button || button->SetupRoot(band, this, 0, int32_t(kPackageItem)) != kErrNone)
+    if (!label || !BindButton(band, 0, this, kPackageItem))
         return nullptr;
-    band->SetUserObject(0, button.release());
     item->SetResourceName(receipt);
     label->SetText(name, 0, 0);
     SetHeight(item.get(), Top(label) + FitLabelHeight(label) + 7);

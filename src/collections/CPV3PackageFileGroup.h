@@ -11,6 +11,8 @@
 
 class CPV3PackageFile;
 class CPV3PackageFileGroup;
+class CPV3ResourceCollection;
+class gCFile;
 class gCStream;
 namespace platform {
 struct TempFile;
@@ -63,6 +65,16 @@ namespace package_kinds {
 // kind, tool and name (the names compared ignoring case).
 bool IsExcluded(const std::vector<SPackageFileExclusion>* pExclusions, int32_t kind, int64_t tool,
                 const gCString& group, const gCString& file);
+
+// What the package creator asks of a kind: whether a file is one of its
+// files, and the library whose items it offers. This folder answers for
+// the kinds it knows; the layers that keep the other kinds' files (the
+// gradients and swatches, the stencils) provide theirs at start-up.
+using FileTest = int (*)(gCFile* file, gCFRef* ref);
+using CollectionGetter = CPV3ResourceCollection* (*)(int64_t tool);
+void Provide(int32_t kind, FileTest test, CollectionGetter collection);
+// 1 when the open file is of the kind (the file rewound afterwards).
+int FileOfKind(int32_t kind, gCFile* file, gCFRef* ref);
 } // namespace package_kinds
 
 // One file of a group. Made from a file on disk it names that file; read

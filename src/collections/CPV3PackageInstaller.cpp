@@ -28,17 +28,6 @@ namespace {
 constexpr int kFileIndent = 10, kRenamedIndent = 15;
 constexpr uint32_t kFadedText = 160;
 
-// A borderless button on the widget, reporting to the pane as the id; the
-// widget owns it (user object slot).
-bool BindButton(CWidget* widget, int slot, gCCmdTarget* pane, uint32_t id)
-{
-    auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);
-    if (!widget || !button || button->SetupRoot(widget, pane, 0, int32_t(id)) != kErrNone)
-        return false;
-    widget->SetUserObject(slot, button.release());
-    return true;
-}
-
 // The mask widget that is the button's first child turns white in the dark style.
 void WhitenMask(CWidget* button)
 {

@@ -5,6 +5,7 @@
 #include "raster/CAlphaStretcher.h"
 #include "raster/CImage.h"
 #include "text/CTxWidget.h"
+#include "ui/CPV5BorderlessButton.h"
 #include "ui/CPV5Label.h"
 #include "ui/UIUnits.h"
 #include "ui/ZER3AVAzoride.h"
@@ -12,6 +13,7 @@
 #include "widgets/CImWidget.h"
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace package_panes {
 
@@ -159,6 +161,15 @@ CWidget* AddLine(CWidget* list, const gCString& text, int indent, uint32_t opaci
     if (added)
         SetHeight(list, y + UIUnits::Height(added));
     return added;
+}
+
+bool BindButton(CWidget* widget, int slot, gCCmdTarget* target, uint32_t id)
+{
+    auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);
+    if (!widget || !button || button->SetupRoot(widget, target, 0, int32_t(id)) != kErrNone)
+        return false;
+    widget->SetUserObject(slot, button.release());
+    return true;
 }
 
 CWidget* AddToList(CWidget* list, std::unique_ptr<CWidget> row, int& code)

@@ -8,6 +8,7 @@
 class CImage;
 class CTxWidget;
 class CWidget;
+class gCCmdTarget;
 
 // What the package panes (the installer, the installed packages and the
 // creator) share: widget ids of their common blocks, stacking widgets top to
@@ -61,6 +62,10 @@ int ShowDetails(CWidget* area, CImage* preview, const gCString& name, const gCSt
 // cannot be made (code: 24, or 22 without its label) or the text is empty
 // (code 0).
 CWidget* AddLine(CWidget* list, const gCString& text, int indent, uint32_t opacity, int& code);
+
+// A borderless button on the widget reporting to the target as the id,
+// owned by the widget (its user object of the slot): whether it was bound.
+bool BindButton(CWidget* widget, int slot, gCCmdTarget* target, uint32_t id);
 
 // Adds the row to the list: the row, or null (the row deleted) with the
 // list's code.
