@@ -26,6 +26,7 @@
 #include "ui/CPV5Label.h"
 #include "ui/CStringPrompt.h"
 #include "ui/UIUnits.h"
+#include "ui/WidgetPlacing.h"
 #include "ui/ZER3AVAzoride.h"
 #include "ui/cidPV3Commands.h"
 #include "widgets/CImWidget.h"
@@ -101,6 +102,9 @@ int CPV3PackageCreator::LocalSetup(int64_t)
                 m_aStyledWidgets.Add(label);
                 label->SetText(AppString(id == kNameLabel ? kStrNameHint : kStrAuthorHint), 0, 0);
                 label->SetOpacity(kHintOpacity, 0);
+                // Unlike the installer's, these labels take clicks over their whole line.
+                label->SetActive(1);
+                Pressable(label);
                 BindButton(label, 0, this, id);
             }
     if (CWidget* comment = m_pContent->FindByID(kCommentArea)) {
