@@ -157,6 +157,17 @@ TEST_F(PackageInstallerTest, TheCheckTreeFollowsItsGroupsAndTheProgressLineCount
     EXPECT_LT(int(pane->Items()[3]->Positioner().m_rY), below);
 }
 
+TEST_F(PackageInstallerTest, APackageDroppedOnTheProgramOpensTheInstaller)
+{
+    const gCFRef file = Package({{"Signs", {"Stop.png"}}});
+    gCArray<gCString> paths;
+    paths.Add(file.FileReference());
+    ASSERT_EQ(UI().HandleDropFiles(paths, 0), kErrNone);
+    auto* pane = dynamic_cast<I*>(static_cast<CPV5Pane*>(UI().GetPanel(I::kPanelID, nullptr, 0, nullptr)));
+    ASSERT_TRUE(pane && pane->Visible()) << "the dropped package shows in the installer";
+    EXPECT_EQ(pane->Package()->m_sName.Utf8(), "Brushes");
+}
+
 TEST_F(PackageInstallerTest, APackageThatCannotBeReadIsReportedAndANewerOneCannotInstall)
 {
     const std::string junk = m_Sources / "junk.pvpkg";
