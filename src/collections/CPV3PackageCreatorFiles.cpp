@@ -324,7 +324,7 @@ gCString CPV3PackageCreator::GetFileForGroupType(int32_t kind)
 
 int CPV3PackageCreator::HandleFilesDropped(CPV3DropManagerEvent* event)
 {
-    if (!event || !event->m_pFiles || event->m_pFiles->GetSize() == 0 || !m_pRoot || !m_pRoot->Visible())
+    if (!event || !event->m_pFiles || event->m_pFiles->GetSize() == 0 || !m_pRoot || !Visible())
         return kErrNone;
     CWidget* target = event->m_pWidget;
     if (!target) {
@@ -336,7 +336,8 @@ int CPV3PackageCreator::HandleFilesDropped(CPV3DropManagerEvent* event)
             return kErrNone;
         target = m_pRoot->WidgetAtPoint(at);
     }
-    if (!target || (target != m_pRoot && !m_pRoot->IsInHierarchy(target)))
+    // A drop on another window is not the creator's.
+    if (!target || (target != m_pRoot && !target->IsInHierarchy(m_pRoot)))
         return kErrNone;
     event->m_pTaker = this;
     std::vector<gCString> paths;

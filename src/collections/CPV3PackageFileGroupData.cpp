@@ -175,7 +175,8 @@ int CPV3PackageFileGroupData::InstallFile(gCStream* pPackage, gCFRef* pTarget)
             platform::DiscardTemp(temp);
             return rc;
         }
-        const int committed = platform::CommitTemp(temp, path, false);
+        // The installation syncs all its files at once, before its receipt.
+        const int committed = platform::CommitTemp(temp, path, false, false);
         if (committed == EEXIST)
             continue;
         if (committed != 0)

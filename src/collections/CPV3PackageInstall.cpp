@@ -9,6 +9,7 @@
 #include "base/gCFileIO.h"
 #include "base/gCMemFile.h"
 #include "collections/PackageNames.h"
+#include "platform/PlatformFileOps.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV3YesNoDialogSetup.h"
 #include "ui/ZER3AVAzoride.h"
@@ -75,6 +76,10 @@ int CPV3PackageFile::InstallPackageFile(const std::vector<SPackageFileExclusion>
         rc = InstallGroups(stream);
     if (stream.IsOpen())
         (void)stream.Close(); // only read
+    // The files are on the disk before the receipt says they are there.
+    for (const gCString& folder : Destinations())
+        if (platform::SyncFileSystemOf(folder.Utf8()) != 0 && !rc)
+            rc = kErrFileReadWrite;
     const int written = WriteReceipt();
     // Something that could not be installed is told in the closing line.
     Tell(kDataCompleted, this, rc || written ? kFinishedWithNote : kFinished);

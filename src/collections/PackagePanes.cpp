@@ -181,7 +181,7 @@ CWidget* AddToList(CWidget* list, std::unique_ptr<CWidget> row, int& code)
     CWidget* added = row.release();
     if ((code = list->AddChild(added, 0)) != kErrNone) {
         // A child the list took and could not lay out goes with the list's removal.
-        if (list->IsInHierarchy(added))
+        if (added->Parent() == list)
             list->RemoveChild(added, 0);
         else
             delete added;

@@ -10,6 +10,7 @@
 #include "collections/CPV3PackageFileGroup.h"
 #include "text/CTxWidget.h"
 #include "ui/CPV3Control.h"
+#include "ui/CPV3DropManager.h"
 #include "ui/CPV3YesNoDialog.h"
 #include "ui/CPV5PanelFactory.h"
 #include "ui/UiAppTest.h"
@@ -140,11 +141,22 @@ TEST_F(PackageCreatorTest, FilesMustSuitTheirGroupAndAppearOnceIgnoringCase)
     EXPECT_EQ(m_pCreator->FileValidForGroup(int64_t(language->GetUserData(C::kDataUID)), Text(star), tool), 0);
     EXPECT_TRUE(m_pCreator->GetFileForGroupType(kPackageLanguage).IsEmpty());
 
+    // Files dropped on a row go to its group, and the creator takes the drop.
+    gCFRef dropped(Text(Png("Comet.png")));
+    gCArray<gCFRef*> files;
+    files.Add(&dropped);
+    CPV3DropManagerEvent event;
+    event.m_pFiles = &files;
+    event.m_pWidget = stencils->FindByID(C::kGroupTitle);
+    ASSERT_EQ(m_pCreator->HandleFilesDropped(&event), kErrNone);
+    EXPECT_EQ(event.m_pTaker, m_pCreator);
+    EXPECT_EQ(Files(stencils), (std::vector<std::string>{"Star.png", "Comet.png"}));
+
     // A drop of three with one already there adds two and tells once.
     alerts = Alerts();
     ASSERT_EQ(m_pCreator->DropFilesToGroup(stencils, {Text(star), Text(Png("Moon.png")), Text(Png("Sun.png"))}),
               kErrNone);
-    EXPECT_EQ(Files(stencils), (std::vector<std::string>{"Star.png", "Moon.png", "Sun.png"}));
+    EXPECT_EQ(Files(stencils), (std::vector<std::string>{"Star.png", "Comet.png", "Moon.png", "Sun.png"}));
     EXPECT_EQ(Alerts(), alerts + 1);
 }
 
@@ -219,6 +231,11 @@ TEST_F(PackageCreatorTest, TemplatesReadBackTheCompositionAndListWhatIsMissing)
     ASSERT_NE(read, nullptr) << "the tool id read back as the tool";
     EXPECT_EQ(Files(read), std::vector<std::string>{"Wet.pvtp"});
     EXPECT_TRUE(m_pCreator->MissingFiles().empty());
+    // Its files lie outside the library: the user is shown them.
+    auto* notice = dynamic_cast<CPV3YesNoDialog*>(
+        static_cast<CPV5Pane*>(UI().GetPanel(CPV3YesNoDialog::kPanelID, nullptr, 0, nullptr)));
+    ASSERT_TRUE(notice && notice->Visible());
+    EXPECT_NE(notice->MessageLabel()->String().Utf8().find(fs::path(m_Files / "Star.png").string()), std::string::npos);
 }
 
 TEST_F(PackageCreatorTest, TemplatesOfOtherMakersAreReadWithCare)
