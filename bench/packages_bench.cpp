@@ -133,7 +133,8 @@ void SetBytes(benchmark::State& state)
 
 void BM_Memcpy(benchmark::State& state)
 {
-    std::vector<uint8_t> from(size_t(kFileBytes), 1), to(size_t(kFileBytes));
+    std::vector<uint8_t> from(size_t(kFileBytes), 1);
+    std::vector<uint8_t> to(from.size());
     for (auto _ : state) {
         for (int i = 0; i < kFiles; ++i) {
             std::memcpy(to.data(), from.data(), to.size());

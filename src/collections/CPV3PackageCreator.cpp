@@ -449,36 +449,34 @@ void CPV3PackageCreator::FillToolMenu()
     }
 }
 
+CPV3MenuInfo CPV3PackageCreator::MenuOf(int32_t menuID, CWidget* below)
+{
+    CPV3MenuInfo info;
+    info.m_pTextList = CTextList::CreateSharedFromRes(menuID);
+    info.m_nMenuID = uint32_t(menuID);
+    info.m_ptAt = MenuPointBelow(below ? below : m_pContent);
+    return info;
+}
+
 int CPV3PackageCreator::PopKindMenu(CPV3Control* button)
 {
     FillToolMenu();
-    CTextList* kinds = CTextList::CreateSharedFromRes(kKindMenu);
-    CTextList* tools = CTextList::CreateSharedFromRes(kToolMenu);
-    if (!kinds)
+    CPV3MenuInfo info = MenuOf(kKindMenu, button ? button->Widget() : nullptr);
+    CPV3MenuInfo tools = MenuOf(kToolMenu, nullptr);
+    if (!info.m_pTextList)
         return kErrResourceNotFound;
-    CPV3MenuInfo info;
-    info.m_pTextList = kinds;
-    info.m_nMenuID = uint32_t(kKindMenu);
-    info.m_ptAt = MenuPointBelow(button ? button->Widget() : m_pContent);
-    if (tools) {
-        CPV3MenuInfo toolMenu;
-        toolMenu.m_pTextList = tools;
-        toolMenu.m_nMenuID = uint32_t(kToolMenu);
-        toolMenu.m_sTitle = AppString(CPV3PackageFileGroup::kStrPresets);
-        info.m_aSubmenus.push_back(std::move(toolMenu));
+    if (tools.m_pTextList) {
+        tools.m_sTitle = AppString(CPV3PackageFileGroup::kStrPresets);
+        info.m_aSubmenus.push_back(std::move(tools));
     }
     return CPV3MenuManager::DoPopupMenu(&info, this);
 }
 
 int CPV3PackageCreator::PopPaneMenu(CPV3Control* button)
 {
-    CTextList* list = CTextList::CreateSharedFromRes(kPaneMenu);
-    if (!list)
+    CPV3MenuInfo info = MenuOf(kPaneMenu, button ? button->Widget() : nullptr);
+    if (!info.m_pTextList)
         return kErrResourceNotFound;
-    CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(kPaneMenu);
-    info.m_ptAt = MenuPointBelow(button ? button->Widget() : m_pContent);
     const bool empty = m_aRows.empty() && !HasPreview() && m_sPackageName.IsEmpty() && m_sAuthor.IsEmpty() &&
                        m_sComment.IsEmpty();
     if (m_aRows.empty())

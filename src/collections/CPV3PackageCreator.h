@@ -196,6 +196,8 @@ private:
     CWidget* NewRow(uint32_t resource, uint32_t band);
     int BindRowButton(CWidget* row, uint32_t id, int slot);
     CWidget* RowOf(CPV3Control* control) const;
+    // The menu of the list, opening below the widget (the content for null).
+    CPV3MenuInfo MenuOf(int32_t menuID, CWidget* below);
     int PopKindMenu(CPV3Control* button);
     int PopPaneMenu(CPV3Control* button);
     void FillToolMenu();

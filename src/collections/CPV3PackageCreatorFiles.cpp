@@ -292,15 +292,11 @@ int CPV3PackageCreator::HandleStickerSheetForStickerSprayPreset(int64_t uid, con
 
 int CPV3PackageCreator::DoFilePopupForGroup(CWidget* row)
 {
-    CTextList* list = row ? CTextList::CreateSharedFromRes(kFileMenu) : nullptr;
-    if (!list)
+    CPV3MenuInfo info = MenuOf(kFileMenu, row ? row->FindByID(kAddFileButton) : nullptr);
+    if (!row || !info.m_pTextList)
         return kErrNone;
-    list->Clear();
-    (void)list->Add(AppString(uint32_t(kItemChooseFile)), kItemChooseFile);
-    CPV3MenuInfo info;
-    info.m_pTextList = list;
-    info.m_nMenuID = uint32_t(kFileMenu);
-    info.m_ptAt = MenuPointBelow(row->FindByID(kAddFileButton) ? row->FindByID(kAddFileButton) : row);
+    info.m_pTextList->Clear();
+    (void)info.m_pTextList->Add(AppString(uint32_t(kItemChooseFile)), kItemChooseFile);
     info.m_aCustomData.push_back({uint32_t(kKeyKind), int64_t(row->GetUserData(kDataUID))});
     // The kind's library, a submenu per category.
     if (CPV3ResourceCollection* collection =

@@ -214,19 +214,7 @@ int CPV3PackageCreator::PositionListContents(int from, int redraw)
 {
     if (!m_pListView || !m_pListContent)
         return kErrNone;
-    const int count = int(m_aRows.size());
-    from = std::clamp(from, 0, std::max(count - 1, 0));
-    int y = 0;
-    for (int i = from - 1; i >= 0; --i)
-        if (m_aRows[size_t(i)]->Visible()) {
-            y = Bottom(m_aRows[size_t(i)]) + 1;
-            break;
-        }
-    for (int i = from; i < count; ++i)
-        if (m_aRows[size_t(i)]->Visible()) {
-            PlaceAt(m_aRows[size_t(i)], y);
-            y = Bottom(m_aRows[size_t(i)]) + 1;
-        }
+    const int y = StackRows(m_aRows, from);
     SetHeight(m_pListContent, y);
     if (CPV3Control* create = GetControl(kOKButtonID))
         create->SetActive(m_aRows.empty() ? 0 : 1, 1, 0);

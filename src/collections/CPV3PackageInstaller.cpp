@@ -239,19 +239,7 @@ int CPV3PackageInstaller::PositionListContents(int start, int redraw)
 {
     if (!m_pList)
         return kErrNone;
-    const int count = int(m_aItems.size());
-    start = std::clamp(start, 0, std::max(count - 1, 0));
-    int y = 0;
-    for (int i = start - 1; i >= 0; --i)
-        if (m_aItems[size_t(i)]->Visible()) {
-            y = Bottom(m_aItems[size_t(i)]) + 1;
-            break;
-        }
-    for (int i = start; i < count; ++i)
-        if (m_aItems[size_t(i)]->Visible()) {
-            PlaceAt(m_aItems[size_t(i)], y);
-            y = Bottom(m_aItems[size_t(i)]) + 1;
-        }
+    int y = StackRows(m_aItems, start);
     for (CWidget* line : m_aLogLines) {
         PlaceAt(line, y);
         y = Bottom(line);

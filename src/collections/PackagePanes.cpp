@@ -163,6 +163,25 @@ CWidget* AddLine(CWidget* list, const gCString& text, int indent, uint32_t opaci
     return added;
 }
 
+int StackRows(const std::vector<CWidget*>& rows, int from)
+{
+    const int count = int(rows.size());
+    from = std::clamp(from, 0, std::max(count - 1, 0));
+    int y = 0;
+    for (int i = from - 1; i >= 0; --i)
+        if (rows[size_t(i)]->Visible()) {
+            y = Bottom(rows[size_t(i)]) + 1;
+            break;
+        }
+    // The last row is laid out like the others.
+    for (int i = from; i < count; ++i)
+        if (rows[size_t(i)]->Visible()) {
+            PlaceAt(rows[size_t(i)], y);
+            y = Bottom(rows[size_t(i)]) + 1;
+        }
+    return y;
+}
+
 bool BindButton(CWidget* widget, int slot, gCCmdTarget* target, uint32_t id)
 {
     auto button = std::unique_ptr<CPV5BorderlessButton>(new (std::nothrow) CPV5BorderlessButton);

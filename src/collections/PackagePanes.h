@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/CPixel.h"
 #include "base/gCString.h"
@@ -62,6 +63,10 @@ int ShowDetails(CWidget* area, CImage* preview, const gCString& name, const gCSt
 // cannot be made (code: 24, or 22 without its label) or the text is empty
 // (code 0).
 CWidget* AddLine(CWidget* list, const gCString& text, int indent, uint32_t opacity, int& code);
+
+// Stacks the visible rows one unit apart from the row at from on (the
+// rows before it stay): the position below the last visible row.
+int StackRows(const std::vector<CWidget*>& rows, int from);
 
 // A borderless button on the widget reporting to the target as the id,
 // owned by the widget (its user object of the slot): whether it was bound.
