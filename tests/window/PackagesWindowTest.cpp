@@ -3,13 +3,17 @@
 // File… (a group of oil brush presets, each preset chosen with the group's
 // add-file button), and the package is installed into another user's fresh
 // data folder with File ▸ Install Package File…, after which the presets
-// pane shows the group with the two presets.
+// pane shows the group with the two presets. And a package dragged onto
+// the window, as from a file manager, opens the installer too.
+#include "window/FileDragSource.h"
 #include "window/ShotKeeping.h"
 #include "window/WindowSession.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <optional>
 #include <string>
@@ -88,7 +92,73 @@ bool AddFileThroughChooser(WindowSession& session, const WindowInfo& creator, co
     return chooser && session.WaitForFocus(chooser->id) && session.ChooseInFileChooser(*chooser, path);
 }
 
+// A package's block: tag, length and payload.
+std::string Block(uint32_t tag, const std::string& payload)
+{
+    const int64_t length = int64_t(payload.size());
+    return std::string(reinterpret_cast<const char*>(&tag), 4) + std::string(reinterpret_cast<const char*>(&length), 8) +
+           payload;
+}
+
+std::string Text(const std::string& ascii)
+{
+    std::string units;
+    for (char c : ascii + "\r\n")
+        units += std::string{c, '\0'};
+    return units + std::string(2, '\0');
+}
+
+std::string Int(int32_t value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+// A package of one stencil group holding Comet.png, laid out as the format has it.
+void WritePackage(const fs::path& path)
+{
+    const std::string file = Block(0, Text("/elsewhere/Comet.png")) + Block(1, "the comet's bytes");
+    const std::string group = Block(0, Int(3)) + Block(1, Text("Dropped Shapes")) + Block(2, Int(-1)) + Block(3, file);
+    std::ofstream(path, std::ios::binary) << Block(0, Text("PICTOVA 4 RESOURCE PACKAGE FILE")) + Block(1, Int(2)) +
+                                                 Block(2, Text("Shapes")) + Block(6, group) +
+                                                 Block(7, std::string(16, '\x2A'));
+}
+
 } // namespace
+
+TEST(PackagesWindow, APackageDraggedOntoTheWindowOpensTheInstaller)
+{
+    WindowSession session;
+    ASSERT_TRUE(session.Start({}, "Untitled"));
+    const fs::path package = fs::path(session.HomeFolder()) / "Shapes.pvpkg";
+    WritePackage(package);
+    std::vector<WindowInfo> known = session.Windows();
+    std::optional<WindowInfo> installer;
+    {
+        FileDragSource source(session, {package.string()});
+        ASSERT_TRUE(source.Shown());
+        known = session.Windows();
+        const ScreenBox canvas = session.Canvas();
+        source.DropAt(canvas.x + canvas.width / 3, canvas.CentreY());
+        // The installer is the new window that takes the keys.
+        installer = session.WaitForNewFocusedWindow(known);
+        ASSERT_TRUE(installer) << "the dropped package opened no installer that took the keys";
+        installer = session.WaitForWindowSettled(installer->id);
+        ASSERT_TRUE(installer);
+    }
+    KeepShot(session.ShootWhenStill(installer->box), "packages-dropped.png");
+    known = session.Windows();
+    session.Key("Return");
+    const std::optional<WindowInfo> question = NewDialog(session, known);
+    ASSERT_TRUE(question) << "the folders were not shown before installing";
+    session.Key("Return");
+    ASSERT_TRUE(session.WaitForWindowGone(question->id));
+    std::optional<fs::path> installed;
+    ASSERT_TRUE(session.WaitUntil([&] { return bool(installed = FindFile(session.DataFolder(), "Comet.png")); }));
+    EXPECT_NE(installed->string().find("Stencils/Dropped Shapes/"), std::string::npos) << *installed;
+    ASSERT_TRUE(session.WaitForFocus(installer->id));
+    session.Key("Return");
+    EXPECT_TRUE(session.WaitForWindowGone(installer->id));
+}
 
 TEST(PackagesWindow, TwoPresetsPackedInOneDataFolderInstallIntoAnotherAndShowInThePresetsPane)
 {
